@@ -1,0 +1,58 @@
+#!/usr/bin/env bash
+# Installs what the build and the tests need from Debian's packages (only what
+# is missing), then configures and builds into ./build. Sourced by run.sh and
+# test.sh; safe to run again.
+set -euo pipefail
+
+MARENTIX_ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+MARENTIX_BUILD="${MARENTIX_BUILD:-$MARENTIX_ROOT/build}"
+
+# Build tools and Qt.
+MARENTIX_PACKAGES=(
+    cmake ninja-build g++ pkg-config ccache
+    qt6-base-dev qt6-serialport-dev qt6-multimedia-dev qt6-svg-dev
+    fonts-dejavu-core
+)
+# Programs the tests and the simulated phone use: independent AT clients and a
+# second SMS codec to check our work against, socat for pseudo-terminal pairs.
+MARENTIX_TEST_PACKAGES=(
+    python3 python3-gammu gammu gsm-utils socat
+)
+
+marentix_missing_packages() {
+    local missing=() p
+    for p in "$@"; do
+        if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
+            missing+=("$p")
+        fi
+    done
+    echo "${missing[@]:-}"
+}
+
+marentix_install_packages() {
+    local missing
+    missing="$(marentix_missing_packages "$@")"
+    [ -z "$missing" ] && return 0
+    echo "Installing: $missing"
+    local sudo=""
+    if [ "$(id -u)" -ne 0 ]; then
+        if command -v sudo >/dev/null; then sudo="sudo"; else
+            echo "Missing packages ($missing) and not root: install them and run again." >&2
+            return 1
+        fi
+    fi
+    export DEBIAN_FRONTEND=noninteractive
+    $sudo apt-get update -qq
+    # shellcheck disable=SC2086
+    $sudo apt-get install -y --no-install-recommends $missing
+}
+
+marentix_build() {
+    export CCACHE_BASEDIR="$MARENTIX_ROOT" CCACHE_NOHASHDIR=1
+    local launcher=()
+    command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+    if [ ! -f "$MARENTIX_BUILD/build.ninja" ]; then
+        cmake -S "$MARENTIX_ROOT" -B "$MARENTIX_BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Debug "${launcher[@]}"
+    fi
+    cmake --build "$MARENTIX_BUILD" -j"$(nproc)"
+}

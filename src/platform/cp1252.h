@@ -1,0 +1,24 @@
+#pragma once
+// Windows-1252, the single-byte "ANSI" code page of the files and texts the
+// program exchanges with the phone and with other programs. Qt's own codecs
+// do not offer it, so it lives here, both ways, from our own table.
+
+#include <QByteArray>
+#include <QString>
+
+namespace Cp1252 {
+
+// The character of one byte. The five bytes the code page leaves undefined
+// (0x81, 0x8D, 0x8F, 0x90, 0x9D) map to the control characters of the same
+// value, as Windows itself converts them, so every byte survives a round trip.
+QChar toUnicode(unsigned char byte);
+QString toUnicode(const QByteArray &bytes);
+
+// The byte of one character; characters the code page cannot hold become "?".
+unsigned char fromUnicode(QChar c);
+QByteArray fromUnicode(const QString &text);
+
+// True when the character has a byte of its own in the code page.
+bool canEncode(QChar c);
+
+} // namespace Cp1252

@@ -1,0 +1,34 @@
+#include "test_support.h"
+
+#include "platform/app_paths.h"
+
+#include <QDir>
+
+namespace TestSupport {
+
+QString freshProgramFolder()
+{
+    AppPaths::resetForTests();
+    const QString folder = AppPaths::programFolder();
+    QDir dir(folder);
+    const auto entries = dir.entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    for (const QFileInfo &entry : entries) {
+        if (entry.isDir() && !entry.isSymLink())
+            QDir(entry.absoluteFilePath()).removeRecursively();
+        else
+            QFile::remove(entry.absoluteFilePath());
+    }
+    return folder;
+}
+
+QString sourceFile(const QString &relative)
+{
+    return qEnvironmentVariable("MARENTIX_SOURCE_DIR") + u'/' + relative;
+}
+
+QString buildFile(const QString &relative)
+{
+    return qEnvironmentVariable("MARENTIX_BINARY_DIR") + u'/' + relative;
+}
+
+} // namespace TestSupport

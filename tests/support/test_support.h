@@ -1,0 +1,16 @@
+#pragma once
+// Helpers every test may use: the folders the test runner gives each test,
+// and fixture files from the source tree.
+
+#include <QString>
+
+namespace TestSupport {
+
+// The test's own program folder (MARENTIX_HOME), emptied of everything.
+QString freshProgramFolder();
+// A file of the source tree, by its path relative to the repository root.
+QString sourceFile(const QString &relative);
+// A file of the build tree (programs built beside the test), relative to its root.
+QString buildFile(const QString &relative);
+
+} // namespace TestSupport
