@@ -1,0 +1,102 @@
+#include "platform/user_prompts.h"
+
+namespace Prompts {
+
+namespace {
+
+class SilentPrompts : public UserPrompts
+{
+public:
+    Answer messageBox(const QString &, Buttons buttons, Icon, const QString &) override { return firstButton(buttons); }
+    QString browseForFolder(const QString &, const QString &) override { return {}; }
+    QString openFileName(const QString &, const QString &, const QString &) override { return {}; }
+    QString saveFileName(const QString &, const QString &, const QString &) override { return {}; }
+    QString inputBox(const QString &, const QString &, const QString &, bool *ok) override
+    {
+        if (ok)
+            *ok = false;
+        return {};
+    }
+};
+
+SilentPrompts silent;
+UserPrompts *installed = nullptr;
+
+} // namespace
+
+Answer firstButton(Buttons buttons)
+{
+    switch (buttons) {
+    case Buttons::Ok:
+    case Buttons::OkCancel:
+        return Ok;
+    case Buttons::AbortRetryIgnore:
+        return Abort;
+    case Buttons::YesNoCancel:
+    case Buttons::YesNo:
+        return Yes;
+    case Buttons::RetryCancel:
+        return Retry;
+    }
+    return Ok;
+}
+
+UserPrompts &current()
+{
+    return installed ? *installed : silent;
+}
+
+void install(UserPrompts *prompts)
+{
+    installed = prompts;
+}
+
+Answer MsgBox(const QString &text, Buttons buttons, Icon icon, const QString &title)
+{
+    return current().messageBox(text, buttons, icon, title);
+}
+
+Answer ScriptedPrompts::messageBox(const QString &text, Buttons buttons, Icon icon, const QString &title)
+{
+    shown.append({QStringLiteral("message"), text, title, buttons, icon});
+    return answers.isEmpty() ? firstButton(buttons) : answers.takeFirst();
+}
+
+QString ScriptedPrompts::browseForFolder(const QString &title, const QString &)
+{
+    shown.append({QStringLiteral("folder"), QString(), title});
+    return paths.isEmpty() ? QString() : paths.takeFirst();
+}
+
+QString ScriptedPrompts::openFileName(const QString &title, const QString &, const QString &)
+{
+    shown.append({QStringLiteral("open"), QString(), title});
+    return paths.isEmpty() ? QString() : paths.takeFirst();
+}
+
+QString ScriptedPrompts::saveFileName(const QString &title, const QString &, const QString &)
+{
+    shown.append({QStringLiteral("save"), QString(), title});
+    return paths.isEmpty() ? QString() : paths.takeFirst();
+}
+
+QString ScriptedPrompts::inputBox(const QString &prompt, const QString &title, const QString &, bool *ok)
+{
+    shown.append({QStringLiteral("input"), prompt, title});
+    const bool answered = !inputs.isEmpty();
+    if (ok)
+        *ok = answered;
+    return answered ? inputs.takeFirst() : QString();
+}
+
+QStringList ScriptedPrompts::messages() const
+{
+    QStringList out;
+    for (const Shown &s : shown) {
+        if (s.kind == QLatin1String("message"))
+            out << s.text;
+    }
+    return out;
+}
+
+} // namespace Prompts

@@ -1,0 +1,77 @@
+#pragma once
+// Message boxes, questions and file and folder choosers, as module code asks
+// for them. Module code never includes Qt Widgets: it calls these functions;
+// the program installs the window-based implementation at start, tests
+// install a ScriptedPrompts and read what was shown.
+
+#include <QString>
+#include <QStringList>
+
+namespace Prompts {
+
+// The answers, with the numbers the original message boxes returned.
+enum Answer { Ok = 1, Cancel = 2, Abort = 3, Retry = 4, Ignore = 5, Yes = 6, No = 7 };
+
+enum class Buttons { Ok, OkCancel, AbortRetryIgnore, YesNoCancel, YesNo, RetryCancel };
+enum class Icon { None, Critical, Question, Warning, Information };
+
+class UserPrompts
+{
+public:
+    virtual ~UserPrompts() = default;
+    // A modal message box; returns the button pressed.
+    virtual Answer messageBox(const QString &text, Buttons buttons, Icon icon, const QString &title) = 0;
+    // A folder chooser; an empty text when cancelled.
+    virtual QString browseForFolder(const QString &title, const QString &startFolder) = 0;
+    // File choosers; `filter` in Qt's form ("Phonebook (*.rub);;All files (*)"); empty when cancelled.
+    virtual QString openFileName(const QString &title, const QString &folder, const QString &filter) = 0;
+    virtual QString saveFileName(const QString &title, const QString &fileName, const QString &filter) = 0;
+    // A one-line text entry; `ok` false when cancelled.
+    virtual QString inputBox(const QString &prompt, const QString &title, const QString &defaultText, bool *ok) = 0;
+};
+
+// The implementation in use. Until one is installed, a silent one answers
+// every box with its first button and every chooser with "cancelled".
+UserPrompts &current();
+// Installs `prompts` (not owned); nullptr returns to the silent one.
+void install(UserPrompts *prompts);
+
+// Shorthands for module code.
+Answer MsgBox(const QString &text, Buttons buttons = Buttons::Ok, Icon icon = Icon::None, const QString &title = QString());
+
+// For tests: answers from a queue, records every prompt shown.
+class ScriptedPrompts : public UserPrompts
+{
+public:
+    struct Shown {
+        QString kind; // "message", "folder", "open", "save", "input"
+        QString text;
+        QString title;
+        Buttons buttons = Buttons::Ok;
+        Icon icon = Icon::None;
+    };
+
+    ScriptedPrompts() { install(this); }
+    ~ScriptedPrompts() override { install(nullptr); }
+
+    // Queued answers are taken in order; when the queue is empty a message
+    // box answers with its first button and a chooser is cancelled.
+    QList<Answer> answers;
+    QStringList paths;  // for folder, open and save choosers
+    QStringList inputs; // for input boxes
+    QList<Shown> shown;
+
+    Answer messageBox(const QString &text, Buttons buttons, Icon icon, const QString &title) override;
+    QString browseForFolder(const QString &title, const QString &startFolder) override;
+    QString openFileName(const QString &title, const QString &folder, const QString &filter) override;
+    QString saveFileName(const QString &title, const QString &fileName, const QString &filter) override;
+    QString inputBox(const QString &prompt, const QString &title, const QString &defaultText, bool *ok) override;
+
+    // The texts of the message boxes shown so far.
+    QStringList messages() const;
+};
+
+// The first button of a set, the answer of a box nobody answers.
+Answer firstButton(Buttons buttons);
+
+} // namespace Prompts
