@@ -1,0 +1,52 @@
+#pragma once
+// The debug log "debug22.dat" in the program folder.
+//
+// Every AT command and reply, the unsolicited indications, the OBEX
+// exchanges and a few feature traces are appended to it, one entry at a
+// time. An entry is "[" + time of day "hh:mm:ss" + "]" CR LF, the text, the
+// two optional values each at the start of the next 14-column print zone
+// (a text unchanged, a number with a blank in front when not negative and
+// one blank behind), and CR LF. The file is Windows-1252 text, readable
+// only by the user.
+//
+// Secrets never reach the file: the codes carried by AT+CPIN, AT+CLCK,
+// AT+CPWD (and the other commands listed in debug_log.cpp, plus those added
+// with AddSecretCommand) and by the PIN and barring-password codes dialled
+// with ATD are written as "****". Logging never fails the caller: an entry
+// that cannot be written is dropped.
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <QTime>
+#include <QVariant>
+
+namespace Debug {
+
+// Appends one entry to "debug22.dat" in the program folder.
+void LogDebug(const QVariant &text, const QVariant &value1 = QString(), const QVariant &value2 = QString());
+
+// The bytes of one entry at time `time` (secrets already masked).
+QByteArray FormatEntry(const QTime &time, const QVariant &text, const QVariant &value1 = QString(),
+                       const QVariant &value2 = QString());
+
+// `text` with the code fields of every command that carries a PIN, PUK,
+// lock code or password replaced by "****".
+QString MaskSecrets(const QString &text);
+
+// Adds a command whose parameters hold secrets: `marker` is the command's
+// name with its "=" ("+CPWD=", "^SPWD="), compared without regard to case
+// wherever it appears in a line; `fields` are the 1-based positions of the
+// comma-separated parameters to hide (empty: all of them).
+void AddSecretCommand(const QString &marker, const QList<int> &fields);
+
+// The log file's full path.
+QString LogFilePath();
+// Deletes the logs of earlier runs ("debug22.dat", "debug0.dat",
+// "debug55.dat") from the program folder; the start-up form calls it first.
+void DeleteOldLogs();
+
+// Tests: a fixed clock for LogDebug (an invalid time returns to the real one).
+void setClockForTests(const QTime &time);
+
+} // namespace Debug

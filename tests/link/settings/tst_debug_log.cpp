@@ -1,0 +1,152 @@
+// The debug log: the exact bytes of an entry, the masking of codes, the
+// place of the file, and a log that cannot be written.
+#include "link/debug_log.h"
+
+#include "platform/app_paths.h"
+#include "test_support.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTest>
+
+#include <unistd.h>
+
+class tst_DebugLog : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init()
+    {
+        TestSupport::freshProgramFolder();
+        Debug::setClockForTests(QTime(14, 3, 7));
+    }
+    void cleanup()
+    {
+        Debug::setClockForTests(QTime());
+        QFile(AppPaths::programFolder()).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    }
+
+    void entryBytes_data()
+    {
+        QTest::addColumn<QVariant>("text");
+        QTest::addColumn<QVariant>("value1");
+        QTest::addColumn<QVariant>("value2");
+        QTest::addColumn<QByteArray>("bytes");
+        const QByteArray head = "[14:03:07]\r\n";
+        // "AT+CGMI" ends at column 7: blanks up to the second following zone (column 29).
+        QTest::newRow("command") << QVariant(QStringLiteral("AT+CGMI")) << QVariant(QString()) << QVariant(QString())
+                                 << head + "AT+CGMI" + QByteArray(21, ' ') + "\r\n";
+        QTest::newRow("empty text") << QVariant(QString()) << QVariant(QString()) << QVariant(QString())
+                                    << head + QByteArray(28, ' ') + "\r\n";
+        QTest::newRow("text of 14 characters") << QVariant(QStringLiteral("ABCDEFGHIJKLMN")) << QVariant(QString()) << QVariant(QString())
+                                               << head + "ABCDEFGHIJKLMN" + QByteArray(28, ' ') + "\r\n";
+        QTest::newRow("text of 13 characters") << QVariant(QStringLiteral("ABCDEFGHIJKLM")) << QVariant(QString()) << QVariant(QString())
+                                               << head + "ABCDEFGHIJKLM" + QByteArray(15, ' ') + "\r\n";
+        QTest::newRow("label, column and index")
+            << QVariant(QStringLiteral("Nome")) << QVariant(QStringLiteral("First name")) << QVariant(3)
+            << head + "Nome" + QByteArray(10, ' ') + "First name" + QByteArray(4, ' ') + " 3 \r\n";
+        QTest::newRow("negative number value") << QVariant(QStringLiteral("x")) << QVariant(-2) << QVariant(QString())
+                                               << head + "x" + QByteArray(13, ' ') + "-2 " + QByteArray(11, ' ') + "\r\n";
+        QTest::newRow("number as text") << QVariant(42) << QVariant(QString()) << QVariant(QString())
+                                        << head + "42" + QByteArray(26, ' ') + "\r\n";
+        // The zones count from the last line break of the text.
+        QTest::newRow("reply with line breaks") << QVariant(QStringLiteral("\r\nOK\r\n")) << QVariant(QString()) << QVariant(QString())
+                                                << head + "\r\nOK\r\n" + QByteArray(28, ' ') + "\r\n";
+        QTest::newRow("Windows-1252 text") << QVariant(QStringLiteral("Caf\u00e9 \u20ac")) << QVariant(QString()) << QVariant(QString())
+                                           << head + "Caf\xe9 \x80" + QByteArray(22, ' ') + "\r\n";
+    }
+    void entryBytes()
+    {
+        QFETCH(QVariant, text);
+        QFETCH(QVariant, value1);
+        QFETCH(QVariant, value2);
+        QFETCH(QByteArray, bytes);
+        QCOMPARE(Debug::FormatEntry(QTime(14, 3, 7), text, value1, value2), bytes);
+    }
+
+    void entriesAreAppendedInTheProgramFolder()
+    {
+        const QString elsewhere = QDir::currentPath();
+        Debug::LogDebug(QStringLiteral("AT+CGMI"));
+        Debug::LogDebug(QStringLiteral("\r\nSIEMENS\r\n\r\nOK\r\n"));
+        QFile file(AppPaths::programFile(QStringLiteral("debug22.dat")));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), Debug::FormatEntry(QTime(14, 3, 7), QStringLiteral("AT+CGMI"))
+                                     + Debug::FormatEntry(QTime(14, 3, 7), QStringLiteral("\r\nSIEMENS\r\n\r\nOK\r\n")));
+        QCOMPARE(file.permissions() & (QFileDevice::ReadOther | QFileDevice::ReadGroup), QFileDevice::Permissions());
+        if (QDir(elsewhere) != QDir(AppPaths::programFolder()))
+            QVERIFY(!QFile::exists(elsewhere + QStringLiteral("/debug22.dat")));
+    }
+
+    void masking_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("logged");
+        QTest::newRow("PIN") << "AT+CPIN=\"1234\"" << "AT+CPIN=\"****\"";
+        QTest::newRow("PUK and new PIN") << "AT+CPIN=\"12345678\",\"4321\"" << "AT+CPIN=\"****\",\"****\"";
+        QTest::newRow("PIN query kept") << "AT+CPIN?" << "AT+CPIN?";
+        QTest::newRow("lock with code") << "AT+CLCK=\"SC\",0,1234" << "AT+CLCK=\"SC\",0,****";
+        QTest::newRow("lock with quoted code and class") << "AT+CLCK=\"AO\",1,\"0000\",1" << "AT+CLCK=\"AO\",1,\"****\",1";
+        QTest::newRow("lock query without code") << "AT+CLCK=SC,2" << "AT+CLCK=SC,2";
+        QTest::newRow("keypad lock") << "AT+CLCK=\"CS\",1" << "AT+CLCK=\"CS\",1";
+        QTest::newRow("password change") << "AT+CPWD=\"SC\",1234,5678" << "AT+CPWD=\"SC\",****,****";
+        QTest::newRow("password change quoted") << "AT+CPWD=\"P2\",\"1111\",\"2222\"" << "AT+CPWD=\"P2\",\"****\",\"****\"";
+        QTest::newRow("password test command kept") << "AT+CPWD=?" << "AT+CPWD=?";
+        QTest::newRow("lower case") << "at+clck=\"SC\",1,9999" << "at+clck=\"SC\",1,****";
+        QTest::newRow("echoed in a reply") << "AT+CPIN=1234\r\r\nOK\r\n" << "AT+CPIN=****\r\r\nOK\r\n";
+        QTest::newRow("chained command") << "AT+CMEE=1;+CPIN=\"1234\";+CGMI" << "AT+CMEE=1;+CPIN=\"****\";+CGMI";
+        QTest::newRow("maker's lock command") << "AT^SLCK=\"SC\",0,\"1234\"" << "AT^SLCK=\"SC\",0,\"****\"";
+        QTest::newRow("PIN change dialled") << "ATD**04*1234*5678*5678#;" << "ATD**04*****" "*****" "*****#;";
+        QTest::newRow("barring password dialled") << "ATD*33*0000#;" << "ATD*33*****#;";
+        QTest::newRow("ordinary number kept") << "ATD 0612345678;" << "ATD 0612345678;";
+        QTest::newRow("credit request kept") << "ATD*123#;" << "ATD*123#;";
+        QTest::newRow("reply kept") << "\r\n+CLCK: 1\r\n\r\nOK\r\n" << "\r\n+CLCK: 1\r\n\r\nOK\r\n";
+    }
+    void masking()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, logged);
+        QCOMPARE(Debug::MaskSecrets(text), logged);
+    }
+
+    void maskedCodesNeverReachTheFile()
+    {
+        Debug::LogDebug(QStringLiteral("AT+CPWD=\"SC\",\"2468\",\"1357\""), QStringLiteral("AT+CPIN=\"9753\""));
+        QFile file(Debug::LogFilePath());
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray all = file.readAll();
+        for (const char *code : {"2468", "1357", "9753"})
+            QVERIFY2(!all.contains(code), all.constData());
+    }
+
+    void commandsAddedLaterAreMasked()
+    {
+        Debug::AddSecretCommand(QStringLiteral("^SPIC="), {1});
+        QCOMPARE(Debug::MaskSecrets(QStringLiteral("AT^SPIC=\"4711\"")), QStringLiteral("AT^SPIC=\"****\""));
+    }
+
+    void readOnlyFolderDoesNotFailTheCaller()
+    {
+        const QString folder = AppPaths::programFolder();
+        QVERIFY(QFile(folder).setPermissions(QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+        Debug::LogDebug(QStringLiteral("AT+CGMI")); // must simply return
+        QVERIFY(!QFile::exists(Debug::LogFilePath()) || ::geteuid() == 0);
+    }
+
+    void oldLogsAreDeleted()
+    {
+        for (const char *name : {"debug22.dat", "debug0.dat", "debug55.dat", "keep.dat"}) {
+            QFile f(AppPaths::programFile(QString::fromLatin1(name)));
+            QVERIFY(f.open(QIODevice::WriteOnly));
+        }
+        Debug::DeleteOldLogs();
+        QVERIFY(!QFile::exists(AppPaths::programFile(QStringLiteral("debug22.dat"))));
+        QVERIFY(!QFile::exists(AppPaths::programFile(QStringLiteral("debug0.dat"))));
+        QVERIFY(!QFile::exists(AppPaths::programFile(QStringLiteral("debug55.dat"))));
+        QVERIFY(QFile::exists(AppPaths::programFile(QStringLiteral("keep.dat"))));
+    }
+};
+
+QTEST_GUILESS_MAIN(tst_DebugLog)
+#include "tst_debug_log.moc"
