@@ -1,0 +1,120 @@
+#include "link/model_tables.h"
+
+#include "link/string_table.h"
+
+#include <initializer_list>
+
+namespace {
+
+// A set of model indices as a bit mask (bit i = model i).
+constexpr quint32 models(std::initializer_list<int> indices)
+{
+    quint32 mask = 0;
+    for (int i : indices)
+        mask |= quint32(1) << i;
+    return mask;
+}
+
+constexpr quint32 IrMC = models({11, 12, 13, 17, 19, 20, 21, 22, 23});
+constexpr quint32 LongSms = models({5, 6, 8, 10, 11, 12, 13, 14, 16, 17, 18, 19, 20, 21, 22, 23});
+constexpr quint32 Organiser = models({11, 12, 13, 17, 20, 21, 22, 23});
+constexpr quint32 FlexMemory = models({11, 12, 13, 14, 16, 17, 18, 19, 20, 21, 22, 23});
+constexpr quint32 MemoryCard = models({4, 22});
+constexpr quint32 ReminderCalendar = models({0, 1, 2, 3, 4, 5, 6, 7, 8, 10, 16, 17});
+constexpr quint32 ThirtyReminders = models({0, 1, 2, 3}); // also: no multi-day repeat
+constexpr quint32 CallerGroups = models({7, 8, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23});
+constexpr quint32 FourGroups = models({7, 8, 14});
+constexpr quint32 GroupField = models({10, 16});
+constexpr quint32 PbGroups = models({7, 8, 10, 14, 16});
+constexpr quint32 AddressBook = models({4, 5, 6, 11, 12, 13, 17, 20, 21, 22, 23});
+constexpr quint32 EndTime = models({4, 5, 6, 11, 12, 13, 14, 15, 16, 17, 20, 21, 22, 23});
+constexpr quint32 PhonePhonebook = models({0, 1, 2, 3, 4, 5, 6, 7, 8, 10, 14, 16});
+
+bool in(quint32 set, int model) { return model >= 0 && model < ModelCount && (set >> model) & 1u; }
+
+void fillTexts(QStringList &table, int firstKey, int count)
+{
+    table.resize(count);
+    for (int i = 0; i < count; ++i)
+        table[i] = Txt(firstKey + i);
+}
+
+} // namespace
+
+namespace Modulo1 {
+
+void FillAppNames()
+{
+    AppNames.clear();
+    for (const QString &model : PhoneModelList)
+        AppNames << QStringLiteral("Marenta ") + model;
+}
+
+void InitTables()
+{
+    DefaultPbCapacity = {50, 100, 100, 100, 50, 50, 50, 50, 50, 50, 50, 50,
+                         50, 50, 100, 0, 100, 0, 0, 0, 0, 0, 0, 0};
+    fillTexts(PbMemoryNames, 333, 5);
+    fillTexts(RegStateNames, 338, 6);
+    fillTexts(PowerSourceNames, 344, 4);
+    fillTexts(LockNames, 348, 9);
+    fillTexts(ServiceClassNames, 357, 3);
+    LockFacilities = {QStringLiteral("CS"), QStringLiteral("PS"), QStringLiteral("SC"),
+                      QStringLiteral("FD"), QStringLiteral("AO"), QStringLiteral("OI"),
+                      QStringLiteral("OX"), QStringLiteral("AI"), QStringLiteral("IR")};
+    fillTexts(DivertClassNames, 453, 3);
+}
+
+QString AppNameOf(int model)
+{
+    if (AppNames.size() != ModelCount)
+        FillAppNames();
+    return model >= 0 && model < ModelCount ? AppNames.at(model) : QString();
+}
+
+QString AppName() { return AppNameOf(PhoneModel); }
+
+bool UsesIrMC(int model) { return in(IrMC, model); }
+bool SupportsLongSms(int model) { return in(LongSms, model); }
+bool HasOrganiser(int model) { return in(Organiser, model); }
+bool HasFlexMemory(int model) { return in(FlexMemory, model); }
+bool HasMemoryCard(int model) { return in(MemoryCard, model); }
+bool HasReminderCalendar(int model) { return in(ReminderCalendar, model); }
+bool SupportsMultiDayRepeat(int model) { return !in(ThirtyReminders, model); }
+bool HasCallerGroups(int model) { return in(CallerGroups, model); }
+bool HasFourGroups(int model) { return in(FourGroups, model); }
+bool PhonebookGroupField(int model) { return in(GroupField, model); }
+bool PhonebookHasGroups(int model) { return in(PbGroups, model); }
+bool HasAddressBook(int model) { return in(AddressBook, model); }
+bool RemindersHaveEndTime(int model) { return in(EndTime, model); }
+bool HasPhonePhonebook(int model) { return in(PhonePhonebook, model); }
+int MaxReminders(int model) { return in(ThirtyReminders, model) ? 30 : 50; }
+
+bool UsesIrMC() { return UsesIrMC(PhoneModel); }
+bool SupportsLongSms() { return SupportsLongSms(PhoneModel); }
+bool HasOrganiser() { return HasOrganiser(PhoneModel); }
+bool HasFlexMemory() { return HasFlexMemory(PhoneModel); }
+bool HasMemoryCard() { return HasMemoryCard(PhoneModel); }
+bool HasReminderCalendar() { return HasReminderCalendar(PhoneModel); }
+bool SupportsMultiDayRepeat() { return SupportsMultiDayRepeat(PhoneModel); }
+bool HasCallerGroups() { return HasCallerGroups(PhoneModel); }
+bool HasFourGroups() { return HasFourGroups(PhoneModel); }
+bool PhonebookGroupField() { return PhonebookGroupField(PhoneModel); }
+bool PhonebookHasGroups() { return PhonebookHasGroups(PhoneModel); }
+bool HasAddressBook() { return HasAddressBook(PhoneModel); }
+bool RemindersHaveEndTime() { return RemindersHaveEndTime(PhoneModel); }
+bool HasPhonePhonebook() { return HasPhonePhonebook(PhoneModel); }
+int MaxReminders() { return MaxReminders(PhoneModel); }
+
+} // namespace Modulo1
+
+namespace ModelTables {
+
+void resetForTests()
+{
+    PhoneModel = 0;
+    Modulo1::FillAppNames();
+    Modulo1::InitTables();
+}
+
+} // namespace ModelTables
