@@ -1,0 +1,42 @@
+#include "shell/loaded_flags.h"
+
+namespace Shell {
+
+QString loadedFlagName(LoadedFlag flag)
+{
+    switch (flag) {
+    case LoadedFlag::BatteryRead: return QStringLiteral("PhoneInfo.BatteryRead");
+    case LoadedFlag::NetworkRead: return QStringLiteral("PhoneInfo.NetworkRead");
+    case LoadedFlag::PbLoaded0: return QStringLiteral("PbLoaded(0)");
+    case LoadedFlag::PbLoaded1: return QStringLiteral("PbLoaded(1)");
+    case LoadedFlag::PbLoaded2: return QStringLiteral("PbLoaded(2)");
+    case LoadedFlag::PbLoaded3: return QStringLiteral("PbLoaded(3)");
+    case LoadedFlag::PbLoaded4: return QStringLiteral("PbLoaded(4)");
+    case LoadedFlag::CallListLoaded0: return QStringLiteral("CallListLoaded(0)");
+    case LoadedFlag::CallListLoaded1: return QStringLiteral("CallListLoaded(1)");
+    case LoadedFlag::CallListLoaded2: return QStringLiteral("CallListLoaded(2)");
+    case LoadedFlag::AddressBookLoaded: return QStringLiteral("AddressBookLoaded");
+    case LoadedFlag::SmscLoaded: return QStringLiteral("SmscLoaded");
+    case LoadedFlag::SmsTableLoaded: return QStringLiteral("SmsTableLoaded");
+    case LoadedFlag::DiskArchiveLoaded: return QStringLiteral("DiskArchiveLoaded");
+    case LoadedFlag::FlexArchiveLoaded: return QStringLiteral("FlexArchiveLoaded");
+    case LoadedFlag::OrganiserLoaded: return QStringLiteral("OrganiserLoaded");
+    case LoadedFlag::DivertsLoaded: return QStringLiteral("DivertsLoaded");
+    case LoadedFlag::LocksLoaded: return QStringLiteral("LocksLoaded");
+    case LoadedFlag::ClockLoaded: return QStringLiteral("ClockLoaded");
+    case LoadedFlag::LogoLoaded: return QStringLiteral("LogoLoaded");
+    }
+    return QString();
+}
+
+void clearLoadedFlag(LoadedFlag flag)
+{
+    // Each subsystem adds the line that clears its own flag when it joins
+    // the program; until then its data cannot have been read.
+    switch (flag) {
+    default:
+        break;
+    }
+}
+
+} // namespace Shell
