@@ -1,0 +1,69 @@
+#include "link/time_stamps.h"
+
+#include "link/string_table.h"
+#include "platform/vb.h"
+
+#include <QLocale>
+
+namespace Modulo1 {
+
+namespace {
+
+enum TextKey {
+    TxtUnknown = 372,
+    TxtHours = 373,
+    TxtMins = 374,
+    TxtHoursAnd = 375,
+    TxtDays = 376,
+    TxtWeeks = 377,
+};
+
+bool holdsNumber(QStringView text)
+{
+    const QString t = vb::Trim(text);
+    qsizetype i = 0;
+    if (i < t.size() && (t[i] == u'+' || t[i] == u'-'))
+        ++i;
+    return i < t.size() && t[i] >= u'0' && t[i] <= u'9';
+}
+
+} // namespace
+
+QString FormatStamp(QStringView field)
+{
+    const QString s = vb::Trim(field);
+    if (s.size() != 14)
+        return ValidityPeriodText(s);
+    return vb::Mid(s, 5, 2) + u'/' + vb::Mid(s, 3, 2) + u'/' + vb::Mid(s, 1, 2) + u' '
+           + vb::Mid(s, 7, 2) + u'.' + vb::Mid(s, 9, 2);
+}
+
+QString ValidityPeriodText(QStringView value)
+{
+    if (!holdsNumber(value))
+        return Txt(TxtUnknown);
+    const long long v = vb::ValInt(value);
+    if (v >= 0 && v <= 143) {
+        const long long m = (v + 1) * 5;
+        if (m <= 60)
+            return QString::number(m) + Txt(TxtMins);
+        if (m % 60 == 0)
+            return QString::number(m / 60) + Txt(TxtHours);
+        return QString::number(m / 60) + Txt(TxtHoursAnd) + QString::number(m % 60) + Txt(TxtMins);
+    }
+    if (v >= 144 && v <= 167)
+        return QLocale::system().toString(double(v - 143) / 2 + 12, 'g', 6) + Txt(TxtHours);
+    if (v >= 168 && v <= 196)
+        return QString::number(v - 166) + Txt(TxtDays);
+    if (v >= 197 && v <= 255)
+        return QString::number(v - 192) + Txt(TxtWeeks);
+    return Txt(TxtUnknown);
+}
+
+QString ExpandYear(QStringView stamp)
+{
+    const QString century = stamp.startsWith(u'9') ? QStringLiteral("19") : QStringLiteral("20");
+    return century + vb::Left(stamp, 12);
+}
+
+} // namespace Modulo1

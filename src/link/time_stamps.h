@@ -1,0 +1,26 @@
+#pragma once
+// The stamp field of an SMS record as the lists, printouts and exports show
+// it: a service-centre time stamp yymmddhhmmsszz, or the relative validity
+// period (TP-VP, 0 to 255) of a message to be sent, as decimal text.
+
+#include <QString>
+#include <QStringView>
+
+namespace Modulo1 {
+
+// Blanks trimmed; 14 characters yymmddhhmmsszz give "dd/mm/yy hh.mm"
+// (seconds and time zone not shown); any other text is a validity period.
+QString FormatStamp(QStringView field);
+
+// The relative validity period as text, in the current language (texts 372
+// to 377): 0 to 143 are (v + 1) x 5 minutes ("30 mins", "1 hours 5 mins",
+// "24 hours"), 144 to 167 half hours past 12 hours ("12.5 hours", with the
+// system's decimal separator), 168 to 196 days, 197 to 255 weeks. An empty
+// field, a text without a number and any other value read "Unknown".
+QString ValidityPeriodText(QStringView value);
+
+// "yyyymmddhhmmss" from a stamp yymmddhhmmss...: century 19 when the first
+// character is "9", else 20.
+QString ExpandYear(QStringView stamp);
+
+} // namespace Modulo1
