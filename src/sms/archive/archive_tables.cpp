@@ -1,0 +1,25 @@
+#include "sms/archive/archive_tables.h"
+
+SmsArchiveEntry *SmsArchiveList::element(int index)
+{
+    return index >= 1 && index <= UBound() ? &m_entries[index - 1] : nullptr;
+}
+
+const SmsArchiveEntry *SmsArchiveList::element(int index) const
+{
+    return index >= 1 && index <= UBound() ? &m_entries[index - 1] : nullptr;
+}
+
+int SmsArchiveList::append(const SmsArchiveEntry &entry)
+{
+    m_entries.append(entry);
+    return UBound();
+}
+
+void Modulo1::ResetArchiveTables()
+{
+    DiskArchive.clear();
+    FlexArchive.clear();
+    DiskArchiveLoaded = false;
+    FlexArchiveLoaded = false;
+}

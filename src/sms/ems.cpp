@@ -1,0 +1,127 @@
+#include "sms/ems.h"
+
+#include "sms/sms_table.h"
+#include "sms/stored_record.h"
+
+#include "link/conversions.h"
+#include "link/semi_octets.h"
+
+namespace {
+
+// The stamp of an archive header: the seven octets as they stand in a PDU.
+// A field that is not a 14-digit stamp (a validity value, a blank field)
+// gives seven zero octets, so the header stays hex and keeps its length.
+QString headerStampOf(const QString &data)
+{
+    static const QString none(14, QLatin1Char('0'));
+    if (data.size() != SmsStampWidth)
+        return none;
+    for (QChar c : data)
+        if (!c.isDigit())
+            return none;
+    return Modulo1::SemiOctetsToDigits(data).left(14);
+}
+
+} // namespace
+
+void EMS::Init(qint32 refId, qint16 segments, qint16 origin)
+{
+    m_origin = origin >= 0 && origin <= 2 ? origin : qint16(0);
+    m_reference = refId;
+    m_partCount = qMax<qint16>(segments, 0);
+    m_parts.fill(0, m_partCount + 1);
+    m_complete = false;
+}
+
+bool EMS::SetSegment(qint16 part, qint16 index)
+{
+    if (part < 1 || part > m_partCount)
+        return false;
+    m_parts[part] = index;
+    bool all = true;
+    for (int n = 1; n <= m_partCount; ++n)
+        all = all && m_parts[n] != 0;
+    if (all)
+        m_complete = true;
+    return true;
+}
+
+QString EMS::Testo() const
+{
+    QString text;
+    for (int n = 1; n <= m_partCount; ++n) {
+        if (m_parts[n] < 1)
+            continue;
+        if (const SmsRecord *r = Modulo1::SmsRecordAt(m_origin, m_parts[n]))
+            text += r->Testo;
+    }
+    return text;
+}
+
+QString EMS::Lung() const
+{
+    return QString::number(Testo().size());
+}
+
+qint16 EMS::SegmentiMancanti() const
+{
+    if (m_complete)
+        return 0;
+    qint16 missing = 0;
+    for (int n = 1; n <= m_partCount; ++n)
+        if (m_parts[n] == 0)
+            ++missing;
+    return missing;
+}
+
+bool EMS::GetSegmentsID(QVector<qint16> &table) const
+{
+    table = m_parts;
+    if (table.isEmpty())
+        table.append(0);
+    return true;
+}
+
+QString EMS::GetSMX() const
+{
+    QString records, status, stamp;
+    bool haveStamp = false;
+    for (int n = 1; n <= m_partCount; ++n) {
+        if (m_parts[n] < 1)
+            continue;
+        const SmsRecord *r = Modulo1::SmsRecordAt(m_origin, m_parts[n]);
+        if (!r)
+            continue;
+        // The header carries the stamp of the first part present, so a
+        // message whose first part is missing still gets a whole header.
+        if (!haveStamp) {
+            stamp = r->Data;
+            haveStamp = true;
+        }
+        if (status.isEmpty())
+            status = StoredSmsRecord::StatusFor(r->Stato);
+        records += StoredSmsRecord::Wrap(status, r->PDU);
+    }
+    if (records.isEmpty())
+        return QString();
+    const QString count = ModuloConv::HexByte(quint8(m_partCount));
+    return QStringLiteral("0B0B020C00") + count + count + QStringLiteral("0000")
+        + headerStampOf(stamp) + QStringLiteral("00") + records;
+}
+
+bool EMS::HasSegmentID(qint16 index, qint16 &part) const
+{
+    if (index < 0)
+        return false;
+    bool lookedUp = false;
+    if (part < 1) {
+        if (const SmsRecord *r = Modulo1::SmsRecordAt(m_origin, index))
+            part = r->Parte;
+        lookedUp = true;
+    }
+    if (part < 1 || part > m_partCount)
+        return false;
+    if (m_parts[part] != index)
+        return false;
+    return !lookedUp || m_parts[part] != 0;
+}

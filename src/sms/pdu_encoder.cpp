@@ -1,0 +1,179 @@
+#include "sms/pdu_encoder.h"
+
+#include "sms/sms_table.h"
+#include "sms/stored_record.h"
+
+#include "link/conversions.h"
+#include "link/gsm_codec.h"
+#include "link/hex_codec.h"
+#include "link/semi_octets.h"
+
+#include <QDateTime>
+#include <QList>
+#include <QRandomGenerator>
+
+namespace Modulo1 {
+
+namespace {
+
+std::function<quint16()> &referenceSource()
+{
+    static std::function<quint16()> source;
+    return source;
+}
+
+quint16 newConcatReference()
+{
+    if (const auto &source = referenceSource())
+        return source();
+    return quint16(QRandomGenerator::global()->bounded(65536));
+}
+
+bool isHexPair(const QString &s)
+{
+    if (s.size() != 2)
+        return false;
+    for (QChar c : s)
+        if (HexDigits::digitValue(c) < 0)
+            return false;
+    return true;
+}
+
+bool isDigits(const QString &s)
+{
+    for (QChar c : s)
+        if (c.unicode() < '0' || c.unicode() > '9')
+            return false;
+    return true;
+}
+
+// The number as the semi-octet codec takes it: "*" and "#" as the BCD digits
+// A and B. Empty (and `ok` false) when it holds anything else.
+QString bcdNumber(const QString &number, bool &ok)
+{
+    ok = true;
+    QString out;
+    for (qsizetype k = 0; k < number.size(); ++k) {
+        const QChar c = number[k];
+        if (c == QLatin1Char('+') && k == 0)
+            out += c;
+        else if (c.unicode() >= '0' && c.unicode() <= '9')
+            out += c;
+        else if (c == QLatin1Char('*'))
+            out += QLatin1Char('A');
+        else if (c == QLatin1Char('#'))
+            out += QLatin1Char('B');
+        else
+            ok = false;
+    }
+    return ok ? out : QString();
+}
+
+// A date and time in one of the forms people and other programs write, as
+// "yymmddhhmmss" + "00"; empty when the text reads as no date.
+QString stampOfDate(const QString &text)
+{
+    static const char *const formats[] = {
+        "d/M/yyyy H:mm:ss", "d/M/yyyy H.mm.ss", "d/M/yyyy H:mm", "d/M/yyyy H.mm", "d/M/yyyy",
+        "d/M/yy H:mm:ss", "d/M/yy H.mm.ss", "d/M/yy H:mm", "d/M/yy H.mm", "d/M/yy",
+        "d.M.yyyy H:mm:ss", "d.M.yyyy H:mm", "d-M-yyyy H:mm:ss", "d-M-yyyy H:mm",
+        "yyyy-MM-dd HH:mm:ss", "yyyy-MM-dd HH:mm", "yyyy-MM-ddTHH:mm:ss", "yyyy-MM-dd",
+        "yyyyMMddTHHmmss", "yyyyMMddHHmmss", "yyyyMMdd",
+    };
+    const QString trimmed = text.trimmed();
+    for (const char *format : formats) {
+        const QDateTime when = QDateTime::fromString(trimmed, QLatin1String(format));
+        if (when.isValid())
+            return when.toString(QStringLiteral("yyMMddHHmmss")) + QStringLiteral("00");
+    }
+    return QString();
+}
+
+// Everything of a PDU up to (not including) the user-data length.
+QString pduHead(const QString &firstOctet, bool deliverMode, const QString &address,
+                const QString &dcs, const QString &vpOrStamp)
+{
+    QString head = NumberToSemiOctets(SmscNumber, false) + firstOctet;
+    if (!deliverMode)
+        head += QStringLiteral("FF");
+    head += address + QStringLiteral("00") + dcs;
+    head += deliverMode ? SwapSemiOctetText(vpOrStamp) : vpOrStamp;
+    return head;
+}
+
+} // namespace
+
+void SetConcatReferenceSource(std::function<quint16()> source)
+{
+    referenceSource() = std::move(source);
+}
+
+QList<int> ConcatPartStarts(const QString &text)
+{
+    QList<int> starts;
+    const QChar escape = GsmAlphabet[27];
+    int start = 0;
+    while (start < text.size()) {
+        starts.append(start);
+        // Walk the part's characters pair-wise, so an escape and the character
+        // it escapes always travel together.
+        int end = start;
+        while (end < text.size()) {
+            const int width = text[end] == escape && end + 1 < text.size() ? 2 : 1;
+            if (end + width - start > ConcatPartChars)
+                break;
+            end += width;
+        }
+        start = end;
+    }
+    return starts;
+}
+
+QString EncodeSmsPdu(const QString &text, const QString &number, QString &vpOrStamp,
+                     bool statusReport, const QString &dcs, bool deliverMode)
+{
+    bool numberOk = false;
+    const QString digits = bcdNumber(number, numberOk);
+    if (!numberOk || !isHexPair(dcs))
+        return QString();
+    QString timeField = vpOrStamp;
+    if (deliverMode) {
+        if (timeField.size() != 14 || !isDigits(timeField)) {
+            timeField = stampOfDate(timeField);
+            if (timeField.isEmpty())
+                return QString();
+            vpOrStamp = timeField;
+        }
+    } else if (!isHexPair(timeField)) {
+        return QString();
+    }
+    const QString address = NumberToSemiOctets(digits, true);
+
+    if (text.size() <= SingleSmsChars) {
+        const QString fo = deliverMode ? QStringLiteral("00")
+                           : statusReport ? QStringLiteral("31") : QStringLiteral("91");
+        return pduHead(fo, deliverMode, address, dcs, timeField) + PackSeptets(text, true);
+    }
+
+    const QString fo = deliverMode ? QStringLiteral("40")
+                       : statusReport ? QStringLiteral("71") : QStringLiteral("D1");
+    const QString head = pduHead(fo, deliverMode, address, dcs, timeField);
+    const QString reference = QStringLiteral("%1").arg(newConcatReference(), 4, 16, QLatin1Char('0')).toUpper();
+    const QList<int> starts = ConcatPartStarts(text);
+    if (starts.size() > 255)
+        return QString();   // the part count has one octet
+    const QString count = ModuloConv::HexByte(quint8(starts.size()));
+    const QString status = deliverMode ? StoredSmsRecord::StatusReceived : StoredSmsRecord::StatusOther;
+    QString images;
+    for (int k = 0; k < starts.size(); ++k) {
+        const int end = k + 1 < starts.size() ? starts[k + 1] : int(text.size());
+        const QStringView part = QStringView(text).mid(starts[k], end - starts[k]);
+        const QString pdu = head + ModuloConv::HexByte(quint8(part.size() + 8))
+                            + QStringLiteral("060804") + reference + count
+                            + ModuloConv::HexByte(quint8(k + 1)) + PackSeptets(part, false);
+        images += StoredSmsRecord::Wrap(status, pdu);
+    }
+    return images;
+}
+
+} // namespace Modulo1

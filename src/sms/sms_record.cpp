@@ -1,0 +1,13 @@
+#include "sms/sms_record.h"
+
+#include "platform/vb.h"
+
+void SmsRecord::setData(const QString &stamp)
+{
+    Data = vb::FixedWidth(stamp, SmsStampWidth);
+}
+
+bool SmsRecord::dataIsBlank() const
+{
+    return vb::Trim(Data).isEmpty();
+}

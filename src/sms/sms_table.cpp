@@ -1,0 +1,159 @@
+#include "sms/sms_table.h"
+
+#include "sms/archive/archive_tables.h"
+#include "sms/archive/long_sms_grouping.h"
+
+namespace Modulo1 {
+
+void ClearSmsTable()
+{
+    for (int slot = 1; slot <= SmsTableSlots; ++slot) {
+        SmsRecord &r = SmsTable[slot];
+        r.Memoria = 0;
+        r.Stato = 0;
+        r.Tipo = 0;
+        r.Lunghezza = 0;
+        r.MR = 0;
+        r.PID = 0;
+        r.DCS = 0;
+        r.Rapporto = 0;
+        r.PDU.clear();
+        r.SMSC.clear();
+        r.Numero.clear();
+        r.Testo.clear();
+        r.setData(QString());
+    }
+    ResetSmsObjects();
+}
+
+void ResetSmsObjects()
+{
+    EmsObjects.assign(1, std::nullopt);
+}
+
+int AddSmsObject(const EMS &object)
+{
+    if (EmsObjects.empty() || EmsObjects.back().has_value())
+        EmsObjects.emplace_back();
+    EmsObjects.back() = object;
+    return int(EmsObjects.size()) - 1;
+}
+
+void CountSmsByStatus()
+{
+    SmsStatusCounts.fill(0);
+    for (int slot = 1; slot <= SmsTableSlots; ++slot) {
+        const SmsRecord &r = SmsTable[slot];
+        if (!r.dataIsBlank() && r.Stato <= 3)
+            ++SmsStatusCounts[r.Stato];
+    }
+}
+
+qint16 FillSmsSummary(qint16 origin, int status)
+{
+    int k = 0;
+    for (const std::optional<EMS> &object : EmsObjects) {
+        if (!object || object->Origine() != origin)
+            continue;
+        QVector<qint16> parts;
+        object->GetSegmentsID(parts);
+        bool counts = status == -1;
+        if (!counts) {
+            const SmsRecord *first = parts.size() > 1 ? SmsRecordAt(origin, parts[1]) : nullptr;
+            counts = first == nullptr || first->Stato == status;
+        }
+        if (counts)
+            k += object->Segmenti() - object->SegmentiMancanti() - 1;
+    }
+    switch (origin) {
+    case OriginSmsTable:
+        return status >= 0 && status <= 3 ? qint16(SmsStatusCounts[status] - k) : 0;
+    case OriginDiskArchive:
+        return qint16(DiskArchive.UBound() - k);
+    case OriginFlexArchive:
+        return qint16(FlexArchive.UBound() - k);
+    default:
+        return 0;
+    }
+}
+
+qint16 SmsSlotInfo(int memory)
+{
+    int first = 0, last = 0;
+    if (memory == 0) {
+        first = 1;
+        last = SimSmsCapacity;
+    } else if (memory == 1) {
+        first = SimSmsCapacity + 1;
+        last = SimSmsCapacity + PhoneSmsCapacity;
+    } else {
+        return -1;
+    }
+    // Locations whose slot would lie beyond the table cannot be used.
+    last = qMin(last, SmsTableSlots);
+    qint16 free = 0;
+    for (int slot = first; slot <= last; ++slot) {
+        const SmsRecord &r = SmsTable[slot];
+        if (r.dataIsBlank() && r.Lunghezza == 0 && r.Testo.isEmpty())
+            ++free;
+    }
+    return free;
+}
+
+QString SmsDisplayText(int index, int origin)
+{
+    const SmsRecord *r = SmsRecordAt(origin, index);
+    if (!r)
+        return QString();
+    if (r->Parte != 0) {
+        const int found = FindSmsObject(r->RifConc, index, origin);
+        return found >= 0 ? EmsObjects[found]->Testo() : QString();
+    }
+    const int shown = r->Lunghezza + int(r->Testo.count(QLatin1Char('\r')));
+    return r->Testo.left(qMax(0, shown));
+}
+
+SmsRecord *SmsRecordAt(int origin, int index)
+{
+    switch (origin) {
+    case OriginSmsTable:
+        return index >= 1 && index <= SmsTableSlots ? &SmsTable[index] : nullptr;
+    case OriginDiskArchive:
+        if (SmsArchiveEntry *e = DiskArchive.element(index))
+            return &e->Sms;
+        return nullptr;
+    case OriginFlexArchive:
+        if (SmsArchiveEntry *e = FlexArchive.element(index))
+            return &e->Sms;
+        return nullptr;
+    default:
+        return nullptr;
+    }
+}
+
+SmsLocation SmsLocationOfSlot(int slot)
+{
+    if (slot <= SimSmsCapacity)
+        return {0, slot};
+    return {1, slot - SimSmsCapacity};
+}
+
+int SmsSlotOfLocation(int memory, int location)
+{
+    const int slot = memory == 0 ? location : SimSmsCapacity + location;
+    return slot >= 1 && slot <= SmsTableSlots ? slot : 0;
+}
+
+void ResetSmsTableState()
+{
+    SmsTable.fill(SmsRecord());
+    SimSmsCapacity = 0;
+    PhoneSmsCapacity = 0;
+    SmsTableLoaded = false;
+    SmscNumber.clear();
+    SmscLoaded = false;
+    SmsStatusCounts.fill(0);
+    ResetSmsObjects();
+}
+
+} // namespace Modulo1

@@ -1,0 +1,28 @@
+#pragma once
+// The stored-record image: one SMS as 176 octets, written as 352 upper-case
+// hex digits: a status octet ("01" received, "07" any other), the PDU with its
+// service-centre part first, and "F" filler digits up to the end. Phones and
+// archive files keep messages in this form; several images are simply written
+// one after the other.
+
+#include <QString>
+#include <QStringView>
+
+namespace StoredSmsRecord {
+
+inline constexpr int ImageDigits = 352;
+// The longest PDU an image holds.
+inline constexpr int MaxPduDigits = ImageDigits - 2;
+
+inline const QString StatusReceived = QStringLiteral("01");
+inline const QString StatusOther = QStringLiteral("07");
+
+// The status octet for a message of that Stato: "01" for 0 and 1, else "07".
+QString StatusFor(int stato);
+// One image of exactly 352 digits. A PDU longer than an image can hold is cut
+// to 350 digits, so the images that follow keep their places.
+QString Wrap(QStringView status, QStringView pdu);
+// A text longer than 350 digits holds images; a shorter one is a bare PDU.
+bool HoldsImages(QStringView text);
+
+} // namespace StoredSmsRecord
