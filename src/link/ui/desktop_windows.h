@@ -1,0 +1,25 @@
+#pragma once
+// Window services of Modulo1: centring a window, bringing it to the front,
+// selecting a field's text, and the font test of the organiser printouts.
+
+class QWidget;
+
+namespace Modulo1 {
+
+// Centres `form` over `parent` (a window), or over its screen when parent
+// is null. The result is not kept inside the screen.
+void CenterForm(QWidget *form, QWidget *parent = nullptr);
+
+// Keeps `form` above other windows / ends that; both keep its place and
+// size and bring it to the front, so SetTopMost then ClearTopMost raises a
+// window without leaving it on top.
+void SetTopMost(QWidget *form);
+void ClearTopMost(QWidget *form);
+
+// Selects the whole text of a line edit, text box, spin box or date field.
+void SelectAllText(QWidget *textBox);
+
+// True when a font named exactly "Wingdings 2" is installed.
+bool HasFont();
+
+} // namespace Modulo1

@@ -1,0 +1,124 @@
+#include "platform/ui/widget_prompts.h"
+
+#include "platform/ui/sound_player.h"
+
+#include <QApplication>
+#include <QDesktopServices>
+#include <QFileDialog>
+#include <QInputDialog>
+#include <QMessageBox>
+
+namespace PlatformUi {
+
+namespace {
+
+QWidget *dialogParent() { return QApplication::activeWindow(); }
+
+QMessageBox::StandardButtons standardButtons(Prompts::Buttons buttons)
+{
+    switch (buttons) {
+    case Prompts::Buttons::Ok: return QMessageBox::Ok;
+    case Prompts::Buttons::OkCancel: return QMessageBox::Ok | QMessageBox::Cancel;
+    case Prompts::Buttons::AbortRetryIgnore: return QMessageBox::Abort | QMessageBox::Retry | QMessageBox::Ignore;
+    case Prompts::Buttons::YesNoCancel: return QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
+    case Prompts::Buttons::YesNo: return QMessageBox::Yes | QMessageBox::No;
+    case Prompts::Buttons::RetryCancel: return QMessageBox::Retry | QMessageBox::Cancel;
+    }
+    return QMessageBox::Ok;
+}
+
+QMessageBox::StandardButton standardButton(Prompts::Answer answer)
+{
+    switch (answer) {
+    case Prompts::Ok: return QMessageBox::Ok;
+    case Prompts::Cancel: return QMessageBox::Cancel;
+    case Prompts::Abort: return QMessageBox::Abort;
+    case Prompts::Retry: return QMessageBox::Retry;
+    case Prompts::Ignore: return QMessageBox::Ignore;
+    case Prompts::Yes: return QMessageBox::Yes;
+    case Prompts::No: return QMessageBox::No;
+    }
+    return QMessageBox::Ok;
+}
+
+Prompts::Answer answerOf(int button, Prompts::Buttons buttons)
+{
+    switch (button) {
+    case QMessageBox::Ok: return Prompts::Ok;
+    case QMessageBox::Cancel: return Prompts::Cancel;
+    case QMessageBox::Abort: return Prompts::Abort;
+    case QMessageBox::Retry: return Prompts::Retry;
+    case QMessageBox::Ignore: return Prompts::Ignore;
+    case QMessageBox::Yes: return Prompts::Yes;
+    case QMessageBox::No: return Prompts::No;
+    default: break;
+    }
+    // Closed without a button: the box's escape answer.
+    switch (buttons) {
+    case Prompts::Buttons::Ok: return Prompts::Ok;
+    case Prompts::Buttons::YesNo: return Prompts::No;
+    case Prompts::Buttons::AbortRetryIgnore: return Prompts::Abort;
+    default: return Prompts::Cancel;
+    }
+}
+
+QMessageBox::Icon iconOf(Prompts::Icon icon)
+{
+    switch (icon) {
+    case Prompts::Icon::None: return QMessageBox::NoIcon;
+    case Prompts::Icon::Critical: return QMessageBox::Critical;
+    case Prompts::Icon::Question: return QMessageBox::Question;
+    case Prompts::Icon::Warning: return QMessageBox::Warning;
+    case Prompts::Icon::Information: return QMessageBox::Information;
+    }
+    return QMessageBox::NoIcon;
+}
+
+} // namespace
+
+Prompts::Answer WidgetPrompts::messageBox(const QString &text, Prompts::Buttons buttons, Prompts::Icon icon,
+                                          const QString &title)
+{
+    QMessageBox box(iconOf(icon), title.isEmpty() ? QApplication::applicationName() : title, text,
+                    standardButtons(buttons), dialogParent());
+    box.setDefaultButton(standardButton(Prompts::firstButton(buttons)));
+    return answerOf(box.exec(), buttons);
+}
+
+QString WidgetPrompts::browseForFolder(const QString &title, const QString &startFolder)
+{
+    return QFileDialog::getExistingDirectory(dialogParent(), title, startFolder, QFileDialog::ShowDirsOnly);
+}
+
+QString WidgetPrompts::openFileName(const QString &title, const QString &folder, const QString &filter)
+{
+    return QFileDialog::getOpenFileName(dialogParent(), title, folder, filter);
+}
+
+QString WidgetPrompts::saveFileName(const QString &title, const QString &fileName, const QString &filter)
+{
+    return QFileDialog::getSaveFileName(dialogParent(), title, fileName, filter);
+}
+
+QString WidgetPrompts::inputBox(const QString &prompt, const QString &title, const QString &defaultText, bool *ok)
+{
+    bool accepted = false;
+    const QString text = QInputDialog::getText(dialogParent(), title, prompt, QLineEdit::Normal, defaultText, &accepted);
+    if (ok)
+        *ok = accepted;
+    return accepted ? text : QString();
+}
+
+bool DesktopLauncher::openUrl(const QUrl &url) { return QDesktopServices::openUrl(url); }
+
+void install()
+{
+    static WidgetPrompts prompts;
+    static DesktopLauncher launcher;
+    static SoundPlayer sound;
+    Prompts::install(&prompts);
+    DesktopServices::install(&launcher);
+    Sound::install(&sound);
+}
+
+} // namespace PlatformUi

@@ -1,0 +1,34 @@
+#pragma once
+// The window-side implementations of the platform interfaces: message
+// boxes and choosers (Qt Widgets dialogs), sound cues (Qt Multimedia when
+// there is an audio device, else the system beep) and opening links and
+// documents (the desktop's handlers). The program calls
+// PlatformUi::install() once, right after creating the application object.
+
+#include "link/desktop_services.h"
+#include "platform/sound.h"
+#include "platform/user_prompts.h"
+
+namespace PlatformUi {
+
+class WidgetPrompts : public Prompts::UserPrompts
+{
+public:
+    Prompts::Answer messageBox(const QString &text, Prompts::Buttons buttons, Prompts::Icon icon,
+                               const QString &title) override;
+    QString browseForFolder(const QString &title, const QString &startFolder) override;
+    QString openFileName(const QString &title, const QString &folder, const QString &filter) override;
+    QString saveFileName(const QString &title, const QString &fileName, const QString &filter) override;
+    QString inputBox(const QString &prompt, const QString &title, const QString &defaultText, bool *ok) override;
+};
+
+class DesktopLauncher : public DesktopServices::Launcher
+{
+public:
+    bool openUrl(const QUrl &url) override;
+};
+
+// Installs the three window-side implementations (kept for the whole run).
+void install();
+
+} // namespace PlatformUi

@@ -1,0 +1,181 @@
+// Window services and the window-side prompts, offscreen.
+#include "link/ui/desktop_windows.h"
+#include "platform/ui/sound_player.h"
+#include "platform/ui/widget_prompts.h"
+
+#include <QApplication>
+#include <QDateEdit>
+#include <QElapsedTimer>
+#include <QFontDatabase>
+#include <QPushButton>
+#include <QInputDialog>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QScreen>
+#include <QTest>
+#include <QTextEdit>
+#include <QTimer>
+
+namespace {
+
+// Presses a button of the next modal message box once it is shown.
+void pressInNextBox(QMessageBox::StandardButton button)
+{
+    QTimer::singleShot(0, [button] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        if (!box) {
+            pressInNextBox(button);
+            return;
+        }
+        if (button == QMessageBox::NoButton)
+            box->reject();
+        else
+            box->button(button)->click();
+    });
+}
+
+} // namespace
+
+class tst_DesktopWindows : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void centerOverParent()
+    {
+        QWidget parent;
+        parent.setGeometry(100, 80, 600, 400);
+        QWidget form;
+        form.resize(200, 100);
+        Modulo1::CenterForm(&form, &parent);
+        const QRect p = parent.frameGeometry();
+        const QRect f = form.frameGeometry();
+        QCOMPARE(f.center().x(), p.center().x());
+        QCOMPARE(f.center().y(), p.center().y());
+    }
+
+    void centerOnScreen()
+    {
+        QWidget form;
+        form.resize(300, 200);
+        Modulo1::CenterForm(&form);
+        const QRect screen = form.screen()->geometry();
+        QVERIFY(qAbs(form.frameGeometry().center().x() - screen.center().x()) <= 1);
+        QVERIFY(qAbs(form.frameGeometry().center().y() - screen.center().y()) <= 1);
+    }
+
+    void centerMayLeaveTheScreen()
+    {
+        QWidget parent;
+        parent.setGeometry(-150, 10, 100, 100);
+        QWidget form;
+        form.resize(400, 300);
+        Modulo1::CenterForm(&form, &parent);
+        QVERIFY(form.frameGeometry().left() < 0);
+    }
+
+    void topMostKeepsPlaceAndSize()
+    {
+        QWidget form;
+        form.setGeometry(50, 60, 320, 240);
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        const QRect before = form.geometry();
+        Modulo1::SetTopMost(&form);
+        QVERIFY(form.windowFlags() & Qt::WindowStaysOnTopHint);
+        QVERIFY(form.isVisible());
+        QCOMPARE(form.geometry().size(), before.size());
+        Modulo1::ClearTopMost(&form);
+        QVERIFY(!(form.windowFlags() & Qt::WindowStaysOnTopHint));
+        QVERIFY(form.isVisible());
+        QCOMPARE(form.geometry().size(), before.size());
+        Modulo1::SetTopMost(nullptr); // no window: nothing happens
+    }
+
+    void topMostOfAHiddenWindowStaysHidden()
+    {
+        QWidget form;
+        Modulo1::SetTopMost(&form);
+        QVERIFY(!form.isVisible());
+    }
+
+    void selectAllText()
+    {
+        QLineEdit line(QStringLiteral("12:30"));
+        line.setCursorPosition(2);
+        Modulo1::SelectAllText(&line);
+        QCOMPARE(line.selectedText(), QStringLiteral("12:30"));
+        QTextEdit text;
+        text.setPlainText(QStringLiteral("Meeting\nRoom 4"));
+        Modulo1::SelectAllText(&text);
+        QCOMPARE(text.textCursor().selectedText(), QStringLiteral("Meeting\u2029Room 4"));
+        QDateEdit date(QDate(2005, 12, 31));
+        Modulo1::SelectAllText(&date); // a date field: no crash
+        Modulo1::SelectAllText(nullptr);
+    }
+
+    void fontTestIsExact()
+    {
+        // Which fonts exist depends on the machine; the answer must match an
+        // exact, case-sensitive lookup.
+        QCOMPARE(Modulo1::HasFont(), QFontDatabase::families().contains(QStringLiteral("Wingdings 2")));
+    }
+
+    void messageBoxAnswers_data()
+    {
+        QTest::addColumn<int>("buttons");
+        QTest::addColumn<int>("press");
+        QTest::addColumn<int>("answer");
+        using B = Prompts::Buttons;
+        QTest::newRow("ok") << int(B::Ok) << int(QMessageBox::Ok) << int(Prompts::Ok);
+        QTest::newRow("cancel") << int(B::OkCancel) << int(QMessageBox::Cancel) << int(Prompts::Cancel);
+        QTest::newRow("yes") << int(B::YesNo) << int(QMessageBox::Yes) << int(Prompts::Yes);
+        QTest::newRow("no") << int(B::YesNoCancel) << int(QMessageBox::No) << int(Prompts::No);
+        QTest::newRow("retry") << int(B::RetryCancel) << int(QMessageBox::Retry) << int(Prompts::Retry);
+        QTest::newRow("ignore") << int(B::AbortRetryIgnore) << int(QMessageBox::Ignore) << int(Prompts::Ignore);
+        QTest::newRow("closed yes/no") << int(B::YesNo) << int(QMessageBox::NoButton) << int(Prompts::No);
+        QTest::newRow("closed ok/cancel") << int(B::OkCancel) << int(QMessageBox::NoButton) << int(Prompts::Cancel);
+    }
+    void messageBoxAnswers()
+    {
+        QFETCH(int, buttons);
+        QFETCH(int, press);
+        QFETCH(int, answer);
+        PlatformUi::WidgetPrompts prompts;
+        pressInNextBox(QMessageBox::StandardButton(press));
+        const Prompts::Answer got = prompts.messageBox(QStringLiteral("Delete?"), Prompts::Buttons(buttons),
+                                                       Prompts::Icon::Question, QStringLiteral("Marenta S45"));
+        QCOMPARE(int(got), answer);
+    }
+
+    void inputBoxCancelled()
+    {
+        PlatformUi::WidgetPrompts prompts;
+        QTimer::singleShot(50, [] {
+            if (auto *dialog = qobject_cast<QInputDialog *>(QApplication::activeModalWidget()))
+                dialog->reject();
+        });
+        bool ok = true;
+        QCOMPARE(prompts.inputBox(QStringLiteral("Name"), QStringLiteral("Group"), QStringLiteral("Family"), &ok), QString());
+        QVERIFY(!ok);
+    }
+
+    void installMakesThemCurrent()
+    {
+        PlatformUi::install();
+        QVERIFY(dynamic_cast<PlatformUi::WidgetPrompts *>(&Prompts::current()));
+        QVERIFY(dynamic_cast<PlatformUi::DesktopLauncher *>(&DesktopServices::current()));
+        QVERIFY(dynamic_cast<PlatformUi::SoundPlayer *>(&Sound::current()));
+        // Without an audio device playing falls back to the beep: no error, no wait.
+        QElapsedTimer t;
+        t.start();
+        Sound::current().play(QStringLiteral("/nonexistent/ok.wav"));
+        QVERIFY(t.elapsed() < 2000);
+        Prompts::install(nullptr);
+        DesktopServices::install(nullptr);
+        Sound::install(nullptr);
+    }
+};
+
+QTEST_MAIN(tst_DesktopWindows)
+#include "tst_desktop_windows.moc"
