@@ -1,5 +1,6 @@
 #include "link/model_tables.h"
 
+#include "link/gsm_codec.h"
 #include "link/string_table.h"
 
 #include <initializer_list>
@@ -63,6 +64,7 @@ void InitTables()
                       QStringLiteral("FD"), QStringLiteral("AO"), QStringLiteral("OI"),
                       QStringLiteral("OX"), QStringLiteral("AI"), QStringLiteral("IR")};
     fillTexts(DivertClassNames, 453, 3);
+    InitGsmAlphabet();
 }
 
 QString AppNameOf(int model)

@@ -52,7 +52,8 @@ namespace Modulo1 {
 // Fills AppNames with the 24 application titles.
 void FillAppNames();
 // Builds DefaultPbCapacity, the name tables and LockFacilities from the
-// string table of the language in use; run again after a language change.
+// string table of the language in use, then the GSM alphabet tables; run
+// again after a language change.
 void InitTables();
 
 // The application title of a model; empty for a model we do not serve.
