@@ -151,10 +151,11 @@ bool decodeGsm7(const Octets &o, int u, int first, int udl, QString &text)
     return true;
 }
 
-} // namespace
-
-bool DecodeSmsPdu(SmsRecord &r, const QString &pdu)
+// The decoder proper; `end` receives the octet after the PDU as its own
+// lengths give it (0 when the PDU ends before its user-data length).
+bool decode(SmsRecord &r, const QString &pdu, int &end)
 {
+    end = 0;
     r.PDU = pdu;
     const Octets o(pdu.trimmed());
     bool ok = o.whole();
@@ -222,6 +223,7 @@ bool DecodeSmsPdu(SmsRecord &r, const QString &pdu)
         r.RifConc = -1;
         r.Parti = 0;
         r.Parte = 0;
+        end = i + 15;   // the status octet follows the two stamps
         return ok;
     }
 
@@ -256,6 +258,8 @@ bool DecodeSmsPdu(SmsRecord &r, const QString &pdu)
     const int udl = o.at(i);
     r.Lunghezza = qint16(udl);
     const int u = i + 1;
+    const TextCoding coding = codingOf(r.DCS);
+    end = u + (coding == TextCoding::Gsm7 ? (udl * 7 + 7) / 8 : udl);
 
     // User-data header: the concatenation elements.
     r.RifConc = -1;
@@ -290,7 +294,6 @@ bool DecodeSmsPdu(SmsRecord &r, const QString &pdu)
 
     // The text, bounded by the user-data length.
     QString text;
-    const TextCoding coding = codingOf(r.DCS);
     if (coding == TextCoding::Gsm7) {
         // The header and its fill bits take the first septet positions.
         const int first = (headerOctets * 8 + 6) / 7;
@@ -313,6 +316,22 @@ bool DecodeSmsPdu(SmsRecord &r, const QString &pdu)
     }
     r.Testo = text;
     return ok;
+}
+
+} // namespace
+
+bool DecodeSmsPdu(SmsRecord &record, const QString &pdu)
+{
+    int end = 0;
+    return decode(record, pdu, end);
+}
+
+int PduLengthOctets(const QString &pdu)
+{
+    SmsRecord scratch;
+    int end = 0;
+    decode(scratch, pdu, end);
+    return end;
 }
 
 } // namespace Modulo1

@@ -18,4 +18,9 @@ namespace Modulo1 {
 // in the record, but the caller should not trust it as a message.
 bool DecodeSmsPdu(SmsRecord &record, const QString &pdu);
 
+// The number of octets of the PDU as its own lengths give it (service-centre
+// part, header fields, user data by its length and coding), whatever follows
+// it; 0 when the PDU ends before its user-data length.
+int PduLengthOctets(const QString &pdu);
+
 } // namespace Modulo1

@@ -1,5 +1,9 @@
 #include "sms/stored_record.h"
 
+#include "sms/pdu_decoder.h"
+
+#include "link/semi_octets.h"
+
 namespace StoredSmsRecord {
 
 QString StatusFor(int stato)
@@ -20,6 +24,16 @@ QString Wrap(QStringView status, QStringView pdu)
 bool HoldsImages(QStringView text)
 {
     return text.size() > MaxPduDigits;
+}
+
+QString PduOf(QStringView image)
+{
+    QString pdu = Modulo1::StripFiller(image);
+    const QStringView rest = image.mid(2);
+    const int digits = 2 * Modulo1::PduLengthOctets(rest.toString());
+    if (digits > pdu.size() && digits <= rest.size())
+        pdu = rest.left(digits).toString();
+    return pdu;
 }
 
 } // namespace StoredSmsRecord

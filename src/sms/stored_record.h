@@ -24,5 +24,10 @@ QString StatusFor(int stato);
 QString Wrap(QStringView status, QStringView pdu);
 // A text longer than 350 digits holds images; a shorter one is a bare PDU.
 bool HoldsImages(QStringView text);
+// The PDU of one image. The filler is cut where the PDU's own lengths say it
+// ends, so a PDU whose last octets are FF (8-bit data, 7-bit text ending in
+// "à") keeps them; an image whose PDU does not read falls back to
+// Modulo1::StripFiller.
+QString PduOf(QStringView image);
 
 } // namespace StoredSmsRecord
