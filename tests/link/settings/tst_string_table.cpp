@@ -60,6 +60,64 @@ private slots:
         QCOMPARE(Txt(key), shown);
     }
 
+    // English texts exactly as the program has always shown them, quirks included.
+    void englishTexts_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<QString>("english");
+        QTest::newRow("typo kept") << 346 << QStringLiteral("Estern (battery not present)");
+        QTest::newRow("typo kept 2") << 355 << QStringLiteral("Bar all imcoming calls");
+        QTest::newRow("plural kept") << 726 << QStringLiteral("In&formations");
+        QTest::newRow("trailing blank") << 357 << QStringLiteral("Voice ");
+        QTest::newRow("leading blank") << 238 << QStringLiteral(" messages");
+        QTest::newRow("both blanks") << 375 << QStringLiteral(" hours ");
+        QTest::newRow("about") << 772 << QStringLiteral("&About ");
+        QTest::newRow("status") << 78 << QStringLiteral("Not connected");
+        QTest::newRow("wait") << 363 << QStringLiteral("Communication with phone...");
+        QTest::newRow("call progress") << 802 << QStringLiteral("NO DIALTONE");
+        QTest::newRow("question with line breaks")
+            << 833 << QStringLiteral("International prefix ($P) will be added to valid numbers,\nand the 0 will be removed from mobile numbers.\nProceed?");
+    }
+    void englishTexts()
+    {
+        QFETCH(int, key);
+        QFETCH(QString, english);
+        QCOMPARE(StringTable::Text(key, StringTable::English), english);
+    }
+
+    // What code composes from the texts must work in every language: the
+    // same blanks at either end, the same number of accelerators, "$P" kept,
+    // and text 821 losing exactly its three-character number suffix.
+    void languagesKeepTheShape()
+    {
+        QStringList wrong;
+        for (int key : StringTable::Keys()) {
+            const QString en = StringTable::Text(key, StringTable::English);
+            for (int lang = 0; lang < StringTable::LanguageCount; ++lang) {
+                const QString t = StringTable::Text(key, StringTable::Language(lang));
+                if (t.startsWith(u' ') != en.startsWith(u' ') || t.endsWith(u' ') != en.endsWith(u' '))
+                    wrong << QStringLiteral("%1/%2 blanks").arg(key).arg(lang);
+                if (t.count(u'&') != en.count(u'&'))
+                    wrong << QStringLiteral("%1/%2 accelerator").arg(key).arg(lang);
+                if (en.contains(QStringLiteral("$P")) && !t.contains(QStringLiteral("$P")))
+                    wrong << QStringLiteral("%1/%2 $P").arg(key).arg(lang);
+            }
+        }
+        QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(u' ')));
+        QCOMPARE(StringTable::Text(821, StringTable::English).chopped(3), QStringLiteral("Custom ringtone"));
+        for (int lang = 0; lang < StringTable::LanguageCount; ++lang) {
+            const QString shortened = StringTable::Text(821, StringTable::Language(lang)).chopped(3);
+            QVERIFY2(!shortened.endsWith(u' ') && shortened.size() > 5, qPrintable(shortened));
+        }
+    }
+
+    void escapesInCells()
+    {
+        const QString text = StringTable::Text(833, StringTable::Italian);
+        QCOMPARE(text.count(u'\n'), 2);
+        QVERIFY(!text.contains(u'\\'));
+    }
+
     // Reads every source file for Txt(<number>) and LangBase + <number> and
     // checks that the table holds the key in all four languages.
     void everyKeyUsedInCodeExists()
