@@ -1,0 +1,21 @@
+#pragma once
+// The command sets of the simulated phone. Each topic teaches the phone its
+// commands in a file of its own with one add...Commands function; list it
+// in addAllCommands (command_sets.cpp). A later set may replace a row of an
+// earlier one by adding the same name.
+
+#include "phonesim/command_table.h"
+
+namespace PhoneSim {
+
+void addAllCommands(CommandTable &table);
+
+// V.250 basics (E, Q, V, Z, &F, I, S registers, D, H) and the GSM 07.07 and
+// 07.05 commands that any client asks first: identity (+CGMI, +CGMM,
+// +CGMR, +CGSN, +CIMI and their +G.. forms), error and character-set modes,
+// PIN state, functionality, battery, signal, registration, operator,
+// caller id, new-message indications, message format and the prompt of
+// +CMGS and +CMGW. commands_basic.cpp.
+void addBasicCommands(CommandTable &table);
+
+} // namespace PhoneSim

@@ -1,0 +1,408 @@
+#include "phonesim/command_sets.h"
+#include "phonesim/phone.h"
+
+namespace PhoneSim {
+
+namespace {
+
+QByteArray quoted(const QByteArray &text) { return '"' + text + '"'; }
+
+// A command that only answers OK to every form.
+Reply accept(Phone &, const Call &) { return Reply::ok(); }
+
+// A basic command with a 0/1 switch ("E1"); other numbers are an error.
+template <typename Set>
+Reply onOff(const Call &call, Set set)
+{
+    const int n = call.number(0);
+    if (n != 0 && n != 1)
+        return Reply::error();
+    set(n == 1);
+    return Reply::ok();
+}
+
+// An identity value: the text alone for the action form, OK for the test form.
+Handler identity(const QByteArray &key)
+{
+    return [key](Phone &phone, const Call &call) {
+        if (call.isTest())
+            return Reply::ok();
+        if (!call.args.isEmpty())
+            return Reply::error();
+        const QByteArray value = phone.profile().value(key);
+        if (value.isEmpty())
+            return Reply::cme(100);
+        return Reply::ok({value});
+    };
+}
+
+// A numeric setting kept in the phone's state: "=n" stores it (within
+// 0..max), "?" reports "<name>: n", "=?" reports the range.
+Handler numberSetting(const QByteArray &name, int max, int fallback)
+{
+    return [name, max, fallback](Phone &phone, const Call &call) {
+        const QByteArray key = name.mid(1);
+        if (call.isTest())
+            return Reply::ok({name + ": (0-" + QByteArray::number(max) + ")"});
+        if (call.isQuery())
+            return Reply::ok({name + ": " + phone.var(key, QByteArray::number(fallback))});
+        if (call.isSet()) {
+            bool ok = false;
+            const int n = call.params().value(0).toInt(&ok);
+            if (!ok || n < 0 || n > max)
+                return Reply::cme(4);
+            phone.setVar(key, QByteArray::number(n));
+            return Reply::ok();
+        }
+        return Reply::error();
+    };
+}
+
+Reply cmee(Phone &phone, const Call &call)
+{
+    if (call.isTest())
+        return Reply::ok({"+CMEE: (0-2)"});
+    if (call.isQuery())
+        return Reply::ok({"+CMEE: " + QByteArray::number(phone.cmee())});
+    bool ok = true;
+    const int n = call.args.isEmpty() ? 0 : call.params().value(0).toInt(&ok);
+    if (!ok || n < 0 || n > 2)
+        return Reply::cme(4);
+    phone.setCmee(n);
+    return Reply::ok();
+}
+
+Reply cscs(Phone &phone, const Call &call)
+{
+    const QList<QByteArray> sets = phone.profile().value("charsets", "GSM,UCS2").split(',');
+    if (call.isTest()) {
+        QByteArray list;
+        for (const QByteArray &set : sets)
+            list += (list.isEmpty() ? "" : ",") + quoted(set.trimmed());
+        return Reply::ok({"+CSCS: (" + list + ")"});
+    }
+    if (call.isQuery())
+        return Reply::ok({"+CSCS: " + quoted(phone.var("CSCS", sets.value(0).trimmed()))});
+    if (call.isSet()) {
+        const QByteArray wanted = call.params().value(0).toUpper();
+        for (const QByteArray &set : sets) {
+            if (set.trimmed().toUpper() == wanted) {
+                phone.setVar("CSCS", set.trimmed());
+                return Reply::ok();
+            }
+        }
+        return Reply::cme(4);
+    }
+    return Reply::error();
+}
+
+Reply cpin(Phone &phone, const Call &call)
+{
+    if (call.isTest())
+        return Reply::ok();
+    if (call.isQuery())
+        return Reply::ok({"+CPIN: " + phone.profile().value("pinstate", "READY")});
+    if (call.isSet())
+        return Reply::ok();
+    return Reply::error();
+}
+
+Reply cfun(Phone &phone, const Call &call)
+{
+    if (call.isTest())
+        return Reply::ok({"+CFUN: (0,1,4),(0,1)"});
+    if (call.isQuery())
+        return Reply::ok({"+CFUN: " + phone.var("CFUN", "1")});
+    if (call.isSet()) {
+        phone.setVar("CFUN", call.params().value(0));
+        return Reply::ok();
+    }
+    return Reply::error();
+}
+
+Reply cbc(Phone &phone, const Call &call)
+{
+    if (call.isTest())
+        return Reply::ok({"+CBC: (0-3),(0-100)"});
+    if (!call.args.isEmpty())
+        return Reply::error();
+    return Reply::ok({"+CBC: " + phone.profile().value("battery", "0,80")});
+}
+
+Reply csq(Phone &phone, const Call &call)
+{
+    if (call.isTest())
+        return Reply::ok({"+CSQ: (0-31,99),(0-7,99)"});
+    if (!call.args.isEmpty())
+        return Reply::error();
+    return Reply::ok({"+CSQ: " + phone.profile().value("signal", "15,99")});
+}
+
+Reply creg(Phone &phone, const Call &call)
+{
+    if (call.isTest())
+        return Reply::ok({"+CREG: (0-2)"});
+    if (call.isSet()) {
+        const int n = call.params().value(0).toInt();
+        if (n < 0 || n > 2)
+            return Reply::cme(4);
+        phone.setVar("CREG", QByteArray::number(n));
+        return Reply::ok();
+    }
+    if (!call.isQuery())
+        return Reply::error();
+    const QByteArray mode = phone.var("CREG", "0");
+    const QByteArray stat = phone.profile().value("registration", "1");
+    QByteArray line = "+CREG: " + mode + "," + stat;
+    if (mode == "2") {
+        const bool bare = phone.profile().value("unquoted") == "1";
+        const QByteArray area = phone.profile().value("area", "0000");
+        const QByteArray cell = phone.profile().value("cell", "0000");
+        line += bare ? "," + area + "," + cell : "," + quoted(area) + "," + quoted(cell);
+    }
+    return Reply::ok({line});
+}
+
+Reply cops(Phone &phone, const Call &call)
+{
+    const QByteArray code = phone.profile().value("operator", "22201");
+    const QByteArray name = phone.profile().value("operatorname", "SIM OPERATOR");
+    const QByteArray shortName = phone.profile().value("operatorshort", "SIM");
+    if (call.isTest())
+        return Reply::ok({"+COPS: (2," + quoted(name) + "," + quoted(shortName) + "," + quoted(code) + ",0),,(0-4),(0-2)"});
+    if (call.isSet()) {
+        const QList<QByteArray> p = call.params();
+        if (p.value(0) == "3")
+            phone.setVar("COPSFORMAT", p.value(1));
+        return Reply::ok();
+    }
+    if (!call.isQuery())
+        return Reply::error();
+    const QByteArray format = phone.var("COPSFORMAT", "0");
+    const bool bare = phone.profile().value("unquoted") == "1";
+    const QByteArray value = format == "2" ? code : name;
+    return Reply::ok({"+COPS: 0," + format + "," + (bare ? value : quoted(value))});
+}
+
+Reply clip(Phone &phone, const Call &call)
+{
+    if (call.isTest())
+        return Reply::ok({"+CLIP: (0,1)"});
+    if (call.isQuery())
+        return Reply::ok({"+CLIP: " + phone.var("CLIP", "0") + ",1"});
+    if (call.isSet()) {
+        const QByteArray n = call.params().value(0);
+        if (n != "0" && n != "1")
+            return Reply::cme(4);
+        phone.setVar("CLIP", n);
+        return Reply::ok();
+    }
+    return Reply::error();
+}
+
+Reply cnmi(Phone &phone, const Call &call)
+{
+    if (call.isTest())
+        return Reply::ok({"+CNMI: (0-3),(0-3),(0-3),(0-2),(0,1)"});
+    if (call.isQuery())
+        return Reply::ok({"+CNMI: " + phone.var("CNMI", "0,0,0,0,1")});
+    if (call.isSet()) {
+        phone.setVar("CNMI", call.value());
+        return Reply::ok();
+    }
+    return Reply::error();
+}
+
+Reply cmgf(Phone &, const Call &call)
+{
+    if (call.isTest())
+        return Reply::ok({"+CMGF: (0)"});
+    if (call.isQuery())
+        return Reply::ok({"+CMGF: 0"});
+    if (call.isSet())
+        return call.params().value(0) == "0" ? Reply::ok() : Reply::cms(303);
+    return Reply::error();
+}
+
+Reply csca(Phone &phone, const Call &call)
+{
+    if (call.isQuery())
+        return Reply::ok({"+CSCA: " + quoted(phone.var("CSCA", phone.profile().value("smsc", "+393359609600"))) + ",145"});
+    if (call.isSet()) {
+        phone.setVar("CSCA", call.params().value(0));
+        return Reply::ok();
+    }
+    return call.isTest() ? Reply::ok() : Reply::error();
+}
+
+// "+CMGS=<length>" and "+CMGW=<length>[,<stat>]": the prompt, then the PDU.
+Handler messageUpload(const QByteArray &name)
+{
+    return [name](Phone &, const Call &call) {
+        if (call.isTest())
+            return Reply::ok();
+        if (!call.isSet())
+            return Reply::error();
+        bool ok = false;
+        const int length = call.params().value(0).toInt(&ok);
+        if (!ok || length <= 0)
+            return Reply::cms(304);
+        return Reply::prompt([name](Phone &phone, const QByteArray &data) {
+            const QByteArray pdu = data.trimmed();
+            if (pdu.isEmpty() || pdu.size() % 2 != 0)
+                return Reply::cms(304);
+            const int next = phone.var(name + "NEXT", "1").toInt();
+            phone.setVar(name + "NEXT", QByteArray::number(next + 1));
+            return Reply::ok({name + ": " + QByteArray::number(next)});
+        });
+    };
+}
+
+Reply sRegister(Phone &phone, const Call &call)
+{
+    const qsizetype eq = call.args.indexOf('=');
+    if (call.args.endsWith('?')) {
+        const QByteArray reg = call.args.left(call.args.size() - 1);
+        const QByteArray fallback = reg == "3" ? "13" : reg == "4" ? "10" : reg == "5" ? "8" : "0";
+        const int value = phone.var("S" + reg, fallback).toInt();
+        return Reply::ok({QByteArray::number(value).rightJustified(3, '0')});
+    }
+    if (eq > 0) {
+        phone.setVar("S" + call.args.left(eq), call.args.mid(eq + 1));
+        return Reply::ok();
+    }
+    return Reply::error();
+}
+
+Reply information(Phone &phone, const Call &call)
+{
+    const ModelProfile &model = phone.profile();
+    switch (call.number(0)) {
+    case 0:
+        return Reply::ok({model.value("manufacturer"), model.value("model")});
+    case 3:
+        return Reply::ok({"REVISION " + model.value("revision")});
+    default:
+        return Reply::ok();
+    }
+}
+
+Reply dial(Phone &, const Call &call)
+{
+    const QByteArray number = call.args.trimmed();
+    if (number.isEmpty())
+        return Reply::error();
+    // A voice call (";" at the end) is accepted at once; a data call finds
+    // no carrier.
+    if (number.endsWith(';'))
+        return Reply::ok();
+    return Reply::raw("\r\nNO CARRIER\r\n");
+}
+
+// Facility locks: the list, and every lock reported off.
+Reply clck(Phone &phone, const Call &call)
+{
+    if (call.isTest())
+        return Reply::ok({"+CLCK: " + phone.profile().value("locks", "(\"SC\",\"PS\",\"AO\",\"OI\",\"OX\",\"AI\",\"IR\",\"AB\",\"AG\",\"AC\",\"FD\")")});
+    if (!call.isSet())
+        return Reply::error();
+    const QList<QByteArray> p = call.params();
+    if (p.value(1) == "2")
+        return Reply::ok({"+CLCK: " + phone.var("CLCK" + p.value(0).toUpper(), "0")});
+    phone.setVar("CLCK" + p.value(0).toUpper(), p.value(1));
+    return Reply::ok();
+}
+
+// Call forwarding: every reason reported inactive for all classes.
+Reply ccfc(Phone &, const Call &call)
+{
+    if (call.isTest())
+        return Reply::ok({"+CCFC: (0-5)"});
+    if (!call.isSet())
+        return Reply::error();
+    if (call.params().value(1) == "2")
+        return Reply::ok({"+CCFC: 0,7"});
+    return Reply::ok();
+}
+
+} // namespace
+
+void addBasicCommands(CommandTable &table)
+{
+    table.add("E", [](Phone &phone, const Call &call) { return onOff(call, [&](bool on) { phone.setEcho(on); }); });
+    table.add("Q", [](Phone &phone, const Call &call) { return onOff(call, [&](bool on) { phone.setQuiet(on); }); });
+    table.add("V", [](Phone &phone, const Call &call) { return onOff(call, [&](bool on) { phone.setVerbose(on); }); });
+    table.add("Z", [](Phone &phone, const Call &) { phone.resetToDefaults(); return Reply::ok(); });
+    table.add("&F", [](Phone &phone, const Call &) { phone.resetToDefaults(); return Reply::ok(); });
+    for (const char *name : {"&C", "&D", "&K", "&S", "&W", "X", "L", "M", "H"})
+        table.add(name, accept);
+    table.add("S", sRegister);
+    table.add("I", information);
+    table.add("D", dial);
+
+    table.add("+CGMI", identity("manufacturer"));
+    table.add("+GMI", identity("manufacturer"));
+    table.add("+CGMM", identity("model"));
+    table.add("+GMM", identity("model"));
+    table.add("+CGMR", identity("revision"));
+    table.add("+GMR", identity("revision"));
+    table.add("+CGSN", identity("imei"));
+    table.add("+GSN", identity("imei"));
+    table.add("+CIMI", identity("imsi"));
+
+    table.add("+CMEE", cmee);
+    table.add("+CMEC", [](Phone &phone, const Call &call) {
+        if (call.isTest())
+            return Reply::ok({"+CMEC: (0-2),(0-2),(0-2)"});
+        if (call.isQuery())
+            return Reply::ok({"+CMEC: " + phone.var("CMEC", "0,0,0")});
+        phone.setVar("CMEC", call.value());
+        return Reply::ok();
+    });
+    table.add("+CSCS", cscs);
+    table.add("+CPIN", cpin);
+    table.add("+CFUN", cfun);
+    table.add("+CBC", cbc);
+    table.add("+CSQ", csq);
+    table.add("+CREG", creg);
+    table.add("+COPS", cops);
+    table.add("+CLIP", clip);
+    table.add("+CNMI", cnmi);
+    table.add("+CMGF", cmgf);
+    table.add("+CSCA", csca);
+    table.add("+CMGS", messageUpload("+CMGS"));
+    table.add("+CMGW", messageUpload("+CMGW"));
+    table.add("+CRC", numberSetting("+CRC", 1, 0));
+    table.add("+CSMS", [](Phone &, const Call &call) {
+        if (call.isTest())
+            return Reply::ok({"+CSMS: (0)"});
+        if (call.isQuery())
+            return Reply::ok({"+CSMS: 0,1,1,1"});
+        return Reply::ok({"+CSMS: 1,1,1"});
+    });
+    table.add("^SQWE", numberSetting("^SQWE", 3, 0));
+    table.add("+CLCK", clck);
+    table.add("+CCFC", ccfc);
+    table.add("+CLIR", [](Phone &phone, const Call &call) {
+        if (call.isTest())
+            return Reply::ok({"+CLIR: (0-2)"});
+        if (call.isQuery())
+            return Reply::ok({"+CLIR: " + phone.var("CLIR", "0") + ",4"});
+        phone.setVar("CLIR", call.params().value(0));
+        return Reply::ok();
+    });
+    table.add("+CCWA", [](Phone &phone, const Call &call) {
+        if (call.isTest())
+            return Reply::ok({"+CCWA: (0,1)"});
+        if (call.isQuery())
+            return Reply::ok({"+CCWA: " + phone.var("CCWA", "0")});
+        const QList<QByteArray> p = call.params();
+        phone.setVar("CCWA", p.value(0));
+        if (p.value(1) == "2")
+            return Reply::ok({"+CCWA: 0,7"});
+        return Reply::ok();
+    });
+    table.add("+CHUP", accept);
+}
+
+} // namespace PhoneSim

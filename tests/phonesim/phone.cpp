@@ -1,0 +1,429 @@
+#include "phonesim/phone.h"
+
+#include "phonesim/command_sets.h"
+
+#include <algorithm>
+
+namespace PhoneSim {
+
+namespace {
+
+constexpr char CtrlZ = 26;
+constexpr char Esc = 27;
+constexpr char Backspace = 8;
+
+// Where "AT" (any case) starts in a command line; -1 when it has none.
+qsizetype findAt(const QByteArray &line)
+{
+    for (qsizetype i = 0; i + 1 < line.size(); ++i) {
+        if ((line.at(i) == 'A' || line.at(i) == 'a') && (line.at(i + 1) == 'T' || line.at(i + 1) == 't'))
+            return i;
+    }
+    return -1;
+}
+
+bool isNameChar(char c)
+{
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' || c == '.' || c == '!'
+        || c == '%' || c == '-';
+}
+
+bool isLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+// The commands of the text after "AT"; false when it cannot be read.
+bool splitCommands(const QByteArray &text, const QByteArray &line, QList<Call> *calls)
+{
+    qsizetype i = 0;
+    const qsizetype n = text.size();
+    while (i < n) {
+        const char c = text.at(i);
+        if (c == ' ' || c == ';') {
+            ++i;
+            continue;
+        }
+        Call call;
+        call.line = line;
+        if (c == '+' || c == '^' || c == '*' || c == '$' || c == '%') {
+            qsizetype j = i + 1;
+            while (j < n && isNameChar(text.at(j)))
+                ++j;
+            call.name = text.mid(i, j - i).toUpper();
+            qsizetype k = j;
+            bool quoted = false;
+            while (k < n && (quoted || text.at(k) != ';')) {
+                if (text.at(k) == '"')
+                    quoted = !quoted;
+                ++k;
+            }
+            call.args = text.mid(j, k - j);
+            i = k;
+        } else if (c == '&') {
+            if (i + 1 >= n || !isLetter(text.at(i + 1)))
+                return false;
+            qsizetype j = i + 2;
+            while (j < n && isDigit(text.at(j)))
+                ++j;
+            call.name = text.mid(i, 2).toUpper();
+            call.args = text.mid(i + 2, j - i - 2);
+            i = j;
+        } else if (c == 'D' || c == 'd') {
+            call.name = "D";
+            call.args = text.mid(i + 1);
+            i = n;
+        } else if (c == 'S' || c == 's') {
+            qsizetype j = i + 1;
+            while (j < n && isDigit(text.at(j)))
+                ++j;
+            if (j < n && text.at(j) == '?') {
+                ++j;
+            } else if (j < n && text.at(j) == '=') {
+                ++j;
+                while (j < n && isDigit(text.at(j)))
+                    ++j;
+            }
+            call.name = "S";
+            call.args = text.mid(i + 1, j - i - 1);
+            i = j;
+        } else if (isLetter(c)) {
+            qsizetype j = i + 1;
+            while (j < n && isDigit(text.at(j)))
+                ++j;
+            call.name = QByteArray(1, c).toUpper();
+            call.args = text.mid(i + 1, j - i - 1);
+            i = j;
+        } else {
+            return false;
+        }
+        calls->append(call);
+    }
+    return true;
+}
+
+} // namespace
+
+Phone::Phone(const ModelProfile &profile, QObject *parent)
+    : QObject(parent), model(profile)
+{
+    addAllCommands(table);
+    clock.start();
+    pumpTimer.setSingleShot(true);
+    pumpTimer.setTimerType(Qt::PreciseTimer);
+    connect(&pumpTimer, &QTimer::timeout, this, &Phone::pump);
+}
+
+void Phone::resetToDefaults()
+{
+    echoOn = true;
+    quietOn = false;
+    verboseOn = true;
+    cmeeMode = 0;
+}
+
+void Phone::script(const QByteArray &line, const QList<Timed> &parts, int times, Match match)
+{
+    scripts.append({line.trimmed().toUpper(), parts, times, match});
+}
+
+void Phone::script(const QByteArray &line, const QByteArray &bytes, int times, Match match)
+{
+    script(line, QList<Timed>{{bytes, 0}}, times, match);
+}
+
+void Phone::sendRaw(const QByteArray &bytes, int delayMs)
+{
+    enqueue(bytes, delayMs);
+}
+
+void Phone::injectIntoNextReply(const QByteArray &text, Placement where)
+{
+    injection = text;
+    injectionPlace = where;
+}
+
+void Phone::cutLine()
+{
+    queue.clear();
+    pumpTimer.stop();
+    lineBuffer.clear();
+    dataMode = false;
+    dataBuffer.clear();
+    emit lineCut();
+}
+
+void Phone::feed(const QByteArray &bytes)
+{
+    QByteArray echoed;
+    const bool echoing = echoOn && !silent;
+    for (char c : bytes) {
+        if (dataMode) {
+            if (c == CtrlZ || c == Esc) {
+                if (echoing && !echoed.isEmpty())
+                    enqueue(echoed, 0);
+                echoed.clear();
+                const QByteArray data = dataBuffer;
+                takeData(data, c == Esc);
+                continue;
+            }
+            dataBuffer.append(c);
+            if (echoing)
+                echoed.append(c);
+            continue;
+        }
+        if (c == '\r') {
+            if (echoing) {
+                echoed.append(c);
+                enqueue(echoed, 0);
+            }
+            echoed.clear();
+            const QByteArray line = lineBuffer;
+            lineBuffer.clear();
+            takeLine(line);
+            continue;
+        }
+        if (c == '\n')
+            continue;
+        if (c == Backspace) {
+            lineBuffer.chop(1);
+            if (echoing)
+                echoed.append(c);
+            continue;
+        }
+        lineBuffer.append(c);
+        if (echoing)
+            echoed.append(c);
+    }
+    if (!echoed.isEmpty())
+        enqueue(echoed, 0);
+}
+
+void Phone::takeLine(const QByteArray &line)
+{
+    received.append(line);
+    emit lineReceived(line);
+    if (silent)
+        return;
+
+    const QByteArray key = line.trimmed().toUpper();
+    for (qsizetype i = 0; i < scripts.size(); ++i) {
+        Script &s = scripts[i];
+        const bool hit = s.match == Match::Exact ? key == s.line : key.startsWith(s.line);
+        if (!hit)
+            continue;
+        const QList<Timed> parts = s.parts;
+        if (s.times > 0 && --s.times == 0)
+            scripts.removeAt(i);
+        int delay = replyDelayMs;
+        for (const Timed &part : parts) {
+            enqueue(part.bytes, delay + part.delayMs);
+            delay = 0;
+        }
+        return;
+    }
+
+    const qsizetype at = findAt(line);
+    if (at < 0) {
+        if (!key.isEmpty())
+            enqueue(frameFinal(Reply::error()), replyDelayMs);
+        return;
+    }
+    QList<Call> calls;
+    if (!splitCommands(line.mid(at + 2), line, &calls)) {
+        enqueue(frameFinal(Reply::error()), replyDelayMs);
+        return;
+    }
+    QList<Reply> replies;
+    Reply final = Reply::ok();
+    for (const Call &call : calls) {
+        std::optional<Reply> reply = model.cannedReply(call.name + call.args);
+        if (!reply) {
+            if (const Handler *handler = table.find(call.name))
+                reply = (*handler)(*this, call);
+            else
+                reply = Reply::error();
+        }
+        if (reply->result == Result::Ok) {
+            replies.append(*reply);
+            continue;
+        }
+        if (reply->result == Result::Prompt)
+            replies.append(Reply::ok(reply->lines));
+        final = *reply;
+        break;
+    }
+    if (final.result == Result::Verbatim) {
+        enqueue(final.verbatim, replyDelayMs);
+        return;
+    }
+    enqueue(applyInjection(replies, final), replyDelayMs);
+    if (final.result == Result::Prompt) {
+        dataMode = true;
+        dataBuffer.clear();
+        dataHandler = final.onData;
+    }
+}
+
+void Phone::takeData(const QByteArray &data, bool cancelled)
+{
+    dataMode = false;
+    dataBuffer.clear();
+    const DataHandler handler = std::move(dataHandler);
+    dataHandler = nullptr;
+    if (cancelled) {
+        enqueue(frameFinal(Reply::ok()), replyDelayMs);
+        return;
+    }
+    dataReceived.append(data);
+    if (silent)
+        return;
+    const Reply reply = handler ? handler(*this, data) : Reply::error();
+    if (reply.result == Result::Verbatim) {
+        enqueue(reply.verbatim, replyDelayMs);
+        return;
+    }
+    Reply final = reply;
+    final.lines.clear();
+    enqueue(applyInjection({Reply::ok(reply.lines)}, final), replyDelayMs);
+}
+
+QByteArray Phone::answer(const QByteArray &line)
+{
+    const qsizetype at = findAt(line);
+    QList<Call> calls;
+    if (at < 0 || !splitCommands(line.mid(at + 2), line, &calls))
+        return frameFinal(Reply::error());
+    QList<Reply> replies;
+    Reply final = Reply::ok();
+    for (const Call &call : calls) {
+        std::optional<Reply> reply = model.cannedReply(call.name + call.args);
+        if (!reply) {
+            const Handler *handler = table.find(call.name);
+            reply = handler ? (*handler)(*this, call) : Reply::error();
+        }
+        if (reply->result == Result::Ok) {
+            replies.append(*reply);
+            continue;
+        }
+        final = *reply;
+        break;
+    }
+    if (final.result == Result::Verbatim)
+        return final.verbatim;
+    return frame(replies, final);
+}
+
+QByteArray Phone::frameLines(const QList<QByteArray> &lines) const
+{
+    if (lines.isEmpty())
+        return {};
+    QByteArray out;
+    if (verboseOn) {
+        out += "\r\n";
+        for (qsizetype i = 0; i < lines.size(); ++i) {
+            out += lines.at(i);
+            out += "\r\n";
+        }
+    } else {
+        for (const QByteArray &line : lines) {
+            out += line;
+            out += "\r\n";
+        }
+    }
+    return out;
+}
+
+QByteArray Phone::frameFinal(const Reply &final) const
+{
+    if (final.result == Result::Prompt)
+        return verboseOn ? QByteArray("\r\n> ") : QByteArray("> ");
+    if (final.result == Result::CmsError)
+        return (verboseOn ? "\r\n+CMS ERROR: " : "+CMS ERROR: ") + QByteArray::number(final.code) + "\r\n";
+    if (final.result == Result::CmeError && cmeeMode > 0)
+        return (verboseOn ? "\r\n+CME ERROR: " : "+CME ERROR: ") + QByteArray::number(final.code) + "\r\n";
+    if (quietOn)
+        return {};
+    const bool ok = final.result == Result::Ok;
+    if (verboseOn)
+        return ok ? QByteArray("\r\nOK\r\n") : QByteArray("\r\nERROR\r\n");
+    return ok ? QByteArray("0\r") : QByteArray("4\r");
+}
+
+QByteArray Phone::frame(const QList<Reply> &replies, const Reply &final) const
+{
+    QByteArray out;
+    for (const Reply &reply : replies)
+        out += frameLines(reply.lines);
+    out += frameFinal(final);
+    return out;
+}
+
+QByteArray Phone::applyInjection(const QList<Reply> &replies, const Reply &final)
+{
+    const QByteArray text = injection;
+    injection.clear();
+    if (text.isEmpty())
+        return frame(replies, final);
+    switch (injectionPlace) {
+    case Placement::BeforeReply:
+        return text + frame(replies, final);
+    case Placement::AfterFinal:
+        return frame(replies, final) + text;
+    case Placement::Middle:
+        break;
+    }
+    // After the first information line, or before the final result.
+    QByteArray out;
+    bool placed = false;
+    for (const Reply &reply : replies) {
+        QByteArray block = frameLines(reply.lines);
+        if (!placed && !block.isEmpty()) {
+            const qsizetype firstEnd = block.indexOf("\r\n", verboseOn ? 2 : 0);
+            block.insert(firstEnd + 2, text);
+            placed = true;
+        }
+        out += block;
+    }
+    if (!placed)
+        out += text;
+    return out + frameFinal(final);
+}
+
+void Phone::enqueue(const QByteArray &bytes, int delayMs)
+{
+    if (bytes.isEmpty())
+        return;
+    queue.append({bytes, now() + std::max(0, delayMs)});
+    if (!pumpTimer.isActive())
+        pumpTimer.start(0);
+}
+
+void Phone::pump()
+{
+    const qint64 t = now();
+    while (!queue.isEmpty()) {
+        Item &head = queue.first();
+        const qint64 start = std::max(head.dueMs, busyUntilMs);
+        if (start > t) {
+            pumpTimer.start(int(start - t));
+            return;
+        }
+        qsizetype n = head.bytes.size();
+        if (chunkBytes > 0)
+            n = std::min<qsizetype>(n, chunkBytes);
+        else if (baudRate > 0)
+            n = std::min<qsizetype>(n, std::max(1, baudRate / 2000)); // what the line carries in 5 ms
+        const QByteArray slice = head.bytes.left(n);
+        head.bytes.remove(0, n);
+        const bool more = !head.bytes.isEmpty();
+        if (!more)
+            queue.removeFirst();
+        busyUntilMs = t;
+        if (baudRate > 0)
+            busyUntilMs += (n * 10000 + baudRate - 1) / baudRate;
+        if (chunkBytes > 0 && (more || !queue.isEmpty()))
+            busyUntilMs += chunkGapMs;
+        emit output(slice);
+    }
+}
+
+} // namespace PhoneSim

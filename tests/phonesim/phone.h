@@ -1,0 +1,165 @@
+#pragma once
+// The simulated phone: one phone of a chosen model, byte for byte as a
+// program sees it on the serial line.
+//
+// Bytes from the client go in through feed(); everything the phone says
+// comes out of the output() signal, paced to the chosen baud rate and after
+// the chosen reply delay. An endpoint (PtyEndpoint, TcpEndpoint) connects
+// the two to a pseudo-terminal or a TCP client; a test may also drive a
+// Phone directly. Everything is event driven in the caller's thread.
+//
+// What it speaks:
+//   - command lines "AT..." ended by CR, several commands per line
+//     ("ATE0+CSQ", "AT+CMEE=1;+CGMI"); text before the "AT" is ignored;
+//   - echo (ATE0/ATE1, on after start and ATZ), ATQ0/ATQ1, ATV0/ATV1;
+//   - result framing: "\r\n<line>\r\n...\r\n\r\nOK\r\n", "\r\nOK\r\n",
+//     "\r\nERROR\r\n", "\r\n+CME ERROR: n\r\n" (AT+CMEE=1; plain ERROR
+//     under AT+CMEE=0), "\r\n+CMS ERROR: n\r\n", the prompt "\r\n> ",
+//     after which data up to Ctrl-Z is taken (Esc cancels);
+//   - the commands of its CommandTable (command_sets.h) and the canned
+//     replies of its ModelProfile; anything else is "ERROR".
+// Faults for tests: silence, garbage and unsolicited text at any time, an
+// indication inside or right after the next reply, output split into small
+// chunks, and a cut line.
+
+#include "phonesim/command_table.h"
+#include "phonesim/model_profile.h"
+
+#include <QByteArray>
+#include <QElapsedTimer>
+#include <QHash>
+#include <QList>
+#include <QObject>
+#include <QTimer>
+
+namespace PhoneSim {
+
+class Phone : public QObject
+{
+    Q_OBJECT
+public:
+    explicit Phone(const ModelProfile &profile = ModelProfile::builtIn(QStringLiteral("s45")), QObject *parent = nullptr);
+
+    CommandTable &commands() { return table; }
+    ModelProfile &profile() { return model; }
+
+    // --- settings ---------------------------------------------------------
+    bool echo() const { return echoOn; }
+    void setEcho(bool on) { echoOn = on; }
+    bool quiet() const { return quietOn; }
+    void setQuiet(bool on) { quietOn = on; }
+    bool verbose() const { return verboseOn; }
+    void setVerbose(bool on) { verboseOn = on; }
+    int cmee() const { return cmeeMode; }
+    void setCmee(int mode) { cmeeMode = mode; }
+    // Output paced as a serial line of this speed (10 bits a byte); 0: at once.
+    void setBaudRate(int baud) { baudRate = baud; }
+    int baud() const { return baudRate; }
+    // Milliseconds between a command line's CR and the start of its reply.
+    void setReplyDelay(int ms) { replyDelayMs = ms; }
+    int replyDelay() const { return replyDelayMs; }
+    // The factory state: echo on, Q0, V1, CMEE 0 (ATZ and AT&F).
+    void resetToDefaults();
+    // Free-form state that command handlers keep between commands.
+    QByteArray var(const QByteArray &key, const QByteArray &fallback = {}) const { return vars.value(key, fallback); }
+    void setVar(const QByteArray &key, const QByteArray &value) { vars.insert(key, value); }
+
+    // --- scripted replies ---------------------------------------------------
+    struct Timed { QByteArray bytes; int delayMs = 0; };
+    enum class Match { Exact, Prefix };
+    // The next `times` command lines equal to (or starting with) `line`,
+    // compared without regard to case, get these bytes instead of the normal
+    // reply, each part `delayMs` after the previous one (the first after
+    // the reply delay). times < 0: every time.
+    void script(const QByteArray &line, const QList<Timed> &parts, int times = 1, Match match = Match::Exact);
+    void script(const QByteArray &line, const QByteArray &bytes, int times = 1, Match match = Match::Exact);
+    void clearScripts() { scripts.clear(); }
+
+    // --- faults -------------------------------------------------------------
+    // A silent phone reads everything and says nothing, not even the echo.
+    void setSilent(bool on) { silent = on; }
+    // Every output item is cut into chunks of `bytes` with `gapMs` between
+    // them; bytes <= 0 turns it off.
+    void setChunking(int bytes, int gapMs) { chunkBytes = bytes; chunkGapMs = gapMs; }
+    // Bytes that arrive on their own (garbage, an indication), `delayMs`
+    // after the output queued so far.
+    void sendRaw(const QByteArray &bytes, int delayMs = 0);
+    enum class Placement {
+        BeforeReply, // before the first line of the reply
+        Middle,      // after the reply's first information line (before the final result when it has none)
+        AfterFinal   // right after the final result, in the same output chunk
+    };
+    // Puts `text` (framed by the caller, e.g. "\r\n+CMTI: \"SM\",3\r\n") into the next reply.
+    void injectIntoNextReply(const QByteArray &text, Placement where);
+    // Ends the connection: the endpoint drops the client (TCP) or closes the
+    // terminal (pty). Pending output is discarded.
+    void cutLine();
+
+    // --- what happened ------------------------------------------------------
+    // Every command line received, in order, without its CR.
+    const QList<QByteArray> &receivedLines() const { return received; }
+    void clearReceived() { received.clear(); }
+    // Data lines received after a prompt, without the Ctrl-Z.
+    const QList<QByteArray> &receivedData() const { return dataReceived; }
+    bool outputPending() const { return !queue.isEmpty(); }
+
+    // --- the wire -----------------------------------------------------------
+    void feed(const QByteArray &bytes);
+
+    // Answers one command line as the phone would, without echo, pacing or
+    // faults (used by the tests of command handlers).
+    QByteArray answer(const QByteArray &line);
+
+signals:
+    void output(const QByteArray &chunk);
+    void lineReceived(const QByteArray &line);
+    void lineCut();
+
+private:
+    struct Item { QByteArray bytes; qint64 dueMs = 0; };
+    struct Script { QByteArray line; QList<Timed> parts; int times = 1; Match match = Match::Exact; };
+
+    void takeLine(const QByteArray &line);
+    void takeData(const QByteArray &data, bool cancelled);
+    Reply runLine(const QByteArray &commands, bool *promptLeft);
+    QByteArray frame(const QList<Reply> &replies, const Reply &final) const;
+    QByteArray frameFinal(const Reply &final) const;
+    QByteArray frameLines(const QList<QByteArray> &lines) const;
+    QByteArray applyInjection(const QList<Reply> &replies, const Reply &final);
+    void enqueue(const QByteArray &bytes, int delayMs);
+    void pump();
+    qint64 now() const { return clock.elapsed(); }
+
+    ModelProfile model;
+    CommandTable table;
+    QHash<QByteArray, QByteArray> vars;
+
+    bool echoOn = true;
+    bool quietOn = false;
+    bool verboseOn = true;
+    int cmeeMode = 0;
+    int baudRate = 0;
+    int replyDelayMs = 0;
+
+    bool silent = false;
+    int chunkBytes = 0;
+    int chunkGapMs = 0;
+    QByteArray injection;
+    Placement injectionPlace = Placement::AfterFinal;
+
+    QList<Script> scripts;
+    QByteArray lineBuffer;
+    bool dataMode = false;
+    QByteArray dataBuffer;
+    DataHandler dataHandler;
+
+    QList<QByteArray> received;
+    QList<QByteArray> dataReceived;
+
+    QList<Item> queue;
+    qint64 busyUntilMs = 0;
+    QElapsedTimer clock;
+    QTimer pumpTimer;
+};
+
+} // namespace PhoneSim

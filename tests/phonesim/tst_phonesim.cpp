@@ -1,0 +1,352 @@
+// The simulated phone on its own: what a client sees on the wire for each
+// command line, the faults it can play, and its two endpoints.
+
+#include "phonesim/model_profile.h"
+#include "phonesim/phone.h"
+#include "phonesim/pty_endpoint.h"
+#include "phonesim/tcp_endpoint.h"
+
+#include <QElapsedTimer>
+#include <QTcpSocket>
+#include <QtTest>
+
+#include <fcntl.h>
+#include <termios.h>
+#include <unistd.h>
+
+using namespace PhoneSim;
+
+namespace {
+
+// Feeds `bytes` and collects everything the phone says until its output
+// queue is empty.
+QByteArray exchange(Phone &phone, const QByteArray &bytes, int timeoutMs = 2000)
+{
+    QByteArray got;
+    const auto c = QObject::connect(&phone, &Phone::output, [&got](const QByteArray &b) { got += b; });
+    phone.feed(bytes);
+    if (!QTest::qWaitFor([&] { return !phone.outputPending(); }, timeoutMs))
+        qWarning("the phone did not finish its output");
+    QObject::disconnect(c);
+    return got;
+}
+
+} // namespace
+
+class tst_phonesim : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void framing_data();
+    void framing();
+    void errorCodesFollowCmee();
+    void numericAndQuietResults();
+    void promptTakesDataUpToCtrlZ();
+    void escCancelsData();
+    void scriptedRepliesTakePrecedenceAndRunOut();
+    void injectionPlacement_data();
+    void injectionPlacement();
+    void silentPhoneSaysNothing();
+    void chunkingSplitsOutput();
+    void baudRatePacesOutput();
+    void replyDelay();
+    void modelFileErrors_data();
+    void modelFileErrors();
+    void ptyEndpointServesAClient();
+    void ptyCutLineClosesTheTerminal();
+    void tcpEndpointServesOneClientAtATime();
+};
+
+void tst_phonesim::framing_data()
+{
+    QTest::addColumn<bool>("echo");
+    QTest::addColumn<QByteArray>("sent");
+    QTest::addColumn<QByteArray>("expected");
+
+    QTest::newRow("bare OK, echo on") << true << QByteArray("AT\r") << QByteArray("AT\r\r\nOK\r\n");
+    QTest::newRow("bare OK") << false << QByteArray("AT\r") << QByteArray("\r\nOK\r\n");
+    QTest::newRow("one line") << false << QByteArray("AT+CGMI\r") << QByteArray("\r\nSIEMENS\r\n\r\nOK\r\n");
+    QTest::newRow("lower case") << false << QByteArray("at+cgmm\r") << QByteArray("\r\nS45\r\n\r\nOK\r\n");
+    QTest::newRow("several lines") << false << QByteArray("ATI0\r")
+                                   << QByteArray("\r\nSIEMENS\r\nS45\r\nREVISION 21.00\r\n\r\nOK\r\n");
+    QTest::newRow("compound basic and extended") << false << QByteArray("ATE0+CSQ\r") << QByteArray("\r\n+CSQ: 15,99\r\n\r\nOK\r\n");
+    QTest::newRow("compound with semicolon") << false << QByteArray("AT+CMEE=1;+CGMR\r") << QByteArray("\r\n21\r\n\r\nOK\r\n");
+    QTest::newRow("echo switched off is still echoed") << true << QByteArray("ATE0\r") << QByteArray("ATE0\r\r\nOK\r\n");
+    QTest::newRow("unknown command") << false << QByteArray("AT+XYZZY\r") << QByteArray("\r\nERROR\r\n");
+    QTest::newRow("text before AT is ignored") << false << QByteArray("+++AT\r") << QByteArray("\r\nOK\r\n");
+    QTest::newRow("a line without AT") << false << QByteArray("+++\r") << QByteArray("\r\nERROR\r\n");
+    QTest::newRow("an empty line") << false << QByteArray("\r") << QByteArray();
+    QTest::newRow("LF after CR is ignored") << false << QByteArray("AT\r\n") << QByteArray("\r\nOK\r\n");
+    QTest::newRow("canned reply") << false << QByteArray("AT^SLNG?\r") << QByteArray("\r\n^SLNG: 1\r\n\r\nOK\r\n");
+    QTest::newRow("S register query") << false << QByteArray("ATS3?\r") << QByteArray("\r\n013\r\n\r\nOK\r\n");
+    QTest::newRow("voice dial") << false << QByteArray("ATD0123;\r") << QByteArray("\r\nOK\r\n");
+    QTest::newRow("query after set") << false << QByteArray("AT+CREG=2;+CREG?\r")
+                                     << QByteArray("\r\n+CREG: 2,1,\"1A2B\",\"3C4D\"\r\n\r\nOK\r\n");
+    QTest::newRow("operator as code") << false << QByteArray("AT+COPS=3,2;+COPS?\r") << QByteArray("\r\n+COPS: 0,2,\"22201\"\r\n\r\nOK\r\n");
+}
+
+void tst_phonesim::framing()
+{
+    QFETCH(bool, echo);
+    QFETCH(QByteArray, sent);
+    QFETCH(QByteArray, expected);
+    Phone phone;
+    phone.setEcho(echo);
+    QCOMPARE(exchange(phone, sent), expected);
+}
+
+void tst_phonesim::errorCodesFollowCmee()
+{
+    Phone phone;
+    phone.setEcho(false);
+    phone.profile().setCannedReply("+CPBS=\"FD\"", Reply::cme(3));
+    QCOMPARE(exchange(phone, "AT+CPBS=\"FD\"\r"), QByteArray("\r\nERROR\r\n"));
+    QCOMPARE(exchange(phone, "AT+CMEE=1\r"), QByteArray("\r\nOK\r\n"));
+    QCOMPARE(exchange(phone, "AT+CPBS=\"FD\"\r"), QByteArray("\r\n+CME ERROR: 3\r\n"));
+    // SMS errors do not depend on AT+CMEE.
+    QCOMPARE(exchange(phone, "AT+CMEE=0;+CMGF=1\r"), QByteArray("\r\n+CMS ERROR: 303\r\n"));
+    // An error stops the line: the command after it does not run.
+    QCOMPARE(exchange(phone, "AT+XYZ;+CMEE=1\r"), QByteArray("\r\nERROR\r\n"));
+    QCOMPARE(phone.cmee(), 0);
+}
+
+void tst_phonesim::numericAndQuietResults()
+{
+    Phone phone;
+    phone.setEcho(false);
+    QCOMPARE(exchange(phone, "ATV0\r"), QByteArray("0\r"));
+    QCOMPARE(exchange(phone, "AT+CGMI\r"), QByteArray("SIEMENS\r\n0\r"));
+    QCOMPARE(exchange(phone, "AT+BAD\r"), QByteArray("4\r"));
+    QCOMPARE(exchange(phone, "ATQ1V1\r"), QByteArray());
+    QCOMPARE(exchange(phone, "AT+CGMI\r"), QByteArray("\r\nSIEMENS\r\n"));
+    QCOMPARE(exchange(phone, "ATZ\r"), QByteArray("ATZ\r\r\nOK\r\n").mid(4)); // no echo of its own line: echo was off
+    QCOMPARE(exchange(phone, "AT\r"), QByteArray("AT\r\r\nOK\r\n"));           // ATZ turned echo back on
+}
+
+void tst_phonesim::promptTakesDataUpToCtrlZ()
+{
+    Phone phone;
+    phone.setEcho(false);
+    QCOMPARE(exchange(phone, "AT+CMGS=23\r"), QByteArray("\r\n> "));
+    QCOMPARE(exchange(phone, "0011000B913943101932F40000AA0AE8329BFD4697D9EC37\x1a"), QByteArray("\r\n+CMGS: 1\r\n\r\nOK\r\n"));
+    QCOMPARE(phone.receivedData().value(0), QByteArray("0011000B913943101932F40000AA0AE8329BFD4697D9EC37"));
+    // The data may come in pieces, and an odd-length PDU is refused.
+    QCOMPARE(exchange(phone, "AT+CMGW=5\r"), QByteArray("\r\n> "));
+    QCOMPARE(exchange(phone, "ABC"), QByteArray());
+    QCOMPARE(exchange(phone, "\x1a"), QByteArray("\r\n+CMS ERROR: 304\r\n"));
+    // After the data the phone reads commands again.
+    QCOMPARE(exchange(phone, "AT\r"), QByteArray("\r\nOK\r\n"));
+}
+
+void tst_phonesim::escCancelsData()
+{
+    Phone phone;
+    phone.setEcho(false);
+    QCOMPARE(exchange(phone, "AT+CMGS=5\r"), QByteArray("\r\n> "));
+    QCOMPARE(exchange(phone, "0011\x1b"), QByteArray("\r\nOK\r\n"));
+    QVERIFY(phone.receivedData().isEmpty());
+}
+
+void tst_phonesim::scriptedRepliesTakePrecedenceAndRunOut()
+{
+    Phone phone;
+    phone.setEcho(false);
+    phone.script("AT+CGMI", "\r\nNOKIA\r\n\r\nOK\r\n", 2);
+    phone.script("AT+CPBR=", "\r\n+CPBR: 1,\"1\",129,\"ERROR\"\r\n\r\nOK\r\n", -1, Phone::Match::Prefix);
+    QCOMPARE(exchange(phone, "at+cgmi\r"), QByteArray("\r\nNOKIA\r\n\r\nOK\r\n"));
+    QCOMPARE(exchange(phone, "AT+CGMI\r"), QByteArray("\r\nNOKIA\r\n\r\nOK\r\n"));
+    QCOMPARE(exchange(phone, "AT+CGMI\r"), QByteArray("\r\nSIEMENS\r\n\r\nOK\r\n"));
+    for (int i = 0; i < 3; ++i)
+        QCOMPARE(exchange(phone, "AT+CPBR=1,250\r"), QByteArray("\r\n+CPBR: 1,\"1\",129,\"ERROR\"\r\n\r\nOK\r\n"));
+    QCOMPARE(phone.receivedLines().size(), 6);
+}
+
+void tst_phonesim::injectionPlacement_data()
+{
+    QTest::addColumn<QByteArray>("command");
+    QTest::addColumn<int>("place");
+    QTest::addColumn<QByteArray>("expected");
+    const QByteArray urc = "\r\n+CMTI: \"SM\",3\r\n";
+
+    QTest::newRow("before") << QByteArray("AT+CGMI\r") << int(Phone::Placement::BeforeReply)
+                            << QByteArray(urc + "\r\nSIEMENS\r\n\r\nOK\r\n");
+    QTest::newRow("middle of several lines") << QByteArray("ATI0\r") << int(Phone::Placement::Middle)
+                                             << QByteArray("\r\nSIEMENS\r\n" + urc + "S45\r\nREVISION 21.00\r\n\r\nOK\r\n");
+    QTest::newRow("middle of one line") << QByteArray("AT+CGMI\r") << int(Phone::Placement::Middle)
+                                        << QByteArray("\r\nSIEMENS\r\n" + urc + "\r\nOK\r\n");
+    QTest::newRow("middle of a bare OK") << QByteArray("AT\r") << int(Phone::Placement::Middle) << QByteArray(urc + "\r\nOK\r\n");
+    QTest::newRow("after the final result") << QByteArray("AT+CGMI\r") << int(Phone::Placement::AfterFinal)
+                                            << QByteArray("\r\nSIEMENS\r\n\r\nOK\r\n" + urc);
+}
+
+void tst_phonesim::injectionPlacement()
+{
+    QFETCH(QByteArray, command);
+    QFETCH(int, place);
+    QFETCH(QByteArray, expected);
+    Phone phone;
+    phone.setEcho(false);
+    QList<QByteArray> chunks;
+    connect(&phone, &Phone::output, this, [&chunks](const QByteArray &b) { chunks.append(b); });
+    phone.injectIntoNextReply("\r\n+CMTI: \"SM\",3\r\n", Phone::Placement(place));
+    phone.feed(command);
+    QTRY_VERIFY(!phone.outputPending());
+    QCOMPARE(chunks.size(), 1); // one chunk: the indication travels with the reply
+    QCOMPARE(chunks.first(), expected);
+    chunks.clear();
+    QCOMPARE(exchange(phone, "AT\r"), QByteArray("\r\nOK\r\n")); // only the next reply
+}
+
+void tst_phonesim::silentPhoneSaysNothing()
+{
+    Phone phone;
+    phone.setSilent(true);
+    QCOMPARE(exchange(phone, "AT\r", 100), QByteArray());
+    QCOMPARE(phone.receivedLines(), QList<QByteArray>{"AT"});
+    phone.setSilent(false);
+    QCOMPARE(exchange(phone, "AT\r"), QByteArray("AT\r\r\nOK\r\n"));
+}
+
+void tst_phonesim::chunkingSplitsOutput()
+{
+    Phone phone;
+    phone.setEcho(false);
+    phone.setChunking(4, 5);
+    QList<QByteArray> chunks;
+    QList<qint64> times;
+    QElapsedTimer clock;
+    clock.start();
+    connect(&phone, &Phone::output, this, [&](const QByteArray &b) {
+        chunks.append(b);
+        times.append(clock.elapsed());
+    });
+    phone.feed("AT+CGMI\r");
+    QTRY_VERIFY(!phone.outputPending());
+    QCOMPARE(chunks, (QList<QByteArray>{"\r\nSI", "EMEN", "S\r\n\r", "\nOK\r", "\n"}));
+    QVERIFY(times.last() - times.first() >= 4 * 5);
+}
+
+void tst_phonesim::baudRatePacesOutput()
+{
+    // 600 bytes at 9600 bit/s (10 bits a byte) take 625 ms on the line.
+    Phone phone;
+    phone.setEcho(false);
+    phone.setBaudRate(9600);
+    QByteArray got;
+    int chunks = 0;
+    connect(&phone, &Phone::output, this, [&](const QByteArray &b) { got += b; ++chunks; });
+    QElapsedTimer clock;
+    clock.start();
+    phone.sendRaw(QByteArray(600, 'x'));
+    QTRY_COMPARE_WITH_TIMEOUT(got.size(), 600, 3000);
+    QVERIFY2(clock.elapsed() >= 580, qPrintable(QString::number(clock.elapsed())));
+    QVERIFY(chunks > 10);
+}
+
+void tst_phonesim::replyDelay()
+{
+    Phone phone;
+    phone.setEcho(true);
+    phone.setReplyDelay(150);
+    QByteArray got;
+    connect(&phone, &Phone::output, this, [&](const QByteArray &b) { got += b; });
+    QElapsedTimer clock;
+    clock.start();
+    phone.feed("AT\r");
+    QTRY_COMPARE(got, QByteArray("AT\r")); // the echo comes at once
+    QVERIFY(clock.elapsed() < 100);
+    QTRY_COMPARE(got, QByteArray("AT\r\r\nOK\r\n"));
+    QVERIFY(clock.elapsed() >= 145);
+}
+
+void tst_phonesim::modelFileErrors_data()
+{
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<bool>("valid");
+    QTest::newRow("good") << QByteArray("[identity]\nmodel = X\n[replies]\n+A => B\n") << true;
+    QTest::newRow("comments and CR LF") << QByteArray("# c\r\n[identity]\r\nmodel = X\r\n") << true;
+    QTest::newRow("identity without =") << QByteArray("[identity]\nmodel X\n") << false;
+    QTest::newRow("reply without arrow") << QByteArray("[replies]\n+A B\n") << false;
+    QTest::newRow("outside a section") << QByteArray("model = X\n") << false;
+}
+
+void tst_phonesim::modelFileErrors()
+{
+    QFETCH(QByteArray, text);
+    QFETCH(bool, valid);
+    QString error;
+    const auto profile = ModelProfile::parse(text, QStringLiteral("t"), &error);
+    QCOMPARE(profile.has_value(), valid);
+    QCOMPARE(error.isEmpty(), valid);
+}
+
+void tst_phonesim::ptyEndpointServesAClient()
+{
+    QVERIFY(ModelProfile::builtInNames().contains(QStringLiteral("s45")));
+    Phone phone;
+    PtyEndpoint pty(phone);
+    QVERIFY2(pty.isOpen(), qPrintable(pty.errorString()));
+    QVERIFY(pty.slavePath().startsWith(QLatin1String("/dev/pts/")));
+
+    const int fd = ::open(pty.slavePath().toLocal8Bit().constData(), O_RDWR | O_NOCTTY | O_NONBLOCK);
+    QVERIFY(fd >= 0);
+    QCOMPARE(::write(fd, "AT+CGMM\r", 8), ssize_t(8));
+    QByteArray got;
+    QTRY_VERIFY([&] {
+        char buffer[256];
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n > 0)
+            got.append(buffer, n);
+        return got.endsWith("OK\r\n");
+    }());
+    QCOMPARE(got, QByteArray("AT+CGMM\r\r\nS45\r\n\r\nOK\r\n"));
+    ::close(fd);
+}
+
+void tst_phonesim::ptyCutLineClosesTheTerminal()
+{
+    Phone phone;
+    PtyEndpoint pty(phone);
+    QVERIFY(pty.isOpen());
+    const int fd = ::open(pty.slavePath().toLocal8Bit().constData(), O_RDWR | O_NOCTTY | O_NONBLOCK);
+    QVERIFY(fd >= 0);
+    phone.cutLine();
+    QVERIFY(!pty.isOpen());
+    char buffer[16];
+    QTRY_VERIFY(::read(fd, buffer, sizeof buffer) == 0 || errno == EIO);
+    ::close(fd);
+}
+
+void tst_phonesim::tcpEndpointServesOneClientAtATime()
+{
+    Phone phone;
+    phone.setEcho(false);
+    TcpEndpoint tcp(phone, 0);
+    QVERIFY(tcp.isListening());
+    QTcpSocket first;
+    first.connectToHost(QHostAddress::LocalHost, tcp.port());
+    QVERIFY(first.waitForConnected(2000));
+    QTRY_VERIFY(tcp.hasClient());
+
+    QTcpSocket second;
+    second.connectToHost(QHostAddress::LocalHost, tcp.port());
+    QTRY_COMPARE(second.state(), QAbstractSocket::UnconnectedState);
+
+    first.write("AT+CGSN\r");
+    QByteArray got;
+    QTRY_VERIFY((got += first.readAll()).endsWith("OK\r\n"));
+    QCOMPARE(got, QByteArray("\r\n350066012345671\r\n\r\nOK\r\n"));
+
+    phone.cutLine();
+    QTRY_COMPARE(first.state(), QAbstractSocket::UnconnectedState);
+    QTcpSocket third;
+    third.connectToHost(QHostAddress::LocalHost, tcp.port());
+    QVERIFY(third.waitForConnected(2000));
+    third.write("AT\r");
+    QByteArray again;
+    QTRY_VERIFY((again += third.readAll()).endsWith("OK\r\n"));
+}
+
+QTEST_GUILESS_MAIN(tst_phonesim)
+#include "tst_phonesim.moc"

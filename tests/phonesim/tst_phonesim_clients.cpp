@@ -1,0 +1,204 @@
+// The simulated phone against AT clients no one here wrote: Debian's gammu
+// and gsm-utils' gsmctl must identify it without complaint, on a
+// pseudo-terminal of its own and over a socat pair of pseudo-terminals.
+// Each check is skipped when its program is not installed.
+
+#include "test_support.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+// A phonesim program run for one test; ended (by its own handle) when the
+// test is done.
+class SimulatedPhone
+{
+public:
+    ~SimulatedPhone()
+    {
+        if (process.state() != QProcess::NotRunning) {
+            process.kill();
+            process.waitForFinished(2000);
+        }
+    }
+
+    // Starts phonesim with `args`; returns the device a client opens (the
+    // path from its first output line), empty on failure.
+    QString start(const QStringList &args)
+    {
+        process.start(TestSupport::buildFile(QStringLiteral("tests/phonesim/phonesim")), args);
+        if (!process.waitForStarted(5000))
+            return {};
+        if (!QTest::qWaitFor([&] { return process.canReadLine(); }, 5000))
+            return {};
+        const QString line = QString::fromLocal8Bit(process.readLine()).trimmed();
+        return line.section(u' ', 1);
+    }
+
+    QProcess process;
+};
+
+// A socat pair of linked pseudo-terminals, "a" and "b" in `dir`.
+class SocatPair
+{
+public:
+    ~SocatPair()
+    {
+        if (process.state() != QProcess::NotRunning) {
+            process.kill();
+            process.waitForFinished(2000);
+        }
+    }
+
+    bool start(const QString &dir)
+    {
+        a = dir + QStringLiteral("/a");
+        b = dir + QStringLiteral("/b");
+        process.start(QStringLiteral("socat"), {QStringLiteral("pty,raw,echo=0,link=") + a, QStringLiteral("pty,raw,echo=0,link=") + b});
+        return process.waitForStarted(5000)
+            && QTest::qWaitFor([&] { return QFile::exists(a) && QFile::exists(b); }, 5000);
+    }
+
+    QProcess process;
+    QString a;
+    QString b;
+};
+
+struct ClientRun {
+    int exitCode = -1;
+    QString output;
+};
+
+ClientRun runClient(const QString &program, const QStringList &args, const QProcessEnvironment &env = QProcessEnvironment::systemEnvironment())
+{
+    QProcess client;
+    client.setProcessEnvironment(env);
+    client.setProcessChannelMode(QProcess::MergedChannels);
+    client.start(program, args);
+    ClientRun run;
+    if (!client.waitForStarted(5000))
+        return run;
+    if (!client.waitForFinished(60000)) {
+        client.kill();
+        client.waitForFinished(2000);
+        return run;
+    }
+    run.exitCode = client.exitStatus() == QProcess::NormalExit ? client.exitCode() : -1;
+    run.output = QString::fromLocal8Bit(client.readAll());
+    return run;
+}
+
+} // namespace
+
+class tst_phonesim_clients : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void gammuIdentify_data();
+    void gammuIdentify();
+    void gsmctl_data();
+    void gsmctl();
+
+private:
+    // Starts the phone on its own pseudo-terminal or behind a socat pair
+    // and returns the device the client opens.
+    QString startPhone(bool overSocat, SimulatedPhone &phone, SocatPair &pair, const QString &dir);
+};
+
+QString tst_phonesim_clients::startPhone(bool overSocat, SimulatedPhone &phone, SocatPair &pair, const QString &dir)
+{
+    if (!overSocat)
+        return phone.start({QStringLiteral("--pty")});
+    if (!pair.start(dir))
+        return {};
+    if (phone.start({QStringLiteral("--device"), pair.a}).isEmpty())
+        return {};
+    return pair.b;
+}
+
+void tst_phonesim_clients::gammuIdentify_data()
+{
+    QTest::addColumn<bool>("overSocat");
+    QTest::newRow("own pseudo-terminal") << false;
+    QTest::newRow("socat pair") << true;
+}
+
+void tst_phonesim_clients::gammuIdentify()
+{
+    QFETCH(bool, overSocat);
+    if (QStandardPaths::findExecutable(QStringLiteral("gammu")).isEmpty())
+        QSKIP("gammu is not installed");
+    if (overSocat && QStandardPaths::findExecutable(QStringLiteral("socat")).isEmpty())
+        QSKIP("socat is not installed");
+
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    SimulatedPhone phone;
+    SocatPair pair;
+    const QString device = startPhone(overSocat, phone, pair, dir.path());
+    QVERIFY2(!device.isEmpty(), "the simulated phone did not start");
+
+    const QString config = dir.filePath(QStringLiteral("gammurc"));
+    QFile file(config);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(QStringLiteral("[gammu]\ndevice = %1\nconnection = at115200\n").arg(device).toLocal8Bit());
+    file.close();
+
+    const ClientRun run = runClient(QStringLiteral("gammu"), {QStringLiteral("-c"), config, QStringLiteral("identify")});
+    QVERIFY2(run.exitCode == 0, qPrintable(run.output));
+    QVERIFY2(run.output.contains(QRegularExpression(QStringLiteral("Manufacturer\\s*:\\s*Siemens"))), qPrintable(run.output));
+    QVERIFY2(run.output.contains(QRegularExpression(QStringLiteral("Model\\s*:\\s*S45"))), qPrintable(run.output));
+    QVERIFY2(run.output.contains(QRegularExpression(QStringLiteral("IMEI\\s*:\\s*350066012345671"))), qPrintable(run.output));
+    QVERIFY2(run.output.contains(QRegularExpression(QStringLiteral("SIM IMSI\\s*:\\s*222015501234567"))), qPrintable(run.output));
+}
+
+void tst_phonesim_clients::gsmctl_data()
+{
+    QTest::addColumn<bool>("overSocat");
+    QTest::addColumn<QString>("what");
+    QTest::addColumn<QStringList>("expected");
+    const QStringList me = {QStringLiteral("<ME0>  Manufacturer: SIEMENS"), QStringLiteral("<ME1>  Model: S45"),
+                            QStringLiteral("<ME2>  Revision: 21"), QStringLiteral("<ME3>  Serial Number: 350066012345671")};
+    QTest::newRow("ME") << false << QStringLiteral("ME") << me;
+    QTest::newRow("ME over socat") << true << QStringLiteral("ME") << me;
+    QTest::newRow("ALL") << false << QStringLiteral("ALL")
+                         << (me + QStringList{QStringLiteral("<FUN>  Functionality Level: 1"), QStringLiteral("<PIN0> READY"),
+                                              QStringLiteral("<BATT1>  80"), QStringLiteral("<SIG0>  15"), QStringLiteral("<SCA0>  +393359609600"),
+                                              QStringLiteral("<CURROP0>  Long name: 'I TIM'")});
+}
+
+void tst_phonesim_clients::gsmctl()
+{
+    QFETCH(bool, overSocat);
+    QFETCH(QString, what);
+    QFETCH(QStringList, expected);
+    if (QStandardPaths::findExecutable(QStringLiteral("gsmctl")).isEmpty())
+        QSKIP("gsmctl (gsm-utils) is not installed");
+    if (overSocat && QStandardPaths::findExecutable(QStringLiteral("socat")).isEmpty())
+        QSKIP("socat is not installed");
+
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    SimulatedPhone phone;
+    SocatPair pair;
+    const QString device = startPhone(overSocat, phone, pair, dir.path());
+    QVERIFY2(!device.isEmpty(), "the simulated phone did not start");
+
+    // gsmctl toggles DTR when it opens the device, which a pseudo-terminal
+    // refuses; the preload library lets that succeed as on a real port.
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("LD_PRELOAD"), TestSupport::buildFile(QStringLiteral("tests/phonesim/libphonesim_modem_lines.so")));
+    const ClientRun run = runClient(QStringLiteral("gsmctl"), {QStringLiteral("-d"), device, what}, env);
+    QVERIFY2(run.exitCode == 0, qPrintable(run.output));
+    for (const QString &line : expected)
+        QVERIFY2(run.output.contains(line), qPrintable(line + QStringLiteral(" missing in:\n") + run.output));
+}
+
+QTEST_GUILESS_MAIN(tst_phonesim_clients)
+#include "tst_phonesim_clients.moc"
