@@ -1,0 +1,42 @@
+#include "startup/language_choice.h"
+
+#include "link/app_settings.h"
+#include "link/string_table.h"
+
+namespace Startup {
+
+namespace {
+
+bool isLanguage(int language)
+{
+    return language >= 0 && language < StringTable::LanguageCount;
+}
+
+} // namespace
+
+bool LanguageMustBeAsked()
+{
+    return !isLanguage(AppSettings.Language);
+}
+
+int PreselectedLanguage()
+{
+    const int stored = AppSettings.Language;
+    return isLanguage(stored) ? stored : 0;
+}
+
+void StoreLanguage(int language)
+{
+    if (!isLanguage(language))
+        language = 0;
+    Modulo1::SaveAppSetting(SettingsKeys::General, QStringLiteral("Language"), QString::number(language));
+    AppSettings.Language = quint8(language);
+    LangBase = StringTable::BaseOf(language);
+}
+
+void ApplyStoredLanguage()
+{
+    LangBase = AppSettings.Language * 1000 + 1;
+}
+
+} // namespace Startup
