@@ -3,8 +3,7 @@
 #include "link/hex_codec.h"
 #include "platform/cp1252.h"
 
-#include <QTimeZone>
-
+#include <algorithm>
 #include <functional>
 #include <optional>
 

@@ -35,7 +35,7 @@ void DataToSystemTime(const QDateTime &value, SystemTime &fields);
 // that form no date leave `value` as it is.
 void SystemTimeToData(const SystemTime &fields, QDateTime &value);
 
-// The wall-clock date and time of the input (its own time spec is ignored)
+// The wall-clock date and time of the input (whatever zone it is tagged with)
 // taken as local time and converted to UTC, or taken as UTC and converted to
 // local time. The offset is the one in force at that date, daylight saving
 // included, whatever the date of today: a summer date converted in winter

@@ -60,7 +60,7 @@ private slots:
         QCOMPARE(ModuloConv::LocaleInUTC(winter).time(), QTime(11, 0));
         QCOMPARE(ModuloConv::UTCInLocale(summer).time(), QTime(14, 0));
         QCOMPARE(ModuloConv::UTCInLocale(winter).time(), QTime(13, 0));
-        // Only the wall-clock fields count, whatever the value's own spec.
+        // Only the wall-clock fields count, whatever zone the value is tagged with.
         const QDateTime tagged(QDate(2005, 7, 1), QTime(12, 0), Qt::UTC);
         QCOMPARE(ModuloConv::LocaleInUTC(tagged).time(), QTime(10, 0));
         QVERIFY(!ModuloConv::LocaleInUTC(QDateTime()).isValid());
