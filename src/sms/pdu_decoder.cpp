@@ -257,7 +257,8 @@ bool decode(SmsRecord &r, const QString &pdu, int &end)
         return false;
     const int udl = o.at(i);
     r.Lunghezza = qint16(udl);
-    const int u = i + 1;
+    // An empty message: the length octet 00 passed over was the last one.
+    const int u = qMin(i + 1, o.size());
     const TextCoding coding = codingOf(r.DCS);
     end = u + (coding == TextCoding::Gsm7 ? (udl * 7 + 7) / 8 : udl);
 

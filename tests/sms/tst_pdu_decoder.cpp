@@ -129,6 +129,7 @@ private slots:
         deliver("8-bit bounded by the length", deliverHead("04", "04") + "01414243", 1, "A", 4);
         deliver("length octet FF passed over", deliverHead("04", "00") + "FF02EF35", 2, "ok");
         deliver("empty message", deliverHead("04", "00") + "00", 0, "");
+        deliver("empty UCS2 message", deliverHead("04", "08") + "00", 0, "", 8);
         deliver("element of length 5 passed over, 16-bit reference behind it",
                 deliverHead("44", "04") + "0F0D0005AABBCCDDEE08041234030141", 15, "A", 4, 4660, 3, 1);
         deliver("header without concatenation", deliverHead("44", "04") + "06032401004142", 6, "AB",
