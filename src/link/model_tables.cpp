@@ -69,9 +69,7 @@ void InitTables()
 
 QString AppNameOf(int model)
 {
-    if (AppNames.size() != ModelCount)
-        FillAppNames();
-    return model >= 0 && model < ModelCount ? AppNames.at(model) : QString();
+    return model >= 0 && model < ModelCount && model < AppNames.size() ? AppNames.at(model) : QString();
 }
 
 QString AppName() { return AppNameOf(PhoneModel); }

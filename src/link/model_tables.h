@@ -31,8 +31,14 @@ inline const QStringList PhoneModelList = {
 
 // The application title of each model ("Marenta S45"): the name under which
 // the model's settings are stored and the title of the message boxes.
-// Filled by Modulo1::FillAppNames (Modulo1::LoadSettings runs it first).
-inline QStringList AppNames;
+// Filled from the start; Modulo1::FillAppNames (the first step of
+// Modulo1::LoadSettings) writes them again.
+inline QStringList AppNames = [] {
+    QStringList names;
+    for (const QString &model : PhoneModelList)
+        names << QStringLiteral("Marenta ") + model;
+    return names;
+}();
 
 // Start-up tables, built by Modulo1::InitTables.
 // The capacity a phonebook memory is given when it is emptied.

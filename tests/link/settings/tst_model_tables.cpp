@@ -120,6 +120,21 @@ private slots:
         QCOMPARE(int(DefaultPbCapacity.at(model)), capacity);
     }
 
+    // Message box titles may be asked for before the settings are loaded.
+    void initTestCase()
+    {
+        QCOMPARE(AppNames.size(), ModelCount);
+        QCOMPARE(Modulo1::AppName(), QStringLiteral("Marenta D25"));
+    }
+
+    void emptiedNamesGiveNoTitle()
+    {
+        AppNames.clear();
+        QCOMPARE(Modulo1::AppNameOf(5), QString());
+        Modulo1::FillAppNames();
+        QCOMPARE(Modulo1::AppNameOf(5), QStringLiteral("Marenta S45"));
+    }
+
     void notSupportedHasNoAppName()
     {
         PhoneModel = ModelNotSupported;
