@@ -1,0 +1,318 @@
+// The main window's design: its controls, panels and status bar, as they
+// stand before the load handler runs.
+#include "shell/ui/frm_main.h"
+
+#include "shell/main_layout.h"
+#include "shell/ui/drawn_icons.h"
+
+#include <QCheckBox>
+#include <QEvent>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSlider>
+#include <QStatusBar>
+#include <QTextEdit>
+#include <QTimer>
+#include <QToolBar>
+#include <QTreeWidget>
+
+namespace {
+
+// The designed sizes, in pixels.
+constexpr int DesignWidth = 820;
+constexpr int DesignHeight = 580;
+constexpr int DesignTreeWidth = 200;
+constexpr int SignalBoxHeight = 110;
+constexpr int DetailPaneHeight = 150;
+
+QTreeWidget *newList(QWidget *parent, const char *name)
+{
+    auto *list = new QTreeWidget(parent);
+    list->setObjectName(QString::fromLatin1(name));
+    list->setRootIsDecorated(false);
+    list->setUniformRowHeights(true);
+    list->setAlternatingRowColors(true);
+    list->setAllColumnsShowFocus(true);
+    list->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    list->header()->setStretchLastSection(true);
+    return list;
+}
+
+QLabel *newLabel(QWidget *parent, const QString &name)
+{
+    auto *label = new QLabel(parent);
+    label->setObjectName(name);
+    return label;
+}
+
+QLineEdit *newField(QWidget *parent, const char *name, int chars)
+{
+    auto *field = new QLineEdit(parent);
+    field->setObjectName(QString::fromLatin1(name));
+    field->setAlignment(Qt::AlignCenter);
+    field->setMaxLength(chars);
+    field->setFixedWidth(field->fontMetrics().horizontalAdvance(QString(chars + 2, u'0')) + 8);
+    return field;
+}
+
+} // namespace
+
+frmMain::frmMain(QWidget *parent) : QMainWindow(parent)
+{
+    setObjectName(QStringLiteral("frmMain"));
+    setWindowTitle(QStringLiteral("Marenta D25 vX.Y"));
+    setWindowIcon(DrawnIcons::treeImage(28));
+    resize(DesignWidth, DesignHeight);
+
+    Sleep = new QTimer(this);
+    Sleep->setObjectName(QStringLiteral("Sleep"));
+    Sleep->setSingleShot(false);
+    connect(Sleep, &QTimer::timeout, this, &frmMain::Sleep_Timer);
+
+    buildToolbar();
+    buildContentArea();
+    buildStatusBar();
+    buildMenus();
+}
+
+frmMain::~frmMain() = default;
+
+void frmMain::buildContentArea()
+{
+    content_ = new QWidget(this);
+    content_->setObjectName(QStringLiteral("content"));
+    setCentralWidget(content_);
+
+    D25Tree = new QTreeWidget(content_);
+    D25Tree->setObjectName(QStringLiteral("D25Tree"));
+    D25Tree->setHeaderHidden(true);
+    D25Tree->setSelectionMode(QAbstractItemView::SingleSelection);
+    D25Tree->setUniformRowHeights(true);
+    D25Tree->setIndentation(18);
+    D25Tree->setIconSize(QSize(16, 16));
+    D25Tree->resize(DesignTreeWidth, 400);
+    connectTree();
+
+    Splitter = new QWidget(content_);
+    Splitter->setObjectName(QStringLiteral("Splitter"));
+    Splitter->setCursor(Qt::SplitHCursor);
+    Splitter->setAutoFillBackground(true);
+    Splitter->installEventFilter(this);
+
+    List1 = newList(content_, "List1");
+    List1->setHeaderLabels({QString()});
+
+    SignalBox = new QFrame(content_);
+    SignalBox->setObjectName(QStringLiteral("SignalBox"));
+    static_cast<QFrame *>(SignalBox)->setFrameShape(QFrame::StyledPanel);
+    SignalBox->setAutoFillBackground(true);
+    SignalBox->setBackgroundRole(QPalette::Base);
+    SignalBox->resize(300, SignalBoxHeight);
+    SignalBox->hide();
+
+    txtSMS = new QTextEdit(content_);
+    txtSMS->setObjectName(QStringLiteral("txtSMS"));
+    txtSMS->setReadOnly(true);
+    txtSMS->hide();
+
+    // Network selection: the available and the preferred networks side by side.
+    frameReti = new QGroupBox(content_);
+    frameReti->setObjectName(QStringLiteral("frameReti"));
+    ListaRetiDisp = newList(frameReti, "ListaRetiDisp");
+    ListaRetiPref = newList(frameReti, "ListaRetiPref");
+    ListaRetiDisp->move(8, 20);
+    ListaRetiPref->move(8, 20);
+    frameReti->hide();
+
+    // Contact details: nine captions with their values, in three columns.
+    frameRI = new QGroupBox(content_);
+    frameRI->setObjectName(QStringLiteral("frameRI"));
+    frameRI->resize(400, DetailPaneHeight);
+    auto *details = new QGridLayout(frameRI);
+    details->setHorizontalSpacing(10);
+    details->setVerticalSpacing(6);
+    for (int i = 0; i < 9; ++i) {
+        labRIDet[i] = newLabel(frameRI, QStringLiteral("labRIDet(%1)").arg(i));
+        labRIDet[i]->setForegroundRole(QPalette::PlaceholderText);
+        labRI[i] = newLabel(frameRI, QStringLiteral("labRI(%1)").arg(i));
+        labRI[i]->setText(QStringLiteral("-"));
+        labRI[i]->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        details->addWidget(labRIDet[i], i % 3, (i / 3) * 2, Qt::AlignRight);
+        details->addWidget(labRI[i], i % 3, (i / 3) * 2 + 1);
+        details->setColumnStretch((i / 3) * 2 + 1, 1);
+    }
+    frameRI->hide();
+
+    // Ring tones: melody and volume, vibration, and the custom ring tone.
+    frameMidi = new QGroupBox(content_);
+    frameMidi->setObjectName(QStringLiteral("frameMidi"));
+    auto *midi = new QGridLayout(frameMidi);
+    midi->setContentsMargins(16, 16, 16, 16);
+    midi->setVerticalSpacing(10);
+    for (int i = 1; i <= 4; ++i)
+        labMel[i] = newLabel(frameMidi, QStringLiteral("labMel(%1)").arg(i));
+    QFont heading = labMel[1]->font();
+    heading.setBold(true);
+    labMel[1]->setFont(heading);
+    labMel[2]->setFont(heading);
+    sldMidi = new QSlider(Qt::Horizontal, frameMidi);
+    sldMidi->setObjectName(QStringLiteral("sldMidi"));
+    auto *volume = new QSlider(Qt::Horizontal, frameMidi);
+    volume->setObjectName(QStringLiteral("sldVol"));
+    volume->setRange(0, 4);
+    chkVib = new QCheckBox(frameMidi);
+    chkVib->setObjectName(QStringLiteral("chkVib"));
+    pSetMidi = new QPushButton(frameMidi);
+    pSetMidi->setObjectName(QStringLiteral("pSetMidi"));
+    Command1 = new QPushButton(frameMidi);
+    Command1->setObjectName(QStringLiteral("Command1"));
+    Command1->setIcon(DrawnIcons::treeImage(10));
+    midi->addWidget(labMel[1], 0, 0, 1, 3);
+    midi->addWidget(labMel[3], 1, 0);
+    midi->addWidget(sldMidi, 1, 1);
+    midi->addWidget(Command1, 1, 2);
+    midi->addWidget(labMel[4], 2, 0);
+    midi->addWidget(volume, 2, 1);
+    midi->addWidget(chkVib, 3, 1);
+    midi->addWidget(labMel[2], 4, 0, 1, 3);
+    midi->addWidget(pSetMidi, 5, 1, Qt::AlignLeft);
+    midi->setColumnStretch(1, 1);
+    midi->setRowStretch(6, 1);
+    frameMidi->hide();
+
+    // Reminders: the list fills the panel.
+    frameCal = new QGroupBox(content_);
+    frameCal->setObjectName(QStringLiteral("frameCal"));
+    ListProm = newList(frameCal, "ListProm");
+    frameCal->hide();
+
+    // Clock: the computer's and the phone's date and time side by side.
+    frameOra = new QGroupBox(content_);
+    frameOra->setObjectName(QStringLiteral("frameOra"));
+    auto *clock = new QGridLayout(frameOra);
+    clock->setContentsMargins(16, 16, 16, 16);
+    clock->setHorizontalSpacing(12);
+    clock->setVerticalSpacing(10);
+    labPC = newLabel(frameOra, QStringLiteral("labPC"));
+    labCell = newLabel(frameOra, QStringLiteral("labCell"));
+    labPC->setFont(heading);
+    labCell->setFont(heading);
+    for (int i = 0; i < 2; ++i) {
+        labD[i] = newLabel(frameOra, QStringLiteral("labD(%1)").arg(i));
+        labO[i] = newLabel(frameOra, QStringLiteral("labO(%1)").arg(i));
+        pSincrOra[i] = new QPushButton(frameOra);
+        pSincrOra[i]->setObjectName(QStringLiteral("pSincrOra(%1)").arg(i));
+        pSincrOra[i]->setIcon(DrawnIcons::treeImage(38));
+    }
+    pSincrOra[0]->setText(QStringLiteral("\u2192"));
+    pSincrOra[1]->setText(QStringLiteral("\u2190"));
+    pImpostaOra = new QPushButton(frameOra);
+    pImpostaOra->setObjectName(QStringLiteral("pImpostaOra"));
+    pImpostaOra->setIcon(DrawnIcons::toolbarImage(8));
+    txtGGpc = newField(frameOra, "txtGGpc", 2);
+    txtMMpc = newField(frameOra, "txtMMpc", 2);
+    txtAApc = newField(frameOra, "txtAApc", 4);
+    txtHpc = newField(frameOra, "txtHpc", 2);
+    txtMpc = newField(frameOra, "txtMpc", 2);
+    txtGGcell = newField(frameOra, "txtGGcell", 2);
+    txtMMcell = newField(frameOra, "txtMMcell", 2);
+    txtAAcell = newField(frameOra, "txtAAcell", 4);
+    txtHcell = newField(frameOra, "txtHcell", 2);
+    txtMcell = newField(frameOra, "txtMcell", 2);
+    auto row = [this](std::initializer_list<QWidget *> widgets) {
+        auto *box = new QWidget(frameOra);
+        auto *h = new QHBoxLayout(box);
+        h->setContentsMargins(0, 0, 0, 0);
+        h->setSpacing(4);
+        for (QWidget *w : widgets)
+            h->addWidget(w);
+        h->addStretch(1);
+        return box;
+    };
+    clock->addWidget(labPC, 0, 1);
+    clock->addWidget(labCell, 0, 3);
+    clock->addWidget(labD[0], 1, 0, Qt::AlignRight);
+    clock->addWidget(row({txtGGpc, txtMMpc, txtAApc}), 1, 1);
+    clock->addWidget(pSincrOra[0], 1, 2);
+    clock->addWidget(row({txtGGcell, txtMMcell, txtAAcell}), 1, 3);
+    clock->addWidget(labO[0], 2, 0, Qt::AlignRight);
+    clock->addWidget(row({txtHpc, txtMpc}), 2, 1);
+    clock->addWidget(pSincrOra[1], 2, 2);
+    clock->addWidget(row({txtHcell, txtMcell}), 2, 3);
+    clock->addWidget(pImpostaOra, 3, 3, Qt::AlignLeft);
+    labD[1]->hide();
+    labO[1]->hide();
+    clock->setColumnStretch(4, 1);
+    clock->setRowStretch(4, 1);
+    frameOra->hide();
+}
+
+void frmMain::buildStatusBar()
+{
+    SBar = new QStatusBar(this);
+    SBar->setObjectName(QStringLiteral("SBar"));
+    SBar->setSizeGripEnabled(true);
+    setStatusBar(SBar);
+    const int widths[] = {0, 150, 60, 60, 60};
+    for (int i = 1; i <= 5; ++i) {
+        auto *panel = new QLabel(SBar);
+        panel->setObjectName(QStringLiteral("SBar.Panel(%1)").arg(i));
+        panel->setContentsMargins(6, 0, 6, 0);
+        if (i < 5)
+            panel->setMinimumWidth(widths[i]);
+        SBar->addWidget(panel, i == 5 ? 1 : 0);
+        sbarPanels_[i] = panel;
+    }
+    PBarMain = new QProgressBar(SBar);
+    PBarMain->setObjectName(QStringLiteral("PBarMain"));
+    PBarMain->setTextVisible(false);
+    PBarMain->hide();
+    for (int i = 0; i < 2; ++i) {
+        LedLibero[i] = new QLabel(SBar);
+        LedLibero[i]->setObjectName(QStringLiteral("LedLibero(%1)").arg(i));
+        LedLibero[i]->setPixmap(DrawnIcons::led(QColor(0x9c, 0xa3, 0xaf)).pixmap(QSize(12, 12), devicePixelRatio()));
+        SBar->addPermanentWidget(LedLibero[i]);
+    }
+    IcoBatt = new QLabel(SBar);
+    IcoBatt->setObjectName(QStringLiteral("IcoBatt"));
+    IcoBatt->hide();
+    SBar->addPermanentWidget(IcoBatt);
+    IcoSegn = new QLabel(SBar);
+    IcoSegn->setObjectName(QStringLiteral("IcoSegn"));
+    IcoSegn->hide();
+    SBar->addPermanentWidget(IcoSegn);
+}
+
+QLabel *frmMain::sbarPanel(int i) const
+{
+    return (i >= 1 && i <= 5) ? sbarPanels_[i] : nullptr;
+}
+
+bool frmMain::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == Splitter) {
+        const auto type = event->type();
+        if (type == QEvent::MouseButtonPress || type == QEvent::MouseMove || type == QEvent::MouseButtonRelease) {
+            auto *me = static_cast<QMouseEvent *>(event);
+            const int button = me->button() == Qt::LeftButton ? 1 : me->button() == Qt::RightButton ? 2
+                             : me->button() == Qt::MiddleButton ? 4 : 0;
+            const int x = qRound(me->position().x() * Shell::TwipsPerPixel);
+            const int y = qRound(me->position().y() * Shell::TwipsPerPixel);
+            if (type == QEvent::MouseButtonPress)
+                Splitter_MouseDown(button, 0, x, y);
+            else if (type == QEvent::MouseMove)
+                Splitter_MouseMove(button, 0, x, y);
+            else
+                Splitter_MouseUp(button, 0, x, y);
+            return true;
+        }
+    }
+    return QMainWindow::eventFilter(watched, event);
+}

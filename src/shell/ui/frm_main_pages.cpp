@@ -1,0 +1,106 @@
+// The page services of the main window: the page reset, the refresh and the
+// redisplay, and running a page procedure.
+#include "shell/ui/frm_main.h"
+
+#include "link/model_tables.h"
+#include "shell/view_code.h"
+
+#include <QAction>
+#include <QGroupBox>
+#include <QLabel>
+#include <QProgressBar>
+#include <QTextEdit>
+#include <QTreeWidget>
+
+namespace {
+
+const QString RefreshingText = QStringLiteral("Aggiornamento in corso...");
+
+} // namespace
+
+void frmMain::runPage(const PageCall &call)
+{
+    emit pageRequested(call);
+    // Each subsystem adds the call of its own page here when it joins the
+    // program; a page that is not part of it yet shows nothing.
+    switch (call.page) {
+    default:
+        break;
+    }
+}
+
+void frmMain::HideButtons()
+{
+    // 1. Toolbar: every button from 4 on is hidden; pages show their own.
+    for (int i = 4; i <= 48; ++i)
+        if (QAction *b = toolbarButton(i))
+            b->setVisible(false);
+    // 2. Panels and the message box.
+    for (QWidget *panel : {static_cast<QWidget *>(frameReti), static_cast<QWidget *>(frameMidi),
+                           static_cast<QWidget *>(frameCal), static_cast<QWidget *>(frameOra),
+                           static_cast<QWidget *>(frameRI), static_cast<QWidget *>(txtSMS)})
+        panel->setVisible(false);
+    // 3. The reminder menu exists on the reminder-calendar models only.
+    menuItem(QStringLiteral("mnuCal"))->setVisible(Modulo1::HasReminderCalendar());
+    // 4. Phonebook commands.
+    for (const char *name : {"mnuRubInvia", "mnuRubNuovo", "mnuRubEdit", "mnuRubCanc", "mnuRubStampa",
+                             "mnuRubSalvaF", "mnuRubIE", "mnuRubSync"})
+        menuItem(QString::fromLatin1(name))->setEnabled(false);
+    menuItem(QStringLiteral("mnuRubNorm"), 0)->setEnabled(false);
+    menuItem(QStringLiteral("mnuRubNorm"), 1)->setEnabled(false);
+    // 5. SMS commands.
+    for (const char *name : {"mnuSMSNew", "mnuSMSSalvaA", "mnuSMSSpostaA", "mnuSMSSalvaATel", "mnuSMSSpostaATel",
+                             "mnuSMSSalvaS", "mnuSMSEdit", "mnuSMSDel", "mnuSMSRis", "mnuSMSInv", "mnuSMSSta"})
+        menuItem(QString::fromLatin1(name))->setEnabled(false);
+    // 6. The phone-side archive commands exist with a phone file system only.
+    menuItem(QStringLiteral("mnuSMSSalvaATel"))->setVisible(Modulo1::HasFlexMemory());
+    menuItem(QStringLiteral("mnuSMSSpostaATel"))->setVisible(Modulo1::HasFlexMemory());
+    // 7. SMS context menu: only the placeholder shows; the rest hidden but enabled.
+    menuItem(QStringLiteral("popSdummy"))->setVisible(true);
+    static const char *const smsPopup[] = {"popSSend", "popSReply", "popSEdit", "popSDel", "popSSS",
+                                           "popSSA", "popSPrinta", "popSSpA", "popSSAT", "popSSpAT"};
+    for (const char *name : smsPopup)
+        menuItem(QString::fromLatin1(name))->setVisible(false);
+    for (const char *name : smsPopup)
+        menuItem(QString::fromLatin1(name))->setEnabled(true);
+    // 8. Reminder commands.
+    for (const char *name : {"mnuCRic", "mnuCInvia", "mnuCVisProm", "mnuCNuovo", "mnuCAtt", "mnuCEdit", "mnuCDel",
+                             "mnuCStampa", "mnuCSalva"})
+        menuItem(QString::fromLatin1(name))->setEnabled(false);
+    // 9. Call-list commands.
+    for (const char *name : {"mnuLRic", "mnuLVis", "mnuLSta"})
+        menuItem(QString::fromLatin1(name))->setEnabled(false);
+    // 10. Progress bar and signal box.
+    PBarMain->setVisible(false);
+    SignalBox->setVisible(false);
+    // 11. The month-view window lives only while the reminder list is on show;
+    // it is closed here once the organiser is part of the program.
+}
+
+void frmMain::Aggiorna()
+{
+    QLabel *panel5 = sbarPanel(5);
+    panel5->setText(RefreshingText);
+    const QList<QTreeWidgetItem *> selected = D25Tree->selectedItems();
+    if (!selected.isEmpty()) {
+        QTreeWidgetItem *node = selected.first();
+        const RefreshPlan plan = Shell::refreshPlan(keyOf(node), tagOf(node), Modulo1::HasAddressBook());
+        for (LoadedFlag flag : plan.cleared)
+            Shell::clearLoadedFlag(flag);
+        // The custom-melody slots are emptied here (ResetMelodySlots) once
+        // the melodies are part of the program.
+        for (const PageCall &page : plan.pages)
+            runPage(page);
+    }
+    if (panel5->text() == RefreshingText)
+        panel5->setText(QString());
+}
+
+void frmMain::AggiornaVis()
+{
+    const QList<QTreeWidgetItem *> selected = D25Tree->selectedItems();
+    if (selected.isEmpty())
+        return;
+    for (const PageCall &page : Shell::redisplayPages(keyOf(selected.first()), tagOf(selected.first())))
+        runPage(page);
+}

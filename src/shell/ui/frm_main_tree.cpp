@@ -1,0 +1,154 @@
+// The navigation tree: rendering the node set, selecting a node by code, and
+// running a node's page when the user picks it.
+#include "shell/ui/frm_main.h"
+
+#include "link/link_state.h"
+#include "shell/ui/drawn_icons.h"
+#include "shell/view_code.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QLabel>
+#include <QTreeWidget>
+
+namespace {
+
+enum NodeRole {
+    KeyRole = Qt::UserRole,
+    TagRole,
+    ImageRole,
+    SelectedImageRole,
+    ExpandedImageRole,
+};
+
+} // namespace
+
+QString frmMain::keyOf(const QTreeWidgetItem *node)
+{
+    return node ? node->data(0, KeyRole).toString() : QString();
+}
+
+QString frmMain::tagOf(const QTreeWidgetItem *node)
+{
+    return node ? node->data(0, TagRole).toString() : QString();
+}
+
+QTreeWidgetItem *frmMain::nodeOf(const QString &key) const
+{
+    for (QTreeWidgetItemIterator it(D25Tree); *it; ++it)
+        if (keyOf(*it) == key)
+            return *it;
+    return nullptr;
+}
+
+QString frmMain::selectedKey() const
+{
+    const QList<QTreeWidgetItem *> selected = D25Tree->selectedItems();
+    return selected.isEmpty() ? QString() : keyOf(selected.first());
+}
+
+void frmMain::connectTree()
+{
+    // A click runs the node's page, also on the node already selected. A
+    // selection moved with the keyboard runs it too; a selection made by code
+    // never does.
+    connect(D25Tree, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem *item) { D25Tree_NodeClick(item); });
+    connect(D25Tree, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem *current) {
+        if (!selectingByCode_ && current && QApplication::mouseButtons() == Qt::NoButton)
+            D25Tree_NodeClick(current);
+    });
+    connect(D25Tree, &QTreeWidget::itemSelectionChanged, this, [this] {
+        for (QTreeWidgetItemIterator it(D25Tree); *it; ++it)
+            updateNodeIcon(*it);
+    });
+    connect(D25Tree, &QTreeWidget::itemExpanded, this, [this](QTreeWidgetItem *item) { updateNodeIcon(item); });
+    connect(D25Tree, &QTreeWidget::itemCollapsed, this, [this](QTreeWidgetItem *item) { updateNodeIcon(item); });
+}
+
+void frmMain::updateNodeIcon(QTreeWidgetItem *item)
+{
+    if (!item)
+        return;
+    int image = item->data(0, ImageRole).toInt();
+    const int selected = item->data(0, SelectedImageRole).toInt();
+    const int expanded = item->data(0, ExpandedImageRole).toInt();
+    if (item->isSelected() && selected)
+        image = selected;
+    else if (item->isExpanded() && expanded)
+        image = expanded;
+    item->setIcon(0, DrawnIcons::treeImage(image));
+}
+
+void frmMain::fillTree(const NavNodeList &nodes)
+{
+    const QSignalBlocker block(D25Tree);
+    selectingByCode_ = true;
+    D25Tree->clear();
+    QHash<QString, QTreeWidgetItem *> items;
+    QTreeWidgetItem *last = nullptr;
+    for (const NavNode &node : nodes.nodes()) {
+        QTreeWidgetItem *parent = items.value(node.parent);
+        auto *item = parent ? new QTreeWidgetItem(parent) : new QTreeWidgetItem(D25Tree);
+        item->setText(0, node.caption);
+        item->setData(0, KeyRole, node.key);
+        item->setData(0, TagRole, node.tag);
+        item->setData(0, ImageRole, node.image);
+        item->setData(0, SelectedImageRole, node.selectedImage);
+        item->setData(0, ExpandedImageRole, node.expandedImage);
+        updateNodeIcon(item);
+        items.insert(node.key, item);
+        last = item;
+    }
+    // The last node is made visible: this opens the root and nothing else.
+    if (last) {
+        for (QTreeWidgetItem *p = last->parent(); p; p = p->parent()) {
+            p->setExpanded(true);
+            updateNodeIcon(p);
+        }
+        D25Tree->scrollToItem(last);
+    }
+    selectingByCode_ = false;
+}
+
+void frmMain::Espandi(const QString &key)
+{
+    selectingByCode_ = true;
+    QTreeWidgetItem *found = nullptr;
+    for (QTreeWidgetItemIterator it(D25Tree); *it; ++it) {
+        if ((*it)->isSelected()) {
+            (*it)->setSelected(false);
+            updateNodeIcon(*it);
+        }
+        if (keyOf(*it) == key) {
+            found = *it;
+            break;
+        }
+    }
+    if (found) {
+        for (QTreeWidgetItem *p = found->parent(); p; p = p->parent()) {
+            p->setExpanded(true);
+            updateNodeIcon(p);
+        }
+        D25Tree->scrollToItem(found);
+        D25Tree->setCurrentItem(found);
+        found->setSelected(true);
+        updateNodeIcon(found);
+    } else {
+        D25Tree->clearSelection();
+    }
+    selectingByCode_ = false;
+}
+
+void frmMain::D25Tree_NodeClick(QTreeWidgetItem *node)
+{
+    // The remembered phonebook entry (SelectedEntryIndex) is cleared here
+    // once the phonebook pages are part of the program.
+    sbarPanel(5)->setText(QString());
+    if (node) {
+        const QList<PageCall> pages = Shell::nodeClickPages(keyOf(node), tagOf(node), Connected);
+        for (const PageCall &page : pages)
+            runPage(page);
+    }
+    if (CurrentView != ViewSelRete)
+        toolbarButton(44)->setChecked(false);
+}
