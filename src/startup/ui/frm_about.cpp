@@ -155,9 +155,8 @@ frmAbout::frmAbout(QWidget *owner)
 
 void frmAbout::ShowModal(QWidget *owner)
 {
-    auto *box = new frmAbout(owner);
-    box->setAttribute(Qt::WA_DeleteOnClose);
-    box->exec();
+    frmAbout box(owner);
+    box.exec();
 }
 
 QString frmAbout::MailAddress()

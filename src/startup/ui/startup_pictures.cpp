@@ -109,6 +109,13 @@ QPixmap ProductLogo(QSize size, qreal devicePixelRatio)
     p.drawPath(path);
     p.restore();
 
+    // The small logo keeps only the name; its tagline would be unreadable.
+    if (h < 80) {
+        p.setPen(QPen(QColor(0xf0, 0x8a, 0x24), 1.0));
+        p.drawLine(QPointF(textArea.left(), h * 0.72), QPointF(textArea.left() + textArea.width() * 0.9, h * 0.72));
+        return pixmap;
+    }
+
     QFont tagline;
     tagline.setFamilies({QStringLiteral("DejaVu Sans")});
     tagline.setPixelSize(qMax(5, int(h * 0.11)));
