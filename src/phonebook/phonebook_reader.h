@@ -1,0 +1,43 @@
+#pragma once
+// Reading the phonebook memories and the call lists from the phone into
+// the store (phonebook/phonebook_store.h), with the phonebook commands of
+// GSM 07.07 through the AT engine.
+//
+// A memory is read as: "AT+CPBS=<code>" (6 s), "AT+CPBS?" (6 s: used and
+// capacity), "AT+CPBR=?" (6 s: the range and the length limits), then the
+// whole range in one "AT+CPBR=<first>,<last>" (120 s). When the phone
+// refuses the range, every location is read alone ("AT+CPBR=<n>", 6 s).
+// A memory the phone does not offer (the selection is not answered OK)
+// stays empty with the model's default capacity and still counts as read,
+// so it is not asked for again until a refresh. After the read that leaves
+// all four memories loaded, the automatic copy "tmp.rub" is written.
+//
+// A call list is read as "AT+CPBS=<RC|MC|LD>" then "AT+CPBR=1,10" (6 s
+// each); a refused selection leaves the list empty (and read), so the
+// rows of another memory are never shown as calls.
+//
+// Both show the wait window without Cancel; the memory reader also holds
+// the status polling off (PollAllowed) for its duration.
+
+#include <QString>
+
+namespace Modulo1 {
+
+void ReadPhonebookMemory(int memory);
+void ReadCallList(int kind);
+
+// One entry line of a memory, without its "+CPBR: " prefix, into the
+// store. A line that cannot be read, or whose location is outside 1 to
+// 250, changes nothing. A name in the UCS-2 hexadecimal form is decoded
+// as such; any other name is read in the GSM alphabet.
+void ParsePhonebookLine(int memory, const QString &line);
+// One line of a call list: row = index - 1 (indices 1 to 10). The name is
+// the one the address book or the phonebooks know for the number, else
+// the phone's text in the GSM alphabet.
+void ParseCallListLine(int kind, const QString &line);
+
+// Selects a phonebook or call-list storage ("AT+CPBS=<code>", 6 s); true
+// when the phone answered a bare OK.
+bool SelectPhonebookStorage(const QString &code);
+
+} // namespace Modulo1

@@ -1,0 +1,64 @@
+#pragma once
+// The phonebook replies of the phone, read without touching the link or
+// the store: "+CPBS: "SM",12,250", "+CPBR: (1-250),20,14", and the entry
+// lines "+CPBR: 5,"+39347...",145,"Anna"". The reader and the writer
+// (phonebook_reader.h, phonebook_writer.h) send, then hand the reply here.
+//
+// Replies arrive as the AT engine returns them: without their framing, the
+// lines of a multi-line reply separated by CR LF; "ERRORE" for an error.
+
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+namespace PhonebookReplies {
+
+// A bare OK: the third and fourth characters of the reply are "OK" (the
+// engine hands a bare OK back whole, CR LF "OK" CR LF).
+bool isBareOk(const QString &reply);
+
+// "AT+CPBS?": the two numbers after the first comma, used and capacity.
+// A value that cannot be read is missing (the caller keeps its own).
+struct MemoryStatus {
+    std::optional<int> used;
+    std::optional<int> capacity;
+};
+MemoryStatus parseMemoryStatus(const QString &reply);
+
+// "AT+CPBR=?": the range between "(" and "-" and between that "-" and ")",
+// then the value of the two characters after the first comma (longest
+// number) and after the next one (longest name). nullopt when the reply
+// holds no range.
+struct LocationRange {
+    int first = 0;
+    int last = 0;
+    int maxNumberLen = 0;
+    int maxNameLen = 0;
+};
+std::optional<LocationRange> parseLocationRange(const QString &reply);
+
+// The lines of an entry reply, each without its first seven characters
+// (the "+CPBR: " prefix). A reply of 15 characters or fewer (an empty
+// memory, a bare OK) has none.
+QStringList entryLines(const QString &reply);
+
+// One entry line without its prefix: location, a comma, the number in
+// double quotes, a comma, the type, a comma, the name in double quotes.
+// The name runs from after the third quote to the line's last character
+// (the closing quote) excluded, so quotes inside a name survive. nullopt
+// for a line without a comma or without three quotes.
+struct EntryFields {
+    int location = 0;
+    QString number;
+    QString nameText;
+};
+std::optional<EntryFields> parseEntryLine(const QString &line);
+
+// A name text that is the UCS-2 hexadecimal form the phone uses for names
+// outside the GSM alphabet: longer than three characters, beginning with
+// "00", a whole number of four-digit groups and nothing but hex digits
+// ("007 Agent" and "0039 Office" are names, not hex).
+bool isUcs2HexName(const QString &nameText);
+
+} // namespace PhonebookReplies

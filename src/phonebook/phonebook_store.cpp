@@ -1,0 +1,121 @@
+#include "phonebook/phonebook_store.h"
+
+#include "link/model_tables.h"
+#include "phonebook/group_suffixes.h"
+#include "platform/cp1252.h"
+
+#include <algorithm>
+
+namespace {
+
+bool validMemory(int memory) { return memory >= 0 && memory < PbMemoryCount; }
+
+} // namespace
+
+namespace Modulo1 {
+
+QString PhonebookStorageCode(int memory)
+{
+    static const char *const codes[PbMemoryCount] = {"SM", "FD", "ME", "ON"};
+    return validMemory(memory) ? QString::fromLatin1(codes[memory]) : QString();
+}
+
+QString CallListStorageCode(int kind)
+{
+    static const char *const codes[CallListCount] = {"RC", "MC", "LD"};
+    return kind >= 0 && kind < CallListCount ? QString::fromLatin1(codes[kind]) : QString();
+}
+
+int PbLastLocation(int memory)
+{
+    if (!validMemory(memory))
+        return 0;
+    return std::clamp(int(PbCapacity[memory]), 0, PbMaxLocations);
+}
+
+void ClearPhonebookMemory(int memory)
+{
+    if (!validMemory(memory))
+        return;
+    PbUsed[memory] = 0;
+    PbCapacity[memory] = PhoneModel < ModelCount ? DefaultPbCapacity[PhoneModel] : 0;
+    for (int location = 1; location <= PbMaxLocations; ++location) {
+        PhonebookEntry &entry = Phonebooks[memory][location];
+        entry.Nome.clear();
+        entry.Numero.clear();
+        entry.Pos.clear();
+        entry.VIP = false;
+        // A free location carries no group either, so that VIP and Gruppo
+        // always agree.
+        entry.Gruppo = 0;
+    }
+}
+
+void ClearCallList(int kind)
+{
+    if (kind < 0 || kind >= CallListCount)
+        return;
+    for (CallListEntry &row : CallLists[kind]) {
+        row.Nome.clear();
+        row.Numero.clear();
+    }
+}
+
+qint16 NextPhonebookSlot(int memory, int after)
+{
+    const int last = PbLastLocation(memory);
+    for (int location = std::max(after, 0) + 1; location <= last; ++location) {
+        if (Phonebooks[memory][location].Pos.isEmpty())
+            return qint16(location);
+    }
+    return 0;
+}
+
+quint8 GroupFromNameSuffix(const QString &name)
+{
+    if (name.isEmpty())
+        return 0;
+    const quint8 code = Cp1252::fromUnicode(name.back());
+    for (int group = 0; group < CallerGroupCount; ++group) {
+        if (GroupSuffixCode(group) == code)
+            return quint8(group);
+    }
+    return 0;
+}
+
+quint8 PhonebookEntryGroup(int memory, int location)
+{
+    if (!validMemory(memory) || location < 1 || location > PbMaxLocations)
+        return 0;
+    PhonebookEntry &entry = Phonebooks[memory][location];
+    quint8 group = GroupFromNameSuffix(entry.Nome);
+    entry.VIP = group == 1;
+    if (PhonebookHasGroups() || entry.VIP) {
+        if (group > 0)
+            entry.Nome.chop(1);
+    } else {
+        group = 0;
+    }
+    entry.Gruppo = group;
+    return group;
+}
+
+} // namespace Modulo1
+
+namespace PhonebookStore {
+
+void resetForTests()
+{
+    for (auto &memory : Phonebooks)
+        memory.fill(PhonebookEntry{});
+    PbCapacity.fill(0);
+    PbUsed.fill(0);
+    PbMaxNumberLen.fill(0);
+    PbMaxNameLen.fill(0);
+    PbLoaded.fill(false);
+    for (auto &list : CallLists)
+        list.fill(CallListEntry{});
+    CallListLoaded.fill(false);
+}
+
+} // namespace PhonebookStore

@@ -1,0 +1,114 @@
+#pragma once
+// The phonebook store: the program-wide copy of the phone's four phonebook
+// memories and of its three call lists. Every window and module reads and
+// writes it in place; the readers (phonebook/phonebook_reader.h) fill it
+// from the phone, the file loaders from a saved phonebook, and the writer
+// (phonebook/phonebook_writer.h) keeps it equal to what the phone holds.
+//
+// Locations: `Phonebooks`[memory][location], location 1 to 250 (0 is never
+// used). A location is free exactly when its `Pos` is empty. A phone may
+// report more than 250 locations: PbCapacity keeps what it reported, and
+// every location loop runs to PbLastLocation(memory), which never passes
+// the table.
+//
+// Caller groups travel in the name: the phone holds the shown name
+// followed by the group's suffix character (phonebook/group_suffixes.h);
+// the store keeps the name without it, the group in `Gruppo`, and `VIP`
+// exactly when the group is 1.
+
+#include <QString>
+
+#include <array>
+
+// PhonebookMemory: the first index of every phonebook table. 4 is the VIP
+// phonebook, a view only (PbMemoryNames, PbLoaded), never a memory.
+enum PhonebookMemory : quint8 {
+    MemorySim = 0,            // "SM"
+    MemoryFixedDialling = 1,  // "FD", the special SIM
+    MemoryPhone = 2,          // "ME"
+    MemoryOwnNumbers = 3,     // "ON"
+    MemoryVipView = 4
+};
+constexpr int PbMemoryCount = 4;
+// The highest location the store holds.
+constexpr int PbMaxLocations = 250;
+
+// Several memories at once (the transfers): one bit each.
+enum PhonebookMemoryMask : quint8 {
+    MaskSim = 1, MaskFixedDialling = 2, MaskPhone = 4, MaskOwnNumbers = 8, MaskAddressBook = 16
+};
+
+struct PhonebookEntry
+{
+    QString Pos;      // the location as text ("005" after a read); empty: a free location
+    QString Nome;     // the name as shown, without the group suffix
+    QString Numero;   // the number as stored in the phone; "+" marks an international one
+    bool VIP = false; // Gruppo == 1
+    quint8 Gruppo = 0; // caller group 0 to 8; 0 = none
+};
+
+inline std::array<std::array<PhonebookEntry, PbMaxLocations + 1>, PbMemoryCount> Phonebooks;
+// Locations of each memory as the phone reported them (may exceed 250).
+inline std::array<qint16, PbMemoryCount> PbCapacity{};
+// Used locations as the phone reported them or a loader counted them.
+inline std::array<qint16, PbMemoryCount> PbUsed{};
+// The longest number and name each memory accepts; 0 until reported. The
+// group suffix counts as part of the name.
+inline std::array<quint8, PbMemoryCount> PbMaxNumberLen{};
+inline std::array<quint8, PbMemoryCount> PbMaxNameLen{};
+// The memory's table holds the phone's (or a loaded file's) content;
+// index 4: the phonebooks came from a file.
+inline std::array<bool, PbMemoryCount + 1> PbLoaded{};
+
+// The call lists: ten rows each, row = the phone's index minus one.
+enum CallListKind : quint8 { CallsReceived = 0, CallsMissed = 1, CallsDialled = 2 };
+constexpr int CallListCount = 3;
+constexpr int CallListRows = 10;
+
+struct CallListEntry
+{
+    QString Nome;   // the name found for the number, else the phone's text
+    QString Numero; // as the phone sent it
+};
+
+inline std::array<std::array<CallListEntry, CallListRows>, CallListCount> CallLists;
+inline std::array<bool, CallListCount> CallListLoaded{};
+
+namespace Modulo1 {
+
+// The storage code of a memory in "AT+CPBS=": "SM", "FD", "ME", "ON";
+// empty for anything else.
+QString PhonebookStorageCode(int memory);
+// The storage code of a call list: "RC", "MC", "LD"; empty for anything else.
+QString CallListStorageCode(int kind);
+
+// The last location a loop over `memory` visits: PbCapacity, never above
+// 250 nor below 0.
+int PbLastLocation(int memory);
+
+// Empties one memory before it is read or loaded: PbUsed 0, PbCapacity the
+// model's default, every location free. The length limits and PbLoaded stay.
+void ClearPhonebookMemory(int memory);
+// Empties one call list before it is read; CallListLoaded stays.
+void ClearCallList(int kind);
+
+// The first free location above `after` and not above the memory's
+// capacity (nor 250); 0 when there is none.
+qint16 NextPhonebookSlot(int memory, int after);
+
+// The caller group coded by the name's last character (its Windows-1252
+// code compared with the groups' suffixes); 0 when none.
+quint8 GroupFromNameSuffix(const QString &name);
+// Decodes the group of a stored entry whose Nome still ends as the phone
+// or the file holds it: sets Gruppo and VIP and cuts the suffix from Nome
+// (on models with phonebook groups, or for a VIP entry; elsewhere another
+// group's suffix stays part of the name and the group is 0). Returns the
+// group; 0 for a location outside the table.
+quint8 PhonebookEntryGroup(int memory, int location);
+
+} // namespace Modulo1
+
+namespace PhonebookStore {
+// Tests: every table empty, every flag clear, capacities and limits 0.
+void resetForTests();
+} // namespace PhonebookStore

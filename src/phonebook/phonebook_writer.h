@@ -1,0 +1,44 @@
+#pragma once
+// Writing one location of a phonebook memory with "AT+CPBW", or deleting
+// it, and keeping the store equal to what the phone then holds.
+//
+// WritePhonebookEntry(memory, location, name, number, showWait, send):
+//   - the name is the one the phone shall hold, the caller-group suffix
+//     already appended (phonebook/group_suffixes.h);
+//   - an empty name with an empty number deletes the location;
+//   - with send, the memory is selected first ("AT+CPBS=<code>", 6 s); a
+//     selection the phone does not answer OK ends the write with false
+//     and nothing is written (the command would otherwise land in
+//     whatever memory was selected before);
+//   - "AT+CPBW=<location>,<number>,<type>,<name>" (6 s), type 145 for a
+//     number that begins with "+", else 129; "AT+CPBW=<location>" deletes;
+//   - done when send is false or the phone answered a bare OK; then the
+//     store's location takes the entry (Pos = the location text as passed,
+//     the group decoded from the name's suffix) or becomes free;
+//   - with send, the automatic copy "tmp.rub" is written afterwards,
+//     whether the phone accepted the write or not.
+// The location must be a number (digits, blanks around them allowed); any
+// other text is refused before anything is sent. A location outside 1 to
+// 250 is written to the phone but not kept in the store. PbUsed is not
+// changed here; the pages recount it. No sound: the callers play it.
+
+#include <QString>
+
+namespace Modulo1 {
+
+bool WritePhonebookEntry(int memory, const QString &location, const QString &name, const QString &number, bool showWait, bool send);
+
+// The text as a quoted string for AT+CPBW, character by character:
+// backspace -> \08; blank, "!", "#", "*", "+" as they are; '"' -> \22;
+// '\' -> \5C; any other character by its GSM code g (its first entry in
+// the GSM alphabet, 129 when it has none): digits and letters as they are,
+// everything else "\" + g in two upper-case hex digits ("@" \00, "$" \02,
+// "," \2C, a character without an entry \81).
+QString EscapePhonebookText(const QString &text);
+
+// The name argument of AT+CPBW: the escaped text, or, for a name the GSM
+// alphabet cannot hold, its UCS-2 hexadecimal form in double quotes (the
+// form the phone reports such names in).
+QString PhonebookNameArgument(const QString &name);
+
+} // namespace Modulo1
