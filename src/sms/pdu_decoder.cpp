@@ -169,7 +169,7 @@ bool decode(SmsRecord &r, const QString &pdu, int &end)
     } else {
         if (!o.has(1, scaLength))
             return false;
-        const QString prefix = o.at(1) == 0x91 ? QStringLiteral("+") : QString();
+        const QString prefix = isInternational(o.at(1)) ? QStringLiteral("+") : QString();
         r.SMSC = prefix + addressDigits(o.hex(2, scaLength - 1));
     }
     int i = scaLength + 1;
@@ -253,8 +253,6 @@ bool decode(SmsRecord &r, const QString &pdu, int &end)
         return false;
     if (o.at(i) == 0x00 || o.at(i) == 0xFF)
         ++i;
-    if (i > o.size())
-        return false;
     const int udl = o.at(i);
     r.Lunghezza = qint16(udl);
     // An empty message: the length octet 00 passed over was the last one.
@@ -303,11 +301,11 @@ bool decode(SmsRecord &r, const QString &pdu, int &end)
         else if (!decodeGsm7(o, u, first, udl, text))
             ok = false;
     } else {
-        const int end = u + udl;
+        const int udEnd = u + udl;
         const int from = u + headerOctets;
-        if (from > end || end > o.size())
+        if (from > udEnd || udEnd > o.size())
             ok = false;
-        const int stop = qMin(end, o.size());
+        const int stop = qMin(udEnd, o.size());
         if (coding == TextCoding::Ucs2) {
             text = Ucs2HexToText(o.hex(from, qMax(0, stop - from)));
         } else {

@@ -3,6 +3,7 @@
 // (or SMS-DELIVER) PDU, or, for a text of more than 160 characters, into the
 // stored-record images of its concatenated parts.
 
+#include <QList>
 #include <QString>
 #include <QtGlobal>
 
@@ -21,8 +22,8 @@ namespace Modulo1 {
 // Result: one bare PDU for up to 160 characters, else one 352-digit image per
 // part. An empty result means nothing could be encoded: a number with other
 // characters than digits, "*", "#" and one leading "+", a validity that is not
-// two hex digits, a coding scheme that is not two hex digits, or a stamp that
-// reads as no date.
+// two hex digits, a coding scheme that is not two hex digits, a stamp that
+// reads as no date, or a text of more than 255 parts.
 QString EncodeSmsPdu(const QString &text, const QString &number, QString &vpOrStamp,
                      bool statusReport, const QString &dcs, bool deliverMode);
 

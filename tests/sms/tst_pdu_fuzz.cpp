@@ -71,6 +71,12 @@ QString randomText(QRandomGenerator &random, int length)
     return s;
 }
 
+int fuzzSeconds()
+{
+    return qEnvironmentVariableIsSet("MARENTIX_FUZZ_SECONDS") ? qEnvironmentVariableIntValue("MARENTIX_FUZZ_SECONDS")
+                                                              : 3;
+}
+
 bool isUpperHex(const QString &s)
 {
     for (QChar c : s)
@@ -93,8 +99,7 @@ private slots:
 
     void randomInput()
     {
-        const int seconds = qEnvironmentVariableIsSet("MARENTIX_FUZZ_SECONDS")
-            ? qEnvironmentVariableIntValue("MARENTIX_FUZZ_SECONDS") : 3;
+        const int seconds = fuzzSeconds();
         const quint32 seed = qEnvironmentVariableIsSet("MARENTIX_FUZZ_SEED")
             ? quint32(qEnvironmentVariableIntValue("MARENTIX_FUZZ_SEED")) : 20050315u;
         QRandomGenerator random(seed);
@@ -160,5 +165,12 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestPduFuzz)
+int main(int argc, char **argv)
+{
+    // A long run outlasts Qt Test's watchdog for one test function (300 s).
+    qputenv("QTEST_FUNCTION_TIMEOUT", QByteArray::number((fuzzSeconds() + 120) * 1000));
+    QCoreApplication app(argc, argv);
+    TestPduFuzz test;
+    return QTest::qExec(&test, argc, argv);
+}
 #include "tst_pdu_fuzz.moc"
