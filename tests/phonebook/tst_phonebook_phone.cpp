@@ -1,0 +1,473 @@
+// The phonebook readers and writer against the simulated phone, through
+// the program's own link (a pseudo-terminal as the serial port, or TCP as
+// the IrDA bridge): the exact commands and time-outs of a full read, a
+// refused memory, the one-by-one fallback, more locations than the table
+// holds, GSM and UCS-2 names, a name holding "ERROR", the automatic copy,
+// the call lists, and writes and deletes that the phone reads back.
+
+#include "link_fixture.h"
+
+#include "link/app_settings.h"
+#include "link/at_watchdog.h"
+#include "link/link_state.h"
+#include "link/model_tables.h"
+#include "link/wait_window.h"
+#include "phonebook/phonebook_hooks.h"
+#include "phonebook/phonebook_reader.h"
+#include "phonebook/phonebook_store.h"
+#include "phonebook/phonebook_writer.h"
+#include "phonesim/phonebook_commands.h"
+
+#include <QtTest>
+
+using LinkFixture::Kind;
+using PhoneSim::SimPhonebookEntry;
+
+namespace {
+
+struct Sent {
+    QString line;
+    int timeout;
+    QString waitMessage;
+};
+
+// The program's link to a simulated S45 that records every command line
+// with the time-out the engine armed for it and the wait window's text.
+class Bench
+{
+public:
+    explicit Bench(Kind kind) : link(kind)
+    {
+        if (!link.phone.commands().contains("+CPBW"))
+            PhoneSim::addPhonebookCommands(link.phone.commands());
+        QObject::connect(&link.phone, &PhoneSim::Phone::lineReceived, [this](const QByteArray &line) {
+            sent.append({QString::fromLatin1(line), Watchdog::Tag(), WaitWindow::IsShown() ? WaitWindow::Message() : QString()});
+        });
+    }
+
+    PhoneSim::SimPhonebookMemory &memory(const char *code) { return PhoneSim::phonebooksOf(link.phone).memory(code); }
+    QStringList lines() const
+    {
+        QStringList out;
+        for (const Sent &s : sent)
+            out << s.line;
+        return out;
+    }
+    QList<int> timeouts() const
+    {
+        QList<int> out;
+        for (const Sent &s : sent)
+            out << s.timeout;
+        return out;
+    }
+
+    LinkFixture::PhoneOnLink link;
+    QList<Sent> sent;
+};
+
+SimPhonebookEntry entry(const QString &number, const QString &name)
+{
+    SimPhonebookEntry e;
+    e.number = number;
+    e.type = number.startsWith(u'+') ? 145 : 129;
+    e.name = name;
+    return e;
+}
+
+void addKinds()
+{
+    QTest::addColumn<Kind>("kind");
+    QTest::newRow("serial") << Kind::Serial;
+    QTest::newRow("socket") << Kind::Socket;
+}
+
+} // namespace
+
+class tst_phonebook_phone : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void fullRead_data() { addKinds(); }
+    void fullRead();
+    void refusedMemory();
+    void oneByOneFallback();
+    void moreLocationsThanTheTable();
+    void emptyMemory();
+    void automaticCopyAfterTheFourth();
+    void callLists();
+    void refusedCallList();
+
+    void writeAndReadBack_data();
+    void writeAndReadBack();
+    void writeCommand();
+    void deleteEntry();
+    void refusedSelectionWritesNothing();
+    void refusedWriteKeepsTheStore();
+    void writeWithoutSending();
+    void writeRefusesABadLocation();
+
+private:
+    int copies = 0;
+};
+
+void tst_phonebook_phone::init()
+{
+    LinkFixture::resetLinkLayer();
+    PhonebookStore::resetForTests();
+    PhonebookHooks::resetForTests();
+    HomePrefix = QStringLiteral("+39");
+    copies = 0;
+    PhonebookHooks::SavePhonebookFile = [this](const QString &path, quint8 selector) {
+        if (path.endsWith(QLatin1String("tmp.rub")) && selector == 0)
+            ++copies;
+        return true;
+    };
+}
+
+void tst_phonebook_phone::cleanup()
+{
+    PhonebookHooks::resetForTests();
+}
+
+void tst_phonebook_phone::fullRead()
+{
+    QFETCH(Kind, kind);
+    Bench bench(kind);
+    QVERIFY(bench.link.open());
+    auto &sim = bench.memory("SM");
+    sim.entries.insert(1, entry(QStringLiteral("+393471234567"), QStringLiteral("Anna")));
+    sim.entries.insert(2, entry(QStringLiteral("0612345"), QStringLiteral("ERROR desk")));
+    sim.entries.insert(3, entry(QStringLiteral("112"), QString::fromUtf8("Caf\u00e9 @home $")));
+    sim.entries.insert(4, entry(QStringLiteral("555"), QString::fromUtf8("Zo\u00eb")));
+    sim.entries.insert(249, entry(QStringLiteral("+4930123"), QStringLiteral("Bob!")));
+    sim.entries.insert(250, entry(QStringLiteral("007"), QStringLiteral("007 Agent")));
+    PollAllowed = true;
+
+    Modulo1::ReadPhonebookMemory(MemorySim);
+
+    QCOMPARE(bench.lines(), (QStringList{"AT+CPBS=SM", "AT+CPBS?", "AT+CPBR=?", "AT+CPBR=1,250"}));
+    QCOMPARE(bench.timeouts(), (QList<int>{6, 6, 6, 120}));
+    for (const Sent &s : bench.sent)
+        QCOMPARE(s.waitMessage, QStringLiteral("Getting Phonebook SIM"));
+    QVERIFY(!WaitWindow::IsShown());
+    QVERIFY(PollAllowed);
+
+    QVERIFY(PbLoaded[MemorySim]);
+    QCOMPARE(int(PbUsed[MemorySim]), 6);
+    QCOMPARE(int(PbCapacity[MemorySim]), 250);
+    QCOMPARE(int(PbMaxNumberLen[MemorySim]), 20);
+    QCOMPARE(int(PbMaxNameLen[MemorySim]), 14);
+    const auto &book = Phonebooks[MemorySim];
+    QCOMPARE(book[1].Pos, QStringLiteral("001"));
+    QCOMPARE(book[1].Nome, QStringLiteral("Anna"));
+    QCOMPARE(book[1].Numero, QStringLiteral("+393471234567"));
+    QCOMPARE(book[2].Nome, QStringLiteral("ERROR desk"));
+    // The GSM alphabet: "@" travels as byte 0, "$" as byte 2.
+    QCOMPARE(book[3].Nome, QString::fromUtf8("Caf\u00e9 @home $"));
+    // Names the GSM alphabet cannot hold come as UCS-2.
+    QCOMPARE(book[4].Nome, QString::fromUtf8("Zo\u00eb"));
+    QCOMPARE(book[249].Nome, QStringLiteral("Bob"));
+    QCOMPARE(int(book[249].Gruppo), 1);
+    QVERIFY(book[249].VIP);
+    QCOMPARE(book[250].Pos, QStringLiteral("250"));
+    QCOMPARE(book[250].Nome, QStringLiteral("007 Agent"));
+    for (int location = 5; location < 249; ++location)
+        QVERIFY(book[location].Pos.isEmpty());
+    QCOMPARE(copies, 0); // the other three memories are not read yet
+}
+
+void tst_phonebook_phone::refusedMemory()
+{
+    Bench bench(Kind::Serial);
+    QVERIFY(bench.link.open());
+    bench.memory("FD").offered = false;
+    // Leftovers of an earlier read must go.
+    Phonebooks[MemoryFixedDialling][3] = {QStringLiteral("003"), QStringLiteral("Old"), QStringLiteral("1"), false, 0};
+    PbCapacity[MemoryFixedDialling] = 10;
+
+    Modulo1::ReadPhonebookMemory(MemoryFixedDialling);
+
+    QCOMPARE(bench.lines(), QStringList{"AT+CPBS=FD"});
+    QVERIFY(PbLoaded[MemoryFixedDialling]);
+    QCOMPARE(int(PbCapacity[MemoryFixedDialling]), int(DefaultPbCapacity[5])); // S45: 50
+    QCOMPARE(int(PbUsed[MemoryFixedDialling]), 0);
+    QVERIFY(Phonebooks[MemoryFixedDialling][3].Pos.isEmpty());
+    QVERIFY(!WaitWindow::IsShown());
+}
+
+void tst_phonebook_phone::oneByOneFallback()
+{
+    Bench bench(Kind::Serial);
+    QVERIFY(bench.link.open());
+    auto &me = bench.memory("ME");
+    me.capacity = 5;
+    me.refuseRangeRead = true;
+    me.entries.insert(2, entry(QStringLiteral("0612"), QStringLiteral("Two")));
+    me.entries.insert(5, entry(QStringLiteral("0615"), QStringLiteral("Five")));
+
+    Modulo1::ReadPhonebookMemory(MemoryPhone);
+
+    QCOMPARE(bench.lines(), (QStringList{"AT+CPBS=ME", "AT+CPBS?", "AT+CPBR=?", "AT+CPBR=1,5", "AT+CPBR=1", "AT+CPBR=2",
+                                         "AT+CPBR=3", "AT+CPBR=4", "AT+CPBR=5"}));
+    QCOMPARE(bench.timeouts(), (QList<int>{6, 6, 6, 120, 6, 6, 6, 6, 6}));
+    QCOMPARE(Phonebooks[MemoryPhone][2].Nome, QStringLiteral("Two"));
+    QCOMPARE(Phonebooks[MemoryPhone][2].Pos, QStringLiteral("002"));
+    QCOMPARE(Phonebooks[MemoryPhone][5].Nome, QStringLiteral("Five"));
+    QCOMPARE(Phonebooks[MemoryPhone][5].Numero, QStringLiteral("0615"));
+    for (int location : {1, 3, 4})
+        QVERIFY(Phonebooks[MemoryPhone][location].Pos.isEmpty());
+    QCOMPARE(int(PbCapacity[MemoryPhone]), 5);
+    QCOMPARE(int(PbMaxNumberLen[MemoryPhone]), 40);
+    QCOMPARE(int(PbMaxNameLen[MemoryPhone]), 16);
+}
+
+void tst_phonebook_phone::moreLocationsThanTheTable()
+{
+    Bench bench(Kind::Serial);
+    QVERIFY(bench.link.open());
+    auto &me = bench.memory("ME");
+    me.capacity = 260;
+    me.refuseRangeRead = true;
+    me.entries.insert(250, entry(QStringLiteral("250"), QStringLiteral("Last kept")));
+    me.entries.insert(255, entry(QStringLiteral("255"), QStringLiteral("Beyond")));
+
+    Modulo1::ReadPhonebookMemory(MemoryPhone);
+
+    const QStringList lines = bench.lines();
+    QCOMPARE(lines.size(), 4 + 250);
+    QCOMPARE(lines.last(), QStringLiteral("AT+CPBR=250"));
+    QCOMPARE(int(PbCapacity[MemoryPhone]), 260); // as the phone reported it
+    QCOMPARE(Phonebooks[MemoryPhone][250].Nome, QStringLiteral("Last kept"));
+    QCOMPARE(Modulo1::PbLastLocation(MemoryPhone), 250);
+
+    // A range read that returns locations above 250 keeps 1 to 250 only.
+    bench.sent.clear();
+    me.refuseRangeRead = false;
+    Modulo1::ReadPhonebookMemory(MemoryPhone);
+    QCOMPARE(bench.lines().last(), QStringLiteral("AT+CPBR=1,260"));
+    QCOMPARE(Phonebooks[MemoryPhone][250].Nome, QStringLiteral("Last kept"));
+}
+
+void tst_phonebook_phone::emptyMemory()
+{
+    Bench bench(Kind::Socket);
+    QVERIFY(bench.link.open());
+    Modulo1::ReadPhonebookMemory(MemoryOwnNumbers);
+    QCOMPARE(bench.lines(), (QStringList{"AT+CPBS=ON", "AT+CPBS?", "AT+CPBR=?", "AT+CPBR=1,3"}));
+    QVERIFY(PbLoaded[MemoryOwnNumbers]);
+    QCOMPARE(int(PbCapacity[MemoryOwnNumbers]), 3);
+    for (int location = 1; location <= 3; ++location)
+        QVERIFY(Phonebooks[MemoryOwnNumbers][location].Pos.isEmpty());
+}
+
+void tst_phonebook_phone::automaticCopyAfterTheFourth()
+{
+    Bench bench(Kind::Serial);
+    QVERIFY(bench.link.open());
+    bench.memory("FD").offered = false;
+    for (int memory : {0, 1, 2}) {
+        Modulo1::ReadPhonebookMemory(memory);
+        QCOMPARE(copies, 0);
+    }
+    Modulo1::ReadPhonebookMemory(MemoryOwnNumbers);
+    QCOMPARE(copies, 1);
+    // Reading one memory again writes it again: the others are still read.
+    Modulo1::ReadPhonebookMemory(MemorySim);
+    QCOMPARE(copies, 2);
+    // Until a refresh clears a flag.
+    PbLoaded[MemoryPhone] = false;
+    Modulo1::ReadPhonebookMemory(MemorySim);
+    QCOMPARE(copies, 2);
+}
+
+void tst_phonebook_phone::callLists()
+{
+    Bench bench(Kind::Serial);
+    QVERIFY(bench.link.open());
+    auto &received = bench.memory("RC");
+    received.entries.insert(1, entry(QStringLiteral("+393471234567"), QStringLiteral("Net name")));
+    received.entries.insert(2, entry(QStringLiteral("0612345"), QStringLiteral("Desk@")));
+    received.entries.insert(10, entry(QStringLiteral("112"), QString()));
+    // The phonebook knows the first caller in its national form.
+    PbCapacity[MemoryPhone] = 100;
+    Phonebooks[MemoryPhone][7] = {QStringLiteral("007"), QStringLiteral("Anna"), QStringLiteral("03471234567"), false, 0};
+    CallLists[CallsReceived][5] = {QStringLiteral("stale"), QStringLiteral("1")};
+
+    Modulo1::ReadCallList(CallsReceived);
+
+    QCOMPARE(bench.lines(), (QStringList{"AT+CPBS=RC", "AT+CPBR=1,10"}));
+    QCOMPARE(bench.timeouts(), (QList<int>{6, 6}));
+    QCOMPARE(bench.sent.first().waitMessage, QStringLiteral("Getting Records 0"));
+    QVERIFY(CallListLoaded[CallsReceived]);
+    QCOMPARE(CallLists[CallsReceived][0].Nome, QStringLiteral("Anna"));
+    QCOMPARE(CallLists[CallsReceived][0].Numero, QStringLiteral("+393471234567"));
+    QCOMPARE(CallLists[CallsReceived][1].Nome, QStringLiteral("Desk@"));
+    QCOMPARE(CallLists[CallsReceived][9].Numero, QStringLiteral("112"));
+    QVERIFY(CallLists[CallsReceived][5].Numero.isEmpty());
+    QVERIFY(!WaitWindow::IsShown());
+}
+
+void tst_phonebook_phone::refusedCallList()
+{
+    Bench bench(Kind::Serial);
+    QVERIFY(bench.link.open());
+    bench.memory("MC").offered = false;
+    // The own numbers are still selected from an earlier read: they must
+    // not show as missed calls.
+    bench.memory("ON").entries.insert(1, entry(QStringLiteral("+39340"), QStringLiteral("Me")));
+    PhoneSim::phonebooksOf(bench.link.phone).selected = "ON";
+
+    Modulo1::ReadCallList(CallsMissed);
+
+    QCOMPARE(bench.lines(), QStringList{"AT+CPBS=MC"});
+    QVERIFY(CallListLoaded[CallsMissed]);
+    for (const CallListEntry &row : CallLists[CallsMissed])
+        QVERIFY(row.Numero.isEmpty() && row.Nome.isEmpty());
+}
+
+void tst_phonebook_phone::writeAndReadBack_data()
+{
+    QTest::addColumn<int>("model");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("number");
+    QTest::addColumn<QString>("nome");
+    QTest::addColumn<int>("group");
+    QTest::newRow("VIP") << 5 << "Anna!" << "+393471234567" << "Anna" << 1;
+    QTest::newRow("GSM specials") << 5 << QString::fromUtf8("@$\u00e8\u00e9_%,.\u00a1\u00a3 \"q\"") << "0612"
+                                  << QString::fromUtf8("@$\u00e8\u00e9_%,.\u00a1\u00a3 \"q\"") << 0;
+    QTest::newRow("group 5 on a groups model") << 10 << "Rossi$" << "0612" << "Rossi" << 5;
+    QTest::newRow("group 7 on a groups model") << 10 << QString::fromUtf8("Bianchi\u00a4") << "0612" << "Bianchi" << 7;
+    QTest::newRow("UCS-2 name") << 5 << QString::fromUtf8("Zo\u00eb") << "555" << QString::fromUtf8("Zo\u00eb") << 0;
+    QTest::newRow("number with blanks and a hyphen") << 5 << "Bob" << "+39 06-1234" << "Bob" << 0;
+    QTest::newRow("semicolon in the name") << 5 << "a;b" << "1" << "a;b" << 0;
+}
+
+void tst_phonebook_phone::writeAndReadBack()
+{
+    QFETCH(int, model);
+    QFETCH(QString, name);
+    QFETCH(QString, number);
+    Bench bench(Kind::Serial);
+    QVERIFY(bench.link.open());
+    bench.memory("ME").maxNameLen = 40;
+    PhoneModel = quint8(model);
+
+    QVERIFY(Modulo1::WritePhonebookEntry(MemoryPhone, QStringLiteral("7"), name, number, true, true));
+
+    // The phone holds exactly what was written, suffix included.
+    const auto &held = bench.memory("ME").entries;
+    QVERIFY(held.contains(7));
+    QCOMPARE(held.value(7).name, name);
+    QCOMPARE(held.value(7).number, number);
+    QCOMPARE(held.value(7).type, number.startsWith(u'+') ? 145 : 129);
+    // The store took it with the group decoded.
+    const PhonebookEntry &stored = Phonebooks[MemoryPhone][7];
+    QCOMPARE(stored.Pos, QStringLiteral("7"));
+    QTEST(stored.Nome, "nome");
+    QTEST(int(stored.Gruppo), "group");
+    QCOMPARE(stored.Numero, number);
+    QCOMPARE(copies, 1);
+    QVERIFY(!WaitWindow::IsShown());
+
+    // Reading the memory back gives the same entry.
+    Modulo1::ReadPhonebookMemory(MemoryPhone);
+    QTEST(Phonebooks[MemoryPhone][7].Nome, "nome");
+    QTEST(int(Phonebooks[MemoryPhone][7].Gruppo), "group");
+    QCOMPARE(Phonebooks[MemoryPhone][7].Numero, number);
+}
+
+void tst_phonebook_phone::writeCommand()
+{
+    Bench bench(Kind::Socket);
+    QVERIFY(bench.link.open());
+    QVERIFY(Modulo1::WritePhonebookEntry(MemorySim, QStringLiteral("007"), QStringLiteral("Anna!"), QStringLiteral("+39 347"), false, true));
+    QCOMPARE(bench.lines(), (QStringList{"AT+CPBS=SM", "AT+CPBW=007,\"+39 347\",145,\"Anna!\""}));
+    QCOMPARE(bench.timeouts(), (QList<int>{6, 6}));
+    QCOMPARE(Phonebooks[MemorySim][7].Pos, QStringLiteral("007"));
+
+    bench.sent.clear();
+    QVERIFY(Modulo1::WritePhonebookEntry(MemorySim, QStringLiteral("8"), QStringLiteral("Bob"), QStringLiteral("0612"), false, true));
+    QCOMPARE(bench.lines().last(), QStringLiteral("AT+CPBW=8,\"0612\",129,\"Bob\""));
+}
+
+void tst_phonebook_phone::deleteEntry()
+{
+    Bench bench(Kind::Serial);
+    QVERIFY(bench.link.open());
+    bench.memory("SM").entries.insert(9, entry(QStringLiteral("1"), QStringLiteral("Gone!")));
+    Phonebooks[MemorySim][9] = {QStringLiteral("009"), QStringLiteral("Gone"), QStringLiteral("1"), true, 1};
+
+    QVERIFY(Modulo1::WritePhonebookEntry(MemorySim, QStringLiteral("9"), QString(), QString(), true, true));
+
+    QCOMPARE(bench.lines(), (QStringList{"AT+CPBS=SM", "AT+CPBW=9"}));
+    QVERIFY(!bench.memory("SM").entries.contains(9));
+    const PhonebookEntry &e = Phonebooks[MemorySim][9];
+    QVERIFY(e.Pos.isEmpty() && e.Nome.isEmpty() && e.Numero.isEmpty() && !e.VIP && e.Gruppo == 0);
+    QCOMPARE(copies, 1);
+}
+
+void tst_phonebook_phone::refusedSelectionWritesNothing()
+{
+    Bench bench(Kind::Serial);
+    QVERIFY(bench.link.open());
+    bench.memory("FD").offered = false;
+    // The SIM is still selected from an earlier command.
+    bench.memory("SM").entries.insert(3, entry(QStringLiteral("1"), QStringLiteral("Keep")));
+    Phonebooks[MemoryFixedDialling][3] = {QStringLiteral("003"), QStringLiteral("Old"), QStringLiteral("9"), false, 0};
+
+    QVERIFY(!Modulo1::WritePhonebookEntry(MemoryFixedDialling, QStringLiteral("3"), QString(), QString(), true, true));
+    QVERIFY(!Modulo1::WritePhonebookEntry(MemoryFixedDialling, QStringLiteral("3"), QStringLiteral("New"), QStringLiteral("2"), true, true));
+
+    QCOMPARE(bench.lines(), (QStringList{"AT+CPBS=FD", "AT+CPBS=FD"}));
+    QCOMPARE(bench.memory("SM").entries.value(3).name, QStringLiteral("Keep"));
+    QCOMPARE(Phonebooks[MemoryFixedDialling][3].Nome, QStringLiteral("Old"));
+    QVERIFY(!WaitWindow::IsShown());
+}
+
+void tst_phonebook_phone::refusedWriteKeepsTheStore()
+{
+    Bench bench(Kind::Serial);
+    QVERIFY(bench.link.open());
+    Phonebooks[MemorySim][4] = {QStringLiteral("004"), QStringLiteral("Old"), QStringLiteral("9"), false, 0};
+    // Longer than the SIM's 14 characters: the phone refuses it.
+    QVERIFY(!Modulo1::WritePhonebookEntry(MemorySim, QStringLiteral("4"), QStringLiteral("A name far too long"), QStringLiteral("1"), true, true));
+    QCOMPARE(Phonebooks[MemorySim][4].Nome, QStringLiteral("Old"));
+    QCOMPARE(copies, 1); // written whether the phone accepted or not
+    // A location the phone does not have.
+    QVERIFY(!Modulo1::WritePhonebookEntry(MemorySim, QStringLiteral("251"), QStringLiteral("X"), QStringLiteral("1"), false, true));
+}
+
+void tst_phonebook_phone::writeWithoutSending()
+{
+    Bench bench(Kind::Serial);
+    QVERIFY(bench.link.open());
+    QVERIFY(Modulo1::WritePhonebookEntry(MemoryPhone, QStringLiteral("12"), QStringLiteral("Offline!"), QStringLiteral("3"), false, false));
+    QVERIFY(bench.sent.isEmpty());
+    QCOMPARE(Phonebooks[MemoryPhone][12].Nome, QStringLiteral("Offline"));
+    QVERIFY(Phonebooks[MemoryPhone][12].VIP);
+    QCOMPARE(copies, 0);
+    QVERIFY(Modulo1::WritePhonebookEntry(MemoryPhone, QStringLiteral("12"), QString(), QString(), false, false));
+    QVERIFY(Phonebooks[MemoryPhone][12].Pos.isEmpty());
+    // Outside the table: true, the store untouched.
+    QVERIFY(Modulo1::WritePhonebookEntry(MemoryPhone, QStringLiteral("300"), QStringLiteral("X"), QStringLiteral("3"), false, false));
+    QVERIFY(bench.sent.isEmpty());
+}
+
+void tst_phonebook_phone::writeRefusesABadLocation()
+{
+    Bench bench(Kind::Serial);
+    QVERIFY(bench.link.open());
+    for (const QString &location : {QString(), QStringLiteral("1;+CPBW=2"), QStringLiteral("x"), QStringLiteral("-1"), QStringLiteral("1\r")}) {
+        QVERIFY(!Modulo1::WritePhonebookEntry(MemorySim, location, QStringLiteral("A"), QStringLiteral("1"), true, true));
+        QVERIFY(!Modulo1::WritePhonebookEntry(MemorySim, location, QStringLiteral("A"), QStringLiteral("1"), false, false));
+    }
+    QVERIFY(bench.sent.isEmpty());
+    QVERIFY(!WaitWindow::IsShown());
+}
+
+QTEST_GUILESS_MAIN(tst_phonebook_phone)
+#include "tst_phonebook_phone.moc"

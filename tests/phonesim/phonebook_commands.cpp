@@ -1,0 +1,381 @@
+#include "phonesim/phonebook_commands.h"
+
+#include "phonesim/phone.h"
+
+#include <algorithm>
+#include <array>
+#include <optional>
+
+namespace PhoneSim {
+
+namespace SimGsm {
+
+namespace {
+
+// GSM 03.38 default alphabet, codes 0 to 127 (27 is the escape).
+constexpr std::array<char16_t, 128> kAlphabet = {
+    u'@', 0x00A3, u'$', 0x00A5, 0x00E8, 0x00E9, 0x00F9, 0x00EC, 0x00F2, 0x00C7, u'\n', 0x00D8, 0x00F8, u'\r', 0x00C5, 0x00E5,
+    0x0394, u'_', 0x03A6, 0x0393, 0x039B, 0x03A9, 0x03A0, 0x03A8, 0x03A3, 0x0398, 0x039E, 0x001B, 0x00C6, 0x00E6, 0x00DF, 0x00C9,
+    u' ', u'!', u'"', u'#', 0x00A4, u'%', u'&', u'\'', u'(', u')', u'*', u'+', u',', u'-', u'.', u'/',
+    u'0', u'1', u'2', u'3', u'4', u'5', u'6', u'7', u'8', u'9', u':', u';', u'<', u'=', u'>', u'?',
+    0x00A1, u'A', u'B', u'C', u'D', u'E', u'F', u'G', u'H', u'I', u'J', u'K', u'L', u'M', u'N', u'O',
+    u'P', u'Q', u'R', u'S', u'T', u'U', u'V', u'W', u'X', u'Y', u'Z', 0x00C4, 0x00D6, 0x00D1, 0x00DC, 0x00A7,
+    0x00BF, u'a', u'b', u'c', u'd', u'e', u'f', u'g', u'h', u'i', u'j', u'k', u'l', u'm', u'n', u'o',
+    u'p', u'q', u'r', u's', u't', u'u', u'v', u'w', u'x', u'y', u'z', 0x00E4, 0x00F6, 0x00F1, 0x00FC, 0x00E0,
+};
+
+} // namespace
+
+int codeOf(QChar c)
+{
+    for (int i = 0; i < 128; ++i) {
+        if (i != 27 && kAlphabet[i] == c.unicode())
+            return i;
+    }
+    return -1;
+}
+
+QChar charOf(int code)
+{
+    return code >= 0 && code < 128 ? QChar(kAlphabet[code]) : QChar(u'?');
+}
+
+bool holds(const QString &text)
+{
+    for (QChar c : text) {
+        if (codeOf(c) < 0)
+            return false;
+    }
+    return true;
+}
+
+} // namespace SimGsm
+
+namespace {
+
+int hexValue(char c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    return -1;
+}
+
+QByteArray toUcs2Hex(const QString &text)
+{
+    QByteArray out;
+    for (QChar c : text)
+        out += QByteArray::number(c.unicode(), 16).toUpper().rightJustified(4, '0');
+    return out;
+}
+
+// The UCS-2 hexadecimal form: four digits a character, nothing else.
+std::optional<QString> fromUcs2Hex(const QByteArray &hex)
+{
+    if (hex.size() % 4 != 0)
+        return std::nullopt;
+    QString out;
+    for (qsizetype i = 0; i < hex.size(); i += 4) {
+        int unit = 0;
+        for (qsizetype k = 0; k < 4; ++k) {
+            const int v = hexValue(hex.at(i + k));
+            if (v < 0)
+                return std::nullopt;
+            unit = unit * 16 + v;
+        }
+        out.append(QChar(char16_t(unit)));
+    }
+    return out;
+}
+
+// A text as the phone sends it under the GSM character set: GSM code bytes,
+// or the UCS-2 form for a text the alphabet cannot hold.
+QByteArray toGsmWire(const QString &text)
+{
+    if (!SimGsm::holds(text))
+        return toUcs2Hex(text);
+    QByteArray out;
+    for (QChar c : text)
+        out.append(char(SimGsm::codeOf(c)));
+    return out;
+}
+
+// A string written under the GSM character set: "\XX" is GSM code XX,
+// every other byte is its own GSM code. A result of the UCS-2 form that
+// holds a character outside the GSM alphabet is read as UCS-2.
+QString fromGsmWire(const QByteArray &bytes)
+{
+    QString text;
+    for (qsizetype i = 0; i < bytes.size(); ++i) {
+        const char c = bytes.at(i);
+        if (c == '\\' && i + 2 < bytes.size() && hexValue(bytes.at(i + 1)) >= 0 && hexValue(bytes.at(i + 2)) >= 0) {
+            text.append(SimGsm::charOf(hexValue(bytes.at(i + 1)) * 16 + hexValue(bytes.at(i + 2))));
+            i += 2;
+            continue;
+        }
+        text.append(SimGsm::charOf(static_cast<unsigned char>(c)));
+    }
+    if (text.size() > 3 && text.startsWith(QLatin1String("00"))) {
+        if (const auto decoded = fromUcs2Hex(text.toLatin1()); decoded && !SimGsm::holds(*decoded))
+            return *decoded;
+    }
+    return text;
+}
+
+bool ucs2Mode(Phone &phone) { return phone.var("CSCS", "GSM").toUpper() == "UCS2"; }
+
+QByteArray encode(Phone &phone, const QString &text)
+{
+    return ucs2Mode(phone) ? toUcs2Hex(text) : toGsmWire(text);
+}
+
+std::optional<QString> decode(Phone &phone, const QByteArray &bytes)
+{
+    if (ucs2Mode(phone))
+        return fromUcs2Hex(bytes);
+    return fromGsmWire(bytes);
+}
+
+// The parameters of a set command split at commas outside double quotes;
+// the text inside quotes is kept exactly as sent (quoted[i] tells which).
+struct Fields {
+    QList<QByteArray> values;
+    QList<bool> quoted;
+};
+
+Fields splitFields(const QByteArray &text)
+{
+    Fields f;
+    QByteArray field;
+    bool inQuotes = false;
+    bool wasQuoted = false;
+    for (char c : text) {
+        if (c == '"') {
+            inQuotes = !inQuotes;
+            wasQuoted = true;
+        } else if (c == ',' && !inQuotes) {
+            f.values.append(wasQuoted ? field : field.trimmed());
+            f.quoted.append(wasQuoted);
+            field.clear();
+            wasQuoted = false;
+        } else {
+            field.append(c);
+        }
+    }
+    f.values.append(wasQuoted ? field : field.trimmed());
+    f.quoted.append(wasQuoted);
+    return f;
+}
+
+std::optional<int> toInt(const QByteArray &text)
+{
+    bool ok = false;
+    const int n = text.trimmed().toInt(&ok);
+    return ok ? std::optional<int>(n) : std::nullopt;
+}
+
+QByteArray entryLine(Phone &phone, int location, const SimPhonebookEntry &entry)
+{
+    const QByteArray number = ucs2Mode(phone) ? toUcs2Hex(entry.number) : entry.number.toLatin1();
+    return "+CPBR: " + QByteArray::number(location) + ",\"" + number + "\"," + QByteArray::number(entry.type) + ",\""
+        + encode(phone, entry.name) + '"';
+}
+
+// Reply codes of +CME ERROR (plain ERROR under AT+CMEE=0).
+constexpr int NotAllowed = 3;
+constexpr int NotSupported = 4;
+constexpr int InvalidIndex = 21;
+constexpr int TextTooLong = 24;
+constexpr int InvalidCharacters = 25;
+constexpr int NumberTooLong = 26;
+
+Reply cpbs(Phone &phone, const Call &call)
+{
+    SimPhonebooks &books = phonebooksOf(phone);
+    if (call.isTest()) {
+        QByteArray list;
+        for (const QByteArray &code : books.codes()) {
+            if (books.memory(code).offered)
+                list += (list.isEmpty() ? "\"" : ",\"") + code + '"';
+        }
+        return Reply::ok({"+CPBS: (" + list + ")"});
+    }
+    if (call.isQuery()) {
+        SimPhonebookMemory &m = books.memory(books.selected);
+        return Reply::ok({"+CPBS: \"" + books.selected + "\"," + QByteArray::number(m.entries.size()) + ','
+                          + QByteArray::number(m.capacity)});
+    }
+    if (!call.isSet())
+        return Reply::error();
+    const QByteArray code = call.params().value(0).toUpper();
+    if (!books.has(code) || !books.memory(code).offered)
+        return Reply::cme(NotAllowed);
+    books.selected = code;
+    return Reply::ok();
+}
+
+Reply cpbr(Phone &phone, const Call &call)
+{
+    SimPhonebooks &books = phonebooksOf(phone);
+    SimPhonebookMemory &m = books.memory(books.selected);
+    if (call.isTest())
+        return Reply::ok({"+CPBR: (1-" + QByteArray::number(m.capacity) + ")," + QByteArray::number(m.maxNumberLen) + ','
+                          + QByteArray::number(m.maxNameLen)});
+    if (!call.isSet())
+        return Reply::error();
+    const QList<QByteArray> p = call.params();
+    const auto first = toInt(p.value(0));
+    const auto last = p.size() > 1 ? toInt(p.value(1)) : first;
+    if (!first || !last || *first < 1 || *last > m.capacity || *first > *last)
+        return Reply::cme(InvalidIndex);
+    if (p.size() > 1 && m.refuseRangeRead)
+        return Reply::cme(NotSupported);
+    QList<QByteArray> lines;
+    for (auto it = m.entries.lowerBound(*first); it != m.entries.end() && it.key() <= *last; ++it)
+        lines.append(entryLine(phone, it.key(), it.value()));
+    return Reply::ok(lines);
+}
+
+Reply cpbw(Phone &phone, const Call &call)
+{
+    SimPhonebooks &books = phonebooksOf(phone);
+    SimPhonebookMemory &m = books.memory(books.selected);
+    if (call.isTest())
+        return Reply::ok({"+CPBW: (1-" + QByteArray::number(m.capacity) + ")," + QByteArray::number(m.maxNumberLen)
+                          + ",(129,145,161)," + QByteArray::number(m.maxNameLen)});
+    if (!call.isSet())
+        return Reply::error();
+    if (m.readOnly || m.refuseWrite)
+        return Reply::cme(NotAllowed);
+    const Fields f = splitFields(call.value());
+    int location = 0;
+    if (f.values.value(0).isEmpty()) {
+        // No location: the first free one.
+        for (int n = 1; n <= m.capacity && location == 0; ++n) {
+            if (!m.entries.contains(n))
+                location = n;
+        }
+        if (location == 0)
+            return Reply::cme(20); // memory full
+    } else if (const auto n = toInt(f.values.value(0))) {
+        location = *n;
+    }
+    if (location < 1 || location > m.capacity)
+        return Reply::cme(InvalidIndex);
+    if (f.values.size() == 1) {
+        m.entries.remove(location);
+        return Reply::ok();
+    }
+    const auto number = decode(phone, f.values.value(1));
+    const auto name = f.values.size() > 3 ? decode(phone, f.values.value(3)) : std::optional<QString>(QString());
+    if (!number || !name)
+        return Reply::cme(InvalidCharacters);
+    if (number->size() > m.maxNumberLen)
+        return Reply::cme(NumberTooLong);
+    if (name->size() > m.maxNameLen)
+        return Reply::cme(TextTooLong);
+    SimPhonebookEntry entry;
+    entry.number = *number;
+    entry.type = toInt(f.values.value(2)).value_or(number->startsWith(u'+') ? 145 : 129);
+    entry.name = *name;
+    m.entries.insert(location, entry);
+    return Reply::ok();
+}
+
+// "capacity,number length,name length", or "refused".
+void setUpMemory(SimPhonebookMemory &m, const QByteArray &spec)
+{
+    if (spec.trimmed().toLower() == "refused") {
+        m.offered = false;
+        return;
+    }
+    const QList<QByteArray> p = spec.split(',');
+    m.capacity = toInt(p.value(0)).value_or(m.capacity);
+    m.maxNumberLen = toInt(p.value(1)).value_or(m.maxNumberLen);
+    m.maxNameLen = toInt(p.value(2)).value_or(m.maxNameLen);
+}
+
+struct DefaultMemory { const char *code; int capacity; int numberLen; int nameLen; bool readOnly; };
+constexpr DefaultMemory kDefaults[] = {
+    {"SM", 250, 20, 14, false}, {"FD", 10, 20, 14, false}, {"ME", 100, 40, 16, false}, {"ON", 3, 20, 14, false},
+    {"RC", 10, 20, 14, true},   {"MC", 10, 20, 14, true},  {"LD", 10, 20, 14, true},
+};
+
+void setUpFromProfile(Phone &phone, SimPhonebooks &books)
+{
+    for (const DefaultMemory &d : kDefaults) {
+        SimPhonebookMemory &m = books.memory(d.code);
+        m.offered = true;
+        m.capacity = d.capacity;
+        m.maxNumberLen = d.numberLen;
+        m.maxNameLen = d.nameLen;
+        m.readOnly = d.readOnly;
+        const QByteArray key = "pb." + QByteArray(d.code).toLower();
+        const QByteArray spec = phone.profile().value(key);
+        if (!spec.isEmpty())
+            setUpMemory(m, spec);
+        for (int n = 1; n <= m.capacity; ++n) {
+            const QByteArray row = phone.profile().value(key + '.' + QByteArray::number(n));
+            if (row.isEmpty())
+                continue;
+            // number,type,name (the name may hold commas)
+            const qsizetype c1 = row.indexOf(',');
+            const qsizetype c2 = c1 < 0 ? -1 : row.indexOf(',', c1 + 1);
+            SimPhonebookEntry entry;
+            entry.number = QString::fromUtf8(c1 < 0 ? row : row.left(c1)).trimmed();
+            entry.type = c2 < 0 ? (entry.number.startsWith(u'+') ? 145 : 129) : toInt(row.mid(c1 + 1, c2 - c1 - 1)).value_or(129);
+            entry.name = c2 < 0 ? QString() : QString::fromUtf8(row.mid(c2 + 1));
+            m.entries.insert(n, entry);
+        }
+    }
+}
+
+} // namespace
+
+SimPhonebookMemory &SimPhonebooks::memory(const QByteArray &code)
+{
+    const QByteArray key = code.toUpper();
+    if (!memories.contains(key)) {
+        SimPhonebookMemory m;
+        m.offered = false;
+        memories.insert(key, m);
+        order.append(key);
+    }
+    return memories[key];
+}
+
+void SimPhonebooks::fillSample(const QByteArray &code, int count)
+{
+    SimPhonebookMemory &m = memory(code);
+    for (int n = 1; n <= std::min(count, m.capacity); ++n) {
+        SimPhonebookEntry entry;
+        entry.number = QStringLiteral("+393470000%1").arg(n, 4, 10, QLatin1Char('0'));
+        entry.type = 145;
+        entry.name = QStringLiteral("Contact %1").arg(n, 3, 10, QLatin1Char('0'));
+        m.entries.insert(n, entry);
+    }
+}
+
+SimPhonebooks &phonebooksOf(Phone &phone)
+{
+    if (auto *books = phone.findChild<SimPhonebooks *>(QString(), Qt::FindDirectChildrenOnly))
+        return *books;
+    auto *books = new SimPhonebooks(&phone);
+    setUpFromProfile(phone, *books);
+    const QByteArray sample = phone.profile().value("pb.sm.sample");
+    if (!sample.isEmpty())
+        books->fillSample("SM", sample.toInt());
+    return *books;
+}
+
+void addPhonebookCommands(CommandTable &table)
+{
+    table.add("+CPBS", cpbs);
+    table.add("+CPBR", cpbr);
+    table.add("+CPBW", cpbw);
+}
+
+} // namespace PhoneSim

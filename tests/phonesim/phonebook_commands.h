@@ -1,0 +1,94 @@
+#pragma once
+// The phonebook of the simulated phone: the memories of GSM 07.07 (SIM
+// "SM", fixed dialling "FD", phone "ME", own numbers "ON") and the call
+// lists ("RC" received, "MC" missed, "LD" dialled), with AT+CPBS, AT+CPBR
+// (test form, ranges, single locations) and AT+CPBW (write, delete, test
+// form).
+//
+// Names are kept as text. On the wire, under AT+CSCS="GSM" (the start
+// state), a name that the GSM 03.38 default alphabet can hold goes out as
+// the bytes of its GSM codes ("@" is byte 0, "$" byte 2), any other as its
+// UCS-2 hexadecimal form (four upper-case digits per character); names
+// written with AT+CPBW may carry "\XX" escapes (GSM code XX in hex), and a
+// name in the UCS-2 hexadecimal form is taken as such when it holds a
+// character the GSM alphabet lacks. Under AT+CSCS="UCS2" names and numbers
+// go both ways in the UCS-2 hexadecimal form.
+//
+// What a phone holds comes from its model file, [identity] section:
+//     pb.sm = 250,20,14          capacity, longest number, longest name
+//     pb.sm.5 = +393471234567,145,Anna Rossi
+//     pb.fd = refused            the phone does not offer the memory
+// Without any "pb.*" key the phone offers SM (1-250),20,14, FD (1-10),
+// ME (1-100),40,16, ON (1-3) and the three call lists (1-10), all empty.
+// Tests reach the memories through phonebooksOf().
+
+#include "phonesim/command_table.h"
+
+#include <QByteArray>
+#include <QMap>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+namespace PhoneSim {
+
+class Phone;
+
+struct SimPhonebookEntry
+{
+    QString number;
+    int type = 129;
+    QString name;
+};
+
+struct SimPhonebookMemory
+{
+    bool offered = true;       // AT+CPBS=<code> selects it (else ERROR)
+    int capacity = 0;
+    int maxNumberLen = 20;
+    int maxNameLen = 14;
+    bool readOnly = false;     // the call lists
+    bool refuseRangeRead = false; // AT+CPBR=<a>,<b> answers ERROR (single locations still work)
+    bool refuseWrite = false;  // AT+CPBW answers ERROR
+    QMap<int, SimPhonebookEntry> entries;
+};
+
+class SimPhonebooks : public QObject
+{
+    Q_OBJECT
+public:
+    explicit SimPhonebooks(QObject *parent = nullptr) : QObject(parent) {}
+
+    // The memory of a storage code ("SM", "rc"); created (not offered)
+    // when unknown.
+    SimPhonebookMemory &memory(const QByteArray &code);
+    bool has(const QByteArray &code) const { return memories.contains(code.toUpper()); }
+    QList<QByteArray> codes() const { return order; }
+
+    QByteArray selected = "SM";
+
+    // Fills `count` locations from 1 of a memory with made-up entries
+    // ("Contact 001", "+3934700000001"...), for benchmarks and clients.
+    void fillSample(const QByteArray &code, int count);
+
+private:
+    QMap<QByteArray, SimPhonebookMemory> memories;
+    QList<QByteArray> order;
+};
+
+// The phonebook of `phone`, set up from its model file on first use.
+SimPhonebooks &phonebooksOf(Phone &phone);
+
+// AT+CPBS, AT+CPBR, AT+CPBW.
+void addPhonebookCommands(CommandTable &table);
+
+namespace SimGsm {
+// The GSM code of a character in the default alphabet, -1 when it has none.
+int codeOf(QChar c);
+// The character of a GSM code (0 to 127).
+QChar charOf(int code);
+// True when every character has a GSM code.
+bool holds(const QString &text);
+} // namespace SimGsm
+
+} // namespace PhoneSim
