@@ -68,12 +68,7 @@ int main(int argc, char **argv)
         QString field = deliverModes.last() ? QStringLiteral("05031512340000") : QStringLiteral("A7");
         const QString out = Modulo1::EncodeSmsPdu(texts.last(), QStringLiteral("+39347123456"), field, false,
                                                   QStringLiteral("00"), deliverModes.last());
-        if (StoredSmsRecord::HoldsImages(out)) {
-            for (qsizetype p = 0; p < out.size(); p += StoredSmsRecord::ImageDigits)
-                pdus << StoredSmsRecord::PduOf(QStringView(out).mid(p, StoredSmsRecord::ImageDigits));
-        } else {
-            pdus << out;
-        }
+        pdus << StoredSmsRecord::PdusOf(out);
         if (k % 4 == 0)
             pdus << kOtherKinds[(k / 4) % kOtherKinds.size()];
     }

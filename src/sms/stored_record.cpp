@@ -36,4 +36,22 @@ QString PduOf(QStringView image)
     return pdu;
 }
 
+QStringList Split(QStringView images)
+{
+    QStringList out;
+    for (qsizetype p = 0; p + ImageDigits <= images.size(); p += ImageDigits)
+        out << images.mid(p, ImageDigits).toString();
+    return out;
+}
+
+QStringList PdusOf(QStringView encoded)
+{
+    if (!HoldsImages(encoded))
+        return {encoded.toString()};
+    QStringList pdus;
+    for (const QString &image : Split(encoded))
+        pdus << PduOf(image);
+    return pdus;
+}
+
 } // namespace StoredSmsRecord

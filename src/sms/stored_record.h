@@ -6,6 +6,7 @@
 // one after the other.
 
 #include <QString>
+#include <QStringList>
 #include <QStringView>
 
 namespace StoredSmsRecord {
@@ -24,6 +25,11 @@ QString StatusFor(int stato);
 QString Wrap(QStringView status, QStringView pdu);
 // A text longer than 350 digits holds images; a shorter one is a bare PDU.
 bool HoldsImages(QStringView text);
+// The images of a text that holds several, one after the other (a last,
+// incomplete image is left out).
+QStringList Split(QStringView images);
+// The PDUs of an encoder result: the bare PDU itself, or the PDU of each image.
+QStringList PdusOf(QStringView encoded);
 // The PDU of one image. The filler is cut where the PDU's own lengths say it
 // ends, so a PDU whose last octets are FF (8-bit data, 7-bit text ending in
 // "à") keeps them; an image whose PDU does not read falls back to

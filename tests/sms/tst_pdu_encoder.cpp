@@ -1,8 +1,8 @@
 #include "sms/pdu_decoder.h"
 #include "sms/pdu_encoder.h"
-#include "sms/sms_alphabet.h"
 #include "sms/sms_table.h"
 #include "sms/stored_record.h"
+#include "sms_test_texts.h"
 
 #include "link/gsm_codec.h"
 #include "link/semi_octets.h"
@@ -22,40 +22,13 @@ QString alphabetRun(int count)
     return s;
 }
 
-QStringList imagesOf(const QString &encoded)
-{
-    QStringList images;
-    for (qsizetype p = 0; p < encoded.size(); p += StoredSmsRecord::ImageDigits)
-        images << encoded.mid(p, StoredSmsRecord::ImageDigits);
-    return images;
-}
-
-// What the decoder shows for a prepared text: the three escape pairs as the
-// characters they stand for.
-QString shownText(const QString &prepared)
-{
-    QString shown;
-    for (qsizetype k = 0; k < prepared.size(); ++k) {
-        if (prepared[k] != QChar(0x20AC) || k + 1 == prepared.size()) {
-            shown += prepared[k];
-            continue;
-        }
-        const QChar second = prepared[++k];
-        shown += second == u'e' ? QChar(0x20AC) : second == u'/' ? QChar(u'\\') : QChar(u'~');
-    }
-    return shown;
-}
-
 struct Decoded { QString text; QList<SmsRecord> parts; bool ok = true; };
 
 // Decodes a bare PDU or every image of a long message, joining the texts.
 Decoded decodeAll(const QString &encoded)
 {
     Decoded d;
-    const QStringList pdus = StoredSmsRecord::HoldsImages(encoded)
-        ? [&] { QStringList l; for (const QString &i : imagesOf(encoded)) l << StoredSmsRecord::PduOf(i); return l; }()
-        : QStringList{encoded};
-    for (const QString &pdu : pdus) {
+    for (const QString &pdu : StoredSmsRecord::PdusOf(encoded)) {
         SmsRecord r;
         d.ok = Modulo1::DecodeSmsPdu(r, pdu) && d.ok;
         d.text += r.Testo;
@@ -184,7 +157,7 @@ private slots:
         const QString text = alphabetRun(161);
         const QString encoded = Modulo1::EncodeSmsPdu(text, QStringLiteral("3471234567"), vp, false,
                                                       QStringLiteral("00"), false);
-        const QStringList images = imagesOf(encoded);
+        const QStringList images = StoredSmsRecord::Split(encoded);
         QCOMPARE(encoded.size(), 2 * 352);
         QVERIFY(images[0].startsWith(
             "07" "0791934310325476D1FF0A8143173254760000FFA0060804BEEF0201"
@@ -229,7 +202,7 @@ private slots:
         QString field = deliver ? QStringLiteral("05031512340000") : QStringLiteral("FF");
         const QString encoded = Modulo1::EncodeSmsPdu(text, QStringLiteral("+39347123456"), field, report,
                                                       QStringLiteral("00"), deliver);
-        const QStringList images = imagesOf(encoded);
+        const QStringList images = StoredSmsRecord::Split(encoded);
         QCOMPARE(images.size(), partLengths.size());
         const QString n = QStringLiteral("%1").arg(images.size(), 2, 10, QLatin1Char('0'));
         const QString firstOctet = deliver ? "40" : report ? "71" : "D1";
@@ -249,7 +222,7 @@ private slots:
             QCOMPARE(int(r.Tipo), deliver ? 0 : 1);
             QCOMPARE(int(r.Rapporto), report ? -1 : 0);
         }
-        QCOMPARE(decodeAll(encoded).text, shownText(text));
+        QCOMPARE(decodeAll(encoded).text, SmsTestTexts::Shown(text));
     }
 
     void referenceIsRandomByDefault()
@@ -271,32 +244,20 @@ private slots:
     // decoding in both modes.
     void roundTrip()
     {
-        QString characters;
-        for (int code = 0; code < 128; ++code) {
-            const QChar c = Modulo1::GsmAlphabet[code];
-            if (code != 27 && Modulo1::GsmAlphabetIndex(c) == code && Modulo1::SmsTextAlphabet(code) == c)
-                characters += c;
-        }
+        const QString &characters = SmsTestTexts::RoundTripCharacters();
         QVERIFY(characters.contains(QLatin1Char('@')));
         QVERIFY(characters.size() > 100);
-        const QStringList pairs{QStringLiteral("€e"), QStringLiteral("€/"), QStringLiteral("€=")};
         QRandomGenerator random(20050315);
         for (int round = 0; round < 1500; ++round) {
             const int length = round < 40 ? 140 + round : int(random.bounded(620));
-            QString text;
-            while (text.size() < length) {
-                if (random.bounded(8) == 0)
-                    text += pairs[random.bounded(3)];
-                else
-                    text += characters[random.bounded(int(characters.size()))];
-            }
+            const QString text = SmsTestTexts::RandomPrepared(random, length, 8);
             const bool deliver = round % 2;
             QString field = deliver ? QStringLiteral("05031512340000") : QStringLiteral("A7");
             const QString encoded = Modulo1::EncodeSmsPdu(text, QStringLiteral("+39347123456"), field,
                                                           round % 3 == 0, QStringLiteral("00"), deliver);
             const Decoded d = decodeAll(encoded);
             QVERIFY2(d.ok, qPrintable(text));
-            QCOMPARE(d.text, shownText(text));
+            QCOMPARE(d.text, SmsTestTexts::Shown(text));
             for (const SmsRecord &r : d.parts)
                 QCOMPARE(r.Numero, QStringLiteral("+39347123456"));
         }

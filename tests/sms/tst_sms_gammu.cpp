@@ -29,8 +29,8 @@
 #include "sms/sms_alphabet.h"
 #include "sms/sms_table.h"
 #include "sms/stored_record.h"
+#include "sms_test_texts.h"
 
-#include "link/gsm_codec.h"
 #include "platform/cp1252.h"
 #include "test_support.h"
 
@@ -128,39 +128,6 @@ bool sameText(const QJsonObject &g, const QString &ours, Tally &tally)
     return false;
 }
 
-QString prepared(QRandomGenerator &random, int length)
-{
-    static const QString characters = [] {
-        QString s;
-        for (int code = 0; code < 128; ++code) {
-            const QChar c = Modulo1::GsmAlphabet[code];
-            if (code != 27 && Modulo1::GsmAlphabetIndex(c) == code && Modulo1::SmsTextAlphabet(code) == c)
-                s += c;
-        }
-        return s;
-    }();
-    static const QStringList pairs{QStringLiteral("€e"), QStringLiteral("€/"), QStringLiteral("€=")};
-    QString text;
-    while (text.size() < length)
-        text += random.bounded(10) == 0 ? pairs[random.bounded(3)]
-                                        : QString(characters[random.bounded(int(characters.size()))]);
-    return text;
-}
-
-QString shown(const QString &preparedText)
-{
-    QString out;
-    for (qsizetype k = 0; k < preparedText.size(); ++k) {
-        if (preparedText[k] == QChar(0x20AC) && k + 1 < preparedText.size()) {
-            const QChar second = preparedText[++k];
-            out += second == u'e' ? QChar(0x20AC) : second == u'/' ? QChar(u'\\') : QChar(u'~');
-        } else {
-            out += preparedText[k];
-        }
-    }
-    return out;
-}
-
 } // namespace
 
 class TestSmsGammu : public QObject
@@ -232,7 +199,7 @@ private slots:
             Sent s;
             s.deliver = random.bounded(2);
             const int length = random.bounded(4) == 0 ? 161 + int(random.bounded(500)) : int(random.bounded(161));
-            s.text = prepared(random, length);
+            s.text = SmsTestTexts::RandomPrepared(random, length);
             QString digits;
             for (int d = 0, n = 1 + int(random.bounded(15)); d < n; ++d)
                 digits += QString("0123456789*#").at(random.bounded(d == 0 ? 10 : 12));
@@ -249,13 +216,7 @@ private slots:
             const QString encoded = Modulo1::EncodeSmsPdu(s.text, s.number, field, random.bounded(2),
                                                           QStringLiteral("00"), s.deliver);
             QVERIFY(!encoded.isEmpty());
-            QStringList pdus;
-            if (StoredSmsRecord::HoldsImages(encoded)) {
-                for (qsizetype p = 0; p < encoded.size(); p += StoredSmsRecord::ImageDigits)
-                    pdus << StoredSmsRecord::PduOf(QStringView(encoded).mid(p, StoredSmsRecord::ImageDigits));
-            } else {
-                pdus << encoded;
-            }
+            const QStringList pdus = StoredSmsRecord::PdusOf(encoded);
             s.parts = int(pdus.size());
             input += pdus.join(QLatin1Char('\n')).toLatin1() + '\n';
             sent << s;
@@ -304,8 +265,8 @@ private slots:
                     theirs = ours.Testo;
                 joined += theirs;
             }
-            if (joined != shown(s.text))
-                tally.fail(QStringLiteral("text \"%1\" / gammu \"%2\"").arg(shown(s.text), joined));
+            if (joined != SmsTestTexts::Shown(s.text))
+                tally.fail(QStringLiteral("text \"%1\" / gammu \"%2\"").arg(SmsTestTexts::Shown(s.text), joined));
         }
         qInfo("%d PDUs of %d messages decoded by gammu; gammu read past the text in %d and left * # out "
               "of %d numbers; %d stamps of the years 90-99", tally.compared, int(sent.size()), tally.gammuReadPastText,
