@@ -1,0 +1,81 @@
+#include "link/connect_handshake.h"
+
+#include "link/app_settings.h"
+#include "link/at_engine.h"
+#include "link/file_services.h"
+#include "link/model_tables.h"
+#include "link/phone_identity.h"
+#include "link/string_table.h"
+#include "platform/app_paths.h"
+
+namespace ConnectHandshake {
+
+void DeleteWorkingCopies()
+{
+    Modulo1::DeleteFileIfExists(AppPaths::programFile(QStringLiteral("tmp.rub")));
+    Modulo1::DeleteFileIfExists(AppPaths::programFile(QStringLiteral("tmp.ri")));
+}
+
+QList<LoadedFlag> ClearedFlags(bool autoLoadRub)
+{
+    using F = LoadedFlag;
+    QList<LoadedFlag> flags = {F::BatteryRead, F::NetworkRead};
+    if (!autoLoadRub)
+        flags << F::PbLoaded0 << F::PbLoaded1 << F::PbLoaded2 << F::PbLoaded3 << F::PbLoaded4 << F::AddressBookLoaded;
+    flags << F::OrganiserLoaded << F::SmscLoaded << F::SmsTableLoaded << F::FlexArchiveLoaded << F::CallListLoaded0
+          << F::CallListLoaded1 << F::CallListLoaded2 << F::LogoLoaded << F::ClockLoaded << F::LocksLoaded
+          << F::DivertsLoaded;
+    return flags;
+}
+
+void ClearReadFlags()
+{
+    PhoneInfo.Identified = false;
+    for (LoadedFlag flag : ClearedFlags(AppSettings.AutoLoadRub != 0))
+        Shell::clearLoadedFlag(flag);
+}
+
+bool WakePhone()
+{
+    Modulo1::SendAT(QStringLiteral("+++"), 6, true, true);
+    Modulo1::SendAT(QStringLiteral("AT"), 2, true);
+    // A phone of the newest family that sits in its binary USB protocol is
+    // brought back here (ModuloMMC.ProvaUsbX65) once the OBEX layer is part
+    // of the program.
+    Modulo1::SendAT(QStringLiteral("AT"), 1, true);
+    Modulo1::SendAT(QStringLiteral("AT"), 1, true);
+    Modulo1::SendAT(QStringLiteral("AT"), 2, true);
+    return Modulo1::LastAtReply().outcome == AtOutcome::Ok;
+}
+
+void SetResultFormat()
+{
+    Modulo1::SendAT(QStringLiteral("ATQ0V1"), 6, true);
+    Modulo1::SendAT(QStringLiteral("AT+CMEC=2"), 6, true);
+}
+
+void PrepareConnection()
+{
+    Modulo1::SendAT(QStringLiteral("AT+CMEE=0"), 6, true);
+    for (int i = 0; i < 3; ++i)
+        Modulo1::SendAT(QStringLiteral("ATE0"), 6, true);
+}
+
+quint8 ModelAfterUnsupportedPhone()
+{
+    const quint8 before = Identity::ModelBeforeIdentification();
+    return before < ModelCount ? before : 0;
+}
+
+QString NotSupportedText(const QString &manufacturer, const QString &model)
+{
+    return QStringLiteral("Phone not supported (") + manufacturer + u' ' + model + u')';
+}
+
+QString PhoneNodeText(const QString &manufacturer, const QString &model)
+{
+    const QString text = manufacturer + u' ' + model;
+    return text == QLatin1String(" ") ? Txt(32) : text;
+}
+
+} // namespace ConnectHandshake

@@ -1,0 +1,57 @@
+#pragma once
+// The steps of the connect handshake that need no window: what the connect
+// command clears, how the phone is woken and set to the result format the
+// program reads, and what an unsupported phone leaves behind. The main
+// window runs them in order from its connect command and its two one-shot
+// timers (frmMain::Connetti, TimerEcho_Timer, TimerGetT_Timer in
+// link/ui/frm_main_link.cpp).
+
+#include "shell/loaded_flags.h"
+
+#include <QList>
+#include <QString>
+
+namespace ConnectHandshake {
+
+// Seconds the connect command gives the phone for its first answer.
+constexpr int FirstAnswerSeconds = 10;
+// The one-shot steps after opening: the echo step one second after the
+// connect command, the handshake one second after that.
+constexpr int StepIntervalMs = 1000;
+// The status timer's counters after a successful connect, so that it polls
+// battery and signal soon.
+constexpr int BatteryPollTicksAfterConnect = 165;
+constexpr int SignalPollTicksAfterConnect = 110;
+
+// Deletes the working copies "tmp.rub" and "tmp.ri" of the program folder.
+void DeleteWorkingCopies();
+
+// The already-read flags a connection clears, in order. The phonebooks and
+// the address book keep theirs when `autoLoadRub` is on: the copies loaded
+// from disk at start stay marked as loaded.
+QList<LoadedFlag> ClearedFlags(bool autoLoadRub);
+// Clears PhoneInfo.Identified and every flag of ClearedFlags for the
+// current AppSettings.AutoLoadRub.
+void ClearReadFlags();
+
+// Wakes the phone: "+++" (no wait), then "AT" four times (2, 1, 1 and
+// 2 seconds). True when the last "AT" was answered OK.
+bool WakePhone();
+// The result format the program reads: "ATQ0V1", "AT+CMEC=2" (replies not
+// tested: a phone that refuses them is used as it is).
+void SetResultFormat();
+// Numeric error codes off and the echo off: "AT+CMEE=0", then "ATE0" three
+// times (replies not tested).
+void PrepareConnection();
+
+// The model the program goes on with after a phone that it does not serve:
+// the one in use before the identification (0 when that was none), so the
+// user's settings and custom group names stay those of their phone.
+quint8 ModelAfterUnsupportedPhone();
+// "Phone not supported (<manufacturer> <model>)".
+QString NotSupportedText(const QString &manufacturer, const QString &model);
+// The first node of the tree after identification: manufacturer and model
+// joined by a blank; text 32 "Phone" when both are empty.
+QString PhoneNodeText(const QString &manufacturer, const QString &model);
+
+} // namespace ConnectHandshake

@@ -1,0 +1,65 @@
+#include "phonesim/identity_commands.h"
+
+#include "phonesim/phone.h"
+
+namespace PhoneSim {
+
+namespace {
+
+// A command whose test form lists what the model file holds under `key`,
+// after "<name>: "; ERROR for a model without it and for the other forms.
+Handler listedByTest(const QByteArray &name, const QByteArray &key)
+{
+    return [name, key](Phone &phone, const Call &call) {
+        const QByteArray list = phone.profile().value(key);
+        if (list.isEmpty() || !call.isTest())
+            return Reply::error();
+        return Reply::ok({name + ": " + list});
+    };
+}
+
+Reply scid(Phone &phone, const Call &call)
+{
+    const QByteArray id = phone.profile().value("scid");
+    if (id.isEmpty())
+        return Reply::error();
+    if (call.isTest())
+        return Reply::ok();
+    if (!call.args.isEmpty())
+        return Reply::error();
+    return Reply::ok({"^SCID: " + id});
+}
+
+// "AT^SLNG?" reports the menu language, "AT^SLNG=<n>" (blanks allowed
+// before the number) sets it.
+Reply slng(Phone &phone, const Call &call)
+{
+    const QByteArray current = phone.var("SLNG", phone.profile().value("language"));
+    if (current.isEmpty())
+        return Reply::error();
+    if (call.isTest())
+        return Reply::ok({"^SLNG: (0-99)"});
+    if (call.isQuery())
+        return Reply::ok({"^SLNG: " + current});
+    if (call.isSet()) {
+        bool ok = false;
+        const int code = call.value().trimmed().toInt(&ok);
+        if (!ok || code < 0 || code > 99)
+            return Reply::cme(4);
+        phone.setVar("SLNG", QByteArray::number(code));
+        return Reply::ok();
+    }
+    return Reply::error();
+}
+
+} // namespace
+
+void addIdentityCommands(CommandTable &table)
+{
+    table.add("^SCID", scid);
+    table.add("+CPWD", listedByTest("+CPWD", "lockcodes"));
+    table.add("^SBNR", listedByTest("^SBNR", "objects"));
+    table.add("^SLNG", slng);
+}
+
+} // namespace PhoneSim
