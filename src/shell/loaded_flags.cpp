@@ -1,5 +1,8 @@
 #include "shell/loaded_flags.h"
 
+#include "link/phone_identity.h"
+#include "sms/sms_table.h"
+
 namespace Shell {
 
 QString loadedFlagName(LoadedFlag flag)
@@ -34,6 +37,10 @@ void clearLoadedFlag(LoadedFlag flag)
     // Each subsystem adds the line that clears its own flag when it joins
     // the program; until then its data cannot have been read.
     switch (flag) {
+    case LoadedFlag::BatteryRead: PhoneInfo.BatteryRead = false; break;
+    case LoadedFlag::NetworkRead: PhoneInfo.NetworkRead = false; break;
+    case LoadedFlag::SmscLoaded: SmscLoaded = false; break;
+    case LoadedFlag::SmsTableLoaded: SmsTableLoaded = false; break;
     default:
         break;
     }

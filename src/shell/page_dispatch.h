@@ -55,6 +55,11 @@ struct RefreshPlan {
 
 namespace Shell {
 
+inline PageCall pageCall(Page page, int number = 0, const QString &text = QString(), bool flag = false)
+{
+    return PageCall{page, number, text, flag};
+}
+
 // The node click: the page calls for a node with this key and tag, first by
 // tag, then by key. Empty for keys without a page ("RUB_GRP" and unknown
 // keys). "RETE" runs the network refresh after its page only when connected.

@@ -22,6 +22,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QTextEdit>
 #include <QTreeWidget>
@@ -450,17 +451,36 @@ private slots:
         QCOMPARE(w->frameGeometry(), outer);
         cleanup();
 
-        // Too small to lay out: placed as stored, the content keeps its place.
+        // Too small to lay out (the stored default of 800 x 600 twips is
+        // about 53 x 40 pixels): the window opens at a usable size, centred
+        // on the screen, and the stored values stay.
         AppSettings.X = 0;
         AppSettings.Y = 0;
         AppSettings.W = 800;
         AppSettings.H = 600;
         load(5);
-        // 53 x 40 pixels, or the smallest size the menus and bars allow.
-        QCOMPARE(w->frameGeometry().topLeft(), QPoint(0, 0));
-        QVERIFY(w->frameGeometry().height() <= qMax(40, w->minimumSizeHint().height() + 8));
-        QVERIFY(!Shell::layoutAllowed(Shell::toTwips(w->frameGeometry().width()),
-                                      Shell::toTwips(w->frameGeometry().height()), false));
+        {
+            const QRect screen = w->screen()->availableGeometry();
+            const QSize expected = QSize(800, 600).boundedTo(screen.size());
+            QCOMPARE(w->size(), expected);
+            QVERIFY(Shell::layoutAllowed(Shell::toTwips(w->frameGeometry().width()),
+                                         Shell::toTwips(w->frameGeometry().height()), false));
+            const QPoint offset = w->frameGeometry().center() - w->screen()->geometry().center();
+            QVERIFY2(offset.manhattanLength() <= 4, qPrintable(QStringLiteral("%1,%2").arg(offset.x()).arg(offset.y())));
+            QCOMPARE(AppSettings.W, qint16(800));
+            QCOMPARE(AppSettings.H, qint16(600));
+            // Laid out: the list sits right of the splitter.
+            QCOMPARE(w->List1->x(), w->Splitter->x() + w->Splitter->width());
+        }
+        cleanup();
+
+        // A stored size past the guard is used as it is.
+        AppSettings.X = 150;
+        AppSettings.Y = 300;
+        AppSettings.W = 9000;
+        AppSettings.H = 7500;
+        load(5);
+        QCOMPARE(w->frameGeometry(), QRect(10, 20, 600, 500));
         cleanup();
 
         // No application name for an unsupported model: nothing is stored.

@@ -32,9 +32,10 @@ constexpr int DesignTreeWidth = 200;
 constexpr int SignalBoxHeight = 110;
 constexpr int DetailPaneHeight = 150;
 
-QTreeWidget *newList(QWidget *parent, const char *name)
+QTreeWidget *newList(QWidget *parent, const char *name, QTreeWidget *list = nullptr)
 {
-    auto *list = new QTreeWidget(parent);
+    if (!list)
+        list = new QTreeWidget(parent);
     list->setObjectName(QString::fromLatin1(name));
     list->setRootIsDecorated(false);
     list->setUniformRowHeights(true);
@@ -44,6 +45,18 @@ QTreeWidget *newList(QWidget *parent, const char *name)
     list->header()->setStretchLastSection(true);
     return list;
 }
+
+// The main list. Its rows are dragged by the window's own drag (SMS rows to
+// a tree folder), never by the view's built-in one; drags stay enabled so
+// that a press on one of several selected rows keeps them selected.
+class MainList : public QTreeWidget
+{
+public:
+    using QTreeWidget::QTreeWidget;
+
+protected:
+    void startDrag(Qt::DropActions) override {}
+};
 
 QLabel *newLabel(QWidget *parent, const QString &name)
 {
@@ -80,6 +93,7 @@ frmMain::frmMain(QWidget *parent) : QMainWindow(parent)
     buildContentArea();
     buildStatusBar();
     buildMenus();
+    setUpLink();
 }
 
 frmMain::~frmMain() = default;
@@ -106,7 +120,8 @@ void frmMain::buildContentArea()
     Splitter->setAutoFillBackground(true);
     Splitter->installEventFilter(this);
 
-    List1 = newList(content_, "List1");
+    List1 = newList(content_, "List1", new MainList(content_));
+    List1->setDragEnabled(true);
     List1->setHeaderLabels({QString()});
 
     SignalBox = new QFrame(content_);
@@ -297,6 +312,8 @@ QLabel *frmMain::sbarPanel(int i) const
 
 bool frmMain::eventFilter(QObject *watched, QEvent *event)
 {
+    if (commandEventFilter(watched, event))
+        return true;
     if (watched == Splitter) {
         const auto type = event->type();
         if (type == QEvent::MouseButtonPress || type == QEvent::MouseMove || type == QEvent::MouseButtonRelease) {

@@ -3,8 +3,11 @@
 // status bar. Its page procedures belong to the subsystems that own each
 // page's data; the window only runs them (see the page dispatch).
 
+#include "shell/feature_command.h"
+#include "shell/list_rules.h"
 #include "shell/nav_nodes.h"
 #include "shell/page_dispatch.h"
+#include "shell/tooltip_machine.h"
 
 #include <QHash>
 #include <QMainWindow>
@@ -12,6 +15,7 @@
 
 class QAction;
 class QCheckBox;
+class QFrame;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -51,8 +55,9 @@ public:
     QTreeWidgetItem *nodeOf(const QString &key) const;
     static QString keyOf(const QTreeWidgetItem *node);
     static QString tagOf(const QTreeWidgetItem *node);
-    // The key of the selected node; empty when none is selected.
+    // The key and the Tag of the selected node; empty when none is selected.
     QString selectedKey() const;
+    QString selectedTag() const;
 
     // --- Layout and splitter ----------------------------------------------
     void Form_Resize();
@@ -77,6 +82,104 @@ public:
 
     // Status-bar panel i (1 to 5).
     QLabel *sbarPanel(int i) const;
+
+    // --- Link control and connect handshake (link/ui/frm_main_link.cpp) -----
+    // The connect command: opens the link and starts the connect chain, or
+    // closes an open link.
+    void Connetti();
+    // The link is open (IrDA: the bridge socket is connecting or connected).
+    bool PortaAperta() const;
+    void PortaApri();
+    // Leaves OBEX mode first when needed, closes the link, clears Connected.
+    void PortaChiudi();
+    // At start: the saved COM port is applied to the serial link.
+    void Inizializza();
+    // The two one-shot steps of the connect chain: echo off and menus on one
+    // second after opening, the handshake one second later.
+    void TimerEcho_Timer();
+    void TimerGetT_Timer();
+    // The reads that the options ask for right after a supported phone has
+    // been identified (phonebooks and address book, organiser, SMS).
+    void RunInitialReads();
+    QTimer *TimerEcho = nullptr;
+    QTimer *TimerGetT = nullptr;
+    // The status timer's tick counters for its battery and signal polls; the
+    // handshake presets them so that both polls come soon after connecting.
+    int BatteryPollTicks = 0;
+    int SignalPollTicks = 0;
+
+    // --- Commands: list area, menus, toolbar, detail labels -------------
+    // Pages keep each row's key in column 0 under RowKeyRole, and a column's
+    // key ("D" for the date column) in the header item under ColumnKeyRole.
+    static constexpr int RowKeyRole = Qt::UserRole;
+    static constexpr int ColumnKeyRole = Qt::UserRole;
+
+    // List area events. Button 1 left, 2 right, 4 middle; shift: the
+    // modifier bits (1 Shift, 2 Ctrl, 4 Alt); x and y in the list's pixels.
+    void List1_Click();
+    void List1_DblClick();
+    void List1_KeyUp(int keyCode, int shift);
+    void List1_ColumnClick(int position);
+    void List1_LostFocus();
+    void List1_MouseUp(int button, int shift, int x, int y);
+    void List1_MouseMove(int button, int shift, int x, int y);
+    void TimerDrag_Timer();
+    // The selected flag of every row, remembered and put back around a drag.
+    void DragDrop_SaveList();
+    void DragDrop_RestoreList();
+    // The list's current row (its selected item) and its 1-based index (0 for none).
+    QTreeWidgetItem *currentRow() const;
+    int currentRowIndex() const;
+    // Column n (1-based) of a row; empty for no row.
+    static QString columnText(const QTreeWidgetItem *row, int column);
+    // The list's sort: pages switch it on with the key and order to apply;
+    // the column-header click changes key and order and sorts again.
+    void setListSorting(bool sorted, const Shell::ListSort &sort);
+    Shell::ListSort listSort() const { return listSort_; }
+    bool listSorted() const { return listSorted_; }
+
+    // Menus and context menus: the items with a rule of their own. The
+    // other items run their fixed steps (shell/menu_bindings.h).
+    void mnuTDisc_Click();
+    void mnuTSearch_Click();
+    void mnuTSpegni_Click();
+    void mnuTEsci_Click();
+    void mnuRubRic_Click();
+    void mnuRubSRI_Click();
+    void mnuRubNorm_Click(int index);
+    void mnuSMSSalvaA_Click();
+    void mnuSMSSalvaS_Click();
+    void mnuSMSNotifica_Click();
+    void mnuOConf_Click();
+    void mnuOLingua_Click();
+    void mnuHInfo_Click();
+    void popREdit_Click();
+    void popRDel_Click();
+    void popRGrp_Click(int index);
+    void popSSA_Click();
+    void popSSS_Click();
+    void popSSFile_Click(int index);
+    void popLAdd_Click();
+    void popRINSMS_Click();
+    void popRINCall_Click();
+
+    // Toolbar and its own tooltip. x is in the toolbar's pixels.
+    void Toolbar1_ButtonClick(QAction *button);
+    void Toolbar1_MouseMove(int button, int shift, int x, int y);
+    void TIPTimer_Timer();
+    void D25Tree_MouseMove();
+    const ToolTipMachine &toolTipState() const { return tip_; }
+
+    // Contact detail labels and the windows that open over the main window.
+    void labRI_Click(int index);
+    void ShowLogo();
+    void ShowBrunvexor();
+    // Hides and disables the main window while `child` is open; its close
+    // gives the main window back, enabled and focused.
+    void openOverMainWindow(QWidget *child);
+
+    // Runs a feature command. False when it did not run or reported a failure.
+    bool runCommand(const CommandCall &call);
 
     // --- Controls ---------------------------------------------------------
     QTreeWidget *D25Tree = nullptr;
@@ -114,11 +217,18 @@ public:
     QLabel *IcoBatt = nullptr;
     QLabel *IcoSegn = nullptr;
     QTimer *Sleep = nullptr;
+    QTimer *TimerDrag = nullptr;
+    QFrame *TIPBox = nullptr;
+    QLabel *TIPLabel = nullptr;
+    QTimer *TIPTimer = nullptr;
 
 signals:
     // A page procedure was asked for (node click, refresh, redisplay). The
     // pages that are part of the program run right after.
     void pageRequested(const PageCall &call);
+    // A feature command was asked for (list, menu, toolbar, detail label).
+    // The commands that are part of the program run right after.
+    void commandRequested(const CommandCall &call);
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -139,6 +249,24 @@ private:
     void savePlacement();
     void restorePlacement();
     void setCaption(const QString &name, int index, const QString &text);
+    // Link control (link/ui/frm_main_link.cpp): the timers and commands of
+    // the link, set up by the constructor; the connect button, tree and
+    // status text after the connect chain ends.
+    void setUpLink();
+    void showLinkState();
+    void setConnectButton(int image, int tooltipKey);
+    void handshakeIdentified();
+    void buildCommandControls();
+    void connectCommands();
+    void runMenuBinding(const QString &name, int index);
+    void runToolbarAction(const QString &key, bool pressed);
+    void giveControlBack(QWidget *child);
+    bool commandEventFilter(QObject *watched, QEvent *event);
+    void popupAtPointer(const QString &menuName);
+    void popupAtListCorner(const QString &menuName);
+    void writeSmsStatusLine(int selectedCount);
+    void writePhonebookStatusLine(int memory, int selectedCount);
+    std::optional<int> countListSelection(bool selectAll);
 
     QWidget *content_ = nullptr;   // the client area below the toolbar
     QHash<QString, QAction *> actions_;
@@ -147,4 +275,12 @@ private:
     std::array<QLabel *, 6> sbarPanels_{};
     bool loaded_ = false;
     bool selectingByCode_ = false;
+    Shell::ListSort listSort_;
+    bool listSorted_ = false;
+    QList<bool> savedSelection_;
+    ToolTipMachine tip_;
+    bool forwardingListEvent_ = false;
+    QPoint listPressPos_;
+    bool listDragStarted_ = false;
+    QWidget *overChild_ = nullptr;  // the window open over the main window (compared only)
 };

@@ -2,10 +2,13 @@
 #include "shell/ui/frm_main.h"
 
 #include "link/app_settings.h"
+#include "link/at_link.h"
+#include "link/com_port_scan.h"
 #include "link/config_ini.h"
 #include "link/link_state.h"
 #include "link/model_tables.h"
 #include "link/ui/desktop_windows.h"
+#include "platform/serial_port.h"
 #include "shell/main_layout.h"
 #include "shell/main_window_rules.h"
 #include "shell/view_code.h"
@@ -13,6 +16,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QScreen>
 #include <QTimer>
 #include <QTreeWidget>
 
@@ -20,6 +24,10 @@ using Shell::toPixels;
 using Shell::toTwips;
 
 namespace {
+
+// The size a window opens at when its stored size is too small to use, in pixels.
+constexpr int UsableWidth = 800;
+constexpr int UsableHeight = 600;
 
 // The window manager's frame around the client area (none offscreen).
 QMargins frameBorder(const QWidget *w)
@@ -49,8 +57,8 @@ void frmMain::Form_Load()
     Dialling = false;
     CallBoxShown = false;
     PollAllowed = true;
-    // 5. The saved COM port is applied to the serial link (Inizializza) once
-    // the link control is part of the program.
+    // 5. The saved COM port.
+    Inizializza();
     // 6. Page reset.
     HideButtons();
     // 7. Menus for the model.
@@ -65,9 +73,14 @@ void frmMain::Form_Load()
     restorePlacement();
     // 11. Title.
     setWindowTitle(Shell::mainWindowTitle(PhoneModel));
-    // 12, 13. The COM port scan and the serial line settings (speed, DTR,
-    // RTS) are applied to the serial link once the link control is part of
-    // the program; the settings text comes from Shell::lineSettingsForSpeed.
+    // 12. The COM ports present.
+    Modulo1::ListComPorts();
+    // 13. The serial line settings (the handshaking is applied on connecting).
+    SerialPort &serial = Link::MSComm1();
+    serial.setDTREnable(AppSettings.DTR == 1);
+    serial.setRTSEnable(AppSettings.RTS == 1);
+    if (const std::optional<QString> settings = Shell::lineSettingsForSpeed(AppSettings.Speed))
+        serial.setSettings(*settings);
     // 14. Show, let pending events run once, lay out.
     show();
     QCoreApplication::processEvents();
@@ -77,9 +90,10 @@ void frmMain::Form_Load()
         restorePlacement();
     Form_Resize();
     // 15. The automatic loads ("Kalo.rub", "SL45.ri", "reti.op", the SMS
-    // archive) and 16. the automatic connection (the "-c" command line, see
-    // Shell::commandLineAsksConnect) run here once their subsystems are part
-    // of the program.
+    // archive) run here once their subsystems are part of the program.
+    // 16. The automatic connection.
+    if (Shell::commandLineAsksConnect(QCoreApplication::arguments().mid(1)) || AppSettings.AutoConnect != 0)
+        Connetti();
     // 17. The private scratch folder, emptied of files.
     Shell::PrepareTempFolder();
 }
@@ -111,9 +125,18 @@ void frmMain::setMenusForModel()
 
 void frmMain::restorePlacement()
 {
-    if (AppSettings.SaveWindow != 0) {
-        // As stored, in twips: no clamping; a window of 3000 twips or less is
-        // simply not laid out until it is enlarged.
+    if (AppSettings.SaveWindow != 0 && !Shell::layoutAllowed(AppSettings.W, AppSettings.H, false)) {
+        // A stored size too small to lay anything out (such as the stored
+        // default of 800 x 600 twips before the first exit): the window
+        // opens at a usable size instead, centred on the screen. The stored
+        // values stay as they are until the exit saves the real placement.
+        QSize size(UsableWidth, UsableHeight);
+        if (const QScreen *s = screen())
+            size = size.boundedTo(s->availableGeometry().size());
+        resize(size);
+        Modulo1::CenterForm(this);
+    } else if (AppSettings.SaveWindow != 0) {
+        // As stored, in twips.
         const QRect frame(toPixels(AppSettings.X), toPixels(AppSettings.Y), toPixels(AppSettings.W),
                           toPixels(AppSettings.H));
         const QMargins border = frameBorder(this);
@@ -147,8 +170,9 @@ void frmMain::savePlacement()
 
 void frmMain::Form_Unload()
 {
-    // 1. The open link is closed (PortaChiudi) once the link control is part
-    // of the program.
+    // 1. The open link.
+    if (PortaAperta())
+        PortaChiudi();
     // 2, 3. Placement and language.
     savePlacement();
     // 4. config.ini.

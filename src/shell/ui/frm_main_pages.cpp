@@ -24,6 +24,12 @@ void frmMain::runPage(const PageCall &call)
     // Each subsystem adds the call of its own page here when it joins the
     // program; a page that is not part of it yet shows nothing.
     switch (call.page) {
+    case Page::ShowLogo:
+        ShowLogo();
+        break;
+    case Page::ShowBrunvexor:
+        ShowBrunvexor();
+        break;
     default:
         break;
     }

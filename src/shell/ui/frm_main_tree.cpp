@@ -3,6 +3,7 @@
 #include "shell/ui/frm_main.h"
 
 #include "link/link_state.h"
+#include "shell/selected_entry.h"
 #include "shell/ui/drawn_icons.h"
 #include "shell/view_code.h"
 
@@ -45,6 +46,12 @@ QString frmMain::selectedKey() const
 {
     const QList<QTreeWidgetItem *> selected = D25Tree->selectedItems();
     return selected.isEmpty() ? QString() : keyOf(selected.first());
+}
+
+QString frmMain::selectedTag() const
+{
+    const QList<QTreeWidgetItem *> selected = D25Tree->selectedItems();
+    return selected.isEmpty() ? QString() : tagOf(selected.first());
 }
 
 void frmMain::connectTree()
@@ -141,8 +148,7 @@ void frmMain::Espandi(const QString &key)
 
 void frmMain::D25Tree_NodeClick(QTreeWidgetItem *node)
 {
-    // The remembered phonebook entry (SelectedEntryIndex) is cleared here
-    // once the phonebook pages are part of the program.
+    SelectedEntryIndex = 0;
     sbarPanel(5)->setText(QString());
     if (node) {
         const QList<PageCall> pages = Shell::nodeClickPages(keyOf(node), tagOf(node), Connected);
