@@ -90,14 +90,14 @@ QString stampOfDate(const QString &text)
 }
 
 // Everything of a PDU up to (not including) the user-data length.
-QString pduHead(const QString &firstOctet, bool deliverMode, const QString &address,
-                const QString &dcs, const QString &vpOrStamp)
+QString pduHead(const QString &smsc, const QString &firstOctet, bool deliverMode, const QString &address,
+                const QString &dcs, const QString &timeField)
 {
-    QString head = NumberToSemiOctets(SmscNumber, false) + firstOctet;
+    QString head = NumberToSemiOctets(smsc, false) + firstOctet;
     if (!deliverMode)
         head += QStringLiteral("FF");
     head += address + QStringLiteral("00") + dcs;
-    head += deliverMode ? SwapSemiOctetText(vpOrStamp) : vpOrStamp;
+    head += deliverMode ? SwapSemiOctetText(timeField) : timeField;
     return head;
 }
 
@@ -132,11 +132,13 @@ QList<int> ConcatPartStarts(const QString &text)
 QString EncodeSmsPdu(const QString &text, const QString &number, QString &vpOrStamp,
                      bool statusReport, const QString &dcs, bool deliverMode)
 {
-    bool numberOk = false;
+    bool numberOk = false, smscOk = false;
     const QString digits = bcdNumber(number, numberOk);
-    if (!numberOk || !isHexPair(dcs))
+    const QString smsc = bcdNumber(SmscNumber, smscOk);
+    if (!numberOk || !smscOk || !isHexPair(dcs))
         return QString();
-    QString timeField = vpOrStamp;
+    const QString coding = dcs.toUpper();
+    QString timeField = vpOrStamp.toUpper();
     if (deliverMode) {
         if (timeField.size() != 14 || !isDigits(timeField)) {
             timeField = stampOfDate(timeField);
@@ -152,12 +154,12 @@ QString EncodeSmsPdu(const QString &text, const QString &number, QString &vpOrSt
     if (text.size() <= SingleSmsChars) {
         const QString fo = deliverMode ? QStringLiteral("00")
                            : statusReport ? QStringLiteral("31") : QStringLiteral("91");
-        return pduHead(fo, deliverMode, address, dcs, timeField) + PackSeptets(text, true);
+        return pduHead(smsc, fo, deliverMode, address, coding, timeField) + PackSeptets(text, true);
     }
 
     const QString fo = deliverMode ? QStringLiteral("40")
                        : statusReport ? QStringLiteral("71") : QStringLiteral("D1");
-    const QString head = pduHead(fo, deliverMode, address, dcs, timeField);
+    const QString head = pduHead(smsc, fo, deliverMode, address, coding, timeField);
     const QString reference = QStringLiteral("%1").arg(newConcatReference(), 4, 16, QLatin1Char('0')).toUpper();
     const QList<int> starts = ConcatPartStarts(text);
     if (starts.size() > 255)

@@ -20,8 +20,9 @@ namespace Modulo1 {
 // form, which is turned into "yymmddhhmmss" + "00" and written back.
 // dcs: two hex digits, written as they are.
 // Result: one bare PDU for up to 160 characters, else one 352-digit image per
-// part. An empty result means nothing could be encoded: a number with other
-// characters than digits, "*", "#" and one leading "+", a validity that is not
+// part. An empty result means nothing could be encoded: a number (or the
+// SmscNumber) with other characters than digits, "*", "#" and one leading
+// "+", a validity that is not
 // two hex digits, a coding scheme that is not two hex digits, a stamp that
 // reads as no date, or a text of more than 255 parts.
 QString EncodeSmsPdu(const QString &text, const QString &number, QString &vpOrStamp,

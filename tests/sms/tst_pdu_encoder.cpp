@@ -80,6 +80,9 @@ private slots:
         QTest::newRow("star and hash as BCD digits")
             << kSca << "Hi" << "*31#" << "FF" << false << "00" << false
             << "079193431032547691FF04813AB10000FF02C834";
+        QTest::newRow("lower-case validity and coding")
+            << kSca << "Hi" << "+39347123456" << "a7" << false << "f0" << false
+            << "079193431032547691FF0B919343173254F600F0A702C834";
         QTest::newRow("a text ending with @")
             << kSca << "a@" << "+39347123456" << "FF" << false << "00" << false
             << "079193431032547691FF0B919343173254F60000FF026100";
@@ -128,25 +131,29 @@ private slots:
     // Nothing that is not hex ever goes into a PDU: such input gives no PDU.
     void refusedInput_data()
     {
+        QTest::addColumn<QString>("smsc");
         QTest::addColumn<QString>("number");
         QTest::addColumn<QString>("vp");
         QTest::addColumn<QString>("dcs");
         QTest::addColumn<bool>("deliver");
-        QTest::newRow("validity beyond the largest code") << "+39347123456" << "ERRORE" << "00" << false;
-        QTest::newRow("empty validity") << "+39347123456" << "" << "00" << false;
-        QTest::newRow("letters in the number") << "+3934a7" << "FF" << "00" << false;
-        QTest::newRow("blank in the number") << "347 123" << "FF" << "00" << false;
-        QTest::newRow("plus inside the number") << "39+347" << "FF" << "00" << false;
-        QTest::newRow("coding scheme not hex") << "+39347123456" << "FF" << "G0" << false;
-        QTest::newRow("stamp that is no date") << "3471234567" << "yesterday" << "00" << true;
+        QTest::newRow("service centre with letters") << "+39 340" << "+39347123456" << "FF" << "00" << false;
+        QTest::newRow("validity beyond the largest code") << kSca << "+39347123456" << "ERRORE" << "00" << false;
+        QTest::newRow("empty validity") << kSca << "+39347123456" << "" << "00" << false;
+        QTest::newRow("letters in the number") << kSca << "+3934a7" << "FF" << "00" << false;
+        QTest::newRow("blank in the number") << kSca << "347 123" << "FF" << "00" << false;
+        QTest::newRow("plus inside the number") << kSca << "39+347" << "FF" << "00" << false;
+        QTest::newRow("coding scheme not hex") << kSca << "+39347123456" << "FF" << "G0" << false;
+        QTest::newRow("stamp that is no date") << kSca << "3471234567" << "yesterday" << "00" << true;
     }
     void refusedInput()
     {
+        QFETCH(QString, smsc);
         QFETCH(QString, number);
         QFETCH(QString, vp);
         QFETCH(QString, dcs);
         QFETCH(bool, deliver);
         const QString before = vp;
+        SmscNumber = smsc;
         QCOMPARE(Modulo1::EncodeSmsPdu(QStringLiteral("Hi"), number, vp, false, dcs, deliver), QString());
         QCOMPARE(vp, before);
     }
