@@ -33,10 +33,11 @@ inline bool Dialling = false;
 inline bool CallActive = false;
 // The phone is switched into OBEX; ObexRawMode: received bytes go to
 // ObexRxBuffer (its first ObexRxCount bytes are valid) instead of RxBuffer.
+// (ObexRxCount is a full int: an OBEX packet may be longer than 32767 bytes.)
 inline bool ObexMode = false;
 inline bool ObexRawMode = false;
 inline QByteArray ObexRxBuffer;
-inline qint16 ObexRxCount = 0;
+inline int ObexRxCount = 0;
 // The connect handshake is probing the phone.
 inline bool HandshakeBusy = false;
 // The incoming-call announcement is open.

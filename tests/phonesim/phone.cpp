@@ -153,6 +153,7 @@ void Phone::cutLine()
 
 void Phone::feed(const QByteArray &bytes)
 {
+    bytesIn += bytes;
     QByteArray echoed;
     const bool echoing = echoOn && !silent;
     for (char c : bytes) {
@@ -214,8 +215,9 @@ void Phone::takeLine(const QByteArray &line)
         if (s.times > 0 && --s.times == 0)
             scripts.removeAt(i);
         int delay = replyDelayMs;
-        for (const Timed &part : parts) {
-            enqueue(part.bytes, delay + part.delayMs);
+        for (qsizetype p = 0; p < parts.size(); ++p) {
+            const QByteArray bytes = p == 0 ? inject(parts.at(p).bytes) : parts.at(p).bytes;
+            enqueue(bytes, delay + parts.at(p).delayMs);
             delay = 0;
         }
         return;
@@ -359,33 +361,41 @@ QByteArray Phone::frame(const QList<Reply> &replies, const Reply &final) const
 
 QByteArray Phone::applyInjection(const QList<Reply> &replies, const Reply &final)
 {
+    return inject(frame(replies, final));
+}
+
+QByteArray Phone::inject(const QByteArray &framed)
+{
     const QByteArray text = injection;
     injection.clear();
     if (text.isEmpty())
-        return frame(replies, final);
+        return framed;
     switch (injectionPlace) {
     case Placement::BeforeReply:
-        return text + frame(replies, final);
+        return text + framed;
     case Placement::AfterFinal:
-        return frame(replies, final) + text;
+        return framed + text;
     case Placement::Middle:
         break;
     }
-    // After the first information line, or before the final result.
-    QByteArray out;
-    bool placed = false;
-    for (const Reply &reply : replies) {
-        QByteArray block = frameLines(reply.lines);
-        if (!placed && !block.isEmpty()) {
-            const qsizetype firstEnd = block.indexOf("\r\n", verboseOn ? 2 : 0);
-            block.insert(firstEnd + 2, text);
-            placed = true;
+    // After the first line when there are several, else before the reply.
+    qsizetype start = 0;
+    while (start < framed.size() && (framed.at(start) == '\r' || framed.at(start) == '\n'))
+        ++start;
+    const qsizetype end = framed.indexOf("\r\n", start);
+    if (end < 0)
+        return text + framed;
+    const qsizetype after = end + 2;
+    bool moreLines = false;
+    for (qsizetype i = after; i < framed.size(); ++i) {
+        if (framed.at(i) != '\r' && framed.at(i) != '\n') {
+            moreLines = true;
+            break;
         }
-        out += block;
     }
-    if (!placed)
-        out += text;
-    return out + frameFinal(final);
+    if (!moreLines)
+        return text + framed;
+    return framed.left(after) + text + framed.mid(after);
 }
 
 void Phone::enqueue(const QByteArray &bytes, int delayMs)

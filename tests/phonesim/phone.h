@@ -89,7 +89,8 @@ public:
         Middle,      // after the reply's first information line (before the final result when it has none)
         AfterFinal   // right after the final result, in the same output chunk
     };
-    // Puts `text` (framed by the caller, e.g. "\r\n+CMTI: \"SM\",3\r\n") into the next reply.
+    // Puts `text` (framed by the caller, e.g. "\r\n+CMTI: \"SM\",3\r\n") into
+    // the next reply, a scripted one too.
     void injectIntoNextReply(const QByteArray &text, Placement where);
     // Ends the connection: the endpoint drops the client (TCP) or closes the
     // terminal (pty). Pending output is discarded.
@@ -98,7 +99,9 @@ public:
     // --- what happened ------------------------------------------------------
     // Every command line received, in order, without its CR.
     const QList<QByteArray> &receivedLines() const { return received; }
-    void clearReceived() { received.clear(); }
+    void clearReceived() { received.clear(); bytesIn.clear(); }
+    // Every byte fed to the phone, as it came.
+    const QByteArray &receivedBytes() const { return bytesIn; }
     // Data lines received after a prompt, without the Ctrl-Z.
     const QList<QByteArray> &receivedData() const { return dataReceived; }
     bool outputPending() const { return !queue.isEmpty(); }
@@ -126,6 +129,7 @@ private:
     QByteArray frameFinal(const Reply &final) const;
     QByteArray frameLines(const QList<QByteArray> &lines) const;
     QByteArray applyInjection(const QList<Reply> &replies, const Reply &final);
+    QByteArray inject(const QByteArray &framed);
     void enqueue(const QByteArray &bytes, int delayMs);
     void pump();
     qint64 now() const { return clock.elapsed(); }
@@ -154,6 +158,7 @@ private:
     DataHandler dataHandler;
 
     QList<QByteArray> received;
+    QByteArray bytesIn;
     QList<QByteArray> dataReceived;
 
     QList<Item> queue;

@@ -1,0 +1,65 @@
+#pragma once
+// The AT command engine: one blocking call per command.
+//
+// Modulo1::SendAT writes one command to the link (the serial port, or the
+// IrDA bridge socket when IrDAMode is set) and waits, with the program's
+// events running, until the reply ends in a final result, the data prompt
+// "> " arrives, the link closes, the watchdog's silence limit runs out or
+// the user presses Cancel in the wait window. It returns
+//   - the reply without its framing, when it ended in OK
+//     (CR LF "OK" CR LF whole for a bare OK);
+//   - "ERRORE" for ERROR, +CME ERROR, +CMS ERROR, Cancel, and for a command
+//     the engine refuses (see below);
+//   - ">" at the data prompt;
+//   - "--OK" CR LF for a send without waiting, for "+++" on models 20 and
+//     up, and for a dial command on the serial link (a bare OK, or one
+//     second before the silence limit);
+//   - over the socket while dialling, texts 800-803 for BUSY, NO CARRIER,
+//     NO DIALTONE and ERROR;
+//   - "" when the link is not open;
+//   - whatever had arrived, shaped the same way, on a time-out or when the
+//     link closed.
+// Modulo1::LastAtReply() tells how the last wait ended, with the error
+// code of +CME ERROR and +CMS ERROR.
+//
+// The wait runs in a local event loop that sleeps until something happens
+// (a chunk arrives, the watchdog ticks, Cancel, the link closes).
+// One command at a time: a call made while one is in flight (from a timer
+// or a handler running inside the wait) is refused and logged, never
+// interleaved. A command carrying CR, LF or Ctrl-Z inside its text is
+// refused too (Ctrl-Z alone, or as the last character of data, is fine).
+// Unsolicited indications are kept out of the reply and handled when the
+// link is idle again (link/indications.h).
+
+#include "link/at_lines.h"
+#include "link/at_results.h"
+
+#include <QString>
+
+namespace Modulo1 {
+
+QString SendAT(const QString &command, int timeoutSeconds, bool appendCR, bool noWait = false);
+// The same exchange over the IrDA bridge socket; it has no no-wait.
+QString SendATSocket(const QString &command, int timeoutSeconds, bool appendCR);
+
+// As SendAT, with how the wait ended.
+AtReply SendATReply(const QString &command, int timeoutSeconds, bool appendCR, bool noWait = false);
+AtReply SendATSocketReply(const QString &command, int timeoutSeconds, bool appendCR);
+// The outcome of the last engine call.
+const AtReply &LastAtReply();
+
+} // namespace Modulo1
+
+namespace AtEngine {
+
+// A command is in flight.
+bool Busy();
+// Something the wait watches may have changed: let it look.
+void wake();
+// The receive path hands over the complete reply lines of a chunk; `base`
+// is where the chunk's reply text starts in RxBuffer.
+void takeReplyLines(const QList<AtLineSplitter::Line> &lines, qsizetype base);
+
+void resetForTests();
+
+} // namespace AtEngine

@@ -1,0 +1,69 @@
+#pragma once
+// Received text becomes lines in one place.
+//
+// The receive path feeds every text chunk to the link's AtLineSplitter. It
+// hands back the text that belongs to the reply of the command in flight
+// (to be appended to RxBuffer, framing kept byte for byte), the complete
+// reply lines in it (for the engine's final-result test), and the
+// unsolicited lines (new SMS, ring, caller id, registration reports), which
+// never reach RxBuffer: an indication arriving inside or right after a
+// reply neither alters that reply nor delays its end. Every CR or LF ends a
+// line, so a stray quote in a name cannot swallow the final OK; chunk
+// boundaries do not matter, an unfinished line waits for the next chunk.
+//
+// An unsolicited line goes out together with its framing (the CR LF before
+// it and after it). The echo of the command just sent is dropped as well.
+// A line the command in flight expects ("+CREG:" after "AT+CREG?") is
+// reply text even when it could be an indication at another time.
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QStringView>
+
+namespace AtLines {
+
+// True for a whole line that the phone sends on its own.
+bool isUnsolicited(QStringView line, QStringView expectedPrefix = {});
+// True when an unfinished line could still become an unsolicited one.
+bool mayBecomeUnsolicited(QStringView start, QStringView expectedPrefix = {});
+
+} // namespace AtLines
+
+class AtLineSplitter
+{
+public:
+    struct Line
+    {
+        QString text; // without CR and LF
+        qsizetype end = 0; // position in Output::reply just after the line's CR LF
+    };
+    struct Output
+    {
+        QString reply;            // text for RxBuffer
+        QList<Line> lines;        // complete reply lines within `reply`
+        QStringList unsolicited;  // complete unsolicited lines, in order
+    };
+
+    // A command was written: `echo` is its text as written (without CR),
+    // `expectedPrefix` the prefix of the lines that answer it.
+    void startReply(const QString &echo, const QString &expectedPrefix);
+    // The wait is over: nothing is expected any more.
+    void endReply();
+    Output feed(QStringView text);
+    // Text held back until its line is complete.
+    QString held() const { return pending; }
+    void reset();
+
+private:
+    enum class LineFeed { None, Keep, Drop };
+    qsizetype terminatorLength(qsizetype at);
+
+    QString pending;
+    LineFeed lineFeed = LineFeed::None;   // a CR ended the input: a following LF belongs to it
+    bool lineStarted = false;             // the start of the current line went out already
+    QString startedText;
+    QString echo;
+    bool echoPossible = false;
+    QString expected;
+};

@@ -1,0 +1,92 @@
+#include "link/at_link.h"
+
+#include "link/link_state.h"
+#include "link/receive_path.h"
+#include "platform/serial_port.h"
+#include "platform/tcp_link.h"
+
+#include <QCoreApplication>
+
+namespace Link {
+
+namespace {
+
+quint16 port = TcpLink::BridgePort;
+
+struct Links {
+    SerialPort serial;
+    TcpLink socket;
+    Links()
+    {
+        QObject::connect(&serial, &SerialPort::OnComm, [] { ReceivePath::MSComm1_OnComm(); });
+        QObject::connect(&socket, &TcpLink::DataArrival, [](qint64 total) { ReceivePath::Sock_DataArrival(total); });
+        QObject::connect(&socket, &TcpLink::Connected, [] { ReceivePath::Sock_Connect(); });
+        QObject::connect(&socket, &TcpLink::Closed, [] { ReceivePath::LinkClosed(); });
+    }
+};
+
+Links &links()
+{
+    // Created on first use, once the application object exists; kept to the end.
+    static Links *instance = new Links;
+    return *instance;
+}
+
+} // namespace
+
+SerialPort &MSComm1() { return links().serial; }
+TcpLink &Sock() { return links().socket; }
+
+quint16 bridgePort() { return port; }
+void setBridgePort(quint16 p) { port = p; }
+
+bool PortaAperta()
+{
+    if (IrDAMode) {
+        const int state = Sock().State();
+        return state == TcpLink::sckConnecting || state == TcpLink::sckConnected;
+    }
+    return MSComm1().PortOpen();
+}
+
+void PortaApri()
+{
+    if (IrDAMode) {
+        Sock().Close();
+        Sock().Connect(BridgeHost, port);
+        return;
+    }
+    MSComm1().setPortOpen(true);
+}
+
+void PortaChiudi()
+{
+    if (ObexMode && LinkHooks::LeaveObexMode)
+        LinkHooks::LeaveObexMode();
+    QCoreApplication::processEvents();
+    if (IrDAMode)
+        Sock().Close();
+    else
+        MSComm1().setPortOpen(false);
+    Connected = false;
+    ReceivePath::LinkClosed();
+}
+
+void Write(const QByteArray &bytes)
+{
+    if (IrDAMode) {
+        if (Sock().State() == TcpLink::sckConnected)
+            Sock().SendData(bytes);
+        return;
+    }
+    MSComm1().Output(bytes);
+}
+
+void resetForTests()
+{
+    Sock().Close();
+    MSComm1().setPortOpen(false);
+    port = TcpLink::BridgePort;
+}
+
+} // namespace Link

@@ -1,0 +1,94 @@
+#include "link/at_watchdog.h"
+
+#include "link/at_engine.h"
+#include "link/at_link.h"
+#include "link/debug_log.h"
+#include "link/link_state.h"
+#include "link/model_tables.h"
+#include "link/string_table.h"
+#include "platform/user_prompts.h"
+
+#include <QTimer>
+
+namespace Watchdog {
+
+namespace {
+
+int tickMs = 1000;
+int tag = 0;
+
+QTimer &timer()
+{
+    static QTimer *instance = [] {
+        auto *t = new QTimer;
+        t->setInterval(tickMs);
+        QObject::connect(t, &QTimer::timeout, [] { TimerOUT_Timer(); });
+        return t;
+    }();
+    return *instance;
+}
+
+} // namespace
+
+QTimer &TimerOUT() { return timer(); }
+int Tag() { return tag; }
+
+void Arm(int seconds)
+{
+    timer().stop();
+    TimeoutCount = qint16(seconds);
+    tag = seconds;
+    timer().start(tickMs);
+}
+
+void Disarm()
+{
+    timer().stop();
+}
+
+bool IsArmed()
+{
+    return timer().isActive();
+}
+
+void TimerOUT_Timer()
+{
+    --TimeoutCount;
+    if (TimeoutCount <= 0) { // also a wait armed with 0 seconds ends, instead of never
+        Debug::LogDebug(QStringLiteral("timeout! [%1]").arg(TimeoutHits));
+        ++TimeoutHits;
+        timer().stop();
+        AtEngine::wake();
+        if (TimeoutHits >= 2) {
+            if (!Connected || TimeoutHits >= 3) {
+                LinkIdle = false;
+                Connected = false;
+                Link::PortaChiudi();
+                Prompts::MsgBox(Txt(100), Prompts::Buttons::Ok, Prompts::Icon::Critical, Modulo1::AppName());
+            } else {
+                Prompts::MsgBox(QStringLiteral("Timeout"), Prompts::Buttons::Ok, Prompts::Icon::Critical, Modulo1::AppName());
+            }
+        }
+        if (LinkHooks::EnableStatusTimer)
+            LinkHooks::EnableStatusTimer();
+        HandshakeBusy = false;
+    }
+    AtEngine::wake();
+}
+
+int TickMs() { return tickMs; }
+
+void setTickMsForTests(int ms)
+{
+    tickMs = ms;
+    timer().setInterval(ms);
+}
+
+void resetForTests()
+{
+    timer().stop();
+    tag = 0;
+    setTickMsForTests(1000);
+}
+
+} // namespace Watchdog

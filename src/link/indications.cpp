@@ -1,0 +1,231 @@
+#include "link/indications.h"
+
+#include "link/app_settings.h"
+#include "link/at_engine.h"
+#include "link/debug_log.h"
+#include "link/desktop_services.h"
+#include "link/link_state.h"
+#include "link/model_tables.h"
+#include "link/string_table.h"
+#include "platform/user_prompts.h"
+#include "sms/sms_table.h"
+
+#include <QList>
+#include <QTimer>
+
+namespace Indications {
+
+namespace {
+
+struct Item {
+    enum Kind { NewSms, IncomingCall } kind = NewSms;
+    Link link = Link::Serial;
+    QString memory;
+    int index = 0;
+    QString number;
+};
+
+QList<Item> queue;
+bool running = false;
+bool ringSeen = false;
+constexpr int RetryMs = 200;
+
+QTimer &retryTimer()
+{
+    static QTimer *timer = [] {
+        auto *t = new QTimer;
+        t->setSingleShot(true);
+        QObject::connect(t, &QTimer::timeout, [] { RunWhenIdle(); });
+        return t;
+    }();
+    return *timer;
+}
+
+bool linkIsIdle()
+{
+    return LinkIdle && PollAllowed && !AtEngine::Busy() && !HandshakeBusy && !ObexMode;
+}
+
+void leftOut(const char *hook)
+{
+    Debug::LogDebug(QStringLiteral("indication: %1 is not available").arg(QLatin1String(hook)));
+}
+
+void handleNewSms(const Item &item)
+{
+    PollAllowed = false;
+    int slot = item.index;
+    if (item.memory == u"ME")
+        slot += SimSmsCapacity;
+    if (slot < 1 || slot > SmsTableSlots) {
+        Debug::LogDebug(QStringLiteral("new SMS outside the table ignored: slot"), slot);
+        PollAllowed = true;
+        return;
+    }
+    Modulo1::PlaySoundFile(QStringLiteral("\\sms.wav"));
+    if (SmsTableLoaded) {
+        if (IndicationHooks::ReadOneSms)
+            IndicationHooks::ReadOneSms(slot);
+        else
+            leftOut("ReadOneSms");
+    } else if (IndicationHooks::ReadSmsMemory) {
+        IndicationHooks::ReadSmsMemory();
+    } else {
+        leftOut("ReadSmsMemory");
+    }
+
+    if (item.link == Link::Serial) {
+        // A part of a longer message waits for the rest before it is shown.
+        const SmsRecord &record = SmsTable[size_t(slot)];
+        const bool concatenated = record.Parti != 0 || record.RifConc != 0;
+        if (concatenated && record.Parte != record.Parti) {
+            PollAllowed = true;
+            return;
+        }
+    }
+    if (IndicationHooks::ShowNewSms)
+        IndicationHooks::ShowNewSms(slot, item.link);
+    else
+        leftOut("ShowNewSms");
+
+    if (item.link == Link::Serial && AppSettings.AutoSaveInSMS) {
+        const bool archived = IndicationHooks::IsSmsArchived && IndicationHooks::IsSmsArchived(slot);
+        if (!archived) {
+            if (IndicationHooks::CopySmsPhoneToDisk)
+                IndicationHooks::CopySmsPhoneToDisk(slot, QString());
+            else
+                leftOut("CopySmsPhoneToDisk");
+        }
+    }
+    PollAllowed = true;
+}
+
+void handleIncomingCall(const Item &item)
+{
+    if (CallBoxShown)
+        return;
+    PollAllowed = false;
+    CallBoxShown = true;
+    QString name = item.number; // the number itself when no phonebook can name it
+    if (IndicationHooks::FindNameByNumber) {
+        quint8 scope = 0;
+        name = IndicationHooks::FindNameByNumber(item.number, scope);
+    }
+    Prompts::MsgBox(Txt(72) + name, Prompts::Buttons::Ok, Prompts::Icon::Information, Modulo1::AppName());
+    CallBoxShown = false;
+    PollAllowed = true;
+}
+
+} // namespace
+
+void Schedule()
+{
+    if (!queue.isEmpty() && !retryTimer().isActive())
+        retryTimer().start(linkIsIdle() ? 0 : RetryMs);
+}
+
+std::optional<NewSms> parseNewSms(QStringView line)
+{
+    if (!line.startsWith(u"+CMTI:"))
+        return std::nullopt;
+    const QStringView rest = line.mid(6).trimmed();
+    const qsizetype comma = rest.lastIndexOf(u',');
+    if (comma < 0)
+        return std::nullopt;
+    QString memory = rest.left(comma).trimmed().toString();
+    if (memory.size() >= 2 && memory.startsWith(u'"') && memory.endsWith(u'"'))
+        memory = memory.mid(1, memory.size() - 2);
+    bool ok = false;
+    const int index = rest.mid(comma + 1).trimmed().toInt(&ok);
+    if (!ok)
+        return std::nullopt;
+    return NewSms{memory.toUpper(), index};
+}
+
+QString parseCallerNumber(QStringView line)
+{
+    if (!line.startsWith(u"+CLIP:"))
+        return {};
+    const QStringView rest = line.mid(6).trimmed();
+    if (rest.startsWith(u'"')) {
+        const qsizetype close = rest.indexOf(u'"', 1);
+        return close < 0 ? QString() : rest.mid(1, close - 1).toString();
+    }
+    const qsizetype comma = rest.indexOf(u',');
+    return (comma < 0 ? rest : rest.left(comma)).trimmed().toString();
+}
+
+void Take(const QString &line, Link link)
+{
+    Debug::LogDebug(QStringLiteral("--->") + line + QStringLiteral("<---"));
+    if (line.startsWith(u"+CMTI:")) {
+        const auto sms = parseNewSms(line);
+        if (!sms)
+            return;
+        Item item;
+        item.kind = Item::NewSms;
+        item.link = link;
+        item.memory = sms->memory;
+        item.index = sms->index;
+        queue.append(item);
+        Schedule();
+        return;
+    }
+    if (link != Link::Serial)
+        return; // the bridge link announces no calls
+    if (line == u"RING" || line.startsWith(u"+CRING:")) {
+        ringSeen = true;
+        return;
+    }
+    if (line.startsWith(u"+CLIP:") && ringSeen) {
+        ringSeen = false;
+        // The phone repeats RING and +CLIP while it rings: one announcement.
+        if (CallBoxShown)
+            return;
+        for (const Item &queued : std::as_const(queue)) {
+            if (queued.kind == Item::IncomingCall)
+                return;
+        }
+        Item item;
+        item.kind = Item::IncomingCall;
+        item.link = link;
+        item.number = parseCallerNumber(line);
+        queue.append(item);
+        Schedule();
+    }
+}
+
+void RunWhenIdle()
+{
+    if (running || queue.isEmpty())
+        return;
+    if (!linkIsIdle()) {
+        Schedule();
+        return;
+    }
+    running = true;
+    while (!queue.isEmpty() && linkIsIdle()) {
+        const Item item = queue.takeFirst();
+        if (item.kind == Item::NewSms)
+            handleNewSms(item);
+        else
+            handleIncomingCall(item);
+    }
+    running = false;
+    Schedule();
+}
+
+int Pending()
+{
+    return int(queue.size());
+}
+
+void resetForTests()
+{
+    queue.clear();
+    running = false;
+    ringSeen = false;
+    retryTimer().stop();
+}
+
+} // namespace Indications

@@ -1,0 +1,289 @@
+#include "link/ui/frm_wait.h"
+
+#include "link/link_state.h"
+#include "link/model_tables.h"
+#include "link/string_table.h"
+#include "link/ui/desktop_windows.h"
+#include "link/wait_window.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QFrame>
+#include <QGuiApplication>
+#include <QHash>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+namespace {
+
+constexpr int FrameCount = 10;
+constexpr int FrameMs = 150;
+
+QColor colourOf(WaitDisplay::Rgb rgb)
+{
+    return QColor::fromRgb(rgb);
+}
+
+} // namespace
+
+WaitAnimation::WaitAnimation(QWidget *parent) : QWidget(parent)
+{
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    setFixedSize(sizeHint());
+}
+
+void WaitAnimation::setFrame(int frame)
+{
+    current = frame % FrameCount;
+    update();
+}
+
+void WaitAnimation::paintEvent(QPaintEvent *)
+{
+    // Radio waves leaving the phone towards the computer: one bright arc
+    // moves outwards frame by frame.
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QPointF origin(46, height() / 2.0);
+    for (int i = 0; i < FrameCount; ++i) {
+        const bool lit = i == current;
+        QPen pen(lit ? QColor(30, 110, 220) : QColor(200, 210, 225), lit ? 3.0 : 1.5);
+        p.setPen(pen);
+        const qreal r = 10 + i * 9;
+        p.drawArc(QRectF(origin.x() - r, origin.y() - r, 2 * r, 2 * r), -40 * 16, 80 * 16);
+    }
+    // The computer at the far end.
+    p.setPen(QPen(QColor(90, 90, 90), 1.5));
+    p.setBrush(QColor(235, 235, 240));
+    p.drawRect(QRectF(width() - 30, height() / 2.0 - 14, 24, 18));
+    p.drawLine(QPointF(width() - 18, height() / 2.0 + 4), QPointF(width() - 18, height() / 2.0 + 10));
+    p.drawLine(QPointF(width() - 26, height() / 2.0 + 10), QPointF(width() - 10, height() / 2.0 + 10));
+}
+
+PhonePicture::PhonePicture(QWidget *parent) : QWidget(parent)
+{
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    setFixedSize(sizeHint());
+}
+
+void PhonePicture::setModel(int model)
+{
+    phoneModel = model;
+    setVisible(model >= 0 && model < ModelCount);
+    update();
+}
+
+void PhonePicture::paintEvent(QPaintEvent *)
+{
+    if (phoneModel < 0 || phoneModel >= ModelCount)
+        return;
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QRectF body = QRectF(rect()).adjusted(2, 2, -2, -2);
+    QPainterPath shape;
+    shape.addRoundedRect(body, 9, 9);
+    p.fillPath(shape, QColor(70, 78, 92));
+    p.setPen(QPen(QColor(30, 34, 40), 1.2));
+    p.drawPath(shape);
+    const QRectF screen(body.left() + 5, body.top() + 10, body.width() - 10, 26);
+    p.fillRect(screen, QColor(180, 210, 160));
+    p.setPen(QColor(20, 40, 20));
+    QFont font = p.font();
+    font.setPixelSize(9);
+    font.setBold(true);
+    p.setFont(font);
+    p.drawText(screen, Qt::AlignCenter, PhoneModelList.value(phoneModel));
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(200, 200, 205));
+    for (int row = 0; row < 4; ++row) {
+        for (int col = 0; col < 3; ++col)
+            p.drawEllipse(QPointF(body.left() + 9 + col * 9, screen.bottom() + 10 + row * 9), 2.6, 2.6);
+    }
+}
+
+frmWait::frmWait(QWidget *parent) : QWidget(parent, Qt::Tool | Qt::WindowStaysOnTopHint)
+{
+    setAttribute(Qt::WA_DeleteOnClose, false);
+    labCosa = new QLabel(this);
+    labCosa->setAlignment(Qt::AlignCenter);
+    labCosa->setWordWrap(true);
+    Label1 = new QLabel(this);
+    Label1->setAlignment(Qt::AlignCenter);
+    pAnnulla = new QPushButton(this);
+    picAnim = new WaitAnimation(this);
+    ImgCell = new PhonePicture(picAnim);
+    ImgCell->move(6, (picAnim->height() - ImgCell->height()) / 2);
+    picLeds = new QFrame(picAnim);
+    picLeds->setFixedSize(8, 8);
+    picLeds->setAutoFillBackground(true);
+    picLeds->move(ImgCell->x() + ImgCell->width() - 14, ImgCell->y() + 4);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(labCosa);
+    layout->addWidget(picAnim, 0, Qt::AlignHCenter);
+    layout->addWidget(Label1);
+    layout->addWidget(pAnnulla, 0, Qt::AlignHCenter);
+
+    Timer1.setInterval(FrameMs);
+    connect(&Timer1, &QTimer::timeout, this, &frmWait::Timer1_Timer);
+    connect(pAnnulla, &QPushButton::clicked, this, &frmWait::pAnnulla_Click);
+    installEventFilter(this);
+    pAnnulla->installEventFilter(this);
+    setLedColour(WaitWindow::LedRed);
+}
+
+void frmWait::Form_Load()
+{
+    Label1->setText(Txt(452));
+    pAnnulla->setText(Txt(523));
+    pAnnulla->setVisible(WaitCancellable);
+    frameCounter = 0;
+    picAnim->setFrame(0);
+    ImgCell->setModel(PhoneModel);
+    ImgCell->raise();
+    picLeds->raise();
+    setWindowTitle(Modulo1::AppName());
+    adjustSize();
+    setFixedWidth(std::max(width(), picAnim->width() + 40));
+    Modulo1::CenterForm(this, WaitOwnerWindows::Window(0));
+    Timer1.start();
+}
+
+void frmWait::setMessage(const QString &text)
+{
+    labCosa->setText(text);
+}
+
+void frmWait::setLedColour(WaitDisplay::Rgb colour)
+{
+    led = colour;
+    QPalette palette = picLeds->palette();
+    palette.setColor(QPalette::Window, colourOf(colour));
+    picLeds->setPalette(palette);
+    picLeds->update();
+}
+
+void frmWait::pAnnulla_Click()
+{
+    WaitWindow::pAnnulla_Click();
+}
+
+void frmWait::Timer1_Timer()
+{
+    frameCounter = quint8((frameCounter + 1) % FrameCount);
+    picAnim->setFrame(frameCounter);
+    ImgCell->raise();
+    picLeds->raise();
+}
+
+bool frmWait::eventFilter(QObject *watched, QEvent *event)
+{
+    // The hourglass over the window, the normal pointer over Cancel.
+    if (event->type() == QEvent::Enter && QGuiApplication::overrideCursor()) {
+        QGuiApplication::changeOverrideCursor(watched == pAnnulla ? Qt::ArrowCursor : Qt::WaitCursor);
+    } else if (event->type() == QEvent::Leave && watched == pAnnulla && QGuiApplication::overrideCursor()) {
+        QGuiApplication::changeOverrideCursor(Qt::WaitCursor);
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+namespace WaitOwnerWindows {
+
+namespace {
+QHash<int, QPointer<QWidget>> &windows()
+{
+    static QHash<int, QPointer<QWidget>> table;
+    return table;
+}
+} // namespace
+
+void Register(int ownerCode, QWidget *window)
+{
+    windows().insert(ownerCode, window);
+}
+
+QWidget *Window(int ownerCode)
+{
+    return windows().value(ownerCode);
+}
+
+} // namespace WaitOwnerWindows
+
+namespace {
+
+QPointer<frmWait> shownWindow;
+
+class WindowDisplay : public WaitDisplay::Display
+{
+public:
+    void show(const QString &message, bool, int) override
+    {
+        // A second ShowWait replaces the window by a fresh one.
+        if (shownWindow)
+            shownWindow->deleteLater();
+        shownWindow = new frmWait;
+        shownWindow->Form_Load();
+        shownWindow->setMessage(message);
+        shownWindow->show();
+    }
+    void hide() override
+    {
+        if (!shownWindow)
+            return;
+        shownWindow->hide();
+        shownWindow->deleteLater();
+        shownWindow = nullptr;
+    }
+    void setLedColour(WaitDisplay::Rgb colour) override
+    {
+        if (shownWindow)
+            shownWindow->setLedColour(colour);
+    }
+    void setOwnerEnabled(int ownerCode, bool enabled, bool focus) override
+    {
+        QWidget *window = WaitOwnerWindows::Window(ownerCode);
+        if (!window)
+            return;
+        window->setEnabled(enabled);
+        if (enabled && focus) {
+            window->activateWindow();
+            window->setFocus();
+        }
+    }
+    void setBusyPointer(bool busy) override
+    {
+        if (busy) {
+            if (QGuiApplication::overrideCursor())
+                QGuiApplication::changeOverrideCursor(Qt::WaitCursor);
+            else
+                QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+        } else {
+            while (QGuiApplication::overrideCursor())
+                QGuiApplication::restoreOverrideCursor();
+        }
+    }
+    void repaintNow() override
+    {
+        if (shownWindow)
+            shownWindow->repaint();
+    }
+};
+
+} // namespace
+
+void InstallWaitWindow()
+{
+    static WindowDisplay display;
+    WaitDisplay::install(&display);
+}
+
+frmWait *CurrentWaitWindow()
+{
+    return shownWindow;
+}

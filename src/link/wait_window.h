@@ -1,0 +1,64 @@
+#pragma once
+// The wait window around long phone operations: the operation's message,
+// the phone's picture over a running animation, an activity LED that
+// flickers as data arrive, and Cancel when the operation can stop between
+// steps. Cancel sets AbortRequested, which the AT engine obeys.
+//
+// While it is shown, the window named by WaitOwner is disabled:
+//   0 the main window (it gets the focus back), 1 the SMS composer (enabled
+//   again without the focus), 2 the phonebook entry editor, 3 the reminder
+//   editor, 6 the phonebook sending dialog, 10 the picture window,
+//   11 the FlexMemory window; 4, 5, 7, 8, 9 and any other code: no window.
+// Each window registers itself under its code with the display
+// (link/ui/frm_wait.h); the caller sets WaitOwner before ShowWait.
+//
+// The LED: every chunk on the serial link turns it dark blue, or orange
+// when it is dark blue; every chunk on the bridge socket turns it green
+// when it is red, else red. Each ShowWait starts with a red LED.
+
+#include "platform/wait_display.h"
+
+#include <QString>
+
+namespace Modulo1 {
+
+// Shows the wait window anew with `message` ("kaboom": text 363
+// "Communication with phone..."), Cancel when `cancellable`; disables the
+// owner window and shows the hourglass.
+void ShowWait(const QString &message, bool cancellable);
+// Closes it, enables the owner window again (with the focus, except the
+// SMS composer) and restores the pointer. Harmless when nothing is shown.
+void HideWait();
+
+} // namespace Modulo1
+
+namespace WaitWindow {
+
+inline constexpr WaitDisplay::Rgb LedRed = WaitDisplay::rgb(255, 0, 0);
+inline constexpr WaitDisplay::Rgb LedDarkBlue = WaitDisplay::rgb(0, 0, 153);
+inline constexpr WaitDisplay::Rgb LedOrange = WaitDisplay::rgb(255, 107, 9);
+inline constexpr WaitDisplay::Rgb LedGreen = WaitDisplay::rgb(0, 255, 0);
+
+// The serial receive path, for every chunk (frmWait.FlashLED).
+void FlashLED();
+// The socket receive path, for every chunk.
+void ToggleSocketLED();
+WaitDisplay::Rgb LedColour();
+
+// The Cancel button (frmWait.pAnnulla_Click): sets AbortRequested.
+void pAnnulla_Click();
+
+// What the window shows now.
+bool IsShown();
+QString Message();
+bool CancelOffered();
+
+// Whether a wait-owner code names a window, and whether that window gets
+// the focus back when the wait window closes.
+bool OwnerHasWindow(int ownerCode);
+bool OwnerGetsFocus(int ownerCode);
+
+// Tests: nothing shown, LED red.
+void resetForTests();
+
+} // namespace WaitWindow

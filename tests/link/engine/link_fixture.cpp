@@ -1,0 +1,81 @@
+#include "link_fixture.h"
+
+#include "link/app_settings.h"
+#include "link/at_engine.h"
+#include "link/at_link.h"
+#include "link/at_watchdog.h"
+#include "link/indications.h"
+#include "link/link_state.h"
+#include "link/model_tables.h"
+#include "link/receive_path.h"
+#include "link/wait_window.h"
+#include "platform/serial_port.h"
+#include "platform/tcp_link.h"
+#include "sms/sms_table.h"
+
+#include <QtTest>
+
+namespace LinkFixture {
+
+void resetLinkLayer(int tickMs)
+{
+    Link::resetForTests();
+    LinkState::resetForTests();
+    ReceivePath::resetForTests();
+    Indications::resetForTests();
+    Watchdog::resetForTests();
+    Watchdog::setTickMsForTests(tickMs);
+    WaitWindow::resetForTests();
+    AtEngine::resetForTests();
+    AppSettingsState::resetForTests();
+    ModelTables::resetForTests();
+    Modulo1::ResetSmsTableState();
+    IndicationHooks::ReadOneSms = nullptr;
+    IndicationHooks::ReadSmsMemory = nullptr;
+    IndicationHooks::ShowNewSms = nullptr;
+    IndicationHooks::IsSmsArchived = nullptr;
+    IndicationHooks::CopySmsPhoneToDisk = nullptr;
+    IndicationHooks::FindNameByNumber = nullptr;
+    LinkHooks::LeaveObexMode = nullptr;
+    LinkHooks::EnableStatusTimer = nullptr;
+    PhoneModel = 5;
+    // As after a successful connect.
+    Connected = true;
+    LinkIdle = true;
+    PollAllowed = true;
+}
+
+PhoneOnLink::PhoneOnLink(Kind k) : kind(k)
+{
+    phone.setEcho(false);
+    if (kind == Kind::Serial)
+        pty = std::make_unique<PhoneSim::PtyEndpoint>(phone);
+    else
+        tcp = std::make_unique<PhoneSim::TcpEndpoint>(phone, 0);
+}
+
+PhoneOnLink::~PhoneOnLink()
+{
+    // The program lets go of the link before the phone goes away.
+    Link::resetForTests();
+}
+
+bool PhoneOnLink::open()
+{
+    if (kind == Kind::Serial) {
+        IrDAMode = 0;
+        Link::MSComm1().setDevicePath(pty->slavePath());
+        Link::MSComm1().setSettings(QStringLiteral("115200,N,8,1"));
+        Link::PortaApri();
+        return Link::PortaAperta();
+    }
+    IrDAMode = 1;
+    Link::setBridgePort(tcp->port());
+    Link::PortaApri();
+    if (!Link::PortaAperta())
+        return false;
+    return QTest::qWaitFor([] { return Link::Sock().State() == TcpLink::sckConnected; }, 5000)
+        && QTest::qWaitFor([this] { return tcp->hasClient(); }, 5000);
+}
+
+} // namespace LinkFixture

@@ -1,0 +1,41 @@
+#pragma once
+// The program's link to a simulated phone in the same thread: over a
+// pseudo-terminal (the serial port) or over TCP (the IrDA bridge socket),
+// with every link global back at its start state and a 20 ms watchdog
+// tick instead of one second.
+
+#include "phonesim/phone.h"
+#include "phonesim/pty_endpoint.h"
+#include "phonesim/tcp_endpoint.h"
+
+#include <QString>
+
+#include <memory>
+
+namespace LinkFixture {
+
+enum class Kind { Serial, Socket };
+inline const char *nameOf(Kind kind) { return kind == Kind::Serial ? "serial" : "socket"; }
+
+// Every link global, hook and timer back to its start state; the watchdog
+// ticks every `tickMs`. PhoneModel is the S45 (5); Connected, LinkIdle
+// and PollAllowed are set as after a successful connect.
+void resetLinkLayer(int tickMs = 20);
+
+// A simulated phone (echo off) and the program's link opened to it.
+class PhoneOnLink
+{
+public:
+    explicit PhoneOnLink(Kind kind);
+    ~PhoneOnLink();
+
+    // Opens the program's link (PortaApri); true when it is open.
+    bool open();
+
+    Kind kind;
+    PhoneSim::Phone phone;
+    std::unique_ptr<PhoneSim::PtyEndpoint> pty;
+    std::unique_ptr<PhoneSim::TcpEndpoint> tcp;
+};
+
+} // namespace LinkFixture

@@ -1,0 +1,595 @@
+// The AT engine against the simulated phone, over a pseudo-terminal (the
+// serial port) and over TCP (the IrDA bridge socket): reply shaping, the
+// special results, refusals, Cancel, the watchdog's strikes and dialling.
+
+#include "link_fixture.h"
+
+#include "link/at_engine.h"
+#include "link/at_link.h"
+#include "link/at_watchdog.h"
+#include "link/debug_log.h"
+#include "link/indications.h"
+#include "link/link_state.h"
+#include "link/model_tables.h"
+#include "link/string_table.h"
+#include "link/wait_window.h"
+#include "platform/user_prompts.h"
+#include "test_support.h"
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QtTest>
+
+using namespace LinkFixture;
+using PhoneSim::Phone;
+
+Q_DECLARE_METATYPE(LinkFixture::Kind)
+Q_DECLARE_METATYPE(AtOutcome)
+
+namespace {
+
+QString logText()
+{
+    QFile file(Debug::LogFilePath());
+    return file.open(QIODevice::ReadOnly) ? QString::fromLatin1(file.readAll()) : QString();
+}
+
+const QByteArray CtrlZ(1, char(26));
+
+} // namespace
+
+class tst_at_engine : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+
+    void replies_data();
+    void replies();
+    void echoOfTheCommandIsDropped_data();
+    void echoOfTheCommandIsDropped();
+    void chunksReloadTheSilenceLimit_data();
+    void chunksReloadTheSilenceLimit();
+    void silentPhoneTimesOutWithThePartialText_data();
+    void silentPhoneTimesOutWithThePartialText();
+    void closedLinkGivesEmptyAndWritesNothing_data();
+    void closedLinkGivesEmptyAndWritesNothing();
+    void noWaitResults_data();
+    void noWaitResults();
+    void loneCtrlZ_data();
+    void loneCtrlZ();
+    void promptThenData_data();
+    void promptThenData();
+    void commandsCarryingLineBreaksAreRefused_data();
+    void commandsCarryingLineBreaksAreRefused();
+    void nestedCallIsRefused_data();
+    void nestedCallIsRefused();
+    void cancel_data();
+    void cancel();
+    void cancelWinsOverAnOkInTheSamePump_data();
+    void cancelWinsOverAnOkInTheSamePump();
+    void cancelBeforeADialIsKept();
+    void watchdogStrikes_data();
+    void watchdogStrikes();
+    void firstDataStopsTheConnectWatchdog_data();
+    void firstDataStopsTheConnectWatchdog();
+    void linkClosingEndsTheWait_data();
+    void linkClosingEndsTheWait();
+    void serialDialReturnsAtOnceOrBeforeTheTimeOut();
+    void serialCallProgressGoesToLastResult_data();
+    void serialCallProgressGoesToLastResult();
+    void socketDialResults_data();
+    void socketDialResults();
+
+private:
+    static void addLinkRows(const std::function<void(Kind, const QByteArray &)> &rows);
+};
+
+void tst_at_engine::init()
+{
+    resetLinkLayer();
+    TestSupport::freshProgramFolder();
+    LangBase = StringTable::BaseOf(StringTable::English);
+}
+
+void tst_at_engine::addLinkRows(const std::function<void(Kind, const QByteArray &)> &rows)
+{
+    for (Kind kind : {Kind::Serial, Kind::Socket})
+        rows(kind, nameOf(kind));
+}
+
+void tst_at_engine::replies_data()
+{
+    QTest::addColumn<Kind>("kind");
+    QTest::addColumn<QByteArray>("phoneSays");
+    QTest::addColumn<QString>("expected");
+    QTest::addColumn<AtOutcome>("outcome");
+    QTest::addColumn<int>("errorCode");
+    QTest::addColumn<int>("indications");
+
+    addLinkRows([](Kind k, const QByteArray &n) {
+        auto row = [&](const char *name) -> QTestData & { return QTest::addRow("%s: %s", n.constData(), name) << k; };
+        row("one line") << QByteArray("\r\n+CSQ: 15,99\r\n\r\nOK\r\n") << QStringLiteral("+CSQ: 15,99") << AtOutcome::Ok << -1 << 0;
+        row("two lines") << QByteArray("\r\nA\r\nB\r\n\r\nOK\r\n") << QStringLiteral("A\r\nB") << AtOutcome::Ok << -1 << 0;
+        row("bare OK whole") << QByteArray("\r\nOK\r\n") << QStringLiteral("\r\nOK\r\n") << AtOutcome::Ok << -1 << 0;
+        row("ERROR") << QByteArray("\r\nERROR\r\n") << QStringLiteral("ERRORE") << AtOutcome::Error << -1 << 0;
+        row("CME error") << QByteArray("\r\n+CME ERROR: 10\r\n") << QStringLiteral("ERRORE") << AtOutcome::CmeError << 10 << 0;
+        row("CMS error") << QByteArray("\r\n+CMS ERROR: 500\r\n") << QStringLiteral("ERRORE") << AtOutcome::CmsError << 500 << 0;
+        row("prompt") << QByteArray("\r\n> ") << QStringLiteral(">") << AtOutcome::Prompt << -1 << 0;
+        row("a name ERROR does not end the read")
+            << QByteArray("\r\n+CPBR: 1,\"1\",129,\"ERROR\"\r\n+CPBR: 2,\"2\",129,\"B\"\r\n\r\nOK\r\n")
+            << QStringLiteral("+CPBR: 1,\"1\",129,\"ERROR\"\r\n+CPBR: 2,\"2\",129,\"B\"") << AtOutcome::Ok << -1 << 0;
+        row("a registration report after OK") << QByteArray("\r\nX\r\n\r\nOK\r\n\r\n+CREG: 1,\"1A2B\",\"3C4D\"\r\n")
+                                              << QStringLiteral("X") << AtOutcome::Ok << -1 << 0;
+        row("a new SMS inside the reply")
+            << QByteArray("\r\n+CPBR: 1,\"1\",129,\"A\"\r\n\r\n+CMTI: \"SM\",3\r\n+CPBR: 2,\"2\",129,\"B\"\r\n\r\nOK\r\n")
+            << QStringLiteral("+CPBR: 1,\"1\",129,\"A\"\r\n+CPBR: 2,\"2\",129,\"B\"") << AtOutcome::Ok << -1 << 1;
+        row("a new SMS after ERROR") << QByteArray("\r\nERROR\r\n\r\n+CMTI: \"ME\",1\r\n") << QStringLiteral("ERRORE") << AtOutcome::Error << -1 << 1;
+        row("text behind the final result") << QByteArray("\r\nY\r\n\r\nOK\r\nstray") << QStringLiteral("Y") << AtOutcome::Ok << -1 << 0;
+    });
+}
+
+void tst_at_engine::replies()
+{
+    QFETCH(Kind, kind);
+    QFETCH(QByteArray, phoneSays);
+    QFETCH(QString, expected);
+    QFETCH(AtOutcome, outcome);
+    QFETCH(int, errorCode);
+    QFETCH(int, indications);
+
+    PhoneOnLink link(kind);
+    QVERIFY(link.open());
+    LinkIdle = false; // keep indications queued so they can be counted
+    link.phone.script("AT+TEST", phoneSays);
+    QElapsedTimer clock;
+    clock.start();
+    const AtReply reply = Modulo1::SendATReply(QStringLiteral("AT+TEST"), 50, true);
+    QCOMPARE(reply.text, expected);
+    QCOMPARE(reply.outcome, outcome);
+    QCOMPARE(reply.errorCode, errorCode);
+    QCOMPARE(Modulo1::LastAtReply().text, expected);
+    QCOMPARE(RxBuffer, expected);
+    QVERIFY2(clock.elapsed() < 500, "the reply waited for its time-out");
+    QCOMPARE(link.phone.receivedBytes(), QByteArray("AT+TEST\r"));
+    QCOMPARE(Indications::Pending(), indications);
+    QVERIFY(LinkIdle);
+}
+
+void tst_at_engine::echoOfTheCommandIsDropped_data()
+{
+    QTest::addColumn<Kind>("kind");
+    addLinkRows([](Kind k, const QByteArray &n) { QTest::addRow("%s", n.constData()) << k; });
+}
+
+void tst_at_engine::echoOfTheCommandIsDropped()
+{
+    QFETCH(Kind, kind);
+    PhoneOnLink link(kind);
+    link.phone.setEcho(true);
+    QVERIFY(link.open());
+    QCOMPARE(Modulo1::SendAT(QStringLiteral("AT+CGMI"), 6, true), QStringLiteral("SIEMENS"));
+    QCOMPARE(Modulo1::SendAT(QStringLiteral("AT"), 6, true), QStringLiteral("\r\nOK\r\n"));
+}
+
+void tst_at_engine::chunksReloadTheSilenceLimit_data()
+{
+    QTest::addColumn<Kind>("kind");
+    addLinkRows([](Kind k, const QByteArray &n) { QTest::addRow("%s", n.constData()) << k; });
+}
+
+void tst_at_engine::chunksReloadTheSilenceLimit()
+{
+    // 21 bytes in chunks of 2, 15 ms apart: about 150 ms in all, while the
+    // silence limit is 4 ticks (60 to 80 ms after each chunk).
+    QFETCH(Kind, kind);
+    PhoneOnLink link(kind);
+    QVERIFY(link.open());
+    link.phone.setChunking(2, 15);
+    const AtReply reply = Modulo1::SendATReply(QStringLiteral("AT+CSQ"), 4, true);
+    QCOMPARE(reply.text, QStringLiteral("+CSQ: 15,99"));
+    QCOMPARE(reply.outcome, AtOutcome::Ok);
+    QCOMPARE(TimeoutHits, qint16(0));
+}
+
+void tst_at_engine::silentPhoneTimesOutWithThePartialText_data()
+{
+    QTest::addColumn<Kind>("kind");
+    QTest::addColumn<QByteArray>("phoneSays");
+    QTest::addColumn<QString>("expected");
+    addLinkRows([](Kind k, const QByteArray &n) {
+        QTest::addRow("%s: nothing", n.constData()) << k << QByteArray() << QString();
+        QTest::addRow("%s: ERROR without its CR", n.constData()) << k << QByteArray("\r\nERROR") << QStringLiteral("\r\nERROR");
+        // Shaped as any reply: the first two and the last eight characters go.
+        QTest::addRow("%s: a reply cut short", n.constData()) << k << QByteArray("\r\n+CPBR: 1,\"1\",129,\"A\"\r\n+CPBR: 2")
+                                                              << QStringLiteral("+CPBR: 1,\"1\",129,\"A\"\r\n");
+    });
+}
+
+void tst_at_engine::silentPhoneTimesOutWithThePartialText()
+{
+    QFETCH(Kind, kind);
+    QFETCH(QByteArray, phoneSays);
+    QFETCH(QString, expected);
+    PhoneOnLink link(kind);
+    QVERIFY(link.open());
+    Connected = true;
+    if (phoneSays.isEmpty())
+        link.phone.setSilent(true);
+    else
+        link.phone.script("AT+TEST", phoneSays);
+    QElapsedTimer clock;
+    clock.start();
+    const AtReply reply = Modulo1::SendATReply(QStringLiteral("AT+TEST"), 3, true);
+    QCOMPARE(reply.outcome, AtOutcome::Timeout);
+    QCOMPARE(reply.text, expected);
+    QVERIFY(clock.elapsed() >= 2 * Watchdog::TickMs());
+    QCOMPARE(TimeoutHits, qint16(1));
+    QVERIFY(Link::PortaAperta());
+    QVERIFY(LinkIdle);
+}
+
+void tst_at_engine::closedLinkGivesEmptyAndWritesNothing_data()
+{
+    QTest::addColumn<Kind>("kind");
+    addLinkRows([](Kind k, const QByteArray &n) { QTest::addRow("%s", n.constData()) << k; });
+}
+
+void tst_at_engine::closedLinkGivesEmptyAndWritesNothing()
+{
+    QFETCH(Kind, kind);
+    PhoneOnLink link(kind);
+    IrDAMode = kind == Kind::Socket ? 1 : 0;
+    const AtReply reply = Modulo1::SendATReply(QStringLiteral("AT+CGMI"), 6, true);
+    QCOMPARE(reply.text, QString());
+    QCOMPARE(reply.outcome, AtOutcome::NotOpen);
+    QTest::qWait(50);
+    QVERIFY(link.phone.receivedBytes().isEmpty());
+    QVERIFY(LinkIdle);
+}
+
+void tst_at_engine::noWaitResults_data()
+{
+    QTest::addColumn<Kind>("kind");
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<int>("model");
+    QTest::addColumn<bool>("noWait");
+    QTest::addColumn<QString>("expected");
+    QTest::addColumn<AtOutcome>("outcome");
+    addLinkRows([](Kind k, const QByteArray &n) {
+        QTest::addRow("%s: +++ on model 20", n.constData()) << k << "+++" << 20 << false << "--OK\r\n" << AtOutcome::NoWait;
+        QTest::addRow("%s: +++ on model 23", n.constData()) << k << "+++" << 23 << false << "--OK\r\n" << AtOutcome::NoWait;
+    });
+    QTest::newRow("serial: no-wait flag") << Kind::Serial << "AT+CMGD=1" << 5 << true << "--OK\r\n" << AtOutcome::NoWait;
+    QTest::newRow("serial: +++ on model 19 with no-wait") << Kind::Serial << "+++" << 19 << true << "--OK\r\n" << AtOutcome::NoWait;
+    // The socket has no no-wait: it waits like any other command.
+    QTest::newRow("socket: no-wait flag ignored") << Kind::Socket << "AT+CMGD=1" << 5 << true << "" << AtOutcome::Timeout;
+    QTest::newRow("socket: +++ on model 19") << Kind::Socket << "+++" << 19 << false << "" << AtOutcome::Timeout;
+}
+
+void tst_at_engine::noWaitResults()
+{
+    QFETCH(Kind, kind);
+    QFETCH(QString, command);
+    QFETCH(int, model);
+    QFETCH(bool, noWait);
+    QFETCH(QString, expected);
+    QFETCH(AtOutcome, outcome);
+    PhoneOnLink link(kind);
+    QVERIFY(link.open());
+    link.phone.setSilent(true);
+    PhoneModel = quint8(model);
+    Connected = true;
+    const AtReply reply = Modulo1::SendATReply(command, 2, true, noWait);
+    QCOMPARE(reply.text, expected);
+    QCOMPARE(reply.outcome, outcome);
+    QTRY_COMPARE(link.phone.receivedBytes(), command.toLatin1() + "\r");
+    QCOMPARE(Watchdog::IsArmed(), false);
+}
+
+void tst_at_engine::loneCtrlZ_data()
+{
+    QTest::addColumn<Kind>("kind");
+    QTest::addColumn<QByteArray>("written");
+    QTest::newRow("serial: without CR") << Kind::Serial << CtrlZ;
+    QTest::newRow("socket: with CR") << Kind::Socket << CtrlZ + "\r";
+}
+
+void tst_at_engine::loneCtrlZ()
+{
+    QFETCH(Kind, kind);
+    QFETCH(QByteArray, written);
+    PhoneOnLink link(kind);
+    QVERIFY(link.open());
+    link.phone.setSilent(true);
+    Modulo1::SendAT(QString(QChar(26)), 1, true);
+    QTRY_COMPARE(link.phone.receivedBytes(), written);
+}
+
+void tst_at_engine::promptThenData_data()
+{
+    QTest::addColumn<Kind>("kind");
+    addLinkRows([](Kind k, const QByteArray &n) { QTest::addRow("%s", n.constData()) << k; });
+}
+
+void tst_at_engine::promptThenData()
+{
+    QFETCH(Kind, kind);
+    PhoneOnLink link(kind);
+    QVERIFY(link.open());
+    const QString pdu = QStringLiteral("0011000B913943101932F40000AA0AE8329BFD4697D9EC37");
+    QCOMPARE(Modulo1::SendAT(QStringLiteral("AT+CMGS=23"), 10, true), QStringLiteral(">"));
+    const AtReply reply = Modulo1::SendATReply(pdu + QChar(26), 30, false);
+    QCOMPARE(reply.text, QStringLiteral("+CMGS: 1"));
+    QCOMPARE(reply.outcome, AtOutcome::Ok);
+    QCOMPARE(link.phone.receivedData(), QList<QByteArray>{pdu.toLatin1()});
+}
+
+void tst_at_engine::commandsCarryingLineBreaksAreRefused_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::newRow("CR and a second command") << QStringLiteral("ATD0123;\rAT+CPBW=1");
+    QTest::newRow("LF in a name") << QStringLiteral("AT+CPBW=1,\"1\",129,\"a\nb\"");
+    QTest::newRow("Ctrl-Z before more text") << QStringLiteral("AT+CMGS=5") + QChar(26) + QStringLiteral("ATD1;");
+    QTest::newRow("CR at the end") << QStringLiteral("AT\r");
+}
+
+void tst_at_engine::commandsCarryingLineBreaksAreRefused()
+{
+    QFETCH(QString, command);
+    PhoneOnLink link(Kind::Serial);
+    QVERIFY(link.open());
+    LinkIdle = true;
+    const AtReply reply = Modulo1::SendATReply(command, 6, true);
+    QCOMPARE(reply.text, QStringLiteral("ERRORE"));
+    QCOMPARE(reply.outcome, AtOutcome::Refused);
+    QTest::qWait(50);
+    QVERIFY(link.phone.receivedBytes().isEmpty());
+    QVERIFY(logText().contains(QStringLiteral("command refused")));
+}
+
+void tst_at_engine::nestedCallIsRefused_data()
+{
+    QTest::addColumn<Kind>("kind");
+    addLinkRows([](Kind k, const QByteArray &n) { QTest::addRow("%s", n.constData()) << k; });
+}
+
+void tst_at_engine::nestedCallIsRefused()
+{
+    QFETCH(Kind, kind);
+    PhoneOnLink link(kind);
+    QVERIFY(link.open());
+    link.phone.setReplyDelay(150);
+    AtReply inner;
+    // 60 s are 1.2 s at the test's tick.
+    QTimer::singleShot(30, [&inner] { inner = Modulo1::SendATReply(QStringLiteral("AT+CGSN"), 6, true); });
+    const AtReply outer = Modulo1::SendATReply(QStringLiteral("AT+CGMI"), 60, true);
+    QCOMPARE(outer.text, QStringLiteral("SIEMENS"));
+    QCOMPARE(outer.outcome, AtOutcome::Ok);
+    QCOMPARE(inner.text, QStringLiteral("ERRORE"));
+    QCOMPARE(inner.outcome, AtOutcome::Refused);
+    QCOMPARE(link.phone.receivedLines(), QList<QByteArray>{"AT+CGMI"});
+}
+
+void tst_at_engine::cancel_data()
+{
+    QTest::addColumn<Kind>("kind");
+    addLinkRows([](Kind k, const QByteArray &n) { QTest::addRow("%s", n.constData()) << k; });
+}
+
+void tst_at_engine::cancel()
+{
+    QFETCH(Kind, kind);
+    PhoneOnLink link(kind);
+    QVERIFY(link.open());
+    link.phone.setReplyDelay(400);
+    AbortRequested = true; // left from an earlier operation: the next command clears it
+    QTimer::singleShot(40, [] { WaitWindow::pAnnulla_Click(); });
+    QElapsedTimer clock;
+    clock.start();
+    const AtReply reply = Modulo1::SendATReply(QStringLiteral("AT+CGMI"), 60, true);
+    QCOMPARE(reply.text, QStringLiteral("ERRORE"));
+    QCOMPARE(reply.outcome, AtOutcome::Cancelled);
+    QVERIFY(clock.elapsed() < 300);
+    QVERIFY(AbortRequested); // stays until the next command
+    QVERIFY(LinkIdle);
+    QVERIFY(!Watchdog::IsArmed());
+}
+
+void tst_at_engine::cancelWinsOverAnOkInTheSamePump_data()
+{
+    QTest::addColumn<Kind>("kind");
+    addLinkRows([](Kind k, const QByteArray &n) { QTest::addRow("%s", n.constData()) << k; });
+}
+
+void tst_at_engine::cancelWinsOverAnOkInTheSamePump()
+{
+    QFETCH(Kind, kind);
+    PhoneOnLink link(kind);
+    QVERIFY(link.open());
+    // Cancel is pressed just as the complete reply is on its way.
+    connect(&link.phone, &Phone::output, this, [] { AbortRequested = true; });
+    const AtReply reply = Modulo1::SendATReply(QStringLiteral("AT+CGMI"), 6, true);
+    QCOMPARE(reply.text, QStringLiteral("ERRORE"));
+    QCOMPARE(reply.outcome, AtOutcome::Cancelled);
+}
+
+void tst_at_engine::cancelBeforeADialIsKept()
+{
+    PhoneOnLink link(Kind::Serial);
+    QVERIFY(link.open());
+    Dialling = true;
+    AbortRequested = true;
+    const AtReply reply = Modulo1::SendATReply(QStringLiteral("ATD0123456;"), 6, true);
+    QCOMPARE(reply.text, QStringLiteral("ERRORE"));
+    QCOMPARE(reply.outcome, AtOutcome::Cancelled);
+    QVERIFY(AbortRequested);
+}
+
+void tst_at_engine::watchdogStrikes_data()
+{
+    QTest::addColumn<Kind>("kind");
+    QTest::addColumn<bool>("connected");
+    QTest::addColumn<int>("lastStrike"); // the expiry that drops the link
+    addLinkRows([](Kind k, const QByteArray &n) {
+        QTest::addRow("%s: phone never answered", n.constData()) << k << false << 2;
+        QTest::addRow("%s: phone answered before", n.constData()) << k << true << 3;
+    });
+}
+
+void tst_at_engine::watchdogStrikes()
+{
+    QFETCH(Kind, kind);
+    QFETCH(bool, connected);
+    QFETCH(int, lastStrike);
+    Prompts::ScriptedPrompts prompts;
+    int statusTimerEnabled = 0;
+    LinkHooks::EnableStatusTimer = [&statusTimerEnabled] { ++statusTimerEnabled; };
+    PhoneOnLink link(kind);
+    QVERIFY(link.open());
+    link.phone.setSilent(true);
+    Connected = connected;
+    TimeoutHits = 0;
+
+    for (int strike = 1; strike <= lastStrike; ++strike) {
+        HandshakeBusy = true;
+        const AtReply reply = Modulo1::SendATReply(QStringLiteral("AT"), 2, true);
+        QCOMPARE(reply.outcome, strike == lastStrike ? AtOutcome::Closed : AtOutcome::Timeout);
+        QCOMPARE(TimeoutHits, qint16(strike));
+        QCOMPARE(statusTimerEnabled, strike);
+        QVERIFY(!HandshakeBusy);
+        QVERIFY(logText().contains(QStringLiteral("timeout! [%1]").arg(strike - 1)));
+        if (strike == 1) {
+            QVERIFY(prompts.shown.isEmpty()); // the first expiry is only logged
+            QVERIFY(Link::PortaAperta());
+        } else if (strike < lastStrike) {
+            QCOMPARE(prompts.messages(), QStringList{QStringLiteral("Timeout")});
+            QCOMPARE(prompts.shown.last().title, QStringLiteral("Marenta S45"));
+            QVERIFY(Link::PortaAperta());
+        }
+    }
+    QVERIFY(!Link::PortaAperta());
+    QVERIFY(!Connected);
+    QCOMPARE(prompts.shown.last().text, Txt(100));
+    QCOMPARE(prompts.shown.last().icon, Prompts::Icon::Critical);
+    QCOMPARE(prompts.shown.last().title, QStringLiteral("Marenta S45"));
+    QVERIFY(Txt(100).startsWith(QStringLiteral("Unable to connect to phone.")));
+}
+
+void tst_at_engine::firstDataStopsTheConnectWatchdog_data()
+{
+    QTest::addColumn<Kind>("kind");
+    addLinkRows([](Kind k, const QByteArray &n) { QTest::addRow("%s", n.constData()) << k; });
+}
+
+void tst_at_engine::firstDataStopsTheConnectWatchdog()
+{
+    QFETCH(Kind, kind);
+    PhoneOnLink link(kind);
+    QVERIFY(link.open());
+    Connected = false;
+    Watchdog::Arm(10); // as the connect command arms it for the first answer
+    link.phone.sendRaw("ATE0\r\r\nOK\r\n");
+    QTRY_VERIFY(Connected);
+    QVERIFY(!Watchdog::IsArmed());
+    QCOMPARE(TimeoutCount, qint16(10));
+}
+
+void tst_at_engine::linkClosingEndsTheWait_data()
+{
+    QTest::addColumn<Kind>("kind");
+    addLinkRows([](Kind k, const QByteArray &n) { QTest::addRow("%s", n.constData()) << k; });
+}
+
+void tst_at_engine::linkClosingEndsTheWait()
+{
+    QFETCH(Kind, kind);
+    PhoneOnLink link(kind);
+    QVERIFY(link.open());
+    link.phone.script("AT+CPBR=1,250", "\r\n+CPBR: 1,\"1\",129,\"A\"\r\n");
+    QTimer::singleShot(80, &link.phone, [&link] { link.phone.cutLine(); });
+    QElapsedTimer clock;
+    clock.start();
+    const AtReply reply = Modulo1::SendATReply(QStringLiteral("AT+CPBR=1,250"), 120, true);
+    QCOMPARE(reply.outcome, AtOutcome::Closed);
+    QCOMPARE(reply.text, AtResults::shapeReply(QStringLiteral("\r\n+CPBR: 1,\"1\",129,\"A\"\r\n"))); // shaped as any reply
+    QVERIFY(clock.elapsed() < 1000);
+    QVERIFY(!Link::PortaAperta());
+}
+
+void tst_at_engine::serialDialReturnsAtOnceOrBeforeTheTimeOut()
+{
+    PhoneOnLink link(Kind::Serial);
+    QVERIFY(link.open());
+    Dialling = true;
+    Connected = true;
+    AtReply reply = Modulo1::SendATReply(QStringLiteral("ATD0123456;"), 30, true);
+    QCOMPARE(reply.text, QStringLiteral("--OK\r\n"));
+    QCOMPARE(reply.outcome, AtOutcome::DialResult);
+
+    // A phone that says nothing: the dial returns one tick before its time-out.
+    link.phone.setSilent(true);
+    QElapsedTimer clock;
+    clock.start();
+    reply = Modulo1::SendATReply(QStringLiteral("ATD0123456;"), 5, true);
+    QCOMPARE(reply.text, QStringLiteral("--OK\r\n"));
+    QCOMPARE(reply.outcome, AtOutcome::DialResult);
+    QCOMPARE(TimeoutHits, qint16(0));
+    QVERIFY(clock.elapsed() >= 3 * Watchdog::TickMs());
+}
+
+void tst_at_engine::serialCallProgressGoesToLastResult_data()
+{
+    QTest::addColumn<QByteArrayList>("progress");
+    QTest::addColumn<QVariant>("lastResult");
+    QTest::newRow("busy") << QByteArrayList{"\r\nBUSY\r\n"} << QVariant(QStringLiteral("BUSY"));
+    QTest::newRow("no dial tone") << QByteArrayList{"\r\nNO DIALTONE\r\n"} << QVariant(QStringLiteral("NO DIALTONE"));
+    QTest::newRow("busy then error") << QByteArrayList{"\r\nBUSY\r\n", "\r\nERROR\r\n"} << QVariant(QStringLiteral("ERROR"));
+    QTest::newRow("no carrier leaves it") << QByteArrayList{"\r\nNO CARRIER\r\n"} << QVariant(QStringLiteral("unchanged"));
+}
+
+void tst_at_engine::serialCallProgressGoesToLastResult()
+{
+    QFETCH(QByteArrayList, progress);
+    QFETCH(QVariant, lastResult);
+    PhoneOnLink link(Kind::Serial);
+    QVERIFY(link.open());
+    Dialling = true;
+    Connected = true;
+    LastResult = QStringLiteral("unchanged");
+    QList<Phone::Timed> parts;
+    for (const QByteArray &word : progress)
+        parts.append({word, 20});
+    link.phone.script("AT+CLCC", parts);
+    Modulo1::SendAT(QStringLiteral("AT+CLCC"), 4, true);
+    QCOMPARE(LastResult, lastResult);
+}
+
+void tst_at_engine::socketDialResults_data()
+{
+    QTest::addColumn<QByteArray>("word");
+    QTest::addColumn<int>("text");
+    QTest::newRow("busy") << QByteArray("BUSY") << 800;
+    QTest::newRow("no carrier") << QByteArray("NO CARRIER") << 801;
+    QTest::newRow("no dial tone") << QByteArray("NO DIALTONE") << 802;
+    QTest::newRow("error") << QByteArray("ERROR") << 803;
+}
+
+void tst_at_engine::socketDialResults()
+{
+    QFETCH(QByteArray, word);
+    QFETCH(int, text);
+    PhoneOnLink link(Kind::Socket);
+    QVERIFY(link.open());
+    Dialling = true;
+    // The phone takes the call with OK, the progress follows later.
+    link.phone.script("ATD0123456;", QList<Phone::Timed>{{"\r\nOK\r\n", 0}, {"\r\n" + word + "\r\n", 60}});
+    const AtReply reply = Modulo1::SendATReply(QStringLiteral("ATD0123456;"), 30, true);
+    QCOMPARE(reply.text, Txt(text));
+    QCOMPARE(reply.outcome, AtOutcome::DialResult);
+    QCOMPARE(reply.text, QString::fromLatin1(word));
+}
+
+QTEST_GUILESS_MAIN(tst_at_engine)
+#include "tst_at_engine.moc"
