@@ -10,6 +10,20 @@
 
 namespace ConnectHandshake {
 
+namespace {
+int stepIntervalMs = 1000;
+} // namespace
+
+int StepIntervalMs()
+{
+    return stepIntervalMs;
+}
+
+void setStepIntervalMsForTests(int ms)
+{
+    stepIntervalMs = ms;
+}
+
 void DeleteWorkingCopies()
 {
     Modulo1::DeleteFileIfExists(AppPaths::programFile(QStringLiteral("tmp.rub")));

@@ -16,8 +16,10 @@ namespace ConnectHandshake {
 // Seconds the connect command gives the phone for its first answer.
 constexpr int FirstAnswerSeconds = 10;
 // The one-shot steps after opening: the echo step one second after the
-// connect command, the handshake one second after that.
-constexpr int StepIntervalMs = 1000;
+// connect command, the handshake one second after that. Tests shorten the
+// interval.
+int StepIntervalMs();
+void setStepIntervalMsForTests(int ms);
 // The status timer's counters after a successful connect, so that it polls
 // battery and signal soon.
 constexpr int BatteryPollTicksAfterConnect = 165;

@@ -1,6 +1,7 @@
 #include "shell/loaded_flags.h"
 
 #include "link/phone_identity.h"
+#include "phonebook/phonebook_store.h"
 #include "sms/sms_table.h"
 
 namespace Shell {
@@ -37,6 +38,14 @@ void clearLoadedFlag(LoadedFlag flag)
     // Each subsystem adds the line that clears its own flag when it joins
     // the program; until then its data cannot have been read.
     switch (flag) {
+    case LoadedFlag::PbLoaded0: PbLoaded[0] = false; break;
+    case LoadedFlag::PbLoaded1: PbLoaded[1] = false; break;
+    case LoadedFlag::PbLoaded2: PbLoaded[2] = false; break;
+    case LoadedFlag::PbLoaded3: PbLoaded[3] = false; break;
+    case LoadedFlag::PbLoaded4: PbLoaded[4] = false; break;
+    case LoadedFlag::CallListLoaded0: CallListLoaded[0] = false; break;
+    case LoadedFlag::CallListLoaded1: CallListLoaded[1] = false; break;
+    case LoadedFlag::CallListLoaded2: CallListLoaded[2] = false; break;
     case LoadedFlag::BatteryRead: PhoneInfo.BatteryRead = false; break;
     case LoadedFlag::NetworkRead: PhoneInfo.NetworkRead = false; break;
     case LoadedFlag::SmscLoaded: SmscLoaded = false; break;

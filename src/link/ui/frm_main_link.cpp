@@ -1,0 +1,288 @@
+// The main window's link control: the connect command, the three link
+// primitives, the saved port at start, and the connect chain of two one-shot
+// timers (echo step, handshake).
+#include "shell/ui/frm_main.h"
+
+#include "calls/caller_id.h"
+#include "link/app_settings.h"
+#include "link/at_link.h"
+#include "link/at_watchdog.h"
+#include "link/bridge_process.h"
+#include "link/connect_handshake.h"
+#include "link/desktop_services.h"
+#include "link/link_state.h"
+#include "link/model_tables.h"
+#include "link/phone_identity.h"
+#include "link/status_queries.h"
+#include "link/string_table.h"
+#include "platform/serial_port.h"
+#include "platform/user_prompts.h"
+#include "platform/vb.h"
+#include "shell/main_window_rules.h"
+#include "shell/ui/drawn_icons.h"
+#include "shell/view_code.h"
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QLabel>
+#include <QScopeGuard>
+#include <QTimer>
+#include <QTreeWidget>
+
+namespace {
+
+// The menus the connect chain disables while the link opens.
+const char *const LinkMenus[] = {"mnuTel", "mnuRub", "mnuSMS", "mnuCal", "mnuList", "mnuOpzioni", "mnuHelp"};
+
+// Connect-button pictures: 1 while connected (its click disconnects), 2 while not.
+constexpr int ConnectedPicture = 1;
+constexpr int DisconnectedPicture = 2;
+
+QTimer *oneShot(QObject *parent, const char *name)
+{
+    auto *timer = new QTimer(parent);
+    timer->setObjectName(QString::fromLatin1(name));
+    timer->setSingleShot(true);
+    return timer;
+}
+
+// Waits for the bridge to listen on its port.
+bool bridgeListening()
+{
+    return GestioneProcesso::IsListeningLocally(Link::bridgePort());
+}
+
+} // namespace
+
+void frmMain::setUpLink()
+{
+    TimerEcho = oneShot(this, "TimerEcho");
+    TimerGetT = oneShot(this, "TimerGetT");
+    connect(TimerEcho, &QTimer::timeout, this, &frmMain::TimerEcho_Timer);
+    connect(TimerGetT, &QTimer::timeout, this, &frmMain::TimerGetT_Timer);
+
+    StatusQueries::ShowCreditMenu = [this](bool visible) {
+        menuItem(QStringLiteral("mnuTCredito"))->setVisible(visible);
+        menuItem(QStringLiteral("mnuTS3"))->setVisible(visible);
+    };
+}
+
+bool frmMain::PortaAperta() const
+{
+    return Link::PortaAperta();
+}
+
+void frmMain::PortaApri()
+{
+    Link::PortaApri();
+}
+
+void frmMain::PortaChiudi()
+{
+    Link::PortaChiudi();
+}
+
+void frmMain::Inizializza()
+{
+    const QString port = Modulo1::GetAppSetting(SettingsKeys::Config, QStringLiteral("Porta"));
+    if (!port.isEmpty())
+        Link::MSComm1().setCommPort(int(vb::ValInt(port)));
+    // The pending manual network choice (PendingNetworkChoice and
+    // PendingNetworkCode) is cleared here once the network selection is part
+    // of the program.
+}
+
+void frmMain::Connetti()
+{
+    ConnectHandshake::DeleteWorkingCopies();
+    HideButtons();
+    SerialPort &serial = Link::MSComm1();
+    if (!serial.PortOpen())
+        serial.setHandshaking(AppSettings.Handshake);
+
+    if (PortaAperta()) {
+        PortaChiudi();
+    } else {
+        QCoreApplication::processEvents();
+        if (IrDAMode) {
+            // Its result is not tested: a bridge that does not start shows as
+            // a connection that is refused.
+            GestioneProcesso::AvviaProcesso(GestioneProcesso::BridgeProgramPath(), QString(), bridgeListening);
+        }
+        PortaApri();
+        QCoreApplication::processEvents();
+        if (!PortaAperta())
+            Prompts::MsgBox(Txt(100), Prompts::Buttons::Ok, Prompts::Icon::Critical, Modulo1::AppName());
+    }
+
+    if (!PortaAperta()) {
+        Watchdog::Disarm();
+        if (QTreeWidgetItem *selected = nodeOf(selectedKey()))
+            D25Tree_NodeClick(selected);
+        showLinkState();
+        return;
+    }
+
+    // The link is open: the window waits for the phone.
+    for (const char *name : LinkMenus)
+        menuItem(QString::fromLatin1(name))->setEnabled(false);
+    toolbarButton(2)->setEnabled(false);
+    D25Tree->setEnabled(false);
+    if (QTreeWidgetItem *first = D25Tree->topLevelItem(0))
+        Espandi(keyOf(first));
+    CurrentView = ViewInfo;
+    Form_Resize();
+    List1->clear();
+
+    ConnectHandshake::ClearReadFlags();
+    // Also cleared here once their subsystems are part of the program: the
+    // custom-melody slots (ResetMelodySlots) and the first state column of
+    // the nine lock facilities (LockStates).
+
+    TimerEcho->start(ConnectHandshake::StepIntervalMs());
+    // The status timer (Timer1) is stopped here while the link opens, once
+    // it is part of the program.
+
+    Watchdog::Arm(ConnectHandshake::FirstAnswerSeconds);
+}
+
+void frmMain::TimerEcho_Timer()
+{
+    TimerEcho->stop();
+    if (!PortaAperta())
+        return;
+    TimeoutHits = 0;
+    Link::Write(QByteArrayLiteral("ATE0\r"));
+    LinkIdle = true;
+    toolbarButton(2)->setEnabled(true);
+    setConnectButton(ConnectedPicture, 89);
+    for (const char *name : LinkMenus)
+        menuItem(QString::fromLatin1(name))->setEnabled(true);
+    TimerGetT->start(ConnectHandshake::StepIntervalMs());
+    // The status timer (Timer1) starts here once it is part of the program.
+}
+
+void frmMain::TimerGetT_Timer()
+{
+    TimerGetT->stop();
+    HideButtons();
+    sbarPanel(1)->setText(Txt(62));
+    HandshakeBusy = true;
+    // However the handshake ends, the window is usable again afterwards and
+    // the status timer no longer sees a handshake.
+    const auto done = qScopeGuard([this] {
+        HandshakeBusy = false;
+        setEnabled(true);
+        showLinkState();
+    });
+    toolbarButton(2)->setEnabled(false);
+    setEnabled(false);
+    setConnectButton(ConnectedPicture, 0);
+
+    if (ConnectHandshake::WakePhone()) {
+        ConnectHandshake::SetResultFormat();
+        HandshakeBusy = false;
+        toolbarButton(2)->setEnabled(true);
+        setEnabled(true);
+        if (PortaAperta()) {
+            Modulo1::PlaySoundFile(QStringLiteral("\\ok.wav"));
+            // The signal history (SignalHistory.Reset) is emptied here once
+            // the status pages are part of the program.
+            ConnectHandshake::PrepareConnection();
+            Modulo1::IdentifyPhone();
+            handshakeIdentified();
+            return;
+        }
+    }
+
+    // No answer, or the link closed during the probes: the link stays open.
+    Connected = false;
+    setEnabled(true);
+    setConnectButton(0, 88);
+    if (IrDAMode)
+        toolbarButton(2)->setEnabled(true);
+}
+
+void frmMain::handshakeIdentified()
+{
+    if (PhoneModel == ModelNotSupported) {
+        PortaChiudi();
+        Prompts::MsgBox(ConnectHandshake::NotSupportedText(PhoneInfo.Manufacturer, PhoneInfo.Model),
+                        Prompts::Buttons::Ok, Prompts::Icon::Information, FamilyAppName);
+        PhoneModel = ConnectHandshake::ModelAfterUnsupportedPhone();
+        return;
+    }
+
+    InitLang();
+    // The identity page (ShowInfo) is shown here once the status pages are
+    // part of the program. Its page reset runs already, so menus and toolbar
+    // follow the identified model.
+    HideButtons();
+    if (QTreeWidgetItem *first = D25Tree->topLevelItem(0)) {
+        Espandi(keyOf(first));
+        first->setText(0, ConnectHandshake::PhoneNodeText(PhoneInfo.Manufacturer, PhoneInfo.Model));
+    }
+    setWindowTitle(Shell::mainWindowTitle(PhoneModel) + QStringLiteral(" BETA"));
+
+    // The address book and the caller groups, by model. (The tree built by
+    // InitLang holds "RUB_MMC" exactly on the address-book models.)
+    const bool addressBook = Modulo1::HasAddressBook();
+    menuItem(QStringLiteral("mnuRubVRI"))->setVisible(addressBook);
+    menuItem(QStringLiteral("mnuRubSRI"))->setVisible(addressBook);
+    if (!addressBook)
+        delete nodeOf(QStringLiteral("RUB_MMC"));
+    const bool groups = Modulo1::HasCallerGroups();
+    menuItem(QStringLiteral("mnuRubGrp"))->setVisible(groups);
+    menuItem(QStringLiteral("mnuRubS6"))->setVisible(groups);
+
+    RunInitialReads();
+    // New-message indications (SetNewSmsIndication, by AppSettings.AutoNotSMS,
+    // with the check mark of mnuSMSNotifica following the phone's answer) are
+    // switched here once the SMS reading is part of the program.
+    Modulo1::SetCallerId(true);
+    BatteryPollTicks = ConnectHandshake::BatteryPollTicksAfterConnect;
+    SignalPollTicks = ConnectHandshake::SignalPollTicksAfterConnect;
+}
+
+void frmMain::RunInitialReads()
+{
+    // In this order, each when its option is on:
+    // - AppSettings.AutoGetRub: the phonebook memories 0 to 3
+    //   (Modulo1::ReadPhonebookMemory), then on models with an address book
+    //   the address book (Modulo1::ReadAddressBook);
+    // - AppSettings.AutoGetCal: the reminders and organiser (Modulo1::ReadReminders);
+    // - AppSettings.AutoGetSMS: both SMS memories (Modulo1::ReadSmsMemory).
+    // Each subsystem adds its read here when it joins the program.
+}
+
+void frmMain::setConnectButton(int image, int tooltipKey)
+{
+    QAction *button = toolbarButton(2);
+    if (image > 0) {
+        button->setIcon(DrawnIcons::toolbarImage(image));
+        button->setProperty("buttonImage", image);
+    }
+    if (tooltipKey > 0)
+        button->setToolTip(Txt(tooltipKey));
+}
+
+void frmMain::showLinkState()
+{
+    // What the status timer keeps in line with the link on its ticks; shown
+    // here when the connect chain ends, so the window is right at once.
+    const bool open = PortaAperta();
+    const bool connected = open && Connected;
+    D25Tree->setEnabled(true);
+    toolbarButton(2)->setEnabled(true);
+    setConnectButton(connected ? ConnectedPicture : DisconnectedPicture, connected ? 89 : 88);
+    menuItem(QStringLiteral("mnuTConn"))->setEnabled(!open);
+    menuItem(QStringLiteral("mnuTDisc"))->setEnabled(open);
+    if (!connected) {
+        sbarPanel(1)->setText(Txt(78));
+    } else if (IrDAMode) {
+        const QString text = Txt(87);
+        sbarPanel(1)->setText(vb::Left(text, qMax<qsizetype>(0, text.size() - 3)) + QStringLiteral("IrDA"));
+    } else {
+        sbarPanel(1)->setText(Txt(87) + QString::number(Link::MSComm1().CommPort()));
+    }
+}

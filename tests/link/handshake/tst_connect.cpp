@@ -1,0 +1,361 @@
+// The main window's connect command and its chain (echo step, handshake,
+// identification) against the simulated phone on a pseudo-terminal reached
+// through a COM number, as a user's phone would be: what goes over the
+// wire, what the window shows afterwards, and every way the chain can fail.
+
+#include "link_fixture.h"
+
+#include "link/app_settings.h"
+#include "link/at_link.h"
+#include "link/at_watchdog.h"
+#include "link/connect_handshake.h"
+#include "link/link_state.h"
+#include "link/model_tables.h"
+#include "link/phone_identity.h"
+#include "link/string_table.h"
+#include "phonebook/phonebook_store.h"
+#include "phonesim/identity_commands.h"
+#include "platform/com_ports.h"
+#include "platform/serial_port.h"
+#include "platform/settings_store.h"
+#include "platform/user_prompts.h"
+#include "shell/ui/frm_main.h"
+#include "shell/view_code.h"
+#include "test_support.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QTreeWidget>
+#include <QtTest>
+
+using LinkFixture::Kind;
+
+namespace {
+
+constexpr int ComNumber = 3;
+
+QStringList linesOf(const PhoneSim::Phone &phone)
+{
+    QStringList lines;
+    for (const QByteArray &line : phone.receivedLines())
+        lines << QString::fromLatin1(line);
+    return lines;
+}
+
+const QStringList WakeAndFormat = {"ATE0", "+++", "AT", "AT", "AT", "AT", "ATQ0V1", "AT+CMEC=2",
+                                   "AT+CMEE=0", "ATE0", "ATE0", "ATE0"};
+const QStringList Identification = {
+    "AT+CGMI", "AT+CGMM", "AT+CGMR", "AT+CGSN", "AT+CIMI", "AT^SCID", "AT+CPWD=?",
+    "ATI0", "ATI1", "ATI2", "ATI3", "ATI4", "ATI5", "ATI6", "ATI7", "ATI8", "ATI9",
+    "AT^SBNR=?", "AT^SLNG?", "AT+CREG=2", "AT+CREG?", "AT+COPS=3,2", "AT+COPS?", "AT+CSQ"};
+
+} // namespace
+
+class tst_connect : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void connectsAndIdentifies_data();
+    void connectsAndIdentifies();
+    void unsupportedPhoneClosesTheLink_data();
+    void unsupportedPhoneClosesTheLink();
+    void silentPhoneLosesTheLinkAtTheSecondProbe();
+    void phoneAnsweringOnlyTheEchoStepGetsTimeoutFirst();
+    void phoneMissingOnlyTheFirstProbeIsAccepted();
+    void connectingTwiceToggles();
+    void missingPortShowsTextOneHundred();
+    void diskCopiesStayLoadedWithAutoLoadRub_data();
+    void diskCopiesStayLoadedWithAutoLoadRub();
+    void commandLineConnectsAtStart();
+
+private:
+    // A phone of `model` on a pseudo-terminal that COM 3 names, and the
+    // main window loaded with COM 3 as its port.
+    void setUpPhone(const QString &model);
+    bool connectChainEnds(int timeoutMs = 10000);
+
+    std::unique_ptr<LinkFixture::PhoneOnLink> link;
+    std::unique_ptr<Prompts::ScriptedPrompts> prompts;
+    frmMain *window = nullptr;
+};
+
+void tst_connect::init()
+{
+    LinkFixture::resetLinkLayer(10);
+    Identity::resetForTests();
+    SettingsStore::resetForTests();
+    ComPorts::resetForTests();
+    StringTable::resetForTests();
+    TestSupport::freshProgramFolder();
+    ConnectHandshake::setStepIntervalMsForTests(30);
+    resetCurrentViewForTests();
+    PbLoaded.fill(false);
+    prompts = std::make_unique<Prompts::ScriptedPrompts>();
+}
+
+void tst_connect::cleanup()
+{
+    delete window;
+    window = nullptr;
+    link.reset();
+    prompts.reset();
+}
+
+void tst_connect::setUpPhone(const QString &model)
+{
+    link = std::make_unique<LinkFixture::PhoneOnLink>(Kind::Serial);
+    link->phone.profile() = PhoneSim::ModelProfile::builtIn(model);
+    link->phone.setEcho(true); // as a phone after power-on
+    PhoneSim::addIdentityCommands(link->phone.commands());
+    ComPorts::setDevicePath(ComNumber, link->pty->slavePath());
+    Modulo1::SaveAppSetting(SettingsKeys::Config, QStringLiteral("Porta"), QString::number(ComNumber));
+    AppSettings.Speed = 3;
+    window = new frmMain;
+    window->Form_Load();
+}
+
+bool tst_connect::connectChainEnds(int timeoutMs)
+{
+    // The chain has ended when both one-shot steps have run and no
+    // handshake is going on.
+    return QTest::qWaitFor(
+        [this] { return !window->TimerEcho->isActive() && !window->TimerGetT->isActive() && !HandshakeBusy; },
+        timeoutMs);
+}
+
+void tst_connect::connectsAndIdentifies_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<int>("modelBefore");
+    QTest::addColumn<int>("model");
+    QTest::addColumn<QString>("node");
+    QTest::addColumn<bool>("addressBook");
+    QTest::newRow("S45") << "s45" << 0 << 5 << "SIEMENS S45" << true;
+    // The x65 phones get "+++" without a wait when they were the model of
+    // the last run; the wire sees the same.
+    QTest::newRow("S65 after an S65") << "s65" << 22 << 22 << "SIEMENS S65" << true;
+    QTest::newRow("C65 after an S45") << "c65" << 5 << 19 << "SIEMENS C65" << false;
+}
+
+void tst_connect::connectsAndIdentifies()
+{
+    QFETCH(QString, file);
+    QFETCH(int, modelBefore);
+    QFETCH(int, model);
+    QFETCH(QString, node);
+    QFETCH(bool, addressBook);
+    PhoneModel = quint8(modelBefore);
+    setUpPhone(file);
+
+    window->Connetti();
+    QVERIFY(window->PortaAperta());
+    QVERIFY(!window->D25Tree->isEnabled());
+    QVERIFY(connectChainEnds());
+
+    QCOMPARE(linesOf(link->phone), WakeAndFormat + Identification + QStringList{"AT+CLIP=1"});
+    QVERIFY(prompts->shown.isEmpty());
+    QVERIFY(Connected);
+    QCOMPARE(int(PhoneModel), model);
+    QCOMPARE(Link::MSComm1().CommPort(), ComNumber);
+    QCOMPARE(Link::MSComm1().Settings(), QStringLiteral("115200,N,8,1"));
+    QCOMPARE(window->D25Tree->topLevelItem(0)->text(0), node);
+    QCOMPARE(window->windowTitle(), Modulo1::AppName() + QStringLiteral("   v1.6 BETA"));
+    QCOMPARE(window->BatteryPollTicks, 165);
+    QCOMPARE(window->SignalPollTicks, 110);
+    QCOMPARE(window->nodeOf(QStringLiteral("RUB_MMC")) != nullptr, addressBook);
+    QCOMPARE(window->menuItem(QStringLiteral("mnuRubVRI"))->isVisible(), addressBook);
+    QCOMPARE(window->menuItem(QStringLiteral("mnuRubGrp"))->isVisible(), Modulo1::HasCallerGroups());
+    QVERIFY(window->isEnabled());
+    QVERIFY(window->D25Tree->isEnabled());
+    QVERIFY(window->toolbarButton(2)->isEnabled());
+    QCOMPARE(window->toolbarButton(2)->toolTip(), QStringLiteral("Disconnect"));
+    QCOMPARE(window->sbarPanel(1)->text(), QStringLiteral("Connected to COM3"));
+    for (const char *menu : {"mnuTel", "mnuRub", "mnuSMS", "mnuCal", "mnuList", "mnuOpzioni", "mnuHelp"}) {
+        const QAction *item = window->menuItem(QString::fromLatin1(menu));
+        QVERIFY2(item->isEnabled() || !item->isVisible(), menu); // the reminder menu exists on some models only
+    }
+    QCOMPARE(window->menuItem(QStringLiteral("mnuCal"))->isVisible(), Modulo1::HasReminderCalendar());
+    QVERIFY(PhoneInfo.Identified);
+    QVERIFY(PhoneInfo.NetworkRead);
+}
+
+void tst_connect::unsupportedPhoneClosesTheLink_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("A50") << "a50" << "Phone not supported (SIEMENS A50)";
+    QTest::newRow("C62") << "c62" << "Phone not supported (SIEMENS C62)";
+    QTest::newRow("another maker") << "nokia" << "Phone not supported (Nokia Mobile Phones 6310i)";
+}
+
+void tst_connect::unsupportedPhoneClosesTheLink()
+{
+    QFETCH(QString, file);
+    QFETCH(QString, message);
+    PhoneModel = 11; // the user's S55, as config.ini named it
+    setUpPhone(file);
+    const QString title = window->windowTitle();
+
+    window->Connetti();
+    QVERIFY(connectChainEnds());
+
+    QCOMPARE(prompts->shown.size(), 1);
+    QCOMPARE(prompts->shown.at(0).text, message);
+    QCOMPARE(prompts->shown.at(0).title, QStringLiteral("Marenta Tavix"));
+    QCOMPARE(prompts->shown.at(0).icon, Prompts::Icon::Information);
+    QVERIFY(!window->PortaAperta());
+    QVERIFY(!Connected);
+    // The user's model stays, so their settings and group names stay too.
+    QCOMPARE(int(PhoneModel), 11);
+    QCOMPARE(window->windowTitle(), title);
+    QCOMPARE(window->sbarPanel(1)->text(), QStringLiteral("Not connected"));
+    QCOMPARE(window->toolbarButton(2)->toolTip(), QStringLiteral("Connect"));
+    QVERIFY(!linesOf(link->phone).contains(QStringLiteral("AT+CLIP=1")));
+}
+
+void tst_connect::silentPhoneLosesTheLinkAtTheSecondProbe()
+{
+    PhoneModel = 5;
+    setUpPhone(QStringLiteral("s45"));
+    link->phone.setSilent(true);
+
+    window->Connetti();
+    QVERIFY(connectChainEnds());
+
+    QCOMPARE(prompts->messages(), QStringList({Txt(100)}));
+    QCOMPARE(prompts->shown.at(0).icon, Prompts::Icon::Critical);
+    QCOMPARE(prompts->shown.at(0).title, QStringLiteral("Marenta S45"));
+    QVERIFY(!window->PortaAperta());
+    QVERIFY(!Connected);
+    // "+++" and two probes went out before the link was dropped.
+    QCOMPARE(linesOf(link->phone), QStringList({"ATE0", "+++", "AT", "AT"}));
+    QVERIFY(window->isEnabled());
+    QCOMPARE(window->sbarPanel(1)->text(), QStringLiteral("Not connected"));
+}
+
+void tst_connect::phoneAnsweringOnlyTheEchoStepGetsTimeoutFirst()
+{
+    setUpPhone(QStringLiteral("s45"));
+    // Silent from the second line on: only the echo step's "ATE0" is answered.
+    connect(&link->phone, &PhoneSim::Phone::lineReceived, this, [this] {
+        if (link->phone.receivedLines().size() == 2)
+            link->phone.setSilent(true);
+    });
+
+    window->Connetti();
+    QVERIFY(connectChainEnds());
+
+    QCOMPARE(prompts->messages(), QStringList({QStringLiteral("Timeout"), Txt(100)}));
+    QVERIFY(!window->PortaAperta());
+    QVERIFY(!Connected);
+    QCOMPARE(linesOf(link->phone), QStringList({"ATE0", "+++", "AT", "AT", "AT"}));
+}
+
+void tst_connect::phoneMissingOnlyTheFirstProbeIsAccepted()
+{
+    setUpPhone(QStringLiteral("s45"));
+    link->phone.script("AT", QByteArray(), 1);
+
+    window->Connetti();
+    QVERIFY(connectChainEnds());
+
+    QVERIFY(prompts->shown.isEmpty());
+    QVERIFY(Connected);
+    QCOMPARE(int(PhoneModel), 5);
+    QVERIFY(linesOf(link->phone).endsWith(QStringLiteral("AT+CLIP=1")));
+}
+
+void tst_connect::connectingTwiceToggles()
+{
+    setUpPhone(QStringLiteral("s45"));
+    window->Connetti();
+    QVERIFY(connectChainEnds());
+    QVERIFY(Connected);
+
+    window->Connetti();
+
+    QVERIFY(!window->PortaAperta());
+    QVERIFY(!Connected);
+    QVERIFY(prompts->shown.isEmpty());
+    QCOMPARE(window->sbarPanel(1)->text(), QStringLiteral("Not connected"));
+    QCOMPARE(window->toolbarButton(2)->toolTip(), QStringLiteral("Connect"));
+    QVERIFY(!window->TimerEcho->isActive());
+    QVERIFY(!Watchdog::IsArmed());
+
+    // And a third time connects again.
+    link->phone.clearReceived();
+    window->Connetti();
+    QVERIFY(connectChainEnds());
+    QVERIFY(Connected);
+    QVERIFY(linesOf(link->phone).endsWith(QStringLiteral("AT+CLIP=1")));
+}
+
+void tst_connect::missingPortShowsTextOneHundred()
+{
+    setUpPhone(QStringLiteral("s45"));
+    PhoneModel = 5;
+    Link::MSComm1().setCommPort(7); // nothing is mapped to COM 7
+
+    window->Connetti();
+
+    QCOMPARE(prompts->messages(), QStringList({Txt(100)}));
+    QCOMPARE(prompts->shown.at(0).icon, Prompts::Icon::Critical);
+    QCOMPARE(prompts->shown.at(0).title, QStringLiteral("Marenta S45"));
+    QVERIFY(!window->PortaAperta());
+    QVERIFY(!window->TimerEcho->isActive());
+    QVERIFY(!Watchdog::IsArmed());
+    for (const char *menu : {"mnuTel", "mnuRub", "mnuSMS", "mnuOpzioni", "mnuHelp"})
+        QVERIFY2(window->menuItem(QString::fromLatin1(menu))->isEnabled(), menu);
+    QVERIFY(window->D25Tree->isEnabled());
+    QVERIFY(window->toolbarButton(2)->isEnabled());
+    QVERIFY(link->phone.receivedLines().isEmpty());
+}
+
+void tst_connect::diskCopiesStayLoadedWithAutoLoadRub_data()
+{
+    QTest::addColumn<int>("autoLoadRub");
+    QTest::newRow("option on") << 1;
+    QTest::newRow("option off") << 0;
+}
+
+void tst_connect::diskCopiesStayLoadedWithAutoLoadRub()
+{
+    QFETCH(int, autoLoadRub);
+    setUpPhone(QStringLiteral("s45"));
+    AppSettings.AutoLoadRub = quint8(autoLoadRub);
+    PbLoaded.fill(true); // the phonebooks loaded from "Kalo.rub" at start
+    CallListLoaded.fill(true);
+    PhoneInfo.BatteryRead = true;
+    PhoneInfo.NetworkRead = true;
+    PhoneInfo.Identified = true;
+
+    window->Connetti();
+
+    for (int i = 0; i < 5; ++i)
+        QCOMPARE(PbLoaded[i], autoLoadRub == 1);
+    // The phone's other data are read anew either way.
+    QVERIFY(!CallListLoaded[0] && !CallListLoaded[1] && !CallListLoaded[2]);
+    QVERIFY(!PhoneInfo.BatteryRead);
+    QVERIFY(!PhoneInfo.NetworkRead);
+    QVERIFY(!PhoneInfo.Identified);
+    QVERIFY(connectChainEnds());
+}
+
+void tst_connect::commandLineConnectsAtStart()
+{
+    // The main window's start connects when AutoConnect is set (the "-c"
+    // command line does the same).
+    AppSettings.AutoConnect = 1;
+    setUpPhone(QStringLiteral("s45"));
+    QVERIFY(window->PortaAperta());
+    QVERIFY(connectChainEnds());
+    QVERIFY(Connected);
+    QCOMPARE(int(PhoneModel), 5);
+}
+
+QTEST_MAIN(tst_connect)
+#include "tst_connect.moc"
