@@ -67,7 +67,10 @@ bool SelectPhonebookStorage(const QString &code)
 
 void ReadPhonebookMemory(int memory)
 {
-    if (!validMemory(memory))
+    // A read started while a command is in flight (from a handler running
+    // inside that wait) would have every command refused and leave the
+    // memory empty yet marked as read: it is not started at all.
+    if (!validMemory(memory) || AtEngine::Busy())
         return;
     const bool pollWasAllowed = PollAllowed;
     PollAllowed = false;
@@ -103,7 +106,7 @@ void ParsePhonebookLine(int memory, const QString &line)
 
 void ReadCallList(int kind)
 {
-    if (!validKind(kind))
+    if (!validKind(kind) || AtEngine::Busy())
         return;
     ShowWait(Txt(362) + QString::number(kind), false);
     ClearCallList(kind);

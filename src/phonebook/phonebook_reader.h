@@ -17,7 +17,9 @@
 // rows of another memory are never shown as calls.
 //
 // Both show the wait window without Cancel; the memory reader also holds
-// the status polling off (PollAllowed) for its duration.
+// the status polling off (PollAllowed) for its duration. Neither starts
+// while another command is in flight (a handler running inside that
+// wait): the store and the flags stay as they were.
 
 #include <QString>
 

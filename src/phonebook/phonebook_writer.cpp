@@ -80,7 +80,7 @@ QString PhonebookNameArgument(const QString &name)
 
 bool WritePhonebookEntry(int memory, const QString &location, const QString &name, const QString &number, bool showWait, bool send)
 {
-    if (memory < 0 || memory >= PbMemoryCount || !isLocationText(location))
+    if (memory < 0 || memory >= PbMemoryCount || !isLocationText(location) || (send && AtEngine::Busy()))
         return false;
     if (showWait)
         ShowWait(QStringLiteral("kaboom"), false);

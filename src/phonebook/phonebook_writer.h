@@ -18,7 +18,8 @@
 //   - with send, the automatic copy "tmp.rub" is written afterwards,
 //     whether the phone accepted the write or not.
 // The location must be a number (digits, blanks around them allowed); any
-// other text is refused before anything is sent. A location outside 1 to
+// other text is refused before anything is sent, and so is a write to the
+// phone while another command is in flight. A location outside 1 to
 // 250 is written to the phone but not kept in the store. PbUsed is not
 // changed here; the pages recount it. No sound: the callers play it.
 

@@ -8,6 +8,7 @@
 #include "link_fixture.h"
 
 #include "link/app_settings.h"
+#include "link/at_engine.h"
 #include "link/at_watchdog.h"
 #include "link/link_state.h"
 #include "link/model_tables.h"
@@ -109,6 +110,7 @@ private slots:
     void refusedWriteKeepsTheStore();
     void writeWithoutSending();
     void writeRefusesABadLocation();
+    void nothingStartsInsideAnotherWait();
 
 private:
     int copies = 0;
@@ -467,6 +469,29 @@ void tst_phonebook_phone::writeRefusesABadLocation()
     }
     QVERIFY(bench.sent.isEmpty());
     QVERIFY(!WaitWindow::IsShown());
+}
+
+void tst_phonebook_phone::nothingStartsInsideAnotherWait()
+{
+    Bench bench(Kind::Serial);
+    QVERIFY(bench.link.open());
+    bench.link.phone.setReplyDelay(90); // within the shortened silence limit
+    Phonebooks[MemorySim][1] = {QStringLiteral("001"), QStringLiteral("Kept"), QStringLiteral("1"), false, 0};
+    PbCapacity[MemorySim] = 250;
+    bool wrote = true;
+    // A handler that runs while the engine waits for another reply.
+    QTimer::singleShot(30, [&] {
+        Modulo1::ReadPhonebookMemory(MemorySim);
+        Modulo1::ReadCallList(CallsDialled);
+        wrote = Modulo1::WritePhonebookEntry(MemorySim, QStringLiteral("1"), QString(), QString(), false, true);
+    });
+    QCOMPARE(Modulo1::SendAT(QStringLiteral("AT"), 6, true), QStringLiteral("\r\nOK\r\n"));
+    QVERIFY(!wrote);
+    QCOMPARE(bench.lines(), QStringList{"AT"});
+    QVERIFY(!PbLoaded[MemorySim]);
+    QVERIFY(!CallListLoaded[CallsDialled]);
+    QCOMPARE(Phonebooks[MemorySim][1].Nome, QStringLiteral("Kept"));
+    QCOMPARE(int(PbCapacity[MemorySim]), 250);
 }
 
 QTEST_GUILESS_MAIN(tst_phonebook_phone)
