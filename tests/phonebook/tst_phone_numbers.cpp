@@ -5,9 +5,11 @@
 #include "link/app_settings.h"
 #include "link/model_tables.h"
 #include "link/string_table.h"
+#include "link/indications.h"
 #include "phonebook/name_lookups.h"
 #include "phonebook/phone_numbers.h"
 #include "phonebook/phonebook_hooks.h"
+#include "phonebook/phonebook_services.h"
 #include "phonebook/phonebook_store.h"
 
 #include <QtTest>
@@ -64,6 +66,7 @@ private slots:
     void byName();
     void unknownNameFollowsTheLanguage();
     void lookupsStayInTheTable();
+    void callerIdentificationAsksThePhonebook();
 };
 
 void tst_phone_numbers::init()
@@ -327,6 +330,19 @@ void tst_phone_numbers::lookupsStayInTheTable()
     QCOMPARE(int(Modulo1::FindMemoryOfName(QStringLiteral("Last"))), 3);
     QCOMPARE(int(Modulo1::FindPositionOfName(QStringLiteral("Last"), MemoryOwnNumbers)), 250);
     QCOMPARE(Modulo1::FindNumberByName(QStringLiteral("nobody")), QStringLiteral("Unknown"));
+}
+
+void tst_phone_numbers::callerIdentificationAsksThePhonebook()
+{
+    IndicationHooks::FindNameByNumber = nullptr;
+    PhonebookServices::install();
+    QVERIFY(IndicationHooks::FindNameByNumber);
+    PbCapacity[MemorySim] = 5;
+    put(MemorySim, 5, QStringLiteral("Anna"), QStringLiteral("03471234567"));
+    quint8 scope = 0;
+    QCOMPARE(IndicationHooks::FindNameByNumber(QStringLiteral("+393471234567"), scope), QStringLiteral("Anna"));
+    QCOMPARE(IndicationHooks::FindNameByNumber(QStringLiteral("+393470000000"), scope), QStringLiteral("+393470000000"));
+    IndicationHooks::FindNameByNumber = nullptr;
 }
 
 QTEST_GUILESS_MAIN(tst_phone_numbers)
