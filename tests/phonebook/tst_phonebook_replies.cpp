@@ -11,6 +11,9 @@
 #include "phonebook/phonebook_replies.h"
 #include "phonebook/phonebook_store.h"
 #include "link/app_settings.h"
+#include "platform/vb.h"
+
+#include <QRandomGenerator>
 
 #include <QtTest>
 
@@ -56,6 +59,7 @@ private slots:
     void phonebookLineOutsideTheTable();
     void callListLine_data();
     void callListLine();
+    void hostileReplies();
 };
 
 void tst_phonebook_replies::init()
@@ -319,6 +323,41 @@ void tst_phonebook_replies::callListLine()
     Modulo1::ParseCallListLine(CallsReceived, line);
     QTEST(CallLists[CallsReceived][row].Nome, "nome");
     QTEST(CallLists[CallsReceived][row].Numero, "numero");
+}
+
+void tst_phonebook_replies::hostileReplies()
+{
+    // Replies made of the characters that matter to the parsers, in any
+    // order and length: nothing crashes, nothing lands outside the table,
+    // and every entry that lands has a three-digit position that names it.
+    static const char16_t alphabet[] = {u'"', u',', u'(', u')', u'-', u'0', u'1', u'2', u'5', u'9', u'\r', u'\n', u' ',
+                                        u'+', u'A', u'F', u'0', u'0', 0, 0x00E9, 0x20AC, 0xFFFF, u'!', u'$'};
+    QRandomGenerator random(20261213);
+    PhoneModel = 10;
+    for (int round = 0; round < 3000; ++round) {
+        QString text;
+        const int length = int(random.bounded(80));
+        for (int i = 0; i < length; ++i)
+            text.append(QChar(alphabet[random.bounded(int(std::size(alphabet)))]));
+        if (round % 3 == 0)
+            text.prepend(QStringLiteral("+CPBR: "));
+        parseMemoryStatus(text);
+        parseLocationRange(text);
+        for (const QString &line : PhonebookReplies::entryLines(text)) {
+            Modulo1::ParsePhonebookLine(round % 4, line);
+            Modulo1::ParseCallListLine(round % 3, line);
+        }
+        Modulo1::ParsePhonebookLine(round % 4, text);
+    }
+    for (int memory = 0; memory < PbMemoryCount; ++memory) {
+        QVERIFY(Phonebooks[memory][0].Pos.isEmpty());
+        for (int location = 1; location <= PbMaxLocations; ++location) {
+            const PhonebookEntry &e = Phonebooks[memory][location];
+            if (!e.Pos.isEmpty())
+                QCOMPARE(e.Pos, vb::FormatNumber(location, u"00#"));
+            QCOMPARE(e.VIP, e.Gruppo == 1);
+        }
+    }
 }
 
 QTEST_GUILESS_MAIN(tst_phonebook_replies)
