@@ -28,6 +28,20 @@ bool validKind(int kind) { return kind >= 0 && kind < CallListCount; }
 qint16 toInt16(int value) { return qint16(std::clamp(value, 0, 32767)); }
 quint8 toByte(int value) { return quint8(std::clamp(value, 0, 255)); }
 
+// The last command's reply ended in OK (not a time-out, nor a closed link).
+bool endedInOk() { return Modulo1::LastAtReply().outcome == AtOutcome::Ok; }
+
+// The entry lines of the last command's reply. A reply cut short by a
+// time-out or a lost link lost its last characters with its framing: its
+// last line may be a damaged entry, and is left out.
+QStringList entryLinesOfLastReply(const QString &reply)
+{
+    QStringList lines = PhonebookReplies::entryLines(reply);
+    if (!endedInOk() && !lines.isEmpty())
+        lines.removeLast();
+    return lines;
+}
+
 // Steps 5 to 9 of a memory read, once the memory is selected.
 void readSelectedMemory(int memory)
 {
@@ -49,10 +63,11 @@ void readSelectedMemory(int memory)
         const int last = std::min(range->last, PbMaxLocations);
         for (int location = 1; location <= last; ++location) {
             reply = Modulo1::SendAT(QStringLiteral("AT+CPBR=%1").arg(location), CommandTimeout, true);
-            Modulo1::ParsePhonebookLine(memory, vb::Mid(reply, 7));
+            if (endedInOk())
+                Modulo1::ParsePhonebookLine(memory, vb::Mid(reply, 7));
         }
     }
-    for (const QString &line : PhonebookReplies::entryLines(reply))
+    for (const QString &line : entryLinesOfLastReply(reply))
         Modulo1::ParsePhonebookLine(memory, line);
 }
 
@@ -112,7 +127,7 @@ void ReadCallList(int kind)
     ClearCallList(kind);
     if (SelectPhonebookStorage(CallListStorageCode(kind))) {
         const QString reply = SendAT(QStringLiteral("AT+CPBR=1,%1").arg(CallListRows), CommandTimeout, true);
-        for (const QString &line : PhonebookReplies::entryLines(reply))
+        for (const QString &line : entryLinesOfLastReply(reply))
             ParseCallListLine(kind, line);
     }
     CallListLoaded[kind] = true;

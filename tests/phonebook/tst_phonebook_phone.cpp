@@ -98,6 +98,7 @@ private slots:
     void oneByOneFallback();
     void moreLocationsThanTheTable();
     void emptyMemory();
+    void rangeReadCutShort();
     void automaticCopyAfterTheFourth();
     void callLists();
     void refusedCallList();
@@ -264,6 +265,20 @@ void tst_phonebook_phone::emptyMemory()
     QCOMPARE(int(PbCapacity[MemoryOwnNumbers]), 3);
     for (int location = 1; location <= 3; ++location)
         QVERIFY(Phonebooks[MemoryOwnNumbers][location].Pos.isEmpty());
+}
+
+void tst_phonebook_phone::rangeReadCutShort()
+{
+    Bench bench(Kind::Serial);
+    QVERIFY(bench.link.open());
+    // The phone stops in the middle of its reply and falls silent: the
+    // reply ends by time-out, without its final OK.
+    bench.link.phone.script("AT+CPBR=1,250", QByteArray("\r\n+CPBR: 1,\"1\",129,\"Anna\"\r\n+CPBR: 2,\"22\",129,\"Bob Bobson\"\r\n"));
+    Modulo1::ReadPhonebookMemory(MemorySim);
+    QVERIFY(PbLoaded[MemorySim]);
+    QCOMPARE(Phonebooks[MemorySim][1].Nome, QStringLiteral("Anna"));
+    // The entry whose end was lost is not kept damaged.
+    QVERIFY2(Phonebooks[MemorySim][2].Pos.isEmpty(), qPrintable(Phonebooks[MemorySim][2].Nome));
 }
 
 void tst_phonebook_phone::automaticCopyAfterTheFourth()
