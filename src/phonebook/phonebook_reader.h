@@ -16,6 +16,9 @@
 // each); a refused selection leaves the list empty (and read), so the
 // rows of another memory are never shown as calls.
 //
+// A reply cut short (time-out, lost link) keeps the entries that came
+// whole; the last line, which lost its end, is left out.
+//
 // Both show the wait window without Cancel; the memory reader also holds
 // the status polling off (PollAllowed) for its duration. Neither starts
 // while another command is in flight (a handler running inside that
