@@ -1,0 +1,45 @@
+#pragma once
+// The IrDA bridge: carries the AT byte stream between one TCP client on
+// 127.0.0.1 and a serial device (an IrCOMM, Bluetooth RFCOMM or USB serial
+// port), both ways, unchanged. It listens on the loopback address only,
+// serves one client at a time (a second client is refused while one is
+// connected), opens the device when a client connects and closes it when
+// the client leaves, and drops the client when the device cannot be opened
+// or goes away.
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+
+class QTcpServer;
+class QTcpSocket;
+class SerialPort;
+
+class IrdaBridge : public QObject
+{
+    Q_OBJECT
+public:
+    // `device`: the serial device's path; `settings`: its line settings
+    // ("115200,N,8,1").
+    IrdaBridge(const QString &device, const QString &settings, QObject *parent = nullptr);
+    ~IrdaBridge() override;
+
+    bool listen(quint16 port);
+    quint16 port() const;
+    QString errorString() const;
+    bool hasClient() const { return !client.isNull(); }
+
+signals:
+    // Something worth telling whoever runs the bridge.
+    void message(const QString &text);
+
+private:
+    void accept();
+    void dropClient();
+
+    QString devicePath;
+    QString lineSettings;
+    QTcpServer *server = nullptr;
+    SerialPort *serial = nullptr;
+    QPointer<QTcpSocket> client;
+};
