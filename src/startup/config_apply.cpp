@@ -5,11 +5,8 @@
 #include "link/desktop_services.h"
 #include "link/link_state.h"
 #include "link/model_tables.h"
-#include "platform/com_ports.h"
 #include "platform/user_prompts.h"
 #include "startup/port_choice.h"
-
-#include <QFileInfo>
 
 namespace Startup {
 
@@ -85,16 +82,6 @@ void StoreOptions(const ConfigOptions &options)
     store(SettingsKeys::Sms, "SMSArcDir", AppSettings.SMSArcDir);
     store(SettingsKeys::Sms, "smsVal", AppSettings.smsVal);
     store(SettingsKeys::Sms, "smsValT", QString::number(AppSettings.smsValT));
-}
-
-QList<int> PresentComPorts()
-{
-    QList<int> present;
-    for (int port : ComPorts::availablePorts()) {
-        if (QFileInfo::exists(ComPorts::devicePath(port)))
-            present.append(port);
-    }
-    return present;
 }
 
 bool IrDAOffered()

@@ -76,8 +76,6 @@ struct LinkChoice {
     int cableIndex = 0;
 };
 
-// The ports the port list offers: the COM numbers whose device is present.
-QList<int> PresentComPorts();
 // Whether the IrDA link (the bridge over TCP) is offered: always here.
 bool IrDAOffered();
 

@@ -29,10 +29,10 @@ int PortOfItem(const QString &item)
     return int(vb::ValInt(vb::Mid(item, 4)));
 }
 
-PortList BuildPortList(const QList<int> &presentPorts, bool offerIrDA, int port)
+PortList BuildPortList(const QList<qint16> &presentPorts, bool offerIrDA, int port)
 {
     PortList list;
-    for (int present : presentPorts) {
+    for (qint16 present : presentPorts) {
         if (present >= kFirstPort && present <= kLastPort)
             list.items.append(PortItem(present));
     }

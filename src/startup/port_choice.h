@@ -33,7 +33,7 @@ int PortOfItem(const QString &item);
 // `offerIrDA`. `port` -1 selects nothing; 0 selects "IrDA" when offered;
 // 1 to 24 selects its item, or adds "COMn  " + the not-available text and
 // selects that when the port is not present any more.
-PortList BuildPortList(const QList<int> &presentPorts, bool offerIrDA, int port);
+PortList BuildPortList(const QList<qint16> &presentPorts, bool offerIrDA, int port);
 
 // The port the user chose: the selected item's number (0 for "IrDA"). With
 // no item selected the first COM item is taken (and selected). With no COM

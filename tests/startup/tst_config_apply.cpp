@@ -6,15 +6,19 @@
 #include "link/link_state.h"
 #include "link/model_tables.h"
 #include "link/string_table.h"
-#include "platform/com_ports.h"
 #include "platform/settings_store.h"
 #include "platform/user_prompts.h"
 #include "recording_link_port.h"
 #include "startup/config_apply.h"
 #include "startup/port_choice.h"
+#include "startup/serial_link_port.h"
+#include "platform/serial_port.h"
 #include "test_support.h"
 
 #include <QtTest>
+
+#include <pty.h>
+#include <unistd.h>
 
 using namespace Startup;
 
@@ -308,20 +312,67 @@ private slots:
         QVERIFY(!SettingsStore::HasSetting(S45, "General", "Speed"));
     }
 
-    void presentPortsAreTheMappedDevicesThatExist()
+    void irdaIsOffered()
     {
-        QTemporaryDir devices;
-        const QString a = devices.filePath("ttyS0");
-        const QString b = devices.filePath("ttyUSB0");
-        for (const QString &path : {a, b}) {
-            QFile f(path);
-            QVERIFY(f.open(QIODevice::WriteOnly));
-        }
-        ComPorts::setSystemDevicesForTests({a, b});
-        ComPorts::setDevicePath(7, devices.filePath("ttyACM9")); // stored, but gone
-        QCOMPARE(PresentComPorts(), (QList<int>{1, 2}));
-        ComPorts::resetForTests();
+        // The bridge program runs wherever the program runs.
         QVERIFY(IrDAOffered());
+    }
+
+    void serialPortRefusesWhatItCannotTake_data()
+    {
+        QTest::addColumn<int>("port");
+        QTest::addColumn<bool>("open");
+        QTest::addColumn<QString>("error");
+        QTest::newRow("COM24") << 24 << false << "";
+        QTest::newRow("COM0") << 0 << false << "Invalid port number";
+        QTest::newRow("COM25") << 25 << false << "Invalid port number";
+        QTest::newRow("open") << 5 << true << "Port already open";
+    }
+    void serialPortRefusesWhatItCannotTake()
+    {
+        QFETCH(int, port);
+        QFETCH(bool, open);
+        QFETCH(QString, error);
+        int master = -1, slave = -1;
+        char name[128] = {};
+        QCOMPARE(::openpty(&master, &slave, name, nullptr, nullptr), 0);
+        SerialPort serial;
+        serial.setCommPort(2);
+        if (open) {
+            serial.setDevicePath(QString::fromLocal8Bit(name));
+            QVERIFY(serial.setPortOpen(true));
+        }
+        SerialLinkPort link(serial);
+        QString text;
+        QCOMPARE(link.setCommPort(port, &text), error.isEmpty());
+        QCOMPARE(text, error);
+        QCOMPARE(link.commPort(), error.isEmpty() ? port : 2);
+        serial.setPortOpen(false);
+        ::close(slave);
+        ::close(master);
+    }
+
+    void openSerialPortIsClosedForAnotherPort()
+    {
+        // The link's real port, open on a pseudo-terminal: OK with another
+        // port closes it, and it stays closed; the lines are set on it.
+        int master = -1, slave = -1;
+        char name[128] = {};
+        QCOMPARE(::openpty(&master, &slave, name, nullptr, nullptr), 0);
+        SerialPort serial;
+        serial.setDevicePath(QString::fromLocal8Bit(name));
+        QVERIFY(serial.setSettings(QStringLiteral("19200,N,8,1")));
+        QVERIFY(serial.setPortOpen(true));
+        SerialLinkPort link(serial);
+        QVERIFY(ApplyConfig(link, {4, 3, 1}, CurrentOptions()));
+        QVERIFY(!serial.PortOpen());
+        QCOMPARE(serial.CommPort(), 4);
+        QCOMPARE(serial.Settings(), QStringLiteral("115200,N,8,1"));
+        QVERIFY(!serial.DTREnable());
+        QVERIFY(serial.RTSEnable());
+        QCOMPARE(stored(SettingsKeys::Config, "Porta"), QStringLiteral("4"));
+        ::close(slave);
+        ::close(master);
     }
 };
 

@@ -1,6 +1,7 @@
 // The settings dialog on screen: what it shows for the stored settings and
 // the link, how its lists react, what OK and Cancel leave behind.
 #include "link/app_settings.h"
+#include "link/com_port_scan.h"
 #include "link/link_state.h"
 #include "link/model_tables.h"
 #include "link/string_table.h"
@@ -74,6 +75,7 @@ private slots:
             QVERIFY(f.open(QIODevice::WriteOnly));
         }
         ComPorts::setSystemDevicesForTests(devices);
+        Modulo1::ListComPorts(); // as the main window does when it loads
         PhoneModel = 5;
         Modulo1::LoadSettings(); // every setting at its default
         PhoneModel = 5;
@@ -161,6 +163,7 @@ private slots:
     void refreshSeesANewDevice()
     {
         frmConfig dialog(m_link);
+        QCOMPARE(itemsOf(dialog.cboPort), (QStringList{"COM1", "COM2", "COM3", "IrDA"}));
         QFile f(m_devices.filePath("ttyUSB1"));
         QVERIFY(f.open(QIODevice::WriteOnly));
         ComPorts::setSystemDevicesForTests({m_devices.filePath("ttyS0"), m_devices.filePath("ttyS1"),

@@ -102,12 +102,12 @@ private slots:
 
     void portList_data()
     {
-        QTest::addColumn<QList<int>>("present");
+        QTest::addColumn<QList<qint16>>("present");
         QTest::addColumn<bool>("irda");
         QTest::addColumn<int>("port");
         QTest::addColumn<QStringList>("items");
         QTest::addColumn<int>("selected");
-        const QList<int> some{1, 3, 12};
+        const QList<qint16> some{1, 3, 12};
         QTest::newRow("present port") << some << true << 3 << QStringList{"COM1", "COM3", "COM12", "IrDA"} << 1;
         QTest::newRow("two digits") << some << true << 12 << QStringList{"COM1", "COM3", "COM12", "IrDA"} << 2;
         QTest::newRow("irda") << some << true << 0 << QStringList{"COM1", "COM3", "COM12", "IrDA"} << 3;
@@ -116,16 +116,16 @@ private slots:
         QTest::newRow("saved port gone")
             << some << true << 7
             << QStringList{"COM1", "COM3", "COM12", "IrDA", "COM7  -- NOT AVAILABLE -- "} << 4;
-        QTest::newRow("no ports") << QList<int>{} << true << 2
+        QTest::newRow("no ports") << QList<qint16>{} << true << 2
                                   << QStringList{"IrDA", "COM2  -- NOT AVAILABLE -- "} << 1;
         // A probe that found nothing leaves zeros: they are no ports and
         // must never read as the IrDA choice.
-        QTest::newRow("probe of zeros") << QList<int>(25, 0) << true << 0 << QStringList{"IrDA"} << 0;
-        QTest::newRow("out of range") << QList<int>{-3, 1, 25} << false << 1 << QStringList{"COM1"} << 0;
+        QTest::newRow("probe of zeros") << QList<qint16>(25, 0) << true << 0 << QStringList{"IrDA"} << 0;
+        QTest::newRow("out of range") << QList<qint16>{-3, 1, 25} << false << 1 << QStringList{"COM1"} << 0;
     }
     void portList()
     {
-        QFETCH(QList<int>, present);
+        QFETCH(QList<qint16>, present);
         QFETCH(bool, irda);
         QFETCH(int, port);
         const PortList list = BuildPortList(present, irda, port);

@@ -1,13 +1,15 @@
 #include "startup/ui/frm_config.h"
 
 #include "link/app_settings.h"
+#include "link/at_link.h"
+#include "link/com_port_scan.h"
 #include "link/desktop_services.h"
 #include "link/link_state.h"
 #include "link/model_tables.h"
 #include "link/string_table.h"
 #include "link/ui/desktop_windows.h"
+#include "startup/serial_link_port.h"
 
-#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QEvent>
@@ -104,9 +106,19 @@ frmConfig::frmConfig(Startup::LinkPortControl &link, QWidget *owner)
 
 void frmConfig::ShowModal(Startup::LinkPortControl &link, QWidget *owner)
 {
-    auto *dialog = new frmConfig(link, owner);
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
-    dialog->exec();
+    frmConfig dialog(link, owner);
+    dialog.exec();
+}
+
+void frmConfig::ShowModal(SerialPort &link, QWidget *owner)
+{
+    Startup::SerialLinkPort port(link);
+    ShowModal(port, owner);
+}
+
+void frmConfig::ShowModal(QWidget *owner)
+{
+    ShowModal(Link::MSComm1(), owner);
 }
 
 QString frmConfig::TabKey(int index)
@@ -377,7 +389,7 @@ void frmConfig::enableLinkLists()
 
 void frmConfig::SetCOMPort(int port)
 {
-    m_ports = Startup::BuildPortList(Startup::PresentComPorts(), Startup::IrDAOffered(), port);
+    m_ports = Startup::BuildPortList(Modulo1::ComPorts, Startup::IrDAOffered(), port);
     cboPort->clear();
     cboPort->addItems(m_ports.items);
     cboPort->setCurrentIndex(m_ports.selected);
@@ -398,6 +410,8 @@ void frmConfig::cboPort_Click()
 
 void frmConfig::pRefreshPort_Click()
 {
+    // The scan looks the devices up and opens none, so the link is untouched.
+    Modulo1::ListComPorts();
     SetCOMPort(Startup::NoPortSelection);
     enableLinkLists();
 }

@@ -20,6 +20,7 @@ class QPushButton;
 class QRadioButton;
 class QTabWidget;
 class QToolButton;
+class SerialPort;
 
 class frmConfig : public QDialog
 {
@@ -31,6 +32,10 @@ public:
 
     // Shows the dialog modally over `owner` on the main window's link port.
     static void ShowModal(Startup::LinkPortControl &link, QWidget *owner);
+    // The same on a serial port of the link, and on the program's own
+    // (MSComm1), as the options menu opens it.
+    static void ShowModal(SerialPort &link, QWidget *owner);
+    static void ShowModal(QWidget *owner);
 
     // The tab keys, by tab index: "tGen", "tRub", "tSMS".
     static QString TabKey(int index);
