@@ -94,6 +94,8 @@ frmMain::frmMain(QWidget *parent) : QMainWindow(parent)
     buildStatusBar();
     buildMenus();
     setUpLink();
+    buildCommandControls();
+    connectCommands();
 }
 
 frmMain::~frmMain() = default;

@@ -140,6 +140,7 @@ public:
 
     // Menus and context menus: the items with a rule of their own. The
     // other items run their fixed steps (shell/menu_bindings.h).
+    void mnuTConn_Click();
     void mnuTDisc_Click();
     void mnuTSearch_Click();
     void mnuTSpegni_Click();

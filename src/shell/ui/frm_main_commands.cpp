@@ -4,7 +4,6 @@
 
 #include "link/app_settings.h"
 #include "link/at_engine.h"
-#include "link/at_link.h"
 #include "link/desktop_services.h"
 #include "link/link_state.h"
 #include "link/model_tables.h"
@@ -104,6 +103,7 @@ void frmMain::connectCommands()
         int index;
         void (frmMain::*handler)();
     } own[] = {
+        {"mnuTConn", -1, &frmMain::mnuTConn_Click},
         {"mnuTDisc", -1, &frmMain::mnuTDisc_Click},       {"mnuTSearch", -1, &frmMain::mnuTSearch_Click},
         {"mnuTSpegni", -1, &frmMain::mnuTSpegni_Click},   {"mnuTEsci", -1, &frmMain::mnuTEsci_Click},
         {"mnuRubRic", -1, &frmMain::mnuRubRic_Click},     {"mnuRubSRI", -1, &frmMain::mnuRubSRI_Click},
@@ -167,6 +167,12 @@ bool frmMain::commandEventFilter(QObject *watched, QEvent *event)
             listDragStarted_ = false;
             return false;
         case QEvent::MouseButtonRelease:
+            // The end of a drag belongs to the drop, not to the list.
+            if (listDragStarted_) {
+                listDragStarted_ = false;
+                return true;
+            }
+            [[fallthrough]];
         case QEvent::MouseButtonDblClick: {
             // The list takes the click first, so the handlers see the
             // selection it leaves.
@@ -244,10 +250,15 @@ bool frmMain::commandEventFilter(QObject *watched, QEvent *event)
 
 // --- Phone menu ----------------------------------------------------------------
 
+void frmMain::mnuTConn_Click()
+{
+    Connetti();
+}
+
 void frmMain::mnuTDisc_Click()
 {
-    if (Link::PortaAperta())
-        Link::PortaChiudi();
+    if (PortaAperta())
+        PortaChiudi();
 }
 
 void frmMain::mnuTSearch_Click()
@@ -260,8 +271,8 @@ void frmMain::mnuTSpegni_Click()
     // The reply is not examined: the link is closed whether the phone
     // answered or not.
     Modulo1::SendAT(QStringLiteral("AT^SMSO"), 6, true);
-    if (Link::PortaAperta())
-        Link::PortaChiudi();
+    if (PortaAperta())
+        PortaChiudi();
 }
 
 void frmMain::mnuTEsci_Click()
@@ -345,7 +356,7 @@ void frmMain::popSSFile_Click(int index)
 
 void frmMain::mnuOConf_Click()
 {
-    frmConfig::ShowModal(Link::MSComm1(), this);
+    frmConfig::ShowModal(this);
 }
 
 void frmMain::mnuOLingua_Click()
