@@ -222,7 +222,7 @@ void frmConfig::buildSmsTab()
     Frame6 = named(new QGroupBox(fraSMS), "Frame6");
     Label7 = named(new QLabel(QStringLiteral("Cartella base per archivio SMS:"), Frame6), "Label7");
     txtDir = named(new QLineEdit(Frame6), "txtDir");
-    txtDir->setMinimumWidth(260);
+    txtDir->setMinimumWidth(320);
     txtDir->installEventFilter(this);
     pBrowse = named(new QToolButton(Frame6), "pBrowse");
     pBrowse->setIcon(style()->standardIcon(QStyle::SP_DirOpenIcon));
