@@ -20,6 +20,8 @@ constexpr int PollMs = 25;
 
 const QString BridgeName = QStringLiteral("pentoirda");
 
+ProcessInfo lastStarted;
+
 bool processAlive(qint64 pid)
 {
     return pid > 0 && ::kill(pid_t(pid), 0) == 0;
@@ -53,6 +55,7 @@ bool AvviaProcesso(const QString &executablePath, const QString &argument, const
     ProcessInfo process;
     if (!QProcess::startDetached(executablePath, arguments, QString(), &process.pid))
         return false;
+    lastStarted = process;
     if (ready)
         AttendiProcesso(process, ready);
     return true;
@@ -70,6 +73,11 @@ bool AttendiProcesso(const ProcessInfo &process, const std::function<bool()> &re
         QTimer::singleShot(PollMs, &loop, &QEventLoop::quit);
         loop.exec();
     }
+}
+
+ProcessInfo LastStarted()
+{
+    return lastStarted;
 }
 
 bool IsListeningLocally(quint16 port)

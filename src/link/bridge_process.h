@@ -28,6 +28,9 @@ bool AvviaProcesso(const QString &executablePath, const QString &argument = QStr
 // process has ended, or ReadyTimeoutMs have passed. True when it got ready.
 bool AttendiProcesso(const ProcessInfo &process, const std::function<bool()> &ready);
 
+// The program AvviaProcesso started last (pid 0 before the first start).
+ProcessInfo LastStarted();
+
 // True while something listens for TCP connections on 127.0.0.1:`port`
 // (read from the system's socket table; nothing connects to it).
 bool IsListeningLocally(quint16 port);

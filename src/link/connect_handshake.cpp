@@ -2,6 +2,7 @@
 
 #include "link/app_settings.h"
 #include "link/at_engine.h"
+#include "link/desktop_services.h"
 #include "link/file_services.h"
 #include "link/model_tables.h"
 #include "link/phone_identity.h"
@@ -59,7 +60,14 @@ bool WakePhone()
     Modulo1::SendAT(QStringLiteral("AT"), 1, true);
     Modulo1::SendAT(QStringLiteral("AT"), 1, true);
     Modulo1::SendAT(QStringLiteral("AT"), 2, true);
-    return Modulo1::LastAtReply().outcome == AtOutcome::Ok;
+    const bool answered = Modulo1::LastAtReply().outcome == AtOutcome::Ok;
+    // "+++" goes out with a CR: a phone already in command mode takes it
+    // for a command line and answers ERROR, which ends the first probe; the
+    // first probe's own OK then answers the second, and so on, leaving
+    // every later reply one command late. The late answers of the probes
+    // arrive here, between two commands, and are dropped.
+    Modulo1::Delay(ProbeSettleMs);
+    return answered;
 }
 
 void SetResultFormat()

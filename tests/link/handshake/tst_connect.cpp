@@ -8,6 +8,7 @@
 #include "link/app_settings.h"
 #include "link/at_link.h"
 #include "link/at_watchdog.h"
+#include "link/bridge_process.h"
 #include "link/connect_handshake.h"
 #include "link/link_state.h"
 #include "link/model_tables.h"
@@ -24,9 +25,13 @@
 #include "test_support.h"
 
 #include <QAction>
+#include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QTreeWidget>
 #include <QtTest>
+
+#include <signal.h>
 
 using LinkFixture::Kind;
 
@@ -71,6 +76,8 @@ private slots:
     void diskCopiesStayLoadedWithAutoLoadRub_data();
     void diskCopiesStayLoadedWithAutoLoadRub();
     void commandLineConnectsAtStart();
+    void connectsThroughTheBridgeProgram();
+    void connectedWindow();
 
 private:
     // A phone of `model` on a pseudo-terminal that COM 3 names, and the
@@ -134,11 +141,16 @@ void tst_connect::connectsAndIdentifies_data()
     QTest::addColumn<int>("model");
     QTest::addColumn<QString>("node");
     QTest::addColumn<bool>("addressBook");
-    QTest::newRow("S45") << "s45" << 0 << 5 << "SIEMENS S45" << true;
+    QTest::addColumn<int>("baud");
+    QTest::newRow("S45") << "s45" << 0 << 5 << "SIEMENS S45" << true << 0;
+    // At the pace of a cable, the phone's ERROR to "+++" and its OK to the
+    // first probe arrive apart: the late OK must not answer the next command.
+    QTest::newRow("S45 at 115200 bit/s") << "s45" << 0 << 5 << "SIEMENS S45" << true << 115200;
+    QTest::newRow("S45 at 19200 bit/s") << "s45" << 5 << 5 << "SIEMENS S45" << true << 19200;
     // The x65 phones get "+++" without a wait when they were the model of
     // the last run; the wire sees the same.
-    QTest::newRow("S65 after an S65") << "s65" << 22 << 22 << "SIEMENS S65" << true;
-    QTest::newRow("C65 after an S45") << "c65" << 5 << 19 << "SIEMENS C65" << false;
+    QTest::newRow("S65 after an S65") << "s65" << 22 << 22 << "SIEMENS S65" << true << 115200;
+    QTest::newRow("C65 after an S45") << "c65" << 5 << 19 << "SIEMENS C65" << false << 0;
 }
 
 void tst_connect::connectsAndIdentifies()
@@ -148,8 +160,10 @@ void tst_connect::connectsAndIdentifies()
     QFETCH(int, model);
     QFETCH(QString, node);
     QFETCH(bool, addressBook);
+    QFETCH(int, baud);
     PhoneModel = quint8(modelBefore);
     setUpPhone(file);
+    link->phone.setBaudRate(baud);
 
     window->Connetti();
     QVERIFY(window->PortaAperta());
@@ -355,6 +369,60 @@ void tst_connect::commandLineConnectsAtStart()
     QVERIFY(connectChainEnds());
     QVERIFY(Connected);
     QCOMPARE(int(PhoneModel), 5);
+}
+
+void tst_connect::connectsThroughTheBridgeProgram()
+{
+    // The IrDA link as the program runs it: the connect command starts
+    // "pentoirda" from the program folder, which relays the standard port
+    // 127.0.0.1:39993 to the serial device chosen for IrDA.
+    if (GestioneProcesso::IsListeningLocally(Link::bridgePort()))
+        QSKIP("another program listens on the bridge's port");
+    const QString bridge = TestSupport::buildFile(QStringLiteral("pentoirda/pentoirda"));
+    if (!QFile::exists(bridge))
+        QSKIP("the bridge program is not built");
+    setUpPhone(QStringLiteral("s45"));
+    QVERIFY(QFile::link(bridge, QDir(qEnvironmentVariable("MARENTIX_HOME")).filePath(QStringLiteral("pentoirda"))));
+    ComPorts::setIrdaDevice(link->pty->slavePath());
+    IrDAMode = 1;
+    const auto stopBridge = qScopeGuard([] {
+        const qint64 pid = GestioneProcesso::LastStarted().pid;
+        if (pid > 0 && ::kill(pid_t(pid), SIGTERM) == 0)
+            (void)QTest::qWaitFor([pid] { return ::kill(pid_t(pid), 0) != 0; }, 5000);
+    });
+
+    window->Connetti();
+    QVERIFY(GestioneProcesso::LastStarted().pid > 0);
+    QVERIFY(connectChainEnds(20000));
+
+    QVERIFY(prompts->shown.isEmpty());
+    QVERIFY(Connected);
+    QCOMPARE(int(PhoneModel), 5);
+    QCOMPARE(linesOf(link->phone), WakeAndFormat + Identification + QStringList{"AT+CLIP=1"});
+    QCOMPARE(window->sbarPanel(1)->text(), QStringLiteral("Connected to IrDA"));
+
+    // Closing the link leaves the bridge running, as the next connection
+    // finds it.
+    window->Connetti();
+    QVERIFY(!window->PortaAperta());
+    QCOMPARE(::kill(pid_t(GestioneProcesso::LastStarted().pid), 0), 0);
+}
+
+void tst_connect::connectedWindow()
+{
+    // The window a user sees once the S45 has answered; saved for a look
+    // when MARENTIX_SCREENSHOT_DIR names a folder.
+    setUpPhone(QStringLiteral("s45"));
+    window->resize(900, 600);
+    window->Connetti();
+    QVERIFY(connectChainEnds());
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    const QPixmap shot = window->grab();
+    QVERIFY(!shot.isNull());
+    QCOMPARE(window->D25Tree->topLevelItem(0)->text(0), QStringLiteral("SIEMENS S45"));
+    const QString folder = qEnvironmentVariable("MARENTIX_SCREENSHOT_DIR");
+    if (!folder.isEmpty())
+        QVERIFY(shot.save(QDir(folder).filePath(QStringLiteral("marentix-connected-s45.png"))));
 }
 
 QTEST_MAIN(tst_connect)
