@@ -12,6 +12,7 @@
 #include "link_fixture.h"
 #include "phonebook/phonebook_store.h"
 #include "platform/app_paths.h"
+#include "platform/serial_port.h"
 #include "platform/settings_store.h"
 #include "platform/user_prompts.h"
 #include "shell/main_window_rules.h"
@@ -832,6 +833,39 @@ private slots:
         action->trigger();
         QCOMPARE(calls, expected);
         QCOMPARE(w->selectedKey(), selectedAfter);
+    }
+
+    void readingThePhonebooksAgain()
+    {
+        load(11);
+        PbLoaded.fill(true);
+        w->Espandi("RUB_SIM");
+        w->menuItem("mnuRubRic")->setEnabled(true);
+        w->menuItem("mnuRubRic")->trigger();
+        for (bool loaded : PbLoaded)
+            QVERIFY(!loaded);
+        QCOMPARE(calls, QStringList{"ShowRubricaCompleta"});
+        // On the address-book node only the address book is read again.
+        PbLoaded.fill(true);
+        w->Espandi("RUB_MMC");
+        w->menuItem("mnuRubRic")->trigger();
+        for (bool loaded : PbLoaded)
+            QVERIFY(loaded);
+    }
+
+    void connectAndDisconnectShortcuts()
+    {
+        load(5);
+        LinkFixture::PhoneOnLink link{LinkFixture::Kind::Serial};
+        IrDAMode = 0;
+        Link::MSComm1().setDevicePath(link.pty->slavePath());
+        QTest::keyClick(w, Qt::Key_F5);
+        QVERIFY(w->PortaAperta());
+        // While it is open, F5 does nothing more; Ctrl+F5 closes it.
+        QVERIFY(!w->menuItem("mnuTConn")->isEnabled());
+        w->menuItem("mnuTDisc")->setEnabled(true);
+        QTest::keyClick(w, Qt::Key_F5, Qt::ControlModifier);
+        QVERIFY(!w->PortaAperta());
     }
 
     void notificationMarkFollowsTheOutcome()

@@ -257,6 +257,7 @@ private:
     void showLinkState();
     void setConnectButton(int image, int tooltipKey);
     void handshakeIdentified();
+    // Commands of the list, menus, toolbar and detail labels.
     void buildCommandControls();
     void connectCommands();
     void runMenuBinding(const QString &name, int index);

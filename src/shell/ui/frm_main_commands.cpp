@@ -8,6 +8,7 @@
 #include "link/link_state.h"
 #include "link/model_tables.h"
 #include "link/string_table.h"
+#include "phonebook/phonebook_reader.h"
 #include "platform/user_prompts.h"
 #include "shell/detail_labels.h"
 #include "shell/list_rules.h"
@@ -64,6 +65,9 @@ bool frmMain::runCommand(const CommandCall &call)
     // Each subsystem adds the call of its own commands here when it joins
     // the program; a command that is not part of it yet does nothing.
     switch (call.command) {
+    case Command::ReadCallList:
+        Modulo1::ReadCallList(call.number);
+        return true;
     default:
         return false;
     }
