@@ -17,6 +17,7 @@
 #include "platform/user_prompts.h"
 #include "shell/main_window_rules.h"
 #include "shell/selected_entry.h"
+#include "shell/sms_drag.h"
 #include "shell/view_code.h"
 #include "shell/ui/forms.h"
 #include "shell/ui/frm_main.h"
@@ -26,6 +27,8 @@
 #include <QAction>
 #include <QApplication>
 #include <QDir>
+#include <QDrag>
+#include <QMimeData>
 #include <QFrame>
 #include <QHeaderView>
 #include <QLabel>
@@ -608,7 +611,16 @@ private slots:
         QTest::mousePress(w->List1->viewport(), Qt::LeftButton, {}, from);
         QTest::mouseMove(w->List1->viewport(), rowCentre(5));
         QCOMPARE(w->List1->property("Tag").toString(), QStringLiteral("SMS_IN"));
-        QVERIFY(calls.contains("ShowSMSTxt(5)"));
+        // The row where the drag began shows its text.
+        QVERIFY(calls.contains("ShowSMSTxt(3)"));
+        // The drag carries the source folder and the rows selected when it began.
+        // (The drag object lives until the events run.)
+        QDrag *drag = w->List1->findChild<QDrag *>();
+        QVERIFY(drag);
+        const auto payload = Shell::decodeSmsDrag(drag->mimeData()->data(Shell::SmsDragMimeType));
+        QVERIFY(payload);
+        QCOMPARE(payload->sourceKey, QStringLiteral("SMS_IN"));
+        QCOMPARE(payload->numbers, (QList<int>{1, 3, 4}));
         QTRY_VERIFY(!w->TimerDrag->isActive());
         QTest::mouseRelease(w->List1->viewport(), Qt::LeftButton, {}, rowCentre(5));
         QCOMPARE(selectedRows(), (QList<int>{1, 3, 4}));

@@ -201,7 +201,9 @@ bool frmMain::commandEventFilter(QObject *watched, QEvent *event)
             if (buttons == 1 && (listDragStarted_ || (p - listPressPos_).manhattanLength() < QApplication::startDragDistance()))
                 buttons = 0;
             const bool dragging = buttons == 1;
-            List1_MouseMove(buttons, VirtualKeys::shiftBitsOf(me->modifiers()), p.x(), p.y());
+            // The drag takes the row where it began, under the press.
+            const QPoint at = dragging ? listPressPos_ : p;
+            List1_MouseMove(buttons, VirtualKeys::shiftBitsOf(me->modifiers()), at.x(), at.y());
             if (dragging && TimerDrag->isActive()) {
                 listDragStarted_ = true;
                 return true;

@@ -423,10 +423,12 @@ void frmMain::List1_MouseMove(int button, int, int x, int y)
         runCommand(Shell::command(Command::ShowSMSTxt, *number));
     under->setSelected(true);
 
+    // The drop takes the rows selected when the drag began, which the drag
+    // timer puts back; the row dragged when none was.
     Shell::SmsDrag payload;
     payload.sourceKey = selectedKey();
     for (int i = 0; i < List1->topLevelItemCount(); ++i)
-        if (List1->topLevelItem(i)->isSelected())
+        if (savedSelection_.value(i) || (!savedSelection_.contains(true) && List1->topLevelItem(i) == under))
             if (const std::optional<int> number = Shell::numericValueOf(List1->topLevelItem(i)->text(0)))
                 payload.numbers << *number;
     auto *mime = new QMimeData;
