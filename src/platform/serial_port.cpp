@@ -193,26 +193,27 @@ QByteArray SerialPort::Input()
 void SerialPort::onError()
 {
     const QSerialPort::SerialPortError e = serial->error();
+    if (e == QSerialPort::NoError)
+        return; // clearError() itself reports NoError
     switch (e) {
-    case QSerialPort::NoError:
     case QSerialPort::UnsupportedOperationError: // modem lines on a device without them
-        return;
-    case QSerialPort::ResourceError:
-    case QSerialPort::PermissionError:
-    case QSerialPort::DeviceNotFoundError:
-        if (!serial->isOpen())
-            return; // a failed open: setPortOpen reports it
-        error = serial->errorString();
+    case QSerialPort::TimeoutError:
+    case QSerialPort::NotOpenError:
+    case QSerialPort::OpenError:                 // a failed open: setPortOpen reports it
         serial->clearError();
-        serial->close();
-        lastEvent = comEvLinkLost;
-        emit OnComm();
         return;
     default:
-        error = serial->errorString();
+        break;
+    }
+    if (!serial->isOpen()) {
         serial->clearError();
-        lastEvent = comEventFrame;
-        emit OnComm();
         return;
     }
+    // The device failed under us (unplugged, the other end closed): the
+    // port closes, and the receive path hears of it.
+    error = serial->errorString();
+    serial->clearError();
+    serial->close();
+    lastEvent = comEvLinkLost;
+    emit OnComm();
 }

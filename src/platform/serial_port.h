@@ -24,9 +24,8 @@ class SerialPort : public QObject
 public:
     // The events OnComm reports in CommEvent.
     enum CommEventCode {
-        comEvReceive = 2,       // bytes arrived: read them with Input
-        comEventFrame = 1004,   // a framing, parity or overrun error was reported
-        comEvLinkLost = 1100    // the device went away; the port is closed
+        comEvReceive = 2,    // bytes arrived: read them with Input
+        comEvLinkLost = 1100 // the device failed or went away; the port is closed
     };
     // Handshaking modes, as the settings store them.
     enum HandshakeMode { comNone = 0, comXOnXoff = 1, comRTS = 2, comRTSXOnXOff = 3 };

@@ -66,6 +66,9 @@ bool PhoneOnLink::open()
         IrDAMode = 0;
         Link::MSComm1().setDevicePath(pty->slavePath());
         Link::MSComm1().setSettings(QStringLiteral("115200,N,8,1"));
+        // As the settings usually have them; a pseudo-terminal has no such lines.
+        Link::MSComm1().setDTREnable(true);
+        Link::MSComm1().setRTSEnable(false);
         Link::PortaApri();
         return Link::PortaAperta();
     }
