@@ -1,5 +1,6 @@
 #include "link/at_link.h"
 
+#include "link/indications.h"
 #include "link/link_state.h"
 #include "link/receive_path.h"
 #include "platform/serial_port.h"
@@ -69,6 +70,7 @@ void PortaChiudi()
     else
         MSComm1().setPortOpen(false);
     Connected = false;
+    Indications::Discard();
     ReceivePath::LinkClosed();
 }
 

@@ -31,7 +31,8 @@ bool PortaAperta();
 // port. Failures are not reported here: the caller tests PortaAperta.
 void PortaApri();
 // Leaves OBEX mode first when the phone is in it, lets pending events run
-// once, closes the link and clears Connected.
+// once, closes the link and clears Connected. Indications still waiting
+// to be handled are dropped.
 void PortaChiudi();
 // Writes bytes as they stand to whichever link is in use (the echo step's
 // "ATE0", the OBEX packets); nothing when it is not open.

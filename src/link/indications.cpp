@@ -220,6 +220,13 @@ int Pending()
     return int(queue.size());
 }
 
+void Discard()
+{
+    queue.clear();
+    ringSeen = false;
+    retryTimer().stop();
+}
+
 void resetForTests()
 {
     queue.clear();

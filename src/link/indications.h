@@ -44,6 +44,8 @@ void Schedule();
 void RunWhenIdle();
 // Indications waiting to be handled.
 int Pending();
+// The link closed: what still waits is about a phone no longer there.
+void Discard();
 
 // "+CMTI: "SM",5" -> memory "SM", index 5; nullopt when the line does not
 // have that form.

@@ -279,6 +279,17 @@ void tst_indications::waitsWhileTheLinkIsBusy()
     QCOMPARE(Indications::Pending(), 1);
     PollAllowed = true; // ... and ends
     QTRY_COMPARE(log.calls, (QStringList{QStringLiteral("read 1"), QStringLiteral("show 1")}));
+
+    // What still waits when the link closes is dropped with it.
+    log.calls.clear();
+    PollAllowed = false;
+    link.phone.sendRaw("\r\n+CMTI: \"SM\",2\r\n");
+    QTRY_COMPARE(Indications::Pending(), 1);
+    Link::PortaChiudi();
+    QCOMPARE(Indications::Pending(), 0);
+    PollAllowed = true;
+    QTest::qWait(300);
+    QVERIFY(log.calls.isEmpty());
 }
 
 void tst_indications::incomingCall_data()
