@@ -333,6 +333,7 @@ private slots:
         QVERIFY(m_form->IsUnloaded());
         QVERIFY(!m_form->isVisible());
         QVERIFY(m_main->isEnabled());
+        QTRY_COMPARE(QApplication::activeWindow(), m_main.get());
     }
 
     void withTheProgramsMainWindow_data()

@@ -172,9 +172,12 @@ bool frmI::Form_Load()
     m_main = mainWindowLoader()();
 
     // The splash may have closed while the main window loaded (its timer or
-    // a click): then the main window stays enabled and the splash alone.
-    if (m_unloaded)
+    // a click): then the splash is left alone and the main window, which
+    // was not there yet when it closed, is handed the focus now.
+    if (m_unloaded) {
+        handOverToMainWindow();
         return true;
+    }
     setEnabled(true);
     if (m_main)
         m_main->setEnabled(false);
@@ -204,13 +207,18 @@ void frmI::Form_Unload()
     m_unloaded = true;
     Timer1->stop();
     hide();
-    if (m_main) {
-        m_main->setEnabled(true);
-        m_main->show();
-        m_main->raise();
-        m_main->activateWindow();
-        m_main->setFocus(Qt::OtherFocusReason);
-    }
+    handOverToMainWindow();
+}
+
+void frmI::handOverToMainWindow()
+{
+    if (!m_main)
+        return;
+    m_main->setEnabled(true);
+    m_main->show();
+    m_main->raise();
+    m_main->activateWindow();
+    m_main->setFocus(Qt::OtherFocusReason);
 }
 
 void frmI::mouseReleaseEvent(QMouseEvent *event)

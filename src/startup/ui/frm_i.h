@@ -55,6 +55,8 @@ protected:
 
 private:
     void layOut();
+    // Enables, shows and focuses the main window.
+    void handOverToMainWindow();
 
     QPointer<QWidget> m_main;
     bool m_unloaded = false;
