@@ -25,6 +25,7 @@
 #include <QAction>
 #include <QCoreApplication>
 #include <QLabel>
+#include <QPointer>
 #include <QScopeGuard>
 #include <QTimer>
 #include <QTreeWidget>
@@ -46,7 +47,7 @@ QTimer *oneShot(QObject *parent, const char *name)
     return timer;
 }
 
-// Waits for the bridge to listen on its port.
+// The bridge program is ready once it listens on its port.
 bool bridgeListening()
 {
     return GestioneProcesso::IsListeningLocally(Link::bridgePort());
@@ -61,9 +62,11 @@ void frmMain::setUpLink()
     connect(TimerEcho, &QTimer::timeout, this, &frmMain::TimerEcho_Timer);
     connect(TimerGetT, &QTimer::timeout, this, &frmMain::TimerGetT_Timer);
 
-    StatusQueries::ShowCreditMenu = [this](bool visible) {
-        menuItem(QStringLiteral("mnuTCredito"))->setVisible(visible);
-        menuItem(QStringLiteral("mnuTS3"))->setVisible(visible);
+    StatusQueries::ShowCreditMenu = [window = QPointer<frmMain>(this)](bool visible) {
+        if (!window)
+            return;
+        window->menuItem(QStringLiteral("mnuTCredito"))->setVisible(visible);
+        window->menuItem(QStringLiteral("mnuTS3"))->setVisible(visible);
     };
 }
 
@@ -149,8 +152,12 @@ void frmMain::Connetti()
 void frmMain::TimerEcho_Timer()
 {
     TimerEcho->stop();
-    if (!PortaAperta())
+    if (!PortaAperta()) {
+        // The link went away (a bridge that refused the connection): the
+        // window is usable again.
+        showLinkState();
         return;
+    }
     TimeoutHits = 0;
     Link::Write(QByteArrayLiteral("ATE0\r"));
     LinkIdle = true;
@@ -278,6 +285,8 @@ void frmMain::showLinkState()
     menuItem(QStringLiteral("mnuTConn"))->setEnabled(!open);
     menuItem(QStringLiteral("mnuTDisc"))->setEnabled(open);
     if (!connected) {
+        for (const char *name : LinkMenus)
+            menuItem(QString::fromLatin1(name))->setEnabled(true);
         sbarPanel(1)->setText(Txt(78));
     } else if (IrDAMode) {
         const QString text = Txt(87);

@@ -28,6 +28,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QTcpServer>
 #include <QTreeWidget>
 #include <QtTest>
 
@@ -76,7 +77,10 @@ private slots:
     void diskCopiesStayLoadedWithAutoLoadRub_data();
     void diskCopiesStayLoadedWithAutoLoadRub();
     void commandLineConnectsAtStart();
+    void creditMenuFollowsTheOperator_data();
+    void creditMenuFollowsTheOperator();
     void connectsThroughTheBridgeProgram();
+    void bridgeThatRefusesLeavesTheWindowUsable();
     void connectedWindow();
 
 private:
@@ -371,6 +375,28 @@ void tst_connect::commandLineConnectsAtStart()
     QCOMPARE(int(PhoneModel), 5);
 }
 
+void tst_connect::creditMenuFollowsTheOperator_data()
+{
+    QTest::addColumn<QByteArray>("operatorCode");
+    QTest::addColumn<bool>("visible");
+    QTest::newRow("prepaid operator") << QByteArray("22288") << true;
+    QTest::newRow("another operator") << QByteArray("22201") << false;
+}
+
+void tst_connect::creditMenuFollowsTheOperator()
+{
+    QFETCH(QByteArray, operatorCode);
+    QFETCH(bool, visible);
+    setUpPhone(QStringLiteral("s45"));
+    link->phone.profile().setValue("operator", operatorCode);
+
+    window->Connetti();
+    QVERIFY(connectChainEnds());
+
+    QCOMPARE(window->menuItem(QStringLiteral("mnuTCredito"))->isVisible(), visible);
+    QCOMPARE(window->menuItem(QStringLiteral("mnuTS3"))->isVisible(), visible);
+}
+
 void tst_connect::connectsThroughTheBridgeProgram()
 {
     // The IrDA link as the program runs it: the connect command starts
@@ -406,6 +432,35 @@ void tst_connect::connectsThroughTheBridgeProgram()
     window->Connetti();
     QVERIFY(!window->PortaAperta());
     QCOMPARE(::kill(pid_t(GestioneProcesso::LastStarted().pid), 0), 0);
+}
+
+void tst_connect::bridgeThatRefusesLeavesTheWindowUsable()
+{
+    // No bridge program to start and nothing listening: the connection is
+    // refused after the connect command has already counted it as open.
+    setUpPhone(QStringLiteral("s45"));
+    quint16 port = 0;
+    {
+        QTcpServer probe;
+        QVERIFY(probe.listen(QHostAddress::LocalHost, 0));
+        port = probe.serverPort();
+    }
+    Link::setBridgePort(port);
+    IrDAMode = 1;
+
+    window->Connetti();
+    QVERIFY(connectChainEnds());
+
+    // Refused at once (text 100) or while the echo step waited: either way
+    // the link is closed and the window usable.
+    QVERIFY(prompts->messages().isEmpty() || prompts->messages() == QStringList{Txt(100)});
+    QVERIFY(!window->PortaAperta());
+    QVERIFY(!Connected);
+    QVERIFY(window->D25Tree->isEnabled());
+    QVERIFY(window->toolbarButton(2)->isEnabled());
+    QVERIFY(window->menuItem(QStringLiteral("mnuTel"))->isEnabled());
+    QCOMPARE(window->sbarPanel(1)->text(), QStringLiteral("Not connected"));
+    QVERIFY(link->phone.receivedLines().isEmpty());
 }
 
 void tst_connect::connectedWindow()
