@@ -73,8 +73,6 @@ QString ask(const QString &command)
     return Modulo1::SendAT(command, 6, true);
 }
 
-const QString Errore = QStringLiteral("ERRORE");
-
 } // namespace
 
 std::optional<quint8> ModelRowOf(const QString &modelReply)
@@ -184,10 +182,10 @@ void IdentifyPhone()
     QString model;
     for (int attempt = 1; attempt <= Identity::MaxMakerModelAttempts; ++attempt) {
         manufacturer = Identity::ask(QStringLiteral("AT+CGMI"));
-        if (manufacturer == Identity::Errore)
+        if (manufacturer == AtResults::Errore)
             manufacturer = Identity::ask(QStringLiteral("AT+GMI"));
         model = Identity::ask(QStringLiteral("AT+CGMM"));
-        if (model == Identity::Errore)
+        if (model == AtResults::Errore)
             model = Identity::ask(QStringLiteral("AT+GMM"));
         model = Identity::AfterEmptyLine(model);
         if (!Identity::NeedsAnotherAttempt(manufacturer, model))

@@ -56,7 +56,7 @@ bool IsRegistered(quint8 state)
 Registration ParseCreg(const QString &reply)
 {
     Registration reg;
-    if (reply == QLatin1String("ERRORE"))
+    if (reply == AtResults::Errore)
         return {0, NoValue, NoValue};
     reg.state = quint8(vb::ValInt(vb::Mid(reply, 10, 1)));
     if (!IsRegistered(reg.state)) {
