@@ -1,9 +1,8 @@
-// The program's entry: loads the settings and opens the main window.
-#include "link/app_settings.h"
-#include "link/string_table.h"
+// The program's entry: the start-up form takes it from here (single
+// instance, settings, first language choice, splash, main window).
+#include "link/ui/frm_wait.h"
 #include "platform/ui/widget_prompts.h"
-#include "shell/ui/forms.h"
-#include "shell/ui/frm_main.h"
+#include "startup/ui/frm_i.h"
 
 #include <QApplication>
 
@@ -14,13 +13,9 @@ int main(int argc, char *argv[])
     QApplication::setApplicationName(QStringLiteral("Marentix"));
     QApplication::setApplicationVersion(QStringLiteral(MARENTIX_VERSION));
     PlatformUi::install();
+    InstallWaitWindow();
 
-    // The start-up window (splash, single instance, first language choice)
-    // takes these steps over when it is part of the program.
-    Modulo1::LoadSettings();
-    if (AppSettings.Language <= StringTable::German)
-        LangBase = StringTable::BaseOf(AppSettings.Language);
-
-    Forms::instance<frmMain>()->Form_Load();
+    if (!frmI::Start())
+        return 0;
     return app.exec();
 }
