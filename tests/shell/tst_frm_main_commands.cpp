@@ -873,8 +873,12 @@ private slots:
         Link::MSComm1().setDevicePath(link.pty->slavePath());
         QTest::keyClick(w, Qt::Key_F5);
         QVERIFY(w->PortaAperta());
-        // While it is open, F5 does nothing more; Ctrl+F5 closes it.
-        QVERIFY(!w->menuItem("mnuTConn")->isEnabled());
+        // The connect command toggles: F5 again closes the link.
+        QTest::keyClick(w, Qt::Key_F5);
+        QVERIFY(!w->PortaAperta());
+        // Open again, and closed with Ctrl+F5 (enabled once connected).
+        QTest::keyClick(w, Qt::Key_F5);
+        QVERIFY(w->PortaAperta());
         w->menuItem("mnuTDisc")->setEnabled(true);
         QTest::keyClick(w, Qt::Key_F5, Qt::ControlModifier);
         QVERIFY(!w->PortaAperta());
