@@ -21,7 +21,6 @@
 #include "phonebook/phonebook_reader.h"
 #include "phonebook/phonebook_store.h"
 #include "phonesim/phone.h"
-#include "phonesim/phonebook_commands.h"
 #include "platform/serial_port.h"
 
 #include <QCommandLineParser>
@@ -85,8 +84,6 @@ qint64 wireBytes(const QByteArray &modelText, const QList<QByteArray> &commands)
 {
     auto profile = PhoneSim::ModelProfile::parse(modelText, QStringLiteral("bench"));
     PhoneSim::Phone phone(*profile);
-    if (!phone.commands().contains("+CPBW"))
-        PhoneSim::addPhonebookCommands(phone.commands());
     phone.setEcho(false);
     qint64 bytes = 0;
     for (const QByteArray &line : commands) {

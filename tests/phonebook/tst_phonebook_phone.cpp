@@ -39,8 +39,6 @@ class Bench
 public:
     explicit Bench(Kind kind) : link(kind)
     {
-        if (!link.phone.commands().contains("+CPBW"))
-            PhoneSim::addPhonebookCommands(link.phone.commands());
         QObject::connect(&link.phone, &PhoneSim::Phone::lineReceived, [this](const QByteArray &line) {
             sent.append({QString::fromLatin1(line), Watchdog::Tag(), WaitWindow::IsShown() ? WaitWindow::Message() : QString()});
         });

@@ -5,6 +5,7 @@ namespace PhoneSim {
 void addAllCommands(CommandTable &table)
 {
     addBasicCommands(table);
+    addPhonebookCommands(table);
 }
 
 } // namespace PhoneSim

@@ -18,4 +18,9 @@ void addAllCommands(CommandTable &table);
 // +CMGS and +CMGW. commands_basic.cpp.
 void addBasicCommands(CommandTable &table);
 
+// The phonebook memories and call lists: AT+CPBS, AT+CPBR, AT+CPBW, with
+// names in the GSM alphabet and in UCS-2. phonebook_commands.cpp (which
+// also holds the memories a test reaches through phonebooksOf()).
+void addPhonebookCommands(CommandTable &table);
+
 } // namespace PhoneSim

@@ -22,7 +22,7 @@
 // ME (1-100),40,16, ON (1-3) and the three call lists (1-10), all empty.
 // Tests reach the memories through phonebooksOf().
 
-#include "phonesim/command_table.h"
+#include "phonesim/command_sets.h"
 
 #include <QByteArray>
 #include <QMap>
@@ -78,9 +78,6 @@ private:
 
 // The phonebook of `phone`, set up from its model file on first use.
 SimPhonebooks &phonebooksOf(Phone &phone);
-
-// AT+CPBS, AT+CPBR, AT+CPBW.
-void addPhonebookCommands(CommandTable &table);
 
 namespace SimGsm {
 // The GSM code of a character in the default alphabet, -1 when it has none.

@@ -1,0 +1,232 @@
+// The simulated phone's phonebook checked by AT clients no one here wrote:
+// Debian's gammu (which reads names in UCS-2) and gsm-utils' gsmpb (which
+// reads them in the GSM alphabet) must read from it exactly what it holds,
+// and gammu must read back what the program itself wrote to it. Each
+// check is skipped when its program is not installed.
+
+#include "link_fixture.h"
+#include "test_support.h"
+
+#include "link/at_link.h"
+#include "link/link_state.h"
+#include "phonebook/phonebook_hooks.h"
+#include "phonebook/phonebook_store.h"
+#include "phonebook/phonebook_writer.h"
+#include "platform/serial_port.h"
+
+#include <QFile>
+#include <QMap>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+using Book = QMap<int, QPair<QString, QString>>; // location -> (name, number)
+
+// The S45 with a few entries in its SIM and phone memories.
+const QByteArray kEntries = QByteArrayLiteral(
+    "pb.sm.1 = +393471234567,145,Anna Rossi\n"
+    "pb.sm.2 = 0612345,129,Caf\xc3\xa9 @home $5\n"
+    "pb.sm.3 = 555,129,Zo\xc3\xab\n"
+    "pb.sm.7 = 112,129,Bob!\n"
+    "pb.sm.250 = 0039,129,0039 Office\n"
+    "pb.me.1 = 0299,129,Ufficio_1\n");
+
+// A phonesim program on a pseudo-terminal of its own, for one test.
+class SimulatedPhone
+{
+public:
+    ~SimulatedPhone()
+    {
+        if (process.state() != QProcess::NotRunning) {
+            process.kill();
+            process.waitForFinished(2000);
+        }
+    }
+
+    QString start(const QString &modelFile, const QStringList &more = {})
+    {
+        process.start(TestSupport::buildFile(QStringLiteral("tests/phonesim/phonesim")),
+                      QStringList{QStringLiteral("--model-file"), modelFile, QStringLiteral("--pty")} + more);
+        if (!process.waitForStarted(5000) || !QTest::qWaitFor([&] { return process.canReadLine(); }, 5000))
+            return {};
+        return QString::fromLocal8Bit(process.readLine()).trimmed().section(u' ', 1);
+    }
+
+    QProcess process;
+};
+
+QString writeModel(const QTemporaryDir &dir, const QByteArray &entries)
+{
+    QFile s45(TestSupport::sourceFile(QStringLiteral("tests/phonesim/models/s45.ini")));
+    if (!s45.open(QIODevice::ReadOnly))
+        return {};
+    const QString path = dir.filePath(QStringLiteral("s45-phonebook.ini"));
+    QFile out(path);
+    if (!out.open(QIODevice::WriteOnly))
+        return {};
+    out.write(s45.readAll() + "\n[identity]\n" + entries);
+    return path;
+}
+
+struct ClientRun {
+    int exitCode = -1;
+    QByteArray output;
+};
+
+ClientRun run(const QString &program, const QStringList &args, const QProcessEnvironment &env = QProcessEnvironment::systemEnvironment())
+{
+    QProcess client;
+    client.setProcessEnvironment(env);
+    client.setProcessChannelMode(QProcess::MergedChannels);
+    client.start(program, args);
+    ClientRun r;
+    if (!client.waitForStarted(5000))
+        return r;
+    if (!client.waitForFinished(90000)) {
+        client.kill();
+        client.waitForFinished(2000);
+        return r;
+    }
+    r.exitCode = client.exitStatus() == QProcess::NormalExit ? client.exitCode() : -1;
+    r.output = client.readAll();
+    return r;
+}
+
+// "Memory SM, Location 3" / "General number : "555"" / "Name : "Zoë"".
+Book gammuEntries(const QString &output)
+{
+    Book book;
+    static const QRegularExpression block(QStringLiteral("Memory \\w+, Location (\\d+)\\n(?:.*\\n)*?\\s*General number\\s*:\\s*\"([^\\n]*)\"\\n\\s*Name\\s*:\\s*\"([^\\n]*)\""));
+    auto it = block.globalMatch(output);
+    while (it.hasNext()) {
+        const auto m = it.next();
+        book.insert(m.captured(1).toInt(), {m.captured(3), m.captured(2)});
+    }
+    return book;
+}
+
+Book gammuRead(const QTemporaryDir &dir, const QString &device, const QString &memory)
+{
+    const QString rc = dir.filePath(QStringLiteral("gammurc"));
+    QFile config(rc);
+    if (!config.open(QIODevice::WriteOnly))
+        return {};
+    config.write(QStringLiteral("[gammu]\ndevice = %1\nconnection = at115200\n").arg(device).toLocal8Bit());
+    config.close();
+    const ClientRun r = run(QStringLiteral("gammu"), {QStringLiteral("-c"), rc, QStringLiteral("getallmemory"), memory});
+    if (r.exitCode != 0)
+        qWarning() << "gammu:" << r.output;
+    return gammuEntries(QString::fromUtf8(r.output));
+}
+
+} // namespace
+
+class tst_phonebook_clients : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void gammuReadsWhatThePhoneHolds_data();
+    void gammuReadsWhatThePhoneHolds();
+    void gsmpbReadsWhatThePhoneHolds();
+    void gammuReadsWhatTheProgramWrote();
+};
+
+void tst_phonebook_clients::gammuReadsWhatThePhoneHolds_data()
+{
+    QTest::addColumn<QString>("memory");
+    QTest::addColumn<Book>("expected");
+    QTest::newRow("SIM") << QStringLiteral("SM")
+                         << Book{{1, {QStringLiteral("Anna Rossi"), QStringLiteral("+393471234567")}},
+                                 {2, {QString::fromUtf8("Caf\u00e9 @home $5"), QStringLiteral("0612345")}},
+                                 {3, {QString::fromUtf8("Zo\u00eb"), QStringLiteral("555")}},
+                                 {7, {QStringLiteral("Bob!"), QStringLiteral("112")}},
+                                 {250, {QStringLiteral("0039 Office"), QStringLiteral("0039")}}};
+    QTest::newRow("phone") << QStringLiteral("ME") << Book{{1, {QStringLiteral("Ufficio_1"), QStringLiteral("0299")}}};
+}
+
+void tst_phonebook_clients::gammuReadsWhatThePhoneHolds()
+{
+    QFETCH(QString, memory);
+    QFETCH(Book, expected);
+    if (QStandardPaths::findExecutable(QStringLiteral("gammu")).isEmpty())
+        QSKIP("gammu is not installed");
+    QTemporaryDir dir;
+    SimulatedPhone phone;
+    const QString device = phone.start(writeModel(dir, kEntries));
+    QVERIFY2(!device.isEmpty(), "the simulated phone did not start");
+    QCOMPARE(gammuRead(dir, device, memory), expected);
+}
+
+void tst_phonebook_clients::gsmpbReadsWhatThePhoneHolds()
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("gsmpb")).isEmpty())
+        QSKIP("gsmpb (gsm-utils) is not installed");
+    QTemporaryDir dir;
+    SimulatedPhone phone;
+    const QString device = phone.start(writeModel(dir, kEntries));
+    QVERIFY2(!device.isEmpty(), "the simulated phone did not start");
+
+    // gsmpb sets the modem lines, which a pseudo-terminal refuses; the
+    // preload library lets that succeed as on a real port.
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("LD_PRELOAD"), TestSupport::buildFile(QStringLiteral("tests/phonesim/libphonesim_modem_lines.so")));
+    const QString file = dir.filePath(QStringLiteral("sim.txt"));
+    const ClientRun r = run(QStringLiteral("gsmpb"), {QStringLiteral("-b"), QStringLiteral("115200"), QStringLiteral("-s"), device, QStringLiteral("-p"),
+                                                      QStringLiteral("SM"), QStringLiteral("-d"), file, QStringLiteral("-i"), QStringLiteral("-c")},
+                            env);
+    QVERIFY2(r.exitCode == 0, r.output.constData());
+
+    // "index |name|number", names in Latin-1 as gsmpb converts them from
+    // the GSM alphabet. A name the GSM alphabet cannot hold reaches a
+    // GSM-alphabet client in the UCS-2 hexadecimal form.
+    QFile result(file);
+    QVERIFY(result.open(QIODevice::ReadOnly));
+    Book book;
+    for (const QByteArray &line : result.readAll().split('\n')) {
+        const QList<QByteArray> f = line.split('|');
+        if (f.size() == 3)
+            book.insert(f[0].trimmed().toInt(), {QString::fromLatin1(f[1]), QString::fromLatin1(f[2])});
+    }
+    const Book expected{{1, {QStringLiteral("Anna Rossi"), QStringLiteral("+393471234567")}},
+                        {2, {QString::fromUtf8("Caf\u00e9 @home $5"), QStringLiteral("0612345")}},
+                        {3, {QStringLiteral("005A006F00EB"), QStringLiteral("555")}},
+                        {7, {QStringLiteral("Bob!"), QStringLiteral("112")}},
+                        {250, {QStringLiteral("0039 Office"), QStringLiteral("0039")}}};
+    QCOMPARE(book, expected);
+}
+
+void tst_phonebook_clients::gammuReadsWhatTheProgramWrote()
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("gammu")).isEmpty())
+        QSKIP("gammu is not installed");
+    QTemporaryDir dir;
+    SimulatedPhone phone;
+    const QString device = phone.start(writeModel(dir, QByteArray()), {QStringLiteral("--echo"), QStringLiteral("off")});
+    QVERIFY2(!device.isEmpty(), "the simulated phone did not start");
+
+    LinkFixture::resetLinkLayer();
+    PhonebookStore::resetForTests();
+    PhonebookHooks::resetForTests();
+    IrDAMode = 0;
+    Link::MSComm1().setDevicePath(device);
+    Link::MSComm1().setSettings(QStringLiteral("115200,N,8,1"));
+    Link::PortaApri();
+    QVERIFY(Link::PortaAperta());
+    const Book written{{1, {QStringLiteral("Anna!"), QStringLiteral("+393471234567")}},
+                       {2, {QString::fromUtf8("Caf\u00e8 @, 50%"), QStringLiteral("0612345")}},
+                       {3, {QString::fromUtf8("Zo\u00eb"), QStringLiteral("555")}},
+                       {4, {QStringLiteral("Say \"hi\"_"), QStringLiteral("*21#")}}};
+    for (auto it = written.begin(); it != written.end(); ++it)
+        QVERIFY(Modulo1::WritePhonebookEntry(MemorySim, QString::number(it.key()), it.value().first, it.value().second, false, true));
+    Link::PortaChiudi();
+
+    QCOMPARE(gammuRead(dir, device, QStringLiteral("SM")), written);
+}
+
+QTEST_GUILESS_MAIN(tst_phonebook_clients)
+#include "tst_phonebook_clients.moc"
