@@ -99,6 +99,11 @@ QList<LoadedFlag> phonebookReadAgainFlags(const QString &nodeKey)
             LoadedFlag::PbLoaded4};
 }
 
+bool isAddressBookRow(const QString &memoryColumn)
+{
+    return memoryColumn == QLatin1String("MMC") || memoryColumn == QLatin1String("Flex");
+}
+
 std::optional<int> numericValueOf(const QString &text)
 {
     const long long value = vb::ValInt(text);

@@ -58,6 +58,11 @@ int searchBoxesFor(quint8 view);
 // on any other.
 QList<LoadedFlag> phonebookReadAgainFlags(const QString &nodeKey);
 
+// The merged phonebook page marks its address-book rows "MMC" (models with
+// a memory card) or "Flex" in the memory column; their fourth column holds
+// the contact's index.
+bool isAddressBookRow(const QString &memoryColumn);
+
 // A column's text as a whole number, as the commands take a contact index:
 // none when the text is not a number (the step is then skipped).
 std::optional<int> wholeNumberOf(const QString &text);

@@ -14,11 +14,6 @@ QString column(const ToolbarContext &c, int n)
     return c.row.value(n - 1);
 }
 
-bool isAddressBookRow(const QString &memoryColumn)
-{
-    return memoryColumn == QLatin1String("MMC") || memoryColumn == QLatin1String("Flex");
-}
-
 // The number picker for the current row's contact, when its index reads as a number.
 ToolbarAction pickNumber(const ToolbarContext &c, const char *action)
 {

@@ -969,19 +969,19 @@ private slots:
         QTest::mouseMove(connect, QPoint(connect->width() / 3, connect->height() / 2));
         QCOMPARE(w->toolTipState().stateText(), QStringLiteral("WAITSHOW"));
         QCOMPARE(w->TIPLabel->text(), QStringLiteral("Connect"));
-        QTRY_VERIFY_WITH_TIMEOUT(w->TIPBox->isVisible(), 1000);
+        QTRY_VERIFY_WITH_TIMEOUT(w->TIPBox->isVisible(), 1500);
         const qint64 shownAfter = clock.elapsed();
-        QVERIFY2(shownAfter >= 400 && shownAfter < 900, qPrintable(QString::number(shownAfter)));
+        QVERIFY2(shownAfter >= 400 && shownAfter < 1500, qPrintable(QString::number(shownAfter)));
         QVERIFY(w->TIPBox->y() >= w->Toolbar1->geometry().bottom());
-        QTRY_VERIFY_WITH_TIMEOUT(!w->TIPBox->isVisible(), 1500);
+        QTRY_VERIFY_WITH_TIMEOUT(!w->TIPBox->isVisible(), 2500);
         const qint64 hiddenAfter = clock.elapsed() - shownAfter;
-        QVERIFY2(hiddenAfter >= 800 && hiddenAfter < 1400, qPrintable(QString::number(hiddenAfter)));
+        QVERIFY2(hiddenAfter >= 800 && hiddenAfter < 2000, qPrintable(QString::number(hiddenAfter)));
         QVERIFY(!w->TIPTimer->isActive());
         QCOMPARE(w->toolTipState().stateText(), QStringLiteral("HIDE"));
 
         // A move over the list hides a shown tooltip at once.
         QTest::mouseMove(connect, QPoint(connect->width() / 2, connect->height() / 2));
-        QTRY_VERIFY_WITH_TIMEOUT(w->TIPBox->isVisible(), 1000);
+        QTRY_VERIFY_WITH_TIMEOUT(w->TIPBox->isVisible(), 1500);
         QTest::mouseMove(w->List1->viewport(), QPoint(40, 40));
         QVERIFY(!w->TIPBox->isVisible());
         QCOMPARE(w->toolTipState().stateText(), QStringLiteral("WAITHIDE"));

@@ -416,19 +416,10 @@ void frmMain::popLAdd_Click()
 
 // --- The contact-number menu -------------------------------------------------------
 
-namespace {
-
-bool isAddressBookRow(const QString &memoryColumn)
-{
-    return memoryColumn == QLatin1String("MMC") || memoryColumn == QLatin1String("Flex");
-}
-
-} // namespace
-
 void frmMain::popRINSMS_Click()
 {
     QTreeWidgetItem *row = currentRow();
-    if (isAddressBookRow(columnText(row, 3))) {
+    if (Shell::isAddressBookRow(columnText(row, 3))) {
         if (const std::optional<int> contact = Shell::numericValueOf(columnText(row, 4)))
             runCommand(Shell::command(Command::SelectNum, *contact, QStringLiteral("SMS")));
         return;
@@ -441,7 +432,7 @@ void frmMain::popRINSMS_Click()
 void frmMain::popRINCall_Click()
 {
     QTreeWidgetItem *row = currentRow();
-    if (isAddressBookRow(columnText(row, 3))) {
+    if (Shell::isAddressBookRow(columnText(row, 3))) {
         if (const std::optional<int> contact = Shell::numericValueOf(columnText(row, 4)))
             runCommand(Shell::command(Command::SelectNum, *contact, QStringLiteral("CALL")));
         return;
