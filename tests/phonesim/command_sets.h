@@ -23,4 +23,11 @@ void addBasicCommands(CommandTable &table);
 // also holds the memories a test reaches through phonebooksOf()).
 void addPhonebookCommands(CommandTable &table);
 
+// The maker's identity and status commands the connect handshake asks:
+// AT^SCID, AT+CPWD=?, AT^SBNR=?, AT^SLNG, from the model file's [identity]
+// values "scid", "lockcodes", "objects" and "language" (a model without
+// one answers that command ERROR, as the older phones do).
+// identity_commands.cpp.
+void addIdentityCommands(CommandTable &table);
+
 } // namespace PhoneSim

@@ -1,4 +1,13 @@
-#include "phonesim/identity_commands.h"
+// The maker's identity and status commands, with their values from the
+// model file's [identity] section:
+//
+//     scid = 89390100001234567890
+//     lockcodes = ("P2",8),("SC",8),("PS",8)
+//     objects = ("bmp",(0-3)),("mid",(0-4))
+//     language = 1
+//
+// Canned replies of the model file still come first.
+#include "phonesim/command_sets.h"
 
 #include "phonesim/phone.h"
 

@@ -15,7 +15,6 @@
 #include "link/phone_identity.h"
 #include "link/string_table.h"
 #include "phonebook/phonebook_store.h"
-#include "phonesim/identity_commands.h"
 #include "platform/com_ports.h"
 #include "platform/serial_port.h"
 #include "platform/settings_store.h"
@@ -121,7 +120,6 @@ void tst_connect::setUpPhone(const QString &model)
     link = std::make_unique<LinkFixture::PhoneOnLink>(Kind::Serial);
     link->phone.profile() = PhoneSim::ModelProfile::builtIn(model);
     link->phone.setEcho(true); // as a phone after power-on
-    PhoneSim::addIdentityCommands(link->phone.commands());
     ComPorts::setDevicePath(ComNumber, link->pty->slavePath());
     Modulo1::SaveAppSetting(SettingsKeys::Config, QStringLiteral("Porta"), QString::number(ComNumber));
     AppSettings.Speed = 3;

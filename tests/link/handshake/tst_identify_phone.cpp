@@ -9,7 +9,6 @@
 #include "link/phone_identity.h"
 #include "link/status_queries.h"
 #include "link/string_table.h"
-#include "phonesim/identity_commands.h"
 #include "platform/app_paths.h"
 #include "platform/settings_store.h"
 #include "test_support.h"
@@ -37,7 +36,6 @@ std::unique_ptr<PhoneOnLink> phoneOf(Kind kind, const QString &model)
 {
     auto link = std::make_unique<PhoneOnLink>(kind);
     link->phone.profile() = PhoneSim::ModelProfile::builtIn(model);
-    PhoneSim::addIdentityCommands(link->phone.commands());
     if (!link->open())
         return nullptr;
     return link;
@@ -179,9 +177,7 @@ void tst_identify_phone::everyModelFile()
     QCOMPARE(PhoneInfo.AreaCode, QString::fromLatin1(profile.value("area")));
     QCOMPARE(PhoneInfo.CellId, QString::fromLatin1(profile.value("cell")));
     QCOMPARE(PhoneInfo.OperatorCode, QStringLiteral("22201"));
-    QByteArray scid = profile.value("scid");
-    if (const auto canned = profile.cannedReply("^SCID"))
-        scid = canned->lines.value(0).mid(7);
+    const QByteArray scid = profile.value("scid");
     QCOMPARE(PhoneInfo.SimCardId, scid.isEmpty() ? QString() : QString::fromLatin1(scid.chopped(1)));
 }
 
@@ -436,7 +432,7 @@ void tst_identify_phone::signalOfTheStatusBar()
 
 void tst_identify_phone::phoneLanguage()
 {
-    auto link = phoneOf(Kind::Serial, QStringLiteral("c45"));
+    auto link = phoneOf(Kind::Serial, QStringLiteral("s45"));
     QVERIFY(link);
     PhoneInfo.MenuLanguage = 4;
 
