@@ -42,7 +42,8 @@ marentix_private_home() {
     fi
     local named="${MARENTIX_PHONE_MODELS[$index]}"
     local app="$XDG_CONFIG_HOME/Marentix/Marenta ${named^^}.ini"
-    [ -f "$app" ] || printf '[general]\nlanguage=1\n' > "$app"
+    # (The settings files keep section "General" as "[%General]".)
+    [ -f "$app" ] || printf '[%%General]\nlanguage=1\n' > "$app"
     # The IrDA link's bridge program, where the program looks for it.
     ln -sf "$MARENTIX_BUILD/pentoirda/pentoirda" "$MARENTIX_HOME/pentoirda"
 }

@@ -23,7 +23,13 @@ QString settingsKey(const QString &section, const QString &key)
         name.replace(u'\\', u'_');
         return name;
     };
-    return key.isEmpty() ? clean(section) : clean(section) + u'/' + clean(key);
+    // QSettings writes a group called "general" (in any case) as
+    // "[%General]" and reads that back as "General": the section is kept
+    // under that one spelling, so it is found again after a restart.
+    QString group = clean(section);
+    if (group == u"general")
+        group = QStringLiteral("General");
+    return key.isEmpty() ? group : group + u'/' + clean(key);
 }
 
 std::unique_ptr<QSettings> open(const QString &appName)

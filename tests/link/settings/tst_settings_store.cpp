@@ -2,6 +2,7 @@
 #include "platform/com_ports.h"
 #include "platform/settings_store.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTest>
@@ -89,6 +90,24 @@ private slots:
         QVERIFY(!HasSetting(S45, QStringLiteral("Rub"), QStringLiteral("Pref")));
         QVERIFY(!HasSetting(S45, QStringLiteral("Rub"), QStringLiteral("AutoGetRub")));
         QCOMPARE(GetSetting(S45, QStringLiteral("SMS"), QStringLiteral("smsOrd")), QStringLiteral("1"));
+    }
+
+    void valuesOfAnEarlierRunAreFound()
+    {
+        // The file as an earlier run of the program left it: the section
+        // "General" is written "[%General]".
+        QFile file(FileOf(S45));
+        QVERIFY(QFileInfo(FileOf(S45)).dir().mkpath(QStringLiteral(".")));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("[%General]\nlanguage=1\nw=1024\n\n[rub]\npref=+41\n");
+        file.close();
+        QCOMPARE(GetSetting(S45, QStringLiteral("General"), QStringLiteral("Language")), QStringLiteral("1"));
+        QCOMPARE(GetSetting(S45, QStringLiteral("general"), QStringLiteral("W")), QStringLiteral("1024"));
+        QCOMPARE(GetSetting(S45, QStringLiteral("Rub"), QStringLiteral("Pref")), QStringLiteral("+41"));
+        SaveSetting(S45, QStringLiteral("General"), QStringLiteral("Speed"), QStringLiteral("3"));
+        DeleteSetting(S45, QStringLiteral("GENERAL"));
+        QVERIFY(!HasSetting(S45, QStringLiteral("General"), QStringLiteral("Language")));
+        QCOMPARE(GetSetting(S45, QStringLiteral("Rub"), QStringLiteral("Pref")), QStringLiteral("+41"));
     }
 
     void noApplicationStoresNothing()
