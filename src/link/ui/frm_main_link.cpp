@@ -15,6 +15,8 @@
 #include "link/phone_identity.h"
 #include "link/status_queries.h"
 #include "link/string_table.h"
+#include "phonebook/phonebook_reader.h"
+#include "phonebook/phonebook_store.h"
 #include "platform/serial_port.h"
 #include "platform/user_prompts.h"
 #include "platform/vb.h"
@@ -260,6 +262,10 @@ void frmMain::RunInitialReads()
     // - AppSettings.AutoGetCal: the reminders and organiser (Modulo1::ReadReminders);
     // - AppSettings.AutoGetSMS: both SMS memories (Modulo1::ReadSmsMemory).
     // Each subsystem adds its read here when it joins the program.
+    if (AppSettings.AutoGetRub) {
+        for (int memory = 0; memory < PbMemoryCount; ++memory)
+            Modulo1::ReadPhonebookMemory(memory);
+    }
 }
 
 void frmMain::setConnectButton(int image, int tooltipKey)

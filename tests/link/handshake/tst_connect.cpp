@@ -15,6 +15,7 @@
 #include "link/phone_identity.h"
 #include "link/string_table.h"
 #include "phonebook/phonebook_store.h"
+#include "phonesim/phonebook_commands.h"
 #include "platform/com_ports.h"
 #include "platform/serial_port.h"
 #include "platform/settings_store.h"
@@ -81,6 +82,8 @@ private slots:
     void connectsThroughTheBridgeProgram();
     void bridgeThatRefusesLeavesTheWindowUsable();
     void connectedWindow();
+    void initialPhonebookRead_data();
+    void initialPhonebookRead();
 
 private:
     // A phone of `model` on a pseudo-terminal that COM 3 names, and the
@@ -476,6 +479,42 @@ void tst_connect::connectedWindow()
     const QString folder = qEnvironmentVariable("MARENTIX_SCREENSHOT_DIR");
     if (!folder.isEmpty())
         QVERIFY(shot.save(QDir(folder).filePath(QStringLiteral("marentix-connected-s45.png"))));
+}
+
+void tst_connect::initialPhonebookRead_data()
+{
+    QTest::addColumn<int>("autoGetRub");
+    QTest::newRow("option on") << 1;
+    QTest::newRow("option off") << 0;
+}
+
+void tst_connect::initialPhonebookRead()
+{
+    QFETCH(int, autoGetRub);
+    PhonebookStore::resetForTests();
+    setUpPhone(QStringLiteral("s45"));
+    AppSettings.AutoGetRub = quint8(autoGetRub);
+    PhoneSim::SimPhonebookEntry anna;
+    anna.number = QStringLiteral("+393471234567");
+    anna.type = 145;
+    anna.name = QStringLiteral("Anna");
+    PhoneSim::phonebooksOf(link->phone).memory("SM").entries.insert(1, anna);
+
+    window->Connetti();
+    QVERIFY(connectChainEnds(20000));
+
+    // After the identification, the four memories in turn, each selected,
+    // sized and read whole; then the caller id is switched on.
+    QStringList reads;
+    if (autoGetRub) {
+        const QList<QPair<QString, int>> memories = {{"SM", 250}, {"FD", 10}, {"ME", 100}, {"ON", 3}};
+        for (const auto &[code, last] : memories)
+            reads << "AT+CPBS=" + code << "AT+CPBS?" << "AT+CPBR=?" << QStringLiteral("AT+CPBR=1,%1").arg(last);
+    }
+    QCOMPARE(linesOf(link->phone), WakeAndFormat + Identification + reads + QStringList{"AT+CLIP=1"});
+    for (int memory = 0; memory < PbMemoryCount; ++memory)
+        QCOMPARE(PbLoaded[memory], autoGetRub == 1);
+    QCOMPARE(Phonebooks[MemorySim][1].Nome, autoGetRub ? QStringLiteral("Anna") : QString());
 }
 
 QTEST_MAIN(tst_connect)
