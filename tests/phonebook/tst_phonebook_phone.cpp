@@ -26,6 +26,8 @@ using PhoneSim::SimPhonebookEntry;
 
 namespace {
 
+constexpr int TickMs = 50;
+
 struct Sent {
     QString line;
     int timeout;
@@ -117,7 +119,9 @@ private:
 
 void tst_phonebook_phone::init()
 {
-    LinkFixture::resetLinkLayer();
+    // One watchdog tick of 50 ms: a 6-second limit is 300 ms of silence,
+    // room enough for a busy machine.
+    LinkFixture::resetLinkLayer(TickMs);
     PhonebookStore::resetForTests();
     PhonebookHooks::resetForTests();
     HomePrefix = QStringLiteral("+39");
@@ -267,6 +271,8 @@ void tst_phonebook_phone::emptyMemory()
 
 void tst_phonebook_phone::rangeReadCutShort()
 {
+    // The read waits out its whole 120-second limit: shorter ticks.
+    Watchdog::setTickMsForTests(20);
     Bench bench(Kind::Serial);
     QVERIFY(bench.link.open());
     // The phone stops in the middle of its reply and falls silent: the
@@ -488,12 +494,12 @@ void tst_phonebook_phone::nothingStartsInsideAnotherWait()
 {
     Bench bench(Kind::Serial);
     QVERIFY(bench.link.open());
-    bench.link.phone.setReplyDelay(90); // within the shortened silence limit
+    bench.link.phone.setReplyDelay(150); // well within the 300 ms silence limit
     Phonebooks[MemorySim][1] = {QStringLiteral("001"), QStringLiteral("Kept"), QStringLiteral("1"), false, 0};
     PbCapacity[MemorySim] = 250;
     bool wrote = true;
     // A handler that runs while the engine waits for another reply.
-    QTimer::singleShot(30, [&] {
+    QTimer::singleShot(50, [&] {
         Modulo1::ReadPhonebookMemory(MemorySim);
         Modulo1::ReadCallList(CallsDialled);
         wrote = Modulo1::WritePhonebookEntry(MemorySim, QStringLiteral("1"), QString(), QString(), false, true);
