@@ -209,7 +209,7 @@ void tst_phonebook_clients::gammuReadsWhatTheProgramWrote()
     const QString device = phone.start(writeModel(dir, QByteArray()), {QStringLiteral("--echo"), QStringLiteral("off")});
     QVERIFY2(!device.isEmpty(), "the simulated phone did not start");
 
-    LinkFixture::resetLinkLayer();
+    LinkFixture::resetLinkLayer(100); // 600 ms of silence per command: the phone is another process
     PhonebookStore::resetForTests();
     PhonebookHooks::resetForTests();
     IrDAMode = 0;
