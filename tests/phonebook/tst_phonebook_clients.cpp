@@ -5,6 +5,7 @@
 // check is skipped when its program is not installed.
 
 #include "link_fixture.h"
+#include "phonesim/client_programs.h"
 #include "test_support.h"
 
 #include "link/at_link.h"
@@ -24,6 +25,10 @@
 
 namespace {
 
+using PhoneSimClients::ClientRun;
+using PhoneSimClients::SimulatedPhone;
+using PhoneSimClients::runClient;
+
 using Book = QMap<int, QPair<QString, QString>>; // location -> (name, number)
 
 // The S45 with a few entries in its SIM and phone memories.
@@ -35,29 +40,11 @@ const QByteArray kEntries = QByteArrayLiteral(
     "pb.sm.250 = 0039,129,0039 Office\n"
     "pb.me.1 = 0299,129,Ufficio_1\n");
 
-// A phonesim program on a pseudo-terminal of its own, for one test.
-class SimulatedPhone
+// A phonesim program on a pseudo-terminal of its own with a model file.
+QString startPhone(SimulatedPhone &phone, const QString &modelFile, const QStringList &more = {})
 {
-public:
-    ~SimulatedPhone()
-    {
-        if (process.state() != QProcess::NotRunning) {
-            process.kill();
-            process.waitForFinished(2000);
-        }
-    }
-
-    QString start(const QString &modelFile, const QStringList &more = {})
-    {
-        process.start(TestSupport::buildFile(QStringLiteral("tests/phonesim/phonesim")),
-                      QStringList{QStringLiteral("--model-file"), modelFile, QStringLiteral("--pty")} + more);
-        if (!process.waitForStarted(5000) || !QTest::qWaitFor([&] { return process.canReadLine(); }, 5000))
-            return {};
-        return QString::fromLocal8Bit(process.readLine()).trimmed().section(u' ', 1);
-    }
-
-    QProcess process;
-};
+    return phone.start(QStringList{QStringLiteral("--model-file"), modelFile, QStringLiteral("--pty")} + more);
+}
 
 QString writeModel(const QTemporaryDir &dir, const QByteArray &entries)
 {
@@ -70,30 +57,6 @@ QString writeModel(const QTemporaryDir &dir, const QByteArray &entries)
         return {};
     out.write(s45.readAll() + "\n[identity]\n" + entries);
     return path;
-}
-
-struct ClientRun {
-    int exitCode = -1;
-    QByteArray output;
-};
-
-ClientRun run(const QString &program, const QStringList &args, const QProcessEnvironment &env = QProcessEnvironment::systemEnvironment())
-{
-    QProcess client;
-    client.setProcessEnvironment(env);
-    client.setProcessChannelMode(QProcess::MergedChannels);
-    client.start(program, args);
-    ClientRun r;
-    if (!client.waitForStarted(5000))
-        return r;
-    if (!client.waitForFinished(90000)) {
-        client.kill();
-        client.waitForFinished(2000);
-        return r;
-    }
-    r.exitCode = client.exitStatus() == QProcess::NormalExit ? client.exitCode() : -1;
-    r.output = client.readAll();
-    return r;
 }
 
 // "Memory SM, Location 3" / "General number : "555"" / "Name : "Zoë"".
@@ -117,10 +80,10 @@ Book gammuRead(const QTemporaryDir &dir, const QString &device, const QString &m
         return {};
     config.write(QStringLiteral("[gammu]\ndevice = %1\nconnection = at115200\n").arg(device).toLocal8Bit());
     config.close();
-    const ClientRun r = run(QStringLiteral("gammu"), {QStringLiteral("-c"), rc, QStringLiteral("getallmemory"), memory});
+    const ClientRun r = runClient(QStringLiteral("gammu"), {QStringLiteral("-c"), rc, QStringLiteral("getallmemory"), memory});
     if (r.exitCode != 0)
         qWarning() << "gammu:" << r.output;
-    return gammuEntries(QString::fromUtf8(r.output));
+    return gammuEntries(r.output);
 }
 
 } // namespace
@@ -157,7 +120,7 @@ void tst_phonebook_clients::gammuReadsWhatThePhoneHolds()
         QSKIP("gammu is not installed");
     QTemporaryDir dir;
     SimulatedPhone phone;
-    const QString device = phone.start(writeModel(dir, kEntries));
+    const QString device = startPhone(phone, writeModel(dir, kEntries));
     QVERIFY2(!device.isEmpty(), "the simulated phone did not start");
     QCOMPARE(gammuRead(dir, device, memory), expected);
 }
@@ -168,18 +131,15 @@ void tst_phonebook_clients::gsmpbReadsWhatThePhoneHolds()
         QSKIP("gsmpb (gsm-utils) is not installed");
     QTemporaryDir dir;
     SimulatedPhone phone;
-    const QString device = phone.start(writeModel(dir, kEntries));
+    const QString device = startPhone(phone, writeModel(dir, kEntries));
     QVERIFY2(!device.isEmpty(), "the simulated phone did not start");
 
-    // gsmpb sets the modem lines, which a pseudo-terminal refuses; the
-    // preload library lets that succeed as on a real port.
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("LD_PRELOAD"), TestSupport::buildFile(QStringLiteral("tests/phonesim/libphonesim_modem_lines.so")));
+    // gsmpb sets the modem lines, which a pseudo-terminal refuses.
     const QString file = dir.filePath(QStringLiteral("sim.txt"));
-    const ClientRun r = run(QStringLiteral("gsmpb"), {QStringLiteral("-b"), QStringLiteral("115200"), QStringLiteral("-s"), device, QStringLiteral("-p"),
-                                                      QStringLiteral("SM"), QStringLiteral("-d"), file, QStringLiteral("-i"), QStringLiteral("-c")},
-                            env);
-    QVERIFY2(r.exitCode == 0, r.output.constData());
+    const ClientRun r = runClient(QStringLiteral("gsmpb"), {QStringLiteral("-b"), QStringLiteral("115200"), QStringLiteral("-s"), device, QStringLiteral("-p"),
+                                                            QStringLiteral("SM"), QStringLiteral("-d"), file, QStringLiteral("-i"), QStringLiteral("-c")},
+                                  PhoneSimClients::modemLinesEnvironment());
+    QVERIFY2(r.exitCode == 0, qPrintable(r.output));
 
     // "index |name|number", names in Latin-1 as gsmpb converts them from
     // the GSM alphabet. A name the GSM alphabet cannot hold reaches a
@@ -206,7 +166,7 @@ void tst_phonebook_clients::gammuReadsWhatTheProgramWrote()
         QSKIP("gammu is not installed");
     QTemporaryDir dir;
     SimulatedPhone phone;
-    const QString device = phone.start(writeModel(dir, QByteArray()), {QStringLiteral("--echo"), QStringLiteral("off")});
+    const QString device = startPhone(phone, writeModel(dir, QByteArray()), {QStringLiteral("--echo"), QStringLiteral("off")});
     QVERIFY2(!device.isEmpty(), "the simulated phone did not start");
 
     LinkFixture::resetLinkLayer(100); // 600 ms of silence per command: the phone is another process

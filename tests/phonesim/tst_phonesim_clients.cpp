@@ -3,6 +3,7 @@
 // pseudo-terminal of its own and over a socat pair of pseudo-terminals.
 // Each check is skipped when its program is not installed.
 
+#include "client_programs.h"
 #include "test_support.h"
 
 #include <QDir>
@@ -14,34 +15,9 @@
 
 namespace {
 
-// A phonesim program run for one test; ended (by its own handle) when the
-// test is done.
-class SimulatedPhone
-{
-public:
-    ~SimulatedPhone()
-    {
-        if (process.state() != QProcess::NotRunning) {
-            process.kill();
-            process.waitForFinished(2000);
-        }
-    }
-
-    // Starts phonesim with `args`; returns the device a client opens (the
-    // path from its first output line), empty on failure.
-    QString start(const QStringList &args)
-    {
-        process.start(TestSupport::buildFile(QStringLiteral("tests/phonesim/phonesim")), args);
-        if (!process.waitForStarted(5000))
-            return {};
-        if (!QTest::qWaitFor([&] { return process.canReadLine(); }, 5000))
-            return {};
-        const QString line = QString::fromLocal8Bit(process.readLine()).trimmed();
-        return line.section(u' ', 1);
-    }
-
-    QProcess process;
-};
+using PhoneSimClients::ClientRun;
+using PhoneSimClients::SimulatedPhone;
+using PhoneSimClients::runClient;
 
 // A socat pair of linked pseudo-terminals, "a" and "b" in `dir`.
 class SocatPair
@@ -68,30 +44,6 @@ public:
     QString a;
     QString b;
 };
-
-struct ClientRun {
-    int exitCode = -1;
-    QString output;
-};
-
-ClientRun runClient(const QString &program, const QStringList &args, const QProcessEnvironment &env = QProcessEnvironment::systemEnvironment())
-{
-    QProcess client;
-    client.setProcessEnvironment(env);
-    client.setProcessChannelMode(QProcess::MergedChannels);
-    client.start(program, args);
-    ClientRun run;
-    if (!client.waitForStarted(5000))
-        return run;
-    if (!client.waitForFinished(60000)) {
-        client.kill();
-        client.waitForFinished(2000);
-        return run;
-    }
-    run.exitCode = client.exitStatus() == QProcess::NormalExit ? client.exitCode() : -1;
-    run.output = QString::fromLocal8Bit(client.readAll());
-    return run;
-}
 
 } // namespace
 
@@ -192,9 +144,7 @@ void tst_phonesim_clients::gsmctl()
 
     // gsmctl toggles DTR when it opens the device, which a pseudo-terminal
     // refuses; the preload library lets that succeed as on a real port.
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("LD_PRELOAD"), TestSupport::buildFile(QStringLiteral("tests/phonesim/libphonesim_modem_lines.so")));
-    const ClientRun run = runClient(QStringLiteral("gsmctl"), {QStringLiteral("-d"), device, what}, env);
+    const ClientRun run = runClient(QStringLiteral("gsmctl"), {QStringLiteral("-d"), device, what}, PhoneSimClients::modemLinesEnvironment());
     QVERIFY2(run.exitCode == 0, qPrintable(run.output));
     for (const QString &line : expected)
         QVERIFY2(run.output.contains(line), qPrintable(line + QStringLiteral(" missing in:\n") + run.output));

@@ -1,0 +1,81 @@
+#pragma once
+// For tests that check the simulated phone with AT clients no one here
+// wrote (gammu, gsm-utils): the phonesim program run for one test, and one
+// run of a client program. Header only; include it in a Qt Test.
+
+#include "test_support.h"
+
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QString>
+#include <QStringList>
+#include <QtTest>
+
+namespace PhoneSimClients {
+
+// A phonesim program run for one test; ended (by its own handle) when the
+// test is done.
+class SimulatedPhone
+{
+public:
+    ~SimulatedPhone()
+    {
+        if (process.state() != QProcess::NotRunning) {
+            process.kill();
+            process.waitForFinished(2000);
+        }
+    }
+
+    // Starts phonesim with `args`; returns the device a client opens (the
+    // path from its first output line), empty on failure.
+    QString start(const QStringList &args)
+    {
+        process.start(TestSupport::buildFile(QStringLiteral("tests/phonesim/phonesim")), args);
+        if (!process.waitForStarted(5000))
+            return {};
+        if (!QTest::qWaitFor([&] { return process.canReadLine(); }, 5000))
+            return {};
+        const QString line = QString::fromLocal8Bit(process.readLine()).trimmed();
+        return line.section(u' ', 1);
+    }
+
+    QProcess process;
+};
+
+struct ClientRun {
+    int exitCode = -1;
+    QString output;
+};
+
+// Runs a client to its end (at most 90 s), standard output and error merged.
+inline ClientRun runClient(const QString &program, const QStringList &args,
+                           const QProcessEnvironment &env = QProcessEnvironment::systemEnvironment())
+{
+    QProcess client;
+    client.setProcessEnvironment(env);
+    client.setProcessChannelMode(QProcess::MergedChannels);
+    client.start(program, args);
+    ClientRun run;
+    if (!client.waitForStarted(5000))
+        return run;
+    if (!client.waitForFinished(90000)) {
+        client.kill();
+        client.waitForFinished(2000);
+        return run;
+    }
+    run.exitCode = client.exitStatus() == QProcess::NormalExit ? client.exitCode() : -1;
+    run.output = QString::fromLocal8Bit(client.readAll());
+    return run;
+}
+
+// The environment for clients that set the modem lines of the terminal
+// when they open it, which a pseudo-terminal refuses: the preload library
+// lets that succeed as on a real port.
+inline QProcessEnvironment modemLinesEnvironment()
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("LD_PRELOAD"), TestSupport::buildFile(QStringLiteral("tests/phonesim/libphonesim_modem_lines.so")));
+    return env;
+}
+
+} // namespace PhoneSimClients
