@@ -286,13 +286,13 @@ Reply cpbw(Phone &phone, const Call &call)
 }
 
 // "capacity,number length,name length", or "refused".
-void setUpMemory(SimPhonebookMemory &m, const QByteArray &spec)
+void setUpMemory(SimPhonebookMemory &m, const QByteArray &setting)
 {
-    if (spec.trimmed().toLower() == "refused") {
+    if (setting.trimmed().toLower() == "refused") {
         m.offered = false;
         return;
     }
-    const QList<QByteArray> p = spec.split(',');
+    const QList<QByteArray> p = setting.split(',');
     m.capacity = toInt(p.value(0)).value_or(m.capacity);
     m.maxNumberLen = toInt(p.value(1)).value_or(m.maxNumberLen);
     m.maxNameLen = toInt(p.value(2)).value_or(m.maxNameLen);
@@ -314,9 +314,9 @@ void setUpFromProfile(Phone &phone, SimPhonebooks &books)
         m.maxNameLen = d.nameLen;
         m.readOnly = d.readOnly;
         const QByteArray key = "pb." + QByteArray(d.code).toLower();
-        const QByteArray spec = phone.profile().value(key);
-        if (!spec.isEmpty())
-            setUpMemory(m, spec);
+        const QByteArray setting = phone.profile().value(key);
+        if (!setting.isEmpty())
+            setUpMemory(m, setting);
         for (int n = 1; n <= m.capacity; ++n) {
             const QByteArray row = phone.profile().value(key + '.' + QByteArray::number(n));
             if (row.isEmpty())
