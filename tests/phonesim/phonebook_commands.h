@@ -18,6 +18,7 @@
 //     pb.sm = 250,20,14          capacity, longest number, longest name
 //     pb.sm.5 = +393471234567,145,Anna Rossi
 //     pb.fd = refused            the phone does not offer the memory
+//     pb.sm.sample = 250         locations 1 to 250 filled by fillSample
 // Without any "pb.*" key the phone offers SM (1-250),20,14, FD (1-10),
 // ME (1-100),40,16, ON (1-3) and the three call lists (1-10), all empty.
 // Tests reach the memories through phonebooksOf().
