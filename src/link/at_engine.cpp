@@ -78,6 +78,19 @@ void cutAtFinal()
         RxBuffer += u'\n'; // the LF of the final CR LF is still on its way
 }
 
+// Every way out of an exchange: the serial reply goes to the log, Cancel
+// overrides whatever arrived, and the link is idle again.
+AtReply finish(AtReply reply, bool socket)
+{
+    if (!socket)
+        Debug::LogDebug(RxBuffer + QStringLiteral("\r\n") + AtResults::Separator + QStringLiteral("\r\n"));
+    if (AbortRequested)
+        reply = {AtResults::Errore, AtOutcome::Cancelled, -1};
+    LinkIdle = true;
+    lastReply = reply;
+    return reply;
+}
+
 AtReply exchange(const QString &command, int timeoutSeconds, bool appendCR, bool noWait, bool socket)
 {
     engineBusy = true;
@@ -94,16 +107,8 @@ AtReply exchange(const QString &command, int timeoutSeconds, bool appendCR, bool
     LinkIdle = false;
 
     AtReply reply;
-    if (!linkOpen(socket)) {
-        reply = {QString(), AtOutcome::NotOpen, -1};
-        if (!socket)
-            Debug::LogDebug(RxBuffer + QStringLiteral("\r\n") + AtResults::Separator + QStringLiteral("\r\n"));
-        if (AbortRequested)
-            reply = {AtResults::Errore, AtOutcome::Cancelled, -1};
-        LinkIdle = true;
-        lastReply = reply;
-        return reply;
-    }
+    if (!linkOpen(socket))
+        return finish({QString(), AtOutcome::NotOpen, -1}, socket);
 
     if (!socket)
         Link::MSComm1().InputMode = 0;
@@ -194,13 +199,7 @@ AtReply exchange(const QString &command, int timeoutSeconds, bool appendCR, bool
         reply = {RxBuffer, ended, -1};
     }
     Watchdog::Disarm();
-    if (!socket)
-        Debug::LogDebug(RxBuffer + QStringLiteral("\r\n") + AtResults::Separator + QStringLiteral("\r\n"));
-    if (AbortRequested)
-        reply = {AtResults::Errore, AtOutcome::Cancelled, -1};
-    LinkIdle = true;
-    lastReply = reply;
-    return reply;
+    return finish(reply, socket);
 }
 
 // Everything both entries check before a command goes out.

@@ -374,26 +374,30 @@ void NumeroInBCD(QStringView digits, QByteArray &buffer, int &position)
     }
 }
 
-QString ByteInStringa(const QByteArray &buffer, int start, int count)
+namespace {
+
+// The non-NUL bytes of a range read every `step` bytes, as Windows-1252 text.
+QString bytesAsText(const QByteArray &buffer, int start, int count, int step)
 {
     const auto [first, last] = readRange(buffer, start, count);
     QString out;
-    for (qsizetype i = first; i <= last; ++i) {
+    for (qsizetype i = first; i <= last; i += step) {
         if (buffer[i] != '\0')
             out.append(Cp1252::toUnicode(static_cast<unsigned char>(buffer[i])));
     }
     return out;
 }
 
+} // namespace
+
+QString ByteInStringa(const QByteArray &buffer, int start, int count)
+{
+    return bytesAsText(buffer, start, count, 1);
+}
+
 QString UnicodeInStringa(const QByteArray &buffer, int start, int count)
 {
-    const auto [first, last] = readRange(buffer, start, count);
-    QString out;
-    for (qsizetype i = first; i <= last; i += 2) {
-        if (buffer[i] != '\0')
-            out.append(Cp1252::toUnicode(static_cast<unsigned char>(buffer[i])));
-    }
-    return out;
+    return bytesAsText(buffer, start, count, 2);
 }
 
 QString BCDInNumero(const QByteArray &buffer, int start, int count)
