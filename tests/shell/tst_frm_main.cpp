@@ -111,12 +111,7 @@ private slots:
 
     void init()
     {
-        TestSupport::freshProgramFolder();
-        SettingsStore::resetForTests();
-        AppSettingsState::resetForTests();
-        ModelTables::resetForTests();
-        LinkState::resetForTests();
-        StringTable::resetForTests();
+        TestSupport::resetProgramState();
         Shell::resetTempFolderForTests();
         resetCurrentViewForTests();
         Modulo1::LoadSettings();

@@ -87,12 +87,7 @@ class TestConfigApply : public QObject
 private slots:
     void init()
     {
-        TestSupport::freshProgramFolder();
-        SettingsStore::resetForTests();
-        AppSettingsState::resetForTests();
-        ModelTables::resetForTests();
-        LinkState::resetForTests();
-        StringTable::resetForTests();
+        TestSupport::resetProgramState();
         PhoneModel = 5;
         AppSettings.SMSArcDir = QStringLiteral("/old/sms");
         AppSettings.smsValT = -1;

@@ -61,12 +61,7 @@ class TestSettingsDialog : public QObject
 private slots:
     void init()
     {
-        TestSupport::freshProgramFolder();
-        SettingsStore::resetForTests();
-        AppSettingsState::resetForTests();
-        ModelTables::resetForTests();
-        LinkState::resetForTests();
-        StringTable::resetForTests();
+        TestSupport::resetProgramState();
         // Three serial devices: COM1 to COM3.
         QStringList devices;
         for (const char *name : {"ttyS0", "ttyS1", "ttyUSB0"}) {

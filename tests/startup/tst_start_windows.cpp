@@ -137,13 +137,7 @@ class TestStartWindows : public QObject
 private slots:
     void init()
     {
-        TestSupport::freshProgramFolder();
-        AppPaths::resetForTests();
-        SettingsStore::resetForTests();
-        AppSettingsState::resetForTests();
-        ModelTables::resetForTests();
-        LinkState::resetForTests();
-        StringTable::resetForTests();
+        TestSupport::resetProgramState();
         // An S45, and the logs of an earlier run.
         writeFile(AppPaths::programFile("config.ini"), "TEL=5\r\n");
         for (const QString &name : kDebugFiles)

@@ -1,6 +1,11 @@
 #include "test_support.h"
 
+#include "link/app_settings.h"
+#include "link/link_state.h"
+#include "link/model_tables.h"
+#include "link/string_table.h"
 #include "platform/app_paths.h"
+#include "platform/settings_store.h"
 
 #include <QDir>
 
@@ -19,6 +24,16 @@ QString freshProgramFolder()
             QFile::remove(entry.absoluteFilePath());
     }
     return folder;
+}
+
+void resetProgramState()
+{
+    freshProgramFolder();
+    SettingsStore::resetForTests();
+    AppSettingsState::resetForTests();
+    ModelTables::resetForTests();
+    LinkState::resetForTests();
+    StringTable::resetForTests();
 }
 
 QString sourceFile(const QString &relative)

@@ -8,6 +8,10 @@ namespace TestSupport {
 
 // The test's own program folder (MARENTIX_HOME), emptied of everything.
 QString freshProgramFolder();
+// A fresh start of the program-wide state a window test builds on: an empty
+// program folder, settings store, options, model tables, link state and
+// string table as a new run finds them.
+void resetProgramState();
 // A file of the source tree, by its path relative to the repository root.
 QString sourceFile(const QString &relative);
 // A file of the build tree (programs built beside the test), relative to its root.
