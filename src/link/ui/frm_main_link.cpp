@@ -23,6 +23,7 @@
 #include "shell/main_window_rules.h"
 #include "shell/ui/drawn_icons.h"
 #include "shell/view_code.h"
+#include "sms/new_sms_indication.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -245,9 +246,11 @@ void frmMain::handshakeIdentified()
     menuItem(QStringLiteral("mnuRubS6"))->setVisible(groups);
 
     RunInitialReads();
-    // New-message indications (SetNewSmsIndication, by AppSettings.AutoNotSMS,
-    // with the check mark of mnuSMSNotifica following the phone's answer) are
-    // switched here once the SMS reading is part of the program.
+    // New-message indications by the user's option; the check mark of the
+    // menu item follows only when the phone accepts.
+    const bool notify = AppSettings.AutoNotSMS != 0;
+    if (Modulo1::SetNewSmsIndication(notify))
+        menuItem(QStringLiteral("mnuSMSNotifica"))->setChecked(notify);
     Modulo1::SetCallerId(true);
     BatteryPollTicks = ConnectHandshake::BatteryPollTicksAfterConnect;
     SignalPollTicks = ConnectHandshake::SignalPollTicksAfterConnect;

@@ -18,6 +18,7 @@
 #include "startup/ui/frm_about.h"
 #include "startup/ui/frm_config.h"
 #include "startup/ui/frm_lang.h"
+#include "sms/new_sms_indication.h"
 
 #include <QAction>
 #include <QApplication>
@@ -68,6 +69,8 @@ bool frmMain::runCommand(const CommandCall &call)
     case Command::ReadCallList:
         Modulo1::ReadCallList(call.number);
         return true;
+    case Command::SetNewSmsIndication:
+        return Modulo1::SetNewSmsIndication(call.flag);
     default:
         return false;
     }

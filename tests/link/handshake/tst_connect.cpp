@@ -54,6 +54,8 @@ const QStringList Identification = {
     "AT+CGMI", "AT+CGMM", "AT+CGMR", "AT+CGSN", "AT+CIMI", "AT^SCID", "AT+CPWD=?",
     "ATI0", "ATI1", "ATI2", "ATI3", "ATI4", "ATI5", "ATI6", "ATI7", "ATI8", "ATI9",
     "AT^SBNR=?", "AT^SLNG?", "AT+CREG=2", "AT+CREG?", "AT+COPS=3,2", "AT+COPS?", "AT+CSQ"};
+// New-message indications by the option (off by default), then caller id.
+const QStringList Indications = {"AT+CNMI=0,0,0,0,1", "AT+CLIP=1"};
 
 } // namespace
 
@@ -84,6 +86,8 @@ private slots:
     void connectedWindow();
     void initialPhonebookRead_data();
     void initialPhonebookRead();
+    void newMessageIndicationsFollowTheOption_data();
+    void newMessageIndicationsFollowTheOption();
 
 private:
     // A phone of `model` on a pseudo-terminal that COM 3 names, and the
@@ -175,7 +179,7 @@ void tst_connect::connectsAndIdentifies()
     QVERIFY(!window->D25Tree->isEnabled());
     QVERIFY(connectChainEnds());
 
-    QCOMPARE(linesOf(link->phone), WakeAndFormat + Identification + QStringList{"AT+CLIP=1"});
+    QCOMPARE(linesOf(link->phone), WakeAndFormat + Identification + Indications);
     QVERIFY(prompts->shown.isEmpty());
     QVERIFY(Connected);
     QCOMPARE(int(PhoneModel), model);
@@ -425,7 +429,7 @@ void tst_connect::connectsThroughTheBridgeProgram()
     QVERIFY(prompts->shown.isEmpty());
     QVERIFY(Connected);
     QCOMPARE(int(PhoneModel), 5);
-    QCOMPARE(linesOf(link->phone), WakeAndFormat + Identification + QStringList{"AT+CLIP=1"});
+    QCOMPARE(linesOf(link->phone), WakeAndFormat + Identification + Indications);
     QCOMPARE(window->sbarPanel(1)->text(), QStringLiteral("Connected to IrDA"));
 
     // Closing the link leaves the bridge running, as the next connection
@@ -511,7 +515,7 @@ void tst_connect::initialPhonebookRead()
         for (const auto &[code, last] : memories)
             reads << "AT+CPBS=" + code << "AT+CPBS?" << "AT+CPBR=?" << QStringLiteral("AT+CPBR=1,%1").arg(last);
     }
-    QCOMPARE(linesOf(link->phone), WakeAndFormat + Identification + reads + QStringList{"AT+CLIP=1"});
+    QCOMPARE(linesOf(link->phone), WakeAndFormat + Identification + reads + Indications);
     for (int memory = 0; memory < PbMemoryCount; ++memory)
         QCOMPARE(PbLoaded[memory], autoGetRub == 1);
     QCOMPARE(Phonebooks[MemorySim][1].Nome, autoGetRub ? QStringLiteral("Anna") : QString());
@@ -519,3 +523,46 @@ void tst_connect::initialPhonebookRead()
 
 QTEST_MAIN(tst_connect)
 #include "tst_connect.moc"
+
+void tst_connect::newMessageIndicationsFollowTheOption_data()
+{
+    QTest::addColumn<int>("autoNotSms");
+    QTest::addColumn<bool>("refused");
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<bool>("checked");
+    QTest::newRow("on") << 1 << false << "AT+CNMI=1,1,0,0,1" << true;
+    QTest::newRow("off") << 0 << false << "AT+CNMI=0,0,0,0,1" << false;
+    // A refusal leaves the check mark as it was.
+    QTest::newRow("on, refused") << 1 << true << "AT+CNMI=1,1,0,0,1" << false;
+}
+
+void tst_connect::newMessageIndicationsFollowTheOption()
+{
+    QFETCH(int, autoNotSms);
+    QFETCH(bool, refused);
+    QFETCH(QString, command);
+    QFETCH(bool, checked);
+    setUpPhone(QStringLiteral("s45"));
+    AppSettings.AutoNotSMS = quint8(autoNotSms);
+    if (refused)
+        link->phone.script(command.toLatin1(), QByteArray("\r\nERROR\r\n"));
+    QAction *item = window->menuItem(QStringLiteral("mnuSMSNotifica"));
+    item->setChecked(false);
+
+    window->Connetti();
+    QVERIFY(connectChainEnds());
+
+    QVERIFY(Connected);
+    const QStringList lines = linesOf(link->phone);
+    QCOMPARE(lines.mid(lines.size() - 2), (QStringList{command, "AT+CLIP=1"}));
+    QCOMPARE(item->isChecked(), checked);
+
+    // The menu item switches them off again, and its mark follows the phone.
+    // (The item is enabled with the link by the status timer.)
+    if (checked) {
+        item->setEnabled(true);
+        item->trigger();
+        QVERIFY(linesOf(link->phone).endsWith(QStringLiteral("AT+CNMI=0,0,0,0,1")));
+        QVERIFY(!item->isChecked());
+    }
+}
