@@ -5,6 +5,7 @@
 #include "link/hex_codec.h"
 #include "link/link_state.h"
 #include "link/model_tables.h"
+#include "link/status_queries.h"
 #include "link/string_table.h"
 #include "link/wait_window.h"
 #include "phonebook/automatic_copy.h"
@@ -77,7 +78,7 @@ namespace Modulo1 {
 
 bool SelectPhonebookStorage(const QString &code)
 {
-    return PhonebookReplies::isBareOk(SendAT(QStringLiteral("AT+CPBS=") + code, CommandTimeout, true));
+    return StatusReplies::IsBareOk(SendAT(QStringLiteral("AT+CPBS=") + code, CommandTimeout, true));
 }
 
 void ReadPhonebookMemory(int memory)

@@ -1,5 +1,6 @@
 #include "phonebook/phonebook_replies.h"
 
+#include "link/hex_codec.h"
 #include "platform/vb.h"
 
 #include <algorithm>
@@ -17,15 +18,10 @@ int clampedInt(double value)
 
 bool isHexDigit(QChar c)
 {
-    return (c >= u'0' && c <= u'9') || (c >= u'A' && c <= u'F') || (c >= u'a' && c <= u'f');
+    return HexDigits::digitValue(c) >= 0;
 }
 
 } // namespace
-
-bool isBareOk(const QString &reply)
-{
-    return vb::Mid(reply, 3, 2) == QLatin1String("OK");
-}
 
 MemoryStatus parseMemoryStatus(const QString &reply)
 {

@@ -14,10 +14,6 @@
 
 namespace PhonebookReplies {
 
-// A bare OK: the third and fourth characters of the reply are "OK" (the
-// engine hands a bare OK back whole, CR LF "OK" CR LF).
-bool isBareOk(const QString &reply);
-
 // "AT+CPBS?": the two numbers after the first comma, used and capacity.
 // A value that cannot be read is missing (the caller keeps its own).
 struct MemoryStatus {

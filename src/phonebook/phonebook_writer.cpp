@@ -3,6 +3,7 @@
 #include "link/at_engine.h"
 #include "link/gsm_codec.h"
 #include "link/hex_codec.h"
+#include "link/status_queries.h"
 #include "link/wait_window.h"
 #include "phonebook/automatic_copy.h"
 #include "phonebook/phonebook_reader.h"
@@ -93,7 +94,7 @@ bool WritePhonebookEntry(int memory, const QString &location, const QString &nam
             : QStringLiteral("AT+CPBW=%1,%2,%3,%4").arg(location, EscapePhonebookText(number),
                                                       number.startsWith(u'+') ? QStringLiteral("145") : QStringLiteral("129"),
                                                       PhonebookNameArgument(name));
-        done = PhonebookReplies::isBareOk(SendAT(command, CommandTimeout, true));
+        done = StatusReplies::IsBareOk(SendAT(command, CommandTimeout, true));
     }
 
     const int slot = int(vb::Val(location));

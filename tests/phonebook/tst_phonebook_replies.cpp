@@ -5,6 +5,7 @@
 // known caller).
 
 #include "link/model_tables.h"
+#include "link/status_queries.h"
 #include "link/string_table.h"
 #include "phonebook/phonebook_hooks.h"
 #include "phonebook/phonebook_reader.h"
@@ -87,7 +88,7 @@ void tst_phonebook_replies::bareOk()
 {
     QFETCH(QString, reply);
     QFETCH(bool, ok);
-    QCOMPARE(isBareOk(reply), ok);
+    QCOMPARE(StatusReplies::IsBareOk(reply), ok);
 }
 
 void tst_phonebook_replies::memoryStatus_data()
