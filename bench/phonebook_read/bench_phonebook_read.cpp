@@ -14,10 +14,10 @@
 // reads in small ranges, so its bytes differ: both its own wire time and
 // its time against the program's wire time are printed.
 
-#include "link/app_settings.h"
+#include "core/app_settings.h"
+#include "core/model_tables.h"
 #include "link/at_link.h"
 #include "link/link_state.h"
-#include "link/model_tables.h"
 #include "phonebook/phonebook_reader.h"
 #include "phonebook/phonebook_store.h"
 #include "phonesim/phone.h"

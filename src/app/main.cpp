@@ -1,8 +1,8 @@
 // The program's entry: the start-up form takes it from here (single
 // instance, settings, first language choice, splash, main window).
 #include "link/ui/frm_wait.h"
-#include "phonebook/phonebook_services.h"
 #include "platform/ui/widget_prompts.h"
+#include "shell/installed_services.h"
 #include "startup/ui/frm_i.h"
 
 #include <QApplication>
@@ -15,7 +15,7 @@ int main(int argc, char *argv[])
     QApplication::setApplicationVersion(QStringLiteral(MARENTIX_VERSION));
     PlatformUi::install();
     InstallWaitWindow();
-    PhonebookServices::install();
+    Shell::InstallServices();
 
     if (!frmI::Start())
         return 0;

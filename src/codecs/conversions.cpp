@@ -1,6 +1,6 @@
-#include "link/conversions.h"
+#include "codecs/conversions.h"
 
-#include "link/hex_codec.h"
+#include "codecs/hex_codec.h"
 #include "platform/cp1252.h"
 
 #include <algorithm>

@@ -1,7 +1,7 @@
-#include "link/gsm_codec.h"
+#include "codecs/gsm_codec.h"
 
-#include "link/conversions.h"
-#include "link/hex_codec.h"
+#include "codecs/conversions.h"
+#include "codecs/hex_codec.h"
 #include "platform/cp1252.h"
 
 #include <algorithm>

@@ -1,4 +1,4 @@
-#include "link/hex_codec.h"
+#include "codecs/hex_codec.h"
 
 #include "platform/cp1252.h"
 

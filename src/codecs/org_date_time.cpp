@@ -1,6 +1,6 @@
-#include "link/org_date_time.h"
+#include "codecs/org_date_time.h"
 
-#include "link/conversions.h"
+#include "codecs/conversions.h"
 #include "platform/vb.h"
 
 void OrgDateTime::set(QStringView data, QStringView ora, QStringView stamp)

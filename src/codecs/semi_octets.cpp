@@ -1,6 +1,6 @@
-#include "link/semi_octets.h"
+#include "codecs/semi_octets.h"
 
-#include "link/hex_codec.h"
+#include "codecs/hex_codec.h"
 #include "platform/vb.h"
 
 namespace Modulo1 {

@@ -1,7 +1,7 @@
-#include "link/config_ini.h"
+#include "core/config_ini.h"
 
-#include "link/app_settings.h"
-#include "link/model_tables.h"
+#include "core/app_settings.h"
+#include "core/model_tables.h"
 #include "platform/app_paths.h"
 #include "platform/cp1252.h"
 #include "platform/settings_store.h"

@@ -1,4 +1,4 @@
-#include "link/debug_log.h"
+#include "core/debug_log.h"
 
 #include "platform/app_paths.h"
 #include "platform/cp1252.h"

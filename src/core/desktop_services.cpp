@@ -1,6 +1,6 @@
-#include "link/desktop_services.h"
+#include "core/desktop_services.h"
 
-#include "link/app_settings.h"
+#include "core/app_settings.h"
 #include "platform/app_paths.h"
 #include "platform/sound.h"
 #include "platform/user_prompts.h"

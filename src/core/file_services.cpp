@@ -1,4 +1,4 @@
-#include "link/file_services.h"
+#include "core/file_services.h"
 
 #include "platform/vb.h"
 

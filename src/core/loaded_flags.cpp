@@ -1,8 +1,18 @@
-#include "shell/loaded_flags.h"
+#include "core/loaded_flags.h"
 
-#include "link/phone_identity.h"
-#include "phonebook/phonebook_store.h"
-#include "sms/sms_table.h"
+#include <array>
+
+namespace {
+
+constexpr size_t LoadedFlagCount = size_t(LoadedFlag::LogoLoaded) + 1;
+
+std::array<std::function<void()>, LoadedFlagCount> &clearers()
+{
+    static std::array<std::function<void()>, LoadedFlagCount> table;
+    return table;
+}
+
+} // namespace
 
 namespace Shell {
 
@@ -35,24 +45,24 @@ QString loadedFlagName(LoadedFlag flag)
 
 void clearLoadedFlag(LoadedFlag flag)
 {
-    // Each subsystem adds the line that clears its own flag when it joins
-    // the program; until then its data cannot have been read.
-    switch (flag) {
-    case LoadedFlag::PbLoaded0: PbLoaded[0] = false; break;
-    case LoadedFlag::PbLoaded1: PbLoaded[1] = false; break;
-    case LoadedFlag::PbLoaded2: PbLoaded[2] = false; break;
-    case LoadedFlag::PbLoaded3: PbLoaded[3] = false; break;
-    case LoadedFlag::PbLoaded4: PbLoaded[4] = false; break;
-    case LoadedFlag::CallListLoaded0: CallListLoaded[0] = false; break;
-    case LoadedFlag::CallListLoaded1: CallListLoaded[1] = false; break;
-    case LoadedFlag::CallListLoaded2: CallListLoaded[2] = false; break;
-    case LoadedFlag::BatteryRead: PhoneInfo.BatteryRead = false; break;
-    case LoadedFlag::NetworkRead: PhoneInfo.NetworkRead = false; break;
-    case LoadedFlag::SmscLoaded: SmscLoaded = false; break;
-    case LoadedFlag::SmsTableLoaded: SmsTableLoaded = false; break;
-    default:
-        break;
-    }
+    const auto &clear = clearers()[size_t(flag)];
+    if (clear)
+        clear();
 }
 
 } // namespace Shell
+
+namespace LoadedFlagHooks {
+
+void setClearer(LoadedFlag flag, std::function<void()> clear)
+{
+    clearers()[size_t(flag)] = std::move(clear);
+}
+
+void resetForTests()
+{
+    for (auto &clear : clearers())
+        clear = nullptr;
+}
+
+} // namespace LoadedFlagHooks

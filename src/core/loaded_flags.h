@@ -1,9 +1,12 @@
 #pragma once
-// The already-read flags that the refresh command clears. Each flag belongs
-// to the subsystem that reads its data; the refresh names them here so that
-// its table can be written, checked and run in one place.
+// The already-read flags that the refresh command and the connect command
+// clear. Each flag belongs to the subsystem that reads its data; they are
+// named here so that those tables can be written, checked and run in one
+// place, and each owner installs the clearer of its own flags at start.
 
 #include <QString>
+
+#include <functional>
 
 enum class LoadedFlag {
     BatteryRead,        // PhoneInfo.BatteryRead
@@ -33,8 +36,15 @@ namespace Shell {
 // The flag's name as the program writes it ("PbLoaded(4)").
 QString loadedFlagName(LoadedFlag flag);
 
-// Marks the area as not read. A flag whose owner is not part of the program
-// yet has nothing to clear.
+// Marks the area as not read through the clearer its owner installed. A
+// flag without one has nothing to clear: its data cannot have been read.
 void clearLoadedFlag(LoadedFlag flag);
 
 } // namespace Shell
+
+namespace LoadedFlagHooks {
+// The owner of a flag installs what marks its data as not read.
+void setClearer(LoadedFlag flag, std::function<void()> clear);
+// Tests: every clearer removed.
+void resetForTests();
+} // namespace LoadedFlagHooks

@@ -1,7 +1,7 @@
-#include "link/model_tables.h"
+#include "core/model_tables.h"
 
-#include "link/gsm_codec.h"
-#include "link/string_table.h"
+#include "codecs/gsm_codec.h"
+#include "core/string_table.h"
 
 #include <initializer_list>
 

@@ -1,4 +1,4 @@
-#include "link/string_table.h"
+#include "core/string_table.h"
 
 #include <QFile>
 #include <QHash>

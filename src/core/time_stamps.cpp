@@ -1,6 +1,6 @@
-#include "link/time_stamps.h"
+#include "core/time_stamps.h"
 
-#include "link/string_table.h"
+#include "core/string_table.h"
 #include "platform/vb.h"
 
 #include <QLocale>

@@ -1,11 +1,11 @@
 #include "link/at_watchdog.h"
 
+#include "core/debug_log.h"
+#include "core/model_tables.h"
+#include "core/string_table.h"
 #include "link/at_engine.h"
 #include "link/at_link.h"
-#include "link/debug_log.h"
 #include "link/link_state.h"
-#include "link/model_tables.h"
-#include "link/string_table.h"
 #include "platform/user_prompts.h"
 
 #include <QTimer>

@@ -1,12 +1,12 @@
 #include "link/connect_handshake.h"
 
-#include "link/app_settings.h"
+#include "core/app_settings.h"
+#include "core/desktop_services.h"
+#include "core/file_services.h"
+#include "core/model_tables.h"
+#include "core/string_table.h"
 #include "link/at_engine.h"
-#include "link/desktop_services.h"
-#include "link/file_services.h"
-#include "link/model_tables.h"
 #include "link/phone_identity.h"
-#include "link/string_table.h"
 #include "platform/app_paths.h"
 
 namespace ConnectHandshake {

@@ -6,7 +6,7 @@
 // timers (frmMain::Connetti, TimerEcho_Timer, TimerGetT_Timer in
 // link/ui/frm_main_link.cpp).
 
-#include "shell/loaded_flags.h"
+#include "core/loaded_flags.h"
 
 #include <QList>
 #include <QString>

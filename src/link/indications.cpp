@@ -1,14 +1,13 @@
 #include "link/indications.h"
 
-#include "link/app_settings.h"
+#include "core/app_settings.h"
+#include "core/debug_log.h"
+#include "core/desktop_services.h"
+#include "core/model_tables.h"
+#include "core/string_table.h"
 #include "link/at_engine.h"
-#include "link/debug_log.h"
-#include "link/desktop_services.h"
 #include "link/link_state.h"
-#include "link/model_tables.h"
-#include "link/string_table.h"
 #include "platform/user_prompts.h"
-#include "sms/sms_table.h"
 
 #include <QList>
 #include <QTimer>
@@ -54,16 +53,16 @@ void leftOut(const char *hook)
 void handleNewSms(const Item &item)
 {
     PollAllowed = false;
-    int slot = item.index;
-    if (item.memory == u"ME")
-        slot += SimSmsCapacity;
-    if (slot < 1 || slot > SmsTableSlots) {
-        Debug::LogDebug(QStringLiteral("new SMS outside the table ignored: slot"), slot);
+    const int slot = IndicationHooks::SmsSlotOf ? IndicationHooks::SmsSlotOf(item.memory, item.index) : 0;
+    if (slot < 1) {
+        if (!IndicationHooks::SmsSlotOf)
+            leftOut("SmsSlotOf");
+        Debug::LogDebug(QStringLiteral("new SMS outside the table ignored: index"), item.index);
         PollAllowed = true;
         return;
     }
     Modulo1::PlaySoundFile(QStringLiteral("\\sms.wav"));
-    if (SmsTableLoaded) {
+    if (IndicationHooks::SmsTableLoaded && IndicationHooks::SmsTableLoaded()) {
         if (IndicationHooks::ReadOneSms)
             IndicationHooks::ReadOneSms(slot);
         else
@@ -76,9 +75,7 @@ void handleNewSms(const Item &item)
 
     if (item.link == Link::Serial) {
         // A part of a longer message waits for the rest before it is shown.
-        const SmsRecord &record = SmsTable[size_t(slot)];
-        const bool concatenated = record.Parti != 0 || record.RifConc != 0;
-        if (concatenated && record.Parte != record.Parti) {
+        if (IndicationHooks::AwaitsMoreParts && IndicationHooks::AwaitsMoreParts(slot)) {
             PollAllowed = true;
             return;
         }

@@ -12,7 +12,8 @@
 // Other indications are logged and dropped.
 //
 // New SMS: the slot is the index, plus SimSmsCapacity for the phone memory
-// ("ME"); a slot outside the SMS table (1 to 150) is logged and ignored.
+// ("ME") (IndicationHooks::SmsSlotOf); a slot outside the SMS table (1 to
+// 150) is logged and ignored.
 // Then "\sms.wav" plays, the slot is read again (or both memories when the
 // table is not loaded yet), and the message is shown; on the serial link a
 // part of a longer message that is not complete yet is not shown, and a
@@ -60,6 +61,13 @@ void resetForTests();
 } // namespace Indications
 
 namespace IndicationHooks {
+// The SMS table (subsystem 5): the slot of a location of a memory ("SM",
+// "ME"), 0 when it lies outside the table; whether the table holds both
+// memories as last read; whether the message in a slot is a part of a
+// longer message that still waits for others.
+inline std::function<int(const QString &memory, int index)> SmsSlotOf;
+inline std::function<bool()> SmsTableLoaded;
+inline std::function<bool(int slot)> AwaitsMoreParts;
 // Modulo1.ReadOneSms (subsystem 5): reads one SMS table slot again.
 inline std::function<void(int slot)> ReadOneSms;
 // Modulo1.ReadSmsMemory (subsystem 5): reads both SMS memories.

@@ -5,10 +5,10 @@
 // the link is in OBEX mode. All of it lives on the user-interface thread.
 //
 // IrDAMode (the link runs over the IrDA bridge socket) belongs to the
-// settings (link/app_settings.h) and is read from config.ini at start-up;
+// settings (core/app_settings.h) and is read from config.ini at start-up;
 // it is included here because every reader of the link state needs it.
 
-#include "link/app_settings.h"
+#include "core/app_settings.h"
 
 #include <QByteArray>
 #include <QString>

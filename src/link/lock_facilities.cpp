@@ -1,4 +1,4 @@
-#include "calls/lock_facilities.h"
+#include "link/lock_facilities.h"
 
 #include <QRegularExpression>
 

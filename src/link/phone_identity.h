@@ -1,7 +1,7 @@
 #pragma once
 // Which phone the program talks to: its identity and status as display
 // texts (PhoneInfo), the model index it maps to (PhoneModel, see
-// link/model_tables.h), and the identification that fills both when a phone
+// core/model_tables.h), and the identification that fills both when a phone
 // answers (Modulo1::IdentifyPhone).
 //
 // The identification asks maker and model, looks the model reply up in a

@@ -1,9 +1,9 @@
 #include "link/status_queries.h"
 
+#include "core/model_tables.h"
+#include "core/string_table.h"
 #include "link/at_engine.h"
-#include "link/model_tables.h"
 #include "link/phone_identity.h"
-#include "link/string_table.h"
 #include "link/wait_window.h"
 #include "platform/vb.h"
 

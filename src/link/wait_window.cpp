@@ -1,9 +1,9 @@
 #include "link/wait_window.h"
 
+#include "core/model_tables.h"
+#include "core/string_table.h"
 #include "link/at_engine.h"
 #include "link/link_state.h"
-#include "link/model_tables.h"
-#include "link/string_table.h"
 #include "platform/wait_display.h"
 
 #include <QCoreApplication>

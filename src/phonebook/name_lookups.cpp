@@ -1,7 +1,7 @@
 #include "phonebook/name_lookups.h"
 
-#include "link/model_tables.h"
-#include "link/string_table.h"
+#include "core/model_tables.h"
+#include "core/string_table.h"
 #include "phonebook/phone_numbers.h"
 #include "phonebook/phonebook_hooks.h"
 #include "phonebook/phonebook_store.h"

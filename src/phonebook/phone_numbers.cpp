@@ -1,6 +1,6 @@
 #include "phonebook/phone_numbers.h"
 
-#include "link/app_settings.h"
+#include "core/app_settings.h"
 #include "platform/vb.h"
 
 #include <algorithm>

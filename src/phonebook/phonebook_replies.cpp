@@ -1,6 +1,6 @@
 #include "phonebook/phonebook_replies.h"
 
-#include "link/hex_codec.h"
+#include "codecs/hex_codec.h"
 #include "platform/vb.h"
 
 #include <algorithm>

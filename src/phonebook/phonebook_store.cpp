@@ -1,6 +1,6 @@
 #include "phonebook/phonebook_store.h"
 
-#include "link/model_tables.h"
+#include "core/model_tables.h"
 #include "phonebook/group_suffixes.h"
 #include "platform/cp1252.h"
 

@@ -1,8 +1,8 @@
 #include "phonebook/phonebook_writer.h"
 
+#include "codecs/gsm_codec.h"
+#include "codecs/hex_codec.h"
 #include "link/at_engine.h"
-#include "link/gsm_codec.h"
-#include "link/hex_codec.h"
 #include "link/status_queries.h"
 #include "link/wait_window.h"
 #include "phonebook/automatic_copy.h"

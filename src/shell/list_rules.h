@@ -4,7 +4,7 @@
 // which phonebook memory a node stands for, the stores the search window
 // presets, and reading numbers out of list columns.
 
-#include "shell/loaded_flags.h"
+#include "core/loaded_flags.h"
 
 #include <QList>
 #include <QString>

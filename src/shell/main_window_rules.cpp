@@ -1,6 +1,6 @@
 #include "shell/main_window_rules.h"
 
-#include "link/model_tables.h"
+#include "core/model_tables.h"
 #include "platform/app_paths.h"
 
 #include <QDir>

@@ -5,8 +5,8 @@
 // their own (a condition, a question, a count) have handlers of their own
 // in the main window.
 
+#include "core/loaded_flags.h"
 #include "shell/feature_command.h"
-#include "shell/loaded_flags.h"
 #include "shell/page_dispatch.h"
 
 #include <QList>

@@ -1,6 +1,6 @@
 #include "shell/nav_nodes.h"
 
-#include "link/model_tables.h"
+#include "core/model_tables.h"
 #include "shell/archive_tree_nodes.h"
 
 bool NavNodeList::add(const NavNode &node)

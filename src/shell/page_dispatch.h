@@ -3,7 +3,7 @@
 // commands do for it: the three tables of the main window's page services,
 // as data. The main window runs the page calls they return.
 
-#include "shell/loaded_flags.h"
+#include "core/loaded_flags.h"
 
 #include <QList>
 #include <QString>

@@ -3,8 +3,8 @@
 #include "sms/sms_table.h"
 #include "sms/stored_record.h"
 
-#include "link/conversions.h"
-#include "link/semi_octets.h"
+#include "codecs/conversions.h"
+#include "codecs/semi_octets.h"
 
 namespace {
 

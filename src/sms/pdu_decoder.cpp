@@ -3,9 +3,9 @@
 #include "sms/sms_alphabet.h"
 #include "sms/sms_table.h"
 
-#include "link/hex_codec.h"
-#include "link/semi_octets.h"
-#include "link/time_stamps.h"
+#include "codecs/hex_codec.h"
+#include "codecs/semi_octets.h"
+#include "core/time_stamps.h"
 #include "platform/cp1252.h"
 
 #include <QByteArray>

@@ -3,10 +3,10 @@
 #include "sms/sms_table.h"
 #include "sms/stored_record.h"
 
-#include "link/conversions.h"
-#include "link/gsm_codec.h"
-#include "link/hex_codec.h"
-#include "link/semi_octets.h"
+#include "codecs/conversions.h"
+#include "codecs/gsm_codec.h"
+#include "codecs/hex_codec.h"
+#include "codecs/semi_octets.h"
 
 #include <QDateTime>
 #include <QList>

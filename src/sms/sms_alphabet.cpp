@@ -1,6 +1,6 @@
 #include "sms/sms_alphabet.h"
 
-#include "link/gsm_codec.h"
+#include "codecs/gsm_codec.h"
 
 namespace Modulo1 {
 

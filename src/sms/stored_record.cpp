@@ -2,7 +2,7 @@
 
 #include "sms/pdu_decoder.h"
 
-#include "link/semi_octets.h"
+#include "codecs/semi_octets.h"
 
 namespace StoredSmsRecord {
 

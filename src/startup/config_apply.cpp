@@ -1,10 +1,10 @@
 #include "startup/config_apply.h"
 
-#include "link/app_settings.h"
-#include "link/config_ini.h"
-#include "link/desktop_services.h"
+#include "core/app_settings.h"
+#include "core/config_ini.h"
+#include "core/desktop_services.h"
+#include "core/model_tables.h"
 #include "link/link_state.h"
-#include "link/model_tables.h"
 #include "platform/user_prompts.h"
 #include "startup/port_choice.h"
 

@@ -1,7 +1,7 @@
 #include "startup/language_choice.h"
 
-#include "link/app_settings.h"
-#include "link/string_table.h"
+#include "core/app_settings.h"
+#include "core/string_table.h"
 
 namespace Startup {
 

@@ -1,6 +1,6 @@
 #include "startup/port_choice.h"
 
-#include "link/string_table.h"
+#include "core/string_table.h"
 #include "platform/vb.h"
 
 namespace Startup {

@@ -1,6 +1,6 @@
 #include "startup/program_version.h"
 
-#include "link/string_table.h"
+#include "core/string_table.h"
 #include "platform/vb.h"
 
 #include <QStringList>

@@ -1,4 +1,4 @@
-#include "link/conversions.h"
+#include "codecs/conversions.h"
 #include "platform/cp1252.h"
 
 #include <QtTest>

@@ -17,10 +17,10 @@
 //   leftovers of its buffer up to the user-data length (the script keeps
 //   what stands before the NUL; GSM code 0 is "@", never a NUL).
 
-#include "link/conversions.h"
-#include "link/gsm_codec.h"
-#include "link/hex_codec.h"
-#include "link/semi_octets.h"
+#include "codecs/conversions.h"
+#include "codecs/gsm_codec.h"
+#include "codecs/hex_codec.h"
+#include "codecs/semi_octets.h"
 #include "test_support.h"
 
 #include <QFileInfo>
@@ -145,7 +145,7 @@ private slots:
         const QString python = pythonProgram();
         if (python.isEmpty())
             QSKIP("python3 is not installed");
-        const QString script = TestSupport::sourceFile(QStringLiteral("tests/link/codecs/gammu_codec.py"));
+        const QString script = TestSupport::sourceFile(QStringLiteral("tests/codecs/gammu_codec.py"));
         QVERIFY2(QFileInfo::exists(script), qPrintable(script));
 
         m_samples = generate();

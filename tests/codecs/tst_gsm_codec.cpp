@@ -1,5 +1,5 @@
-#include "link/gsm_codec.h"
-#include "link/hex_codec.h"
+#include "codecs/gsm_codec.h"
+#include "codecs/hex_codec.h"
 
 #include <QtTest>
 

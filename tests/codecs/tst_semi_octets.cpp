@@ -1,4 +1,4 @@
-#include "link/semi_octets.h"
+#include "codecs/semi_octets.h"
 
 #include <QtTest>
 

@@ -1,7 +1,7 @@
 // Loading the options, config.ini both ways, and the failure path.
-#include "link/app_settings.h"
-#include "link/config_ini.h"
-#include "link/model_tables.h"
+#include "core/app_settings.h"
+#include "core/config_ini.h"
+#include "core/model_tables.h"
 #include "platform/app_paths.h"
 #include "platform/settings_store.h"
 #include "platform/vb.h"

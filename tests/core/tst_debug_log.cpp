@@ -1,6 +1,6 @@
 // The debug log: the exact bytes of an entry, the masking of codes, the
 // place of the file, and a log that cannot be written.
-#include "link/debug_log.h"
+#include "core/debug_log.h"
 
 #include "platform/app_paths.h"
 #include "test_support.h"

@@ -1,6 +1,6 @@
 // Sound cues, the pause, the folder chooser and opening links.
-#include "link/app_settings.h"
-#include "link/desktop_services.h"
+#include "core/app_settings.h"
+#include "core/desktop_services.h"
 #include "platform/app_paths.h"
 #include "platform/sound.h"
 #include "platform/user_prompts.h"

@@ -1,5 +1,5 @@
 // Window services and the window-side prompts, offscreen.
-#include "link/ui/desktop_windows.h"
+#include "core/ui/desktop_windows.h"
 #include "platform/ui/sound_player.h"
 #include "platform/ui/widget_prompts.h"
 

@@ -1,7 +1,7 @@
 // The model tables and the capability predicates, over every model index
 // and the "not supported" value.
-#include "link/model_tables.h"
-#include "link/string_table.h"
+#include "core/model_tables.h"
+#include "core/string_table.h"
 
 #include <QTest>
 

@@ -1,6 +1,6 @@
 // The string table: lookups by language, missing keys, and every key the
 // program's code asks for present in all four languages.
-#include "link/string_table.h"
+#include "core/string_table.h"
 
 #include "test_support.h"
 

@@ -1,6 +1,6 @@
-#include "link/org_date_time.h"
-#include "link/string_table.h"
-#include "link/time_stamps.h"
+#include "codecs/org_date_time.h"
+#include "core/string_table.h"
+#include "core/time_stamps.h"
 
 #include <QtTest>
 

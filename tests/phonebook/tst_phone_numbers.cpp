@@ -2,9 +2,9 @@
 // SameNumber (one of them one-way), the international form, the validity
 // test, and the look-ups by number (address book first) and by name.
 
-#include "link/app_settings.h"
-#include "link/model_tables.h"
-#include "link/string_table.h"
+#include "core/app_settings.h"
+#include "core/model_tables.h"
+#include "core/string_table.h"
 #include "link/indications.h"
 #include "phonebook/name_lookups.h"
 #include "phonebook/phone_numbers.h"

@@ -1,7 +1,7 @@
 // The strings of AT+CPBW: the escape table of names and numbers by GSM
 // code, and the UCS-2 form for names the GSM alphabet cannot hold.
 
-#include "link/gsm_codec.h"
+#include "codecs/gsm_codec.h"
 #include "phonebook/phonebook_writer.h"
 
 #include <QtTest>

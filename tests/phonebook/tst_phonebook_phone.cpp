@@ -7,11 +7,11 @@
 
 #include "link_fixture.h"
 
-#include "link/app_settings.h"
+#include "core/app_settings.h"
+#include "core/model_tables.h"
 #include "link/at_engine.h"
 #include "link/at_watchdog.h"
 #include "link/link_state.h"
-#include "link/model_tables.h"
 #include "link/wait_window.h"
 #include "phonebook/phonebook_hooks.h"
 #include "phonebook/phonebook_reader.h"

@@ -4,14 +4,14 @@
 // group suffixes, a location outside the table, call-list rows with a
 // known caller).
 
-#include "link/model_tables.h"
+#include "core/app_settings.h"
+#include "core/model_tables.h"
+#include "core/string_table.h"
 #include "link/status_queries.h"
-#include "link/string_table.h"
 #include "phonebook/phonebook_hooks.h"
 #include "phonebook/phonebook_reader.h"
 #include "phonebook/phonebook_replies.h"
 #include "phonebook/phonebook_store.h"
-#include "link/app_settings.h"
 #include "platform/vb.h"
 
 #include <QRandomGenerator>

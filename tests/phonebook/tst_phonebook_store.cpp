@@ -2,7 +2,7 @@
 // a call list, the free-location search, and the location bound that
 // keeps every loop inside the table.
 
-#include "link/model_tables.h"
+#include "core/model_tables.h"
 #include "phonebook/group_suffixes.h"
 #include "phonebook/phonebook_store.h"
 

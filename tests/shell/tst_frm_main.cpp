@@ -1,17 +1,17 @@
 // The main window offscreen: tree per model, selection by code, node click,
 // page reset, refresh, language loader, placement, splitter, and a look at
 // the window for an S45 and an S65.
-#include "link/app_settings.h"
+#include "core/app_settings.h"
+#include "core/model_tables.h"
+#include "core/string_table.h"
 #include "link/link_state.h"
-#include "link/model_tables.h"
-#include "link/string_table.h"
 #include "platform/app_paths.h"
 #include "platform/settings_store.h"
 #include "shell/main_layout.h"
 #include "shell/main_window_rules.h"
-#include "shell/view_code.h"
 #include "shell/ui/forms.h"
 #include "shell/ui/frm_main.h"
+#include "shell/view_code.h"
 #include "test_support.h"
 
 #include <QAction>

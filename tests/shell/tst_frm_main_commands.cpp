@@ -3,24 +3,25 @@
 // drag, the menus with their shortcuts, power off against the simulated
 // phone, the language switch, the toolbar and its own tooltip, the detail
 // labels and the windows that open over the main window.
-#include "link/app_settings.h"
+#include "core/app_settings.h"
+#include "core/desktop_services.h"
+#include "core/model_tables.h"
+#include "core/string_table.h"
 #include "link/at_link.h"
-#include "link/desktop_services.h"
 #include "link/link_state.h"
-#include "link/model_tables.h"
-#include "link/string_table.h"
 #include "link_fixture.h"
 #include "phonebook/phonebook_store.h"
 #include "platform/app_paths.h"
 #include "platform/serial_port.h"
 #include "platform/settings_store.h"
 #include "platform/user_prompts.h"
+#include "shell/installed_services.h"
 #include "shell/main_window_rules.h"
 #include "shell/selected_entry.h"
 #include "shell/sms_drag.h"
-#include "shell/view_code.h"
 #include "shell/ui/forms.h"
 #include "shell/ui/frm_main.h"
+#include "shell/view_code.h"
 #include "startup/ui/frm_lang.h"
 #include "test_support.h"
 
@@ -170,6 +171,7 @@ private slots:
         Connected = false;
         StringTable::resetForTests();
         PhonebookStore::resetForTests();
+        Shell::InstallServices();
         Shell::resetTempFolderForTests();
         resetCurrentViewForTests();
         resetSelectedEntryIndexForTests();

@@ -1,6 +1,6 @@
 // The main window's rules that need no window: layout in twips, splitter
 // clamps, title, command line, line settings, automatic copies, scratch folder.
-#include "link/model_tables.h"
+#include "core/model_tables.h"
 #include "platform/app_paths.h"
 #include "shell/main_layout.h"
 #include "shell/main_window_rules.h"

@@ -1,6 +1,6 @@
 // The navigation tree's node set per model, its archive folder nodes and its
 // caller-group nodes, built without any window.
-#include "link/model_tables.h"
+#include "core/model_tables.h"
 #include "shell/archive_tree_nodes.h"
 #include "shell/nav_nodes.h"
 

@@ -2,7 +2,7 @@
 
 #include "sms/sms_alphabet.h"
 
-#include "link/gsm_codec.h"
+#include "codecs/gsm_codec.h"
 
 #include <QStringList>
 

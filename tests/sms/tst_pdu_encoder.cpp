@@ -4,8 +4,8 @@
 #include "sms/stored_record.h"
 #include "sms_test_texts.h"
 
-#include "link/gsm_codec.h"
-#include "link/semi_octets.h"
+#include "codecs/gsm_codec.h"
+#include "codecs/semi_octets.h"
 
 #include <QRandomGenerator>
 #include <QtTest>

@@ -6,7 +6,7 @@
 #include "sms/sms_table.h"
 #include "sms/stored_record.h"
 
-#include "link/semi_octets.h"
+#include "codecs/semi_octets.h"
 
 #include <QtTest>
 

@@ -1,18 +1,18 @@
 // Confirming the settings dialog: the link applied to the serial port in the
 // right order, a refused port rolled back, every option stored under the
 // model's title, config.ini rewritten last.
-#include "link/app_settings.h"
-#include "link/config_ini.h"
+#include "core/app_settings.h"
+#include "core/config_ini.h"
+#include "core/model_tables.h"
+#include "core/string_table.h"
 #include "link/link_state.h"
-#include "link/model_tables.h"
-#include "link/string_table.h"
+#include "platform/serial_port.h"
 #include "platform/settings_store.h"
 #include "platform/user_prompts.h"
 #include "recording_link_port.h"
 #include "startup/config_apply.h"
 #include "startup/port_choice.h"
 #include "startup/serial_link_port.h"
-#include "platform/serial_port.h"
 #include "test_support.h"
 
 #include <QtTest>

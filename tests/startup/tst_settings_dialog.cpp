@@ -1,10 +1,10 @@
 // The settings dialog on screen: what it shows for the stored settings and
 // the link, how its lists react, what OK and Cancel leave behind.
-#include "link/app_settings.h"
+#include "core/app_settings.h"
+#include "core/model_tables.h"
+#include "core/string_table.h"
 #include "link/com_port_scan.h"
 #include "link/link_state.h"
-#include "link/model_tables.h"
-#include "link/string_table.h"
 #include "platform/com_ports.h"
 #include "platform/settings_store.h"
 #include "platform/user_prompts.h"

@@ -1,9 +1,9 @@
 // The start-up form, the language dialog and the about box on screen.
-#include "link/app_settings.h"
-#include "link/desktop_services.h"
+#include "core/app_settings.h"
+#include "core/desktop_services.h"
+#include "core/model_tables.h"
+#include "core/string_table.h"
 #include "link/link_state.h"
-#include "link/model_tables.h"
-#include "link/string_table.h"
 #include "platform/app_paths.h"
 #include "platform/settings_store.h"
 #include "platform/user_prompts.h"

@@ -1,6 +1,6 @@
 // The plain values of the start-up windows: the version line, the mail
 // subject and link, the port list and the link choices of the settings dialog.
-#include "link/string_table.h"
+#include "core/string_table.h"
 #include "startup/port_choice.h"
 #include "startup/program_version.h"
 

@@ -1,11 +1,14 @@
 #include "test_support.h"
 
-#include "link/app_settings.h"
+#include "core/app_settings.h"
+#include "core/loaded_flags.h"
+#include "core/model_tables.h"
+#include "core/string_table.h"
+#include "link/initial_reads.h"
 #include "link/link_state.h"
-#include "link/model_tables.h"
-#include "link/string_table.h"
 #include "platform/app_paths.h"
 #include "platform/settings_store.h"
+#include "shell/installed_services.h"
 
 #include <QDir>
 
@@ -34,6 +37,9 @@ void resetProgramState()
     ModelTables::resetForTests();
     LinkState::resetForTests();
     StringTable::resetForTests();
+    LoadedFlagHooks::resetForTests();
+    InitialReads::resetForTests();
+    Shell::InstallServices();
 }
 
 QString sourceFile(const QString &relative)

@@ -1,4 +1,4 @@
-#include "link/ui/desktop_windows.h"
+#include "core/ui/desktop_windows.h"
 
 #include <QAbstractSpinBox>
 #include <QFontDatabase>

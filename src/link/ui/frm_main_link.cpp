@@ -4,17 +4,18 @@
 #include "shell/ui/frm_main.h"
 
 #include "calls/caller_id.h"
-#include "link/app_settings.h"
+#include "core/app_settings.h"
+#include "core/desktop_services.h"
+#include "core/model_tables.h"
+#include "core/string_table.h"
 #include "link/at_link.h"
 #include "link/at_watchdog.h"
 #include "link/bridge_process.h"
 #include "link/connect_handshake.h"
-#include "link/desktop_services.h"
+#include "link/initial_reads.h"
 #include "link/link_state.h"
-#include "link/model_tables.h"
 #include "link/phone_identity.h"
 #include "link/status_queries.h"
-#include "link/string_table.h"
 #include "phonebook/phonebook_reader.h"
 #include "phonebook/phonebook_store.h"
 #include "platform/serial_port.h"
@@ -258,17 +259,9 @@ void frmMain::handshakeIdentified()
 
 void frmMain::RunInitialReads()
 {
-    // In this order, each when its option is on:
-    // - AppSettings.AutoGetRub: the phonebook memories 0 to 3
-    //   (Modulo1::ReadPhonebookMemory), then on models with an address book
-    //   the address book (Modulo1::ReadAddressBook);
-    // - AppSettings.AutoGetCal: the reminders and organiser (Modulo1::ReadReminders);
-    // - AppSettings.AutoGetSMS: both SMS memories (Modulo1::ReadSmsMemory).
-    // Each subsystem adds its read here when it joins the program.
-    if (AppSettings.AutoGetRub) {
-        for (int memory = 0; memory < PbMemoryCount; ++memory)
-            Modulo1::ReadPhonebookMemory(memory);
-    }
+    // Each subsystem that keeps a copy of phone data registered its read,
+    // in order (phonebooks, address book, organiser, SMS).
+    InitialReads::RunAll();
 }
 
 void frmMain::setConnectButton(int image, int tooltipKey)

@@ -1,9 +1,9 @@
 #include "link/ui/frm_wait.h"
 
+#include "core/model_tables.h"
+#include "core/string_table.h"
+#include "core/ui/desktop_windows.h"
 #include "link/link_state.h"
-#include "link/model_tables.h"
-#include "link/string_table.h"
-#include "link/ui/desktop_windows.h"
 #include "link/wait_window.h"
 
 #include <QApplication>

@@ -5,7 +5,7 @@
 // documents (the desktop's handlers). The program calls
 // PlatformUi::install() once, right after creating the application object.
 
-#include "link/desktop_services.h"
+#include "core/desktop_services.h"
 #include "platform/sound.h"
 #include "platform/user_prompts.h"
 

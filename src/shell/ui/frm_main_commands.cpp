@@ -2,12 +2,12 @@
 // toolbar, the tree and the detail labels reach their handlers.
 #include "shell/ui/frm_main.h"
 
-#include "link/app_settings.h"
+#include "core/app_settings.h"
+#include "core/desktop_services.h"
+#include "core/model_tables.h"
+#include "core/string_table.h"
 #include "link/at_engine.h"
-#include "link/desktop_services.h"
 #include "link/link_state.h"
-#include "link/model_tables.h"
-#include "link/string_table.h"
 #include "phonebook/phonebook_reader.h"
 #include "platform/user_prompts.h"
 #include "shell/detail_labels.h"
@@ -15,10 +15,10 @@
 #include "shell/menu_bindings.h"
 #include "shell/view_code.h"
 #include "shell/virtual_keys.h"
+#include "sms/new_sms_indication.h"
 #include "startup/ui/frm_about.h"
 #include "startup/ui/frm_config.h"
 #include "startup/ui/frm_lang.h"
-#include "sms/new_sms_indication.h"
 
 #include <QAction>
 #include <QApplication>

@@ -2,9 +2,9 @@
 // that open over the hidden main window.
 #include "shell/ui/frm_main.h"
 
-#include "link/desktop_services.h"
+#include "core/desktop_services.h"
+#include "core/ui/desktop_windows.h"
 #include "link/link_state.h"
-#include "link/ui/desktop_windows.h"
 #include "shell/detail_labels.h"
 #include "shell/view_code.h"
 

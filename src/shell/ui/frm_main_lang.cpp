@@ -2,10 +2,10 @@
 // string table, and the navigation tree rebuilt for the model.
 #include "shell/ui/frm_main.h"
 
-#include "link/app_settings.h"
+#include "core/app_settings.h"
+#include "core/model_tables.h"
+#include "core/string_table.h"
 #include "link/link_state.h"
-#include "link/model_tables.h"
-#include "link/string_table.h"
 #include "platform/vb.h"
 #include "shell/menu_table.h"
 #include "shell/toolbar_table.h"

@@ -1,13 +1,13 @@
 // Loading and unloading the main window.
 #include "shell/ui/frm_main.h"
 
-#include "link/app_settings.h"
+#include "core/app_settings.h"
+#include "core/config_ini.h"
+#include "core/model_tables.h"
+#include "core/ui/desktop_windows.h"
 #include "link/at_link.h"
 #include "link/com_port_scan.h"
-#include "link/config_ini.h"
 #include "link/link_state.h"
-#include "link/model_tables.h"
-#include "link/ui/desktop_windows.h"
 #include "platform/serial_port.h"
 #include "shell/main_layout.h"
 #include "shell/main_window_rules.h"

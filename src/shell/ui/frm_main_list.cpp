@@ -3,9 +3,9 @@
 // SMS rows, and the selection status lines.
 #include "shell/ui/frm_main.h"
 
-#include "link/app_settings.h"
-#include "link/model_tables.h"
-#include "link/string_table.h"
+#include "core/app_settings.h"
+#include "core/model_tables.h"
+#include "core/string_table.h"
 #include "phonebook/name_lookups.h"
 #include "phonebook/phonebook_store.h"
 #include "shell/list_rules.h"

@@ -2,7 +2,7 @@
 // redisplay, and running a page procedure.
 #include "shell/ui/frm_main.h"
 
-#include "link/model_tables.h"
+#include "core/model_tables.h"
 #include "shell/view_code.h"
 
 #include <QAction>

@@ -1,8 +1,8 @@
 // The toolbar's click dispatch and its own tooltip box.
 #include "shell/ui/frm_main.h"
 
+#include "core/string_table.h"
 #include "link/link_state.h"
-#include "link/string_table.h"
 #include "shell/main_layout.h"
 #include "shell/toolbar_dispatch.h"
 #include "shell/toolbar_table.h"

@@ -1,8 +1,8 @@
 #include "startup/ui/frm_about.h"
 
-#include "link/desktop_services.h"
-#include "link/model_tables.h"
-#include "link/ui/desktop_windows.h"
+#include "core/desktop_services.h"
+#include "core/model_tables.h"
+#include "core/ui/desktop_windows.h"
 #include "startup/program_version.h"
 #include "startup/ui/startup_pictures.h"
 

@@ -1,13 +1,13 @@
 #include "startup/ui/frm_config.h"
 
-#include "link/app_settings.h"
+#include "core/app_settings.h"
+#include "core/desktop_services.h"
+#include "core/model_tables.h"
+#include "core/string_table.h"
+#include "core/ui/desktop_windows.h"
 #include "link/at_link.h"
 #include "link/com_port_scan.h"
-#include "link/desktop_services.h"
 #include "link/link_state.h"
-#include "link/model_tables.h"
-#include "link/string_table.h"
-#include "link/ui/desktop_windows.h"
 #include "startup/serial_link_port.h"
 
 #include <QCheckBox>

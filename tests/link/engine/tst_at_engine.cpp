@@ -4,14 +4,14 @@
 
 #include "link_fixture.h"
 
+#include "core/debug_log.h"
+#include "core/model_tables.h"
+#include "core/string_table.h"
 #include "link/at_engine.h"
 #include "link/at_link.h"
 #include "link/at_watchdog.h"
-#include "link/debug_log.h"
 #include "link/indications.h"
 #include "link/link_state.h"
-#include "link/model_tables.h"
-#include "link/string_table.h"
 #include "link/wait_window.h"
 #include "platform/user_prompts.h"
 #include "test_support.h"

@@ -1,9 +1,9 @@
 // The wait window itself, offscreen: texts, Cancel, the phone picture, the
 // animation, the LED, the owner window and the pointer.
 
+#include "core/model_tables.h"
+#include "core/string_table.h"
 #include "link/link_state.h"
-#include "link/model_tables.h"
-#include "link/string_table.h"
 #include "link/ui/frm_wait.h"
 #include "link/wait_window.h"
 

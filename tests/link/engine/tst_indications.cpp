@@ -4,17 +4,18 @@
 
 #include "link_fixture.h"
 
-#include "link/app_settings.h"
+#include "core/app_settings.h"
+#include "core/debug_log.h"
+#include "core/string_table.h"
 #include "link/at_engine.h"
 #include "link/at_link.h"
-#include "link/debug_log.h"
 #include "link/indications.h"
 #include "link/link_state.h"
 #include "link/receive_path.h"
-#include "link/string_table.h"
 #include "link/wait_window.h"
 #include "platform/sound.h"
 #include "platform/user_prompts.h"
+#include "sms/sms_services.h"
 #include "sms/sms_table.h"
 #include "test_support.h"
 
@@ -124,6 +125,7 @@ void tst_indications::init()
 {
     resetLinkLayer();
     TestSupport::freshProgramFolder();
+    SmsServices::install();
     LangBase = StringTable::BaseOf(StringTable::English);
 }
 

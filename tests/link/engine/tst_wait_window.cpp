@@ -1,9 +1,9 @@
 // The module side of the wait window, with a display that records what it
 // was asked to show: messages, Cancel, the owner window, the pointer and the LED.
 
+#include "core/model_tables.h"
+#include "core/string_table.h"
 #include "link/link_state.h"
-#include "link/model_tables.h"
-#include "link/string_table.h"
 #include "link/wait_window.h"
 #include "platform/wait_display.h"
 

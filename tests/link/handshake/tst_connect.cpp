@@ -5,21 +5,22 @@
 
 #include "link_fixture.h"
 
-#include "link/app_settings.h"
+#include "core/app_settings.h"
+#include "core/model_tables.h"
+#include "core/string_table.h"
 #include "link/at_link.h"
 #include "link/at_watchdog.h"
 #include "link/bridge_process.h"
 #include "link/connect_handshake.h"
 #include "link/link_state.h"
-#include "link/model_tables.h"
 #include "link/phone_identity.h"
-#include "link/string_table.h"
 #include "phonebook/phonebook_store.h"
 #include "phonesim/phonebook_commands.h"
 #include "platform/com_ports.h"
 #include "platform/serial_port.h"
 #include "platform/settings_store.h"
 #include "platform/user_prompts.h"
+#include "shell/installed_services.h"
 #include "shell/ui/frm_main.h"
 #include "shell/view_code.h"
 #include "test_support.h"
@@ -111,6 +112,7 @@ void tst_connect::init()
     ConnectHandshake::setStepIntervalMsForTests(30);
     resetCurrentViewForTests();
     PbLoaded.fill(false);
+    Shell::InstallServices();
     prompts = std::make_unique<Prompts::ScriptedPrompts>();
 }
 

@@ -1,12 +1,12 @@
 // The readings of single replies that the identification, the status reads
 // and the connect handshake make, on the phones' own reply texts.
 
-#include "calls/lock_facilities.h"
+#include "core/model_tables.h"
+#include "core/string_table.h"
 #include "link/connect_handshake.h"
-#include "link/model_tables.h"
+#include "link/lock_facilities.h"
 #include "link/phone_identity.h"
 #include "link/status_queries.h"
-#include "link/string_table.h"
 
 #include <QtTest>
 

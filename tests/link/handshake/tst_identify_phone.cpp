@@ -4,11 +4,11 @@
 
 #include "link_fixture.h"
 
-#include "calls/lock_facilities.h"
-#include "link/model_tables.h"
+#include "core/model_tables.h"
+#include "core/string_table.h"
+#include "link/lock_facilities.h"
 #include "link/phone_identity.h"
 #include "link/status_queries.h"
-#include "link/string_table.h"
 #include "platform/app_paths.h"
 #include "platform/settings_store.h"
 #include "test_support.h"

@@ -1,0 +1,56 @@
+#include "link/initial_reads.h"
+
+#include <QList>
+#include <QStringList>
+
+#include <algorithm>
+
+namespace InitialReads {
+
+namespace {
+
+struct Entry {
+    int order = 0;
+    QString name;
+    std::function<void()> read;
+};
+
+QList<Entry> &entries()
+{
+    static QList<Entry> list;
+    return list;
+}
+
+} // namespace
+
+void Register(int order, const QString &name, std::function<void()> read)
+{
+    QList<Entry> &list = entries();
+    list.removeIf([&name](const Entry &e) { return e.name == name; });
+    const auto at = std::upper_bound(list.begin(), list.end(), order,
+                                     [](int o, const Entry &e) { return o < e.order; });
+    list.insert(at, Entry{order, name, std::move(read)});
+}
+
+void RunAll()
+{
+    // A read may register or replace another while it runs: walk a copy.
+    const QList<Entry> list = entries();
+    for (const Entry &e : list)
+        e.read();
+}
+
+QStringList Names()
+{
+    QStringList names;
+    for (const Entry &e : std::as_const(entries()))
+        names << e.name;
+    return names;
+}
+
+void resetForTests()
+{
+    entries().clear();
+}
+
+} // namespace InitialReads

@@ -1,0 +1,16 @@
+#include "shell/installed_services.h"
+
+#include "link/link_services.h"
+#include "phonebook/phonebook_services.h"
+#include "sms/sms_services.h"
+
+namespace Shell {
+
+void InstallServices()
+{
+    LinkServices::install();
+    PhonebookServices::install();
+    SmsServices::install();
+}
+
+} // namespace Shell

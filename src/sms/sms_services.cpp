@@ -1,0 +1,24 @@
+#include "sms/sms_services.h"
+
+#include "core/loaded_flags.h"
+#include "link/indications.h"
+#include "sms/sms_table.h"
+
+namespace SmsServices {
+
+void install()
+{
+    IndicationHooks::SmsSlotOf = [](const QString &memory, int index) {
+        return Modulo1::SmsSlotOfLocation(memory == u"ME" ? 1 : 0, index);
+    };
+    IndicationHooks::SmsTableLoaded = [] { return SmsTableLoaded; };
+    IndicationHooks::AwaitsMoreParts = [](int slot) {
+        const SmsRecord &record = SmsTable[size_t(slot)];
+        const bool concatenated = record.Parti != 0 || record.RifConc != 0;
+        return concatenated && record.Parte != record.Parti;
+    };
+    LoadedFlagHooks::setClearer(LoadedFlag::SmscLoaded, [] { SmscLoaded = false; });
+    LoadedFlagHooks::setClearer(LoadedFlag::SmsTableLoaded, [] { SmsTableLoaded = false; });
+}
+
+} // namespace SmsServices
