@@ -108,6 +108,35 @@ public:
     int BatteryPollTicks = 0;
     int SignalPollTicks = 0;
 
+    // The page procedures and commands each subsystem gives the main
+    // window, declared here by subsystem and defined in its ui folder.
+
+    // --- Phone status: status timer, identity, power and network pages (link/ui/) ---
+
+    // --- Phonebook pages and commands (phonebook/ui/) ---
+
+    // --- SMS on the phone: pages, detail view, commands (sms/ui/) ---
+
+    // --- SMS composer and distribution lists (sms/composer/ui/) ---
+
+    // --- SMS archive pages and commands (sms/archive/ui/) ---
+
+    // --- OBEX: phone file system and FlexMemory (obex/ui/) ---
+
+    // --- Address book pages and commands (addressbook/ui/) ---
+
+    // --- Organiser pages and commands (organiser/ui/) ---
+
+    // --- Calls, clock, networks, locks and call divert (calls/ui/) ---
+
+    // --- Melodies, logos and pictures (media/ui/) ---
+
+    // --- Own files, printing, import and export (files/ui/) ---
+
+    // --- Desktop contact and calendar synchronisation (outlook/ui/) ---
+
+    // --- Search (search/ui/) ---
+
     // --- Commands: list area, menus, toolbar, detail labels -------------
     // Pages keep each row's key in column 0 under RowKeyRole, and a column's
     // key ("D" for the date column) in the header item under ColumnKeyRole.

@@ -66,6 +66,32 @@ bool frmMain::runCommand(const CommandCall &call)
     // Each subsystem adds the call of its own commands here when it joins
     // the program; a command that is not part of it yet does nothing.
     switch (call.command) {
+    // Phone status: status timer, identity, power and network pages
+
+    // Phonebook pages and commands
+
+    // SMS on the phone: pages, detail view, commands
+
+    // SMS composer and distribution lists
+
+    // SMS archive pages and commands
+
+    // OBEX: phone file system and FlexMemory
+
+    // Address book pages and commands
+
+    // Organiser pages and commands
+
+    // Calls, clock, networks, locks and call divert
+
+    // Melodies, logos and pictures
+
+    // Own files, printing, import and export
+
+    // Desktop contact and calendar synchronisation
+
+    // Search
+
     case Command::ReadCallList:
         Modulo1::ReadCallList(call.number);
         return true;

@@ -24,6 +24,32 @@ void frmMain::runPage(const PageCall &call)
     // Each subsystem adds the call of its own page here when it joins the
     // program; a page that is not part of it yet shows nothing.
     switch (call.page) {
+    // Phone status: status timer, identity, power and network pages
+
+    // Phonebook pages and commands
+
+    // SMS on the phone: pages, detail view, commands
+
+    // SMS composer and distribution lists
+
+    // SMS archive pages and commands
+
+    // OBEX: phone file system and FlexMemory
+
+    // Address book pages and commands
+
+    // Organiser pages and commands
+
+    // Calls, clock, networks, locks and call divert
+
+    // Melodies, logos and pictures
+
+    // Own files, printing, import and export
+
+    // Desktop contact and calendar synchronisation
+
+    // Search
+
     case Page::ShowLogo:
         ShowLogo();
         break;
