@@ -123,6 +123,8 @@ private:
     void ListFile_DblClick(int row);
     void ListFile_OLEDragDrop(const QStringList &files);
     void raiseFileAction(const QString &action, const QString &id, int index);
+    void writeBack(int index, const ExplorerEntry &before, const QString &folderName, const QString &fileName,
+                   const QString &cacheFile, const bool *cacheOk);
     void raiseFolderAction(const QString &action, const QString &key);
     bool raiseFolderReload();
     void TB_MouseMove(QPoint posInToolbar);

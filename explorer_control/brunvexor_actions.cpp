@@ -36,11 +36,18 @@ void Brunvexor::raiseFileAction(const QString &action, const QString &id, int in
     bool cacheOk = before.Loaded;
     const QPointer<Brunvexor> self(this);
     emit FileAction(a, i, folderName, fileName, cacheFile, cacheOk);
-    if (!self || !table_.isIndex(index))
-        return;
-    // The parameters stand for the entry's fields: what the handler
+    if (self)
+        writeBack(index, before, folderName, fileName, cacheFile, &cacheOk);
+}
+
+void Brunvexor::writeBack(int index, const ExplorerEntry &before, const QString &folderName, const QString &fileName,
+                          const QString &cacheFile, const bool *cacheOk)
+{
+    // The event's parameters stand for the entry's fields: what the handler
     // assigned to them goes back into the entry (fields it left alone keep
     // what a call-back inside the handler may have set).
+    if (!table_.isIndex(index))
+        return;
     ExplorerEntry &e = table_.at(index);
     if (folderName != before.ParentPath)
         e.ParentPath = folderName;
@@ -48,8 +55,8 @@ void Brunvexor::raiseFileAction(const QString &action, const QString &id, int in
         e.Name = fileName;
     if (cacheFile != before.CacheFile)
         e.CacheFile = cacheFile;
-    if (cacheOk != before.Loaded)
-        e.Loaded = cacheOk;
+    if (cacheOk && *cacheOk != before.Loaded)
+        e.Loaded = *cacheOk;
 }
 
 void Brunvexor::raiseFolderAction(const QString &action, const QString &key)
@@ -146,15 +153,8 @@ void Brunvexor::ListFile_ItemClick(int row)
     QString cacheFile = before.CacheFile;
     const QPointer<Brunvexor> self(this);
     emit FileClick(folderName, fileName, cacheFile);
-    if (!self || !table_.isIndex(index))
-        return;
-    ExplorerEntry &e = table_.at(index);
-    if (folderName != before.ParentPath)
-        e.ParentPath = folderName;
-    if (fileName != before.Name)
-        e.Name = fileName;
-    if (cacheFile != before.CacheFile)
-        e.CacheFile = cacheFile;
+    if (self)
+        writeBack(index, before, folderName, fileName, cacheFile, nullptr);
 }
 
 void Brunvexor::ListFile_DblClick(int row)

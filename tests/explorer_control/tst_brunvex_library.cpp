@@ -8,6 +8,7 @@
 
 #include "brunvex_test.h"
 
+#include <QImage>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QLibrary>
@@ -66,6 +67,16 @@ private slots:
         QCOMPARE(record.typeLib, QString::fromLatin1(Brunvex::LIBID));
         QCOMPARE(record.version, QStringLiteral("1.0"));
         QVERIFY(QFileInfo(QStandardPaths::writableLocation(QStandardPaths::ConfigLocation) + "/Marentix/Classes.ini").isFile());
+
+        // The toolbox picture it names is in the library: 16 by 15, 16 colours.
+        const QString toolbox = QSettings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Marentix"),
+                                          QStringLiteral("Classes"))
+                                    .value(QStringLiteral("Brunvex.Brunvexor/ToolboxBitmap32"))
+                                    .toString();
+        QCOMPARE(toolbox.section(u',', 0, 0), record.server);
+        const QImage picture(toolbox.section(u',', 1));
+        QCOMPARE(picture.size(), QSize(16, 15));
+        QVERIFY(picture.colorCount() <= 16 && picture.colorCount() > 0);
 
         QVERIFY2(ControlLibrary::UnregisterServer(BrunvexTest::libraryFile(), &error), qPrintable(error));
         QVERIFY(ControlLibrary::Registered(QStringLiteral("Brunvex.Brunvexor")).server.isEmpty());
