@@ -107,7 +107,8 @@ int main(int argc, char **argv)
                 QMouseEvent move(QEvent::MouseMove, middle, button->mapToGlobal(middle), Qt::NoButton, Qt::NoButton, {});
                 QCoreApplication::sendEvent(button, &move);
                 auto *box = host.BV->widget()->findChild<QWidget *>(QStringLiteral("TIPBox"));
-                QTest::qWaitFor([box] { return box->isVisible(); }, 2000);
+                if (!QTest::qWaitFor([box] { return box->isVisible(); }, 2000))
+                    std::fprintf(stderr, "the tooltip box did not show\n");
                 const QString tip = QStringLiteral("%1/tip-%2.png").arg(out, QString::fromLatin1(texts.suffix));
                 failures += shoot(host, tip) ? 0 : 1;
                 std::printf("%s\n", qPrintable(tip));
