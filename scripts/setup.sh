@@ -54,5 +54,5 @@ marentix_build() {
     if [ ! -f "$MARENTIX_BUILD/build.ninja" ]; then
         cmake -S "$MARENTIX_ROOT" -B "$MARENTIX_BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Debug "${launcher[@]}"
     fi
-    cmake --build "$MARENTIX_BUILD" -j"$(nproc)"
+    cmake --build "$MARENTIX_BUILD" -j"${MARENTIX_JOBS:-$(nproc)}"
 }
