@@ -4,6 +4,7 @@
 #include "core/model_tables.h"
 #include "core/string_table.h"
 #include "link/link_state.h"
+#include "obex/crc16.h"
 #include "platform/app_paths.h"
 #include "platform/settings_store.h"
 #include "platform/user_prompts.h"
@@ -90,6 +91,7 @@ struct StartupProbe {
     int loads = 0;
     int langBaseWhenLoaded = -1;
     bool smsTableEmptyWhenLoaded = false;
+    bool crcTableWhenAsked = false;
     bool splashVisibleWhenLoaded = false;
 };
 
@@ -113,6 +115,7 @@ class TestStartWindows : public QObject
             m_probe.logsGoneWhenAsked = debugFilesGone();
             m_probe.modelWhenAsked = PhoneModel;
             m_probe.langBaseWhenAsked = LangBase;
+            m_probe.crcTableWhenAsked = ModuloCRC::TableFilled();
             SettingsStore::SaveSetting(Modulo1::AppName(), "General", "Language", QString::number(m_pick));
             AppSettings.Language = quint8(m_pick);
         });
@@ -170,6 +173,8 @@ private slots:
         QVERIFY(m_probe.logsGoneWhenAsked);
         QCOMPARE(m_probe.modelWhenAsked, 5);
         QCOMPARE(m_probe.langBaseWhenAsked, 7);
+        // The CRC table of the framing is filled before anything can be sent.
+        QVERIFY(m_probe.crcTableWhenAsked);
         // The main window is loaded with the texts in the chosen language,
         // the SMS table emptied, the splash already up.
         QCOMPARE(m_probe.loads, 1);

@@ -5,6 +5,7 @@
 #include "core/model_tables.h"
 #include "core/string_table.h"
 #include "core/ui/desktop_windows.h"
+#include "obex/crc16.h"
 #include "platform/user_prompts.h"
 #include "shell/ui/forms.h"
 #include "sms/sms_table.h"
@@ -137,6 +138,7 @@ bool frmI::Form_Load()
     const bool anotherInstance = Startup::AnotherInstanceRunning();
     if (!anotherInstance)
         Debug::DeleteOldLogs();
+    ModuloCRC::InitCrcTable();
 
     Modulo1::LoadSettings();
     Modulo1::ClearSmsTable();

@@ -1,0 +1,25 @@
+#pragma once
+// The state of the OBEX client that the exchange and the framing read and
+// write. All of it lives on the user-interface thread. ObexMode,
+// ObexRawMode and the receive buffer belong to the link
+// (link/link_state.h).
+
+#include <QtGlobal>
+
+// A session with the folder-browsing target is open. It also chooses how
+// an exchange knows that the response is complete (obex_exchange.h).
+inline bool ObexConnessoFB = false;
+// The last response of a get or of a folder listing was Continue (0x90):
+// more of the object follows.
+inline bool ObexMoreData = false;
+
+// The sequence number of the last data block of the serial framing
+// (serial_framing.h): 0 after a CONNECT, then 1 to 254, then 0 again.
+inline quint8 FrameSequence = 0;
+// AT commands travel in frames. Nothing in the program sets it.
+inline bool FramedATMode = false;
+
+namespace ObexState {
+// Tests: every value above back to its state when the program starts.
+void resetForTests();
+} // namespace ObexState

@@ -1,0 +1,100 @@
+// The waits of an OBEX exchange that run to their limits, against the
+// simulated phone over a pseudo-terminal: with nothing received the idle
+// rule ends only 7.0 s after the call, although the raw time-out fired at
+// 5 s; a response that keeps trickling ends when the raw time-out fires;
+// on the length rule a response whose byte count never equals its length
+// field ends at the raw time-out with what arrived.
+
+#include "link/link_state.h"
+#include "obex/obex_exchange.h"
+#include "obex/obex_state.h"
+#include "obex_fixture.h"
+
+#include <QtTest>
+
+using namespace ModuloMMC;
+using LinkFixture::Kind;
+using ObexExchange::End;
+
+namespace {
+
+QByteArray hex(const char *text)
+{
+    return QByteArray::fromHex(QByteArray(text).replace(' ', ""));
+}
+
+} // namespace
+
+class tst_obex_exchange_limits : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void nothingReceivedEndsAfterSevenSeconds();
+    void tricklingResponseEndsAtTheRawTimeout();
+    void lengthNeverMetEndsAtTheRawTimeout_data();
+    void lengthNeverMetEndsAtTheRawTimeout();
+};
+
+void tst_obex_exchange_limits::init()
+{
+    ObexFixture::reset(14);
+}
+
+void tst_obex_exchange_limits::nothingReceivedEndsAfterSevenSeconds()
+{
+    ObexFixture::ObexPhoneOnLink link(Kind::Serial);
+    QVERIFY(link.open());
+    link.obex.setResponder([](const QByteArray &) { return QByteArray(); });
+    QByteArray reply;
+    QCOMPARE(SendAndWait(hex("810003"), reply, 500, QStringLiteral("silence")), QString());
+    QVERIFY(reply.isEmpty());
+    QCOMPARE(ObexExchange::Last().end, End::Cap);
+    const qint64 ms = ObexExchange::Last().elapsedMs;
+    QVERIFY2(ms >= 7000 && ms < 7600, qPrintable(QString::number(ms)));
+    QVERIFY(ObexFixture::logText().contains(QStringLiteral("......... timeout RAW")));
+}
+
+void tst_obex_exchange_limits::tricklingResponseEndsAtTheRawTimeout()
+{
+    ObexFixture::ObexPhoneOnLink link(Kind::Serial);
+    QVERIFY(link.open());
+    QList<PhoneSim::Phone::Timed> parts;
+    for (int i = 0; i < 70; ++i)
+        parts.append({QByteArray(1, 'x'), i == 0 ? 0 : 100});
+    link.obex.script(parts);
+    QByteArray reply;
+    SendAndWait(hex("830003"), reply, 1000, QStringLiteral("trickle"));
+    QCOMPARE(ObexExchange::Last().end, End::RawTimeout);
+    const qint64 ms = ObexExchange::Last().elapsedMs;
+    QVERIFY2(ms >= 5000 && ms < 5600, qPrintable(QString::number(ms)));
+    QVERIFY(reply.size() >= 40 && reply.size() < 60);
+    link.phone.cutLine(); // the rest of the trickle is of no interest
+}
+
+void tst_obex_exchange_limits::lengthNeverMetEndsAtTheRawTimeout_data()
+{
+    QTest::addColumn<QByteArray>("response");
+    QTest::newRow("shorter than its length") << hex("A0 0010 49 0004 AA");
+    QTest::newRow("longer than its length") << hex("A0 0003 A0 0003");
+}
+
+void tst_obex_exchange_limits::lengthNeverMetEndsAtTheRawTimeout()
+{
+    QFETCH(QByteArray, response);
+    ObexFixture::ObexPhoneOnLink link(Kind::Serial);
+    QVERIFY(link.open());
+    ObexConnessoFB = true;
+    link.obex.script({{response, 0}});
+    QByteArray reply;
+    SendAndWait(hex("830003"), reply, 150, QStringLiteral("length"));
+    QCOMPARE(ObexExchange::Last().end, End::RawTimeout);
+    const qint64 ms = ObexExchange::Last().elapsedMs;
+    QVERIFY2(ms >= 5000 && ms < 5600, qPrintable(QString::number(ms)));
+    QCOMPARE(reply, response);
+    QVERIFY(LinkIdle);
+}
+
+QTEST_GUILESS_MAIN(tst_obex_exchange_limits)
+#include "tst_obex_exchange_limits.moc"

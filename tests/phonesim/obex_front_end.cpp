@@ -1,0 +1,310 @@
+#include "phonesim/obex_front_end.h"
+
+#include <QAbstractEventDispatcher>
+#include <QTimer>
+
+namespace PhoneSim {
+
+namespace {
+
+constexpr quint8 DataFrame = 0x16;
+constexpr quint8 AtFrame = 0x06;
+constexpr quint8 AtReplyFrame = 0x02;
+constexpr int MaxFramePayload = 32;
+constexpr quint8 AckCommand = 1;
+constexpr quint8 ConnectCommand = 2;
+constexpr quint8 DataCommand = 3;
+
+constexpr quint8 Connect = 0x80;
+constexpr quint8 Disconnect = 0x81;
+constexpr quint8 Success = 0xA0;
+constexpr quint8 BadRequest = 0xC0;
+constexpr quint8 TargetHeader = 0x46;
+constexpr quint8 WhoHeader = 0x4A;
+constexpr quint8 ConnectionIdHeader = 0xCB;
+constexpr quint8 EndOfBodyHeader = 0x49;
+constexpr quint16 PhoneMaxPacket = 0x0400;
+
+int length16(const QByteArray &bytes, qsizetype at)
+{
+    return quint8(bytes.at(at)) << 8 | quint8(bytes.at(at + 1));
+}
+
+void append16(QByteArray &bytes, int value)
+{
+    bytes.append(char((value >> 8) & 0xFF));
+    bytes.append(char(value & 0xFF));
+}
+
+// A response: code, length, then `rest`.
+QByteArray response(quint8 code, const QByteArray &rest)
+{
+    QByteArray packet;
+    packet.append(char(code));
+    append16(packet, int(rest.size()) + 3);
+    packet.append(rest);
+    return packet;
+}
+
+// The Target header of a CONNECT request (after its four fields), empty
+// when it has none.
+QByteArray targetOf(const QByteArray &request)
+{
+    qsizetype at = 7;
+    while (at + 3 <= request.size()) {
+        const quint8 id = quint8(request.at(at));
+        qsizetype size = (id & 0xC0) == 0x80 ? 2 : (id & 0xC0) == 0xC0 ? 5 : length16(request, at + 1);
+        if (size < 2 || at + size > request.size())
+            break;
+        if (id == TargetHeader)
+            return request.mid(at + 3, size - 3);
+        at += size;
+    }
+    return {};
+}
+
+} // namespace
+
+ObexFrontEnd::ObexFrontEnd(Phone &p, QObject *parent) : QObject(parent), phone(p)
+{
+    framing = phone.profile().value("obexframing") == "1";
+}
+
+void ObexFrontEnd::setActive(bool on)
+{
+    isActive = on;
+    phone.setSilent(on);
+    consumed = phone.receivedBytes().size();
+    input.clear();
+    blocks.clear();
+    atText.clear();
+    if (on && !watching) {
+        if (QAbstractEventDispatcher *dispatcher = QAbstractEventDispatcher::instance(thread())) {
+            connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, this, &ObexFrontEnd::take);
+            connect(dispatcher, &QAbstractEventDispatcher::awake, this, &ObexFrontEnd::take);
+            watching = true;
+        }
+    }
+}
+
+void ObexFrontEnd::script(const QList<Phone::Timed> &parts, int times)
+{
+    scripted = parts;
+    scriptTimes = times;
+}
+
+void ObexFrontEnd::clearReceived()
+{
+    packets.clear();
+    atLines.clear();
+    acks = 0;
+    bad = 0;
+}
+
+quint16 ObexFrontEnd::crc16(const QByteArray &bytes)
+{
+    quint16 crc = 0xFFFF;
+    for (char c : bytes) {
+        crc ^= quint8(c);
+        for (int bit = 0; bit < 8; ++bit)
+            crc = (crc & 1) ? quint16((crc >> 1) ^ 0x8408) : quint16(crc >> 1);
+    }
+    return quint16(~crc);
+}
+
+QByteArray ObexFrontEnd::frames(quint8 type, const QByteArray &payload)
+{
+    QByteArray out;
+    for (qsizetype at = 0; at < payload.size(); at += MaxFramePayload) {
+        const QByteArray piece = payload.mid(at, MaxFramePayload);
+        out.append(char(type));
+        out.append(char(piece.size()));
+        out.append(char(type ^ quint8(piece.size())));
+        out.append(piece);
+    }
+    return out;
+}
+
+QByteArray ObexFrontEnd::dataBlock(quint8 command, quint8 sequence, const QByteArray &packet)
+{
+    QByteArray block;
+    block.append(char(command));
+    block.append(char(~command));
+    if (command == AckCommand)
+        return block;
+    QByteArray checked;
+    checked.append(char(sequence));
+    append16(checked, int(packet.size()));
+    checked.append(packet);
+    const quint16 crc = crc16(checked);
+    block.append(checked);
+    block.append(char(crc & 0xFF));
+    block.append(char(crc >> 8));
+    return block;
+}
+
+QByteArray ObexFrontEnd::defaultAnswer(const QByteArray &request)
+{
+    const quint8 opcode = quint8(request.at(0));
+    if (opcode == Connect) {
+        QByteArray rest;
+        rest.append(char(0x10)); // OBEX 1.0
+        rest.append(char(0x00));
+        append16(rest, PhoneMaxPacket);
+        const QByteArray target = targetOf(request);
+        if (!target.isEmpty()) {
+            rest.append(char(ConnectionIdHeader));
+            rest.append(QByteArray::fromHex("00000001"));
+            rest.append(char(WhoHeader));
+            append16(rest, int(target.size()) + 3);
+            rest.append(target);
+        }
+        return response(Success, rest);
+    }
+    if (opcode == Disconnect)
+        return response(Success, {});
+    QByteArray echo;
+    echo.append(char(EndOfBodyHeader));
+    append16(echo, int(request.size()) + 3);
+    echo.append(request);
+    return response(Success, echo);
+}
+
+void ObexFrontEnd::take()
+{
+    if (!isActive)
+        return;
+    const QByteArray &all = phone.receivedBytes();
+    if (all.size() < consumed)
+        consumed = 0; // the phone's record was cleared
+    if (all.size() == consumed)
+        return;
+    input += all.mid(consumed);
+    consumed = all.size();
+    if (framing)
+        takeFramed();
+    else
+        takePlain();
+}
+
+void ObexFrontEnd::takePlain()
+{
+    while (input.size() >= 3) {
+        const int length = length16(input, 1);
+        if (length < 3) {
+            ++bad;
+            input.clear();
+            say(response(BadRequest, {}), phone.replyDelay());
+            return;
+        }
+        if (input.size() < length)
+            return;
+        const QByteArray packet = input.left(length);
+        input.remove(0, length);
+        takeRequest(packet, -1);
+    }
+}
+
+void ObexFrontEnd::takeFramed()
+{
+    while (input.size() >= 3) {
+        const quint8 type = quint8(input.at(0));
+        const int n = quint8(input.at(1));
+        if (n < 1 || n > MaxFramePayload || quint8(input.at(2)) != quint8(type ^ n)) {
+            ++bad;
+            input.clear();
+            return;
+        }
+        if (input.size() < 3 + n)
+            return;
+        const QByteArray payload = input.mid(3, n);
+        input.remove(0, 3 + n);
+        if (type == DataFrame) {
+            blocks += payload;
+            takeBlocks();
+        } else if (type == AtFrame) {
+            atText += payload;
+            qsizetype cr;
+            while ((cr = atText.indexOf('\r')) >= 0) {
+                const QByteArray line = atText.left(cr);
+                atText.remove(0, cr + 1);
+                atLines.append(line);
+                say(frames(AtReplyFrame, phone.answer(line)), phone.replyDelay());
+            }
+        } else {
+            ++bad;
+        }
+    }
+}
+
+void ObexFrontEnd::takeBlocks()
+{
+    while (blocks.size() >= 2) {
+        const quint8 command = quint8(blocks.at(0));
+        if (quint8(blocks.at(1)) != quint8(~command)
+            || (command != AckCommand && command != ConnectCommand && command != DataCommand)) {
+            ++bad;
+            blocks.clear();
+            return;
+        }
+        if (command == AckCommand) {
+            ++acks;
+            blocks.remove(0, 2);
+            continue;
+        }
+        if (blocks.size() < 5)
+            return;
+        const int length = length16(blocks, 3);
+        if (blocks.size() < 5 + length + 2)
+            return;
+        const QByteArray checked = blocks.mid(2, 3 + length);
+        const quint16 carried = quint16(quint8(blocks.at(5 + length)) | quint8(blocks.at(6 + length)) << 8);
+        const int sequence = quint8(blocks.at(2));
+        const QByteArray packet = blocks.mid(5, length);
+        blocks.remove(0, 5 + length + 2);
+        if (crc16(checked) != carried) {
+            ++bad;
+            continue;
+        }
+        takeRequest(packet, sequence);
+    }
+}
+
+void ObexFrontEnd::takeRequest(const QByteArray &packet, int sequence)
+{
+    packets.append(packet);
+    emit requestReceived(packet);
+    if (scriptTimes != 0) {
+        if (scriptTimes > 0)
+            --scriptTimes;
+        int delay = phone.replyDelay();
+        for (const Phone::Timed &part : std::as_const(scripted)) {
+            delay += part.delayMs;
+            say(part.bytes, delay);
+        }
+        return;
+    }
+    const QByteArray answer = answerOf ? answerOf(packet) : defaultAnswer(packet);
+    if (answer.isEmpty())
+        return;
+    if (sequence < 0) {
+        say(answer, phone.replyDelay());
+        return;
+    }
+    // The phone acknowledges the block, then sends its response in a block
+    // of the same sequence number.
+    say(frames(DataFrame, dataBlock(AckCommand, 0, {}))
+            + frames(DataFrame, dataBlock(DataCommand, quint8(sequence), answer)),
+        phone.replyDelay());
+}
+
+void ObexFrontEnd::say(const QByteArray &bytes, int delayMs)
+{
+    if (delayMs <= 0) {
+        phone.sendRaw(bytes, 0);
+        return;
+    }
+    QTimer::singleShot(delayMs, Qt::PreciseTimer, this, [this, bytes] { phone.sendRaw(bytes, 0); });
+}
+
+} // namespace PhoneSim
