@@ -186,6 +186,9 @@ Run throughBareClient(PhoneSim::ObexFrontEnd &obex, const QString &device)
     QByteArray got;
     QByteArray received;
     QEventLoop loop;
+    QTimer stuck;
+    stuck.setSingleShot(true);
+    QObject::connect(&stuck, &QTimer::timeout, &loop, &QEventLoop::quit);
     QObject::connect(&port, &QSerialPort::readyRead, &loop, [&] {
         got += port.readAll();
         if (got.size() >= 3 && (quint8(got.at(1)) << 8 | quint8(got.at(2))) == got.size())
@@ -196,7 +199,10 @@ Run throughBareClient(PhoneSim::ObexFrontEnd &obex, const QString &device)
     for (;;) {
         got.clear();
         port.write(GetNext);
+        stuck.start(5000);
         loop.exec();
+        if (got.size() < 6)
+            break; // no answer
         ++run.packets;
         run.bytesOut += GetNext.size();
         run.bytesIn += got.size();
@@ -219,6 +225,7 @@ double wireMs(qint64 bytes)
 
 int main(int argc, char **argv)
 {
+    std::setvbuf(stdout, nullptr, _IONBF, 0);
     QTemporaryDir home;
     qputenv("MARENTIX_HOME", home.path().toLocal8Bit());
     QCoreApplication app(argc, argv);
@@ -235,6 +242,7 @@ int main(int argc, char **argv)
         return 1;
     }
     PhoneSim::ObexFrontEnd obex(phone);
+    obex.setFramed(false);
     obex.setActive(true);
 
     QList<double> bare, exchange;

@@ -143,8 +143,8 @@ QString SendAndWaitLogged(const QByteArray &request, const QByteArray &logged, Q
     sinceCall.start();
     reply.clear();
     if (busy || AtEngine::Busy()) {
-        qCWarning(lcObex) << "OBEX exchange refused, another exchange is in flight:" << label;
-        Debug::LogDebug(QStringLiteral("OBEX exchange refused (an exchange is in flight): ") + label);
+        qCWarning(lcObex) << "OBEX exchange refused, an exchange or an AT command is in flight:" << label;
+        Debug::LogDebug(QStringLiteral("OBEX exchange refused (an exchange or an AT command is in flight): ") + label);
         last = {End::Refused, sinceCall.elapsed(), 0};
         return QStringLiteral("ERRORE");
     }

@@ -7,6 +7,7 @@
 // their full 5 s and 7 s are in tst_obex_exchange_limits.
 
 #include "core/model_tables.h"
+#include "link/at_engine.h"
 #include "link/at_link.h"
 #include "link/link_state.h"
 #include "obex/obex_exchange.h"
@@ -14,6 +15,7 @@
 #include "obex/obex_state.h"
 #include "obex/serial_framing.h"
 #include "obex_fixture.h"
+#include "hex_bytes.h"
 
 #include <QElapsedTimer>
 #include <QTimer>
@@ -24,11 +26,6 @@ using LinkFixture::Kind;
 using ObexExchange::End;
 
 namespace {
-
-QByteArray hex(const char *text)
-{
-    return QByteArray::fromHex(QByteArray(text).replace(' ', ""));
-}
 
 const QByteArray kConnect = hex("80001A100040064600136B01CB31410611D49A770050DA3F471F");
 const QByteArray kConnectResponse = hex("A0 001F 10 00 0400 CB 00000001 4A 0013 6B01CB31410611D49A770050DA3F471F");
@@ -297,6 +294,19 @@ void tst_obex_exchange::oneExchangeAtATime()
     QCOMPARE(link.obex.requests(), QList<QByteArray>{hex("810003")});
     QVERIFY(ObexRawMode);
     QVERIFY(LinkIdle);
+
+    // Nor while an AT command waits for its reply.
+    letTheLineDrain(link);
+    link.obex.setActive(false);
+    link.phone.setReplyDelay(300);
+    QTimer::singleShot(100, [&] {
+        nestedResult = SendAndWait(hex("830003"), nestedReply, 150, QStringLiteral("during AT"));
+        nestedEnd = ObexExchange::Last().end;
+    });
+    QCOMPARE(Modulo1::SendAT(QStringLiteral("AT"), 30, true), QStringLiteral("\r\nOK\r\n")); // 30 ticks of 20 ms
+    QCOMPARE(nestedResult, QStringLiteral("ERRORE"));
+    QCOMPARE(nestedEnd, End::Refused);
+    QCOMPARE(link.obex.requests().size(), 1);
 }
 
 QTEST_GUILESS_MAIN(tst_obex_exchange)

@@ -9,21 +9,13 @@
 #include "obex/obex_exchange.h"
 #include "obex/obex_state.h"
 #include "obex_fixture.h"
+#include "hex_bytes.h"
 
 #include <QtTest>
 
 using namespace ModuloMMC;
 using LinkFixture::Kind;
 using ObexExchange::End;
-
-namespace {
-
-QByteArray hex(const char *text)
-{
-    return QByteArray::fromHex(QByteArray(text).replace(' ', ""));
-}
-
-} // namespace
 
 class tst_obex_exchange_limits : public QObject
 {

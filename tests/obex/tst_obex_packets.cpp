@@ -8,17 +8,13 @@
 #include "obex/obex_packets.h"
 #include "obex/obex_state.h"
 #include "platform/sound.h"
+#include "hex_bytes.h"
 
 #include <QtTest>
 
 using namespace ModuloMMC;
 
 namespace {
-
-QByteArray hex(const char *text)
-{
-    return QByteArray::fromHex(QByteArray(text).replace(' ', ""));
-}
 
 QByteArray nameValue(const QString &text)
 {

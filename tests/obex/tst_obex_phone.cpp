@@ -6,6 +6,7 @@
 
 #include "phonesim/obex_front_end.h"
 #include "phonesim/phone.h"
+#include "hex_bytes.h"
 
 #include <QElapsedTimer>
 #include <QtTest>
@@ -13,11 +14,6 @@
 using namespace PhoneSim;
 
 namespace {
-
-QByteArray hex(const char *text)
-{
-    return QByteArray::fromHex(QByteArray(text).replace(' ', ""));
-}
 
 // Feeds `chunks` one event-loop turn apart and collects what the phone
 // says until it has been quiet for `quietMs`.

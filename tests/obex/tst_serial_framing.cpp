@@ -10,6 +10,7 @@
 #include "obex/obex_state.h"
 #include "obex/serial_framing.h"
 #include "obex_fixture.h"
+#include "hex_bytes.h"
 
 #include <QtTest>
 
@@ -17,11 +18,6 @@ using namespace ModuloMMC;
 using LinkFixture::Kind;
 
 namespace {
-
-QByteArray hex(const char *text)
-{
-    return QByteArray::fromHex(QByteArray(text).replace(' ', ""));
-}
 
 // A response as the phone frames it (the peer's own rules).
 QByteArray phoneBlock(const QByteArray &packet, quint8 sequence = 1)
