@@ -5,6 +5,7 @@
 #include "core/model_tables.h"
 #include "core/string_table.h"
 #include "core/ui/desktop_windows.h"
+#include "organiser/organiser_items.h"
 #include "platform/user_prompts.h"
 #include "shell/ui/forms.h"
 #include "sms/sms_table.h"
@@ -139,7 +140,9 @@ bool frmI::Form_Load()
         Debug::DeleteOldLogs();
 
     Modulo1::LoadSettings();
+    Modulo1::ClearReminders();
     Modulo1::ClearSmsTable();
+    Modulo1::ResetOrganiserItems();
 
     if (Startup::LanguageMustBeAsked())
         languageAsker()(this);
