@@ -39,7 +39,7 @@ Entry entryOf(const OrganiserItem &item)
     entry.store = storeOf(item);
     const bool note = entry.store == Store::Notes;
     entry.luidFolder = note ? QStringLiteral("telecom/nt/luid") : QStringLiteral("telecom/cal/luid");
-    entry.name = vb::Trim(item.Luid) + (note ? u".vnt" : u".vcs");
+    entry.name = vb::Trim(item.Luid) + (note ? QStringLiteral(".vnt") : QStringLiteral(".vcs"));
     return entry;
 }
 

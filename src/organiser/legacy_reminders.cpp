@@ -13,10 +13,10 @@ namespace {
 
 // The record's fields in file order, as (offset, width) in bytes.
 struct FieldPlace { int offset; int width; };
-constexpr FieldPlace Categoria{0, 15}, Ricorrenza{15, 2}, DescRicorrenza{17, 11};
-constexpr FieldPlace AllarmeData{28, 10}, AllarmeOra{38, 8}, AllarmeStamp{46, 14};
-constexpr FieldPlace InizioData{60, 10}, InizioOra{70, 8}, InizioStamp{78, 14};
-constexpr FieldPlace Testo{92, 16};
+constexpr FieldPlace CategoriaAt{0, 15}, RicorrenzaAt{15, 2}, DescRicorrenzaAt{17, 11};
+constexpr FieldPlace AllarmeDataAt{28, 10}, AllarmeOraAt{38, 8}, AllarmeStampAt{46, 14};
+constexpr FieldPlace InizioDataAt{60, 10}, InizioOraAt{70, 8}, InizioStampAt{78, 14};
+constexpr FieldPlace TestoAt{92, 16};
 
 QString field(const QByteArray &record, FieldPlace place)
 {
@@ -63,28 +63,28 @@ std::optional<LegacyReminder> LegacyReminder::fromRecord(const QByteArray &recor
     if (record.size() != RecordSize)
         return std::nullopt;
     LegacyReminder r;
-    r.Categoria = field(record, Categoria);
-    r.Ricorrenza = field(record, Ricorrenza);
-    r.DescRicorrenza = field(record, DescRicorrenza);
-    r.Allarme.set(field(record, AllarmeData), field(record, AllarmeOra), field(record, AllarmeStamp));
-    r.Inizio.set(field(record, InizioData), field(record, InizioOra), field(record, InizioStamp));
-    r.Testo = field(record, Testo);
+    r.Categoria = field(record, CategoriaAt);
+    r.Ricorrenza = field(record, RicorrenzaAt);
+    r.DescRicorrenza = field(record, DescRicorrenzaAt);
+    r.Allarme.set(field(record, AllarmeDataAt), field(record, AllarmeOraAt), field(record, AllarmeStampAt));
+    r.Inizio.set(field(record, InizioDataAt), field(record, InizioOraAt), field(record, InizioStampAt));
+    r.Testo = field(record, TestoAt);
     return r;
 }
 
 QByteArray LegacyReminder::toRecord() const
 {
     QByteArray record(RecordSize, ' ');
-    put(record, ::Categoria, Categoria);
-    put(record, ::Ricorrenza, Ricorrenza);
-    put(record, ::DescRicorrenza, DescRicorrenza);
-    put(record, AllarmeData, Allarme.Data);
-    put(record, AllarmeOra, Allarme.Ora);
-    put(record, AllarmeStamp, Allarme.Stamp);
-    put(record, InizioData, Inizio.Data);
-    put(record, InizioOra, Inizio.Ora);
-    put(record, InizioStamp, Inizio.Stamp);
-    put(record, ::Testo, Testo);
+    put(record, CategoriaAt, Categoria);
+    put(record, RicorrenzaAt, Ricorrenza);
+    put(record, DescRicorrenzaAt, DescRicorrenza);
+    put(record, AllarmeDataAt, Allarme.Data);
+    put(record, AllarmeOraAt, Allarme.Ora);
+    put(record, AllarmeStampAt, Allarme.Stamp);
+    put(record, InizioDataAt, Inizio.Data);
+    put(record, InizioOraAt, Inizio.Ora);
+    put(record, InizioStampAt, Inizio.Stamp);
+    put(record, TestoAt, Testo);
     return record;
 }
 
@@ -113,8 +113,8 @@ bool ConvertLegacyReminders()
     // (writing the list back to the phone) meets every reminder and no
     // element without a slot.
     OrganiserItems = {OrganiserItem{}};
-    const int slots = std::min(MaxReminders(), LegacyReminderCount);
-    for (int slot = 1; slot <= slots; ++slot) {
+    const int slotCount = std::min(MaxReminders(), LegacyReminderCount);
+    for (int slot = 1; slot <= slotCount; ++slot) {
         const LegacyReminder &r = LegacyReminders[size_t(slot - 1)];
         if (r.isEmpty())
             continue;

@@ -46,7 +46,7 @@ QString textOf(const QString &kind)
             continue;
         if (byKind && item.Tipo != kind)
             continue;
-        text += vb::FormatNumber(item.Pos, u"00#") + item.ObjHex + u"\r\n";
+        text += vb::FormatNumber(item.Pos, u"00#") + item.ObjHex + QStringLiteral("\r\n");
     }
     return text;
 }

@@ -19,7 +19,7 @@ Dialog dialog(const QString &nodeKey, int model, int titleKey, int filterKey)
     d.kind = k.kind;
     d.title = Txt(titleKey);
     if (!k.name.isEmpty())
-        d.title += u" (" + k.name + u')';
+        d.title += QStringLiteral(" (") + k.name + u')';
     d.filter = qtFilter(Txt(filterKey));
     d.initialPath = AppPaths::programFile(QStringLiteral("*.cal"));
     return d;
@@ -74,7 +74,7 @@ QString qtFilter(const QString &pipeFilter)
         }
         QString description = fields.at(i);
         description.remove(ownPatterns);
-        filters << description + u" (" + patterns.join(u' ') + u')';
+        filters << description + QStringLiteral(" (") + patterns.join(u' ') + u')';
     }
     return filters.join(QStringLiteral(";;"));
 }

@@ -140,8 +140,8 @@ void ReadReminders()
     OrganiserLoaded = false;
     QString log;
     int firstRead = 0;
-    const int slots = MaxReminders();
-    for (int slot = 1; slot <= slots; ++slot) {
+    const int slotCount = MaxReminders();
+    for (int slot = 1; slot <= slotCount; ++slot) {
         const QString object = ReadCalendarObject(slot);
         log += ReminderSlots::logEntry(slot, object);
         if (object.isEmpty())

@@ -96,7 +96,7 @@ QString reminderRule(Kind kind, const WeekdaySet &days, int model, const QDate &
     case Weekly:
         if (model == 0)
             return QStringLiteral("D7");
-        return u"W1" + dayCodes(days) + (endPart ? u" #0" : u"");
+        return QStringLiteral("W1") + dayCodes(days) + (endPart ? QStringLiteral(" #0") : QString());
     case Yearly:
         return QStringLiteral("Y1");
     case Monthly:
@@ -114,16 +114,16 @@ QString appointmentRule(Kind kind, const WeekdaySet &days, const QDate &start, E
     switch (kind) {
     case Single: return QString();
     case Daily: rule = QStringLiteral("D1"); break;
-    case Weekly: rule = u"W1" + dayCodes(days); break;
+    case Weekly: rule = QStringLiteral("W1") + dayCodes(days); break;
     case Monthly: rule = QStringLiteral("MD1 %1").arg(start.day()); break;
     case Yearly: rule = QStringLiteral("YD1"); break;
     }
     switch (end) {
-    case Occurrences: return rule + u" #" + count;
-    case Until: return rule + u' ' + until.toString(u"yyyyMMdd") + u"T000000Z";
+    case Occurrences: return rule + QStringLiteral(" #") + count;
+    case Until: return rule + u' ' + until.toString(u"yyyyMMdd") + QStringLiteral("T000000Z");
     case Forever: break;
     }
-    return rule + u" #0";
+    return rule + QStringLiteral(" #0");
 }
 
 PanelChoice panelChoiceOf(const QString &rule)

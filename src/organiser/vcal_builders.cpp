@@ -18,7 +18,7 @@ const QString Crlf = QStringLiteral("\r\n");
 // A reminder text as one line: each line break a blank.
 QString oneLine(QString text)
 {
-    text.replace(u"\r\n", u" ");
+    text.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
     text.replace(u'\r', u' ');
     text.replace(u'\n', u' ');
     return text;
@@ -49,7 +49,7 @@ QString utcOf(const OrgDateTime &d)
 
 void addRule(QString &object, const QString &rule)
 {
-    add(object, u"RRULE:" + RepeatRules::asSentToSlot(rule));
+    add(object, QStringLiteral("RRULE:") + RepeatRules::asSentToSlot(rule));
 }
 
 void addHead(QString &object)
@@ -63,6 +63,13 @@ void addTail(QString &object)
 {
     add(object, QStringLiteral("END:VEVENT"));
     add(object, QStringLiteral("END:VCALENDAR"));
+}
+
+// A reminder's alarm is on when its Stamp is not blank; a Stamp never
+// assigned (NUL characters) holds no time to send either.
+bool alarmOn(const OrgDateTime &alarm)
+{
+    return !vb::Trim(alarm.Stamp).isEmpty() && alarm.Stamp.at(0) != QChar(0);
 }
 
 // A rule whose first character is no NUL, blank or control character.
@@ -89,7 +96,7 @@ QString textProperty(const QString &name, const QString &value)
     }
     if (plain)
         return name + u':' + value;
-    return name + u";CHARSET=UTF-8;ENCODING=QUOTED-PRINTABLE:" + ModuloConv::CodificaQP(value, 1);
+    return name + QStringLiteral(";CHARSET=UTF-8;ENCODING=QUOTED-PRINTABLE:") + ModuloConv::CodificaQP(value, 1);
 }
 
 } // namespace VCalendar
@@ -105,19 +112,19 @@ QString BuildReminderVCal(const QString &startDate, const QString &startTime, co
 {
     QString o;
     VCalendar::addHead(o);
-    add(o, u"CATEGORIES:" + category);
+    add(o, QStringLiteral("CATEGORIES:") + category);
     const QString start = startDate + u'T' + startTime;
     if (alarm) {
-        add(o, u"DALARM:" + start);
+        add(o, QStringLiteral("DALARM:") + start);
         if (PhoneModel > 4)
-            add(o, u"AALARM:" + start);
+            add(o, QStringLiteral("AALARM:") + start);
     }
-    add(o, u"DTSTART:" + start);
+    add(o, QStringLiteral("DTSTART:") + start);
     if (!endDate.isEmpty())
-        add(o, u"DTEND:" + endDate + u'T' + endTime);
+        add(o, QStringLiteral("DTEND:") + endDate + u'T' + endTime);
     if (!rule.isEmpty())
         VCalendar::addRule(o, rule);
-    add(o, u"DESCRIPTION:" + VCalendar::oneLine(text));
+    add(o, QStringLiteral("DESCRIPTION:") + VCalendar::oneLine(text));
     VCalendar::addTail(o);
     return o;
 }
@@ -126,13 +133,13 @@ QString BuildReminderVCalFile(const LegacyReminder &r)
 {
     QString o;
     VCalendar::addHead(o);
-    add(o, u"CATEGORIES:" + vb::Trim(r.Categoria));
-    if (!vb::Trim(r.Allarme.Stamp).isEmpty())
-        add(o, u"DALARM:" + compactOf(r.Allarme));
-    add(o, u"DTSTART:" + compactOf(r.Inizio));
+    add(o, QStringLiteral("CATEGORIES:") + vb::Trim(r.Categoria));
+    if (VCalendar::alarmOn(r.Allarme))
+        add(o, QStringLiteral("DALARM:") + compactOf(r.Allarme));
+    add(o, QStringLiteral("DTSTART:") + compactOf(r.Inizio));
     if (VCalendar::hasRule(r.Ricorrenza))
         VCalendar::addRule(o, r.Ricorrenza);
-    add(o, u"DESCRIPTION:" + VCalendar::oneLine(vb::Trim(r.Testo)));
+    add(o, QStringLiteral("DESCRIPTION:") + VCalendar::oneLine(vb::Trim(r.Testo)));
     VCalendar::addTail(o);
     return o;
 }
@@ -141,17 +148,17 @@ QString BuildOrganiserVCal(const OrganiserItem &item)
 {
     QString o;
     VCalendar::addHead(o);
-    add(o, u"CATEGORIES:" + vb::Trim(item.Categoria));
-    if (!vb::Trim(item.Allarme.Stamp).isEmpty()) {
-        add(o, u"DALARM:" + compactOf(item.Allarme));
+    add(o, QStringLiteral("CATEGORIES:") + vb::Trim(item.Categoria));
+    if (VCalendar::alarmOn(item.Allarme)) {
+        add(o, QStringLiteral("DALARM:") + compactOf(item.Allarme));
         if (PhoneModel > 4)
-            add(o, u"AALARM:" + compactOf(item.Allarme));
+            add(o, QStringLiteral("AALARM:") + compactOf(item.Allarme));
     }
-    add(o, u"DTSTART:" + compactOf(item.Inizio));
-    add(o, u"DTEND:" + compactOf(item.Fine));
+    add(o, QStringLiteral("DTSTART:") + compactOf(item.Inizio));
+    add(o, QStringLiteral("DTEND:") + compactOf(item.Fine));
     if (VCalendar::hasRule(item.Ricorrenza))
         VCalendar::addRule(o, item.Ricorrenza);
-    add(o, u"DESCRIPTION:" + VCalendar::oneLine(vb::Trim(item.Testo)));
+    add(o, QStringLiteral("DESCRIPTION:") + VCalendar::oneLine(vb::Trim(item.Testo)));
     VCalendar::addTail(o);
     return o;
 }
@@ -165,45 +172,45 @@ QString BuildOrganiserObject(const OrganiserItem &item)
     if (item.Tipo != OrgKind::Note) {
         add(o, QStringLiteral("BEGIN:VCALENDAR"));
         add(o, QStringLiteral("VERSION:1.0"));
-        add(o, u"BEGIN:" + item.Tipo);
-        add(o, u"X-IRMC-LUID:" + item.Luid);
-        add(o, u"CATEGORIES:" + vb::Trim(item.Categoria));
+        add(o, QStringLiteral("BEGIN:") + item.Tipo);
+        add(o, QStringLiteral("X-IRMC-LUID:") + item.Luid);
+        add(o, QStringLiteral("CATEGORIES:") + vb::Trim(item.Categoria));
         add(o, VCalendar::textProperty(QStringLiteral("SUMMARY"), summary));
         if (item.Tipo == OrgKind::Todo) {
-            add(o, u"PRIORITY:" + QString::number(item.Priorita));
-            add(o, u"STATUS:" + item.Stato);
+            add(o, QStringLiteral("PRIORITY:") + QString::number(item.Priorita));
+            add(o, QStringLiteral("STATUS:") + item.Stato);
             if (item.Stato == u"ACCEPTED" && writable(item.Scadenza))
-                add(o, u"DUE:" + utcOf(item.Scadenza));
+                add(o, QStringLiteral("DUE:") + utcOf(item.Scadenza));
             if (item.Stato == u"COMPLETED" && writable(item.Completato))
-                add(o, u"COMPLETED:" + utcOf(item.Completato));
+                add(o, QStringLiteral("COMPLETED:") + utcOf(item.Completato));
             if (writable(item.Inizio))
-                add(o, u"DTSTART:" + utcOf(item.Inizio));
+                add(o, QStringLiteral("DTSTART:") + utcOf(item.Inizio));
             if (writable(item.Allarme))
-                add(o, u"DALARM:" + utcOf(item.Allarme));
+                add(o, QStringLiteral("DALARM:") + utcOf(item.Allarme));
         } else if (item.Tipo == OrgKind::Event) {
             if (!item.Luogo.isEmpty())
                 add(o, VCalendar::textProperty(QStringLiteral("LOCATION"), item.Luogo));
             if (writable(item.Inizio))
-                add(o, u"DTSTART:" + utcOf(item.Inizio));
+                add(o, QStringLiteral("DTSTART:") + utcOf(item.Inizio));
             if (writable(item.Fine))
-                add(o, u"DTEND:" + utcOf(item.Fine));
+                add(o, QStringLiteral("DTEND:") + utcOf(item.Fine));
             if (writable(item.Allarme))
-                add(o, u"DALARM:" + utcOf(item.Allarme));
+                add(o, QStringLiteral("DALARM:") + utcOf(item.Allarme));
             if (!item.Ricorrenza.isEmpty())
-                add(o, u"RRULE:" + item.Ricorrenza);
+                add(o, QStringLiteral("RRULE:") + item.Ricorrenza);
         }
-        add(o, u"END:" + item.Tipo);
+        add(o, QStringLiteral("END:") + item.Tipo);
         add(o, QStringLiteral("END:VCALENDAR"));
     } else {
         add(o, QStringLiteral("BEGIN:VNOTE"));
         add(o, QStringLiteral("VERSION:1.1"));
-        add(o, u"X-IRMC-LUID:" + item.Luid);
+        add(o, QStringLiteral("X-IRMC-LUID:") + item.Luid);
         if (writable(item.Creato))
-            add(o, u"DCREATED:" + utcOf(item.Creato));
+            add(o, QStringLiteral("DCREATED:") + utcOf(item.Creato));
         if (writable(item.Modificato))
-            add(o, u"LAST-MODIFIED:" + utcOf(item.Modificato));
-        add(o, u"BODY;CHARSET=UTF-8;ENCODING=QUOTED-PRINTABLE:" + ModuloConv::CodificaQP(summary, 1));
-        add(o, u"CLASS:" + item.Classe);
+            add(o, QStringLiteral("LAST-MODIFIED:") + utcOf(item.Modificato));
+        add(o, QStringLiteral("BODY;CHARSET=UTF-8;ENCODING=QUOTED-PRINTABLE:") + ModuloConv::CodificaQP(summary, 1));
+        add(o, QStringLiteral("CLASS:") + item.Classe);
         add(o, QStringLiteral("END:VNOTE"));
     }
     Debug::LogDebug(o);

@@ -73,9 +73,9 @@ bool takeQpParameter(QString &line, const QString &parameter)
 
 QString normalisedBreaks(QString text)
 {
-    text.replace(u"\r\n", u"\r");
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\r"));
     text.replace(u'\n', u'\r');
-    text.replace(u"\r", u"\r\n");
+    text.replace(QStringLiteral("\r"), QStringLiteral("\r\n"));
     return text;
 }
 

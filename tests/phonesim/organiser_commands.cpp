@@ -41,22 +41,22 @@ bool isReminderObject(const QByteArray &object)
         && object.contains("\r\nEND:VEVENT\r\n") && object.contains("\r\nEND:VCALENDAR");
 }
 
-void abandonWrite(SimReminderSlots &slots)
+void abandonWrite(SimReminderSlots &store)
 {
-    slots.writeSlot = 0;
-    slots.writeParts = 0;
-    slots.writeTaken = 0;
-    slots.writeObject.clear();
+    store.writeSlot = 0;
+    store.writeParts = 0;
+    store.writeTaken = 0;
+    store.writeObject.clear();
 }
 
 Reply readSlot(Phone &phone, const Call &call)
 {
-    SimReminderSlots &slots = reminderSlotsOf(phone);
+    SimReminderSlots &store = reminderSlotsOf(phone);
     const QList<QByteArray> p = call.params();
     const auto slot = toInt(p.value(1));
-    if (p.size() != 2 || !slot || *slot < 1 || *slot > slots.count)
+    if (p.size() != 2 || !slot || *slot < 1 || *slot > store.count)
         return Reply::cme(InvalidIndex);
-    const QByteArray object = slots.objects.value(*slot);
+    const QByteArray object = store.objects.value(*slot);
     if (object.isEmpty())
         return Reply::ok();
     const int parts = int((object.size() + PartBytes - 1) / PartBytes);
@@ -71,14 +71,14 @@ Reply readSlot(Phone &phone, const Call &call)
 
 Reply writeSlot(Phone &phone, const Call &call)
 {
-    SimReminderSlots &slots = reminderSlotsOf(phone);
+    SimReminderSlots &store = reminderSlotsOf(phone);
     const QList<QByteArray> p = call.params();
     const auto slot = toInt(p.value(1));
-    if (!slot || *slot < 1 || *slot > slots.count)
+    if (!slot || *slot < 1 || *slot > store.count)
         return Reply::cme(InvalidIndex);
     if (p.size() == 3 && toInt(p.value(2)) == 0) {
-        abandonWrite(slots);
-        slots.objects.remove(*slot);
+        abandonWrite(store);
+        store.objects.remove(*slot);
         return Reply::ok();
     }
     const auto part = toInt(p.value(2));
@@ -86,31 +86,31 @@ Reply writeSlot(Phone &phone, const Call &call)
     if (p.size() != 4 || !part || !parts || *parts < 1 || *parts > MaxParts || *part < 1 || *part > *parts)
         return Reply::cme(NotAllowed);
     if (*part == 1) {
-        abandonWrite(slots);
-        slots.writeSlot = *slot;
-        slots.writeParts = *parts;
-    } else if (slots.writeSlot != *slot || slots.writeParts != *parts || slots.writeTaken != *part - 1) {
-        abandonWrite(slots);
+        abandonWrite(store);
+        store.writeSlot = *slot;
+        store.writeParts = *parts;
+    } else if (store.writeSlot != *slot || store.writeParts != *parts || store.writeTaken != *part - 1) {
+        abandonWrite(store);
         return Reply::cme(NotAllowed);
     }
     const int thisPart = *part;
     return Reply::prompt([thisPart](Phone &phone, const QByteArray &data) {
-        SimReminderSlots &slots = reminderSlotsOf(phone);
-        if (slots.writeParts == 0 || data.size() % 2 != 0 || data.size() > 2 * PartBytes || !isHexDigits(data)
-            || thisPart == slots.refuseDataOfPart) {
-            abandonWrite(slots);
+        SimReminderSlots &store = reminderSlotsOf(phone);
+        if (store.writeParts == 0 || data.size() % 2 != 0 || data.size() > 2 * PartBytes || !isHexDigits(data)
+            || thisPart == store.refuseDataOfPart) {
+            abandonWrite(store);
             return Reply::error();
         }
-        slots.writeObject += QByteArray::fromHex(data);
-        slots.writeTaken = thisPart;
-        if (thisPart < slots.writeParts)
+        store.writeObject += QByteArray::fromHex(data);
+        store.writeTaken = thisPart;
+        if (thisPart < store.writeParts)
             return Reply::ok();
-        const int slot = slots.writeSlot;
-        const QByteArray object = slots.writeObject;
-        abandonWrite(slots);
+        const int slot = store.writeSlot;
+        const QByteArray object = store.writeObject;
+        abandonWrite(store);
         if (!isReminderObject(object))
             return Reply::error();
-        slots.objects.insert(slot, object);
+        store.objects.insert(slot, object);
         return Reply::ok();
     });
 }
@@ -130,20 +130,20 @@ void SimReminderSlots::fillSample(int n)
 
 SimReminderSlots &reminderSlotsOf(Phone &phone)
 {
-    if (auto *slots = phone.findChild<SimReminderSlots *>(QString(), Qt::FindDirectChildrenOnly))
-        return *slots;
-    auto *slots = new SimReminderSlots(&phone);
+    if (auto *store = phone.findChild<SimReminderSlots *>(QString(), Qt::FindDirectChildrenOnly))
+        return *store;
+    auto *store = new SimReminderSlots(&phone);
     const ModelProfile &profile = phone.profile();
-    slots->count = profile.value("vcs.slots").toInt();
-    for (int slot = 1; slot <= slots->count; ++slot) {
+    store->count = profile.value("vcs.slots").toInt();
+    for (int slot = 1; slot <= store->count; ++slot) {
         const QByteArray object = profile.value("vcs." + QByteArray::number(slot));
         if (!object.isEmpty())
-            slots->objects.insert(slot, object);
+            store->objects.insert(slot, object);
     }
     const QByteArray sample = profile.value("vcs.sample");
     if (!sample.isEmpty())
-        slots->fillSample(sample.toInt());
-    return *slots;
+        store->fillSample(sample.toInt());
+    return *store;
 }
 
 void addOrganiserCommands(CommandTable &table)
