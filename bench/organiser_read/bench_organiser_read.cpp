@@ -56,10 +56,10 @@ public:
             process.waitForFinished(2000);
         }
     }
-    QString start(const QString &program, const QString &modelFile)
+    QString start(const QString &program, const QString &modelFile, int baud = Baud)
     {
         process.start(program, {QStringLiteral("--model-file"), modelFile, QStringLiteral("--pty"), QStringLiteral("--baud"),
-                                QString::number(Baud), QStringLiteral("--echo"), QStringLiteral("off"), QStringLiteral("--log")});
+                                QString::number(baud), QStringLiteral("--echo"), QStringLiteral("off"), QStringLiteral("--log")});
         if (!process.waitForStarted(5000) || !process.waitForReadyRead(5000))
             return {};
         return QString::fromLocal8Bit(process.readLine()).trimmed().section(u' ', 1);
@@ -147,40 +147,49 @@ int main(int argc, char **argv)
     }
     out.close();
 
-    PhoneProcess phone;
-    const QString device = phone.start(parser.value(phonesimOption), modelFile);
-    if (device.isEmpty()) {
-        std::fprintf(stderr, "the simulated phone did not start\n");
-        return 1;
-    }
     PhoneModel = 5;
     IrDAMode = 0;
-    Link::MSComm1().setDevicePath(device);
-    Link::MSComm1().setSettings(QStringLiteral("115200,N,8,1"));
-    Link::PortaApri();
-    if (!Link::PortaAperta()) {
-        std::fprintf(stderr, "cannot open %s\n", qPrintable(device));
-        return 1;
-    }
     Connected = true;
     LinkIdle = true;
-    phone.takeLog();
-
-    QList<double> slotRatios, slotSeconds;
+    QList<double> slotRatios, slotSeconds, unpacedSeconds;
     qint64 slotBytes = 0;
     int read = 0;
-    for (int i = 0; i < runs; ++i) {
-        QElapsedTimer clock;
-        clock.start();
-        Modulo1::ReadReminders();
-        const double seconds = clock.nsecsElapsed() / 1e9;
-        QThread::msleep(200);
-        slotBytes = wireBytes(modelText, phone.takeLog());
-        slotSeconds << seconds;
-        slotRatios << seconds / wireSeconds(slotBytes);
-        read = int(OrganiserItems.size()) - 1;
+    // Paced as the line would carry it, then at once (what the program and
+    // the pseudo-terminal take of their own).
+    for (const int baud : {Baud, 0}) {
+        PhoneProcess phone;
+        const QString device = phone.start(parser.value(phonesimOption), modelFile, baud);
+        if (device.isEmpty()) {
+            std::fprintf(stderr, "the simulated phone did not start\n");
+            return 1;
+        }
+        Link::MSComm1().setDevicePath(device);
+        Link::MSComm1().setSettings(QStringLiteral("115200,N,8,1"));
+        Link::PortaApri();
+        if (!Link::PortaAperta()) {
+            std::fprintf(stderr, "cannot open %s\n", qPrintable(device));
+            return 1;
+        }
+        Connected = true;
+        phone.takeLog();
+        for (int i = 0; i < runs; ++i) {
+            QElapsedTimer clock;
+            clock.start();
+            Modulo1::ReadReminders();
+            const double seconds = clock.nsecsElapsed() / 1e9;
+            QThread::msleep(200);
+            const QList<QByteArray> log = phone.takeLog();
+            if (baud == 0) {
+                unpacedSeconds << seconds;
+                continue;
+            }
+            slotBytes = wireBytes(modelText, log);
+            slotSeconds << seconds;
+            slotRatios << seconds / wireSeconds(slotBytes);
+            read = int(OrganiserItems.size()) - 1;
+        }
+        Link::PortaChiudi();
     }
-    Link::PortaChiudi();
 
     const QString store = calendarStore(items);
     QList<double> storeSeconds;
@@ -202,6 +211,9 @@ int main(int argc, char **argv)
                 .arg(wireSeconds(slotBytes), 0, 'f', 3)
                 .arg(slotBytes)
                 .arg(median(slotRatios), 0, 'f', 3);
+    cout << QStringLiteral("  the same read from a phone that answers at once: %1 s; wire time and that, over the wire time: %2\n")
+                .arg(median(unpacedSeconds), 0, 'f', 3)
+                .arg((wireSeconds(slotBytes) + median(unpacedSeconds)) / wireSeconds(slotBytes), 0, 'f', 3);
     cout << "IrMC organiser: " << items << " items (" << parsed << " read), " << store.size() << " bytes, median of " << runs << "\n";
     cout << QStringLiteral("  taking apart and reading %1 s, against the store's wire time %2 s: %3 of it\n")
                 .arg(median(storeSeconds), 0, 'f', 4)

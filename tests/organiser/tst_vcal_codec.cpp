@@ -270,8 +270,9 @@ private slots:
 
     void fuzzedObjectsNeverCrash()
     {
-        // Mutations of real objects: cut, doubled, bytes changed, lines
-        // shuffled. Whatever comes out, the reader answers.
+        // Mutations of real objects: characters changed, inserted, removed,
+        // the text cut. Whatever comes out, the reader answers. The suite
+        // runs a few thousand; ORGANISER_FUZZ_ROUNDS asks for a longer run.
         const QStringList seeds = {
             calendarObject({QStringLiteral("CATEGORIES:MEETING"), QStringLiteral("DALARM:20040315T140000Z"), QStringLiteral("DTSTART:20040315T143000"),
                    QStringLiteral("RRULE:W1 MO TH #0"), QStringLiteral("DESCRIPTION;CHARSET=UTF-8;ENCODING=QUOTED-PRINTABLE:Caf=C3=A9=")}),
@@ -282,7 +283,10 @@ private slots:
         const QString alphabet = QStringLiteral("=:;\r\nABCDEFTZ0123456789 \x00\xe9");
         QRandomGenerator random(31);
         int read = 0;
-        for (int round = 0; round < 3000; ++round) {
+        const int rounds = qEnvironmentVariableIntValue("ORGANISER_FUZZ_ROUNDS") > 0
+                               ? qEnvironmentVariableIntValue("ORGANISER_FUZZ_ROUNDS")
+                               : 3000;
+        for (int round = 0; round < rounds; ++round) {
             QString text = seeds.at(round % seeds.size());
             const int edits = 1 + int(random.bounded(8));
             for (int e = 0; e < edits && !text.isEmpty(); ++e) {

@@ -131,10 +131,12 @@ private slots:
             QVERIFY(!cases[i].object.contains(QRegularExpression(QStringLiteral("[^\\x00-\\x7f]"))));
             files << path;
         }
+        const QString script = TestSupport::sourceFile(QStringLiteral("tests/organiser/vobject_reader.py"));
+        QVERIFY2(QFile::exists(script), qPrintable(script));
         QProcess reader;
-        reader.start(python(), QStringList{TestSupport::sourceFile(QStringLiteral("tests/organiser/vobject_reader.py"))} + files);
+        reader.start(python(), QStringList{script} + files);
         QVERIFY(reader.waitForFinished(60000));
-        if (reader.exitStatus() == QProcess::NormalExit && reader.exitCode() == 2)
+        if (reader.exitStatus() == QProcess::NormalExit && reader.exitCode() == 77)
             QSKIP("python3-vobject is not installed");
         QVERIFY2(reader.exitCode() == 0, reader.readAllStandardError().constData());
         const QJsonArray read = QJsonDocument::fromJson(reader.readAllStandardOutput()).array();

@@ -3,14 +3,14 @@
 independent reader, and prints what it found as JSON: for each file given,
 its kind and every property of the item (quoted-printable and UTF-8
 decoded, dates as compact text ending in "Z" when they are in UTC).
-Exit status 2 when vobject is not installed."""
+Exit status 77 when vobject is not installed."""
 import json
 import sys
 
 try:
     import vobject
 except ImportError:
-    sys.exit(2)
+    sys.exit(77)
 
 
 def text(value):
