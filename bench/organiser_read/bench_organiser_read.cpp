@@ -19,6 +19,7 @@
 #include "organiser/irmc_organiser_store.h"
 #include "organiser/organiser_items.h"
 #include "organiser/reminder_slots.h"
+#include "../phonesim_process.h"
 #include "phonesim/phone.h"
 #include "platform/serial_port.h"
 
@@ -36,56 +37,15 @@
 
 namespace {
 
-constexpr int Baud = 115200;
-
-double wireSeconds(qint64 bytes) { return double(bytes) * 10.0 / Baud; }
+using BenchPhone::Baud;
+using BenchPhone::PhoneProcess;
+using BenchPhone::wireBytes;
+using BenchPhone::wireSeconds;
 
 double median(QList<double> values)
 {
     std::sort(values.begin(), values.end());
     return values.isEmpty() ? 0 : values.at(values.size() / 2);
-}
-
-class PhoneProcess
-{
-public:
-    ~PhoneProcess()
-    {
-        if (process.state() != QProcess::NotRunning) {
-            process.kill();
-            process.waitForFinished(2000);
-        }
-    }
-    QString start(const QString &program, const QString &modelFile, int baud = Baud)
-    {
-        process.start(program, {QStringLiteral("--model-file"), modelFile, QStringLiteral("--pty"), QStringLiteral("--baud"),
-                                QString::number(baud), QStringLiteral("--echo"), QStringLiteral("off"), QStringLiteral("--log")});
-        if (!process.waitForStarted(5000) || !process.waitForReadyRead(5000))
-            return {};
-        return QString::fromLocal8Bit(process.readLine()).trimmed().section(u' ', 1);
-    }
-    QList<QByteArray> takeLog()
-    {
-        QCoreApplication::processEvents();
-        QList<QByteArray> lines;
-        for (const QByteArray &line : process.readAllStandardError().split('\n')) {
-            if (line.startsWith("<< "))
-                lines.append(line.mid(3));
-        }
-        return lines;
-    }
-    QProcess process;
-};
-
-qint64 wireBytes(const QByteArray &modelText, const QList<QByteArray> &commands)
-{
-    auto profile = PhoneSim::ModelProfile::parse(modelText, QStringLiteral("bench"));
-    PhoneSim::Phone phone(*profile);
-    phone.setEcho(false);
-    qint64 bytes = 0;
-    for (const QByteArray &line : commands)
-        bytes += line.size() + 1 + phone.answer(line).size();
-    return bytes;
 }
 
 // A calendar store of `n` items as an x65 phone gives it: appointments,
