@@ -6,9 +6,12 @@
 #include "phonesim/phone.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QList>
 #include <QProcess>
 #include <QString>
+
+#include <cstdio>
 
 namespace BenchPhone {
 
@@ -70,6 +73,30 @@ inline qint64 wireBytes(const QByteArray &modelText, const QList<QByteArray> &co
         bytes += phone.answer(line).size();
     }
     return bytes;
+}
+
+// The S45's model file from `modelsFolder` with `extra` [identity] lines
+// appended, written as "s45-bench.ini" in `folder`: its text and its path
+// (both empty, with a message on stderr, when it cannot be done).
+struct ModelFile
+{
+    QByteArray text;
+    QString path;
+};
+inline ModelFile s45ModelWith(const QString &modelsFolder, const QString &folder, const QByteArray &extra)
+{
+    QFile s45(modelsFolder + QStringLiteral("/s45.ini"));
+    if (!s45.open(QIODevice::ReadOnly)) {
+        std::fprintf(stderr, "cannot read the S45 model file\n");
+        return {};
+    }
+    ModelFile model{s45.readAll() + "\n[identity]\n" + extra + "\n", folder + QStringLiteral("/s45-bench.ini")};
+    QFile out(model.path);
+    if (!out.open(QIODevice::WriteOnly) || out.write(model.text) != model.text.size()) {
+        std::fprintf(stderr, "cannot write the model file\n");
+        return {};
+    }
+    return model;
 }
 
 } // namespace BenchPhone

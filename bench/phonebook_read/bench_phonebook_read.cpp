@@ -68,19 +68,12 @@ int main(int argc, char **argv)
 
     QTemporaryDir dir;
     qputenv("MARENTIX_HOME", dir.filePath(QStringLiteral("program")).toLocal8Bit());
-    QFile s45(QStringLiteral(PHONESIM_MODELS "/s45.ini"));
-    if (!s45.open(QIODevice::ReadOnly)) {
-        std::fprintf(stderr, "cannot read the S45 model file\n");
+    const BenchPhone::ModelFile model =
+        BenchPhone::s45ModelWith(QStringLiteral(PHONESIM_MODELS), dir.path(), "pb.sm.sample = " + QByteArray::number(entries));
+    if (model.path.isEmpty())
         return 1;
-    }
-    const QByteArray modelText = s45.readAll() + "\n[identity]\npb.sm.sample = " + QByteArray::number(entries) + "\n";
-    const QString modelFile = dir.filePath(QStringLiteral("s45-bench.ini"));
-    QFile out(modelFile);
-    if (!out.open(QIODevice::WriteOnly) || out.write(modelText) != modelText.size()) {
-        std::fprintf(stderr, "cannot write the model file\n");
-        return 1;
-    }
-    out.close();
+    const QByteArray &modelText = model.text;
+    const QString &modelFile = model.path;
 
     PhoneProcess phone;
     const QString device = phone.start(parser.value(phonesimOption), modelFile);
