@@ -20,6 +20,7 @@
 #include "link/link_state.h"
 #include "phonebook/phonebook_reader.h"
 #include "phonebook/phonebook_store.h"
+#include "../phonesim_process.h"
 #include "phonesim/phone.h"
 #include "platform/serial_port.h"
 
@@ -38,62 +39,10 @@
 
 namespace {
 
-constexpr int Baud = 115200;
-
-double wireSeconds(qint64 bytes) { return double(bytes) * 10.0 / Baud; }
-
-// The simulated phone as a process; its command log comes on stderr.
-class PhoneProcess
-{
-public:
-    ~PhoneProcess()
-    {
-        if (process.state() != QProcess::NotRunning) {
-            process.kill();
-            process.waitForFinished(2000);
-        }
-    }
-
-    QString start(const QString &program, const QString &modelFile)
-    {
-        process.start(program, {QStringLiteral("--model-file"), modelFile, QStringLiteral("--pty"), QStringLiteral("--baud"),
-                                QString::number(Baud), QStringLiteral("--echo"), QStringLiteral("off"), QStringLiteral("--log")});
-        if (!process.waitForStarted(5000) || !process.waitForReadyRead(5000))
-            return {};
-        return QString::fromLocal8Bit(process.readLine()).trimmed().section(u' ', 1);
-    }
-
-    // The command lines logged since the last call.
-    QList<QByteArray> takeLog()
-    {
-        QCoreApplication::processEvents();
-        QList<QByteArray> lines;
-        for (const QByteArray &line : process.readAllStandardError().split('\n')) {
-            if (line.startsWith("<< "))
-                lines.append(line.mid(3));
-        }
-        return lines;
-    }
-
-    QProcess process;
-};
-
-// The bytes of an exchange: every command line with its CR, the echo while
-// it is on, and the phone's replies, from a fresh phone of the same model.
-qint64 wireBytes(const QByteArray &modelText, const QList<QByteArray> &commands)
-{
-    auto profile = PhoneSim::ModelProfile::parse(modelText, QStringLiteral("bench"));
-    PhoneSim::Phone phone(*profile);
-    phone.setEcho(false);
-    qint64 bytes = 0;
-    for (const QByteArray &line : commands) {
-        bytes += line.size() + 1;
-        if (phone.echo())
-            bytes += line.size() + 1;
-        bytes += phone.answer(line).size();
-    }
-    return bytes;
-}
+using BenchPhone::Baud;
+using BenchPhone::PhoneProcess;
+using BenchPhone::wireBytes;
+using BenchPhone::wireSeconds;
 
 struct Run {
     double seconds = 0;
@@ -119,19 +68,12 @@ int main(int argc, char **argv)
 
     QTemporaryDir dir;
     qputenv("MARENTIX_HOME", dir.filePath(QStringLiteral("program")).toLocal8Bit());
-    QFile s45(QStringLiteral(PHONESIM_MODELS "/s45.ini"));
-    if (!s45.open(QIODevice::ReadOnly)) {
-        std::fprintf(stderr, "cannot read the S45 model file\n");
+    const BenchPhone::ModelFile model =
+        BenchPhone::s45ModelWith(QStringLiteral(PHONESIM_MODELS), dir.path(), "pb.sm.sample = " + QByteArray::number(entries));
+    if (model.path.isEmpty())
         return 1;
-    }
-    const QByteArray modelText = s45.readAll() + "\n[identity]\npb.sm.sample = " + QByteArray::number(entries) + "\n";
-    const QString modelFile = dir.filePath(QStringLiteral("s45-bench.ini"));
-    QFile out(modelFile);
-    if (!out.open(QIODevice::WriteOnly) || out.write(modelText) != modelText.size()) {
-        std::fprintf(stderr, "cannot write the model file\n");
-        return 1;
-    }
-    out.close();
+    const QByteArray &modelText = model.text;
+    const QString &modelFile = model.path;
 
     PhoneProcess phone;
     const QString device = phone.start(parser.value(phonesimOption), modelFile);

@@ -1,6 +1,7 @@
 #include "shell/installed_services.h"
 
 #include "link/link_services.h"
+#include "organiser/organiser_services.h"
 #include "phonebook/phonebook_services.h"
 #include "sms/sms_services.h"
 
@@ -11,6 +12,7 @@ void InstallServices()
     LinkServices::install();
     PhonebookServices::install();
     SmsServices::install();
+    OrganiserServices::install();
 }
 
 } // namespace Shell

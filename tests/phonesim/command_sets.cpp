@@ -7,6 +7,7 @@ void addAllCommands(CommandTable &table)
     addBasicCommands(table);
     addPhonebookCommands(table);
     addIdentityCommands(table);
+    addOrganiserCommands(table);
 }
 
 } // namespace PhoneSim

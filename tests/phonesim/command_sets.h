@@ -30,4 +30,10 @@ void addPhonebookCommands(CommandTable &table);
 // identity_commands.cpp.
 void addIdentityCommands(CommandTable &table);
 
+// The reminder slots of the older phones: AT^SBNR and AT^SBNW for the
+// object type "vcs", from the model file's "vcs.*" values; other types go
+// on to the handlers added before. organiser_commands.cpp (which also
+// holds the slots a test reaches through reminderSlotsOf()).
+void addOrganiserCommands(CommandTable &table);
+
 } // namespace PhoneSim

@@ -5,6 +5,8 @@
 #include "core/string_table.h"
 #include "link/link_state.h"
 #include "obex/crc16.h"
+#include "organiser/legacy_reminders.h"
+#include "organiser/organiser_items.h"
 #include "platform/app_paths.h"
 #include "platform/settings_store.h"
 #include "platform/user_prompts.h"
@@ -92,6 +94,7 @@ struct StartupProbe {
     int langBaseWhenLoaded = -1;
     bool smsTableEmptyWhenLoaded = false;
     bool crcTableWhenAsked = false;
+    bool organiserEmptyWhenLoaded = false;
     bool splashVisibleWhenLoaded = false;
 };
 
@@ -123,6 +126,8 @@ class TestStartWindows : public QObject
             ++m_probe.loads;
             m_probe.langBaseWhenLoaded = LangBase;
             m_probe.smsTableEmptyWhenLoaded = SmsTable[3].Numero.isEmpty();
+            m_probe.organiserEmptyWhenLoaded = OrganiserItems.size() == 1 && OrganiserItems[0].Testo.isEmpty()
+                && LegacyReminders[0].isEmpty();
             m_probe.splashVisibleWhenLoaded = m_form && m_form->isVisible();
             m_main = std::make_unique<QWidget>();
             m_main->setWindowTitle("main window");
@@ -146,6 +151,9 @@ private slots:
         for (const QString &name : kDebugFiles)
             writeFile(AppPaths::programFile(name), "[10:00:00]\r\nAT\r\n");
         SmsTable[3].Numero = QStringLiteral("+393331234567");
+        OrganiserItems.append(OrganiserItem{});
+        OrganiserItems[1].Testo = QStringLiteral("from an earlier run");
+        LegacyReminders[0].Testo = QStringLiteral("old reminder    ");
         m_probe = StartupProbe();
         m_pick = 1;
         installProbes();
@@ -176,10 +184,11 @@ private slots:
         // The CRC table of the framing is filled before anything can be sent.
         QVERIFY(m_probe.crcTableWhenAsked);
         // The main window is loaded with the texts in the chosen language,
-        // the SMS table emptied, the splash already up.
+        // the SMS table and the organiser emptied, the splash already up.
         QCOMPARE(m_probe.loads, 1);
         QCOMPARE(m_probe.langBaseWhenLoaded, 2001);
         QVERIFY(m_probe.smsTableEmptyWhenLoaded);
+        QVERIFY(m_probe.organiserEmptyWhenLoaded);
         QVERIFY(m_probe.splashVisibleWhenLoaded);
         QCOMPARE(m_form->lblVersion->text(), Startup::VersionLine());
         QVERIFY(m_form->lblVersion->text().startsWith(StringTable::Text(2, StringTable::French)));

@@ -6,6 +6,8 @@
 #include "core/string_table.h"
 #include "link/initial_reads.h"
 #include "link/link_state.h"
+#include "organiser/irmc_organiser_store.h"
+#include "organiser/organiser_items.h"
 #include "platform/app_paths.h"
 #include "platform/settings_store.h"
 #include "shell/installed_services.h"
@@ -39,6 +41,8 @@ void resetProgramState()
     StringTable::resetForTests();
     LoadedFlagHooks::resetForTests();
     InitialReads::resetForTests();
+    OrganiserTable::resetForTests();
+    OrganiserHooks::resetForTests();
     Shell::InstallServices();
 }
 

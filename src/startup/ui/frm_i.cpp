@@ -6,6 +6,7 @@
 #include "core/string_table.h"
 #include "core/ui/desktop_windows.h"
 #include "obex/crc16.h"
+#include "organiser/organiser_items.h"
 #include "platform/user_prompts.h"
 #include "shell/ui/forms.h"
 #include "sms/sms_table.h"
@@ -141,7 +142,9 @@ bool frmI::Form_Load()
     ModuloCRC::InitCrcTable();
 
     Modulo1::LoadSettings();
+    Modulo1::ClearReminders();
     Modulo1::ClearSmsTable();
+    Modulo1::ResetOrganiserItems();
 
     if (Startup::LanguageMustBeAsked())
         languageAsker()(this);

@@ -1,0 +1,126 @@
+#include "organiser/irmc_organiser_store.h"
+
+#include "codecs/hex_codec.h"
+#include "organiser/vcal_builders.h"
+#include "organiser/vcal_parser.h"
+#include "platform/cp1252.h"
+#include "platform/vb.h"
+
+namespace OrganiserIrMC {
+
+namespace {
+
+const QString Crlf = QStringLiteral("\r\n");
+const QString BeginLine = QStringLiteral("\r\nBEGIN:");
+const QString EndLine = QStringLiteral("\r\nEND:");
+const QString CalendarMark = QStringLiteral("BEGIN:VCALENDAR");
+
+// The phones pad a long note with NUL characters: everything from the
+// first NUL to the last goes.
+QString withoutPadding(const QString &object)
+{
+    const qsizetype first = object.indexOf(QChar(0));
+    const qsizetype last = object.lastIndexOf(QChar(0));
+    if (first < 0 || last <= first)
+        return object;
+    return object.left(first) + object.mid(last + 1);
+}
+
+} // namespace
+
+Store storeOf(const OrganiserItem &item)
+{
+    return item.Tipo == OrgKind::Note ? Store::Notes : Store::Calendar;
+}
+
+Entry entryOf(const OrganiserItem &item)
+{
+    Entry entry;
+    entry.store = storeOf(item);
+    const bool note = entry.store == Store::Notes;
+    entry.luidFolder = note ? QStringLiteral("telecom/nt/luid") : QStringLiteral("telecom/cal/luid");
+    entry.name = vb::Trim(item.Luid) + (note ? QStringLiteral(".vnt") : QStringLiteral(".vcs"));
+    return entry;
+}
+
+QStringList objectsOf(const QString &storeText, Store store)
+{
+    QStringList objects;
+    QString text;
+    qsizetype from = 0;
+    if (store == Store::Calendar) {
+        const qsizetype mark = storeText.indexOf(CalendarMark);
+        if (storeText.isEmpty() || mark < 0)
+            return objects;
+        text = storeText;
+        from = mark + CalendarMark.size();
+    } else {
+        if (storeText.isEmpty())
+            return objects;
+        // Framed so that the first object, too, follows a line break.
+        text = QString(10, u' ') + Crlf + storeText + Crlf + QString(10, u' ');
+    }
+    for (;;) {
+        const qsizetype begin = text.indexOf(BeginLine, from);
+        if (begin < 0)
+            break;
+        const qsizetype end = text.indexOf(EndLine, begin);
+        if (end < 0)
+            break;
+        const qsizetype lineEnd = text.indexOf(Crlf, end + 2);
+        const qsizetype stop = lineEnd < 0 ? end : lineEnd;
+        QString object = text.mid(begin + 2, stop - begin - 2);
+        if (store == Store::Notes && end - begin > 500)
+            object = withoutPadding(object);
+        objects.append(object);
+        from = stop;
+    }
+    return objects;
+}
+
+QString textOf(const QByteArray &storeBytes)
+{
+    return Cp1252::toUnicode(storeBytes);
+}
+
+int AppendStoreItems(const QString &storeText, Store store, int parsedSoFar)
+{
+    int parsed = parsedSoFar;
+    for (const QString &object : objectsOf(storeText, store)) {
+        const int index = OrganiserTable::append();
+        if (Modulo1::ParseVCalendar(object, index, qint16(parsed + 1)))
+            ++parsed;
+        else
+            OrganiserTable::removeLast();
+    }
+    return parsed;
+}
+
+QByteArray PrepareObject(int index)
+{
+    if (index < 0 || index >= OrganiserItems.size())
+        return {};
+    OrganiserItem &item = OrganiserItems[index];
+    const QString object = Modulo1::BuildOrganiserObject(item);
+    item.ObjHex = Modulo1::TextToHex(object);
+    return Cp1252::fromUnicode(object);
+}
+
+bool DeleteEntry(int index, bool showWait)
+{
+    if (index < 0 || index >= OrganiserItems.size() || !OrganiserHooks::DeleteEntry)
+        return false;
+    return OrganiserHooks::DeleteEntry(index, entryOf(OrganiserItems.at(index)), showWait);
+}
+
+} // namespace OrganiserIrMC
+
+namespace OrganiserHooks {
+
+void resetForTests()
+{
+    ReadOrganiser = nullptr;
+    DeleteEntry = nullptr;
+}
+
+} // namespace OrganiserHooks

@@ -1,0 +1,110 @@
+#include "organiser/organiser_file.h"
+
+#include "codecs/hex_codec.h"
+#include "core/model_tables.h"
+#include "organiser/legacy_reminders.h"
+#include "organiser/organiser_items.h"
+#include "organiser/vcal_parser.h"
+#include "platform/app_paths.h"
+#include "platform/vb.h"
+
+#include <QFile>
+#include <QSaveFile>
+
+namespace {
+
+// Far beyond any organiser (500 items of a few hundred characters each):
+// a larger file is no organiser file.
+constexpr qint64 MaxFileSize = 64 * 1024 * 1024;
+
+bool beginsWithPosition(QStringView line)
+{
+    if (line.size() < 3)
+        return false;
+    for (int i = 0; i < 3; ++i) {
+        if (line.at(i) < u'0' || line.at(i) > u'9')
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+namespace OrganiserFile {
+
+QString AfterDeletePath()
+{
+    return AppPaths::programFile(QStringLiteral("promemoria.cal"));
+}
+
+QString textOf(const QString &kind)
+{
+    const bool byKind = Modulo1::HasOrganiser() && kind != OrgKind::All;
+    QString text;
+    for (const OrganiserItem &item : std::as_const(OrganiserItems)) {
+        if (item.Pos < 0 || item.ObjHex.isEmpty())
+            continue;
+        if (byKind && item.Tipo != kind)
+            continue;
+        text += vb::FormatNumber(item.Pos, u"00#") + item.ObjHex + QStringLiteral("\r\n");
+    }
+    return text;
+}
+
+} // namespace OrganiserFile
+
+namespace Modulo1 {
+
+bool SaveOrganiserFile(const QString &path, const QString &kind)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    const QByteArray bytes = OrganiserFile::textOf(kind).toLatin1();
+    if (file.write(bytes) != bytes.size()) {
+        file.cancelWriting();
+        return false;
+    }
+    return file.commit();
+}
+
+bool LoadOrganiserFile(const QString &path, const QString &kind)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly) || file.size() > MaxFileSize)
+        return false;
+    const QByteArray bytes = file.readAll();
+    file.close();
+    const QString text = QString::fromLatin1(bytes);
+    const QStringList lines = text.split(u'\n');
+    if (!beginsWithPosition(lines.first()))
+        return LoadRemindersFile(path);
+
+    if (HasOrganiser() && kind != OrgKind::All) {
+        // The items of the kind give way. They are marked by their place in
+        // the table, not looked up by Pos: after an earlier load, an item of
+        // another kind may share a Pos with one of them.
+        for (OrganiserItem &item : OrganiserItems) {
+            if (item.Tipo == kind)
+                item.Pos = -1;
+        }
+        CompactOrganiser();
+    } else {
+        OrganiserItems = {OrganiserItem{}};
+    }
+
+    for (QString line : lines) {
+        if (line.endsWith(u'\r'))
+            line.chop(1);
+        if (!beginsWithPosition(line))
+            continue;
+        const qint16 pos = qint16(line.left(3).toInt());
+        const int index = OrganiserTable::append();
+        if (!ParseVCalendar(HexToText(QStringView(line).mid(3)), index, pos))
+            OrganiserTable::removeLast();
+    }
+    OrganiserLoaded = true;
+    return true;
+}
+
+} // namespace Modulo1

@@ -1,0 +1,238 @@
+#include "organiser/reminder_slots.h"
+
+#include "codecs/hex_codec.h"
+#include "core/model_tables.h"
+#include "core/string_table.h"
+#include "link/at_engine.h"
+#include "link/at_link.h"
+#include "link/link_state.h"
+#include "link/wait_window.h"
+#include "organiser/irmc_organiser_store.h"
+#include "organiser/organiser_file.h"
+#include "organiser/organiser_items.h"
+#include "organiser/vcal_builders.h"
+#include "organiser/vcal_parser.h"
+#include "platform/app_paths.h"
+#include "platform/cp1252.h"
+#include "platform/vb.h"
+
+#include <QFile>
+#include <QRegularExpression>
+#include <QScopeGuard>
+
+namespace {
+
+constexpr int CommandTimeout = 6;
+const QString CtrlZ = QString(QChar(26));
+
+bool replyWasOk()
+{
+    return Modulo1::LastAtReply().outcome == AtOutcome::Ok;
+}
+
+// The header of one part: ^SBNR: "vcs",<slot>,<part>,<parts>.
+bool isHeaderOf(const QString &line, int slot)
+{
+    static const QRegularExpression header(QStringLiteral(R"(^\^SBNR:\s*"?vcs"?\s*,\s*(\d+)\s*,\s*\d+\s*,\s*\d+\s*$)"),
+                                           QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch m = header.match(line);
+    return m.hasMatch() && m.captured(1).toInt() == slot;
+}
+
+enum class Written { Taken, NoPrompt, Refused };
+
+// The part exchange: each part announced, its hexadecimal digits written
+// straight onto the link, then Ctrl-Z. A part the phone refuses ends the
+// write: the object is not on the phone whole.
+Written writeObject(int slot, const QString &object)
+{
+    const QStringList parts = ReminderSlots::partsOf(object);
+    const int count = int(parts.size());
+    for (int p = 1; p <= count; ++p) {
+        const QString command = QStringLiteral("AT^SBNW=\"vcs\",%1,%2,%3").arg(slot).arg(p).arg(count);
+        if (Modulo1::SendAT(command, CommandTimeout, true) != AtResults::Prompt)
+            return Written::NoPrompt;
+        Link::Write(Modulo1::TextToHex(parts.at(p - 1)).toLatin1());
+        Modulo1::SendAT(CtrlZ, CommandTimeout, false);
+        if (!replyWasOk())
+            return Written::Refused;
+    }
+    return Written::Taken;
+}
+
+// The element of a slot (the last one when several share it), appended
+// when there is none; `appended` tells which.
+int elementForSlot(int slot, bool &appended)
+{
+    int index = OrganiserTable::lastIndexOfPos(slot);
+    appended = index < 0;
+    if (appended)
+        index = OrganiserTable::append();
+    return index;
+}
+
+void writeReadLog(const QString &log)
+{
+    QFile file(AppPaths::programFile(QStringLiteral("prom.txt")));
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return;
+    file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    file.write(Cp1252::fromUnicode(log));
+}
+
+} // namespace
+
+namespace ReminderSlots {
+
+QStringList partsOf(const QString &object)
+{
+    QStringList parts;
+    for (qsizetype at = 0; at < object.size(); at += PartLength)
+        parts.append(object.mid(at, PartLength));
+    if (parts.isEmpty())
+        parts.append(QString());
+    return parts;
+}
+
+QString objectOfReply(const QString &reply, int slot)
+{
+    if (reply.startsWith(u"ERROR") || vb::Mid(reply, 3, 2) == u"OK")
+        return QString();
+    QString hex;
+    bool inPart = false;
+    for (const QString &raw : reply.split(QRegularExpression(QStringLiteral("\r\n|\r|\n")))) {
+        const QString line = raw.trimmed();
+        if (line.startsWith(u'^')) {
+            inPart = isHeaderOf(line, slot);
+            continue;
+        }
+        if (inPart)
+            hex += line;
+    }
+    return Modulo1::HexToText(hex);
+}
+
+QString logEntry(int slot, const QString &object)
+{
+    return QStringLiteral("--- %1 ---\r\n").arg(slot) + object + QStringLiteral("\r\n\r\n");
+}
+
+} // namespace ReminderSlots
+
+namespace Modulo1 {
+
+QString ReadCalendarObject(int slot)
+{
+    const QString reply = SendAT(QStringLiteral("AT^SBNR=vcs,%1").arg(slot), CommandTimeout, true);
+    return ReminderSlots::objectOfReply(reply, slot);
+}
+
+void ReadReminders()
+{
+    // Started inside another command's wait (a handler), every command would
+    // be refused and the table left empty yet marked as read.
+    if (AtEngine::Busy())
+        return;
+    ShowWait(Txt(378), false);
+    const auto done = qScopeGuard([] { HideWait(); });
+
+    ClearReminders();
+    OrganiserLoaded = false;
+    QString log;
+    int firstRead = 0;
+    const int slotCount = MaxReminders();
+    for (int slot = 1; slot <= slotCount; ++slot) {
+        const QString object = ReadCalendarObject(slot);
+        log += ReminderSlots::logEntry(slot, object);
+        if (object.isEmpty())
+            continue;
+        const int index = OrganiserTable::append();
+        if (ParseVCalendar(object, index, qint16(slot))) {
+            if (firstRead == 0)
+                firstRead = slot;
+        } else {
+            OrganiserTable::removeLast();
+        }
+    }
+    writeReadLog(log);
+    if (firstRead != 0)
+        ReadCalendarObject(firstRead);
+    OrganiserLoaded = true;
+}
+
+bool SendReminder(qint16 slot, const QDate &startDate, const QTime &startTime, const QDate &endDate,
+                  const QTime &endTime, const QString &text, const QString &category, const QString &rule,
+                  bool alarm, bool send)
+{
+    const QString start = startDate.toString(u"yyyyMMdd");
+    const QString startAt = startTime.toString(u"HHmmss");
+    QString end = endDate.toString(u"yyyyMMdd");
+    QString endAt = endTime.toString(u"HHmmss");
+    if (end == start && endAt == startAt) {
+        end.clear();
+        endAt.clear();
+    }
+    const QString object = BuildReminderVCal(start, startAt, end, endAt, text, category, rule, alarm);
+
+    if (!send) {
+        bool appended = false;
+        const int index = elementForSlot(slot, appended);
+        const bool parsed = ParseVCalendar(object, index, slot);
+        if (!parsed && appended)
+            OrganiserTable::removeLast();
+        return parsed;
+    }
+
+    ShowWait(Txt(383), false);
+    const auto done = qScopeGuard([] { HideWait(); });
+    if (writeObject(slot, object) != Written::Taken)
+        return false;
+    // The table takes the phone's own view of the reminder; should the read
+    // back bring nothing, the object the phone has just taken stands in.
+    QString stored = ReadCalendarObject(slot);
+    if (stored.isEmpty())
+        stored = object;
+    bool appended = false;
+    const int index = elementForSlot(slot, appended);
+    const bool parsed = ParseVCalendar(stored, index, slot);
+    if (!parsed && appended)
+        OrganiserTable::removeLast();
+    return parsed;
+}
+
+bool SendOrganiserItem(int index)
+{
+    if (index < 0 || index >= OrganiserItems.size())
+        return false;
+    OrganiserItem &item = OrganiserItems[index];
+    // Slot 0 and the deletion mark are no slots: nothing to write.
+    if (item.Pos < 1 || item.Pos > MaxReminders())
+        return false;
+    const QString object = BuildOrganiserVCal(item);
+    item.ObjHex = TextToHex(object);
+    return writeObject(item.Pos, object) == Written::Taken;
+}
+
+bool DeleteCalendarEntry(qint16 slot, bool showWait, bool send)
+{
+    bool result = true;
+    if (send) {
+        if (HasOrganiser()) {
+            const int index = FindOrganiserById(slot);
+            result = index >= 0 && OrganiserIrMC::DeleteEntry(index, showWait);
+        } else {
+            SendAT(QStringLiteral("AT^SBNW=\"vcs\",%1,0").arg(slot), CommandTimeout, true);
+            result = replyWasOk();
+        }
+    }
+    if (result) {
+        const int index = FindOrganiserById(slot);
+        if (index >= 0)
+            OrganiserItems[index].Pos = -1;
+    }
+    if (send)
+        SaveOrganiserFile(OrganiserFile::AfterDeletePath(), OrgKind::All);
+    return result;
+}
+
+} // namespace Modulo1

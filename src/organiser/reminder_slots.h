@@ -1,0 +1,66 @@
+#pragma once
+// The reminder slots of the older phones (1 to MaxReminders, 30 or 50),
+// each holding one vCalendar object, read and written with the maker's
+// object commands of type "vcs". Every command waits 6 seconds at most.
+//
+//   read slot n          AT^SBNR=vcs,<n>           the object in parts, or a bare OK
+//   write part p of N    AT^SBNW="vcs",<n>,<p>,<N> the "> " prompt; then the part's
+//                                                  hex digits straight onto the link,
+//                                                  then Ctrl-Z, answered OK
+//   empty slot n         AT^SBNW="vcs",<n>,0       OK
+//
+// A read reply holds, per part, the header line ^SBNR: "vcs",<n>,<p>,<N>
+// and a line of the part's hexadecimal digits (two upper-case digits per
+// Windows-1252 character). An object is cut into parts of 126 characters.
+//
+// A write counts only when every part was taken: the first part the phone
+// refuses ends it with false.
+//
+// A read of all slots writes what each slot held to "prom.txt" in the
+// program folder (personal data: readable by the user only).
+
+#include <QDate>
+#include <QString>
+#include <QStringList>
+#include <QTime>
+
+namespace ReminderSlots {
+
+// The characters of one part.
+constexpr int PartLength = 126;
+
+// The object text cut into parts of PartLength characters (an empty text
+// is one empty part).
+QStringList partsOf(const QString &object);
+// The object a read reply holds for `slot`: the parts' hexadecimal digits
+// joined and turned into characters. Empty for a bare OK (an empty slot),
+// for a refusal, and for a reply that holds no part. A reply cut short
+// gives the object as far as it goes.
+QString objectOfReply(const QString &reply, int slot);
+// The "prom.txt" entry of one slot.
+QString logEntry(int slot, const QString &object);
+
+} // namespace ReminderSlots
+
+namespace Modulo1 {
+
+// The object of one slot; empty for an empty slot or an error.
+QString ReadCalendarObject(int slot);
+// Reads every slot into the organiser table (behind the wait window, text
+// 378) and sets OrganiserLoaded. Not started while a command is in flight.
+void ReadReminders();
+// Writes a reminder from the editor's values (with `send`: to the slot,
+// then reads it back into the table; without: only into the table).
+bool SendReminder(qint16 slot, const QDate &startDate, const QTime &startTime, const QDate &endDate,
+                  const QTime &endTime, const QString &text, const QString &category, const QString &rule,
+                  bool alarm, bool send);
+// Writes element `index` of the table back to the slot its Pos names
+// (rebuilding its ObjHex); false without sending for a Pos that is no slot.
+bool SendOrganiserItem(int index);
+// Deletes the item with Pos `slot`: with `send` on the phone (its slot, or
+// its IrMC store on the organiser models), and marks it deleted (Pos -1)
+// when that succeeded; with `send`, "promemoria.cal" is rewritten whatever
+// the outcome.
+bool DeleteCalendarEntry(qint16 slot, bool showWait, bool send);
+
+} // namespace Modulo1
