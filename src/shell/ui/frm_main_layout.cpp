@@ -86,12 +86,15 @@ void frmMain::Form_Resize()
     placeStatusBarItems();
 }
 
-// The progress bar lies over the last status-bar panel.
+// The progress bar lies over the last status-bar panel, after the panel's
+// text (a page's count) so that the text stays readable.
 void frmMain::placeStatusBarItems()
 {
     QLabel *last = sbarPanel(5);
-    PBarMain->setGeometry(last->x() + toPixels(40), last->y() + (last->height() - qMax(8, last->height() - 4)) / 2,
-                          qMax(0, last->width() - toPixels(150)), qMax(8, last->height() - 4));
+    const int text = last->text().isEmpty() ? 0 : last->fontMetrics().horizontalAdvance(last->text()) + 20;
+    const int left = qMax(toPixels(40), text);
+    PBarMain->setGeometry(last->x() + left, last->y() + (last->height() - qMax(8, last->height() - 4)) / 2,
+                          qMax(0, last->width() - toPixels(110) - left), qMax(8, last->height() - 4));
 }
 
 void frmMain::Splitter_MouseDown(int button, int shift, int x, int y)
