@@ -19,6 +19,7 @@
 #include "phonebook/phonebook_store.h"
 #include "phonebook/ui/frm_input_voce_rub.h"
 #include "phonesim/phonebook_commands.h"
+#include "phonebook_shots.h"
 #include "platform/app_paths.h"
 #include "platform/sound.h"
 #include "platform/user_prompts.h"
@@ -125,6 +126,21 @@ private:
         for (int m = 0; m < PbMemoryCount; ++m)
             Modulo1::ReadPhonebookMemory(m);
         link->phone.clearReceived();
+    }
+
+    // The simulated phone's SIM holding `entries` (location, entry), read
+    // by the program, and the SIM page shown.
+    void showSimPage(const QMap<int, SimPhonebookEntry> &entries, int capacity = 250)
+    {
+        load(S45);
+        connectAndRead();
+        sim("SM").capacity = capacity;
+        for (auto it = entries.cbegin(); it != entries.cend(); ++it)
+            sim("SM").entries.insert(it.key(), it.value());
+        Modulo1::ReadPhonebookMemory(MemorySim);
+        link->phone.clearReceived();
+        w->Espandi("RUB_SIM");
+        w->ShowRubrica(0);
     }
 
     QStringList writes() const
@@ -235,14 +251,7 @@ private slots:
 
     void addToTheFirstFreeLocation()
     {
-        load(S45);
-        connectAndRead();
-        sim("SM").entries.insert(1, simEntry("+391", "One"));
-        sim("SM").entries.insert(2, simEntry("+392", "Two"));
-        Modulo1::ReadPhonebookMemory(MemorySim);
-        link->phone.clearReceived();
-        w->Espandi("RUB_SIM");
-        w->ShowRubrica(0);
+        showSimPage({{1, simEntry("+391", "One")}, {2, simEntry("+392", "Two")}});
 
         const EditorVisit visit = withEditor([this] { w->AddRubrica(); }, type("Nuova Voce", "+39333123"));
         QVERIFY(visit.opened);
@@ -331,13 +340,7 @@ private slots:
 
     void editInPlaceKeepsTheTypedLocation()
     {
-        load(S45);
-        connectAndRead();
-        sim("SM").entries.insert(7, simEntry("+397", "Seven"));
-        Modulo1::ReadPhonebookMemory(MemorySim);
-        link->phone.clearReceived();
-        w->Espandi("RUB_SIM");
-        w->ShowRubrica(0);
+        showSimPage({{7, simEntry("+397", "Seven")}});
         selectRowOfLocation(7);
         const EditorVisit visit = withEditor([this] { w->EditRubrica(); }, type("Sette", "+397", "007"));
         QCOMPARE(visit.caption, QStringLiteral("Modify phonebook entry"));
@@ -350,13 +353,7 @@ private slots:
 
     void editToAFreeLocation()
     {
-        load(S45);
-        connectAndRead();
-        sim("SM").entries.insert(7, simEntry("+397", "Seven"));
-        Modulo1::ReadPhonebookMemory(MemorySim);
-        link->phone.clearReceived();
-        w->Espandi("RUB_SIM");
-        w->ShowRubrica(0);
+        showSimPage({{7, simEntry("+397", "Seven")}});
         selectRowOfLocation(7);
         withEditor([this] { w->EditRubrica(); }, type("Seven", "+397", "9"));
         QCOMPARE(writes(), (QStringList{"AT+CPBW=9,\"+397\",145,\"Seven\"", "AT+CPBW=7"}));
@@ -394,16 +391,7 @@ private slots:
         QFETCH(QStringList, expectedWrites);
         QFETCH(QStringList, after);
         QFETCH(bool, stillOpen);
-        load(S45);
-        connectAndRead();
-        sim("SM").entries.insert(1, simEntry("+391", "One"));
-        sim("SM").entries.insert(2, simEntry("+392", "Two"));
-        sim("SM").entries.insert(4, simEntry("+394", "Four"));
-        sim("SM").entries.insert(5, simEntry("+395", "Five!"));
-        Modulo1::ReadPhonebookMemory(MemorySim);
-        link->phone.clearReceived();
-        w->Espandi("RUB_SIM");
-        w->ShowRubrica(0);
+        showSimPage({{1, simEntry("+391", "One")}, {2, simEntry("+392", "Two")}, {4, simEntry("+394", "Four")}, {5, simEntry("+395", "Five!")}});
         selectRowOfLocation(2);
         prompts->answers = {Prompts::Answer(answer)};
         if (answer == Prompts::No)
@@ -436,15 +424,10 @@ private slots:
 
     void noFreeLocationForTheOccupant()
     {
-        load(S45);
-        connectAndRead();
-        sim("SM").capacity = 4;
+        QMap<int, SimPhonebookEntry> full;
         for (int l = 1; l <= 4; ++l)
-            sim("SM").entries.insert(l, simEntry(QStringLiteral("+39%1").arg(l), QStringLiteral("N%1").arg(l)));
-        Modulo1::ReadPhonebookMemory(MemorySim);
-        link->phone.clearReceived();
-        w->Espandi("RUB_SIM");
-        w->ShowRubrica(0);
+            full.insert(l, simEntry(QStringLiteral("+39%1").arg(l), QStringLiteral("N%1").arg(l)));
+        showSimPage(full, 4);
         selectRowOfLocation(2);
         prompts->answers = {Prompts::No};
         const EditorVisit visit = withEditor([this] { w->EditRubrica(); }, type("N2", "+392", "4"));
@@ -476,10 +459,7 @@ private slots:
         QFETCH(QString, number);
         QFETCH(QString, location);
         QFETCH(QString, message);
-        load(S45);
-        connectAndRead();
-        w->Espandi("RUB_SIM");
-        w->ShowRubrica(0);
+        showSimPage({});
         QString kept;
         const EditorVisit visit = withEditor([this] { w->AddRubrica(); },
                                              [&](frmInputVoceRub *e) {
@@ -539,15 +519,9 @@ private slots:
         QFETCH(QString, typed);
         QFETCH(QStringList, phoneAfter);
         QFETCH(bool, stillOpen);
-        load(S45);
-        connectAndRead();
-        for (int l : {1, 2, 4, 5})
-            sim("SM").entries.insert(l, simEntry(QStringLiteral("+39%1").arg(l), QStringList{"", "One", "Two", "", "Four", "Five"}.at(l)));
-        Modulo1::ReadPhonebookMemory(MemorySim);
-        link->phone.clearReceived();
+        showSimPage({{1, simEntry("+391", "One")}, {2, simEntry("+392", "Two")}, {4, simEntry("+394", "Four")},
+                     {5, simEntry("+395", "Five")}});
         link->phone.script(refused.toLatin1(), "\r\nERROR\r\n", 1, PhoneSim::Phone::Match::Prefix);
-        w->Espandi("RUB_SIM");
-        w->ShowRubrica(0);
         selectRowOfLocation(2);
         if (answer != 0)
             prompts->answers = {Prompts::Answer(answer), Prompts::Ok};
@@ -574,17 +548,11 @@ private slots:
 
     void cutLinkLosesNothing()
     {
-        load(S45);
-        connectAndRead();
-        sim("SM").entries.insert(7, simEntry("+397", "Seven"));
-        Modulo1::ReadPhonebookMemory(MemorySim);
-        link->phone.clearReceived();
+        showSimPage({{7, simEntry("+397", "Seven")}});
         connect(&link->phone, &PhoneSim::Phone::lineReceived, this, [this](const QByteArray &line) {
             if (line.startsWith("AT+CPBW=9"))
                 link->phone.cutLine();
         });
-        w->Espandi("RUB_SIM");
-        w->ShowRubrica(0);
         selectRowOfLocation(7);
         const EditorVisit visit = withEditor([this] { w->EditRubrica(); }, type("Seven", "+397", "9"));
         // The phone got the write but its answer never came: the program
@@ -639,14 +607,7 @@ private slots:
 
     void deleteOneRowOfTwoWithTheSameName()
     {
-        load(S45);
-        connectAndRead();
-        sim("SM").entries.insert(5, simEntry("+395", "Twin"));
-        sim("SM").entries.insert(9, simEntry("+399", "Twin"));
-        Modulo1::ReadPhonebookMemory(MemorySim);
-        link->phone.clearReceived();
-        w->Espandi("RUB_SIM");
-        w->ShowRubrica(0);
+        showSimPage({{5, simEntry("+395", "Twin")}, {9, simEntry("+399", "Twin")}});
         selectRowOfLocation(9);
         prompts->answers = {Prompts::Yes};
         w->DelRubrica();
@@ -663,13 +624,8 @@ private slots:
 
     void deleteSeveralRows()
     {
-        load(S45);
-        connectAndRead();
-        const QStringList names{"Alfa", "Bravo", "Charlie", "Delta"};
-        for (int i = 0; i < names.size(); ++i)
-            sim("SM").entries.insert(i + 1, simEntry(QStringLiteral("+39%1").arg(i), names.at(i)));
-        Modulo1::ReadPhonebookMemory(MemorySim);
-        link->phone.clearReceived();
+        showSimPage({{1, simEntry("+391", "Alfa")}, {2, simEntry("+392", "Bravo")}, {3, simEntry("+393", "Charlie")},
+                     {4, simEntry("+394", "Delta")}});
         // The wait window's text when each deletion reaches the phone.
         QStringList waitTexts;
         connect(&link->phone, &PhoneSim::Phone::lineReceived, this, [&](const QByteArray &line) {
@@ -678,8 +634,6 @@ private slots:
         });
         // The phone refuses the second.
         link->phone.script("AT+CPBW=2", "\r\nERROR\r\n", 1);
-        w->Espandi("RUB_SIM");
-        w->ShowRubrica(0);
         w->List1->clearSelection();
         for (int row : {1, 2, 4})
             w->List1->topLevelItem(row - 1)->setSelected(true);
@@ -698,13 +652,7 @@ private slots:
 
     void deleteAnsweredNo()
     {
-        load(S45);
-        connectAndRead();
-        sim("SM").entries.insert(1, simEntry("+391", "Alfa"));
-        Modulo1::ReadPhonebookMemory(MemorySim);
-        link->phone.clearReceived();
-        w->Espandi("RUB_SIM");
-        w->ShowRubrica(0);
+        showSimPage({{1, simEntry("+391", "Alfa")}});
         selectRowOfLocation(1);
         prompts->answers = {Prompts::No};
         w->DelRubrica();
@@ -720,18 +668,11 @@ private slots:
 
     void deleteSeveralWithTheLinkCut()
     {
-        load(S45);
-        connectAndRead();
-        for (int l = 1; l <= 3; ++l)
-            sim("SM").entries.insert(l, simEntry(QStringLiteral("+39%1").arg(l), QStringLiteral("N%1").arg(l)));
-        Modulo1::ReadPhonebookMemory(MemorySim);
-        link->phone.clearReceived();
+        showSimPage({{1, simEntry("+391", "N1")}, {2, simEntry("+392", "N2")}, {3, simEntry("+393", "N3")}});
         connect(&link->phone, &PhoneSim::Phone::lineReceived, this, [this](const QByteArray &line) {
             if (line == "AT+CPBW=2")
                 link->phone.cutLine();
         });
-        w->Espandi("RUB_SIM");
-        w->ShowRubrica(0);
         for (int row = 1; row <= 3; ++row)
             w->List1->topLevelItem(row - 1)->setSelected(true);
         prompts->answers = {Prompts::Yes};
@@ -971,12 +912,7 @@ private slots:
             e->chkRossa->setChecked(true);
         e->show();
         QVERIFY(QTest::qWaitForWindowExposed(e));
-        QString folder = qEnvironmentVariable("MARENTIX_SHOT_DIR");
-        if (folder.isEmpty())
-            folder = AppPaths::programFolder();
-        const QString file = QDir(folder).filePath(QStringLiteral("phonebook-editor-%1.png").arg(suffix));
-        QVERIFY(e->grab().save(file));
-        qInfo("%s", qPrintable(file));
+        QVERIFY(PhonebookShots::save(e, QStringLiteral("phonebook-editor-%1.png").arg(suffix)));
         e->pAnnulla_Click();
     }
 };

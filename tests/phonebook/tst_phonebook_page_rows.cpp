@@ -10,6 +10,7 @@
 #include "phonebook/phonebook_hooks.h"
 #include "phonebook/phonebook_page_rows.h"
 #include "phonebook/phonebook_store.h"
+#include "phonebook_test_data.h"
 
 #include <QtTest>
 
@@ -20,28 +21,6 @@ constexpr quint8 C55 = 10;  // phonebook groups
 constexpr quint8 S55 = 11;  // address book over IrMC
 constexpr quint8 S65 = 22;  // address book over IrMC, memory card
 
-void put(int memory, int location, const QString &name, const QString &number, int group = 0, const QString &pos = {})
-{
-    PhonebookEntry &e = Phonebooks[memory][location];
-    e.Pos = pos.isEmpty() ? QString::number(location) : pos;
-    e.Nome = name;
-    e.Numero = number;
-    e.Gruppo = quint8(group);
-    e.VIP = group == 1;
-}
-
-ContactNumbers contact(int index, int pos, const QString &name, const QString &home, bool vip = false, int group = 0)
-{
-    ContactNumbers c;
-    c.Index = index;
-    c.Pos = qint16(pos);
-    c.DisplayName = name;
-    c.NumCasa = home;
-    c.VIP = vip;
-    c.Gruppo = quint8(group);
-    return c;
-}
-
 QStringList names(const QList<PhonebookPageRow> &rows)
 {
     QStringList out;
@@ -51,6 +30,8 @@ QStringList names(const QList<PhonebookPageRow> &rows)
 }
 
 } // namespace
+
+using namespace PhonebookTestData;
 
 class tst_phonebook_page_rows : public QObject
 {

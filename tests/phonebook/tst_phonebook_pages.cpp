@@ -15,6 +15,8 @@
 #include "phonebook/phonebook_hooks.h"
 #include "phonebook/phonebook_store.h"
 #include "phonebook/ui/phonebook_list.h"
+#include "phonebook_shots.h"
+#include "phonebook_test_data.h"
 #include "phonesim/phonebook_commands.h"
 #include "platform/app_paths.h"
 #include "platform/settings_store.h"
@@ -44,36 +46,9 @@ constexpr quint8 S55 = 11;
 constexpr quint8 S65 = 22;
 constexpr quint8 CX65 = 20;
 
-void put(int memory, int location, const QString &name, const QString &number, int group = 0)
-{
-    PhonebookEntry &e = Phonebooks[memory][location];
-    e.Pos = vb::FormatNumber(location, u"00#");
-    e.Nome = name;
-    e.Numero = number;
-    e.Gruppo = quint8(group);
-    e.VIP = group == 1;
-}
-
-ContactNumbers contact(int index, int pos, const QString &name, const QString &home, bool vip = false, int group = 0)
-{
-    ContactNumbers c;
-    c.Index = index;
-    c.Pos = qint16(pos);
-    c.DisplayName = name;
-    c.NumCasa = home;
-    c.VIP = vip;
-    c.Gruppo = quint8(group);
-    return c;
-}
-
-// An address book of `contacts`, loaded.
-void installAddressBook(const QList<ContactNumbers> &contacts)
-{
-    PhonebookHooks::AddressBookNumbers = [contacts] { return contacts; };
-    PhonebookHooks::AddressBookLoaded = [] { return true; };
-}
-
 } // namespace
+
+using namespace PhonebookTestData;
 
 class tst_phonebook_pages : public QObject
 {
@@ -141,12 +116,7 @@ private:
         w->show();
         QVERIFY(QTest::qWaitForWindowExposed(w));
         QTest::qWait(50);
-        QString folder = qEnvironmentVariable("MARENTIX_SHOT_DIR");
-        if (folder.isEmpty())
-            folder = AppPaths::programFolder();
-        const QString file = QDir(folder).filePath(name);
-        QVERIFY(w->grab().save(file));
-        qInfo("%s", qPrintable(file));
+        QVERIFY(PhonebookShots::save(w, name));
     }
 
 private slots:

@@ -84,10 +84,9 @@ void phone(QPainter &p, const QColor &body = ink)
             p.drawRect(QRectF(5.8 + c * 1.6, 8.4 + r * 1.8, 1.0, 1.0));
 }
 
-void page(QPainter &p, const QColor &accent, bool selected)
+// A sheet with its top right corner cut: a page, a SIM card.
+QPainterPath cutSheet()
 {
-    p.setPen(pen(selected ? blue : grey, 0.9));
-    p.setBrush(selected ? lightBlue : paper);
     QPainterPath path;
     path.moveTo(3.5, 1.5);
     path.lineTo(10, 1.5);
@@ -95,7 +94,14 @@ void page(QPainter &p, const QColor &accent, bool selected)
     path.lineTo(12.5, 14.5);
     path.lineTo(3.5, 14.5);
     path.closeSubpath();
-    p.drawPath(path);
+    return path;
+}
+
+void page(QPainter &p, const QColor &accent, bool selected)
+{
+    p.setPen(pen(selected ? blue : grey, 0.9));
+    p.setBrush(selected ? lightBlue : paper);
+    p.drawPath(cutSheet());
     p.setPen(pen(accent, 1.0));
     for (int i = 0; i < 3; ++i)
         p.drawLine(QPointF(5.5, 6.5 + i * 2.5), QPointF(10.5, 6.5 + i * 2.5));
@@ -687,16 +693,9 @@ Drawing toolbarDrawing(int index)
 // A SIM card (gold contacts) or a memory card (blue).
 void card(QPainter &p, const QColor &body, const QColor &contacts)
 {
-    QPainterPath path;
-    path.moveTo(3.5, 1.5);
-    path.lineTo(10, 1.5);
-    path.lineTo(12.5, 4);
-    path.lineTo(12.5, 14.5);
-    path.lineTo(3.5, 14.5);
-    path.closeSubpath();
     p.setPen(pen(body.darker(140), 0.8));
     p.setBrush(body);
-    p.drawPath(path);
+    p.drawPath(cutSheet());
     p.setPen(pen(contacts.darker(130), 0.6));
     p.setBrush(contacts);
     p.drawRoundedRect(QRectF(5, 7, 6, 5), 0.8, 0.8);
