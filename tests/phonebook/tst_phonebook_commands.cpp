@@ -20,6 +20,7 @@
 #include "phonebook/ui/frm_input_voce_rub.h"
 #include "phonesim/phonebook_commands.h"
 #include "phonebook_shots.h"
+#include "phonebook_test_data.h"
 #include "platform/app_paths.h"
 #include "platform/sound.h"
 #include "platform/user_prompts.h"
@@ -724,13 +725,7 @@ private slots:
         sim("SM").entries.insert(3, simEntry("+39111", "Boss!"));
         Modulo1::ReadPhonebookMemory(MemorySim);
         link->phone.clearReceived();
-        ContactNumbers boss;
-        boss.Index = 4;
-        boss.Pos = 3;
-        boss.DisplayName = QStringLiteral("Boss");
-        boss.VIP = true;
-        PhonebookHooks::AddressBookNumbers = [boss] { return QList<ContactNumbers>{boss}; };
-        PhonebookHooks::AddressBookLoaded = [] { return true; };
+        PhonebookTestData::installAddressBook({PhonebookTestData::contact(4, 3, QStringLiteral("Boss"), QString(), true)});
         w->Espandi("RUB_ROS");
         w->ShowRubrica(4);
         QCOMPARE(pageNames(), (QStringList{"Boss", "Boss"}));
@@ -748,13 +743,7 @@ private slots:
     void contactRowsGoToTheAddressBook()
     {
         load(S45);
-        ContactNumbers boss;
-        boss.Index = 4;
-        boss.Pos = 3;
-        boss.DisplayName = QStringLiteral("Boss");
-        boss.VIP = true;
-        PhonebookHooks::AddressBookNumbers = [boss] { return QList<ContactNumbers>{boss}; };
-        PhonebookHooks::AddressBookLoaded = [] { return true; };
+        PhonebookTestData::installAddressBook({PhonebookTestData::contact(4, 3, QStringLiteral("Boss"), QString(), true)});
         PbCapacity[MemorySim] = 250;
         PbLoaded[MemorySim] = true;
         w->Espandi("RUB_ROS");
@@ -880,16 +869,7 @@ private slots:
 
     // --- A look at the editor ------------------------------------------------------------------------
 
-    void editorScreenshots_data()
-    {
-        QTest::addColumn<int>("model");
-        QTest::addColumn<int>("language");
-        QTest::addColumn<QString>("suffix");
-        QTest::newRow("S45 English") << int(S45) << int(StringTable::English) << "s45-en";
-        QTest::newRow("S45 German") << int(S45) << int(StringTable::German) << "s45-de";
-        QTest::newRow("C55 English") << int(C55) << int(StringTable::English) << "c55-en";
-        QTest::newRow("C55 German") << int(C55) << int(StringTable::German) << "c55-de";
-    }
+    void editorScreenshots_data() { PhonebookShots::addRows(); }
 
     void editorScreenshots()
     {

@@ -489,16 +489,7 @@ private slots:
 
     // --- A look at them -------------------------------------------------------------
 
-    void screenshots_data()
-    {
-        QTest::addColumn<int>("model");
-        QTest::addColumn<int>("language");
-        QTest::addColumn<QString>("suffix");
-        QTest::newRow("S45 English") << int(S45) << int(StringTable::English) << "s45-en";
-        QTest::newRow("S45 German") << int(S45) << int(StringTable::German) << "s45-de";
-        QTest::newRow("C55 English") << int(C55) << int(StringTable::English) << "c55-en";
-        QTest::newRow("C55 German") << int(C55) << int(StringTable::German) << "c55-de";
-    }
+    void screenshots_data() { PhonebookShots::addRows(); }
 
     void screenshots()
     {
