@@ -10,6 +10,7 @@
 #include "core/app_settings.h"
 #include "core/model_tables.h"
 #include "core/string_table.h"
+#include "link/at_engine.h"
 #include "link/link_state.h"
 #include "link/ui/frm_wait.h"
 #include "link_fixture.h"
@@ -574,18 +575,48 @@ private slots:
         load(S45);
         connectAndRead();
         sim("FD").entries.insert(1, simEntry("112", "Emergency"));
-        sim("FD").refuseWrite = true; // no PIN2 given
         Modulo1::ReadPhonebookMemory(MemoryFixedDialling);
         link->phone.clearReceived();
         w->Espandi("RUB_SIMSP");
         w->ShowRubrica(1);
         selectRowOfLocation(1);
-        const EditorVisit visit = withEditor([this] { w->EditRubrica(); }, type("Emergency", "113", "2"));
+        // The phone wants PIN2 for this memory: the move is refused and
+        // nothing is lost.
+        EditorVisit visit = withEditor([this] { w->EditRubrica(); }, type("Emergency", "113", "2"));
         QVERIFY(visit.stillOpenAfterOk);
+        QCOMPARE(prompts->messages().last(), QStringLiteral("Unable to send phonebook to phone."));
         QCOMPARE(sim("FD").entries.value(1).number, QStringLiteral("112"));
+        QVERIFY(!sim("FD").entries.contains(2));
         QCOMPARE(Phonebooks[MemoryFixedDialling][1].Numero, QStringLiteral("112"));
         QVERIFY(Phonebooks[MemoryFixedDialling][2].Pos.isEmpty());
         QCOMPARE(writes(), QStringList{"AT+CPBW=2,\"113\",129,\"Emergency\""});
+
+        // With PIN2 given, the same edit goes through.
+        QVERIFY(Modulo1::SendAT(QStringLiteral("AT+CPIN2=1234"), 6, true) != QLatin1String("ERRORE"));
+        selectRowOfLocation(1);
+        visit = withEditor([this] { w->EditRubrica(); }, type("Emergency", "113", "2"));
+        QVERIFY(!visit.stillOpenAfterOk);
+        QCOMPARE(sim("FD").entries.value(2).number, QStringLiteral("113"));
+        QVERIFY(!sim("FD").entries.contains(1));
+        QCOMPARE(Phonebooks[MemoryFixedDialling][2].Numero, QStringLiteral("113"));
+    }
+
+    void nameOverThePhonesLimit()
+    {
+        // The name limit is not known to the program (a phonebook opened
+        // from a file, say), so the editor lets a long name through; the
+        // phone refuses it, and the entry stays where it was.
+        showSimPage({{1, simEntry("+391", "Short")}});
+        PbMaxNameLen[MemorySim] = 0;
+        selectRowOfLocation(1);
+        const EditorVisit visit =
+            withEditor([this] { w->EditRubrica(); }, type("A name much longer than fourteen", "+391", "3"));
+        QVERIFY(visit.stillOpenAfterOk);
+        QCOMPARE(simName(1), QStringLiteral("Short"));
+        QVERIFY(!sim("SM").entries.contains(3));
+        QCOMPARE(storeName(1), QStringLiteral("Short"));
+        QCOMPARE(storeName(3), QString());
+        QVERIFY(!writes().contains(QStringLiteral("AT+CPBW=1")));
     }
 
     void groupSuffixCountsInTheName()

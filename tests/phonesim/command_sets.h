@@ -30,4 +30,9 @@ void addPhonebookCommands(CommandTable &table);
 // identity_commands.cpp.
 void addIdentityCommands(CommandTable &table);
 
+// PIN2 (AT+CPIN2), without which the fixed-dialling memory takes no
+// writes. pin2_commands.cpp; listed after the phonebook, whose AT+CPBW it
+// guards.
+void addPin2Commands(CommandTable &table);
+
 } // namespace PhoneSim
