@@ -5,6 +5,9 @@ namespace PhonebookHooks {
 void resetForTests()
 {
     AddressBookNumbers = nullptr;
+    AddressBookLoaded = nullptr;
+    ReadAddressBook = nullptr;
+    CallerGroupName = nullptr;
     SavePhonebookFile = nullptr;
 }
 

@@ -6,6 +6,7 @@ void addAllCommands(CommandTable &table)
 {
     addBasicCommands(table);
     addPhonebookCommands(table);
+    addPin2Commands(table);
     addIdentityCommands(table);
     addOrganiserCommands(table);
 }

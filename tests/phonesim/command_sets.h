@@ -35,5 +35,9 @@ void addIdentityCommands(CommandTable &table);
 // on to the handlers added before. organiser_commands.cpp (which also
 // holds the slots a test reaches through reminderSlotsOf()).
 void addOrganiserCommands(CommandTable &table);
+// PIN2 (AT+CPIN2), without which the fixed-dialling memory takes no
+// writes. pin2_commands.cpp; listed after the phonebook, whose AT+CPBW it
+// guards.
+void addPin2Commands(CommandTable &table);
 
 } // namespace PhoneSim

@@ -84,10 +84,9 @@ void phone(QPainter &p, const QColor &body = ink)
             p.drawRect(QRectF(5.8 + c * 1.6, 8.4 + r * 1.8, 1.0, 1.0));
 }
 
-void page(QPainter &p, const QColor &accent, bool selected)
+// A sheet with its top right corner cut: a page, a SIM card.
+QPainterPath cutSheet()
 {
-    p.setPen(pen(selected ? blue : grey, 0.9));
-    p.setBrush(selected ? lightBlue : paper);
     QPainterPath path;
     path.moveTo(3.5, 1.5);
     path.lineTo(10, 1.5);
@@ -95,7 +94,14 @@ void page(QPainter &p, const QColor &accent, bool selected)
     path.lineTo(12.5, 14.5);
     path.lineTo(3.5, 14.5);
     path.closeSubpath();
-    p.drawPath(path);
+    return path;
+}
+
+void page(QPainter &p, const QColor &accent, bool selected)
+{
+    p.setPen(pen(selected ? blue : grey, 0.9));
+    p.setBrush(selected ? lightBlue : paper);
+    p.drawPath(cutSheet());
     p.setPen(pen(accent, 1.0));
     for (int i = 0; i < 3; ++i)
         p.drawLine(QPointF(5.5, 6.5 + i * 2.5), QPointF(10.5, 6.5 + i * 2.5));
@@ -682,6 +688,63 @@ Drawing toolbarDrawing(int index)
     }
 }
 
+// The main list's pictures.
+
+// A SIM card (gold contacts) or a memory card (blue).
+void card(QPainter &p, const QColor &body, const QColor &contacts)
+{
+    p.setPen(pen(body.darker(140), 0.8));
+    p.setBrush(body);
+    p.drawPath(cutSheet());
+    p.setPen(pen(contacts.darker(130), 0.6));
+    p.setBrush(contacts);
+    p.drawRoundedRect(QRectF(5, 7, 6, 5), 0.8, 0.8);
+}
+
+void unavailable(QPainter &p)
+{
+    p.setPen(pen(grey, 1.6));
+    p.setBrush(Qt::NoBrush);
+    p.drawEllipse(QPointF(8, 8), 5.5, 5.5);
+    p.drawLine(QPointF(4.2, 11.8), QPointF(11.8, 4.2));
+}
+
+// A contact of caller group g (0 to 8); the VIP group's carries a star.
+Drawing groupContact(int g)
+{
+    return [g](QPainter &p) {
+        person(p, groupColours[g], -1.5, 0.85);
+        if (g == 1) {
+            p.save();
+            p.translate(9, 0);
+            p.scale(0.45, 0.45);
+            star(p, amber);
+            p.restore();
+        }
+    };
+}
+
+Drawing listDrawing(int index)
+{
+    switch (index) {
+    case 27: return unavailable;
+    case 80: return groupContact(0);
+    case 81: return groupContact(1);
+    case 82: return groupContact(2);
+    case 83: return groupContact(3);
+    case 84: return groupContact(4);
+    case 89: return groupContact(5);
+    case 90: return groupContact(6);
+    case 91: return groupContact(7);
+    case 92: return groupContact(8);
+    case 124: return [](QPainter &p) { card(p, QColor(0xe5, 0xe7, 0xeb), amber); };
+    case 125: return [](QPainter &p) { phone(p); };
+    case 126: return chip;
+    case 127: return [](QPainter &p) { card(p, blue, paper); };
+    default: return nullptr;
+    }
+}
+
 } // namespace
 
 QIcon treeImage(int index)
@@ -692,6 +755,12 @@ QIcon treeImage(int index)
 QIcon toolbarImage(int index)
 {
     Drawing d = toolbarDrawing(index);
+    return d ? make(std::move(d)) : QIcon();
+}
+
+QIcon listImage(int index)
+{
+    Drawing d = listDrawing(index);
     return d ? make(std::move(d)) : QIcon();
 }
 

@@ -11,6 +11,9 @@ namespace DrawnIcons {
 QIcon treeImage(int index);
 // Picture `index` of the toolbar's image list (1-based); null for none.
 QIcon toolbarImage(int index);
+// Picture `index` of the main list's image list (1-based); null for an
+// index without a picture yet. Each page adds the pictures its rows use.
+QIcon listImage(int index);
 // A status light of the given colour.
 QIcon led(const QColor &color);
 

@@ -114,6 +114,32 @@ public:
     // --- Phone status: status timer, identity, power and network pages (link/ui/) ---
 
     // --- Phonebook pages and commands (phonebook/ui/) ---
+    // A phonebook page: view 0 SIM, 1 fixed-dialling SIM, 2 phone, 3 own
+    // numbers, 4 the VIP book (shown as group 1's page), 31 to 39 the page
+    // of caller group view - 31. Reads the four memories first when the
+    // page's memory was never read and the phone is connected and idle.
+    void ShowRubrica(int view);
+    // Every phonebook memory read and the address book, sorted by name.
+    void ShowRubricaCompleta();
+    // Raises by one level the indent of the first selected row of `list`
+    // (`index` is not read); false when no row is selected.
+    bool IndentaItem(QTreeWidget *list, int index);
+    // The 1-based index of the first row of the phonebook page that shows
+    // `location` in its position column; 0 when none.
+    int IndexDi(int location) const;
+    // The first location of `memory` whose name is exactly `name`; 0 when none.
+    int memoria(int memory, const QString &name) const;
+    // The caller-group nodes of the tree captioned with the groups' names.
+    void AggiornaGruppi();
+    // The change-group submenu: nine items, captioned with the groups' names.
+    void GeneraMenuCambioGruppo();
+    // Add, edit and delete on the phonebook pages, by the selected node.
+    void AddRubrica();
+    void EditRubrica();
+    void DelRubrica();
+    // Every number of the loaded memories in the international form (or
+    // only without the trunk zero of mobile numbers), then the merged page.
+    void TogliZeriRub(bool noPrefix);
 
     // --- SMS on the phone: pages, detail view, commands (sms/ui/) ---
 

@@ -69,6 +69,21 @@ bool frmMain::runCommand(const CommandCall &call)
     // Phone status: status timer, identity, power and network pages
 
     // Phonebook pages and commands
+    case Command::AddRubrica:
+        AddRubrica();
+        return true;
+    case Command::EditRubrica:
+        EditRubrica();
+        return true;
+    case Command::DelRubrica:
+        DelRubrica();
+        return true;
+    case Command::TogliZeriRub:
+        TogliZeriRub(call.flag);
+        return true;
+    case Command::GeneraMenuCambioGruppo:
+        GeneraMenuCambioGruppo();
+        return true;
 
     // SMS on the phone: pages, detail view, commands
 

@@ -86,12 +86,18 @@ void frmMain::Form_Resize()
     placeStatusBarItems();
 }
 
-// The progress bar lies over the last status-bar panel.
+// The progress bar lies over the right part of the last status-bar panel,
+// clear of the panel's text (a page's count, the selection line that a
+// click on a row writes later), which it never covers while it fits.
 void frmMain::placeStatusBarItems()
 {
     QLabel *last = sbarPanel(5);
-    PBarMain->setGeometry(last->x() + toPixels(40), last->y() + (last->height() - qMax(8, last->height() - 4)) / 2,
-                          qMax(0, last->width() - toPixels(150)), qMax(8, last->height() - 4));
+    constexpr int BarTwips = 3000;
+    const int right = last->x() + last->width() - toPixels(110);
+    const int text = last->text().isEmpty() ? 0 : last->fontMetrics().horizontalAdvance(last->text()) + 20;
+    const int left = qMax(last->x() + qMax(toPixels(40), text), right - toPixels(BarTwips));
+    PBarMain->setGeometry(left, last->y() + (last->height() - qMax(8, last->height() - 4)) / 2, qMax(0, right - left),
+                          qMax(8, last->height() - 4));
 }
 
 void frmMain::Splitter_MouseDown(int button, int shift, int x, int y)

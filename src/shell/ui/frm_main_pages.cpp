@@ -27,6 +27,12 @@ void frmMain::runPage(const PageCall &call)
     // Phone status: status timer, identity, power and network pages
 
     // Phonebook pages and commands
+    case Page::ShowRubrica:
+        ShowRubrica(call.number);
+        break;
+    case Page::ShowRubricaCompleta:
+        ShowRubricaCompleta();
+        break;
 
     // SMS on the phone: pages, detail view, commands
 

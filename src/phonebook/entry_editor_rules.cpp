@@ -1,0 +1,110 @@
+#include "phonebook/entry_editor_rules.h"
+
+#include "core/string_table.h"
+#include "phonebook/group_suffixes.h"
+#include "phonebook/phonebook_writer.h"
+#include "platform/vb.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr QChar VipMark = u'!';
+
+bool write(const EntryEditor::EntryWrite &w, const QString &location, const QString &name, const QString &number)
+{
+    return Modulo1::WritePhonebookEntry(w.memory, location, name, number, w.send, w.send);
+}
+
+bool clear(const EntryEditor::EntryWrite &w, int location)
+{
+    return write(w, QString::number(location), QString(), QString());
+}
+
+} // namespace
+
+namespace EntryEditor {
+
+bool hasVipMark(const QString &name)
+{
+    return name.endsWith(VipMark);
+}
+
+QString withVipMark(const QString &name, int maxNameLen)
+{
+    if (hasVipMark(name))
+        return name;
+    if (maxNameLen <= 0 || name.size() < maxNameLen)
+        return name + VipMark;
+    return vb::Left(name, name.size() - 1) + VipMark;
+}
+
+QString withoutVipMark(const QString &name)
+{
+    return hasVipMark(name) ? vb::Left(name, name.size() - 1) : name;
+}
+
+bool nameTooLong(const QString &name, int maxNameLen, bool suffixAppended)
+{
+    return maxNameLen > 0 && name.size() + (suffixAppended ? 1 : 0) > maxNameLen;
+}
+
+std::optional<int> typedLocation(const QString &text)
+{
+    const QString digits = vb::Trim(text);
+    if (digits.isEmpty() || digits.size() > 9
+        || !std::all_of(digits.cbegin(), digits.cend(), [](QChar c) { return c >= u'0' && c <= u'9'; }))
+        return std::nullopt;
+    return digits.toInt();
+}
+
+QString takenLocationQuestion(const QString &typed, const PhonebookEntry &occupant)
+{
+    const QString crlf = QStringLiteral("\r\n");
+    return Txt(474) + typed + Txt(475) + crlf
+        + occupant.Nome + QStringLiteral("  ") + occupant.Numero + crlf
+        + Txt(476) + crlf + crlf
+        + Txt(477) + occupant.Nome + Txt(478) + crlf
+        + Txt(479) + occupant.Nome + Txt(480) + crlf
+        + Txt(481);
+}
+
+QString occupantMovedNotice(const PhonebookEntry &occupant, int to)
+{
+    return occupant.Nome + Txt(482) + QString::number(to) + u'.';
+}
+
+WriteOutcome writeInPlace(const EntryWrite &w)
+{
+    return write(w, w.location, w.name, w.number) ? WriteOutcome::Done : WriteOutcome::NothingWritten;
+}
+
+WriteOutcome writeElsewhere(const EntryWrite &w)
+{
+    if (!write(w, w.location, w.name, w.number))
+        return WriteOutcome::NothingWritten;
+    return clear(w, w.start) ? WriteOutcome::Done : WriteOutcome::StartNotCleared;
+}
+
+WriteOutcome moveOccupantAndWrite(const EntryWrite &w, int freeLocation)
+{
+    const std::optional<int> target = typedLocation(w.location);
+    if (!target || *target < 1 || *target > PbMaxLocations)
+        return WriteOutcome::NothingWritten;
+    const PhonebookEntry occupant = Phonebooks[w.memory][*target];
+    QString occupantName = occupant.Nome;
+    if (occupant.Gruppo > 0)
+        occupantName += Modulo1::GroupSuffixChar(occupant.Gruppo);
+    if (!write(w, QString::number(freeLocation), occupantName, occupant.Numero))
+        return WriteOutcome::NothingWritten;
+    if (!write(w, w.location, w.name, w.number)) {
+        // The occupant is still where it was: its new copy goes again.
+        clear(w, freeLocation);
+        return WriteOutcome::NothingWritten;
+    }
+    if (w.start == freeLocation)
+        return WriteOutcome::Done;
+    return clear(w, w.start) ? WriteOutcome::Done : WriteOutcome::StartNotCleared;
+}
+
+} // namespace EntryEditor

@@ -1,0 +1,82 @@
+#pragma once
+// The rules of the phonebook entry editor that need no window: the VIP mark
+// at the end of the name, the name and location checks, the question for a
+// taken location, and the writes that OK makes.
+//
+// The entry editor works on one memory (SyncPhonebookIndex) and starts
+// from one location (the free one an add chose, or the edited entry's).
+// OK writes the entry where the location box says: in place; at another,
+// free location, after which the starting location is cleared; over the
+// occupant of a taken location; or, after moving that occupant to the
+// first free location after location 1, at its place.
+//
+// Writes stop at the first one that fails: a starting location is cleared
+// only once the entry has been written elsewhere, and an occupant is
+// overwritten only once it has been moved. So a refused write or a lost
+// link never loses the entry being edited nor the occupant; the outcome
+// says what the editor tells the user.
+
+#include "phonebook/phonebook_store.h"
+
+#include <QString>
+
+#include <optional>
+
+// The memory the entry editor works on, set by its opener (0 to 3).
+inline qint16 SyncPhonebookIndex = 0;
+
+namespace EntryEditor {
+
+// The VIP mark: the name's last character "!".
+bool hasVipMark(const QString &name);
+// The name once the VIP box is ticked: "!" appended when the name is
+// shorter than the memory's longest name (or that is not known, 0), else
+// its last character replaced by "!". A name that already ends in "!"
+// stays as it is.
+QString withVipMark(const QString &name, int maxNameLen);
+// The name once the VIP box is cleared: a trailing "!" removed.
+QString withoutVipMark(const QString &name);
+
+// The name does not fit the memory: the longest name is known (above 0)
+// and the name, with the group's suffix character when one will be
+// appended, is longer.
+bool nameTooLong(const QString &name, int maxNameLen, bool suffixAppended);
+
+// The location typed in the location box (blanks around it allowed), when
+// it is a whole number of plain digits; nullopt otherwise.
+std::optional<int> typedLocation(const QString &text);
+
+// The question when the typed location `typed` (as typed) holds `occupant`.
+QString takenLocationQuestion(const QString &typed, const PhonebookEntry &occupant);
+// The notice that the occupant moves to location `to`.
+QString occupantMovedNotice(const PhonebookEntry &occupant, int to);
+
+// One entry as OK writes it.
+struct EntryWrite {
+    int memory = 0;
+    int start = 0;         // the starting location
+    QString location;      // the location box, trimmed ("007" stays "007")
+    QString name;          // as the phone holds it: the group's suffix appended
+    QString number;
+    bool send = false;     // talk to the phone (connected when OK was pressed)
+};
+
+enum class WriteOutcome {
+    Done,             // every write done
+    NothingWritten,   // the first write failed: the phone and the store are as before
+    StartNotCleared,  // the entry is written, but its old location still holds it
+};
+
+// Same location: the entry written where it starts.
+WriteOutcome writeInPlace(const EntryWrite &w);
+// Another location, free or taken (the occupant given up): the entry
+// written there, then the starting location cleared.
+WriteOutcome writeElsewhere(const EntryWrite &w);
+// A taken location whose occupant moves to `freeLocation` (its name with
+// its own group's suffix), then the entry written at the typed location,
+// then the starting location cleared unless the occupant went there. When
+// the entry cannot be written after the occupant moved, the occupant is at
+// both locations and the outcome is NothingWritten (nothing was lost).
+WriteOutcome moveOccupantAndWrite(const EntryWrite &w, int freeLocation);
+
+} // namespace EntryEditor

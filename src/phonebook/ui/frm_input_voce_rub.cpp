@@ -1,0 +1,348 @@
+#include "phonebook/ui/frm_input_voce_rub.h"
+
+#include "core/desktop_services.h"
+#include "core/model_tables.h"
+#include "core/string_table.h"
+#include "core/ui/desktop_windows.h"
+#include "link/link_state.h"
+#include "link/ui/frm_wait.h"
+#include "phonebook/caller_group_names.h"
+#include "phonebook/entry_editor_rules.h"
+#include "phonebook/group_suffixes.h"
+#include "phonebook/phone_numbers.h"
+#include "phonebook/phonebook_store.h"
+#include "platform/user_prompts.h"
+#include "shell/selected_entry.h"
+#include "shell/ui/drawn_icons.h"
+#include "shell/ui/forms.h"
+#include "shell/ui/frm_main.h"
+
+#include <QCheckBox>
+#include <QKeyEvent>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int EditorOwnerCode = 2;
+
+int editedMemory()
+{
+    return qBound(0, int(SyncPhonebookIndex), PbMemoryCount - 1);
+}
+
+QLabel *picture(QWidget *parent, int listImage)
+{
+    auto *label = new QLabel(parent);
+    label->setPixmap(DrawnIcons::listImage(listImage).pixmap(16, 16));
+    label->setFixedSize(16, 16);
+    return label;
+}
+
+} // namespace
+
+frmInputVoceRub::frmInputVoceRub(QWidget *parent) : QDialog(parent ? parent : Forms::slot<frmMain>().data())
+{
+    setObjectName(QStringLiteral("frmInputVoceRub"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowModality(Qt::WindowModal);
+    setWindowIcon(DrawnIcons::treeImage(13));
+
+    frameContatto = new QGroupBox(this);
+    Label1 = new QLabel(frameContatto);
+    Label2 = new QLabel(frameContatto);
+    Label3 = new QLabel(frameContatto);
+    txtNome = new QLineEdit(frameContatto);
+    txtNome->setObjectName(QStringLiteral("txtNome"));
+    txtNumero = new QLineEdit(frameContatto);
+    txtNumero->setObjectName(QStringLiteral("txtNumero"));
+    txtMem = new QLineEdit(frameContatto);
+    txtMem->setObjectName(QStringLiteral("txtMem"));
+    txtMem->setMaximumWidth(txtMem->fontMetrics().horizontalAdvance(QStringLiteral("00000")) + 16);
+    Label1->setBuddy(txtNome);
+    Label2->setBuddy(txtNumero);
+    Label3->setBuddy(txtMem);
+
+    picVip = new QWidget(frameContatto);
+    chkRossa = new QCheckBox(picVip);
+    chkRossa->setObjectName(QStringLiteral("chkRossa"));
+    labVIP = new QLabel(picVip);
+    // The box carries the VIP picture and caption itself, so that a click
+    // on the caption ticks it too.
+    chkRossa->setIcon(DrawnIcons::listImage(81));
+    labVIP->hide();
+    auto *vipRow = new QHBoxLayout(picVip);
+    vipRow->setContentsMargins(0, 0, 0, 0);
+    vipRow->addWidget(chkRossa);
+    vipRow->addWidget(labVIP);
+    vipRow->addStretch();
+
+    auto *fields = new QGridLayout(frameContatto);
+    fields->addWidget(picture(frameContatto, 80), 0, 0);
+    fields->addWidget(Label1, 0, 1);
+    fields->addWidget(txtNome, 0, 2, 1, 2);
+    fields->addWidget(Label2, 1, 1);
+    fields->addWidget(txtNumero, 1, 2, 1, 2);
+    fields->addWidget(Label3, 2, 1);
+    fields->addWidget(txtMem, 2, 2);
+    fields->addWidget(picVip, 2, 3);
+    fields->setColumnStretch(3, 1);
+
+    frameGruppo = new QGroupBox(this);
+    auto *options = new QGridLayout(frameGruppo);
+    for (int g = 0; g < 9; ++g) {
+        optGruppo[g] = new QRadioButton(frameGruppo);
+        optGruppo[g]->setObjectName(QStringLiteral("optGruppo(%1)").arg(g));
+        IcoGrp[g] = picture(frameGruppo, Modulo1::CallerGroupListImage(g));
+        options->addWidget(IcoGrp[g], g, 0);
+        options->addWidget(optGruppo[g], g, 1);
+    }
+    options->setColumnStretch(1, 1);
+
+    pOK = new QPushButton(QStringLiteral("&OK"), this);
+    pOK->setObjectName(QStringLiteral("pOK"));
+    pOK->setDefault(true);
+    pOK->setAutoDefault(true);
+    pAnnulla = new QPushButton(this);
+    pAnnulla->setObjectName(QStringLiteral("pAnnulla"));
+    pAnnulla->setAutoDefault(false);
+
+    connect(chkRossa, &QCheckBox::toggled, this, [this] { chkRossa_Click(); });
+    connect(txtNome, &QLineEdit::textChanged, this, [this] { txtNome_Change(); });
+    connect(pOK, &QPushButton::clicked, this, &frmInputVoceRub::pOK_Click);
+    connect(pAnnulla, &QPushButton::clicked, this, &frmInputVoceRub::pAnnulla_Click);
+
+    Form_Load();
+}
+
+void frmInputVoceRub::Form_Load()
+{
+    WaitOwner = EditorOwnerCode;
+    WaitOwnerWindows::Register(EditorOwnerCode, this);
+    InitLang();
+    applyGroupLayout();
+    SelectedEntryIndex = qint16(txtMem->text().toInt());
+    const int m = editedMemory();
+    if (PbMaxNameLen[m] != 0)
+        txtNome->setMaxLength(PbMaxNameLen[m]);
+    if (PbMaxNumberLen[m] != 0)
+        txtNumero->setMaxLength(PbMaxNumberLen[m]);
+}
+
+void frmInputVoceRub::InitLang()
+{
+    frameContatto->setTitle(Txt(826));
+    Label1->setText(Txt(543));
+    Label2->setText(Txt(544));
+    Label3->setText(Txt(545));
+    chkRossa->setText(Txt(145));
+    labVIP->setText(Txt(145));
+    frameGruppo->setTitle(Txt(653));
+    for (int g = 0; g < 9; ++g)
+        optGruppo[g]->setText(Modulo1::CallerGroupName(g));
+    pAnnulla->setText(Txt(523));
+}
+
+void frmInputVoceRub::applyGroupLayout()
+{
+    const bool groups = Modulo1::PhonebookHasGroups();
+    picVip->setVisible(!groups);
+    picVip->setEnabled(!groups);
+    frameGruppo->setVisible(groups);
+    frameGruppo->setEnabled(groups);
+    const int shown = groups ? (Modulo1::PhonebookGroupField() ? 9 : 5) : 0;
+    for (int g = 0; g < 9; ++g) {
+        optGruppo[g]->setVisible(g < shown);
+        IcoGrp[g]->setVisible(g < shown);
+    }
+    optGruppo[0]->setChecked(true);
+
+    delete layout();
+    auto *buttons = new QBoxLayout(groups ? QBoxLayout::TopToBottom : QBoxLayout::LeftToRight);
+    buttons->addWidget(pOK);
+    buttons->addWidget(pAnnulla);
+    auto *window = new QGridLayout(this);
+    window->addWidget(frameContatto, 0, 0, 1, 2);
+    if (groups) {
+        // The group options below the entry, OK and Cancel at their foot.
+        window->addWidget(frameGruppo, 1, 0);
+        window->addLayout(buttons, 1, 1, Qt::AlignBottom);
+    } else {
+        window->addLayout(buttons, 1, 1, Qt::AlignRight);
+    }
+    window->setColumnStretch(0, 1);
+    window->setSizeConstraint(QLayout::SetFixedSize);
+}
+
+int frmInputVoceRub::visibleGroupOptions() const
+{
+    if (!frameGruppo->isVisibleTo(this))
+        return 0;
+    int n = 0;
+    for (QRadioButton *option : optGruppo)
+        if (option->isVisibleTo(frameGruppo))
+            ++n;
+    return n;
+}
+
+int frmInputVoceRub::chosenGroup() const
+{
+    for (int g = 0; g < 9; ++g)
+        if (optGruppo[g]->isChecked())
+            return g;
+    return 0;
+}
+
+void frmInputVoceRub::ShowModal()
+{
+    if (QWidget *main = parentWidget())
+        Modulo1::CenterForm(this, main);
+    DialogClosed = false;
+    exec();
+}
+
+// --- The VIP mark -------------------------------------------------------------
+
+void frmInputVoceRub::chkRossa_Click()
+{
+    const QString name = txtNome->text();
+    if (chkRossa->isChecked() && !EntryEditor::hasVipMark(name))
+        txtNome->setText(EntryEditor::withVipMark(name, PbMaxNameLen[editedMemory()]));
+    else if (!chkRossa->isChecked() && EntryEditor::hasVipMark(name))
+        txtNome->setText(EntryEditor::withoutVipMark(name));
+}
+
+void frmInputVoceRub::txtNome_Change()
+{
+    chkRossa->setChecked(EntryEditor::hasVipMark(txtNome->text()));
+}
+
+// --- OK and Cancel ---------------------------------------------------------------
+
+void frmInputVoceRub::pOK_Click()
+{
+    const int m = editedMemory();
+    const QString title = Modulo1::AppNameOf(PhoneModel);
+    // The phone is asked once for the whole of OK: a link lost half-way
+    // makes the later writes fail, never turns them into changes of the
+    // program's tables alone.
+    const bool send = Connected;
+
+    // 1, 2. Name and number.
+    const int group = frameGruppo->isEnabled() ? chosenGroup() : 0;
+    const bool suffixAppended = Modulo1::GroupSuffixCode(group) != 0;
+    if (EntryEditor::nameTooLong(txtNome->text(), PbMaxNameLen[m], suffixAppended)) {
+        Prompts::MsgBox(Txt(385), Prompts::Buttons::Ok, Prompts::Icon::None, title);
+        txtNome->setFocus();
+        return;
+    }
+    if (!Modulo1::IsValidPhoneNumber(txtNumero->text())) {
+        Prompts::MsgBox(Txt(386), Prompts::Buttons::Ok, Prompts::Icon::None, title);
+        txtNumero->setFocus();
+        return;
+    }
+
+    // 3. The VIP mark and the box agree.
+    if (picVip->isEnabled()) {
+        const QString name = txtNome->text();
+        if (chkRossa->isChecked() && !EntryEditor::hasVipMark(name))
+            txtNome->setText(EntryEditor::withVipMark(name, PbMaxNameLen[m]));
+        else if (!chkRossa->isChecked() && EntryEditor::hasVipMark(name))
+            txtNome->setText(EntryEditor::withoutVipMark(name));
+    }
+
+    // 4, 5. What is written, and where.
+    EntryEditor::EntryWrite w;
+    w.memory = m;
+    w.start = SelectedEntryIndex;
+    w.name = txtNome->text();
+    if (suffixAppended)
+        w.name += Modulo1::GroupSuffixChar(group);
+    w.number = txtNumero->text();
+    w.send = send;
+    txtMem->setText(txtMem->text().trimmed());
+    w.location = txtMem->text();
+
+    EntryEditor::WriteOutcome outcome;
+    const std::optional<int> typed = EntryEditor::typedLocation(w.location);
+    if (typed && *typed == w.start) {
+        // 6. The entry stays where it is.
+        outcome = EntryEditor::writeInPlace(w);
+    } else {
+        // 7. Another location, within the memory.
+        if (!typed || *typed < 1 || *typed > Modulo1::PbLastLocation(m))
+            return;
+        const PhonebookEntry occupant = Phonebooks[m][*typed];
+        if (occupant.Pos.isEmpty()) {
+            // 8. Free.
+            outcome = EntryEditor::writeElsewhere(w);
+        } else {
+            // 9. Taken: overwrite, move the occupant, or think again.
+            const Prompts::Answer answer = Prompts::MsgBox(EntryEditor::takenLocationQuestion(w.location, occupant),
+                                                           Prompts::Buttons::YesNoCancel, Prompts::Icon::Question, title);
+            if (answer == Prompts::Yes) {
+                outcome = EntryEditor::writeElsewhere(w);
+            } else if (answer == Prompts::No) {
+                const int free = Modulo1::NextPhonebookSlot(m, 1);
+                if (free == 0) {
+                    Prompts::MsgBox(Txt(483), Prompts::Buttons::Ok, Prompts::Icon::Critical, title);
+                    return;
+                }
+                Prompts::MsgBox(EntryEditor::occupantMovedNotice(occupant, free), Prompts::Buttons::Ok,
+                                Prompts::Icon::Information, title);
+                outcome = EntryEditor::moveOccupantAndWrite(w, free);
+            } else {
+                return;
+            }
+        }
+    }
+
+    // 10. Done: the sound and the editor closes. A refused write is told;
+    // the editor keeps the input unless the entry is already written.
+    if (outcome == EntryEditor::WriteOutcome::Done) {
+        Modulo1::PlaySoundFile(QStringLiteral("\\ok.wav"));
+        accept();
+        return;
+    }
+    Prompts::MsgBox(Txt(266), Prompts::Buttons::Ok, Prompts::Icon::Critical, title);
+    if (outcome == EntryEditor::WriteOutcome::StartNotCleared)
+        accept();
+}
+
+void frmInputVoceRub::pAnnulla_Click()
+{
+    reject();
+}
+
+// --- Closing --------------------------------------------------------------------
+
+void frmInputVoceRub::done(int result)
+{
+    if (!closed_) {
+        closed_ = true;
+        DialogClosed = true;
+        WaitOwner = 0;
+        if (QWidget *main = Forms::slot<frmMain>().data()) {
+            main->setEnabled(true);
+            main->activateWindow();
+            main->setFocus();
+        }
+    }
+    QDialog::done(result);
+}
+
+void frmInputVoceRub::keyPressEvent(QKeyEvent *event)
+{
+    // Esc does not cancel the editor; only Cancel and the close box do.
+    if (event->key() == Qt::Key_Escape) {
+        event->ignore();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}

@@ -1,0 +1,80 @@
+#pragma once
+// The phonebook entry editor: the name, number and location of one entry
+// of one memory (SyncPhonebookIndex), with its VIP mark (models without
+// phonebook groups) or its caller group (models with them). OK checks the
+// input and writes the entry (phonebook/entry_editor_rules.h): in place,
+// to another location, over an occupant or after moving the occupant away.
+//
+// Its opener (the add and edit commands, and the call list's "add to
+// phonebook") follows one protocol: SyncPhonebookIndex set; the editor
+// made (Forms::instance); SelectedEntryIndex and txtMem set to the
+// starting location, txtNome and txtNumero for an edit; the VIP box or the
+// group option ticked; the caption set; then ShowModal, which returns when
+// the editor has closed. While it is open the wait window disables it
+// (WaitOwner 2).
+//
+// A write the phone refuses (or a link lost on the way) is told to the
+// user; the editor then stays open with what was typed, unless the entry
+// itself was already written.
+
+#include <QDialog>
+
+#include <array>
+
+class QCheckBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+class QWidget;
+
+class frmInputVoceRub : public QDialog
+{
+    Q_OBJECT
+
+public:
+    explicit frmInputVoceRub(QWidget *parent = nullptr);
+
+    // Shows the editor modally over the main window until it closes.
+    void ShowModal();
+
+    // Handlers.
+    void Form_Load();
+    void InitLang();
+    void chkRossa_Click();
+    void txtNome_Change();
+    void pOK_Click();
+    void pAnnulla_Click();
+
+    // Controls.
+    QGroupBox *frameContatto = nullptr;
+    QLabel *Label1 = nullptr;
+    QLabel *Label2 = nullptr;
+    QLabel *Label3 = nullptr;
+    QLineEdit *txtNome = nullptr;
+    QLineEdit *txtNumero = nullptr;
+    QLineEdit *txtMem = nullptr;
+    QWidget *picVip = nullptr;
+    QCheckBox *chkRossa = nullptr;
+    QLabel *labVIP = nullptr;
+    QGroupBox *frameGruppo = nullptr;
+    std::array<QRadioButton *, 9> optGruppo{};
+    std::array<QLabel *, 9> IcoGrp{};
+    QPushButton *pOK = nullptr;
+    QPushButton *pAnnulla = nullptr;
+
+    // The options shown by the group layout of the model (5 or 9; 0 on
+    // models without phonebook groups).
+    int visibleGroupOptions() const;
+
+protected:
+    void done(int result) override;
+    void keyPressEvent(QKeyEvent *event) override;
+
+private:
+    void applyGroupLayout();
+    // The first ticked group option, 0 when none.
+    int chosenGroup() const;
+    bool closed_ = false;
+};

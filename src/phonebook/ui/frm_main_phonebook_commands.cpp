@@ -1,0 +1,210 @@
+// The main window's phonebook commands: add, edit and delete entries on the
+// phonebook pages (the address book's own commands take over on its node),
+// and the normalisation of every number.
+#include "shell/ui/frm_main.h"
+
+#include "core/desktop_services.h"
+#include "core/model_tables.h"
+#include "core/string_table.h"
+#include "link/link_state.h"
+#include "link/ui/frm_wait.h"
+#include "link/wait_window.h"
+#include "phonebook/entry_editor_rules.h"
+#include "phonebook/number_normalisation.h"
+#include "phonebook/phonebook_command_rules.h"
+#include "phonebook/phonebook_store.h"
+#include "phonebook/phonebook_writer.h"
+#include "phonebook/ui/frm_input_voce_rub.h"
+#include "phonebook/ui/phonebook_list.h"
+#include "platform/user_prompts.h"
+#include "shell/list_rules.h"
+#include "shell/selected_entry.h"
+#include "shell/ui/forms.h"
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QTreeWidget>
+
+namespace {
+
+struct RowToDelete {
+    QString name;
+    PhonebookList::RowEntry entry;
+};
+
+// Presets the editor's VIP box or group option for an entry of group
+// `group` (VIP when `vip`).
+void presetGroup(frmInputVoceRub *editor, int group, bool vip)
+{
+    if (Modulo1::PhonebookHasGroups()) {
+        if (group >= 0 && group < int(editor->optGruppo.size()))
+            editor->optGruppo[size_t(group)]->setChecked(true);
+    } else if (vip) {
+        editor->chkRossa->setChecked(true);
+    }
+}
+
+bool deleteEntry(const PhonebookList::RowEntry &entry, bool showWait, bool send)
+{
+    return Modulo1::WritePhonebookEntry(entry.memory, QString::number(entry.location), QString(), QString(), showWait, send);
+}
+
+} // namespace
+
+void frmMain::AddRubrica()
+{
+    // 1. Memory and group from the node.
+    const PhonebookCommands::NodeTarget target = PhonebookCommands::nodeTarget(selectedKey());
+    if (target.addressBook) {
+        runCommand(Shell::command(Command::AddRubricaIndirizzi));
+        return;
+    }
+    const int m = target.memory;
+    const QString title = Modulo1::AppNameOf(PhoneModel);
+
+    // 2, 3. A free location, from 1 up; none: the memory is full (also when
+    // the count of used locations is out of date).
+    const int location = PbUsed[m] == PbCapacity[m] ? 0 : Modulo1::NextPhonebookSlot(m, 0);
+    if (location == 0) {
+        Prompts::MsgBox(Txt(101), Prompts::Buttons::Ok, Prompts::Icon::Critical, title);
+        return;
+    }
+
+    // 4 to 6. The editor, on that location.
+    SyncPhonebookIndex = qint16(m);
+    frmInputVoceRub *editor = Forms::instance<frmInputVoceRub>();
+    editor->txtMem->setText(QString::number(location));
+    SelectedEntryIndex = qint16(location);
+    presetGroup(editor, target.group, target.group == 1);
+    editor->setWindowTitle(Txt(102));
+    editor->ShowModal();
+
+    // 7.
+    ShowRubrica(PhonebookCommands::pageViewAfter(target));
+}
+
+void frmMain::EditRubrica()
+{
+    // 1. The row.
+    QTreeWidgetItem *row = currentRow();
+    if (!row)
+        return;
+    const int rowIndex = currentRowIndex();
+
+    // 2. Memory and group from the node; contacts go to the address book.
+    const QString key = selectedKey();
+    const PhonebookCommands::NodeTarget target = PhonebookCommands::nodeTarget(key);
+    if (target.addressBook) {
+        if (const std::optional<int> contact = Shell::wholeNumberOf(columnText(row, 4)))
+            runCommand(Shell::command(Command::EditRubricaIndirizzi, *contact, QString(), true));
+        return;
+    }
+    if (!target.phonebookPage)
+        return;
+    const PhonebookList::RowEntry entry = PhonebookList::entryOf(row);
+    if (entry.isContact()) {
+        // A contact listed on the VIP or a group page: its own editor,
+        // then this page again.
+        runCommand(Shell::command(Command::EditRubricaIndirizzi, entry.contactIndex, QString(), false));
+        ShowRubrica(PhonebookCommands::pageViewAfter(target));
+        return;
+    }
+
+    // 3, 4. The row's own memory and location.
+    if (!entry.isEntry() || !PbLoaded[entry.memory] || entry.location > PbMaxLocations)
+        return;
+    const int m = entry.memory;
+    const int p = entry.location;
+    const PhonebookEntry current = Phonebooks[m][p];
+    if (current.Pos.isEmpty())
+        return;
+
+    // 5 to 7. The editor on the entry.
+    SyncPhonebookIndex = qint16(m);
+    frmInputVoceRub *editor = Forms::instance<frmInputVoceRub>();
+    editor->txtNome->setText(current.Nome);
+    editor->txtNumero->setText(current.Numero);
+    editor->txtMem->setText(QString::number(p));
+    SelectedEntryIndex = qint16(p);
+    presetGroup(editor, current.Gruppo, current.VIP || target.group == 1);
+    editor->setWindowTitle(Txt(114));
+    editor->ShowModal();
+
+    // 8, 9. The page again, and the row where it was while the entry
+    // belongs to the page.
+    ShowRubrica(PhonebookCommands::pageViewAfter(target));
+    if (Phonebooks[m][p].Gruppo == target.group && rowIndex >= 1 && rowIndex <= List1->topLevelItemCount()) {
+        List1->clearSelection();
+        QTreeWidgetItem *again = List1->topLevelItem(rowIndex - 1);
+        List1->setCurrentItem(again);
+        again->setSelected(true);
+    }
+}
+
+void frmMain::DelRubrica()
+{
+    // 1. Memory and group from the node.
+    const PhonebookCommands::NodeTarget target = PhonebookCommands::nodeTarget(selectedKey());
+    if (target.addressBook) {
+        runCommand(Shell::command(Command::DelRubricaIndirizzi));
+        return;
+    }
+    // 2. Nothing selected, or no phonebook rows on show.
+    if (!target.phonebookPage || !currentRow())
+        return;
+
+    // 3. The selected entries, in list order, each by its own memory and
+    // location. Address-book contacts listed on the VIP and group pages are
+    // the address book's to delete.
+    QList<RowToDelete> rows;
+    for (int i = 0; i < List1->topLevelItemCount(); ++i) {
+        QTreeWidgetItem *item = List1->topLevelItem(i);
+        const PhonebookList::RowEntry entry = PhonebookList::entryOf(item);
+        if (item->isSelected() && entry.isEntry())
+            rows.append({item->text(0), entry});
+    }
+    const int n = int(rows.size());
+    const QString title = Txt(108);
+
+    if (n == 1) {
+        // 4. One entry.
+        if (Prompts::MsgBox(PhonebookCommands::deleteOneQuestion(rows.first().name), Prompts::Buttons::YesNo,
+                            Prompts::Icon::Question, title) == Prompts::Yes) {
+            deleteEntry(rows.first().entry, Connected, Connected);
+            Modulo1::PlaySoundFile(QStringLiteral("\\ok.wav"));
+        }
+    } else if (n > 1) {
+        // 5. Several, one after the other under one wait window. The phone
+        // is asked once for all: a link lost half-way makes the later
+        // deletions fail rather than remove entries from the tables alone.
+        if (Prompts::MsgBox(PhonebookCommands::deleteSeveralQuestion(n), Prompts::Buttons::YesNo,
+                            Prompts::Icon::Question, title) == Prompts::Yes) {
+            const bool send = Connected;
+            if (send)
+                Modulo1::ShowWait(QStringLiteral("kaboom"), false);
+            for (const RowToDelete &row : rows) {
+                if (send)
+                    if (frmWait *wait = CurrentWaitWindow())
+                        wait->setMessage(PhonebookCommands::deletingText(row.name));
+                deleteEntry(row.entry, false, send);
+            }
+            if (send)
+                Modulo1::HideWait();
+            Modulo1::PlaySoundFile(QStringLiteral("\\ok.wav"));
+        }
+    }
+
+    // 6, 7. The page again, as the phone now holds it.
+    ShowRubrica(PhonebookCommands::pageViewAfter(target));
+}
+
+void frmMain::TogliZeriRub(bool noPrefix)
+{
+    // 1. The phonebook memories. (The address book's five numbers per
+    // contact join here once the address book is part of the program.)
+    Modulo1::NormalizePhonebookNumbers(noPrefix);
+    // 3, 4.
+    Modulo1::PlaySoundFile(QStringLiteral("\\ok.wav"));
+    ShowRubricaCompleta();
+}

@@ -1,0 +1,932 @@
+// The phonebook commands and the entry editor, end to end: the main window
+// offscreen, the program's link to the simulated phone over a
+// pseudo-terminal. Adding, editing (in place, to a free location, over an
+// occupant, moving the occupant), deleting one and several rows, the
+// hand-overs to the address book, the editor's layout per model and its VIP
+// mark, and what happens when the phone refuses a write, forbids a memory
+// or the link is cut half-way: afterwards the phone, the program's tables
+// and the page agree, and nothing the user had is gone unless asked for.
+
+#include "core/app_settings.h"
+#include "core/model_tables.h"
+#include "core/string_table.h"
+#include "link/at_engine.h"
+#include "link/link_state.h"
+#include "link/ui/frm_wait.h"
+#include "link_fixture.h"
+#include "phonebook/entry_editor_rules.h"
+#include "phonebook/phonebook_hooks.h"
+#include "phonebook/phonebook_reader.h"
+#include "phonebook/phonebook_store.h"
+#include "phonebook/ui/frm_input_voce_rub.h"
+#include "phonesim/phonebook_commands.h"
+#include "phonebook_shots.h"
+#include "phonebook_test_data.h"
+#include "platform/app_paths.h"
+#include "platform/sound.h"
+#include "platform/user_prompts.h"
+#include "shell/installed_services.h"
+#include "shell/selected_entry.h"
+#include "shell/ui/forms.h"
+#include "shell/ui/frm_main.h"
+#include "shell/view_code.h"
+#include "test_support.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QDir>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QTimer>
+#include <QTreeWidget>
+#include <QtTest>
+
+#include <functional>
+
+Q_DECLARE_METATYPE(CommandCall)
+
+using PhoneSim::SimPhonebookEntry;
+
+namespace {
+
+constexpr quint8 S45 = 5;
+constexpr quint8 C45 = 7;
+constexpr quint8 C55 = 10;
+
+class SoundLog : public Sound::Player
+{
+public:
+    SoundLog() { Sound::install(this); }
+    ~SoundLog() override { Sound::install(nullptr); }
+    void play(const QString &) override { ++played; }
+    void beep() override { ++played; }
+    int played = 0;
+};
+
+SimPhonebookEntry simEntry(const QString &number, const QString &name)
+{
+    SimPhonebookEntry e;
+    e.number = number;
+    e.type = number.startsWith(u'+') ? 145 : 129;
+    e.name = name;
+    return e;
+}
+
+// What the editor shows and does while a command holds it open.
+struct EditorVisit {
+    bool opened = false;
+    QString caption;
+    QString name;
+    QString number;
+    QString location;
+    bool vipTicked = false;
+    int groupTicked = -1;
+    int groupOptions = 0;
+    bool stillOpenAfterOk = false;
+};
+
+} // namespace
+
+class tst_phonebook_commands : public QObject
+{
+    Q_OBJECT
+
+private:
+    frmMain *w = nullptr;
+    std::unique_ptr<LinkFixture::PhoneOnLink> link;
+    std::unique_ptr<Prompts::ScriptedPrompts> prompts;
+    std::unique_ptr<SoundLog> sounds;
+    QList<CommandCall> handedOver;
+
+    frmMain *load(quint8 model, int language = StringTable::English)
+    {
+        PhoneModel = model;
+        LangBase = StringTable::BaseOf(language);
+        Modulo1::InitTables();
+        w = Forms::instance<frmMain>();
+        w->Form_Load();
+        w->resize(900, 600);
+        connect(w, &frmMain::commandRequested, this, [this](const CommandCall &c) {
+            if (c.command == Command::EditRubricaIndirizzi || c.command == Command::DelRubricaIndirizzi
+                || c.command == Command::AddRubricaIndirizzi)
+                handedOver << c;
+        });
+        return w;
+    }
+
+    PhoneSim::SimPhonebookMemory &sim(const char *code) { return PhoneSim::phonebooksOf(link->phone).memory(code); }
+
+    // The simulated phone on the link, connected; its memories read.
+    void connectAndRead()
+    {
+        link = std::make_unique<LinkFixture::PhoneOnLink>(LinkFixture::Kind::Serial);
+        QVERIFY(link->open());
+        Connected = true;
+        LinkIdle = true;
+        for (int m = 0; m < PbMemoryCount; ++m)
+            Modulo1::ReadPhonebookMemory(m);
+        link->phone.clearReceived();
+    }
+
+    // The simulated phone's SIM holding `entries` (location, entry), read
+    // by the program, and the SIM page shown.
+    void showSimPage(const QMap<int, SimPhonebookEntry> &entries, int capacity = 250)
+    {
+        load(S45);
+        connectAndRead();
+        sim("SM").capacity = capacity;
+        for (auto it = entries.cbegin(); it != entries.cend(); ++it)
+            sim("SM").entries.insert(it.key(), it.value());
+        Modulo1::ReadPhonebookMemory(MemorySim);
+        link->phone.clearReceived();
+        w->Espandi("RUB_SIM");
+        w->ShowRubrica(0);
+    }
+
+    QStringList writes() const
+    {
+        QStringList out;
+        for (const QByteArray &line : link->phone.receivedLines())
+            if (line.startsWith("AT+CPBW"))
+                out << QString::fromLatin1(line);
+        return out;
+    }
+
+    // Runs `command` (which opens the editor modally); `act` works on the
+    // open editor; the editor is closed afterwards if it is still open.
+    EditorVisit withEditor(const std::function<void()> &command, const std::function<void(frmInputVoceRub *)> &act)
+    {
+        EditorVisit visit;
+        QTimer::singleShot(0, this, [&] {
+            frmInputVoceRub *e = Forms::slot<frmInputVoceRub>().data();
+            if (!e)
+                return;
+            visit.opened = e->isVisible();
+            visit.caption = e->windowTitle();
+            visit.name = e->txtNome->text();
+            visit.number = e->txtNumero->text();
+            visit.location = e->txtMem->text();
+            visit.vipTicked = e->chkRossa->isChecked();
+            for (int g = 0; g < 9; ++g)
+                if (e->optGruppo[g]->isChecked())
+                    visit.groupTicked = g;
+            visit.groupOptions = e->visibleGroupOptions();
+            act(e);
+            if (QPointer<frmInputVoceRub> still = Forms::slot<frmInputVoceRub>(); still && still->isVisible()) {
+                visit.stillOpenAfterOk = true;
+                still->pAnnulla_Click();
+            }
+        });
+        command();
+        return visit;
+    }
+
+    static std::function<void(frmInputVoceRub *)> type(const QString &name, const QString &number,
+                                                      const QString &location = QString())
+    {
+        return [=](frmInputVoceRub *e) {
+            e->txtNome->setText(name);
+            e->txtNumero->setText(number);
+            if (!location.isNull())
+                e->txtMem->setText(location);
+            e->pOK_Click();
+        };
+    }
+
+    void selectRowOfLocation(int location)
+    {
+        w->List1->clearSelection();
+        const int index = w->IndexDi(location);
+        QVERIFY(index > 0);
+        QTreeWidgetItem *row = w->List1->topLevelItem(index - 1);
+        w->List1->setCurrentItem(row);
+        row->setSelected(true);
+    }
+
+    QStringList pageNames() const
+    {
+        QStringList out;
+        for (int i = 0; i < w->List1->topLevelItemCount(); ++i)
+            out << w->List1->topLevelItem(i)->text(0);
+        return out;
+    }
+
+    QString simName(int location) { return sim("SM").entries.value(location).name; }
+    QString storeName(int location) { return Phonebooks[MemorySim][location].Pos.isEmpty() ? QString() : Phonebooks[MemorySim][location].Nome; }
+
+private slots:
+    void initTestCase() { qRegisterMetaType<CommandCall>(); }
+
+    void init()
+    {
+        TestSupport::resetProgramState();
+        LinkFixture::resetLinkLayer(50);
+        PhonebookStore::resetForTests();
+        PhonebookHooks::resetForTests();
+        Shell::InstallServices();
+        InstallWaitWindow();
+        resetCurrentViewForTests();
+        resetSelectedEntryIndexForTests();
+        AppSettings.Sound = 1;
+        HomePrefix = QStringLiteral("+39");
+        prompts = std::make_unique<Prompts::ScriptedPrompts>();
+        sounds = std::make_unique<SoundLog>();
+        handedOver.clear();
+        Connected = false;
+    }
+
+    void cleanup()
+    {
+        delete Forms::slot<frmInputVoceRub>().data();
+        delete Forms::slot<frmMain>().data();
+        w = nullptr;
+        link.reset();
+        prompts.reset();
+        sounds.reset();
+        PhonebookHooks::resetForTests();
+        LinkFixture::resetLinkLayer();
+    }
+
+    // --- Add -------------------------------------------------------------------------
+
+    void addToTheFirstFreeLocation()
+    {
+        showSimPage({{1, simEntry("+391", "One")}, {2, simEntry("+392", "Two")}});
+
+        const EditorVisit visit = withEditor([this] { w->AddRubrica(); }, type("Nuova Voce", "+39333123"));
+        QVERIFY(visit.opened);
+        QCOMPARE(visit.caption, QStringLiteral("Add entry to phonebook"));
+        QCOMPARE(visit.location, QStringLiteral("3"));
+        QVERIFY(!visit.stillOpenAfterOk);
+        QCOMPARE(writes(), QStringList{"AT+CPBW=3,\"+39333123\",145,\"Nuova Voce\""});
+        QCOMPARE(simName(3), QStringLiteral("Nuova Voce"));
+        QCOMPARE(storeName(3), QStringLiteral("Nuova Voce"));
+        QVERIFY(pageNames().contains(QStringLiteral("Nuova Voce")));
+        QCOMPARE(sounds->played, 1);
+        QCOMPARE(DialogClosed, true);
+        QCOMPARE(WaitOwner, quint8(0));
+        // The page selects the new entry again.
+        QCOMPARE(w->currentRow()->text(0), QStringLiteral("Nuova Voce"));
+    }
+
+    void addToAFullMemory_data()
+    {
+        QTest::addColumn<int>("used");
+        QTest::newRow("count up to date") << 5;
+        QTest::newRow("count out of date") << 3;
+        QTest::newRow("never read") << 0;
+    }
+
+    void addToAFullMemory()
+    {
+        QFETCH(int, used);
+        load(S45);
+        w->Espandi("RUB_SIM");
+        if (used > 0) {
+            PbCapacity[MemorySim] = 5;
+            for (int l = 1; l <= 5; ++l)
+                Phonebooks[MemorySim][l].Pos = QString::number(l);
+            PbUsed[MemorySim] = qint16(used);
+            PbLoaded[MemorySim] = true;
+        }
+        const EditorVisit visit = withEditor([this] { w->AddRubrica(); }, [](frmInputVoceRub *) {});
+        QVERIFY(!visit.opened);
+        QCOMPARE(prompts->messages(), QStringList{"Phonebook is full."});
+        QCOMPARE(prompts->shown.last().icon, Prompts::Icon::Critical);
+        QCOMPARE(prompts->shown.last().title, QStringLiteral("Marenta S45"));
+    }
+
+    void addOnTheVipPagePresetsTheMark()
+    {
+        load(S45);
+        connectAndRead();
+        w->Espandi("RUB_ROS");
+        w->ShowRubrica(4);
+        const EditorVisit visit = withEditor([this] { w->AddRubrica(); }, type("Capo!", "+39347"));
+        QCOMPARE(visit.name, QStringLiteral("!"));
+        QVERIFY(visit.vipTicked);
+        QCOMPARE(writes(), QStringList{"AT+CPBW=1,\"+39347\",145,\"Capo!\""});
+        QCOMPARE(Phonebooks[MemorySim][1].Nome, QStringLiteral("Capo"));
+        QVERIFY(Phonebooks[MemorySim][1].VIP);
+        QCOMPARE(CurrentView, quint8(ViewRubrica));
+        QCOMPARE(pageNames(), QStringList{"Capo"}); // the VIP page again
+    }
+
+    void addOnAGroupPageOfAC55()
+    {
+        load(C55);
+        connectAndRead();
+        const EditorVisit visit = withEditor(
+            [this] {
+                // The group nodes come with the address book's groups: the
+                // command reads the node key only.
+                auto *node = new QTreeWidgetItem(w->D25Tree, QStringList{QStringLiteral("Friends")});
+                node->setData(0, Qt::UserRole, QStringLiteral("RUB_GRP5"));
+                w->D25Tree->setCurrentItem(node);
+                node->setSelected(true);
+                w->AddRubrica();
+            },
+            type("Marco", "3471112233"));
+        QCOMPARE(visit.groupTicked, 5);
+        QCOMPARE(visit.groupOptions, 9);
+        QCOMPARE(writes(), QStringList{"AT+CPBW=1,\"3471112233\",129,\"Marco\\02\""});
+        QCOMPARE(sim("SM").entries.value(1).name, QStringLiteral("Marco$"));
+        QCOMPARE(int(Phonebooks[MemorySim][1].Gruppo), 5);
+        QCOMPARE(pageNames(), QStringList{"Marco"}); // group 5's page again
+        QCOMPARE(w->List1->topLevelItem(0)->text(2), QStringLiteral("SIM"));
+    }
+
+    // --- Edit -----------------------------------------------------------------------
+
+    void editInPlaceKeepsTheTypedLocation()
+    {
+        showSimPage({{7, simEntry("+397", "Seven")}});
+        selectRowOfLocation(7);
+        const EditorVisit visit = withEditor([this] { w->EditRubrica(); }, type("Sette", "+397", "007"));
+        QCOMPARE(visit.caption, QStringLiteral("Modify phonebook entry"));
+        QCOMPARE(visit.name, QStringLiteral("Seven"));
+        QCOMPARE(visit.location, QStringLiteral("7"));
+        QCOMPARE(writes(), QStringList{"AT+CPBW=007,\"+397\",145,\"Sette\""});
+        QCOMPARE(Phonebooks[MemorySim][7].Pos, QStringLiteral("007"));
+        QCOMPARE(simName(7), QStringLiteral("Sette"));
+    }
+
+    void editToAFreeLocation()
+    {
+        showSimPage({{7, simEntry("+397", "Seven")}});
+        selectRowOfLocation(7);
+        withEditor([this] { w->EditRubrica(); }, type("Seven", "+397", "9"));
+        QCOMPARE(writes(), (QStringList{"AT+CPBW=9,\"+397\",145,\"Seven\"", "AT+CPBW=7"}));
+        QCOMPARE(simName(9), QStringLiteral("Seven"));
+        QVERIFY(!sim("SM").entries.contains(7));
+        QCOMPARE(storeName(9), QStringLiteral("Seven"));
+        QCOMPARE(storeName(7), QString());
+        QCOMPARE(sounds->played, 1);
+    }
+
+    void takenLocation_data()
+    {
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<QStringList>("expectedWrites");
+        QTest::addColumn<QStringList>("after"); // locations 1 to 6 afterwards
+        QTest::addColumn<bool>("stillOpen");
+        QTest::newRow("Yes: overwritten") << int(Prompts::Yes)
+                                          << QStringList{"AT+CPBW=5,\"+392\",145,\"Two\"", "AT+CPBW=2"}
+                                          << QStringList{"One", "", "", "Four", "Two", ""} << false;
+        // The occupant, a VIP entry, goes to the first free location after
+        // 1 with its mark, the entry to 5, and the entry's old place 2 is
+        // cleared.
+        QTest::newRow("No: the occupant moves") << int(Prompts::No)
+                                                << QStringList{"AT+CPBW=3,\"+395\",145,\"Five!\"",
+                                                               "AT+CPBW=5,\"+392\",145,\"Two\"", "AT+CPBW=2"}
+                                                << QStringList{"One", "", "Five!", "Four", "Two", ""} << false;
+        QTest::newRow("Cancel: nothing") << int(Prompts::Cancel) << QStringList()
+                                         << QStringList{"One", "Two", "", "Four", "Five!", ""} << true;
+    }
+
+    void takenLocation()
+    {
+        // 1, 2, 4, 5 taken; the entry at 2 is edited and 5 typed.
+        QFETCH(int, answer);
+        QFETCH(QStringList, expectedWrites);
+        QFETCH(QStringList, after);
+        QFETCH(bool, stillOpen);
+        showSimPage({{1, simEntry("+391", "One")}, {2, simEntry("+392", "Two")}, {4, simEntry("+394", "Four")}, {5, simEntry("+395", "Five!")}});
+        selectRowOfLocation(2);
+        prompts->answers = {Prompts::Answer(answer)};
+        if (answer == Prompts::No)
+            prompts->answers << Prompts::Ok;
+        const EditorVisit visit = withEditor([this] { w->EditRubrica(); }, type("Two", "+392", "5"));
+        QCOMPARE(prompts->shown.first().text,
+                 QStringLiteral("Position 5 is unavailable:\r\nFive  +395\r\nOverwrite?\r\n\r\n"
+                                "Choosing 'Yes', Five will be lost.\r\nChoosing 'No', Five will be moved.\r\n"
+                                "Choosing 'Cancel', operation will be cancelled."));
+        QCOMPARE(prompts->shown.first().buttons, Prompts::Buttons::YesNoCancel);
+        QCOMPARE(prompts->shown.first().icon, Prompts::Icon::Question);
+        QCOMPARE(prompts->shown.first().title, QStringLiteral("Marenta S45"));
+        if (answer == Prompts::No)
+            QCOMPARE(prompts->shown.at(1).text, QStringLiteral("Five will be moved in position 3."));
+        QCOMPARE(visit.stillOpenAfterOk, stillOpen);
+        QCOMPARE(writes(), expectedWrites);
+        QStringList phone;
+        for (int l = 1; l <= 6; ++l)
+            phone << simName(l);
+        QCOMPARE(phone, after);
+        // The tables say the same (the VIP mark kept apart from the name).
+        for (int l = 1; l <= 6; ++l) {
+            QString name = storeName(l);
+            if (!name.isEmpty() && Phonebooks[MemorySim][l].VIP)
+                name += u'!';
+            QCOMPARE(name, after.at(l - 1));
+        }
+        QCOMPARE(sounds->played, stillOpen ? 0 : 1);
+    }
+
+    void noFreeLocationForTheOccupant()
+    {
+        QMap<int, SimPhonebookEntry> full;
+        for (int l = 1; l <= 4; ++l)
+            full.insert(l, simEntry(QStringLiteral("+39%1").arg(l), QStringLiteral("N%1").arg(l)));
+        showSimPage(full, 4);
+        selectRowOfLocation(2);
+        prompts->answers = {Prompts::No};
+        const EditorVisit visit = withEditor([this] { w->EditRubrica(); }, type("N2", "+392", "4"));
+        QCOMPARE(prompts->messages().last(), QStringLiteral("Phonebook is full!"));
+        QCOMPARE(prompts->shown.last().icon, Prompts::Icon::Critical);
+        QVERIFY(visit.stillOpenAfterOk);
+        QVERIFY(writes().isEmpty());
+        QCOMPARE(sounds->played, 0);
+    }
+
+    void badInputKeepsTheEditorOpen_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("number");
+        QTest::addColumn<QString>("location");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("name too long") << "Abcdefghijklmno" << "+39" << "1" << "Invalid name (>16ch)";
+        QTest::newRow("empty number") << "Anna" << "" << "1" << "Invalid numbero";
+        QTest::newRow("letters in the number") << "Anna" << "12a" << "1" << "Invalid numbero";
+        QTest::newRow("location zero") << "Anna" << "+39" << "0" << "";
+        QTest::newRow("location beyond the memory") << "Anna" << "+39" << "251" << "";
+        QTest::newRow("location not a number") << "Anna" << "+39" << "x" << "";
+        QTest::newRow("empty location") << "Anna" << "+39" << "" << "";
+    }
+
+    void badInputKeepsTheEditorOpen()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, number);
+        QFETCH(QString, location);
+        QFETCH(QString, message);
+        showSimPage({});
+        QString kept;
+        const EditorVisit visit = withEditor([this] { w->AddRubrica(); },
+                                             [&](frmInputVoceRub *e) {
+                                                 e->txtNome->setMaxLength(32767); // as if pasted past the box's limit
+                                                 type(name, number, location)(e);
+                                                 kept = e->txtNome->text();
+                                             });
+        QVERIFY(visit.stillOpenAfterOk);
+        QCOMPARE(kept, name);
+        QCOMPARE(prompts->messages(), message.isEmpty() ? QStringList() : QStringList{message});
+        QVERIFY(writes().isEmpty());
+        QCOMPARE(sounds->played, 0);
+    }
+
+    void offlineEditChangesTheTablesOnly()
+    {
+        load(S45);
+        PbCapacity[MemorySim] = 250;
+        Phonebooks[MemorySim][4] = PhonebookEntry{QStringLiteral("004"), QStringLiteral("Four"), QStringLiteral("+394"), false, 0};
+        PbLoaded[MemorySim] = true;
+        w->Espandi("RUB_SIM");
+        w->ShowRubrica(0);
+        selectRowOfLocation(4);
+        const EditorVisit visit = withEditor([this] { w->EditRubrica(); }, type("Quattro", "+394", "6"));
+        QVERIFY(!visit.stillOpenAfterOk);
+        QCOMPARE(storeName(6), QStringLiteral("Quattro"));
+        QCOMPARE(storeName(4), QString());
+        QCOMPARE(sounds->played, 1);
+        QCOMPARE(pageNames(), QStringList{"Quattro"});
+    }
+
+    // --- Refusals and a cut link ---------------------------------------------------------
+
+    void refusedWriteLosesNothing_data()
+    {
+        QTest::addColumn<QString>("refused");   // the write the phone refuses (prefix)
+        QTest::addColumn<int>("answer");        // to the taken-location question, if asked
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QStringList>("phoneAfter"); // locations 1 to 6
+        QTest::addColumn<bool>("stillOpen");
+        QTest::newRow("free target refused: the entry stays where it was")
+            << "AT+CPBW=6," << 0 << "6" << QStringList{"One", "Two", "", "Four", "Five", ""} << true;
+        QTest::newRow("overwrite refused: both stay") << "AT+CPBW=5," << int(Prompts::Yes) << "5"
+                                                      << QStringList{"One", "Two", "", "Four", "Five", ""} << true;
+        QTest::newRow("occupant's move refused: not overwritten") << "AT+CPBW=3," << int(Prompts::No) << "5"
+                                                                  << QStringList{"One", "Two", "", "Four", "Five", ""} << true;
+        QTest::newRow("entry refused after the occupant moved: its copy goes again")
+            << "AT+CPBW=5," << int(Prompts::No) << "5" << QStringList{"One", "Two", "", "Four", "Five", ""} << true;
+        QTest::newRow("old place not cleared: the entry is in both, the editor closes")
+            << "AT+CPBW=2" << 0 << "6" << QStringList{"One", "Two", "", "Four", "Five", "Two"} << false;
+    }
+
+    void refusedWriteLosesNothing()
+    {
+        QFETCH(QString, refused);
+        QFETCH(int, answer);
+        QFETCH(QString, typed);
+        QFETCH(QStringList, phoneAfter);
+        QFETCH(bool, stillOpen);
+        showSimPage({{1, simEntry("+391", "One")}, {2, simEntry("+392", "Two")}, {4, simEntry("+394", "Four")},
+                     {5, simEntry("+395", "Five")}});
+        link->phone.script(refused.toLatin1(), "\r\nERROR\r\n", 1, PhoneSim::Phone::Match::Prefix);
+        selectRowOfLocation(2);
+        if (answer != 0)
+            prompts->answers = {Prompts::Answer(answer), Prompts::Ok};
+        const EditorVisit visit = withEditor([this] { w->EditRubrica(); }, type("Two", "+392", typed));
+        QCOMPARE(visit.stillOpenAfterOk, stillOpen);
+        QCOMPARE(prompts->messages().last(), QStringLiteral("Unable to send phonebook to phone."));
+        QCOMPARE(sounds->played, 0);
+        QStringList phone;
+        for (int l = 1; l <= 6; ++l)
+            phone << simName(l);
+        QCOMPARE(phone, phoneAfter);
+        // The tables hold what the phone holds, and so does the page.
+        QStringList tables;
+        for (int l = 1; l <= 6; ++l)
+            tables << storeName(l);
+        QCOMPARE(tables, phoneAfter);
+        QStringList listed;
+        for (const QString &n : phoneAfter)
+            if (!n.isEmpty())
+                listed << n;
+        listed.sort(Qt::CaseInsensitive);
+        QCOMPARE(pageNames(), listed);
+    }
+
+    void cutLinkLosesNothing()
+    {
+        showSimPage({{7, simEntry("+397", "Seven")}});
+        connect(&link->phone, &PhoneSim::Phone::lineReceived, this, [this](const QByteArray &line) {
+            if (line.startsWith("AT+CPBW=9"))
+                link->phone.cutLine();
+        });
+        selectRowOfLocation(7);
+        const EditorVisit visit = withEditor([this] { w->EditRubrica(); }, type("Seven", "+397", "9"));
+        // The phone got the write but its answer never came: the program
+        // does not take the write as done, so the entry's place is not
+        // cleared. (The phone may now hold a second copy at 9, which the
+        // next read shows; the entry itself is never lost.)
+        QVERIFY(visit.stillOpenAfterOk);
+        QCOMPARE(prompts->messages().last(), QStringLiteral("Unable to send phonebook to phone."));
+        QCOMPARE(simName(7), QStringLiteral("Seven"));
+        QCOMPARE(storeName(7), QStringLiteral("Seven"));
+        QCOMPARE(storeName(9), QString());
+        QVERIFY(!writes().contains(QStringLiteral("AT+CPBW=7")));
+        QCOMPARE(sounds->played, 0);
+    }
+
+    void fixedDiallingWithoutPin2()
+    {
+        load(S45);
+        connectAndRead();
+        sim("FD").entries.insert(1, simEntry("112", "Emergency"));
+        Modulo1::ReadPhonebookMemory(MemoryFixedDialling);
+        link->phone.clearReceived();
+        w->Espandi("RUB_SIMSP");
+        w->ShowRubrica(1);
+        selectRowOfLocation(1);
+        // The phone wants PIN2 for this memory: the move is refused and
+        // nothing is lost.
+        EditorVisit visit = withEditor([this] { w->EditRubrica(); }, type("Emergency", "113", "2"));
+        QVERIFY(visit.stillOpenAfterOk);
+        QCOMPARE(prompts->messages().last(), QStringLiteral("Unable to send phonebook to phone."));
+        QCOMPARE(sim("FD").entries.value(1).number, QStringLiteral("112"));
+        QVERIFY(!sim("FD").entries.contains(2));
+        QCOMPARE(Phonebooks[MemoryFixedDialling][1].Numero, QStringLiteral("112"));
+        QVERIFY(Phonebooks[MemoryFixedDialling][2].Pos.isEmpty());
+        QCOMPARE(writes(), QStringList{"AT+CPBW=2,\"113\",129,\"Emergency\""});
+
+        // With PIN2 given, the same edit goes through.
+        QVERIFY(Modulo1::SendAT(QStringLiteral("AT+CPIN2=1234"), 6, true) != QLatin1String("ERRORE"));
+        selectRowOfLocation(1);
+        visit = withEditor([this] { w->EditRubrica(); }, type("Emergency", "113", "2"));
+        QVERIFY(!visit.stillOpenAfterOk);
+        QCOMPARE(sim("FD").entries.value(2).number, QStringLiteral("113"));
+        QVERIFY(!sim("FD").entries.contains(1));
+        QCOMPARE(Phonebooks[MemoryFixedDialling][2].Numero, QStringLiteral("113"));
+    }
+
+    void nameOverThePhonesLimit()
+    {
+        // The name limit is not known to the program (a phonebook opened
+        // from a file, say), so the editor lets a long name through; the
+        // phone refuses it, and the entry stays where it was.
+        showSimPage({{1, simEntry("+391", "Short")}});
+        PbMaxNameLen[MemorySim] = 0;
+        selectRowOfLocation(1);
+        const EditorVisit visit =
+            withEditor([this] { w->EditRubrica(); }, type("A name much longer than fourteen", "+391", "3"));
+        QVERIFY(visit.stillOpenAfterOk);
+        QCOMPARE(simName(1), QStringLiteral("Short"));
+        QVERIFY(!sim("SM").entries.contains(3));
+        QCOMPARE(storeName(1), QStringLiteral("Short"));
+        QCOMPARE(storeName(3), QString());
+        QVERIFY(!writes().contains(QStringLiteral("AT+CPBW=1")));
+    }
+
+    void groupSuffixCountsInTheName()
+    {
+        load(C55);
+        connectAndRead(); // SIM names up to 14 characters
+        w->Espandi("RUB_SIM");
+        w->ShowRubrica(0);
+        const EditorVisit visit = withEditor([this] { w->AddRubrica(); },
+                                             [](frmInputVoceRub *e) {
+                                                 e->optGruppo[3]->setChecked(true);
+                                                 type("Abcdefghijklmn", "+39")(e);
+                                             });
+        QVERIFY(visit.stillOpenAfterOk);
+        QCOMPARE(prompts->messages(), QStringList{"Invalid name (>16ch)"});
+        QVERIFY(writes().isEmpty());
+    }
+
+    // --- Delete ---------------------------------------------------------------------------
+
+    void deleteOneRowOfTwoWithTheSameName()
+    {
+        showSimPage({{5, simEntry("+395", "Twin")}, {9, simEntry("+399", "Twin")}});
+        selectRowOfLocation(9);
+        prompts->answers = {Prompts::Yes};
+        w->DelRubrica();
+        QCOMPARE(prompts->shown.first().text, QStringLiteral("Delete [Twin] from phonebook?"));
+        QCOMPARE(prompts->shown.first().title, QStringLiteral("Confirm elimination"));
+        QCOMPARE(prompts->shown.first().buttons, Prompts::Buttons::YesNo);
+        QCOMPARE(writes(), QStringList{"AT+CPBW=9"});
+        QVERIFY(sim("SM").entries.contains(5));
+        QVERIFY(!sim("SM").entries.contains(9));
+        QCOMPARE(storeName(5), QStringLiteral("Twin"));
+        QCOMPARE(sounds->played, 1);
+        QCOMPARE(pageNames(), QStringList{"Twin"});
+    }
+
+    void deleteSeveralRows()
+    {
+        showSimPage({{1, simEntry("+391", "Alfa")}, {2, simEntry("+392", "Bravo")}, {3, simEntry("+393", "Charlie")},
+                     {4, simEntry("+394", "Delta")}});
+        // The wait window's text when each deletion reaches the phone.
+        QStringList waitTexts;
+        connect(&link->phone, &PhoneSim::Phone::lineReceived, this, [&](const QByteArray &line) {
+            if (line.startsWith("AT+CPBW"))
+                waitTexts << (CurrentWaitWindow() ? CurrentWaitWindow()->labCosa->text() : QString());
+        });
+        // The phone refuses the second.
+        link->phone.script("AT+CPBW=2", "\r\nERROR\r\n", 1);
+        w->List1->clearSelection();
+        for (int row : {1, 2, 4})
+            w->List1->topLevelItem(row - 1)->setSelected(true);
+        w->List1->setCurrentItem(w->List1->topLevelItem(0), 0, QItemSelectionModel::NoUpdate);
+        prompts->answers = {Prompts::Yes};
+        w->DelRubrica();
+        QCOMPARE(prompts->shown.first().text, QStringLiteral("Delete 3 numbers from phonebook?"));
+        QCOMPARE(writes(), (QStringList{"AT+CPBW=1", "AT+CPBW=2", "AT+CPBW=4"}));
+        QCOMPARE(waitTexts, (QStringList{"Deleting [Alfa]", "Deleting [Bravo]", "Deleting [Delta]"}));
+        QVERIFY(!CurrentWaitWindow());
+        QCOMPARE(sounds->played, 1);
+        // What the phone refused is still there, on the phone and on the page.
+        QCOMPARE(pageNames(), (QStringList{"Bravo", "Charlie"}));
+        QVERIFY(sim("SM").entries.contains(2));
+    }
+
+    void deleteAnsweredNo()
+    {
+        showSimPage({{1, simEntry("+391", "Alfa")}});
+        selectRowOfLocation(1);
+        prompts->answers = {Prompts::No};
+        w->DelRubrica();
+        QVERIFY(writes().isEmpty());
+        QCOMPARE(pageNames(), QStringList{"Alfa"});
+        QCOMPARE(sounds->played, 0);
+        // Nothing selected: nothing asked at all.
+        w->List1->clearSelection();
+        prompts->shown.clear();
+        w->DelRubrica();
+        QVERIFY(prompts->shown.isEmpty());
+    }
+
+    void deleteSeveralWithTheLinkCut()
+    {
+        showSimPage({{1, simEntry("+391", "N1")}, {2, simEntry("+392", "N2")}, {3, simEntry("+393", "N3")}});
+        connect(&link->phone, &PhoneSim::Phone::lineReceived, this, [this](const QByteArray &line) {
+            if (line == "AT+CPBW=2")
+                link->phone.cutLine();
+        });
+        for (int row = 1; row <= 3; ++row)
+            w->List1->topLevelItem(row - 1)->setSelected(true);
+        prompts->answers = {Prompts::Yes};
+        w->DelRubrica();
+        // The first went. The second reached the phone but its answer was
+        // lost, and the third could not be sent: neither leaves the tables
+        // without the phone's word, and the third is still on the phone.
+        QVERIFY(!sim("SM").entries.contains(1));
+        QVERIFY(sim("SM").entries.contains(3));
+        QCOMPARE(storeName(1), QString());
+        QCOMPARE(storeName(2), QStringLiteral("N2"));
+        QCOMPARE(storeName(3), QStringLiteral("N3"));
+        QCOMPARE(pageNames(), (QStringList{"N2", "N3"}));
+        QVERIFY(!writes().contains(QStringLiteral("AT+CPBW=3")));
+    }
+
+    // --- VIP and group pages --------------------------------------------------------------------
+
+    void editOnTheVipPageTakesTheRowsOwnMemory()
+    {
+        load(S45);
+        connectAndRead();
+        sim("SM").entries.insert(3, simEntry("+39111", "Same!"));
+        sim("ME").entries.insert(3, simEntry("+39222", "Same!"));
+        Modulo1::ReadPhonebookMemory(MemorySim);
+        Modulo1::ReadPhonebookMemory(MemoryPhone);
+        link->phone.clearReceived();
+        w->Espandi("RUB_ROS");
+        w->ShowRubrica(4);
+        int phoneRow = 0;
+        for (int i = 0; i < w->List1->topLevelItemCount(); ++i)
+            if (w->List1->topLevelItem(i)->text(2) == QLatin1String("Phone"))
+                phoneRow = i;
+        w->List1->clearSelection();
+        w->List1->setCurrentItem(w->List1->topLevelItem(phoneRow));
+        const EditorVisit visit = withEditor([this] { w->EditRubrica(); }, type("Same!", "+39333", "3"));
+        QCOMPARE(visit.number, QStringLiteral("+39222"));
+        QCOMPARE(visit.name, QStringLiteral("Same!"));
+        QVERIFY(visit.vipTicked);
+        QCOMPARE(link->phone.receivedLines().first(), QByteArray("AT+CPBS=ME"));
+        QCOMPARE(sim("ME").entries.value(3).number, QStringLiteral("+39333"));
+        QCOMPARE(sim("SM").entries.value(3).number, QStringLiteral("+39111"));
+    }
+
+    void deleteOnTheVipPageSkipsContacts()
+    {
+        load(S45);
+        connectAndRead();
+        sim("SM").entries.insert(3, simEntry("+39111", "Boss!"));
+        Modulo1::ReadPhonebookMemory(MemorySim);
+        link->phone.clearReceived();
+        PhonebookTestData::installAddressBook({PhonebookTestData::contact(4, 3, QStringLiteral("Boss"), QString(), true)});
+        w->Espandi("RUB_ROS");
+        w->ShowRubrica(4);
+        QCOMPARE(pageNames(), (QStringList{"Boss", "Boss"}));
+        for (int i = 0; i < 2; ++i)
+            w->List1->topLevelItem(i)->setSelected(true);
+        prompts->answers = {Prompts::Yes};
+        w->DelRubrica();
+        // One phonebook entry asked for and deleted; the contact is the
+        // address book's.
+        QCOMPARE(prompts->shown.first().text, QStringLiteral("Delete [Boss] from phonebook?"));
+        QCOMPARE(writes(), QStringList{"AT+CPBW=3"});
+        QVERIFY(handedOver.isEmpty());
+    }
+
+    void contactRowsGoToTheAddressBook()
+    {
+        load(S45);
+        PhonebookTestData::installAddressBook({PhonebookTestData::contact(4, 3, QStringLiteral("Boss"), QString(), true)});
+        PbCapacity[MemorySim] = 250;
+        PbLoaded[MemorySim] = true;
+        w->Espandi("RUB_ROS");
+        w->ShowRubrica(4);
+        w->List1->setCurrentItem(w->List1->topLevelItem(0));
+        const EditorVisit visit = withEditor([this] { w->EditRubrica(); }, [](frmInputVoceRub *) {});
+        QVERIFY(!visit.opened);
+        QCOMPARE(handedOver.size(), 1);
+        QCOMPARE(Shell::describe(handedOver.first()), QStringLiteral("EditRubricaIndirizzi(4, False)"));
+        QCOMPARE(CurrentView, quint8(ViewRubrica));
+        QCOMPARE(pageNames(), QStringList{"Boss"});
+
+        // On the address-book node the address book's own commands run.
+        handedOver.clear();
+        w->Espandi("RUB_MMC");
+        w->AddRubrica();
+        w->DelRubrica();
+        QCOMPARE(handedOver.size(), 2);
+        QCOMPARE(handedOver.at(0).command, Command::AddRubricaIndirizzi);
+        QCOMPARE(handedOver.at(1).command, Command::DelRubricaIndirizzi);
+    }
+
+    // --- The editor itself ------------------------------------------------------------------------
+
+    void editorLayoutPerModel_data()
+    {
+        QTest::addColumn<int>("model");
+        QTest::addColumn<int>("options");
+        QTest::newRow("C55: nine groups") << int(C55) << 9;
+        QTest::newRow("C45: five groups") << int(C45) << 5;
+        QTest::newRow("S45: the VIP mark") << int(S45) << 0;
+    }
+
+    void editorLayoutPerModel()
+    {
+        QFETCH(int, model);
+        QFETCH(int, options);
+        PhoneModel = quint8(model);
+        Modulo1::InitTables();
+        auto *e = new frmInputVoceRub;
+        e->show();
+        QCOMPARE(e->visibleGroupOptions(), options);
+        QCOMPARE(e->chkRossa->isVisibleTo(e), options == 0);
+        QCOMPARE(e->frameGruppo->isEnabled(), options > 0);
+        QVERIFY(e->optGruppo[0]->isChecked());
+        if (options > 0)
+            QCOMPARE(e->optGruppo[3]->text(), QStringLiteral("Office"));
+        QCOMPARE(WaitOwner, quint8(2));
+        e->pAnnulla_Click();
+        QCOMPARE(WaitOwner, quint8(0));
+    }
+
+    void editorTallerWithNineGroups()
+    {
+        PhoneModel = C55;
+        auto *nine = new frmInputVoceRub;
+        nine->show();
+        const int nineHeight = nine->height();
+        nine->pAnnulla_Click();
+        PhoneModel = C45;
+        auto *five = new frmInputVoceRub;
+        five->show();
+        QVERIFY(nineHeight > five->height());
+        five->pAnnulla_Click();
+    }
+
+    void vipMarkFollowsTheName()
+    {
+        PhoneModel = S45;
+        PbMaxNameLen[MemorySim] = 6;
+        SyncPhonebookIndex = 0;
+        auto *e = new frmInputVoceRub;
+        e->txtNome->setText(QStringLiteral("Anna"));
+        e->chkRossa->setChecked(true);
+        QCOMPARE(e->txtNome->text(), QStringLiteral("Anna!"));
+        e->chkRossa->setChecked(false);
+        QCOMPARE(e->txtNome->text(), QStringLiteral("Anna"));
+        e->txtNome->setText(QStringLiteral("Bruno!"));
+        QVERIFY(e->chkRossa->isChecked());
+        e->txtNome->setText(QStringLiteral("Bruno"));
+        QVERIFY(!e->chkRossa->isChecked());
+        // At the memory's limit the last letter gives way.
+        e->txtNome->setText(QStringLiteral("Carlos"));
+        e->chkRossa->setChecked(true);
+        QCOMPARE(e->txtNome->text(), QStringLiteral("Carlo!"));
+        e->pAnnulla_Click();
+
+        // A limit never reported is no limit: nothing is cut.
+        PbMaxNameLen[MemorySim] = 0;
+        e = new frmInputVoceRub;
+        e->txtNome->setText(QStringLiteral("Carlos"));
+        e->chkRossa->setChecked(true);
+        QCOMPARE(e->txtNome->text(), QStringLiteral("Carlos!"));
+        e->pAnnulla_Click();
+
+        // The phone memory's own limit, not the SIM's.
+        PbMaxNameLen[MemorySim] = 14;
+        PbMaxNameLen[MemoryPhone] = 20;
+        SyncPhonebookIndex = MemoryPhone;
+        e = new frmInputVoceRub;
+        e->txtNome->setText(QStringLiteral("Fifteen letters"));
+        e->chkRossa->setChecked(true);
+        QCOMPARE(e->txtNome->text(), QStringLiteral("Fifteen letters!"));
+        e->pAnnulla_Click();
+    }
+
+    // --- Normalisation -----------------------------------------------------------------------------
+
+    void normaliseNumbers()
+    {
+        load(S45);
+        PbCapacity[MemorySim] = 250;
+        Phonebooks[MemorySim][1] = PhonebookEntry{QStringLiteral("001"), QStringLiteral("Mobile"), QStringLiteral("3471234567"), false, 0};
+        Phonebooks[MemoryPhone][1] = PhonebookEntry{QStringLiteral("001"), QStringLiteral("Not read"), QStringLiteral("3470000000"), false, 0};
+        PbLoaded[MemorySim] = true;
+        w->TogliZeriRub(false);
+        QCOMPARE(Phonebooks[MemorySim][1].Numero, QStringLiteral("+393471234567"));
+        QCOMPARE(Phonebooks[MemoryPhone][1].Numero, QStringLiteral("3470000000"));
+        QCOMPARE(sounds->played, 1);
+        QCOMPARE(CurrentView, quint8(ViewInfo));
+        QCOMPARE(w->List1->topLevelItem(0)->text(1), QStringLiteral("+393471234567"));
+    }
+
+    // --- A look at the editor ------------------------------------------------------------------------
+
+    void editorScreenshots_data() { PhonebookShots::addRows(); }
+
+    void editorScreenshots()
+    {
+        QFETCH(int, model);
+        QFETCH(int, language);
+        QFETCH(QString, suffix);
+        PhoneModel = quint8(model);
+        LangBase = StringTable::BaseOf(language);
+        Modulo1::InitTables();
+        PbMaxNameLen[MemorySim] = 14;
+        SyncPhonebookIndex = 0;
+        auto *e = new frmInputVoceRub;
+        e->setWindowTitle(Txt(114));
+        e->txtNome->setText(QStringLiteral("Rossi Mario"));
+        e->txtNumero->setText(QStringLiteral("+393471234567"));
+        e->txtMem->setText(QStringLiteral("12"));
+        if (Modulo1::PhonebookHasGroups())
+            e->optGruppo[3]->setChecked(true);
+        else
+            e->chkRossa->setChecked(true);
+        e->show();
+        QVERIFY(QTest::qWaitForWindowExposed(e));
+        QVERIFY(PhonebookShots::save(e, QStringLiteral("phonebook-editor-%1.png").arg(suffix)));
+        e->pAnnulla_Click();
+    }
+};
+
+QTEST_MAIN(tst_phonebook_commands)
+#include "tst_phonebook_commands.moc"
