@@ -7,6 +7,7 @@ void addAllCommands(CommandTable &table)
     addBasicCommands(table);
     addPhonebookCommands(table);
     addIdentityCommands(table);
+    addSmsCommands(table);
 }
 
 } // namespace PhoneSim

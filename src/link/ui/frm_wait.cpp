@@ -240,6 +240,11 @@ public:
         shownWindow->deleteLater();
         shownWindow = nullptr;
     }
+    void setMessage(const QString &message) override
+    {
+        if (shownWindow)
+            shownWindow->setMessage(message);
+    }
     void setLedColour(WaitDisplay::Rgb colour) override
     {
         if (shownWindow)

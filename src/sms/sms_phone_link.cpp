@@ -1,0 +1,34 @@
+#include "sms/sms_phone_link.h"
+
+#include "link/at_engine.h"
+
+namespace SmsLink {
+
+QString StorageCode(int memory)
+{
+    return memory == 0 ? QStringLiteral("SM") : QStringLiteral("ME");
+}
+
+QString SelectMemory(int memory)
+{
+    const QString code = u'"' + StorageCode(memory) + u'"';
+    return Modulo1::SendAT(QStringLiteral("AT+CPMS=") + code + u',' + code + u',' + code, CommandTimeout, true);
+}
+
+Ending LastEnding()
+{
+    switch (Modulo1::LastAtReply().outcome) {
+    case AtOutcome::Ok:
+        return Ending::Answered;
+    case AtOutcome::Error:
+    case AtOutcome::CmeError:
+    case AtOutcome::CmsError:
+        return Ending::Refused;
+    case AtOutcome::Cancelled:
+        return Ending::Cancelled;
+    default:
+        return Ending::NoAnswer;
+    }
+}
+
+} // namespace SmsLink
