@@ -15,6 +15,7 @@
 // is printed.
 
 #include "core/model_tables.h"
+#include "link/at_engine.h"
 #include "link/at_link.h"
 #include "link/link_state.h"
 #include "phonesim/phone.h"
@@ -208,6 +209,9 @@ int main(int argc, char **argv)
             return 1;
         }
         LinkIdle = true;
+        // As the connect chain leaves the phone (a client before may have
+        // switched echo on).
+        Modulo1::SendAT(QStringLiteral("ATE0"), 6, true);
         phone.takeLog();
         QElapsedTimer clock;
         clock.start();
@@ -217,6 +221,7 @@ int main(int argc, char **argv)
         QThread::msleep(200);
         run.bytes = wireBytes(modelText, phone.takeLog());
         ours.append(run);
+        std::fprintf(stderr, "run %d: %.3f s, %lld bytes, loaded %d\n", i, run.seconds, (long long)run.bytes, int(SmsTableLoaded));
         Link::PortaChiudi();
         Modulo1::CountSmsByStatus();
         messages = SmsStatusCounts[0] + SmsStatusCounts[1] + SmsStatusCounts[2] + SmsStatusCounts[3];

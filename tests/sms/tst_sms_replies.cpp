@@ -1,10 +1,12 @@
 // The readers of the phone's SMS answers, without a phone: memory
 // capacities (a one-digit total, totals beyond the table), the location read
 // (message, empty location, cut or garbled answers), the service centre, the
-// store index, the send confirmations, and the TPDU length of AT+CMGS/CMGW.
+// store index, the send confirmations, the TPDU length of AT+CMGS/CMGW, and
+// replies cut and changed at random.
 
 #include "sms/sms_replies.h"
 
+#include <QRandomGenerator>
 #include <QtTest>
 
 using SmsReplies::StoredMessage;
@@ -24,6 +26,7 @@ private slots:
     void sendConfirmed();
     void tpduLength_data();
     void tpduLength();
+    void garbledReplies();
 };
 
 void tst_sms_replies::memoryCapacity_data()
@@ -149,6 +152,48 @@ void tst_sms_replies::tpduLength()
     QFETCH(QString, pdu);
     QFETCH(int, length);
     QCOMPARE(SmsReplies::TpduLength(pdu), length);
+}
+
+// Replies cut, changed and made up at random (a fixed seed): every reader
+// gives a defined answer inside its range, whatever arrives.
+void tst_sms_replies::garbledReplies()
+{
+    const QStringList seeds{
+        QStringLiteral("+CPMS: \"SM\",3,20,\"SM\",3,20,\"SM\",3,20"),
+        QStringLiteral("+CMGR: 1,,33\r\n07917283010010F5040BC87238880900F10000993092516195800AE8329BFD4697D9EC37"),
+        QStringLiteral("+CMGR: 0,,0"),
+        QStringLiteral("+CSCA: \"+393401234567\",145"),
+        QStringLiteral("+CMGW: 7"),
+        QStringLiteral("+CMGS: 12"),
+    };
+    const QString alphabet = QStringLiteral("+CMGRSWPAT:\",0123456789ABCDEFabcdef \r\n-\xff\x00");
+    QRandomGenerator random(17);
+    for (int round = 0; round < 20000; ++round) {
+        QString reply = seeds.at(random.bounded(int(seeds.size())));
+        const int edits = random.bounded(1, 6);
+        for (int e = 0; e < edits && !reply.isEmpty(); ++e) {
+            const int at = random.bounded(int(reply.size()));
+            switch (random.bounded(4)) {
+            case 0: reply.truncate(at); break;
+            case 1: reply[at] = alphabet.at(random.bounded(int(alphabet.size()))); break;
+            case 2: reply.insert(at, QString(random.bounded(1, 12), QChar(u'9'))); break;
+            default: reply.remove(at, random.bounded(1, 4)); break;
+            }
+        }
+        const int capacity = SmsReplies::MemoryCapacity(reply, 150);
+        QVERIFY(capacity >= 0 && capacity <= 150);
+        const StoredMessage m = SmsReplies::ReadMessage(reply);
+        if (m.kind != StoredMessage::Invalid)
+            QVERIFY(m.stat >= 0 && m.stat <= 3);
+        if (m.kind == StoredMessage::Message)
+            QVERIFY(m.pdu.size() % 2 == 0 && !m.pdu.isEmpty());
+        else
+            QVERIFY(m.pdu.isEmpty());
+        SmsReplies::ServiceCentre(reply);
+        SmsReplies::StoredIndex(reply);
+        SmsReplies::SendConfirmed(reply, u"CMGS");
+        QVERIFY(SmsReplies::TpduLength(reply) >= 0);
+    }
 }
 
 QTEST_GUILESS_MAIN(tst_sms_replies)
