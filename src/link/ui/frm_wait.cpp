@@ -158,6 +158,9 @@ void frmWait::Form_Load()
 void frmWait::setMessage(const QString &text)
 {
     labCosa->setText(text);
+    // A longer message (a caller's progress) wraps: the window grows to
+    // show every line.
+    adjustSize();
 }
 
 void frmWait::setLedColour(WaitDisplay::Rgb colour)
