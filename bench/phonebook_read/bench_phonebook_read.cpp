@@ -14,6 +14,8 @@
 // reads in small ranges, so its bytes differ: both its own wire time and
 // its time against the program's wire time are printed.
 
+#include "support/bench_phone.h"
+
 #include "core/app_settings.h"
 #include "core/model_tables.h"
 #include "link/at_link.h"
@@ -40,60 +42,7 @@ namespace {
 
 constexpr int Baud = 115200;
 
-double wireSeconds(qint64 bytes) { return double(bytes) * 10.0 / Baud; }
-
-// The simulated phone as a process; its command log comes on stderr.
-class PhoneProcess
-{
-public:
-    ~PhoneProcess()
-    {
-        if (process.state() != QProcess::NotRunning) {
-            process.kill();
-            process.waitForFinished(2000);
-        }
-    }
-
-    QString start(const QString &program, const QString &modelFile)
-    {
-        process.start(program, {QStringLiteral("--model-file"), modelFile, QStringLiteral("--pty"), QStringLiteral("--baud"),
-                                QString::number(Baud), QStringLiteral("--echo"), QStringLiteral("off"), QStringLiteral("--log")});
-        if (!process.waitForStarted(5000) || !process.waitForReadyRead(5000))
-            return {};
-        return QString::fromLocal8Bit(process.readLine()).trimmed().section(u' ', 1);
-    }
-
-    // The command lines logged since the last call.
-    QList<QByteArray> takeLog()
-    {
-        QCoreApplication::processEvents();
-        QList<QByteArray> lines;
-        for (const QByteArray &line : process.readAllStandardError().split('\n')) {
-            if (line.startsWith("<< "))
-                lines.append(line.mid(3));
-        }
-        return lines;
-    }
-
-    QProcess process;
-};
-
-// The bytes of an exchange: every command line with its CR, the echo while
-// it is on, and the phone's replies, from a fresh phone of the same model.
-qint64 wireBytes(const QByteArray &modelText, const QList<QByteArray> &commands)
-{
-    auto profile = PhoneSim::ModelProfile::parse(modelText, QStringLiteral("bench"));
-    PhoneSim::Phone phone(*profile);
-    phone.setEcho(false);
-    qint64 bytes = 0;
-    for (const QByteArray &line : commands) {
-        bytes += line.size() + 1;
-        if (phone.echo())
-            bytes += line.size() + 1;
-        bytes += phone.answer(line).size();
-    }
-    return bytes;
-}
+double wireSeconds(qint64 bytes) { return BenchPhone::wireSeconds(bytes, Baud); }
 
 struct Run {
     double seconds = 0;
@@ -133,8 +82,8 @@ int main(int argc, char **argv)
     }
     out.close();
 
-    PhoneProcess phone;
-    const QString device = phone.start(parser.value(phonesimOption), modelFile);
+    BenchPhone::PhoneProcess phone;
+    const QString device = phone.start(parser.value(phonesimOption), modelFile, Baud);
     if (device.isEmpty()) {
         std::fprintf(stderr, "the simulated phone did not start\n");
         return 1;
@@ -163,7 +112,7 @@ int main(int argc, char **argv)
         Run run;
         run.seconds = clock.nsecsElapsed() / 1e9;
         QThread::msleep(200);
-        run.bytes = wireBytes(modelText, phone.takeLog());
+        run.bytes = BenchPhone::wireBytes(modelText, phone.takeLog());
         ours.append(run);
     }
     int read = 0;
@@ -193,7 +142,7 @@ int main(int argc, char **argv)
                 break;
             }
             QThread::msleep(200);
-            run.bytes = wireBytes(modelText, phone.takeLog());
+            run.bytes = BenchPhone::wireBytes(modelText, phone.takeLog());
             theirs.append(run);
         }
     }

@@ -14,6 +14,8 @@
 // for byte. The runs of the two clients alternate, and the median of each
 // is printed.
 
+#include "support/bench_phone.h"
+
 #include "core/model_tables.h"
 #include "link/at_engine.h"
 #include "link/at_link.h"
@@ -44,59 +46,7 @@ constexpr int Baud = 115200;
 constexpr int SimMessages = 20;
 constexpr int PhoneMessages = 100;
 
-double wireSeconds(qint64 bytes) { return double(bytes) * 10.0 / Baud; }
-
-// The simulated phone as a process; its command log comes on stderr.
-class PhoneProcess
-{
-public:
-    ~PhoneProcess()
-    {
-        if (process.state() != QProcess::NotRunning) {
-            process.kill();
-            process.waitForFinished(2000);
-        }
-    }
-
-    QString start(const QString &program, const QString &modelFile)
-    {
-        process.start(program, {QStringLiteral("--model-file"), modelFile, QStringLiteral("--pty"), QStringLiteral("--baud"),
-                                QString::number(Baud), QStringLiteral("--echo"), QStringLiteral("off"), QStringLiteral("--log")});
-        if (!process.waitForStarted(5000) || !process.waitForReadyRead(5000))
-            return {};
-        return QString::fromLocal8Bit(process.readLine()).trimmed().section(u' ', 1);
-    }
-
-    // The command lines logged since the last call.
-    QList<QByteArray> takeLog()
-    {
-        QCoreApplication::processEvents();
-        process.waitForReadyRead(100);
-        QList<QByteArray> lines;
-        for (const QByteArray &line : process.readAllStandardError().split('\n')) {
-            if (line.startsWith("<< "))
-                lines.append(line.mid(3));
-        }
-        return lines;
-    }
-
-    QProcess process;
-};
-
-// The bytes of an exchange: every command line with its CR and the phone's
-// replies, from a fresh phone of the same model.
-qint64 wireBytes(const QByteArray &modelText, const QList<QByteArray> &commands)
-{
-    auto profile = PhoneSim::ModelProfile::parse(modelText, QStringLiteral("bench"));
-    PhoneSim::Phone phone(*profile);
-    phone.setEcho(false);
-    qint64 bytes = 0;
-    for (const QByteArray &line : commands) {
-        bytes += line.size() + 1;
-        bytes += phone.answer(line).size();
-    }
-    return bytes;
-}
+double wireSeconds(qint64 bytes) { return BenchPhone::wireSeconds(bytes, Baud); }
 
 // Received messages of every kind the memories hold: short, with accents,
 // and the three parts of a long one now and then.
@@ -178,8 +128,8 @@ int main(int argc, char **argv)
     }
     out.close();
 
-    PhoneProcess phone;
-    const QString device = phone.start(parser.value(phonesimOption), modelFile);
+    BenchPhone::PhoneProcess phone;
+    const QString device = phone.start(parser.value(phonesimOption), modelFile, Baud);
     if (device.isEmpty()) {
         std::fprintf(stderr, "the simulated phone did not start\n");
         return 1;
@@ -219,7 +169,7 @@ int main(int argc, char **argv)
         Run run;
         run.seconds = clock.nsecsElapsed() / 1e9;
         QThread::msleep(200);
-        run.bytes = wireBytes(modelText, phone.takeLog());
+        run.bytes = BenchPhone::wireBytes(modelText, phone.takeLog());
         ours.append(run);
         std::fprintf(stderr, "run %d: %.3f s, %lld bytes, loaded %d\n", i, run.seconds, (long long)run.bytes, int(SmsTableLoaded));
         Link::PortaChiudi();
@@ -239,7 +189,7 @@ int main(int argc, char **argv)
             return 1;
         }
         QThread::msleep(200);
-        g.bytes = wireBytes(modelText, phone.takeLog());
+        g.bytes = BenchPhone::wireBytes(modelText, phone.takeLog());
         theirs.append(g);
     }
 

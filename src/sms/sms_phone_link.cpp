@@ -31,4 +31,23 @@ Ending LastEnding()
     }
 }
 
+bool Stops(Ending ending)
+{
+    return ending == Ending::NoAnswer || ending == Ending::Cancelled;
+}
+
+bool EachPart(const QList<int> &parts, const std::function<bool(int slot, Ending &ending)> &step)
+{
+    bool result = true;
+    for (int slot : parts) {
+        Ending ending = Ending::Answered;
+        if (step(slot, ending))
+            continue;
+        result = false;
+        if (Stops(ending))
+            break;
+    }
+    return result;
+}
+
 } // namespace SmsLink

@@ -3,7 +3,10 @@
 // storage codes, their selection, the time-outs of the SMS commands, and
 // how the last exchange ended in the terms they decide on.
 
+#include <QList>
 #include <QString>
+
+#include <functional>
 
 namespace SmsLink {
 
@@ -27,5 +30,12 @@ enum class Ending {
     NoAnswer    // silence, a closed or unopened link: what the phone did is unknown
 };
 Ending LastEnding();
+// Silence, a lost link or Cancel: what follows is not tried.
+bool Stops(Ending ending);
+
+// The other parts of a long message, one step each (sending from storage,
+// deleting): true when every step succeeded. A failed step makes the result
+// false and the pass goes on, unless it ended the way Stops() names.
+bool EachPart(const QList<int> &parts, const std::function<bool(int slot, Ending &ending)> &step);
 
 } // namespace SmsLink

@@ -134,6 +134,19 @@ bool readBothMemories(int &lastSlot)
     return readLocations(1, PhoneSmsCapacity, SimSmsCapacity + 1, lastSlot);
 }
 
+// The wait window (no Cancel) and no status polling, for as long as the
+// returned guard lives.
+[[nodiscard]] auto quietWait(const QString &text)
+{
+    const bool pollWasAllowed = PollAllowed;
+    PollAllowed = false;
+    ShowWait(text, false);
+    return qScopeGuard([pollWasAllowed] {
+        HideWait();
+        PollAllowed = pollWasAllowed;
+    });
+}
+
 } // namespace
 
 void ReadSmsMemory()
@@ -142,13 +155,7 @@ void ReadSmsMemory()
     // and the table emptied: such a read does not start.
     if (AtEngine::Busy())
         return;
-    const bool pollWasAllowed = PollAllowed;
-    PollAllowed = false;
-    ShowWait(Txt(369), false);
-    const auto done = qScopeGuard([pollWasAllowed] {
-        HideWait();
-        PollAllowed = pollWasAllowed;
-    });
+    const auto done = quietWait(Txt(369));
 
     SmsTableLoaded = false;
     int lastSlot = 0;
@@ -170,13 +177,7 @@ void ReadOneSms(int slot)
 {
     if (slot < 1 || slot > SmsTableSlots || AtEngine::Busy())
         return;
-    const bool pollWasAllowed = PollAllowed;
-    PollAllowed = false;
-    ShowWait(Txt(370), false);
-    const auto done = qScopeGuard([pollWasAllowed] {
-        HideWait();
-        PollAllowed = pollWasAllowed;
-    });
+    const auto done = quietWait(Txt(370));
 
     const SmsLocation where = SmsLocationOfSlot(slot);
     SmsLink::SelectMemory(where.memory);

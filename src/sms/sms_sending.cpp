@@ -68,7 +68,7 @@ bool sendStored(int slot, Ending &ending)
     const SmsLocation where = SmsLocationOfSlot(slot);
     SmsLink::SelectMemory(where.memory);
     ending = SmsLink::LastEnding();
-    if (ending == Ending::NoAnswer || ending == Ending::Cancelled)
+    if (SmsLink::Stops(ending))
         return false;
     const QString reply = SendAT(QStringLiteral("AT+CMSS=") + QString::number(where.location), SmsLink::SendStoredTimeout, true);
     ending = SmsLink::LastEnding();
@@ -81,11 +81,6 @@ bool sendStored(int slot, Ending &ending)
     if (ending == Ending::NoAnswer)
         SmsTableLoaded = false;
     return false;
-}
-
-bool stops(Ending ending)
-{
-    return ending == Ending::NoAnswer || ending == Ending::Cancelled;
 }
 
 } // namespace
@@ -133,15 +128,7 @@ bool SendSmsFromMemory(int slot)
     Ending ending = Ending::Answered;
     if (!sendStored(slot, ending))
         return false;
-    bool result = true;
-    for (int other : others) {
-        if (sendStored(other, ending))
-            continue;
-        result = false;
-        if (stops(ending))
-            break;
-    }
-    return result;
+    return SmsLink::EachPart(others, sendStored);
 }
 
 } // namespace Modulo1

@@ -25,11 +25,6 @@ constexpr QChar CtrlZ = QChar(26);
 // A part PDU this short holds no message and is not stored.
 constexpr int ShortestPdu = 10;
 
-bool stops(Ending ending)
-{
-    return ending == Ending::NoAnswer || ending == Ending::Cancelled;
-}
-
 // The memory for `parts` parts, or -1 when neither has room.
 int chooseMemory(int parts, bool &toSim)
 {
@@ -62,7 +57,7 @@ bool deleteStored(int slot, Ending &ending)
     const SmsLocation where = SmsLocationOfSlot(slot);
     SmsLink::SelectMemory(where.memory);
     ending = SmsLink::LastEnding();
-    if (stops(ending))
+    if (SmsLink::Stops(ending))
         return false;
     SendAT(QStringLiteral("AT+CMGD=") + QString::number(where.location), SmsLink::CommandTimeout, true);
     ending = SmsLink::LastEnding();
@@ -101,7 +96,7 @@ bool WriteSmsToPhone(QString &records, quint8 stato, bool showWait, bool &toSim)
     if (memory < 0)
         return false;
     SmsLink::SelectMemory(memory);
-    if (stops(SmsLink::LastEnding()))
+    if (SmsLink::Stops(SmsLink::LastEnding()))
         return false;
 
     LastResult = QString();
@@ -116,9 +111,9 @@ bool WriteSmsToPhone(QString &records, quint8 stato, bool showWait, bool &toSim)
         if (index == 0) {
             // An OK without the location, or no answer at all: the phone may
             // hold the part without our knowing where.
-            if (ending == Ending::Answered || stops(ending))
+            if (ending == Ending::Answered || SmsLink::Stops(ending))
                 SmsTableLoaded = false;
-            if (stops(ending))
+            if (SmsLink::Stops(ending))
                 break;
             continue;
         }
@@ -171,14 +166,7 @@ bool DeleteSmsOnPhone(int slot, bool showWait)
 
     if (showWait)
         ShowWait(QStringLiteral("kaboom"), false);
-    bool result = true;
-    for (int other : others) {
-        if (deleteStored(other, ending))
-            continue;
-        result = false;
-        if (stops(ending))
-            break;
-    }
+    const bool result = SmsLink::EachPart(others, deleteStored);
     if (object >= 0)
         EmsObjects[size_t(object)].reset();
     if (showWait)

@@ -30,9 +30,9 @@ void addPhonebookCommands(CommandTable &table);
 // identity_commands.cpp.
 void addIdentityCommands(CommandTable &table);
 
-// The SMS memories and their commands in PDU mode: AT+CMGF, AT+CPMS,
-// AT+CMGR, AT+CMGL, AT+CMGW, AT+CMGS, AT+CMSS, AT+CMGD, AT+CSCA (replacing
-// the basic set's rows of the same names). sms_commands.cpp (which also
+// The SMS memories and their commands in PDU mode: AT+CPMS, AT+CMGR,
+// AT+CMGL, AT+CMGW, AT+CMGS, AT+CMSS, AT+CMGD, AT+CSCA (replacing the basic
+// set's rows of the same names). sms_commands.cpp (which also
 // holds the memories a test reaches through smsStoreOf()).
 void addSmsCommands(CommandTable &table);
 

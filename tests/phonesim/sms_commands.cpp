@@ -1,6 +1,7 @@
 #include "phonesim/sms_commands.h"
 
 #include "phonesim/phone.h"
+#include "phonesim/sim_arguments.h"
 
 #include <algorithm>
 #include <functional>
@@ -17,17 +18,6 @@ constexpr int InvalidMemoryIndex = 321;
 constexpr int MemoryFull = 322;
 constexpr int UnknownError = 500;
 
-int hexValue(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    return -1;
-}
-
 // The octets of a hex text; nullopt when it is not hex in pairs.
 std::optional<QByteArray> octetsOf(const QByteArray &hex)
 {
@@ -36,8 +26,8 @@ std::optional<QByteArray> octetsOf(const QByteArray &hex)
     QByteArray out;
     out.reserve(hex.size() / 2);
     for (qsizetype i = 0; i < hex.size(); i += 2) {
-        const int hi = hexValue(hex.at(i));
-        const int lo = hexValue(hex.at(i + 1));
+        const int hi = hexDigit(hex.at(i));
+        const int lo = hexDigit(hex.at(i + 1));
         if (hi < 0 || lo < 0)
             return std::nullopt;
         out.append(char(hi * 16 + lo));
@@ -48,13 +38,6 @@ std::optional<QByteArray> octetsOf(const QByteArray &hex)
 int octet(const QByteArray &bytes, qsizetype at)
 {
     return at < bytes.size() ? static_cast<unsigned char>(bytes.at(at)) : -1;
-}
-
-std::optional<int> toInt(const QByteArray &text)
-{
-    bool ok = false;
-    const int n = text.trimmed().toInt(&ok);
-    return ok ? std::optional<int>(n) : std::nullopt;
 }
 
 QByteArray quoted(const QByteArray &text) { return '"' + text + '"'; }
@@ -87,17 +70,6 @@ SimSmsMemory &readMemory(Phone &phone)
 {
     SimSmsStore &store = smsStoreOf(phone);
     return store.memory(store.readMemory);
-}
-
-Reply cmgf(Phone &, const Call &call)
-{
-    if (call.isTest())
-        return Reply::ok({"+CMGF: (0)"});
-    if (call.isQuery())
-        return Reply::ok({"+CMGF: 0"});
-    if (call.isSet())
-        return call.params().value(0).trimmed() == "0" ? Reply::ok() : Reply::cms(OperationNotSupported);
-    return Reply::error();
 }
 
 Reply cpms(Phone &phone, const Call &call)
@@ -150,7 +122,7 @@ Reply cmgr(Phone &phone, const Call &call)
     if (!call.isSet())
         return Reply::error();
     SimSmsMemory &m = readMemory(phone);
-    const auto index = toInt(call.value());
+    const auto index = toNumber(call.value());
     if (!index || *index < 1 || *index > m.capacity)
         return Reply::cms(InvalidMemoryIndex);
     auto it = m.messages.find(*index);
@@ -169,7 +141,7 @@ Reply cmgl(Phone &phone, const Call &call)
     if (phone.profile().value("sms.cmgl").trimmed().toLower() == "refused")
         return Reply::error();
     // PDU mode: the status as a number, 0 (received unread) when left out.
-    const auto wanted = call.args.isEmpty() ? std::optional<int>(0) : toInt(call.value());
+    const auto wanted = call.args.isEmpty() ? std::optional<int>(0) : toNumber(call.value());
     if (!wanted || *wanted < 0 || *wanted > 4)
         return Reply::cms(InvalidPduParameter);
     SimSmsMemory &m = readMemory(phone);
@@ -223,7 +195,7 @@ std::optional<Reply> applyFault(Phone &phone, const std::function<Reply()> &done
 // The announced length of "AT+CMGS=<length>" / "AT+CMGW=<length>[,<stat>]".
 std::optional<int> announcedLength(const Call &call)
 {
-    const auto length = toInt(call.params().value(0));
+    const auto length = toNumber(call.params().value(0));
     if (!length || *length < 1 || *length > 164)
         return std::nullopt;
     return length;
@@ -263,7 +235,7 @@ Reply cmgw(Phone &phone, const Call &call)
         return Reply::error();
     const auto length = announcedLength(call);
     const QList<QByteArray> p = call.params();
-    const auto stat = p.size() > 1 ? toInt(p.value(1)) : std::optional<int>(2);
+    const auto stat = p.size() > 1 ? toNumber(p.value(1)) : std::optional<int>(2);
     if (!length || !stat || *stat < 0 || *stat > 3)
         return Reply::cms(InvalidPduParameter);
     if (smsStoreOf(phone).memory(smsStoreOf(phone).writeMemory).firstFree() == 0)
@@ -297,7 +269,7 @@ Reply cmss(Phone &phone, const Call &call)
         return Reply::error();
     SimSmsStore &store = smsStoreOf(phone);
     SimSmsMemory &m = store.memory(store.writeMemory);
-    const auto index = toInt(call.params().value(0));
+    const auto index = toNumber(call.params().value(0));
     if (!index || *index < 1 || *index > m.capacity || !m.messages.contains(*index))
         return Reply::cms(InvalidMemoryIndex);
     SimSms &sms = m.messages[*index];
@@ -316,8 +288,8 @@ Reply cmgd(Phone &phone, const Call &call)
         return Reply::error();
     SimSmsMemory &m = readMemory(phone);
     const QList<QByteArray> p = call.params();
-    const auto index = toInt(p.value(0));
-    if (p.size() > 1 && toInt(p.value(1)) != 0)
+    const auto index = toNumber(p.value(0));
+    if (p.size() > 1 && toNumber(p.value(1)) != 0)
         return Reply::cms(OperationNotSupported);
     if (!index || *index < 1 || *index > m.capacity)
         return Reply::cms(InvalidMemoryIndex);
@@ -341,7 +313,7 @@ Reply csca(Phone &phone, const Call &call)
     const bool digits = std::all_of(wanted.begin(), wanted.end(), [](char c) { return (c >= '0' && c <= '9') || c == '+'; });
     if (wanted.isEmpty() || !digits || wanted.lastIndexOf('+') > 0)
         return Reply::cms(InvalidPduParameter);
-    const auto type = p.size() > 1 ? toInt(p.value(1)) : std::optional<int>(wanted.startsWith('+') ? 145 : 129);
+    const auto type = p.size() > 1 ? toNumber(p.value(1)) : std::optional<int>(wanted.startsWith('+') ? 145 : 129);
     if (!type || *type < 128 || *type > 255)
         return Reply::cms(InvalidPduParameter);
     phone.setVar("CSCA", wanted);
@@ -357,7 +329,7 @@ void setUpMemory(SimSmsMemory &m, const QByteArray &setting)
         m.capacity = 0;
         return;
     }
-    if (const auto n = toInt(setting))
+    if (const auto n = toNumber(setting))
         m.capacity = std::max(0, *n);
 }
 
@@ -387,7 +359,7 @@ SimSmsStore::SimSmsStore(Phone &phone) : QObject(&phone), owner(phone)
             const qsizetype comma = row.indexOf(',');
             if (comma < 0)
                 continue;
-            m.messages.insert(location, SimSms{toInt(row.left(comma)).value_or(1), row.mid(comma + 1).trimmed().toUpper()});
+            m.messages.insert(location, SimSms{toNumber(row.left(comma)).value_or(1), row.mid(comma + 1).trimmed().toUpper()});
         }
     }
 }
@@ -418,7 +390,7 @@ int SimSmsStore::deliver(const QByteArray &pdu)
     m.messages.insert(location, SimSms{0, pdu.toUpper()});
     // AT+CNMI=<mode>,<mt>,...: with mode 1 or more and mt 1 the phone tells.
     const QList<QByteArray> cnmi = owner.var("CNMI", "0,0,0,0,1").split(',');
-    if (toInt(cnmi.value(0)).value_or(0) >= 1 && toInt(cnmi.value(1)).value_or(0) == 1)
+    if (toNumber(cnmi.value(0)).value_or(0) >= 1 && toNumber(cnmi.value(1)).value_or(0) == 1)
         owner.sendRaw("\r\n+CMTI: " + quoted(receiveMemory) + ',' + QByteArray::number(location) + "\r\n");
     return location;
 }
@@ -497,7 +469,6 @@ bool tpduWellFormed(const QByteArray &pdu)
 
 void addSmsCommands(CommandTable &table)
 {
-    table.add("+CMGF", cmgf);
     table.add("+CPMS", cpms);
     table.add("+CMGR", cmgr);
     table.add("+CMGL", cmgl);

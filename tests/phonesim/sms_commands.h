@@ -1,8 +1,8 @@
 #pragma once
 // The SMS memories of the simulated phone and the GSM 07.05 commands that
-// work on them, in PDU mode (the only mode these phones are driven in):
-// AT+CMGF, AT+CPMS, AT+CMGR, AT+CMGL, AT+CMGW, AT+CMGS, AT+CMSS, AT+CMGD and
-// AT+CSCA.
+// work on them, in PDU mode (the only mode these phones are driven in; the
+// basic set's AT+CMGF refuses text mode): AT+CPMS, AT+CMGR, AT+CMGL,
+// AT+CMGW, AT+CMGS, AT+CMSS, AT+CMGD and AT+CSCA.
 //
 // Two memories, the SIM ("SM") and the phone ("ME", absent on the older
 // models: AT+CPMS refuses it). AT+CPMS sets the three storage roles: read
@@ -13,7 +13,7 @@
 //
 // What a phone refuses, this one refuses with "+CMS ERROR: <n>": a location
 // outside the memory (321), a full memory (322), a memory it does not have
-// (302), text mode (303), and for AT+CMGS and AT+CMGW a PDU that is not
+// (302), and for AT+CMGS and AT+CMGW a PDU that is not
 // hex, whose TPDU length differs from the length announced, which does not
 // hold the fields its own first octet and lengths promise, which is no
 // SMS-SUBMIT (AT+CMGS), or whose type does not go with the status given to

@@ -125,6 +125,24 @@ Texts programRead()
     return texts;
 }
 
+// A phonesim process with the S45 and `identity`, echo off; its device.
+QString startPhone(SimulatedPhone &phone, const QTemporaryDir &dir, const QByteArray &identity)
+{
+    return phone.start({QStringLiteral("--model-file"), writeModel(dir, identity), QStringLiteral("--pty"), QStringLiteral("--echo"),
+                        QStringLiteral("off")});
+}
+
+// The program connected to the phone process, ready to store messages.
+bool connectToStore(const QString &device)
+{
+    if (!openProgramLink(device))
+        return false;
+    Connected = true;
+    SmscNumber = QStringLiteral("+393401234567");
+    SmscLoaded = true;
+    return true;
+}
+
 } // namespace
 
 class tst_sms_clients : public QObject
@@ -153,8 +171,7 @@ void tst_sms_clients::gammuAndTheProgramReadTheSame()
         identity += "sms.me." + QByteArray::number(k + 1) + " = 1," + parts[k].toLatin1() + "\n";
     QTemporaryDir dir;
     SimulatedPhone phone;
-    const QString device = phone.start({QStringLiteral("--model-file"), writeModel(dir, identity), QStringLiteral("--pty"),
-                                        QStringLiteral("--echo"), QStringLiteral("off")});
+    const QString device = startPhone(phone, dir, identity);
     QVERIFY2(!device.isEmpty(), "the simulated phone did not start");
 
     const Texts theirs = gammuRead(gammuConfig(dir, device));
@@ -174,8 +191,7 @@ void tst_sms_clients::programReadsWhatGammuStored()
     Modulo1::ResetSmsTableState();
     QTemporaryDir dir;
     SimulatedPhone phone;
-    const QString device = phone.start({QStringLiteral("--model-file"), writeModel(dir, "sms.sm = 10\n"), QStringLiteral("--pty"),
-                                        QStringLiteral("--echo"), QStringLiteral("off")});
+    const QString device = startPhone(phone, dir, "sms.sm = 10\n");
     QVERIFY2(!device.isEmpty(), "the simulated phone did not start");
     const QString rc = gammuConfig(dir, device);
     const QString inbox = QString::fromUtf8("Caff\u00e8 \u00e0 5\u20ac, from gammu");
@@ -209,14 +225,10 @@ void tst_sms_clients::gammuReadsWhatTheProgramStored()
     Modulo1::ResetSmsTableState();
     QTemporaryDir dir;
     SimulatedPhone phone;
-    const QString device = phone.start({QStringLiteral("--model-file"), writeModel(dir, "sms.sm = 10\nsms.me = 10\n"), QStringLiteral("--pty"),
-                                        QStringLiteral("--echo"), QStringLiteral("off")});
+    const QString device = startPhone(phone, dir, "sms.sm = 10\nsms.me = 10\n");
     QVERIFY2(!device.isEmpty(), "the simulated phone did not start");
 
-    QVERIFY(openProgramLink(device));
-    Connected = true;
-    SmscNumber = QStringLiteral("+393401234567");
-    SmscLoaded = true;
+    QVERIFY(connectToStore(device));
     QString vp = QStringLiteral("FF");
     bool toSim = true;
     // Prepared text: "\u20ac" followed by "e" is the euro sign.
@@ -239,13 +251,9 @@ void tst_sms_clients::gsmsmsstoreReadsWhatTheProgramStored()
     Modulo1::ResetSmsTableState();
     QTemporaryDir dir;
     SimulatedPhone phone;
-    const QString device = phone.start({QStringLiteral("--model-file"), writeModel(dir, "sms.sm = 10\n"), QStringLiteral("--pty"),
-                                        QStringLiteral("--echo"), QStringLiteral("off")});
+    const QString device = startPhone(phone, dir, "sms.sm = 10\n");
     QVERIFY2(!device.isEmpty(), "the simulated phone did not start");
-    QVERIFY(openProgramLink(device));
-    Connected = true;
-    SmscNumber = QStringLiteral("+393401234567");
-    SmscLoaded = true;
+    QVERIFY(connectToStore(device));
     QString vp = QStringLiteral("A7");
     bool toSim = true;
     QVERIFY(Modulo1::StoreComposedSms(QStringLiteral("Stored by Marentix"), kTo, vp, false, QStringLiteral("00"), 2, toSim));

@@ -55,13 +55,6 @@ bool slotIsEmpty(int slot)
     return r.dataIsBlank() && r.Lunghezza == 0 && r.Testo.isEmpty() && r.PDU.isEmpty() && r.RifConc == -1 && r.Parte == 0;
 }
 
-void addKinds()
-{
-    QTest::addColumn<Kind>("kind");
-    QTest::newRow("serial") << Kind::Serial;
-    QTest::newRow("socket") << Kind::Socket;
-}
-
 } // namespace
 
 class tst_sms_reading : public QObject
@@ -72,7 +65,7 @@ private slots:
     void init();
     void cleanup();
 
-    void fullRead_data() { addKinds(); }
+    void fullRead_data() { LinkFixture::addKindRows(); }
     void fullRead();
     void phoneMemoryBehindTheSim();
     void oneDigitCapacity();

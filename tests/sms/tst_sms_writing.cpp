@@ -75,7 +75,7 @@ private slots:
     void init();
     void cleanup();
 
-    void sendOne_data();
+    void sendOne_data() { LinkFixture::addKindRows(); }
     void sendOne();
     void sendReadsTheServiceCentreFirst();
     void sendLong();
@@ -134,13 +134,6 @@ void tst_sms_writing::readTable(Bench &bench)
     Modulo1::ReadSmsMemory();
     QVERIFY(SmsTableLoaded);
     bench.clear();
-}
-
-void tst_sms_writing::sendOne_data()
-{
-    QTest::addColumn<Kind>("kind");
-    QTest::newRow("serial") << Kind::Serial;
-    QTest::newRow("socket") << Kind::Socket;
 }
 
 void tst_sms_writing::sendOne()

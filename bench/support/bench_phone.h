@@ -1,0 +1,76 @@
+#pragma once
+// What the benchmarks against the simulated phone share: the phone as a
+// process of its own on a pseudo-terminal, paced to a baud rate, with its
+// command log; and the bytes an exchange puts on the wire, both ways,
+// replayed against a fresh phone of the same model. Header only.
+
+#include "phonesim/phone.h"
+
+#include <QByteArray>
+#include <QCoreApplication>
+#include <QList>
+#include <QProcess>
+#include <QString>
+
+namespace BenchPhone {
+
+// Seconds `bytes` take on a line of `baud` (10 bits a byte).
+inline double wireSeconds(qint64 bytes, int baud) { return double(bytes) * 10.0 / baud; }
+
+// The simulated phone as a process; its command log comes on stderr.
+class PhoneProcess
+{
+public:
+    ~PhoneProcess()
+    {
+        if (process.state() != QProcess::NotRunning) {
+            process.kill();
+            process.waitForFinished(2000);
+        }
+    }
+
+    // Starts it with a model file at `baud`, echo off; the device a client
+    // opens, empty on failure.
+    QString start(const QString &program, const QString &modelFile, int baud)
+    {
+        process.start(program, {QStringLiteral("--model-file"), modelFile, QStringLiteral("--pty"), QStringLiteral("--baud"),
+                                QString::number(baud), QStringLiteral("--echo"), QStringLiteral("off"), QStringLiteral("--log")});
+        if (!process.waitForStarted(5000) || !process.waitForReadyRead(5000))
+            return {};
+        return QString::fromLocal8Bit(process.readLine()).trimmed().section(u' ', 1);
+    }
+
+    // The command lines logged since the last call.
+    QList<QByteArray> takeLog()
+    {
+        QCoreApplication::processEvents();
+        process.waitForReadyRead(100);
+        QList<QByteArray> lines;
+        for (const QByteArray &line : process.readAllStandardError().split('\n')) {
+            if (line.startsWith("<< "))
+                lines.append(line.mid(3));
+        }
+        return lines;
+    }
+
+    QProcess process;
+};
+
+// The bytes of an exchange: every command line with its CR, the echo while
+// it is on, and the phone's replies, from a fresh phone of the same model.
+inline qint64 wireBytes(const QByteArray &modelText, const QList<QByteArray> &commands)
+{
+    auto profile = PhoneSim::ModelProfile::parse(modelText, QStringLiteral("bench"));
+    PhoneSim::Phone phone(*profile);
+    phone.setEcho(false);
+    qint64 bytes = 0;
+    for (const QByteArray &line : commands) {
+        bytes += line.size() + 1;
+        if (phone.echo())
+            bytes += line.size() + 1;
+        bytes += phone.answer(line).size();
+    }
+    return bytes;
+}
+
+} // namespace BenchPhone
