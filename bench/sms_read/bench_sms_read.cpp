@@ -113,23 +113,17 @@ int main(int argc, char **argv)
 
     QTemporaryDir dir;
     qputenv("MARENTIX_HOME", dir.filePath(QStringLiteral("program")).toLocal8Bit());
-    QFile s45(QStringLiteral(PHONESIM_MODELS "/s45.ini"));
-    if (!s45.open(QIODevice::ReadOnly)) {
-        std::fprintf(stderr, "cannot read the S45 model file\n");
-        return 1;
-    }
-    const QByteArray modelText = s45.readAll() + "\n[identity]\nsms.sm = " + QByteArray::number(SimMessages) + "\nsms.me = "
-        + QByteArray::number(PhoneMessages) + "\n" + memoryLines("sm", SimMessages) + memoryLines("me", PhoneMessages);
-    const QString modelFile = dir.filePath(QStringLiteral("s45-bench.ini"));
-    QFile out(modelFile);
-    if (!out.open(QIODevice::WriteOnly) || out.write(modelText) != modelText.size()) {
+    const BenchPhone::ModelFile model = BenchPhone::writeS45Model(QStringLiteral(PHONESIM_MODELS), dir.path(),
+        "sms.sm = " + QByteArray::number(SimMessages) + "\nsms.me = " + QByteArray::number(PhoneMessages) + "\n"
+            + memoryLines("sm", SimMessages) + memoryLines("me", PhoneMessages));
+    if (model.path.isEmpty()) {
         std::fprintf(stderr, "cannot write the model file\n");
         return 1;
     }
-    out.close();
+    const QByteArray &modelText = model.text;
 
     BenchPhone::PhoneProcess phone;
-    const QString device = phone.start(parser.value(phonesimOption), modelFile, Baud);
+    const QString device = phone.start(parser.value(phonesimOption), model.path, Baud);
     if (device.isEmpty()) {
         std::fprintf(stderr, "the simulated phone did not start\n");
         return 1;

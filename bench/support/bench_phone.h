@@ -8,6 +8,8 @@
 
 #include <QByteArray>
 #include <QCoreApplication>
+#include <QDir>
+#include <QFile>
 #include <QList>
 #include <QProcess>
 #include <QString>
@@ -16,6 +18,24 @@ namespace BenchPhone {
 
 // Seconds `bytes` take on a line of `baud` (10 bits a byte).
 inline double wireSeconds(qint64 bytes, int baud) { return double(bytes) * 10.0 / baud; }
+
+// The S45's model file (from `modelsDir`) with `identity` added, written
+// into `dir`: its text and its path, both empty when it cannot be done.
+struct ModelFile {
+    QByteArray text;
+    QString path;
+};
+inline ModelFile writeS45Model(const QString &modelsDir, const QString &dir, const QByteArray &identity)
+{
+    QFile s45(modelsDir + QStringLiteral("/s45.ini"));
+    if (!s45.open(QIODevice::ReadOnly))
+        return {};
+    ModelFile model{s45.readAll() + "\n[identity]\n" + identity, QDir(dir).filePath(QStringLiteral("s45-bench.ini"))};
+    QFile out(model.path);
+    if (!out.open(QIODevice::WriteOnly) || out.write(model.text) != model.text.size())
+        return {};
+    return model;
+}
 
 // The simulated phone as a process; its command log comes on stderr.
 class PhoneProcess

@@ -92,40 +92,28 @@ public:
     qsizetype dataStart = 0;
 };
 
-// The table in the start state of a test: every slot empty.
-inline void emptyTable()
+// The PDUs of a message as the phone stores it (service centre
+// +393401234567), one per part of a long text: received
+// (SMS-DELIVER, stamped 15/03/05 12.34) from `number`, or to send
+// (SMS-SUBMIT, validity FF) to it.
+inline QStringList encodedPdus(const QString &text, const QString &number, bool received)
 {
-    for (int slot = 1; slot <= SmsTableSlots; ++slot)
-        Modulo1::EmptySmsSlot(slot, 0);
+    const QString smsc = SmscNumber;
+    SmscNumber = QStringLiteral("+393401234567");
+    QString vpOrStamp = received ? QStringLiteral("05031512340000") : QStringLiteral("FF");
+    const QString encoded = Modulo1::EncodeSmsPdu(text, number, vpOrStamp, false, QStringLiteral("00"), received);
+    SmscNumber = smsc;
+    return StoredSmsRecord::PdusOf(encoded);
 }
 
-// A received message (SMS-DELIVER, service centre +393401234567) as the
-// phone stores it; a text of more than 160 characters gives the PDUs of its
-// parts (reference 0xBEEF).
 inline QStringList deliverPdus(const QString &text, const QString &from = QStringLiteral("+393471234567"))
 {
-    const QString smsc = SmscNumber;
-    SmscNumber = QStringLiteral("+393401234567");
-    Modulo1::SetConcatReferenceSource([] { return quint16(0xBEEF); });
-    QString stamp = QStringLiteral("05031512340000");
-    const QString encoded = Modulo1::EncodeSmsPdu(text, from, stamp, false, QStringLiteral("00"), true);
-    Modulo1::SetConcatReferenceSource({});
-    SmscNumber = smsc;
-    return StoredSmsRecord::PdusOf(encoded);
+    return encodedPdus(text, from, true);
 }
 
-// A message to send (SMS-SUBMIT, validity FF) as the phone stores it; parts
-// for a long text (reference 0xBEEF).
 inline QStringList submitPdus(const QString &text, const QString &to = QStringLiteral("+39347123456"))
 {
-    const QString smsc = SmscNumber;
-    SmscNumber = QStringLiteral("+393401234567");
-    Modulo1::SetConcatReferenceSource([] { return quint16(0xBEEF); });
-    QString vp = QStringLiteral("FF");
-    const QString encoded = Modulo1::EncodeSmsPdu(text, to, vp, false, QStringLiteral("00"), false);
-    Modulo1::SetConcatReferenceSource({});
-    SmscNumber = smsc;
-    return StoredSmsRecord::PdusOf(encoded);
+    return encodedPdus(text, to, false);
 }
 
 inline QByteArray deliverPdu(const QString &text, const QString &from = QStringLiteral("+393471234567"))

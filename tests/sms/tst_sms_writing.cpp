@@ -48,8 +48,7 @@ QString announce(const QString &pdu)
 // The SMS the composer hands over, encoded as the writers encode it.
 QStringList partsOf(const QString &text)
 {
-    QString vp = QStringLiteral("FF");
-    return StoredSmsRecord::PdusOf(Modulo1::EncodeSmsPdu(text, kTo, vp, false, QStringLiteral("00"), false));
+    return SmsBench::submitPdus(text, kTo);
 }
 
 bool slotIsEmpty(int slot)
