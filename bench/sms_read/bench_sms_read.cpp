@@ -12,7 +12,8 @@
 // the commands each client sent (the phone logs them) replayed against a
 // second simulated phone of the same memories, which gives the replies byte
 // for byte. The runs of the two clients alternate, and the median of each
-// is printed.
+// is printed; beside them the least time the same commands take on this
+// simulated phone, sent by a bare client that only writes and reads.
 
 #include "support/bench_phone.h"
 
@@ -145,6 +146,8 @@ int main(int argc, char **argv)
     }
 
     QList<Run> ours, theirs;
+    QList<double> bare;
+    QList<QByteArray> ourCommands;
     int messages = 0;
     for (int i = 0; i < runs; ++i) {
         Link::PortaApri();
@@ -163,12 +166,14 @@ int main(int argc, char **argv)
         Run run;
         run.seconds = clock.nsecsElapsed() / 1e9;
         QThread::msleep(200);
-        run.bytes = BenchPhone::wireBytes(modelText, phone.takeLog());
+        ourCommands = phone.takeLog();
+        run.bytes = BenchPhone::wireBytes(modelText, ourCommands);
         ours.append(run);
-        std::fprintf(stderr, "run %d: %.3f s, %lld bytes, loaded %d\n", i, run.seconds, (long long)run.bytes, int(SmsTableLoaded));
         Link::PortaChiudi();
         Modulo1::CountSmsByStatus();
         messages = SmsStatusCounts[0] + SmsStatusCounts[1] + SmsStatusCounts[2] + SmsStatusCounts[3];
+        bare << BenchPhone::bareClientSeconds(device, ourCommands);
+        phone.takeLog();
 
         if (gammu.isEmpty())
             continue;
@@ -194,6 +199,7 @@ int main(int argc, char **argv)
                 .arg(QStringLiteral("wire s"), 8).arg(QStringLiteral("time/wire"), 10).arg(QStringLiteral("bytes"), 8);
     const Run mine = medianRun(ours);
     cout << row(QStringLiteral("Marentix ReadSmsMemory"), mine);
+    cout << row(QStringLiteral("bare client, the same commands"), {median(bare), mine.bytes});
     if (!theirs.isEmpty()) {
         const Run g = medianRun(theirs);
         cout << row(QStringLiteral("gammu getallsms"), g);

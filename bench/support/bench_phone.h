@@ -12,7 +12,13 @@
 #include <QFile>
 #include <QList>
 #include <QProcess>
+#include <QElapsedTimer>
 #include <QString>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <termios.h>
+#include <unistd.h>
 
 namespace BenchPhone {
 
@@ -91,6 +97,46 @@ inline qint64 wireBytes(const QByteArray &modelText, const QList<QByteArray> &co
         bytes += phone.answer(line).size();
     }
     return bytes;
+}
+
+// The least time these commands can take on this phone: a bare client on
+// the terminal writes each line the moment the previous answer has ended
+// (a final result line), with nothing else to do. Seconds, or -1 when the
+// device cannot be used.
+inline double bareClientSeconds(const QString &device, const QList<QByteArray> &commands)
+{
+    const int fd = ::open(device.toLocal8Bit().constData(), O_RDWR | O_NOCTTY);
+    if (fd < 0)
+        return -1;
+    termios raw{};
+    tcgetattr(fd, &raw);
+    cfmakeraw(&raw);
+    tcsetattr(fd, TCSANOW, &raw);
+    const auto ended = [](const QByteArray &answer) {
+        if (answer.endsWith("OK\r\n") || answer.endsWith("ERROR\r\n") || answer.endsWith("> "))
+            return true;
+        const qsizetype last = answer.lastIndexOf("\r\n+CMS ERROR:");
+        return last >= 0 && answer.endsWith("\r\n") && answer.indexOf("\r\n", last + 2) == answer.size() - 2;
+    };
+    QElapsedTimer clock;
+    clock.start();
+    for (const QByteArray &line : commands) {
+        const QByteArray out = line + '\r';
+        if (::write(fd, out.constData(), size_t(out.size())) != out.size())
+            break;
+        QByteArray answer;
+        pollfd p{fd, POLLIN, 0};
+        while (!ended(answer) && ::poll(&p, 1, 6000) > 0) {
+            char buffer[4096];
+            const ssize_t n = ::read(fd, buffer, sizeof buffer);
+            if (n <= 0)
+                break;
+            answer.append(buffer, n);
+        }
+    }
+    const double seconds = clock.nsecsElapsed() / 1e9;
+    ::close(fd);
+    return seconds;
 }
 
 } // namespace BenchPhone
