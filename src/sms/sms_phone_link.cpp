@@ -31,6 +31,13 @@ Ending LastEnding()
     }
 }
 
+void LeavePrompt()
+{
+    // Seconds the phone may take to leave its prompt.
+    constexpr int timeout = 2;
+    Modulo1::SendAT(QString(QChar(27)), timeout, false);
+}
+
 bool Stops(Ending ending)
 {
     return ending == Ending::NoAnswer || ending == Ending::Cancelled;

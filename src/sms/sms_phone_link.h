@@ -30,6 +30,9 @@ enum class Ending {
     NoAnswer    // silence, a closed or unopened link: what the phone did is unknown
 };
 Ending LastEnding();
+// Cancel came while the phone may be showing its data prompt: Esc takes
+// it back to commands without sending or storing anything.
+void LeavePrompt();
 // Silence, a lost link or Cancel: what follows is not tried.
 bool Stops(Ending ending);
 

@@ -22,18 +22,8 @@ namespace {
 using SmsLink::Ending;
 
 constexpr QChar CtrlZ = QChar(26);
-constexpr QChar Esc = QChar(27);
-// Seconds the phone may take to leave its data prompt.
-constexpr int LeavePromptTimeout = 2;
 
 enum class PartSent { Sent, Failed, Stopped };
-
-// Cancel came while the phone may be showing its prompt: Esc takes it back
-// to commands without sending anything.
-void leavePrompt()
-{
-    SendAT(QString(Esc), LeavePromptTimeout, false);
-}
 
 PartSent sendPart(const QString &pdu)
 {
@@ -42,7 +32,7 @@ PartSent sendPart(const QString &pdu)
         // The prompt is not examined: the data line's answer decides.
         SendAT(announce, SmsLink::SendAnnounceTimeout, true);
         if (SmsLink::LastEnding() == Ending::Cancelled) {
-            leavePrompt();
+            SmsLink::LeavePrompt();
             return PartSent::Stopped;
         }
         const QString reply = SendAT(pdu + CtrlZ, SmsLink::SendDataTimeout, true);

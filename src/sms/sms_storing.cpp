@@ -41,6 +41,8 @@ int storePart(const QString &pdu, quint8 stato, Ending &ending)
     const QString announce = QStringLiteral("AT+CMGW=%1,%2").arg(SmsReplies::TpduLength(pdu)).arg(stato);
     SendAT(announce, SmsLink::CommandTimeout, true);
     ending = SmsLink::LastEnding();
+    if (ending == Ending::Cancelled)
+        SmsLink::LeavePrompt();
     if (ending == Ending::Refused || ending == Ending::Cancelled)
         return 0;
     const QString reply = SendAT(pdu + CtrlZ, SmsLink::CommandTimeout, true);

@@ -84,6 +84,7 @@ private slots:
     void noAnswerIsNotSent();
     void cutLinkDuringALongSend();
     void cancelStopsTheSend();
+    void cancelBeforeThePrompt();
     void unencodableTextSendsNothing();
     void indicationDuringASend();
 
@@ -275,6 +276,22 @@ void tst_sms_writing::cancelStopsTheSend()
     QCOMPARE(bench.lines().size(), 1);
     QCOMPARE(bench.data().size(), 1);
     QCOMPARE(Modulo1::LastAtReply().outcome, AtOutcome::Cancelled);
+}
+
+void tst_sms_writing::cancelBeforeThePrompt()
+{
+    Bench bench;
+    QVERIFY(bench.link.open());
+    bench.link.phone.script("AT+CMGS=16", QByteArray());
+    QString vp = QStringLiteral("FF");
+    QTimer::singleShot(150, [] { WaitWindow::pAnnulla_Click(); });
+
+    QVERIFY(!Modulo1::SendSmsPdu(QStringLiteral("Hi"), kTo, vp, false, QStringLiteral("00"), QString()));
+
+    // No PDU follows; Esc would take a late prompt back.
+    QCOMPARE(bench.link.phone.receivedBytes(), QByteArray("AT+CMGS=16\r\x1b"));
+    QVERIFY(bench.data().isEmpty());
+    QVERIFY(bench.store().sent.isEmpty());
 }
 
 void tst_sms_writing::unencodableTextSendsNothing()
