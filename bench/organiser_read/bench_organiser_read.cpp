@@ -14,12 +14,12 @@
 // the replies byte for byte. Each figure is the median of the runs.
 
 #include "core/model_tables.h"
+#include "support/bench_phone.h"
 #include "link/at_link.h"
 #include "link/link_state.h"
 #include "organiser/irmc_organiser_store.h"
 #include "organiser/organiser_items.h"
 #include "organiser/reminder_slots.h"
-#include "../phonesim_process.h"
 #include "phonesim/phone.h"
 #include "platform/serial_port.h"
 
@@ -94,9 +94,11 @@ int main(int argc, char **argv)
     QTemporaryDir dir;
     qputenv("MARENTIX_HOME", dir.filePath(QStringLiteral("program")).toLocal8Bit());
     const BenchPhone::ModelFile model =
-        BenchPhone::s45ModelWith(QStringLiteral(PHONESIM_MODELS), dir.path(), "vcs.sample = " + QByteArray::number(filled));
-    if (model.path.isEmpty())
+        BenchPhone::writeS45Model(QStringLiteral(PHONESIM_MODELS), dir.path(), "vcs.sample = " + QByteArray::number(filled) + "\n");
+    if (model.path.isEmpty()) {
+        std::fprintf(stderr, "cannot write the model file\n");
         return 1;
+    }
     const QByteArray &modelText = model.text;
     const QString &modelFile = model.path;
 

@@ -14,13 +14,14 @@
 // reads in small ranges, so its bytes differ: both its own wire time and
 // its time against the program's wire time are printed.
 
+#include "support/bench_phone.h"
+
 #include "core/app_settings.h"
 #include "core/model_tables.h"
 #include "link/at_link.h"
 #include "link/link_state.h"
 #include "phonebook/phonebook_reader.h"
 #include "phonebook/phonebook_store.h"
-#include "../phonesim_process.h"
 #include "phonesim/phone.h"
 #include "platform/serial_port.h"
 
@@ -39,10 +40,9 @@
 
 namespace {
 
-using BenchPhone::Baud;
-using BenchPhone::PhoneProcess;
-using BenchPhone::wireBytes;
-using BenchPhone::wireSeconds;
+constexpr int Baud = 115200;
+
+double wireSeconds(qint64 bytes) { return BenchPhone::wireSeconds(bytes, Baud); }
 
 struct Run {
     double seconds = 0;
@@ -69,14 +69,15 @@ int main(int argc, char **argv)
     QTemporaryDir dir;
     qputenv("MARENTIX_HOME", dir.filePath(QStringLiteral("program")).toLocal8Bit());
     const BenchPhone::ModelFile model =
-        BenchPhone::s45ModelWith(QStringLiteral(PHONESIM_MODELS), dir.path(), "pb.sm.sample = " + QByteArray::number(entries));
-    if (model.path.isEmpty())
+        BenchPhone::writeS45Model(QStringLiteral(PHONESIM_MODELS), dir.path(), "pb.sm.sample = " + QByteArray::number(entries) + "\n");
+    if (model.path.isEmpty()) {
+        std::fprintf(stderr, "cannot write the model file\n");
         return 1;
+    }
     const QByteArray &modelText = model.text;
-    const QString &modelFile = model.path;
 
-    PhoneProcess phone;
-    const QString device = phone.start(parser.value(phonesimOption), modelFile);
+    BenchPhone::PhoneProcess phone;
+    const QString device = phone.start(parser.value(phonesimOption), model.path, Baud);
     if (device.isEmpty()) {
         std::fprintf(stderr, "the simulated phone did not start\n");
         return 1;
@@ -105,7 +106,7 @@ int main(int argc, char **argv)
         Run run;
         run.seconds = clock.nsecsElapsed() / 1e9;
         QThread::msleep(200);
-        run.bytes = wireBytes(modelText, phone.takeLog());
+        run.bytes = BenchPhone::wireBytes(modelText, phone.takeLog());
         ours.append(run);
     }
     int read = 0;
@@ -135,7 +136,7 @@ int main(int argc, char **argv)
                 break;
             }
             QThread::msleep(200);
-            run.bytes = wireBytes(modelText, phone.takeLog());
+            run.bytes = BenchPhone::wireBytes(modelText, phone.takeLog());
             theirs.append(run);
         }
     }

@@ -97,6 +97,15 @@ void ShowWait(const QString &text, bool cancellable)
     QCoreApplication::processEvents();
 }
 
+void SetWaitMessage(const QString &text)
+{
+    if (!WaitWindow::shown)
+        return;
+    WaitWindow::message = text;
+    WaitDisplay::current().setMessage(text);
+    WaitDisplay::current().repaintNow();
+}
+
 void HideWait()
 {
     WaitDisplay::current().setBusyPointer(false);

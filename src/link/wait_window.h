@@ -26,6 +26,9 @@ namespace Modulo1 {
 // "Communication with phone..."), Cancel when `cancellable`; disables the
 // owner window and shows the hourglass.
 void ShowWait(const QString &message, bool cancellable);
+// Replaces the message of the wait window now shown (a caller's progress);
+// nothing when none is shown.
+void SetWaitMessage(const QString &message);
 // Closes it, enables the owner window again (with the focus, except the
 // SMS composer) and restores the pointer. Harmless when nothing is shown.
 void HideWait();

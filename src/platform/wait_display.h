@@ -25,6 +25,8 @@ public:
     virtual void show(const QString &message, bool cancellable, int phoneModel) = 0;
     // Hides and unloads it.
     virtual void hide() = 0;
+    // A new message while the window is shown (progress "[k/n]").
+    virtual void setMessage(const QString &message) { Q_UNUSED(message); }
     virtual void setLedColour(Rgb colour) = 0;
     // Disables or enables the window registered under a wait-owner code,
     // giving it the focus when `focus`.

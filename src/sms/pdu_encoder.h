@@ -2,6 +2,10 @@
 // The SMS PDU encoder: a prepared 7-bit text and a number into an SMS-SUBMIT
 // (or SMS-DELIVER) PDU, or, for a text of more than 160 characters, into the
 // stored-record images of its concatenated parts.
+//
+// Every PDU starts with the service centre of SmscNumber. The encoder sends
+// nothing to the phone: a caller that may run before the number is known
+// reads it first (Modulo1::EnsureSmscAddress, sms/sms_reader.h).
 
 #include <QList>
 #include <QString>

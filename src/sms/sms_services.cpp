@@ -1,7 +1,10 @@
 #include "sms/sms_services.h"
 
+#include "core/app_settings.h"
 #include "core/loaded_flags.h"
 #include "link/indications.h"
+#include "link/initial_reads.h"
+#include "sms/sms_reader.h"
 #include "sms/sms_table.h"
 
 namespace SmsServices {
@@ -17,6 +20,14 @@ void install()
         const bool concatenated = record.Parti != 0 || record.RifConc != 0;
         return concatenated && record.Parte != record.Parti;
     };
+    IndicationHooks::ReadOneSms = [](int slot) { Modulo1::ReadOneSms(slot); };
+    IndicationHooks::ReadSmsMemory = [] { Modulo1::ReadSmsMemory(); };
+
+    InitialReads::Register(InitialReads::SmsMemories, QStringLiteral("sms"), [] {
+        if (AppSettings.AutoGetSMS)
+            Modulo1::ReadSmsMemory();
+    });
+
     LoadedFlagHooks::setClearer(LoadedFlag::SmscLoaded, [] { SmscLoaded = false; });
     LoadedFlagHooks::setClearer(LoadedFlag::SmsTableLoaded, [] { SmsTableLoaded = false; });
 }

@@ -39,6 +39,42 @@ int AddSmsObject(const EMS &object)
     return int(EmsObjects.size()) - 1;
 }
 
+int RegisterSmsObject(int origin, const QList<int> &indexes)
+{
+    const SmsRecord *first = indexes.isEmpty() ? nullptr : SmsRecordAt(origin, indexes.first());
+    if (!first || first->Parti == 0)
+        return -1;
+    EMS object;
+    object.Init(first->RifConc, first->Parti, qint16(origin));
+    for (int index : indexes) {
+        if (const SmsRecord *r = SmsRecordAt(origin, index))
+            object.SetSegment(r->Parte, qint16(index));
+    }
+    return AddSmsObject(object);
+}
+
+QList<int> OtherPartSlots(int slot, int *object)
+{
+    if (object)
+        *object = -1;
+    const SmsRecord *r = SmsRecordAt(OriginSmsTable, slot);
+    if (!r || r->Parte == 0)
+        return {};
+    const int found = FindSmsObject(r->RifConc, slot, OriginSmsTable);
+    if (found < 0)
+        return {};
+    if (object)
+        *object = found;
+    QVector<qint16> parts;
+    EmsObjects[size_t(found)]->GetSegmentsID(parts);
+    QList<int> otherSlots;
+    for (qsizetype part = 1; part < parts.size(); ++part) {
+        if (parts[part] >= 1 && parts[part] != slot)
+            otherSlots << parts[part];
+    }
+    return otherSlots;
+}
+
 void CountSmsByStatus()
 {
     SmsStatusCounts.fill(0);
@@ -142,6 +178,16 @@ int SmsSlotOfLocation(int memory, int location)
 {
     const int slot = memory == 0 ? location : SimSmsCapacity + location;
     return slot >= 1 && slot <= SmsTableSlots ? slot : 0;
+}
+
+void EmptySmsSlot(int slot, int memory)
+{
+    if (slot < 1 || slot > SmsTableSlots)
+        return;
+    SmsRecord empty;
+    empty.Memoria = quint8(memory);
+    empty.RifConc = -1;
+    SmsTable[size_t(slot)] = empty;
 }
 
 void ResetSmsTableState()

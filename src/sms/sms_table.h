@@ -6,6 +6,7 @@
 #include "sms/ems.h"
 #include "sms/sms_record.h"
 
+#include <QList>
 #include <QString>
 
 #include <array>
@@ -35,6 +36,17 @@ void ResetSmsObjects();
 // Puts a new object into EmsObjects (the last element when it is empty, else
 // a new element at the end) and returns its index.
 int AddSmsObject(const EMS &object);
+// Registers one object for a long message of a store whose parts are the
+// messages at `indexes`: made from the first one's reference and part
+// count, each part entered by its part number. Nothing when there are no
+// indexes or the first message is not a part; returns the object's index
+// in EmsObjects, or -1.
+int RegisterSmsObject(int origin, const QList<int> &indexes);
+// The other parts of the long message that the slot holds a part of, as
+// slots in part order (missing parts and the slot itself left out); empty
+// for a slot that is no part or whose object is not found. `object`
+// receives the object's index in EmsObjects, or -1.
+QList<int> OtherPartSlots(int slot, int *object = nullptr);
 // Counts the table's messages per status into SmsStatusCounts.
 void CountSmsByStatus();
 // Messages of a store (0 table, 1 disk archive, 2 phone archive) with the
@@ -56,6 +68,11 @@ struct SmsLocation { int memory = 0; int location = 0; };
 SmsLocation SmsLocationOfSlot(int slot);
 // The slot of a location of a memory, or 0 when it lies beyond the table.
 int SmsSlotOfLocation(int memory, int location);
+
+// Empties one slot: every field at its empty value, RifConc -1, Memoria the
+// memory the slot belongs to (0 SIM, 1 phone). Nothing for a slot outside
+// the table.
+void EmptySmsSlot(int slot, int memory);
 
 // Start values of the table and every companion global (for tests).
 void ResetSmsTableState();

@@ -3,6 +3,7 @@
 #include "sms/pdu_decoder.h"
 
 #include "codecs/semi_octets.h"
+#include "platform/vb.h"
 
 namespace StoredSmsRecord {
 
@@ -52,6 +53,19 @@ QStringList PdusOf(QStringView encoded)
     for (const QString &image : Split(encoded))
         pdus << PduOf(image);
     return pdus;
+}
+
+QStringList ImagesOfRecords(QString &records, int stato)
+{
+    if (!HoldsImages(records)) {
+        records = Wrap(StatusFor(stato), records);
+        return {records};
+    }
+    const auto count = qsizetype(vb::RoundHalfEven(double(records.size()) / ImageDigits));
+    QStringList images;
+    for (qsizetype k = 0; k < count; ++k)
+        images << records.mid(k * ImageDigits, ImageDigits);
+    return images;
 }
 
 } // namespace StoredSmsRecord

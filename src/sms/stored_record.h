@@ -30,6 +30,12 @@ bool HoldsImages(QStringView text);
 QStringList Split(QStringView images);
 // The PDUs of an encoder result: the bare PDU itself, or the PDU of each image.
 QStringList PdusOf(QStringView encoded);
+// The images of a records text as the phone writer and the archive additions
+// take it: a bare PDU (350 digits or fewer) becomes one image with the status
+// octet of `stato`, written back into `records`; a longer text holds as many
+// images as its length divided by 352, rounded to the nearest whole number
+// (a last image cut short stays in, shorter).
+QStringList ImagesOfRecords(QString &records, int stato);
 // The PDU of one image. The filler is cut where the PDU's own lengths say it
 // ends, so a PDU whose last octets are FF (8-bit data, 7-bit text ending in
 // "à") keeps them; an image whose PDU does not read falls back to

@@ -75,13 +75,6 @@ SimPhonebookEntry entry(const QString &number, const QString &name)
     return e;
 }
 
-void addKinds()
-{
-    QTest::addColumn<Kind>("kind");
-    QTest::newRow("serial") << Kind::Serial;
-    QTest::newRow("socket") << Kind::Socket;
-}
-
 } // namespace
 
 class tst_phonebook_phone : public QObject
@@ -92,7 +85,7 @@ private slots:
     void init();
     void cleanup();
 
-    void fullRead_data() { addKinds(); }
+    void fullRead_data() { LinkFixture::addKindRows(); }
     void fullRead();
     void refusedMemory();
     void oneByOneFallback();

@@ -9,6 +9,7 @@ void addAllCommands(CommandTable &table)
     addPin2Commands(table);
     addIdentityCommands(table);
     addOrganiserCommands(table);
+    addSmsCommands(table);
 }
 
 } // namespace PhoneSim

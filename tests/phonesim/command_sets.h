@@ -39,5 +39,10 @@ void addOrganiserCommands(CommandTable &table);
 // writes. pin2_commands.cpp; listed after the phonebook, whose AT+CPBW it
 // guards.
 void addPin2Commands(CommandTable &table);
+// The SMS memories and their commands in PDU mode: AT+CPMS, AT+CMGR,
+// AT+CMGL, AT+CMGW, AT+CMGS, AT+CMSS, AT+CMGD, AT+CSCA (replacing the basic
+// set's rows of the same names). sms_commands.cpp (which also
+// holds the memories a test reaches through smsStoreOf()).
+void addSmsCommands(CommandTable &table);
 
 } // namespace PhoneSim

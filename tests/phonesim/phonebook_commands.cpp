@@ -1,6 +1,7 @@
 #include "phonesim/phonebook_commands.h"
 
 #include "phonesim/phone.h"
+#include "phonesim/sim_arguments.h"
 
 #include <algorithm>
 #include <array>
@@ -53,17 +54,6 @@ bool holds(const QString &text)
 
 namespace {
 
-int hexValue(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    return -1;
-}
-
 QByteArray toUcs2Hex(const QString &text)
 {
     QByteArray out;
@@ -81,7 +71,7 @@ std::optional<QString> fromUcs2Hex(const QByteArray &hex)
     for (qsizetype i = 0; i < hex.size(); i += 4) {
         int unit = 0;
         for (qsizetype k = 0; k < 4; ++k) {
-            const int v = hexValue(hex.at(i + k));
+            const int v = hexDigit(hex.at(i + k));
             if (v < 0)
                 return std::nullopt;
             unit = unit * 16 + v;
@@ -111,8 +101,8 @@ QString fromGsmWire(const QByteArray &bytes)
     QString text;
     for (qsizetype i = 0; i < bytes.size(); ++i) {
         const char c = bytes.at(i);
-        if (c == '\\' && i + 2 < bytes.size() && hexValue(bytes.at(i + 1)) >= 0 && hexValue(bytes.at(i + 2)) >= 0) {
-            text.append(SimGsm::charOf(hexValue(bytes.at(i + 1)) * 16 + hexValue(bytes.at(i + 2))));
+        if (c == '\\' && i + 2 < bytes.size() && hexDigit(bytes.at(i + 1)) >= 0 && hexDigit(bytes.at(i + 2)) >= 0) {
+            text.append(SimGsm::charOf(hexDigit(bytes.at(i + 1)) * 16 + hexDigit(bytes.at(i + 2))));
             i += 2;
             continue;
         }
@@ -170,13 +160,6 @@ Fields splitFields(const QByteArray &text)
     return f;
 }
 
-std::optional<int> toInt(const QByteArray &text)
-{
-    bool ok = false;
-    const int n = text.trimmed().toInt(&ok);
-    return ok ? std::optional<int>(n) : std::nullopt;
-}
-
 QByteArray entryLine(Phone &phone, int location, const SimPhonebookEntry &entry)
 {
     const QByteArray number = ucs2Mode(phone) ? toUcs2Hex(entry.number) : entry.number.toLatin1();
@@ -227,8 +210,8 @@ Reply cpbr(Phone &phone, const Call &call)
     if (!call.isSet())
         return Reply::error();
     const QList<QByteArray> p = call.params();
-    const auto first = toInt(p.value(0));
-    const auto last = p.size() > 1 ? toInt(p.value(1)) : first;
+    const auto first = toNumber(p.value(0));
+    const auto last = p.size() > 1 ? toNumber(p.value(1)) : first;
     if (!first || !last || *first < 1 || *last > m.capacity || *first > *last)
         return Reply::cme(InvalidIndex);
     if (p.size() > 1 && m.refuseRangeRead)
@@ -260,7 +243,7 @@ Reply cpbw(Phone &phone, const Call &call)
         }
         if (location == 0)
             return Reply::cme(20); // memory full
-    } else if (const auto n = toInt(f.values.value(0))) {
+    } else if (const auto n = toNumber(f.values.value(0))) {
         location = *n;
     }
     if (location < 1 || location > m.capacity)
@@ -279,7 +262,7 @@ Reply cpbw(Phone &phone, const Call &call)
         return Reply::cme(TextTooLong);
     SimPhonebookEntry entry;
     entry.number = *number;
-    entry.type = toInt(f.values.value(2)).value_or(number->startsWith(u'+') ? 145 : 129);
+    entry.type = toNumber(f.values.value(2)).value_or(number->startsWith(u'+') ? 145 : 129);
     entry.name = *name;
     m.entries.insert(location, entry);
     return Reply::ok();
@@ -293,9 +276,9 @@ void setUpMemory(SimPhonebookMemory &m, const QByteArray &setting)
         return;
     }
     const QList<QByteArray> p = setting.split(',');
-    m.capacity = toInt(p.value(0)).value_or(m.capacity);
-    m.maxNumberLen = toInt(p.value(1)).value_or(m.maxNumberLen);
-    m.maxNameLen = toInt(p.value(2)).value_or(m.maxNameLen);
+    m.capacity = toNumber(p.value(0)).value_or(m.capacity);
+    m.maxNumberLen = toNumber(p.value(1)).value_or(m.maxNumberLen);
+    m.maxNameLen = toNumber(p.value(2)).value_or(m.maxNameLen);
 }
 
 struct DefaultMemory { const char *code; int capacity; int numberLen; int nameLen; bool readOnly; };
@@ -326,7 +309,7 @@ void setUpFromProfile(Phone &phone, SimPhonebooks &books)
             const qsizetype c2 = c1 < 0 ? -1 : row.indexOf(',', c1 + 1);
             SimPhonebookEntry entry;
             entry.number = QString::fromUtf8(c1 < 0 ? row : row.left(c1)).trimmed();
-            entry.type = c2 < 0 ? (entry.number.startsWith(u'+') ? 145 : 129) : toInt(row.mid(c1 + 1, c2 - c1 - 1)).value_or(129);
+            entry.type = c2 < 0 ? (entry.number.startsWith(u'+') ? 145 : 129) : toNumber(row.mid(c1 + 1, c2 - c1 - 1)).value_or(129);
             entry.name = c2 < 0 ? QString() : QString::fromUtf8(row.mid(c2 + 1));
             m.entries.insert(n, entry);
         }

@@ -158,6 +158,9 @@ void frmWait::Form_Load()
 void frmWait::setMessage(const QString &text)
 {
     labCosa->setText(text);
+    // A longer message (a caller's progress) wraps: the window grows to
+    // show every line.
+    adjustSize();
 }
 
 void frmWait::setLedColour(WaitDisplay::Rgb colour)
@@ -239,6 +242,11 @@ public:
         shownWindow->hide();
         shownWindow->deleteLater();
         shownWindow = nullptr;
+    }
+    void setMessage(const QString &message) override
+    {
+        if (shownWindow)
+            shownWindow->setMessage(message);
     }
     void setLedColour(WaitDisplay::Rgb colour) override
     {

@@ -16,6 +16,8 @@
 #include "shell/view_code.h"
 #include "shell/virtual_keys.h"
 #include "sms/new_sms_indication.h"
+#include "sms/sms_reader.h"
+#include "sms/sms_table.h"
 #include "startup/ui/frm_about.h"
 #include "startup/ui/frm_config.h"
 #include "startup/ui/frm_lang.h"
@@ -86,6 +88,12 @@ bool frmMain::runCommand(const CommandCall &call)
         return true;
 
     // SMS on the phone: pages, detail view, commands
+    case Command::ReadSmscAddress:
+        Modulo1::ReadSmscAddress();
+        return true;
+    case Command::ReadSmsMemory:
+        Modulo1::ReadSmsMemory();
+        return SmsTableLoaded;
 
     // SMS composer and distribution lists
 

@@ -17,6 +17,13 @@
 
 namespace LinkFixture {
 
+void addKindRows()
+{
+    QTest::addColumn<Kind>("kind");
+    QTest::newRow(nameOf(Kind::Serial)) << Kind::Serial;
+    QTest::newRow(nameOf(Kind::Socket)) << Kind::Socket;
+}
+
 void resetLinkLayer(int tickMs)
 {
     Link::resetForTests();

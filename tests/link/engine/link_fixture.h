@@ -16,6 +16,8 @@ namespace LinkFixture {
 
 enum class Kind { Serial, Socket };
 inline const char *nameOf(Kind kind) { return kind == Kind::Serial ? "serial" : "socket"; }
+// A test's data: a column "kind" with one row per link.
+void addKindRows();
 
 // Every link global, hook and timer back to its start state; the watchdog
 // ticks every `tickMs`. PhoneModel is the S45 (5); Connected, LinkIdle

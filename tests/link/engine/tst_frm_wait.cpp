@@ -1,5 +1,6 @@
-// The wait window itself, offscreen: texts, Cancel, the phone picture, the
-// animation, the LED, the owner window and the pointer.
+// The wait window itself, offscreen: texts (a progress replacing the message
+// included), Cancel, the phone picture, the animation, the LED, the owner
+// window and the pointer.
 
 #include "core/model_tables.h"
 #include "core/string_table.h"
@@ -27,6 +28,7 @@ private slots:
     void ledFollowsTheModuleSide();
     void noPictureForAnUnsupportedModel();
     void composerGetsNoFocusBack();
+    void progressReplacesTheMessage();
 
 private:
     QWidget *mainWindow = nullptr;
@@ -155,6 +157,24 @@ void tst_frm_wait::composerGetsNoFocusBack()
     Modulo1::ShowWait(QStringLiteral("Printing..."), false);
     QVERIFY(mainWindow->isEnabled());
     QVERIFY(composer->isEnabled());
+}
+
+void tst_frm_wait::progressReplacesTheMessage()
+{
+    Modulo1::ShowWait(Txt(369), false);
+    Modulo1::SetWaitMessage(Txt(369) + QStringLiteral(" [150/150]"));
+    frmWait *w = CurrentWaitWindow();
+    QVERIFY(w);
+    QCOMPARE(w->labCosa->text(), QStringLiteral("Getting Messages [150/150]"));
+    QCOMPARE(WaitWindow::Message(), QStringLiteral("Getting Messages [150/150]"));
+    // The progress wraps, and the window grows to show all of it.
+    const QRect needed = w->labCosa->fontMetrics().boundingRect(w->labCosa->contentsRect(), Qt::AlignCenter | Qt::TextWordWrap, w->labCosa->text());
+    QVERIFY(w->labCosa->contentsRect().contains(needed));
+    // Without a wait window shown it is nothing.
+    Modulo1::HideWait();
+    Modulo1::SetWaitMessage(QStringLiteral("late"));
+    QVERIFY(!CurrentWaitWindow());
+    QVERIFY(!WaitWindow::IsShown());
 }
 
 QTEST_MAIN(tst_frm_wait)

@@ -1,0 +1,145 @@
+#pragma once
+// What the benchmarks against the simulated phone share: the phone as a
+// process of its own on a pseudo-terminal, paced to a baud rate, with its
+// command log; and the bytes an exchange puts on the wire, both ways,
+// replayed against a fresh phone of the same model. Header only.
+
+#include "phonesim/phone.h"
+
+#include <QByteArray>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QList>
+#include <QProcess>
+#include <QElapsedTimer>
+#include <QString>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <termios.h>
+#include <unistd.h>
+
+namespace BenchPhone {
+
+// The line speed the benchmarks use unless they say otherwise.
+constexpr int Baud = 115200;
+
+// Seconds `bytes` take on a line of `baud` (10 bits a byte).
+inline double wireSeconds(qint64 bytes, int baud = Baud) { return double(bytes) * 10.0 / baud; }
+
+// The S45's model file (from `modelsDir`) with `identity` added, written
+// into `dir`: its text and its path, both empty when it cannot be done.
+struct ModelFile {
+    QByteArray text;
+    QString path;
+};
+inline ModelFile writeS45Model(const QString &modelsDir, const QString &dir, const QByteArray &identity)
+{
+    QFile s45(modelsDir + QStringLiteral("/s45.ini"));
+    if (!s45.open(QIODevice::ReadOnly))
+        return {};
+    ModelFile model{s45.readAll() + "\n[identity]\n" + identity, QDir(dir).filePath(QStringLiteral("s45-bench.ini"))};
+    QFile out(model.path);
+    if (!out.open(QIODevice::WriteOnly) || out.write(model.text) != model.text.size())
+        return {};
+    return model;
+}
+
+// The simulated phone as a process; its command log comes on stderr.
+class PhoneProcess
+{
+public:
+    ~PhoneProcess()
+    {
+        if (process.state() != QProcess::NotRunning) {
+            process.kill();
+            process.waitForFinished(2000);
+        }
+    }
+
+    // Starts it with a model file at `baud`, echo off; the device a client
+    // opens, empty on failure.
+    QString start(const QString &program, const QString &modelFile, int baud = Baud)
+    {
+        process.start(program, {QStringLiteral("--model-file"), modelFile, QStringLiteral("--pty"), QStringLiteral("--baud"),
+                                QString::number(baud), QStringLiteral("--echo"), QStringLiteral("off"), QStringLiteral("--log")});
+        if (!process.waitForStarted(5000) || !process.waitForReadyRead(5000))
+            return {};
+        return QString::fromLocal8Bit(process.readLine()).trimmed().section(u' ', 1);
+    }
+
+    // The command lines logged since the last call.
+    QList<QByteArray> takeLog()
+    {
+        QCoreApplication::processEvents();
+        process.waitForReadyRead(100);
+        QList<QByteArray> lines;
+        for (const QByteArray &line : process.readAllStandardError().split('\n')) {
+            if (line.startsWith("<< "))
+                lines.append(line.mid(3));
+        }
+        return lines;
+    }
+
+    QProcess process;
+};
+
+// The bytes of an exchange: every command line with its CR, the echo while
+// it is on, and the phone's replies, from a fresh phone of the same model.
+inline qint64 wireBytes(const QByteArray &modelText, const QList<QByteArray> &commands)
+{
+    auto profile = PhoneSim::ModelProfile::parse(modelText, QStringLiteral("bench"));
+    PhoneSim::Phone phone(*profile);
+    phone.setEcho(false);
+    qint64 bytes = 0;
+    for (const QByteArray &line : commands) {
+        bytes += line.size() + 1;
+        if (phone.echo())
+            bytes += line.size() + 1;
+        bytes += phone.answer(line).size();
+    }
+    return bytes;
+}
+
+// The least time these commands can take on this phone: a bare client on
+// the terminal writes each line the moment the previous answer has ended
+// (a final result line), with nothing else to do. Seconds, or -1 when the
+// device cannot be used.
+inline double bareClientSeconds(const QString &device, const QList<QByteArray> &commands)
+{
+    const int fd = ::open(device.toLocal8Bit().constData(), O_RDWR | O_NOCTTY);
+    if (fd < 0)
+        return -1;
+    termios raw{};
+    tcgetattr(fd, &raw);
+    cfmakeraw(&raw);
+    tcsetattr(fd, TCSANOW, &raw);
+    const auto ended = [](const QByteArray &answer) {
+        if (answer.endsWith("OK\r\n") || answer.endsWith("ERROR\r\n") || answer.endsWith("> "))
+            return true;
+        const qsizetype last = answer.lastIndexOf("\r\n+CMS ERROR:");
+        return last >= 0 && answer.endsWith("\r\n") && answer.indexOf("\r\n", last + 2) == answer.size() - 2;
+    };
+    QElapsedTimer clock;
+    clock.start();
+    for (const QByteArray &line : commands) {
+        const QByteArray out = line + '\r';
+        if (::write(fd, out.constData(), size_t(out.size())) != out.size())
+            break;
+        QByteArray answer;
+        pollfd p{fd, POLLIN, 0};
+        while (!ended(answer) && ::poll(&p, 1, 6000) > 0) {
+            char buffer[4096];
+            const ssize_t n = ::read(fd, buffer, sizeof buffer);
+            if (n <= 0)
+                break;
+            answer.append(buffer, n);
+        }
+    }
+    const double seconds = clock.nsecsElapsed() / 1e9;
+    ::close(fd);
+    return seconds;
+}
+
+} // namespace BenchPhone

@@ -1,0 +1,215 @@
+#include "sms/sms_reader.h"
+
+#include "sms/archive/long_sms_grouping.h"
+#include "sms/archive_additions.h"
+#include "sms/archive_hooks.h"
+#include "sms/pdu_decoder.h"
+#include "sms/sms_phone_link.h"
+#include "sms/sms_replies.h"
+#include "sms/sms_table.h"
+
+#include "core/app_settings.h"
+#include "core/debug_log.h"
+#include "core/string_table.h"
+#include "link/at_engine.h"
+#include "link/link_state.h"
+#include "link/wait_window.h"
+
+#include <QScopeGuard>
+
+namespace Modulo1 {
+
+namespace {
+
+using SmsLink::Ending;
+
+// The message of one location, decoded; nullopt when the phone's answer
+// holds none. `empty` tells an empty location from no answer at all.
+struct LocationRead {
+    bool answered = false;      // the phone answered (an error included)
+    bool empty = false;         // the location holds nothing
+    std::optional<SmsRecord> message;
+};
+
+LocationRead readLocation(int location, int memory)
+{
+    LocationRead out;
+    const QString reply = SendAT(QStringLiteral("AT+CMGR=") + QString::number(location), SmsLink::CommandTimeout, true);
+    const Ending ending = SmsLink::LastEnding();
+    out.answered = ending == Ending::Answered || ending == Ending::Refused;
+    if (ending != Ending::Answered)
+        return out;
+    const SmsReplies::StoredMessage stored = SmsReplies::ReadMessage(reply);
+    switch (stored.kind) {
+    case SmsReplies::StoredMessage::Empty:
+        out.empty = true;
+        break;
+    case SmsReplies::StoredMessage::Message: {
+        SmsRecord record;
+        record.Memoria = quint8(memory);
+        record.RifConc = -1;
+        record.Stato = quint8(stored.stat);
+        if (DecodeSmsPdu(record, stored.pdu))
+            out.message = record;
+        else
+            Debug::LogDebug(QStringLiteral("SMS location %1 holds no readable PDU").arg(location));
+        break;
+    }
+    case SmsReplies::StoredMessage::Invalid:
+        Debug::LogDebug(QStringLiteral("SMS location %1: no message in the answer").arg(location));
+        break;
+    }
+    return out;
+}
+
+// A message read from the phone goes into the disk archive when the user
+// wants incoming messages archived and the archive does not hold it yet.
+void archiveIfNew(const SmsRecord &record)
+{
+    if (!AppSettings.AutoSaveInSMS)
+        return;
+    if (!SmsArchiveHooks::IsSmsArchived || !SmsArchiveHooks::SaveSmsFile) {
+        Debug::LogDebug(QStringLiteral("SMS archive: not available, message read not archived"));
+        return;
+    }
+    if (SmsArchiveHooks::IsSmsArchived(record.PDU))
+        return;
+    // The archive turns its copy into an image; the slot keeps its bare PDU.
+    QString records = record.PDU;
+    QString folderKey;
+    AddSmsToDiskArchive(records, record.Tipo, record.Stato, folderKey, QString(), QString());
+}
+
+// Reads locations 1 to `capacity` of the selected memory into the slots from
+// `firstSlot` on (none beyond the table). False when the phone stopped
+// answering; `lastSlot` is the last slot filled.
+bool readLocations(int memory, int capacity, int firstSlot, int &lastSlot)
+{
+    const QString title = Txt(369);
+    for (int location = 1; location <= capacity; ++location) {
+        const int slot = firstSlot + location - 1;
+        if (slot > SmsTableSlots)
+            break;
+        EmptySmsSlot(slot, memory);
+        lastSlot = slot;
+        SetWaitMessage(title + QStringLiteral(" [%1/%2]").arg(location).arg(capacity));
+        const LocationRead read = readLocation(location, memory);
+        if (!read.answered)
+            return false;
+        if (!read.message)
+            continue;
+        SmsTable[size_t(slot)] = *read.message;
+        archiveIfNew(*read.message);
+    }
+    return true;
+}
+
+// "AT+CPMS?" after a selection: the memory's total, and whether the phone
+// answered at all.
+int memoryCapacity(bool &answered)
+{
+    const QString reply = SendAT(QStringLiteral("AT+CPMS?"), SmsLink::CommandTimeout, true);
+    answered = SmsLink::LastEnding() != Ending::NoAnswer && SmsLink::LastEnding() != Ending::Cancelled;
+    return SmsReplies::MemoryCapacity(reply, SmsTableSlots);
+}
+
+// Both memories; false when the phone stopped answering.
+bool readBothMemories(int &lastSlot)
+{
+    SmsLink::SelectMemory(0);
+    if (SmsLink::LastEnding() == Ending::NoAnswer)
+        return false;
+    bool answered = false;
+    SimSmsCapacity = quint8(memoryCapacity(answered));
+    if (!answered || !readLocations(0, SimSmsCapacity, 1, lastSlot))
+        return false;
+
+    const QString selected = SmsLink::SelectMemory(1);
+    if (!SmsReplies::MemorySelected(selected))
+        return SmsLink::LastEnding() != Ending::NoAnswer; // no phone memory: the SIM alone
+    const int capacity = memoryCapacity(answered);
+    if (!answered)
+        return false;
+    PhoneSmsCapacity = quint8(capacity);
+    return readLocations(1, PhoneSmsCapacity, SimSmsCapacity + 1, lastSlot);
+}
+
+// The wait window (no Cancel) and no status polling, for as long as the
+// returned guard lives.
+[[nodiscard]] auto quietWait(const QString &text)
+{
+    const bool pollWasAllowed = PollAllowed;
+    PollAllowed = false;
+    ShowWait(text, false);
+    return qScopeGuard([pollWasAllowed] {
+        HideWait();
+        PollAllowed = pollWasAllowed;
+    });
+}
+
+} // namespace
+
+void ReadSmsMemory()
+{
+    // Started inside another command's wait, every command would be refused
+    // and the table emptied: such a read does not start.
+    if (AtEngine::Busy())
+        return;
+    const auto done = quietWait(Txt(369));
+
+    SmsTableLoaded = false;
+    int lastSlot = 0;
+    const bool complete = readBothMemories(lastSlot);
+    if (complete) {
+        // Slots past the memories (an earlier phone's, a memory now gone)
+        // hold nothing of this phone.
+        for (int slot = lastSlot + 1; slot <= SmsTableSlots; ++slot)
+            EmptySmsSlot(slot, slot <= SimSmsCapacity ? 0 : 1);
+    } else {
+        Debug::LogDebug(QStringLiteral("SMS memories: the phone stopped answering after slot"), lastSlot);
+    }
+    SmsTableLoaded = complete;
+    CountSmsByStatus();
+    RebuildSmsLists();
+}
+
+void ReadOneSms(int slot)
+{
+    if (slot < 1 || slot > SmsTableSlots || AtEngine::Busy())
+        return;
+    const auto done = quietWait(Txt(370));
+
+    const SmsLocation where = SmsLocationOfSlot(slot);
+    SmsLink::SelectMemory(where.memory);
+    const LocationRead read = readLocation(where.location, where.memory);
+    if (read.empty)
+        EmptySmsSlot(slot, where.memory);
+    if (!read.message)
+        return;
+    SmsTable[size_t(slot)] = *read.message;
+    if (read.message->Parte > 0)
+        RebuildSmsLists();
+}
+
+void ReadSmscAddress()
+{
+    if (!Connected)
+        return;
+    const QString reply = SendAT(QStringLiteral("AT+CSCA?"), SmsLink::CommandTimeout, true);
+    const Ending ending = SmsLink::LastEnding();
+    if (reply.isEmpty() || ending == Ending::NoAnswer || ending == Ending::Cancelled)
+        return;
+    if (ending == Ending::Answered) {
+        if (const auto number = SmsReplies::ServiceCentre(reply))
+            SmscNumber = *number;
+    }
+    SmscLoaded = true;
+}
+
+void EnsureSmscAddress()
+{
+    if (!SmscLoaded)
+        ReadSmscAddress();
+}
+
+} // namespace Modulo1

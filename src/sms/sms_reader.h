@@ -1,0 +1,40 @@
+#pragma once
+// Reading SMS from the phone into the SMS table: both memories in full, one
+// location again after a new-message indication, and the service-centre
+// number. Every command goes through Modulo1::SendAT with a time-out of 6
+// seconds; the caller sets WaitOwner first.
+//
+// A reply that is not an answer (silence, a cut link) is never decoded into
+// a slot: a location keeps the empty slot of a full read, or what it held
+// before a single read. The first time the phone stays silent ends a full
+// read: the slots read so far keep what arrived, and the table does not
+// count as loaded, so that the next user of it reads the phone again.
+
+namespace Modulo1 {
+
+// Reads the SIM memory, then the phone memory (when the phone offers one)
+// into SmsTable, with the wait window showing "Getting Messages [k/n]".
+// Sets SimSmsCapacity and PhoneSmsCapacity from the phone (the phone
+// memory's keeps its value when the phone refuses that memory), empties
+// the slots after the last location read, counts the messages per status,
+// sets SmsTableLoaded when every location was answered and rebuilds the
+// long-message objects. With the option to archive incoming messages on,
+// every message read that the disk archive does not hold yet is added to
+// it. Nothing is done while another command is in flight.
+void ReadSmsMemory();
+
+// Reads the location behind one table slot again (the SIM for slots up to
+// SimSmsCapacity, else the phone memory at slot - SimSmsCapacity): a
+// message replaces the slot, an empty location empties it, an error or no
+// answer leaves it as it was. A slot outside 1 to 150 is not read.
+void ReadOneSms(int slot);
+
+// "AT+CSCA?", only while Connected: SmscNumber from the answer; SmscLoaded
+// set once the phone answered (also with an error, which leaves SmscNumber
+// as it was). Silence sets nothing.
+void ReadSmscAddress();
+// ReadSmscAddress while SmscLoaded is clear: what every SMS writer and the
+// callers of the encoder do first.
+void EnsureSmscAddress();
+
+} // namespace Modulo1

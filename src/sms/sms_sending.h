@@ -1,0 +1,29 @@
+#pragma once
+// Sending SMS: a composed text with "AT+CMGS" (one announce and data pair
+// per part), and a message stored in the phone with "AT+CMSS" (all its
+// parts). Each shows the wait window with Cancel; the caller sets WaitOwner.
+//
+// A part counts as sent only when the phone answered with its message
+// reference. After an error the part is tried once more; after silence, a
+// lost link or Cancel it is not (the phone may have sent it), and no
+// further part goes out. Nothing is marked sent that the phone did not
+// confirm.
+
+#include <QString>
+
+namespace Modulo1 {
+
+// Encodes `text` to `number` as an SMS-SUBMIT (Modulo1::EncodeSmsPdu takes
+// vpOrStamp, statusReport and dcs) and sends every part in order, under
+// `waitText` (text 371 "Sending SMS" when empty). True when every part was
+// sent; a part refused twice makes it false and the next part still goes.
+bool SendSmsPdu(const QString &text, const QString &number, QString &vpOrStamp, bool statusReport,
+                const QString &dcs, const QString &waitText);
+
+// Sends the message in a table slot from the phone's memory, then the other
+// parts of its long message in part order; each part sent gets Stato 3.
+// False when the slot's own part failed (nothing changed) or any other part
+// failed. Refused while not Connected.
+bool SendSmsFromMemory(int slot);
+
+} // namespace Modulo1

@@ -1,0 +1,40 @@
+#pragma once
+// Storing SMS in the phone's memories with "AT+CMGW" and deleting them with
+// "AT+CMGD", keeping the SMS table and the long-message objects in step
+// with the phone. A long message is stored and deleted as a whole.
+//
+// A step counts only when the phone answered it: a stored part needs the
+// "+CMGW: <index>" answer, a deletion an OK. After silence or a lost link
+// the phone may or may not have done it, so the table no longer counts as
+// loaded and is read again before the next use. Both are refused while not
+// Connected.
+
+#include <QString>
+#include <QtGlobal>
+
+namespace Modulo1 {
+
+// records: a bare PDU (350 digits or fewer), which comes back as its image,
+// or a run of 352-digit images; stato: the status the phone stores them
+// with (0..3). The memory is chosen once for all parts: the SIM when
+// `toSim` is set and it has room for every part, else the phone memory
+// (`toSim` comes back cleared); no room in either: nothing is sent. Each
+// stored part is decoded into its slot; two parts or more register one
+// long-message object. LastResult: the slot of the first part, or an empty
+// text when it was not stored. True when every part was stored. Reads the
+// service centre and the memories first while they are not loaded; shows
+// the wait window (no Cancel) when `showWait`.
+bool WriteSmsToPhone(QString &records, quint8 stato, bool showWait, bool &toSim);
+
+// Encodes a composed text as an SMS-SUBMIT and stores it with
+// WriteSmsToPhone (wait window shown).
+bool StoreComposedSms(const QString &text, const QString &number, QString &vpOrStamp, bool statusReport,
+                      const QString &dcs, quint8 stato, bool &toSim);
+
+// Deletes the message in a slot, then the other parts of its long message
+// (with the wait window when `showWait`); each deleted slot becomes an empty
+// slot, and the long message's object is removed. False when the slot's own
+// deletion failed (table unchanged) or any other part failed.
+bool DeleteSmsOnPhone(int slot, bool showWait);
+
+} // namespace Modulo1
