@@ -30,7 +30,10 @@ marentix_private_home "$model"
 marentix_start_phone "$model"
 pid=""
 cleanup() {
-    [ -n "$pid" ] && kill "$pid" 2>/dev/null && wait "$pid" 2>/dev/null
+    if [ -n "$pid" ]; then
+        kill "$pid" 2>/dev/null || true
+        for _ in $(seq 50); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+    fi
     marentix_stop_phone
 }
 trap cleanup EXIT
