@@ -119,6 +119,9 @@ private:
     void connectTo(const QString &model);
     bool connectChainEnds(int timeoutMs = 10000);
     void showNode(const QString &key);
+    // The S45 on an idle link, both polls due, the status timer ticking
+    // every 20 ms.
+    void bothPollsDueOnAnIdleLink();
 
     std::unique_ptr<LinkFixture::PhoneOnLink> link;
     std::unique_ptr<Prompts::ScriptedPrompts> prompts;
@@ -519,7 +522,7 @@ void tst_status_pages::ledShowsACommandInFlight()
     QVERIFY(!window->LedLibero[1]->isVisible());
 }
 
-void tst_status_pages::noPollWhileAnotherCommandWaits()
+void tst_status_pages::bothPollsDueOnAnIdleLink()
 {
     setUpPhone(QStringLiteral("s45"));
     QVERIFY(link->open());
@@ -529,6 +532,11 @@ void tst_status_pages::noPollWhileAnotherCommandWaits()
     window->SignalPollTicks = 110;
     window->Timer1->setInterval(20);
     window->Timer1->start();
+}
+
+void tst_status_pages::noPollWhileAnotherCommandWaits()
+{
+    bothPollsDueOnAnIdleLink();
     Watchdog::setTickMsForTests(200); // 6 seconds of silence are 1.2 s here
     link->phone.setReplyDelay(300);
     // The timer ticks many times while this command waits for its reply.
@@ -540,14 +548,7 @@ void tst_status_pages::noPollWhileAnotherCommandWaits()
 
 void tst_status_pages::noPollFromANestedWait()
 {
-    setUpPhone(QStringLiteral("s45"));
-    QVERIFY(link->open());
-    Connected = true;
-    LinkIdle = true;
-    window->BatteryPollTicks = 165;
-    window->SignalPollTicks = 110;
-    window->Timer1->setInterval(20);
-    window->Timer1->start();
+    bothPollsDueOnAnIdleLink();
     // A procedure waits between two of its commands (the link idle, the
     // program's events running in a loop of its own): no poll slips in.
     Modulo1::Delay(300);

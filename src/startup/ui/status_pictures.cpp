@@ -111,7 +111,7 @@ Drawing listDrawing(int index)
 {
     if (index >= 21 && index <= 26)
         return [index](QPainter &p) {
-            battery(p, QRectF(1, 4.5, 14.5, 7), index - 21);
+            battery(p, QRectF(1, 4, 14.5, 8), index - 21);
             if (index == 21)
                 cross(p, red, QPointF(6.5, 8), 1.8);
         };
@@ -131,15 +131,21 @@ Drawing listDrawing(int index)
                     p.drawPoint(QPointF(5.8 + col * 2.2, 10 + row * 2.2));
         };
     case 18: // from battery
-        return [](QPainter &p) { battery(p, QRectF(1, 4.5, 14.5, 7), 4); };
-    case 19: // external, battery present
+        return [](QPainter &p) { battery(p, QRectF(1, 4, 14.5, 8), 4); };
+    case 19: // external, battery present: the battery with a charging bolt
         return [](QPainter &p) {
-            battery(p, QRectF(4.5, 8, 11, 6), 4);
-            p.save();
-            p.translate(-1.5, -2.5);
-            p.scale(0.85, 0.85);
-            plug(p);
-            p.restore();
+            battery(p, QRectF(1, 4, 14.5, 8), 4);
+            QPainterPath bolt;
+            bolt.moveTo(8.6, 1.5);
+            bolt.lineTo(4.8, 8.6);
+            bolt.lineTo(7.6, 8.6);
+            bolt.lineTo(6.6, 14.5);
+            bolt.lineTo(10.6, 6.8);
+            bolt.lineTo(7.8, 6.8);
+            bolt.closeSubpath();
+            p.setPen(pen(ink, 0.9));
+            p.setBrush(amber);
+            p.drawPath(bolt);
         };
     case 20: // external, no battery
         return [](QPainter &p) {
