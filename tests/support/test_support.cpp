@@ -18,6 +18,10 @@ namespace TestSupport {
 
 QString freshProgramFolder()
 {
+    // Without a folder of its own the program folder is the test program's
+    // own (the build tree), which must never be emptied.
+    if (qEnvironmentVariableIsEmpty("MARENTIX_HOME"))
+        qFatal("MARENTIX_HOME is not set: run the test through ctest, or give it a program folder of its own");
     AppPaths::resetForTests();
     const QString folder = AppPaths::programFolder();
     QDir dir(folder);

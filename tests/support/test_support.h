@@ -6,7 +6,8 @@
 
 namespace TestSupport {
 
-// The test's own program folder (MARENTIX_HOME), emptied of everything.
+// The test's own program folder (MARENTIX_HOME), emptied of everything; a
+// test run without MARENTIX_HOME stops here rather than empty another folder.
 QString freshProgramFolder();
 // A fresh start of the program-wide state a window test builds on: an empty
 // program folder, settings store, options, model tables, link state and

@@ -39,9 +39,8 @@ namespace {
 // The menus the connect chain disables while the link opens.
 const char *const LinkMenus[] = {"mnuTel", "mnuRub", "mnuSMS", "mnuCal", "mnuList", "mnuOpzioni", "mnuHelp"};
 
-// Connect-button pictures: 1 while connected (its click disconnects), 2 while not.
+// The connect button's picture while connected (its click disconnects).
 constexpr int ConnectedPicture = 1;
-constexpr int DisconnectedPicture = 2;
 
 QTimer *oneShot(QObject *parent, const char *name)
 {
@@ -126,7 +125,7 @@ void frmMain::Connetti()
         Watchdog::Disarm();
         if (QTreeWidgetItem *selected = nodeOf(selectedKey()))
             D25Tree_NodeClick(selected);
-        showLinkState();
+        showLinkLook();
         return;
     }
 
@@ -147,8 +146,7 @@ void frmMain::Connetti()
     // the nine lock facilities (LockStates).
 
     TimerEcho->start(ConnectHandshake::StepIntervalMs());
-    // The status timer (Timer1) is stopped here while the link opens, once
-    // it is part of the program.
+    Timer1->stop();
 
     Watchdog::Arm(ConnectHandshake::FirstAnswerSeconds);
 }
@@ -158,8 +156,9 @@ void frmMain::TimerEcho_Timer()
     TimerEcho->stop();
     if (!PortaAperta()) {
         // The link went away (a bridge that refused the connection): the
-        // window is usable again.
-        showLinkState();
+        // window is usable again at once, and the status timer keeps it so.
+        showLinkLook();
+        Timer1->start();
         return;
     }
     TimeoutHits = 0;
@@ -170,7 +169,7 @@ void frmMain::TimerEcho_Timer()
     for (const char *name : LinkMenus)
         menuItem(QString::fromLatin1(name))->setEnabled(true);
     TimerGetT->start(ConnectHandshake::StepIntervalMs());
-    // The status timer (Timer1) starts here once it is part of the program.
+    Timer1->start();
 }
 
 void frmMain::TimerGetT_Timer()
@@ -179,12 +178,15 @@ void frmMain::TimerGetT_Timer()
     HideButtons();
     sbarPanel(1)->setText(Txt(62));
     HandshakeBusy = true;
-    // However the handshake ends, the window is usable again afterwards and
-    // the status timer no longer sees a handshake.
+    handshakeRunning_ = true;
+    // However the handshake ends, the window is usable again afterwards,
+    // the status timer no longer sees a handshake, and the window shows
+    // the link as the status timer will.
     const auto done = qScopeGuard([this] {
         HandshakeBusy = false;
+        handshakeRunning_ = false;
         setEnabled(true);
-        showLinkState();
+        showLinkLook();
     });
     toolbarButton(2)->setEnabled(false);
     setEnabled(false);
@@ -197,8 +199,7 @@ void frmMain::TimerGetT_Timer()
         setEnabled(true);
         if (PortaAperta()) {
             Modulo1::PlaySoundFile(QStringLiteral("\\ok.wav"));
-            // The signal history (SignalHistory.Reset) is emptied here once
-            // the status pages are part of the program.
+            SignalHistory.Reset();
             ConnectHandshake::PrepareConnection();
             Modulo1::IdentifyPhone();
             handshakeIdentified();
@@ -225,10 +226,7 @@ void frmMain::handshakeIdentified()
     }
 
     InitLang();
-    // The identity page (ShowInfo) is shown here once the status pages are
-    // part of the program. Its page reset runs already, so menus and toolbar
-    // follow the identified model.
-    HideButtons();
+    ShowInfo();
     if (QTreeWidgetItem *first = D25Tree->topLevelItem(0)) {
         Espandi(keyOf(first));
         first->setText(0, ConnectHandshake::PhoneNodeText(PhoneInfo.Manufacturer, PhoneInfo.Model));
@@ -273,27 +271,4 @@ void frmMain::setConnectButton(int image, int tooltipKey)
     }
     if (tooltipKey > 0)
         button->setToolTip(Txt(tooltipKey));
-}
-
-void frmMain::showLinkState()
-{
-    // What the status timer keeps in line with the link on its ticks; shown
-    // here when the connect chain ends, so the window is right at once.
-    const bool open = PortaAperta();
-    const bool connected = open && Connected;
-    D25Tree->setEnabled(true);
-    toolbarButton(2)->setEnabled(true);
-    setConnectButton(connected ? ConnectedPicture : DisconnectedPicture, connected ? 89 : 88);
-    menuItem(QStringLiteral("mnuTConn"))->setEnabled(!open);
-    menuItem(QStringLiteral("mnuTDisc"))->setEnabled(open);
-    if (!connected) {
-        for (const char *name : LinkMenus)
-            menuItem(QString::fromLatin1(name))->setEnabled(true);
-        sbarPanel(1)->setText(Txt(78));
-    } else if (IrDAMode) {
-        const QString text = Txt(87);
-        sbarPanel(1)->setText(vb::Left(text, qMax<qsizetype>(0, text.size() - 3)) + QStringLiteral("IrDA"));
-    } else {
-        sbarPanel(1)->setText(Txt(87) + QString::number(Link::MSComm1().CommPort()));
-    }
 }

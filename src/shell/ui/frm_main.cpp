@@ -4,6 +4,7 @@
 
 #include "shell/main_layout.h"
 #include "shell/ui/drawn_icons.h"
+#include "startup/ui/signal_graph_box.h"
 
 #include <QCheckBox>
 #include <QEvent>
@@ -29,7 +30,6 @@ namespace {
 constexpr int DesignWidth = 820;
 constexpr int DesignHeight = 580;
 constexpr int DesignTreeWidth = 200;
-constexpr int SignalBoxHeight = 110;
 constexpr int DetailPaneHeight = 150;
 
 QTreeWidget *newList(QWidget *parent, const char *name, QTreeWidget *list = nullptr)
@@ -94,6 +94,7 @@ frmMain::frmMain(QWidget *parent) : QMainWindow(parent)
     buildStatusBar();
     buildMenus();
     setUpLink();
+    setUpStatus();
     buildCommandControls();
     connectCommands();
 }
@@ -126,13 +127,7 @@ void frmMain::buildContentArea()
     List1->setDragEnabled(true);
     List1->setHeaderLabels({QString()});
 
-    SignalBox = new QFrame(content_);
-    SignalBox->setObjectName(QStringLiteral("SignalBox"));
-    static_cast<QFrame *>(SignalBox)->setFrameShape(QFrame::StyledPanel);
-    SignalBox->setAutoFillBackground(true);
-    SignalBox->setBackgroundRole(QPalette::Base);
-    SignalBox->resize(300, SignalBoxHeight);
-    SignalBox->hide();
+    SignalBox = new SignalGraphBox(SignalHistory, content_);
 
     txtSMS = new QTextEdit(content_);
     txtSMS->setObjectName(QStringLiteral("txtSMS"));

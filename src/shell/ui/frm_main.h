@@ -8,6 +8,7 @@
 #include "shell/nav_nodes.h"
 #include "shell/page_dispatch.h"
 #include "shell/tooltip_machine.h"
+#include "startup/signal_meter.h"
 
 #include <QHash>
 #include <QMainWindow>
@@ -29,6 +30,9 @@ class QTimer;
 class QToolBar;
 class QTreeWidget;
 class QTreeWidgetItem;
+namespace StatusTimer {
+struct TickPlan;
+}
 
 class frmMain : public QMainWindow
 {
@@ -111,7 +115,22 @@ public:
     // The page procedures and commands each subsystem gives the main
     // window, declared here by subsystem and defined in its ui folder.
 
-    // --- Phone status: status timer, identity, power and network pages (link/ui/) ---
+    // --- Phone status: status timer, identity, power and network pages (startup/ui/) ---
+    // The status timer (one tick a second, from the first connection on):
+    // notices a lost link, keeps the window's connected or disconnected look,
+    // polls battery and signal, and shows the PC's clock. The LED tick (ten
+    // a second) shows whether a command is in flight.
+    void Timer1_Timer();
+    void TimerLed_Timer();
+    // The identity page (the phone's node), the power page ("ALIM") and the
+    // network page ("RETE") with the signal graph.
+    void ShowInfo();
+    void ShowAlim();
+    void ShowRete();
+    QTimer *Timer1 = nullptr;
+    QTimer *TimerLed = nullptr;
+    // The signal readings of the network page's graph (SignalBox).
+    SignalMeter SignalHistory;
 
     // --- Phonebook pages and commands (phonebook/ui/) ---
     // A phonebook page: view 0 SIM, 1 fixed-dialling SIM, 2 phone, 3 own
@@ -306,12 +325,19 @@ private:
     void restorePlacement();
     void setCaption(const QString &name, int index, const QString &text);
     // Link control (link/ui/frm_main_link.cpp): the timers and commands of
-    // the link, set up by the constructor; the connect button, tree and
-    // status text after the connect chain ends.
+    // the link, set up by the constructor.
     void setUpLink();
-    void showLinkState();
     void setConnectButton(int image, int tooltipKey);
     void handshakeIdentified();
+    bool handshakeRunning_ = false;
+    // Phone status (startup/ui/frm_main_status.cpp): the timers, the LEDs and
+    // pictures of the status strip, set up by the constructor; the look of
+    // the link as the status timer keeps it (its tick, without the polls),
+    // also shown at once where the connect chain changes the link.
+    void setUpStatus();
+    void showLinkLook();
+    void applyLinkLook(const StatusTimer::TickPlan &plan);
+    bool ledsShown_ = false;
     // Commands of the list, menus, toolbar and detail labels.
     void buildCommandControls();
     void connectCommands();

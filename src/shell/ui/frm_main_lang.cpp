@@ -5,7 +5,9 @@
 #include "core/app_settings.h"
 #include "core/model_tables.h"
 #include "core/string_table.h"
+#include "link/connect_handshake.h"
 #include "link/link_state.h"
+#include "link/phone_identity.h"
 #include "platform/vb.h"
 #include "shell/menu_table.h"
 #include "shell/toolbar_table.h"
@@ -38,6 +40,9 @@ void frmMain::InitLang()
     in.text = Txt;
     bool detailPane = false;
     fillTree(Shell::buildNavTree(in, &detailPane));
+    // On a live link the phone's node keeps the name of the phone on it.
+    if (QTreeWidgetItem *first = D25Tree->topLevelItem(0); first && Connected)
+        first->setText(0, ConnectHandshake::PhoneNodeText(PhoneInfo.Manufacturer, PhoneInfo.Model));
     if (detailPane)
         toolbarButton(48)->setChecked(true);
 

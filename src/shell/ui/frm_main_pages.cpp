@@ -25,6 +25,15 @@ void frmMain::runPage(const PageCall &call)
     // program; a page that is not part of it yet shows nothing.
     switch (call.page) {
     // Phone status: status timer, identity, power and network pages
+    case Page::ShowInfo:
+        ShowInfo();
+        break;
+    case Page::ShowAlim:
+        ShowAlim();
+        break;
+    case Page::ShowRete:
+        ShowRete();
+        break;
 
     // Phonebook pages and commands
     case Page::ShowRubrica:

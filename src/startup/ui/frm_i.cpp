@@ -13,6 +13,7 @@
 #include "startup/language_choice.h"
 #include "startup/program_version.h"
 #include "startup/single_instance.h"
+#include "startup/status_timer.h"
 #include "startup/ui/frm_lang.h"
 #include "startup/ui/main_window_loader.h"
 #include "startup/ui/startup_pictures.h"
@@ -21,6 +22,7 @@
 #include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QThread>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -104,7 +106,11 @@ void frmI::SetLanguageAsker(LanguageAsker asker)
 
 bool frmI::Start()
 {
-    return Forms::instance<frmI>()->Form_Load();
+    const bool started = Forms::instance<frmI>()->Form_Load();
+    // The first event the program's own event loop handles tells the status
+    // timer which loop level is the program's own (any deeper one is a wait).
+    QTimer::singleShot(0, [] { StatusTimer::setMainLoopLevel(QThread::currentThread()->loopLevel()); });
+    return started;
 }
 
 void frmI::layOut()
