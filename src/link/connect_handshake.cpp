@@ -55,9 +55,12 @@ bool WakePhone()
 {
     Modulo1::SendAT(QStringLiteral("+++"), 6, true, true);
     // A phone of the newest family that sits in its binary USB protocol
-    // does not answer; the OBEX layer's probe brings it back (its result is
-    // not needed: the next probes tell).
-    if (!Modulo1::SendAT(QStringLiteral("AT"), 2, true).contains(QLatin1String("OK")) && LinkHooks::ProbeUsbX65)
+    // answers nothing at all; the OBEX layer's probe brings it back (its
+    // result is not needed: the next probes tell). A phone that answered
+    // anything (an ERROR for the "+++" line below) speaks AT commands and is
+    // not probed.
+    const AtReply first = Modulo1::SendATReply(QStringLiteral("AT"), 2, true);
+    if (first.outcome == AtOutcome::Timeout && !first.text.contains(QLatin1String("OK")) && LinkHooks::ProbeUsbX65)
         LinkHooks::ProbeUsbX65();
     Modulo1::SendAT(QStringLiteral("AT"), 1, true);
     Modulo1::SendAT(QStringLiteral("AT"), 1, true);

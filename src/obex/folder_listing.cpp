@@ -128,11 +128,15 @@ bool readElement(const QString &text, qsizetype &at, Element &element)
             ++i;
         QString value;
         if (i < n && (text.at(i) == u'"' || text.at(i) == u'\'')) {
+            // A value ends at its closing quote; "<" cannot stand in a value,
+            // so a value left open ends before the next element.
             const QChar quote = text.at(i);
             const qsizetype close = text.indexOf(quote, i + 1);
-            const qsizetype end = close < 0 ? n : close;
+            const qsizetype next = text.indexOf(u'<', i + 1);
+            const bool closed = close >= 0 && (next < 0 || close < next);
+            const qsizetype end = closed ? close : (next < 0 ? n : next);
             value = text.mid(i + 1, end - i - 1);
-            i = close < 0 ? n : close + 1;
+            i = closed ? close + 1 : end;
         } else {
             const qsizetype valueStart = i;
             while (i < n && !isBlank(text.at(i)) && text.at(i) != u'>' && text.at(i) != u'<'

@@ -130,12 +130,12 @@ bool ProvaUsbX65()
     Modulo1::SendAT(QStringLiteral("AT^SQWE=1"), 6, true, true);
     Modulo1::Delay(ObexSession::BeforeUsbProbeMs);
     QByteArray reply;
-    SendAndWait(HexTextToBytes(QLatin1String(ObexSession::UsbProbeFrame1)), reply, ObexSession::UsbProbeTimeoutMs,
+    SendAndWait(HexTextToBytes(QString::fromLatin1(ObexSession::UsbProbeFrame1)), reply, ObexSession::UsbProbeTimeoutMs,
                 QStringLiteral("x65 usb #1"));
     if (reply.size() != 8 || quint8(reply.at(6)) != 0x43 || quint8(reply.at(7)) != 0x11)
         return false;
     QByteArray second;
-    SendAndWait(HexTextToBytes(QLatin1String(ObexSession::UsbProbeFrame2)), second, ObexSession::UsbProbeTimeoutMs,
+    SendAndWait(HexTextToBytes(QString::fromLatin1(ObexSession::UsbProbeFrame2)), second, ObexSession::UsbProbeTimeoutMs,
                 QStringLiteral("x65 usb #2"));
     return true;
 }

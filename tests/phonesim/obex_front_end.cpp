@@ -474,7 +474,7 @@ void ObexFrontEnd::takeRequest(const QByteArray &packet, int sequence)
             faults.removeAt(i);
         switch (applied.kind) {
         case FaultKind::Refuse:
-            sayAnswer(response(quint8(applied.bytes.value(0, char(BadRequest))), {}), sequence);
+            sayAnswer(response(applied.bytes.isEmpty() ? BadRequest : quint8(applied.bytes.at(0)), {}), sequence);
             return;
         case FaultKind::Silence:
             return;

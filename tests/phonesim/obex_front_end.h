@@ -76,6 +76,7 @@ public:
     // (the default from "obexleavems"); tests shorten both.
     void setEscapeTimes(int guardMs, int leaveMs);
     int escapeGuardMs() const { return guardMs; }
+    int escapeLeaveMs() const { return leaveMs; }
     int escapes() const { return escapeCount; }
     // The binary USB protocol of the x65 family.
     void setUsbBinaryMode(bool on);
