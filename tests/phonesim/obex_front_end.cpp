@@ -36,6 +36,16 @@ QHash<const Phone *, ObexFrontEnd *> &registry()
     return frontEnds;
 }
 
+bool isRequestCode(quint8 code)
+{
+    switch (code) {
+    case 0x80: case 0x81: case 0x02: case 0x82: case 0x03: case 0x83: case 0x05: case 0x85: case 0xFF:
+        return true;
+    default:
+        return false;
+    }
+}
+
 int length16(const QByteArray &bytes, qsizetype at)
 {
     return quint8(bytes.at(at)) << 8 | quint8(bytes.at(at + 1));
@@ -133,6 +143,7 @@ void ObexFrontEnd::setActive(bool on)
 void ObexFrontEnd::switchOn(bool framedMode)
 {
     obexServer->endSessions();
+    obexServer->setFramedLimits(framedMode);
     framing = framedMode;
     setActive(true);
     emit modeChanged(true);
@@ -166,6 +177,7 @@ void ObexFrontEnd::clearReceived()
     atLines.clear();
     acks = 0;
     bad = 0;
+    dropped = 0;
 }
 
 quint16 ObexFrontEnd::crc16(const QByteArray &bytes)
@@ -394,7 +406,7 @@ void ObexFrontEnd::takeFramed()
                 say(frames(AtReplyFrame, phone.answer(line)), phone.replyDelay());
             }
         } else if (type == AtReplyFrame && payload == QByteArray(1, LinkHello)) {
-            say(frames(AtReplyFrame, QByteArray{LinkHello, LinkHelloAnswer}), phone.replyDelay());
+            say(frames(AtReplyFrame, QByteArray(1, LinkHello) + LinkHelloAnswer), phone.replyDelay());
         } else {
             ++bad;
         }
@@ -430,7 +442,15 @@ void ObexFrontEnd::takeBlocks()
             ++bad;
             continue;
         }
-        // An OBEX packet may span several blocks.
+        // An OBEX packet may span several blocks. A block that starts no
+        // request (a request code and a length that holds the block) while
+        // none is pending is dropped: a client may send the tail of a
+        // packet again.
+        if (assembled.isEmpty()
+            && (packet.size() < 3 || !isRequestCode(quint8(packet.at(0))) || length16(packet, 1) < packet.size())) {
+            ++dropped;
+            continue;
+        }
         assembled += packet;
         while (assembled.size() >= 3) {
             const int obexLength = length16(assembled, 1);

@@ -119,6 +119,8 @@ public:
     // Frames or blocks that did not check (bad check byte, complement,
     // CRC or length); the rest of that input was dropped.
     int rejected() const { return bad; }
+    // Blocks that checked but started no request (none pending).
+    int droppedBlocks() const { return dropped; }
     // AT command lines received in frames, without CR.
     const QList<QByteArray> &framedLines() const { return atLines; }
     void clearReceived();
@@ -180,6 +182,7 @@ private:
     QList<QByteArray> atLines;
     int acks = 0;
     int bad = 0;
+    int dropped = 0;
 };
 
 } // namespace PhoneSim

@@ -125,6 +125,11 @@ ObexServer::ObexServer(const ModelProfile &profile) : model(profile)
         fs.setCapacity(capacity);
 }
 
+void ObexServer::setFramedLimits(bool framed)
+{
+    phoneMax = framed ? 255 : std::max(255, model.value("obexpacket", "1024").toInt());
+}
+
 void ObexServer::endSessions()
 {
     fbOpen = false;
@@ -468,6 +473,9 @@ QByteArray ObexServer::get(const Request &request)
 
 QByteArray ObexServer::nextGetPacket()
 {
+    // Every byte of the object travels in Body headers of Continue
+    // responses; Success with an empty End-of-Body follows the last of them
+    // (at once for an empty object).
     const int maxPacket = std::min(phoneMax, clientMax);
     const bool first = outgoing.sent == 0;
     QByteArray headers;
@@ -475,19 +483,17 @@ QByteArray ObexServer::nextGetPacket()
         headers.append(char(HLength));
         append32(headers, quint32(outgoing.data.size()));
     }
-    const qsizetype room = maxPacket - 3 - headers.size() - 3;
     const qsizetype left = outgoing.data.size() - outgoing.sent;
+    if (left <= 0) {
+        headers += header(HEndOfBody, {});
+        outgoing = Outgoing();
+        return response(Success, headers);
+    }
+    const qsizetype room = maxPacket - 3 - headers.size() - 3;
     const QByteArray chunk = outgoing.data.mid(outgoing.sent, std::min(room, left));
     outgoing.sent += chunk.size();
-    const bool last = outgoing.sent >= outgoing.data.size();
-    if (!last) {
-        headers += header(HBody, chunk);
-        return response(Continue, headers);
-    }
-    // The last packet: End-of-Body, or Body when the object fits in one.
-    headers += header(first && !chunk.isEmpty() ? HBody : HEndOfBody, chunk);
-    outgoing = Outgoing();
-    return response(Success, headers);
+    headers += header(HBody, chunk);
+    return response(Continue, headers);
 }
 
 QByteArray ObexServer::put(const Request &request)

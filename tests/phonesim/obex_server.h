@@ -18,12 +18,12 @@
 //            was.
 //   GET      a file by Name, relative to the current folder ("a/b.jpg"
 //            too; a leading "/" from the root only on the models that take
-//            it, "obexabsolutepaths = 1"): Length and Body, in packets of
-//            the smaller of the two maximum packet lengths, Continue (90)
-//            until the last, which is Success (A0) with End-of-Body
-//            (a one-packet object: Success with Body);
+//            it, "obexabsolutepaths = 1"): Length, then the bytes in Body
+//            headers of Continue (90) responses no longer than the smaller
+//            of the two maximum packet lengths, then Success (A0) with an
+//            empty End-of-Body (at once for an empty file);
 //            the current folder's listing (Type x-obex/folder-listing, a
-//            Name for a subfolder), in the phones' own format: CR LF line
+//            Name for a subfolder), the same way, in the phones' own format: CR LF line
 //            ends, folders with created, modified and user-perm, files with
 //            size, modified and user-perm, no blank before "/>", stamps in
 //            local time (UTC with "Z" on the models whose file says
@@ -68,8 +68,11 @@ public:
     bool irmc() const { return irmcOpen; }
     // The current folder, names from the root.
     QStringList currentFolder() const { return current; }
-    // The phone's own maximum packet length.
+    // The phone's own maximum packet length: the model's ("obexpacket",
+    // 1024 when it gives none) in plain OBEX, the OBEX minimum of 255 in the
+    // framed protocol.
     int phoneMaxPacket() const { return phoneMax; }
+    void setFramedLimits(bool framed);
 
     // The listing document of a folder, as the phone sends it.
     QByteArray listingDocument(const PhoneFileSystem::Node *folder) const;
