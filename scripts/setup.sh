@@ -16,7 +16,7 @@ MARENTIX_PACKAGES=(
 # Programs the tests and the simulated phone use: independent AT clients and a
 # second SMS codec to check our work against, socat for pseudo-terminal pairs.
 MARENTIX_TEST_PACKAGES=(
-    python3 python3-gammu gammu gsm-utils socat
+    python3 python3-gammu gammu gsm-utils socat obexftp
     python3-vobject python3-icalendar
 )
 

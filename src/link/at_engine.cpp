@@ -207,6 +207,8 @@ std::optional<AtReply> refusal(const QString &command)
 {
     if (engineBusy)
         return refuse(command, "a command is in flight");
+    if (LinkHooks::ObexExchangeBusy && LinkHooks::ObexExchangeBusy())
+        return refuse(command, "an OBEX exchange is in flight");
     if (!AtResults::isSafeCommand(command))
         return refuse(command, "line break or Ctrl-Z inside the command");
     return std::nullopt;

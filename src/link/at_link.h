@@ -49,6 +49,11 @@ namespace LinkHooks {
 // ModuloMMC.EsciModoObex: switches the phone from OBEX back to AT commands
 // (it clears ObexMode before sending its own commands).
 inline std::function<void()> LeaveObexMode;
+// ModuloMMC.ProvaUsbX65: the connect handshake's probe for a phone that
+// sits in its binary USB protocol; true when one was brought back.
+inline std::function<bool()> ProbeUsbX65;
+// An OBEX exchange is in flight: the AT engine refuses a command meanwhile.
+inline std::function<bool()> ObexExchangeBusy;
 // Enables the main window's status timer (frmMain.Timer1).
 inline std::function<void()> EnableStatusTimer;
 } // namespace LinkHooks

@@ -6,6 +6,7 @@
 #include "core/model_tables.h"
 #include "core/string_table.h"
 #include "link/at_engine.h"
+#include "link/at_link.h"
 #include "link/phone_identity.h"
 #include "platform/app_paths.h"
 
@@ -53,10 +54,14 @@ void ClearReadFlags()
 bool WakePhone()
 {
     Modulo1::SendAT(QStringLiteral("+++"), 6, true, true);
-    Modulo1::SendAT(QStringLiteral("AT"), 2, true);
-    // A phone of the newest family that sits in its binary USB protocol is
-    // brought back here (ModuloMMC.ProvaUsbX65) once the OBEX layer is part
-    // of the program.
+    // A phone of the newest family that sits in its binary USB protocol
+    // answers nothing at all; the OBEX layer's probe brings it back (its
+    // result is not needed: the next probes tell). A phone that answered
+    // anything (an ERROR for the "+++" line below) speaks AT commands and is
+    // not probed.
+    const AtReply first = Modulo1::SendATReply(QStringLiteral("AT"), 2, true);
+    if (first.outcome == AtOutcome::Timeout && !first.text.contains(QLatin1String("OK")) && LinkHooks::ProbeUsbX65)
+        LinkHooks::ProbeUsbX65();
     Modulo1::SendAT(QStringLiteral("AT"), 1, true);
     Modulo1::SendAT(QStringLiteral("AT"), 1, true);
     Modulo1::SendAT(QStringLiteral("AT"), 2, true);

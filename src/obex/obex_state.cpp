@@ -5,6 +5,8 @@ namespace ObexState {
 void resetForTests()
 {
     ObexConnessoFB = false;
+    ObexConnessoIrMC = false;
+    InLuidFolder = {};
     ObexMoreData = false;
     FrameSequence = 0;
     FramedATMode = false;

@@ -6,9 +6,19 @@
 
 #include <QtGlobal>
 
+#include <array>
+
 // A session with the folder-browsing target is open. It also chooses how
 // an exchange knows that the response is complete (obex_exchange.h).
 inline bool ObexConnessoFB = false;
+// A session with the IrMC synchronisation target (IRMC-SYNC) is open.
+inline bool ObexConnessoIrMC = false;
+// The IrMC stores, in the order of InLuidFolder.
+enum class LuidStore { Phonebook = 0, Calendar = 1, Notes = 2 };
+// One flag per store: the phone's current folder is that store's luid
+// folder (obex/folder_navigation.h). Any connect, disconnect or change of
+// mode clears all three.
+inline std::array<bool, 3> InLuidFolder{};
 // The last response of a get or of a folder listing was Continue (0x90):
 // more of the object follows.
 inline bool ObexMoreData = false;

@@ -2,6 +2,7 @@
 
 #include "link/link_services.h"
 #include "organiser/organiser_services.h"
+#include "obex/obex_services.h"
 #include "phonebook/phonebook_services.h"
 #include "sms/sms_services.h"
 
@@ -11,6 +12,7 @@ void InstallServices()
 {
     LinkServices::install();
     PhonebookServices::install();
+    ObexServices::install();
     SmsServices::install();
     OrganiserServices::install();
 }

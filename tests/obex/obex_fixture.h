@@ -11,7 +11,8 @@
 namespace ObexFixture {
 
 // The link layer (LinkFixture::resetLinkLayer), the OBEX state and the
-// exchange back to their start; PhoneModel `model`; an empty debug log.
+// exchange back to their start; PhoneModel `model`; no OBEX hook installed;
+// the program's waits at their length; an empty debug log.
 void reset(int model);
 
 // The phone's OBEX side is on, framed when PhoneModel is one of the older models.
@@ -21,6 +22,25 @@ public:
     explicit ObexPhoneOnLink(LinkFixture::Kind kind);
     PhoneSim::ObexFrontEnd obex;
 };
+
+// A phone of the model file `modelName` ("s55") in AT mode, as the program
+// finds it after connecting; its OBEX side answers once AT^SQWE=3 switches
+// the line.
+class ModelPhoneOnLink : public LinkFixture::PhoneOnLink
+{
+public:
+    ModelPhoneOnLink(LinkFixture::Kind kind, const QString &modelName);
+    PhoneSim::ObexFrontEnd &obex;
+};
+
+// The OBEX services installed as the program installs them at start.
+void installServices();
+// The program's fixed waits (Delay) take `scale` times their length, and
+// the phone's guard time and deaf time after "+++" with them.
+void scaleWaits(double scale, PhoneSim::ObexFrontEnd &obex);
+
+// The OBEX requests the phone received, as hexadecimal text ("85 00 08 ...").
+QStringList requestsHex(const PhoneSim::ObexFrontEnd &obex);
 
 // The debug log as text.
 QString logText();

@@ -77,6 +77,7 @@ void tst_obex_phone::otherRequestsAreEchoed()
 {
     Phone phone(plainModel());
     ObexFrontEnd obex(phone);
+    obex.setResponder(&ObexFrontEnd::echoAnswer);
     obex.setActive(true);
     QCOMPARE(exchange(phone, {hex("830003")}).toHex(' '), hex("A0 0009 49 0006 830003").toHex(' '));
 }
@@ -85,6 +86,7 @@ void tst_obex_phone::packetsSplitAcrossChunks()
 {
     Phone phone(plainModel());
     ObexFrontEnd obex(phone);
+    obex.setResponder(&ObexFrontEnd::echoAnswer);
     obex.setActive(true);
     const QByteArray got = exchange(phone, {hex("85"), hex("00 08 02"), hex("00 01 00 03 81"), hex("00 03")});
     QCOMPARE(got.toHex(' '), (hex("A0 000E 49 000B 85000802000100 03") + hex("A00003")).toHex(' '));

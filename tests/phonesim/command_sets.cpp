@@ -10,6 +10,7 @@ void addAllCommands(CommandTable &table)
     addIdentityCommands(table);
     addOrganiserCommands(table);
     addSmsCommands(table);
+    addObexCommands(table);
 }
 
 } // namespace PhoneSim

@@ -44,5 +44,10 @@ void addPin2Commands(CommandTable &table);
 // set's rows of the same names). sms_commands.cpp (which also
 // holds the memories a test reaches through smsStoreOf()).
 void addSmsCommands(CommandTable &table);
+// The switch to OBEX: AT^SQWE=3 (plain OBEX, models with "obex = 1"),
+// AT^SBFB=1 (the maker's framing, models with "obexframing = 1" or
+// "bfb = 1"), AT^SIFS. obex_commands.cpp (the OBEX side is
+// obex_front_end.h).
+void addObexCommands(CommandTable &table);
 
 } // namespace PhoneSim

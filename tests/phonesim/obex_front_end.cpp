@@ -1,6 +1,7 @@
 #include "phonesim/obex_front_end.h"
 
 #include <QAbstractEventDispatcher>
+#include <QHash>
 #include <QTimer>
 
 namespace PhoneSim {
@@ -14,6 +15,8 @@ constexpr int MaxFramePayload = 32;
 constexpr quint8 AckCommand = 1;
 constexpr quint8 ConnectCommand = 2;
 constexpr quint8 DataCommand = 3;
+constexpr char LinkHello = 0x14;
+constexpr char LinkHelloAnswer = char(0xAA);
 
 constexpr quint8 Connect = 0x80;
 constexpr quint8 Disconnect = 0x81;
@@ -23,7 +26,25 @@ constexpr quint8 TargetHeader = 0x46;
 constexpr quint8 WhoHeader = 0x4A;
 constexpr quint8 ConnectionIdHeader = 0xCB;
 constexpr quint8 EndOfBodyHeader = 0x49;
-constexpr quint16 PhoneMaxPacket = 0x0400;
+constexpr quint16 EchoMaxPacket = 0x0400;
+
+const QByteArray OkText = "\r\nOK\r\n";
+
+QHash<const Phone *, ObexFrontEnd *> &registry()
+{
+    static QHash<const Phone *, ObexFrontEnd *> frontEnds;
+    return frontEnds;
+}
+
+bool isRequestCode(quint8 code)
+{
+    switch (code) {
+    case 0x80: case 0x81: case 0x02: case 0x82: case 0x03: case 0x83: case 0x05: case 0x85: case 0xFF:
+        return true;
+    default:
+        return false;
+    }
+}
 
 int length16(const QByteArray &bytes, qsizetype at)
 {
@@ -65,26 +86,83 @@ QByteArray targetOf(const QByteArray &request)
 
 } // namespace
 
-ObexFrontEnd::ObexFrontEnd(Phone &p, QObject *parent) : QObject(parent), phone(p)
+ObexFrontEnd::ObexFrontEnd(Phone &p, QObject *parent)
+    : QObject(parent), phone(p), obexServer(std::make_unique<ObexServer>(p.profile()))
 {
     framing = phone.profile().value("obexframing") == "1";
+    leaveMs = phone.profile().value("obexleavems").toInt();
+    registry().insert(&phone, this);
+    if (phone.profile().value("usbbinary") == "1")
+        setUsbBinaryMode(true);
+}
+
+ObexFrontEnd::~ObexFrontEnd()
+{
+    auto &all = registry();
+    if (all.value(&phone) == this)
+        all.remove(&phone);
+}
+
+ObexFrontEnd &ObexFrontEnd::of(Phone &phone)
+{
+    if (ObexFrontEnd *existing = registry().value(&phone))
+        return *existing;
+    return *new ObexFrontEnd(phone, &phone);
+}
+
+std::function<bool(const QByteArray &)> ObexFrontEnd::opcode(quint8 code)
+{
+    return [code](const QByteArray &request) { return !request.isEmpty() && quint8(request.at(0)) == code; };
+}
+
+void ObexFrontEnd::watch()
+{
+    if (watching)
+        return;
+    if (QAbstractEventDispatcher *dispatcher = QAbstractEventDispatcher::instance(thread())) {
+        connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, this, &ObexFrontEnd::take);
+        connect(dispatcher, &QAbstractEventDispatcher::awake, this, &ObexFrontEnd::take);
+        watching = true;
+    }
 }
 
 void ObexFrontEnd::setActive(bool on)
 {
     isActive = on;
-    phone.setSilent(on);
+    phone.setSilent(on || usb);
     consumed = phone.receivedBytes().size();
     input.clear();
     blocks.clear();
+    assembled.clear();
     atText.clear();
-    if (on && !watching) {
-        if (QAbstractEventDispatcher *dispatcher = QAbstractEventDispatcher::instance(thread())) {
-            connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, this, &ObexFrontEnd::take);
-            connect(dispatcher, &QAbstractEventDispatcher::awake, this, &ObexFrontEnd::take);
-            watching = true;
-        }
-    }
+    quiet.start();
+    if (on)
+        watch();
+}
+
+void ObexFrontEnd::switchOn(bool framedMode)
+{
+    obexServer->endSessions();
+    obexServer->setFramedLimits(framedMode);
+    framing = framedMode;
+    setActive(true);
+    emit modeChanged(true);
+}
+
+void ObexFrontEnd::setEscapeTimes(int guard, int leave)
+{
+    guardMs = guard;
+    leaveMs = leave;
+}
+
+void ObexFrontEnd::setUsbBinaryMode(bool on)
+{
+    usb = on;
+    usbInput.clear();
+    phone.setSilent(on || isActive);
+    consumed = phone.receivedBytes().size();
+    if (on)
+        watch();
 }
 
 void ObexFrontEnd::script(const QList<Phone::Timed> &parts, int times)
@@ -99,6 +177,7 @@ void ObexFrontEnd::clearReceived()
     atLines.clear();
     acks = 0;
     bad = 0;
+    dropped = 0;
 }
 
 quint16 ObexFrontEnd::crc16(const QByteArray &bytes)
@@ -143,14 +222,14 @@ QByteArray ObexFrontEnd::dataBlock(quint8 command, quint8 sequence, const QByteA
     return block;
 }
 
-QByteArray ObexFrontEnd::defaultAnswer(const QByteArray &request)
+QByteArray ObexFrontEnd::echoAnswer(const QByteArray &request)
 {
-    const quint8 opcode = quint8(request.at(0));
-    if (opcode == Connect) {
+    const quint8 op = quint8(request.at(0));
+    if (op == Connect) {
         QByteArray rest;
         rest.append(char(0x10)); // OBEX 1.0
         rest.append(char(0x00));
-        append16(rest, PhoneMaxPacket);
+        append16(rest, EchoMaxPacket);
         const QByteArray target = targetOf(request);
         if (!target.isEmpty()) {
             rest.append(char(ConnectionIdHeader));
@@ -161,7 +240,7 @@ QByteArray ObexFrontEnd::defaultAnswer(const QByteArray &request)
         }
         return response(Success, rest);
     }
-    if (opcode == Disconnect)
+    if (op == Disconnect)
         return response(Success, {});
     QByteArray echo;
     echo.append(char(EndOfBodyHeader));
@@ -170,21 +249,104 @@ QByteArray ObexFrontEnd::defaultAnswer(const QByteArray &request)
     return response(Success, echo);
 }
 
+QByteArray ObexFrontEnd::usbProbeFrame()
+{
+    return QByteArray::fromHex("1701000204108011");
+}
+
+QByteArray ObexFrontEnd::usbProbeAnswer()
+{
+    return QByteArray::fromHex("1701000204104311");
+}
+
+QByteArray ObexFrontEnd::usbLeaveFrame()
+{
+    return QByteArray::fromHex("1701000A203C41545E535157453D300D95EC");
+}
+
 void ObexFrontEnd::take()
 {
-    if (!isActive)
+    if (!isActive && !usb)
         return;
     const QByteArray &all = phone.receivedBytes();
     if (all.size() < consumed)
         consumed = 0; // the phone's record was cleared
     if (all.size() == consumed)
         return;
-    input += all.mid(consumed);
+    const QByteArray fresh = all.mid(consumed);
     consumed = all.size();
+    const qint64 silence = quiet.isValid() ? quiet.elapsed() : guardMs;
+    quiet.start();
+    if (usb) {
+        takeUsb(fresh);
+        return;
+    }
+    if (fresh == "+++" && input.isEmpty() && blocks.isEmpty() && assembled.isEmpty() && atText.isEmpty()
+        && silence >= guardMs) {
+        escape();
+        return;
+    }
+    input += fresh;
     if (framing)
         takeFramed();
     else
         takePlain();
+}
+
+void ObexFrontEnd::backToCommands(int afterMs)
+{
+    // What the phone's command line gathered of the binary traffic goes
+    // with this CR, unanswered.
+    phone.setSilent(true);
+    phone.feed("\r");
+    consumed = phone.receivedBytes().size();
+    const auto wake = [this] {
+        if (!isActive && !usb)
+            phone.setSilent(false);
+    };
+    if (afterMs <= 0)
+        wake();
+    else
+        QTimer::singleShot(afterMs, Qt::PreciseTimer, this, wake);
+}
+
+void ObexFrontEnd::escape()
+{
+    isActive = false;
+    ++escapeCount;
+    obexServer->endSessions();
+    input.clear();
+    blocks.clear();
+    assembled.clear();
+    atText.clear();
+    backToCommands(leaveMs);
+    say(OkText, std::max(leaveMs, phone.replyDelay()));
+    emit modeChanged(false);
+}
+
+void ObexFrontEnd::takeUsb(const QByteArray &fresh)
+{
+    usbInput += fresh;
+    const QByteArray probe = usbProbeFrame();
+    const QByteArray leave = usbLeaveFrame();
+    for (;;) {
+        const qsizetype atProbe = usbInput.indexOf(probe);
+        const qsizetype atLeave = usbInput.indexOf(leave);
+        if (atLeave >= 0 && (atProbe < 0 || atLeave < atProbe)) {
+            usb = false;
+            usbInput.clear();
+            backToCommands(0);
+            say(OkText, phone.replyDelay());
+            return;
+        }
+        if (atProbe < 0)
+            break;
+        usbInput.remove(0, atProbe + probe.size());
+        say(usbProbeAnswer(), phone.replyDelay());
+    }
+    // Only the tail that may start a frame is kept.
+    if (usbInput.size() > leave.size())
+        usbInput = usbInput.right(leave.size());
 }
 
 void ObexFrontEnd::takePlain()
@@ -229,8 +391,22 @@ void ObexFrontEnd::takeFramed()
                 const QByteArray line = atText.left(cr);
                 atText.remove(0, cr + 1);
                 atLines.append(line);
+                if (line.trimmed().toUpper() == "AT^SBFB=0") {
+                    // The framing ends after this OK.
+                    say(frames(AtReplyFrame, OkText), phone.replyDelay());
+                    isActive = false;
+                    obexServer->endSessions();
+                    input.clear();
+                    blocks.clear();
+                    assembled.clear();
+                    backToCommands(0);
+                    emit modeChanged(false);
+                    return;
+                }
                 say(frames(AtReplyFrame, phone.answer(line)), phone.replyDelay());
             }
+        } else if (type == AtReplyFrame && payload == QByteArray(1, LinkHello)) {
+            say(frames(AtReplyFrame, QByteArray(1, LinkHello) + LinkHelloAnswer), phone.replyDelay());
         } else {
             ++bad;
         }
@@ -266,7 +442,29 @@ void ObexFrontEnd::takeBlocks()
             ++bad;
             continue;
         }
-        takeRequest(packet, sequence);
+        // An OBEX packet may span several blocks. A block that starts no
+        // request (a request code and a length that holds the block) while
+        // none is pending is dropped: a client may send the tail of a
+        // packet again.
+        if (assembled.isEmpty()
+            && (packet.size() < 3 || !isRequestCode(quint8(packet.at(0))) || length16(packet, 1) < packet.size())) {
+            ++dropped;
+            continue;
+        }
+        assembled += packet;
+        while (assembled.size() >= 3) {
+            const int obexLength = length16(assembled, 1);
+            if (obexLength < 3) {
+                ++bad;
+                assembled.clear();
+                break;
+            }
+            if (assembled.size() < obexLength)
+                break;
+            const QByteArray request = assembled.left(obexLength);
+            assembled.remove(0, obexLength);
+            takeRequest(request, sequence);
+        }
     }
 }
 
@@ -284,9 +482,43 @@ void ObexFrontEnd::takeRequest(const QByteArray &packet, int sequence)
         }
         return;
     }
-    const QByteArray answer = answerOf ? answerOf(packet) : defaultAnswer(packet);
+    QByteArray prefix;
+    for (qsizetype i = 0; i < faults.size(); ++i) {
+        Fault &fault = faults[i];
+        if (fault.times == 0 || (fault.match && !fault.match(packet)))
+            continue;
+        if (fault.times > 0)
+            --fault.times;
+        const Fault applied = fault;
+        if (fault.times == 0)
+            faults.removeAt(i);
+        switch (applied.kind) {
+        case FaultKind::Refuse:
+            sayAnswer(response(applied.bytes.isEmpty() ? BadRequest : quint8(applied.bytes.at(0)), {}), sequence);
+            return;
+        case FaultKind::Silence:
+            return;
+        case FaultKind::Cut:
+            phone.cutLine();
+            return;
+        case FaultKind::Prefix:
+            prefix = applied.bytes;
+            break;
+        }
+        break;
+    }
+    const QByteArray answer = answerOf ? answerOf(packet) : obexServer->answer(packet);
     if (answer.isEmpty())
         return;
+    if (!prefix.isEmpty()) {
+        say(prefix + answer, phone.replyDelay()); // stray text: never framed
+        return;
+    }
+    sayAnswer(answer, sequence);
+}
+
+void ObexFrontEnd::sayAnswer(const QByteArray &answer, int sequence)
+{
     if (sequence < 0) {
         say(answer, phone.replyDelay());
         return;

@@ -256,8 +256,9 @@ void tst_connect::silentPhoneLosesTheLinkAtTheSecondProbe()
     QCOMPARE(prompts->shown.at(0).title, QStringLiteral("Marenta S45"));
     QVERIFY(!window->PortaAperta());
     QVERIFY(!Connected);
-    // "+++" and two probes went out before the link was dropped.
-    QCOMPARE(linesOf(link->phone), QStringList({"ATE0", "+++", "AT", "AT"}));
+    // "+++" and two probes went out before the link was dropped; after the
+    // first, unanswered, the probe for a phone in its USB protocol.
+    QCOMPARE(linesOf(link->phone), QStringList({"ATE0", "+++", "AT", "AT^SQWE=1", "AT"}));
     QVERIFY(window->isEnabled());
     QCOMPARE(window->sbarPanel(1)->text(), QStringLiteral("Not connected"));
 }
@@ -277,7 +278,7 @@ void tst_connect::phoneAnsweringOnlyTheEchoStepGetsTimeoutFirst()
     QCOMPARE(prompts->messages(), QStringList({QStringLiteral("Timeout"), Txt(100)}));
     QVERIFY(!window->PortaAperta());
     QVERIFY(!Connected);
-    QCOMPARE(linesOf(link->phone), QStringList({"ATE0", "+++", "AT", "AT", "AT"}));
+    QCOMPARE(linesOf(link->phone), QStringList({"ATE0", "+++", "AT", "AT^SQWE=1", "AT", "AT"}));
 }
 
 void tst_connect::phoneMissingOnlyTheFirstProbeIsAccepted()

@@ -1,0 +1,143 @@
+#include "obex/obex_session.h"
+
+#include "core/desktop_services.h"
+#include "core/model_tables.h"
+#include "link/at_engine.h"
+#include "link/link_state.h"
+#include "obex/obex_bytes.h"
+#include "obex/obex_exchange.h"
+#include "obex/obex_packets.h"
+#include "obex/obex_state.h"
+
+#include <QCoreApplication>
+
+namespace ObexSession {
+
+namespace {
+
+bool answeredSuccess(const QByteArray &reply)
+{
+    return !reply.isEmpty() && quint8(reply.at(0)) == ObexCodes::Success;
+}
+
+// The CX65, M65, S65 and SL65 take longer to come back from OBEX, and the AT
+// engine does not wait for their answer to "+++".
+bool slowEscapeModel()
+{
+    return PhoneModel >= 20 && PhoneModel <= 23;
+}
+
+} // namespace
+
+void ClearSessions()
+{
+    ObexConnessoFB = false;
+    ObexConnessoIrMC = false;
+    InLuidFolder = {};
+}
+
+} // namespace ObexSession
+
+namespace ModuloMMC {
+
+void EntraModoObex()
+{
+    ObexMode = false;
+    ObexSession::ClearSessions();
+    PollAllowed = false;
+    Modulo1::SendAT(QStringLiteral("AT^SQWE=0"), 6, true);
+    Modulo1::Delay(ObexSession::AfterSqwe0Ms);
+    Modulo1::SendAT(QStringLiteral("AT^SQWE=3"), 6, true);
+    Modulo1::Delay(ObexSession::AfterSqwe3Ms);
+    QCoreApplication::processEvents();
+    ObexMode = true;
+}
+
+void EsciModoObex()
+{
+    if (ObexConnessoFB || ObexConnessoIrMC)
+        ObexDisconnect(false);
+    QCoreApplication::processEvents();
+    // Cleared before the AT commands below, so that they do not come back here.
+    ObexMode = false;
+    Modulo1::Delay(ObexSession::BeforeEscapeMs);
+    Modulo1::SendAT(QStringLiteral("+++"), 6, false);
+    ObexSession::ClearSessions();
+    if (ObexSession::slowEscapeModel())
+        Modulo1::Delay(IrDAMode ? ObexSession::AfterEscapeIrDAMs : ObexSession::AfterEscapeSerialMs);
+    Modulo1::SendAT(QStringLiteral("AT"), 6, true);
+    Modulo1::SendAT(QStringLiteral("ATE0"), 6, true);
+    PollAllowed = true;
+}
+
+bool ObexConnect(quint8 target)
+{
+    if (!ObexMode)
+        EntraModoObex();
+    if (target == ObexCodes::ConnectFolderBrowsing)
+        ObexConnessoFB = false;
+    ObexConnessoIrMC = false;
+    InLuidFolder = {};
+
+    QByteArray request;
+    if (!ConnectRequest(target, request))
+        return false;
+    QByteArray reply;
+    SendAndWait(request, reply, ObexSession::ConnectTimeoutMs,
+                QStringLiteral("OBEX - connessione (%1)").arg(QString::number(target, 16).toUpper()));
+    if (!ObexSession::answeredSuccess(reply))
+        return false;
+    if (target == ObexCodes::ConnectFolderBrowsing)
+        ObexConnessoFB = true;
+    else
+        ObexConnessoIrMC = true;
+    return true;
+}
+
+bool ObexDisconnect(bool force)
+{
+    QByteArray reply;
+    if (force || ObexMode) {
+        QByteArray request;
+        if (DisconnectRequest(request))
+            SendAndWait(request, reply, ObexSession::DisconnectTimeoutMs, QStringLiteral("OBEX - disconnessione"));
+    }
+    if (!force && !ObexSession::answeredSuccess(reply))
+        return false;
+    ObexSession::ClearSessions();
+    return true;
+}
+
+void RipristinaObex(bool reopenIrMC)
+{
+    EsciModoObex();
+    EntraModoObex();
+    ObexConnect(ObexCodes::ConnectFolderBrowsing);
+    ObexConnect(ObexCodes::ConnectIrMC);
+    Modulo1::Delay(1);
+    ObexDisconnect(true);
+    EsciModoObex();
+    EntraModoObex();
+    ObexConnect(ObexCodes::ConnectFolderBrowsing);
+    if (reopenIrMC)
+        ObexConnect(ObexCodes::ConnectIrMC);
+}
+
+bool ProvaUsbX65()
+{
+    if (IrDAMode)
+        return false;
+    Modulo1::SendAT(QStringLiteral("AT^SQWE=1"), 6, true, true);
+    Modulo1::Delay(ObexSession::BeforeUsbProbeMs);
+    QByteArray reply;
+    SendAndWait(HexTextToBytes(QString::fromLatin1(ObexSession::UsbProbeFrame1)), reply, ObexSession::UsbProbeTimeoutMs,
+                QStringLiteral("x65 usb #1"));
+    if (reply.size() != 8 || quint8(reply.at(6)) != 0x43 || quint8(reply.at(7)) != 0x11)
+        return false;
+    QByteArray second;
+    SendAndWait(HexTextToBytes(QString::fromLatin1(ObexSession::UsbProbeFrame2)), second, ObexSession::UsbProbeTimeoutMs,
+                QStringLiteral("x65 usb #2"));
+    return true;
+}
+
+} // namespace ModuloMMC
