@@ -1,5 +1,6 @@
 #include "link/at_link.h"
 
+#include "link/at_engine.h"
 #include "link/indications.h"
 #include "link/link_state.h"
 #include "link/receive_path.h"
@@ -52,6 +53,7 @@ bool PortaAperta()
 
 void PortaApri()
 {
+    AtEngine::ForgetLateReplies();
     if (IrDAMode) {
         Sock().Close();
         Sock().Connect(BridgeHost, port);
@@ -70,6 +72,7 @@ void PortaChiudi()
     else
         MSComm1().setPortOpen(false);
     Connected = false;
+    AtEngine::ForgetLateReplies();
     Indications::Discard();
     ReceivePath::LinkClosed();
 }

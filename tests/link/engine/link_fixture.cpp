@@ -55,6 +55,8 @@ void resetLinkLayer(int tickMs)
 PhoneOnLink::PhoneOnLink(Kind k) : kind(k)
 {
     phone.setEcho(false);
+    // Tests of the link's logic, not of its timing: no reply delay.
+    phone.setFastTiming();
     if (kind == Kind::Serial)
         pty = std::make_unique<PhoneSim::PtyEndpoint>(phone);
     else
