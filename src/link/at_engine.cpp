@@ -51,10 +51,19 @@ int interruptions = 0;
 bool resyncing = false;
 QElapsedTimer sinceLastChunk;
 // How long the line must stay quiet, in watchdog ticks, before a late
-// answer that has not come is given up.
-constexpr int ResyncQuietTicks = 2;
+// answer that has not come is given up: the time-out of the command that
+// owes it, at least three ticks and at most four.
+constexpr int ResyncQuietTicks = 3;
+constexpr int ResyncQuietMaxTicks = 4;
+int resyncQuietTicks = ResyncQuietTicks;
 // The longest the resynchronisation waits while noise keeps coming.
-constexpr int ResyncMaxTicks = 6;
+constexpr int ResyncMaxTicks = 8;
+
+void oweAnswer(int timeoutSeconds)
+{
+    ++lateReplies;
+    resyncQuietTicks = qMax(resyncQuietTicks, qBound(ResyncQuietTicks, timeoutSeconds, ResyncQuietMaxTicks));
+}
 
 bool linkOpen(bool socket)
 {
@@ -114,7 +123,13 @@ void resync(bool socket, QEventLoop &loop)
     Debug::LogDebug(QStringLiteral("waiting for %1 late answer(s)").arg(lateReplies));
     resyncing = true;
     RxBuffer.clear();
+    // This wait is no command's silence: the watchdog (still armed for the
+    // first answer after opening) counts from the next command on.
+    Watchdog::Disarm();
     const int tick = Watchdog::TickMs();
+    // A phone that has said nothing yet since the link opened gets a
+    // shorter wait, so a silent line is given up sooner.
+    const int quietTicks = Connected ? resyncQuietTicks : ResyncQuietTicks - 1;
     QElapsedTimer total;
     total.start();
     sinceLastChunk.start();
@@ -122,7 +137,7 @@ void resync(bool socket, QEventLoop &loop)
     wake.setInterval(qMax(1, tick / 4));
     QObject::connect(&wake, &QTimer::timeout, [] { AtEngine::wake(); });
     wake.start();
-    while (lateReplies > 0 && linkOpen(socket) && sinceLastChunk.elapsed() < ResyncQuietTicks * tick
+    while (lateReplies > 0 && linkOpen(socket) && sinceLastChunk.elapsed() < quietTicks * tick
            && total.elapsed() < ResyncMaxTicks * tick) {
         pump(loop);
         if (promptArrived()) {
@@ -134,6 +149,7 @@ void resync(bool socket, QEventLoop &loop)
         Debug::LogDebug(QStringLiteral("%1 late answer(s) never came").arg(lateReplies));
     Debug::LogDebug(RxBuffer + QStringLiteral("\r\n") + AtResults::Separator + QStringLiteral("\r\n"));
     lateReplies = 0;
+    resyncQuietTicks = ResyncQuietTicks;
     resyncing = false;
     RxBuffer.clear();
 }
@@ -165,7 +181,7 @@ AtReply finish(AtReply reply, bool socket)
             // The phone waits for data that will not come: Esc closes the
             // prompt, and its answer is one to let pass.
             writeBytes(QByteArray(1, char(27)), socket);
-            ++lateReplies;
+            oweAnswer(0);
         }
         // What arrived whole stays readable for a caller that keeps it.
         reply = {AtResults::Errore, AtOutcome::Cancelled, -1, reply.lines};
@@ -214,7 +230,7 @@ AtReply exchange(const QString &command, int timeoutSeconds, bool appendCR, bool
         wait.final = AtResults::FinalMatch{AtOutcome::NoWait, -1, 0, {}};
         // Whatever the phone answers comes later, and is not the answer of
         // the next command.
-        ++lateReplies;
+        oweAnswer(0);
     }
 
     QByteArray bytes = Cp1252::fromUnicode(command);
@@ -297,7 +313,7 @@ AtReply exchange(const QString &command, int timeoutSeconds, bool appendCR, bool
             // The command's answer may still come: it must not be taken
             // for the answer of the next one.
             if (ended == AtOutcome::Timeout || ended == AtOutcome::WatchdogStopped || ended == AtOutcome::Cancelled)
-                ++lateReplies;
+                oweAnswer(timeoutSeconds);
             RxBuffer += ReceivePath::Splitter().held();
         }
         QStringList lines;
@@ -412,12 +428,13 @@ void chunkArrived()
 
 void ExpectLateReply()
 {
-    ++lateReplies;
+    oweAnswer(0);
 }
 
 void ForgetLateReplies()
 {
     lateReplies = 0;
+    resyncQuietTicks = ResyncQuietTicks;
 }
 
 int LateReplies()
@@ -433,7 +450,7 @@ int Interruptions()
 void resetForTests()
 {
     lastReply = AtReply();
-    lateReplies = 0;
+    ForgetLateReplies();
 }
 
 } // namespace AtEngine

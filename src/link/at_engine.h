@@ -39,9 +39,9 @@
 // Late answers: a command that timed out, was cancelled or went out
 // without waiting ("+++", the echo step's "ATE0") may still be answered.
 // Before the next command goes out, the engine lets those answers arrive
-// and drops them (until each has come, or the line has been quiet for two
-// watchdog ticks), so an answer is never taken for the answer of a later
-// command.
+// and drops them (until each has come, or the line has been quiet for
+// three or four watchdog ticks, by the time-out of the command that owes
+// it), so an answer is never taken for the answer of a later command.
 
 #include "link/at_lines.h"
 #include "link/at_results.h"

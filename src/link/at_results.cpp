@@ -92,8 +92,6 @@ std::optional<FinalMatch> finalResultOf(QStringView line, bool dialling, bool cr
 bool isNoiseLine(QStringView line)
 {
     const QStringView text = line.trimmed();
-    if (text.size() <= 1)
-        return true;
     for (QChar c : text) {
         if ((c >= u'0' && c <= u'9') || (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z'))
             return false;

@@ -71,7 +71,7 @@ std::optional<FinalMatch> finalResultOf(QStringView line, bool dialling = false,
 // The reply as a phone in verbose mode frames it, from what arrived: line
 // endings CR LF (a bare CR ends a line as well), lines before the first
 // line of the reply that are no line of it (empty, or noise: a NUL, a
-// stray byte, a line without any letter or digit) left out, the final
+// stray 0xFF or "~", any line without an ASCII letter or digit) left out, the final
 // result in its verbose form and, when there are information lines, one
 // empty line before it. `text` ends with the final result line when
 // `final` is set; otherwise the text after its last line break is a line

@@ -28,8 +28,11 @@ public:
 
     // Starts phonesim with `args`; returns the device a client opens (the
     // path from its first output line), empty on failure.
-    QString start(const QStringList &args)
+    // The phone starts empty (--content none) unless `args` names content.
+    QString start(QStringList args)
     {
+        if (!args.contains(QStringLiteral("--content")))
+            args << QStringLiteral("--content") << QStringLiteral("none");
         process.start(TestSupport::buildFile(QStringLiteral("tests/phonesim/phonesim")), args);
         if (!process.waitForStarted(5000))
             return {};

@@ -182,15 +182,17 @@ Reply creg(Phone &phone, const Call &call)
 // (0 long name, 1 short name, 2 numeric code); "AT+COPS=?" lists the
 // network in use (stat 2) and the others the model file names under
 // "operators" ("long|short|code" separated by ";", stat 1 available or
-// 3 forbidden after a "!"), as phones of this family answer it: no access
-// technology, then the supported modes and formats after two commas.
+// 3 forbidden after a "!"), as phones of this family answer it: each
+// entry closed by one more field (0), which clients made with these phones
+// (gsmlib's gsmctl) insist on, then the supported modes and formats after
+// two commas.
 Reply cops(Phone &phone, const Call &call)
 {
     const QByteArray code = phone.profile().value("operator", "22201");
     const QByteArray name = phone.profile().value("operatorname", "SIM OPERATOR");
     const QByteArray shortName = phone.profile().value("operatorshort", "SIM");
     if (call.isTest()) {
-        QByteArray list = "(2," + quoted(name) + "," + quoted(shortName) + "," + quoted(code) + ")";
+        QByteArray list = "(2," + quoted(name) + "," + quoted(shortName) + "," + quoted(code) + ",0)";
         for (QByteArray other : phone.profile().value("operators").split(';')) {
             other = other.trimmed();
             if (other.isEmpty())
@@ -198,7 +200,7 @@ Reply cops(Phone &phone, const Call &call)
             const bool forbidden = other.startsWith('!');
             const QList<QByteArray> f = (forbidden ? other.mid(1) : other).split('|');
             list += ",(" + QByteArray(forbidden ? "3" : "1") + "," + quoted(f.value(0).trimmed()) + ","
-                + quoted(f.value(1).trimmed()) + "," + quoted(f.value(2).trimmed()) + ")";
+                + quoted(f.value(1).trimmed()) + "," + quoted(f.value(2).trimmed()) + ",0)";
         }
         return Reply::ok({"+COPS: " + list + ",,(0-4),(0-2)"});
     }

@@ -329,7 +329,9 @@ void Phone::takeLine(const QByteArray &line)
         enqueue(final.verbatim, replyDelayMs);
         return;
     }
-    enqueueReply(applyInjection(replies, final), replyDelayMs);
+    // An indication put into the reply travels with it, in one piece.
+    const bool injected = !injection.isEmpty();
+    enqueueReply(applyInjection(replies, final), replyDelayMs, !injected);
     if (final.result == Result::Prompt) {
         dataMode = true;
         dataBuffer.clear();
@@ -357,7 +359,8 @@ void Phone::takeData(const QByteArray &data, bool cancelled)
     }
     Reply final = reply;
     final.lines.clear();
-    enqueueReply(applyInjection({Reply::ok(reply.lines)}, final), replyDelayMs);
+    const bool injected = !injection.isEmpty();
+    enqueueReply(applyInjection({Reply::ok(reply.lines)}, final), replyDelayMs, !injected);
 }
 
 QByteArray Phone::answer(const QByteArray &line)
@@ -472,14 +475,14 @@ QByteArray Phone::inject(const QByteArray &framed)
     return framed.left(after) + text + framed.mid(after);
 }
 
-void Phone::enqueueReply(const QByteArray &bytes, int delayMs)
+void Phone::enqueueReply(const QByteArray &bytes, int delayMs, bool split)
 {
     if (bytes.isEmpty())
         return;
     if (!garbage.isEmpty())
         enqueue(garbage, delayMs), delayMs = 0;
     // "\r\nOK\r\n" goes out as "\r\nOK", then "\r\n" a moment later.
-    if (finalSplitMs >= 0 && verboseOn && bytes.endsWith("\r\n") && bytes.size() > 2) {
+    if (split && finalSplitMs >= 0 && verboseOn && bytes.endsWith("\r\n") && bytes.size() > 2) {
         enqueue(bytes.left(bytes.size() - 2), delayMs);
         enqueue("\r\n", finalSplitMs);
         return;

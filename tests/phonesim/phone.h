@@ -174,7 +174,7 @@ private:
     void enqueue(const QByteArray &bytes, int delayMs);
     // A reply: garbage first when set, the final result's closing CR LF
     // split off when set.
-    void enqueueReply(const QByteArray &bytes, int delayMs);
+    void enqueueReply(const QByteArray &bytes, int delayMs, bool split = true);
     bool feedObex(const QByteArray &bytes);
     void pump();
     qint64 now() const { return clock.elapsed(); }

@@ -156,18 +156,20 @@ Fields splitFields(const QByteArray &text)
     return f;
 }
 
-// A number as written: digits, "+", "*", "#", "p", "w" and the like, the
-// same under every character set (GSM 07.07 keeps numbers plain, as in
-// +CSCA).
-std::optional<QString> numberOf(const QByteArray &bytes)
+// A number as written: the characters of a dial string (digits, "+",
+// "*", "#", A to D, "p", "w") and the blanks, hyphens and brackets people
+// write in them; under AT+CSCS="GSM" "\XX" escapes stand for their GSM
+// characters. Numbers are plain under every character set (GSM 07.07, as
+// in +CSCA): hex digits under "UCS2" are the digits they are.
+std::optional<QString> numberOf(Phone &phone, const QByteArray &bytes)
 {
-    for (char c : bytes) {
-        const bool dial = (c >= '0' && c <= '9') || c == '+' || c == '*' || c == '#' || c == 'p' || c == 'P' || c == 'w'
-            || c == 'W' || c == ',';
+    const QString number = ucs2Mode(phone) ? QString::fromLatin1(bytes) : fromGsmWire(bytes);
+    for (QChar c : number) {
+        const bool dial = (c >= u'0' && c <= u'9') || QStringView(u"+*#ABCDabcdpPwW, -()").contains(c);
         if (!dial)
             return std::nullopt;
     }
-    return QString::fromLatin1(bytes);
+    return number;
 }
 
 QByteArray entryLine(Phone &phone, int location, const SimPhonebookEntry &entry)
@@ -262,7 +264,7 @@ Reply cpbw(Phone &phone, const Call &call)
         m.entries.remove(location);
         return Reply::ok();
     }
-    const auto number = numberOf(f.values.value(1));
+    const auto number = numberOf(phone, f.values.value(1));
     const auto name = f.values.size() > 3 ? decode(phone, f.values.value(3)) : std::optional<QString>(QString());
     if (!number || !name)
         return Reply::cme(InvalidCharacters);

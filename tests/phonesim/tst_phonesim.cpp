@@ -202,6 +202,7 @@ void tst_phonesim::injectionPlacement()
     QFETCH(QByteArray, expected);
     Phone phone;
     phone.setEcho(false);
+    phone.setFastTiming();
     QList<QByteArray> chunks;
     connect(&phone, &Phone::output, this, [&chunks](const QByteArray &b) { chunks.append(b); });
     phone.injectIntoNextReply("\r\n+CMTI: \"SM\",3\r\n", Phone::Placement(place));
@@ -227,6 +228,7 @@ void tst_phonesim::chunkingSplitsOutput()
 {
     Phone phone;
     phone.setEcho(false);
+    phone.setFastTiming();
     phone.setChunking(4, 5);
     QList<QByteArray> chunks;
     QList<qint64> times;
@@ -392,8 +394,8 @@ void tst_phonesim::operatorFormatsAndList()
     QCOMPARE(exchange(phone, "AT+COPS=3,1;+COPS?\r"), QByteArray("\r\n+COPS: 0,1,\"TIM\"\r\n\r\nOK\r\n"));
     QCOMPARE(exchange(phone, "AT+COPS=3,0;+COPS?\r"), QByteArray("\r\n+COPS: 0,0,\"I TIM\"\r\n\r\nOK\r\n"));
     QCOMPARE(exchange(phone, "AT+COPS=?\r"),
-             QByteArray("\r\n+COPS: (2,\"I TIM\",\"TIM\",\"22201\"),(1,\"vodafone IT\",\"voda IT\",\"22210\"),"
-                        "(1,\"WIND\",\"WIND\",\"22288\"),(3,\"iliad\",\"iliad\",\"22250\"),,(0-4),(0-2)\r\n\r\nOK\r\n"));
+             QByteArray("\r\n+COPS: (2,\"I TIM\",\"TIM\",\"22201\",0),(1,\"vodafone IT\",\"voda IT\",\"22210\",0),"
+                        "(1,\"WIND\",\"WIND\",\"22288\",0),(3,\"iliad\",\"iliad\",\"22250\",0),,(0-4),(0-2)\r\n\r\nOK\r\n"));
     QCOMPARE(exchange(phone, "AT+COPS=3,7\r"), QByteArray("\r\nERROR\r\n"));
 }
 
@@ -482,8 +484,8 @@ void tst_phonesim::phonebookUnderUcs2()
     QCOMPARE(exchange(phone, write + "\r"), QByteArray("\r\nOK\r\n"));
     QCOMPARE(phonebooksOf(phone).memory("SM").entries.value(1).name, name);
     QCOMPARE(exchange(phone, "AT+CPBR=1\r"), "\r\n" + readBack + "\r\n\r\nOK\r\n");
-    // A number in hex is no number.
-    QCOMPARE(exchange(phone, "AT+CPBW=2,\"002B0033\",145,\"0041\"\r"), QByteArray("\r\nERROR\r\n"));
+    // Letters that are no dial characters make no number.
+    QCOMPARE(exchange(phone, "AT+CPBW=2,\"12x\",145,\"0041\"\r"), QByteArray("\r\nERROR\r\n"));
 }
 
 void tst_phonesim::obexModeOnTheModelsThatHaveIt()

@@ -8,6 +8,7 @@
 
 #include "link_fixture.h"
 
+#include "core/model_tables.h"
 #include "link/at_engine.h"
 #include "link/at_link.h"
 #include "link/at_watchdog.h"
@@ -84,12 +85,12 @@ void tst_link_faults::lateAnswerIsNeverTheNextCommandsAnswer_data()
 
 void tst_link_faults::lateAnswerIsNeverTheNextCommandsAnswer()
 {
-    // The phone answers 5 ticks late: the first command times out after 3;
+    // The phone answers 4 ticks late: the first command times out after 3;
     // its answer ("SIEMENS") must not become the model's.
     QFETCH(Kind, kind);
     PhoneOnLink link(kind);
     QVERIFY(link.open());
-    link.phone.setReplyDelay(5 * Watchdog::TickMs());
+    link.phone.setReplyDelay(4 * Watchdog::TickMs());
     const AtReply first = Modulo1::SendATReply(QStringLiteral("AT+CGMI"), 3, true);
     QCOMPARE(first.outcome, AtOutcome::Timeout);
     QCOMPARE(AtEngine::LateReplies(), 1);
