@@ -48,7 +48,6 @@ Wait wait;
 // answer of a later command.
 int lateReplies = 0;
 int interruptions = 0;
-bool resyncing = false;
 QElapsedTimer sinceLastChunk;
 // How long the line must stay quiet, in watchdog ticks, before a late
 // answer that has not come is given up: the time-out of the command that
@@ -79,7 +78,7 @@ AtReply refuse(const QString &command, const char *why)
 {
     qCWarning(lcLink) << "command refused:" << why << command;
     Debug::LogDebug(QStringLiteral("command refused (%1): %2").arg(QLatin1String(why), command));
-    lastReply = {AtResults::Errore, AtOutcome::Refused, -1};
+    lastReply = {AtResults::Errore, AtOutcome::Refused, -1, {}};
     return lastReply;
 }
 
@@ -114,14 +113,14 @@ bool promptArrived()
 }
 
 // Lets the late answers of earlier commands arrive and drops them: until
-// every one has come, or the line has been quiet for ResyncQuietTicks. A
-// data prompt left open by a command that timed out is closed with Esc.
+// every one has come, or the line has been quiet for resyncQuietTicks (two
+// ticks while the phone has said nothing since opening). A data prompt
+// left open by a command that timed out is closed with Esc.
 void resync(bool socket, QEventLoop &loop)
 {
     if (lateReplies <= 0)
         return;
     Debug::LogDebug(QStringLiteral("waiting for %1 late answer(s)").arg(lateReplies));
-    resyncing = true;
     RxBuffer.clear();
     // This wait is no command's silence: the watchdog (still armed for the
     // first answer after opening) counts from the next command on.
@@ -150,7 +149,6 @@ void resync(bool socket, QEventLoop &loop)
     Debug::LogDebug(RxBuffer + QStringLiteral("\r\n") + AtResults::Separator + QStringLiteral("\r\n"));
     lateReplies = 0;
     resyncQuietTicks = ResyncQuietTicks;
-    resyncing = false;
     RxBuffer.clear();
 }
 
@@ -209,7 +207,7 @@ AtReply exchange(const QString &command, int timeoutSeconds, bool appendCR, bool
     AtReply reply;
     if (!linkOpen(socket)) {
         lateReplies = 0;
-        return finish({QString(), AtOutcome::NotOpen, -1}, socket);
+        return finish({QString(), AtOutcome::NotOpen, -1, {}}, socket);
     }
 
     if (!socket)
@@ -218,7 +216,7 @@ AtReply exchange(const QString &command, int timeoutSeconds, bool appendCR, bool
     QEventLoop loop;
     resync(socket, loop);
     if (!linkOpen(socket))
-        return finish({QString(), AtOutcome::NotOpen, -1}, socket);
+        return finish({QString(), AtOutcome::NotOpen, -1, {}}, socket);
     RxBuffer.clear();
     ReceivePath::Splitter().startReply(command, AtResults::expectedPrefixOf(command));
     wait = Wait();
@@ -271,7 +269,7 @@ AtReply exchange(const QString &command, int timeoutSeconds, bool appendCR, bool
                 continue;
             }
             if (wait.final->dialText != 0 && RxBuffer == QStringLiteral("\r\n") + wait.finalLine + QStringLiteral("\r\n")) {
-                reply = {Txt(wait.final->dialText), AtOutcome::DialResult, -1};
+                reply = {Txt(wait.final->dialText), AtOutcome::DialResult, -1, {}};
                 RxBuffer = reply.text;
                 shaped = true;
                 break;
@@ -284,7 +282,7 @@ AtReply exchange(const QString &command, int timeoutSeconds, bool appendCR, bool
         }
         if (wait.final && isErrorOutcome(wait.final->outcome)) {
             cutAtFinal();
-            reply = {AtResults::Errore, wait.final->outcome, wait.final->errorCode};
+            reply = {AtResults::Errore, wait.final->outcome, wait.final->errorCode, {}};
             reply.lines = AtResults::cleanReply(RxBuffer, wait.final).lines;
             RxBuffer = reply.text;
             shaped = true;
@@ -292,13 +290,13 @@ AtReply exchange(const QString &command, int timeoutSeconds, bool appendCR, bool
         }
         if (wait.final && wait.final->outcome == AtOutcome::Connect) {
             cutAtFinal();
-            reply = {vb::Trim(wait.finalLine), AtOutcome::Connect, -1};
+            reply = {vb::Trim(wait.finalLine), AtOutcome::Connect, -1, {}};
             RxBuffer = reply.text;
             shaped = true;
             break;
         }
         if (!wait.final && promptArrived()) {
-            reply = {AtResults::Prompt, AtOutcome::Prompt, -1};
+            reply = {AtResults::Prompt, AtOutcome::Prompt, -1, {}};
             RxBuffer = reply.text;
             shaped = true;
             break;

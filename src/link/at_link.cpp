@@ -27,11 +27,26 @@ struct Links {
     }
 };
 
+void closeAtExit();
+
 Links &links()
 {
-    // Created on first use, once the application object exists; kept to the end.
-    static Links *instance = new Links;
+    // Created on first use, once the application object exists; kept to the
+    // end, when the links are closed.
+    static Links *instance = [] {
+        qAddPostRoutine(closeAtExit);
+        return new Links;
+    }();
     return *instance;
+}
+
+// A serial port left open at exit would leave its lock file behind; once
+// another process carries the number of ours, the device looks locked to
+// every program that opens it after.
+void closeAtExit()
+{
+    MSComm1().setPortOpen(false);
+    Sock().Close();
 }
 
 } // namespace

@@ -79,6 +79,8 @@ bool PhoneOnLink::open()
         Link::MSComm1().setDTREnable(true);
         Link::MSComm1().setRTSEnable(false);
         Link::PortaApri();
+        if (!Link::PortaAperta())
+            qWarning("cannot open %s: %s", qPrintable(pty->slavePath()), qPrintable(Link::MSComm1().errorString()));
         return Link::PortaAperta();
     }
     IrDAMode = 1;

@@ -47,9 +47,13 @@ class Bridge
 public:
     ~Bridge()
     {
+        // Ended in order, so it closes the device and removes its lock.
         if (process.state() != QProcess::NotRunning) {
-            process.kill();
-            process.waitForFinished(2000);
+            process.terminate();
+            if (!process.waitForFinished(5000)) {
+                process.kill();
+                process.waitForFinished(2000);
+            }
         }
     }
 
