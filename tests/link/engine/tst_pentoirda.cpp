@@ -238,11 +238,11 @@ void tst_pentoirda::stalledSideHoldsTheOtherBack()
     qint64 pushed = 0;
     QElapsedTimer clock;
     clock.start();
-    while (pushed < Total && clock.elapsed() < 4000) {
+    while (pushed < Total && clock.elapsed() < 1500) {
         if (towardsTheDevice) {
             // The socket takes what the bridge reads; never more than 1 MiB
             // waits in the test's own buffer.
-            if (client.bytesToWrite() < 1024 * 1024) {
+            while (client.bytesToWrite() < 1024 * 1024 && pushed < Total) {
                 client.write(block);
                 pushed += block.size();
             }
@@ -259,9 +259,8 @@ void tst_pentoirda::stalledSideHoldsTheOtherBack()
     const qint64 rssAfter = residentKiB(bridge.process.processId());
     // Far below what was pushed; the bridge holds its 64 KiB buffers and
     // the kernel's, not the stream.
-    QVERIFY2(pushed < Total || rssAfter - rssBefore < 8 * 1024,
+    QVERIFY2(rssAfter - rssBefore < 4 * 1024,
              qPrintable(QStringLiteral("pushed %1 KiB, the bridge grew from %2 to %3 KiB").arg(pushed / 1024).arg(rssBefore).arg(rssAfter)));
-    QVERIFY2(rssAfter - rssBefore < 8 * 1024, qPrintable(QStringLiteral("the bridge grew from %1 to %2 KiB").arg(rssBefore).arg(rssAfter)));
 }
 
 QTEST_GUILESS_MAIN(tst_pentoirda)
