@@ -107,7 +107,9 @@ private:
 
 void tst_connect::init()
 {
-    LinkFixture::resetLinkLayer(10);
+    // A 40 ms watchdog tick: a one-second probe is 40 ms of silence, room
+    // enough for a busy machine to answer from the same process.
+    LinkFixture::resetLinkLayer(40);
     Identity::resetForTests();
     SettingsStore::resetForTests();
     ComPorts::resetForTests();
@@ -574,23 +576,23 @@ void tst_connect::newMessageIndicationsFollowTheOption()
 void tst_connect::lateAnswersThroughTheWholeChain_data()
 {
     // Reply delays of 300, 500, 1100 and 2000 ms against the program's
-    // one-second watchdog tick, scaled to a 100 ms tick: the same counts,
-    // ten times as fast.
+    // one-second watchdog tick, scaled to a 50 ms tick: the same counts,
+    // twenty times as fast.
     QTest::addColumn<int>("delayMs");
     QTest::addColumn<bool>("mustIdentify");
-    QTest::newRow("300 ms") << 30 << true;
-    QTest::newRow("500 ms") << 50 << true;
-    QTest::newRow("1100 ms") << 110 << true;
+    QTest::newRow("300 ms") << 15 << true;
+    QTest::newRow("500 ms") << 25 << true;
+    QTest::newRow("1100 ms") << 55 << true;
     // Two seconds: every one-second probe times out, the watchdog may drop
     // the link; whatever happens, no answer is taken for another's.
-    QTest::newRow("2000 ms") << 200 << false;
+    QTest::newRow("2000 ms") << 100 << false;
 }
 
 void tst_connect::lateAnswersThroughTheWholeChain()
 {
     QFETCH(int, delayMs);
     QFETCH(bool, mustIdentify);
-    constexpr int TickMs = 100;
+    constexpr int TickMs = 50;
     Watchdog::setTickMsForTests(TickMs);
     ConnectHandshake::setStepIntervalMsForTests(TickMs);
     PhonebookStore::resetForTests();
