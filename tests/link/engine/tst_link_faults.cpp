@@ -66,7 +66,9 @@ void addKinds()
 
 void tst_link_faults::init()
 {
-    resetLinkLayer();
+    // A 50 ms watchdog tick: the late answers below come a tick or two
+    // after their time-out, with room for a busy machine's timers.
+    resetLinkLayer(50);
     UnsolicitedRoutes::resetForTests();
     TestSupport::freshProgramFolder();
     prompts = std::make_unique<Prompts::ScriptedPrompts>();
