@@ -307,11 +307,18 @@ Handler messageUpload(const QByteArray &name)
 }
 
 // "AT^SQWE": 0 and 1 are taken; 3 switches the line to OBEX after its OK,
-// on the models whose file says "obex = 1" (else the phone refuses it).
+// on the models that speak OBEX (their file says "obex = 1", or
+// "obexframing = 1" for the older ones with the maker's framing); the
+// others refuse it.
+bool speaksObex(Phone &phone)
+{
+    return phone.profile().value("obex") == "1" || phone.profile().value("obexframing") == "1";
+}
+
 Reply sqwe(Phone &phone, const Call &call)
 {
     if (call.isTest())
-        return Reply::ok({phone.profile().value("obex") == "1" ? "^SQWE: (0-3)" : "^SQWE: (0-1)"});
+        return Reply::ok({speaksObex(phone) ? "^SQWE: (0-3)" : "^SQWE: (0-1)"});
     if (call.isQuery())
         return Reply::ok({"^SQWE: " + phone.var("SQWE", "0")});
     if (!call.isSet())
@@ -321,7 +328,7 @@ Reply sqwe(Phone &phone, const Call &call)
     if (!ok || mode < 0 || mode > 3 || mode == 2)
         return Reply::cme(4);
     if (mode == 3) {
-        if (phone.profile().value("obex") != "1")
+        if (!speaksObex(phone))
             return Reply::cme(4);
         phone.enterObexMode();
         return Reply::ok();

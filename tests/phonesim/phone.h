@@ -18,7 +18,8 @@
 //     after which data up to Ctrl-Z is taken (Esc cancels);
 //   - the commands of its CommandTable (command_sets.h) and the canned
 //     replies of its ModelProfile; anything else is "ERROR";
-//   - "AT^SQWE=3" on the models whose file says "obex = 1": after its OK the
+//   - "AT^SQWE=3" on the models that speak OBEX ("obex = 1" or
+//     "obexframing = 1" in their file): after its OK the
 //     line carries OBEX, and AT text is no longer answered (the bytes go to
 //     the OBEX handler a later command set installs; "+++" after a second
 //     of silence brings the phone back to AT commands).

@@ -499,12 +499,20 @@ void tst_phonesim::obexModeOnTheModelsThatHaveIt()
     QCOMPARE(exchange(s55, "AT\r", 200), QByteArray());
     QCOMPARE(s55.obexBytes(), QByteArray("AT\r"));
 
+    // The older models speak it with the maker's framing.
     Phone s45;
     s45.setEcho(false);
     s45.setFastTiming();
-    QCOMPARE(exchange(s45, "AT^SQWE=3\r"), QByteArray("\r\nERROR\r\n"));
-    QVERIFY(!s45.obexMode());
-    QCOMPARE(exchange(s45, "AT^SQWE=0\r"), QByteArray("\r\nOK\r\n"));
+    QCOMPARE(exchange(s45, "AT^SQWE=3\r"), QByteArray("\r\nOK\r\n"));
+    QVERIFY(s45.obexMode());
+
+    // A model without OBEX refuses the switch.
+    Phone c62(ModelProfile::builtIn(QStringLiteral("c62")));
+    c62.setEcho(false);
+    c62.setFastTiming();
+    QCOMPARE(exchange(c62, "AT^SQWE=3\r"), QByteArray("\r\nERROR\r\n"));
+    QVERIFY(!c62.obexMode());
+    QCOMPARE(exchange(c62, "AT^SQWE=0\r"), QByteArray("\r\nOK\r\n"));
 }
 
 void tst_phonesim::faultsAfterSomeCommands()
