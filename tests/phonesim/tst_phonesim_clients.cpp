@@ -158,9 +158,9 @@ void tst_phonesim_clients::gsmctl()
 void tst_phonesim_clients::gammuMonitor()
 {
     // gammu's status loop: phonebook sizes, battery, signal and network
-    // from what the phone answers. (It goes on to the SMS memories, which
-    // the phone answers once it knows the SMS commands: its exit status is
-    // not looked at here.)
+    // from what the phone answers. (It goes on to the SMS memories and to
+    // packet-data reports this family does not have: its exit status is not
+    // looked at here.)
     if (QStandardPaths::findExecutable(QStringLiteral("gammu")).isEmpty())
         QSKIP("gammu is not installed");
     QTemporaryDir dir;
