@@ -102,7 +102,7 @@ private slots:
     void bareCrLinesAreReadWhole();
     void chainStopsAtTheFirstTimeOut();
     void cancelStopsTheRead();
-    void writeUcs2NameUnderUcs2_data() { addKinds(); }
+    void writeUcs2NameUnderUcs2_data() { LinkFixture::addKindRows(); }
     void writeUcs2NameUnderUcs2();
     void automaticCopyAfterTheFourth();
     void callLists();
