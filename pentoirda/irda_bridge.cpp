@@ -17,10 +17,38 @@ IrdaBridge::IrdaBridge(const QString &device, const QString &settings, QObject *
         }
         if (serial->CommEvent() != SerialPort::comEvReceive)
             return;
-        const QByteArray bytes = serial->Input();
-        if (client)
-            client->write(bytes);
+        deviceToClient();
     });
+    connect(serial, &SerialPort::OutputSent, this, &IrdaBridge::clientToDevice);
+    serial->setInBufferSize(BufferLimit);
+}
+
+qint64 IrdaBridge::bufferedBytes() const
+{
+    qint64 held = serial->OutBufferCount() + serial->InBufferCount();
+    if (client)
+        held += client->bytesToWrite() + client->bytesAvailable();
+    return held;
+}
+
+void IrdaBridge::deviceToClient()
+{
+    if (!client) {
+        serial->Input(); // no one to hear it
+        return;
+    }
+    const qint64 room = BufferLimit - client->bytesToWrite();
+    if (room > 0)
+        client->write(serial->Input(room));
+}
+
+void IrdaBridge::clientToDevice()
+{
+    if (!client)
+        return;
+    const qint64 room = BufferLimit - serial->OutBufferCount();
+    if (room > 0 && client->bytesAvailable() > 0)
+        serial->Output(client->read(room));
 }
 
 IrdaBridge::~IrdaBridge()
@@ -64,9 +92,14 @@ void IrdaBridge::accept()
         serial->Input(); // nothing from before this client
         client = socket;
         socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
+        socket->setReadBufferSize(BufferLimit);
         connect(socket, &QTcpSocket::readyRead, this, [this, socket] {
             if (client == socket)
-                serial->Output(socket->readAll());
+                clientToDevice();
+        });
+        connect(socket, &QTcpSocket::bytesWritten, this, [this, socket] {
+            if (client == socket)
+                deviceToClient();
         });
         connect(socket, &QTcpSocket::disconnected, this, [this, socket] {
             if (client == socket)

@@ -6,6 +6,11 @@
 // connected), opens the device when a client connects and closes it when
 // the client leaves, and drops the client when the device cannot be opened
 // or goes away.
+//
+// Each direction holds at most BufferLimit bytes on its way: while the side
+// it goes to has that much still to send, the bridge stops reading from the
+// side it comes from, which then holds back its own sender (the device's
+// and the socket's own flow control), instead of buffering without end.
 
 #include <QObject>
 #include <QPointer>
@@ -29,6 +34,10 @@ public:
     QString errorString() const;
     bool hasClient() const { return !client.isNull(); }
 
+    static constexpr qint64 BufferLimit = 64 * 1024;
+    // What the bridge holds now in both directions (tests).
+    qint64 bufferedBytes() const;
+
 signals:
     // Something worth telling whoever runs the bridge.
     void message(const QString &text);
@@ -36,6 +45,9 @@ signals:
 private:
     void accept();
     void dropClient();
+    // Moves what the receiving side can take now.
+    void deviceToClient();
+    void clientToDevice();
 
     QString devicePath;
     QString lineSettings;

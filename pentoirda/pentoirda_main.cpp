@@ -6,7 +6,10 @@
 //   pentoirda [--device PATH] [--port N] [--speed BPS]
 //
 // The first line on standard output is "LISTEN 127.0.0.1:<port>" once it
-// listens; messages go to standard error.
+// listens; messages go to standard error. SIGTERM, SIGINT and SIGHUP end it
+// in order: the device is closed and its lock file removed, so that the
+// next program to open the device does not find a lock of a process that
+// is gone (whose number another process may carry by then).
 
 #include "irda_bridge.h"
 
@@ -17,7 +20,15 @@
 #include <QCoreApplication>
 #include <QTextStream>
 
+#include <QTimer>
+
+#include <csignal>
 #include <cstdio>
+
+namespace {
+volatile std::sig_atomic_t quitRequested = 0;
+void quitOnSignal(int) { quitRequested = 1; }
+} // namespace
 
 int main(int argc, char **argv)
 {
@@ -57,6 +68,14 @@ int main(int argc, char **argv)
         err << "pentoirda: cannot listen on 127.0.0.1:" << port << ": " << bridge.errorString() << Qt::endl;
         return 1;
     }
+    for (int sig : {SIGTERM, SIGINT, SIGHUP})
+        std::signal(sig, quitOnSignal);
+    QTimer signalWatch;
+    QObject::connect(&signalWatch, &QTimer::timeout, [] {
+        if (quitRequested)
+            QCoreApplication::quit();
+    });
+    signalWatch.start(50);
     std::printf("LISTEN 127.0.0.1:%u\n", unsigned(bridge.port()));
     std::fflush(stdout);
     return app.exec();

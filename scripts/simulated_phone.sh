@@ -33,12 +33,18 @@ marentix_private_home() {
     if ! grep -qs "^com1=$MARENTIX_PHONE_TTY\$" "$family"; then
         printf '[ports]\ncom1=%s\n' "$MARENTIX_PHONE_TTY" > "$family"
     fi
-    # The first run starts as the chosen model, on COM 1 at 115200 bit/s, in
-    # English; later runs keep what the program stored.
+    # The program starts as the model chosen on the command line (the
+    # window shows it before the phone is identified), on COM 1 at 115200
+    # bit/s the first time, in English; the rest of what the program stored
+    # stays.
     local index
     index="$(marentix_model_index "$model")"
     if [ ! -f "$MARENTIX_HOME/config.ini" ]; then
         printf 'TEL=%s\r\nPORT=1\r\nSPEED=3\r\n' "$index" > "$MARENTIX_HOME/config.ini"
+    elif grep -q '^TEL=' "$MARENTIX_HOME/config.ini"; then
+        sed -i "s/^TEL=[0-9]*/TEL=$index/" "$MARENTIX_HOME/config.ini"
+    else
+        printf 'TEL=%s\r\n' "$index" >> "$MARENTIX_HOME/config.ini"
     fi
     local named="${MARENTIX_PHONE_MODELS[$index]}"
     local app="$XDG_CONFIG_HOME/Marentix/Marenta ${named^^}.ini"
@@ -74,6 +80,12 @@ marentix_stop_phone() {
     if [ -n "${MARENTIX_PHONE_PID:-}" ] && kill -0 "$MARENTIX_PHONE_PID" 2>/dev/null; then
         kill "$MARENTIX_PHONE_PID" 2>/dev/null || true
         wait "$MARENTIX_PHONE_PID" 2>/dev/null || true
+    fi
+    # The stable link goes with the phone (the phone removes it itself;
+    # this covers a phone that was killed): a later connect never opens a
+    # terminal that another program holds by then.
+    if [ -n "${MARENTIX_PHONE_TTY:-}" ] && [ -L "$MARENTIX_PHONE_TTY" ]; then
+        rm -f "$MARENTIX_PHONE_TTY"
     fi
 }
 

@@ -1,16 +1,20 @@
 // bench_at_roundtrip: what the AT engine costs.
 //
-// 1. 1000 "AT" round trips through Modulo1::SendAT to the simulated phone on
-//    a pseudo-terminal, against the same 1000 round trips made by a bare
-//    serial-port client (write, wait for "OK" CR LF in an event loop). The
-//    difference per command is the engine's own overhead: line splitting,
-//    result table, watchdog, the debug log entries, the link state.
+// 1. "AT" round trips through Modulo1::SendAT to the simulated phone on a
+//    pseudo-terminal, against the same round trips made by a bare
+//    serial-port client (write, wait for "OK" CR LF in an event loop), in
+//    nine interleaved rounds of 200 each (bare then engine, engine then
+//    bare, ...). Each round gives both times per command and their
+//    difference, the engine's own overhead (line splitting, result table,
+//    watchdog, the debug log entries, the link state); the medians of the
+//    rounds are reported with their spread, so one noisy round on a busy
+//    machine does not decide the figure.
 // 2. One command whose reply comes after 2 s: the processor time (user and
 //    system, getrusage) the program spends while it waits, as a share of
 //    one core.
 //
-// The phone runs in the same process, unpaced; the debug log goes to a
-// temporary program folder.
+// The phone runs in the same process, unpaced and without its real reply
+// delay; the debug log goes to a temporary program folder.
 
 #include "link/at_engine.h"
 #include "link/at_link.h"
@@ -26,6 +30,7 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
+#include <algorithm>
 #include <cstdio>
 #include <sys/resource.h>
 
@@ -65,6 +70,33 @@ double bareRoundTripsMs(const QString &device, int count)
     return ms;
 }
 
+double median(QList<double> values)
+{
+    std::sort(values.begin(), values.end());
+    const qsizetype n = values.size();
+    return n == 0 ? 0 : n % 2 ? values.at(n / 2) : (values.at(n / 2 - 1) + values.at(n / 2)) / 2;
+}
+
+double engineRoundTripsMs(const QString &device, int count, int *failures)
+{
+    Link::MSComm1().setDevicePath(device);
+    Link::MSComm1().setSettings(QStringLiteral("115200,N,8,1"));
+    Link::PortaApri();
+    if (!Link::PortaAperta())
+        return -1;
+    Connected = true;
+    LinkIdle = true;
+    QElapsedTimer clock;
+    clock.start();
+    for (int i = 0; i < count; ++i) {
+        if (Modulo1::SendAT(QStringLiteral("AT"), 6, true) != QStringLiteral("\r\nOK\r\n"))
+            ++*failures;
+    }
+    const double ms = clock.nsecsElapsed() / 1e6;
+    Link::PortaChiudi();
+    return ms;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -72,49 +104,59 @@ int main(int argc, char **argv)
     QTemporaryDir home;
     qputenv("MARENTIX_HOME", home.path().toLocal8Bit());
     QCoreApplication app(argc, argv);
-    constexpr int Count = 1000;
+    constexpr int Rounds = 9;
+    constexpr int Count = 200;
 
     PhoneSim::Phone phone;
     phone.setEcho(false);
+    phone.setFastTiming();
     PhoneSim::PtyEndpoint pty(phone);
     if (!pty.isOpen()) {
         std::fprintf(stderr, "no pseudo-terminal: %s\n", qPrintable(pty.errorString()));
         return 1;
     }
-
-    const double bareMs = bareRoundTripsMs(pty.slavePath(), Count);
-
     IrDAMode = 0;
-    Link::MSComm1().setDevicePath(pty.slavePath());
-    Link::MSComm1().setSettings(QStringLiteral("115200,N,8,1"));
-    Link::PortaApri();
-    if (!Link::PortaAperta()) {
-        std::fprintf(stderr, "cannot open %s\n", qPrintable(pty.slavePath()));
-        return 1;
-    }
-    Connected = true;
-    LinkIdle = true;
 
-    QElapsedTimer clock;
-    clock.start();
-    const double cpuBefore = cpuSeconds();
+    QList<double> bare, engine, overhead;
     int failures = 0;
-    for (int i = 0; i < Count; ++i) {
-        if (Modulo1::SendAT(QStringLiteral("AT"), 6, true) != QStringLiteral("\r\nOK\r\n"))
-            ++failures;
+    const double cpuBefore = cpuSeconds();
+    for (int round = 0; round < Rounds; ++round) {
+        double b = 0, e = 0;
+        if (round % 2 == 0) {
+            b = bareRoundTripsMs(pty.slavePath(), Count);
+            e = engineRoundTripsMs(pty.slavePath(), Count, &failures);
+        } else {
+            e = engineRoundTripsMs(pty.slavePath(), Count, &failures);
+            b = bareRoundTripsMs(pty.slavePath(), Count);
+        }
+        if (b < 0 || e < 0) {
+            std::fprintf(stderr, "cannot open %s\n", qPrintable(pty.slavePath()));
+            return 1;
+        }
+        bare.append(b / Count);
+        engine.append(e / Count);
+        overhead.append((e - b) / Count);
     }
-    const double engineMs = clock.nsecsElapsed() / 1e6;
-    const double engineCpu = cpuSeconds() - cpuBefore;
+    const double cpu = cpuSeconds() - cpuBefore;
+    auto spread = [](QList<double> v) {
+        std::sort(v.begin(), v.end());
+        return std::make_pair(v.first(), v.last());
+    };
 
-    std::printf("round trips                      %d (%d failed)\n", Count, failures);
-    std::printf("bare client                      %8.1f ms  %6.3f ms each\n", bareMs, bareMs / Count);
-    std::printf("engine (SendAT)                  %8.1f ms  %6.3f ms each\n", engineMs, engineMs / Count);
-    std::printf("engine overhead per command      %8.3f ms\n", (engineMs - bareMs) / Count);
-    std::printf("processor time, engine loop      %8.1f ms (phone included)\n", engineCpu * 1000);
+    std::printf("round trips                      %d rounds of %d, interleaved (%d failed)\n", Rounds, Count, failures);
+    std::printf("bare client, median              %6.3f ms each (%.3f to %.3f)\n", median(bare), spread(bare).first, spread(bare).second);
+    std::printf("engine (SendAT), median          %6.3f ms each (%.3f to %.3f)\n", median(engine), spread(engine).first, spread(engine).second);
+    std::printf("engine overhead per command      %6.3f ms, median of the rounds' differences (%.3f to %.3f)\n", median(overhead),
+                spread(overhead).first, spread(overhead).second);
+    std::printf("processor time, all rounds       %8.1f ms (phone included)\n", cpu * 1000);
 
     // A reply 2 s late.
+    Link::PortaApri();
+    Connected = true;
+    LinkIdle = true;
     phone.setReplyDelay(2000);
-    clock.restart();
+    QElapsedTimer clock;
+    clock.start();
     const double cpuWaitBefore = cpuSeconds();
     const QString reply = Modulo1::SendAT(QStringLiteral("AT+CGMI"), 10, true);
     const double waitMs = clock.nsecsElapsed() / 1e6;

@@ -13,6 +13,12 @@
 // byte. gammu asks for names in UCS-2 (four hex digits a character) and
 // reads in small ranges, so its bytes differ: both its own wire time and
 // its time against the program's wire time are printed.
+//
+// The runs alternate (program, gammu, gammu, program, ...) and the medians
+// are reported. gammu's run includes its own start and identification of
+// the phone: its phonebook phase alone (from its first phonebook command
+// to the end of the reply to its last, by the phone's own clock) is shown
+// beside it.
 
 #include "support/bench_phone.h"
 
@@ -40,14 +46,58 @@
 
 namespace {
 
-constexpr int Baud = 115200;
-
-double wireSeconds(qint64 bytes) { return BenchPhone::wireSeconds(bytes, Baud); }
+using BenchPhone::Baud;
+using BenchPhone::PhoneProcess;
+using BenchPhone::wireBytes;
+using BenchPhone::wireSeconds;
 
 struct Run {
     double seconds = 0;
     qint64 bytes = 0;
+    double phaseSeconds = 0; // the phonebook commands alone
 };
+
+QList<QByteArray> linesOf(const QList<BenchPhone::Logged> &log)
+{
+    QList<QByteArray> lines;
+    for (const auto &l : log)
+        lines.append(l.line);
+    return lines;
+}
+
+// From the first phonebook command to the end of the reply to the last
+// command, by the phone's clock.
+double phonebookPhaseSeconds(const QByteArray &modelText, const QList<BenchPhone::Logged> &log)
+{
+    qsizetype first = -1;
+    for (qsizetype i = 0; i < log.size() && first < 0; ++i) {
+        if (log.at(i).line.toUpper().contains("+CPB"))
+            first = i;
+    }
+    if (first < 0)
+        return 0;
+    qint64 lastReply = 0;
+    wireBytes(modelText, linesOf(log), &lastReply);
+    return double(log.last().ms - log.at(first).ms) / 1000.0 + wireSeconds(lastReply + log.last().line.size() + 1);
+}
+
+double median(QList<double> values)
+{
+    std::sort(values.begin(), values.end());
+    const qsizetype n = values.size();
+    return n == 0 ? 0 : n % 2 ? values.at(n / 2) : (values.at(n / 2 - 1) + values.at(n / 2)) / 2;
+}
+
+Run medianRun(const QList<Run> &runs)
+{
+    QList<double> seconds, bytes, phase;
+    for (const Run &r : runs) {
+        seconds.append(r.seconds);
+        bytes.append(double(r.bytes));
+        phase.append(r.phaseSeconds);
+    }
+    return {median(seconds), qint64(median(bytes)), median(phase)};
+}
 
 } // namespace
 
@@ -56,7 +106,7 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
     QCommandLineParser parser;
     parser.addHelpOption();
-    const QCommandLineOption runsOption(QStringLiteral("runs"), QStringLiteral("Reads per client."), QStringLiteral("n"), QStringLiteral("3"));
+    const QCommandLineOption runsOption(QStringLiteral("runs"), QStringLiteral("Reads per client."), QStringLiteral("n"), QStringLiteral("5"));
     const QCommandLineOption entriesOption(QStringLiteral("entries"), QStringLiteral("SIM entries."), QStringLiteral("n"), QStringLiteral("250"));
     const QCommandLineOption phonesimOption(QStringLiteral("phonesim"), QStringLiteral("The simulated phone program."), QStringLiteral("path"),
                                             QStringLiteral(PHONESIM_PROGRAM));
@@ -70,14 +120,13 @@ int main(int argc, char **argv)
     qputenv("MARENTIX_HOME", dir.filePath(QStringLiteral("program")).toLocal8Bit());
     const BenchPhone::ModelFile model =
         BenchPhone::writeS45Model(QStringLiteral(PHONESIM_MODELS), dir.path(), "pb.sm.sample = " + QByteArray::number(entries) + "\n");
-    if (model.path.isEmpty()) {
-        std::fprintf(stderr, "cannot write the model file\n");
+    if (model.path.isEmpty())
         return 1;
-    }
     const QByteArray &modelText = model.text;
+    const QString &modelFile = model.path;
 
-    BenchPhone::PhoneProcess phone;
-    const QString device = phone.start(parser.value(phonesimOption), model.path, Baud);
+    PhoneProcess phone;
+    const QString device = phone.start(parser.value(phonesimOption), modelFile);
     if (device.isEmpty()) {
         std::fprintf(stderr, "the simulated phone did not start\n");
         return 1;
@@ -98,68 +147,97 @@ int main(int argc, char **argv)
     LinkIdle = true;
     phone.takeLog();
 
+    const QString gammu = parser.isSet(noGammuOption) ? QString() : QStandardPaths::findExecutable(QStringLiteral("gammu"));
+    const QString rc = dir.filePath(QStringLiteral("gammurc"));
+    if (!gammu.isEmpty()) {
+        QFile config(rc);
+        if (config.open(QIODevice::WriteOnly)) {
+            config.write(QStringLiteral("[gammu]\ndevice = %1\nconnection = at115200\n").arg(device).toLocal8Bit());
+            config.close();
+        }
+    }
+    Link::PortaChiudi();
+
     QList<Run> ours;
-    for (int i = 0; i < runs; ++i) {
+    QList<Run> theirs;
+    int read = 0;
+    bool gammuFailed = false;
+    auto runOurs = [&] {
+        Link::PortaApri();
+        if (!Link::PortaAperta())
+            return;
+        Connected = true;
+        LinkIdle = true;
         QElapsedTimer clock;
         clock.start();
         Modulo1::ReadPhonebookMemory(MemorySim);
         Run run;
         run.seconds = clock.nsecsElapsed() / 1e9;
         QThread::msleep(200);
-        run.bytes = BenchPhone::wireBytes(modelText, phone.takeLog());
+        const auto log = phone.takeTimedLog();
+        run.bytes = wireBytes(modelText, linesOf(log));
+        run.phaseSeconds = run.seconds;
         ours.append(run);
-    }
-    int read = 0;
-    for (int location = 1; location <= 250; ++location)
-        read += Phonebooks[MemorySim][location].Pos.isEmpty() ? 0 : 1;
-    Link::PortaChiudi();
-
-    QList<Run> theirs;
-    const QString gammu = QStandardPaths::findExecutable(QStringLiteral("gammu"));
-    if (!parser.isSet(noGammuOption) && !gammu.isEmpty()) {
-        const QString rc = dir.filePath(QStringLiteral("gammurc"));
-        QFile config(rc);
-        if (config.open(QIODevice::WriteOnly)) {
-            config.write(QStringLiteral("[gammu]\ndevice = %1\nconnection = at115200\n").arg(device).toLocal8Bit());
-            config.close();
-        }
-        for (int i = 0; i < runs; ++i) {
-            QProcess client;
-            QElapsedTimer clock;
-            clock.start();
-            client.start(gammu, {QStringLiteral("-c"), rc, QStringLiteral("getallmemory"), QStringLiteral("SM")});
-            client.waitForFinished(300000);
-            Run run;
-            run.seconds = clock.nsecsElapsed() / 1e9;
-            if (client.exitCode() != 0) {
-                std::fprintf(stderr, "gammu failed: %s\n", client.readAll().constData());
-                break;
-            }
-            QThread::msleep(200);
-            run.bytes = BenchPhone::wireBytes(modelText, phone.takeLog());
-            theirs.append(run);
-        }
-    }
-
-    const auto best = [](const QList<Run> &list) {
-        return *std::min_element(list.begin(), list.end(), [](const Run &a, const Run &b) { return a.seconds < b.seconds; });
+        read = 0;
+        for (int location = 1; location <= 250; ++location)
+            read += Phonebooks[MemorySim][location].Pos.isEmpty() ? 0 : 1;
+        Link::PortaChiudi();
     };
-    const Run mine = best(ours);
+    auto runGammu = [&] {
+        if (gammu.isEmpty() || gammuFailed)
+            return;
+        QProcess client;
+        QElapsedTimer clock;
+        clock.start();
+        client.start(gammu, {QStringLiteral("-c"), rc, QStringLiteral("getallmemory"), QStringLiteral("SM")});
+        client.waitForFinished(300000);
+        Run run;
+        run.seconds = clock.nsecsElapsed() / 1e9;
+        if (client.exitCode() != 0) {
+            std::fprintf(stderr, "gammu failed: %s\n", client.readAll().constData());
+            gammuFailed = true;
+            return;
+        }
+        QThread::msleep(200);
+        const auto log = phone.takeTimedLog();
+        run.bytes = wireBytes(modelText, linesOf(log));
+        run.phaseSeconds = phonebookPhaseSeconds(modelText, log);
+        theirs.append(run);
+    };
+    // Interleaved in ABBA order, so a machine that gets busier or quieter
+    // during the benchmark weighs on both alike.
+    for (int i = 0; i < runs; ++i) {
+        if (i % 2 == 0) {
+            runOurs();
+            runGammu();
+        } else {
+            runGammu();
+            runOurs();
+        }
+    }
+    if (ours.isEmpty()) {
+        std::fprintf(stderr, "cannot open %s\n", qPrintable(device));
+        return 1;
+    }
+
+    const Run mine = medianRun(ours);
     QTextStream cout(stdout);
     cout << "Full SIM phonebook read, " << entries << " entries (" << read << " read), simulated S45 at " << Baud
-         << " baud; best of " << runs << "\n\n";
+         << " baud; medians of " << runs << " interleaved runs\n\n";
     cout << QStringLiteral("%1 %2 %3 %4 %5\n").arg(QStringLiteral("client"), -34).arg(QStringLiteral("time s"), 8)
                 .arg(QStringLiteral("wire s"), 8).arg(QStringLiteral("time/wire"), 10).arg(QStringLiteral("bytes"), 8);
     cout << QStringLiteral("%1 %2 %3 %4 %5\n").arg(QStringLiteral("Marentix ReadPhonebookMemory(SIM)"), -34)
                 .arg(mine.seconds, 8, 'f', 3).arg(wireSeconds(mine.bytes), 8, 'f', 3)
                 .arg(mine.seconds / wireSeconds(mine.bytes), 10, 'f', 3).arg(mine.bytes, 8);
     if (!theirs.isEmpty()) {
-        const Run g = best(theirs);
-        cout << QStringLiteral("%1 %2 %3 %4 %5\n").arg(QStringLiteral("gammu getallmemory SM"), -34)
+        const Run g = medianRun(theirs);
+        cout << QStringLiteral("%1 %2 %3 %4 %5\n").arg(QStringLiteral("gammu getallmemory SM (whole run)"), -34)
                     .arg(g.seconds, 8, 'f', 3).arg(wireSeconds(g.bytes), 8, 'f', 3)
                     .arg(g.seconds / wireSeconds(g.bytes), 10, 'f', 3).arg(g.bytes, 8);
+        cout << QStringLiteral("%1 %2\n").arg(QStringLiteral("gammu, its phonebook phase alone"), -34).arg(g.phaseSeconds, 8, 'f', 3);
         cout << "\ngammu's time against the program's wire time: " << QString::number(g.seconds / wireSeconds(mine.bytes), 'f', 3)
-             << "; the program is " << QString::number(g.seconds / mine.seconds, 'f', 2) << " times as fast as gammu\n";
+             << "; the program is " << QString::number(g.seconds / mine.seconds, 'f', 2) << " times as fast as gammu's whole run, "
+             << QString::number(g.phaseSeconds / mine.seconds, 'f', 2) << " times as fast as its phonebook phase\n";
     } else {
         cout << "\n(gammu not run)\n";
     }

@@ -46,6 +46,13 @@ inline ModelFile writeS45Model(const QString &modelsDir, const QString &dir, con
     return model;
 }
 
+// A command line the phone logged, with its time.
+struct Logged
+{
+    qint64 ms = 0;
+    QByteArray line;
+};
+
 // The simulated phone as a process; its command log comes on stderr.
 class PhoneProcess
 {
@@ -60,10 +67,14 @@ public:
 
     // Starts it with a model file at `baud`, echo off; the device a client
     // opens, empty on failure.
+    // The phone holds only what its model file says and answers without a
+    // phone's reply delay: the benchmarks weigh the program against the wire.
     QString start(const QString &program, const QString &modelFile, int baud = Baud)
     {
-        process.start(program, {QStringLiteral("--model-file"), modelFile, QStringLiteral("--pty"), QStringLiteral("--baud"),
-                                QString::number(baud), QStringLiteral("--echo"), QStringLiteral("off"), QStringLiteral("--log")});
+        process.start(program, {QStringLiteral("--model-file"), modelFile, QStringLiteral("--content"), QStringLiteral("none"),
+                                QStringLiteral("--delay-ms"), QStringLiteral("0"), QStringLiteral("--split-ms"), QStringLiteral("-1"),
+                                QStringLiteral("--pty"), QStringLiteral("--baud"), QString::number(baud), QStringLiteral("--echo"),
+                                QStringLiteral("off"), QStringLiteral("--log"), QStringLiteral("--log-times")});
         if (!process.waitForStarted(5000) || !process.waitForReadyRead(5000))
             return {};
         return QString::fromLocal8Bit(process.readLine()).trimmed().section(u' ', 1);
@@ -72,12 +83,23 @@ public:
     // The command lines logged since the last call.
     QList<QByteArray> takeLog()
     {
+        QList<QByteArray> lines;
+        for (const Logged &l : takeTimedLog())
+            lines.append(l.line);
+        return lines;
+    }
+
+    // The same, each with the phone's time of it (milliseconds).
+    QList<Logged> takeTimedLog()
+    {
         QCoreApplication::processEvents();
         process.waitForReadyRead(100);
-        QList<QByteArray> lines;
+        QList<Logged> lines;
         for (const QByteArray &line : process.readAllStandardError().split('\n')) {
-            if (line.startsWith("<< "))
-                lines.append(line.mid(3));
+            if (!line.startsWith("<< @"))
+                continue;
+            const qsizetype blank = line.indexOf(' ', 4);
+            lines.append({line.mid(4, blank - 4).toLongLong(), line.mid(blank + 1)});
         }
         return lines;
     }
@@ -87,7 +109,8 @@ public:
 
 // The bytes of an exchange: every command line with its CR, the echo while
 // it is on, and the phone's replies, from a fresh phone of the same model.
-inline qint64 wireBytes(const QByteArray &modelText, const QList<QByteArray> &commands)
+// `lastReplyBytes` receives the size of the last reply.
+inline qint64 wireBytes(const QByteArray &modelText, const QList<QByteArray> &commands, qint64 *lastReplyBytes = nullptr)
 {
     auto profile = PhoneSim::ModelProfile::parse(modelText, QStringLiteral("bench"));
     PhoneSim::Phone phone(*profile);
@@ -97,7 +120,10 @@ inline qint64 wireBytes(const QByteArray &modelText, const QList<QByteArray> &co
         bytes += line.size() + 1;
         if (phone.echo())
             bytes += line.size() + 1;
-        bytes += phone.answer(line).size();
+        const qint64 reply = phone.answer(line).size();
+        bytes += reply;
+        if (lastReplyBytes)
+            *lastReplyBytes = reply;
     }
     return bytes;
 }

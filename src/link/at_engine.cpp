@@ -11,10 +11,13 @@
 #include "platform/cp1252.h"
 #include "platform/serial_port.h"
 #include "platform/tcp_link.h"
+#include "platform/vb.h"
 
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QLoggingCategory>
 #include <QScopeGuard>
+#include <QTimer>
 
 #include <optional>
 
@@ -38,6 +41,29 @@ struct Wait {
 };
 Wait wait;
 
+// Commands written whose final result has not arrived (a time-out, a
+// Cancel, "+++" and the echo step's "ATE0" sent without waiting). Their
+// answers may still come; before the next command the engine lets them
+// arrive and drops them, so that no late answer is ever taken for the
+// answer of a later command.
+int lateReplies = 0;
+int interruptions = 0;
+QElapsedTimer sinceLastChunk;
+// How long the line must stay quiet, in watchdog ticks, before a late
+// answer that has not come is given up: the time-out of the command that
+// owes it, at least three ticks and at most four.
+constexpr int ResyncQuietTicks = 3;
+constexpr int ResyncQuietMaxTicks = 4;
+int resyncQuietTicks = ResyncQuietTicks;
+// The longest the resynchronisation waits while noise keeps coming.
+constexpr int ResyncMaxTicks = 8;
+
+void oweAnswer(int timeoutSeconds)
+{
+    ++lateReplies;
+    resyncQuietTicks = qMax(resyncQuietTicks, qBound(ResyncQuietTicks, timeoutSeconds, ResyncQuietMaxTicks));
+}
+
 bool linkOpen(bool socket)
 {
     return socket ? Link::Sock().State() == TcpLink::sckConnected : Link::MSComm1().PortOpen();
@@ -52,7 +78,7 @@ AtReply refuse(const QString &command, const char *why)
 {
     qCWarning(lcLink) << "command refused:" << why << command;
     Debug::LogDebug(QStringLiteral("command refused (%1): %2").arg(QLatin1String(why), command));
-    lastReply = {AtResults::Errore, AtOutcome::Refused, -1};
+    lastReply = {AtResults::Errore, AtOutcome::Refused, -1, {}};
     return lastReply;
 }
 
@@ -62,6 +88,68 @@ void pump(QEventLoop &loop)
     currentLoop = &loop;
     loop.exec();
     currentLoop = nullptr;
+}
+
+void writeBytes(const QByteArray &bytes, bool socket)
+{
+    if (socket)
+        Link::Sock().SendData(bytes);
+    else
+        Link::MSComm1().Output(bytes);
+}
+
+bool promptArrived()
+{
+    // "> " or ">" at the start of the last line, with nothing after it but
+    // line breaks (an indication after the prompt went to its handler).
+    qsizetype end = RxBuffer.size();
+    while (end > 0 && (RxBuffer.at(end - 1) == u'\r' || RxBuffer.at(end - 1) == u'\n'))
+        --end;
+    qsizetype start = end;
+    while (start > 0 && RxBuffer.at(start - 1) != u'\r' && RxBuffer.at(start - 1) != u'\n')
+        --start;
+    const QStringView last = QStringView(RxBuffer).mid(start, end - start);
+    return last == u"> " || last == u">";
+}
+
+// Lets the late answers of earlier commands arrive and drops them: until
+// every one has come, or the line has been quiet for resyncQuietTicks (two
+// ticks while the phone has said nothing since opening). A data prompt
+// left open by a command that timed out is closed with Esc.
+void resync(bool socket, QEventLoop &loop)
+{
+    if (lateReplies <= 0)
+        return;
+    Debug::LogDebug(QStringLiteral("waiting for %1 late answer(s)").arg(lateReplies));
+    RxBuffer.clear();
+    // This wait is no command's silence: the watchdog (still armed for the
+    // first answer after opening) counts from the next command on.
+    Watchdog::Disarm();
+    const int tick = Watchdog::TickMs();
+    // A phone that has said nothing yet since the link opened gets a
+    // shorter wait, so a silent line is given up sooner.
+    const int quietTicks = Connected ? resyncQuietTicks : ResyncQuietTicks - 1;
+    QElapsedTimer total;
+    total.start();
+    sinceLastChunk.start();
+    QTimer wake;
+    wake.setInterval(qMax(1, tick / 4));
+    QObject::connect(&wake, &QTimer::timeout, [] { AtEngine::wake(); });
+    wake.start();
+    while (lateReplies > 0 && linkOpen(socket) && sinceLastChunk.elapsed() < quietTicks * tick
+           && total.elapsed() < ResyncMaxTicks * tick) {
+        pump(loop);
+        if (promptArrived()) {
+            writeBytes(QByteArray(1, char(27)), socket);
+            RxBuffer.clear();
+        }
+    }
+    if (lateReplies > 0)
+        Debug::LogDebug(QStringLiteral("%1 late answer(s) never came").arg(lateReplies));
+    Debug::LogDebug(RxBuffer + QStringLiteral("\r\n") + AtResults::Separator + QStringLiteral("\r\n"));
+    lateReplies = 0;
+    resyncQuietTicks = ResyncQuietTicks;
+    RxBuffer.clear();
 }
 
 // RxBuffer cut after the final result line (anything behind it in the same
@@ -82,10 +170,20 @@ void cutAtFinal()
 // overrides whatever arrived, and the link is idle again.
 AtReply finish(AtReply reply, bool socket)
 {
+    if (reply.outcome == AtOutcome::Timeout || reply.outcome == AtOutcome::Closed || AbortRequested)
+        ++interruptions;
     if (!socket)
         Debug::LogDebug(RxBuffer + QStringLiteral("\r\n") + AtResults::Separator + QStringLiteral("\r\n"));
-    if (AbortRequested)
-        reply = {AtResults::Errore, AtOutcome::Cancelled, -1};
+    if (AbortRequested) {
+        if (reply.outcome == AtOutcome::Prompt) {
+            // The phone waits for data that will not come: Esc closes the
+            // prompt, and its answer is one to let pass.
+            writeBytes(QByteArray(1, char(27)), socket);
+            oweAnswer(0);
+        }
+        // What arrived whole stays readable for a caller that keeps it.
+        reply = {AtResults::Errore, AtOutcome::Cancelled, -1, reply.lines};
+    }
     LinkIdle = true;
     lastReply = reply;
     return reply;
@@ -107,12 +205,18 @@ AtReply exchange(const QString &command, int timeoutSeconds, bool appendCR, bool
     LinkIdle = false;
 
     AtReply reply;
-    if (!linkOpen(socket))
-        return finish({QString(), AtOutcome::NotOpen, -1}, socket);
+    if (!linkOpen(socket)) {
+        lateReplies = 0;
+        return finish({QString(), AtOutcome::NotOpen, -1, {}}, socket);
+    }
 
     if (!socket)
         Link::MSComm1().InputMode = 0;
     ObexRawMode = false;
+    QEventLoop loop;
+    resync(socket, loop);
+    if (!linkOpen(socket))
+        return finish({QString(), AtOutcome::NotOpen, -1, {}}, socket);
     RxBuffer.clear();
     ReceivePath::Splitter().startReply(command, AtResults::expectedPrefixOf(command));
     wait = Wait();
@@ -121,21 +225,20 @@ AtReply exchange(const QString &command, int timeoutSeconds, bool appendCR, bool
 
     if ((command == u"+++" && PhoneModel >= 20) || (!socket && noWait)) {
         RxBuffer = AtResults::NoWaitOk;
-        wait.final = AtResults::FinalMatch{AtOutcome::NoWait, -1, 0};
+        wait.final = AtResults::FinalMatch{AtOutcome::NoWait, -1, 0, {}};
+        // Whatever the phone answers comes later, and is not the answer of
+        // the next command.
+        oweAnswer(0);
     }
 
     QByteArray bytes = Cp1252::fromUnicode(command);
     const bool loneCtrlZ = !socket && command.size() == 1 && command.at(0) == CtrlZ;
     if (appendCR && !loneCtrlZ)
         bytes += '\r';
-    if (socket)
-        Link::Sock().SendData(bytes);
-    else
-        Link::MSComm1().Output(bytes);
+    writeBytes(bytes, socket);
 
     Watchdog::Arm(timeoutSeconds);
 
-    QEventLoop loop;
     bool shaped = false; // the reply was replaced by a result text of its own
     AtOutcome ended = AtOutcome::Ok;
     for (;;) {
@@ -143,6 +246,7 @@ AtReply exchange(const QString &command, int timeoutSeconds, bool appendCR, bool
             break;
         if (!linkOpen(socket)) {
             ended = AtOutcome::Closed;
+            lateReplies = 0;
             break;
         }
         if (!Watchdog::IsArmed()) {
@@ -165,7 +269,7 @@ AtReply exchange(const QString &command, int timeoutSeconds, bool appendCR, bool
                 continue;
             }
             if (wait.final->dialText != 0 && RxBuffer == QStringLiteral("\r\n") + wait.finalLine + QStringLiteral("\r\n")) {
-                reply = {Txt(wait.final->dialText), AtOutcome::DialResult, -1};
+                reply = {Txt(wait.final->dialText), AtOutcome::DialResult, -1, {}};
                 RxBuffer = reply.text;
                 shaped = true;
                 break;
@@ -173,17 +277,26 @@ AtReply exchange(const QString &command, int timeoutSeconds, bool appendCR, bool
         }
         if (!socket && Dialling && (RxBuffer == AtResults::BareOk || TimeoutCount == 1)) {
             RxBuffer = AtResults::NoWaitOk;
-            wait.final = AtResults::FinalMatch{AtOutcome::DialResult, -1, 0};
+            wait.final = AtResults::FinalMatch{AtOutcome::DialResult, -1, 0, {}};
             wait.finalEnd = -1;
         }
         if (wait.final && isErrorOutcome(wait.final->outcome)) {
-            reply = {AtResults::Errore, wait.final->outcome, wait.final->errorCode};
+            cutAtFinal();
+            reply = {AtResults::Errore, wait.final->outcome, wait.final->errorCode, {}};
+            reply.lines = AtResults::cleanReply(RxBuffer, wait.final).lines;
             RxBuffer = reply.text;
             shaped = true;
             break;
         }
-        if (!wait.final && RxBuffer.endsWith(QStringLiteral("> "))) {
-            reply = {AtResults::Prompt, AtOutcome::Prompt, -1};
+        if (wait.final && wait.final->outcome == AtOutcome::Connect) {
+            cutAtFinal();
+            reply = {vb::Trim(wait.finalLine), AtOutcome::Connect, -1, {}};
+            RxBuffer = reply.text;
+            shaped = true;
+            break;
+        }
+        if (!wait.final && promptArrived()) {
+            reply = {AtResults::Prompt, AtOutcome::Prompt, -1, {}};
             RxBuffer = reply.text;
             shaped = true;
             break;
@@ -194,9 +307,21 @@ AtReply exchange(const QString &command, int timeoutSeconds, bool appendCR, bool
         if (wait.final) {
             cutAtFinal();
             ended = wait.final->outcome;
+        } else {
+            // The command's answer may still come: it must not be taken
+            // for the answer of the next one.
+            if (ended == AtOutcome::Timeout || ended == AtOutcome::WatchdogStopped || ended == AtOutcome::Cancelled)
+                oweAnswer(timeoutSeconds);
+            RxBuffer += ReceivePath::Splitter().held();
+        }
+        QStringList lines;
+        if (wait.finalEnd >= 0 || !wait.final) {
+            const AtResults::CleanReply clean = AtResults::cleanReply(RxBuffer, wait.final);
+            RxBuffer = clean.text;
+            lines = clean.lines;
         }
         RxBuffer = AtResults::shapeReply(RxBuffer);
-        reply = {RxBuffer, ended, -1};
+        reply = {RxBuffer, ended, -1, lines};
     }
     Watchdog::Disarm();
     return finish(reply, socket);
@@ -276,10 +401,18 @@ void wake()
 
 void takeReplyLines(const QList<AtLineSplitter::Line> &lines, qsizetype base)
 {
-    if (!wait.active || wait.final)
+    if (!wait.active) {
+        // Between commands, or while resynchronising: late answers.
+        for (const AtLineSplitter::Line &line : lines) {
+            if (lateReplies > 0 && AtResults::finalResultOf(line.text, false, line.crOnly))
+                --lateReplies;
+        }
+        return;
+    }
+    if (wait.final)
         return;
     for (const AtLineSplitter::Line &line : lines) {
-        if (auto match = AtResults::finalResultOf(line.text, wait.socket && Dialling)) {
+        if (auto match = AtResults::finalResultOf(line.text, wait.socket && Dialling, line.crOnly)) {
             wait.final = match;
             wait.finalLine = line.text;
             wait.finalEnd = base + line.end;
@@ -288,9 +421,36 @@ void takeReplyLines(const QList<AtLineSplitter::Line> &lines, qsizetype base)
     }
 }
 
+void chunkArrived()
+{
+    sinceLastChunk.start();
+}
+
+void ExpectLateReply()
+{
+    oweAnswer(0);
+}
+
+void ForgetLateReplies()
+{
+    lateReplies = 0;
+    resyncQuietTicks = ResyncQuietTicks;
+}
+
+int LateReplies()
+{
+    return lateReplies;
+}
+
+int Interruptions()
+{
+    return interruptions;
+}
+
 void resetForTests()
 {
     lastReply = AtReply();
+    ForgetLateReplies();
 }
 
 } // namespace AtEngine

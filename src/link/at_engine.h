@@ -30,6 +30,18 @@
 // refused too (Ctrl-Z alone, or as the last character of data, is fine).
 // Unsolicited indications are kept out of the reply and handled when the
 // link is idle again (link/indications.h).
+//
+// The reply is judged by its final result line, and its text is rebuilt
+// from its lines as a phone in verbose mode frames it (link/at_results.h,
+// cleanReply): noise before the reply, a blank line left over from the
+// last one and bare CR line endings change nothing.
+//
+// Late answers: a command that timed out, was cancelled or went out
+// without waiting ("+++", the echo step's "ATE0") may still be answered.
+// Before the next command goes out, the engine lets those answers arrive
+// and drops them (until each has come, or the line has been quiet for
+// three or four watchdog ticks, by the time-out of the command that owes
+// it), so an answer is never taken for the answer of a later command.
 
 #include "link/at_lines.h"
 #include "link/at_results.h"
@@ -59,6 +71,19 @@ void wake();
 // The receive path hands over the complete reply lines of a chunk; `base`
 // is where the chunk's reply text starts in RxBuffer.
 void takeReplyLines(const QList<AtLineSplitter::Line> &lines, qsizetype base);
+// A chunk of text arrived (the resynchronisation waits for a quiet line).
+void chunkArrived();
+
+// A command went out without waiting for its answer (the connect chain's
+// echo step writes "ATE0" itself): its answer is still due.
+void ExpectLateReply();
+// The link was opened or closed: no answer of an earlier command is due.
+void ForgetLateReplies();
+// Answers of earlier commands still due.
+int LateReplies();
+// Waits that ended without their answer (time-out, lost link, Cancel)
+// since the program started: a chain of reads stops when it grows.
+int Interruptions();
 
 void resetForTests();
 

@@ -1,59 +1,30 @@
 #include "link/at_lines.h"
 
+#include "link/unsolicited_routes.h"
+
 namespace AtLines {
-
-namespace {
-
-struct UnsolicitedLine {
-    QStringView text;
-    bool whole; // the line is exactly the text, else it begins with it
-};
-
-// What the phone says on its own. "+CREG:" and "+CLIP:" also answer
-// "AT+CREG?" and "AT+CLIP?": the expected prefix tells them apart.
-constexpr UnsolicitedLine kUnsolicited[] = {
-    {u"+CMTI:", false},  // a new SMS was stored
-    {u"+CDSI:", false},  // a status report was stored
-    {u"RING", true},     // an incoming call
-    {u"+CRING:", false}, // an incoming call, extended form
-    {u"+CLIP:", false},  // the caller's number
-    {u"+CREG:", false},  // network registration report
-    {u"+CGREG:", false}, // packet registration report
-};
-
-} // namespace
 
 bool isUnsolicited(QStringView line, QStringView expectedPrefix)
 {
-    if (!expectedPrefix.isEmpty() && line.startsWith(expectedPrefix))
-        return false;
-    for (const UnsolicitedLine &row : kUnsolicited) {
-        if (row.whole ? line == row.text : line.startsWith(row.text))
-            return true;
-    }
-    return false;
+    return UnsolicitedRoutes::Match(line, expectedPrefix) != nullptr;
 }
 
 bool mayBecomeUnsolicited(QStringView start, QStringView expectedPrefix)
 {
-    if (!expectedPrefix.isEmpty() && (start.startsWith(expectedPrefix) || expectedPrefix.startsWith(start)))
-        return false;
-    for (const UnsolicitedLine &row : kUnsolicited) {
-        if (row.text.startsWith(start) || (!row.whole && start.startsWith(row.text)))
-            return true;
-    }
-    return false;
+    return UnsolicitedRoutes::MayBecome(start, expectedPrefix);
 }
 
 } // namespace AtLines
 
 namespace {
 bool isLineBreak(QChar c) { return c == u'\r' || c == u'\n'; }
+constexpr QChar CtrlZ = QChar(26);
 } // namespace
 
 void AtLineSplitter::startReply(const QString &echoText, const QString &expectedPrefix)
 {
-    echo = echoText;
+    // Data ended by Ctrl-Z comes back without it.
+    echo = echoText.endsWith(CtrlZ) ? echoText.chopped(1) : echoText;
     echoPossible = !echoText.isEmpty();
     expected = expectedPrefix;
     lineStarted = false;
@@ -75,6 +46,8 @@ void AtLineSplitter::reset()
     lineFeed = LineFeed::None;
     lineStarted = false;
     startedText.clear();
+    followingDue = 0;
+    indication.clear();
     endReply();
 }
 
@@ -123,7 +96,7 @@ AtLineSplitter::Output AtLineSplitter::feed(QStringView text)
             }
             const qsizetype term = terminatorLength(j);
             out.reply += pending.left(j + term);
-            out.lines.append({startedText + pending.left(j), out.reply.size()});
+            out.lines.append({startedText + pending.left(j), out.reply.size(), term == 1 && pending.at(j) == u'\r'});
             pending.remove(0, j + term);
             lineStarted = false;
             startedText.clear();
@@ -144,7 +117,7 @@ AtLineSplitter::Output AtLineSplitter::feed(QStringView text)
         if (j == pending.size()) {
             // An unfinished line: hold it while it may still become an
             // indication or the echo; otherwise it belongs to the reply.
-            if (AtLines::mayBecomeUnsolicited(content, expected) || (echoPossible && echo.startsWith(content)))
+            if (followingDue > 0 || AtLines::mayBecomeUnsolicited(content, expected) || (echoPossible && (echo + CtrlZ).startsWith(content)))
                 break;
             out.reply += pending;
             startedText = content;
@@ -156,22 +129,40 @@ AtLineSplitter::Output AtLineSplitter::feed(QStringView text)
         const LineFeed before = lineFeed;
         const qsizetype term = terminatorLength(j);
         const bool crAtEnd = lineFeed == LineFeed::Keep && before != LineFeed::Keep;
-        if (echoPossible && content == echo) {
+        if (followingDue > 0) {
+            // A line that belongs to the indication before it (its PDU).
+            indication += QStringLiteral("\r\n") + content;
+            pending.remove(0, j + term);
+            if (crAtEnd)
+                lineFeed = LineFeed::Drop;
+            if (--followingDue == 0) {
+                out.unsolicited.append(indication);
+                indication.clear();
+            }
+            continue;
+        }
+        if (echoPossible && (content == echo || content == echo + CtrlZ)) {
             pending.remove(0, j + term);
             echoPossible = false;
             if (crAtEnd)
                 lineFeed = LineFeed::Drop;
             continue;
         }
-        if (AtLines::isUnsolicited(content, expected)) {
-            out.unsolicited.append(content);
+        if (const UnsolicitedRoutes::Route *route = UnsolicitedRoutes::Match(content, expected)) {
+            if (route->followingLines > 0) {
+                indication = content;
+                followingDue = route->followingLines;
+            } else {
+                out.unsolicited.append(content);
+            }
             pending.remove(0, j + term);
             if (crAtEnd)
                 lineFeed = LineFeed::Drop;
             continue;
         }
+        const bool crOnly = term == 1 && pending.at(j) == u'\r';
         out.reply += pending.left(j + term);
-        out.lines.append({content, out.reply.size()});
+        out.lines.append({content, out.reply.size(), crOnly});
         pending.remove(0, j + term);
         echoPossible = false;
     }

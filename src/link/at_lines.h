@@ -12,9 +12,13 @@
 // boundaries do not matter, an unfinished line waits for the next chunk.
 //
 // An unsolicited line goes out together with its framing (the CR LF before
-// it and after it). The echo of the command just sent is dropped as well.
-// A line the command in flight expects ("+CREG:" after "AT+CREG?") is
-// reply text even when it could be an indication at another time.
+// it and after it), and with the lines that belong to it (the PDU line of
+// "+CMT:"); which lines are unsolicited is the table of
+// link/unsolicited_routes.h. The echo of the command just sent is dropped
+// as well, whole: for data ended by Ctrl-Z the phone echoes the data
+// without the Ctrl-Z. A line the command in flight expects ("+CREG:" after
+// "AT+CREG?") is reply text even when it could be an indication at another
+// time.
 
 #include <QList>
 #include <QString>
@@ -37,6 +41,7 @@ public:
     {
         QString text; // without CR and LF
         qsizetype end = 0; // position in Output::reply just after the line's CR LF
+        bool crOnly = false; // ended by a CR with no LF behind it (so far): a numeric result's ending
     };
     struct Output
     {
@@ -66,4 +71,6 @@ private:
     QString echo;
     bool echoPossible = false;
     QString expected;
+    int followingDue = 0;                 // lines still to join to the indication in `indication`
+    QString indication;
 };

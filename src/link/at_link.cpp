@@ -1,5 +1,6 @@
 #include "link/at_link.h"
 
+#include "link/at_engine.h"
 #include "link/indications.h"
 #include "link/link_state.h"
 #include "link/receive_path.h"
@@ -26,11 +27,26 @@ struct Links {
     }
 };
 
+void closeAtExit();
+
 Links &links()
 {
-    // Created on first use, once the application object exists; kept to the end.
-    static Links *instance = new Links;
+    // Created on first use, once the application object exists; kept to the
+    // end, when the links are closed.
+    static Links *instance = [] {
+        qAddPostRoutine(closeAtExit);
+        return new Links;
+    }();
     return *instance;
+}
+
+// A serial port left open at exit would leave its lock file behind; once
+// another process carries the number of ours, the device looks locked to
+// every program that opens it after.
+void closeAtExit()
+{
+    MSComm1().setPortOpen(false);
+    Sock().Close();
 }
 
 } // namespace
@@ -52,6 +68,7 @@ bool PortaAperta()
 
 void PortaApri()
 {
+    AtEngine::ForgetLateReplies();
     if (IrDAMode) {
         Sock().Close();
         Sock().Connect(BridgeHost, port);
@@ -70,6 +87,7 @@ void PortaChiudi()
     else
         MSComm1().setPortOpen(false);
     Connected = false;
+    AtEngine::ForgetLateReplies();
     Indications::Discard();
     ReceivePath::LinkClosed();
 }

@@ -8,41 +8,78 @@ namespace AtResults {
 
 namespace {
 
+enum class Form {
+    Whole,     // the line is the text
+    Start,     // the line begins with the text (a code follows)
+    Word       // the line is the text, or the text, a blank and more ("CONNECT 9600")
+};
+
 struct FinalResult {
     QStringView text;
-    bool startOnly;   // the line only has to begin with the text
+    Form form;
     bool dialOnly;    // a result only while dialling over the socket
     AtOutcome outcome;
     int dialText;
 };
 
 constexpr FinalResult kFinalResults[] = {
-    {u"OK", false, false, AtOutcome::Ok, 0},
-    {u"ERROR", false, false, AtOutcome::Error, 803},
-    {u"+CME ERROR:", true, false, AtOutcome::CmeError, 0},
-    {u"+CMS ERROR:", true, false, AtOutcome::CmsError, 0},
-    {u"BUSY", false, true, AtOutcome::DialResult, 800},
-    {u"NO CARRIER", false, true, AtOutcome::DialResult, 801},
-    {u"NO DIALTONE", false, true, AtOutcome::DialResult, 802},
+    {u"OK", Form::Whole, false, AtOutcome::Ok, 0},
+    {u"ERROR", Form::Whole, false, AtOutcome::Error, 803},
+    {u"+CME ERROR:", Form::Start, false, AtOutcome::CmeError, 0},
+    {u"+CMS ERROR:", Form::Start, false, AtOutcome::CmsError, 0},
+    {u"CONNECT", Form::Word, false, AtOutcome::Connect, 0},
+    {u"BUSY", Form::Whole, true, AtOutcome::DialResult, 800},
+    {u"NO CARRIER", Form::Whole, true, AtOutcome::DialResult, 801},
+    {u"NO DIALTONE", Form::Whole, true, AtOutcome::DialResult, 802},
 };
+
+// The numeric results of V0 that end a command's wait.
+struct NumericResult {
+    QStringView code;
+    QStringView verbose;
+    AtOutcome outcome;
+};
+constexpr NumericResult kNumericResults[] = {
+    {u"0", u"OK", AtOutcome::Ok},
+    {u"4", u"ERROR", AtOutcome::Error},
+};
+
+bool matches(const FinalResult &row, const QString &text)
+{
+    switch (row.form) {
+    case Form::Whole: return text == row.text;
+    case Form::Start: return text.startsWith(row.text);
+    case Form::Word: return text == row.text || (text.startsWith(row.text) && text.at(row.text.size()) == u' ');
+    }
+    return false;
+}
 
 constexpr QChar CtrlZ = QChar(26);
 
 } // namespace
 
-std::optional<FinalMatch> finalResultOf(QStringView line, bool dialling)
+std::optional<FinalMatch> finalResultOf(QStringView line, bool dialling, bool crOnly)
 {
     const QString text = vb::Trim(line);
+    if (crOnly) {
+        for (const NumericResult &row : kNumericResults) {
+            if (text == row.code) {
+                FinalMatch match;
+                match.outcome = row.outcome;
+                match.verbose = row.verbose.toString();
+                return match;
+            }
+        }
+    }
     for (const FinalResult &row : kFinalResults) {
         if (row.dialOnly && !dialling)
             continue;
-        const bool hit = row.startOnly ? text.startsWith(row.text) : text == row.text;
-        if (!hit)
+        if (!matches(row, text))
             continue;
         FinalMatch match;
         match.outcome = row.outcome;
         match.dialText = row.dialText;
-        if (row.startOnly) {
+        if (row.form == Form::Start) {
             bool ok = false;
             const int code = text.mid(row.text.size()).trimmed().toInt(&ok);
             match.errorCode = ok ? code : -1;
@@ -50,6 +87,73 @@ std::optional<FinalMatch> finalResultOf(QStringView line, bool dialling)
         return match;
     }
     return std::nullopt;
+}
+
+bool isNoiseLine(QStringView line)
+{
+    const QStringView text = line.trimmed();
+    for (QChar c : text) {
+        if ((c >= u'0' && c <= u'9') || (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z'))
+            return false;
+    }
+    return true;
+}
+
+CleanReply cleanReply(const QString &text, const std::optional<FinalMatch> &final)
+{
+    // Every line ending becomes CR LF: CR LF stays, a bare CR or a bare LF
+    // ends a line too.
+    QStringList parts;
+    QString current;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (c == u'\r') {
+            parts.append(current);
+            current.clear();
+            if (i + 1 < text.size() && text.at(i + 1) == u'\n')
+                ++i;
+        } else if (c == u'\n') {
+            parts.append(current);
+            current.clear();
+        } else {
+            current.append(c);
+        }
+    }
+    const QString tail = current; // cut short (empty when the text ends with a line break)
+
+    qsizetype first = 0;
+    while (first < parts.size() && isNoiseLine(parts.at(first)))
+        ++first;
+    // Noise alone before a final result that is its own first line: the
+    // final line itself is no noise.
+    if (final && first == parts.size() && !parts.isEmpty())
+        first = parts.size() - 1;
+    QStringList lines = parts.mid(first);
+
+    CleanReply out;
+    if (final && !lines.isEmpty()) {
+        if (!final->verbose.isEmpty())
+            lines.last() = final->verbose;
+        const qsizetype body = lines.size() - 1;
+        for (qsizetype i = 0; i < body; ++i) {
+            if (!lines.at(i).isEmpty())
+                out.lines.append(lines.at(i));
+        }
+        if (body > 0 && !lines.at(body - 1).isEmpty())
+            lines.insert(body, QString());
+        out.text = QStringLiteral("\r\n") + lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n");
+        return out;
+    }
+    for (const QString &line : std::as_const(lines)) {
+        if (!line.isEmpty())
+            out.lines.append(line);
+    }
+    if (lines.isEmpty()) {
+        out.text = (first > 0 ? QStringLiteral("\r\n") : QString()) + tail;
+        return out;
+    }
+    out.text = QStringLiteral("\r\n") + lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n") + tail;
+    return out;
 }
 
 QString shapeReply(const QString &buffer)

@@ -2,14 +2,18 @@
 // How an AT exchange ends, and the texts the engine hands its callers.
 //
 // Final results are matched on whole lines from one table: "OK", "ERROR",
-// "+CME ERROR: <n>", "+CMS ERROR: <n>", and, over the IrDA socket while a
+// "+CME ERROR: <n>", "+CMS ERROR: <n>", "CONNECT" (with or without a
+// rate: the phone switched to data), and, over the IrDA socket while a
 // call is being dialled, "BUSY", "NO CARRIER" and "NO DIALTONE". A line
 // that only contains one of these words (a phonebook name "ERROR") is no
-// result. Callers keep testing the texts they always tested ("ERRORE", ">",
+// result. A phone left in numeric result mode (V0) ends its replies with
+// "0" CR (OK) or "4" CR (ERROR), without LF: those are read too, so that
+// the handshake can bring it back to verbose results. Callers keep testing the texts they always tested ("ERRORE", ">",
 // "--OK" CR LF, ""); the outcome and the error code ride along for callers
 // that must tell a time-out from an answer.
 
 #include <QString>
+#include <QStringList>
 #include <QStringView>
 
 #include <optional>
@@ -27,7 +31,8 @@ enum class AtOutcome {
     Closed,          // the link closed during the wait
     Cancelled,       // the user pressed Cancel
     NotOpen,         // the link was not open: nothing written
-    Refused          // not sent: a command already in flight, or CR, LF or Ctrl-Z inside the command
+    Refused,         // not sent: a command already in flight, or CR, LF or Ctrl-Z inside the command
+    Connect          // CONNECT: the phone switched to data (the text is the CONNECT line)
 };
 
 struct AtReply
@@ -35,6 +40,11 @@ struct AtReply
     QString text;                       // what Modulo1::SendAT returns
     AtOutcome outcome = AtOutcome::NotOpen;
     int errorCode = -1;                 // of +CME ERROR / +CMS ERROR; -1 when none or not numeric
+    // The information lines that arrived whole, in order: without echo,
+    // indications, noise before the reply, empty lines and the final
+    // result. After a time-out or a lost link these are the lines that
+    // came complete; the one cut short is not among them.
+    QStringList lines;
 };
 
 namespace AtResults {
@@ -50,11 +60,30 @@ struct FinalMatch
     AtOutcome outcome = AtOutcome::Ok;
     int errorCode = -1;
     int dialText = 0; // the string-table key of a call-progress word (800-803)
+    QString verbose;  // the verbose text of a numeric result ("OK" for "0"); empty otherwise
 };
 
 // The final result a whole line stands for; `dialling` adds the
 // call-progress words of the socket link.
-std::optional<FinalMatch> finalResultOf(QStringView line, bool dialling = false);
+// `crOnly`: the line ended by a CR without LF, as numeric results do.
+std::optional<FinalMatch> finalResultOf(QStringView line, bool dialling = false, bool crOnly = false);
+
+// The reply as a phone in verbose mode frames it, from what arrived: line
+// endings CR LF (a bare CR ends a line as well), lines before the first
+// line of the reply that are no line of it (empty, or noise: a NUL, a
+// stray 0xFF or "~", any line without an ASCII letter or digit) left out, the final
+// result in its verbose form and, when there are information lines, one
+// empty line before it. `text` ends with the final result line when
+// `final` is set; otherwise the text after its last line break is a line
+// cut short and stays as it came.
+struct CleanReply
+{
+    QString text;
+    QStringList lines; // see AtReply::lines
+};
+CleanReply cleanReply(const QString &text, const std::optional<FinalMatch> &final);
+// True for a line that is noise when it comes before a reply.
+bool isNoiseLine(QStringView line);
 
 // The reply without its framing: a buffer of 10 characters or more loses
 // its first two and its last eight characters (CR LF before the payload,

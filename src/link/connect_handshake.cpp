@@ -65,13 +65,10 @@ bool WakePhone()
     Modulo1::SendAT(QStringLiteral("AT"), 1, true);
     Modulo1::SendAT(QStringLiteral("AT"), 1, true);
     Modulo1::SendAT(QStringLiteral("AT"), 2, true);
+    // Every late answer of the probes ("+++" taken for a command line by a
+    // phone already in command mode, a probe answered after its time-out)
+    // is let through by the engine before the next command goes out.
     const bool answered = Modulo1::LastAtReply().outcome == AtOutcome::Ok;
-    // "+++" goes out with a CR: a phone already in command mode takes it
-    // for a command line and answers ERROR, which ends the first probe; the
-    // first probe's own OK then answers the second, and so on, leaving
-    // every later reply one command late. The late answers of the probes
-    // arrive here, between two commands, and are dropped.
-    Modulo1::Delay(ProbeSettleMs);
     return answered;
 }
 

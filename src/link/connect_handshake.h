@@ -24,8 +24,6 @@ void setStepIntervalMsForTests(int ms);
 // battery and signal soon.
 constexpr int BatteryPollTicksAfterConnect = 165;
 constexpr int SignalPollTicksAfterConnect = 110;
-// How long the wake-up waits for late answers before the next command.
-constexpr int ProbeSettleMs = 300;
 
 // Deletes the working copies "tmp.rub" and "tmp.ri" of the program folder.
 void DeleteWorkingCopies();
@@ -39,8 +37,8 @@ QList<LoadedFlag> ClearedFlags(bool autoLoadRub);
 void ClearReadFlags();
 
 // Wakes the phone: "+++" (no wait), then "AT" four times (2, 1, 1 and
-// 2 seconds), then lets late answers of the probes arrive for ProbeSettleMs
-// and drops them. True when the last "AT" was answered OK.
+// 2 seconds); the engine drops the late answers of the probes before each
+// next command. True when the last "AT" was answered OK.
 bool WakePhone();
 // The result format the program reads: "ATQ0V1", "AT+CMEC=2" (replies not
 // tested: a phone that refuses them is used as it is).

@@ -7,6 +7,7 @@
 #include "core/string_table.h"
 #include "link/at_engine.h"
 #include "link/link_state.h"
+#include "link/unsolicited_routes.h"
 #include "platform/user_prompts.h"
 
 #include <QList>
@@ -155,6 +156,13 @@ QString parseCallerNumber(QStringView line)
 void Take(const QString &line, Link link)
 {
     Debug::LogDebug(QStringLiteral("--->") + line + QStringLiteral("<---"));
+    const QStringView first = QStringView(line).left(line.indexOf(u'\r'));
+    if (const UnsolicitedRoutes::Route *route = UnsolicitedRoutes::Match(first.isEmpty() ? QStringView(line) : first)) {
+        if (route->handle) {
+            route->handle(line, link);
+            return;
+        }
+    }
     if (line.startsWith(u"+CMTI:")) {
         const auto sms = parseNewSms(line);
         if (!sms)

@@ -9,7 +9,8 @@
 // handshake, not in OBEX mode): right after the command in flight returns,
 // or soon after the line arrived when nothing was going on. Handling them
 // may send commands (re-reading the new message), which is safe only then.
-// Other indications are logged and dropped.
+// An indication whose route (link/unsolicited_routes.h) has a handler of
+// its own goes to that handler; other indications are logged and dropped.
 //
 // New SMS: the slot is the index, plus SimSmsCapacity for the phone memory
 // ("ME") (IndicationHooks::SmsSlotOf); a slot outside the SMS table (1 to

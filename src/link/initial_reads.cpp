@@ -1,5 +1,9 @@
 #include "link/initial_reads.h"
 
+#include "core/debug_log.h"
+#include "link/at_engine.h"
+#include "link/at_link.h"
+
 #include <QList>
 #include <QStringList>
 
@@ -36,8 +40,16 @@ void RunAll()
 {
     // A read may register or replace another while it runs: walk a copy.
     const QList<Entry> list = entries();
-    for (const Entry &e : list)
+    for (const Entry &e : list) {
+        const int before = AtEngine::Interruptions();
         e.read();
+        // A read that went unanswered (time-out, lost link, Cancel) ends
+        // the chain: the next reads would only wait on the same silence.
+        if (AtEngine::Interruptions() != before || !Link::PortaAperta()) {
+            Debug::LogDebug(QStringLiteral("initial reads stopped after ") + e.name);
+            return;
+        }
+    }
 }
 
 QStringList Names()

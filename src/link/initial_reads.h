@@ -20,7 +20,9 @@ enum Order {
 
 // Registers (or replaces) the read of `name` at place `order`.
 void Register(int order, const QString &name, std::function<void()> read);
-// Runs every registered read in order.
+// Runs every registered read in order; a read during which a command went
+// unanswered (time-out, lost link, Cancel) or after which the link is
+// closed ends the chain.
 void RunAll();
 // The names of the registered reads in the order they run.
 QStringList Names();

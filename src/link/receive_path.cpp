@@ -64,6 +64,7 @@ void takeText(const QString &text, Indications::Link link)
         Watchdog::Disarm();
     }
     TimeoutCount = qint16(Watchdog::Tag());
+    AtEngine::chunkArrived();
     const qsizetype base = RxBuffer.size();
     const AtLineSplitter::Output out = Splitter().feed(text);
     RxBuffer += out.reply;

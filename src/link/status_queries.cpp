@@ -106,7 +106,11 @@ QString SignalText(const QString &rssi)
         return QStringLiteral("< -113 dBm");
     if (rssi == QLatin1String("31"))
         return QStringLiteral("> -51 dBm");
-    return QString::number(2 * vb::ValInt(rssi) - 113) + QStringLiteral(" dBm");
+    // 27.007 knows 0 to 31 and 99; anything else is no reading.
+    const long long level = vb::ValInt(rssi);
+    if (level < 0 || level > 31)
+        return Txt(342);
+    return QString::number(2 * level - 113) + QStringLiteral(" dBm");
 }
 
 QString BitErrorRateText(QChar ber)

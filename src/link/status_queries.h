@@ -85,7 +85,8 @@ struct SignalQuality {
 };
 std::optional<SignalQuality> ParseCsq(const QString &reply);
 // The signal text of an rssi: "99" text 342 "Unknown", "0" "< -113 dBm",
-// "31" "> -51 dBm", any other n "2n-113 dBm" (15 gives "-83 dBm").
+// "31" "> -51 dBm", any other n from 1 to 30 "2n-113 dBm" (15 gives
+// "-83 dBm"); a value outside 0 to 31 is no reading: text 342.
 QString SignalText(const QString &rssi);
 // The bit error rate text: text 342 for the digit 9 (the rate 99), the digit
 // itself otherwise.

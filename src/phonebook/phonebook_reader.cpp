@@ -4,7 +4,9 @@
 #include "codecs/hex_codec.h"
 #include "core/model_tables.h"
 #include "core/string_table.h"
+#include "core/debug_log.h"
 #include "link/at_engine.h"
+#include "link/at_link.h"
 #include "link/link_state.h"
 #include "link/status_queries.h"
 #include "link/wait_window.h"
@@ -12,6 +14,7 @@
 #include "phonebook/name_lookups.h"
 #include "phonebook/phonebook_replies.h"
 #include "phonebook/phonebook_store.h"
+#include "platform/user_prompts.h"
 #include "platform/vb.h"
 
 #include <QScopeGuard>
@@ -22,6 +25,8 @@ namespace {
 
 constexpr int CommandTimeout = 6;
 constexpr int RangeReadTimeout = 120;
+// "The phonebook was not read completely..."
+constexpr int IncompleteReadText = 977;
 
 bool validMemory(int memory) { return memory >= 0 && memory < PbMemoryCount; }
 bool validKind(int kind) { return kind >= 0 && kind < CallListCount; }
@@ -29,47 +34,101 @@ bool validKind(int kind) { return kind >= 0 && kind < CallListCount; }
 qint16 toInt16(int value) { return qint16(std::clamp(value, 0, 32767)); }
 quint8 toByte(int value) { return quint8(std::clamp(value, 0, 255)); }
 
-// The last command's reply ended in OK (not a time-out, nor a closed link).
-bool endedInOk() { return Modulo1::LastAtReply().outcome == AtOutcome::Ok; }
-
-// The entry lines of the last command's reply. A reply cut short by a
-// time-out or a lost link lost its last characters with its framing: its
-// last line may be a damaged entry, and is left out.
-QStringList entryLinesOfLastReply(const QString &reply)
+// The last command got its answer: it ended in a final result (OK or an
+// error), not in a time-out, a lost link or the user's Cancel.
+bool answered()
 {
-    QStringList lines = PhonebookReplies::entryLines(reply);
-    if (!endedInOk() && !lines.isEmpty())
-        lines.removeLast();
+    switch (Modulo1::LastAtReply().outcome) {
+    case AtOutcome::Ok:
+    case AtOutcome::Error:
+    case AtOutcome::CmeError:
+    case AtOutcome::CmsError:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// The lines of the last reply that arrived whole, each without its first
+// seven characters (the "+CPBR: " prefix). A reply cut short by a
+// time-out, a lost link or Cancel keeps the entries that came complete.
+QStringList entryLinesOfLastReply()
+{
+    QStringList lines;
+    for (const QString &line : Modulo1::LastAtReply().lines)
+        lines.append(line.mid(7));
     return lines;
 }
 
-// Steps 5 to 9 of a memory read, once the memory is selected.
-void readSelectedMemory(int memory)
+// How a memory read went.
+struct ReadResult {
+    bool complete = true;  // every step got its answer, every used entry arrived
+    int entries = 0;       // entry lines read
+};
+
+int parseEntries(int memory, const QStringList &lines)
 {
+    int count = 0;
+    for (const QString &line : lines) {
+        if (PhonebookReplies::parseEntryLine(line))
+            ++count;
+        Modulo1::ParsePhonebookLine(memory, line);
+    }
+    return count;
+}
+
+// Steps 5 to 9 of a memory read, once the memory is selected.
+ReadResult readSelectedMemory(int memory)
+{
+    ReadResult result;
     const PhonebookReplies::MemoryStatus status = PhonebookReplies::parseMemoryStatus(Modulo1::SendAT(QStringLiteral("AT+CPBS?"), CommandTimeout, true));
+    if (!answered() || AbortRequested)
+        return {false, 0};
     if (status.used)
         PbUsed[memory] = toInt16(*status.used);
     if (status.capacity)
         PbCapacity[memory] = toInt16(*status.capacity);
 
     const auto range = PhonebookReplies::parseLocationRange(Modulo1::SendAT(QStringLiteral("AT+CPBR=?"), CommandTimeout, true));
+    if (!answered() || AbortRequested)
+        return {false, 0};
     if (!range)
-        return; // no range to read: the memory stays empty
+        return result; // no range to read: the memory stays empty
     PbMaxNumberLen[memory] = toByte(range->maxNumberLen);
     PbMaxNameLen[memory] = toByte(range->maxNameLen);
 
-    QString reply = Modulo1::SendAT(QStringLiteral("AT+CPBR=%1,%2").arg(range->first).arg(range->last), RangeReadTimeout, true);
-    if (reply == AtResults::Errore) {
+    const QString reply = Modulo1::SendAT(QStringLiteral("AT+CPBR=%1,%2").arg(range->first).arg(range->last), RangeReadTimeout, true);
+    if (reply == AtResults::Errore && answered()) {
         // The phone refuses the range: one location at a time, within the table.
         const int last = std::min(range->last, PbMaxLocations);
         for (int location = 1; location <= last; ++location) {
-            reply = Modulo1::SendAT(QStringLiteral("AT+CPBR=%1").arg(location), CommandTimeout, true);
-            if (endedInOk())
-                Modulo1::ParsePhonebookLine(memory, vb::Mid(reply, 7));
+            const QString one = Modulo1::SendAT(QStringLiteral("AT+CPBR=%1").arg(location), CommandTimeout, true);
+            if (!answered() || AbortRequested) {
+                result.entries += parseEntries(memory, entryLinesOfLastReply());
+                result.complete = false;
+                return result;
+            }
+            if (Modulo1::LastAtReply().outcome == AtOutcome::Ok)
+                result.entries += parseEntries(memory, {vb::Mid(one, 7)});
         }
+        return result;
     }
-    for (const QString &line : entryLinesOfLastReply(reply))
-        Modulo1::ParsePhonebookLine(memory, line);
+    result.entries = parseEntries(memory, entryLinesOfLastReply());
+    result.complete = answered();
+    // The phone said how many entries it holds: fewer arrived, so some
+    // were lost on the way.
+    if (result.complete && status.used && result.entries < *status.used)
+        result.complete = false;
+    return result;
+}
+
+// Tells the user that a read stopped short, unless the user stopped it or
+// the link is gone (the watchdog told already).
+void tellIncomplete()
+{
+    if (Modulo1::LastAtReply().outcome == AtOutcome::Cancelled || !Link::PortaAperta() || !Connected)
+        return;
+    Prompts::MsgBox(Txt(IncompleteReadText), Prompts::Buttons::Ok, Prompts::Icon::Warning, Modulo1::AppName());
 }
 
 } // namespace
@@ -81,27 +140,43 @@ bool SelectPhonebookStorage(const QString &code)
     return StatusReplies::IsBareOk(SendAT(QStringLiteral("AT+CPBS=") + code, CommandTimeout, true));
 }
 
-void ReadPhonebookMemory(int memory)
+bool ReadPhonebookMemory(int memory)
 {
     // A read started while a command is in flight (from a handler running
     // inside that wait) would have every command refused and leave the
     // memory empty yet marked as read: it is not started at all.
     if (!validMemory(memory) || AtEngine::Busy())
-        return;
+        return false;
     const bool pollWasAllowed = PollAllowed;
     PollAllowed = false;
-    ShowWait(Txt(361) + PbMemoryNames.value(memory), false);
+    ShowWait(Txt(361) + PbMemoryNames.value(memory), true);
     const auto done = qScopeGuard([pollWasAllowed] {
         HideWait();
         PollAllowed = pollWasAllowed;
     });
 
     ClearPhonebookMemory(memory);
+    PbIncomplete[memory] = false;
+    ReadResult result;
     if (SelectPhonebookStorage(PhonebookStorageCode(memory)))
-        readSelectedMemory(memory);
+        result = readSelectedMemory(memory);
+    else
+        result.complete = answered() && !AbortRequested; // a memory the phone does not offer: read, and empty
+
+    if (!result.complete) {
+        // What arrived stays to be seen, but nothing may trust the memory
+        // as the phone's whole content: not loaded, no automatic copy, and
+        // no location of it is taken as free.
+        PbLoaded[memory] = false;
+        PbIncomplete[memory] = true;
+        Debug::LogDebug(QStringLiteral("phonebook %1 read incompletely: %2 entries").arg(memory).arg(result.entries));
+        tellIncomplete();
+        return false;
+    }
     PbLoaded[memory] = true;
     if (std::all_of(PbLoaded.begin(), PbLoaded.begin() + PbMemoryCount, [](bool loaded) { return loaded; }))
         WritePbReadAllCopy();
+    return true;
 }
 
 void ParsePhonebookLine(int memory, const QString &line)
@@ -120,19 +195,24 @@ void ParsePhonebookLine(int memory, const QString &line)
     PhonebookEntryGroup(memory, fields->location);
 }
 
-void ReadCallList(int kind)
+bool ReadCallList(int kind)
 {
     if (!validKind(kind) || AtEngine::Busy())
-        return;
-    ShowWait(Txt(362) + QString::number(kind), false);
+        return false;
+    ShowWait(Txt(362) + QString::number(kind), true);
+    const auto done = qScopeGuard([] { HideWait(); });
     ClearCallList(kind);
+    bool complete = true;
     if (SelectPhonebookStorage(CallListStorageCode(kind))) {
-        const QString reply = SendAT(QStringLiteral("AT+CPBR=1,%1").arg(CallListRows), CommandTimeout, true);
-        for (const QString &line : entryLinesOfLastReply(reply))
+        SendAT(QStringLiteral("AT+CPBR=1,%1").arg(CallListRows), CommandTimeout, true);
+        for (const QString &line : entryLinesOfLastReply())
             ParseCallListLine(kind, line);
+        complete = answered();
+    } else {
+        complete = answered() && !AbortRequested;
     }
-    CallListLoaded[kind] = true;
-    HideWait();
+    CallListLoaded[kind] = complete;
+    return complete;
 }
 
 void ParseCallListLine(int kind, const QString &line)

@@ -16,10 +16,16 @@
 // each); a refused selection leaves the list empty (and read), so the
 // rows of another memory are never shown as calls.
 //
-// A reply cut short (time-out, lost link) keeps the entries that came
-// whole; the last line, which lost its end, is left out.
+// An interrupted read is no complete read. When a step goes unanswered
+// (time-out, lost link, the user's Cancel) or fewer entries arrive than
+// the phone reported used, the entries that arrived whole are kept and
+// shown, but the memory is not marked as loaded, no automatic copy is
+// written from it, PbIncomplete marks it so that no location of it is
+// taken as free, the user is told (not when they cancelled, nor when the
+// link is gone: the watchdog said so once), and the read returns false so
+// that a chain of reads stops there.
 //
-// Both show the wait window without Cancel; the memory reader also holds
+// Both show the wait window with Cancel; the memory reader also holds
 // the status polling off (PollAllowed) for its duration. Neither starts
 // while another command is in flight (a handler running inside that
 // wait): the store and the flags stay as they were.
@@ -28,8 +34,9 @@
 
 namespace Modulo1 {
 
-void ReadPhonebookMemory(int memory);
-void ReadCallList(int kind);
+// True when the memory (the list) was read whole.
+bool ReadPhonebookMemory(int memory);
+bool ReadCallList(int kind);
 
 // One entry line of a memory, without its "+CPBR: " prefix, into the
 // store. A line that cannot be read, or whose location is outside 1 to

@@ -18,8 +18,12 @@ void install()
     InitialReads::Register(InitialReads::Phonebooks, QStringLiteral("phonebooks"), [] {
         if (!AppSettings.AutoGetRub)
             return;
-        for (int memory = 0; memory < PbMemoryCount; ++memory)
-            Modulo1::ReadPhonebookMemory(memory);
+        // The first read that stops short ends the chain: a silent line
+        // does not make the user wait for every memory in turn.
+        for (int memory = 0; memory < PbMemoryCount; ++memory) {
+            if (!Modulo1::ReadPhonebookMemory(memory))
+                break;
+        }
     });
 
     using F = LoadedFlag;

@@ -38,6 +38,7 @@ void ClearPhonebookMemory(int memory)
     if (!validMemory(memory))
         return;
     PbUsed[memory] = 0;
+    PbIncomplete[memory] = false;
     PbCapacity[memory] = PhoneModel < ModelCount ? DefaultPbCapacity[PhoneModel] : 0;
     for (int location = 1; location <= PbMaxLocations; ++location) {
         PhonebookEntry &entry = Phonebooks[memory][location];
@@ -63,6 +64,8 @@ void ClearCallList(int kind)
 
 qint16 NextPhonebookSlot(int memory, int after)
 {
+    if (validMemory(memory) && PbIncomplete[size_t(memory)])
+        return 0;
     const int last = PbLastLocation(memory);
     for (int location = std::max(after, 0) + 1; location <= last; ++location) {
         if (Phonebooks[memory][location].Pos.isEmpty())
@@ -113,6 +116,7 @@ void resetForTests()
     PbMaxNumberLen.fill(0);
     PbMaxNameLen.fill(0);
     PbLoaded.fill(false);
+    PbIncomplete.fill(false);
     for (auto &list : CallLists)
         list.fill(CallListEntry{});
     CallListLoaded.fill(false);

@@ -59,6 +59,9 @@ inline std::array<quint8, PbMemoryCount> PbMaxNameLen{};
 // The memory's table holds the phone's (or a loaded file's) content;
 // index 4: the phonebooks came from a file.
 inline std::array<bool, PbMemoryCount + 1> PbLoaded{};
+// The last read of the memory stopped short: its table holds what arrived,
+// and locations that look free may hold entries that did not arrive.
+inline std::array<bool, PbMemoryCount> PbIncomplete{};
 
 // The call lists: ten rows each, row = the phone's index minus one.
 enum CallListKind : quint8 { CallsReceived = 0, CallsMissed = 1, CallsDialled = 2 };
@@ -87,13 +90,15 @@ QString CallListStorageCode(int kind);
 int PbLastLocation(int memory);
 
 // Empties one memory before it is read or loaded: PbUsed 0, PbCapacity the
-// model's default, every location free. The length limits and PbLoaded stay.
+// model's default, every location free, PbIncomplete clear. The length
+// limits and PbLoaded stay.
 void ClearPhonebookMemory(int memory);
 // Empties one call list before it is read; CallListLoaded stays.
 void ClearCallList(int kind);
 
 // The first free location above `after` and not above the memory's
-// capacity (nor 250); 0 when there is none.
+// capacity (nor 250); 0 when there is none, and always 0 for a memory
+// whose last read stopped short (PbIncomplete).
 qint16 NextPhonebookSlot(int memory, int after);
 
 // The caller group coded by the name's last character (its Windows-1252

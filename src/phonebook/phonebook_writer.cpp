@@ -71,12 +71,22 @@ QString EscapePhonebookText(const QString &text)
     return out;
 }
 
+bool PhonebookNameNeedsUcs2(const QString &name)
+{
+    return !std::all_of(name.cbegin(), name.cend(), [](QChar c) { return c == QChar(8) || c == u'\\' || gsmCodeOf(c) != GsmNotFound; });
+}
+
 QString PhonebookNameArgument(const QString &name)
 {
-    const bool fitsGsm = std::all_of(name.cbegin(), name.cend(), [](QChar c) { return c == QChar(8) || c == u'\\' || gsmCodeOf(c) != GsmNotFound; });
-    if (fitsGsm)
+    if (!PhonebookNameNeedsUcs2(name))
         return EscapePhonebookText(name);
     return u'"' + TextToUcs2Hex(name) + u'"';
+}
+
+bool PhoneOffersUcs2()
+{
+    const QString reply = SendAT(QStringLiteral("AT+CSCS=?"), CommandTimeout, true);
+    return LastAtReply().outcome == AtOutcome::Ok && reply.toUpper().contains(QLatin1String("\"UCS2\""));
 }
 
 bool WritePhonebookEntry(int memory, const QString &location, const QString &name, const QString &number, bool showWait, bool send)
@@ -89,12 +99,21 @@ bool WritePhonebookEntry(int memory, const QString &location, const QString &nam
     bool done = !send || SelectPhonebookStorage(PhonebookStorageCode(memory));
     const bool deleting = name.isEmpty() && number.isEmpty();
     if (done && send) {
+        // A name the GSM alphabet cannot hold goes out in UCS-2, with the
+        // phone's character set switched to "UCS2" around the write (names
+        // in hex, numbers as they are) and back to "GSM" after it. A phone
+        // without UCS-2 gets the escaped form.
+        const bool ucs2 = !deleting && PhonebookNameNeedsUcs2(name) && PhoneOffersUcs2()
+            && StatusReplies::IsBareOk(SendAT(QStringLiteral("AT+CSCS=\"UCS2\""), CommandTimeout, true));
+        const QString nameArgument = ucs2 ? PhonebookNameArgument(name) : EscapePhonebookText(name);
         const QString command = deleting
             ? QStringLiteral("AT+CPBW=") + location
             : QStringLiteral("AT+CPBW=%1,%2,%3,%4").arg(location, EscapePhonebookText(number),
                                                       number.startsWith(u'+') ? QStringLiteral("145") : QStringLiteral("129"),
-                                                      PhonebookNameArgument(name));
+                                                      nameArgument);
         done = StatusReplies::IsBareOk(SendAT(command, CommandTimeout, true));
+        if (ucs2)
+            SendAT(QStringLiteral("AT+CSCS=\"GSM\""), CommandTimeout, true);
     }
 
     const int slot = int(vb::Val(location));

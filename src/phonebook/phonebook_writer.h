@@ -12,6 +12,9 @@
 //     whatever memory was selected before);
 //   - "AT+CPBW=<location>,<number>,<type>,<name>" (6 s), type 145 for a
 //     number that begins with "+", else 129; "AT+CPBW=<location>" deletes;
+//     a name the GSM alphabet cannot hold is written in UCS-2 under
+//     AT+CSCS="UCS2" (then AT+CSCS="GSM" again) when the phone lists
+//     UCS2, else in the escaped form, which the phone stores as GSM text;
 //   - done when send is false or the phone answered a bare OK; then the
 //     store's location takes the entry (Pos = the location text as passed,
 //     the group decoded from the name's suffix) or becomes free;
@@ -37,9 +40,13 @@ bool WritePhonebookEntry(int memory, const QString &location, const QString &nam
 // "," \2C, a character without an entry \81).
 QString EscapePhonebookText(const QString &text);
 
+// True for a name the GSM alphabet cannot hold (a Cyrillic letter, "[").
+bool PhonebookNameNeedsUcs2(const QString &name);
 // The name argument of AT+CPBW: the escaped text, or, for a name the GSM
 // alphabet cannot hold, its UCS-2 hexadecimal form in double quotes (the
-// form the phone reports such names in).
+// form the phone takes under AT+CSCS="UCS2").
 QString PhonebookNameArgument(const QString &name);
+// The phone lists "UCS2" among its character sets (AT+CSCS=?).
+bool PhoneOffersUcs2();
 
 } // namespace Modulo1

@@ -77,6 +77,7 @@ SerialPort::SerialPort(QObject *parent) : QObject(parent), serial(new QSerialPor
         emit OnComm();
     });
     connect(serial, &QSerialPort::errorOccurred, this, &SerialPort::onError);
+    connect(serial, &QSerialPort::bytesWritten, this, &SerialPort::OutputSent);
 }
 
 SerialPort::~SerialPort() = default;
@@ -188,6 +189,26 @@ void SerialPort::Output(const QByteArray &bytes)
 QByteArray SerialPort::Input()
 {
     return serial->isOpen() ? serial->readAll() : QByteArray();
+}
+
+QByteArray SerialPort::Input(qint64 maxBytes)
+{
+    return serial->isOpen() && maxBytes > 0 ? serial->read(maxBytes) : QByteArray();
+}
+
+qint64 SerialPort::OutBufferCount() const
+{
+    return serial->isOpen() ? serial->bytesToWrite() : 0;
+}
+
+qint64 SerialPort::InBufferCount() const
+{
+    return serial->isOpen() ? serial->bytesAvailable() : 0;
+}
+
+void SerialPort::setInBufferSize(qint64 bytes)
+{
+    serial->setReadBufferSize(bytes);
 }
 
 void SerialPort::onError()

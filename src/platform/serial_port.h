@@ -65,12 +65,23 @@ public:
     int InputMode = 0;
 
     void Output(const QByteArray &bytes);
-    // Everything received and not read yet.
+    // Everything received and not read yet; at most `maxBytes` when given.
     QByteArray Input();
+    QByteArray Input(qint64 maxBytes);
     int CommEvent() const { return lastEvent; }
+    // Bytes written and not sent to the device yet (MSComm's OutBufferCount).
+    qint64 OutBufferCount() const;
+    // Bytes received and not read yet (InBufferCount).
+    qint64 InBufferCount() const;
+    // The most the port holds of received bytes before it stops reading
+    // from the device (0: no limit), so that a reader that cannot keep up
+    // holds the device back instead of growing the buffer.
+    void setInBufferSize(qint64 bytes);
 
 signals:
     void OnComm();
+    // Bytes of Output went to the device.
+    void OutputSent();
 
 private:
     void applyLines();

@@ -37,13 +37,30 @@ std::unique_ptr<QSettings> open(const QString &appName)
     return std::make_unique<QSettings>(QSettings::IniFormat, QSettings::UserScope, Organisation, appName);
 }
 
+// The key as the file spells it: a file written by hand or by another
+// tool may say "[Ports]" and "COM1=", which the registry this store
+// stands in for would find as "ports" and "com1". Our own spelling when
+// the file has no such key.
+QString storedKey(QSettings &settings, const QString &wanted)
+{
+    if (settings.contains(wanted))
+        return wanted;
+    const QStringList keys = settings.allKeys();
+    for (const QString &k : keys) {
+        if (k.compare(wanted, Qt::CaseInsensitive) == 0)
+            return k;
+    }
+    return wanted;
+}
+
 } // namespace
 
 QString GetSetting(const QString &appName, const QString &section, const QString &key, const QString &defaultValue)
 {
     if (appName.isEmpty() || section.isEmpty() || key.isEmpty())
         return defaultValue;
-    const QVariant value = open(appName)->value(settingsKey(section, key));
+    const auto settings = open(appName);
+    const QVariant value = settings->value(storedKey(*settings, settingsKey(section, key)));
     if (!value.isValid())
         return defaultValue;
     // A hand-edited value with unquoted commas reads back as a list.
@@ -54,22 +71,36 @@ QString GetSetting(const QString &appName, const QString &section, const QString
 
 bool HasSetting(const QString &appName, const QString &section, const QString &key)
 {
-    return !appName.isEmpty() && !section.isEmpty() && !key.isEmpty()
-           && open(appName)->contains(settingsKey(section, key));
+    if (appName.isEmpty() || section.isEmpty() || key.isEmpty())
+        return false;
+    const auto settings = open(appName);
+    return settings->contains(storedKey(*settings, settingsKey(section, key)));
 }
 
 void SaveSetting(const QString &appName, const QString &section, const QString &key, const QString &value)
 {
     if (appName.isEmpty() || section.isEmpty() || key.isEmpty())
         return;
-    open(appName)->setValue(settingsKey(section, key), value);
+    const auto settings = open(appName);
+    settings->setValue(storedKey(*settings, settingsKey(section, key)), value);
 }
 
 void DeleteSetting(const QString &appName, const QString &section, const QString &key)
 {
     if (appName.isEmpty() || section.isEmpty())
         return;
-    open(appName)->remove(settingsKey(section, key));
+    const auto settings = open(appName);
+    const QString wanted = settingsKey(section, key);
+    if (!key.isEmpty()) {
+        settings->remove(storedKey(*settings, wanted));
+        return;
+    }
+    // A whole section, in every spelling the file has of it.
+    const QStringList groups = settings->childGroups();
+    for (const QString &group : groups) {
+        if (group.compare(wanted, Qt::CaseInsensitive) == 0)
+            settings->remove(group);
+    }
 }
 
 QString FileOf(const QString &appName) { return open(appName)->fileName(); }

@@ -6,7 +6,9 @@
 // $XDG_CONFIG_HOME/Marentix/<application name>.ini ("Marenta S45.ini",
 // "Marenta Tavix.ini"); a section is a group of that file. Section and key
 // names are compared without regard to case ("Rub" and "RUB" name one
-// section): they are kept in lower case in the file. Values are text.
+// section), also in a file written by hand or by another tool ("[Ports]",
+// "COM1="): the store writes new ones in lower case and keeps the file's
+// own spelling of those it finds. Values are text.
 // An empty application name (a model we do not serve) stores nothing and
 // reads every value as its default.
 

@@ -1,6 +1,7 @@
 #include "platform/vb.h"
 
 #include <cmath>
+#include <limits>
 
 namespace vb {
 
@@ -98,14 +99,16 @@ double Val(QStringView s)
         else if (kind == u'O')
             base = 8;
         if (base != 0) {
-            long long v = 0;
+            // Accumulated as a double: a run of digits longer than any
+            // integer type gives a large value, never an overflow.
+            double v = 0;
             for (i = 2; i < t.size(); ++i) {
                 const int d = QStringLiteral("0123456789ABCDEF").indexOf(t[i].toUpper());
                 if (d < 0 || d >= base)
                     break;
                 v = v * base + d;
             }
-            return double(v);
+            return v;
         }
     }
     QString number;
@@ -178,6 +181,15 @@ QString FormatNumber(long long value, QStringView pattern)
 
 long long RoundHalfEven(double value)
 {
+    // Values beyond the range of long long (a phone's twenty-digit number)
+    // saturate, and a NaN reads 0: never a conversion out of range.
+    if (std::isnan(value))
+        return 0;
+    constexpr double Limit = 9223372036854775807.0; // 2^63, the first value out of range
+    if (value >= Limit)
+        return std::numeric_limits<long long>::max();
+    if (value <= -Limit)
+        return std::numeric_limits<long long>::min();
     return static_cast<long long>(std::nearbyint(value)); // default rounding mode: to nearest, ties to even
 }
 

@@ -35,7 +35,8 @@ QString RTrim(QStringView s);
 // octal; stops at the first other character; 0 when nothing numeric leads.
 double Val(QStringView s);
 // Val of a text cut to a whole number, as the original's integer fields
-// received it (banker's rounding of the value).
+// received it (banker's rounding of the value); a value beyond the range
+// of long long saturates at its end.
 long long ValInt(QStringView s);
 
 // A fixed-length string field of `width` characters: cut, or padded with blanks.
@@ -47,7 +48,8 @@ QString FixedWidth(QStringView s, qsizetype width);
 // FormatNumber(7, "00") = "07". Negative values keep a leading "-".
 QString FormatNumber(long long value, QStringView pattern);
 
-// Round half to even, the rule of CInt, CLng and Round.
+// Round half to even, the rule of CInt, CLng and Round; saturates outside
+// the range of long long, 0 for NaN.
 long long RoundHalfEven(double value);
 double RoundHalfEven(double value, int decimals);
 

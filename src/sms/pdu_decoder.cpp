@@ -265,7 +265,9 @@ bool decode(SmsRecord &r, const QString &pdu, int &end)
     r.Parti = 0;
     r.Parte = 0;
     int headerOctets = 0;   // the header with its length octet
-    if (udhi) {
+    // The header lives inside the user data: with no user data (length 0)
+    // there is none, whatever the flag says, and the message is empty.
+    if (udhi && udl > 0) {
         if (!o.has(u))
             return false;
         const int h = o.at(u);
@@ -291,20 +293,23 @@ bool decode(SmsRecord &r, const QString &pdu, int &end)
             ok = false;
     }
 
-    // The text, bounded by the user-data length.
+    // The text, bounded by the user-data length. A text that cannot be
+    // read whole (the PDU ends before it, the header is longer than the
+    // user data) leaves Testo as it was.
     QString text;
+    bool textWhole = true;
     if (coding == TextCoding::Gsm7) {
         // The header and its fill bits take the first septet positions.
         const int first = (headerOctets * 8 + 6) / 7;
         if (first > udl)
-            ok = false;
+            textWhole = false;
         else if (!decodeGsm7(o, u, first, udl, text))
-            ok = false;
+            textWhole = false;
     } else {
         const int udEnd = u + udl;
         const int from = u + headerOctets;
         if (from > udEnd || udEnd > o.size())
-            ok = false;
+            textWhole = false;
         const int stop = qMin(udEnd, o.size());
         if (coding == TextCoding::Ucs2) {
             text = Ucs2HexToText(o.hex(from, qMax(0, stop - from)));
@@ -313,6 +318,8 @@ bool decode(SmsRecord &r, const QString &pdu, int &end)
                 text += Cp1252::toUnicode(o.at(p));
         }
     }
+    if (!textWhole)
+        return false;
     r.Testo = text;
     return ok;
 }

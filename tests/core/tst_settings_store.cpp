@@ -110,6 +110,30 @@ private slots:
         QCOMPARE(GetSetting(S45, QStringLiteral("Rub"), QStringLiteral("Pref")), QStringLiteral("+41"));
     }
 
+    void mixedCaseWrittenByHandIsFound()
+    {
+        // A file written by hand or by another tool: sections and keys in
+        // any case, as the registry the store stands in for finds them.
+        QFile file(FileOf(Family));
+        QVERIFY(QFileInfo(FileOf(Family)).dir().mkpath(QStringLiteral(".")));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("[Ports]\nCOM1=/dev/ttyUSB3\nIrDA=/dev/rfcomm1\n\n[RUB]\nPREF=+41\n");
+        file.close();
+        QCOMPARE(ComPorts::devicePath(1), QStringLiteral("/dev/ttyUSB3"));
+        QCOMPARE(ComPorts::irdaDevice(), QStringLiteral("/dev/rfcomm1"));
+        QVERIFY(HasSetting(Family, QStringLiteral("rub"), QStringLiteral("Pref")));
+        // Writing one of them keeps one value, in the file's own spelling.
+        ComPorts::setDevicePath(1, QStringLiteral("/dev/ttyUSB4"));
+        QCOMPARE(ComPorts::devicePath(1), QStringLiteral("/dev/ttyUSB4"));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray text = file.readAll();
+        file.close();
+        QCOMPARE(text.count("ttyUSB"), 1);
+        QVERIFY(text.contains("COM1=/dev/ttyUSB4"));
+        DeleteSetting(Family, QStringLiteral("rub"));
+        QVERIFY(!HasSetting(Family, QStringLiteral("RUB"), QStringLiteral("PREF")));
+    }
+
     void noApplicationStoresNothing()
     {
         SaveSetting(QString(), QStringLiteral("General"), QStringLiteral("W"), QStringLiteral("1"));

@@ -9,15 +9,19 @@
 
 #include "core/app_settings.h"
 #include "core/model_tables.h"
+#include "core/string_table.h"
+#include "link/initial_reads.h"
 #include "link/at_engine.h"
 #include "link/at_watchdog.h"
 #include "link/link_state.h"
 #include "link/wait_window.h"
 #include "phonebook/phonebook_hooks.h"
+#include "phonebook/phonebook_services.h"
 #include "phonebook/phonebook_reader.h"
 #include "phonebook/phonebook_store.h"
 #include "phonebook/phonebook_writer.h"
 #include "phonesim/phonebook_commands.h"
+#include "platform/user_prompts.h"
 
 #include <QtTest>
 
@@ -92,6 +96,14 @@ private slots:
     void moreLocationsThanTheTable();
     void emptyMemory();
     void rangeReadCutShort();
+    void fewerEntriesThanUsed();
+    void noiseBeforeTheSelectionChangesNothing_data();
+    void noiseBeforeTheSelectionChangesNothing();
+    void bareCrLinesAreReadWhole();
+    void chainStopsAtTheFirstTimeOut();
+    void cancelStopsTheRead();
+    void writeUcs2NameUnderUcs2_data() { LinkFixture::addKindRows(); }
+    void writeUcs2NameUnderUcs2();
     void automaticCopyAfterTheFourth();
     void callLists();
     void refusedCallList();
@@ -266,16 +278,136 @@ void tst_phonebook_phone::rangeReadCutShort()
 {
     // The read waits out its whole 120-second limit: shorter ticks.
     Watchdog::setTickMsForTests(20);
+    Prompts::ScriptedPrompts prompts;
     Bench bench(Kind::Serial);
     QVERIFY(bench.link.open());
+    bench.memory("SM").entries.insert(1, entry(QStringLiteral("1"), QStringLiteral("Anna")));
+    bench.memory("SM").entries.insert(2, entry(QStringLiteral("22"), QStringLiteral("Bob Bobson")));
+    bench.memory("SM").entries.insert(3, entry(QStringLiteral("333"), QStringLiteral("Carla")));
     // The phone stops in the middle of its reply and falls silent: the
     // reply ends by time-out, without its final OK.
-    bench.link.phone.script("AT+CPBR=1,250", QByteArray("\r\n+CPBR: 1,\"1\",129,\"Anna\"\r\n+CPBR: 2,\"22\",129,\"Bob Bobson\"\r\n"));
-    Modulo1::ReadPhonebookMemory(MemorySim);
-    QVERIFY(PbLoaded[MemorySim]);
+    bench.link.phone.script("AT+CPBR=1,250",
+                            QByteArray("\r\n+CPBR: 1,\"1\",129,\"Anna\"\r\n+CPBR: 2,\"22\",129,\"Bob Bobson\"\r\n+CPBR: 3,\"333\",12"));
+    QVERIFY(!Modulo1::ReadPhonebookMemory(MemorySim));
+    // What arrived whole is kept and shown; the entry whose end was lost is
+    // not kept damaged.
     QCOMPARE(Phonebooks[MemorySim][1].Nome, QStringLiteral("Anna"));
-    // The entry whose end was lost is not kept damaged.
-    QVERIFY2(Phonebooks[MemorySim][2].Pos.isEmpty(), qPrintable(Phonebooks[MemorySim][2].Nome));
+    QCOMPARE(Phonebooks[MemorySim][2].Nome, QStringLiteral("Bob Bobson"));
+    QVERIFY2(Phonebooks[MemorySim][3].Pos.isEmpty(), qPrintable(Phonebooks[MemorySim][3].Nome));
+    // But nothing may trust it as the phone's whole memory.
+    QVERIFY(!PbLoaded[MemorySim]);
+    QVERIFY(PbIncomplete[MemorySim]);
+    QCOMPARE(int(Modulo1::NextPhonebookSlot(MemorySim, 0)), 0);
+    QCOMPARE(copies, 0);
+    QCOMPARE(prompts.shown.size(), 1);
+    QCOMPARE(prompts.shown.at(0).text, Txt(977));
+    // A read that goes through makes it whole again.
+    QVERIFY(Modulo1::ReadPhonebookMemory(MemorySim));
+    QVERIFY(PbLoaded[MemorySim]);
+    QVERIFY(!PbIncomplete[MemorySim]);
+    QCOMPARE(Phonebooks[MemorySim][3].Nome, QStringLiteral("Carla"));
+}
+
+void tst_phonebook_phone::fewerEntriesThanUsed()
+{
+    // The phone said it holds five; two arrived, and the reply ended OK.
+    Prompts::ScriptedPrompts prompts;
+    Bench bench(Kind::Serial);
+    QVERIFY(bench.link.open());
+    bench.memory("SM").entries.insert(1, entry(QStringLiteral("1"), QStringLiteral("Anna")));
+    bench.memory("SM").entries.insert(2, entry(QStringLiteral("22"), QStringLiteral("Bob")));
+    bench.link.phone.script("AT+CPBS?", QByteArray("\r\n+CPBS: \"SM\",5,250\r\n\r\nOK\r\n"));
+    QVERIFY(!Modulo1::ReadPhonebookMemory(MemorySim));
+    QVERIFY(!PbLoaded[MemorySim]);
+    QVERIFY(PbIncomplete[MemorySim]);
+    QCOMPARE(Phonebooks[MemorySim][2].Nome, QStringLiteral("Bob"));
+    QCOMPARE(prompts.shown.size(), 1);
+}
+
+void tst_phonebook_phone::noiseBeforeTheSelectionChangesNothing_data()
+{
+    QTest::addColumn<QByteArray>("noise");
+    QTest::newRow("a noise byte") << QByteArray("~");
+    QTest::newRow("a NUL") << QByteArray(1, '\0');
+    QTest::newRow("a stray 0xFF") << QByteArray("\xff");
+    QTest::newRow("an empty line") << QByteArray("\r\n");
+}
+
+void tst_phonebook_phone::noiseBeforeTheSelectionChangesNothing()
+{
+    QFETCH(QByteArray, noise);
+    Bench bench(Kind::Serial);
+    QVERIFY(bench.link.open());
+    for (int n = 1; n <= 250; ++n)
+        bench.memory("SM").entries.insert(n, entry(QStringLiteral("+3934700%1").arg(n, 5, 10, QChar(u'0')), QStringLiteral("Name %1").arg(n)));
+    bench.link.phone.script("AT+CPBS=SM", noise + "\r\nOK\r\n");
+    QVERIFY(Modulo1::ReadPhonebookMemory(MemorySim));
+    QVERIFY(PbLoaded[MemorySim]);
+    QCOMPARE(int(PbUsed[MemorySim]), 250);
+    QCOMPARE(int(PbCapacity[MemorySim]), 250);
+    QCOMPARE(Phonebooks[MemorySim][250].Nome, QStringLiteral("Name 250"));
+}
+
+void tst_phonebook_phone::bareCrLinesAreReadWhole()
+{
+    // A phone that ends its lines with a bare CR: every entry is stored.
+    Bench bench(Kind::Serial);
+    QVERIFY(bench.link.open());
+    QByteArray reply = "\r";
+    for (int n = 1; n <= 250; ++n)
+        reply += "+CPBR: " + QByteArray::number(n) + ",\"" + QByteArray::number(1000 + n) + "\",129,\"N" + QByteArray::number(n) + "\"\r";
+    reply += "\rOK\r";
+    bench.link.phone.script("AT+CPBR=1,250", reply);
+    bench.link.phone.script("AT+CPBS?", QByteArray("\r+CPBS: \"SM\",250,250\r\rOK\r"));
+    QVERIFY(Modulo1::ReadPhonebookMemory(MemorySim));
+    QCOMPARE(Modulo1::LastAtReply().outcome, AtOutcome::Ok);
+    for (int n = 1; n <= 250; ++n)
+        QCOMPARE(Phonebooks[MemorySim][n].Numero, QString::number(1000 + n));
+}
+
+void tst_phonebook_phone::chainStopsAtTheFirstTimeOut()
+{
+    // A phone that falls silent after the first selection: the initial
+    // reads stop there instead of walking through every memory, each
+    // timing out.
+    Watchdog::setTickMsForTests(20);
+    Prompts::ScriptedPrompts prompts;
+    Bench bench(Kind::Serial);
+    QVERIFY(bench.link.open());
+    InitialReads::resetForTests();
+    PhonebookServices::install();
+    AppSettings.AutoGetRub = 1;
+    int later = 0;
+    InitialReads::Register(InitialReads::SmsMemories, QStringLiteral("later"), [&later] { ++later; });
+    bench.link.phone.setSilentAfter(1);
+    InitialReads::RunAll();
+    QCOMPARE(bench.lines(), (QStringList{"AT+CPBS=SM", "AT+CPBS?"}));
+    QCOMPARE(later, 0);
+    for (int memory = 0; memory < PbMemoryCount; ++memory)
+        QVERIFY(!PbLoaded[memory]);
+    InitialReads::resetForTests();
+}
+
+void tst_phonebook_phone::cancelStopsTheRead()
+{
+    // Cancel in the wait window during the range read.
+    Watchdog::setTickMsForTests(20);
+    Prompts::ScriptedPrompts prompts;
+    Bench bench(Kind::Serial);
+    QVERIFY(bench.link.open());
+    bench.memory("SM").entries.insert(1, entry(QStringLiteral("1"), QStringLiteral("Anna")));
+    bench.link.phone.script("AT+CPBR=1,250", QByteArray("\r\n+CPBR: 1,\"1\",129,\"Anna\"\r\n"));
+    QObject::connect(&bench.link.phone, &PhoneSim::Phone::lineReceived, [](const QByteArray &line) {
+        if (line == "AT+CPBR=1,250") {
+            QVERIFY(WaitWindow::CancelOffered());
+            QTimer::singleShot(50, [] { WaitWindow::pAnnulla_Click(); });
+        }
+    });
+    QVERIFY(!Modulo1::ReadPhonebookMemory(MemorySim));
+    QCOMPARE(Modulo1::LastAtReply().outcome, AtOutcome::Cancelled);
+    QVERIFY(!PbLoaded[MemorySim]);
+    QCOMPARE(Phonebooks[MemorySim][1].Nome, QStringLiteral("Anna"));
+    QVERIFY(prompts.shown.isEmpty()); // the user knows: they cancelled
 }
 
 void tst_phonebook_phone::automaticCopyAfterTheFourth()
@@ -392,6 +524,29 @@ void tst_phonebook_phone::writeAndReadBack()
     QTEST(Phonebooks[MemoryPhone][7].Nome, "nome");
     QTEST(int(Phonebooks[MemoryPhone][7].Gruppo), "group");
     QCOMPARE(Phonebooks[MemoryPhone][7].Numero, number);
+}
+
+void tst_phonebook_phone::writeUcs2NameUnderUcs2()
+{
+    // A name the GSM alphabet cannot hold goes out under AT+CSCS="UCS2", and
+    // the character set goes back to "GSM" after it; the number stays plain.
+    QFETCH(Kind, kind);
+    Bench bench(kind);
+    QVERIFY(bench.link.open());
+    const QString name = QString::fromUtf8("\u0418\u0432\u0430\u043d");
+    QVERIFY(Modulo1::WritePhonebookEntry(MemorySim, QStringLiteral("3"), name, QStringLiteral("+79161234567"), false, true));
+    QCOMPARE(bench.lines(), (QStringList{"AT+CPBS=SM", "AT+CSCS=?", "AT+CSCS=\"UCS2\"",
+                                         "AT+CPBW=3,\"+79161234567\",145,\"041804320430043D\"", "AT+CSCS=\"GSM\""}));
+    QCOMPARE(bench.memory("SM").entries.value(3).name, name);
+    QCOMPARE(bench.memory("SM").entries.value(3).number, QStringLiteral("+79161234567"));
+    QCOMPARE(bench.link.phone.var("CSCS", "GSM"), QByteArray("GSM"));
+
+    // A phone without UCS-2 gets the escaped form, which it stores as GSM
+    // text (one character for each it cannot hold).
+    bench.sent.clear();
+    bench.link.phone.profile().setValue("charsets", "GSM");
+    QVERIFY(Modulo1::WritePhonebookEntry(MemorySim, QStringLiteral("4"), QStringLiteral("Ab[c]"), QStringLiteral("1"), false, true));
+    QCOMPARE(bench.lines(), (QStringList{"AT+CPBS=SM", "AT+CSCS=?", "AT+CPBW=4,\"1\",129,\"Ab\\81c\\81\""}));
 }
 
 void tst_phonebook_phone::writeCommand()

@@ -28,8 +28,15 @@ public:
 
     // Starts phonesim with `args`; returns the device a client opens (the
     // path from its first output line), empty on failure.
-    QString start(const QStringList &args)
+    // The phone starts empty (--content none) unless `args` names content,
+    // and answers without a phone's reply delay (these checks are of what
+    // the clients read, not of timing) unless `args` sets a delay.
+    QString start(QStringList args)
     {
+        if (!args.contains(QStringLiteral("--content")))
+            args << QStringLiteral("--content") << QStringLiteral("none");
+        if (!args.contains(QStringLiteral("--delay-ms")))
+            args << QStringLiteral("--delay-ms") << QStringLiteral("0") << QStringLiteral("--split-ms") << QStringLiteral("-1");
         process.start(TestSupport::buildFile(QStringLiteral("tests/phonesim/phonesim")), args);
         if (!process.waitForStarted(5000))
             return {};

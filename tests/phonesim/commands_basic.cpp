@@ -7,6 +7,21 @@ namespace {
 
 QByteArray quoted(const QByteArray &text) { return '"' + text + '"'; }
 
+// A PDU as sent after the prompt: a whole number of octets in hex digits,
+// the first (the service-centre address length) within the PDU.
+bool isPduText(const QByteArray &pdu)
+{
+    if (pdu.size() < 2 || pdu.size() % 2 != 0)
+        return false;
+    for (char c : pdu) {
+        const bool hex = (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f');
+        if (!hex)
+            return false;
+    }
+    const int scaLength = QByteArray::fromHex(pdu.left(2)).at(0) & 0xFF;
+    return 1 + scaLength <= pdu.size() / 2;
+}
+
 // A command that only answers OK to every form.
 Reply accept(Phone &, const Call &) { return Reply::ok(); }
 
@@ -163,24 +178,51 @@ Reply creg(Phone &phone, const Call &call)
     return Reply::ok({line});
 }
 
+// The operator: "+COPS?" in the format chosen with "AT+COPS=3,<format>"
+// (0 long name, 1 short name, 2 numeric code); "AT+COPS=?" lists the
+// network in use (stat 2) and the others the model file names under
+// "operators" ("long|short|code" separated by ";", stat 1 available or
+// 3 forbidden after a "!"), as phones of this family answer it: each
+// entry closed by one more field (0), which clients made with these phones
+// (gsmlib's gsmctl) insist on, then the supported modes and formats after
+// two commas.
 Reply cops(Phone &phone, const Call &call)
 {
     const QByteArray code = phone.profile().value("operator", "22201");
     const QByteArray name = phone.profile().value("operatorname", "SIM OPERATOR");
     const QByteArray shortName = phone.profile().value("operatorshort", "SIM");
-    if (call.isTest())
-        return Reply::ok({"+COPS: (2," + quoted(name) + "," + quoted(shortName) + "," + quoted(code) + ",0),,(0-4),(0-2)"});
+    if (call.isTest()) {
+        QByteArray list = "(2," + quoted(name) + "," + quoted(shortName) + "," + quoted(code) + ",0)";
+        for (QByteArray other : phone.profile().value("operators").split(';')) {
+            other = other.trimmed();
+            if (other.isEmpty())
+                continue;
+            const bool forbidden = other.startsWith('!');
+            const QList<QByteArray> f = (forbidden ? other.mid(1) : other).split('|');
+            list += ",(" + QByteArray(forbidden ? "3" : "1") + "," + quoted(f.value(0).trimmed()) + ","
+                + quoted(f.value(1).trimmed()) + "," + quoted(f.value(2).trimmed()) + ",0)";
+        }
+        return Reply::ok({"+COPS: " + list + ",,(0-4),(0-2)"});
+    }
     if (call.isSet()) {
         const QList<QByteArray> p = call.params();
-        if (p.value(0) == "3")
-            phone.setVar("COPSFORMAT", p.value(1));
+        bool ok = false;
+        const int mode = p.value(0).toInt(&ok);
+        if (!ok || mode < 0 || mode > 4)
+            return Reply::cme(4);
+        if (p.size() > 1) {
+            const int format = p.value(1).toInt(&ok);
+            if (!ok || format < 0 || format > 2)
+                return Reply::cme(4);
+            phone.setVar("COPSFORMAT", QByteArray::number(format));
+        }
         return Reply::ok();
     }
     if (!call.isQuery())
         return Reply::error();
     const QByteArray format = phone.var("COPSFORMAT", "0");
     const bool bare = phone.profile().value("unquoted") == "1";
-    const QByteArray value = format == "2" ? code : name;
+    const QByteArray value = format == "2" ? code : format == "1" ? shortName : name;
     return Reply::ok({"+COPS: 0," + format + "," + (bare ? value : quoted(value))});
 }
 
@@ -247,15 +289,52 @@ Handler messageUpload(const QByteArray &name)
         const int length = call.params().value(0).toInt(&ok);
         if (!ok || length <= 0)
             return Reply::cms(304);
-        return Reply::prompt([name](Phone &phone, const QByteArray &data) {
+        return Reply::prompt([name, length](Phone &phone, const QByteArray &data) {
+            // PDU mode: hex digits only, and the TPDU (the octets after the
+            // service-centre address) exactly as long as announced.
             const QByteArray pdu = data.trimmed();
-            if (pdu.isEmpty() || pdu.size() % 2 != 0)
+            if (!isPduText(pdu))
+                return Reply::cms(304);
+            const int octets = int(pdu.size() / 2);
+            const int scaLength = QByteArray::fromHex(pdu.left(2)).at(0) & 0xFF;
+            if (octets - 1 - scaLength != length)
                 return Reply::cms(304);
             const int next = phone.var(name + "NEXT", "1").toInt();
             phone.setVar(name + "NEXT", QByteArray::number(next + 1));
             return Reply::ok({name + ": " + QByteArray::number(next)});
         });
     };
+}
+
+// "AT^SQWE": 0 and 1 are taken; 3 switches the line to OBEX after its OK,
+// on the models that speak OBEX (their file says "obex = 1", or
+// "obexframing = 1" for the older ones with the maker's framing); the
+// others refuse it.
+bool speaksObex(Phone &phone)
+{
+    return phone.profile().value("obex") == "1" || phone.profile().value("obexframing") == "1";
+}
+
+Reply sqwe(Phone &phone, const Call &call)
+{
+    if (call.isTest())
+        return Reply::ok({speaksObex(phone) ? "^SQWE: (0-3)" : "^SQWE: (0-1)"});
+    if (call.isQuery())
+        return Reply::ok({"^SQWE: " + phone.var("SQWE", "0")});
+    if (!call.isSet())
+        return Reply::error();
+    bool ok = false;
+    const int mode = call.params().value(0).toInt(&ok);
+    if (!ok || mode < 0 || mode > 3 || mode == 2)
+        return Reply::cme(4);
+    if (mode == 3) {
+        if (!speaksObex(phone))
+            return Reply::cme(4);
+        phone.enterObexMode();
+        return Reply::ok();
+    }
+    phone.setVar("SQWE", QByteArray::number(mode));
+    return Reply::ok();
 }
 
 Reply sRegister(Phone &phone, const Call &call)
@@ -380,7 +459,7 @@ void addBasicCommands(CommandTable &table)
             return Reply::ok({"+CSMS: 0,1,1,1"});
         return Reply::ok({"+CSMS: 1,1,1"});
     });
-    table.add("^SQWE", numberSetting("^SQWE", 3, 0));
+    table.add("^SQWE", sqwe);
     table.add("+CLCK", clck);
     table.add("+CCFC", ccfc);
     table.add("+CLIR", [](Phone &phone, const Call &call) {

@@ -99,7 +99,7 @@ std::optional<ModelProfile> ModelProfile::parse(const QByteArray &text, const QS
             section = trimmed.mid(1, trimmed.size() - 2).trimmed().toLower();
             continue;
         }
-        if (section == "identity") {
+        if (section == "identity" || section == "content") {
             const qsizetype eq = trimmed.indexOf('=');
             if (eq <= 0) {
                 if (error)
@@ -124,11 +124,26 @@ std::optional<ModelProfile> ModelProfile::parse(const QByteArray &text, const QS
             reply.lines.append(value);
         } else {
             if (error)
-                *error = QStringLiteral("%1 line %2: outside [identity] or [replies]").arg(name).arg(lineNumber);
+                *error = QStringLiteral("%1 line %2: outside [identity], [content] or [replies]").arg(name).arg(lineNumber);
             return std::nullopt;
         }
     }
     return profile;
+}
+
+bool ModelProfile::addContent(const QString &nameOrFile, QString *error)
+{
+    initPhonesimResources();
+    const QString builtInPath = QStringLiteral(":/phonesim/content/%1.ini").arg(nameOrFile.toLower());
+    const QString path = QFile::exists(builtInPath) ? builtInPath : nameOrFile;
+    const auto content = load(path, error);
+    if (!content)
+        return false;
+    for (auto it = content->identity.cbegin(); it != content->identity.cend(); ++it) {
+        if (!identity.contains(it.key()))
+            identity.insert(it.key(), it.value());
+    }
+    return true;
 }
 
 QByteArray ModelProfile::value(const QByteArray &key, const QByteArray &fallback) const

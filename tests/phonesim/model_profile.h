@@ -15,7 +15,10 @@
 //     I0 => S45
 //     +CPBS="FD" => !CME 3
 //
-// [identity] holds "key = value" pairs that the command handlers read.
+// [identity] holds "key = value" pairs that the command handlers read;
+// [content] holds more of them (what the phone stores: contacts, call
+// lists, messages), in the model file or in a content file of its own
+// (content/*.ini) that addContent() merges in.
 // [replies] maps one command (its name and arguments as sent after "AT",
 // compared without regard to case) to information lines, one per row and
 // in order; a row "!ERROR", "!CME n" or "!CMS n" makes the command fail
@@ -43,6 +46,10 @@ public:
     // A model file; `error` receives the reason when it cannot be read.
     static std::optional<ModelProfile> load(const QString &path, QString *error = nullptr);
     static std::optional<ModelProfile> parse(const QByteArray &text, const QString &name, QString *error = nullptr);
+
+    // Adds the keys of a content file (a built-in set such as "default", or
+    // a path) that this profile does not set itself.
+    bool addContent(const QString &nameOrFile, QString *error = nullptr);
 
     QString name() const { return modelName; }
     QByteArray value(const QByteArray &key, const QByteArray &fallback = {}) const;

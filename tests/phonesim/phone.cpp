@@ -100,6 +100,43 @@ bool splitCommands(const QByteArray &text, const QByteArray &line, QList<Call> *
     return true;
 }
 
+// The key of a command among the model file's canned replies: a basic
+// command without its number is the command with 0 ("I" is "I0").
+QByteArray cannedKey(const Call &call)
+{
+    const bool basic = call.name.size() == 1 || call.name.startsWith('&');
+    if (basic && call.args.isEmpty() && call.name != "D" && call.name != "S")
+        return call.name + '0';
+    return call.name + call.args;
+}
+
+// The texts of +CME ERROR under AT+CMEE=2 (GSM 07.07, 9.2).
+QByteArray cmeErrorText(int code)
+{
+    switch (code) {
+    case 0: return "phone failure";
+    case 3: return "operation not allowed";
+    case 4: return "operation not supported";
+    case 5: return "PH-SIM PIN required";
+    case 10: return "SIM not inserted";
+    case 11: return "SIM PIN required";
+    case 12: return "SIM PUK required";
+    case 13: return "SIM failure";
+    case 16: return "incorrect password";
+    case 20: return "memory full";
+    case 21: return "invalid index";
+    case 22: return "not found";
+    case 23: return "memory failure";
+    case 24: return "text string too long";
+    case 25: return "invalid characters in text string";
+    case 26: return "dial string too long";
+    case 27: return "invalid characters in dial string";
+    case 30: return "no network service";
+    case 100: return "unknown";
+    default: return "unknown";
+    }
+}
+
 } // namespace
 
 Phone::Phone(const ModelProfile &profile, QObject *parent)
@@ -118,6 +155,9 @@ void Phone::resetToDefaults()
     quietOn = false;
     verboseOn = true;
     cmeeMode = 0;
+    // The settings of the profile go back to the factory state as well.
+    for (const char *key : {"CSCS", "CREG", "CGREG", "COPSFORMAT", "CMEC", "CRC", "CNMI", "CLIP"})
+        vars.remove(key);
 }
 
 void Phone::script(const QByteArray &line, const QList<Timed> &parts, int times, Match match)
@@ -151,9 +191,30 @@ void Phone::cutLine()
     emit lineCut();
 }
 
+bool Phone::feedObex(const QByteArray &bytes)
+{
+    if (!obex)
+        return false;
+    // "+++" after a second of silence (the guard time) ends OBEX mode.
+    const bool escape = bytes == "+++" && sinceLastByte.isValid() && sinceLastByte.elapsed() >= 1000;
+    sinceLastByte.start();
+    if (escape) {
+        obex = false;
+        lineBuffer.clear();
+        enqueueReply(frameFinal(Reply::ok()), replyDelayMs);
+        return true;
+    }
+    obexIn += bytes;
+    if (obexHandler)
+        obexHandler(*this, bytes);
+    return true;
+}
+
 void Phone::feed(const QByteArray &bytes)
 {
     bytesIn += bytes;
+    if (feedObex(bytes))
+        return;
     QByteArray echoed;
     const bool echoing = echoOn && !silent;
     for (char c : bytes) {
@@ -202,6 +263,17 @@ void Phone::takeLine(const QByteArray &line)
 {
     received.append(line);
     emit lineReceived(line);
+    if (cutAfter == 0) {
+        cutAfter = -1;
+        cutLine();
+        return;
+    }
+    if (cutAfter > 0)
+        --cutAfter;
+    if (silentAfter == 0)
+        silent = true;
+    else if (silentAfter > 0)
+        --silentAfter;
     if (silent)
         return;
 
@@ -226,18 +298,18 @@ void Phone::takeLine(const QByteArray &line)
     const qsizetype at = findAt(line);
     if (at < 0) {
         if (!key.isEmpty())
-            enqueue(frameFinal(Reply::error()), replyDelayMs);
+            enqueueReply(frameFinal(Reply::error()), replyDelayMs);
         return;
     }
     QList<Call> calls;
     if (!splitCommands(line.mid(at + 2), line, &calls)) {
-        enqueue(frameFinal(Reply::error()), replyDelayMs);
+        enqueueReply(frameFinal(Reply::error()), replyDelayMs);
         return;
     }
     QList<Reply> replies;
     Reply final = Reply::ok();
     for (const Call &call : calls) {
-        std::optional<Reply> reply = model.cannedReply(call.name + call.args);
+        std::optional<Reply> reply = model.cannedReply(cannedKey(call));
         if (!reply) {
             if (const Handler *handler = table.find(call.name))
                 reply = (*handler)(*this, call);
@@ -257,7 +329,9 @@ void Phone::takeLine(const QByteArray &line)
         enqueue(final.verbatim, replyDelayMs);
         return;
     }
-    enqueue(applyInjection(replies, final), replyDelayMs);
+    // An indication put into the reply travels with it, in one piece.
+    const bool injected = !injection.isEmpty();
+    enqueueReply(applyInjection(replies, final), replyDelayMs, !injected);
     if (final.result == Result::Prompt) {
         dataMode = true;
         dataBuffer.clear();
@@ -272,7 +346,7 @@ void Phone::takeData(const QByteArray &data, bool cancelled)
     const DataHandler handler = std::move(dataHandler);
     dataHandler = nullptr;
     if (cancelled) {
-        enqueue(frameFinal(Reply::ok()), replyDelayMs);
+        enqueueReply(frameFinal(Reply::ok()), replyDelayMs);
         return;
     }
     dataReceived.append(data);
@@ -285,7 +359,8 @@ void Phone::takeData(const QByteArray &data, bool cancelled)
     }
     Reply final = reply;
     final.lines.clear();
-    enqueue(applyInjection({Reply::ok(reply.lines)}, final), replyDelayMs);
+    const bool injected = !injection.isEmpty();
+    enqueueReply(applyInjection({Reply::ok(reply.lines)}, final), replyDelayMs, !injected);
 }
 
 QByteArray Phone::answer(const QByteArray &line)
@@ -297,7 +372,7 @@ QByteArray Phone::answer(const QByteArray &line)
     QList<Reply> replies;
     Reply final = Reply::ok();
     for (const Call &call : calls) {
-        std::optional<Reply> reply = model.cannedReply(call.name + call.args);
+        std::optional<Reply> reply = model.cannedReply(cannedKey(call));
         if (!reply) {
             const Handler *handler = table.find(call.name);
             reply = handler ? (*handler)(*this, call) : Reply::error();
@@ -340,8 +415,10 @@ QByteArray Phone::frameFinal(const Reply &final) const
         return verboseOn ? QByteArray("\r\n> ") : QByteArray("> ");
     if (final.result == Result::CmsError)
         return (verboseOn ? "\r\n+CMS ERROR: " : "+CMS ERROR: ") + QByteArray::number(final.code) + "\r\n";
-    if (final.result == Result::CmeError && cmeeMode > 0)
-        return (verboseOn ? "\r\n+CME ERROR: " : "+CME ERROR: ") + QByteArray::number(final.code) + "\r\n";
+    if (final.result == Result::CmeError && cmeeMode > 0) {
+        const QByteArray code = cmeeMode == 2 ? cmeErrorText(final.code) : QByteArray::number(final.code);
+        return (verboseOn ? "\r\n+CME ERROR: " : "+CME ERROR: ") + code + "\r\n";
+    }
     if (quietOn)
         return {};
     const bool ok = final.result == Result::Ok;
@@ -396,6 +473,21 @@ QByteArray Phone::inject(const QByteArray &framed)
     if (!moreLines)
         return text + framed;
     return framed.left(after) + text + framed.mid(after);
+}
+
+void Phone::enqueueReply(const QByteArray &bytes, int delayMs, bool split)
+{
+    if (bytes.isEmpty())
+        return;
+    if (!garbage.isEmpty())
+        enqueue(garbage, delayMs), delayMs = 0;
+    // "\r\nOK\r\n" goes out as "\r\nOK", then "\r\n" a moment later.
+    if (split && finalSplitMs >= 0 && verboseOn && bytes.endsWith("\r\n") && bytes.size() > 2) {
+        enqueue(bytes.left(bytes.size() - 2), delayMs);
+        enqueue("\r\n", finalSplitMs);
+        return;
+    }
+    enqueue(bytes, delayMs);
 }
 
 void Phone::enqueue(const QByteArray &bytes, int delayMs)

@@ -17,10 +17,20 @@
 //     under AT+CMEE=0), "\r\n+CMS ERROR: n\r\n", the prompt "\r\n> ",
 //     after which data up to Ctrl-Z is taken (Esc cancels);
 //   - the commands of its CommandTable (command_sets.h) and the canned
-//     replies of its ModelProfile; anything else is "ERROR".
-// Faults for tests: silence, garbage and unsolicited text at any time, an
-// indication inside or right after the next reply, output split into small
-// chunks, and a cut line.
+//     replies of its ModelProfile; anything else is "ERROR";
+//   - "AT^SQWE=3" on the models that speak OBEX ("obex = 1" or
+//     "obexframing = 1" in their file): after its OK the
+//     line carries OBEX, and AT text is no longer answered (the bytes go to
+//     the OBEX handler a later command set installs; "+++" after a second
+//     of silence brings the phone back to AT commands).
+// Timing: by default as a real phone, about 40 ms from the command's CR to
+// its reply, the final result's closing CR LF sent on its own a few
+// milliseconds after the rest ("\r\nOK" then "\r\n"). A test that does not
+// test timing sets setFastTiming() (the link fixture does).
+// Faults for tests: silence (at once or after N commands), garbage and
+// unsolicited text at any time, garbage before every reply, an indication
+// inside or right after the next reply, output split into small chunks,
+// and a cut line (at once or after N commands).
 
 #include "phonesim/command_table.h"
 #include "phonesim/model_profile.h"
@@ -31,6 +41,8 @@
 #include <QList>
 #include <QObject>
 #include <QTimer>
+
+#include <functional>
 
 namespace PhoneSim {
 
@@ -58,7 +70,18 @@ public:
     // Milliseconds between a command line's CR and the start of its reply.
     void setReplyDelay(int ms) { replyDelayMs = ms; }
     int replyDelay() const { return replyDelayMs; }
-    // The factory state: echo on, Q0, V1, CMEE 0 (ATZ and AT&F).
+    // The closing CR LF of a final result goes out `gapMs` after the rest
+    // of the reply, as real phones send it; a negative gap sends it along.
+    void setFinalSplit(int gapMs) { finalSplitMs = gapMs; }
+    int finalSplit() const { return finalSplitMs; }
+    // No reply delay and no split: for tests that do not test timing.
+    void setFastTiming() { replyDelayMs = 0; finalSplitMs = -1; }
+    // The real phone's timing (the default).
+    static constexpr int RealReplyDelayMs = 40;
+    static constexpr int RealFinalSplitMs = 5;
+    // The factory state: echo on, Q0, V1, CMEE 0, and the profile's
+    // settings: character set, registration reports, operator format,
+    // error reports (ATZ and AT&F).
     void resetToDefaults();
     // Free-form state that command handlers keep between commands.
     QByteArray var(const QByteArray &key, const QByteArray &fallback = {}) const { return vars.value(key, fallback); }
@@ -78,6 +101,13 @@ public:
     // --- faults -------------------------------------------------------------
     // A silent phone reads everything and says nothing, not even the echo.
     void setSilent(bool on) { silent = on; }
+    // Silent from the command line after the next `n` (n < 0: never).
+    void setSilentAfter(int n) { silentAfter = n; }
+    // The line is cut when the command line after the next `n` arrives
+    // (n < 0: never).
+    void setCutAfter(int n) { cutAfter = n; }
+    // These bytes go out before every reply (line noise).
+    void setGarbageBeforeReplies(const QByteArray &bytes) { garbage = bytes; }
     // Every output item is cut into chunks of `bytes` with `gapMs` between
     // them; bytes <= 0 turns it off.
     void setChunking(int bytes, int gapMs) { chunkBytes = bytes; chunkGapMs = gapMs; }
@@ -113,6 +143,18 @@ public:
     // faults (used by the tests of command handlers).
     QByteArray answer(const QByteArray &line);
 
+    // --- OBEX mode ---------------------------------------------------------
+    // The line carries OBEX (after AT^SQWE=3): bytes go to the handler.
+    bool obexMode() const { return obex; }
+    void enterObexMode() { obex = true; sinceLastByte.start(); }
+    void leaveObexMode() { obex = false; }
+    // Receives the bytes that arrive in OBEX mode (none installed: they are
+    // taken and not answered). A handler answers with sendRaw().
+    using ObexHandler = std::function<void(Phone &, const QByteArray &bytes)>;
+    void setObexHandler(ObexHandler handler) { obexHandler = std::move(handler); }
+    // Bytes that arrived in OBEX mode, for tests.
+    const QByteArray &obexBytes() const { return obexIn; }
+
 signals:
     void output(const QByteArray &chunk);
     void lineReceived(const QByteArray &line);
@@ -131,6 +173,10 @@ private:
     QByteArray applyInjection(const QList<Reply> &replies, const Reply &final);
     QByteArray inject(const QByteArray &framed);
     void enqueue(const QByteArray &bytes, int delayMs);
+    // A reply: garbage first when set, the final result's closing CR LF
+    // split off when set.
+    void enqueueReply(const QByteArray &bytes, int delayMs, bool split = true);
+    bool feedObex(const QByteArray &bytes);
     void pump();
     qint64 now() const { return clock.elapsed(); }
 
@@ -143,9 +189,17 @@ private:
     bool verboseOn = true;
     int cmeeMode = 0;
     int baudRate = 0;
-    int replyDelayMs = 0;
+    int replyDelayMs = RealReplyDelayMs;
 
+    int finalSplitMs = RealFinalSplitMs;
     bool silent = false;
+    int silentAfter = -1;
+    int cutAfter = -1;
+    QByteArray garbage;
+    bool obex = false;
+    ObexHandler obexHandler;
+    QByteArray obexIn;
+    QElapsedTimer sinceLastByte;
     int chunkBytes = 0;
     int chunkGapMs = 0;
     QByteArray injection;

@@ -94,8 +94,8 @@ QByteArray toGsmWire(const QString &text)
 }
 
 // A string written under the GSM character set: "\XX" is GSM code XX,
-// every other byte is its own GSM code. A result of the UCS-2 form that
-// holds a character outside the GSM alphabet is read as UCS-2.
+// every other byte is its own GSM code. Hex digits are kept as the digits
+// they are: a phone takes a name as UCS-2 only under AT+CSCS="UCS2".
 QString fromGsmWire(const QByteArray &bytes)
 {
     QString text;
@@ -107,10 +107,6 @@ QString fromGsmWire(const QByteArray &bytes)
             continue;
         }
         text.append(SimGsm::charOf(static_cast<unsigned char>(c)));
-    }
-    if (text.size() > 3 && text.startsWith(QLatin1String("00"))) {
-        if (const auto decoded = fromUcs2Hex(text.toLatin1()); decoded && !SimGsm::holds(*decoded))
-            return *decoded;
     }
     return text;
 }
@@ -160,9 +156,25 @@ Fields splitFields(const QByteArray &text)
     return f;
 }
 
+// A number as written: the characters of a dial string (digits, "+",
+// "*", "#", A to D, "p", "w") and the blanks, hyphens and brackets people
+// write in them; under AT+CSCS="GSM" "\XX" escapes stand for their GSM
+// characters. Numbers are plain under every character set (GSM 07.07, as
+// in +CSCA): hex digits under "UCS2" are the digits they are.
+std::optional<QString> numberOf(Phone &phone, const QByteArray &bytes)
+{
+    const QString number = ucs2Mode(phone) ? QString::fromLatin1(bytes) : fromGsmWire(bytes);
+    for (QChar c : number) {
+        const bool dial = (c >= u'0' && c <= u'9') || QStringView(u"+*#ABCDabcdpPwW, -()").contains(c);
+        if (!dial)
+            return std::nullopt;
+    }
+    return number;
+}
+
 QByteArray entryLine(Phone &phone, int location, const SimPhonebookEntry &entry)
 {
-    const QByteArray number = ucs2Mode(phone) ? toUcs2Hex(entry.number) : entry.number.toLatin1();
+    const QByteArray number = entry.number.toLatin1();
     return "+CPBR: " + QByteArray::number(location) + ",\"" + number + "\"," + QByteArray::number(entry.type) + ",\""
         + encode(phone, entry.name) + '"';
 }
@@ -252,7 +264,7 @@ Reply cpbw(Phone &phone, const Call &call)
         m.entries.remove(location);
         return Reply::ok();
     }
-    const auto number = decode(phone, f.values.value(1));
+    const auto number = numberOf(phone, f.values.value(1));
     const auto name = f.values.size() > 3 ? decode(phone, f.values.value(3)) : std::optional<QString>(QString());
     if (!number || !name)
         return Reply::cme(InvalidCharacters);

@@ -8,12 +8,12 @@
 // Names are kept as text. On the wire, under AT+CSCS="GSM" (the start
 // state), a name that the GSM 03.38 default alphabet can hold goes out as
 // the bytes of its GSM codes ("@" is byte 0, "$" byte 2), any other as its
-// UCS-2 hexadecimal form (four upper-case digits per character); names
-// written with AT+CPBW may carry "\XX" escapes (GSM code XX in hex), and a
-// name in the UCS-2 hexadecimal form is taken as such when it holds a
-// character the GSM alphabet lacks. Under AT+CSCS="UCS2" names and numbers
-// go both ways in the UCS-2 hexadecimal form.
-//
+// UCS-2 hexadecimal form (four upper-case digits per character), as these
+// phones report such names; names written with AT+CPBW may carry "\XX"
+// escapes (GSM code XX in hex), and every other byte is taken as its GSM
+// code: hex digits written under "GSM" are stored as digits, as a phone
+// stores them. Under AT+CSCS="UCS2" names go both ways in the UCS-2
+// hexadecimal form; numbers stay plain under every character set.
 // What a phone holds comes from its model file, [identity] section:
 //     pb.sm = 250,20,14          capacity, longest number, longest name
 //     pb.sm.5 = +393471234567,145,Anna Rossi

@@ -1,13 +1,21 @@
 // phonesim: one simulated phone on a pseudo-terminal or on TCP.
 //
-//   phonesim [--model s45 | --model-file FILE]
+//   phonesim [--model s45 | --model-file FILE] [--content NAME|FILE|none]
 //            (--pty [--link PATH] | --device PATH | --tcp PORT)
-//            [--baud N] [--delay-ms N] [--echo on|off] [--log]
+//            [--baud N] [--delay-ms N] [--split-ms N] [--echo on|off] [--log]
+//            [--silent-after N] [--cut-after N] [--garbage HEX]
+//            [--chunk BYTES[,GAP_MS]]
 //
 // The first line on standard output says where the phone answers:
 // "PTY /dev/pts/N", "DEVICE <path>" or "TCP <port>". --device plays the
 // phone on a terminal that exists already (one end of a socat pair); the
-// client opens the other end. The program runs until it is ended.
+// client opens the other end. The program runs until it is ended; on
+// SIGTERM, SIGINT or SIGHUP it removes the --link it made.
+//
+// Timing is a real phone's unless given: 40 ms before each reply, the
+// final result's closing CR LF 5 ms after the rest. The phone holds the
+// realistic content of content/default.ini (contacts, call lists, SMS)
+// where its model file holds none; --content none leaves it empty.
 
 #include "phonesim/phone.h"
 #include "phonesim/pty_endpoint.h"
@@ -15,14 +23,37 @@
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QTextStream>
+#include <QTimer>
 
+#include <csignal>
 #include <cstdio>
 #include <memory>
 #include <unistd.h>
 
 using namespace PhoneSim;
+
+namespace {
+
+QString linkToRemove;
+volatile std::sig_atomic_t quitRequested = 0;
+
+void removeLink()
+{
+    if (!linkToRemove.isEmpty() && QFileInfo(linkToRemove).isSymLink())
+        QFile::remove(linkToRemove);
+    linkToRemove.clear();
+}
+
+void quitOnSignal(int)
+{
+    quitRequested = 1;
+}
+
+} // namespace
 
 int main(int argc, char **argv)
 {
@@ -40,10 +71,23 @@ int main(int argc, char **argv)
     const QCommandLineOption deviceOption(QStringLiteral("device"), QStringLiteral("Answer on this existing terminal device."), QStringLiteral("path"));
     const QCommandLineOption tcpOption(QStringLiteral("tcp"), QStringLiteral("Answer on TCP 127.0.0.1:<port> (0: any free port)."), QStringLiteral("port"));
     const QCommandLineOption baudOption(QStringLiteral("baud"), QStringLiteral("Pace the output as a line of this speed (0: no pacing)."), QStringLiteral("bps"), QStringLiteral("0"));
-    const QCommandLineOption delayOption(QStringLiteral("delay-ms"), QStringLiteral("Delay before every reply."), QStringLiteral("ms"), QStringLiteral("0"));
+    const QCommandLineOption delayOption(QStringLiteral("delay-ms"), QStringLiteral("Delay before every reply."), QStringLiteral("ms"),
+                                         QString::number(Phone::RealReplyDelayMs));
+    const QCommandLineOption splitOption(QStringLiteral("split-ms"), QStringLiteral("The final result's closing CR LF this long after the rest (-1: along)."),
+                                         QStringLiteral("ms"), QString::number(Phone::RealFinalSplitMs));
+    const QCommandLineOption silentAfterOption(QStringLiteral("silent-after"), QStringLiteral("Say nothing more after N command lines."), QStringLiteral("n"));
+    const QCommandLineOption cutAfterOption(QStringLiteral("cut-after"), QStringLiteral("Cut the line after N command lines."), QStringLiteral("n"));
+    const QCommandLineOption garbageOption(QStringLiteral("garbage"), QStringLiteral("Send these bytes (hex) before every reply."), QStringLiteral("hex"));
+    const QCommandLineOption chunkOption(QStringLiteral("chunk"), QStringLiteral("Send the output in chunks of this many bytes, with a gap between them."),
+                                         QStringLiteral("bytes[,gap-ms]"));
+    const QCommandLineOption contentOption(QStringLiteral("content"), QStringLiteral("The phone's content: a built-in set (default), a file, or none."),
+                                           QStringLiteral("name|file|none"), QStringLiteral("default"));
     const QCommandLineOption echoOption(QStringLiteral("echo"), QStringLiteral("Echo at start: on or off."), QStringLiteral("on|off"), QStringLiteral("on"));
     const QCommandLineOption logOption(QStringLiteral("log"), QStringLiteral("Print every command line received on standard error."));
-    parser.addOptions({modelOption, modelFileOption, ptyOption, linkOption, deviceOption, tcpOption, baudOption, delayOption, echoOption, logOption});
+    const QCommandLineOption logTimesOption(QStringLiteral("log-times"),
+                                            QStringLiteral("With --log: each line after \"@<milliseconds since start> \"."));
+    parser.addOptions({modelOption, modelFileOption, ptyOption, linkOption, deviceOption, tcpOption, baudOption, delayOption, splitOption,
+                       echoOption, logOption, logTimesOption, silentAfterOption, cutAfterOption, garbageOption, chunkOption, contentOption});
     parser.process(app);
 
     QTextStream err(stderr);
@@ -64,6 +108,14 @@ int main(int argc, char **argv)
         }
         profile = ModelProfile::builtIn(name);
     }
+    const QString content = parser.value(contentOption);
+    if (content != QLatin1String("none")) {
+        QString error;
+        if (!profile.addContent(content, &error)) {
+            err << "phonesim: " << error << Qt::endl;
+            return 2;
+        }
+    }
     if (int(parser.isSet(ptyOption)) + int(parser.isSet(deviceOption)) + int(parser.isSet(tcpOption)) != 1) {
         err << "phonesim: give one of --pty, --device PATH or --tcp PORT" << Qt::endl;
         return 2;
@@ -72,10 +124,27 @@ int main(int argc, char **argv)
     Phone phone(profile);
     phone.setBaudRate(parser.value(baudOption).toInt());
     phone.setReplyDelay(parser.value(delayOption).toInt());
+    phone.setFinalSplit(parser.value(splitOption).toInt());
     phone.setEcho(parser.value(echoOption) != QLatin1String("off"));
+    if (parser.isSet(silentAfterOption))
+        phone.setSilentAfter(parser.value(silentAfterOption).toInt());
+    if (parser.isSet(cutAfterOption))
+        phone.setCutAfter(parser.value(cutAfterOption).toInt());
+    if (parser.isSet(garbageOption))
+        phone.setGarbageBeforeReplies(QByteArray::fromHex(parser.value(garbageOption).toLatin1()));
+    if (parser.isSet(chunkOption)) {
+        const QStringList chunk = parser.value(chunkOption).split(u',');
+        phone.setChunking(chunk.value(0).toInt(), chunk.value(1).toInt());
+    }
+    QElapsedTimer sinceStart;
+    sinceStart.start();
     if (parser.isSet(logOption)) {
-        QObject::connect(&phone, &Phone::lineReceived, [&err](const QByteArray &line) {
-            err << "<< " << QString::fromLatin1(line) << Qt::endl;
+        const bool times = parser.isSet(logTimesOption);
+        QObject::connect(&phone, &Phone::lineReceived, [&err, &sinceStart, times](const QByteArray &line) {
+            err << "<< ";
+            if (times)
+                err << '@' << sinceStart.elapsed() << ' ';
+            err << QString::fromLatin1(line) << Qt::endl;
         });
     }
 
@@ -96,6 +165,10 @@ int main(int argc, char **argv)
                 err << "phonesim: cannot make the link " << link << Qt::endl;
                 return 1;
             }
+            // The link goes with the phone: a later client never opens a
+            // terminal that another program holds by then.
+            linkToRemove = link;
+            QObject::connect(&app, &QCoreApplication::aboutToQuit, [] { removeLink(); });
         }
     } else if (parser.isSet(deviceOption)) {
         pty = std::make_unique<PtyEndpoint>(phone, parser.value(deviceOption));
@@ -118,7 +191,18 @@ int main(int argc, char **argv)
         }
         where = QStringLiteral("TCP ") + QString::number(tcp->port());
     }
+    for (int sig : {SIGTERM, SIGINT, SIGHUP})
+        std::signal(sig, quitOnSignal);
     std::printf("%s\n", where.toLocal8Bit().constData());
     std::fflush(stdout);
-    return app.exec();
+    // The signal only sets a flag; a timer turns it into an orderly quit.
+    QTimer signalWatch;
+    QObject::connect(&signalWatch, &QTimer::timeout, [] {
+        if (quitRequested)
+            QCoreApplication::quit();
+    });
+    signalWatch.start(50);
+    const int status = app.exec();
+    removeLink();
+    return status;
 }

@@ -2,6 +2,7 @@
 // command line, the faults it can play, and its two endpoints.
 
 #include "phonesim/model_profile.h"
+#include "phonesim/phonebook_commands.h"
 #include "phonesim/phone.h"
 #include "phonesim/pty_endpoint.h"
 #include "phonesim/tcp_endpoint.h"
@@ -56,6 +57,20 @@ private slots:
     void ptyEndpointServesAClient();
     void ptyCutLineClosesTheTerminal();
     void tcpEndpointServesOneClientAtATime();
+
+    void realTimingByDefault();
+    void operatorFormatsAndList();
+    void atiIsAti0();
+    void atzRestoresTheProfile();
+    void verboseErrorTexts();
+    void pduIsChecked_data();
+    void pduIsChecked();
+    void phonebookUnderUcs2_data();
+    void phonebookUnderUcs2();
+    void obexModeOnTheModelsThatHaveIt();
+    void faultsAfterSomeCommands();
+    void garbageBeforeEveryReply();
+    void realisticContent();
 };
 
 void tst_phonesim::framing_data()
@@ -187,6 +202,7 @@ void tst_phonesim::injectionPlacement()
     QFETCH(QByteArray, expected);
     Phone phone;
     phone.setEcho(false);
+    phone.setFastTiming();
     QList<QByteArray> chunks;
     connect(&phone, &Phone::output, this, [&chunks](const QByteArray &b) { chunks.append(b); });
     phone.injectIntoNextReply("\r\n+CMTI: \"SM\",3\r\n", Phone::Placement(place));
@@ -212,6 +228,7 @@ void tst_phonesim::chunkingSplitsOutput()
 {
     Phone phone;
     phone.setEcho(false);
+    phone.setFastTiming();
     phone.setChunking(4, 5);
     QList<QByteArray> chunks;
     QList<qint64> times;
@@ -346,6 +363,217 @@ void tst_phonesim::tcpEndpointServesOneClientAtATime()
     third.write("AT\r");
     QByteArray again;
     QTRY_VERIFY((again += third.readAll()).endsWith("OK\r\n"));
+}
+
+void tst_phonesim::realTimingByDefault()
+{
+    // About 40 ms from the CR to the reply, and the final result's closing
+    // CR LF on its own.
+    Phone phone;
+    phone.setEcho(false);
+    QList<QByteArray> chunks;
+    QElapsedTimer clock;
+    qint64 firstAt = -1;
+    connect(&phone, &Phone::output, this, [&](const QByteArray &b) {
+        if (firstAt < 0)
+            firstAt = clock.elapsed();
+        chunks << b;
+    });
+    clock.start();
+    phone.feed("AT+CGMI\r");
+    QVERIFY(QTest::qWaitFor([&] { return !phone.outputPending() && !chunks.isEmpty(); }, 2000));
+    QVERIFY2(firstAt >= Phone::RealReplyDelayMs - 2, qPrintable(QString::number(firstAt)));
+    QCOMPARE(chunks, (QList<QByteArray>{"\r\nSIEMENS\r\n\r\nOK", "\r\n"}));
+}
+
+void tst_phonesim::operatorFormatsAndList()
+{
+    Phone phone;
+    phone.setEcho(false);
+    phone.setFastTiming();
+    QCOMPARE(exchange(phone, "AT+COPS=3,1;+COPS?\r"), QByteArray("\r\n+COPS: 0,1,\"TIM\"\r\n\r\nOK\r\n"));
+    QCOMPARE(exchange(phone, "AT+COPS=3,0;+COPS?\r"), QByteArray("\r\n+COPS: 0,0,\"I TIM\"\r\n\r\nOK\r\n"));
+    QCOMPARE(exchange(phone, "AT+COPS=?\r"),
+             QByteArray("\r\n+COPS: (2,\"I TIM\",\"TIM\",\"22201\",0),(1,\"vodafone IT\",\"voda IT\",\"22210\",0),"
+                        "(1,\"WIND\",\"WIND\",\"22288\",0),(3,\"iliad\",\"iliad\",\"22250\",0),,(0-4),(0-2)\r\n\r\nOK\r\n"));
+    QCOMPARE(exchange(phone, "AT+COPS=3,7\r"), QByteArray("\r\nERROR\r\n"));
+}
+
+void tst_phonesim::atiIsAti0()
+{
+    Phone phone;
+    phone.setEcho(false);
+    phone.setFastTiming();
+    QCOMPARE(exchange(phone, "ATI\r"), exchange(phone, "ATI0\r"));
+    QCOMPARE(exchange(phone, "ATI\r"), QByteArray("\r\nSIEMENS\r\nS45\r\nREVISION 21.00\r\n\r\nOK\r\n"));
+}
+
+void tst_phonesim::atzRestoresTheProfile()
+{
+    Phone phone;
+    phone.setEcho(false);
+    phone.setFastTiming();
+    exchange(phone, "AT+CSCS=\"UCS2\";+CREG=2;+COPS=3,2;+CMEE=1;E1\r");
+    QCOMPARE(exchange(phone, "ATZ\r"), QByteArray("ATZ\r\r\nOK\r\n"));
+    phone.setEcho(false);
+    QCOMPARE(exchange(phone, "AT+CSCS?;+CREG?;+COPS?;+CMEE?\r"),
+             QByteArray("\r\n+CSCS: \"GSM\"\r\n\r\n+CREG: 0,1\r\n\r\n+COPS: 0,0,\"I TIM\"\r\n\r\n+CMEE: 0\r\n\r\nOK\r\n"));
+}
+
+void tst_phonesim::verboseErrorTexts()
+{
+    Phone phone;
+    phone.setEcho(false);
+    phone.setFastTiming();
+    QCOMPARE(exchange(phone, "AT+CMEE=2;+CPBS=\"XX\"\r"), QByteArray("\r\n+CME ERROR: operation not allowed\r\n"));
+    QCOMPARE(exchange(phone, "AT+CPBR=999\r"), QByteArray("\r\n+CME ERROR: invalid index\r\n"));
+}
+
+void tst_phonesim::pduIsChecked_data()
+{
+    QTest::addColumn<QByteArray>("command");
+    QTest::addColumn<QByteArray>("pdu");
+    QTest::addColumn<QByteArray>("expected");
+    const QByteArray good = "0011000B913943721436F50000AA05C8329BFD06"; // 19 octets after the empty SCA
+    QTest::newRow("CMGS good") << QByteArray("AT+CMGS=19") << good << QByteArray("\r\n+CMGS: 1\r\n\r\nOK\r\n");
+    QTest::newRow("CMGW good") << QByteArray("AT+CMGW=19") << good << QByteArray("\r\n+CMGW: 1\r\n\r\nOK\r\n");
+    QTest::newRow("not hex") << QByteArray("AT+CMGS=19") << QByteArray("0011000B913943721436F50000AA05C8329BFDZZ")
+                             << QByteArray("\r\n+CMS ERROR: 304\r\n");
+    QTest::newRow("length too short") << QByteArray("AT+CMGS=18") << good << QByteArray("\r\n+CMS ERROR: 304\r\n");
+    QTest::newRow("length too long") << QByteArray("AT+CMGW=20") << good << QByteArray("\r\n+CMS ERROR: 304\r\n");
+    QTest::newRow("odd digits") << QByteArray("AT+CMGS=19") << good + "0" << QByteArray("\r\n+CMS ERROR: 304\r\n");
+    QTest::newRow("text, not a PDU") << QByteArray("AT+CMGS=5") << QByteArray("Hello") << QByteArray("\r\n+CMS ERROR: 304\r\n");
+}
+
+void tst_phonesim::pduIsChecked()
+{
+    QFETCH(QByteArray, command);
+    QFETCH(QByteArray, pdu);
+    QFETCH(QByteArray, expected);
+    Phone phone;
+    phone.setEcho(false);
+    phone.setFastTiming();
+    QCOMPARE(exchange(phone, command + "\r"), QByteArray("\r\n> "));
+    QCOMPARE(exchange(phone, pdu + char(26)), expected);
+}
+
+void tst_phonesim::phonebookUnderUcs2_data()
+{
+    QTest::addColumn<QByteArray>("charset");
+    QTest::addColumn<QByteArray>("write");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("readBack");
+    // 27.007: under UCS2 names are hex, numbers stay as they are.
+    QTest::newRow("UCS2") << QByteArray("UCS2") << QByteArray("AT+CPBW=1,\"+39123\",145,\"0418\"") << QString::fromUtf8("\u0418")
+                          << QByteArray("+CPBR: 1,\"+39123\",145,\"0418\"");
+    // Under GSM hex digits are the digits they are, as a phone stores them.
+    QTest::newRow("GSM") << QByteArray("GSM") << QByteArray("AT+CPBW=1,\"+39123\",145,\"0418\"") << QStringLiteral("0418")
+                         << QByteArray("+CPBR: 1,\"+39123\",145,\"0418\"");
+}
+
+void tst_phonesim::phonebookUnderUcs2()
+{
+    QFETCH(QByteArray, charset);
+    QFETCH(QByteArray, write);
+    QFETCH(QString, name);
+    QFETCH(QByteArray, readBack);
+    Phone phone;
+    phone.setEcho(false);
+    phone.setFastTiming();
+    QCOMPARE(exchange(phone, "AT+CSCS=\"" + charset + "\"\r"), QByteArray("\r\nOK\r\n"));
+    QCOMPARE(exchange(phone, write + "\r"), QByteArray("\r\nOK\r\n"));
+    QCOMPARE(phonebooksOf(phone).memory("SM").entries.value(1).name, name);
+    QCOMPARE(exchange(phone, "AT+CPBR=1\r"), "\r\n" + readBack + "\r\n\r\nOK\r\n");
+    // Letters that are no dial characters make no number.
+    QCOMPARE(exchange(phone, "AT+CPBW=2,\"12x\",145,\"0041\"\r"), QByteArray("\r\nERROR\r\n"));
+}
+
+void tst_phonesim::obexModeOnTheModelsThatHaveIt()
+{
+    Phone s55(ModelProfile::builtIn(QStringLiteral("s55")));
+    s55.setEcho(false);
+    s55.setFastTiming();
+    QCOMPARE(exchange(s55, "AT^SQWE=3\r"), QByteArray("\r\nOK\r\n"));
+    QVERIFY(s55.obexMode());
+    // AT text is no longer answered; the bytes go to the OBEX side.
+    QCOMPARE(exchange(s55, "AT\r", 200), QByteArray());
+    QCOMPARE(s55.obexBytes(), QByteArray("AT\r"));
+
+    // The older models speak it with the maker's framing.
+    Phone s45;
+    s45.setEcho(false);
+    s45.setFastTiming();
+    QCOMPARE(exchange(s45, "AT^SQWE=3\r"), QByteArray("\r\nOK\r\n"));
+    QVERIFY(s45.obexMode());
+
+    // A model without OBEX refuses the switch.
+    Phone c62(ModelProfile::builtIn(QStringLiteral("c62")));
+    c62.setEcho(false);
+    c62.setFastTiming();
+    QCOMPARE(exchange(c62, "AT^SQWE=3\r"), QByteArray("\r\nERROR\r\n"));
+    QVERIFY(!c62.obexMode());
+    QCOMPARE(exchange(c62, "AT^SQWE=0\r"), QByteArray("\r\nOK\r\n"));
+}
+
+void tst_phonesim::faultsAfterSomeCommands()
+{
+    Phone phone;
+    phone.setEcho(false);
+    phone.setFastTiming();
+    phone.setSilentAfter(1);
+    QCOMPARE(exchange(phone, "AT\r"), QByteArray("\r\nOK\r\n"));
+    QCOMPARE(exchange(phone, "AT\r", 200), QByteArray());
+    QCOMPARE(exchange(phone, "AT+CGMI\r", 200), QByteArray());
+
+    Phone cut;
+    cut.setFastTiming();
+    cut.setEcho(false);
+    cut.setCutAfter(2);
+    int cuts = 0;
+    connect(&cut, &Phone::lineCut, this, [&cuts] { ++cuts; });
+    QCOMPARE(exchange(cut, "AT\r"), QByteArray("\r\nOK\r\n"));
+    QCOMPARE(exchange(cut, "AT\r"), QByteArray("\r\nOK\r\n"));
+    QCOMPARE(cuts, 0);
+    QCOMPARE(exchange(cut, "AT\r", 200), QByteArray());
+    QCOMPARE(cuts, 1);
+}
+
+void tst_phonesim::garbageBeforeEveryReply()
+{
+    Phone phone;
+    phone.setEcho(false);
+    phone.setFastTiming();
+    phone.setGarbageBeforeReplies(QByteArray("\xff\x00", 2));
+    QCOMPARE(exchange(phone, "AT\r"), QByteArray("\xff\x00\r\nOK\r\n", 8));
+}
+
+void tst_phonesim::realisticContent()
+{
+    ModelProfile profile = ModelProfile::builtIn(QStringLiteral("s45"));
+    QVERIFY(profile.addContent(QStringLiteral("default")));
+    Phone phone(profile);
+    phone.setEcho(false);
+    phone.setFastTiming();
+    SimPhonebooks &books = phonebooksOf(phone);
+    QVERIFY(books.memory("SM").entries.size() >= 24);
+    QCOMPARE(books.memory("SM").entries.value(7).name, QString::fromUtf8("\u0418\u0432\u0430\u043d \u041f\u0435\u0442\u0440\u043e\u0432"));
+    QVERIFY(!books.memory("RC").entries.isEmpty());
+    QVERIFY(!books.memory("MC").entries.isEmpty());
+    QVERIFY(!books.memory("LD").entries.isEmpty());
+    for (const QByteArray &code : {QByteArray("SM"), QByteArray("ME")}) {
+        for (const auto &[location, entry] : books.memory(code).entries.asKeyValueRange())
+            QVERIFY2(entry.name.size() <= books.memory(code).maxNameLen, qPrintable(entry.name));
+    }
+    // Received, sent and long messages, as PDUs in both memories.
+    QVERIFY(profile.value("sms.sm.1").startsWith("1,"));
+    QVERIFY(profile.value("sms.sm.4").startsWith("3,"));
+    QVERIFY(profile.value("sms.me.1").contains("0500032A0201"));
+    QVERIFY(profile.value("sms.me.2").contains("0500032A0202"));
+    // What the model file says itself wins.
+    ModelProfile own = ModelProfile::builtIn(QStringLiteral("s45"));
+    own.setValue("pb.sm.1", "+391,145,Mine");
+    QVERIFY(own.addContent(QStringLiteral("default")));
+    QCOMPARE(own.value("pb.sm.1"), QByteArray("+391,145,Mine"));
 }
 
 QTEST_GUILESS_MAIN(tst_phonesim)

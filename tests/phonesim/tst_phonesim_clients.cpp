@@ -56,6 +56,7 @@ private slots:
     void gammuIdentify();
     void gsmctl_data();
     void gsmctl();
+    void gammuMonitor();
 
 private:
     // Starts the phone on its own pseudo-terminal or behind a socat pair
@@ -122,7 +123,11 @@ void tst_phonesim_clients::gsmctl_data()
     QTest::newRow("ALL") << false << QStringLiteral("ALL")
                          << (me + QStringList{QStringLiteral("<FUN>  Functionality Level: 1"), QStringLiteral("<PIN0> READY"),
                                               QStringLiteral("<BATT1>  80"), QStringLiteral("<SIG0>  15"), QStringLiteral("<SCA0>  +393359609600"),
-                                              QStringLiteral("<CURROP0>  Long name: 'I TIM'")});
+                                              QStringLiteral("<CURROP0>  Long name: 'I TIM'"),
+                                              QStringLiteral("Short name: 'TIM'"), QStringLiteral("Numeric name: 22201"),
+                                              QStringLiteral("<OP0>  Status: current  Long name: 'I TIM'   Short name: 'TIM'"),
+                                              QStringLiteral("<OP1>  Status: available  Long name: 'vodafone IT'   Short name: 'voda IT'"),
+                                              QStringLiteral("<OP3>  Status: forbidden  Long name: 'iliad'")});
 }
 
 void tst_phonesim_clients::gsmctl()
@@ -146,6 +151,34 @@ void tst_phonesim_clients::gsmctl()
     // refuses; the preload library lets that succeed as on a real port.
     const ClientRun run = runClient(QStringLiteral("gsmctl"), {QStringLiteral("-d"), device, what}, PhoneSimClients::modemLinesEnvironment());
     QVERIFY2(run.exitCode == 0, qPrintable(run.output));
+    for (const QString &line : expected)
+        QVERIFY2(run.output.contains(line), qPrintable(line + QStringLiteral(" missing in:\n") + run.output));
+}
+
+void tst_phonesim_clients::gammuMonitor()
+{
+    // gammu's status loop: phonebook sizes, battery, signal and network
+    // from what the phone answers. (It goes on to the SMS memories and to
+    // packet-data reports this family does not have: its exit status is not
+    // looked at here.)
+    if (QStandardPaths::findExecutable(QStringLiteral("gammu")).isEmpty())
+        QSKIP("gammu is not installed");
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    SimulatedPhone phone;
+    const QString device = phone.start({QStringLiteral("--pty"), QStringLiteral("--content"), QStringLiteral("default")});
+    QVERIFY2(!device.isEmpty(), "the simulated phone did not start");
+    const QString config = dir.filePath(QStringLiteral("gammurc"));
+    QFile file(config);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(QStringLiteral("[gammu]\ndevice = %1\nconnection = at115200\n").arg(device).toLocal8Bit());
+    file.close();
+
+    const ClientRun run = runClient(QStringLiteral("gammu"), {QStringLiteral("-c"), config, QStringLiteral("monitor"), QStringLiteral("1")});
+    const QStringList expected = {"SIM phonebook        :  26 used, 224 free", "Dialled numbers      :   6 used,   4 free",
+                                  "Received numbers     :   5 used,   5 free", "Missed numbers       :   3 used,   7 free",
+                                  "Own numbers          :   1 used,   2 free", "Phone phonebook      :  12 used,  88 free",
+                                  "Battery level        : 80 percent", "Signal strength      : -83 dBm"};
     for (const QString &line : expected)
         QVERIFY2(run.output.contains(line), qPrintable(line + QStringLiteral(" missing in:\n") + run.output));
 }

@@ -1,8 +1,8 @@
 // The simulated phone's phonebook byte for byte: memory selection and its
 // refusal, the "=?" forms, ranges and single locations, names as GSM code
-// bytes or UCS-2 under AT+CSCS="GSM", everything in UCS-2 under
-// AT+CSCS="UCS2", "\XX" escapes, deletes, limits, and the model file's
-// entries.
+// bytes or UCS-2 under AT+CSCS="GSM", names in UCS-2 and numbers plain
+// under AT+CSCS="UCS2", "\XX" escapes, deletes, limits, and the model
+// file's entries.
 
 #include "phonesim/phone.h"
 #include "phonesim/phonebook_commands.h"
@@ -48,13 +48,14 @@ void tst_phonesim_phonebook::exchanges_data()
                                      << QByteArray("\r\n+CPBR: 5,\"+39347\",145,\"Anna!\"\r\n" + ok);
     QTest::newRow("escapes are GSM codes") << QList<QByteArray>{"AT+CPBW=1,\"\\2B39\",145,\"\\00\\02\\04 \\22x\\22\"", "AT+CPBR=1"}
                                            << QByteArray("\r\n+CPBR: 1,\"+39\",145,\"" + QByteArray("\x00\x02\x04 \"x\"", 7) + "\"\r\n" + ok);
-    QTest::newRow("UCS-2 name under GSM") << QList<QByteArray>{"AT+CPBW=2,\"555\",129,\"005A006F00EB\"", "AT+CPBR=2"}
+    // Hex digits written under GSM are digits, as a phone stores them.
+    QTest::newRow("hex digits under GSM are digits") << QList<QByteArray>{"AT+CPBW=2,\"555\",129,\"005A006F00EB\"", "AT+CPBR=2"}
                                           << QByteArray("\r\n+CPBR: 2,\"555\",129,\"005A006F00EB\"\r\n" + ok);
     QTest::newRow("hex name of GSM letters stays text") << QList<QByteArray>{"AT+CPBW=2,\"555\",129,\"00410042\"", "AT+CPBR=2"}
                                                         << QByteArray("\r\n+CPBR: 2,\"555\",129,\"00410042\"\r\n" + ok);
-    QTest::newRow("everything in UCS-2") << QList<QByteArray>{"AT+CPBW=3,\"12\",129,\"\\00b\"", "AT+CSCS=\"UCS2\"", "AT+CPBR=3"}
-                                         << QByteArray("\r\n+CPBR: 3,\"00310032\",129,\"00400062\"\r\n" + ok);
-    QTest::newRow("write in UCS-2") << QList<QByteArray>{"AT+CSCS=\"UCS2\"", "AT+CPBW=4,\"0031\",129,\"04180432\"", "AT+CSCS=\"GSM\"", "AT+CPBR=4"}
+    QTest::newRow("names in UCS-2, numbers plain") << QList<QByteArray>{"AT+CPBW=3,\"12\",129,\"\\00b\"", "AT+CSCS=\"UCS2\"", "AT+CPBR=3"}
+                                                   << QByteArray("\r\n+CPBR: 3,\"12\",129,\"00400062\"\r\n" + ok);
+    QTest::newRow("write in UCS-2") << QList<QByteArray>{"AT+CSCS=\"UCS2\"", "AT+CPBW=4,\"1\",129,\"04180432\"", "AT+CSCS=\"GSM\"", "AT+CPBR=4"}
                                     << QByteArray("\r\n+CPBR: 4,\"1\",129,\"04180432\"\r\n" + ok);
     QTest::newRow("empty location") << QList<QByteArray>{"AT+CPBR=7"} << ok;
     QTest::newRow("empty range") << QList<QByteArray>{"AT+CPBR=1,250"} << ok;

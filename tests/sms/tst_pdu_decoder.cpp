@@ -201,17 +201,23 @@ private slots:
         broken("status report without discharge time", "00062A0B919343173254F650305121430000", kSca,
                2, 0, 42, kFrom, 0x55, 0x66, "KEPT", 99, "kept");
         broken("user data length without user data", deliverHead("04", "00") + "0A", kSca, 0, 0, 77,
-               kFrom, 0, 0, stamp, 10, "");
+               kFrom, 0, 0, stamp, 10, "kept");
+        // A text that cannot be read whole leaves Testo as it was.
         broken("message cut short", deliverHead("04", "00") + "0AE832", kSca, 0, 0, 77, kFrom, 0, 0, stamp,
-               10, "he");
+               10, "kept");
         broken("odd number of digits", deliverHead("04", "00") + "02EF35F", kSca, 0, 0, 77, kFrom, 0, 0,
                stamp, 2, "ok");
         broken("garbage inside the text", deliverHead("04", "00") + "02EFZZ", kSca, 0, 0, 77, kFrom, 0, 0,
-               stamp, 2, "o");
+               stamp, 2, "kept");
         broken("UCS2 cut short", deliverHead("04", "08") + "0600410042", kSca, 0, 0, 77, kFrom, 0, 8,
-               stamp, 6, "AB");
+               stamp, 6, "kept");
         broken("8-bit cut short", deliverHead("04", "04") + "054142", kSca, 0, 0, 77, kFrom, 0, 4, stamp, 5,
-               "AB");
+               "kept");
+        // The header lives inside the user data: with none there is none,
+        // and the message is a valid empty one.
+        QTest::newRow("header flag and no user data")
+            << deliverHead("44", "00") + "00" << true << kSca << 0 << 0 << 77 << kFrom << 0 << 0 << stamp << 0 << ""
+            << -1 << 0 << 0;
     }
     void fields()
     {

@@ -8,6 +8,7 @@
 #include "core/desktop_services.h"
 #include "core/model_tables.h"
 #include "core/string_table.h"
+#include "link/at_engine.h"
 #include "link/at_link.h"
 #include "link/at_watchdog.h"
 #include "link/bridge_process.h"
@@ -163,6 +164,7 @@ void frmMain::TimerEcho_Timer()
     }
     TimeoutHits = 0;
     Link::Write(QByteArrayLiteral("ATE0\r"));
+    AtEngine::ExpectLateReply();
     LinkIdle = true;
     toolbarButton(2)->setEnabled(true);
     setConnectButton(ConnectedPicture, 89);

@@ -55,6 +55,8 @@ void resetLinkLayer(int tickMs)
 PhoneOnLink::PhoneOnLink(Kind k) : kind(k)
 {
     phone.setEcho(false);
+    // Tests of the link's logic, not of its timing: no reply delay.
+    phone.setFastTiming();
     if (kind == Kind::Serial)
         pty = std::make_unique<PhoneSim::PtyEndpoint>(phone);
     else
@@ -77,6 +79,8 @@ bool PhoneOnLink::open()
         Link::MSComm1().setDTREnable(true);
         Link::MSComm1().setRTSEnable(false);
         Link::PortaApri();
+        if (!Link::PortaAperta())
+            qWarning("cannot open %s: %s", qPrintable(pty->slavePath()), qPrintable(Link::MSComm1().errorString()));
         return Link::PortaAperta();
     }
     IrDAMode = 1;

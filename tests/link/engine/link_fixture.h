@@ -24,7 +24,9 @@ void addKindRows();
 // and PollAllowed are set as after a successful connect.
 void resetLinkLayer(int tickMs = 20);
 
-// A simulated phone (echo off) and the program's link opened to it.
+// A simulated phone (echo off, fast timing: no reply delay, the final
+// result in one piece) and the program's link opened to it. A test of
+// timing sets the phone's timing itself.
 class PhoneOnLink
 {
 public:

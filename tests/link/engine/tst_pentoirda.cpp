@@ -12,13 +12,34 @@
 #include "platform/tcp_link.h"
 #include "test_support.h"
 
+#include <QElapsedTimer>
+#include <QFile>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QTcpSocket>
 #include <QtTest>
+
+#include <fcntl.h>
+#include <pty.h>
+#include <termios.h>
+#include <unistd.h>
 
 using namespace LinkFixture;
 
 namespace {
+
+// The resident memory of a process, in KiB (0 when unknown).
+qint64 residentKiB(qint64 pid)
+{
+    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').value(0).toLongLong();
+    }
+    return 0;
+}
 
 // A pentoirda process for one test, ended by its own handle afterwards.
 class Bridge
@@ -26,9 +47,13 @@ class Bridge
 public:
     ~Bridge()
     {
+        // Ended in order, so it closes the device and removes its lock.
         if (process.state() != QProcess::NotRunning) {
-            process.kill();
-            process.waitForFinished(2000);
+            process.terminate();
+            if (!process.waitForFinished(5000)) {
+                process.kill();
+                process.waitForFinished(2000);
+            }
         }
     }
 
@@ -67,6 +92,8 @@ private slots:
     void oneClientAtATime();
     void missingDeviceDropsTheClient();
     void noDeviceAtAll();
+    void stalledSideHoldsTheOtherBack_data();
+    void stalledSideHoldsTheOtherBack();
 };
 
 void tst_pentoirda::init()
@@ -168,6 +195,72 @@ void tst_pentoirda::noDeviceAtAll()
     QTRY_COMPARE(bridge.process.state(), QProcess::NotRunning);
     QCOMPARE(bridge.process.exitCode(), 2);
     QVERIFY(bridge.errors().contains(QStringLiteral("no device")));
+}
+
+void tst_pentoirda::stalledSideHoldsTheOtherBack_data()
+{
+    QTest::addColumn<bool>("towardsTheDevice");
+    QTest::newRow("client to a stalled device") << true;
+    QTest::newRow("device to a stalled client") << false;
+}
+
+void tst_pentoirda::stalledSideHoldsTheOtherBack()
+{
+    // 32 MiB pushed at a side that reads nothing: the bridge keeps only its
+    // bounded buffers and stops reading from the pushing side.
+    QFETCH(bool, towardsTheDevice);
+    int master = -1;
+    int slave = -1;
+    char name[256] = {};
+    QVERIFY(::openpty(&master, &slave, name, nullptr, nullptr) == 0);
+    termios raw{};
+    ::tcgetattr(slave, &raw);
+    ::cfmakeraw(&raw);
+    ::tcsetattr(slave, TCSANOW, &raw);
+    ::fcntl(master, F_SETFL, ::fcntl(master, F_GETFL) | O_NONBLOCK);
+    const auto closeAll = qScopeGuard([&] {
+        ::close(master);
+        ::close(slave);
+    });
+
+    Bridge bridge;
+    const quint16 port = bridge.start({QStringLiteral("--device"), QString::fromLocal8Bit(name)});
+    QVERIFY(port != 0);
+    QTcpSocket client;
+    client.setReadBufferSize(64 * 1024); // a client that reads nothing holds its socket full
+    client.connectToHost(QHostAddress::LocalHost, port);
+    QVERIFY(client.waitForConnected(5000));
+    QVERIFY(QTest::qWaitFor([&] { return bridge.errors().contains(QLatin1String("client connected")); }, 5000));
+    const qint64 rssBefore = residentKiB(bridge.process.processId());
+
+    constexpr qint64 Total = 32 * 1024 * 1024;
+    const QByteArray block(64 * 1024, 'x');
+    qint64 pushed = 0;
+    QElapsedTimer clock;
+    clock.start();
+    while (pushed < Total && clock.elapsed() < 1500) {
+        if (towardsTheDevice) {
+            // The socket takes what the bridge reads; never more than 1 MiB
+            // waits in the test's own buffer.
+            while (client.bytesToWrite() < 1024 * 1024 && pushed < Total) {
+                client.write(block);
+                pushed += block.size();
+            }
+            QTest::qWait(1);
+        } else {
+            const ssize_t n = ::write(master, block.constData(), size_t(block.size()));
+            if (n > 0)
+                pushed += n;
+            else
+                QTest::qWait(1);
+        }
+    }
+    QTest::qWait(300);
+    const qint64 rssAfter = residentKiB(bridge.process.processId());
+    // Far below what was pushed; the bridge holds its 64 KiB buffers and
+    // the kernel's, not the stream.
+    QVERIFY2(rssAfter - rssBefore < 4 * 1024,
+             qPrintable(QStringLiteral("pushed %1 KiB, the bridge grew from %2 to %3 KiB").arg(pushed / 1024).arg(rssBefore).arg(rssAfter)));
 }
 
 QTEST_GUILESS_MAIN(tst_pentoirda)

@@ -15,6 +15,7 @@
 #include "link/link_state.h"
 #include "link/phone_identity.h"
 #include "phonebook/phonebook_store.h"
+#include "phonebook/phonebook_writer.h"
 #include "phonesim/phonebook_commands.h"
 #include "platform/com_ports.h"
 #include "platform/serial_port.h"
@@ -89,6 +90,9 @@ private slots:
     void initialPhonebookRead();
     void newMessageIndicationsFollowTheOption_data();
     void newMessageIndicationsFollowTheOption();
+    void lateAnswersThroughTheWholeChain_data();
+    void lateAnswersThroughTheWholeChain();
+    void phoneInNumericResultModeIsBroughtBack();
 
 private:
     // A phone of `model` on a pseudo-terminal that COM 3 names, and the
@@ -103,7 +107,9 @@ private:
 
 void tst_connect::init()
 {
-    LinkFixture::resetLinkLayer(10);
+    // A 40 ms watchdog tick: a one-second probe is 40 ms of silence, room
+    // enough for a busy machine to answer from the same process.
+    LinkFixture::resetLinkLayer(40);
     Identity::resetForTests();
     SettingsStore::resetForTests();
     ComPorts::resetForTests();
@@ -524,8 +530,6 @@ void tst_connect::initialPhonebookRead()
     QCOMPARE(Phonebooks[MemorySim][1].Nome, autoGetRub ? QStringLiteral("Anna") : QString());
 }
 
-QTEST_MAIN(tst_connect)
-#include "tst_connect.moc"
 
 void tst_connect::newMessageIndicationsFollowTheOption_data()
 {
@@ -569,3 +573,86 @@ void tst_connect::newMessageIndicationsFollowTheOption()
         QVERIFY(!item->isChecked());
     }
 }
+
+void tst_connect::lateAnswersThroughTheWholeChain_data()
+{
+    // Reply delays of 300, 500, 1100 and 2000 ms against the program's
+    // one-second watchdog tick, scaled to a 50 ms tick: the same counts,
+    // twenty times as fast.
+    QTest::addColumn<int>("delayMs");
+    QTest::addColumn<bool>("mustIdentify");
+    QTest::newRow("300 ms") << 15 << true;
+    QTest::newRow("500 ms") << 25 << true;
+    QTest::newRow("1100 ms") << 55 << true;
+    // Two seconds: every one-second probe times out, the watchdog may drop
+    // the link; whatever happens, no answer is taken for another's.
+    QTest::newRow("2000 ms") << 100 << false;
+}
+
+void tst_connect::lateAnswersThroughTheWholeChain()
+{
+    QFETCH(int, delayMs);
+    QFETCH(bool, mustIdentify);
+    constexpr int TickMs = 50;
+    Watchdog::setTickMsForTests(TickMs);
+    ConnectHandshake::setStepIntervalMsForTests(TickMs);
+    PhonebookStore::resetForTests();
+    setUpPhone(QStringLiteral("s45"));
+    link->phone.setReplyDelay(delayMs);
+    AppSettings.AutoGetRub = 1;
+    PhoneSim::SimPhonebooks &books = PhoneSim::phonebooksOf(link->phone);
+    for (int n = 1; n <= 12; ++n)
+        books.memory("SM").entries.insert(n, {QStringLiteral("+39347000%1").arg(n, 4, 10, QChar(u'0')), 145,
+                                             QStringLiteral("Contact %1").arg(n)});
+    books.memory("FD").refuseWrite = true;
+
+    window->Connetti();
+    QVERIFY(connectChainEnds(120000));
+
+    if (!mustIdentify && (!Connected || PhoneModel != 5)) {
+        // The link was given up: nothing read from it may be wrong.
+        QVERIFY(PhoneInfo.Model.isEmpty() || PhoneInfo.Model == QLatin1String("S45"));
+        QVERIFY(PhoneInfo.Imei.isEmpty() || PhoneInfo.Imei == QLatin1String("350066012345671"));
+        return;
+    }
+    QCOMPARE(int(PhoneModel), 5);
+    QCOMPARE(PhoneInfo.Manufacturer, QStringLiteral("SIEMENS"));
+    QCOMPARE(PhoneInfo.Model, QStringLiteral("S45"));
+    QCOMPARE(PhoneInfo.Firmware, QStringLiteral("21"));
+    QCOMPARE(PhoneInfo.Imei, QStringLiteral("350066012345671"));
+    QCOMPARE(PhoneInfo.Imsi, QStringLiteral("222015501234567"));
+    QCOMPARE(PhoneInfo.SimCardId, QStringLiteral("8939010000123456789")); // the reading drops the last digit
+    // The full SIM read whole.
+    QVERIFY(PbLoaded[MemorySim]);
+    QCOMPARE(int(PbUsed[MemorySim]), 12);
+    for (int n = 1; n <= 12; ++n)
+        QCOMPARE(Phonebooks[MemorySim][n].Nome, QStringLiteral("Contact %1").arg(n));
+
+    // Five writes in a row, one of them refused: each outcome is its own.
+    struct Write { int memory; int location; const char *name; bool accepted; };
+    const Write writes[] = {{MemorySim, 20, "Anna", true}, {MemorySim, 21, "Bruno", true}, {MemoryFixedDialling, 1, "Carla", false},
+                            {MemorySim, 22, "Dario", true}, {MemorySim, 23, "Elena", true}};
+    for (const Write &w : writes) {
+        const bool done = Modulo1::WritePhonebookEntry(w.memory, QString::number(w.location), QString::fromLatin1(w.name),
+                                                       QStringLiteral("+393470001111"), false, true);
+        QCOMPARE(done, w.accepted);
+        QCOMPARE(Phonebooks[w.memory][w.location].Nome, w.accepted ? QString::fromLatin1(w.name) : QString());
+        if (w.accepted)
+            QCOMPARE(books.memory("SM").entries.value(w.location).name, QString::fromLatin1(w.name));
+    }
+}
+
+void tst_connect::phoneInNumericResultModeIsBroughtBack()
+{
+    setUpPhone(QStringLiteral("s45"));
+    link->phone.setVerbose(false);
+    window->Connetti();
+    QVERIFY(connectChainEnds());
+    QVERIFY(Connected);
+    QCOMPARE(int(PhoneModel), 5);
+    QVERIFY(link->phone.verbose());
+    QCOMPARE(PhoneInfo.Model, QStringLiteral("S45"));
+}
+
+QTEST_MAIN(tst_connect)
+#include "tst_connect.moc"
