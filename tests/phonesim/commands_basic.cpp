@@ -306,37 +306,6 @@ Handler messageUpload(const QByteArray &name)
     };
 }
 
-// "AT^SQWE": 0 and 1 are taken; 3 switches the line to OBEX after its OK,
-// on the models that speak OBEX (their file says "obex = 1", or
-// "obexframing = 1" for the older ones with the maker's framing); the
-// others refuse it.
-bool speaksObex(Phone &phone)
-{
-    return phone.profile().value("obex") == "1" || phone.profile().value("obexframing") == "1";
-}
-
-Reply sqwe(Phone &phone, const Call &call)
-{
-    if (call.isTest())
-        return Reply::ok({speaksObex(phone) ? "^SQWE: (0-3)" : "^SQWE: (0-1)"});
-    if (call.isQuery())
-        return Reply::ok({"^SQWE: " + phone.var("SQWE", "0")});
-    if (!call.isSet())
-        return Reply::error();
-    bool ok = false;
-    const int mode = call.params().value(0).toInt(&ok);
-    if (!ok || mode < 0 || mode > 3 || mode == 2)
-        return Reply::cme(4);
-    if (mode == 3) {
-        if (!speaksObex(phone))
-            return Reply::cme(4);
-        phone.enterObexMode();
-        return Reply::ok();
-    }
-    phone.setVar("SQWE", QByteArray::number(mode));
-    return Reply::ok();
-}
-
 Reply sRegister(Phone &phone, const Call &call)
 {
     const qsizetype eq = call.args.indexOf('=');
@@ -459,7 +428,6 @@ void addBasicCommands(CommandTable &table)
             return Reply::ok({"+CSMS: 0,1,1,1"});
         return Reply::ok({"+CSMS: 1,1,1"});
     });
-    table.add("^SQWE", sqwe);
     table.add("+CLCK", clck);
     table.add("+CCFC", ccfc);
     table.add("+CLIR", [](Phone &phone, const Call &call) {

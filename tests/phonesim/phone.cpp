@@ -191,30 +191,9 @@ void Phone::cutLine()
     emit lineCut();
 }
 
-bool Phone::feedObex(const QByteArray &bytes)
-{
-    if (!obex)
-        return false;
-    // "+++" after a second of silence (the guard time) ends OBEX mode.
-    const bool escape = bytes == "+++" && sinceLastByte.isValid() && sinceLastByte.elapsed() >= 1000;
-    sinceLastByte.start();
-    if (escape) {
-        obex = false;
-        lineBuffer.clear();
-        enqueueReply(frameFinal(Reply::ok()), replyDelayMs);
-        return true;
-    }
-    obexIn += bytes;
-    if (obexHandler)
-        obexHandler(*this, bytes);
-    return true;
-}
-
 void Phone::feed(const QByteArray &bytes)
 {
     bytesIn += bytes;
-    if (feedObex(bytes))
-        return;
     QByteArray echoed;
     const bool echoing = echoOn && !silent;
     for (char c : bytes) {

@@ -18,11 +18,9 @@
 //     after which data up to Ctrl-Z is taken (Esc cancels);
 //   - the commands of its CommandTable (command_sets.h) and the canned
 //     replies of its ModelProfile; anything else is "ERROR";
-//   - "AT^SQWE=3" on the models that speak OBEX ("obex = 1" or
-//     "obexframing = 1" in their file): after its OK the
-//     line carries OBEX, and AT text is no longer answered (the bytes go to
-//     the OBEX handler a later command set installs; "+++" after a second
-//     of silence brings the phone back to AT commands).
+//   - OBEX after "AT^SQWE=3" or "AT^SBFB=1" on the models that have it is
+//     spoken by the OBEX front end (obex_front_end.h), which takes the line
+//     over while the phone keeps silent.
 // Timing: by default as a real phone, about 40 ms from the command's CR to
 // its reply, the final result's closing CR LF sent on its own a few
 // milliseconds after the rest ("\r\nOK" then "\r\n"). A test that does not
@@ -143,18 +141,6 @@ public:
     // faults (used by the tests of command handlers).
     QByteArray answer(const QByteArray &line);
 
-    // --- OBEX mode ---------------------------------------------------------
-    // The line carries OBEX (after AT^SQWE=3): bytes go to the handler.
-    bool obexMode() const { return obex; }
-    void enterObexMode() { obex = true; sinceLastByte.start(); }
-    void leaveObexMode() { obex = false; }
-    // Receives the bytes that arrive in OBEX mode (none installed: they are
-    // taken and not answered). A handler answers with sendRaw().
-    using ObexHandler = std::function<void(Phone &, const QByteArray &bytes)>;
-    void setObexHandler(ObexHandler handler) { obexHandler = std::move(handler); }
-    // Bytes that arrived in OBEX mode, for tests.
-    const QByteArray &obexBytes() const { return obexIn; }
-
 signals:
     void output(const QByteArray &chunk);
     void lineReceived(const QByteArray &line);
@@ -176,7 +162,6 @@ private:
     // A reply: garbage first when set, the final result's closing CR LF
     // split off when set.
     void enqueueReply(const QByteArray &bytes, int delayMs, bool split = true);
-    bool feedObex(const QByteArray &bytes);
     void pump();
     qint64 now() const { return clock.elapsed(); }
 
@@ -196,10 +181,6 @@ private:
     int silentAfter = -1;
     int cutAfter = -1;
     QByteArray garbage;
-    bool obex = false;
-    ObexHandler obexHandler;
-    QByteArray obexIn;
-    QElapsedTimer sinceLastByte;
     int chunkBytes = 0;
     int chunkGapMs = 0;
     QByteArray injection;

@@ -2,6 +2,7 @@
 // command line, the faults it can play, and its two endpoints.
 
 #include "phonesim/model_profile.h"
+#include "phonesim/obex_front_end.h"
 #include "phonesim/phonebook_commands.h"
 #include "phonesim/phone.h"
 #include "phonesim/pty_endpoint.h"
@@ -494,24 +495,28 @@ void tst_phonesim::obexModeOnTheModelsThatHaveIt()
     s55.setEcho(false);
     s55.setFastTiming();
     QCOMPARE(exchange(s55, "AT^SQWE=3\r"), QByteArray("\r\nOK\r\n"));
-    QVERIFY(s55.obexMode());
-    // AT text is no longer answered; the bytes go to the OBEX side.
+    QVERIFY(ObexFrontEnd::of(s55).active());
+    QVERIFY(!ObexFrontEnd::of(s55).framed());
+    // AT text is no longer answered.
     QCOMPARE(exchange(s55, "AT\r", 200), QByteArray());
-    QCOMPARE(s55.obexBytes(), QByteArray("AT\r"));
 
-    // The older models speak it with the maker's framing.
+    // The older models speak it with the maker's framing, switched on by
+    // their own command; the plain switch is refused.
     Phone s45;
     s45.setEcho(false);
     s45.setFastTiming();
-    QCOMPARE(exchange(s45, "AT^SQWE=3\r"), QByteArray("\r\nOK\r\n"));
-    QVERIFY(s45.obexMode());
+    QCOMPARE(exchange(s45, "AT^SQWE=3\r"), QByteArray("\r\nERROR\r\n"));
+    QCOMPARE(exchange(s45, "AT^SBFB=1\r"), QByteArray("\r\nOK\r\n"));
+    QVERIFY(ObexFrontEnd::of(s45).active());
+    QVERIFY(ObexFrontEnd::of(s45).framed());
 
-    // A model without OBEX refuses the switch.
+    // A model without OBEX refuses both.
     Phone c62(ModelProfile::builtIn(QStringLiteral("c62")));
     c62.setEcho(false);
     c62.setFastTiming();
     QCOMPARE(exchange(c62, "AT^SQWE=3\r"), QByteArray("\r\nERROR\r\n"));
-    QVERIFY(!c62.obexMode());
+    QCOMPARE(exchange(c62, "AT^SBFB=1\r"), QByteArray("\r\nERROR\r\n"));
+    QVERIFY(!ObexFrontEnd::of(c62).active());
     QCOMPARE(exchange(c62, "AT^SQWE=0\r"), QByteArray("\r\nOK\r\n"));
 }
 

@@ -50,6 +50,10 @@ QStringList linesOf(const PhoneSim::Phone &phone)
     return lines;
 }
 
+// The probe for a phone in its USB protocol is a binary frame with no line
+// end: a phone in AT mode reads it glued to the "AT" that follows.
+const QString UsbProbeThenAt = QString::fromLatin1(QByteArray::fromHex("1701000204108011")) + QStringLiteral("AT");
+
 const QStringList WakeAndFormat = {"ATE0", "+++", "AT", "AT", "AT", "AT", "ATQ0V1", "AT+CMEC=2",
                                    "AT+CMEE=0", "ATE0", "ATE0", "ATE0"};
 const QStringList Identification = {
@@ -264,7 +268,7 @@ void tst_connect::silentPhoneLosesTheLinkAtTheSecondProbe()
     QVERIFY(!Connected);
     // "+++" and two probes went out before the link was dropped; after the
     // first, unanswered, the probe for a phone in its USB protocol.
-    QCOMPARE(linesOf(link->phone), QStringList({"ATE0", "+++", "AT", "AT^SQWE=1", "AT"}));
+    QCOMPARE(linesOf(link->phone), QStringList({"ATE0", "+++", "AT", "AT^SQWE=1", UsbProbeThenAt}));
     QVERIFY(window->isEnabled());
     QCOMPARE(window->sbarPanel(1)->text(), QStringLiteral("Not connected"));
 }
@@ -284,7 +288,7 @@ void tst_connect::phoneAnsweringOnlyTheEchoStepGetsTimeoutFirst()
     QCOMPARE(prompts->messages(), QStringList({QStringLiteral("Timeout"), Txt(100)}));
     QVERIFY(!window->PortaAperta());
     QVERIFY(!Connected);
-    QCOMPARE(linesOf(link->phone), QStringList({"ATE0", "+++", "AT", "AT^SQWE=1", "AT", "AT"}));
+    QCOMPARE(linesOf(link->phone), QStringList({"ATE0", "+++", "AT", "AT^SQWE=1", UsbProbeThenAt, "AT"}));
 }
 
 void tst_connect::phoneMissingOnlyTheFirstProbeIsAccepted()
