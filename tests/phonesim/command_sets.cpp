@@ -11,6 +11,7 @@ void addAllCommands(CommandTable &table)
     addOrganiserCommands(table);
     addSmsCommands(table);
     addObexCommands(table);
+    addMediaCommands(table);
 }
 
 } // namespace PhoneSim

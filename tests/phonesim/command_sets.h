@@ -49,5 +49,10 @@ void addSmsCommands(CommandTable &table);
 // "bfb = 1"), AT^SIFS. obex_commands.cpp (the OBEX side is
 // obex_front_end.h).
 void addObexCommands(CommandTable &table);
+// Ring tones, alert mode and vibration (AT^SRTC, AT+CALM, AT+CVIB) and the
+// custom melody slots: AT^SBNR and AT^SBNW for the object type "mid"; other
+// types go on to the handlers added before. media_commands.cpp (which
+// also holds the state a test reaches through phoneMediaOf()).
+void addMediaCommands(CommandTable &table);
 
 } // namespace PhoneSim

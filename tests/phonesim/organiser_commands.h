@@ -29,6 +29,7 @@
 // Tests reach the slots through reminderSlotsOf().
 
 #include "phonesim/command_sets.h"
+#include "phonesim/object_slots.h"
 
 #include <QByteArray>
 #include <QMap>
@@ -51,11 +52,8 @@ public:
     // its Ctrl-Z); 0 none.
     int refuseDataOfPart = 0;
 
-    // The write in progress: slot, parts announced, parts taken so far.
-    int writeSlot = 0;
-    int writeParts = 0;
-    int writeTaken = 0;
-    QByteArray writeObject;
+    // The write in progress.
+    SlotWrite write;
 
     // Fills slots 1 to `n` with made-up reminders, for benchmarks.
     void fillSample(int n);

@@ -17,6 +17,7 @@
 #include "link/link_state.h"
 #include "link/phone_identity.h"
 #include "link/status_queries.h"
+#include "media/melody_slots.h"
 #include "phonebook/phonebook_reader.h"
 #include "phonebook/phonebook_store.h"
 #include "platform/serial_port.h"
@@ -142,9 +143,9 @@ void frmMain::Connetti()
     List1->clear();
 
     ConnectHandshake::ClearReadFlags();
-    // Also cleared here once their subsystems are part of the program: the
-    // custom-melody slots (ResetMelodySlots) and the first state column of
-    // the nine lock facilities (LockStates).
+    Modulo1::ResetMelodySlots();
+    // Also cleared here once its subsystem is part of the program: the first
+    // state column of the nine lock facilities (LockStates).
 
     TimerEcho->start(ConnectHandshake::StepIntervalMs());
     Timer1->stop();

@@ -6,7 +6,6 @@
 #include "shell/ui/drawn_icons.h"
 #include "startup/ui/signal_graph_box.h"
 
-#include <QCheckBox>
 #include <QEvent>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -17,7 +16,6 @@
 #include <QMouseEvent>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QSlider>
 #include <QStatusBar>
 #include <QTextEdit>
 #include <QTimer>
@@ -162,42 +160,8 @@ void frmMain::buildContentArea()
     }
     frameRI->hide();
 
-    // Ring tones: melody and volume, vibration, and the custom ring tone.
-    frameMidi = new QGroupBox(content_);
-    frameMidi->setObjectName(QStringLiteral("frameMidi"));
-    auto *midi = new QGridLayout(frameMidi);
-    midi->setContentsMargins(16, 16, 16, 16);
-    midi->setVerticalSpacing(10);
-    for (int i = 1; i <= 4; ++i)
-        labMel[i] = newLabel(frameMidi, QStringLiteral("labMel(%1)").arg(i));
-    QFont heading = labMel[1]->font();
-    heading.setBold(true);
-    labMel[1]->setFont(heading);
-    labMel[2]->setFont(heading);
-    sldMidi = new QSlider(Qt::Horizontal, frameMidi);
-    sldMidi->setObjectName(QStringLiteral("sldMidi"));
-    auto *volume = new QSlider(Qt::Horizontal, frameMidi);
-    volume->setObjectName(QStringLiteral("sldVol"));
-    volume->setRange(0, 4);
-    chkVib = new QCheckBox(frameMidi);
-    chkVib->setObjectName(QStringLiteral("chkVib"));
-    pSetMidi = new QPushButton(frameMidi);
-    pSetMidi->setObjectName(QStringLiteral("pSetMidi"));
-    Command1 = new QPushButton(frameMidi);
-    Command1->setObjectName(QStringLiteral("Command1"));
-    Command1->setIcon(DrawnIcons::treeImage(10));
-    midi->addWidget(labMel[1], 0, 0, 1, 3);
-    midi->addWidget(labMel[3], 1, 0);
-    midi->addWidget(sldMidi, 1, 1);
-    midi->addWidget(Command1, 1, 2);
-    midi->addWidget(labMel[4], 2, 0);
-    midi->addWidget(volume, 2, 1);
-    midi->addWidget(chkVib, 3, 1);
-    midi->addWidget(labMel[2], 4, 0, 1, 3);
-    midi->addWidget(pSetMidi, 5, 1, Qt::AlignLeft);
-    midi->setColumnStretch(1, 1);
-    midi->setRowStretch(6, 1);
-    frameMidi->hide();
+    // Ring tones: melody and volume, alert mode, vibration, custom melodies.
+    buildMidiPanel();
 
     // Reminders: the list fills the panel.
     frameCal = new QGroupBox(content_);

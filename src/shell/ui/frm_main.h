@@ -23,11 +23,13 @@ class QLineEdit;
 class QMenu;
 class QProgressBar;
 class QPushButton;
+class QRadioButton;
 class QSlider;
 class QStatusBar;
 class QTextEdit;
 class QTimer;
 class QToolBar;
+class QToolButton;
 class QTreeWidget;
 class QTreeWidgetItem;
 namespace StatusTimer {
@@ -175,6 +177,22 @@ public:
     // --- Calls, clock, networks, locks and call divert (calls/ui/) ---
 
     // --- Melodies, logos and pictures (media/ui/) ---
+    // The ring-tone page ("MEL"): when connected and idle reads the ring
+    // tone, volume and custom melody slots, then alert mode and vibration,
+    // and shows the panel frameMidi (disabled while not connected).
+    void ShowMidi();
+    // The panel's controls. The option buttons and the vibration box send
+    // only on the user's click, never when a reading fills them.
+    void optAlert_Click(int index);
+    void chkVib_Click();
+    void pPlay_Click();
+    void pStop_Click();
+    void pSetMidi_Click();
+    void Command1_Click();
+    void SliderMelodia_Change();
+    void SliderVolume_Change();
+    // Saves the local copy of the custom melody the tone slider stands on.
+    void SalvaMidi();
 
     // --- Own files, printing, import and export (files/ui/) ---
 
@@ -269,10 +287,15 @@ public:
     std::array<QLabel *, 9> labRIDet{};
     std::array<QLabel *, 9> labRI{};
     QGroupBox *frameMidi = nullptr;
-    std::array<QLabel *, 5> labMel{};  // 1 to 4
-    QSlider *sldMidi = nullptr;
+    std::array<QLabel *, 5> labMel{};  // 0 the tone's value, 1 to 4 captions
+    QLabel *labVol = nullptr;
+    QSlider *SliderMelodia = nullptr;
+    QSlider *SliderVolume = nullptr;
+    QToolButton *pPlay = nullptr;
+    QToolButton *pStop = nullptr;
     QPushButton *pSetMidi = nullptr;
     QPushButton *Command1 = nullptr;
+    std::array<QRadioButton *, 3> optAlert{};
     QCheckBox *chkVib = nullptr;
     QGroupBox *frameCal = nullptr;
     QTreeWidget *ListProm = nullptr;
@@ -338,6 +361,10 @@ private:
     void showLinkLook();
     void applyLinkLook(const StatusTimer::TickPlan &plan);
     bool ledsShown_ = false;
+    // The ring-tone panel (media/ui/frm_main_midi.cpp), built by the
+    // constructor; the sliders and option buttons shown from the values read.
+    void buildMidiPanel();
+    void showRingToneReading();
     // Commands of the list, menus, toolbar and detail labels.
     void buildCommandControls();
     void connectCommands();

@@ -108,6 +108,9 @@ bool frmMain::runCommand(const CommandCall &call)
     // Calls, clock, networks, locks and call divert
 
     // Melodies, logos and pictures
+    case Command::SalvaMidi:
+        SalvaMidi();
+        return true;
 
     // Own files, printing, import and export
 

@@ -3,6 +3,7 @@
 #include "shell/ui/frm_main.h"
 
 #include "core/model_tables.h"
+#include "media/melody_slots.h"
 #include "shell/view_code.h"
 
 #include <QAction>
@@ -58,6 +59,9 @@ void frmMain::runPage(const PageCall &call)
     // Calls, clock, networks, locks and call divert
 
     // Melodies, logos and pictures
+    case Page::ShowMidi:
+        ShowMidi();
+        break;
 
     // Own files, printing, import and export
 
@@ -134,8 +138,8 @@ void frmMain::Aggiorna()
         const RefreshPlan plan = Shell::refreshPlan(keyOf(node), tagOf(node), Modulo1::HasAddressBook());
         for (LoadedFlag flag : plan.cleared)
             Shell::clearLoadedFlag(flag);
-        // The custom-melody slots are emptied here (ResetMelodySlots) once
-        // the melodies are part of the program.
+        if (plan.resetMelodySlots)
+            Modulo1::ResetMelodySlots();
         for (const PageCall &page : plan.pages)
             runPage(page);
     }
