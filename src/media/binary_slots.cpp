@@ -37,7 +37,7 @@ ReadResult objectOfReply(const QString &reply, const QString &type, int index)
         return {};
 
     static const QRegularExpression header(
-        QStringLiteral(R"(^\^SBNR:\s*"?([A-Za-z]+)"?\s*,\s*(\d+)\s*,\s*(\d+)\s*,\s*(\d+)\s*$)"));
+        QString::fromLatin1(R"re(^\^SBNR:\s*"?([A-Za-z]+)"?\s*,\s*(\d+)\s*,\s*(\d+)\s*,\s*(\d+)\s*$)re"));
     const ReadResult broken{ReadResult::Broken, {}};
     QString hex;
     int parts = 0;      // announced by the headers

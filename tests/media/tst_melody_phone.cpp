@@ -12,6 +12,7 @@
 
 #include "media_bench.h"
 
+#include "core/model_tables.h"
 #include "core/string_table.h"
 #include "link/at_link.h"
 #include "link/link_state.h"

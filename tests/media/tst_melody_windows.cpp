@@ -130,6 +130,9 @@ class TestMelodyWindows : public QObject
         w = Forms::instance<frmMain>();
         w->Form_Load();
         w->resize(900, 600);
+        // Loading the window leaves the link flags as before a connect; the
+        // tests set Connected themselves, on an idle link.
+        LinkIdle = true;
         return w;
     }
 
@@ -200,6 +203,7 @@ private slots:
         load(quint8(model));
         Bench bench(kind, file);
         QVERIFY(bench.link.open());
+        Connected = true;
         bench.media().alert = 2;
         bench.media().vibration = 1;
 

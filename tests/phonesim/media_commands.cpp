@@ -98,11 +98,11 @@ Reply vibration(Phone &phone, const Call &call)
 Reply readMelody(Phone &phone, const Call &call)
 {
     SimPhoneMedia &media = phoneMediaOf(phone);
-    if (media.slots == 0)
+    if (media.slotCount == 0)
         return Reply::error();
     const QList<QByteArray> p = call.params();
     const auto index = toInt(p.value(1));
-    if (p.size() != 2 || !index || *index < 0 || *index >= media.slots)
+    if (p.size() != 2 || !index || *index < 0 || *index >= media.slotCount)
         return Reply::cme(ObjectSlots::InvalidIndex);
     return ObjectSlots::readReply("mid", *index, media.melodies.value(*index, SimPhoneMedia::emptySlotMelody()));
 }
@@ -110,11 +110,11 @@ Reply readMelody(Phone &phone, const Call &call)
 Reply writeMelody(Phone &phone, const Call &call)
 {
     SimPhoneMedia &media = phoneMediaOf(phone);
-    if (media.slots == 0)
+    if (media.slotCount == 0)
         return Reply::error();
     const QList<QByteArray> p = call.params();
     const auto index = toInt(p.value(1));
-    if (!index || *index < 0 || *index >= media.slots)
+    if (!index || *index < 0 || *index >= media.slotCount)
         return Reply::cme(ObjectSlots::InvalidIndex);
     if (p.size() == 3 && toInt(p.value(2)) == 0) {
         media.write.abandon();
@@ -157,8 +157,8 @@ SimPhoneMedia &phoneMediaOf(Phone &phone)
     media->alert = profile.value("alert", "0").toInt();
     const QByteArray vibration = profile.value("vibration");
     media->vibration = vibration.isEmpty() ? -1 : vibration.toInt();
-    media->slots = midSlotsOf(profile.value("objects"));
-    for (int index = 0; index < media->slots; ++index) {
+    media->slotCount = midSlotsOf(profile.value("objects"));
+    for (int index = 0; index < media->slotCount; ++index) {
         const QByteArray hex = profile.value("mid." + QByteArray::number(index));
         if (!hex.isEmpty())
             media->melodies.insert(index, QByteArray::fromHex(hex));

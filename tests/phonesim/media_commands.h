@@ -62,7 +62,7 @@ public:
     int vibration = -1;       // -1: no vibration control
 
     // Melody slots: indices 0 to slots - 1.
-    int slots = 0;
+    int slotCount = 0;
     QMap<int, QByteArray> melodies; // by index, the MIDI file's bytes
 
     // Faults: the data of this part of every write is refused (ERROR after

@@ -7,6 +7,7 @@
 #include "core/model_tables.h"
 #include "link/link_state.h"
 #include "link/phone_identity.h"
+#include "media/melody_slots.h"
 #include "media/ring_tones.h"
 #include "media/ui/frm_midi.h"
 #include "media/ui/preview_buttons.h"

@@ -8,6 +8,7 @@
 #include <QUrl>
 
 #ifdef MARENTIX_HAVE_MULTIMEDIA
+#include <QAudioDevice>
 #include <QAudioOutput>
 #include <QMediaDevices>
 #include <QMediaPlayer>

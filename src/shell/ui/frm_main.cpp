@@ -178,6 +178,8 @@ void frmMain::buildContentArea()
     clock->setVerticalSpacing(10);
     labPC = newLabel(frameOra, QStringLiteral("labPC"));
     labCell = newLabel(frameOra, QStringLiteral("labCell"));
+    QFont heading = labPC->font();
+    heading.setBold(true);
     labPC->setFont(heading);
     labCell->setFont(heading);
     for (int i = 0; i < 2; ++i) {
