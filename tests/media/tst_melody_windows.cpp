@@ -652,6 +652,26 @@ private slots:
         QVERIFY(manager.Browser->selectedFile().isEmpty());
     }
 
+    void driveRootIsListed()
+    {
+        load(S45);
+        frmMidi manager(w);
+        QVERIFY(manager.Browser->setPath(QStringLiteral("/")));
+        QCOMPARE(manager.Browser->path(), QStringLiteral("/"));
+        QCOMPARE(manager.Drive2->currentData().toString(), QStringLiteral("/"));
+        // The root is the top of the folder list, its folders below it.
+        QTreeWidgetItem *root = manager.Dir2->currentItem();
+        QCOMPARE(root->text(0), QStringLiteral("/"));
+        QVERIFY(!root->parent());
+        const QStringList folders = QDir(QStringLiteral("/")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+        QCOMPARE(root->childCount(), int(folders.size()));
+        // The root's melodies, and a full path without a doubled separator.
+        const QStringList melodies = QDir(QStringLiteral("/")).entryList({QStringLiteral("*.mid")}, QDir::Files);
+        QCOMPARE(manager.ListMidi->count(), int(melodies.size()));
+        if (!melodies.isEmpty())
+            QCOMPARE(manager.Browser->selectedFile(), QStringLiteral("/") + manager.ListMidi->item(0)->text());
+    }
+
     void unreadableDriveGoesBack()
     {
         load(S45);
