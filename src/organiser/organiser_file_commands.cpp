@@ -5,7 +5,6 @@
 #include "organiser/organiser_items.h"
 #include "platform/app_paths.h"
 
-#include <QRegularExpression>
 #include <QStringList>
 
 namespace OrganiserFileCommands {
@@ -58,25 +57,6 @@ QString openFailedText(const QString &path)
 QString saveFailedText(const QString &path)
 {
     return Txt(320) + path;
-}
-
-QString qtFilter(const QString &pipeFilter)
-{
-    static const QRegularExpression ownPatterns(QStringLiteral(R"(\s*\([^()]*\)\s*$)"));
-    const QStringList fields = pipeFilter.split(u'|');
-    QStringList filters;
-    for (qsizetype i = 0; i + 1 < fields.size(); i += 2) {
-        QStringList patterns = fields.at(i + 1).split(u';', Qt::SkipEmptyParts);
-        for (QString &pattern : patterns) {
-            pattern = pattern.trimmed();
-            if (pattern == u"*.*")
-                pattern = QStringLiteral("*");
-        }
-        QString description = fields.at(i);
-        description.remove(ownPatterns);
-        filters << description + QStringLiteral(" (") + patterns.join(u' ') + u')';
-    }
-    return filters.join(QStringLiteral(";;"));
 }
 
 } // namespace OrganiserFileCommands

@@ -4,6 +4,8 @@
 // of item they work on, the chooser's title and filter, and the message of
 // a failure. The windows show the choosers and the messages.
 
+#include "platform/user_prompts.h"
+
 #include <QString>
 
 namespace OrganiserFileCommands {
@@ -35,10 +37,7 @@ Dialog saveDialog(const QString &nodeKey, int model);
 QString openFailedText(const QString &path);
 QString saveFailedText(const QString &path);
 
-// A filter of the original form, descriptions and patterns in turn between
-// "|" ("Alarms files (*.cal)|*.cal|All files (*.*)|*.*"), in Qt's form
-// ("Alarms files (*.cal);;All files (*)"): each description keeps its text,
-// with "*.*" read as "*".
-QString qtFilter(const QString &pipeFilter);
+// The original "|" file filters in Qt's form (platform/user_prompts.h).
+using Prompts::qtFilter;
 
 } // namespace OrganiserFileCommands

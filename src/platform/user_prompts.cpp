@@ -1,5 +1,7 @@
 #include "platform/user_prompts.h"
 
+#include <QRegularExpression>
+
 namespace Prompts {
 
 namespace {
@@ -97,6 +99,26 @@ QStringList ScriptedPrompts::messages() const
             out << s.text;
     }
     return out;
+}
+
+QString qtFilter(const QString &pipeFilter)
+{
+    static const QRegularExpression ownPatterns(QStringLiteral(R"(\s*\([^()]*\)\s*$)"));
+    const QStringList fields = pipeFilter.split(u'|');
+    QStringList filters;
+    for (qsizetype i = 0; i + 1 < fields.size(); i += 2) {
+        QStringList patterns = fields.at(i + 1).split(u';', Qt::SkipEmptyParts);
+        for (QString &pattern : patterns) {
+            pattern = pattern.trimmed();
+            if (pattern == u"*.*")
+                pattern = QStringLiteral("*");
+        }
+        patterns.removeDuplicates();
+        QString description = fields.at(i);
+        description.remove(ownPatterns);
+        filters << description + QStringLiteral(" (") + patterns.join(u' ') + u')';
+    }
+    return filters.join(QStringLiteral(";;"));
 }
 
 } // namespace Prompts

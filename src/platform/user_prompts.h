@@ -74,4 +74,10 @@ public:
 // The first button of a set, the answer of a box nobody answers.
 Answer firstButton(Buttons buttons);
 
+// A file filter of the original form, descriptions and patterns in turn
+// between "|" ("Alarms files (*.cal)|*.cal|All files (*.*)|*.*"), in Qt's
+// form ("Alarms files (*.cal);;All files (*)"): each description keeps its
+// text, with "*.*" read as "*" and a pattern named twice kept once.
+QString qtFilter(const QString &pipeFilter);
+
 } // namespace Prompts

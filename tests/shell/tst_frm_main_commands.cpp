@@ -22,6 +22,7 @@
 #include "shell/ui/forms.h"
 #include "shell/ui/frm_main.h"
 #include "shell/view_code.h"
+#include "sms/composer/ui/frm_sms.h"
 #include "startup/ui/frm_lang.h"
 #include "test_support.h"
 
@@ -79,6 +80,19 @@ class TestFrmMainCommands : public QObject
     Q_OBJECT
 
 private:
+    // The composer that the new-message and reply commands open: closed as
+    // soon as it shows, without its phonebook question.
+    static void closeComposerWhenOpened(const CommandCall &c)
+    {
+        if (c.command != Command::InviaSMS && c.command != Command::RispondiSMS)
+            return;
+        PbLoaded[0] = true;
+        QTimer::singleShot(0, [] {
+            if (Forms::isLoaded<frmSMS>())
+                Forms::instance<frmSMS>()->close();
+        });
+    }
+
     frmMain *w = nullptr;
     QStringList calls;  // pages and commands in the order they were asked for
 
@@ -93,7 +107,10 @@ private:
         QApplication::setActiveWindow(w);
         [&] { QVERIFY(QTest::qWaitForWindowActive(w)); }();
         connect(w, &frmMain::pageRequested, this, [this](const PageCall &c) { calls << Shell::describe(c); });
-        connect(w, &frmMain::commandRequested, this, [this](const CommandCall &c) { calls << Shell::describe(c); });
+        connect(w, &frmMain::commandRequested, this, [this](const CommandCall &c) {
+            calls << Shell::describe(c);
+            closeComposerWhenOpened(c);
+        });
         return w;
     }
 

@@ -165,6 +165,18 @@ public:
     // --- SMS on the phone: pages, detail view, commands (sms/ui/) ---
 
     // --- SMS composer and distribution lists (sms/composer/ui/) ---
+    // A new message in the composer: a recipient from the current row
+    // (fromRow), from contact label `labelIndex` (0 or more), or `number`
+    // handed over by the number picker (labelIndex -2); in the disk-archive
+    // context when the archive folder is selected and `archiveAllowed`, or
+    // when no phone is connected. Waits until the composer has closed, then
+    // shows the page again from memory.
+    void InviaSMS(bool fromRow, bool archiveAllowed, int labelIndex, const QString &number);
+    // A reply to the current row's message, in the composer.
+    void RispondiSMS();
+    // Asks, then sends the current row's message from the phone's storage;
+    // false when it was not sent.
+    bool InviaSMSdaTel();
 
     // --- SMS archive pages and commands (sms/archive/ui/) ---
 

@@ -96,6 +96,14 @@ bool frmMain::runCommand(const CommandCall &call)
         return SmsTableLoaded;
 
     // SMS composer and distribution lists
+    case Command::InviaSMS:
+        InviaSMS(call.flag, call.flag2, call.number, call.text);
+        return true;
+    case Command::RispondiSMS:
+        RispondiSMS();
+        return true;
+    case Command::InviaSMSdaTel:
+        return InviaSMSdaTel();
 
     // SMS archive pages and commands
 

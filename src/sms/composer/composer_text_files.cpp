@@ -1,0 +1,70 @@
+#include "sms/composer/composer_text_files.h"
+
+#include "core/string_table.h"
+#include "platform/app_paths.h"
+#include "platform/cp1252.h"
+#include "platform/user_prompts.h"
+
+#include <QStringDecoder>
+
+namespace SmsComposer {
+
+namespace {
+
+QString decoded(const QByteArray &bytes)
+{
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    const QString text = utf8.decode(bytes);
+    if (!utf8.hasError())
+        return text;
+    return Cp1252::toUnicode(bytes);
+}
+
+} // namespace
+
+QString AppendFileLines(const QString &text, const QByteArray &fileBytes)
+{
+    QString content = decoded(fileBytes);
+    content.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    content.replace(u'\r', u'\n');
+    QStringList lines = content.split(u'\n');
+    // A file that ends with a line break has no further line.
+    if (!lines.isEmpty() && lines.last().isEmpty())
+        lines.removeLast();
+    QString result = text;
+    for (const QString &line : lines)
+        result += line + QStringLiteral("\r\n");
+    return result;
+}
+
+QByteArray TextFileBytes(const QString &text)
+{
+    return Cp1252::fromUnicode(text + QStringLiteral("\r\n"));
+}
+
+QString OpenTextFileTitle()
+{
+    return Txt(119);
+}
+
+QString OpenTextFileFilter()
+{
+    return Prompts::qtFilter(Txt(120));
+}
+
+QString SaveTextFileTitle()
+{
+    return Txt(121);
+}
+
+QString SaveTextFileFilter()
+{
+    return Prompts::qtFilter(Txt(122));
+}
+
+QString TextFileStartPath()
+{
+    return AppPaths::programFile(QStringLiteral("*.txt"));
+}
+
+} // namespace SmsComposer

@@ -1,0 +1,133 @@
+// The main window's SMS commands that open the composer (a new message, a
+// reply), and the sending of a stored message from the phone's storage.
+#include "shell/ui/frm_main.h"
+
+#include "core/model_tables.h"
+#include "core/string_table.h"
+#include "link/link_state.h"
+#include "phonebook/name_lookups.h"
+#include "platform/user_prompts.h"
+#include "platform/vb.h"
+#include "shell/detail_labels.h"
+#include "sms/composer/ui/frm_sms.h"
+#include "sms/ems.h"
+#include "sms/sms_sending.h"
+#include "sms/sms_table.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTreeWidget>
+
+#include <optional>
+
+namespace {
+
+// Picked number handed over by the number picker.
+constexpr int HandedOverNumber = -2;
+
+bool isPhoneSmsFolder(const QString &key)
+{
+    return key == u"SMS_IN" || key == u"SMS_OUT" || key == u"SMS_NOOUT";
+}
+
+// The store of the selected SMS folder, by its node's tag.
+int originOfFolder(const QString &tag)
+{
+    if (tag == u"SMS_ARC")
+        return OriginDiskArchive;
+    if (tag == u"SMS_MMC")
+        return OriginFlexArchive;
+    return OriginSmsTable;
+}
+
+} // namespace
+
+void frmMain::InviaSMS(bool fromRow, bool archiveAllowed, int labelIndex, const QString &number)
+{
+    const bool archiveContext = (selectedTag() == u"SMS_ARC" && archiveAllowed) || !Connected;
+
+    // The recipient; a later source overwrites an earlier one.
+    std::optional<QString> recipient;
+    const QString rowNumber = columnText(currentRow(), 2);
+    if (fromRow)
+        recipient = rowNumber;
+    if (labelIndex >= 0 && labelIndex < int(labRI.size()))
+        recipient = Shell::detailLabelNumber(labRI[size_t(labelIndex)]->text());
+    if (labelIndex == HandedOverNumber)
+        recipient = !number.isEmpty() ? number : !rowNumber.isEmpty() ? rowNumber : QStringLiteral("???");
+
+    frmSMS::Open([&](frmSMS &composer) {
+        if (archiveContext) {
+            composer.Tag = QStringLiteral("1");
+            composer.Mode = ComposerMode::NewArchive;
+            composer.setWindowTitle(Txt(247));
+        } else {
+            composer.Tag = QStringLiteral("0");
+            composer.Mode = ComposerMode::NewPhone;
+            composer.setWindowTitle(Txt(248));
+            composer.pInvia->setEnabled(true);
+        }
+        if (recipient)
+            composer.txtNum->setText(*recipient);
+    });
+    AggiornaVis();
+}
+
+void frmMain::RispondiSMS()
+{
+    // The reply commands are offered for a selected message only.
+    QTreeWidgetItem *row = currentRow();
+    if (!row)
+        return;
+    const int origin = originOfFolder(selectedTag());
+    const int index = int(vb::ValInt(columnText(row, 1)));
+    const SmsRecord *record = Modulo1::SmsRecordAt(origin, index);
+    if (!record)
+        return;
+    const QString sender = record->Numero;
+    const QString text = Modulo1::SmsDisplayText(index, origin);
+
+    frmSMS::Open(
+        [&](frmSMS &composer) {
+            composer.Mode = ComposerMode::Reply;
+            if (text.size() > SmsComposer::ShortMaxChars)
+                composer.chkLong->setChecked(true);
+            composer.txtNum->setText(sender);
+            composer.setMessageText(text);
+            composer.optLD[0]->setEnabled(false);
+            composer.optLD[1]->setEnabled(false);
+            composer.setWindowTitle(Txt(249));
+        },
+        true, [](frmSMS &composer) { composer.Tag = QStringLiteral("1"); });
+}
+
+bool frmMain::InviaSMSdaTel()
+{
+    // Only a message of the phone's own folders is in its storage: the row
+    // numbers of the archive folders are not table slots.
+    if (!isPhoneSmsFolder(selectedKey()))
+        return false;
+    QTreeWidgetItem *row = currentRow();
+    if (!row)
+        return false;
+    const int slot = int(vb::ValInt(columnText(row, 1)));
+    const SmsRecord *record = Modulo1::SmsRecordAt(OriginSmsTable, slot);
+    if (!record)
+        return false;
+    const QString breaks = QStringLiteral("\r\n\r\n");
+    const QString question = Txt(275) + breaks + Modulo1::SmsDisplayText(slot, OriginSmsTable) + breaks + Txt(276)
+                             + Modulo1::FindNameByNumber(record->Numero, 0) + QStringLiteral(" ?");
+    if (Prompts::MsgBox(question, Prompts::Buttons::YesNo, Prompts::Icon::Question, Txt(277)) != Prompts::Yes)
+        return false;
+    const QString title = Modulo1::AppNameOf(PhoneModel);
+    if (Modulo1::SendSmsFromMemory(slot)) {
+        Prompts::MsgBox(Txt(279), Prompts::Buttons::Ok, Prompts::Icon::Information, title);
+        Aggiorna();
+        return true;
+    }
+    Prompts::MsgBox(Txt(280), Prompts::Buttons::Ok, Prompts::Icon::Critical, title);
+    return false;
+}

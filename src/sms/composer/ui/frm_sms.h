@@ -1,0 +1,190 @@
+#pragma once
+// The SMS composer frmSMS: the one window in which the user writes an SMS,
+// a new message, a reply, or a change to a message stored on the phone or
+// in the disk archive. Recipient (one number, with the recipients' combo;
+// or a distribution list), options (service centre, normal or flash, status
+// report), validity, the message with its counters, the long-message and
+// EMS options, the EMS pickers and the text-file buttons.
+//
+// It has one program-wide instance (Forms::instance<frmSMS>()), made and
+// loaded by its opener, and unloaded (deleted) when it closes. Its openers
+// follow one protocol, frmSMS::Open: the main window disabled, the composer
+// made (its load sequence runs), caption, Tag, Mode and fields set, the
+// composer shown modeless, and a wait until its closing steps have run.
+// While it is open, a command to the phone shows the wait window over it
+// (WaitOwner 1).
+//
+// The text rules (counting, limits, preparation, check, validity) are the
+// pure functions of sms/composer/composer_text_rules.h and
+// validity_period.h; the recipients' entries live in
+// sms/composer/recipient_list.h. The window only reads its controls, calls
+// them and shows their results.
+
+#include "sms/composer/composer_text_rules.h"
+#include "sms/composer/recipient_list.h"
+
+#include <QWidget>
+
+#include <array>
+#include <functional>
+
+class MessageTextBox;
+class QCheckBox;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+class QScrollBar;
+class QToolButton;
+
+// Why the composer was opened. Tag carries the same as text for the send
+// and save commands; Mode says it without reading the text ("1" is both a
+// new archive message and a reply, a stored message's row text can be "1").
+enum class ComposerMode {
+    NewPhone,     // Tag "0": a new message in the phone context
+    NewArchive,   // Tag "1": a new message in the disk-archive context
+    Reply,        // Tag "1": a reply to a received message
+    EditPhone,    // Tag = the row text: a change of a message in a phone folder
+    EditArchive,  // Tag = the row text: a change of a message of the disk archive
+};
+
+class frmSMS : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit frmSMS(QWidget *parent = nullptr);
+    ~frmSMS() override;
+
+    // The opening protocol. `preset` sets caption, Tag, Mode and fields after
+    // the load; `giveFocus` activates the shown window (reply and change);
+    // `afterShow` runs once it is shown (the reply sets its Tag there). Returns
+    // when the composer's closing steps have run. While a composer is open
+    // already, it is brought to the front instead.
+    static void Open(const std::function<void(frmSMS &)> &preset, bool giveFocus = false,
+                     const std::function<void(frmSMS &)> &afterShow = {});
+
+    QString Tag;
+    ComposerMode Mode = ComposerMode::NewPhone;
+    // Names of the EMS sounds, indices 1 to 10 (element 0 unused).
+    std::array<QString, 11> SoundNames;
+    // The recipients' combo: its entries and RecipientNumbers.
+    SmsComposer::RecipientList Recipients;
+    bool FollowNumberInCombo = false;
+
+    // --- Load, captions, modes and closing -----------------------------------
+    void Form_Load();
+    void InitLang();
+    void chkLong_Click();
+    void chkEMS_Click();
+    void pAnnulla_Click();
+    // The closing steps; running them again changes nothing.
+    void CloseSteps();
+
+    // --- Text rules ------------------------------------------------------------
+    // The effective length of `text`; given the whole message it also sets the
+    // message box's limit.
+    int Lunghezza(const QString &text);
+    QString TestoSMS(const QString &text) const;
+    int TestoValido(const QString &prepared) const;
+    // From txtTempo and cmbTempo; "ERRORE" for a value without a period.
+    QString CalcolaValidita() const;
+    void txtMess_Change();
+    void txtMess_GotFocus();
+    void txtMess_KeyDown();
+    void txtMess_KeyUp();
+    void txtMess_MouseUp();
+    // The options the counts depend on, as the controls stand.
+    SmsComposer::MessageOptions messageOptions() const;
+    // The message text, line breaks as CR LF, and setting it by code.
+    QString messageText() const;
+    void setMessageText(const QString &text);
+    // Selects the character of the message whose prepared form
+    // (TestoSMS) has position `preparedPos` (1-based), and gives the
+    // message box the focus: what the send and save commands show when
+    // TestoValido refuses a character.
+    void selectPreparedCharacter(int preparedPos);
+
+    // --- EMS elements and text sources ---------------------------------------------
+    void pInsertImg_Click();
+    void pInsertIcoEMS_Click();
+    void pInsertSoundEMS_Click();
+    void ScrollIcoSMS_Change();
+    void ScrollIcoEMS_Change();
+    void ScrollSoundEMS_Change();
+    void pApriTXT_Click();
+    void pSalvaTXT_Click();
+    void pGetAppunti_Click();
+
+    // --- Recipients ------------------------------------------------------------------
+    void SetCmbRubrica();
+    void AggiungiAcmbRub(const QString &name, const QString &number);
+    void cmbRub_Click();
+    void txtNum_Change();
+
+    // --- Controls --------------------------------------------------------------------
+    QGroupBox *Frame1 = nullptr;
+    std::array<QRadioButton *, 2> optLD{};
+    QLineEdit *txtNum = nullptr;
+    QComboBox *cmbRub = nullptr;
+    QComboBox *cmbListe = nullptr;
+    QPushButton *pEditList = nullptr;
+    QGroupBox *Frame2 = nullptr;
+    QLabel *Label1 = nullptr;
+    QLineEdit *txtSMSC = nullptr;
+    QLabel *Label2 = nullptr;
+    std::array<QRadioButton *, 2> optTipo{};
+    QLabel *Label3 = nullptr;
+    QCheckBox *chkRicevuta = nullptr;
+    QGroupBox *Frame3 = nullptr;
+    QLabel *Label4 = nullptr;
+    QLineEdit *txtTempo = nullptr;
+    QComboBox *cmbTempo = nullptr;
+    QGroupBox *Frame4 = nullptr;
+    MessageTextBox *txtMess = nullptr;
+    QCheckBox *chkLong = nullptr;
+    QCheckBox *chkEMS = nullptr;
+    QWidget *boxShort = nullptr;
+    QLabel *Label5 = nullptr, *labChMax = nullptr, *Label7 = nullptr, *labChUsati = nullptr;
+    QLabel *Label10 = nullptr, *labChDisp = nullptr;
+    QWidget *boxLong = nullptr;
+    QLabel *Label6 = nullptr, *labChLong = nullptr, *Label8 = nullptr, *labChDispLong = nullptr;
+    QLabel *Label9 = nullptr, *labSMSLong = nullptr;
+    QLabel *Label11 = nullptr, *labPos = nullptr;
+    QLabel *Label12 = nullptr;
+    QWidget *Picture1 = nullptr;
+    QWidget *boxIcoSMS = nullptr, *boxIcoEMS = nullptr, *boxSoundEMS = nullptr;
+    std::array<QLabel *, 3> labInfo{};
+    QLabel *picIcoSMS = nullptr, *picIcoEMS = nullptr, *labSoundEMS = nullptr;
+    QScrollBar *ScrollIcoSMS = nullptr, *ScrollIcoEMS = nullptr, *ScrollSoundEMS = nullptr;
+    QPushButton *pInsertImg = nullptr, *pInsertIcoEMS = nullptr, *pInsertSoundEMS = nullptr;
+    QToolButton *pApriTXT = nullptr, *pSalvaTXT = nullptr, *pGetAppunti = nullptr;
+    QCheckBox *chkSaveArc = nullptr;
+    QPushButton *pInvia = nullptr;
+    QPushButton *pSalva = nullptr;
+    QPushButton *pAnnulla = nullptr;
+    QPushButton *pInviaW = nullptr;
+    QLabel *labPath = nullptr;
+
+    // labChMax's tag: the longest long message with EMS parts.
+    QString labChMaxTag() const;
+
+signals:
+    // The closing steps have run.
+    void closed();
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void buildControls();
+    void connectHandlers();
+    void askForPhonebook();
+    void applyStoredChoices();
+    void insertMarker(const QString &marker);
+    int maxChars() const;
+    bool closingDone_ = false;
+};

@@ -1,0 +1,346 @@
+// The composer's text rules without a window: the effective length in
+// septets, the message box's limit, the counters (160/161 plain, 153 with
+// EMS), the cursor position, the cut on focus, the text prepared for the
+// encoder, the alphabet check with the exact position of a refused
+// character, the way back from that position to the typed text, and the EMS
+// markers. Every character the check lets through arrives as itself: the
+// composer's text, prepared, encoded and decoded, comes back unchanged.
+
+#include "codecs/gsm_codec.h"
+#include "sms/composer/composer_text_rules.h"
+#include "sms/composer/ems_markers.h"
+#include "sms/pdu_decoder.h"
+#include "sms/pdu_encoder.h"
+#include "sms/sms_table.h"
+
+#include <QtTest>
+
+using namespace SmsComposer;
+
+namespace {
+
+const QString Euro = QStringLiteral("\u20AC");
+
+MessageOptions shortMode()
+{
+    return MessageOptions{};
+}
+
+MessageOptions longMode(bool ems)
+{
+    MessageOptions o;
+    o.longOn = true;
+    o.emsOn = ems;
+    return o;
+}
+
+// What the decoder shows for a message the composer sent as `typed`: line
+// breaks arrive as line feeds.
+QString sentAndReceived(const QString &typed)
+{
+    SmscNumber = QStringLiteral("+393401234567");
+    QString vp = QStringLiteral("FF");
+    const QString pdu = Modulo1::EncodeSmsPdu(TestoSMS(typed), QStringLiteral("+39347123456"), vp, false,
+                                              QStringLiteral("00"), false);
+    SmsRecord record;
+    if (!Modulo1::DecodeSmsPdu(record, pdu))
+        return QStringLiteral("<not decoded>");
+    return record.Testo;
+}
+
+} // namespace
+
+class tst_composer_text_rules : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void effectiveLength_data();
+    void effectiveLength();
+    void limit_data();
+    void limit();
+    void counters_data();
+    void counters();
+    void cursorPosition();
+    void cutOnFocus_data();
+    void cutOnFocus();
+    void prepared_data();
+    void prepared();
+    void check_data();
+    void check();
+    void refusedCharacterInTheTypedText_data();
+    void refusedCharacterInTheTypedText();
+    void everyAcceptedCharacterArrivesAsItself();
+    void namesOnlyCharactersAreRefused();
+    void markers();
+};
+
+void tst_composer_text_rules::effectiveLength_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("septets");
+    QTest::newRow("empty") << QString() << 0;
+    QTest::newRow("five letters, a line break, three letters") << QStringLiteral("abcde\r\nfgh") << 9;
+    QTest::newRow("euro alone") << Euro << 2;
+    QTest::newRow("backslash and tilde") << QStringLiteral("a\\b~c") << 7;
+    QTest::newRow("lone carriage return") << QStringLiteral("\r") << 0;
+    QTest::newRow("lone line feed") << QStringLiteral("\n") << 1;
+    QTest::newRow("other extension characters count one") << QStringLiteral("^{}[]|") << 6;
+    QTest::newRow("marker") << QStringLiteral("\"%A14\"") << 6;
+}
+
+void tst_composer_text_rules::effectiveLength()
+{
+    QFETCH(QString, text);
+    QFETCH(int, septets);
+    QCOMPARE(Lunghezza(text), septets);
+}
+
+void tst_composer_text_rules::limit_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("longOn");
+    QTest::addColumn<bool>("emsOn");
+    QTest::addColumn<int>("current");
+    QTest::addColumn<int>("expected");
+    QTest::newRow("short, empty") << QString() << false << false << 160 << 160;
+    QTest::newRow("short, a line break gains one") << QStringLiteral("abcde\r\nfgh") << false << false << 160 << 161;
+    QTest::newRow("short, a euro costs one") << Euro << false << false << 160 << 159;
+    QTest::newRow("short, the EMS tick alone changes nothing") << Euro << false << true << 160 << 159;
+    QTest::newRow("long with EMS") << QStringLiteral("a\r\nb") << true << true << 760 << 761;
+    QTest::newRow("long with EMS, tilde") << QStringLiteral("~") << true << true << 760 << 759;
+    QTest::newRow("long plain keeps no limit") << QString(300, u'x') << true << false << 0 << 0;
+    // 160 euro signs would make the sum 0, which means "no limit" to the box.
+    QTest::newRow("short, 160 euro signs allow no more") << QString(160, Euro.at(0)) << false << false << 160 << 1;
+    QTest::newRow("short, 200 euro signs allow no more") << QString(200, Euro.at(0)) << false << false << 160 << 1;
+}
+
+void tst_composer_text_rules::limit()
+{
+    QFETCH(QString, text);
+    QFETCH(bool, longOn);
+    QFETCH(bool, emsOn);
+    QFETCH(int, current);
+    QFETCH(int, expected);
+    MessageOptions o;
+    o.longOn = longOn;
+    o.emsOn = emsOn;
+    QCOMPARE(MessageLimit(text, o, current), expected);
+}
+
+void tst_composer_text_rules::counters_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("longOn");
+    QTest::addColumn<bool>("emsOn");
+    QTest::addColumn<int>("used");
+    QTest::addColumn<int>("available");
+    QTest::addColumn<int>("parts");
+    QTest::addColumn<int>("lastPartLeft");
+    QTest::newRow("empty") << QString() << false << false << 0 << 160 << 0 << 0;
+    QTest::newRow("empty, long with EMS") << QString() << true << true << 0 << 160 << 0 << 0;
+    QTest::newRow("one septet") << QStringLiteral("a") << false << false << 1 << 159 << 1 << 159;
+    QTest::newRow("160, long plain") << QString(160, u'a') << true << false << 160 << 0 << 1 << 0;
+    QTest::newRow("161, long plain") << QString(161, u'a') << true << false << 161 << -1 << 2 << 159;
+    QTest::newRow("152, long with EMS") << QString(152, u'a') << true << true << 152 << 8 << 1 << 0;
+    QTest::newRow("153, long with EMS") << QString(153, u'a') << true << true << 153 << 7 << 2 << 151;
+    QTest::newRow("153 with a euro, long with EMS") << QString(151, u'a') + Euro << true << true << 153 << 7 << 2 << 151;
+    QTest::newRow("over the short limit goes negative") << QString(170, u'a') << false << false << 170 << -10 << 2 << 150;
+    QTest::newRow("line breaks count one") << QStringLiteral("a\r\nb\r\nc") << false << false << 5 << 155 << 1 << 155;
+    QTest::newRow("EMS tick without long counts 160 parts") << QString(153, u'a') << false << true << 153 << 7 << 1 << 7;
+}
+
+void tst_composer_text_rules::counters()
+{
+    QFETCH(QString, text);
+    QFETCH(bool, longOn);
+    QFETCH(bool, emsOn);
+    QFETCH(int, used);
+    QFETCH(int, available);
+    QFETCH(int, parts);
+    QFETCH(int, lastPartLeft);
+    MessageOptions o;
+    o.longOn = longOn;
+    o.emsOn = emsOn;
+    const MessageCounts c = CountMessage(text, o);
+    QCOMPARE(c.used, used);
+    QCOMPARE(c.available, available);
+    QCOMPARE(c.parts, parts);
+    QCOMPARE(c.lastPartLeft, lastPartLeft);
+}
+
+void tst_composer_text_rules::cursorPosition()
+{
+    const QString text = Euro + Euro + QStringLiteral("abc\r\ndef");
+    QCOMPARE(CursorPosition(text, 0), 0);
+    QCOMPARE(CursorPosition(text, 1), 2);
+    QCOMPARE(CursorPosition(text, 2), 4);
+    QCOMPARE(CursorPosition(text, 5), 7);
+    QCOMPARE(CursorPosition(text, 7), 8);   // after the line break
+    QCOMPARE(CursorPosition(text, 99), Lunghezza(text));
+}
+
+void tst_composer_text_rules::cutOnFocus_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("longOn");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("200 characters short") << QString(200, u'a') << false << QString(160, u'a');
+    QTest::newRow("exactly 160") << QString(160, u'a') << false << QString(160, u'a');
+    QTest::newRow("long keeps all") << QString(200, u'a') << true << QString(200, u'a');
+    // Characters count, not septets: 100 euro signs stay.
+    QTest::newRow("characters, not septets") << QString(100, Euro.at(0)) << false << QString(100, Euro.at(0));
+    QTest::newRow("a line break is not split") << QString(159, u'a') + QStringLiteral("\r\nb") << false
+                                               << QString(159, u'a');
+}
+
+void tst_composer_text_rules::cutOnFocus()
+{
+    QFETCH(QString, text);
+    QFETCH(bool, longOn);
+    QFETCH(QString, expected);
+    QCOMPARE(CutToLimit(text, longOn ? longMode(false) : shortMode()), expected);
+}
+
+void tst_composer_text_rules::prepared_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("euro") << Euro << Euro + u'e';
+    QTest::newRow("backslash and tilde") << QStringLiteral("a\\b~c") << QStringLiteral("a\u20AC/b\u20AC=c");
+    QTest::newRow("escapes are not doubled") << Euro + QStringLiteral("\\~") << QStringLiteral("\u20ACe\u20AC/\u20AC=");
+    QTest::newRow("a line break goes out as CR") << QStringLiteral("ab\r\ncd") << QStringLiteral("ab\rcd");
+    QTest::newRow("a lone line feed is dropped") << QStringLiteral("ab\ncd") << QStringLiteral("abcd");
+    QTest::newRow("markers stay") << QStringLiteral("\"%S00\"") << QStringLiteral("\"%S00\"");
+}
+
+void tst_composer_text_rules::prepared()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, expected);
+    const QString p = TestoSMS(text);
+    QCOMPARE(p, expected);
+    // Every character of the prepared text is one septet.
+    QCOMPARE(p.size(), qsizetype(Lunghezza(text)));
+}
+
+void tst_composer_text_rules::check_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("position");
+    QTest::newRow("prepared backslash and tilde") << TestoSMS(QStringLiteral("a\\b~c")) << 0;
+    QTest::newRow("raw backslash") << QStringLiteral("a\\b~c") << 2;
+    QTest::newRow("circumflex") << QStringLiteral("ab^") << 3;
+    QTest::newRow("small o with stroke") << QStringLiteral("\u00F8") << 1;
+    QTest::newRow("capital O with stroke") << QStringLiteral("\u00D8") << 0;
+    QTest::newRow("small c cedilla") << QStringLiteral("\u00E7") << 1;
+    QTest::newRow("capital C cedilla") << QStringLiteral("\u00C7") << 0;
+    QTest::newRow("euro, CR and LF") << QStringLiteral("\u20AC\r\n") << 0;
+    QTest::newRow("braces and brackets") << QStringLiteral("x{") << 2;
+    QTest::newRow("Greek capital") << QStringLiteral("abc\u03A9") << 4;
+    QTest::newRow("no-break space") << QStringLiteral("a\u00A0b") << 2;
+    QTest::newRow("thorn, shown only in names") << QStringLiteral("\u00DE") << 1;
+    QTest::newRow("diaeresis, shown only in names") << QStringLiteral("ok\u00A8") << 3;
+    QTest::newRow("the first of several") << QStringLiteral("ab[c]") << 3;
+    QTest::newRow("empty") << QString() << 0;
+}
+
+void tst_composer_text_rules::check()
+{
+    QFETCH(QString, text);
+    QFETCH(int, position);
+    QCOMPARE(TestoValido(text), position);
+}
+
+void tst_composer_text_rules::refusedCharacterInTheTypedText_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<int>("preparedPosition");
+    QTest::addColumn<int>("typedPosition");
+    // The prepared text drops the LF and writes two characters for "€".
+    QTest::newRow("after a line break and a euro") << QStringLiteral("a\r\n\u20ACb{") << 6 << 6;
+    QTest::newRow("after two line breaks") << QStringLiteral("a\r\nb\r\n^") << 5 << 7;
+    QTest::newRow("after a tilde and a backslash") << QStringLiteral("~\\x|") << 6 << 4;
+    QTest::newRow("first character") << QStringLiteral("[") << 1 << 1;
+}
+
+void tst_composer_text_rules::refusedCharacterInTheTypedText()
+{
+    QFETCH(QString, typed);
+    QFETCH(int, preparedPosition);
+    QFETCH(int, typedPosition);
+    QCOMPARE(TestoValido(TestoSMS(typed)), preparedPosition);
+    QCOMPARE(OriginalPosition(typed, preparedPosition), typedPosition);
+    // A position inside an escape pair is the escaped character.
+    QCOMPARE(OriginalPosition(QStringLiteral("a\u20ACb"), 3), 2);
+    QCOMPARE(OriginalPosition(QStringLiteral("a"), 2), 0);
+    QCOMPARE(OriginalPosition(QStringLiteral("a"), 0), 0);
+}
+
+void tst_composer_text_rules::everyAcceptedCharacterArrivesAsItself()
+{
+    Modulo1::ResetSmsTableState();
+    Modulo1::InitGsmAlphabet();
+    // Every character the alphabet table holds, in a message of its own and
+    // all together in one; whatever the check accepts arrives unchanged.
+    QString all;
+    for (int code = 0; code < 128; ++code) {
+        const QChar c = Modulo1::GsmAlphabet[size_t(code)];
+        if (c == u'\r' || c == u'\n' || all.contains(c))
+            continue;
+        const QString typed = QString(c) + QStringLiteral("x");
+        if (TestoValido(TestoSMS(typed)) != 0)
+            continue;
+        all += c;
+        QCOMPARE(sentAndReceived(typed), typed);
+    }
+    // The characters a message can carry from the table: its 128 codes
+    // without CR and LF, the second Ø, the eight further entries that show
+    // "~", and Þ and ¨.
+    QCOMPARE(all.size(), qsizetype(128 - 2 - 1 - 8 - 2));
+    all += QStringLiteral("\\");
+    QCOMPARE(sentAndReceived(all), all);
+    QCOMPARE(sentAndReceived(QStringLiteral("a\r\nb")), QStringLiteral("a\nb"));
+}
+
+void tst_composer_text_rules::namesOnlyCharactersAreRefused()
+{
+    // GsmAlphabet shows Þ and ¨ at codes 18 and 96; a message sent with them
+    // would arrive as Φ and ¿.
+    QCOMPARE(Modulo1::GsmAlphabetIndex(QChar(0x00DE)), 18);
+    QCOMPARE(Modulo1::GsmAlphabetIndex(QChar(0x00A8)), 96);
+    QCOMPARE(sentAndReceived(QStringLiteral("\u00DE\u00A8")), QStringLiteral("\u03A6\u00BF"));
+    QCOMPARE(TestoValido(QStringLiteral("\u00DE")), 1);
+    QCOMPARE(TestoValido(QStringLiteral("\u00A8")), 1);
+}
+
+void tst_composer_text_rules::markers()
+{
+    QCOMPARE(EmsMarkers::PictureMarker(1), QStringLiteral("\"%Headache\""));
+    QCOMPARE(EmsMarkers::PictureMarker(12), QStringLiteral("\"%Heartache\""));
+    QCOMPARE(EmsMarkers::PictureMarker(25), QStringLiteral("\"%Turtle\""));
+    QCOMPARE(EmsMarkers::AnimationMarker(1), QStringLiteral("\"%A00\""));
+    QCOMPARE(EmsMarkers::AnimationMarker(15), QStringLiteral("\"%A14\""));
+    QCOMPARE(EmsMarkers::SoundMarker(1), QStringLiteral("\"%S00\""));
+    QCOMPARE(EmsMarkers::SoundMarker(10), QStringLiteral("\"%S09\""));
+    QCOMPARE(EmsMarkers::SoundName(1), QStringLiteral("Chimes hi"));
+    QCOMPARE(EmsMarkers::SoundName(8), QStringLiteral("Fanfar"));
+    QCOMPARE(EmsMarkers::SoundName(10), QStringLiteral("Chord low"));
+    for (int n : {0, 26})
+        QVERIFY(EmsMarkers::PictureMarker(n).isEmpty());
+    QVERIFY(EmsMarkers::AnimationMarker(16).isEmpty());
+    QVERIFY(EmsMarkers::SoundMarker(0).isEmpty());
+    QVERIFY(EmsMarkers::SoundName(11).isEmpty());
+    // Every marker is six or more characters and passes the check.
+    QSet<QString> seen;
+    for (int n = 1; n <= EmsMarkers::PictureCount; ++n) {
+        const QString m = EmsMarkers::PictureMarker(n);
+        QVERIFY(m.startsWith(QStringLiteral("\"%")) && m.endsWith(u'"'));
+        QCOMPARE(TestoValido(TestoSMS(m)), 0);
+        seen.insert(m);
+    }
+    QCOMPARE(seen.size(), EmsMarkers::PictureCount);
+}
+
+QTEST_GUILESS_MAIN(tst_composer_text_rules)
+#include "tst_composer_text_rules.moc"
