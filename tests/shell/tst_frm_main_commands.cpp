@@ -832,10 +832,11 @@ private slots:
                                             << QStringList{"CambiaGruppoRubInd(0)"} << "RUB_MMC";
         QTest::newRow("move to the phone memory") << "popRMove" << 3 << 15 << "RUB_MMC" << false
                                                   << QStringList{"SpostaRubInd(2)"} << "RUB_MMC";
+        // The new-message commands show the page again after the composer.
         QTest::newRow("SMS to a row") << "popRSMS" << -1 << 4 << "RUB_SIM" << false
-                                      << QStringList{"InviaSMS(True, False, -1, \"\")"} << "RUB_SIM";
+                                      << QStringList{"InviaSMS(True, False, -1, \"\")", "ShowRubrica(0)"} << "RUB_SIM";
         QTest::newRow("new SMS") << "mnuSMSNew" << -1 << 2 << "SMS_IN" << false
-                                 << QStringList{"InviaSMS(False, True, -1, \"\")"} << "SMS_IN";
+                                 << QStringList{"InviaSMS(False, True, -1, \"\")", "ShowSMS(0)"} << "SMS_IN";
         QTest::newRow("save three as text") << "popSSFile" << 0 << 2 << "SMS_IN" << false
                                             << QStringList{"SalvaSMSFileTxt(3)"} << "SMS_IN";
         QTest::newRow("save as CSV") << "popSSFile" << 1 << 2 << "SMS_IN" << false << QStringList{"SalvaSMSFileCsv"}
@@ -1048,9 +1049,12 @@ private slots:
         openPopup();
         w->menuItem("popRINSMS")->trigger();
         w->menuItem("popRINCall")->trigger();
-        QCOMPARE(calls, (QStringList{"InviaSMS(False, False, -2, \"\")", "Chiama"}));
-        // An address-book row of the merged page: the number picker.
+        QCOMPARE(calls, (QStringList{"InviaSMS(False, False, -2, \"\")", "ShowRubricaCompleta", "Chiama"}));
+        // An address-book row of the merged page: the number picker. (The
+        // new-message command showed the page again after the composer: the
+        // rows are put back.)
         calls.clear();
+        fill(ViewInfo, {{"Bruno", "+39334", "SM", "3"}, {"Carla", "+39335", "Flex", "12"}});
         w->List1->setCurrentItem(w->List1->topLevelItem(1));
         w->menuItem("popRINSMS")->trigger();
         w->menuItem("popRINCall")->trigger();

@@ -168,7 +168,9 @@ void tst_composer_commands::newMessageContext_data()
     QTest::addColumn<QString>("tag");
     QTest::addColumn<QString>("caption");
     QTest::addColumn<bool>("sendEnabled");
-    QTest::newRow("menu, disk archive") << "SMS_ARC" << true << true << "1" << "SMS in disk archive" << false;
+    // With a phone the send button stays as the load left it, enabled, also
+    // in the disk-archive context; without one the load disables it.
+    QTest::newRow("menu, disk archive") << "SMS_ARC" << true << true << "1" << "SMS in disk archive" << true;
     QTest::newRow("row command, disk archive") << "SMS_ARC" << true << false << "0" << "SMS" << true;
     QTest::newRow("menu, received messages") << "SMS_IN" << true << true << "0" << "SMS" << true;
     QTest::newRow("menu, no phone") << "SMS_IN" << false << true << "1" << "SMS in disk archive" << false;
@@ -228,7 +230,8 @@ void tst_composer_commands::newMessageRecipient()
     QFETCH(QString, expected);
     load();
     w->Espandi(QStringLiteral("RUB_SIM"));
-    row({QStringLiteral("1"), QStringLiteral("Anna"), rowNumber, QStringLiteral("9")});
+    // A phonebook row: name, number, location.
+    row({QStringLiteral("Anna"), rowNumber, QStringLiteral("1"), QStringLiteral("9")});
     w->labRI[2]->setText(QStringLiteral("0612345"));
     w->labRI[4]->setText(QStringLiteral("0698  -  0699"));
     const ComposerSeen seen = run(Shell::command(Command::InviaSMS, label, number, fromRow, false));
@@ -330,6 +333,9 @@ void tst_composer_commands::replyWithoutARow()
 
 void tst_composer_commands::sendFromStorage()
 {
+    // The main window first: loading it puts the link state back to "no
+    // phone", as at the program's start.
+    load();
     SmsBench::Bench bench;
     QVERIFY(bench.link.open());
     const QByteArray stored = SmsBench::submitPdus(QStringLiteral("Ciao"), QStringLiteral("+39347123456")).first().toLatin1();
@@ -340,7 +346,7 @@ void tst_composer_commands::sendFromStorage()
     gino.Pos = QStringLiteral("001");
     gino.Nome = QStringLiteral("Gino");
     gino.Numero = QStringLiteral("+39347123456");
-    load();
+    PbCapacity[0] = 250;
     w->Espandi(QStringLiteral("SMS_NOOUT"));
     row({QStringLiteral("002"), QStringLiteral("Ciao"), QStringLiteral("Gino")});
     bench.clear();
@@ -365,12 +371,12 @@ void tst_composer_commands::sendFromStorage()
 
 void tst_composer_commands::sendFromStorageAnsweredNo()
 {
+    load();
     SmsBench::Bench bench;
     QVERIFY(bench.link.open());
     bench.memory("SM").messages.insert(
         2, PhoneSim::SimSms{2, SmsBench::submitPdus(QStringLiteral("Ciao")).first().toLatin1()});
     Modulo1::ReadSmsMemory();
-    load();
     w->Espandi(QStringLiteral("SMS_NOOUT"));
     row({QStringLiteral("002")});
     bench.clear();
@@ -385,6 +391,7 @@ void tst_composer_commands::sendFromStorageAnsweredNo()
 
 void tst_composer_commands::sendFromStorageRefused()
 {
+    load();
     SmsBench::Bench bench;
     QVERIFY(bench.link.open());
     bench.memory("SM").messages.insert(
@@ -392,7 +399,6 @@ void tst_composer_commands::sendFromStorageRefused()
     Modulo1::ReadSmsMemory();
     // The message is gone from the phone since it was read.
     bench.memory("SM").messages.clear();
-    load();
     w->Espandi(QStringLiteral("SMS_NOOUT"));
     row({QStringLiteral("002")});
     prompts->answers << Prompts::Yes;
