@@ -323,6 +323,7 @@ void frmSMS::buildControls()
     countersRow->addWidget(boxLong, 0, 0);
     countersRow->setColumnStretch(0, 1);
     auto *cursorRow = new QHBoxLayout;
+    cursorRow->setSpacing(shortRow->spacing());
     cursorRow->addWidget(Label11);
     cursorRow->addWidget(labPos);
     countersRow->addLayout(cursorRow, 0, 1);
