@@ -3,20 +3,7 @@
 #include "core/debug_log.h"
 #include "platform/cp1252.h"
 
-#include <QStringDecoder>
-
 namespace {
-
-// The document as text: UTF-8, or one Windows-1252 character per byte when
-// it is not valid UTF-8.
-QString documentText(const QByteArray &bytes)
-{
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    const QString text = utf8.decode(bytes);
-    if (!utf8.hasError())
-        return text;
-    return Cp1252::toUnicode(bytes);
-}
 
 bool isBlank(QChar c)
 {
@@ -213,7 +200,7 @@ namespace ModuloMMC {
 int ParseFolderListing(const QByteArray &bytes, FolderListing &listing)
 {
     listing.clear();
-    const QString text = documentText(bytes);
+    const QString text = Cp1252::utf8OrCp1252(bytes);
     qsizetype at = text.indexOf(u'<');
     Element element;
     while (at >= 0 && at < text.size()) {

@@ -1,5 +1,7 @@
 #include "platform/cp1252.h"
 
+#include <QStringDecoder>
+
 #include <array>
 
 namespace Cp1252 {
@@ -42,6 +44,15 @@ QString toUnicode(const QByteArray &bytes)
     for (char b : bytes)
         out.append(toUnicode(static_cast<unsigned char>(b)));
     return out;
+}
+
+QString utf8OrCp1252(const QByteArray &bytes)
+{
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    const QString text = utf8.decode(bytes);
+    if (!utf8.hasError())
+        return text;
+    return toUnicode(bytes);
 }
 
 unsigned char fromUnicode(QChar c)

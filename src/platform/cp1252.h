@@ -14,6 +14,10 @@ namespace Cp1252 {
 QChar toUnicode(unsigned char byte);
 QString toUnicode(const QByteArray &bytes);
 
+// A text file or document of either kind the program meets: UTF-8 when the
+// bytes are valid UTF-8, else one Windows-1252 character per byte.
+QString utf8OrCp1252(const QByteArray &bytes);
+
 // The byte of one character; characters the code page cannot hold become "?".
 unsigned char fromUnicode(QChar c);
 QByteArray fromUnicode(const QString &text);

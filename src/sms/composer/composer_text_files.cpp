@@ -5,26 +5,13 @@
 #include "platform/cp1252.h"
 #include "platform/user_prompts.h"
 
-#include <QStringDecoder>
+#include <QStringList>
 
 namespace SmsComposer {
 
-namespace {
-
-QString decoded(const QByteArray &bytes)
-{
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    const QString text = utf8.decode(bytes);
-    if (!utf8.hasError())
-        return text;
-    return Cp1252::toUnicode(bytes);
-}
-
-} // namespace
-
 QString AppendFileLines(const QString &text, const QByteArray &fileBytes)
 {
-    QString content = decoded(fileBytes);
+    QString content = Cp1252::utf8OrCp1252(fileBytes);
     content.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     content.replace(u'\r', u'\n');
     QStringList lines = content.split(u'\n');

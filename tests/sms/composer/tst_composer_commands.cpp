@@ -86,6 +86,20 @@ private:
         pages.clear();
     }
 
+    // The main window over a phone whose SIM holds the unsent message "Ciao"
+    // to +39347123456 at location 2, read into the table. The main window
+    // comes first: loading it puts the link state back to "no phone", as at
+    // the program's start.
+    void storedOnThePhone(SmsBench::Bench &bench)
+    {
+        load();
+        QVERIFY(bench.link.open());
+        bench.memory("SM").messages.insert(
+            2, PhoneSim::SimSms{2, SmsBench::submitPdus(QStringLiteral("Ciao")).first().toLatin1()});
+        Modulo1::ReadSmsMemory();
+        QVERIFY(SmsTableLoaded);
+    }
+
     // Runs `command` and records the composer it opens, which is then closed.
     ComposerSeen run(const CommandCall &command)
     {
@@ -333,15 +347,8 @@ void tst_composer_commands::replyWithoutARow()
 
 void tst_composer_commands::sendFromStorage()
 {
-    // The main window first: loading it puts the link state back to "no
-    // phone", as at the program's start.
-    load();
     SmsBench::Bench bench;
-    QVERIFY(bench.link.open());
-    const QByteArray stored = SmsBench::submitPdus(QStringLiteral("Ciao"), QStringLiteral("+39347123456")).first().toLatin1();
-    bench.memory("SM").messages.insert(2, PhoneSim::SimSms{2, stored});
-    Modulo1::ReadSmsMemory();
-    QVERIFY(SmsTableLoaded);
+    storedOnThePhone(bench);
     PhonebookEntry &gino = Phonebooks[0][1];
     gino.Pos = QStringLiteral("001");
     gino.Nome = QStringLiteral("Gino");
@@ -371,12 +378,8 @@ void tst_composer_commands::sendFromStorage()
 
 void tst_composer_commands::sendFromStorageAnsweredNo()
 {
-    load();
     SmsBench::Bench bench;
-    QVERIFY(bench.link.open());
-    bench.memory("SM").messages.insert(
-        2, PhoneSim::SimSms{2, SmsBench::submitPdus(QStringLiteral("Ciao")).first().toLatin1()});
-    Modulo1::ReadSmsMemory();
+    storedOnThePhone(bench);
     w->Espandi(QStringLiteral("SMS_NOOUT"));
     row({QStringLiteral("002")});
     bench.clear();
@@ -391,12 +394,8 @@ void tst_composer_commands::sendFromStorageAnsweredNo()
 
 void tst_composer_commands::sendFromStorageRefused()
 {
-    load();
     SmsBench::Bench bench;
-    QVERIFY(bench.link.open());
-    bench.memory("SM").messages.insert(
-        2, PhoneSim::SimSms{2, SmsBench::submitPdus(QStringLiteral("Ciao")).first().toLatin1()});
-    Modulo1::ReadSmsMemory();
+    storedOnThePhone(bench);
     // The message is gone from the phone since it was read.
     bench.memory("SM").messages.clear();
     w->Espandi(QStringLiteral("SMS_NOOUT"));
