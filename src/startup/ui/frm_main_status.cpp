@@ -4,7 +4,8 @@
 // graph.
 #include "shell/ui/frm_main.h"
 
-#include "calls/operator_names.h"
+#include "calls/operator_tables.h"
+#include "calls/signal_level.h"
 #include "core/string_table.h"
 #include "link/at_engine.h"
 #include "link/at_link.h"
