@@ -915,6 +915,17 @@ private slots:
         shoot("call-folder");
         w->ShowDataOra();
         shoot("clock");
+        // The network page as its own page leaves it, then the panel.
+        w->HideButtons();
+        CurrentView = ViewRete;
+        w->List1->setVisible(true);
+        w->List1->clear();
+        w->List1->setColumnCount(2);
+        w->List1->setHeaderLabels({"", ""});
+        for (const char *caption : {"Status", "Operator", "SIM Code", "Area code", "Cell ID", "Signal level", "BER"})
+            new QTreeWidgetItem(w->List1, {caption, QString()});
+        w->List1->setColumnWidth(0, 160);
+        w->AggiornaRete();
         w->ShowSelRete(1);
         shoot("networks");
         frmSelRete picker(w);

@@ -4,6 +4,7 @@
 #include "shell/ui/frm_main.h"
 
 #include "calls/call_list_page.h"
+#include "calls/ui/list_helpers.h"
 #include "core/desktop_services.h"
 #include "core/model_tables.h"
 #include "core/string_table.h"
@@ -19,12 +20,6 @@
 #include <QTreeWidget>
 
 namespace {
-
-// Width in pixels of a column given in twips.
-int columnWidth(int twips)
-{
-    return twips / 15;
-}
 
 // The list emptied and made ready for a page: report view, header shown,
 // not sorted; `columns` are (key, caption, width in pixels).
@@ -87,8 +82,8 @@ void frmMain::ShowList(int kind)
     toolbarButton(47)->setEnabled(false);
     Espandi(QStringLiteral("LIST_") + Modulo1::CallListStorageCode(kind));
 
-    prepareList(this, {{QStringLiteral("kNome"), Txt(6), columnWidth(1800)},
-                       {QStringLiteral("kNum"), Txt(7), columnWidth(1800)}});
+    prepareList(this, {{QStringLiteral("kNome"), Txt(6), CallsUi::pixelsOf(1800)},
+                       {QStringLiteral("kNum"), Txt(7), CallsUi::pixelsOf(1800)}});
     if (!Connected && !CallListLoaded[size_t(kind)]) {
         addRow(List1, Txt(81), CallListPage::UnavailableImage);
         return;
@@ -103,6 +98,7 @@ void frmMain::ShowList(int kind)
         QTreeWidgetItem *row = addRow(List1, r.text, r.smallImage);
         row->setText(1, r.number);
     }
+    CallsUi::fitColumns(List1);
     if (List1->topLevelItemCount() >= 1) {
         menuItem(QStringLiteral("mnuLSta"))->setEnabled(true);
         for (int i : {15, 45, 46, 47})

@@ -9,6 +9,7 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QGroupBox>
+#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -89,6 +90,17 @@ void frmMain::setUpCalls()
     for (QLineEdit *box : {txtGGpc, txtMMpc, txtAApc, txtHpc, txtMpc}) {
         box->setMaxLength(2);
         box->setReadOnly(true);
+    }
+    txtAApc->setFixedWidth(txtGGpc->width());
+    txtAAcell->setFixedWidth(txtGGcell->width());
+    // The separators between the boxes: "/" in the dates, "." in the times.
+    for (QLineEdit *box : {txtMMpc, txtAApc, txtMMcell, txtAAcell, txtMpc, txtMcell}) {
+        auto *row = qobject_cast<QHBoxLayout *>(box->parentWidget()->layout());
+        if (!row)
+            continue;
+        auto *separator = new QLabel(box == txtMpc || box == txtMcell ? QStringLiteral(".") : QStringLiteral("/"), box->parentWidget());
+        separator->setObjectName(QStringLiteral("labSlash"));
+        row->insertWidget(row->indexOf(box), separator);
     }
     for (QLineEdit *box : {txtGGcell, txtMMcell, txtAAcell, txtHcell, txtMcell}) {
         box->setMaxLength(2);

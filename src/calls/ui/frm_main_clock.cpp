@@ -135,5 +135,7 @@ void frmMain::txtCell_Change(QLineEdit *box)
 
 void frmMain::txtCell_GotFocus(QLineEdit *box)
 {
-    box->selectAll();
+    // Only the box that still has it: the focus may have moved on meanwhile.
+    if (box->hasFocus())
+        box->selectAll();
 }

@@ -7,6 +7,7 @@
 #include "calls/operator_tables.h"
 #include "calls/signal_level.h"
 #include "calls/ui/frm_sel_rete.h"
+#include "calls/ui/list_helpers.h"
 #include "core/model_tables.h"
 #include "core/string_table.h"
 #include "link/link_state.h"
@@ -23,6 +24,8 @@
 #include <QLabel>
 #include <QSet>
 #include <QTreeWidget>
+
+using CallsUi::selectedRow;
 
 namespace {
 
@@ -47,11 +50,6 @@ int networkImage(quint8 status)
     }
 }
 
-int pixels(int twips)
-{
-    return twips / 15;
-}
-
 void setColumns(QTreeWidget *list, const QStringList &captions, const QList<int> &twips)
 {
     list->clear();
@@ -59,16 +57,7 @@ void setColumns(QTreeWidget *list, const QStringList &captions, const QList<int>
     list->setHeaderLabels(captions);
     list->setHeaderHidden(false);
     for (int i = 0; i < twips.size(); ++i)
-        list->setColumnWidth(i, pixels(twips.at(i)));
-}
-
-// The row a list command works on: the selected one, else the current one.
-QTreeWidgetItem *selectedRow(const QTreeWidget *list)
-{
-    const QList<QTreeWidgetItem *> selected = list->selectedItems();
-    if (!selected.isEmpty())
-        return selected.first();
-    return list->currentItem();
+        list->setColumnWidth(i, CallsUi::pixelsOf(twips.at(i)));
 }
 
 void showPreferredPosition(QTreeWidgetItem *row, const OperatorEntry &entry)
@@ -105,6 +94,7 @@ void frmMain::ShowSelRete(int show)
         row->setData(0, RowKeyRole, QStringLiteral("k%1").arg(position));
         showPreferredPosition(row, PreferredOperators[size_t(position - 1)]);
     }
+    CallsUi::fitColumns(ListaRetiPref);
 
     QList<quint8> statuses;
     Modulo1::ScanOperators(statuses);
@@ -120,6 +110,7 @@ void frmMain::ShowSelRete(int show)
         row->setData(0, RowKeyRole, key);
         row->setIcon(0, DrawnIcons::treeImage(image));
     }
+    CallsUi::fitColumns(ListaRetiDisp);
 }
 
 void frmMain::ListaRetiDisp_DblClick()

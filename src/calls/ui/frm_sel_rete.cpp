@@ -2,6 +2,7 @@
 
 #include "calls/network_selection.h"
 #include "calls/operator_tables.h"
+#include "calls/ui/list_helpers.h"
 #include "core/model_tables.h"
 #include "core/string_table.h"
 #include "platform/user_prompts.h"
@@ -16,17 +17,10 @@
 #include <QVBoxLayout>
 
 namespace {
-
 constexpr int UsedPositionImage = 79;
-
-// The row a command works on: the selected one, else the current one.
-QTreeWidgetItem *selectedRow(const QTreeWidget *list)
-{
-    const QList<QTreeWidgetItem *> selected = list->selectedItems();
-    return selected.isEmpty() ? list->currentItem() : selected.first();
-}
-
 } // namespace
+
+using CallsUi::selectedRow;
 
 frmSelRete::frmSelRete(QWidget *parent) : QDialog(parent)
 {
@@ -68,13 +62,14 @@ void frmSelRete::Form_Load()
     ListaReti->clear();
     ListaReti->setColumnCount(2);
     ListaReti->setHeaderLabels({QStringLiteral("Rete"), QStringLiteral("Codice")});
-    ListaReti->setColumnWidth(0, 1500 / 15);
+    ListaReti->setColumnWidth(0, CallsUi::pixelsOf(1500));
     if (!OperatorNamesLoaded)
         Modulo1::ReadOperatorNames();
     for (int i = 0; i < OperatorNames.size(); ++i) {
         auto *row = new QTreeWidgetItem(ListaReti, {OperatorNames.at(i).Nome, OperatorNames.at(i).Codice});
         row->setData(0, frmMain::RowKeyRole, QStringLiteral("k%1").arg(i));
     }
+    CallsUi::fitColumns(ListaReti);
 }
 
 void frmSelRete::ListaReti_ColumnClick(int position)
