@@ -28,31 +28,7 @@
 
 using LinkFixture::Kind;
 
-namespace {
-
-// Runs a client to its end while the phone in this process goes on
-// answering; standard output and error merged.
-PhoneSimClients::ClientRun runWhileAnswering(const QString &program, const QStringList &args,
-                                             const QProcessEnvironment &env = QProcessEnvironment::systemEnvironment())
-{
-    QProcess client;
-    client.setProcessEnvironment(env);
-    client.setProcessChannelMode(QProcess::MergedChannels);
-    client.start(program, args);
-    PhoneSimClients::ClientRun run;
-    if (!client.waitForStarted(5000))
-        return run;
-    if (!QTest::qWaitFor([&] { return client.state() == QProcess::NotRunning; }, 90000)) {
-        client.kill();
-        client.waitForFinished(2000);
-        return run;
-    }
-    run.exitCode = client.exitStatus() == QProcess::NormalExit ? client.exitCode() : -1;
-    run.output = QString::fromLocal8Bit(client.readAll());
-    return run;
-}
-
-} // namespace
+using PhoneSimClients::runClient;
 
 class tst_calls_clients : public QObject
 {
@@ -93,14 +69,14 @@ private slots:
         QVERIFY(Modulo1::SetPhoneClock("31", "12", "03", "23", "59", "00"));
         Link::PortaChiudi();
         const QString config = gammuConfig(dir, link.pty->slavePath());
-        PhoneSimClients::ClientRun run = runWhileAnswering(QStringLiteral("gammu"), {"-c", config, "getdatetime"});
+        PhoneSimClients::ClientRun run = runClient(QStringLiteral("gammu"), {"-c", config, "getdatetime"});
         QVERIFY2(run.exitCode == 0, qPrintable(run.output));
         QVERIFY2(run.output.contains(QRegularExpression(QStringLiteral("2003[-/.]12[-/.]31|31[-/.]12[-/.]2003|12/31/2003|Dec.*2003|2003.*Dec"))),
                  qPrintable(run.output));
         QVERIFY2(run.output.contains(QStringLiteral("23:59")), qPrintable(run.output));
 
         // gammu sets it; the program reads it.
-        run = runWhileAnswering(QStringLiteral("gammu"), {"-c", config, "setdatetime", "10:41:00", "2006/07/08"});
+        run = runClient(QStringLiteral("gammu"), {"-c", config, "setdatetime", "10:41:00", "2006/07/08"});
         QVERIFY2(run.exitCode == 0, qPrintable(run.output));
         QVERIFY(link.open());
         Modulo1::ReadPhoneClock();
@@ -121,13 +97,13 @@ private slots:
         Link::PortaChiudi();
         const QString device = link.pty->slavePath();
         PhoneSimClients::ClientRun run =
-            runWhileAnswering(QStringLiteral("gsmctl"), {"-d", device, "currop"}, PhoneSimClients::modemLinesEnvironment());
+            runClient(QStringLiteral("gsmctl"), {"-d", device, "currop"}, PhoneSimClients::modemLinesEnvironment());
         QVERIFY2(run.exitCode == 0, qPrintable(run.output));
         QVERIFY2(run.output.contains(QStringLiteral("<CURROP0>  Long name: 'I VODAFONE'")), qPrintable(run.output));
         QVERIFY2(run.output.contains(QStringLiteral("Numeric name: 22210  Mode: manual")), qPrintable(run.output));
 
         // gsmctl registers on another network; the program reads it.
-        run = runWhileAnswering(QStringLiteral("gsmctl"), {"-d", device, "-o", "setop", "manual", "22201"},
+        run = runClient(QStringLiteral("gsmctl"), {"-d", device, "-o", "setop", "manual", "22201"},
                                 PhoneSimClients::modemLinesEnvironment());
         QVERIFY2(run.exitCode == 0, qPrintable(run.output));
         QVERIFY(link.open());

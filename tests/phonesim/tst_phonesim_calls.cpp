@@ -32,8 +32,17 @@ public:
         phone.setEcho(false);
         QObject::connect(&phone, &Phone::output, [this](const QByteArray &chunk) { out += chunk; });
     }
+    // Sends a command line and returns its reply, once it has ended in a
+    // final result (or after two seconds).
+    QByteArray send(const QByteArray &line)
+    {
+        out.clear();
+        phone.feed(line + '\r');
+        QTest::qWaitFor([this] { return endsInResult(out); }, 2000);
+        return take();
+    }
     // Sends a command line and returns what came back within `ms`.
-    QByteArray send(const QByteArray &line, int ms = 50)
+    QByteArray sendAndWait(const QByteArray &line, int ms)
     {
         out.clear();
         phone.feed(line + '\r');
@@ -45,6 +54,21 @@ public:
         const QByteArray got = out;
         out.clear();
         return got;
+    }
+    // The state +CLCC lists for the call (-1 for none).
+    int callState()
+    {
+        const QByteArray reply = send("AT+CLCC");
+        const qsizetype at = reply.indexOf("+CLCC: 1,0,");
+        return at < 0 ? -1 : reply.at(at + 11) - '0';
+    }
+
+    static bool endsInResult(const QByteArray &text)
+    {
+        for (const char *end : {"\r\nOK\r\n", "ERROR\r\n", "BUSY\r\n", "NO CARRIER\r\n", "NO DIALTONE\r\n", "0\r", "4\r"})
+            if (text.endsWith(end))
+                return true;
+        return false;
     }
 
     Phone phone;
@@ -64,17 +88,16 @@ private slots:
     {
         Wire wire;
         SimCalls &calls = callsOf(wire.phone);
-        calls.alertAfterMs = 50;
-        calls.answerAfterMs = 150;
-        calls.callLastsMs = 200;
-        QCOMPARE(wire.send("ATD 0123456789;", 10), ok);
-        QCOMPARE(wire.send("AT+CLCC", 10), "\r\n+CLCC: 1,0,2,0,0,\"0123456789\",129\r\n" + ok);
-        QTest::qWait(70);
-        QCOMPARE(wire.send("AT+clcc", 10), "\r\n+CLCC: 1,0,3,0,0,\"0123456789\",129\r\n" + ok);
-        QTest::qWait(120);
-        QCOMPARE(wire.send("AT+CLCC", 10), "\r\n+CLCC: 1,0,0,0,0,\"0123456789\",129\r\n" + ok);
+        calls.alertAfterMs = 100;
+        calls.answerAfterMs = 300;
+        calls.callLastsMs = 300;
+        QCOMPARE(wire.send("ATD 0123456789;"), ok);
+        QCOMPARE(wire.send("AT+CLCC"), "\r\n+CLCC: 1,0,2,0,0,\"0123456789\",129\r\n" + ok);
+        QTRY_COMPARE(wire.callState(), 3);
+        QCOMPARE(wire.send("AT+clcc"), "\r\n+CLCC: 1,0,3,0,0,\"0123456789\",129\r\n" + ok);
+        QTRY_COMPARE(wire.callState(), 0);
         QTRY_COMPARE(wire.out, QByteArray("\r\nNO CARRIER\r\n"));
-        QCOMPARE(wire.send("AT+CLCC", 10), ok);
+        QCOMPARE(wire.send("AT+CLCC"), ok);
         // Dialled: at the top of the dialled calls, with its time.
         const QList<SimCallLogEntry> dialled = calls.log("LD");
         QCOMPARE(dialled.size(), 1);
@@ -97,7 +120,7 @@ private slots:
         QCOMPARE(wire.send("ATD+393471234567;"), ok);
         QCOMPARE(wire.send("ATD0123;"), QByteArray("\r\nERROR\r\n")); // one call at a time
         QCOMPARE(wire.send(command), ok);
-        QCOMPARE(wire.send("AT+CLCC", 300), ok); // and no NO CARRIER of our own hang-up
+        QCOMPARE(wire.sendAndWait("AT+CLCC", 300), ok); // and no NO CARRIER of our own hang-up
         QCOMPARE(wire.send("ATH1"), QByteArray("\r\nERROR\r\n"));
     }
 
@@ -127,8 +150,10 @@ private slots:
         calls.ringForMs = 100;
         calls.answerAfterMs = 100;
         calls.callLastsMs = -1;
-        QCOMPARE(wire.send("ATD0399999999;", 30), atOnce);
-        QTest::qWait(200);
+        QCOMPARE(wire.sendAndWait("ATD0399999999;", 30), atOnce);
+        if (!later.isEmpty())
+            QTRY_COMPARE(wire.out, later);
+        QTest::qWait(150);
         QCOMPARE(wire.take(), later);
     }
 
@@ -138,7 +163,9 @@ private slots:
         callsOf(wire.phone).outcome = CallOutcome::Busy;
         callsOf(wire.phone).busyAfterMs = 50;
         wire.send("ATV0");
-        QCOMPARE(wire.send("ATD123;", 150), QByteArray("0\r7\r"));
+        wire.out.clear();
+        wire.phone.feed("ATD123;\r");
+        QTRY_COMPARE(wire.out, QByteArray("0\r7\r"));
     }
 
     void dialStringsAPhoneRefuses()
@@ -154,9 +181,8 @@ private slots:
     {
         Wire wire("creditcode = *100#\ncredittext = Saldo 12,50\n");
         callsOf(wire.phone).ussdAfterMs = 150;
-        QCOMPARE(wire.send("ATD*100#;", 50), QByteArray());
-        QTest::qWait(200);
-        QCOMPARE(wire.take(), "\r\n+CUSD: 0,\"Saldo 12,50\",15\r\n" + ok);
+        QCOMPARE(wire.sendAndWait("ATD*100#;", 50), QByteArray());
+        QTRY_COMPARE(wire.out, "\r\n+CUSD: 0,\"Saldo 12,50\",15\r\n" + ok);
         QCOMPARE(wire.send("ATD*#06#;"), ok);
         QVERIFY(callsOf(wire.phone).log("LD").isEmpty());
     }
@@ -171,11 +197,11 @@ private slots:
         calls.callLastsMs = 0;
         calls.answerAfterMs = 0;
         for (int i = 0; i < 8; ++i) {
-            wire.send("ATD" + QByteArray::number(5000 + i) + ';', 5);
-            wire.send("ATH", 5);
+            wire.send("ATD" + QByteArray::number(5000 + i) + ';');
+            wire.send("ATH");
         }
-        wire.send("ATD0222;", 5);
-        wire.send("ATH", 5);
+        wire.send("ATD0222;");
+        wire.send("ATH");
         const QList<SimCallLogEntry> dialled = calls.log("LD");
         QCOMPARE(dialled.size(), 10);
         QCOMPARE(dialled.at(0).number, QByteArray("0222"));
@@ -183,8 +209,8 @@ private slots:
         QCOMPARE(dialled.at(1).number, QByteArray("5007"));
         QCOMPARE(dialled.at(9).number, QByteArray("0111"));
         for (int i = 0; i < 3; ++i) {
-            wire.send("ATD" + QByteArray::number(6000 + i) + ';', 5);
-            wire.send("ATH", 5);
+            wire.send("ATD" + QByteArray::number(6000 + i) + ';');
+            wire.send("ATH");
         }
         QCOMPARE(calls.log("LD").size(), 10); // the oldest went
         QCOMPARE(calls.log("LD").at(9).number, QByteArray("5002"));
@@ -235,9 +261,8 @@ private slots:
     {
         Wire wire;
         networksOf(wire.phone).searchMs = 200;
-        QCOMPARE(wire.send("AT+COPS=?", 100), QByteArray());
-        QTest::qWait(150);
-        QCOMPARE(wire.take(), "\r\n+COPS: (2,\"I TIM\",,\"22201\"),(1,\"I VODAFONE\",,\"22210\"),(1,\"I WIND\",,\"22288\"),"
+        QCOMPARE(wire.sendAndWait("AT+COPS=?", 100), QByteArray());
+        QTRY_COMPARE(wire.out, "\r\n+COPS: (2,\"I TIM\",,\"22201\"),(1,\"I VODAFONE\",,\"22210\"),(1,\"I WIND\",,\"22288\"),"
                               "(3,\"I BLU\",,\"22298\"),,(0-4),(0,2)\r\n" + ok);
     }
 
