@@ -710,6 +710,25 @@ private slots:
         QVERIFY(!w->frameReti->isVisible());
     }
 
+    void loadsTheOperatorCacheAtStartWhenAsked_data()
+    {
+        QTest::addColumn<int>("option");
+        QTest::newRow("on") << 1;
+        QTest::newRow("off") << 0;
+    }
+    void loadsTheOperatorCacheAtStartWhenAsked()
+    {
+        QFETCH(int, option);
+        QFile file(QDir(AppPaths::programFolder()).filePath("reti.op"));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("22201,I TIM\r\n");
+        file.close();
+        AppSettings.AutoLoadOPsList = quint8(option);
+        load();
+        QCOMPARE(OperatorNamesLoaded, option != 0);
+        QCOMPARE(Modulo1::OperatorNameOf("22201"), option != 0 ? QStringLiteral("I TIM") : QStringLiteral("22201"));
+    }
+
     void panelNeedsThePhone()
     {
         load();

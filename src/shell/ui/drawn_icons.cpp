@@ -5,6 +5,7 @@
 #include <QPainterPath>
 #include <QPixmap>
 
+#include <array>
 #include <functional>
 
 namespace DrawnIcons {
@@ -278,15 +279,20 @@ void lock(QPainter &p, const QColor &c = amber)
     p.drawEllipse(QPointF(8, 10.6), 1.1, 1.1);
 }
 
-void antenna(QPainter &p)
+// Four signal bars, rising, each in its colour.
+void signalBars(QPainter &p, const std::array<QColor, 4> &colours)
 {
     p.setPen(Qt::NoPen);
-    const QColor bars[] = {green, green, green, grey};
     for (int i = 0; i < 4; ++i) {
-        p.setBrush(bars[i]);
+        p.setBrush(colours[size_t(i)]);
         const qreal h = 3 + i * 3.2;
         p.drawRoundedRect(QRectF(1.5 + i * 3.6, 15 - h, 2.6, h), 0.6, 0.6);
     }
+}
+
+void antenna(QPainter &p)
+{
+    signalBars(p, {green, green, green, grey});
 }
 
 void battery(QPainter &p)
@@ -639,12 +645,7 @@ void unavailable(QPainter &p)
 // one crossed out.
 void network(QPainter &p, const QColor &c, bool forbidden)
 {
-    p.setPen(Qt::NoPen);
-    p.setBrush(c);
-    for (int i = 0; i < 4; ++i) {
-        const qreal h = 3 + i * 3.2;
-        p.drawRoundedRect(QRectF(1.5 + i * 3.6, 15 - h, 2.6, h), 0.6, 0.6);
-    }
+    signalBars(p, {c, c, c, c});
     if (forbidden) {
         p.setPen(pen(red, 1.8));
         p.drawLine(QPointF(2, 2), QPointF(14, 14));
