@@ -21,6 +21,7 @@
 #include "link/phone_identity.h"
 #include "link/wait_window.h"
 #include "phonebook/phonebook_store.h"
+#include "phonebook/ui/frm_input_voce_rub.h"
 #include "phonesim/calls_commands.h"
 #include "phonesim/clock_commands.h"
 #include "phonesim/network_commands.h"
@@ -83,7 +84,7 @@ QImage imageOf(const QIcon &icon)
 
 bool hasImage(const QTreeWidgetItem *row, int image)
 {
-    return imageOf(row->icon(0)) == imageOf(DrawnIcons::treeImage(image));
+    return imageOf(row->icon(0)) == imageOf(DrawnIcons::listImage(image));
 }
 
 QStringList column(const QTreeWidget *list, int c)
@@ -308,6 +309,48 @@ private slots:
         QCOMPARE(w->sbarPanel(5)->text(), QStringLiteral("0 calls"));
         QCOMPARE(sent().count("AT^SDLD"), 2);
         QVERIFY(CallListLoaded[2]);
+    }
+
+    // A listed number goes into the SIM phonebook through the entry editor,
+    // on the first free location; the page then shows the new name.
+    void addsAListedNumberToThePhonebook()
+    {
+        load();
+        QVERIFY(connectPhone());
+        link->phone.profile().setValue("pb.mc.1", "0399999999,129,Z");
+        PbCapacity = {250, 10, 100, 3};
+        PbLoaded[0] = true;
+        for (int i = 1; i <= 4; ++i)
+            Phonebooks[0][i] = {QString::number(i), QStringLiteral("N%1").arg(i), QStringLiteral("01%1").arg(i), false, 0};
+        PbUsed[0] = 4;
+        w->ShowList(CallsMissed);
+        w->List1->setCurrentItem(w->List1->topLevelItem(0));
+        w->List1->topLevelItem(0)->setSelected(true);
+        QStringList seen;
+        QTimer::singleShot(0, w, [&] {
+            frmInputVoceRub *e = Forms::slot<frmInputVoceRub>().data();
+            if (!e)
+                return;
+            seen << e->windowTitle() << e->txtNome->text() << e->txtNumero->text() << e->txtMem->text();
+            e->txtNome->setText("Zeno");
+            e->pOK_Click();
+            if (QPointer<frmInputVoceRub> still = Forms::slot<frmInputVoceRub>(); still && still->isVisible())
+                still->pAnnulla_Click();
+        });
+        w->toolbarButton(46)->trigger();
+        QCOMPARE(seen, (QStringList{"Add entry to phonebook", "", "0399999999", "5"}));
+        QVERIFY(sent().contains("AT+CPBW=5,\"0399999999\",129,\"Zeno\""));
+        QCOMPARE(Phonebooks[0][5].Nome, QStringLiteral("Zeno"));
+        QCOMPARE(CurrentView, quint8(ViewList));
+        QCOMPARE(w->List1->topLevelItem(0)->text(0), QStringLiteral("Zeno"));
+    }
+
+    void addingNeedsAReadList()
+    {
+        load();
+        w->ShowList(CallsMissed);
+        w->AddListToRub(0);
+        QVERIFY(!Forms::isLoaded<frmInputVoceRub>() || !Forms::slot<frmInputVoceRub>()->isVisible());
     }
 
     void proposedPhonebookLocation()

@@ -9,13 +9,18 @@
 #include "core/model_tables.h"
 #include "core/string_table.h"
 #include "link/link_state.h"
+#include "phonebook/entry_editor_rules.h"
 #include "phonebook/phonebook_store.h"
+#include "phonebook/ui/frm_input_voce_rub.h"
 #include "platform/user_prompts.h"
+#include "shell/selected_entry.h"
 #include "shell/ui/drawn_icons.h"
+#include "shell/ui/forms.h"
 #include "shell/view_code.h"
 
 #include <QAction>
 #include <QHeaderView>
+#include <QLineEdit>
 #include <QLabel>
 #include <QTreeWidget>
 
@@ -45,7 +50,7 @@ void prepareList(frmMain *w, const QList<std::tuple<QString, QString, int>> &col
 QTreeWidgetItem *addRow(QTreeWidget *list, const QString &text, int image, const QString &key = QString())
 {
     auto *row = new QTreeWidgetItem(list, {text});
-    row->setIcon(0, DrawnIcons::treeImage(image));
+    row->setIcon(0, DrawnIcons::listImage(image));
     row->setData(0, frmMain::RowKeyRole, key);
     return row;
 }
@@ -112,14 +117,21 @@ void frmMain::ShowList(int kind)
 void frmMain::AddListToRub(int memory)
 {
     const int kind = CallListPage::KindOfNode(selectedKey());
-    if (!CallListLoaded[size_t(kind)])
+    if (!CallListLoaded[size_t(kind)] || memory < 0 || memory >= PbMemoryCount)
         return;
-    // The phonebook's entry editor opens here for `memory`, with an empty
-    // name, the row's number and the location CallListPage::ProposedLocation
-    // gives, captioned text 102, and the page is shown again when it
-    // closes. That editor comes with the phonebook's windows, which are not
-    // part of the program yet.
-    Q_UNUSED(memory);
+    const int location = CallListPage::ProposedLocation(memory);
+    // The entry editor, as the phonebook's add command opens it, on the
+    // proposed location with the row's number; it deals with an occupied
+    // location itself.
+    SyncPhonebookIndex = qint16(memory);
+    frmInputVoceRub *editor = Forms::instance<frmInputVoceRub>();
+    editor->txtNome->clear();
+    editor->txtNumero->setText(columnText(currentRow(), 2));
+    editor->txtMem->setText(QString::number(location));
+    SelectedEntryIndex = qint16(location);
+    editor->setWindowTitle(Txt(102));
+    editor->ShowModal();
+    ShowList(kind);
 }
 
 void frmMain::DelChiamate()

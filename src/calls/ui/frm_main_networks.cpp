@@ -63,7 +63,7 @@ void setColumns(QTreeWidget *list, const QStringList &captions, const QList<int>
 void showPreferredPosition(QTreeWidgetItem *row, const OperatorEntry &entry)
 {
     const bool empty = entry.Codice == EmptyOperatorCode;
-    row->setIcon(0, DrawnIcons::treeImage(empty ? EmptyPositionImage : UsedPositionImage));
+    row->setIcon(0, DrawnIcons::listImage(empty ? EmptyPositionImage : UsedPositionImage));
     row->setText(1, empty ? EmptyPosition : entry.Nome);
     row->setText(2, empty ? QString() : entry.Codice);
 }
@@ -108,7 +108,7 @@ void frmMain::ShowSelRete(int show)
         keys.insert(key);
         auto *row = new QTreeWidgetItem(ListaRetiDisp, {network.Nome, network.Codice});
         row->setData(0, RowKeyRole, key);
-        row->setIcon(0, DrawnIcons::treeImage(image));
+        row->setIcon(0, DrawnIcons::listImage(image));
     }
     CallsUi::fitColumns(ListaRetiDisp);
 }
@@ -179,7 +179,7 @@ void frmMain::AggiornaRete()
                 return;
             item->setText(1, text);
             if (image >= 0)
-                item->setIcon(0, DrawnIcons::treeImage(image));
+                item->setIcon(0, DrawnIcons::listImage(image));
         };
         value(1, PhoneInfo.RegStateText + QStringLiteral(" \"") + Modulo1::OperatorNameOf(PhoneInfo.OperatorCode) + u'"',
               RegistrationImage + PhoneInfo.RegState);

@@ -100,7 +100,7 @@ void frmSelRete::pOK_Click()
     }
     position->setText(1, name);
     position->setText(2, code);
-    position->setIcon(0, DrawnIcons::treeImage(UsedPositionImage));
+    position->setIcon(0, DrawnIcons::listImage(UsedPositionImage));
     PreferredOperators[size_t(index - 1)] = OperatorEntry::of(code, name);
     accept();
 }

@@ -617,65 +617,6 @@ Drawing groupPerson(int colourIndex, bool selected)
     };
 }
 
-// A list row's caller: blue when known, red when the name is marked with
-// "!", grey with a question mark when unknown.
-void unknownCaller(QPainter &p)
-{
-    person(p, grey);
-    p.setPen(pen(paper, 0.6));
-    p.setBrush(amber);
-    p.drawEllipse(QPointF(12, 4.5), 3.6, 3.6);
-    p.setPen(pen(ink, 1.2));
-    p.setBrush(Qt::NoBrush);
-    p.drawArc(QRectF(10.6, 2.2, 2.8, 2.6), -30 * 16, 210 * 16);
-    p.drawLine(QPointF(12, 5.2), QPointF(12, 6));
-    p.drawPoint(QPointF(12, 7.3));
-}
-
-// Nothing to list.
-void unavailable(QPainter &p)
-{
-    p.setPen(pen(grey.darker(120), 1.6));
-    p.setBrush(Qt::NoBrush);
-    p.drawEllipse(QPointF(8, 8), 6, 6);
-    p.drawLine(QPointF(3.8, 12.2), QPointF(12.2, 3.8));
-}
-
-// A network in a list: signal bars in the network's colour; a forbidden
-// one crossed out.
-void network(QPainter &p, const QColor &c, bool forbidden)
-{
-    signalBars(p, {c, c, c, c});
-    if (forbidden) {
-        p.setPen(pen(red, 1.8));
-        p.drawLine(QPointF(2, 2), QPointF(14, 14));
-        p.drawLine(QPointF(14, 2), QPointF(2, 14));
-    }
-}
-
-// A position of the preferred-network list: empty (a dashed slot) or used.
-void emptySlot(QPainter &p)
-{
-    QPen dashed = pen(grey, 1.0);
-    dashed.setStyle(Qt::DashLine);
-    p.setPen(dashed);
-    p.setBrush(Qt::NoBrush);
-    p.drawRoundedRect(QRectF(2, 3, 12, 10), 1.5, 1.5);
-}
-
-void usedSlot(QPainter &p)
-{
-    p.setPen(pen(blue.darker(130), 0.8));
-    p.setBrush(lightBlue);
-    p.drawRoundedRect(QRectF(2, 3, 12, 10), 1.5, 1.5);
-    p.setPen(Qt::NoPen);
-    p.setBrush(blue);
-    for (int i = 0; i < 3; ++i) {
-        const qreal h = 2 + i * 2;
-        p.drawRect(QRectF(4.5 + i * 2.6, 11 - h, 1.8, h));
-    }
-}
-
 Drawing treeDrawing(int index)
 {
     switch (index) {
@@ -693,25 +634,16 @@ Drawing treeDrawing(int index)
     case 13: return [](QPainter &p) { book(p, false); };
     case 14: return [](QPainter &p) { envelope(p, true); };
     case 15: return [](QPainter &p) { envelope(p, false); };
-    case 16: return [](QPainter &p) { person(p, red); };
-    case 17: return [](QPainter &p) { person(p, blue); };
-    case 27: return unavailable;
     case 28: return [](QPainter &p) { phone(p); };
-    case 29: return unknownCaller;
     case 38: return clock;
     case 39: return forward;
     case 43: return [](QPainter &p) { lock(p); };
-    case 49: return [](QPainter &p) { network(p, grey, false); };
-    case 50: return [](QPainter &p) { network(p, green, false); };
-    case 52: return [](QPainter &p) { network(p, grey, true); };
     case 68: return [](QPainter &p) { folder(p, false); };
     case 69: return [](QPainter &p) { folder(p, true); };
     case 70: return [](QPainter &p) { folder(p, false, green); arrowInto(p, true); };
     case 71: return [](QPainter &p) { folder(p, true, green); arrowInto(p, true); };
     case 72: return [](QPainter &p) { folder(p, false, blue); arrowInto(p, false); };
     case 73: return [](QPainter &p) { folder(p, true, blue); arrowInto(p, false); };
-    case 78: return emptySlot;
-    case 79: return usedSlot;
     case 85: return groupPerson(4, false);
     case 86: return groupPerson(4, true);
     case 87: return groupPerson(2, false);
@@ -783,6 +715,56 @@ void unavailable(QPainter &p)
     p.drawLine(QPointF(4.2, 11.8), QPointF(11.8, 4.2));
 }
 
+// A list row's caller: blue when known, red when the name is marked with
+// "!", grey with a question mark when unknown.
+void unknownCaller(QPainter &p)
+{
+    person(p, grey);
+    p.setPen(pen(paper, 0.6));
+    p.setBrush(amber);
+    p.drawEllipse(QPointF(12, 4.5), 3.6, 3.6);
+    p.setPen(pen(ink, 1.2));
+    p.setBrush(Qt::NoBrush);
+    p.drawArc(QRectF(10.6, 2.2, 2.8, 2.6), -30 * 16, 210 * 16);
+    p.drawLine(QPointF(12, 5.2), QPointF(12, 6));
+    p.drawPoint(QPointF(12, 7.3));
+}
+
+// A network in a list: signal bars in the network's colour; a forbidden
+// one crossed out.
+void network(QPainter &p, const QColor &c, bool forbidden)
+{
+    signalBars(p, {c, c, c, c});
+    if (forbidden) {
+        p.setPen(pen(red, 1.8));
+        p.drawLine(QPointF(2, 2), QPointF(14, 14));
+        p.drawLine(QPointF(14, 2), QPointF(2, 14));
+    }
+}
+
+// A position of the preferred-network list: empty (a dashed slot) or used.
+void emptySlot(QPainter &p)
+{
+    QPen dashed = pen(grey, 1.0);
+    dashed.setStyle(Qt::DashLine);
+    p.setPen(dashed);
+    p.setBrush(Qt::NoBrush);
+    p.drawRoundedRect(QRectF(2, 3, 12, 10), 1.5, 1.5);
+}
+
+void usedSlot(QPainter &p)
+{
+    p.setPen(pen(blue.darker(130), 0.8));
+    p.setBrush(lightBlue);
+    p.drawRoundedRect(QRectF(2, 3, 12, 10), 1.5, 1.5);
+    p.setPen(Qt::NoPen);
+    p.setBrush(blue);
+    for (int i = 0; i < 3; ++i) {
+        const qreal h = 2 + i * 2;
+        p.drawRect(QRectF(4.5 + i * 2.6, 11 - h, 1.8, h));
+    }
+}
+
 // A contact of caller group g (0 to 8); the VIP group's carries a star.
 Drawing groupContact(int g)
 {
@@ -801,7 +783,16 @@ Drawing groupContact(int g)
 Drawing listDrawing(int index)
 {
     switch (index) {
+    case 2: return [](QPainter &p) { page(p, grey, false); };
+    case 16: return [](QPainter &p) { person(p, red); };
+    case 17: return [](QPainter &p) { person(p, blue); };
     case 27: return unavailable;
+    case 29: return unknownCaller;
+    case 49: return [](QPainter &p) { network(p, grey, false); };
+    case 50: return [](QPainter &p) { network(p, green, false); };
+    case 52: return [](QPainter &p) { network(p, grey, true); };
+    case 78: return emptySlot;
+    case 79: return usedSlot;
     case 80: return groupContact(0);
     case 81: return groupContact(1);
     case 82: return groupContact(2);
