@@ -36,43 +36,23 @@ namespace {
 
 constexpr int TickMs = 20;
 
-struct Sent {
-    QString line;
-    int timeout;
-    QString waitMessage;
-};
-
 // The program's link to a simulated S45 that records every command line
 // with the time-out the engine armed for it and the wait window's text.
 class Bench
 {
 public:
-    explicit Bench(Kind kind) : link(kind)
+    explicit Bench(Kind kind) : link(kind), log(link.phone)
     {
-        QObject::connect(&link.phone, &PhoneSim::Phone::lineReceived, [this](const QByteArray &line) {
-            sent.append({QString::fromLatin1(line), Watchdog::Tag(), WaitWindow::IsShown() ? WaitWindow::Message() : QString()});
-        });
         // A search takes seconds on a phone; a little here.
         PhoneSim::networksOf(link.phone).searchMs = 300;
     }
 
-    QStringList lines() const
-    {
-        QStringList out;
-        for (const Sent &s : sent)
-            out << s.line;
-        return out;
-    }
-    QList<int> timeouts() const
-    {
-        QList<int> out;
-        for (const Sent &s : sent)
-            out << s.timeout;
-        return out;
-    }
+    QStringList lines() const { return log.lines(); }
+    QList<int> timeouts() const { return log.timeouts(); }
 
     LinkFixture::PhoneOnLink link;
-    QList<Sent> sent;
+    LinkFixture::SentLog log;
+    const QList<LinkFixture::SentLog::Sent> &sent = log.sent;
 };
 
 QByteArray fileBytes(const QString &path)
