@@ -38,18 +38,3 @@ quint8 SignalLevelOf(const QString &signal)
 }
 
 } // namespace Modulo1
-
-namespace SignalLevel {
-
-std::optional<int> HistoryValueOf(const QString &signal)
-{
-    const QString text = signal.startsWith(u'-') ? signal : vb::Mid(signal, 3);
-    if (!text.startsWith(u'-'))
-        return std::nullopt;
-    const double v = vb::Val(text);
-    if (v < -32768 || v > 32767)
-        return std::nullopt;
-    return int(vb::RoundHalfEven(v));
-}
-
-} // namespace SignalLevel

@@ -1,12 +1,10 @@
 #pragma once
 // The signal texts of the status reads ("-83 dBm", "< -113 dBm",
 // "> -51 dBm", or text 342 "Unknown") as the network page and the status
-// bar show them: a level of 0 to 5 bars, and the reading kept in the
-// signal history.
+// bar show them: a level of 0 to 5 bars. (The reading the signal history
+// keeps is SignalMeter::ReadingOf, startup/signal_meter.h.)
 
 #include <QString>
-
-#include <optional>
 
 namespace Modulo1 {
 
@@ -17,12 +15,3 @@ namespace Modulo1 {
 quint8 SignalLevelOf(const QString &signal);
 
 } // namespace Modulo1
-
-namespace SignalLevel {
-
-// The whole dBm value a signal text adds to the signal history: the text
-// without the "< " or "> " of the extreme readings, when it then begins
-// with "-" ("-67 dBm" gives -67, "< -113 dBm" -113); nothing otherwise.
-std::optional<int> HistoryValueOf(const QString &signal);
-
-} // namespace SignalLevel

@@ -36,6 +36,7 @@
 #include "shell/ui/forms.h"
 #include "shell/ui/frm_main.h"
 #include "shell/view_code.h"
+#include "startup/ui/status_pictures.h"
 #include "test_support.h"
 
 #include <QAction>
@@ -85,6 +86,12 @@ QImage imageOf(const QIcon &icon)
 bool hasImage(const QTreeWidgetItem *row, int image)
 {
     return imageOf(row->icon(0)) == imageOf(DrawnIcons::listImage(image));
+}
+
+// The network page's pictures (registration states, signal levels).
+bool hasStatusImage(const QTreeWidgetItem *row, int image)
+{
+    return !row->icon(0).isNull() && imageOf(row->icon(0)) == imageOf(StatusPictures::listImage(image));
 }
 
 QStringList column(const QTreeWidget *list, int c)
@@ -725,9 +732,9 @@ private slots:
         QTreeWidget *found = w->ListaRetiDisp;
         QCOMPARE(column(found, 0), (QStringList{"I TIM", "I VODAFONE", "I WIND"}));
         QCOMPARE(column(found, 1), (QStringList{"22201", "22210", "22288"}));
-        QVERIFY(hasImage(found->topLevelItem(0), 50));
-        QVERIFY(hasImage(found->topLevelItem(1), 49));
-        QVERIFY(hasImage(found->topLevelItem(2), 52));
+        QVERIFY(hasStatusImage(found->topLevelItem(0), 50));
+        QVERIFY(hasStatusImage(found->topLevelItem(1), 49));
+        QVERIFY(hasStatusImage(found->topLevelItem(2), 52));
         QCOMPARE(found->topLevelItem(1)->data(0, frmMain::RowKeyRole).toString(), QStringLiteral("k22210"));
 
         QTreeWidget *pref = w->ListaRetiPref;
@@ -936,8 +943,12 @@ private slots:
         QCOMPARE(sent(), (QStringList{"AT+CREG=2", "AT+CREG?", "AT+COPS=3,2", "AT+COPS?", "AT+CSQ"}));
         QCOMPARE(column(w->List1, 1),
                  (QStringList{PhoneInfo.RegStateText + " \"I TIM\"", "I TIM", "old", "1A2B", "3C4D", "-83 dBm", PhoneInfo.BitErrorRate}));
-        QVERIFY(hasImage(w->List1->topLevelItem(0), 49 + PhoneInfo.RegState));
-        QVERIFY(hasImage(w->List1->topLevelItem(5), 55 + 3));
+        QVERIFY(hasStatusImage(w->List1->topLevelItem(0), 49 + PhoneInfo.RegState));
+        QVERIFY(hasStatusImage(w->List1->topLevelItem(5), 55 + 3));
+        QCOMPARE(w->List1->topLevelItem(5)->data(0, StatusPictures::PictureRole).toInt(), 58);
+        // The reading joined the signal history.
+        QCOMPARE(w->SignalHistory.SampleCount(), qint16(1));
+        QCOMPARE(w->SignalHistory.Sample(0), qint16(-83));
         QVERIFY(w->sbarPanel(5)->text().isEmpty());
         QVERIFY(w->toolbarButton(44)->isEnabled());
     }

@@ -1,7 +1,7 @@
 // The operator replies read without a phone: the operator table's lines in
 // both forms, the preferred list's range and lines, the network search, the
-// line splitting, the name look-up, and the signal levels and history
-// values of the signal texts.
+// line splitting, the name look-up, and the signal levels of the signal
+// texts.
 #include "calls/operator_replies.h"
 #include "calls/operator_tables.h"
 #include "calls/signal_level.h"
@@ -183,26 +183,6 @@ private slots:
         QFETCH(QString, signal);
         QFETCH(int, level);
         QCOMPARE(int(Modulo1::SignalLevelOf(signal)), level);
-    }
-
-    void signalHistoryValue_data()
-    {
-        QTest::addColumn<QString>("signal");
-        QTest::addColumn<int>("value"); // 0: none
-        QTest::newRow("value") << "-67 dBm" << -67;
-        QTest::newRow("bottom") << "< -113 dBm" << -113;
-        QTest::newRow("top") << "> -51 dBm" << -51;
-        QTest::newRow("unknown") << "Unknown" << 0;
-        QTest::newRow("empty") << "" << 0;
-    }
-    void signalHistoryValue()
-    {
-        QFETCH(QString, signal);
-        QFETCH(int, value);
-        const std::optional<int> v = SignalLevel::HistoryValueOf(signal);
-        QCOMPARE(v.has_value(), value != 0);
-        if (v)
-            QCOMPARE(*v, value);
     }
 };
 

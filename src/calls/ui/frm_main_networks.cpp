@@ -17,6 +17,8 @@
 #include "platform/vb.h"
 #include "shell/ui/drawn_icons.h"
 #include "shell/view_code.h"
+#include "startup/signal_meter.h"
+#include "startup/ui/status_pictures.h"
 #include "shell/virtual_keys.h"
 
 #include <QAction>
@@ -39,7 +41,8 @@ constexpr int UsedPositionImage = 79;
 constexpr int RegistrationImage = 49; // plus the registration state
 constexpr int SignalImage = 55;       // plus the signal level
 
-// The image of a found network by its status; 0 for a status not listed.
+// The image of a found network by its status (the registration-state
+// pictures of the network page); 0 for a status not listed.
 int networkImage(quint8 status)
 {
     switch (status) {
@@ -108,7 +111,7 @@ void frmMain::ShowSelRete(int show)
         keys.insert(key);
         auto *row = new QTreeWidgetItem(ListaRetiDisp, {network.Nome, network.Codice});
         row->setData(0, RowKeyRole, key);
-        row->setIcon(0, DrawnIcons::listImage(image));
+        row->setIcon(0, StatusPictures::listImage(image));
     }
     CallsUi::fitColumns(ListaRetiDisp);
 }
@@ -178,8 +181,10 @@ void frmMain::AggiornaRete()
             if (!item)
                 return;
             item->setText(1, text);
-            if (image >= 0)
-                item->setIcon(0, DrawnIcons::listImage(image));
+            if (image >= 0) {
+                item->setIcon(0, StatusPictures::listImage(image));
+                item->setData(0, StatusPictures::PictureRole, image);
+            }
         };
         value(1, PhoneInfo.RegStateText + QStringLiteral(" \"") + Modulo1::OperatorNameOf(PhoneInfo.OperatorCode) + u'"',
               RegistrationImage + PhoneInfo.RegState);
@@ -198,8 +203,8 @@ void frmMain::AggiornaRete()
     }
     if (CurrentView != ViewSelRete) {
         selectNetwork->setEnabled(true);
-        // The reading joins the signal history drawn in SignalBox
-        // (SignalLevel::HistoryValueOf gives its value) once the network
-        // page's signal graph is part of the program.
+        if (const std::optional<qint16> reading = SignalMeter::ReadingOf(PhoneInfo.Signal))
+            SignalHistory.Add(*reading);
+        SignalBox->update();
     }
 }

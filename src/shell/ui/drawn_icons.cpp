@@ -5,7 +5,6 @@
 #include <QPainterPath>
 #include <QPixmap>
 
-#include <array>
 #include <functional>
 
 namespace DrawnIcons {
@@ -279,20 +278,15 @@ void lock(QPainter &p, const QColor &c = amber)
     p.drawEllipse(QPointF(8, 10.6), 1.1, 1.1);
 }
 
-// Four signal bars, rising, each in its colour.
-void signalBars(QPainter &p, const std::array<QColor, 4> &colours)
+void antenna(QPainter &p)
 {
     p.setPen(Qt::NoPen);
+    const QColor bars[] = {green, green, green, grey};
     for (int i = 0; i < 4; ++i) {
-        p.setBrush(colours[size_t(i)]);
+        p.setBrush(bars[i]);
         const qreal h = 3 + i * 3.2;
         p.drawRoundedRect(QRectF(1.5 + i * 3.6, 15 - h, 2.6, h), 0.6, 0.6);
     }
-}
-
-void antenna(QPainter &p)
-{
-    signalBars(p, {green, green, green, grey});
 }
 
 void battery(QPainter &p)
@@ -730,18 +724,6 @@ void unknownCaller(QPainter &p)
     p.drawPoint(QPointF(12, 7.3));
 }
 
-// A network in a list: signal bars in the network's colour; a forbidden
-// one crossed out.
-void network(QPainter &p, const QColor &c, bool forbidden)
-{
-    signalBars(p, {c, c, c, c});
-    if (forbidden) {
-        p.setPen(pen(red, 1.8));
-        p.drawLine(QPointF(2, 2), QPointF(14, 14));
-        p.drawLine(QPointF(14, 2), QPointF(2, 14));
-    }
-}
-
 // A position of the preferred-network list: empty (a dashed slot) or used.
 void emptySlot(QPainter &p)
 {
@@ -788,9 +770,6 @@ Drawing listDrawing(int index)
     case 17: return [](QPainter &p) { person(p, blue); };
     case 27: return unavailable;
     case 29: return unknownCaller;
-    case 49: return [](QPainter &p) { network(p, grey, false); };
-    case 50: return [](QPainter &p) { network(p, green, false); };
-    case 52: return [](QPainter &p) { network(p, grey, true); };
     case 78: return emptySlot;
     case 79: return usedSlot;
     case 80: return groupContact(0);

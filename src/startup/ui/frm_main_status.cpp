@@ -351,8 +351,8 @@ void frmMain::ShowRete()
     if (Connected) {
         if (!PhoneInfo.NetworkRead && LinkIdle)
             Modulo1::ReadNetworkStatus(false);
-        // The operator names are read from the phone here ("AT+COPN") when
-        // none are loaded, once the operator list is part of the program.
+        if (!OperatorNamesLoaded && LinkIdle)
+            Modulo1::ReadOperatorNames();
     } else if (!PhoneInfo.NetworkRead) {
         prepareStatusList(List1, 0);
         addStatusRows(List1, {StatusRows::Unavailable()});
