@@ -61,7 +61,8 @@ namespace Modulo1 {
 void ReadAllCallLists()
 {
     for (int kind = 0; kind < CallListCount; ++kind)
-        ReadCallList(kind);
+        if (!ReadCallList(kind))
+            return;
 }
 
 bool DeleteDialledCalls()

@@ -43,7 +43,8 @@ int KindOfNode(const QString &key);
 
 namespace Modulo1 {
 
-// Reads the three call lists, received, missed and dialled, in this order.
+// Reads the three call lists, received, missed and dialled, in this order;
+// a read that is cut short (Cancel, silence, the link gone) ends the chain.
 void ReadAllCallLists();
 // "AT^SDLD" (6 s): clears the phone's dialled-calls list; on OK the rows of
 // list 2 are emptied too (the list stays marked as read). True on OK.

@@ -5,7 +5,9 @@
 // both links; the credit query; the clock page both ways with its checks
 // and focus chain; the network selection panel, its preferred-position
 // commands and operator picker; the network page's refresh with a choice
-// made meanwhile; and screenshots of the pages in two languages.
+// made meanwhile, its signal graph, and the panel leaving with the link;
+// the status timer on the clock page; and screenshots of the pages in two
+// languages.
 #include "link_fixture.h"
 
 #include "calls/call_list_page.h"
@@ -173,6 +175,7 @@ private slots:
         LinkIdle = true;
         StringTable::resetForTests();
         PhonebookStore::resetForTests();
+        Identity::resetForTests();
         OperatorTables::resetForTests();
         PhoneClock::resetForTests();
         Shell::InstallServices();
@@ -254,6 +257,26 @@ private slots:
         QVERIFY(sent().isEmpty());
         QCOMPARE(w->List1->topLevelItem(0)->text(0), QStringLiteral("Not in phonebook"));
         QVERIFY(CallLists[1][0].Nome.isEmpty());
+    }
+
+    void cancelledListReadStopsTheOthers()
+    {
+        load();
+        QVERIFY(connectPhone());
+        link->phone.profile().setValue("pb.mc.1", "0123456789,129,X");
+        link->phone.setSilent(true);
+        QTimer::singleShot(100, [] { WaitWindow::pAnnulla_Click(); });
+        w->ShowList(CallsMissed);
+        QCOMPARE(sent(), QStringList{"AT+CPBS=RC"});
+        QVERIFY(!CallListLoaded[0] && !CallListLoaded[1] && !CallListLoaded[2]);
+        QCOMPARE(w->sbarPanel(5)->text(), QStringLiteral("0 calls"));
+
+        // Shown again with the phone back: all three are read.
+        link->phone.setSilent(false);
+        link->phone.clearReceived();
+        w->ShowList(CallsMissed);
+        QCOMPARE(sent().count("AT+CPBR=1,10"), 3);
+        QCOMPARE(column(w->List1, 1), QStringList{"0123456789"});
     }
 
     void dialledPageOffersTheClearCommand()
@@ -559,6 +582,36 @@ private slots:
         QCOMPARE(w->txtGGpc->text(), QDateTime::currentDateTime().toString("dd"));
         w->ShowDataOra();
         QCOMPARE(sent(), (QStringList{"AT+CCLK?", "AT+CCLK?"}));
+    }
+
+    void clockPageFollowsTheStatusTimer()
+    {
+        load();
+        QVERIFY(connectPhone());
+        link->phone.profile().setValue("clock", "05/01/09,07:03:00");
+        w->ShowDataOra();
+        // Every tick writes the computer's clock, whatever was there.
+        for (QLineEdit *box : {w->txtGGpc, w->txtMMpc, w->txtAApc, w->txtHpc, w->txtMpc})
+            box->setText("xx");
+        w->Timer1_Timer();
+        const QDateTime now = QDateTime::currentDateTime();
+        QCOMPARE(w->txtAApc->text(), now.toString("yy"));
+        QCOMPARE(w->txtMMpc->text(), now.toString("MM"));
+        QVERIFY(w->frameOra->isEnabled());
+
+        // The link goes: the next tick disables the panel, the reading stays.
+        w->PortaChiudi();
+        w->Timer1_Timer();
+        QVERIFY(!Connected);
+        QVERIFY(!w->frameOra->isEnabled());
+        QCOMPARE(boxes(), (QStringList{"09", "01", "05", "07", "03"}));
+        // Shown again: the held reading, greyed out, nothing sent.
+        link->phone.clearReceived();
+        w->ShowDataOra();
+        QVERIFY(sent().isEmpty());
+        QVERIFY(!w->frameOra->isEnabled());
+        QCOMPARE(boxes(), (QStringList{"09", "01", "05", "07", "03"}));
+        QVERIFY(w->toolbarButton(4)->isEnabled());
     }
 
     void clockPageWhileDisconnected()
@@ -953,6 +1006,82 @@ private slots:
         QVERIFY(w->toolbarButton(44)->isEnabled());
     }
 
+    void networkNodeShowsThePageRefreshedAndTheGraph()
+    {
+        load();
+        QVERIFY(connectPhone());
+        PhoneInfo.Imsi = "222015501234567";
+        w->Espandi("RETE");
+        w->D25Tree_NodeClick(w->nodeOf("RETE"));
+        // The page reads the status and the operator table, the refresh
+        // the status again.
+        const QStringList status{"AT+CREG=2", "AT+CREG?", "AT+COPS=3,2", "AT+COPS?", "AT+CSQ"};
+        QCOMPARE(sent(), status + QStringList{"AT+COPN"} + status);
+        QCOMPARE(CurrentView, quint8(ViewRete));
+        QCOMPARE(w->List1->topLevelItemCount(), 7);
+        QCOMPARE(w->List1->topLevelItem(0)->text(1), PhoneInfo.RegStateText + " \"I TIM\"");
+        QCOMPARE(w->List1->topLevelItem(1)->text(1), QStringLiteral("I TIM"));
+        QCOMPARE(w->List1->topLevelItem(5)->text(1), QStringLiteral("-83 dBm"));
+        // Only the refresh adds to the history, and it draws it.
+        QCOMPARE(w->SignalHistory.SampleCount(), qint16(1));
+        QCOMPARE(w->SignalHistory.Sample(0), qint16(-83));
+        QVERIFY(w->SignalBox->isVisible());
+        QVERIFY(w->sbarPanel(5)->text().isEmpty());
+
+        // The selection button opens the panel in the graph's place and
+        // closes it again.
+        QAction *select = w->toolbarButton(44);
+        QVERIFY(select->isVisible() && select->isEnabled());
+        select->trigger();
+        QVERIFY(select->isChecked());
+        QCOMPARE(CurrentView, quint8(ViewSelRete));
+        QVERIFY(w->frameReti->isVisible());
+        QVERIFY(!w->SignalBox->isVisible());
+        QCOMPARE(w->ListaRetiPref->topLevelItemCount(), 20);
+
+        // A refresh while the panel shows writes the rows but leaves the
+        // history and the button alone.
+        link->phone.profile().setValue("signal", "5,99");
+        w->AggiornaRete();
+        QCOMPARE(w->List1->topLevelItem(5)->text(1), QStringLiteral("-103 dBm"));
+        QCOMPARE(w->SignalHistory.SampleCount(), qint16(1));
+        QVERIFY(!w->SignalBox->isVisible());
+
+        select->trigger();
+        QVERIFY(!select->isChecked());
+        QCOMPARE(CurrentView, quint8(ViewRete));
+        QVERIFY(!w->frameReti->isVisible());
+        QVERIFY(w->SignalBox->isVisible());
+        // No signal: nothing recorded.
+        link->phone.profile().setValue("signal", "99,99");
+        w->AggiornaRete();
+        QCOMPARE(w->SignalHistory.SampleCount(), qint16(1));
+        link->phone.profile().setValue("signal", "5,99");
+        w->AggiornaRete();
+        QCOMPARE(w->SignalHistory.SampleCount(), qint16(2));
+        QCOMPARE(w->SignalHistory.Sample(1), qint16(-103));
+    }
+
+    void lostLinkClosesTheSelectionPanel()
+    {
+        load();
+        QVERIFY(connectPhone());
+        OperatorNamesLoaded = true;
+        w->Espandi("RETE");
+        w->D25Tree_NodeClick(w->nodeOf("RETE"));
+        QAction *select = w->toolbarButton(44);
+        select->trigger();
+        QCOMPARE(CurrentView, quint8(ViewSelRete));
+
+        w->PortaChiudi();
+        w->Timer1_Timer();
+        QCOMPARE(CurrentView, quint8(ViewRete));
+        QVERIFY(!w->frameReti->isVisible());
+        QVERIFY(!select->isChecked());
+        QVERIFY(w->SignalBox->isVisible());
+        QCOMPARE(w->List1->topLevelItemCount(), 7);
+    }
+
     // --- Screenshots ----------------------------------------------------------
 
     void screenshots_data()
@@ -988,18 +1117,13 @@ private slots:
         shoot("call-folder");
         w->ShowDataOra();
         shoot("clock");
-        // The network page as its own page leaves it, then the panel.
-        w->HideButtons();
-        CurrentView = ViewRete;
-        w->List1->setVisible(true);
-        w->List1->clear();
-        w->List1->setColumnCount(2);
-        w->List1->setHeaderLabels({"", ""});
-        for (const char *caption : {"Status", "Operator", "SIM Code", "Area code", "Cell ID", "Signal level", "BER"})
-            new QTreeWidgetItem(w->List1, {caption, QString()});
-        w->List1->setColumnWidth(0, 160);
-        w->AggiornaRete();
-        w->ShowSelRete(1);
+        // The network page with a few readings in its graph, then the panel.
+        for (int i = 0; i < 40; ++i)
+            w->SignalHistory.Add(qint16(-90 + (i * 7) % 15));
+        w->Espandi("RETE");
+        w->D25Tree_NodeClick(w->nodeOf("RETE"));
+        shoot("network-page");
+        w->toolbarButton(44)->trigger();
         shoot("networks");
         frmSelRete picker(w);
         picker.show();

@@ -23,13 +23,16 @@ ModelProfile profileWith(const QByteArray &identity)
                                 QStringLiteral("test"));
 }
 
-// A phone on the wire: lines go in, everything it says is collected.
+// A phone on the wire: lines go in, everything it says is collected. Its
+// replies start at once: what is timed here is the call, the search and
+// the credit answer, each from the command line's end.
 class Wire
 {
 public:
     explicit Wire(const QByteArray &identity = {}) : phone(profileWith(identity))
     {
         phone.setEcho(false);
+        phone.setFastTiming();
         QObject::connect(&phone, &Phone::output, [this](const QByteArray &chunk) { out += chunk; });
     }
     // Sends a command line and returns its reply, once it has ended in a

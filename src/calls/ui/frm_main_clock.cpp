@@ -10,6 +10,7 @@
 #include "platform/system_clock.h"
 #include "platform/user_prompts.h"
 #include "shell/view_code.h"
+#include "startup/status_timer.h"
 
 #include <QAction>
 #include <QDateTime>
@@ -41,13 +42,12 @@ void frmMain::ShowDataOra()
     Espandi(QStringLiteral("ORA"));
     frameOra->setVisible(true);
     frameOra->setEnabled(false);
-    // The computer's row until the status timer's next tick writes it.
-    const QDateTime now = QDateTime::currentDateTime();
-    txtGGpc->setText(now.toString(QStringLiteral("dd")));
-    txtMMpc->setText(now.toString(QStringLiteral("MM")));
-    txtAApc->setText(now.toString(QStringLiteral("yy")));
-    txtHpc->setText(now.toString(QStringLiteral("HH")));
-    txtMpc->setText(now.toString(QStringLiteral("mm")));
+    // The computer's row is the status timer's, written on every tick; the
+    // first showing does not wait for the next one.
+    const std::array<QString, 5> now = StatusTimer::ClockFields(QDateTime::currentDateTime());
+    QLineEdit *const computer[] = {txtGGpc, txtMMpc, txtAApc, txtHpc, txtMpc};
+    for (size_t i = 0; i < now.size(); ++i)
+        computer[i]->setText(now[i]);
 
     if (Connected) {
         // Read on every showing; the flag only decides what shows while

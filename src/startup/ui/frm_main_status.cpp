@@ -279,6 +279,11 @@ void frmMain::applyLinkLook(const StatusTimer::TickPlan &plan)
                 panel->setEnabled(false);
     }
 
+    if (CurrentView == ViewSelRete && plan.currentView != ViewSelRete) {
+        // The network selection goes as when its button is released.
+        toolbarButton(44)->setChecked(false);
+        ShowSelRete(0);
+    }
     CurrentView = plan.currentView;
     if (plan.relayout)
         Form_Resize();
