@@ -99,7 +99,7 @@ private slots:
         PhoneSimClients::ClientRun run =
             runClient(QStringLiteral("gsmctl"), {"-d", device, "currop"}, PhoneSimClients::modemLinesEnvironment());
         QVERIFY2(run.exitCode == 0, qPrintable(run.output));
-        QVERIFY2(run.output.contains(QStringLiteral("<CURROP0>  Long name: 'I VODAFONE'")), qPrintable(run.output));
+        QVERIFY2(run.output.contains(QStringLiteral("<CURROP0>  Long name: 'vodafone IT'")), qPrintable(run.output));
         QVERIFY2(run.output.contains(QStringLiteral("Numeric name: 22210  Mode: manual")), qPrintable(run.output));
 
         // gsmctl registers on another network; the program reads it.

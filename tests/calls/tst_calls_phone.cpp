@@ -266,8 +266,10 @@ private slots:
         QStringList codes;
         for (const OperatorEntry &e : std::as_const(AvailableOperators))
             codes << e.Codice;
-        QCOMPARE(codes, (QStringList{"22201", "22210", "22288", "22298"}));
+        // The networks the model file names.
+        QCOMPARE(codes, (QStringList{"22201", "22210", "22288", "22250"}));
         QCOMPARE(AvailableOperators.at(0).Nome, QStringLiteral("I TIM"));
+        QCOMPARE(AvailableOperators.at(1).Nome, QStringLiteral("vodafone IT"));
     }
 
     void failedSearchListsNothing()

@@ -51,6 +51,16 @@ void setUpFromProfile(Phone &phone, SimNetworks &n)
             const QByteArray code = parts.at(1).trimmed();
             n.networks.append({quint8(parts.at(0).toInt()), code, operatorNameOf(code)});
         }
+    } else if (const QByteArray operators = model.value("operators"); !operators.isEmpty()) {
+        n.networks.append({2, home, model.value("operatorname", home), model.value("operatorshort")});
+        for (QByteArray other : operators.split(';')) {
+            other = other.trimmed();
+            if (other.isEmpty())
+                continue;
+            const bool forbidden = other.startsWith('!');
+            const QList<QByteArray> f = (forbidden ? other.mid(1) : other).split('|');
+            n.networks.append({quint8(forbidden ? 3 : 1), f.value(2).trimmed(), f.value(0).trimmed(), f.value(1).trimmed()});
+        }
     } else {
         QByteArray name = operatorNameOf(home);
         if (name.isEmpty())
@@ -188,7 +198,9 @@ void addNetworkCommands(CommandTable &table)
                 return basic(phone, call);
             const SimNetworks::Network *network = n.find(n.registered);
             const QByteArray format = phone.var("COPSFORMAT", "0");
-            const QByteArray value = format == "2" || !network ? n.registered : network->name;
+            const QByteArray value = format == "2" || !network ? n.registered
+                : format == "1" && !network->shortName.isEmpty() ? network->shortName
+                                                                  : network->name;
             const bool bare = phone.profile().value("unquoted") == "1";
             return Reply::ok({"+COPS: 1," + format + ',' + (bare ? value : quoted(value))});
         }
@@ -207,7 +219,8 @@ void addNetworkCommands(CommandTable &table)
         const QByteArray oper = p.value(2).trimmed();
         const SimNetworks::Network *wanted = nullptr;
         for (const SimNetworks::Network &network : std::as_const(n.networks))
-            if ((format == "2" && network.code == oper) || (format != "2" && network.name == oper))
+            if ((format == "2" && network.code == oper) || (format == "0" && network.name == oper)
+                || (format == "1" && (network.shortName.isEmpty() ? network.name : network.shortName) == oper))
                 wanted = &network;
         if (!wanted || wanted->status == 3) {
             if (mode == "4") {

@@ -14,7 +14,7 @@
 //   AT^SPLW=i[,code]  writes (a code of five or six digits, quoted or bare)
 //                     or empties position i
 //   AT+COPS=?         after searchMs (a search takes seconds):
-//                     +COPS: (2,"I TIM",,"22201"),(1,"I VODAFONE",,"22210"),
+//                     +COPS: (2,"I TIM",,"22201"),(1,"vodafone IT",,"22210"),
 //                     ...,,(0-4),(0,2) -- the short name left empty, as
 //                     phones of this family answer
 //   AT+COPS=1,<f>,<oper>  manual registration on a network the search finds
@@ -23,13 +23,17 @@
 //                     one too (+CME ERROR: 30); mode 4 falls back to the
 //                     automatic choice
 //   AT+COPS=0         automatic registration: the home network again
-//   AT+COPS?          after a manual registration: +COPS: 1,<format>,<oper>;
+//   AT+COPS?          after a manual registration: +COPS: 1,<format>,<oper>
+//                     (the long name, the short one or the code);
 //                     otherwise as the basic command set answers
 //
 // The networks found are the model's "networks" value
 // ("2:22201,1:22210,3:22288": status and code), or else the home operator
-// ("operator") as current, the other networks of its country in the table
-// as available and the last of them as forbidden. The preferred list starts
+// ("operator", named "operatorname" and "operatorshort") as current and
+// the networks its "operators" value names ("long|short|code" separated by
+// ";", a forbidden one marked with "!"), or else, without that value, the
+// other networks of its country in the table as available and the last of
+// them as forbidden. The preferred list starts
 // from "splr" (codes separated by commas, position 1 first).
 
 #include "phonesim/command_sets.h"
@@ -53,6 +57,7 @@ public:
         quint8 status = 1; // 0 unknown, 1 available, 2 current, 3 forbidden
         QByteArray code;
         QByteArray name;
+        QByteArray shortName; // the name when empty
     };
     QList<Network> networks;
     // The network the phone is on, and whether it was chosen by hand.

@@ -276,6 +276,18 @@ private slots:
         QCOMPARE(networksOf(phone).networks.size(), 2);
         QCOMPARE(networksOf(phone).networks.at(1).name, QByteArray("Vodafone D2"));
         QCOMPARE(int(networksOf(phone).networks.at(1).status), 3);
+
+        // The operators the model file names, with their short names.
+        Phone named(profileWith("operatorname = I TIM\noperatorshort = TIM\n"
+                                "operators = vodafone IT|voda IT|22210;!iliad|iliad|22250\n"));
+        networksOf(named).searchMs = 0;
+        QByteArray found;
+        for (const SimNetworks::Network &n : networksOf(named).networks)
+            found += QByteArray::number(n.status) + ':' + n.code + ':' + n.name + ':' + n.shortName + ';';
+        QCOMPARE(found, QByteArray("2:22201:I TIM:TIM;1:22210:vodafone IT:voda IT;3:22250:iliad:iliad;"));
+        QCOMPARE(named.answer("AT+COPS=1,1,\"voda IT\""), ok);
+        QCOMPARE(named.answer("AT+COPS=3,1;+COPS?"), "\r\n+COPS: 1,1,\"voda IT\"\r\n" + ok);
+        QCOMPARE(named.answer("AT+COPS=3,0;+COPS?"), "\r\n+COPS: 1,0,\"vodafone IT\"\r\n" + ok);
     }
 
     void manualRegistration()

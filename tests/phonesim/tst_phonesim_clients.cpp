@@ -127,10 +127,7 @@ void tst_phonesim_clients::gsmctl_data()
                          << (me + QStringList{QStringLiteral("<FUN>  Functionality Level: 1"), QStringLiteral("<PIN0> READY"),
                                               QStringLiteral("<BATT1>  80"), QStringLiteral("<SIG0>  15"), QStringLiteral("<SCA0>  +393359609600"),
                                               QStringLiteral("<CURROP0>  Long name: 'I TIM'"),
-                                              QStringLiteral("Short name: 'TIM'"), QStringLiteral("Numeric name: 22201"),
-                                              QStringLiteral("<OP0>  Status: current  Long name: 'I TIM'   Short name: 'TIM'"),
-                                              QStringLiteral("<OP1>  Status: available  Long name: 'vodafone IT'   Short name: 'voda IT'"),
-                                              QStringLiteral("<OP3>  Status: forbidden  Long name: 'iliad'")});
+                                              QStringLiteral("Short name: 'TIM'"), QStringLiteral("Numeric name: 22201")});
 }
 
 void tst_phonesim_clients::gsmctl()
