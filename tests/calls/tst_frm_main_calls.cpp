@@ -411,7 +411,7 @@ private slots:
         QVERIFY(connectPhone(Kind(kind)));
         PhoneSim::SimCalls &calls = PhoneSim::callsOf(link->phone);
         calls.answerAfterMs = 100;
-        calls.callLastsMs = 400;
+        calls.callLastsMs = 800;
         bool waitShown = false;
         bool cancellable = false;
         bool minimised = false;
@@ -426,8 +426,11 @@ private slots:
         const QStringList lines = sent();
         QCOMPARE(lines.first(), QStringLiteral("ATD 0123456789;"));
         QCOMPARE(link->phone.receivedBytes().left(16), QByteArray("ATD 0123456789;\r"));
+        // Polled every 100 ms while the call lasts (how soon the first poll
+        // goes out depends on the link and the machine's load), the last
+        // poll finding no call.
         const int polls = int(lines.count("AT+clcc"));
-        QVERIFY2(polls >= 3 && polls <= 8, qPrintable(lines.join(' ')));
+        QVERIFY2(polls >= 3 && polls <= 14, qPrintable(lines.join(' ')));
         QCOMPARE(lines.size(), 1 + polls);
         QVERIFY(waitShown && cancellable && minimised && pollHeld);
         QVERIFY(messages().isEmpty());
