@@ -1,5 +1,6 @@
 #include "shell/installed_services.h"
 
+#include "calls/calls_services.h"
 #include "link/link_services.h"
 #include "organiser/organiser_services.h"
 #include "obex/obex_services.h"
@@ -15,6 +16,7 @@ void InstallServices()
     ObexServices::install();
     SmsServices::install();
     OrganiserServices::install();
+    CallsServices::install();
 }
 
 } // namespace Shell

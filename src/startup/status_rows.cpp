@@ -1,6 +1,7 @@
 #include "startup/status_rows.h"
 
-#include "calls/operator_names.h"
+#include "calls/operator_tables.h"
+#include "calls/signal_level.h"
 #include "core/string_table.h"
 #include "link/phone_identity.h"
 #include "platform/vb.h"

@@ -54,7 +54,9 @@ struct ClientRun {
     QString output;
 };
 
-// Runs a client to its end (at most 90 s), standard output and error merged.
+// Runs a client to its end (at most 90 s), standard output and error
+// merged. Events go on being handled meanwhile, so a phone that runs in the
+// test's own process answers it.
 inline ClientRun runClient(const QString &program, const QStringList &args,
                            const QProcessEnvironment &env = QProcessEnvironment::systemEnvironment())
 {
@@ -65,7 +67,7 @@ inline ClientRun runClient(const QString &program, const QStringList &args,
     ClientRun run;
     if (!client.waitForStarted(5000))
         return run;
-    if (!client.waitForFinished(90000)) {
+    if (!QTest::qWaitFor([&] { return client.state() == QProcess::NotRunning; }, 90000)) {
         client.kill();
         client.waitForFinished(2000);
         return run;

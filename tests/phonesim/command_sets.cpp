@@ -12,6 +12,9 @@ void addAllCommands(CommandTable &table)
     addSmsCommands(table);
     addObexCommands(table);
     addMediaCommands(table);
+    addCallCommands(table);
+    addNetworkCommands(table);
+    addClockCommands(table);
 }
 
 } // namespace PhoneSim

@@ -55,4 +55,16 @@ void addObexCommands(CommandTable &table);
 // also holds the state a test reaches through phoneMediaOf()).
 void addMediaCommands(CommandTable &table);
 
+// Voice calls (ATD, ATH, +CHUP, +CLCC), the credit query's answer, the call
+// lists with the time of each call and AT^SDLD. calls_commands.cpp.
+void addCallCommands(CommandTable &table);
+
+// The operator table (+COPN), the preferred-network list (^SPLR, ^SPLW),
+// the network search and manual registration (+COPS, on top of the basic
+// set's). network_commands.cpp.
+void addNetworkCommands(CommandTable &table);
+
+// The clock (+CCLK). clock_commands.cpp.
+void addClockCommands(CommandTable &table);
+
 } // namespace PhoneSim

@@ -394,9 +394,10 @@ void tst_phonesim::operatorFormatsAndList()
     phone.setFastTiming();
     QCOMPARE(exchange(phone, "AT+COPS=3,1;+COPS?\r"), QByteArray("\r\n+COPS: 0,1,\"TIM\"\r\n\r\nOK\r\n"));
     QCOMPARE(exchange(phone, "AT+COPS=3,0;+COPS?\r"), QByteArray("\r\n+COPS: 0,0,\"I TIM\"\r\n\r\nOK\r\n"));
-    QCOMPARE(exchange(phone, "AT+COPS=?\r"),
-             QByteArray("\r\n+COPS: (2,\"I TIM\",\"TIM\",\"22201\",0),(1,\"vodafone IT\",\"voda IT\",\"22210\",0),"
-                        "(1,\"WIND\",\"WIND\",\"22288\",0),(3,\"iliad\",\"iliad\",\"22250\",0),,(0-4),(0-2)\r\n\r\nOK\r\n"));
+    // The search takes seconds; the family leaves the short names out.
+    QCOMPARE(exchange(phone, "AT+COPS=?\r", 6000),
+             QByteArray("\r\n+COPS: (2,\"I TIM\",,\"22201\"),(1,\"vodafone IT\",,\"22210\"),"
+                        "(1,\"WIND\",,\"22288\"),(3,\"iliad\",,\"22250\"),,(0-4),(0,2)\r\n\r\nOK\r\n"));
     QCOMPARE(exchange(phone, "AT+COPS=3,7\r"), QByteArray("\r\nERROR\r\n"));
 }
 

@@ -120,14 +120,14 @@ void tst_phonesim_clients::gsmctl_data()
                             QStringLiteral("<ME2>  Revision: 21"), QStringLiteral("<ME3>  Serial Number: 350066012345671")};
     QTest::newRow("ME") << false << QStringLiteral("ME") << me;
     QTest::newRow("ME over socat") << true << QStringLiteral("ME") << me;
-    QTest::newRow("ALL") << false << QStringLiteral("ALL")
+    // Everything "ALL" reads but the operators found ("OP"): gsmlib cannot
+    // read the search answer of this family, which leaves the short names
+    // out ("(2,"I TIM",,"22201")"), and stops there.
+    QTest::newRow("ALL but OP") << false << QStringLiteral("ME FUN PIN BATT SIG SCA CURROP")
                          << (me + QStringList{QStringLiteral("<FUN>  Functionality Level: 1"), QStringLiteral("<PIN0> READY"),
                                               QStringLiteral("<BATT1>  80"), QStringLiteral("<SIG0>  15"), QStringLiteral("<SCA0>  +393359609600"),
                                               QStringLiteral("<CURROP0>  Long name: 'I TIM'"),
-                                              QStringLiteral("Short name: 'TIM'"), QStringLiteral("Numeric name: 22201"),
-                                              QStringLiteral("<OP0>  Status: current  Long name: 'I TIM'   Short name: 'TIM'"),
-                                              QStringLiteral("<OP1>  Status: available  Long name: 'vodafone IT'   Short name: 'voda IT'"),
-                                              QStringLiteral("<OP3>  Status: forbidden  Long name: 'iliad'")});
+                                              QStringLiteral("Short name: 'TIM'"), QStringLiteral("Numeric name: 22201")});
 }
 
 void tst_phonesim_clients::gsmctl()
@@ -149,7 +149,8 @@ void tst_phonesim_clients::gsmctl()
 
     // gsmctl toggles DTR when it opens the device, which a pseudo-terminal
     // refuses; the preload library lets that succeed as on a real port.
-    const ClientRun run = runClient(QStringLiteral("gsmctl"), {QStringLiteral("-d"), device, what}, PhoneSimClients::modemLinesEnvironment());
+    const ClientRun run = runClient(QStringLiteral("gsmctl"), QStringList{QStringLiteral("-d"), device} + what.split(u' '),
+                                    PhoneSimClients::modemLinesEnvironment());
     QVERIFY2(run.exitCode == 0, qPrintable(run.output));
     for (const QString &line : expected)
         QVERIFY2(run.output.contains(line), qPrintable(line + QStringLiteral(" missing in:\n") + run.output));

@@ -8,7 +8,8 @@
 
 #include "link_fixture.h"
 
-#include "calls/operator_names.h"
+#include "calls/operator_tables.h"
+#include "calls/signal_level.h"
 #include "core/app_settings.h"
 #include "core/desktop_services.h"
 #include "core/model_tables.h"
@@ -136,7 +137,7 @@ void tst_status_pages::init()
     SettingsStore::resetForTests();
     ComPorts::resetForTests();
     StringTable::resetForTests();
-    OperatorTable::resetForTests();
+    OperatorTables::resetForTests();
     TestSupport::freshProgramFolder();
     ConnectHandshake::setStepIntervalMsForTests(30);
     StatusTimer::setMainLoopLevel(0);

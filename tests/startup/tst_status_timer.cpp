@@ -3,7 +3,8 @@
 // of a reply, the PC clock fields, the signal history and its graph, the
 // operator and signal look-ups, and the rows of the three status pages.
 
-#include "calls/operator_names.h"
+#include "calls/operator_tables.h"
+#include "calls/signal_level.h"
 #include "core/model_tables.h"
 #include "core/string_table.h"
 #include "link/phone_identity.h"
@@ -104,7 +105,7 @@ void tst_status_timer::init()
     StringTable::resetForTests();
     ModelTables::resetForTests();
     Identity::resetForTests();
-    OperatorTable::resetForTests();
+    OperatorTables::resetForTests();
     setMainLoopLevel(0);
 }
 

@@ -95,9 +95,9 @@ void frmMain::Inizializza()
     const QString port = Modulo1::GetAppSetting(SettingsKeys::Config, QStringLiteral("Porta"));
     if (!port.isEmpty())
         Link::MSComm1().setCommPort(int(vb::ValInt(port)));
-    // The pending manual network choice (PendingNetworkChoice and
-    // PendingNetworkCode) is cleared here once the network selection is part
-    // of the program.
+    // No network refresh running, no manual network choice waiting for one.
+    NetworkRefreshing = false;
+    PendingOperator.clear();
 }
 
 void frmMain::Connetti()

@@ -1,5 +1,6 @@
 #include "platform/ui/widget_prompts.h"
 
+#include "platform/system_clock.h"
 #include "platform/ui/sound_player.h"
 
 #include <QApplication>
@@ -116,9 +117,11 @@ void install()
     static WidgetPrompts prompts;
     static DesktopLauncher launcher;
     static SoundPlayer sound;
+    static SystemClock::TimedatectlSetter clock;
     Prompts::install(&prompts);
     DesktopServices::install(&launcher);
     Sound::install(&sound);
+    SystemClock::install(&clock);
 }
 
 } // namespace PlatformUi

@@ -2,7 +2,8 @@
 // The window-side implementations of the platform interfaces: message
 // boxes and choosers (Qt Widgets dialogs), sound cues (Qt Multimedia when
 // there is an audio device, else the system beep) and opening links and
-// documents (the desktop's handlers). The program calls
+// documents (the desktop's handlers), and the setter of the computer's
+// clock (the system's time service). The program calls
 // PlatformUi::install() once, right after creating the application object.
 
 #include "core/desktop_services.h"
@@ -28,7 +29,7 @@ public:
     bool openUrl(const QUrl &url) override;
 };
 
-// Installs the three window-side implementations (kept for the whole run).
+// Installs these implementations (kept for the whole run).
 void install();
 
 } // namespace PlatformUi

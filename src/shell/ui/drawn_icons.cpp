@@ -709,6 +709,44 @@ void unavailable(QPainter &p)
     p.drawLine(QPointF(4.2, 11.8), QPointF(11.8, 4.2));
 }
 
+// A list row's caller: blue when known, red when the name is marked with
+// "!", grey with a question mark when unknown.
+void unknownCaller(QPainter &p)
+{
+    person(p, grey);
+    p.setPen(pen(paper, 0.6));
+    p.setBrush(amber);
+    p.drawEllipse(QPointF(12, 4.5), 3.6, 3.6);
+    p.setPen(pen(ink, 1.2));
+    p.setBrush(Qt::NoBrush);
+    p.drawArc(QRectF(10.6, 2.2, 2.8, 2.6), -30 * 16, 210 * 16);
+    p.drawLine(QPointF(12, 5.2), QPointF(12, 6));
+    p.drawPoint(QPointF(12, 7.3));
+}
+
+// A position of the preferred-network list: empty (a dashed slot) or used.
+void emptySlot(QPainter &p)
+{
+    QPen dashed = pen(grey, 1.0);
+    dashed.setStyle(Qt::DashLine);
+    p.setPen(dashed);
+    p.setBrush(Qt::NoBrush);
+    p.drawRoundedRect(QRectF(2, 3, 12, 10), 1.5, 1.5);
+}
+
+void usedSlot(QPainter &p)
+{
+    p.setPen(pen(blue.darker(130), 0.8));
+    p.setBrush(lightBlue);
+    p.drawRoundedRect(QRectF(2, 3, 12, 10), 1.5, 1.5);
+    p.setPen(Qt::NoPen);
+    p.setBrush(blue);
+    for (int i = 0; i < 3; ++i) {
+        const qreal h = 2 + i * 2;
+        p.drawRect(QRectF(4.5 + i * 2.6, 11 - h, 1.8, h));
+    }
+}
+
 // A contact of caller group g (0 to 8); the VIP group's carries a star.
 Drawing groupContact(int g)
 {
@@ -727,7 +765,13 @@ Drawing groupContact(int g)
 Drawing listDrawing(int index)
 {
     switch (index) {
+    case 2: return [](QPainter &p) { page(p, grey, false); };
+    case 16: return [](QPainter &p) { person(p, red); };
+    case 17: return [](QPainter &p) { person(p, blue); };
     case 27: return unavailable;
+    case 29: return unknownCaller;
+    case 78: return emptySlot;
+    case 79: return usedSlot;
     case 80: return groupContact(0);
     case 81: return groupContact(1);
     case 82: return groupContact(2);

@@ -187,6 +187,44 @@ public:
     // --- Organiser pages and commands (organiser/ui/) ---
 
     // --- Calls, clock, networks, locks and call divert (calls/ui/) ---
+    // Call lists (frm_main_call_lists.cpp): kind 0 received, 1 missed,
+    // 2 dialled; memory 0 the SIM phonebook.
+    void ShowListFolder();
+    void ShowList(int kind);
+    void AddListToRub(int memory);
+    void DelChiamate();
+    // Voice calls and the credit query (frm_main_voice_call.cpp). TimerCall
+    // is the call monitor (2000 ms), on only while a call is followed.
+    void Chiama();
+    void ChiamaNumero(const QString &number);
+    void TimerCall_Timer();
+    void ShowCredito();
+    QTimer *TimerCall = nullptr;
+    // Network selection and the network page's refresh (frm_main_networks.cpp).
+    // show: the pSelRete button's state, 1 pressed, 0 released.
+    void ShowSelRete(int show);
+    void AggiornaRete();
+    void ListaRetiDisp_DblClick();
+    void ListaRetiDisp_KeyUp(int keyCode);
+    void ListaRetiPref_DblClick();
+    void ListaRetiPref_KeyUp(int keyCode);
+    // AggiornaRete is running; the code of a network chosen meanwhile,
+    // registered when it ends (empty for none).
+    bool NetworkRefreshing = false;
+    QString PendingOperator;
+    QLabel *labRetiDisp = nullptr;
+    QLabel *labRetiPref = nullptr;
+    // The clock page (frm_main_clock.cpp).
+    void ShowDataOra();
+    bool ControllaNum(const QString &value, int min, int max) const;
+    void pImpostaOra_Click();
+    void pSincrOra_Click(int index);
+    // Change and focus of the phone row's boxes.
+    void txtCell_Change(QLineEdit *box);
+    void txtCell_GotFocus(QLineEdit *box);
+    // The timers and handlers above, set up once by the constructor
+    // (frm_main_calls_setup.cpp).
+    void setUpCalls();
 
     // --- Melodies, logos and pictures (media/ui/) ---
     // The ring-tone page ("MEL"): when connected and idle reads the ring

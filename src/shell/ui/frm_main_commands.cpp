@@ -114,6 +114,24 @@ bool frmMain::runCommand(const CommandCall &call)
     // Organiser pages and commands
 
     // Calls, clock, networks, locks and call divert
+    case Command::AddListToRub:
+        AddListToRub(call.number);
+        return true;
+    case Command::Chiama:
+        Chiama();
+        return true;
+    case Command::ChiamaNumero:
+        ChiamaNumero(call.text);
+        return true;
+    case Command::DelChiamate:
+        DelChiamate();
+        return true;
+    case Command::ShowSelRete:
+        ShowSelRete(call.number);
+        return true;
+    case Command::ShowCredito:
+        ShowCredito();
+        return true;
 
     // Melodies, logos and pictures
     case Command::SalvaMidi:

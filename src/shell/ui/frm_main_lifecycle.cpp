@@ -1,6 +1,7 @@
 // Loading and unloading the main window.
 #include "shell/ui/frm_main.h"
 
+#include "calls/operator_cache_file.h"
 #include "core/app_settings.h"
 #include "core/config_ini.h"
 #include "core/model_tables.h"
@@ -89,8 +90,10 @@ void frmMain::Form_Load()
     if (AppSettings.SaveWindow != 0)
         restorePlacement();
     Form_Resize();
-    // 15. The automatic loads ("Kalo.rub", "SL45.ri", "reti.op", the SMS
-    // archive) run here once their subsystems are part of the program.
+    // 15. The automatic loads ("Kalo.rub", "SL45.ri", the SMS archive) run
+    // here once their subsystems are part of the program.
+    if (AppSettings.AutoLoadOPsList != 0)
+        Modulo1::LoadOperatorFile(Modulo1::OperatorCachePath());
     // 16. The automatic connection.
     if (Shell::commandLineAsksConnect(QCoreApplication::arguments().mid(1)) || AppSettings.AutoConnect != 0)
         Connetti();

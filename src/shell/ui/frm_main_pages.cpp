@@ -57,6 +57,18 @@ void frmMain::runPage(const PageCall &call)
     // Organiser pages and commands
 
     // Calls, clock, networks, locks and call divert
+    case Page::ShowListFolder:
+        ShowListFolder();
+        break;
+    case Page::ShowList:
+        ShowList(call.number);
+        break;
+    case Page::ShowDataOra:
+        ShowDataOra();
+        break;
+    case Page::AggiornaRete:
+        AggiornaRete();
+        break;
 
     // Melodies, logos and pictures
     case Page::ShowMidi:

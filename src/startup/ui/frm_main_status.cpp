@@ -4,7 +4,8 @@
 // graph.
 #include "shell/ui/frm_main.h"
 
-#include "calls/operator_names.h"
+#include "calls/operator_tables.h"
+#include "calls/signal_level.h"
 #include "core/string_table.h"
 #include "link/at_engine.h"
 #include "link/at_link.h"
@@ -278,6 +279,11 @@ void frmMain::applyLinkLook(const StatusTimer::TickPlan &plan)
                 panel->setEnabled(false);
     }
 
+    if (CurrentView == ViewSelRete && plan.currentView != ViewSelRete) {
+        // The network selection goes as when its button is released.
+        toolbarButton(44)->setChecked(false);
+        ShowSelRete(0);
+    }
     CurrentView = plan.currentView;
     if (plan.relayout)
         Form_Resize();
@@ -350,8 +356,8 @@ void frmMain::ShowRete()
     if (Connected) {
         if (!PhoneInfo.NetworkRead && LinkIdle)
             Modulo1::ReadNetworkStatus(false);
-        // The operator names are read from the phone here ("AT+COPN") when
-        // none are loaded, once the operator list is part of the program.
+        if (!OperatorNamesLoaded && LinkIdle)
+            Modulo1::ReadOperatorNames();
     } else if (!PhoneInfo.NetworkRead) {
         prepareStatusList(List1, 0);
         addStatusRows(List1, {StatusRows::Unavailable()});

@@ -92,4 +92,27 @@ bool PhoneOnLink::open()
         && QTest::qWaitFor([this] { return tcp->hasClient(); }, 5000);
 }
 
+SentLog::SentLog(PhoneSim::Phone &phone)
+{
+    QObject::connect(&phone, &PhoneSim::Phone::lineReceived, [this](const QByteArray &line) {
+        sent.append({QString::fromLatin1(line), Watchdog::Tag(), WaitWindow::IsShown() ? WaitWindow::Message() : QString()});
+    });
+}
+
+QStringList SentLog::lines() const
+{
+    QStringList out;
+    for (const Sent &s : sent)
+        out << s.line;
+    return out;
+}
+
+QList<int> SentLog::timeouts() const
+{
+    QList<int> out;
+    for (const Sent &s : sent)
+        out << s.timeout;
+    return out;
+}
+
 } // namespace LinkFixture

@@ -8,7 +8,9 @@
 #include "phonesim/pty_endpoint.h"
 #include "phonesim/tcp_endpoint.h"
 
+#include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 
@@ -40,6 +42,24 @@ public:
     PhoneSim::Phone phone;
     std::unique_ptr<PhoneSim::PtyEndpoint> pty;
     std::unique_ptr<PhoneSim::TcpEndpoint> tcp;
+};
+
+// Every command line a simulated phone receives, with the time-out the
+// engine armed for it and the wait window's text at that moment.
+class SentLog
+{
+public:
+    explicit SentLog(PhoneSim::Phone &phone);
+
+    struct Sent {
+        QString line;
+        int timeout = 0;
+        QString waitMessage; // empty when the wait window was not shown
+    };
+    QList<Sent> sent;
+
+    QStringList lines() const;
+    QList<int> timeouts() const;
 };
 
 } // namespace LinkFixture

@@ -1,0 +1,59 @@
+#include "calls/operator_cache_file.h"
+
+#include "calls/operator_tables.h"
+#include "platform/app_paths.h"
+#include "platform/cp1252.h"
+#include "platform/vb.h"
+
+#include <QFile>
+#include <QSaveFile>
+
+namespace Modulo1 {
+
+QString OperatorCachePath()
+{
+    return AppPaths::programFile(QStringLiteral("reti.op"));
+}
+
+bool LoadOperatorFile(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        OperatorNamesLoaded = false;
+        return false;
+    }
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError) {
+        OperatorNamesLoaded = false;
+        return false;
+    }
+    QString text = Cp1252::toUnicode(bytes);
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    text.replace(u'\r', u'\n');
+    QStringList lines = text.split(u'\n');
+    if (text.endsWith(u'\n') || text.isEmpty())
+        lines.removeLast(); // the line break ends the last line
+    if (!lines.isEmpty()) {
+        QList<OperatorEntry> table;
+        table.reserve(lines.size());
+        for (const QString &line : std::as_const(lines))
+            table << OperatorEntry::of(vb::Left(line, 5), vb::Mid(line, 7));
+        OperatorNames = table;
+    }
+    OperatorNamesLoaded = true;
+    return true;
+}
+
+bool SaveOperatorFile(const QString &path)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    QByteArray bytes;
+    for (const OperatorEntry &entry : std::as_const(OperatorNames))
+        bytes += Cp1252::fromUnicode(vb::FixedWidth(entry.Codice, 5) + u',' + entry.Nome) + "\r\n";
+    file.write(bytes);
+    return file.commit() && !OperatorNames.isEmpty();
+}
+
+} // namespace Modulo1

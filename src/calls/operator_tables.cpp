@@ -1,0 +1,126 @@
+#include "calls/operator_tables.h"
+
+#include "calls/operator_cache_file.h"
+#include "calls/operator_replies.h"
+#include "core/string_table.h"
+#include "link/at_engine.h"
+#include "link/wait_window.h"
+#include "platform/vb.h"
+
+#include <QScopeGuard>
+
+namespace {
+
+constexpr int CommandTimeout = 6;
+constexpr int SearchTimeout = 60;
+
+// The default text of the wait window.
+const QString DefaultWaitText = QStringLiteral("kaboom");
+
+// A reply that arrived whole: the engine saw its final OK.
+bool complete(const AtReply &reply)
+{
+    return reply.outcome == AtOutcome::Ok;
+}
+
+} // namespace
+
+OperatorEntry OperatorEntry::of(QStringView code, const QString &name)
+{
+    return OperatorEntry{vb::FixedWidth(code, 5), name};
+}
+
+namespace Modulo1 {
+
+void ReadOperatorNames()
+{
+    ShowWait(Txt(464), false);
+    const auto hide = qScopeGuard([] { HideWait(); });
+    const AtReply reply = SendATReply(QStringLiteral("AT+COPN"), CommandTimeout, true);
+    // An error, a time-out or a cut listing is no table: the one held and
+    // its cache file stay (the phone is asked again on the next need).
+    if (!complete(reply))
+        return;
+    QList<OperatorEntry> table;
+    for (const QString &line : OperatorReplies::SplitLines(reply.text))
+        if (const std::optional<OperatorEntry> entry = OperatorReplies::ParseCopnLine(line))
+            table << *entry;
+    if (table.isEmpty())
+        return;
+    OperatorNames = table;
+    OperatorNamesLoaded = true;
+    SaveOperatorFile(OperatorCachePath());
+}
+
+QString OperatorNameOf(const QString &code)
+{
+    for (const OperatorEntry &entry : std::as_const(OperatorNames))
+        if (entry.Codice == code)
+            return entry.Nome;
+    return code;
+}
+
+void ReadPreferredOperators(bool quiet)
+{
+    if (!quiet)
+        ShowWait(DefaultWaitText, false);
+    const auto hide = qScopeGuard([quiet] {
+        if (!quiet)
+            HideWait();
+    });
+    OperatorTables::ClearPreferredOperators();
+    const QString range = SendAT(QStringLiteral("AT^SPLR=?"), CommandTimeout, true);
+    const int last = OperatorReplies::LastPreferredPosition(range);
+    const AtReply reply = SendATReply(QStringLiteral("AT^SPLR=1,%1").arg(last), CommandTimeout, true);
+    if (!complete(reply))
+        return;
+    for (const QString &line : OperatorReplies::SplitLines(reply.text)) {
+        const std::optional<OperatorReplies::PreferredLine> read = OperatorReplies::ParseSplrLine(line);
+        if (!read || read->position < 1 || read->position > PreferredOperatorCount)
+            continue;
+        OperatorEntry &slot = PreferredOperators[size_t(read->position - 1)];
+        if (read->code == EmptyOperatorCode)
+            slot = OperatorEntry::of(EmptyOperatorCode);
+        else
+            slot = OperatorEntry::of(read->code, OperatorNameOf(read->code));
+    }
+}
+
+void ScanOperators(QList<quint8> &statuses)
+{
+    AvailableOperators = {OperatorEntry()};
+    statuses = {0};
+    ShowWait(DefaultWaitText, false);
+    const auto hide = qScopeGuard([] { HideWait(); });
+    const AtReply reply = SendATReply(QStringLiteral("AT+COPS=?"), SearchTimeout, true);
+    if (!complete(reply))
+        return;
+    const QList<OperatorReplies::FoundNetwork> found = OperatorReplies::ParseCopsTest(reply.text);
+    if (found.isEmpty())
+        return;
+    AvailableOperators.clear();
+    statuses.clear();
+    for (const OperatorReplies::FoundNetwork &network : found) {
+        AvailableOperators << network.network;
+        statuses << network.status;
+    }
+}
+
+} // namespace Modulo1
+
+namespace OperatorTables {
+
+void ClearPreferredOperators()
+{
+    PreferredOperators.fill(OperatorEntry::of(EmptyOperatorCode));
+}
+
+void resetForTests()
+{
+    OperatorNames.clear();
+    OperatorNamesLoaded = false;
+    ClearPreferredOperators();
+    AvailableOperators.clear();
+}
+
+} // namespace OperatorTables

@@ -1,0 +1,144 @@
+// The call-list pages of the main window: the folder of the three lists,
+// one page per list with the names the PC's phonebooks know, offering a
+// listed number to the phonebook, and clearing the dialled calls.
+#include "shell/ui/frm_main.h"
+
+#include "calls/call_list_page.h"
+#include "calls/ui/list_helpers.h"
+#include "core/desktop_services.h"
+#include "core/model_tables.h"
+#include "core/string_table.h"
+#include "link/link_state.h"
+#include "phonebook/entry_editor_rules.h"
+#include "phonebook/phonebook_store.h"
+#include "phonebook/ui/frm_input_voce_rub.h"
+#include "platform/user_prompts.h"
+#include "shell/selected_entry.h"
+#include "shell/ui/drawn_icons.h"
+#include "shell/ui/forms.h"
+#include "shell/view_code.h"
+
+#include <QAction>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QLabel>
+#include <QTreeWidget>
+
+namespace {
+
+// The list emptied and made ready for a page: report view, header shown,
+// not sorted; `columns` are (key, caption, width in pixels).
+void prepareList(frmMain *w, const QList<std::tuple<QString, QString, int>> &columns)
+{
+    QTreeWidget *list = w->List1;
+    list->setVisible(true);
+    list->clear();
+    list->setSortingEnabled(false);
+    w->setListSorting(false, w->listSort());
+    list->setColumnCount(int(columns.size()));
+    QStringList captions;
+    for (const auto &column : columns)
+        captions << std::get<1>(column);
+    list->setHeaderLabels(captions);
+    for (int i = 0; i < columns.size(); ++i) {
+        list->headerItem()->setData(i, frmMain::ColumnKeyRole, std::get<0>(columns.at(i)));
+        list->setColumnWidth(i, std::get<2>(columns.at(i)));
+    }
+    list->setHeaderHidden(false);
+}
+
+QTreeWidgetItem *addRow(QTreeWidget *list, const QString &text, int image, const QString &key = QString())
+{
+    auto *row = new QTreeWidgetItem(list, {text});
+    row->setIcon(0, DrawnIcons::listImage(image));
+    row->setData(0, frmMain::RowKeyRole, key);
+    return row;
+}
+
+} // namespace
+
+void frmMain::ShowListFolder()
+{
+    CurrentView = ViewListFolder;
+    Form_Resize();
+    HideButtons();
+    Espandi(QStringLiteral("LIST"));
+    prepareList(this, {{QString(), Txt(47), int(List1->width() / 1.5)}});
+    for (int kind = 0; kind < CallListCount; ++kind)
+        addRow(List1, Txt(48 + kind), CallListPage::FolderImage, QStringLiteral("L%1").arg(kind));
+}
+
+void frmMain::ShowList(int kind)
+{
+    if (kind < 0 || kind >= CallListCount)
+        return;
+    CurrentView = ViewList;
+    Form_Resize();
+    HideButtons();
+    for (int i : {4, 15, 45, 46}) {
+        toolbarButton(i)->setEnabled(false);
+        toolbarButton(i)->setVisible(true);
+    }
+    // Only the dialled calls can be cleared.
+    const bool dialled = kind == CallsDialled;
+    menuItem(QStringLiteral("popLS1"))->setVisible(dialled);
+    menuItem(QStringLiteral("popLDel"))->setVisible(dialled);
+    toolbarButton(47)->setVisible(dialled);
+    toolbarButton(47)->setEnabled(false);
+    Espandi(QStringLiteral("LIST_") + Modulo1::CallListStorageCode(kind));
+
+    prepareList(this, {{QStringLiteral("kNome"), Txt(6), CallsUi::pixelsOf(1800)},
+                       {QStringLiteral("kNum"), Txt(7), CallsUi::pixelsOf(1800)}});
+    if (!Connected && !CallListLoaded[size_t(kind)]) {
+        addRow(List1, Txt(81), CallListPage::UnavailableImage);
+        return;
+    }
+    // Reading one list reads all three; while another exchange runs, what
+    // memory holds is shown.
+    if (Connected && !CallListLoaded[size_t(kind)] && LinkIdle)
+        Modulo1::ReadAllCallLists();
+
+    const QList<CallListPage::Row> rows = CallListPage::RowsOf(kind);
+    for (const CallListPage::Row &r : rows) {
+        QTreeWidgetItem *row = addRow(List1, r.text, r.smallImage);
+        row->setText(1, r.number);
+    }
+    CallsUi::fitColumns(List1);
+    if (List1->topLevelItemCount() >= 1) {
+        menuItem(QStringLiteral("mnuLSta"))->setEnabled(true);
+        for (int i : {15, 45, 46, 47})
+            toolbarButton(i)->setEnabled(true);
+    }
+    sbarPanel(5)->setText(QString::number(rows.size()) + Txt(284));
+    toolbarButton(4)->setEnabled(true);
+    List1->viewport()->update();
+}
+
+void frmMain::AddListToRub(int memory)
+{
+    const int kind = CallListPage::KindOfNode(selectedKey());
+    if (!CallListLoaded[size_t(kind)] || memory < 0 || memory >= PbMemoryCount)
+        return;
+    const int location = CallListPage::ProposedLocation(memory);
+    // The entry editor, as the phonebook's add command opens it, on the
+    // proposed location with the row's number; it deals with an occupied
+    // location itself.
+    SyncPhonebookIndex = qint16(memory);
+    frmInputVoceRub *editor = Forms::instance<frmInputVoceRub>();
+    editor->txtNome->clear();
+    editor->txtNumero->setText(columnText(currentRow(), 2));
+    editor->txtMem->setText(QString::number(location));
+    SelectedEntryIndex = qint16(location);
+    editor->setWindowTitle(Txt(102));
+    editor->ShowModal();
+    ShowList(kind);
+}
+
+void frmMain::DelChiamate()
+{
+    if (Modulo1::DeleteDialledCalls())
+        Modulo1::PlaySoundFile(QStringLiteral("\\ok.wav"));
+    else
+        Prompts::MsgBox(Txt(26), Prompts::Buttons::Ok, Prompts::Icon::Critical, Modulo1::AppName());
+    ShowList(CallsDialled);
+}
