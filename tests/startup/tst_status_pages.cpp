@@ -393,6 +393,10 @@ void tst_status_pages::connectedWindowPollsBatteryThenSignal()
 void tst_status_pages::pageAndGraphFollowTheSignal()
 {
     connectTo(QStringLiteral("c55"));
+    // The operator table is held: the page does not read it ("AT+COPN",
+    // hundreds of lines) before the signal is followed.
+    OperatorNames = {{QStringLiteral("22201"), QStringLiteral("I TIM")}};
+    OperatorNamesLoaded = true;
     showNode(QStringLiteral("RETE"));
     QCOMPARE(rowsOf(window->List1).at(5), (ShownRow{"Signal level", "-77 dBm", 59}));
     QTRY_COMPARE_WITH_TIMEOUT(window->SignalHistory.SampleCount(), qint16(1), 5000);
