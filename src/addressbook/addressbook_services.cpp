@@ -6,7 +6,7 @@
 #include "core/app_settings.h"
 #include "core/loaded_flags.h"
 #include "core/model_tables.h"
-#include "link/at_link.h"
+#include "link/caller_group_hooks.h"
 #include "link/initial_reads.h"
 #include "phonebook/phonebook_hooks.h"
 
@@ -48,7 +48,7 @@ void install()
     PhonebookHooks::CallerGroupName = [](int group) {
         return group >= 0 && group < int(CallerGroups.size()) ? CallerGroups[std::size_t(group)].Nome : QString();
     };
-    LinkHooks::InitGroupNames = [] { Modulo1::InitGroupNames(); };
+    CallerGroupHooks::InitGroupNames = [] { Modulo1::InitGroupNames(); };
 
     // After the phonebooks, with the same option.
     InitialReads::Register(InitialReads::AddressBook, QStringLiteral("address book"), [] {

@@ -56,7 +56,4 @@ inline std::function<bool()> ProbeUsbX65;
 inline std::function<bool()> ObexExchangeBusy;
 // Enables the main window's status timer (frmMain.Timer1).
 inline std::function<void()> EnableStatusTimer;
-// Modulo1.InitGroupNames: the caller groups rebuilt with the default names
-// of the identified model's family (after "custom.grp" was deleted).
-inline std::function<void()> InitGroupNames;
 } // namespace LinkHooks

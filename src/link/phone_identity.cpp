@@ -4,7 +4,7 @@
 #include "core/model_tables.h"
 #include "core/string_table.h"
 #include "link/at_engine.h"
-#include "link/at_link.h"
+#include "link/caller_group_hooks.h"
 #include "link/lock_facilities.h"
 #include "link/status_queries.h"
 #include "link/wait_window.h"
@@ -246,8 +246,8 @@ void IdentifyPhone()
     // names.
     if (Identity::CallerGroupsNeedReset(PhoneModel, previous)) {
         DeleteFileIfExists(AppPaths::programFile(QStringLiteral("custom.grp")));
-        if (LinkHooks::InitGroupNames)
-            LinkHooks::InitGroupNames();
+        if (CallerGroupHooks::InitGroupNames)
+            CallerGroupHooks::InitGroupNames();
     }
 }
 

@@ -83,7 +83,7 @@ private slots:
         QTest::newRow("free element blocks nothing") << QList<int>{-1, 1, 2, 3} << 0 << 4;
         QTest::newRow("deleted 7 free again") << QList<int>{6, -1, 8} << 6 << 7;
         QTest::newRow("restart after a later match") << QList<int>{3, 2, 1} << 0 << 4;
-        QTest::newRow("scan goes past 499") << QList<int>{} << 498 << 499;
+        QTest::newRow("scan goes past 499") << QList<int>{-1, 499} << 498 << 500;
     }
     void nextIndex()
     {

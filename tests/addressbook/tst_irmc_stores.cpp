@@ -196,7 +196,7 @@ private slots:
             s.link.obex.files().addFile(folder, QStringLiteral("%1.vcf").arg(i), "BEGIN:VCARD\r\nN:X\r\nEND:VCARD\r\n");
         int gets = 0;
         s.link.obex.addFault({PhoneSim::ObexFrontEnd::FaultKind::Refuse,
-                              [&gets](const QByteArray &r) { return r == QByteArray("\x83\x00\x03", 3) && ++gets == 2; }, 1,
+                              [&gets](const QByteArray &r) { return r == QByteArray("\x83\x00\x03", 3) && ++gets == 1; }, 1,
                               QByteArray("\xD0", 1)});
         QCOMPARE(ModuloMMC::LeggiRubricaIrMC(), -1);
         QVERIFY(!AddressBookLoaded);
@@ -219,14 +219,18 @@ private slots:
         QVERIFY(card.startsWith(QStringLiteral("BEGIN:VCARD\r\nX-IRMC-LUID:\r\nX-ESI-CATEGORIES:VIP\r\nN:Neri;\r\n")));
         // The luid folder in one step, cc.log, the put with the counter.
         const QStringList requests = ObexFixture::requestsHex(s.link.obex);
-        const int chdir = int(requests.indexOf(QStringLiteral(
+        QVERIFY(requests.contains(QStringLiteral(
             "85 00 28 02 00 01 00 23 00 74 00 65 00 6C 00 65 00 63 00 6F 00 6D 00 2F 00 70 00 62 00 2F 00 6C 00 75 00 69 00 64 00 00")));
-        QVERIFY(chdir > 0);
-        QCOMPARE(requests.at(chdir + 1), QStringLiteral("83 00 14 01 00 11 00 63 00 63 00 2E 00 6C 00 6F 00 67 00 00"));
+        // The S55 takes no slashed name: the folder is entered step by step,
+        // the last step into "luid".
+        const int ccGet = int(requests.indexOf(QStringLiteral("83 00 14 01 00 11 00 63 00 63 00 2E 00 6C 00 6F 00 67 00 00")));
+        QVERIFY(ccGet > 0);
+        QVERIFY(requests.at(ccGet - 1).startsWith(QStringLiteral("85 00 12 02 00 01 00 0D 00 6C 00 75 00 69 00 64 00 00")));
         QByteArray expectedPut;
         QVERIFY(ModuloMMC::BuildPut(ObexCodes::PutPart, card.toLatin1(), expectedPut, QStringLiteral(".vcf"), QString::fromLatin1(cc)));
-        QCOMPARE(requests.at(chdir + 2), hexOf(expectedPut));
-        QCOMPARE(requests.at(chdir + 3), QStringLiteral("82 00 06 49 00 03"));
+        QCOMPARE(requests.at(ccGet + 1), QStringLiteral("83 00 03")); // its continuation
+        QCOMPARE(requests.at(ccGet + 2), hexOf(expectedPut));
+        QCOMPARE(requests.at(ccGet + 3), QStringLiteral("82 00 06 49 00 03"));
         QCOMPARE(requests.last(), QStringLiteral("81 00 03"));
         QVERIFY(!ObexMode);
         QVERIFY(!WaitWindow::IsShown());

@@ -18,6 +18,7 @@
 #include "core/loaded_flags.h"
 #include "core/model_tables.h"
 #include "core/string_table.h"
+#include "link/at_link.h"
 #include "link/at_watchdog.h"
 #include "link/initial_reads.h"
 #include "link/link_state.h"
@@ -62,7 +63,7 @@ public:
         QObject::connect(&link.phone, &PhoneSim::Phone::lineReceived, [this](const QByteArray &line) {
             sent.append({QString::fromLatin1(line), Watchdog::Tag(), WaitWindow::IsShown() ? WaitWindow::Message() : QString()});
             if (!loseLinkAt.isEmpty() && QString::fromLatin1(line) == loseLinkAt && --loseLinkAfter <= 0)
-                Connected = false;
+                QTimer::singleShot(0, [] { Link::PortaChiudi(); });
         });
         book().lastSlot = 500;
     }
@@ -323,15 +324,18 @@ private slots:
         QCOMPARE(text.size(), length);
         QCOMPARE(QString::fromLatin1(bench.book().cards.value(12)), text);
         QStringList expected;
+        QList<QByteArray> data;
         qsizetype at = 0;
         for (int k = 0; k < sizes.size(); ++k) {
             expected << QStringLiteral("AT^SBNW=\"vcf\",12,%1,%2").arg(k + 1).arg(sizes.size());
-            expected << Modulo1::TextToHex(text.mid(at, sizes.at(k))) + QChar(26);
+            data << Modulo1::TextToHex(text.mid(at, sizes.at(k))).toLatin1();
             at += sizes.at(k);
         }
         QCOMPARE(bench.lines(), expected);
-        QCOMPARE(bench.sent.at(0).timeout, 20);
-        QCOMPARE(bench.sent.at(1).timeout, 40);
+        QCOMPARE(bench.link.phone.receivedData(), data);
+        QCOMPARE(bench.link.phone.receivedBytes().count('\x1a'), sizes.size());
+        for (const Sent &s : std::as_const(bench.sent))
+            QCOMPARE(s.timeout, 20);
         // The working copy.
         QVERIFY(readFile(AppPaths::programFile(WorkingCopyFile)).startsWith("012424547494E3A5643415244"));
     }
@@ -347,15 +351,13 @@ private slots:
         AddressBook = {e};
         QVERIFY(Modulo1::SendContact(0, true, true, true));
         const QStringList lines = bench.lines();
-        QCOMPARE(lines.mid(0, 4), (QStringList{QStringLiteral("AT^SPBS=ME"), QStringLiteral("AT^SBNW=\"vcf\",4,0"),
-                                               QStringLiteral("AT^SBNW=\"vcf\",4,1,1"),
-                                               QStringLiteral("424547494E3A56434152440D0A56455253494F4E3A312E300D0A454E443A56434152440D0A")
-                                                   + QChar(26)}));
+        QCOMPARE(lines, (QStringList{QStringLiteral("AT^SPBS=ME"), QStringLiteral("AT^SBNW=\"vcf\",4,0"),
+                                     QStringLiteral("AT^SBNW=\"vcf\",4,1,1"), QStringLiteral("AT^SBNW=\"vcf\",4,1,1")}));
+        QCOMPARE(bench.link.phone.receivedData().at(0),
+                 QByteArray("424547494E3A56434152440D0A56455253494F4E3A312E300D0A454E443A56434152440D0A"));
         QCOMPARE(bench.sent.at(0).timeout, 6);
         QCOMPARE(bench.sent.at(0).waitMessage, Txt(363));
         QCOMPARE(bench.sent.at(1).timeout, 20);
-        QCOMPARE(bench.sent.at(3).timeout, 40);
-        QCOMPARE(lines.at(4), QStringLiteral("AT^SBNW=\"vcf\",4,1,2"));
         QVERIFY(VCard::parse(QString::fromLatin1(bench.book().cards.value(4)), 4).entry.Cognome == QStringLiteral("New"));
         QVERIFY(!WaitWindow::IsShown());
         QVERIFY(LinkIdle);
@@ -370,7 +372,7 @@ private slots:
         QCOMPARE(bench.book().cards.value(6), SlotTransfer::EmptyCard.toLatin1());
         PhoneModel = 11;
         QVERIFY(!Modulo1::DeleteVCardSlot(6));
-        QCOMPARE(bench.lines().size(), 3);
+        QCOMPARE(bench.lines().size(), 2);
     }
 
     void refusedPartFailsTheWrite()
@@ -382,7 +384,7 @@ private slots:
         AddressBook[0].Pos = 9;
         QVERIFY(!Modulo1::SendContact(0, false, true, false));
         // The first part's refusal ends the write: no second part announced.
-        QCOMPARE(bench.lines().size(), 2);
+        QCOMPARE(bench.lines().size(), 1);
         QVERIFY(!bench.book().cards.contains(9));
         QVERIFY(QFile::exists(AppPaths::programFile(WorkingCopyFile))); // written whatever the outcome
     }
