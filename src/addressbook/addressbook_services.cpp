@@ -8,6 +8,7 @@
 #include "core/model_tables.h"
 #include "link/caller_group_hooks.h"
 #include "link/initial_reads.h"
+#include "phonebook/caller_group_names.h"
 #include "phonebook/phonebook_hooks.h"
 
 namespace AddressBookServices {
@@ -45,8 +46,12 @@ void install()
     PhonebookHooks::AddressBookNumbers = contactNumbers;
     PhonebookHooks::AddressBookLoaded = [] { return AddressBookLoaded; };
     PhonebookHooks::ReadAddressBook = [] { Modulo1::ReadAddressBook(); };
+    // Before the groups are set up (InitGroupNames), their default names.
     PhonebookHooks::CallerGroupName = [](int group) {
-        return group >= 0 && group < int(CallerGroups.size()) ? CallerGroups[std::size_t(group)].Nome : QString();
+        if (group < 0 || group >= int(CallerGroups.size()))
+            return QString();
+        const CallerGroup &g = CallerGroups[std::size_t(group)];
+        return g.NomePredefinito.isEmpty() ? Modulo1::DefaultCallerGroupName(group) : g.Nome;
     };
     CallerGroupHooks::InitGroupNames = [] { Modulo1::InitGroupNames(); };
 
