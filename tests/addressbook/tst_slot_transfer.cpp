@@ -66,6 +66,7 @@ public:
                 QTimer::singleShot(0, [] { Link::PortaChiudi(); });
         });
         book().lastSlot = 500;
+        book().cards.clear(); // the model file's contacts out of the way
     }
     PhoneSim::SimContactSlots &book() { return PhoneSim::contactSlotsOf(link.phone); }
     QStringList lines() const
@@ -227,6 +228,18 @@ private slots:
         QCOMPARE(AddressBook.at(1).Citta, QStringLiteral("Milano"));
         QCOMPARE(Modulo1::HexToText(AddressBook.at(2).VCardHex), QString::fromLatin1(card(QStringLiteral(";Luca"))));
         QCOMPARE(Modulo1::AddressBookDisplayName(2), QStringLiteral("Luca"));
+    }
+
+    void modelFileContacts()
+    {
+        LinkFixture::PhoneOnLink link(Kind::Serial);
+        link.phone.profile() = PhoneSim::ModelProfile::builtIn(QStringLiteral("s45"));
+        QVERIFY(link.open());
+        QCOMPARE(PhoneSim::contactSlotsOf(link.phone).lastSlot, 500);
+        Modulo1::ReadAddressBook();
+        QCOMPARE(positions(), (QList<int>{0, 3, 7}));
+        QCOMPARE(AddressBook.at(1).Ditta, QStringLiteral("Acme S.p.A."));
+        QVERIFY(AddressBook.at(1).VIP);
     }
 
     void emptySlotZeroLeavesAFreeElement()

@@ -132,7 +132,7 @@ SimContactSlots &contactSlotsOf(Phone &phone)
         return *book;
     auto *book = new SimContactSlots(&phone);
     const ModelProfile &profile = phone.profile();
-    const QByteArray last = profile.value("vcf.book");
+    const QByteArray last = profile.value("vcf.slots");
     book->lastSlot = last.isEmpty() ? -1 : last.toInt();
     for (int slot = 0; slot <= book->lastSlot; ++slot) {
         const QByteArray card = profile.value("vcf." + QByteArray::number(slot));
