@@ -4,6 +4,7 @@
 #include "core/model_tables.h"
 #include "core/string_table.h"
 #include "link/at_engine.h"
+#include "link/caller_group_hooks.h"
 #include "link/lock_facilities.h"
 #include "link/status_queries.h"
 #include "link/wait_window.h"
@@ -242,10 +243,12 @@ void IdentifyPhone()
     HideWait();
 
     // A different model with caller groups starts from the default group
-    // names. (Rebuilding the groups in memory, Modulo1::InitGroupNames,
-    // belongs to the address book and joins here with it.)
-    if (Identity::CallerGroupsNeedReset(PhoneModel, previous))
+    // names.
+    if (Identity::CallerGroupsNeedReset(PhoneModel, previous)) {
         DeleteFileIfExists(AppPaths::programFile(QStringLiteral("custom.grp")));
+        if (CallerGroupHooks::InitGroupNames)
+            CallerGroupHooks::InitGroupNames();
+    }
 }
 
 } // namespace Modulo1

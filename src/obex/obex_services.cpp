@@ -1,6 +1,7 @@
 #include "obex/obex_services.h"
 
 #include "link/at_link.h"
+#include "obex/irmc_stores.h"
 #include "obex/obex_exchange.h"
 #include "obex/obex_session.h"
 
@@ -11,6 +12,9 @@ void install()
     LinkHooks::LeaveObexMode = [] { ModuloMMC::EsciModoObex(); };
     LinkHooks::ProbeUsbX65 = [] { return ModuloMMC::ProvaUsbX65(); };
     LinkHooks::ObexExchangeBusy = [] { return ObexExchange::Busy(); };
+    // The organiser's IrMC stores.
+    OrganiserHooks::ReadOrganiser = [] { return ModuloMMC::LeggiOrganizerIrMC(); };
+    OrganiserHooks::DeleteEntry = IrMCStores::DeleteOrganiserEntry;
 }
 
 } // namespace ObexServices

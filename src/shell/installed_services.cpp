@@ -1,5 +1,6 @@
 #include "shell/installed_services.h"
 
+#include "addressbook/addressbook_services.h"
 #include "calls/calls_services.h"
 #include "link/link_services.h"
 #include "organiser/organiser_services.h"
@@ -13,6 +14,7 @@ void InstallServices()
 {
     LinkServices::install();
     PhonebookServices::install();
+    AddressBookServices::install();
     ObexServices::install();
     SmsServices::install();
     OrganiserServices::install();

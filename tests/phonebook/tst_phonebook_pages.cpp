@@ -7,6 +7,7 @@
 // change-group submenu). Screenshots of the pages go to MARENTIX_SHOT_DIR
 // (or the test's program folder).
 
+#include "addressbook/address_book.h"
 #include "core/app_settings.h"
 #include "core/model_tables.h"
 #include "core/string_table.h"
@@ -466,7 +467,9 @@ private slots:
         QVERIFY(link.phone.receivedLines().isEmpty());
         QCOMPARE(autoSaves, 1);
 
-        // The merged page writes the copy on every display while connected.
+        // The merged page writes the copy on every display while connected
+        // (the address book read already).
+        AddressBookLoaded = true;
         w->ShowRubricaCompleta();
         QVERIFY(link.phone.receivedLines().isEmpty());
         QCOMPARE(autoSaves, 2);

@@ -9,6 +9,7 @@ void addAllCommands(CommandTable &table)
     addPin2Commands(table);
     addIdentityCommands(table);
     addOrganiserCommands(table);
+    addAddressBookCommands(table);
     addSmsCommands(table);
     addObexCommands(table);
     addMediaCommands(table);

@@ -35,6 +35,12 @@ void addIdentityCommands(CommandTable &table);
 // on to the handlers added before. organiser_commands.cpp (which also
 // holds the slots a test reaches through reminderSlotsOf()).
 void addOrganiserCommands(CommandTable &table);
+// The address-book slots of the SL45, S45 and ME45: AT^SBNR and AT^SBNW
+// for the object type "vcf" and AT^SPBS=ME, from the model file's "vcf.*"
+// values; other types go on to the handlers added before.
+// addressbook_commands.cpp (which also holds the slots a test reaches
+// through contactSlotsOf()).
+void addAddressBookCommands(CommandTable &table);
 // PIN2 (AT+CPIN2), without which the fixed-dialling memory takes no
 // writes. pin2_commands.cpp; listed after the phonebook, whose AT+CPBW it
 // guards.

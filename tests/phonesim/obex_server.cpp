@@ -1,5 +1,7 @@
 #include "phonesim/obex_server.h"
 
+#include "phonesim/irmc_store.h"
+
 #include <QTimeZone>
 
 namespace PhoneSim {
@@ -123,6 +125,8 @@ ObexServer::ObexServer(const ModelProfile &profile) : model(profile)
     const qint64 capacity = model.value("flexsize").toLongLong();
     if (capacity > 0)
         fs.setCapacity(capacity);
+    if (const int sample = model.value("pb.sample").toInt(); sample > 0)
+        IrmcStore::fillSample(fs, sample);
 }
 
 void ObexServer::setFramedLimits(bool framed)
@@ -460,10 +464,22 @@ QByteArray ObexServer::get(const Request &request)
         const Resolve r = split(name, path, leaf, false);
         if (r == Resolve::Bad)
             return response(BadRequest);
+        const QString store = r == Resolve::Ok ? IrmcStore::storeOfFile(path + QStringList{leaf}) : QString();
+        const QString luidStore = r == Resolve::Ok ? irmcStoreOf(path) : QString();
         const PhoneFileSystem::Node *file = r == Resolve::Ok ? fs.find(path + QStringList{leaf}) : nullptr;
-        if (!file || file->folder)
-            return response(NotFound);
-        outgoing.data = file->data;
+        if (!store.isEmpty() || !luidStore.isEmpty()) {
+            if (!irmcOpen)
+                return response(Forbidden);
+        }
+        if (!store.isEmpty() && file && !file->folder) {
+            outgoing.data = IrmcStore::storeObject(fs, store);
+        } else if (!luidStore.isEmpty() && IrmcStore::isLogName(leaf)) {
+            outgoing.data = IrmcStore::changeLog(fs, luidStore, leaf);
+        } else {
+            if (!file || file->folder)
+                return response(NotFound);
+            outgoing.data = file->data;
+        }
         outgoing.withLength = true;
     }
     outgoing.active = true;
@@ -514,11 +530,23 @@ QByteArray ObexServer::put(const Request &request)
     const Header *end = request.find(HEndOfBody);
     if (named) {
         incoming = Incoming();
-        if (final && !body && !end)
-            return remove(name);
         QString leaf;
         QStringList folder;
         const Resolve r = split(name, folder, leaf, false);
+        const QString store = r == Resolve::Ok ? irmcStoreOf(folder) : QString();
+        if (!store.isEmpty()) {
+            if (!irmcOpen)
+                return response(Forbidden);
+            if (final && !body && !end) {
+                const IrmcStore::Outcome done = IrmcStore::remove(fs, store, leaf, changeCounterOf(request));
+                return response(done.code, done.appParameters.isEmpty() ? QByteArray()
+                                                                       : header(HAppParameters, done.appParameters));
+            }
+            incoming.irmcStore = store;
+            incoming.changeCounter = changeCounterOf(request);
+        }
+        if (final && !body && !end)
+            return remove(name);
         if (r == Resolve::Bad)
             return response(BadRequest);
         const PhoneFileSystem::Node *parent = r == Resolve::Ok ? fs.find(folder) : nullptr;
@@ -543,10 +571,34 @@ QByteArray ObexServer::put(const Request &request)
     return store();
 }
 
+QString ObexServer::irmcStoreOf(const QStringList &folder) const
+{
+    return IrmcStore::storeOfLuidFolder(folder);
+}
+
+QByteArray ObexServer::changeCounterOf(const Request &request)
+{
+    const Header *parameters = request.find(HAppParameters);
+    if (!parameters)
+        return {};
+    bool ok = false;
+    for (const auto &[tag, value] : tlvs(parameters->value, ok))
+        if (tag == 0x11)
+            return value;
+    return {};
+}
+
 QByteArray ObexServer::store()
 {
     const Incoming done = incoming;
     incoming = Incoming();
+    if (!done.irmcStore.isEmpty()) {
+        const int maxEntries = model.value("irmcmax", "500").toInt();
+        const IrmcStore::Outcome result =
+            IrmcStore::write(fs, done.irmcStore, done.name, done.data, done.changeCounter, maxEntries);
+        return response(result.code,
+                        result.appParameters.isEmpty() ? QByteArray() : header(HAppParameters, result.appParameters));
+    }
     PhoneFileSystem::Node *parent = fs.find(done.folder);
     if (!parent || !parent->folder)
         return response(NotFound);

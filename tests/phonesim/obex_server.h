@@ -37,6 +37,11 @@
 //            empty folder (a trailing "/" allowed; Forbidden for a folder
 //            that holds anything); a final PUT with App-Parameters 34 04
 //            "move", 35 source, 36 destination moves or renames.
+//            In the IrMC stores (telecom/pb.vcf and telecom/pb/luid ...,
+//            irmc_store.h) the whole-store objects and the change logs are
+//            made afresh for each GET, and PUTs into the luid folders write
+//            or delete entries by luid with the change counter; all of it
+//            in the IRMC-SYNC session only (Forbidden otherwise).
 //   ABORT    ends a pending transfer.
 // Not Found (C4) for what is not there, Bad Request (C0) for a malformed
 // request or name, Forbidden (C3) for what the session may not do, Not
@@ -145,7 +150,13 @@ private:
         QStringList folder;
         QString name;
         QByteArray data;
+        QString irmcStore;          // an entry of this IrMC store (irmc_store.h)
+        QByteArray changeCounter;   // App-Parameters tag 0x11 of its first packet
     } incoming;
+    // The IrMC store of a name in the current folder, and the change
+    // counter a request carries; empty when it is none.
+    QString irmcStoreOf(const QStringList &folder) const;
+    static QByteArray changeCounterOf(const Request &request);
 };
 
 } // namespace PhoneSim

@@ -1,5 +1,8 @@
 #include "test_support.h"
 
+#include "addressbook/address_book.h"
+#include "addressbook/caller_groups.h"
+#include "addressbook/slot_transfer.h"
 #include "core/app_settings.h"
 #include "core/loaded_flags.h"
 #include "core/model_tables.h"
@@ -47,6 +50,9 @@ void resetProgramState()
     InitialReads::resetForTests();
     OrganiserTable::resetForTests();
     OrganiserHooks::resetForTests();
+    AddressBookTable::resetForTests();
+    CallerGroupTable::resetForTests();
+    AddressBookHooks::resetForTests();
     Shell::InstallServices();
 }
 

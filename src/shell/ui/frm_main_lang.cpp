@@ -2,6 +2,7 @@
 // string table, and the navigation tree rebuilt for the model.
 #include "shell/ui/frm_main.h"
 
+#include "addressbook/caller_groups.h"
 #include "core/app_settings.h"
 #include "core/model_tables.h"
 #include "core/string_table.h"
@@ -31,13 +32,15 @@ void frmMain::InitLang()
         sbarPanel(1)->setText(Txt(78));
 
     // 3. The tree for the model. The phone-side archive folders (OBEX
-    // listing), its loaded flag and folder, and the caller groups join the
-    // inputs when their subsystems are part of the program.
+    // listing), its loaded flag and folder join the inputs when their
+    // subsystem is part of the program.
     NavTreeInputs in;
     in.model = PhoneModel;
     in.connected = Connected;
     in.smsArcDir = AppSettings.SMSArcDir;
     in.text = Txt;
+    for (const CallerGroup &group : CallerGroups)
+        in.callerGroups.append({group.Nome, group.ImgNodo, group.ImgNodoSel, group.Codice});
     bool detailPane = false;
     fillTree(Shell::buildNavTree(in, &detailPane));
     // On a live link the phone's node keeps the name of the phone on it.

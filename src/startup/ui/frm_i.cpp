@@ -1,5 +1,6 @@
 #include "startup/ui/frm_i.h"
 
+#include "addressbook/caller_groups.h"
 #include "core/app_settings.h"
 #include "core/debug_log.h"
 #include "core/model_tables.h"
@@ -155,6 +156,8 @@ bool frmI::Form_Load()
     if (Startup::LanguageMustBeAsked())
         languageAsker()(this);
     Startup::ApplyStoredLanguage();
+    // The caller groups read their default names in the language now set.
+    Modulo1::InitGroupNames();
 
     if (anotherInstance) {
         Prompts::MsgBox(Txt(1), Prompts::Buttons::Ok, Prompts::Icon::Information, Modulo1::AppName());

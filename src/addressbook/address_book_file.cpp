@@ -1,0 +1,33 @@
+#include "addressbook/address_book_file.h"
+
+#include "addressbook/address_book.h"
+#include "addressbook/vcard_codec.h"
+#include "codecs/hex_codec.h"
+
+#include <QSaveFile>
+
+namespace Modulo1 {
+
+bool SaveAddressBookRi(const QString &path)
+{
+    QByteArray bytes;
+    for (qsizetype i = 0; i < AddressBook.size(); ++i) {
+        AddressBookEntry &entry = AddressBook[i];
+        if (entry.Pos < 0)
+            continue;
+        if (entry.VCardHex.isEmpty())
+            entry.VCardHex = TextToHex(BuildVCard(qint16(i)));
+        if (entry.VCardHex.isEmpty())
+            continue;
+        bytes += QByteArray::number(entry.Pos).rightJustified(3, '0') + entry.VCardHex.toLatin1() + "\r\n";
+    }
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    if (file.write(bytes) != bytes.size())
+        return false;
+    return file.commit();
+}
+
+} // namespace Modulo1

@@ -1,0 +1,53 @@
+#pragma once
+// The nine caller groups (0: no group) with their fixed constants, their
+// current names and the user's own names kept in "custom.grp".
+//
+// The older phones code a phonebook entry's group as a suffix character of
+// its name; the x55/x65 phones carry the group's name in the contact's
+// vCard (X-ESI-CATEGORIES), which GroupIndexByName turns back into an
+// index. "custom.grp" in the program folder holds the names of groups 1
+// to 8, one per line ended by CR LF, in Windows-1252; group 0 is never
+// stored.
+
+#include <QString>
+
+#include <array>
+
+struct CallerGroup
+{
+    quint8 Codice = 0;         // view code of the group's phonebook page
+    QString Nome;              // current name
+    QString NomePredefinito;   // default name of the phone family
+    quint8 Suffisso = 0;       // suffix character of a phonebook name (Windows-1252)
+    qint16 ImgLista = 0;       // picture of its rows in the main list
+    qint16 ImgGruppi = 0;      // picture in the group-names dialog
+    qint16 ImgNodo = 0;        // picture of its tree node
+    qint16 ImgNodoSel = 0;     // the node's picture when selected
+};
+
+inline std::array<CallerGroup, 9> CallerGroups{};
+
+// The file of the user's names, in the program folder.
+inline const QString CustomGroupsFile = QStringLiteral("custom.grp");
+
+namespace Modulo1 {
+
+// Default names for the connected model's family (string table, language
+// in use), current names = defaults, then "custom.grp" over groups 1 to 8,
+// and the fixed constants.
+void InitGroupNames();
+// The last group whose current name equals `name` exactly; 99 when none.
+qint16 GroupIndexByName(const QString &name);
+// False when some element of AddressBook (free ones too) has group 99.
+bool AllGroupsKnown();
+// Writes the names of groups 1 to 8 to "custom.grp" (replaced whole).
+bool SaveGroupNames();
+// Reads "custom.grp" into groups 1, 2, ... 8 when it exists; true when read.
+bool LoadGroupNames();
+
+} // namespace Modulo1
+
+namespace CallerGroupTable {
+// Tests: every group empty, as before InitGroupNames.
+void resetForTests();
+} // namespace CallerGroupTable

@@ -1,0 +1,71 @@
+#pragma once
+// The address book between the phone and the table: the whole book read,
+// one contact written, one deleted. On the SL45, S45 and ME45 (the slot
+// models) contacts live in slots 0 to 500 and travel as hexadecimal vCards
+// with the maker's AT^SBNR and AT^SBNW; on the models that use IrMC every
+// operation goes to the IrMC store access over OBEX (obex/irmc_stores.h).
+//
+// Slot commands (CR-terminated; numbers in plain decimal):
+//   AT^SBNR="vcf",<slot>            20 s  one block per part; OK alone: empty
+//   AT^SPBS=ME                       6 s  before a write that shows the wait
+//   AT^SBNW="vcf",<slot>,0           6 s  delete (20 s when clearing first)
+//   AT^SBNW="vcf",<slot>,<k>,<n>    20 s  "> ": then the part's hex digits,
+//                                         written straight onto the link,
+//                                         and Ctrl-Z (40 s): OK
+// A read reply part is a header ^SBNR: "vcf",<slot>,<part>,<parts> and a
+// line of hexadecimal digits. The headers are read as numbers of any
+// length, so a card of ten parts or more reads back whole.
+//
+// A write counts only when every part's Ctrl-Z was answered OK; a read
+// stops as soon as the link is lost, in its second pass too.
+
+#include <QList>
+#include <QString>
+
+#include <functional>
+
+namespace SlotTransfer {
+
+constexpr int ReadTimeout = 20;
+constexpr int AnnounceTimeout = 20;
+constexpr int PartEndTimeout = 40;
+constexpr int DeleteTimeout = 6;
+constexpr int ClearTimeout = 20;
+constexpr int SelectTimeout = 6;
+
+// The sizes, in characters, of the parts a vCard of `length` characters is
+// cut into: 126 each, fewer when that would leave a last part below 8.
+QList<int> partSizes(int length);
+// The hexadecimal vCard of a read reply for `slot`: the data of its parts
+// in order, as far as they come without a gap. Empty for an empty slot
+// (bare OK), a refusal, and a reply that holds no part of this slot.
+QString hexOfReply(const QString &reply, int slot);
+// The card that clears a slot.
+inline const QString EmptyCard = QStringLiteral("BEGIN:VCARD\r\nVERSION:1.0\r\nEND:VCARD\r\n");
+
+} // namespace SlotTransfer
+
+namespace Modulo1 {
+
+// The whole address book of the connected phone into AddressBook.
+void ReadAddressBook();
+// The hexadecimal vCard of one slot; empty for an empty or unreadable slot.
+QString ReadVCardObject(qint16 position);
+// Writes AddressBook(index) to the phone (`send`; without it only VCardHex
+// is rebuilt). `clearFirst` empties the slot first (slot models) or is the
+// IrMC write's `finish`.
+bool SendContact(qint16 index, bool showWait, bool send, bool clearFirst);
+// Empties one slot before a write (slot models only).
+bool DeleteVCardSlot(qint16 position);
+// Deletes the contact at `position` on the phone (`send`) and marks its
+// element free; true when the phone took it (always without `send`).
+bool DeleteAddressBookEntry(qint16 position, bool showWait, bool send);
+
+} // namespace Modulo1
+
+namespace AddressBookHooks {
+// After an IrMC read that left contacts in groups whose names no group
+// bears, the group-names dialog is shown (installed by its window).
+inline std::function<void()> ShowGroupNames;
+void resetForTests();
+} // namespace AddressBookHooks

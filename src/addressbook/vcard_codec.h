@@ -1,0 +1,69 @@
+#pragma once
+// The vCard codec between a contact's vCard text and an AddressBookEntry.
+//
+// A small, line-oriented dialect as the phones speak it: lines end with
+// CR LF; a fixed set of property names compared whole, parameters
+// included ("TEL;HOME:"); two parameter strings for UTF-8 and
+// quoted-printable UTF-8 values; the address read by position. Any other
+// line is skipped. The hexadecimal form (two hex digits per character, as
+// AT^SBNR/AT^SBNW and the ".ri" files carry it) holds no ":", which is how
+// the parser tells the two forms apart.
+//
+// Beyond the plain dialect the reader takes what phones write besides:
+// a quoted-printable value continued over the next line with a soft line
+// break ("=" at the line end) is joined before it is decoded, and a line
+// folded onto the next (which then begins with a blank or a tab) is joined
+// to it. Only the first 50 lines of a card are looked at.
+//
+// Cards the reader refuses outright (false, and nothing stored): a text of
+// more than MaxCardCharacters characters, or one holding a line longer
+// than MaxLineCharacters (the phones' fields are short).
+//
+// The builder writes the variant of the phone family: the slot models get
+// VERSION, REV and CATEGORIES:VIP; the IrMC models the luid, the group's
+// name, the second fax, the second e-mail and the birthday. Values go out
+// as stored, without charset or encoding parameters; a line break inside
+// a value goes out as a blank, so no value can start a property of its own.
+
+#include "addressbook/address_book.h"
+
+#include <QDateTime>
+#include <QString>
+
+namespace VCard {
+
+constexpr int MaxLines = 50;
+constexpr qsizetype MaxCardCharacters = 32768;
+constexpr qsizetype MaxLineCharacters = 4096;
+
+struct Parsed
+{
+    AddressBookEntry entry;
+    bool complete = false;  // an "END:" line was among the lines taken
+    bool refused = false;   // too long to be a card: nothing was read
+    QString reason;         // why it was refused
+};
+
+// Parses one card, plain text or hexadecimal, into a new record at
+// `position`.
+Parsed parse(const QString &input, qint16 position);
+
+// The card of `entry` for the slot models (`irmc` false) or the IrMC
+// models, with `now` in its REV line and `groupName` in X-ESI-CATEGORIES.
+QString build(const AddressBookEntry &entry, bool irmc, const QDateTime &now, const QString &groupName);
+
+} // namespace VCard
+
+namespace Modulo1 {
+
+// Parses a card into ParsedContact and, unless `parseOnly`, into
+// AddressBook(index), replacing that element whole. True when the card
+// held an "END:" line. A refused card, or an index outside the table when
+// the element is to be stored, gives false and changes nothing.
+bool ParseVCard(const QString &text, qint16 index, qint16 position, bool parseOnly);
+// The card of AddressBook(index) for the connected model, or an empty text
+// for an index outside the table and, on the IrMC models, for a contact
+// whose group is not 0 to 8.
+QString BuildVCard(qint16 index);
+
+} // namespace Modulo1

@@ -1,0 +1,283 @@
+#include "obex/irmc_stores.h"
+
+#include "addressbook/address_book.h"
+#include "addressbook/vcard_codec.h"
+#include "codecs/hex_codec.h"
+#include "core/model_tables.h"
+#include "core/string_table.h"
+#include "link/link_state.h"
+#include "link/phone_identity.h"
+#include "link/status_queries.h"
+#include "link/wait_window.h"
+#include "obex/folder_navigation.h"
+#include "obex/irmc_transfer.h"
+#include "obex/obex_bytes.h"
+#include "obex/obex_packets.h"
+#include "obex/obex_session.h"
+#include "obex/obex_state.h"
+#include "organiser/organiser_items.h"
+#include "platform/cp1252.h"
+#include "platform/vb.h"
+
+#include <QScopeGuard>
+
+namespace {
+
+const QString AddressBookStore = QStringLiteral("telecom/pb.vcf");
+const QString ChangeCounterFile = QStringLiteral("cc.log");
+const QString EndOfCard = QStringLiteral("END:VCARD");
+const QString DefaultWait = QStringLiteral("kaboom");
+
+// OBEX mode, the folder-browsing session and the IRMC-SYNC session, each
+// when not open yet; true when the IRMC-SYNC session is open.
+bool openStoreSession()
+{
+    if (!ObexMode)
+        ModuloMMC::EntraModoObex();
+    if (!ObexConnessoFB)
+        ModuloMMC::ObexConnect(ObexCodes::ConnectFolderBrowsing);
+    if (!ObexConnessoIrMC)
+        ModuloMMC::ObexConnect(ObexCodes::ConnectIrMC);
+    return ObexConnessoIrMC;
+}
+
+bool enterLuidFolder(LuidStore store)
+{
+    if (InLuidFolder[size_t(store)])
+        return true;
+    switch (store) {
+    case LuidStore::Phonebook: return ModuloMMC::EntraLuidRubrica();
+    case LuidStore::Calendar: return ModuloMMC::EntraLuidCalendario();
+    case LuidStore::Notes: return ModuloMMC::EntraLuidNote();
+    }
+    return false;
+}
+
+// One entry of a store: where it lives, and how its object is built.
+struct EntryJob
+{
+    LuidStore store = LuidStore::Phonebook;
+    QString name;                           // "<luid>.vcf", ".vcf" for a new entry
+    std::function<QByteArray()> buildObject; // rebuilds the record's hex text too; empty: cannot be built
+    std::function<void(const QString &)> takeLuid;
+};
+
+// The steps both single-entry operations share: wait window, session, luid
+// folder, change counter, then `act` with the counter; `finish` closes.
+bool withEntrySession(LuidStore store, bool showWait, bool finish,
+                      const std::function<bool(const QString &changeCounter)> &act)
+{
+    if (showWait)
+        Modulo1::ShowWait(DefaultWait, false);
+    bool result = false;
+    if (openStoreSession()) {
+        QByteArray counter;
+        if (enterLuidFolder(store) && IrMCTransfer::GetStoreObject(ChangeCounterFile, counter, QString()))
+            result = act(ModuloMMC::BytesToString(counter));
+        if (finish)
+            ModuloMMC::ObexDisconnect(false);
+    }
+    if (finish)
+        ModuloMMC::EsciModoObex();
+    if (showWait)
+        Modulo1::HideWait();
+    return result;
+}
+
+bool writeEntry(const EntryJob &job, bool showWait, bool send, bool finish)
+{
+    if (!send)
+        return !job.buildObject().isEmpty();
+    return withEntrySession(job.store, showWait, finish, [&job](const QString &counter) {
+        const QByteArray object = job.buildObject();
+        if (object.isEmpty())
+            return false;
+        const IrMCTransfer::PutResult put = IrMCTransfer::PutEntry(job.name, object, counter, false, true);
+        if (put.luidReturned)
+            job.takeLuid(put.luid);
+        return put.ok;
+    });
+}
+
+bool deleteEntry(LuidStore store, const QString &name, bool showWait, bool send, bool finish)
+{
+    if (!send)
+        return true;
+    return withEntrySession(store, showWait, finish, [&name](const QString &counter) {
+        return IrMCTransfer::PutEntry(name, {}, counter, true, false).ok;
+    });
+}
+
+bool validContact(int index)
+{
+    return index >= 0 && index < AddressBook.size();
+}
+
+bool validItem(int index)
+{
+    return index >= 0 && index < OrganiserItems.size();
+}
+
+EntryJob contactJob(int index)
+{
+    EntryJob job;
+    job.store = LuidStore::Phonebook;
+    job.name = vb::Trim(AddressBook.at(index).Luid) + QStringLiteral(".vcf");
+    job.buildObject = [index]() -> QByteArray {
+        const QString card = Modulo1::BuildVCard(qint16(index));
+        if (card.isEmpty())
+            return {};
+        AddressBook[index].VCardHex = Modulo1::TextToHex(card);
+        return Cp1252::fromUnicode(card);
+    };
+    job.takeLuid = [index](const QString &luid) { AddressBook[index].Luid = luid; };
+    return job;
+}
+
+EntryJob organiserJob(int index, LuidStore store)
+{
+    EntryJob job;
+    job.store = store;
+    job.name = OrganiserIrMC::entryOf(OrganiserItems.at(index)).name;
+    job.buildObject = [index] { return OrganiserIrMC::PrepareObject(index); };
+    job.takeLuid = [index](const QString &luid) { OrganiserItems[index].Luid = luid; };
+    return job;
+}
+
+LuidStore luidStoreOf(OrganiserIrMC::Store store)
+{
+    return store == OrganiserIrMC::Store::Notes ? LuidStore::Notes : LuidStore::Calendar;
+}
+
+// The address book's store text cut into its cards: each up to and
+// including the two characters after "END:VCARD", the next from its CR on.
+int parseCards(const QString &text)
+{
+    int parsed = 0;
+    qsizetype from = 0;
+    qsizetype found = text.indexOf(EndOfCard, from);
+    while (found >= 0) {
+        if (parsed > 0)
+            AddressBookTable::append();
+        const qsizetype end = std::min(text.size(), found + EndOfCard.size() + 2);
+        const qint16 last = qint16(AddressBook.size() - 1);
+        if (Modulo1::ParseVCard(text.mid(from, end - from), last, qint16(parsed), false))
+            ++parsed;
+        from = found + EndOfCard.size();
+        found = text.indexOf(EndOfCard, from);
+    }
+    return parsed;
+}
+
+} // namespace
+
+namespace ModuloMMC {
+
+int LeggiRubricaIrMC()
+{
+    if (!Modulo1::UsesIrMC())
+        return 0;
+    Modulo1::ShowWait(Txt(418), false);
+    AddressBookFromFile = false;
+    AddressBookTable::resetToFreeElement();
+    AddressBookLoaded = false;
+    int result = -1;
+    if (openStoreSession()) {
+        QByteArray bytes;
+        if (IrMCTransfer::GetStoreObject(AddressBookStore, bytes, Txt(418))) {
+            Modulo1::SetWaitMessage(Txt(361) + QStringLiteral(" [99%]"));
+            result = parseCards(BytesToString(bytes));
+            AddressBookLoaded = true;
+        }
+        ObexDisconnect(false);
+        Modulo1::SetWaitMessage(Txt(418) + QStringLiteral(" [100%]"));
+    }
+    EsciModoObex();
+    Modulo1::HideWait();
+    return result;
+}
+
+int LeggiOrganizerIrMC()
+{
+    if (!Modulo1::UsesIrMC())
+        return 0;
+    Modulo1::ShowWait(Txt(417), false);
+    Modulo1::SetPhoneLanguage(1, true);
+    Modulo1::ClearReminders();
+    OrganiserLoaded = false;
+    int result = -1;
+    if (!ObexMode)
+        EntraModoObex();
+    if (!ObexConnessoIrMC)
+        ObexConnect(ObexCodes::ConnectIrMC);
+    if (ObexConnessoIrMC) {
+        QByteArray bytes;
+        if (IrMCTransfer::GetStoreObject(OrganiserIrMC::CalendarStoreFile, bytes, Txt(417))) {
+            const QString text = OrganiserIrMC::textOf(bytes);
+            if (text.contains(QStringLiteral("BEGIN:VCALENDAR")))
+                result = OrganiserIrMC::AppendStoreItems(text, OrganiserIrMC::Store::Calendar, 0);
+            OrganiserLoaded = true;
+        }
+        if (IrMCTransfer::GetStoreObject(OrganiserIrMC::NotesStoreFile, bytes, QString())) {
+            const QString text = OrganiserIrMC::textOf(bytes);
+            if (!text.isEmpty())
+                result = OrganiserIrMC::AppendStoreItems(text, OrganiserIrMC::Store::Notes, std::max(result, 0));
+        }
+        ObexDisconnect(false);
+        Modulo1::SetWaitMessage(Txt(417) + QStringLiteral(" [100%]"));
+    }
+    EsciModoObex();
+    Modulo1::SetPhoneLanguage(PhoneInfo.MenuLanguage, false);
+    Modulo1::HideWait();
+    return result;
+}
+
+bool ScriviContattoIrMC(int index, bool showWait, bool send, bool finish)
+{
+    if (!Modulo1::UsesIrMC() || !validContact(index))
+        return false;
+    return writeEntry(contactJob(index), showWait, send, finish);
+}
+
+bool ScriviCalendarioIrMC(int index, bool showWait, bool send, bool finish)
+{
+    if (!Modulo1::HasOrganiser() || !validItem(index))
+        return false;
+    return writeEntry(organiserJob(index, LuidStore::Calendar), showWait, send, finish);
+}
+
+bool ScriviNotaIrMC(int index, bool showWait, bool send, bool finish)
+{
+    if (!Modulo1::HasOrganiser() || !validItem(index))
+        return false;
+    return writeEntry(organiserJob(index, LuidStore::Notes), showWait, send, finish);
+}
+
+bool CancellaContattoIrMC(int index, bool showWait, bool send, bool finish)
+{
+    if (!Modulo1::UsesIrMC() || !validContact(index))
+        return false;
+    const QString name = vb::Trim(AddressBook.at(index).Luid) + QStringLiteral(".vcf");
+    return deleteEntry(LuidStore::Phonebook, name, showWait, send, finish);
+}
+
+bool CancellaCalendarioIrMC(int index, bool showWait, bool send, bool finish)
+{
+    if (!Modulo1::HasOrganiser() || !validItem(index))
+        return false;
+    const QString name = vb::Trim(OrganiserItems.at(index).Luid) + QStringLiteral(".vcs");
+    return deleteEntry(LuidStore::Calendar, name, showWait, send, finish);
+}
+
+} // namespace ModuloMMC
+
+namespace IrMCStores {
+
+bool DeleteOrganiserEntry(int index, const OrganiserIrMC::Entry &entry, bool showWait)
+{
+    if (!Modulo1::HasOrganiser() || !validItem(index))
+        return false;
+    return deleteEntry(luidStoreOf(entry.store), entry.name, showWait, true, true);
+}
+
+} // namespace IrMCStores

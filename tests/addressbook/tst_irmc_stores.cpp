@@ -1,0 +1,467 @@
+// The IrMC stores of the x55/x65 phones against the simulated phone's OBEX
+// server: the whole address book read (session, requests, contacts, luids,
+// groups), new and changed contacts written with the change counter and
+// the luid read back, refusals (the luid kept, the write false), deletes
+// (true only when the phone took them), several writes in one session,
+// the organiser read with its language switch, and organiser writes and
+// deletes in their own stores.
+
+#include "obex_fixture.h"
+
+#include "addressbook/address_book.h"
+#include "addressbook/caller_groups.h"
+#include "addressbook/slot_transfer.h"
+#include "addressbook/vcard_codec.h"
+#include "codecs/hex_codec.h"
+#include "core/app_settings.h"
+#include "core/model_tables.h"
+#include "core/string_table.h"
+#include "link/link_state.h"
+#include "link/phone_identity.h"
+#include "link/wait_window.h"
+#include "obex/irmc_stores.h"
+#include "obex/irmc_transfer.h"
+#include "obex/obex_packets.h"
+#include "obex/obex_session.h"
+#include "link/at_link.h"
+#include "obex/obex_state.h"
+#include "organiser/irmc_organiser_store.h"
+#include "organiser/organiser_items.h"
+#include "organiser/vcal_parser.h"
+#include "test_support.h"
+
+#include <QtTest>
+
+using LinkFixture::Kind;
+using ObexFixture::ModelPhoneOnLink;
+
+namespace {
+
+constexpr int S55 = 11;
+
+// Hexadecimal text of a byte text, as requestsHex shows requests.
+QString hexOf(const QByteArray &bytes)
+{
+    return QString::fromLatin1(bytes.toHex(' ').toUpper());
+}
+
+QList<QByteArray> requestsWithOpcode(const PhoneSim::ObexFrontEnd &obex, quint8 opcode)
+{
+    QList<QByteArray> out;
+    for (const QByteArray &r : obex.requests())
+        if (!r.isEmpty() && quint8(r.at(0)) == opcode)
+            out << r;
+    return out;
+}
+
+PhoneSim::PhoneFileSystem::Node *luidFolder(ModelPhoneOnLink &link, const QString &store = QStringLiteral("pb"))
+{
+    return link.obex.files().find({QStringLiteral("telecom"), store, QStringLiteral("luid")});
+}
+
+QByteArray changeCounter(ModelPhoneOnLink &link, const QString &store = QStringLiteral("pb"))
+{
+    return luidFolder(link, store)->child(QStringLiteral("cc.log"))->data;
+}
+
+class Setup
+{
+public:
+    Setup(Kind kind, const QString &model, int index) : link((ObexFixture::reset(index), kind), model)
+    {
+        ObexFixture::installServices();
+        ObexFixture::scaleWaits(0.02, link.obex);
+        Modulo1::InitGroupNames();
+        QObject::connect(&link.phone, &PhoneSim::Phone::lineReceived,
+                         [this](const QByteArray &line) { atLines << QString::fromLatin1(line); });
+    }
+    ModelPhoneOnLink link;
+    QStringList atLines;
+};
+
+AddressBookEntry contact(const QString &cognome, const QString &luid = {}, quint8 group = 0)
+{
+    AddressBookEntry e;
+    e.Cognome = cognome;
+    e.Luid = luid;
+    e.Gruppo = group;
+    e.NumCell = QStringLiteral("+39347");
+    return e;
+}
+
+} // namespace
+
+class TestIrMCStores : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init()
+    {
+        TestSupport::resetProgramState();
+    }
+
+    void readAddressBook_data()
+    {
+        QTest::addColumn<Kind>("kind");
+        QTest::addColumn<QString>("model");
+        QTest::addColumn<int>("index");
+        QTest::newRow("S55 serial") << Kind::Serial << "s55" << 11;
+        QTest::newRow("S65 socket") << Kind::Socket << "s65" << 22;
+    }
+    void readAddressBook()
+    {
+        QFETCH(Kind, kind);
+        QFETCH(QString, model);
+        QFETCH(int, index);
+        Setup s(kind, model, index);
+        QVERIFY(s.link.open());
+        PhoneSim::PhoneFileSystem &fs = s.link.obex.files();
+        fs.addFile(luidFolder(s.link), QStringLiteral("30.vcf"),
+                   "BEGIN:VCARD\r\nVERSION:2.1\r\nX-ESI-CATEGORIES:Colleghi\r\nN:Verdi;Gino\r\nEND:VCARD\r\n");
+        AddressBookFromFile = true;
+
+        QCOMPARE(ModuloMMC::LeggiRubricaIrMC(), 3);
+
+        QCOMPARE(AddressBook.size(), 3);
+        QCOMPARE(AddressBook.at(0).Cognome, QStringLiteral("Rossi"));
+        QCOMPARE(AddressBook.at(0).Luid, QStringLiteral("1"));
+        QCOMPARE(AddressBook.at(1).Luid, QStringLiteral("2"));
+        QCOMPARE(AddressBook.at(2).Luid, QStringLiteral("30"));
+        QCOMPARE((QList<int>{AddressBook.at(0).Pos, AddressBook.at(1).Pos, AddressBook.at(2).Pos}), (QList<int>{0, 1, 2}));
+        QCOMPARE(AddressBook.at(2).Gruppo, quint8(99));
+        QVERIFY(AddressBookLoaded);
+        QVERIFY(!AddressBookFromFile);
+        QVERIFY(!ObexMode);
+        QVERIFY(!ObexConnessoFB && !ObexConnessoIrMC);
+        QVERIFY(!WaitWindow::IsShown());
+        // The session: folder browsing, IRMC-SYNC, the store, DISCONNECT.
+        const QStringList requests = ObexFixture::requestsHex(s.link.obex);
+        QCOMPARE(requests.first(), QStringLiteral("80 00 1A 10 00 40 06 46 00 13 6B 01 CB 31 41 06 11 D4 9A 77 00 50 DA 3F 47 1F"));
+        QCOMPARE(requests.at(1), QStringLiteral("80 00 13 10 00 40 06 46 00 0C 49 52 4D 43 2D 53 59 4E 43"));
+        QVERIFY(requests.at(2).startsWith(QStringLiteral("83 00 24 01 00 21 00 74 00 65")));
+        QCOMPARE(requests.last(), QStringLiteral("81 00 03"));
+        QCOMPARE(s.atLines.mid(0, 2), (QStringList{QStringLiteral("AT^SQWE=0"), QStringLiteral("AT^SQWE=3")}));
+
+        // Through ReadAddressBook: an unknown group name asks for the names.
+        int asked = 0;
+        AddressBookHooks::ShowGroupNames = [&asked] { ++asked; };
+        AppSettings.AutoNotSMS = 1;
+        s.atLines.clear();
+        Modulo1::ReadAddressBook();
+        QCOMPARE(asked, 1);
+        QCOMPARE(s.atLines.first(), QStringLiteral("AT+CNMI=0,0,0,0,1"));
+        QCOMPARE(s.atLines.last(), QStringLiteral("AT+CNMI=1,1,0,0,1"));
+    }
+
+    void manyPacketsAndAnEmptyStore()
+    {
+        Setup s(Kind::Serial, QStringLiteral("s55"), S55);
+        QVERIFY(s.link.open());
+        PhoneSim::PhoneFileSystem::Node *folder = luidFolder(s.link);
+        for (int i = 3; i <= 40; ++i)
+            s.link.obex.files().addFile(folder, QStringLiteral("%1.vcf").arg(i),
+                                        QStringLiteral("BEGIN:VCARD\r\nN:Contact %1;Sample\r\nTEL;CELL:+39%1\r\nEND:VCARD\r\n")
+                                            .arg(i)
+                                            .toLatin1());
+        QCOMPARE(ModuloMMC::LeggiRubricaIrMC(), 40);
+        QCOMPARE(AddressBook.last().Luid, QStringLiteral("40"));
+        QVERIFY(requestsWithOpcode(s.link.obex, 0x83).size() > 3); // continuations
+
+        for (int i = 1; i <= 40; ++i)
+            s.link.obex.files().remove(folder->child(QStringLiteral("%1.vcf").arg(i)));
+        QCOMPARE(ModuloMMC::LeggiRubricaIrMC(), 0);
+        QCOMPARE(AddressBook.size(), 1);
+        QCOMPARE(AddressBook.at(0).Pos, qint16(-1));
+        QVERIFY(AddressBookLoaded);
+    }
+
+    void readFailures()
+    {
+        Setup s(Kind::Serial, QStringLiteral("s55"), S55);
+        QVERIFY(s.link.open());
+        // The store refused: -1, the table a single free element.
+        s.link.obex.addFault({PhoneSim::ObexFrontEnd::FaultKind::Refuse,
+                              [](const QByteArray &r) { return quint8(r.at(0)) == 0x83; }, 1, QByteArray("\xC4", 1)});
+        AddressBook = {contact(QStringLiteral("Old"))};
+        QCOMPARE(ModuloMMC::LeggiRubricaIrMC(), -1);
+        QCOMPARE(AddressBook.size(), 1);
+        QCOMPARE(AddressBook.at(0).Pos, qint16(-1));
+        QVERIFY(!AddressBookLoaded);
+        QVERIFY(!ObexMode);
+        // A refusal in the middle of the object: the get fails, nothing is
+        // taken for the whole store.
+        PhoneSim::PhoneFileSystem::Node *folder = luidFolder(s.link);
+        for (int i = 3; i <= 20; ++i)
+            s.link.obex.files().addFile(folder, QStringLiteral("%1.vcf").arg(i), "BEGIN:VCARD\r\nN:X\r\nEND:VCARD\r\n");
+        int gets = 0;
+        s.link.obex.addFault({PhoneSim::ObexFrontEnd::FaultKind::Refuse,
+                              [&gets](const QByteArray &r) { return r == QByteArray("\x83\x00\x03", 3) && ++gets == 1; }, 1,
+                              QByteArray("\xD0", 1)});
+        QCOMPARE(ModuloMMC::LeggiRubricaIrMC(), -1);
+        QVERIFY(!AddressBookLoaded);
+        // No IrMC model: nothing sent.
+        s.link.obex.clearReceived();
+        PhoneModel = 5;
+        QCOMPARE(ModuloMMC::LeggiRubricaIrMC(), 0);
+        QVERIFY(s.link.obex.requests().isEmpty());
+    }
+
+    void writeNewContact()
+    {
+        Setup s(Kind::Serial, QStringLiteral("s55"), S55);
+        QVERIFY(s.link.open());
+        AddressBook = {contact(QStringLiteral("Neri"), QString(), 4)};
+        const QByteArray cc = changeCounter(s.link);
+        QVERIFY(ModuloMMC::ScriviContattoIrMC(0, true, true, true));
+        QCOMPARE(AddressBook.at(0).Luid, QStringLiteral("3"));
+        const QString card = Modulo1::HexToText(AddressBook.at(0).VCardHex);
+        QVERIFY(card.startsWith(QStringLiteral("BEGIN:VCARD\r\nX-IRMC-LUID:\r\nX-ESI-CATEGORIES:VIP\r\nN:Neri;\r\n")));
+        // The luid folder in one step, cc.log, the put with the counter.
+        const QStringList requests = ObexFixture::requestsHex(s.link.obex);
+        QVERIFY(requests.contains(QStringLiteral(
+            "85 00 28 02 00 01 00 23 00 74 00 65 00 6C 00 65 00 63 00 6F 00 6D 00 2F 00 70 00 62 00 2F 00 6C 00 75 00 69 00 64 00 00")));
+        // The S55 takes no slashed name: the folder is entered step by step,
+        // the last step into "luid".
+        const int ccGet = int(requests.indexOf(QStringLiteral("83 00 14 01 00 11 00 63 00 63 00 2E 00 6C 00 6F 00 67 00 00")));
+        QVERIFY(ccGet > 0);
+        QVERIFY(requests.at(ccGet - 1).startsWith(QStringLiteral("85 00 12 02 00 01 00 0D 00 6C 00 75 00 69 00 64 00 00")));
+        QByteArray expectedPut;
+        QVERIFY(ModuloMMC::BuildPut(ObexCodes::PutPart, card.toLatin1(), expectedPut, QStringLiteral(".vcf"), QString::fromLatin1(cc)));
+        QCOMPARE(requests.at(ccGet + 1), QStringLiteral("83 00 03")); // its continuation
+        QCOMPARE(requests.at(ccGet + 2), hexOf(expectedPut));
+        QCOMPARE(requests.at(ccGet + 3), QStringLiteral("82 00 06 49 00 03"));
+        QCOMPARE(requests.last(), QStringLiteral("81 00 03"));
+        QVERIFY(!ObexMode);
+        QVERIFY(!WaitWindow::IsShown());
+        // On the phone: a third entry under luid 3, the counter one up.
+        QVERIFY(luidFolder(s.link)->child(QStringLiteral("3.vcf")));
+        QCOMPARE(changeCounter(s.link), QByteArray::number(cc.toInt() + 1));
+    }
+
+    void seriesOfWritesInOneSession()
+    {
+        Setup s(Kind::Socket, QStringLiteral("s65"), 22);
+        QVERIFY(s.link.open());
+        AddressBook = {contact(QStringLiteral("Rossi"), QStringLiteral("1")), contact(QStringLiteral("Long"), QString()),
+                       contact(QStringLiteral("Third"))};
+        AddressBook[1].Via = QString(900, u'v'); // three body parts
+        QVERIFY(ModuloMMC::ScriviContattoIrMC(0, false, true, false));
+        QVERIFY(ObexMode && ObexConnessoIrMC && InLuidFolder[0]);
+        QVERIFY(ModuloMMC::ScriviContattoIrMC(1, false, true, false));
+        QVERIFY(ModuloMMC::ScriviContattoIrMC(2, false, true, true));
+        QVERIFY(!ObexMode);
+        QCOMPARE(requestsWithOpcode(s.link.obex, 0x80).size(), 2); // one session
+        QCOMPARE(requestsWithOpcode(s.link.obex, 0x85).size(), 1); // the luid folder entered once
+        QCOMPARE(requestsWithOpcode(s.link.obex, 0x02).size(), 5);  // 1 + 3 + 1 body parts
+        QCOMPARE(AddressBook.at(0).Luid, QStringLiteral("1"));
+        QCOMPARE(AddressBook.at(1).Luid, QStringLiteral("3"));
+        QCOMPARE(AddressBook.at(2).Luid, QStringLiteral("4"));
+        const QByteArray stored = luidFolder(s.link)->child(QStringLiteral("3.vcf"))->data;
+        QCOMPARE(VCard::parse(QString::fromLatin1(stored), 0).entry.Via, QString(900, u'v'));
+        QCOMPARE(VCard::parse(QString::fromLatin1(luidFolder(s.link)->child(QStringLiteral("1.vcf"))->data), 0).entry.Cognome,
+                 QStringLiteral("Rossi"));
+    }
+
+    void refusedWriteKeepsTheLuid_data()
+    {
+        QTest::addColumn<QByteArray>("refusedOpcode");
+        QTest::newRow("first part") << QByteArray("\x02", 1);
+        QTest::newRow("end of body") << QByteArray("\x82", 1);
+    }
+    void refusedWriteKeepsTheLuid()
+    {
+        QFETCH(QByteArray, refusedOpcode);
+        Setup s(Kind::Serial, QStringLiteral("s55"), S55);
+        QVERIFY(s.link.open());
+        s.link.obex.addFault({PhoneSim::ObexFrontEnd::FaultKind::Refuse,
+                              PhoneSim::ObexFrontEnd::opcode(quint8(refusedOpcode.at(0))), 1, QByteArray("\xC3", 1)});
+        AddressBook = {contact(QStringLiteral("Rossi"), QStringLiteral("2"))};
+        QVERIFY(!ModuloMMC::ScriviContattoIrMC(0, false, true, true));
+        QCOMPARE(AddressBook.at(0).Luid, QStringLiteral("2"));
+        QVERIFY(!ObexMode);
+    }
+
+    void refusedMiddlePartFailsTheWrite()
+    {
+        Setup s(Kind::Serial, QStringLiteral("s55"), S55);
+        QVERIFY(s.link.open());
+        int parts = 0;
+        s.link.obex.addFault({PhoneSim::ObexFrontEnd::FaultKind::Refuse,
+                              [&parts](const QByteArray &r) { return quint8(r.at(0)) == 0x02 && ++parts == 2; }, 1,
+                              QByteArray("\xCD", 1)});
+        AddressBook = {contact(QStringLiteral("Long"), QStringLiteral("1"))};
+        AddressBook[0].Via = QString(900, u'v');
+        QVERIFY(!ModuloMMC::ScriviContattoIrMC(0, false, true, true));
+        QCOMPARE(requestsWithOpcode(s.link.obex, 0x02).size(), 2); // nothing sent after the refusal
+    }
+
+    void databaseLockedFirstPartSentAgain()
+    {
+        Setup s(Kind::Serial, QStringLiteral("s55"), S55);
+        QVERIFY(s.link.open());
+        s.link.obex.addFault({PhoneSim::ObexFrontEnd::FaultKind::Refuse, PhoneSim::ObexFrontEnd::opcode(0x02), 5,
+                              QByteArray("\xE1", 1)});
+        QString luid;
+        QVERIFY(ModuloMMC::ObexConnect(ObexCodes::ConnectFolderBrowsing));
+        QVERIFY(!ModuloMMC::PutFileX55(QStringLiteral(".vcf"), "BEGIN:VCARD\r\nN:A\r\nEND:VCARD\r\n", QStringLiteral("12"), luid));
+        QCOMPARE(requestsWithOpcode(s.link.obex, 0x02).size(), 5);
+        QCOMPARE(luid, QString());
+    }
+
+    void luidTakenFromTheLastResponse()
+    {
+        Setup s(Kind::Serial, QStringLiteral("s55"), S55);
+        QVERIFY(s.link.open());
+        ModuloMMC::EntraModoObex();
+        s.link.obex.setResponder([](const QByteArray &request) -> QByteArray {
+            if (quint8(request.at(0)) == 0x82)
+                return QByteArray::fromHex("A0000B4C00080103313237");
+            return QByteArray::fromHex("900003");
+        });
+        QString luid = QStringLiteral("9");
+        QVERIFY(ModuloMMC::PutFileX55(QStringLiteral(".vcf"), "BEGIN:VCARD\r\nEND:VCARD\r\n", QStringLiteral("1"), luid));
+        QCOMPARE(luid, QStringLiteral("127"));
+        // No App-Parameters: the luid stays.
+        s.link.obex.setResponder([](const QByteArray &request) -> QByteArray {
+            return QByteArray::fromHex(quint8(request.at(0)) == 0x82 ? "A00003" : "900003");
+        });
+        QVERIFY(ModuloMMC::PutFileX55(QStringLiteral("9.vcf"), "BEGIN:VCARD\r\nEND:VCARD\r\n", QStringLiteral("1"), luid));
+        QCOMPARE(luid, QStringLiteral("127"));
+        // "_": nothing read back.
+        luid = QStringLiteral("_");
+        QVERIFY(ModuloMMC::PutFileX55(QStringLiteral("9.vcf"), "BEGIN:VCARD\r\nEND:VCARD\r\n", QStringLiteral("1"), luid));
+        QCOMPARE(luid, QStringLiteral("_"));
+    }
+
+    void deleteContact()
+    {
+        Setup s(Kind::Serial, QStringLiteral("s55"), S55);
+        QVERIFY(s.link.open());
+        AddressBook = {contact(QStringLiteral("Rossi"), QStringLiteral(" 2 "))};
+        AddressBook[0].Pos = 0;
+        const QByteArray cc = changeCounter(s.link);
+        QVERIFY(Modulo1::DeleteAddressBookEntry(0, false, true));
+        QCOMPARE(AddressBook.at(0).Pos, qint16(-1));
+        QCOMPARE(AddressBook.at(0).Luid, QStringLiteral(" 2 "));
+        const QList<QByteArray> puts = requestsWithOpcode(s.link.obex, 0x82);
+        QCOMPARE(puts.size(), 1);
+        QByteArray expected;
+        QVERIFY(ModuloMMC::BuildPut(ObexCodes::PutNameOnly, {}, expected, QStringLiteral("2.vcf"), QString::fromLatin1(cc)));
+        QCOMPARE(hexOf(puts.at(0)), hexOf(expected));
+        QVERIFY(!luidFolder(s.link)->child(QStringLiteral("2.vcf")));
+        QVERIFY(ObexMode); // not finished: the session stays for the next
+        // The phone refuses (already gone): false, nothing marked.
+        AddressBook[0].Pos = 0;
+        QVERIFY(!ModuloMMC::CancellaContattoIrMC(0, false, true, true));
+        QVERIFY(!Modulo1::DeleteAddressBookEntry(0, false, true));
+        QCOMPARE(AddressBook.at(0).Pos, qint16(0));
+        QVERIFY(!Modulo1::DeleteAddressBookEntry(5, false, true)); // no such position
+        // Offline.
+        QVERIFY(ModuloMMC::CancellaContattoIrMC(0, false, false, false));
+    }
+
+    void staleChangeCounterIsRefused()
+    {
+        Setup s(Kind::Serial, QStringLiteral("s55"), S55);
+        QVERIFY(s.link.open());
+        // Another client changed the store between our read of cc.log and
+        // the put: the phone refuses, the write is false.
+        QObject::connect(&s.link.obex, &PhoneSim::ObexFrontEnd::requestReceived, [&](const QByteArray &r) {
+            if (quint8(r.at(0)) == 0x02)
+                luidFolder(s.link)->child(QStringLiteral("cc.log"))->data = "99";
+        });
+        AddressBook = {contact(QStringLiteral("Rossi"), QStringLiteral("1"))};
+        QVERIFY(!ModuloMMC::ScriviContattoIrMC(0, false, true, true));
+        QCOMPARE(AddressBook.at(0).Luid, QStringLiteral("1"));
+    }
+
+    void unknownGroupIsNotWritten()
+    {
+        Setup s(Kind::Serial, QStringLiteral("s55"), S55);
+        QVERIFY(s.link.open());
+        AddressBook = {contact(QStringLiteral("Rossi"), QStringLiteral("1"), UnknownGroup)};
+        AddressBook[0].VCardHex = QStringLiteral("41");
+        QVERIFY(!ModuloMMC::ScriviContattoIrMC(0, false, false, false));
+        QVERIFY(!ModuloMMC::ScriviContattoIrMC(0, false, true, true));
+        QCOMPARE(AddressBook.at(0).VCardHex, QStringLiteral("41"));
+        QVERIFY(requestsWithOpcode(s.link.obex, 0x02).isEmpty());
+        // Through SendContact, as the editors call it.
+        AddressBook[0].Gruppo = 1;
+        QVERIFY(Modulo1::SendContact(0, false, false, true));
+        QVERIFY(Modulo1::HexToText(AddressBook.at(0).VCardHex).contains(QStringLiteral("X-ESI-CATEGORIES:Family")));
+    }
+
+    void organiserRead()
+    {
+        Setup s(Kind::Serial, QStringLiteral("s55"), S55);
+        QVERIFY(s.link.open());
+        PhoneInfo.MenuLanguage = 4;
+        OrganiserItems.append(OrganiserItem{});
+        const int items = ModuloMMC::LeggiOrganizerIrMC();
+        QVERIFY(items >= 2);
+        QCOMPARE(OrganiserItems.size(), items + 1);
+        QVERIFY(OrganiserLoaded);
+        QCOMPARE(OrganiserItems.at(1).Luid, QStringLiteral("1"));
+        QCOMPARE(s.atLines.first(), QStringLiteral("AT^SLNG= 1"));
+        QCOMPARE(s.atLines.last(), QStringLiteral("AT^SLNG= 4"));
+        // Only the IRMC-SYNC session.
+        QCOMPARE(requestsWithOpcode(s.link.obex, 0x80).size(), 1);
+        QVERIFY(ObexFixture::requestsHex(s.link.obex).first().contains(QStringLiteral("49 52 4D 43")));
+        QVERIFY(!ObexMode);
+
+        // Without a session the language still goes back.
+        s.atLines.clear();
+        s.link.obex.addFault({PhoneSim::ObexFrontEnd::FaultKind::Refuse, PhoneSim::ObexFrontEnd::opcode(0x80), 1,
+                              QByteArray("\xC3", 1)});
+        QCOMPARE(ModuloMMC::LeggiOrganizerIrMC(), -1);
+        QVERIFY(!OrganiserLoaded);
+        QCOMPARE(s.atLines.last(), QStringLiteral("AT^SLNG= 4"));
+        QVERIFY(!WaitWindow::IsShown());
+    }
+
+    void organiserWritesAndDeletes()
+    {
+        Setup s(Kind::Serial, QStringLiteral("s55"), S55);
+        QVERIFY(s.link.open());
+        QVERIFY(ModuloMMC::LeggiOrganizerIrMC() >= 2);
+        // A note written anew, then deleted in the notes store.
+        const int note = OrganiserTable::append();
+        OrganiserItems[note].Tipo = OrgKind::Note;
+        OrganiserItems[note].Testo = QStringLiteral("Buy milk");
+        QVERIFY(ModuloMMC::ScriviNotaIrMC(note, false, true, true));
+        const QString luid = OrganiserItems.at(note).Luid;
+        QVERIFY(!luid.isEmpty());
+        QVERIFY(luidFolder(s.link, QStringLiteral("nt"))->child(luid + QStringLiteral(".vnt")));
+        QVERIFY(OrganiserIrMC::DeleteEntry(note, false));
+        QVERIFY(!luidFolder(s.link, QStringLiteral("nt"))->child(luid + QStringLiteral(".vnt")));
+        // The calendar entry of the same luid is still there.
+        QVERIFY(luidFolder(s.link, QStringLiteral("cal"))->child(QStringLiteral("1.vcs")));
+        // An appointment changed and deleted by luid.
+        QVERIFY(ModuloMMC::ScriviCalendarioIrMC(1, false, true, true));
+        QCOMPARE(OrganiserItems.at(1).Luid, QStringLiteral("1"));
+        QVERIFY(ModuloMMC::CancellaCalendarioIrMC(1, false, true, true));
+        QVERIFY(!luidFolder(s.link, QStringLiteral("cal"))->child(QStringLiteral("1.vcs")));
+        QVERIFY(!ModuloMMC::CancellaCalendarioIrMC(1, false, true, true)); // gone already
+        PhoneModel = 5;
+        QVERIFY(!ModuloMMC::ScriviNotaIrMC(note, false, true, true));
+    }
+
+    void lostLinkEndsTheRead()
+    {
+        Setup s(Kind::Serial, QStringLiteral("s55"), S55);
+        QVERIFY(s.link.open());
+        QObject::connect(&s.link.obex, &PhoneSim::ObexFrontEnd::requestReceived, [&](const QByteArray &r) {
+            if (quint8(r.at(0)) == 0x83)
+                QTimer::singleShot(0, [] { Link::PortaChiudi(); });
+        });
+        QElapsedTimer clock;
+        clock.start();
+        QCOMPARE(ModuloMMC::LeggiRubricaIrMC(), -1);
+        QVERIFY(clock.elapsed() < 5000);
+        QVERIFY(!AddressBookLoaded);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestIrMCStores)
+#include "tst_irmc_stores.moc"

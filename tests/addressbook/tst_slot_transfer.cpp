@@ -1,0 +1,502 @@
+// The address book of the SL45, S45 and ME45 against the simulated phone,
+// through the program's own link (a pseudo-terminal as the serial port,
+// TCP as the IrDA bridge): whole reads with free and filled slot 0, cards
+// in several parts, a card that does not parse (second pass), a lost link
+// in either pass; writes cut into parts byte for byte, a missing prompt, a
+// refused part, clearing a slot, offline writes; deletes; the working copy
+// "tmp.ri"; the read after connecting.
+
+#include "link_fixture.h"
+
+#include "addressbook/address_book.h"
+#include "addressbook/address_book_file.h"
+#include "addressbook/caller_groups.h"
+#include "addressbook/slot_transfer.h"
+#include "addressbook/vcard_codec.h"
+#include "codecs/hex_codec.h"
+#include "core/app_settings.h"
+#include "core/loaded_flags.h"
+#include "core/model_tables.h"
+#include "core/string_table.h"
+#include "link/at_link.h"
+#include "link/at_watchdog.h"
+#include "link/initial_reads.h"
+#include "link/link_state.h"
+#include "link/wait_window.h"
+#include "phonebook/phonebook_hooks.h"
+#include "phonesim/addressbook_commands.h"
+#include "platform/app_paths.h"
+#include "platform/sound.h"
+#include "test_support.h"
+
+#include <QFile>
+#include <QtTest>
+
+using LinkFixture::Kind;
+
+namespace {
+
+constexpr int TickMs = 50;
+constexpr int S45 = 5;
+
+struct Sent {
+    QString line;
+    int timeout;
+    QString waitMessage;
+};
+
+QByteArray card(const QString &name, const QString &extra = QString())
+{
+    return (QStringLiteral("BEGIN:VCARD\r\nVERSION:1.0\r\nN:") + name + QStringLiteral("\r\n") + extra
+            + QStringLiteral("END:VCARD\r\n"))
+        .toLatin1();
+}
+
+// A simulated S45 with address-book slots that records every command line
+// with the time-out the engine armed for it and the wait window's text, and
+// every raw byte the program wrote.
+class Bench
+{
+public:
+    explicit Bench(Kind kind) : link(kind)
+    {
+        QObject::connect(&link.phone, &PhoneSim::Phone::lineReceived, [this](const QByteArray &line) {
+            sent.append({QString::fromLatin1(line), Watchdog::Tag(), WaitWindow::IsShown() ? WaitWindow::Message() : QString()});
+            if (!loseLinkAt.isEmpty() && QString::fromLatin1(line) == loseLinkAt && --loseLinkAfter <= 0)
+                QTimer::singleShot(0, [] { Link::PortaChiudi(); });
+        });
+        book().lastSlot = 500;
+        book().cards.clear(); // the model file's contacts out of the way
+    }
+    PhoneSim::SimContactSlots &book() { return PhoneSim::contactSlotsOf(link.phone); }
+    QStringList lines() const
+    {
+        QStringList out;
+        for (const Sent &s : sent)
+            out << s.line;
+        return out;
+    }
+
+    LinkFixture::PhoneOnLink link;
+    QList<Sent> sent;
+    QString loseLinkAt;
+    int loseLinkAfter = 1;
+};
+
+QList<int> positions()
+{
+    QList<int> out;
+    for (const AddressBookEntry &e : std::as_const(AddressBook))
+        out << e.Pos;
+    return out;
+}
+
+QStringList readCommands(int from = 0, int to = 500)
+{
+    QStringList out;
+    for (int p = from; p <= to; ++p)
+        out << QStringLiteral("AT^SBNR=\"vcf\",%1").arg(p);
+    return out;
+}
+
+QByteArray readFile(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// Counts the beeps while it lives.
+class BeepCounter : public Sound::Player
+{
+public:
+    BeepCounter() { Sound::install(this); }
+    ~BeepCounter() override { Sound::install(nullptr); }
+    void play(const QString &) override {}
+    void beep() override { ++beeps; }
+    int beeps = 0;
+};
+
+void addKinds()
+{
+    QTest::addColumn<Kind>("kind");
+    QTest::newRow("serial") << Kind::Serial;
+    QTest::newRow("socket") << Kind::Socket;
+}
+
+// A contact of `length` characters' card on the slot models.
+AddressBookEntry contactOfCardLength(int length)
+{
+    AddressBookEntry e;
+    e.Pos = 12;
+    e.Cognome = QStringLiteral("x");
+    const int bare = int(VCard::build(e, false, QDateTime::currentDateTime(), QString()).size());
+    e.Cognome = QString(1 + length - bare, u'x');
+    return e;
+}
+
+} // namespace
+
+class TestSlotTransfer : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init()
+    {
+        TestSupport::resetProgramState();
+        LinkFixture::resetLinkLayer(TickMs);
+        PhoneModel = S45;
+        Modulo1::InitGroupNames();
+    }
+
+    void partSizes_data()
+    {
+        QTest::addColumn<int>("length");
+        QTest::addColumn<QList<int>>("sizes");
+        QTest::newRow("100") << 100 << QList<int>{100};
+        QTest::newRow("126") << 126 << QList<int>{126};
+        QTest::newRow("127") << 127 << QList<int>{119, 8};
+        QTest::newRow("130") << 130 << QList<int>{122, 8};
+        QTest::newRow("252") << 252 << QList<int>{122, 122, 8};
+        QTest::newRow("260") << 260 << QList<int>{126, 126, 8};
+    }
+    void partSizes()
+    {
+        QFETCH(int, length);
+        QFETCH(QList<int>, sizes);
+        QCOMPARE(SlotTransfer::partSizes(length), sizes);
+        const QList<int> many = SlotTransfer::partSizes(1134);
+        QCOMPARE(many.size(), 10);
+        QCOMPARE(std::accumulate(many.begin(), many.end(), 0), 1134);
+        QVERIFY(many.last() >= 8);
+    }
+
+    void repliesTakenApart_data()
+    {
+        QTest::addColumn<QString>("reply");
+        QTest::addColumn<int>("slot");
+        QTest::addColumn<QString>("hex");
+        const QString first(382, u'A');
+        QTest::newRow("empty slot") << "\r\nOK\r\n" << 7 << "";
+        QTest::newRow("refused") << "ERRORE" << 7 << "";
+        QTest::newRow("one part") << "^SBNR: \"vcf\",3,1,1\r\n4142" << 3 << "4142";
+        QTest::newRow("two parts") << u"^SBNR: \"vcf\",3,1,2\r\n"_qs + first + u"\r\n^SBNR: \"vcf\",3,2,2\r\n4344"_qs << 3
+                                   << first + u"4344"_qs;
+        QTest::newRow("slot 123 of 12 parts, part 10 on")
+            << u"^SBNR: \"vcf\",123,10,12\r\n41\r\n"_qs << 123 << "";
+        QTest::newRow("a part missing ends the card")
+            << "^SBNR: \"vcf\",3,1,3\r\n41\r\n^SBNR: \"vcf\",3,3,3\r\n43" << 3 << "41";
+        QTest::newRow("another slot") << "^SBNR: \"vcf\",4,1,1\r\n4142" << 3 << "";
+        QTest::newRow("no header") << "4142" << 3 << "";
+    }
+    void repliesTakenApart()
+    {
+        QFETCH(QString, reply);
+        QFETCH(int, slot);
+        QFETCH(QString, hex);
+        QCOMPARE(SlotTransfer::hexOfReply(reply, slot), hex);
+    }
+
+    void readWholeBook_data() { addKinds(); }
+    void readWholeBook()
+    {
+        QFETCH(Kind, kind);
+        Bench bench(kind);
+        QVERIFY(bench.link.open());
+        bench.book().cards.insert(0, card(QStringLiteral("Rossi;Anna"), QStringLiteral("TEL;CELL:+39347\r\n")));
+        bench.book().cards.insert(3, card(QStringLiteral("Bianchi;Marco"),
+                                           QStringLiteral("ADR:;;") + QString(300, u'v') + QStringLiteral(";Milano;;;\r\n")));
+        bench.book().cards.insert(7, card(QStringLiteral(";Luca")));
+        bench.book().unreadableSlot = 9;
+        AddressBookFromFile = true;
+
+        Modulo1::ReadAddressBook();
+
+        QCOMPARE(bench.lines(), readCommands());
+        for (const Sent &s : std::as_const(bench.sent))
+            QCOMPARE(s.timeout, 20);
+        QCOMPARE(bench.sent.at(0).waitMessage, Txt(418) + QStringLiteral(" [0%]"));
+        QCOMPARE(bench.sent.at(250).waitMessage, Txt(418) + QStringLiteral(" [50%]"));
+        QCOMPARE(bench.sent.at(500).waitMessage, Txt(418) + QStringLiteral(" [100%]"));
+        QVERIFY(!WaitWindow::IsShown());
+        QVERIFY(AddressBookLoaded);
+        QVERIFY(!AddressBookFromFile);
+        QVERIFY(PollAllowed);
+        QCOMPARE(positions(), (QList<int>{0, 3, 7}));
+        QCOMPARE(AddressBook.at(0).NumCell, QStringLiteral("+39347"));
+        QCOMPARE(AddressBook.at(1).Via, QString(300, u'v')); // read in three parts
+        QCOMPARE(AddressBook.at(1).Citta, QStringLiteral("Milano"));
+        QCOMPARE(Modulo1::HexToText(AddressBook.at(2).VCardHex), QString::fromLatin1(card(QStringLiteral(";Luca"))));
+        QCOMPARE(Modulo1::AddressBookDisplayName(2), QStringLiteral("Luca"));
+    }
+
+    void modelFileContacts()
+    {
+        LinkFixture::PhoneOnLink link(Kind::Serial);
+        link.phone.profile() = PhoneSim::ModelProfile::builtIn(QStringLiteral("s45"));
+        QVERIFY(link.open());
+        QCOMPARE(PhoneSim::contactSlotsOf(link.phone).lastSlot, 500);
+        Modulo1::ReadAddressBook();
+        QCOMPARE(positions(), (QList<int>{0, 3, 7}));
+        QCOMPARE(AddressBook.at(1).Ditta, QStringLiteral("Acme S.p.A."));
+        QVERIFY(AddressBook.at(1).VIP);
+    }
+
+    void emptySlotZeroLeavesAFreeElement()
+    {
+        Bench bench(Kind::Serial);
+        QVERIFY(bench.link.open());
+        bench.book().cards.insert(3, card(QStringLiteral("A")));
+        bench.book().cards.insert(7, card(QStringLiteral("B")));
+        Modulo1::ReadAddressBook();
+        QCOMPARE(positions(), (QList<int>{-1, 3, 7}));
+        QVERIFY(AddressBookLoaded);
+    }
+
+    void cardOfTenPartsReadsBack()
+    {
+        Bench bench(Kind::Serial);
+        QVERIFY(bench.link.open());
+        const QString street(1800, u's');
+        bench.book().cards.insert(123, card(QStringLiteral("Long"), QStringLiteral("ADR:;;") + street + QStringLiteral(";C;;;\r\n")));
+        QVERIFY(bench.book().cards.value(123).size() > 9 * 191);
+        const QString hex = Modulo1::ReadVCardObject(123);
+        QCOMPARE(Modulo1::HexToText(hex), QString::fromLatin1(bench.book().cards.value(123)));
+    }
+
+    void parseFailureReadsAgainAndDropsWithABeep()
+    {
+        Bench bench(Kind::Serial);
+        QVERIFY(bench.link.open());
+        BeepCounter sounds;
+        bench.book().cards.insert(2, card(QStringLiteral("Good")));
+        bench.book().cards.insert(12, "BEGIN:VCARD\r\nN:Cut;Short\r\nTEL;CELL:1\r\n"); // no END
+        bench.book().cards.insert(20, card(QStringLiteral("Later")));
+        Modulo1::ReadAddressBook();
+        QCOMPARE(bench.lines(), readCommands(0, 12) + readCommands());
+        QCOMPARE(positions(), (QList<int>{-1, 2, 20}));
+        QCOMPARE(sounds.beeps, 1);
+        QVERIFY(AddressBookLoaded);
+    }
+
+    void parseFailureInSlotZeroLeavesItFree()
+    {
+        Bench bench(Kind::Serial);
+        QVERIFY(bench.link.open());
+        bench.book().cards.insert(0, "BEGIN:VCARD\r\nN:Half\r\n");
+        bench.book().cards.insert(5, card(QStringLiteral("Whole")));
+        Modulo1::ReadAddressBook();
+        QCOMPARE(positions(), (QList<int>{-1, 5}));
+        QCOMPARE(AddressBook.at(0).Cognome, QString());
+    }
+
+    void lostLinkStopsEitherPass_data()
+    {
+        QTest::addColumn<bool>("secondPass");
+        QTest::newRow("first pass") << false;
+        QTest::newRow("second pass") << true;
+    }
+    void lostLinkStopsEitherPass()
+    {
+        QFETCH(bool, secondPass);
+        Bench bench(Kind::Serial);
+        QVERIFY(bench.link.open());
+        bench.book().cards.insert(4, card(QStringLiteral("Kept")));
+        if (secondPass)
+            bench.book().cards.insert(8, "BEGIN:VCARD\r\nN:NoEnd\r\n");
+        bench.loseLinkAt = QStringLiteral("AT^SBNR=\"vcf\",10");
+        Modulo1::ReadAddressBook();
+        const QStringList expected = secondPass ? readCommands(0, 8) + readCommands(0, 10) : readCommands(0, 10);
+        QCOMPARE(bench.lines(), expected);
+        QVERIFY(!AddressBookLoaded);
+        QCOMPARE(positions(), (QList<int>{-1, 4}));
+        QVERIFY(!WaitWindow::IsShown());
+        QVERIFY(PollAllowed);
+    }
+
+    void writeInParts_data()
+    {
+        QTest::addColumn<Kind>("kind");
+        QTest::addColumn<int>("length");
+        QTest::addColumn<QList<int>>("sizes");
+        QTest::newRow("100 serial") << Kind::Serial << 100 << QList<int>{100};
+        QTest::newRow("127 socket") << Kind::Socket << 127 << QList<int>{119, 8};
+        QTest::newRow("252 serial") << Kind::Serial << 252 << QList<int>{122, 122, 8};
+    }
+    void writeInParts()
+    {
+        QFETCH(Kind, kind);
+        QFETCH(int, length);
+        QFETCH(QList<int>, sizes);
+        Bench bench(kind);
+        QVERIFY(bench.link.open());
+        AddressBook = {contactOfCardLength(length)};
+        QVERIFY(Modulo1::SendContact(0, false, true, false));
+
+        const QString text = Modulo1::HexToText(AddressBook.at(0).VCardHex);
+        QCOMPARE(text.size(), length);
+        QCOMPARE(QString::fromLatin1(bench.book().cards.value(12)), text);
+        QStringList expected;
+        QList<QByteArray> data;
+        qsizetype at = 0;
+        for (int k = 0; k < sizes.size(); ++k) {
+            expected << QStringLiteral("AT^SBNW=\"vcf\",12,%1,%2").arg(k + 1).arg(sizes.size());
+            data << Modulo1::TextToHex(text.mid(at, sizes.at(k))).toLatin1();
+            at += sizes.at(k);
+        }
+        QCOMPARE(bench.lines(), expected);
+        QCOMPARE(bench.link.phone.receivedData(), data);
+        QCOMPARE(bench.link.phone.receivedBytes().count('\x1a'), sizes.size());
+        for (const Sent &s : std::as_const(bench.sent))
+            QCOMPARE(s.timeout, 20);
+        // The working copy.
+        QVERIFY(readFile(AppPaths::programFile(WorkingCopyFile)).startsWith("012424547494E3A5643415244"));
+    }
+
+    void writeWithWaitAndClearFirst()
+    {
+        Bench bench(Kind::Serial);
+        QVERIFY(bench.link.open());
+        bench.book().cards.insert(4, card(QStringLiteral("Old")));
+        AddressBookEntry e;
+        e.Pos = 4;
+        e.Cognome = QStringLiteral("New");
+        AddressBook = {e};
+        QVERIFY(Modulo1::SendContact(0, true, true, true));
+        const QStringList lines = bench.lines();
+        QCOMPARE(lines, (QStringList{QStringLiteral("AT^SPBS=ME"), QStringLiteral("AT^SBNW=\"vcf\",4,0"),
+                                     QStringLiteral("AT^SBNW=\"vcf\",4,1,1"), QStringLiteral("AT^SBNW=\"vcf\",4,1,1")}));
+        QCOMPARE(bench.link.phone.receivedData().at(0),
+                 QByteArray("424547494E3A56434152440D0A56455253494F4E3A312E300D0A454E443A56434152440D0A"));
+        QCOMPARE(bench.sent.at(0).timeout, 6);
+        QCOMPARE(bench.sent.at(0).waitMessage, Txt(363));
+        QCOMPARE(bench.sent.at(1).timeout, 20);
+        QVERIFY(VCard::parse(QString::fromLatin1(bench.book().cards.value(4)), 4).entry.Cognome == QStringLiteral("New"));
+        QVERIFY(!WaitWindow::IsShown());
+        QVERIFY(LinkIdle);
+    }
+
+    void clearSlot()
+    {
+        Bench bench(Kind::Socket);
+        QVERIFY(bench.link.open());
+        bench.book().cards.insert(6, card(QStringLiteral("Gone")));
+        QVERIFY(Modulo1::DeleteVCardSlot(6));
+        QCOMPARE(bench.book().cards.value(6), SlotTransfer::EmptyCard.toLatin1());
+        PhoneModel = 11;
+        QVERIFY(!Modulo1::DeleteVCardSlot(6));
+        QCOMPARE(bench.lines().size(), 2);
+    }
+
+    void refusedPartFailsTheWrite()
+    {
+        Bench bench(Kind::Serial);
+        QVERIFY(bench.link.open());
+        bench.book().refuseDataOfPart = 1;
+        AddressBook = {contactOfCardLength(252)};
+        AddressBook[0].Pos = 9;
+        QVERIFY(!Modulo1::SendContact(0, false, true, false));
+        // The first part's refusal ends the write: no second part announced.
+        QCOMPARE(bench.lines().size(), 1);
+        QVERIFY(!bench.book().cards.contains(9));
+        QVERIFY(QFile::exists(AppPaths::programFile(WorkingCopyFile))); // written whatever the outcome
+    }
+
+    void missingPromptFailsTheWrite()
+    {
+        Bench bench(Kind::Serial);
+        QVERIFY(bench.link.open());
+        AddressBook = {contactOfCardLength(100)};
+        AddressBook[0].Pos = 501; // the phone refuses the slot
+        QVERIFY(!Modulo1::SendContact(0, false, true, false));
+        QVERIFY(bench.lines().isEmpty()); // a position outside 0 to 500 is never sent
+        AddressBook[0].Pos = 20;
+        bench.book().lastSlot = 10; // a smaller phone: +CME ERROR 21 to the announcement
+        QVERIFY(!Modulo1::SendContact(0, false, true, false));
+        QCOMPARE(bench.lines(), QStringList{QStringLiteral("AT^SBNW=\"vcf\",20,1,1")});
+    }
+
+    void offlineWriteOnlyBuilds()
+    {
+        Bench bench(Kind::Serial);
+        QVERIFY(bench.link.open());
+        AddressBook = {contactOfCardLength(100)};
+        QVERIFY(Modulo1::SendContact(0, false, false, false));
+        QCOMPARE(Modulo1::HexToText(AddressBook.at(0).VCardHex).size(), 100);
+        QVERIFY(bench.lines().isEmpty());
+        QVERIFY(!QFile::exists(AppPaths::programFile(WorkingCopyFile)));
+        QVERIFY(!Modulo1::SendContact(3, false, false, false));
+    }
+
+    void deleteEntry()
+    {
+        Bench bench(Kind::Serial);
+        QVERIFY(bench.link.open());
+        bench.book().cards.insert(7, card(QStringLiteral("Seven")));
+        AddressBookEntry e;
+        e.Pos = 7;
+        e.Cognome = QStringLiteral("Seven");
+        AddressBook = {FreeAddressBookEntry(), e};
+        QVERIFY(Modulo1::DeleteAddressBookEntry(7, false, true));
+        QCOMPARE(bench.lines(), QStringList{QStringLiteral("AT^SBNW=\"vcf\",7,0")});
+        QCOMPARE(bench.sent.at(0).timeout, 6);
+        QVERIFY(!bench.book().cards.contains(7));
+        QCOMPARE(positions(), (QList<int>{-1, -1}));
+        QCOMPARE(AddressBook.at(1).Cognome, QStringLiteral("Seven")); // only marked free
+        QVERIFY(QFile::exists(AppPaths::programFile(WorkingCopyFile)));
+
+        // Refused: nothing marked.
+        AddressBook[1].Pos = 600;
+        QVERIFY(!Modulo1::DeleteAddressBookEntry(600, false, true));
+        QCOMPARE(AddressBook.at(1).Pos, qint16(600));
+        // Offline: marked, nothing sent; an unknown position changes nothing.
+        bench.sent.clear();
+        QVERIFY(Modulo1::DeleteAddressBookEntry(600, false, false));
+        QCOMPARE(AddressBook.at(1).Pos, qint16(-1));
+        QVERIFY(Modulo1::DeleteAddressBookEntry(42, false, false));
+        QVERIFY(bench.lines().isEmpty());
+    }
+
+    void readAfterConnecting()
+    {
+        Bench bench(Kind::Serial);
+        QVERIFY(bench.link.open());
+        bench.book().cards.insert(1, card(QStringLiteral("Uno")));
+        AppSettings.AutoGetRub = 0;
+        InitialReads::RunAll();
+        QVERIFY(bench.lines().filter(QStringLiteral("SBNR")).isEmpty());
+        QVERIFY(InitialReads::Names().contains(QStringLiteral("address book")));
+        AppSettings.AutoGetRub = 1;
+        InitialReads::RunAll();
+        QVERIFY(AddressBookLoaded);
+        QCOMPARE(positions(), (QList<int>{-1, 1}));
+        Shell::clearLoadedFlag(LoadedFlag::AddressBookLoaded);
+        QVERIFY(!AddressBookLoaded);
+    }
+
+    void phonebookSeesTheContacts()
+    {
+        AddressBookEntry e;
+        e.Pos = 3;
+        e.Cognome = QStringLiteral("Rossi");
+        e.Nome = QStringLiteral("Anna");
+        e.NumCell = QStringLiteral("+39347");
+        e.Gruppo = 2;
+        AddressBook = {FreeAddressBookEntry(), e};
+        QVERIFY(PhonebookHooks::AddressBookNumbers().isEmpty()); // not loaded
+        AddressBookLoaded = true;
+        const QList<ContactNumbers> numbers = PhonebookHooks::AddressBookNumbers();
+        QCOMPARE(numbers.size(), 2);
+        QCOMPARE(numbers.at(1).DisplayName, QStringLiteral("Rossi Anna"));
+        QCOMPARE(numbers.at(1).NumCell, QStringLiteral("+39347"));
+        QCOMPARE(numbers.at(1).Index, 1);
+        QCOMPARE(numbers.at(1).Gruppo, quint8(2));
+        QCOMPARE(numbers.at(0).Pos, qint16(-1));
+        QVERIFY(PhonebookHooks::AddressBookLoaded());
+        CallerGroups[2].Nome = QStringLiteral("Amici");
+        QCOMPARE(PhonebookHooks::CallerGroupName(2), QStringLiteral("Amici"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestSlotTransfer)
+#include "tst_slot_transfer.moc"

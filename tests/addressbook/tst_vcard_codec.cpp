@@ -1,0 +1,481 @@
+// The vCard codec: the parser's property map, name and address rules,
+// parameters, luids, limits, the cards phones write (quoted-printable with
+// soft line breaks, charsets, folded lines, a missing END) and hostile ones
+// (huge lines, ten thousand properties, NULs, random mutations); the
+// builder's two variants line by line, and round trips.
+
+#include "addressbook/address_book.h"
+#include "addressbook/caller_groups.h"
+#include "addressbook/vcard_codec.h"
+#include "codecs/hex_codec.h"
+#include "core/model_tables.h"
+#include "test_support.h"
+
+#include <QElapsedTimer>
+#include <QRandomGenerator>
+#include <QRegularExpression>
+#include <QtTest>
+
+namespace {
+
+constexpr int S45 = 5;
+constexpr int S55 = 11;
+const QDateTime Noon(QDate(2005, 6, 15), QTime(12, 34, 56));
+
+QString card(const QStringList &lines)
+{
+    return QStringLiteral("BEGIN:VCARD\r\n") + lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\nEND:VCARD\r\n");
+}
+
+VCard::Parsed parse(const QString &text)
+{
+    return VCard::parse(text, 3);
+}
+
+} // namespace
+
+class TestVCardCodec : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init()
+    {
+        TestSupport::resetProgramState();
+        PhoneModel = S55;
+        Modulo1::InitGroupNames();
+    }
+
+    void propertyMap_data()
+    {
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("value");
+        QTest::newRow("org") << "ORG:Acme S.p.A." << "Ditta" << "Acme S.p.A.";
+        QTest::newRow("home") << "TEL;HOME:+39021" << "NumCasa" << "+39021";
+        QTest::newRow("voice home") << "TEL;VOICE;HOME:+39022" << "NumCasa" << "+39022";
+        QTest::newRow("work") << "TEL;WORK:0611" << "NumLavoro" << "0611";
+        QTest::newRow("voice work") << "TEL;VOICE;WORK:0612" << "NumLavoro" << "0612";
+        QTest::newRow("cell") << "TEL;CELL:347" << "NumCell" << "347";
+        QTest::newRow("fax") << "TEL;FAX:0613" << "NumFax" << "0613";
+        QTest::newRow("home fax") << "TEL;FAX;HOME:0614" << "NumFax2" << "0614";
+        QTest::newRow("url") << "URL:http://a.b/c?d=e" << "URL" << "http://a.b/c?d=e";
+        QTest::newRow("birthday trimmed") << "BDAY: 1970-01-02 " << "Compleanno" << "1970-01-02";
+        QTest::newRow("value untrimmed") << "ORG: Acme " << "Ditta" << " Acme ";
+        QTest::newRow("extra parameter skipped") << "TEL;CELL;PREF:347" << "NumCell" << "";
+        QTest::newRow("lower case skipped") << "org:Acme" << "Ditta" << "";
+        QTest::newRow("value with colon") << "URL:http://x:8080/" << "URL" << "http://x:8080/";
+    }
+    void propertyMap()
+    {
+        QFETCH(QString, line);
+        QFETCH(QString, field);
+        QFETCH(QString, value);
+        const AddressBookEntry e = parse(card({line})).entry;
+        const QHash<QString, QString> fields = {
+            {"Ditta", e.Ditta}, {"NumCasa", e.NumCasa}, {"NumLavoro", e.NumLavoro}, {"NumCell", e.NumCell},
+            {"NumFax", e.NumFax}, {"NumFax2", e.NumFax2}, {"URL", e.URL}, {"Compleanno", e.Compleanno}};
+        QCOMPARE(fields.value(field), value);
+    }
+
+    void names_data()
+    {
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QString>("cognome");
+        QTest::addColumn<QString>("nome");
+        QTest::newRow("components kept") << "Rossi;Anna;;;" << "Rossi" << "Anna;;;";
+        QTest::newRow("first only") << ";Anna" << "" << "Anna";
+        QTest::newRow("last only") << "Rossi" << "Rossi" << "";
+        QTest::newRow("empty") << "" << "" << "";
+    }
+    void names()
+    {
+        QFETCH(QString, value);
+        QFETCH(QString, cognome);
+        QFETCH(QString, nome);
+        const AddressBookEntry e = parse(card({QStringLiteral("N:") + value})).entry;
+        QCOMPARE(e.Cognome, cognome);
+        QCOMPARE(e.Nome, nome);
+    }
+
+    void address_data()
+    {
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<QStringList>("expected"); // street, city, postcode, country
+        QTest::newRow("whole") << "ADR:;;Via Roma 1;Milano;;20100;Italia" << QStringList{"Via Roma 1", "Milano", "20100", "Italia"};
+        QTest::newRow("no postcode") << "ADR:;;Via Roma 1;Milano;;;Italia" << QStringList{"Via Roma 1", "Milano", "", "Italia"};
+        QTest::newRow("street only") << "ADR:;;Via Roma 1" << QStringList{"Via Roma 1", "", "", ""};
+        QTest::newRow("street and city") << "ADR:;;Via Roma 1;Milano" << QStringList{"Via Roma 1", "Milano", "", ""};
+        QTest::newRow("postcode to the end") << "ADR:;;V;M;;20100" << QStringList{"V", "M", "20100", ""};
+        QTest::newRow("home address") << "ADR;HOME:;;Corso 2;Torino;;10121;" << QStringList{"Corso 2", "Torino", "10121", ""};
+        QTest::newRow("all empty") << "ADR:;;;;;;" << QStringList{"", "", "", ""};
+        QTest::newRow("no separator") << "ADR:Via Roma 1" << QStringList{"Via Roma 1", "", "", ""};
+    }
+    void address()
+    {
+        QFETCH(QString, line);
+        QFETCH(QStringList, expected);
+        const AddressBookEntry e = parse(card({line})).entry;
+        QCOMPARE((QStringList{e.Via, e.Citta, e.CAP, e.Stato}), expected);
+    }
+
+    void emails_data()
+    {
+        QTest::addColumn<QStringList>("lines");
+        QTest::addColumn<QString>("email");
+        QTest::addColumn<QString>("email2");
+        QTest::newRow("two plain, third dropped")
+            << QStringList{"EMAIL:a@x", "EMAIL;INTERNET:b@x", "EMAIL:c@x"} << "a@x" << "b@x";
+        QTest::newRow("home first") << QStringList{"EMAIL;HOME:h@x", "EMAIL:a@x"} << "a@x" << "h@x";
+        QTest::newRow("two home") << QStringList{"EMAIL;HOME;INTERNET:h@x", "EMAIL;HOME:g@x"} << "g@x" << "h@x";
+    }
+    void emails()
+    {
+        QFETCH(QStringList, lines);
+        QFETCH(QString, email);
+        QFETCH(QString, email2);
+        const AddressBookEntry e = parse(card(lines)).entry;
+        QCOMPARE(e.Email, email);
+        QCOMPARE(e.Email2, email2);
+    }
+
+    void categories()
+    {
+        AddressBookEntry e = parse(card({"CATEGORIES:VIP"})).entry;
+        QVERIFY(e.VIP);
+        QCOMPARE(e.Gruppo, quint8(0));
+        e = parse(card({"CATEGORIES:Business"})).entry;
+        QVERIFY(!e.VIP);
+        QCOMPARE(e.Gruppo, quint8(1));
+        e = parse(card({"N:A"})).entry;
+        QCOMPARE(e.Gruppo, quint8(0));
+        e = parse(card({"X-ESI-CATEGORIES:VIP"})).entry;
+        QCOMPARE(e.Gruppo, quint8(4));
+        QCOMPARE(e.NomeGruppo, QStringLiteral("VIP"));
+        e = parse(card({"X-ESI-CATEGORIES:Colleghi"})).entry;
+        QCOMPARE(e.Gruppo, quint8(99));
+        QCOMPARE(e.NomeGruppo, QStringLiteral("Colleghi"));
+    }
+
+    void luids_data()
+    {
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QString>("luid");
+        QTest::newRow("blanks") << "  12  " << "12";
+        QTest::newRow("letter dropped") << "12a" << "12";
+        QTest::newRow("last letter only") << "1ab" << "1a";
+        QTest::newRow("empty") << "" << "";
+    }
+    void luids()
+    {
+        QFETCH(QString, value);
+        QFETCH(QString, luid);
+        QCOMPARE(parse(card({QStringLiteral("X-IRMC-LUID:") + value})).entry.Luid, luid);
+    }
+
+    void completeness()
+    {
+        QVERIFY(parse(card({"N:A"})).complete);
+        QVERIFY(!parse(QStringLiteral("BEGIN:VCARD\r\nN:Rossi;Anna\r\nTEL;CELL:347\r\n")).complete);
+        // Without END the fields are still read.
+        QCOMPARE(parse(QStringLiteral("BEGIN:VCARD\r\nN:Rossi;Anna\r\nTEL;CELL:347\r\n")).entry.NumCell, QStringLiteral("347"));
+        // The final line needs no CR LF.
+        QVERIFY(parse(QStringLiteral("BEGIN:VCARD\r\nN:A\r\nEND:VCARD")).complete);
+        // Only 50 lines are looked at: END as the 60th line is not seen.
+        QStringList lines;
+        for (int i = 0; i < 58; ++i)
+            lines << QStringLiteral("NOTE:%1").arg(i);
+        const VCard::Parsed sixty = parse(card(lines));
+        QVERIFY(!sixty.complete);
+        QVERIFY(!sixty.refused);
+        lines = lines.mid(0, 48); // BEGIN + 48 + END = 50 lines
+        QVERIFY(parse(card(lines)).complete);
+    }
+
+    void laterLineOverwrites()
+    {
+        const AddressBookEntry e = parse(card({"TEL;CELL:1", "TEL;CELL:2", "N:A;B", "N:;C"})).entry;
+        QCOMPARE(e.NumCell, QStringLiteral("2"));
+        QCOMPARE(e.Cognome, QStringLiteral("A")); // an empty last name leaves the earlier one
+        QCOMPARE(e.Nome, QStringLiteral("C"));
+    }
+
+    void hexAndTextAgree()
+    {
+        const QString text = card({"N:Rossi;Anna", "ADR:;;Via Roma 1;Milano;;20100;Italia", "TEL;CELL:347"});
+        const QString hex = Modulo1::TextToHex(text);
+        const VCard::Parsed fromText = VCard::parse(text, 4);
+        const VCard::Parsed fromHex = VCard::parse(hex, 4);
+        QCOMPARE(fromText.entry.VCardHex, hex);
+        QCOMPARE(fromHex.entry.VCardHex, hex);
+        QCOMPARE(fromHex.entry.Cognome, QStringLiteral("Rossi"));
+        QCOMPARE(fromHex.entry.Stato, QStringLiteral("Italia"));
+        QCOMPARE(fromHex.entry.Pos, qint16(4));
+        QCOMPARE(fromText.entry.Via, fromHex.entry.Via);
+        QCOMPARE(fromText.complete, fromHex.complete);
+    }
+
+    void charsets_data()
+    {
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<QString>("cognome");
+        QTest::addColumn<QString>("nome");
+        QTest::newRow("quoted-printable") << "N;CHARSET=UTF-8;ENCODING=QUOTED-PRINTABLE:M=C3=BCller;Hans" << "Müller" << "Hans";
+        QTest::newRow("raw UTF-8 with charset") << QString::fromLatin1("N;CHARSET=UTF-8:M\xC3\xBCller;Hans") << "Müller" << "Hans";
+        QTest::newRow("raw UTF-8 without charset") << QString::fromLatin1("N:M\xC3\xBCller;Hans") << QString::fromLatin1("M\xC3\xBCller") << "Hans";
+        QTest::newRow("other charset skipped") << "N;CHARSET=ISO-8859-1:Rossi;Anna" << "" << "";
+        QTest::newRow("parameter text in the value stays") << "N:A;CHARSET=UTF-8" << "A" << "CHARSET=UTF-8";
+    }
+    void charsets()
+    {
+        QFETCH(QString, line);
+        QFETCH(QString, cognome);
+        QFETCH(QString, nome);
+        const AddressBookEntry e = parse(card({line})).entry;
+        QCOMPARE(e.Cognome, cognome);
+        QCOMPARE(e.Nome, nome);
+    }
+
+    // Cards as phones and desktop programs write them.
+    void phoneForms()
+    {
+        // A quoted-printable value continued with a soft line break.
+        AddressBookEntry e = parse(card({"ADR;HOME;CHARSET=UTF-8;ENCODING=QUOTED-PRINTABLE:;;Via Garibaldi 12=",
+                                         "3;Citt=C3=A0;;00100;Italia", "TEL;CELL:347"}))
+                                 .entry;
+        QCOMPARE(e.Via, QStringLiteral("Via Garibaldi 123"));
+        QCOMPARE(e.Citta, QStringLiteral("Città"));
+        QCOMPARE(e.CAP, QStringLiteral("00100"));
+        QCOMPARE(e.Stato, QStringLiteral("Italia"));
+        QCOMPARE(e.NumCell, QStringLiteral("347"));
+        e = parse(card({"N;CHARSET=UTF-8;ENCODING=QUOTED-PRINTABLE:Lo=C3=AFc Jean-=", "Baptiste;Fran=C3=A7ois",
+                        "TEL;CELL:347"}))
+                .entry;
+        QCOMPARE(e.Cognome, QStringLiteral("Loïc Jean-Baptiste"));
+        QCOMPARE(e.Nome, QStringLiteral("François"));
+        QCOMPARE(e.NumCell, QStringLiteral("347"));
+        // A folded line.
+        e = parse(card({"ORG:Very Long Company", " Name S.p.A.", "TEL;CELL:347"})).entry;
+        QCOMPARE(e.Ditta, QStringLiteral("Very Long Company Name S.p.A."));
+        QCOMPARE(e.NumCell, QStringLiteral("347"));
+        // A phone's own store card (VERSION 2.1, luid, group).
+        const VCard::Parsed p = parse(QStringLiteral("BEGIN:VCARD\r\nVERSION:2.1\r\nX-IRMC-LUID:17\r\nX-ESI-CATEGORIES:Office\r\n"
+                                                     "N:Bianchi;Marco\r\nTEL;CELL:+393389876543\r\nEND:VCARD\r\n"));
+        QVERIFY(p.complete);
+        QCOMPARE(p.entry.Luid, QStringLiteral("17"));
+        QCOMPARE(p.entry.Gruppo, quint8(3));
+    }
+
+    void hostileCards()
+    {
+        // A 60 000-character line: refused, nothing read.
+        const VCard::Parsed huge = parse(card({QStringLiteral("N:") + QString(60000, u'x')}));
+        QVERIFY(huge.refused);
+        QVERIFY(!huge.complete);
+        QVERIFY(!Modulo1::ParseVCard(card({QStringLiteral("ORG:") + QString(5000, u'y')}), 0, 0, false));
+        QCOMPARE(AddressBook.at(0).Pos, qint16(-1)); // untouched
+        // Ten thousand properties: within the size limit only the first 50
+        // lines are looked at; beyond it the card is refused.
+        QStringList many;
+        for (int i = 0; i < 10000; ++i)
+            many << QStringLiteral("TEL;CELL:%1").arg(i);
+        QVERIFY(parse(card(many)).refused);
+        QVERIFY(!parse(card(many.mid(0, 2000))).complete);
+        QCOMPARE(parse(card(many.mid(0, 2000))).entry.NumCell, QStringLiteral("48"));
+        // NULs are characters like any other.
+        const VCard::Parsed nuls = parse(card({QStringLiteral("N:Ro") + QChar(0) + QStringLiteral("ssi;A"), QString(QChar(0))}));
+        QVERIFY(nuls.complete);
+        QCOMPARE(nuls.entry.Cognome.size(), 6);
+        // Hexadecimal that is no hexadecimal.
+        QVERIFY(!parse(QStringLiteral("ZZZZ")).complete);
+        QVERIFY(!parse(QString()).complete);
+        QVERIFY(!parse(QStringLiteral("\r\n")).complete);
+    }
+
+    void fuzz()
+    {
+        const QString seed = card({"X-IRMC-LUID:12", "X-ESI-CATEGORIES:VIP",
+                                   "N;CHARSET=UTF-8;ENCODING=QUOTED-PRINTABLE:M=C3=BCller;Hans=", "W",
+                                   "ADR:;;Via Roma 1;Milano;;20100;Italia", "TEL;CELL:347", " folded",
+                                   "EMAIL;HOME:a@b", "BDAY:1970-01-01"});
+        const QString alphabet = QStringLiteral(";:=\r\n \t,ABCDEFNTLV0123456789") + QChar(0) + QChar(0xE9);
+        const int seconds = qEnvironmentVariableIntValue("MARENTIX_FUZZ_SECONDS");
+        const qint64 budget = seconds > 0 ? seconds * 1000LL : 2000;
+        QRandomGenerator rng(20051215);
+        QElapsedTimer clock;
+        clock.start();
+        int rounds = 0;
+        while (clock.elapsed() < budget) {
+            QString text = (rounds % 3 == 0) ? Modulo1::TextToHex(seed) : seed;
+            const int edits = 1 + int(rng.bounded(12));
+            for (int k = 0; k < edits; ++k) {
+                const int at = int(rng.bounded(text.size() + 1));
+                switch (rng.bounded(4)) {
+                case 0: text.insert(at, alphabet.at(rng.bounded(alphabet.size()))); break;
+                case 1: text.remove(at, int(rng.bounded(8))); break;
+                case 2: text.insert(at, text.mid(int(rng.bounded(text.size() + 1)), int(rng.bounded(200)))); break;
+                default: text.truncate(at); break;
+                }
+            }
+            const VCard::Parsed p = VCard::parse(text, 1);
+            QVERIFY(!(p.refused && p.complete));
+            QVERIFY(Modulo1::ParseVCard(text, 0, 1, false) == p.complete || p.refused);
+            ++rounds;
+        }
+        qInfo("%d mutated cards in %lld ms", rounds, clock.elapsed());
+    }
+
+    // --- the builder -------------------------------------------------------
+
+    void buildSlotVariant()
+    {
+        AddressBookEntry e;
+        e.Cognome = QStringLiteral("Rossi");
+        e.NumCell = QStringLiteral("+393471234567");
+        e.NumFax2 = QStringLiteral("0200");
+        e.Email2 = QStringLiteral("h@x");
+        e.Compleanno = QStringLiteral("1970-01-02");
+        QCOMPARE(VCard::build(e, false, Noon, QString()),
+                 QStringLiteral("BEGIN:VCARD\r\nVERSION:1.0\r\nREV:20050615T123456\r\nN:Rossi;\r\nADR:;;;;;;\r\n"
+                                "TEL;CELL:+393471234567\r\nEND:VCARD\r\n"));
+        e.VIP = true;
+        QVERIFY(VCard::build(e, false, Noon, QString()).contains(QStringLiteral("\r\nREV:20050615T123456\r\nCATEGORIES:VIP\r\nN:")));
+    }
+
+    void buildIrMCVariant()
+    {
+        AddressBookEntry e;
+        e.Cognome = QStringLiteral("Rossi");
+        e.NumCell = QStringLiteral("+393471234567");
+        e.Luid = QStringLiteral(" 12 ");
+        QCOMPARE(VCard::build(e, true, Noon, QStringLiteral("No group")),
+                 QStringLiteral("BEGIN:VCARD\r\nX-IRMC-LUID:12\r\nX-ESI-CATEGORIES:No group\r\nN:Rossi;\r\nADR:;;;;;;\r\n"
+                                "TEL;CELL:+393471234567\r\nEND:VCARD\r\n"));
+        e = AddressBookEntry{};
+        e.Nome = QStringLiteral("Anna");
+        e.Ditta = QStringLiteral("Acme");
+        e.NumCasa = QStringLiteral("1");
+        e.NumLavoro = QStringLiteral("2");
+        e.NumFax = QStringLiteral("3");
+        e.NumFax2 = QStringLiteral("4");
+        e.Email = QStringLiteral("a@x");
+        e.Email2 = QStringLiteral("h@x");
+        e.URL = QStringLiteral("http://x");
+        e.Compleanno = QStringLiteral("1970-01-02");
+        e.Via = QStringLiteral("Via Roma 1");
+        e.CAP = QStringLiteral("20100");
+        QCOMPARE(VCard::build(e, true, Noon, QStringLiteral("VIP")),
+                 QStringLiteral("BEGIN:VCARD\r\nX-IRMC-LUID:\r\nX-ESI-CATEGORIES:VIP\r\nN:;Anna\r\nADR:;;Via Roma 1;;;20100;\r\n"
+                                "ORG:Acme\r\nTEL;HOME:1\r\nTEL;WORK:2\r\nTEL;FAX:3\r\nTEL;FAX;HOME:4\r\n"
+                                "EMAIL;INTERNET:a@x\r\nEMAIL;HOME;INTERNET:h@x\r\nURL:http://x\r\nBDAY:1970-01-02\r\nEND:VCARD\r\n"));
+        e.Compleanno = QStringLiteral("0000-00-00");
+        QVERIFY(!VCard::build(e, true, Noon, QString()).contains(QStringLiteral("BDAY")));
+        e.Ditta = QStringLiteral("   ");
+        QVERIFY(!VCard::build(e, true, Noon, QString()).contains(QStringLiteral("ORG")));
+    }
+
+    void buildKeepsValuesOnOneLine()
+    {
+        AddressBookEntry e;
+        e.Cognome = QStringLiteral("Rossi\r\nTEL;CELL:+1900");
+        e.Via = QStringLiteral("Via\nRoma");
+        const QString text = VCard::build(e, false, Noon, QString());
+        QVERIFY(!text.contains(QStringLiteral("\r\nTEL;CELL")));
+        const AddressBookEntry back = VCard::parse(text, 1).entry;
+        QCOMPARE(back.NumCell, QString());
+        QCOMPARE(back.Cognome, QStringLiteral("Rossi  TEL"));
+        QCOMPARE(back.Via, QStringLiteral("Via Roma"));
+    }
+
+    void buildVCardByModel()
+    {
+        AddressBook = {AddressBookEntry{}};
+        AddressBook[0].Cognome = QStringLiteral("Rossi");
+        AddressBook[0].Gruppo = 4;
+        PhoneModel = S55;
+        QVERIFY(Modulo1::BuildVCard(0).contains(QStringLiteral("X-ESI-CATEGORIES:VIP\r\n")));
+        QCOMPARE(Modulo1::BuildVCard(1), QString());
+        QCOMPARE(Modulo1::BuildVCard(-1), QString());
+        AddressBook[0].Gruppo = UnknownGroup;
+        QCOMPARE(Modulo1::BuildVCard(0), QString()); // not written before its group is settled
+        PhoneModel = S45;
+        const QString slot = Modulo1::BuildVCard(0);
+        QVERIFY(slot.contains(QRegularExpression(QStringLiteral("\r\nREV:\\d{8}T\\d{6}\r\n"))));
+    }
+
+    void roundTrips_data()
+    {
+        QTest::addColumn<bool>("irmc");
+        QTest::newRow("slot models") << false;
+        QTest::newRow("IrMC models") << true;
+    }
+    void roundTrips()
+    {
+        QFETCH(bool, irmc);
+        AddressBookEntry e;
+        e.Luid = QStringLiteral("27");
+        e.Nome = QStringLiteral("Anna Maria");
+        e.Cognome = QStringLiteral("Rossi");
+        e.NumCasa = QStringLiteral("+39021234");
+        e.NumLavoro = QStringLiteral("+39065678");
+        e.NumCell = QStringLiteral("+39347");
+        e.NumFax = QStringLiteral("+39029");
+        e.NumFax2 = QStringLiteral("+39028");
+        e.Via = QStringLiteral("Via Roma 1");
+        e.Citta = QStringLiteral("Milano");
+        e.CAP = QStringLiteral("20100");
+        e.Stato = QStringLiteral("Italia");
+        e.Ditta = QStringLiteral("Acme");
+        e.Email = QStringLiteral("anna@example.org");
+        e.Email2 = QStringLiteral("anna@home.example");
+        e.URL = QStringLiteral("http://example.org");
+        e.Compleanno = QStringLiteral("1970-01-02");
+        e.Gruppo = 2;
+        e.NomeGruppo = QStringLiteral("Friends");
+        e.VIP = !irmc;
+        const QString text = VCard::build(e, irmc, Noon, QStringLiteral("Friends"));
+        const VCard::Parsed back = VCard::parse(text, 9);
+        QVERIFY(back.complete);
+        const AddressBookEntry &b = back.entry;
+        QCOMPARE(b.Nome, e.Nome);
+        QCOMPARE(b.Cognome, e.Cognome);
+        QCOMPARE(b.NumCasa, e.NumCasa);
+        QCOMPARE(b.NumLavoro, e.NumLavoro);
+        QCOMPARE(b.NumCell, e.NumCell);
+        QCOMPARE(b.NumFax, e.NumFax);
+        QCOMPARE(b.Via, e.Via);
+        QCOMPARE(b.Citta, e.Citta);
+        QCOMPARE(b.CAP, e.CAP);
+        QCOMPARE(b.Stato, e.Stato);
+        QCOMPARE(b.Ditta, e.Ditta);
+        QCOMPARE(b.Email, e.Email);
+        QCOMPARE(b.URL, e.URL);
+        QCOMPARE(b.NumFax2, irmc ? e.NumFax2 : QString());
+        QCOMPARE(b.Email2, irmc ? e.Email2 : QString());
+        QCOMPARE(b.Compleanno, irmc ? e.Compleanno : QString());
+        QCOMPARE(b.Luid, irmc ? e.Luid : QString());
+        QCOMPARE(b.VIP, !irmc);
+        QCOMPARE(b.Gruppo, quint8(irmc ? 2 : 0));
+        QCOMPARE(b.Pos, qint16(9));
+    }
+
+    void parseVCardStoresAndCopies()
+    {
+        AddressBook = {AddressBookEntry{}, AddressBookEntry{}};
+        AddressBook[1].Cognome = QStringLiteral("Old");
+        AddressBook[1].GruppoZero = true;
+        QVERIFY(Modulo1::ParseVCard(card({"N:Verdi;Gino"}), 1, 42, false));
+        QCOMPARE(AddressBook.at(1).Cognome, QStringLiteral("Verdi"));
+        QCOMPARE(AddressBook.at(1).Pos, qint16(42));
+        QVERIFY(!AddressBook.at(1).GruppoZero); // replaced whole
+        QCOMPARE(ParsedContact.Nome, QStringLiteral("Gino"));
+        QVERIFY(Modulo1::ParseVCard(card({"N:Neri"}), 7, 1, true)); // parse only: no element needed
+        QCOMPARE(ParsedContact.Cognome, QStringLiteral("Neri"));
+        QCOMPARE(AddressBook.at(1).Cognome, QStringLiteral("Verdi"));
+        QVERIFY(!Modulo1::ParseVCard(card({"N:Neri"}), 7, 1, false)); // no such element
+        QCOMPARE(AddressBook.size(), 2);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestVCardCodec)
+#include "tst_vcard_codec.moc"

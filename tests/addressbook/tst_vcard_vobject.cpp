@@ -1,0 +1,130 @@
+// Every form of vCard the program writes, read by an independent reader:
+// Debian's python3-vobject (through vcard_reader.py), which must find the
+// same properties with the same values, the address by its components.
+// Skipped when python3-vobject is not installed.
+
+#include "addressbook/address_book.h"
+#include "addressbook/caller_groups.h"
+#include "addressbook/vcard_codec.h"
+#include "core/model_tables.h"
+#include "platform/cp1252.h"
+#include "test_support.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QtTest>
+
+namespace {
+
+QString python()
+{
+    return QFile::exists(QStringLiteral("/usr/bin/python3")) ? QStringLiteral("/usr/bin/python3") : QStringLiteral("python3");
+}
+
+struct Case {
+    QString name;
+    QString card;
+    QStringList expected; // "NAME|params|value", in order
+};
+
+AddressBookEntry everything()
+{
+    AddressBookEntry e;
+    e.Luid = QStringLiteral("27");
+    e.Nome = QStringLiteral("Anna Maria");
+    e.Cognome = QStringLiteral("Rossi-Lécuyer");
+    e.NumCasa = QStringLiteral("+39021234");
+    e.NumLavoro = QStringLiteral("+39065678");
+    e.NumCell = QStringLiteral("+39347");
+    e.NumFax = QStringLiteral("+39029");
+    e.NumFax2 = QStringLiteral("+39028");
+    e.Via = QStringLiteral("Via Roma 1");
+    e.Citta = QStringLiteral("Forlì");
+    e.CAP = QStringLiteral("47121");
+    e.Stato = QStringLiteral("Italia");
+    e.Ditta = QStringLiteral("Acme S.p.A.");
+    e.Email = QStringLiteral("anna@example.org");
+    e.Email2 = QStringLiteral("anna@home.example");
+    e.URL = QStringLiteral("http://example.org/anna");
+    e.Compleanno = QStringLiteral("1970-01-02");
+    e.Gruppo = 3;
+    e.VIP = true;
+    return e;
+}
+
+} // namespace
+
+class TestVCardVobject : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init()
+    {
+        TestSupport::resetProgramState();
+        PhoneModel = 11;
+        Modulo1::InitGroupNames();
+    }
+
+    void independentReaderFindsTheSameFields()
+    {
+        const QDateTime noon(QDate(2005, 6, 15), QTime(12, 34, 56));
+        QList<Case> cases;
+        const AddressBookEntry full = everything();
+        cases.append({QStringLiteral("slot model, every field"), VCard::build(full, false, noon, QString()),
+                      {"VERSION||1.0", "REV||20050615T123456", "CATEGORIES||VIP", u"N||Rossi-Lécuyer;Anna Maria"_qs,
+                       u";;Via Roma 1;Forlì;;47121;Italia"_qs.prepend(u"ADR||"_qs), "ORG||Acme S.p.A.",
+                       "TEL|HOME|+39021234", "TEL|WORK|+39065678", "TEL|CELL|+39347", "TEL|FAX|+39029",
+                       "EMAIL|INTERNET|anna@example.org", "URL||http://example.org/anna"}});
+        cases.append({QStringLiteral("IrMC model, every field"), VCard::build(full, true, noon, QStringLiteral("Office")),
+                      {"X-IRMC-LUID||27", "X-ESI-CATEGORIES||Office", u"N||Rossi-Lécuyer;Anna Maria"_qs,
+                       u"ADR||;;Via Roma 1;Forlì;;47121;Italia"_qs, "ORG||Acme S.p.A.", "TEL|HOME|+39021234",
+                       "TEL|WORK|+39065678", "TEL|CELL|+39347", "TEL|FAX|+39029", "TEL|FAX;HOME|+39028",
+                       "EMAIL|INTERNET|anna@example.org", "EMAIL|HOME;INTERNET|anna@home.example",
+                       "URL||http://example.org/anna", "BDAY||1970-01-02"}});
+        AddressBookEntry bare;
+        bare.Cognome = QStringLiteral("Rossi");
+        bare.NumCell = QStringLiteral("+393471234567");
+        cases.append({QStringLiteral("slot model, last name and mobile"), VCard::build(bare, false, noon, QString()),
+                      {"VERSION||1.0", "REV||20050615T123456", "N||Rossi;", "ADR||;;;;;;", "TEL|CELL|+393471234567"}});
+        cases.append({QStringLiteral("IrMC model, new contact"), VCard::build(bare, true, noon, QStringLiteral("No group")),
+                      {"X-IRMC-LUID||", "X-ESI-CATEGORIES||No group", "N||Rossi;", "ADR||;;;;;;", "TEL|CELL|+393471234567"}});
+
+        QTemporaryDir dir;
+        QStringList files;
+        for (int i = 0; i < cases.size(); ++i) {
+            const QString path = dir.filePath(QStringLiteral("card%1.vcf").arg(i));
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(Cp1252::fromUnicode(cases[i].card));
+            files << path;
+        }
+        const QString script = TestSupport::sourceFile(QStringLiteral("tests/addressbook/vcard_reader.py"));
+        QVERIFY2(QFile::exists(script), qPrintable(script));
+        QProcess reader;
+        reader.start(python(), QStringList{script} + files);
+        QVERIFY(reader.waitForFinished(60000));
+        if (reader.exitStatus() == QProcess::NormalExit && reader.exitCode() == 77)
+            QSKIP("python3-vobject is not installed");
+        QVERIFY2(reader.exitCode() == 0, reader.readAllStandardError().constData());
+        const QJsonArray read = QJsonDocument::fromJson(reader.readAllStandardOutput()).array();
+        QCOMPARE(read.size(), cases.size());
+        for (int i = 0; i < cases.size(); ++i) {
+            const QJsonObject found = read.at(i).toObject();
+            QCOMPARE(found.value(u"kind").toString(), QStringLiteral("VCARD"));
+            QStringList props;
+            for (const QJsonValue &p : found.value(u"props").toArray()) {
+                const QJsonArray triple = p.toArray();
+                props << triple.at(0).toString() + u'|' + triple.at(1).toString() + u'|' + triple.at(2).toString();
+            }
+            QVERIFY2(props == cases[i].expected,
+                     qPrintable(cases[i].name + QStringLiteral(":\n") + props.join(u'\n') + QStringLiteral("\n!=\n")
+                                + cases[i].expected.join(u'\n')));
+        }
+    }
+};
+
+QTEST_GUILESS_MAIN(TestVCardVobject)
+#include "tst_vcard_vobject.moc"

@@ -1,0 +1,173 @@
+#include "phonesim/addressbook_commands.h"
+
+#include "phonesim/phone.h"
+
+#include <optional>
+
+namespace PhoneSim {
+
+namespace {
+
+constexpr int InvalidIndex = 21;
+constexpr int NotAllowed = 3;
+constexpr int ReadPartBytes = 191;
+constexpr int WritePartDigits = 252;
+
+std::optional<int> toInt(const QByteArray &text)
+{
+    bool ok = false;
+    const int value = text.trimmed().toInt(&ok);
+    return ok ? std::optional<int>(value) : std::nullopt;
+}
+
+bool isVcf(const Call &call)
+{
+    return call.isSet() && call.params().value(0).trimmed() == "vcf";
+}
+
+bool isHexDigits(const QByteArray &data)
+{
+    for (char c : data) {
+        if (!((c >= '0' && c <= '9') || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f')))
+            return false;
+    }
+    return true;
+}
+
+bool isCard(const QByteArray &card)
+{
+    return card.startsWith("BEGIN:VCARD\r\n") && card.contains("\r\nEND:VCARD");
+}
+
+void abandonWrite(SimContactSlots &book)
+{
+    book.writeSlot = -1;
+    book.writeParts = 0;
+    book.writeTaken = 0;
+    book.writeCard.clear();
+}
+
+Reply readSlot(SimContactSlots &book, const Call &call)
+{
+    const QList<QByteArray> p = call.params();
+    const auto slot = toInt(p.value(1));
+    if (p.size() != 2 || !slot || *slot < 0 || *slot > book.lastSlot)
+        return Reply::cme(InvalidIndex);
+    if (*slot == book.unreadableSlot)
+        return Reply::error();
+    const QByteArray card = book.cards.value(*slot);
+    if (card.isEmpty())
+        return Reply::ok();
+    const int parts = int((card.size() + ReadPartBytes - 1) / ReadPartBytes);
+    QList<QByteArray> lines;
+    for (int part = 1; part <= parts; ++part) {
+        lines.append("^SBNR: \"vcf\"," + QByteArray::number(*slot) + ',' + QByteArray::number(part) + ','
+                     + QByteArray::number(parts));
+        lines.append(card.mid((part - 1) * ReadPartBytes, ReadPartBytes).toHex().toUpper());
+    }
+    return Reply::ok(lines);
+}
+
+Reply writeSlot(SimContactSlots &book, const Call &call)
+{
+    const QList<QByteArray> p = call.params();
+    const auto slot = toInt(p.value(1));
+    if (!slot || *slot < 0 || *slot > book.lastSlot)
+        return Reply::cme(InvalidIndex);
+    if (p.size() == 3 && toInt(p.value(2)) == 0) {
+        abandonWrite(book);
+        book.cards.remove(*slot);
+        return Reply::ok();
+    }
+    const auto part = toInt(p.value(2));
+    const auto parts = toInt(p.value(3));
+    if (p.size() != 4 || !part || !parts || *parts < 1 || *part < 1 || *part > *parts)
+        return Reply::cme(NotAllowed);
+    if (*part == 1) {
+        abandonWrite(book);
+        book.writeSlot = *slot;
+        book.writeParts = *parts;
+    } else if (book.writeSlot != *slot || book.writeParts != *parts || book.writeTaken != *part - 1) {
+        abandonWrite(book);
+        return Reply::cme(NotAllowed);
+    }
+    const int thisPart = *part;
+    return Reply::prompt([thisPart](Phone &phone, const QByteArray &data) {
+        SimContactSlots &book = contactSlotsOf(phone);
+        if (book.writeParts == 0 || data.size() % 2 != 0 || data.size() > WritePartDigits || !isHexDigits(data)
+            || thisPart == book.refuseDataOfPart) {
+            abandonWrite(book);
+            return Reply::error();
+        }
+        book.writeCard += QByteArray::fromHex(data);
+        book.writeTaken = thisPart;
+        if (thisPart < book.writeParts)
+            return Reply::ok();
+        const int slot = book.writeSlot;
+        const QByteArray card = book.writeCard;
+        abandonWrite(book);
+        if (!isCard(card))
+            return Reply::error();
+        book.cards.insert(slot, card);
+        return Reply::ok();
+    });
+}
+
+} // namespace
+
+void SimContactSlots::fillSample(int n)
+{
+    for (int slot = 1; slot <= n && slot <= lastSlot; ++slot) {
+        const QByteArray number = QByteArray::number(slot).rightJustified(3, '0');
+        cards.insert(slot, "BEGIN:VCARD\r\nVERSION:1.0\r\nREV:20050615T093000\r\nN:Contact " + number
+                               + ";Sample\r\nADR:;;Via Roma " + number + ";Milano;;20100;Italia\r\n"
+                               "TEL;HOME:+390212345" + number + "\r\nTEL;CELL:+39347123" + number
+                               + "\r\nEMAIL;INTERNET:contact" + number + "@example.org\r\nEND:VCARD\r\n");
+    }
+}
+
+SimContactSlots &contactSlotsOf(Phone &phone)
+{
+    if (auto *book = phone.findChild<SimContactSlots *>(QString(), Qt::FindDirectChildrenOnly))
+        return *book;
+    auto *book = new SimContactSlots(&phone);
+    const ModelProfile &profile = phone.profile();
+    const QByteArray last = profile.value("vcf.slots");
+    book->lastSlot = last.isEmpty() ? -1 : last.toInt();
+    for (int slot = 0; slot <= book->lastSlot; ++slot) {
+        const QByteArray card = profile.value("vcf." + QByteArray::number(slot));
+        if (!card.isEmpty())
+            book->cards.insert(slot, card);
+    }
+    const QByteArray sample = profile.value("vcf.sample");
+    if (!sample.isEmpty())
+        book->fillSample(sample.toInt());
+    return *book;
+}
+
+void addAddressBookCommands(CommandTable &table)
+{
+    const Handler *readBefore = table.find("^SBNR");
+    const Handler *writeBefore = table.find("^SBNW");
+    const Handler otherRead = readBefore ? *readBefore : Handler();
+    const Handler otherWrite = writeBefore ? *writeBefore : Handler();
+    table.add("^SBNR", [otherRead](Phone &phone, const Call &call) {
+        if (!isVcf(call))
+            return otherRead ? otherRead(phone, call) : Reply::error();
+        SimContactSlots &book = contactSlotsOf(phone);
+        return book.lastSlot < 0 ? Reply::error() : readSlot(book, call);
+    });
+    table.add("^SBNW", [otherWrite](Phone &phone, const Call &call) {
+        if (!isVcf(call))
+            return otherWrite ? otherWrite(phone, call) : Reply::error();
+        SimContactSlots &book = contactSlotsOf(phone);
+        return book.lastSlot < 0 ? Reply::error() : writeSlot(book, call);
+    });
+    table.add("^SPBS", [](Phone &phone, const Call &call) {
+        if (contactSlotsOf(phone).lastSlot < 0 || !call.isSet() || call.params().value(0).trimmed() != "ME")
+            return Reply::error();
+        return Reply::ok();
+    });
+}
+
+} // namespace PhoneSim
