@@ -210,7 +210,9 @@ bool fetchObject(const Fetch &fetch, Progress &progress, QByteArray &bytes)
 // change into, or the walk succeeded.
 bool reachFolder(const PreparedPath &prepared)
 {
-    return !prepared.viaFolder || ModuloMMC::ChDirPath(prepared.folder);
+    if (prepared.viaFolder)
+        return ModuloMMC::ChDirPath(prepared.folder);
+    return !prepared.fromRoot || ObexAtRoot || ModuloMMC::ChDir(QStringLiteral("/"));
 }
 
 bool exchangePut(const QByteArray &packet, QByteArray &reply, const QString &label)
@@ -230,8 +232,10 @@ PreparedPath PreparePath(const QString &path)
 {
     PreparedPath prepared;
     QString p = path;
-    if (PhoneModel < 18 && p.startsWith(u'/'))
+    const bool absolute = p.startsWith(u'/');
+    if (PhoneModel < 18 && absolute)
         p.remove(0, 1);
+    prepared.fromRoot = !p.startsWith(u'/') && (absolute || p.contains(u'/'));
     if (p.contains(u'/') && p.size() > LongPathLength) {
         // A folder's own path ("a/b/") names its last component.
         QString trimmed = p;
@@ -373,14 +377,20 @@ bool MoveRename(const QString &source, const QString &destination)
 {
     if (!ObexConnessoFB)
         return false;
-    // The paths follow the same rule as a get's: no leading "/" below the A65.
-    const auto relative = [](QString p) {
-        if (PhoneModel < 18 && p.startsWith(u'/'))
-            p.remove(0, 1);
-        return p;
+    // The paths follow the same rules as a get's: no leading "/" below the
+    // A65, and from the root.
+    const auto relative = [](const QString &p) {
+        QString sent = p;
+        if (PhoneModel < 18 && sent.startsWith(u'/'))
+            sent.remove(0, 1);
+        return sent;
     };
+    const PreparedPath from = PreparePath(source);
+    const PreparedPath to = PreparePath(destination);
+    PreparedPath root;
+    root.fromRoot = from.fromRoot || to.fromRoot;
     QByteArray packet, reply;
-    if (!BuildMove(relative(source), relative(destination), packet))
+    if (!BuildMove(relative(source), relative(destination), packet) || !reachFolder(root))
         return false;
     SendAndWait(packet, reply, MoveTimeoutMs, QStringLiteral("move/rename: ") + source + QStringLiteral("  ==> ") + destination);
     return isSuccess(reply);

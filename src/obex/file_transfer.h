@@ -6,7 +6,8 @@
 // session (file_operations.h does).
 //
 // Paths are text with "/" between the components ("/Data/Pictures/a.bmp"),
-// names as the folder listing reader decoded them; they travel as OBEX's
+// from the root; a bare name is one in the current folder. The
+// names are as the folder listing reader decoded them; they travel as OBEX's
 // UTF-16 Name headers and are never decoded again. Below the A65 a leading
 // "/" is dropped before a path is sent (those phones take paths relative
 // to the current folder only). A path with a "/" longer than 50 characters
@@ -51,12 +52,17 @@ constexpr int LongPathLength = 50;
 int PartSize();
 
 // How a path travels: the Name to send and, for a long path, the folder to
-// change into first (empty when none).
+// change into first. A path that names folders ("Data/a.txt", or one that
+// began with "/" on a phone that takes no leading "/") means them from the
+// root: when the phone may stand elsewhere (ObexAtRoot clear) it goes to
+// the root first. A bare name stays relative to the current folder (the
+// IrMC stores' "cc.log" in a luid folder).
 struct PreparedPath
 {
     QString name;
     QString folder;
     bool viaFolder = false;
+    bool fromRoot = false;
 };
 PreparedPath PreparePath(const QString &path);
 

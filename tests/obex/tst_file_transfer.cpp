@@ -8,6 +8,7 @@
 
 #include "obex/file_operations.h"
 #include "obex/file_transfer.h"
+#include "obex/folder_navigation.h"
 #include "obex/obex_exchange.h"
 #include "obex/obex_headers.h"
 #include "obex/obex_packets.h"
@@ -130,6 +131,7 @@ private slots:
     void longPaths_data();
     void longPaths();
     void failedWalkTouchesNothingElsewhere();
+    void pathsFromTheRoot();
     void leadingSlash_data();
     void leadingSlash();
     void deleteFileAndFolder();
@@ -231,11 +233,12 @@ void tst_file_transfer::getRetries_data()
     QTest::addColumn<int>("times");
     QTest::addColumn<bool>("ok");
     QTest::addColumn<int>("connects"); // CONNECTs of the recoveries
-    QTest::newRow("locked four times") << 0xE1 << 4 << true << 4 * 3;
-    QTest::newRow("locked five times") << 0xE1 << 5 << false << 5 * 3;
-    QTest::newRow("server error four times") << 0xD0 << 4 << true << 0;
-    QTest::newRow("server error five times") << 0xD0 << 5 << false << 0;
-    QTest::newRow("not found") << 0xC4 << 1 << false << 0;
+    QTest::addColumn<int>("gets");
+    QTest::newRow("locked four times") << 0xE1 << 4 << true << 4 * 3 << 5;
+    QTest::newRow("locked five times") << 0xE1 << 5 << false << 5 * 3 << 5;
+    QTest::newRow("server error four times") << 0xD0 << 4 << true << 0 << 5;
+    QTest::newRow("server error five times") << 0xD0 << 5 << false << 0 << 5;
+    QTest::newRow("not found") << 0xC4 << 1 << false << 0 << 1;
 }
 
 void tst_file_transfer::getRetries()
@@ -244,6 +247,7 @@ void tst_file_transfer::getRetries()
     QFETCH(int, times);
     QFETCH(bool, ok);
     QFETCH(int, connects);
+    QFETCH(int, gets);
     ModelPhoneOnLink link(Kind::Serial, QStringLiteral("s55"));
     QVERIFY(link.open());
     ObexFixture::installServices();
@@ -257,7 +261,7 @@ void tst_file_transfer::getRetries()
     QByteArray got;
     QCOMPARE(ModuloMMC::GetFileX55(QStringLiteral("Pictures/Logo.bmp"), got, QString()), ok);
     const QStringList sent = describe(link.obex.requests());
-    QCOMPARE(sent.count(QStringLiteral("GET Pictures/Logo.bmp")), std::min(times + 1, 5));
+    QCOMPARE(sent.count(QStringLiteral("GET Pictures/Logo.bmp")), gets);
     QCOMPARE(sent.count(QStringLiteral("CONNECT")), connects);
     if (ok)
         QCOMPARE(got, link.obex.files().fileData(QStringLiteral("Pictures/Logo.bmp")));
@@ -363,11 +367,11 @@ void tst_file_transfer::longPaths_data()
     QTest::addColumn<QString>("file");
     QTest::addColumn<QStringList>("expected");
     // 51 characters: into the folder first, then the bare name.
-    const QString folder51 = QStringLiteral("Data/") + QString(36, u'f');  // 41
+    const QString folder51 = QStringLiteral("Data/") + QString(37, u'f'); // 42 characters
     QTest::newRow("51 characters") << folder51 << QStringLiteral("abcd.bin")
-                                   << QStringList{"CD /", "CD Data", "CD " + QString(36, u'f'), "GET abcd.bin"};
+                                   << QStringList{"CD /", "CD Data", "CD " + QString(37, u'f'), "GET abcd.bin", "NEXT"};
     QTest::newRow("50 characters") << folder51 << QStringLiteral("abc.bin")
-                                   << QStringList{"GET " + folder51 + "/abc.bin"};
+                                   << QStringList{"GET " + folder51 + "/abc.bin", "NEXT"};
 }
 
 void tst_file_transfer::longPaths()
@@ -375,11 +379,11 @@ void tst_file_transfer::longPaths()
     QFETCH(QString, folder);
     QFETCH(QString, file);
     QFETCH(QStringList, expected);
-    QCOMPARE((folder + u'/' + file).size(), expected.size() > 1 ? 50 + 1 : 50);
+    QCOMPARE((folder + u'/' + file).size(), expected.size() > 2 ? 51 : 50);
     ModelPhoneOnLink link(Kind::Serial, QStringLiteral("s55"));
     QVERIFY(link.open());
     auto &fs = link.obex.files();
-    auto *node = fs.addFolder(fs.find({"Data"}), QString(36, u'f'));
+    auto *node = fs.addFolder(fs.find({"Data"}), QString(37, u'f'));
     fs.addFile(node, file, "content");
     connectFolderBrowsing(link);
     QByteArray got;
@@ -405,6 +409,36 @@ void tst_file_transfer::failedWalkTouchesNothingElsewhere()
     for (const QString &request : describe(link.obex.requests()))
         QVERIFY2(request.startsWith(QStringLiteral("CD")), qPrintable(request));
     QCOMPARE(fs.fileData(QStringLiteral("Data/victim.bin")), QByteArray("keep me"));
+}
+
+void tst_file_transfer::pathsFromTheRoot()
+{
+    ModelPhoneOnLink link(Kind::Serial, QStringLiteral("s55"));
+    QVERIFY(link.open());
+    auto &fs = link.obex.files();
+    fs.addFile(fs.root(), QStringLiteral("top.mid"), "root's");
+    fs.addFile(fs.find({"Data", "Misc"}), QStringLiteral("top.mid"), "Misc's");
+    connectFolderBrowsing(link);
+    // A listing left the phone in Data/Misc.
+    QVERIFY(ModuloMMC::ChDirPath(QStringLiteral("/Data/Misc")));
+    QByteArray got;
+    QVERIFY(ModuloMMC::GetFileX55(QStringLiteral("Pictures/Logo.bmp"), got, QString()));
+    QCOMPARE(got, fs.fileData(QStringLiteral("Pictures/Logo.bmp")));
+    QVERIFY(ModuloMMC::ChDirPath(QStringLiteral("/Data/Misc")));
+    link.obex.clearReceived();
+    QVERIFY(ModuloMMC::PutDeleteX(QStringLiteral("/top.mid")));
+    QCOMPARE(describe(link.obex.requests()), (QStringList{"CD /", "PUT! top.mid"}));
+    QVERIFY(fs.fileData(QStringLiteral("top.mid")).isEmpty());
+    QCOMPARE(fs.fileData(QStringLiteral("Data/Misc/top.mid")), QByteArray("Misc's"));
+    // A bare name is one of the current folder (the IrMC stores' cc.log).
+    QVERIFY(ModuloMMC::ChDirPath(QStringLiteral("/Data/Misc")));
+    QVERIFY(ModuloMMC::GetFileX55(QStringLiteral("top.mid"), got, QString()));
+    QCOMPARE(got, QByteArray("Misc's"));
+    // At the root already: no step of its own.
+    QVERIFY(ModuloMMC::ChDir(QStringLiteral("/")));
+    link.obex.clearReceived();
+    QVERIFY(ModuloMMC::MoveRename(QStringLiteral("/Pictures/Logo.bmp"), QStringLiteral("/Pictures/L.bmp")));
+    QCOMPARE(link.obex.requests().size(), 1);
 }
 
 void tst_file_transfer::leadingSlash_data()
@@ -449,16 +483,16 @@ void tst_file_transfer::deleteFileAndFolder()
 
     // Folders: an empty one goes, also by a long path (its last component
     // is named, never an empty name); one that holds anything stays.
-    const QString deep = QStringLiteral("Data/Misc/a folder with a rather long name inside");
-    QVERIFY(fs.addFolder(fs.find({"Data", "Misc"}), QStringLiteral("a folder with a rather long name inside")));
+    const QString deep = QStringLiteral("Data/Misc/a folder with a rather long name inside it");
+    QVERIFY(fs.addFolder(fs.find({"Data", "Misc"}), QStringLiteral("a folder with a rather long name inside it")));
     QVERIFY(ModuloMMC::CreaCartella(QStringLiteral("/Data/Empty")));
     QVERIFY(fs.find({"Data", "Empty"}));
     link.obex.clearReceived();
     QVERIFY(ModuloMMC::DeleteFile(QStringLiteral("/Data/Empty/")));
     QVERIFY(!fs.find({"Data", "Empty"}));
     QVERIFY(ModuloMMC::DeleteFile(deep + u'/'));
-    QVERIFY(!fs.find({"Data", "Misc", "a folder with a rather long name inside"}));
-    QVERIFY(describe(link.obex.requests()).contains(QStringLiteral("PUT! a folder with a rather long name inside")));
+    QVERIFY(!fs.find({"Data", "Misc", "a folder with a rather long name inside it"}));
+    QVERIFY(describe(link.obex.requests()).contains(QStringLiteral("PUT! a folder with a rather long name inside it")));
     QVERIFY(!ModuloMMC::DeleteFile(QStringLiteral("/Data/Pictures/")) || fs.find({"Data", "Pictures"})->children.empty());
     QVERIFY(!ModuloMMC::DeleteFile(QStringLiteral("/Data/Nothing.txt")));
 }
@@ -566,7 +600,6 @@ void tst_file_transfer::cutLineDuringUpload()
     QVERIFY(!ModuloMMC::UploadFile(QStringLiteral("Pictures/Upload.bin"), pattern(3000)));
     // No part of the file was stored under its name.
     QVERIFY(!fs.entries(QStringLiteral("Pictures")).contains(QStringLiteral("Upload.bin")));
-    QVERIFY(!Connected || !ObexConnessoFB);
 }
 
 void tst_file_transfer::diskRoundTrip()

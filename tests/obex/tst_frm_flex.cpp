@@ -44,13 +44,22 @@ struct Flex
     }
     ~Flex() { delete window; }
 
-    // The names of the list's rows.
+    // The folders under the tree's root node, and the names of the list's rows.
+    QStringList rootFolders() const
+    {
+        QStringList out;
+        const QTreeWidget *tree = window->BV->widget()->findChild<QTreeWidget *>();
+        const QTreeWidgetItem *root = tree && tree->topLevelItemCount() > 0 ? tree->topLevelItem(0) : nullptr;
+        for (int i = 0; root && i < root->childCount(); ++i)
+            out << root->child(i)->text(0);
+        return out;
+    }
     QStringList rows() const
     {
         QStringList out;
-        const QAbstractItemModel *model = window->BV->widget()->findChild<QAbstractItemView *>()->model();
-        for (int r = 0; r < model->rowCount(); ++r)
-            out << model->index(r, 0).data().toString();
+        const auto *view = window->BV->widget()->findChild<QAbstractItemView *>(QStringLiteral("ListFileReport"));
+        for (int r = 0; view && r < view->model()->rowCount(); ++r)
+            out << view->model()->index(r, 0).data().toString();
         return out;
     }
 
@@ -144,10 +153,11 @@ void tst_frm_flex::loadShowsRootAndSpace()
     QVERIFY2(flex.window->BV, qPrintable(flex.window->controlError));
     QVERIFY(flex.window->isEnabled());
     QCOMPARE(WaitOwner, 11);
-    const QStringList rows = flex.rows();
+    const QStringList rows = flex.rootFolders();
     for (const char *name : {"Pictures", "Data", "Sounds", "sms"})
         QVERIFY2(rows.contains(QLatin1String(name)), qPrintable(rows.join(u',')));
     QVERIFY(!rows.contains(QStringLiteral("telecom")));
+    QVERIFY(flex.rows().isEmpty()); // no files in the root
     QVERIFY(flex.window->SBPanel1->text().startsWith(QStringLiteral("Space available: ")));
     QCOMPARE(flex.window->windowTitle(), AppNames.value(11) + QStringLiteral(" - File Explorer"));
     flex.window->Timer1_Timer();

@@ -49,7 +49,9 @@ void tst_sms_archive_folder::found()
     ObexFixture::scaleWaits(0.05, link.obex);
     auto &fs = link.obex.files();
     // An Inbox that is there already is kept with what it holds.
-    fs.addFile(fs.addFolder(fs.find(folder.split(u'/')), QStringLiteral("Inbox")), QStringLiteral("a.smi"), "x");
+    auto *archive = fs.find(folder.split(u'/'));
+    auto *inbox = archive->child(QStringLiteral("Inbox"));
+    fs.addFile(inbox ? inbox : fs.addFolder(archive, QStringLiteral("Inbox")), QStringLiteral("a.smi"), "x");
     QVERIFY(ModuloMMC::FindSmsArchiveFolder());
     QCOMPARE(SmsArchiveFolder, folder);
     QCOMPARE(fs.entries(folder), (QStringList{"Inbox/", "Sent/", "Draft/"}));

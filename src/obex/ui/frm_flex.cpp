@@ -28,6 +28,10 @@
 namespace {
 
 constexpr int TwipsPerPixel = 15;
+constexpr int toPixels(int twips)
+{
+    return (twips + TwipsPerPixel / 2) / TwipsPerPixel;
+}
 constexpr int InitialWidth = 640;
 constexpr int InitialHeight = 440;
 constexpr int ControlLeft = 7;
@@ -130,10 +134,11 @@ void frmFlex::resizeEvent(QResizeEvent *event)
     int w = control->width();
     int h = control->height();
     if (width() * TwipsPerPixel > MinWidthTwips)
-        w = width() - WidthMarginTwips / TwipsPerPixel;
+        w = width() - toPixels(WidthMarginTwips);
     if (height() * TwipsPerPixel > MinHeightTwips)
-        h = height() - HeightMarginTwips / TwipsPerPixel;
-    control->setGeometry(ControlLeft, ControlTop, w - ControlLeft, h - ControlTop);
+        h = height() - toPixels(HeightMarginTwips);
+    if (w != control->width() || h != control->height() || control->pos() != QPoint(ControlLeft, ControlTop))
+        control->setGeometry(ControlLeft, ControlTop, w - ControlLeft, h - ControlTop);
 }
 
 void frmFlex::closeEvent(QCloseEvent *event)
