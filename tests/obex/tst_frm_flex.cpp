@@ -19,6 +19,7 @@
 
 #include <QAbstractItemModel>
 #include <QLabel>
+#include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTreeWidget>
 #include <QtTest>
@@ -325,6 +326,11 @@ void tst_frm_flex::folderActions()
     QCOMPARE(flex.prompts.shown.last().icon, Prompts::Icon::Information);
     QVERIFY(flex.prompts.shown.last().text.startsWith(QStringLiteral("Unable to delete folder:\n/Pictures\n\n")));
     QVERIFY(flex.window->isEnabled());
+    // Opening a folder the control goes to by itself gives the window back.
+    QString path = QStringLiteral("/Sounds");
+    flex.window->BV->ChangeDir(path);
+    QVERIFY(flex.window->isEnabled());
+    QCOMPARE(flex.rows(), QStringList{"Ring1.mid"});
 }
 
 void tst_frm_flex::controlSizeRule()
@@ -333,13 +339,14 @@ void tst_frm_flex::controlSizeRule()
     QVERIFY(flex.opened);
     QWidget *control = flex.window->BV->widget();
     flex.window->resize(700, 400);
-    QCOMPARE(control->width(), 700 - 22 - 7);
-    QCOMPARE(control->height(), 400 - 67 - 7);
-    const int height = control->height();
-    // 7000 twips wide exactly: the control keeps its width.
+    const int bar = flex.window->SB->height();
+    QCOMPARE(control->geometry(), QRect(7, 7, 700 - 14, 400 - bar - 14));
+    QCOMPARE(flex.window->SB->geometry().bottom(), 399);
+    // 7000 x 4000 twips exactly: the control keeps its size.
     flex.window->resize(7000 / 15, 4000 / 15);
-    QCOMPARE(control->width(), 700 - 22 - 7);
-    QCOMPARE(control->height(), height);
+    QCOMPARE(control->geometry(), QRect(7, 7, 700 - 14, 400 - bar - 14));
+    flex.window->resize(7000 / 15 + 1, 4000 / 15 + 1);
+    QCOMPARE(control->geometry(), QRect(7, 7, 7000 / 15 + 1 - 14, 4000 / 15 + 1 - bar - 14));
 }
 
 void tst_frm_flex::screenshots()
@@ -354,6 +361,7 @@ void tst_frm_flex::screenshots()
             LangBase = lang;
             Flex flex(phone.model, QString::fromLatin1(phone.profile));
             QVERIFY(flex.opened);
+            QVERIFY2(flex.window->BV, qPrintable(flex.window->controlError));
             flex.window->show();
             QString path = QString::fromLatin1(phone.path);
             flex.window->BV->ChangeDir(path);

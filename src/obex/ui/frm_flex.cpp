@@ -28,14 +28,9 @@
 namespace {
 
 constexpr int TwipsPerPixel = 15;
-constexpr int toPixels(int twips)
-{
-    return (twips + TwipsPerPixel / 2) / TwipsPerPixel;
-}
 constexpr int InitialWidth = 640;
 constexpr int InitialHeight = 440;
-constexpr int ControlLeft = 7;
-constexpr int ControlTop = 7;
+constexpr int Margin = 7;
 
 QString appTitle()
 {
@@ -106,7 +101,9 @@ void frmFlex::Form_Load()
         BV->setCachePath(AppPaths::programFile(QStringLiteral("cache")));
         BV->setCache(true);
         QString root = QStringLiteral("/");
+        loading_ = true;
         BV->ChangeDir(root);
+        loading_ = false;
     }
     setEnabled(true);
     busy(false);
@@ -127,18 +124,21 @@ void frmFlex::Timer1_Timer()
 void frmFlex::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
-    SB->setGeometry(0, height() - SB->sizeHint().height(), width(), SB->sizeHint().height());
+    const int barHeight = SB->sizeHint().height();
+    SB->setGeometry(0, height() - barHeight, width(), barHeight);
     if (!BV || isMinimized())
         return;
+    // Below 7000 x 4000 twips the control keeps its size in that direction;
+    // above, it fills the window inside a margin, above the status bar.
     QWidget *control = BV->widget();
-    int w = control->width();
-    int h = control->height();
+    QRect area = control->geometry();
+    area.moveTopLeft(QPoint(Margin, Margin));
     if (width() * TwipsPerPixel > MinWidthTwips)
-        w = width() - toPixels(WidthMarginTwips);
+        area.setWidth(width() - 2 * Margin);
     if (height() * TwipsPerPixel > MinHeightTwips)
-        h = height() - toPixels(HeightMarginTwips);
-    if (w != control->width() || h != control->height() || control->pos() != QPoint(ControlLeft, ControlTop))
-        control->setGeometry(ControlLeft, ControlTop, w - ControlLeft, h - ControlTop);
+        area.setHeight(height() - barHeight - 2 * Margin);
+    if (area != control->geometry())
+        control->setGeometry(area);
 }
 
 void frmFlex::closeEvent(QCloseEvent *event)
@@ -229,8 +229,8 @@ void frmFlex::BV_FolderClickLoad()
 
 void frmFlex::BV_FolderLoad()
 {
-    // Form_Load gives the window back after its ChangeDir.
-    listCurrent(false, false);
+    // During Form_Load the window stays disabled until its ChangeDir is done.
+    listCurrent(false, !loading_);
 }
 
 void frmFlex::BV_FolderReload()

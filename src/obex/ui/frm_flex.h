@@ -52,11 +52,9 @@ public:
     Answer lastAnswer;
     int answers = 0;
 
-    // The window's sizes in twips below which the control keeps its size.
+    // The window's sizes in twips at or below which the control keeps its size.
     static constexpr int MinWidthTwips = 7000;
     static constexpr int MinHeightTwips = 4000;
-    static constexpr int WidthMarginTwips = 330;
-    static constexpr int HeightMarginTwips = 1000;
 
 public slots:
     // The control's events, bound by name.
@@ -82,4 +80,5 @@ private:
     void busy(bool on);
     void giveBackMainWindow();
     bool busyShown_ = false;
+    bool loading_ = false;
 };
