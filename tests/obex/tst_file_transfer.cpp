@@ -107,6 +107,17 @@ std::function<bool(const QByteArray &)> nth(int n, std::function<bool(const QByt
     return [=](const QByteArray &request) { return (!match || match(request)) && ++*seen == n; };
 }
 
+// The phone answers the next `times` requests that `match` accepts with `code` alone.
+void refuse(ObexFrontEnd &obex, std::function<bool(const QByteArray &)> match, quint8 code, int times = 1)
+{
+    ObexFrontEnd::Fault fault;
+    fault.kind = ObexFrontEnd::FaultKind::Refuse;
+    fault.match = std::move(match);
+    fault.times = times;
+    fault.bytes = QByteArray(1, char(code));
+    obex.addFault(fault);
+}
+
 } // namespace
 
 class tst_file_transfer : public QObject
@@ -252,12 +263,7 @@ void tst_file_transfer::getRetries()
     QVERIFY(link.open());
     ObexFixture::installServices();
     connectFolderBrowsing(link);
-    ObexFrontEnd::Fault fault;
-    fault.kind = ObexFrontEnd::FaultKind::Refuse;
-    fault.match = [](const QByteArray &r) { return quint8(r.at(0)) == 0x83 && r.size() > 3; };
-    fault.times = times;
-    fault.bytes = QByteArray(1, char(code));
-    link.obex.addFault(fault);
+    refuse(link.obex, [](const QByteArray &r) { return quint8(r.at(0)) == 0x83 && r.size() > 3; }, quint8(code), times);
     QByteArray got;
     QCOMPARE(ModuloMMC::GetFileX55(QStringLiteral("Pictures/Logo.bmp"), got, QString()), ok);
     const QStringList sent = describe(link.obex.requests());
@@ -330,11 +336,7 @@ void tst_file_transfer::putRefusedLater()
     ModelPhoneOnLink link(Kind::Serial, QStringLiteral("s55"));
     QVERIFY(link.open());
     connectFolderBrowsing(link);
-    ObexFrontEnd::Fault fault;
-    fault.kind = ObexFrontEnd::FaultKind::Refuse;
-    fault.match = nth(refused);
-    fault.bytes = QByteArray(1, char(0xCD));
-    link.obex.addFault(fault);
+    refuse(link.obex, nth(refused), 0xCD);
     QVERIFY(!ModuloMMC::PutFileX(QStringLiteral("Pictures/new.bin"), pattern(1000)));
     QCOMPARE(link.obex.requests().size(), sent);
     QVERIFY(!link.obex.files().entries(QStringLiteral("Pictures")).contains(QStringLiteral("new.bin")));
@@ -346,12 +348,7 @@ void tst_file_transfer::putLockedFirstPart()
     QVERIFY(link.open());
     ObexFixture::installServices();
     connectFolderBrowsing(link);
-    ObexFrontEnd::Fault fault;
-    fault.kind = ObexFrontEnd::FaultKind::Refuse;
-    fault.match = [](const QByteArray &r) { return quint8(r.at(0)) == 0x02; };
-    fault.times = 2;
-    fault.bytes = QByteArray(1, char(0xE1));
-    link.obex.addFault(fault);
+    refuse(link.obex, [](const QByteArray &r) { return quint8(r.at(0)) == 0x02; }, 0xE1, 2);
     const QByteArray data = pattern(500);
     QVERIFY(ModuloMMC::PutFileX(QStringLiteral("Pictures/new.bin"), data));
     const QStringList sent = describe(link.obex.requests());
@@ -538,11 +535,7 @@ void tst_file_transfer::fileSystemFigures()
     QCOMPARE(total, Q_INT64_C(3221225472));
     QCOMPARE(free, fs.free());
     // A refused query leaves -1.
-    ObexFrontEnd::Fault fault;
-    fault.kind = ObexFrontEnd::FaultKind::Refuse;
-    fault.match = nth(2);
-    fault.bytes = QByteArray(1, char(0xC3));
-    link.obex.addFault(fault);
+    refuse(link.obex, nth(2), 0xC3);
     QVERIFY(!ModuloMMC::SpazioFS(total, free));
     QCOMPARE(total, Q_INT64_C(3221225472));
     QCOMPARE(free, -1);
