@@ -18,7 +18,10 @@ bool step(const QString &name, bool create, int timeoutMs, const QString &label)
         return false;
     QByteArray reply;
     ModuloMMC::SendAndWait(request, reply, timeoutMs, label);
-    return !reply.isEmpty() && quint8(reply.at(0)) == ObexCodes::Success;
+    const bool ok = !reply.isEmpty() && quint8(reply.at(0)) == ObexCodes::Success;
+    if (ok) // an empty name (the create step) takes the phone to its root as well
+        ObexAtRoot = name.isEmpty() || name == u"/" || name == u"\\";
+    return ok;
 }
 
 bool toRoot()

@@ -91,6 +91,7 @@ bool ObexConnect(quint8 target)
         ObexConnessoFB = true;
     else
         ObexConnessoIrMC = true;
+    ObexAtRoot = true; // every session starts at the root
     return true;
 }
 

@@ -7,6 +7,7 @@ void resetForTests()
     ObexConnessoFB = false;
     ObexConnessoIrMC = false;
     InLuidFolder = {};
+    ObexAtRoot = false;
     ObexMoreData = false;
     FrameSequence = 0;
     FramedATMode = false;

@@ -19,6 +19,11 @@ enum class LuidStore { Phonebook = 0, Calendar = 1, Notes = 2 };
 // folder (obex/folder_navigation.h). Any connect, disconnect or change of
 // mode clears all three.
 inline std::array<bool, 3> InLuidFolder{};
+// The phone's current folder is its root, as far as the program knows: set
+// by a CONNECT and by a SETPATH to the root, cleared by any other SETPATH.
+// A path with "/" that is sent relative to the current folder is sent
+// from the root only (obex/file_transfer.h).
+inline bool ObexAtRoot = false;
 // The last response of a get or of a folder listing was Continue (0x90):
 // more of the object follows.
 inline bool ObexMoreData = false;

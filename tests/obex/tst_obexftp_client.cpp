@@ -8,7 +8,13 @@
 // compared with the phone's file system. Skipped when obexftp is not
 // installed.
 
+#include "obex_fixture.h"
+
+#include "link/at_link.h"
+#include "link/link_state.h"
+#include "obex/file_operations.h"
 #include "obex/folder_listing.h"
+#include "obex/obex_session.h"
 #include "phonesim/obex_front_end.h"
 #include "phonesim/phone.h"
 #include "phonesim/pty_endpoint.h"
@@ -70,6 +76,7 @@ private slots:
     void initTestCase();
     void listGetPut_data();
     void listGetPut();
+    void programUploadReadBack();
 };
 
 void tst_obexftp_client::initTestCase()
@@ -133,6 +140,31 @@ void tst_obexftp_client::listGetPut()
     QCOMPARE(files.fileData(QStringLiteral("Sounds/Tune.mid")), melody);
     // Every frame and block obexftp sent checked.
     QCOMPARE(obex.rejected(), 0);
+}
+
+// What the program uploads, obexftp reads back byte for byte.
+void tst_obexftp_client::programUploadReadBack()
+{
+    ObexFixture::reset(11);
+    ObexFixture::ModelPhoneOnLink link(LinkFixture::Kind::Serial, QStringLiteral("s55"));
+    QVERIFY(link.open());
+    ObexFixture::installServices();
+    ObexFixture::scaleWaits(0.05, link.obex);
+    QByteArray data;
+    for (int i = 0; i < 3000; ++i)
+        data.append(char((i * 13) ^ (i >> 8)));
+    QVERIFY(ModuloMMC::UploadFile(QStringLiteral("/Pictures/From program.bin"), data));
+    ModuloMMC::EsciModoObex();
+    Link::PortaChiudi();
+    QTemporaryDir work;
+    QVERIFY(work.isValid());
+    const Run get = obexftp(link.pty->slavePath(),
+                            {QStringLiteral("-c"), QStringLiteral("Pictures"), QStringLiteral("-g"), QStringLiteral("From program.bin")},
+                            work.path());
+    QVERIFY(get.exitCode >= 0);
+    QFile fetched(work.filePath(QStringLiteral("From program.bin")));
+    QVERIFY(fetched.open(QIODevice::ReadOnly));
+    QCOMPARE(fetched.readAll(), data);
 }
 
 QTEST_GUILESS_MAIN(tst_obexftp_client)

@@ -5,7 +5,9 @@
 #include "core/desktop_services.h"
 #include "core/ui/desktop_windows.h"
 #include "link/link_state.h"
+#include "obex/ui/frm_flex.h"
 #include "shell/detail_labels.h"
+#include "shell/ui/forms.h"
 #include "shell/view_code.h"
 
 #include <QEvent>
@@ -53,10 +55,11 @@ void frmMain::ShowBrunvexor()
     selectingByCode_ = false;
     if (!Connected)
         return;
-    // The FlexMemory window (frmFlex, WaitOwner 11) opens here over the
-    // hidden main window, through openOverMainWindow, with CurrentView set
-    // to ViewBrunvexor right after the main window is hidden, once the
-    // phone's file system is part of the program.
+    // The FlexMemory window (WaitOwner 11) over the hidden main window.
+    auto *flex = Forms::instance<frmFlex>();
+    openOverMainWindow(flex);
+    CurrentView = ViewBrunvexor;
+    flex->Form_Load();
 }
 
 void frmMain::openOverMainWindow(QWidget *child)

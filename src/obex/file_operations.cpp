@@ -1,0 +1,113 @@
+#include "obex/file_operations.h"
+
+#include "core/model_tables.h"
+#include "link/link_state.h"
+#include "obex/file_transfer.h"
+#include "obex/folder_navigation.h"
+#include "obex/obex_packets.h"
+#include "obex/obex_session.h"
+#include "obex/obex_state.h"
+
+#include <QFile>
+#include <QSaveFile>
+
+namespace {
+
+// OBEX mode and the folder-browsing session, opened when they are not.
+bool folderBrowsing()
+{
+    if (!ObexMode)
+        ModuloMMC::EntraModoObex();
+    return ObexConnessoFB || ModuloMMC::ObexConnect(ObexCodes::ConnectFolderBrowsing);
+}
+
+// Runs `transfer` in the folder-browsing session on a model with
+// FlexMemory, and closes the session afterwards when `disconnect`.
+template<typename Transfer>
+bool inSession(bool disconnect, Transfer transfer)
+{
+    if (!Modulo1::HasFlexMemory() || !folderBrowsing())
+        return false;
+    const bool ok = transfer();
+    if (disconnect)
+        ModuloMMC::ObexDisconnect(false);
+    return ok;
+}
+
+} // namespace
+
+namespace ModuloMMC {
+
+int ListFolder(const QString &path, FolderListing &listing)
+{
+    if (!ObexConnessoFB && !ObexConnect(ObexCodes::ConnectFolderBrowsing))
+        return -1;
+    if (!ChDirPath(path))
+        return -1;
+    QByteArray bytes;
+    if (!ListDir(bytes, QString()))
+        return -1;
+    return ParseFolderListing(bytes, listing);
+}
+
+bool DownloadFile(const QString &path, QByteArray &bytes, bool disconnectAfter)
+{
+    bytes.clear();
+    return inSession(disconnectAfter, [&] { return GetFileX55(path, bytes, QString()); });
+}
+
+bool UploadFile(const QString &path, const QByteArray &bytes)
+{
+    return inSession(true, [&] { return PutFileX(path, bytes); });
+}
+
+bool DeleteFile(const QString &path)
+{
+    return inSession(true, [&] { return PutDeleteX(path); });
+}
+
+bool CreaCartella(const QString &path)
+{
+    return inSession(true, [&] { return ChDirMake(path); });
+}
+
+bool SpazioFS(qint64 &total, qint64 &free)
+{
+    total = -1;
+    free = -1;
+    if (PhoneModel < 11)
+        return false;
+    if (!ObexConnessoFB && !ObexConnect(ObexCodes::ConnectFolderBrowsing))
+        return false;
+    const bool haveTotal = InfoFS(QStringLiteral("01"), total);
+    const bool haveFree = InfoFS(QStringLiteral("02"), free);
+    return haveTotal && haveFree;
+}
+
+bool DownloadToDisk(const QString &path, const QString &localPath, bool disconnectAfter)
+{
+    QByteArray bytes;
+    if (!DownloadFile(path, bytes, disconnectAfter))
+        return false;
+    QSaveFile file(localPath);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    if (file.write(bytes) != bytes.size()) {
+        file.cancelWriting();
+        return false;
+    }
+    return file.commit();
+}
+
+bool UploadFromDisk(const QString &localPath, const QString &path)
+{
+    QFile file(localPath);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        return false;
+    return UploadFile(path, bytes);
+}
+
+} // namespace ModuloMMC

@@ -1,0 +1,377 @@
+// The FlexMemory window with the explorer control from the library of this
+// build, on the simulated phone's file system: loading the root, each file
+// and folder action answered as the window answers it, the free-space
+// panel and its texts, the control's size rule, and pictures of the window
+// (MARENTIX_SCREENSHOTS names a folder to write them to).
+
+#include "obex_fixture.h"
+
+#include "core/model_tables.h"
+#include "core/string_table.h"
+#include "link/link_state.h"
+#include "obex/flex_texts.h"
+#include "obex/obex_state.h"
+#include "obex/ui/frm_flex.h"
+#include "platform/control_library.h"
+#include "platform/user_prompts.h"
+#include "shell/main_window_rules.h"
+#include "test_support.h"
+
+#include <QAbstractItemModel>
+#include <QLabel>
+#include <QStatusBar>
+#include <QTemporaryDir>
+#include <QTreeWidget>
+#include <QtTest>
+
+using LinkFixture::Kind;
+using ObexFixture::ModelPhoneOnLink;
+
+namespace {
+
+// A window on a connected phone of `profile`, loaded.
+struct Flex
+{
+    Flex(int model, const QString &profile) : link((ObexFixture::reset(model), Kind::Serial), profile)
+    {
+        ControlLibrary::setDefaultServerPathForTests(TestSupport::buildFile(QStringLiteral("src/libbrunvex.so")));
+        TempFolder = temp.path() + u'/';
+        opened = link.open();
+        ObexFixture::scaleWaits(0.05, link.obex);
+        Connected = true;
+        window = new frmFlex;
+        window->resize(720, 460);
+        window->Form_Load();
+    }
+    ~Flex() { delete window; }
+
+    // The folders under the tree's root node, and the names of the list's rows.
+    QStringList rootFolders() const
+    {
+        QStringList out;
+        const QTreeWidget *tree = window->BV->widget()->findChild<QTreeWidget *>();
+        const QTreeWidgetItem *root = tree && tree->topLevelItemCount() > 0 ? tree->topLevelItem(0) : nullptr;
+        for (int i = 0; root && i < root->childCount(); ++i)
+            out << root->child(i)->text(0);
+        return out;
+    }
+    QStringList rows() const
+    {
+        QStringList out;
+        const auto *view = window->BV->widget()->findChild<QAbstractItemView *>(QStringLiteral("ListFileReport"));
+        for (int r = 0; view && r < view->model()->rowCount(); ++r)
+            out << view->model()->index(r, 0).data().toString();
+        return out;
+    }
+
+    QString fileAction(const QString &action, const QString &folder, const QString &name, QString cacheFile = QString(),
+                       bool cacheOk = false)
+    {
+        QString a = action, id = QStringLiteral("F1"), f = folder, n = name;
+        window->BV_FileAction(a, id, f, n, cacheFile, cacheOk);
+        return a;
+    }
+    void folderAction(const QString &action, const QString &path)
+    {
+        QString a = action, id = QStringLiteral("D1"), p = path;
+        window->BV_FolderAction(a, id, p);
+    }
+
+    QTemporaryDir temp;
+    ModelPhoneOnLink link;
+    bool opened = false;
+    Prompts::ScriptedPrompts prompts;
+    frmFlex *window = nullptr;
+};
+
+QString writeLocal(const QTemporaryDir &dir, const QString &name, const QByteArray &data)
+{
+    const QString path = dir.filePath(name);
+    QFile file(path);
+    if (file.open(QIODevice::WriteOnly))
+        file.write(data);
+    return path;
+}
+
+} // namespace
+
+class tst_frm_flex : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init() { LangBase = 1001; }
+    void spaceTexts_data();
+    void spaceTexts();
+    void chooserFilters();
+    void loadShowsRootAndSpace();
+    void openCachedFileWithoutTransfer();
+    void readIntoCache();
+    void readToKeepsChosenFileOnFailure();
+    void writeUploadsOrRefuses();
+    void deleteFile();
+    void rename();
+    void dropOfThreeWithOneFailing();
+    void folderActions();
+    void controlSizeRule();
+    void screenshots();
+};
+
+void tst_frm_flex::spaceTexts_data()
+{
+    QTest::addColumn<qint64>("total");
+    QTest::addColumn<qint64>("free");
+    QTest::addColumn<QString>("panel");
+    QTest::newRow("2 MB total, 300 KB free") << qint64(2097152) << qint64(307200) << "Space available: 0.3 MB / 2.0 MB";
+    QTest::newRow("600 KB total") << qint64(614400) << qint64(204800) << "Space available: 200 KB / 600 KB";
+    QTest::newRow("500 bytes free") << qint64(614400) << qint64(500) << "Space available: <1 KB / 600 KB";
+    QTest::newRow("3 GiB") << qint64(3221225472) << qint64(1610612736) << "Space available: 1536.0 MB / 3072.0 MB";
+}
+
+void tst_frm_flex::spaceTexts()
+{
+    QFETCH(qint64, total);
+    QFETCH(qint64, free);
+    QFETCH(QString, panel);
+    QLocale::setDefault(QLocale::c());
+    QCOMPARE(FlexTexts::SpacePanel(total, free), panel);
+    QCOMPARE(FlexTexts::UploadSizeText(1023), QStringLiteral("(1023 Byte)"));
+    QCOMPARE(FlexTexts::UploadSizeText(1536), QStringLiteral("(2 KByte)"));
+}
+
+void tst_frm_flex::chooserFilters()
+{
+    QCOMPARE(FlexTexts::ChooserFilter(Txt(906)), QStringLiteral("All files (*)"));
+    QCOMPARE(FlexTexts::SaveFilter(Txt(906), QStringLiteral("Logo.bmp")), QStringLiteral("All files (*.bmp)"));
+    QCOMPARE(FlexTexts::SaveFilter(Txt(906), QStringLiteral("README")), QStringLiteral("All files (*)"));
+    QCOMPARE(FlexTexts::LocalNameOf(QStringLiteral("../a\\b\x01")), QStringLiteral(".._a_b_"));
+}
+
+void tst_frm_flex::loadShowsRootAndSpace()
+{
+    Flex flex(11, QStringLiteral("s55"));
+    QVERIFY(flex.opened);
+    QVERIFY2(flex.window->BV, qPrintable(flex.window->controlError));
+    QVERIFY(flex.window->isEnabled());
+    QCOMPARE(WaitOwner, 11);
+    const QStringList rows = flex.rootFolders();
+    for (const char *name : {"Pictures", "Data", "Sounds", "sms"})
+        QVERIFY2(rows.contains(QLatin1String(name)), qPrintable(rows.join(u',')));
+    QVERIFY(!rows.contains(QStringLiteral("telecom")));
+    QVERIFY(flex.rows().isEmpty()); // no files in the root
+    QVERIFY(flex.window->SBPanel1->text().startsWith(QStringLiteral("Space available: ")));
+    QCOMPARE(flex.window->windowTitle(), AppNames.value(11) + QStringLiteral(" - File Explorer"));
+    flex.window->Timer1_Timer();
+    QCOMPARE(flex.window->windowTitle(), flex.window->BV->CurrentPath());
+    flex.window->close();
+    QCOMPARE(WaitOwner, 0);
+    flex.window = nullptr; // deleted on close
+}
+
+void tst_frm_flex::openCachedFileWithoutTransfer()
+{
+    Flex flex(11, QStringLiteral("s55"));
+    QVERIFY(flex.opened);
+    const QString cache = writeLocal(flex.temp, QStringLiteral("cached.bmp"), "BM");
+    flex.link.obex.clearReceived();
+    const int before = flex.link.phone.receivedBytes().size();
+    flex.fileAction(QStringLiteral("FILE_OPEN"), QStringLiteral("/Pictures/"), QStringLiteral("Logo.bmp"), cache, true);
+    QCOMPARE(flex.window->lastAnswer.action, QStringLiteral("FILE_OPEN"));
+    QCOMPARE(flex.window->lastAnswer.managed, false);
+    QCOMPARE(flex.window->lastAnswer.result, QVariant(true));
+    // Only the free-space refresh went to the phone.
+    for (const QByteArray &request : flex.link.obex.requests())
+        QVERIFY(quint8(request.at(0)) != 0x83 || request.contains(char(0x32)));
+    Q_UNUSED(before);
+}
+
+void tst_frm_flex::readIntoCache()
+{
+    Flex flex(11, QStringLiteral("s55"));
+    QVERIFY(flex.opened);
+    const QString cache = flex.temp.filePath(QStringLiteral("logo-cache.bmp"));
+    flex.fileAction(QStringLiteral("FILE_READ"), QStringLiteral("/Pictures/"), QStringLiteral("Logo.bmp"), cache, false);
+    QCOMPARE(flex.window->lastAnswer.result, QVariant(true));
+    QCOMPARE(flex.window->lastAnswer.managed, true);
+    QFile file(cache);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), flex.link.obex.files().fileData(QStringLiteral("Pictures/Logo.bmp")));
+    QVERIFY(ObexFixture::logText().contains(
+        QStringLiteral("*** BV_FileAction(\"FILE_READ\", F1, /Pictures/, Logo.bmp, %1, False)").arg(cache)));
+}
+
+void tst_frm_flex::readToKeepsChosenFileOnFailure()
+{
+    Flex flex(11, QStringLiteral("s55"));
+    QVERIFY(flex.opened);
+    const QString chosen = writeLocal(flex.temp, QStringLiteral("mine.bmp"), "the user's own file");
+    const QString cache = flex.temp.filePath(QStringLiteral("c.bmp"));
+    flex.prompts.paths << chosen;
+    flex.fileAction(QStringLiteral("FILE_READTO"), QStringLiteral("/Pictures/"), QStringLiteral("Gone.bmp"), cache, false);
+    QCOMPARE(flex.window->lastAnswer.result, QVariant(false));
+    QVERIFY(flex.prompts.messages().contains(QStringLiteral("Error")));
+    QFile file(chosen);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), QByteArray("the user's own file"));
+    // And one that exists lands in the chosen file.
+    flex.prompts.paths << chosen;
+    flex.fileAction(QStringLiteral("FILE_READTO"), QStringLiteral("/Pictures/"), QStringLiteral("Logo.bmp"), cache, false);
+    QCOMPARE(flex.window->lastAnswer.result, QVariant(true));
+    file.close();
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), flex.link.obex.files().fileData(QStringLiteral("Pictures/Logo.bmp")));
+}
+
+void tst_frm_flex::writeUploadsOrRefuses()
+{
+    Flex flex(11, QStringLiteral("s55"));
+    QVERIFY(flex.opened);
+    const QByteArray data(3000, 'u');
+    const QString local = writeLocal(flex.temp, QStringLiteral("upload.bin"), data);
+    // Cancelled at the question: nothing sent, no answer.
+    flex.prompts.paths << local;
+    flex.prompts.answers << Prompts::Cancel;
+    const int answersBefore = flex.window->answers;
+    flex.fileAction(QStringLiteral("FILE_WRITE"), QStringLiteral("/Pictures"), QString());
+    QCOMPARE(flex.window->answers, answersBefore);
+    QVERIFY(flex.link.obex.files().fileData(QStringLiteral("Pictures/upload.bin")).isEmpty());
+    QVERIFY(flex.prompts.shown.last().text.contains(QStringLiteral("(3 KByte)")));
+    QVERIFY(flex.prompts.shown.last().text.contains(local));
+    // Confirmed: uploaded.
+    flex.prompts.paths << local;
+    flex.prompts.answers << Prompts::Ok;
+    flex.fileAction(QStringLiteral("FILE_WRITE"), QStringLiteral("/Pictures"), QString());
+    QCOMPARE(flex.window->lastAnswer.result, QVariant(true));
+    QCOMPARE(flex.link.obex.files().fileData(QStringLiteral("Pictures/upload.bin")), data);
+    // Too large for the free space: refused before any transfer.
+    flex.link.obex.files().setCapacity(flex.link.obex.files().used() + 100);
+    flex.prompts.paths << local;
+    const int answersNow = flex.window->answers;
+    flex.link.obex.clearReceived();
+    flex.fileAction(QStringLiteral("FILE_WRITE"), QStringLiteral("/Data"), QString());
+    QCOMPARE(flex.window->answers, answersNow);
+    QCOMPARE(flex.prompts.shown.last().icon, Prompts::Icon::Warning);
+    QVERIFY(flex.prompts.shown.last().text.startsWith(QStringLiteral("Not enough free space for file:\n") + local));
+    QVERIFY(flex.link.obex.files().fileData(QStringLiteral("Data/upload.bin")).isEmpty());
+}
+
+void tst_frm_flex::deleteFile()
+{
+    Flex flex(11, QStringLiteral("s55"));
+    QVERIFY(flex.opened);
+    flex.prompts.answers << Prompts::Cancel;
+    flex.fileAction(QStringLiteral("FILE_DEL"), QStringLiteral("/Pictures/"), QStringLiteral("Logo.bmp"));
+    QVERIFY(!flex.link.obex.files().fileData(QStringLiteral("Pictures/Logo.bmp")).isEmpty());
+    QCOMPARE(flex.prompts.shown.last().text, QStringLiteral("Delete file:\n/Pictures/Logo.bmp\n\nfrom FlexMemory?"));
+    flex.prompts.answers << Prompts::Ok;
+    flex.fileAction(QStringLiteral("FILE_DEL"), QStringLiteral("/Pictures/"), QStringLiteral("Logo.bmp"));
+    QCOMPARE(flex.window->lastAnswer.result, QVariant(true));
+    QVERIFY(flex.link.obex.files().fileData(QStringLiteral("Pictures/Logo.bmp")).isEmpty());
+    flex.prompts.answers << Prompts::Ok;
+    flex.fileAction(QStringLiteral("FILE_DEL"), QStringLiteral("/Pictures/"), QStringLiteral("Logo.bmp"));
+    QCOMPARE(flex.window->lastAnswer.result, QVariant(false));
+    QCOMPARE(flex.prompts.shown.last().text, QStringLiteral("Error"));
+}
+
+void tst_frm_flex::rename()
+{
+    Flex flex(11, QStringLiteral("s55"));
+    QVERIFY(flex.opened);
+    const int before = flex.window->answers;
+    // The same name or nothing: no call-back.
+    flex.prompts.inputs << QStringLiteral("Logo.bmp") << QString();
+    flex.fileAction(QStringLiteral("FILE_RENAME"), QStringLiteral("/Pictures/"), QStringLiteral("Logo.bmp"));
+    flex.fileAction(QStringLiteral("FILE_RENAME"), QStringLiteral("/Pictures/"), QStringLiteral("Logo.bmp"));
+    QCOMPARE(flex.window->answers, before);
+    flex.prompts.inputs << QStringLiteral("Renamed.bmp");
+    flex.fileAction(QStringLiteral("FILE_RENAME"), QStringLiteral("/Pictures/"), QStringLiteral("Logo.bmp"));
+    QCOMPARE(flex.window->lastAnswer.result, QVariant(QStringLiteral("Renamed.bmp")));
+    QVERIFY(!flex.link.obex.files().fileData(QStringLiteral("Pictures/Renamed.bmp")).isEmpty());
+    // Refused (the name exists): the entry keeps its name.
+    flex.prompts.inputs << QStringLiteral("Sunset.bmp");
+    flex.fileAction(QStringLiteral("FILE_RENAME"), QStringLiteral("/Pictures/"), QStringLiteral("Renamed.bmp"));
+    QCOMPARE(flex.window->lastAnswer.result, QVariant(QString()));
+    QCOMPARE(flex.prompts.shown.last().text, QStringLiteral("Error"));
+}
+
+void tst_frm_flex::dropOfThreeWithOneFailing()
+{
+    Flex flex(11, QStringLiteral("s55"));
+    QVERIFY(flex.opened);
+    QStringList files{writeLocal(flex.temp, QStringLiteral("one.txt"), "1"), flex.temp.filePath(QStringLiteral("missing.txt")),
+                      writeLocal(flex.temp, QStringLiteral("three.txt"), "333")};
+    QString key = QStringLiteral("ROOT**Data"), path = QStringLiteral("/Data");
+    flex.window->BV_FilePut(key, path, files);
+    QCOMPARE(flex.window->lastAnswer.action, QStringLiteral("FILE_PUT"));
+    QCOMPARE(flex.window->lastAnswer.id, key);
+    QCOMPARE(flex.window->lastAnswer.result, QVariant(QStringLiteral("2/3")));
+    QCOMPARE(flex.link.obex.files().fileData(QStringLiteral("Data/three.txt")), QByteArray("333"));
+    QVERIFY(ObexFixture::logText().contains(QStringLiteral("*** BV_FilePut(\"/Data\", [3 file])")));
+}
+
+void tst_frm_flex::folderActions()
+{
+    Flex flex(11, QStringLiteral("s55"));
+    QVERIFY(flex.opened);
+    flex.prompts.inputs << QStringLiteral("Nuova");
+    flex.folderAction(QStringLiteral("DIR_NEW"), QStringLiteral("/Data"));
+    QCOMPARE(flex.window->lastAnswer.result, QVariant(QStringLiteral("/Data/Nuova")));
+    QVERIFY(flex.link.obex.files().find({"Data", "Nuova"}));
+    QCOMPARE(flex.prompts.shown.last().text, QStringLiteral("New folder in: /Data"));
+    flex.prompts.answers << Prompts::Ok;
+    flex.folderAction(QStringLiteral("DIR_DEL"), QStringLiteral("/Data/Nuova"));
+    QCOMPARE(flex.window->lastAnswer.result, QVariant(true));
+    QVERIFY(!flex.link.obex.files().find({"Data", "Nuova"}));
+    flex.folderAction(QStringLiteral("DIR_DEL_DENY"), QStringLiteral("/Pictures"));
+    QCOMPARE(flex.prompts.shown.last().icon, Prompts::Icon::Information);
+    QVERIFY(flex.prompts.shown.last().text.startsWith(QStringLiteral("Unable to delete folder:\n/Pictures\n\n")));
+    QVERIFY(flex.window->isEnabled());
+    // Opening a folder the control goes to by itself gives the window back.
+    QString path = QStringLiteral("/Sounds");
+    flex.window->BV->ChangeDir(path);
+    QVERIFY(flex.window->isEnabled());
+    QCOMPARE(flex.rows(), QStringList{"Ring1.mid"});
+}
+
+void tst_frm_flex::controlSizeRule()
+{
+    Flex flex(11, QStringLiteral("s55"));
+    QVERIFY(flex.opened);
+    QWidget *control = flex.window->BV->widget();
+    flex.window->resize(700, 400);
+    const int bar = flex.window->SB->height();
+    QCOMPARE(control->geometry(), QRect(7, 7, 700 - 14, 400 - bar - 14));
+    QCOMPARE(flex.window->SB->geometry().bottom(), 399);
+    // 7000 x 4000 twips exactly: the control keeps its size.
+    flex.window->resize(7000 / 15, 4000 / 15);
+    QCOMPARE(control->geometry(), QRect(7, 7, 700 - 14, 400 - bar - 14));
+    flex.window->resize(7000 / 15 + 1, 4000 / 15 + 1);
+    QCOMPARE(control->geometry(), QRect(7, 7, 7000 / 15 + 1 - 14, 4000 / 15 + 1 - bar - 14));
+}
+
+void tst_frm_flex::screenshots()
+{
+    const QString folder = qEnvironmentVariable("MARENTIX_SCREENSHOTS");
+    if (folder.isEmpty())
+        QSKIP("MARENTIX_SCREENSHOTS is not set");
+    const struct { int model; const char *profile; const char *path; } phones[] = {
+        {11, "s55", "/Pictures"}, {22, "s65", "/Data/Pictures"}};
+    for (const auto &phone : phones) {
+        for (const int lang : {1001, 1}) {
+            LangBase = lang;
+            Flex flex(phone.model, QString::fromLatin1(phone.profile));
+            QVERIFY(flex.opened);
+            QVERIFY2(flex.window->BV, qPrintable(flex.window->controlError));
+            flex.window->show();
+            QString path = QString::fromLatin1(phone.path);
+            flex.window->BV->ChangeDir(path);
+            QTest::qWait(100);
+            const QString file = QStringLiteral("%1/flex-%2-%3.png").arg(folder, QString::fromLatin1(phone.profile),
+                                                                         lang == 1 ? QStringLiteral("it") : QStringLiteral("en"));
+            QVERIFY(flex.window->grab().save(file));
+        }
+    }
+}
+
+QTEST_MAIN(tst_frm_flex)
+#include "tst_frm_flex.moc"
