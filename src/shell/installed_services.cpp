@@ -4,6 +4,7 @@
 #include "organiser/organiser_services.h"
 #include "obex/obex_services.h"
 #include "phonebook/phonebook_services.h"
+#include "sms/archive/archive_services.h"
 #include "sms/sms_services.h"
 
 namespace Shell {
@@ -14,6 +15,7 @@ void InstallServices()
     PhonebookServices::install();
     ObexServices::install();
     SmsServices::install();
+    SmsArchiveServices::install();
     OrganiserServices::install();
 }
 

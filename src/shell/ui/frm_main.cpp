@@ -95,6 +95,7 @@ frmMain::frmMain(QWidget *parent) : QMainWindow(parent)
     setUpStatus();
     buildCommandControls();
     connectCommands();
+    installMainWindowDisplay();
 }
 
 frmMain::~frmMain() = default;

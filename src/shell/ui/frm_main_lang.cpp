@@ -11,6 +11,8 @@
 #include "platform/vb.h"
 #include "shell/menu_table.h"
 #include "shell/toolbar_table.h"
+#include "sms/archive/archive_tables.h"
+#include "sms/archive/phone_archive_folders.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -30,13 +32,23 @@ void frmMain::InitLang()
     if (!Connected)
         sbarPanel(1)->setText(Txt(78));
 
-    // 3. The tree for the model. The phone-side archive folders (OBEX
-    // listing), its loaded flag and folder, and the caller groups join the
-    // inputs when their subsystems are part of the program.
+    // 3. The tree for the model. The caller groups join the inputs when
+    // their subsystem is part of the program.
     NavTreeInputs in;
     in.model = PhoneModel;
     in.connected = Connected;
     in.smsArcDir = AppSettings.SMSArcDir;
+    in.flexArchiveLoaded = FlexArchiveLoaded;
+    if (PhoneArchiveHooks::SmsArchiveFolder)
+        in.smsArchiveFolder = PhoneArchiveHooks::SmsArchiveFolder();
+    in.listPhoneFolders = [](const QString &folder) {
+        QList<PhoneFolderRow> rows;
+        Modulo1::ListFlexSubfolders(folder, QStringLiteral("D"), rows);
+        QStringList names;
+        for (const PhoneFolderRow &row : rows)
+            names << row.name;
+        return names;
+    };
     in.text = Txt;
     bool detailPane = false;
     fillTree(Shell::buildNavTree(in, &detailPane));

@@ -1,0 +1,264 @@
+#include "sms/archive/archive_loading.h"
+
+#include "sms/archive/archive_file_format.h"
+#include "sms/archive/archive_paths.h"
+#include "sms/archive/archive_tables.h"
+#include "sms/archive/disk_archive_folders.h"
+#include "sms/archive/long_sms_grouping.h"
+#include "sms/archive/phone_archive_folders.h"
+#include "sms/pdu_decoder.h"
+#include "sms/stored_record.h"
+
+#include "core/app_settings.h"
+#include "core/debug_log.h"
+#include "core/model_tables.h"
+#include "core/string_table.h"
+#include "core/time_stamps.h"
+#include "link/wait_window.h"
+#include "platform/main_window_display.h"
+#include "platform/user_prompts.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace Modulo1 {
+
+namespace {
+
+// A PDU this short holds no message.
+constexpr int ShortestPdu = 10;
+// How deep the phone's folders are walked: a phone that lists a folder
+// inside itself cannot make the walk endless.
+constexpr int MaxPhoneDepth = 16;
+// How many damaged files the message box names.
+constexpr int NamedProblems = 10;
+
+QStringList problems;
+
+void noteProblem(const QString &file, const QString &what)
+{
+    problems << file + QStringLiteral(": ") + what;
+    Debug::LogDebug(QStringLiteral("SMS archive file damaged: ") + file + QStringLiteral(": ") + what);
+}
+
+// Appends the messages of one archive file to `list`.
+void appendFileRecords(SmsArchiveList &list, const QByteArray &content, const QString &file,
+                       const QString &sentStamp)
+{
+    QStringList found;
+    const QList<SmsArchiveEntry> entries = ArchiveFileEntries(content, file, sentStamp, &found);
+    for (const QString &what : found)
+        noteProblem(file, what);
+    for (const SmsArchiveEntry &entry : entries) {
+        const int index = list.append(entry);
+        list.element(index)->Indice = index;
+    }
+}
+
+void showProblems()
+{
+    QStringList files;
+    for (const QString &line : problems) {
+        const QString file = line.left(line.lastIndexOf(QStringLiteral(": ")));
+        if (!files.contains(file))
+            files << file;
+    }
+    if (files.isEmpty())
+        return;
+    QString text = Txt(981);
+    for (const QString &file : files.mid(0, NamedProblems))
+        text += u'\n' + file;
+    if (files.size() > NamedProblems)
+        text += QStringLiteral("\n...");
+    Prompts::MsgBox(text, Prompts::Buttons::Ok, Prompts::Icon::Warning, AppName());
+}
+
+// The key of a host folder below the archive root: "\" for the root itself,
+// else "\" and the levels below it with "\" between them.
+QString relativeKey(const QString &folder)
+{
+    const QString root = QDir::cleanPath(AppSettings.SMSArcDir);
+    QString relative = QDir::cleanPath(folder).mid(root.size());
+    relative.replace(u'/', u'\\');
+    return relative.isEmpty() ? QStringLiteral("\\") : relative;
+}
+
+void loadPhoneFolder(const QString &folder, int depthLeft)
+{
+    QList<PhoneFolderRow> files;
+    const int count = ListFlexSubfolders(folder, QStringLiteral("F"), files);
+    MainWindowDisplay::Display &window = MainWindowDisplay::current();
+    if (count > 0) {
+        window.setStatusText(5, Txt(495) + QStringLiteral(" [") + folder + u']');
+        window.showProgress(0.001, count + 1);
+    }
+    for (int i = 0; i < count; ++i) {
+        window.setProgress(i + 1);
+        QCoreApplication::processEvents();
+        const QString path = folder + u'/' + files.at(i).name;
+        const std::optional<QByteArray> content = PhoneArchiveHooks::DownloadFile(path);
+        if (!content) {
+            noteProblem(path, QStringLiteral("cannot be read from the phone"));
+            continue;
+        }
+        appendFileRecords(FlexArchive, *content, path, PhoneListingStamp(files.at(i).modified));
+    }
+    if (depthLeft <= 1)
+        return;
+    QList<PhoneFolderRow> folders;
+    ListFlexSubfolders(folder, QStringLiteral("D"), folders);
+    for (const PhoneFolderRow &row : folders)
+        loadPhoneFolder(folder + u'/' + row.name, depthLeft - 1);
+}
+
+} // namespace
+
+QList<SmsArchiveEntry> ArchiveFileEntries(const QByteArray &content, const QString &file, const QString &sentStamp,
+                                          QStringList *problemsFound)
+{
+    QList<SmsArchiveEntry> entries;
+    const SmsArchiveFile::Reading reading = SmsArchiveFile::Read(content);
+    QStringList found = reading.problems;
+    for (qsizetype part = 0; part < reading.images.size(); ++part) {
+        const QString &image = reading.images.at(part);
+        const QString pdu = StoredSmsRecord::PduOf(image);
+        if (pdu.size() <= ShortestPdu) {
+            found << QStringLiteral("part %1 holds no message").arg(part + 1);
+            continue;
+        }
+        SmsArchiveEntry entry;
+        entry.Sms.Stato = image.startsWith(StoredSmsRecord::StatusReceived) ? 1 : 3;
+        if (!DecodeSmsPdu(entry.Sms, pdu)) {
+            found << QStringLiteral("part %1 is not a whole message").arg(part + 1);
+            continue;
+        }
+        entry.File = file;
+        if (entry.Sms.Stato == 3)
+            entry.Sms.setData(sentStamp);
+        entries << entry;
+    }
+    if (problemsFound)
+        *problemsFound = found;
+    return entries;
+}
+
+void LoadArchiveFolder(const QString &folder)
+{
+    QCoreApplication::processEvents();
+    MainWindowDisplay::Display &window = MainWindowDisplay::current();
+    QStringList names;
+    const int count = ListSubfolders(folder, QStringLiteral("*.sm?"), AttrArchive, names);
+    const QString relative = relativeKey(folder);
+    if (count > 0) {
+        window.setStatusText(5, Txt(437) + QStringLiteral(" [") + relative + u']');
+        window.showProgress(0.001, count + 1);
+    }
+    for (int i = 0; i < count; ++i) {
+        window.setProgress(i + 1);
+        QCoreApplication::processEvents();
+        const QString file = relative + u'\\' + names.at(i);
+        QFile in(folder + u'/' + names.at(i));
+        if (!in.open(QIODevice::ReadOnly)) {
+            noteProblem(file, QStringLiteral("cannot be read"));
+            continue;
+        }
+        const QByteArray content = in.readAll();
+        const QString stamp = StampOf(QFileInfo(in).lastModified());
+        in.close();
+        appendFileRecords(DiskArchive, content, file, stamp);
+    }
+    QStringList folders;
+    ListSubfolders(folder, QStringLiteral("*.*"), AttrDirectory, folders);
+    for (const QString &name : folders)
+        LoadArchiveFolder(folder + u'/' + name);
+}
+
+void LoadDiskArchive()
+{
+    MainWindowDisplay::Display &window = MainWindowDisplay::current();
+    window.setEnabled(false);
+    window.setStatusText(5, Txt(437));
+    window.showProgress(0.001, 100);
+    CreateArchiveFolders();
+    DiskArchiveLoaded = false;
+    DiskArchive.clear();
+    problems.clear();
+    const QString root = ArchiveHostPath(QString());
+    if (!root.isEmpty())
+        LoadArchiveFolder(root);
+    DiskArchiveLoaded = true;
+    RebuildSmsLists();
+    window.setStatusText(5, QString());
+    window.hideProgress();
+    window.setEnabled(true);
+    window.rebuildTree();
+    showProblems();
+}
+
+bool IsSmsArchived(const QString &pdu)
+{
+    if (!DiskArchiveLoaded)
+        LoadDiskArchive();
+    if (pdu.isEmpty())
+        return false;
+    for (int i = DiskArchive.UBound(); i >= 1; --i)
+        if (DiskArchive.element(i)->Sms.PDU == pdu)
+            return true;
+    return false;
+}
+
+void LoadFlexFolder(const QString &folder)
+{
+    if (!PhoneArchiveHooks::DownloadFile) {
+        Debug::LogDebug(QStringLiteral("SMS archive on the phone: no OBEX transfer, folder not read: ") + folder);
+        return;
+    }
+    loadPhoneFolder(folder, MaxPhoneDepth);
+}
+
+bool LoadFlexArchive()
+{
+    FlexArchive.clear();
+    if (!PhoneArchiveHooks::OpenSession || !PhoneArchiveHooks::FindSmsArchiveFolder
+        || !PhoneArchiveHooks::SmsArchiveFolder || !PhoneArchiveHooks::ListFolder || !PhoneArchiveHooks::DownloadFile) {
+        Debug::LogDebug(QStringLiteral("SMS archive on the phone: no OBEX transfer, archive not read"));
+        FlexArchiveLoaded = false;
+        return false;
+    }
+    ShowWait(Txt(369), false);
+    PhoneArchiveHooks::OpenSession();
+    MainWindowDisplay::Display &window = MainWindowDisplay::current();
+    window.setEnabled(false);
+    window.setStatusText(5, Txt(495));
+    window.showProgress(0.001, 100);
+    FlexArchiveLoaded = false;
+    problems.clear();
+    // Only a folder found now is the archive: a folder name kept from an
+    // earlier phone must not be read or written.
+    if (PhoneArchiveHooks::FindSmsArchiveFolder()) {
+        const QString folder = PhoneArchiveHooks::SmsArchiveFolder();
+        if (!folder.trimmed().isEmpty()) {
+            LoadFlexFolder(folder);
+            FlexArchiveLoaded = true;
+            RebuildSmsLists();
+        }
+    }
+    window.setStatusText(5, QString());
+    window.hideProgress();
+    window.setEnabled(true);
+    window.rebuildTree();
+    if (PhoneArchiveHooks::LeaveObexMode)
+        PhoneArchiveHooks::LeaveObexMode();
+    HideWait();
+    showProblems();
+    return FlexArchiveLoaded;
+}
+
+QStringList LastArchiveProblems()
+{
+    return problems;
+}
+
+} // namespace Modulo1
