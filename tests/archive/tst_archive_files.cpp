@@ -64,7 +64,7 @@ private slots:
         QTest::addColumn<QByteArray>("content");
         QTest::addColumn<int>("header");
         QTest::addColumn<int>("parts");
-        QTest::addColumn<int>("whole");     // images of 352 digits
+        QTest::addColumn<int>("whole");     // records of 176 octets
         QTest::addColumn<bool>("damaged");
         QTest::newRow("single") << QByteArray::fromHex("0B0B000000") + one << 5 << 1 << 1 << false;
         QTest::newRow("single, octets 0 1 4 not looked at")
@@ -91,8 +91,8 @@ private slots:
         QTEST(reading.headerOctets, "header");
         QTEST(reading.declaredParts, "parts");
         int complete = 0;
-        for (const QString &image : reading.images)
-            complete += image.size() == StoredSmsRecord::ImageDigits ? 1 : 0;
+        for (const QByteArray &r : reading.records)
+            complete += r.size() == SmsArchiveFile::RecordOctets ? 1 : 0;
         QCOMPARE(complete, whole);
         QTEST(!reading.problems.isEmpty(), "damaged");
     }

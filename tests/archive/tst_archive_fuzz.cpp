@@ -88,7 +88,7 @@ private slots:
                 Modulo1::ArchiveFileEntries(file, QStringLiteral("\\in\\f.smi"), QStringLiteral("04061510150000"),
                                             &problems);
             const SmsArchiveFile::Reading reading = SmsArchiveFile::Read(file);
-            QVERIFY(read.size() <= reading.images.size());
+            QVERIFY(read.size() <= reading.records.size());
             if (problems.isEmpty())
                 QCOMPARE(read.size(), reading.declaredParts);
             for (const SmsArchiveEntry &entry : read) {

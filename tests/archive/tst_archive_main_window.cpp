@@ -124,7 +124,8 @@ private slots:
         QCOMPARE(frmMain::tagOf(w->nodeOf(QStringLiteral("Data/SMS Archive/Sent"))), QStringLiteral("SMS_MMC"));
 
         // A look at the tree with both archives' folders, in French.
-        QDir().mkpath(AppSettings.SMSArcDir + QStringLiteral("/Work/2004"));
+        for (const char *folder : {"/in", "/out", "/Work/2004"})
+            QDir().mkpath(AppSettings.SMSArcDir + QLatin1String(folder));
         LangBase = StringTable::BaseOf(StringTable::French);
         w->InitLang();
         w->resize(940, 620);

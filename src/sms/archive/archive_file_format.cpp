@@ -46,7 +46,7 @@ Reading Read(const QByteArray &content)
                                     .arg(part + 1)
                                     .arg(record.size())
                                     .arg(RecordOctets);
-        reading.images << QString::fromLatin1(record.toHex().toUpper());
+        reading.records << record;
     }
     return reading;
 }

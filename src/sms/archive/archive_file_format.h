@@ -30,10 +30,10 @@ struct Reading
 {
     int headerOctets = 0;      // 5, 16 or 17; 0 when the file is too short for any header
     int declaredParts = 0;     // what the header counts (1 for the single form)
-    // The records as 352-digit hex images, in file order. The last one is
-    // shorter when the file ends inside it; records the header counts but
-    // the file does not hold are not there.
-    QStringList images;
+    // The records, 176 octets each, in file order. The last one is shorter
+    // when the file ends inside it; records the header counts but the file
+    // does not hold are not there.
+    QList<QByteArray> records;
     // What is wrong with the file, one line each for the debug log; empty
     // for a sound file.
     QStringList problems;

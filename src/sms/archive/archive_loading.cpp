@@ -19,9 +19,11 @@
 #include "platform/user_prompts.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
+
+#include <functional>
 
 namespace Modulo1 {
 
@@ -43,17 +45,36 @@ void noteProblem(const QString &file, const QString &what)
     Debug::LogDebug(QStringLiteral("SMS archive file damaged: ") + file + QStringLiteral(": ") + what);
 }
 
-// Appends the messages of one archive file to `list`.
+// Appends the messages of one archive file to `list`; `sentStamp` gives the
+// stamp of its sent messages, asked only when there is one.
 void appendFileRecords(SmsArchiveList &list, const QByteArray &content, const QString &file,
-                       const QString &sentStamp)
+                       const std::function<QString()> &sentStamp)
 {
     QStringList found;
-    const QList<SmsArchiveEntry> entries = ArchiveFileEntries(content, file, sentStamp, &found);
+    QList<SmsArchiveEntry> entries = ArchiveFileEntries(content, file, QString(), &found);
     for (const QString &what : found)
         noteProblem(file, what);
-    for (const SmsArchiveEntry &entry : entries) {
+    QString stamp;
+    for (SmsArchiveEntry &entry : entries) {
+        if (entry.Sms.Stato == 3) {
+            if (stamp.isEmpty())
+                stamp = sentStamp();
+            entry.Sms.setData(stamp);
+        }
         const int index = list.append(entry);
         list.element(index)->Indice = index;
+    }
+}
+
+// Lets the window process pending events while a folder is read: after a
+// file, when the last time lies some time back (once per file would cost a
+// system call for each of thousands of files).
+void letEventsRun()
+{
+    static QElapsedTimer last;
+    if (!last.isValid() || last.elapsed() >= 20) {
+        QCoreApplication::processEvents();
+        last.start();
     }
 }
 
@@ -96,14 +117,15 @@ void loadPhoneFolder(const QString &folder, int depthLeft)
     }
     for (int i = 0; i < count; ++i) {
         window.setProgress(i + 1);
-        QCoreApplication::processEvents();
+        letEventsRun();
         const QString path = folder + u'/' + files.at(i).name;
         const std::optional<QByteArray> content = PhoneArchiveHooks::DownloadFile(path);
         if (!content) {
             noteProblem(path, QStringLiteral("cannot be read from the phone"));
             continue;
         }
-        appendFileRecords(FlexArchive, *content, path, PhoneListingStamp(files.at(i).modified));
+        const QString modified = files.at(i).modified;
+        appendFileRecords(FlexArchive, *content, path, [&modified] { return PhoneListingStamp(modified); });
     }
     if (depthLeft <= 1)
         return;
@@ -121,21 +143,37 @@ QList<SmsArchiveEntry> ArchiveFileEntries(const QByteArray &content, const QStri
     QList<SmsArchiveEntry> entries;
     const SmsArchiveFile::Reading reading = SmsArchiveFile::Read(content);
     QStringList found = reading.problems;
-    for (qsizetype part = 0; part < reading.images.size(); ++part) {
-        const QString &image = reading.images.at(part);
-        const QString pdu = StoredSmsRecord::PduOf(image);
+    for (qsizetype part = 0; part < reading.records.size(); ++part) {
+        const QByteArray &record = reading.records.at(part);
+        // The PDU runs to the last octet that is no filler; a PDU whose own
+        // last octets are FF is found by its lengths when that one does not
+        // read.
+        qsizetype last = record.size() - 1;
+        while (last >= 1 && quint8(record.at(last)) == 0xFF)
+            --last;
+        const QString pdu = QString::fromLatin1(record.mid(1, last).toHex().toUpper());
         if (pdu.size() <= ShortestPdu) {
             found << QStringLiteral("part %1 holds no message").arg(part + 1);
             continue;
         }
         SmsArchiveEntry entry;
-        entry.Sms.Stato = image.startsWith(StoredSmsRecord::StatusReceived) ? 1 : 3;
-        if (!DecodeSmsPdu(entry.Sms, pdu)) {
+        const quint8 stato = quint8(record.at(0)) == 0x01 ? 1 : 3;
+        entry.Sms.Stato = stato;
+        bool whole = DecodeSmsPdu(entry.Sms, pdu);
+        if (!whole) {
+            const QString byLengths = StoredSmsRecord::PduOf(QString::fromLatin1(record.toHex().toUpper()));
+            if (byLengths != pdu) {
+                entry.Sms = SmsRecord();
+                entry.Sms.Stato = stato;
+                whole = DecodeSmsPdu(entry.Sms, byLengths);
+            }
+        }
+        if (!whole) {
             found << QStringLiteral("part %1 is not a whole message").arg(part + 1);
             continue;
         }
         entry.File = file;
-        if (entry.Sms.Stato == 3)
+        if (stato == 3)
             entry.Sms.setData(sentStamp);
         entries << entry;
     }
@@ -157,7 +195,7 @@ void LoadArchiveFolder(const QString &folder)
     }
     for (int i = 0; i < count; ++i) {
         window.setProgress(i + 1);
-        QCoreApplication::processEvents();
+        letEventsRun();
         const QString file = relative + u'\\' + names.at(i);
         QFile in(folder + u'/' + names.at(i));
         if (!in.open(QIODevice::ReadOnly)) {
@@ -165,9 +203,8 @@ void LoadArchiveFolder(const QString &folder)
             continue;
         }
         const QByteArray content = in.readAll();
-        const QString stamp = StampOf(QFileInfo(in).lastModified());
-        in.close();
-        appendFileRecords(DiskArchive, content, file, stamp);
+        appendFileRecords(DiskArchive, content, file,
+                          [&in] { return StampOf(in.fileTime(QFileDevice::FileModificationTime).toLocalTime()); });
     }
     QStringList folders;
     ListSubfolders(folder, QStringLiteral("*.*"), AttrDirectory, folders);
