@@ -25,6 +25,22 @@ Display &current()
     return installed ? *installed : silent;
 }
 
+void beginLongOperation(const QString &text, double maximum)
+{
+    Display &window = current();
+    window.setEnabled(false);
+    window.setStatusText(5, text);
+    window.showProgress(0.001, maximum);
+}
+
+void endLongOperation()
+{
+    Display &window = current();
+    window.setStatusText(5, QString());
+    window.hideProgress();
+    window.setEnabled(true);
+}
+
 void install(Display *display)
 {
     installed = display;

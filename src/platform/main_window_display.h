@@ -26,6 +26,12 @@ public:
     virtual void rebuildTree() = 0;
 };
 
+// The start of a long operation on the main window: the window disabled,
+// `text` in panel 5, the progress bar shown empty with that maximum.
+void beginLongOperation(const QString &text, double maximum);
+// Its end: panel 5 emptied, the progress bar hidden, the window enabled.
+void endLongOperation();
+
 // The display in use; until one is installed, a silent one.
 Display &current();
 // Installs `display` (not owned); nullptr returns to the silent one.

@@ -5,6 +5,7 @@
 #include "core/app_settings.h"
 #include "core/model_tables.h"
 #include "platform/app_paths.h"
+#include "sms/archive/archive_file_format.h"
 #include "sms/archive/archive_paths.h"
 #include "sms/archive/distribution_list_file.h"
 #include "sms/archive/old_archive.h"
@@ -75,6 +76,19 @@ SmsArchiveEntry entryOf(const QString &pdu, int stato)
     entry.Sms.Stato = quint8(stato);
     Modulo1::DecodeSmsPdu(entry.Sms, pdu);
     return entry;
+}
+
+QByteArray singleFile(const QString &status, const QString &pdu)
+{
+    return QByteArray::fromHex("0B0B000000") + SmsArchiveFile::Octets(StoredSmsRecord::Wrap(status, pdu));
+}
+
+QStringList filesOf(const SmsArchiveList &list)
+{
+    QStringList out;
+    for (int i = 1; i <= list.UBound(); ++i)
+        out << list.element(i)->File;
+    return out;
 }
 
 QByteArray readArchiveFile(const QString &key)

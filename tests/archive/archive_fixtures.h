@@ -32,6 +32,11 @@ void addContact(int location, const QString &name, const QString &number);
 // An entry decoded from a PDU, with that status.
 SmsArchiveEntry entryOf(const QString &pdu, int stato);
 
+// The single-form archive file of a PDU with that status octet ("01", "07").
+QByteArray singleFile(const QString &status, const QString &pdu);
+// The File of every entry of a list, in order.
+QStringList filesOf(const SmsArchiveList &list);
+
 // The bytes of a file of the archive, by key ("\in\x.smi"); empty when none.
 QByteArray readArchiveFile(const QString &key);
 // Writes bytes as an archive file by key, making its folder.

@@ -25,10 +25,6 @@ namespace {
 
 const QString kNumber = QStringLiteral("+393471234567");
 
-QByteArray single(const QString &status, const QString &pdu)
-{
-    return QByteArray::fromHex("0B0B000000") + SmsArchiveFile::Octets(StoredSmsRecord::Wrap(status, pdu));
-}
 
 QByteArray longFile(const QStringList &images, int count)
 {
@@ -46,13 +42,6 @@ void setModified(const QString &key, const QDateTime &t)
     file.setFileTime(t, QFileDevice::FileModificationTime);
 }
 
-QStringList files()
-{
-    QStringList out;
-    for (int i = 1; i <= DiskArchive.UBound(); ++i)
-        out << DiskArchive.element(i)->File;
-    return out;
-}
 
 } // namespace
 
@@ -84,10 +73,10 @@ private slots:
     {
         const QString received = deliverPdu(QStringLiteral("in"), kNumber);
         const QString sent = submitPdu(QStringLiteral("out"), kNumber);
-        writeArchiveFile(QStringLiteral("\\in\\a (1).smi"), single(QStringLiteral("01"), received));
-        writeArchiveFile(QStringLiteral("\\out\\a (1).smo"), single(QStringLiteral("07"), sent));
-        writeArchiveFile(QStringLiteral("\\Work\\2004\\b (1).SMI"), single(QStringLiteral("01"), received));
-        writeArchiveFile(QStringLiteral("\\\\c (1).smo"), single(QStringLiteral("07"), sent));
+        writeArchiveFile(QStringLiteral("\\in\\a (1).smi"), singleFile(QStringLiteral("01"), received));
+        writeArchiveFile(QStringLiteral("\\out\\a (1).smo"), singleFile(QStringLiteral("07"), sent));
+        writeArchiveFile(QStringLiteral("\\Work\\2004\\b (1).SMI"), singleFile(QStringLiteral("01"), received));
+        writeArchiveFile(QStringLiteral("\\\\c (1).smo"), singleFile(QStringLiteral("07"), sent));
         writeArchiveFile(QStringLiteral("\\in\\a (1).smi.txt"), "text copy");
         writeArchiveFile(QStringLiteral("\\in\\notes.sm"), "no archive file");
         const QDateTime when(QDate(2004, 6, 15), QTime(10, 15, 0));
@@ -95,7 +84,7 @@ private slots:
         setModified(QStringLiteral("\\\\c (1).smo"), when);
 
         Modulo1::LoadDiskArchive();
-        QCOMPARE(files(), (QStringList{"\\\\c (1).smo", "\\in\\a (1).smi", "\\out\\a (1).smo",
+        QCOMPARE(filesOf(DiskArchive), (QStringList{"\\\\c (1).smo", "\\in\\a (1).smi", "\\out\\a (1).smo",
                                        "\\Work\\2004\\b (1).SMI"}));
         for (int i = 1; i <= 4; ++i)
             QCOMPARE(DiskArchive.element(i)->Indice, i);
@@ -110,9 +99,9 @@ private slots:
         QCOMPARE(out.Data, QStringLiteral("04061510150000"));   // the file's time
 
         // A second load gives the same table.
-        const QStringList first = files();
+        const QStringList first = filesOf(DiskArchive);
         Modulo1::LoadDiskArchive();
-        QCOMPARE(files(), first);
+        QCOMPARE(filesOf(DiskArchive), first);
         QCOMPARE(DiskArchive.UBound(), 4);
     }
 
@@ -136,13 +125,13 @@ private slots:
         Prompts::ScriptedPrompts prompts;
         const QString good = deliverPdu(QStringLiteral("good"), kNumber);
         const QStringList images = longImages(QString(400, QLatin1Char('q')), kNumber, 77, true);
-        writeArchiveFile(QStringLiteral("\\in\\good.smi"), single(QStringLiteral("01"), good));
+        writeArchiveFile(QStringLiteral("\\in\\good.smi"), singleFile(QStringLiteral("01"), good));
         // A header that counts three parts over a file of two.
         writeArchiveFile(QStringLiteral("\\in\\cut.smi"), longFile(images.mid(0, 2), 3));
         // A file that is no archive file at all.
         writeArchiveFile(QStringLiteral("\\in\\junk.smi"), "<html>not a message</html>");
         // A single form cut in its record.
-        writeArchiveFile(QStringLiteral("\\in\\short.smi"), single(QStringLiteral("01"), good).left(20));
+        writeArchiveFile(QStringLiteral("\\in\\short.smi"), singleFile(QStringLiteral("01"), good).left(20));
         // An empty file.
         writeArchiveFile(QStringLiteral("\\in\\empty.smi"), QByteArray());
 
@@ -174,7 +163,7 @@ private slots:
     void archivedTest()
     {
         const QString pdu = deliverPdu(QStringLiteral("twice"), kNumber);
-        writeArchiveFile(QStringLiteral("\\in\\a.smi"), single(QStringLiteral("01"), pdu));
+        writeArchiveFile(QStringLiteral("\\in\\a.smi"), singleFile(QStringLiteral("01"), pdu));
         QVERIFY(!DiskArchiveLoaded);
         QVERIFY(Modulo1::IsSmsArchived(pdu));          // loads first
         QVERIFY(DiskArchiveLoaded);

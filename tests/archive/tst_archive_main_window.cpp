@@ -31,10 +31,6 @@ namespace {
 
 const QString kNumber = QStringLiteral("+393471234567");
 
-QByteArray single(const QString &status, const QString &pdu)
-{
-    return QByteArray::fromHex("0B0B000000") + SmsArchiveFile::Octets(StoredSmsRecord::Wrap(status, pdu));
-}
 
 QString parentKey(frmMain *w, const QString &key)
 {
@@ -68,8 +64,8 @@ private slots:
 
     void loadedAtStart()
     {
-        writeArchiveFile(QStringLiteral("\\in\\a (1).smi"), single(QStringLiteral("01"), deliverPdu(QStringLiteral("a"), kNumber)));
-        writeArchiveFile(QStringLiteral("\\Work\\2004\\b (1).smo"), single(QStringLiteral("07"), submitPdu(QStringLiteral("b"), kNumber)));
+        writeArchiveFile(QStringLiteral("\\in\\a (1).smi"), singleFile(QStringLiteral("01"), deliverPdu(QStringLiteral("a"), kNumber)));
+        writeArchiveFile(QStringLiteral("\\Work\\2004\\b (1).smo"), singleFile(QStringLiteral("07"), submitPdu(QStringLiteral("b"), kNumber)));
         QFile old(AppPaths::programFile(QStringLiteral("archivio.sms")));
         QVERIFY(old.open(QIODevice::WriteOnly));
         const QString pdu = deliverPdu(QStringLiteral("old"), kNumber);
@@ -91,7 +87,7 @@ private slots:
 
     void notLoadedWithoutTheOption()
     {
-        writeArchiveFile(QStringLiteral("\\in\\a (1).smi"), single(QStringLiteral("01"), deliverPdu(QStringLiteral("a"), kNumber)));
+        writeArchiveFile(QStringLiteral("\\in\\a (1).smi"), singleFile(QStringLiteral("01"), deliverPdu(QStringLiteral("a"), kNumber)));
         AppSettings.AutoLoadArc = 0;
         PhoneModel = 5;
         w = Forms::instance<frmMain>();
@@ -109,7 +105,7 @@ private slots:
         phone.addFolder(QStringLiteral("Data/SMS Archive/Inbox/Family"));
         phone.archiveFolder = QStringLiteral("Data/SMS Archive");
         phone.addFile(QStringLiteral("Data/SMS Archive/Inbox/a (00001).smi"),
-                      single(QStringLiteral("01"), deliverPdu(QStringLiteral("a"), kNumber)));
+                      singleFile(QStringLiteral("01"), deliverPdu(QStringLiteral("a"), kNumber)));
         PhoneModel = 22;
         w = Forms::instance<frmMain>();
         w->Form_Load();

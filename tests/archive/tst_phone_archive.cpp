@@ -25,18 +25,7 @@ namespace {
 
 const QString kNumber = QStringLiteral("+393471234567");
 
-QByteArray single(const QString &status, const QString &pdu)
-{
-    return QByteArray::fromHex("0B0B000000") + SmsArchiveFile::Octets(StoredSmsRecord::Wrap(status, pdu));
-}
 
-QStringList files()
-{
-    QStringList out;
-    for (int i = 1; i <= FlexArchive.UBound(); ++i)
-        out << FlexArchive.element(i)->File;
-    return out;
-}
 
 } // namespace
 
@@ -68,10 +57,10 @@ private slots:
         phone.addFolder(QStringLiteral("SMS/Draft"));
         const QString in = deliverPdu(QStringLiteral("in"), kNumber);
         const QString out = submitPdu(QStringLiteral("out"), kNumber);
-        phone.addFile(QStringLiteral("SMS/Inbox/a (00001).smi"), single(QStringLiteral("01"), in));
-        phone.addFile(QStringLiteral("SMS/Sent/b (00002).smo"), single(QStringLiteral("07"), out),
+        phone.addFile(QStringLiteral("SMS/Inbox/a (00001).smi"), singleFile(QStringLiteral("01"), in));
+        phone.addFile(QStringLiteral("SMS/Sent/b (00002).smo"), singleFile(QStringLiteral("07"), out),
                       QStringLiteral("20040615T101500Z"));
-        phone.addFile(QStringLiteral("SMS/Inbox/Work/c (00003).smi"), single(QStringLiteral("01"), in));
+        phone.addFile(QStringLiteral("SMS/Inbox/Work/c (00003).smi"), singleFile(QStringLiteral("01"), in));
         // The older long form: octet 2 is 01 and the records start at 16.
         const QStringList images = longImages(QString(300, QLatin1Char('w')), kNumber, 0x3333, true);
         QByteArray older = QByteArray::fromHex("0B0B010C0002020000503015214300") + QByteArray(1, '\0');
@@ -79,8 +68,8 @@ private slots:
             older += SmsArchiveFile::Octets(image);
         phone.addFile(QStringLiteral("SMS/Inbox/long (00004).smi"), older);
         // Damaged and unreadable files.
-        phone.addFile(QStringLiteral("SMS/Inbox/cut (00005).smi"), single(QStringLiteral("01"), in).left(12));
-        phone.addFile(QStringLiteral("SMS/Inbox/lost (00006).smi"), single(QStringLiteral("01"), in));
+        phone.addFile(QStringLiteral("SMS/Inbox/cut (00005).smi"), singleFile(QStringLiteral("01"), in).left(12));
+        phone.addFile(QStringLiteral("SMS/Inbox/lost (00006).smi"), singleFile(QStringLiteral("01"), in));
         phone.refuseDownload.insert(QStringLiteral("SMS/Inbox/lost (00006).smi"));
         // Names no phone may hand over.
         phone.extraRows = {{QStringLiteral("D"), QStringLiteral(".."), {}, {}, {}},
@@ -89,7 +78,7 @@ private slots:
 
         QVERIFY(Modulo1::LoadFlexArchive());
         QVERIFY(FlexArchiveLoaded);
-        QCOMPARE(files(), (QStringList{"SMS/Inbox/a (00001).smi", "SMS/Inbox/long (00004).smi",
+        QCOMPARE(filesOf(FlexArchive), (QStringList{"SMS/Inbox/a (00001).smi", "SMS/Inbox/long (00004).smi",
                                        "SMS/Inbox/long (00004).smi", "SMS/Inbox/Work/c (00003).smi",
                                        "SMS/Sent/b (00002).smo"}));
         QCOMPARE(FlexArchive.element(2)->Sms.Parte, quint8(1));
@@ -116,7 +105,7 @@ private slots:
     {
         PhoneFiles phone;
         phone.archiveFolder.clear();
-        phone.addFile(QStringLiteral("SMS/Inbox/a.smi"), single(QStringLiteral("01"), deliverPdu(QStringLiteral("x"), kNumber)));
+        phone.addFile(QStringLiteral("SMS/Inbox/a.smi"), singleFile(QStringLiteral("01"), deliverPdu(QStringLiteral("x"), kNumber)));
         QVERIFY(!Modulo1::LoadFlexArchive());
         QVERIFY(!FlexArchiveLoaded);
         QCOMPARE(FlexArchive.UBound(), 0);

@@ -106,27 +106,36 @@ QString relativeKey(const QString &folder)
     return relative.isEmpty() ? QStringLiteral("\\") : relative;
 }
 
+// Reads the `count` files of one folder, `readFile` each by its number,
+// with `status` in panel 5 and the progress bar counting them.
+void readFolderFiles(int count, const QString &status, const std::function<void(int)> &readFile)
+{
+    if (count <= 0)
+        return;
+    MainWindowDisplay::Display &window = MainWindowDisplay::current();
+    window.setStatusText(5, status);
+    window.showProgress(0.001, count + 1);
+    for (int i = 0; i < count; ++i) {
+        window.setProgress(i + 1);
+        letEventsRun();
+        readFile(i);
+    }
+}
+
 void loadPhoneFolder(const QString &folder, int depthLeft)
 {
     QList<PhoneFolderRow> files;
     const int count = ListFlexSubfolders(folder, QStringLiteral("F"), files);
-    MainWindowDisplay::Display &window = MainWindowDisplay::current();
-    if (count > 0) {
-        window.setStatusText(5, Txt(495) + QStringLiteral(" [") + folder + u']');
-        window.showProgress(0.001, count + 1);
-    }
-    for (int i = 0; i < count; ++i) {
-        window.setProgress(i + 1);
-        letEventsRun();
+    readFolderFiles(count, Txt(495) + QStringLiteral(" [") + folder + u']', [&](int i) {
         const QString path = folder + u'/' + files.at(i).name;
         const std::optional<QByteArray> content = PhoneArchiveHooks::DownloadFile(path);
         if (!content) {
             noteProblem(path, QStringLiteral("cannot be read from the phone"));
-            continue;
+            return;
         }
         const QString modified = files.at(i).modified;
         appendFileRecords(FlexArchive, *content, path, [&modified] { return PhoneListingStamp(modified); });
-    }
+    });
     if (depthLeft <= 1)
         return;
     QList<PhoneFolderRow> folders;
@@ -185,27 +194,20 @@ QList<SmsArchiveEntry> ArchiveFileEntries(const QByteArray &content, const QStri
 void LoadArchiveFolder(const QString &folder)
 {
     QCoreApplication::processEvents();
-    MainWindowDisplay::Display &window = MainWindowDisplay::current();
     QStringList names;
     const int count = ListSubfolders(folder, QStringLiteral("*.sm?"), AttrArchive, names);
     const QString relative = relativeKey(folder);
-    if (count > 0) {
-        window.setStatusText(5, Txt(437) + QStringLiteral(" [") + relative + u']');
-        window.showProgress(0.001, count + 1);
-    }
-    for (int i = 0; i < count; ++i) {
-        window.setProgress(i + 1);
-        letEventsRun();
+    readFolderFiles(count, Txt(437) + QStringLiteral(" [") + relative + u']', [&](int i) {
         const QString file = relative + u'\\' + names.at(i);
         QFile in(folder + u'/' + names.at(i));
         if (!in.open(QIODevice::ReadOnly)) {
             noteProblem(file, QStringLiteral("cannot be read"));
-            continue;
+            return;
         }
         const QByteArray content = in.readAll();
         appendFileRecords(DiskArchive, content, file,
                           [&in] { return StampOf(in.fileTime(QFileDevice::FileModificationTime).toLocalTime()); });
-    }
+    });
     QStringList folders;
     ListSubfolders(folder, QStringLiteral("*.*"), AttrDirectory, folders);
     for (const QString &name : folders)
@@ -214,10 +216,7 @@ void LoadArchiveFolder(const QString &folder)
 
 void LoadDiskArchive()
 {
-    MainWindowDisplay::Display &window = MainWindowDisplay::current();
-    window.setEnabled(false);
-    window.setStatusText(5, Txt(437));
-    window.showProgress(0.001, 100);
+    MainWindowDisplay::beginLongOperation(Txt(437), 100);
     CreateArchiveFolders();
     DiskArchiveLoaded = false;
     DiskArchive.clear();
@@ -227,10 +226,8 @@ void LoadDiskArchive()
         LoadArchiveFolder(root);
     DiskArchiveLoaded = true;
     RebuildSmsLists();
-    window.setStatusText(5, QString());
-    window.hideProgress();
-    window.setEnabled(true);
-    window.rebuildTree();
+    MainWindowDisplay::endLongOperation();
+    MainWindowDisplay::current().rebuildTree();
     showProblems();
 }
 
@@ -266,10 +263,7 @@ bool LoadFlexArchive()
     }
     ShowWait(Txt(369), false);
     PhoneArchiveHooks::OpenSession();
-    MainWindowDisplay::Display &window = MainWindowDisplay::current();
-    window.setEnabled(false);
-    window.setStatusText(5, Txt(495));
-    window.showProgress(0.001, 100);
+    MainWindowDisplay::beginLongOperation(Txt(495), 100);
     FlexArchiveLoaded = false;
     problems.clear();
     // Only a folder found now is the archive: a folder name kept from an
@@ -282,10 +276,8 @@ bool LoadFlexArchive()
             RebuildSmsLists();
         }
     }
-    window.setStatusText(5, QString());
-    window.hideProgress();
-    window.setEnabled(true);
-    window.rebuildTree();
+    MainWindowDisplay::endLongOperation();
+    MainWindowDisplay::current().rebuildTree();
     if (PhoneArchiveHooks::LeaveObexMode)
         PhoneArchiveHooks::LeaveObexMode();
     HideWait();

@@ -134,17 +134,12 @@ bool LoadOldArchive()
         return false;
     }
     file.close();
-    MainWindowDisplay::Display &window = MainWindowDisplay::current();
-    window.setEnabled(false);
-    window.setStatusText(5, Txt(437));
-    window.showProgress(0.001, 1000);
+    MainWindowDisplay::beginLongOperation(Txt(437), 1000);
     oldContent = content;
     readRecords(content);
-    window.setProgress(0.0001);
+    MainWindowDisplay::current().setProgress(0.0001);
     const bool converted = ConvertOldArchive();
-    window.setStatusText(5, QString());
-    window.hideProgress();
-    window.setEnabled(true);
+    MainWindowDisplay::endLongOperation();
     return converted;
 }
 
