@@ -32,4 +32,30 @@ struct SmsCopy
 // message of its own).
 std::optional<SmsCopy> CopyOfSms(int origin, int index);
 
+// The six copies. Each loads first what it names and is not loaded yet,
+// assembles the message (CopyOfSms) and hands it to the target's writer,
+// whose result is the result; a message that cannot be assembled is not
+// copied (False). The source is left as it is.
+// folderKey: the archive folder that receives the copy, as the tree keys it
+// ("\in", "\Work"; "Inbox" on the phone); empty, "SMS_ARC" or "SMS_MMC"
+// mean the default folder by status. phoneOnly: keep the copy out of the
+// SIM (else the SIM takes it when it has room for every part).
+
+// SmsTable slot -> disk archive (the disk archive loaded first).
+bool CopySmsPhoneToDisk(int slot, QString &folderKey);
+// SmsTable slot -> phone-side archive (that archive loaded first).
+bool CopySmsPhoneToFlex(int slot, QString &folderKey);
+// DiskArchive entry -> the phone's memories (the disk archive, then the
+// phone's memories loaded first); no wait window of its own.
+bool CopySmsDiskToPhone(int index, bool &phoneOnly);
+// FlexArchive entry -> the phone's memories (the phone-side archive, then
+// the phone's memories loaded first).
+bool CopySmsFlexToPhone(int index, bool &phoneOnly);
+// FlexArchive entry -> disk archive, keeping the entry's stamp (the disk
+// archive loaded first).
+bool CopySmsFlexToDisk(int index, QString &folderKey);
+// DiskArchive entry -> phone-side archive (the disk archive, then the
+// phone-side archive loaded first).
+bool CopySmsDiskToFlex(int index, QString &folderKey);
+
 } // namespace Modulo1

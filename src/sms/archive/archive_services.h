@@ -1,7 +1,9 @@
 #pragma once
-// What the SMS archive installs at start into the tables of the floors below
-// it: the duplicate test and the copy of a newly indicated message for the
-// automatic archiving, and the clearers of the archives' loaded flags.
+// What the SMS archive installs at start: for the automatic archiving of a
+// newly indicated message and of messages read from the phone, the
+// duplicate test and the copy into the disk archive; for the SMS engine's
+// archive additions, the file writers and the old archive's conversion;
+// the clearers of the archives' loaded flags.
 
 namespace SmsArchiveServices {
 void install();
