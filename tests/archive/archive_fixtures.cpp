@@ -139,23 +139,24 @@ PhoneFiles::PhoneFiles()
     };
     FindSmsArchiveFolder = [this] { return !archiveFolder.isEmpty() && folders.contains(archiveFolder); };
     SmsArchiveFolder = [this] { return archiveFolder; };
-    ListFolder = [this](const QString &folder) -> std::optional<QList<PhoneFolderRow>> {
+    ListFolder = [this](const QString &folder) -> std::optional<FolderListing> {
         if (!folders.contains(folder))
             return std::nullopt;
-        QList<PhoneFolderRow> rows;
+        FolderListing rows;
         QStringList names;
         for (const QString &f : folders)
             if (parentOf(f) == folder)
                 names << f;
         names.sort();
         for (const QString &f : names)
-            rows << PhoneFolderRow{QStringLiteral("D"), f.mid(folder.size() + 1), QString(), QString(), QStringLiteral("RWD")};
+            rows.append(QStringLiteral("D"), f.mid(folder.size() + 1), QString(), QString(), QStringLiteral("RWD"));
         for (auto it = files.cbegin(); it != files.cend(); ++it)
             if (parentOf(it.key()) == folder)
-                rows << PhoneFolderRow{QStringLiteral("F"), it.key().mid(folder.size() + 1),
-                                       QString::number(it.value().size()), modified.value(it.key()),
-                                       QStringLiteral("RWD")};
-        rows << extraRows;
+                rows.append(QStringLiteral("F"), it.key().mid(folder.size() + 1), QString::number(it.value().size()),
+                            modified.value(it.key()), QStringLiteral("RWD"));
+        for (int i = 0; i < extraRows.count(); ++i)
+            rows.append(extraRows.at(FolderListing::Kind, i), extraRows.at(FolderListing::Name, i), QString(),
+                        QString(), QString());
         return rows;
     };
     DownloadFile = [this](const QString &path) -> std::optional<QByteArray> {

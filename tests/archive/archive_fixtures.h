@@ -63,7 +63,7 @@ public:
     QSet<QString> refuseDelete;     // paths whose delete the phone refuses
     QSet<QString> refuseDownload;   // paths whose download fails
     bool refuseUpload = false;
-    QList<PhoneFolderRow> extraRows;   // rows every listing also returns (hostile names)
+    FolderListing extraRows;   // entries every listing also returns (hostile names)
 
     QStringList deleted;    // paths deleted, in order
     QStringList uploaded;   // paths uploaded, in order

@@ -139,10 +139,19 @@ private slots:
         QTest::newRow("backslash") << "..\\x" << false;
         QTest::newRow("control") << "a\rb" << false;
     }
+    // What a phone's listing hands over reaches the archive only as a plain
+    // name, whatever reader made the listing.
     void phoneNames()
     {
         QFETCH(QString, name);
-        QTEST(Modulo1::IsPlainPhoneName(name), "plain");
+        QFETCH(bool, plain);
+        PhoneFiles phone;
+        phone.addFolder(QStringLiteral("SMS"));
+        phone.extraRows.append(QStringLiteral("F"), name, {}, {}, {});
+        FolderListing listing;
+        QCOMPARE(Modulo1::ListFlexSubfolders(QStringLiteral("SMS"), QStringLiteral("F"), listing), plain ? 1 : 0);
+        if (plain)
+            QCOMPARE(listing.at(FolderListing::Name, 0), name);
     }
 
     void phoneStamps_data()

@@ -45,7 +45,7 @@ private slots:
         SmsArchiveEntry entry = entryOf(deliverPdu(QStringLiteral("x"), kNumber), 1);
         QString key;
         QVERIFY(!Modulo1::SaveSmsFlexFile(entry, QString(), key, -1));
-        QList<PhoneFolderRow> rows;
+        FolderListing rows;
         QCOMPARE(Modulo1::ListFlexSubfolders(QStringLiteral("SMS"), QStringLiteral("D"), rows), 0);
     }
 
@@ -72,9 +72,9 @@ private slots:
         phone.addFile(QStringLiteral("SMS/Inbox/lost (00006).smi"), singleFile(QStringLiteral("01"), in));
         phone.refuseDownload.insert(QStringLiteral("SMS/Inbox/lost (00006).smi"));
         // Names no phone may hand over.
-        phone.extraRows = {{QStringLiteral("D"), QStringLiteral(".."), {}, {}, {}},
-                           {QStringLiteral("F"), QStringLiteral("../../evil.smi"), {}, {}, {}},
-                           {QStringLiteral("F"), QString(), {}, {}, {}}};
+        phone.extraRows.append(QStringLiteral("D"), QStringLiteral(".."), {}, {}, {});
+        phone.extraRows.append(QStringLiteral("F"), QStringLiteral("../../evil.smi"), {}, {}, {});
+        phone.extraRows.append(QStringLiteral("F"), QString(), {}, {}, {});
 
         QVERIFY(Modulo1::LoadFlexArchive());
         QVERIFY(FlexArchiveLoaded);

@@ -42,12 +42,9 @@ void frmMain::InitLang()
     if (PhoneArchiveHooks::SmsArchiveFolder)
         in.smsArchiveFolder = PhoneArchiveHooks::SmsArchiveFolder();
     in.listPhoneFolders = [](const QString &folder) {
-        QList<PhoneFolderRow> rows;
+        FolderListing rows;
         Modulo1::ListFlexSubfolders(folder, QStringLiteral("D"), rows);
-        QStringList names;
-        for (const PhoneFolderRow &row : rows)
-            names << row.name;
-        return names;
+        return rows.rows[FolderListing::Name];
     };
     in.text = Txt;
     bool detailPane = false;

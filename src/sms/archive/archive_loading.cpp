@@ -124,24 +124,24 @@ void readFolderFiles(int count, const QString &status, const std::function<void(
 
 void loadPhoneFolder(const QString &folder, int depthLeft)
 {
-    QList<PhoneFolderRow> files;
+    FolderListing files;
     const int count = ListFlexSubfolders(folder, QStringLiteral("F"), files);
     readFolderFiles(count, Txt(495) + QStringLiteral(" [") + folder + u']', [&](int i) {
-        const QString path = folder + u'/' + files.at(i).name;
+        const QString path = folder + u'/' + files.at(FolderListing::Name, i);
         const std::optional<QByteArray> content = PhoneArchiveHooks::DownloadFile(path);
         if (!content) {
             noteProblem(path, QStringLiteral("cannot be read from the phone"));
             return;
         }
-        const QString modified = files.at(i).modified;
+        const QString modified = files.at(FolderListing::Modified, i);
         appendFileRecords(FlexArchive, *content, path, [&modified] { return PhoneListingStamp(modified); });
     });
     if (depthLeft <= 1)
         return;
-    QList<PhoneFolderRow> folders;
+    FolderListing folders;
     ListFlexSubfolders(folder, QStringLiteral("D"), folders);
-    for (const PhoneFolderRow &row : folders)
-        loadPhoneFolder(folder + u'/' + row.name, depthLeft - 1);
+    for (const QString &name : folders.rows[FolderListing::Name])
+        loadPhoneFolder(folder + u'/' + name, depthLeft - 1);
 }
 
 } // namespace

@@ -9,17 +9,7 @@
 
 namespace Modulo1 {
 
-bool IsPlainPhoneName(const QString &name)
-{
-    if (name.isEmpty() || name == u"." || name == u"..")
-        return false;
-    for (QChar c : name)
-        if (c == u'/' || c == u'\\' || c.unicode() < 0x20 || c.unicode() == 0x7F)
-            return false;
-    return true;
-}
-
-int ListFlexSubfolders(const QString &folder, const QString &kind, QList<PhoneFolderRow> &listing)
+int ListFlexSubfolders(const QString &folder, const QString &kind, FolderListing &listing)
 {
     listing.clear();
     if (!PhoneArchiveHooks::OpenSession || !PhoneArchiveHooks::ListFolder) {
@@ -28,20 +18,22 @@ int ListFlexSubfolders(const QString &folder, const QString &kind, QList<PhoneFo
     }
     if (!PhoneArchiveHooks::OpenSession())
         return 0;
-    const std::optional<QList<PhoneFolderRow>> rows = PhoneArchiveHooks::ListFolder(folder);
+    const std::optional<FolderListing> rows = PhoneArchiveHooks::ListFolder(folder);
     if (!rows)
         return 0;
-    for (const PhoneFolderRow &row : *rows) {
-        if (row.kind != kind)
+    for (int i = 0; i < rows->count(); ++i) {
+        if (rows->at(FolderListing::Kind, i) != kind)
             continue;
-        if (!IsPlainPhoneName(row.name)) {
-            Debug::LogDebug(QStringLiteral("SMS archive on the phone: a name that is no plain name left out in ")
-                            + folder);
+        const QString name = rows->at(FolderListing::Name, i);
+        const QString unsafe = FolderListingReader::UnsafeNameReason(name);
+        if (!unsafe.isEmpty()) {
+            Debug::LogDebug(QStringLiteral("SMS archive on the phone: entry left out of %1 (%2)").arg(folder, unsafe));
             continue;
         }
-        listing << row;
+        listing.append(kind, name, rows->at(FolderListing::Size, i), rows->at(FolderListing::Modified, i),
+                       rows->at(FolderListing::Permissions, i));
     }
-    return int(listing.size());
+    return listing.count();
 }
 
 QString PhoneListingStamp(const QString &modified)

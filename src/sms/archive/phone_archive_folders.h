@@ -4,22 +4,19 @@
 
 #include "sms/archive/phone_archive_hooks.h"
 
-#include <QList>
 #include <QString>
 
 namespace Modulo1 {
 
-// The rows of kind "F" (files) or "D" (folders) of the phone folder's
+// The entries of kind "F" (files) or "D" (folders) of the phone folder's
 // listing, in the phone's order, opening the folder-browsing session first
-// when needed. Rows whose name is no plain name (empty, "." or "..", or
-// holding "/", "\" or a control character) are left out and logged: such a
-// name must never become part of an archive path. Returns their count; 0
-// when the folder cannot be reached or listed, or the OBEX hooks are not
+// when needed. Entries whose name is no plain name (empty, "." or "..", or
+// holding "/", "\" or a control character) are left out and logged, also
+// when the listing came through a reader that let them pass: such a name
+// must never become part of an archive path. Returns their count; 0 when
+// the folder cannot be reached or listed, or the OBEX hooks are not
 // installed.
-int ListFlexSubfolders(const QString &folder, const QString &kind, QList<PhoneFolderRow> &listing);
-
-// True for a name a phone folder may hand over as a file or folder name.
-bool IsPlainPhoneName(const QString &name);
+int ListFlexSubfolders(const QString &folder, const QString &kind, FolderListing &listing);
 
 // The time stamp of an archive file from the listing's modification time
 // ("20040615T101500" local time, or "20040615T101500Z" universal time,

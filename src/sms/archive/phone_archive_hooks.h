@@ -14,9 +14,10 @@
 //    from the file system's root with "/" between levels ("SMS",
 //    "Data/SMS Archive").
 //  - ListFolder: ModuloMMC.ChDirPath, ModuloMMC.ListDir and
-//    ModuloMMC.ParseFolderListing of one phone folder; the rows in the
-//    phone's order, std::nullopt when the folder cannot be reached or
-//    listed. The phone's current folder stays at that folder.
+//    ModuloMMC.ParseFolderListing of one phone folder; its FolderListing
+//    (obex/folder_listing.h) in the phone's order, std::nullopt when the
+//    folder cannot be reached or listed. The phone's current folder stays
+//    at that folder.
 //  - DownloadFile: ModuloMMC.DownloadFile of a file by its full path,
 //    without disconnecting; std::nullopt when the download failed.
 //  - UploadFile: ModuloMMC.UploadFile of the whole content; true only when
@@ -25,32 +26,20 @@
 //    answered with success.
 //  - LeaveObexMode: ModuloMMC.EsciModoObex.
 
+#include "obex/folder_listing.h"
+
 #include <QByteArray>
-#include <QList>
 #include <QString>
 
 #include <functional>
 #include <optional>
-
-// One row of a phone folder's listing (FolderListing): "F" for a file or
-// "D" for a folder, the name, the size, the modification time as the phone
-// gives it ("20040615T101500", sometimes with a trailing "Z") and the user
-// permissions.
-struct PhoneFolderRow
-{
-    QString kind;
-    QString name;
-    QString size;
-    QString modified;
-    QString userPerm;
-};
 
 namespace PhoneArchiveHooks {
 
 inline std::function<bool()> OpenSession;
 inline std::function<bool()> FindSmsArchiveFolder;
 inline std::function<QString()> SmsArchiveFolder;
-inline std::function<std::optional<QList<PhoneFolderRow>>(const QString &folder)> ListFolder;
+inline std::function<std::optional<FolderListing>(const QString &folder)> ListFolder;
 inline std::function<std::optional<QByteArray>(const QString &path)> DownloadFile;
 inline std::function<bool(const QString &path, const QByteArray &content)> UploadFile;
 inline std::function<bool(const QString &path)> DeleteFile;
