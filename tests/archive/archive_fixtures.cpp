@@ -7,7 +7,9 @@
 #include "platform/app_paths.h"
 #include "sms/archive/archive_file_format.h"
 #include "sms/archive/archive_paths.h"
+#include "sms/archive/archive_writers.h"
 #include "sms/archive/distribution_list_file.h"
+#include "sms/archive/long_sms_grouping.h"
 #include "sms/archive/old_archive.h"
 #include "sms/pdu_decoder.h"
 #include "sms/pdu_encoder.h"
@@ -76,6 +78,21 @@ SmsArchiveEntry entryOf(const QString &pdu, int stato)
     entry.Sms.Stato = quint8(stato);
     Modulo1::DecodeSmsPdu(entry.Sms, pdu);
     return entry;
+}
+
+int archiveLongOnDisk(const QString &text, quint16 reference, const QString &number)
+{
+    int first = 0;
+    for (const QString &image : longImages(text, number, reference, true)) {
+        const int index = DiskArchive.append(entryOf(StoredSmsRecord::PduOf(image), 1));
+        DiskArchive.element(index)->Indice = index;
+        first = first ? first : index;
+    }
+    DiskArchiveLoaded = true;
+    Modulo1::RebuildSmsLists();
+    QString key;
+    Modulo1::SaveSmsFile(*DiskArchive.element(first), QString(), key, first);
+    return first;
 }
 
 QByteArray singleFile(const QString &status, const QString &pdu)

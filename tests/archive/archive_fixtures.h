@@ -31,6 +31,11 @@ QStringList longImages(const QString &text, const QString &number, quint16 refer
 void addContact(int location, const QString &name, const QString &number);
 // An entry decoded from a PDU, with that status.
 SmsArchiveEntry entryOf(const QString &pdu, int stato);
+// A long received message from `number` appended to DiskArchive (the disk
+// archive then counts as loaded, the long messages regrouped) and written
+// as its one archive file; the index of its first part.
+int archiveLongOnDisk(const QString &text, quint16 reference,
+                      const QString &number = QStringLiteral("+393471234567"));
 
 // The single-form archive file of a PDU with that status octet ("01", "07").
 QByteArray singleFile(const QString &status, const QString &pdu);

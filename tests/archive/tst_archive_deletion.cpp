@@ -34,22 +34,6 @@ int archiveSingle(const QString &text)
     return index;
 }
 
-// Archives a long message on disk (all parts in one file); index of part 1.
-int archiveLong(const QString &text, quint16 reference)
-{
-    int first = 0;
-    for (const QString &image : longImages(text, kNumber, reference, true)) {
-        const int index = DiskArchive.append(entryOf(StoredSmsRecord::PduOf(image), 1));
-        DiskArchive.element(index)->Indice = index;
-        first = first ? first : index;
-    }
-    DiskArchiveLoaded = true;
-    Modulo1::RebuildSmsLists();
-    QString key;
-    Modulo1::SaveSmsFile(*DiskArchive.element(first), QString(), key, first);
-    return first;
-}
-
 QStringList texts(const SmsArchiveList &list)
 {
     QStringList out;
@@ -89,7 +73,7 @@ private slots:
     void wholeLongMessage()
     {
         archiveSingle(QStringLiteral("before"));
-        const int first = archiveLong(QString(400, QLatin1Char('L')), 0x0101);
+        const int first = archiveLongOnDisk(QString(400, QLatin1Char('L')), 0x0101, kNumber);
         archiveSingle(QStringLiteral("after"));
         Modulo1::RebuildSmsLists();
         QCOMPARE(DiskArchive.UBound(), 5);

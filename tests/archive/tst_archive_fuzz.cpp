@@ -6,6 +6,8 @@
 // The loop runs for MARENTIX_FUZZ_SECONDS seconds (2 by default) from a seed
 // taken from MARENTIX_FUZZ_SEED (fixed by default), so a long run is
 //   MARENTIX_FUZZ_SECONDS=600 ctest -R tst_archive_fuzz
+// (the test function's time limit, QTEST_FUNCTION_TIMEOUT, is raised to
+// match unless it is set).
 
 #include "archive_fixtures.h"
 
@@ -57,6 +59,15 @@ QByteArray mutated(QRandomGenerator &random, QByteArray file)
 class tst_archive_fuzz : public QObject
 {
     Q_OBJECT
+
+public:
+    tst_archive_fuzz()
+    {
+        // Qt Test stops a test function after five minutes: a long run
+        // needs more.
+        if (!qEnvironmentVariableIsSet("QTEST_FUNCTION_TIMEOUT"))
+            qputenv("QTEST_FUNCTION_TIMEOUT", QByteArray::number((qint64(fuzzSeconds()) + 120) * 1000));
+    }
 
 private slots:
     void init() { resetArchiveState(); }

@@ -28,22 +28,6 @@ namespace {
 
 constexpr int TickMs = 50;
 
-// Archives a long received message on disk; the index of its first part.
-int archiveLong(const QString &text)
-{
-    int first = 0;
-    for (const QString &image : ArchiveFixtures::longImages(text, QStringLiteral("+393471234567"), 0x6161, true)) {
-        const int i = DiskArchive.append(ArchiveFixtures::entryOf(StoredSmsRecord::PduOf(image), 1));
-        DiskArchive.element(i)->Indice = i;
-        first = first ? first : i;
-    }
-    DiskArchiveLoaded = true;
-    Modulo1::RebuildSmsLists();
-    QString key;
-    Modulo1::SaveSmsFile(*DiskArchive.element(first), QString(), key, first);
-    return first;
-}
-
 void fill(PhoneSim::SimSmsMemory &memory, int count)
 {
     for (int k = 1; k <= count; ++k)
@@ -115,7 +99,7 @@ private slots:
         fill(bench.memory("ME"), phoneUsed);
         QVERIFY(bench.link.open());
         const QString text = SmsBench::alphabetText(400);
-        const int first = archiveLong(text);
+        const int first = ArchiveFixtures::archiveLongOnDisk(text, 0x6161);
         bench.clear();
 
         bool phoneOnly = false;
