@@ -4,6 +4,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QSaveFile>
 
 #include <algorithm>
 #include <limits>
@@ -54,6 +55,20 @@ bool DeleteFileIfExists(const QString &path)
     if (info.isDir() || info.isHidden() || !(info.exists() || info.isSymLink()))
         return false;
     return QFile::remove(path);
+}
+
+bool WriteFileWhole(const QString &path, const QByteArray &content)
+{
+    if (path.isEmpty())
+        return false;
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    if (file.write(content) != content.size()) {
+        file.cancelWriting();
+        return false;
+    }
+    return file.commit();
 }
 
 namespace {

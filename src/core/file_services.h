@@ -1,6 +1,7 @@
 #pragma once
 // Small file, path and text services every subsystem calls.
 
+#include <QByteArray>
 #include <QString>
 #include <QStringView>
 #include <QVariant>
@@ -29,6 +30,11 @@ bool IsFolder(const QString &path);
 // Deletes a file that exists and is not hidden; True when it was deleted,
 // False when there was none or the deletion failed. Folders are left alone.
 bool DeleteFileIfExists(const QString &path);
+// Writes `content` as the whole file at `path`, replacing it in one step: a
+// temporary file beside it is written and then renamed, so a crash or a
+// full disk never leaves a cut file (the old one stays as it was). The
+// folder must exist. True when the file holds exactly `content`.
+bool WriteFileWhole(const QString &path, const QByteArray &content);
 
 // counter = counter + 1 by the Variant rules: an empty counter becomes 1,
 // numbers grow (an integer that would overflow moves to a wider type, a

@@ -66,4 +66,9 @@ QString ExpandYear(QStringView stamp)
     return century + vb::Left(stamp, 12);
 }
 
+QString StampOf(const QDateTime &t)
+{
+    return t.toString(QStringLiteral("yyMMddHHmmss")) + QStringLiteral("00");
+}
+
 } // namespace Modulo1

@@ -3,6 +3,7 @@
 // it: a service-centre time stamp yymmddhhmmsszz, or the relative validity
 // period (TP-VP, 0 to 255) of a message to be sent, as decimal text.
 
+#include <QDateTime>
 #include <QString>
 #include <QStringView>
 
@@ -22,5 +23,9 @@ QString ValidityPeriodText(QStringView value);
 // "yyyymmddhhmmss" from a stamp yymmddhhmmss...: century 19 when the first
 // character is "9", else 20.
 QString ExpandYear(QStringView stamp);
+
+// The stamp the program gives a message of its own time: "yymmddhhmmss"
+// of the local time `t`, then the time-zone field "00".
+QString StampOf(const QDateTime &t);
 
 } // namespace Modulo1

@@ -1,5 +1,7 @@
 #include "shell/archive_tree_nodes.h"
 
+#include "sms/archive/disk_archive_folders.h"
+
 #include <QDir>
 
 namespace Modulo1 {
@@ -9,8 +11,10 @@ namespace {
 void fillArchiveLevel(const QString &folder, const QString &relativeKey, const QString &parentKey,
                       NavNodeList &nodes, const std::function<QString(int)> &text)
 {
-    const QStringList names = QDir(folder).entryList(
-        QDir::Dirs | QDir::NoDotAndDotDot | QDir::NoSymLinks | QDir::Hidden, QDir::Name | QDir::IgnoreCase);
+    // The same listing as the archive's reader, so the tree shows the
+    // folders whose messages are loaded.
+    QStringList names;
+    ListSubfolders(folder, QStringLiteral("*.*"), AttrDirectory, names);
     for (const QString &name : names) {
         NavNode node;
         node.key = relativeKey + u'\\' + name;

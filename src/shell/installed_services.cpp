@@ -6,6 +6,7 @@
 #include "organiser/organiser_services.h"
 #include "obex/obex_services.h"
 #include "phonebook/phonebook_services.h"
+#include "sms/archive/archive_services.h"
 #include "sms/sms_services.h"
 
 namespace Shell {
@@ -17,6 +18,7 @@ void InstallServices()
     AddressBookServices::install();
     ObexServices::install();
     SmsServices::install();
+    SmsArchiveServices::install();
     OrganiserServices::install();
     CallsServices::install();
 }

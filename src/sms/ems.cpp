@@ -1,28 +1,7 @@
 #include "sms/ems.h"
 
+#include "sms/archive/archive_file_format.h"
 #include "sms/sms_table.h"
-#include "sms/stored_record.h"
-
-#include "codecs/conversions.h"
-#include "codecs/semi_octets.h"
-
-namespace {
-
-// The stamp of an archive header: the seven octets as they stand in a PDU.
-// A field that is not a 14-digit stamp (a validity value, a blank field)
-// gives seven zero octets, so the header stays hex and keeps its length.
-QString headerStampOf(const QString &data)
-{
-    static const QString none(14, QLatin1Char('0'));
-    if (data.size() != SmsStampWidth)
-        return none;
-    for (QChar c : data)
-        if (!c.isDigit())
-            return none;
-    return Modulo1::SemiOctetsToDigits(data).left(14);
-}
-
-} // namespace
 
 void EMS::Init(qint32 refId, qint16 segments, qint16 origin)
 {
@@ -84,29 +63,14 @@ bool EMS::GetSegmentsID(QVector<qint16> &table) const
 
 QString EMS::GetSMX() const
 {
-    QString records, status, stamp;
-    bool haveStamp = false;
-    for (int n = 1; n <= m_partCount; ++n) {
-        if (m_parts[n] < 1)
-            continue;
-        const SmsRecord *r = Modulo1::SmsRecordAt(m_origin, m_parts[n]);
-        if (!r)
-            continue;
-        // The header carries the stamp of the first part present, so a
-        // message whose first part is missing still gets a whole header.
-        if (!haveStamp) {
-            stamp = r->Data;
-            haveStamp = true;
-        }
-        if (status.isEmpty())
-            status = StoredSmsRecord::StatusFor(r->Stato);
-        records += StoredSmsRecord::Wrap(status, r->PDU);
-    }
-    if (records.isEmpty())
-        return QString();
-    const QString count = ModuloConv::HexByte(quint8(m_partCount));
-    return QStringLiteral("0B0B020C00") + count + count + QStringLiteral("0000")
-        + headerStampOf(stamp) + QStringLiteral("00") + records;
+    // The header carries the stamp of the first part present, so a message
+    // whose first part is missing still gets a whole header.
+    QList<const SmsRecord *> present;
+    for (int n = 1; n <= m_partCount; ++n)
+        if (m_parts[n] >= 1)
+            if (const SmsRecord *r = Modulo1::SmsRecordAt(m_origin, m_parts[n]))
+                present << r;
+    return SmsArchiveFile::LongImage(m_partCount, present);
 }
 
 bool EMS::HasSegmentID(qint16 index, qint16 &part) const

@@ -96,6 +96,7 @@ frmMain::frmMain(QWidget *parent) : QMainWindow(parent)
     setUpCalls();
     buildCommandControls();
     connectCommands();
+    installMainWindowDisplay();
 }
 
 frmMain::~frmMain() = default;

@@ -88,6 +88,9 @@ public:
 
     // Status-bar panel i (1 to 5).
     QLabel *sbarPanel(int i) const;
+    // Makes this window the one module code shows its progress on
+    // (platform/main_window_display.h).
+    void installMainWindowDisplay();
 
     // --- Link control and connect handshake (link/ui/frm_main_link.cpp) -----
     // The connect command: opens the link and starts the connect chain, or

@@ -12,6 +12,8 @@
 #include "platform/vb.h"
 #include "shell/menu_table.h"
 #include "shell/toolbar_table.h"
+#include "sms/archive/archive_tables.h"
+#include "sms/archive/phone_archive_folders.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -31,13 +33,20 @@ void frmMain::InitLang()
     if (!Connected)
         sbarPanel(1)->setText(Txt(78));
 
-    // 3. The tree for the model. The phone-side archive folders (OBEX
-    // listing), its loaded flag and folder join the inputs when their
-    // subsystem is part of the program.
+    // 3. The tree for the model, with the caller groups and the phone-side
+    // archive folders (OBEX listing), its loaded flag and folder.
     NavTreeInputs in;
     in.model = PhoneModel;
     in.connected = Connected;
     in.smsArcDir = AppSettings.SMSArcDir;
+    in.flexArchiveLoaded = FlexArchiveLoaded;
+    if (PhoneArchiveHooks::SmsArchiveFolder)
+        in.smsArchiveFolder = PhoneArchiveHooks::SmsArchiveFolder();
+    in.listPhoneFolders = [](const QString &folder) {
+        FolderListing rows;
+        Modulo1::ListFlexSubfolders(folder, QStringLiteral("D"), rows);
+        return rows.rows[FolderListing::Name];
+    };
     in.text = Txt;
     for (const CallerGroup &group : CallerGroups)
         in.callerGroups.append({group.Nome, group.ImgNodo, group.ImgNodoSel, group.Codice});

@@ -13,6 +13,8 @@
 #include "shell/main_layout.h"
 #include "shell/main_window_rules.h"
 #include "shell/view_code.h"
+#include "sms/archive/archive_loading.h"
+#include "sms/archive/old_archive.h"
 
 #include <QAction>
 #include <QApplication>
@@ -90,10 +92,14 @@ void frmMain::Form_Load()
     if (AppSettings.SaveWindow != 0)
         restorePlacement();
     Form_Resize();
-    // 15. The automatic loads ("Kalo.rub", "SL45.ri", the SMS archive) run
-    // here once their subsystems are part of the program.
+    // 15. The automatic loads ("Kalo.rub", "SL45.ri" once their subsystem is
+    // part of the program, "reti.op"), then the SMS archive.
     if (AppSettings.AutoLoadOPsList != 0)
         Modulo1::LoadOperatorFile(Modulo1::OperatorCachePath());
+    if (AppSettings.AutoLoadArc == 1) {
+        Modulo1::LoadOldArchive();
+        Modulo1::LoadDiskArchive();
+    }
     // 16. The automatic connection.
     if (Shell::commandLineAsksConnect(QCoreApplication::arguments().mid(1)) || AppSettings.AutoConnect != 0)
         Connetti();

@@ -16,6 +16,12 @@ int SmsArchiveList::append(const SmsArchiveEntry &entry)
     return UBound();
 }
 
+void SmsArchiveList::remove(int index)
+{
+    if (index >= 1 && index <= UBound())
+        m_entries.removeAt(index - 1);
+}
+
 void Modulo1::ResetArchiveTables()
 {
     DiskArchive.clear();

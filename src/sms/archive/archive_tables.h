@@ -1,7 +1,7 @@
 #pragma once
-// The two SMS archives in memory: the archive on disk and the archive on the
-// phone's file system. Only the tables live here so far; their loaders and
-// file writers come with the archive itself.
+// The two SMS archives in memory: the archive on disk (DiskArchive) and the
+// archive in the phone's file system (FlexArchive), one entry per message
+// part, with the flags that say whether each holds its place as last read.
 
 #include "sms/sms_record.h"
 
@@ -11,7 +11,11 @@
 struct SmsArchiveEntry
 {
     int Indice = 0;     // the entry's own index in its list; -1 marks it for deletion
-    QString File;       // path of its archive file
+    // Where the message's file lies: on disk the path relative to the
+    // archive root, beginning with "\" ("\in\Office (1).smi"); on the phone
+    // the full path with "/" ("SMS/Inbox/Office (04711).smi"). The parts of
+    // a long message read from one file all carry its path.
+    QString File;
     SmsRecord Sms;      // the message
 };
 
@@ -26,7 +30,11 @@ public:
     const SmsArchiveEntry *element(int index) const;
     // Appends an entry and returns its number.
     int append(const SmsArchiveEntry &entry);
+    // Removes the element with that number; the later ones move down one
+    // place (their Indice stays as it was). Nothing outside 1..UBound().
+    void remove(int index);
     void clear() { m_entries.clear(); }
+    void reserve(int count) { m_entries.reserve(count); }
 
 private:
     QList<SmsArchiveEntry> m_entries;
@@ -34,6 +42,8 @@ private:
 
 inline SmsArchiveList DiskArchive;
 inline SmsArchiveList FlexArchive;
+// The list holds its place's contents as last read; while clear, the users
+// of the list load it first.
 inline bool DiskArchiveLoaded = false;
 inline bool FlexArchiveLoaded = false;
 

@@ -3,6 +3,8 @@
 #include "sms/archive/archive_tables.h"
 #include "sms/sms_table.h"
 
+#include <algorithm>
+
 namespace Modulo1 {
 
 namespace {
@@ -11,10 +13,15 @@ int upperIndexOf(int origin)
 {
     switch (origin) {
     case OriginSmsTable: return SmsTableSlots;
-    case OriginDiskArchive: return DiskArchive.UBound();
-    case OriginFlexArchive: return FlexArchive.UBound();
+    case OriginDiskArchive: return DiskArchiveLoaded ? DiskArchive.UBound() : 0;
+    case OriginFlexArchive: return FlexArchiveLoaded ? FlexArchive.UBound() : 0;
     default: return 0;
     }
+}
+
+bool ofStore(const EMS &object, int origin)
+{
+    return origin == -1 || object.Origine() == origin;
 }
 
 } // namespace
@@ -26,19 +33,16 @@ void JoinLongSmsParts(int origin)
         const SmsRecord *r = SmsRecordAt(origin, index);
         if (!r || r->Parti == 0)
             continue;
-        EMS *object = nullptr;
-        for (std::optional<EMS> &candidate : EmsObjects) {
-            if (candidate && candidate->Origine() == origin && candidate->RefID() == r->RifConc) {
-                object = &*candidate;
-                break;
-            }
-        }
-        if (!object) {
+        int found = origin == OriginSmsTable ? FindSmsObject(r->RifConc, -1, origin)
+                                             : FindNextSmsPart(r->RifConc, r->Parte, origin);
+        if (found < 0) {
             EMS fresh;
             fresh.Init(r->RifConc, r->Parti, qint16(origin));
-            object = &*EmsObjects[AddSmsObject(fresh)];
+            found = AddSmsObject(fresh);
         }
-        object->SetSegment(r->Parte, qint16(index));
+        EMS &object = *EmsObjects[size_t(found)];
+        if (!object.Completo())
+            object.SetSegment(r->Parte, qint16(index));
     }
 }
 
@@ -49,23 +53,41 @@ void RebuildSmsLists()
         JoinLongSmsParts(OriginDiskArchive);
     if (SmsTableLoaded)
         JoinLongSmsParts(OriginSmsTable);
-    if (FlexArchiveLoaded)
+    if (FlexArchiveLoaded && FlexArchive.UBound() > 0)
         JoinLongSmsParts(OriginFlexArchive);
 }
 
 int FindSmsObject(qint32 reference, int index, int origin)
 {
-    for (int k = 0; k < int(EmsObjects.size()); ++k) {
+    for (size_t k = 0; k < EmsObjects.size(); ++k) {
         const std::optional<EMS> &object = EmsObjects[k];
-        if (!object || object->RefID() != reference)
-            continue;
-        if (origin != -1 && object->Origine() != origin)
+        if (!object || !ofStore(*object, origin) || object->RefID() != reference)
             continue;
         qint16 part = 0;
-        if (object->HasSegmentID(qint16(index), part))
-            return k;
+        if (index == -1 || object->HasSegmentID(qint16(index), part))
+            return int(k);
     }
     return -1;
+}
+
+int FindNextSmsPart(qint32 reference, int part, int origin)
+{
+    for (size_t k = 0; k < EmsObjects.size(); ++k) {
+        const std::optional<EMS> &object = EmsObjects[k];
+        if (!object || !ofStore(*object, origin) || object->RefID() != reference)
+            continue;
+        qint16 wanted = qint16(part);
+        if (wanted >= 1 && object->HasSegmentID(0, wanted))
+            return int(k);
+    }
+    return -1;
+}
+
+void CompactSmsObjects()
+{
+    EmsObjects.erase(std::remove_if(EmsObjects.begin(), EmsObjects.end(),
+                                    [](const std::optional<EMS> &object) { return !object.has_value(); }),
+                     EmsObjects.end());
 }
 
 } // namespace Modulo1

@@ -1,0 +1,137 @@
+#include "sms/archive/archive_paths.h"
+
+#include "core/app_settings.h"
+#include "platform/cp1252.h"
+#include "platform/vb.h"
+
+#include <QFileInfo>
+
+namespace Modulo1 {
+
+namespace {
+
+// The characters a name may not hold on the systems the archive is shared
+// with; "\" and "/" are the archive's own level separators.
+bool isReservedInName(QChar c)
+{
+    switch (c.unicode()) {
+    case u'?': case u'*': case u'/': case u'<': case u'>': case u'|': case u':': case u'\\':
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool fileExistsBelowRoot(const QString &relativePath)
+{
+    const QString host = ArchiveHostPath(relativePath);
+    return !host.isEmpty() && QFileInfo::exists(host);
+}
+
+} // namespace
+
+QString ArchiveHostPath(const QString &root, QStringView key)
+{
+    if (root.isEmpty())
+        return QString();
+    QString path = root;
+    while (path.size() > 1 && (path.endsWith(u'/') || path.endsWith(u'\\')))
+        path.chop(1);
+    qsizetype start = 0;
+    while (start <= key.size()) {
+        qsizetype end = start;
+        while (end < key.size() && key[end] != u'\\' && key[end] != u'/')
+            ++end;
+        const QStringView level = key.mid(start, end - start);
+        if (!level.isEmpty()) {
+            if (level == u"." || level == u".." || level.contains(QChar(0)))
+                return QString();
+            path += u'/';
+            path += level;
+        }
+        start = end + 1;
+    }
+    return path;
+}
+
+QString ArchiveHostPath(QStringView key)
+{
+    return ArchiveHostPath(AppSettings.SMSArcDir, key);
+}
+
+bool SafeFileName(QString &name, bool fix)
+{
+    static const QString kUnsafe = QStringLiteral("\\/:*?\"<>|'");
+    for (QChar c : kUnsafe) {
+        if (!name.contains(c))
+            continue;
+        if (!fix)
+            return false;
+        name.replace(c, u'#');
+    }
+    return true;
+}
+
+bool JoinPath(QStringView path, QStringView folder)
+{
+    const QChar sep = path.contains(u'/') ? u'/' : u'\\';
+    const QChar other = sep == u'/' ? u'\\' : u'/';
+    QString p = path.toString();
+    QString f = folder.toString();
+    p.replace(other, sep);
+    f.replace(other, sep);
+    const qsizetype last = p.lastIndexOf(sep);
+    const QString parent = last >= 1 ? p.left(last) : QString();
+    return parent == f;
+}
+
+QString UniqueFileName(const QString &relativePath)
+{
+    if (!fileExistsBelowRoot(relativePath))
+        return relativePath;
+    const QString extension = vb::Right(relativePath, 4);
+    QString base = relativePath.left(qMax<qsizetype>(0, relativePath.size() - 4));
+    const qsizetype bracket = base.size() > 5 ? vb::InStr(base.size() - 5, base, u"(") : 0;
+    if (bracket > 0)
+        base.truncate(bracket);
+    else
+        base += QStringLiteral(" (");
+    for (qint64 n = 1;; ++n) {
+        const QString candidate = base + QString::number(n) + u')' + extension;
+        if (!fileExistsBelowRoot(candidate))
+            return candidate;
+    }
+}
+
+QString FirstFreeNumberedName(const QString &base, const QString &extension)
+{
+    for (qint64 n = 1;; ++n) {
+        const QString candidate = base + QStringLiteral(" (") + QString::number(n) + u')' + extension;
+        if (!fileExistsBelowRoot(candidate))
+            return candidate;
+    }
+}
+
+QString DiskNamePart(const QString &name)
+{
+    QString part = name;
+    for (QChar &c : part)
+        if (isReservedInName(c) || c.unicode() < 0x20 || c.unicode() == 0x7F)
+            c = u'#';
+    return part;
+}
+
+QString PhoneNamePart(const QString &name)
+{
+    QString part;
+    part.reserve(name.size());
+    for (QChar c : name) {
+        const unsigned char code = Cp1252::fromUnicode(c);
+        if (code < 21 || code >= 127)
+            continue;
+        part += isReservedInName(c) ? QChar(u'#') : c;
+    }
+    return part;
+}
+
+} // namespace Modulo1

@@ -1,0 +1,180 @@
+// Loading the disk archive: the folders made when missing, every "*.sm?"
+// file of the tree read into DiskArchive with its key, statuses and stamps,
+// the same table on a second load, damaged files read as far as they go
+// and named once to the user, and the duplicate test of automatic
+// archiving.
+
+#include "archive_fixtures.h"
+#include "display_recorder.h"
+
+#include "core/app_settings.h"
+#include "sms/archive/archive_file_format.h"
+#include "sms/archive/archive_loading.h"
+#include "sms/archive/archive_paths.h"
+#include "sms/sms_table.h"
+#include "sms/stored_record.h"
+#include "platform/user_prompts.h"
+
+#include <QDir>
+#include <QFile>
+#include <QtTest>
+
+using namespace ArchiveFixtures;
+
+namespace {
+
+const QString kNumber = QStringLiteral("+393471234567");
+
+
+QByteArray longFile(const QStringList &images, int count)
+{
+    QByteArray bytes = QByteArray::fromHex("0B0B020C00") + char(count) + char(count)
+                       + QByteArray::fromHex("0000" "50301521430000" "00");
+    for (const QString &image : images)
+        bytes += SmsArchiveFile::Octets(image);
+    return bytes;
+}
+
+void setModified(const QString &key, const QDateTime &t)
+{
+    QFile file(Modulo1::ArchiveHostPath(key));
+    file.open(QIODevice::ReadWrite);
+    file.setFileTime(t, QFileDevice::FileModificationTime);
+}
+
+
+} // namespace
+
+class tst_archive_loading : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init() { resetArchiveState(); }
+
+    void missingRootIsMade()
+    {
+        DisplayRecorder display;
+        QVERIFY(!QDir(AppSettings.SMSArcDir).exists());
+        Modulo1::LoadDiskArchive();
+        QVERIFY(QDir(AppSettings.SMSArcDir + QStringLiteral("/in")).exists());
+        QVERIFY(QDir(AppSettings.SMSArcDir + QStringLiteral("/out")).exists());
+        QVERIFY(DiskArchiveLoaded);
+        QCOMPARE(DiskArchive.UBound(), 0);
+        QCOMPARE(display.treeRebuilds, 1);
+        QCOMPARE(display.disabledTimes, 1);
+        QVERIFY(display.enabled);
+        QVERIFY(!display.progressShown);
+        QCOMPARE(display.panel5.value(0), QStringLiteral("Reading SMS disk archive..."));
+        QCOMPARE(display.panel5.last(), QString());
+    }
+
+    void readsTheWholeTree()
+    {
+        const QString received = deliverPdu(QStringLiteral("in"), kNumber);
+        const QString sent = submitPdu(QStringLiteral("out"), kNumber);
+        writeArchiveFile(QStringLiteral("\\in\\a (1).smi"), singleFile(QStringLiteral("01"), received));
+        writeArchiveFile(QStringLiteral("\\out\\a (1).smo"), singleFile(QStringLiteral("07"), sent));
+        writeArchiveFile(QStringLiteral("\\Work\\2004\\b (1).SMI"), singleFile(QStringLiteral("01"), received));
+        writeArchiveFile(QStringLiteral("\\\\c (1).smo"), singleFile(QStringLiteral("07"), sent));
+        writeArchiveFile(QStringLiteral("\\in\\a (1).smi.txt"), "text copy");
+        writeArchiveFile(QStringLiteral("\\in\\notes.sm"), "no archive file");
+        const QDateTime when(QDate(2004, 6, 15), QTime(10, 15, 0));
+        setModified(QStringLiteral("\\out\\a (1).smo"), when);
+        setModified(QStringLiteral("\\\\c (1).smo"), when);
+
+        Modulo1::LoadDiskArchive();
+        QCOMPARE(filesOf(DiskArchive), (QStringList{"\\\\c (1).smo", "\\in\\a (1).smi", "\\out\\a (1).smo",
+                                       "\\Work\\2004\\b (1).SMI"}));
+        for (int i = 1; i <= 4; ++i)
+            QCOMPARE(DiskArchive.element(i)->Indice, i);
+        const SmsRecord &in = DiskArchive.element(2)->Sms;
+        QCOMPARE(in.Stato, quint8(1));
+        QCOMPARE(in.PDU, received);
+        QCOMPARE(in.Testo, QStringLiteral("in"));
+        QCOMPARE(in.Data, QStringLiteral("05031512340000"));   // the service centre's
+        const SmsRecord &out = DiskArchive.element(3)->Sms;
+        QCOMPARE(out.Stato, quint8(3));
+        QCOMPARE(out.Testo, QStringLiteral("out"));
+        QCOMPARE(out.Data, QStringLiteral("04061510150000"));   // the file's time
+
+        // A second load gives the same table.
+        const QStringList first = filesOf(DiskArchive);
+        Modulo1::LoadDiskArchive();
+        QCOMPARE(filesOf(DiskArchive), first);
+        QCOMPARE(DiskArchive.UBound(), 4);
+    }
+
+    void olderLongForm()
+    {
+        const QStringList images = longImages(QString(300, QLatin1Char('z')), kNumber, 0x1234, true);
+        QByteArray bytes = QByteArray::fromHex("0B0B010C00020200005030152143000000").left(16);
+        for (const QString &image : images)
+            bytes += SmsArchiveFile::Octets(image);
+        writeArchiveFile(QStringLiteral("\\in\\old.smi"), bytes);
+        Modulo1::LoadDiskArchive();
+        QCOMPARE(DiskArchive.UBound(), 2);
+        QCOMPARE(DiskArchive.element(1)->Sms.Parte, quint8(1));
+        QCOMPARE(DiskArchive.element(2)->Sms.Parte, quint8(2));
+        QCOMPARE(DiskArchive.element(1)->File, DiskArchive.element(2)->File);
+        QCOMPARE(EmsObjects.at(0)->Testo(), QString(300, QLatin1Char('z')));
+    }
+
+    void damagedFilesLoseNoOtherMessage()
+    {
+        Prompts::ScriptedPrompts prompts;
+        const QString good = deliverPdu(QStringLiteral("good"), kNumber);
+        const QStringList images = longImages(QString(400, QLatin1Char('q')), kNumber, 77, true);
+        writeArchiveFile(QStringLiteral("\\in\\good.smi"), singleFile(QStringLiteral("01"), good));
+        // A header that counts three parts over a file of two.
+        writeArchiveFile(QStringLiteral("\\in\\cut.smi"), longFile(images.mid(0, 2), 3));
+        // A file that is no archive file at all.
+        writeArchiveFile(QStringLiteral("\\in\\junk.smi"), "<html>not a message</html>");
+        // A single form cut in its record.
+        writeArchiveFile(QStringLiteral("\\in\\short.smi"), singleFile(QStringLiteral("01"), good).left(20));
+        // An empty file.
+        writeArchiveFile(QStringLiteral("\\in\\empty.smi"), QByteArray());
+
+        Modulo1::LoadDiskArchive();
+        QStringList texts;
+        for (int i = 1; i <= DiskArchive.UBound(); ++i)
+            texts << DiskArchive.element(i)->File + u'=' + DiskArchive.element(i)->Sms.Testo.left(1);
+        QCOMPARE(texts, (QStringList{"\\in\\cut.smi=q", "\\in\\cut.smi=q", "\\in\\good.smi=g"}));
+        // The files stay as they were.
+        QCOMPARE(readArchiveFile(QStringLiteral("\\in\\junk.smi")), QByteArray("<html>not a message</html>"));
+        // One box names the damaged files.
+        QCOMPARE(prompts.shown.size(), 1);
+        const QString box = prompts.shown.first().text;
+        for (const char *name : {"\\in\\cut.smi", "\\in\\junk.smi", "\\in\\short.smi", "\\in\\empty.smi"})
+            QVERIFY2(box.contains(QLatin1String(name)), name);
+        QVERIFY(!box.contains(QStringLiteral("good")));
+        QVERIFY(!Modulo1::LastArchiveProblems().isEmpty());
+
+        // A sound archive shows nothing.
+        QFile::remove(Modulo1::ArchiveHostPath(QStringLiteral("\\in\\cut.smi")));
+        QFile::remove(Modulo1::ArchiveHostPath(QStringLiteral("\\in\\junk.smi")));
+        QFile::remove(Modulo1::ArchiveHostPath(QStringLiteral("\\in\\short.smi")));
+        QFile::remove(Modulo1::ArchiveHostPath(QStringLiteral("\\in\\empty.smi")));
+        Modulo1::LoadDiskArchive();
+        QCOMPARE(prompts.shown.size(), 1);
+        QCOMPARE(Modulo1::LastArchiveProblems(), QStringList{});
+    }
+
+    void archivedTest()
+    {
+        const QString pdu = deliverPdu(QStringLiteral("twice"), kNumber);
+        writeArchiveFile(QStringLiteral("\\in\\a.smi"), singleFile(QStringLiteral("01"), pdu));
+        QVERIFY(!DiskArchiveLoaded);
+        QVERIFY(Modulo1::IsSmsArchived(pdu));          // loads first
+        QVERIFY(DiskArchiveLoaded);
+        QString other = pdu;
+        other[other.size() - 1] = other.back() == u'0' ? u'1' : u'0';
+        QVERIFY(!Modulo1::IsSmsArchived(other));
+        // An entry without a PDU never makes an empty PDU count as archived.
+        DiskArchive.append(SmsArchiveEntry{});
+        QVERIFY(!Modulo1::IsSmsArchived(QString()));
+    }
+};
+
+QTEST_GUILESS_MAIN(tst_archive_loading)
+#include "tst_archive_loading.moc"

@@ -1,0 +1,193 @@
+// The distribution-list file "distrib.lst": 49-octet records byte for byte,
+// the round trip and its 16-character list names, damaged and hostile
+// files, the 255-member limit, and a save that never leaves a cut file.
+
+#include "archive_fixtures.h"
+
+#include "sms/archive/distribution_list_file.h"
+
+#include "platform/app_paths.h"
+#include "platform/user_prompts.h"
+#include "platform/vb.h"
+
+#include <QDir>
+#include <QFile>
+#include <QtTest>
+
+using namespace ArchiveFixtures;
+
+namespace {
+
+QString listPath()
+{
+    return AppPaths::programFile(QStringLiteral("distrib.lst"));
+}
+
+QByteArray fileBytes()
+{
+    QFile file(listPath());
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void writeBytes(const QByteArray &bytes)
+{
+    QFile file(listPath());
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+DistributionMember member(const QString &name, const QString &number, qint16 tipo = 0, quint8 flag = 0)
+{
+    return {flag, vb::FixedWidth(name, 16), vb::FixedWidth(number, 30), tipo};
+}
+
+DistributionList list(const QString &name, const QList<DistributionMember> &members)
+{
+    return {vb::FixedWidth(name, 30), members};
+}
+
+QByteArray memberBytes(quint8 flag, const QByteArray &name, const QByteArray &number, qint16 tipo)
+{
+    return char(flag) + name.leftJustified(16, ' ') + number.leftJustified(30, ' ') + char(tipo & 0xFF)
+           + char((quint16(tipo) >> 8) & 0xFF);
+}
+
+} // namespace
+
+class tst_distribution_lists : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init() { resetArchiveState(); }
+
+    void noFile()
+    {
+        DistributionLists << list(QStringLiteral("stale"), {});
+        QVERIFY(!Modulo1::LoadDistributionLists());
+        QVERIFY(DistributionLists.isEmpty());
+        writeBytes(QByteArray());
+        QVERIFY(!Modulo1::LoadDistributionLists());
+    }
+
+    void byteForByte()
+    {
+        DistributionLists = {list(QStringLiteral("Friends"),
+                                  {member(QStringLiteral("Anna"), QStringLiteral("+39347"), 1, 0),
+                                   member(QStringLiteral("Müller"), QStringLiteral("555"), -2, 7)})};
+        QVERIFY(Modulo1::SaveDistributionLists());
+        const QByteArray bytes = fileBytes();
+        QCOMPARE(bytes.size(), 147);
+        QCOMPARE(quint8(bytes.at(0)), quint8(2));
+        QCOMPARE(bytes.mid(1, 16), QByteArray("Friends         "));
+        QCOMPARE(bytes.mid(17, 32), QByteArray(32, '\0'));
+        QCOMPARE(bytes.mid(49, 49), memberBytes(0, "Anna", "+39347", 1));
+        QCOMPARE(bytes.mid(98, 49), memberBytes(7, "M\xFCller", "555", -2));   // Windows-1252
+    }
+
+    void roundTrip()
+    {
+        const QString longName = QStringLiteral("Twenty characters!!!");
+        QCOMPARE(longName.size(), 20);
+        DistributionLists = {list(longName, {member(QStringLiteral("A"), QStringLiteral("1"), 1, 3)}),
+                             list(QStringLiteral("Empty"), {}),
+                             list(QStringLiteral("Last"), {member(QStringLiteral("B"), QStringLiteral("2"))})};
+        QVERIFY(Modulo1::SaveDistributionLists());
+        DistributionLists.clear();
+        QVERIFY(Modulo1::LoadDistributionLists());
+        QCOMPARE(DistributionLists.size(), 3);
+        QCOMPARE(DistributionLists.at(0).Nome, vb::FixedWidth(longName.left(16), 30));
+        QCOMPARE(DistributionLists.at(0).Membri.size(), 1);
+        const DistributionMember &m = DistributionLists.at(0).Membri.first();
+        QCOMPARE(m.Flag, quint8(3));
+        QCOMPARE(m.Nome, vb::FixedWidth(QStringLiteral("A"), 16));
+        QCOMPARE(m.Numero, vb::FixedWidth(QStringLiteral("1"), 30));
+        QCOMPARE(m.Tipo, qint16(1));
+        QCOMPARE(DistributionLists.at(1).Membri.size(), 0);
+        QCOMPARE(vb::Trim(DistributionLists.at(2).Nome), QStringLiteral("Last"));
+    }
+
+    void damagedFilesKeepWhatWasRead_data()
+    {
+        const QByteArray header = char(1) + QByteArray("First").leftJustified(16, ' ') + QByteArray(32, '\0');
+        const QByteArray m = memberBytes(0, "Anna", "123", 0);
+        const QByteArray second = char(3) + QByteArray("Second").leftJustified(16, ' ') + QByteArray(32, '\0');
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<bool>("whole");
+        QTest::addColumn<int>("lists");
+        QTest::addColumn<int>("lastMembers");
+        QTest::newRow("whole") << header + m << true << 1 << 1;
+        QTest::newRow("counts more members than follow") << header + m + second + m << false << 2 << 1;
+        QTest::newRow("cut inside a record") << header + m + second + m.left(20) << false << 2 << 0;
+        QTest::newRow("NUL name where a header should be")
+            << QByteArray(49, '\0') + header + m << true << 1 << 1;
+    }
+    void damagedFilesKeepWhatWasRead()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(int, lists);
+        writeBytes(content);
+        QTEST(Modulo1::LoadDistributionLists(), "whole");
+        QCOMPARE(DistributionLists.size(), lists);
+        QCOMPARE(vb::Trim(DistributionLists.first().Nome), QStringLiteral("First"));
+        QCOMPARE(DistributionLists.first().Membri.first().Nome, vb::FixedWidth(QStringLiteral("Anna"), 16));
+        QTEST(int(DistributionLists.last().Membri.size()), "lastMembers");
+    }
+
+    void namesWithoutPadding()
+    {
+        // A name ending in NUL octets (written by another program) reads up
+        // to the first NUL, padded with blanks.
+        QByteArray header = char(1) + QByteArray("Team\0\0\0\0\0\0\0\0\0\0\0\0", 16) + QByteArray(32, '\0');
+        QByteArray m = char(0) + QByteArray("Bob\0xx", 6).leftJustified(16, '\0') + QByteArray("42").leftJustified(30, '\0')
+                       + QByteArray(2, '\0');
+        writeBytes(header + m);
+        QVERIFY(Modulo1::LoadDistributionLists());
+        QCOMPARE(DistributionLists.first().Nome, vb::FixedWidth(QStringLiteral("Team"), 30));
+        QCOMPARE(DistributionLists.first().Membri.first().Nome, vb::FixedWidth(QStringLiteral("Bob"), 16));
+        QCOMPARE(DistributionLists.first().Membri.first().Numero, vb::FixedWidth(QStringLiteral("42"), 30));
+    }
+
+    void tooManyMembersLeavesTheFile()
+    {
+        Prompts::ScriptedPrompts prompts;
+        DistributionLists = {list(QStringLiteral("Small"), {member(QStringLiteral("A"), QStringLiteral("1"))})};
+        QVERIFY(Modulo1::SaveDistributionLists());
+        const QByteArray saved = fileBytes();
+        QList<DistributionMember> many;
+        for (int i = 0; i < 256; ++i)
+            many << member(QString::number(i), QString::number(i));
+        DistributionLists << list(QStringLiteral("Big"), many);
+        QVERIFY(!Modulo1::SaveDistributionLists());
+        QCOMPARE(fileBytes(), saved);
+        QCOMPARE(prompts.messages(),
+                 QStringList{"The distribution list \"Big\" has more than 255 members and cannot be saved. "
+                             "The lists saved before are kept."});
+        // 255 members fit.
+        DistributionLists.last().Membri.removeLast();
+        QVERIFY(Modulo1::SaveDistributionLists());
+        QCOMPARE(quint8(fileBytes().at(98)), quint8(255));
+    }
+
+    void saveReplacesInOneStep()
+    {
+        DistributionLists = {list(QStringLiteral("One"), {})};
+        QVERIFY(Modulo1::SaveDistributionLists());
+        DistributionLists = {list(QStringLiteral("Two"), {})};
+        QVERIFY(Modulo1::SaveDistributionLists());
+        // Only the list file is left in the folder: no temporary file stays.
+        const QStringList left = QDir(AppPaths::programFolder()).entryList(QDir::Files | QDir::Hidden);
+        QCOMPARE(left.filter(QStringLiteral("distrib")), QStringList{"distrib.lst"});
+        QCOMPARE(fileBytes().mid(1, 3), QByteArray("Two"));
+
+        // A place that cannot take the file: the save says so.
+        QFile::remove(listPath());
+        QVERIFY(QDir().mkpath(listPath()));
+        QVERIFY(!Modulo1::SaveDistributionLists());
+        QVERIFY(QFileInfo(listPath()).isDir());
+        QDir(listPath()).removeRecursively();
+    }
+};
+
+QTEST_GUILESS_MAIN(tst_distribution_lists)
+#include "tst_distribution_lists.moc"
