@@ -330,8 +330,9 @@ private slots:
                                          {"Unsent messages", "0"}, {"Archive", "9"}};
         QTest::newRow("summary: received") << int(ViewSMSInfo) << "SMS" << summary << QStringList() << 2
                                            << QStringList{"ShowSMS(0)"};
+        // The SMS page hands the archive over to the archive's page.
         QTest::newRow("summary: archive") << int(ViewSMSInfo) << "SMS" << summary << QStringList() << 5
-                                          << QStringList{"ShowSMS(3)"};
+                                          << QStringList{"ShowSMS(3)", "ShowSMSArchive(\"SMS\")"};
         QTest::newRow("summary: service centre does nothing") << int(ViewSMSInfo) << "SMS" << summary << QStringList()
                                                               << 1 << QStringList();
         const QList<QStringList> folder{{"Received"}, {"Missed"}, {"Dialled"}};

@@ -45,6 +45,14 @@ void frmMain::runPage(const PageCall &call)
         break;
 
     // SMS on the phone: pages, detail view, commands
+    case Page::ShowSMSInfo:
+        ShowSMSInfo();
+        break;
+    case Page::ShowSMS: {
+        quint8 code = quint8(call.number);
+        ShowSMS(code);
+        break;
+    }
 
     // SMS composer and distribution lists
 
