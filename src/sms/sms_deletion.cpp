@@ -35,10 +35,10 @@ void notDeleted()
 // The phone's memories: one message with its own wait window for the other
 // parts of a long message; several under one wait window, each failure
 // reported and the others still deleted.
-void deleteOnPhone(const QList<int> &slots)
+void deleteOnPhone(const QList<int> &phoneSlots)
 {
-    if (slots.size() == 1) {
-        if (!Modulo1::DeleteSmsOnPhone(slots.first(), true)) {
+    if (phoneSlots.size() == 1) {
+        if (!Modulo1::DeleteSmsOnPhone(phoneSlots.first(), true)) {
             notDeleted();
             return;
         }
@@ -49,7 +49,7 @@ void deleteOnPhone(const QList<int> &slots)
         return;
     }
     Modulo1::ShowWait(QStringLiteral("kaboom"), false);
-    for (int slot : slots) {
+    for (int slot : phoneSlots) {
         // The wait window is already up: the parts of a long message are
         // deleted under it rather than under one of their own, which would
         // close it for the messages still to come.

@@ -21,6 +21,7 @@
 #include "phonesim/phonebook_commands.h"
 #include "platform/sound.h"
 #include "platform/user_prompts.h"
+#include "shell/installed_services.h"
 #include "shell/main_layout.h"
 #include "shell/ui/forms.h"
 #include "shell/ui/frm_main.h"
@@ -86,7 +87,7 @@ QList<Fragment> fragmentsOf(const QTextDocument *document)
                             c.fontPointSize(), c.fontWeight() == QFont::Bold, c.fontItalic()};
         }
         if (block.next().isValid())
-            out << Fragment{QStringLiteral("\n")};
+            out << Fragment{QStringLiteral("\n"), QColor(), QString()};
     }
     return out;
 }
@@ -120,6 +121,9 @@ private:
         PhoneModel = model;
         LangBase = StringTable::BaseOf(language);
         Modulo1::InitTables();
+        // The disk archive's folder in the test's program folder, with its
+        // "in" folder, which the tree shows below the archive's root.
+        AppSettings.SMSArcDir = Modulo1::DefaultSmsArchiveFolder();
         QDir(AppSettings.SMSArcDir).mkpath(QStringLiteral("in"));
         w = Forms::instance<frmMain>();
         w->Form_Load();
@@ -861,6 +865,7 @@ private slots:
         bench.memory("SM").messages.insert(4, PhoneSim::SimSms{0, SmsBench::deliverPdu(QStringLiteral("a"))});
         bench.memory("ME").messages.insert(1, PhoneSim::SimSms{1, SmsBench::deliverPdu(QStringLiteral("b"))});
         QVERIFY(bench.link.open());
+        Connected = true;
         SmscLoaded = false;
         SmscNumber.clear();
 
@@ -900,11 +905,13 @@ private slots:
         w->Espandi(QStringLiteral("\\in"));
         bench.store().deliver(SmsBench::deliverPdu(QStringLiteral("Just arrived"), kAnna));
         QTRY_COMPARE(CurrentView, quint8(ViewSMS));
-        QTRY_COMPARE(column(1), (QStringList{"001", "002"}));
+        // The read left the phone memory selected for new messages: the
+        // message lands in its first location, slot 21 after the SIM's 20.
+        QTRY_COMPARE(column(1), (QStringList{"001", "021"}));
         QCOMPARE(w->selectedKey(), QStringLiteral("SMS_IN"));
-        QCOMPARE(selectedRows(), QStringList{"002"});
+        QCOMPARE(selectedRows(), QStringList{"021"});
         QVERIFY(w->txtSMS->toPlainText().contains(QStringLiteral("Just arrived")));
-        QVERIFY(w->txtSMS->toPlainText().contains(QStringLiteral("\t(SIM)")));
+        QVERIFY(w->txtSMS->toPlainText().contains(QStringLiteral("\t(1, Phone)")));
     }
 
     // --- A look at them ---------------------------------------------------------------------

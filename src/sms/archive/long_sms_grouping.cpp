@@ -38,7 +38,10 @@ void JoinLongSmsParts(int origin)
             fresh.Init(r->RifConc, r->Parti, qint16(origin));
             object = &*EmsObjects[AddSmsObject(fresh)];
         }
-        object->SetSegment(r->Parte, qint16(index));
+        // A complete message takes no more parts: a later copy of a part
+        // stays a message of its own.
+        if (!object->Completo())
+            object->SetSegment(r->Parte, qint16(index));
     }
 }
 
