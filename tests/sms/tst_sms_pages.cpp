@@ -273,7 +273,11 @@ private slots:
         QCOMPARE(header->data(4, frmMain::ColumnKeyRole).toString(), QStringLiteral("T"));
         QVERIFY(w->List1->isColumnHidden(4));
         QVERIFY(!w->List1->isHeaderHidden());
-        QCOMPARE(w->List1->columnWidth(0), Shell::toPixels(600));
+        // The number column is at least its default width, and wide enough
+        // for the picture and the number.
+        QVERIFY(w->List1->columnWidth(0) >= Shell::toPixels(600));
+        const QFontMetrics bold(w->List1->topLevelItem(0)->font(0));
+        QVERIFY(w->List1->columnWidth(0) >= w->List1->iconSize().width() + bold.horizontalAdvance(QStringLiteral("003")));
         QCOMPARE(w->List1->columnWidth(1), Shell::toPixels(3000));   // the saved width
         QCOMPARE(w->List1->columnWidth(2), Shell::toPixels(1200));
 

@@ -127,6 +127,13 @@ void frmMain::ShowSMS(quint8 &code)
     // sorts by the number).
     const int sortColumn = AppSettings.smsOrdC < List1->columnCount() ? AppSettings.smsOrdC : 0;
     setListSorting(true, Shell::ListSort{sortColumn, AppSettings.smsOrd == 1 ? 1 : 0});
+    // The number column's default width leaves no room for the picture in
+    // front of the number here: by default it is as wide as both need.
+    if (AppSettings.smsColW[1] <= 0) {
+        const int byDefault = List1->columnWidth(0);
+        List1->resizeColumnToContents(0);
+        List1->setColumnWidth(0, qMax(byDefault, List1->columnWidth(0)));
+    }
     List1->setUpdatesEnabled(true);
     const int rows = List1->topLevelItemCount();
 
