@@ -118,6 +118,8 @@ void fillPhonebooks()
 double timePerRow(frmMain &w, int runs, int *rows)
 {
     QList<double> times;
+    quint8 warmUp = 0;
+    w.ShowSMS(warmUp);   // the first display builds the pictures and fonts: not timed
     for (int i = 0; i < runs; ++i) {
         QElapsedTimer t;
         t.start();
