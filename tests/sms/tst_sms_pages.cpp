@@ -28,6 +28,7 @@
 #include "shell/ui/page_list.h"
 #include "shell/view_code.h"
 #include "sms/new_sms_indication.h"
+#include "sms/sms_deletion.h"
 #include "sms/sms_list_rows.h"
 #include "sms/sms_reader.h"
 #include "test_support.h"
@@ -691,8 +692,21 @@ private slots:
         QCOMPARE(w->sbarPanel(5)->text(), QStringLiteral("3 messages"));
     }
 
+    void deleteALongMessageInThePhoneMemory_data()
+    {
+        // The message's row (part 1, slot 26), or part 2 (slot 24) handed
+        // to the deletion as a search or a second copy would: either way
+        // the slot given goes first, then the other parts in part order.
+        QTest::addColumn<int>("slot");
+        QTest::addColumn<QStringList>("deleted");
+        QTest::newRow("the row of part 1") << 26 << QStringList{"AT+CMGD=6", "AT+CMGD=4", "AT+CMGD=9"};
+        QTest::newRow("part 2") << 24 << QStringList{"AT+CMGD=4", "AT+CMGD=6", "AT+CMGD=9"};
+    }
+
     void deleteALongMessageInThePhoneMemory()
     {
+        QFETCH(int, slot);
+        QFETCH(QStringList, deleted);
         load(S45);
         Bench bench;
         const QStringList parts = SmsBench::deliverPdus(SmsBench::alphabetText(400));
@@ -707,15 +721,23 @@ private slots:
         PbLoaded[MemorySim] = true;
         showFolder(0);
         QCOMPARE(column(1), (QStringList{"001", "026"}));   // the row of part 1
-        selectOnly({"026"});
 
         prompts->answers = {Prompts::Yes};
-        w->DelSMS();
+        if (slot == 26) {
+            selectOnly({"026"});
+            w->DelSMS();
+        } else {
+            QCOMPARE(SmsDeletion::Delete({slot}, OriginSmsTable), SmsDeletion::Outcome::Done);
+            quint8 received = 0;
+            w->ShowSMS(received);
+        }
         QCOMPARE(prompts->shown.at(0).text,
                  QStringLiteral("Delete messagge: \r\n\r\n") + SmsBench::alphabetText(400)
                      + QStringLiteral("\r\n\r\nfrom SIM memory?"));
-        QCOMPARE(bench.lines(), (QStringList{select("ME"), "AT+CMGD=6", select("ME"), "AT+CMGD=4", select("ME"),
-                                             "AT+CMGD=9"}));
+        QStringList expected;
+        for (const QString &line : deleted)
+            expected << select("ME") << line;
+        QCOMPARE(bench.lines(), expected);
         QVERIFY(bench.memory("ME").messages.isEmpty());
         QCOMPARE(sounds->played, 1);
         QCOMPARE(column(1), QStringList{"001"});
