@@ -11,6 +11,8 @@
 //
 //   bench_sms_list_page [--runs N]
 
+#include "support/bench_window.h"
+
 #include "core/app_settings.h"
 #include "core/model_tables.h"
 #include "link/link_state.h"
@@ -23,7 +25,6 @@
 #include "sms/sms_table.h"
 
 #include <QApplication>
-#include <QCommandLineParser>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <QTreeWidget>
@@ -36,12 +37,6 @@ namespace {
 constexpr int SimSlots = 50;
 constexpr int PhoneSlots = 100;
 constexpr int Archived = 10000;
-
-double median(QList<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values.isEmpty() ? 0 : values.at(values.size() / 2);
-}
 
 QString number(int k)
 {
@@ -128,7 +123,7 @@ double timePerRow(frmMain &w, int runs, int *rows)
         times << double(t.nsecsElapsed()) / 1e3;
     }
     *rows = w.List1->topLevelItemCount();
-    return median(times) / qMax(1, *rows);
+    return BenchWindow::median(times) / qMax(1, *rows);
 }
 
 // The hidden stamps of the rows in list order are in the asked order, and
@@ -150,19 +145,10 @@ bool inDateOrder(const frmMain &w, bool newestFirst, QString *span)
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
     QTemporaryDir dir;
-    qputenv("MARENTIX_HOME", dir.filePath(QStringLiteral("program")).toLocal8Bit());
-    qputenv("XDG_CONFIG_HOME", dir.filePath(QStringLiteral("config")).toLocal8Bit());
+    BenchWindow::useFolders(dir);
     QApplication app(argc, argv);
-    QCommandLineParser parser;
-    QCommandLineOption runsOption(QStringLiteral("runs"), QStringLiteral("Displays to time."), QStringLiteral("N"),
-                                  QStringLiteral("21"));
-    parser.addOption(runsOption);
-    parser.addHelpOption();
-    parser.process(app);
-    const int runs = qMax(1, parser.value(runsOption).toInt());
+    const int runs = BenchWindow::runsOption(app, QStringLiteral("Displays to time."));
 
     Shell::InstallServices();
     PhoneModel = 5; // S45

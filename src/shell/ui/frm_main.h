@@ -51,6 +51,12 @@ public:
 
     // --- Page protocol and refresh ----------------------------------------
     void HideButtons();
+    // The start that the label-and-value pages share: `view` becomes
+    // CurrentView, the window is laid out and the page reset, the refresh
+    // button (4) is shown but disabled while the page reads, and the list
+    // is prepared for label and value rows (PageList::prepareKeyValueList).
+    // Returns the refresh button.
+    QAction *beginLabelValuePage(quint8 view, double valueDivisor);
     void Aggiorna();
     void AggiornaVis();
 

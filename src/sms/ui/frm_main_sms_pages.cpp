@@ -194,13 +194,7 @@ void frmMain::ShowSMSInfo()
 {
     // 1 to 4. The page protocol, the refresh button off while reading, the
     // list of label and value rows.
-    CurrentView = ViewSMSInfo;
-    Form_Resize();
-    HideButtons();
-    QAction *refresh = toolbarButton(4);
-    refresh->setEnabled(false);
-    refresh->setVisible(true);
-    PageList::prepareKeyValueList(List1, 2.0);
+    QAction *refresh = beginLabelValuePage(ViewSMSInfo, 2.0);
     Espandi(QStringLiteral("SMS"));
 
     // 5, 6. What is missing is read first, never inside another exchange.

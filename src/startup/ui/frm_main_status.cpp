@@ -282,13 +282,7 @@ void frmMain::ShowInfo()
 
 void frmMain::ShowAlim()
 {
-    CurrentView = ViewInfo;
-    Form_Resize();
-    HideButtons();
-    QAction *refresh = toolbarButton(4);
-    refresh->setEnabled(false);
-    refresh->setVisible(true);
-    PageList::prepareKeyValueList(List1, 2.0);
+    QAction *refresh = beginLabelValuePage(ViewInfo, 2.0);
     if (Connected) {
         if (!PhoneInfo.BatteryRead && LinkIdle)
             Modulo1::ReadBattery();
