@@ -9,6 +9,8 @@
 //
 //   bench_phonebook_pages [--runs N]
 
+#include "support/bench_window.h"
+
 #include "core/app_settings.h"
 #include "core/model_tables.h"
 #include "link/link_state.h"
@@ -22,7 +24,6 @@
 #include "shell/ui/frm_main.h"
 
 #include <QApplication>
-#include <QCommandLineParser>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <QTreeWidget>
@@ -34,12 +35,6 @@ namespace {
 
 constexpr int Entries = 250;
 constexpr int Contacts = 500;
-
-double median(QList<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values.isEmpty() ? 0 : values.at(values.size() / 2);
-}
 
 QList<ContactNumbers> addressBook()
 {
@@ -60,19 +55,10 @@ QList<ContactNumbers> addressBook()
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
     QTemporaryDir dir;
-    qputenv("MARENTIX_HOME", dir.filePath(QStringLiteral("program")).toLocal8Bit());
-    qputenv("XDG_CONFIG_HOME", dir.filePath(QStringLiteral("config")).toLocal8Bit());
+    BenchWindow::useFolders(dir);
     QApplication app(argc, argv);
-    QCommandLineParser parser;
-    QCommandLineOption runsOption(QStringLiteral("runs"), QStringLiteral("Displays from memory to time."), QStringLiteral("N"),
-                                  QStringLiteral("21"));
-    parser.addOption(runsOption);
-    parser.addHelpOption();
-    parser.process(app);
-    const int runs = qMax(1, parser.value(runsOption).toInt());
+    const int runs = BenchWindow::runsOption(app, QStringLiteral("Displays from memory to time."));
 
     LinkFixture::resetLinkLayer(1000);
     Shell::InstallServices();
@@ -125,7 +111,7 @@ int main(int argc, char **argv)
     for (int i = 0; i < rows && !editShown; ++i)
         editShown = w->List1->topLevelItem(i)->text(0) == QLatin1String("Edited");
 
-    const double againMs = median(again);
+    const double againMs = BenchWindow::median(again);
     std::printf("merged phonebook page: %d rows (4 x %d entries, %d address-book numbers)\n", rows, Entries, Contacts);
     std::printf("first display, reading the four memories: %.0f ms (%d commands)\n", firstMs, firstCommands);
     std::printf("display from memory, median of %d: %.1f ms, %.1f us per row\n", runs, againMs, againMs * 1000.0 / qMax(1, rows));

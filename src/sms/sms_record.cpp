@@ -11,3 +11,8 @@ bool SmsRecord::dataIsBlank() const
 {
     return vb::Trim(Data).isEmpty();
 }
+
+bool SmsRecord::inUse() const
+{
+    return !PDU.isEmpty() || !dataIsBlank();
+}

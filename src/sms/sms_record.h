@@ -33,4 +33,8 @@ struct SmsRecord
     void setData(const QString &stamp);
     // Data holds nothing but blanks.
     bool dataIsBlank() const;
+    // The record holds a message: one was decoded into it (its PDU is kept)
+    // or it has a stamp. A message to be sent without a validity period has
+    // a blank stamp and is still a message.
+    bool inUse() const;
 };

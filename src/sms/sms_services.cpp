@@ -4,6 +4,7 @@
 #include "core/loaded_flags.h"
 #include "link/indications.h"
 #include "link/initial_reads.h"
+#include "sms/archive/long_sms_grouping.h"
 #include "sms/sms_reader.h"
 #include "sms/sms_table.h"
 
@@ -18,7 +19,12 @@ void install()
     IndicationHooks::AwaitsMoreParts = [](int slot) {
         const SmsRecord &record = SmsTable[size_t(slot)];
         const bool concatenated = record.Parti != 0 || record.RifConc != 0;
-        return concatenated && record.Parte != record.Parti;
+        if (!concatenated || record.Parte == record.Parti)
+            return false;
+        // A part that arrives after the last one and completes its message
+        // does not wait either.
+        const int object = Modulo1::FindSmsObject(record.RifConc, slot, OriginSmsTable);
+        return object < 0 || !EmsObjects[size_t(object)]->Completo();
     };
     IndicationHooks::ReadOneSms = [](int slot) { Modulo1::ReadOneSms(slot); };
     IndicationHooks::ReadSmsMemory = [] { Modulo1::ReadSmsMemory(); };

@@ -80,7 +80,7 @@ void CountSmsByStatus()
     SmsStatusCounts.fill(0);
     for (int slot = 1; slot <= SmsTableSlots; ++slot) {
         const SmsRecord &r = SmsTable[slot];
-        if (!r.dataIsBlank() && r.Stato <= 3)
+        if (r.inUse() && r.Stato <= 3)
             ++SmsStatusCounts[r.Stato];
     }
 }
@@ -95,8 +95,13 @@ qint16 FillSmsSummary(qint16 origin, int status)
         object->GetSegmentsID(parts);
         bool counts = status == -1;
         if (!counts) {
-            const SmsRecord *first = parts.size() > 1 ? SmsRecordAt(origin, parts[1]) : nullptr;
-            counts = first == nullptr || first->Stato == status;
+            // The message's status is its first part's; without part 1 it
+            // is that of its lowest part present, as the lists show it.
+            const SmsRecord *first = nullptr;
+            for (qsizetype part = 1; part < parts.size() && !first; ++part)
+                if (parts[part] >= 1)
+                    first = SmsRecordAt(origin, parts[part]);
+            counts = first != nullptr && first->Stato == status;
         }
         if (counts)
             k += object->Segmenti() - object->SegmentiMancanti() - 1;
@@ -130,7 +135,7 @@ qint16 SmsSlotInfo(int memory)
     qint16 free = 0;
     for (int slot = first; slot <= last; ++slot) {
         const SmsRecord &r = SmsTable[slot];
-        if (r.dataIsBlank() && r.Lunghezza == 0 && r.Testo.isEmpty())
+        if (!r.inUse() && r.Lunghezza == 0 && r.Testo.isEmpty())
             ++free;
     }
     return free;
@@ -142,8 +147,11 @@ QString SmsDisplayText(int index, int origin)
     if (!r)
         return QString();
     if (r->Parte != 0) {
+        // A part that no long message holds (a second copy of a part) is
+        // shown as a message of its own.
         const int found = FindSmsObject(r->RifConc, index, origin);
-        return found >= 0 ? EmsObjects[found]->Testo() : QString();
+        if (found >= 0)
+            return EmsObjects[found]->Testo();
     }
     const int shown = r->Lunghezza + int(r->Testo.count(QLatin1Char('\r')));
     return r->Testo.left(qMax(0, shown));

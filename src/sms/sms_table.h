@@ -47,15 +47,19 @@ int RegisterSmsObject(int origin, const QList<int> &indexes);
 // for a slot that is no part or whose object is not found. `object`
 // receives the object's index in EmsObjects, or -1.
 QList<int> OtherPartSlots(int slot, int *object = nullptr);
-// Counts the table's messages per status into SmsStatusCounts.
+// Counts the table's messages (slots in use) per status into SmsStatusCounts.
 void CountSmsByStatus();
 // Messages of a store (0 table, 1 disk archive, 2 phone archive) with the
-// given status (-1 any), each concatenated message counted once.
+// given status (-1 any), each concatenated message counted once, under the
+// status of its first part (of its lowest part present when part 1 is
+// missing).
 qint16 FillSmsSummary(qint16 origin, int status);
-// Free slots of a memory (0 SIM, 1 phone); -1 for any other memory.
+// Free slots of a memory (0 SIM, 1 phone); -1 for any other memory. A slot
+// in use is never free.
 qint16 SmsSlotInfo(int memory);
 // The text of a message for lists, replies and exports; the joined text for
-// a part of a concatenated message.
+// a part of a concatenated message (its own text when no long message
+// holds it).
 QString SmsDisplayText(int index, int origin);
 
 // The record at `index` of a store, or nullptr when there is none (an index

@@ -330,8 +330,9 @@ private slots:
                                          {"Unsent messages", "0"}, {"Archive", "9"}};
         QTest::newRow("summary: received") << int(ViewSMSInfo) << "SMS" << summary << QStringList() << 2
                                            << QStringList{"ShowSMS(0)"};
+        // The SMS page hands the archive over to the archive's page.
         QTest::newRow("summary: archive") << int(ViewSMSInfo) << "SMS" << summary << QStringList() << 5
-                                          << QStringList{"ShowSMS(3)"};
+                                          << QStringList{"ShowSMS(3)", "ShowSMSArchive(\"SMS\")"};
         QTest::newRow("summary: service centre does nothing") << int(ViewSMSInfo) << "SMS" << summary << QStringList()
                                                               << 1 << QStringList();
         const QList<QStringList> folder{{"Received"}, {"Missed"}, {"Dialled"}};
@@ -802,8 +803,9 @@ private slots:
         QTest::newRow("SIM phonebook selects its node") << "mnuRubVSIM" << -1 << 0 << "D25" << false
                                                         << QStringList{"ShowRubrica(0)"} << "RUB_SIM";
         QTest::newRow("received SMS") << "mnuSMSVM" << 0 << 0 << "D25" << false << QStringList{"ShowSMS(0)"} << "SMS_IN";
+        // The summary page selects its own node.
         QTest::newRow("read SMS again") << "mnuSMSRic" << -1 << 0 << "D25" << true
-                                        << QStringList{"ReadSmscAddress", "ReadSmsMemory", "ShowSMSInfo"} << "D25";
+                                        << QStringList{"ReadSmscAddress", "ReadSmsMemory", "ShowSMSInfo"} << "SMS";
         QTest::newRow("read the address book again") << "mnuRubRic" << -1 << 15 << "RUB_MMC" << true
                                                      << QStringList{"ShowRubricaCompleta"} << "RUB_MMC";
         QTest::newRow("save to SIM disconnected: nothing") << "mnuSMSSalvaS" << -1 << 2 << "SMS_IN" << false

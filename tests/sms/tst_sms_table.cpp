@@ -99,10 +99,11 @@ private slots:
         SmsTable[2] = message(QStringLiteral("b"), 1);
         SmsTable[3] = message(QStringLiteral("c"), 1);
         SmsTable[4] = message(QStringLiteral("d"), 3);
-        SmsTable[5] = message(QStringLiteral("blank stamp"), 2, QStringLiteral("   "));
+        SmsTable[5] = message(QStringLiteral("blank stamp"), 2, QStringLiteral("   "));   // no validity: still a message
         SmsTable[6] = message(QStringLiteral("odd status"), 9);
+        SmsTable[7].setData(QStringLiteral("   "));                                     // an empty slot
         Modulo1::CountSmsByStatus();
-        QCOMPARE(SmsStatusCounts, (std::array<qint16, 4>{1, 2, 0, 1}));
+        QCOMPARE(SmsStatusCounts, (std::array<qint16, 4>{1, 2, 1, 1}));
     }
 
     void summaryCountsLongMessagesOnce()
@@ -178,7 +179,7 @@ private slots:
         SmsTable[2] = part(QStringLiteral("Hello "), 9, 2, 1);
         SmsTable[3] = part(QStringLiteral("world"), 9, 2, 2);
         SmsTableLoaded = true;
-        QCOMPARE(Modulo1::SmsDisplayText(3, 0), QString());   // no object yet
+        QCOMPARE(Modulo1::SmsDisplayText(3, 0), QStringLiteral("world"));   // no long message holds it yet: its own text
         Modulo1::RebuildSmsLists();
         QCOMPARE(Modulo1::SmsDisplayText(3, 0), QStringLiteral("Hello world"));
         DiskArchive.append(entry(message(QStringLiteral("archived"))));

@@ -762,14 +762,53 @@ Drawing groupContact(int g)
     };
 }
 
+// An SMS row: a closed envelope, for a long message with a second one
+// behind it, and a badge by kind (0 received, 1 unsent, 2 sent): a green
+// arrow in, an amber pencil dot, a blue arrow out. A long message with
+// parts missing has its front envelope dashed.
+Drawing smsRow(int kind, bool longMessage, bool complete)
+{
+    return [kind, longMessage, complete](QPainter &p) {
+        if (longMessage) {
+            p.save();
+            p.translate(-0.8, -2.4);
+            p.scale(0.9, 0.9);
+            envelope(p, false);
+            p.restore();
+        }
+        envelope(p, false);
+        if (longMessage && !complete) {
+            p.setPen(QPen(red, 1.1, Qt::DashLine, Qt::FlatCap));
+            p.setBrush(Qt::NoBrush);
+            p.drawRoundedRect(QRectF(1, 4, 14, 9.5), 1, 1);
+        }
+        const QColor badges[] = {green, amber, blue};
+        p.setPen(pen(paper, 0.8));
+        p.setBrush(badges[kind]);
+        p.drawEllipse(QPointF(11.5, 11), 3.4, 3.4);
+        if (kind == 1) {
+            p.setPen(pen(paper, 1.2));
+            p.drawLine(QPointF(10, 12.4), QPointF(13, 9.6));
+        } else {
+            arrowInto(p, kind == 0);
+        }
+    };
+}
+
 Drawing listDrawing(int index)
 {
     switch (index) {
+    // 2 and 17 serve two pages each: a list of entries (a call list, an SMS
+    // store on the summary page) and a number with a name (a caller, the
+    // service centre).
     case 2: return [](QPainter &p) { page(p, grey, false); };
     case 16: return [](QPainter &p) { person(p, red); };
     case 17: return [](QPainter &p) { person(p, blue); };
     case 27: return unavailable;
     case 29: return unknownCaller;
+    case 65: return smsRow(0, false, true);
+    case 66: return smsRow(1, false, true);
+    case 67: return smsRow(2, false, true);
     case 78: return emptySlot;
     case 79: return usedSlot;
     case 80: return groupContact(0);
@@ -781,6 +820,12 @@ Drawing listDrawing(int index)
     case 90: return groupContact(6);
     case 91: return groupContact(7);
     case 92: return groupContact(8);
+    case 118: return smsRow(0, true, true);
+    case 119: return smsRow(1, true, true);
+    case 120: return smsRow(2, true, true);
+    case 121: return smsRow(0, true, false);
+    case 122: return smsRow(1, true, false);
+    case 123: return smsRow(2, true, false);
     case 124: return [](QPainter &p) { card(p, QColor(0xe5, 0xe7, 0xeb), amber); };
     case 125: return [](QPainter &p) { phone(p); };
     case 126: return chip;

@@ -94,6 +94,7 @@ frmMain::frmMain(QWidget *parent) : QMainWindow(parent)
     setUpLink();
     setUpStatus();
     setUpCalls();
+    setUpSms();
     buildCommandControls();
     connectCommands();
     installMainWindowDisplay();

@@ -51,6 +51,12 @@ public:
 
     // --- Page protocol and refresh ----------------------------------------
     void HideButtons();
+    // The start that the label-and-value pages share: `view` becomes
+    // CurrentView, the window is laid out and the page reset, the refresh
+    // button (4) is shown but disabled while the page reads, and the list
+    // is prepared for label and value rows (PageList::prepareKeyValueList).
+    // Returns the refresh button.
+    QAction *beginLabelValuePage(quint8 view, double valueDivisor);
     void Aggiorna();
     void AggiornaVis();
 
@@ -166,6 +172,36 @@ public:
     void TogliZeriRub(bool noPrefix);
 
     // --- SMS on the phone: pages, detail view, commands (sms/ui/) ---
+    // The SMS page of a folder: 0 received, 1 sent, 2 stored and not sent
+    // (the phone's messages, read first when they never were and the phone
+    // is connected and idle), 3 the phone-side archive (the disk archive on
+    // models without a phone file system), 4 the disk archive, 255 the
+    // phone-side archive; the archives are handed over to their own pages,
+    // and `code` may come back changed (3 becomes 4 or 255).
+    void ShowSMS(quint8 &code);
+    // The message at `index` of the store the selected node stands for, in
+    // txtSMS under the list; 0 shows nothing. Without `append` the box is
+    // emptied first, shown at the end, and the message's row selected; with
+    // it the view is added after what the box holds, and the box stays hidden.
+    void ShowSMSTxt(int index, bool append);
+    // Rich text in txtSMS: one run appended at the end in its own colour
+    // (0 to 15 of the sixteen-colour palette; any other keeps the colour of
+    // the text before), font, size in points, weight and slant; and the last
+    // `count` characters given a palette colour. The caret stays at the end.
+    void OutRTF(const QString &text, quint8 colour, const QString &fontName, qint16 fontSize, bool bold, bool italic);
+    void SetColor(qint16 colour, qint16 count);
+    // Deletes the messages selected in the list, after a question, from the
+    // store of the selected node, and shows the folder again.
+    void DelSMS();
+    // The SMS summary page: the service centre and the messages of every
+    // folder and store, read first where missing.
+    void ShowSMSInfo();
+    // The small picture of an SMS row: the message at `index` of a store
+    // (0 the phone's, 1 the disk archive, 2 the phone-side archive).
+    int SMS_Icon(int index, qint16 origin);
+    // The folder code of the SMS page on show (10: the disk archive's page,
+    // 255: the phone-side archive's).
+    quint8 SmsPageFolder = 0;
 
     // --- SMS composer and distribution lists (sms/composer/ui/) ---
     // A new message in the composer: a recipient from the current row
@@ -418,6 +454,10 @@ private:
     // constructor; the sliders and option buttons shown from the values read.
     void buildMidiPanel();
     void showRingToneReading();
+    // SMS (sms/ui/frm_main_sms_commands.cpp): a new message read after the
+    // phone's indication is shown, set up by the constructor.
+    void setUpSms();
+    void showNewSms(int slot);
     // Commands of the list, menus, toolbar and detail labels.
     void buildCommandControls();
     void connectCommands();

@@ -88,6 +88,12 @@ bool frmMain::runCommand(const CommandCall &call)
         return true;
 
     // SMS on the phone: pages, detail view, commands
+    case Command::DelSMS:
+        DelSMS();
+        return true;
+    case Command::ShowSMSTxt:
+        ShowSMSTxt(call.number, false);
+        return true;
     case Command::ReadSmscAddress:
         Modulo1::ReadSmscAddress();
         return true;

@@ -1,9 +1,11 @@
-// The page services of the main window: the page reset, the refresh and the
-// redisplay, and running a page procedure.
+// The page services of the main window: the page reset, the start of the
+// label-and-value pages, the refresh and the redisplay, and running a page
+// procedure.
 #include "shell/ui/frm_main.h"
 
 #include "core/model_tables.h"
 #include "media/melody_slots.h"
+#include "shell/ui/page_list.h"
 #include "shell/view_code.h"
 
 #include <QAction>
@@ -45,6 +47,14 @@ void frmMain::runPage(const PageCall &call)
         break;
 
     // SMS on the phone: pages, detail view, commands
+    case Page::ShowSMSInfo:
+        ShowSMSInfo();
+        break;
+    case Page::ShowSMS: {
+        quint8 code = quint8(call.number);
+        ShowSMS(code);
+        break;
+    }
 
     // SMS composer and distribution lists
 
@@ -90,6 +100,18 @@ void frmMain::runPage(const PageCall &call)
     default:
         break;
     }
+}
+
+QAction *frmMain::beginLabelValuePage(quint8 view, double valueDivisor)
+{
+    CurrentView = view;
+    Form_Resize();
+    HideButtons();
+    QAction *refresh = toolbarButton(4);
+    refresh->setEnabled(false);
+    refresh->setVisible(true);
+    PageList::prepareKeyValueList(List1, valueDivisor);
+    return refresh;
 }
 
 void frmMain::HideButtons()

@@ -40,6 +40,8 @@ void JoinLongSmsParts(int origin)
             fresh.Init(r->RifConc, r->Parti, qint16(origin));
             found = AddSmsObject(fresh);
         }
+        // A complete message takes no more parts: a later copy of a part
+        // stays a message of its own.
         EMS &object = *EmsObjects[size_t(found)];
         if (!object.Completo())
             object.SetSegment(r->Parte, qint16(index));

@@ -16,6 +16,7 @@
 #include "platform/serial_port.h"
 #include "shell/main_layout.h"
 #include "shell/ui/drawn_icons.h"
+#include "shell/ui/page_list.h"
 #include "shell/view_code.h"
 #include "startup/status_rows.h"
 #include "startup/status_timer.h"
@@ -38,44 +39,10 @@ constexpr int StatusTickMs = 1000;
 constexpr int LedTickMs = 100;
 constexpr int LedPixels = 12;
 
-// The key and the value column of the status pages (headers hidden).
-const QString KeyColumn = QStringLiteral("Chiave");
-const QString ValueColumn = QStringLiteral("Valore");
-
 void setText(QLineEdit *field, const QString &text)
 {
     if (field->text() != text)
         field->setText(text);
-}
-
-// The list drawn without its selection while it has no focus.
-void hideSelectionWhenNotFocused(QTreeWidget *list)
-{
-    QPalette pal = list->palette();
-    pal.setColor(QPalette::Inactive, QPalette::Highlight, pal.color(QPalette::Active, QPalette::Base));
-    pal.setColor(QPalette::Inactive, QPalette::HighlightedText, pal.color(QPalette::Active, QPalette::Text));
-    list->setPalette(pal);
-}
-
-// The main list emptied and set up for label and value rows; the value
-// column takes the list's width divided by `valueDivisor` (0: no value column).
-void prepareStatusList(QTreeWidget *list, double valueDivisor)
-{
-    list->setVisible(true);
-    list->clear();
-    list->setSortingEnabled(false);
-    hideSelectionWhenNotFocused(list);
-    QStringList columns{KeyColumn};
-    if (valueDivisor > 0)
-        columns << ValueColumn;
-    list->setColumnCount(int(columns.size()));
-    list->setHeaderLabels(columns);
-    list->setHeaderHidden(true);
-    list->header()->setSortIndicatorShown(false);
-    const int width = list->width();
-    list->setColumnWidth(0, width / 3);
-    if (valueDivisor > 0)
-        list->setColumnWidth(1, int(width / valueDivisor));
 }
 
 void setRowPicture(QTreeWidgetItem *item, int picture)
@@ -307,7 +274,7 @@ void frmMain::ShowInfo()
     CurrentView = ViewInfo;
     Form_Resize();
     HideButtons();
-    prepareStatusList(List1, 1.7);
+    PageList::prepareKeyValueList(List1, 1.7);
     if (Connected) {
         if (!PhoneInfo.Identified && LinkIdle)
             Modulo1::IdentifyPhone();
@@ -321,13 +288,7 @@ void frmMain::ShowInfo()
 
 void frmMain::ShowAlim()
 {
-    CurrentView = ViewInfo;
-    Form_Resize();
-    HideButtons();
-    QAction *refresh = toolbarButton(4);
-    refresh->setEnabled(false);
-    refresh->setVisible(true);
-    prepareStatusList(List1, 2.0);
+    QAction *refresh = beginLabelValuePage(ViewInfo, 2.0);
     if (Connected) {
         if (!PhoneInfo.BatteryRead && LinkIdle)
             Modulo1::ReadBattery();
@@ -359,11 +320,11 @@ void frmMain::ShowRete()
         if (!OperatorNamesLoaded && LinkIdle)
             Modulo1::ReadOperatorNames();
     } else if (!PhoneInfo.NetworkRead) {
-        prepareStatusList(List1, 0);
+        PageList::prepareKeyValueList(List1, 0);
         addStatusRows(List1, {StatusRows::Unavailable()});
         return;
     }
-    prepareStatusList(List1, 2.0);
+    PageList::prepareKeyValueList(List1, 2.0);
     addStatusRows(List1, StatusRows::Network());
 
     // The graph over the lower part of the list, 100 twips in from its left

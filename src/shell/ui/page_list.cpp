@@ -1,0 +1,102 @@
+#include "shell/ui/page_list.h"
+
+#include "core/string_table.h"
+#include "shell/main_layout.h"
+#include "shell/ui/drawn_icons.h"
+#include "shell/ui/frm_main.h"
+
+#include <QCollator>
+#include <QHash>
+#include <QHeaderView>
+#include <QTreeWidget>
+
+namespace PageList {
+
+namespace {
+
+// The key and the value column of the label and value pages (never shown).
+const QString KeyColumn = QStringLiteral("Chiave");
+const QString ValueColumn = QStringLiteral("Valore");
+
+const QCollator &textCollator()
+{
+    static const QCollator collator = [] {
+        QCollator c;
+        c.setCaseSensitivity(Qt::CaseInsensitive);
+        c.setNumericMode(false);
+        return c;
+    }();
+    return collator;
+}
+
+} // namespace
+
+void setColumns(QTreeWidget *list, const QList<Column> &columns)
+{
+    list->clear();
+    list->setColumnCount(int(columns.size()));
+    QTreeWidgetItem *header = list->headerItem();
+    for (int c = 0; c < int(columns.size()); ++c) {
+        const Column &column = columns.at(c);
+        header->setText(c, column.headerText > 0 ? Txt(column.headerText) : QString());
+        header->setData(c, frmMain::ColumnKeyRole, QString::fromLatin1(column.key));
+        list->setColumnHidden(c, column.widthTwips == 0);
+        if (column.widthTwips > 0)
+            list->setColumnWidth(c, Shell::toPixels(column.widthTwips));
+    }
+    list->setHeaderHidden(false);
+}
+
+int columnOfKey(const QTreeWidget *list, const QString &key)
+{
+    for (int c = 0; c < list->columnCount(); ++c)
+        if (list->headerItem()->data(c, frmMain::ColumnKeyRole).toString() == key)
+            return c + 1;
+    return 0;
+}
+
+const QIcon &picture(int index)
+{
+    static QHash<int, QIcon> icons;
+    auto it = icons.find(index);
+    if (it == icons.end())
+        it = icons.insert(index, DrawnIcons::listImage(index));
+    return *it;
+}
+
+void showSelectionWithoutFocus(QTreeWidget *list, bool shown)
+{
+    QPalette pal = list->palette();
+    const auto colour = [&pal](QPalette::ColorRole role) { return pal.color(QPalette::Active, role); };
+    pal.setColor(QPalette::Inactive, QPalette::Highlight, colour(shown ? QPalette::Highlight : QPalette::Base));
+    pal.setColor(QPalette::Inactive, QPalette::HighlightedText,
+                 colour(shown ? QPalette::HighlightedText : QPalette::Text));
+    list->setPalette(pal);
+}
+
+void prepareKeyValueList(QTreeWidget *list, double valueDivisor)
+{
+    list->setVisible(true);
+    list->clear();
+    list->setSortingEnabled(false);
+    showSelectionWithoutFocus(list, false);
+    QStringList columns{KeyColumn};
+    if (valueDivisor > 0)
+        columns << ValueColumn;
+    list->setColumnCount(int(columns.size()));
+    list->setHeaderLabels(columns);
+    list->setHeaderHidden(true);
+    list->header()->setSortIndicatorShown(false);
+    const int width = list->width();
+    list->setColumnWidth(0, width / 3);
+    if (valueDivisor > 0)
+        list->setColumnWidth(1, int(width / valueDivisor));
+}
+
+bool TextOrderedItem::operator<(const QTreeWidgetItem &other) const
+{
+    const int column = treeWidget() ? treeWidget()->sortColumn() : 0;
+    return textCollator().compare(text(column), other.text(column)) < 0;
+}
+
+} // namespace PageList

@@ -1,0 +1,125 @@
+#include "sms/sms_deletion.h"
+
+#include "core/debug_log.h"
+#include "core/desktop_services.h"
+#include "core/model_tables.h"
+#include "core/string_table.h"
+#include "link/link_state.h"
+#include "link/wait_window.h"
+#include "platform/user_prompts.h"
+#include "sms/ems.h"
+#include "sms/sms_storing.h"
+#include "sms/sms_table.h"
+
+namespace SmsDeletion {
+
+namespace {
+
+const QString CrLf2 = QStringLiteral("\r\n\r\n");
+const QString OkSound = QStringLiteral("\\ok.wav");
+
+QString questionEnd(int origin)
+{
+    switch (origin) {
+    case OriginDiskArchive: return Txt(213);
+    case OriginFlexArchive: return Txt(110);
+    default: return Txt(111);
+    }
+}
+
+void notDeleted()
+{
+    Prompts::MsgBox(Txt(112), Prompts::Buttons::Ok, Prompts::Icon::Critical, Modulo1::AppName());
+}
+
+// The phone's memories: one message with its own wait window for the other
+// parts of a long message; several under one wait window, each failure
+// reported and the others still deleted.
+void deleteOnPhone(const QList<int> &phoneSlots)
+{
+    if (phoneSlots.size() == 1) {
+        if (!Modulo1::DeleteSmsOnPhone(phoneSlots.first(), true)) {
+            notDeleted();
+            return;
+        }
+        // The deleted message's object left EmsObjects empty: the list's
+        // compaction (Modulo1.CompactSmsObjects) comes with the archive's
+        // grouping and changes nothing that is shown.
+        Modulo1::PlaySoundFile(OkSound);
+        return;
+    }
+    Modulo1::ShowWait(QStringLiteral("kaboom"), false);
+    for (int slot : phoneSlots) {
+        // The wait window is already up: the parts of a long message are
+        // deleted under it rather than under one of their own, which would
+        // close it for the messages still to come.
+        if (!Modulo1::DeleteSmsOnPhone(slot, false))
+            notDeleted();
+    }
+    Modulo1::PlaySoundFile(OkSound);
+    Modulo1::HideWait();
+}
+
+} // namespace
+
+int FolderOf(const QString &key, const QString &tag)
+{
+    int folder = 0;
+    if (key == u"SMS_OUT")
+        folder = 1;
+    else if (key == u"SMS_NOOUT")
+        folder = 2;
+    else if (key == u"SMS_ARC")
+        folder = 3;
+    else if (key == u"SMS_MMC")
+        folder = 255;
+    if (tag == u"SMS_ARC")
+        folder = 3;
+    else if (tag == u"SMS_MMC")
+        folder = 255;
+    return folder;
+}
+
+int OriginOfFolder(int folder)
+{
+    switch (folder) {
+    case 3: return OriginDiskArchive;
+    case 255: return OriginFlexArchive;
+    default: return OriginSmsTable;
+    }
+}
+
+QString OneQuestion(int index, int origin)
+{
+    return Txt(109) + CrLf2 + Modulo1::SmsDisplayText(index, origin) + CrLf2 + questionEnd(origin);
+}
+
+QString ManyQuestion(int count, int origin)
+{
+    return Txt(106) + u' ' + QString::number(count) + Txt(238) + u' ' + questionEnd(origin);
+}
+
+Outcome Delete(const QList<int> &indexes, int origin)
+{
+    if (indexes.isEmpty())
+        return Outcome::Declined;
+    if (origin != OriginSmsTable) {
+        // The archives' mark and delete passes (Modulo1.MarkDiskSmsDeleted,
+        // DeleteArchivedSmsFiles, MarkFlexSmsDeleted, DeleteFlexSmsFiles)
+        // come with the SMS archive; until then nothing is asked or deleted.
+        Debug::LogDebug(QStringLiteral("SMS deletion in an archive is not available"));
+        return Outcome::Declined;
+    }
+    if (!Connected) {
+        notDeleted();
+        return Outcome::Declined;
+    }
+    const QString question = indexes.size() == 1 ? OneQuestion(indexes.first(), origin)
+                                                 : ManyQuestion(int(indexes.size()), origin);
+    if (Prompts::MsgBox(question, Prompts::Buttons::YesNo, Prompts::Icon::Question, Txt(108)) != Prompts::Yes)
+        return Outcome::Declined;
+    deleteOnPhone(indexes);
+    return Outcome::Done;
+}
+
+} // namespace SmsDeletion

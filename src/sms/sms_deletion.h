@@ -1,0 +1,42 @@
+#pragma once
+// Deleting the SMS selected in a list of the SMS pages, from the store the
+// folder shows: the phone's memories (each message deleted in the phone
+// with all the parts of a long message), the disk archive or the archive on
+// the phone's file system. The user is asked first; a deletion the phone
+// refuses is reported for that message and the others still go; the sound
+// cue follows.
+//
+// Deleting in the phone needs the phone: while it is not connected nothing
+// is asked or deleted, and the user is told the message was not deleted.
+// Deleting in the two archives needs the archive's mark and delete passes,
+// which come with the SMS archive: until then nothing is asked or deleted
+// there.
+
+#include <QList>
+#include <QString>
+
+namespace SmsDeletion {
+
+// The folder code of a tree node: "SMS_IN" 0, "SMS_OUT" 1, "SMS_NOOUT" 2,
+// "SMS_ARC" 3, "SMS_MMC" 255, any other key 0; then the Tag, which
+// overrides the key: "SMS_ARC" 3, "SMS_MMC" 255 (every folder below the
+// archive roots).
+int FolderOf(const QString &key, const QString &tag);
+// The store of a folder code: 3 the disk archive (1), 255 the phone-side
+// archive (2), any other the SMS table (0).
+int OriginOfFolder(int folder);
+
+// The questions: one message, with its whole text, and several.
+QString OneQuestion(int index, int origin);
+QString ManyQuestion(int count, int origin);
+
+enum class Outcome {
+    Declined,   // nothing asked, or No: nothing deleted, the list stays as it is
+    Done,       // asked and answered Yes: the folder is shown again, whatever became of it
+};
+
+// Asks and deletes the messages at `indexes` of the store `origin`, in
+// that order (one question for all).
+Outcome Delete(const QList<int> &indexes, int origin);
+
+} // namespace SmsDeletion

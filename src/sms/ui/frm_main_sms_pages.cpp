@@ -1,0 +1,227 @@
+// The main window's SMS pages: the list of a folder of the phone's
+// messages (ShowSMS), which hands the two archives over to their own
+// pages, and the summary of every folder and store (ShowSMSInfo).
+#include "shell/ui/frm_main.h"
+
+#include "core/app_settings.h"
+#include "core/model_tables.h"
+#include "core/string_table.h"
+#include "link/link_state.h"
+#include "phonebook/phonebook_reader.h"
+#include "phonebook/phonebook_store.h"
+#include "platform/user_prompts.h"
+#include "shell/ui/page_list.h"
+#include "shell/view_code.h"
+#include "sms/sms_list_rows.h"
+#include "sms/sms_reader.h"
+#include "sms/sms_summary_rows.h"
+#include "sms/sms_table.h"
+#include "sms/ui/sms_list.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QTextEdit>
+#include <QTreeWidget>
+
+namespace {
+
+bool startsWith7(const QString &text, const char *prefix)
+{
+    return text.left(7) == QLatin1String(prefix);
+}
+
+// The phonebooks are read on the user's word, so that the lists can name
+// senders and recipients.
+void offerPhonebookRead()
+{
+    const QString question = Txt(235) + QStringLiteral("\r\n") + Txt(236) + QStringLiteral("\r\n\r\n") + Txt(237);
+    if (Prompts::MsgBox(question, Prompts::Buttons::YesNo, Prompts::Icon::Question, Modulo1::AppName()) != Prompts::Yes)
+        return;
+    for (int memory = 0; memory < PbMemoryCount; ++memory)
+        Modulo1::ReadPhonebookMemory(memory);
+}
+
+const char *nodeOfFolder(int code)
+{
+    switch (code) {
+    case SmsListPage::Received: return "SMS_IN";
+    case SmsListPage::Sent: return "SMS_OUT";
+    default: return "SMS_NOOUT";
+    }
+}
+
+} // namespace
+
+void frmMain::ShowSMS(quint8 &code)
+{
+    // 1. The page protocol.
+    CurrentView = ViewSMS;
+    if (code == SmsListPage::PhoneArchiveOrDisk && !Modulo1::HasFlexMemory())
+        code = SmsListPage::DiskArchive;
+    SmsPageFolder = code;
+    Form_Resize();
+    HideButtons();
+
+    // 2. Toolbar: refresh and the message commands, all off for now.
+    for (int i : {4, 20, 21, 22, 23, 24, 27}) {
+        toolbarButton(i)->setEnabled(false);
+        toolbarButton(i)->setVisible(true);
+    }
+    toolbarButton(26)->setEnabled(false);
+
+    // 3, 4. The list and its columns; the selection stays marked while
+    // the focus is elsewhere (the message under the list is the selected one).
+    List1->setVisible(true);
+    PageList::showSelectionWithoutFocus(List1, true);
+    PageList::setColumns(List1, SmsList::columns(code, AppSettings.smsColW));
+    if (code == SmsListPage::PhoneArchiveOrDisk)
+        code = SmsListPage::PhoneArchive;
+    if (code == SmsListPage::Unsent)
+        toolbarButton(26)->setVisible(true);
+
+    // 6. The message box under the list (placed by the layout), empty.
+    txtSMS->clear();
+    txtSMS->setVisible(true);
+
+    // 7, 8. What the page shows: the archives have pages of their own (the
+    // page dispatch runs them once they are part of the program).
+    const QString key = selectedKey();
+    const QString tag = selectedTag();
+    if (Connected) {
+        if (startsWith7(key, "SMS_ARC") || startsWith7(tag, "SMS_ARC")) {
+            runPage(Shell::pageCall(Page::ShowSMSArchive, 0, key));
+            return;
+        }
+        if (startsWith7(key, "SMS_MMC") || startsWith7(tag, "SMS_MMC")) {
+            runPage(Shell::pageCall(Page::ShowSMSArchiveMobile, 0, key));
+            return;
+        }
+        if (!SmsTableLoaded && LinkIdle)
+            Modulo1::ReadSmsMemory();
+        if (!PbLoaded[MemorySim])
+            offerPhonebookRead();
+    } else if (!SmsTableLoaded) {
+        if (code <= SmsListPage::Unsent) {
+            SmsList::addUnavailableRow(List1);
+            sbarPanel(5)->setText(Txt(81));
+            return;
+        }
+        runPage(Shell::pageCall(Page::ShowSMSArchive, 0, key));
+        return;
+    }
+
+    // 9. The messages of the folder.
+    if (code == SmsListPage::DiskArchive) {
+        runPage(Shell::pageCall(Page::ShowSMSArchive, 0, key));
+        return;
+    }
+    if (code == SmsListPage::PhoneArchive) {
+        runPage(Shell::pageCall(Page::ShowSMSArchiveMobile, 0, key));
+        return;
+    }
+    Espandi(QString::fromLatin1(nodeOfFolder(code)));
+    List1->setUpdatesEnabled(false);
+    for (const SmsListPage::Row &row : SmsListPage::Rows(code))
+        SmsList::addRow(List1, row);
+    // 5. In the order the user chose (a column the list does not have
+    // sorts by the number).
+    const int sortColumn = AppSettings.smsOrdC < List1->columnCount() ? AppSettings.smsOrdC : 0;
+    setListSorting(true, Shell::ListSort{sortColumn, AppSettings.smsOrd == 1 ? 1 : 0});
+    // The number column's default width leaves no room for the picture in
+    // front of the number here: by default it is as wide as both need.
+    if (AppSettings.smsColW[1] <= 0) {
+        const int byDefault = List1->columnWidth(0);
+        List1->resizeColumnToContents(0);
+        List1->setColumnWidth(0, qMax(byDefault, List1->columnWidth(0)));
+    }
+    List1->setUpdatesEnabled(true);
+    const int rows = List1->topLevelItemCount();
+
+    // 10. The folder's commands. Deleting needs the phone.
+    menuItem(QStringLiteral("mnuSMSNew"))->setEnabled(true);
+    toolbarButton(20)->setEnabled(true);
+    if (code == SmsListPage::Received) {
+        toolbarButton(19)->setEnabled(false);
+        toolbarButton(19)->setVisible(true);
+    }
+    if (rows >= 1) {
+        auto enable = [this](const char *name, bool on = true) { menuItem(QString::fromLatin1(name))->setEnabled(on); };
+        auto show = [this](const char *name, bool on = true) { menuItem(QString::fromLatin1(name))->setVisible(on); };
+        for (const char *name : {"mnuSMSSalvaA", "mnuSMSSpostaA", "mnuSMSSalvaATel", "mnuSMSSpostaATel", "mnuSMSSta"})
+            enable(name);
+        enable("mnuSMSDel", Connected);
+        if (code == SmsListPage::Received) {
+            enable("mnuSMSRis");
+            show("popSReply");
+            enable("popSReply", Connected);
+        } else {
+            enable("mnuSMSEdit");
+            show("popSEdit");
+            if (code == SmsListPage::Unsent) {
+                enable("mnuSMSInv", Connected);
+                show("popSSend");
+                enable("popSSend", Connected);
+            }
+        }
+        show("popSDel");
+        enable("popSDel", Connected);
+        for (const char *name : {"popSSA", "popSPrinta", "popSSpA"})
+            show(name);
+        show("popSSAT", Modulo1::HasFlexMemory());
+        show("popSSpAT", Modulo1::HasFlexMemory());
+        show("popSdummy", false);
+
+        // 11. The first message of the sorted list, shown under it.
+        List1->clearSelection();
+        QTreeWidgetItem *first = List1->topLevelItem(0);
+        List1->setCurrentItem(first);
+        first->setSelected(true);
+        ShowSMSTxt(first->text(0).toInt(), false);
+        for (int i : {21, 22, 25, 26, 27})
+            toolbarButton(i)->setEnabled(true);
+        toolbarButton(23)->setEnabled(code != SmsListPage::Received);
+        toolbarButton(24)->setEnabled(Connected);
+    }
+
+    // 12. The count.
+    toolbarButton(4)->setEnabled(true);
+    sbarPanel(5)->setText(QString::number(rows) + Txt(238));
+    List1->viewport()->update();
+    setEnabled(true);
+}
+
+void frmMain::ShowSMSInfo()
+{
+    // 1 to 4. The page protocol, the refresh button off while reading, the
+    // list of label and value rows.
+    QAction *refresh = beginLabelValuePage(ViewSMSInfo, 2.0);
+    Espandi(QStringLiteral("SMS"));
+
+    // 5, 6. What is missing is read first, never inside another exchange.
+    if (Connected) {
+        if (!SmscLoaded && LinkIdle)
+            Modulo1::ReadSmscAddress();
+        if (!SmsTableLoaded && LinkIdle)
+            Modulo1::ReadSmsMemory();
+        // The phone-side archive is read here over OBEX (Modulo1.LoadFlexArchive,
+        // on models with a phone file system, while it is not loaded and the
+        // link is idle) once the SMS archive is part of the program.
+    }
+    // The disk archive is loaded here (Modulo1.LoadOldArchive, then
+    // Modulo1.LoadDiskArchive) while it is not, once the SMS archive is part
+    // of the program; until then its count is that of the archive in memory.
+
+    // 7, 8. The rows.
+    Modulo1::CountSmsByStatus();
+    for (const SmsSummary::Row &row : SmsSummary::Rows()) {
+        auto *item = new QTreeWidgetItem(List1, {Txt(row.textKey), row.value});
+        item->setIcon(0, PageList::picture(row.picture));
+    }
+
+    // 9 to 12.
+    for (int i = 0; i <= 3; ++i)
+        menuItem(QStringLiteral("mnuSMSVM"), i)->setEnabled(true);
+    Espandi(QStringLiteral("SMS"));
+    refresh->setEnabled(true);
+    sbarPanel(5)->clear();
+}

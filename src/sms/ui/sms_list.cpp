@@ -1,0 +1,61 @@
+#include "sms/ui/sms_list.h"
+
+#include "core/string_table.h"
+
+#include <QFont>
+#include <QTreeWidget>
+
+namespace SmsList {
+
+namespace {
+
+constexpr int DateColumn = 3;   // 0-based: the fourth column
+
+} // namespace
+
+QList<PageList::Column> columns(int folder, const std::array<qint16, 5> &savedWidths)
+{
+    int party = 231;
+    int date = 232;
+    if (folder == SmsListPage::Received) {
+        party = 229;
+        date = 230;
+    } else if (folder == SmsListPage::Sent || folder == SmsListPage::Unsent) {
+        party = 233;
+        date = 234;
+    }
+    QList<PageList::Column> list = {
+        {"", 227, 600}, {"", 228, 2500}, {"", party, 1200}, {"D", date, 1200}, {"T", 0, 0},
+    };
+    for (int c = 1; c <= 4; ++c)
+        if (savedWidths[size_t(c)] > 0)
+            list[c - 1].widthTwips = savedWidths[size_t(c)];
+    return list;
+}
+
+QTreeWidgetItem *addRow(QTreeWidget *list, const SmsListPage::Row &row)
+{
+    auto *item = new PageList::TextOrderedItem(
+        QStringList{row.number, row.preview, row.party, row.date, row.sortStamp});
+    item->setIcon(0, PageList::picture(row.picture));
+    item->setIcon(DateColumn, PageList::picture(row.memoryPicture));
+    item->setToolTip(DateColumn, Txt(row.memoryText));
+    if (row.bold) {
+        QFont bold = list->font();
+        bold.setBold(true);
+        for (int c = 0; c < list->columnCount(); ++c)
+            item->setFont(c, bold);
+    }
+    list->addTopLevelItem(item);
+    return item;
+}
+
+QTreeWidgetItem *addUnavailableRow(QTreeWidget *list)
+{
+    auto *item = new PageList::TextOrderedItem(QStringList{QString(), Txt(81)});
+    item->setIcon(0, PageList::picture(SmsListPage::UnavailablePicture));
+    list->addTopLevelItem(item);
+    return item;
+}
+
+} // namespace SmsList
