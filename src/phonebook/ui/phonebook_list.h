@@ -10,6 +10,7 @@
 // name search.
 
 #include "phonebook/phonebook_page_rows.h"
+#include "shell/ui/main_list.h"
 
 #include <QList>
 #include <QString>
@@ -25,21 +26,17 @@ constexpr int LocationRole = Qt::UserRole + 2;
 constexpr int ContactRole = Qt::UserRole + 3;
 constexpr int IndentRole = Qt::UserRole + 4;
 
-struct Column {
-    const char *key;
-    int headerText;   // string-table key; 0 for no header text
-    int widthTwips;   // 0: a hidden column
-};
+using Column = MainList::Column;
 
 // The columns of a memory page, a group page and the merged page.
 QList<Column> memoryPageColumns();
 QList<Column> groupPageColumns();
 QList<Column> mergedPageColumns();
 
-// Removes every row and column, then sets these columns; headers shown.
-void setColumns(QTreeWidget *list, const QList<Column> &columns);
-// The 1-based position of the column with this key; 0 when there is none.
-int columnOfKey(const QTreeWidget *list, const QString &key);
+// Columns by key, and the position of a column, as every page of the
+// main list sets them.
+using MainList::columnOfKey;
+using MainList::setColumns;
 
 // Adds one row of the page in the list's columns (by their keys).
 QTreeWidgetItem *addRow(QTreeWidget *list, const PhonebookPageRow &row);
@@ -58,12 +55,7 @@ struct RowEntry {
 RowEntry entryOf(const QTreeWidgetItem *row);
 
 // A main-list row ordered by its text without regard to case.
-class NameOrderedItem : public QTreeWidgetItem
-{
-public:
-    using QTreeWidgetItem::QTreeWidgetItem;
-    bool operator<(const QTreeWidgetItem &other) const override;
-};
+using NameOrderedItem = MainList::TextOrderedItem;
 
 // Draws the first column of a row moved right by its indent (IndentRole).
 class IndentDelegate : public QStyledItemDelegate

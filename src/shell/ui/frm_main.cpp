@@ -93,6 +93,7 @@ frmMain::frmMain(QWidget *parent) : QMainWindow(parent)
     buildMenus();
     setUpLink();
     setUpStatus();
+    setUpOrganiser();
     buildCommandControls();
     connectCommands();
 }

@@ -1,0 +1,139 @@
+#include "organiser/ui/organiser_editor.h"
+
+#include "core/desktop_services.h"
+#include "core/model_tables.h"
+#include "core/string_table.h"
+#include "core/ui/desktop_windows.h"
+#include "link/link_state.h"
+#include "organiser/organiser_item_commands.h"
+#include "organiser/organiser_items.h"
+#include "platform/user_prompts.h"
+#include "shell/ui/forms.h"
+#include "shell/ui/frm_main.h"
+
+#include <QDateEdit>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPointer>
+#include <QScopeGuard>
+#include <QTimeEdit>
+
+namespace {
+
+QPointer<OrganiserEditor> &current()
+{
+    static QPointer<OrganiserEditor> editor;
+    return editor;
+}
+
+} // namespace
+
+OrganiserEditor::OrganiserEditor(QWidget *parent) : QDialog(parent ? parent : Forms::slot<frmMain>().data())
+{
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowModality(Qt::WindowModal);
+    WaitOwner = 0;
+}
+
+int OrganiserEditor::tagNumber() const
+{
+    return Tag.trimmed().toInt();
+}
+
+void OrganiserEditor::ShowModal()
+{
+    if (QWidget *main = parentWidget())
+        Modulo1::CenterForm(this, main);
+    current() = this;
+    DialogClosed = false;
+    exec();
+}
+
+OrganiserEditor *OrganiserEditor::openEditor()
+{
+    OrganiserEditor *editor = current().data();
+    return editor && editor->isVisible() ? editor : nullptr;
+}
+
+QString OrganiserEditor::withColon(const QString &caption)
+{
+    return caption + (LangBase == StringTable::BaseOf(StringTable::French) ? QStringLiteral(" :") : QStringLiteral(":"));
+}
+
+void OrganiserEditor::done(int result)
+{
+    if (!closed_) {
+        closed_ = true;
+        DialogClosed = true;
+        WaitOwner = 0;
+        if (QWidget *main = Forms::slot<frmMain>().data()) {
+            main->setEnabled(true);
+            main->activateWindow();
+            main->setFocus();
+        }
+    }
+    QDialog::done(result);
+}
+
+void OrganiserEditor::keyPressEvent(QKeyEvent *event)
+{
+    // Esc does not cancel an editor; only Cancel and the close box do.
+    if (event->key() == Qt::Key_Escape) {
+        event->ignore();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+QDateEdit *OrganiserEditor::datePicker(QWidget *parent, const char *name, const QString &format)
+{
+    auto *picker = new QDateEdit(QDate::currentDate(), parent);
+    picker->setObjectName(QString::fromLatin1(name));
+    picker->setDisplayFormat(format);
+    picker->setCalendarPopup(true);
+    return picker;
+}
+
+QTimeEdit *OrganiserEditor::timePicker(QWidget *parent, const char *name)
+{
+    auto *picker = new QTimeEdit(QTime::currentTime(), parent);
+    picker->setObjectName(QString::fromLatin1(name));
+    picker->setDisplayFormat(QStringLiteral("HH.mm"));
+    return picker;
+}
+
+void OrganiserEditor::openNumberPicker(QLineEdit *box, const QPoint *at)
+{
+    if (!OrganiserNumberPicker::Open)
+        return;
+    OrganiserNumberPicker::Open(this, box->text(), at, [this](const QString &number) { Sel(number); });
+}
+
+QPoint OrganiserEditor::belowBox(QLineEdit *box) const
+{
+    return box->mapToGlobal(QPoint(0, box->height() + 300 / 15));
+}
+
+bool OrganiserEditor::storeItem(const std::function<void(OrganiserItem &)> &fill,
+                                const std::function<bool(int index)> &write)
+{
+    const OrganiserCommands::EditTarget target = OrganiserCommands::targetOf(tagNumber());
+    if (target.refused())
+        return false;
+    if (!target.isNew && (target.index < 0 || target.index >= OrganiserItems.size()))
+        return false;
+    const int index = target.isNew ? OrganiserCommands::appendNew(target.position) : target.index;
+    const OrganiserItem before = OrganiserItems.at(index);
+    fill(OrganiserItems[index]);
+    if (write(index)) {
+        Modulo1::PlaySoundFile(QStringLiteral("\\ok.wav"));
+        accept();
+        return true;
+    }
+    Prompts::MsgBox(Txt(26), Prompts::Buttons::Ok, Prompts::Icon::Critical, Modulo1::AppName());
+    if (target.isNew)
+        OrganiserTable::removeLast();
+    else if (index < OrganiserItems.size())
+        OrganiserItems[index] = before;
+    return false;
+}

@@ -1,0 +1,78 @@
+#include "organiser/ui/organiser_list.h"
+
+#include "core/string_table.h"
+#include "organiser/organiser_items.h"
+#include "platform/vb.h"
+#include "shell/ui/drawn_icons.h"
+
+#include <QHash>
+#include <QTreeWidget>
+
+namespace OrganiserList {
+
+QList<MainList::Column> reminderColumns()
+{
+    return {{"", 301, 600}, {"", 302, 2000}, {"D", 303, 1500}, {"", 304, 1000}, {"T", 0, 0}, {"AP", 0, 0}};
+}
+
+QList<MainList::Column> itemColumns()
+{
+    return {{"", 301, 600}, {"", 302, 2000}, {"D", 303, 1500}, {"", 304, 1400}, {"T", 0, 0}, {"AP", 0, 0}};
+}
+
+QIcon picture(int n)
+{
+    // One drawn picture per number, shared by every row that shows it.
+    static QHash<int, QIcon> icons;
+    auto it = icons.find(n);
+    if (it == icons.end())
+        it = icons.insert(n, DrawnIcons::listImage(n));
+    return *it;
+}
+
+QTreeWidgetItem *addRow(QTreeWidget *list, const OrganiserPages::ListRow &row)
+{
+    auto *item = new MainList::TextOrderedItem(
+        QStringList{row.position, row.text, row.date, row.type, row.sortKey, QString::number(row.index)});
+    if (row.picture > 0)
+        item->setIcon(0, picture(row.picture));
+    if (row.typePicture > 0)
+        item->setIcon(3, picture(row.typePicture));
+    if (!row.typeTip.isEmpty())
+        item->setToolTip(3, row.typeTip);
+    list->addTopLevelItem(item);
+    return item;
+}
+
+QTreeWidgetItem *addUnavailableRow(QTreeWidget *list)
+{
+    auto *item = new MainList::TextOrderedItem(QStringList{QString(), Txt(81)});
+    item->setIcon(0, picture(OrganiserPages::UnavailablePicture));
+    list->addTopLevelItem(item);
+    return item;
+}
+
+int indexOf(const QTreeWidgetItem *row)
+{
+    if (!row)
+        return -1;
+    bool ok = false;
+    const int index = row->text(IndexColumn - 1).toInt(&ok);
+    return ok && index >= 0 && index < OrganiserItems.size() ? index : -1;
+}
+
+int slotOf(const QTreeWidgetItem *row)
+{
+    return row ? int(vb::ValInt(row->text(SlotColumn - 1))) : 0;
+}
+
+QTreeWidgetItem *selectedRow(const QTreeWidget *list)
+{
+    QTreeWidgetItem *row = list->currentItem();
+    if (row && row->isSelected())
+        return row;
+    const QList<QTreeWidgetItem *> selected = list->selectedItems();
+    return selected.isEmpty() ? nullptr : selected.first();
+}
+
+} // namespace OrganiserList
