@@ -118,13 +118,13 @@ bool WriteEntry(int index, bool showWait, bool send, bool finish)
 {
     if (!Modulo1::HasOrganiser() || index < 0 || index >= OrganiserItems.size())
         return false;
-    if (!send) {
-        PrepareObject(index);
+    // The object is rebuilt (and kept in ObjHex) whether it is sent or not.
+    const QByteArray object = PrepareObject(index);
+    if (!send)
         return true;
-    }
     if (!OrganiserHooks::WriteEntry)
         return false;
-    return OrganiserHooks::WriteEntry(index, entryOf(OrganiserItems.at(index)), showWait, finish);
+    return OrganiserHooks::WriteEntry(index, entryOf(OrganiserItems.at(index)), object, showWait, finish);
 }
 
 } // namespace OrganiserIrMC

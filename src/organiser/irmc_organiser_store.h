@@ -86,10 +86,13 @@ namespace OrganiserHooks {
 inline std::function<int()> ReadOrganiser;
 // Deletes one entry of a store: the item's index and where it lives.
 inline std::function<bool(int index, const OrganiserIrMC::Entry &entry, bool showWait)> DeleteEntry;
-// Puts one element's object (the bytes of OrganiserIrMC::PrepareObject)
-// into its store under its luid and stores the phone's luid in the
-// element; `finish` leaves OBEX mode afterwards. True when the phone took it.
-inline std::function<bool(int index, const OrganiserIrMC::Entry &entry, bool showWait, bool finish)> WriteEntry;
+// Puts one element's object (`object`, the bytes OrganiserIrMC::PrepareObject
+// made of it, also kept in its ObjHex) into its store under its luid and
+// stores the phone's luid in the element; `finish` leaves OBEX mode
+// afterwards. True when the phone took it.
+inline std::function<bool(int index, const OrganiserIrMC::Entry &entry, const QByteArray &object, bool showWait,
+                           bool finish)>
+    WriteEntry;
 
 // Tests: nothing installed.
 void resetForTests();

@@ -55,7 +55,7 @@ frmAppu::frmAppu(QWidget *parent) : OrganiserEditor(parent)
     Label4 = new QLabel(FrameGenerale);
     txtTesto = new QLineEdit(FrameGenerale);
     txtTesto->setObjectName(QStringLiteral("txtTesto"));
-    txtTesto->setMaxLength(50);
+    limitTyping(txtTesto, 50);
     txtTesto->installEventFilter(this);
     pickNum = new QToolButton(FrameGenerale);
     pickNum->setObjectName(QStringLiteral("pickNum"));
@@ -64,7 +64,7 @@ frmAppu::frmAppu(QWidget *parent) : OrganiserEditor(parent)
     Label5 = new QLabel(FrameGenerale);
     txtLuogo = new QLineEdit(FrameGenerale);
     txtLuogo->setObjectName(QStringLiteral("txtLuogo"));
-    txtLuogo->setMaxLength(20);
+    limitTyping(txtLuogo, 20);
     auto *general = new QGridLayout(FrameGenerale);
     general->addWidget(Label4, 0, 0);
     general->addWidget(txtTesto, 0, 1);
@@ -135,6 +135,7 @@ frmAppu::frmAppu(QWidget *parent) : OrganiserEditor(parent)
     txtRipN->setAlignment(Qt::AlignCenter);
     txtRipN->setFixedWidth(txtRipN->fontMetrics().horizontalAdvance(QStringLiteral("0000")) + 12);
     pkDataRipFine = datePicker(boxRic, "pkDataRipFine", QStringLiteral("ddd dd/MM/yyyy"));
+    pkDataRipFine->setMinimumWidth(pkDataRipFine->sizeHint().width());
     auto *ends = new QGridLayout(boxRic);
     ends->setContentsMargins(0, 0, 0, 0);
     ends->addWidget(optRip[0], 0, 0);

@@ -41,7 +41,7 @@ frmAtti::frmAtti(QWidget *parent) : OrganiserEditor(parent)
     Label4 = new QLabel(FrameGenerale);
     txtTesto = new QLineEdit(FrameGenerale);
     txtTesto->setObjectName(QStringLiteral("txtTesto"));
-    txtTesto->setMaxLength(50);
+    limitTyping(txtTesto, 50);
     txtTesto->installEventFilter(this);
     pickNum = new QToolButton(FrameGenerale);
     pickNum->setObjectName(QStringLiteral("pickNum"));

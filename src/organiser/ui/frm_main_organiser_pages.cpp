@@ -109,6 +109,7 @@ void frmMain::ShowOrg(const QString &kind)
     for (const OrganiserPages::ListRow &row : rows)
         OrganiserList::addRow(ListProm, row);
     applyListPromSort();
+    OrganiserList::widenToContents(ListProm);
     ListProm->setUpdatesEnabled(true);
 
     // 8 to 10. The commands that apply.

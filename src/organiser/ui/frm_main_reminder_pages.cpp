@@ -159,6 +159,7 @@ void frmMain::ShowCalendario()
     for (const OrganiserPages::ListRow &row : OrganiserPages::reminderRows())
         OrganiserList::addRow(ListProm, row);
     applyListPromSort();
+    OrganiserList::widenToContents(ListProm);
     ListProm->setUpdatesEnabled(true);
 
     // 7 to 9. The commands that apply.
@@ -217,10 +218,10 @@ void frmMain::ListProm_Click()
 void frmMain::ListProm_ColumnClick(int position)
 {
     const QString key = ListProm->headerItem()->data(position - 1, ColumnKeyRole).toString();
-    if (const std::optional<Shell::ListSort> sort = Shell::sortAfterColumnClick(ListPromSort, position, key, false)) {
-        ListPromSort = *sort;
-        applyListPromSort();
-    }
+    const OrganiserList::Sort sort =
+        OrganiserList::sortAfterHeaderClick({ListPromSort.key, ListPromSort.order}, position, key == u"D");
+    ListPromSort = Shell::ListSort{sort.key, sort.order};
+    applyListPromSort();
 }
 
 void frmMain::ListProm_DblClick()

@@ -26,6 +26,7 @@
 #include <QRadioButton>
 #include <QScopeGuard>
 #include <QTimeEdit>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace {
@@ -70,9 +71,9 @@ frmProm::frmProm(QWidget *parent) : OrganiserEditor(parent)
         optRic[size_t(i)] = new QRadioButton(Frame3);
         optRic[size_t(i)]->setObjectName(QStringLiteral("optRic(%1)").arg(i));
     }
-    pPop = new QPushButton(QStringLiteral("..."), Frame3);
+    pPop = new QToolButton(Frame3);
+    pPop->setText(QStringLiteral("..."));
     pPop->setObjectName(QStringLiteral("pPop"));
-    pPop->setFixedWidth(pPop->fontMetrics().horizontalAdvance(QStringLiteral("...")) + 16);
     pPop->hide();
     // Single, daily, weekly (with its day button), monthly, yearly.
     const int order[] = {0, 1, 2, 4, 3};
@@ -152,7 +153,7 @@ frmProm::frmProm(QWidget *parent) : OrganiserEditor(parent)
         });
     connect(pkData, &QDateEdit::dateChanged, this, &frmProm::pkData_Change);
     connect(pkOra, &QTimeEdit::timeChanged, this, &frmProm::pkOra_Change);
-    connect(pPop, &QPushButton::clicked, this, &frmProm::pPop_Click);
+    connect(pPop, &QToolButton::clicked, this, &frmProm::pPop_Click);
     connect(pOK, &QPushButton::clicked, this, &frmProm::pOK_Click);
     connect(pAnnulla, &QPushButton::clicked, this, &frmProm::pAnnulla_Click);
 
@@ -163,7 +164,7 @@ void frmProm::Form_Load()
 {
     InitLang();
     const bool endTimes = Modulo1::RemindersHaveEndTime();
-    txtTesto->setMaxLength(ReminderEditor::textLimit(PhoneModel));
+    limitTyping(txtTesto, ReminderEditor::textLimit(PhoneModel));
     for (QWidget *w : {static_cast<QWidget *>(Frame6), static_cast<QWidget *>(Label3), static_cast<QWidget *>(Label2),
                        static_cast<QWidget *>(pkData2), static_cast<QWidget *>(pkOra2)})
         w->setEnabled(endTimes);

@@ -18,6 +18,7 @@ class QLineEdit;
 class QPushButton;
 class QRadioButton;
 class QTimeEdit;
+class QToolButton;
 
 class frmProm : public OrganiserEditor
 {
@@ -65,7 +66,7 @@ public:
     QLabel *Label2 = nullptr;
     QLabel *Label3 = nullptr;
     QLabel *Label4 = nullptr;
-    QPushButton *pPop = nullptr;
+    QToolButton *pPop = nullptr;
     QCheckBox *chkAttivo = nullptr;
     QLineEdit *txtTesto = nullptr;
     QPushButton *pOK = nullptr;

@@ -17,8 +17,25 @@
 #include <QPointer>
 #include <QScopeGuard>
 #include <QTimeEdit>
+#include <QValidator>
 
 namespace {
+
+// Refuses typing beyond the limit; a text already longer (set by the
+// program) may only get shorter.
+class TypingLimit : public QValidator
+{
+public:
+    TypingLimit(QLineEdit *box, int limit) : QValidator(box), box_(box), limit_(limit) {}
+    State validate(QString &input, int &) const override
+    {
+        return input.size() <= limit_ || input.size() < box_->text().size() ? Acceptable : Invalid;
+    }
+
+private:
+    QLineEdit *box_;
+    int limit_;
+};
 
 QPointer<OrganiserEditor> &current()
 {
@@ -83,6 +100,12 @@ void OrganiserEditor::keyPressEvent(QKeyEvent *event)
         return;
     }
     QDialog::keyPressEvent(event);
+}
+
+void OrganiserEditor::limitTyping(QLineEdit *box, int limit)
+{
+    box->setMaxLength(32767);
+    box->setValidator(new TypingLimit(box, limit));
 }
 
 QDateEdit *OrganiserEditor::datePicker(QWidget *parent, const char *name, const QString &format)

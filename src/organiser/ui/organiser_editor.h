@@ -48,6 +48,11 @@ public:
     // The number picker's choice: the editor's text becomes the number.
     virtual void Sel(const QString &number) = 0;
 
+    // A text box that takes at most `limit` typed characters; a longer text
+    // set by the program (a stored text, a picked number) is kept whole, and
+    // the user may still shorten it.
+    static void limitTyping(QLineEdit *box, int limit);
+
     // Date and time pickers as the editors show them.
     static QDateEdit *datePicker(QWidget *parent, const char *name, const QString &format);
     static QTimeEdit *timePicker(QWidget *parent, const char *name);

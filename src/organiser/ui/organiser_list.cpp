@@ -52,6 +52,27 @@ QTreeWidgetItem *addUnavailableRow(QTreeWidget *list)
     return item;
 }
 
+void widenToContents(QTreeWidget *list)
+{
+    for (int c = 0; c < list->columnCount(); ++c) {
+        if (list->isColumnHidden(c))
+            continue;
+        const int width = list->columnWidth(c);
+        list->resizeColumnToContents(c);
+        if (list->columnWidth(c) < width)
+            list->setColumnWidth(c, width);
+    }
+}
+
+Sort sortAfterHeaderClick(Sort current, int position, bool dateColumn)
+{
+    if (current.key == position - 1 || (dateColumn && current.key == position + 1)) {
+        current.order = current.order == 0 ? 1 : 0;
+        return current;
+    }
+    return Sort{dateColumn ? position + 1 : position - 1, 0};
+}
+
 int indexOf(const QTreeWidgetItem *row)
 {
     if (!row)

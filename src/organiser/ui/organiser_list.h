@@ -34,6 +34,22 @@ QTreeWidgetItem *addRow(QTreeWidget *list, const OrganiserPages::ListRow &row);
 // 27 and text 81 "Unavailable" in the second.
 QTreeWidgetItem *addUnavailableRow(QTreeWidget *list);
 
+// Widens every shown column that is narrower than its texts (its rows'
+// and its header's), so that no date or number is cut; none is narrowed.
+void widenToContents(QTreeWidget *list);
+
+// The list's sort after a click on the header at 1-based `position`: a
+// click on the sorted column (for the date column "D": when its hidden
+// stamp column, two to its right, is sorted) flips the order; any other
+// sorts ascending by that column, the date column by its stamp column.
+// Keys are 0-based columns; order 0 ascending, 1 descending.
+struct Sort
+{
+    int key = 0;
+    int order = 0;
+};
+Sort sortAfterHeaderClick(Sort current, int position, bool dateColumn);
+
 // The element of OrganiserItems a row names (column 6); -1 for none.
 int indexOf(const QTreeWidgetItem *row);
 // The slot or position of a row (column 1); 0 for none.

@@ -7,7 +7,11 @@
 #include <QPrinter>
 #include <QTextCharFormat>
 #include <QTextCursor>
+#include <QTextDocument>
+#include <QAbstractTextDocumentLayout>
 #include <QTextEdit>
+
+#include <memory>
 
 namespace PrintRuns {
 
@@ -60,7 +64,12 @@ bool print(QTextEdit *box, QWidget *parent)
     QPrinter printer(QPrinter::HighResolution);
     if (!PrintChooser::current().choose(printer, box->textCursor().hasSelection(), parent))
         return false;
-    box->print(&printer);
+    // Printed as the box lays it out on the page, without the page numbers
+    // a document of no page size would be given.
+    std::unique_ptr<QTextDocument> document(box->document()->clone());
+    document->documentLayout()->setPaintDevice(&printer);
+    document->setPageSize(printer.pageLayout().paintRectPixels(printer.resolution()).size());
+    document->print(&printer);
     return true;
 }
 
