@@ -37,6 +37,8 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QDir>
+#include <QFile>
 #include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>
@@ -731,6 +733,58 @@ private slots:
         QCOMPARE(added.Luid, QStringLiteral("100"));
         QVERIFY(Modulo1::HexToText(added.ObjHex).contains(QStringLiteral("RRULE:MD1 15 20041231T000000Z\r\n")));
         QCOMPARE(column(4), QStringList{QStringLiteral("Monthly")});
+    }
+
+    // --- The organiser file ------------------------------------------------------------
+
+    void fileSavedAndOpenedByKind()
+    {
+        load(S65);
+        fill({appointment(1, u"Dentist"_qs, u"15/03/2004 14.30"_qs, u"15/03/2004 15.00"_qs), task(2, u"Report"_qs)});
+        OrganiserIrMC::PrepareObject(1); // their objects, as read from a phone
+        OrganiserIrMC::PrepareObject(2);
+        showPage("ORG_APP", OrgKind::Event);
+        const QString path = QDir(TestSupport::freshProgramFolder()).filePath(QStringLiteral("mine"));
+        prompts->paths = {path};
+        w->SalvaProm();
+        QCOMPARE(prompts->shown.last().kind, QStringLiteral("save"));
+        QCOMPARE(prompts->shown.last().title, QStringLiteral("Save alarms to file (Appointments)"));
+        // Named without an extension: the organiser file's is added; only
+        // the appointments go in.
+        QFile file(path + u".cal"_qs);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QList<QByteArray> lines = file.readAll().split('\n');
+        QVERIFY(lines.first().startsWith("001"));
+        QCOMPARE(lines.size(), 2);
+
+        // Opened again into an emptied table, not connected: the page
+        // lists it; Save is offered, the send button keeps its state.
+        fill({task(2, u"Report"_qs)});
+        OrganiserLoaded = false;
+        prompts->paths = {path + u".cal"_qs};
+        w->ApriProm();
+        QCOMPARE(prompts->shown.last().title, QStringLiteral("Open alarms file (Appointments)"));
+        QCOMPARE(CurrentView, ViewOrg);
+        QCOMPARE(column(2), QStringList{QStringLiteral("Dentist")});
+        QVERIFY(menuOn("mnuCSalva"));
+        QVERIFY(!enabled(36));
+        // The tasks stay in the table.
+        QCOMPARE(Modulo1::CountOrganiserItems(OrgKind::Todo), qint16(1));
+    }
+
+    void fileThatCannotBeOpened()
+    {
+        load(S65);
+        fill({});
+        showPage("ORG_NOT", OrgKind::Note);
+        const QString path = QDir(TestSupport::freshProgramFolder()).filePath(QStringLiteral("missing.cal"));
+        prompts->paths = {path};
+        w->ApriProm();
+        QCOMPARE(prompts->messages(), QStringList{u"Error while importing alarms from file: "_qs + path});
+        QCOMPARE(prompts->shown.last().icon, Prompts::Icon::Critical);
+        // Cancelled: nothing, no message.
+        w->ApriProm();
+        QCOMPARE(prompts->messages().size(), 1);
     }
 
     // --- Deleting ---------------------------------------------------------------------------

@@ -594,6 +594,36 @@ private slots:
         QCOMPARE(column(2), (QStringList{"Two", "Five", "Nine"}));
     }
 
+    void writeBackAfterAnOldFileWasOpened()
+    {
+        load(S45);
+        connectPhone();
+        // An old reminder file fills the table from element 0 and leaves an
+        // empty element of no slot at its end.
+        OrganiserItems = {reminder(1, u"First"_qs, u"01/01/2005 10.00"_qs), reminder(2, u"Second"_qs, u"02/01/2005 10.00"_qs),
+                          OrganiserItem{}};
+        OrganiserLoaded = true;
+        w->ShowCalendario();
+        QCOMPARE(column(2), (QStringList{"First", "Second"}));
+        w->InviaProm();
+        QCOMPARE(sent(), (QStringList{"AT^SBNW=\"vcs\",1,1,2", "AT^SBNW=\"vcs\",1,2,2", "AT^SBNW=\"vcs\",2,1,2",
+                                      "AT^SBNW=\"vcs\",2,2,2"}));
+        QCOMPARE(simSlots().objects.keys(), (QList<int>{1, 2}));
+    }
+
+    void insertAndDeleteKeys()
+    {
+        load(S45);
+        fill({reminder(1, u"One"_qs, u"01/01/2005 10.00"_qs)});
+        w->ShowCalendario();
+        prompts->answers = {Prompts::No};
+        w->ListProm_KeyUp(VirtualKeys::Delete, 0);
+        QCOMPARE(prompts->shown.size(), 1);
+        QCOMPARE(prompts->shown.first().buttons, Prompts::Buttons::YesNo);
+        const bool opened = withEditor([this] { w->ListProm_KeyUp(VirtualKeys::Insert, 0); }, [](frmProm *) {});
+        QVERIFY(opened);
+    }
+
     // --- The alarm switch ---------------------------------------------------------------
 
     void alarmSwitchedOnAndOff()
