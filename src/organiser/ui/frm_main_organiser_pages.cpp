@@ -10,7 +10,7 @@
 #include "organiser/organiser_items.h"
 #include "organiser/organiser_page_rows.h"
 #include "organiser/ui/organiser_list.h"
-#include "shell/ui/main_list.h"
+#include "shell/ui/page_list.h"
 #include "shell/view_code.h"
 
 #include <QAction>
@@ -41,7 +41,7 @@ void frmMain::ShowOrgInfo()
     toolbarButton(4)->setEnabled(false);
 
     // 3, 4. The main list as label and value rows; the tree.
-    MainList::prepareKeyValueList(List1, 2.0);
+    PageList::prepareKeyValueList(List1, 2.0);
     setListSorting(false, listSort());
     Espandi(QStringLiteral("ORG"));
 
@@ -49,14 +49,14 @@ void frmMain::ShowOrgInfo()
     readOrganiserIfDue();
     if (!Connected && !OrganiserLoaded) {
         auto *row = new QTreeWidgetItem(List1, {Txt(81)});
-        row->setIcon(0, OrganiserList::picture(OrganiserPages::UnavailablePicture));
+        row->setIcon(0, PageList::picture(OrganiserPages::UnavailablePicture));
         return;
     }
 
     // 6, 7. The three counts.
     for (const OrganiserPages::SummaryRow &r : OrganiserPages::summaryRows()) {
         auto *row = new QTreeWidgetItem(List1, {r.label, r.count});
-        row->setIcon(0, OrganiserList::picture(r.picture));
+        row->setIcon(0, PageList::picture(r.picture));
         row->setData(0, RowKeyRole, r.kind);
     }
     toolbarButton(4)->setEnabled(true);
@@ -87,7 +87,7 @@ void frmMain::ShowOrg(const QString &kind)
 
     // 4. The list, sorted by its hidden date key, latest first.
     ListProm->setVisible(true);
-    MainList::setColumns(ListProm, OrganiserList::itemColumns());
+    PageList::setColumns(ListProm, OrganiserList::itemColumns());
     ListPromSort = Shell::ListSort{OrganiserList::SortColumn - 1, 1};
 
     // 5. The tree and the panel.

@@ -136,7 +136,7 @@ void frmMain::ShowCalendario()
 
     // 3. The list: its columns, sorted by the first in the order the user left.
     ListProm->setVisible(true);
-    MainList::setColumns(ListProm, OrganiserList::reminderColumns());
+    PageList::setColumns(ListProm, OrganiserList::reminderColumns());
     ListPromSort.key = 0;
 
     // 4. The tree and the panel.

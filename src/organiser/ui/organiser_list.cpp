@@ -3,41 +3,29 @@
 #include "core/string_table.h"
 #include "organiser/organiser_items.h"
 #include "platform/vb.h"
-#include "shell/ui/drawn_icons.h"
 
-#include <QHash>
 #include <QTreeWidget>
 
 namespace OrganiserList {
 
-QList<MainList::Column> reminderColumns()
+QList<PageList::Column> reminderColumns()
 {
     return {{"", 301, 600}, {"", 302, 2000}, {"D", 303, 1500}, {"", 304, 1000}, {"T", 0, 0}, {"AP", 0, 0}};
 }
 
-QList<MainList::Column> itemColumns()
+QList<PageList::Column> itemColumns()
 {
     return {{"", 301, 600}, {"", 302, 2000}, {"D", 303, 1500}, {"", 304, 1400}, {"T", 0, 0}, {"AP", 0, 0}};
 }
 
-QIcon picture(int n)
-{
-    // One drawn picture per number, shared by every row that shows it.
-    static QHash<int, QIcon> icons;
-    auto it = icons.find(n);
-    if (it == icons.end())
-        it = icons.insert(n, DrawnIcons::listImage(n));
-    return *it;
-}
-
 QTreeWidgetItem *addRow(QTreeWidget *list, const OrganiserPages::ListRow &row)
 {
-    auto *item = new MainList::TextOrderedItem(
+    auto *item = new PageList::TextOrderedItem(
         QStringList{row.position, row.text, row.date, row.type, row.sortKey, QString::number(row.index)});
     if (row.picture > 0)
-        item->setIcon(0, picture(row.picture));
+        item->setIcon(0, PageList::picture(row.picture));
     if (row.typePicture > 0)
-        item->setIcon(3, picture(row.typePicture));
+        item->setIcon(3, PageList::picture(row.typePicture));
     if (!row.typeTip.isEmpty())
         item->setToolTip(3, row.typeTip);
     list->addTopLevelItem(item);
@@ -46,8 +34,8 @@ QTreeWidgetItem *addRow(QTreeWidget *list, const OrganiserPages::ListRow &row)
 
 QTreeWidgetItem *addUnavailableRow(QTreeWidget *list)
 {
-    auto *item = new MainList::TextOrderedItem(QStringList{QString(), Txt(81)});
-    item->setIcon(0, picture(OrganiserPages::UnavailablePicture));
+    auto *item = new PageList::TextOrderedItem(QStringList{QString(), Txt(81)});
+    item->setIcon(0, PageList::picture(OrganiserPages::UnavailablePicture));
     list->addTopLevelItem(item);
     return item;
 }

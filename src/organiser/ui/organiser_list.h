@@ -6,7 +6,7 @@
 // a row stands for.
 
 #include "organiser/organiser_page_rows.h"
-#include "shell/ui/main_list.h"
+#include "shell/ui/page_list.h"
 
 #include <QIcon>
 #include <QList>
@@ -23,11 +23,8 @@ constexpr int SortColumn = 5;
 constexpr int IndexColumn = 6;
 
 // The reminder page's columns; the organiser list's (a wider type column).
-QList<MainList::Column> reminderColumns();
-QList<MainList::Column> itemColumns();
-
-// Picture n of the main list's images.
-QIcon picture(int n);
+QList<PageList::Column> reminderColumns();
+QList<PageList::Column> itemColumns();
 
 QTreeWidgetItem *addRow(QTreeWidget *list, const OrganiserPages::ListRow &row);
 // The row of a page with nothing to show: an empty first column, picture

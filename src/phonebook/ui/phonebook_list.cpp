@@ -1,10 +1,13 @@
 #include "phonebook/ui/phonebook_list.h"
 
 #include "core/string_table.h"
+#include "shell/main_layout.h"
 #include "shell/ui/drawn_icons.h"
 #include "shell/ui/frm_main.h"
 
+#include <QCollator>
 #include <QHash>
+#include <QHeaderView>
 #include <QTreeWidget>
 
 namespace {
@@ -17,6 +20,17 @@ const QIcon &listIcon(int index)
     if (it == icons.end())
         it = icons.insert(index, DrawnIcons::listImage(index));
     return *it;
+}
+
+const QCollator &nameCollator()
+{
+    static const QCollator collator = [] {
+        QCollator c;
+        c.setCaseSensitivity(Qt::CaseInsensitive);
+        c.setNumericMode(false);
+        return c;
+    }();
+    return collator;
 }
 
 // The text of each column of `list` for a page row, by the column's key.
@@ -60,6 +74,30 @@ QList<Column> mergedPageColumns()
     return {{"kNome", 6, 1800}, {"kNum", 7, 1800}, {"kMem", 98, 1100}, {"kPosMem", 99, 600}};
 }
 
+void setColumns(QTreeWidget *list, const QList<Column> &columns)
+{
+    list->clear();
+    list->setColumnCount(int(columns.size()));
+    QTreeWidgetItem *header = list->headerItem();
+    for (int c = 0; c < int(columns.size()); ++c) {
+        const Column &column = columns.at(c);
+        header->setText(c, column.headerText > 0 ? Txt(column.headerText) : QString());
+        header->setData(c, frmMain::ColumnKeyRole, QString::fromLatin1(column.key));
+        list->setColumnHidden(c, column.widthTwips == 0);
+        if (column.widthTwips > 0)
+            list->setColumnWidth(c, Shell::toPixels(column.widthTwips));
+    }
+    list->setHeaderHidden(false);
+}
+
+int columnOfKey(const QTreeWidget *list, const QString &key)
+{
+    for (int c = 0; c < list->columnCount(); ++c)
+        if (list->headerItem()->data(c, frmMain::ColumnKeyRole).toString() == key)
+            return c + 1;
+    return 0;
+}
+
 QTreeWidgetItem *addRow(QTreeWidget *list, const PhonebookPageRow &row)
 {
     auto *item = new NameOrderedItem(rowTexts(list, row));
@@ -97,6 +135,12 @@ RowEntry entryOf(const QTreeWidgetItem *row)
     entry.location = row->data(0, LocationRole).toInt();
     entry.contactIndex = row->data(0, ContactRole).toInt();
     return entry;
+}
+
+bool NameOrderedItem::operator<(const QTreeWidgetItem &other) const
+{
+    const int column = treeWidget() ? treeWidget()->sortColumn() : 0;
+    return nameCollator().compare(text(column), other.text(column)) < 0;
 }
 
 void IndentDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const

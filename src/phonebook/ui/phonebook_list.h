@@ -10,7 +10,6 @@
 // name search.
 
 #include "phonebook/phonebook_page_rows.h"
-#include "shell/ui/main_list.h"
 
 #include <QList>
 #include <QString>
@@ -26,17 +25,21 @@ constexpr int LocationRole = Qt::UserRole + 2;
 constexpr int ContactRole = Qt::UserRole + 3;
 constexpr int IndentRole = Qt::UserRole + 4;
 
-using Column = MainList::Column;
+struct Column {
+    const char *key;
+    int headerText;   // string-table key; 0 for no header text
+    int widthTwips;   // 0: a hidden column
+};
 
 // The columns of a memory page, a group page and the merged page.
 QList<Column> memoryPageColumns();
 QList<Column> groupPageColumns();
 QList<Column> mergedPageColumns();
 
-// Columns by key, and the position of a column, as every page of the
-// main list sets them.
-using MainList::columnOfKey;
-using MainList::setColumns;
+// Removes every row and column, then sets these columns; headers shown.
+void setColumns(QTreeWidget *list, const QList<Column> &columns);
+// The 1-based position of the column with this key; 0 when there is none.
+int columnOfKey(const QTreeWidget *list, const QString &key);
 
 // Adds one row of the page in the list's columns (by their keys).
 QTreeWidgetItem *addRow(QTreeWidget *list, const PhonebookPageRow &row);
@@ -55,7 +58,12 @@ struct RowEntry {
 RowEntry entryOf(const QTreeWidgetItem *row);
 
 // A main-list row ordered by its text without regard to case.
-using NameOrderedItem = MainList::TextOrderedItem;
+class NameOrderedItem : public QTreeWidgetItem
+{
+public:
+    using QTreeWidgetItem::QTreeWidgetItem;
+    bool operator<(const QTreeWidgetItem &other) const override;
+};
 
 // Draws the first column of a row moved right by its indent (IndentRole).
 class IndentDelegate : public QStyledItemDelegate

@@ -18,11 +18,11 @@
 #include "shell/view_code.h"
 #include "startup/status_rows.h"
 #include "startup/status_timer.h"
-#include "shell/ui/main_list.h"
 #include "startup/ui/status_pictures.h"
 
 #include <QAction>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
@@ -37,10 +37,44 @@ constexpr int StatusTickMs = 1000;
 constexpr int LedTickMs = 100;
 constexpr int LedPixels = 12;
 
+// The key and the value column of the status pages (headers hidden).
+const QString KeyColumn = QStringLiteral("Chiave");
+const QString ValueColumn = QStringLiteral("Valore");
+
 void setText(QLineEdit *field, const QString &text)
 {
     if (field->text() != text)
         field->setText(text);
+}
+
+// The list drawn without its selection while it has no focus.
+void hideSelectionWhenNotFocused(QTreeWidget *list)
+{
+    QPalette pal = list->palette();
+    pal.setColor(QPalette::Inactive, QPalette::Highlight, pal.color(QPalette::Active, QPalette::Base));
+    pal.setColor(QPalette::Inactive, QPalette::HighlightedText, pal.color(QPalette::Active, QPalette::Text));
+    list->setPalette(pal);
+}
+
+// The main list emptied and set up for label and value rows; the value
+// column takes the list's width divided by `valueDivisor` (0: no value column).
+void prepareStatusList(QTreeWidget *list, double valueDivisor)
+{
+    list->setVisible(true);
+    list->clear();
+    list->setSortingEnabled(false);
+    hideSelectionWhenNotFocused(list);
+    QStringList columns{KeyColumn};
+    if (valueDivisor > 0)
+        columns << ValueColumn;
+    list->setColumnCount(int(columns.size()));
+    list->setHeaderLabels(columns);
+    list->setHeaderHidden(true);
+    list->header()->setSortIndicatorShown(false);
+    const int width = list->width();
+    list->setColumnWidth(0, width / 3);
+    if (valueDivisor > 0)
+        list->setColumnWidth(1, int(width / valueDivisor));
 }
 
 void setRowPicture(QTreeWidgetItem *item, int picture)
@@ -267,7 +301,7 @@ void frmMain::ShowInfo()
     CurrentView = ViewInfo;
     Form_Resize();
     HideButtons();
-    MainList::prepareKeyValueList(List1, 1.7);
+    prepareStatusList(List1, 1.7);
     if (Connected) {
         if (!PhoneInfo.Identified && LinkIdle)
             Modulo1::IdentifyPhone();
@@ -287,7 +321,7 @@ void frmMain::ShowAlim()
     QAction *refresh = toolbarButton(4);
     refresh->setEnabled(false);
     refresh->setVisible(true);
-    MainList::prepareKeyValueList(List1, 2.0);
+    prepareStatusList(List1, 2.0);
     if (Connected) {
         if (!PhoneInfo.BatteryRead && LinkIdle)
             Modulo1::ReadBattery();
@@ -319,11 +353,11 @@ void frmMain::ShowRete()
         // The operator names are read from the phone here ("AT+COPN") when
         // none are loaded, once the operator list is part of the program.
     } else if (!PhoneInfo.NetworkRead) {
-        MainList::prepareKeyValueList(List1, 0);
+        prepareStatusList(List1, 0);
         addStatusRows(List1, {StatusRows::Unavailable()});
         return;
     }
-    MainList::prepareKeyValueList(List1, 2.0);
+    prepareStatusList(List1, 2.0);
     addStatusRows(List1, StatusRows::Network());
 
     // The graph over the lower part of the list, 100 twips in from its left

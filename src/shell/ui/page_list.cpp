@@ -1,16 +1,22 @@
-#include "shell/ui/main_list.h"
+#include "shell/ui/page_list.h"
 
 #include "core/string_table.h"
 #include "shell/main_layout.h"
+#include "shell/ui/drawn_icons.h"
 #include "shell/ui/frm_main.h"
 
 #include <QCollator>
+#include <QHash>
 #include <QHeaderView>
 #include <QTreeWidget>
 
-namespace MainList {
+namespace PageList {
 
 namespace {
+
+// The key and the value column of the label and value pages (never shown).
+const QString KeyColumn = QStringLiteral("Chiave");
+const QString ValueColumn = QStringLiteral("Valore");
 
 const QCollator &textCollator()
 {
@@ -49,17 +55,22 @@ int columnOfKey(const QTreeWidget *list, const QString &key)
     return 0;
 }
 
-bool TextOrderedItem::operator<(const QTreeWidgetItem &other) const
+const QIcon &picture(int index)
 {
-    const int column = treeWidget() ? treeWidget()->sortColumn() : 0;
-    return textCollator().compare(text(column), other.text(column)) < 0;
+    static QHash<int, QIcon> icons;
+    auto it = icons.find(index);
+    if (it == icons.end())
+        it = icons.insert(index, DrawnIcons::listImage(index));
+    return *it;
 }
 
-void hideSelectionWhenNotFocused(QTreeWidget *list)
+void showSelectionWithoutFocus(QTreeWidget *list, bool shown)
 {
     QPalette pal = list->palette();
-    pal.setColor(QPalette::Inactive, QPalette::Highlight, pal.color(QPalette::Active, QPalette::Base));
-    pal.setColor(QPalette::Inactive, QPalette::HighlightedText, pal.color(QPalette::Active, QPalette::Text));
+    const auto colour = [&pal](QPalette::ColorRole role) { return pal.color(QPalette::Active, role); };
+    pal.setColor(QPalette::Inactive, QPalette::Highlight, colour(shown ? QPalette::Highlight : QPalette::Base));
+    pal.setColor(QPalette::Inactive, QPalette::HighlightedText,
+                 colour(shown ? QPalette::HighlightedText : QPalette::Text));
     list->setPalette(pal);
 }
 
@@ -68,14 +79,12 @@ void prepareKeyValueList(QTreeWidget *list, double valueDivisor)
     list->setVisible(true);
     list->clear();
     list->setSortingEnabled(false);
-    hideSelectionWhenNotFocused(list);
-    QStringList columns{QStringLiteral("Chiave")};
+    showSelectionWithoutFocus(list, false);
+    QStringList columns{KeyColumn};
     if (valueDivisor > 0)
-        columns << QStringLiteral("Valore");
+        columns << ValueColumn;
     list->setColumnCount(int(columns.size()));
     list->setHeaderLabels(columns);
-    for (int c = 0; c < int(columns.size()); ++c)
-        list->setColumnHidden(c, false);
     list->setHeaderHidden(true);
     list->header()->setSortIndicatorShown(false);
     const int width = list->width();
@@ -84,4 +93,10 @@ void prepareKeyValueList(QTreeWidget *list, double valueDivisor)
         list->setColumnWidth(1, int(width / valueDivisor));
 }
 
-} // namespace MainList
+bool TextOrderedItem::operator<(const QTreeWidgetItem &other) const
+{
+    const int column = treeWidget() ? treeWidget()->sortColumn() : 0;
+    return textCollator().compare(text(column), other.text(column)) < 0;
+}
+
+} // namespace PageList

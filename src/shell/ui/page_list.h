@@ -1,0 +1,50 @@
+#pragma once
+// The main list as the pages set it up: columns by key with their widths
+// in twips (a column of width 0 is hidden but still sorts), the list's
+// pictures by their numbers, rows that sort by text without regard to case,
+// whether the selection shows while the list has no focus, and the plain
+// two-column list of label and value rows (headers hidden, no sorting).
+
+#include <QIcon>
+#include <QList>
+#include <QString>
+#include <QTreeWidgetItem>
+
+class QTreeWidget;
+
+namespace PageList {
+
+struct Column {
+    const char *key;  // the column's key ("D", "T"; "" for none)
+    int headerText;   // string-table key; 0 for no header text
+    int widthTwips;   // 0: a hidden column
+};
+
+// Removes every row and column, then sets these columns; headers shown.
+void setColumns(QTreeWidget *list, const QList<Column> &columns);
+// The 1-based position of the column with this key; 0 when there is none.
+int columnOfKey(const QTreeWidget *list, const QString &key);
+
+// Picture `index` of the main list's images, drawn once and shared by
+// every row that shows it.
+const QIcon &picture(int index);
+
+// Whether the selected rows stay marked while the list has no focus.
+void showSelectionWithoutFocus(QTreeWidget *list, bool shown);
+
+// The list emptied and set up for label and value rows: the label column a
+// third of the list's width, the value column the list's width divided by
+// `valueDivisor` (0: no value column); headers hidden, no sorting, the
+// selection not shown without focus.
+void prepareKeyValueList(QTreeWidget *list, double valueDivisor);
+
+// A main-list row ordered by the text of the sorted column without regard
+// to case.
+class TextOrderedItem : public QTreeWidgetItem
+{
+public:
+    using QTreeWidgetItem::QTreeWidgetItem;
+    bool operator<(const QTreeWidgetItem &other) const override;
+};
+
+} // namespace PageList
