@@ -56,7 +56,7 @@ frmAppu::frmAppu(QWidget *parent) : OrganiserEditor(parent)
     txtTesto = new QLineEdit(FrameGenerale);
     txtTesto->setObjectName(QStringLiteral("txtTesto"));
     limitTyping(txtTesto, 50);
-    txtTesto->installEventFilter(this);
+    watchTextBox(txtTesto, [this] { txtTesto_DblClick(); });
     pickNum = new QToolButton(FrameGenerale);
     pickNum->setObjectName(QStringLiteral("pickNum"));
     pickNum->setIcon(DrawnIcons::treeImage(13));
@@ -154,16 +154,7 @@ frmAppu::frmAppu(QWidget *parent) : OrganiserEditor(parent)
     repeat->setColumnMinimumWidth(0, pPop->sizeHint().width());
     repeat->setColumnStretch(2, 1);
 
-    pOK = new QPushButton(QStringLiteral("&OK"), this);
-    pOK->setObjectName(QStringLiteral("pOK"));
-    pOK->setDefault(true);
-    pAnnulla = new QPushButton(this);
-    pAnnulla->setObjectName(QStringLiteral("pAnnulla"));
-    pAnnulla->setAutoDefault(false);
-    auto *buttons = new QVBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(pOK);
-    buttons->addWidget(pAnnulla);
+    QBoxLayout *buttons = okAndCancel(pOK, pAnnulla, QStringLiteral("&OK"), Qt::Vertical);
 
     auto *window = new QGridLayout(this);
     window->addWidget(FrameGenerale, 0, 0, 1, 2);
@@ -181,21 +172,9 @@ frmAppu::frmAppu(QWidget *parent) : OrganiserEditor(parent)
     setCountBoxUsable(txtRipN, false);
     pkDataRipFine->setEnabled(false);
 
-    for (int i = 0; i < 5; ++i) {
-        connect(optCat[size_t(i)], &QRadioButton::toggled, this, [this, i](bool on) {
-            if (on)
-                optCat_Click(i);
-        });
-        connect(optRic[size_t(i)], &QRadioButton::toggled, this, [this, i](bool on) {
-            if (on)
-                optRic_Click(i);
-        });
-    }
-    for (int i = 0; i < 3; ++i)
-        connect(optRip[size_t(i)], &QRadioButton::toggled, this, [this, i](bool on) {
-            if (on)
-                optRip_Click(i);
-        });
+    onChosen(optCat, [this](int i) { optCat_Click(i); });
+    onChosen(optRic, [this](int i) { optRic_Click(i); });
+    onChosen(optRip, [this](int i) { optRip_Click(i); });
     connect(chkActive, &QCheckBox::toggled, this, &frmAppu::chkActive_Click);
     connect(pkData, &QDateEdit::dateChanged, this, &frmAppu::pkData_Change);
     connect(pkOra, &QTimeEdit::timeChanged, this, &frmAppu::pkOra_Change);
@@ -320,30 +299,10 @@ void frmAppu::Sel(const QString &number)
     txtTesto->setText(number);
 }
 
-bool frmAppu::eventFilter(QObject *watched, QEvent *event)
-{
-    if (watched == txtTesto) {
-        if (event->type() == QEvent::MouseButtonDblClick) {
-            txtTesto_DblClick();
-            return true;
-        }
-        if (event->type() == QEvent::FocusIn)
-            Modulo1::SelectAllText(txtTesto);
-    }
-    return OrganiserEditor::eventFilter(watched, event);
-}
 
 // --- The repeat panel ----------------------------------------------------------------
 
-void frmAppu::SelGiorno(int day)
-{
-    WeekdayFlags[size_t(day == -1 ? 6 : qBound(0, day, 6))] = true;
-}
 
-void frmAppu::ClearGiorni()
-{
-    WeekdayFlags.fill(false);
-}
 
 void frmAppu::optRic_Click(int index)
 {

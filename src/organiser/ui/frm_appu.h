@@ -48,9 +48,6 @@ public:
     void Sel(const QString &number) override;
     // Loads the repeat panel from a stored rule.
     void SetRic(const QString &rule);
-    // WeekdayFlags: one day set (-1 stands for Sunday), all cleared.
-    void SelGiorno(int day);
-    void ClearGiorni();
 
     // Fills the controls for a stored appointment (the edit command's steps
     // 3 to 7; the repeat panel follows with SetRic).
@@ -90,6 +87,4 @@ public:
     QPushButton *pOK = nullptr;
     QPushButton *pAnnulla = nullptr;
 
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
 };

@@ -42,7 +42,7 @@ frmAtti::frmAtti(QWidget *parent) : OrganiserEditor(parent)
     txtTesto = new QLineEdit(FrameGenerale);
     txtTesto->setObjectName(QStringLiteral("txtTesto"));
     limitTyping(txtTesto, 50);
-    txtTesto->installEventFilter(this);
+    watchTextBox(txtTesto, [this] { txtTesto_DblClick(); });
     pickNum = new QToolButton(FrameGenerale);
     pickNum->setObjectName(QStringLiteral("pickNum"));
     pickNum->setIcon(DrawnIcons::treeImage(13));
@@ -110,16 +110,7 @@ frmAtti::frmAtti(QWidget *parent) : OrganiserEditor(parent)
     alarm->addWidget(pkOraA, 1, 1);
     alarm->setColumnStretch(0, 1);
 
-    pOK = new QPushButton(QStringLiteral("&OK"), this);
-    pOK->setObjectName(QStringLiteral("pOK"));
-    pOK->setDefault(true);
-    pAnnulla = new QPushButton(this);
-    pAnnulla->setObjectName(QStringLiteral("pAnnulla"));
-    pAnnulla->setAutoDefault(false);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(pOK);
-    buttons->addWidget(pAnnulla);
+    QBoxLayout *buttons = okAndCancel(pOK, pAnnulla, QStringLiteral("&OK"), Qt::Horizontal);
 
     auto *window = new QGridLayout(this);
     window->addWidget(FrameGenerale, 0, 0, 1, 2);
@@ -131,11 +122,7 @@ frmAtti::frmAtti(QWidget *parent) : OrganiserEditor(parent)
     window->setSizeConstraint(QLayout::SetFixedSize);
 
     optCat[0]->setChecked(true);
-    for (int i = 0; i < 4; ++i)
-        connect(optCat[size_t(i)], &QRadioButton::toggled, this, [this, i](bool on) {
-            if (on)
-                optCat_Click(i);
-        });
+    onChosen(optCat, [this](int i) { optCat_Click(i); });
     connect(chkDataOra, &QCheckBox::toggled, this, &frmAtti::chkDataOra_Click);
     connect(chkActive, &QCheckBox::toggled, this, &frmAtti::chkActive_Click);
     connect(pkData, &QDateEdit::dateChanged, this, &frmAtti::pkData_Change);
@@ -245,18 +232,6 @@ void frmAtti::udPri_Change(int step)
     txtPri->setText(QString::number(qBound(1, current + step, 5)));
 }
 
-bool frmAtti::eventFilter(QObject *watched, QEvent *event)
-{
-    if (watched == txtTesto) {
-        if (event->type() == QEvent::MouseButtonDblClick) {
-            txtTesto_DblClick();
-            return true;
-        }
-        if (event->type() == QEvent::FocusIn)
-            Modulo1::SelectAllText(txtTesto);
-    }
-    return OrganiserEditor::eventFilter(watched, event);
-}
 
 // --- Filling, check, OK and Cancel -------------------------------------------------------
 

@@ -69,6 +69,4 @@ public:
     QPushButton *pOK = nullptr;
     QPushButton *pAnnulla = nullptr;
 
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
 };

@@ -31,7 +31,7 @@ frmNote::frmNote(QWidget *parent) : OrganiserEditor(parent)
     txtTesto = new QPlainTextEdit(FrameGenerale);
     txtTesto->setObjectName(QStringLiteral("txtTesto"));
     txtTesto->setTabChangesFocus(true);
-    txtTesto->installEventFilter(this);
+    watchTextBox(txtTesto);
     const QFontMetrics fm(txtTesto->font());
     txtTesto->setMinimumSize(fm.horizontalAdvance(QString(34, u'x')), fm.lineSpacing() * 5 + 12);
     Label7 = new QLabel(FrameGenerale);
@@ -60,16 +60,7 @@ frmNote::frmNote(QWidget *parent) : OrganiserEditor(parent)
     general->addWidget(labDataM, 5, 1, 1, 3);
     general->setColumnStretch(1, 1);
 
-    pOK = new QPushButton(QStringLiteral("OK"), this);
-    pOK->setObjectName(QStringLiteral("pOK"));
-    pOK->setDefault(true);
-    pAnnulla = new QPushButton(this);
-    pAnnulla->setObjectName(QStringLiteral("pAnnulla"));
-    pAnnulla->setAutoDefault(false);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(pOK);
-    buttons->addWidget(pAnnulla);
+    QBoxLayout *buttons = okAndCancel(pOK, pAnnulla, QStringLiteral("OK"), Qt::Horizontal);
 
     auto *window = new QGridLayout(this);
     window->addWidget(FrameGenerale, 0, 0);
@@ -125,12 +116,6 @@ void frmNote::Sel(const QString &number)
     txtTesto->setPlainText(number);
 }
 
-bool frmNote::eventFilter(QObject *watched, QEvent *event)
-{
-    if (watched == txtTesto && event->type() == QEvent::FocusIn)
-        Modulo1::SelectAllText(txtTesto);
-    return OrganiserEditor::eventFilter(watched, event);
-}
 
 void frmNote::pOK_Click()
 {

@@ -45,9 +45,6 @@ public:
     QPushButton *pOK = nullptr;
     QPushButton *pAnnulla = nullptr;
 
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
-
 private:
     int limit_ = 150;
 };

@@ -50,7 +50,7 @@ frmProm::frmProm(QWidget *parent) : OrganiserEditor(parent)
     Frame1 = new QGroupBox(this);
     txtTesto = new QLineEdit(Frame1);
     txtTesto->setObjectName(QStringLiteral("txtTesto"));
-    txtTesto->installEventFilter(this);
+    watchTextBox(txtTesto, [this] { txtTesto_DblClick(); });
     auto *textRow = new QHBoxLayout(Frame1);
     textRow->addWidget(txtTesto);
 
@@ -114,16 +114,7 @@ frmProm::frmProm(QWidget *parent) : OrganiserEditor(parent)
     auto *alarm = new QHBoxLayout(Frame4);
     alarm->addWidget(chkAttivo);
 
-    pOK = new QPushButton(QStringLiteral("OK"), this);
-    pOK->setObjectName(QStringLiteral("pOK"));
-    pOK->setDefault(true);
-    pAnnulla = new QPushButton(this);
-    pAnnulla->setObjectName(QStringLiteral("pAnnulla"));
-    pAnnulla->setAutoDefault(false);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(pOK);
-    buttons->addWidget(pAnnulla);
+    QBoxLayout *buttons = okAndCancel(pOK, pAnnulla, QStringLiteral("OK"), Qt::Horizontal);
 
     auto *window = new QGridLayout(this);
     window->addWidget(Frame1, 0, 0, 1, 2);
@@ -141,16 +132,8 @@ frmProm::frmProm(QWidget *parent) : OrganiserEditor(parent)
     optRic[0]->setChecked(true);
     optRic[4]->setEnabled(false);
 
-    for (int i = 0; i < 4; ++i)
-        connect(optCat[size_t(i)], &QRadioButton::toggled, this, [this, i](bool on) {
-            if (on)
-                optCat_Click(i);
-        });
-    for (int i = 0; i < 5; ++i)
-        connect(optRic[size_t(i)], &QRadioButton::toggled, this, [this, i](bool on) {
-            if (on)
-                optRic_Click(i);
-        });
+    onChosen(optCat, [this](int i) { optCat_Click(i); });
+    onChosen(optRic, [this](int i) { optRic_Click(i); });
     connect(pkData, &QDateEdit::dateChanged, this, &frmProm::pkData_Change);
     connect(pkOra, &QTimeEdit::timeChanged, this, &frmProm::pkOra_Change);
     connect(pPop, &QToolButton::clicked, this, &frmProm::pPop_Click);
@@ -240,30 +223,10 @@ void frmProm::Sel(const QString &number)
     txtTesto->setText(number);
 }
 
-bool frmProm::eventFilter(QObject *watched, QEvent *event)
-{
-    if (watched == txtTesto) {
-        if (event->type() == QEvent::MouseButtonDblClick) {
-            txtTesto_DblClick();
-            return true;
-        }
-        if (event->type() == QEvent::FocusIn)
-            Modulo1::SelectAllText(txtTesto);
-    }
-    return OrganiserEditor::eventFilter(watched, event);
-}
 
 // --- Repeat and days ---------------------------------------------------------------
 
-void frmProm::SelGiorno(int day)
-{
-    WeekdayFlags[size_t(day == -1 ? 6 : qBound(0, day, 6))] = true;
-}
 
-void frmProm::ClearGiorni()
-{
-    WeekdayFlags.fill(false);
-}
 
 void frmProm::optRic_Click(int)
 {

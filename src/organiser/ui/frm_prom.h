@@ -41,9 +41,6 @@ public:
     bool TuttoValido();
     // The number picker's choice: the whole text.
     void Sel(const QString &number) override;
-    // WeekdayFlags: one day set (-1 stands for Sunday), all cleared.
-    void SelGiorno(int day);
-    void ClearGiorni();
 
     // The selected option of a group.
     int selectedCategory() const;
@@ -71,7 +68,4 @@ public:
     QLineEdit *txtTesto = nullptr;
     QPushButton *pOK = nullptr;
     QPushButton *pAnnulla = nullptr;
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
 };

@@ -7,11 +7,14 @@
 #include "link/link_state.h"
 #include "organiser/organiser_item_commands.h"
 #include "organiser/organiser_items.h"
+#include "organiser/repeat_rules.h"
 #include "platform/user_prompts.h"
 #include "shell/ui/forms.h"
 #include "shell/ui/frm_main.h"
 
+#include <QBoxLayout>
 #include <QDateEdit>
+#include <QPushButton>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPointer>
@@ -106,6 +109,52 @@ void OrganiserEditor::limitTyping(QLineEdit *box, int limit)
 {
     box->setMaxLength(32767);
     box->setValidator(new TypingLimit(box, limit));
+}
+
+void OrganiserEditor::SelGiorno(int day)
+{
+    WeekdayFlags[std::size_t(day == -1 ? 6 : qBound(0, day, 6))] = true;
+}
+
+void OrganiserEditor::ClearGiorni()
+{
+    WeekdayFlags.fill(false);
+}
+
+QBoxLayout *OrganiserEditor::okAndCancel(QPushButton *&ok, QPushButton *&cancel, const QString &okCaption,
+                                         Qt::Orientation orientation)
+{
+    ok = new QPushButton(okCaption, this);
+    ok->setObjectName(QStringLiteral("pOK"));
+    ok->setDefault(true);
+    cancel = new QPushButton(this);
+    cancel->setObjectName(QStringLiteral("pAnnulla"));
+    cancel->setAutoDefault(false);
+    auto *buttons = new QBoxLayout(orientation == Qt::Horizontal ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom);
+    buttons->addStretch(1);
+    buttons->addWidget(ok);
+    buttons->addWidget(cancel);
+    return buttons;
+}
+
+void OrganiserEditor::watchTextBox(QWidget *box, const std::function<void()> &onDoubleClick)
+{
+    textBox_ = box;
+    textDoubleClicked_ = onDoubleClick;
+    box->installEventFilter(this);
+}
+
+bool OrganiserEditor::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == textBox_) {
+        if (event->type() == QEvent::MouseButtonDblClick && textDoubleClicked_) {
+            textDoubleClicked_();
+            return true;
+        }
+        if (event->type() == QEvent::FocusIn)
+            Modulo1::SelectAllText(textBox_);
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 QDateEdit *OrganiserEditor::datePicker(QWidget *parent, const char *name, const QString &format)

@@ -15,11 +15,15 @@
 #include <QDialog>
 #include <QPoint>
 #include <QPointer>
+#include <QRadioButton>
 #include <QString>
 
+#include <array>
 #include <functional>
 
+class QBoxLayout;
 class QDateEdit;
+class QPushButton;
 class QLineEdit;
 class QTimeEdit;
 struct OrganiserItem;
@@ -48,6 +52,11 @@ public:
     // The number picker's choice: the editor's text becomes the number.
     virtual void Sel(const QString &number) = 0;
 
+    // WeekdayFlags, the days of a weekly repeat: one day set (-1 stands for
+    // Sunday), all cleared.
+    static void SelGiorno(int day);
+    static void ClearGiorni();
+
     // A text box that takes at most `limit` typed characters; a longer text
     // set by the program (a stored text, a picked number) is kept whole, and
     // the user may still shorten it.
@@ -58,6 +67,26 @@ public:
     static QTimeEdit *timePicker(QWidget *parent, const char *name);
 
 protected:
+    // The OK button (the default, with `okCaption`) and Cancel, in a row or
+    // stacked, after a stretch.
+    QBoxLayout *okAndCancel(QPushButton *&ok, QPushButton *&cancel, const QString &okCaption,
+                            Qt::Orientation orientation);
+    // Runs `handler` with the index of the group's option that becomes the
+    // chosen one, whether the user or the program chooses it.
+    template <std::size_t N>
+    void onChosen(const std::array<QRadioButton *, N> &group, const std::function<void(int)> &handler)
+    {
+        for (int i = 0; i < int(N); ++i)
+            connect(group[std::size_t(i)], &QRadioButton::toggled, this, [handler, i](bool on) {
+                if (on)
+                    handler(i);
+            });
+    }
+    // The editor's text box: its whole text is selected when it gets the
+    // focus, and a double click runs `onDoubleClick` (when given).
+    void watchTextBox(QWidget *box, const std::function<void()> &onDoubleClick = {});
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
     // Opens the number picker for `box` (placed at `at` when given); its
     // choice comes back through Sel. Nothing when no picker is installed.
     void openNumberPicker(QLineEdit *box, const QPoint *at);
@@ -82,6 +111,8 @@ protected:
 
 private:
     bool closed_ = false;
+    QWidget *textBox_ = nullptr;
+    std::function<void()> textDoubleClicked_;
 };
 
 // The editor of class Editor for a new opening: a closed one that waits to
