@@ -1,5 +1,6 @@
 #include "organiser/appointment_editor_rules.h"
 
+#include "organiser/item_categories.h"
 #include "organiser/reminder_commands.h"
 #include "platform/vb.h"
 
@@ -7,29 +8,14 @@
 
 namespace AppointmentEditor {
 
-namespace {
-
-const char *const Categories[] = {"Memo", "Speech memo", "Call", "Meeting", "Birthday"};
-
-QTime withoutSeconds(const QTime &t)
-{
-    return QTime(t.hour(), t.minute(), 0);
-}
-
-} // namespace
-
 QString categoryName(int option)
 {
-    return QString::fromLatin1(Categories[qBound(0, option, 4)]);
+    return ItemCategories::name(option, ItemCategories::AppointmentOptions);
 }
 
 int categoryOption(const QString &categoria)
 {
-    const QString name = vb::Trim(categoria);
-    for (int option = 0; option < 5; ++option)
-        if (name == QLatin1String(Categories[option]))
-            return option;
-    return 0;
+    return ItemCategories::option(categoria, ItemCategories::AppointmentOptions);
 }
 
 Filling fillingOf(const OrganiserItem &item)
@@ -72,9 +58,9 @@ QString ruleOf(const Values &v)
 void apply(const Values &v, OrganiserItem &item)
 {
     const QString rule = ruleOf(v);
-    item.Allarme = v.alarm ? OrgDates::fromDateTime(v.alarmDate, withoutSeconds(v.alarmTime)) : OrgDates::noDate();
-    item.Inizio = OrgDates::fromDateTime(v.startDate, withoutSeconds(v.startTime));
-    item.Fine = OrgDates::fromDateTime(v.endDate, withoutSeconds(v.endTime));
+    item.Allarme = v.alarm ? OrgDates::fromDateTime(v.alarmDate, ItemCategories::withoutSeconds(v.alarmTime)) : OrgDates::noDate();
+    item.Inizio = OrgDates::fromDateTime(v.startDate, ItemCategories::withoutSeconds(v.startTime));
+    item.Fine = OrgDates::fromDateTime(v.endDate, ItemCategories::withoutSeconds(v.endTime));
     item.Categoria = categoryName(v.category);
     item.Luogo = v.location;
     item.Tipo = OrgKind::Event;

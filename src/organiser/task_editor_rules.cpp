@@ -1,5 +1,6 @@
 #include "organiser/task_editor_rules.h"
 
+#include "organiser/item_categories.h"
 #include "organiser/reminder_commands.h"
 #include "platform/vb.h"
 
@@ -7,32 +8,21 @@ namespace TaskEditor {
 
 namespace {
 
-const char *const Categories[] = {"Memo", "Speech memo", "Call", "Meeting"};
-
 bool dataSet(const OrgDateTime &d)
 {
     return OrgDates::isSetForObject(d);
-}
-
-QTime withoutSeconds(const QTime &t)
-{
-    return QTime(t.hour(), t.minute(), 0);
 }
 
 } // namespace
 
 QString categoryName(int option)
 {
-    return QString::fromLatin1(Categories[qBound(0, option, 3)]);
+    return ItemCategories::name(option, ItemCategories::TaskOptions);
 }
 
 int categoryOption(const QString &categoria)
 {
-    const QString name = vb::Trim(categoria);
-    for (int option = 0; option < 4; ++option)
-        if (name == QLatin1String(Categories[option]))
-            return option;
-    return 0;
+    return ItemCategories::option(categoria, ItemCategories::TaskOptions);
 }
 
 Filling fillingOf(const OrganiserItem &item)
@@ -67,8 +57,8 @@ bool alarmValid(const Values &v)
 void apply(const Values &v, OrganiserItem &item, const QDateTime &now)
 {
     item.Categoria = categoryName(v.category);
-    item.Scadenza = v.due ? OrgDates::fromDateTime(v.dueDate, withoutSeconds(v.dueTime)) : OrgDates::noDate();
-    item.Allarme = v.alarm ? OrgDates::fromDateTime(v.alarmDate, withoutSeconds(v.alarmTime)) : OrgDates::noDate();
+    item.Scadenza = v.due ? OrgDates::fromDateTime(v.dueDate, ItemCategories::withoutSeconds(v.dueTime)) : OrgDates::noDate();
+    item.Allarme = v.alarm ? OrgDates::fromDateTime(v.alarmDate, ItemCategories::withoutSeconds(v.alarmTime)) : OrgDates::noDate();
     item.Inizio = OrgDates::fromDateTime(now.date(), now.time());
     if (v.done && item.Stato != u"COMPLETED")
         item.Completato = OrgDates::fromDateTime(now.date(), now.time());

@@ -299,10 +299,7 @@ void frmAppu::Sel(const QString &number)
     txtTesto->setText(number);
 }
 
-
 // --- The repeat panel ----------------------------------------------------------------
-
-
 
 void frmAppu::optRic_Click(int index)
 {

@@ -5,6 +5,7 @@
 #include "core/string_table.h"
 #include "core/ui/desktop_windows.h"
 #include "link/link_state.h"
+#include "organiser/item_categories.h"
 #include "organiser/organiser_items.h"
 #include "organiser/reminder_commands.h"
 #include "organiser/reminder_editor_rules.h"
@@ -34,11 +35,6 @@ namespace {
 constexpr int CallCategory = 2;
 
 const QString DateFormat = QStringLiteral("dd/MM/yyyy");
-
-QTime withoutSeconds(const QTime &t)
-{
-    return QTime(t.hour(), t.minute(), 0);
-}
 
 } // namespace
 
@@ -287,9 +283,11 @@ void frmProm::pOK_Click()
     const QString category = ReminderCommands::categoryCode(selectedCategory());
     const QString rule = RepeatRules::reminderRule(RepeatRules::Kind(selectedRepeat()), WeekdayFlags, PhoneModel,
                                                    pkData->date());
-    const bool written = Modulo1::SendReminder(qint16(tagNumber()), pkData->date(), withoutSeconds(pkOra->time()),
-                                               pkData2->date(), withoutSeconds(pkOra2->time()), txtTesto->text(), category, rule,
-                                               chkAttivo->isChecked(), Connected);
+    using ItemCategories::withoutSeconds;
+    const bool written =
+        Modulo1::SendReminder(qint16(tagNumber()), pkData->date(), withoutSeconds(pkOra->time()), pkData2->date(),
+                              withoutSeconds(pkOra2->time()), txtTesto->text(), category, rule, chkAttivo->isChecked(),
+                              Connected);
     if (written)
         Modulo1::PlaySoundFile(QStringLiteral("\\ok.wav"));
     else
