@@ -135,7 +135,9 @@ frmAppu::frmAppu(QWidget *parent) : OrganiserEditor(parent)
     txtRipN->setAlignment(Qt::AlignCenter);
     txtRipN->setFixedWidth(txtRipN->fontMetrics().horizontalAdvance(QStringLiteral("0000")) + 12);
     pkDataRipFine = datePicker(boxRic, "pkDataRipFine", QStringLiteral("ddd dd/MM/yyyy"));
-    pkDataRipFine->setMinimumWidth(pkDataRipFine->sizeHint().width());
+    // Room for the widest day name beside the date and the popup's arrow.
+    pkDataRipFine->setMinimumWidth(pkDataRipFine->sizeHint().width()
+                                   + pkDataRipFine->fontMetrics().horizontalAdvance(QStringLiteral("000")));
     auto *ends = new QGridLayout(boxRic);
     ends->setContentsMargins(0, 0, 0, 0);
     ends->addWidget(optRip[0], 0, 0);
