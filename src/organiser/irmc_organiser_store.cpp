@@ -1,6 +1,7 @@
 #include "organiser/irmc_organiser_store.h"
 
 #include "codecs/hex_codec.h"
+#include "core/model_tables.h"
 #include "organiser/vcal_builders.h"
 #include "organiser/vcal_parser.h"
 #include "platform/cp1252.h"
@@ -113,6 +114,19 @@ bool DeleteEntry(int index, bool showWait)
     return OrganiserHooks::DeleteEntry(index, entryOf(OrganiserItems.at(index)), showWait);
 }
 
+bool WriteEntry(int index, bool showWait, bool send, bool finish)
+{
+    if (!Modulo1::HasOrganiser() || index < 0 || index >= OrganiserItems.size())
+        return false;
+    // The object is rebuilt (and kept in ObjHex) whether it is sent or not.
+    const QByteArray object = PrepareObject(index);
+    if (!send)
+        return true;
+    if (!OrganiserHooks::WriteEntry)
+        return false;
+    return OrganiserHooks::WriteEntry(index, entryOf(OrganiserItems.at(index)), object, showWait, finish);
+}
+
 } // namespace OrganiserIrMC
 
 namespace OrganiserHooks {
@@ -121,6 +135,7 @@ void resetForTests()
 {
     ReadOrganiser = nullptr;
     DeleteEntry = nullptr;
+    WriteEntry = nullptr;
 }
 
 } // namespace OrganiserHooks

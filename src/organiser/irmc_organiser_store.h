@@ -66,6 +66,15 @@ QByteArray PrepareObject(int index);
 // when the OBEX side has installed no delete.
 bool DeleteEntry(int index, bool showWait);
 
+// Writes element `index` (an appointment, task or note) into its own store
+// (ModuloMMC.ScriviCalendarioIrMC, ScriviNotaIrMC). Without `send` it only
+// rebuilds the element's ObjHex and succeeds. With it, the OBEX side puts
+// the object under the element's luid (a new entry when the luid is
+// empty) and stores the luid the phone gives back; `finish` leaves OBEX
+// mode afterwards. False on a model without an organiser store, and when
+// the OBEX side has installed no writer.
+bool WriteEntry(int index, bool showWait, bool send, bool finish);
+
 } // namespace OrganiserIrMC
 
 // The IrMC transfers that the OBEX side installs at start.
@@ -77,6 +86,13 @@ namespace OrganiserHooks {
 inline std::function<int()> ReadOrganiser;
 // Deletes one entry of a store: the item's index and where it lives.
 inline std::function<bool(int index, const OrganiserIrMC::Entry &entry, bool showWait)> DeleteEntry;
+// Puts one element's object (`object`, the bytes OrganiserIrMC::PrepareObject
+// made of it, also kept in its ObjHex) into its store under its luid and
+// stores the phone's luid in the element; `finish` leaves OBEX mode
+// afterwards. True when the phone took it.
+inline std::function<bool(int index, const OrganiserIrMC::Entry &entry, const QByteArray &object, bool showWait,
+                           bool finish)>
+    WriteEntry;
 
 // Tests: nothing installed.
 void resetForTests();

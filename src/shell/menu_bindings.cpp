@@ -79,6 +79,7 @@ const QList<MenuBinding> &menuBindings()
         {"mnuCInvia", -1, {}, "", {cmd(C::InviaProm)}},
         {"mnuCVisProm", -1, {}, "", {page(Page::ShowCalendario)}},
         {"mnuCNuovo", -1, {}, "", {cmd(C::AddProm)}},
+        {"mnuCAtt", -1, {}, "", {cmd(C::AttivaProm)}},
         {"mnuCEdit", -1, {}, "", {cmd(C::EditProm)}},
         {"mnuCDel", -1, {}, "", {cmd(C::DelProm)}},
         {"mnuCStampa", -1, {}, "", {cmd(C::StampaProm)}},
@@ -113,6 +114,7 @@ const QList<MenuBinding> &menuBindings()
         {"popPAtt", -1, {}, "", {cmd(C::AttivaProm)}},
         {"popPEdit", -1, {}, "", {cmd(C::EditProm)}},
         {"popPDel", -1, {}, "", {cmd(C::DelProm)}},
+        {"popPPrint", -1, {}, "", {cmd(C::StampaProm)}},
         // Call-list context menu
         {"popLChiama", -1, {}, "", {cmd(C::Chiama)}},
         {"popLSMS", -1, {}, "", {smsToRow()}},

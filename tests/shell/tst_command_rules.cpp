@@ -500,8 +500,12 @@ private slots:
         QCOMPARE(steps, (QStringList{"ReadCallList(0)", "ReadCallList(1)", "ReadCallList(2)", "ShowListFolder"}));
         QVERIFY(Shell::menuBindingOf("mnuTAlim")->cleared == LoadedFlag::BatteryRead);
         QVERIFY(Shell::menuBindingOf("mnuCRic")->cleared == LoadedFlag::OrganiserLoaded);
+        // The alarm switch and the reminder menu's print run the commands
+        // their captions name.
+        QCOMPARE(Shell::describe(Shell::menuBindingOf("mnuCAtt")->steps.value(0)), QStringLiteral("AttivaProm"));
+        QCOMPARE(Shell::describe(Shell::menuBindingOf("popPPrint")->steps.value(0)), QStringLiteral("StampaProm"));
         // Items without a command have no binding.
-        for (const char *name : {"mnuCAtt", "mnuLSta", "popPPrint", "popSdummy"})
+        for (const char *name : {"mnuLSta", "popSdummy"})
             QVERIFY2(!Shell::menuBindingOf(QString::fromLatin1(name)), name);
         // Each item once.
         QSet<QString> seen;

@@ -843,7 +843,8 @@ private slots:
                                             << QStringList{"SalvaSMSFileTxt(3)"} << "SMS_IN";
         QTest::newRow("save as CSV") << "popSSFile" << 1 << 2 << "SMS_IN" << false << QStringList{"SalvaSMSFileCsv"}
                                      << "SMS_IN";
-        QTest::newRow("no command") << "mnuCAtt" << -1 << 8 << "D25" << false << QStringList() << "D25";
+        QTest::newRow("alarm switch") << "mnuCAtt" << -1 << 8 << "D25" << false << QStringList{"AttivaProm"} << "D25";
+        QTest::newRow("no command") << "mnuLSta" << -1 << 8 << "D25" << false << QStringList() << "D25";
     }
     void menuItemsRunTheirCommands()
     {

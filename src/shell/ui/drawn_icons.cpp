@@ -792,6 +792,111 @@ Drawing smsRow(int kind, bool longMessage, bool complete)
         } else {
             arrowInto(p, kind == 0);
         }
+
+// The organiser pages' pictures.
+
+// Two people side by side: a meeting.
+void meeting(QPainter &p)
+{
+    p.save();
+    p.translate(-3.2, 1.5);
+    p.scale(0.85, 0.85);
+    person(p, blue);
+    p.restore();
+    p.save();
+    p.translate(4.6, 1.5);
+    p.scale(0.85, 0.85);
+    person(p, green);
+    p.restore();
+}
+
+// A birthday cake with one candle.
+void cake(QPainter &p)
+{
+    p.setPen(pen(folderDark, 0.8));
+    p.setBrush(QColor(0xfd, 0xe6, 0x8a));
+    p.drawRoundedRect(QRectF(2, 8, 12, 6.5), 1.2, 1.2);
+    p.setPen(pen(QColor(0xdb, 0x27, 0x77), 1.3));
+    p.drawLine(QPointF(2.6, 10.6), QPointF(13.4, 10.6));
+    p.setPen(pen(blue, 1.4));
+    p.drawLine(QPointF(8, 4.5), QPointF(8, 8));
+    p.setPen(Qt::NoPen);
+    p.setBrush(amber);
+    p.drawEllipse(QPointF(8, 3), 1.2, 1.7);
+}
+
+// A page of text: a memo.
+void memoPage(QPainter &p)
+{
+    p.setPen(pen(ink, 0.8));
+    p.setBrush(paper);
+    p.drawRoundedRect(QRectF(3, 1.5, 10, 13), 1, 1);
+    p.setPen(pen(grey, 1.0));
+    for (int i = 0; i < 4; ++i)
+        p.drawLine(QPointF(5, 4.5 + i * 2.6), QPointF(i == 3 ? 9 : 11, 4.5 + i * 2.6));
+}
+
+// A microphone: a spoken memo.
+void microphone(QPainter &p)
+{
+    p.setPen(pen(ink, 0.8));
+    p.setBrush(grey);
+    p.drawRoundedRect(QRectF(5.5, 1, 5, 8.5), 2.5, 2.5);
+    p.setBrush(Qt::NoBrush);
+    p.setPen(pen(ink, 1.1));
+    p.drawArc(QRectF(3.5, 3.5, 9, 8.5), 180 * 16, 180 * 16);
+    p.drawLine(QPointF(8, 12), QPointF(8, 14.5));
+    p.drawLine(QPointF(5.5, 14.5), QPointF(10.5, 14.5));
+}
+
+// A task's box, empty.
+void taskBox(QPainter &p)
+{
+    p.setPen(pen(ink, 0.9));
+    p.setBrush(paper);
+    p.drawRoundedRect(QRectF(2, 2, 12, 12), 1.5, 1.5);
+}
+
+// A task past its due time: the box with a red mark.
+void overdueTask(QPainter &p)
+{
+    taskBox(p);
+    p.setPen(pen(red, 2.0));
+    p.drawLine(QPointF(8, 4.5), QPointF(8, 9));
+    p.setPen(Qt::NoPen);
+    p.setBrush(red);
+    p.drawEllipse(QPointF(8, 11.5), 1.1, 1.1);
+}
+
+// Two arrows in a circle, lower right: it repeats.
+void repeatMark(QPainter &p)
+{
+    p.setPen(pen(green, 1.3));
+    p.setBrush(paper);
+    p.drawEllipse(QPointF(11.5, 11.5), 4, 4);
+    p.setBrush(Qt::NoBrush);
+    p.drawArc(QRectF(9.3, 9.3, 4.4, 4.4), 30 * 16, 250 * 16);
+    p.setPen(Qt::NoPen);
+    p.setBrush(green);
+    p.drawPolygon(QPolygonF({QPointF(13.9, 8.6), QPointF(14.4, 11.6), QPointF(11.9, 10.6)}));
+}
+
+// A small lock, lower right: confidential.
+void lockMark(QPainter &p)
+{
+    p.save();
+    p.translate(7, 7);
+    p.scale(0.55, 0.55);
+    lock(p, red);
+    p.restore();
+}
+
+// A reminder picture, dimmed when the reminder's alarm is off.
+Drawing dimmed(Drawing d)
+{
+    return [d](QPainter &p) {
+        p.setOpacity(0.4);
+        d(p);
     };
 }
 
@@ -806,6 +911,11 @@ Drawing listDrawing(int index)
     case 17: return [](QPainter &p) { person(p, blue); };
     case 27: return unavailable;
     case 29: return unknownCaller;
+    case 30: return meeting;
+    case 31: return clock;
+    case 32: return [](QPainter &p) { handset(p, green); };
+    case 33: return cake;
+    case 34: case 35: case 36: case 37: return dimmed(listDrawing(index - 4));
     case 65: return smsRow(0, false, true);
     case 66: return smsRow(1, false, true);
     case 67: return smsRow(2, false, true);
@@ -820,6 +930,17 @@ Drawing listDrawing(int index)
     case 90: return groupContact(6);
     case 91: return groupContact(7);
     case 92: return groupContact(8);
+    case 104: return [](QPainter &p) { calendar(p, blue); };
+    case 105: return task;
+    case 106: return stickyNote;
+    case 107: return [](QPainter &p) { calendar(p, blue); };
+    case 108: return [](QPainter &p) { calendar(p, blue); repeatMark(p); };
+    case 109: return dimmed([](QPainter &p) { calendar(p, grey); });
+    case 110: return taskBox;
+    case 111: return task;
+    case 112: return overdueTask;
+    case 113: return stickyNote;
+    case 114: return [](QPainter &p) { stickyNote(p); lockMark(p); };
     case 118: return smsRow(0, true, true);
     case 119: return smsRow(1, true, true);
     case 120: return smsRow(2, true, true);
@@ -830,6 +951,11 @@ Drawing listDrawing(int index)
     case 125: return [](QPainter &p) { phone(p); };
     case 126: return chip;
     case 127: return [](QPainter &p) { card(p, blue, paper); };
+    case 128: return memoPage;
+    case 129: return microphone;
+    case 130: return [](QPainter &p) { handset(p, green); };
+    case 131: return meeting;
+    case 132: return cake;
     default: return nullptr;
     }
 }

@@ -95,6 +95,7 @@ frmMain::frmMain(QWidget *parent) : QMainWindow(parent)
     setUpStatus();
     setUpCalls();
     setUpSms();
+    setUpOrganiser();
     buildCommandControls();
     connectCommands();
     installMainWindowDisplay();

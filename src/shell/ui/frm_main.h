@@ -224,6 +224,43 @@ public:
     // --- Address book pages and commands (addressbook/ui/) ---
 
     // --- Organiser pages and commands (organiser/ui/) ---
+    // The reminder list (view 8) of the reminder models; the organiser
+    // summary (view 17) and the list of one kind (view 18, "VEVENT",
+    // "VTODO", "VNOTE", or "ALL" after a file was opened) of the organiser
+    // models. Each reads the phone first when the organiser was not read
+    // yet and the phone is connected and idle. The reminder list ListProm
+    // and its handlers serve the reminder and the organiser lists; every
+    // handler and command finds a row's item through its hidden column 6.
+    void ShowCalendario();
+    void ShowOrgInfo();
+    void ShowOrg(const QString &kind);
+    void ListProm_Click();
+    void ListProm_ColumnClick(int position);
+    void ListProm_DblClick();
+    void ListProm_KeyUp(int keyCode, int shift);
+    void ListProm_MouseUp(int button, int shift, int x, int y);
+    // The reminder commands; on the organiser models they hand over to the
+    // organiser's own (new item, editors, sending).
+    void AddProm();
+    void EditProm();
+    void DelProm();
+    void InviaProm();
+    void AttivaProm();
+    // The organiser's new item, sending a kind to the phone, and the
+    // appointment, task and note editors' openers.
+    void AddOrg(const QString &kind);
+    void InviaOrgX55();
+    void EditApp();
+    void EditAtt();
+    void EditNot();
+    // The organiser file and printing.
+    void ApriProm();
+    void SalvaProm();
+    void StampaProm();
+    void StampaOrgX55();
+    // The reminder list's sort: column key (0-based) and order (0
+    // ascending); the pages keep the order the user last chose.
+    Shell::ListSort ListPromSort;
 
     // --- Calls, clock, networks, locks and call divert (calls/ui/) ---
     // Call lists (frm_main_call_lists.cpp): kind 0 received, 1 missed,
@@ -458,6 +495,12 @@ private:
     // phone's indication is shown, set up by the constructor.
     void setUpSms();
     void showNewSms(int slot);
+    // Organiser (organiser/ui/frm_main_reminder_pages.cpp): the reminder
+    // list's events and header, set up by the constructor; its sort applied.
+    void setUpOrganiser();
+    void applyListPromSort();
+    // The alarm items' captions for the selected reminder row.
+    void setAlarmCaptions(QTreeWidgetItem *row);
     // Commands of the list, menus, toolbar and detail labels.
     void buildCommandControls();
     void connectCommands();

@@ -118,6 +118,30 @@ bool frmMain::runCommand(const CommandCall &call)
     // Address book pages and commands
 
     // Organiser pages and commands
+    case Command::AddProm:
+        AddProm();
+        return true;
+    case Command::EditProm:
+        EditProm();
+        return true;
+    case Command::DelProm:
+        DelProm();
+        return true;
+    case Command::AttivaProm:
+        AttivaProm();
+        return true;
+    case Command::InviaProm:
+        InviaProm();
+        return true;
+    case Command::StampaProm:
+        StampaProm();
+        return true;
+    case Command::ApriProm:
+        ApriProm();
+        return true;
+    case Command::SalvaProm:
+        SalvaProm();
+        return true;
 
     // Calls, clock, networks, locks and call divert
     case Command::AddListToRub:

@@ -5,6 +5,7 @@
 
 #include "core/model_tables.h"
 #include "media/melody_slots.h"
+#include "organiser/ui/frm_cal.h"
 #include "shell/ui/page_list.h"
 #include "shell/view_code.h"
 
@@ -65,6 +66,15 @@ void frmMain::runPage(const PageCall &call)
     // Address book pages and commands
 
     // Organiser pages and commands
+    case Page::ShowCalendario:
+        ShowCalendario();
+        break;
+    case Page::ShowOrgInfo:
+        ShowOrgInfo();
+        break;
+    case Page::ShowOrg:
+        ShowOrg(call.text);
+        break;
 
     // Calls, clock, networks, locks and call divert
     case Page::ShowListFolder:
@@ -158,8 +168,9 @@ void frmMain::HideButtons()
     // 10. Progress bar and signal box.
     PBarMain->setVisible(false);
     SignalBox->setVisible(false);
-    // 11. The month-view window lives only while the reminder list is on show;
-    // it is closed here once the organiser is part of the program.
+    // 11. The month-view window lives only while the reminder list is on show.
+    if (CurrentView != ViewCalendario)
+        frmCal::Unload();
 }
 
 void frmMain::Aggiorna()

@@ -1,0 +1,66 @@
+#include "organiser/note_editor_rules.h"
+
+
+namespace NoteEditor {
+
+namespace {
+
+const QString LabelFormat = QStringLiteral("dd/MM/yyyy HH.mm");
+
+} // namespace
+
+int textLimit(int model)
+{
+    return model < 20 ? 150 : 160;
+}
+
+QString counterText(int length, int limit)
+{
+    return QStringLiteral("%1/%2").arg(length).arg(limit);
+}
+
+QString labelOf(const OrgDateTime &d)
+{
+    if (!OrgDates::isSetForObject(d))
+        return QStringLiteral("?");
+    return d.Data + u' ' + d.Ora.left(5);
+}
+
+QString labelOf(const QDateTime &moment)
+{
+    return moment.toString(LabelFormat);
+}
+
+std::optional<OrgDateTime> dateOfLabel(const QString &label)
+{
+    const QDateTime moment = QDateTime::fromString(label.trimmed(), LabelFormat);
+    if (!moment.isValid())
+        return std::nullopt;
+    return OrgDates::fromDateTime(moment.date(), QTime(moment.time().hour(), moment.time().minute(), 0));
+}
+
+QString boxTextOf(const QString &stored)
+{
+    return QString(stored).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+}
+
+QString storedTextOf(const QString &boxText)
+{
+    QString text = boxTextOf(boxText);
+    return text.replace(u'\n', QStringLiteral("\r\n"));
+}
+
+void apply(const Values &v, OrganiserItem &item)
+{
+    if (const std::optional<OrgDateTime> created = dateOfLabel(v.created))
+        item.Creato = *created;
+    if (const std::optional<OrgDateTime> modified = dateOfLabel(v.modified))
+        item.Modificato = *modified;
+    item.Classe = v.confidential ? QStringLiteral("CONFIDENTIAL") : QStringLiteral("PUBLIC");
+    item.Tipo = OrgKind::Note;
+    const QString text = storedTextOf(v.text);
+    item.Sommario = text;
+    item.Testo = text;
+}
+
+} // namespace NoteEditor

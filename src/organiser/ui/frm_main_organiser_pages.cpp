@@ -1,0 +1,141 @@
+// The main window's organiser pages on the x55 and x65 phones: the
+// summary with the number of appointments, tasks and notes (ShowOrgInfo)
+// and the list of one kind (ShowOrg), with its dates, pictures and
+// category marks, sorted by its hidden date key, latest first.
+#include "shell/ui/frm_main.h"
+
+#include "core/string_table.h"
+#include "link/link_state.h"
+#include "organiser/irmc_organiser_store.h"
+#include "organiser/organiser_items.h"
+#include "organiser/organiser_page_rows.h"
+#include "organiser/ui/organiser_list.h"
+#include "shell/ui/page_list.h"
+#include "shell/view_code.h"
+
+#include <QAction>
+#include <QGroupBox>
+#include <QLabel>
+#include <QTreeWidget>
+
+namespace {
+
+// The organiser read over IrMC, when the phone is connected and idle and
+// the organiser was not read yet. The OBEX side installs the read; the
+// count it returns is not used.
+void readOrganiserIfDue()
+{
+    if (Connected && !OrganiserLoaded && LinkIdle && OrganiserHooks::ReadOrganiser)
+        OrganiserHooks::ReadOrganiser();
+}
+
+} // namespace
+
+void frmMain::ShowOrgInfo()
+{
+    // 1, 2. The page protocol; refresh shown, off.
+    CurrentView = ViewOrgInfo;
+    Form_Resize();
+    HideButtons();
+    toolbarButton(4)->setVisible(true);
+    toolbarButton(4)->setEnabled(false);
+
+    // 3, 4. The main list as label and value rows; the tree.
+    PageList::prepareKeyValueList(List1, 2.0);
+    setListSorting(false, listSort());
+    Espandi(QStringLiteral("ORG"));
+
+    // 5. Read, or say that nothing is there.
+    readOrganiserIfDue();
+    if (!Connected && !OrganiserLoaded) {
+        auto *row = new QTreeWidgetItem(List1, {Txt(81)});
+        row->setIcon(0, PageList::picture(OrganiserPages::UnavailablePicture));
+        return;
+    }
+
+    // 6, 7. The three counts.
+    for (const OrganiserPages::SummaryRow &r : OrganiserPages::summaryRows()) {
+        auto *row = new QTreeWidgetItem(List1, {r.label, r.count});
+        row->setIcon(0, PageList::picture(r.picture));
+        row->setData(0, RowKeyRole, r.kind);
+    }
+    toolbarButton(4)->setEnabled(true);
+    sbarPanel(5)->clear();
+    placeStatusBarItems();
+}
+
+void frmMain::ShowOrg(const QString &kind)
+{
+    // 1. The page protocol.
+    List1->setVisible(false);
+    CurrentView = ViewOrg;
+    Form_Resize();
+    HideButtons();
+
+    // 2, 3. Refresh and the organiser buttons, all off but opening a file;
+    // opening and saving name the kind.
+    toolbarButton(4)->setVisible(true);
+    toolbarButton(4)->setEnabled(false);
+    for (int i = 31; i <= 37; ++i) {
+        toolbarButton(i)->setVisible(true);
+        toolbarButton(i)->setEnabled(false);
+    }
+    toolbarButton(34)->setEnabled(true);
+    const QString which = QStringLiteral(" (") + OrganiserPages::kindName(kind) + u')';
+    toolbarButton(34)->setToolTip(Txt(623) + which);
+    toolbarButton(35)->setToolTip(Txt(624) + which);
+
+    // 4. The list, sorted by its hidden date key, latest first.
+    ListProm->setVisible(true);
+    PageList::setColumns(ListProm, OrganiserList::itemColumns());
+    ListPromSort = Shell::ListSort{OrganiserList::SortColumn - 1, 1};
+
+    // 5. The tree and the panel.
+    Espandi(OrganiserPages::nodeOfKind(kind));
+    frameCal->setVisible(true);
+
+    // 6. Read, or say that nothing is there.
+    if (Connected && !OrganiserLoaded && LinkIdle) {
+        readOrganiserIfDue();
+        frameCal->setEnabled(true);
+    } else if (!Connected && !OrganiserLoaded && OrganiserItems.at(0).Testo.isEmpty()) {
+        OrganiserList::addUnavailableRow(ListProm);
+        return;
+    }
+
+    // 7. The rows.
+    const QList<OrganiserPages::ListRow> rows = OrganiserPages::itemRows(kind);
+    ListProm->setUpdatesEnabled(false);
+    for (const OrganiserPages::ListRow &row : rows)
+        OrganiserList::addRow(ListProm, row);
+    applyListPromSort();
+    OrganiserList::widenToContents(ListProm);
+    ListProm->setUpdatesEnabled(true);
+
+    // 8 to 10. The commands that apply.
+    menuItem(QStringLiteral("mnuCNuovo"))->setEnabled(true);
+    if (ListProm->topLevelItemCount() >= 1) {
+        frameCal->setEnabled(true);
+        QTreeWidgetItem *first = ListProm->topLevelItem(0);
+        ListProm->clearSelection();
+        ListProm->setCurrentItem(first);
+        first->setSelected(true);
+        for (int i : {32, 33, 37, 35})
+            toolbarButton(i)->setEnabled(true);
+        menuItem(QStringLiteral("mnuCEdit"))->setEnabled(true);
+        menuItem(QStringLiteral("mnuCDel"))->setEnabled(true);
+        if (Connected)
+            toolbarButton(36)->setEnabled(true);
+    }
+    toolbarButton(31)->setEnabled(true);
+    toolbarButton(4)->setEnabled(true);
+
+    // 11. On this page only the toolbar saves, sends and prints.
+    for (const char *name : {"mnuCAtt", "mnuCSalva", "mnuCInvia", "mnuCStampa"})
+        menuItem(QString::fromLatin1(name))->setEnabled(false);
+
+    // 12, 13. The count.
+    sbarPanel(5)->setText(OrganiserPages::itemStatusText(kind, ListProm->topLevelItemCount()));
+    placeStatusBarItems();
+    ListProm->viewport()->update();
+}

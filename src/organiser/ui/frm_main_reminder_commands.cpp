@@ -1,0 +1,186 @@
+// The main window's reminder commands: a new reminder and editing one in
+// the reminder editor, deleting the selected reminders, writing the whole
+// table back to the phone's slots, and switching a reminder's alarm. On
+// the organiser models the same menu items, buttons and keys hand over to
+// the organiser's commands.
+#include "shell/ui/frm_main.h"
+
+#include "core/app_settings.h"
+#include "core/desktop_services.h"
+#include "core/model_tables.h"
+#include "core/string_table.h"
+#include "link/link_state.h"
+#include "link/wait_window.h"
+#include "obex/obex_session.h"
+#include "organiser/organiser_item_commands.h"
+#include "organiser/organiser_items.h"
+#include "organiser/reminder_commands.h"
+#include "organiser/ui/frm_cal.h"
+#include "organiser/ui/frm_prom.h"
+#include "organiser/ui/organiser_list.h"
+#include "platform/sound.h"
+#include "platform/user_prompts.h"
+#include "shell/view_code.h"
+
+#include <QCalendarWidget>
+#include <QCheckBox>
+#include <QDateEdit>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QTimeEdit>
+#include <QTreeWidget>
+
+namespace {
+
+// The day a new item starts on: the calendar window's selected day when it
+// is shown and the option says the calendar follows, else today.
+QDate dayForNewItem()
+{
+    if (AppSettings.ShowCal == 1 && frmCal::shown())
+        return frmCal::existing()->Calendario->selectedDate();
+    return QDate::currentDate();
+}
+
+} // namespace
+
+void frmMain::AddProm()
+{
+    // 1. The organiser list: a new item of the page's kind.
+    if (CurrentView == ViewOrg && Modulo1::HasOrganiser()) {
+        AddOrg(OrganiserCommands::newItemKind(selectedKey()));
+        return;
+    }
+    // 2, 3. Nothing read, or no slot left.
+    if (!OrganiserLoaded)
+        return;
+    if (ReminderCommands::tableFull()) {
+        Prompts::MsgBox(Txt(306), Prompts::Buttons::Ok, Prompts::Icon::Critical, Modulo1::AppName());
+        return;
+    }
+    // 4, 5. The editor on the next free slot, the chosen day, now.
+    frmProm *editor = freshEditor<frmProm>();
+    editor->Tag = QString::number(Modulo1::NextReminderIndex(0));
+    const QDate day = dayForNewItem();
+    editor->pkData->setDate(day);
+    editor->pkData2->setDate(day);
+    const QTime now = QTime::currentTime();
+    editor->pkOra->setTime(now);
+    editor->pkOra2->setTime(now);
+    editor->setWindowTitle(Txt(307));
+    // 6. Until it closes; then the list again.
+    editor->ShowModal();
+    ShowCalendario();
+}
+
+void frmMain::EditProm()
+{
+    // 1. The organiser models edit in the editor of the page's kind.
+    if (Modulo1::HasOrganiser()) {
+        const QString key = selectedKey();
+        if (key == u"ORG_APP")
+            EditApp();
+        else if (key == u"ORG_ATT")
+            EditAtt();
+        else if (key == u"ORG_NOT")
+            EditNot();
+        return;
+    }
+    // 2. Nothing read, or no reminder row selected.
+    QTreeWidgetItem *row = OrganiserList::selectedRow(ListProm);
+    const int index = OrganiserList::indexOf(row);
+    if (!OrganiserLoaded || index < 0) {
+        Sound::current().beep();
+        return;
+    }
+    // 3. The editor on the row's slot, filled from its reminder. The slot
+    // comes first: the weekly option looks up the days stored in it.
+    frmProm *editor = freshEditor<frmProm>();
+    editor->Tag = QString::number(OrganiserList::slotOf(row));
+    const ReminderCommands::EditorValues v = ReminderCommands::editorValuesOf(OrganiserItems.at(index));
+    if (v.startDate)
+        editor->pkData->setDate(*v.startDate);
+    if (v.startTime)
+        editor->pkOra->setTime(*v.startTime);
+    if (v.endDate)
+        editor->pkData2->setDate(*v.endDate);
+    if (v.endTime)
+        editor->pkOra2->setTime(*v.endTime);
+    editor->txtTesto->setText(v.text);
+    editor->optCat[size_t(v.category)]->setChecked(true);
+    editor->optRic[size_t(v.repeat)]->setChecked(true);
+    editor->chkAttivo->setChecked(v.alarm);
+    editor->setWindowTitle(Txt(308));
+    // 4. Until it closes; then the list again.
+    editor->ShowModal();
+    ShowCalendario();
+}
+
+void frmMain::DelProm()
+{
+    // 1, 2. The selected rows, in the list's order, and the question.
+    QList<QTreeWidgetItem *> rows;
+    for (int i = 0; i < ListProm->topLevelItemCount(); ++i)
+        if (ListProm->topLevelItem(i)->isSelected())
+            rows << ListProm->topLevelItem(i);
+    if (rows.isEmpty())
+        return;
+    const QString question = Txt(309) + QString::number(rows.size()) + Txt(310);
+    if (Prompts::MsgBox(question, Prompts::Buttons::YesNo, Prompts::Icon::Question, Modulo1::AppName()) != Prompts::Yes)
+        return;
+
+    // 3 to 6. Each on the phone first while it is connected (tried twice),
+    // else only in the table.
+    const bool send = Connected;
+    if (send)
+        Modulo1::ShowWait(Txt(363), false);
+    QList<qint16> slotList;
+    for (QTreeWidgetItem *row : std::as_const(rows))
+        slotList << qint16(OrganiserList::slotOf(row));
+    int failed = 0;
+    for (qint16 slot : std::as_const(slotList))
+        if (!ReminderCommands::deleteSlot(slot, send))
+            ++failed;
+    if (Modulo1::UsesIrMC() && ObexMode)
+        ModuloMMC::EsciModoObex();
+    if (send)
+        Modulo1::HideWait();
+
+    // 7, 8. The deleted ones go; a delete that failed is told, and only a
+    // complete delete sounds as a success.
+    Modulo1::CompactOrganiser();
+    if (failed > 0)
+        Prompts::MsgBox(Txt(26) + QStringLiteral(": %1/%2").arg(failed).arg(rows.size()), Prompts::Buttons::Ok,
+                        Prompts::Icon::Critical, Modulo1::AppName());
+    else
+        Modulo1::PlaySoundFile(QStringLiteral("\\ok.wav"));
+
+    // 9. The page again, from what the table holds now.
+    const QString key = selectedKey();
+    if (key == u"ORG_APP")
+        ShowOrg(OrgKind::Event);
+    else if (key == u"ORG_ATT")
+        ShowOrg(OrgKind::Todo);
+    else if (key == u"ORG_NOT")
+        ShowOrg(OrgKind::Note);
+    else
+        ShowCalendario();
+}
+
+void frmMain::InviaProm()
+{
+    if (Modulo1::HasOrganiser()) {
+        InviaOrgX55();
+        return;
+    }
+    if (ReminderCommands::writeBack() >= 0)
+        Prompts::MsgBox(Txt(323), Prompts::Buttons::Ok, Prompts::Icon::Critical, Modulo1::AppName());
+}
+
+void frmMain::AttivaProm()
+{
+    const int index = OrganiserList::indexOf(OrganiserList::selectedRow(ListProm));
+    if (index < 0)
+        return;
+    ReminderCommands::toggleAlarm(index);
+    ShowCalendario();
+}

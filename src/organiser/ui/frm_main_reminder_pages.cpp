@@ -1,0 +1,281 @@
+// The main window's reminder list (ShowCalendario) and the events of the
+// list ListProm, which serve the reminder list of the reminder models and
+// the organiser lists of the organiser models: click and keys move the
+// calendar window to the selected item's start, a double click edits the
+// item, Insert and Delete add and delete, the right button opens the
+// reminder menu, and a header click sorts (the date column by its hidden
+// stamp column).
+#include "shell/ui/frm_main.h"
+
+#include "core/app_settings.h"
+#include "core/string_table.h"
+#include "link/link_state.h"
+#include "organiser/organiser_items.h"
+#include "organiser/organiser_page_rows.h"
+#include "organiser/reminder_slots.h"
+#include "organiser/ui/frm_cal.h"
+#include "organiser/ui/organiser_list.h"
+#include "shell/list_rules.h"
+#include "shell/ui/forms.h"
+#include "shell/view_code.h"
+#include "shell/virtual_keys.h"
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QTreeWidget>
+
+namespace {
+
+int buttonCode(Qt::MouseButton button)
+{
+    switch (button) {
+    case Qt::LeftButton: return 1;
+    case Qt::RightButton: return 2;
+    case Qt::MiddleButton: return 4;
+    default: return 0;
+    }
+}
+
+// The list's mouse and key events as its handlers take them. The list
+// takes a click first, so the handlers see the selection it leaves.
+class ListPromEvents : public QObject
+{
+public:
+    explicit ListPromEvents(frmMain *window) : QObject(window), w(window) {}
+
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        const QEvent::Type type = event->type();
+        if (watched == w->ListProm->viewport() && !forwarding
+            && (type == QEvent::MouseButtonRelease || type == QEvent::MouseButtonDblClick)) {
+            auto *me = static_cast<QMouseEvent *>(event);
+            forwarding = true;
+            QCoreApplication::sendEvent(watched, event);
+            forwarding = false;
+            if (type == QEvent::MouseButtonDblClick) {
+                w->ListProm_DblClick();
+            } else {
+                const int button = buttonCode(me->button());
+                if (button == 1)
+                    w->ListProm_Click();
+                const QPoint p = me->position().toPoint();
+                w->ListProm_MouseUp(button, VirtualKeys::shiftBitsOf(me->modifiers()), p.x(), p.y());
+            }
+            return true;
+        }
+        if (watched == w->ListProm && type == QEvent::KeyRelease) {
+            auto *ke = static_cast<QKeyEvent *>(event);
+            if (!ke->isAutoRepeat())
+                w->ListProm_KeyUp(VirtualKeys::fromQtKey(ke->key()), VirtualKeys::shiftBitsOf(ke->modifiers()));
+        }
+        return false;
+    }
+
+private:
+    frmMain *w;
+    bool forwarding = false;
+};
+
+bool hasText(QTreeWidgetItem *row, int column)
+{
+    return row && !row->text(column - 1).isEmpty();
+}
+
+} // namespace
+
+void frmMain::setUpOrganiser()
+{
+    auto *events = new ListPromEvents(this);
+    ListProm->installEventFilter(events);
+    ListProm->viewport()->installEventFilter(events);
+    // The pages sort the list themselves: a header click goes to its handler.
+    ListProm->setSortingEnabled(false);
+    ListProm->header()->setSectionsClickable(true);
+    ListProm->header()->setSortIndicatorShown(true);
+    connect(ListProm->header(), &QHeaderView::sectionClicked, this,
+            [this](int logical) { ListProm_ColumnClick(logical + 1); });
+}
+
+void frmMain::applyListPromSort()
+{
+    const Qt::SortOrder order = ListPromSort.order == 0 ? Qt::AscendingOrder : Qt::DescendingOrder;
+    ListProm->sortItems(ListPromSort.key, order);
+    // The hidden stamp column sorts for the date column, which shows the mark.
+    int shown = ListPromSort.key;
+    if (shown == OrganiserList::SortColumn - 1)
+        shown = OrganiserList::DateColumn - 1;
+    ListProm->header()->setSortIndicator(shown, order);
+}
+
+// --- The reminder list -----------------------------------------------------------
+
+void frmMain::ShowCalendario()
+{
+    // 1. The page protocol; the calendar window stays (the view is the reminder list's).
+    List1->setVisible(false);
+    CurrentView = ViewCalendario;
+    Form_Resize();
+    HideButtons();
+
+    // 2. Refresh and the reminder buttons, all off but opening a file.
+    toolbarButton(4)->setVisible(true);
+    toolbarButton(4)->setEnabled(false);
+    for (int i = 31; i <= 37; ++i) {
+        toolbarButton(i)->setVisible(true);
+        toolbarButton(i)->setEnabled(false);
+    }
+    toolbarButton(34)->setEnabled(true);
+    toolbarButton(34)->setToolTip(Txt(623));
+    toolbarButton(35)->setToolTip(Txt(624));
+
+    // 3. The list: its columns, sorted by the first in the order the user left.
+    ListProm->setVisible(true);
+    PageList::setColumns(ListProm, OrganiserList::reminderColumns());
+    ListPromSort.key = 0;
+
+    // 4. The tree and the panel.
+    Espandi(QStringLiteral("CAL"));
+    frameCal->setVisible(true);
+
+    // 5. Read the phone when its reminders were not read yet.
+    if (Connected) {
+        if (!OrganiserLoaded && LinkIdle) {
+            Modulo1::ReadReminders();
+            frameCal->setEnabled(true);
+        }
+    } else if (!OrganiserLoaded && OrganiserItems.at(0).Testo.isEmpty()) {
+        OrganiserList::addUnavailableRow(ListProm);
+        return;
+    }
+
+    // 6. The rows.
+    ListProm->setUpdatesEnabled(false);
+    for (const OrganiserPages::ListRow &row : OrganiserPages::reminderRows())
+        OrganiserList::addRow(ListProm, row);
+    applyListPromSort();
+    OrganiserList::widenToContents(ListProm);
+    ListProm->setUpdatesEnabled(true);
+
+    // 7 to 9. The commands that apply.
+    menuItem(QStringLiteral("mnuCNuovo"))->setEnabled(true);
+    const int rows = ListProm->topLevelItemCount();
+    if (rows >= 1) {
+        frameCal->setEnabled(true);
+        QTreeWidgetItem *first = ListProm->topLevelItem(0);
+        ListProm->clearSelection();
+        ListProm->setCurrentItem(first);
+        first->setSelected(true);
+        for (int i : {32, 33, 37, 35})
+            toolbarButton(i)->setEnabled(true);
+        for (const char *name : {"mnuCAtt", "mnuCEdit", "mnuCDel", "mnuCSalva"})
+            menuItem(QString::fromLatin1(name))->setEnabled(true);
+        if (Connected) {
+            toolbarButton(36)->setEnabled(true);
+            menuItem(QStringLiteral("mnuCInvia"))->setEnabled(true);
+            menuItem(QStringLiteral("mnuCStampa"))->setEnabled(true);
+        }
+        setAlarmCaptions(first);
+    }
+    toolbarButton(31)->setEnabled(true);
+    toolbarButton(4)->setEnabled(true);
+
+    // 10, 11. The count.
+    sbarPanel(5)->setText(OrganiserPages::reminderStatusText(rows));
+    placeStatusBarItems();
+    ListProm->viewport()->update();
+}
+
+// --- The list's events ---------------------------------------------------------------
+
+void frmMain::setAlarmCaptions(QTreeWidgetItem *row)
+{
+    const int index = OrganiserList::indexOf(row);
+    if (index < 0)
+        return;
+    const bool on = OrganiserItems.at(index).Allarme.isSet();
+    menuItem(QStringLiteral("popPAtt"))->setText(Txt(on ? 794 : 793));
+    menuItem(QStringLiteral("mnuCAtt"))->setText(Txt(on ? 796 : 795));
+}
+
+void frmMain::ListProm_Click()
+{
+    if (ListProm->topLevelItemCount() < 1)
+        return;
+    QTreeWidgetItem *row = OrganiserList::selectedRow(ListProm);
+    if (!hasText(row, OrganiserList::SlotColumn))
+        return;
+    const int index = OrganiserList::indexOf(row);
+    if (index >= 0 && AppSettings.ShowCal == 1)
+        Forms::instance<frmCal>()->setDateOf(OrganiserItems.at(index).Inizio.Stamp);
+}
+
+void frmMain::ListProm_ColumnClick(int position)
+{
+    const QString key = ListProm->headerItem()->data(position - 1, ColumnKeyRole).toString();
+    const OrganiserList::Sort sort =
+        OrganiserList::sortAfterHeaderClick({ListPromSort.key, ListPromSort.order}, position, key == u"D");
+    ListPromSort = Shell::ListSort{sort.key, sort.order};
+    applyListPromSort();
+}
+
+void frmMain::ListProm_DblClick()
+{
+    if (ListProm->topLevelItemCount() < 1 || !hasText(OrganiserList::selectedRow(ListProm), OrganiserList::SlotColumn))
+        return;
+    if (CurrentView == ViewCalendario) {
+        EditProm();
+    } else if (CurrentView == ViewOrg) {
+        const QString key = selectedKey();
+        if (key == u"ORG_APP")
+            EditApp();
+        else if (key == u"ORG_ATT")
+            EditAtt();
+        else if (key == u"ORG_NOT")
+            EditNot();
+    }
+}
+
+void frmMain::ListProm_KeyUp(int keyCode, int)
+{
+    if (ListProm->topLevelItemCount() < 1)
+        return;
+    QTreeWidgetItem *row = OrganiserList::selectedRow(ListProm);
+    // 1. The calendar window follows the selection.
+    if (hasText(row, OrganiserList::SlotColumn) && AppSettings.ShowCal == 1) {
+        const int index = OrganiserList::indexOf(row);
+        frmCal *cal = Forms::instance<frmCal>();
+        cal->show();
+        if (index >= 0)
+            cal->setDateOf(OrganiserItems.at(index).Inizio.Stamp);
+    }
+    // 2. The alarm items name what they would do.
+    if (hasText(row, OrganiserList::DateColumn))
+        setAlarmCaptions(row);
+    // 3. Insert and Delete.
+    if (CurrentView == ViewCalendario || CurrentView == ViewOrg) {
+        if (keyCode == VirtualKeys::Insert)
+            AddProm();
+        else if (keyCode == VirtualKeys::Delete)
+            DelProm();
+    }
+}
+
+void frmMain::ListProm_MouseUp(int button, int, int, int)
+{
+    if (CurrentView != ViewCalendario || ListProm->topLevelItemCount() < 1)
+        return;
+    QTreeWidgetItem *row = OrganiserList::selectedRow(ListProm);
+    if (!hasText(row, OrganiserList::DateColumn))
+        return;
+    setAlarmCaptions(row);
+    if (button == 2)
+        menu(QStringLiteral("popProm"))->popup(QCursor::pos());
+    if (AppSettings.ShowCal == 1)
+        Forms::instance<frmCal>()->show();
+}

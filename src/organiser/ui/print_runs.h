@@ -1,0 +1,24 @@
+#pragma once
+// A printout of formatted runs (organiser/organiser_printout.h) in a
+// rich-text box, and the box printed through the print dialog.
+
+#include "organiser/organiser_printout.h"
+
+class QTextEdit;
+class QWidget;
+
+namespace PrintRuns {
+
+// The colour of an index of the classic 16-colour palette.
+QColor colourOf(int index);
+
+// Empties the box and appends the runs, each with its colour, font, size
+// and weight, the caret left at the end with nothing selected.
+void fill(QTextEdit *box, const QList<PrintRun> &runs);
+
+// Prints the box after the print dialog (its selection only, when there is
+// one and the user asks for it); nothing when the dialog is cancelled.
+// True when it printed.
+bool print(QTextEdit *box, QWidget *parent);
+
+} // namespace PrintRuns
