@@ -792,6 +792,8 @@ Drawing smsRow(int kind, bool longMessage, bool complete)
         } else {
             arrowInto(p, kind == 0);
         }
+    };
+}
 
 // The organiser pages' pictures.
 
