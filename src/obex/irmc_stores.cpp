@@ -280,4 +280,15 @@ bool DeleteOrganiserEntry(int index, const OrganiserIrMC::Entry &entry, bool sho
     return deleteEntry(luidStoreOf(entry.store), entry.name, showWait, true, true);
 }
 
+bool WriteOrganiserEntry(int index, const OrganiserIrMC::Entry &entry, const QByteArray &object, bool showWait,
+                         bool finish)
+{
+    if (!Modulo1::HasOrganiser() || !validItem(index))
+        return false;
+    EntryJob job = organiserJob(index, luidStoreOf(entry.store));
+    job.name = entry.name;
+    job.buildObject = [object] { return object; };
+    return writeEntry(job, showWait, true, finish);
+}
+
 } // namespace IrMCStores

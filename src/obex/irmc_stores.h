@@ -47,5 +47,10 @@ namespace IrMCStores {
 // Deletes an organiser entry in the store it lives in (the notes store for
 // a note): what the organiser's delete calls through OrganiserHooks.
 bool DeleteOrganiserEntry(int index, const OrganiserIrMC::Entry &entry, bool showWait);
+// Puts an organiser entry's prepared object into its store under its name
+// and keeps the luid the phone returns in the item: what the organiser's
+// editors and its sending call through OrganiserHooks.
+bool WriteOrganiserEntry(int index, const OrganiserIrMC::Entry &entry, const QByteArray &object, bool showWait,
+                         bool finish);
 
 } // namespace IrMCStores

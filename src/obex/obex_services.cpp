@@ -15,6 +15,7 @@ void install()
     // The organiser's IrMC stores.
     OrganiserHooks::ReadOrganiser = [] { return ModuloMMC::LeggiOrganizerIrMC(); };
     OrganiserHooks::DeleteEntry = IrMCStores::DeleteOrganiserEntry;
+    OrganiserHooks::WriteEntry = IrMCStores::WriteOrganiserEntry;
 }
 
 } // namespace ObexServices

@@ -435,6 +435,14 @@ private slots:
         QVERIFY(luidFolder(s.link, QStringLiteral("nt"))->child(luid + QStringLiteral(".vnt")));
         QVERIFY(OrganiserIrMC::DeleteEntry(note, false));
         QVERIFY(!luidFolder(s.link, QStringLiteral("nt"))->child(luid + QStringLiteral(".vnt")));
+        // The organiser's own write (its editors, its sending) reaches the
+        // store through its hook and keeps the phone's new luid.
+        OrganiserItems[note].Luid.clear();
+        QVERIFY(OrganiserIrMC::WriteEntry(note, false, true, true));
+        const QString again = OrganiserItems.at(note).Luid;
+        QVERIFY(!again.isEmpty());
+        QVERIFY(luidFolder(s.link, QStringLiteral("nt"))->child(again + QStringLiteral(".vnt")));
+        QVERIFY(OrganiserIrMC::DeleteEntry(note, false));
         // The calendar entry of the same luid is still there.
         QVERIFY(luidFolder(s.link, QStringLiteral("cal"))->child(QStringLiteral("1.vcs")));
         // An appointment changed and deleted by luid.
