@@ -120,6 +120,14 @@ void frmMain::ShowRubricaIndirizzi(bool detailOnly, int group)
         }
     }
     setListSorting(true, Shell::ListSort{0, 0});
+    // Without a width of the user's own, the name column grows to show the
+    // indented further-number rows whole, up to half the list.
+    if (AppSettings.riColW[1] < 1 && !page.rows.isEmpty()) {
+        const int byDefault = List1->columnWidth(0);
+        List1->resizeColumnToContents(0);
+        List1->setColumnWidth(0, qBound(byDefault, List1->columnWidth(0) + 8,
+                                        qMax(byDefault, List1->viewport()->width() / 2)));
+    }
     List1->setUpdatesEnabled(true);
 
     // 8. Counts.
