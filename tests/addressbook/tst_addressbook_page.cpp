@@ -22,6 +22,9 @@
 #include "link/link_state.h"
 #include "link/ui/frm_wait.h"
 #include "link/wait_window.h"
+#include "obex/obex_exchange.h"
+#include "obex/obex_packets.h"
+#include "obex/obex_session.h"
 #include "obex/obex_state.h"
 #include "obex_fixture.h"
 #include "phonebook/ui/phonebook_list.h"
@@ -741,6 +744,38 @@ private slots:
         QCOMPARE(sounds->played, QStringList{"ok.wav"});
     }
 
+    void phoneEmptiesTheBookOnANameOnlyPutOfTheStore()
+    {
+        // What the whole-book delete sends: a final put of "telecom/pb.vcf"
+        // without body in the folder-browsing session.
+        ObexFixture::reset(S55);
+        ObexFixture::ModelPhoneOnLink link(LinkFixture::Kind::Serial, QStringLiteral("s55"));
+        ObexFixture::installServices();
+        ObexFixture::scaleWaits(0.02, link.obex);
+        PhoneModel = S55;
+        QVERIFY(link.open());
+        Connected = true;
+        LinkIdle = true;
+        PhoneSim::PhoneFileSystem::Node *folder =
+            link.obex.files().find({QStringLiteral("telecom"), QStringLiteral("pb"), QStringLiteral("luid")});
+        const QByteArray counterBefore = folder->child(QStringLiteral("cc.log"))->data;
+        QVERIFY(ModuloMMC::ObexConnect(ObexCodes::ConnectFolderBrowsing));
+        QByteArray request;
+        QVERIFY(ModuloMMC::BuildPut(ObexCodes::PutNameOnly, QByteArray(), request, QStringLiteral("telecom/pb.vcf")));
+        QByteArray reply;
+        ModuloMMC::SendAndWait(request, reply, 200, QStringLiteral("whole book"));
+        QVERIFY(!reply.isEmpty());
+        QCOMPARE(quint8(reply.at(0)), quint8(0xA0));
+        for (const auto &child : folder->children)
+            QVERIFY2(!child->name.endsWith(QLatin1String(".vcf")), qPrintable(child->name));
+        QVERIFY(folder->child(QStringLiteral("cc.log"))->data.toInt() > counterBefore.toInt());
+        // A store the phone lacks is not found.
+        QVERIFY(ModuloMMC::BuildPut(ObexCodes::PutNameOnly, QByteArray(), request, QStringLiteral("telecom/xx.vcf")));
+        ModuloMMC::SendAndWait(request, reply, 200, QStringLiteral("no store"));
+        QVERIFY(!reply.isEmpty() && quint8(reply.at(0)) != 0xA0);
+        ModuloMMC::EsciModoObex();
+    }
+
     // --- Changing the group ----------------------------------------------------------------------
 
     void regroupTwoTheSecondRefused()
@@ -823,10 +858,25 @@ private slots:
         fromFile({person(1, QStringLiteral("A"))});
         w->ShowRubricaIndirizzi(false, AddressBookPage::AllGroups);
         selectRows({1});
-        CurrentView = ViewInfo;
+        const QTreeWidgetItem *row = w->List1->topLevelItem(0);
         w->CambiaGruppoRubInd(2);
         QVERIFY(prompts->shown.isEmpty());
-        QCOMPARE(CurrentView, quint8(ViewInfo)); // not rebuilt
+        QCOMPARE(w->List1->topLevelItem(0), row); // not rebuilt
+    }
+
+    void commandsReadOnlyTheAddressBooksList()
+    {
+        // Another page's third column is no position: nothing is asked or deleted.
+        load(S55);
+        fromFile({person(0, QStringLiteral("A")), person(1, QStringLiteral("B"))});
+        w->ShowRubricaIndirizzi(false, AddressBookPage::AllGroups);
+        selectRows({1, 2});
+        CurrentView = ViewInfo;
+        prompts->answers = {Prompts::Yes, Prompts::Yes};
+        w->DelRubricaIndirizzi();
+        w->CambiaGruppoRubInd(2);
+        QVERIFY(prompts->shown.isEmpty());
+        QCOMPARE(positions(), (QList<int>{0, 1}));
     }
 
     // --- The phonebook's number normalisation ---------------------------------------------------

@@ -18,6 +18,7 @@
 #include "platform/user_prompts.h"
 #include "platform/vb.h"
 #include "shell/selected_entry.h"
+#include "shell/view_code.h"
 
 #include <QTreeWidget>
 
@@ -63,6 +64,13 @@ bool regroup(int position, int group)
 // --- The list's contacts ---------------------------------------------------------
 
 namespace {
+
+// The commands read positions from the third column of the address-book
+// page's rows; another page's list is never read as one.
+bool addressBookListShown()
+{
+    return CurrentView == ViewRubricaIndirizzi || CurrentView == ViewDettagliRI;
+}
 
 struct PageSelection {
     ContactSelection::Selection contacts;
@@ -198,7 +206,7 @@ void frmMain::AddRubricaIndirizzi2()
 
 void frmMain::DelRubricaIndirizzi()
 {
-    if (List1->selectedItems().isEmpty())
+    if (!addressBookListShown() || List1->selectedItems().isEmpty())
         return;
     const PageSelection selection = selectionOf(List1);
     const QList<int> &positions = selection.contacts.positions;
@@ -248,7 +256,7 @@ void frmMain::DelRubricaIndirizzi()
 
 void frmMain::CambiaGruppoRubInd(int group)
 {
-    if (!Modulo1::UsesIrMC() || List1->selectedItems().isEmpty())
+    if (!Modulo1::UsesIrMC() || !addressBookListShown() || List1->selectedItems().isEmpty())
         return;
     if (group < 0 || group >= int(CallerGroups.size()))
         return;
