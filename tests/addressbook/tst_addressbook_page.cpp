@@ -173,6 +173,25 @@ private:
         AddressBookFromFile = true;
     }
 
+    // The simulated S55 on the link with its OBEX side quick, the main
+    // window loaded, the phone connected.
+    std::unique_ptr<ObexFixture::ModelPhoneOnLink> connectS55(bool withWindow = true)
+    {
+        ObexFixture::reset(S55);
+        AppSettings.Sound = 1;
+        auto link = std::make_unique<ObexFixture::ModelPhoneOnLink>(LinkFixture::Kind::Serial, QStringLiteral("s55"));
+        ObexFixture::installServices();
+        ObexFixture::scaleWaits(0.02, link->obex);
+        if (withWindow)
+            load(S55);
+        PhoneModel = S55;
+        if (!link->open())
+            return nullptr;
+        Connected = true;
+        LinkIdle = true;
+        return link;
+    }
+
 private slots:
     void init()
     {
@@ -713,15 +732,9 @@ private slots:
 
     void deleteEveryContactOfAnS55()
     {
-        ObexFixture::reset(S55);
-        AppSettings.Sound = 1;
-        ObexFixture::ModelPhoneOnLink link(LinkFixture::Kind::Serial, QStringLiteral("s55"));
-        ObexFixture::installServices();
-        ObexFixture::scaleWaits(0.02, link.obex);
-        load(S55);
-        QVERIFY(link.open());
-        Connected = true;
-        LinkIdle = true;
+        const auto phone = connectS55();
+        QVERIFY(phone);
+        ObexFixture::ModelPhoneOnLink &link = *phone;
         w->ShowRubricaIndirizzi(false, AddressBookPage::AllGroups);
         const int listed = w->List1->topLevelItemCount();
         QVERIFY(listed >= 2);
@@ -748,14 +761,9 @@ private slots:
     {
         // What the whole-book delete sends: a final put of "telecom/pb.vcf"
         // without body in the folder-browsing session.
-        ObexFixture::reset(S55);
-        ObexFixture::ModelPhoneOnLink link(LinkFixture::Kind::Serial, QStringLiteral("s55"));
-        ObexFixture::installServices();
-        ObexFixture::scaleWaits(0.02, link.obex);
-        PhoneModel = S55;
-        QVERIFY(link.open());
-        Connected = true;
-        LinkIdle = true;
+        const auto phone = connectS55(false);
+        QVERIFY(phone);
+        ObexFixture::ModelPhoneOnLink &link = *phone;
         PhoneSim::PhoneFileSystem::Node *folder =
             link.obex.files().find({QStringLiteral("telecom"), QStringLiteral("pb"), QStringLiteral("luid")});
         const QByteArray counterBefore = folder->child(QStringLiteral("cc.log"))->data;
@@ -780,15 +788,9 @@ private slots:
 
     void regroupTwoTheSecondRefused()
     {
-        ObexFixture::reset(S55);
-        AppSettings.Sound = 1;
-        ObexFixture::ModelPhoneOnLink link(LinkFixture::Kind::Serial, QStringLiteral("s55"));
-        ObexFixture::installServices();
-        ObexFixture::scaleWaits(0.02, link.obex);
-        load(S55);
-        QVERIFY(link.open());
-        Connected = true;
-        LinkIdle = true;
+        const auto phone = connectS55();
+        QVERIFY(phone);
+        ObexFixture::ModelPhoneOnLink &link = *phone;
         w->ShowRubricaIndirizzi(false, AddressBookPage::AllGroups);
         QVERIFY(w->List1->topLevelItemCount() >= 2);
         const QString first = w->List1->topLevelItem(0)->text(0);

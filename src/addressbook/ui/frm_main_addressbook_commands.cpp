@@ -106,6 +106,42 @@ PageSelection selectionOf(const QTreeWidget *list)
 
 // --- Editing and adding ------------------------------------------------------------
 
+namespace {
+
+// Selects row `row` (1-based) of the list alone and shows it; none when
+// there is no such row.
+void selectRowAlone(QTreeWidget *list, int row)
+{
+    list->clearSelection();
+    if (QTreeWidgetItem *item = list->topLevelItem(row - 1)) {
+        list->setCurrentItem(item);
+        item->setSelected(true);
+        list->scrollToItem(item);
+    }
+}
+
+// The add commands on either form: the full book and a missing table
+// refused, the form handed the new position, the page shown again.
+void addContact(frmMain &w, ContactFormRequest request)
+{
+    if (!AddressBookTable::hasRoom()) {
+        critical(101);
+        return;
+    }
+    const qint16 position = Modulo1::NextAddressBookIndex(0);
+    if (position < 0) {
+        critical(26);
+        return;
+    }
+    request.caption = 102;
+    request.tag = ContactFormHooks::NewContactTag(position);
+    handOver(request);
+    w.ShowRubricaIndirizzi(false, AddressBookPage::AllGroups);
+    selectRowAlone(w.List1, 1);
+}
+
+} // namespace
+
 void frmMain::EditRubricaIndirizzi(int index, bool refresh)
 {
     if (Modulo1::UsesIrMC()) {
@@ -117,12 +153,7 @@ void frmMain::EditRubricaIndirizzi(int index, bool refresh)
     if (!refresh)
         return;
     ShowRubricaIndirizzi(false, AddressBookPage::AllGroups);
-    List1->clearSelection();
-    if (QTreeWidgetItem *row = List1->topLevelItem(SelectedEntryIndex - 1)) {
-        List1->setCurrentItem(row);
-        row->setSelected(true);
-        List1->scrollToItem(row);
-    }
+    selectRowAlone(List1, SelectedEntryIndex);
 }
 
 void frmMain::EditRubricaIndirizzi2(int index, bool refresh)
@@ -133,16 +164,10 @@ void frmMain::EditRubricaIndirizzi2(int index, bool refresh)
     if (!refresh)
         return;
     ShowRubricaIndirizzi(false, group);
-    List1->clearSelection();
+    // A contact moved to another group has left the page: no row selected.
     const bool stillListed = group == AddressBookPage::AllGroups
                              || (index >= 0 && index < AddressBook.size() && AddressBook.at(index).Gruppo == group);
-    if (!stillListed)
-        return;
-    if (QTreeWidgetItem *row = List1->topLevelItem(SelectedEntryIndex - 1)) {
-        List1->setCurrentItem(row);
-        row->setSelected(true);
-        List1->scrollToItem(row);
-    }
+    selectRowAlone(List1, stillListed ? SelectedEntryIndex : 0);
 }
 
 void frmMain::AddRubricaIndirizzi()
@@ -151,55 +176,18 @@ void frmMain::AddRubricaIndirizzi()
         AddRubricaIndirizzi2();
         return;
     }
-    if (!AddressBookTable::hasRoom()) {
-        critical(101);
-        return;
-    }
-    const qint16 position = Modulo1::NextAddressBookIndex(0);
-    if (position < 0) {
-        critical(26);
-        return;
-    }
-    ContactFormRequest request;
-    request.caption = 102;
-    request.tag = ContactFormHooks::NewContactTag(position);
-    handOver(request);
-    ShowRubricaIndirizzi(false, AddressBookPage::AllGroups);
-    List1->clearSelection();
-    if (QTreeWidgetItem *first = List1->topLevelItem(0)) {
-        List1->setCurrentItem(first);
-        first->setSelected(true);
-        List1->scrollToItem(first);
-    }
+    addContact(*this, ContactFormRequest{});
 }
 
 void frmMain::AddRubricaIndirizzi2()
 {
-    if (!AddressBookTable::hasRoom()) {
-        critical(101);
-        return;
-    }
-    const qint16 position = Modulo1::NextAddressBookIndex(0);
-    if (position < 0) {
-        critical(26);
-        return;
-    }
     ContactFormRequest request;
     request.extended = true;
-    request.caption = 102;
-    request.tag = ContactFormHooks::NewContactTag(position);
     // The group of the node the contact is created from; group 0 from the
     // node of every contact.
     const int group = AddressBookPage::groupOfNode(selectedKey());
     request.group = group == AddressBookPage::AllGroups ? 0 : group;
-    handOver(request);
-    ShowRubricaIndirizzi(false, AddressBookPage::AllGroups);
-    List1->clearSelection();
-    if (QTreeWidgetItem *first = List1->topLevelItem(0)) {
-        List1->setCurrentItem(first);
-        first->setSelected(true);
-        List1->scrollToItem(first);
-    }
+    addContact(*this, request);
 }
 
 // --- Deleting ----------------------------------------------------------------------
