@@ -730,31 +730,64 @@ private slots:
         QCOMPARE(column(1), (QStringList{"A", "A (Mob.)", "B"}));
     }
 
+    void deleteEveryContactOfAnS55_data()
+    {
+        QTest::addColumn<bool>("refused");
+        QTest::newRow("taken") << false;
+        QTest::newRow("refused") << true;
+    }
     void deleteEveryContactOfAnS55()
     {
+        QFETCH(bool, refused);
         const auto phone = connectS55();
         QVERIFY(phone);
         ObexFixture::ModelPhoneOnLink &link = *phone;
         w->ShowRubricaIndirizzi(false, AddressBookPage::AllGroups);
+        const QStringList listedBefore = column(1);
         const int listed = w->List1->topLevelItemCount();
         QVERIFY(listed >= 2);
         QList<int> all;
         for (int r = 1; r <= listed; ++r)
             all << r;
         selectRows(all);
+        QByteArray storeName;
+        for (QChar c : QStringLiteral("telecom/pb.vcf"))
+            storeName.append('\0').append(char(c.unicode()));
+        if (refused)
+            link.obex.addFault({PhoneSim::ObexFrontEnd::FaultKind::Refuse,
+                                [storeName](const QByteArray &r) { return quint8(r.at(0)) == 0x82 && r.contains(storeName); },
+                                1, QByteArray("\xC3", 1)});
+        const qsizetype before = link.obex.requests().size();
         prompts->answers = {Prompts::Yes};
         w->DelRubricaIndirizzi();
+
+        // One name-only put of the whole store, no contact deleted on its own.
+        QList<QByteArray> puts;
+        for (const QByteArray &r : link.obex.requests().mid(before)) {
+            QVERIFY(!r.contains("IRMC-SYNC"));
+            if (quint8(r.at(0)) == 0x82 || quint8(r.at(0)) == 0x02)
+                puts << r;
+        }
+        QCOMPARE(puts.size(), 1);
+        QVERIFY(puts.first().contains(storeName));
+        QVERIFY(!puts.first().contains(char(0x48)) || !puts.first().contains("BEGIN"));
         PhoneSim::PhoneFileSystem::Node *folder =
             link.obex.files().find({QStringLiteral("telecom"), QStringLiteral("pb"), QStringLiteral("luid")});
         QStringList left;
         for (const auto &child : folder->children)
             if (child->name.endsWith(QLatin1String(".vcf")))
                 left << child->name;
-        QVERIFY2(left.isEmpty(), qPrintable(left.join(u' ')));
-        QCOMPARE(positions(), QList<int>{-1});
-        QCOMPARE(w->List1->topLevelItemCount(), 0);
         QVERIFY(!ObexMode);
         QCOMPARE(sounds->played, QStringList{"ok.wav"});
+        if (!refused) {
+            QVERIFY2(left.isEmpty(), qPrintable(left.join(u' ')));
+            QCOMPARE(positions(), QList<int>{-1});
+            QCOMPARE(w->List1->topLevelItemCount(), 0);
+        } else {
+            // The phone kept its contacts: so does the table, and the page lists them.
+            QCOMPARE(left.size(), listedBefore.size() - listedBefore.filter(QStringLiteral(" (")).size());
+            QCOMPARE(column(1), listedBefore);
+        }
     }
 
     void phoneEmptiesTheBookOnANameOnlyPutOfTheStore()

@@ -14,6 +14,7 @@
 #include "core/string_table.h"
 #include "link/link_state.h"
 #include "link/wait_window.h"
+#include "obex/file_operations.h"
 #include "obex/obex_session.h"
 #include "platform/user_prompts.h"
 #include "platform/vb.h"
@@ -214,18 +215,25 @@ void frmMain::DelRubricaIndirizzi()
     } else if (count >= 2 && confirmed(ContactSelection::deleteSeveralQuestion(count))) {
         if (Connected)
             Modulo1::ShowWait(DefaultWait, false);
-        // The whole book at once (every contact of the node of all contacts,
-        // on the IrMC models) is one delete of the phone's "telecom/pb.vcf"
-        // through the phone's file operations, marking the table free only
-        // when the phone took it. Until those operations are part of the
-        // program the contacts are deleted one by one, as on a group's page.
-        int done = 0;
-        for (int position : positions) {
-            ++done;
-            if (Connected)
-                Modulo1::SetWaitMessage(ContactSelection::deleteProgress(ContactSelection::percent(done, count)));
-            if (!Modulo1::DeleteAddressBookEntry(qint16(position), false, Connected))
-                Modulo1::DeleteAddressBookEntry(qint16(position), false, Connected);
+        const bool wholeBook = Modulo1::UsesIrMC() && selectedKey() == u"RUB_MMC"
+                               && count == selection.contacts.listed;
+        if (wholeBook) {
+            // Every contact of the book: one delete of the phone's whole
+            // address book ("telecom/pb.vcf" without body). The table is
+            // emptied only when the phone took it (without a phone, the
+            // table alone).
+            if (!Connected || ModuloMMC::DeleteFile(QStringLiteral("telecom/pb.vcf")))
+                for (AddressBookEntry &e : AddressBook)
+                    e.Pos = -1;
+        } else {
+            int done = 0;
+            for (int position : positions) {
+                ++done;
+                if (Connected)
+                    Modulo1::SetWaitMessage(ContactSelection::deleteProgress(ContactSelection::percent(done, count)));
+                if (!Modulo1::DeleteAddressBookEntry(qint16(position), false, Connected))
+                    Modulo1::DeleteAddressBookEntry(qint16(position), false, Connected);
+            }
         }
         if (Connected) {
             if (Modulo1::UsesIrMC())
