@@ -934,10 +934,10 @@ Drawing listDrawing(int index)
     case 32: return [](QPainter &p) { handset(p, green); };
     case 33: return cake;
     case 34: case 35: case 36: case 37: return dimmed(listDrawing(index - 4));
+    case 41: return printer;
     case 65: return smsRow(0, false, true);
     case 66: return smsRow(1, false, true);
     case 67: return smsRow(2, false, true);
-    case 41: return printer;
     case 76: return office;
     case 78: return emptySlot;
     case 79: return usedSlot;
