@@ -248,6 +248,26 @@ Outcome remove(PhoneFileSystem &fs, const QString &store, const QString &name, c
     return {Success, tlv(0x02, QByteArray::number(cc))};
 }
 
+bool clear(PhoneFileSystem &fs, const QString &store)
+{
+    const Kind *kind = kindOf(store);
+    PhoneFileSystem::Node *folder = luidFolder(fs, store);
+    if (!kind || !folder)
+        return false;
+    QList<PhoneFileSystem::Node *> entries;
+    for (const auto &child : folder->children)
+        if (!child->folder && child->name.endsWith(QLatin1String(kind->extension), Qt::CaseInsensitive)
+            && child->name.size() > 4)
+            entries << child.get();
+    for (PhoneFileSystem::Node *entry : entries) {
+        const QString luid = entry->name.chopped(4);
+        fs.remove(entry);
+        int cc = 0;
+        recordChange(fs, folder, 'D', luid, cc);
+    }
+    return true;
+}
+
 void fillSample(PhoneFileSystem &fs, int n)
 {
     PhoneFileSystem::Node *folder = luidFolder(fs, QStringLiteral("pb"));

@@ -56,4 +56,9 @@ void fillSample(PhoneFileSystem &fs, int n);
 
 Outcome remove(PhoneFileSystem &fs, const QString &store, const QString &name, const QByteArray &changeCounter);
 
+// A final put of the whole-store object's name alone ("telecom/pb.vcf"),
+// in either session: every entry of the store deleted, each counted in the
+// change counter and the change log. False for a store the phone lacks.
+bool clear(PhoneFileSystem &fs, const QString &store);
+
 } // namespace PhoneSim::IrmcStore

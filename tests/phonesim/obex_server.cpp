@@ -545,8 +545,13 @@ QByteArray ObexServer::put(const Request &request)
             incoming.irmcStore = store;
             incoming.changeCounter = changeCounterOf(request);
         }
-        if (final && !body && !end)
+        if (final && !body && !end) {
+            // The whole-store object's name alone empties that store.
+            const QString whole = r == Resolve::Ok ? IrmcStore::storeOfFile(QStringList(folder) << leaf) : QString();
+            if (!whole.isEmpty())
+                return response(IrmcStore::clear(fs, whole) ? Success : NotFound);
             return remove(name);
+        }
         if (r == Resolve::Bad)
             return response(BadRequest);
         const PhoneFileSystem::Node *parent = r == Resolve::Ok ? fs.find(folder) : nullptr;

@@ -2,6 +2,7 @@
 
 #include "addressbook/address_book.h"
 #include "addressbook/caller_groups.h"
+#include "addressbook/contact_form_hooks.h"
 #include "addressbook/slot_transfer.h"
 #include "core/app_settings.h"
 #include "core/loaded_flags.h"
@@ -53,6 +54,7 @@ void resetProgramState()
     AddressBookTable::resetForTests();
     CallerGroupTable::resetForTests();
     AddressBookHooks::resetForTests();
+    ContactFormHooks::resetForTests();
     Shell::InstallServices();
 }
 

@@ -3,6 +3,7 @@
 // and the normalisation of every number.
 #include "shell/ui/frm_main.h"
 
+#include "addressbook/address_book_numbers.h"
 #include "core/desktop_services.h"
 #include "core/model_tables.h"
 #include "core/string_table.h"
@@ -201,9 +202,10 @@ void frmMain::DelRubrica()
 
 void frmMain::TogliZeriRub(bool noPrefix)
 {
-    // 1. The phonebook memories. (The address book's five numbers per
-    // contact join here once the address book is part of the program.)
+    // 1, 2. The phonebook memories, then the address book's five numbers
+    // per contact.
     Modulo1::NormalizePhonebookNumbers(noPrefix);
+    Modulo1::NormalizeAddressBookNumbers(noPrefix);
     // 3, 4.
     Modulo1::PlaySoundFile(QStringLiteral("\\ok.wav"));
     ShowRubricaCompleta();

@@ -902,6 +902,21 @@ Drawing dimmed(Drawing d)
     };
 }
 
+// An office building: the address book's office-number rows.
+void office(QPainter &p)
+{
+    p.setPen(pen(ink, 0.8));
+    p.setBrush(QColor(0xe5, 0xe7, 0xeb));
+    p.drawRect(QRectF(3.5, 2.5, 9, 12));
+    p.setPen(Qt::NoPen);
+    p.setBrush(blue);
+    for (int r = 0; r < 4; ++r)
+        for (int c = 0; c < 3; ++c)
+            p.drawRect(QRectF(5 + c * 2.4, 4 + r * 2.4, 1.4, 1.4));
+    p.setBrush(ink);
+    p.drawRect(QRectF(7.2, 12.2, 1.6, 2.3));
+}
+
 Drawing listDrawing(int index)
 {
     switch (index) {
@@ -912,15 +927,18 @@ Drawing listDrawing(int index)
     case 16: return [](QPainter &p) { person(p, red); };
     case 17: return [](QPainter &p) { person(p, blue); };
     case 27: return unavailable;
+    case 28: return [](QPainter &p) { phone(p); };
     case 29: return unknownCaller;
     case 30: return meeting;
     case 31: return clock;
     case 32: return [](QPainter &p) { handset(p, green); };
     case 33: return cake;
     case 34: case 35: case 36: case 37: return dimmed(listDrawing(index - 4));
+    case 41: return printer;
     case 65: return smsRow(0, false, true);
     case 66: return smsRow(1, false, true);
     case 67: return smsRow(2, false, true);
+    case 76: return office;
     case 78: return emptySlot;
     case 79: return usedSlot;
     case 80: return groupContact(0);

@@ -222,6 +222,20 @@ public:
     // --- OBEX: phone file system and FlexMemory (obex/ui/) ---
 
     // --- Address book pages and commands (addressbook/ui/) ---
+    // The address-book page: every contact (group 99) or one caller
+    // group's (0 to 8); `detailOnly` only follows the detail-pane button.
+    // Reads the book first when the phone is connected and it never was.
+    void ShowRubricaIndirizzi(bool detailOnly, int group);
+    // Edit AddressBook(index) in the contact form, and add a contact; the
+    // "2" variants are the IrMC models' with the extended form. With
+    // `refresh` the page is shown again with the same row selected.
+    void EditRubricaIndirizzi(int index, bool refresh);
+    void EditRubricaIndirizzi2(int index, bool refresh);
+    void AddRubricaIndirizzi();
+    void AddRubricaIndirizzi2();
+    // Delete the selected contacts; put them into caller group `group`.
+    void DelRubricaIndirizzi();
+    void CambiaGruppoRubInd(int group);
 
     // --- Organiser pages and commands (organiser/ui/) ---
     // The reminder list (view 8) of the reminder models; the organiser

@@ -116,6 +116,18 @@ bool frmMain::runCommand(const CommandCall &call)
     // OBEX: phone file system and FlexMemory
 
     // Address book pages and commands
+    case Command::AddRubricaIndirizzi:
+        AddRubricaIndirizzi();
+        return true;
+    case Command::EditRubricaIndirizzi:
+        EditRubricaIndirizzi(call.number, call.flag);
+        return true;
+    case Command::DelRubricaIndirizzi:
+        DelRubricaIndirizzi();
+        return true;
+    case Command::CambiaGruppoRubInd:
+        CambiaGruppoRubInd(call.number);
+        return true;
 
     // Organiser pages and commands
     case Command::AddProm:

@@ -64,6 +64,9 @@ void frmMain::runPage(const PageCall &call)
     // OBEX: phone file system and FlexMemory
 
     // Address book pages and commands
+    case Page::ShowRubricaIndirizzi:
+        ShowRubricaIndirizzi(call.flag, call.number);
+        break;
 
     // Organiser pages and commands
     case Page::ShowCalendario:

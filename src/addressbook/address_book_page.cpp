@@ -1,0 +1,107 @@
+#include "addressbook/address_book_page.h"
+
+#include "addressbook/address_book.h"
+#include "addressbook/address_book_file.h"
+#include "addressbook/caller_groups.h"
+#include "core/string_table.h"
+#include "platform/app_paths.h"
+
+namespace AddressBookPage {
+
+namespace {
+
+// The pictures of an ordinary and a VIP contact on the slot models (the
+// phonebook pages use the same two).
+constexpr int ContactImage = 80;
+constexpr int VipContactImage = 81;
+
+} // namespace
+
+QString positionText(int pos)
+{
+    return pos < 0 ? QStringLiteral("-") + QString::number(-pos).rightJustified(2, u'0')
+                   : QString::number(pos).rightJustified(3, u'0');
+}
+
+Rows build(int group, bool usesIrMC)
+{
+    Rows out;
+    for (qsizetype i = 0; i < AddressBook.size(); ++i) {
+        const QString name = Modulo1::AddressBookDisplayName(qint16(i));
+        AddressBookEntry &e = AddressBook[i];
+        if (e.Pos == -1 || (name.isEmpty() && e.Pos == 0))
+            continue;
+        if (group != AllGroups && e.Gruppo != group)
+            continue;
+        ++out.contacts;
+        const QString position = positionText(e.Pos);
+        Row own;
+        own.name = name;
+        own.number = e.NumCasa;
+        own.position = position;
+        own.index = int(i);
+        if (usesIrMC) {
+            if (e.Gruppo > 8)
+                e.Gruppo = 0;
+            own.image = CallerGroups[e.Gruppo].ImgLista;
+        } else {
+            own.image = e.VIP ? VipContactImage : ContactImage;
+        }
+        if (!e.NumCasa.isEmpty())
+            ++out.numbers;
+        out.rows.append(own);
+
+        const struct {
+            const QString &number;
+            int label;
+            const char *end;
+            int image;
+        } further[] = {
+            {e.NumLavoro, 146, ")", OfficeImage},
+            {e.NumCell, 147, ")", MobileImage},
+            {e.NumFax, 137, ")", FaxImage},
+            {e.NumFax2, 137, ".2)", FaxImage},
+        };
+        for (const auto &f : further) {
+            if (f.number.isEmpty())
+                continue;
+            Row row;
+            row.name = name + QStringLiteral(" (") + Txt(f.label) + QLatin1String(f.end);
+            row.number = f.number;
+            row.position = position;
+            row.index = int(i);
+            row.image = f.image;
+            row.indent = 2;
+            out.rows.append(row);
+            ++out.numbers;
+        }
+    }
+    return out;
+}
+
+QString statusText(int contacts, int numbers, const QString &numbersWord)
+{
+    return QString::number(contacts) + QStringLiteral("/500 - ") + QString::number(numbers) + numbersWord;
+}
+
+QString nodeKeyOf(int group)
+{
+    return group == AllGroups ? QStringLiteral("RUB_MMC") : QStringLiteral("RUBMMC_GRP") + QString::number(group);
+}
+
+int groupOfNode(const QString &nodeKey)
+{
+    if (nodeKey == u"RUB_MMC")
+        return AllGroups;
+    const QChar last = nodeKey.isEmpty() ? QChar() : nodeKey.back();
+    return last.isDigit() ? last.digitValue() : 0;
+}
+
+bool SaveAutomaticCopy(bool autoSave)
+{
+    if (!autoSave || !AddressBookLoaded)
+        return false;
+    return Modulo1::SaveAddressBookRi(AppPaths::programFile(AutomaticCopyFile));
+}
+
+} // namespace AddressBookPage

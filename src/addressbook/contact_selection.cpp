@@ -1,0 +1,76 @@
+#include "addressbook/contact_selection.h"
+
+#include "addressbook/address_book.h"
+#include "core/string_table.h"
+
+namespace ContactSelection {
+
+Selection of(const QList<ListRow> &rows)
+{
+    Selection s;
+    int previous = -1;
+    bool first = true;
+    for (const ListRow &row : rows) {
+        if (first || row.position != previous) {
+            ++s.listed;
+            if (row.selected)
+                s.positions.append(row.position);
+        }
+        previous = row.position;
+        first = false;
+    }
+    return s;
+}
+
+int percent(int done, int count)
+{
+    return count > 0 ? int(qint64(done) * 100 / count) : 0;
+}
+
+QString deleteOneQuestion(const QString &rowText)
+{
+    return Txt(106) + QStringLiteral(": [") + rowText + QStringLiteral("] ") + Txt(107);
+}
+
+QString deleteSeveralQuestion(int count)
+{
+    return Txt(106) + u' ' + QString::number(count) + Txt(105) + u' ' + Txt(107);
+}
+
+QString regroupOneQuestion(const QString &rowText, const QString &groupName)
+{
+    QString text = Txt(876);
+    // "$G" first would let a contact named "$G" change; the name goes last.
+    text.replace(QStringLiteral("$G"), groupName);
+    return text.replace(QStringLiteral("$N"), rowText);
+}
+
+QString regroupSeveralQuestion(int count, const QString &groupName)
+{
+    QString text = Txt(877);
+    text.replace(QStringLiteral("$C"), QString::number(count));
+    return text.replace(QStringLiteral("$G"), groupName);
+}
+
+QString deleteProgress(int percent)
+{
+    return Txt(449) + u'[' + QString::number(percent) + QStringLiteral("%]");
+}
+
+QString regroupProgress(int percent)
+{
+    return Txt(605) + QStringLiteral(" [") + QString::number(percent) + QStringLiteral("%]");
+}
+
+} // namespace ContactSelection
+
+namespace AddressBookTable {
+
+void compact()
+{
+    AddressBook.removeIf([](const AddressBookEntry &e) { return e.Pos == -1; });
+    if (AddressBook.isEmpty())
+        AddressBook.append(FreeAddressBookEntry());
+}
+
+} // namespace AddressBookTable

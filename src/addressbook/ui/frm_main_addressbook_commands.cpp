@@ -1,0 +1,288 @@
+// The address book's commands in the main window: editing and adding a
+// contact (handed to the contact forms), deleting the selected contacts,
+// and moving them into another caller group.
+#include "shell/ui/frm_main.h"
+
+#include "addressbook/address_book.h"
+#include "addressbook/address_book_page.h"
+#include "addressbook/caller_groups.h"
+#include "addressbook/contact_form_hooks.h"
+#include "addressbook/contact_selection.h"
+#include "addressbook/slot_transfer.h"
+#include "core/desktop_services.h"
+#include "core/model_tables.h"
+#include "core/string_table.h"
+#include "link/link_state.h"
+#include "link/wait_window.h"
+#include "obex/file_operations.h"
+#include "obex/obex_session.h"
+#include "platform/user_prompts.h"
+#include "platform/vb.h"
+#include "shell/selected_entry.h"
+#include "shell/view_code.h"
+
+#include <QTreeWidget>
+
+namespace {
+
+const QString DefaultWait = QStringLiteral("kaboom");
+const QString OkSound = QStringLiteral("\\ok.wav");
+
+void critical(int textKey)
+{
+    Prompts::MsgBox(Txt(textKey), Prompts::Buttons::Ok, Prompts::Icon::Critical, Modulo1::AppNameOf(PhoneModel));
+}
+
+bool confirmed(const QString &question)
+{
+    return Prompts::MsgBox(question, Prompts::Buttons::YesNo, Prompts::Icon::Question, Txt(108)) == Prompts::Yes;
+}
+
+// The form, when it is part of the program; it returns once closed.
+void handOver(const ContactFormRequest &request)
+{
+    if (ContactFormHooks::Open)
+        ContactFormHooks::Open(request);
+}
+
+// Moves AddressBook(position's contact) into `group` and writes it; the old
+// group is put back when the phone refused it.
+bool regroup(int position, int group)
+{
+    const qint16 index = Modulo1::FindAddressBookById(qint16(position));
+    if (index < 0)
+        return false;
+    const quint8 before = AddressBook.at(index).Gruppo;
+    AddressBook[index].Gruppo = quint8(group);
+    if (Modulo1::SendContact(index, false, Connected, false))
+        return true;
+    AddressBook[index].Gruppo = before;
+    return false;
+}
+
+} // namespace
+
+// --- The list's contacts ---------------------------------------------------------
+
+namespace {
+
+// The commands read positions from the third column of the address-book
+// page's rows; another page's list is never read as one.
+bool addressBookListShown()
+{
+    return CurrentView == ViewRubricaIndirizzi || CurrentView == ViewDettagliRI;
+}
+
+struct PageSelection {
+    ContactSelection::Selection contacts;
+    QString firstText;   // column 1 of the first selected contact's own row
+};
+
+PageSelection selectionOf(const QTreeWidget *list)
+{
+    QList<ContactSelection::ListRow> rows;
+    rows.reserve(list->topLevelItemCount());
+    for (int i = 0; i < list->topLevelItemCount(); ++i) {
+        const QTreeWidgetItem *row = list->topLevelItem(i);
+        rows.append({vb::ValInt(row->text(2)), row->isSelected()});
+    }
+    PageSelection s;
+    s.contacts = ContactSelection::of(rows);
+    if (s.contacts.selected() > 0) {
+        int previous = -1;
+        for (int i = 0; i < list->topLevelItemCount(); ++i) {
+            const QTreeWidgetItem *row = list->topLevelItem(i);
+            const int position = rows.at(i).position;
+            if ((i == 0 || position != previous) && row->isSelected()) {
+                s.firstText = row->text(0);
+                break;
+            }
+            previous = position;
+        }
+    }
+    return s;
+}
+
+} // namespace
+
+// --- Editing and adding ------------------------------------------------------------
+
+namespace {
+
+// Selects row `row` (1-based) of the list alone and shows it; none when
+// there is no such row.
+void selectRowAlone(QTreeWidget *list, int row)
+{
+    list->clearSelection();
+    if (QTreeWidgetItem *item = list->topLevelItem(row - 1)) {
+        list->setCurrentItem(item);
+        item->setSelected(true);
+        list->scrollToItem(item);
+    }
+}
+
+// The add commands on either form: the full book and a missing table
+// refused, the form handed the new position, the page shown again.
+void addContact(frmMain &w, ContactFormRequest request)
+{
+    if (!AddressBookTable::hasRoom()) {
+        critical(101);
+        return;
+    }
+    const qint16 position = Modulo1::NextAddressBookIndex(0);
+    if (position < 0) {
+        critical(26);
+        return;
+    }
+    request.caption = 102;
+    request.tag = ContactFormHooks::NewContactTag(position);
+    handOver(request);
+    w.ShowRubricaIndirizzi(false, AddressBookPage::AllGroups);
+    selectRowAlone(w.List1, 1);
+}
+
+} // namespace
+
+void frmMain::EditRubricaIndirizzi(int index, bool refresh)
+{
+    if (Modulo1::UsesIrMC()) {
+        EditRubricaIndirizzi2(index, refresh);
+        return;
+    }
+    SelectedEntryIndex = qint16(currentRowIndex());
+    handOver(ContactFormHooks::EditRequest(index, false));
+    if (!refresh)
+        return;
+    ShowRubricaIndirizzi(false, AddressBookPage::AllGroups);
+    selectRowAlone(List1, SelectedEntryIndex);
+}
+
+void frmMain::EditRubricaIndirizzi2(int index, bool refresh)
+{
+    SelectedEntryIndex = qint16(currentRowIndex());
+    const int group = AddressBookPage::groupOfNode(selectedKey());
+    handOver(ContactFormHooks::EditRequest(index, true));
+    if (!refresh)
+        return;
+    ShowRubricaIndirizzi(false, group);
+    // A contact moved to another group has left the page: no row selected.
+    const bool stillListed = group == AddressBookPage::AllGroups
+                             || (index >= 0 && index < AddressBook.size() && AddressBook.at(index).Gruppo == group);
+    selectRowAlone(List1, stillListed ? SelectedEntryIndex : 0);
+}
+
+void frmMain::AddRubricaIndirizzi()
+{
+    if (Modulo1::UsesIrMC()) {
+        AddRubricaIndirizzi2();
+        return;
+    }
+    addContact(*this, ContactFormRequest{});
+}
+
+void frmMain::AddRubricaIndirizzi2()
+{
+    ContactFormRequest request;
+    request.extended = true;
+    // The group of the node the contact is created from; group 0 from the
+    // node of every contact.
+    const int group = AddressBookPage::groupOfNode(selectedKey());
+    request.group = group == AddressBookPage::AllGroups ? 0 : group;
+    addContact(*this, request);
+}
+
+// --- Deleting ----------------------------------------------------------------------
+
+void frmMain::DelRubricaIndirizzi()
+{
+    if (!addressBookListShown() || List1->selectedItems().isEmpty())
+        return;
+    const PageSelection selection = selectionOf(List1);
+    const QList<int> &positions = selection.contacts.positions;
+    const int count = selection.contacts.selected();
+
+    if (count == 1) {
+        if (confirmed(ContactSelection::deleteOneQuestion(selection.firstText))) {
+            if (Connected)
+                Modulo1::ShowWait(DefaultWait, false);
+            Modulo1::DeleteAddressBookEntry(qint16(positions.first()), false, Connected);
+            if (Modulo1::UsesIrMC())
+                ModuloMMC::EsciModoObex();
+            if (Connected)
+                Modulo1::HideWait();
+            Modulo1::PlaySoundFile(OkSound);
+        }
+    } else if (count >= 2 && confirmed(ContactSelection::deleteSeveralQuestion(count))) {
+        if (Connected)
+            Modulo1::ShowWait(DefaultWait, false);
+        const bool wholeBook = Modulo1::UsesIrMC() && selectedKey() == u"RUB_MMC"
+                               && count == selection.contacts.listed;
+        if (wholeBook) {
+            // Every contact of the book: one delete of the phone's whole
+            // address book ("telecom/pb.vcf" without body). The table is
+            // emptied only when the phone took it (without a phone, the
+            // table alone).
+            if (!Connected || ModuloMMC::DeleteFile(QStringLiteral("telecom/pb.vcf")))
+                for (AddressBookEntry &e : AddressBook)
+                    e.Pos = -1;
+        } else {
+            int done = 0;
+            for (int position : positions) {
+                ++done;
+                if (Connected)
+                    Modulo1::SetWaitMessage(ContactSelection::deleteProgress(ContactSelection::percent(done, count)));
+                if (!Modulo1::DeleteAddressBookEntry(qint16(position), false, Connected))
+                    Modulo1::DeleteAddressBookEntry(qint16(position), false, Connected);
+            }
+        }
+        if (Connected) {
+            if (Modulo1::UsesIrMC())
+                ModuloMMC::EsciModoObex();
+            Modulo1::PlaySoundFile(OkSound);
+            Modulo1::HideWait();
+        }
+    }
+
+    AddressBookTable::compact();
+    SelectedEntryIndex = 0;
+    ShowRubricaIndirizzi(false, AddressBookPage::AllGroups);
+}
+
+// --- Changing the group ------------------------------------------------------------
+
+void frmMain::CambiaGruppoRubInd(int group)
+{
+    if (!Modulo1::UsesIrMC() || !addressBookListShown() || List1->selectedItems().isEmpty())
+        return;
+    if (group < 0 || group >= int(CallerGroups.size()))
+        return;
+    const PageSelection selection = selectionOf(List1);
+    const QList<int> &positions = selection.contacts.positions;
+    const int count = selection.contacts.selected();
+    const QString groupName = CallerGroups[std::size_t(group)].Nome;
+    int changed = 0;
+
+    const bool asked = count == 1 ? confirmed(ContactSelection::regroupOneQuestion(selection.firstText, groupName))
+                       : count >= 2 ? confirmed(ContactSelection::regroupSeveralQuestion(count, groupName))
+                                    : false;
+    if (asked) {
+        if (Connected)
+            Modulo1::ShowWait(DefaultWait, false);
+        int done = 0;
+        for (int position : positions) {
+            ++done;
+            if (Connected && count >= 2)
+                Modulo1::SetWaitMessage(ContactSelection::regroupProgress(ContactSelection::percent(done, count)));
+            if (regroup(position, group))
+                ++changed;
+        }
+        if (Connected) {
+            ModuloMMC::EsciModoObex();
+            Modulo1::PlaySoundFile(OkSound);
+            Modulo1::HideWait();
+        }
+    }
+
+    SelectedEntryIndex = 0;
+    ShowRubricaIndirizzi(false, changed > 0 ? group : AddressBookPage::AllGroups);
+}

@@ -1,0 +1,178 @@
+// The main window's address-book page (ShowRubricaIndirizzi): every contact
+// or one caller group's, with one indented row per further number, the
+// counts against 500, the page's toolbar buttons and menus, the row
+// selected again and the contact detail pane.
+#include "shell/ui/frm_main.h"
+
+#include "addressbook/address_book.h"
+#include "addressbook/address_book_page.h"
+#include "addressbook/slot_transfer.h"
+#include "core/app_settings.h"
+#include "core/model_tables.h"
+#include "core/string_table.h"
+#include "link/link_state.h"
+#include "phonebook/ui/phonebook_list.h"
+#include "shell/main_layout.h"
+#include "shell/selected_entry.h"
+#include "shell/ui/drawn_icons.h"
+#include "shell/view_code.h"
+
+#include <QAction>
+#include <QGroupBox>
+#include <QHash>
+#include <QLabel>
+#include <QMenu>
+#include <QProgressBar>
+#include <QTreeWidget>
+
+namespace {
+
+const QIcon &rowIcon(int index)
+{
+    static QHash<int, QIcon> icons;
+    auto it = icons.find(index);
+    if (it == icons.end())
+        it = icons.insert(index, DrawnIcons::listImage(index));
+    return *it;
+}
+
+QList<PhonebookList::Column> pageColumns()
+{
+    QList<PhonebookList::Column> columns = {{"kNome", 6, AddressBookPage::NameColumnWidth},
+                                            {"kNum", 7, AddressBookPage::NumberColumnWidth},
+                                            {"kPos", 99, AddressBookPage::PositionColumnWidth},
+                                            {"kArr", 0, 0}};
+    for (int c = 1; c <= 3; ++c)
+        if (AppSettings.riColW[c] >= 1)
+            columns[c - 1].widthTwips = AppSettings.riColW[c];
+    return columns;
+}
+
+} // namespace
+
+void frmMain::ShowRubricaIndirizzi(bool detailOnly, int group)
+{
+    // 1. View and pane.
+    const bool withPane = toolbarButton(48)->isChecked();
+    CurrentView = withPane ? ViewDettagliRI : ViewRubricaIndirizzi;
+    frameRI->setVisible(withPane);
+
+    // 2. The pane alone.
+    if (detailOnly) {
+        Form_Resize();
+        runCommand(Shell::command(Command::ShowDettagliRI));
+        if (QTreeWidgetItem *row = currentRow())
+            List1->scrollToItem(row);
+        return;
+    }
+
+    // 3. Page reset and the page's buttons, all off for now.
+    HideButtons();
+    Form_Resize();
+    for (int i : {4, 5, 6, 9, 10, 11, 13, 15, 45, 48}) {
+        toolbarButton(i)->setVisible(true);
+        toolbarButton(i)->setEnabled(i == 5);
+    }
+    const QString which = QStringLiteral(" (") + Txt(131) + u')';
+    toolbarButton(5)->setToolTip(Txt(601) + which);
+    toolbarButton(6)->setToolTip(Txt(602) + which);
+    for (int i = 0; i <= 3; ++i)
+        menuItem(QStringLiteral("popRMove"), i)->setVisible(false);
+    menuItem(QStringLiteral("popRS2"))->setVisible(false);
+
+    // 4. The list, kept in name order.
+    List1->setVisible(true);
+    PhonebookList::setColumns(List1, pageColumns());
+    setListSorting(true, Shell::ListSort{0, 0});
+
+    // 5. Without a phone only a table in memory is listed; with one, the
+    // book is read the first time (not while another exchange holds the
+    // link), and the automatic copy written after a complete read.
+    if (!Connected) {
+        if (!AddressBookLoaded && !AddressBookFromFile) {
+            PhonebookList::addUnavailableRow(List1);
+            return;
+        }
+    } else if (!AddressBookLoaded && LinkIdle) {
+        Modulo1::ReadAddressBook();
+        AddressBookPage::SaveAutomaticCopy(AppSettings.AutoSaveRub == 1);
+    }
+
+    // 6. The page's node.
+    Espandi(AddressBookPage::nodeKeyOf(group));
+
+    // 7. The rows.
+    const AddressBookPage::Rows page = AddressBookPage::build(group, Modulo1::UsesIrMC());
+    List1->setUpdatesEnabled(false);
+    for (const AddressBookPage::Row &r : page.rows) {
+        auto *item = new PhonebookList::NameOrderedItem(
+            QStringList{r.name, r.number, r.position, QString::number(r.index)});
+        item->setIcon(0, rowIcon(r.image));
+        item->setData(0, AddressBookPage::ImageRole, r.image);
+        item->setData(0, PhonebookList::MemoryRole, -1);
+        item->setData(0, PhonebookList::ContactRole, r.index);
+        List1->addTopLevelItem(item);
+        if (r.indent > 0) {
+            item->setSelected(true);
+            for (int level = 0; level < r.indent; ++level)
+                IndentaItem(List1, 0);
+            item->setSelected(false);
+        }
+    }
+    setListSorting(true, Shell::ListSort{0, 0});
+    // Without a width of the user's own, the name column grows to show the
+    // indented further-number rows whole, up to half the list.
+    if (AppSettings.riColW[1] < 1 && !page.rows.isEmpty()) {
+        const int byDefault = List1->columnWidth(0);
+        List1->resizeColumnToContents(0);
+        List1->setColumnWidth(0, qBound(byDefault, List1->columnWidth(0) + 8,
+                                        qMax(byDefault, List1->viewport()->width() / 2)));
+    }
+    List1->setUpdatesEnabled(true);
+
+    // 8. Counts.
+    toolbarButton(4)->setEnabled(true);
+    toolbarButton(9)->setEnabled(true);
+    menuItem(QStringLiteral("mnuRubInvia"))->setEnabled(Connected);
+    menuItem(QStringLiteral("mnuRubNuovo"))->setEnabled(true);
+    sbarPanel(5)->setText(AddressBookPage::statusText(page.contacts, page.numbers, Txt(105)));
+    placeStatusBarItems();
+    PBarMain->setRange(0, AddressBookCapacity);
+
+    // 9. The row selected again, and the detail pane.
+    if (page.contacts == 0) {
+        if (frameRI->isVisible()) {
+            for (QLabel *label : labRI)
+                label->setText(QStringLiteral("-"));
+            frameRI->update();
+        }
+        PBarMain->setValue(0);
+    } else {
+        for (const char *name : {"mnuRubEdit", "mnuRubCanc", "mnuRubStampa"})
+            menuItem(QString::fromLatin1(name))->setEnabled(true);
+        for (int i : {6, 10, 11, 13, 15, 45, 48})
+            toolbarButton(i)->setEnabled(true);
+        List1->clearSelection();
+        const int wanted = SelectedEntryIndex < 1 ? 1 : SelectedEntryIndex;
+        if (QTreeWidgetItem *row = List1->topLevelItem(wanted - 1)) {
+            List1->setCurrentItem(row);
+            row->setSelected(true);
+            List1->scrollToItem(row);
+        }
+        runCommand(Shell::command(Command::ShowDettagliRI));
+        PBarMain->setValue(qMin(page.contacts, AddressBookCapacity));
+    }
+
+    // 10. Menus.
+    PBarMain->setVisible(true);
+    for (const char *name : {"mnuRubVis", "mnuRubSalvaF", "mnuRubIE", "mnuRubSync"})
+        menuItem(QString::fromLatin1(name))->setEnabled(true);
+    menuItem(QStringLiteral("mnuRubNorm"), 0)->setEnabled(true);
+    menuItem(QStringLiteral("mnuRubNorm"), 1)->setEnabled(true);
+    menuItem(QStringLiteral("popRMove"), 2)->setVisible(true);
+    menuItem(QStringLiteral("popRS2"))->setVisible(true);
+    menuItem(QStringLiteral("popRMove"), 3)->setVisible(Modulo1::HasPhonePhonebook());
+    menuItem(QStringLiteral("popRCambiaGrp"))->setVisible(Modulo1::UsesIrMC());
+    menuItem(QStringLiteral("popRS3"))->setVisible(Modulo1::UsesIrMC());
+    List1->viewport()->update();
+}
