@@ -222,6 +222,11 @@ public:
     // --- OBEX: phone file system and FlexMemory (obex/ui/) ---
 
     // --- Address book pages and commands (addressbook/ui/) ---
+    // The phone's own address-book database: `dataFile` chosen by the file
+    // command, the index file asked for here. 0 done, 1 failed, 2 the index
+    // file was not chosen.
+    quint8 ApriRubIndFile(const QString &dataFile);
+    quint8 SalvaRubIndFile(const QString &dataFile);
 
     // --- Organiser pages and commands (organiser/ui/) ---
     // The reminder list (view 8) of the reminder models; the organiser
@@ -490,6 +495,9 @@ private:
     // The ring-tone panel (media/ui/frm_main_midi.cpp), built by the
     // constructor; the sliders and option buttons shown from the values read.
     void buildMidiPanel();
+    // The address book's windows that lower floors open (addressbook/ui/
+    // frm_main_addressbook.cpp), installed by the constructor.
+    void setUpAddressBook();
     void showRingToneReading();
     // SMS (sms/ui/frm_main_sms_commands.cpp): a new message read after the
     // phone's indication is shown, set up by the constructor.

@@ -2,6 +2,7 @@
 // toolbar, the tree and the detail labels reach their handlers.
 #include "shell/ui/frm_main.h"
 
+#include "addressbook/ui/frm_gruppi.h"
 #include "core/app_settings.h"
 #include "core/desktop_services.h"
 #include "core/model_tables.h"
@@ -116,6 +117,9 @@ bool frmMain::runCommand(const CommandCall &call)
     // OBEX: phone file system and FlexMemory
 
     // Address book pages and commands
+    case Command::ShowGruppi:
+        frmGruppi::ShowModal();
+        return true;
 
     // Organiser pages and commands
     case Command::AddProm:
