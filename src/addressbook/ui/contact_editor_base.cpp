@@ -8,7 +8,6 @@
 
 #include <QGridLayout>
 #include <QGroupBox>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -26,11 +25,8 @@ constexpr int LabelKeys[13] = {132, 133, 134, 135, 136, 137, 138, 139, 140, 141,
 } // namespace
 
 ContactEditorBase::ContactEditorBase(bool extended, const QString &objectName)
-    : QDialog(Forms::slot<frmMain>().data())
 {
     setObjectName(objectName);
-    setAttribute(Qt::WA_DeleteOnClose);
-    setWindowModality(Qt::WindowModal);
 
     FrameCont = new QGroupBox(this);
     FrameInd = new QGroupBox(this);
@@ -223,29 +219,4 @@ void ContactEditorBase::showAndWait()
 void ContactEditorBase::pAnnulla_Click()
 {
     reject();
-}
-
-void ContactEditorBase::done(int result)
-{
-    if (!closed_) {
-        closed_ = true;
-        DialogClosed = true;
-        WaitOwner = 0;
-        if (QWidget *main = Forms::slot<frmMain>().data()) {
-            main->setEnabled(true);
-            main->activateWindow();
-            main->setFocus();
-        }
-    }
-    QDialog::done(result);
-}
-
-void ContactEditorBase::keyPressEvent(QKeyEvent *event)
-{
-    // Escape does not close the editor: only Cancel and the close box do.
-    if (event->key() == Qt::Key_Escape) {
-        event->ignore();
-        return;
-    }
-    QDialog::keyPressEvent(event);
 }

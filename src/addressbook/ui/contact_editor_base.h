@@ -15,7 +15,7 @@
 
 #include "addressbook/address_book.h"
 
-#include <QDialog>
+#include "shell/ui/editor_dialog.h"
 
 #include <array>
 
@@ -25,7 +25,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 
-class ContactEditorBase : public QDialog
+class ContactEditorBase : public EditorDialog
 {
     Q_OBJECT
 
@@ -85,10 +85,4 @@ protected:
     static void addField(QGridLayout *grid, int row, int column, QLabel *label, QLineEdit *box);
     QLineEdit *newBox(QWidget *frame, const char *name, int limit);
     QLabel *newLabel(int index);
-
-    void done(int result) override;
-    void keyPressEvent(QKeyEvent *event) override;
-
-private:
-    bool closed_ = false;
 };

@@ -495,9 +495,6 @@ private:
     // The ring-tone panel (media/ui/frm_main_midi.cpp), built by the
     // constructor; the sliders and option buttons shown from the values read.
     void buildMidiPanel();
-    // The address book's windows that lower floors open (addressbook/ui/
-    // frm_main_addressbook.cpp), installed by the constructor.
-    void setUpAddressBook();
     void showRingToneReading();
     // SMS (sms/ui/frm_main_sms_commands.cpp): a new message read after the
     // phone's indication is shown, set up by the constructor.
@@ -509,6 +506,9 @@ private:
     void applyListPromSort();
     // The alarm items' captions for the selected reminder row.
     void setAlarmCaptions(QTreeWidgetItem *row);
+    // The address book's windows that lower floors open (addressbook/ui/
+    // frm_main_addressbook.cpp), installed by the constructor.
+    void setUpAddressBook();
     // Commands of the list, menus, toolbar and detail labels.
     void buildCommandControls();
     void connectCommands();
