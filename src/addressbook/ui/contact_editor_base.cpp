@@ -17,7 +17,6 @@
 namespace {
 
 const char *const TagProperty = "Tag";
-const char *const LimitProperty = "typingLimit";
 
 // The label keys of labRID 0 to 13 and 16 (14 and 15 are 137 and 143 with " (2)").
 constexpr int LabelKeys[13] = {132, 133, 134, 135, 136, 137, 138, 139, 140, 141, 142, 143, 144};
@@ -107,8 +106,7 @@ QLineEdit *ContactEditorBase::newBox(QWidget *frame, const char *name, int limit
 {
     auto *box = new QLineEdit(frame);
     box->setObjectName(QLatin1String(name));
-    box->setProperty(LimitProperty, limit);
-    box->setMaxLength(limit);
+    limitTyping(box, limit);
     return box;
 }
 
@@ -139,8 +137,6 @@ QString ContactEditorBase::tagOf(const QLineEdit *box)
 
 void ContactEditorBase::setBoxText(QLineEdit *box, const QString &text)
 {
-    const int limit = box->property(LimitProperty).toInt();
-    box->setMaxLength(std::max<int>(limit, int(text.size())));
     box->setText(text);
 }
 

@@ -5,6 +5,28 @@
 #include "shell/ui/frm_main.h"
 
 #include <QKeyEvent>
+#include <QLineEdit>
+#include <QValidator>
+
+namespace {
+
+// Refuses typing beyond the limit; a text already longer (set by the
+// program) may only get shorter.
+class TypingLimit : public QValidator
+{
+public:
+    TypingLimit(QLineEdit *box, int limit) : QValidator(box), box_(box), limit_(limit) {}
+    State validate(QString &input, int &) const override
+    {
+        return input.size() <= limit_ || input.size() < box_->text().size() ? Acceptable : Invalid;
+    }
+
+private:
+    QLineEdit *box_;
+    int limit_;
+};
+
+} // namespace
 
 EditorDialog::EditorDialog(QWidget *parent) : QDialog(parent ? parent : Forms::slot<frmMain>().data())
 {
@@ -34,4 +56,10 @@ void EditorDialog::keyPressEvent(QKeyEvent *event)
         return;
     }
     QDialog::keyPressEvent(event);
+}
+
+void EditorDialog::limitTyping(QLineEdit *box, int limit)
+{
+    box->setMaxLength(32767);
+    box->setValidator(new TypingLimit(box, limit));
 }

@@ -8,6 +8,8 @@
 
 #include <QDialog>
 
+class QLineEdit;
+
 class EditorDialog : public QDialog
 {
     Q_OBJECT
@@ -15,6 +17,11 @@ class EditorDialog : public QDialog
 public:
     // Over `parent`, or over the main window when there is none.
     explicit EditorDialog(QWidget *parent = nullptr);
+
+    // A text box that takes at most `limit` typed characters; a longer text
+    // set by the program (a stored text, a picked number) is kept whole, and
+    // the user may still shorten it.
+    static void limitTyping(QLineEdit *box, int limit);
 
 protected:
     void done(int result) override;
