@@ -14,31 +14,14 @@
 
 #include <QBoxLayout>
 #include <QDateEdit>
+#include <QEvent>
 #include <QPushButton>
-#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPointer>
 #include <QScopeGuard>
 #include <QTimeEdit>
-#include <QValidator>
 
 namespace {
-
-// Refuses typing beyond the limit; a text already longer (set by the
-// program) may only get shorter.
-class TypingLimit : public QValidator
-{
-public:
-    TypingLimit(QLineEdit *box, int limit) : QValidator(box), box_(box), limit_(limit) {}
-    State validate(QString &input, int &) const override
-    {
-        return input.size() <= limit_ || input.size() < box_->text().size() ? Acceptable : Invalid;
-    }
-
-private:
-    QLineEdit *box_;
-    int limit_;
-};
 
 QPointer<OrganiserEditor> &current()
 {
@@ -48,10 +31,8 @@ QPointer<OrganiserEditor> &current()
 
 } // namespace
 
-OrganiserEditor::OrganiserEditor(QWidget *parent) : QDialog(parent ? parent : Forms::slot<frmMain>().data())
+OrganiserEditor::OrganiserEditor(QWidget *parent) : EditorDialog(parent)
 {
-    setAttribute(Qt::WA_DeleteOnClose);
-    setWindowModality(Qt::WindowModal);
     WaitOwner = 0;
 }
 
@@ -78,37 +59,6 @@ OrganiserEditor *OrganiserEditor::openEditor()
 QString OrganiserEditor::withColon(const QString &caption)
 {
     return caption + (LangBase == StringTable::BaseOf(StringTable::French) ? QStringLiteral(" :") : QStringLiteral(":"));
-}
-
-void OrganiserEditor::done(int result)
-{
-    if (!closed_) {
-        closed_ = true;
-        DialogClosed = true;
-        WaitOwner = 0;
-        if (QWidget *main = Forms::slot<frmMain>().data()) {
-            main->setEnabled(true);
-            main->activateWindow();
-            main->setFocus();
-        }
-    }
-    QDialog::done(result);
-}
-
-void OrganiserEditor::keyPressEvent(QKeyEvent *event)
-{
-    // Esc does not cancel an editor; only Cancel and the close box do.
-    if (event->key() == Qt::Key_Escape) {
-        event->ignore();
-        return;
-    }
-    QDialog::keyPressEvent(event);
-}
-
-void OrganiserEditor::limitTyping(QLineEdit *box, int limit)
-{
-    box->setMaxLength(32767);
-    box->setValidator(new TypingLimit(box, limit));
 }
 
 void OrganiserEditor::SelGiorno(int day)

@@ -12,6 +12,8 @@
 
 #include "shell/ui/forms.h"
 
+#include "shell/ui/editor_dialog.h"
+
 #include <QDialog>
 #include <QPoint>
 #include <QPointer>
@@ -28,7 +30,7 @@ class QLineEdit;
 class QTimeEdit;
 struct OrganiserItem;
 
-class OrganiserEditor : public QDialog
+class OrganiserEditor : public EditorDialog
 {
     Q_OBJECT
 
@@ -57,10 +59,6 @@ public:
     static void SelGiorno(int day);
     static void ClearGiorni();
 
-    // A text box that takes at most `limit` typed characters; a longer text
-    // set by the program (a stored text, a picked number) is kept whole, and
-    // the user may still shorten it.
-    static void limitTyping(QLineEdit *box, int limit);
 
     // Date and time pickers as the editors show them.
     static QDateEdit *datePicker(QWidget *parent, const char *name, const QString &format);
@@ -104,13 +102,10 @@ protected:
     // nothing at all. True when the item was written.
     bool storeItem(const std::function<void(OrganiserItem &)> &fill, const std::function<bool(int index)> &write);
 
-    void done(int result) override;
-    void keyPressEvent(QKeyEvent *event) override;
     // While OK writes to the phone, a second OK does nothing.
     bool okRunning_ = false;
 
 private:
-    bool closed_ = false;
     QWidget *textBox_ = nullptr;
     std::function<void()> textDoubleClicked_;
 };

@@ -18,7 +18,6 @@
 #include "shell/ui/frm_main.h"
 
 #include <QCheckBox>
-#include <QKeyEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -47,11 +46,9 @@ QLabel *picture(QWidget *parent, int listImage)
 
 } // namespace
 
-frmInputVoceRub::frmInputVoceRub(QWidget *parent) : QDialog(parent ? parent : Forms::slot<frmMain>().data())
+frmInputVoceRub::frmInputVoceRub(QWidget *parent) : EditorDialog(parent)
 {
     setObjectName(QStringLiteral("frmInputVoceRub"));
-    setAttribute(Qt::WA_DeleteOnClose);
-    setWindowModality(Qt::WindowModal);
     setWindowIcon(DrawnIcons::treeImage(13));
 
     frameContatto = new QGroupBox(this);
@@ -318,31 +315,4 @@ void frmInputVoceRub::pOK_Click()
 void frmInputVoceRub::pAnnulla_Click()
 {
     reject();
-}
-
-// --- Closing --------------------------------------------------------------------
-
-void frmInputVoceRub::done(int result)
-{
-    if (!closed_) {
-        closed_ = true;
-        DialogClosed = true;
-        WaitOwner = 0;
-        if (QWidget *main = Forms::slot<frmMain>().data()) {
-            main->setEnabled(true);
-            main->activateWindow();
-            main->setFocus();
-        }
-    }
-    QDialog::done(result);
-}
-
-void frmInputVoceRub::keyPressEvent(QKeyEvent *event)
-{
-    // Esc does not cancel the editor; only Cancel and the close box do.
-    if (event->key() == Qt::Key_Escape) {
-        event->ignore();
-        return;
-    }
-    QDialog::keyPressEvent(event);
 }

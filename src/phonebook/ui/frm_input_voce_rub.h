@@ -17,7 +17,7 @@
 // user; the editor then stays open with what was typed, unless the entry
 // itself was already written.
 
-#include <QDialog>
+#include "shell/ui/editor_dialog.h"
 
 #include <array>
 
@@ -29,7 +29,7 @@ class QPushButton;
 class QRadioButton;
 class QWidget;
 
-class frmInputVoceRub : public QDialog
+class frmInputVoceRub : public EditorDialog
 {
     Q_OBJECT
 
@@ -68,13 +68,8 @@ public:
     // models without phonebook groups).
     int visibleGroupOptions() const;
 
-protected:
-    void done(int result) override;
-    void keyPressEvent(QKeyEvent *event) override;
-
 private:
     void applyGroupLayout();
     // The first ticked group option, 0 when none.
     int chosenGroup() const;
-    bool closed_ = false;
 };

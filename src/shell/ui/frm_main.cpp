@@ -96,6 +96,7 @@ frmMain::frmMain(QWidget *parent) : QMainWindow(parent)
     setUpCalls();
     setUpSms();
     setUpOrganiser();
+    setUpAddressBook();
     buildCommandControls();
     connectCommands();
     installMainWindowDisplay();

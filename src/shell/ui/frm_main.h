@@ -236,6 +236,11 @@ public:
     // Delete the selected contacts; put them into caller group `group`.
     void DelRubricaIndirizzi();
     void CambiaGruppoRubInd(int group);
+    // The phone's own address-book database: `dataFile` chosen by the file
+    // command, the index file asked for here. 0 done, 1 failed, 2 the index
+    // file was not chosen.
+    quint8 ApriRubIndFile(const QString &dataFile);
+    quint8 SalvaRubIndFile(const QString &dataFile);
 
     // --- Organiser pages and commands (organiser/ui/) ---
     // The reminder list (view 8) of the reminder models; the organiser
@@ -515,6 +520,9 @@ private:
     void applyListPromSort();
     // The alarm items' captions for the selected reminder row.
     void setAlarmCaptions(QTreeWidgetItem *row);
+    // The address book's windows that lower floors open (addressbook/ui/
+    // frm_main_addressbook.cpp), installed by the constructor.
+    void setUpAddressBook();
     // Commands of the list, menus, toolbar and detail labels.
     void buildCommandControls();
     void connectCommands();

@@ -2,6 +2,7 @@
 // toolbar, the tree and the detail labels reach their handlers.
 #include "shell/ui/frm_main.h"
 
+#include "addressbook/ui/frm_gruppi.h"
 #include "core/app_settings.h"
 #include "core/desktop_services.h"
 #include "core/model_tables.h"
@@ -127,6 +128,8 @@ bool frmMain::runCommand(const CommandCall &call)
         return true;
     case Command::CambiaGruppoRubInd:
         CambiaGruppoRubInd(call.number);
+    case Command::ShowGruppi:
+        frmGruppi::ShowModal();
         return true;
 
     // Organiser pages and commands

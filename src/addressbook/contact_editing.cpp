@@ -1,0 +1,67 @@
+#include "addressbook/contact_editing.h"
+
+#include "addressbook/slot_transfer.h"
+#include "core/model_tables.h"
+#include "core/string_table.h"
+#include "link/link_state.h"
+#include "platform/user_prompts.h"
+
+#include <QScopeGuard>
+
+namespace Modulo1 {
+
+bool ContactNameExists(const AddressBookEntry &entry)
+{
+    const QString last = entry.Cognome.trimmed();
+    const QString first = entry.Nome.trimmed();
+    for (const AddressBookEntry &e : std::as_const(AddressBook)) {
+        if (e.Cognome.trimmed() == last && e.Nome.trimmed() == first)
+            return true;
+    }
+    return false;
+}
+
+} // namespace Modulo1
+
+namespace ContactEditing {
+
+Outcome commit(int tag, const EditorFields &fields)
+{
+    // 1. The element: a new one appended, or the edited one.
+    const bool isNew = tag > NewContactTag;
+    int index = tag;
+    if (isNew) {
+        const int position = tag - NewContactTag;
+        if (position > LastNewPosition)
+            return Outcome::NothingDone;
+        index = AddressBookTable::append();
+        AddressBook[index].Pos = qint16(position);
+        if (fields.clearLuidOfNew)
+            AddressBook[index].Luid.clear();
+    } else if (index < 0 || index >= AddressBook.size()) {
+        // The contact is gone from the table (a read replaced it while
+        // the editor was open): nothing to store into.
+        return Outcome::NothingDone;
+    }
+
+    // 2. The fields.
+    fields.store(AddressBook[index]);
+
+    // 3, 4. The write; no status poll meanwhile.
+    PollAllowed = false;
+    const auto pollAgain = qScopeGuard([] { PollAllowed = true; });
+    if (Modulo1::SendContact(qint16(index), Connected, Connected, true))
+        return Outcome::Written;
+
+    // 5. Refused.
+    Prompts::MsgBox(Txt(26), Prompts::Buttons::Ok, Prompts::Icon::Critical, Modulo1::AppNameOf(PhoneModel));
+    if (isNew) {
+        if (index == AddressBook.size() - 1)
+            AddressBookTable::removeLast();
+    } else if (index < AddressBook.size()) {
+        fields.restore(AddressBook[index]);
+    }
+    return Outcome::Refused;
+}
+
+} // namespace ContactEditing

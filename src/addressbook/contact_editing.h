@@ -1,0 +1,52 @@
+#pragma once
+// What the two contact editors (frmRI on the slot models, frmRIz on the
+// IrMC models) share once the user presses OK, and the name test that
+// keeps the phonebook transfer from adding a contact twice.
+//
+// An editor's Tag names its target: the contact's index in AddressBook for
+// an edit, 10000 plus the position for a new contact. OK appends the new
+// element (a position above 499 makes OK do nothing), stores the editor's
+// fields, writes the contact (Modulo1::SendContact, to the phone while
+// connected, else only its VCardHex), and on a refusal tells "Error",
+// removes the new element again or puts back the edited one's stored
+// values, and leaves the editor open.
+
+#include "addressbook/address_book.h"
+
+#include <functional>
+
+namespace Modulo1 {
+
+// True when some element of AddressBook has the entry's last name and
+// first name, each compared without the blanks at its ends, exactly.
+bool ContactNameExists(const AddressBookEntry &entry);
+
+} // namespace Modulo1
+
+namespace ContactEditing {
+
+// Tags above this are new contacts at the position Tag - NewContactTag.
+constexpr int NewContactTag = 10000;
+// The last position a new contact can take.
+constexpr int LastNewPosition = 499;
+
+enum class Outcome {
+    NothingDone, // a new position above 499: nothing stored, no message
+    Written,     // stored and (while connected) taken by the phone
+    Refused,     // the write failed: reported, the table put back
+};
+
+struct EditorFields {
+    // Stores the editor's values into the element.
+    std::function<void(AddressBookEntry &)> store;
+    // Puts back the values the element had when the editor was filled.
+    std::function<void(AddressBookEntry &)> restore;
+    // A new contact also gets an empty Luid (the extended editor).
+    bool clearLuidOfNew = false;
+};
+
+// OK of a contact editor with Tag `tag`: steps 1 to 6 of its Part, with
+// PollAllowed clear from before the write until the outcome is handled.
+Outcome commit(int tag, const EditorFields &fields);
+
+} // namespace ContactEditing

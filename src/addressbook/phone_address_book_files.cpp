@@ -1,0 +1,86 @@
+#include "addressbook/phone_address_book_files.h"
+
+#include "addressbook/address_book.h"
+#include "addressbook/phone_address_book.h"
+#include "addressbook/vcard_codec.h"
+#include "codecs/hex_codec.h"
+#include "core/debug_log.h"
+#include "platform/app_paths.h"
+
+#include <QDir>
+
+namespace PhoneAddressBookFiles {
+
+QString proposedIndexFile(const QString &dataFile)
+{
+    if (dataFile.contains(QStringLiteral("5F"))) {
+        QString index = dataFile;
+        return index.replace(QStringLiteral("5F"), QStringLiteral("7F"));
+    }
+    return QDir(AppPaths::programFolder()).filePath(QStringLiteral("7F02.adr"));
+}
+
+quint8 layoutFor(const QString &dataFile)
+{
+    return dataFile.contains(QStringLiteral("5F03")) ? 20 : 19;
+}
+
+bool load(const QString &dataFile, const QString &indexFile)
+{
+    RubricaIndirizzi book;
+    if (!book.Carica(dataFile, indexFile))
+        return false;
+    QList<AddressBookEntry> contacts;
+    contacts.reserve(book.Totale());
+    for (int i = 0; i < book.Totale(); ++i) {
+        const Contatto *c = book.Item(i);
+        AddressBookEntry e;
+        e.Pos = qint16(i);
+        if (c) {
+            e.Nome = c->Nome();
+            e.Cognome = c->Cognome();
+            e.Ditta = c->Ditta();
+            e.Via = c->Via();
+            e.Citta = c->Citta();
+            e.Stato = c->Paese();
+            e.CAP = c->CAP();
+            e.Email = c->email();
+            e.URL = c->URL();
+            e.NumCasa = c->NumTelefono();
+            e.NumLavoro = c->NumUfficio();
+            e.NumCell = c->NumCell();
+            e.NumFax = c->NumFax();
+            e.VIP = c->Gruppo() == RubricaIndirizzi::GroupVip;
+            e.GruppoZero = c->Gruppo() == RubricaIndirizzi::GroupZero;
+        }
+        contacts.append(e);
+    }
+    AddressBook = contacts;
+    for (int i = 0; i < AddressBook.size(); ++i)
+        AddressBook[i].VCardHex = Modulo1::TextToHex(Modulo1::BuildVCard(qint16(i)));
+    return true;
+}
+
+bool save(const QString &dataFile, const QString &indexFile)
+{
+    const quint8 layout = layoutFor(dataFile);
+    RubricaIndirizzi book;
+    book.Alloca(int(AddressBook.size()));
+    int filled = 0;
+    for (const AddressBookEntry &e : std::as_const(AddressBook)) {
+        if (e.Nome.trimmed().isEmpty() && e.Cognome.trimmed().isEmpty())
+            continue;
+        book.SetItem(filled, e.Nome, e.Cognome, e.Ditta, e.Via, e.Citta, e.Stato, e.CAP, e.Email, e.URL, e.NumCasa,
+                     e.NumLavoro, e.NumCell, e.NumFax, e.VIP, e.GruppoZero, layout);
+        ++filled;
+    }
+    // Nothing named: no pair of blank contacts, and the old files stay.
+    if (filled == 0) {
+        Debug::LogDebug(QStringLiteral("Phone address book: no contact to save"), dataFile);
+        return false;
+    }
+    book.ReAlloca(filled);
+    return book.Salva(dataFile, indexFile);
+}
+
+} // namespace PhoneAddressBookFiles

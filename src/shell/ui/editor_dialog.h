@@ -1,0 +1,32 @@
+#pragma once
+// The editors that open over the main window (the phonebook entry editor,
+// the contact editors): modal to the main window, deleted when closed.
+// However an editor closes (OK, Cancel, the close box), DialogClosed is
+// set, WaitOwner goes back to 0 and the main window is enabled and given
+// the focus. Escape does not close an editor; only its Cancel button and
+// the close box do.
+
+#include <QDialog>
+
+class QLineEdit;
+
+class EditorDialog : public QDialog
+{
+    Q_OBJECT
+
+public:
+    // Over `parent`, or over the main window when there is none.
+    explicit EditorDialog(QWidget *parent = nullptr);
+
+    // A text box that takes at most `limit` typed characters; a longer text
+    // set by the program (a stored text, a picked number) is kept whole, and
+    // the user may still shorten it.
+    static void limitTyping(QLineEdit *box, int limit);
+
+protected:
+    void done(int result) override;
+    void keyPressEvent(QKeyEvent *event) override;
+
+private:
+    bool closed_ = false;
+};
