@@ -50,7 +50,7 @@ EntryList allNumbers()
             if (c.Pos < 0)
                 continue;
             const QString name = Modulo1::AddressBookDisplayName(qint16(i));
-            const auto kind = [&name](int key) { return name + QStringLiteral(" (") + Txt(key) + u')'; };
+            const auto kind = [&name](int key) -> QString { return name + QStringLiteral(" (") + Txt(key) + u')'; };
             if (!c.NumCasa.isEmpty())
                 out.add(name, c.NumCasa);
             if (!c.NumLavoro.isEmpty())
