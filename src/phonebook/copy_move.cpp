@@ -108,6 +108,51 @@ bool takeNumberFromContact(int index, const QString &number, bool send)
     return false;
 }
 
+// The source entry of a move, once its copy is written: deleted.
+bool deleteFromSource(int source, const PhonebookEntry &e, bool send)
+{
+    if (!Modulo1::WritePhonebookEntry(source, vb::Trim(e.Pos), QString(), QString(), false, send))
+        return false;
+    --PbUsed[source];
+    return true;
+}
+
+// Step 8 of the phonebook targets: each item at the next free location of
+// `target` under its name for the target; `takeFromSource` runs after a
+// write the phone took, when moving, and says whether the source let go.
+struct PhonebookItem {
+    QString name;
+    QString number;
+};
+
+template <class Item, class NameOf, class TakeFromSource>
+void writeIntoMemory(const QList<Item> &work, int target, bool moving, CopyMove::Result &result, NameOf nameOf,
+                     TakeFromSource takeFromSource)
+{
+    const bool send = Connected;
+    int counter = 0;
+    for (const Item &item : work) {
+        counter = Modulo1::NextPhonebookSlot(target, counter);
+        if (counter == 0) {
+            ++result.refused;
+            beep();
+            break;
+        }
+        const PhonebookItem written = nameOf(item);
+        if (!Modulo1::WritePhonebookEntry(target, QString::number(counter), written.name, written.number, false, send)) {
+            ++result.refused;
+            beep();
+            if (send && !Connected)
+                break;
+            continue;
+        }
+        ++result.written;
+        ++PbUsed[target];
+        if (moving && takeFromSource(item))
+            ++result.moved;
+    }
+}
+
 } // namespace
 
 namespace CopyMove {
@@ -151,30 +196,12 @@ Result betweenMemories(const QList<PhonebookEntry> &work, int source, int target
     const bool send = Connected;
     if (send)
         Modulo1::ShowWait(Txt(471), false);
-    int counter = 0;
-    for (const PhonebookEntry &e : work) {
-        counter = Modulo1::NextPhonebookSlot(target, counter);
-        if (counter == 0) {
-            ++result.refused;
-            beep();
-            break;
-        }
-        const QString name = PhonebookTransfer::nameWithinLimit(e.Nome, e.Gruppo, PbMaxNameLen[target]);
-        if (!Modulo1::WritePhonebookEntry(target, QString::number(counter), name, e.Numero, false, send)) {
-            ++result.refused;
-            beep();
-            if (send && !Connected)
-                break;
-            continue;
-        }
-        ++result.written;
-        ++PbUsed[target];
-        if (choice == Move
-            && Modulo1::WritePhonebookEntry(source, vb::Trim(e.Pos), QString(), QString(), false, send)) {
-            ++result.moved;
-            --PbUsed[source];
-        }
-    }
+    writeIntoMemory(
+        work, target, choice == Move, result,
+        [target](const PhonebookEntry &e) {
+            return PhonebookItem{PhonebookTransfer::nameWithinLimit(e.Nome, e.Gruppo, PbMaxNameLen[target]), e.Numero};
+        },
+        [source, send](const PhonebookEntry &e) { return deleteFromSource(source, e, send); });
     // 9. End.
     if (send)
         Modulo1::HideWait();
@@ -238,11 +265,8 @@ Result intoAddressBook(const QList<PhonebookEntry> &work, int source, const Ask 
             continue;
         }
         ++result.written;
-        if (choice == Move
-            && Modulo1::WritePhonebookEntry(source, vb::Trim(e.Pos), QString(), QString(), false, send)) {
+        if (choice == Move && deleteFromSource(source, e, send))
             ++result.moved;
-            --PbUsed[source];
-        }
     }
     Modulo1::PlaySoundFile(QStringLiteral("\\ok.wav"));
     if (send)
@@ -271,27 +295,10 @@ Result fromAddressBook(const QList<ContactNumber> &work, int target, const Ask &
     const bool send = Connected;
     if (send)
         Modulo1::ShowWait(Txt(471), false);
-    int counter = 0;
-    for (const ContactNumber &n : work) {
-        counter = Modulo1::NextPhonebookSlot(target, counter);
-        if (counter == 0) {
-            ++result.refused;
-            beep();
-            break;
-        }
-        if (!Modulo1::WritePhonebookEntry(target, QString::number(counter), n.Nome.left(PbMaxNameLen[target]), n.Numero,
-                                          false, send)) {
-            ++result.refused;
-            beep();
-            if (send && !Connected)
-                break;
-            continue;
-        }
-        ++result.written;
-        ++PbUsed[target];
-        if (choice == Move && takeNumberFromContact(n.contactIndex, n.Numero, send))
-            ++result.moved;
-    }
+    writeIntoMemory(
+        work, target, choice == Move, result,
+        [target](const ContactNumber &n) { return PhonebookItem{n.Nome.left(PbMaxNameLen[target]), n.Numero}; },
+        [send](const ContactNumber &n) { return takeNumberFromContact(n.contactIndex, n.Numero, send); });
     compactAddressBook();
     Modulo1::PlaySoundFile(QStringLiteral("\\ok.wav"));
     if (send)

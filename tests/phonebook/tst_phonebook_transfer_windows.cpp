@@ -86,6 +86,7 @@ private slots:
     void contactPickerUnknownActionShowsNothing();
     void contactDetails();
     void contactPaneInTheMainWindow();
+    void moveFromTheSimPage();
 };
 
 void tst_phonebook_transfer_windows::init()
@@ -366,6 +367,42 @@ void tst_phonebook_transfer_windows::contactPaneInTheMainWindow()
     w->List1->setCurrentItem(none);
     w->ShowDettagliRI();
     QCOMPARE(w->labRI[0]->text(), QStringLiteral("Bianchi"));
+}
+
+// The context menu's first item on the SIM page, offline: the question,
+// then the selected rows move into the phone memory's tables.
+void tst_phonebook_transfer_windows::moveFromTheSimPage()
+{
+    Connected = false;
+    Shell::InstallServices();
+    frmMain *w = Forms::instance<frmMain>();
+    w->Form_Load();
+    PbLoaded.fill(true);
+    PbCapacity[MemorySim] = 10;
+    setEntry(MemorySim, 1, QStringLiteral("Anna"), QStringLiteral("11"));
+    setEntry(MemorySim, 2, QStringLiteral("Bob"), QStringLiteral("22"));
+    setEntry(MemorySim, 3, QStringLiteral("Carl"), QStringLiteral("33"));
+    w->Espandi(QStringLiteral("RUB_SIM"));
+    w->ShowRubrica(MemorySim);
+    QCOMPARE(w->List1->topLevelItemCount(), 3);
+    for (int i = 0; i < 3; ++i)
+        w->List1->topLevelItem(i)->setSelected(w->List1->topLevelItem(i)->text(0) != u"Bob");
+    w->List1->setCurrentItem(w->List1->topLevelItem(0), 0, QItemSelectionModel::NoUpdate);
+    QString asked;
+    whenShown([&asked] {
+        auto *box = qobject_cast<MsgBoxRub *>(QApplication::activeModalWidget());
+        QVERIFY(box);
+        asked = box->labMsg->text();
+        box->pSposta->click();
+    });
+    w->runCommand(Shell::command(Command::SpostaRub));
+    QCOMPARE(asked, QStringLiteral("Copy or move selected numbers from SIM to Phone?"));
+    QCOMPARE(Phonebooks[MemoryPhone][1].Nome, QStringLiteral("Anna"));
+    QCOMPARE(Phonebooks[MemoryPhone][2].Nome, QStringLiteral("Carl"));
+    QVERIFY(Phonebooks[MemorySim][1].Pos.isEmpty());
+    QCOMPARE(Phonebooks[MemorySim][2].Nome, QStringLiteral("Bob"));
+    QVERIFY(Phonebooks[MemorySim][3].Pos.isEmpty());
+    QCOMPARE(w->List1->topLevelItemCount(), 1); // the SIM page again
 }
 
 QTEST_MAIN(tst_phonebook_transfer_windows)

@@ -34,6 +34,19 @@ int sourceOfNode(const QString &key)
     return key.right(3) == u"SIM" ? int(MemorySim) : int(MemoryPhone);
 }
 
+// The selected rows of `source`, top to bottom, each by its own location.
+QList<PhonebookEntry> selectedEntries(const QTreeWidget *list, int source)
+{
+    QList<PhonebookEntry> work;
+    for (int i = 0; i < list->topLevelItemCount(); ++i) {
+        const QTreeWidgetItem *item = list->topLevelItem(i);
+        const PhonebookList::RowEntry entry = PhonebookList::entryOf(item);
+        if (item->isSelected() && entry.memory == source && entry.isEntry())
+            work.append(Phonebooks[source][entry.location]);
+    }
+    return work;
+}
+
 CopyMove::Ask questionBox(QWidget *owner)
 {
     return [owner](const QString &question) { return MsgBoxRub::Ask(question, owner); };
@@ -60,14 +73,7 @@ void frmMain::SpostaRub()
     const int target = source == MemorySim ? int(MemoryPhone) : int(MemorySim);
     if (!currentRow())
         return;
-    // The selected entries, top to bottom, each by its own location.
-    QList<PhonebookEntry> work;
-    for (int i = 0; i < List1->topLevelItemCount(); ++i) {
-        QTreeWidgetItem *item = List1->topLevelItem(i);
-        const PhonebookList::RowEntry entry = PhonebookList::entryOf(item);
-        if (item->isSelected() && entry.memory == source && entry.isEntry())
-            work.append(Phonebooks[source][entry.location]);
-    }
+    const QList<PhonebookEntry> work = selectedEntries(List1, source);
     const CopyMove::Result result = CopyMove::betweenMemories(work, source, target, questionBox(this));
     if (result.started)
         ShowRubrica(source);
@@ -78,13 +84,7 @@ void frmMain::SpostaRubInRubInd()
     const int source = sourceOfNode(selectedKey());
     if (!currentRow())
         return;
-    QList<PhonebookEntry> work;
-    for (int i = 0; i < List1->topLevelItemCount(); ++i) {
-        QTreeWidgetItem *item = List1->topLevelItem(i);
-        const PhonebookList::RowEntry entry = PhonebookList::entryOf(item);
-        if (item->isSelected() && entry.memory == source && entry.isEntry())
-            work.append(Phonebooks[source][entry.location]);
-    }
+    const QList<PhonebookEntry> work = selectedEntries(List1, source);
     const CopyMove::Result result = CopyMove::intoAddressBook(work, source, questionBox(this));
     if (result.started)
         ShowRubrica(source);
