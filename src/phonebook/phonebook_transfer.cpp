@@ -189,6 +189,7 @@ bool addToMemory(int memory, const QList<PhonebookEntry> &entries, bool onlyNew)
     // came from a file may show locations free that the phone uses.
     if (!Connected || !Modulo1::ReadPhonebookMemory(memory))
         return endTransfer(false);
+    PollAllowed = false; // the read gives it back at its end
     PbUsed[memory] = qint16(usedLocations(memory));
     const int capacity = Modulo1::PbLastLocation(memory);
     if (!onlyNew && !roomAccepted(capacity - PbUsed[memory], int(entries.size())))
@@ -244,6 +245,7 @@ bool addToAddressBook(const QList<AddressBookEntry> &copy, bool onlyNew)
         Modulo1::ReadAddressBook();
     if (!Connected || !AddressBookLoaded)
         return endTransfer(false);
+    PollAllowed = false;
     const int copyHighest = int(copy.size()) - 1;
     int contacts = 0;
     for (const AddressBookEntry &c : copy)
