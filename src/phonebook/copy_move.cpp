@@ -108,6 +108,17 @@ bool takeNumberFromContact(int index, const QString &number, bool send)
     return false;
 }
 
+// Steps 4 to 6 into a phonebook memory: the target as the phone holds
+// it, room for every entry, then the question. The answer, Cancel when
+// nothing may start.
+int startIntoMemory(int count, int target, const QString &question, const CopyMove::Ask &ask)
+{
+    if (count == 0 || (Connected && AtEngine::Busy()) || !prepareTarget(target, count) || !roomFor(target, count))
+        return CopyMove::Cancel;
+    const int choice = ask ? ask(question) : CopyMove::Cancel;
+    return choice == CopyMove::Copy || choice == CopyMove::Move ? choice : CopyMove::Cancel;
+}
+
 // The source entry of a move, once its copy is written: deleted.
 bool deleteFromSource(int source, const PhonebookEntry &e, bool send)
 {
@@ -175,15 +186,8 @@ QString questionFromAddressBook(int target)
 Result betweenMemories(const QList<PhonebookEntry> &work, int source, int target, const Ask &ask)
 {
     Result result;
-    const int count = int(work.size());
-    if (count == 0 || (Connected && AtEngine::Busy()))
-        return result;
-    // 4, 5. The target as the phone holds it, and room for every entry.
-    if (!prepareTarget(target, count) || !roomFor(target, count))
-        return result;
-    // 6. Copy or move.
-    const int choice = ask ? ask(questionBetweenMemories(source)) : Cancel;
-    if (choice != Copy && choice != Move)
+    const int choice = startIntoMemory(int(work.size()), target, questionBetweenMemories(source), ask);
+    if (choice == CopyMove::Cancel)
         return result;
     // 7. Names longer than the target takes.
     if (PbMaxNameLen[target] == 0)
@@ -278,13 +282,8 @@ Result intoAddressBook(const QList<PhonebookEntry> &work, int source, const Ask 
 Result fromAddressBook(const QList<ContactNumber> &work, int target, const Ask &ask)
 {
     Result result;
-    const int count = int(work.size());
-    if (count == 0 || (Connected && AtEngine::Busy()))
-        return result;
-    if (!prepareTarget(target, count) || !roomFor(target, count))
-        return result;
-    const int choice = ask ? ask(questionFromAddressBook(target)) : Cancel;
-    if (choice != Copy && choice != Move)
+    const int choice = startIntoMemory(int(work.size()), target, questionFromAddressBook(target), ask);
+    if (choice == CopyMove::Cancel)
         return result;
     if (PbMaxNameLen[target] == 0)
         PbMaxNameLen[target] = NameLenWhenUnknown;
