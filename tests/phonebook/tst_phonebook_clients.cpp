@@ -12,6 +12,7 @@
 #include "link/link_state.h"
 #include "phonebook/phonebook_hooks.h"
 #include "phonebook/phonebook_store.h"
+#include "phonebook/phonebook_transfer.h"
 #include "phonebook/phonebook_writer.h"
 #include "platform/serial_port.h"
 
@@ -97,6 +98,7 @@ private slots:
     void gammuReadsWhatThePhoneHolds();
     void gsmpbReadsWhatThePhoneHolds();
     void gammuReadsWhatTheProgramWrote();
+    void gammuReadsTheOverwrittenSim();
 };
 
 void tst_phonebook_clients::gammuReadsWhatThePhoneHolds_data()
@@ -186,6 +188,43 @@ void tst_phonebook_clients::gammuReadsWhatTheProgramWrote()
     Link::PortaChiudi();
 
     QCOMPARE(gammuRead(dir, device, QStringLiteral("SM")), written);
+}
+
+// A phonebook in the program's tables (as a phonebook file leaves them)
+// overwrites the SIM of a phone that held other entries: gammu then reads
+// exactly the phonebook's entries, nothing of what was there before.
+void tst_phonebook_clients::gammuReadsTheOverwrittenSim()
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("gammu")).isEmpty())
+        QSKIP("gammu is not installed");
+    QTemporaryDir dir;
+    SimulatedPhone phone;
+    const QString device = startPhone(phone, writeModel(dir, kEntries), {QStringLiteral("--echo"), QStringLiteral("off")});
+    QVERIFY2(!device.isEmpty(), "the simulated phone did not start");
+
+    LinkFixture::resetLinkLayer(100);
+    PhonebookStore::resetForTests();
+    PhonebookHooks::resetForTests();
+    IrDAMode = 0;
+    Link::MSComm1().setDevicePath(device);
+    Link::MSComm1().setSettings(QStringLiteral("115200,N,8,1"));
+    Link::PortaApri();
+    QVERIFY(Link::PortaAperta());
+    const Book file{{2, {QStringLiteral("Anna"), QStringLiteral("+393471234567")}},
+                    {3, {QString::fromUtf8("Caf\u00e8 @, 50%"), QStringLiteral("0612345")}},
+                    {9, {QStringLiteral("Bob!"), QStringLiteral("*21#")}}};
+    PbLoaded[MemorySim] = true;
+    PbLoaded[MemoryVipView] = true;
+    for (auto it = file.begin(); it != file.end(); ++it) {
+        PhonebookEntry &e = Phonebooks[MemorySim][it.key()];
+        e.Pos = QString::number(it.key());
+        e.Nome = it.value().first;
+        e.Numero = it.value().second;
+    }
+    QVERIFY(Modulo1::SendPhonebookToPhone(MaskSim));
+    Link::PortaChiudi();
+
+    QCOMPARE(gammuRead(dir, device, QStringLiteral("SM")), file);
 }
 
 QTEST_GUILESS_MAIN(tst_phonebook_clients)

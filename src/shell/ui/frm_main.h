@@ -170,6 +170,20 @@ public:
     // Every number of the loaded memories in the international form (or
     // only without the trunk zero of mobile numbers), then the merged page.
     void TogliZeriRub(bool noPrefix);
+    // The send-to-phone dialog (frmInviaRub), modal, when a phonebook or the
+    // address book is in memory and the link is connected and idle; then
+    // the page again.
+    void InviaRubrica();
+    // Copy or move the selected rows: between SIM and phone memory (by the
+    // page shown), into the address book, or from the address book into
+    // memory `target` (0 SIM, 2 phone).
+    void SpostaRub();
+    void SpostaRubInRubInd();
+    void SpostaRubInd(int target);
+    // The contact pane (frameRI) for the contact of the selected row.
+    void ShowDettagliRI();
+    // The contact number picker for AddressBook(index): "CALL" or "SMS".
+    void SelectNum(int index, const QString &action);
 
     // --- SMS on the phone: pages, detail view, commands (sms/ui/) ---
     // The SMS page of a folder: 0 received, 1 sent, 2 stored and not sent

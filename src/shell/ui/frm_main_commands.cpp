@@ -87,6 +87,24 @@ bool frmMain::runCommand(const CommandCall &call)
     case Command::GeneraMenuCambioGruppo:
         GeneraMenuCambioGruppo();
         return true;
+    case Command::SpostaRub:
+        SpostaRub();
+        return true;
+    case Command::SpostaRubInRubInd:
+        SpostaRubInRubInd();
+        return true;
+    case Command::SpostaRubInd:
+        SpostaRubInd(call.number);
+        return true;
+    case Command::ShowDettagliRI:
+        ShowDettagliRI();
+        return true;
+    case Command::SelectNum:
+        SelectNum(call.number, call.text);
+        return true;
+    case Command::InviaRubrica:
+        InviaRubrica();
+        return true;
 
     // SMS on the phone: pages, detail view, commands
     case Command::DelSMS:

@@ -1,0 +1,316 @@
+#include "phonebook/copy_move.h"
+
+#include "addressbook/address_book.h"
+#include "addressbook/slot_transfer.h"
+#include "core/desktop_services.h"
+#include "core/model_tables.h"
+#include "core/string_table.h"
+#include "link/at_engine.h"
+#include "link/link_state.h"
+#include "link/wait_window.h"
+#include "obex/obex_session.h"
+#include "phonebook/phonebook_reader.h"
+#include "phonebook/phonebook_transfer.h"
+#include "phonebook/phonebook_writer.h"
+#include "platform/sound.h"
+#include "platform/user_prompts.h"
+#include "platform/vb.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr int NameLenWhenUnknown = 16;
+constexpr int MaxNewContacts = 499;
+
+QString appTitle()
+{
+    return AppNames.value(PhoneModel);
+}
+
+void noRoom()
+{
+    Prompts::MsgBox(Txt(473), Prompts::Buttons::Ok, Prompts::Icon::Critical, appTitle());
+}
+
+// The target's table as the phone holds it: read first when the phone is
+// connected and the table is not a whole read; sized when never sized.
+// False when it could not be read.
+bool prepareTarget(int target, int count)
+{
+    if (Connected && (!PbLoaded[target] || PbIncomplete[target])) {
+        if (!Modulo1::ReadPhonebookMemory(target))
+            return false;
+    }
+    if (PbCapacity[target] == 0)
+        PbCapacity[target] = target == MemoryPhone ? qint16(DefaultPbCapacity[PhoneModel]) : qint16(count);
+    int used = 0;
+    for (int location = 1; location <= Modulo1::PbLastLocation(target); ++location)
+        if (!Phonebooks[target][location].Pos.isEmpty())
+            ++used;
+    PbUsed[target] = qint16(used);
+    return true;
+}
+
+bool roomFor(int target, int count)
+{
+    if (count > Modulo1::PbLastLocation(target) - PbUsed[target]) {
+        noRoom();
+        return false;
+    }
+    return true;
+}
+
+bool nameLengthAccepted(int target)
+{
+    const QString question = Txt(468) + QString::number(PbMaxNameLen[target]) + Txt(469) + QStringLiteral("\r\n") + Txt(470);
+    return Prompts::MsgBox(question, Prompts::Buttons::YesNo, Prompts::Icon::Information, Txt(471)) == Prompts::Yes;
+}
+
+void beep()
+{
+    Sound::current().beep();
+}
+
+// The contact number fields a moved number may come from, in order.
+QString *numberField(AddressBookEntry &c, const QString &number)
+{
+    for (QString *field : {&c.NumCasa, &c.NumLavoro, &c.NumCell, &c.NumFax, &c.NumFax2})
+        if (!field->isEmpty() && *field == number)
+            return field;
+    return nullptr;
+}
+
+bool hasNumbers(const AddressBookEntry &c)
+{
+    return !(c.NumCasa.isEmpty() && c.NumLavoro.isEmpty() && c.NumCell.isEmpty() && c.NumFax.isEmpty()
+             && c.NumFax2.isEmpty());
+}
+
+// Takes a moved number out of its contact: the field cleared and the
+// contact written again, or the whole contact deleted when it was its last
+// number. True when the phone took it (always without a phone).
+bool takeNumberFromContact(int index, const QString &number, bool send)
+{
+    if (index < 0 || index >= int(AddressBook.size()) || AddressBook[index].Pos < 0)
+        return false;
+    AddressBookEntry &c = AddressBook[index];
+    QString *field = numberField(c, number);
+    if (!field)
+        return false;
+    const QString old = *field;
+    field->clear();
+    if (!hasNumbers(c))
+        return Modulo1::DeleteAddressBookEntry(c.Pos, false, send);
+    if (Modulo1::SendContact(qint16(index), false, send, false))
+        return true;
+    *field = old;
+    return false;
+}
+
+// Steps 4 to 6 into a phonebook memory: the target as the phone holds
+// it, room for every entry, then the question. The answer, Cancel when
+// nothing may start.
+int startIntoMemory(int count, int target, const QString &question, const CopyMove::Ask &ask)
+{
+    if (count == 0 || (Connected && AtEngine::Busy()) || !prepareTarget(target, count) || !roomFor(target, count))
+        return CopyMove::Cancel;
+    const int choice = ask ? ask(question) : CopyMove::Cancel;
+    return choice == CopyMove::Copy || choice == CopyMove::Move ? choice : CopyMove::Cancel;
+}
+
+// The source entry of a move, once its copy is written: deleted.
+bool deleteFromSource(int source, const PhonebookEntry &e, bool send)
+{
+    if (!Modulo1::WritePhonebookEntry(source, vb::Trim(e.Pos), QString(), QString(), false, send))
+        return false;
+    --PbUsed[source];
+    return true;
+}
+
+// Step 8 of the phonebook targets: each item at the next free location of
+// `target` under its name for the target; `takeFromSource` runs after a
+// write the phone took, when moving, and says whether the source let go.
+struct PhonebookItem {
+    QString name;
+    QString number;
+};
+
+template <class Item, class NameOf, class TakeFromSource>
+void writeIntoMemory(const QList<Item> &work, int target, bool moving, CopyMove::Result &result, NameOf nameOf,
+                     TakeFromSource takeFromSource)
+{
+    const bool send = Connected;
+    int counter = 0;
+    for (const Item &item : work) {
+        counter = Modulo1::NextPhonebookSlot(target, counter);
+        if (counter == 0) {
+            ++result.refused;
+            beep();
+            break;
+        }
+        const PhonebookItem written = nameOf(item);
+        if (!Modulo1::WritePhonebookEntry(target, QString::number(counter), written.name, written.number, false, send)) {
+            ++result.refused;
+            beep();
+            if (send && !Connected)
+                break;
+            continue;
+        }
+        ++result.written;
+        ++PbUsed[target];
+        if (moving && takeFromSource(item))
+            ++result.moved;
+    }
+}
+
+} // namespace
+
+namespace CopyMove {
+
+QString questionBetweenMemories(int source)
+{
+    return Txt(source == MemorySim ? 466 : 467);
+}
+
+QString questionIntoAddressBook(int source)
+{
+    return Txt(source == MemorySim ? 489 : 490);
+}
+
+QString questionFromAddressBook(int target)
+{
+    return Txt(target == MemorySim ? 491 : 492);
+}
+
+Result betweenMemories(const QList<PhonebookEntry> &work, int source, int target, const Ask &ask)
+{
+    Result result;
+    const int choice = startIntoMemory(int(work.size()), target, questionBetweenMemories(source), ask);
+    if (choice == CopyMove::Cancel)
+        return result;
+    // 7. Names longer than the target takes.
+    if (PbMaxNameLen[target] == 0)
+        PbMaxNameLen[target] = PbMaxNameLen[source];
+    if (PbMaxNameLen[target] < PbMaxNameLen[source] && !nameLengthAccepted(target))
+        return result;
+
+    // 8. Each entry at the next free location of the target.
+    result.started = true;
+    const bool send = Connected;
+    if (send)
+        Modulo1::ShowWait(Txt(471), false);
+    writeIntoMemory(
+        work, target, choice == Move, result,
+        [target](const PhonebookEntry &e) {
+            return PhonebookItem{PhonebookTransfer::nameWithinLimit(e.Nome, e.Gruppo, PbMaxNameLen[target]), e.Numero};
+        },
+        [source, send](const PhonebookEntry &e) { return deleteFromSource(source, e, send); });
+    // 9. End.
+    if (send)
+        Modulo1::HideWait();
+    Modulo1::PlaySoundFile(QStringLiteral("\\ok.wav"));
+    PbLoaded[target] = true;
+    return result;
+}
+
+Result intoAddressBook(const QList<PhonebookEntry> &work, int source, const Ask &ask)
+{
+    Result result;
+    const int count = int(work.size());
+    if (count == 0 || (Connected && AtEngine::Busy()))
+        return result;
+    // The address book as the phone holds it, so that no new contact takes
+    // a position a contact already has.
+    if (Connected && !AddressBookLoaded) {
+        Modulo1::ReadAddressBook();
+        if (!AddressBookLoaded)
+            return result;
+    }
+    // 4. Room.
+    if (count > MaxNewContacts - (int(AddressBook.size()) - 1)) {
+        noRoom();
+        return result;
+    }
+    // 5. Copy or move.
+    const int choice = ask ? ask(questionIntoAddressBook(source)) : Cancel;
+    if (choice != Copy && choice != Move)
+        return result;
+
+    result.started = true;
+    const bool send = Connected;
+    if (send)
+        Modulo1::ShowWait(Txt(471), false);
+    for (const PhonebookEntry &e : work) {
+        const qint16 position = Modulo1::NextAddressBookIndex(0);
+        if (position <= 0 || !AddressBookTable::hasRoom()) {
+            ++result.refused;
+            beep();
+            break;
+        }
+        const int index = AddressBookTable::append();
+        AddressBookEntry &c = AddressBook[index];
+        c = AddressBookEntry{};
+        c.Pos = position;
+        c.Cognome = e.Nome;
+        c.NumCasa = e.Numero;
+        c.VIP = e.VIP;
+        const bool ok = Modulo1::SendContact(qint16(index), false, send, false);
+        if (Modulo1::UsesIrMC() && send)
+            ModuloMMC::EsciModoObex();
+        if (!ok) {
+            // The phone does not hold it: neither does the table.
+            if (index == int(AddressBook.size()) - 1)
+                AddressBookTable::removeLast();
+            ++result.refused;
+            beep();
+            if (send && !Connected)
+                break;
+            continue;
+        }
+        ++result.written;
+        if (choice == Move && deleteFromSource(source, e, send))
+            ++result.moved;
+    }
+    Modulo1::PlaySoundFile(QStringLiteral("\\ok.wav"));
+    if (send)
+        Modulo1::HideWait();
+    AddressBookLoaded = true;
+    return result;
+}
+
+Result fromAddressBook(const QList<ContactNumber> &work, int target, const Ask &ask)
+{
+    Result result;
+    const int choice = startIntoMemory(int(work.size()), target, questionFromAddressBook(target), ask);
+    if (choice == CopyMove::Cancel)
+        return result;
+    if (PbMaxNameLen[target] == 0)
+        PbMaxNameLen[target] = NameLenWhenUnknown;
+    if (!nameLengthAccepted(target))
+        return result;
+
+    result.started = true;
+    const bool send = Connected;
+    if (send)
+        Modulo1::ShowWait(Txt(471), false);
+    writeIntoMemory(
+        work, target, choice == Move, result,
+        [target](const ContactNumber &n) { return PhonebookItem{n.Nome.left(PbMaxNameLen[target]), n.Numero}; },
+        [send](const ContactNumber &n) { return takeNumberFromContact(n.contactIndex, n.Numero, send); });
+    compactAddressBook();
+    Modulo1::PlaySoundFile(QStringLiteral("\\ok.wav"));
+    if (send)
+        Modulo1::HideWait();
+    PbLoaded[target] = true;
+    return result;
+}
+
+void compactAddressBook()
+{
+    AddressBook.removeIf([](const AddressBookEntry &c) { return c.Pos < 0; });
+    if (AddressBook.isEmpty())
+        AddressBook.append(FreeAddressBookEntry());
+}
+
+} // namespace CopyMove

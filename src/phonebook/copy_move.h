@@ -1,0 +1,62 @@
+#pragma once
+// Copying and moving phonebook entries between the SIM and the phone
+// memory, from either into the address book, and from the address book
+// into either. A copy writes each entry into the target; a move writes it
+// and, only when the phone took that write, deletes it from the source.
+// Without a connected phone the same steps change the tables alone.
+//
+// Every target location is one the program knows to be free: a target the
+// connected phone was never read from (or whose last read stopped short)
+// is read first, and the transfer stops with "There isn't enought space!"
+// rather than write over a used location. A write the phone refuses gives
+// a beep and leaves the entry where it was.
+//
+// The entries to transfer are taken by their own memory and location (or
+// contact index), never looked up by name, so two entries of one name are
+// each taken once.
+#include "phonebook/phonebook_store.h"
+
+#include <QList>
+#include <QString>
+#include <functional>
+
+namespace CopyMove {
+
+// The answer of the three-button question: 0 copy, 1 move, 2 cancel.
+enum Choice { Copy = 0, Move = 1, Cancel = 2 };
+using Ask = std::function<int(const QString &question)>;
+
+// One address-book number to put into a phonebook.
+struct ContactNumber {
+    int contactIndex = -1; // index in AddressBook
+    QString Nome;          // the row's name (display name, with its kind suffix)
+    QString Numero;
+};
+
+struct Result {
+    bool started = false; // the user chose copy or move and the transfer ran
+    int written = 0;
+    int refused = 0;
+    int moved = 0;        // sources deleted (or numbers cleared) after a move
+};
+
+// The question of each command (texts 466/467, 489/490, 491/492).
+QString questionBetweenMemories(int source);
+QString questionIntoAddressBook(int source);
+QString questionFromAddressBook(int target);
+
+// SIM <-> phone memory. `ask` is asked once, after the room check.
+Result betweenMemories(const QList<PhonebookEntry> &work, int source, int target, const Ask &ask);
+// SIM or phone memory -> address book: each entry becomes a contact with
+// its name as last name and its number as home number.
+Result intoAddressBook(const QList<PhonebookEntry> &work, int source, const Ask &ask);
+// Address book -> SIM (0) or phone memory (2). A move clears the moved
+// number from its contact and writes the contact again; the contact is
+// deleted only when no number is left in it.
+Result fromAddressBook(const QList<ContactNumber> &work, int target, const Ask &ask);
+
+// Removes the free elements (Pos -1) from AddressBook; a table left
+// without any keeps one free element.
+void compactAddressBook();
+
+} // namespace CopyMove

@@ -1,0 +1,54 @@
+#pragma once
+// Putting a whole phonebook into the phone: the complete overwrite, which
+// makes the phone's SIM, phone memory or address book a copy of what the
+// program holds (usually a phonebook just opened from a file), and the
+// adding transfer, which appends the program's entries to what the phone
+// already holds, each at the next free location.
+//
+// The phone holds the user's only copy of their contacts, so:
+//  - only a memory whose content the program holds (PbLoaded,
+//    AddressBookLoaded) is ever overwritten; a memory never loaded is
+//    neither offered nor sent, since its empty table would delete the
+//    phone's entries;
+//  - the adding transfer reads the phone's memory first and writes only to
+//    locations that read showed free; a read that stopped short ends it;
+//  - every write's reply is examined: a refused write is counted, logged
+//    and makes the result false; a lost link ends the transfer at once;
+//  - free and deleted address-book elements (Pos -1) are never sent.
+//
+// Both hold the status polling off (PollAllowed) and show the wait window
+// (text 364 "Putting Phonebook") without Cancel.
+#include <QString>
+
+namespace PhonebookTransfer {
+// The memories the overwrite may offer: bit 1 SIM, bit 4 phone memory,
+// bit 16 the address book, each when its content is held by the program
+// (the address book only on models that have one and keep it in slots).
+quint8 overwritableMask();
+// The memories the adding transfer may offer: those above whose content
+// the program holds, the address book on IrMC models too.
+quint8 addableMask();
+// The whole percentage of `index` out of `highest` (100 for a single
+// element), in full ints.
+int progressPercent(int index, int highest);
+// The name a memory of `maxLen` characters receives for an entry of
+// `group`: the name cut to maxLen - 1 followed by the group's suffix, or
+// cut to maxLen for group 0. A limit of 0 (not reported) cuts nothing.
+QString nameWithinLimit(const QString &name, int group, int maxLen);
+// The number of writes the last overwrite or adding transfer saw refused.
+int lastRefusedWrites();
+} // namespace PhonebookTransfer
+
+namespace Modulo1 {
+// The complete overwrite of the memories in `mask` (1 SIM, 4 phone
+// memory, 16 address book; 2 and 8 are ignored). True when every
+// location and contact was written; false after any refusal, a memory
+// that could not be selected or was never loaded, or a lost link (what
+// was written until then stays written).
+bool SendPhonebookToPhone(quint8 mask);
+// Adds the program's entries of the memories in `mask` to the phone's;
+// with `onlyNew`, entries whose number (contacts: whose name) the phone
+// already has are passed over. Reports its own results to the user. True
+// when every chosen step ran to its end, even when not everything fitted.
+bool TransferPhonebook(quint16 mask, bool onlyNew);
+} // namespace Modulo1

@@ -1,0 +1,152 @@
+// The main window's phonebook transfers: putting the phonebook into the
+// phone, copying and moving the selected rows between the memories and the
+// address book, the contact detail pane and the contact number picker.
+#include "shell/ui/frm_main.h"
+
+#include "addressbook/address_book.h"
+#include "core/model_tables.h"
+#include "link/at_engine.h"
+#include "link/link_state.h"
+#include "phonebook/contact_details.h"
+#include "phonebook/copy_move.h"
+#include "phonebook/phonebook_store.h"
+#include "phonebook/ui/frm_invia_rub.h"
+#include "phonebook/ui/frm_pick_num.h"
+#include "phonebook/ui/msg_box_rub.h"
+#include "phonebook/ui/phonebook_list.h"
+#include "shell/page_dispatch.h"
+#include "shell/view_code.h"
+
+#include <QGroupBox>
+#include <QPointer>
+#include <QLabel>
+#include <QTreeWidget>
+
+namespace {
+
+constexpr int AllGroups = 99;
+// Sub-item 3 of an address-book row: the contact's index in AddressBook.
+constexpr int ContactIndexColumn = 4;
+
+// The memory a SIM or phone page stands for, by its node's key.
+int sourceOfNode(const QString &key)
+{
+    return key.right(3) == u"SIM" ? int(MemorySim) : int(MemoryPhone);
+}
+
+// The selected rows of `source`, top to bottom, each by its own location.
+QList<PhonebookEntry> selectedEntries(const QTreeWidget *list, int source)
+{
+    QList<PhonebookEntry> work;
+    for (int i = 0; i < list->topLevelItemCount(); ++i) {
+        const QTreeWidgetItem *item = list->topLevelItem(i);
+        const PhonebookList::RowEntry entry = PhonebookList::entryOf(item);
+        if (item->isSelected() && entry.memory == source && entry.isEntry())
+            work.append(Phonebooks[source][entry.location]);
+    }
+    return work;
+}
+
+CopyMove::Ask questionBox(QWidget *owner)
+{
+    return [owner](const QString &question) { return MsgBoxRub::Ask(question, owner); };
+}
+
+} // namespace
+
+void frmMain::InviaRubrica()
+{
+    bool inMemory = AddressBookLoaded;
+    for (int memory = 0; memory < PbMemoryCount; ++memory)
+        inMemory = inMemory || PbLoaded[memory];
+    if (!inMemory || !Connected || !LinkIdle || AtEngine::Busy())
+        return;
+    auto *dialog = new frmInviaRub(this);
+    DialogClosed = false;
+    dialog->exec();
+    AggiornaVis();
+}
+
+void frmMain::SpostaRub()
+{
+    const int source = sourceOfNode(selectedKey());
+    const int target = source == MemorySim ? int(MemoryPhone) : int(MemorySim);
+    if (!currentRow())
+        return;
+    const QList<PhonebookEntry> work = selectedEntries(List1, source);
+    const CopyMove::Result result = CopyMove::betweenMemories(work, source, target, questionBox(this));
+    if (result.started)
+        ShowRubrica(source);
+}
+
+void frmMain::SpostaRubInRubInd()
+{
+    const int source = sourceOfNode(selectedKey());
+    if (!currentRow())
+        return;
+    const QList<PhonebookEntry> work = selectedEntries(List1, source);
+    const CopyMove::Result result = CopyMove::intoAddressBook(work, source, questionBox(this));
+    if (result.started)
+        ShowRubrica(source);
+}
+
+void frmMain::SpostaRubInd(int target)
+{
+    if (target != MemorySim && target != MemoryPhone)
+        return;
+    if (!currentRow())
+        return;
+    // Each selected row: its text, its number (sub-item 1) and its
+    // contact's index (sub-item 3).
+    QList<CopyMove::ContactNumber> work;
+    for (int i = 0; i < List1->topLevelItemCount(); ++i) {
+        QTreeWidgetItem *item = List1->topLevelItem(i);
+        if (!item->isSelected())
+            continue;
+        bool isIndex = false;
+        const int index = columnText(item, ContactIndexColumn).toInt(&isIndex);
+        if (!isIndex)
+            continue;
+        work.append({index, item->text(0), columnText(item, 2)});
+    }
+    const CopyMove::Result result = CopyMove::fromAddressBook(work, target, questionBox(this));
+    if (result.started)
+        runPage(Shell::pageCall(Page::ShowRubricaIndirizzi, AllGroups, QString(), false));
+}
+
+void frmMain::ShowDettagliRI()
+{
+    bool isIndex = false;
+    const int index = columnText(currentRow(), ContactIndexColumn).toInt(&isIndex);
+    if (!isIndex || index < 0 || index >= int(AddressBook.size()))
+        return;
+    const auto values = ContactDetails::valuesOf(AddressBook[index]);
+    for (int i = 0; i < ContactDetails::RowCount; ++i) {
+        QLabel *label = labRI[size_t(i)];
+        const ContactDetails::Value &v = values[size_t(i)];
+        label->setText(v.text);
+        label->setStyleSheet(QStringLiteral("color: rgb(0, 0, 192);"));
+        if (v.link)
+            label->setCursor(Qt::PointingHandCursor);
+        else
+            label->unsetCursor();
+        label->setToolTip(v.toolTip);
+    }
+    if (frameRI->isVisible())
+        frameRI->update();
+}
+
+void frmMain::SelectNum(int index, const QString &action)
+{
+    QPointer<frmPickNum> picker = new frmPickNum(this);
+    picker->onChoice = [this](const QString &chosen, const QString &number) {
+        if (chosen == u"SMS")
+            runCommand(Shell::command(Command::InviaSMS, -2, number, false, false));
+        else
+            runCommand(Shell::command(Command::ChiamaNumero, 0, number));
+    };
+    picker->SelectNum(index, action);
+    // A picker that showed nothing (an unknown action) is not left behind.
+    if (picker && !picker->isVisible())
+        picker->deleteLater();
+}

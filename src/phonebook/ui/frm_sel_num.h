@@ -1,0 +1,47 @@
+#pragma once
+// The combo number picker: every number the program knows in one combo
+// box (NumberPicker::allNumbers), in a fixed-pitch font so the numbers line
+// up. The opener names itself and the receiver of the choice; OK hands the
+// chosen entry's number to that receiver and closes the picker; Esc and
+// the close box close it without a choice.
+
+#include "phonebook/number_picker_entries.h"
+
+#include <QDialog>
+#include <QPointer>
+
+#include <functional>
+
+class QComboBox;
+class QPushButton;
+
+class frmSelNum : public QDialog
+{
+    Q_OBJECT
+
+public:
+    explicit frmSelNum(QWidget *parent = nullptr);
+
+    // Receives the chosen number (the opener's Sel).
+    using Receiver = std::function<void(const QString &number)>;
+
+    // Fills cmbRub from the program's tables.
+    void SetCmbRubrica();
+    // Adds one entry unless its number is listed already.
+    void AggiungiAcmbRub(const QString &label, const QString &number);
+    // Prepares the picker for `caller`: centred over it, the entry of
+    // `number` preselected. The choice goes to `sel` while `caller` is
+    // open.
+    void setNumero(QWidget *caller, const QString &number, Receiver sel);
+    void pOK_Click();
+
+    QComboBox *cmbRub = nullptr;
+    QPushButton *pOK = nullptr;
+
+private:
+    void refill();
+
+    NumberPicker::EntryList entries_;
+    QPointer<QWidget> caller_;
+    Receiver sel_;
+};

@@ -1,0 +1,407 @@
+// Copying and moving entries between the SIM, the phone memory and the
+// address book, against the simulated S45 and offline: targets read before
+// anything is written to them, the next free locations, names within the
+// target's limit with their group mark, a refusal and a cut link in the
+// middle of a move (the source keeps what was not written), entries of one
+// name each taken once, and a contact that keeps its other numbers when
+// one of them moves out.
+
+#include "phonebook_transfer_bench.h"
+
+#include "addressbook/address_book.h"
+#include "addressbook/caller_groups.h"
+#include "addressbook/slot_transfer.h"
+#include "core/app_settings.h"
+#include "core/model_tables.h"
+#include "phonebook/copy_move.h"
+#include "phonebook/phonebook_reader.h"
+#include "phonebook/phonebook_hooks.h"
+#include "platform/user_prompts.h"
+#include "test_support.h"
+
+#include <QtTest>
+
+using LinkFixture::Kind;
+using namespace TransferBench;
+
+namespace {
+
+constexpr int TickMs = 50;
+
+// Answers the copy-or-move question and remembers it.
+struct Answer {
+    int choice = CopyMove::Copy;
+    QStringList asked;
+    CopyMove::Ask ask()
+    {
+        return [this](const QString &question) {
+            asked << question;
+            return choice;
+        };
+    }
+};
+
+QList<PhonebookEntry> entriesAt(int memory, const QList<int> &locations)
+{
+    QList<PhonebookEntry> out;
+    for (int location : locations)
+        out << Phonebooks[memory][location];
+    return out;
+}
+
+AddressBookEntry contact(qint16 pos, const QString &last, const QString &home, const QString &mobile = QString())
+{
+    AddressBookEntry c;
+    c.Pos = pos;
+    c.Cognome = last;
+    c.NumCasa = home;
+    c.NumCell = mobile;
+    return c;
+}
+
+} // namespace
+
+class tst_phonebook_copy_move : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void copyReadsTheTargetFirst_data() { LinkFixture::addKindRows(); }
+    void copyReadsTheTargetFirst();
+    void moveWithARefusalInTheMiddle();
+    void moveWithACutLinkInTheMiddle();
+    void twoEntriesOfOneNameAreBothMoved();
+    void groupMarkKeptWithinTheLimit();
+    void offlineTargetsAreSized();
+    void noRoomWritesNothing();
+    void cancelChangesNothing();
+    void intoAddressBook();
+    void intoAddressBookRefusedLeavesNoContact();
+    void fromAddressBookMoveKeepsOtherNumbers();
+    void fromAddressBookNameLengthAlwaysAsked();
+    void compaction();
+
+private:
+    Prompts::ScriptedPrompts *prompts = nullptr;
+    SoundCounter *sound = nullptr;
+};
+
+void tst_phonebook_copy_move::init()
+{
+    TestSupport::resetProgramState();
+    LinkFixture::resetLinkLayer(TickMs);
+    PhonebookStore::resetForTests();
+    PhonebookHooks::resetForTests();
+    AddressBookTable::resetForTests();
+    Sound::InstallSoundFiles();
+    AppSettings.Sound = 1;
+    Modulo1::InitGroupNames();
+    prompts = new Prompts::ScriptedPrompts;
+    sound = new SoundCounter;
+}
+
+void tst_phonebook_copy_move::cleanup()
+{
+    delete sound;
+    sound = nullptr;
+    delete prompts;
+    prompts = nullptr;
+}
+
+void tst_phonebook_copy_move::copyReadsTheTargetFirst()
+{
+    QFETCH(Kind, kind);
+    Bench bench(kind);
+    QVERIFY(bench.link.open());
+    auto &me = bench.memory("ME");
+    me.capacity = 10;
+    me.entries.insert(1, simEntry(QStringLiteral("Phone one"), QStringLiteral("1")));
+    me.entries.insert(2, simEntry(QStringLiteral("Phone two"), QStringLiteral("2")));
+    bench.memory("SM").entries.insert(5, simEntry(QStringLiteral("Anna"), QStringLiteral("55")));
+    bench.memory("SM").entries.insert(6, simEntry(QStringLiteral("Bob"), QStringLiteral("66")));
+    QVERIFY(Modulo1::ReadPhonebookMemory(MemorySim));
+    bench.sent.clear();
+    Answer answer;
+
+    // The phone memory was never read: it is read before anything is written.
+    const CopyMove::Result r = CopyMove::betweenMemories(entriesAt(MemorySim, {5, 6}), MemorySim, MemoryPhone, answer.ask());
+
+    QVERIFY(r.started);
+    QCOMPARE(r.written, 2);
+    QCOMPARE(answer.asked, QStringList{"Copy or move selected numbers from SIM to Phone?"});
+    QCOMPARE(bench.lines().mid(0, 4), (QStringList{"AT+CPBS=ME", "AT+CPBS?", "AT+CPBR=?", "AT+CPBR=1,10"}));
+    QCOMPARE(bench.phoneBook("ME"),
+             (QMap<int, QString>{{1, "Phone one|1"}, {2, "Phone two|2"}, {3, "Anna|55"}, {4, "Bob|66"}}));
+    QCOMPARE(tableOf(MemoryPhone), bench.phoneBook("ME"));
+    QCOMPARE(bench.phoneBook("SM").size(), 2); // a copy
+    QCOMPARE(sound->played.size(), 1);
+    QVERIFY(sound->played.first().endsWith(QLatin1String("ok.wav")));
+}
+
+void tst_phonebook_copy_move::moveWithARefusalInTheMiddle()
+{
+    Bench bench(Kind::Serial);
+    QVERIFY(bench.link.open());
+    bench.memory("ME").capacity = 10;
+    for (int n = 1; n <= 3; ++n)
+        bench.memory("SM").entries.insert(n, simEntry(QStringLiteral("Name %1").arg(n), QStringLiteral("10%1").arg(n)));
+    QVERIFY(Modulo1::ReadPhonebookMemory(MemorySim));
+    QVERIFY(Modulo1::ReadPhonebookMemory(MemoryPhone));
+    bench.link.phone.script("AT+CPBW=2,", "\r\n+CME ERROR: 100\r\n", 1, PhoneSim::Phone::Match::Prefix);
+    Answer answer;
+    answer.choice = CopyMove::Move;
+
+    const CopyMove::Result r = CopyMove::betweenMemories(entriesAt(MemorySim, {1, 2, 3}), MemorySim, MemoryPhone, answer.ask());
+
+    // The second is refused at location 2: it stays in the SIM; the third
+    // goes to the next location up.
+    QCOMPARE(r.written, 2);
+    QCOMPARE(r.refused, 1);
+    QCOMPARE(r.moved, 2);
+    QCOMPARE(sound->beeps, 1);
+    QCOMPARE(bench.phoneBook("SM"), (QMap<int, QString>{{2, "Name 2|102"}}));
+    QCOMPARE(bench.phoneBook("ME"), (QMap<int, QString>{{1, "Name 1|101"}, {3, "Name 3|103"}}));
+    QCOMPARE(tableOf(MemorySim), bench.phoneBook("SM"));
+    QCOMPARE(tableOf(MemoryPhone), bench.phoneBook("ME"));
+    QCOMPARE(sound->played.size(), 1);
+}
+
+void tst_phonebook_copy_move::moveWithACutLinkInTheMiddle()
+{
+    Bench bench(Kind::Serial);
+    QVERIFY(bench.link.open());
+    bench.memory("ME").capacity = 10;
+    for (int n = 1; n <= 3; ++n)
+        bench.memory("SM").entries.insert(n, simEntry(QStringLiteral("Name %1").arg(n), QStringLiteral("10%1").arg(n)));
+    QVERIFY(Modulo1::ReadPhonebookMemory(MemorySim));
+    QVERIFY(Modulo1::ReadPhonebookMemory(MemoryPhone));
+    bench.sent.clear();
+    bench.cutOn(QStringLiteral("AT+CPBW=2,"), 1);
+    Answer answer;
+    answer.choice = CopyMove::Move;
+
+    CopyMove::betweenMemories(entriesAt(MemorySim, {1, 2, 3}), MemorySim, MemoryPhone, answer.ask());
+
+    // Name 1 moved; Name 2 reached the phone memory but its answer was
+    // lost, so it is not deleted from the SIM; Name 3 was never sent.
+    QCOMPARE(bench.phoneBook("SM"), (QMap<int, QString>{{2, "Name 2|102"}, {3, "Name 3|103"}}));
+    QCOMPARE(bench.phoneBook("ME"), (QMap<int, QString>{{1, "Name 1|101"}, {2, "Name 2|102"}}));
+    QCOMPARE(tableOf(MemorySim), bench.phoneBook("SM"));
+    QCOMPARE(tableOf(MemoryPhone), (QMap<int, QString>{{1, "Name 1|101"}}));
+    QVERIFY(bench.linesStartingWith(QStringLiteral("AT+CPBW=3")).isEmpty());
+    QVERIFY(!WaitWindow::IsShown());
+}
+
+void tst_phonebook_copy_move::twoEntriesOfOneNameAreBothMoved()
+{
+    Bench bench(Kind::Serial);
+    QVERIFY(bench.link.open());
+    bench.memory("SM").entries.insert(4, simEntry(QStringLiteral("Home"), QStringLiteral("44")));
+    bench.memory("SM").entries.insert(9, simEntry(QStringLiteral("Home"), QStringLiteral("99")));
+    QVERIFY(Modulo1::ReadPhonebookMemory(MemorySim));
+    QVERIFY(Modulo1::ReadPhonebookMemory(MemoryPhone));
+    Answer answer;
+    answer.choice = CopyMove::Move;
+
+    CopyMove::betweenMemories(entriesAt(MemorySim, {4, 9}), MemorySim, MemoryPhone, answer.ask());
+
+    QVERIFY(bench.phoneBook("SM").isEmpty());
+    QCOMPARE(bench.phoneBook("ME"), (QMap<int, QString>{{1, "Home|44"}, {2, "Home|99"}}));
+}
+
+void tst_phonebook_copy_move::groupMarkKeptWithinTheLimit()
+{
+    // Offline: the tables alone.
+    Connected = false;
+    PbMaxNameLen[MemoryPhone] = 16;
+    PbMaxNameLen[MemorySim] = 14;
+    PbCapacity[MemorySim] = 10;
+    setEntry(MemoryPhone, 1, QStringLiteral("Alessandro Rossi"), QStringLiteral("1"), 1);
+    Answer answer;
+    prompts->answers = {Prompts::Yes};
+
+    CopyMove::betweenMemories(entriesAt(MemoryPhone, {1}), MemoryPhone, MemorySim, answer.ask());
+
+    QCOMPARE(prompts->messages(), QStringList{"Destination phonebook entries can contain maximum 14 characters. Names excedes this size will be truncated!\r\nContinue?"});
+    QCOMPARE(Phonebooks[MemorySim][1].Nome, QStringLiteral("Alessandro Ro"));
+    QCOMPARE(int(Phonebooks[MemorySim][1].Gruppo), 1);
+    QVERIFY(Phonebooks[MemorySim][1].VIP);
+}
+
+void tst_phonebook_copy_move::offlineTargetsAreSized()
+{
+    Connected = false;
+    PhoneModel = 5;
+    setEntry(MemorySim, 1, QStringLiteral("A"), QStringLiteral("1"));
+    setEntry(MemorySim, 2, QStringLiteral("B"), QStringLiteral("2"));
+    Answer answer;
+    answer.choice = CopyMove::Move;
+    CopyMove::betweenMemories(entriesAt(MemorySim, {1, 2}), MemorySim, MemoryPhone, answer.ask());
+    QCOMPARE(int(PbCapacity[MemoryPhone]), int(DefaultPbCapacity[5]));
+    QCOMPARE(tableOf(MemoryPhone), (QMap<int, QString>{{1, "A|1"}, {2, "B|2"}}));
+    QVERIFY(PbLoaded[MemoryPhone]);
+
+    QVERIFY(tableOf(MemorySim).isEmpty());
+    // A SIM never sized takes exactly the rows chosen.
+    CopyMove::betweenMemories(entriesAt(MemoryPhone, {1, 2}), MemoryPhone, MemorySim, answer.ask());
+    QCOMPARE(int(PbCapacity[MemorySim]), 2);
+    QCOMPARE(prompts->messages(), QStringList());
+}
+
+void tst_phonebook_copy_move::noRoomWritesNothing()
+{
+    Bench bench(Kind::Serial);
+    QVERIFY(bench.link.open());
+    bench.memory("ME").capacity = 2;
+    bench.memory("ME").entries.insert(1, simEntry(QStringLiteral("Full"), QStringLiteral("1")));
+    setEntry(MemorySim, 1, QStringLiteral("A"), QStringLiteral("1"));
+    setEntry(MemorySim, 2, QStringLiteral("B"), QStringLiteral("2"));
+    PbLoaded[MemorySim] = true;
+    Answer answer;
+
+    const CopyMove::Result r = CopyMove::betweenMemories(entriesAt(MemorySim, {1, 2}), MemorySim, MemoryPhone, answer.ask());
+
+    QVERIFY(!r.started);
+    QCOMPARE(prompts->messages(), QStringList{"There isn't enought space!"});
+    QVERIFY(answer.asked.isEmpty());
+    QVERIFY(bench.linesStartingWith(QStringLiteral("AT+CPBW")).isEmpty());
+}
+
+void tst_phonebook_copy_move::cancelChangesNothing()
+{
+    Connected = false;
+    setEntry(MemorySim, 1, QStringLiteral("A"), QStringLiteral("1"));
+    PbCapacity[MemoryPhone] = 10;
+    Answer answer;
+    answer.choice = CopyMove::Cancel;
+    QVERIFY(!CopyMove::betweenMemories(entriesAt(MemorySim, {1}), MemorySim, MemoryPhone, answer.ask()).started);
+    QVERIFY(!CopyMove::intoAddressBook(entriesAt(MemorySim, {1}), MemorySim, answer.ask()).started);
+    QVERIFY(tableOf(MemoryPhone).isEmpty());
+    QCOMPARE(AddressBook.size(), 1);
+    QVERIFY(sound->played.isEmpty());
+}
+
+void tst_phonebook_copy_move::intoAddressBook()
+{
+    Bench bench(Kind::Serial);
+    QVERIFY(bench.link.open());
+    bench.memory("SM").entries.insert(1, simEntry(QStringLiteral("Anna!"), QStringLiteral("+3906")));
+    bench.memory("SM").entries.insert(2, simEntry(QStringLiteral("Bob"), QStringLiteral("22")));
+    QVERIFY(Modulo1::ReadPhonebookMemory(MemorySim));
+    // The phone's address book holds slot 1; it is read before the copy.
+    AddressBook = {contact(1, QStringLiteral("Held"), QStringLiteral("1"))};
+    QVERIFY(Modulo1::SendContact(0, false, true, false));
+    AddressBookTable::resetForTests();
+    bench.sent.clear();
+    Answer answer;
+    answer.choice = CopyMove::Move;
+
+    const CopyMove::Result r = CopyMove::intoAddressBook(entriesAt(MemorySim, {1, 2}), MemorySim, answer.ask());
+
+    QCOMPARE(r.written, 2);
+    QCOMPARE(answer.asked, QStringList{"Copy or move selected numbers from SIM to Addressbook?"});
+    QCOMPARE(bench.linesStartingWith(QStringLiteral("AT^SBNR")).size(), 501);
+    QCOMPARE(bench.contactSlots().cards.keys(), (QList<int>{1, 2, 3}));
+    const qint16 anna = Modulo1::FindAddressBookById(2);
+    QVERIFY(anna >= 0);
+    QCOMPARE(AddressBook[anna].Cognome, QStringLiteral("Anna"));
+    QCOMPARE(AddressBook[anna].NumCasa, QStringLiteral("+3906"));
+    QVERIFY(AddressBook[anna].VIP);
+    QVERIFY(AddressBook[anna].Nome.isEmpty());
+    QVERIFY(bench.phoneBook("SM").isEmpty());
+    QVERIFY(AddressBookLoaded);
+}
+
+void tst_phonebook_copy_move::intoAddressBookRefusedLeavesNoContact()
+{
+    Bench bench(Kind::Serial);
+    QVERIFY(bench.link.open());
+    bench.memory("SM").entries.insert(1, simEntry(QStringLiteral("Anna"), QStringLiteral("1")));
+    QVERIFY(Modulo1::ReadPhonebookMemory(MemorySim));
+    AddressBookLoaded = true;
+    bench.link.phone.script("AT^SBNW=\"vcf\",1,1,", "\r\nERROR\r\n", 1, PhoneSim::Phone::Match::Prefix);
+    Answer answer;
+    answer.choice = CopyMove::Move;
+
+    const CopyMove::Result r = CopyMove::intoAddressBook(entriesAt(MemorySim, {1}), MemorySim, answer.ask());
+
+    QCOMPARE(r.refused, 1);
+    QCOMPARE(sound->beeps, 1);
+    QCOMPARE(AddressBook.size(), 1);
+    QCOMPARE(int(AddressBook[0].Pos), -1);
+    QVERIFY(bench.contactSlots().cards.isEmpty());
+    QCOMPARE(bench.phoneBook("SM"), (QMap<int, QString>{{1, "Anna|1"}}));
+}
+
+void tst_phonebook_copy_move::fromAddressBookMoveKeepsOtherNumbers()
+{
+    Bench bench(Kind::Serial);
+    QVERIFY(bench.link.open());
+    QVERIFY(Modulo1::ReadPhonebookMemory(MemorySim));
+    AddressBookLoaded = true;
+    AddressBook = {contact(1, QStringLiteral("Both"), QStringLiteral("11"), QStringLiteral("12")),
+                   contact(2, QStringLiteral("Pair"), QStringLiteral("21"), QStringLiteral("22")),
+                   contact(3, QStringLiteral("Other"), QStringLiteral("31"))};
+    for (qint16 i = 0; i < 3; ++i)
+        QVERIFY(Modulo1::SendContact(i, false, true, false));
+    bench.sent.clear();
+    prompts->answers = {Prompts::Yes};
+    Answer answer;
+    answer.choice = CopyMove::Move;
+
+    // One number of "Both", both numbers of "Pair".
+    const QList<CopyMove::ContactNumber> work{{0, QStringLiteral("Both"), QStringLiteral("11")},
+                                              {1, QStringLiteral("Pair"), QStringLiteral("21")},
+                                              {1, QStringLiteral("Pair (Mob.)"), QStringLiteral("22")}};
+    const CopyMove::Result r = CopyMove::fromAddressBook(work, MemorySim, answer.ask());
+
+    QCOMPARE(r.written, 3);
+    QCOMPARE(r.moved, 3);
+    QCOMPARE(bench.phoneBook("SM"), (QMap<int, QString>{{1, "Both|11"}, {2, "Pair|21"}, {3, "Pair (Mob.)|22"}}));
+    // "Both" keeps its mobile number, "Pair" is gone once, "Other" untouched.
+    QCOMPARE(bench.linesStartingWith(QStringLiteral("AT^SBNW=\"vcf\",2,0")).size(), 1);
+    QCOMPARE(bench.contactSlots().cards.keys(), (QList<int>{1, 3}));
+    QVERIFY(!bench.contactSlots().cards.value(1).contains("11"));
+    QVERIFY(bench.contactSlots().cards.value(1).contains("12"));
+    QCOMPARE(AddressBook.size(), 2);
+    QCOMPARE(AddressBook[0].Cognome, QStringLiteral("Both"));
+    QVERIFY(AddressBook[0].NumCasa.isEmpty());
+    QCOMPARE(AddressBook[1].Cognome, QStringLiteral("Other"));
+}
+
+void tst_phonebook_copy_move::fromAddressBookNameLengthAlwaysAsked()
+{
+    Connected = false;
+    PbCapacity[MemoryPhone] = 10;
+    AddressBook = {contact(1, QStringLiteral("A contact with a long name"), QStringLiteral("1"))};
+    Answer answer;
+    prompts->answers = {Prompts::No};
+    QVERIFY(!CopyMove::fromAddressBook({{0, QStringLiteral("A contact with a long name"), QStringLiteral("1")}}, MemoryPhone,
+                                       answer.ask()).started);
+    QCOMPARE(prompts->messages().size(), 1);
+    QVERIFY(prompts->messages().first().contains(QLatin1String("maximum 16 characters")));
+
+    prompts->answers = {Prompts::Yes};
+    QVERIFY(CopyMove::fromAddressBook({{0, QStringLiteral("A contact with a long name"), QStringLiteral("1")}}, MemoryPhone,
+                                      answer.ask()).started);
+    QCOMPARE(tableOf(MemoryPhone), (QMap<int, QString>{{1, "A contact with a|1"}}));
+}
+
+void tst_phonebook_copy_move::compaction()
+{
+    AddressBook = {FreeAddressBookEntry(), contact(4, QStringLiteral("A"), QStringLiteral("1")), FreeAddressBookEntry(),
+                   FreeAddressBookEntry(), contact(9, QStringLiteral("B"), QStringLiteral("2"))};
+    CopyMove::compactAddressBook();
+    QCOMPARE(AddressBook.size(), 2);
+    QCOMPARE(int(AddressBook[1].Pos), 9);
+    AddressBook = {FreeAddressBookEntry(), FreeAddressBookEntry()};
+    CopyMove::compactAddressBook();
+    QCOMPARE(AddressBook.size(), 1);
+    QCOMPARE(int(AddressBook[0].Pos), -1);
+}
+
+QTEST_GUILESS_MAIN(tst_phonebook_copy_move)
+#include "tst_phonebook_copy_move.moc"

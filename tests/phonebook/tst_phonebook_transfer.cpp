@@ -1,0 +1,467 @@
+// Putting a phonebook into the phone, end to end against the simulated
+// S45: the complete overwrite of the SIM, the phone memory and the address
+// book (exact commands, time-outs, names within the limits, free locations
+// deleted), the adding transfer (reads the phone first, next free
+// locations, only-new, full memories and their reports), and what a
+// refusal or a cut link in the middle leaves: the phone's memories are
+// compared with the program's tables and with what was asked, and nothing
+// the phone held is gone unless the overwrite was asked to replace it.
+
+#include "phonebook_transfer_bench.h"
+
+#include "addressbook/address_book.h"
+#include "addressbook/caller_groups.h"
+#include "core/app_settings.h"
+#include "core/model_tables.h"
+#include "link/at_engine.h"
+#include "addressbook/slot_transfer.h"
+#include "phonebook/group_suffixes.h"
+#include "phonebook/phonebook_hooks.h"
+#include "phonebook/phonebook_transfer.h"
+#include "platform/user_prompts.h"
+#include "test_support.h"
+
+#include <QtTest>
+
+using LinkFixture::Kind;
+using namespace TransferBench;
+
+namespace {
+
+constexpr int TickMs = 50;
+
+QStringList deletes(int from, int to)
+{
+    QStringList out;
+    for (int n = from; n <= to; ++n)
+        out << QStringLiteral("AT+CPBW=%1").arg(n);
+    return out;
+}
+
+AddressBookEntry contact(qint16 pos, const QString &last, const QString &first, const QString &home)
+{
+    AddressBookEntry c;
+    c.Pos = pos;
+    c.Cognome = last;
+    c.Nome = first;
+    c.NumCasa = home;
+    return c;
+}
+
+} // namespace
+
+class tst_phonebook_transfer : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void helpers();
+    void overwriteSim_data() { LinkFixture::addKindRows(); }
+    void overwriteSim();
+    void overwritePhoneMemoryCutsToItsLimits();
+    void overwriteNeverLoadedMemorySendsNothing();
+    void overwriteRefusedSelectionSendsNothing();
+    void overwriteRefusalInTheMiddle();
+    void overwriteCutLinkInTheMiddle();
+    void overwriteAddressBookSkipsFreeElements();
+
+    void addAllReadsThePhoneFirst_data() { LinkFixture::addKindRows(); }
+    void addAllReadsThePhoneFirst();
+    void addOnlyNewPassesKnownNumbers();
+    void addToFullMemory();
+    void addDeclinedWhenTooFew();
+    void addToEmptyPhoneMemoryStartsAtTwo();
+    void addRefusalInTheMiddle();
+    void addCutLinkInTheMiddle();
+    void addContactsToTheAddressBook();
+
+private:
+    Prompts::ScriptedPrompts *prompts = nullptr;
+};
+
+void tst_phonebook_transfer::init()
+{
+    TestSupport::resetProgramState();
+    LinkFixture::resetLinkLayer(TickMs);
+    PhonebookStore::resetForTests();
+    PhonebookHooks::resetForTests();
+    AddressBookTable::resetForTests();
+    HomePrefix = QStringLiteral("+39");
+    prompts = new Prompts::ScriptedPrompts;
+}
+
+void tst_phonebook_transfer::cleanup()
+{
+    delete prompts;
+    prompts = nullptr;
+    PhonebookHooks::resetForTests();
+}
+
+void tst_phonebook_transfer::helpers()
+{
+    // Percentages in full ints, one element is all of it.
+    QCOMPARE(PhonebookTransfer::progressPercent(0, 0), 100);
+    QCOMPARE(PhonebookTransfer::progressPercent(400, 500), 80);
+    QCOMPARE(PhonebookTransfer::progressPercent(499, 499), 100);
+    // Group marks survive a cut name; no limit cuts nothing.
+    QCOMPARE(PhonebookTransfer::nameWithinLimit(QStringLiteral("Alessandro Rossi"), 1, 14), QStringLiteral("Alessandro Ro!"));
+    QCOMPARE(PhonebookTransfer::nameWithinLimit(QStringLiteral("Alessandro Rossi"), 0, 14), QStringLiteral("Alessandro Ros"));
+    QCOMPARE(PhonebookTransfer::nameWithinLimit(QStringLiteral("Anna"), 1, 0), QStringLiteral("Anna!"));
+    QCOMPARE(PhonebookTransfer::nameWithinLimit(QStringLiteral("Anna"), 0, 0), QStringLiteral("Anna"));
+    // Only memories whose content the program holds are offered.
+    QCOMPARE(int(PhonebookTransfer::overwritableMask()), 0);
+    PbLoaded[MemoryPhone] = true;
+    QCOMPARE(int(PhonebookTransfer::overwritableMask()), int(MaskPhone));
+    AddressBookLoaded = true;
+    QCOMPARE(int(PhonebookTransfer::overwritableMask()), int(MaskPhone | MaskAddressBook)); // the S45 keeps slots
+}
+
+void tst_phonebook_transfer::overwriteSim()
+{
+    QFETCH(Kind, kind);
+    Bench bench(kind);
+    QVERIFY(bench.link.open());
+    auto &sim = bench.memory("SM");
+    sim.capacity = 8;
+    sim.entries.insert(2, simEntry(QStringLiteral("Old two"), QStringLiteral("222")));
+    sim.entries.insert(8, simEntry(QStringLiteral("Old eight"), QStringLiteral("888")));
+    PbLoaded[MemorySim] = true;
+    PbLoaded[MemoryVipView] = true; // from a file
+    PbCapacity[MemorySim] = 250;
+    setEntry(MemorySim, 1, QStringLiteral("Anna"), QStringLiteral("+393471234567"));
+    setEntry(MemorySim, 3, QStringLiteral("Alessandro Rossi"), QStringLiteral("0612345"), 1);
+    setEntry(MemorySim, 4, QStringLiteral("Cafe, \"Bar\""), QStringLiteral("  112  "));
+    setEntry(MemorySim, 9, QStringLiteral("Beyond the SIM"), QStringLiteral("999"));
+
+    QVERIFY(Modulo1::SendPhonebookToPhone(MaskSim | MaskFixedDialling | MaskOwnNumbers));
+
+    QStringList expected{"AT+CPBS=SM", "AT+CPBR=?", "AT+CPBW=1,\"+393471234567\",145,\"Anna\"", "AT+CPBW=2",
+                         "AT+CPBW=3,\"0612345\",129,\"Alessandro Ro!\"", "AT+CPBW=4,\"112\",129,\"Cafe\\2C \\22Bar\\22\""};
+    expected << deletes(5, 8);
+    QCOMPARE(bench.lines(), expected);
+    QCOMPARE(bench.sent[0].timeout, 6);
+    QCOMPARE(bench.sent[1].timeout, 6);
+    for (int i = 2; i < bench.sent.size(); ++i)
+        QCOMPARE(bench.sent[i].timeout, 10);
+    QCOMPARE(bench.sent[2].waitMessage, QStringLiteral("Store [Anna]"));
+    QCOMPARE(bench.sent[3].waitMessage, QStringLiteral("Store [empty]"));
+    QVERIFY(!WaitWindow::IsShown());
+    QVERIFY(PollAllowed);
+    QCOMPARE(int(PbCapacity[MemorySim]), 8);
+    QCOMPARE(int(PbMaxNameLen[MemorySim]), 14);
+    // The phone is the store, as far as the SIM reaches.
+    QCOMPARE(bench.phoneBook("SM"), (QMap<int, QString>{{1, "Anna|+393471234567"},
+                                                         {3, "Alessandro Ro!|0612345"},
+                                                         {4, "Cafe, \"Bar\"|112"}}));
+    QCOMPARE(PhonebookTransfer::lastRefusedWrites(), 0);
+}
+
+void tst_phonebook_transfer::overwritePhoneMemoryCutsToItsLimits()
+{
+    Bench bench(Kind::Serial);
+    QVERIFY(bench.link.open());
+    auto &me = bench.memory("ME");
+    me.capacity = 3;
+    me.maxNameLen = 16;
+    me.entries.insert(3, simEntry(QStringLiteral("Old"), QStringLiteral("3")));
+    PbLoaded[MemoryPhone] = true;
+    PbCapacity[MemoryPhone] = 3;
+    setEntry(MemoryPhone, 1, QStringLiteral("A name far longer than sixteen"), QStringLiteral("0299"), 2);
+    setEntry(MemoryPhone, 2, QStringLiteral("Short"), QStringLiteral("+4930"));
+
+    QVERIFY(Modulo1::SendPhonebookToPhone(MaskPhone));
+
+    QCOMPARE(bench.lines().mid(0, 2), (QStringList{"AT+CPBS=ME", "AT+CPBR=?"}));
+    const QString suffix = QString(Modulo1::GroupSuffixChar(2));
+    QCOMPARE(bench.phoneBook("ME"), (QMap<int, QString>{{1, "A name far long" + suffix + "|0299"}, {2, "Short|+4930"}}));
+}
+
+void tst_phonebook_transfer::overwriteNeverLoadedMemorySendsNothing()
+{
+    Bench bench(Kind::Serial);
+    QVERIFY(bench.link.open());
+    bench.memory("ME").entries.insert(1, simEntry(QStringLiteral("Keep me"), QStringLiteral("1")));
+    PbLoaded[MemorySim] = true; // only the SIM came from the file
+
+    QVERIFY(!Modulo1::SendPhonebookToPhone(MaskPhone));
+
+    QVERIFY(bench.linesStartingWith(QStringLiteral("AT+CPBW")).isEmpty());
+    QCOMPARE(bench.phoneBook("ME"), (QMap<int, QString>{{1, "Keep me|1"}}));
+    QVERIFY(PollAllowed);
+}
+
+void tst_phonebook_transfer::overwriteRefusedSelectionSendsNothing()
+{
+    Bench bench(Kind::Serial);
+    QVERIFY(bench.link.open());
+    bench.memory("ME").offered = false;
+    bench.memory("SM").entries.insert(1, simEntry(QStringLiteral("SIM one"), QStringLiteral("1")));
+    PbLoaded[MemoryPhone] = true; // an empty phone memory from a file
+
+    QVERIFY(!Modulo1::SendPhonebookToPhone(MaskPhone));
+
+    QCOMPARE(bench.lines(), QStringList{"AT+CPBS=ME"});
+    QCOMPARE(bench.phoneBook("SM"), (QMap<int, QString>{{1, "SIM one|1"}}));
+}
+
+void tst_phonebook_transfer::overwriteRefusalInTheMiddle()
+{
+    Bench bench(Kind::Serial);
+    QVERIFY(bench.link.open());
+    auto &sim = bench.memory("SM");
+    sim.capacity = 5;
+    sim.entries.insert(3, simEntry(QStringLiteral("Phone three"), QStringLiteral("333")));
+    PbLoaded[MemorySim] = true;
+    for (int n = 1; n <= 5; ++n)
+        setEntry(MemorySim, n, QStringLiteral("New %1").arg(n), QStringLiteral("10%1").arg(n));
+    bench.link.phone.script("AT+CPBW=3,", "\r\n+CME ERROR: 100\r\n", 1, PhoneSim::Phone::Match::Prefix);
+
+    QVERIFY(!Modulo1::SendPhonebookToPhone(MaskSim));
+
+    // Counted, and every other location still written.
+    QCOMPARE(PhonebookTransfer::lastRefusedWrites(), 1);
+    QCOMPARE(bench.linesStartingWith(QStringLiteral("AT+CPBW")).size(), 5);
+    QCOMPARE(bench.phoneBook("SM"), (QMap<int, QString>{{1, "New 1|101"}, {2, "New 2|102"}, {3, "Phone three|333"},
+                                                         {4, "New 4|104"}, {5, "New 5|105"}}));
+    QVERIFY(!WaitWindow::IsShown());
+    QVERIFY(PollAllowed);
+}
+
+void tst_phonebook_transfer::overwriteCutLinkInTheMiddle()
+{
+    Bench bench(Kind::Serial);
+    QVERIFY(bench.link.open());
+    auto &sim = bench.memory("SM");
+    sim.capacity = 6;
+    for (int n = 1; n <= 6; ++n)
+        sim.entries.insert(n, simEntry(QStringLiteral("Phone %1").arg(n), QStringLiteral("90%1").arg(n)));
+    PbLoaded[MemorySim] = true;
+    PbLoaded[MemoryPhone] = true;
+    setEntry(MemorySim, 1, QStringLiteral("New 1"), QStringLiteral("101"));
+    setEntry(MemorySim, 2, QStringLiteral("New 2"), QStringLiteral("102"));
+    bench.memory("ME").entries.insert(1, simEntry(QStringLiteral("Phone memory"), QStringLiteral("1")));
+    bench.cutOn(QStringLiteral("AT+CPBW=3"), 1);
+
+    QVERIFY(!Modulo1::SendPhonebookToPhone(MaskSim | MaskPhone));
+
+    // Written up to the cut (location 3, to be emptied as asked, went
+    // before the line did); nothing after it, the phone memory untouched.
+    QCOMPARE(bench.phoneBook("SM"), (QMap<int, QString>{{1, "New 1|101"}, {2, "New 2|102"},
+                                                         {4, "Phone 4|904"}, {5, "Phone 5|905"}, {6, "Phone 6|906"}}));
+    QCOMPARE(bench.phoneBook("ME"), (QMap<int, QString>{{1, "Phone memory|1"}}));
+    QVERIFY(bench.linesStartingWith(QStringLiteral("AT+CPBW=4")).isEmpty());
+    QVERIFY(bench.linesStartingWith(QStringLiteral("AT+CPBS=ME")).isEmpty());
+    QVERIFY(!WaitWindow::IsShown());
+    QVERIFY(PollAllowed);
+}
+
+void tst_phonebook_transfer::overwriteAddressBookSkipsFreeElements()
+{
+    Bench bench(Kind::Serial);
+    QVERIFY(bench.link.open());
+    Modulo1::InitGroupNames();
+    AddressBookLoaded = true;
+    AddressBook = {FreeAddressBookEntry(), contact(3, QStringLiteral("Rossi"), QStringLiteral("Anna"), QStringLiteral("0612345"))};
+    AddressBook[1].Luid = QStringLiteral("12");
+
+    QVERIFY(Modulo1::SendPhonebookToPhone(MaskAddressBook));
+
+    const QStringList lines = bench.lines();
+    QCOMPARE(lines.first(), QStringLiteral("AT^SPBS=ME"));
+    QVERIFY(bench.linesStartingWith(QStringLiteral("AT^SBNW=\"vcf\",-1")).isEmpty());
+    QCOMPARE(bench.linesStartingWith(QStringLiteral("AT^SBNW=\"vcf\",3,1,")).size(), 1);
+    QVERIFY(bench.contactSlots().cards.value(3).contains("Rossi"));
+    QCOMPARE(bench.contactSlots().cards.size(), 1);
+    QVERIFY(AddressBook[1].Luid.isEmpty());
+    QVERIFY(!WaitWindow::IsShown());
+}
+
+void tst_phonebook_transfer::addAllReadsThePhoneFirst()
+{
+    QFETCH(Kind, kind);
+    Bench bench(kind);
+    QVERIFY(bench.link.open());
+    auto &sim = bench.memory("SM");
+    sim.capacity = 10;
+    sim.entries.insert(1, simEntry(QStringLiteral("Phone one"), QStringLiteral("111")));
+    sim.entries.insert(2, simEntry(QStringLiteral("Phone two"), QStringLiteral("222")));
+    sim.entries.insert(4, simEntry(QStringLiteral("Phone four"), QStringLiteral("444")));
+    // From a file: its locations say nothing of the phone's.
+    PbLoaded[MemorySim] = true;
+    PbCapacity[MemorySim] = 10;
+    setEntry(MemorySim, 1, QStringLiteral("File one"), QStringLiteral("+39061"), 1);
+    setEntry(MemorySim, 2, QStringLiteral("File two"), QStringLiteral("062"));
+
+    QVERIFY(Modulo1::TransferPhonebook(MaskSim, false));
+
+    QCOMPARE(bench.lines().mid(0, 4), (QStringList{"AT+CPBS=SM", "AT+CPBS?", "AT+CPBR=?", "AT+CPBR=1,10"}));
+    // The next free locations; the VIP mark stays behind.
+    QCOMPARE(bench.phoneBook("SM"), (QMap<int, QString>{{1, "Phone one|111"}, {2, "Phone two|222"}, {3, "File one|+39061"},
+                                                         {4, "Phone four|444"}, {5, "File two|062"}}));
+    QCOMPARE(tableOf(MemorySim), bench.phoneBook("SM"));
+    QCOMPARE(prompts->messages(), QStringList{"Added numbers: 2 of 2."});
+    QVERIFY(PollAllowed);
+}
+
+void tst_phonebook_transfer::addOnlyNewPassesKnownNumbers()
+{
+    Bench bench(Kind::Serial);
+    QVERIFY(bench.link.open());
+    auto &sim = bench.memory("SM");
+    sim.capacity = 10;
+    sim.entries.insert(1, simEntry(QStringLiteral("Anna"), QStringLiteral("+393471234567")));
+    PbLoaded[MemorySim] = true;
+    setEntry(MemorySim, 1, QStringLiteral("Anna again"), QStringLiteral("03471234567")); // the trunk zero
+    setEntry(MemorySim, 2, QStringLiteral("Bob"), QStringLiteral("555"));
+
+    QVERIFY(Modulo1::TransferPhonebook(MaskSim, true));
+    QCOMPARE(bench.phoneBook("SM"), (QMap<int, QString>{{1, "Anna|+393471234567"}, {2, "Bob|555"}}));
+    QCOMPARE(prompts->messages(), QStringList{"Added numbers: 1 of 1 new."});
+
+    // Everything is there now.
+    prompts->shown.clear();
+    QVERIFY(Modulo1::TransferPhonebook(MaskSim, true));
+    QCOMPARE(prompts->messages(), QStringList{"There aren't new numbers in selected phonebook."});
+}
+
+void tst_phonebook_transfer::addToFullMemory()
+{
+    Bench bench(Kind::Serial);
+    QVERIFY(bench.link.open());
+    auto &sim = bench.memory("SM");
+    sim.capacity = 2;
+    sim.entries.insert(1, simEntry(QStringLiteral("One"), QStringLiteral("1")));
+    sim.entries.insert(2, simEntry(QStringLiteral("Two"), QStringLiteral("2")));
+    PbLoaded[MemorySim] = true;
+    setEntry(MemorySim, 1, QStringLiteral("New"), QStringLiteral("3"));
+
+    QVERIFY(!Modulo1::TransferPhonebook(MaskSim, false));
+    QCOMPARE(prompts->messages(), QStringList{"Unable to send numbers. Phonebook full."});
+    QVERIFY(bench.linesStartingWith(QStringLiteral("AT+CPBW")).isEmpty());
+
+    // Only new: no space check, the report says none fitted. The store now
+    // holds the phone's content, so the file's entry is given again.
+    prompts->shown.clear();
+    setEntry(MemorySim, 3, QStringLiteral("New"), QStringLiteral("3"));
+    PbLoaded[MemorySim] = true;
+    QVERIFY(Modulo1::TransferPhonebook(MaskSim, true));
+    QCOMPARE(prompts->messages(),
+             QStringList{"Unable to add all numbers. Phonebook full.\r\nAdded numbers: 0 of 1 new."});
+    QVERIFY(bench.linesStartingWith(QStringLiteral("AT+CPBW")).isEmpty());
+    QCOMPARE(bench.phoneBook("SM"), (QMap<int, QString>{{1, "One|1"}, {2, "Two|2"}}));
+}
+
+void tst_phonebook_transfer::addDeclinedWhenTooFew()
+{
+    Bench bench(Kind::Serial);
+    QVERIFY(bench.link.open());
+    auto &sim = bench.memory("SM");
+    sim.capacity = 3;
+    sim.entries.insert(1, simEntry(QStringLiteral("One"), QStringLiteral("1")));
+    PbLoaded[MemorySim] = true;
+    for (int n = 1; n <= 3; ++n)
+        setEntry(MemorySim, n, QStringLiteral("New %1").arg(n), QStringLiteral("5%1").arg(n));
+
+    prompts->answers = {Prompts::No};
+    QVERIFY(!Modulo1::TransferPhonebook(MaskSim, false));
+    QCOMPARE(prompts->messages(), QStringList{"There's not enought memory available in phonebook.  I send only the first 2 numbers of 3."});
+    QVERIFY(bench.linesStartingWith(QStringLiteral("AT+CPBW")).isEmpty());
+
+    // Yes fills the free locations and says not all fitted.
+    prompts->shown.clear();
+    for (int n = 1; n <= 3; ++n)
+        setEntry(MemorySim, n, QStringLiteral("New %1").arg(n), QStringLiteral("5%1").arg(n));
+    prompts->answers = {Prompts::Yes};
+    QVERIFY(Modulo1::TransferPhonebook(MaskSim, false));
+    QCOMPARE(bench.phoneBook("SM"), (QMap<int, QString>{{1, "One|1"}, {2, "New 1|51"}, {3, "New 2|52"}}));
+    QCOMPARE(prompts->messages().last(), QStringLiteral("Unable to add all numbers. Phonebook full.\r\nAdded numbers: 2 of 3."));
+}
+
+void tst_phonebook_transfer::addToEmptyPhoneMemoryStartsAtTwo()
+{
+    Bench bench(Kind::Serial);
+    QVERIFY(bench.link.open());
+    bench.memory("ME").capacity = 5;
+    PbLoaded[MemoryPhone] = true;
+    setEntry(MemoryPhone, 1, QStringLiteral("Only"), QStringLiteral("77"));
+
+    QVERIFY(Modulo1::TransferPhonebook(MaskPhone, false));
+    QCOMPARE(bench.phoneBook("ME"), (QMap<int, QString>{{2, "Only|77"}}));
+}
+
+void tst_phonebook_transfer::addRefusalInTheMiddle()
+{
+    Bench bench(Kind::Serial);
+    QVERIFY(bench.link.open());
+    auto &sim = bench.memory("SM");
+    sim.capacity = 10;
+    sim.entries.insert(1, simEntry(QStringLiteral("Keep"), QStringLiteral("1")));
+    PbLoaded[MemorySim] = true;
+    for (int n = 1; n <= 3; ++n)
+        setEntry(MemorySim, n, QStringLiteral("New %1").arg(n), QStringLiteral("5%1").arg(n));
+    bench.link.phone.script("AT+CPBW=3,", "\r\n+CME ERROR: 100\r\n", 1, PhoneSim::Phone::Match::Prefix);
+
+    QVERIFY(!Modulo1::TransferPhonebook(MaskSim, false));
+
+    QCOMPARE(bench.phoneBook("SM"), (QMap<int, QString>{{1, "Keep|1"}, {2, "New 1|51"}}));
+    QCOMPARE(tableOf(MemorySim), bench.phoneBook("SM"));
+    QCOMPARE(PhonebookTransfer::lastRefusedWrites(), 1);
+    QVERIFY(!WaitWindow::IsShown());
+    QVERIFY(PollAllowed);
+}
+
+void tst_phonebook_transfer::addCutLinkInTheMiddle()
+{
+    Bench bench(Kind::Serial);
+    QVERIFY(bench.link.open());
+    auto &sim = bench.memory("SM");
+    sim.capacity = 10;
+    sim.entries.insert(1, simEntry(QStringLiteral("Keep"), QStringLiteral("1")));
+    PbLoaded[MemorySim] = true;
+    PbLoaded[MemoryPhone] = true;
+    for (int n = 1; n <= 3; ++n)
+        setEntry(MemorySim, n, QStringLiteral("New %1").arg(n), QStringLiteral("5%1").arg(n));
+    bench.cutOn(QStringLiteral("AT+CPBW=3"), 1);
+
+    QVERIFY(!Modulo1::TransferPhonebook(MaskSim | MaskPhone, false));
+
+    // The phone took the write whose answer the cut line lost: it holds
+    // what it held and what was asked, the table no more than the phone.
+    QCOMPARE(bench.phoneBook("SM"), (QMap<int, QString>{{1, "Keep|1"}, {2, "New 1|51"}, {3, "New 2|52"}}));
+    QCOMPARE(tableOf(MemorySim), (QMap<int, QString>{{1, "Keep|1"}, {2, "New 1|51"}}));
+    QVERIFY(bench.linesStartingWith(QStringLiteral("AT+CPBS=ME")).isEmpty());
+    QVERIFY(!WaitWindow::IsShown());
+    QVERIFY(PollAllowed);
+}
+
+void tst_phonebook_transfer::addContactsToTheAddressBook()
+{
+    Bench bench(Kind::Serial);
+    QVERIFY(bench.link.open());
+    Modulo1::InitGroupNames();
+    // The phone holds a contact at slot 1 and one named like a file's.
+    AddressBookLoaded = true;
+    AddressBook = {contact(1, QStringLiteral("Phone"), QStringLiteral("One"), QStringLiteral("1"))};
+    QVERIFY(Modulo1::SendContact(0, false, true, false));
+    AddressBook = {contact(4, QStringLiteral("Rossi"), QStringLiteral("Anna"), QStringLiteral("4"))};
+    QVERIFY(Modulo1::SendContact(0, false, true, false));
+    // The file's contacts, with a deleted one among them.
+    AddressBook = {contact(0, QStringLiteral("Bianchi"), QStringLiteral("Bruno"), QStringLiteral("20")), FreeAddressBookEntry(),
+                   contact(7, QStringLiteral(" Rossi "), QStringLiteral("Anna"), QStringLiteral("40"))};
+    bench.sent.clear();
+
+    QVERIFY(Modulo1::TransferPhonebook(MaskAddressBook, true));
+
+    // Read first, then only Bruno (Anna is known by name) at the first free position.
+    QCOMPARE(bench.linesStartingWith(QStringLiteral("AT^SBNR")).size(), 501);
+    QCOMPARE(bench.contactSlots().cards.keys(), (QList<int>{1, 2, 4}));
+    QVERIFY(bench.contactSlots().cards.value(2).contains("Bianchi"));
+    QCOMPARE(prompts->messages(), QStringList{"Added numbers: 1 of 1 new."});
+    QVERIFY(PollAllowed);
+}
+
+QTEST_GUILESS_MAIN(tst_phonebook_transfer)
+#include "tst_phonebook_transfer.moc"
