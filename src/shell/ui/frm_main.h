@@ -301,6 +301,13 @@ public:
     // The timers and handlers above, set up once by the constructor
     // (frm_main_calls_setup.cpp).
     void setUpCalls();
+    // The locks page ("BLOCK"): the nine locks with their state and, for
+    // the barrings, the classes they bar; read from the phone while
+    // connected and not read yet.
+    void ShowBlocchi();
+    // Locks the selected lock when it is off, unlocks it when it is on: the
+    // keypad at once, the others through the code dialog frmBlocco.
+    void CambiaBlocco();
 
     // --- Melodies, logos and pictures (media/ui/) ---
     // The ring-tone page ("MEL"): when connected and idle reads the ring

@@ -162,6 +162,9 @@ bool frmMain::runCommand(const CommandCall &call)
     case Command::ShowCredito:
         ShowCredito();
         return true;
+    case Command::CambiaBlocco:
+        CambiaBlocco();
+        return true;
 
     // Melodies, logos and pictures
     case Command::SalvaMidi:

@@ -89,6 +89,9 @@ void frmMain::runPage(const PageCall &call)
     case Page::AggiornaRete:
         AggiornaRete();
         break;
+    case Page::ShowBlocchi:
+        ShowBlocchi();
+        break;
 
     // Melodies, logos and pictures
     case Page::ShowMidi:
