@@ -197,6 +197,25 @@ private slots:
         QCOMPARE(DivertState::entry(bench.link.phone, 2, 1).time, 15);
     }
 
+    void editorOffersThePhonebooks()
+    {
+        load();
+        PbLoaded[0] = false;
+        Bench bench(Kind::Serial);
+        QVERIFY(bench.link.open());
+        Connected = true;
+        w->ShowTrasferimenti(0);
+        bench.clear();
+        select(1);
+        prompts->answers = {Prompts::Yes};
+        whenEditorShown([](frmTrasf *e) { e->pAnnulla->click(); });
+        w->EditTrasf(false);
+        QCOMPARE(prompts->shown.size(), 1);
+        QCOMPARE(prompts->shown.first().text, Txt(387) + QStringLiteral("\n") + Txt(388));
+        QVERIFY(!bench.lines().filter(QStringLiteral("AT+CPBS")).isEmpty());
+        QVERIFY(bench.lines().filter(QStringLiteral("AT+CCFC")).isEmpty()); // cancelled: nothing written
+    }
+
     void screenshots_data()
     {
         QTest::addColumn<int>("language");

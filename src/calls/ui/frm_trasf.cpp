@@ -7,8 +7,11 @@
 #include "link/link_state.h"
 #include "phonebook/name_lookups.h"
 #include "phonebook/phone_numbers.h"
+#include "phonebook/phonebook_reader.h"
 #include "phonebook/phonebook_store.h"
 #include "platform/user_prompts.h"
+#include "shell/feature_command.h"
+#include "shell/ui/frm_main.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -17,6 +20,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalBlocker>
+#include <QTreeWidget>
 #include <QVBoxLayout>
 
 #include <cmath>
@@ -107,9 +111,32 @@ void frmTrasf::SetCmbRubrica()
     cmbRub->setCurrentIndex(-1);
 }
 
+void frmTrasf::offerPhonebooks()
+{
+    if (PbLoaded[0])
+        return;
+    const QString question = Txt(387) + QStringLiteral("\n") + Txt(388);
+    if (Prompts::MsgBox(question, Prompts::Buttons::YesNo, Prompts::Icon::Question, Modulo1::AppNameOf(PhoneModel)) != Prompts::Yes)
+        return;
+    if (Connected) {
+        for (int memory = 0; memory <= 3; ++memory)
+            Modulo1::ReadPhonebookMemory(memory);
+        return;
+    }
+    // Not connected: a saved phonebook file, opened by the main window's
+    // command, which then shows its own page; the divert node comes back.
+    auto *main = qobject_cast<frmMain *>(parentWidget());
+    if (!main)
+        return;
+    const QString node = frmMain::keyOf(main->D25Tree->currentItem());
+    main->runCommand(Shell::command(Command::ApriRubrica));
+    main->Espandi(node);
+}
+
 void frmTrasf::Setup(int reason, int slot, const Row &row)
 {
     WaitOwner = EditorWaitOwner; // the wait window disables no window meanwhile
+    offerPhonebooks();
     SetCmbRubrica();
     Motivo = quint8(reason);
     Classe = quint8(slot);

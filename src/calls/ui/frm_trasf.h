@@ -56,5 +56,7 @@ protected:
     void done(int result) override;
 
 private:
+    // Offers to load the phonebooks when the SIM's is not in memory.
+    void offerPhonebooks();
     bool closed_ = false;
 };
