@@ -4,6 +4,7 @@
 // writes. Screenshots of a page and the editor in English and German.
 
 #include "calls_bench.h"
+#include "modal_dialogs.h"
 #include "phonebook_shots.h"
 
 #include "calls/call_diverts.h"
@@ -39,20 +40,6 @@ namespace DivertState = PhoneSim::DivertState;
 namespace {
 
 constexpr int TickMs = 50;
-
-void whenEditorShown(std::function<void(frmTrasf *)> act)
-{
-    auto *timer = new QTimer;
-    timer->setInterval(20);
-    QObject::connect(timer, &QTimer::timeout, [timer, act] {
-        if (auto *dialog = qobject_cast<frmTrasf *>(QApplication::activeModalWidget())) {
-            timer->stop();
-            timer->deleteLater();
-            act(dialog);
-        }
-    });
-    timer->start();
-}
 
 QStringList rowTexts(const QTreeWidget *list, int row)
 {
@@ -178,7 +165,7 @@ private slots:
         select(0);
         QString caption;
         int preselected = -2;
-        whenEditorShown([&](frmTrasf *e) {
+        CallsBench::whenShown<frmTrasf>([&](frmTrasf *e) {
             caption = e->windowTitle();
             preselected = e->cmbAttesa->currentIndex();
             e->txtNum->setText(QStringLiteral("12;3"));
@@ -208,7 +195,7 @@ private slots:
         bench.clear();
         select(1);
         prompts->answers = {Prompts::Yes};
-        whenEditorShown([](frmTrasf *e) { e->pAnnulla->click(); });
+        CallsBench::whenShown<frmTrasf>([](frmTrasf *e) { e->pAnnulla->click(); });
         w->EditTrasf(false);
         QCOMPARE(prompts->shown.size(), 1);
         QCOMPARE(prompts->shown.first().text, Txt(387) + QStringLiteral("\n") + Txt(388));

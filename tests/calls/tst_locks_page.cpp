@@ -5,6 +5,7 @@
 // Screenshots of the page and the dialogs in English and German.
 
 #include "calls_bench.h"
+#include "modal_dialogs.h"
 #include "phonebook_shots.h"
 
 #include "calls/lock_services.h"
@@ -40,22 +41,6 @@ namespace LockState = PhoneSim::LockState;
 namespace {
 
 constexpr int TickMs = 50;
-
-// Runs `act` on the modal dialog of class T once it is shown.
-template <class T>
-void whenShown(std::function<void(T *)> act)
-{
-    auto *timer = new QTimer;
-    timer->setInterval(20);
-    QObject::connect(timer, &QTimer::timeout, [timer, act] {
-        if (auto *dialog = qobject_cast<T *>(QApplication::activeModalWidget())) {
-            timer->stop();
-            timer->deleteLater();
-            act(dialog);
-        }
-    });
-    timer->start();
-}
 
 QStringList rowTexts(const QTreeWidget *list, int column)
 {
@@ -176,7 +161,7 @@ private slots:
         select(2);
         QString caption;
         QList<bool> classBoxes;
-        whenShown<frmBlocco>([&](frmBlocco *d) {
+        CallsBench::whenShown<frmBlocco>([&](frmBlocco *d) {
             caption = d->windowTitle();
             for (QCheckBox *box : d->chkClass)
                 classBoxes << box->isEnabled();
@@ -209,7 +194,7 @@ private slots:
         bench.clear();
         select(4); // bar all outgoing: the classes are offered
         bool classesOffered = false;
-        whenShown<frmBlocco>([&](frmBlocco *d) {
+        CallsBench::whenShown<frmBlocco>([&](frmBlocco *d) {
             classesOffered = d->chkClass[0]->isEnabled();
             d->chkClass[2]->setChecked(true); // the classes do not reach the command
             d->txtCodice->setText(QStringLiteral("9999"));
@@ -238,8 +223,8 @@ private slots:
         w->ShowBlocchi();
         bench.clear();
         select(2);
-        whenShown<frmBlocco>([&](frmBlocco *d) {
-            whenShown<frmCambioCodice>([&](frmCambioCodice *c) {
+        CallsBench::whenShown<frmBlocco>([&](frmBlocco *d) {
+            CallsBench::whenShown<frmCambioCodice>([&](frmCambioCodice *c) {
                 c->txtCod[0]->setText(QStringLiteral("1234"));
                 c->txtCod[1]->setText(QStringLiteral("5678"));
                 c->txtCod[2]->setText(QStringLiteral("5679"));

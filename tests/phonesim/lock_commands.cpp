@@ -10,8 +10,9 @@
 //     AT+CPWD=<fac>,<old>,<new>     changes the code of SC (the PIN), P2
 //                                   (PIN2), PS (the phone code) or of the
 //                                   barrings (one password for all of them)
-//     AT+CPIN=<puk>,<new pin>       after three wrong PINs
-//     AT+CPIN?                      "+CPIN: READY", or "+CPIN: SIM PUK"
+//     AT+CPIN=<puk>,<new pin>       after three wrong PINs (before them,
+//                                   AT+CPIN is the basic set's)
+//     AT+CPIN?                      "+CPIN: SIM PUK" after three wrong PINs
 //
 // The codes are the model file's [identity] values "pin" (default 1234),
 // "pin2" (1234), "puk" (12345678), "phonecode" (1234) and "barringcode"
@@ -183,13 +184,8 @@ Reply cpin(Phone &phone, const Call &call, const Handler &basic)
     if (!call.isSet())
         return basic(phone, call);
     const QList<QByteArray> p = call.params();
-    if (!blocked) {
-        if (p.size() != 1 || !allDigits(p.value(0)))
-            return Reply::cme(OperationNotAllowed); // the PIN is already given
-        if (const int error = checkCode(phone, "pin", p.value(0)))
-            return Reply::cme(error);
-        return Reply::ok();
-    }
+    if (!blocked)
+        return basic(phone, call); // the PIN was given at switch-on
     if (p.size() != 2 || !allDigits(p.value(0)) || !allDigits(p.value(1)))
         return Reply::cme(PukRequired);
     if (p.value(0) != LockState::code(phone, "puk"))
