@@ -12,6 +12,7 @@
 #include "core/model_tables.h"
 #include "core/string_table.h"
 #include "link/link_state.h"
+#include "phonebook/phonebook_hooks.h"
 #include "phonebook/phonebook_store.h"
 #include "phonesim/divert_state.h"
 #include "platform/user_prompts.h"
@@ -47,6 +48,19 @@ QStringList rowTexts(const QTreeWidget *list, int row)
     for (int c = 0; c < list->columnCount(); ++c)
         out << list->topLevelItem(row)->text(c);
     return out;
+}
+
+// The SIM phonebook in memory: two entries named Anna (the first found by
+// name is location 1), Bruno, and Carla with a number of four digits.
+void fillSimPhonebook()
+{
+    PbCapacity[0] = 4;
+    Phonebooks[0][1] = {"001", "Anna", "0301111", false, 0};
+    Phonebooks[0][2] = {"002", "Bruno", "0302222", false, 0};
+    Phonebooks[0][3] = {"003", "Anna", "0303333", false, 0};
+    Phonebooks[0][4] = {"004", "Carla", "5555", false, 0};
+    PbUsed[0] = 4;
+    PbLoaded[0] = true;
 }
 
 } // namespace
@@ -96,7 +110,8 @@ private slots:
         delete Forms::slot<frmMain>().data();
         w = nullptr;
         prompts.reset();
-        PbLoaded.fill(false);
+        PhonebookStore::resetForTests();
+        PhonebookHooks::resetForTests();
         LinkFixture::resetLinkLayer();
     }
 
@@ -201,6 +216,152 @@ private slots:
         QCOMPARE(prompts->shown.first().text, Txt(387) + QStringLiteral("\n") + Txt(388));
         QVERIFY(!bench.lines().filter(QStringLiteral("AT+CPBS")).isEmpty());
         QVERIFY(bench.lines().filter(QStringLiteral("AT+CCFC")).isEmpty()); // cancelled: nothing written
+    }
+
+    void editorOnAnAddressBookName()
+    {
+        // The number belongs only to an address-book contact: the page
+        // names it, and the editor finds no phonebook number for the name.
+        load();
+        fillSimPhonebook();
+        PhonebookHooks::AddressBookNumbers = [] {
+            ContactNumbers rossi;
+            rossi.Pos = 1;
+            rossi.DisplayName = QStringLiteral("Rossi Mario");
+            rossi.NumCasa = QStringLiteral("0612345");
+            return QList<ContactNumbers>{rossi};
+        };
+        Bench bench(Kind::Serial);
+        QVERIFY(bench.link.open());
+        DivertState::setEntry(bench.link.phone, 0, 1, {true, "0612345", 129, 0});
+        Connected = true;
+        w->ShowTrasferimenti(0);
+        QCOMPARE(rowTexts(w->List1, 0).at(2), QStringLiteral("Rossi Mario"));
+        bench.clear();
+        select(0);
+        QString shownNumber;
+        bool ticked = false;
+        int refusals = -1;
+        CallsBench::whenShown<frmTrasf>([&](frmTrasf *e) {
+            shownNumber = e->txtNum->text();
+            ticked = e->chkAttivo->isChecked();
+            e->pOK->click(); // "Unknown" is no number
+            refusals = prompts->shown.size();
+            e->txtNum->setText(QStringLiteral("0612345"));
+            e->pOK->click();
+        });
+        w->EditTrasf(false);
+        QCOMPARE(shownNumber, Txt(332));
+        QVERIFY(ticked);
+        QCOMPARE(refusals, 1);
+        QCOMPARE(prompts->shown.first().text, Txt(386));
+        QCOMPARE(bench.lines(), QStringList{"AT+CCFC=0,3,0612345,129,1"});
+    }
+
+    void editorMatchesNamesAndNumbers()
+    {
+        load();
+        fillSimPhonebook();
+        Bench bench(Kind::Socket);
+        QVERIFY(bench.link.open());
+        Connected = true;
+        w->ShowTrasferimenti(1);
+        bench.clear();
+        select(1); // fax: inactive, no number
+        QString shownNumber;
+        bool ticked = true;
+        QStringList names;
+        QList<int> selections;
+        QStringList picked;
+        CallsBench::whenShown<frmTrasf>([&](frmTrasf *e) {
+            shownNumber = e->txtNum->text();
+            ticked = e->chkAttivo->isChecked();
+            for (int i = 0; i < e->cmbRub->count(); ++i)
+                names << e->cmbRub->itemText(i);
+            // Typing: a name is looked up from the fourth character on; a
+            // known number selects the last entry of that name.
+            for (const char *typed : {"030", "0302", "0302222", "0303333", "030", "", "555", "5555"}) {
+                e->txtNum->setText(QString::fromLatin1(typed));
+                selections << e->cmbRub->currentIndex();
+            }
+            // Picking a name fills in the number of the first entry of it.
+            for (int index : {2, 1}) {
+                e->cmbRub->setCurrentIndex(index);
+                emit e->cmbRub->activated(index);
+                picked << e->txtNum->text();
+            }
+            selections << e->cmbRub->currentIndex();
+            // With the box clear the number must still be valid.
+            e->txtNum->setText(QStringLiteral("03A"));
+            e->pOK->click();
+            e->pAnnulla->click();
+        });
+        w->EditTrasf(false);
+        QCOMPARE(shownNumber, Txt(332));
+        QVERIFY(!ticked);
+        QCOMPARE(names, (QStringList{"Anna", "Anna", "Bruno", "Carla"}));
+        QCOMPARE(selections, (QList<int>{-1, -1, 2, 1, 1, -1, -1, 3, 1}));
+        QCOMPARE(picked, (QStringList{"0302222", "0301111"}));
+        QCOMPARE(prompts->shown.size(), 1);
+        QCOMPARE(prompts->shown.first().text, Txt(386));
+        QVERIFY(bench.lines().isEmpty());
+    }
+
+    void editorWithoutTimeAndFromTheToolbar()
+    {
+        // The no-answer page's inactive row, opened with the toolbar's
+        // switch: the box is ticked, no time is chosen, and the divert is
+        // registered without one.
+        load();
+        Bench bench(Kind::Serial);
+        QVERIFY(bench.link.open());
+        Connected = true;
+        w->ShowTrasferimenti(2);
+        bench.clear();
+        select(2);
+        w->toolbarButton(39)->setChecked(true);
+        bool ticked = false;
+        int preselected = -2;
+        CallsBench::whenShown<frmTrasf>([&](frmTrasf *e) {
+            ticked = e->chkAttivo->isChecked();
+            preselected = e->cmbAttesa->currentIndex();
+            e->txtNum->setText(QStringLiteral("+4930123"));
+            e->pOK->click();
+        });
+        w->EditTrasf(true);
+        QVERIFY(ticked);
+        QCOMPARE(preselected, -1);
+        QCOMPARE(bench.lines(), QStringList{"AT+CCFC=2,3,+4930123,145,2"});
+        QCOMPARE(rowTexts(w->List1, 2), (QStringList{"Data", "Yes", "+4930123", "0 sec."}));
+        QCOMPARE(DivertState::entry(bench.link.phone, 2, 2).time, 0);
+    }
+
+    void editorBoxClearedDuringTheWrite()
+    {
+        // The editor stays usable while it writes: a box cleared meanwhile
+        // switches the divert off again once the register was accepted.
+        load();
+        Bench bench(Kind::Serial);
+        QVERIFY(bench.link.open());
+        Connected = true;
+        w->ShowTrasferimenti(3);
+        bench.clear();
+        select(0);
+        QMetaObject::Connection clearing;
+        CallsBench::whenShown<frmTrasf>([&](frmTrasf *e) {
+            e->txtNum->setText(QStringLiteral("0301111"));
+            e->chkAttivo->setChecked(true);
+            clearing = connect(&bench.link.phone, &PhoneSim::Phone::lineReceived, e, [e, &clearing] {
+                QObject::disconnect(clearing);
+                e->chkAttivo->setChecked(false);
+            });
+            e->pOK->click();
+        });
+        w->EditTrasf(false);
+        QCOMPARE(bench.lines(), (QStringList{"AT+CCFC=3,3,0301111,129,1", "AT+CCFC=3,0"}));
+        QVERIFY(!DivertState::entry(bench.link.phone, 3, 1).active);
+        QCOMPARE(rowTexts(w->List1, 0).at(1), QStringLiteral("No"));
+        QVERIFY(prompts->shown.isEmpty());
     }
 
     void screenshots_data()
