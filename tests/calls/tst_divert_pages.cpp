@@ -333,7 +333,8 @@ private slots:
         QCOMPARE(preselected, -1);
         QCOMPARE(bench.lines(), QStringList{"AT+CCFC=2,3,+4930123,145,2"});
         QCOMPARE(rowTexts(w->List1, 2), (QStringList{"Data", "Yes", "+4930123", "0 sec."}));
-        QCOMPARE(DivertState::entry(bench.link.phone, 2, 2).time, 0);
+        // The phone rings for its own default time meanwhile.
+        QCOMPARE(DivertState::entry(bench.link.phone, 2, 2).time, 20);
     }
 
     void editorBoxClearedDuringTheWrite()

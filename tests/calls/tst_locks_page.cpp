@@ -260,6 +260,7 @@ private slots:
         Modulo1::ParseLockFacilities(QStringLiteral("+CPWD: (\"SC\",8),(\"AO\",4)"));
         LockStates[2][0] = 1;
         LockStates[4] = {1, 0, 1};
+        LockStates[7] = {1, 1, 1};
         LocksLoaded = true;
         w->ShowBlocchi();
         w->show();
