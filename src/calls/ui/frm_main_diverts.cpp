@@ -67,8 +67,9 @@ void frmMain::ShowTrasferimenti(int reason)
     toolbarButton(EditButton)->setChecked(false);
     List1->setVisible(true);
     List1->setSortingEnabled(false);
-    // Wide enough for "Nein" and a full international number.
-    QList<PhonebookList::Column> columns{{"kCosa", 457, 1000}, {"kStato", 458, 900}, {"kNumero", 459, 2400}};
+    // Wide enough for "Sprache" after its picture, "Nein" and a full
+    // international number.
+    QList<PhonebookList::Column> columns{{"kCosa", 457, 1300}, {"kStato", 458, 900}, {"kNumero", 459, 2400}};
     if (reason == 2)
         columns.append({"kTempo", 460, 1000});
     PhonebookList::setColumns(List1, columns);
