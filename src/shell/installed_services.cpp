@@ -2,6 +2,8 @@
 
 #include "addressbook/addressbook_services.h"
 #include "calls/calls_services.h"
+#include "calls/call_diverts.h"
+#include "calls/lock_services.h"
 #include "link/link_services.h"
 #include "organiser/organiser_services.h"
 #include "obex/obex_services.h"
@@ -21,6 +23,8 @@ void InstallServices()
     SmsArchiveServices::install();
     OrganiserServices::install();
     CallsServices::install();
+    LockServices::install();
+    CallDivertServices::install();
 }
 
 } // namespace Shell

@@ -16,6 +16,8 @@ void addAllCommands(CommandTable &table)
     addCallCommands(table);
     addNetworkCommands(table);
     addClockCommands(table);
+    addLockCommands(table);
+    addDivertCommands(table);
 }
 
 } // namespace PhoneSim

@@ -60,6 +60,14 @@ void addObexCommands(CommandTable &table);
 // types go on to the handlers added before. media_commands.cpp (which
 // also holds the state a test reaches through phoneMediaOf()).
 void addMediaCommands(CommandTable &table);
+// Facility locks and their codes: AT+CLCK with the barrings per class,
+// AT+CPWD, and AT+CPIN with the PUK after three wrong PINs (replacing the
+// basic rows; the AT+CPWD=? list stays the identity set's).
+// lock_commands.cpp (state: lock_state.h).
+void addLockCommands(CommandTable &table);
+// Call forwarding per reason and class: AT+CCFC (replacing the basic row).
+// divert_commands.cpp (state: divert_state.h).
+void addDivertCommands(CommandTable &table);
 
 // Voice calls (ATD, ATH, +CHUP, +CLCC), the credit query's answer, the call
 // lists with the time of each call and AT^SDLD. calls_commands.cpp.

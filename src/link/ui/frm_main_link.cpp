@@ -4,6 +4,7 @@
 #include "shell/ui/frm_main.h"
 
 #include "calls/caller_id.h"
+#include "calls/lock_services.h"
 #include "core/app_settings.h"
 #include "core/desktop_services.h"
 #include "core/model_tables.h"
@@ -144,8 +145,10 @@ void frmMain::Connetti()
 
     ConnectHandshake::ClearReadFlags();
     Modulo1::ResetMelodySlots();
-    // Also cleared here once its subsystem is part of the program: the first
-    // state column of the nine lock facilities (LockStates).
+    // The first state column of the nine lock facilities: a new phone's
+    // locks are unknown until read.
+    for (auto &row : LockStates)
+        row[0] = 0;
 
     TimerEcho->start(ConnectHandshake::StepIntervalMs());
     Timer1->stop();

@@ -884,12 +884,12 @@ void repeatMark(QPainter &p)
 }
 
 // A small lock, lower right: confidential.
-void lockMark(QPainter &p)
+void lockMark(QPainter &p, const QColor &c = red)
 {
     p.save();
     p.translate(7, 7);
     p.scale(0.55, 0.55);
-    lock(p, red);
+    lock(p, c);
     p.restore();
 }
 
@@ -917,12 +917,88 @@ void office(QPainter &p)
     p.drawRect(QRectF(7.2, 12.2, 1.6, 2.3));
 }
 
+// Draws `draw` shrunk by `scale` with its design square's top left at (x, y).
+void scaled(QPainter &p, qreal x, qreal y, qreal scale, const Drawing &draw)
+{
+    p.save();
+    p.translate(x, y);
+    p.scale(scale, scale);
+    draw(p);
+    p.restore();
+}
+
+// The rows of the locks page: what is locked, with a padlock at its foot.
+void keypadLock(QPainter &p)
+{
+    p.setPen(pen(ink, 0.8));
+    p.setBrush(QColor(0xe5, 0xe7, 0xeb));
+    p.drawRoundedRect(QRectF(1, 1, 10, 12.5), 1.2, 1.2);
+    p.setPen(Qt::NoPen);
+    p.setBrush(ink);
+    for (int r = 0; r < 4; ++r)
+        for (int c = 0; c < 3; ++c)
+            p.drawRoundedRect(QRectF(2.4 + c * 2.8, 2.4 + r * 2.8, 1.7, 1.7), 0.3, 0.3);
+    lockMark(p, amber);
+}
+
+void simPin(QPainter &p)
+{
+    scaled(p, -1.5, 0, 1, [](QPainter &q) { card(q, QColor(0xe5, 0xe7, 0xeb), amber); });
+    lockMark(p, amber);
+}
+
+void fixedDialling(QPainter &p)
+{
+    scaled(p, -1, 0, 0.85, [](QPainter &q) { handset(q, green); });
+    lockMark(p, amber);
+}
+
+// A call barring: an arrow leaving (outgoing) or arriving (incoming) at a
+// handset, and a red bar sign.
+void barring(QPainter &p, bool incoming)
+{
+    scaled(p, 0, 2, 0.75, [](QPainter &q) { handset(q, ink); });
+    p.setPen(pen(blue, 1.4));
+    const QPointF inner(8, 7), outer(13.5, 1.5);
+    const QPointF tip = incoming ? inner : outer;
+    p.drawLine(inner, outer);
+    const qreal back = incoming ? 3 : -3;
+    p.drawLine(tip, tip + QPointF(back, 0));
+    p.drawLine(tip, tip + QPointF(0, -back));
+    p.setPen(pen(red, 1.3));
+    p.setBrush(paper);
+    p.drawEllipse(QPointF(11.5, 11.5), 3.6, 3.6);
+    p.drawLine(QPointF(9, 14), QPointF(14, 9));
+}
+
+// The rows of a divert page: the class (voice, fax, data) with the divert
+// arrow over it.
+void divertOf(QPainter &p, const Drawing &what)
+{
+    scaled(p, 0, 4, 0.75, what);
+    scaled(p, 5, 0, 0.65, forward);
+}
+
+void dataScreen(QPainter &p)
+{
+    p.setPen(pen(ink, 0.9));
+    p.setBrush(lightBlue);
+    p.drawRoundedRect(QRectF(1.5, 2.5, 13, 9), 1, 1);
+    p.setBrush(ink);
+    p.drawRect(QRectF(6, 12, 4, 1.5));
+    p.drawRect(QRectF(4, 13.5, 8, 1));
+    p.setPen(pen(blue, 1.1));
+    for (int i = 0; i < 3; ++i)
+        p.drawLine(QPointF(3.5, 4.8 + i * 2.2), QPointF(12.5 - i * 2.5, 4.8 + i * 2.2));
+}
+
 Drawing listDrawing(int index)
 {
     switch (index) {
-    // 2 and 17 serve two pages each: a list of entries (a call list, an SMS
-    // store on the summary page) and a number with a name (a caller, the
-    // service centre).
+    // Some pictures serve several pages: 2 a list of entries (a call list,
+    // an SMS store on the summary page), 17 a number with a name (a caller,
+    // the service centre), 28 a mobile (a contact's mobile number, the
+    // phone-to-SIM lock), 41 a fax (a contact's fax number, the fax divert).
     case 2: return [](QPainter &p) { page(p, grey, false); };
     case 16: return [](QPainter &p) { person(p, red); };
     case 17: return [](QPainter &p) { person(p, blue); };
@@ -934,7 +1010,14 @@ Drawing listDrawing(int index)
     case 32: return [](QPainter &p) { handset(p, green); };
     case 33: return cake;
     case 34: case 35: case 36: case 37: return dimmed(listDrawing(index - 4));
+    case 40: return [](QPainter &p) { divertOf(p, [](QPainter &q) { handset(q, green); }); };
     case 41: return printer;
+    case 42: return [](QPainter &p) { divertOf(p, dataScreen); };
+    case 44: return keypadLock;
+    case 45: return simPin;
+    case 46: return fixedDialling;
+    case 47: return [](QPainter &p) { barring(p, false); };
+    case 48: return [](QPainter &p) { barring(p, true); };
     case 65: return smsRow(0, false, true);
     case 66: return smsRow(1, false, true);
     case 67: return smsRow(2, false, true);

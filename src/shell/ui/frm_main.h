@@ -334,6 +334,23 @@ public:
     // The timers and handlers above, set up once by the constructor
     // (frm_main_calls_setup.cpp).
     void setUpCalls();
+    // The locks page ("BLOCK"): the nine locks with their state and, for
+    // the barrings, the classes they bar; read from the phone while
+    // connected and not read yet.
+    void ShowBlocchi();
+    // Locks the selected lock when it is off, unlocks it when it is on: the
+    // keypad at once, the others through the code dialog frmBlocco.
+    void CambiaBlocco();
+    // The call-divert folder ("TRASF", four reasons) and the page of one
+    // reason ("TRASF0" to "TRASF3"), read from the phone when not read yet.
+    void ShowTrasfFolder();
+    void ShowTrasferimenti(int reason);
+    // On a reason page: the toolbar's switch turns an active divert off;
+    // otherwise (or from the list) the editor frmTrasf opens.
+    void EditTrasf(bool fromToolbar);
+    // Erases the divert of the selected row (the phone's other classes of
+    // the reason are registered again).
+    void DelTrasf();
 
     // --- Melodies, logos and pictures (media/ui/) ---
     // The ring-tone page ("MEL"): when connected and idle reads the ring

@@ -195,6 +195,15 @@ bool frmMain::runCommand(const CommandCall &call)
     case Command::ShowCredito:
         ShowCredito();
         return true;
+    case Command::EditTrasf:
+        EditTrasf(call.flag);
+        return true;
+    case Command::DelTrasf:
+        DelTrasf();
+        return true;
+    case Command::CambiaBlocco:
+        CambiaBlocco();
+        return true;
 
     // Melodies, logos and pictures
     case Command::SalvaMidi:

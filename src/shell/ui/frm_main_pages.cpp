@@ -92,6 +92,15 @@ void frmMain::runPage(const PageCall &call)
     case Page::AggiornaRete:
         AggiornaRete();
         break;
+    case Page::ShowTrasfFolder:
+        ShowTrasfFolder();
+        break;
+    case Page::ShowTrasferimenti:
+        ShowTrasferimenti(call.number);
+        break;
+    case Page::ShowBlocchi:
+        ShowBlocchi();
+        break;
 
     // Melodies, logos and pictures
     case Page::ShowMidi:

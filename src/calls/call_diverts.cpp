@@ -1,0 +1,207 @@
+#include "calls/call_diverts.h"
+
+#include "core/loaded_flags.h"
+#include "core/string_table.h"
+#include "link/at_engine.h"
+#include "link/at_results.h"
+#include "link/wait_window.h"
+
+#include <QRegularExpression>
+
+namespace {
+
+constexpr int TimeoutSeconds = 6;
+constexpr int GettingDiverts = 456;
+constexpr int SettingDiverts = 462;
+constexpr int NoReplyReason = 2;
+
+QString prefix(int reason) { return QStringLiteral("AT+CCFC=") + QString::number(reason) + u','; }
+
+// "OK" at characters 3-4 or 5-6: a bare final result, with or without one
+// empty line before it.
+bool accepted(const QString &reply)
+{
+    return reply.mid(2, 2) == QLatin1String("OK") || reply.mid(4, 2) == QLatin1String("OK");
+}
+
+bool send(const QString &command) { return accepted(Modulo1::SendAT(command, TimeoutSeconds, true)); }
+
+QString registerCommand(int reason, int slot, const QString &number)
+{
+    return prefix(reason) + QStringLiteral("3,") + number + u',' + QString::number(Modulo1::NumberTypeOf(number)) + u','
+           + QString::number(Modulo1::DivertClassBits(slot));
+}
+
+QString withTime(const QString &command, int time) { return command + QStringLiteral(",,,") + QString::number(time); }
+
+// Registers every other slot again after the phone's command acted on all
+// of them: those active (after a disable) or with a number (after an
+// erase). True when the phone took each one.
+bool registerOthers(int reason, bool activeOnly)
+{
+    const DivertRecord &record = CallDiverts[reason];
+    bool all = true;
+    for (int i = 0; i < 3; ++i) {
+        const bool wanted = activeOnly ? record.Stato[i] == 1 : !record.Numero[i].isEmpty();
+        if (!wanted)
+            continue;
+        QString command = registerCommand(reason, i, record.Numero[i]);
+        if (reason == NoReplyReason)
+            command = withTime(command, record.Attesa[i]);
+        if (!send(command))
+            all = false;
+    }
+    return all;
+}
+
+bool disable(int reason, int slot)
+{
+    if (!send(prefix(reason) + QStringLiteral("0")))
+        return false; // the phone kept every class as it was
+    CallDiverts[reason].Stato[slot] = 0;
+    return registerOthers(reason, true);
+}
+
+bool erase(int reason, int slot)
+{
+    if (!send(prefix(reason) + QStringLiteral("4")))
+        return false;
+    CallDiverts[reason].Stato[slot] = 0;
+    CallDiverts[reason].Numero[slot].clear();
+    // The erase took every class: those with a number are registered again.
+    return registerOthers(reason, false);
+}
+
+bool registerNumber(int reason, int slot, const QString &number, int time)
+{
+    if (!Modulo1::IsDivertNumber(number))
+        return false;
+    QString command = registerCommand(reason, slot, number);
+    if (time > 0)
+        command = withTime(command, time);
+    if (!send(command))
+        return false;
+    DivertRecord &record = CallDiverts[reason];
+    record.Stato[slot] = 1;
+    record.Numero[slot] = number;
+    if (reason == NoReplyReason)
+        record.Attesa[slot] = quint8(time);
+    return true;
+}
+
+} // namespace
+
+namespace Modulo1 {
+
+quint8 NumberTypeOf(const QString &number)
+{
+    if (number.isEmpty())
+        return 0;
+    return number.startsWith(u'+') ? 145 : 129;
+}
+
+quint8 DivertClassBits(int slot)
+{
+    static const quint8 bits[3] = {1, 4, 2};
+    return slot >= 0 && slot < 3 ? bits[slot] : 0;
+}
+
+bool IsDivertNumber(const QString &number)
+{
+    static const QRegularExpression dialable(QStringLiteral("^\\+?[0-9*#]{1,40}$"));
+    return dialable.match(number).hasMatch();
+}
+
+void ParseCallDivertReply(int reason, const QString &reply)
+{
+    if (reason < 0 || reason > 3)
+        return;
+    DivertRecord &record = CallDiverts[reason];
+    qsizetype cursor = 0;
+    QString line;
+    for (int slot = 0; slot < 3; ++slot) {
+        if (slot < 2) {
+            const qsizetype end = reply.indexOf(QStringLiteral("\r\n"), cursor);
+            if (end >= 0)
+                line = reply.mid(cursor, end - cursor);
+            else if (slot == 0)
+                line = reply.mid(cursor); // a one-line reply
+            else
+                line.clear();
+        } else {
+            line = cursor < reply.size() ? reply.mid(cursor) : QString();
+        }
+        cursor += line.size() + 2;
+        // Character 8: the status after "+CCFC: ".
+        const QChar state = line.size() >= 8 ? line.at(7) : QChar();
+        record.Stato[slot] = state.isDigit() && state.unicode() < 128 ? quint8(state.unicode() - '0') : 0;
+        // The number from character 13 up to its closing quote (a one-digit
+        // class puts the opening quote at character 12).
+        const qsizetype close = line.size() >= 13 ? line.indexOf(u'"', 12) : -1;
+        const bool opened = line.size() >= 12 && line.at(11) == u'"';
+        record.Numero[slot] = close >= 0 && opened ? line.mid(12, close - 12) : QString();
+        if (reason == NoReplyReason && close >= 0 && opened) {
+            const qsizetype commas = line.indexOf(QStringLiteral(",,,"), close);
+            if (commas >= 0) {
+                bool ok = false;
+                const uint seconds = line.mid(commas + 3).trimmed().toUInt(&ok);
+                if (ok && seconds <= 255)
+                    record.Attesa[slot] = quint8(seconds);
+            }
+        }
+    }
+}
+
+void ReadCallDiverts()
+{
+    ShowWait(Txt(GettingDiverts), false);
+    bool failed = false;
+    for (int reason = 0; reason < 4; ++reason) {
+        const QString reply = SendAT(prefix(reason) + QStringLiteral("2"), TimeoutSeconds, true);
+        // A phone always answers a query: silence is a failure as an error is.
+        if (reply == AtResults::Errore || reply.trimmed().isEmpty()) {
+            failed = true;
+            continue;
+        }
+        ParseCallDivertReply(reason, reply);
+    }
+    DivertsLoaded = !failed;
+    HideWait();
+}
+
+bool SetCallDivert(int reason, int mode, int slot, const QString &number, int time)
+{
+    ShowWait(Txt(SettingDiverts), false);
+    bool done = false;
+    if (reason >= 0 && reason <= 3 && slot >= 0 && slot <= 2) {
+        switch (mode) {
+        case DivertRegister: done = registerNumber(reason, slot, number, std::clamp(time, 0, 255)); break;
+        case DivertDisable: done = disable(reason, slot); break;
+        case DivertErase: done = erase(reason, slot); break;
+        default: break;
+        }
+        // What the phone holds may now differ from the table: read it again.
+        const bool sent = mode == DivertDisable || mode == DivertErase || (mode == DivertRegister && IsDivertNumber(number));
+        if (!done && sent)
+            DivertsLoaded = false;
+    }
+    HideWait();
+    return done;
+}
+
+} // namespace Modulo1
+
+namespace CallDivertServices {
+
+void install()
+{
+    LoadedFlagHooks::setClearer(LoadedFlag::DivertsLoaded, [] { DivertsLoaded = false; });
+}
+
+void resetForTests()
+{
+    CallDiverts = {};
+    DivertsLoaded = false;
+}
+
+} // namespace CallDivertServices

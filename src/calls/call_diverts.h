@@ -1,0 +1,56 @@
+#pragma once
+// Call forwarding: the phone's divert settings per reason (0 always, 1 if
+// busy, 2 if no answer, 3 if not available) and per service-class slot
+// (0 voice, 1 fax, 2 data), read and written with AT+CCFC.
+
+#include <array>
+
+#include <QString>
+
+struct DivertRecord {
+    std::array<quint8, 3> Stato{};  // 1 active
+    std::array<QString, 3> Numero;  // the divert-to number; empty for none
+    std::array<quint8, 3> Attesa{}; // the no-reply time in seconds (reason 2)
+};
+
+inline std::array<DivertRecord, 4> CallDiverts{};
+// The last full read had every query answered.
+inline bool DivertsLoaded = false;
+
+namespace Modulo1 {
+
+// The modes SetCallDivert applies.
+enum DivertMode : quint8 { DivertDisable = 0, DivertRegister = 3, DivertErase = 4 };
+
+// Queries the four reasons behind the wait window (text 456). A refused or
+// unanswered query keeps its reason's record and leaves DivertsLoaded
+// clear; the others are still read.
+void ReadCallDiverts();
+// Fills reason's record from the reply to "AT+CCFC=<reason>,2": one line
+// per slot in the order voice, fax, data (a single "+CCFC: 0,7" line
+// leaves the three slots inactive with empty numbers).
+void ParseCallDivertReply(int reason, const QString &reply);
+// Registers (3), disables (0) or erases (4) the divert of one slot of a
+// reason behind the wait window (text 462), registering the reason's other
+// slots again where the phone's command acted on all of them. True only
+// when every command was accepted; on any failure DivertsLoaded is cleared
+// so that the pages read the phone again. Another mode sends nothing and
+// returns false.
+bool SetCallDivert(int reason, int mode, int slot, const QString &number, int time);
+// 145 for a number beginning with "+", 129 for another, 0 for "".
+quint8 NumberTypeOf(const QString &number);
+// The <class> value of a slot: voice 1, fax 4, data 2.
+quint8 DivertClassBits(int slot);
+// A divert-to number the phone may be given: an optional "+" and 1 to 40
+// of the characters 0-9, "*", "#" (nothing that could end or extend the
+// command).
+bool IsDivertNumber(const QString &number);
+
+} // namespace Modulo1
+
+namespace CallDivertServices {
+// The loaded-flag clearer.
+void install();
+// Tests: the table emptied, DivertsLoaded clear.
+void resetForTests();
+} // namespace CallDivertServices

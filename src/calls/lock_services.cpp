@@ -1,0 +1,152 @@
+#include "calls/lock_services.h"
+
+#include "core/loaded_flags.h"
+#include "core/string_table.h"
+#include "link/at_engine.h"
+#include "link/at_results.h"
+#include "link/link_state.h"
+#include "link/lock_facilities.h"
+#include "link/status_queries.h"
+#include "link/wait_window.h"
+
+namespace {
+
+constexpr int QueryTimeoutSeconds = 6;
+constexpr int GettingBarrings = 384;
+constexpr int FirstLockName = 348;
+constexpr int FirstClassName = 357;
+// The longest code taken when the phone reported no length.
+constexpr int UnreportedCodeLength = 16;
+
+const char *const Facilities[LockRows] = {"CS", "PS", "SC", "FD", "AO", "OI", "OX", "AI", "IR"};
+
+// The LockCodeLengths slot of each row: the phone-to-SIM, SIM PIN and
+// barring rows have their own; fixed dialling is guarded by PIN2, whose
+// length the phone reports as "P2" (slot 0); the keypad takes no code.
+int lengthSlotOf(int row)
+{
+    if (row == 3)
+        return 0;
+    return row;
+}
+
+bool accepted(const QString &reply) { return StatusReplies::IsBareOk(reply); }
+
+int digitValue(const QString &reply, qsizetype position)
+{
+    const QChar c = reply.size() >= position ? reply.at(position - 1) : QChar();
+    return c.isDigit() && c.unicode() < 128 ? c.unicode() - '0' : 0;
+}
+
+} // namespace
+
+namespace Modulo1 {
+
+const QString NoLockPassword = QStringLiteral("\x01nopassword");
+
+QString LockFacility(int row)
+{
+    return row >= 0 && row < LockRows ? QString::fromLatin1(Facilities[row]) : QString();
+}
+
+QString LockName(int row) { return row >= 0 && row < LockRows ? Txt(FirstLockName + row) : QString(); }
+
+QString ServiceClassName(int classIndex)
+{
+    return classIndex >= 0 && classIndex < 3 ? Txt(FirstClassName + classIndex) : QString();
+}
+
+std::array<quint8, 3> ParseBarringReply(const QString &reply)
+{
+    // Lines "+CLCK: s, c" are 13 characters apart with their CR LF; the
+    // phone lists voice, data, fax.
+    return {quint8(digitValue(reply, 8)), quint8(digitValue(reply, 34)), quint8(digitValue(reply, 21))};
+}
+
+void QueryLocks()
+{
+    ShowWait(Txt(GettingBarrings), false);
+    bool failed = false;
+    for (int row = 0; row < LockRows; ++row) {
+        const QString reply = SendAT(QStringLiteral("AT+CLCK=") + LockFacility(row) + QStringLiteral(",2"), QueryTimeoutSeconds, true);
+        const bool error = reply == AtResults::Errore;
+        if (row == 1 && error) {
+            LockStates[row][0] = 0; // a phone without the lock: not locked
+            continue;
+        }
+        if (error) {
+            failed = true;
+            continue;
+        }
+        if (row < 4)
+            LockStates[row][0] = quint8(reply.isEmpty() ? 0 : digitValue(reply, reply.size()));
+        else
+            LockStates[row] = ParseBarringReply(reply);
+    }
+    LocksLoaded = !failed;
+    HideWait();
+}
+
+bool SetLock(int row, int mode, const QString &password, quint8 lockClass)
+{
+    if (row < 0 || row >= LockRows || (mode != 0 && mode != 1))
+        return false;
+    QString body = u'"' + LockFacility(row) + QStringLiteral("\",") + QString::number(mode);
+    if (password != NoLockPassword) {
+        if (!IsValidLockCode(row, password))
+            return false;
+        body += u',' + password;
+        if (lockClass != NoLockClass)
+            body += u',' + QString::number(lockClass);
+    }
+    if (!accepted(SendAT(QStringLiteral("AT+CLCK=") + body, QueryTimeoutSeconds, true)))
+        return false;
+    const int classIndex = lockClass != NoLockClass && lockClass < 3 ? lockClass : 0;
+    LockStates[row][classIndex] = quint8(mode);
+    return true;
+}
+
+bool ChangePassword(int row, const QString &oldCode, const QString &newCode)
+{
+    if (row < 0 || row >= LockRows || !IsValidLockCode(row, oldCode) || !IsValidLockCode(row, newCode))
+        return false;
+    const QString command = QStringLiteral("AT+CPWD=\"") + LockFacility(row) + QStringLiteral("\",") + oldCode + u',' + newCode;
+    return accepted(SendAT(command, QueryTimeoutSeconds, true));
+}
+
+int LockCodeLength(int row)
+{
+    if (row <= 0 || row >= LockRows)
+        return 0;
+    return LockCodeLengths[lengthSlotOf(row)];
+}
+
+bool IsValidLockCode(int row, const QString &code)
+{
+    const int reported = LockCodeLength(row);
+    const int longest = reported > 0 ? reported : UnreportedCodeLength;
+    if (code.isEmpty() || code.size() > longest)
+        return false;
+    for (QChar c : code)
+        if (c < u'0' || c > u'9')
+            return false;
+    return true;
+}
+
+} // namespace Modulo1
+
+namespace LockServices {
+
+void install()
+{
+    LoadedFlagHooks::setClearer(LoadedFlag::LocksLoaded, [] { LocksLoaded = false; });
+}
+
+void resetForTests()
+{
+    for (auto &row : LockStates)
+        row.fill(0);
+    LocksLoaded = false;
+}
+
+} // namespace LockServices
