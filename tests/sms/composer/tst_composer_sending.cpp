@@ -14,6 +14,7 @@
 #include "link/wait_window.h"
 #include "phonebook/phonebook_hooks.h"
 #include "phonebook/phonebook_store.h"
+#include "phonebook_shots.h"
 #include "platform/outside_sms_link.h"
 #include "platform/sound.h"
 #include "platform/user_prompts.h"
@@ -118,6 +119,33 @@ private:
         return f;
     }
     static bool composerOpen() { return Forms::isLoaded<frmSMS>(); }
+    // A long text: one concatenated message with EMS, independent parts without.
+    frmSMS *longComposer(bool ems, const QString &text)
+    {
+        frmSMS *f = composer(ComposerMode::NewPhone, QStringLiteral("0"), QString());
+        f->chkLong->setChecked(true);
+        f->chkEMS->setChecked(ems);
+        f->setMessageText(text);
+        f->chkSaveArc->setChecked(true);
+        return f;
+    }
+    // Part 2's data line refused twice (the retry too), or the link cut under it.
+    static void addPartTwoRows()
+    {
+        QTest::addColumn<bool>("cut");
+        QTest::addColumn<int>("sentByPhone");
+        QTest::newRow("refused") << false << 2;
+        QTest::newRow("link cut") << true << 1;
+    }
+    static void partTwoFault(SmsBench::Bench &bench, bool cut)
+    {
+        if (cut) {
+            bench.store().faultOnData(2, SimSmsStore::Fault::Cut);
+            return;
+        }
+        bench.store().faultOnData(2, SimSmsStore::Fault::Error);
+        bench.store().faultOnData(3, SimSmsStore::Fault::Error);
+    }
 
 private slots:
     void init();
@@ -127,12 +155,12 @@ private slots:
     void plainSendWithArchiveCopy();
     void plainSendRefused();
     void threeParts();
-    void threePartsPartTwoRefused();
-    void threePartsLinkCutDuringPartTwo();
+    void partTwoFails_data();
+    void partTwoFails();
 
     void independentParts();
-    void independentPartTwoRefused();
-    void independentLinkCutDuringPartTwo();
+    void independentPartTwoFails_data();
+    void independentPartTwoFails();
     void listModeNeverSendsIndependentParts();
 
     void checks_data();
@@ -149,6 +177,7 @@ private slots:
 
     void alternativeSendMode();
     void alternativeSendModeWithoutTheProgram();
+    void alternativeSendModeScreenshot();
 
     void gammuReadsWhatWasSent();
 };
@@ -260,10 +289,7 @@ void tst_composer_sending::threeParts()
     SmsBench::Bench bench;
     QVERIFY(bench.link.open());
     const QString text = SmsBench::alphabetText(300);
-    frmSMS *f = composer(ComposerMode::NewPhone, QStringLiteral("0"), QString());
-    f->chkLong->setChecked(true);   // with EMS: one concatenated message
-    f->setMessageText(text);
-    f->chkSaveArc->setChecked(true);
+    frmSMS *f = longComposer(true, text);
     bench.clear();
 
     f->pInvia->click();
@@ -278,44 +304,29 @@ void tst_composer_sending::threeParts()
     QCOMPARE(archived[0].Sms.Parti, quint8(3));
 }
 
-void tst_composer_sending::threePartsPartTwoRefused()
+void tst_composer_sending::partTwoFails_data()
 {
+    addPartTwoRows();
+}
+
+// Refused: part 2 tried twice, part 3 still sent. Cut: part 2 not tried
+// again, part 3 not sent. Either way the message is not claimed sent.
+void tst_composer_sending::partTwoFails()
+{
+    QFETCH(bool, cut);
+    QFETCH(int, sentByPhone);
     SmsBench::Bench bench;
     QVERIFY(bench.link.open());
-    frmSMS *f = composer(ComposerMode::NewPhone, QStringLiteral("0"), QString());
-    f->chkLong->setChecked(true);
-    f->setMessageText(SmsBench::alphabetText(300));
-    f->chkSaveArc->setChecked(true);
-    bench.store().faultOnData(2, SimSmsStore::Fault::Error);
-    bench.store().faultOnData(3, SimSmsStore::Fault::Error);
+    frmSMS *f = longComposer(true, SmsBench::alphabetText(300));
+    partTwoFault(bench, cut);
 
     f->pInvia->click();
 
-    // Part 2 tried twice, part 3 still sent; the message is not sent.
-    QCOMPARE(bench.store().sent.size(), 2);
+    QCOMPARE(bench.store().sent.size(), sentByPhone);
     QCOMPARE(prompts->messages(), QStringList{QStringLiteral("Message not sent.")});
     QVERIFY(composerOpen());
     QVERIFY(archived.isEmpty());
     QVERIFY(sounds->played.isEmpty());
-}
-
-void tst_composer_sending::threePartsLinkCutDuringPartTwo()
-{
-    SmsBench::Bench bench;
-    QVERIFY(bench.link.open());
-    frmSMS *f = composer(ComposerMode::NewPhone, QStringLiteral("0"), QString());
-    f->chkLong->setChecked(true);
-    f->setMessageText(SmsBench::alphabetText(300));
-    f->chkSaveArc->setChecked(true);
-    bench.store().faultOnData(2, SimSmsStore::Fault::Cut);
-
-    f->pInvia->click();
-
-    // Part 2 not tried again, part 3 not sent, nothing claimed.
-    QCOMPARE(bench.store().sent.size(), 1);
-    QCOMPARE(prompts->messages(), QStringList{QStringLiteral("Message not sent.")});
-    QVERIFY(composerOpen());
-    QVERIFY(archived.isEmpty());
     QVERIFY(!WaitWindow::IsShown());
 }
 
@@ -327,10 +338,7 @@ void tst_composer_sending::independentParts()
     QVERIFY(bench.link.open());
     // Part 1 would end with the escape of the euro sign at character 160.
     const QString text = SmsBench::alphabetText(159) + QString::fromUtf8("\u20ac") + SmsBench::alphabetText(170);
-    frmSMS *f = composer(ComposerMode::NewPhone, QStringLiteral("0"), QString());
-    f->chkLong->setChecked(true);
-    f->chkEMS->setChecked(false);
-    f->setMessageText(text);
+    frmSMS *f = longComposer(false, text);
     f->chkSaveArc->setChecked(false);
     AppSettings.AutoSaveSentSMS = 1;
     bench.clear();
@@ -367,40 +375,28 @@ void tst_composer_sending::independentParts()
     QVERIFY(!composerOpen());
 }
 
-void tst_composer_sending::independentPartTwoRefused()
+void tst_composer_sending::independentPartTwoFails_data()
 {
-    SmsBench::Bench bench;
-    QVERIFY(bench.link.open());
-    frmSMS *f = composer(ComposerMode::NewPhone, QStringLiteral("0"), QString());
-    f->chkLong->setChecked(true);
-    f->chkEMS->setChecked(false);
-    f->setMessageText(SmsBench::alphabetText(400));
-    bench.store().faultOnData(2, SimSmsStore::Fault::Error);
-    bench.store().faultOnData(3, SimSmsStore::Fault::Error);
-
-    f->pInvia->click();
-
-    QCOMPARE(bench.store().sent.size(), 2);
-    QCOMPARE(prompts->messages(), (QStringList{QStringLiteral("Error"), QStringLiteral("SMS sent: 2")}));
-    QCOMPARE(prompts->shown[1].icon, Prompts::Icon::Critical);
-    QVERIFY(composerOpen());
+    addPartTwoRows();
 }
 
-void tst_composer_sending::independentLinkCutDuringPartTwo()
+// Refused: "Error", part 3 still goes, 2 sent. Cut: part 3 is not tried.
+void tst_composer_sending::independentPartTwoFails()
 {
+    QFETCH(bool, cut);
+    QFETCH(int, sentByPhone);
     SmsBench::Bench bench;
     QVERIFY(bench.link.open());
-    frmSMS *f = composer(ComposerMode::NewPhone, QStringLiteral("0"), QString());
-    f->chkLong->setChecked(true);
-    f->chkEMS->setChecked(false);
-    f->setMessageText(SmsBench::alphabetText(400));
-    bench.store().faultOnData(2, SimSmsStore::Fault::Cut);
+    frmSMS *f = longComposer(false, SmsBench::alphabetText(400));
+    partTwoFault(bench, cut);
 
     f->pInvia->click();
 
-    // Part 1 went, part 2 is not claimed and part 3 is not tried.
-    QCOMPARE(bench.store().sent.size(), 1);
-    QCOMPARE(prompts->messages(), (QStringList{QStringLiteral("Error"), QStringLiteral("SMS sent: 1")}));
+    QCOMPARE(bench.store().sent.size(), sentByPhone);
+    QCOMPARE(prompts->messages(),
+             (QStringList{QStringLiteral("Error"), QStringLiteral("SMS sent: %1").arg(sentByPhone)}));
+    QCOMPARE(prompts->shown[1].icon, Prompts::Icon::Critical);
+    QCOMPARE(archived.size(), sentByPhone);
     QVERIFY(composerOpen());
 }
 
@@ -408,10 +404,7 @@ void tst_composer_sending::listModeNeverSendsIndependentParts()
 {
     SmsBench::Bench bench;
     QVERIFY(bench.link.open());
-    frmSMS *f = composer(ComposerMode::NewPhone, QStringLiteral("0"), QString());
-    f->chkLong->setChecked(true);
-    f->chkEMS->setChecked(false);
-    f->setMessageText(SmsBench::alphabetText(400));
+    frmSMS *f = longComposer(false, SmsBench::alphabetText(400));
     f->optLD[1]->setChecked(true);
     bench.clear();
 
@@ -693,6 +686,20 @@ void tst_composer_sending::alternativeSendModeWithoutTheProgram()
     f->setMessageText(QStringLiteral("Ho"));
     QVERIFY(composerOpen());
     QVERIFY(prompts->shown.isEmpty());
+}
+
+// The foot of the window with the outside program's button beside Send.
+void tst_composer_sending::alternativeSendModeScreenshot()
+{
+    QLocalServer::removeServer(OutsideSmsLink::ServerPath());
+    frmSMS *f = composer(ComposerMode::NewPhone, QStringLiteral("0"), QStringLiteral("Ciao, a stasera!"));
+    f->Form_KeyDown(123, 3);
+    QVERIFY(f->pInviaW->isVisible());
+    QVERIFY(PhonebookShots::save(f, QStringLiteral("composer-alternative-send.png")));
+    const QRect send = f->pInvia->geometry();
+    const QRect outside = f->pInviaW->geometry();
+    QVERIFY(!send.intersects(outside));
+    QCOMPARE(outside.top(), send.top());
 }
 
 // --- An independent reader ---------------------------------------------------------------------------------

@@ -210,6 +210,9 @@ private:
     QString dataCoding() const;
     // Shows the composer again and gives it the focus after a failure.
     void showAgain();
+    // The title of the result boxes, and the key of the main window's node.
+    static QString boxTitle();
+    static QString selectedNodeKey();
     void sendPlain(const QString &sentText, QString &validity, bool statusReport, const QString &dcs);
     void sendChangedStoredMessage(int slot, const QString &sentText, QString &validity, bool statusReport,
                                   const QString &dcs);

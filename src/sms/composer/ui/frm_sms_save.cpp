@@ -5,13 +5,10 @@
 
 #include "core/app_settings.h"
 #include "core/debug_log.h"
-#include "core/model_tables.h"
 #include "core/string_table.h"
 #include "link/link_state.h"
 #include "platform/user_prompts.h"
 #include "platform/vb.h"
-#include "shell/ui/forms.h"
-#include "shell/ui/frm_main.h"
 #include "sms/archive_additions.h"
 #include "sms/sms_storing.h"
 #include "sms/sms_table.h"
@@ -19,21 +16,6 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
-
-namespace {
-
-QString title()
-{
-    return Modulo1::AppNameOf(PhoneModel);
-}
-
-QString selectedNodeKey()
-{
-    frmMain *main = Forms::slot<frmMain>().data();
-    return main ? main->selectedKey() : QString();
-}
-
-} // namespace
 
 void frmSMS::pSalva_Click()
 {
@@ -79,13 +61,14 @@ void frmSMS::storeInPhone(const QString &savedText, QString &validity, bool stat
 {
     if (Modulo1::StoreComposedSms(savedText, txtNum->text(), validity, statusReport, dcs, 2, toSim)) {
         hide();
-        Prompts::MsgBox(Txt(391) + LastResult.toString(), Prompts::Buttons::Ok, Prompts::Icon::Information, title());
+        Prompts::MsgBox(Txt(391) + LastResult.toString(), Prompts::Buttons::Ok, Prompts::Icon::Information,
+                        boxTitle());
         close();
         return;
     }
     hide();
     switch (Prompts::MsgBox(Txt(392) + QStringLiteral("\r\n") + Txt(393), Prompts::Buttons::YesNoCancel,
-                            Prompts::Icon::Critical, title())) {
+                            Prompts::Icon::Critical, boxTitle())) {
     case Prompts::Yes:
         saveInDiskArchive(savedText, validity, statusReport, dcs);
         return;
@@ -102,12 +85,12 @@ void frmSMS::saveInDiskArchive(const QString &savedText, QString &validity, bool
 {
     QString folder = selectedNodeKey();
     if (Modulo1::ArchiveComposedSms(savedText, txtNum->text(), validity, statusReport, dcs, 1, 2, folder)) {
-        Prompts::MsgBox(Txt(395), Prompts::Buttons::Ok, Prompts::Icon::Information, title());
+        Prompts::MsgBox(Txt(395), Prompts::Buttons::Ok, Prompts::Icon::Information, boxTitle());
         hide();
         close();
         return;
     }
     hide();
-    Prompts::MsgBox(Txt(396), Prompts::Buttons::Ok, Prompts::Icon::Critical, title());
+    Prompts::MsgBox(Txt(396), Prompts::Buttons::Ok, Prompts::Icon::Critical, boxTitle());
     showAgain();
 }

@@ -42,17 +42,6 @@ void beep()
     Sound::current().beep();
 }
 
-QString title()
-{
-    return Modulo1::AppNameOf(PhoneModel);
-}
-
-QString selectedNodeKey()
-{
-    frmMain *main = Forms::slot<frmMain>().data();
-    return main ? main->selectedKey() : QString();
-}
-
 } // namespace
 
 // --- Shared by Send and Save ------------------------------------------------------
@@ -90,6 +79,17 @@ bool frmSMS::checkBeforeKeeping(QString &prepared, QString &validity)
 QString frmSMS::dataCoding() const
 {
     return optTipo[0]->isChecked() ? QStringLiteral("00") : QStringLiteral("F0");
+}
+
+QString frmSMS::boxTitle()
+{
+    return Modulo1::AppNameOf(PhoneModel);
+}
+
+QString frmSMS::selectedNodeKey()
+{
+    frmMain *main = Forms::slot<frmMain>().data();
+    return main ? main->selectedKey() : QString();
 }
 
 void frmSMS::showAgain()
@@ -140,7 +140,7 @@ void frmSMS::pInvia_Click()
 void frmSMS::sendPlain(const QString &sentText, QString &validity, bool statusReport, const QString &dcs)
 {
     if (!Modulo1::SendSmsPdu(sentText, txtNum->text(), validity, statusReport, dcs, QString())) {
-        Prompts::MsgBox(Txt(390), Prompts::Buttons::Ok, Prompts::Icon::Critical, title());
+        Prompts::MsgBox(Txt(390), Prompts::Buttons::Ok, Prompts::Icon::Critical, boxTitle());
         showAgain();
         return;
     }
@@ -159,18 +159,18 @@ void frmSMS::sendChangedStoredMessage(int slot, const QString &sentText, QString
         return;
     bool toSim = true;
     if (!Modulo1::StoreComposedSms(sentText, txtNum->text(), validity, statusReport, dcs, 2, toSim)) {
-        Prompts::MsgBox(Txt(26), Prompts::Buttons::Ok, Prompts::Icon::Information, title());
+        Prompts::MsgBox(Txt(26), Prompts::Buttons::Ok, Prompts::Icon::Information, boxTitle());
         return;
     }
     const int stored = LastResult.toInt();
     if (Modulo1::SendSmsFromMemory(stored)) {
         if (stored >= 1 && stored <= SmsTableSlots)
             SmsTable[size_t(stored)].Stato = 3;
-        Prompts::MsgBox(Txt(389), Prompts::Buttons::Ok, Prompts::Icon::Information, title());
+        Prompts::MsgBox(Txt(389), Prompts::Buttons::Ok, Prompts::Icon::Information, boxTitle());
         close();
         return;
     }
-    Prompts::MsgBox(Txt(390), Prompts::Buttons::Ok, Prompts::Icon::Critical, title());
+    Prompts::MsgBox(Txt(390), Prompts::Buttons::Ok, Prompts::Icon::Critical, boxTitle());
 }
 
 void frmSMS::InviaLongSMS(bool statusReport, const QString &dcs)
@@ -191,7 +191,7 @@ void frmSMS::InviaLongSMS(bool statusReport, const QString &dcs)
             ++sent;
             continue;
         }
-        Prompts::MsgBox(Txt(26), Prompts::Buttons::Ok, Prompts::Icon::Critical, title());
+        Prompts::MsgBox(Txt(26), Prompts::Buttons::Ok, Prompts::Icon::Critical, boxTitle());
         showAgain();
         // After Cancel, silence or a lost link no further part goes out:
         // the user stopped it, or the phone can no longer be told.
@@ -199,11 +199,11 @@ void frmSMS::InviaLongSMS(bool statusReport, const QString &dcs)
             break;
     }
     if (sent == parts.size()) {
-        Prompts::MsgBox(Txt(389), Prompts::Buttons::Ok, Prompts::Icon::Information, title());
+        Prompts::MsgBox(Txt(389), Prompts::Buttons::Ok, Prompts::Icon::Information, boxTitle());
         close();
         return;
     }
-    Prompts::MsgBox(Txt(814) + QString::number(sent), Prompts::Buttons::Ok, Prompts::Icon::Critical, title());
+    Prompts::MsgBox(Txt(814) + QString::number(sent), Prompts::Buttons::Ok, Prompts::Icon::Critical, boxTitle());
 }
 
 // --- The alternative send mode -----------------------------------------------------------
