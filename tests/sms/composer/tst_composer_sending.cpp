@@ -174,6 +174,8 @@ private slots:
     void saveInThePhoneWithoutRoom();
     void saveAChangedStoredMessage();
     void saveInTheDiskArchive();
+    void saveAChangedArchivedMessage_data();
+    void saveAChangedArchivedMessage();
 
     void alternativeSendMode();
     void alternativeSendModeWithoutTheProgram();
@@ -622,6 +624,48 @@ void tst_composer_sending::saveInTheDiskArchive()
     QCOMPARE(prompts->messages(), QStringList{QStringLiteral("Error while saving SMS in disk archive.")});
     QVERIFY(composerOpen());
     QVERIFY(f->isVisible());
+}
+
+void tst_composer_sending::saveAChangedArchivedMessage_data()
+{
+    QTest::addColumn<bool>("written");
+    QTest::newRow("written") << true;
+    QTest::newRow("the writer fails") << false;
+}
+
+// The new message is archived first; only then is the old entry deleted, so
+// a failed write keeps the old message and its index for a second try.
+void tst_composer_sending::saveAChangedArchivedMessage()
+{
+    QFETCH(bool, written);
+    mainWindow(QStringLiteral("SMS_ARC"));
+    for (int k = 1; k <= 3; ++k) {
+        SmsArchiveEntry e;
+        e.Indice = k;
+        e.Sms.Testo = QStringLiteral("Old %1").arg(k);
+        e.Sms.Stato = 2;
+        DiskArchive.append(e);
+    }
+    DiskArchiveLoaded = true;
+    if (!written)
+        SmsArchiveHooks::SaveSmsFile = [](SmsArchiveEntry &, const QString &, QString &, int) { return false; };
+    frmSMS *f = composer(ComposerMode::EditArchive, QStringLiteral("002"), QStringLiteral("New"));
+
+    f->pSalva->click();
+
+    QCOMPARE(DiskArchive.UBound(), written ? 3 : 4);
+    QCOMPARE(DiskArchive.element(1)->Sms.Testo, QStringLiteral("Old 1"));
+    QCOMPARE(DiskArchive.element(2)->Sms.Testo, written ? QStringLiteral("Old 3") : QStringLiteral("Old 2"));
+    if (written) {
+        QCOMPARE(DiskArchive.element(3)->Sms.Testo, QStringLiteral("New") + kSignature);
+        QCOMPARE(LastResult.toInt(), 3);
+        QCOMPARE(prompts->messages(), QStringList{QStringLiteral("SMS saved in disk archive.")});
+        QVERIFY(!composerOpen());
+    } else {
+        QCOMPARE(prompts->messages(), QStringList{QStringLiteral("Error while saving SMS in disk archive.")});
+        QVERIFY(composerOpen());
+        QCOMPARE(f->Tag, QStringLiteral("002"));
+    }
 }
 
 // --- The alternative send mode ---------------------------------------------------------------------------

@@ -218,6 +218,7 @@ private:
                                   const QString &dcs);
     void storeInPhone(const QString &savedText, QString &validity, bool statusReport, const QString &dcs, bool toSim);
     void saveInDiskArchive(const QString &savedText, QString &validity, bool statusReport, const QString &dcs);
+    void changeArchivedMessage(const QString &savedText, QString &validity, bool statusReport, const QString &dcs);
     void pokeOutsideProgram(const QString &item, const QString &text);
     int maxChars() const;
     bool closingDone_ = false;

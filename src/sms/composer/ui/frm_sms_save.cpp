@@ -4,11 +4,12 @@
 #include "sms/composer/ui/frm_sms.h"
 
 #include "core/app_settings.h"
-#include "core/debug_log.h"
 #include "core/string_table.h"
 #include "link/link_state.h"
 #include "platform/user_prompts.h"
 #include "platform/vb.h"
+#include "sms/archive/archive_deletion.h"
+#include "sms/archive/archive_tables.h"
 #include "sms/archive_additions.h"
 #include "sms/sms_storing.h"
 #include "sms/sms_table.h"
@@ -48,12 +49,43 @@ void frmSMS::pSalva_Click()
         return;
     }
     case ComposerMode::EditArchive:
-        // Replacing an archived message needs the archive's own deletion of
-        // the old entry, which comes with the SMS archive; until then
-        // nothing is written, so no second copy appears.
-        Debug::LogDebug(QStringLiteral("Composer: changing an archived message needs the SMS archive"));
+        changeArchivedMessage(savedText, validity, statusReport, dcs);
         return;
     }
+}
+
+void frmSMS::changeArchivedMessage(const QString &savedText, QString &validity, bool statusReport, const QString &dcs)
+{
+    // The new message is written first, into the default folder for
+    // outgoing messages; only once it is there does the old one go, so a
+    // failed write loses nothing and a second try replaces the same entry.
+    const int old = int(vb::ValInt(Tag));
+    QString folder;
+    if (!Modulo1::ArchiveComposedSms(savedText, txtNum->text(), validity, statusReport, dcs, 1, 2, folder)) {
+        hide();
+        Prompts::MsgBox(Txt(396), Prompts::Buttons::Ok, Prompts::Icon::Critical, boxTitle());
+        showAgain();
+        return;
+    }
+    int added = LastResult.toInt();
+    if (Modulo1::MarkDiskSmsDeleted(old)) {
+        // The entries removed before the new one move it down.
+        int removedBefore = 0;
+        for (int i = 1; i < added; ++i) {
+            const SmsArchiveEntry *entry = DiskArchive.element(i);
+            if (entry && entry->Indice == -1)
+                ++removedBefore;
+        }
+        Modulo1::DeleteArchivedSmsFiles();
+        added -= removedBefore;
+    }
+    LastResult = added;
+    Prompts::MsgBox(Txt(395), Prompts::Buttons::Ok, Prompts::Icon::Information, boxTitle());
+    hide();
+    // The archive folder of the old message shown again with the new entry
+    // selected (ShowSMSArchive) comes with the archive pages; the opener
+    // shows its page again when the composer has closed.
+    close();
 }
 
 void frmSMS::storeInPhone(const QString &savedText, QString &validity, bool statusReport, const QString &dcs,
