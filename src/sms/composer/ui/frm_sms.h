@@ -202,12 +202,18 @@ private:
     void askForPhonebook();
     void applyStoredChoices();
     void insertMarker(const QString &marker);
+    // What the send and save commands make a message of.
+    struct Keeping {
+        QString prepared;   // TestoSMS of the message
+        QString validity;   // CalcolaValidita
+        bool statusReport = false;
+        QString dcs;        // "00" normal, "F0" flash
+    };
     // The checks the send and save commands share: the service centre taken
     // over when valid, the number (single-number mode), the text and the
     // validity period; a refused field gets a beep, the focus and its
-    // selection. The prepared text and the period come back.
-    bool checkBeforeKeeping(QString &prepared, QString &validity);
-    QString dataCoding() const;
+    // selection. False when refused; else `k` holds the message's parts.
+    bool checkBeforeKeeping(Keeping &k);
     // Shows the composer again and gives it the focus after a failure.
     void showAgain();
     // The title of the result boxes, and the key of the main window's node.

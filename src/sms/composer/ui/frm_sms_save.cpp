@@ -20,13 +20,13 @@
 
 void frmSMS::pSalva_Click()
 {
-    QString prepared;
-    QString validity;
-    if (!checkBeforeKeeping(prepared, validity))
+    Keeping k;
+    if (!checkBeforeKeeping(k))
         return;
-    const bool statusReport = chkRicevuta->isChecked();
-    const QString dcs = dataCoding();
-    const QString savedText = prepared + SmsSignature;
+    const QString savedText = k.prepared + SmsSignature;
+    QString &validity = k.validity;
+    const bool statusReport = k.statusReport;
+    const QString &dcs = k.dcs;
 
     switch (Mode) {
     case ComposerMode::NewPhone:

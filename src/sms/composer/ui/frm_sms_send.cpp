@@ -46,8 +46,10 @@ void beep()
 
 // --- Shared by Send and Save ------------------------------------------------------
 
-bool frmSMS::checkBeforeKeeping(QString &prepared, QString &validity)
+bool frmSMS::checkBeforeKeeping(Keeping &k)
 {
+    QString &prepared = k.prepared;
+    QString &validity = k.validity;
     const QString smsc = txtSMSC->text();
     if (Modulo1::IsValidPhoneNumber(smsc))
         SmscNumber = smsc;
@@ -73,12 +75,9 @@ bool frmSMS::checkBeforeKeeping(QString &prepared, QString &validity)
         txtTempo->selectAll();
         return false;
     }
+    k.statusReport = chkRicevuta->isChecked();
+    k.dcs = optTipo[0]->isChecked() ? QStringLiteral("00") : QStringLiteral("F0");
     return true;
-}
-
-QString frmSMS::dataCoding() const
-{
-    return optTipo[0]->isChecked() ? QStringLiteral("00") : QStringLiteral("F0");
 }
 
 QString frmSMS::boxTitle()
@@ -103,12 +102,13 @@ void frmSMS::showAgain()
 
 void frmSMS::pInvia_Click()
 {
-    QString prepared;
-    QString validity;
-    if (!checkBeforeKeeping(prepared, validity))
+    Keeping k;
+    if (!checkBeforeKeeping(k))
         return;
-    const bool statusReport = chkRicevuta->isChecked();
-    const QString dcs = dataCoding();
+    const QString &prepared = k.prepared;
+    QString &validity = k.validity;
+    const bool statusReport = k.statusReport;
+    const QString &dcs = k.dcs;
     // Only a message opened for changing names a slot of the table; a reply
     // or a new message (whatever their Tag reads) names none.
     const int slot = Mode == ComposerMode::EditPhone ? int(vb::ValInt(Tag)) : 0;
