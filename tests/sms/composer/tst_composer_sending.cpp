@@ -691,6 +691,7 @@ void tst_composer_sending::alternativeSendMode()
 
     QVERIFY(f->pInviaW->isVisible());
     QCOMPARE(f->labChMax->text(), QStringLiteral("140"));
+    QCOMPARE(f->labChDisp->text(), QStringLiteral("0"));
     QVERIFY(!f->chkLong->isEnabled());
     QCOMPARE(f->messageText(), SmsBench::alphabetText(140));
     QTRY_COMPARE(received.size(), 2);

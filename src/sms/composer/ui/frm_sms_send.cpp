@@ -227,6 +227,8 @@ void frmSMS::Form_KeyDown(int keyCode, int shift)
         const QString text = messageText();
         if (text.size() > OutsideProgramMaxChars)
             setMessageText(text.left(OutsideProgramMaxChars));
+        // The counters against the new maximum.
+        txtMess_Change();
         if (!outside_)
             outside_ = std::make_unique<OutsideSmsLink>();
         if (!outside_->open())
