@@ -230,6 +230,9 @@ public:
     // Asks, then sends the current row's message from the phone's storage;
     // false when it was not sent.
     bool InviaSMSdaTel();
+    // Prints the detail views of the selected messages, one after another,
+    // on the printer the user chooses (sms/ui/frm_main_sms_print.cpp).
+    void StampaSMS();
 
     // --- SMS archive pages and commands (sms/archive/ui/) ---
 

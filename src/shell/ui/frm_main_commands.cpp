@@ -129,6 +129,9 @@ bool frmMain::runCommand(const CommandCall &call)
         return true;
     case Command::InviaSMSdaTel:
         return InviaSMSdaTel();
+    case Command::StampaSMS:
+        StampaSMS();
+        return true;
 
     // SMS archive pages and commands
 

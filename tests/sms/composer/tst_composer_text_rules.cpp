@@ -9,6 +9,7 @@
 #include "codecs/gsm_codec.h"
 #include "sms/composer/composer_text_rules.h"
 #include "sms/composer/ems_markers.h"
+#include "sms/composer/independent_parts.h"
 #include "sms/pdu_decoder.h"
 #include "sms/pdu_encoder.h"
 #include "sms/sms_table.h"
@@ -73,6 +74,8 @@ private slots:
     void everyAcceptedCharacterArrivesAsItself();
     void namesOnlyCharactersAreRefused();
     void markers();
+    void independentParts_data();
+    void independentParts();
 };
 
 void tst_composer_text_rules::effectiveLength_data()
@@ -343,6 +346,33 @@ void tst_composer_text_rules::markers()
         seen.insert(m);
     }
     QCOMPARE(seen.size(), EmsMarkers::PictureCount);
+}
+
+void tst_composer_text_rules::independentParts_data()
+{
+    const QString e = QString::fromUtf8("\u20ac");
+    const QString a159(159, u'a');
+    QTest::addColumn<QString>("prepared");
+    QTest::addColumn<QStringList>("parts");
+    QTest::newRow("empty") << QString() << QStringList();
+    QTest::newRow("160") << QString(160, u'a') << QStringList{QString(160, u'a')};
+    QTest::newRow("161") << QString(161, u'a') << QStringList{QString(160, u'a'), QStringLiteral("a")};
+    QTest::newRow("escape at 160 opens part 2") << a159 + e + u'e' + u'b'
+                                                << QStringList{a159, e + QStringLiteral("eb")};
+    QTest::newRow("escape at 160, text ends with its pair") << a159 + e + u'=' << QStringList{a159, e + u'='};
+    QTest::newRow("pair at 159 and 160 stays") << QString(158, u'a') + e + u'/' + u'c'
+                                               << QStringList{QString(158, u'a') + e + u'/', QStringLiteral("c")};
+    QTest::newRow("exactly 160 ending with a pair") << QString(158, u'a') + e + u'e'
+                                                    << QStringList{QString(158, u'a') + e + u'e'};
+}
+
+void tst_composer_text_rules::independentParts()
+{
+    QFETCH(QString, prepared);
+    QFETCH(QStringList, parts);
+    const QStringList got = SmsComposer::IndependentParts(prepared);
+    QCOMPARE(got, parts);
+    QCOMPARE(got.join(QString()), prepared);
 }
 
 QTEST_GUILESS_MAIN(tst_composer_text_rules)

@@ -9,6 +9,7 @@
 #include "phonebook/name_lookups.h"
 #include "phonebook/phonebook_reader.h"
 #include "phonebook/phonebook_store.h"
+#include "platform/outside_sms_link.h"
 #include "platform/user_prompts.h"
 #include "shell/feature_command.h"
 #include "shell/ui/drawn_icons.h"
@@ -41,6 +42,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSaveFile>
+#include <QShortcut>
 #include <QScrollBar>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -50,6 +52,9 @@ namespace {
 
 // The composer's code for the wait window.
 constexpr quint8 ComposerOwnerCode = 1;
+
+// The key code of F12 and the Shift and Ctrl bits of the composer's key handler.
+constexpr int VirtualKeyF12 = 123;
 
 // How much larger than their 49 x 19 pixels the pickers show their pictures.
 constexpr int PreviewScale = 2;
@@ -389,6 +394,17 @@ void frmSMS::connectHandlers()
     connect(cmbRub, &QComboBox::currentIndexChanged, this, [this] { cmbRub_Click(); });
     connect(cmbRub, &QComboBox::activated, this, [this] { cmbRub_Click(); });
     connect(pAnnulla, &QPushButton::clicked, this, &frmSMS::pAnnulla_Click);
+    connect(pInvia, &QPushButton::clicked, this, &frmSMS::pInvia_Click);
+    connect(pSalva, &QPushButton::clicked, this, &frmSMS::pSalva_Click);
+    connect(pInviaW, &QPushButton::clicked, this, &frmSMS::pInviaW_Click);
+    // Ctrl+Shift+F12, with or without Alt, anywhere in the window.
+    for (const QKeyCombination keys : {QKeyCombination(Qt::ControlModifier | Qt::ShiftModifier, Qt::Key_F12),
+                                       QKeyCombination(Qt::ControlModifier | Qt::ShiftModifier | Qt::AltModifier,
+                                                       Qt::Key_F12)}) {
+        auto *shortcut = new QShortcut(QKeySequence(keys), this);
+        shortcut->setContext(Qt::WindowShortcut);
+        connect(shortcut, &QShortcut::activated, this, [this] { Form_KeyDown(VirtualKeyF12, 3); });
+    }
 }
 
 void frmSMS::Form_Load()
@@ -666,8 +682,8 @@ void frmSMS::txtMess_Change()
     labChLong->setText(QString::number(c.used));
     labSMSLong->setText(QString::number(c.parts));
     labChDispLong->setText(QString::number(c.lastPartLeft));
-    // In the alternative send mode the text also goes to the outside
-    // program; that mode comes with the sending of composed messages.
+    if (alternativeSendMode())
+        pokeOutsideProgram(QStringLiteral("txtMsg"), text);
 }
 
 void frmSMS::txtMess_GotFocus()
@@ -858,6 +874,6 @@ void frmSMS::txtNum_Change()
         if (row >= 0)
             cmbRub->setCurrentIndex(row);
     }
-    // In the alternative send mode the number also goes to the outside
-    // program; that mode comes with the sending of composed messages.
+    if (alternativeSendMode())
+        pokeOutsideProgram(QStringLiteral("txtNum"), number);
 }

@@ -27,8 +27,10 @@
 
 #include <array>
 #include <functional>
+#include <memory>
 
 class MessageTextBox;
+class OutsideSmsLink;
 class QCheckBox;
 class QComboBox;
 class QGroupBox;
@@ -118,6 +120,21 @@ public:
     void pSalvaTXT_Click();
     void pGetAppunti_Click();
 
+    // --- Sending and saving (frm_sms_send.cpp, frm_sms_save.cpp) ------------------
+    // Send: checks, then the independent long parts, the change of a stored
+    // message on the phone, or the plain send (with the archive copy).
+    void pInvia_Click();
+    void InviaLongSMS(bool statusReport, const QString &dcs);
+    // Save: checks, then stored in the phone, kept in the disk archive, or a
+    // stored message changed.
+    void pSalva_Click();
+    // The alternative send mode: Ctrl+Shift+F12 switches it, pInviaW sends
+    // through the outside SMS program.
+    void Form_KeyDown(int keyCode, int shift);
+    void pInviaW_Click();
+    // True while the alternative send mode is on (pInviaW shown).
+    bool alternativeSendMode() const;
+
     // --- Recipients ------------------------------------------------------------------
     void SetCmbRubrica();
     void AggiungiAcmbRub(const QString &name, const QString &number);
@@ -185,6 +202,32 @@ private:
     void askForPhonebook();
     void applyStoredChoices();
     void insertMarker(const QString &marker);
+    // What the send and save commands make a message of.
+    struct Keeping {
+        QString prepared;   // TestoSMS of the message
+        QString validity;   // CalcolaValidita
+        bool statusReport = false;
+        QString dcs;        // "00" normal, "F0" flash
+    };
+    // The checks the send and save commands share: the service centre taken
+    // over when valid, the number (single-number mode), the text and the
+    // validity period; a refused field gets a beep, the focus and its
+    // selection. False when refused; else `k` holds the message's parts.
+    bool checkBeforeKeeping(Keeping &k);
+    // Shows the composer again and gives it the focus after a failure.
+    void showAgain();
+    // The title of the result boxes, and the key of the main window's node.
+    static QString boxTitle();
+    static QString selectedNodeKey();
+    void sendPlain(const QString &sentText, QString &validity, bool statusReport, const QString &dcs);
+    void sendChangedStoredMessage(int slot, const QString &sentText, QString &validity, bool statusReport,
+                                  const QString &dcs);
+    void storeInPhone(const QString &savedText, QString &validity, bool statusReport, const QString &dcs, bool toSim);
+    void saveInDiskArchive(const QString &savedText, QString &validity, bool statusReport, const QString &dcs);
+    void changeArchivedMessage(const QString &savedText, QString &validity, bool statusReport, const QString &dcs);
+    void pokeOutsideProgram(const QString &item, const QString &text);
     int maxChars() const;
     bool closingDone_ = false;
+    // The link of the alternative send mode, made when the mode first comes on.
+    std::unique_ptr<OutsideSmsLink> outside_;
 };
