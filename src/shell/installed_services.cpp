@@ -3,6 +3,7 @@
 #include "addressbook/addressbook_services.h"
 #include "calls/calls_services.h"
 #include "link/link_services.h"
+#include "media/media_services.h"
 #include "organiser/organiser_services.h"
 #include "obex/obex_services.h"
 #include "phonebook/phonebook_services.h"
@@ -21,6 +22,7 @@ void InstallServices()
     SmsArchiveServices::install();
     OrganiserServices::install();
     CallsServices::install();
+    MediaServices::install();
 }
 
 } // namespace Shell

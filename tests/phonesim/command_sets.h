@@ -60,6 +60,11 @@ void addObexCommands(CommandTable &table);
 // types go on to the handlers added before. media_commands.cpp (which
 // also holds the state a test reaches through phoneMediaOf()).
 void addMediaCommands(CommandTable &table);
+// The older phones' bitmap slots (AT^SBNR and AT^SBNW for the object type
+// "bmp") and the logo, wallpaper and screensaver of the phones with a file
+// system (AT^SSET). picture_commands.cpp (which also holds the state a test
+// reaches through phonePicturesOf()).
+void addPictureCommands(CommandTable &table);
 
 // Voice calls (ATD, ATH, +CHUP, +CLCC), the credit query's answer, the call
 // lists with the time of each call and AT^SDLD. calls_commands.cpp.
