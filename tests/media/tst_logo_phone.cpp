@@ -132,7 +132,7 @@ private slots:
         QTest::addColumn<int>("blocks");
         for (Kind kind : {Kind::Serial, Kind::Socket}) {
             const char *name = LinkFixture::nameOf(kind);
-            QTest::addRow("%s 252", name) << kind << 252 << 2;
+            QTest::addRow("%s 250", name) << kind << 250 << 2;
             QTest::addRow("%s 1086", name) << kind << 1086 << 9;
         }
         QTest::addRow("serial 3 blocks") << Kind::Serial << 290 << 3;

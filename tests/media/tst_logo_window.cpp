@@ -22,6 +22,7 @@
 #include "media/ui/frm_logo.h"
 #include "media/ui/pc_browser.h"
 #include "phonesim/picture_commands.h"
+#include "platform/control_library.h"
 #include "platform/user_prompts.h"
 #include "shell/ui/forms.h"
 #include "shell/ui/frm_main.h"
@@ -114,6 +115,11 @@ class TestLogoWindow : public QObject
     }
 
 private slots:
+    void initTestCase()
+    {
+        ControlLibrary::setDefaultServerPathForTests(TestSupport::buildFile(QStringLiteral("src/libbrunvex.so")));
+    }
+
     void init()
     {
         TestSupport::resetProgramState();
@@ -162,6 +168,8 @@ private slots:
         // White shows in the display's amber.
         QCOMPARE(w->PicLogo->pixmap().toImage().pixel(1, 1), qRgb(250, 167, 60));
         QCOMPARE(w->PicLogo->pixmap().toImage().pixel(0, 0), qRgb(0, 0, 0));
+        w->Browser->setPath(folderWith({{"operator.bmp", PictureFiles::bitmap(101, 46)},
+                                        {"moving.gif", movingBar()}}));
         shoot(w, QStringLiteral("logo_s45_%1.png").arg(suffix));
 
         // The screensaver slot is read as soon as it is chosen; the test
@@ -281,6 +289,8 @@ private slots:
         QCOMPARE(w->ImgSfondo.first()->geometry(), QRect(5 - 22, 2 - 22, 176, 220));
         // The logo keeps its size, centred on the skin, in the logo box.
         QCOMPARE(w->ImgLogo.first()->geometry(), QRect(5 + 58, 2 + 56, 16, 12));
+        w->Browser->setPath(folderWith({{"sunset.bmp", PictureFiles::bitmap(132, 176)},
+                                        {"moving.gif", movingBar()}}));
         shoot(w, QStringLiteral("pictures_s65_%1.png").arg(suffix));
 
         w->cmbLogo->setCurrentIndex(1);
@@ -318,6 +328,33 @@ private slots:
         w->imgButton_Click(3);
         QCOMPARE(bench.lines(), QStringList{"AT^SSET=0,1,103"});
         QCOMPARE(w->labL[6]->text(), Txt(874));
+
+        // The phone tab: the explorer opens the phone's picture folder; a
+        // file action the window does not take is shown and answered.
+        QVERIFY(w->BV);
+        w->tabBrowser->setCurrentIndex(1);
+        w->tabBrowser_Click();
+        QVERIFY(w->boxBrLogo[0]->isHidden());
+        QVERIFY(!w->boxBrLogo[1]->isHidden());
+        QVERIFY(w->isEnabled());
+        prompts->shown.clear();
+        QString action = QStringLiteral("FILE_DEL");
+        QString id = QStringLiteral("k1");
+        QString folder = QStringLiteral("/Data/Pictures/");
+        QString name = QStringLiteral("Logo.bmp");
+        QString cache;
+        bool cacheOk = false;
+        w->BV_FileAction(action, id, folder, name, cache, cacheOk);
+        QCOMPARE(prompts->messages(), QStringList{"FILE_DEL"});
+        // A cached picture is previewed; one that is no picture says so.
+        QString cached = files->filePath(QStringLiteral("cached.gif"));
+        writeFile(cached, PictureFiles::animatedGif({10}));
+        w->BV_FileClick(folder, name, cached);
+        QVERIFY(!w->imgTest->pixmap().isNull());
+        QString broken = files->filePath(QStringLiteral("broken.jpg"));
+        writeFile(broken, "not a picture");
+        w->BV_FileClick(folder, name, broken);
+        QCOMPARE(w->picPreview[1]->text(), QStringLiteral("\n No preview"));
         close(w);
     }
 

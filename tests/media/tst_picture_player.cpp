@@ -82,7 +82,7 @@ private slots:
         QTest::newRow("PNG") << QByteArray::fromHex("89504E470D0A1A0A0000000D4948445200000001");
         QTest::newRow("bitmap") << PictureFiles::bitmap(4, 4);
         QTest::newRow("empty") << QByteArray();
-        QTest::newRow("cut in the extension") << PictureFiles::animatedGif({10, 20}).left(40);
+        QTest::newRow("cut in the extension") << PictureFiles::animatedGif({10, 20}).left(23);
         QTest::newRow("GIF alone") << QByteArray("GIF");
     }
     void notAnimations()
@@ -242,7 +242,7 @@ private slots:
         QTest::addColumn<double>("left");
         QTest::addColumn<double>("top");
         QTest::newRow("101x80") << QSize(101, 80) << QSize(2100, 2100) << 207.5 << 235.0;
-        QTest::newRow("120x90") << QSize(120, 90) << QSize(2100, 2100) << 45.0 << 145.0 + 0.0;
+        QTest::newRow("120x90") << QSize(120, 90) << QSize(2100, 2100) << 65.0 << 160.0;
         QTest::newRow("200x150") << QSize(200, 150) << QSize(3170, 2680) << 0.0 << 0.0;
     }
     void previewWindow()
@@ -255,8 +255,7 @@ private slots:
             = frmLogo::previewGeometry(QStringLiteral("C:\\Pics\\logo1.gif"), picture.width(), picture.height());
         QCOMPARE(QSize(g.width, g.height), window);
         QCOMPARE(g.imageLeft, left);
-        if (picture.width() != 120)
-            QCOMPARE(g.imageTop, top);
+        QCOMPARE(g.imageTop, top);
         QCOMPARE(g.caption, QStringLiteral("C:\\Pics\\logo1.gif (%1x%2)").arg(picture.width()).arg(picture.height()));
     }
 };

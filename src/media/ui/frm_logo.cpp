@@ -11,6 +11,7 @@
 #include "media/ui/pc_browser.h"
 #include "platform/app_paths.h"
 #include "platform/control_library.h"
+#include "platform/user_prompts.h"
 #include "shell/ui/drawn_icons.h"
 #include "shell/ui/forms.h"
 #include "shell/ui/frm_main.h"
@@ -19,6 +20,7 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDir>
+#include <QFileInfo>
 #include <QFrame>
 #include <QLabel>
 #include <QListWidget>
@@ -82,7 +84,8 @@ frmLogo::~frmLogo()
 
 void frmLogo::buildControls()
 {
-    labL[0] = label(this, 90, 75, 2700, 450);
+    // The instruction runs to the tab strip, in two lines.
+    labL[0] = label(this, 90, 30, 3500, 480);
     labL[0]->setWordWrap(true);
 
     picDrop = box(this, QStringLiteral("picDrop"), 105, 525, 1695, 630);
@@ -101,11 +104,11 @@ void frmLogo::buildControls()
     ImgSkin = label(picDrop, 75, 30, 1515, 1200);
     ImgSkin->setObjectName(QStringLiteral("ImgSkin"));
 
-    pAggLogo = button(this, QStringLiteral("pAggLogo"), 6, 1815, 555, 380, 300);
-    pSalvaLogo = button(this, QStringLiteral("pSalvaLogo"), 3, 2225, 555, 380, 300);
-    pCancLogo = button(this, QStringLiteral("pCancLogo"), 2, 2635, 555, 380, 300);
-    pInviaLogo = button(this, QStringLiteral("pInviaLogo"), 8, 3045, 555, 380, 300);
-    pRefresh = button(this, QStringLiteral("pRefresh"), 6, 3045, 105, 380, 300);
+    pAggLogo = button(this, QStringLiteral("pAggLogo"), 22, 1815, 555, 380, 300);
+    pSalvaLogo = button(this, QStringLiteral("pSalvaLogo"), 4, 2225, 555, 380, 300);
+    pCancLogo = button(this, QStringLiteral("pCancLogo"), 6, 2635, 555, 380, 300);
+    pInviaLogo = button(this, QStringLiteral("pInviaLogo"), 11, 3045, 555, 380, 300);
+    pRefresh = button(this, QStringLiteral("pRefresh"), 22, 3045, 105, 380, 300);
     pRefresh->hide();
     connect(pAggLogo, &QToolButton::clicked, this, &frmLogo::pAggLogo_Click);
     connect(pSalvaLogo, &QToolButton::clicked, this, &frmLogo::SalvaLogo);
@@ -121,11 +124,11 @@ void frmLogo::buildControls()
     cmbLogo->hide();
     connect(cmbLogo, &QComboBox::currentIndexChanged, this, [this] { cmbLogo_Click(); });
 
-    picLegenda[0] = box(this, QStringLiteral("picLegenda0"), 90, 1230, 2412, 492);
-    labL[1] = label(picLegenda[0], 0, 0, 1668, 192);
-    labL[2] = label(picLegenda[0], 0, 288, 1680, 192);
-    labDimR = label(picLegenda[0], 1725, 0, 435, 195, QStringLiteral("97x26"));
-    labDim = label(picLegenda[0], 1725, 285, 435, 195, QStringLiteral("97x26"));
+    picLegenda[0] = box(this, QStringLiteral("picLegenda0"), 90, 1230, 3000, 560);
+    labL[1] = label(picLegenda[0], 0, 0, 1668, 240);
+    labL[2] = label(picLegenda[0], 0, 288, 1680, 240);
+    labDimR = label(picLegenda[0], 1725, 0, 1000, 240, QStringLiteral("97x26"));
+    labDim = label(picLegenda[0], 1725, 285, 1000, 240, QStringLiteral("97x26"));
     picLegenda[1] = box(this, QStringLiteral("picLegenda1"), 90, 1260, 2730, 2385);
     picLegenda[1]->hide();
     for (int row = 0; row < 3; ++row) {
@@ -134,13 +137,17 @@ void frmLogo::buildControls()
         QFont bold = labL[size_t(3 + 2 * row)]->font();
         bold.setBold(true);
         labL[size_t(3 + 2 * row)]->setFont(bold);
-        labL[size_t(4 + 2 * row)] = label(picLegenda[1], 0, top + 210, 2500, 195, QStringLiteral("#"));
+        QLabel *path = label(picLegenda[1], 0, top + 210, 2700, 240, QStringLiteral("#"));
+        QFont small = path->font();
+        small.setPointSizeF(small.pointSizeF() * 0.85);
+        path->setFont(small);
+        labL[size_t(4 + 2 * row)] = path;
         auto *line = new QFrame(picLegenda[1]);
         line->setFrameShape(QFrame::HLine);
         line->setGeometry(0, px(top + 200), px(2500), 1);
         for (int k = 0; k < 2; ++k) {
             const int index = 2 * row + k;
-            QToolButton *b = button(picLegenda[1], QStringLiteral("imgButton%1").arg(index), k == 0 ? 3 : 2,
+            QToolButton *b = button(picLegenda[1], QStringLiteral("imgButton%1").arg(index), k == 0 ? 4 : 6,
                                     k == 0 ? 1935 : 2130, 30 + top, 195, 195);
             imgButton[size_t(index)] = b;
             connect(b, &QToolButton::clicked, this, [this, index] { imgButton_Click(index); });
@@ -169,9 +176,10 @@ void frmLogo::buildControls()
     picPreview[0]->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     picPreview[0]->setFrameShape(QFrame::Panel);
     picPreview[0]->setFrameShadow(QFrame::Sunken);
-    Browser = new PcBrowser({{QStringLiteral("*.bmp"), DrawnIcons::listImage(1)},
-                             {QStringLiteral("*.gif"), DrawnIcons::listImage(2)},
-                             {QStringLiteral("*.jpg"), DrawnIcons::listImage(4)}},
+    const QIcon pictureIcon = DrawnIcons::treeImage(9);
+    Browser = new PcBrowser({{QStringLiteral("*.bmp"), pictureIcon},
+                             {QStringLiteral("*.gif"), pictureIcon},
+                             {QStringLiteral("*.jpg"), pictureIcon}},
                             boxBrLogo[0]);
     Browser->driveList()->setGeometry(0, 0, px(1836), px(315));
     Browser->folderList()->setGeometry(0, px(336), px(1836), px(540));
@@ -247,7 +255,9 @@ void frmLogo::InitLang()
 {
     if (PhoneModel < AppNames.size())
         setWindowTitle(AppNames.at(PhoneModel) + QStringLiteral("  -  ") + Txt(PhoneModel < 11 ? 518 : 881));
-    labL[0]->setText(Txt(519));
+    // The text doubles its ampersand for a caption that would take one as
+    // a mnemonic; a plain label shows it as it is.
+    labL[0]->setText(Txt(519).replace(QStringLiteral("&&"), QStringLiteral("&")));
     labL[1]->setText(Txt(520));
     labL[2]->setText(Txt(521));
     labL[3]->setText(Txt(871));
@@ -333,6 +343,7 @@ void frmLogo::placeByModel()
             BV->setFileTypes(QStringLiteral("gif,jpg,png,bmp,"));
             BV->setCache(false);
             BV->setMode(Brunvex::modeListOnly);
+            ControlLibrary::BindEvents(BV->object(), this, QStringLiteral("BV"));
         }
     }
     if (BV) {
@@ -380,6 +391,64 @@ void frmLogo::InitExplorer()
     }
     QApplication::restoreOverrideCursor();
     setEnabled(true);
+}
+
+namespace {
+
+// A cache file holds a file's content when it is a file of at least a byte.
+bool cacheHoldsContent(const QString &cacheFile)
+{
+    const QFileInfo info(cacheFile);
+    return !cacheFile.isEmpty() && info.isFile() && info.size() >= 1;
+}
+
+} // namespace
+
+void frmLogo::BV_FileClick(QString &FolderName, QString &FileName, QString &CacheFile)
+{
+    Q_UNUSED(FolderName);
+    Q_UNUSED(FileName);
+    // A file not yet in the cache is fetched from the phone once the
+    // phone's file operations are part of the program; until then only
+    // cached files are previewed.
+    if (!cacheHoldsContent(CacheFile))
+        return;
+    setEnabled(false);
+    const QImage picture = decodePicture(CacheFile);
+    if (!picture.isNull()) {
+        picPreview[1]->setStyleSheet(QString());
+        picPreview[1]->clear();
+        imgTest->setPixmap(QPixmap::fromImage(picture));
+        imgTest->show();
+    } else {
+        imgTest->clear();
+        imgTest->hide();
+        picPreview[1]->setStyleSheet(QStringLiteral("background: white; color: rgb(255, 17, 17);"));
+        picPreview[1]->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        picPreview[1]->setText(QStringLiteral("\n No preview"));
+    }
+    setEnabled(true);
+}
+
+void frmLogo::BV_FileAction(QString &Action, QString &ID, QString &FolderName, QString &FileName,
+                            QString &CacheFile, bool &CacheOk)
+{
+    Q_UNUSED(FolderName);
+    Q_UNUSED(FileName);
+    bool managed = false;
+    if (Action != u"FILE_OPEN") {
+        Prompts::MsgBox(Action);
+        // The control waits for an answer to every action it hands over.
+        QVariant result(false);
+        if (BV)
+            BV->ActionCallBack(Action, ID, managed, result);
+        return;
+    }
+    // Fetching a file that is not cached waits for the phone's file
+    // operations; a cached file opens with the computer's program.
+    QVariant result(CacheOk && cacheHoldsContent(CacheFile));
+    if (BV)
+        BV->ActionCallBack(Action, ID, managed, result);
 }
 
 void frmLogo::closeEvent(QCloseEvent *event)

@@ -132,6 +132,12 @@ public:
     QProgressBar *PBarMain = nullptr;
     std::array<QTimer *, 3> TimerGif{};
 
+public slots:
+    // The explorer control's events on the phone tab.
+    void BV_FileClick(QString &FolderName, QString &FileName, QString &CacheFile);
+    void BV_FileAction(QString &Action, QString &ID, QString &FolderName, QString &FileName, QString &CacheFile,
+                       bool &CacheOk);
+
 protected:
     void closeEvent(QCloseEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
