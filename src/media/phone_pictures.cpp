@@ -6,6 +6,8 @@
 #include "link/at_engine.h"
 #include "link/wait_window.h"
 #include "media/logo_slots.h"
+#include "obex/file_operations.h"
+#include "obex/obex_session.h"
 #include "platform/app_paths.h"
 
 #include <QScopeGuard>
@@ -144,12 +146,20 @@ bool ReadFlexPictures()
 {
     ShowWait(Txt(367), false);
     const auto done = qScopeGuard([] { HideWait(); });
-    GetPhonePicture(PhonePictures::TypeLogo);
-    GetPhonePicture(PhonePictures::TypeWallpaper);
-    GetPhonePicture(PhonePictures::TypeScreensaver);
-    // Fetching the three files into the local copies (and leaving OBEX mode
-    // after them) is left out until the phone file transfer is part of
-    // the program; the local copies keep what they hold.
+    using PhonePictures::Kind;
+    const QString logo = GetPhonePicture(PhonePictures::TypeLogo);
+    const QString wallpaper = GetPhonePicture(PhonePictures::TypeWallpaper);
+    const QString screensaver = GetPhonePicture(PhonePictures::TypeScreensaver);
+    // Each file the phone shows into its local copy; a failed download
+    // keeps the copy there was.
+    if (!logo.isEmpty())
+        ModuloMMC::DownloadToDisk(logo, PhonePictures::localFile(Kind::Logo), false);
+    if (!wallpaper.isEmpty())
+        ModuloMMC::DownloadToDisk(wallpaper, PhonePictures::localFile(Kind::Wallpaper), false);
+    if (!screensaver.isEmpty())
+        ModuloMMC::DownloadToDisk(screensaver, PhonePictures::localFile(Kind::Screensaver), true);
+    if (!logo.isEmpty() || !wallpaper.isEmpty() || !screensaver.isEmpty())
+        ModuloMMC::EsciModoObex();
     LogoLoaded = true;
     return true;
 }

@@ -22,6 +22,7 @@
 #include "media/binary_slots.h"
 #include "media/logo_slots.h"
 #include "media/phone_pictures.h"
+#include "phonesim/obex_front_end.h"
 #include "phonesim/picture_commands.h"
 #include "test_support.h"
 
@@ -354,18 +355,39 @@ private slots:
         QCOMPARE(PhonePictures::pathOfAnswer(answer), path);
     }
 
+    void readFlexPicturesWithoutPictures()
+    {
+        Bench bench(Kind::Serial, QStringLiteral("s55"));
+        QVERIFY(bench.link.open());
+        PhoneModel = 11;
+        pictures(bench).pictures.clear();
+        QVERIFY(Modulo1::ReadFlexPictures());
+        QCOMPARE(bench.lines(), (QStringList{"AT^SSET=2,1,102", "AT^SSET=2,1,103", "AT^SSET=2,1,101"}));
+        QVERIFY(LogoLoaded);
+    }
+
     void readFlexPictures()
     {
         Bench bench(Kind::Serial, QStringLiteral("s55"));
         QVERIFY(bench.link.open());
         PhoneModel = 11;
+        writeFile(PhonePictures::localFile(PhonePictures::Kind::Screensaver), "kept");
         QVERIFY(Modulo1::ReadLogoFromPhone());
-        QCOMPARE(bench.lines(), (QStringList{"AT^SSET=2,1,102", "AT^SSET=2,1,103", "AT^SSET=2,1,101"}));
-        for (const auto &sent : bench.sent)
-            QCOMPARE(sent.waitMessage, Txt(367));
+        QCOMPARE(bench.lines().mid(0, 3), (QStringList{"AT^SSET=2,1,102", "AT^SSET=2,1,103", "AT^SSET=2,1,101"}));
+        for (int i = 0; i < 3; ++i)
+            QCOMPARE(bench.sent.at(i).waitMessage, Txt(367));
         QCOMPARE(PhonePictureFiles.logo, QStringLiteral("Pictures/Logo.bmp"));
         QCOMPARE(PhonePictureFiles.wallpaper, QStringLiteral("Pictures/Sunset.bmp"));
         QCOMPARE(PhonePictureFiles.screensaver, QString());
+        // The two files, byte for byte, over OBEX; the link back in AT mode.
+        PhoneSim::PhoneFileSystem &phoneFiles = PhoneSim::ObexFrontEnd::of(bench.link.phone).files();
+        const QByteArray logo = phoneFiles.find({"Pictures", "Logo.bmp"})->data;
+        const QByteArray sunset = phoneFiles.find({"Pictures", "Sunset.bmp"})->data;
+        QVERIFY(!logo.isEmpty() && !sunset.isEmpty());
+        QCOMPARE(fileBytes(PhonePictures::localFile(PhonePictures::Kind::Logo)), logo);
+        QCOMPARE(fileBytes(PhonePictures::localFile(PhonePictures::Kind::Wallpaper)), sunset);
+        QCOMPARE(fileBytes(PhonePictures::localFile(PhonePictures::Kind::Screensaver)), QByteArray("kept"));
+        QVERIFY(!ObexMode);
         QVERIFY(LogoLoaded);
         QVERIFY(!WaitWindow::IsShown());
     }

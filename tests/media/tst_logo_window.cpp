@@ -317,8 +317,11 @@ private slots:
         Bench bench(Kind::Serial, QStringLiteral("s65"));
         QVERIFY(bench.link.open());
         frmLogo *w = open(22);
-        QCOMPARE(bench.lines(), (QStringList{"AT^SSET=2,1,102", "AT^SSET=2,1,103", "AT^SSET=2,1,101"}));
+        QCOMPARE(bench.lines().mid(0, 3), (QStringList{"AT^SSET=2,1,102", "AT^SSET=2,1,103", "AT^SSET=2,1,101"}));
         QCOMPARE(w->labL[6]->text(), QStringLiteral("/Data/Pictures/Wallpaper.bmp"));
+        // The phone's wallpaper file, fetched, is what the page shows.
+        QVERIFY(!fileBytes(PhonePictures::localFile(PhonePictures::Kind::Wallpaper)).isEmpty());
+        QVERIFY(!w->ImgSfondo.first()->pixmap().isNull());
         bench.sent.clear();
         prompts->answers << Prompts::Cancel;
         w->imgButton_Click(3);

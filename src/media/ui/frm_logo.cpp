@@ -5,10 +5,13 @@
 #include "core/ui/desktop_windows.h"
 #include "link/link_state.h"
 #include "link/ui/frm_wait.h"
+#include "link/wait_window.h"
 #include "media/logo_models.h"
 #include "media/logo_slots.h"
 #include "media/ui/ani_gif.h"
 #include "media/ui/pc_browser.h"
+#include "obex/file_operations.h"
+#include "obex/folder_listing.h"
 #include "platform/app_paths.h"
 #include "platform/control_library.h"
 #include "platform/user_prompts.h"
@@ -383,8 +386,7 @@ void frmLogo::InitExplorer()
         QString tips = Txt(914);
         QString columns = Txt(917);
         BV->InitLang(tips, columns);
-        // The folder listings the control asks for are answered over OBEX
-        // once the phone's file operations are part of the program.
+        // The control asks for each folder on the way (BV_FolderLoad).
         QString path = PhoneModel >= 19 ? QStringLiteral("/Data/Pictures") : QStringLiteral("/Pictures");
         BV->ChangeDir(path);
         BV->widget()->show();
@@ -404,16 +406,45 @@ bool cacheHoldsContent(const QString &cacheFile)
 
 } // namespace
 
+void frmLogo::BV_FolderClickLoad()
+{
+    BV_FolderLoad();
+    setEnabled(true);
+    QApplication::restoreOverrideCursor();
+}
+
+void frmLogo::BV_FolderLoad()
+{
+    // The window stays disabled: InitExplorer enables it once every
+    // folder on the way is listed.
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    setEnabled(false);
+    if (!BV)
+        return;
+    QString path = BV->CurrentPath();
+    FolderListing listing;
+    if (ModuloMMC::ListFolder(path, listing) >= 1) {
+        QVariant rows = listing.toVariant();
+        BV->LoadFolder(path, rows);
+    }
+}
+
 void frmLogo::BV_FileClick(QString &FolderName, QString &FileName, QString &CacheFile)
 {
-    Q_UNUSED(FolderName);
-    Q_UNUSED(FileName);
-    // A file not yet in the cache is fetched from the phone once the
-    // phone's file operations are part of the program; until then only
-    // cached files are previewed.
-    if (!cacheHoldsContent(CacheFile))
+    if (CacheFile.isEmpty())
         return;
     setEnabled(false);
+    bool ok = true;
+    if (!cacheHoldsContent(CacheFile)) {
+        Modulo1::ShowWait(Txt(363), false);
+        ok = ModuloMMC::DownloadToDisk(FolderName + FileName, CacheFile, false);
+        Modulo1::HideWait();
+    }
+    if (!ok) {
+        Prompts::MsgBox(Txt(26), Prompts::Buttons::Ok, Prompts::Icon::Critical, Modulo1::AppName());
+        setEnabled(true);
+        return;
+    }
     const QImage picture = decodePicture(CacheFile);
     if (!picture.isNull()) {
         picPreview[1]->setStyleSheet(QString());
@@ -433,8 +464,6 @@ void frmLogo::BV_FileClick(QString &FolderName, QString &FileName, QString &Cach
 void frmLogo::BV_FileAction(QString &Action, QString &ID, QString &FolderName, QString &FileName,
                             QString &CacheFile, bool &CacheOk)
 {
-    Q_UNUSED(FolderName);
-    Q_UNUSED(FileName);
     bool managed = false;
     if (Action != u"FILE_OPEN") {
         Prompts::MsgBox(Action);
@@ -444,9 +473,17 @@ void frmLogo::BV_FileAction(QString &Action, QString &ID, QString &FolderName, Q
             BV->ActionCallBack(Action, ID, managed, result);
         return;
     }
-    // Fetching a file that is not cached waits for the phone's file
-    // operations; a cached file opens with the computer's program.
-    QVariant result(CacheOk && cacheHoldsContent(CacheFile));
+    setEnabled(false);
+    bool ok = true;
+    if (!CacheOk || !cacheHoldsContent(CacheFile)) {
+        Modulo1::ShowWait(Txt(363), false);
+        ok = ModuloMMC::DownloadToDisk(FolderName + FileName, CacheFile, true);
+        Modulo1::HideWait();
+    }
+    setEnabled(true);
+    // Not managed here: the control opens the cached file with the
+    // computer's program when it holds the content.
+    QVariant result(ok);
     if (BV)
         BV->ActionCallBack(Action, ID, managed, result);
 }

@@ -134,6 +134,8 @@ public:
 
 public slots:
     // The explorer control's events on the phone tab.
+    void BV_FolderClickLoad();
+    void BV_FolderLoad();
     void BV_FileClick(QString &FolderName, QString &FileName, QString &CacheFile);
     void BV_FileAction(QString &Action, QString &ID, QString &FolderName, QString &FileName, QString &CacheFile,
                        bool &CacheOk);

@@ -12,6 +12,10 @@
 #include "media/logo_slots.h"
 #include "media/phone_pictures.h"
 #include "media/ui/ani_gif.h"
+#include "media/ui/pc_browser.h"
+#include "obex/file_operations.h"
+#include "obex/obex_session.h"
+#include "obex/obex_state.h"
 #include "platform/app_paths.h"
 #include "platform/user_prompts.h"
 
@@ -97,6 +101,18 @@ QPixmap drawPlaceholderLogo()
     p.setFont(font);
     p.drawText(QRect(4, 6, 93, 32), Qt::AlignCenter, QStringLiteral("LOGO"));
     return logo;
+}
+
+// Replaces `target` with a copy of `source`; a failed copy leaves the target
+// as it was.
+bool copyOver(const QString &source, const QString &target)
+{
+    const QString aside = target + QStringLiteral(".part");
+    QFile::remove(aside);
+    if (!QFile::copy(source, aside))
+        return false;
+    QFile::remove(target);
+    return QFile::rename(aside, target);
 }
 
 } // namespace
@@ -286,12 +302,7 @@ void frmLogo::SalvaImmagine(const QString &localName, const QString &phonePath)
     const QString source = AppPaths::programFile(localName);
     if (QFileInfo(source) == QFileInfo(target))
         return;
-    const QString aside = target + QStringLiteral(".part");
-    QFile::remove(aside);
-    if (QFile::copy(source, aside)) {
-        QFile::remove(target);
-        QFile::rename(aside, target);
-    }
+    copyOver(source, target);
 }
 
 void frmLogo::imgButton_Click(int index)
@@ -317,32 +328,51 @@ void frmLogo::InviaLogoX55()
 {
     const QString file = BV ? BV->CurrentFile() : QString();
     const bool phoneTab = tabBrowser->tabData(tabBrowser->currentIndex()).toString() == u"FLEX";
-    if (!phoneTab) {
-        // Putting a file of the computer into the phone's picture folder
-        // waits for the phone file transfer.
-        Prompts::MsgBox(Txt(26), Prompts::Buttons::Ok, Prompts::Icon::Critical, Modulo1::AppName());
-        return;
-    }
-    if (!QStringLiteral(".gif.jpg.png.bmp").contains(file.right(4).toLower()) || file.size() < 4)
-        return;
     const Kind kind = Kind(qBound(0, cmbImg->currentIndex(), 2));
     const int type = PhonePictures::typeOf(kind);
     const QString previous = *PhonePictureFiles.entry(type);
+    QString target; // the phone path to set
+    QString pcFile;
+    if (phoneTab) {
+        if (file.size() < 4 || !QStringLiteral(".gif.jpg.png.bmp").contains(file.right(4).toLower()))
+            return;
+        target = file;
+    } else {
+        // A file of the computer goes into the phone's picture folder under
+        // the program's name for the kind.
+        pcFile = Browser->selectedFile();
+        if (pcFile.isEmpty()) {
+            Prompts::MsgBox(Txt(26), Prompts::Buttons::Ok, Prompts::Icon::Critical, Modulo1::AppName());
+            return;
+        }
+        static const char *const suffixes[] = {" logo", " wallpaper", " ssaver"};
+        target = (PhoneModel >= 19 ? QStringLiteral("/Data/Pictures/") : QStringLiteral("Pictures/"))
+                 + AppNames.value(PhoneModel) + QString::fromLatin1(suffixes[int(kind)]) + pcFile.right(4);
+    }
     setEnabled(false);
-    Modulo1::ShowWait(Txt(367), false);
+    Modulo1::ShowWait(Txt(363), false);
     bool set = false;
-    if (PhonePictures::pathFault(file).isEmpty()) {
+    if (PhonePictures::pathFault(target).isEmpty()) {
         Modulo1::SetPhonePicture(type, QString());
-        set = Modulo1::SetPhonePicture(type, file);
-        if (set && BV) {
-            const QString cache = BV->CurrentFileCache();
-            if (!cache.isEmpty() && QFileInfo(cache).size() > 0) {
-                QFile::remove(PhonePictures::localFile(kind));
-                QFile::copy(cache, PhonePictures::localFile(kind));
+        if (phoneTab) {
+            set = Modulo1::SetPhonePicture(type, target);
+            const QString cache = BV ? BV->CurrentFileCache() : QString();
+            if (set && QFileInfo(cache).isFile() && QFileInfo(cache).size() > 0)
+                copyOver(cache, PhonePictures::localFile(kind));
+        } else {
+            const bool up = ModuloMMC::UploadFromDisk(pcFile, target);
+            if (ObexMode)
+                ModuloMMC::EsciModoObex();
+            if (up) {
+                set = Modulo1::SetPhonePicture(type, target);
+                if (set && QFileInfo(pcFile) != QFileInfo(PhonePictures::localFile(kind)))
+                    copyOver(pcFile, PhonePictures::localFile(kind));
             }
+            if (ObexMode)
+                ModuloMMC::EsciModoObex();
         }
         // A failed set puts the picture the phone had back.
-        if (!set && !previous.isEmpty())
+        if (!set && !previous.trimmed().isEmpty())
             Modulo1::SetPhonePicture(type, previous);
     }
     ShowLogoX55(true);
