@@ -21,6 +21,7 @@
 #include "media/ui/ani_gif.h"
 #include "media/ui/frm_logo.h"
 #include "media/ui/pc_browser.h"
+#include "phonesim/obex_front_end.h"
 #include "phonesim/picture_commands.h"
 #include "platform/control_library.h"
 #include "platform/user_prompts.h"
@@ -358,6 +359,42 @@ private slots:
         writeFile(broken, "not a picture");
         w->BV_FileClick(folder, name, broken);
         QCOMPARE(w->picPreview[1]->text(), QStringLiteral("\n No preview"));
+        close(w);
+    }
+
+    // A computer's picture goes into the phone's picture folder under the
+    // program's name for the kind, then becomes the kind's picture; when
+    // the phone refuses it, the picture it had is set again.
+    void s65SetFromTheComputer()
+    {
+        Bench bench(Kind::Serial, QStringLiteral("s65"));
+        QVERIFY(bench.link.open());
+        frmLogo *w = open(22);
+        const QByteArray sun = PictureFiles::bitmap(40, 30);
+        w->Browser->setPath(folderWith({{"sun.bmp", sun}}));
+        w->cmbImg->setCurrentIndex(1);
+        w->tabBrowser->setCurrentIndex(0);
+        w->InviaLogoX55();
+        const QString target = QStringLiteral("/Data/Pictures/") + AppNames.at(22) + QStringLiteral(" wallpaper.bmp");
+        PhoneSim::PhoneFileSystem &phoneFiles = PhoneSim::ObexFrontEnd::of(bench.link.phone).files();
+        const auto *put = phoneFiles.find({"Data", "Pictures", AppNames.at(22) + QStringLiteral(" wallpaper.bmp")});
+        QVERIFY(put);
+        QCOMPARE(put->data, sun);
+        QCOMPARE(QString::fromLatin1(PhoneSim::phonePicturesOf(bench.link.phone).pictures.value(103)), target);
+        QCOMPARE(PhonePictureFiles.wallpaper, target);
+        QCOMPARE(fileBytes(PhonePictures::localFile(PhonePictures::Kind::Wallpaper)), sun);
+        QVERIFY(prompts->messages().isEmpty());
+
+        // Refused: the earlier wallpaper is put back, and the user told.
+        PhonePictureFiles.wallpaper = QStringLiteral("/Data/Pictures/Wallpaper.bmp");
+        PhoneSim::phonePicturesOf(bench.link.phone).pictures.insert(103, "/Data/Pictures/Wallpaper.bmp");
+        PhoneSim::phonePicturesOf(bench.link.phone).refusedPath = target.toLatin1();
+        prompts->shown.clear();
+        w->cmbImg->setCurrentIndex(1); // each redraw chooses the logo again
+        w->InviaLogoX55();
+        QCOMPARE(prompts->messages(), QStringList{Txt(26)});
+        QCOMPARE(PhoneSim::phonePicturesOf(bench.link.phone).pictures.value(103), QByteArray("/Data/Pictures/Wallpaper.bmp"));
+        QCOMPARE(PhonePictureFiles.wallpaper, QStringLiteral("/Data/Pictures/Wallpaper.bmp"));
         close(w);
     }
 

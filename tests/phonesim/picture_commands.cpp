@@ -112,7 +112,7 @@ Reply pictureSetting(Phone &phone, const Call &call)
     }
     if (*mode == 1 && p.size() == 4) {
         const QByteArray path = pathOfLink(pictures, p.value(3));
-        if (path.isEmpty()
+        if (path.isEmpty() || path == pictures.refusedPath
             || !ObexFrontEnd::of(phone).files().find(QString::fromLatin1(path).split(u'/', Qt::SkipEmptyParts)))
             return Reply::cme(IncorrectParameters);
         pictures.pictures.insert(*type, path);

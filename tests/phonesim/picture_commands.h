@@ -50,6 +50,7 @@ public:
     QMap<int, QByteArray> pictures;    // by type, "/Pictures/x.bmp"
     bool silentSets = false;           // fault: AT^SSET=0/1 answers nothing
     bool refuseSets = false;           // fault: AT^SSET=0/1 answers ERROR
+    QByteArray refusedPath;            // fault: a set of this path answers ERROR
 };
 
 SimPhonePictures &phonePicturesOf(Phone &phone);
