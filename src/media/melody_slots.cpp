@@ -4,15 +4,12 @@
 #include "link/at_engine.h"
 #include "link/phone_identity.h"
 #include "link/wait_window.h"
+#include "media/binary_files.h"
 #include "media/binary_slots.h"
 #include "media/ring_tones.h"
 #include "platform/app_paths.h"
 
-#include <QFile>
-#include <QSaveFile>
 #include <QScopeGuard>
-
-#include <optional>
 
 namespace {
 
@@ -20,29 +17,6 @@ const QString MidType = QStringLiteral("mid");
 constexpr int RangeTimeout = 6;
 constexpr int ReadTimeout = 30;
 constexpr int DeleteTimeout = 6;
-
-bool writeWholeFile(const QString &path, const QByteArray &bytes)
-{
-    // A failed write leaves the file that was there.
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    if (file.write(bytes) != bytes.size())
-        return false;
-    return file.commit();
-}
-
-std::optional<QByteArray> readWholeFile(const QString &path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return std::nullopt;
-    const qint64 size = file.size();
-    const QByteArray bytes = file.readAll();
-    if (bytes.size() < size)
-        return std::nullopt;
-    return bytes;
-}
 
 void setSlotFlag(int index, bool occupied)
 {
@@ -86,8 +60,8 @@ bool isMidi(const QByteArray &bytes)
 
 bool SaveLocalCopy(int slot, const QString &target)
 {
-    const std::optional<QByteArray> bytes = readWholeFile(localFile(slot));
-    return bytes && writeWholeFile(target, *bytes);
+    QByteArray bytes;
+    return Modulo1::ReadBinaryFile(localFile(slot), bytes) && Modulo1::WriteBinaryFile(target, bytes);
 }
 
 bool DeleteSlot(int index)
@@ -128,7 +102,7 @@ qint16 ReadMelodiesFromPhone()
             continue;
         }
         MelodySlotTable[index] = true;
-        if (writeWholeFile(MelodySlots::localFile(MelodySlots::slotOfIndex(index)), read.bytes))
+        if (WriteBinaryFile(MelodySlots::localFile(MelodySlots::slotOfIndex(index)), read.bytes))
             ++count;
     }
     return count;
@@ -140,12 +114,12 @@ bool SendMelodyToPhone(const QString &path, BinarySlots::UploadProgress &progres
         progress.showText(QStringLiteral("0%"));
     if (index < 0 || index > 255)
         return false;
-    const std::optional<QByteArray> bytes = readWholeFile(path);
+    QByteArray bytes;
     // Only a MIDI file goes into a melody slot: the slot is cleared before
     // the first block, so anything else would cost the melody it held.
-    if (!bytes || !MelodySlots::isMidi(*bytes) || bytes->size() > BinarySlots::MaxObjectBytes)
+    if (!ReadBinaryFile(path, bytes) || !MelodySlots::isMidi(bytes) || bytes.size() > BinarySlots::MaxObjectBytes)
         return false;
-    const bool sent = BinarySlots::writeBlocks(MidType, index, BinarySlots::hexBlocksOf(*bytes),
+    const bool sent = BinarySlots::writeBlocks(MidType, index, BinarySlots::hexBlocksOf(bytes),
                                                BinarySlots::UploadTimeouts{10, 6, 6}, progress);
     if (sent)
         HideWait();

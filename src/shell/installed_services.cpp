@@ -5,6 +5,7 @@
 #include "calls/call_diverts.h"
 #include "calls/lock_services.h"
 #include "link/link_services.h"
+#include "media/media_services.h"
 #include "organiser/organiser_services.h"
 #include "obex/obex_services.h"
 #include "phonebook/phonebook_services.h"
@@ -25,6 +26,7 @@ void InstallServices()
     CallsServices::install();
     LockServices::install();
     CallDivertServices::install();
+    MediaServices::install();
 }
 
 } // namespace Shell

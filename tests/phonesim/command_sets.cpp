@@ -13,6 +13,7 @@ void addAllCommands(CommandTable &table)
     addSmsCommands(table);
     addObexCommands(table);
     addMediaCommands(table);
+    addPictureCommands(table);
     addCallCommands(table);
     addNetworkCommands(table);
     addClockCommands(table);

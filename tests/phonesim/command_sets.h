@@ -68,6 +68,11 @@ void addLockCommands(CommandTable &table);
 // Call forwarding per reason and class: AT+CCFC (replacing the basic row).
 // divert_commands.cpp (state: divert_state.h).
 void addDivertCommands(CommandTable &table);
+// The older phones' bitmap slots (AT^SBNR and AT^SBNW for the object type
+// "bmp") and the logo, wallpaper and screensaver of the phones with a file
+// system (AT^SSET). picture_commands.cpp (which also holds the state a test
+// reaches through phonePicturesOf()).
+void addPictureCommands(CommandTable &table);
 
 // Voice calls (ATD, ATH, +CHUP, +CLCC), the credit query's answer, the call
 // lists with the time of each call and AT^SDLD. calls_commands.cpp.

@@ -230,6 +230,10 @@ void PcBrowser::startDrag()
     drag->setMimeData(dragData(file));
     if (const QListWidgetItem *item = files_->currentItem())
         drag->setPixmap(item->icon().pixmap(32));
+    if (!dragCursor_.isNull()) {
+        drag->setDragCursor(dragCursor_, Qt::CopyAction);
+        drag->setDragCursor(dragCursor_, Qt::MoveAction);
+    }
     drag->exec(Qt::CopyAction);
 }
 

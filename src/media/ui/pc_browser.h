@@ -18,6 +18,7 @@
 #include <QIcon>
 #include <QList>
 #include <QObject>
+#include <QPixmap>
 #include <QPoint>
 #include <QString>
 
@@ -66,6 +67,9 @@ public:
 
     // The data of the browser's own drag, and how a drop target knows it.
     static QMimeData *dragData(const QString &file);
+    // The pointer the browser's own drag shows over a target that takes it
+    // (the drag icon of the host window); none: the system's.
+    void setDragCursor(const QPixmap &cursor) { dragCursor_ = cursor; }
     static bool isOwnDrag(const QMimeData *data);
 
     // The drive list's entries: the root folders of the mounted file
@@ -98,6 +102,7 @@ private:
     QListWidget *files_ = nullptr;
     QString path_;
     QListWidgetItem *dropHighlight_ = nullptr;
+    QPixmap dragCursor_;
     QPoint pressPos_;
     bool pressedOnItem_ = false;
     bool mouseDown_ = false; // a button is held on the file list

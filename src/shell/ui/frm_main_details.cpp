@@ -5,6 +5,7 @@
 #include "core/desktop_services.h"
 #include "core/ui/desktop_windows.h"
 #include "link/link_state.h"
+#include "media/ui/frm_logo.h"
 #include "obex/ui/frm_flex.h"
 #include "shell/detail_labels.h"
 #include "shell/ui/forms.h"
@@ -43,9 +44,11 @@ void frmMain::ShowLogo()
     selectingByCode_ = false;
     if (!Connected)
         return;
-    // The picture window (frmLogo, WaitOwner 10) opens here over the hidden
-    // main window, through openOverMainWindow, once the pictures are part of
-    // the program. CurrentView stays as it is.
+    // The picture window (WaitOwner 10) takes the main window's place;
+    // CurrentView stays as it is.
+    auto *logo = Forms::instance<frmLogo>();
+    openOverMainWindow(logo);
+    logo->Form_Load();
 }
 
 void frmMain::ShowBrunvexor()

@@ -1,0 +1,167 @@
+#include "media/phone_pictures.h"
+
+#include "codecs/gsm_codec.h"
+#include "core/model_tables.h"
+#include "core/string_table.h"
+#include "link/at_engine.h"
+#include "link/wait_window.h"
+#include "media/logo_slots.h"
+#include "obex/file_operations.h"
+#include "obex/obex_session.h"
+#include "platform/app_paths.h"
+
+#include <QScopeGuard>
+
+namespace {
+
+const QChar Esc(27);
+const QString EscSlash = QString(Esc) + u'/';
+
+// From the A65 on the phones take paths without a drive.
+bool takesDrive()
+{
+    return PhoneModel < 18;
+}
+
+} // namespace
+
+QString *PhonePictureFilesRecord::entry(int type)
+{
+    switch (type) {
+    case PhonePictures::TypeLogo: return &logo;
+    case PhonePictures::TypeWallpaper: return &wallpaper;
+    case PhonePictures::TypeScreensaver: return &screensaver;
+    default: return nullptr;
+    }
+}
+
+namespace PhonePictures {
+
+int typeOf(Kind kind)
+{
+    switch (kind) {
+    case Kind::Logo: return TypeLogo;
+    case Kind::Wallpaper: return TypeWallpaper;
+    case Kind::Screensaver: break;
+    }
+    return TypeScreensaver;
+}
+
+QString localName(Kind kind)
+{
+    switch (kind) {
+    case Kind::Logo: return QStringLiteral("CustomLogo.bmp");
+    case Kind::Wallpaper: return QStringLiteral("CustomWallpaper.bmp");
+    case Kind::Screensaver: break;
+    }
+    return QStringLiteral("CustomScreensaver.bmp");
+}
+
+QString localFile(Kind kind)
+{
+    return AppPaths::programFile(localName(kind));
+}
+
+QString pathFault(const QString &path)
+{
+    for (QChar c : path) {
+        if (c == u'"')
+            return QStringLiteral("a double quote");
+        if (c == u'\\')
+            return QStringLiteral("a backslash");
+        if (c.unicode() < 0x20 || c.unicode() == 0x7F)
+            return QStringLiteral("a control character");
+        // The character goes as its GSM code; codes below 32 ("@", "$",
+        // "_" ...) would put control bytes into the command line.
+        const int code = Modulo1::GsmAlphabetIndex(c);
+        if (code < 32)
+            return QStringLiteral("the character \"%1\", which the phone cannot take").arg(c);
+    }
+    return {};
+}
+
+QString linkPathOf(const QString &path, QString *stored)
+{
+    QString full = path.startsWith(u'/') ? path : u'/' + path;
+    if (stored)
+        *stored = takesDrive() ? full : path;
+    QString link;
+    if (takesDrive())
+        link = QStringLiteral("A:");
+    // Each character as its code in the GSM default alphabet (the reverse
+    // of what pathOfAnswer() does), each separator as ESC "/".
+    for (QChar c : full) {
+        if (c == u'/')
+            link += EscSlash;
+        else
+            link += QChar(Modulo1::GsmAlphabetIndex(c));
+    }
+    return link;
+}
+
+QString pathOfAnswer(const QString &answer)
+{
+    if (answer.size() < 8)
+        return {};
+    const qsizetype quote = answer.indexOf(u'"');
+    QString path = answer.mid(quote + 1, answer.size() - quote - 2);
+    path.replace(EscSlash, QStringLiteral("/"));
+    path.remove(QStringLiteral("A:/"));
+    return Modulo1::GsmToText(path);
+}
+
+} // namespace PhonePictures
+
+namespace Modulo1 {
+
+QString GetPhonePicture(int type)
+{
+    const QString answer = SendAT(QStringLiteral("AT^SSET=2,1,%1").arg(type), PhonePictures::Timeout, true);
+    const QString path = PhonePictures::pathOfAnswer(answer);
+    if (QString *entry = PhonePictureFiles.entry(type))
+        *entry = path;
+    return path;
+}
+
+bool SetPhonePicture(int type, const QString &path)
+{
+    QString stored = path;
+    if (path.trimmed().isEmpty()) {
+        SendAT(QStringLiteral("AT^SSET=0,1,%1").arg(type), PhonePictures::Timeout, true);
+    } else {
+        if (!PhonePictures::pathFault(path).isEmpty())
+            return false;
+        const QString link = PhonePictures::linkPathOf(path, &stored);
+        SendAT(QStringLiteral("AT^SSET=1,1,%1,\"%2\"").arg(type).arg(link), PhonePictures::Timeout, true);
+    }
+    // Only the phone's OK: silence is no success.
+    if (LastAtReply().outcome != AtOutcome::Ok)
+        return false;
+    if (QString *entry = PhonePictureFiles.entry(type))
+        *entry = stored;
+    return true;
+}
+
+bool ReadFlexPictures()
+{
+    ShowWait(Txt(367), false);
+    const auto done = qScopeGuard([] { HideWait(); });
+    using PhonePictures::Kind;
+    const QString logo = GetPhonePicture(PhonePictures::TypeLogo);
+    const QString wallpaper = GetPhonePicture(PhonePictures::TypeWallpaper);
+    const QString screensaver = GetPhonePicture(PhonePictures::TypeScreensaver);
+    // Each file the phone shows into its local copy; a failed download
+    // keeps the copy there was.
+    if (!logo.isEmpty())
+        ModuloMMC::DownloadToDisk(logo, PhonePictures::localFile(Kind::Logo), false);
+    if (!wallpaper.isEmpty())
+        ModuloMMC::DownloadToDisk(wallpaper, PhonePictures::localFile(Kind::Wallpaper), false);
+    if (!screensaver.isEmpty())
+        ModuloMMC::DownloadToDisk(screensaver, PhonePictures::localFile(Kind::Screensaver), true);
+    if (!logo.isEmpty() || !wallpaper.isEmpty() || !screensaver.isEmpty())
+        ModuloMMC::EsciModoObex();
+    LogoLoaded = true;
+    return true;
+}
+
+} // namespace Modulo1

@@ -1,0 +1,131 @@
+#include "media/ui/ani_gif.h"
+
+#include "media/gif_frames.h"
+
+#include <QFile>
+#include <QImage>
+#include <QLabel>
+#include <QPixmap>
+#include <QTimer>
+
+namespace {
+
+const char *const DelayProperty = "delay";
+
+void removeFurtherElements(QList<QLabel *> &images)
+{
+    while (images.size() > 1)
+        delete images.takeLast();
+}
+
+} // namespace
+
+AniGif::AniGif(QObject *parent) : QObject(parent) {}
+
+int AniGif::delayOf(const QLabel *element)
+{
+    return element ? element->property(DelayProperty).toInt() : 0;
+}
+
+bool AniGif::LoadGif(const QString &file, QList<QLabel *> &images, QTimer *timer, bool autoStart)
+{
+    playing_ = false;
+    if (timer)
+        timer->stop();
+    images_ = &images;
+    timer_ = timer;
+    removeFurtherElements(images);
+    if (file.isEmpty() || images.isEmpty())
+        return false;
+    QFile source(file);
+    if (!source.open(QIODevice::ReadOnly))
+        return false;
+    const std::optional<QList<GifFrames::Frame>> frames = GifFrames::split(source.readAll());
+    if (!frames)
+        return false;
+    QLabel *first = images.first();
+    for (qsizetype k = 0; k < frames->size(); ++k) {
+        const GifFrames::Frame &frame = frames->at(k);
+        const QImage picture = QImage::fromData(GifFrames::decodable(frame.file), "GIF");
+        if (picture.isNull())
+            return false;
+        QLabel *element = first;
+        if (k > 0) {
+            element = new QLabel(first->parentWidget());
+            element->setScaledContents(first->hasScaledContents());
+            element->setGeometry(first->geometry());
+            element->hide();
+            images.append(element);
+        }
+        element->setProperty(DelayProperty, frame.delayMs);
+        element->setPixmap(QPixmap::fromImage(picture));
+        if (!element->hasScaledContents())
+            element->resize(picture.size());
+    }
+    lastFrame_ = int(images.size()) - 1;
+    if (lastFrame_ > 0)
+        setInterval(delayOf(first));
+    if (autoStart)
+        Play();
+    return true;
+}
+
+void AniGif::Rewind()
+{
+    if (images_) {
+        for (qsizetype k = 1; k < images_->size(); ++k)
+            images_->at(k)->hide();
+    }
+    currentFrame_ = 0;
+}
+
+void AniGif::Pause()
+{
+    playing_ = false;
+    applyTimer();
+}
+
+void AniGif::Play()
+{
+    playing_ = true;
+    applyTimer();
+}
+
+void AniGif::NextFrame()
+{
+    if (!images_ || images_->isEmpty())
+        return;
+    if (currentFrame_ < lastFrame_) {
+        if (currentFrame_ < images_->size())
+            images_->at(currentFrame_)->hide();
+        ++currentFrame_;
+    } else {
+        currentFrame_ = 0;
+        for (qsizetype k = 1; k < images_->size(); ++k)
+            images_->at(k)->hide();
+    }
+    if (currentFrame_ >= images_->size())
+        return;
+    QLabel *shown = images_->at(currentFrame_);
+    shown->show();
+    shown->raise();
+    setInterval(delayOf(shown));
+}
+
+void AniGif::setInterval(int ms)
+{
+    if (timer_)
+        timer_->setInterval(ms);
+    applyTimer();
+}
+
+void AniGif::applyTimer()
+{
+    if (!timer_)
+        return;
+    // A frame without a delay holds the animation: the timer does not fire.
+    if (playing_ && timer_->interval() > 0)
+        timer_->start();
+    else
+        timer_->stop();
+}

@@ -1,0 +1,159 @@
+#pragma once
+// The picture window: where the user sees and changes the phone's operator
+// logo and pictures, in place of the main window (which is hidden and
+// disabled while it is open, WaitOwner 10).
+//
+// Two faces, by model. The older phones (no file system): the logo page,
+// one numbered bitmap slot at a time, drawn at its pixel size in the drop
+// area and tinted like the phone's display; pictures are dropped on it
+// from the PC list or the desktop, sent, deleted and saved. The phones
+// with a file system: the picture page, the phone's logo, wallpaper and
+// screensaver drawn on a picture of its stand-by screen, with a legend of
+// their phone paths. Beside either face a tab strip: the PC's pictures
+// ("Computer") and, on the phones with a file system, the phone's picture
+// folder ("Flexmemory") in the explorer control.
+//
+// The window is laid out once, in twips (15 to the pixel), and cannot be
+// resized.
+
+#include "brunvex_api.h"
+
+#include <QDialog>
+#include <QList>
+#include <QPixmap>
+#include <QString>
+
+#include <array>
+
+class AniGif;
+class PcBrowser;
+class QComboBox;
+class QFrame;
+class QLabel;
+class QListWidget;
+class QListWidgetItem;
+class QProgressBar;
+class QPushButton;
+class QStatusBar;
+class QTabBar;
+class QTimer;
+class QToolButton;
+
+class frmLogo : public QDialog
+{
+    Q_OBJECT
+
+public:
+    explicit frmLogo(QWidget *parent = nullptr);
+    ~frmLogo() override;
+
+    // The load: captions, placement by model, the first fill of the page.
+    void Form_Load();
+    void InitLang();
+
+    // Older-model logo page.
+    void ShowLogo(bool rebuild);
+    void cmbLogo_Click();
+    void pAggLogo_Click();
+    void InviaLogo();
+    void DelLogo();
+    void SalvaLogo();
+    void SetLogo1(const QPixmap &picture);
+    void SetLogo2(const QStringList &files);
+    void SetLogo3(const QString &name);
+    void ColoraLogo();
+
+    // Newer-model picture page.
+    void ShowLogoX55(bool refresh);
+    void pRefresh_Click();
+    void SalvaImmagine(const QString &localName, const QString &phonePath);
+    void imgButton_Click(int index);
+    void InviaLogoX55();
+    // The window's stock pictures (placeholder logo, stand-by skins, blank
+    // screens), by their number in its picture list.
+    static QPixmap stockPicture(int index);
+    void TimerGif_Timer(int index);
+
+    // Tabs and the PC browser.
+    void tabBrowser_Click();
+    void InitExplorer();
+    void Dir1_Change();
+    void ListLogo_ItemClick();
+    void ListLogo_DblClick();
+    static void ShowLogoPreview(const QString &path, const QString &name);
+    // The preview window's caption and size for a picture of w x h pixels
+    // (twips, 15 to the pixel).
+    struct PreviewGeometry {
+        QString caption;
+        int width = 0;
+        int height = 0;
+        double imageLeft = 0;
+        double imageTop = 0;
+    };
+    static PreviewGeometry previewGeometry(const QString &caption, int w, int h);
+
+    // The picture of a file, decided by its content, not its name; a null
+    // picture for a file that cannot be decoded.
+    static QImage decodePicture(const QString &file);
+
+    bool LogoWindowReady = false;
+    bool LogoReadOk = false;
+    std::array<AniGif *, 3> GifPlayers{};
+
+    // Controls, by the names the program uses for them.
+    QFrame *FrameHide = nullptr;
+    std::array<QLabel *, 9> labL{};
+    QFrame *picDrop = nullptr;
+    QLabel *PicLogo = nullptr;
+    QList<QLabel *> ImgSfondo;
+    QList<QLabel *> ImgSSaver;
+    QList<QLabel *> ImgLogo;
+    QLabel *ImgSkin = nullptr;
+    QToolButton *pAggLogo = nullptr;
+    QToolButton *pSalvaLogo = nullptr;
+    QToolButton *pCancLogo = nullptr;
+    QToolButton *pInviaLogo = nullptr;
+    QToolButton *pRefresh = nullptr;
+    QComboBox *cmbLogo = nullptr;
+    std::array<QFrame *, 2> picLegenda{};
+    QLabel *labDimR = nullptr;
+    QLabel *labDim = nullptr;
+    std::array<QToolButton *, 6> imgButton{};
+    QTabBar *tabBrowser = nullptr;
+    std::array<QFrame *, 2> boxBrLogo{};
+    std::array<QLabel *, 2> picPreview{};
+    PcBrowser *Browser = nullptr;
+    QListWidget *ListLogo = nullptr;
+    Brunvex::IBrunvexor *BV = nullptr;
+    QLabel *imgTest = nullptr;
+    QComboBox *cmbImg = nullptr;
+    QStatusBar *SBar = nullptr;
+    QLabel *SBarPanel1 = nullptr;
+    QProgressBar *PBarMain = nullptr;
+    std::array<QTimer *, 3> TimerGif{};
+
+public slots:
+    // The explorer control's events on the phone tab.
+    void BV_FolderClickLoad();
+    void BV_FolderLoad();
+    void BV_FileClick(QString &FolderName, QString &FileName, QString &CacheFile);
+    void BV_FileAction(QString &Action, QString &ID, QString &FolderName, QString &FileName, QString &CacheFile,
+                       bool &CacheOk);
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void buildControls();
+    void placeByModel();
+    void restoreMainWindow();
+    void dropOnLogo(QDropEvent *event);
+    void showSlotPicture(const QImage &picture);
+    QString statusOfSlot(int key) const;
+    void layoutPictures();
+
+    QImage logoPicture_;          // as loaded, untinted
+    bool ownSelection_ = false;   // ShowLogo sets the slot list itself
+    QString labDimRTag_;
+};
