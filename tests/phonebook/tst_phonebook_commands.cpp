@@ -7,6 +7,7 @@
 // or the link is cut half-way: afterwards the phone, the program's tables
 // and the page agree, and nothing the user had is gone unless asked for.
 
+#include "addressbook/contact_form_hooks.h"
 #include "core/app_settings.h"
 #include "core/model_tables.h"
 #include "core/string_table.h"
@@ -106,6 +107,9 @@ private:
         LangBase = StringTable::BaseOf(language);
         Modulo1::InitTables();
         w = Forms::instance<frmMain>();
+        // The contact forms are modal and have tests of their own: here the
+        // address book's Edit and Add only hand over.
+        ContactFormHooks::Open = [](const ContactFormRequest &) {};
         w->Form_Load();
         w->resize(900, 600);
         connect(w, &frmMain::commandRequested, this, [this](const CommandCall &c) {

@@ -3,6 +3,7 @@
 // drag, the menus with their shortcuts, power off against the simulated
 // phone, the language switch, the toolbar and its own tooltip, the detail
 // labels and the windows that open over the main window.
+#include "addressbook/contact_form_hooks.h"
 #include "core/app_settings.h"
 #include "core/desktop_services.h"
 #include "core/model_tables.h"
@@ -82,8 +83,16 @@ class TestFrmMainCommands : public QObject
 private:
     // The composer that the new-message and reply commands open: closed as
     // soon as it shows, without its phonebook question.
-    static void closeComposerWhenOpened(const CommandCall &c)
+    static void closeWindowsWhenOpened(const CommandCall &c)
     {
+        if (c.command == Command::SpostaRubInd) {
+            // The copy-or-move question: cancelled.
+            QTimer::singleShot(0, [] {
+                if (QWidget *question = QApplication::activeModalWidget())
+                    question->close();
+            });
+            return;
+        }
         if (c.command != Command::InviaSMS && c.command != Command::RispondiSMS)
             return;
         PbLoaded[0] = true;
@@ -101,6 +110,9 @@ private:
         PhoneModel = model;
         LangBase = StringTable::BaseOf(language);
         w = Forms::instance<frmMain>();
+        // The contact forms are modal and have tests of their own: here the
+        // page's Edit and Add only hand over.
+        ContactFormHooks::Open = [](const ContactFormRequest &) {};
         w->Form_Load();
         w->resize(900, 640);
         w->show();
@@ -109,7 +121,7 @@ private:
         connect(w, &frmMain::pageRequested, this, [this](const PageCall &c) { calls << Shell::describe(c); });
         connect(w, &frmMain::commandRequested, this, [this](const CommandCall &c) {
             calls << Shell::describe(c);
-            closeComposerWhenOpened(c);
+            closeWindowsWhenOpened(c);
         });
         return w;
     }

@@ -149,6 +149,7 @@ bool frmMain::runCommand(const CommandCall &call)
         return true;
     case Command::CambiaGruppoRubInd:
         CambiaGruppoRubInd(call.number);
+        return true;
     case Command::ShowGruppi:
         frmGruppi::ShowModal();
         return true;

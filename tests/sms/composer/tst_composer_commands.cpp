@@ -26,6 +26,7 @@
 #include "sms_bench.h"
 #include "test_support.h"
 
+#include <algorithm>
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -359,7 +360,11 @@ void tst_composer_commands::sendFromStorage()
     bench.clear();
     prompts->answers << Prompts::Yes;
     QVERIFY(w->runCommand(Shell::command(Command::InviaSMSdaTel)));
-    QCOMPARE(bench.lines(), (QStringList{"AT+CPMS=\"SM\",\"SM\",\"SM\"", "AT+CMSS=2"}));
+    // The send, then the folder's refresh, which reads the messages again.
+    const QStringList lines = bench.lines();
+    QCOMPARE(lines.mid(0, 2), (QStringList{"AT+CPMS=\"SM\",\"SM\",\"SM\"", "AT+CMSS=2"}));
+    QVERIFY(std::any_of(lines.begin() + 2, lines.end(),
+                        [](const QString &line) { return line.startsWith(QStringLiteral("AT+CMGR")) || line.startsWith(QStringLiteral("AT+CMGL")); }));
     QCOMPARE(bench.store().sent.size(), 1);
     QCOMPARE(prompts->shown.size(), 2);
     const Prompts::ScriptedPrompts::Shown &question = prompts->shown.at(0);
