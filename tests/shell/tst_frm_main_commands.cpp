@@ -987,7 +987,9 @@ private slots:
         QTest::mouseClick(w->Toolbar1->widgetForAction(lock), Qt::LeftButton);
         QCOMPARE(calls, QStringList{"CambiaBlocco"});
         QVERIFY(lock->isChecked());
-        // The network button passes its state after the click.
+        // The network button passes its state after the click. (The lock
+        // toggle above showed the locks page again, which hides it.)
+        w->toolbarButton("pSelRete")->setVisible(true);
         calls.clear();
         QTest::mouseClick(w->Toolbar1->widgetForAction(w->toolbarButton("pSelRete")), Qt::LeftButton);
         QTest::mouseClick(w->Toolbar1->widgetForAction(w->toolbarButton("pSelRete")), Qt::LeftButton);
