@@ -85,8 +85,8 @@ private:
     // soon as it shows, without its phonebook question.
     static void closeWindowsWhenOpened(const CommandCall &c)
     {
-        if (c.command == Command::SpostaRubInd) {
-            // The copy-or-move question: cancelled.
+        if (c.command == Command::SpostaRubInd || c.command == Command::SelectNum) {
+            // The copy-or-move question, the number picker: cancelled.
             QTimer::singleShot(0, [] {
                 if (QWidget *question = QApplication::activeModalWidget())
                     question->close();
