@@ -172,6 +172,13 @@ bool readMemory(RecordReader &reader, int memory)
         entry.Numero = vb::Trim(r->number);
         entry.VIP = r->flag != 0;
         Modulo1::PhonebookEntryGroup(memory, location);
+        // A suffix alone (a free location written with a stale group by an
+        // older writer) is no entry.
+        if (entry.Nome.isEmpty() && entry.Numero.isEmpty()) {
+            entry.Pos.clear();
+            entry.VIP = false;
+            entry.Gruppo = 0;
+        }
     }
     PbLoaded[memory] = true;
     return true;

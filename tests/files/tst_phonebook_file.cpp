@@ -104,6 +104,19 @@ private slots:
         QVERIFY(!PbLoaded[MemoryPhone]);
     }
 
+    void suffixAloneIsNoEntry()
+    {
+        // A file of an older writer that gave a free location the suffix of
+        // its stale group ("!") loads that location as free.
+        QByteArray bytes = QByteArray::fromHex(V2Hex);
+        bytes[3 * 49 + 1] = '!';
+        QVERIFY(write(path("old.rub"), bytes));
+        QVERIFY(Modulo1::LoadPhonebookFile(path("old.rub"), 1));
+        QVERIFY(!Phonebooks[MemorySim][1].Pos.isEmpty());
+        QVERIFY(Phonebooks[MemorySim][2].Pos.isEmpty());
+        QVERIFY(!Phonebooks[MemorySim][2].VIP);
+    }
+
     void v3SizeFromCapacities()
     {
         const int caps[] = {250, 10, 100, 3};
