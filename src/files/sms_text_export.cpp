@@ -6,6 +6,7 @@
 #include "phonebook/name_lookups.h"
 #include "platform/cp1252.h"
 #include "platform/vb.h"
+#include "sms/archive/archive_paths.h"
 #include "sms/sms_table.h"
 
 #include <QFileInfo>
@@ -18,13 +19,6 @@ constexpr int FromKey = 242;       // "from: "
 constexpr int SentToKey = 243;     // "Sent to: "
 constexpr int ToSendKey = 244;     // "To send to: "
 
-// Every character a file name may not hold on either system becomes "#".
-QString safeBaseName(QString name)
-{
-    for (const QChar c : QStringLiteral("\\/:*?\"<>|'"))
-        name.replace(c, u'#');
-    return name;
-}
 
 QString withCrLf(QString text)
 {
@@ -80,7 +74,11 @@ bool ExportSmsText(int index, int source, QString &fileName, QString &folder)
                 fileName += QStringLiteral(".txt");
             fileName = folder + u'/' + fileName;
         } else {
-            const QString base = folder + u'/' + safeBaseName(name) + QStringLiteral(" (");
+            // Every character a file name may not hold on either system
+            // becomes "#".
+            QString safeName = name;
+            SafeFileName(safeName, true);
+            const QString base = folder + u'/' + safeName + QStringLiteral(" (");
             int n = 1;
             while (QFileInfo::exists(base + QString::number(n) + QStringLiteral(").txt")))
                 ++n;

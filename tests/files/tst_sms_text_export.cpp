@@ -2,10 +2,14 @@
 // message with the party's name and number, a stamp of another length, the
 // line ends of the text, the automatic names counting up in a folder, a
 // given name with and without ".txt", names that are not allowed, and a
-// store or index that holds no message.
+// store or index that holds no message; the copy the disk archive writes
+// beside each archived message when its option is on.
 
 #include "files/sms_text_export.h"
 #include "files_test_tables.h"
+#include "core/app_settings.h"
+#include "sms/archive/archive_tables.h"
+#include "sms/archive/archive_writers.h"
 #include "sms/sms_table.h"
 #include "test_support.h"
 
@@ -37,6 +41,7 @@ private slots:
         TestSupport::resetProgramState();
         PhonebookStore::resetForTests();
         Modulo1::ResetSmsTableState();
+        DiskArchive.clear();
         memory(MemorySim, 5, 1);
         put(MemorySim, 1, QStringLiteral("Mario"), QStringLiteral("+39061234"));
     }
@@ -119,6 +124,31 @@ private slots:
         QVERIFY(Modulo1::ExportSmsText(5, 0, name, folder));
         QCOMPARE(name, AppPaths::programFolder() + u'/' + written);
         QVERIFY(QFile::exists(name));
+    }
+
+    void archiveWritesItsTextCopy()
+    {
+        const QString root = path("sms");
+        QVERIFY(QDir().mkpath(root + QStringLiteral("/in")));
+        AppSettings.SMSArcDir = root;
+        AppSettings.smsTextArchive = 1;
+        SmsArchiveEntry entry;
+        entry.Sms.Stato = 1;
+        entry.Sms.Numero = QStringLiteral("+39061234");
+        entry.Sms.setData(QStringLiteral("24030514300004"));
+        entry.Sms.Testo = QStringLiteral("Ciao");
+        entry.Sms.Lunghezza = 4;
+        entry.Sms.PDU = QStringLiteral("0791");
+        const int index = DiskArchive.append(entry);
+        entry.Indice = index;
+        QString key = QStringLiteral("\\in");
+        QVERIFY(Modulo1::SaveSmsFile(entry, QStringLiteral("\\in\\mario.smi"), key, index));
+        QVERIFY(QFile::exists(root + QStringLiteral("/in/mario.smi")));
+        QCOMPARE(bytesOf(root + QStringLiteral("/in/mario.smi.txt")),
+                 QByteArray("Received on 05/03/24 at 14.30\r\nfrom: Mario [+39061234]\r\n\r\nCiao\r\n"));
+        AppSettings.smsTextArchive = 0;
+        QVERIFY(Modulo1::SaveSmsFile(entry, QStringLiteral("\\in\\other.smi"), key, index));
+        QVERIFY(!QFile::exists(root + QStringLiteral("/in/other.smi.txt")));
     }
 
     void failures()
