@@ -4,6 +4,7 @@
 #include "addressbook/caller_groups.h"
 #include "addressbook/slot_transfer.h"
 #include "core/debug_log.h"
+#include "core/file_services.h"
 #include "core/model_tables.h"
 #include "core/string_table.h"
 #include "files/field_split.h"
@@ -126,7 +127,7 @@ bool SaveAddressBookCsv(const QString &path)
         if (contact.Pos >= 0)
             bytes += FileIo::encodeLine(contactLine(contact, irmc));
     }
-    return FileIo::writeWhole(path, bytes);
+    return Modulo1::WriteFileWhole(path, bytes);
 }
 
 bool LoadAddressBookCsv(const QString &path)

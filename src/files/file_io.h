@@ -1,10 +1,10 @@
 #pragma once
 // Reading and writing the program's own files in one place.
 //
-// Every file is written whole through QSaveFile: the new content replaces
-// the old file only once it is complete, so a failed or interrupted save
-// (a full disk, a folder that cannot be written) leaves the old file as it
-// was. Text files are read whole and cut into lines at CR LF, LF or CR, so
+// Every file is written whole through QSaveFile (Modulo1::WriteFileWhole,
+// core/file_services.h): the new content replaces the old file only once
+// it is complete, so a failed or interrupted save (a full disk, a folder
+// that cannot be written) leaves the old file as it was. Text files are read whole and cut into lines at CR LF, LF or CR, so
 // a file saved on Linux, on Windows or on an old Mac reads the same.
 
 #include <QByteArray>
@@ -19,10 +19,6 @@ namespace FileIo {
 // The largest file a reader accepts: far beyond any phonebook, address
 // book or organiser the program keeps; a larger file is not one of ours.
 constexpr qint64 MaxReadSize = 16 * 1024 * 1024;
-
-// Writes `bytes` as the new content of `path`. False when the file could
-// not be written completely; the old file then stays whole.
-bool writeWhole(const QString &path, const QByteArray &bytes);
 
 // The whole content of a file; none when it is missing, unreadable, a
 // folder, or larger than MaxReadSize.

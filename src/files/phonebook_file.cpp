@@ -1,6 +1,7 @@
 #include "files/phonebook_file.h"
 
 #include "core/debug_log.h"
+#include "core/file_services.h"
 #include "core/model_tables.h"
 #include "files/file_io.h"
 #include "files/phonebook_table_copy.h"
@@ -289,7 +290,7 @@ bool SavePhonebookFile(const QString &path, quint8 selector)
         bytes = record(selector, decimal(PbMaxNameLen[memory]), PhonebookFileMagic);
         bytes += memoryBlock(memory, true);
     }
-    return FileIo::writeWhole(path, bytes);
+    return Modulo1::WriteFileWhole(path, bytes);
 }
 
 bool LoadPhonebookFile(const QString &path, quint8 selector)

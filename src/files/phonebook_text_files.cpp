@@ -1,6 +1,7 @@
 #include "files/phonebook_text_files.h"
 
 #include "core/debug_log.h"
+#include "core/file_services.h"
 #include "core/model_tables.h"
 #include "core/string_table.h"
 #include "files/file_io.h"
@@ -78,7 +79,7 @@ bool SavePhonebookText(const QString &path)
             out += line + QStringLiteral("\r\n");
         }
     }
-    return FileIo::writeWhole(path, Cp1252::fromUnicode(out));
+    return Modulo1::WriteFileWhole(path, Cp1252::fromUnicode(out));
 }
 
 bool SavePhonebookCsv(const QString &path)
@@ -93,7 +94,7 @@ bool SavePhonebookCsv(const QString &path)
                 bytes += FileIo::encodeLine(entry.Pos + u',' + entry.Nome + QStringLiteral(",'") + entry.Numero);
         }
     }
-    return FileIo::writeWhole(path, bytes);
+    return Modulo1::WriteFileWhole(path, bytes);
 }
 
 bool LoadPhonebookCsv(const QString &path)

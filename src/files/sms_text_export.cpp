@@ -1,5 +1,6 @@
 #include "files/sms_text_export.h"
 
+#include "core/file_services.h"
 #include "core/string_table.h"
 #include "core/time_stamps.h"
 #include "files/file_io.h"
@@ -87,7 +88,7 @@ bool ExportSmsText(int index, int source, QString &fileName, QString &folder)
     }
     if (fileName.isEmpty())
         return false;
-    return FileIo::writeWhole(fileName, Cp1252::fromUnicode(textOf(sms, party, SmsDisplayText(index, source))));
+    return Modulo1::WriteFileWhole(fileName, Cp1252::fromUnicode(textOf(sms, party, SmsDisplayText(index, source))));
 }
 
 } // namespace Modulo1
