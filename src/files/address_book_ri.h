@@ -3,15 +3,12 @@
 // least three digits followed by its vCard in hexadecimal, CR LF line
 // ends. The writer, Modulo1::SaveAddressBookRi, is in
 // addressbook/address_book_file.h, beside the working copy "tmp.ri" the
-// address book keeps; "SL45.ri" is the start-up copy.
+// address book keeps; "SL45.ri" (AddressBookPage::AutomaticCopyFile) is
+// the start-up copy.
 
 #include "addressbook/address_book_file.h"
 
 #include <QString>
-
-// The start-up copy in the program folder: written at exit and by the
-// address-book page when the automatic-save option is on, read at start.
-inline const QString AddressBookStartupCopy = QStringLiteral("SL45.ri");
 
 namespace Modulo1 {
 

@@ -4,6 +4,7 @@
 // book reads no "SL45.ri"; a failed write keeps the earlier copy.
 
 #include "core/model_tables.h"
+#include "addressbook/address_book_page.h"
 #include "files/address_book_ri.h"
 #include "files/phonebook_file.h"
 #include "files/startup_copies.h"
@@ -44,7 +45,7 @@ private slots:
         tables();
         StartupCopies::saveAtExit(true, true);
         QVERIFY(QFile::exists(path(PhonebookStartupCopy)));
-        QVERIFY(QFile::exists(path(AddressBookStartupCopy)));
+        QVERIFY(QFile::exists(path(AddressBookPage::AutomaticCopyFile)));
         PhonebookStore::resetForTests();
         AddressBookTable::resetForTests();
         QVERIFY(StartupCopies::loadAtStart());
