@@ -11,10 +11,17 @@ namespace Modulo1 {
 bool SaveAddressBookRi(const QString &path)
 {
     QByteArray bytes;
+    bool complete = true;
     for (qsizetype i = 0; i < AddressBook.size(); ++i) {
         AddressBookEntry &entry = AddressBook[i];
         if (entry.Pos < 0)
             continue;
+        // The reader takes exactly three digits: a longer position would
+        // come back as another contact, so it is left out and reported.
+        if (entry.Pos > 999) {
+            complete = false;
+            continue;
+        }
         if (entry.VCardHex.isEmpty())
             entry.VCardHex = TextToHex(BuildVCard(qint16(i)));
         if (entry.VCardHex.isEmpty())
@@ -27,7 +34,7 @@ bool SaveAddressBookRi(const QString &path)
     file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     if (file.write(bytes) != bytes.size())
         return false;
-    return file.commit();
+    return file.commit() && complete;
 }
 
 } // namespace Modulo1

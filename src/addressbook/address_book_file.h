@@ -13,7 +13,8 @@ namespace Modulo1 {
 
 // Writes the table to `path`, replacing the file; a contact without a
 // vCard gets it built (and keeps it) first. False on a file error, the
-// old file then left as it was.
+// old file then left as it was; False too when a contact's position has
+// more than three digits (the file is written without it).
 bool SaveAddressBookRi(const QString &path);
 
 } // namespace Modulo1

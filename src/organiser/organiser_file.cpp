@@ -37,16 +37,21 @@ QString AfterDeletePath()
     return AppPaths::programFile(QStringLiteral("promemoria.cal"));
 }
 
+bool belongsToFile(const OrganiserItem &item, const QString &kind)
+{
+    if (item.Pos < 0 || item.ObjHex.isEmpty())
+        return false;
+    return !(Modulo1::HasOrganiser() && kind != OrgKind::All && item.Tipo != kind);
+}
+
 QString textOf(const QString &kind)
 {
-    const bool byKind = Modulo1::HasOrganiser() && kind != OrgKind::All;
     QString text;
     for (const OrganiserItem &item : std::as_const(OrganiserItems)) {
-        if (item.Pos < 0 || item.ObjHex.isEmpty())
-            continue;
-        if (byKind && item.Tipo != kind)
-            continue;
-        text += vb::FormatNumber(item.Pos, u"00#") + item.ObjHex + QStringLiteral("\r\n");
+        // The reader takes exactly three digits for the position: a longer
+        // one would come back as another item, so it is left out.
+        if (belongsToFile(item, kind) && item.Pos <= 999)
+            text += vb::FormatNumber(item.Pos, u"00#") + item.ObjHex + QStringLiteral("\r\n");
     }
     return text;
 }
@@ -61,11 +66,14 @@ bool SaveOrganiserFile(const QString &path, const QString &kind)
     if (!file.open(QIODevice::WriteOnly))
         return false;
     const QByteArray bytes = OrganiserFile::textOf(kind).toLatin1();
+    const bool complete = std::none_of(OrganiserItems.cbegin(), OrganiserItems.cend(), [&kind](const OrganiserItem &item) {
+        return OrganiserFile::belongsToFile(item, kind) && item.Pos > 999;
+    });
     if (file.write(bytes) != bytes.size()) {
         file.cancelWriting();
         return false;
     }
-    return file.commit();
+    return file.commit() && complete;
 }
 
 bool LoadOrganiserFile(const QString &path, const QString &kind)
@@ -76,7 +84,10 @@ bool LoadOrganiserFile(const QString &path, const QString &kind)
     const QByteArray bytes = file.readAll();
     file.close();
     const QString text = QString::fromLatin1(bytes);
-    const QStringList lines = text.split(u'\n');
+    QString normalised = text;
+    normalised.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    normalised.replace(u'\r', u'\n');
+    const QStringList lines = normalised.split(u'\n');
     if (!beginsWithPosition(lines.first()))
         return LoadRemindersFile(path);
 

@@ -4,6 +4,7 @@
 #include "calls/calls_services.h"
 #include "calls/call_diverts.h"
 #include "calls/lock_services.h"
+#include "files/files_services.h"
 #include "link/link_services.h"
 #include "media/media_services.h"
 #include "organiser/organiser_services.h"
@@ -27,6 +28,7 @@ void InstallServices()
     LockServices::install();
     CallDivertServices::install();
     MediaServices::install();
+    FilesServices::install();
 }
 
 } // namespace Shell

@@ -1,14 +1,17 @@
 // Loading and unloading the main window.
 #include "shell/ui/frm_main.h"
 
+#include "addressbook/address_book.h"
 #include "calls/operator_cache_file.h"
 #include "core/app_settings.h"
 #include "core/config_ini.h"
 #include "core/model_tables.h"
 #include "core/ui/desktop_windows.h"
+#include "files/startup_copies.h"
 #include "link/at_link.h"
 #include "link/com_port_scan.h"
 #include "link/link_state.h"
+#include "phonebook/phonebook_store.h"
 #include "platform/serial_port.h"
 #include "shell/main_layout.h"
 #include "shell/main_window_rules.h"
@@ -92,8 +95,10 @@ void frmMain::Form_Load()
     if (AppSettings.SaveWindow != 0)
         restorePlacement();
     Form_Resize();
-    // 15. The automatic loads ("Kalo.rub", "SL45.ri" once their subsystem is
-    // part of the program, "reti.op"), then the SMS archive.
+    // 15. The automatic loads ("Kalo.rub", "SL45.ri", "reti.op"), then the
+    // SMS archive.
+    if (AppSettings.AutoLoadRub == 1 && StartupCopies::loadAtStart())
+        menuItem(QStringLiteral("mnuRubVis"))->setEnabled(true);
     if (AppSettings.AutoLoadOPsList != 0)
         Modulo1::LoadOperatorFile(Modulo1::OperatorCachePath());
     if (AppSettings.AutoLoadArc == 1) {
@@ -186,9 +191,11 @@ void frmMain::Form_Unload()
     savePlacement();
     // 4. config.ini.
     Modulo1::WriteConfigIni();
-    // 5. The automatic copies are written here, as Shell::autoCopiesAtExit
-    // decides, once the phonebook and address-book files are part of the
-    // program.
+    // 5. The automatic copies.
+    const bool anyPhonebook = std::any_of(PbLoaded.begin(), PbLoaded.begin() + PbMemoryCount, [](bool b) { return b; });
+    const Shell::AutoCopies copies = Shell::autoCopiesAtExit(AppSettings.AutoSaveRub == 1, Modulo1::HasAddressBook(),
+                                                             anyPhonebook, AddressBookLoaded);
+    StartupCopies::saveAtExit(copies.phonebooks, copies.addressBook);
     // 6. The program ends.
     QCoreApplication::quit();
 }

@@ -11,6 +11,7 @@
 #include "core/debug_log.h"
 #include "core/file_services.h"
 #include "core/time_stamps.h"
+#include "files/sms_text_export.h"
 #include "phonebook/name_lookups.h"
 
 #include <QDateTime>
@@ -142,12 +143,15 @@ QString writeDiskFile(const QString &name, const QString &image)
 bool SaveSmsFile(SmsArchiveEntry &entry, const QString &fileName, QString &folderKey, int index)
 {
     const QString name = nameDiskFile(entry, fileName, folderKey);
-    if (writeDiskFile(name, ArchiveImageOf(entry, OriginDiskArchive)).isEmpty())
+    const QString host = writeDiskFile(name, ArchiveImageOf(entry, OriginDiskArchive));
+    if (host.isEmpty())
         return false;
     if (AppSettings.smsTextArchive == 1 && index >= 0) {
-        // The text copy (Modulo1.ExportSmsText) belongs to the text exports,
-        // which are not part of the program yet.
-        Debug::LogDebug(QStringLiteral("SMS archive: no text copy written (text export not available): ") + name);
+        // The text copy beside the archive file: its path with ".txt".
+        QString textFile = host + QStringLiteral(".txt");
+        QString noFolder;
+        if (!Modulo1::ExportSmsText(index, OriginDiskArchive, textFile, noFolder))
+            Debug::LogDebug(QStringLiteral("SMS archive: text copy not written: ") + textFile);
     }
     return true;
 }

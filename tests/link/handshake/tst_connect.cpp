@@ -14,6 +14,7 @@
 #include "link/connect_handshake.h"
 #include "link/link_state.h"
 #include "link/phone_identity.h"
+#include "phonebook/automatic_copy.h"
 #include "phonebook/phonebook_store.h"
 #include "phonebook/phonebook_writer.h"
 #include "phonesim/phonebook_commands.h"
@@ -521,13 +522,15 @@ void tst_connect::initialPhonebookRead()
     QVERIFY(connectChainEnds(20000));
 
     // After the identification, the four memories in turn, each selected,
-    // sized and read whole, and the S45's address book slot by slot; then
+    // sized and read whole, then the service centre for the phonebooks'
+    // working copy "tmp.rub", and the S45's address book slot by slot; then
     // the caller id is switched on.
     QStringList reads;
     if (autoGetRub) {
         const QList<QPair<QString, int>> memories = {{"SM", 250}, {"FD", 10}, {"ME", 100}, {"ON", 3}};
         for (const auto &[code, last] : memories)
             reads << "AT+CPBS=" + code << "AT+CPBS?" << "AT+CPBR=?" << QStringLiteral("AT+CPBR=1,%1").arg(last);
+        reads << QStringLiteral("AT+CSCA?");
         for (int slot = 0; slot <= 500; ++slot)
             reads << QStringLiteral("AT^SBNR=\"vcf\",%1").arg(slot);
     }
@@ -535,6 +538,7 @@ void tst_connect::initialPhonebookRead()
     for (int memory = 0; memory < PbMemoryCount; ++memory)
         QCOMPARE(PbLoaded[memory], autoGetRub == 1);
     QCOMPARE(Phonebooks[MemorySim][1].Nome, autoGetRub ? QStringLiteral("Anna") : QString());
+    QCOMPARE(QFile::exists(Modulo1::PbReadAllCopyPath()), autoGetRub == 1);
 }
 
 

@@ -1,0 +1,31 @@
+#pragma once
+// The address book as a comma-separated file for spreadsheets (".csv"):
+// the banner "File generato da <application>   -   ATTENZIONE: ...", the
+// title "Addressbook", then one line per contact. 15 fields (position,
+// last name, first name, company, home, office, mobile and fax numbers,
+// street, postcode, city, country, e-mail, web address, VIP), or 17 on the
+// models that exchange their contacts as IrMC vCards (a second fax and a
+// second e-mail, the caller-group name instead of VIP). Numbers carry a
+// leading apostrophe; "," and ";" in the text fields are written as
+// blanks. Windows-1252 text, CR LF line ends.
+
+#include <QString>
+
+namespace Modulo1 {
+
+// Writes every contact whose Pos is 0 or more, in table order; the book
+// is read from the phone first when it is not loaded. False on a file
+// error, the old file then whole.
+bool SaveAddressBookCsv(const QString &path);
+
+// Replaces the address book with the file's contacts. The separator is
+// chosen from the first contact line ("," else ";"); a line of exactly 15
+// fields is read in that layout, any other in the 17-field one (missing
+// fields stay empty). Blank lines are skipped; a contact whose position
+// cannot be read gets the next free one; at most 500 contacts are read.
+// True, with AddressBookLoaded set; False for a file of fewer than two
+// lines or one that cannot be read (AddressBookLoaded cleared, the table
+// as it was).
+bool LoadAddressBookCsv(const QString &path);
+
+} // namespace Modulo1

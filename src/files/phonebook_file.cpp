@@ -1,0 +1,323 @@
+#include "files/phonebook_file.h"
+
+#include "core/debug_log.h"
+#include "core/file_services.h"
+#include "core/model_tables.h"
+#include "files/file_io.h"
+#include "files/phonebook_table_copy.h"
+#include "link/link_state.h"
+#include "phonebook/group_suffixes.h"
+#include "phonebook/phonebook_reader.h"
+#include "phonebook/phonebook_store.h"
+#include "platform/cp1252.h"
+#include "platform/vb.h"
+#include "sms/sms_reader.h"
+#include "sms/sms_table.h"
+
+#include <QList>
+
+#include <optional>
+
+namespace {
+
+constexpr int NameWidth = 16;
+constexpr int NumberWidth = 30;
+constexpr quint8 SmscPosition = 99;
+
+QByteArray fixedField(QByteArray bytes, int width)
+{
+    bytes.truncate(width);
+    return bytes.leftJustified(width, ' ');
+}
+
+QByteArray record(quint8 position, const QByteArray &name, const QByteArray &number, qint16 flag = 0)
+{
+    QByteArray r;
+    r.reserve(PhonebookRecordSize);
+    r.append(char(position));
+    r.append(fixedField(name, NameWidth));
+    r.append(fixedField(number, NumberWidth));
+    r.append(char(quint16(flag) & 0xFF));
+    r.append(char(quint16(flag) >> 8));
+    return r;
+}
+
+QByteArray decimal(int value)
+{
+    return QByteArray::number(value);
+}
+
+// The name field of a location: the name, and the group's suffix when
+// `withSuffix` (free locations carry the suffix of group 0, a NUL).
+QByteArray storedName(const PhonebookEntry &entry, bool used, bool withSuffix)
+{
+    QByteArray name = used ? Cp1252::fromUnicode(entry.Nome) : QByteArray();
+    if (withSuffix)
+        name.append(char(used ? Modulo1::GroupSuffixCode(entry.Gruppo) : 0));
+    return name;
+}
+
+// The count record and the location records of one memory. The table
+// holds 250 locations: a phone that reported more is written as 250, the
+// most a reader accepts.
+QByteArray memoryBlock(int memory, bool singleForm)
+{
+    const int capacity = Modulo1::PbLastLocation(memory);
+    QByteArray bytes = record(quint8(memory), decimal(PbUsed[memory]), decimal(capacity));
+    for (int location = 1; location <= capacity; ++location) {
+        const PhonebookEntry &entry = Phonebooks[memory][location];
+        const bool used = !entry.Pos.isEmpty();
+        bool suffix = singleForm;
+        if (!singleForm)
+            suffix = used && !entry.Nome.isEmpty() && !entry.Numero.isEmpty()
+                     && (Modulo1::PhonebookHasGroups() || entry.VIP);
+        bytes += record(quint8(location), storedName(entry, used, suffix),
+                        used ? Cp1252::fromUnicode(entry.Numero) : QByteArray(), used && entry.VIP ? -1 : 0);
+    }
+    return bytes;
+}
+
+bool ensureLoaded(int memory)
+{
+    if (!PbLoaded[memory] && Connected)
+        Modulo1::ReadPhonebookMemory(memory);
+    return PbLoaded[memory];
+}
+
+struct Record
+{
+    quint8 position = 0;
+    QString name;    // as stored, NULs and blanks included
+    QString number;
+    qint16 flag = 0;
+};
+
+// Walks the records of a file; none once the file ends, also in the
+// middle of a record.
+class RecordReader
+{
+public:
+    explicit RecordReader(const QByteArray &bytes) : m_bytes(bytes) {}
+    std::optional<Record> next()
+    {
+        if (m_offset + PhonebookRecordSize > m_bytes.size())
+            return std::nullopt;
+        const char *p = m_bytes.constData() + m_offset;
+        m_offset += PhonebookRecordSize;
+        Record r;
+        r.position = quint8(p[0]);
+        r.name = Cp1252::toUnicode(QByteArray(p + 1, NameWidth));
+        r.number = Cp1252::toUnicode(QByteArray(p + 1 + NameWidth, NumberWidth));
+        r.flag = qint16(quint16(quint8(p[47])) | quint16(quint8(p[48])) << 8);
+        return r;
+    }
+    bool skip(qint64 records)
+    {
+        if (records < 0 || records > (m_bytes.size() - m_offset) / PhonebookRecordSize)
+            return false;
+        m_offset += records * PhonebookRecordSize;
+        return true;
+    }
+
+private:
+    const QByteArray &m_bytes;
+    qsizetype m_offset = 0;
+};
+
+// A whole number written in a header field: digits only, blanks around
+// them allowed.
+std::optional<int> headerNumber(const QString &field, int maximum)
+{
+    const QString t = vb::Trim(field);
+    if (t.isEmpty() || t.size() > 5)
+        return std::nullopt;
+    for (const QChar c : t) {
+        if (!c.isDigit() || c.unicode() > 127)
+            return std::nullopt;
+    }
+    const int value = t.toInt();
+    if (value > maximum)
+        return std::nullopt;
+    return value;
+}
+
+// The count record and the locations of one memory being loaded.
+bool readMemory(RecordReader &reader, int memory)
+{
+    const std::optional<Record> count = reader.next();
+    if (!count || count->position != memory)
+        return false;
+    const std::optional<int> used = headerNumber(count->name, 32767);
+    const std::optional<int> capacity = headerNumber(count->number, PbMaxLocations);
+    if (!used || !capacity)
+        return false;
+    PbUsed[memory] = qint16(*used);
+    PbCapacity[memory] = qint16(*capacity);
+    for (int location = 1; location <= *capacity; ++location) {
+        const std::optional<Record> r = reader.next();
+        if (!r || r->position != location)
+            return false;
+        PhonebookEntry &entry = Phonebooks[memory][location];
+        QString name = r->name;
+        name.remove(QChar(0));
+        name = vb::Trim(name);
+        if (name.isEmpty()) {
+            entry.Pos.clear();
+            entry.Nome.clear();
+            entry.Numero.clear();
+            entry.VIP = false;
+            continue;
+        }
+        entry.Pos = QString::number(location);
+        entry.Nome = name;
+        entry.Numero = vb::Trim(r->number);
+        entry.VIP = r->flag != 0;
+        Modulo1::PhonebookEntryGroup(memory, location);
+        // A suffix alone (a free location written with a stale group by an
+        // older writer) is no entry.
+        if (entry.Nome.isEmpty() && entry.Numero.isEmpty()) {
+            entry.Pos.clear();
+            entry.VIP = false;
+            entry.Gruppo = 0;
+        }
+    }
+    PbLoaded[memory] = true;
+    return true;
+}
+
+// The longest names of the memories to load, from the magic record's
+// "14@14@18@14@". A field that is not a byte abandons the list: the whole
+// field's leading number (16 when it is 0) serves every memory to load,
+// and their loaded flags are cleared (they are set again once read).
+void applyNameLengths(const QString &field, const QList<int> &memories)
+{
+    const QStringList parts = field.split(u'@');
+    // Every field ends with "@": the text after the last one is no field.
+    const qsizetype fieldCount = parts.size() - 1;
+    bool abandoned = false;
+    for (int memory : memories) {
+        if (memory >= fieldCount)
+            continue;
+        const std::optional<int> length = headerNumber(parts.at(memory), 255);
+        if (!length) {
+            abandoned = true;
+            break;
+        }
+        PbMaxNameLen[memory] = quint8(*length);
+    }
+    if (!abandoned)
+        return;
+    int length = int(std::clamp<long long>(vb::ValInt(vb::Trim(field)), 0, 255));
+    if (length == 0)
+        length = 16;
+    for (int memory : memories) {
+        PbMaxNameLen[memory] = quint8(length);
+        PbLoaded[memory] = false;
+    }
+}
+
+bool loadAllForm(RecordReader &reader, const Record &magic, quint8 selector)
+{
+    QList<int> memories;
+    for (int memory = 0; memory < PbMemoryCount; ++memory) {
+        if (selector == 255 || memory == selector - 1)
+            memories << memory;
+    }
+    for (int memory : memories)
+        Modulo1::ClearPhonebookMemory(memory);
+    applyNameLengths(magic.name, memories);
+
+    for (int memory = 0; memory < PbMemoryCount; ++memory) {
+        if (memories.contains(memory)) {
+            if (!readMemory(reader, memory))
+                return false;
+            continue;
+        }
+        const std::optional<Record> count = reader.next();
+        const std::optional<int> capacity = count ? headerNumber(count->number, 255) : std::nullopt;
+        if (!capacity || !reader.skip(*capacity))
+            return false;
+    }
+    PbLoaded[MemoryVipView] = true;
+    const std::optional<Record> smsc = reader.next();
+    if (!smsc || smsc->position != SmscPosition || vb::Trim(smsc->name) != u"SMSC")
+        return false;
+    SmscNumber = vb::Trim(smsc->number);
+    SmscLoaded = true;
+    return true;
+}
+
+bool loadSingleForm(RecordReader &reader, const Record &magic, int memory)
+{
+    const std::optional<int> length = headerNumber(magic.name, 255);
+    if (!length)
+        return false;
+    Modulo1::ClearPhonebookMemory(memory);
+    PbMaxNameLen[memory] = quint8(*length);
+    if (!readMemory(reader, memory))
+        return false;
+    PbLoaded[MemoryVipView] = true;
+    return true;
+}
+
+} // namespace
+
+namespace Modulo1 {
+
+bool SavePhonebookFile(const QString &path, quint8 selector)
+{
+    if (selector != 0 && selector != 1 && selector != 3)
+        return false;
+    QByteArray bytes;
+    if (selector == 0) {
+        for (int memory = 0; memory < PbMemoryCount; ++memory) {
+            if (!ensureLoaded(memory))
+                return false;
+        }
+        if (!SmscLoaded && Connected)
+            ReadSmscAddress();
+        QByteArray lengths;
+        for (int memory = 0; memory < PbMemoryCount; ++memory)
+            lengths += decimal(PbMaxNameLen[memory]) + '@';
+        bytes = record(0, lengths, PhonebookFileMagic);
+        for (int memory = 0; memory < PbMemoryCount; ++memory)
+            bytes += memoryBlock(memory, false);
+        bytes += record(SmscPosition, "SMSC", Cp1252::fromUnicode(SmscNumber));
+    } else {
+        const int memory = selector - 1;
+        if (!ensureLoaded(memory))
+            return false;
+        bytes = record(selector, decimal(PbMaxNameLen[memory]), PhonebookFileMagic);
+        bytes += memoryBlock(memory, true);
+    }
+    return Modulo1::WriteFileWhole(path, bytes);
+}
+
+bool LoadPhonebookFile(const QString &path, quint8 selector)
+{
+    const PhonebookTableCopy before;
+    const auto fail = [&before, &path](const char *why) {
+        Debug::LogDebug(QStringLiteral("Phonebook file not loaded: ") + QLatin1String(why), path);
+        before.restoreAfterFailure();
+        return false;
+    };
+    if (selector != 255 && selector != 1 && selector != 3)
+        return fail("no such selector");
+    const std::optional<QByteArray> bytes = FileIo::readWhole(path);
+    if (!bytes)
+        return fail("cannot be read");
+    RecordReader reader(*bytes);
+    const std::optional<Record> magic = reader.next();
+    if (!magic || vb::Trim(magic->number) != QLatin1String(PhonebookFileMagic))
+        return fail("not a phonebook file");
+    if (magic->position == 0)
+        return loadAllForm(reader, *magic, selector) ? true : fail("damaged");
+    if ((magic->position == 1 || magic->position == 3) && selector == magic->position)
+        return loadSingleForm(reader, *magic, magic->position - 1) ? true : fail("damaged");
+    // A phonebook other than the one asked for: nothing is read.
+    Debug::LogDebug(QStringLiteral("Phonebook file holds another phonebook: "), path);
+    before.restore();
+    return false;
+}
+
+} // namespace Modulo1

@@ -1,0 +1,50 @@
+#pragma once
+// The phonebook file (".rub"): fixed records of 49 bytes, with no other
+// header. A record is the position (one byte), the name (16 bytes), the
+// number (30 bytes), both Windows-1252 padded with blanks and cut to their
+// width, and a flag (signed 16-bit little-endian, -1 for a VIP entry).
+//
+// The first record tells the form. All phonebooks: position 0, the four
+// longest names "14@14@18@14@" in the name, the magic text in the number;
+// then for each memory 0 to 3 a count record (position = memory, name =
+// used, number = capacity) and one record for every location up to the
+// capacity, free ones included; last the service-centre record (99,
+// "SMSC", the number). One phonebook alone (SIM or phone): position 1 or
+// 3, the memory's longest name, the magic text; its count and location
+// records; no service centre.
+//
+// A caller group travels as the suffix character of its group after the
+// name (phonebook/group_suffixes.h). The automatic copies "tmp.rub" (the
+// phonebook keeps it) and "Kalo.rub" (the pages and the exit write it, the
+// start reads it) are files of this kind in the program folder.
+
+#include <QByteArray>
+#include <QString>
+
+// The text in the number field of the first record.
+inline const QByteArray PhonebookFileMagic = QByteArrayLiteral("Marenta D25 - File Rubrica");
+// The start-up copy in the program folder.
+inline const QString PhonebookStartupCopy = QStringLiteral("Kalo.rub");
+constexpr int PhonebookRecordSize = 49;
+
+namespace Modulo1 {
+
+// Writes the file: selector 0 every phonebook and the service centre, 1
+// the SIM phonebook alone, 3 the phone phonebook alone. A memory not
+// loaded is read from the phone first while connected (and the service
+// centre for selector 0); False, with nothing written, when one is still
+// not loaded, for another selector, or on a file error (the old file then
+// stays whole).
+bool SavePhonebookFile(const QString &path, quint8 selector);
+
+// Reads the file into the phonebook table: selector 255 every phonebook,
+// 1 the SIM phonebook, 3 the phone phonebook. True once read; the memories
+// read and PbLoaded(4) are then marked loaded. On any failure (no file,
+// another magic text, a record out of its place, a capacity above 250, a
+// file cut short, no service-centre record) every PbLoaded flag is
+// cleared and the table stays as it was. A file of one phonebook that
+// holds another memory than the one asked for is a failure too, but it
+// leaves the flags as they were: nothing was read.
+bool LoadPhonebookFile(const QString &path, quint8 selector);
+
+} // namespace Modulo1

@@ -1,0 +1,43 @@
+#pragma once
+// The phonebooks as text: a listing to read or print (".txt", written
+// only) and a comma-separated file for spreadsheets (".csv"), which is
+// also read back. Both always hold the four memories SIM, special SIM,
+// phone and own numbers, each under its title line, Windows-1252 text with
+// CR LF line ends.
+//
+// The CSV file: "File generato da <application>", then per memory the title
+// "Phonebook <memory>" and one line "<Pos>,<name>,'<number>" per used
+// location. Nothing is quoted; the apostrophe keeps a spreadsheet from
+// taking the number for a value.
+
+#include <QString>
+
+// The fixed Italian first line of the program's own CSV files, followed by
+// the application's title.
+inline const QString CsvBannerStart = QStringLiteral("File generato da ");
+
+namespace Modulo1 {
+
+// The listing: per memory "Phonebook <memory>   Numbers: used/capacity",
+// then each used location with its position ending in column 3, the name
+// from column 6 and the number from column 25 (on the next line when the
+// name reaches that column). Memories not loaded are read from the phone
+// first. False on a file error, the old file then whole.
+bool SavePhonebookText(const QString &path);
+// The CSV file, as above.
+bool SavePhonebookCsv(const QString &path);
+
+// Reads a CSV file into the four memories, replacing them. Each line takes
+// "," as separator when it holds one, else ";". A line without separator,
+// or a title padded by a spreadsheet with empty fields, closes one memory
+// and opens the next. An entry line: the location, the name (up to the
+// last separator, so a name with a comma survives) and the number, whose
+// leading apostrophe is dropped when it has one; a name ending in "!" is a
+// VIP entry. A memory's capacity becomes its last location read (the phone
+// memory: the model's default). False on an empty or unreadable file, an
+// entry with one separator only, a location outside 1 to 250, or a line
+// after the fourth memory was closed: every PbLoaded flag is then clear
+// and the table stays as it was.
+bool LoadPhonebookCsv(const QString &path);
+
+} // namespace Modulo1

@@ -1,0 +1,291 @@
+// The address book's own files: the CSV file (15 and 17 fields) written
+// byte for byte, read back in both layouts, from a spreadsheet's ";" file,
+// with short lines, blank lines and unreadable positions, and read by
+// Python's csv module; the ".ri" file read back (location 000, a contact
+// that does not parse, an empty file, CR line ends) and the positions of
+// more than three digits that neither the ".ri" nor the ".cal" file can
+// hold.
+
+#include "addressbook/address_book_file.h"
+#include "addressbook/caller_groups.h"
+#include "codecs/hex_codec.h"
+#include "core/model_tables.h"
+#include "csv_reader.h"
+#include "files/address_book_csv.h"
+#include "files/address_book_ri.h"
+#include "files_test_tables.h"
+#include "organiser/organiser_file.h"
+#include "organiser/organiser_items.h"
+#include "test_support.h"
+
+#include <QtTest>
+
+using namespace FilesTest;
+
+namespace {
+
+AddressBookEntry rossi()
+{
+    AddressBookEntry c = contact(1, QStringLiteral("Rossi"), QStringLiteral("Mario"));
+    c.Ditta = QStringLiteral("ACME");
+    c.NumCasa = QStringLiteral("061234567");
+    c.NumLavoro = QStringLiteral("0698765");
+    c.NumCell = QStringLiteral("+393331234567");
+    c.NumFax = QStringLiteral("0611111");
+    c.NumFax2 = QStringLiteral("0622222");
+    c.Via = QStringLiteral("Via Roma, 3");
+    c.CAP = QStringLiteral("00100");
+    c.Citta = QStringLiteral("Roma");
+    c.Stato = QStringLiteral("Italia");
+    c.Email = QStringLiteral("mario@example.org");
+    c.Email2 = QStringLiteral("m2@example.org");
+    c.URL = QStringLiteral("http://example.org");
+    c.NomeGruppo = QStringLiteral("Famiglia");
+    return c;
+}
+
+const QByteArray V7 = "1,Rossi,Mario,ACME,'061234567,'0698765,'+393331234567,'0611111,Via Roma  3,00100,Roma,Italia,"
+                      "mario@example.org,http://example.org,False";
+const QByteArray V8 = "1,Rossi,Mario,ACME,'061234567,'0698765,'+393331234567,'0611111,'0622222,Via Roma  3,00100,Roma,"
+                      "Italia,mario@example.org,m2@example.org,http://example.org,Famiglia";
+
+const QString V9Card = QStringLiteral("BEGIN:VCARD\r\nVERSION:2.1\r\nN:Rossi;Mario\r\nTEL;CELL:+39333\r\nEND:VCARD\r\n");
+const QByteArray V9 = "001424547494E3A56434152440D0A56455253494F4E3A322E310D0A4E3A526F7373693B4D6172696F0D0A54454C3B43"
+                      "454C4C3A2B33393333330D0A454E443A56434152440D0A";
+
+QByteArray riLine(int pos, const QString &card)
+{
+    return QByteArray::number(pos).rightJustified(3, '0') + Modulo1::TextToHex(card).toLatin1() + "\r\n";
+}
+
+QString card(const QString &last, const QString &first)
+{
+    return QStringLiteral("BEGIN:VCARD\r\nVERSION:2.1\r\nN:%1;%2\r\nEND:VCARD\r\n").arg(last, first);
+}
+
+} // namespace
+
+class TestAddressBookFiles : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init()
+    {
+        TestSupport::resetProgramState();
+        PhoneModel = 5; // S45: 15 fields
+    }
+
+    void csvFifteenFieldsIsV7()
+    {
+        AddressBook = {FreeAddressBookEntry(), rossi(), contact(-1, QStringLiteral("Gone"), QString())};
+        AddressBookLoaded = true;
+        QVERIFY(Modulo1::SaveAddressBookCsv(path("v7.csv")));
+        QCOMPARE(bytesOf(path("v7.csv")),
+                 "File generato da Marenta S45   -   ATTENZIONE: non inserire , o ; all'interno dei campi!\r\n"
+                 "Addressbook\r\n" + V7 + "\r\n");
+    }
+
+    void csvSeventeenFieldsIsV8AndReadsBack()
+    {
+        PhoneModel = 11; // S55: IrMC
+        Modulo1::InitGroupNames();
+        CallerGroups[3].Nome = QStringLiteral("Famiglia");
+        AddressBook = {FreeAddressBookEntry(), rossi()};
+        AddressBookLoaded = true;
+        QVERIFY(Modulo1::SaveAddressBookCsv(path("v8.csv")));
+        QCOMPARE(bytesOf(path("v8.csv")).split('\n').at(2), V8 + "\r");
+        AddressBook = {FreeAddressBookEntry()};
+        AddressBookLoaded = false;
+        AddressBookFromFile = true;
+        QVERIFY(Modulo1::LoadAddressBookCsv(path("v8.csv")));
+        QVERIFY(AddressBookLoaded);
+        QVERIFY(!AddressBookFromFile);
+        QCOMPARE(AddressBook.size(), 1); // the first line fills element 0
+        const AddressBookEntry &c = AddressBook.at(0);
+        QCOMPARE(c.Pos, qint16(1));
+        QCOMPARE(c.NumFax2, QStringLiteral("0622222"));
+        QCOMPARE(c.Via, QStringLiteral("Via Roma  3"));
+        QCOMPARE(c.Email2, QStringLiteral("m2@example.org"));
+        QCOMPARE(c.NomeGruppo, QStringLiteral("Famiglia"));
+        QCOMPARE(c.Gruppo, quint8(3));
+        QVERIFY(c.VCardHex.isEmpty());
+    }
+
+    void csvLayouts_data()
+    {
+        QTest::addColumn<QByteArray>("line");
+        QTest::addColumn<QString>("url");
+        QTest::addColumn<QString>("email2");
+        QTest::addColumn<bool>("vip");
+        QTest::addColumn<int>("group");
+        QTest::newRow("15 fields") << V7 << "http://example.org" << "" << false << 0;
+        QTest::newRow("15 fields, VIP 1") << QByteArray(V7).replace(",False", ",1") << "http://example.org" << ""
+                                          << true << 0;
+        QTest::newRow("15 fields, VIP true") << QByteArray(V7).replace(",False", ",true") << "http://example.org"
+                                             << "" << true << 0;
+        QTest::newRow("17 fields, unknown group") << V8 << "http://example.org" << "m2@example.org" << false << 99;
+        QTest::newRow("10 fields") << QByteArray("1,Rossi,Mario,ACME,'0,'1,'2,'3,'4,Via") << "" << "" << false << 0;
+        QTest::newRow("semicolons") << QByteArray(V7).replace(',', ';') << "http://example.org" << "" << false << 0;
+    }
+
+    void csvLayouts()
+    {
+        QFETCH(QByteArray, line);
+        QVERIFY(write(path("l.csv"), "banner\r\nAddressbook\r\n" + line + "\r\n"));
+        QVERIFY(Modulo1::LoadAddressBookCsv(path("l.csv")));
+        QCOMPARE(AddressBook.size(), 1);
+        const AddressBookEntry &c = AddressBook.at(0);
+        QCOMPARE(c.Pos, qint16(1));
+        QCOMPARE(c.Cognome, QStringLiteral("Rossi"));
+        QCOMPARE(c.Ditta, QStringLiteral("ACME"));
+        QTEST(c.URL, "url");
+        QTEST(c.Email2, "email2");
+        QTEST(c.VIP, "vip");
+        QTEST(int(c.Gruppo), "group");
+    }
+
+    void csvBlankLinesAndMissingPositions()
+    {
+        QVERIFY(write(path("b.csv"), "banner\nAddressbook\n" + V7 + "\n\nx,Bianchi,Anna\n   \n,Verdi,Luca\n"
+                                     + QByteArray(V7).replace("1,Rossi", "2,Neri") + "\n\n"));
+        QVERIFY(Modulo1::LoadAddressBookCsv(path("b.csv")));
+        QCOMPARE(AddressBook.size(), 4);
+        QCOMPARE(AddressBook.at(0).Pos, qint16(1));
+        QCOMPARE(AddressBook.at(1).Cognome, QStringLiteral("Bianchi"));
+        QCOMPARE(AddressBook.at(1).Pos, qint16(3)); // the free ones after 1 and 2
+        QCOMPARE(AddressBook.at(2).Pos, qint16(4));
+        QCOMPARE(AddressBook.at(3).Pos, qint16(2));
+    }
+
+    void csvAtMost500Contacts()
+    {
+        QByteArray file = "banner\r\nAddressbook\r\n";
+        for (int i = 0; i < 520; ++i)
+            file += QByteArray::number(i) + ",Name" + QByteArray::number(i) + "\r\n";
+        QVERIFY(write(path("big.csv"), file));
+        QVERIFY(Modulo1::LoadAddressBookCsv(path("big.csv")));
+        QCOMPARE(AddressBook.size(), AddressBookCapacity);
+    }
+
+    void csvTooShortFails()
+    {
+        AddressBook = {FreeAddressBookEntry(), rossi()};
+        AddressBookLoaded = true;
+        QVERIFY(write(path("s.csv"), "only one line\r\n"));
+        QVERIFY(!Modulo1::LoadAddressBookCsv(path("s.csv")));
+        QVERIFY(!AddressBookLoaded);
+        QCOMPARE(AddressBook.size(), 2);
+        QVERIFY(!Modulo1::LoadAddressBookCsv(path("missing.csv")));
+    }
+
+    void pythonReadsTheCsv()
+    {
+        AddressBookEntry c = rossi();
+        c.Citta = QStringLiteral("Citt\u00E0; \"vecchia\"");
+        AddressBook = {FreeAddressBookEntry(), c};
+        AddressBookLoaded = true;
+        QVERIFY(Modulo1::SaveAddressBookCsv(path("py.csv")));
+        const auto rows = pythonCsvRows(path("py.csv"));
+        if (!rows)
+            QSKIP("python3 cannot be run");
+        QCOMPARE(rows->size(), 3);
+        QCOMPARE(rows->at(1), QStringList{"Addressbook"});
+        const QStringList fields = rows->at(2);
+        QCOMPARE(fields.size(), 15);
+        QCOMPARE(fields.at(8), QStringLiteral("Via Roma  3"));
+        QCOMPARE(fields.at(4), QStringLiteral("'061234567"));
+        QCOMPARE(fields.at(14), QStringLiteral("False"));
+    }
+
+    void riIsV9AndReadsBack()
+    {
+        PhoneModel = 5;
+        QVERIFY(write(path("v9.ri"), V9 + "\r\n" + riLine(7, card("Bianchi", "Anna"))));
+        QVERIFY(Modulo1::LoadAddressBookRi(path("v9.ri")));
+        QVERIFY(AddressBookLoaded);
+        QCOMPARE(AddressBook.size(), 3);
+        QCOMPARE(AddressBook.at(0).Pos, qint16(-1));
+        QCOMPARE(AddressBook.at(1).Cognome, QStringLiteral("Rossi"));
+        QCOMPARE(AddressBook.at(1).NumCell, QStringLiteral("+39333"));
+        QCOMPARE(AddressBook.at(2).Pos, qint16(7));
+        QVERIFY(Modulo1::SaveAddressBookRi(path("again.ri")));
+        QCOMPARE(bytesOf(path("again.ri")).left(V9.size()), V9);
+    }
+
+    void riLocationZero()
+    {
+        // A single contact at 000 fills the placeholder and counts as a
+        // loaded book; a 000 line after another contact fills the free
+        // placeholder, and a second 000 line is added, never written over.
+        QVERIFY(write(path("z.ri"), riLine(0, card("Zero", "A"))));
+        QVERIFY(Modulo1::LoadAddressBookRi(path("z.ri")));
+        QCOMPARE(AddressBook.size(), 1);
+        QCOMPARE(AddressBook.at(0).Pos, qint16(0));
+        QVERIFY(AddressBookLoaded);
+        QVERIFY(write(path("z2.ri"),
+                      riLine(1, card("One", "B")) + riLine(0, card("Zero", "C")) + riLine(0, card("Zero", "D"))));
+        QVERIFY(Modulo1::LoadAddressBookRi(path("z2.ri")));
+        QCOMPARE(AddressBook.size(), 3);
+        QCOMPARE(AddressBook.at(0).Nome, QStringLiteral("C"));
+        QCOMPARE(AddressBook.at(1).Cognome, QStringLiteral("One"));
+        QCOMPARE(AddressBook.at(2).Nome, QStringLiteral("D"));
+        QCOMPARE(AddressBook.at(2).Pos, qint16(0));
+    }
+
+    void riSkipsWhatDoesNotParse()
+    {
+        const QByteArray file = riLine(1, card("A", "a")) + "002" + Modulo1::TextToHex(u"BEGIN:VCARD\r\nN:X\r\n").toLatin1()
+                                + "\r" + "003\r" + "000" + Modulo1::TextToHex(u"N:Broken").toLatin1() + "\n"
+                                + riLine(4, card("D", "d"));
+        QVERIFY(write(path("s.ri"), file));
+        QVERIFY(Modulo1::LoadAddressBookRi(path("s.ri")));
+        QCOMPARE(AddressBook.size(), 3);
+        QCOMPARE(AddressBook.at(0).Pos, qint16(-1)); // the broken 000 left the placeholder free
+        QCOMPARE(AddressBook.at(1).Pos, qint16(1));
+        QCOMPARE(AddressBook.at(2).Pos, qint16(4));
+    }
+
+    void riEmptyAndMissing()
+    {
+        AddressBook = {FreeAddressBookEntry(), rossi()};
+        AddressBookLoaded = false;
+        QVERIFY(write(path("e.ri"), ""));
+        QVERIFY(Modulo1::LoadAddressBookRi(path("e.ri")));
+        QCOMPARE(AddressBook.size(), 1);
+        QVERIFY(!AddressBookLoaded);
+        AddressBook = {FreeAddressBookEntry(), rossi()};
+        AddressBookLoaded = true;
+        QVERIFY(!Modulo1::LoadAddressBookRi(path("missing.ri")));
+        QVERIFY(!AddressBookLoaded);
+        QCOMPARE(AddressBook.size(), 2);
+    }
+
+    void positionsBeyondThreeDigitsAreNotWritten()
+    {
+        AddressBookEntry far = rossi();
+        far.Pos = 1000;
+        AddressBook = {FreeAddressBookEntry(), rossi(), far};
+        QVERIFY(!Modulo1::SaveAddressBookRi(path("far.ri")));
+        QCOMPARE(bytesOf(path("far.ri")).count("\r\n"), 1);
+
+        PhoneModel = 11; // organiser model
+        OrganiserItem event;
+        event.Pos = 5;
+        event.Tipo = OrgKind::Event;
+        event.ObjHex = QStringLiteral("41");
+        OrganiserItem farEvent = event;
+        farEvent.Pos = 1000;
+        OrganiserItem farNote = event;
+        farNote.Pos = 1001;
+        farNote.Tipo = OrgKind::Note;
+        OrganiserItems = {OrganiserItem{}, event, farNote};
+        QVERIFY(Modulo1::SaveOrganiserFile(path("ok.cal"), OrgKind::Event)); // the far note is not asked for
+        OrganiserItems.append(farEvent);
+        QVERIFY(!Modulo1::SaveOrganiserFile(path("far.cal"), OrgKind::Event));
+        QCOMPARE(bytesOf(path("far.cal")), QByteArray("00541\r\n"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestAddressBookFiles)
+#include "tst_address_book_files.moc"
