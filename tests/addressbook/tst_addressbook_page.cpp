@@ -31,6 +31,7 @@
 #include "phonesim/addressbook_commands.h"
 #include "platform/app_paths.h"
 #include "platform/sound.h"
+#include "sound_recorder.h"
 #include "platform/user_prompts.h"
 #include "shell/installed_services.h"
 #include "shell/main_layout.h"
@@ -54,16 +55,6 @@ namespace {
 
 constexpr quint8 S45 = 5;
 constexpr quint8 S55 = 11;
-
-class SoundLog : public Sound::Player
-{
-public:
-    SoundLog() { Sound::install(this); }
-    ~SoundLog() override { Sound::install(nullptr); }
-    void play(const QString &path) override { played << QFileInfo(path).fileName(); }
-    void beep() override {}
-    QStringList played;
-};
 
 AddressBookEntry person(qint16 pos, const QString &cognome, const QString &nome = {})
 {
@@ -90,7 +81,7 @@ class tst_addressbook_page : public QObject
 private:
     frmMain *w = nullptr;
     std::unique_ptr<Prompts::ScriptedPrompts> prompts;
-    std::unique_ptr<SoundLog> sounds;
+    std::unique_ptr<TestSupport::SoundRecorder> sounds;
 
     frmMain *load(quint8 model, int language = StringTable::English)
     {
@@ -204,7 +195,7 @@ private slots:
         AppSettings.Sound = 1;
         Sound::InstallSoundFiles();
         prompts = std::make_unique<Prompts::ScriptedPrompts>();
-        sounds = std::make_unique<SoundLog>();
+        sounds = std::make_unique<TestSupport::SoundRecorder>();
         Connected = false;
         LinkIdle = true;
     }

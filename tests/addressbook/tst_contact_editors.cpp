@@ -25,6 +25,7 @@
 #include "phonesim/addressbook_commands.h"
 #include "platform/app_paths.h"
 #include "platform/sound.h"
+#include "sound_recorder.h"
 #include "platform/user_prompts.h"
 #include "shell/ui/forms.h"
 #include "shell/ui/frm_main.h"
@@ -51,16 +52,6 @@ constexpr int S45 = 5;
 constexpr int C45 = 7;
 constexpr int S55 = 11;
 constexpr int S65 = 22;
-
-class SoundLog : public Sound::Player
-{
-public:
-    SoundLog() { Sound::install(this); }
-    ~SoundLog() override { Sound::install(nullptr); }
-    void play(const QString &) override { ++played; }
-    void beep() override { ++played; }
-    int played = 0;
-};
 
 AddressBookEntry named(qint16 pos, const QString &cognome, const QString &nome)
 {
@@ -144,7 +135,7 @@ private slots:
         AppSettings.Sound = 1;
         Modulo1::InitGroupNames();
         prompts = std::make_unique<Prompts::ScriptedPrompts>();
-        sounds = std::make_unique<SoundLog>();
+        sounds = std::make_unique<TestSupport::SoundRecorder>();
     }
 
     void cleanup()
@@ -208,7 +199,7 @@ private slots:
         QCOMPARE(e.Stato, QStringLiteral("Italia"));
         QVERIFY(e.VIP);
         QVERIFY(Modulo1::HexToText(e.VCardHex).contains(QStringLiteral("TEL;CELL:+39333")));
-        QCOMPARE(sounds->played, 1);
+        QCOMPARE(sounds->heard.size(), 1);
         QVERIFY(DialogClosed);
         QCOMPARE(WaitOwner, quint8(0));
         QVERIFY(PollAllowed);
@@ -224,7 +215,7 @@ private slots:
         QVERIFY(open);
         QCOMPARE(AddressBook.size(), before);
         QVERIFY(prompts->messages().isEmpty());
-        QCOMPARE(sounds->played, 0);
+        QCOMPARE(sounds->heard.size(), 0);
     }
 
     void editFillsTheBoxesAndUntickingVipStores()
@@ -307,7 +298,7 @@ private slots:
         QCOMPARE(AddressBook.at(1).Cognome, QStringLiteral("Rossini"));
         QVERIFY(!AddressBook.at(1).VIP);
         QVERIFY(phoneBook.cards.value(1).contains("N:Rossini;Anna"));
-        QCOMPARE(sounds->played, 1);
+        QCOMPARE(sounds->heard.size(), 1);
     }
 
     // --- The extended editor -----------------------------------------------------------
@@ -721,7 +712,7 @@ private slots:
 
 private:
     std::unique_ptr<Prompts::ScriptedPrompts> prompts;
-    std::unique_ptr<SoundLog> sounds;
+    std::unique_ptr<TestSupport::SoundRecorder> sounds;
 };
 
 QTEST_MAIN(TestContactEditors)

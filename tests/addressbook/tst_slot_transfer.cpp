@@ -27,6 +27,7 @@
 #include "phonesim/addressbook_commands.h"
 #include "platform/app_paths.h"
 #include "platform/sound.h"
+#include "sound_recorder.h"
 #include "test_support.h"
 
 #include <QFile>
@@ -104,17 +105,6 @@ QByteArray readFile(const QString &path)
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
-
-// Counts the beeps while it lives.
-class BeepCounter : public Sound::Player
-{
-public:
-    BeepCounter() { Sound::install(this); }
-    ~BeepCounter() override { Sound::install(nullptr); }
-    void play(const QString &) override {}
-    void beep() override { ++beeps; }
-    int beeps = 0;
-};
 
 void addKinds()
 {
@@ -268,7 +258,7 @@ private slots:
     {
         Bench bench(Kind::Serial);
         QVERIFY(bench.link.open());
-        BeepCounter sounds;
+        TestSupport::SoundRecorder sounds;
         bench.book().cards.insert(2, card(QStringLiteral("Good")));
         bench.book().cards.insert(12, "BEGIN:VCARD\r\nN:Cut;Short\r\nTEL;CELL:1\r\n"); // no END
         bench.book().cards.insert(20, card(QStringLiteral("Later")));

@@ -30,6 +30,7 @@
 #include "platform/app_paths.h"
 #include "platform/settings_store.h"
 #include "platform/sound.h"
+#include "sound_recorder.h"
 #include "platform/system_clock.h"
 #include "platform/user_prompts.h"
 #include "shell/installed_services.h"
@@ -60,16 +61,6 @@ using LinkFixture::Kind;
 namespace {
 
 constexpr int TickMs = 20;
-
-class SoundRecorder : public Sound::Player
-{
-public:
-    SoundRecorder() { Sound::install(this); }
-    ~SoundRecorder() override { Sound::install(nullptr); }
-    void play(const QString &path) override { played << QFileInfo(path).fileName(); }
-    void beep() override { played << QStringLiteral("beep"); }
-    QStringList played;
-};
 
 class ClockRecorder : public SystemClock::Setter
 {
@@ -113,7 +104,7 @@ class tst_frm_main_calls : public QObject
 private:
     frmMain *w = nullptr;
     std::unique_ptr<LinkFixture::PhoneOnLink> link;
-    std::unique_ptr<SoundRecorder> sounds;
+    std::unique_ptr<TestSupport::SoundRecorder> sounds;
     std::unique_ptr<Prompts::ScriptedPrompts> prompts;
 
     frmMain *load(quint8 model = 5, int language = StringTable::English)
@@ -185,7 +176,7 @@ private slots:
         Sound::InstallSoundFiles();
         AppSettings.Sound = 1;
         VoiceCall::setMonitorIntervalForTests(100);
-        sounds = std::make_unique<SoundRecorder>();
+        sounds = std::make_unique<TestSupport::SoundRecorder>();
         prompts = std::make_unique<Prompts::ScriptedPrompts>();
     }
 
@@ -329,12 +320,12 @@ private slots:
         w->toolbarButton(47)->trigger();
         QCOMPARE(messages(), QStringList{"Error"});
         QCOMPARE(prompts->shown.at(0).icon, Prompts::Icon::Critical);
-        QVERIFY(sounds->played.isEmpty());
+        QVERIFY(sounds->heard.isEmpty());
         QCOMPARE(w->List1->topLevelItemCount(), 1);
 
         w->menuItem("popLDel")->trigger();
         QCOMPARE(messages().size(), 1);
-        QCOMPARE(sounds->played, QStringList{"ok.wav"});
+        QCOMPARE(sounds->heard, QStringList{"ok.wav"});
         QCOMPARE(w->List1->topLevelItemCount(), 0);
         QCOMPARE(w->sbarPanel(5)->text(), QStringLiteral("0 calls"));
         QCOMPARE(sent().count("AT^SDLD"), 2);
@@ -644,7 +635,7 @@ private slots:
         QVERIFY(w->pImpostaOra->isEnabled());
         w->pImpostaOra->click();
         QCOMPARE(sent(), (QStringList{"AT+CCLK=\"03/12/31,23:59:00\"", "AT+CCLK?", "AT+CCLK?"}));
-        QCOMPARE(sounds->played, QStringList{"ok.wav"});
+        QCOMPARE(sounds->heard, QStringList{"ok.wav"});
         QVERIFY(messages().isEmpty());
         QCOMPARE(boxes(), (QStringList{"31", "12", "03", "23", "59"}));
         QCOMPARE(PhoneSim::clockOf(link->phone).now().date(), QDate(2003, 12, 31));
@@ -695,7 +686,7 @@ private slots:
         w->pImpostaOra_Click();
         QCOMPARE(sent().value(0), QStringLiteral("AT+CCLK=\"05/02/31,10:41:00\""));
         QCOMPARE(messages(), QStringList{"Unable to set date and time."});
-        QVERIFY(sounds->played.isEmpty());
+        QVERIFY(sounds->heard.isEmpty());
         QCOMPARE(boxes(), (QStringList{"09", "01", "05", "07", "03"}));
     }
 
@@ -712,7 +703,7 @@ private slots:
         w->txtMpc->setText("41");
         w->pSincrOra[0]->click();
         QCOMPARE(sent().value(0), QStringLiteral("AT+CCLK=\"05/01/09,10:41:00\""));
-        QCOMPARE(sounds->played, QStringList{"ok.wav"});
+        QCOMPARE(sounds->heard, QStringList{"ok.wav"});
         QCOMPARE(w->txtMcell->text(), QStringLiteral("41"));
 
         // Refused: the message, and the phone's row stays as it was.
@@ -1105,7 +1096,7 @@ private slots:
         PbCapacity[0] = 250;
         Phonebooks[0][1] = {"001", "Anna Rossi", "+393471234567", false, 0};
         Phonebooks[0][2] = {"002", QString::fromUtf8("C\u00e9line!"), "0612345678", false, 0};
-        PhoneSim::networksOf(link->phone).networks = {{2, "22201", "I TIM"}, {1, "22210", "I VODAFONE"}, {3, "22288", "I WIND"}};
+        PhoneSim::networksOf(link->phone).networks = {{2, "22201", "I TIM", {}}, {1, "22210", "I VODAFONE", {}}, {3, "22288", "I WIND", {}}};
         // Beside the program folder, which the next test empties.
         const QString folder = QDir(AppPaths::programFolder()).filePath("../screenshots");
         QDir().mkpath(folder);

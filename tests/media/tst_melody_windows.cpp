@@ -29,6 +29,7 @@
 #include "platform/com_ports.h"
 #include "platform/settings_store.h"
 #include "platform/sound.h"
+#include "sound_recorder.h"
 #include "platform/user_prompts.h"
 #include "shell/installed_services.h"
 #include "shell/ui/forms.h"
@@ -63,16 +64,6 @@ namespace {
 constexpr quint8 S45 = 5;
 constexpr quint8 C55 = 10;
 constexpr int TickMs = 20;
-
-class BeepCounter : public Sound::Player
-{
-public:
-    BeepCounter() { Sound::install(this); }
-    ~BeepCounter() override { Sound::install(nullptr); }
-    void play(const QString &) override {}
-    void beep() override { ++beeps; }
-    int beeps = 0;
-};
 
 QStringList settingCommands(const QStringList &lines)
 {
@@ -675,7 +666,7 @@ private slots:
     void unreadableDriveGoesBack()
     {
         load(S45);
-        BeepCounter beeps;
+        TestSupport::SoundRecorder beeps;
         frmMidi manager(w);
         QVERIFY(manager.Browser->setPath(files->path()));
         manager.Drive2->addItem(QStringLiteral("/gone"), QStringLiteral("/no/such/drive"));

@@ -26,6 +26,7 @@
 #include "organiser_items_fixture.h"
 #include "platform/app_paths.h"
 #include "platform/sound.h"
+#include "sound_recorder.h"
 #include "platform/user_prompts.h"
 #include "shell/installed_services.h"
 #include "shell/ui/forms.h"
@@ -59,17 +60,6 @@ namespace {
 
 constexpr quint8 S55 = 11;
 constexpr quint8 S65 = 22;
-
-class SoundLog : public Sound::Player
-{
-public:
-    SoundLog() { Sound::install(this); }
-    ~SoundLog() override { Sound::install(nullptr); }
-    void play(const QString &) override { ++played; }
-    void beep() override { ++beeps; }
-    int played = 0;
-    int beeps = 0;
-};
 
 // The IrMC store's writer and deleter as the OBEX side would be asked:
 // each call recorded with the item's luid at that moment; a write answers
@@ -115,7 +105,7 @@ private:
     frmMain *w = nullptr;
     std::unique_ptr<LinkFixture::PhoneOnLink> link;
     std::unique_ptr<Prompts::ScriptedPrompts> prompts;
-    std::unique_ptr<SoundLog> sounds;
+    std::unique_ptr<TestSupport::SoundRecorder> sounds;
     StoreLog store;
 
     frmMain *load(quint8 model, int language = StringTable::English)
@@ -199,7 +189,7 @@ private slots:
         AppSettings.ShowCal = 0;
         WeekdayFlags.fill(false);
         prompts = std::make_unique<Prompts::ScriptedPrompts>();
-        sounds = std::make_unique<SoundLog>();
+        sounds = std::make_unique<TestSupport::SoundRecorder>();
         // The success sound is a file of the program folder.
         QFile(AppPaths::programFile(QStringLiteral("ok.wav"))).open(QIODevice::WriteOnly);
         store = StoreLog{};
@@ -339,7 +329,7 @@ private slots:
         QVERIFY(added.Luid.isEmpty());
         QVERIFY(!added.ObjHex.isEmpty());
         QVERIFY(store.writes.isEmpty());
-        QCOMPARE(sounds->played, 1);
+        QCOMPARE(sounds->played.size(), 1);
         QVERIFY(column(2).contains(QStringLiteral("New task")));
         QVERIFY(w->ListProm->topLevelItem(0)->isSelected());
         QVERIFY(w->isEnabled());
@@ -407,7 +397,7 @@ private slots:
             QVERIFY(!c.finish);
         }
         QCOMPARE(OrganiserItems.at(1).Luid, QStringLiteral("100"));
-        QCOMPARE(sounds->played, 1);
+        QCOMPARE(sounds->played.size(), 1);
         QCOMPARE(prompts->shown.size(), 1);
     }
 
@@ -426,7 +416,7 @@ private slots:
         w->InviaOrgX55();
         QCOMPARE(prompts->shown.size(), 2);
         QVERIFY(store.writes.isEmpty());
-        QCOMPARE(sounds->played, 0);
+        QCOMPARE(sounds->played.size(), 0);
     }
 
     void sendWithAnItemThePhoneRefuses()
@@ -448,7 +438,7 @@ private slots:
         QCOMPARE(prompts->messages().last(), QStringLiteral("Error"));
         QCOMPARE(prompts->shown.last().icon, Prompts::Icon::Critical);
         // No success sound after a failure.
-        QCOMPARE(sounds->played, 0);
+        QCOMPARE(sounds->played.size(), 0);
     }
 
     // --- The task editor -----------------------------------------------------------------
@@ -515,7 +505,7 @@ private slots:
         QCOMPARE(OrganiserItems.at(1).Testo, QStringLiteral("Report v2"));
         QCOMPARE(OrganiserItems.at(1).Luid, QStringLiteral("100"));
         QVERIFY(PollAllowed);
-        QCOMPARE(sounds->played, 1);
+        QCOMPARE(sounds->played.size(), 1);
     }
 
     void taskWriteFailsAndTheTableIsPutBack()
@@ -538,7 +528,7 @@ private slots:
         QCOMPARE(OrganiserItems.at(1).Testo, QStringLiteral("Report"));
         QCOMPARE(OrganiserItems.at(1).Luid, QStringLiteral("55"));
         QCOMPARE(OrganiserItems.at(1).ObjHex, QStringLiteral("4142"));
-        QCOMPARE(sounds->played, 0);
+        QCOMPARE(sounds->played.size(), 0);
         // A new one that fails leaves the table as long as before.
         withEditor<frmAtti>([this] { w->AddProm(); }, [&](frmAtti *e) {
             e->txtTesto->setText(QStringLiteral("New"));

@@ -25,6 +25,7 @@
 #include "phonesim/organiser_commands.h"
 #include "platform/app_paths.h"
 #include "platform/sound.h"
+#include "sound_recorder.h"
 #include "platform/user_prompts.h"
 #include "shell/installed_services.h"
 #include "shell/ui/forms.h"
@@ -59,17 +60,6 @@ constexpr quint8 S45 = 5;
 constexpr quint8 C45 = 7;
 constexpr quint8 C55 = 10;
 
-class SoundLog : public Sound::Player
-{
-public:
-    SoundLog() { Sound::install(this); }
-    ~SoundLog() override { Sound::install(nullptr); }
-    void play(const QString &) override { ++played; }
-    void beep() override { ++beeps; }
-    int played = 0;
-    int beeps = 0;
-};
-
 QByteArray slotObject(const QString &text, const QString &start = QStringLiteral("20050615T093000"))
 {
     return (u"BEGIN:VCALENDAR\r\nVERSION:1.0\r\nBEGIN:VEVENT\r\nCATEGORIES:MEETING\r\nDALARM:"_qs + start + u"\r\nDTSTART:"_qs + start
@@ -87,7 +77,7 @@ private:
     frmMain *w = nullptr;
     std::unique_ptr<LinkFixture::PhoneOnLink> link;
     std::unique_ptr<Prompts::ScriptedPrompts> prompts;
-    std::unique_ptr<SoundLog> sounds;
+    std::unique_ptr<TestSupport::SoundRecorder> sounds;
 
     frmMain *load(quint8 model, int language = StringTable::English)
     {
@@ -180,7 +170,7 @@ private slots:
         // The success sound is a file of the program folder.
         QFile(AppPaths::programFile(QStringLiteral("ok.wav"))).open(QIODevice::WriteOnly);
         prompts = std::make_unique<Prompts::ScriptedPrompts>();
-        sounds = std::make_unique<SoundLog>();
+        sounds = std::make_unique<TestSupport::SoundRecorder>();
         Connected = false;
         LinkIdle = true;
     }
@@ -330,7 +320,7 @@ private slots:
         QCOMPARE(tag, QStringLiteral("3"));
         QCOMPARE(start, QDate::currentDate());
         QVERIFY(alarm); // ticked by default
-        QCOMPARE(sounds->played, 1);
+        QCOMPARE(sounds->played.size(), 1);
         QCOMPARE(column(2), (QStringList{"One", "Two", "New one"}));
         const OrganiserItem &added = OrganiserItems.last();
         QCOMPARE(added.Pos, qint16(3));
@@ -494,7 +484,7 @@ private slots:
         QCOMPARE(prompts->shown.first().text, QStringLiteral("Delete 2 alarm(s) from phone?"));
         QCOMPARE(prompts->shown.first().buttons, Prompts::Buttons::YesNo);
         QCOMPARE(column(2), QStringList{QStringLiteral("Two")});
-        QCOMPARE(sounds->played, 1);
+        QCOMPARE(sounds->played.size(), 1);
         // Asked and answered No: nothing.
         selectRows({1});
         prompts->answers = {Prompts::No};
@@ -522,7 +512,7 @@ private slots:
         QCOMPARE(prompts->shown.last().icon, Prompts::Icon::Critical);
         QVERIFY(prompts->shown.last().text.startsWith(QStringLiteral("Error")));
         QVERIFY(prompts->shown.last().text.contains(QStringLiteral("1/3")));
-        QCOMPARE(sounds->played, 0);
+        QCOMPARE(sounds->played.size(), 0);
         QCOMPARE(simSlots().objects.keys(), QList<int>{5});
         QCOMPARE(column(1), QStringList{QStringLiteral("05")});
     }

@@ -14,6 +14,7 @@
 #include "phonesim/addressbook_commands.h"
 #include "phonesim/phonebook_commands.h"
 #include "platform/sound.h"
+#include "sound_recorder.h"
 
 #include <QMap>
 #include <QStringList>
@@ -113,17 +114,5 @@ inline PhoneSim::SimPhonebookEntry simEntry(const QString &name, const QString &
     e.name = name;
     return e;
 }
-
-// Counts the beeps and the sounds played while it lives.
-class SoundCounter : public Sound::Player
-{
-public:
-    SoundCounter() { Sound::install(this); }
-    ~SoundCounter() override { Sound::install(nullptr); }
-    void play(const QString &path) override { played << path; }
-    void beep() override { ++beeps; }
-    int beeps = 0;
-    QStringList played;
-};
 
 } // namespace TransferBench

@@ -25,6 +25,7 @@
 #include "phonebook_test_data.h"
 #include "platform/app_paths.h"
 #include "platform/sound.h"
+#include "sound_recorder.h"
 #include "platform/user_prompts.h"
 #include "shell/installed_services.h"
 #include "shell/selected_entry.h"
@@ -55,16 +56,6 @@ namespace {
 constexpr quint8 S45 = 5;
 constexpr quint8 C45 = 7;
 constexpr quint8 C55 = 10;
-
-class SoundLog : public Sound::Player
-{
-public:
-    SoundLog() { Sound::install(this); }
-    ~SoundLog() override { Sound::install(nullptr); }
-    void play(const QString &) override { ++played; }
-    void beep() override { ++played; }
-    int played = 0;
-};
 
 SimPhonebookEntry simEntry(const QString &number, const QString &name)
 {
@@ -98,7 +89,7 @@ private:
     frmMain *w = nullptr;
     std::unique_ptr<LinkFixture::PhoneOnLink> link;
     std::unique_ptr<Prompts::ScriptedPrompts> prompts;
-    std::unique_ptr<SoundLog> sounds;
+    std::unique_ptr<TestSupport::SoundRecorder> sounds;
     QList<CommandCall> handedOver;
 
     frmMain *load(quint8 model, int language = StringTable::English)
@@ -236,7 +227,7 @@ private slots:
         AppSettings.Sound = 1;
         HomePrefix = QStringLiteral("+39");
         prompts = std::make_unique<Prompts::ScriptedPrompts>();
-        sounds = std::make_unique<SoundLog>();
+        sounds = std::make_unique<TestSupport::SoundRecorder>();
         handedOver.clear();
         Connected = false;
     }
@@ -268,7 +259,7 @@ private slots:
         QCOMPARE(simName(3), QStringLiteral("Nuova Voce"));
         QCOMPARE(storeName(3), QStringLiteral("Nuova Voce"));
         QVERIFY(pageNames().contains(QStringLiteral("Nuova Voce")));
-        QCOMPARE(sounds->played, 1);
+        QCOMPARE(sounds->heard.size(), 1);
         QCOMPARE(DialogClosed, true);
         QCOMPARE(WaitOwner, quint8(0));
         // The page selects the new entry again.
@@ -367,7 +358,7 @@ private slots:
         QVERIFY(!sim("SM").entries.contains(7));
         QCOMPARE(storeName(9), QStringLiteral("Seven"));
         QCOMPARE(storeName(7), QString());
-        QCOMPARE(sounds->played, 1);
+        QCOMPARE(sounds->heard.size(), 1);
     }
 
     void takenLocation_data()
@@ -425,7 +416,7 @@ private slots:
                 name += u'!';
             QCOMPARE(name, after.at(l - 1));
         }
-        QCOMPARE(sounds->played, stillOpen ? 0 : 1);
+        QCOMPARE(sounds->heard.size(), stillOpen ? 0 : 1);
     }
 
     void noFreeLocationForTheOccupant()
@@ -441,7 +432,7 @@ private slots:
         QCOMPARE(prompts->shown.last().icon, Prompts::Icon::Critical);
         QVERIFY(visit.stillOpenAfterOk);
         QVERIFY(writes().isEmpty());
-        QCOMPARE(sounds->played, 0);
+        QCOMPARE(sounds->heard.size(), 0);
     }
 
     void badInputKeepsTheEditorOpen_data()
@@ -477,7 +468,7 @@ private slots:
         QCOMPARE(kept, name);
         QCOMPARE(prompts->messages(), message.isEmpty() ? QStringList() : QStringList{message});
         QVERIFY(writes().isEmpty());
-        QCOMPARE(sounds->played, 0);
+        QCOMPARE(sounds->heard.size(), 0);
     }
 
     void offlineEditChangesTheTablesOnly()
@@ -493,7 +484,7 @@ private slots:
         QVERIFY(!visit.stillOpenAfterOk);
         QCOMPARE(storeName(6), QStringLiteral("Quattro"));
         QCOMPARE(storeName(4), QString());
-        QCOMPARE(sounds->played, 1);
+        QCOMPARE(sounds->heard.size(), 1);
         QCOMPARE(pageNames(), QStringList{"Quattro"});
     }
 
@@ -534,7 +525,7 @@ private slots:
         const EditorVisit visit = withEditor([this] { w->EditRubrica(); }, type("Two", "+392", typed));
         QCOMPARE(visit.stillOpenAfterOk, stillOpen);
         QCOMPARE(prompts->messages().last(), QStringLiteral("Unable to send phonebook to phone."));
-        QCOMPARE(sounds->played, 0);
+        QCOMPARE(sounds->heard.size(), 0);
         QStringList phone;
         for (int l = 1; l <= 6; ++l)
             phone << simName(l);
@@ -571,7 +562,7 @@ private slots:
         QCOMPARE(storeName(7), QStringLiteral("Seven"));
         QCOMPARE(storeName(9), QString());
         QVERIFY(!writes().contains(QStringLiteral("AT+CPBW=7")));
-        QCOMPARE(sounds->played, 0);
+        QCOMPARE(sounds->heard.size(), 0);
     }
 
     void fixedDiallingWithoutPin2()
@@ -654,7 +645,7 @@ private slots:
         QVERIFY(sim("SM").entries.contains(5));
         QVERIFY(!sim("SM").entries.contains(9));
         QCOMPARE(storeName(5), QStringLiteral("Twin"));
-        QCOMPARE(sounds->played, 1);
+        QCOMPARE(sounds->heard.size(), 1);
         QCOMPARE(pageNames(), QStringList{"Twin"});
     }
 
@@ -680,7 +671,7 @@ private slots:
         QCOMPARE(writes(), (QStringList{"AT+CPBW=1", "AT+CPBW=2", "AT+CPBW=4"}));
         QCOMPARE(waitTexts, (QStringList{"Deleting [Alfa]", "Deleting [Bravo]", "Deleting [Delta]"}));
         QVERIFY(!CurrentWaitWindow());
-        QCOMPARE(sounds->played, 1);
+        QCOMPARE(sounds->heard.size(), 1);
         // What the phone refused is still there, on the phone and on the page.
         QCOMPARE(pageNames(), (QStringList{"Bravo", "Charlie"}));
         QVERIFY(sim("SM").entries.contains(2));
@@ -694,7 +685,7 @@ private slots:
         w->DelRubrica();
         QVERIFY(writes().isEmpty());
         QCOMPARE(pageNames(), QStringList{"Alfa"});
-        QCOMPARE(sounds->played, 0);
+        QCOMPARE(sounds->heard.size(), 0);
         // Nothing selected: nothing asked at all.
         w->List1->clearSelection();
         prompts->shown.clear();
@@ -897,7 +888,7 @@ private slots:
         w->TogliZeriRub(false);
         QCOMPARE(Phonebooks[MemorySim][1].Numero, QStringLiteral("+393471234567"));
         QCOMPARE(Phonebooks[MemoryPhone][1].Numero, QStringLiteral("3470000000"));
-        QCOMPARE(sounds->played, 1);
+        QCOMPARE(sounds->heard.size(), 1);
         QCOMPARE(CurrentView, quint8(ViewInfo));
         QCOMPARE(w->List1->topLevelItem(0)->text(1), QStringLiteral("+393471234567"));
     }

@@ -20,6 +20,7 @@
 #include "phonebook_test_data.h"
 #include "phonesim/phonebook_commands.h"
 #include "platform/sound.h"
+#include "sound_recorder.h"
 #include "platform/user_prompts.h"
 #include "shell/installed_services.h"
 #include "shell/main_layout.h"
@@ -56,16 +57,6 @@ namespace {
 
 constexpr quint8 S45 = 5;
 constexpr quint8 S55 = 11;
-
-class SoundLog : public Sound::Player
-{
-public:
-    SoundLog() { Sound::install(this); }
-    ~SoundLog() override { Sound::install(nullptr); }
-    void play(const QString &) override { ++played; }
-    void beep() override { ++played; }
-    int played = 0;
-};
 
 // One formatted run of the box: its text and format.
 struct Fragment {
@@ -115,7 +106,7 @@ class tst_sms_pages : public QObject
 private:
     frmMain *w = nullptr;
     std::unique_ptr<Prompts::ScriptedPrompts> prompts;
-    std::unique_ptr<SoundLog> sounds;
+    std::unique_ptr<TestSupport::SoundRecorder> sounds;
 
     frmMain *load(quint8 model, int language = StringTable::English)
     {
@@ -214,7 +205,7 @@ private slots:
         AppSettings.Sound = 1;
         HomePrefix = QStringLiteral("+39");
         prompts = std::make_unique<Prompts::ScriptedPrompts>();
-        sounds = std::make_unique<SoundLog>();
+        sounds = std::make_unique<TestSupport::SoundRecorder>();
         PbCapacity[MemorySim] = 250;
         PhonebookTestData::put(MemorySim, 4, QStringLiteral("Anna"), kAnna);
         Connected = false;
@@ -686,7 +677,7 @@ private slots:
         QCOMPARE(prompts->shown.at(0).title, QStringLiteral("Confirm elimination"));
         QCOMPARE(prompts->shown.at(0).icon, Prompts::Icon::Question);
         QCOMPARE(bench.lines(), (QStringList{select("SM"), "AT+CMGD=3"}));
-        QCOMPARE(sounds->played, 1);
+        QCOMPARE(sounds->heard.size(), 1);
         QVERIFY(!bench.memory("SM").messages.contains(3));
         QCOMPARE(column(1), (QStringList{"001", "002", "004"}));
         QCOMPARE(w->sbarPanel(5)->text(), QStringLiteral("3 messages"));
@@ -739,7 +730,7 @@ private slots:
             expected << select("ME") << line;
         QCOMPARE(bench.lines(), expected);
         QVERIFY(bench.memory("ME").messages.isEmpty());
-        QCOMPARE(sounds->played, 1);
+        QCOMPARE(sounds->heard.size(), 1);
         QCOMPARE(column(1), QStringList{"001"});
     }
 
@@ -787,7 +778,7 @@ private slots:
         QCOMPARE(prompts->messages(), (QStringList{"Delete 3 messages from SIM memory?", "Message has not been deleted."}));
         QCOMPARE(prompts->shown.at(1).icon, Prompts::Icon::Critical);
         QCOMPARE(prompts->shown.at(1).title, QStringLiteral("Marenta S45"));
-        QCOMPARE(sounds->played, 1);
+        QCOMPARE(sounds->heard.size(), 1);
         QCOMPARE(bench.memory("SM").messages.keys(), (QList<int>{2, 3}));
         QCOMPARE(column(1), (QStringList{"002", "003"}));
         QVERIFY(!WaitWindow::IsShown());
@@ -809,7 +800,7 @@ private slots:
         QVERIFY(bench.lines().isEmpty());
         QCOMPARE(column(1), QStringList{"001"});
         QCOMPARE(selectedRows(), QStringList{"001"});
-        QCOMPARE(sounds->played, 0);
+        QCOMPARE(sounds->heard.size(), 0);
         QVERIFY(SmsTable[1].inUse());
     }
 
@@ -844,7 +835,7 @@ private slots:
         QCOMPARE(prompts->messages(), QStringList{"Message has not been deleted."});
         QVERIFY(bench.lines().isEmpty());
         QVERIFY(SmsTable[1].inUse());
-        QCOMPARE(sounds->played, 0);
+        QCOMPARE(sounds->heard.size(), 0);
     }
 
     void deleteInAnArchiveIsNotOffered()

@@ -14,6 +14,7 @@
 #include "link/receive_path.h"
 #include "link/wait_window.h"
 #include "platform/sound.h"
+#include "sound_recorder.h"
 #include "platform/user_prompts.h"
 #include "sms/sms_services.h"
 #include "sms/sms_table.h"
@@ -59,16 +60,6 @@ void installHooks(HookLog &log)
     };
     IndicationHooks::CopySmsPhoneToDisk = [&log](int slot, const QString &) { log.record(QStringLiteral("archive %1").arg(slot)); };
 }
-
-class SoundLog : public Sound::Player
-{
-public:
-    SoundLog() { Sound::install(this); }
-    ~SoundLog() override { Sound::install(nullptr); }
-    void play(const QString &path) override { played.append(path); }
-    void beep() override { played.append(QStringLiteral("beep")); }
-    QStringList played;
-};
 
 // Message boxes that stay open for a while, with events running, as a real
 // one does while the user reads it.
@@ -189,7 +180,7 @@ void tst_indications::newSms()
     QFETCH(QStringList, calls);
     HookLog log;
     installHooks(log);
-    SoundLog sounds;
+    TestSupport::SoundRecorder sounds;
     AppSettings.Sound = 1;
     SimSmsCapacity = quint8(simCapacity);
     SmsTableLoaded = tableLoaded;
@@ -199,7 +190,7 @@ void tst_indications::newSms()
         link.phone.sendRaw(chunk, 30);
     QTest::qWait(150 + 30 * int(chunks.size()));
     QTRY_COMPARE(log.calls, calls);
-    QCOMPARE(sounds.played.size(), calls.isEmpty() ? 0 : 1);
+    QCOMPARE(sounds.heard.size(), calls.isEmpty() ? 0 : 1);
     QVERIFY(!RxBuffer.contains(QStringLiteral("+CMTI"))); // never reply text
     QVERIFY(PollAllowed);
 }

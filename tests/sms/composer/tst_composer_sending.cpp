@@ -17,6 +17,7 @@
 #include "phonebook_shots.h"
 #include "platform/outside_sms_link.h"
 #include "platform/sound.h"
+#include "sound_recorder.h"
 #include "platform/user_prompts.h"
 #include "shell/ui/forms.h"
 #include "shell/ui/frm_main.h"
@@ -61,17 +62,6 @@ const QString kTo = QStringLiteral("+39347123456");
 const QString kSignature = QStringLiteral("   -<< Inviato con Marenta S45 >>-");
 const QByteArray CtrlZ(1, '\x1a');
 
-class SoundLog : public Sound::Player
-{
-public:
-    SoundLog() { Sound::install(this); }
-    ~SoundLog() override { Sound::install(nullptr); }
-    void play(const QString &path) override { played << QFileInfo(path).fileName(); }
-    void beep() override { ++beeps; }
-    QStringList played;
-    int beeps = 0;
-};
-
 // The texts of the messages the phone sent, decoded.
 QStringList sentTexts(SmsBench::Bench &bench)
 {
@@ -93,7 +83,7 @@ class tst_composer_sending : public QObject
 
 private:
     std::unique_ptr<Prompts::ScriptedPrompts> prompts;
-    std::unique_ptr<SoundLog> sounds;
+    std::unique_ptr<TestSupport::SoundRecorder> sounds;
     // What the archive's file writer was handed (the archive's own writer
     // comes with the SMS archive).
     QList<SmsArchiveEntry> archived;
@@ -202,7 +192,7 @@ void tst_composer_sending::init()
     SmsSignature = kSignature;
     AppSettings.Sound = 1;
     prompts = std::make_unique<Prompts::ScriptedPrompts>();
-    sounds = std::make_unique<SoundLog>();
+    sounds = std::make_unique<TestSupport::SoundRecorder>();
     Sound::InstallSoundFiles();   // ok.wav in the test's program folder
     archived.clear();
     SmsArchiveHooks::SaveSmsFile = [this](SmsArchiveEntry &entry, const QString &, QString &, int) {
