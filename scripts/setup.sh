@@ -17,7 +17,7 @@ MARENTIX_PACKAGES=(
 # second SMS codec to check our work against, socat for pseudo-terminal pairs.
 MARENTIX_TEST_PACKAGES=(
     python3 python3-gammu gammu gsm-utils socat obexftp
-    python3-vobject python3-icalendar python3-mido poppler-utils
+    python3-vobject python3-icalendar python3-mido poppler-utils tidy chromium fonts-liberation
 )
 
 marentix_missing_packages() {

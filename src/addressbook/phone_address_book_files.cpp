@@ -8,21 +8,26 @@
 #include "platform/app_paths.h"
 
 #include <QDir>
+#include <QFileInfo>
 
 namespace PhoneAddressBookFiles {
 
+// Only the file's own name counts: a folder whose name holds "5F" or
+// "5F03" neither moves the proposal nor changes the layout.
 QString proposedIndexFile(const QString &dataFile)
 {
-    if (dataFile.contains(QStringLiteral("5F"))) {
-        QString index = dataFile;
-        return index.replace(QStringLiteral("5F"), QStringLiteral("7F"));
+    const QFileInfo data(dataFile);
+    QString name = data.fileName();
+    if (name.contains(QStringLiteral("5F"))) {
+        name.replace(QStringLiteral("5F"), QStringLiteral("7F"));
+        return dataFile.left(dataFile.size() - data.fileName().size()) + name;
     }
     return QDir(AppPaths::programFolder()).filePath(QStringLiteral("7F02.adr"));
 }
 
 quint8 layoutFor(const QString &dataFile)
 {
-    return dataFile.contains(QStringLiteral("5F03")) ? 20 : 19;
+    return QFileInfo(dataFile).fileName().contains(QStringLiteral("5F03")) ? 20 : 19;
 }
 
 bool load(const QString &dataFile, const QString &indexFile)
@@ -67,9 +72,15 @@ bool save(const QString &dataFile, const QString &indexFile)
     RubricaIndirizzi book;
     book.Alloca(int(AddressBook.size()));
     int filled = 0;
+    int unnamed = 0;
     for (const AddressBookEntry &e : std::as_const(AddressBook)) {
-        if (e.Nome.trimmed().isEmpty() && e.Cognome.trimmed().isEmpty())
+        // A free element, or a contact deleted since the read, is no contact.
+        if (e.Pos < 0)
             continue;
+        if (e.Nome.trimmed().isEmpty() && e.Cognome.trimmed().isEmpty()) {
+            ++unnamed;
+            continue;
+        }
         book.SetItem(filled, e.Nome, e.Cognome, e.Ditta, e.Via, e.Citta, e.Stato, e.CAP, e.Email, e.URL, e.NumCasa,
                      e.NumLavoro, e.NumCell, e.NumFax, e.VIP, e.GruppoZero, layout);
         ++filled;
@@ -79,6 +90,9 @@ bool save(const QString &dataFile, const QString &indexFile)
         Debug::LogDebug(QStringLiteral("Phone address book: no contact to save"), dataFile);
         return false;
     }
+    if (unnamed > 0)
+        Debug::LogDebug(QStringLiteral("Phone address book: contacts without a name left out"),
+                        QString::number(unnamed));
     book.ReAlloca(filled);
     return book.Salva(dataFile, indexFile);
 }

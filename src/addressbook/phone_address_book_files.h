@@ -7,16 +7,18 @@
 
 namespace PhoneAddressBookFiles {
 
-// The index file proposed for a data file: its path with every "5F" turned
-// into "7F", or "7F02.adr" in the program folder when the path holds none.
+// The index file proposed for a data file: the same folder, its name with
+// every "5F" turned into "7F", or "7F02.adr" in the program folder when the
+// name holds none.
 QString proposedIndexFile(const QString &dataFile);
-// Layout 20 for a data file whose path holds "5F03", else 19.
+// Layout 20 for a data file whose name holds "5F03", else 19.
 quint8 layoutFor(const QString &dataFile);
 
 // Reads the pair and, when it loads, replaces AddressBook by its contacts
 // (Pos = their order, the vCard rebuilt as hex); false leaves the table.
 bool load(const QString &dataFile, const QString &indexFile);
-// Writes the contacts of AddressBook that have a first or a last name.
+// Writes the contacts of AddressBook (Pos 0 or more) that have a first or
+// a last name; those without one are left out and logged.
 // False when none has (no file is written then, the old ones stay) or the
 // pair cannot be written.
 bool save(const QString &dataFile, const QString &indexFile);

@@ -26,6 +26,15 @@ UserPrompts *installed = nullptr;
 
 } // namespace
 
+FileChoice UserPrompts::chooseFile(const FileRequest &request)
+{
+    FileChoice choice;
+    choice.path = request.save ? saveFileName(request.title, request.start, request.filter)
+                               : openFileName(request.title, request.start, request.filter);
+    choice.filterIndex = choice.path.isEmpty() ? 0 : 1;
+    return choice;
+}
+
 Answer firstButton(Buttons buttons)
 {
     switch (buttons) {
@@ -89,6 +98,17 @@ QString ScriptedPrompts::inputBox(const QString &prompt, const QString &title, c
     if (ok)
         *ok = answered;
     return answered ? inputs.takeFirst() : QString();
+}
+
+FileChoice ScriptedPrompts::chooseFile(const FileRequest &request)
+{
+    shown.append({request.save ? QStringLiteral("save") : QStringLiteral("open"), request.start, request.title});
+    FileChoice choice;
+    if (!paths.isEmpty())
+        choice.path = paths.takeFirst();
+    const int index = filterIndexes.isEmpty() ? 1 : filterIndexes.takeFirst();
+    choice.filterIndex = choice.path.isEmpty() ? 0 : index;
+    return choice;
 }
 
 QStringList ScriptedPrompts::messages() const

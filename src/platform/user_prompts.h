@@ -15,6 +15,20 @@ enum Answer { Ok = 1, Cancel = 2, Abort = 3, Retry = 4, Ignore = 5, Yes = 6, No 
 enum class Buttons { Ok, OkCancel, AbortRetryIgnore, YesNoCancel, YesNo, RetryCancel };
 enum class Icon { None, Critical, Question, Warning, Information };
 
+// A file chooser whose filter choice matters: the filter the user leaves
+// selected decides what is done with the file.
+struct FileRequest {
+    bool save = false;
+    QString title;
+    QString start;         // the proposed file or folder
+    QString filter;        // Qt's form, see qtFilter
+    QString defaultSuffix; // added to a name typed without one ("rub")
+};
+struct FileChoice {
+    QString path;        // empty when cancelled
+    int filterIndex = 0; // 1-based: the filter left selected; 0 when cancelled
+};
+
 class UserPrompts
 {
 public:
@@ -28,6 +42,9 @@ public:
     virtual QString saveFileName(const QString &title, const QString &fileName, const QString &filter) = 0;
     // A one-line text entry; `ok` false when cancelled.
     virtual QString inputBox(const QString &prompt, const QString &title, const QString &defaultText, bool *ok) = 0;
+    // A file chooser that also reports the filter left selected. By default
+    // the plain choosers above ask, and the first filter counts as chosen.
+    virtual FileChoice chooseFile(const FileRequest &request);
 };
 
 // The implementation in use. Until one is installed, a silent one answers
@@ -59,6 +76,7 @@ public:
     QList<Answer> answers;
     QStringList paths;  // for folder, open and save choosers
     QStringList inputs; // for input boxes
+    QList<int> filterIndexes; // for chooseFile, with `paths`; 1 when none is queued
     QList<Shown> shown;
 
     Answer messageBox(const QString &text, Buttons buttons, Icon icon, const QString &title) override;
@@ -66,6 +84,8 @@ public:
     QString openFileName(const QString &title, const QString &folder, const QString &filter) override;
     QString saveFileName(const QString &title, const QString &fileName, const QString &filter) override;
     QString inputBox(const QString &prompt, const QString &title, const QString &defaultText, bool *ok) override;
+    // Shown as "open" or "save", with the proposed start in `text`.
+    FileChoice chooseFile(const FileRequest &request) override;
 
     // The texts of the message boxes shown so far.
     QStringList messages() const;

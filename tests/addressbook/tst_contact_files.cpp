@@ -649,12 +649,15 @@ private slots:
     {
         QCOMPARE(PhoneAddressBookFiles::proposedIndexFile("/home/u/phone/5F02.adr"),
                  QStringLiteral("/home/u/phone/7F02.adr"));
+        // Only the file's name is changed, never a folder that holds "5F".
         QCOMPARE(PhoneAddressBookFiles::proposedIndexFile("/home/u/5Fx/5F03.adr"),
-                 QStringLiteral("/home/u/7Fx/7F03.adr"));
+                 QStringLiteral("/home/u/5Fx/7F03.adr"));
+        QCOMPARE(PhoneAddressBookFiles::proposedIndexFile("/home/u/5F-old/book.adr"), inHome("7F02.adr"));
         QCOMPARE(PhoneAddressBookFiles::proposedIndexFile("/home/u/contacts.adr"), inHome("7F02.adr"));
         QCOMPARE(PhoneAddressBookFiles::layoutFor("/x/5F03.adr"), quint8(20));
         QCOMPARE(PhoneAddressBookFiles::layoutFor("/x/5F02.adr"), quint8(19));
         QCOMPARE(PhoneAddressBookFiles::layoutFor("/x/book.adr"), quint8(19));
+        QCOMPARE(PhoneAddressBookFiles::layoutFor("/x/5F03/5F02.adr"), quint8(19));
     }
 
     void openedPairFillsTheAddressBook()
@@ -733,7 +736,11 @@ private slots:
         AddressBookEntry b;
         b.Cognome = QStringLiteral("Bianchi");
         b.GruppoZero = true;
-        AddressBook << a << blank << b;
+        // A contact deleted since the read keeps its name but is no contact.
+        AddressBookEntry deleted;
+        deleted.Pos = -1;
+        deleted.Nome = QStringLiteral("Deleted");
+        AddressBook << a << blank << deleted << b;
 
         QVERIFY(PhoneAddressBookFiles::save(inHome("5F03.adr"), inHome("7F03.adr")));
         const QByteArray data = readFile(inHome("5F03.adr"));

@@ -51,10 +51,13 @@ quint8 frmMain::ApriRubIndFile(const QString &dataFile)
     return PhoneAddressBookFiles::load(dataFile, index) ? PhoneAddressBookFiles::Done : PhoneAddressBookFiles::Failed;
 }
 
-quint8 frmMain::SalvaRubIndFile(const QString &dataFile)
+quint8 frmMain::SalvaRubIndFile(const QString &dataFile, QString *indexFile)
 {
+    // A new index file may be named (the chooser asks before replacing one).
     const QString index = Prompts::current().saveFileName(
         indexFileTitle(253), PhoneAddressBookFiles::proposedIndexFile(dataFile), Prompts::qtFilter(Txt(215)));
+    if (indexFile)
+        *indexFile = index;
     if (index.isEmpty())
         return PhoneAddressBookFiles::Cancelled;
     return PhoneAddressBookFiles::save(dataFile, index) ? PhoneAddressBookFiles::Done : PhoneAddressBookFiles::Failed;

@@ -45,6 +45,12 @@ void fill(QTextEdit *box, const QList<PrintRun> &runs)
     box->clear();
     QTextCursor cursor(box->document());
     cursor.movePosition(QTextCursor::End);
+    append(cursor, runs);
+    box->setTextCursor(cursor);
+}
+
+void append(QTextCursor &cursor, const QList<PrintRun> &runs)
+{
     for (const PrintRun &run : runs) {
         QTextCharFormat format;
         format.setForeground(colourOf(run.colour));
@@ -56,7 +62,6 @@ void fill(QTextEdit *box, const QList<PrintRun> &runs)
         text.remove(u'\r');
         cursor.insertText(text, format);
     }
-    box->setTextCursor(cursor);
 }
 
 bool print(QTextEdit *box, QWidget *parent)
@@ -64,13 +69,18 @@ bool print(QTextEdit *box, QWidget *parent)
     QPrinter printer(QPrinter::HighResolution);
     if (!PrintChooser::current().choose(printer, box->textCursor().hasSelection(), parent))
         return false;
+    printDocument(box->document(), printer);
+    return true;
+}
+
+void printDocument(const QTextDocument *source, QPrinter &printer)
+{
     // Printed as the box lays it out on the page, without the page numbers
     // a document of no page size would be given.
-    std::unique_ptr<QTextDocument> document(box->document()->clone());
+    std::unique_ptr<QTextDocument> document(source->clone());
     document->documentLayout()->setPaintDevice(&printer);
     document->setPageSize(printer.pageLayout().paintRectPixels(printer.resolution()).size());
     document->print(&printer);
-    return true;
 }
 
 } // namespace PrintRuns

@@ -4,6 +4,9 @@
 
 #include "organiser/organiser_printout.h"
 
+class QPrinter;
+class QTextCursor;
+class QTextDocument;
 class QTextEdit;
 class QWidget;
 
@@ -15,6 +18,11 @@ QColor colourOf(int index);
 // Empties the box and appends the runs, each with its colour, font, size
 // and weight, the caret left at the end with nothing selected.
 void fill(QTextEdit *box, const QList<PrintRun> &runs);
+// Appends the runs at the cursor, each with its colour, font, size and weight.
+void append(QTextCursor &cursor, const QList<PrintRun> &runs);
+// Prints a document as one job on a printer already chosen, laid out on
+// its pages without page numbers.
+void printDocument(const QTextDocument *document, QPrinter &printer);
 
 // Prints the box after the print dialog (its selection only, when there is
 // one and the user asks for it); nothing when the dialog is cancelled.

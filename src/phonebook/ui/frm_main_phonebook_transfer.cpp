@@ -5,6 +5,7 @@
 
 #include "addressbook/address_book.h"
 #include "core/model_tables.h"
+#include "core/string_table.h"
 #include "link/at_engine.h"
 #include "link/link_state.h"
 #include "phonebook/contact_details.h"
@@ -14,6 +15,7 @@
 #include "phonebook/ui/frm_pick_num.h"
 #include "phonebook/ui/msg_box_rub.h"
 #include "phonebook/ui/phonebook_list.h"
+#include "platform/user_prompts.h"
 #include "shell/page_dispatch.h"
 #include "shell/view_code.h"
 
@@ -59,8 +61,14 @@ void frmMain::InviaRubrica()
     bool inMemory = AddressBookLoaded;
     for (int memory = 0; memory < PbMemoryCount; ++memory)
         inMemory = inMemory || PbLoaded[memory];
-    if (!inMemory || !Connected || !LinkIdle || AtEngine::Busy())
+    if (!inMemory) {
+        Prompts::MsgBox(Txt(267), Prompts::Buttons::Ok, Prompts::Icon::Warning, Modulo1::AppName());
         return;
+    }
+    if (!Connected || !LinkIdle || AtEngine::Busy()) {
+        Prompts::MsgBox(Txt(444), Prompts::Buttons::Ok, Prompts::Icon::Critical, Modulo1::AppName());
+        return;
+    }
     auto *dialog = new frmInviaRub(this);
     DialogClosed = false;
     dialog->exec();

@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QDesktopServices>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QInputDialog>
 #include <QMessageBox>
 
@@ -108,6 +109,34 @@ QString WidgetPrompts::inputBox(const QString &prompt, const QString &title, con
     if (ok)
         *ok = accepted;
     return accepted ? text : QString();
+}
+
+Prompts::FileChoice WidgetPrompts::chooseFile(const Prompts::FileRequest &request)
+{
+    QFileDialog dialog(dialogParent(), request.title);
+    dialog.setAcceptMode(request.save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    dialog.setFileMode(request.save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    dialog.setOption(QFileDialog::DontConfirmOverwrite, !request.save);
+    const QStringList filters = request.filter.split(QStringLiteral(";;"));
+    dialog.setNameFilters(filters);
+    dialog.setDefaultSuffix(request.defaultSuffix);
+    const QFileInfo start(request.start);
+    if (start.isDir()) {
+        dialog.setDirectory(request.start);
+    } else {
+        dialog.setDirectory(start.absolutePath());
+        // A proposal of a pattern ("*.rub") names no file.
+        if (!start.fileName().contains(u'*'))
+            dialog.selectFile(start.fileName());
+    }
+    Prompts::FileChoice choice;
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return choice;
+    choice.path = dialog.selectedFiles().constFirst();
+    choice.filterIndex = int(filters.indexOf(dialog.selectedNameFilter())) + 1;
+    if (choice.filterIndex < 1)
+        choice.filterIndex = 1;
+    return choice;
 }
 
 bool DesktopLauncher::openUrl(const QUrl &url) { return QDesktopServices::openUrl(url); }

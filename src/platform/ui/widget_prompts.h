@@ -21,6 +21,7 @@ public:
     QString openFileName(const QString &title, const QString &folder, const QString &filter) override;
     QString saveFileName(const QString &title, const QString &fileName, const QString &filter) override;
     QString inputBox(const QString &prompt, const QString &title, const QString &defaultText, bool *ok) override;
+    Prompts::FileChoice chooseFile(const Prompts::FileRequest &request) override;
 };
 
 class DesktopLauncher : public DesktopServices::Launcher

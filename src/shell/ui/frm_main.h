@@ -254,10 +254,10 @@ public:
     void DelRubricaIndirizzi();
     void CambiaGruppoRubInd(int group);
     // The phone's own address-book database: `dataFile` chosen by the file
-    // command, the index file asked for here. 0 done, 1 failed, 2 the index
-    // file was not chosen.
+    // command, the index file asked for here (the save tells which one in
+    // `indexFile`). 0 done, 1 failed, 2 the index file was not chosen.
     quint8 ApriRubIndFile(const QString &dataFile);
-    quint8 SalvaRubIndFile(const QString &dataFile);
+    quint8 SalvaRubIndFile(const QString &dataFile, QString *indexFile = nullptr);
 
     // --- Organiser pages and commands (organiser/ui/) ---
     // The reminder list (view 8) of the reminder models; the organiser
@@ -374,6 +374,13 @@ public:
     void SalvaMidi();
 
     // --- Own files, printing, import and export (files/ui/) ---
+    // The file commands of the selected tree node: save the phonebooks
+    // and/or the address book to a file (the chooser's filter decides the
+    // format), open a file into memory and show its page, and the print
+    // window with the node's entry preselected.
+    void SalvaRubrica();
+    void ApriRubrica();
+    void StampaRubrica();
 
     // --- Desktop contact and calendar synchronisation (outlook/ui/) ---
 

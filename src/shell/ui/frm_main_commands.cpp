@@ -215,6 +215,15 @@ bool frmMain::runCommand(const CommandCall &call)
         return true;
 
     // Own files, printing, import and export
+    case Command::SalvaRubrica:
+        SalvaRubrica();
+        return true;
+    case Command::ApriRubrica:
+        ApriRubrica();
+        return true;
+    case Command::StampaRubrica:
+        StampaRubrica();
+        return true;
 
     // Desktop contact and calendar synchronisation
 

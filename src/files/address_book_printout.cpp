@@ -1,0 +1,104 @@
+#include "files/address_book_printout.h"
+
+#include "core/string_table.h"
+#include "files/print_sort.h"
+#include "phonebook/phonebook_store.h"
+
+namespace AddressBookPrintout {
+
+namespace {
+
+enum Colour { Black = 0, DarkBlue = 1, Blue = 9, Red = 12 };
+const QString TitleFont = QStringLiteral("Arial");
+const QString RowFont = QStringLiteral("Courier New");
+const QString Crlf = QStringLiteral("\r\n");
+
+} // namespace
+
+QString VoceRI(const AddressBookEntry &contact)
+{
+    QString name = contact.Cognome;
+    if (!name.trimmed().isEmpty())
+        name += u' ';
+    name += contact.Nome;
+    if (name.trimmed().isEmpty())
+        name = contact.Ditta;
+    return name.trimmed();
+}
+
+void QSortRI(QList<AddressBookEntry> &contacts, int first, int last)
+{
+    PrintSort::quickSort(contacts, first, last, [](const AddressBookEntry &c) { return VoceRI(c).toUpper(); });
+}
+
+QList<AddressBookEntry> ordered(const QList<AddressBookEntry> &book, bool byName)
+{
+    QList<AddressBookEntry> contacts;
+    for (const AddressBookEntry &c : book)
+        if (c.Pos >= 0)
+            contacts.append(c);
+    if (byName && !contacts.isEmpty())
+        QSortRI(contacts, 1, int(contacts.size()));
+    return contacts;
+}
+
+QString headingLine(const AddressBookEntry &contact)
+{
+    QString line = QString::number(contact.Pos).rightJustified(4, u' ') + QString(4, u' ')
+        + VoceRI(contact).leftJustified(27, u' ');
+    if (contact.VIP)
+        line += QStringLiteral("* ") + Txt(145) + QStringLiteral(" *");
+    return line;
+}
+
+QString fieldLine(const QString &label, const QString &value)
+{
+    return QString(10, u' ') + label.leftJustified(25, u' ') + value;
+}
+
+QList<std::pair<QString, QString>> printedFields(const AddressBookEntry &c)
+{
+    const std::pair<int, const QString *> fields[] = {
+        {134, &c.NumCasa}, {135, &c.NumLavoro}, {136, &c.NumCell}, {137, &c.NumFax}, {138, &c.Via}, {139, &c.Citta},
+        {140, &c.CAP},     {141, &c.Stato},     {142, &c.Ditta},   {143, &c.Email},  {144, &c.URL},
+    };
+    QList<std::pair<QString, QString>> out;
+    for (const auto &[key, value] : fields)
+        if (!value->isEmpty())
+            out.append({Txt(key), *value});
+    return out;
+}
+
+QList<QList<PrintRun>> batches(const QList<AddressBookEntry> &contacts, bool redVip, const QString &appName)
+{
+    QList<QList<PrintRun>> out;
+    QList<PrintRun> batch;
+    batch.append({Crlf + appName + QStringLiteral(" - ") + Txt(131) + Crlf, Blue, TitleFont, 10, true});
+    batch.append({Txt(21) + QString::number(contacts.size()) + QStringLiteral("/")
+                      + QString::number(AddressBookCapacity) + Crlf + Crlf,
+                  DarkBlue, TitleFont, 9, false});
+    int held = int(batch.size());
+    bool holdsContent = true;
+    for (const AddressBookEntry &c : contacts) {
+        batch.append({headingLine(c) + Crlf, redVip && c.VIP ? Red : DarkBlue, RowFont, 8, false});
+        ++held;
+        for (const auto &[label, value] : printedFields(c)) {
+            batch.append({fieldLine(label, value) + Crlf, Black, RowFont, 8, false});
+            ++held;
+        }
+        holdsContent = true;
+        if (held > BatchRuns) {
+            out.append(batch);
+            // The next batch starts on its own page with an empty line.
+            batch = {PrintRun{Crlf, Black, RowFont, 8, false}};
+            held = 0;
+            holdsContent = false;
+        }
+    }
+    // A batch that holds only its opening empty line is not printed.
+    if (holdsContent)
+        out.append(batch);
+    return out;
+}
+
+} // namespace AddressBookPrintout

@@ -1,0 +1,177 @@
+// The main window's file commands on the phonebooks and the address book:
+// save to a file, open a file into memory, and print (the print window).
+// The filter the user leaves selected in the chooser decides the format.
+#include "shell/ui/frm_main.h"
+
+#include "addressbook/address_book.h"
+#include "addressbook/caller_groups.h"
+#include "addressbook/phone_address_book_files.h"
+#include "addressbook/ui/frm_gruppi.h"
+#include "core/model_tables.h"
+#include "core/string_table.h"
+#include "files/address_book_csv.h"
+#include "files/address_book_ri.h"
+#include "files/file_commands.h"
+#include "files/phonebook_file.h"
+#include "files/phonebook_text_files.h"
+#include "files/ui/frm_print.h"
+#include "link/link_state.h"
+#include "platform/user_prompts.h"
+
+#include <QAction>
+
+using namespace FileCommands;
+
+namespace {
+
+void inform(const QString &text, bool ok)
+{
+    Prompts::MsgBox(text, Prompts::Buttons::Ok, ok ? Prompts::Icon::Information : Prompts::Icon::Critical,
+                    Modulo1::AppName());
+}
+
+Prompts::FileChoice choose(bool save, const QString &title, const QString &start, int filterKey,
+                           const QString &suffix)
+{
+    return Prompts::current().chooseFile({save, title, start, Prompts::qtFilter(Txt(filterKey)), suffix});
+}
+
+} // namespace
+
+void frmMain::SalvaRubrica()
+{
+    const NodeRule rule = ruleOf(selectedKey());
+    // 1. The phonebooks, unless the address book's node is selected.
+    if (!rule.addressBook) {
+        const Prompts::FileChoice file =
+            choose(true, phonebookTitle(true, rule), proposedFile(QStringLiteral("*.rub")), 254, QStringLiteral("rub"));
+        if (!file.path.isEmpty()) {
+            switch (file.filterIndex) {
+            case SaveText: {
+                const bool ok = Modulo1::SavePhonebookText(file.path);
+                inform(Txt(ok ? 257 : 258) + file.path, ok);
+                break;
+            }
+            case SaveCsv: {
+                const bool ok = Modulo1::SavePhonebookCsv(file.path);
+                inform(Txt(ok ? 255 : 256) + file.path, ok);
+                break;
+            }
+            default: {
+                const bool ok = Modulo1::SavePhonebookFile(file.path, quint8(rule.saveSelector));
+                inform(Txt(ok ? 255 : 256) + file.path, ok);
+                break;
+            }
+            }
+        }
+    }
+    // 2. The address book, from its own node or one that saves every phonebook.
+    if (!Modulo1::HasAddressBook() || (!rule.addressBook && rule.saveSelector != 0))
+        return;
+    const Prompts::FileChoice file =
+        choose(true, addressBookTitle(true), proposedFile(QStringLiteral("*.ri")), 218, QStringLiteral("ri"));
+    if (file.path.isEmpty())
+        return;
+    switch (file.filterIndex) {
+    case AddressBookCsv: {
+        const bool ok = Modulo1::SaveAddressBookCsv(file.path);
+        inform(Txt(ok ? 255 : 256) + file.path, ok);
+        break;
+    }
+    case AddressBookPhoneFiles: {
+        QString index;
+        const quint8 result = SalvaRubIndFile(file.path, &index);
+        if (result == PhoneAddressBookFiles::Cancelled)
+            break;
+        const bool ok = result == PhoneAddressBookFiles::Done;
+        inform(Txt(ok ? 255 : 256) + QStringLiteral("\n") + file.path + QStringLiteral("\n") + index, ok);
+        break;
+    }
+    default: {
+        const bool ok = Modulo1::SaveAddressBookRi(file.path);
+        inform(Txt(ok ? 255 : 256) + file.path, ok);
+        break;
+    }
+    }
+}
+
+void frmMain::ApriRubrica()
+{
+    const QString key = selectedKey();
+    const NodeRule rule = ruleOf(key);
+    bool loaded = false;
+    if (rule.addressBook) {
+        const Prompts::FileChoice file =
+            choose(false, addressBookTitle(false), proposedFile(QStringLiteral("*.ri")), 218, QStringLiteral("ri"));
+        if (file.path.isEmpty())
+            return;
+        switch (file.filterIndex) {
+        case AddressBookCsv:
+            loaded = Modulo1::LoadAddressBookCsv(file.path);
+            break;
+        case AddressBookPhoneFiles: {
+            const quint8 result = ApriRubIndFile(file.path);
+            if (result == PhoneAddressBookFiles::Cancelled)
+                return;
+            loaded = result == PhoneAddressBookFiles::Done;
+            if (loaded) {
+                AddressBookFromFile = true;
+                AddressBookLoaded = true;
+            }
+            break;
+        }
+        default:
+            loaded = Modulo1::LoadAddressBookRi(file.path);
+            break;
+        }
+        if (loaded && Modulo1::UsesIrMC() && !Modulo1::AllGroupsKnown())
+            frmGruppi::ShowModal();
+    } else {
+        const Prompts::FileChoice file =
+            choose(false, phonebookTitle(false, rule), proposedFile(QStringLiteral("*.rub")), 261, QStringLiteral("rub"));
+        if (file.path.isEmpty())
+            return;
+        switch (openFormatOf(file.path)) {
+        case OpenFormat::Rub:
+            loaded = Modulo1::LoadPhonebookFile(file.path, quint8(rule.openSelector));
+            break;
+        case OpenFormat::Csv:
+            loaded = Modulo1::LoadPhonebookCsv(file.path);
+            break;
+        case OpenFormat::Unknown:
+            break;
+        }
+    }
+    if (!loaded) {
+        inform(Txt(264), false);
+        return;
+    }
+
+    // 3. The node and its page, then the commands that need a book in memory.
+    const PageAfterOpen page = pageAfterOpen(key);
+    Espandi(nodeAfterOpen(page));
+    switch (page) {
+    case PageAfterOpen::Sim: ShowRubrica(0); break;
+    case PageAfterOpen::Phone: ShowRubrica(2); break;
+    case PageAfterOpen::AddressBook: ShowRubricaIndirizzi(false, UnknownGroup); break;
+    case PageAfterOpen::AllPhonebooks: ShowRubricaCompleta(); break;
+    }
+    Form_Resize();
+    inform(Txt(262) + QStringLiteral("\n") + Txt(263), true);
+    for (const char *name : {"mnuRubVis", "mnuRubSalvaF", "mnuRubIE", "mnuRubSync"})
+        if (QAction *item = menuItem(QLatin1String(name)))
+            item->setEnabled(true);
+    for (int i = 0; i <= 1; ++i)
+        if (QAction *item = menuItem(QStringLiteral("mnuRubNorm"), i))
+            item->setEnabled(true);
+    if (Connected)
+        if (QAction *send = toolbarButton(QStringLiteral("pInviaRub")))
+            send->setEnabled(true);
+}
+
+void frmMain::StampaRubrica()
+{
+    setEnabled(false);
+    frmPrint::ShowModal(this, ruleOf(selectedKey()).printIndex);
+    setEnabled(true);
+}
