@@ -8,6 +8,7 @@
 #include "files/address_book_html.h"
 #include "files/address_book_printout.h"
 #include "files/phonebook_printout.h"
+#include "files/ui/html_pictures.h"
 #include "link/link_state.h"
 #include "organiser/ui/print_runs.h"
 #include "platform/ui/print_chooser.h"
@@ -17,6 +18,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QEvent>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -243,6 +245,9 @@ void frmPrint::GenHtmlRubInd()
         Prompts::MsgBox(Txt(256) + path, Prompts::Buttons::Ok, Prompts::Icon::Critical, Modulo1::AppName());
         return;
     }
+    // The pictures the page shows, where the folder lacks them.
+    HtmlPictures::ensure(QFileInfo(path).absolutePath() + QStringLiteral("/img"),
+                         QString(Modulo1::AppName()).remove(QStringLiteral("Marenta ")));
     Modulo1::OpenLocalFile(path);
     accept();
 }

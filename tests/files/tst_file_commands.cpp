@@ -1,0 +1,640 @@
+// The main window's file commands and the print window, offscreen: save
+// and open by tree node with the filter left selected, their messages and
+// the menus a successful open enables, the send command's refusals; the
+// print window's preselection and option rules, its printouts printed to
+// PDF and read back with pdftotext (skipped when poppler-utils is
+// missing), and the HTML button (the page opened, or an error when its
+// folder cannot be written). Screenshots go to MARENTIX_SHOT_DIR when set.
+
+#include "addressbook/address_book.h"
+#include "addressbook/phone_address_book.h"
+#include "core/desktop_services.h"
+#include "core/model_tables.h"
+#include "core/string_table.h"
+#include "files/address_book_html.h"
+#include "files/gif_writer.h"
+#include "files/ui/frm_print.h"
+#include "files/ui/html_pictures.h"
+#include "files_test_tables.h"
+#include "link/link_state.h"
+#include "platform/ui/print_chooser.h"
+#include "platform/user_prompts.h"
+#include "shell/installed_services.h"
+#include "shell/ui/forms.h"
+#include "shell/ui/frm_main.h"
+#include "shell/view_code.h"
+#include "test_support.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QImage>
+#include <QPrinter>
+#include <QProcess>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTimer>
+#include <QtTest>
+
+using namespace FilesTest;
+
+namespace {
+
+constexpr quint8 S45 = 5;  // address book, no caller groups
+constexpr quint8 C45 = 7;  // no address book, caller groups
+
+class PdfChooser : public PrintChooser::Chooser
+{
+public:
+    explicit PdfChooser(const QString &file) : path(file) { PrintChooser::install(this); }
+    ~PdfChooser() override { PrintChooser::install(nullptr); }
+    bool choose(QPrinter &printer, bool, QWidget *) override
+    {
+        ++asked;
+        if (cancel)
+            return false;
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(path);
+        return true;
+    }
+    QString path;
+    bool cancel = false;
+    int asked = 0;
+};
+
+class RecordingLauncher : public DesktopServices::Launcher
+{
+public:
+    RecordingLauncher() { DesktopServices::install(this); }
+    ~RecordingLauncher() override { DesktopServices::install(nullptr); }
+    bool openUrl(const QUrl &url) override
+    {
+        opened << url;
+        return true;
+    }
+    QList<QUrl> opened;
+};
+
+QString run(const QString &program, const QStringList &args)
+{
+    QProcess p;
+    p.start(program, args);
+    if (!p.waitForFinished(30000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
+        return QString();
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+QString pdfText(const QString &pdf)
+{
+    return run(u"pdftotext"_qs, {u"-layout"_qs, pdf, u"-"_qs});
+}
+
+int pdfPages(const QString &pdf)
+{
+    const QString info = run(u"pdfinfo"_qs, {pdf});
+    for (const QString &line : info.split(u'\n'))
+        if (line.startsWith(u"Pages:"))
+            return line.mid(6).trimmed().toInt();
+    return -1;
+}
+
+// The PDF's pages as PNG files in the screenshot folder, to look at.
+void keepPages(const QString &pdf, const QString &name)
+{
+    const QString dir = qEnvironmentVariable("MARENTIX_SHOT_DIR");
+    if (!dir.isEmpty())
+        run(u"pdftoppm"_qs, {u"-r"_qs, u"60"_qs, u"-png"_qs, pdf, QDir(dir).filePath(name)});
+}
+
+void keepShot(QWidget *w, const QString &name)
+{
+    const QString dir = qEnvironmentVariable("MARENTIX_SHOT_DIR");
+    if (!dir.isEmpty())
+        w->grab().save(QDir(dir).filePath(name + u".png"_qs));
+}
+
+void sampleBook()
+{
+    AddressBookEntry rossi = contact(7, u"Rossi"_qs, u"Mario"_qs);
+    rossi.VIP = true;
+    rossi.NumCasa = u"061234567"_qs;
+    rossi.Email = u"mario@example.org"_qs;
+    AddressBookEntry bianchi = contact(2, u"Bianchi"_qs, u"Anna"_qs);
+    bianchi.NumCell = u"+39333"_qs;
+    AddressBook = {FreeAddressBookEntry(), rossi, bianchi};
+    AddressBookLoaded = true;
+}
+
+} // namespace
+
+class TestFileCommands : public QObject
+{
+    Q_OBJECT
+
+private:
+    frmMain *w = nullptr;
+
+    frmMain *load(quint8 model)
+    {
+        PhoneModel = model;
+        LangBase = StringTable::BaseOf(StringTable::English);
+        Modulo1::InitTables();
+        w = Forms::instance<frmMain>();
+        w->Form_Load();
+        w->resize(900, 600);
+        Connected = false;
+        LinkIdle = true;
+        return w;
+    }
+
+    void samplePhonebooks()
+    {
+        memory(MemorySim, 2, 1);
+        put(MemorySim, 1, u"Mario"_qs, u"+39061234"_qs);
+        memory(MemoryFixedDialling, 0, 0);
+        memory(MemoryPhone, 1, 1);
+        put(MemoryPhone, 1, u"Anna"_qs, u"0612"_qs, 1);
+        memory(MemoryOwnNumbers, 0, 0);
+        SmscNumber = u"+393359609600"_qs;
+        SmscLoaded = true;
+    }
+
+    // Runs `action` once the print window is open, then waits for it to close.
+    void withPrintWindow(const std::function<void(frmPrint *)> &action)
+    {
+        QTimer::singleShot(0, this, [action] {
+            frmPrint *form = Forms::slot<frmPrint>().data();
+            QVERIFY(form);
+            action(form);
+            if (Forms::slot<frmPrint>() && Forms::slot<frmPrint>()->isVisible())
+                Forms::slot<frmPrint>()->reject();
+        });
+    }
+
+private slots:
+    void init()
+    {
+        TestSupport::resetProgramState();
+        PhonebookStore::resetForTests();
+        Shell::InstallServices();
+        resetCurrentViewForTests();
+    }
+
+    void cleanup()
+    {
+        delete Forms::slot<frmMain>().data();
+        w = nullptr;
+    }
+
+    // --- Save ------------------------------------------------------------------
+
+    void saveByFilter_data()
+    {
+        QTest::addColumn<QString>("node");
+        QTest::addColumn<int>("filter");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QByteArray>("start");
+        QTest::addColumn<int>("message");
+        QTest::newRow("SIM, phonebook file") << "RUB_SIM" << 1 << "sim.rub" << QByteArray("\x01" "14", 3) << 255;
+        QTest::newRow("SIM, .csv name, phonebook file") << "RUB_SIM" << 1 << "sim.csv" << QByteArray("\x01" "14", 3) << 255;
+        QTest::newRow("SIM, text") << "RUB_SIM" << 2 << "all.txt" << QByteArray() << 257;
+        QTest::newRow("SIM, CSV") << "RUB_SIM" << 3 << "all.csv" << QByteArray("File generato da ") << 255;
+        QTest::newRow("phone, phonebook file") << "RUB_TEL" << 1 << "tel.rub" << QByteArray("\x03" "14", 3) << 255;
+        QTest::newRow("special SIM, phonebook file") << "RUB_SIMSP" << 1 << "all.rub" << QByteArray("\x00" "14@", 4) << 255;
+    }
+    void saveByFilter()
+    {
+        QFETCH(QString, node);
+        QFETCH(int, filter);
+        QFETCH(QString, name);
+        QFETCH(QByteArray, start);
+        QFETCH(int, message);
+        load(C45);
+        samplePhonebooks();
+        for (int m = 0; m < 4; ++m)
+            PbMaxNameLen[m] = 14;
+        w->Espandi(node);
+        Prompts::ScriptedPrompts prompts;
+        prompts.paths << path(name);
+        prompts.filterIndexes << filter;
+        QVERIFY(w->runCommand(Shell::command(Command::SalvaRubrica)));
+        QCOMPARE(prompts.shown.at(0).kind, u"save"_qs);
+        QCOMPARE(prompts.shown.at(0).text, path(u"*.rub"_qs));
+        QCOMPARE(prompts.messages(), QStringList{Txt(message) + path(name)});
+        QCOMPARE(prompts.shown.last().icon, Prompts::Icon::Information);
+        const QByteArray bytes = bytesOf(path(name));
+        QVERIFY(!bytes.isEmpty());
+        QVERIFY2(bytes.startsWith(start), bytes.left(20).toHex().constData());
+        if (name == u"all.txt")
+            QVERIFY(bytes.contains("Anna"));
+        // The C45 has no address book: no second chooser.
+        QCOMPARE(prompts.shown.size(), 2);
+    }
+
+    void saveTitles()
+    {
+        load(C45);
+        Prompts::ScriptedPrompts prompts;
+        w->Espandi(u"RUB_SIM"_qs);
+        w->runCommand(Shell::command(Command::SalvaRubrica));
+        w->Espandi(u"RUB_TEL"_qs);
+        w->runCommand(Shell::command(Command::ApriRubrica));
+        QCOMPARE(prompts.shown.size(), 2);
+        QCOMPARE(prompts.shown.at(0).title, u"Save phonebook as file (SIM)"_qs);
+        QCOMPARE(prompts.shown.at(1).title, u"Open phonebok file (Phone)"_qs);
+        QVERIFY(prompts.messages().isEmpty()); // cancelled: no message
+    }
+
+    void saveFailureIsReported()
+    {
+        load(C45);
+        w->Espandi(u"RUB_SIM"_qs);
+        Prompts::ScriptedPrompts prompts;
+        // Nothing loaded and no phone: the save refuses.
+        prompts.paths << path(u"none.rub"_qs);
+        w->runCommand(Shell::command(Command::SalvaRubrica));
+        QCOMPARE(prompts.messages(), QStringList{Txt(256) + path(u"none.rub"_qs)});
+        QCOMPARE(prompts.shown.last().icon, Prompts::Icon::Critical);
+        QVERIFY(!QFileInfo::exists(path(u"none.rub"_qs)));
+    }
+
+    void mergedNodeSavesPhonebooksThenAddressBook()
+    {
+        load(S45);
+        samplePhonebooks();
+        sampleBook();
+        w->Espandi(u"RUB"_qs);
+        Prompts::ScriptedPrompts prompts;
+        prompts.paths << path(u"all.rub"_qs) << path(u"book.csv"_qs);
+        prompts.filterIndexes << 1 << 2;
+        w->runCommand(Shell::command(Command::SalvaRubrica));
+        QCOMPARE(prompts.shown.size(), 4);
+        QCOMPARE(prompts.shown.at(2).title, u"Save phonebook as file (Addressbook)"_qs);
+        QCOMPARE(prompts.messages(), (QStringList{Txt(255) + path(u"all.rub"_qs), Txt(255) + path(u"book.csv"_qs)}));
+        QVERIFY(bytesOf(path(u"book.csv"_qs)).contains("7,Rossi,Mario"));
+
+        // The SIM node saves the SIM alone and never asks for the address book.
+        w->Espandi(u"RUB_SIM"_qs);
+        Prompts::ScriptedPrompts again;
+        w->runCommand(Shell::command(Command::SalvaRubrica));
+        QCOMPARE(again.shown.size(), 1);
+    }
+
+    void addressBookSaves()
+    {
+        load(S45);
+        sampleBook();
+        w->Espandi(u"RUB_MMC"_qs);
+        Prompts::ScriptedPrompts prompts;
+        prompts.paths << path(u"book.ri"_qs) << path(u"5F02.adr"_qs) << path(u"7F02.adr"_qs);
+        prompts.filterIndexes << 1 << 3;
+        w->runCommand(Shell::command(Command::SalvaRubrica));
+        w->runCommand(Shell::command(Command::SalvaRubrica));
+        QCOMPARE(prompts.shown.at(0).kind, u"save"_qs);
+        QCOMPARE(prompts.shown.at(0).text, path(u"*.ri"_qs));
+        QVERIFY(bytesOf(path(u"book.ri"_qs)).startsWith("007"));
+        // The phone's own pair: the index file proposed beside the data file.
+        QCOMPARE(prompts.shown.at(3).text, path(u"7F02.adr"_qs));
+        QCOMPARE(prompts.messages(), (QStringList{Txt(255) + path(u"book.ri"_qs),
+                                                  Txt(255) + u"\n"_qs + path(u"5F02.adr"_qs) + u"\n"_qs + path(u"7F02.adr"_qs)}));
+        RubricaIndirizzi pair;
+        QVERIFY(pair.Carica(path(u"5F02.adr"_qs), path(u"7F02.adr"_qs)));
+        QCOMPARE(pair.Totale(), qint16(2));
+    }
+
+    // --- Open ------------------------------------------------------------------
+
+    void openCsvFromTheSimNode()
+    {
+        load(C45);
+        const QByteArray csv = "File generato da Marenta C45   -   ATTENZIONE: non inserire , o ; all'interno dei campi!\r\n"
+                               "SIM\r\n001,Mario,'+39061234\r\n";
+        QVERIFY(FilesTest::write(path(u"book.CSV"_qs), csv));
+        w->Espandi(u"RUB_SIM"_qs);
+        Prompts::ScriptedPrompts prompts;
+        prompts.paths << path(u"book.CSV"_qs);
+        prompts.filterIndexes << 3; // "All files": the name decides
+        w->runCommand(Shell::command(Command::ApriRubrica));
+        QCOMPARE(prompts.shown.at(0).kind, u"open"_qs);
+        QCOMPARE(prompts.messages(), QStringList{Txt(262) + u"\n"_qs + Txt(263)});
+        QCOMPARE(Phonebooks[MemorySim][1].Nome, u"Mario"_qs);
+        QCOMPARE(w->selectedKey(), u"RUB_SIM"_qs);
+        QCOMPARE(CurrentView, quint8(ViewRubrica));
+        QVERIFY(w->menuItem(u"mnuRubSalvaF"_qs)->isEnabled());
+        QVERIFY(w->menuItem(u"mnuRubNorm"_qs, 1)->isEnabled());
+        // Not connected: the send button stays as it was.
+        QVERIFY(!w->toolbarButton(u"pInviaRub"_qs)->isEnabled());
+    }
+
+    void openWhileConnectedEnablesSending()
+    {
+        load(C45);
+        samplePhonebooks();
+        for (int m = 0; m < 4; ++m)
+            PbMaxNameLen[m] = 14;
+        QVERIFY(Modulo1::SavePhonebookFile(path(u"all.rub"_qs), 0));
+        PhonebookStore::resetForTests();
+        w->toolbarButton(u"pInviaRub"_qs)->setEnabled(false);
+        Connected = true;
+        w->Espandi(u"RUB_PER"_qs);
+        Prompts::ScriptedPrompts prompts;
+        prompts.paths << path(u"all.rub"_qs);
+        w->runCommand(Shell::command(Command::ApriRubrica));
+        Connected = false;
+        QCOMPARE(prompts.messages(), QStringList{Txt(262) + u"\n"_qs + Txt(263)});
+        QCOMPARE(w->selectedKey(), u"RUB"_qs);
+        QCOMPARE(Phonebooks[MemoryPhone][1].Nome, u"Anna"_qs);
+        QVERIFY(w->toolbarButton(u"pInviaRub"_qs)->isEnabled());
+    }
+
+    void openFailures_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QByteArray>("content");
+        QTest::newRow("other extension") << "book.txt" << QByteArray("anything");
+        QTest::newRow("damaged phonebook file") << "bad.rub" << QByteArray("garbage");
+    }
+    void openFailures()
+    {
+        QFETCH(QString, name);
+        QFETCH(QByteArray, content);
+        load(C45);
+        QVERIFY(FilesTest::write(path(name), content));
+        w->Espandi(u"RUB_SIM"_qs);
+        Prompts::ScriptedPrompts prompts;
+        prompts.paths << path(name);
+        w->runCommand(Shell::command(Command::ApriRubrica));
+        QCOMPARE(prompts.messages(), QStringList{Txt(264)});
+        QCOMPARE(prompts.shown.last().icon, Prompts::Icon::Critical);
+    }
+
+    void openAddressBookFiles()
+    {
+        load(S45);
+        sampleBook();
+        QVERIFY(Modulo1::SaveAddressBookRi(path(u"book.ri"_qs)));
+        AddressBook = {FreeAddressBookEntry()};
+        AddressBookLoaded = false;
+        w->Espandi(u"RUB_MMC"_qs);
+        Prompts::ScriptedPrompts prompts;
+        prompts.paths << path(u"book.ri"_qs);
+        w->runCommand(Shell::command(Command::ApriRubrica));
+        QCOMPARE(prompts.shown.at(0).title, u"Open phonebok file (Addressbook)"_qs);
+        QCOMPARE(prompts.messages(), QStringList{Txt(262) + u"\n"_qs + Txt(263)});
+        QVERIFY(AddressBookLoaded);
+        QCOMPARE(CurrentView, quint8(ViewRubricaIndirizzi));
+        QCOMPARE(w->selectedKey(), u"RUB_MMC"_qs);
+
+        // The phone's own pair, index chooser cancelled: nothing, no message.
+        Prompts::ScriptedPrompts cancelled;
+        cancelled.paths << path(u"5F02.adr"_qs);
+        cancelled.filterIndexes << 3;
+        w->runCommand(Shell::command(Command::ApriRubrica));
+        QVERIFY(cancelled.messages().isEmpty());
+        QCOMPARE(cancelled.shown.size(), 2);
+    }
+
+    // --- Send ------------------------------------------------------------------
+
+    void sendRefusals()
+    {
+        load(C45);
+        Prompts::ScriptedPrompts prompts;
+        w->runCommand(Shell::command(Command::InviaRubrica));
+        PbLoaded[MemorySim] = true;
+        w->runCommand(Shell::command(Command::InviaRubrica));
+        QCOMPARE(prompts.messages(), (QStringList{Txt(267), Txt(444)}));
+        QCOMPARE(prompts.shown.at(0).icon, Prompts::Icon::Warning);
+        QCOMPARE(prompts.shown.at(1).icon, Prompts::Icon::Critical);
+    }
+
+    // --- The print window --------------------------------------------------------
+
+    void preselection_data()
+    {
+        QTest::addColumn<int>("model");
+        QTest::addColumn<int>("index");
+        QTest::addColumn<QString>("entry");
+        QTest::addColumn<bool>("redShown");
+        QTest::newRow("SIM without address book") << int(C45) << 0 << "SIM" << false;
+        QTest::newRow("All without address book") << int(C45) << 6 << "All" << false;
+        QTest::newRow("VIP without address book") << int(C45) << 4 << "VIP phonebook" << false;
+        QTest::newRow("All with address book") << int(S45) << 6 << "All" << true;
+        QTest::newRow("address book") << int(S45) << 5 << "Addressbook" << true;
+    }
+    void preselection()
+    {
+        QFETCH(int, model);
+        QFETCH(int, index);
+        QFETCH(QString, entry);
+        QFETCH(bool, redShown);
+        load(quint8(model));
+        frmPrint form(w);
+        form.Form_Load(index);
+        QCOMPARE(form.cmbRubTip->currentText(), entry);
+        QCOMPARE(WaitOwner, quint8(4));
+        QCOMPARE(form.chkRosso->isVisibleTo(&form), redShown);
+        QCOMPARE(form.cmbRubTip->count(), model == S45 ? 7 : 6);
+        form.show();
+        keepShot(&form, u"print-window-%1-%2"_qs.arg(model).arg(index));
+        form.reject();
+        QCOMPARE(WaitOwner, quint8(0));
+    }
+
+    void optionRules()
+    {
+        load(S45);
+        frmPrint form(w);
+        form.Form_Load(0);
+        auto state = [&form] {
+            QString s;
+            for (QRadioButton *o : form.optSort)
+                s += QString(o->isChecked() ? u'*' : u'.') + (o->isEnabled() ? u"e"_qs : u"d"_qs);
+            return s + (form.pHTML->isEnabled() ? u" html"_qs : u""_qs);
+        };
+        QCOMPARE(state(), u"*e.e.e"_qs);
+        form.optSort[2]->setChecked(true);
+        form.cmbRubTip->setCurrentIndex(5); // address book: number becomes location
+        QCOMPARE(state(), u"*e.e.d html"_qs);
+        form.cmbRubTip->setCurrentIndex(6); // all, with an address book
+        QCOMPARE(state(), u".d*e.d"_qs);
+        form.cmbRubTip->setCurrentIndex(1);
+        QCOMPARE(state(), u".e*e.e"_qs);
+        form.reject();
+
+        load(C45);
+        frmPrint plain(w);
+        plain.Form_Load(0);
+        plain.cmbRubTip->setCurrentIndex(5); // all, without an address book
+        QCOMPARE(plain.selectedEntry(), 6);
+        QString s;
+        for (QRadioButton *o : plain.optSort)
+            s += QString(o->isChecked() ? u'*' : u'.') + (o->isEnabled() ? u"e"_qs : u"d"_qs);
+        QCOMPARE(s, u".d*e.e"_qs);
+        plain.reject();
+    }
+
+    void emptyVipListKeepsTheWindowOpen()
+    {
+        load(C45);
+        PdfChooser pdf(path(u"vip.pdf"_qs));
+        Prompts::ScriptedPrompts prompts;
+        frmPrint form(w);
+        form.Form_Load(4);
+        form.show();
+        form.pStampa->click();
+        QCOMPARE(prompts.messages(), QStringList{Txt(19)});
+        QCOMPARE(prompts.shown.at(0).icon, Prompts::Icon::Warning);
+        QCOMPARE(pdf.asked, 0);
+        QVERIFY(form.isVisible());
+        form.reject();
+    }
+
+    void phonebookPrintedToPdf()
+    {
+        load(C45);
+        samplePhonebooks();
+        const QString file = path(u"sim.pdf"_qs);
+        PdfChooser pdf(file);
+        w->Espandi(u"RUB_SIM"_qs);
+        bool printed = false;
+        withPrintWindow([&](frmPrint *form) {
+            QCOMPARE(form->cmbRubTip->currentIndex(), 0);
+            form->pStampa->click();
+            printed = !form->isVisible();
+        });
+        w->runCommand(Shell::command(Command::StampaRubrica));
+        QVERIFY(printed);
+        QVERIFY(w->isEnabled());
+        QCOMPARE(pdf.asked, 1);
+        const QString text = pdfText(file);
+        if (text.isEmpty())
+            QSKIP("pdftotext is not installed");
+        keepPages(file, u"printout-phonebook"_qs);
+        QVERIFY2(text.contains(u"Marenta C45 - Phonebook SIM"_qs.replace(u" - "_qs, u"   -   "_qs)), qPrintable(text));
+        QVERIFY(text.contains(u"Numbers: 1/2"));
+        QVERIFY(text.contains(u"Location  Name                            Number"));
+        QVERIFY(text.contains(u" 001      Mario                           +39061234"));
+    }
+
+    void cancelledPrintDialogPrintsNothing()
+    {
+        load(C45);
+        samplePhonebooks();
+        PdfChooser pdf(path(u"never.pdf"_qs));
+        pdf.cancel = true;
+        frmPrint form(w);
+        form.Form_Load(0);
+        form.show();
+        form.pStampa->click();
+        QCOMPARE(pdf.asked, 1);
+        QVERIFY(form.isVisible());
+        QVERIFY(!QFileInfo::exists(path(u"never.pdf"_qs)));
+        form.reject();
+    }
+
+    void addressBookPrintedToPdf()
+    {
+        load(S45);
+        AddressBook = {FreeAddressBookEntry()};
+        for (int i = 1; i <= 30; ++i) {
+            AddressBookEntry c = contact(qint16(i), u"Name"_qs, QString::number(i));
+            c.NumCasa = u"061234567"_qs;
+            c.NumCell = u"+39333"_qs;
+            c.Email = u"n%1@example.org"_qs.arg(i);
+            c.VIP = i == 7;
+            AddressBook << c;
+        }
+        const QString file = path(u"book.pdf"_qs);
+        PdfChooser pdf(file);
+        frmPrint form(w);
+        form.Form_Load(5);
+        form.show();
+        form.pStampa->click();
+        QVERIFY(!form.isVisible());
+        QCOMPARE(pdf.asked, 1);
+        const QString text = pdfText(file);
+        if (text.isEmpty())
+            QSKIP("pdftotext is not installed");
+        keepPages(file, u"printout-addressbook"_qs);
+        QVERIFY2(text.contains(u"Marenta S45 - Addressbook"), qPrintable(text));
+        QVERIFY(text.contains(u"Numbers: 30/500"));
+        QVERIFY(text.contains(u"   7    Name 7                     * VIP *"));
+        QVERIFY(text.contains(u"          Tel.                     061234567"));
+        // Two batches, the second from a page of its own.
+        QCOMPARE(pdfPages(file), 2);
+        const QStringList pages = text.split(u'\f');
+        QVERIFY(pages.at(0).contains(u"Name 21"));
+        QVERIFY(!pages.at(0).contains(u"Name 22"));
+        QVERIFY(pages.at(1).contains(u"Name 22"));
+    }
+
+    void htmlButtonWritesAndOpensThePage()
+    {
+        load(S45);
+        sampleBook();
+        RecordingLauncher launcher;
+        frmPrint form(w);
+        form.Form_Load(5);
+        form.show();
+        QVERIFY(form.pHTML->isEnabled());
+        form.optSort[1]->setChecked(true);
+        form.pHTML->click();
+        QVERIFY(!form.isVisible());
+        QCOMPARE(launcher.opened, QList<QUrl>{QUrl::fromLocalFile(AddressBookHtml::pagePath())});
+        const QByteArray page = bytesOf(AddressBookHtml::pagePath());
+        QVERIFY(page.indexOf("Bianchi Anna") < page.indexOf("Rossi Mario"));
+        QVERIFY(page.contains("Numbers: 2/500"));
+    }
+
+    void gifPicturesReadBack()
+    {
+        // 300 pixels: more codes than one run between two clears.
+        const QList<quint32> palette{0x000000, 0xFF0000, 0x00FF00, 0x0000FF};
+        QByteArray indices;
+        for (int i = 0; i < 20 * 15; ++i)
+            indices.append(char((i * 7 + i / 20) % 4));
+        const QImage image = QImage::fromData(GifWriter::encode(20, 15, palette, indices), "GIF");
+        QCOMPARE(image.size(), QSize(20, 15));
+        for (int i = 0; i < indices.size(); ++i)
+            QCOMPARE(image.pixel(i % 20, i / 20) & 0xFFFFFF, QRgb(palette.at(quint8(indices.at(i)))));
+        QVERIFY(GifWriter::encode(2, 2, palette, "abc").isEmpty());
+
+        // Every picture of the page, written where missing, never replaced.
+        const QString img = path(u"html/img"_qs);
+        QVERIFY(QDir().mkpath(img));
+        QVERIFY(FilesTest::write(img + u"/t.gif"_qs, "mine"));
+        QVERIFY(HtmlPictures::ensure(img, u"S45"_qs));
+        QCOMPARE(bytesOf(img + u"/t.gif"_qs), QByteArray("mine"));
+        for (const QString &name : HtmlPictures::names() << u"S45.gif"_qs) {
+            if (name == u"t.gif")
+                continue;
+            const QImage picture(img + u'/' + name);
+            QVERIFY2(!picture.isNull(), qPrintable(name));
+        }
+        QCOMPARE(QImage(img + u"/vip.gif"_qs).size(), QSize(28, 16));
+    }
+
+    void htmlFolderUnwritableIsAnError()
+    {
+        load(S45);
+        sampleBook();
+        RecordingLauncher launcher;
+        Prompts::ScriptedPrompts prompts;
+        // A file stands where the html folder should be.
+        QVERIFY(FilesTest::write(path(u"html"_qs), "not a folder"));
+        frmPrint form(w);
+        form.Form_Load(5);
+        form.show();
+        form.pHTML->click();
+        QCOMPARE(prompts.messages(), QStringList{Txt(256) + AddressBookHtml::pagePath()});
+        QCOMPARE(prompts.shown.at(0).icon, Prompts::Icon::Critical);
+        QVERIFY(launcher.opened.isEmpty());
+        QVERIFY(form.isVisible());
+        form.reject();
+    }
+};
+
+QTEST_MAIN(TestFileCommands)
+#include "tst_file_commands.moc"
