@@ -102,7 +102,7 @@ QString escaped(const QString &text)
         }
         const ushort u = c.unicode();
         if (c.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) {
-            out += QStringLiteral("&#%1;").arg(QChar::surrogateToUcs4(c, text.at(i + 1)));
+            out += QStringLiteral("&#%1;").arg(uint(QChar::surrogateToUcs4(c, text.at(i + 1))));
             ++i;
         } else if (c.isSurrogate() || u == 0) {
             out += QStringLiteral("&#65533;");

@@ -41,7 +41,6 @@ constexpr quint8 PrintWindowOwner = 4;
 
 frmPrint::frmPrint(QWidget *owner) : QDialog(owner)
 {
-    setAttribute(Qt::WA_DeleteOnClose);
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
 
     Frame1 = new QGroupBox(this);
@@ -95,6 +94,7 @@ frmPrint::~frmPrint()
 void frmPrint::ShowModal(QWidget *owner, int index)
 {
     auto *form = new frmPrint(owner);
+    form->setAttribute(Qt::WA_DeleteOnClose);
     Forms::slot<frmPrint>() = form;
     form->Form_Load(index);
     form->exec();
@@ -219,12 +219,20 @@ void frmPrint::StampaRubInd()
     Rtf->clear();
     QTextCursor cursor(Rtf->document());
     for (qsizetype i = 0; i < batches.size(); ++i) {
-        if (i > 0) {
-            QTextBlockFormat pageStart;
-            pageStart.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
-            cursor.insertBlock(pageStart);
+        if (i == 0) {
+            PrintRuns::append(cursor, batches.at(i));
+            continue;
         }
+        // Only the batch's first line starts a page; the lines after it
+        // take the format of the line before, so it is set afterwards.
+        cursor.insertBlock(QTextBlockFormat());
+        const int start = cursor.position();
         PrintRuns::append(cursor, batches.at(i));
+        QTextCursor first(Rtf->document());
+        first.setPosition(start);
+        QTextBlockFormat pageStart;
+        pageStart.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
+        first.mergeBlockFormat(pageStart);
     }
     PrintRuns::printDocument(Rtf->document(), printer);
     accept();
