@@ -10,16 +10,8 @@
 #include "addressbook/ui/frm_ri.h"
 #include "addressbook/ui/frm_riz.h"
 #include "core/string_table.h"
+#include "files/file_commands.h"
 #include "platform/user_prompts.h"
-
-namespace {
-
-QString indexFileTitle(int key)
-{
-    return Txt(key) + QStringLiteral(" (") + Txt(131) + u')';
-}
-
-} // namespace
 
 void frmMain::setUpAddressBook()
 {
@@ -45,7 +37,7 @@ void frmMain::setUpAddressBook()
 quint8 frmMain::ApriRubIndFile(const QString &dataFile)
 {
     const QString index = Prompts::current().openFileName(
-        indexFileTitle(260), PhoneAddressBookFiles::proposedIndexFile(dataFile), Prompts::qtFilter(Txt(215)));
+        FileCommands::addressBookTitle(false), PhoneAddressBookFiles::proposedIndexFile(dataFile), Prompts::qtFilter(Txt(215)));
     if (index.isEmpty())
         return PhoneAddressBookFiles::Cancelled;
     return PhoneAddressBookFiles::load(dataFile, index) ? PhoneAddressBookFiles::Done : PhoneAddressBookFiles::Failed;
@@ -55,7 +47,7 @@ quint8 frmMain::SalvaRubIndFile(const QString &dataFile, QString *indexFile)
 {
     // A new index file may be named (the chooser asks before replacing one).
     const QString index = Prompts::current().saveFileName(
-        indexFileTitle(253), PhoneAddressBookFiles::proposedIndexFile(dataFile), Prompts::qtFilter(Txt(215)));
+        FileCommands::addressBookTitle(true), PhoneAddressBookFiles::proposedIndexFile(dataFile), Prompts::qtFilter(Txt(215)));
     if (indexFile)
         *indexFile = index;
     if (index.isEmpty())
