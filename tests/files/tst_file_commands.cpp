@@ -614,7 +614,8 @@ private slots:
         QVERIFY(FilesTest::write(img + u"/t.gif"_qs, "mine"));
         QVERIFY(HtmlPictures::ensure(img, u"S45"_qs));
         QCOMPARE(bytesOf(img + u"/t.gif"_qs), QByteArray("mine"));
-        for (const QString &name : HtmlPictures::names() << u"S45.gif"_qs) {
+        const QStringList pictures = HtmlPictures::names() << u"S45.gif"_qs;
+        for (const QString &name : pictures) {
             if (name == u"t.gif")
                 continue;
             const QImage picture(img + u'/' + name);
