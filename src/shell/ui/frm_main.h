@@ -374,6 +374,9 @@ public:
     void SalvaMidi();
 
     // --- Own files, printing, import and export (files/ui/) ---
+    // The import/export window, modal; with more than one row of the list
+    // selected it opens with the address book ticked for export.
+    void ShowIE();
 
     // --- Desktop contact and calendar synchronisation (outlook/ui/) ---
 

@@ -215,6 +215,9 @@ bool frmMain::runCommand(const CommandCall &call)
         return true;
 
     // Own files, printing, import and export
+    case Command::ShowIE:
+        ShowIE();
+        return true;
 
     // Desktop contact and calendar synchronisation
 

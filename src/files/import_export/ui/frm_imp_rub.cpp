@@ -1,0 +1,212 @@
+#include "files/import_export/ui/frm_imp_rub.h"
+
+#include "core/model_tables.h"
+#include "core/string_table.h"
+#include "files/import_export/phonebook_candidates.h"
+#include "files/import_export/phonebook_import.h"
+#include "files/import_export/ui/frm_ie.h"
+#include "platform/user_prompts.h"
+
+#include <QComboBox>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTimer>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int TwipsPerPixel = 15;
+constexpr int NumberRole = Qt::UserRole;
+
+} // namespace
+
+frmImpRub::frmImpRub(frmIE *ie) : QDialog(ie), ie_(ie)
+{
+    setObjectName(QStringLiteral("frmImpRub"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowModality(Qt::ApplicationModal);
+
+    Frame1 = new QGroupBox(this);
+    auto *info = new QFormLayout(Frame1);
+    const auto pair = [&](QLabel *&caption, QLabel *&value, const char *name) {
+        caption = new QLabel(Frame1);
+        value = new QLabel(Frame1);
+        value->setObjectName(QLatin1String(name));
+        info->addRow(caption, value);
+    };
+    pair(Label2, labFile, "labFile");
+    pair(Label3, labTot, "labTot");
+    pair(Label4, labSel, "labSel");
+    pair(Label5, labMod, "labMod");
+    pair(Label6, labRub, "labRub");
+    labFile->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    Label1 = new QLabel(this);
+    Lista = new QTreeWidget(this);
+    Lista->setObjectName(QStringLiteral("Lista"));
+    Lista->setRootIsDecorated(false);
+    Lista->setMinimumHeight(220);
+    PBar = new QProgressBar(this);
+    PBar->setObjectName(QStringLiteral("PBar"));
+    PBar->hide();
+    pImporta = new QPushButton(this);
+    pImporta->setObjectName(QStringLiteral("pImporta"));
+    pAnnulla = new QPushButton(this);
+    pAnnulla->setObjectName(QStringLiteral("pAnnulla"));
+    auto *buttons = new QHBoxLayout;
+    buttons->addWidget(PBar, 1);
+    buttons->addStretch(0);
+    buttons->addWidget(pImporta);
+    buttons->addWidget(pAnnulla);
+    auto *window = new QVBoxLayout(this);
+    window->addWidget(Frame1);
+    window->addWidget(Label1);
+    window->addWidget(Lista, 1);
+    window->addLayout(buttons);
+
+    TimerSel = new QTimer(this);
+    TimerSel->setInterval(200);
+    connect(TimerSel, &QTimer::timeout, this, &frmImpRub::TimerSel_Timer);
+    connect(pImporta, &QPushButton::clicked, this, &frmImpRub::pImporta_Click);
+    connect(pAnnulla, &QPushButton::clicked, this, &frmImpRub::pAnnulla_Click);
+}
+
+void frmImpRub::ShowModal(frmIE *ie)
+{
+    auto *window = new frmImpRub(ie);
+    if (!window->Form_Load()) {
+        delete window;
+        return;
+    }
+    window->TimerSel->start();
+    window->exec();
+}
+
+void frmImpRub::InitLang()
+{
+    setWindowTitle(Txt(151));
+    Frame1->setTitle(Txt(171));
+    Label2->setText(Txt(172));
+    Label3->setText(Txt(173));
+    Label4->setText(Txt(174));
+    Label5->setText(Txt(159));
+    Label6->setText(Txt(175));
+    Label1->setText(Txt(176));
+    pImporta->setText(Txt(177));
+    pAnnulla->setText(Txt(523));
+}
+
+bool frmImpRub::Form_Load()
+{
+    InitLang();
+    labFile->setText(ie_->txtFile[0]->text());
+    labMod->setText(ie_->optImpRubAll->isChecked() ? ie_->optImpRubAll->text() : ie_->optImpRubSync->text());
+    for (int i = 0; i <= 3; ++i)
+        if (ie_->opt1[i]->isChecked()) {
+            labRub->setText(ie_->opt1[i]->text());
+            break;
+        }
+    switch (ie_->cmbImpRub->currentIndex()) {
+    case 0: ImportaRubricaOutlookExpress2(); break;
+    case 1: ImportaRubricaVCF(); break;
+    case 2: ImportaRubricaNetscape(); break;
+    default: break;
+    }
+    TimerSel_Timer();
+    if (!refused_.isEmpty()) {
+        Prompts::MsgBox(ImportExport::importRefusal() + QStringLiteral("\n\n") + refused_, Prompts::Buttons::Ok,
+                        Prompts::Icon::Critical, Modulo1::AppNameOf(PhoneModel));
+        return false;
+    }
+    if (QWidget *over = parentWidget())
+        move(over->geometry().center() - rect().center());
+    return true;
+}
+
+bool frmImpRub::fill(const ImportExport::PhonebookCandidates &rows)
+{
+    Lista->clear();
+    Lista->setHeaderLabels({Txt(6), Txt(7)});
+    Lista->setColumnWidth(0, 2600 / TwipsPerPixel);
+    Lista->setColumnWidth(1, 2300 / TwipsPerPixel);
+    QList<QTreeWidgetItem *> items;
+    for (const ImportExport::PhonebookCandidate &c : rows.rows) {
+        auto *item = new QTreeWidgetItem({c.name, c.number});
+        item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+        item->setCheckState(0, c.valid ? Qt::Checked : Qt::Unchecked);
+        item->setData(1, NumberRole, c.number);
+        if (!c.tip.isNull()) {
+            item->setToolTip(0, c.tip);
+            item->setToolTip(1, c.tip);
+        }
+        items.append(item);
+    }
+    Lista->addTopLevelItems(items);
+    refused_ = rows.problem;
+    return rows.ok;
+}
+
+bool frmImpRub::ImportaRubricaOutlookExpress2()
+{
+    return fill(ImportExport::readPhonebookCsv(labFile->text()));
+}
+
+bool frmImpRub::ImportaRubricaVCF()
+{
+    return fill(ImportExport::readPhonebookVCardFolder(labFile->text()));
+}
+
+bool frmImpRub::ImportaRubricaNetscape()
+{
+    return fill(ImportExport::readPhonebookLdif(labFile->text()));
+}
+
+void frmImpRub::TimerSel_Timer()
+{
+    int ticked = 0;
+    for (int i = 0; i < Lista->topLevelItemCount(); ++i)
+        if (Lista->topLevelItem(i)->checkState(0) == Qt::Checked)
+            ++ticked;
+    labTot->setText(QString::number(Lista->topLevelItemCount()));
+    labSel->setText(QString::number(ticked));
+}
+
+void frmImpRub::pImporta_Click()
+{
+    TimerSel->stop();
+    TimerSel_Timer();
+    const int selected = labSel->text().toInt();
+    PBar->setRange(0, qMax(selected, 1));
+    PBar->setValue(0);
+    PBar->show();
+    int memory = -1;
+    for (int i = 0; i <= 3 && memory < 0; ++i)
+        if (ie_->opt1[i]->isChecked())
+            memory = i;
+    QList<ImportExport::PhonebookCandidate> ticked;
+    for (int i = 0; i < Lista->topLevelItemCount(); ++i) {
+        const QTreeWidgetItem *item = Lista->topLevelItem(i);
+        if (item->checkState(0) == Qt::Checked)
+            ticked.append({item->text(0), item->text(1), QString(), true});
+    }
+    const ImportExport::PhonebookImportResult result = ImportExport::importIntoPhonebook(
+        ticked, memory, ie_->optImpRubSync->isChecked(), [this](int n) { PBar->setValue(n); });
+    Prompts::MsgBox(ImportExport::importSummary(result.full, result.imported, selected), Prompts::Buttons::Ok,
+                    Prompts::Icon::Information, ImportExport::importSummaryTitle());
+    PBar->hide();
+    frmIE *ie = ie_;
+    accept();
+    ie->close();
+}
+
+void frmImpRub::pAnnulla_Click()
+{
+    reject();
+}

@@ -1,0 +1,56 @@
+#pragma once
+// The phonebook import: the numbers of an exchange file, one row each,
+// ticked when the number is a valid phone number; Import puts the ticked
+// rows into free locations of the chosen phonebook memory (in memory
+// only), shows a summary and closes this window and the import/export
+// window. A file that cannot be taken at all (unreadable, too large, a
+// line too long, a broken base64 value) is refused with its reason.
+
+#include <QDialog>
+
+class QGroupBox;
+class QLabel;
+class QProgressBar;
+class QPushButton;
+class QTimer;
+class QTreeWidget;
+class frmIE;
+
+namespace ImportExport { struct PhonebookCandidates; }
+
+class frmImpRub : public QDialog
+{
+    Q_OBJECT
+
+public:
+    explicit frmImpRub(frmIE *ie);
+
+    // Opens the window over `ie` and waits until it is closed; a refused
+    // file shows its message and opens nothing.
+    static void ShowModal(frmIE *ie);
+
+    // Fills the window; false when the file was refused (after the message).
+    bool Form_Load();
+    void InitLang();
+    bool ImportaRubricaOutlookExpress2();
+    bool ImportaRubricaVCF();
+    bool ImportaRubricaNetscape();
+    void TimerSel_Timer();
+    void pImporta_Click();
+    void pAnnulla_Click();
+
+    QGroupBox *Frame1 = nullptr;
+    QLabel *Label1 = nullptr, *Label2 = nullptr, *Label3 = nullptr, *Label4 = nullptr, *Label5 = nullptr,
+           *Label6 = nullptr;
+    QLabel *labFile = nullptr, *labTot = nullptr, *labSel = nullptr, *labMod = nullptr, *labRub = nullptr;
+    QTreeWidget *Lista = nullptr;
+    QProgressBar *PBar = nullptr;
+    QPushButton *pImporta = nullptr;
+    QPushButton *pAnnulla = nullptr;
+    QTimer *TimerSel = nullptr;
+
+private:
+    bool fill(const ImportExport::PhonebookCandidates &rows);
+    frmIE *ie_ = nullptr;
+    QString refused_;
+};
