@@ -169,6 +169,25 @@ QString unescapeText(const QString &value, bool keepSemicolons)
     return out;
 }
 
+// The parts of a structured value, cut at every ";" that no backslash
+// escapes; the escapes of ";" are resolved in the parts.
+QStringList components(const QString &value)
+{
+    QStringList parts{QString()};
+    for (qsizetype i = 0; i < value.size(); ++i) {
+        const QChar c = value.at(i);
+        if (c == u'\\' && i + 1 < value.size() && value.at(i + 1) == u';') {
+            parts.last() += u';';
+            ++i;
+        } else if (c == u';') {
+            parts.append(QString());
+        } else {
+            parts.last() += c;
+        }
+    }
+    return parts;
+}
+
 std::optional<Property> propertyOf(const QString &line)
 {
     // The name part ends at the first ":" outside double quotes.
@@ -270,22 +289,18 @@ QString normalisedCard(const QString &text)
             flushUntyped();
             out << QStringLiteral("END:") + v.trimmed().toUpper();
         } else if (p->name == u"N") {
-            out << QStringLiteral("N:") + unescapeText(v, true);
+            // Family and given name; the parser reads everything after the
+            // first ";" as the given name, so the further parts stay out.
+            const QStringList parts = components(unescapeText(v, true));
+            out << QStringLiteral("N:") + parts.mid(0, 2).join(u';');
         } else if (p->name == u"ADR" && !address) {
             address = true;
             out << (p->types.contains(QStringLiteral("HOME")) ? QStringLiteral("ADR;HOME:") : QStringLiteral("ADR:"))
                     + unescapeText(v, true);
         } else if (p->name == u"ORG" && !company) {
             company = true;
-            QString org = unescapeText(v, true);
             // Only the organisation's name, not its units.
-            qsizetype at = -1;
-            for (qsizetype i = 0; i < org.size(); ++i)
-                if (org.at(i) == u';' && (i == 0 || org.at(i - 1) != u'\\')) {
-                    at = i;
-                    break;
-                }
-            out << QStringLiteral("ORG:") + unescapeText(at < 0 ? org : org.left(at), false);
+            out << QStringLiteral("ORG:") + components(unescapeText(v, true)).value(0);
         } else if (p->name == u"TEL") {
             const QString number = unescapeText(v, false).trimmed();
             const QSet<QString> &t = p->types;
