@@ -62,7 +62,7 @@ frmImpRub::frmImpRub(frmIE *ie) : QDialog(ie), ie_(ie)
     pAnnulla->setObjectName(QStringLiteral("pAnnulla"));
     auto *buttons = new QHBoxLayout;
     buttons->addWidget(PBar, 1);
-    buttons->addStretch(0);
+    buttons->addStretch(1);
     buttons->addWidget(pImporta);
     buttons->addWidget(pAnnulla);
     auto *window = new QVBoxLayout(this);
@@ -149,6 +149,11 @@ bool frmImpRub::fill(const ImportExport::PhonebookCandidates &rows)
         items.append(item);
     }
     Lista->addTopLevelItems(items);
+    for (int i = 0; i < 2; ++i) {
+        const int designed = Lista->columnWidth(i);
+        Lista->resizeColumnToContents(i);
+        Lista->setColumnWidth(i, qMax(designed, Lista->columnWidth(i)));
+    }
     refused_ = rows.problem;
     return rows.ok;
 }

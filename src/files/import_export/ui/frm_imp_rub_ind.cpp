@@ -98,6 +98,7 @@ frmImpRubInd::frmImpRubInd(frmIE *ie) : QDialog(ie), ie_(ie), irmc_(Modulo1::Use
     pAnnulla->setObjectName(QStringLiteral("pAnnulla"));
     auto *buttons = new QHBoxLayout;
     buttons->addWidget(PBar, 1);
+    buttons->addStretch(1);
     buttons->addWidget(pImporta);
     buttons->addWidget(pAnnulla);
     auto *window = new QVBoxLayout(this);
@@ -153,6 +154,7 @@ bool frmImpRubInd::Form_Load()
     default: break;
     }
     TimerSel_Timer();
+    fitColumns();
     const QString title = Modulo1::AppNameOf(PhoneModel);
     if (!read) {
         QString text = ImportExport::importRefusal();
@@ -196,6 +198,15 @@ void frmImpRubInd::AddToList()
     records_.append(working);
     Lista->addTopLevelItem(item);
     working = AddressBookEntry{};
+}
+
+void frmImpRubInd::fitColumns()
+{
+    // 1000 twips at least, wider where a caption or a value needs it.
+    for (int i = 0; i < Lista->columnCount(); ++i) {
+        Lista->resizeColumnToContents(i);
+        Lista->setColumnWidth(i, qMax(Lista->columnWidth(i), 1000 / TwipsPerPixel));
+    }
 }
 
 void frmImpRubInd::setVett(const ImportExport::ColumnMap &map)

@@ -36,6 +36,8 @@ public:
     bool ImportaRubricaNetscape();
     // Adds the working record as one row (ticked by the mode) and empties it.
     void AddToList();
+    // Widens the columns to their captions and values.
+    void fitColumns();
     // The mapping window's OK.
     void setVett(const ImportExport::ColumnMap &map);
     void TimerSel_Timer();

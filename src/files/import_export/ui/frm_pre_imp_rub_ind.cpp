@@ -33,7 +33,7 @@ frmPreImpRubInd::frmPreImpRubInd(frmImpRubInd *import, const QStringList &titles
     const int n = int(titles.size());
     grid->addWidget(frameFile, 0, 0, n + 2, 3);
     grid->addWidget(frameRI, 0, 4, n + 2, 4);
-    grid->setRowMinimumHeight(0, frameFile->fontMetrics().height() + 6);
+    grid->setRowMinimumHeight(0, frameFile->fontMetrics().height() + 12);
     grid->setRowMinimumHeight(n + 1, 4);
     grid->setColumnMinimumWidth(0, 4);
     grid->setColumnMinimumWidth(2, 4);
