@@ -2,6 +2,7 @@
 
 #include "addressbook/address_book.h"
 #include "addressbook/vcard_codec.h"
+#include "codecs/conversions.h"
 #include "core/file_services.h"
 #include "platform/cp1252.h"
 #include "sms/archive/archive_paths.h"
@@ -124,26 +125,11 @@ struct Property {
     QString value;        // decoded
 };
 
-// Decodes "=XX" escapes into bytes, then the bytes by the charset.
-QString quotedPrintable(const QString &value, const QString &charset)
+// "=XX" escapes read as bytes; UTF-8 sequences joined, other bytes kept as
+// their Windows-1252 characters.
+QString quotedPrintable(const QString &value)
 {
-    QByteArray bytes;
-    const QByteArray raw = value.toLatin1();
-    for (qsizetype i = 0; i < raw.size(); ++i) {
-        if (raw[i] == '=' && i + 2 < raw.size()) {
-            bool ok = false;
-            const int b = raw.mid(i + 1, 2).toInt(&ok, 16);
-            if (ok) {
-                bytes += char(b);
-                i += 2;
-                continue;
-            }
-        }
-        bytes += raw[i];
-    }
-    if (charset.compare(u"UTF-8", Qt::CaseInsensitive) == 0 || charset.isEmpty())
-        return Cp1252::utf8OrCp1252(bytes);
-    return Cp1252::toUnicode(bytes);
+    return ModuloConv::DecodificaQP(value, 1);
 }
 
 QString unescapeText(const QString &value, bool keepSemicolons)
@@ -209,7 +195,6 @@ std::optional<Property> propertyOf(const QString &line)
     if (const qsizetype dot = p.name.lastIndexOf(u'.'); dot >= 0)
         p.name = p.name.mid(dot + 1);
     bool qp = false;
-    QString charset;
     for (qsizetype i = 1; i < parts.size(); ++i) {
         const QString param = parts[i].trimmed();
         const qsizetype eq = param.indexOf(u'=');
@@ -219,14 +204,14 @@ std::optional<Property> propertyOf(const QString &line)
         if (key == u"ENCODING" || (eq < 0 && val.compare(u"QUOTED-PRINTABLE", Qt::CaseInsensitive) == 0)) {
             qp = val.compare(u"QUOTED-PRINTABLE", Qt::CaseInsensitive) == 0;
         } else if (key == u"CHARSET") {
-            charset = val;
+            // Quoted-printable values are taken as UTF-8, else Windows-1252.
         } else if (key.isEmpty() || key == u"TYPE") {
             for (const QString &t : val.split(u','))
                 p.types.insert(t.trimmed().toUpper());
         }
     }
     const QString raw = line.mid(colon + 1);
-    p.value = qp ? quotedPrintable(raw, charset) : raw;
+    p.value = qp ? quotedPrintable(raw) : raw;
     return p;
 }
 

@@ -76,4 +76,14 @@ inline std::optional<QByteArray> runPython(const QString &module, const QString 
     return p.readAllStandardOutput();
 }
 
+// Runs a program; its standard output, or none when it is not installed.
+inline std::optional<QByteArray> runProgram(const QString &program, const QStringList &args)
+{
+    QProcess p;
+    p.start(program, args);
+    if (!p.waitForStarted(5000) || !p.waitForFinished(60000))
+        return std::nullopt;
+    return p.readAllStandardOutput();
+}
+
 } // namespace ExchangeTest

@@ -13,9 +13,11 @@
 #include "exchange_fixtures.h"
 #include "files/import_export/address_book_import.h"
 #include "files/import_export/import_files.h"
+#include "files/import_export/netscape_ldif.h"
 #include "files/import_export/phonebook_candidates.h"
 #include "files/import_export/phonebook_import.h"
 #include "files/import_export/vcard_folder.h"
+#include "files/import_export/export_request.h"
 #include "phonebook/phonebook_store.h"
 #include "test_support.h"
 
@@ -450,6 +452,100 @@ private slots:
         Phonebooks[2][1] = {QStringLiteral("001"), QStringLiteral("Old"), QStringLiteral("+39612345"), false, 0};
         QCOMPARE(importIntoPhonebook({rows[0]}, 2, false).imported, 1);
         QCOMPARE(Phonebooks[2][2].Numero, QStringLiteral("0612345"));
+    }
+
+    // --- Files of other programs ---------------------------------------------------
+
+    // python3-ldap writes base64 values and folds long lines.
+    void ldifOfPythonLdap()
+    {
+        const QString p = path("py.ldif");
+        const auto out = runPython(
+            QStringLiteral("ldif"),
+            QStringLiteral("import ldif,sys\n"
+                           "w = ldif.LDIFWriter(open(sys.argv[1], 'w'), cols=40)\n"
+                           "w.unparse('cn=Caff\\u00e8 Rossi,o=x', {'cn': ['Caff\\u00e8 Rossi'.encode()],"
+                           " 'givenName': ['Caff\\u00e8'.encode()], 'sn': [b'Rossi'], 'homePhone': [b'061234567'],"
+                           " 'streetAddress': [b'Via dei Mille 12, scala B, interno 4, Roma centro']})\n"),
+            {p});
+        if (!out)
+            QSKIP("python3-ldap is not installed");
+        QVERIFY2(!out->startsWith("FAILED"), out->constData());
+        QVERIFY(bytesOf(p).contains("givenName:: "));
+        const ContactRows rows = readAddressBookLdif(p, false);
+        QVERIFY(rows.ok);
+        QCOMPARE(rows.contacts.size(), 1);
+        QCOMPARE(rows.contacts[0].Nome, QStringLiteral("Caff\u00e8"));
+        QCOMPARE(rows.contacts[0].Cognome, QStringLiteral("Rossi"));
+        QCOMPARE(rows.contacts[0].NumCasa, QStringLiteral("061234567"));
+        QCOMPARE(rows.contacts[0].Via, QStringLiteral("Via dei Mille 12, scala B, interno 4, Roma centro"));
+        // The phonebook import compares the attribute names as written.
+        QCOMPARE(namesOf(readPhonebookLdif(p)), QStringList{QStringLiteral("Caff\u00e8 Rossi=(x)")});
+    }
+
+    // abook (an address book of its own) reads a vCard and writes its LDIF
+    // and its CSV; both come in.
+    void abookExports()
+    {
+        const QString card = path("abook-in.vcf");
+        write(card, "BEGIN:VCARD\r\nVERSION:3.0\r\nFN:Caff\xc3\xa8 Rossi\r\nN:Rossi;Caff\xc3\xa8;;;\r\n"
+                    "TEL;TYPE=cell:+393331234567\r\nTEL;TYPE=home:061234567\r\nEMAIL:m@x.org\r\nEND:VCARD\r\n");
+        const QStringList in = {QStringLiteral("--convert"), QStringLiteral("--informat"), QStringLiteral("vcard"),
+                                QStringLiteral("--infile"), card, QStringLiteral("--outformat")};
+        const auto ldif = runProgram(QStringLiteral("abook"), in + QStringList{QStringLiteral("ldif"),
+                                                                               QStringLiteral("--outfile"), path("abook.ldif")});
+        if (!ldif)
+            QSKIP("abook is not installed");
+        const ContactRows rows = readAddressBookLdif(path("abook.ldif"), false);
+        QVERIFY(rows.ok);
+        QCOMPARE(rows.contacts.size(), 1);
+        QCOMPARE(rows.contacts[0].Nome, QStringLiteral("Caff\u00e8 Rossi"));
+        QCOMPARE(rows.contacts[0].NumCell, QStringLiteral("+393331234567"));
+        QCOMPARE(rows.contacts[0].NumCasa, QStringLiteral("061234567"));
+        QCOMPARE(rows.contacts[0].Email, QStringLiteral("m@x.org"));
+        QCOMPARE(namesOf(readPhonebookLdif(path("abook.ldif"))),
+                 (QStringList{QStringLiteral("Caff\u00e8 Rossi=061234567"), QStringLiteral("Caff\u00e8 Rossi (2)=+393331234567")}));
+        QVERIFY(runProgram(QStringLiteral("abook"), in + QStringList{QStringLiteral("csv"), QStringLiteral("--outfile"),
+                                                                     path("abook.csv")}));
+        // abook's CSV has no header: its first contact names the columns.
+        const CsvTable t = readAddressBookCsv(path("abook.csv"));
+        QVERIFY(t.ok);
+        QCOMPARE(t.titles.value(0), QStringLiteral("Caff\u00e8 Rossi"));
+        QVERIFY(t.titles.contains(QStringLiteral("m@x.org")));
+    }
+
+    // abook reads what we export: the LDIF, the Palm CSV and the vCards.
+    void abookReadsOurExports()
+    {
+        AddressBook.append(rossi());
+        AddressBook[1].Nome = QStringLiteral("Rossi, Mario");
+        ExportRequest r;
+        r.addressBook = true;
+        r.path = path("ours.ldif");
+        QVERIFY(ExportNetscapeLdif(r));
+        const auto csv = runProgram(QStringLiteral("abook"),
+                                    {QStringLiteral("--convert"), QStringLiteral("--informat"), QStringLiteral("ldif"),
+                                     QStringLiteral("--infile"), r.path, QStringLiteral("--outformat"),
+                                     QStringLiteral("csv"), QStringLiteral("--outfile"), QStringLiteral("-")});
+        if (!csv)
+            QSKIP("abook is not installed");
+        // abook keeps the CR of each CR LF line in its values (it prints it
+        // as "?"): the values themselves are what counts.
+        QVERIFY2(csv->startsWith("\"Rossi, Mario Rossi"), csv->constData());
+        QVERIFY(csv->contains("\"mario@example.org"));
+        QVERIFY(csv->contains("\"061234567"));
+        PbCapacity[0] = 5;
+        Phonebooks[0][1] = {QStringLiteral("001"), QStringLiteral("Anna"), QStringLiteral("0612"), false, 0};
+        ExportRequest cards;
+        cards.memories[0] = true;
+        cards.path = path("ours-cards");
+        QVERIFY(ExportVCardFolder(cards));
+        const auto fromCard = runProgram(QStringLiteral("abook"),
+                                         {QStringLiteral("--convert"), QStringLiteral("--informat"), QStringLiteral("vcard"),
+                                          QStringLiteral("--infile"), path("ours-cards/Anna.vcf"), QStringLiteral("--outformat"),
+                                          QStringLiteral("csv"), QStringLiteral("--outfile"), QStringLiteral("-")});
+        QVERIFY(fromCard && fromCard->contains("\"Anna\""));
+        QVERIFY(fromCard->contains("0612"));
     }
 
     // --- Hostile files --------------------------------------------------------------------------

@@ -5,6 +5,7 @@
 #include "files/import_export/phonebook_candidates.h"
 #include "files/import_export/phonebook_import.h"
 #include "files/import_export/ui/frm_ie.h"
+#include "files/import_export/ui/import_list.h"
 #include "platform/user_prompts.h"
 
 #include <QComboBox>
@@ -53,18 +54,7 @@ frmImpRub::frmImpRub(frmIE *ie) : QDialog(ie), ie_(ie)
     Lista->setObjectName(QStringLiteral("Lista"));
     Lista->setRootIsDecorated(false);
     Lista->setMinimumHeight(220);
-    PBar = new QProgressBar(this);
-    PBar->setObjectName(QStringLiteral("PBar"));
-    PBar->hide();
-    pImporta = new QPushButton(this);
-    pImporta->setObjectName(QStringLiteral("pImporta"));
-    pAnnulla = new QPushButton(this);
-    pAnnulla->setObjectName(QStringLiteral("pAnnulla"));
-    auto *buttons = new QHBoxLayout;
-    buttons->addWidget(PBar, 1);
-    buttons->addStretch(1);
-    buttons->addWidget(pImporta);
-    buttons->addWidget(pAnnulla);
+    QBoxLayout *buttons = ImportList::buttonRow(this, PBar, pImporta, pAnnulla);
     auto *window = new QVBoxLayout(this);
     window->addWidget(Frame1);
     window->addWidget(Label1);
@@ -175,12 +165,7 @@ bool frmImpRub::ImportaRubricaNetscape()
 
 void frmImpRub::TimerSel_Timer()
 {
-    int ticked = 0;
-    for (int i = 0; i < Lista->topLevelItemCount(); ++i)
-        if (Lista->topLevelItem(i)->checkState(0) == Qt::Checked)
-            ++ticked;
-    labTot->setText(QString::number(Lista->topLevelItemCount()));
-    labSel->setText(QString::number(ticked));
+    ImportList::showCounts(Lista, labTot, labSel);
 }
 
 void frmImpRub::pImporta_Click()

@@ -5,6 +5,7 @@
 #include "files/import_export/import_files.h"
 #include "files/import_export/phonebook_import.h"
 #include "files/import_export/ui/frm_ie.h"
+#include "files/import_export/ui/import_list.h"
 #include "files/import_export/ui/frm_pre_imp_rub_ind.h"
 #include "platform/user_prompts.h"
 
@@ -89,18 +90,7 @@ frmImpRubInd::frmImpRubInd(frmIE *ie) : QDialog(ie), ie_(ie), irmc_(Modulo1::Use
     Lista->setObjectName(QStringLiteral("Lista"));
     Lista->setRootIsDecorated(false);
     Lista->setMinimumSize(640, 240);
-    PBar = new QProgressBar(this);
-    PBar->setObjectName(QStringLiteral("PBar"));
-    PBar->hide();
-    pImporta = new QPushButton(this);
-    pImporta->setObjectName(QStringLiteral("pImporta"));
-    pAnnulla = new QPushButton(this);
-    pAnnulla->setObjectName(QStringLiteral("pAnnulla"));
-    auto *buttons = new QHBoxLayout;
-    buttons->addWidget(PBar, 1);
-    buttons->addStretch(1);
-    buttons->addWidget(pImporta);
-    buttons->addWidget(pAnnulla);
+    QBoxLayout *buttons = ImportList::buttonRow(this, PBar, pImporta, pAnnulla);
     auto *window = new QVBoxLayout(this);
     window->addWidget(Frame1);
     window->addWidget(Label1);
@@ -270,12 +260,7 @@ bool frmImpRubInd::ImportaRubricaNetscape()
 
 void frmImpRubInd::TimerSel_Timer()
 {
-    int ticked = 0;
-    for (int i = 0; i < Lista->topLevelItemCount(); ++i)
-        if (Lista->topLevelItem(i)->checkState(0) == Qt::Checked)
-            ++ticked;
-    labTot->setText(QString::number(Lista->topLevelItemCount()));
-    labSel->setText(QString::number(ticked));
+    ImportList::showCounts(Lista, labTot, labSel);
 }
 
 void frmImpRubInd::pImporta_Click()
