@@ -5,7 +5,6 @@
 #include "files/import_export/phonebook_candidates.h"
 #include "files/import_export/phonebook_import.h"
 #include "files/import_export/ui/frm_ie.h"
-#include "files/import_export/ui/import_list.h"
 #include "platform/user_prompts.h"
 
 #include <QComboBox>
@@ -29,43 +28,14 @@ constexpr int NumberRole = Qt::UserRole;
 
 } // namespace
 
-frmImpRub::frmImpRub(frmIE *ie) : QDialog(ie), ie_(ie)
+frmImpRub::frmImpRub(frmIE *ie) : ImportWindow(ie, QStringLiteral("frmImpRub"))
 {
-    setObjectName(QStringLiteral("frmImpRub"));
-    setAttribute(Qt::WA_DeleteOnClose);
-    setWindowModality(Qt::ApplicationModal);
-
-    Frame1 = new QGroupBox(this);
-    auto *info = new QFormLayout(Frame1);
-    const auto pair = [&](QLabel *&caption, QLabel *&value, const char *name) {
-        caption = new QLabel(Frame1);
-        value = new QLabel(Frame1);
-        value->setObjectName(QLatin1String(name));
-        info->addRow(caption, value);
-    };
-    pair(Label2, labFile, "labFile");
-    pair(Label3, labTot, "labTot");
-    pair(Label4, labSel, "labSel");
-    pair(Label5, labMod, "labMod");
-    pair(Label6, labRub, "labRub");
+    addInfo(Label2, labFile, "labFile");
+    addInfo(Label3, labTot, "labTot");
+    addInfo(Label4, labSel, "labSel");
+    addInfo(Label5, labMod, "labMod");
+    addInfo(Label6, labRub, "labRub");
     labFile->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    Label1 = new QLabel(this);
-    Lista = new QTreeWidget(this);
-    Lista->setObjectName(QStringLiteral("Lista"));
-    Lista->setRootIsDecorated(false);
-    Lista->setMinimumHeight(220);
-    QBoxLayout *buttons = ImportList::buttonRow(this, PBar, pImporta, pAnnulla);
-    auto *window = new QVBoxLayout(this);
-    window->addWidget(Frame1);
-    window->addWidget(Label1);
-    window->addWidget(Lista, 1);
-    window->addLayout(buttons);
-
-    TimerSel = new QTimer(this);
-    TimerSel->setInterval(200);
-    connect(TimerSel, &QTimer::timeout, this, &frmImpRub::TimerSel_Timer);
-    connect(pImporta, &QPushButton::clicked, this, &frmImpRub::pImporta_Click);
-    connect(pAnnulla, &QPushButton::clicked, this, &frmImpRub::pAnnulla_Click);
 }
 
 void frmImpRub::ShowModal(frmIE *ie)
@@ -163,19 +133,10 @@ bool frmImpRub::ImportaRubricaNetscape()
     return fill(ImportExport::readPhonebookLdif(labFile->text()));
 }
 
-void frmImpRub::TimerSel_Timer()
-{
-    ImportList::showCounts(Lista, labTot, labSel);
-}
 
 void frmImpRub::pImporta_Click()
 {
-    TimerSel->stop();
-    TimerSel_Timer();
-    const int selected = labSel->text().toInt();
-    PBar->setRange(0, qMax(selected, 1));
-    PBar->setValue(0);
-    PBar->show();
+    const int selected = beginImport();
     int memory = -1;
     for (int i = 0; i <= 3 && memory < 0; ++i)
         if (ie_->opt1[i]->isChecked())
@@ -188,15 +149,5 @@ void frmImpRub::pImporta_Click()
     }
     const ImportExport::PhonebookImportResult result = ImportExport::importIntoPhonebook(
         ticked, memory, ie_->optImpRubSync->isChecked(), [this](int n) { PBar->setValue(n); });
-    Prompts::MsgBox(ImportExport::importSummary(result.full, result.imported, selected), Prompts::Buttons::Ok,
-                    Prompts::Icon::Information, ImportExport::importSummaryTitle());
-    PBar->hide();
-    frmIE *ie = ie_;
-    accept();
-    ie->close();
-}
-
-void frmImpRub::pAnnulla_Click()
-{
-    reject();
+    endImport(result.full, result.imported, selected);
 }

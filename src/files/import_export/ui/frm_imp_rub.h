@@ -6,19 +6,12 @@
 // window. A file that cannot be taken at all (unreadable, too large, a
 // line too long, a broken base64 value) is refused with its reason.
 
-#include <QDialog>
+#include "files/import_export/ui/import_window.h"
 
-class QGroupBox;
-class QLabel;
-class QProgressBar;
-class QPushButton;
-class QTimer;
-class QTreeWidget;
-class frmIE;
 
 namespace ImportExport { struct PhonebookCandidates; }
 
-class frmImpRub : public QDialog
+class frmImpRub : public ImportWindow
 {
     Q_OBJECT
 
@@ -35,22 +28,12 @@ public:
     bool ImportaRubricaOutlookExpress2();
     bool ImportaRubricaVCF();
     bool ImportaRubricaNetscape();
-    void TimerSel_Timer();
-    void pImporta_Click();
-    void pAnnulla_Click();
+    void pImporta_Click() override;
 
-    QGroupBox *Frame1 = nullptr;
-    QLabel *Label1 = nullptr, *Label2 = nullptr, *Label3 = nullptr, *Label4 = nullptr, *Label5 = nullptr,
-           *Label6 = nullptr;
-    QLabel *labFile = nullptr, *labTot = nullptr, *labSel = nullptr, *labMod = nullptr, *labRub = nullptr;
-    QTreeWidget *Lista = nullptr;
-    QProgressBar *PBar = nullptr;
-    QPushButton *pImporta = nullptr;
-    QPushButton *pAnnulla = nullptr;
-    QTimer *TimerSel = nullptr;
+    QLabel *Label2 = nullptr, *Label5 = nullptr, *Label6 = nullptr;
+    QLabel *labFile = nullptr, *labMod = nullptr, *labRub = nullptr;
 
 private:
     bool fill(const ImportExport::PhonebookCandidates &rows);
-    frmIE *ie_ = nullptr;
     QString refused_;
 };

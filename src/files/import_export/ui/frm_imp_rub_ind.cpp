@@ -5,7 +5,6 @@
 #include "files/import_export/import_files.h"
 #include "files/import_export/phonebook_import.h"
 #include "files/import_export/ui/frm_ie.h"
-#include "files/import_export/ui/import_list.h"
 #include "files/import_export/ui/frm_pre_imp_rub_ind.h"
 #include "platform/user_prompts.h"
 
@@ -66,42 +65,14 @@ QList<Column> columnsFor(bool irmc)
 
 } // namespace
 
-frmImpRubInd::frmImpRubInd(frmIE *ie) : QDialog(ie), ie_(ie), irmc_(Modulo1::UsesIrMC())
+frmImpRubInd::frmImpRubInd(frmIE *ie) : ImportWindow(ie, QStringLiteral("frmImpRubInd")), irmc_(Modulo1::UsesIrMC())
 {
-    setObjectName(QStringLiteral("frmImpRubInd"));
-    setAttribute(Qt::WA_DeleteOnClose);
-    setWindowModality(Qt::ApplicationModal);
     map_.fill(-1);
-
-    Frame1 = new QGroupBox(this);
-    auto *info = new QFormLayout(Frame1);
-    const auto pair = [&](QLabel *&caption, QLabel *&value, const char *name) {
-        caption = new QLabel(Frame1);
-        value = new QLabel(Frame1);
-        value->setObjectName(QLatin1String(name));
-        info->addRow(caption, value);
-    };
-    pair(Label2, labFile, "labFile");
-    pair(Label5, labMod, "labMod");
-    pair(Label3, labTot, "labTot");
-    pair(Label4, labSel, "labSel");
-    Label1 = new QLabel(this);
-    Lista = new QTreeWidget(this);
-    Lista->setObjectName(QStringLiteral("Lista"));
-    Lista->setRootIsDecorated(false);
+    addInfo(Label2, labFile, "labFile");
+    addInfo(Label5, labMod, "labMod");
+    addInfo(Label3, labTot, "labTot");
+    addInfo(Label4, labSel, "labSel");
     Lista->setMinimumSize(640, 240);
-    QBoxLayout *buttons = ImportList::buttonRow(this, PBar, pImporta, pAnnulla);
-    auto *window = new QVBoxLayout(this);
-    window->addWidget(Frame1);
-    window->addWidget(Label1);
-    window->addWidget(Lista, 1);
-    window->addLayout(buttons);
-
-    TimerSel = new QTimer(this);
-    TimerSel->setInterval(200);
-    connect(TimerSel, &QTimer::timeout, this, &frmImpRubInd::TimerSel_Timer);
-    connect(pImporta, &QPushButton::clicked, this, &frmImpRubInd::pImporta_Click);
-    connect(pAnnulla, &QPushButton::clicked, this, &frmImpRubInd::pAnnulla_Click);
 }
 
 void frmImpRubInd::ShowModal(frmIE *ie)
@@ -229,10 +200,8 @@ bool frmImpRubInd::ImportaRubricaOutlookExpress()
     return true;
 }
 
-bool frmImpRubInd::ImportaRubricaVCF()
+bool frmImpRubInd::listContacts(const ImportExport::ContactRows &rows)
 {
-    InitList();
-    const ImportExport::ContactRows rows = ImportExport::readAddressBookVCardFolder(labFile->text());
     problem_ = rows.problem;
     skipped_ = rows.skipped;
     if (!rows.ok)
@@ -244,33 +213,22 @@ bool frmImpRubInd::ImportaRubricaVCF()
     return true;
 }
 
+bool frmImpRubInd::ImportaRubricaVCF()
+{
+    InitList();
+    return listContacts(ImportExport::readAddressBookVCardFolder(labFile->text()));
+}
+
 bool frmImpRubInd::ImportaRubricaNetscape()
 {
     InitList();
-    const ImportExport::ContactRows rows = ImportExport::readAddressBookLdif(labFile->text(), irmc_);
-    problem_ = rows.problem;
-    if (!rows.ok)
-        return false;
-    for (const AddressBookEntry &c : rows.contacts) {
-        working = c;
-        AddToList();
-    }
-    return true;
+    return listContacts(ImportExport::readAddressBookLdif(labFile->text(), irmc_));
 }
 
-void frmImpRubInd::TimerSel_Timer()
-{
-    ImportList::showCounts(Lista, labTot, labSel);
-}
 
 void frmImpRubInd::pImporta_Click()
 {
-    TimerSel->stop();
-    TimerSel_Timer();
-    const int selected = labSel->text().toInt();
-    PBar->setRange(0, qMax(selected, 1));
-    PBar->setValue(0);
-    PBar->show();
+    const int selected = beginImport();
     QList<AddressBookEntry> ticked;
     for (int i = 0; i < Lista->topLevelItemCount(); ++i) {
         const QTreeWidgetItem *item = Lista->topLevelItem(i);
@@ -279,15 +237,5 @@ void frmImpRubInd::pImporta_Click()
     }
     const ImportExport::AddressBookImportResult result =
         ImportExport::importIntoAddressBook(ticked, irmc_, [this](int n) { PBar->setValue(n); });
-    Prompts::MsgBox(ImportExport::importSummary(result.full, result.imported, selected), Prompts::Buttons::Ok,
-                    Prompts::Icon::Information, ImportExport::importSummaryTitle());
-    PBar->hide();
-    frmIE *ie = ie_;
-    accept();
-    ie->close();
-}
-
-void frmImpRubInd::pAnnulla_Click()
-{
-    reject();
+    endImport(result.full, result.imported, selected);
 }

@@ -8,17 +8,10 @@
 
 #include "files/import_export/address_book_import.h"
 
-#include <QDialog>
+#include "files/import_export/ui/import_window.h"
 
-class QGroupBox;
-class QLabel;
-class QProgressBar;
-class QPushButton;
-class QTimer;
-class QTreeWidget;
-class frmIE;
 
-class frmImpRubInd : public QDialog
+class frmImpRubInd : public ImportWindow
 {
     Q_OBJECT
 
@@ -40,24 +33,17 @@ public:
     void fitColumns();
     // The mapping window's OK.
     void setVett(const ImportExport::ColumnMap &map);
-    void TimerSel_Timer();
-    void pImporta_Click();
-    void pAnnulla_Click();
+    void pImporta_Click() override;
 
     // The record a reader fills for the contact being read.
     AddressBookEntry working;
 
-    QGroupBox *Frame1 = nullptr;
-    QLabel *Label1 = nullptr, *Label2 = nullptr, *Label3 = nullptr, *Label4 = nullptr, *Label5 = nullptr;
-    QLabel *labFile = nullptr, *labTot = nullptr, *labSel = nullptr, *labMod = nullptr;
-    QTreeWidget *Lista = nullptr;
-    QProgressBar *PBar = nullptr;
-    QPushButton *pImporta = nullptr;
-    QPushButton *pAnnulla = nullptr;
-    QTimer *TimerSel = nullptr;
+    QLabel *Label2 = nullptr, *Label5 = nullptr;
+    QLabel *labFile = nullptr, *labMod = nullptr;
 
 private:
-    frmIE *ie_ = nullptr;
+    // Lists the contacts a vCard or LDIF reader gave; false when it failed.
+    bool listContacts(const ImportExport::ContactRows &rows);
     bool irmc_ = false;
     ImportExport::ColumnMap map_{};
     bool mapConfirmed_ = false;
