@@ -322,6 +322,15 @@ private slots:
         });
         QVERIFY(w->runCommand(Shell::command(Command::ShowIE)));
         QCOMPARE(seen, (QList<bool>{0, 0, 0, 0, 1, 0}));
+        // Without an address book the memory of the node stays ticked.
+        PhoneModel = S35;
+        w->Espandi(QStringLiteral("RUB_SIM"));
+        whenShown<frmIE>([&seen](frmIE *ie) {
+            seen = ticks(ie);
+            ie->pChiudi_Click();
+        });
+        QVERIFY(w->runCommand(Shell::command(Command::ShowIE)));
+        QCOMPARE(seen, (QList<bool>{1, 0, 0, 0, 0, 0}));
     }
 
     // --- Imports end to end -----------------------------------------------------------
