@@ -136,28 +136,22 @@ bool AggiungiNum(const AddressBookEntry &contact, qint16 &lastPosition, bool irm
     lastPosition = position;
     if (position <= 0)
         return false;
-    AddressBookEntry c;
-    c.Cognome = contact.Cognome;
-    c.Nome = contact.Nome;
-    c.NumCasa = contact.NumCasa;
-    c.NumLavoro = contact.NumLavoro;
-    c.NumCell = contact.NumCell;
-    c.NumFax = contact.NumFax;
-    c.Via = contact.Via;
-    c.Citta = contact.Citta;
-    c.CAP = contact.CAP;
-    c.Stato = contact.Stato;
-    c.Ditta = contact.Ditta;
-    c.Email = contact.Email;
-    c.URL = contact.URL;
+    // The columns of the list, and nothing else: no card, no birthday, no
+    // identity of another phone.
+    AddressBookEntry c = contact;
+    c.Luid.clear();
+    c.Compleanno.clear();
+    c.GruppoZero = false;
+    c.VCardHex.clear();
     if (irmc) {
-        c.NumFax2 = contact.NumFax2;
-        c.Email2 = contact.Email2;
-        c.NomeGruppo = contact.NomeGruppo;
+        c.VIP = false;
         c.Gruppo = quint8(Modulo1::GroupIndexByName(c.NomeGruppo));
         c.Luid = QStringLiteral("IMPORTED.") + QString::number(position);
     } else {
-        c.VIP = contact.VIP;
+        c.NumFax2.clear();
+        c.Email2.clear();
+        c.NomeGruppo.clear();
+        c.Gruppo = 0;
     }
     c.Pos = position;
     AddressBook.append(c);

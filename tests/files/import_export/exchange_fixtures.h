@@ -2,6 +2,7 @@
 // Shared by the exchange-format tests: a contact with every field, the
 // program folder's paths, and independent programs run on our files.
 
+#include "../files_test_tables.h"
 #include "addressbook/address_book.h"
 #include "files/import_export/export_request.h"
 #include "platform/app_paths.h"
@@ -15,22 +16,10 @@
 
 namespace ExchangeTest {
 
-inline QString path(const QString &name)
-{
-    return AppPaths::programFile(name);
-}
-
-inline QByteArray bytesOf(const QString &file)
-{
-    QFile f(file);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-inline bool write(const QString &file, const QByteArray &bytes)
-{
-    QFile f(file);
-    return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size();
-}
+using FilesTest::bytesOf;
+using FilesTest::path;
+using FilesTest::put;
+using FilesTest::write;
 
 inline AddressBookEntry rossi(qint16 pos = 1)
 {

@@ -29,14 +29,6 @@ using namespace ImportExport;
 
 namespace {
 
-void put(int memory, int location, const QString &name, const QString &number)
-{
-    PhonebookEntry &e = Phonebooks[memory][location];
-    e.Pos = QString::number(location).rightJustified(3, u'0');
-    e.Nome = name;
-    e.Numero = number;
-}
-
 ExportRequest phonebookRequest(bool home, bool mobile, bool work)
 {
     ExportRequest r;

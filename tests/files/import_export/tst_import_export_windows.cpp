@@ -48,14 +48,6 @@ namespace {
 
 constexpr quint8 S35 = 1, S45 = 5, S55 = 11;
 
-void put(int memory, int location, const QString &name, const QString &number)
-{
-    PhonebookEntry &e = Phonebooks[memory][location];
-    e.Pos = QString::number(location).rightJustified(3, u'0');
-    e.Nome = name;
-    e.Numero = number;
-}
-
 // Runs `action` on the first modal window of class T that comes up (while
 // a modal loop runs), once.
 template <class T>
