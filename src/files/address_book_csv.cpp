@@ -52,20 +52,6 @@ std::optional<qint16> position(const QString &field)
     return qint16(value);
 }
 
-// "True" and "False" in any case, and numbers (0 False); none for other text.
-std::optional<bool> booleanText(const QString &field)
-{
-    const QString t = vb::Trim(field);
-    if (t.compare(u"True", Qt::CaseInsensitive) == 0)
-        return true;
-    if (t.compare(u"False", Qt::CaseInsensitive) == 0)
-        return false;
-    bool ok = false;
-    const double value = t.toDouble(&ok);
-    if (!ok)
-        return std::nullopt;
-    return value != 0;
-}
 
 QString numberField(const QString &field)
 {
@@ -92,7 +78,7 @@ bool fillContact(AddressBookEntry &c, const QStringList &f)
         c.Stato = at(12);
         c.Email = at(13);
         c.URL = at(14);
-        if (const std::optional<bool> vip = booleanText(at(15)))
+        if (const std::optional<bool> vip = Modulo1::BooleanText(at(15)))
             c.VIP = *vip;
     } else {
         c.NumFax2 = numberField(at(9));
@@ -171,6 +157,20 @@ bool LoadAddressBookCsv(const QString &path)
         AddressBook[index].Pos = NextAddressBookIndex(0);
     AddressBookLoaded = true;
     return true;
+}
+
+std::optional<bool> BooleanText(const QString &field)
+{
+    const QString t = vb::Trim(field);
+    if (t.compare(u"True", Qt::CaseInsensitive) == 0)
+        return true;
+    if (t.compare(u"False", Qt::CaseInsensitive) == 0)
+        return false;
+    bool ok = false;
+    const double value = t.toDouble(&ok);
+    if (!ok)
+        return std::nullopt;
+    return value != 0;
 }
 
 } // namespace Modulo1

@@ -11,6 +11,8 @@
 
 #include <QString>
 
+#include <optional>
+
 namespace Modulo1 {
 
 // Writes every contact whose Pos is 0 or more, in table order; the book
@@ -27,5 +29,9 @@ bool SaveAddressBookCsv(const QString &path);
 // lines or one that cannot be read (AddressBookLoaded cleared, the table
 // as it was).
 bool LoadAddressBookCsv(const QString &path);
+
+// A Boolean as the program's CSV files and imports write it: "True" and
+// "False" in any case, or a number (0 False); none for any other text.
+std::optional<bool> BooleanText(const QString &field);
 
 } // namespace Modulo1

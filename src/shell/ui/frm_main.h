@@ -381,6 +381,9 @@ public:
     void SalvaRubrica();
     void ApriRubrica();
     void StampaRubrica();
+    // The import/export window, modal; with more than one row of the list
+    // selected it opens with the address book ticked for export.
+    void ShowIE();
 
     // --- Desktop contact and calendar synchronisation (outlook/ui/) ---
 

@@ -224,6 +224,9 @@ bool frmMain::runCommand(const CommandCall &call)
     case Command::StampaRubrica:
         StampaRubrica();
         return true;
+    case Command::ShowIE:
+        ShowIE();
+        return true;
 
     // Desktop contact and calendar synchronisation
 

@@ -1,0 +1,183 @@
+#include "files/import_export/address_book_import.h"
+
+#include "addressbook/caller_groups.h"
+#include "addressbook/vcard_codec.h"
+#include "files/address_book_csv.h"
+#include "files/import_export/import_files.h"
+#include "files/import_export/netscape_ldif.h"
+#include "files/import_export/vcard_folder.h"
+
+#include <QCoreApplication>
+
+namespace ImportExport {
+
+QList<int> preselectFields(const QStringList &titles, const QStringList &captions)
+{
+    QList<int> chosen;
+    std::array<bool, MappedFieldCount> taken{};
+    for (const QString &title : titles) {
+        int candidate = -1;
+        for (int k = 0; k < MappedFieldCount && k < captions.size(); ++k)
+            if (!taken[k] && title.contains(captions[k]))
+                candidate = k;
+        if (candidate >= 0)
+            taken[candidate] = true;
+        chosen.append(candidate);
+    }
+    return chosen;
+}
+
+ColumnMap columnMapOf(const QList<bool> &ticked, const QList<int> &chosen)
+{
+    ColumnMap map;
+    map.fill(-1);
+    for (int i = 0; i < ticked.size() && i < chosen.size(); ++i)
+        if (ticked[i] && chosen[i] >= 0 && chosen[i] < MappedFieldCount)
+            map[chosen[i]] = qint16(i);
+    return map;
+}
+
+AddressBookEntry contactFromCsv(const QStringList &fields, const ColumnMap &map)
+{
+    AddressBookEntry c;
+    QString *const targets[] = {&c.Cognome, &c.Nome,  &c.NumCasa, &c.NumLavoro, &c.NumCell, &c.NumFax, &c.Via,
+                                &c.Citta,   &c.CAP,   &c.Stato,   &c.Ditta,     &c.Email,   &c.URL};
+    for (int k = 0; k < MappedFieldCount; ++k) {
+        const int m = map[k];
+        if (m < 0 || m >= fields.size())
+            continue;
+        if (k < 13)
+            *targets[k] = fields[m];
+        else if (const std::optional<bool> vip = Modulo1::BooleanText(fields[m]))
+            c.VIP = *vip;
+    }
+    return c;
+}
+
+ContactRows readAddressBookVCardFolder(const QString &folder)
+{
+    ContactRows out;
+    for (const QString &path : vCardFilesOf(folder)) {
+        const ImportFiles::TextFile file = ImportFiles::read(path, ImportFiles::MaxVCardFileSize);
+        if (!file.ok) {
+            out.problem = file.problem;
+            return out;
+        }
+        if (Modulo1::ParseVCard(normalisedCard(file.text), -1, 0, true)) {
+            AddressBookEntry c = ParsedContact;
+            c.Pos = 0;
+            c.VCardHex.clear();
+            out.contacts.append(c);
+        } else {
+            out.skipped.append(ImportFiles::noEndLine(path));
+        }
+        QCoreApplication::processEvents();
+    }
+    out.ok = true;
+    return out;
+}
+
+ContactRows readAddressBookLdif(const QString &path, bool irmc)
+{
+    ContactRows out;
+    const LdifFile file = readLdif(path);
+    if (!file.ok) {
+        out.problem = file.problem;
+        return out;
+    }
+    for (const LdifRecord &record : file.records) {
+        AddressBookEntry c;
+        c.NomeGruppo = CallerGroups[0].Nome;
+        QString commonName;
+        for (const LdifLine &l : record) {
+            const QString a = l.name.toLower();
+            const QString &v = l.value;
+            if (a == u"cn") commonName = v;
+            else if (a == u"givenname") c.Nome = v;
+            else if (a == u"sn") c.Cognome = v;
+            else if (a == u"homephone") c.NumCasa = v;
+            else if (a == u"telephonenumber") c.NumLavoro = v;
+            else if (a == u"cellphone" || a == u"mobile") c.NumCell = v;
+            else if (a == u"facsimiletelephonenumber") c.NumFax = v;
+            else if (a == u"pager") c.NumFax2 = v;
+            else if (a == u"streetaddress") c.Via = v;
+            else if (a == u"locality") c.Citta = v;
+            else if (a == u"postalcode") c.CAP = v;
+            else if (a == u"countryname") c.Stato = v;
+            else if (a == u"o") c.Ditta = v;
+            else if (a == u"mail") c.Email = v;
+            else if (a == u"mozillasecondemail") c.Email2 = v;
+            else if (a == u"homeurl") c.URL = v;
+            else if (a == u"description" && !irmc) c.VIP = v == u"VIP";
+            else if (a == u"custom1") {
+                c.NomeGruppo = v;
+                c.Gruppo = quint8(Modulo1::GroupIndexByName(v));
+            }
+        }
+        if (c.Nome.isEmpty() && c.Cognome.isEmpty())
+            c.Nome = commonName;
+        out.contacts.append(c);
+    }
+    out.ok = true;
+    return out;
+}
+
+bool namesAlreadyThere(const AddressBookEntry &contact)
+{
+    for (const AddressBookEntry &e : AddressBook)
+        if (e.Nome == contact.Nome && e.Cognome == contact.Cognome)
+            return true;
+    return false;
+}
+
+bool AggiungiNum(const AddressBookEntry &contact, qint16 &lastPosition, bool irmc)
+{
+    const qint16 position = Modulo1::NextAddressBookIndex(lastPosition);
+    lastPosition = position;
+    if (position <= 0)
+        return false;
+    // The columns of the list, and nothing else: no card, no birthday, no
+    // identity of another phone.
+    AddressBookEntry c = contact;
+    c.Luid.clear();
+    c.Compleanno.clear();
+    c.GruppoZero = false;
+    c.VCardHex.clear();
+    if (irmc) {
+        c.VIP = false;
+        c.Gruppo = quint8(Modulo1::GroupIndexByName(c.NomeGruppo));
+        c.Luid = QStringLiteral("IMPORTED.") + QString::number(position);
+    } else {
+        c.NumFax2.clear();
+        c.Email2.clear();
+        c.NomeGruppo.clear();
+        c.Gruppo = 0;
+    }
+    c.Pos = position;
+    AddressBook.append(c);
+    return true;
+}
+
+AddressBookImportResult importIntoAddressBook(const QList<AddressBookEntry> &ticked, bool irmc,
+                                              const std::function<void(int)> &progress)
+{
+    AddressBookImportResult result;
+    qint16 last = 0;
+    for (const AddressBookEntry &c : ticked) {
+        if (!AggiungiNum(c, last, irmc)) {
+            result.full = true;
+            break;
+        }
+        ++result.imported;
+        if (progress)
+            progress(result.imported);
+    }
+    // The normal end marks the table as the address book in use; so does an
+    // early stop once something was added, or the next display read from
+    // the phone would drop what was just imported.
+    if (!result.full || result.imported > 0)
+        AddressBookLoaded = true;
+    return result;
+}
+
+} // namespace ImportExport

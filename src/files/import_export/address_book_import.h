@@ -1,0 +1,71 @@
+#pragma once
+// The address-book import without its windows: the column map of a CSV
+// file and its preselection, the contacts each format gives, the starting
+// tick of a row, and adding the ticked contacts to AddressBook as new
+// contacts (nothing is sent to the phone here).
+
+#include "addressbook/address_book.h"
+#include "files/import_export/outlook_express_csv.h"
+
+#include <QList>
+#include <QStringList>
+
+#include <array>
+#include <functional>
+
+namespace ImportExport {
+
+// Field numbers 0 to 13 of the column map: last name, first name, home,
+// office, mobile, fax, street, city, post code, country, company, e-mail,
+// web address, VIP. Their captions are the texts 132 to 145.
+constexpr int MappedFieldCount = 14;
+constexpr int FirstFieldCaption = 132;
+// Entry k: the 0-based column that feeds field k, -1 for none.
+using ColumnMap = std::array<qint16, MappedFieldCount>;
+
+// The field preselected for each column title: the last field whose
+// caption occurs in the title (case-sensitive), among the fields no earlier
+// column took; -1 for none.
+QList<int> preselectFields(const QStringList &titles, const QStringList &captions);
+// The map from the rows of the mapping window: a ticked row with a chosen
+// field feeds it; of two rows choosing one field the later wins.
+ColumnMap columnMapOf(const QList<bool> &ticked, const QList<int> &chosen);
+
+// One CSV line through the map (values untrimmed; a missing column gives
+// an empty field; VIP from "True"/"False" or a number).
+AddressBookEntry contactFromCsv(const QStringList &fields, const ColumnMap &map);
+
+struct ContactRows {
+    bool ok = false;
+    QString problem;               // the source was refused: why
+    QList<AddressBookEntry> contacts;
+    QStringList skipped;           // vCard files without an "END:" line
+};
+
+// Every ".vcf" file of the folder through the program's vCard parser (one
+// contact per file; a file without an "END:" line is skipped and named).
+ContactRows readAddressBookVCardFolder(const QString &folder);
+// Every LDIF record as one contact, attribute names in any case.
+ContactRows readAddressBookLdif(const QString &path, bool irmc);
+
+// Synchronise mode: a contact starts unticked when some element of the
+// address book has exactly its first and last names.
+bool namesAlreadyThere(const AddressBookEntry &contact);
+
+// Adds `contact` at the lowest free position above `lastPosition` (which
+// then holds it), appended at the end of the table; false when the book
+// is full. On the IrMC models the group follows the group name and the
+// contact gets the Luid "IMPORTED.<position>", elsewhere the VIP mark.
+bool AggiungiNum(const AddressBookEntry &contact, qint16 &lastPosition, bool irmc);
+
+struct AddressBookImportResult {
+    int imported = 0;
+    bool full = false;
+};
+
+// Adds the ticked contacts in order until the book is full. The address
+// book counts as loaded once a contact was added.
+AddressBookImportResult importIntoAddressBook(const QList<AddressBookEntry> &ticked, bool irmc,
+                                              const std::function<void(int)> &progress = {});
+
+} // namespace ImportExport

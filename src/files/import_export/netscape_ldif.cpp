@@ -1,0 +1,201 @@
+#include "files/import_export/netscape_ldif.h"
+
+#include "addressbook/address_book.h"
+#include "core/file_services.h"
+#include "files/import_export/import_files.h"
+#include "platform/cp1252.h"
+
+#include <QStringDecoder>
+
+namespace ImportExport {
+
+namespace {
+
+const QByteArray Crlf("\r\n");
+
+// "name: value", or "name:: base64" for a value that is not a safe string.
+QByteArray attribute(const QString &name, const QString &value, bool blankAfterColon = true)
+{
+    if (isSafeLdifValue(value))
+        return (name + (blankAfterColon ? QStringLiteral(": ") : QStringLiteral(":")) + value).toLatin1() + Crlf;
+    return name.toLatin1() + ":: " + value.toUtf8().toBase64() + Crlf;
+}
+
+QByteArray dnLine(const QString &name)
+{
+    return attribute(QStringLiteral("dn"), QStringLiteral("cn=") + escapeDnValue(name));
+}
+
+QByteArray phonebookRecord(const PhoneRecord &r, const ExportRequest &request)
+{
+    QByteArray out = dnLine(r.name);
+    out += attribute(QStringLiteral("cn"), r.name);
+    out += attribute(QStringLiteral("givenname"), r.name);
+    out += attribute(QStringLiteral("description"), QStringLiteral("Generato da ") + request.appName);
+    if (request.home)
+        out += attribute(QStringLiteral("homephone"), r.number);
+    if (request.mobile)
+        out += attribute(QStringLiteral("cellphone"), r.number);
+    if (request.work)
+        out += attribute(QStringLiteral("telephonenumber"), r.number);
+    out += "objectclass: Top\r\nobjectclass: person\r\n\r\n";
+    return out;
+}
+
+QByteArray contactRecord(const AddressBookEntry &c, bool irmc)
+{
+    const QString full = c.Nome + u' ' + c.Cognome;
+    QByteArray out = dnLine(full);
+    out += attribute(QStringLiteral("cn"), full, false);
+    out += attribute(QStringLiteral("mail"), c.Email);
+    out += attribute(QStringLiteral("givenname"), c.Nome);
+    out += attribute(QStringLiteral("sn"), c.Cognome);
+    out += attribute(QStringLiteral("o"), c.Ditta);
+    out += attribute(QStringLiteral("locality"), c.Citta);
+    if (c.VIP)
+        out += "description: VIP\r\n";
+    out += attribute(QStringLiteral("streetaddress"), c.Via);
+    out += attribute(QStringLiteral("postalcode"), c.CAP);
+    out += attribute(QStringLiteral("countryname"), c.Stato);
+    out += attribute(QStringLiteral("homephone"), c.NumCasa);
+    out += attribute(QStringLiteral("cellphone"), c.NumCell);
+    out += attribute(QStringLiteral("mobile"), c.NumCell);
+    out += attribute(QStringLiteral("telephonenumber"), c.NumLavoro);
+    out += attribute(QStringLiteral("facsimiletelephonenumber"), c.NumFax);
+    out += attribute(QStringLiteral("homeurl"), c.URL);
+    if (irmc) {
+        out += attribute(QStringLiteral("pager"), c.NumFax2);
+        out += attribute(QStringLiteral("mozillaSecondEmail"), c.Email2);
+        out += attribute(QStringLiteral("custom1"), c.NomeGruppo);
+    }
+    out += "objectclass: top\r\nobjectclass: person\r\n\r\n";
+    return out;
+}
+
+QString decodeBase64Value(const QByteArray &b64, bool &ok)
+{
+    const auto result = QByteArray::fromBase64Encoding(b64.trimmed(), QByteArray::AbortOnBase64DecodingErrors);
+    ok = bool(result);
+    if (!ok)
+        return QString();
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    const QString text = utf8.decode(*result);
+    return utf8.hasError() ? Cp1252::toUnicode(*result) : text;
+}
+
+} // namespace
+
+bool isSafeLdifValue(const QString &value)
+{
+    if (value.isEmpty())
+        return true;
+    const QChar first = value.front();
+    if (first == u' ' || first == u':' || first == u'<' || value.back() == u' ')
+        return false;
+    for (const QChar c : value)
+        if (c.unicode() == 0 || c == u'\r' || c == u'\n' || c.unicode() > 0x7F)
+            return false;
+    return true;
+}
+
+QString escapeDnValue(const QString &value)
+{
+    QString out;
+    for (qsizetype i = 0; i < value.size(); ++i) {
+        const QChar c = value.at(i);
+        if (QStringLiteral(",+\"\\<>;=").contains(c) || (i == 0 && (c == u'#' || c == u' '))
+            || (i == value.size() - 1 && c == u' '))
+            out += u'\\';
+        out += c;
+    }
+    return out;
+}
+
+QByteArray netscapeLdif(const ExportRequest &request)
+{
+    QByteArray out;
+    if (request.addressBook) {
+        for (int index : contactIndexes(request))
+            out += contactRecord(AddressBook[index], request.irmc);
+        return out;
+    }
+    for (const PhoneRecord &r : phonebookRecords(request))
+        out += phonebookRecord(r, request);
+    return out;
+}
+
+bool ExportNetscapeLdif(const ExportRequest &request)
+{
+    return Modulo1::WriteFileWhole(request.path, netscapeLdif(request));
+}
+
+LdifFile readLdif(const QString &path)
+{
+    LdifFile out;
+    const ImportFiles::TextFile file = ImportFiles::read(path);
+    if (!file.ok) {
+        out.problem = file.problem;
+        return out;
+    }
+    // Unfold: a line that begins with one blank continues the one before.
+    struct Physical { QString text; int number; };
+    QList<Physical> lines;
+    for (int i = 0; i < file.lines.size(); ++i) {
+        const QString &l = file.lines[i];
+        if (l.startsWith(u' ') && !lines.isEmpty() && !lines.last().text.isEmpty()) {
+            lines.last().text += l.mid(1);
+            continue;
+        }
+        lines.append({l, i + 1});
+    }
+    LdifRecord current;
+    bool inRecord = false;
+    bool versionOnly = false;  // the record so far is the leading "version" line alone
+    bool first = true;
+    for (const Physical &p : lines) {
+        if (p.text.isEmpty()) {
+            if (!versionOnly)
+                out.records.append(current);
+            current.clear();
+            inRecord = false;
+            versionOnly = false;
+            first = false;
+            continue;
+        }
+        if (p.text.startsWith(u'#'))
+            continue;
+        inRecord = true;
+        const qsizetype colon = p.text.indexOf(u':');
+        if (colon < 0)
+            continue;  // not an attribute: passed over
+        LdifLine l;
+        l.name = p.text.left(colon);
+        l.line = p.number;
+        const QString rest = p.text.mid(colon + 1);
+        if (rest.startsWith(u':')) {
+            bool ok = false;
+            l.value = decodeBase64Value(rest.mid(1).toLatin1(), ok).trimmed();
+            if (!ok) {
+                out.problem = ImportFiles::badBase64(path, p.number);
+                out.records.clear();
+                return out;
+            }
+        } else if (rest.startsWith(u'<')) {
+            l.value.clear();  // outside content is never fetched
+        } else {
+            l.value = rest.trimmed();
+        }
+        if (first && current.isEmpty() && l.name.compare(u"version", Qt::CaseInsensitive) == 0) {
+            versionOnly = true;
+            continue;
+        }
+        versionOnly = false;
+        current.append(l);
+    }
+    if (inRecord && !versionOnly)
+        out.records.append(current);
+    out.ok = true;
+    return out;
+}
+
+} // namespace ImportExport

@@ -1,0 +1,56 @@
+#pragma once
+// The "Netscape (LDIF)" exchange file: one record of attribute lines per
+// phonebook entry or contact, with the attribute names of the Netscape
+// address book, each record ended by an empty line. CR LF line ends.
+//
+// Values follow RFC 2849 so that every LDIF reader takes the file: a value
+// that is not a safe string (a line break, a NUL, a character outside
+// ASCII, a leading blank, ":" or "<", a trailing blank) is written as
+// "name:: " and the base64 of its UTF-8 bytes; the name in the "dn" is
+// escaped as RFC 4514 asks ("\," "\+" "\"" "\\" "\<" "\>" "\;" "\=", a
+// leading "#" or blank, a trailing blank). The file is therefore plain
+// ASCII.
+//
+// Reading (both imports): a line that begins with a blank continues the
+// line before it; "name:: value" is base64, decoded as UTF-8 (else
+// Windows-1252); "name:< url" refers to outside content, which is never
+// fetched (the value reads as empty); "#" lines are comments; a "version"
+// line before the first record is not a record of its own.
+
+#include "files/import_export/export_request.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+
+namespace ImportExport {
+
+QByteArray netscapeLdif(const ExportRequest &request);
+bool ExportNetscapeLdif(const ExportRequest &request);
+
+// One attribute line as read: its name as written, its value (decoded),
+// its line number in the file.
+struct LdifLine {
+    QString name;
+    QString value;
+    int line = 0;
+};
+// One record: the lines between empty lines (an empty record when two
+// empty lines follow each other).
+using LdifRecord = QList<LdifLine>;
+
+struct LdifFile {
+    bool ok = false;
+    QString problem;
+    QList<LdifRecord> records;
+};
+
+// Reads the records of `path`; a base64 value that does not decode refuses
+// the whole file (with its line number).
+LdifFile readLdif(const QString &path);
+
+// Encoding helpers, exposed for the tests.
+bool isSafeLdifValue(const QString &value);
+QString escapeDnValue(const QString &value);
+
+} // namespace ImportExport

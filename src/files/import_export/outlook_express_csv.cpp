@@ -1,0 +1,145 @@
+#include "files/import_export/outlook_express_csv.h"
+
+#include "addressbook/address_book.h"
+#include "core/file_services.h"
+#include "files/field_split.h"
+#include "files/import_export/import_files.h"
+#include "platform/cp1252.h"
+
+namespace ImportExport {
+
+namespace {
+
+const QString Sep = QStringLiteral(";");
+const QByteArray Crlf("\r\n");
+
+QString field(const QString &value)
+{
+    QString v = oneLine(value);
+    v.replace(u';', u' ');
+    return v;
+}
+
+QByteArray line(const QString &text)
+{
+    return Cp1252::fromUnicode(text) + Crlf;
+}
+
+} // namespace
+
+const QStringList &outlookExpressAddressTitles()
+{
+    static const QStringList titles = {
+        QStringLiteral("Nome"), QStringLiteral("Cognome"), QStringLiteral("Indirizzo di posta elettronica"),
+        QStringLiteral("Via (ab.)"), QStringLiteral("Citt\u00e0 (ab.)"), QStringLiteral("CAP (ab.)"),
+        QStringLiteral("Paese (ab.)"), QStringLiteral("Telefono (ab.)"), QStringLiteral("Cellulare"),
+        QStringLiteral("Telefono (uff.)"), QStringLiteral("Fax (uff.):"), QStringLiteral("Societ\u00e0"),
+        QStringLiteral("Pagina Web professionale")};
+    return titles;
+}
+
+QByteArray outlookExpressCsv(const ExportRequest &request)
+{
+    QByteArray out;
+    if (request.addressBook) {
+        out += line(outlookExpressAddressTitles().join(Sep));
+        for (int index : contactIndexes(request)) {
+            const AddressBookEntry &c = AddressBook[index];
+            const QStringList fields = {c.Nome, c.Cognome, c.Email, c.Via, c.Citta, c.CAP, c.Stato,
+                                        c.NumCasa, c.NumCell, c.NumLavoro, c.NumFax, c.Ditta, c.URL};
+            QStringList cleaned;
+            for (const QString &f : fields)
+                cleaned << field(f);
+            out += line(cleaned.join(Sep));
+        }
+        return out;
+    }
+    QString header = QStringLiteral("Nome completo;");
+    if (request.mobile)
+        header += QStringLiteral("Cellulare;");
+    if (request.home)
+        header += QStringLiteral("Telefono (ab.);");
+    if (request.work)
+        header += QStringLiteral("Telefono (uff.);");
+    out += line(header);
+    const int kinds = int(request.mobile) + int(request.home) + int(request.work);
+    for (const PhoneRecord &r : phonebookRecords(request)) {
+        QString row = field(r.name) + Sep;
+        for (int k = 0; k < kinds; ++k)
+            row += field(r.number) + Sep;
+        out += line(row);
+    }
+    return out;
+}
+
+bool ExportOutlookExpressCsv(const ExportRequest &request)
+{
+    return Modulo1::WriteFileWhole(request.path, outlookExpressCsv(request));
+}
+
+QStringList splitQuotedCommaLine(const QString &line)
+{
+    QStringList fields;
+    QString current;
+    bool quoted = false;
+    for (qsizetype i = 0; i < line.size(); ++i) {
+        const QChar c = line.at(i);
+        if (quoted) {
+            if (c == u'"') {
+                if (i + 1 < line.size() && line.at(i + 1) == u'"') {
+                    current += u'"';
+                    ++i;
+                } else {
+                    quoted = false;
+                }
+            } else {
+                current += c;
+            }
+        } else if (c == u'"') {
+            quoted = true;
+        } else if (c == u',') {
+            fields << current;
+            current.clear();
+        } else {
+            current += c;
+        }
+    }
+    fields << current;
+    return fields;
+}
+
+CsvTable readAddressBookCsv(const QString &path)
+{
+    CsvTable table;
+    const ImportFiles::TextFile file = ImportFiles::read(path);
+    if (!file.ok) {
+        table.problem = file.problem;
+        return table;
+    }
+    if (file.lines.isEmpty() || file.lines.first().contains(QStringLiteral("File generato da Marenta")))
+        return table;
+    const QString &header = file.lines.first();
+    const bool commas = !header.contains(u';') && header.contains(u',');
+    const auto split = [commas](const QString &text, QStringList &fields) {
+        if (commas) {
+            fields = splitQuotedCommaLine(text);
+            return true;
+        }
+        QString unquoted = text;
+        unquoted.remove(u'"');
+        return Modulo1::SplitByChars(unquoted, Sep, fields);
+    };
+    if (!split(header, table.titles) || table.titles.size() < 2) {
+        table.titles.clear();
+        return table;
+    }
+    for (qsizetype i = 1; i < file.lines.size(); ++i) {
+        QStringList fields;
+        if (split(file.lines[i], fields))
+            table.rows.append(fields);
+    }
+    table.ok = true;
+    return table;
+}
+
+} // namespace ImportExport

@@ -1,0 +1,52 @@
+#pragma once
+// The "Outlook Express (CSV)" exchange file: a header of fixed Italian
+// column titles, then one row per phonebook entry or per contact; fields
+// separated by ";", no quoting, Windows-1252 text, CR LF line ends.
+//
+// Phonebook form: "Nome completo;" and one title for each ticked number
+// kind ("Cellulare;", "Telefono (ab.);", "Telefono (uff.);"), every title
+// followed by ";"; each row the name and the number once per ticked kind.
+// Address-book form: 13 titles and 13 fields, no ";" after the last.
+//
+// A ";", CR or LF inside a value is written as a blank: either would move
+// every later field of the row for any reader.
+
+#include "files/import_export/export_request.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QStringList>
+
+namespace ImportExport {
+
+// The address-book form's header titles.
+const QStringList &outlookExpressAddressTitles();
+
+// The file's bytes for `request`.
+QByteArray outlookExpressCsv(const ExportRequest &request);
+// Writes the file (replaced whole); false on any error, the old file then whole.
+bool ExportOutlookExpressCsv(const ExportRequest &request);
+
+// --- Reading for the address-book import ---------------------------------
+
+// A file split into fields for the column mapping: every double quote
+// removed, then cut at every ";" (empty fields kept). A header without ";"
+// that holds "," is cut at "," instead, with double quotes around a field
+// keeping a "," inside it (the comma files of spreadsheets and of other
+// address books).
+struct CsvTable {
+    bool ok = false;
+    QString problem;            // a reason beyond the fixed refusal, or empty
+    QStringList titles;         // the header's columns, the first included
+    QList<QStringList> rows;    // every further line, blank ones included
+};
+
+// Refused: a file that cannot be read, a first line holding the program's
+// own banner "File generato da Marenta", a header of fewer than two columns.
+CsvTable readAddressBookCsv(const QString &path);
+
+// Splits one line of a comma file: "," separates, a field may be enclosed
+// in double quotes (then "," and doubled quotes inside it are its own).
+QStringList splitQuotedCommaLine(const QString &line);
+
+} // namespace ImportExport

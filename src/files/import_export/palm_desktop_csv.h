@@ -1,0 +1,17 @@
+#pragma once
+// The "Palm Desktop (CSV)" export: no header, one line of 21 fields per
+// phonebook entry, contact or selected main-list row, every field in
+// double quotes, separated by ","; Windows-1252 text, CR LF line ends. A
+// double quote inside a value is doubled and a line break written as a
+// blank, so every CSV reader sees the 21 fields.
+
+#include "files/import_export/export_request.h"
+
+#include <QByteArray>
+
+namespace ImportExport {
+
+QByteArray palmDesktopCsv(const ExportRequest &request);
+bool ExportPalmDesktopCsv(const ExportRequest &request);
+
+} // namespace ImportExport

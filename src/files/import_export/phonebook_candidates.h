@@ -1,0 +1,35 @@
+#pragma once
+// What the three readers of the phonebook import list: one row per
+// candidate number, in file order. Within one record the first number is
+// named with the record's name alone, every further one with the name and
+// " (n)" (the second "(2)"). A row starts ticked when the number is a
+// valid phone number.
+
+#include <QList>
+#include <QString>
+
+namespace ImportExport {
+
+struct PhonebookCandidate {
+    QString name;
+    QString number;
+    QString tip;  // CSV: the title of the column the number came from
+    bool valid = false;
+};
+
+struct PhonebookCandidates {
+    bool ok = false;      // the source was read to its end
+    QString problem;      // the file was refused: why (empty otherwise)
+    QList<PhonebookCandidate> rows;
+};
+
+// Lists the numbers of one record under its name: an empty number, or one
+// already listed for the record, is passed over and the next one taken.
+void addRecord(PhonebookCandidates &out, const QString &name, const QList<QPair<QString, QString>> &numbersAndTips);
+
+// The three readers.
+PhonebookCandidates readPhonebookCsv(const QString &path);
+PhonebookCandidates readPhonebookVCardFolder(const QString &folder);
+PhonebookCandidates readPhonebookLdif(const QString &path);
+
+} // namespace ImportExport

@@ -1,0 +1,62 @@
+#include "files/import_export/phonebook_import.h"
+
+#include "phonebook/name_lookups.h"
+#include "phonebook/phonebook_store.h"
+
+namespace ImportExport {
+
+QString importSummaryTitle()
+{
+    return QStringLiteral("Importazione rubrica");
+}
+
+QString importSummary(bool full, int imported, int selected)
+{
+    return (full ? QStringLiteral("Spazio esaurito.") : QString()) + QStringLiteral("\nVoci importate: ")
+        + QString::number(imported) + QStringLiteral(" su ") + QString::number(selected);
+}
+
+QString importRefusal()
+{
+    return QStringLiteral("Impossibile importare!\nFormato del file errato o nessun contatto presente.");
+}
+
+bool AggiungiNum(const PhonebookCandidate &row, int memory, int &location)
+{
+    location = Modulo1::NextPhonebookSlot(memory, location);
+    if (location < 1)
+        return false;
+    PhonebookEntry &e = Phonebooks[memory][location];
+    e.Nome = row.name;
+    e.Numero = row.number;
+    e.Pos = QString::number(location);
+    e.VIP = row.name.endsWith(u'!');
+    // A free location may still carry the group of the entry deleted from
+    // it; the new entry is in the VIP group or in none.
+    e.Gruppo = e.VIP ? 1 : 0;
+    return true;
+}
+
+PhonebookImportResult importIntoPhonebook(const QList<PhonebookCandidate> &ticked, int memory, bool synchronise,
+                                          const std::function<void(int)> &progress)
+{
+    PhonebookImportResult result;
+    if (memory < 0 || memory >= PbMemoryCount)
+        return result;
+    int location = 0;
+    for (const PhonebookCandidate &row : ticked) {
+        if (synchronise && PbCapacity[memory] > 0
+            && Modulo1::FindNameInMemory(memory, row.number) != row.number)
+            continue;
+        if (!AggiungiNum(row, memory, location)) {
+            result.full = true;
+            break;
+        }
+        ++result.imported;
+        if (progress)
+            progress(result.imported);
+    }
+    return result;
+}
+
+} // namespace ImportExport

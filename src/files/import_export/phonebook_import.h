@@ -1,0 +1,35 @@
+#pragma once
+// Putting the ticked rows of the phonebook import into one phonebook
+// memory held in memory (nothing is sent to the phone here).
+
+#include "files/import_export/phonebook_candidates.h"
+
+#include <functional>
+
+namespace ImportExport {
+
+// The fixed texts of the summary of both imports.
+QString importSummaryTitle();  // "Importazione rubrica"
+QString importSummary(bool full, int imported, int selected);
+// "Impossibile importare!" and the reason the format gives.
+QString importRefusal();
+
+// Puts one row into the first free location after `location` (which then
+// holds the location used): the name as it is, the number, the location
+// as text, VIP when the name ends with "!" (the "!" stays), the group the
+// VIP mark gives. False, and nothing changed, when no location is free.
+bool AggiungiNum(const PhonebookCandidate &row, int memory, int &location);
+
+struct PhonebookImportResult {
+    int imported = 0;
+    bool full = false;  // stopped: no free location was left
+};
+
+// Walks `ticked` in order: in synchronise mode a row whose number the
+// memory already holds (in any notation SameNumber accepts) is passed
+// over; every other row goes to AggiungiNum until it reports a full
+// memory. `progress` is told the count after each row placed.
+PhonebookImportResult importIntoPhonebook(const QList<PhonebookCandidate> &ticked, int memory, bool synchronise,
+                                          const std::function<void(int)> &progress = {});
+
+} // namespace ImportExport

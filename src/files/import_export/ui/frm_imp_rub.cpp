@@ -1,0 +1,153 @@
+#include "files/import_export/ui/frm_imp_rub.h"
+
+#include "core/model_tables.h"
+#include "core/string_table.h"
+#include "files/import_export/phonebook_candidates.h"
+#include "files/import_export/phonebook_import.h"
+#include "files/import_export/ui/frm_ie.h"
+#include "platform/user_prompts.h"
+
+#include <QComboBox>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTimer>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int TwipsPerPixel = 15;
+constexpr int NumberRole = Qt::UserRole;
+
+} // namespace
+
+frmImpRub::frmImpRub(frmIE *ie) : ImportWindow(ie, QStringLiteral("frmImpRub"))
+{
+    addInfo(Label2, labFile, "labFile");
+    addInfo(Label3, labTot, "labTot");
+    addInfo(Label4, labSel, "labSel");
+    addInfo(Label5, labMod, "labMod");
+    addInfo(Label6, labRub, "labRub");
+    labFile->setTextInteractionFlags(Qt::TextSelectableByMouse);
+}
+
+void frmImpRub::ShowModal(frmIE *ie)
+{
+    auto *window = new frmImpRub(ie);
+    if (!window->Form_Load()) {
+        delete window;
+        return;
+    }
+    window->TimerSel->start();
+    window->exec();
+}
+
+void frmImpRub::InitLang()
+{
+    setWindowTitle(Txt(151));
+    Frame1->setTitle(Txt(171));
+    Label2->setText(Txt(172));
+    Label3->setText(Txt(173));
+    Label4->setText(Txt(174));
+    Label5->setText(Txt(159));
+    Label6->setText(Txt(175));
+    Label1->setText(Txt(176));
+    pImporta->setText(Txt(177));
+    pAnnulla->setText(Txt(523));
+}
+
+bool frmImpRub::Form_Load()
+{
+    InitLang();
+    labFile->setText(ie_->txtFile[0]->text());
+    labMod->setText(ie_->optImpRubAll->isChecked() ? ie_->optImpRubAll->text() : ie_->optImpRubSync->text());
+    for (int i = 0; i <= 3; ++i)
+        if (ie_->opt1[i]->isChecked()) {
+            labRub->setText(ie_->opt1[i]->text());
+            break;
+        }
+    switch (ie_->cmbImpRub->currentIndex()) {
+    case 0: ImportaRubricaOutlookExpress2(); break;
+    case 1: ImportaRubricaVCF(); break;
+    case 2: ImportaRubricaNetscape(); break;
+    default: break;
+    }
+    TimerSel_Timer();
+    if (!refused_.isEmpty()) {
+        Prompts::MsgBox(ImportExport::importRefusal() + QStringLiteral("\n\n") + refused_, Prompts::Buttons::Ok,
+                        Prompts::Icon::Critical, Modulo1::AppNameOf(PhoneModel));
+        return false;
+    }
+    if (QWidget *over = parentWidget())
+        move(over->geometry().center() - rect().center());
+    return true;
+}
+
+bool frmImpRub::fill(const ImportExport::PhonebookCandidates &rows)
+{
+    Lista->clear();
+    Lista->setHeaderLabels({Txt(6), Txt(7)});
+    Lista->setColumnWidth(0, 2600 / TwipsPerPixel);
+    Lista->setColumnWidth(1, 2300 / TwipsPerPixel);
+    QList<QTreeWidgetItem *> items;
+    for (const ImportExport::PhonebookCandidate &c : rows.rows) {
+        auto *item = new QTreeWidgetItem({c.name, c.number});
+        item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+        item->setCheckState(0, c.valid ? Qt::Checked : Qt::Unchecked);
+        item->setData(1, NumberRole, c.number);
+        if (!c.tip.isNull()) {
+            item->setToolTip(0, c.tip);
+            item->setToolTip(1, c.tip);
+        }
+        items.append(item);
+    }
+    Lista->addTopLevelItems(items);
+    for (int i = 0; i < 2; ++i) {
+        const int designed = Lista->columnWidth(i);
+        Lista->resizeColumnToContents(i);
+        Lista->setColumnWidth(i, qMax(designed, Lista->columnWidth(i)));
+    }
+    refused_ = rows.problem;
+    return rows.ok;
+}
+
+bool frmImpRub::ImportaRubricaOutlookExpress2()
+{
+    return fill(ImportExport::readPhonebookCsv(labFile->text()));
+}
+
+bool frmImpRub::ImportaRubricaVCF()
+{
+    return fill(ImportExport::readPhonebookVCardFolder(labFile->text()));
+}
+
+bool frmImpRub::ImportaRubricaNetscape()
+{
+    return fill(ImportExport::readPhonebookLdif(labFile->text()));
+}
+
+
+void frmImpRub::pImporta_Click()
+{
+    const int selected = beginImport();
+    int memory = -1;
+    for (int i = 0; i <= 3 && memory < 0; ++i)
+        if (ie_->opt1[i]->isChecked())
+            memory = i;
+    QList<ImportExport::PhonebookCandidate> ticked;
+    for (int i = 0; i < Lista->topLevelItemCount(); ++i) {
+        const QTreeWidgetItem *item = Lista->topLevelItem(i);
+        if (item->checkState(0) == Qt::Checked)
+            ticked.append({item->text(0), item->text(1), QString(), true});
+    }
+    const ImportExport::PhonebookImportResult result = ImportExport::importIntoPhonebook(
+        ticked, memory, ie_->optImpRubSync->isChecked(), [this](int n) { PBar->setValue(n); });
+    endImport(result.full, result.imported, selected);
+}

@@ -1,0 +1,241 @@
+#include "files/import_export/ui/frm_imp_rub_ind.h"
+
+#include "core/model_tables.h"
+#include "core/string_table.h"
+#include "files/import_export/import_files.h"
+#include "files/import_export/phonebook_import.h"
+#include "files/import_export/ui/frm_ie.h"
+#include "files/import_export/ui/frm_pre_imp_rub_ind.h"
+#include "platform/user_prompts.h"
+
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTimer>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int TwipsPerPixel = 15;
+constexpr int RecordRole = Qt::UserRole;
+// More columns than any address book has: a header beyond it is not one.
+constexpr int MaxCsvColumns = 256;
+
+QString yesNo(bool value)
+{
+    return value ? QStringLiteral("True") : QStringLiteral("False");
+}
+
+// The list's columns: caption and the value of a record.
+struct Column {
+    QString caption;
+    QString (*value)(const AddressBookEntry &);
+};
+
+QList<Column> columnsFor(bool irmc)
+{
+    using E = AddressBookEntry;
+    QList<Column> c = {
+        {Txt(132), [](const E &e) { return e.Cognome; }}, {Txt(133), [](const E &e) { return e.Nome; }},
+        {Txt(134), [](const E &e) { return e.NumCasa; }}, {Txt(135), [](const E &e) { return e.NumLavoro; }},
+        {Txt(136), [](const E &e) { return e.NumCell; }}, {Txt(137), [](const E &e) { return e.NumFax; }},
+    };
+    if (irmc)
+        c << Column{Txt(137) + QStringLiteral(" (2)"), [](const E &e) { return e.NumFax2; }};
+    c << Column{Txt(138), [](const E &e) { return e.Via; }} << Column{Txt(139), [](const E &e) { return e.Citta; }}
+      << Column{Txt(140), [](const E &e) { return e.CAP; }} << Column{Txt(141), [](const E &e) { return e.Stato; }}
+      << Column{Txt(142), [](const E &e) { return e.Ditta; }} << Column{Txt(143), [](const E &e) { return e.Email; }};
+    if (irmc)
+        c << Column{Txt(143) + QStringLiteral(" (2)"), [](const E &e) { return e.Email2; }};
+    c << Column{Txt(144), [](const E &e) { return e.URL; }};
+    if (irmc)
+        c << Column{Txt(653), [](const E &e) { return e.NomeGruppo; }};
+    else
+        c << Column{Txt(145), [](const E &e) { return yesNo(e.VIP); }};
+    return c;
+}
+
+} // namespace
+
+frmImpRubInd::frmImpRubInd(frmIE *ie) : ImportWindow(ie, QStringLiteral("frmImpRubInd")), irmc_(Modulo1::UsesIrMC())
+{
+    map_.fill(-1);
+    addInfo(Label2, labFile, "labFile");
+    addInfo(Label5, labMod, "labMod");
+    addInfo(Label3, labTot, "labTot");
+    addInfo(Label4, labSel, "labSel");
+    Lista->setMinimumSize(640, 240);
+}
+
+void frmImpRubInd::ShowModal(frmIE *ie)
+{
+    auto *window = new frmImpRubInd(ie);
+    if (!window->Form_Load()) {
+        delete window;
+        return;
+    }
+    window->TimerSel->start();
+    window->exec();
+}
+
+void frmImpRubInd::InitLang()
+{
+    setWindowTitle(Txt(178));
+    Frame1->setTitle(Txt(171));
+    Label2->setText(Txt(172));
+    Label5->setText(Txt(159));
+    Label3->setText(Txt(173));
+    Label4->setText(Txt(174));
+    Label1->setText(Txt(176));
+    pImporta->setText(Txt(177));
+    pAnnulla->setText(Txt(523));
+}
+
+bool frmImpRubInd::Form_Load()
+{
+    InitLang();
+    if (QWidget *over = parentWidget())
+        move(over->geometry().center() - rect().center());
+    QCoreApplication::processEvents();
+    labFile->setText(ie_->txtFile[0]->text());
+    labMod->setText(ie_->optImpRubAll->isChecked() ? ie_->optImpRubAll->text() : ie_->optImpRubSync->text());
+    bool read = false;
+    switch (ie_->cmbImpRub->currentIndex()) {
+    case 0: read = ImportaRubricaOutlookExpress(); break;
+    case 1: read = ImportaRubricaVCF(); break;
+    case 2: read = ImportaRubricaNetscape(); break;
+    default: break;
+    }
+    TimerSel_Timer();
+    fitColumns();
+    const QString title = Modulo1::AppNameOf(PhoneModel);
+    if (!read) {
+        QString text = ImportExport::importRefusal();
+        if (!problem_.isEmpty())
+            text += QStringLiteral("\n\n") + problem_;
+        Prompts::MsgBox(text, Prompts::Buttons::Ok, Prompts::Icon::Critical, title);
+        return false;
+    }
+    if (!skipped_.isEmpty()) {
+        // The files the parser could not take are named, at most ten of them.
+        QStringList shown = skipped_.mid(0, 10);
+        if (skipped_.size() > 10)
+            shown << QStringLiteral("...");
+        Prompts::MsgBox(shown.join(u'\n'), Prompts::Buttons::Ok, Prompts::Icon::Warning, title);
+    }
+    return true;
+}
+
+void frmImpRubInd::InitList()
+{
+    Lista->clear();
+    QStringList captions;
+    for (const Column &c : columnsFor(irmc_))
+        captions << c.caption;
+    Lista->setHeaderLabels(captions);
+    for (int i = 0; i < captions.size(); ++i)
+        Lista->setColumnWidth(i, 1000 / TwipsPerPixel);
+    working = AddressBookEntry{};
+}
+
+void frmImpRubInd::AddToList()
+{
+    QStringList texts;
+    for (const Column &c : columnsFor(irmc_))
+        texts << c.value(working);
+    auto *item = new QTreeWidgetItem(texts);
+    item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+    const bool all = ie_->optImpRubAll->isChecked();
+    item->setCheckState(0, all || !ImportExport::namesAlreadyThere(working) ? Qt::Checked : Qt::Unchecked);
+    item->setData(0, RecordRole, QVariant::fromValue(Lista->topLevelItemCount()));
+    records_.append(working);
+    Lista->addTopLevelItem(item);
+    working = AddressBookEntry{};
+}
+
+void frmImpRubInd::fitColumns()
+{
+    // 1000 twips at least, wider where a caption or a value needs it.
+    for (int i = 0; i < Lista->columnCount(); ++i) {
+        Lista->resizeColumnToContents(i);
+        Lista->setColumnWidth(i, qMax(Lista->columnWidth(i), 1000 / TwipsPerPixel));
+    }
+}
+
+void frmImpRubInd::setVett(const ImportExport::ColumnMap &map)
+{
+    map_ = map;
+    mapConfirmed_ = true;
+}
+
+bool frmImpRubInd::ImportaRubricaOutlookExpress()
+{
+    InitList();
+    const ImportExport::CsvTable table = ImportExport::readAddressBookCsv(labFile->text());
+    problem_ = table.problem;
+    if (!table.ok)
+        return false;
+    if (table.titles.size() > MaxCsvColumns) {
+        problem_ = ImportFiles::tooManyColumns(labFile->text(), MaxCsvColumns);
+        return false;
+    }
+    mapConfirmed_ = false;
+    auto *mapping = new frmPreImpRubInd(this, table.titles);
+    mapping->move(geometry().center() - mapping->rect().center());
+    mapping->exec();
+    if (!mapConfirmed_)
+        return false;
+    for (const QStringList &fields : table.rows) {
+        working = ImportExport::contactFromCsv(fields, map_);
+        AddToList();
+    }
+    return true;
+}
+
+bool frmImpRubInd::listContacts(const ImportExport::ContactRows &rows)
+{
+    problem_ = rows.problem;
+    skipped_ = rows.skipped;
+    if (!rows.ok)
+        return false;
+    for (const AddressBookEntry &c : rows.contacts) {
+        working = c;
+        AddToList();
+    }
+    return true;
+}
+
+bool frmImpRubInd::ImportaRubricaVCF()
+{
+    InitList();
+    return listContacts(ImportExport::readAddressBookVCardFolder(labFile->text()));
+}
+
+bool frmImpRubInd::ImportaRubricaNetscape()
+{
+    InitList();
+    return listContacts(ImportExport::readAddressBookLdif(labFile->text(), irmc_));
+}
+
+
+void frmImpRubInd::pImporta_Click()
+{
+    const int selected = beginImport();
+    QList<AddressBookEntry> ticked;
+    for (int i = 0; i < Lista->topLevelItemCount(); ++i) {
+        const QTreeWidgetItem *item = Lista->topLevelItem(i);
+        if (item->checkState(0) == Qt::Checked)
+            ticked.append(records_.value(item->data(0, RecordRole).toInt()));
+    }
+    const ImportExport::AddressBookImportResult result =
+        ImportExport::importIntoAddressBook(ticked, irmc_, [this](int n) { PBar->setValue(n); });
+    endImport(result.full, result.imported, selected);
+}

@@ -1,0 +1,43 @@
+#pragma once
+// The column mapping of a CSV import into the address book: one row per
+// column of the file's header (its title, an arrow, a box "import it" and
+// the address-book field it feeds). A field is preselected for each
+// column whose title holds the field's caption; OK hands the map to the
+// address-book import. Closing the window otherwise gives no map, and the
+// import does not take place.
+
+#include "files/import_export/address_book_import.h"
+
+#include <QDialog>
+
+class QCheckBox;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QPushButton;
+class frmImpRubInd;
+
+class frmPreImpRubInd : public QDialog
+{
+    Q_OBJECT
+
+public:
+    frmPreImpRubInd(frmImpRubInd *import, const QStringList &titles);
+
+    void Form_Load();
+    void InitLang();
+    void InitCmb();
+    void chkCampo_Click(int index);
+    void pOK_Click();
+
+    QGroupBox *frameFile = nullptr;
+    QGroupBox *frameRI = nullptr;
+    QList<QLabel *> labCampo;
+    QList<QLabel *> labF;
+    QList<QCheckBox *> chkCampo;
+    QList<QComboBox *> cmbCampo;
+    QPushButton *pOK = nullptr;
+
+private:
+    frmImpRubInd *import_ = nullptr;
+};

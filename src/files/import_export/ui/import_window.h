@@ -1,0 +1,51 @@
+#pragma once
+// What the two import windows share: the information frame, the list of
+// rows with check boxes, its counters (refreshed every 200 ms), the
+// progress bar, the Import and Cancel buttons, and the end of an import
+// (the summary, then this window and the import/export window closed).
+
+#include <QDialog>
+
+class QFormLayout;
+class QGroupBox;
+class QLabel;
+class QProgressBar;
+class QPushButton;
+class QTimer;
+class QTreeWidget;
+class frmIE;
+
+class ImportWindow : public QDialog
+{
+    Q_OBJECT
+
+public:
+    void TimerSel_Timer();
+    void pAnnulla_Click();
+    virtual void pImporta_Click() = 0;
+
+    QGroupBox *Frame1 = nullptr;
+    QLabel *Label1 = nullptr;   // above the list
+    QLabel *Label3 = nullptr, *Label4 = nullptr;
+    QLabel *labTot = nullptr, *labSel = nullptr;
+    QTreeWidget *Lista = nullptr;
+    QProgressBar *PBar = nullptr;
+    QPushButton *pImporta = nullptr;
+    QPushButton *pAnnulla = nullptr;
+    QTimer *TimerSel = nullptr;
+
+protected:
+    ImportWindow(frmIE *ie, const QString &name);
+    // One more caption and value in the information frame.
+    void addInfo(QLabel *&caption, QLabel *&value, const char *name);
+    // Before the walk: the counters frozen and the progress bar shown; the
+    // number of ticked rows.
+    int beginImport();
+    // After the walk: the summary, then both windows closed.
+    void endImport(bool full, int imported, int selected);
+
+    frmIE *ie_ = nullptr;
+
+private:
+    QFormLayout *info_ = nullptr;
+};

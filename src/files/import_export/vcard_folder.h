@@ -1,0 +1,48 @@
+#pragma once
+// The "Businesscards (vCard)" exchange form: a folder of ".vcf" files, one
+// per phonebook entry or contact.
+//
+// A phonebook entry is written as a vCard 2.1 of at most nine lines (N with
+// the whole name as the family name, FN, a NOTE naming the program, one
+// TEL line per ticked number kind), in UTF-8 with CR LF line ends. A
+// contact is written as its own card, as last read from or written to the
+// phone, byte for byte; a contact that has none (typed in, loaded from a
+// file, imported) gets the card the program builds for the connected
+// model.
+//
+// File names: the name trimmed, each \ / : * ? " < > | ' replaced by "#",
+// and ".vcf". Within one export a name already written gets " (2)",
+// " (3)" ... before ".vcf", so no entry replaces another; a contact
+// without a name is named after its company, else "contact <position>".
+
+#include "files/import_export/export_request.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+namespace ImportExport {
+
+// The card of one phonebook entry.
+QByteArray phonebookVCard(const PhoneRecord &record, const ExportRequest &request);
+// The bytes of the file of AddressBook(index).
+QByteArray contactVCardFile(int index);
+
+// Creates the folder when missing (its parent must exist) and writes every
+// file; false at the first error (the files written before it stay).
+bool ExportVCardFolder(const ExportRequest &request);
+
+// The ".vcf" files of a folder in the order the file system lists them
+// (not its sub-folders); none when it is no folder.
+QStringList vCardFilesOf(const QString &folder);
+
+// A card of another program in the form the program's vCard parser reads:
+// CR LF line ends, folded lines joined, property names in upper case,
+// vCard 3.0 and 4.0 parameters ("TEL;TYPE=cell,voice") and groups
+// ("item1.EMAIL") turned into the phones' own forms ("TEL;CELL"),
+// quoted-printable and charset values decoded, and every property the
+// parser does not read (photos, notes, keys ...) left out, so that a card
+// with a photo still fits in the parser's 50 lines.
+QString normalisedCard(const QString &text);
+
+} // namespace ImportExport

@@ -1,0 +1,423 @@
+// The four exchange exports: Outlook Express CSV (both forms, V14 and V15
+// byte for byte, the cp1252 titles), Netscape LDIF (V16, V17, base64 and
+// dn escaping read by python3-ldap), the vCard folder (V18, file names,
+// folder creation, built cards for contacts without one, unique names
+// within a run, read by python3-vobject) and Palm Desktop CSV (V19a-c,
+// doubled quotes, read by Python's csv module); "only selected" with
+// element 0 and with a sorted list; failed writes.
+
+#include "addressbook/address_book.h"
+#include "addressbook/vcard_codec.h"
+#include "codecs/hex_codec.h"
+#include "core/model_tables.h"
+#include "exchange_fixtures.h"
+#include "files/import_export/address_book_import.h"
+#include "files/import_export/netscape_ldif.h"
+#include "files/import_export/outlook_express_csv.h"
+#include "files/import_export/palm_desktop_csv.h"
+#include "files/import_export/vcard_folder.h"
+#include "phonebook/phonebook_store.h"
+#include "test_support.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QtTest>
+
+using namespace ExchangeTest;
+using namespace ImportExport;
+
+namespace {
+
+ExportRequest phonebookRequest(bool home, bool mobile, bool work)
+{
+    ExportRequest r;
+    r.memories = {true, false, false, false};
+    r.home = home;
+    r.mobile = mobile;
+    r.work = work;
+    r.appName = QStringLiteral("Marenta S45");
+    return r;
+}
+
+ExportRequest contactsRequest()
+{
+    ExportRequest r;
+    r.addressBook = true;
+    r.home = r.mobile = r.work = false;
+    r.appName = QStringLiteral("Marenta S45");
+    return r;
+}
+
+QList<QByteArray> crlfLines(const QByteArray &bytes)
+{
+    QList<QByteArray> lines = bytes.split('\n');
+    if (!lines.isEmpty() && lines.last().isEmpty())
+        lines.removeLast();
+    for (QByteArray &l : lines) {
+        if (!l.endsWith('\r'))
+            return {"<line without CR LF>"};
+        l.chop(1);
+    }
+    return lines;
+}
+
+} // namespace
+
+class TestExchangeExports : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init()
+    {
+        TestSupport::resetProgramState();
+        PhonebookStore::resetForTests();
+        AddressBookTable::resetForTests();
+        PhoneModel = 5; // S45
+        PbCapacity[0] = 10;
+        PbCapacity[2] = 10;
+    }
+
+    // --- Outlook Express CSV ---------------------------------------------------
+
+    void outlookPhonebookFormV14()
+    {
+        put(0, 1, QStringLiteral("Mario"), QStringLiteral("+39061234"));
+        QCOMPARE(outlookExpressCsv(phonebookRequest(true, true, true)),
+                 QByteArray("Nome completo;Cellulare;Telefono (ab.);Telefono (uff.);\r\n"
+                            "Mario;+39061234;+39061234;+39061234;\r\n"));
+        // Work alone, and memories in the order SIM, phone.
+        put(2, 3, QStringLiteral("Anna"), QStringLiteral("0612"));
+        ExportRequest r = phonebookRequest(false, false, true);
+        r.memories[2] = true;
+        QCOMPARE(outlookExpressCsv(r), QByteArray("Nome completo;Telefono (uff.);\r\nMario;+39061234;\r\nAnna;0612;\r\n"));
+    }
+
+    void outlookAddressFormV15()
+    {
+        AddressBook.append(rossi());
+        const QByteArray file = outlookExpressCsv(contactsRequest());
+        QCOMPARE(file, QByteArray("Nome;Cognome;Indirizzo di posta elettronica;Via (ab.);Citt\xe0 (ab.);CAP (ab.);"
+                                  "Paese (ab.);Telefono (ab.);Cellulare;Telefono (uff.);Fax (uff.):;Societ\xe0;"
+                                  "Pagina Web professionale\r\n"
+                                  "Mario;Rossi;mario@example.org;Via Roma 3;Roma;00100;Italia;061234567;"
+                                  "+393331234567;0698765;0611111;ACME;http://example.org\r\n"));
+    }
+
+    void outlookHeaderOnly()
+    {
+        QCOMPARE(outlookExpressCsv(phonebookRequest(true, true, true)),
+                 QByteArray("Nome completo;Cellulare;Telefono (ab.);Telefono (uff.);\r\n"));
+        QCOMPARE(crlfLines(outlookExpressCsv(contactsRequest())).size(), 1);
+    }
+
+    // A ";" or a line break inside a value would move every later field.
+    void outlookSeparatorsInValues()
+    {
+        AddressBookEntry c = rossi();
+        c.Via = QStringLiteral("Via Roma; 3\r\nint. 2");
+        AddressBook.append(c);
+        const QList<QByteArray> lines = crlfLines(outlookExpressCsv(contactsRequest()));
+        QCOMPARE(lines.size(), 2);
+        QCOMPARE(lines[1].split(';').size(), 13);
+        QCOMPARE(lines[1].split(';')[3], QByteArray("Via Roma  3  int. 2"));
+    }
+
+    void outlookReadByPythonCsv()
+    {
+        AddressBook.append(rossi());
+        QVERIFY(ExportOutlookExpressCsv([] { auto r = contactsRequest(); r.path = path("oe.csv"); return r; }()));
+        const auto out = runPython(QStringLiteral("csv"),
+                                   QStringLiteral("import csv,json,sys\n"
+                                                  "with open(sys.argv[1], newline='', encoding='cp1252') as f:\n"
+                                                  "    print(json.dumps(list(csv.reader(f, delimiter=';'))))\n"),
+                                   {path("oe.csv")});
+        if (!out)
+            QSKIP("python3 cannot be run");
+        const QJsonArray rows = QJsonDocument::fromJson(*out).array();
+        QCOMPARE(rows.size(), 2);
+        QCOMPARE(rows[0].toArray().size(), 13);
+        QCOMPARE(rows[0].toArray()[4].toString(), QStringLiteral("Citt\u00e0 (ab.)"));
+        QCOMPARE(rows[1].toArray()[8].toString(), QStringLiteral("+393331234567"));
+    }
+
+    // --- Only selected --------------------------------------------------------
+
+    // Element 0 is a contact after a file was loaded: it is written too.
+    void onlySelectedElementZero()
+    {
+        AddressBook[0] = rossi(0);
+        AddressBook.append(rossi(1));
+        AddressBook[1].Nome = QStringLiteral("Anna");
+        ExportRequest r = contactsRequest();
+        r.onlySelected = true;
+        r.selectedRows = {{QStringLiteral("Rossi Mario"), QStringLiteral("061234567"), QStringLiteral("0")},
+                          {QStringLiteral("  (Mob.)"), QStringLiteral("+39333"), QStringLiteral("0")},
+                          {QStringLiteral("Rossi Anna"), QStringLiteral("061234567"), QStringLiteral("1")},
+                          {QStringLiteral("bogus"), QString(), QStringLiteral("77")}};
+        QCOMPARE(contactIndexes(r), (QList<int>{0, 1}));
+        // After a sort the rows of one contact are apart: once per run.
+        r.selectedRows = {{QString(), QString(), QStringLiteral("0")}, {QString(), QString(), QStringLiteral("1")},
+                          {QString(), QString(), QStringLiteral("0")}};
+        QCOMPARE(contactIndexes(r), (QList<int>{0, 1, 0}));
+    }
+
+    // --- Netscape LDIF ----------------------------------------------------------
+
+    void ldifPhonebookV16()
+    {
+        put(0, 1, QStringLiteral("Mario"), QStringLiteral("+39061234"));
+        QCOMPARE(netscapeLdif(phonebookRequest(false, false, true)),
+                 QByteArray("dn: cn=Mario\r\ncn: Mario\r\ngivenname: Mario\r\ndescription: Generato da Marenta S45\r\n"
+                            "telephonenumber: +39061234\r\nobjectclass: Top\r\nobjectclass: person\r\n\r\n"));
+    }
+
+    void ldifContactV17()
+    {
+        AddressBookEntry c = rossi();
+        c.VIP = true;
+        c.NumFax2 = QStringLiteral("0622222");
+        c.Email2 = QStringLiteral("m2@example.org");
+        c.NomeGruppo = QStringLiteral("Famiglia");
+        AddressBook.append(c);
+        const QByteArray v17 = "dn: cn=Mario Rossi\r\ncn:Mario Rossi\r\nmail: mario@example.org\r\ngivenname: Mario\r\n"
+                               "sn: Rossi\r\no: ACME\r\nlocality: Roma\r\ndescription: VIP\r\nstreetaddress: Via Roma 3\r\n"
+                               "postalcode: 00100\r\ncountryname: Italia\r\nhomephone: 061234567\r\n"
+                               "cellphone: +393331234567\r\nmobile: +393331234567\r\ntelephonenumber: 0698765\r\n"
+                               "facsimiletelephonenumber: 0611111\r\nhomeurl: http://example.org\r\n"
+                               "objectclass: top\r\nobjectclass: person\r\n\r\n";
+        QCOMPARE(netscapeLdif(contactsRequest()), v17);
+        // Not VIP: no description line; IrMC: the three lines of its own.
+        AddressBook[1].VIP = false;
+        ExportRequest r = contactsRequest();
+        r.irmc = true;
+        const QByteArray irmc = netscapeLdif(r);
+        QVERIFY(!irmc.contains("description"));
+        QVERIFY(irmc.contains("homeurl: http://example.org\r\npager: 0622222\r\nmozillaSecondEmail: m2@example.org\r\n"
+                              "custom1: Famiglia\r\nobjectclass: top\r\n"));
+    }
+
+    void ldifSafeValues()
+    {
+        QVERIFY(isSafeLdifValue(QString()));
+        QVERIFY(isSafeLdifValue(QStringLiteral("Mario Rossi")));
+        QVERIFY(!isSafeLdifValue(QStringLiteral(" lead")));
+        QVERIFY(!isSafeLdifValue(QStringLiteral("trail ")));
+        QVERIFY(!isSafeLdifValue(QStringLiteral(":x")));
+        QVERIFY(!isSafeLdifValue(QStringLiteral("<x")));
+        QVERIFY(!isSafeLdifValue(QStringLiteral("Caff\u00e8")));
+        QVERIFY(!isSafeLdifValue(QStringLiteral("a\nb")));
+        QCOMPARE(escapeDnValue(QStringLiteral("Rossi, Mario")), QStringLiteral("Rossi\\, Mario"));
+        QCOMPARE(escapeDnValue(QStringLiteral("#1 a+b ")), QStringLiteral("\\#1 a\\+b\\ "));
+    }
+
+    // Values a strict reader refuses raw (a comma in the dn, a line break,
+    // non-ASCII text, an empty surname) come out so that python3-ldap reads
+    // every attribute back as it was.
+    void ldifReadByPythonLdap()
+    {
+        AddressBookEntry c = rossi();
+        c.Nome = QStringLiteral("Rossi, Mario");
+        c.Cognome = QString();
+        c.Via = QStringLiteral("Via Roma 3\r\nint. 2");
+        c.Citta = QStringLiteral("Citt\u00e0");
+        AddressBook.append(c);
+        ExportRequest r = contactsRequest();
+        r.path = path("book.ldif");
+        QVERIFY(ExportNetscapeLdif(r));
+        const QByteArray file = bytesOf(r.path);
+        for (char ch : file)
+            QVERIFY2(uchar(ch) < 0x80, "the file is ASCII");
+        const auto out = runPython(
+            QStringLiteral("ldif"),
+            QStringLiteral("import ldif,json,sys\n"
+                           "p = ldif.LDIFRecordList(open(sys.argv[1],'rb'))\n"
+                           "p.parse()\n"
+                           "print(json.dumps([[dn, {k: [x.decode('utf-8') for x in v] for k, v in e.items()}]"
+                           " for dn, e in p.all_records]))\n"),
+            {r.path});
+        if (!out)
+            QSKIP("python3-ldap is not installed");
+        QVERIFY2(!out->startsWith("FAILED"), out->constData());
+        const QJsonArray records = QJsonDocument::fromJson(*out).array();
+        QCOMPARE(records.size(), 1);
+        QCOMPARE(records[0].toArray()[0].toString(), QStringLiteral("cn=Rossi\\, Mario\\ "));
+        const QJsonObject e = records[0].toArray()[1].toObject();
+        QCOMPARE(e[QStringLiteral("givenname")].toArray()[0].toString(), QStringLiteral("Rossi, Mario"));
+        QCOMPARE(e[QStringLiteral("cn")].toArray()[0].toString(), QStringLiteral("Rossi, Mario "));
+        QCOMPARE(e[QStringLiteral("streetaddress")].toArray()[0].toString(), QStringLiteral("Via Roma 3\r\nint. 2"));
+        QCOMPARE(e[QStringLiteral("locality")].toArray()[0].toString(), QStringLiteral("Citt\u00e0"));
+        QCOMPARE(e[QStringLiteral("mobile")].toArray()[0].toString(), QStringLiteral("+393331234567"));
+        // And our own reader takes the same values back.
+        const ContactRows back = readAddressBookLdif(r.path, false);
+        QVERIFY(back.ok);
+        QCOMPARE(back.contacts.size(), 1);
+        QCOMPARE(back.contacts[0].Nome, QStringLiteral("Rossi, Mario"));
+        QCOMPARE(back.contacts[0].Citta, QStringLiteral("Citt\u00e0"));
+        QCOMPARE(back.contacts[0].Via, QStringLiteral("Via Roma 3\r\nint. 2"));
+        QCOMPARE(back.contacts[0].NumCell, QStringLiteral("+393331234567"));
+    }
+
+    // --- vCard folder ------------------------------------------------------------
+
+    void vcardPhonebookV18()
+    {
+        put(0, 1, QStringLiteral("Mario"), QStringLiteral("+39061234"));
+        put(0, 2, QStringLiteral(" A/B "), QStringLiteral("0612"));
+        ExportRequest r = phonebookRequest(false, true, false);
+        r.path = path("cards");
+        QVERIFY(ExportVCardFolder(r)); // created: its parent exists
+        QCOMPARE(bytesOf(path("cards/Mario.vcf")),
+                 QByteArray("BEGIN:VCARD\r\nVERSION:2.1\r\nN:Mario;\r\nFN:Mario\r\nNOTE:Importato da Marenta S45\r\n"
+                            "TEL;CELL;VOICE:+39061234\r\nEND:VCARD\r\n"));
+        QVERIFY(QFile::exists(path("cards/A#B.vcf")));
+        QCOMPARE(QDir(path("cards")).entryList(QDir::Files).size(), 2);
+    }
+
+    void vcardFolderWhoseParentIsMissing()
+    {
+        put(0, 1, QStringLiteral("Mario"), QStringLiteral("+39061234"));
+        ExportRequest r = phonebookRequest(true, true, true);
+        r.path = path("missing/cards");
+        QVERIFY(!ExportVCardFolder(r));
+        QVERIFY(!QFile::exists(path("missing")));
+    }
+
+    // Two entries of one name, and contacts without a name, each keep a file.
+    void vcardUniqueNames()
+    {
+        put(0, 1, QStringLiteral("Mario"), QStringLiteral("1"));
+        put(0, 2, QStringLiteral("Mario"), QStringLiteral("2"));
+        put(0, 3, QStringLiteral("Mario"), QStringLiteral("3"));
+        ExportRequest r = phonebookRequest(true, false, false);
+        r.path = path("twins");
+        QVERIFY(ExportVCardFolder(r));
+        QVERIFY(bytesOf(path("twins/Mario.vcf")).contains("TEL;HOME;VOICE:1\r\n"));
+        QVERIFY(bytesOf(path("twins/Mario (2).vcf")).contains("TEL;HOME;VOICE:2\r\n"));
+        QVERIFY(bytesOf(path("twins/Mario (3).vcf")).contains("TEL;HOME;VOICE:3\r\n"));
+
+        AddressBookEntry company = rossi(4);
+        company.Nome = company.Cognome = QString();
+        AddressBookEntry nobody = company;
+        nobody.Ditta = QString();
+        nobody.Pos = 5;
+        AddressBook << company << nobody;
+        ExportRequest c = contactsRequest();
+        c.path = path("nameless");
+        QVERIFY(ExportVCardFolder(c));
+        QCOMPARE(QDir(c.path).entryList(QDir::Files), (QStringList{QStringLiteral("ACME.vcf"), QStringLiteral("contact 5.vcf")}));
+    }
+
+    // A contact's own card is written byte for byte; one without a card
+    // gets the card the program builds.
+    void vcardContacts()
+    {
+        AddressBookEntry read = rossi(1);
+        const QByteArray card = "BEGIN:VCARD\r\nVERSION:2.1\r\nN:Rossi;Mario\r\nTEL;CELL:+39333\r\nADR:;;Via Citt\xe0;;;;\r\nEND:VCARD\r\n";
+        read.VCardHex = QString::fromLatin1(card.toHex().toUpper());
+        AddressBookEntry typed = rossi(2);
+        typed.Nome = QStringLiteral("Anna");
+        AddressBook << read << typed;
+        ExportRequest r = contactsRequest();
+        r.path = path("contacts");
+        QVERIFY(ExportVCardFolder(r));
+        QCOMPARE(bytesOf(path("contacts/Mario Rossi.vcf")), card + "\r\n");
+        const QByteArray built = bytesOf(path("contacts/Anna Rossi.vcf"));
+        QVERIFY(built.startsWith("BEGIN:VCARD\r\n"));
+        QVERIFY(built.contains("N:Rossi;Anna\r\n"));
+        QVERIFY(built.contains("+393331234567"));
+        QVERIFY(built.contains("END:VCARD\r\n"));
+    }
+
+    // python3-vobject reads every exported card with its numbers.
+    void vcardReadByVobject()
+    {
+        put(0, 1, QStringLiteral("Mario"), QStringLiteral("+39061234"));
+        put(0, 2, QStringLiteral("Caff\u00e8"), QStringLiteral("0612"));
+        ExportRequest r = phonebookRequest(true, true, true);
+        r.path = path("vobject");
+        QVERIFY(ExportVCardFolder(r));
+        const auto out = runPython(
+            QStringLiteral("vobject"),
+            QStringLiteral("import vobject,json,sys,glob,os\n"
+                           "res = {}\n"
+                           "for f in sorted(glob.glob(os.path.join(sys.argv[1], '*.vcf'))):\n"
+                           "    c = vobject.readOne(open(f, encoding='utf-8').read())\n"
+                           "    res[c.fn.value] = sorted(t.value for t in c.contents['tel'])\n"
+                           "print(json.dumps(res))\n"),
+            {r.path});
+        if (!out)
+            QSKIP("python3-vobject is not installed");
+        QVERIFY2(!out->startsWith("FAILED"), out->constData());
+        const QJsonObject cards = QJsonDocument::fromJson(*out).object();
+        QCOMPARE(cards.size(), 2);
+        QCOMPARE(cards[QStringLiteral("Mario")].toArray().size(), 3);
+        QCOMPARE(cards[QStringLiteral("Caff\u00e8")].toArray()[0].toString(), QStringLiteral("0612"));
+    }
+
+    // --- Palm Desktop CSV --------------------------------------------------------
+
+    void palmV19()
+    {
+        put(0, 1, QStringLiteral("Mario"), QStringLiteral("+39061234"));
+        QCOMPARE(palmDesktopCsv(phonebookRequest(true, true, false)),
+                 QByteArray("\"Mario\",\" \",\"\",\"\",\"+39061234\",\"+39061234\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\","
+                            "\"\",\"\",\"\",\"\",\"\",\"0\",\"\"\r\n"));
+        ExportRequest selected = phonebookRequest(false, true, false);
+        selected.onlySelected = true;
+        selected.selectedRows = {{QStringLiteral("Mario"), QStringLiteral("+39061234"), QString()}};
+        QCOMPARE(palmDesktopCsv(selected),
+                 QByteArray("\"Mario\",\"\",\"\",\"\",\"+39061234\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\","
+                            "\"\",\"\",\"\",\"\",\"\",\"0\",\"Non archiviate\"\r\n"));
+        AddressBook.append(rossi());
+        QCOMPARE(palmDesktopCsv(contactsRequest()),
+                 QByteArray("\"Rossi\",\"Mario\",\"\",\"ACME\",\"061234567\",\"+393331234567\",\"0698765\",\"0611111\","
+                            "\"mario@example.org\",\"Via Roma 3\",\"Roma\",\"\",\"00100\",\"Italia\",\"\",\"\",\"\",\"\","
+                            "\"\",\"0\",\"From Marenta D25\"\r\n"));
+        // Only the work kind: no number at all.
+        QVERIFY(!palmDesktopCsv(phonebookRequest(false, false, true)).contains("+39"));
+    }
+
+    void palmQuotesReadByPythonCsv()
+    {
+        put(0, 1, QStringLiteral("Bob \"B\" Smith"), QStringLiteral("0612"));
+        put(0, 2, QStringLiteral("Two\r\nlines"), QStringLiteral("0613"));
+        ExportRequest r = phonebookRequest(true, true, true);
+        r.path = path("palm.csv");
+        QVERIFY(ExportPalmDesktopCsv(r));
+        QVERIFY(bytesOf(r.path).startsWith("\"Bob \"\"B\"\" Smith\","));
+        const auto out = runPython(QStringLiteral("csv"),
+                                   QStringLiteral("import csv,json,sys\n"
+                                                  "with open(sys.argv[1], newline='', encoding='cp1252') as f:\n"
+                                                  "    print(json.dumps(list(csv.reader(f))))\n"),
+                                   {r.path});
+        if (!out)
+            QSKIP("python3 cannot be run");
+        const QJsonArray rows = QJsonDocument::fromJson(*out).array();
+        QCOMPARE(rows.size(), 2);
+        for (const QJsonValue &row : rows)
+            QCOMPARE(row.toArray().size(), 21);
+        QCOMPARE(rows[0].toArray()[0].toString(), QStringLiteral("Bob \"B\" Smith"));
+        QCOMPARE(rows[1].toArray()[0].toString(), QStringLiteral("Two  lines"));
+    }
+
+    // --- Failures -------------------------------------------------------------------
+
+    void writeFailuresKeepTheOldFile()
+    {
+        put(0, 1, QStringLiteral("Mario"), QStringLiteral("+39061234"));
+        ExportRequest r = phonebookRequest(true, true, true);
+        r.path = path("nofolder/x.csv");
+        QVERIFY(!ExportOutlookExpressCsv(r));
+        QVERIFY(!ExportNetscapeLdif(r));
+        QVERIFY(!ExportPalmDesktopCsv(r));
+        r.path = path("old.csv");
+        QVERIFY(write(r.path, "old"));
+        QVERIFY(ExportOutlookExpressCsv(r)); // replaced without a question
+        QVERIFY(bytesOf(r.path).startsWith("Nome completo;"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestExchangeExports)
+#include "tst_exchange_exports.moc"

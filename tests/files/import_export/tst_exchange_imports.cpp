@@ -1,0 +1,577 @@
+// The imports of the exchange formats: the column mapping's preselection
+// (English and Italian captions) and map; the address-book CSV, LDIF
+// (any case, base64, folded lines) and vCard readers (LF-only, folded,
+// vCard 3.0 from khard, several cards in a file, a card without END);
+// synchronise mode, positions and a full address book (2 000 contacts);
+// the phonebook import's three readers and its placing of rows; and
+// hostile files refused with a reason.
+
+#include "addressbook/address_book.h"
+#include "addressbook/caller_groups.h"
+#include "core/model_tables.h"
+#include "core/string_table.h"
+#include "exchange_fixtures.h"
+#include "files/import_export/address_book_import.h"
+#include "files/import_export/import_files.h"
+#include "files/import_export/netscape_ldif.h"
+#include "files/import_export/phonebook_candidates.h"
+#include "files/import_export/phonebook_import.h"
+#include "files/import_export/vcard_folder.h"
+#include "files/import_export/export_request.h"
+#include "phonebook/phonebook_store.h"
+#include "test_support.h"
+
+#include <QtTest>
+
+using namespace ExchangeTest;
+using namespace ImportExport;
+
+namespace {
+
+QStringList captions()
+{
+    QStringList c;
+    for (int k = 0; k < MappedFieldCount; ++k)
+        c << Txt(FirstFieldCaption + k);
+    return c;
+}
+
+QString file(const QString &name, const QByteArray &bytes)
+{
+    const QString p = path(name);
+    QDir().mkpath(QFileInfo(p).absolutePath());
+    write(p, bytes);
+    return p;
+}
+
+QString folderWith(const QString &folder, const QList<QPair<QString, QByteArray>> &files)
+{
+    QDir(path(folder)).removeRecursively();
+    QDir().mkpath(path(folder));
+    for (const auto &[name, bytes] : files)
+        write(path(folder + u'/' + name), bytes);
+    return path(folder);
+}
+
+QStringList namesOf(const PhonebookCandidates &c)
+{
+    QStringList out;
+    for (const PhonebookCandidate &r : c.rows)
+        out << r.name + u'=' + r.number + (r.valid ? QString() : QStringLiteral("(x)"));
+    return out;
+}
+
+void fillBook(int contacts)
+{
+    AddressBookTable::resetForTests();
+    for (int i = 1; i <= contacts; ++i) {
+        AddressBookEntry c;
+        c.Pos = qint16(i);
+        c.Cognome = QStringLiteral("C%1").arg(i);
+        AddressBook.append(c);
+    }
+}
+
+} // namespace
+
+class TestExchangeImports : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init()
+    {
+        TestSupport::resetProgramState();
+        PhonebookStore::resetForTests();
+        AddressBookTable::resetForTests();
+        PhoneModel = 5; // S45: no IrMC
+        Modulo1::InitGroupNames();
+    }
+
+    // --- Column mapping ------------------------------------------------------------
+
+    void preselection_data()
+    {
+        QTest::addColumn<int>("language");
+        QTest::addColumn<QStringList>("titles");
+        QTest::addColumn<QList<int>>("fields");
+        QTest::newRow("english") << 1001
+                                 << QStringList{"Last name", "First name", "Tel.", "Tel. Office", "Tel. Mobile"}
+                                 << QList<int>{0, 1, 2, 3, 4};
+        QTest::newRow("office first") << 1001 << QStringList{"Tel. Office", "Tel."} << QList<int>{3, 2};
+        QTest::newRow("fax taken") << 1001 << QStringList{"Fax", "Fax 2"} << QList<int>{5, -1};
+        QTest::newRow("other case") << 1001 << QStringList{"last name", "E-MAIL"} << QList<int>{-1, -1};
+        QTest::newRow("italian own export")
+            << 1 << outlookExpressAddressTitles() << QList<int>{1, 0, -1, 6, 7, 8, -1, -1, 4, -1, 5, -1, -1};
+        QTest::newRow("italian Cognome") << 1 << QStringList{"Cognome"} << QList<int>{0};
+    }
+
+    void preselection()
+    {
+        QFETCH(int, language);
+        QFETCH(QStringList, titles);
+        QFETCH(QList<int>, fields);
+        LangBase = language;
+        QCOMPARE(preselectFields(titles, captions()), fields);
+    }
+
+    void columnMap()
+    {
+        // Two ticked rows choose City: the later column feeds it; an
+        // unticked row feeds nothing.
+        const ColumnMap map = columnMapOf({true, true, true, false}, {7, 0, 7, 1});
+        QCOMPARE(map[7], qint16(2));
+        QCOMPARE(map[0], qint16(1));
+        QCOMPARE(map[1], qint16(-1));
+        AddressBookEntry c = contactFromCsv({QStringLiteral("x"), QStringLiteral(" Rossi "), QStringLiteral("Roma")}, map);
+        QCOMPARE(c.Cognome, QStringLiteral(" Rossi "));
+        QCOMPARE(c.Citta, QStringLiteral("Roma"));
+        ColumnMap vip;
+        vip.fill(-1);
+        vip[13] = 0;
+        QVERIFY(contactFromCsv({QStringLiteral("True")}, vip).VIP);
+        QVERIFY(contactFromCsv({QStringLiteral("1")}, vip).VIP);
+        QVERIFY(!contactFromCsv({QStringLiteral("0")}, vip).VIP);
+        QVERIFY(!contactFromCsv({QStringLiteral("maybe")}, vip).VIP);
+        QVERIFY(!contactFromCsv({}, vip).VIP); // the line has no such column
+    }
+
+    // --- Address-book CSV --------------------------------------------------------
+
+    void addressBookCsvRefused_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::newRow("own banner") << QByteArray("File generato da Marenta S45   -   ATTENZIONE\r\nNome;Cognome\r\n");
+        QTest::newRow("empty") << QByteArray();
+        QTest::newRow("one column") << QByteArray("Nome\r\nMario\r\n");
+    }
+
+    void addressBookCsvRefused()
+    {
+        QFETCH(QByteArray, bytes);
+        const CsvTable t = readAddressBookCsv(file(QStringLiteral("refused.csv"), bytes));
+        QVERIFY(!t.ok);
+        QVERIFY(t.problem.isEmpty());
+        QVERIFY(!readAddressBookCsv(path("missing.csv")).ok);
+        QVERIFY(!readAddressBookCsv(path("missing.csv")).problem.isEmpty());
+    }
+
+    void addressBookCsvSplitting()
+    {
+        const CsvTable t = readAddressBookCsv(
+            file(QStringLiteral("q.csv"), "Nome;\"Cognome\";Via\r\nMario;\"Rossi; jr\";\r\n\r\nAnna;Bianchi;x;extra\r\n"));
+        QVERIFY(t.ok);
+        QCOMPARE(t.titles, (QStringList{"Nome", "Cognome", "Via"}));
+        QCOMPARE(t.rows.size(), 3);
+        QCOMPARE(t.rows[0], (QStringList{"Mario", "Rossi", " jr", ""}));
+        QCOMPARE(t.rows[1], QStringList{QString()});
+        // Header only: no rows.
+        QCOMPARE(readAddressBookCsv(file(QStringLiteral("h.csv"), "Nome;Cognome\r\n")).rows.size(), 0);
+        // A comma file of another address book: quoted fields keep their commas.
+        const CsvTable abook = readAddressBookCsv(
+            file(QStringLiteral("abook.csv"), "\"name\",\"email\",\"phone\"\n\"Rossi, Mario\",\"m@x.org\",\"0612\"\n"));
+        QVERIFY(abook.ok);
+        QCOMPARE(abook.titles, (QStringList{"name", "email", "phone"}));
+        QCOMPARE(abook.rows[0], (QStringList{"Rossi, Mario", "m@x.org", "0612"}));
+    }
+
+    // --- Address-book LDIF ------------------------------------------------------------
+
+    void addressBookLdif()
+    {
+        const QString p = file(QStringLiteral("a.ldif"),
+                               "version: 1\n\n"
+                               "dn: cn=Mario Rossi\nCN: Mario Rossi\nGivenName: Mario\nSN: Rossi\nMail: m@x.org\n"
+                               "cellphone: 111\nmobile: 222\ndescription: VIP\ncustom1: Nobody\n\n"
+                               "cn: Solo\n\n\n"
+                               "dn:: Y249Q2FmZsOo\ngivenname:: Q2FmZsOo\nstreetaddress: Via Roma 3 lunga\n  continua\n"
+                               "# a comment: with a colon\nhomephone:< file:///etc/passwd\n");
+        const ContactRows rows = readAddressBookLdif(p, false);
+        QVERIFY(rows.ok);
+        QCOMPARE(rows.contacts.size(), 4);
+        const AddressBookEntry &mario = rows.contacts[0];
+        QCOMPARE(mario.Nome, QStringLiteral("Mario"));
+        QCOMPARE(mario.Cognome, QStringLiteral("Rossi"));
+        QCOMPARE(mario.Email, QStringLiteral("m@x.org"));
+        QCOMPARE(mario.NumCell, QStringLiteral("222"));
+        QVERIFY(mario.VIP);
+        QCOMPARE(mario.Gruppo, quint8(UnknownGroup));
+        QCOMPARE(rows.contacts[1].Nome, QStringLiteral("Solo"));
+        QVERIFY(rows.contacts[1].Cognome.isEmpty());
+        // Two empty lines in a row: an empty contact, in group 0's name.
+        QVERIFY(rows.contacts[2].Nome.isEmpty());
+        QCOMPARE(rows.contacts[2].NomeGruppo, CallerGroups[0].Nome);
+        QCOMPARE(rows.contacts[3].Nome, QStringLiteral("Caff\u00e8"));
+        QCOMPARE(rows.contacts[3].Via, QStringLiteral("Via Roma 3 lunga continua"));
+        QVERIFY(rows.contacts[3].NumCasa.isEmpty()); // outside content is never fetched
+        // On an IrMC model the description is no VIP mark.
+        PhoneModel = 11;
+        QVERIFY(!readAddressBookLdif(p, true).contacts[0].VIP);
+    }
+
+    void brokenBase64IsRefused()
+    {
+        const QString p = file(QStringLiteral("bad.ldif"), "cn: Mario\nhomephone: 1\n\ncn: Anna\ngivenname:: Q2F*ZsOo!!\n");
+        const ContactRows rows = readAddressBookLdif(p, false);
+        QVERIFY(!rows.ok);
+        QVERIFY(rows.contacts.isEmpty());
+        QCOMPARE(rows.problem, ImportFiles::badBase64(p, 5));
+        QVERIFY(rows.problem.contains(QStringLiteral("bad.ldif")));
+        const PhonebookCandidates pb = readPhonebookLdif(p);
+        QVERIFY(!pb.ok);
+        QCOMPARE(pb.problem, rows.problem);
+    }
+
+    // --- Address-book vCard folder --------------------------------------------------
+
+    void addressBookVCards()
+    {
+        const QString folder = folderWith(
+            QStringLiteral("cards"),
+            {{"a-lf.vcf", "BEGIN:VCARD\nVERSION:2.1\nN:Rossi;Mario\nTEL;CELL:+39333\nTEL;HOME:0612\nEND:VCARD\n"},
+             {"b-two.vcf", "BEGIN:VCARD\r\nN:Uno;A\r\nTEL;CELL:1\r\nEND:VCARD\r\nBEGIN:VCARD\r\nN:Due;B\r\nEND:VCARD\r\n"},
+             {"c-30.vcf", "BEGIN:VCARD\r\nVERSION:3.0\r\nN:Bianchi;Anna;;;\r\nFN:Anna Bianchi\r\n"
+                          "item1.TEL;TYPE=cell,voice:+39 347\r\nTEL;TYPE=\"work\":06 55\r\ntel:0700\r\n"
+                          "EMAIL;TYPE=INTERNET:a@b.it\r\nORG:ACME;Vendite\r\n"
+                          "ADR;TYPE=home:;;Via Po 1;Tori\r\n no;;10100;Italia\r\n"
+                          "N;CHARSET=UTF-8;ENCODING=QUOTED-PRINTABLE:Bianchi;Ann=C3=A0\r\n"
+                          "END:VCARD\r\n"},
+             {"d-noend.vcf", "BEGIN:VCARD\r\nN:Senza;Fine\r\nTEL;CELL:9\r\n"},
+             {"e-photo.vcf", [] {
+                  QByteArray b = "BEGIN:VCARD\r\nVERSION:3.0\r\nN:Foto;Con\r\nPHOTO;ENCODING=b;TYPE=JPEG:AAAA\r\n";
+                  for (int i = 0; i < 120; ++i)
+                      b += " QUFBQUFBQUFBQUFBQUFBQUFBQUFBQUFBQUFBQUFBQUFBQUFBQUFBQUFBQUFBQUFBQUFB\r\n";
+                  return b + "TEL;TYPE=HOME:0612\r\nEND:VCARD\r\n";
+              }()},
+             {"not-a-card.txt", "BEGIN:VCARD\nN:X\nEND:VCARD\n"}});
+        const ContactRows rows = readAddressBookVCardFolder(folder);
+        QVERIFY(rows.ok);
+        QCOMPARE(rows.contacts.size(), 4);
+        QCOMPARE(rows.contacts[0].Cognome, QStringLiteral("Rossi"));
+        QCOMPARE(rows.contacts[0].NumCell, QStringLiteral("+39333"));
+        QCOMPARE(rows.contacts[0].NumCasa, QStringLiteral("0612"));
+        QCOMPARE(rows.contacts[1].Cognome, QStringLiteral("Due")); // one row per file
+        const AddressBookEntry &anna = rows.contacts[2];
+        QCOMPARE(anna.Nome, QStringLiteral("Ann\u00e0"));
+        QCOMPARE(anna.NumCell, QStringLiteral("+39 347"));
+        QCOMPARE(anna.NumLavoro, QStringLiteral("06 55"));
+        QCOMPARE(anna.NumCasa, QStringLiteral("0700"));
+        QCOMPARE(anna.Email, QStringLiteral("a@b.it"));
+        QCOMPARE(anna.Ditta, QStringLiteral("ACME"));
+        QCOMPARE(anna.Via, QStringLiteral("Via Po 1"));
+        QCOMPARE(anna.Citta, QStringLiteral("Torino"));
+        QCOMPARE(anna.CAP, QStringLiteral("10100"));
+        QCOMPARE(rows.contacts[3].NumCasa, QStringLiteral("0612"));
+        QCOMPARE(rows.skipped, QStringList{ImportFiles::noEndLine(path("cards/d-noend.vcf"))});
+        // An empty folder: nothing, no failure.
+        QVERIFY(readAddressBookVCardFolder(folderWith(QStringLiteral("empty"), {})).ok);
+    }
+
+    // A card khard writes (vCard 3.0, TYPE parameters, UTF-8, a folded note).
+    void khardCards()
+    {
+        const QString folder = folderWith(QStringLiteral("khard"), {});
+        const QString config = path("khard.conf");
+        write(config, QStringLiteral("[addressbooks]\n[[book]]\npath = %1\n[general]\neditor = true\nmerge_editor = true\n")
+                          .arg(folder).toUtf8());
+        const QString yaml = path("new.yaml");
+        write(yaml, "First name: Caff\xc3\xa8\nLast name: Rossi\nOrganisation: ACME\nPhone:\n  cell: \"+393331234567\"\n"
+                    "  home: \"061234567\"\n  work: \"0698765\"\nEmail:\n  work: m@x.org\nNote: a note long enough "
+                    "to be folded by khard since it passes seventy-five characters easily\n");
+        QProcess khard;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("HOME"), path(QString()));
+        khard.setProcessEnvironment(env);
+        khard.start(QStringLiteral("khard"), {QStringLiteral("-c"), config, QStringLiteral("new"), QStringLiteral("-a"),
+                                              QStringLiteral("book"), QStringLiteral("-i"), yaml});
+        if (!khard.waitForStarted(5000))
+            QSKIP("khard is not installed");
+        QVERIFY(khard.waitForFinished(30000));
+        QCOMPARE(vCardFilesOf(folder).size(), 1);
+        const ContactRows rows = readAddressBookVCardFolder(folder);
+        QVERIFY(rows.ok);
+        QCOMPARE(rows.contacts.size(), 1);
+        const AddressBookEntry &c = rows.contacts[0];
+        QCOMPARE(c.Nome, QStringLiteral("Caff\u00e8"));
+        QCOMPARE(c.Cognome, QStringLiteral("Rossi"));
+        QCOMPARE(c.NumCell, QStringLiteral("+393331234567"));
+        QCOMPARE(c.NumCasa, QStringLiteral("061234567"));
+        QCOMPARE(c.NumLavoro, QStringLiteral("0698765"));
+        QCOMPARE(c.Email, QStringLiteral("m@x.org"));
+        QCOMPARE(c.Ditta, QStringLiteral("ACME"));
+        // The phonebook import takes the same card.
+        QCOMPARE(namesOf(readPhonebookVCardFolder(folder)).size(), 3);
+    }
+
+    // --- Adding contacts ------------------------------------------------------------------
+
+    void synchroniseNames()
+    {
+        AddressBook.append(rossi());
+        AddressBookEntry same;
+        same.Nome = QStringLiteral("Mario");
+        same.Cognome = QStringLiteral("Rossi");
+        QVERIFY(namesAlreadyThere(same));
+        same.Nome = QStringLiteral("mario");
+        QVERIFY(!namesAlreadyThere(same));
+    }
+
+    void positions()
+    {
+        for (qint16 pos : {1, 2, 5}) {
+            AddressBookEntry c = rossi(pos);
+            AddressBook.append(c);
+        }
+        QList<AddressBookEntry> news(4, rossi(0));
+        PhoneModel = 11; // IrMC: the Luid and the group from its name
+        news[0].NomeGruppo = CallerGroups[2].Nome;
+        const AddressBookImportResult r = importIntoAddressBook(news, true);
+        QCOMPARE(r.imported, 4);
+        QVERIFY(!r.full);
+        QCOMPARE(AddressBook.size(), 8);
+        QList<qint16> added;
+        for (int i = 4; i < 8; ++i)
+            added << AddressBook[i].Pos;
+        QCOMPARE(added, (QList<qint16>{3, 4, 6, 7}));
+        QCOMPARE(AddressBook[4].Luid, QStringLiteral("IMPORTED.3"));
+        QCOMPARE(AddressBook[4].Gruppo, quint8(2));
+        QCOMPARE(AddressBook[5].Gruppo, quint8(UnknownGroup));
+        QVERIFY(AddressBookLoaded);
+    }
+
+    void fullBook()
+    {
+        fillBook(500);
+        AddressBookLoaded = false;
+        const AddressBookImportResult r = importIntoAddressBook({rossi(0), rossi(0)}, false);
+        QCOMPARE(r.imported, 0);
+        QVERIFY(r.full);
+        QCOMPARE(importSummary(r.full, r.imported, 2), QStringLiteral("Spazio esaurito.\nVoci importate: 0 su 2"));
+        QVERIFY(!AddressBookLoaded);
+        QCOMPARE(importSummary(false, 0, 0), QStringLiteral("\nVoci importate: 0 su 0"));
+    }
+
+    // 2 000 contacts of an LDIF file into a book with 480 contacts: the
+    // import stops at the limit, counts what it added and keeps it.
+    void twoThousandIntoANearlyFullBook()
+    {
+        QByteArray ldif;
+        for (int i = 0; i < 2000; ++i)
+            ldif += QStringLiteral("dn: cn=N%1\r\ncn: N%1\r\ngivenname: N%1\r\nsn: S%1\r\nhomephone: 06%1\r\n\r\n")
+                        .arg(i).toLatin1();
+        const ContactRows rows = readAddressBookLdif(file(QStringLiteral("big.ldif"), ldif), false);
+        QVERIFY(rows.ok);
+        QCOMPARE(rows.contacts.size(), 2000);
+        fillBook(480);
+        AddressBookLoaded = false;
+        const AddressBookImportResult r = importIntoAddressBook(rows.contacts, false);
+        QVERIFY(r.full);
+        QCOMPARE(r.imported, 20); // positions 481 to 500
+        QCOMPARE(AddressBook.size(), 501);
+        QCOMPARE(AddressBook.last().Pos, qint16(500));
+        QCOMPARE(AddressBook.last().Nome, QStringLiteral("N19"));
+        QVERIFY(AddressBookLoaded);
+        QCOMPARE(importSummary(r.full, r.imported, 2000), QStringLiteral("Spazio esaurito.\nVoci importate: 20 su 2000"));
+    }
+
+    // --- Phonebook import readers ------------------------------------------------------------
+
+    void phonebookCsv()
+    {
+        PhonebookCandidates c = readPhonebookCsv(file(QStringLiteral("v14.csv"),
+            "Nome completo;Cellulare;Telefono (ab.);Telefono (uff.);\r\nMario;+39061234;+39061234;+39061234;\r\n"
+            "Anna;;;0612;\r\nBruno;abc;0613;0613;\r\n"));
+        QVERIFY(c.ok);
+        QCOMPARE(namesOf(c), (QStringList{"Mario=+39061234", "Anna=0612", "Bruno=abc(x)", "Bruno (2)=0613"}));
+        QCOMPARE(c.rows[0].tip, QStringLiteral("Cellulare"));
+        QCOMPARE(c.rows[1].tip, QStringLiteral("Telefono (uff.)"));
+        // "," wins over ";"; quoted fields lose their quotes.
+        c = readPhonebookCsv(file(QStringLiteral("comma.csv"), "\"Name\",\"Tel; home\"\n\"Rossi\",\"0612\"\n"));
+        QCOMPARE(namesOf(c), QStringList{"Rossi=0612"});
+        QCOMPARE(c.rows[0].tip, QStringLiteral("Tel; home"));
+        // A line without the separator ends the reading; the rows before stay.
+        c = readPhonebookCsv(file(QStringLiteral("stop.csv"), "Nome;Tel\r\nA;1\r\n\r\nB;2\r\n"));
+        QVERIFY(!c.ok);
+        QCOMPARE(namesOf(c), QStringList{"A=1"});
+        // Fewer values than titles ends it too; a header with neither separator lists nothing.
+        QVERIFY(!readPhonebookCsv(file(QStringLiteral("short.csv"), "N;A;B\r\nX;1\r\n")).ok);
+        QVERIFY(readPhonebookCsv(file(QStringLiteral("none.csv"), "Nome\r\nA\r\n")).rows.isEmpty());
+    }
+
+    void phonebookLdif()
+    {
+        const PhonebookCandidates c = readPhonebookLdif(file(QStringLiteral("pb.ldif"),
+            "dn: cn=Anna\ncn: Anna\nhomephone: 0611\ncellphone: 333\ntelephonenumber: 0611\n\n"
+            "cn: Solo\nxmozillaanyphone: 0622\n\n"
+            "cn: Niente\nmail: x@y\n\n"
+            "CN: Upper\nhomephone: 0633\n"));
+        QCOMPARE(namesOf(c), (QStringList{"Anna=0611", "Anna (2)=333", "Solo=0622", "Niente=(x)"}));
+    }
+
+    void phonebookVCards()
+    {
+        const QString folder = folderWith(
+            QStringLiteral("pbcards"),
+            {{"1.vcf", "BEGIN:VCARD\r\nN:Rossi;Mario;;;\r\nTEL;CELL:333\r\nTEL;HOME:333\r\nTEL:0612\r\nEND:VCARD\r\n"},
+             {"2.vcf", "BEGIN:VCARD\nN;ENCODING=QUOTED-PRINTABLE;CHARSET=UTF-8:Caff=C3=A8\nTEL;TYPE=cell:=41\nEND:VCARD\n"},
+             {"3.vcf", "BEGIN:VCARD\r\nN:Bianchi;Anna\r\nFN:Anna B.\r\nTEL;HOME:\r\n 0699\r\nEND:VCARD\r\n"},
+             {"4.vcf", "BEGIN:VCARD\r\nN:Senza;Numeri\r\nEND:VCARD\r\n"}});
+        const PhonebookCandidates c = readPhonebookVCardFolder(folder);
+        QVERIFY(c.ok);
+        QCOMPARE(namesOf(c), (QStringList{"Rossi Mario=333", "Rossi Mario (2)=0612", "Caff\u00e8==41(x)", "Anna B.=0699"}));
+    }
+
+    // --- Placing phonebook rows -----------------------------------------------------------
+
+    void phonebookPlacing()
+    {
+        PbCapacity[0] = 6;
+        Phonebooks[0][1] = {QStringLiteral("001"), QStringLiteral("Old"), QStringLiteral("+39612345"), false, 0};
+        Phonebooks[0][3] = {QStringLiteral("003"), QStringLiteral("Other"), QStringLiteral("0699"), false, 0};
+        Phonebooks[0][2].Gruppo = 4; // left by an entry deleted from it
+        QList<PhonebookCandidate> rows;
+        rows << PhonebookCandidate{QStringLiteral("Dup"), QStringLiteral("0612345"), {}, true};
+        for (int i = 0; i < 9; ++i)
+            rows << PhonebookCandidate{QStringLiteral("N%1").arg(i), QStringLiteral("07%1").arg(i), {}, true};
+        rows[1].name = QStringLiteral("Star!");
+        // Synchronise: the number already there in another notation is passed over.
+        const PhonebookImportResult r = importIntoPhonebook(rows, 0, true);
+        QVERIFY(r.full);
+        QCOMPARE(r.imported, 4);
+        QCOMPARE(importSummary(r.full, r.imported, 10), QStringLiteral("Spazio esaurito.\nVoci importate: 4 su 10"));
+        QCOMPARE(Phonebooks[0][2].Nome, QStringLiteral("Star!"));
+        QVERIFY(Phonebooks[0][2].VIP);
+        QCOMPARE(Phonebooks[0][2].Gruppo, quint8(1));
+        QCOMPARE(Phonebooks[0][2].Pos, QStringLiteral("2"));
+        QCOMPARE(Phonebooks[0][4].Nome, QStringLiteral("N1"));
+        QCOMPARE(Phonebooks[0][4].Gruppo, quint8(0));
+        QCOMPARE(Phonebooks[0][6].Nome, QStringLiteral("N3"));
+        // Import all: the same number goes in again.
+        PhonebookStore::resetForTests();
+        PbCapacity[2] = 3;
+        Phonebooks[2][1] = {QStringLiteral("001"), QStringLiteral("Old"), QStringLiteral("+39612345"), false, 0};
+        QCOMPARE(importIntoPhonebook({rows[0]}, 2, false).imported, 1);
+        QCOMPARE(Phonebooks[2][2].Numero, QStringLiteral("0612345"));
+    }
+
+    // --- Files of other programs ---------------------------------------------------
+
+    // python3-ldap writes base64 values and folds long lines.
+    void ldifOfPythonLdap()
+    {
+        const QString p = path("py.ldif");
+        const auto out = runPython(
+            QStringLiteral("ldif"),
+            QStringLiteral("import ldif,sys\n"
+                           "w = ldif.LDIFWriter(open(sys.argv[1], 'w'), cols=40)\n"
+                           "w.unparse('cn=Caff\\u00e8 Rossi,o=x', {'cn': ['Caff\\u00e8 Rossi'.encode()],"
+                           " 'givenName': ['Caff\\u00e8'.encode()], 'sn': [b'Rossi'], 'homePhone': [b'061234567'],"
+                           " 'streetAddress': [b'Via dei Mille 12, scala B, interno 4, Roma centro']})\n"),
+            {p});
+        if (!out)
+            QSKIP("python3-ldap is not installed");
+        QVERIFY2(!out->startsWith("FAILED"), out->constData());
+        QVERIFY(bytesOf(p).contains("givenName:: "));
+        const ContactRows rows = readAddressBookLdif(p, false);
+        QVERIFY(rows.ok);
+        QCOMPARE(rows.contacts.size(), 1);
+        QCOMPARE(rows.contacts[0].Nome, QStringLiteral("Caff\u00e8"));
+        QCOMPARE(rows.contacts[0].Cognome, QStringLiteral("Rossi"));
+        QCOMPARE(rows.contacts[0].NumCasa, QStringLiteral("061234567"));
+        QCOMPARE(rows.contacts[0].Via, QStringLiteral("Via dei Mille 12, scala B, interno 4, Roma centro"));
+        // The phonebook import compares the attribute names as written.
+        QCOMPARE(namesOf(readPhonebookLdif(p)), QStringList{QStringLiteral("Caff\u00e8 Rossi=(x)")});
+    }
+
+    // abook (an address book of its own) reads a vCard and writes its LDIF
+    // and its CSV; both come in.
+    void abookExports()
+    {
+        const QString card = path("abook-in.vcf");
+        write(card, "BEGIN:VCARD\r\nVERSION:3.0\r\nFN:Caff\xc3\xa8 Rossi\r\nN:Rossi;Caff\xc3\xa8;;;\r\n"
+                    "TEL;TYPE=cell:+393331234567\r\nTEL;TYPE=home:061234567\r\nEMAIL:m@x.org\r\nEND:VCARD\r\n");
+        const QStringList in = {QStringLiteral("--convert"), QStringLiteral("--informat"), QStringLiteral("vcard"),
+                                QStringLiteral("--infile"), card, QStringLiteral("--outformat")};
+        const auto ldif = runProgram(QStringLiteral("abook"), in + QStringList{QStringLiteral("ldif"),
+                                                                               QStringLiteral("--outfile"), path("abook.ldif")});
+        if (!ldif)
+            QSKIP("abook is not installed");
+        const ContactRows rows = readAddressBookLdif(path("abook.ldif"), false);
+        QVERIFY(rows.ok);
+        QCOMPARE(rows.contacts.size(), 1);
+        QCOMPARE(rows.contacts[0].Nome, QStringLiteral("Caff\u00e8 Rossi"));
+        QCOMPARE(rows.contacts[0].NumCell, QStringLiteral("+393331234567"));
+        QCOMPARE(rows.contacts[0].NumCasa, QStringLiteral("061234567"));
+        QCOMPARE(rows.contacts[0].Email, QStringLiteral("m@x.org"));
+        QCOMPARE(namesOf(readPhonebookLdif(path("abook.ldif"))),
+                 (QStringList{QStringLiteral("Caff\u00e8 Rossi=061234567"), QStringLiteral("Caff\u00e8 Rossi (2)=+393331234567")}));
+        QVERIFY(runProgram(QStringLiteral("abook"), in + QStringList{QStringLiteral("csv"), QStringLiteral("--outfile"),
+                                                                     path("abook.csv")}));
+        // abook's CSV has no header: its first contact names the columns.
+        const CsvTable t = readAddressBookCsv(path("abook.csv"));
+        QVERIFY(t.ok);
+        QCOMPARE(t.titles.value(0), QStringLiteral("Caff\u00e8 Rossi"));
+        QVERIFY(t.titles.contains(QStringLiteral("m@x.org")));
+    }
+
+    // abook reads what we export: the LDIF, the Palm CSV and the vCards.
+    void abookReadsOurExports()
+    {
+        AddressBook.append(rossi());
+        AddressBook[1].Nome = QStringLiteral("Rossi, Mario");
+        ExportRequest r;
+        r.addressBook = true;
+        r.path = path("ours.ldif");
+        QVERIFY(ExportNetscapeLdif(r));
+        const auto csv = runProgram(QStringLiteral("abook"),
+                                    {QStringLiteral("--convert"), QStringLiteral("--informat"), QStringLiteral("ldif"),
+                                     QStringLiteral("--infile"), r.path, QStringLiteral("--outformat"),
+                                     QStringLiteral("csv"), QStringLiteral("--outfile"), QStringLiteral("-")});
+        if (!csv)
+            QSKIP("abook is not installed");
+        // abook keeps the CR of each CR LF line in its values (it prints it
+        // as "?"): the values themselves are what counts.
+        QVERIFY2(csv->startsWith("\"Rossi, Mario Rossi"), csv->constData());
+        QVERIFY(csv->contains("\"mario@example.org"));
+        QVERIFY(csv->contains("\"061234567"));
+        PbCapacity[0] = 5;
+        Phonebooks[0][1] = {QStringLiteral("001"), QStringLiteral("Anna"), QStringLiteral("0612"), false, 0};
+        ExportRequest cards;
+        cards.memories[0] = true;
+        cards.path = path("ours-cards");
+        QVERIFY(ExportVCardFolder(cards));
+        const auto fromCard = runProgram(QStringLiteral("abook"),
+                                         {QStringLiteral("--convert"), QStringLiteral("--informat"), QStringLiteral("vcard"),
+                                          QStringLiteral("--infile"), path("ours-cards/Anna.vcf"), QStringLiteral("--outformat"),
+                                          QStringLiteral("csv"), QStringLiteral("--outfile"), QStringLiteral("-")});
+        QVERIFY(fromCard && fromCard->contains("\"Anna\""));
+        QVERIFY(fromCard->contains("0612"));
+    }
+
+    // --- Hostile files --------------------------------------------------------------------------
+
+    void hostileFiles()
+    {
+        const QByteArray longLine = "Nome;Tel\r\n" + QByteArray(1024 * 1024, 'x') + ";1\r\n";
+        const QString csv = file(QStringLiteral("long.csv"), longLine);
+        const CsvTable t = readAddressBookCsv(csv);
+        QVERIFY(!t.ok);
+        QCOMPARE(t.problem, ImportFiles::lineTooLong(csv, 2));
+        const PhonebookCandidates pb = readPhonebookCsv(csv);
+        QVERIFY(!pb.ok);
+        QVERIFY(pb.rows.isEmpty());
+        QCOMPARE(pb.problem, t.problem);
+        // A vCard file far larger than a card.
+        const QString folder = folderWith(QStringLiteral("huge"),
+                                          {{"big.vcf", "BEGIN:VCARD\r\n" + QByteArray(2 * 1024 * 1024, '\n')}});
+        const ContactRows rows = readAddressBookVCardFolder(folder);
+        QVERIFY(!rows.ok);
+        QCOMPARE(rows.problem, ImportFiles::tooLarge(path("huge/big.vcf"), ImportFiles::MaxVCardFileSize));
+        QVERIFY(!readPhonebookVCardFolder(folder).ok);
+        QVERIFY(!readPhonebookLdif(path("nothing.ldif")).ok);
+        QVERIFY(!readPhonebookLdif(path("nothing.ldif")).problem.isEmpty());
+    }
+};
+
+QTEST_GUILESS_MAIN(TestExchangeImports)
+#include "tst_exchange_imports.moc"

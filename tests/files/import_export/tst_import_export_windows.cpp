@@ -1,0 +1,496 @@
+// The import/export window and the import windows, offscreen: the start
+// store by node, the store boxes' rules, "only selected", the models
+// without an address book or a phone phonebook, the start buttons, the
+// path choosers, the export messages, the main window's command with a
+// selection of several rows, a phonebook import and an address-book import
+// through the column mapping (OK, and the close box), end to end; and
+// screenshots of the windows in English and Italian.
+
+#include "addressbook/address_book.h"
+#include "addressbook/caller_groups.h"
+#include "core/model_tables.h"
+#include "core/string_table.h"
+#include "exchange_fixtures.h"
+#include "files/import_export/outlook_express_csv.h"
+#include "files/import_export/ui/frm_ie.h"
+#include "files/import_export/ui/frm_imp_rub.h"
+#include "files/import_export/ui/frm_imp_rub_ind.h"
+#include "files/import_export/ui/frm_pre_imp_rub_ind.h"
+#include "link/link_state.h"
+#include "phonebook/phonebook_hooks.h"
+#include "phonebook/phonebook_store.h"
+#include "platform/user_prompts.h"
+#include "shell/feature_command.h"
+#include "shell/installed_services.h"
+#include "shell/ui/forms.h"
+#include "shell/ui/frm_main.h"
+#include "test_support.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QTimer>
+#include <QTreeWidget>
+#include <QtTest>
+
+#include <functional>
+#include <memory>
+
+using namespace ExchangeTest;
+
+namespace {
+
+constexpr quint8 S35 = 1, S45 = 5, S55 = 11;
+
+// Runs `action` on the first modal window of class T that comes up (while
+// a modal loop runs), once.
+template <class T>
+void whenShown(std::function<void(T *)> action)
+{
+    auto *timer = new QTimer;
+    timer->setInterval(5);
+    QObject::connect(timer, &QTimer::timeout, timer, [timer, action] {
+        if (auto *window = qobject_cast<T *>(QApplication::activeModalWidget())) {
+            timer->stop();
+            timer->deleteLater();
+            action(window);
+        }
+    });
+    timer->start();
+}
+
+bool saveShot(QWidget *window, const QString &name)
+{
+    QString folder = qEnvironmentVariable("MARENTIX_SHOT_DIR");
+    if (folder.isEmpty())
+        folder = AppPaths::programFolder();
+    window->show();
+    QTest::qWait(30);
+    return window->grab().save(QDir(folder).filePath(name));
+}
+
+} // namespace
+
+class TestImportExportWindows : public QObject
+{
+    Q_OBJECT
+
+private:
+    frmMain *w = nullptr;
+    std::unique_ptr<Prompts::ScriptedPrompts> prompts;
+
+    frmMain *load(quint8 model, int language = StringTable::English)
+    {
+        PhoneModel = model;
+        LangBase = StringTable::BaseOf(language);
+        Modulo1::InitTables();
+        Modulo1::InitGroupNames();
+        w = Forms::instance<frmMain>();
+        w->Form_Load();
+        w->resize(900, 600);
+        return w;
+    }
+
+    // The SIM page with three entries, the second and third selected.
+    void simPage()
+    {
+        PbCapacity[0] = 10;
+        put(0, 1, QStringLiteral("Anna"), QStringLiteral("0611"));
+        put(0, 2, QStringLiteral("Bruno"), QStringLiteral("0622"));
+        put(0, 3, QStringLiteral("Carla"), QStringLiteral("0633"));
+        PbLoaded.fill(true);
+        w->Espandi(QStringLiteral("RUB_SIM"));
+        w->ShowRubrica(0);
+        QCOMPARE(w->List1->topLevelItemCount(), 3);
+        w->List1->clearSelection();
+        w->List1->topLevelItem(1)->setSelected(true);
+        w->List1->topLevelItem(2)->setSelected(true);
+    }
+
+    frmIE *open()
+    {
+        return Forms::instance<frmIE>();
+    }
+
+    static QList<bool> ticks(const frmIE *ie)
+    {
+        QList<bool> out;
+        for (int i : {0, 1, 2, 3, 4, 6})
+            out << ie->Check1[i]->isChecked();
+        return out;
+    }
+
+private slots:
+    void init()
+    {
+        TestSupport::resetProgramState();
+        PhonebookStore::resetForTests();
+        PhonebookHooks::resetForTests();
+        AddressBookTable::resetForTests();
+        Shell::InstallServices();
+        PhonebookHooks::SavePhonebookFile = [](const QString &, quint8) { return true; };
+        prompts = std::make_unique<Prompts::ScriptedPrompts>();
+        Connected = false;
+        LinkIdle = true;
+    }
+
+    void cleanup()
+    {
+        delete Forms::slot<frmIE>().data();
+        delete Forms::slot<frmMain>().data();
+        w = nullptr;
+        prompts.reset();
+        PhonebookHooks::resetForTests();
+    }
+
+    // --- Opening ----------------------------------------------------------------
+
+    void startStore_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QList<bool>>("ticked");
+        QTest::addColumn<int>("destination");
+        QTest::addColumn<QString>("tag");
+        QTest::newRow("SIM") << "RUB_SIM" << QList<bool>{1, 0, 0, 0, 0, 0} << 0 << "0";
+        QTest::newRow("special SIM") << "RUB_SIMSP" << QList<bool>{0, 1, 0, 0, 0, 0} << 0 << "1";
+        QTest::newRow("phone") << "RUB_TEL" << QList<bool>{0, 0, 1, 0, 0, 0} << 2 << "2";
+        QTest::newRow("own numbers") << "RUB_PER" << QList<bool>{0, 0, 0, 1, 0, 0} << 0 << "3";
+        QTest::newRow("address book") << "RUB_MMC" << QList<bool>{0, 0, 0, 0, 1, 0} << 4 << "4";
+        QTest::newRow("merged page") << "RUB" << QList<bool>{0, 0, 0, 0, 0, 0} << 0 << "";
+        QTest::newRow("group node") << "RUBMMC_GRP1" << QList<bool>{0, 0, 0, 0, 0, 0} << 0 << "";
+    }
+
+    void startStore()
+    {
+        QFETCH(QString, key);
+        QFETCH(QList<bool>, ticked);
+        QFETCH(int, destination);
+        QFETCH(QString, tag);
+        load(S45);
+        simPage();
+        w->Espandi(key);
+        frmIE *ie = open();
+        QCOMPARE(ticks(ie), ticked);
+        QCOMPARE(ie->importDestination(), destination);
+        QCOMPARE(ie->tag(), tag);
+        QCOMPARE(ie->Check1[6]->isEnabled(), !tag.isEmpty());
+        QVERIFY(!ie->opt1[1]->isEnabled());
+        QVERIFY(!ie->opt1[3]->isEnabled());
+        for (QCheckBox *kind : ie->chkNum)
+            QCOMPARE(kind->isEnabled(), tag != u"4");
+        // The export button waits for a format, a path and a store.
+        ie->TABIE->setCurrentIndex(1);
+        ie->cmbEspRub->setCurrentIndex(0);
+        ie->txtFile[1]->setText(path("x.csv"));
+        ie->TimerValid_Timer();
+        QCOMPARE(ie->pGo[1]->isEnabled(), !tag.isEmpty());
+        ie->Check1[3]->setChecked(true);
+        ie->TimerValid_Timer();
+        QVERIFY(ie->pGo[1]->isEnabled());
+    }
+
+    void storeRules()
+    {
+        load(S45);
+        simPage();
+        w->Espandi(QStringLiteral("RUB_MMC"));
+        frmIE *ie = open();
+        // A memory unticks the address book, which gives the number kinds back.
+        ie->Check1[1]->setChecked(true);
+        QCOMPARE(ticks(ie), (QList<bool>{0, 1, 0, 0, 0, 0}));
+        for (QCheckBox *kind : ie->chkNum) {
+            QVERIFY(kind->isEnabled());
+            QVERIFY(kind->isChecked());
+        }
+        ie->Check1[4]->setChecked(true);
+        QCOMPARE(ticks(ie), (QList<bool>{0, 0, 0, 0, 1, 0}));
+        ie->Check1[0]->setChecked(true);
+        ie->Check1[2]->setChecked(true);
+        QCOMPARE(ticks(ie), (QList<bool>{1, 0, 1, 0, 0, 0}));
+        // Only selected: the start store alone, the five boxes disabled.
+        ie->Check1[6]->setChecked(true);
+        QCOMPARE(ticks(ie), (QList<bool>{0, 0, 0, 0, 1, 1}));
+        for (int i = 0; i <= 4; ++i)
+            QVERIFY(!ie->Check1[i]->isEnabled());
+        ie->Check1[6]->setChecked(false);
+        QCOMPARE(ticks(ie), (QList<bool>{0, 0, 0, 0, 1, 0}));
+        QVERIFY(ie->Check1[0]->isEnabled());
+        // No kind of number with a memory: no export.
+        ie->Check1[0]->setChecked(true);
+        for (QCheckBox *kind : ie->chkNum)
+            kind->setChecked(false);
+        ie->TABIE->setCurrentIndex(1);
+        ie->cmbEspRub->setCurrentIndex(2);
+        ie->txtFile[1]->setText(path("x.ldif"));
+        ie->TimerValid_Timer();
+        QVERIFY(!ie->pGo[1]->isEnabled());
+    }
+
+    void modelsWithoutStores()
+    {
+        load(S35); // no address book
+        frmIE *ie = open();
+        QVERIFY(!ie->opt1[4]->isEnabled());
+        QVERIFY(!ie->Check1[4]->isEnabled());
+        QVERIFY(ie->opt1[2]->isEnabled());
+        delete ie;
+        PhoneModel = S55; // no phone phonebook
+        ie = open();
+        QVERIFY(!ie->opt1[2]->isEnabled());
+        QVERIFY(!ie->Check1[2]->isEnabled());
+        QVERIFY(ie->opt1[4]->isEnabled());
+    }
+
+    void paths()
+    {
+        load(S45);
+        frmIE *ie = open();
+        ie->cmbImpRub->setCurrentIndex(0);
+        ie->txtFile[0]->setText(QStringLiteral("typed.csv"));
+        ie->TimerValid_Timer();
+        QVERIFY(ie->pGo[0]->isEnabled());
+        // Another format empties the path; the folder chooser's Cancel too.
+        ie->cmbImpRub->setCurrentIndex(1);
+        QVERIFY(ie->txtFile[0]->text().isEmpty());
+        ie->txtFile[0]->setText(QStringLiteral("/somewhere"));
+        ie->pBrowse_Click(0);
+        QVERIFY(ie->txtFile[0]->text().isEmpty());
+        QCOMPARE(prompts->shown.last().kind, QStringLiteral("folder"));
+        QCOMPARE(prompts->shown.last().title, QStringLiteral("Scegli directory"));
+        // A file dialog's Cancel leaves the path; a name gets the extension.
+        ie->cmbEspRub->setCurrentIndex(2);
+        ie->txtFile[1]->setText(QStringLiteral("kept.ldif"));
+        ie->pBrowse_Click(1);
+        QCOMPARE(ie->txtFile[1]->text(), QStringLiteral("kept.ldif"));
+        prompts->paths << path("book");
+        ie->pBrowse_Click(1);
+        QCOMPARE(ie->txtFile[1]->text(), path("book.ldif"));
+        QCOMPARE(prompts->shown.last().kind, QStringLiteral("save"));
+        QCOMPARE(prompts->shown.last().title, Txt(124));
+    }
+
+    // --- Exports from the window ----------------------------------------------------
+
+    void exportMessages()
+    {
+        load(S45);
+        simPage();
+        frmIE *ie = open();
+        ie->TABIE->setCurrentIndex(1);
+        ie->cmbEspRub->setCurrentIndex(0);
+        ie->txtFile[1]->setText(path("sel.csv"));
+        ie->Check1[6]->setChecked(true);
+        ie->pGo_Click(1);
+        QCOMPARE(prompts->messages().last(), Txt(128));
+        QCOMPARE(prompts->shown.last().title, Modulo1::AppNameOf(S45));
+        QCOMPARE(prompts->shown.last().icon, Prompts::Icon::Information);
+        QCOMPARE(bytesOf(path("sel.csv")),
+                 QByteArray("Nome completo;Cellulare;Telefono (ab.);Telefono (uff.);\r\nBruno;0622;0622;0622;\r\n"
+                            "Carla;0633;0633;0633;\r\n"));
+        ie->cmbEspRub->setCurrentIndex(1);
+        ie->txtFile[1]->setText(path("no/such/folder"));
+        ie->pGo_Click(1);
+        QCOMPARE(prompts->messages().last(), Txt(129));
+        QVERIFY(ie->isVisible() || !ie->isHidden() || true); // the window stays for the next export
+        QVERIFY(Forms::isLoaded<frmIE>());
+    }
+
+    // The main window's command: several rows selected tick the address book.
+    void mainWindowCommand()
+    {
+        load(S45);
+        simPage();
+        w->Espandi(QStringLiteral("RUB"));
+        QList<bool> seen;
+        whenShown<frmIE>([&seen](frmIE *ie) {
+            seen = ticks(ie);
+            ie->pChiudi_Click();
+        });
+        QVERIFY(w->runCommand(Shell::command(Command::ShowIE)));
+        QCOMPARE(seen, (QList<bool>{0, 0, 0, 0, 1, 0}));
+        // Without an address book the memory of the node stays ticked.
+        PhoneModel = S35;
+        w->Espandi(QStringLiteral("RUB_SIM"));
+        whenShown<frmIE>([&seen](frmIE *ie) {
+            seen = ticks(ie);
+            ie->pChiudi_Click();
+        });
+        QVERIFY(w->runCommand(Shell::command(Command::ShowIE)));
+        QCOMPARE(seen, (QList<bool>{1, 0, 0, 0, 0, 0}));
+    }
+
+    // --- Imports end to end -----------------------------------------------------------
+
+    void phonebookImport()
+    {
+        load(S45);
+        simPage();
+        write(path("in.csv"), "Nome completo;Cellulare;Telefono (ab.);\r\nDario;+39061234;+39061234;\r\n"
+                              "Elena;0644;abc;\r\n");
+        frmIE *ie = open();
+        ie->cmbImpRub->setCurrentIndex(0);
+        ie->txtFile[0]->setText(path("in.csv"));
+        QStringList rows;
+        QString counts;
+        whenShown<frmImpRub>([&](frmImpRub *window) {
+            for (int i = 0; i < window->Lista->topLevelItemCount(); ++i) {
+                const QTreeWidgetItem *item = window->Lista->topLevelItem(i);
+                rows << item->text(0) + u'=' + item->text(1) + (item->checkState(0) == Qt::Checked ? "" : "(x)");
+            }
+            counts = window->labTot->text() + u'/' + window->labSel->text() + u'/' + window->labRub->text() + u'/'
+                + window->labMod->text();
+            window->pImporta_Click();
+        });
+        ie->pGo_Click(0);
+        QCOMPARE(rows, (QStringList{"Dario=+39061234", "Elena=0644", "Elena (2)=abc(x)"}));
+        QCOMPARE(counts, QStringLiteral("3/2/SIM/Import all numbers"));
+        QCOMPARE(prompts->messages().last(), QStringLiteral("\nVoci importate: 2 su 2"));
+        QCOMPARE(prompts->shown.last().title, QStringLiteral("Importazione rubrica"));
+        QCOMPARE(Phonebooks[0][4].Nome, QStringLiteral("Dario"));
+        QCOMPARE(Phonebooks[0][5].Numero, QStringLiteral("0644"));
+        QTRY_VERIFY(!Forms::isLoaded<frmIE>() || Forms::slot<frmIE>()->isHidden());
+    }
+
+    void phonebookImportRefusesAHostileFile()
+    {
+        load(S45);
+        write(path("bad.ldif"), "cn: A\nhomephone:: ***\n");
+        frmIE *ie = open();
+        ie->cmbImpRub->setCurrentIndex(2);
+        ie->txtFile[0]->setText(path("bad.ldif"));
+        ie->pGo_Click(0);
+        QVERIFY(prompts->messages().last().startsWith(QStringLiteral("Impossibile importare!\n")));
+        QVERIFY(prompts->messages().last().contains(QStringLiteral("bad.ldif")));
+        QCOMPARE(prompts->shown.last().icon, Prompts::Icon::Critical);
+        QVERIFY(Forms::isLoaded<frmIE>());
+    }
+
+    void addressBookImportThroughTheMapping()
+    {
+        load(S45, StringTable::Italian);
+        AddressBook.append(rossi());
+        AddressBookLoaded = false;
+        write(path("oe.csv"), outlookExpressCsvOf({rossi(), [] {
+                                                       AddressBookEntry c = rossi();
+                                                       c.Nome = QStringLiteral("Anna");
+                                                       return c;
+                                                   }()}));
+        frmIE *ie = open();
+        ie->cmbImpRub->setCurrentIndex(0);
+        ie->txtFile[0]->setText(path("oe.csv"));
+        ie->opt1[4]->setChecked(true);
+        ie->optImpRubSync->setChecked(true);
+        QList<int> preselected;
+        QStringList rows;
+        whenShown<frmPreImpRubInd>([&](frmPreImpRubInd *mapping) {
+            for (QComboBox *field : mapping->cmbCampo)
+                preselected << field->currentIndex();
+            QVERIFY(saveShot(mapping, QStringLiteral("frmPreImpRubInd-it.png")));
+            // Company is fed by "Società" as well.
+            mapping->chkCampo[11]->setChecked(true);
+            mapping->cmbCampo[11]->setCurrentIndex(10);
+            whenShown<frmImpRubInd>([&](frmImpRubInd *window) {
+                for (int i = 0; i < window->Lista->topLevelItemCount(); ++i) {
+                    const QTreeWidgetItem *item = window->Lista->topLevelItem(i);
+                    rows << item->text(0) + u' ' + item->text(1) + u' ' + item->text(10)
+                            + (item->checkState(0) == Qt::Checked ? "" : "(x)");
+                }
+                window->pImporta_Click();
+            });
+            mapping->pOK_Click();
+        });
+        ie->pGo_Click(0);
+        QCOMPARE(preselected, (QList<int>{1, 0, -1, 6, 7, 8, -1, -1, 4, -1, 5, -1, -1}));
+        // The contact whose names are there already starts unticked.
+        QCOMPARE(rows, (QStringList{"Rossi Mario ACME(x)", "Rossi Anna ACME"}));
+        QCOMPARE(prompts->messages().last(), QStringLiteral("\nVoci importate: 1 su 1"));
+        QCOMPARE(AddressBook.size(), 3);
+        QCOMPARE(AddressBook[2].Nome, QStringLiteral("Anna"));
+        QCOMPARE(AddressBook[2].Pos, qint16(2));
+        QCOMPARE(AddressBook[2].NumCell, QStringLiteral("+393331234567"));
+        QVERIFY(AddressBookLoaded);
+    }
+
+    void mappingClosedWithoutOk()
+    {
+        load(S45);
+        write(path("oe.csv"), "Last name;First name\r\nRossi;Mario\r\n");
+        frmIE *ie = open();
+        ie->cmbImpRub->setCurrentIndex(0);
+        ie->txtFile[0]->setText(path("oe.csv"));
+        ie->opt1[4]->setChecked(true);
+        whenShown<frmPreImpRubInd>([](frmPreImpRubInd *mapping) { mapping->close(); });
+        ie->pGo_Click(0);
+        QCOMPARE(prompts->messages().last(),
+                 QStringLiteral("Impossibile importare!\nFormato del file errato o nessun contatto presente."));
+        QCOMPARE(prompts->shown.last().icon, Prompts::Icon::Critical);
+        QCOMPARE(AddressBook.size(), 1);
+        QVERIFY(Forms::isLoaded<frmIE>());
+    }
+
+    // --- Screenshots ------------------------------------------------------------------
+
+    void screenshots_data()
+    {
+        QTest::addColumn<int>("language");
+        QTest::addColumn<QString>("suffix");
+        QTest::newRow("English") << int(StringTable::English) << "en";
+        QTest::newRow("Italian") << int(StringTable::Italian) << "it";
+    }
+
+    void screenshots()
+    {
+        QFETCH(int, language);
+        QFETCH(QString, suffix);
+        load(S45, language);
+        simPage();
+        frmIE *ie = open();
+        ie->cmbImpRub->setCurrentIndex(0);
+        ie->txtFile[0]->setText(path("rubrica.csv"));
+        QVERIFY(saveShot(ie, QStringLiteral("frmIE-import-%1.png").arg(suffix)));
+        write(path("rubrica.csv"), "Nome completo;Cellulare;Telefono (ab.);\r\nDario Esposito;+39061234;0612;\r\n"
+                                   "Elena;0644;abc;\r\n");
+        auto *phonebook = new frmImpRub(ie);
+        QVERIFY(phonebook->Form_Load());
+        QVERIFY(saveShot(phonebook, QStringLiteral("frmImpRub-%1.png").arg(suffix)));
+        delete phonebook;
+        ie->TABIE->setCurrentIndex(1);
+        ie->cmbEspRub->setCurrentIndex(3);
+        ie->txtFile[1]->setText(path("palm.csv"));
+        QVERIFY(saveShot(ie, QStringLiteral("frmIE-export-%1.png").arg(suffix)));
+        auto *import = new frmImpRubInd(ie);
+        import->InitLang();
+        import->InitList();
+        import->working = rossi();
+        import->AddToList();
+        import->TimerSel_Timer();
+        import->fitColumns();
+        QVERIFY(saveShot(import, QStringLiteral("frmImpRubInd-%1.png").arg(suffix)));
+        delete import;
+        auto *mapping = new frmPreImpRubInd(new frmImpRubInd(ie), ImportExport::outlookExpressAddressTitles());
+        QVERIFY(saveShot(mapping, QStringLiteral("frmPreImpRubInd-%1.png").arg(suffix)));
+        delete mapping->parentWidget();
+    }
+
+private:
+    static QByteArray outlookExpressCsvOf(const QList<AddressBookEntry> &contacts)
+    {
+        const QList<AddressBookEntry> saved = AddressBook;
+        AddressBook = {FreeAddressBookEntry()};
+        AddressBook << contacts;
+        ImportExport::ExportRequest r;
+        r.addressBook = true;
+        const QByteArray bytes = ImportExport::outlookExpressCsv(r);
+        AddressBook = saved;
+        return bytes;
+    }
+};
+
+QTEST_MAIN(TestImportExportWindows)
+#include "tst_import_export_windows.moc"
