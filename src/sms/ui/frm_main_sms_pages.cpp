@@ -12,6 +12,9 @@
 #include "platform/user_prompts.h"
 #include "shell/ui/page_list.h"
 #include "shell/view_code.h"
+#include "sms/archive/archive_loading.h"
+#include "sms/archive/archive_tables.h"
+#include "sms/archive/old_archive.h"
 #include "sms/sms_list_rows.h"
 #include "sms/sms_reader.h"
 #include "sms/sms_summary_rows.h"
@@ -28,17 +31,6 @@ namespace {
 bool startsWith7(const QString &text, const char *prefix)
 {
     return text.left(7) == QLatin1String(prefix);
-}
-
-// The phonebooks are read on the user's word, so that the lists can name
-// senders and recipients.
-void offerPhonebookRead()
-{
-    const QString question = Txt(235) + QStringLiteral("\r\n") + Txt(236) + QStringLiteral("\r\n\r\n") + Txt(237);
-    if (Prompts::MsgBox(question, Prompts::Buttons::YesNo, Prompts::Icon::Question, Modulo1::AppName()) != Prompts::Yes)
-        return;
-    for (int memory = 0; memory < PbMemoryCount; ++memory)
-        Modulo1::ReadPhonebookMemory(memory);
 }
 
 const char *nodeOfFolder(int code)
@@ -99,7 +91,7 @@ void frmMain::ShowSMS(quint8 &code)
         if (!SmsTableLoaded && LinkIdle)
             Modulo1::ReadSmsMemory();
         if (!PbLoaded[MemorySim])
-            offerPhonebookRead();
+            SmsList::offerPhonebookRead();
     } else if (!SmsTableLoaded) {
         if (code <= SmsListPage::Unsent) {
             SmsList::addUnavailableRow(List1);
@@ -203,13 +195,15 @@ void frmMain::ShowSMSInfo()
             Modulo1::ReadSmscAddress();
         if (!SmsTableLoaded && LinkIdle)
             Modulo1::ReadSmsMemory();
-        // The phone-side archive is read here over OBEX (Modulo1.LoadFlexArchive,
-        // on models with a phone file system, while it is not loaded and the
-        // link is idle) once the SMS archive is part of the program.
+        // The phone-side archive over OBEX, never inside another exchange.
+        if (Modulo1::HasFlexMemory() && !FlexArchiveLoaded && LinkIdle)
+            Modulo1::LoadFlexArchive();
     }
-    // The disk archive is loaded here (Modulo1.LoadOldArchive, then
-    // Modulo1.LoadDiskArchive) while it is not, once the SMS archive is part
-    // of the program; until then its count is that of the archive in memory.
+    // The disk archive, an old single-file archive converted first.
+    if (!DiskArchiveLoaded) {
+        Modulo1::LoadOldArchive();
+        Modulo1::LoadDiskArchive();
+    }
 
     // 7, 8. The rows.
     Modulo1::CountSmsByStatus();
