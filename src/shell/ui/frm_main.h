@@ -274,6 +274,8 @@ public:
     // is refused.
     bool D25Tree_DragOver(int x, int y, const QString &sourceKey);
     void D25Tree_DragDrop(int x, int y, const QString &sourceKey, const QList<int> &numbers);
+    // The node shown as the drop target (none: no highlight).
+    void setDropHighlight(QTreeWidgetItem *node);
 
     // --- OBEX: phone file system and FlexMemory (obex/ui/) ---
 
@@ -591,7 +593,6 @@ private:
     void endArchivePage(int rows);
     void setUpSmsArchive();
     void showSmsMenuOfArchive(const QString &key, const QPoint &globalPos);
-    void setDropHighlight(QTreeWidgetItem *node);
     // SMS (sms/ui/frm_main_sms_commands.cpp): a new message read after the
     // phone's indication is shown, set up by the constructor.
     void setUpSms();

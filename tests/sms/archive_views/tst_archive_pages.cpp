@@ -28,11 +28,13 @@
 #include "shell/view_code.h"
 #include "sms/archive/archive_paths.h"
 #include "sms/archive/archive_tables.h"
+#include "sms/archive/archive_writers.h"
 #include "sms/archive/long_sms_grouping.h"
 #include "sms/composer/ui/frm_sms.h"
 #include "sms/composer/ui/message_text_box.h"
 #include "sms/sms_reader.h"
 #include "sms/sms_table.h"
+#include "sms/stored_record.h"
 #include "test_support.h"
 
 #include <QAction>
@@ -63,7 +65,7 @@ public:
     SoundLog() { Sound::install(this); }
     ~SoundLog() override { Sound::install(nullptr); }
     void play(const QString &) override { ++played; }
-    void beep() override {}
+    void beep() override { ++played; }
     int played = 0;
 };
 
@@ -106,6 +108,14 @@ private:
     QTreeWidgetItem *row(const QString &number) const
     {
         return w->List1->findItems(number, Qt::MatchExactly, 0).value(0);
+    }
+    // The number of the row whose message begins with `text`.
+    QString numberOf(const QString &text) const
+    {
+        for (int i = 0; i < w->List1->topLevelItemCount(); ++i)
+            if (w->List1->topLevelItem(i)->text(1).startsWith(text))
+                return w->List1->topLevelItem(i)->text(0);
+        return QString();
     }
     void selectOnly(const QStringList &numbers)
     {
@@ -160,6 +170,10 @@ private:
 
     void shoot(const QString &name)
     {
+        // The archive's folders open, so that the picture shows them.
+        for (QTreeWidgetItemIterator it(w->D25Tree); *it; ++it)
+            if (frmMain::tagOf(*it).startsWith(QLatin1String("SMS_")) && (*it)->childCount() > 0)
+                (*it)->setExpanded(true);
         w->show();
         QVERIFY(QTest::qWaitForWindowExposed(w));
         QTest::qWait(50);
@@ -224,10 +238,11 @@ private slots:
         QVERIFY(menuShown("popSSS") && !menuOn("popSSS") && !menuShown("popSSAT") && !menuShown("popSdummy"));
         QVERIFY(!menuShown("popSSA") && !menuShown("popSSpA") && !menuShown("popSSend"));
         // The long message: one row, with the complete long message's picture.
-        const QTreeWidgetItem *longRow = row(QStringLiteral("0004"));
+        const QTreeWidgetItem *longRow = row(numberOf(QStringLiteral("Dear all")));
         QVERIFY(longRow);
         QVERIFY(pictureIs(longRow, 0, 118));
-        QVERIFY(!row(QStringLiteral("0005")) || row(QStringLiteral("0005"))->text(1) != longRow->text(1));
+        QCOMPARE(longRow->text(2), QStringLiteral("Anna"));
+        QCOMPARE(column(2).filter(QStringLiteral("Dear all")).size(), 1);
     }
 
     void diskPageOfOneFolderAndAnEmptyOne()
@@ -247,14 +262,14 @@ private slots:
     void dateHeaderSortsByTheStamp()
     {
         fillDiskArchive();
-        AppSettings.smsOrdC = 3;
+        AppSettings.smsOrdC = 4;   // the hidden stamp, as a click on the date header keeps it
         AppSettings.smsOrd = 0;
         load(S45);
         showDisk(QStringLiteral("SMS_ARC"));
-        // Sorted by the hidden stamp: 2004 first, 31/12/2009 before 2010 and later.
+        // Sorted by the hidden stamp: 2004, 2005, 31/12/2009, then the sent
+        // ones of today, although "31/12/09" is the greatest date text.
         const QStringList dates = column(4);
-        QCOMPARE(dates.first(), QStringLiteral("15/06/04 10:15"));
-        QCOMPARE(dates.at(1), QStringLiteral("31/12/09 23:59"));
+        QCOMPARE(dates.mid(0, 3), (QStringList{"15/06/04 10.15", "15/03/05 12.34", "31/12/09 23.59"}));
     }
 
     void editAndReplyFollowTheSelection()
@@ -262,11 +277,11 @@ private slots:
         fillDiskArchive();
         load(S45);
         showDisk(QStringLiteral("SMS_ARC"));
-        selectOnly({QStringLiteral("0001")});   // received
+        selectOnly({numberOf(QStringLiteral("Running late"))});   // received
         w->SetCmdSMS();
         QVERIFY(enabled(19) && menuOn("mnuSMSRis") && menuOn("popSReply"));
         QVERIFY(!enabled(23) && !menuOn("mnuSMSEdit") && !menuOn("popSEdit"));
-        selectOnly({QStringLiteral("0002")});   // sent
+        selectOnly({numberOf(QStringLiteral("Meeting moved"))});   // sent
         w->SetCmdSMS();
         QVERIFY(!enabled(19) && enabled(23) && menuOn("mnuSMSEdit"));
     }
@@ -275,14 +290,24 @@ private slots:
     {
         load(S45);
         DiskArchiveLoaded = true;
+        // A sent long message with a line break, then a received one.
         const QString text = QString(100, u'a') + QStringLiteral("\n") + QString(99, u'b');
-        const int sent = archived(submitPdu(text, kOther), 3);
+        const QStringList images = longImages(text, kOther, 0x5151, false);
+        QCOMPARE(images.size(), 2);
+        for (const QString &image : images) {
+            const int i = DiskArchive.append(entryOf(StoredSmsRecord::PduOf(image), 3));
+            DiskArchive.element(i)->Indice = i;
+        }
+        Modulo1::RebuildSmsLists();
+        QString key;
+        QVERIFY(Modulo1::SaveSmsFile(*DiskArchive.element(1), QString(), key, 1));
+        const int sent = 1;
         archived(deliverPdu(QStringLiteral("received"), kOther), 1);
         Modulo1::RebuildSmsLists();
         showDisk(QStringLiteral("SMS_ARC"));
 
         // A received message is not edited: no composer.
-        selectOnly({QStringLiteral("0002")});
+        selectOnly({QStringLiteral("0003")});
         w->EditSMS();
         QVERIFY(!Forms::isLoaded<frmSMS>());
         QVERIFY(w->isEnabled());
@@ -406,11 +431,20 @@ private slots:
         w->D25Tree->scrollToItem(target);
         const QPoint at = w->D25Tree->visualItemRect(target).center();
         QVERIFY(w->D25Tree_DragOver(at.x(), at.y(), QStringLiteral("\\in")));
-        w->D25Tree_DragDrop(at.x(), at.y(), QStringLiteral("\\in"), {4});
+        const int longIndex = numberOf(QStringLiteral("Dear all")).toInt();
+        QVERIFY(longIndex > 0);
+        const QString movedTo = QStringLiteral("\\Work\\") + Modulo1::FileNameOfPath(DiskArchive.element(longIndex)->File);
+        w->D25Tree_DragDrop(at.x(), at.y(), QStringLiteral("\\in"), {longIndex});
         QCOMPARE(sounds->played, 1);
         // The long message now lies in "Work", every part of it.
-        QCOMPARE(DiskArchive.element(4)->File, QStringLiteral("\\Work\\Anna (1).smi"));
-        QCOMPARE(DiskArchive.element(5)->File, QStringLiteral("\\Work\\Anna (1).smi"));
+        int parts = 0;
+        for (int i = 1; i <= DiskArchive.UBound(); ++i) {
+            if (DiskArchive.element(i)->Sms.RifConc == 0x4242) {
+                QCOMPARE(DiskArchive.element(i)->File, movedTo);
+                ++parts;
+            }
+        }
+        QCOMPARE(parts, 2);
         QCOMPARE(w->selectedKey(), QStringLiteral("\\in"));
         QCOMPARE(w->List1->topLevelItemCount(), 1);
         // Dropped on the phone's folder without a phone: "Error".
@@ -506,8 +540,9 @@ private slots:
         fillDiskArchive();
         load(S45, language);
         showDisk(QStringLiteral("SMS_ARC"));
-        selectOnly({QStringLiteral("0004")});
-        w->ShowSMSTxt(4, false);
+        const QString longRow = numberOf(QStringLiteral("Dear all"));
+        selectOnly({longRow});
+        w->ShowSMSTxt(longRow.toInt(), false);
         shoot(QStringLiteral("archive-disk-%1.png").arg(suffix));
         delete Forms::slot<frmMain>().data();
 

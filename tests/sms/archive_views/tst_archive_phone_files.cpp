@@ -60,6 +60,7 @@ private slots:
         PhoneModel = S65;
         SmsArchiveFolder.clear();
         Modulo1::InitTables();
+        ObexFixture::installServices();
         SmsServices::install();
         SmsArchiveServices::install();
         prompts = std::make_unique<Prompts::ScriptedPrompts>();
@@ -124,7 +125,10 @@ private slots:
         SmsMove::LoadTarget(SmsMove::Target::PhoneArchive);
         QVERIFY(FlexArchiveLoaded);
         prompts->answers = {Prompts::Yes};
-        QCOMPARE(SmsMove::Move({2}, SmsMove::Target::PhoneArchive), SmsMove::Outcome::Done);
+        const SmsMove::Outcome outcome = SmsMove::Move({2}, SmsMove::Target::PhoneArchive);
+        if (outcome != SmsMove::Outcome::Done)
+            qInfo().noquote() << ObexFixture::logText().right(6000) << prompts->messages();
+        QCOMPARE(outcome, SmsMove::Outcome::Done);
         QCOMPARE(prompts->messages(), QStringList{QStringLiteral("Move message:\r\n\r\nmove me\r\n\r\nin archive?")});
         // On the phone's file system, and gone from the SIM.
         QCOMPARE(fs_entries(link, kArchive + QStringLiteral("/Inbox")).size(), 1);

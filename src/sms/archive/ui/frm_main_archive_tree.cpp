@@ -75,9 +75,12 @@ private:
             auto *me = static_cast<QMouseEvent *>(event);
             if (me->button() != Qt::RightButton)
                 return false;
+            // Only the disk archive's nodes have a menu of their own; a
+            // press elsewhere stays the tree's.
             const QPoint p = me->position().toPoint();
+            const bool archiveNode = frmMain::tagOf(w->D25Tree->itemAt(p)) == DiskTag;
             w->D25Tree_MouseDown(2, p.x(), p.y());
-            return true;
+            return archiveNode;
         }
         case QEvent::DragEnter:
         case QEvent::DragMove: {
