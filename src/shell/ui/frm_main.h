@@ -218,6 +218,10 @@ public:
     // The small picture of an SMS row: the message at `index` of a store
     // (0 the phone's, 1 the disk archive, 2 the phone-side archive).
     int SMS_Icon(int index, qint16 origin);
+    // The start the SMS list pages share: the page protocol with
+    // `folderCode` as SmsPageFolder, the message commands shown but off, the
+    // list with the columns of folder `columnsOf`, the message pane empty.
+    void beginSmsListPage(quint8 folderCode, int columnsOf);
     // The folder code of the SMS page on show (10: the disk archive's page,
     // 255: the phone-side archive's).
     quint8 SmsPageFolder = 0;
@@ -587,7 +591,6 @@ private:
     void showRingToneReading();
     // SMS archive (sms/archive/ui/): the page's shared steps, and the tree's
     // and pane's events, set up by the constructor.
-    void beginArchivePage(quint8 folderCode);
     int fillArchiveRows(int origin, const QString &folderKey);
     void showFirstArchiveRow();
     void endArchivePage(int rows);

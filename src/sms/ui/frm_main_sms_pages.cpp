@@ -44,13 +44,11 @@ const char *nodeOfFolder(int code)
 
 } // namespace
 
-void frmMain::ShowSMS(quint8 &code)
+void frmMain::beginSmsListPage(quint8 folderCode, int columnsOf)
 {
     // 1. The page protocol.
     CurrentView = ViewSMS;
-    if (code == SmsListPage::PhoneArchiveOrDisk && !Modulo1::HasFlexMemory())
-        code = SmsListPage::DiskArchive;
-    SmsPageFolder = code;
+    SmsPageFolder = folderCode;
     Form_Resize();
     HideButtons();
 
@@ -65,15 +63,23 @@ void frmMain::ShowSMS(quint8 &code)
     // the focus is elsewhere (the message under the list is the selected one).
     List1->setVisible(true);
     PageList::showSelectionWithoutFocus(List1, true);
-    PageList::setColumns(List1, SmsList::columns(code, AppSettings.smsColW));
-    if (code == SmsListPage::PhoneArchiveOrDisk)
-        code = SmsListPage::PhoneArchive;
-    if (code == SmsListPage::Unsent)
-        toolbarButton(26)->setVisible(true);
+    PageList::setColumns(List1, SmsList::columns(columnsOf, AppSettings.smsColW));
 
     // 6. The message box under the list (placed by the layout), empty.
     txtSMS->clear();
     txtSMS->setVisible(true);
+}
+
+void frmMain::ShowSMS(quint8 &code)
+{
+    // 1 to 4, 6.
+    if (code == SmsListPage::PhoneArchiveOrDisk && !Modulo1::HasFlexMemory())
+        code = SmsListPage::DiskArchive;
+    beginSmsListPage(code, code);
+    if (code == SmsListPage::PhoneArchiveOrDisk)
+        code = SmsListPage::PhoneArchive;
+    if (code == SmsListPage::Unsent)
+        toolbarButton(26)->setVisible(true);
 
     // 7, 8. What the page shows: the archives have pages of their own (the
     // page dispatch runs them once they are part of the program).

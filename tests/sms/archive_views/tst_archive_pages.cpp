@@ -19,7 +19,6 @@
 #include "link/ui/frm_wait.h"
 #include "obex/sms_archive_folder.h"
 #include "phonebook/phonebook_store.h"
-#include "platform/sound.h"
 #include "platform/user_prompts.h"
 #include "shell/installed_services.h"
 #include "shell/ui/forms.h"
@@ -35,6 +34,7 @@
 #include "sms/sms_reader.h"
 #include "sms/sms_table.h"
 #include "sms/stored_record.h"
+#include "sound_recorder.h"
 #include "test_support.h"
 
 #include <QAction>
@@ -59,16 +59,6 @@ constexpr quint8 S65 = 22;
 const QString kAnna = QStringLiteral("+393471234567");
 const QString kOther = QStringLiteral("+39055123456");
 
-class SoundLog : public Sound::Player
-{
-public:
-    SoundLog() { Sound::install(this); }
-    ~SoundLog() override { Sound::install(nullptr); }
-    void play(const QString &) override { ++played; }
-    void beep() override { ++played; }
-    int played = 0;
-};
-
 QString select(const char *memory)
 {
     return QStringLiteral("AT+CPMS=\"%1\",\"%1\",\"%1\"").arg(QLatin1String(memory));
@@ -83,7 +73,7 @@ class tst_archive_pages : public QObject
 private:
     frmMain *w = nullptr;
     std::unique_ptr<Prompts::ScriptedPrompts> prompts;
-    std::unique_ptr<SoundLog> sounds;
+    std::unique_ptr<TestSupport::SoundRecorder> sounds;
 
     frmMain *load(quint8 model, int language = StringTable::English)
     {
@@ -168,6 +158,18 @@ private:
         Modulo1::ResetArchiveTables();
     }
 
+    // The phone's messages read, the received folder shown, the link's
+    // record emptied.
+    void showReceived(Bench &bench)
+    {
+        QVERIFY(bench.link.open());
+        Modulo1::ReadSmsMemory();
+        PbLoaded[MemorySim] = true;
+        quint8 received = 0;
+        w->ShowSMS(received);
+        bench.clear();
+    }
+
     void shoot(const QString &name)
     {
         // The archive's folders open, so that the picture shows them.
@@ -193,7 +195,7 @@ private slots:
         AppSettings.Sound = 1;
         AppSettings.SMSArcDir = Modulo1::DefaultSmsArchiveFolder();
         prompts = std::make_unique<Prompts::ScriptedPrompts>();
-        sounds = std::make_unique<SoundLog>();
+        sounds = std::make_unique<TestSupport::SoundRecorder>();
         addContact(4, QStringLiteral("Anna"), kAnna);
         Connected = false;
     }
@@ -435,7 +437,7 @@ private slots:
         QVERIFY(longIndex > 0);
         const QString movedTo = QStringLiteral("\\Work\\") + Modulo1::FileNameOfPath(DiskArchive.element(longIndex)->File);
         w->D25Tree_DragDrop(at.x(), at.y(), QStringLiteral("\\in"), {longIndex});
-        QCOMPARE(sounds->played, 1);
+        QCOMPARE(sounds->heard.size(), 1);
         // The long message now lies in "Work", every part of it.
         int parts = 0;
         for (int i = 1; i <= DiskArchive.UBound(); ++i) {
@@ -462,12 +464,7 @@ private slots:
         for (int k = 1; k <= 3; ++k)
             bench.memory("SM").messages.insert(k, PhoneSim::SimSms{1, SmsBench::deliverPdu(QStringLiteral("m%1").arg(k))});
         bench.link.phone.script("AT+CMGD=2", QByteArray("\r\n+CMS ERROR: 321\r\n"));
-        QVERIFY(bench.link.open());
-        Modulo1::ReadSmsMemory();
-        PbLoaded[MemorySim] = true;
-        quint8 received = 0;
-        w->ShowSMS(received);
-        bench.clear();
+        showReceived(bench);
         selectOnly({QStringLiteral("001"), QStringLiteral("002"), QStringLiteral("003")});
         prompts->answers = {Prompts::Yes};
         w->SpostaSMS(0);
@@ -475,7 +472,7 @@ private slots:
                                                    "Message has not been deleted. (2)"}));
         QCOMPARE(bench.lines(), (QStringList{select("SM"), "AT+CMGD=1", select("SM"), "AT+CMGD=2", select("SM"),
                                              "AT+CMGD=3"}));
-        QCOMPARE(sounds->played, 1);
+        QCOMPARE(sounds->heard.size(), 1);
         QCOMPARE(archiveFiles().size(), 3);     // the second is in the archive and on the phone
         QCOMPARE(column(1), QStringList{"002"});
         QCOMPARE(SmsStatusCounts[1], qint16(1));
@@ -491,12 +488,7 @@ private slots:
         bench.memory("SM").messages.insert(3, PhoneSim::SimSms{1, parts.at(1).toLatin1()});
         bench.memory("SM").messages.insert(5, PhoneSim::SimSms{1, parts.at(0).toLatin1()});
         bench.memory("SM").messages.insert(7, PhoneSim::SimSms{1, SmsBench::deliverPdu(QStringLiteral("stays"))});
-        QVERIFY(bench.link.open());
-        Modulo1::ReadSmsMemory();
-        PbLoaded[MemorySim] = true;
-        quint8 received = 0;
-        w->ShowSMS(received);
-        bench.clear();
+        showReceived(bench);
 
         // One row of a long message moves the whole message: one file, both slots.
         selectOnly({QStringLiteral("005")});

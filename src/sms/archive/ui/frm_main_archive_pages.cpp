@@ -29,32 +29,6 @@ constexpr int DateColumn = 3;   // 0-based
 
 } // namespace
 
-void frmMain::beginArchivePage(quint8 folderCode)
-{
-    // 1. The page protocol.
-    CurrentView = ViewSMS;
-    SmsPageFolder = folderCode;
-    Form_Resize();
-    HideButtons();
-
-    // 2. Toolbar, first pass: refresh and the message commands, all off.
-    for (int i : {4, 20, 21, 22, 23, 24, 27}) {
-        toolbarButton(i)->setEnabled(false);
-        toolbarButton(i)->setVisible(true);
-    }
-    toolbarButton(26)->setEnabled(false);
-
-    // 3. The list: the five columns with the saved widths.
-    List1->clear();
-    List1->setVisible(true);
-    PageList::showSelectionWithoutFocus(List1, true);
-    PageList::setColumns(List1, SmsList::columns(SmsListPage::DiskArchive, AppSettings.smsColW));
-
-    // 4. The message pane under the list, empty.
-    txtSMS->clear();
-    txtSMS->setVisible(true);
-}
-
 int frmMain::fillArchiveRows(int origin, const QString &folderKey)
 {
     // 7. The count's place says the page is being filled.
@@ -105,7 +79,7 @@ void frmMain::endArchivePage(int rows)
 
 void frmMain::ShowSMSArchive(QString &folderKey)
 {
-    beginArchivePage(SmsListPage::ArchivePageFolder);
+    beginSmsListPage(SmsListPage::ArchivePageFolder, SmsListPage::DiskArchive);
 
     // 5. The archive is read from disk once (an old single-file archive
     // converted first).
@@ -157,7 +131,7 @@ void frmMain::ShowSMSArchive(QString &folderKey)
 
 void frmMain::ShowSMSArchiveMobile(QString &folderKey)
 {
-    beginArchivePage(SmsListPage::PhoneArchive);
+    beginSmsListPage(SmsListPage::PhoneArchive, SmsListPage::DiskArchive);
 
     // 5. The archive is read from the phone; without a phone, only what
     // was read before is shown.
