@@ -129,28 +129,29 @@ QString ManyQuestion(int count, int origin)
 
 Outcome Delete(const QList<int> &indexes, int origin)
 {
-    if (indexes.isEmpty())
-        return Outcome::Declined;
+    QList<int> chosen = indexes;
     if (origin != OriginSmsTable) {
-        const QString question = indexes.size() == 1 ? OneQuestion(indexes.first(), origin)
-                                                     : ManyQuestion(int(indexes.size()), origin);
-        if (Prompts::MsgBox(question, Prompts::Buttons::YesNo, Prompts::Icon::Question, Txt(108)) != Prompts::Yes)
-            return Outcome::Declined;
-        if (origin == OriginDiskArchive)
-            deleteInDiskArchive(indexes);
-        else
-            deleteInPhoneArchive(indexes);
-        return Outcome::Done;
-    }
-    if (!Connected) {
+        // Only rows that stand for an archived message.
+        chosen.clear();
+        for (int index : indexes)
+            if (Modulo1::SmsRecordAt(origin, index))
+                chosen << index;
+    } else if (!indexes.isEmpty() && !Connected) {
         notDeleted();
         return Outcome::Declined;
     }
-    const QString question = indexes.size() == 1 ? OneQuestion(indexes.first(), origin)
-                                                 : ManyQuestion(int(indexes.size()), origin);
+    if (chosen.isEmpty())
+        return Outcome::Declined;
+    const QString question = chosen.size() == 1 ? OneQuestion(chosen.first(), origin)
+                                                : ManyQuestion(int(chosen.size()), origin);
     if (Prompts::MsgBox(question, Prompts::Buttons::YesNo, Prompts::Icon::Question, Txt(108)) != Prompts::Yes)
         return Outcome::Declined;
-    deleteOnPhone(indexes);
+    if (origin == OriginDiskArchive)
+        deleteInDiskArchive(chosen);
+    else if (origin == OriginFlexArchive)
+        deleteInPhoneArchive(chosen);
+    else
+        deleteOnPhone(chosen);
     return Outcome::Done;
 }
 
