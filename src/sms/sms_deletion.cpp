@@ -7,6 +7,7 @@
 #include "link/link_state.h"
 #include "link/wait_window.h"
 #include "platform/user_prompts.h"
+#include "sms/archive/archive_deletion.h"
 #include "sms/ems.h"
 #include "sms/sms_storing.h"
 #include "sms/sms_table.h"
@@ -60,6 +61,33 @@ void deleteOnPhone(const QList<int> &phoneSlots)
     Modulo1::HideWait();
 }
 
+// The disk archive: every message marked (a long message with all its
+// parts), then one pass deletes their files.
+void deleteInDiskArchive(const QList<int> &indexes)
+{
+    for (int index : indexes)
+        Modulo1::MarkDiskSmsDeleted(index);
+    Modulo1::DeleteArchivedSmsFiles();
+    Modulo1::PlaySoundFile(OkSound);
+}
+
+// The phone-side archive: the same over OBEX; several messages under a wait
+// window ("Deleting SMS"). A file the phone keeps is reported.
+void deleteInPhoneArchive(const QList<int> &indexes)
+{
+    const bool several = indexes.size() > 1;
+    if (several)
+        Modulo1::ShowWait(Txt(449) + QStringLiteral(" SMS"), false);
+    for (int index : indexes)
+        Modulo1::MarkFlexSmsDeleted(index);
+    if (Modulo1::DeleteFlexSmsFiles())
+        Modulo1::PlaySoundFile(OkSound);
+    else
+        Prompts::MsgBox(Txt(26), Prompts::Buttons::Ok, Prompts::Icon::Critical, Modulo1::AppName());
+    if (several)
+        Modulo1::HideWait();
+}
+
 } // namespace
 
 int FolderOf(const QString &key, const QString &tag)
@@ -101,24 +129,29 @@ QString ManyQuestion(int count, int origin)
 
 Outcome Delete(const QList<int> &indexes, int origin)
 {
-    if (indexes.isEmpty())
-        return Outcome::Declined;
+    QList<int> chosen = indexes;
     if (origin != OriginSmsTable) {
-        // The archives' mark and delete passes (Modulo1.MarkDiskSmsDeleted,
-        // DeleteArchivedSmsFiles, MarkFlexSmsDeleted, DeleteFlexSmsFiles)
-        // come with the SMS archive; until then nothing is asked or deleted.
-        Debug::LogDebug(QStringLiteral("SMS deletion in an archive is not available"));
-        return Outcome::Declined;
-    }
-    if (!Connected) {
+        // Only rows that stand for an archived message.
+        chosen.clear();
+        for (int index : indexes)
+            if (Modulo1::SmsRecordAt(origin, index))
+                chosen << index;
+    } else if (!indexes.isEmpty() && !Connected) {
         notDeleted();
         return Outcome::Declined;
     }
-    const QString question = indexes.size() == 1 ? OneQuestion(indexes.first(), origin)
-                                                 : ManyQuestion(int(indexes.size()), origin);
+    if (chosen.isEmpty())
+        return Outcome::Declined;
+    const QString question = chosen.size() == 1 ? OneQuestion(chosen.first(), origin)
+                                                : ManyQuestion(int(chosen.size()), origin);
     if (Prompts::MsgBox(question, Prompts::Buttons::YesNo, Prompts::Icon::Question, Txt(108)) != Prompts::Yes)
         return Outcome::Declined;
-    deleteOnPhone(indexes);
+    if (origin == OriginDiskArchive)
+        deleteInDiskArchive(chosen);
+    else if (origin == OriginFlexArchive)
+        deleteInPhoneArchive(chosen);
+    else
+        deleteOnPhone(chosen);
     return Outcome::Done;
 }
 

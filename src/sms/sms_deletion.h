@@ -8,9 +8,8 @@
 //
 // Deleting in the phone needs the phone: while it is not connected nothing
 // is asked or deleted, and the user is told the message was not deleted.
-// Deleting in the two archives needs the archive's mark and delete passes,
-// which come with the SMS archive: until then nothing is asked or deleted
-// there.
+// In the two archives the chosen messages are marked and one pass deletes
+// their files; on the phone's file system a refusal is reported once.
 
 #include <QList>
 #include <QString>

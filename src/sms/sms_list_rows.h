@@ -23,6 +23,7 @@ enum Folder : quint8 {
     Unsent = 2,
     PhoneArchiveOrDisk = 3,   // the phone-side archive where there is one, else the disk archive
     DiskArchive = 4,
+    ArchivePageFolder = 10,   // the disk archive's own page (SmsPageFolder)
     PhoneArchive = 255,
 };
 

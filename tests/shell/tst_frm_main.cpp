@@ -279,11 +279,10 @@ private slots:
         QCOMPARE(w->sbarPanel(5)->text(), QString());
 
         // A page that writes its own text keeps it.
-        connect(w, &frmMain::pageRequested, w, [this] { w->sbarPanel(5)->setText("57/250"); });
         w->Espandi("\\out");
         w->Aggiorna();
         QCOMPARE(requested(pages).last(), QStringLiteral("ShowSMSArchive(\"\\out\")"));
-        QCOMPARE(w->sbarPanel(5)->text(), QStringLiteral("57/250"));
+        QCOMPARE(w->sbarPanel(5)->text(), QStringLiteral("0 messages"));   // the archive page's own count
 
         pages.clear();
         w->Espandi("ORG_NOT");  // not on an S45: nothing selected

@@ -67,6 +67,12 @@ inline int archive(SmsArchiveList &list, const QString &file, const SmsRecord &r
     e.File = file;
     e.Sms = record;
     e.Indice = list.UBound() + 1;
+    // What the list holds stands for the archive as read: the pages do not
+    // read it again.
+    if (&list == &DiskArchive)
+        DiskArchiveLoaded = true;
+    else
+        FlexArchiveLoaded = true;
     return list.append(e);
 }
 

@@ -838,7 +838,7 @@ private slots:
         QCOMPARE(sounds->heard.size(), 0);
     }
 
-    void deleteInAnArchiveIsNotOffered()
+    void deleteAsksNothingForRowsThatNameNoArchivedMessage()
     {
         load(S45);
         put(1, message(QStringLiteral("x"), 1));
@@ -885,6 +885,10 @@ private slots:
         Connected = true;
         SmscLoaded = false;
         SmscNumber.clear();
+        // Both archives count as read: their reading (over OBEX, and from
+        // disk with the tree built anew) is the archive pages' test.
+        FlexArchiveLoaded = true;
+        DiskArchiveLoaded = true;
 
         // Inside another exchange nothing is read.
         LinkIdle = false;

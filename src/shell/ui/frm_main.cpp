@@ -95,6 +95,7 @@ frmMain::frmMain(QWidget *parent) : QMainWindow(parent)
     setUpStatus();
     setUpCalls();
     setUpSms();
+    setUpSmsArchive();
     setUpOrganiser();
     setUpAddressBook();
     buildCommandControls();

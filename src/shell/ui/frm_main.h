@@ -70,6 +70,11 @@ public:
     // The key and the Tag of the selected node; empty when none is selected.
     QString selectedKey() const;
     QString selectedTag() const;
+    // A node added below `parent` by a command (an archive folder made by
+    // the user), and a node's key changed; neither runs a page.
+    QTreeWidgetItem *addNode(QTreeWidgetItem *parent, const QString &key, const QString &caption, int image,
+                             int selectedImage, int expandedImage, const QString &tag);
+    void setNodeKey(QTreeWidgetItem *node, const QString &key);
 
     // --- Layout and splitter ----------------------------------------------
     void Form_Resize();
@@ -213,6 +218,10 @@ public:
     // The small picture of an SMS row: the message at `index` of a store
     // (0 the phone's, 1 the disk archive, 2 the phone-side archive).
     int SMS_Icon(int index, qint16 origin);
+    // The start the SMS list pages share: the page protocol with
+    // `folderCode` as SmsPageFolder, the message commands shown but off, the
+    // list with the columns of folder `columnsOf`, the message pane empty.
+    void beginSmsListPage(quint8 folderCode, int columnsOf);
     // The folder code of the SMS page on show (10: the disk archive's page,
     // 255: the phone-side archive's).
     quint8 SmsPageFolder = 0;
@@ -235,6 +244,42 @@ public:
     void StampaSMS();
 
     // --- SMS archive pages and commands (sms/archive/ui/) ---
+    // The disk archive's page and the phone-side archive's page: the
+    // messages of the folder `folderKey` (a root key lists every message;
+    // "SMS" stands for the root and comes back as its key). The disk
+    // archive is read first when it was not; the phone-side archive when it
+    // was not and the phone is connected (without a phone and without an
+    // earlier read, one "Unavailable" row).
+    void ShowSMSArchive(QString &folderKey);
+    void ShowSMSArchiveMobile(QString &folderKey);
+    // The edit and reply commands for the selected message; the selected
+    // row's bold mark removed.
+    void SetCmdSMS();
+    // Moves the selected phone messages into the disk archive (target 0)
+    // or the phone-side archive (any other), then shows the list again.
+    void SpostaSMS(qint16 target);
+    // Opens the selected stored message of a phone folder, or an outgoing
+    // message of the disk archive, in the composer to change it; shows the
+    // page again when the composer has closed.
+    void EditSMS();
+    // The message pane's tooltip: the contact of a phone number selected in
+    // the text.
+    void txtSMS_MouseDown();
+    void txtSMS_MouseUp();
+    // The disk-archive folder commands of the tree's context menu popSMA,
+    // and its opening by the right mouse button or the context-menu key.
+    void D25Tree_MouseDown(int button, int x, int y);
+    void D25Tree_KeyUp(int keyCode);
+    void popSMANewFolder_Click();
+    void popSMARename_Click();
+    void popSMADelete_Click();
+    // SMS rows dragged from the list over and onto the tree's folders;
+    // x and y in the tree's viewport. DragOver returns false where a drop
+    // is refused.
+    bool D25Tree_DragOver(int x, int y, const QString &sourceKey);
+    void D25Tree_DragDrop(int x, int y, const QString &sourceKey, const QList<int> &numbers);
+    // The node shown as the drop target (none: no highlight).
+    void setDropHighlight(QTreeWidgetItem *node);
 
     // --- OBEX: phone file system and FlexMemory (obex/ui/) ---
 
@@ -554,6 +599,13 @@ private:
     // constructor; the sliders and option buttons shown from the values read.
     void buildMidiPanel();
     void showRingToneReading();
+    // SMS archive (sms/archive/ui/): the page's shared steps, and the tree's
+    // and pane's events, set up by the constructor.
+    int fillArchiveRows(int origin, const QString &folderKey);
+    void showFirstArchiveRow();
+    void endArchivePage(int rows);
+    void setUpSmsArchive();
+    void showSmsMenuOfArchive(const QString &key, const QPoint &globalPos);
     // SMS (sms/ui/frm_main_sms_commands.cpp): a new message read after the
     // phone's indication is shown, set up by the constructor.
     void setUpSms();

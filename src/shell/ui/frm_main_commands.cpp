@@ -134,6 +134,15 @@ bool frmMain::runCommand(const CommandCall &call)
         return true;
 
     // SMS archive pages and commands
+    case Command::EditSMS:
+        EditSMS();
+        return true;
+    case Command::SetCmdSMS:
+        SetCmdSMS();
+        return true;
+    case Command::SpostaSMS:
+        SpostaSMS(qint16(call.number));
+        return true;
 
     // OBEX: phone file system and FlexMemory
 

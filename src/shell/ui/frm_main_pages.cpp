@@ -60,6 +60,16 @@ void frmMain::runPage(const PageCall &call)
     // SMS composer and distribution lists
 
     // SMS archive pages and commands
+    case Page::ShowSMSArchive: {
+        QString key = call.text;
+        ShowSMSArchive(key);
+        break;
+    }
+    case Page::ShowSMSArchiveMobile: {
+        QString key = call.text;
+        ShowSMSArchiveMobile(key);
+        break;
+    }
 
     // OBEX: phone file system and FlexMemory
 

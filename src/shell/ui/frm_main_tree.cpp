@@ -54,6 +54,26 @@ QString frmMain::selectedTag() const
     return selected.isEmpty() ? QString() : tagOf(selected.first());
 }
 
+QTreeWidgetItem *frmMain::addNode(QTreeWidgetItem *parent, const QString &key, const QString &caption, int image,
+                                  int selectedImage, int expandedImage, const QString &tag)
+{
+    auto *item = parent ? new QTreeWidgetItem(parent) : new QTreeWidgetItem(D25Tree);
+    item->setText(0, caption);
+    item->setData(0, KeyRole, key);
+    item->setData(0, TagRole, tag);
+    item->setData(0, ImageRole, image);
+    item->setData(0, SelectedImageRole, selectedImage);
+    item->setData(0, ExpandedImageRole, expandedImage);
+    updateNodeIcon(item);
+    return item;
+}
+
+void frmMain::setNodeKey(QTreeWidgetItem *node, const QString &key)
+{
+    if (node)
+        node->setData(0, KeyRole, key);
+}
+
 void frmMain::connectTree()
 {
     // A click runs the node's page, also on the node already selected. A

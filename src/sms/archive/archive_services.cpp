@@ -11,9 +11,11 @@
 
 #include "core/loaded_flags.h"
 #include "link/indications.h"
+#include "obex/file_operations.h"
 #include "obex/obex_packets.h"
 #include "obex/obex_session.h"
 #include "obex/obex_state.h"
+#include "obex/sms_archive_folder.h"
 
 namespace SmsArchiveServices {
 
@@ -37,16 +39,29 @@ void install()
     LoadedFlagHooks::setClearer(LoadedFlag::DiskArchiveLoaded, [] { DiskArchiveLoaded = false; });
     LoadedFlagHooks::setClearer(LoadedFlag::FlexArchiveLoaded, [] { FlexArchiveLoaded = false; });
 
-    // The archive on the phone: the OBEX session and the way back to AT
-    // commands. Finding the archive folder, listing, downloading, uploading
-    // and deleting files are the file operations of the phone's file system
-    // (ModuloMMC.FindSmsArchiveFolder, ListDir, DownloadFile, UploadFile,
-    // DeleteFile): they fill their hooks here when they are part of the
-    // program; until then the phone-side archive stays unloaded and nothing
-    // is written to or deleted from the phone.
+    // The archive on the phone: the OBEX session, the file operations of the
+    // phone's file system, and the way back to AT commands.
     PhoneArchiveHooks::OpenSession = [] {
         return ObexConnessoFB || ModuloMMC::ObexConnect(ObexCodes::ConnectFolderBrowsing);
     };
+    PhoneArchiveHooks::FindSmsArchiveFolder = [] { return ModuloMMC::FindSmsArchiveFolder(); };
+    PhoneArchiveHooks::SmsArchiveFolder = [] { return ::SmsArchiveFolder; };
+    PhoneArchiveHooks::ListFolder = [](const QString &folder) -> std::optional<FolderListing> {
+        FolderListing listing;
+        if (ModuloMMC::ListFolder(folder, listing) < 0)
+            return std::nullopt;
+        return listing;
+    };
+    PhoneArchiveHooks::DownloadFile = [](const QString &path) -> std::optional<QByteArray> {
+        QByteArray bytes;
+        if (!ModuloMMC::DownloadFile(path, bytes, false))
+            return std::nullopt;
+        return bytes;
+    };
+    PhoneArchiveHooks::UploadFile = [](const QString &path, const QByteArray &content) {
+        return ModuloMMC::UploadFile(path, content);
+    };
+    PhoneArchiveHooks::DeleteFile = [](const QString &path) { return ModuloMMC::DeleteFile(path); };
     PhoneArchiveHooks::LeaveObexMode = [] { ModuloMMC::EsciModoObex(); };
 }
 

@@ -12,6 +12,9 @@
 #include "platform/user_prompts.h"
 #include "shell/ui/page_list.h"
 #include "shell/view_code.h"
+#include "sms/archive/archive_loading.h"
+#include "sms/archive/archive_tables.h"
+#include "sms/archive/old_archive.h"
 #include "sms/sms_list_rows.h"
 #include "sms/sms_reader.h"
 #include "sms/sms_summary_rows.h"
@@ -30,17 +33,6 @@ bool startsWith7(const QString &text, const char *prefix)
     return text.left(7) == QLatin1String(prefix);
 }
 
-// The phonebooks are read on the user's word, so that the lists can name
-// senders and recipients.
-void offerPhonebookRead()
-{
-    const QString question = Txt(235) + QStringLiteral("\r\n") + Txt(236) + QStringLiteral("\r\n\r\n") + Txt(237);
-    if (Prompts::MsgBox(question, Prompts::Buttons::YesNo, Prompts::Icon::Question, Modulo1::AppName()) != Prompts::Yes)
-        return;
-    for (int memory = 0; memory < PbMemoryCount; ++memory)
-        Modulo1::ReadPhonebookMemory(memory);
-}
-
 const char *nodeOfFolder(int code)
 {
     switch (code) {
@@ -52,13 +44,11 @@ const char *nodeOfFolder(int code)
 
 } // namespace
 
-void frmMain::ShowSMS(quint8 &code)
+void frmMain::beginSmsListPage(quint8 folderCode, int columnsOf)
 {
     // 1. The page protocol.
     CurrentView = ViewSMS;
-    if (code == SmsListPage::PhoneArchiveOrDisk && !Modulo1::HasFlexMemory())
-        code = SmsListPage::DiskArchive;
-    SmsPageFolder = code;
+    SmsPageFolder = folderCode;
     Form_Resize();
     HideButtons();
 
@@ -73,15 +63,23 @@ void frmMain::ShowSMS(quint8 &code)
     // the focus is elsewhere (the message under the list is the selected one).
     List1->setVisible(true);
     PageList::showSelectionWithoutFocus(List1, true);
-    PageList::setColumns(List1, SmsList::columns(code, AppSettings.smsColW));
-    if (code == SmsListPage::PhoneArchiveOrDisk)
-        code = SmsListPage::PhoneArchive;
-    if (code == SmsListPage::Unsent)
-        toolbarButton(26)->setVisible(true);
+    PageList::setColumns(List1, SmsList::columns(columnsOf, AppSettings.smsColW));
 
     // 6. The message box under the list (placed by the layout), empty.
     txtSMS->clear();
     txtSMS->setVisible(true);
+}
+
+void frmMain::ShowSMS(quint8 &code)
+{
+    // 1 to 4, 6.
+    if (code == SmsListPage::PhoneArchiveOrDisk && !Modulo1::HasFlexMemory())
+        code = SmsListPage::DiskArchive;
+    beginSmsListPage(code, code);
+    if (code == SmsListPage::PhoneArchiveOrDisk)
+        code = SmsListPage::PhoneArchive;
+    if (code == SmsListPage::Unsent)
+        toolbarButton(26)->setVisible(true);
 
     // 7, 8. What the page shows: the archives have pages of their own (the
     // page dispatch runs them once they are part of the program).
@@ -99,7 +97,7 @@ void frmMain::ShowSMS(quint8 &code)
         if (!SmsTableLoaded && LinkIdle)
             Modulo1::ReadSmsMemory();
         if (!PbLoaded[MemorySim])
-            offerPhonebookRead();
+            SmsList::offerPhonebookRead();
     } else if (!SmsTableLoaded) {
         if (code <= SmsListPage::Unsent) {
             SmsList::addUnavailableRow(List1);
@@ -203,13 +201,15 @@ void frmMain::ShowSMSInfo()
             Modulo1::ReadSmscAddress();
         if (!SmsTableLoaded && LinkIdle)
             Modulo1::ReadSmsMemory();
-        // The phone-side archive is read here over OBEX (Modulo1.LoadFlexArchive,
-        // on models with a phone file system, while it is not loaded and the
-        // link is idle) once the SMS archive is part of the program.
+        // The phone-side archive over OBEX, never inside another exchange.
+        if (Modulo1::HasFlexMemory() && !FlexArchiveLoaded && LinkIdle)
+            Modulo1::LoadFlexArchive();
     }
-    // The disk archive is loaded here (Modulo1.LoadOldArchive, then
-    // Modulo1.LoadDiskArchive) while it is not, once the SMS archive is part
-    // of the program; until then its count is that of the archive in memory.
+    // The disk archive, an old single-file archive converted first.
+    if (!DiskArchiveLoaded) {
+        Modulo1::LoadOldArchive();
+        Modulo1::LoadDiskArchive();
+    }
 
     // 7, 8. The rows.
     Modulo1::CountSmsByStatus();

@@ -1,6 +1,10 @@
 #include "sms/ui/sms_list.h"
 
+#include "core/model_tables.h"
 #include "core/string_table.h"
+#include "phonebook/phonebook_reader.h"
+#include "phonebook/phonebook_store.h"
+#include "platform/user_prompts.h"
 
 #include <QFont>
 #include <QTreeWidget>
@@ -56,6 +60,15 @@ QTreeWidgetItem *addUnavailableRow(QTreeWidget *list)
     item->setIcon(0, PageList::picture(SmsListPage::UnavailablePicture));
     list->addTopLevelItem(item);
     return item;
+}
+
+void offerPhonebookRead()
+{
+    const QString question = Txt(235) + QStringLiteral("\r\n") + Txt(236) + QStringLiteral("\r\n\r\n") + Txt(237);
+    if (Prompts::MsgBox(question, Prompts::Buttons::YesNo, Prompts::Icon::Question, Modulo1::AppName()) != Prompts::Yes)
+        return;
+    for (int memory = 0; memory < PbMemoryCount; ++memory)
+        Modulo1::ReadPhonebookMemory(memory);
 }
 
 } // namespace SmsList

@@ -27,4 +27,9 @@ QTreeWidgetItem *addRow(QTreeWidget *list, const SmsListPage::Row &row);
 // of data not available, text 81 ("Unavailable") as its message.
 QTreeWidgetItem *addUnavailableRow(QTreeWidget *list);
 
+// Asks whether to read the phonebooks now, so that the list can name
+// senders and recipients (texts 235 to 237), and reads the four memories
+// on Yes.
+void offerPhonebookRead();
+
 } // namespace SmsList

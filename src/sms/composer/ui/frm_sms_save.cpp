@@ -4,6 +4,9 @@
 #include "sms/composer/ui/frm_sms.h"
 
 #include "core/app_settings.h"
+#include "core/file_services.h"
+#include "shell/ui/forms.h"
+#include "shell/ui/frm_main.h"
 #include "core/string_table.h"
 #include "link/link_state.h"
 #include "platform/user_prompts.h"
@@ -15,6 +18,7 @@
 #include "sms/sms_table.h"
 
 #include <QCheckBox>
+#include <QTreeWidget>
 #include <QLabel>
 #include <QLineEdit>
 
@@ -82,9 +86,20 @@ void frmSMS::changeArchivedMessage(const QString &savedText, QString &validity, 
     LastResult = added;
     Prompts::MsgBox(Txt(395), Prompts::Buttons::Ok, Prompts::Icon::Information, boxTitle());
     hide();
-    // The archive folder of the old message shown again with the new entry
-    // selected (ShowSMSArchive) comes with the archive pages; the opener
-    // shows its page again when the composer has closed.
+    // The old message's folder shown again, the new entry shown when it is
+    // listed there.
+    if (Forms::isLoaded<frmMain>()) {
+        frmMain *main = Forms::instance<frmMain>();
+        QString folder = Modulo1::FolderOfPath(labPath->text());
+        main->ShowSMSArchive(folder);
+        if (added >= 0) {
+            const QString rowText = QStringLiteral("%1").arg(added, int(Tag.size()), 10, QLatin1Char('0'));
+            if (QTreeWidgetItem *row = main->List1->findItems(rowText, Qt::MatchExactly, 0).value(0)) {
+                main->List1->scrollToItem(row);
+                main->ShowSMSTxt(added, false);
+            }
+        }
+    }
     close();
 }
 

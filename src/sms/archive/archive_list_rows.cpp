@@ -1,0 +1,67 @@
+#include "sms/archive/archive_list_rows.h"
+
+#include "core/file_services.h"
+#include "core/time_stamps.h"
+#include "phonebook/name_lookups.h"
+#include "sms/archive/archive_paths.h"
+#include "sms/archive/archive_tables.h"
+#include "sms/sms_table.h"
+
+namespace ArchiveListPage {
+
+namespace {
+
+const SmsArchiveList &listOf(int origin)
+{
+    return origin == OriginFlexArchive ? FlexArchive : DiskArchive;
+}
+
+const QString &rootOf(int origin)
+{
+    return origin == OriginFlexArchive ? PhoneRootKey : DiskRootKey;
+}
+
+SmsListPage::Row rowOf(int index, int origin, const SmsArchiveEntry &entry)
+{
+    const SmsRecord &r = entry.Sms;
+    SmsListPage::Row row;
+    row.slot = index;
+    row.number = SmsListPage::IndexText(index, origin);
+    row.preview = r.Testo.left(Modulo1::PreviewLength(r.Testo, r.Lunghezza));
+    row.party = Modulo1::FindNameByNumber(r.Numero, 0);
+    row.date = Modulo1::FormatStamp(r.Data);
+    row.sortStamp = Modulo1::ExpandYear(r.Data);
+    row.picture = SmsListPage::SmsIcon(index, origin);
+    row.memoryPicture = origin == OriginFlexArchive ? PhoneArchivePicture : 0;
+    return row;
+}
+
+} // namespace
+
+QString FolderKeyOf(const QString &key, int origin)
+{
+    return key == u"SMS" ? rootOf(origin) : key;
+}
+
+bool Listed(int index, int origin, const QString &folderKey)
+{
+    const SmsArchiveEntry *entry = listOf(origin).element(index);
+    if (!entry)
+        return false;
+    const SmsRecord &r = entry->Sms;
+    if (r.Parte >= 2 || r.Data.trimmed().isEmpty() || r.Lunghezza < 0)
+        return false;
+    return folderKey == rootOf(origin) || Modulo1::JoinPath(entry->File, folderKey);
+}
+
+QList<SmsListPage::Row> Rows(int origin, const QString &folderKey)
+{
+    QList<SmsListPage::Row> rows;
+    const SmsArchiveList &list = listOf(origin);
+    for (int i = 1; i <= list.UBound(); ++i)
+        if (Listed(i, origin, folderKey))
+            rows << rowOf(i, origin, *list.element(i));
+    return rows;
+}
+
+} // namespace ArchiveListPage
