@@ -9,7 +9,7 @@ MARENTIX_BUILD="${MARENTIX_BUILD:-$MARENTIX_ROOT/build}"
 
 # Build tools and Qt.
 MARENTIX_PACKAGES=(
-    cmake ninja-build g++ pkg-config ccache
+    cmake ninja-build g++ pkg-config ccache lld
     qt6-base-dev qt6-serialport-dev qt6-multimedia-dev qt6-svg-dev
     fonts-dejavu-core
 )

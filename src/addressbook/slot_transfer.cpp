@@ -24,7 +24,6 @@
 
 namespace {
 
-const QString CtrlZ = QString(QChar(26));
 const QString DefaultWait = QStringLiteral("kaboom");
 // Rounds of pending events after AT^SPBS=ME, for the phone to settle.
 constexpr int SettleRounds = 10001;
@@ -48,7 +47,7 @@ bool sendPart(qint16 position, int part, int parts, const QString &text)
         return false;
     RxBuffer.clear();
     Link::Write(Modulo1::TextToHex(text).toLatin1());
-    const QString reply = Modulo1::SendAT(CtrlZ, SlotTransfer::PartEndTimeout, false);
+    const QString reply = Modulo1::SendAT(AtLines::CtrlZ, SlotTransfer::PartEndTimeout, false);
     Debug::LogDebug(QStringLiteral("===>") + reply);
     return StatusReplies::IsBareOk(reply);
 }

@@ -18,13 +18,12 @@ bool mayBecomeUnsolicited(QStringView start, QStringView expectedPrefix)
 
 namespace {
 bool isLineBreak(QChar c) { return c == u'\r' || c == u'\n'; }
-constexpr QChar CtrlZ = QChar(26);
 } // namespace
 
 void AtLineSplitter::startReply(const QString &echoText, const QString &expectedPrefix)
 {
     // Data ended by Ctrl-Z comes back without it.
-    echo = echoText.endsWith(CtrlZ) ? echoText.chopped(1) : echoText;
+    echo = echoText.endsWith(AtLines::CtrlZ) ? echoText.chopped(1) : echoText;
     echoPossible = !echoText.isEmpty();
     expected = expectedPrefix;
     lineStarted = false;
@@ -117,7 +116,7 @@ AtLineSplitter::Output AtLineSplitter::feed(QStringView text)
         if (j == pending.size()) {
             // An unfinished line: hold it while it may still become an
             // indication or the echo; otherwise it belongs to the reply.
-            if (followingDue > 0 || AtLines::mayBecomeUnsolicited(content, expected) || (echoPossible && (echo + CtrlZ).startsWith(content)))
+            if (followingDue > 0 || AtLines::mayBecomeUnsolicited(content, expected) || (echoPossible && (echo + AtLines::CtrlZ).startsWith(content)))
                 break;
             out.reply += pending;
             startedText = content;
@@ -141,7 +140,7 @@ AtLineSplitter::Output AtLineSplitter::feed(QStringView text)
             }
             continue;
         }
-        if (echoPossible && (content == echo || content == echo + CtrlZ)) {
+        if (echoPossible && (content == echo || content == echo + AtLines::CtrlZ)) {
             pending.remove(0, j + term);
             echoPossible = false;
             if (crAtEnd)

@@ -20,12 +20,16 @@
 // "AT+CREG?") is reply text even when it could be an indication at another
 // time.
 
+#include <QChar>
 #include <QList>
 #include <QString>
 #include <QStringList>
 #include <QStringView>
 
 namespace AtLines {
+
+// The character that ends data sent after the phone's "> " prompt.
+inline constexpr QChar CtrlZ = QChar(26);
 
 // True for a whole line that the phone sends on its own.
 bool isUnsolicited(QStringView line, QStringView expectedPrefix = {});

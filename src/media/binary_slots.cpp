@@ -10,7 +10,6 @@ namespace BinarySlots {
 
 namespace {
 
-const QString CtrlZ = QString(QChar(26));
 
 bool isHexText(const QString &text)
 {
@@ -100,7 +99,7 @@ bool writeBlocks(const QString &type, int index, const QStringList &blocks, cons
             Link::Write(QByteArray(1, digit));
         // Only an OK takes the block: an error, and a phone that fell silent
         // after the data, both fail the upload.
-        const AtReply end = Modulo1::SendATReply(CtrlZ, timeouts.end, false);
+        const AtReply end = Modulo1::SendATReply(AtLines::CtrlZ, timeouts.end, false);
         if (end.outcome != AtOutcome::Ok)
             return false;
         if (progress.step)

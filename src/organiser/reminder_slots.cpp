@@ -23,7 +23,6 @@
 namespace {
 
 constexpr int CommandTimeout = 6;
-const QString CtrlZ = QString(QChar(26));
 
 bool replyWasOk()
 {
@@ -53,7 +52,7 @@ Written writeObject(int slot, const QString &object)
         if (Modulo1::SendAT(command, CommandTimeout, true) != AtResults::Prompt)
             return Written::NoPrompt;
         Link::Write(Modulo1::TextToHex(parts.at(p - 1)).toLatin1());
-        Modulo1::SendAT(CtrlZ, CommandTimeout, false);
+        Modulo1::SendAT(AtLines::CtrlZ, CommandTimeout, false);
         if (!replyWasOk())
             return Written::Refused;
     }

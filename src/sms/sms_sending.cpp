@@ -21,7 +21,6 @@ namespace {
 
 using SmsLink::Ending;
 
-constexpr QChar CtrlZ = QChar(26);
 
 enum class PartSent { Sent, Failed, Stopped };
 
@@ -35,7 +34,7 @@ PartSent sendPart(const QString &pdu)
             SmsLink::LeavePrompt();
             return PartSent::Stopped;
         }
-        const QString reply = SendAT(pdu + CtrlZ, SmsLink::SendDataTimeout, true);
+        const QString reply = SendAT(pdu + AtLines::CtrlZ, SmsLink::SendDataTimeout, true);
         switch (SmsLink::LastEnding()) {
         case Ending::Answered:
             // An OK without a reference may still have gone out: not sent

@@ -21,7 +21,6 @@ namespace {
 
 using SmsLink::Ending;
 
-constexpr QChar CtrlZ = QChar(26);
 // A part PDU this short holds no message and is not stored.
 constexpr int ShortestPdu = 10;
 
@@ -45,7 +44,7 @@ int storePart(const QString &pdu, quint8 stato, Ending &ending)
         SmsLink::LeavePrompt();
     if (ending == Ending::Refused || ending == Ending::Cancelled)
         return 0;
-    const QString reply = SendAT(pdu + CtrlZ, SmsLink::CommandTimeout, true);
+    const QString reply = SendAT(pdu + AtLines::CtrlZ, SmsLink::CommandTimeout, true);
     ending = SmsLink::LastEnding();
     if (ending != Ending::Answered)
         return 0;

@@ -12,7 +12,7 @@
 #include "test_support.h"
 
 #include <QFile>
-#include <QtTest>
+#include <QTest>
 
 namespace {
 

@@ -49,7 +49,7 @@
 #include <QMenu>
 #include <QProgressBar>
 #include <QTreeWidget>
-#include <QtTest>
+#include <QTest>
 
 namespace {
 

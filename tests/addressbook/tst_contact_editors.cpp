@@ -42,7 +42,7 @@
 #include <QPushButton>
 #include <QToolButton>
 #include <QTreeWidgetItem>
-#include <QtTest>
+#include <QTest>
 
 using LinkFixture::Kind;
 

@@ -30,7 +30,7 @@
 #include "organiser/vcal_parser.h"
 #include "test_support.h"
 
-#include <QtTest>
+#include <QTest>
 
 using LinkFixture::Kind;
 using ObexFixture::ModelPhoneOnLink;

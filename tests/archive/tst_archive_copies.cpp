@@ -16,7 +16,7 @@
 #include "core/app_settings.h"
 
 #include <QDir>
-#include <QtTest>
+#include <QTest>
 
 using namespace ArchiveFixtures;
 

@@ -16,7 +16,7 @@
 
 #include <QDir>
 #include <QFile>
-#include <QtTest>
+#include <QTest>
 
 using namespace ArchiveFixtures;
 

@@ -13,7 +13,7 @@
 
 #include <QDateTime>
 #include <QDir>
-#include <QtTest>
+#include <QTest>
 
 using namespace ArchiveFixtures;
 

@@ -8,7 +8,7 @@
 #include "sms/archive/long_sms_grouping.h"
 #include "sms/sms_table.h"
 
-#include <QtTest>
+#include <QTest>
 
 using namespace ArchiveFixtures;
 

@@ -17,7 +17,7 @@
 
 #include <QDir>
 #include <QFile>
-#include <QtTest>
+#include <QTest>
 
 using namespace ArchiveFixtures;
 

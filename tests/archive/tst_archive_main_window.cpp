@@ -23,7 +23,7 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QTreeWidget>
-#include <QtTest>
+#include <QTest>
 
 using namespace ArchiveFixtures;
 

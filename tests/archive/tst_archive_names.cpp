@@ -9,7 +9,7 @@
 #include "sms/archive/archive_paths.h"
 #include "sms/archive/phone_archive_folders.h"
 
-#include <QtTest>
+#include <QTest>
 
 using namespace ArchiveFixtures;
 

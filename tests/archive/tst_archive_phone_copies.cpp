@@ -19,7 +19,7 @@
 #include "sms/sms_services.h"
 #include "sms/sms_storing.h"
 
-#include <QtTest>
+#include <QTest>
 
 using PhoneSim::SimSms;
 using SmsBench::Bench;

@@ -21,7 +21,7 @@
 
 #include <QDir>
 #include <QFile>
-#include <QtTest>
+#include <QTest>
 
 using namespace ArchiveFixtures;
 

@@ -17,7 +17,7 @@
 #include "platform/user_prompts.h"
 
 #include <QRegularExpression>
-#include <QtTest>
+#include <QTest>
 
 using namespace ArchiveFixtures;
 

@@ -12,7 +12,7 @@
 #include <QFile>
 #include <QObject>
 #include <QStringList>
-#include <QtTest>
+#include <QTest>
 
 namespace CallsBench {
 

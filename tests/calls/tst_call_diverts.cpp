@@ -11,7 +11,7 @@
 #include "phonesim/divert_state.h"
 #include "test_support.h"
 
-#include <QtTest>
+#include <QTest>
 
 using CallsBench::Bench;
 using LinkFixture::Kind;

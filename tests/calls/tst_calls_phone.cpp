@@ -28,7 +28,7 @@
 #include "test_support.h"
 
 #include <QFile>
-#include <QtTest>
+#include <QTest>
 
 using LinkFixture::Kind;
 

@@ -54,7 +54,7 @@
 #include <QTimer>
 #include <QToolBar>
 #include <QTreeWidget>
-#include <QtTest>
+#include <QTest>
 
 using LinkFixture::Kind;
 

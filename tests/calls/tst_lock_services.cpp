@@ -13,7 +13,7 @@
 #include "phonesim/lock_state.h"
 #include "test_support.h"
 
-#include <QtTest>
+#include <QTest>
 
 using CallsBench::Bench;
 using LinkFixture::Kind;

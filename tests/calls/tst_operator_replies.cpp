@@ -6,7 +6,7 @@
 #include "calls/operator_tables.h"
 #include "calls/signal_level.h"
 
-#include <QtTest>
+#include <QTest>
 
 using namespace OperatorReplies;
 

@@ -4,7 +4,7 @@
 // phone's boxes.
 #include "calls/phone_clock.h"
 
-#include <QtTest>
+#include <QTest>
 
 using namespace PhoneClock;
 

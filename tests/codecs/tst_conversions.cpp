@@ -1,7 +1,7 @@
 #include "codecs/conversions.h"
 #include "platform/cp1252.h"
 
-#include <QtTest>
+#include <QTest>
 
 // The tests run in Europe/Rome: UTC+1 in winter, UTC+2 in summer.
 namespace {

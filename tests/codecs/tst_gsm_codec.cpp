@@ -1,7 +1,7 @@
 #include "codecs/gsm_codec.h"
 #include "codecs/hex_codec.h"
 
-#include <QtTest>
+#include <QTest>
 
 namespace {
 

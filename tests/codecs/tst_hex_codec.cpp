@@ -1,6 +1,6 @@
 #include "codecs/hex_codec.h"
 
-#include <QtTest>
+#include <QTest>
 
 class TestHexCodec : public QObject
 {

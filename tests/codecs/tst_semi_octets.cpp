@@ -1,6 +1,6 @@
 #include "codecs/semi_octets.h"
 
-#include <QtTest>
+#include <QTest>
 
 namespace {
 

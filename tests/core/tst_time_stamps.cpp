@@ -2,7 +2,7 @@
 #include "core/string_table.h"
 #include "core/time_stamps.h"
 
-#include <QtTest>
+#include <QTest>
 
 // The tests run in Europe/Rome: UTC+1 in winter, UTC+2 in summer.
 namespace {

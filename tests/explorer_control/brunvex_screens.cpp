@@ -15,7 +15,7 @@
 #include <QMouseEvent>
 #include <QTemporaryDir>
 #include <QToolBar>
-#include <QtTest>
+#include <QTest>
 
 #include <cstdio>
 

@@ -21,7 +21,7 @@
 #include <QToolBar>
 #include <QTreeWidget>
 #include <QUrl>
-#include <QtTest>
+#include <QTest>
 
 namespace {
 

@@ -13,7 +13,8 @@
 #include <QHeaderView>
 #include <QTreeView>
 #include <QTreeWidget>
-#include <QtTest>
+#include <QSignalSpy>
+#include <QTest>
 
 namespace {
 

@@ -17,7 +17,7 @@
 #include <QProcess>
 #include <QSettings>
 #include <QStandardPaths>
-#include <QtTest>
+#include <QTest>
 
 namespace {
 

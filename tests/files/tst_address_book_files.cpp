@@ -18,7 +18,7 @@
 #include "organiser/organiser_items.h"
 #include "test_support.h"
 
-#include <QtTest>
+#include <QTest>
 
 using namespace FilesTest;
 

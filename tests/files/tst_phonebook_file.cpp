@@ -11,7 +11,7 @@
 #include "sms/sms_table.h"
 #include "test_support.h"
 
-#include <QtTest>
+#include <QTest>
 
 using namespace FilesTest;
 

@@ -12,7 +12,7 @@
 #include "files_test_tables.h"
 #include "test_support.h"
 
-#include <QtTest>
+#include <QTest>
 
 using namespace FilesTest;
 

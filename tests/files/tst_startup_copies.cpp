@@ -13,7 +13,7 @@
 #include "sms/sms_table.h"
 #include "test_support.h"
 
-#include <QtTest>
+#include <QTest>
 
 using namespace FilesTest;
 

@@ -11,7 +11,7 @@
 #include <QFile>
 #include <QHash>
 #include <QRegularExpression>
-#include <QtTest>
+#include <QTest>
 
 namespace {
 

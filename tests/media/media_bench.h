@@ -13,7 +13,7 @@
 #include <QByteArray>
 #include <QFile>
 #include <QStringList>
-#include <QtTest>
+#include <QTest>
 
 namespace MediaBench {
 

@@ -7,7 +7,7 @@
 #include "link/at_results.h"
 #include "media/binary_slots.h"
 
-#include <QtTest>
+#include <QTest>
 
 using BinarySlots::ReadResult;
 

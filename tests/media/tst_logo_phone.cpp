@@ -27,7 +27,7 @@
 #include "test_support.h"
 
 #include <QTemporaryDir>
-#include <QtTest>
+#include <QTest>
 
 using LinkFixture::Kind;
 using MediaBench::Bench;

@@ -38,7 +38,7 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QToolButton>
-#include <QtTest>
+#include <QTest>
 
 using LinkFixture::Kind;
 using MediaBench::Bench;

@@ -28,7 +28,7 @@
 #include <QJsonObject>
 #include <QProcess>
 #include <QTemporaryDir>
-#include <QtTest>
+#include <QTest>
 
 using LinkFixture::Kind;
 using MediaBench::Bench;

@@ -52,7 +52,7 @@
 #include <QTemporaryDir>
 #include <QToolButton>
 #include <QTreeWidget>
-#include <QtTest>
+#include <QTest>
 
 using LinkFixture::Kind;
 using MediaBench::Bench;

@@ -15,7 +15,7 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QWidget>
-#include <QtTest>
+#include <QTest>
 
 using LogoModels::Box;
 

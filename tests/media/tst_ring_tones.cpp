@@ -10,7 +10,7 @@
 #include "media/ring_tones.h"
 #include "test_support.h"
 
-#include <QtTest>
+#include <QTest>
 
 class TestRingTones : public QObject
 {

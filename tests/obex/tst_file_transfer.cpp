@@ -17,7 +17,7 @@
 #include "link/link_state.h"
 
 #include <QTemporaryDir>
-#include <QtTest>
+#include <QTest>
 
 using LinkFixture::Kind;
 using ObexFixture::ModelPhoneOnLink;

@@ -12,7 +12,7 @@
 #include "obex/obex_session.h"
 #include "obex/obex_state.h"
 
-#include <QtTest>
+#include <QTest>
 
 using LinkFixture::Kind;
 using ObexFixture::ModelPhoneOnLink;

@@ -8,7 +8,7 @@
 #include "phonesim/obex_front_end.h"
 
 #include <QRandomGenerator>
-#include <QtTest>
+#include <QTest>
 
 using namespace ModuloMMC;
 

@@ -19,7 +19,7 @@
 
 #include <QElapsedTimer>
 #include <QTimer>
-#include <QtTest>
+#include <QTest>
 
 using namespace ModuloMMC;
 using LinkFixture::Kind;

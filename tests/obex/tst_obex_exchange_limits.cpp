@@ -11,7 +11,7 @@
 #include "obex_fixture.h"
 #include "hex_bytes.h"
 
-#include <QtTest>
+#include <QTest>
 
 using namespace ModuloMMC;
 using LinkFixture::Kind;

@@ -10,7 +10,7 @@
 #include "platform/sound.h"
 #include "hex_bytes.h"
 
-#include <QtTest>
+#include <QTest>
 
 using namespace ModuloMMC;
 

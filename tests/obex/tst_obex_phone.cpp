@@ -9,7 +9,7 @@
 #include "hex_bytes.h"
 
 #include <QElapsedTimer>
-#include <QtTest>
+#include <QTest>
 
 using namespace PhoneSim;
 

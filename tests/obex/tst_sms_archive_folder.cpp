@@ -7,7 +7,7 @@
 #include "obex/sms_archive_folder.h"
 #include "link/link_state.h"
 
-#include <QtTest>
+#include <QTest>
 
 using LinkFixture::Kind;
 using ObexFixture::ModelPhoneOnLink;

@@ -18,7 +18,7 @@
 #include "organiser_items_fixture.h"
 #include "test_support.h"
 
-#include <QtTest>
+#include <QTest>
 
 using namespace OrganiserFixture;
 

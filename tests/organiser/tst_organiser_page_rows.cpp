@@ -9,7 +9,7 @@
 #include "organiser_items_fixture.h"
 #include "test_support.h"
 
-#include <QtTest>
+#include <QTest>
 
 using namespace OrganiserFixture;
 using OrganiserPages::ListRow;

@@ -50,7 +50,7 @@
 #include <QTreeWidget>
 #include <QCalendarWidget>
 #include <QToolButton>
-#include <QtTest>
+#include <QTest>
 
 #include <functional>
 

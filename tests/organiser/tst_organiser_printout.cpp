@@ -27,7 +27,7 @@
 #include <QTextBlock>
 #include <QTextEdit>
 #include <QTreeWidget>
-#include <QtTest>
+#include <QTest>
 
 using namespace OrganiserFixture;
 using OrganiserPrintout::ReminderLine;

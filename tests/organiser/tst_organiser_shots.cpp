@@ -36,7 +36,7 @@
 #include <QTimeEdit>
 #include <QTreeWidget>
 #include <QCheckBox>
-#include <QtTest>
+#include <QTest>
 
 using namespace OrganiserFixture;
 

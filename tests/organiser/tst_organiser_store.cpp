@@ -12,7 +12,7 @@
 #include "organiser/organiser_items.h"
 #include "test_support.h"
 
-#include <QtTest>
+#include <QTest>
 
 using namespace OrganiserIrMC;
 

@@ -13,7 +13,7 @@
 #include "organiser/vcal_parser.h"
 #include "test_support.h"
 
-#include <QtTest>
+#include <QTest>
 
 namespace {
 

@@ -47,7 +47,7 @@
 #include <QTreeWidget>
 #include <QLabel>
 #include <QPushButton>
-#include <QtTest>
+#include <QTest>
 
 #include <functional>
 

@@ -29,7 +29,7 @@
 #include "platform/app_paths.h"
 #include "test_support.h"
 
-#include <QtTest>
+#include <QTest>
 
 using LinkFixture::Kind;
 

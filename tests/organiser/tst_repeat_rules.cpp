@@ -10,7 +10,7 @@
 #include "organiser/repeat_rules.h"
 #include "test_support.h"
 
-#include <QtTest>
+#include <QTest>
 
 using namespace RepeatRules;
 

@@ -16,7 +16,7 @@
 #include "test_support.h"
 
 #include <QRandomGenerator>
-#include <QtTest>
+#include <QTest>
 
 namespace {
 

@@ -7,7 +7,7 @@
 
 #include <QDir>
 #include <QWidget>
-#include <QtTest>
+#include <QTest>
 
 namespace PhonebookShots {
 

@@ -13,7 +13,7 @@
 #include "phonebook/phonebook_store.h"
 #include "platform/vb.h"
 
-#include <QtTest>
+#include <QTest>
 
 using namespace EntryEditor;
 

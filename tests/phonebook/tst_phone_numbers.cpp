@@ -12,7 +12,7 @@
 #include "phonebook/phonebook_services.h"
 #include "phonebook/phonebook_store.h"
 
-#include <QtTest>
+#include <QTest>
 
 namespace {
 

@@ -19,7 +19,7 @@
 #include "platform/user_prompts.h"
 #include "test_support.h"
 
-#include <QtTest>
+#include <QTest>
 
 using LinkFixture::Kind;
 using namespace TransferBench;

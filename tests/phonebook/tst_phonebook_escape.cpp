@@ -4,7 +4,7 @@
 #include "codecs/gsm_codec.h"
 #include "phonebook/phonebook_writer.h"
 
-#include <QtTest>
+#include <QTest>
 
 class tst_phonebook_escape : public QObject
 {

@@ -12,7 +12,7 @@
 #include "phonebook/phonebook_store.h"
 #include "phonebook_test_data.h"
 
-#include <QtTest>
+#include <QTest>
 
 namespace {
 

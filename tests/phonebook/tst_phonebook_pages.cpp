@@ -36,7 +36,7 @@
 #include <QMenu>
 #include <QProgressBar>
 #include <QTreeWidget>
-#include <QtTest>
+#include <QTest>
 
 namespace {
 

@@ -23,7 +23,7 @@
 #include "phonesim/phonebook_commands.h"
 #include "platform/user_prompts.h"
 
-#include <QtTest>
+#include <QTest>
 
 using LinkFixture::Kind;
 using PhoneSim::SimPhonebookEntry;

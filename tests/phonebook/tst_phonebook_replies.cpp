@@ -16,7 +16,7 @@
 
 #include <QRandomGenerator>
 
-#include <QtTest>
+#include <QTest>
 
 using namespace PhonebookReplies;
 

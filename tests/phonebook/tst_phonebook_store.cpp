@@ -6,7 +6,7 @@
 #include "phonebook/group_suffixes.h"
 #include "phonebook/phonebook_store.h"
 
-#include <QtTest>
+#include <QTest>
 
 namespace {
 

@@ -21,7 +21,7 @@
 #include "platform/user_prompts.h"
 #include "test_support.h"
 
-#include <QtTest>
+#include <QTest>
 
 using LinkFixture::Kind;
 using namespace TransferBench;

@@ -9,7 +9,7 @@
 #include <QProcessEnvironment>
 #include <QString>
 #include <QStringList>
-#include <QtTest>
+#include <QTest>
 
 namespace PhoneSimClients {
 

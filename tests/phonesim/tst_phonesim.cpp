@@ -10,7 +10,7 @@
 
 #include <QElapsedTimer>
 #include <QTcpSocket>
-#include <QtTest>
+#include <QTest>
 
 #include <fcntl.h>
 #include <termios.h>

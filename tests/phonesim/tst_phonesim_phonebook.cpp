@@ -7,7 +7,7 @@
 #include "phonesim/phone.h"
 #include "phonesim/phonebook_commands.h"
 
-#include <QtTest>
+#include <QTest>
 
 using namespace PhoneSim;
 

@@ -11,7 +11,7 @@
 #include "phonesim/phone.h"
 #include "phonesim/sms_commands.h"
 
-#include <QtTest>
+#include <QTest>
 
 using namespace PhoneSim;
 

@@ -1,6 +1,6 @@
 #include "platform/app_paths.h"
 
-#include <QtTest>
+#include <QTest>
 
 #include <sys/stat.h>
 

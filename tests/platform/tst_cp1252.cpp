@@ -1,6 +1,6 @@
 #include "platform/cp1252.h"
 
-#include <QtTest>
+#include <QTest>
 
 class TestCp1252 : public QObject
 {

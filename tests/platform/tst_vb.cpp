@@ -1,6 +1,6 @@
 #include "platform/vb.h"
 
-#include <QtTest>
+#include <QTest>
 
 class TestVb : public QObject
 {

@@ -24,7 +24,7 @@
 #include "test_support.h"
 
 #include <QRandomGenerator>
-#include <QtTest>
+#include <QTest>
 
 #include <functional>
 

@@ -12,7 +12,7 @@
 #include "shell/view_code.h"
 #include "shell/virtual_keys.h"
 
-#include <QtTest>
+#include <QTest>
 
 namespace {
 

@@ -26,7 +26,8 @@
 #include <QSignalSpy>
 #include <QTextEdit>
 #include <QTreeWidget>
-#include <QtTest>
+#include <QSignalSpy>
+#include <QTest>
 
 Q_DECLARE_METATYPE(PageCall)
 

@@ -42,7 +42,8 @@
 #include <QTimer>
 #include <QToolBar>
 #include <QTreeWidget>
-#include <QtTest>
+#include <QSignalSpy>
+#include <QTest>
 
 Q_DECLARE_METATYPE(PageCall)
 Q_DECLARE_METATYPE(CommandCall)

@@ -2,7 +2,7 @@
 // tree node.
 #include "shell/page_dispatch.h"
 
-#include <QtTest>
+#include <QTest>
 
 
 namespace {

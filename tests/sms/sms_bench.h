@@ -15,7 +15,7 @@
 #include "sms/stored_record.h"
 
 #include <QStringList>
-#include <QtTest>
+#include <QTest>
 
 namespace SmsBench {
 

@@ -3,7 +3,7 @@
 
 #include "platform/vb.h"
 
-#include <QtTest>
+#include <QTest>
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "codecs/semi_octets.h"
 
 #include <QRandomGenerator>
-#include <QtTest>
+#include <QTest>
 
 namespace {
 

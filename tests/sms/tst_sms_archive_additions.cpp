@@ -17,7 +17,7 @@
 
 #include <QDateTime>
 #include <QRegularExpression>
-#include <QtTest>
+#include <QTest>
 
 namespace {
 

@@ -44,7 +44,8 @@
 #include <QTextDocument>
 #include <QTextEdit>
 #include <QTreeWidget>
-#include <QtTest>
+#include <QSignalSpy>
+#include <QTest>
 
 #include <memory>
 

@@ -22,7 +22,7 @@
 #include <QTemporaryDir>
 #include <QTextEdit>
 #include <QTreeWidget>
-#include <QtTest>
+#include <QTest>
 
 namespace {
 

@@ -26,7 +26,7 @@
 
 #include <QProcess>
 #include <QScopeGuard>
-#include <QtTest>
+#include <QTest>
 
 using LinkFixture::Kind;
 using PhoneSim::SimSms;

@@ -7,7 +7,7 @@
 #include "sms/sms_replies.h"
 
 #include <QRandomGenerator>
-#include <QtTest>
+#include <QTest>
 
 using SmsReplies::StoredMessage;
 

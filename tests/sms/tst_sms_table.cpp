@@ -8,7 +8,7 @@
 
 #include "codecs/semi_octets.h"
 
-#include <QtTest>
+#include <QTest>
 
 namespace {
 

@@ -16,7 +16,7 @@
 #include "sms_view_data.h"
 #include "test_support.h"
 
-#include <QtTest>
+#include <QTest>
 
 using namespace SmsViewData;
 using SmsDetail::Run;

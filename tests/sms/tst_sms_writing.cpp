@@ -20,7 +20,7 @@
 #include "sms/sms_storing.h"
 
 #include <QTimer>
-#include <QtTest>
+#include <QTest>
 
 using LinkFixture::Kind;
 using PhoneSim::SimSms;

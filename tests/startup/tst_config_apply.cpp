@@ -15,7 +15,7 @@
 #include "startup/serial_link_port.h"
 #include "test_support.h"
 
-#include <QtTest>
+#include <QTest>
 
 #include <pty.h>
 #include <unistd.h>

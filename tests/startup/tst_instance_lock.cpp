@@ -2,7 +2,7 @@
 // holder that crashed never blocks the next one.
 #include "startup/single_instance.h"
 
-#include <QtTest>
+#include <QTest>
 
 #include <cstdio>
 #include <cstdlib>

@@ -21,7 +21,7 @@
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QToolButton>
-#include <QtTest>
+#include <QTest>
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include "startup/port_choice.h"
 #include "startup/program_version.h"
 
-#include <QtTest>
+#include <QTest>
 
 using namespace Startup;
 

@@ -37,7 +37,7 @@
 #include <QLineEdit>
 #include <QTcpServer>
 #include <QTreeWidget>
-#include <QtTest>
+#include <QTest>
 
 using LinkFixture::Kind;
 

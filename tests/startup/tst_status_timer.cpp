@@ -12,7 +12,7 @@
 #include "startup/status_rows.h"
 #include "startup/status_timer.h"
 
-#include <QtTest>
+#include <QTest>
 
 using namespace StatusTimer;
 

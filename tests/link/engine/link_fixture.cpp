@@ -13,7 +13,7 @@
 #include "platform/tcp_link.h"
 #include "sms/sms_table.h"
 
-#include <QtTest>
+#include <QTest>
 
 namespace LinkFixture {
 

@@ -18,7 +18,7 @@
 
 #include <QElapsedTimer>
 #include <QFile>
-#include <QtTest>
+#include <QTest>
 
 using namespace LinkFixture;
 using PhoneSim::Phone;

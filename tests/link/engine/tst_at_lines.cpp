@@ -4,7 +4,7 @@
 #include "link/at_lines.h"
 #include "link/at_results.h"
 
-#include <QtTest>
+#include <QTest>
 
 namespace {
 

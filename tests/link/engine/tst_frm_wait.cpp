@@ -12,7 +12,7 @@
 #include <QFrame>
 #include <QLabel>
 #include <QPushButton>
-#include <QtTest>
+#include <QTest>
 
 class tst_frm_wait : public QObject
 {

@@ -23,7 +23,7 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QTimer>
-#include <QtTest>
+#include <QTest>
 
 using namespace LinkFixture;
 using PhoneSim::Phone;

@@ -18,7 +18,7 @@
 #include "platform/user_prompts.h"
 #include "test_support.h"
 
-#include <QtTest>
+#include <QTest>
 
 using namespace LinkFixture;
 

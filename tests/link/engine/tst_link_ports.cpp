@@ -9,7 +9,7 @@
 #include "platform/tcp_link.h"
 
 #include <QTcpServer>
-#include <QtTest>
+#include <QTest>
 
 class tst_link_ports : public QObject
 {

@@ -17,7 +17,7 @@
 #include <QProcess>
 #include <QScopeGuard>
 #include <QTcpSocket>
-#include <QtTest>
+#include <QTest>
 
 #include <fcntl.h>
 #include <pty.h>

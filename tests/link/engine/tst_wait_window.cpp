@@ -7,7 +7,7 @@
 #include "link/wait_window.h"
 #include "platform/wait_display.h"
 
-#include <QtTest>
+#include <QTest>
 
 namespace {
 

@@ -33,7 +33,7 @@
 #include <QLabel>
 #include <QTcpServer>
 #include <QTreeWidget>
-#include <QtTest>
+#include <QTest>
 
 #include <signal.h>
 

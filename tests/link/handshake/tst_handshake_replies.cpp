@@ -8,7 +8,7 @@
 #include "link/phone_identity.h"
 #include "link/status_queries.h"
 
-#include <QtTest>
+#include <QTest>
 
 class tst_handshake_replies : public QObject
 {

@@ -14,7 +14,7 @@
 #include "test_support.h"
 
 #include <QFile>
-#include <QtTest>
+#include <QTest>
 
 using LinkFixture::Kind;
 using LinkFixture::PhoneOnLink;

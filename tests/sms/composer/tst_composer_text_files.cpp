@@ -6,7 +6,7 @@
 #include "core/string_table.h"
 #include "sms/composer/composer_text_files.h"
 
-#include <QtTest>
+#include <QTest>
 
 using namespace SmsComposer;
 

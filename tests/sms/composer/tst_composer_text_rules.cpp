@@ -14,7 +14,7 @@
 #include "sms/pdu_encoder.h"
 #include "sms/sms_table.h"
 
-#include <QtTest>
+#include <QTest>
 
 using namespace SmsComposer;
 

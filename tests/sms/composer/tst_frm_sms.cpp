@@ -41,7 +41,7 @@
 #include <QScrollBar>
 #include <QTimer>
 #include <QToolButton>
-#include <QtTest>
+#include <QTest>
 
 Q_DECLARE_METATYPE(CommandCall)
 

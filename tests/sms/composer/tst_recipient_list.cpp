@@ -15,7 +15,7 @@
 #include "sms/composer/recipient_list.h"
 #include "test_support.h"
 
-#include <QtTest>
+#include <QTest>
 
 using PhonebookTestData::contact;
 using PhonebookTestData::installAddressBook;

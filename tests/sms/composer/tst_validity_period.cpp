@@ -6,7 +6,7 @@
 
 #include "sms/composer/validity_period.h"
 
-#include <QtTest>
+#include <QTest>
 
 using namespace SmsComposer;
 
