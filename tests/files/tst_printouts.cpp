@@ -11,7 +11,7 @@
 #include "test_support.h"
 
 #include <QRandomGenerator>
-#include <QtTest>
+#include <QTest>
 
 using namespace FilesTest;
 using namespace PhonebookPrintout;

@@ -112,6 +112,35 @@ private slots:
         QVERIFY2(offending.isEmpty(), qPrintable(offending.join(u'\n')));
     }
 
+    void noFileIncludesAWholeQtModule()
+    {
+        // <QtCore>, <QtWidgets>, <QtTest> and the like pull in every header
+        // of the module, which costs seconds for each file compiled: files
+        // include the classes they use.
+        static const QRegularExpression module(
+            QStringLiteral("^\\s*#\\s*include\\s+<(Qt(Core|Gui|Widgets|Test|Network|SerialPort|"
+                           "PrintSupport|Multimedia|Svg|Concurrent|Xml|DBus))>"));
+        QStringList offending;
+        for (const char *folder : {"src", "tests", "explorer_control", "bench"}) {
+            const QString root = TestSupport::sourceFile(QString::fromLatin1(folder));
+            QDirIterator it(root, {QStringLiteral("*.h"), QStringLiteral("*.cpp")}, QDir::Files,
+                            QDirIterator::Subdirectories);
+            while (it.hasNext()) {
+                QFile file(it.next());
+                if (!file.open(QIODevice::ReadOnly))
+                    continue;
+                int number = 0;
+                while (!file.atEnd()) {
+                    ++number;
+                    const auto match = module.match(QString::fromUtf8(file.readLine()));
+                    if (match.hasMatch())
+                        offending << QStringLiteral("%1:%2 includes <%3>").arg(file.fileName()).arg(number).arg(match.captured(1));
+                }
+            }
+        }
+        QVERIFY2(offending.isEmpty(), qPrintable(offending.join(u'\n')));
+    }
+
     void theCheckSeesAnOffence()
     {
         // The rule itself, on a made-up tree: a link file that names the

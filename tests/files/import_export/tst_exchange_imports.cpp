@@ -21,7 +21,7 @@
 #include "phonebook/phonebook_store.h"
 #include "test_support.h"
 
-#include <QtTest>
+#include <QTest>
 
 using namespace ExchangeTest;
 using namespace ImportExport;

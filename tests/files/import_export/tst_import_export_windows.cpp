@@ -37,7 +37,7 @@
 #include <QTabWidget>
 #include <QTimer>
 #include <QTreeWidget>
-#include <QtTest>
+#include <QTest>
 
 #include <functional>
 #include <memory>

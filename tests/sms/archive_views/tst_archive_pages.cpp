@@ -45,7 +45,7 @@
 #include <QTextEdit>
 #include <QTimer>
 #include <QTreeWidget>
-#include <QtTest>
+#include <QTest>
 
 #include <memory>
 

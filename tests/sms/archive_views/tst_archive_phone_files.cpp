@@ -26,7 +26,7 @@
 #include "sms/sms_services.h"
 #include "sms/sms_table.h"
 
-#include <QtTest>
+#include <QTest>
 
 using LinkFixture::Kind;
 using ObexFixture::ModelPhoneOnLink;

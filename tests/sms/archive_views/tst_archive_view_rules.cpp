@@ -27,7 +27,7 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QtTest>
+#include <QTest>
 
 using namespace ArchiveFixtures;
 
