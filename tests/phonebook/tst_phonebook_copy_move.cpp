@@ -86,7 +86,7 @@ private slots:
 
 private:
     Prompts::ScriptedPrompts *prompts = nullptr;
-    SoundCounter *sound = nullptr;
+    TestSupport::SoundRecorder *sound = nullptr;
 };
 
 void tst_phonebook_copy_move::init()
@@ -100,7 +100,7 @@ void tst_phonebook_copy_move::init()
     AppSettings.Sound = 1;
     Modulo1::InitGroupNames();
     prompts = new Prompts::ScriptedPrompts;
-    sound = new SoundCounter;
+    sound = new TestSupport::SoundRecorder;
 }
 
 void tst_phonebook_copy_move::cleanup()
