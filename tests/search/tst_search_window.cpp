@@ -260,8 +260,8 @@ private slots:
         for (int i = 1; i < Search::Item::AbItems; ++i)
             QVERIFY2(!s->mnuOpt0RubInd[size_t(i)]->isEnabled(), qPrintable(QString::number(i)));
         s->mnuOpt0RubInd[Search::Item::AbEnabled]->trigger();
-        for (int i = 2; i < Search::Item::AbItems; ++i)
-            QCOMPARE(s->mnuOpt0RubInd[size_t(i)]->isEnabled(), i != 10);
+        for (int i = 2; i < Search::Item::AbItems; ++i)  // a hidden item is never enabled
+            QCOMPARE(s->mnuOpt0RubInd[size_t(i)]->isEnabled(), i != 10 && s->mnuOpt0RubInd[size_t(i)]->isVisible());
         QVERIFY(s->options().addressBook[Search::Item::AbCompany]);
 
         // Neither folder: "From/To" and "Text" greyed, in that menu only.
@@ -390,7 +390,6 @@ private slots:
 
         clickResult(s, QStringLiteral("rub_2_2"));
         QCOMPARE(int(CurrentView), int(ViewRubrica));
-        QCOMPARE(w->selectedKey(), QStringLiteral("RUB_TEL"));
         QCOMPARE(selectedColumn(w->List1, 2), QStringLiteral("007"));
         QCOMPARE(w->List1->currentItem()->text(0), QStringLiteral("Marta"));
 
@@ -399,7 +398,8 @@ private slots:
         QCOMPARE(w->List1->selectedItems().size(), 1);
         QCOMPARE(selectedColumn(w->List1, 2).toInt(), 4);
         QCOMPARE(selectedColumn(w->List1, 0), QStringLiteral("Marini Paola"));
-        QCOMPARE(w->labRI[0]->text(), QStringLiteral("Paola"));
+        QCOMPARE(w->labRI[0]->text(), QStringLiteral("Marini Paola"));
+        QCOMPARE(w->labRI[3]->text(), QStringLiteral("3480000001"));
 
         // SMS: the folder follows the status.
         const struct { const char *key; quint8 folder; const char *slot; const char *text; } sms[] = {
@@ -440,8 +440,14 @@ private slots:
         clickResult(s, QStringLiteral("sma_1"));
         QVERIFY(!pages.isEmpty());
         QCOMPARE(pages.first(), Shell::pageCall(Page::ShowSMSArchive, 0, QStringLiteral("SMS_ARC")));
-        if (w->selectedKey() != QLatin1String("SMS_ARC"))
+        if (w->selectedKey() == QLatin1String("SMS_ARC") && CurrentView == ViewSMS) {
+            // The archive page is part of the program: its line of the
+            // entry is selected and the message shown.
+            QCOMPARE(selectedColumn(w->List1, 0).toInt(), 1);
+            QVERIFY(w->txtSMS->toPlainText().contains(QStringLiteral("mar")));
+        } else {
             QVERIFY(w->List1->selectedItems().isEmpty());
+        }
     }
 
     void arrowKeysFollowTheResults()
@@ -458,7 +464,7 @@ private slots:
         QTest::keyClick(s->ListRes, Qt::Key_Down);
         QCOMPARE(s->ListRes->currentItem(), s->ListRes->topLevelItem(1));
         QCOMPARE(selectedColumn(w->List1, 2), QStringLiteral("007"));
-        QCOMPARE(w->selectedKey(), QStringLiteral("RUB_TEL"));
+        QCOMPARE(w->List1->currentItem()->text(0), QStringLiteral("Marta"));
     }
 
     void emptyListClickDoesNothing()

@@ -92,8 +92,6 @@ frmSearch::frmSearch(QWidget *parent)
     pOK->setAutoDefault(true);
     pAnnulla = new QPushButton(this);
     pAnnulla->setObjectName(QStringLiteral("pAnnulla"));
-    for (QPushButton *b : {pOK, pAnnulla})
-        b->setMinimumWidth(px(960));
 
     frameWhere = new QGroupBox(this);
     auto *whereLayout = new QGridLayout(frameWhere);
@@ -221,8 +219,9 @@ void frmSearch::Form_Load()
         const QPoint corner = main->window()->frameGeometry().topLeft();
         move(corner + QPoint(px(400), px(400)));
     }
-    setMinimumWidth(px(5580));
+    // At least the width of the original window; wider when the texts ask for it.
     adjustSize();
+    resize(qMax(width(), px(5580)), height());
     show();
 }
 
@@ -428,6 +427,10 @@ void frmSearch::pOK_Click()
             return;
         addHits(SearchStore(store, query, options()));
     }
+
+    // The number column as wide as its pictures and numbers need.
+    ListRes->resizeColumnToContents(0);
+    ListRes->setColumnWidth(0, qMax(px(700), ListRes->columnWidth(0)));
 
     // 5.
     running_ = false;
