@@ -12,6 +12,8 @@
 #include "sms/archive/archive_tables.h"
 #include "sms/sms_table.h"
 
+#include <QHash>
+
 #include <span>
 
 namespace Search {
@@ -52,6 +54,21 @@ private:
     bool exact_;
 };
 
+// A hit of a list of names with numbers (a phonebook memory, a call
+// list): its key with the memory or list, and the place in column 1 with
+// `width` digits.
+Hit nameAndNumberHit(const char *prefix, int list, int place, int width, const QString &name, const QString &number,
+                     int count)
+{
+    Hit hit;
+    hit.key = QStringLiteral("%1_%2_%3").arg(QLatin1String(prefix)).arg(list).arg(count);
+    hit.number = zeroPadded(place, width);
+    hit.found = name + Gap + number;
+    hit.memory = list;
+    hit.index = place;
+    return hit;
+}
+
 // The address-book fields after the names, in the order in which a later
 // match replaces the description of an earlier one.
 struct ContactField
@@ -90,14 +107,9 @@ void searchPhonebooks(const Query &q, const TextRule &text, const Options &optio
                 continue;
             if (!text(entry.Nome) && !NumberMatches(q.pattern, entry.Numero))
                 continue;
-            Hit hit;
-            hit.key = QStringLiteral("rub_%1_%2").arg(memory).arg(hits.size() + 1);
-            hit.number = zeroPadded(location, 3);
-            hit.found = entry.Nome + Gap + entry.Numero;
+            Hit hit = nameAndNumberHit("rub", memory, location, 3, entry.Nome, entry.Numero, int(hits.size()) + 1);
             hit.type = PbMemoryNames.value(memory);
             hit.picture = GroupPicture(entry.Gruppo);
-            hit.memory = memory;
-            hit.index = location;
             hits.append(hit);
         }
     }
@@ -141,18 +153,45 @@ void searchAddressBook(const Query &q, const TextRule &text, const Options &opti
 bool received(const SmsRecord &sms) { return sms.Stato == 0 || sms.Stato == 1; }
 
 // Whether a message is a hit: its folder is ticked, and its party (number
-// or the name known for it) or its text matches.
-bool smsMatches(const SmsRecord &sms, const Query &q, const TextRule &text,
-                const std::array<bool, Item::SmsItems> &ticked, const NumberNameIndex &names)
+// or the name known for it) or its text matches. What the party gives is
+// kept per number for the run: an archive holds thousands of messages from
+// a few hundred parties.
+class SmsRule
 {
-    if (vb::Trim(sms.Data).isEmpty())
-        return false;
-    if (!(received(sms) ? ticked[Item::SmsIncoming] : (sms.Stato == 2 || sms.Stato == 3) && ticked[Item::SmsOutgoing]))
-        return false;
-    if (ticked[Item::SmsParty] && (NumberMatches(q.pattern, sms.Numero) || text(names.nameOf(sms.Numero))))
-        return true;
-    return ticked[Item::SmsText] && text(sms.Testo);
-}
+public:
+    SmsRule(const Query &q, const TextRule &text, const std::array<bool, Item::SmsItems> &ticked)
+        : q_(q), text_(text), ticked_(ticked)
+    {
+    }
+
+    bool operator()(const SmsRecord &sms)
+    {
+        if (sms.dataIsBlank())
+            return false;
+        if (!(received(sms) ? ticked_[Item::SmsIncoming] : (sms.Stato == 2 || sms.Stato == 3) && ticked_[Item::SmsOutgoing]))
+            return false;
+        if (ticked_[Item::SmsParty] && partyMatches(sms.Numero))
+            return true;
+        return ticked_[Item::SmsText] && text_(sms.Testo);
+    }
+
+private:
+    bool partyMatches(const QString &number)
+    {
+        const auto known = parties_.constFind(number);
+        if (known != parties_.constEnd())
+            return *known;
+        const bool matches = NumberMatches(q_.pattern, number) || text_(names_.nameOf(number));
+        parties_.insert(number, matches);
+        return matches;
+    }
+
+    const Query &q_;
+    const TextRule &text_;
+    const std::array<bool, Item::SmsItems> &ticked_;
+    const NumberNameIndex names_;
+    QHash<QString, bool> parties_;
+};
 
 Hit smsHit(bool archive, int index, const SmsRecord &sms, int count)
 {
@@ -212,20 +251,18 @@ QList<Hit> CercaRubriche(const Query &q, const Options &options)
 QList<Hit> CercaSMS(bool archive, const Query &q, const Options &options)
 {
     const TextRule text(q);
-    const auto &ticked = archive ? options.archiveSms : options.phoneSms;
-    const NumberNameIndex names;
+    SmsRule isHit(q, text, archive ? options.archiveSms : options.phoneSms);
     QList<Hit> hits;
     if (archive) {
         for (int i = 1; i <= DiskArchive.UBound(); ++i) {
             const SmsRecord &sms = DiskArchive.element(i)->Sms;
-            if (sms.Lunghezza >= 0 && smsMatches(sms, q, text, ticked, names))
+            if (sms.Lunghezza >= 0 && isHit(sms))
                 hits.append(smsHit(true, i, sms, int(hits.size()) + 1));
         }
     } else {
         for (int i = 1; i <= SmsTableSlots; ++i) {
-            const SmsRecord &sms = SmsTable[size_t(i)];
-            if (smsMatches(sms, q, text, ticked, names))
-                hits.append(smsHit(false, i, sms, int(hits.size()) + 1));
+            if (isHit(SmsTable[size_t(i)]))
+                hits.append(smsHit(false, i, SmsTable[size_t(i)], int(hits.size()) + 1));
         }
     }
     return hits;
@@ -261,14 +298,9 @@ QList<Hit> CercaListe(const Query &q)
             const CallListEntry &entry = CallLists[size_t(kind)][size_t(r - 1)];
             if (!text(entry.Nome) && !NumberMatches(q.pattern, entry.Numero))
                 continue;
-            Hit hit;
-            hit.key = QStringLiteral("lst_%1_%2").arg(kind).arg(hits.size() + 1);
-            hit.number = zeroPadded(r, 2);
-            hit.found = entry.Nome + Gap + entry.Numero;
+            Hit hit = nameAndNumberHit("lst", kind, r, 2, entry.Nome, entry.Numero, int(hits.size()) + 1);
             hit.type = Txt(48 + kind);
             hit.picture = CallListPicture;
-            hit.memory = kind;
-            hit.index = r;
             hit.storedNumber = entry.Numero;
             hits.append(hit);
         }

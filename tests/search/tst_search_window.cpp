@@ -22,13 +22,12 @@
 #include "shell/ui/frm_main.h"
 #include "shell/view_code.h"
 #include "test_support.h"
+#include "window_shots.h"
 
-#include <QAbstractButton>
 #include <QAction>
 #include <QCheckBox>
 #include <QDir>
 #include <QFrame>
-#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
@@ -44,18 +43,6 @@ namespace {
 constexpr quint8 C35 = 2;   // no address book
 constexpr quint8 S45 = 5;   // address book without IrMC, reminders
 constexpr quint8 S55 = 11;  // IrMC address book, organiser
-
-QStringList cutTexts(QWidget *window)
-{
-    QStringList out;
-    for (QLabel *l : window->findChildren<QLabel *>())
-        if (l->isVisible() && !l->text().isEmpty() && l->width() < l->sizeHint().width())
-            out << l->text();
-    for (QAbstractButton *b : window->findChildren<QAbstractButton *>())
-        if (b->isVisible() && !b->text().isEmpty() && b->width() < b->sizeHint().width())
-            out << b->text();
-    return out;
-}
 
 // One of every store, each with a "mar" in it.
 void fillStores()
@@ -103,13 +90,12 @@ private:
     }
 
     // A run with every store ticked and the text "mar"; the rows' keys.
-    QStringList runAll(frmSearch *s, Prompts::ScriptedPrompts &prompts)
+    QStringList runAll(frmSearch *s)
     {
         s->txtFind->setText(QStringLiteral("mar"));
         for (QCheckBox *b : s->chkFind)
             b->setChecked(true);
         s->pOK_Click();
-        Q_UNUSED(prompts);
         QStringList keys;
         for (int i = 0; i < s->ListRes->topLevelItemCount(); ++i)
             keys << s->ListRes->topLevelItem(i)->data(0, frmSearch::KeyRole).toString();
@@ -336,7 +322,7 @@ private slots:
         Prompts::ScriptedPrompts prompts;
         frmSearch *s = open();
         QVERIFY(!s->ListRes->isVisible());
-        const QStringList keys = runAll(s, prompts);
+        const QStringList keys = runAll(s);
         QCOMPARE(keys, (QStringList{"rub_0_1", "rub_2_2", "rin_3", "sms_1", "sms_2", "sms_3", "sma_1", "cal_1",
                                     "lst_0_1"}));
         QVERIFY(s->ListRes->isVisible());
@@ -386,7 +372,7 @@ private slots:
         phoneSms(7, 1, QStringLiteral("+390699"), QStringLiteral("other"));
         Prompts::ScriptedPrompts prompts;
         frmSearch *s = open();
-        runAll(s, prompts);
+        runAll(s);
 
         clickResult(s, QStringLiteral("rub_2_2"));
         QCOMPARE(int(CurrentView), int(ViewRubrica));
@@ -431,7 +417,7 @@ private slots:
         archivedSms(QStringLiteral("\\in\\Anna (1).smi"), 0, QStringLiteral("+390644"), QStringLiteral("mar"));
         Prompts::ScriptedPrompts prompts;
         frmSearch *s = open();
-        runAll(s, prompts);
+        runAll(s);
         quint8 folder = 0;
         w->ShowSMS(folder);
         w->List1->clearSelection();
@@ -455,7 +441,7 @@ private slots:
         fillStores();
         Prompts::ScriptedPrompts prompts;
         frmSearch *s = open();
-        runAll(s, prompts);
+        runAll(s);
         // A click on nothing does nothing.
         s->ListRes->setCurrentItem(s->ListRes->topLevelItem(0));
         s->ListRes->setFocus();
@@ -490,10 +476,7 @@ private slots:
 
     void screenshots_data()
     {
-        QTest::addColumn<int>("language");
-        QTest::addColumn<QString>("suffix");
-        QTest::newRow("English") << int(StringTable::English) << "en";
-        QTest::newRow("German") << int(StringTable::German) << "de";
+        TestSupport::addShotLanguages();
     }
     void screenshots()
     {
@@ -505,22 +488,17 @@ private slots:
         Prompts::ScriptedPrompts prompts;
         frmSearch *s = open();
         QVERIFY(QTest::qWaitForWindowExposed(s));
-        runAll(s, prompts);
+        runAll(s);
         s->chkFind[0]->setChecked(false);
         s->chkFind[0]->setChecked(true);  // the hint beside the phonebook's options
         s->ListRes->setCurrentItem(s->ListRes->topLevelItem(2));
         QTest::qWait(30);
-        QString folder = qEnvironmentVariable("MARENTIX_SHOT_DIR");
-        if (folder.isEmpty())
-            folder = AppPaths::programFolder();
-        const QString file = QDir(folder).filePath(u"search_"_qs + suffix + u".png"_qs);
-        QVERIFY(s->grab().save(file));
-        qInfo("%s", qPrintable(file));
-        const QStringList cut = cutTexts(s);
+        QVERIFY(!TestSupport::saveWindowShot(s, u"search_"_qs + suffix + u".png"_qs).isEmpty());
+        const QStringList cut = TestSupport::cutTexts(s);
         QVERIFY2(cut.isEmpty(), qPrintable(cut.join(u" | "_qs)));
-        for (int column = 0; column < 3; ++column)
-            for (int row = 0; row < s->ListRes->topLevelItemCount(); ++row)
-                QVERIFY(!s->ListRes->topLevelItem(row)->text(column).isNull() || column == 2);
+        // Each store's rows with their pictures.
+        for (int row = 0; row < s->ListRes->topLevelItemCount(); ++row)
+            QVERIFY(!s->ListRes->topLevelItem(row)->icon(0).isNull());
     }
 };
 
