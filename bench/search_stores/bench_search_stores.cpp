@@ -8,7 +8,9 @@
 // N and the archive of 2N messages are searched in turn, round by round;
 // the figures are the median, the fastest and the slowest round and the
 // middle half (25th to 75th percentile) of each, and the ratio of the
-// medians shows how the search grows with the archive.
+// medians shows how the search grows with the archive. Each round is timed
+// twice: on the wall clock, and as the processor time the thread used,
+// which a machine busy with other work does not inflate.
 //
 //   bench_search_stores [messages] [rounds]
 
@@ -30,6 +32,7 @@
 #include <QRandomGenerator>
 
 #include <algorithm>
+#include <ctime>
 #include <cstdio>
 #include <utility>
 
@@ -126,21 +129,31 @@ SmsArchiveList makeArchive(QRandomGenerator &random, int messages)
     return list;
 }
 
+double threadMs()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
+}
+
+double at(QList<double> values, double q)
+{
+    std::sort(values.begin(), values.end());
+    return values.isEmpty() ? 0 : values.at(qMin(int(values.size()) - 1, int(q * (values.size() - 1) + 0.5)));
+}
+
 struct Figures
 {
-    QList<double> ms;
+    QList<double> ms;     // wall clock
+    QList<double> cpuMs;  // the thread's processor time
     int hits = 0;
 
-    double at(double q) const
-    {
-        QList<double> sorted = ms;
-        std::sort(sorted.begin(), sorted.end());
-        return sorted.isEmpty() ? 0 : sorted.at(qMin(int(sorted.size()) - 1, int(q * (sorted.size() - 1) + 0.5)));
-    }
     void print(const char *what) const
     {
-        std::printf("  %-26s median %7.2f ms   min %7.2f   max %7.2f   middle half %.2f-%.2f   (%d hits)\n", what,
-                    at(0.5), at(0), at(1), at(0.25), at(0.75), hits);
+        std::printf("  %-24s wall: median %7.2f ms, min %7.2f, max %7.2f, middle half %.2f-%.2f\n", what,
+                    at(ms, 0.5), at(ms, 0), at(ms, 1), at(ms, 0.25), at(ms, 0.75));
+        std::printf("  %-24s cpu:  median %7.2f ms, min %7.2f, max %7.2f, middle half %.2f-%.2f   (%d hits)\n", "",
+                    at(cpuMs, 0.5), at(cpuMs, 0), at(cpuMs, 1), at(cpuMs, 0.25), at(cpuMs, 0.75), hits);
     }
 };
 
@@ -150,9 +163,11 @@ void searchAll(const Search::Query &q, Figures &figures)
     const Search::Options options;
     QElapsedTimer clock;
     clock.start();
+    const double cpuStart = threadMs();
     int hits = 0;
     for (int store = 0; store < Search::StoreCount; ++store)
         hits += int(Search::SearchStore(store, q, options).size());
+    figures.cpuMs << threadMs() - cpuStart;
     figures.ms << clock.nsecsElapsed() / 1e6;
     figures.hits = hits;
 }
@@ -183,7 +198,7 @@ int main(int argc, char **argv)
     Figures textN, text2N, numberN, number2N;
     DiskArchive = single;
     searchAll(text, textN);   // a first round that is not counted
-    textN.ms.clear();
+    textN = Figures{};
     for (int r = 0; r < rounds; ++r) {
         DiskArchive = single;
         searchAll(text, textN);
@@ -201,7 +216,7 @@ int main(int argc, char **argv)
     std::printf("archive of %d messages:\n", 2 * messages);
     text2N.print("text \"mar\":");
     number2N.print("number \"03471000400\":");
-    std::printf("growth with the archive doubled (ratio of medians): text %.2f, number %.2f\n",
-                text2N.at(0.5) / textN.at(0.5), number2N.at(0.5) / numberN.at(0.5));
+    std::printf("growth with the archive doubled (ratio of the cpu medians): text %.2f, number %.2f\n",
+                at(text2N.cpuMs, 0.5) / at(textN.cpuMs, 0.5), at(number2N.cpuMs, 0.5) / at(numberN.cpuMs, 0.5));
     return 0;
 }

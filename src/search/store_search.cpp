@@ -14,6 +14,8 @@
 
 #include <QHash>
 
+#include <algorithm>
+
 #include <span>
 
 namespace Search {
@@ -29,29 +31,45 @@ constexpr int VipContactPicture = 2;
 
 const QString Gap = QStringLiteral("   ");
 
+// A place or position as column 1 shows it: "007" (width 3), "03" (width 2).
 QString zeroPadded(int value, int width)
 {
-    return vb::FormatNumber(value, QString(width, u'0'));
+    return value < 0 ? vb::FormatNumber(value, QString(width, u'0')) : QString::number(value).rightJustified(width, u'0');
+}
+
+bool isAscii(QStringView text)
+{
+    return std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x80; });
 }
 
 // The text rule with the pattern already in the case it is compared in.
+// Without case, both sides are compared in upper case; where both are
+// plain ASCII that is what a comparison without regard to case does, and
+// the text need not be copied into upper case first (an archive of
+// thousands of messages is searched at every run).
 class TextRule
 {
 public:
     explicit TextRule(const Query &q)
-        : pattern_(q.matchCase ? q.pattern : q.pattern.toUpper()), matchCase_(q.matchCase), exact_(q.exact)
+        : pattern_(q.matchCase ? q.pattern : q.pattern.toUpper()), matchCase_(q.matchCase), exact_(q.exact),
+          asciiPattern_(isAscii(pattern_))
     {
     }
     bool operator()(const QString &text) const
     {
-        const QString compared = matchCase_ ? text : text.toUpper();
-        return exact_ ? compared == pattern_ : compared.contains(pattern_);
+        if (matchCase_)
+            return exact_ ? text == pattern_ : text.contains(pattern_);
+        if (asciiPattern_ && isAscii(text))
+            return exact_ ? text.compare(pattern_, Qt::CaseInsensitive) == 0 : text.contains(pattern_, Qt::CaseInsensitive);
+        const QString upper = text.toUpper();
+        return exact_ ? upper == pattern_ : upper.contains(pattern_);
     }
 
 private:
     QString pattern_;
     bool matchCase_;
     bool exact_;
+    bool asciiPattern_;
 };
 
 // A hit of a list of names with numbers (a phonebook memory, a call
@@ -193,13 +211,20 @@ private:
     QHash<QString, bool> parties_;
 };
 
-Hit smsHit(bool archive, int index, const SmsRecord &sms, int count)
+// The type column of the messages: text 60 for received ones, 61 for the others.
+struct SmsTypes
+{
+    QString incoming = Txt(60);
+    QString outgoing = Txt(61);
+};
+
+Hit smsHit(bool archive, int index, const SmsRecord &sms, int count, const SmsTypes &types)
 {
     Hit hit;
     hit.key = (archive ? QStringLiteral("sma_") : QStringLiteral("sms_")) + QString::number(count);
     hit.number = zeroPadded(index, 3);
     hit.found = sms.Testo;
-    hit.type = Txt(received(sms) ? 60 : 61);
+    hit.type = received(sms) ? types.incoming : types.outgoing;
     hit.picture = received(sms) ? IncomingSmsPicture : OutgoingSmsPicture;
     hit.index = index;
     return hit;
@@ -252,17 +277,18 @@ QList<Hit> CercaSMS(bool archive, const Query &q, const Options &options)
 {
     const TextRule text(q);
     SmsRule isHit(q, text, archive ? options.archiveSms : options.phoneSms);
+    const SmsTypes types;
     QList<Hit> hits;
     if (archive) {
         for (int i = 1; i <= DiskArchive.UBound(); ++i) {
             const SmsRecord &sms = DiskArchive.element(i)->Sms;
             if (sms.Lunghezza >= 0 && isHit(sms))
-                hits.append(smsHit(true, i, sms, int(hits.size()) + 1));
+                hits.append(smsHit(true, i, sms, int(hits.size()) + 1, types));
         }
     } else {
         for (int i = 1; i <= SmsTableSlots; ++i) {
             if (isHit(SmsTable[size_t(i)]))
-                hits.append(smsHit(false, i, SmsTable[size_t(i)], int(hits.size()) + 1));
+                hits.append(smsHit(false, i, SmsTable[size_t(i)], int(hits.size()) + 1, types));
         }
     }
     return hits;

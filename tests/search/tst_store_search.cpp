@@ -114,6 +114,18 @@ private slots:
         QCOMPARE(Compare(text, QStringLiteral("mar"), matchCase, exact), hit);
     }
 
+    void textRuleBeyondAscii()
+    {
+        // Both sides in upper case: an accented pattern finds its capital,
+        // "ß" is "SS" in upper case, and a plain pattern finds its letters
+        // in an accented text.
+        QVERIFY(Compare(QStringLiteral("CITTÀ"), QStringLiteral("città"), false, true));
+        QVERIFY(!Compare(QStringLiteral("CITTÀ"), QStringLiteral("città"), true, true));
+        QVERIFY(Compare(QStringLiteral("Straße"), QStringLiteral("STRASSE"), false, true));
+        QVERIFY(Compare(QStringLiteral("Perché no"), QStringLiteral("ch"), false, false));
+        QVERIFY(!Compare(QStringLiteral("Perche"), QStringLiteral("é"), false, false));
+    }
+
     void numberRule_data()
     {
         QTest::addColumn<QString>("pattern");
@@ -429,7 +441,7 @@ private slots:
         AddressBook[c].NumLavoro = QStringLiteral("0611");
 
         const NumberNameIndex index;
-        for (const QString &number : {"+390611", "0611", "611", "0699", "3471111111", "+393471111111", "0677",
+        for (const char *number : {"+390611", "0611", "611", "0699", "3471111111", "+393471111111", "0677",
                                       "0655", "+39", "0", "", "0123", " 0611 "}) {
             QCOMPARE(index.nameOf(number), Modulo1::FindNameByNumber(number));
         }
