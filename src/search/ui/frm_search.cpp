@@ -223,6 +223,7 @@ void frmSearch::Form_Load()
     adjustSize();
     resize(qMax(width(), px(5580)), height());
     show();
+    txtFind->setFocus();
 }
 
 void frmSearch::InitLang()
