@@ -11,11 +11,17 @@ namespace {
 constexpr quint8 NotFound = 255;
 constexpr quint8 AddressBookOnly = 1;
 
-// The address-book name for a comparison form, or an empty text.
-QString addressBookNameOf(const QString &form)
+// Calls `visit`(form, name) for every number of the address book in the
+// order the caller identification looks at them, until it returns true:
+// contact by contact, and within a contact home, office, mobile, fax and
+// (IrMC models) second fax. `name` makes the number's name when called:
+// the contact's name with its kind of number. Nothing on models without
+// an address book.
+template <typename Visit>
+void walkContactNumbers(Visit visit)
 {
     if (!Modulo1::HasAddressBook() || !PhonebookHooks::AddressBookNumbers)
-        return {};
+        return;
     struct Field { QString ContactNumbers::*number; int markText; bool irmcOnly; };
     static const Field fields[] = {
         {&ContactNumbers::NumCasa, 0, false},
@@ -30,14 +36,28 @@ QString addressBookNameOf(const QString &form)
         for (const Field &field : fields) {
             if (field.irmcOnly && !irmc)
                 continue;
-            if (Modulo1::NormalizeNumber(contact.*field.number) != form)
-                continue;
-            if (field.markText == 0)
-                return contact.DisplayName;
-            return contact.DisplayName + QStringLiteral(" (") + Txt(field.markText) + u')';
+            const auto name = [&] {
+                return field.markText == 0 ? contact.DisplayName
+                                           : contact.DisplayName + QStringLiteral(" (") + Txt(field.markText) + u')';
+            };
+            if (visit(Modulo1::NormalizeNumber(contact.*field.number), name))
+                return;
         }
     }
-    return {};
+}
+
+// The address-book name for a comparison form, or an empty text (also
+// when the first contact number of that form belongs to a nameless contact).
+QString addressBookNameOf(const QString &form)
+{
+    QString found;
+    walkContactNumbers([&](const QString &numberForm, const auto &name) {
+        if (numberForm != form)
+            return false;
+        found = name();
+        return true;
+    });
+    return found;
 }
 
 // Calls `visit`(memory, location, entry) for every location of the four
@@ -131,3 +151,33 @@ qint16 FindPositionOfName(const QString &name, int memory)
 }
 
 } // namespace Modulo1
+
+NumberNameIndex::NumberNameIndex()
+{
+    walkContactNumbers([this](const QString &form, const auto &name) {
+        if (!form.isEmpty() && !contactNames_.contains(form))
+            contactNames_.insert(form, name());
+        return false;
+    });
+    walkPhonebooks([this](int, int, const PhonebookEntry &entry) {
+        if (entry.Pos.isEmpty() || entry.Nome.isEmpty())
+            return false;
+        const QString form = Modulo1::NormalizeNumber(entry.Numero);
+        if (!form.isEmpty() && !entryNames_.contains(form))
+            entryNames_.insert(form, entry.Nome);
+        return false;
+    });
+}
+
+QString NumberNameIndex::nameOf(const QString &number) const
+{
+    if (number.isEmpty())
+        return {};
+    const QString form = Modulo1::NormalizeNumber(number);
+    if (form.isEmpty())
+        return number;
+    const QString contactName = contactNames_.value(form);
+    if (!contactName.isEmpty())
+        return contactName;
+    return entryNames_.value(form, number);
+}

@@ -9,6 +9,7 @@
 // memories 0 to 3 and locations 1 to PbLastLocation, in that order: of
 // two entries of one name, the first is found.
 
+#include <QHash>
 #include <QString>
 
 namespace Modulo1 {
@@ -36,3 +37,18 @@ quint8 FindMemoryOfName(const QString &name);
 qint16 FindPositionOfName(const QString &name, int memory);
 
 } // namespace Modulo1
+
+// FindNameByNumber(number, 0) for many numbers in a row (a search through
+// thousands of messages): the address book and the phonebooks are walked
+// once when the index is made, and nameOf answers as FindNameByNumber
+// would have answered at that moment. Made anew after the tables change.
+class NumberNameIndex
+{
+public:
+    NumberNameIndex();
+    QString nameOf(const QString &number) const;
+
+private:
+    QHash<QString, QString> contactNames_; // comparison form -> the first contact number's name
+    QHash<QString, QString> entryNames_;   // comparison form -> the first named phonebook entry's name
+};

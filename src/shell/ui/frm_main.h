@@ -433,6 +433,15 @@ public:
     // --- Desktop contact and calendar synchronisation (outlook/ui/) ---
 
     // --- Search (search/ui/) ---
+    // The search command: the search window (made and shown when it does
+    // not exist) with the store boxes of `stores` ticked (bit i for box i,
+    // as Shell::searchBoxesFor gives them for the page on show).
+    void ShowSearch(int stores);
+    // A search result shown: the page of its store, its line selected and
+    // scrolled into view, a contact's details or a message's text. `key`
+    // and `number` are the result row's key and first column; `callNumber`
+    // the number a call-list result stands for.
+    void ShowSearchResult(const QString &key, const QString &number, const QString &callNumber);
 
     // --- Commands: list area, menus, toolbar, detail labels -------------
     // Pages keep each row's key in column 0 under RowKeyRole, and a column's

@@ -240,6 +240,9 @@ bool frmMain::runCommand(const CommandCall &call)
     // Desktop contact and calendar synchronisation
 
     // Search
+    case Command::ShowSearch:
+        ShowSearch(call.number);
+        return true;
 
     case Command::ReadCallList:
         Modulo1::ReadCallList(call.number);

@@ -1,0 +1,506 @@
+// The search window in the main window, offscreen: Find enabled only with
+// a text and a store; the "Update" boxes (the disk archive's also without a
+// phone); the options buttons and the "Options" hint flashing six ticks;
+// the option menus' enabling and the items a model lacks; the stores the
+// main window's search command ticks by page; a run (rows of every store,
+// the final count, the disk archive read again); the jump from a result to
+// its page and line, for each store, by click and by arrow key. Last,
+// screenshots of the window with hits from every store in English and
+// German (saved into MARENTIX_SHOT_DIR, or the test's program folder),
+// checked for texts cut short.
+
+#include "addressbook/caller_groups.h"
+#include "core/app_settings.h"
+#include "core/model_tables.h"
+#include "core/string_table.h"
+#include "link/link_state.h"
+#include "platform/app_paths.h"
+#include "platform/user_prompts.h"
+#include "search/ui/frm_search.h"
+#include "search_fixture.h"
+#include "shell/ui/forms.h"
+#include "shell/ui/frm_main.h"
+#include "shell/view_code.h"
+#include "test_support.h"
+#include "window_shots.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QDir>
+#include <QFrame>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QTextEdit>
+#include <QToolButton>
+#include <QTreeWidget>
+#include <QtTest>
+
+using namespace SearchFixture;
+
+namespace {
+
+constexpr quint8 C35 = 2;   // no address book
+constexpr quint8 S45 = 5;   // address book without IrMC, reminders
+constexpr quint8 S55 = 11;  // IrMC address book, organiser
+
+// One of every store, each with a "mar" in it.
+void fillStores()
+{
+    entry(MemorySim, 3, QStringLiteral("Mario"), QStringLiteral("0612345"));
+    entry(MemoryPhone, 7, QStringLiteral("Marta"), QStringLiteral("+393471234567"), 1);
+    PbLoaded = {true, true, true, true, false};
+    contact(4, QStringLiteral("Marini"), QStringLiteral("Paola"), QStringLiteral("3480000001"));
+    phoneSms(12, 1, QStringLiteral("+390611"), QStringLiteral("Meet at the market"));
+    phoneSms(14, 3, QStringLiteral("+390622"), QStringLiteral("Mars is red"));
+    phoneSms(16, 2, QStringLiteral("+390633"), QStringLiteral("Marmalade"));
+    archivedSms(QStringLiteral("\\in\\Anna (1).smi"), 0, QStringLiteral("+390644"), QStringLiteral("Old mart"));
+    organiserItem(5, QStringLiteral("Call Marco"), QStringLiteral("PHONE CALL"));
+    call(CallsReceived, 1, QStringLiteral("Anna"), QString());
+    call(CallsReceived, 2, QStringLiteral("Mario"), QStringLiteral("0612345"));
+}
+
+} // namespace
+
+class tst_search_window : public QObject
+{
+    Q_OBJECT
+
+private:
+    frmMain *w = nullptr;
+
+    frmMain *load(quint8 model, int language = StringTable::English)
+    {
+        PhoneModel = model;
+        LangBase = StringTable::BaseOf(language);
+        Modulo1::InitTables();
+        Modulo1::InitGroupNames();
+        w = Forms::instance<frmMain>();
+        w->Form_Load();
+        w->resize(940, 620);
+        w->InitLang();
+        return w;
+    }
+
+    frmSearch *open(int stores = 0)
+    {
+        w->ShowSearch(stores);
+        frmSearch *s = Forms::slot<frmSearch>().data();
+        return s;
+    }
+
+    // A run with every store ticked and the text "mar"; the rows' keys.
+    QStringList runAll(frmSearch *s)
+    {
+        s->txtFind->setText(QStringLiteral("mar"));
+        for (QCheckBox *b : s->chkFind)
+            b->setChecked(true);
+        s->pOK_Click();
+        QStringList keys;
+        for (int i = 0; i < s->ListRes->topLevelItemCount(); ++i)
+            keys << s->ListRes->topLevelItem(i)->data(0, frmSearch::KeyRole).toString();
+        return keys;
+    }
+
+    // Selects the result row with `key` and clicks it.
+    void clickResult(frmSearch *s, const QString &key)
+    {
+        for (int i = 0; i < s->ListRes->topLevelItemCount(); ++i) {
+            QTreeWidgetItem *row = s->ListRes->topLevelItem(i);
+            if (row->data(0, frmSearch::KeyRole).toString() == key) {
+                s->ListRes->setCurrentItem(row);
+                s->ListRes_Click();
+                return;
+            }
+        }
+        QFAIL(qPrintable(u"no row "_qs + key));
+    }
+
+    QString selectedColumn(QTreeWidget *list, int column) const
+    {
+        const QList<QTreeWidgetItem *> selected = list->selectedItems();
+        return selected.size() == 1 ? selected.first()->text(column) : QString();
+    }
+
+private slots:
+    void init()
+    {
+        TestSupport::resetProgramState();
+        PhonebookStore::resetForTests();
+        Modulo1::ResetSmsTableState();
+        Modulo1::ResetArchiveTables();
+        resetCurrentViewForTests();
+        HomePrefix = QStringLiteral("+39");
+        AppSettings.SMSArcDir = QDir(AppPaths::programFolder()).filePath(QStringLiteral("sms"));
+        load(S45);
+    }
+
+    void cleanup()
+    {
+        delete Forms::slot<frmSearch>().data();
+        delete Forms::slot<frmMain>().data();
+        Connected = false;
+    }
+
+    void findNeedsTextAndStore()
+    {
+        frmSearch *s = open();
+        QVERIFY(s && s->isVisible());
+        QVERIFY(!s->pOK->isEnabled());
+        s->txtFind->setText(QStringLiteral("x"));
+        QVERIFY(!s->pOK->isEnabled());
+        s->chkFind[3]->setChecked(true);
+        QVERIFY(s->pOK->isEnabled());
+        s->txtFind->clear();
+        QVERIFY(!s->pOK->isEnabled());
+        s->txtFind->setText(QStringLiteral("y"));
+        s->chkFind[4]->setChecked(true);
+        s->chkFind[3]->setChecked(false);
+        QVERIFY(s->pOK->isEnabled());
+        s->chkFind[4]->setChecked(false);
+        QVERIFY(!s->pOK->isEnabled());
+    }
+
+    void updateBoxes()
+    {
+        frmSearch *s = open();
+        s->chkFind[1]->setChecked(true);
+        QVERIFY(!s->chkAgg[1]->isEnabled());   // no phone
+        s->chkFind[2]->setChecked(true);
+        QVERIFY(s->chkAgg[2]->isEnabled());    // the disk archive needs none
+        Connected = true;
+        s->chkFind[0]->setChecked(true);
+        QVERIFY(s->chkAgg[0]->isEnabled());
+        s->chkAgg[0]->setChecked(true);
+        s->chkFind[0]->setChecked(false);
+        QVERIFY(!s->chkAgg[0]->isEnabled());
+        QVERIFY(s->chkAgg[0]->isChecked());    // its tick stays as it was
+    }
+
+    void optionsHintFlashes()
+    {
+        frmSearch *s = open();
+        QVERIFY(!s->pOpt[0]->isVisibleTo(s));
+        s->chkFind[0]->setChecked(true);
+        QVERIFY(s->pOpt[0]->isVisibleTo(s));
+        QVERIFY(s->boxFlash->isVisibleTo(s));
+        QCOMPARE(s->flashingStore(), 0);
+        QVERIFY(s->TimerFlash->isActive());
+        QCOMPARE(s->TimerFlash->interval(), 300);
+        // Beside the button: right of it and above it.
+        const QRect button(s->pOpt[0]->mapTo(s, QPoint(0, 0)), s->pOpt[0]->size());
+        QVERIFY(s->boxFlash->geometry().left() > button.right());
+        QVERIFY(s->boxFlash->geometry().bottom() < button.top());
+
+        QList<QColor> seen;
+        for (int tick = 0; tick < 5; ++tick) {
+            s->TimerFlash_Timer();
+            QVERIFY(s->boxFlash->isVisibleTo(s));
+            seen << s->flashColour();
+            QCOMPARE(s->buttonColour(0), s->flashColour());
+        }
+        const QColor red = frmSearch::FlashRed, yellow = frmSearch::FlashYellow;
+        QCOMPARE(seen, (QList<QColor>{yellow, red, yellow, red, yellow}));
+        s->TimerFlash_Timer();  // the sixth ends it, the button left red
+        QVERIFY(!s->boxFlash->isVisibleTo(s));
+        QVERIFY(!s->TimerFlash->isActive());
+        QCOMPARE(s->buttonColour(0), red);
+    }
+
+    void hintMovesToTheStoreTickedLast()
+    {
+        frmSearch *s = open();
+        s->chkFind[0]->setChecked(true);
+        s->TimerFlash_Timer();
+        QCOMPARE(s->buttonColour(0), frmSearch::FlashYellow);
+        s->chkFind[1]->setChecked(true);
+        QCOMPARE(s->flashingStore(), 1);
+        QCOMPARE(s->flashTicks(), 0);
+        QCOMPARE(s->buttonColour(0), frmSearch::FlashRed);
+        // Unticking ends a running hint at its next tick.
+        s->chkFind[1]->setChecked(false);
+        QVERIFY(!s->boxFlash->isVisibleTo(s));
+        s->TimerFlash_Timer();
+        QVERIFY(!s->TimerFlash->isActive());
+        // The organiser and the call lists have no options.
+        s->chkFind[3]->setChecked(true);
+        s->chkFind[4]->setChecked(true);
+        QVERIFY(!s->pOpt[3]->isVisibleTo(s));
+        QVERIFY(!s->pOpt[4]->isVisibleTo(s));
+        QVERIFY(!s->boxFlash->isVisibleTo(s));
+    }
+
+    void optionMenus()
+    {
+        frmSearch *s = open();
+        const Search::Options defaults;
+        const Search::Options shown = s->options();
+        QCOMPARE(shown.memories, defaults.memories);
+        QCOMPARE(shown.addressBook, defaults.addressBook);
+        QCOMPARE(shown.phoneSms, defaults.phoneSms);
+
+        // "Enable search" off greys every field and number item; on again
+        // brings them back with their ticks.
+        s->mnuOpt0RubInd[Search::Item::AbCompany]->trigger();
+        s->mnuOpt0RubInd[Search::Item::AbEnabled]->trigger();
+        for (int i = 1; i < Search::Item::AbItems; ++i)
+            QVERIFY2(!s->mnuOpt0RubInd[size_t(i)]->isEnabled(), qPrintable(QString::number(i)));
+        s->mnuOpt0RubInd[Search::Item::AbEnabled]->trigger();
+        for (int i = 2; i < Search::Item::AbItems; ++i)  // a hidden item is never enabled
+            QCOMPARE(s->mnuOpt0RubInd[size_t(i)]->isEnabled(), i != 10 && s->mnuOpt0RubInd[size_t(i)]->isVisible());
+        QVERIFY(s->options().addressBook[Search::Item::AbCompany]);
+
+        // Neither folder: "From/To" and "Text" greyed, in that menu only.
+        s->mnuOpt1SMS[Search::Item::SmsIncoming]->trigger();
+        QVERIFY(s->mnuOpt1SMS[Search::Item::SmsText]->isEnabled());
+        s->mnuOpt1SMS[Search::Item::SmsOutgoing]->trigger();
+        QVERIFY(!s->mnuOpt1SMS[Search::Item::SmsParty]->isEnabled());
+        QVERIFY(!s->mnuOpt1SMS[Search::Item::SmsText]->isEnabled());
+        QVERIFY(s->mnuOpt2SMSArc[Search::Item::SmsText]->isEnabled());
+        QVERIFY(!s->options().phoneSms[Search::Item::SmsIncoming]);
+        s->mnuOpt0Rub[MemoryPhone]->trigger();
+        QVERIFY(!s->options().memories[MemoryPhone]);
+    }
+
+    void menuItemsByModel_data()
+    {
+        QTest::addColumn<int>("model");
+        QTest::addColumn<bool>("addressBook");
+        QTest::addColumn<bool>("second");
+        QTest::newRow("C35: no address book") << int(C35) << false << false;
+        QTest::newRow("S45: no second e-mail or fax") << int(S45) << true << false;
+        QTest::newRow("S55: IrMC") << int(S55) << true << true;
+    }
+    void menuItemsByModel()
+    {
+        QFETCH(int, model);
+        QFETCH(bool, addressBook);
+        QFETCH(bool, second);
+        delete Forms::slot<frmMain>().data();
+        load(quint8(model));
+        frmSearch *s = open();
+        QCOMPARE(s->mnuOpt0Rub[4]->isVisible(), addressBook);
+        QCOMPARE(s->mnuOpt0Rub[5]->isVisible(), addressBook);
+        QCOMPARE(s->mnuOpt0RubInd[Search::Item::AbEmail2]->isVisible(), second);
+        QCOMPARE(s->mnuOpt0RubInd[Search::Item::AbFax2]->isVisible(), second);
+        QCOMPARE(s->mnuOpt0RubInd[Search::Item::AbFax2]->text(), QStringLiteral("Fax (2)"));
+    }
+
+    void commandTicksThePageStores_data()
+    {
+        QTest::addColumn<int>("view");
+        QTest::addColumn<QList<bool>>("ticked");
+        QTest::addColumn<int>("flashing");
+        QTest::newRow("phonebook") << int(ViewRubrica) << QList<bool>{true, false, false, false, false} << 0;
+        QTest::newRow("address book") << int(ViewDettagliRI) << QList<bool>{true, false, false, false, false} << 0;
+        QTest::newRow("SMS page") << int(ViewSMS) << QList<bool>{false, true, true, false, false} << 2;
+        QTest::newRow("reminders") << int(ViewCalendario) << QList<bool>{false, false, false, true, false} << -1;
+        QTest::newRow("call lists") << int(ViewList) << QList<bool>{false, false, false, false, true} << -1;
+        QTest::newRow("clock") << int(ViewDataOra) << QList<bool>{false, false, false, false, false} << -1;
+    }
+    void commandTicksThePageStores()
+    {
+        QFETCH(int, view);
+        QFETCH(QList<bool>, ticked);
+        QFETCH(int, flashing);
+        CurrentView = quint8(view);
+        w->mnuTSearch_Click();
+        frmSearch *s = Forms::slot<frmSearch>().data();
+        QVERIFY(s && s->isVisible());
+        for (int i = 0; i < Search::StoreCount; ++i)
+            QCOMPARE(s->chkFind[size_t(i)]->isChecked(), ticked.at(i));
+        QCOMPARE(s->boxFlash->isVisibleTo(s), flashing >= 0);
+        if (flashing >= 0)
+            QCOMPARE(s->flashingStore(), flashing);
+        // The window stands 400 twips right of and below the main window.
+        QCOMPARE(s->pos(), w->frameGeometry().topLeft() + QPoint(26, 26));
+    }
+
+    void runShowsEveryStoreAndCounts()
+    {
+        fillStores();
+        Prompts::ScriptedPrompts prompts;
+        frmSearch *s = open();
+        QVERIFY(!s->ListRes->isVisible());
+        const QStringList keys = runAll(s);
+        QCOMPARE(keys, (QStringList{"rub_0_1", "rub_2_2", "rin_3", "sms_1", "sms_2", "sms_3", "sma_1", "cal_1",
+                                    "lst_0_1"}));
+        QVERIFY(s->ListRes->isVisible());
+        QVERIFY(s->pOK->isEnabled());
+        QCOMPARE(s->ListRes->headerItem()->text(0), QStringLiteral("#"));
+        QCOMPARE(s->ListRes->headerItem()->text(2), QStringLiteral("Type"));
+        QCOMPARE(prompts.shown.size(), 1);
+        QCOMPARE(prompts.shown.first().text, QStringLiteral("Search done.\nObjects found: 9"));
+        QCOMPARE(prompts.shown.first().title, Modulo1::AppName());
+        QCOMPARE(prompts.shown.first().icon, Prompts::Icon::Information);
+        QTreeWidgetItem *first = s->ListRes->topLevelItem(0);
+        QCOMPARE(first->text(0), QStringLiteral("003"));
+        QCOMPARE(first->text(1), QStringLiteral("Mario   0612345"));
+        QCOMPARE(first->text(2), QStringLiteral("SIM"));
+        QVERIFY(!first->icon(0).isNull());
+
+        // A second run starts from an empty list; nothing found reports 0.
+        s->txtFind->setText(QStringLiteral("zzz"));
+        s->pOK_Click();
+        QCOMPARE(s->ListRes->topLevelItemCount(), 0);
+        QCOMPARE(prompts.shown.last().text, QStringLiteral("Search done.\nObjects found: 0"));
+    }
+
+    void archiveUpdateReadsTheDiskAgain()
+    {
+        // The table holds a message the disk no longer has.
+        archivedSms(QStringLiteral("\\in\\Gone (1).smi"), 0, QStringLiteral("+390644"), QStringLiteral("mar"));
+        Prompts::ScriptedPrompts prompts;
+        frmSearch *s = open();
+        s->txtFind->setText(QStringLiteral("mar"));
+        s->chkFind[2]->setChecked(true);
+        s->pOK_Click();
+        QCOMPARE(s->ListRes->topLevelItemCount(), 1);
+        s->chkAgg[2]->setChecked(true);
+        s->pOK_Click();
+        QCOMPARE(s->ListRes->topLevelItemCount(), 0);
+        QVERIFY(DiskArchiveLoaded);
+        QVERIFY(QDir(AppSettings.SMSArcDir).exists(QStringLiteral("in")));
+    }
+
+    void jumpsToEachStore()
+    {
+        fillStores();
+        // Two contacts' lines before Marini's in the page.
+        contact(1, QStringLiteral("Abate"), QStringLiteral("Ugo"), QStringLiteral("3480000002"));
+        entry(MemoryPhone, 2, QStringLiteral("Aldo"), QStringLiteral("0600"));
+        phoneSms(7, 1, QStringLiteral("+390699"), QStringLiteral("other"));
+        Prompts::ScriptedPrompts prompts;
+        frmSearch *s = open();
+        runAll(s);
+
+        clickResult(s, QStringLiteral("rub_2_2"));
+        QCOMPARE(int(CurrentView), int(ViewRubrica));
+        QCOMPARE(selectedColumn(w->List1, 2), QStringLiteral("007"));
+        QCOMPARE(w->List1->currentItem()->text(0), QStringLiteral("Marta"));
+
+        clickResult(s, QStringLiteral("rin_3"));
+        QVERIFY(CurrentView == ViewRubricaIndirizzi || CurrentView == ViewDettagliRI);
+        QCOMPARE(w->List1->selectedItems().size(), 1);
+        QCOMPARE(selectedColumn(w->List1, 2).toInt(), 4);
+        QCOMPARE(selectedColumn(w->List1, 0), QStringLiteral("Marini Paola"));
+        QCOMPARE(w->labRI[0]->text(), QStringLiteral("Marini Paola"));
+        QCOMPARE(w->labRI[3]->text(), QStringLiteral("3480000001"));
+
+        // SMS: the folder follows the status.
+        const struct { const char *key; quint8 folder; const char *slot; const char *text; } sms[] = {
+            {"sms_1", 0, "012", "Meet at the market"}, {"sms_2", 1, "014", "Mars is red"}, {"sms_3", 2, "016", "Marmalade"}};
+        for (const auto &m : sms) {
+            clickResult(s, QString::fromLatin1(m.key));
+            QCOMPARE(int(CurrentView), int(ViewSMS));
+            QCOMPARE(int(w->SmsPageFolder), int(m.folder));
+            QCOMPARE(selectedColumn(w->List1, 0), QString::fromLatin1(m.slot));
+            QVERIFY2(w->txtSMS->toPlainText().contains(QString::fromLatin1(m.text)), qPrintable(w->txtSMS->toPlainText()));
+        }
+
+        clickResult(s, QStringLiteral("cal_1"));
+        QCOMPARE(int(CurrentView), int(ViewCalendario));
+        QCOMPARE(selectedColumn(w->ListProm, 0), QStringLiteral("05"));
+
+        // Call lists: the line with the hit's whole number, not the first
+        // line (whose empty number is part of every text).
+        clickResult(s, QStringLiteral("lst_0_1"));
+        QCOMPARE(int(CurrentView), int(ViewList));
+        QCOMPARE(selectedColumn(w->List1, 1), QStringLiteral("0612345"));
+    }
+
+    void archiveJumpNeedsTheArchivePage()
+    {
+        // The received folder shows slot 1; an archive hit with index 1 must
+        // not select it when the archive page does not come up.
+        phoneSms(1, 1, QStringLiteral("+390611"), QStringLiteral("phone message"));
+        archivedSms(QStringLiteral("\\in\\Anna (1).smi"), 0, QStringLiteral("+390644"), QStringLiteral("mar"));
+        Prompts::ScriptedPrompts prompts;
+        frmSearch *s = open();
+        runAll(s);
+        quint8 folder = 0;
+        w->ShowSMS(folder);
+        w->List1->clearSelection();
+        QList<PageCall> pages;
+        connect(w, &frmMain::pageRequested, this, [&pages](const PageCall &c) { pages << c; });
+        clickResult(s, QStringLiteral("sma_1"));
+        QVERIFY(!pages.isEmpty());
+        QCOMPARE(pages.first(), Shell::pageCall(Page::ShowSMSArchive, 0, QStringLiteral("SMS_ARC")));
+        if (w->selectedKey() == QLatin1String("SMS_ARC") && CurrentView == ViewSMS) {
+            // The archive page is part of the program: its line of the
+            // entry is selected and the message shown.
+            QCOMPARE(selectedColumn(w->List1, 0).toInt(), 1);
+            QVERIFY(w->txtSMS->toPlainText().contains(QStringLiteral("mar")));
+        } else {
+            QVERIFY(w->List1->selectedItems().isEmpty());
+        }
+    }
+
+    void arrowKeysFollowTheResults()
+    {
+        fillStores();
+        Prompts::ScriptedPrompts prompts;
+        frmSearch *s = open();
+        runAll(s);
+        // A click on nothing does nothing.
+        s->ListRes->setCurrentItem(s->ListRes->topLevelItem(0));
+        s->ListRes->setFocus();
+        s->ListRes_Click();
+        QCOMPARE(selectedColumn(w->List1, 2), QStringLiteral("003"));
+        QTest::keyClick(s->ListRes, Qt::Key_Down);
+        QCOMPARE(s->ListRes->currentItem(), s->ListRes->topLevelItem(1));
+        QCOMPARE(selectedColumn(w->List1, 2), QStringLiteral("007"));
+        QCOMPARE(w->List1->currentItem()->text(0), QStringLiteral("Marta"));
+    }
+
+    void emptyListClickDoesNothing()
+    {
+        frmSearch *s = open();
+        const quint8 before = CurrentView;
+        QSignalSpy pages(w, &frmMain::pageRequested);
+        s->ListRes_Click();
+        QCOMPARE(pages.size(), 0);
+        QCOMPARE(CurrentView, before);
+    }
+
+    void cancelUnloadsTheWindow()
+    {
+        frmSearch *s = open(1 << 3);
+        s->txtFind->setText(QStringLiteral("x"));
+        s->pAnnulla_Click();
+        QTRY_VERIFY(!Forms::isLoaded<frmSearch>());
+        frmSearch *again = open();
+        QVERIFY(again->txtFind->text().isEmpty());
+        QVERIFY(!again->chkFind[3]->isChecked());
+    }
+
+    void screenshots_data()
+    {
+        TestSupport::addShotLanguages();
+    }
+    void screenshots()
+    {
+        QFETCH(int, language);
+        QFETCH(QString, suffix);
+        delete Forms::slot<frmMain>().data();
+        load(S45, language);
+        fillStores();
+        Prompts::ScriptedPrompts prompts;
+        frmSearch *s = open();
+        QVERIFY(QTest::qWaitForWindowExposed(s));
+        runAll(s);
+        s->chkFind[0]->setChecked(false);
+        s->chkFind[0]->setChecked(true);  // the hint beside the phonebook's options
+        s->ListRes->setCurrentItem(s->ListRes->topLevelItem(2));
+        QTest::qWait(30);
+        QVERIFY(!TestSupport::saveWindowShot(s, u"search_"_qs + suffix + u".png"_qs).isEmpty());
+        const QStringList cut = TestSupport::cutTexts(s);
+        QVERIFY2(cut.isEmpty(), qPrintable(cut.join(u" | "_qs)));
+        // Each store's rows with their pictures.
+        for (int row = 0; row < s->ListRes->topLevelItemCount(); ++row)
+            QVERIFY(!s->ListRes->topLevelItem(row)->icon(0).isNull());
+    }
+};
+
+QTEST_MAIN(tst_search_window)
+#include "tst_search_window.moc"
