@@ -20,7 +20,7 @@
 #include "search/store_search.h"
 #include "search_fixture.h"
 
-#include <QtTest>
+#include <QTest>
 
 using namespace Search;
 using namespace SearchFixture;

@@ -11,7 +11,7 @@
 #include <QDir>
 #include <QLabel>
 #include <QStringList>
-#include <QtTest>
+#include <QTest>
 
 namespace TestSupport {
 
