@@ -119,6 +119,9 @@ bool frmMain::runCommand(const CommandCall &call)
     case Command::ReadSmsMemory:
         Modulo1::ReadSmsMemory();
         return SmsTableLoaded;
+    case Command::SalvaSMS:
+        SalvaSMS(call.number);
+        return true;
 
     // SMS composer and distribution lists
     case Command::InviaSMS:
@@ -134,6 +137,15 @@ bool frmMain::runCommand(const CommandCall &call)
         return true;
 
     // SMS archive pages and commands
+    case Command::SalvaSMSFileTxt:
+        SalvaSMSFileTxt(call.number);
+        return true;
+    case Command::SalvaSMSFileCsv:
+        SalvaSMSFileCsv();
+        return true;
+    case Command::ImportaSMSFileApp:
+        ImportaSMSFileApp(call.text);
+        return true;
 
     // OBEX: phone file system and FlexMemory
 

@@ -1,6 +1,7 @@
 #include "sms/ui/sms_list.h"
 
 #include "core/string_table.h"
+#include "shell/list_rules.h"
 
 #include <QFont>
 #include <QTreeWidget>
@@ -56,6 +57,28 @@ QTreeWidgetItem *addUnavailableRow(QTreeWidget *list)
     item->setIcon(0, PageList::picture(SmsListPage::UnavailablePicture));
     list->addTopLevelItem(item);
     return item;
+}
+
+QList<SelectedRow> selectedRows(const QTreeWidget *list)
+{
+    QList<SelectedRow> rows;
+    for (int i = 0; i < list->topLevelItemCount(); ++i) {
+        QTreeWidgetItem *row = list->topLevelItem(i);
+        if (!row->isSelected())
+            continue;
+        const std::optional<int> index = Shell::numericValueOf(row->text(0));
+        if (index && *index >= 1)
+            rows.append({row, *index});
+    }
+    return rows;
+}
+
+QList<int> selectedIndexes(const QTreeWidget *list)
+{
+    QList<int> indexes;
+    for (const SelectedRow &selected : selectedRows(list))
+        indexes << selected.index;
+    return indexes;
 }
 
 } // namespace SmsList

@@ -27,4 +27,15 @@ QTreeWidgetItem *addRow(QTreeWidget *list, const SmsListPage::Row &row);
 // of data not available, text 81 ("Unavailable") as its message.
 QTreeWidgetItem *addUnavailableRow(QTreeWidget *list);
 
+// The selected rows of the list, top to bottom, each with the index of its
+// message in its store (the number of its first column); a row without a
+// number (the unavailable row) stands for no message and is left out.
+struct SelectedRow
+{
+    QTreeWidgetItem *row = nullptr;
+    int index = 0;
+};
+QList<SelectedRow> selectedRows(const QTreeWidget *list);
+QList<int> selectedIndexes(const QTreeWidget *list);
+
 } // namespace SmsList
