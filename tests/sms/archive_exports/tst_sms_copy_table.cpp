@@ -12,10 +12,13 @@
 #include "sms_bench.h"
 
 #include "core/app_settings.h"
+#include "platform/app_paths.h"
 #include "platform/sound.h"
 #include "platform/user_prompts.h"
 #include "platform/wait_display.h"
 #include "sms/archive/archive_file_format.h"
+#include "sms/archive/archive_loading.h"
+#include "sms/archive_additions.h"
 #include "sms/archive/archive_services.h"
 #include "sms/archive/long_sms_grouping.h"
 #include "sms/pdu_decoder.h"
@@ -106,7 +109,10 @@ private slots:
     {
         resetArchiveState();
         LinkFixture::resetLinkLayer(TickMs);
+        AppSettings.SMSArcDir = AppPaths::programFile(QStringLiteral("sms"));
         AppSettings.Sound = 1;
+        QFile wav(AppPaths::programFile(QStringLiteral("ok.wav")));
+        QVERIFY(wav.open(QIODevice::WriteOnly));
         SmsArchiveServices::install();
         prompts = std::make_unique<Prompts::ScriptedPrompts>();
         sound = std::make_unique<SoundRecorder>();
@@ -409,7 +415,9 @@ private slots:
         QCOMPARE(bench.memory("SM").used(), 1);
         QCOMPARE(window.disabledTimes, 1);
         QVERIFY(window.enabled);
-        QVERIFY(wait->shown.filter(QStringLiteral("show:")).size() <= 1);   // the read's own wait window only
+        // No wait window of the copy's own: only the read of the memories shows one.
+        for (const QString &shown : wait->shown.filter(QStringLiteral("show:")))
+            QCOMPARE(shown, QStringLiteral("show:Getting Messages"));
         QCOMPARE(sound->played, QStringList(QStringLiteral("ok.wav")));
 
         // Every message declined: the sound all the same.

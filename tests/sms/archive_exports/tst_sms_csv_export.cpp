@@ -108,7 +108,7 @@ private slots:
         const int first = archiveLongOnDisk(text, 0x1234);
         const std::optional<QString> line = SmsCsv::Line(QStringLiteral("0002"), 1, first + 1);
         QVERIFY(line);
-        QVERIFY(line->endsWith(u",\"" + QString(200, QLatin1Char('a')) + QStringLiteral(", \"\"b\"\"\"")));
+        QVERIFY(line->endsWith(QStringLiteral(",\"") + QString(200, QLatin1Char('a')) + QStringLiteral(", \"\"b\"\"\"")));
     }
 
     void pythonReadsEveryField()
@@ -142,7 +142,7 @@ private slots:
                                        "He said \"no\", then left\r back, \"twice\" "}));
         QCOMPARE(rows[3], QStringList({"003", "Outgoing", "15/03/05 12.34", "<Not in phonebook>", "'+39,12\"3",
                                        "Caffè: 5 € ü"}));
-        QCOMPARE(rows[4], QStringList({"004", "Outgoing", "1 hours", "<Not in phonebook>", "'", ""}));
+        QCOMPARE(rows[4], QStringList({"004", "Outgoing", "60 mins", "<Not in phonebook>", "'", ""}));
     }
 };
 

@@ -89,12 +89,12 @@ private:
     }
 
     // Selects the rows showing these slots, in the list's order.
-    static void select(frmMain *w, const QList<int> &slots)
+    static void select(frmMain *w, const QList<int> &wanted)
     {
         w->List1->clearSelection();
         for (int i = 0; i < w->List1->topLevelItemCount(); ++i) {
             QTreeWidgetItem *row = w->List1->topLevelItem(i);
-            if (slots.contains(row->text(0).toInt())) {
+            if (wanted.contains(row->text(0).toInt())) {
                 row->setSelected(true);
                 w->List1->setCurrentItem(row, 0, QItemSelectionModel::NoUpdate);
             }

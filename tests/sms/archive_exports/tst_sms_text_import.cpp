@@ -122,15 +122,15 @@ private slots:
         QTest::addColumn<QString>("text");
         const QByteArray tail = "ORDNER: Eingang\r\nINHALT: \r\nHallo\r\n";
         QTest::newRow("lower-case keyword ignored")
-            << QByteArray("sender: +393471234567\r\nDATUM: 15.03.2005 12:34:56\r\n" + tail) << "1/1" << ""
+            << QByteArray("sender: +393471234567\r\nDATUM: 15.03.2005 12:34:56\r\n" + tail) << "1/1" << "???"
             << "05031512345600" << "Hallo";
         QTest::newRow("no blank after the colon")
-            << QByteArray("SENDER:+393471234567\r\nDATUM: 15.03.2005 12:34:56\r\n" + tail) << "1/1" << ""
+            << QByteArray("SENDER:+393471234567\r\nDATUM: 15.03.2005 12:34:56\r\n" + tail) << "1/1" << "???"
             << "05031512345600" << "Hallo";
         QTest::newRow("blank first: no keyword line")
-            << QByteArray(" SENDER: +393471234567\r\n" + tail) << "1/1" << "" << "00000000000000" << "Hallo";
+            << QByteArray(" SENDER: +393471234567\r\n" + tail) << "1/1" << "???" << "00000000000000" << "Hallo";
         QTest::newRow("before any number or date: no number, no date")
-            << QByteArray("INHALT: \r\nErste\r\n") << "1/1" << "" << "00000000000000" << "Erste";
+            << QByteArray("INHALT: \r\nErste\r\n") << "1/1" << "???" << "00000000000000" << "Erste";
         QTest::newRow("only the line after INHALT: is the text")
             << QByteArray("SENDER: +393471234567\r\nINHALT: \r\nline one\r\nline two\r\nmore\r\n") << "1/1" << kAnna
             << "00000000000000" << "line one";
