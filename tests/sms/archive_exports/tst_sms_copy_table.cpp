@@ -10,10 +10,10 @@
 #include "archive_fixtures.h"
 #include "display_recorder.h"
 #include "sms_bench.h"
+#include "sound_recorder.h"
 
 #include "core/app_settings.h"
 #include "platform/app_paths.h"
-#include "platform/sound.h"
 #include "platform/user_prompts.h"
 #include "platform/wait_display.h"
 #include "sms/archive/archive_file_format.h"
@@ -39,16 +39,6 @@ namespace {
 
 constexpr int TickMs = 50;
 const QString kAnna = QStringLiteral("+393471234567");
-
-class SoundRecorder : public Sound::Player
-{
-public:
-    SoundRecorder() { Sound::install(this); }
-    ~SoundRecorder() override { Sound::install(nullptr); }
-    void play(const QString &path) override { played << QFileInfo(path).fileName(); }
-    void beep() override { played << QStringLiteral("beep"); }
-    QStringList played;
-};
 
 // What the wait window showed: "show:<text>", "text:<text>", "hide".
 class WaitRecorder : public WaitDisplay::Display
@@ -99,7 +89,7 @@ class tst_sms_copy_table : public QObject
 
 private:
     std::unique_ptr<Prompts::ScriptedPrompts> prompts;
-    std::unique_ptr<SoundRecorder> sound;
+    std::unique_ptr<TestSupport::SoundRecorder> sound;
     std::unique_ptr<WaitRecorder> wait;
 
     QStringList boxes() const { return prompts->messages(); }
@@ -115,7 +105,7 @@ private slots:
         QVERIFY(wav.open(QIODevice::WriteOnly));
         SmsArchiveServices::install();
         prompts = std::make_unique<Prompts::ScriptedPrompts>();
-        sound = std::make_unique<SoundRecorder>();
+        sound = std::make_unique<TestSupport::SoundRecorder>();
         wait = std::make_unique<WaitRecorder>();
     }
     void cleanup()
@@ -171,7 +161,7 @@ private slots:
         QCOMPARE(prompts->shown[0].buttons, Prompts::Buttons::YesNo);
         QCOMPARE(prompts->shown[0].icon, Prompts::Icon::Question);
         QCOMPARE(archiveFiles(), QStringList(QStringLiteral("\\in\\+393471234567 (1).smi")));
-        QCOMPARE(sound->played, QStringList(QStringLiteral("ok.wav")));
+        QCOMPARE(sound->heard, QStringList(QStringLiteral("ok.wav")));
         QVERIFY(wait->shown.isEmpty());
         QCOMPARE(SmsTable[4].Testo, QStringLiteral("Keep me"));   // the source stays
     }
@@ -184,7 +174,7 @@ private slots:
         SmsCopies::Run(Transfer::PhoneToDisk, rows({4}));
         QCOMPARE(prompts->shown.size(), 1);
         QVERIFY(archiveFiles().isEmpty());
-        QVERIFY(sound->played.isEmpty());
+        QVERIFY(sound->heard.isEmpty());
     }
 
     void oneMessageThatFails()
@@ -195,7 +185,7 @@ private slots:
         QCOMPARE(boxes().size(), 2);
         QCOMPARE(prompts->shown[1].text, QStringLiteral("Message not saved."));
         QCOMPARE(prompts->shown[1].icon, Prompts::Icon::Critical);
-        QVERIFY(sound->played.isEmpty());
+        QVERIFY(sound->heard.isEmpty());
     }
 
     void nothingSelectedAsksNothing()
@@ -205,7 +195,7 @@ private slots:
         SmsCopies::Run(Transfer::PhoneToDisk, rows({}));
         SmsCopies::Run(Transfer::None, rows({4}));
         QVERIFY(prompts->shown.isEmpty());
-        QVERIFY(sound->played.isEmpty());
+        QVERIFY(sound->heard.isEmpty());
     }
 
     void severalDeclined()
@@ -217,7 +207,7 @@ private slots:
         SmsCopies::Run(Transfer::PhoneToDisk, rows({1, 2}));
         QCOMPARE(boxes(), QStringList(QStringLiteral("Save 2 messages in disk archive?")));
         QVERIFY(archiveFiles().isEmpty());
-        QVERIFY(sound->played.isEmpty());
+        QVERIFY(sound->heard.isEmpty());
         QVERIFY(wait->shown.isEmpty());
     }
 
@@ -232,16 +222,16 @@ private slots:
         QCOMPARE(boxes(), QStringList({QStringLiteral("Save 3 messages in disk archive?"),
                                        QStringLiteral("Message not saved.")}));
         QCOMPARE(archiveFiles().size(), 2);
-        QCOMPARE(sound->played, QStringList(QStringLiteral("ok.wav")));
+        QCOMPARE(sound->heard, QStringList(QStringLiteral("ok.wav")));
 
         // Every copy failing: one box each, the sound all the same.
         prompts->shown.clear();
-        sound->played.clear();
+        sound->heard.clear();
         prompts->answers = {Prompts::Yes};
         SmsCopies::Run(Transfer::PhoneToDisk, rows({5, 6}));
         QCOMPARE(boxes().size(), 3);
         QCOMPARE(boxes().count(QStringLiteral("Message not saved.")), 2);
-        QCOMPARE(sound->played, QStringList(QStringLiteral("ok.wav")));
+        QCOMPARE(sound->heard, QStringList(QStringLiteral("ok.wav")));
     }
 
     void longMessageWholeAndGroupedOnce()
@@ -311,7 +301,7 @@ private slots:
                                            QStringLiteral("text:Communication with phone..."),
                                            QStringLiteral("text:Communication with phone..."),
                                            QStringLiteral("hide")}));
-        QCOMPARE(sound->played, QStringList(QStringLiteral("ok.wav")));
+        QCOMPARE(sound->heard, QStringList(QStringLiteral("ok.wav")));
         QCOMPARE(FlexArchive.UBound(), 2);
 
         // Disk -> phone-side archive.
@@ -378,7 +368,7 @@ private slots:
         QCOMPARE(bench.memory("SM").messages.value(1).stat, 1);
         QCOMPARE(wait->shown.first(), QStringLiteral("show:Communication with phone..."));
         QCOMPARE(wait->shown.last(), QStringLiteral("hide"));
-        QCOMPARE(sound->played, QStringList(QStringLiteral("ok.wav")));
+        QCOMPARE(sound->heard, QStringList(QStringLiteral("ok.wav")));
         // Each written with its archived status (1, received and read).
         const QStringList writes = bench.lines().filter(QStringLiteral("AT+CMGW="));
         QCOMPARE(writes.size(), 2);
@@ -418,14 +408,14 @@ private slots:
         // No wait window of the copy's own: only the read of the memories shows one.
         for (const QString &shown : wait->shown.filter(QStringLiteral("show:")))
             QCOMPARE(shown, QStringLiteral("show:Getting Messages"));
-        QCOMPARE(sound->played, QStringList(QStringLiteral("ok.wav")));
+        QCOMPARE(sound->heard, QStringList(QStringLiteral("ok.wav")));
 
         // Every message declined: the sound all the same.
-        sound->played.clear();
+        sound->heard.clear();
         prompts->answers = {Prompts::Yes, Prompts::No, Prompts::No};
         SmsCopies::Run(Transfer::FlexToPhone, rows({1, 2}));
         QCOMPARE(bench.memory("SM").used(), 1);
-        QCOMPARE(sound->played, QStringList(QStringLiteral("ok.wav")));
+        QCOMPARE(sound->heard, QStringList(QStringLiteral("ok.wav")));
     }
 };
 
