@@ -874,6 +874,10 @@ private slots:
         for (int r = 0; r < 3; ++r)
             w->List1->topLevelItem(r)->setSelected(true);
         Connected = connected;
+        // The copy into another store asks first; declined, it copies nothing.
+        Prompts::ScriptedPrompts prompts;
+        if (expected.value(0).startsWith(QLatin1String("SalvaSMS(")))
+            prompts.answers << Prompts::No;
         QAction *action = w->menuItem(item, index);
         QVERIFY(action);
         action->setEnabled(true);
