@@ -4,6 +4,7 @@
 // comma and line break of names and texts in place.
 
 #include "archive_fixtures.h"
+#include "csv_reader.h"
 #include "sms_view_data.h"
 
 #include "core/string_table.h"
@@ -12,41 +13,12 @@
 #include "sms/sms_table.h"
 
 #include <QFile>
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
 
 using namespace ArchiveFixtures;
 using SmsViewData::message;
-
-namespace {
-
-// The rows Python's csv module reads from a file, each a list of fields.
-QList<QStringList> readByPython(const QString &path)
-{
-    QProcess p;
-    p.start(QStringLiteral("python3"),
-            {QStringLiteral("-c"),
-             QStringLiteral("import csv, json, sys\n"
-                            "with open(sys.argv[1], newline='', encoding='cp1252') as f:\n"
-                            "    json.dump(list(csv.reader(f, strict=True)), sys.stdout)\n"),
-             path});
-    if (!p.waitForFinished(30000) || p.exitCode() != 0)
-        return {};
-    QList<QStringList> rows;
-    for (const QJsonValue &row : QJsonDocument::fromJson(p.readAllStandardOutput()).array()) {
-        QStringList fields;
-        for (const QJsonValue &field : row.toArray())
-            fields << field.toString();
-        rows << fields;
-    }
-    return rows;
-}
-
-} // namespace
 
 class tst_sms_csv_export : public QObject
 {
@@ -134,7 +106,9 @@ private slots:
         f.write(SmsCsv::FileBytes(lines));
         f.close();
 
-        const QList<QStringList> rows = readByPython(path);
+        const std::optional<QList<QStringList>> read = FilesTest::pythonCsvRows(path);
+        QVERIFY(read);
+        const QList<QStringList> &rows = *read;
         QCOMPARE(rows.size(), 5);
         QCOMPARE(rows[0], QStringList({"Pos.", "Status", "Date and Time", "Name", "Number", "Text"}));
         QCOMPARE(rows[1], QStringList({"001", "Incoming", "15/03/05 12.34", "<Not in phonebook>", "'+393339998887", "Plain"}));
