@@ -69,9 +69,9 @@ QString bcdNumber(const QString &number, bool &ok)
     return ok ? out : QString();
 }
 
-// A date and time in one of the forms people and other programs write, as
-// "yymmddhhmmss" + "00"; empty when the text reads as no date.
-QString stampOfDate(const QString &text)
+} // namespace
+
+QString StampOfDate(const QString &text)
 {
     static const char *const formats[] = {
         "d/M/yyyy H:mm:ss", "d/M/yyyy H.mm.ss", "d/M/yyyy H:mm", "d/M/yyyy H.mm", "d/M/yyyy",
@@ -88,6 +88,8 @@ QString stampOfDate(const QString &text)
     }
     return QString();
 }
+
+namespace {
 
 // Everything of a PDU up to (not including) the user-data length.
 QString pduHead(const QString &smsc, const QString &firstOctet, bool deliverMode, const QString &address,
@@ -141,7 +143,7 @@ QString EncodeSmsPdu(const QString &text, const QString &number, QString &vpOrSt
     QString timeField = vpOrStamp.toUpper();
     if (deliverMode) {
         if (timeField.size() != 14 || !isDigits(timeField)) {
-            timeField = stampOfDate(timeField);
+            timeField = StampOfDate(timeField);
             if (timeField.isEmpty())
                 return QString();
             vpOrStamp = timeField;

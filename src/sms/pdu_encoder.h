@@ -32,6 +32,11 @@ namespace Modulo1 {
 QString EncodeSmsPdu(const QString &text, const QString &number, QString &vpOrStamp,
                      bool statusReport, const QString &dcs, bool deliverMode);
 
+// A date and time in one of the forms people and other programs write
+// ("15/03/2005 12:34", "15.03.2005 12:34:00", "2005-03-15 12:34:00"), as
+// "yymmddhhmmss" + "00"; empty when the text reads as no date.
+QString StampOfDate(const QString &text);
+
 // Where the 16-bit reference of a concatenated message comes from. By default
 // a random number; tests fix it. An empty function restores the default.
 void SetConcatReferenceSource(std::function<quint16()> source);

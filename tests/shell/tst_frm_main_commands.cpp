@@ -16,6 +16,8 @@
 #include "platform/serial_port.h"
 #include "platform/settings_store.h"
 #include "platform/user_prompts.h"
+#include "sms/archive/archive_tables.h"
+#include "sms/sms_table.h"
 #include "shell/installed_services.h"
 #include "shell/main_window_rules.h"
 #include "shell/selected_entry.h"
@@ -875,6 +877,12 @@ private slots:
         for (int r = 0; r < 3; ++r)
             w->List1->topLevelItem(r)->setSelected(true);
         Connected = connected;
+        // The copy into another store asks first; declined, it copies nothing.
+        Prompts::ScriptedPrompts prompts;
+        if (expected.value(0).startsWith(QLatin1String("SalvaSMS("))) {
+            prompts.answers << Prompts::No;
+            DiskArchiveLoaded = FlexArchiveLoaded = SmsTableLoaded = true;   // nothing to load first
+        }
         QAction *action = w->menuItem(item, index);
         QVERIFY(action);
         action->setEnabled(true);

@@ -225,6 +225,19 @@ public:
     // The folder code of the SMS page on show (10: the disk archive's page,
     // 255: the phone-side archive's).
     quint8 SmsPageFolder = 0;
+    // Copies the selected messages into another store after a question
+    // (sms/ui/frm_main_sms_copies.cpp): target 0 the counterpart of the
+    // selected folder (an archive's messages into the phone, the phone's
+    // into the disk archive), 1 the phone-side archive, 2 the disk archive
+    // from the phone-side archive.
+    void SalvaSMS(int target);
+    // The SMS files (sms/ui/frm_main_sms_files.cpp): the selected messages
+    // as text files (one selected: a file the user names, then opened;
+    // otherwise one file each into a folder the user picks), or as one CSV
+    // file; another program's SMS text export read into the disk archive.
+    void SalvaSMSFileTxt(int selectedCount);
+    void SalvaSMSFileCsv();
+    void ImportaSMSFileApp(const QString &appName);
 
     // --- SMS composer and distribution lists (sms/composer/ui/) ---
     // A new message in the composer: a recipient from the current row

@@ -119,6 +119,9 @@ bool frmMain::runCommand(const CommandCall &call)
     case Command::ReadSmsMemory:
         Modulo1::ReadSmsMemory();
         return SmsTableLoaded;
+    case Command::SalvaSMS:
+        SalvaSMS(call.number);
+        return true;
 
     // SMS composer and distribution lists
     case Command::InviaSMS:
@@ -142,6 +145,15 @@ bool frmMain::runCommand(const CommandCall &call)
         return true;
     case Command::SpostaSMS:
         SpostaSMS(qint16(call.number));
+        return true;
+    case Command::SalvaSMSFileTxt:
+        SalvaSMSFileTxt(call.number);
+        return true;
+    case Command::SalvaSMSFileCsv:
+        SalvaSMSFileCsv();
+        return true;
+    case Command::ImportaSMSFileApp:
+        ImportaSMSFileApp(call.text);
         return true;
 
     // OBEX: phone file system and FlexMemory

@@ -4,9 +4,9 @@
 
 #include "core/ui/desktop_windows.h"
 #include "link/indications.h"
-#include "shell/list_rules.h"
 #include "sms/archive/long_sms_grouping.h"
 #include "sms/sms_deletion.h"
+#include "sms/ui/sms_list.h"
 
 #include <QCoreApplication>
 #include <QPointer>
@@ -16,16 +16,7 @@ void frmMain::DelSMS()
 {
     const int folder = SmsDeletion::FolderOf(selectedKey(), selectedTag());
     if (currentRowIndex() > 0) {
-        QList<int> indexes;
-        for (int i = 0; i < List1->topLevelItemCount(); ++i) {
-            const QTreeWidgetItem *row = List1->topLevelItem(i);
-            if (!row->isSelected())
-                continue;
-            // A row without a number (the unavailable row) stands for no message.
-            const std::optional<int> index = Shell::numericValueOf(row->text(0));
-            if (index && *index >= 1)
-                indexes << *index;
-        }
+        const QList<int> indexes = SmsList::selectedIndexes(List1);
         if (SmsDeletion::Delete(indexes, SmsDeletion::OriginOfFolder(folder)) == SmsDeletion::Outcome::Declined)
             return;
     }

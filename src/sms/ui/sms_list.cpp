@@ -5,6 +5,7 @@
 #include "phonebook/phonebook_reader.h"
 #include "phonebook/phonebook_store.h"
 #include "platform/user_prompts.h"
+#include "shell/list_rules.h"
 
 #include <QFont>
 #include <QTreeWidget>
@@ -69,6 +70,28 @@ void offerPhonebookRead()
         return;
     for (int memory = 0; memory < PbMemoryCount; ++memory)
         Modulo1::ReadPhonebookMemory(memory);
+}
+
+QList<SelectedRow> selectedRows(const QTreeWidget *list)
+{
+    QList<SelectedRow> rows;
+    for (int i = 0; i < list->topLevelItemCount(); ++i) {
+        QTreeWidgetItem *row = list->topLevelItem(i);
+        if (!row->isSelected())
+            continue;
+        const std::optional<int> index = Shell::numericValueOf(row->text(0));
+        if (index && *index >= 1)
+            rows.append({row, *index});
+    }
+    return rows;
+}
+
+QList<int> selectedIndexes(const QTreeWidget *list)
+{
+    QList<int> indexes;
+    for (const SelectedRow &selected : selectedRows(list))
+        indexes << selected.index;
+    return indexes;
 }
 
 } // namespace SmsList

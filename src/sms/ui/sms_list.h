@@ -31,5 +31,15 @@ QTreeWidgetItem *addUnavailableRow(QTreeWidget *list);
 // senders and recipients (texts 235 to 237), and reads the four memories
 // on Yes.
 void offerPhonebookRead();
+// The selected rows of the list, top to bottom, each with the index of its
+// message in its store (the number of its first column); a row without a
+// number (the unavailable row) stands for no message and is left out.
+struct SelectedRow
+{
+    QTreeWidgetItem *row = nullptr;
+    int index = 0;
+};
+QList<SelectedRow> selectedRows(const QTreeWidget *list);
+QList<int> selectedIndexes(const QTreeWidget *list);
 
 } // namespace SmsList

@@ -1,0 +1,236 @@
+// The import of another program's SMS text export into the disk archive:
+// a received and a sent message land in "\in" and "\out" as the archive
+// names them, a second import of the same file adds nothing, the keyword
+// rules (upper case, a blank after the colon, only the line after INHALT:
+// as the text), a message without number or date, a long message, the
+// characters the GSM alphabet writes as escape pairs, Windows-1252 bytes,
+// the date forms, and a file that cannot be read.
+
+#include "archive_fixtures.h"
+
+#include "sms/archive/archive_services.h"
+#include "sms/archive/sms_text_import.h"
+#include "sms/archive/long_sms_grouping.h"
+#include "sms/sms_table.h"
+
+#include "core/app_settings.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace ArchiveFixtures;
+
+namespace {
+
+const QString kAnna = QStringLiteral("+393471234567");
+const QString kBruno = QStringLiteral("+393339998887");
+
+// Two messages as the other program writes them: one received, one sent.
+const QByteArray kTwoMessages =
+    "Export of Marenta GSM\r\n"
+    "SENDER: +393471234567\r\n"
+    "DATUM: 15.03.2005 12:34:56\r\n"
+    "ORDNER: Eingang\r\n"
+    "INHALT: \r\n"
+    "Ciao, a domani\r\n"
+    "\r\n"
+    "ORDNER:  Gesendet \r\n"
+    "DATUM: 16.03.2005 08:00:00\r\n"
+    "SENDER: +393339998887\r\n"
+    "INHALT: 2\r\n"
+    "Va bene\r\n";
+
+} // namespace
+
+class tst_sms_text_import : public QObject
+{
+    Q_OBJECT
+
+private:
+    QTemporaryDir dir;
+
+    QString exportFile(const QByteArray &bytes)
+    {
+        static int n = 0;
+        const QString path = dir.filePath(QStringLiteral("export%1.txt").arg(++n));
+        QFile f(path);
+        if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size())
+            return QString();
+        return path;
+    }
+
+    // Imports the bytes; the counts as "found/imported".
+    QString import(const QByteArray &bytes)
+    {
+        quint16 found = 99, imported = 99;
+        if (!Modulo1::ImportSmsTextExport(exportFile(bytes), found, imported))
+            return QStringLiteral("failed");
+        return QStringLiteral("%1/%2").arg(found).arg(imported);
+    }
+
+private slots:
+    void init()
+    {
+        resetArchiveState();
+        SmsArchiveServices::install();
+    }
+
+    void receivedAndSentThenNothingTwice()
+    {
+        QCOMPARE(import(kTwoMessages), QStringLiteral("2/2"));
+        QCOMPARE(archiveFiles(),
+                 QStringList({QStringLiteral("\\in\\+393471234567 (1).smi"), QStringLiteral("\\out\\+393339998887 (1).smo")}));
+        QCOMPARE(DiskArchive.UBound(), 2);
+        const SmsRecord &received = DiskArchive.element(1)->Sms;
+        QCOMPARE(received.Numero, kAnna);
+        QCOMPARE(received.Testo, QStringLiteral("Ciao, a domani"));
+        QCOMPARE(received.Data, QStringLiteral("05031512345600"));
+        QCOMPARE(int(received.Tipo), 0);
+        QCOMPARE(int(received.Stato), 1);
+        const SmsRecord &sent = DiskArchive.element(2)->Sms;
+        QCOMPARE(sent.Numero, kBruno);
+        QCOMPARE(sent.Testo, QStringLiteral("Va bene"));
+        QCOMPARE(int(sent.Tipo), 1);
+        QCOMPARE(int(sent.Stato), 3);
+        // Every message is written as received: its date travels in the PDU.
+        QVERIFY(sent.PDU.contains(QStringLiteral("50306180000000")));
+
+        // The same file again: each message is in the archive already.
+        QCOMPARE(import(kTwoMessages), QStringLiteral("2/0"));
+        QCOMPARE(archiveFiles().size(), 2);
+        QCOMPARE(DiskArchive.UBound(), 2);
+    }
+
+    void theArchiveIsLoadedFirst()
+    {
+        // A message already on disk from an earlier run is recognised.
+        QCOMPARE(import(kTwoMessages), QStringLiteral("2/2"));
+        Modulo1::ResetArchiveTables();
+        QVERIFY(!DiskArchiveLoaded);
+        QCOMPARE(import(kTwoMessages), QStringLiteral("2/0"));
+        QVERIFY(DiskArchiveLoaded);
+    }
+
+    void keywordRules_data()
+    {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<QString>("counts");
+        QTest::addColumn<QString>("number");
+        QTest::addColumn<QString>("stamp");
+        QTest::addColumn<QString>("text");
+        const QByteArray tail = "ORDNER: Eingang\r\nINHALT: \r\nHallo\r\n";
+        QTest::newRow("lower-case keyword ignored")
+            << QByteArray("sender: +393471234567\r\nDATUM: 15.03.2005 12:34:56\r\n" + tail) << "1/1" << "???"
+            << "05031512345600" << "Hallo";
+        QTest::newRow("no blank after the colon")
+            << QByteArray("SENDER:+393471234567\r\nDATUM: 15.03.2005 12:34:56\r\n" + tail) << "1/1" << "???"
+            << "05031512345600" << "Hallo";
+        QTest::newRow("blank first: no keyword line")
+            << QByteArray(" SENDER: +393471234567\r\n" + tail) << "1/1" << "???" << "00000000000000" << "Hallo";
+        QTest::newRow("before any number or date: no number, no date")
+            << QByteArray("INHALT: \r\nErste\r\n") << "1/1" << "???" << "00000000000000" << "Erste";
+        QTest::newRow("only the line after INHALT: is the text")
+            << QByteArray("SENDER: +393471234567\r\nINHALT: \r\nline one\r\nline two\r\nmore\r\n") << "1/1" << kAnna
+            << "00000000000000" << "line one";
+        QTest::newRow("a date that reads as none")
+            << QByteArray("SENDER: +393471234567\r\nDATUM: yesterday\r\n" + tail) << "1/1" << kAnna << "00000000000000"
+            << "Hallo";
+        QTest::newRow("LF line ends")
+            << QByteArray("SENDER: +393471234567\nDATUM: 15.03.2005 12:34:56\nORDNER: Eingang\nINHALT: \nHallo\n")
+            << "1/1" << kAnna << "05031512345600" << "Hallo";
+        QTest::newRow("INHALT: at the end of the file: empty text")
+            << QByteArray("SENDER: +393471234567\r\nINHALT: ") << "1/1" << kAnna << "00000000000000" << "";
+        QTest::newRow("a number no PDU can carry: found, not imported")
+            << QByteArray("SENDER: Vodafone\r\n" + tail) << "1/0" << "" << "" << "";
+        QTest::newRow("no message at all") << QByteArray("SENDER: +393471234567\r\nINHALT:\r\n") << "0/0" << ""
+                                           << "" << "";
+    }
+    void keywordRules()
+    {
+        QFETCH(QByteArray, file);
+        QFETCH(QString, counts);
+        QFETCH(QString, number);
+        QFETCH(QString, stamp);
+        QFETCH(QString, text);
+        QCOMPARE(import(file), counts);
+        if (!counts.endsWith(QStringLiteral("/1"))) {
+            QCOMPARE(DiskArchive.UBound(), 0);
+            return;
+        }
+        QCOMPARE(DiskArchive.UBound(), 1);
+        const SmsRecord &sms = DiskArchive.element(1)->Sms;
+        QCOMPARE(sms.Numero, number);
+        QCOMPARE(sms.Data, stamp);
+        QCOMPARE(sms.Testo, text);
+    }
+
+    void escapedCharactersAndWindows1252()
+    {
+        // "€", "\" and "~" travel as escape pairs; è, é and ü are in the
+        // GSM alphabet and arrive as single Windows-1252 bytes.
+        QCOMPARE(import("SENDER: +393471234567\r\nORDNER: Eingang\r\nINHALT: \r\n"
+                        "5 \x80 caff\xE8, \\ ~ perch\xE9 M\xFCller\r\n"),
+                 QStringLiteral("1/1"));
+        QCOMPARE(DiskArchive.element(1)->Sms.Testo, QStringLiteral("5 € caffè, \\ ~ perché Müller"));
+    }
+
+    void longMessageOneFileEveryTime()
+    {
+        const QString text = QString(200, QLatin1Char('L'));
+        const QByteArray file = "SENDER: +393471234567\r\nDATUM: 15.03.2005 12:34:56\r\nORDNER: Eingang\r\nINHALT: \r\n"
+                                + text.toLatin1() + "\r\n";
+        QCOMPARE(import(file), QStringLiteral("1/1"));
+        QCOMPARE(archiveFiles(), QStringList(QStringLiteral("\\in\\+393471234567 (1).smi")));
+        QCOMPARE(DiskArchive.UBound(), 2);
+        QCOMPARE(Modulo1::SmsDisplayText(1, OriginDiskArchive), text);
+        // A long message is never recognised as archived: it comes again.
+        QCOMPARE(import(file), QStringLiteral("1/1"));
+        QCOMPARE(archiveFiles().size(), 2);
+    }
+
+    void dateForms_data()
+    {
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QString>("stamp");
+        QTest::newRow("German") << "15.03.2005 12:34:56" << "05031512345600";
+        QTest::newRow("German, no seconds") << "15.03.2005 12:34" << "05031512340000";
+        QTest::newRow("Italian") << "15/03/2005 12.34.56" << "05031512345600";
+        QTest::newRow("two-digit year") << "15/03/05 12:34" << "05031512340000";
+        QTest::newRow("ISO") << "2005-03-15 12:34:56" << "05031512345600";
+        QTest::newRow("blanks around") << "  15.03.2005 12:34:56 " << "05031512345600";
+        QTest::newRow("no date") << "soon" << "";
+        QTest::newRow("empty") << "" << "";
+    }
+    void dateForms()
+    {
+        QFETCH(QString, value);
+        QFETCH(QString, stamp);
+        QCOMPARE(Modulo1::ImportStampOf(value), stamp);
+    }
+
+    void fileThatCannotBeRead()
+    {
+        quint16 found = 7, imported = 7;
+        QVERIFY(!Modulo1::ImportSmsTextExport(dir.filePath(QStringLiteral("missing.txt")), found, imported));
+        QCOMPARE(found, quint16(0));
+        QCOMPARE(imported, quint16(0));
+        // A folder is no file either.
+        QVERIFY(!Modulo1::ImportSmsTextExport(dir.path(), found, imported));
+        QCOMPARE(DiskArchive.UBound(), 0);
+    }
+
+    void messageThatCannotBeWrittenIsNotCounted()
+    {
+        // The archive root is a file: no archive file can be written.
+        QVERIFY(!QFileInfo::exists(AppSettings.SMSArcDir));
+        QFile blocker(AppSettings.SMSArcDir);
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+        blocker.close();
+        QCOMPARE(import(kTwoMessages), QStringLiteral("2/0"));
+    }
+};
+
+QTEST_GUILESS_MAIN(tst_sms_text_import)
+#include "tst_sms_text_import.moc"
