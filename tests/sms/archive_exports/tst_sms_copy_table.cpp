@@ -28,7 +28,7 @@
 #include "sms/sms_table.h"
 #include "sms/stored_record.h"
 
-#include <QtTest>
+#include <QTest>
 
 using namespace ArchiveFixtures;
 using SmsCopies::Transfer;

@@ -26,7 +26,8 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTreeWidget>
-#include <QtTest>
+#include <QSignalSpy>
+#include <QTest>
 
 using namespace ArchiveFixtures;
 using SmsViewData::kAnna;
