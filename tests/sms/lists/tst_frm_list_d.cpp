@@ -20,6 +20,7 @@
 #include "shell/feature_command.h"
 #include "shell/ui/forms.h"
 #include "shell/ui/frm_main.h"
+#include "sms/sms_table.h"
 #include "sms/composer/ui/frm_list_d.h"
 #include "sms/composer/ui/frm_sms.h"
 #include "test_support.h"
@@ -73,6 +74,16 @@ void selectRows(QTreeWidget *view, const QStringList &texts, int column = 0)
             view->topLevelItem(r)->setSelected(true);
 }
 
+// The lines of text pdftotext finds in a PDF file, the page ends left out.
+QStringList printedLines(const QString &pdf)
+{
+    QStringList lines;
+    for (const QString &line : pdfText(pdf).split(u'\n'))
+        if (!line.trimmed().isEmpty())
+            lines << line;
+    return lines;
+}
+
 void putPhonebookEntry(int memory, int location, const QString &name, const QString &number, bool vip = false)
 {
     PbLoaded[size_t(memory)] = true;
@@ -95,6 +106,8 @@ private:
     {
         editor = std::make_unique<frmListD>();
         editor->show();
+        editor->activateWindow();
+        [&] { QVERIFY(QTest::qWaitForWindowActive(editor.get())); }();
         return editor.get();
     }
     // The editor closed as the user closes it, and deleted.
@@ -539,7 +552,7 @@ void tst_frm_list_d::print()
     QCOMPARE(prompts->shown[0].text, QStringLiteral("Do you really want to print list [Friends] ?"));
     QCOMPARE(prompts->shown[0].icon, Prompts::Icon::Question);
     QCOMPARE(chooser.asked, 1);
-    const QStringList lines = pdfText(pdf).split(u'\n', Qt::SkipEmptyParts);
+    const QStringList lines = printedLines(pdf);
     QCOMPARE(lines.value(0).trimmed(), QStringLiteral("Marenta S45 - Distribution lists"));
     QCOMPARE(lines.value(1).trimmed(), QStringLiteral("Friends"));
     QVERIFY(lines.value(2).contains(QStringLiteral("Location")));
@@ -557,7 +570,7 @@ void tst_frm_list_d::print()
     d->Liste->setCurrentRow(1);
     prompts->answers = {Prompts::Yes};
     d->pStampa->click();
-    const QStringList second = pdfText(pdf).split(u'\n', Qt::SkipEmptyParts);
+    const QStringList second = printedLines(pdf);
     QCOMPARE(second.size(), 3);
     QCOMPARE(second.value(1).trimmed(), QStringLiteral("Empty"));
     QVERIFY(!d->Rtf->toPlainText().contains(QStringLiteral("Anna")));
@@ -617,8 +630,8 @@ void tst_frm_list_d::failedSaveIsTold()
     closeEditor();
     QCOMPARE(prompts->messages().size(), 2);
     QVERIFY(prompts->messages().first().startsWith(QStringLiteral("The distribution lists could not be saved")));
-    QCOMPARE(prompts->shown.first().buttons, Prompts::Buttons::RetryCancel);
-    QCOMPARE(prompts->shown.first().icon, Prompts::Icon::Critical);
+    QCOMPARE(prompts->shown.last().buttons, Prompts::Buttons::RetryCancel);
+    QCOMPARE(prompts->shown.last().icon, Prompts::Icon::Critical);
     QVERIFY(QFileInfo(listFile()).isDir());
     QDir(listFile()).removeRecursively();
 }

@@ -25,6 +25,7 @@ frmLDConferma::frmLDConferma(QWidget *owner) : QDialog(owner)
     Lista = new QListWidget(this);
     Lista->setObjectName(QStringLiteral("Lista"));
     Lista->setSelectionMode(QAbstractItemView::NoSelection);
+    Lista->setFocusPolicy(Qt::NoFocus);
     // The captions are the same in every language.
     pOK = new QPushButton(QStringLiteral("&OK"), this);
     pOK->setObjectName(QStringLiteral("pOK"));

@@ -44,8 +44,9 @@ constexpr int VipImage = 2;
 // (0-based), a source row its picture.
 constexpr int RowData = Qt::UserRole;
 
-// The two columns of both list views, 1450 twips each.
-constexpr int ColumnWidth = 97;
+// The two columns of both list views: about seventeen characters each
+// (1450 twips in the system font of old).
+constexpr int ColumnChars = 17;
 
 QIcon rowImage(int image)
 {
@@ -117,12 +118,12 @@ void frmListD::buildControls()
     Liste->setMaximumHeight(90);
     ListNum = new QTreeWidget(this);
     ListNum->setObjectName(QStringLiteral("ListNum"));
-    ListNum->setMinimumSize(250, 149);
+    ListNum->setMinimumSize(260, 149);
     pAdd = arrowButton(this, "pAdd", QStyle::SP_ArrowLeft, "Aggiungi numero");
     pDel = arrowButton(this, "pDel", QStyle::SP_ArrowRight, "Rimuovi numero");
     ListRubrica = new QTreeWidget(this);
     ListRubrica->setObjectName(QStringLiteral("ListRubrica"));
-    ListRubrica->setMinimumSize(250, 267);
+    ListRubrica->setMinimumSize(260, 267);
     SBarLD = new QStatusBar(this);
     SBarLD->setObjectName(QStringLiteral("SBarLD"));
     SBarLD->setSizeGripEnabled(false);
@@ -179,8 +180,9 @@ void frmListD::setUpListView(QTreeWidget *view)
     view->setColumnCount(2);
     view->setHeaderLabels({Txt(6), Txt(7)});
     view->header()->show();
-    view->setColumnWidth(0, ColumnWidth);
-    view->setColumnWidth(1, ColumnWidth);
+    const int width = view->fontMetrics().horizontalAdvance(QString(ColumnChars, u'n'));
+    view->setColumnWidth(0, width + view->iconSize().width());
+    view->setColumnWidth(1, width);
     view->setRootIsDecorated(false);
     view->setSelectionMode(QAbstractItemView::ExtendedSelection);
     view->setSortingEnabled(true);
@@ -226,6 +228,9 @@ void frmListD::InitLang()
     pStampa->setToolTip(Txt(823));
     pImporta->setText(Txt(829));
     pImporta->setToolTip(Txt(830));
+    // Each caption whole, in every language.
+    for (QToolButton *b : {pNuova, pElimina, pRinomina, pStampa, pImporta})
+        b->setMinimumWidth(b->sizeHint().width());
 }
 
 void frmListD::fillSources()
