@@ -15,7 +15,6 @@
 #include "phonebook/phonebook_hooks.h"
 #include "phonebook/phonebook_store.h"
 #include "phonebook_shots.h"
-#include "platform/sound.h"
 #include "platform/user_prompts.h"
 #include "shell/ui/forms.h"
 #include "sms/composer/ui/frm_ld_conferma.h"
@@ -24,6 +23,7 @@
 #include "sms/pdu_decoder.h"
 #include "sms/sms_table.h"
 #include "sms_bench.h"
+#include "sound_recorder.h"
 #include "test_support.h"
 
 #include <QComboBox>
@@ -42,17 +42,6 @@ namespace {
 
 constexpr quint8 S45 = 5;
 const QString kSignature = QStringLiteral("   -<< Inviato con Marenta S45 >>-");
-
-class SoundLog : public Sound::Player
-{
-public:
-    SoundLog() { Sound::install(this); }
-    ~SoundLog() override { Sound::install(nullptr); }
-    void play(const QString &path) override { played << path; }
-    void beep() override { ++beeps; }
-    QStringList played;
-    int beeps = 0;
-};
 
 // What the phone sent: the numbers and texts of the messages.
 QStringList sentNumbers(SmsBench::Bench &bench)
@@ -93,7 +82,7 @@ class tst_list_send : public QObject
 
 private:
     std::unique_ptr<Prompts::ScriptedPrompts> prompts;
-    std::unique_ptr<SoundLog> sounds;
+    std::unique_ptr<TestSupport::SoundRecorder> sounds;
 
     // The composer in list mode with `text`, list `row` chosen.
     frmSMS *listComposer(const QString &text, int row = 0)
@@ -161,7 +150,7 @@ void tst_list_send::init()
     SmscLoaded = true;
     SmsSignature = kSignature;
     prompts = std::make_unique<Prompts::ScriptedPrompts>();
-    sounds = std::make_unique<SoundLog>();
+    sounds = std::make_unique<TestSupport::SoundRecorder>();
 }
 
 void tst_list_send::cleanup()
