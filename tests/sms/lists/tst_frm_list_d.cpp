@@ -13,6 +13,7 @@
 #include "link/link_state.h"
 #include "list_fixtures.h"
 #include "modal_dialogs.h"
+#include "pdf_printout.h"
 #include "phonebook/phonebook_hooks.h"
 #include "phonebook/phonebook_store.h"
 #include "phonebook_shots.h"
@@ -36,6 +37,8 @@
 #include <QtTest>
 
 using namespace ListFixtures;
+using TestSupport::PdfChooser;
+using TestSupport::pdfText;
 
 namespace {
 

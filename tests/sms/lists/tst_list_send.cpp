@@ -47,12 +47,8 @@ const QString kSignature = QStringLiteral("   -<< Inviato con Marenta S45 >>-");
 QStringList sentNumbers(SmsBench::Bench &bench)
 {
     QStringList numbers;
-    for (const QByteArray &pdu : bench.store().sent) {
-        SmsRecord r;
-        QString hex = QString::fromLatin1(pdu);
-        Modulo1::DecodeSmsPdu(r, hex);
+    for (const SmsRecord &r : SmsBench::sentMessages(bench))
         numbers << r.Numero + u'|' + r.Testo;
-    }
     return numbers;
 }
 
