@@ -3,7 +3,6 @@
 #include "core/model_tables.h"
 #include "core/string_table.h"
 #include "core/ui/desktop_windows.h"
-#include "link/link_state.h"
 #include "organiser/ui/print_runs.h"
 #include "phonebook/phone_numbers.h"
 #include "platform/app_paths.h"
