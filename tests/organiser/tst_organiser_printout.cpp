@@ -13,7 +13,7 @@
 #include "organiser/organiser_printout.h"
 #include "organiser/ui/print_runs.h"
 #include "organiser_items_fixture.h"
-#include "platform/ui/print_chooser.h"
+#include "pdf_printout.h"
 #include "shell/installed_services.h"
 #include "shell/ui/forms.h"
 #include "shell/ui/frm_main.h"
@@ -21,8 +21,6 @@
 #include "test_support.h"
 
 #include <QDir>
-#include <QPrinter>
-#include <QProcess>
 #include <QStandardPaths>
 #include <QTextBlock>
 #include <QTextEdit>
@@ -30,6 +28,8 @@
 #include <QTest>
 
 using namespace OrganiserFixture;
+using TestSupport::PdfChooser;
+using TestSupport::pdfText;
 using OrganiserPrintout::ReminderLine;
 
 namespace {
@@ -37,43 +37,12 @@ namespace {
 constexpr quint8 C55 = 10;
 constexpr quint8 S65 = 22;
 
-// Prints to a PDF file instead of asking; or cancels, as a user may.
-class PdfChooser : public PrintChooser::Chooser
-{
-public:
-    explicit PdfChooser(const QString &file) : path(file) { PrintChooser::install(this); }
-    ~PdfChooser() override { PrintChooser::install(nullptr); }
-    bool choose(QPrinter &printer, bool, QWidget *) override
-    {
-        ++asked;
-        if (cancel)
-            return false;
-        printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setOutputFileName(path);
-        return true;
-    }
-    QString path;
-    bool cancel = false;
-    int asked = 0;
-};
-
 QString allText(const QList<PrintRun> &runs)
 {
     QString out;
     for (const PrintRun &r : runs)
         out += r.text;
     return out;
-}
-
-// The text pdftotext reads from a PDF, its layout kept; empty when the
-// program is missing.
-QString pdfText(const QString &pdf)
-{
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
-    if (!p.waitForFinished(30000) || p.exitCode() != 0)
-        return QString();
-    return QString::fromUtf8(p.readAllStandardOutput());
 }
 
 } // namespace

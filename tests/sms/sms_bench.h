@@ -10,6 +10,7 @@
 #include "link/link_state.h"
 #include "link/wait_window.h"
 #include "phonesim/sms_commands.h"
+#include "sms/pdu_decoder.h"
 #include "sms/pdu_encoder.h"
 #include "sms/sms_table.h"
 #include "sms/stored_record.h"
@@ -91,6 +92,19 @@ public:
     QList<Sent> sent;
     qsizetype dataStart = 0;
 };
+
+// The messages the phone sent (AT+CMGS, AT+CMSS), decoded, in order.
+inline QList<SmsRecord> sentMessages(Bench &bench)
+{
+    QList<SmsRecord> messages;
+    for (const QByteArray &pdu : bench.store().sent) {
+        SmsRecord r;
+        QString hex = QString::fromLatin1(pdu);
+        Modulo1::DecodeSmsPdu(r, hex);
+        messages << r;
+    }
+    return messages;
+}
 
 // The PDUs of a message as the phone stores it (service centre
 // +393401234567), one per part of a long text: received

@@ -255,6 +255,8 @@ public:
     // Prints the detail views of the selected messages, one after another,
     // on the printer the user chooses (sms/ui/frm_main_sms_print.cpp).
     void StampaSMS();
+    // The distribution-list editor, modal over the main window.
+    void ShowListD();
 
     // --- SMS archive pages and commands (sms/archive/ui/) ---
     // The disk archive's page and the phone-side archive's page: the

@@ -135,6 +135,9 @@ bool frmMain::runCommand(const CommandCall &call)
     case Command::StampaSMS:
         StampaSMS();
         return true;
+    case Command::ShowListD:
+        ShowListD();
+        return true;
 
     // SMS archive pages and commands
     case Command::EditSMS:

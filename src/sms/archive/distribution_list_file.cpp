@@ -10,6 +10,7 @@
 #include "platform/vb.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 namespace Modulo1 {
 
@@ -75,16 +76,11 @@ QByteArray DistributionListBytes(const QList<DistributionList> &lists, int *tooL
     return bytes;
 }
 
-bool LoadDistributionLists()
+bool ReadDistributionLists(const QByteArray &bytes, QList<DistributionList> &lists)
 {
-    DistributionLists.clear();
-    QFile file(AppPaths::programFile(kFileName));
-    if (!file.exists() || file.size() == 0 || !file.open(QIODevice::ReadOnly))
-        return false;
-    const QByteArray bytes = file.readAll();
     const qsizetype records = bytes.size() / DistributionRecordOctets;
     const auto record = [&bytes](qsizetype k) { return bytes.mid(k * DistributionRecordOctets, DistributionRecordOctets); };
-    bool whole = bytes.size() == file.size() && bytes.size() % DistributionRecordOctets == 0;
+    bool whole = bytes.size() % DistributionRecordOctets == 0;
     qsizetype k = 0;
     while (k < records) {
         const QByteArray header = record(k++);
@@ -106,11 +102,53 @@ bool LoadDistributionLists()
             member.Tipo = qint16(quint16(quint8(r.at(47))) | quint16(quint8(r.at(48))) << 8);
             list.Membri << member;
         }
-        DistributionLists << list;
+        lists << list;
     }
-    if (!whole)
-        Debug::LogDebug(QStringLiteral("distrib.lst is damaged: %1 octets; the lists read are kept").arg(bytes.size()));
     return whole;
+}
+
+bool LoadDistributionLists()
+{
+    DistributionLists.clear();
+    DistributionListsDamaged = false;
+    QFile file(AppPaths::programFile(kFileName));
+    if (!file.exists() || file.size() == 0 || !file.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray bytes = file.readAll();
+    const bool whole = ReadDistributionLists(bytes, DistributionLists) && bytes.size() == file.size();
+    if (!whole) {
+        DistributionListsDamaged = true;
+        Debug::LogDebug(QStringLiteral("distrib.lst is damaged: %1 octets; the lists read are kept").arg(bytes.size()));
+    }
+    return whole;
+}
+
+namespace {
+
+// Keeps a copy of the list file as it is when it is damaged, before a save
+// replaces it. False when a damaged file could not be copied.
+bool keepDamagedFile(const QString &path)
+{
+    if (!QFileInfo(path).isFile())
+        return true;
+    QFile file(path);
+    if (file.size() == 0)
+        return true;
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray bytes = file.readAll();
+    QList<DistributionList> lists;
+    if (bytes.size() == file.size() && ReadDistributionLists(bytes, lists))
+        return true;
+    return WriteFileWhole(path + QStringLiteral(".bak"), bytes);
+}
+
+} // namespace
+
+void ReportDistributionFileDamage()
+{
+    if (DistributionListsDamaged)
+        Prompts::MsgBox(Txt(997), Prompts::Buttons::Ok, Prompts::Icon::Warning, AppName());
 }
 
 bool SaveDistributionLists()
@@ -122,7 +160,12 @@ bool SaveDistributionLists()
                         Prompts::Icon::Critical, AppName());
         return false;
     }
-    return WriteFileWhole(AppPaths::programFile(kFileName), bytes);
+    const QString path = AppPaths::programFile(kFileName);
+    if (!keepDamagedFile(path)) {
+        Debug::LogDebug(QStringLiteral("distrib.lst is damaged and no copy of it could be kept: not replaced"));
+        return false;
+    }
+    return WriteFileWhole(path, bytes);
 }
 
 } // namespace Modulo1

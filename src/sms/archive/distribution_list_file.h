@@ -38,20 +38,36 @@ namespace Modulo1 {
 inline constexpr int DistributionRecordOctets = 49;
 inline constexpr int MaxDistributionMembers = 255;
 
+// True when the last LoadDistributionLists met a damaged file; the windows
+// that load the lists tell the user (ReportDistributionFileDamage).
+inline bool DistributionListsDamaged = false;
+
 // Replaces DistributionLists by the lists of "distrib.lst". False when the
 // file is missing or empty, and when it is damaged (cut inside a record, or
 // a header counting more members than follow): the lists before the damage
-// and the members of the damaged list that were there are kept, and the
-// damage is logged. A record whose name begins with NUL where a header is
-// expected is skipped. A NUL inside a text field ends the text.
+// and the members of the damaged list that were there are kept,
+// DistributionListsDamaged is set and the damage is logged. A record whose
+// name begins with NUL where a header is expected is skipped. A NUL inside a
+// text field ends the text.
 bool LoadDistributionLists();
 
+// The lists of a file's bytes, read as LoadDistributionLists reads them
+// (appended to `lists`). False when the bytes are damaged; the lists before
+// the damage are there all the same.
+bool ReadDistributionLists(const QByteArray &bytes, QList<DistributionList> &lists);
+
 // Writes DistributionLists as "distrib.lst", replacing the old file in one
-// step, so a failed save keeps the lists saved before. A list of more than
-// 255 members does not fit its count octet: nothing is written, the user is
-// told (text 985 with the list's name), and the result is False. False on
-// any write error.
+// step, so a failed save keeps the lists saved before. A damaged file is not
+// overwritten before a copy of it is kept as "distrib.lst.bak" (what could
+// not be read is still there); when that copy cannot be made nothing is
+// written. A list of more than 255 members does not fit its count octet:
+// nothing is written, the user is told (text 985 with the list's name), and
+// the result is False. False on any write error.
 bool SaveDistributionLists();
+
+// After a load that met a damaged file, tells the user so (text 996, a
+// warning); nothing otherwise.
+void ReportDistributionFileDamage();
 
 // The file's bytes for a set of lists; empty (and `tooLong` set to the
 // first list of more than 255 members) when a list does not fit.

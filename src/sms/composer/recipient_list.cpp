@@ -1,11 +1,8 @@
 #include "sms/composer/recipient_list.h"
 
-#include "core/model_tables.h"
-#include "core/string_table.h"
 #include "phonebook/phone_numbers.h"
-#include "phonebook/phonebook_hooks.h"
-#include "phonebook/phonebook_store.h"
 #include "platform/vb.h"
+#include "sms/composer/number_sources.h"
 
 namespace SmsComposer {
 
@@ -69,30 +66,10 @@ int RecipientList::followNumber(const QString &lookedUpName, const QString &fiel
 void RecipientList::rebuild()
 {
     clear();
-    const bool addressBook = Modulo1::HasAddressBook() && PhonebookHooks::AddressBookLoaded
-                             && PhonebookHooks::AddressBookLoaded() && PhonebookHooks::AddressBookNumbers;
-    if (addressBook) {
-        const QString office = QStringLiteral(" (") + Txt(146) + u')';
-        const QString mobile = QStringLiteral(" (") + Txt(147) + u')';
-        const QString fax = QStringLiteral(" (") + Txt(137) + u')';
-        for (const ContactNumbers &contact : PhonebookHooks::AddressBookNumbers()) {
-            const QString name = contact.DisplayName;
-            add(name, contact.NumCasa);
-            add(name + office, contact.NumLavoro);
-            add(name + mobile, contact.NumCell);
-            add(name + fax, contact.NumFax);
-        }
-    }
-    for (int memory = 0; memory < PbMemoryCount; ++memory) {
-        if (!PbLoaded[size_t(memory)])
-            continue;
-        const int last = Modulo1::PbLastLocation(memory);
-        for (int location = 1; location <= last; ++location) {
-            const PhonebookEntry &entry = Phonebooks[size_t(memory)][size_t(location)];
-            if (!entry.Pos.isEmpty())
-                add(entry.Nome, entry.Numero);
-        }
-    }
+    for (const NumberSource &source : AddressBookNumbers())
+        add(source.name, source.number);
+    for (const NumberSource &source : PhonebookNumbers())
+        add(source.name, source.number);
 }
 
 } // namespace SmsComposer

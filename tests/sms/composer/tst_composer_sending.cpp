@@ -66,12 +66,8 @@ const QByteArray CtrlZ(1, '\x1a');
 QStringList sentTexts(SmsBench::Bench &bench)
 {
     QStringList texts;
-    for (const QByteArray &pdu : bench.store().sent) {
-        SmsRecord r;
-        QString hex = QString::fromLatin1(pdu);
-        Modulo1::DecodeSmsPdu(r, hex);
+    for (const SmsRecord &r : SmsBench::sentMessages(bench))
         texts << r.Testo;
-    }
     return texts;
 }
 
@@ -350,12 +346,8 @@ void tst_composer_sending::independentParts()
                                                     : bench.sent.last().waitMessage,
              QStringLiteral("Invio Long SMS [3]"));
     // No concatenation header: every part a message of its own.
-    for (const QByteArray &pdu : bench.store().sent) {
-        SmsRecord r;
-        QString hex = QString::fromLatin1(pdu);
-        Modulo1::DecodeSmsPdu(r, hex);
+    for (const SmsRecord &r : SmsBench::sentMessages(bench))
         QCOMPARE(r.Parte, quint8(0));
-    }
     // Each part archived with the signature (a message of its own, of two
     // parts where the signature makes it longer than 160 characters).
     QCOMPARE(archived.size(), 3);

@@ -1,5 +1,6 @@
 // The main window's SMS commands that open the composer (a new message, a
-// reply), and the sending of a stored message from the phone's storage.
+// reply), the sending of a stored message from the phone's storage, and
+// the distribution-list editor.
 #include "shell/ui/frm_main.h"
 
 #include "core/model_tables.h"
@@ -9,6 +10,7 @@
 #include "platform/user_prompts.h"
 #include "platform/vb.h"
 #include "shell/detail_labels.h"
+#include "sms/composer/ui/frm_list_d.h"
 #include "sms/composer/ui/frm_sms.h"
 #include "sms/ems.h"
 #include "sms/sms_sending.h"
@@ -102,6 +104,11 @@ void frmMain::RispondiSMS()
             composer.setWindowTitle(Txt(249));
         },
         true, [](frmSMS &composer) { composer.Tag = QStringLiteral("1"); });
+}
+
+void frmMain::ShowListD()
+{
+    frmListD::Open(this);
 }
 
 bool frmMain::InviaSMSdaTel()

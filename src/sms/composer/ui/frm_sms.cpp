@@ -393,6 +393,13 @@ void frmSMS::connectHandlers()
     // user (also choosing the entry already shown).
     connect(cmbRub, &QComboBox::currentIndexChanged, this, [this] { cmbRub_Click(); });
     connect(cmbRub, &QComboBox::activated, this, [this] { cmbRub_Click(); });
+    // An option clicked, or chosen by code.
+    for (int index : {0, 1})
+        connect(optLD[size_t(index)], &QRadioButton::toggled, this, [this, index](bool on) {
+            if (on)
+                optLD_Click(index);
+        });
+    connect(pEditList, &QPushButton::clicked, this, &frmSMS::pEditList_Click);
     connect(pAnnulla, &QPushButton::clicked, this, &frmSMS::pAnnulla_Click);
     connect(pInvia, &QPushButton::clicked, this, &frmSMS::pInvia_Click);
     connect(pSalva, &QPushButton::clicked, this, &frmSMS::pSalva_Click);
@@ -429,8 +436,8 @@ void frmSMS::Form_Load()
     // 10. The recipients only once the SIM phonebook is there.
     if (PbLoaded[0])
         SetCmbRubrica();
-    // 11. The distribution lists' combo is filled by the list mode's
-    // SetCmbListe, which the distribution lists bring.
+    // 11.
+    SetCmbListe();
     // 12, 13.
     cmbTempo->setCurrentIndex(SmsComposer::Days);
     cmbListe->setEnabled(false);

@@ -135,6 +135,17 @@ public:
     // True while the alternative send mode is on (pInviaW shown).
     bool alternativeSendMode() const;
 
+    // --- Distribution lists (frm_sms_lists.cpp) ----------------------------------------
+    // A click on a recipient option: one number (0) or a distribution list (1).
+    void optLD_Click(int index);
+    // Refills cmbListe from the list file, the first list selected.
+    void SetCmbListe();
+    // The distribution-list editor, modal over the composer.
+    void pEditList_Click();
+    // Sends the message to every member of list `listIndex` (1-based) after
+    // the confirmation window; a failure asks to retry, skip or stop.
+    void InviaLD(quint8 &listIndex, bool statusReport, const QString &dcs);
+
     // --- Recipients ------------------------------------------------------------------
     void SetCmbRubrica();
     void AggiungiAcmbRub(const QString &name, const QString &number);

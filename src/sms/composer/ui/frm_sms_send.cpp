@@ -118,11 +118,14 @@ void frmSMS::pInvia_Click()
     const QString sentText = prepared + SmsSignature;
     if (!singleNumber) {
         // A list gets the whole text, never the independent parts (which
-        // would go to the hidden number field). The list send comes with
-        // the distribution lists.
+        // would go to the hidden number field).
         cmbListe->setFocus();
-        if (cmbListe->currentIndex() < 0)
+        if (cmbListe->currentIndex() < 0) {
             beep();
+            return;
+        }
+        quint8 list = quint8(cmbListe->currentIndex() + 1);
+        InviaLD(list, statusReport, dcs);
         return;
     }
     if (chkLong->isChecked() && !chkEMS->isChecked() && !prepared.isEmpty()) {
