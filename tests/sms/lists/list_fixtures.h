@@ -7,7 +7,7 @@
 #include "sms/archive/distribution_list_file.h"
 
 #include <QFile>
-#include <QtTest>
+#include <QTest>
 
 namespace ListFixtures {
 

@@ -13,7 +13,7 @@
 #include "sms/composer/number_sources.h"
 #include "test_support.h"
 
-#include <QtTest>
+#include <QTest>
 
 using namespace DistributionEditing;
 

@@ -34,7 +34,7 @@
 #include <QTextEdit>
 #include <QToolButton>
 #include <QTreeWidget>
-#include <QtTest>
+#include <QTest>
 
 using namespace ListFixtures;
 using TestSupport::PdfChooser;

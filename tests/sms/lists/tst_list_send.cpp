@@ -33,7 +33,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QToolButton>
-#include <QtTest>
+#include <QTest>
 
 using namespace ListFixtures;
 using PhoneSim::SimSmsStore;
