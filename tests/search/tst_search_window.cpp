@@ -35,6 +35,7 @@
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QSignalSpy>
+#include <QTimer>
 #include <QTest>
 
 using namespace SearchFixture;

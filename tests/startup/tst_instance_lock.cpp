@@ -2,6 +2,8 @@
 // holder that crashed never blocks the next one.
 #include "startup/single_instance.h"
 
+#include <QProcess>
+#include <QProcessEnvironment>
 #include <QTest>
 
 #include <cstdio>

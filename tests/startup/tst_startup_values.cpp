@@ -5,6 +5,7 @@
 #include "startup/program_version.h"
 
 #include <QTest>
+#include <QUrlQuery>
 
 using namespace Startup;
 
