@@ -26,6 +26,7 @@
 #include "sms/sms_table.h"
 #include "files/phonebook_file.h"
 #include "addressbook/address_book_file.h"
+#include "pdf_printout.h"
 #include "test_support.h"
 
 #include <QAction>
@@ -49,25 +50,6 @@ namespace {
 
 constexpr quint8 S45 = 5;  // address book, no caller groups
 constexpr quint8 C45 = 7;  // no address book, caller groups
-
-class PdfChooser : public PrintChooser::Chooser
-{
-public:
-    explicit PdfChooser(const QString &file) : path(file) { PrintChooser::install(this); }
-    ~PdfChooser() override { PrintChooser::install(nullptr); }
-    bool choose(QPrinter &printer, bool, QWidget *) override
-    {
-        ++asked;
-        if (cancel)
-            return false;
-        printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setOutputFileName(path);
-        return true;
-    }
-    QString path;
-    bool cancel = false;
-    int asked = 0;
-};
 
 class RecordingLauncher : public DesktopServices::Launcher
 {
@@ -96,7 +78,7 @@ QString run(const QString &program, const QStringList &args)
 QString pdfText(const QString &pdf)
 {
     static const QRegularExpression blanks(u"[ ]+"_qs);
-    return run(u"pdftotext"_qs, {u"-layout"_qs, pdf, u"-"_qs}).replace(blanks, u" "_qs);
+    return TestSupport::pdfText(pdf).replace(blanks, u" "_qs);
 }
 
 int pdfPages(const QString &pdf)
@@ -485,7 +467,7 @@ private slots:
     void emptyVipListKeepsTheWindowOpen()
     {
         load(C45);
-        PdfChooser pdf(path(u"vip.pdf"_qs));
+        TestSupport::PdfChooser pdf(path(u"vip.pdf"_qs));
         Prompts::ScriptedPrompts prompts;
         frmPrint form(w);
         form.Form_Load(4);
@@ -503,7 +485,7 @@ private slots:
         load(C45);
         samplePhonebooks();
         const QString file = path(u"sim.pdf"_qs);
-        PdfChooser pdf(file);
+        TestSupport::PdfChooser pdf(file);
         w->Espandi(u"RUB_SIM"_qs);
         bool printed = false;
         withPrintWindow([&](frmPrint *form) {
@@ -529,7 +511,7 @@ private slots:
     {
         load(C45);
         samplePhonebooks();
-        PdfChooser pdf(path(u"never.pdf"_qs));
+        TestSupport::PdfChooser pdf(path(u"never.pdf"_qs));
         pdf.cancel = true;
         frmPrint form(w);
         form.Form_Load(0);
@@ -554,7 +536,7 @@ private slots:
             AddressBook << c;
         }
         const QString file = path(u"book.pdf"_qs);
-        PdfChooser pdf(file);
+        TestSupport::PdfChooser pdf(file);
         frmPrint form(w);
         form.Form_Load(5);
         form.show();
