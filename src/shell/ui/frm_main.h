@@ -626,6 +626,10 @@ private:
     // SMS archive (sms/archive/ui/): the page's shared steps, and the tree's
     // and pane's events, set up by the constructor.
     int fillArchiveRows(int origin, const QString &folderKey);
+    // The SMS list sorted as the user chose (a column the list does not have
+    // sorts by the number), its number column by default as wide as the
+    // picture and the number in front need.
+    void sortSmsRowsAsChosen();
     void showFirstArchiveRow();
     void endArchivePage(int rows);
     void setUpSmsArchive();

@@ -121,17 +121,8 @@ void frmMain::ShowSMS(quint8 &code)
     List1->setUpdatesEnabled(false);
     for (const SmsListPage::Row &row : SmsListPage::Rows(code))
         SmsList::addRow(List1, row);
-    // 5. In the order the user chose (a column the list does not have
-    // sorts by the number).
-    const int sortColumn = AppSettings.smsOrdC < List1->columnCount() ? AppSettings.smsOrdC : 0;
-    setListSorting(true, Shell::ListSort{sortColumn, AppSettings.smsOrd == 1 ? 1 : 0});
-    // The number column's default width leaves no room for the picture in
-    // front of the number here: by default it is as wide as both need.
-    if (AppSettings.smsColW[1] <= 0) {
-        const int byDefault = List1->columnWidth(0);
-        List1->resizeColumnToContents(0);
-        List1->setColumnWidth(0, qMax(byDefault, List1->columnWidth(0)));
-    }
+    // 5. In the order the user chose.
+    sortSmsRowsAsChosen();
     List1->setUpdatesEnabled(true);
     const int rows = List1->topLevelItemCount();
 
@@ -224,4 +215,16 @@ void frmMain::ShowSMSInfo()
     Espandi(QStringLiteral("SMS"));
     refresh->setEnabled(true);
     sbarPanel(5)->clear();
+}
+
+void frmMain::sortSmsRowsAsChosen()
+{
+    const int sortColumn = AppSettings.smsOrdC < List1->columnCount() ? AppSettings.smsOrdC : 0;
+    setListSorting(true, Shell::ListSort{sortColumn, AppSettings.smsOrd == 1 ? 1 : 0});
+    // The default width leaves no room for the picture in front of the number.
+    if (AppSettings.smsColW[1] <= 0) {
+        const int byDefault = List1->columnWidth(0);
+        List1->resizeColumnToContents(0);
+        List1->setColumnWidth(0, qMax(byDefault, List1->columnWidth(0)));
+    }
 }

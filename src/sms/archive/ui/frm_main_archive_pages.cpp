@@ -47,14 +47,7 @@ int frmMain::fillArchiveRows(int origin, const QString &folderKey)
             item->setToolTip(DateColumn, QString());
         }
     }
-    const int sortColumn = AppSettings.smsOrdC < List1->columnCount() ? AppSettings.smsOrdC : 0;
-    setListSorting(true, Shell::ListSort{sortColumn, AppSettings.smsOrd == 1 ? 1 : 0});
-    // The number column is as wide as the picture and four digits need.
-    if (AppSettings.smsColW[1] <= 0) {
-        const int byDefault = List1->columnWidth(0);
-        List1->resizeColumnToContents(0);
-        List1->setColumnWidth(0, qMax(byDefault, List1->columnWidth(0)));
-    }
+    sortSmsRowsAsChosen();
     List1->setUpdatesEnabled(true);
     return List1->topLevelItemCount();
 }
