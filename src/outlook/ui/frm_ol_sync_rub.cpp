@@ -1,0 +1,145 @@
+#include "outlook/ui/frm_ol_sync_rub.h"
+
+#include "core/string_table.h"
+#include "phonebook/entry_editor_rules.h"
+
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTimer>
+
+namespace {
+constexpr int WaitOwnerCode = 8;
+}
+
+frmOlSyncRub::frmOlSyncRub(QWidget *parent) : SyncWindow(WaitOwnerCode, true, parent)
+{
+    setObjectName(QStringLiteral("frmOlSyncRub"));
+    connect(pSync, &QPushButton::clicked, this, &frmOlSyncRub::pSync_Click);
+}
+
+void frmOlSyncRub::InitLang()
+{
+    setWindowTitle(Txt(179));
+    Label1->setText(Txt(180));
+    Label2->setText(Txt(181));
+    for (int side = 0; side < 2; ++side) {
+        labTotText[side]->setText(Txt(182));
+        labSelText[side]->setText(Txt(183));
+        chkFlagAll[side]->setText(Txt(657));
+        chkShowSel[side]->setText(Txt(184));
+    }
+    Frame1->setTitle(Txt(552));
+    optSync[0]->setText(Txt(185));
+    optSync[1]->setText(Txt(186));
+    pSync->setText(Txt(161));
+    pAnnulla->setText(Txt(523));
+}
+
+QStringList frmOlSyncRub::headers() const
+{
+    return {Txt(6), Txt(7)};
+}
+
+QList<int> frmOlSyncRub::entryIndices(int side) const
+{
+    QList<int> indices;
+    if (side == OutlookSide) {
+        for (int i = 1; i <= sync.outlookCount(); ++i)
+            indices.append(i);
+    } else {
+        for (int k = 1; k <= sync.lastLocation(); ++k)
+            if (sync.listed(k))
+                indices.append(k);
+    }
+    return indices;
+}
+
+QStringList frmOlSyncRub::rowTexts(int side, int index) const
+{
+    const PhonebookEntry &e = side == OutlookSide ? sync.RubOl.at(index) : Phonebooks[sync.memory()][index];
+    return {e.Nome, e.Numero};
+}
+
+bool frmOlSyncRub::tick(int side, int index) const
+{
+    if (side == OutlookSide)
+        return sync.SelOl.value(index);
+    return index >= 0 && index <= PbMaxLocations && sync.SelRubX[size_t(index)];
+}
+
+void frmOlSyncRub::setTick(int side, int index, bool state)
+{
+    if (side == OutlookSide) {
+        if (index >= 0 && index < sync.SelOl.size())
+            sync.SelOl[index] = state;
+    } else if (index >= 0 && index <= PbMaxLocations) {
+        sync.SelRubX[size_t(index)] = state;
+    }
+}
+
+int frmOlSyncRub::totalOf(int side) const
+{
+    return side == OutlookSide ? sync.outlookCount() : PbUsed[sync.memory()];
+}
+
+int frmOlSyncRub::tickedOf(int side) const
+{
+    return side == OutlookSide ? sync.tickedOutlook() : sync.tickedPhonebook();
+}
+
+bool frmOlSyncRub::defaultTicks()
+{
+    return direction() == 0 ? sync.SelSyncOl() : sync.SelSyncRX();
+}
+
+void frmOlSyncRub::Form_Load()
+{
+    sync = PhonebookSync(qBound(0, int(SyncPhonebookIndex), PbMemoryCount - 1));
+    beginLoad();
+    setEnabled(false);
+    const int n = sync.GetOutlookRub([this](int value, int maximum) {
+        if (value == 1)
+            beginProgress(maximum, true);
+        stepProgress(value);
+    });
+    endProgress();
+    showFolder(sync.folderPath, sync.skipped);
+    if (n > 0) {
+        UpdateList(OutlookSide, false);
+        UpdateList(PhoneSide, false);
+    }
+    SelSync(false);
+    setEnabled(true);
+}
+
+void frmOlSyncRub::pSync_Click()
+{
+    Timer1->stop();
+    setEnabled(false);
+    if (direction() == 0) {
+        beginProgress(labSel[PhoneSide]->text().toInt(), false);
+        const SyncOutcome outcome = sync.runToOutlook([this](int value, int) { stepProgress(value); });
+        endProgress();
+        setEnabled(true);
+        if (SyncMessages::showFailures(outcome) && outcome.kind == SyncOutcome::FolderUnavailable) {
+            Timer1->start();
+            return;
+        }
+    } else {
+        const int ticked = labSel[OutlookSide]->text().toInt();
+        if (PbCapacity[sync.memory()] - PbUsed[sync.memory()] >= ticked)
+            beginProgress(ticked, false);
+        const SyncOutcome outcome = sync.runToPhonebook([this](int value, int) { stepProgress(value); });
+        endProgress();
+        setEnabled(true);
+        if (outcome.kind == SyncOutcome::NoRoom) {
+            Timer1->start();
+            return;
+        }
+    }
+    close();
+}
