@@ -88,8 +88,9 @@ QString calendarOf(const OutlookAppointment &a, const QString &uid, const QDateT
     text += fold(QStringLiteral("DTSTAMP:") + stamp.toUTC().toString(QStringLiteral("yyyyMMdd'T'HHmmss'Z'")));
     text += fold(QStringLiteral("SUMMARY:") + ContentLines::escapeText(a.Subject));
     text += fold(QStringLiteral("DTSTART:") + floating(a.Start));
-    const QDateTime end = a.End.isValid() && a.End >= a.Start ? a.End : a.Start;
-    text += fold(QStringLiteral("DTEND:") + floating(end));
+    // No end: the appointment ends as it starts.
+    if (a.End.isValid())
+        text += fold(QStringLiteral("DTEND:") + floating(a.End < a.Start ? a.Start : a.End));
     if (a.IsRecurring) {
         QString rule;
         switch (a.RecurrenceType) {

@@ -3,7 +3,7 @@
 // VEVENT), and back.
 //
 // Written: VCALENDAR 2.0 with PRODID, one VEVENT with UID, DTSTAMP (UTC),
-// SUMMARY, DTSTART and DTEND in floating local time (the wall-clock time
+// SUMMARY, DTSTART and DTEND (none without an end) in floating local time (the wall-clock time
 // the phone shows, in every time zone), an RRULE for a recurring one
 // (FREQ=DAILY, WEEKLY with BYDAY, MONTHLY, YEARLY) and, with a reminder,
 // a VALARM 15 minutes before the start. The phone keeps no lead time, so
