@@ -162,6 +162,7 @@ void frmOlSyncCal::Form_Load()
     loading_ = false;
     SelSync(false);
     setEnabled(true);
+    Timer1_Timer();
 }
 
 void frmOlSyncCal::optApp_Click()

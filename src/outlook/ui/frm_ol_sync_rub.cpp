@@ -114,6 +114,7 @@ void frmOlSyncRub::Form_Load()
     }
     SelSync(false);
     setEnabled(true);
+    Timer1_Timer();
 }
 
 void frmOlSyncRub::pSync_Click()

@@ -134,6 +134,7 @@ void frmOlSyncRubInd::Form_Load()
     }
     SelSync(false);
     setEnabled(true);
+    Timer1_Timer();
 }
 
 void frmOlSyncRubInd::chkCase_Click()

@@ -7,6 +7,7 @@
 #include "shell/ui/frm_main.h"
 
 #include <QApplication>
+#include <algorithm>
 #include <QCheckBox>
 #include <QDir>
 #include <QEventLoop>
@@ -29,6 +30,8 @@ constexpr int RefreshMs = 200;
 // Twips of the original layout per pixel.
 constexpr int TwipsPerPixel = 15;
 constexpr int MinimumWidthTwips = 6300;
+constexpr int MinColumnWidth = 60;
+constexpr int MaxColumnWidth = 260;
 
 template <class W>
 W *named(W *widget, const QString &name)
@@ -209,6 +212,12 @@ void SyncWindow::UpdateList(int side, bool onlyTicked)
     for (int index : entryIndices(side))
         if (!onlyTicked || tick(side, index))
             addRow(side, index);
+    // Each column as wide as its title and texts, within reason.
+    QTreeWidget *list = Lista[side];
+    for (int c = 0; c < list->columnCount(); ++c) {
+        list->resizeColumnToContents(c);
+        list->setColumnWidth(c, std::clamp(list->columnWidth(c) + 8, MinColumnWidth, MaxColumnWidth));
+    }
     filling_ = false;
 }
 
