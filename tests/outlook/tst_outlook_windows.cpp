@@ -396,6 +396,31 @@ private slots:
         QCOMPARE(int(OrganiserItems.at(3).Pos), 3);
     }
 
+    void changingTheFolder()
+    {
+        AddressBook = {FreeAddressBookEntry(), contact(1, QStringLiteral("Anna"), QStringLiteral("Bianchi"))};
+        frmOlSyncRubInd w;
+        w.setAttribute(Qt::WA_DeleteOnClose, false);
+        w.Form_Load();
+        QCOMPARE(w.Lista[0]->topLevelItemCount(), 0);
+        const QString other = folders->root.path() + QStringLiteral("/khard");
+        QDir().mkpath(other);
+        OutlookContact c;
+        c.FirstName = QStringLiteral("Anna");
+        c.LastName = QStringLiteral("Bianchi");
+        DesktopFolders::write(other + QStringLiteral("/x.vcf"), ContactCards::cardOf(c, QStringLiteral("x")).toUtf8());
+        // Cancelled: nothing changes.
+        w.pFolder->click();
+        QCOMPARE(OutlookFolders::folderOf(OutlookFolderKind::Contacts), folders->contacts);
+        prompts->paths << other;
+        w.pFolder->click();
+        QCOMPARE(prompts->shown.last().kind, QStringLiteral("folder"));
+        QCOMPARE(OutlookFolders::folderOf(OutlookFolderKind::Contacts), other);
+        QCOMPARE(keys(w.Lista[0]), QStringList{QStringLiteral("k1")});
+        QCOMPARE(w.rowOf(1, 1)->checkState(0), Qt::Unchecked);
+        QVERIFY(w.labFolder->text().contains(QStringLiteral("/khard")));
+    }
+
     void emptyCalendarWindow()
     {
         QDir(folders->calendar).removeRecursively();

@@ -26,7 +26,7 @@ QString shownDate(const OrgDateTime &d)
 }
 } // namespace
 
-frmOlSyncCal::frmOlSyncCal(QWidget *parent) : SyncWindow(WaitOwnerCode, false, parent)
+frmOlSyncCal::frmOlSyncCal(QWidget *parent) : SyncWindow(WaitOwnerCode, false, OutlookFolderKind::Calendar, parent)
 {
     setObjectName(QStringLiteral("frmOlSyncCal"));
     Frame2 = new QGroupBox(this);
@@ -147,20 +147,28 @@ void frmOlSyncCal::Form_Load()
     pkDataFrom->setDate(QDate::currentDate());
     pkDataTo->setDate(QDate::currentDate());
     beginLoad();
-    setEnabled(false);
-    const int n = sync.GetOutlookCal([this](int value, int maximum) {
-        if (value == 1)
-            beginProgress(maximum, true);
-        stepProgress(value);
-    });
-    endProgress();
-    showFolder(sync.folderPath, sync.skipped);
-    if (n > 0)
-        UpdateList(OutlookSide, false);
+    reloadDesktopSide();
     if (sync.GetTelCal() > 0)
         UpdateList(PhoneSide, false);
     loading_ = false;
     SelSync(false);
+    setEnabled(true);
+    Timer1_Timer();
+}
+
+void frmOlSyncCal::reloadDesktopSide()
+{
+    setEnabled(false);
+    sync.CalOl = {OrganiserItem{}};
+    sync.SelOl = {false};
+    sync.skipped.clear();
+    const int n = sync.GetOutlookCal([this](int value, int maximum) { readingProgress(value, maximum); });
+    endProgress();
+    showFolder(sync.folderPath, sync.skipped);
+    if (n > 0)
+        UpdateList(OutlookSide, false);
+    if (!loading_)
+        SelSync(false);
     setEnabled(true);
     Timer1_Timer();
 }

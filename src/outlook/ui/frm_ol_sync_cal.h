@@ -25,6 +25,7 @@ public:
     QDateEdit *pkDataTo = nullptr;
 
     void Form_Load() override;
+    void reloadDesktopSide() override;
     void pSync_Click();
     void optApp_Click();
     void chkTo_Click();

@@ -15,7 +15,7 @@ namespace {
 constexpr int WaitOwnerCode = 8;
 }
 
-frmOlSyncRub::frmOlSyncRub(QWidget *parent) : SyncWindow(WaitOwnerCode, true, parent)
+frmOlSyncRub::frmOlSyncRub(QWidget *parent) : SyncWindow(WaitOwnerCode, true, OutlookFolderKind::Contacts, parent)
 {
     setObjectName(QStringLiteral("frmOlSyncRub"));
     connect(pSync, &QPushButton::clicked, this, &frmOlSyncRub::pSync_Click);
@@ -100,12 +100,16 @@ void frmOlSyncRub::Form_Load()
 {
     sync = PhonebookSync(qBound(0, int(SyncPhonebookIndex), PbMemoryCount - 1));
     beginLoad();
+    reloadDesktopSide();
+}
+
+void frmOlSyncRub::reloadDesktopSide()
+{
     setEnabled(false);
-    const int n = sync.GetOutlookRub([this](int value, int maximum) {
-        if (value == 1)
-            beginProgress(maximum, true);
-        stepProgress(value);
-    });
+    sync.RubOl = {PhonebookEntry{}};
+    sync.SelOl = {false};
+    sync.skipped.clear();
+    const int n = sync.GetOutlookRub([this](int value, int maximum) { readingProgress(value, maximum); });
     endProgress();
     showFolder(sync.folderPath, sync.skipped);
     if (n > 0) {

@@ -16,6 +16,7 @@ public:
     PhonebookSync sync;
 
     void Form_Load() override;
+    void reloadDesktopSide() override;
     void pSync_Click();
 
 protected:

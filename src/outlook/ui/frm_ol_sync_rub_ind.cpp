@@ -17,7 +17,7 @@ namespace {
 constexpr int WaitOwnerCode = 7;
 }
 
-frmOlSyncRubInd::frmOlSyncRubInd(QWidget *parent) : SyncWindow(WaitOwnerCode, true, parent)
+frmOlSyncRubInd::frmOlSyncRubInd(QWidget *parent) : SyncWindow(WaitOwnerCode, true, OutlookFolderKind::Contacts, parent)
 {
     setObjectName(QStringLiteral("frmOlSyncRubInd"));
     chkCase = new QCheckBox(Frame1);
@@ -120,12 +120,16 @@ void frmOlSyncRubInd::Form_Load()
 {
     sync.reset();
     beginLoad();
+    reloadDesktopSide();
+}
+
+void frmOlSyncRubInd::reloadDesktopSide()
+{
     setEnabled(false);
-    const int n = sync.GetOutlookRub([this](int value, int maximum) {
-        if (value == 1)
-            beginProgress(maximum, true);
-        stepProgress(value);
-    });
+    sync.RubIndOl = {AddressBookEntry{}};
+    sync.SelOl = {false};
+    sync.skipped.clear();
+    const int n = sync.GetOutlookRub([this](int value, int maximum) { readingProgress(value, maximum); });
     endProgress();
     showFolder(sync.folderPath, sync.skipped);
     if (n > 0) {

@@ -17,6 +17,7 @@ public:
     QCheckBox *chkCase = nullptr;
 
     void Form_Load() override;
+    void reloadDesktopSide() override;
     void pSync_Click();
     void chkCase_Click();
 

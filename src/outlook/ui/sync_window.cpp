@@ -3,6 +3,7 @@
 #include "core/string_table.h"
 #include "core/ui/desktop_windows.h"
 #include "link/link_state.h"
+#include "platform/user_prompts.h"
 #include "shell/ui/forms.h"
 #include "shell/ui/frm_main.h"
 
@@ -31,6 +32,8 @@ constexpr int RefreshMs = 200;
 constexpr int TwipsPerPixel = 15;
 constexpr int MinimumWidthTwips = 6300;
 constexpr int MinColumnWidth = 60;
+// "Change folder...", the caption of pFolder and the title of its chooser.
+constexpr int ChangeFolder = 944;
 constexpr int MaxColumnWidth = 260;
 
 template <class W>
@@ -48,8 +51,8 @@ int keyIndex(const QTreeWidgetItem *row)
 
 } // namespace
 
-SyncWindow::SyncWindow(int waitOwner, bool flagAll, QWidget *parent)
-    : QDialog(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint), waitOwner_(waitOwner)
+SyncWindow::SyncWindow(int waitOwner, bool flagAll, OutlookFolderKind kind, QWidget *parent)
+    : QDialog(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint), waitOwner_(waitOwner), kind_(kind)
 {
     setAttribute(Qt::WA_DeleteOnClose);
     auto *outer = new QVBoxLayout(this);
@@ -99,7 +102,12 @@ SyncWindow::SyncWindow(int waitOwner, bool flagAll, QWidget *parent)
         if (side == 0) {
             labFolder = named(new QLabel(this), QStringLiteral("labFolder"));
             labFolder->setTextInteractionFlags(Qt::TextSelectableByMouse);
-            outer->addWidget(labFolder);
+            pFolder = named(new QPushButton(this), QStringLiteral("pFolder"));
+            connect(pFolder, &QPushButton::clicked, this, &SyncWindow::pFolder_Click);
+            auto *folderLine = new QHBoxLayout;
+            folderLine->addWidget(labFolder, 1);
+            folderLine->addWidget(pFolder);
+            outer->addLayout(folderLine);
         }
     }
 
@@ -167,6 +175,7 @@ void SyncWindow::beginLoad()
 {
     WaitOwner = quint8(waitOwner_);
     InitLang();
+    pFolder->setText(Txt(ChangeFolder));
     optSync[0]->blockSignals(true);
     optSync[0]->setChecked(true);
     optSync[0]->blockSignals(false);
@@ -335,6 +344,24 @@ void SyncWindow::endProgress()
 void SyncWindow::pAnnulla_Click()
 {
     close();
+}
+
+void SyncWindow::readingProgress(int value, int maximum)
+{
+    if (value == 1)
+        beginProgress(maximum, true);
+    stepProgress(value);
+}
+
+void SyncWindow::pFolder_Click()
+{
+    QString title = Txt(ChangeFolder);
+    title.remove(QStringLiteral("..."));
+    const QString chosen = Prompts::current().browseForFolder(title, OutlookFolders::folderOf(kind_));
+    if (chosen.isEmpty())
+        return;
+    OutlookFolders::setFolder(kind_, chosen);
+    reloadDesktopSide();
 }
 
 void SyncWindow::closeSteps()

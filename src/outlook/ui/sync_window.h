@@ -59,6 +59,7 @@ public:
     QProgressBar *PBar = nullptr;
     QLabel *labX = nullptr;
     QLabel *labFolder = nullptr;
+    QPushButton *pFolder = nullptr;  // chooses the desktop folder and reads it again
     QTimer *Timer1 = nullptr;
 
     // The direction chosen: 0 towards the desktop, 1 towards the phone.
@@ -73,6 +74,8 @@ public:
     void Lista_ItemCheck(int side, QTreeWidgetItem *row);
     void Timer1_Timer();
     void pAnnulla_Click();
+    // Lets the user choose the desktop folder (kept in the settings) and reads it.
+    void pFolder_Click();
     // The row of a list whose key is "k<index>"; null when not listed.
     QTreeWidgetItem *rowOf(int side, int index) const;
 
@@ -87,8 +90,14 @@ signals:
     void closed();
 
 protected:
-    // `flagAll`: the contact windows' "Select all" boxes.
-    SyncWindow(int waitOwner, bool flagAll, QWidget *parent = nullptr);
+    // `flagAll`: the contact windows' "Select all" boxes; `kind`: the desktop folder shown.
+    SyncWindow(int waitOwner, bool flagAll, OutlookFolderKind kind, QWidget *parent = nullptr);
+
+    // Reads the desktop side (again), redraws both lists with the default
+    // ticks of the direction chosen.
+    virtual void reloadDesktopSide() = 0;
+    // The progress report of a folder read: the bar and the percentage label.
+    void readingProgress(int value, int maximum);
 
     // What each window tells the shared shape.
     virtual QStringList headers() const = 0;
@@ -131,6 +140,7 @@ private:
     void addRow(int side, int index);
 
     int waitOwner_;
+    OutlookFolderKind kind_;
     bool filling_ = false;
     bool closedDone_ = false;
     int loadHeight_ = 0;
