@@ -71,8 +71,7 @@ OutlookContact AddressBookSync::contactOf(const AddressBookEntry &e)
 
 int AddressBookSync::GetOutlookRub(const FolderReading::Progress &progress)
 {
-    const std::optional<OutlookFolder> folder = OutlookFolder::open(OutlookFolderKind::Contacts);
-    folderPath = folder ? folder->path() : OutlookFolders::folderOf(OutlookFolderKind::Contacts);
+    const std::optional<OutlookFolder> folder = FolderReading::openToRead(OutlookFolderKind::Contacts, folderPath);
     if (!folder)
         return 0;
     const QList<OutlookContact> contacts = FolderReading::contacts(*folder, progress, skipped);
@@ -164,27 +163,9 @@ bool AddressBookSync::RubIndToRubOl(int i, OutlookFolder &folder)
 
 SyncOutcome AddressBookSync::runToOutlook(const FolderReading::Progress &progress)
 {
-    SyncOutcome outcome;
-    std::optional<OutlookFolder> folder = OutlookFolder::openForAdding(OutlookFolderKind::Contacts);
-    outcome.folder = folder ? folder->path() : OutlookFolders::folderOf(OutlookFolderKind::Contacts);
-    if (!folder) {
-        outcome.kind = SyncOutcome::FolderUnavailable;
-        return outcome;
-    }
-    const int ticked = tickedAddressBook();
-    int done = 0;
-    for (qsizetype i = 0; i < SelRI.size(); ++i) {
-        if (SelRI.at(i) && inUse(int(i))) {
-            if (RubIndToRubOl(int(i), *folder))
-                ++outcome.copied;
-            else
-                ++outcome.failed;
-            ++done;
-        }
-        if (progress)
-            progress(done, ticked);
-    }
-    return outcome;
+    return FolderReading::addTicked(
+        OutlookFolderKind::Contacts, 0, int(SelRI.size()) - 1, [this](int i) { return SelRI.at(i) && inUse(i); },
+        [this](int i, OutlookFolder &folder) { return RubIndToRubOl(i, folder); }, progress);
 }
 
 SyncOutcome AddressBookSync::runToAddressBook(const FolderReading::Progress &progress)

@@ -5,27 +5,12 @@
 #include <QRegularExpression>
 #include <QTimeZone>
 
-#include <array>
 
 using ContentLines::fold;
 
 namespace AppointmentEvents {
 
 namespace {
-
-struct DayCode
-{
-    const char16_t *code;
-    int flag;
-};
-// In the order the rules are written: Monday first.
-constexpr std::array<DayCode, 7> Days = {{{u"MO", Recurrence::Monday},
-                                          {u"TU", Recurrence::Tuesday},
-                                          {u"WE", Recurrence::Wednesday},
-                                          {u"TH", Recurrence::Thursday},
-                                          {u"FR", Recurrence::Friday},
-                                          {u"SA", Recurrence::Saturday},
-                                          {u"SU", Recurrence::Sunday}}};
 
 QString floating(const QDateTime &t)
 {

@@ -20,6 +20,7 @@
 
 #include "outlook/outlook_items.h"
 
+#include <array>
 #include <optional>
 
 namespace AppointmentEvents {
@@ -30,5 +31,20 @@ std::optional<OutlookAppointment> appointmentOf(const QString &text, QString *er
 
 // The weekday flag of a date (Sunday 1 ... Saturday 64).
 int dayFlagOf(const QDate &date);
+
+// The two-letter day codes with their weekday flags, Monday first (the
+// order in which rules name them).
+struct DayCode
+{
+    const char16_t *code;
+    int flag;
+};
+inline constexpr std::array<DayCode, 7> Days = {{{u"MO", Recurrence::Monday},
+                                                 {u"TU", Recurrence::Tuesday},
+                                                 {u"WE", Recurrence::Wednesday},
+                                                 {u"TH", Recurrence::Thursday},
+                                                 {u"FR", Recurrence::Friday},
+                                                 {u"SA", Recurrence::Saturday},
+                                                 {u"SU", Recurrence::Sunday}}};
 
 } // namespace AppointmentEvents

@@ -10,15 +10,6 @@
 
 namespace {
 
-// The day codes with their weekday flags, Monday first.
-constexpr std::array<std::pair<const char16_t *, int>, 7> DayFlags = {{{u"MO", Recurrence::Monday},
-                                                                        {u"TU", Recurrence::Tuesday},
-                                                                        {u"WE", Recurrence::Wednesday},
-                                                                        {u"TH", Recurrence::Thursday},
-                                                                        {u"FR", Recurrence::Friday},
-                                                                        {u"SA", Recurrence::Saturday},
-                                                                        {u"SU", Recurrence::Sunday}}};
-
 bool stampSet(const OrgDateTime &d)
 {
     return !d.Stamp.isEmpty() && d.Stamp.at(0).isDigit();
@@ -39,7 +30,7 @@ QString CalendarSync::ruleOf(const OutlookAppointment &a)
     case Recurrence::Daily: return QStringLiteral("D1");
     case Recurrence::Weekly: {
         QString rule = QStringLiteral("D7");
-        for (const auto &[code, flag] : DayFlags)
+        for (const auto &[code, flag] : AppointmentEvents::Days)
             if (a.DayOfWeekMask & flag)
                 rule += u' ' + QString::fromUtf16(code);
         return rule;
@@ -60,7 +51,7 @@ void CalendarSync::applyRule(const QString &rule, OutlookAppointment &into)
         into.RecurrenceType = Recurrence::Daily;
     } else if (kind == u"D7" || kind == u"W1") {
         into.RecurrenceType = Recurrence::Weekly;
-        for (const auto &[code, flag] : DayFlags)
+        for (const auto &[code, flag] : AppointmentEvents::Days)
             if (rule.contains(QString::fromUtf16(code)))
                 into.DayOfWeekMask |= flag;
     } else if (kind == u"MD") {
@@ -119,8 +110,7 @@ std::optional<OutlookAppointment> CalendarSync::appointmentOf(const OrganiserIte
 
 int CalendarSync::GetOutlookCal(const FolderReading::Progress &progress)
 {
-    const std::optional<OutlookFolder> folder = OutlookFolder::open(OutlookFolderKind::Calendar);
-    folderPath = folder ? folder->path() : OutlookFolders::folderOf(OutlookFolderKind::Calendar);
+    const std::optional<OutlookFolder> folder = FolderReading::openToRead(OutlookFolderKind::Calendar, folderPath);
     if (!folder)
         return 0;
     const QList<OutlookAppointment> appointments = FolderReading::appointments(*folder, progress, skipped);
@@ -228,27 +218,9 @@ bool CalendarSync::CalToCalOl(int i, OutlookFolder &folder)
 
 SyncOutcome CalendarSync::runToOutlook(const FolderReading::Progress &progress)
 {
-    SyncOutcome outcome;
-    std::optional<OutlookFolder> folder = OutlookFolder::openForAdding(OutlookFolderKind::Calendar);
-    outcome.folder = folder ? folder->path() : OutlookFolders::folderOf(OutlookFolderKind::Calendar);
-    if (!folder) {
-        outcome.kind = SyncOutcome::FolderUnavailable;
-        return outcome;
-    }
-    const int ticked = SyncMessages::tickCount(SelTel);
-    int done = 0;
-    for (int i = 1; i <= phoneCount(); ++i) {
-        if (SelTel.at(i)) {
-            if (CalToCalOl(i, *folder))
-                ++outcome.copied;
-            else
-                ++outcome.failed;
-            ++done;
-        }
-        if (progress)
-            progress(done, ticked);
-    }
-    return outcome;
+    return FolderReading::addTicked(
+        OutlookFolderKind::Calendar, 1, phoneCount(), [this](int i) { return SelTel.at(i); },
+        [this](int i, OutlookFolder &folder) { return CalToCalOl(i, folder); }, progress);
 }
 
 SyncOutcome CalendarSync::runToPhone(const FolderReading::Progress &progress)

@@ -35,6 +35,38 @@ QList<Item> readAll(const OutlookFolder &folder, const Progress &progress, QList
 
 } // namespace
 
+std::optional<OutlookFolder> openToRead(OutlookFolderKind kind, QString &folderPath)
+{
+    std::optional<OutlookFolder> folder = OutlookFolder::open(kind);
+    folderPath = folder ? folder->path() : OutlookFolders::folderOf(kind);
+    return folder;
+}
+
+SyncOutcome addTicked(OutlookFolderKind kind, int first, int last, const std::function<bool(int)> &ticked,
+                      const std::function<bool(int, OutlookFolder &)> &add, const Progress &progress)
+{
+    SyncOutcome outcome;
+    std::optional<OutlookFolder> folder = OutlookFolder::openForAdding(kind);
+    outcome.folder = folder ? folder->path() : OutlookFolders::folderOf(kind);
+    if (!folder) {
+        outcome.kind = SyncOutcome::FolderUnavailable;
+        return outcome;
+    }
+    int count = 0;
+    for (int i = first; i <= last; ++i)
+        count += ticked(i) ? 1 : 0;
+    int done = 0;
+    for (int i = first; i <= last; ++i) {
+        if (ticked(i)) {
+            ++(add(i, *folder) ? outcome.copied : outcome.failed);
+            ++done;
+        }
+        if (progress)
+            progress(done, count);
+    }
+    return outcome;
+}
+
 QList<OutlookContact> contacts(const OutlookFolder &folder, const Progress &progress, QList<SkippedItem> &skipped)
 {
     return readAll<OutlookContact>(folder, progress, skipped, [](const QString &text, QString *why) {

@@ -35,8 +35,7 @@ QList<PhonebookEntry> PhonebookSync::entriesOf(const OutlookContact &c)
 
 int PhonebookSync::GetOutlookRub(const FolderReading::Progress &progress)
 {
-    const std::optional<OutlookFolder> folder = OutlookFolder::open(OutlookFolderKind::Contacts);
-    folderPath = folder ? folder->path() : OutlookFolders::folderOf(OutlookFolderKind::Contacts);
+    const std::optional<OutlookFolder> folder = FolderReading::openToRead(OutlookFolderKind::Contacts, folderPath);
     if (!folder)
         return 0;
     const QList<OutlookContact> contacts = FolderReading::contacts(*folder, progress, skipped);
@@ -133,27 +132,9 @@ bool PhonebookSync::RubXToRubOl(int location, OutlookFolder &folder)
 
 SyncOutcome PhonebookSync::runToOutlook(const FolderReading::Progress &progress)
 {
-    SyncOutcome outcome;
-    std::optional<OutlookFolder> folder = OutlookFolder::openForAdding(OutlookFolderKind::Contacts);
-    outcome.folder = folder ? folder->path() : OutlookFolders::folderOf(OutlookFolderKind::Contacts);
-    if (!folder) {
-        outcome.kind = SyncOutcome::FolderUnavailable;
-        return outcome;
-    }
-    const int ticked = tickedPhonebook();
-    int done = 0;
-    for (int k = 1; k <= lastLocation(); ++k) {
-        if (SelRubX[k]) {
-            if (RubXToRubOl(k, *folder))
-                ++outcome.copied;
-            else
-                ++outcome.failed;
-            ++done;
-        }
-        if (progress)
-            progress(done, ticked);
-    }
-    return outcome;
+    return FolderReading::addTicked(
+        OutlookFolderKind::Contacts, 1, lastLocation(), [this](int k) { return SelRubX[size_t(k)]; },
+        [this](int k, OutlookFolder &folder) { return RubXToRubOl(k, folder); }, progress);
 }
 
 SyncOutcome PhonebookSync::runToPhonebook(const FolderReading::Progress &progress)

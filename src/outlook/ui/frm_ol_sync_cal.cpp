@@ -163,14 +163,7 @@ void frmOlSyncCal::reloadDesktopSide()
     sync.SelOl = {false};
     sync.skipped.clear();
     const int n = sync.GetOutlookCal([this](int value, int maximum) { readingProgress(value, maximum); });
-    endProgress();
-    showFolder(sync.folderPath, sync.skipped);
-    if (n > 0)
-        UpdateList(OutlookSide, false);
-    if (!loading_)
-        SelSync(false);
-    setEnabled(true);
-    Timer1_Timer();
+    desktopSideRead(n, sync.folderPath, sync.skipped, !loading_);
 }
 
 void frmOlSyncCal::optApp_Click()

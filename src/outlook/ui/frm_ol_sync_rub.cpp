@@ -110,15 +110,7 @@ void frmOlSyncRub::reloadDesktopSide()
     sync.SelOl = {false};
     sync.skipped.clear();
     const int n = sync.GetOutlookRub([this](int value, int maximum) { readingProgress(value, maximum); });
-    endProgress();
-    showFolder(sync.folderPath, sync.skipped);
-    if (n > 0) {
-        UpdateList(OutlookSide, false);
-        UpdateList(PhoneSide, false);
-    }
-    SelSync(false);
-    setEnabled(true);
-    Timer1_Timer();
+    desktopSideRead(n, sync.folderPath, sync.skipped, true);
 }
 
 void frmOlSyncRub::pSync_Click()

@@ -130,15 +130,7 @@ void frmOlSyncRubInd::reloadDesktopSide()
     sync.SelOl = {false};
     sync.skipped.clear();
     const int n = sync.GetOutlookRub([this](int value, int maximum) { readingProgress(value, maximum); });
-    endProgress();
-    showFolder(sync.folderPath, sync.skipped);
-    if (n > 0) {
-        UpdateList(OutlookSide, false);
-        UpdateList(PhoneSide, false);
-    }
-    SelSync(false);
-    setEnabled(true);
-    Timer1_Timer();
+    desktopSideRead(n, sync.folderPath, sync.skipped, true);
 }
 
 void frmOlSyncRubInd::chkCase_Click()

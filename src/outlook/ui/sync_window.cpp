@@ -353,6 +353,18 @@ void SyncWindow::readingProgress(int value, int maximum)
     stepProgress(value);
 }
 
+void SyncWindow::desktopSideRead(int n, const QString &folder, const QList<SkippedItem> &skipped, bool applyDirection)
+{
+    endProgress();
+    showFolder(folder, skipped);
+    if (n > 0)
+        UpdateList(OutlookSide, false);
+    if (applyDirection)
+        SelSync(false);
+    setEnabled(true);
+    Timer1_Timer();
+}
+
 void SyncWindow::pFolder_Click()
 {
     QString title = Txt(ChangeFolder);

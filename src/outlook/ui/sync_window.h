@@ -98,6 +98,10 @@ protected:
     virtual void reloadDesktopSide() = 0;
     // The progress report of a folder read: the bar and the percentage label.
     void readingProgress(int value, int maximum);
+    // The end of a read of the desktop side that gave `n` entries: the
+    // progress hidden, the folder named, the desktop list drawn and, with
+    // `applyDirection`, the default ticks applied to both lists.
+    void desktopSideRead(int n, const QString &folder, const QList<SkippedItem> &skipped, bool applyDirection);
 
     // What each window tells the shared shape.
     virtual QStringList headers() const = 0;
