@@ -69,23 +69,11 @@ frmOlSyncCal::frmOlSyncCal(QWidget *parent) : SyncWindow(WaitOwnerCode, false, O
 
 void frmOlSyncCal::InitLang()
 {
-    setWindowTitle(Txt(191));
-    Label1->setText(Txt(192));
-    Label2->setText(Txt(193));
-    for (int side = 0; side < 2; ++side) {
-        labTotText[side]->setText(Txt(194));
-        labSelText[side]->setText(Txt(183));
-        chkShowSel[side]->setText(Txt(184));
-    }
-    Frame1->setTitle(Txt(552));
-    optSync[0]->setText(Txt(195));
-    optSync[1]->setText(Txt(196));
+    setCaptions(191, 192, 193, 194, 195, 196);
     Frame2->setTitle(Txt(161));
     optApp[0]->setText(Txt(197));
     optApp[1]->setText(Txt(198));
     chkTo->setText(Txt(199));
-    pSync->setText(Txt(161));
-    pAnnulla->setText(Txt(523));
 }
 
 QStringList frmOlSyncCal::headers() const

@@ -23,20 +23,7 @@ frmOlSyncRub::frmOlSyncRub(QWidget *parent) : SyncWindow(WaitOwnerCode, true, Ou
 
 void frmOlSyncRub::InitLang()
 {
-    setWindowTitle(Txt(179));
-    Label1->setText(Txt(180));
-    Label2->setText(Txt(181));
-    for (int side = 0; side < 2; ++side) {
-        labTotText[side]->setText(Txt(182));
-        labSelText[side]->setText(Txt(183));
-        chkFlagAll[side]->setText(Txt(657));
-        chkShowSel[side]->setText(Txt(184));
-    }
-    Frame1->setTitle(Txt(552));
-    optSync[0]->setText(Txt(185));
-    optSync[1]->setText(Txt(186));
-    pSync->setText(Txt(161));
-    pAnnulla->setText(Txt(523));
+    setCaptions(179, 180, 181, 182, 185, 186);
 }
 
 QStringList frmOlSyncRub::headers() const

@@ -29,21 +29,8 @@ frmOlSyncRubInd::frmOlSyncRubInd(QWidget *parent) : SyncWindow(WaitOwnerCode, tr
 
 void frmOlSyncRubInd::InitLang()
 {
-    setWindowTitle(Txt(187));
-    Label1->setText(Txt(180));
-    Label2->setText(Txt(188));
-    for (int side = 0; side < 2; ++side) {
-        labTotText[side]->setText(Txt(182));
-        labSelText[side]->setText(Txt(183));
-        chkFlagAll[side]->setText(Txt(657));
-        chkShowSel[side]->setText(Txt(184));
-    }
-    Frame1->setTitle(Txt(552));
-    optSync[0]->setText(Txt(185));
-    optSync[1]->setText(Txt(189));
+    setCaptions(187, 180, 188, 182, 185, 189);
     chkCase->setText(Txt(190));
-    pSync->setText(Txt(161));
-    pAnnulla->setText(Txt(523));
 }
 
 QStringList frmOlSyncRubInd::headers() const

@@ -162,6 +162,26 @@ void SyncWindow::pump()
     QCoreApplication::processEvents();
 }
 
+void SyncWindow::setCaptions(int titleKey, int outlookKey, int phoneKey, int countKey, int towardsDesktopKey,
+                             int towardsPhoneKey)
+{
+    setWindowTitle(Txt(titleKey));
+    Label1->setText(Txt(outlookKey));
+    Label2->setText(Txt(phoneKey));
+    for (int side = 0; side < 2; ++side) {
+        labTotText[side]->setText(Txt(countKey));
+        labSelText[side]->setText(Txt(183));
+        chkShowSel[side]->setText(Txt(184));
+        if (chkFlagAll[side])
+            chkFlagAll[side]->setText(Txt(657));
+    }
+    Frame1->setTitle(Txt(552));
+    optSync[0]->setText(Txt(towardsDesktopKey));
+    optSync[1]->setText(Txt(towardsPhoneKey));
+    pSync->setText(Txt(161));
+    pAnnulla->setText(Txt(523));
+}
+
 void SyncWindow::InitList()
 {
     const QStringList titles = headers();

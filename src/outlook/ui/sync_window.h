@@ -134,6 +134,10 @@ protected:
     static void pump();
 
     virtual void InitLang() = 0;
+    // The captions every synchronisation window has: the title, the two
+    // headings, the counters' words (`countKey` after the totals), the
+    // boxes, the options frame, the direction buttons and the buttons.
+    void setCaptions(int titleKey, int outlookKey, int phoneKey, int countKey, int towardsDesktopKey, int towardsPhoneKey);
     void InitList();
     void done(int result) override;
     void resizeEvent(QResizeEvent *event) override;
