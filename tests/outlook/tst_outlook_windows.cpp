@@ -472,6 +472,7 @@ private slots:
                                 });
         QCOMPARE(QDir(folders->calendar).entryList({QStringLiteral("*.ics")}).size(), 1);
         QVERIFY(main->isEnabled());
+
     }
 
     void screenshots_data()

@@ -13,11 +13,25 @@
 #include "phonebook/phonebook_store.h"
 #include "shell/ui/forms.h"
 
+namespace {
+
+// The window's instance for a new launch: never one that closed and waits
+// for its deletion.
+template <class W>
+W *freshWindow()
+{
+    if (Forms::isLoaded<W>() && Forms::instance<W>()->isClosed())
+        Forms::slot<W>().clear();
+    return Forms::instance<W>();
+}
+
+} // namespace
+
 void frmMain::SyncRubInd()
 {
     if (!AddressBookLoaded)
         Modulo1::ReadAddressBook();
-    SyncWindow::showAndWait(Forms::instance<frmOlSyncRubInd>());
+    SyncWindow::showAndWait(freshWindow<frmOlSyncRubInd>());
     ShowRubricaIndirizzi(false, 99);
 }
 
@@ -27,7 +41,7 @@ void frmMain::SyncRub(int memory)
     if (!PbLoaded[size_t(m)])
         Modulo1::ReadPhonebookMemory(m);
     SyncPhonebookIndex = qint16(m);
-    SyncWindow::showAndWait(Forms::instance<frmOlSyncRub>());
+    SyncWindow::showAndWait(freshWindow<frmOlSyncRub>());
     ShowRubrica(m);
 }
 
@@ -35,6 +49,6 @@ void frmMain::SyncCal()
 {
     if (!OrganiserLoaded)
         Modulo1::ReadReminders();
-    SyncWindow::showAndWait(Forms::instance<frmOlSyncCal>());
+    SyncWindow::showAndWait(freshWindow<frmOlSyncCal>());
     ShowCalendario();
 }

@@ -418,6 +418,32 @@ void SyncWindow::done(int result)
     QDialog::done(result);
 }
 
+void SyncWindow::load()
+{
+    if (closedDone_)
+        return;
+    loadRunning_ = true;
+    Form_Load();
+    loadRunning_ = false;
+    if (deletePending_)
+        deleteLater();
+}
+
+bool SyncWindow::event(QEvent *event)
+{
+    if (event->type() == QEvent::DeferredDelete && loadRunning_) {
+        deletePending_ = true;
+        return true;
+    }
+    return QDialog::event(event);
+}
+
+void SyncWindow::closeEvent(QCloseEvent *event)
+{
+    closeSteps();
+    QDialog::closeEvent(event);
+}
+
 void SyncWindow::resizeEvent(QResizeEvent *event)
 {
     QDialog::resizeEvent(event);

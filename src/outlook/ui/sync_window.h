@@ -84,7 +84,12 @@ public:
     static void showAndWait(SyncWindow *window);
     // The load sequence of the window.
     virtual void Form_Load() = 0;
-    Q_INVOKABLE void load() { Form_Load(); }
+    // The window has closed (its deletion may still be pending).
+    bool isClosed() const { return closedDone_; }
+    // The load, unless the window was closed before it could run.
+    // A window closed while its load lets events run is deleted only once
+    // the load has returned.
+    Q_INVOKABLE void load();
 
 signals:
     void closed();
@@ -140,6 +145,9 @@ protected:
     void setCaptions(int titleKey, int outlookKey, int phoneKey, int countKey, int towardsDesktopKey, int towardsPhoneKey);
     void InitList();
     void done(int result) override;
+    // Closed before it was shown (its load not run yet) too.
+    void closeEvent(QCloseEvent *event) override;
+    bool event(QEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
 
 private:
@@ -151,5 +159,7 @@ private:
     OutlookFolderKind kind_;
     bool filling_ = false;
     bool closedDone_ = false;
+    bool loadRunning_ = false;
+    bool deletePending_ = false;
     int loadHeight_ = 0;
 };
