@@ -10,8 +10,8 @@ namespace SyncMessages {
 
 namespace {
 // Failures of a run towards the desktop folders (new texts of this window family).
-constexpr int ItemsNotWritten = 940;
-constexpr int FolderNotOpened = 941;
+constexpr int ItemsNotWritten = 950;
+constexpr int FolderNotOpened = 951;
 } // namespace
 
 void showNoRoom(int headKey, int excess, int tailKey)

@@ -33,7 +33,7 @@ constexpr int TwipsPerPixel = 15;
 constexpr int MinimumWidthTwips = 6300;
 constexpr int MinColumnWidth = 60;
 // "Change folder...", the caption of pFolder and the title of its chooser.
-constexpr int ChangeFolder = 944;
+constexpr int ChangeFolder = 954;
 constexpr int MaxColumnWidth = 260;
 
 template <class W>
@@ -210,13 +210,13 @@ void SyncWindow::beginLoad()
 
 void SyncWindow::showFolder(const QString &folder, const QList<SkippedItem> &skipped)
 {
-    // Text 942: the desktop folder; 943: files of it passed over.
-    QString text = Txt(942).arg(QDir::toNativeSeparators(folder));
+    // Text 952: the desktop folder; 953: files of it passed over.
+    QString text = Txt(952).arg(QDir::toNativeSeparators(folder));
     QStringList tips;
     for (const SkippedItem &item : skipped)
         tips.append(item.file + QStringLiteral(": ") + item.reason);
     if (!skipped.isEmpty())
-        text += QStringLiteral("   ") + Txt(943).arg(skipped.size());
+        text += QStringLiteral("   ") + Txt(953).arg(skipped.size());
     labFolder->setText(text);
     labFolder->setToolTip(tips.join(u'\n'));
 }
