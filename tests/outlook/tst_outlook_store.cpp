@@ -14,7 +14,8 @@
 
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <QtTest>
+#include <QTest>
+#include <QTimeZone>
 
 namespace {
 

@@ -24,7 +24,7 @@
 #include "outlook_fixture.h"
 #include "test_support.h"
 
-#include <QtTest>
+#include <QTest>
 
 namespace {
 

@@ -34,7 +34,7 @@
 #include <QRadioButton>
 #include <QTimer>
 #include <QTreeWidget>
-#include <QtTest>
+#include <QTest>
 
 namespace {
 
