@@ -18,7 +18,7 @@ MARENTIX_PACKAGES=(
 MARENTIX_TEST_PACKAGES=(
     python3 python3-gammu gammu gsm-utils socat obexftp
     python3-vobject python3-icalendar python3-mido poppler-utils tidy chromium fonts-liberation
-    python3-ldap khard abook
+    python3-ldap khard abook khal vdirsyncer
 )
 
 marentix_missing_packages() {

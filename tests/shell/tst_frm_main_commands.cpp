@@ -10,6 +10,7 @@
 #include "core/string_table.h"
 #include "link/at_link.h"
 #include "link/link_state.h"
+#include "outlook/ui/sync_window.h"
 #include "link_fixture.h"
 #include "phonebook/phonebook_store.h"
 #include "platform/app_paths.h"
@@ -94,6 +95,19 @@ private:
                 if (QWidget *question = QApplication::activeModalWidget())
                     question->close();
             });
+            return;
+        }
+        if (c.command == Command::SyncRubInd || c.command == Command::SyncRub || c.command == Command::SyncCal) {
+            // The synchronisation windows have tests of their own: closed at once.
+            auto *poll = new QTimer;
+            QObject::connect(poll, &QTimer::timeout, poll, [poll] {
+                for (QWidget *window : QApplication::topLevelWidgets())
+                    if (auto *sync = qobject_cast<SyncWindow *>(window); sync && !sync->isClosed()) {
+                        sync->reject();
+                        poll->deleteLater();
+                    }
+            });
+            poll->start(10);
             return;
         }
         if (c.command != Command::InviaSMS && c.command != Command::RispondiSMS)

@@ -446,6 +446,12 @@ public:
     void ShowIE();
 
     // --- Desktop contact and calendar synchronisation (outlook/ui/) ---
+    // The launchers of the three synchronisation windows: each reads what
+    // it needs when it is not in memory, opens its window over the disabled
+    // main window, waits until it closes and shows the page again.
+    void SyncRubInd();
+    void SyncRub(int memory);
+    void SyncCal();
 
     // --- Search (search/ui/) ---
     // The search command: the search window (made and shown when it does

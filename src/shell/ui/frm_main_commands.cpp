@@ -253,6 +253,15 @@ bool frmMain::runCommand(const CommandCall &call)
         return true;
 
     // Desktop contact and calendar synchronisation
+    case Command::SyncRubInd:
+        SyncRubInd();
+        return true;
+    case Command::SyncRub:
+        SyncRub(call.number);
+        return true;
+    case Command::SyncCal:
+        SyncCal();
+        return true;
 
     // Search
     case Command::ShowSearch:

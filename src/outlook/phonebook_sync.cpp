@@ -1,0 +1,165 @@
+#include "outlook/phonebook_sync.h"
+
+#include "core/model_tables.h"
+#include "core/string_table.h"
+#include "link/link_state.h"
+#include "outlook/contact_cards.h"
+#include "phonebook/phone_numbers.h"
+#include "phonebook/phonebook_transfer.h"
+#include "platform/user_prompts.h"
+
+#include <QUuid>
+
+QList<PhonebookEntry> PhonebookSync::entriesOf(const OutlookContact &c)
+{
+    QList<PhonebookEntry> entries;
+    const QString name = c.FullName;
+    const std::array<std::pair<QString, QString>, 4> numbers = {{
+        {c.HomeTelephoneNumber, name},
+        {c.BusinessTelephoneNumber, name + QStringLiteral(" (") + Txt(146) + u')'},
+        {c.MobileTelephoneNumber, name + QStringLiteral(" (") + Txt(147) + u')'},
+        {c.BusinessFaxNumber, name + QStringLiteral(" (") + Txt(137) + u')'},
+    }};
+    for (const auto &[number, entryName] : numbers) {
+        if (number.isEmpty())
+            continue;
+        PhonebookEntry e;
+        e.Nome = entryName;
+        e.Numero = QString(number).remove(u' ');
+        e.VIP = false;
+        e.Gruppo = 0;
+        entries.append(e);
+    }
+    return entries;
+}
+
+int PhonebookSync::GetOutlookRub(const FolderReading::Progress &progress)
+{
+    const std::optional<OutlookFolder> folder = FolderReading::openToRead(OutlookFolderKind::Contacts, folderPath);
+    if (!folder)
+        return 0;
+    const QList<OutlookContact> contacts = FolderReading::contacts(*folder, progress, skipped);
+    RubOl = {PhonebookEntry{}};
+    for (const OutlookContact &c : contacts)
+        RubOl.append(entriesOf(c));
+    SelOl = QList<bool>(RubOl.size(), false);
+    return int(contacts.size());
+}
+
+bool PhonebookSync::used(int location) const
+{
+    return location >= 1 && location <= lastLocation() && !Phonebooks[memory_][location].Pos.isEmpty();
+}
+
+bool PhonebookSync::listed(int location) const
+{
+    if (!used(location))
+        return false;
+    const PhonebookEntry &e = Phonebooks[memory_][location];
+    return !(e.Nome.isEmpty() && e.Numero.isEmpty());
+}
+
+bool PhonebookSync::StessoContatto(const PhonebookEntry &phonebook, const PhonebookEntry &outlook)
+{
+    return Modulo1::SameNumber(phonebook.Numero, outlook.Numero);
+}
+
+bool PhonebookSync::SelSyncOl()
+{
+    for (int k = 1; k <= lastLocation(); ++k) {
+        if (!used(k))
+            continue;
+        SelRubX[k] = true;
+        for (int i = 1; i <= outlookCount(); ++i)
+            if (StessoContatto(Phonebooks[memory_][k], RubOl.at(i))) {
+                SelRubX[k] = false;
+                break;
+            }
+    }
+    SelOl.fill(false);
+    return true;
+}
+
+bool PhonebookSync::SelSyncRX()
+{
+    for (int i = 1; i <= outlookCount(); ++i) {
+        SelOl[i] = true;
+        for (int k = 1; k <= lastLocation(); ++k)
+            if (used(k) && StessoContatto(Phonebooks[memory_][k], RubOl.at(i))) {
+                SelOl[i] = false;
+                break;
+            }
+    }
+    SelRubX.fill(false);
+    return true;
+}
+
+int PhonebookSync::tickedPhonebook() const
+{
+    int count = 0;
+    for (int k = 1; k <= lastLocation(); ++k)
+        count += SelRubX[k] ? 1 : 0;
+    return count;
+}
+
+bool PhonebookSync::RubOlToRubX(int i)
+{
+    if (i < 1 || i > outlookCount())
+        return false;
+    const qint16 location = Modulo1::NextPhonebookSlot(memory_, 0);
+    if (location <= 0) {
+        Prompts::MsgBox(Txt(101), Prompts::Buttons::Ok, Prompts::Icon::Critical, Modulo1::AppNameOf(PhoneModel));
+        return false;
+    }
+    RubOl[i].Pos = QString::number(location);
+    Phonebooks[memory_][location] = RubOl.at(i);
+    return true;
+}
+
+bool PhonebookSync::RubXToRubOl(int location, OutlookFolder &folder)
+{
+    if (!used(location))
+        return false;
+    const PhonebookEntry &e = Phonebooks[memory_][location];
+    OutlookContact c;
+    c.FullName = e.Nome;
+    // The whole name as the last name, as the phonebook keeps no parts.
+    c.LastName = e.Nome;
+    c.HomeTelephoneNumber = e.Numero;
+    const QString uid = QUuid::createUuid().toString(QUuid::WithoutBraces);
+    return folder.addItem(uid, ContactCards::cardOf(c, uid), nullptr);
+}
+
+SyncOutcome PhonebookSync::runToOutlook(const FolderReading::Progress &progress)
+{
+    return FolderReading::addTicked(
+        OutlookFolderKind::Contacts, 1, lastLocation(), [this](int k) { return SelRubX[size_t(k)]; },
+        [this](int k, OutlookFolder &folder) { return RubXToRubOl(k, folder); }, progress);
+}
+
+SyncOutcome PhonebookSync::runToPhonebook(const FolderReading::Progress &progress)
+{
+    SyncOutcome outcome;
+    const int free = PbCapacity[memory_] - PbUsed[memory_];
+    const int ticked = tickedOutlook();
+    if (free < ticked) {
+        SyncMessages::showNoRoom(202, ticked - free, 201);
+        outcome.kind = SyncOutcome::NoRoom;
+        return outcome;
+    }
+    int done = 0;
+    for (int i = 1; i <= outlookCount(); ++i) {
+        if (SelOl.at(i)) {
+            if (RubOlToRubX(i))
+                ++outcome.copied;
+            else
+                ++outcome.failed;
+            ++done;
+        }
+        if (progress)
+            progress(done, ticked);
+    }
+    if (Connected)
+        Modulo1::TransferPhonebook(memory_ == MemorySim ? MaskSim : MaskPhone, true);
+    return outcome;
+}

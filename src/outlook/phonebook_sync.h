@@ -1,0 +1,60 @@
+#pragma once
+// The synchronisation of one phonebook memory (0 SIM, 2 phone memory) with
+// the desktop contacts folder. Each number of a desktop contact is one
+// candidate entry: the home number under the contact's full name, the
+// business, mobile and fax numbers with " (Off.)", " (Mob.)" and " (Fax)"
+// (texts 146, 147, 137) after it; blanks are taken out of the number.
+// Matching is by number only (Modulo1::SameNumber); nothing is changed or
+// deleted on either side, ticked entries are added as new: a phonebook
+// entry as a contact with its name and home number, a desktop entry at the
+// next free location of the memory.
+
+#include "outlook/folder_reading.h"
+#include "outlook/sync_outcome.h"
+#include "phonebook/phonebook_store.h"
+
+#include <QList>
+
+#include <array>
+
+class PhonebookSync
+{
+public:
+    explicit PhonebookSync(int memory = MemorySim) : memory_(memory) {}
+    int memory() const { return memory_; }
+
+    // Index 0 of RubOl and SelOl is never an entry.
+    QList<PhonebookEntry> RubOl{PhonebookEntry{}};
+    QList<bool> SelOl{false};
+    std::array<bool, PbMaxLocations + 1> SelRubX{};
+    QList<SkippedItem> skipped;
+    QString folderPath;
+
+    // Reads the desktop contacts into RubOl; returns the number of contacts
+    // read (0 when the folder cannot be opened).
+    int GetOutlookRub(const FolderReading::Progress &progress = {});
+    int outlookCount() const { return int(RubOl.size()) - 1; }
+
+    // A location of the memory holds an entry (Pos not empty).
+    bool used(int location) const;
+    // A location the phonebook list shows: used, and name and number not both empty.
+    bool listed(int location) const;
+    int lastLocation() const { return Modulo1::PbLastLocation(memory_); }
+    static bool StessoContatto(const PhonebookEntry &phonebook, const PhonebookEntry &outlook);
+    bool SelSyncOl();
+    bool SelSyncRX();
+    int tickedPhonebook() const;
+    int tickedOutlook() const { return SyncMessages::tickCount(SelOl); }
+
+    bool RubOlToRubX(int i);
+    bool RubXToRubOl(int location, OutlookFolder &folder);
+
+    SyncOutcome runToOutlook(const FolderReading::Progress &progress = {});
+    SyncOutcome runToPhonebook(const FolderReading::Progress &progress = {});
+
+    // The candidate entries of one desktop contact.
+    static QList<PhonebookEntry> entriesOf(const OutlookContact &contact);
+
+private:
+    int memory_;
+};

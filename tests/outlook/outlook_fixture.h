@@ -1,0 +1,58 @@
+#pragma once
+// Temporary desktop folders for the synchronisation tests: a contacts and
+// a calendar folder of their own, set in the settings, with helpers to put
+// files into them and to list what is there.
+
+#include "outlook/outlook_store.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QMap>
+#include <QTemporaryDir>
+
+struct DesktopFolders
+{
+    QTemporaryDir root;
+    QString contacts = root.path() + QStringLiteral("/contacts");
+    QString calendar = root.path() + QStringLiteral("/calendar");
+
+    explicit DesktopFolders(bool make = true)
+    {
+        if (make) {
+            QDir().mkpath(contacts);
+            QDir().mkpath(calendar);
+        }
+        OutlookFolders::setFolder(OutlookFolderKind::Contacts, contacts);
+        OutlookFolders::setFolder(OutlookFolderKind::Calendar, calendar);
+    }
+
+    static void write(const QString &path, const QByteArray &bytes)
+    {
+        QFile f(path);
+        if (f.open(QIODevice::WriteOnly))
+            f.write(bytes);
+    }
+    static QByteArray read(const QString &path)
+    {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+    // Every file of a folder with a digest of its bytes.
+    static QMap<QString, QByteArray> snapshot(const QString &folder)
+    {
+        QMap<QString, QByteArray> files;
+        for (const QFileInfo &info : QDir(folder).entryInfoList(QDir::Files | QDir::Hidden))
+            files.insert(info.fileName(), QCryptographicHash::hash(read(info.absoluteFilePath()), QCryptographicHash::Sha256));
+        return files;
+    }
+    // The files a folder gained since `before`.
+    static QStringList added(const QString &folder, const QMap<QString, QByteArray> &before)
+    {
+        QStringList names;
+        for (const QString &name : snapshot(folder).keys())
+            if (!before.contains(name))
+                names.append(folder + u'/' + name);
+        return names;
+    }
+};

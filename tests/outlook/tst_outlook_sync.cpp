@@ -1,0 +1,632 @@
+// The three synchronisation models against temporary desktop folders: the
+// address book (names, default ticks, capacity, positions and cards of
+// copied contacts, group names), one phonebook memory (entries per number,
+// matching by number, capacity, locations) and the reminder calendar
+// (conversions both ways, sameness, date filter, capacity and slots, the
+// recurrence round trip in Rome and west of UTC).
+#include "addressbook/address_book.h"
+#include "addressbook/caller_groups.h"
+#include "codecs/hex_codec.h"
+#include "core/app_settings.h"
+#include "core/model_tables.h"
+#include "core/string_table.h"
+#include "link/link_state.h"
+#include "organiser/organiser_items.h"
+#include "outlook/address_book_sync.h"
+#include "outlook/appointment_events.h"
+#include "outlook/calendar_sync.h"
+#include "outlook/contact_cards.h"
+#include "outlook/phonebook_sync.h"
+#include "phonebook/phonebook_store.h"
+#include "platform/user_prompts.h"
+
+#include "../organiser/organiser_test_zone.h"
+#include "outlook_fixture.h"
+#include "test_support.h"
+
+#include <QTest>
+
+namespace {
+
+constexpr int S35 = 1;   // 30 reminder slots, no end times
+constexpr int S45 = 5;   // address book in slots, 50 reminders with end times
+constexpr int S55 = 11;  // IrMC address book
+
+AddressBookEntry contact(qint16 pos, const QString &first, const QString &last)
+{
+    AddressBookEntry e;
+    e.Pos = pos;
+    e.Nome = first;
+    e.Cognome = last;
+    return e;
+}
+
+void writeContact(const DesktopFolders &folders, const QString &name, const OutlookContact &c)
+{
+    DesktopFolders::write(folders.contacts + u'/' + name + QStringLiteral(".vcf"),
+                          ContactCards::cardOf(c, name).toUtf8());
+}
+
+OutlookContact named(const QString &first, const QString &last)
+{
+    OutlookContact c;
+    c.FirstName = first;
+    c.LastName = last;
+    return c;
+}
+
+OrganiserItem reminder(qint16 slot, const QString &text, const QString &start, const QString &rule = QString(),
+                       bool alarm = false, const QString &end = QString())
+{
+    OrganiserItem r;
+    r.Pos = slot;
+    r.Tipo = OrgKind::Event;
+    r.Testo = text;
+    r.Inizio = Modulo1::IsoToDateRec(start);
+    r.Fine = end.isEmpty() ? OrgDateTime{} : Modulo1::IsoToDateRec(end);
+    r.Allarme = alarm ? r.Inizio : OrgDateTime{};
+    r.Ricorrenza = rule;
+    return r;
+}
+
+} // namespace
+
+class TstOutlookSync : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init()
+    {
+        TestSupport::resetProgramState();
+        PhonebookStore::resetForTests();
+        PhoneModel = S45;
+        Connected = false;
+    }
+
+    // --- Address book ---------------------------------------------------------
+
+    void sameContact_data()
+    {
+        QTest::addColumn<QString>("a");
+        QTest::addColumn<QString>("b");
+        QTest::addColumn<bool>("exact");
+        QTest::addColumn<bool>("anyCase");
+        QTest::newRow("case differs") << "Mario/Rossi" << "Mario/ROSSI" << false << true;
+        QTest::newRow("same") << "Mario/Rossi" << "Mario/Rossi" << true << true;
+        QTest::newRow("trailing blank") << "Mario/Rossi " << "Mario/Rossi" << false << false;
+        QTest::newRow("both empty") << "/" << "/" << true << true;
+        QTest::newRow("first name differs") << "Maria/Rossi" << "Mario/Rossi" << false << false;
+    }
+    void sameContact()
+    {
+        QFETCH(QString, a);
+        QFETCH(QString, b);
+        QFETCH(bool, exact);
+        QFETCH(bool, anyCase);
+        const auto entry = [](const QString &s) { return contact(1, s.section(u'/', 0, 0), s.section(u'/', 1)); };
+        AddressBookSync sync;
+        QCOMPARE(sync.StessoContatto(entry(a), entry(b)), exact);
+        sync.caseInsensitive = true;
+        QCOMPARE(sync.StessoContatto(entry(a), entry(b)), anyCase);
+    }
+
+    void missingFolderGivesAnEmptyDesktopSide()
+    {
+        DesktopFolders folders(false);
+        AddressBook = {FreeAddressBookEntry(), contact(1, QStringLiteral("Anna"), QStringLiteral("Bianchi"))};
+        AddressBookSync sync;
+        sync.reset();
+        QCOMPARE(sync.GetOutlookRub(), 0);
+        QVERIFY(sync.skipped.isEmpty());
+        QVERIFY(sync.SelSyncOl());
+        QCOMPARE(sync.SelRI, (QList<bool>{false, true}));
+        QVERIFY(sync.SelSyncRI());
+        QCOMPARE(sync.tickedOutlook(), 0);
+    }
+
+    void defaultTicksOfBothDirections()
+    {
+        DesktopFolders folders;
+        writeContact(folders, QStringLiteral("a"), named(QStringLiteral("Mario"), QStringLiteral("ROSSI")));
+        writeContact(folders, QStringLiteral("b"), named(QStringLiteral("Anna"), QStringLiteral("Bianchi")));
+        writeContact(folders, QStringLiteral("c"), named(QStringLiteral("Anna"), QStringLiteral("Bianchi")));
+        writeContact(folders, QStringLiteral("d"), named(QStringLiteral("Luca"), QStringLiteral("Verdi")));
+        DesktopFolders::write(folders.contacts + QStringLiteral("/e.vcf"), "not a card");
+        AddressBook = {FreeAddressBookEntry(), contact(1, QStringLiteral("Mario"), QStringLiteral("Rossi")),
+                       contact(2, QStringLiteral("Anna"), QStringLiteral("Bianchi")),
+                       contact(-1, QStringLiteral("Luca"), QStringLiteral("Verdi")),
+                       contact(4, QStringLiteral("Nuovo"), QStringLiteral("Nome"))};
+        AddressBookSync sync;
+        sync.reset();
+        QCOMPARE(sync.GetOutlookRub(), 4);
+        QCOMPARE(sync.skipped.size(), 1);
+        QCOMPARE(sync.skipped.at(0).file, QStringLiteral("e.vcf"));
+        QCOMPARE(sync.addressBookInUse(), 3);
+
+        // Address book to desktop: the placeholder and the deleted record never ticked.
+        QVERIFY(sync.SelSyncOl());
+        QCOMPARE(sync.SelRI, (QList<bool>{false, true, false, false, true}));
+        QCOMPARE(sync.tickedOutlook(), 0);
+        sync.caseInsensitive = true;
+        sync.SelSyncOl();
+        QCOMPARE(sync.SelRI, (QList<bool>{false, false, false, false, true}));
+
+        // Desktop to address book: both Bianchi unticked, Verdi ticked (its record is deleted).
+        sync.caseInsensitive = false;
+        QVERIFY(sync.SelSyncRI());
+        QCOMPARE(sync.SelOl, (QList<bool>{false, true, false, false, true}));
+        QCOMPARE(sync.tickedAddressBook(), 0);
+    }
+
+    void copiedContactsGetTheNextPositionsAndTheirCard()
+    {
+        DesktopFolders folders;
+        for (const char *n : {"x", "y", "z"})
+            writeContact(folders, QString::fromLatin1(n), named(QString::fromLatin1(n), QStringLiteral("New")));
+        AddressBook = {FreeAddressBookEntry(), contact(1, QStringLiteral("A"), QStringLiteral("A")),
+                       contact(2, QStringLiteral("B"), QStringLiteral("B")), contact(3, QStringLiteral("C"), QStringLiteral("C"))};
+        AddressBookSync sync;
+        sync.reset();
+        QCOMPARE(sync.GetOutlookRub(), 3);
+        sync.SelSyncRI();
+        const SyncOutcome outcome = sync.runToAddressBook();
+        QCOMPARE(outcome.copied, 3);
+        QCOMPARE(AddressBook.size(), 7);
+        for (int i = 4; i <= 6; ++i) {
+            QCOMPARE(int(AddressBook.at(i).Pos), i);
+            QVERIFY(!AddressBook.at(i).VIP);
+            QVERIFY(Modulo1::HexToText(AddressBook.at(i).VCardHex).contains(QStringLiteral("N:New;")));
+        }
+        QCOMPARE(AddressBook.at(4).Nome, QStringLiteral("x"));
+    }
+
+    void capacityOfTheAddressBook_data()
+    {
+        QTest::addColumn<int>("ticked");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("fits") << 3 << QString();
+        QTest::newRow("one too many")
+            << 4 << QStringLiteral("There is not enought free space in Addressbook:\r\n1 selected contacts in excess.");
+    }
+    void capacityOfTheAddressBook()
+    {
+        QFETCH(int, ticked);
+        QFETCH(QString, message);
+        DesktopFolders folders;
+        for (int i = 0; i < ticked; ++i)
+            writeContact(folders, QString::number(i), named(QString::number(i), QStringLiteral("Copy")));
+        AddressBook = {FreeAddressBookEntry()};
+        for (int i = 1; i <= 497; ++i)
+            AddressBook.append(contact(qint16(i), QString::number(i), QStringLiteral("Old")));
+        Prompts::ScriptedPrompts prompts;
+        AddressBookSync sync;
+        sync.reset();
+        sync.GetOutlookRub();
+        sync.SelSyncRI();
+        QCOMPARE(sync.tickedOutlook(), ticked);
+        const SyncOutcome outcome = sync.runToAddressBook();
+        if (message.isEmpty()) {
+            QCOMPARE(outcome.kind, SyncOutcome::Done);
+            QCOMPARE(AddressBook.size(), 501);
+            QVERIFY(prompts.messages().isEmpty());
+        } else {
+            QCOMPARE(outcome.kind, SyncOutcome::NoRoom);
+            QCOMPARE(AddressBook.size(), 498);
+            QCOMPARE(prompts.messages(), QStringList{message});
+            QCOMPARE(prompts.shown.at(0).icon, Prompts::Icon::Information);
+            QCOMPARE(prompts.shown.at(0).title, Modulo1::AppNameOf(S45));
+        }
+    }
+
+    void groupNamesOnIrmcModels()
+    {
+        PhoneModel = S55;
+        Modulo1::InitGroupNames();
+        CallerGroups[3].Nome = QStringLiteral("Amici");
+        DesktopFolders folders;
+        OutlookContact known = named(QStringLiteral("A"), QStringLiteral("A"));
+        known.User1 = QStringLiteral("  Amici ");
+        known.Email1Address = QStringLiteral("one@example.org");
+        known.Email2Address = QStringLiteral("two@example.org");
+        known.HomeFaxNumber = QStringLiteral("0299");
+        writeContact(folders, QStringLiteral("1"), known);
+        OutlookContact unknown = named(QStringLiteral("B"), QStringLiteral("B"));
+        unknown.User1 = QStringLiteral("Nessuno");
+        writeContact(folders, QStringLiteral("2"), unknown);
+        AddressBookSync sync;
+        sync.reset();
+        QCOMPARE(sync.GetOutlookRub(), 2);
+        QCOMPARE(sync.RubIndOl.at(1).NomeGruppo, QStringLiteral("Amici"));
+        QCOMPARE(int(sync.RubIndOl.at(1).Gruppo), 3);
+        QCOMPARE(sync.RubIndOl.at(1).Email2, QStringLiteral("two@example.org"));
+        QCOMPARE(sync.RubIndOl.at(1).NumFax2, QStringLiteral("0299"));
+        QCOMPARE(int(sync.RubIndOl.at(2).Gruppo), 99);
+        // A slot model takes none of the three.
+        PhoneModel = S45;
+        const AddressBookEntry slot = AddressBookSync::entryOf(*ContactCards::contactOf(
+            DesktopFolders::read(folders.contacts + QStringLiteral("/1.vcf"))));
+        QVERIFY(slot.NomeGruppo.isEmpty() && slot.Email2.isEmpty() && slot.NumFax2.isEmpty());
+    }
+
+    void contactsToTheDesktop()
+    {
+        DesktopFolders folders;
+        AddressBookEntry full = contact(1, QStringLiteral("Mario"), QStringLiteral("Rossi"));
+        full.NumCell = QStringLiteral("+39333");
+        full.VIP = true;
+        full.Compleanno = QStringLiteral("1970-01-01");
+        AddressBook = {FreeAddressBookEntry(), full, contact(2, QStringLiteral("Anna"), QStringLiteral("Bianchi"))};
+        AddressBookSync sync;
+        sync.reset();
+        sync.GetOutlookRub();
+        sync.SelSyncOl();
+        const auto before = DesktopFolders::snapshot(folders.contacts);
+        const SyncOutcome outcome = sync.runToOutlook();
+        QCOMPARE(outcome.kind, SyncOutcome::Done);
+        QCOMPARE(outcome.copied, 2);
+        const QStringList files = DesktopFolders::added(folders.contacts, before);
+        QCOMPARE(files.size(), 2);
+        bool sawMario = false;
+        for (const QString &file : files) {
+            const QString text = QString::fromUtf8(DesktopFolders::read(file));
+            const QString uid = QFileInfo(file).completeBaseName();
+            QVERIFY(text.contains(QStringLiteral("\r\nUID:") + uid + QStringLiteral("\r\n")));
+            QVERIFY(text.contains(QStringLiteral("VERSION:3.0")));
+            QVERIFY(!text.contains(QStringLiteral("BDAY")));
+            if (text.contains(QStringLiteral("N:Rossi;Mario;;;"))) {
+                sawMario = true;
+                QVERIFY(text.contains(QStringLiteral("TEL;TYPE=CELL,VOICE:+39333")));
+            }
+        }
+        QVERIFY(sawMario);
+        // The next read sees them, so nothing starts ticked any more.
+        sync.reset();
+        QCOMPARE(sync.GetOutlookRub(), 2);
+        sync.SelSyncOl();
+        QCOMPARE(sync.tickedAddressBook(), 0);
+    }
+
+    void failedWritesAreCountedNotDone()
+    {
+        DesktopFolders folders;
+        AddressBook = {FreeAddressBookEntry(), contact(1, QStringLiteral("A"), QStringLiteral("A")),
+                       contact(2, QStringLiteral("B"), QStringLiteral("B")), contact(3, QStringLiteral("C"), QStringLiteral("C"))};
+        AddressBookSync sync;
+        sync.reset();
+        sync.SelSyncOl();
+        // The folder goes away after the first contact.
+        SyncOutcome outcome = sync.runToOutlook([&](int done, int) {
+            if (done == 1)
+                QDir(folders.contacts).removeRecursively();
+        });
+        QCOMPARE(outcome.kind, SyncOutcome::Done);
+        QCOMPARE(outcome.copied, 1);
+        QCOMPARE(outcome.failed, 2);
+        Prompts::ScriptedPrompts prompts;
+        QVERIFY(SyncMessages::showFailures(outcome));
+        QCOMPARE(prompts.shown.at(0).icon, Prompts::Icon::Critical);
+        QVERIFY(prompts.messages().at(0).startsWith(QStringLiteral("2 of the selected entries could not be written")));
+
+        // A folder setting that names a file: nothing can be opened.
+        DesktopFolders::write(folders.root.path() + QStringLiteral("/file"), "x");
+        OutlookFolders::setFolder(OutlookFolderKind::Contacts, folders.root.path() + QStringLiteral("/file"));
+        outcome = sync.runToOutlook();
+        QCOMPARE(outcome.kind, SyncOutcome::FolderUnavailable);
+        QCOMPARE(outcome.copied, 0);
+        QVERIFY(SyncMessages::showFailures(outcome));
+        QVERIFY(prompts.messages().at(1).contains(QStringLiteral("cannot be opened or created")));
+        QVERIFY(!SyncMessages::showFailures(SyncOutcome{}));
+    }
+
+    // --- Phonebook ------------------------------------------------------------
+
+    void entriesPerNumber()
+    {
+        OutlookContact c;
+        c.FullName = QStringLiteral("Test");
+        c.HomeTelephoneNumber = QStringLiteral("06 123 45");
+        c.BusinessTelephoneNumber = QStringLiteral("(06) 99-1");
+        c.MobileTelephoneNumber = QStringLiteral("+39 333");
+        const QList<PhonebookEntry> entries = PhonebookSync::entriesOf(c);
+        QCOMPARE(entries.size(), 3);
+        QCOMPARE(entries.at(0).Nome, QStringLiteral("Test"));
+        QCOMPARE(entries.at(0).Numero, QStringLiteral("0612345"));
+        QCOMPARE(entries.at(1).Nome, QStringLiteral("Test (Off.)"));
+        QCOMPARE(entries.at(1).Numero, QStringLiteral("(06)99-1"));
+        QCOMPARE(entries.at(2).Nome, QStringLiteral("Test (Mob.)"));
+        QVERIFY(PhonebookSync::entriesOf(OutlookContact{}).isEmpty());
+    }
+
+    void phonebookTicksMatchByNumber()
+    {
+        HomePrefix = QStringLiteral("+39");
+        DesktopFolders folders;
+        OutlookContact c;
+        c.FullName = QStringLiteral("Ufficio");
+        c.HomeTelephoneNumber = QStringLiteral("+39 612345");
+        c.MobileTelephoneNumber = QStringLiteral("3471111");
+        writeContact(folders, QStringLiteral("u"), c);
+        PbCapacity[MemorySim] = 20;
+        Phonebooks[MemorySim][1] = {QStringLiteral("001"), QStringLiteral("Casa"), QStringLiteral("0612345"), false, 0};
+        Phonebooks[MemorySim][3] = {QStringLiteral("003"), QStringLiteral("Altro"), QStringLiteral("0699"), false, 0};
+        PbUsed[MemorySim] = 2;
+        PhonebookSync sync(MemorySim);
+        QCOMPARE(sync.GetOutlookRub(), 1);
+        QCOMPARE(sync.outlookCount(), 2);
+        sync.SelSyncOl();
+        QVERIFY(!sync.SelRubX[1]);
+        QVERIFY(sync.SelRubX[3]);
+        QCOMPARE(sync.tickedPhonebook(), 1);
+        sync.SelSyncRX();
+        QCOMPARE(sync.SelOl, (QList<bool>{false, false, true}));
+        QCOMPARE(sync.tickedPhonebook(), 0);
+
+        // Desktop to phonebook: location 2 is the first free one, as "2".
+        const SyncOutcome outcome = sync.runToPhonebook();
+        QCOMPARE(outcome.copied, 1);
+        QCOMPARE(Phonebooks[MemorySim][2].Pos, QStringLiteral("2"));
+        QCOMPARE(Phonebooks[MemorySim][2].Nome, QStringLiteral("Ufficio (Mob.)"));
+        QCOMPARE(Phonebooks[MemorySim][2].Numero, QStringLiteral("3471111"));
+
+        // Phonebook to desktop: a contact with the name and the home number.
+        sync.SelRubX.fill(false);
+        sync.SelRubX[3] = true;
+        const auto before = DesktopFolders::snapshot(folders.contacts);
+        QCOMPARE(sync.runToOutlook().copied, 1);
+        const QStringList added = DesktopFolders::added(folders.contacts, before);
+        QCOMPARE(added.size(), 1);
+        const auto back = ContactCards::contactOf(QString::fromUtf8(DesktopFolders::read(added.at(0))));
+        QCOMPARE(back->FullName, QStringLiteral("Altro"));
+        QCOMPARE(back->HomeTelephoneNumber, QStringLiteral("0699"));
+    }
+
+    void capacityOfThePhonebook()
+    {
+        DesktopFolders folders;
+        for (int i = 0; i < 13; ++i) {
+            OutlookContact c;
+            c.FullName = QStringLiteral("N") + QString::number(i);
+            c.HomeTelephoneNumber = QStringLiteral("0600") + QString::number(i);
+            writeContact(folders, QString::number(i + 10), c);
+        }
+        PbCapacity[MemoryPhone] = 20;
+        for (int k = 1; k <= 10; ++k)
+            Phonebooks[MemoryPhone][k] = {QString::number(k), QStringLiteral("x"), QStringLiteral("9") + QString::number(k), false, 0};
+        PbUsed[MemoryPhone] = 10;
+        Prompts::ScriptedPrompts prompts;
+        PhonebookSync sync(MemoryPhone);
+        sync.GetOutlookRub();
+        sync.SelSyncRX();
+        QCOMPARE(sync.tickedOutlook(), 13);
+        QCOMPARE(sync.runToPhonebook().kind, SyncOutcome::NoRoom);
+        QCOMPARE(prompts.messages(),
+                 QStringList{QStringLiteral("There is not enought free space in Addressbook:\r\n3 selected contacts in excess.")});
+        QVERIFY(Phonebooks[MemoryPhone][11].Pos.isEmpty());
+        for (int i = 11; i <= 13; ++i)
+            sync.SelOl[i] = false;
+        const SyncOutcome outcome = sync.runToPhonebook();
+        QCOMPARE(outcome.kind, SyncOutcome::Done);
+        QCOMPARE(outcome.copied, 10);
+        QCOMPARE(Phonebooks[MemoryPhone][20].Pos, QStringLiteral("20"));
+    }
+
+    // --- Calendar -----------------------------------------------------------
+
+    void appointmentsIntoReminders()
+    {
+        OutlookAppointment a;
+        a.Subject = QStringLiteral("Palestra");
+        a.Start = QDateTime(QDate(2024, 3, 11), QTime(18, 30));
+        a.End = a.Start.addSecs(3600);
+        a.ReminderSet = true;
+        a.IsRecurring = true;
+        a.RecurrenceType = Recurrence::Weekly;
+        a.DayOfWeekMask = Recurrence::Sunday | Recurrence::Wednesday | Recurrence::Monday;
+        OrganiserItem r = CalendarSync::reminderOf(a);
+        QCOMPARE(r.Ricorrenza, QStringLiteral("D7 MO WE SU"));
+        QCOMPARE(r.DescRicorrenza, Txt(380));
+        QCOMPARE(r.Inizio.Stamp, QStringLiteral("20240311183000"));
+        QCOMPARE(r.Inizio.Data, QStringLiteral("11/03/2024"));
+        QCOMPARE(r.Fine.Stamp, QStringLiteral("20240311193000"));
+        QCOMPARE(r.Allarme.Stamp, r.Inizio.Stamp);
+        QCOMPARE(r.Categoria, QStringLiteral("MISCELLANEOUS"));
+        a.ReminderSet = false;
+        a.RecurrenceType = Recurrence::MonthNth;
+        r = CalendarSync::reminderOf(a);
+        QVERIFY(r.Ricorrenza.isEmpty());
+        QCOMPARE(r.DescRicorrenza, Txt(382));
+        QVERIFY(r.Allarme.Stamp.trimmed().isEmpty());
+        const QList<std::pair<int, QString>> kinds = {{Recurrence::Daily, QStringLiteral("D1")},
+                                                      {Recurrence::Monthly, QStringLiteral("MD")},
+                                                      {Recurrence::Yearly, QStringLiteral("Y1")}};
+        for (const auto &[type, rule] : kinds) {
+            a.RecurrenceType = type;
+            QCOMPARE(CalendarSync::reminderOf(a).Ricorrenza, rule);
+        }
+    }
+
+    void remindersIntoAppointments()
+    {
+        OrganiserItem r = reminder(1, QStringLiteral("Corso"), QStringLiteral("20310415T203000"), QStringLiteral("W1 TU TH #0"), true);
+        auto a = CalendarSync::appointmentOf(r);
+        QVERIFY(a);
+        QCOMPARE(a->Start, QDateTime(QDate(2031, 4, 15), QTime(20, 30)));
+        // An end time model: no end set gives the start.
+        QCOMPARE(a->End, a->Start);
+        QVERIFY(a->ReminderSet);
+        const QString text = AppointmentEvents::calendarOf(*a, QStringLiteral("u"), QDateTime::currentDateTimeUtc());
+        QVERIFY(text.contains(QStringLiteral("RRULE:FREQ=WEEKLY;BYDAY=TU,TH\r\n")));
+        QVERIFY(text.contains(QStringLiteral("DTSTART:20310415T203000\r\n")));
+        r.Ricorrenza = QStringLiteral("D1");
+        QVERIFY(AppointmentEvents::calendarOf(*CalendarSync::appointmentOf(r), QStringLiteral("u"), QDateTime::currentDateTimeUtc())
+                    .contains(QStringLiteral("RRULE:FREQ=DAILY\r\n")));
+        r.Ricorrenza = QStringLiteral("YD");
+        QVERIFY(AppointmentEvents::calendarOf(*CalendarSync::appointmentOf(r), QStringLiteral("u"), QDateTime::currentDateTimeUtc())
+                    .contains(QStringLiteral("RRULE:FREQ=YEARLY\r\n")));
+        // A model without end times leaves the end untouched.
+        PhoneModel = S35;
+        r = reminder(1, QStringLiteral("X"), QStringLiteral("20240101T100000"), QString(), false, QStringLiteral("20240101T120000"));
+        a = CalendarSync::appointmentOf(r);
+        QVERIFY(!a->End.isValid());
+        QVERIFY(!a->IsRecurring);
+        // A start that is no date gives nothing.
+        r.Inizio.Stamp = QStringLiteral("20241399000000");
+        QVERIFY(!CalendarSync::appointmentOf(r));
+    }
+
+    void recurringRoundTrip_data()
+    {
+        QTest::addColumn<QByteArray>("zone");
+        QTest::addColumn<QString>("rule");
+        QTest::addColumn<QString>("back");
+        for (const char *zone : {"Europe/Rome", "America/Los_Angeles"}) {
+            const QByteArray z(zone);
+            QTest::addRow("%s weekly", zone) << z << "D7 MO WE SU" << "D7 MO WE SU";
+            QTest::addRow("%s weekly W1", zone) << z << "W1 SU WE MO #0" << "D7 MO WE SU";
+            QTest::addRow("%s monthly", zone) << z << "MD1 15 #0" << "MD";
+            QTest::addRow("%s yearly", zone) << z << "YD1 #0" << "Y1";
+            QTest::addRow("%s weekly until", zone) << z << "W1 MO 20240630T000000Z" << "D7 MO";
+            QTest::addRow("%s single", zone) << z << "" << "";
+        }
+    }
+    void recurringRoundTrip()
+    {
+        QFETCH(QByteArray, zone);
+        QFETCH(QString, rule);
+        QFETCH(QString, back);
+        TimeZoneScope scope(zone.constData());
+        DesktopFolders folders;
+        // Summer time in both zones, and a date after 2030.
+        OrganiserItems = {OrganiserItem{}, reminder(1, QStringLiteral("Ricorrente"), QStringLiteral("20310715T083000"), rule, true,
+                                                     QStringLiteral("20310715T093000"))};
+        CalendarSync out;
+        QCOMPARE(out.GetTelCal(), 1);
+        out.SelSyncOl();
+        QCOMPARE(out.runToOutlook().copied, 1);
+
+        OrganiserItems = {OrganiserItem{}};
+        CalendarSync in;
+        QCOMPARE(in.GetOutlookCal(), 1);
+        const OrganiserItem &r = in.CalOl.at(1);
+        QCOMPARE(r.Ricorrenza, back);
+        QCOMPARE(r.Inizio.Stamp, QStringLiteral("20310715083000"));
+        QCOMPARE(r.Fine.Stamp, QStringLiteral("20310715093000"));
+        QCOMPARE(r.Allarme.Stamp, r.Inizio.Stamp);
+        QCOMPARE(r.Testo, QStringLiteral("Ricorrente"));
+        // Nothing is ticked the other way: it is there already.
+        in.GetTelCal();
+        in.SelSyncCal();
+        QCOMPARE(SyncMessages::tickCount(in.SelOl), 1);
+        OrganiserItems.append(reminder(3, QStringLiteral("ricorrente "), QStringLiteral("20310715T083000"), QString(), false,
+                                       QStringLiteral("20310715T093000")));
+        in.GetTelCal();
+        in.SelSyncCal();
+        QCOMPARE(SyncMessages::tickCount(in.SelOl), 0);
+    }
+
+    void sameAppointment()
+    {
+        const OrganiserItem a = reminder(1, QStringLiteral(" Dentista "), QStringLiteral("20240310T100000"), QString(), false,
+                                         QStringLiteral("20240310T110000"));
+        OrganiserItem b = reminder(2, QStringLiteral("DENTISTA"), QStringLiteral("20240310T100000"), QString(), false,
+                                   QStringLiteral("20240310T120000"));
+        PhoneModel = S35;
+        QVERIFY(CalendarSync::StessoProm(a, b));
+        PhoneModel = S45;
+        QVERIFY(!CalendarSync::StessoProm(a, b));
+        b.Fine = a.Fine;
+        QVERIFY(CalendarSync::StessoProm(a, b));
+        b.Inizio = Modulo1::IsoToDateRec(QStringLiteral("20240310T100001"));
+        QVERIFY(!CalendarSync::StessoProm(a, b));
+    }
+
+    void dateFilter()
+    {
+        OrganiserItems = {OrganiserItem{}, reminder(1, QStringLiteral("a"), QStringLiteral("20240310T000000")),
+                          reminder(2, QStringLiteral("b"), QStringLiteral("20240312T235959")),
+                          reminder(3, QStringLiteral("c"), QStringLiteral("20240313T000000")),
+                          reminder(4, QStringLiteral("d"), QStringLiteral("20240309T235959")),
+                          reminder(-1, QStringLiteral("deleted"), QStringLiteral("20240311T100000")),
+                          reminder(6, QString(), QStringLiteral("20240311T100000"))};
+        CalendarSync sync;
+        QCOMPARE(sync.GetTelCal(), 4);
+        sync.SelSyncOl();
+        QCOMPARE(sync.SelTel, (QList<bool>{false, true, true, true, true}));
+        sync.rangeOn = true;
+        sync.from = QDate(2024, 3, 10);
+        sync.toOn = true;
+        sync.to = QDate(2024, 3, 12);
+        sync.SelSyncOl();
+        QCOMPARE(sync.SelTel, (QList<bool>{false, true, true, false, false}));
+        sync.toOn = false;
+        sync.SelSyncOl();
+        QCOMPARE(sync.SelTel, (QList<bool>{false, true, true, true, false}));
+    }
+
+    void capacityOfTheReminders()
+    {
+        PhoneModel = S35;
+        DesktopFolders folders;
+        for (int i = 0; i < 3; ++i) {
+            OutlookAppointment a;
+            a.Subject = QStringLiteral("New ") + QString::number(i);
+            a.Start = QDateTime(QDate(2024, 5, 1 + i), QTime(9, 0));
+            DesktopFolders::write(folders.calendar + QStringLiteral("/") + QString::number(i) + QStringLiteral(".ics"),
+                                  AppointmentEvents::calendarOf(a, QString::number(i), QDateTime::currentDateTimeUtc()).toUtf8());
+        }
+        OrganiserItems = {OrganiserItem{}};
+        for (int slot = 1; slot <= 30; ++slot)
+            if (slot != 7 && slot != 20)
+                OrganiserItems.append(reminder(qint16(slot), QStringLiteral("old"), QStringLiteral("20240101T080000")));
+        Prompts::ScriptedPrompts prompts;
+        CalendarSync sync;
+        QCOMPARE(sync.GetOutlookCal(), 3);
+        sync.GetTelCal();
+        sync.SelSyncCal();
+        QCOMPARE(sync.runToPhone().kind, SyncOutcome::NoRoom);
+        QCOMPARE(prompts.messages(),
+                 QStringList{QStringLiteral("There is not enought free space in calendar memory:\r\n1 selected alarms in excess.")});
+        QCOMPARE(OrganiserItems.size(), 29);
+        sync.SelOl[3] = false;
+        const SyncOutcome outcome = sync.runToPhone();
+        QCOMPARE(outcome.copied, 2);
+        QCOMPARE(int(OrganiserItems.at(29).Pos), 7);
+        QCOMPARE(int(OrganiserItems.at(30).Pos), 20);
+        for (int i : {29, 30}) {
+            // Every copied entry carries its object.
+            const QString object = Modulo1::HexToText(OrganiserItems.at(i).ObjHex);
+            QVERIFY(object.contains(QStringLiteral("DESCRIPTION:New")));
+            QVERIFY(object.contains(QStringLiteral("CATEGORIES:MISCELLANEOUS")));
+        }
+    }
+
+    void noSlotZeroEver()
+    {
+        // Deleted items still in the table fill its upper bound: no slot is left.
+        PhoneModel = S35;
+        DesktopFolders folders;
+        OutlookAppointment a;
+        a.Subject = QStringLiteral("One");
+        a.Start = QDateTime(QDate(2024, 5, 1), QTime(9, 0));
+        DesktopFolders::write(folders.calendar + QStringLiteral("/a.ics"),
+                              AppointmentEvents::calendarOf(a, QStringLiteral("a"), QDateTime::currentDateTimeUtc()).toUtf8());
+        OrganiserItems = {OrganiserItem{}};
+        for (int slot = 1; slot <= 29; ++slot)
+            OrganiserItems.append(reminder(qint16(slot), QStringLiteral("old"), QStringLiteral("20240101T080000")));
+        OrganiserItems.append(reminder(-1, QStringLiteral("gone"), QStringLiteral("20240101T080000")));
+        Prompts::ScriptedPrompts prompts;
+        CalendarSync sync;
+        sync.GetOutlookCal();
+        sync.GetTelCal();
+        sync.SelSyncCal();
+        const SyncOutcome outcome = sync.runToPhone();
+        QCOMPARE(outcome.copied, 0);
+        QCOMPARE(prompts.messages().size(), 1);
+        for (const OrganiserItem &item : OrganiserItems.mid(1))
+            QVERIFY(item.Pos != 0);
+    }
+};
+
+QTEST_GUILESS_MAIN(TstOutlookSync)
+#include "tst_outlook_sync.moc"
