@@ -364,8 +364,12 @@ void tst_phonebook_copy_move::fromAddressBookMoveKeepsOtherNumbers()
     // "Both" keeps its mobile number, "Pair" is gone once, "Other" untouched.
     QCOMPARE(bench.linesStartingWith(QStringLiteral("AT^SBNW=\"vcf\",2,0")).size(), 1);
     QCOMPARE(bench.contactSlots().cards.keys(), (QList<int>{1, 3}));
-    QVERIFY(!bench.contactSlots().cards.value(1).contains("11"));
-    QVERIFY(bench.contactSlots().cards.value(1).contains("12"));
+    // Its numbers only: the card's time stamp may hold any digits.
+    QStringList numbers;
+    for (const QByteArray &line : bench.contactSlots().cards.value(1).split('\n'))
+        if (line.startsWith("TEL"))
+            numbers << QString::fromLatin1(line.trimmed());
+    QCOMPARE(numbers, QStringList{QStringLiteral("TEL;CELL:12")});
     QCOMPARE(AddressBook.size(), 2);
     QCOMPARE(AddressBook[0].Cognome, QStringLiteral("Both"));
     QVERIFY(AddressBook[0].NumCasa.isEmpty());
