@@ -19,12 +19,12 @@ QString prefix(int reason) { return QStringLiteral("AT+CCFC=") + QString::number
 
 // "OK" at characters 3-4 or 5-6: a bare final result, with or without one
 // empty line before it.
-bool accepted(const QString &reply)
+bool divertAccepted(const QString &reply)
 {
     return reply.mid(2, 2) == QLatin1String("OK") || reply.mid(4, 2) == QLatin1String("OK");
 }
 
-bool send(const QString &command) { return accepted(Modulo1::SendAT(command, TimeoutSeconds, true)); }
+bool send(const QString &command) { return divertAccepted(Modulo1::SendAT(command, TimeoutSeconds, true)); }
 
 QString registerCommand(int reason, int slot, const QString &number)
 {

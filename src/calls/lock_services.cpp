@@ -30,8 +30,6 @@ int lengthSlotOf(int row)
     return row;
 }
 
-bool accepted(const QString &reply) { return StatusReplies::IsBareOk(reply); }
-
 int digitValue(const QString &reply, qsizetype position)
 {
     const QChar c = reply.size() >= position ? reply.at(position - 1) : QChar();
@@ -99,7 +97,7 @@ bool SetLock(int row, int mode, const QString &password, quint8 lockClass)
         if (lockClass != NoLockClass)
             body += u',' + QString::number(lockClass);
     }
-    if (!accepted(SendAT(QStringLiteral("AT+CLCK=") + body, QueryTimeoutSeconds, true)))
+    if (!StatusReplies::IsBareOk(SendAT(QStringLiteral("AT+CLCK=") + body, QueryTimeoutSeconds, true)))
         return false;
     const int classIndex = lockClass != NoLockClass && lockClass < 3 ? lockClass : 0;
     LockStates[row][classIndex] = quint8(mode);
@@ -111,7 +109,7 @@ bool ChangePassword(int row, const QString &oldCode, const QString &newCode)
     if (row < 0 || row >= LockRows || !IsValidLockCode(row, oldCode) || !IsValidLockCode(row, newCode))
         return false;
     const QString command = QStringLiteral("AT+CPWD=\"") + LockFacility(row) + QStringLiteral("\",") + oldCode + u',' + newCode;
-    return accepted(SendAT(command, QueryTimeoutSeconds, true));
+    return StatusReplies::IsBareOk(SendAT(command, QueryTimeoutSeconds, true));
 }
 
 int LockCodeLength(int row)

@@ -8,7 +8,6 @@
 namespace NetworkSelection {
 
 namespace {
-constexpr int CommandTimeout = 6;
 } // namespace
 
 bool IsOperatorCode(const QString &code)
@@ -20,7 +19,7 @@ bool IsOperatorCode(const QString &code)
 void SelectOperator(const QString &code)
 {
     if (IsOperatorCode(code))
-        Modulo1::SendAT(QStringLiteral("AT+COPS=1,2,") + code, CommandTimeout, true);
+        Modulo1::SendAT(QStringLiteral("AT+COPS=1,2,") + code, Modulo1::CommandTimeout, true);
 }
 
 bool WritePreferredOperator(int position, const QString &code)
@@ -33,7 +32,7 @@ bool WritePreferredOperator(int position, const QString &code)
             return false;
         command += u',' + code;
     }
-    return Modulo1::SendATReply(command, CommandTimeout, true).outcome == AtOutcome::Ok;
+    return Modulo1::SendATReply(command, Modulo1::CommandTimeout, true).outcome == AtOutcome::Ok;
 }
 
 } // namespace NetworkSelection

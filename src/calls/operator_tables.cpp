@@ -11,7 +11,6 @@
 
 namespace {
 
-constexpr int CommandTimeout = 6;
 constexpr int SearchTimeout = 60;
 
 // The default text of the wait window.
@@ -36,7 +35,7 @@ void ReadOperatorNames()
 {
     ShowWait(Txt(464), false);
     const auto hide = qScopeGuard([] { HideWait(); });
-    const AtReply reply = SendATReply(QStringLiteral("AT+COPN"), CommandTimeout, true);
+    const AtReply reply = SendATReply(QStringLiteral("AT+COPN"), Modulo1::CommandTimeout, true);
     // An error, a time-out or a cut listing is no table: the one held and
     // its cache file stay (the phone is asked again on the next need).
     if (!complete(reply))
@@ -69,9 +68,9 @@ void ReadPreferredOperators(bool quiet)
             HideWait();
     });
     OperatorTables::ClearPreferredOperators();
-    const QString range = SendAT(QStringLiteral("AT^SPLR=?"), CommandTimeout, true);
+    const QString range = SendAT(QStringLiteral("AT^SPLR=?"), Modulo1::CommandTimeout, true);
     const int last = OperatorReplies::LastPreferredPosition(range);
-    const AtReply reply = SendATReply(QStringLiteral("AT^SPLR=1,%1").arg(last), CommandTimeout, true);
+    const AtReply reply = SendATReply(QStringLiteral("AT^SPLR=1,%1").arg(last), Modulo1::CommandTimeout, true);
     if (!complete(reply))
         return;
     for (const QString &line : OperatorReplies::SplitLines(reply.text)) {

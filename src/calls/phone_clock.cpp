@@ -9,8 +9,6 @@ using vb::Mid;
 
 namespace {
 
-constexpr int CommandTimeout = 6;
-
 bool isDigits(QStringView text)
 {
     if (text.isEmpty())
@@ -27,7 +25,7 @@ namespace Modulo1 {
 
 void ReadPhoneClock()
 {
-    const AtReply reply = SendATReply(QStringLiteral("AT+CCLK?"), CommandTimeout, true);
+    const AtReply reply = SendATReply(QStringLiteral("AT+CCLK?"), Modulo1::CommandTimeout, true);
     if (reply.outcome != AtOutcome::Ok)
         return;
     if (const std::optional<PhoneClock::Reading> reading = PhoneClock::ParseCclk(reply.text)) {
@@ -42,7 +40,7 @@ bool SetPhoneClock(const QString &day, const QString &month, const QString &year
 {
     bool ok = false;
     if (const std::optional<QString> command = PhoneClock::SetCommand(day, month, year, hour, minute, second))
-        ok = SendATReply(*command, CommandTimeout, true).outcome == AtOutcome::Ok;
+        ok = SendATReply(*command, Modulo1::CommandTimeout, true).outcome == AtOutcome::Ok;
     ReadPhoneClock();
     return ok;
 }

@@ -16,20 +16,20 @@ constexpr quint32 models(std::initializer_list<int> indices)
     return mask;
 }
 
-constexpr quint32 IrMC = models({11, 12, 13, 17, 19, 20, 21, 22, 23});
-constexpr quint32 LongSms = models({5, 6, 8, 10, 11, 12, 13, 14, 16, 17, 18, 19, 20, 21, 22, 23});
-constexpr quint32 Organiser = models({11, 12, 13, 17, 20, 21, 22, 23});
-constexpr quint32 FlexMemory = models({11, 12, 13, 14, 16, 17, 18, 19, 20, 21, 22, 23});
-constexpr quint32 MemoryCard = models({4, 22});
-constexpr quint32 ReminderCalendar = models({0, 1, 2, 3, 4, 5, 6, 7, 8, 10, 16, 17});
-constexpr quint32 ThirtyReminders = models({0, 1, 2, 3}); // also: no multi-day repeat
-constexpr quint32 CallerGroups = models({7, 8, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23});
-constexpr quint32 FourGroups = models({7, 8, 14});
-constexpr quint32 GroupField = models({10, 16});
-constexpr quint32 PbGroups = models({7, 8, 10, 14, 16});
-constexpr quint32 AddressBook = models({4, 5, 6, 11, 12, 13, 17, 20, 21, 22, 23});
-constexpr quint32 EndTime = models({4, 5, 6, 11, 12, 13, 14, 15, 16, 17, 20, 21, 22, 23});
-constexpr quint32 PhonePhonebook = models({0, 1, 2, 3, 4, 5, 6, 7, 8, 10, 14, 16});
+constexpr quint32 IrMCModels = models({11, 12, 13, 17, 19, 20, 21, 22, 23});
+constexpr quint32 LongSmsModels = models({5, 6, 8, 10, 11, 12, 13, 14, 16, 17, 18, 19, 20, 21, 22, 23});
+constexpr quint32 OrganiserModels = models({11, 12, 13, 17, 20, 21, 22, 23});
+constexpr quint32 FlexMemoryModels = models({11, 12, 13, 14, 16, 17, 18, 19, 20, 21, 22, 23});
+constexpr quint32 MemoryCardModels = models({4, 22});
+constexpr quint32 ReminderCalendarModels = models({0, 1, 2, 3, 4, 5, 6, 7, 8, 10, 16, 17});
+constexpr quint32 ThirtyRemindersModels = models({0, 1, 2, 3}); // also: no multi-day repeat
+constexpr quint32 CallerGroupsModels = models({7, 8, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23});
+constexpr quint32 FourGroupsModels = models({7, 8, 14});
+constexpr quint32 GroupFieldModels = models({10, 16});
+constexpr quint32 PbGroupsModels = models({7, 8, 10, 14, 16});
+constexpr quint32 AddressBookModels = models({4, 5, 6, 11, 12, 13, 17, 20, 21, 22, 23});
+constexpr quint32 EndTimeModels = models({4, 5, 6, 11, 12, 13, 14, 15, 16, 17, 20, 21, 22, 23});
+constexpr quint32 PhonePhonebookModels = models({0, 1, 2, 3, 4, 5, 6, 7, 8, 10, 14, 16});
 
 bool in(quint32 set, int model) { return model >= 0 && model < ModelCount && (set >> model) & 1u; }
 
@@ -74,21 +74,21 @@ QString AppNameOf(int model)
 
 QString AppName() { return AppNameOf(PhoneModel); }
 
-bool UsesIrMC(int model) { return in(IrMC, model); }
-bool SupportsLongSms(int model) { return in(LongSms, model); }
-bool HasOrganiser(int model) { return in(Organiser, model); }
-bool HasFlexMemory(int model) { return in(FlexMemory, model); }
-bool HasMemoryCard(int model) { return in(MemoryCard, model); }
-bool HasReminderCalendar(int model) { return in(ReminderCalendar, model); }
-bool SupportsMultiDayRepeat(int model) { return !in(ThirtyReminders, model); }
-bool HasCallerGroups(int model) { return in(CallerGroups, model); }
-bool HasFourGroups(int model) { return in(FourGroups, model); }
-bool PhonebookGroupField(int model) { return in(GroupField, model); }
-bool PhonebookHasGroups(int model) { return in(PbGroups, model); }
-bool HasAddressBook(int model) { return in(AddressBook, model); }
-bool RemindersHaveEndTime(int model) { return in(EndTime, model); }
-bool HasPhonePhonebook(int model) { return in(PhonePhonebook, model); }
-int MaxReminders(int model) { return in(ThirtyReminders, model) ? 30 : 50; }
+bool UsesIrMC(int model) { return in(IrMCModels, model); }
+bool SupportsLongSms(int model) { return in(LongSmsModels, model); }
+bool HasOrganiser(int model) { return in(OrganiserModels, model); }
+bool HasFlexMemory(int model) { return in(FlexMemoryModels, model); }
+bool HasMemoryCard(int model) { return in(MemoryCardModels, model); }
+bool HasReminderCalendar(int model) { return in(ReminderCalendarModels, model); }
+bool SupportsMultiDayRepeat(int model) { return !in(ThirtyRemindersModels, model); }
+bool HasCallerGroups(int model) { return in(CallerGroupsModels, model); }
+bool HasFourGroups(int model) { return in(FourGroupsModels, model); }
+bool PhonebookGroupField(int model) { return in(GroupFieldModels, model); }
+bool PhonebookHasGroups(int model) { return in(PbGroupsModels, model); }
+bool HasAddressBook(int model) { return in(AddressBookModels, model); }
+bool RemindersHaveEndTime(int model) { return in(EndTimeModels, model); }
+bool HasPhonePhonebook(int model) { return in(PhonePhonebookModels, model); }
+int MaxReminders(int model) { return in(ThirtyRemindersModels, model) ? 30 : 50; }
 
 bool UsesIrMC() { return UsesIrMC(PhoneModel); }
 bool SupportsLongSms() { return SupportsLongSms(PhoneModel); }

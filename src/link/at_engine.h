@@ -50,6 +50,9 @@
 
 namespace Modulo1 {
 
+// The silence limit of an ordinary command, one the phone answers at once.
+constexpr int CommandTimeout = 6;
+
 QString SendAT(const QString &command, int timeoutSeconds, bool appendCR, bool noWait = false);
 // The same exchange over the IrDA bridge socket; it has no no-wait.
 QString SendATSocket(const QString &command, int timeoutSeconds, bool appendCR);

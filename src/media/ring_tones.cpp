@@ -6,11 +6,9 @@
 
 namespace {
 
-constexpr int CommandTimeout = 6;
-
 QString send(const QString &command)
 {
-    return Modulo1::SendAT(command, CommandTimeout, true);
+    return Modulo1::SendAT(command, Modulo1::CommandTimeout, true);
 }
 
 QString toneCommand(const QString &tone, const QString &volume)

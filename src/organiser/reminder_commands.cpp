@@ -13,8 +13,6 @@ namespace ReminderCommands {
 
 namespace {
 
-constexpr int CommandTimeout = 6;
-
 const char *const CategoryCodes[] = {"MISCELLANEOUS", "ANNIVERSARY", "PHONE CALL", "MEETING"};
 
 } // namespace
@@ -88,7 +86,7 @@ int writeBack()
         if (item.Pos < 1 || item.Pos > slotCount)
             continue;
         if (item.Testo.isEmpty()) {
-            Modulo1::SendAT(QStringLiteral("AT^SBNW=\"vcs\",%1,0").arg(item.Pos), CommandTimeout, true);
+            Modulo1::SendAT(QStringLiteral("AT^SBNW=\"vcs\",%1,0").arg(item.Pos), Modulo1::CommandTimeout, true);
             continue;
         }
         if (!Modulo1::SendOrganiserItem(i))

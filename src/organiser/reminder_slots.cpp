@@ -22,8 +22,6 @@
 
 namespace {
 
-constexpr int CommandTimeout = 6;
-
 bool replyWasOk()
 {
     return Modulo1::LastAtReply().outcome == AtOutcome::Ok;
@@ -49,10 +47,10 @@ Written writeObject(int slot, const QString &object)
     const int count = int(parts.size());
     for (int p = 1; p <= count; ++p) {
         const QString command = QStringLiteral("AT^SBNW=\"vcs\",%1,%2,%3").arg(slot).arg(p).arg(count);
-        if (Modulo1::SendAT(command, CommandTimeout, true) != AtResults::Prompt)
+        if (Modulo1::SendAT(command, Modulo1::CommandTimeout, true) != AtResults::Prompt)
             return Written::NoPrompt;
         Link::Write(Modulo1::TextToHex(parts.at(p - 1)).toLatin1());
-        Modulo1::SendAT(AtLines::CtrlZ, CommandTimeout, false);
+        Modulo1::SendAT(AtLines::CtrlZ, Modulo1::CommandTimeout, false);
         if (!replyWasOk())
             return Written::Refused;
     }
@@ -122,7 +120,7 @@ namespace Modulo1 {
 
 QString ReadCalendarObject(int slot)
 {
-    const QString reply = SendAT(QStringLiteral("AT^SBNR=vcs,%1").arg(slot), CommandTimeout, true);
+    const QString reply = SendAT(QStringLiteral("AT^SBNR=vcs,%1").arg(slot), Modulo1::CommandTimeout, true);
     return ReminderSlots::objectOfReply(reply, slot);
 }
 
@@ -220,7 +218,7 @@ bool DeleteCalendarEntry(qint16 slot, bool showWait, bool send)
             const int index = FindOrganiserById(slot);
             result = index >= 0 && OrganiserIrMC::DeleteEntry(index, showWait);
         } else {
-            SendAT(QStringLiteral("AT^SBNW=\"vcs\",%1,0").arg(slot), CommandTimeout, true);
+            SendAT(QStringLiteral("AT^SBNW=\"vcs\",%1,0").arg(slot), Modulo1::CommandTimeout, true);
             result = replyWasOk();
         }
     }

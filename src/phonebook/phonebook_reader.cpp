@@ -23,12 +23,10 @@
 
 namespace {
 
-constexpr int CommandTimeout = 6;
 constexpr int RangeReadTimeout = 120;
 // "The phonebook was not read completely..."
 constexpr int IncompleteReadText = 977;
 
-bool validMemory(int memory) { return memory >= 0 && memory < PbMemoryCount; }
 bool validKind(int kind) { return kind >= 0 && kind < CallListCount; }
 
 qint16 toInt16(int value) { return qint16(std::clamp(value, 0, 32767)); }
@@ -81,7 +79,7 @@ int parseEntries(int memory, const QStringList &lines)
 ReadResult readSelectedMemory(int memory)
 {
     ReadResult result;
-    const PhonebookReplies::MemoryStatus status = PhonebookReplies::parseMemoryStatus(Modulo1::SendAT(QStringLiteral("AT+CPBS?"), CommandTimeout, true));
+    const PhonebookReplies::MemoryStatus status = PhonebookReplies::parseMemoryStatus(Modulo1::SendAT(QStringLiteral("AT+CPBS?"), Modulo1::CommandTimeout, true));
     if (!answered() || AbortRequested)
         return {false, 0};
     if (status.used)
@@ -89,7 +87,7 @@ ReadResult readSelectedMemory(int memory)
     if (status.capacity)
         PbCapacity[memory] = toInt16(*status.capacity);
 
-    const auto range = PhonebookReplies::parseLocationRange(Modulo1::SendAT(QStringLiteral("AT+CPBR=?"), CommandTimeout, true));
+    const auto range = PhonebookReplies::parseLocationRange(Modulo1::SendAT(QStringLiteral("AT+CPBR=?"), Modulo1::CommandTimeout, true));
     if (!answered() || AbortRequested)
         return {false, 0};
     if (!range)
@@ -102,7 +100,7 @@ ReadResult readSelectedMemory(int memory)
         // The phone refuses the range: one location at a time, within the table.
         const int last = std::min(range->last, PbMaxLocations);
         for (int location = 1; location <= last; ++location) {
-            const QString one = Modulo1::SendAT(QStringLiteral("AT+CPBR=%1").arg(location), CommandTimeout, true);
+            const QString one = Modulo1::SendAT(QStringLiteral("AT+CPBR=%1").arg(location), Modulo1::CommandTimeout, true);
             if (!answered() || AbortRequested) {
                 result.entries += parseEntries(memory, entryLinesOfLastReply());
                 result.complete = false;
@@ -137,7 +135,7 @@ namespace Modulo1 {
 
 bool SelectPhonebookStorage(const QString &code)
 {
-    return StatusReplies::IsBareOk(SendAT(QStringLiteral("AT+CPBS=") + code, CommandTimeout, true));
+    return StatusReplies::IsBareOk(SendAT(QStringLiteral("AT+CPBS=") + code, Modulo1::CommandTimeout, true));
 }
 
 bool ReadPhonebookMemory(int memory)
@@ -145,7 +143,7 @@ bool ReadPhonebookMemory(int memory)
     // A read started while a command is in flight (from a handler running
     // inside that wait) would have every command refused and leave the
     // memory empty yet marked as read: it is not started at all.
-    if (!validMemory(memory) || AtEngine::Busy())
+    if (!IsPbMemory(memory) || AtEngine::Busy())
         return false;
     const bool pollWasAllowed = PollAllowed;
     PollAllowed = false;
@@ -181,7 +179,7 @@ bool ReadPhonebookMemory(int memory)
 
 void ParsePhonebookLine(int memory, const QString &line)
 {
-    if (!validMemory(memory))
+    if (!IsPbMemory(memory))
         return;
     const auto fields = PhonebookReplies::parseEntryLine(line);
     if (!fields || fields->location < 1 || fields->location > PbMaxLocations)
@@ -204,7 +202,7 @@ bool ReadCallList(int kind)
     ClearCallList(kind);
     bool complete = true;
     if (SelectPhonebookStorage(CallListStorageCode(kind))) {
-        SendAT(QStringLiteral("AT+CPBR=1,%1").arg(CallListRows), CommandTimeout, true);
+        SendAT(QStringLiteral("AT+CPBR=1,%1").arg(CallListRows), Modulo1::CommandTimeout, true);
         for (const QString &line : entryLinesOfLastReply())
             ParseCallListLine(kind, line);
         complete = answered();

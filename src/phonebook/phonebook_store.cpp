@@ -6,18 +6,12 @@
 
 #include <algorithm>
 
-namespace {
-
-bool validMemory(int memory) { return memory >= 0 && memory < PbMemoryCount; }
-
-} // namespace
-
 namespace Modulo1 {
 
 QString PhonebookStorageCode(int memory)
 {
     static const char *const codes[PbMemoryCount] = {"SM", "FD", "ME", "ON"};
-    return validMemory(memory) ? QString::fromLatin1(codes[memory]) : QString();
+    return IsPbMemory(memory) ? QString::fromLatin1(codes[memory]) : QString();
 }
 
 QString CallListStorageCode(int kind)
@@ -28,14 +22,14 @@ QString CallListStorageCode(int kind)
 
 int PbLastLocation(int memory)
 {
-    if (!validMemory(memory))
+    if (!IsPbMemory(memory))
         return 0;
     return std::clamp(int(PbCapacity[memory]), 0, PbMaxLocations);
 }
 
 void ClearPhonebookMemory(int memory)
 {
-    if (!validMemory(memory))
+    if (!IsPbMemory(memory))
         return;
     PbUsed[memory] = 0;
     PbIncomplete[memory] = false;
@@ -64,7 +58,7 @@ void ClearCallList(int kind)
 
 qint16 NextPhonebookSlot(int memory, int after)
 {
-    if (validMemory(memory) && PbIncomplete[size_t(memory)])
+    if (IsPbMemory(memory) && PbIncomplete[size_t(memory)])
         return 0;
     const int last = PbLastLocation(memory);
     for (int location = std::max(after, 0) + 1; location <= last; ++location) {
@@ -88,7 +82,7 @@ quint8 GroupFromNameSuffix(const QString &name)
 
 quint8 PhonebookEntryGroup(int memory, int location)
 {
-    if (!validMemory(memory) || location < 1 || location > PbMaxLocations)
+    if (!IsPbMemory(memory) || location < 1 || location > PbMaxLocations)
         return 0;
     PhonebookEntry &entry = Phonebooks[memory][location];
     quint8 group = GroupFromNameSuffix(entry.Nome);

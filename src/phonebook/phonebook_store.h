@@ -30,6 +30,8 @@ enum PhonebookMemory : quint8 {
     MemoryVipView = 4
 };
 constexpr int PbMemoryCount = 4;
+// True for SM, FD, ME and ON: the memories the store keeps.
+constexpr bool IsPbMemory(int memory) { return memory >= 0 && memory < PbMemoryCount; }
 // The highest location the store holds.
 constexpr int PbMaxLocations = 250;
 

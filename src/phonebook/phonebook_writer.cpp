@@ -15,7 +15,6 @@
 
 namespace {
 
-constexpr int CommandTimeout = 6;
 constexpr int GsmNotFound = 129;
 constexpr int GsmNulEntry = 128;
 
@@ -85,7 +84,7 @@ QString PhonebookNameArgument(const QString &name)
 
 bool PhoneOffersUcs2()
 {
-    const QString reply = SendAT(QStringLiteral("AT+CSCS=?"), CommandTimeout, true);
+    const QString reply = SendAT(QStringLiteral("AT+CSCS=?"), Modulo1::CommandTimeout, true);
     return LastAtReply().outcome == AtOutcome::Ok && reply.toUpper().contains(QLatin1String("\"UCS2\""));
 }
 
@@ -104,16 +103,16 @@ bool WritePhonebookEntry(int memory, const QString &location, const QString &nam
         // in hex, numbers as they are) and back to "GSM" after it. A phone
         // without UCS-2 gets the escaped form.
         const bool ucs2 = !deleting && PhonebookNameNeedsUcs2(name) && PhoneOffersUcs2()
-            && StatusReplies::IsBareOk(SendAT(QStringLiteral("AT+CSCS=\"UCS2\""), CommandTimeout, true));
+            && StatusReplies::IsBareOk(SendAT(QStringLiteral("AT+CSCS=\"UCS2\""), Modulo1::CommandTimeout, true));
         const QString nameArgument = ucs2 ? PhonebookNameArgument(name) : EscapePhonebookText(name);
         const QString command = deleting
             ? QStringLiteral("AT+CPBW=") + location
             : QStringLiteral("AT+CPBW=%1,%2,%3,%4").arg(location, EscapePhonebookText(number),
                                                       number.startsWith(u'+') ? QStringLiteral("145") : QStringLiteral("129"),
                                                       nameArgument);
-        done = StatusReplies::IsBareOk(SendAT(command, CommandTimeout, true));
+        done = StatusReplies::IsBareOk(SendAT(command, Modulo1::CommandTimeout, true));
         if (ucs2)
-            SendAT(QStringLiteral("AT+CSCS=\"GSM\""), CommandTimeout, true);
+            SendAT(QStringLiteral("AT+CSCS=\"GSM\""), Modulo1::CommandTimeout, true);
     }
 
     const int slot = int(vb::Val(location));

@@ -18,10 +18,6 @@ namespace Modulo1 {
 
 namespace {
 
-// A PDU this short holds no message: its entry keeps only type, status,
-// index and stamp.
-constexpr int ShortestPdu = 10;
-
 // "yymmddhhmmss" of the present local time, and the zone digits "00".
 QString presentStamp()
 {

@@ -9,6 +9,10 @@
 
 namespace Modulo1 {
 
+// A PDU of this many hex characters or fewer holds no message: stored, it
+// keeps only its entry's type, status, index and stamp.
+constexpr int ShortestPdu = 10;
+
 // Fills `record` from `pdu`. Memoria and Stato are the caller's and stay as
 // they are; so does every field the PDU does not carry (MR of a DELIVER, PID
 // and DCS of a status report, Data of a SUBMIT without validity period) and

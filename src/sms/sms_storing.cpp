@@ -21,9 +21,6 @@ namespace {
 
 using SmsLink::Ending;
 
-// A part PDU this short holds no message and is not stored.
-constexpr int ShortestPdu = 10;
-
 // The memory for `parts` parts, or -1 when neither has room.
 int chooseMemory(int parts, bool &toSim)
 {

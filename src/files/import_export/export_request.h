@@ -12,6 +12,9 @@
 
 namespace ImportExport {
 
+// Every export's line ending.
+inline constexpr char Crlf[] = "\r\n";
+
 // One selected row of the main list: its name (column 0), its number
 // (column 1) and, on the address-book page, the contact's index in
 // AddressBook as the list shows it (column 3).

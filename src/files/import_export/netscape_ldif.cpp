@@ -11,8 +11,6 @@ namespace ImportExport {
 
 namespace {
 
-const QByteArray Crlf("\r\n");
-
 // "name: value", or "name:: base64" for a value that is not a safe string.
 QByteArray attribute(const QString &name, const QString &value, bool blankAfterColon = true)
 {

@@ -11,7 +11,6 @@ namespace ImportExport {
 namespace {
 
 const QString Sep = QStringLiteral(";");
-const QByteArray Crlf("\r\n");
 
 QString field(const QString &value)
 {

@@ -17,8 +17,6 @@ namespace ImportExport {
 
 namespace {
 
-const QByteArray Crlf("\r\n");
-
 QByteArray cardLine(const QString &text)
 {
     return text.toUtf8() + Crlf;
@@ -71,7 +69,7 @@ QByteArray phonebookVCard(const PhoneRecord &record, const ExportRequest &reques
 QByteArray contactVCardFile(int index)
 {
     if (index < 0 || index >= AddressBook.size())
-        return Crlf;
+        return QByteArray(Crlf);
     const QString &hex = AddressBook[index].VCardHex;
     if (!hex.isEmpty())
         return QByteArray::fromHex(hex.toLatin1()) + Crlf;

@@ -29,8 +29,6 @@ namespace Modulo1 {
 
 namespace {
 
-// A PDU this short holds no message.
-constexpr int ShortestPdu = 10;
 // How deep the phone's folders are walked: a phone that lists a folder
 // inside itself cannot make the walk endless.
 constexpr int MaxPhoneDepth = 16;
