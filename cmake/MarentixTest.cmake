@@ -1,19 +1,97 @@
 # marentix_add_test(<name> SOURCES <files...> [UI] [LIBS <libs...>] [TIMEOUT <s>])
 #
-# One Qt Test executable per topic. Every test runs offscreen, in a fixed time
-# zone with daylight saving, with a program folder, a settings folder and a
-# runtime folder of its own below the build tree, so no test touches the
-# user's real files and no two tests share state.
+# One Qt Test class per topic, one ctest entry per class. Every test runs
+# offscreen, in a fixed time zone with daylight saving, with a program
+# folder, a settings folder and a runtime folder of its own below the build
+# tree, so no test touches the user's real files and no two tests share
+# state.
+#
+# <name> is also an interface target holding what the test needs beyond the
+# defaults: `target_include_directories(<name> INTERFACE ...)` and
+# `add_dependencies(<name> ...)` work on it in both build modes below.
+#
+# Test programs. Compiling Qt Test and the program's headers costs several
+# seconds per file, far more than most tests' own code, and every program
+# adds a moc run and a link. So by default (MARENTIX_UNITY_BUILD) the tests
+# of one folder are built into one program per kind (with or without
+# windows): their files are compiled a few at a time in one unit, each
+# wrapped in a namespace of its own (tst_x_unit), behind one header that
+# includes, once, everything the folder's tests include. The program picks
+# the test to run by the name it was started with: the build folder holds a
+# link named after each test (tests/sms/tst_sms_table -> tests_sms), so
+# ctest, the tests that start other tests and a developer all run a test as
+# before. `<program> <test> [Qt Test options]` works too; without a test
+# name the program lists its tests.
+#
+# What a test file must keep in mind for this: it is read inside a
+# namespace, so it declares nothing that must live at global scope
+# (Q_DECLARE_METATYPE is not needed with Qt 6; specialisations of a
+# template of Qt or of the program go in a header), and it includes every
+# header it uses at its top. With MARENTIX_UNITY_BUILD off every test is a
+# program of its own, built from its files alone.
 set(MARENTIX_TEST_ROOT "${CMAKE_BINARY_DIR}/test-homes")
+# How many test files one compiler run reads: more saves the headers' time,
+# fewer keeps both cores busy and the compiler's memory small.
+set(MARENTIX_TESTS_PER_UNIT 6 CACHE STRING "Test files compiled together in one unit")
 
 function(marentix_add_test name)
     cmake_parse_arguments(T "UI" "TIMEOUT" "SOURCES;LIBS" ${ARGN})
-    add_executable(${name} ${T_SOURCES})
-    target_link_libraries(${name} PRIVATE marentix_core Qt6::Test marentix_test_support ${T_LIBS})
+    add_library(${name} INTERFACE)
+    target_link_libraries(${name} INTERFACE marentix_core Qt6::Test ${T_LIBS})
     if(T_UI)
-        target_link_libraries(${name} PRIVATE marentix_ui)
+        target_link_libraries(${name} INTERFACE marentix_ui)
     endif()
-    add_test(NAME ${name} COMMAND ${name})
+
+    set(main_source "")
+    set(other_sources "")
+    foreach(source ${T_SOURCES})
+        get_filename_component(path "${source}" ABSOLUTE)
+        get_filename_component(file_name "${source}" NAME)
+        if(file_name STREQUAL "${name}.cpp")
+            set(main_source "${path}")
+        elseif(source MATCHES "\\.cpp$")
+            list(APPEND other_sources "${path}")
+        endif()
+    endforeach()
+    if(NOT main_source)
+        message(FATAL_ERROR "marentix_add_test(${name}): no source named ${name}.cpp")
+    endif()
+
+    if(MARENTIX_UNITY_BUILD)
+        if(T_UI)
+            set(kind ui)
+        else()
+            set(kind core)
+        endif()
+        file(RELATIVE_PATH folder "${PROJECT_SOURCE_DIR}" "${CMAKE_CURRENT_SOURCE_DIR}")
+        string(REPLACE "/" "_" program "${folder}")
+        if(T_UI)
+            string(APPEND program "_ui")
+        endif()
+        set_property(DIRECTORY APPEND PROPERTY MARENTIX_TESTS_${kind} ${name})
+        set_property(DIRECTORY APPEND PROPERTY MARENTIX_TEST_SOURCES_${kind} "${main_source}")
+        set_property(DIRECTORY APPEND PROPERTY MARENTIX_TEST_OTHER_SOURCES_${kind} ${other_sources})
+        set_property(DIRECTORY APPEND PROPERTY MARENTIX_TEST_LIBS_${kind} ${T_LIBS})
+        get_property(deferred DIRECTORY PROPERTY MARENTIX_TEST_GROUPS_DEFERRED)
+        if(NOT deferred)
+            set_property(DIRECTORY PROPERTY MARENTIX_TEST_GROUPS_DEFERRED ON)
+            cmake_language(DEFER CALL marentix_add_test_programs)
+        endif()
+        set(command "${CMAKE_CURRENT_BINARY_DIR}/${name}")
+    else()
+        set(program ${name}_program)
+        # A link left by a build with MARENTIX_UNITY_BUILD on.
+        if(IS_SYMLINK "${CMAKE_CURRENT_BINARY_DIR}/${name}")
+            file(REMOVE "${CMAKE_CURRENT_BINARY_DIR}/${name}")
+        endif()
+        add_executable(${program} "${main_source}" ${other_sources})
+        set_target_properties(${program} PROPERTIES OUTPUT_NAME ${name})
+        target_link_libraries(${program} PRIVATE ${name} marentix_test_support)
+        set(command ${program})
+    endif()
+
+    set_property(GLOBAL PROPERTY MARENTIX_PROGRAM_OF_${name} ${program})
+    add_test(NAME ${name} COMMAND ${command})
     set(home "${MARENTIX_TEST_ROOT}/${name}")
     file(MAKE_DIRECTORY "${home}/program" "${home}/config" "${home}/data" "${home}/cache" "${home}/runtime")
     file(CHMOD "${home}/runtime" DIRECTORY_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE)
@@ -23,4 +101,125 @@ function(marentix_add_test name)
     set_tests_properties(${name} PROPERTIES
         TIMEOUT ${T_TIMEOUT}
         ENVIRONMENT "QT_QPA_PLATFORM=offscreen;TZ=Europe/Rome;LC_ALL=C.UTF-8;MARENTIX_HOME=${home}/program;XDG_CONFIG_HOME=${home}/config;XDG_DATA_HOME=${home}/data;XDG_CACHE_HOME=${home}/cache;XDG_RUNTIME_DIR=${home}/runtime;MARENTIX_SOURCE_DIR=${PROJECT_SOURCE_DIR};MARENTIX_BINARY_DIR=${PROJECT_BINARY_DIR}")
+endfunction()
+
+# marentix_test_programs(<var> <tests...>): the programs that hold the
+# tests, for a test that runs other tests.
+function(marentix_test_programs var)
+    set(programs "")
+    foreach(test ${ARGN})
+        get_property(program GLOBAL PROPERTY MARENTIX_PROGRAM_OF_${test})
+        if(NOT program)
+            message(FATAL_ERROR "marentix_test_programs: ${test} is not a test defined before")
+        endif()
+        list(APPEND programs ${program})
+    endforeach()
+    set(${var} ${programs} PARENT_SCOPE)
+endfunction()
+
+# Run at the end of a test folder's CMakeLists.txt: one program for its
+# tests without windows, one for those with.
+function(marentix_add_test_programs)
+    file(RELATIVE_PATH folder "${PROJECT_SOURCE_DIR}" "${CMAKE_CURRENT_SOURCE_DIR}")
+    string(REPLACE "/" "_" group "${folder}")
+    foreach(kind core ui)
+        get_property(tests DIRECTORY PROPERTY MARENTIX_TESTS_${kind})
+        if(NOT tests)
+            continue()
+        endif()
+        get_property(sources DIRECTORY PROPERTY MARENTIX_TEST_SOURCES_${kind})
+        get_property(other_sources DIRECTORY PROPERTY MARENTIX_TEST_OTHER_SOURCES_${kind})
+        list(REMOVE_DUPLICATES other_sources)
+        get_property(libs DIRECTORY PROPERTY MARENTIX_TEST_LIBS_${kind})
+        list(REMOVE_DUPLICATES libs)
+        set(program ${group})
+        if(kind STREQUAL "ui")
+            set(program ${group}_ui)
+        endif()
+        _marentix_test_program(${program} "${tests}" "${sources}" "${other_sources}" "${libs}")
+    endforeach()
+endfunction()
+
+function(_marentix_test_program program tests sources other_sources libs)
+    set(generated "${CMAKE_CURRENT_BINARY_DIR}/${program}_units")
+
+    # The headers every file includes, once, at global scope; a header found
+    # next to its test is named by its full path.
+    set(prelude "// Generated by cmake/MarentixTest.cmake: every header the tests of\n// ${program} include.\n#pragma once\n#include <memory>\n#include <QObject>\n#include <QtCore/qmetatype.h>\n#include <QTest>\n")
+    foreach(source ${sources})
+        get_filename_component(source_dir "${source}" DIRECTORY)
+        file(STRINGS "${source}" includes REGEX "^[ \t]*#[ \t]*include[ \t]*[<\"]")
+        foreach(line ${includes})
+            if(line MATCHES "\\.moc\"")
+                continue()
+            endif()
+            if(line MATCHES "\"([^\"]+)\"")
+                if(EXISTS "${source_dir}/${CMAKE_MATCH_1}")
+                    set(line "#include \"${source_dir}/${CMAKE_MATCH_1}\"")
+                endif()
+            endif()
+            string(APPEND prelude "${line}\n")
+        endforeach()
+    endforeach()
+    file(CONFIGURE OUTPUT "${generated}/prelude.h" CONTENT "${prelude}" @ONLY)
+
+    # The units, a few test files each, and the moc output each file includes.
+    set(unit_sources "")
+    set(moc_outputs "")
+    set(declarations "")
+    set(entries "")
+    set(unit "")
+    set(in_unit 0)
+    set(unit_number 0)
+    list(LENGTH tests count)
+    math(EXPR last "${count} - 1")
+    foreach(test source IN ZIP_LISTS tests sources)
+        if(in_unit EQUAL 0)
+            math(EXPR unit_number "${unit_number} + 1")
+            set(unit "// Generated by cmake/MarentixTest.cmake.\n#include \"prelude.h\"\n")
+        endif()
+        string(APPEND unit "\nnamespace ${test}_unit {\n#include \"${source}\"\n} // namespace ${test}_unit\n")
+        math(EXPR in_unit "${in_unit} + 1")
+        list(FIND tests ${test} index)
+        if(in_unit EQUAL MARENTIX_TESTS_PER_UNIT OR index EQUAL last)
+            file(CONFIGURE OUTPUT "${generated}/unit_${unit_number}.cpp" CONTENT "${unit}" @ONLY)
+            list(APPEND unit_sources "${generated}/unit_${unit_number}.cpp")
+            set(in_unit 0)
+        endif()
+
+        file(READ "${source}" text)
+        if(text MATCHES "#include \"([^\"]+\\.moc)\"")
+            set(moc "${generated}/${CMAKE_MATCH_1}")
+            qt_generate_moc("${source}" "${moc}" TARGET ${program})
+            list(APPEND moc_outputs "${moc}")
+        endif()
+
+        string(APPEND declarations "namespace ${test}_unit { int main(int argc, char *argv[]); }\n")
+        string(APPEND entries "        {\"${test}\", &${test}_unit::main},\n")
+        file(CREATE_LINK ${program} "${CMAKE_CURRENT_BINARY_DIR}/${test}" SYMBOLIC)
+    endforeach()
+
+    file(CONFIGURE OUTPUT "${generated}/main.cpp" CONTENT
+"// Generated by cmake/MarentixTest.cmake: the test programs of ${program}.
+#include \"test_programs.h\"
+
+${declarations}
+int main(int argc, char *argv[])
+{
+    static const TestSupport::TestProgram programs[] = {
+${entries}    };
+    return TestSupport::runTestProgram(argc, argv, programs, int(sizeof programs / sizeof *programs));
+}
+" @ONLY)
+
+    add_executable(${program} "${generated}/main.cpp" ${unit_sources} ${moc_outputs} ${other_sources})
+    set_target_properties(${program} PROPERTIES AUTOMOC OFF AUTOUIC OFF AUTORCC OFF)
+    set_source_files_properties(${moc_outputs} PROPERTIES HEADER_FILE_ONLY ON)
+    target_include_directories(${program} PRIVATE "${generated}")
+    # A unit is one file to the compiler: a test class whose member has a
+    # type of its file's anonymous namespace is fine there, as in a file alone.
+    target_compile_options(${program} PRIVATE -Wno-subobject-linkage)
+    # The libraries also directly: an object library's objects reach only a
+    # program that links it itself.
+    target_link_libraries(${program} PRIVATE ${tests} ${libs} marentix_test_support)
 endfunction()

@@ -6,7 +6,7 @@
 namespace {
 
 // The unpacking chain of the SMS decoder.
-QString unpack(const QString &hex)
+QString unpackedText(const QString &hex)
 {
     QString bits;
     Modulo1::HexToBits(hex, bits);
@@ -78,7 +78,7 @@ private slots:
     {
         QFETCH(QString, hex);
         QFETCH(QString, text);
-        QCOMPARE(::unpack(hex), text);
+        QCOMPARE(unpackedText(hex), text);
     }
 
     void everyCodeRoundTrips()
@@ -99,7 +99,7 @@ private slots:
             if (code != 13)
                 all.append(Modulo1::GsmAlphabet[code]);
         }
-        const QString back = ::unpack(Modulo1::PackSeptets(all, false));
+        const QString back = unpackedText(Modulo1::PackSeptets(all, false));
         QCOMPARE(back.left(all.size()), all);
     }
 

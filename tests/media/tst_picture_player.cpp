@@ -260,7 +260,5 @@ private slots:
     }
 };
 
-Q_DECLARE_METATYPE(LogoModels::Box)
-
 QTEST_MAIN(TestPicturePlayer)
 #include "tst_picture_player.moc"

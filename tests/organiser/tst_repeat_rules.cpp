@@ -29,10 +29,6 @@ const QDate march15(2004, 3, 15);
 
 } // namespace
 
-Q_DECLARE_METATYPE(WeekdaySet)
-Q_DECLARE_METATYPE(RepeatRules::Kind)
-Q_DECLARE_METATYPE(RepeatRules::End)
-
 class TestRepeatRules : public QObject
 {
     Q_OBJECT

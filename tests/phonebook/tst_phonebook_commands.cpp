@@ -47,8 +47,6 @@
 
 #include <functional>
 
-Q_DECLARE_METATYPE(CommandCall)
-
 using PhoneSim::SimPhonebookEntry;
 
 namespace {

@@ -29,8 +29,6 @@
 #include <QSignalSpy>
 #include <QTest>
 
-Q_DECLARE_METATYPE(PageCall)
-
 namespace {
 
 QStringList requested(const QSignalSpy &spy)

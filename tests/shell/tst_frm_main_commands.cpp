@@ -48,9 +48,6 @@
 #include <QSignalSpy>
 #include <QTest>
 
-Q_DECLARE_METATYPE(PageCall)
-Q_DECLARE_METATYPE(CommandCall)
-
 namespace {
 
 // Records what the desktop was asked to open.

@@ -49,8 +49,6 @@
 
 #include <memory>
 
-Q_DECLARE_METATYPE(PageCall)
-
 using namespace SmsViewData;
 using SmsBench::Bench;
 

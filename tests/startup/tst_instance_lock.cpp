@@ -51,7 +51,7 @@ class TestInstanceLock : public QObject
         if (crash)
             env.insert("MARENTIX_TEST_CRASH", "1");
         child.setProcessEnvironment(env);
-        child.start(QCoreApplication::applicationFilePath(), {});
+        child.start(QCoreApplication::arguments().constFirst(), {});
         if (!child.waitForStarted(5000) || !child.waitForReadyRead(5000))
             return false;
         return child.readLine().trimmed() == "locked";

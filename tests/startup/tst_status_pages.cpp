@@ -71,15 +71,13 @@ QList<ShownRow> rowsOf(const QTreeWidget *list)
     return rows;
 }
 
-} // namespace
-
-namespace QTest {
-template <>
+// How QCOMPARE shows a row (found by argument-dependent lookup).
 char *toString(const ShownRow &row)
 {
     return qstrdup(QStringLiteral("(%1 | %2 | %3)").arg(row.label, row.value).arg(row.picture).toUtf8().constData());
 }
-} // namespace QTest
+
+} // namespace
 
 class tst_status_pages : public QObject
 {

@@ -23,9 +23,6 @@
 using namespace LinkFixture;
 using PhoneSim::Phone;
 
-Q_DECLARE_METATYPE(LinkFixture::Kind)
-Q_DECLARE_METATYPE(AtOutcome)
-
 namespace {
 
 QString logText()

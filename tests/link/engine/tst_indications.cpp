@@ -28,8 +28,6 @@
 using namespace LinkFixture;
 using PhoneSim::Phone;
 
-Q_DECLARE_METATYPE(LinkFixture::Kind)
-
 namespace {
 
 // What the owners' procedures were asked to do, and in which state.

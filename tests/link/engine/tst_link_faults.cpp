@@ -22,9 +22,6 @@
 
 using namespace LinkFixture;
 
-Q_DECLARE_METATYPE(LinkFixture::Kind)
-Q_DECLARE_METATYPE(AtOutcome)
-
 class tst_link_faults : public QObject
 {
     Q_OBJECT

@@ -33,8 +33,6 @@
 using namespace ArchiveFixtures;
 using SmsCopies::Transfer;
 
-Q_DECLARE_METATYPE(SmsCopies::Transfer)
-
 namespace {
 
 constexpr int TickMs = 50;

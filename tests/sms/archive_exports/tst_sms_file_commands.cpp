@@ -33,8 +33,6 @@ using namespace ArchiveFixtures;
 using SmsViewData::kAnna;
 using SmsViewData::kStranger;
 
-Q_DECLARE_METATYPE(PageCall)
-
 namespace {
 
 class RecordingLauncher : public DesktopServices::Launcher

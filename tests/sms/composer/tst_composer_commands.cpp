@@ -38,9 +38,6 @@
 
 #include <functional>
 
-Q_DECLARE_METATYPE(PageCall)
-Q_DECLARE_METATYPE(CommandCall)
-
 namespace {
 
 // What the composer showed while a command held it open.

@@ -43,8 +43,6 @@
 #include <QToolButton>
 #include <QTest>
 
-Q_DECLARE_METATYPE(CommandCall)
-
 using PhonebookTestData::put;
 
 namespace {
