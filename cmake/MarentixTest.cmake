@@ -86,7 +86,7 @@ function(marentix_add_test name)
         endif()
         add_executable(${program} "${main_source}" ${other_sources})
         set_target_properties(${program} PROPERTIES OUTPUT_NAME ${name})
-        target_link_libraries(${program} PRIVATE ${name} marentix_test_support)
+        target_link_libraries(${program} PRIVATE ${name} ${T_LIBS} marentix_test_support)
         set(command ${program})
     endif()
 
