@@ -11,28 +11,31 @@
 # `add_dependencies(<name> ...)` work on it in both build modes below.
 #
 # Test programs. Compiling Qt Test and the program's headers costs several
-# seconds per file, far more than most tests' own code, and every program
-# adds a moc run and a link. So by default (MARENTIX_UNITY_BUILD) the tests
-# of one folder are built into one program per kind (with or without
-# windows): their files are compiled a few at a time in one unit, each
-# wrapped in a namespace of its own (tst_x_unit), behind one header that
-# includes, once, everything the folder's tests include. The program picks
-# the test to run by the name it was started with: the build folder holds a
-# link named after each test (tests/sms/tst_sms_table -> tests_sms), so
-# ctest, the tests that start other tests and a developer all run a test as
-# before. `<program> <test> [Qt Test options]` works too; without a test
-# name the program lists its tests.
+# seconds per file, more than most tests' own code, and every program adds
+# a moc run and a link. So by default (MARENTIX_UNITY_BUILD) the tests of
+# one topic (a folder below tests/, with its sub-folders) are built into one
+# program per kind, without windows and with (tests/tests_sms,
+# tests/tests_sms_ui): their files are compiled several at a time in one
+# unit, each wrapped in a namespace of its own (tst_x_unit), behind one
+# header that includes, once, everything the topic's tests include. The
+# program picks the test to run by the name it was started with: each
+# test's build folder holds a link named after the test
+# (tests/sms/composer/tst_frm_sms -> ../../tests_sms_ui), so ctest, the
+# tests that start other tests and a developer all run a test as before.
+# `<program> <test> [Qt Test options]` works too; without a test name the
+# program lists its tests.
 #
 # What a test file must keep in mind for this: it is read inside a
 # namespace, so it declares nothing that must live at global scope
-# (Q_DECLARE_METATYPE is not needed with Qt 6; specialisations of a
-# template of Qt or of the program go in a header), and it includes every
-# header it uses at its top. With MARENTIX_UNITY_BUILD off every test is a
-# program of its own, built from its files alone.
+# (Q_DECLARE_METATYPE is not needed with Qt 6; QCOMPARE finds a toString()
+# declared next to the type), and it includes every header it uses at its
+# top. With MARENTIX_UNITY_BUILD off every test is a program of its own,
+# built from its files alone.
 set(MARENTIX_TEST_ROOT "${CMAKE_BINARY_DIR}/test-homes")
-# How many test files one compiler run reads: more saves the headers' time,
-# fewer keeps both cores busy and the compiler's memory small.
-set(MARENTIX_TESTS_PER_UNIT 6 CACHE STRING "Test files compiled together in one unit")
+# How many test files one compiler run reads: more saves reading the
+# headers again, fewer keeps both cores busy to the end and the compiler's
+# memory small (16 builds the tests fastest on two cores).
+set(MARENTIX_TESTS_PER_UNIT 16 CACHE STRING "Test files compiled together in one unit")
 
 function(marentix_add_test name)
     cmake_parse_arguments(T "UI" "TIMEOUT" "SOURCES;LIBS" ${ARGN})
@@ -58,25 +61,25 @@ function(marentix_add_test name)
     endif()
 
     if(MARENTIX_UNITY_BUILD)
-        if(T_UI)
-            set(kind ui)
-        else()
-            set(kind core)
-        endif()
-        file(RELATIVE_PATH folder "${PROJECT_SOURCE_DIR}" "${CMAKE_CURRENT_SOURCE_DIR}")
-        string(REPLACE "/" "_" program "${folder}")
+        # tests/sms/composer/tst_x (with windows) goes into tests/tests_sms_ui.
+        file(RELATIVE_PATH folder "${PROJECT_SOURCE_DIR}/tests" "${CMAKE_CURRENT_SOURCE_DIR}")
+        string(REGEX REPLACE "/.*" "" topic "${folder}")
+        set(program tests_${topic})
         if(T_UI)
             string(APPEND program "_ui")
         endif()
-        set_property(DIRECTORY APPEND PROPERTY MARENTIX_TESTS_${kind} ${name})
-        set_property(DIRECTORY APPEND PROPERTY MARENTIX_TEST_SOURCES_${kind} "${main_source}")
-        set_property(DIRECTORY APPEND PROPERTY MARENTIX_TEST_OTHER_SOURCES_${kind} ${other_sources})
-        set_property(DIRECTORY APPEND PROPERTY MARENTIX_TEST_LIBS_${kind} ${T_LIBS})
-        get_property(deferred DIRECTORY PROPERTY MARENTIX_TEST_GROUPS_DEFERRED)
-        if(NOT deferred)
-            set_property(DIRECTORY PROPERTY MARENTIX_TEST_GROUPS_DEFERRED ON)
-            cmake_language(DEFER CALL marentix_add_test_programs)
+        get_property(programs GLOBAL PROPERTY MARENTIX_TEST_PROGRAMS)
+        if(NOT programs)
+            cmake_language(DEFER DIRECTORY "${PROJECT_SOURCE_DIR}/tests" CALL marentix_add_test_programs)
         endif()
+        if(NOT program IN_LIST programs)
+            set_property(GLOBAL APPEND PROPERTY MARENTIX_TEST_PROGRAMS ${program})
+        endif()
+        set_property(GLOBAL APPEND PROPERTY MARENTIX_${program}_TESTS ${name})
+        set_property(GLOBAL APPEND PROPERTY MARENTIX_${program}_SOURCES "${main_source}")
+        set_property(GLOBAL APPEND PROPERTY MARENTIX_${program}_FOLDERS "${CMAKE_CURRENT_BINARY_DIR}")
+        set_property(GLOBAL APPEND PROPERTY MARENTIX_${program}_OTHER_SOURCES ${other_sources})
+        set_property(GLOBAL APPEND PROPERTY MARENTIX_${program}_LIBS ${T_LIBS})
         set(command "${CMAKE_CURRENT_BINARY_DIR}/${name}")
     else()
         set(program ${name}_program)
@@ -117,30 +120,21 @@ function(marentix_test_programs var)
     set(${var} ${programs} PARENT_SCOPE)
 endfunction()
 
-# Run at the end of a test folder's CMakeLists.txt: one program for its
+# Run at the end of tests/CMakeLists.txt: one program for each topic's
 # tests without windows, one for those with.
 function(marentix_add_test_programs)
-    file(RELATIVE_PATH folder "${PROJECT_SOURCE_DIR}" "${CMAKE_CURRENT_SOURCE_DIR}")
-    string(REPLACE "/" "_" group "${folder}")
-    foreach(kind core ui)
-        get_property(tests DIRECTORY PROPERTY MARENTIX_TESTS_${kind})
-        if(NOT tests)
-            continue()
-        endif()
-        get_property(sources DIRECTORY PROPERTY MARENTIX_TEST_SOURCES_${kind})
-        get_property(other_sources DIRECTORY PROPERTY MARENTIX_TEST_OTHER_SOURCES_${kind})
-        list(REMOVE_DUPLICATES other_sources)
-        get_property(libs DIRECTORY PROPERTY MARENTIX_TEST_LIBS_${kind})
-        list(REMOVE_DUPLICATES libs)
-        set(program ${group})
-        if(kind STREQUAL "ui")
-            set(program ${group}_ui)
-        endif()
-        _marentix_test_program(${program} "${tests}" "${sources}" "${other_sources}" "${libs}")
+    get_property(programs GLOBAL PROPERTY MARENTIX_TEST_PROGRAMS)
+    foreach(program ${programs})
+        foreach(part TESTS SOURCES FOLDERS OTHER_SOURCES LIBS)
+            get_property(${part} GLOBAL PROPERTY MARENTIX_${program}_${part})
+        endforeach()
+        list(REMOVE_DUPLICATES OTHER_SOURCES)
+        list(REMOVE_DUPLICATES LIBS)
+        _marentix_test_program(${program} "${TESTS}" "${SOURCES}" "${FOLDERS}" "${OTHER_SOURCES}" "${LIBS}")
     endforeach()
 endfunction()
 
-function(_marentix_test_program program tests sources other_sources libs)
+function(_marentix_test_program program tests sources folders other_sources libs)
     set(generated "${CMAKE_CURRENT_BINARY_DIR}/${program}_units")
 
     # The headers every file includes, once, at global scope; a header found
@@ -173,7 +167,7 @@ function(_marentix_test_program program tests sources other_sources libs)
     set(unit_number 0)
     list(LENGTH tests count)
     math(EXPR last "${count} - 1")
-    foreach(test source IN ZIP_LISTS tests sources)
+    foreach(test source folder IN ZIP_LISTS tests sources folders)
         if(in_unit EQUAL 0)
             math(EXPR unit_number "${unit_number} + 1")
             set(unit "// Generated by cmake/MarentixTest.cmake.\n#include \"prelude.h\"\n")
@@ -196,7 +190,8 @@ function(_marentix_test_program program tests sources other_sources libs)
 
         string(APPEND declarations "namespace ${test}_unit { int main(int argc, char *argv[]); }\n")
         string(APPEND entries "        {\"${test}\", &${test}_unit::main},\n")
-        file(CREATE_LINK ${program} "${CMAKE_CURRENT_BINARY_DIR}/${test}" SYMBOLIC)
+        file(RELATIVE_PATH link_target "${folder}" "${CMAKE_CURRENT_BINARY_DIR}/${program}")
+        file(CREATE_LINK "${link_target}" "${folder}/${test}" SYMBOLIC)
     endforeach()
 
     file(CONFIGURE OUTPUT "${generated}/main.cpp" CONTENT
