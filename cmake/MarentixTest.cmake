@@ -184,7 +184,15 @@ function(_marentix_test_program program tests sources folders other_sources libs
         file(READ "${source}" text)
         if(text MATCHES "#include \"([^\"]+\\.moc)\"")
             set(moc "${generated}/${CMAKE_MATCH_1}")
-            qt_generate_moc("${source}" "${moc}" TARGET ${program})
+            # moc reads the test file alone, with the program's definitions
+            # but none of its include folders: following every header costs
+            # ten times as long and changes nothing in a test class.
+            set(definitions "$<TARGET_PROPERTY:${program},COMPILE_DEFINITIONS>")
+            add_custom_command(OUTPUT "${moc}"
+                COMMAND Qt6::moc "$<$<BOOL:${definitions}>:-D$<JOIN:${definitions},;-D>>" -o "${moc}" "${source}"
+                DEPENDS "${source}" Qt6::moc
+                COMMENT "Running moc on ${test}.cpp"
+                COMMAND_EXPAND_LISTS VERBATIM)
             list(APPEND moc_outputs "${moc}")
         endif()
 
