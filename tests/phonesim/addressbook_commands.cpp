@@ -1,6 +1,8 @@
 #include "phonesim/addressbook_commands.h"
 
+#include "phonesim/error_codes.h"
 #include "phonesim/phone.h"
+#include "phonesim/sim_arguments.h"
 
 #include <optional>
 
@@ -8,17 +10,8 @@ namespace PhoneSim {
 
 namespace {
 
-constexpr int InvalidIndex = 21;
-constexpr int NotAllowed = 3;
 constexpr int ReadPartBytes = 191;
 constexpr int WritePartDigits = 252;
-
-std::optional<int> toInt(const QByteArray &text)
-{
-    bool ok = false;
-    const int value = text.trimmed().toInt(&ok);
-    return ok ? std::optional<int>(value) : std::nullopt;
-}
 
 bool isVcf(const Call &call)
 {
@@ -47,12 +40,12 @@ void abandonWrite(SimContactSlots &book)
     book.writeCard.clear();
 }
 
-Reply readSlot(SimContactSlots &book, const Call &call)
+Reply readContact(SimContactSlots &book, const Call &call)
 {
     const QList<QByteArray> p = call.params();
-    const auto slot = toInt(p.value(1));
+    const auto slot = toNumber(p.value(1));
     if (p.size() != 2 || !slot || *slot < 0 || *slot > book.lastSlot)
-        return Reply::cme(InvalidIndex);
+        return Reply::cme(Cme::InvalidIndex);
     if (*slot == book.unreadableSlot)
         return Reply::error();
     const QByteArray card = book.cards.value(*slot);
@@ -68,28 +61,28 @@ Reply readSlot(SimContactSlots &book, const Call &call)
     return Reply::ok(lines);
 }
 
-Reply writeSlot(SimContactSlots &book, const Call &call)
+Reply writeContact(SimContactSlots &book, const Call &call)
 {
     const QList<QByteArray> p = call.params();
-    const auto slot = toInt(p.value(1));
+    const auto slot = toNumber(p.value(1));
     if (!slot || *slot < 0 || *slot > book.lastSlot)
-        return Reply::cme(InvalidIndex);
-    if (p.size() == 3 && toInt(p.value(2)) == 0) {
+        return Reply::cme(Cme::InvalidIndex);
+    if (p.size() == 3 && toNumber(p.value(2)) == 0) {
         abandonWrite(book);
         book.cards.remove(*slot);
         return Reply::ok();
     }
-    const auto part = toInt(p.value(2));
-    const auto parts = toInt(p.value(3));
+    const auto part = toNumber(p.value(2));
+    const auto parts = toNumber(p.value(3));
     if (p.size() != 4 || !part || !parts || *parts < 1 || *part < 1 || *part > *parts)
-        return Reply::cme(NotAllowed);
+        return Reply::cme(Cme::OperationNotAllowed);
     if (*part == 1) {
         abandonWrite(book);
         book.writeSlot = *slot;
         book.writeParts = *parts;
     } else if (book.writeSlot != *slot || book.writeParts != *parts || book.writeTaken != *part - 1) {
         abandonWrite(book);
-        return Reply::cme(NotAllowed);
+        return Reply::cme(Cme::OperationNotAllowed);
     }
     const int thisPart = *part;
     return Reply::prompt([thisPart](Phone &phone, const QByteArray &data) {
@@ -155,13 +148,13 @@ void addAddressBookCommands(CommandTable &table)
         if (!isVcf(call))
             return otherRead ? otherRead(phone, call) : Reply::error();
         SimContactSlots &book = contactSlotsOf(phone);
-        return book.lastSlot < 0 ? Reply::error() : readSlot(book, call);
+        return book.lastSlot < 0 ? Reply::error() : readContact(book, call);
     });
     table.add("^SBNW", [otherWrite](Phone &phone, const Call &call) {
         if (!isVcf(call))
             return otherWrite ? otherWrite(phone, call) : Reply::error();
         SimContactSlots &book = contactSlotsOf(phone);
-        return book.lastSlot < 0 ? Reply::error() : writeSlot(book, call);
+        return book.lastSlot < 0 ? Reply::error() : writeContact(book, call);
     });
     table.add("^SPBS", [](Phone &phone, const Call &call) {
         if (contactSlotsOf(phone).lastSlot < 0 || !call.isSet() || call.params().value(0).trimmed() != "ME")

@@ -1,5 +1,6 @@
 #include "phonesim/calls_commands.h"
 
+#include "phonesim/error_codes.h"
 #include "phonesim/phone.h"
 #include "phonesim/phonebook_commands.h"
 
@@ -12,7 +13,6 @@ namespace {
 
 const QByteArray kLists[] = {"RC", "MC", "LD"};
 constexpr int ListRows = 10;
-constexpr int OperationNotAllowed = 3;
 
 // The numeric form of a result word (ATV0).
 QByteArray numericResult(const QByteArray &word)
@@ -42,7 +42,7 @@ QByteArray framedLine(const Phone &phone, const QByteArray &line)
     return phone.verbose() ? "\r\n" + line + "\r\n" : line + "\r\n";
 }
 
-bool dialable(const QByteArray &number)
+bool isDialString(const QByteArray &number)
 {
     static const QRegularExpression digits(QStringLiteral("^\\+?[0-9*#pPwW]{1,40}$"));
     return digits.match(QString::fromLatin1(number)).hasMatch();
@@ -83,7 +83,7 @@ void SimCalls::endCall(const QByteArray &result)
 Reply SimCalls::dial(const VoiceCall &placed)
 {
     if (call)
-        return Reply::cme(OperationNotAllowed);
+        return Reply::cme(Cme::OperationNotAllowed);
     const CallOutcome how = outcomes.value(placed.number, outcome);
     addToLog("LD", placed.number);
     if (how == CallOutcome::NoDialtone)
@@ -202,7 +202,7 @@ void addCallCommands(CommandTable &table)
             return dataCall(phone, call);
         number.chop(1);
         number = number.trimmed();
-        if (!dialable(number))
+        if (!isDialString(number))
             return Reply::error();
         if (isServiceString(number)) {
             const QByteArray credit = phone.profile().value("creditcode", "*123#");

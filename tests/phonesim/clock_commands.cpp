@@ -1,5 +1,6 @@
 #include "phonesim/clock_commands.h"
 
+#include "phonesim/error_codes.h"
 #include "phonesim/phone.h"
 
 #include <QRegularExpression>
@@ -8,7 +9,6 @@ namespace PhoneSim {
 
 namespace {
 
-constexpr int NotSupported = 4;
 
 // "05/01/09,07:03:00" (with an optional time zone "+04"): 2005-01-09 07:03:00.
 QDateTime parseClock(const QByteArray &text)
@@ -35,10 +35,10 @@ Reply cclk(Phone &phone, const Call &call)
         return Reply::error();
     const QByteArray value = call.value().trimmed();
     if (value.size() < 2 || !value.startsWith('"') || !value.endsWith('"'))
-        return Reply::cme(NotSupported);
+        return Reply::cme(Cme::NotSupported);
     const QDateTime time = parseClock(value.mid(1, value.size() - 2));
     if (!time.isValid())
-        return Reply::cme(NotSupported);
+        return Reply::cme(Cme::NotSupported);
     clock.set(time);
     return Reply::ok();
 }

@@ -1,11 +1,11 @@
 #include "phonesim/command_sets.h"
+#include "phonesim/error_codes.h"
 #include "phonesim/phone.h"
+#include "phonesim/sim_arguments.h"
 
 namespace PhoneSim {
 
 namespace {
-
-QByteArray quoted(const QByteArray &text) { return '"' + text + '"'; }
 
 // A PDU as sent after the prompt: a whole number of octets in hex digits,
 // the first (the service-centre address length) within the PDU.
@@ -46,7 +46,7 @@ Handler identity(const QByteArray &key)
             return Reply::error();
         const QByteArray value = phone.profile().value(key);
         if (value.isEmpty())
-            return Reply::cme(100);
+            return Reply::cme(Cme::Unknown);
         return Reply::ok({value});
     };
 }
@@ -65,7 +65,7 @@ Handler numberSetting(const QByteArray &name, int max, int fallback)
             bool ok = false;
             const int n = call.params().value(0).toInt(&ok);
             if (!ok || n < 0 || n > max)
-                return Reply::cme(4);
+                return Reply::cme(Cme::NotSupported);
             phone.setVar(key, QByteArray::number(n));
             return Reply::ok();
         }
@@ -82,7 +82,7 @@ Reply cmee(Phone &phone, const Call &call)
     bool ok = true;
     const int n = call.args.isEmpty() ? 0 : call.params().value(0).toInt(&ok);
     if (!ok || n < 0 || n > 2)
-        return Reply::cme(4);
+        return Reply::cme(Cme::NotSupported);
     phone.setCmee(n);
     return Reply::ok();
 }
@@ -106,7 +106,7 @@ Reply cscs(Phone &phone, const Call &call)
                 return Reply::ok();
             }
         }
-        return Reply::cme(4);
+        return Reply::cme(Cme::NotSupported);
     }
     return Reply::error();
 }
@@ -160,7 +160,7 @@ Reply creg(Phone &phone, const Call &call)
     if (call.isSet()) {
         const int n = call.params().value(0).toInt();
         if (n < 0 || n > 2)
-            return Reply::cme(4);
+            return Reply::cme(Cme::NotSupported);
         phone.setVar("CREG", QByteArray::number(n));
         return Reply::ok();
     }
@@ -209,11 +209,11 @@ Reply cops(Phone &phone, const Call &call)
         bool ok = false;
         const int mode = p.value(0).toInt(&ok);
         if (!ok || mode < 0 || mode > 4)
-            return Reply::cme(4);
+            return Reply::cme(Cme::NotSupported);
         if (p.size() > 1) {
             const int format = p.value(1).toInt(&ok);
             if (!ok || format < 0 || format > 2)
-                return Reply::cme(4);
+                return Reply::cme(Cme::NotSupported);
             phone.setVar("COPSFORMAT", QByteArray::number(format));
         }
         return Reply::ok();
@@ -235,7 +235,7 @@ Reply clip(Phone &phone, const Call &call)
     if (call.isSet()) {
         const QByteArray n = call.params().value(0);
         if (n != "0" && n != "1")
-            return Reply::cme(4);
+            return Reply::cme(Cme::NotSupported);
         phone.setVar("CLIP", n);
         return Reply::ok();
     }
@@ -262,7 +262,7 @@ Reply cmgf(Phone &, const Call &call)
     if (call.isQuery())
         return Reply::ok({"+CMGF: 0"});
     if (call.isSet())
-        return call.params().value(0) == "0" ? Reply::ok() : Reply::cms(303);
+        return call.params().value(0) == "0" ? Reply::ok() : Reply::cms(Cms::OperationNotSupported);
     return Reply::error();
 }
 
@@ -288,17 +288,17 @@ Handler messageUpload(const QByteArray &name)
         bool ok = false;
         const int length = call.params().value(0).toInt(&ok);
         if (!ok || length <= 0)
-            return Reply::cms(304);
+            return Reply::cms(Cms::InvalidPduParameter);
         return Reply::prompt([name, length](Phone &phone, const QByteArray &data) {
             // PDU mode: hex digits only, and the TPDU (the octets after the
             // service-centre address) exactly as long as announced.
             const QByteArray pdu = data.trimmed();
             if (!isPduText(pdu))
-                return Reply::cms(304);
+                return Reply::cms(Cms::InvalidPduParameter);
             const int octets = int(pdu.size() / 2);
             const int scaLength = QByteArray::fromHex(pdu.left(2)).at(0) & 0xFF;
             if (octets - 1 - scaLength != length)
-                return Reply::cms(304);
+                return Reply::cms(Cms::InvalidPduParameter);
             const int next = phone.var(name + "NEXT", "1").toInt();
             phone.setVar(name + "NEXT", QByteArray::number(next + 1));
             return Reply::ok({name + ": " + QByteArray::number(next)});

@@ -20,13 +20,13 @@
 #include "phonesim/command_sets.h"
 
 #include "phonesim/divert_state.h"
+#include "phonesim/error_codes.h"
 #include "phonesim/phone.h"
 
 namespace PhoneSim {
 
 namespace {
 
-constexpr int OperationNotAllowed = 3;
 // The classes a query lists, in the phone's order.
 const int ListedClasses[3] = {1, 4, 2};
 
@@ -35,7 +35,7 @@ QByteArray key(int reason, int classBit, const char *field)
     return "divert." + QByteArray::number(reason) + "." + QByteArray::number(classBit) + "." + field;
 }
 
-bool dialable(const QByteArray &number)
+bool isDivertNumber(const QByteArray &number)
 {
     if (number.isEmpty() || number.size() > 40)
         return false;
@@ -85,36 +85,36 @@ Reply ccfc(Phone &phone, const Call &call, const Handler &basic)
     bool ok = false;
     const int reason = p.value(0).toInt(&ok);
     if (!ok || reason < 0 || reason > 5)
-        return Reply::cme(OperationNotAllowed);
+        return Reply::cme(Cme::OperationNotAllowed);
     const int mode = p.value(1).toInt(&ok);
     if (!ok || mode < 0 || mode > 4)
-        return Reply::cme(OperationNotAllowed);
+        return Reply::cme(Cme::OperationNotAllowed);
     if (mode == 2) {
         if (reason > 3)
-            return Reply::cme(OperationNotAllowed);
+            return Reply::cme(Cme::OperationNotAllowed);
         return query(phone, reason);
     }
     int classes = 7;
     if (!p.value(4).isEmpty()) {
         classes = p.value(4).toInt(&ok);
         if (!ok || classes <= 0 || classes > 255)
-            return Reply::cme(OperationNotAllowed);
+            return Reply::cme(Cme::OperationNotAllowed);
     }
     if (mode == 3) {
         const QByteArray number = p.value(2);
-        if (!dialable(number))
-            return Reply::cme(OperationNotAllowed);
+        if (!isDivertNumber(number))
+            return Reply::cme(Cme::OperationNotAllowed);
         int type = number.startsWith('+') ? 145 : 129;
         if (!p.value(3).isEmpty()) {
             type = p.value(3).toInt(&ok);
             if (!ok || (type != 145 && type != 129))
-                return Reply::cme(OperationNotAllowed);
+                return Reply::cme(Cme::OperationNotAllowed);
         }
         int time = 20;
         if (!p.value(7).isEmpty()) {
             time = p.value(7).toInt(&ok);
             if (!ok || time < 1 || time > 30)
-                return Reply::cme(OperationNotAllowed);
+                return Reply::cme(Cme::OperationNotAllowed);
         }
         for (int r : reasonsOf(reason))
             for (int bit : ListedClasses)
@@ -130,7 +130,7 @@ Reply ccfc(Phone &phone, const Call &call, const Handler &basic)
             if (mode == 4)
                 e = {};
             else if (mode == 1 && e.number.isEmpty())
-                return Reply::cme(OperationNotAllowed); // nothing registered to enable
+                return Reply::cme(Cme::OperationNotAllowed); // nothing registered to enable
             else
                 e.active = mode == 1;
             DivertState::setEntry(phone, r, bit, e);

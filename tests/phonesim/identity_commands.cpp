@@ -9,6 +9,7 @@
 // Canned replies of the model file still come first.
 #include "phonesim/command_sets.h"
 
+#include "phonesim/error_codes.h"
 #include "phonesim/phone.h"
 
 namespace PhoneSim {
@@ -54,7 +55,7 @@ Reply slng(Phone &phone, const Call &call)
         bool ok = false;
         const int code = call.value().trimmed().toInt(&ok);
         if (!ok || code < 0 || code > 99)
-            return Reply::cme(4);
+            return Reply::cme(Cme::NotSupported);
         phone.setVar("SLNG", QByteArray::number(code));
         return Reply::ok();
     }

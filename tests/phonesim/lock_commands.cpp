@@ -25,6 +25,7 @@
 // identity set's.
 #include "phonesim/command_sets.h"
 
+#include "phonesim/error_codes.h"
 #include "phonesim/lock_state.h"
 #include "phonesim/phone.h"
 
@@ -32,11 +33,6 @@ namespace PhoneSim {
 
 namespace {
 
-constexpr int OperationNotAllowed = 3;
-constexpr int NotSupported = 4;
-constexpr int PukRequired = 12;
-constexpr int IncorrectPassword = 16;
-constexpr int Puk2Required = 18;
 constexpr int AttemptsBeforeBlock = 3;
 
 const QList<QByteArray> Barrings = {"AO", "OI", "OX", "AI", "IR"};
@@ -81,7 +77,7 @@ int checkCode(Phone &phone, const QByteArray &which, const QByteArray &given)
 {
     const QByteArray failures = "lock.failures." + which;
     const bool counted = which == "pin" || which == "pin2";
-    const int blockedError = which == "pin" ? PukRequired : Puk2Required;
+    const int blockedError = which == "pin" ? Cme::SimPukRequired : Cme::SimPuk2Required;
     if (counted && phone.var(failures).toInt() >= AttemptsBeforeBlock)
         return blockedError;
     if (given == LockState::code(phone, which)) {
@@ -94,7 +90,7 @@ int checkCode(Phone &phone, const QByteArray &which, const QByteArray &given)
         if (wrong >= AttemptsBeforeBlock && which == "pin")
             phone.setVar("lock.pinstate", "SIM PUK");
     }
-    return IncorrectPassword;
+    return Cme::IncorrectPassword;
 }
 
 Reply query(Phone &phone, const QByteArray &facility)
@@ -118,18 +114,18 @@ Reply clck(Phone &phone, const Call &call, const Handler &listed)
     const QByteArray mode = p.value(1);
     const bool barring = Barrings.contains(facility) || BarringGroups.contains(facility);
     if (!Simple.contains(facility) && !barring)
-        return Reply::cme(NotSupported);
+        return Reply::cme(Cme::NotSupported);
     if (mode == "2") {
         if (BarringGroups.contains(facility))
-            return Reply::cme(OperationNotAllowed); // the groups are set only
+            return Reply::cme(Cme::OperationNotAllowed); // the groups are set only
         return query(phone, facility);
     }
     if (mode != "0" && mode != "1")
-        return Reply::cme(NotSupported);
+        return Reply::cme(Cme::NotSupported);
     const QByteArray which = codeOf(facility);
     if (!which.isEmpty()) {
         if (!allDigits(p.value(2)))
-            return Reply::cme(IncorrectPassword);
+            return Reply::cme(Cme::IncorrectPassword);
         if (const int error = checkCode(phone, which, p.value(2)))
             return Reply::cme(error);
     }
@@ -141,10 +137,10 @@ Reply clck(Phone &phone, const Call &call, const Handler &listed)
     bool ok = true;
     const int classes = p.size() > 3 && !p.value(3).isEmpty() ? p.value(3).toInt(&ok) : 7;
     if (!ok || classes <= 0 || classes > 255)
-        return Reply::cme(OperationNotAllowed);
+        return Reply::cme(Cme::OperationNotAllowed);
     // The groups (all, outgoing, incoming barrings) only unlock.
     if (BarringGroups.contains(facility) && mode == "1")
-        return Reply::cme(OperationNotAllowed);
+        return Reply::cme(Cme::OperationNotAllowed);
     const QList<QByteArray> all = facility == "AB"   ? Barrings
                                   : facility == "AG" ? QList<QByteArray>{"AO", "OI", "OX"}
                                   : facility == "AC" ? QList<QByteArray>{"AI", "IR"}
@@ -164,14 +160,14 @@ Reply cpwd(Phone &phone, const Call &call, const Handler &listed)
     const QByteArray facility = p.value(0).toUpper();
     const QByteArray which = codeOf(facility);
     if (which.isEmpty() || p.size() != 3)
-        return Reply::cme(OperationNotAllowed);
+        return Reply::cme(Cme::OperationNotAllowed);
     if (!allDigits(p.value(1)) || !allDigits(p.value(2)))
-        return Reply::cme(IncorrectPassword);
+        return Reply::cme(Cme::IncorrectPassword);
     if (const int error = checkCode(phone, which, p.value(1)))
         return Reply::cme(error);
     const int longest = LockState::longestCode(phone, facility == "FD" ? QByteArray("P2") : facility);
     if (p.value(2).size() < 4 || (longest > 0 && p.value(2).size() > longest))
-        return Reply::cme(OperationNotAllowed);
+        return Reply::cme(Cme::OperationNotAllowed);
     LockState::setCode(phone, which, p.value(2));
     return Reply::ok();
 }
@@ -187,11 +183,11 @@ Reply cpin(Phone &phone, const Call &call, const Handler &basic)
     if (!blocked)
         return basic(phone, call); // the PIN was given at switch-on
     if (p.size() != 2 || !allDigits(p.value(0)) || !allDigits(p.value(1)))
-        return Reply::cme(PukRequired);
+        return Reply::cme(Cme::SimPukRequired);
     if (p.value(0) != LockState::code(phone, "puk"))
-        return Reply::cme(IncorrectPassword);
+        return Reply::cme(Cme::IncorrectPassword);
     if (p.value(1).size() < 4 || p.value(1).size() > 8)
-        return Reply::cme(OperationNotAllowed);
+        return Reply::cme(Cme::OperationNotAllowed);
     LockState::setCode(phone, "pin", p.value(1));
     phone.setVar("lock.failures.pin", "0");
     return Reply::ok();

@@ -1,6 +1,8 @@
 #include "phonesim/media_commands.h"
 
+#include "phonesim/error_codes.h"
 #include "phonesim/phone.h"
+#include "phonesim/sim_arguments.h"
 
 #include <QRegularExpression>
 
@@ -8,10 +10,7 @@ namespace PhoneSim {
 
 namespace {
 
-constexpr int IncorrectParameters = 50;
-constexpr int MaxParts = 255;
-
-using ObjectSlots::toInt;
+constexpr int MaxMelodyParts = 255;
 
 // "(0-41),(0-4)": the two upper bounds.
 std::pair<int, int> boundsOf(const QByteArray &ranges)
@@ -49,11 +48,11 @@ Reply ringTone(Phone &phone, const Call &call)
     if (!call.isSet())
         return Reply::error();
     const QList<QByteArray> p = call.params();
-    const auto tone = toInt(p.value(0));
-    const auto volume = toInt(p.value(1));
+    const auto tone = toNumber(p.value(0));
+    const auto volume = toNumber(p.value(1));
     if (p.size() != 2 || !tone || !volume || *tone < 0 || *tone > media.toneMax || *volume < 0
         || *volume > media.volumeMax)
-        return Reply::cme(IncorrectParameters);
+        return Reply::cme(Cme::IncorrectParameters);
     media.tone = *tone;
     media.volume = *volume;
     return Reply::ok();
@@ -69,9 +68,9 @@ Reply alertMode(Phone &phone, const Call &call)
     if (!call.isSet())
         return Reply::error();
     const QList<QByteArray> p = call.params();
-    const auto mode = toInt(p.value(0));
+    const auto mode = toNumber(p.value(0));
     if (p.size() != 1 || !mode || *mode < 0 || *mode > 2)
-        return Reply::cme(IncorrectParameters);
+        return Reply::cme(Cme::IncorrectParameters);
     media.alert = *mode;
     return Reply::ok();
 }
@@ -88,9 +87,9 @@ Reply vibration(Phone &phone, const Call &call)
     if (!call.isSet())
         return Reply::error();
     const QList<QByteArray> p = call.params();
-    const auto value = toInt(p.value(0));
+    const auto value = toNumber(p.value(0));
     if (p.size() != 1 || !value || *value < 0 || *value > 1)
-        return Reply::cme(IncorrectParameters);
+        return Reply::cme(Cme::IncorrectParameters);
     media.vibration = *value;
     return Reply::ok();
 }
@@ -101,9 +100,9 @@ Reply readMelody(Phone &phone, const Call &call)
     if (media.slotCount == 0)
         return Reply::error();
     const QList<QByteArray> p = call.params();
-    const auto index = toInt(p.value(1));
+    const auto index = toNumber(p.value(1));
     if (p.size() != 2 || !index || *index < 0 || *index >= media.slotCount)
-        return Reply::cme(ObjectSlots::InvalidIndex);
+        return Reply::cme(Cme::InvalidIndex);
     return ObjectSlots::readReply("mid", *index, media.melodies.value(*index, SimPhoneMedia::emptySlotMelody()));
 }
 
@@ -113,16 +112,16 @@ Reply writeMelody(Phone &phone, const Call &call)
     if (media.slotCount == 0)
         return Reply::error();
     const QList<QByteArray> p = call.params();
-    const auto index = toInt(p.value(1));
+    const auto index = toNumber(p.value(1));
     if (!index || *index < 0 || *index >= media.slotCount)
-        return Reply::cme(ObjectSlots::InvalidIndex);
-    if (p.size() == 3 && toInt(p.value(2)) == 0) {
+        return Reply::cme(Cme::InvalidIndex);
+    if (p.size() == 3 && toNumber(p.value(2)) == 0) {
         media.write.abandon();
         media.melodies.remove(*index);
         return Reply::ok();
     }
     ObjectSlots::WriteRules rules;
-    rules.maxParts = MaxParts;
+    rules.maxParts = MaxMelodyParts;
     rules.state = [](Phone &phone) -> SlotWrite & { return phoneMediaOf(phone).write; };
     rules.refusedPart = [](Phone &phone) { return phoneMediaOf(phone).refuseDataOfPart; };
     // A melody slot takes standard MIDI files only.

@@ -1,25 +1,14 @@
 #include "phonesim/network_commands.h"
 
+#include "phonesim/error_codes.h"
 #include "phonesim/operator_names.h"
 #include "phonesim/phone.h"
+#include "phonesim/sim_arguments.h"
 
 namespace PhoneSim {
 
 namespace {
 
-constexpr int NotSupported = 4;
-constexpr int InvalidIndex = 21;
-constexpr int NoNetworkService = 30;
-constexpr int NetworkNotAllowed = 32;
-
-QByteArray quoted(const QByteArray &text) { return '"' + text + '"'; }
-
-std::optional<int> toInt(const QByteArray &text)
-{
-    bool ok = false;
-    const int n = text.trimmed().toInt(&ok);
-    return ok ? std::optional<int>(n) : std::nullopt;
-}
 
 bool isCode(const QByteArray &code)
 {
@@ -105,10 +94,10 @@ Reply splr(Phone &phone, const Call &call)
     if (!call.isSet())
         return Reply::error();
     const QList<QByteArray> p = call.params();
-    const auto first = toInt(p.value(0));
-    const auto last = p.size() > 1 ? toInt(p.value(1)) : first;
+    const auto first = toNumber(p.value(0));
+    const auto last = p.size() > 1 ? toNumber(p.value(1)) : first;
     if (!first || !last || *first < 1 || *last > n.preferredSize || *first > *last)
-        return Reply::cme(InvalidIndex);
+        return Reply::cme(Cme::InvalidIndex);
     QList<QByteArray> lines;
     for (auto it = n.preferred.lowerBound(*first); it != n.preferred.end() && it.key() <= *last; ++it)
         lines.append("^SPLR: " + QByteArray::number(it.key()) + ',' + quoted(it.value()));
@@ -123,16 +112,16 @@ Reply splw(Phone &phone, const Call &call)
     if (!call.isSet())
         return Reply::error();
     const QList<QByteArray> p = call.params();
-    const auto position = toInt(p.value(0));
+    const auto position = toNumber(p.value(0));
     if (!position || *position < 1 || *position > n.preferredSize || p.size() > 2)
-        return Reply::cme(InvalidIndex);
+        return Reply::cme(Cme::InvalidIndex);
     if (p.size() == 1) {
         n.preferred.remove(*position);
         return Reply::ok();
     }
     const QByteArray code = p.at(1).trimmed();
     if (!isCode(code))
-        return Reply::cme(NotSupported);
+        return Reply::cme(Cme::NotSupported);
     n.preferred.insert(*position, code);
     return Reply::ok();
 }
@@ -228,7 +217,7 @@ void addNetworkCommands(CommandTable &table)
                 n.registerOn(phone.profile().value("operator", "22201"));
                 return Reply::ok();
             }
-            return Reply::cme(wanted ? NetworkNotAllowed : NoNetworkService);
+            return Reply::cme(wanted ? Cme::NetworkNotAllowed : Cme::NoNetworkService);
         }
         n.registerOn(wanted->code);
         n.manual = true;

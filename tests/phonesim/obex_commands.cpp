@@ -1,6 +1,7 @@
 // The AT commands that switch the line to OBEX (obex_front_end.h).
 
 #include "phonesim/command_sets.h"
+#include "phonesim/error_codes.h"
 #include "phonesim/obex_front_end.h"
 #include "phonesim/phone.h"
 
@@ -31,7 +32,7 @@ Reply sqwe(Phone &phone, const Call &call)
     bool ok = false;
     const int mode = call.value().toInt(&ok);
     if (!ok || (mode != 0 && mode != 1 && mode != 3) || (mode == 3 && !hasObex(phone)))
-        return Reply::cme(4);
+        return Reply::cme(Cme::NotSupported);
     if (mode == 3) {
         ObexFrontEnd::of(phone).switchOn(false);
         return Reply::ok();
@@ -53,7 +54,7 @@ Reply sbfb(Phone &phone, const Call &call)
     if (call.value() == "0")
         return Reply::ok();
     if (call.value() != "1")
-        return Reply::cme(4);
+        return Reply::cme(Cme::NotSupported);
     ObexFrontEnd::of(phone).switchOn(true);
     return Reply::ok();
 }

@@ -1,6 +1,8 @@
 #include "phonesim/object_slots.h"
 
+#include "phonesim/error_codes.h"
 #include "phonesim/phone.h"
+#include "phonesim/sim_arguments.h"
 
 namespace PhoneSim::ObjectSlots {
 
@@ -16,13 +18,6 @@ bool isHexDigits(const QByteArray &data)
 }
 
 } // namespace
-
-std::optional<int> toInt(const QByteArray &text)
-{
-    bool ok = false;
-    const int value = text.trimmed().toInt(&ok);
-    return ok ? std::optional<int>(value) : std::nullopt;
-}
 
 bool isType(const Call &call, const QByteArray &type)
 {
@@ -44,17 +39,17 @@ Reply readReply(const QByteArray &type, int slot, const QByteArray &object)
 Reply writePart(Phone &phone, int slot, const QList<QByteArray> &params, const WriteRules &rules)
 {
     SlotWrite &write = rules.state(phone);
-    const auto part = toInt(params.value(2));
-    const auto parts = toInt(params.value(3));
+    const auto part = toNumber(params.value(2));
+    const auto parts = toNumber(params.value(3));
     if (params.size() != 4 || !part || !parts || *parts < 1 || *parts > rules.maxParts || *part < 1 || *part > *parts)
-        return Reply::cme(NotAllowed);
+        return Reply::cme(Cme::OperationNotAllowed);
     if (*part == 1) {
         write.abandon();
         write.slot = slot;
         write.parts = *parts;
     } else if (write.slot != slot || write.parts != *parts || write.taken != *part - 1) {
         write.abandon();
-        return Reply::cme(NotAllowed);
+        return Reply::cme(Cme::OperationNotAllowed);
     }
     const int thisPart = *part;
     return Reply::prompt([thisPart, rules](Phone &phone, const QByteArray &data) {

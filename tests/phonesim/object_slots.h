@@ -40,11 +40,7 @@ struct SlotWrite {
 namespace ObjectSlots {
 
 constexpr int PartBytes = 126;
-constexpr int NotAllowed = 3;
-constexpr int InvalidIndex = 21;
 
-// A whole decimal number, blanks around it allowed.
-std::optional<int> toInt(const QByteArray &text);
 // True for the set form of a command whose first parameter is `type`.
 bool isType(const Call &call, const QByteArray &type);
 

@@ -1,12 +1,14 @@
 #include "phonesim/organiser_commands.h"
 
+#include "phonesim/error_codes.h"
 #include "phonesim/phone.h"
+#include "phonesim/sim_arguments.h"
 
 namespace PhoneSim {
 
 namespace {
 
-constexpr int MaxParts = 9;
+constexpr int MaxReminderParts = 9;
 
 // What the phone's organiser takes: a vCalendar holding one VEVENT.
 bool isReminderObject(const QByteArray &object)
@@ -15,37 +17,37 @@ bool isReminderObject(const QByteArray &object)
         && object.contains("\r\nEND:VEVENT\r\n") && object.contains("\r\nEND:VCALENDAR");
 }
 
-Reply readSlot(Phone &phone, const Call &call)
+Reply readReminder(Phone &phone, const Call &call)
 {
     SimReminderSlots &store = reminderSlotsOf(phone);
     if (store.count == 0)
         return Reply::error();
     const QList<QByteArray> p = call.params();
-    const auto slot = ObjectSlots::toInt(p.value(1));
+    const auto slot = toNumber(p.value(1));
     if (p.size() != 2 || !slot || *slot < 1 || *slot > store.count)
-        return Reply::cme(ObjectSlots::InvalidIndex);
+        return Reply::cme(Cme::InvalidIndex);
     const QByteArray object = store.objects.value(*slot);
     if (object.isEmpty())
         return Reply::ok();
     return ObjectSlots::readReply("vcs", *slot, object);
 }
 
-Reply writeSlot(Phone &phone, const Call &call)
+Reply writeReminder(Phone &phone, const Call &call)
 {
     SimReminderSlots &store = reminderSlotsOf(phone);
     if (store.count == 0)
         return Reply::error();
     const QList<QByteArray> p = call.params();
-    const auto slot = ObjectSlots::toInt(p.value(1));
+    const auto slot = toNumber(p.value(1));
     if (!slot || *slot < 1 || *slot > store.count)
-        return Reply::cme(ObjectSlots::InvalidIndex);
-    if (p.size() == 3 && ObjectSlots::toInt(p.value(2)) == 0) {
+        return Reply::cme(Cme::InvalidIndex);
+    if (p.size() == 3 && toNumber(p.value(2)) == 0) {
         store.write.abandon();
         store.objects.remove(*slot);
         return Reply::ok();
     }
     ObjectSlots::WriteRules rules;
-    rules.maxParts = MaxParts;
+    rules.maxParts = MaxReminderParts;
     rules.state = [](Phone &phone) -> SlotWrite & { return reminderSlotsOf(phone).write; };
     rules.refusedPart = [](Phone &phone) { return reminderSlotsOf(phone).refuseDataOfPart; };
     rules.take = [](Phone &phone, int slot, const QByteArray &object) {
@@ -90,7 +92,7 @@ SimReminderSlots &reminderSlotsOf(Phone &phone)
 
 void addOrganiserCommands(CommandTable &table)
 {
-    ObjectSlots::addObjectType(table, "vcs", readSlot, writeSlot);
+    ObjectSlots::addObjectType(table, "vcs", readReminder, writeReminder);
 }
 
 } // namespace PhoneSim

@@ -1,5 +1,6 @@
 #include "phonesim/phonebook_commands.h"
 
+#include "phonesim/error_codes.h"
 #include "phonesim/phone.h"
 #include "phonesim/sim_arguments.h"
 
@@ -179,14 +180,6 @@ QByteArray entryLine(Phone &phone, int location, const SimPhonebookEntry &entry)
         + encode(phone, entry.name) + '"';
 }
 
-// Reply codes of +CME ERROR (plain ERROR under AT+CMEE=0).
-constexpr int NotAllowed = 3;
-constexpr int NotSupported = 4;
-constexpr int InvalidIndex = 21;
-constexpr int TextTooLong = 24;
-constexpr int InvalidCharacters = 25;
-constexpr int NumberTooLong = 26;
-
 Reply cpbs(Phone &phone, const Call &call)
 {
     SimPhonebooks &books = phonebooksOf(phone);
@@ -207,7 +200,7 @@ Reply cpbs(Phone &phone, const Call &call)
         return Reply::error();
     const QByteArray code = call.params().value(0).toUpper();
     if (!books.has(code) || !books.memory(code).offered)
-        return Reply::cme(NotAllowed);
+        return Reply::cme(Cme::OperationNotAllowed);
     books.selected = code;
     return Reply::ok();
 }
@@ -225,9 +218,9 @@ Reply cpbr(Phone &phone, const Call &call)
     const auto first = toNumber(p.value(0));
     const auto last = p.size() > 1 ? toNumber(p.value(1)) : first;
     if (!first || !last || *first < 1 || *last > m.capacity || *first > *last)
-        return Reply::cme(InvalidIndex);
+        return Reply::cme(Cme::InvalidIndex);
     if (p.size() > 1 && m.refuseRangeRead)
-        return Reply::cme(NotSupported);
+        return Reply::cme(Cme::NotSupported);
     QList<QByteArray> lines;
     for (auto it = m.entries.lowerBound(*first); it != m.entries.end() && it.key() <= *last; ++it)
         lines.append(entryLine(phone, it.key(), it.value()));
@@ -244,7 +237,7 @@ Reply cpbw(Phone &phone, const Call &call)
     if (!call.isSet())
         return Reply::error();
     if (m.readOnly || m.refuseWrite)
-        return Reply::cme(NotAllowed);
+        return Reply::cme(Cme::OperationNotAllowed);
     const Fields f = splitFields(call.value());
     int location = 0;
     if (f.values.value(0).isEmpty()) {
@@ -254,12 +247,12 @@ Reply cpbw(Phone &phone, const Call &call)
                 location = n;
         }
         if (location == 0)
-            return Reply::cme(20); // memory full
+            return Reply::cme(Cme::MemoryFull);
     } else if (const auto n = toNumber(f.values.value(0))) {
         location = *n;
     }
     if (location < 1 || location > m.capacity)
-        return Reply::cme(InvalidIndex);
+        return Reply::cme(Cme::InvalidIndex);
     if (f.values.size() == 1) {
         m.entries.remove(location);
         return Reply::ok();
@@ -267,11 +260,11 @@ Reply cpbw(Phone &phone, const Call &call)
     const auto number = numberOf(phone, f.values.value(1));
     const auto name = f.values.size() > 3 ? decode(phone, f.values.value(3)) : std::optional<QString>(QString());
     if (!number || !name)
-        return Reply::cme(InvalidCharacters);
+        return Reply::cme(Cme::InvalidCharacters);
     if (number->size() > m.maxNumberLen)
-        return Reply::cme(NumberTooLong);
+        return Reply::cme(Cme::DialStringTooLong);
     if (name->size() > m.maxNameLen)
-        return Reply::cme(TextTooLong);
+        return Reply::cme(Cme::TextTooLong);
     SimPhonebookEntry entry;
     entry.number = *number;
     entry.type = toNumber(f.values.value(2)).value_or(number->startsWith(u'+') ? 145 : 129);

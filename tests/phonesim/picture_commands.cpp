@@ -1,7 +1,9 @@
 #include "phonesim/picture_commands.h"
 
+#include "phonesim/error_codes.h"
 #include "phonesim/obex_front_end.h"
 #include "phonesim/phone.h"
+#include "phonesim/sim_arguments.h"
 
 #include <QRegularExpression>
 
@@ -9,10 +11,8 @@ namespace PhoneSim {
 
 namespace {
 
-constexpr int IncorrectParameters = 50;
-constexpr char Esc = 27;
-
-using ObjectSlots::toInt;
+// Stands before each "/" of a path in a link the phone writes.
+constexpr char PathEscape = 27;
 
 int bmpSlotsOf(const QByteArray &objects)
 {
@@ -27,9 +27,9 @@ Reply readBitmap(Phone &phone, const Call &call)
     if (pictures.slotCount == 0)
         return Reply::error();
     const QList<QByteArray> p = call.params();
-    const auto slot = toInt(p.value(1));
+    const auto slot = toNumber(p.value(1));
     if (p.size() != 2 || !slot || *slot < 0 || *slot >= pictures.slotCount)
-        return Reply::cme(ObjectSlots::InvalidIndex);
+        return Reply::cme(Cme::InvalidIndex);
     if (!pictures.bitmaps.contains(*slot))
         return Reply::ok();
     return ObjectSlots::readReply("bmp", *slot, pictures.bitmaps.value(*slot));
@@ -41,10 +41,10 @@ Reply writeBitmap(Phone &phone, const Call &call)
     if (pictures.slotCount == 0)
         return Reply::error();
     const QList<QByteArray> p = call.params();
-    const auto slot = toInt(p.value(1));
+    const auto slot = toNumber(p.value(1));
     if (!slot || *slot < 0 || *slot >= pictures.slotCount)
-        return Reply::cme(ObjectSlots::InvalidIndex);
-    if (p.size() == 3 && toInt(p.value(2)) == 0) {
+        return Reply::cme(Cme::InvalidIndex);
+    if (p.size() == 3 && toNumber(p.value(2)) == 0) {
         pictures.write.abandon();
         pictures.bitmaps.remove(*slot);
         return Reply::ok();
@@ -66,7 +66,7 @@ Reply writeBitmap(Phone &phone, const Call &call)
 QByteArray linkPathOf(const SimPhonePictures &pictures, const QByteArray &path)
 {
     QByteArray link = path;
-    link.replace("/", QByteArray(1, Esc) + '/');
+    link.replace("/", QByteArray(1, PathEscape) + '/');
     return pictures.drive ? "A:" + link : link;
 }
 
@@ -78,10 +78,10 @@ QByteArray pathOfLink(const SimPhonePictures &pictures, QByteArray link)
             return {};
         link = link.mid(2);
     }
-    if (!link.startsWith(QByteArray(1, Esc) + '/'))
+    if (!link.startsWith(QByteArray(1, PathEscape) + '/'))
         return {};
     // A plain "/" is no separator of the phone's.
-    if (link.replace(QByteArray(1, Esc) + '/', "\x01").contains('/'))
+    if (link.replace(QByteArray(1, PathEscape) + '/', "\x01").contains('/'))
         return {};
     return link.replace('\x01', '/');
 }
@@ -92,10 +92,10 @@ Reply pictureSetting(Phone &phone, const Call &call)
     if (!call.isSet())
         return Reply::error();
     const QList<QByteArray> p = call.params();
-    const auto mode = toInt(p.value(0));
-    const auto type = toInt(p.value(2));
-    if (!mode || toInt(p.value(1)) != 1 || !type || *type < 101 || *type > 103)
-        return Reply::cme(IncorrectParameters);
+    const auto mode = toNumber(p.value(0));
+    const auto type = toNumber(p.value(2));
+    if (!mode || toNumber(p.value(1)) != 1 || !type || *type < 101 || *type > 103)
+        return Reply::cme(Cme::IncorrectParameters);
     if (*mode == 2 && p.size() == 3) {
         if (!pictures.pictures.contains(*type))
             return Reply::ok();
@@ -114,11 +114,11 @@ Reply pictureSetting(Phone &phone, const Call &call)
         const QByteArray path = pathOfLink(pictures, p.value(3));
         if (path.isEmpty() || path == pictures.refusedPath
             || !ObexFrontEnd::of(phone).files().find(QString::fromLatin1(path).split(u'/', Qt::SkipEmptyParts)))
-            return Reply::cme(IncorrectParameters);
+            return Reply::cme(Cme::IncorrectParameters);
         pictures.pictures.insert(*type, path);
         return Reply::ok();
     }
-    return Reply::cme(IncorrectParameters);
+    return Reply::cme(Cme::IncorrectParameters);
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 // memories and the reading of "FD" are not affected.
 #include "phonesim/command_sets.h"
 
+#include "phonesim/error_codes.h"
 #include "phonesim/phone.h"
 #include "phonesim/phonebook_commands.h"
 
@@ -17,8 +18,6 @@ namespace PhoneSim {
 
 namespace {
 
-constexpr int IncorrectPassword = 16;
-constexpr int SimPin2Required = 17;
 
 const QByteArray GivenKey = "pin2.given";
 
@@ -33,7 +32,7 @@ Reply cpin2(Phone &phone, const Call &call)
     if (!call.isSet())
         return Reply::error();
     if (call.params().value(0) != phone.profile().value("pin2", "1234"))
-        return Reply::cme(IncorrectPassword);
+        return Reply::cme(Cme::IncorrectPassword);
     phone.setVar(GivenKey, "1");
     return Reply::ok();
 }
@@ -50,7 +49,7 @@ void addPin2Commands(CommandTable &table)
         return;
     table.add("+CPBW", [write = *own](Phone &phone, const Call &call) {
         if (call.isSet() && phonebooksOf(phone).selected == "FD" && !pin2Given(phone))
-            return Reply::cme(SimPin2Required);
+            return Reply::cme(Cme::SimPin2Required);
         return write(phone, call);
     });
 }

@@ -20,4 +20,6 @@ std::optional<int> toNumber(const QByteArray &text)
     return ok ? std::optional<int>(n) : std::nullopt;
 }
 
+QByteArray quoted(const QByteArray &text) { return '"' + text + '"'; }
+
 } // namespace PhoneSim

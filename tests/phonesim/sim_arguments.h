@@ -1,5 +1,6 @@
 #pragma once
-// Small readers of command arguments that the command sets share.
+// Small readers of command arguments, and writers of reply fields, that the
+// command sets share.
 
 #include <QByteArray>
 
@@ -11,5 +12,7 @@ namespace PhoneSim {
 int hexDigit(char c);
 // A decimal number, blanks around it allowed; nullopt for anything else.
 std::optional<int> toNumber(const QByteArray &text);
+// `text` in double quotes, as a reply gives a string field.
+QByteArray quoted(const QByteArray &text);
 
 } // namespace PhoneSim

@@ -1,5 +1,6 @@
 #include "phonesim/sms_commands.h"
 
+#include "phonesim/error_codes.h"
 #include "phonesim/phone.h"
 #include "phonesim/sim_arguments.h"
 
@@ -9,14 +10,6 @@
 namespace PhoneSim {
 
 namespace {
-
-// Reply codes of +CMS ERROR (GSM 07.05).
-constexpr int OperationNotAllowed = 302;
-constexpr int OperationNotSupported = 303;
-constexpr int InvalidPduParameter = 304;
-constexpr int InvalidMemoryIndex = 321;
-constexpr int MemoryFull = 322;
-constexpr int UnknownError = 500;
 
 // The octets of a hex text; nullopt when it is not hex in pairs.
 std::optional<QByteArray> octetsOf(const QByteArray &hex)
@@ -39,8 +32,6 @@ int octet(const QByteArray &bytes, qsizetype at)
 {
     return at < bytes.size() ? static_cast<unsigned char>(bytes.at(at)) : -1;
 }
-
-QByteArray quoted(const QByteArray &text) { return '"' + text + '"'; }
 
 // The octets the user data of `udl` takes under a coding scheme.
 int userDataOctets(int dcs, int udl)
@@ -101,10 +92,10 @@ Reply cpms(Phone &phone, const Call &call)
         return Reply::error();
     const QList<QByteArray> p = call.params();
     if (p.isEmpty() || p.size() > 3)
-        return Reply::cms(OperationNotAllowed);
+        return Reply::cms(Cms::OperationNotAllowed);
     for (const QByteArray &code : p) {
         if (!store.offers(code.trimmed().toUpper()))
-            return Reply::cms(OperationNotAllowed);
+            return Reply::cms(Cms::OperationNotAllowed);
     }
     store.readMemory = p.value(0).trimmed().toUpper();
     if (p.size() > 1)
@@ -124,7 +115,7 @@ Reply cmgr(Phone &phone, const Call &call)
     SimSmsMemory &m = readMemory(phone);
     const auto index = toNumber(call.value());
     if (!index || *index < 1 || *index > m.capacity)
-        return Reply::cms(InvalidMemoryIndex);
+        return Reply::cms(Cms::InvalidMemoryIndex);
     auto it = m.messages.find(*index);
     if (it == m.messages.end())
         return Reply::ok({"+CMGR: 0,,0"});
@@ -143,7 +134,7 @@ Reply cmgl(Phone &phone, const Call &call)
     // PDU mode: the status as a number, 0 (received unread) when left out.
     const auto wanted = call.args.isEmpty() ? std::optional<int>(0) : toNumber(call.value());
     if (!wanted || *wanted < 0 || *wanted > 4)
-        return Reply::cms(InvalidPduParameter);
+        return Reply::cms(Cms::InvalidPduParameter);
     SimSmsMemory &m = readMemory(phone);
     QList<QByteArray> lines;
     for (auto it = m.messages.begin(); it != m.messages.end(); ++it) {
@@ -162,7 +153,7 @@ Reply cmgl(Phone &phone, const Call &call)
 std::optional<Reply> refusedPdu(const QByteArray &pdu, int announced)
 {
     if (tpduOctets(pdu) != announced || !tpduWellFormed(pdu))
-        return Reply::cms(InvalidPduParameter);
+        return Reply::cms(Cms::InvalidPduParameter);
     return std::nullopt;
 }
 
@@ -175,7 +166,7 @@ std::optional<Reply> applyFault(Phone &phone, const std::function<Reply()> &done
         return std::nullopt;
     switch (*fault) {
     case SimSmsStore::Fault::Error:
-        return Reply::cms(UnknownError);
+        return Reply::cms(Cms::UnknownError);
     case SimSmsStore::Fault::Silence:
         return Reply::raw({});
     case SimSmsStore::Fault::Cut:
@@ -209,7 +200,7 @@ Reply cmgs(Phone &, const Call &call)
         return Reply::error();
     const auto length = announcedLength(call);
     if (!length)
-        return Reply::cms(InvalidPduParameter);
+        return Reply::cms(Cms::InvalidPduParameter);
     return Reply::prompt([announced = *length](Phone &phone, const QByteArray &data) {
         const QByteArray pdu = data.trimmed().toUpper();
         SimSmsStore &store = smsStoreOf(phone);
@@ -220,7 +211,7 @@ Reply cmgs(Phone &, const Call &call)
         if (auto refused = refusedPdu(pdu, announced))
             return *refused;
         if (messageType(pdu) != 1)
-            return Reply::cms(InvalidPduParameter);
+            return Reply::cms(Cms::InvalidPduParameter);
         if (auto faulty = applyFault(phone, send))
             return *faulty;
         return send();
@@ -237,9 +228,9 @@ Reply cmgw(Phone &phone, const Call &call)
     const QList<QByteArray> p = call.params();
     const auto stat = p.size() > 1 ? toNumber(p.value(1)) : std::optional<int>(2);
     if (!length || !stat || *stat < 0 || *stat > 3)
-        return Reply::cms(InvalidPduParameter);
+        return Reply::cms(Cms::InvalidPduParameter);
     if (smsStoreOf(phone).memory(smsStoreOf(phone).writeMemory).firstFree() == 0)
-        return Reply::cms(MemoryFull);
+        return Reply::cms(Cms::MemoryFull);
     return Reply::prompt([announced = *length, status = *stat](Phone &phone, const QByteArray &data) {
         const QByteArray pdu = data.trimmed().toUpper();
         SimSmsStore &store = smsStoreOf(phone);
@@ -247,14 +238,14 @@ Reply cmgw(Phone &phone, const Call &call)
         auto write = [&m, &pdu, status] {
             const int location = m.firstFree();
             if (location == 0)
-                return Reply::cms(MemoryFull);
+                return Reply::cms(Cms::MemoryFull);
             m.messages.insert(location, SimSms{status, pdu});
             return Reply::ok({"+CMGW: " + QByteArray::number(location)});
         };
         if (auto refused = refusedPdu(pdu, announced))
             return *refused;
         if (!statusFitsType(status, messageType(pdu)))
-            return Reply::cms(InvalidPduParameter);
+            return Reply::cms(Cms::InvalidPduParameter);
         if (auto faulty = applyFault(phone, write))
             return *faulty;
         return write();
@@ -271,10 +262,10 @@ Reply cmss(Phone &phone, const Call &call)
     SimSmsMemory &m = store.memory(store.writeMemory);
     const auto index = toNumber(call.params().value(0));
     if (!index || *index < 1 || *index > m.capacity || !m.messages.contains(*index))
-        return Reply::cms(InvalidMemoryIndex);
+        return Reply::cms(Cms::InvalidMemoryIndex);
     SimSms &sms = m.messages[*index];
     if (messageType(sms.pdu) != 1)
-        return Reply::cms(OperationNotAllowed);
+        return Reply::cms(Cms::OperationNotAllowed);
     store.sent << sms.pdu;
     sms.stat = 3;
     return Reply::ok({"+CMSS: " + QByteArray::number(store.nextReference())});
@@ -290,14 +281,14 @@ Reply cmgd(Phone &phone, const Call &call)
     const QList<QByteArray> p = call.params();
     const auto index = toNumber(p.value(0));
     if (p.size() > 1 && toNumber(p.value(1)) != 0)
-        return Reply::cms(OperationNotSupported);
+        return Reply::cms(Cms::OperationNotSupported);
     if (!index || *index < 1 || *index > m.capacity)
-        return Reply::cms(InvalidMemoryIndex);
+        return Reply::cms(Cms::InvalidMemoryIndex);
     m.messages.remove(*index);
     return Reply::ok();
 }
 
-Reply csca(Phone &phone, const Call &call)
+Reply serviceCentre(Phone &phone, const Call &call)
 {
     if (call.isTest())
         return Reply::ok();
@@ -312,10 +303,10 @@ Reply csca(Phone &phone, const Call &call)
     const QByteArray wanted = p.value(0).trimmed();
     const bool digits = std::all_of(wanted.begin(), wanted.end(), [](char c) { return (c >= '0' && c <= '9') || c == '+'; });
     if (wanted.isEmpty() || !digits || wanted.lastIndexOf('+') > 0)
-        return Reply::cms(InvalidPduParameter);
+        return Reply::cms(Cms::InvalidPduParameter);
     const auto type = p.size() > 1 ? toNumber(p.value(1)) : std::optional<int>(wanted.startsWith('+') ? 145 : 129);
     if (!type || *type < 128 || *type > 255)
-        return Reply::cms(InvalidPduParameter);
+        return Reply::cms(Cms::InvalidPduParameter);
     phone.setVar("CSCA", wanted);
     phone.setVar("CSCATYPE", QByteArray::number(*type));
     return Reply::ok();
@@ -476,7 +467,7 @@ void addSmsCommands(CommandTable &table)
     table.add("+CMGS", cmgs);
     table.add("+CMSS", cmss);
     table.add("+CMGD", cmgd);
-    table.add("+CSCA", csca);
+    table.add("+CSCA", serviceCentre);
 }
 
 } // namespace PhoneSim
