@@ -1,6 +1,7 @@
 #include "calls/ui/frm_blocco.h"
 
 #include "calls/lock_services.h"
+#include "calls/ui/calls_keys.h"
 #include "calls/ui/frm_cambio_codice.h"
 #include "calls/ui/lock_code_box.h"
 #include "core/string_table.h"
@@ -22,7 +23,6 @@ constexpr int DisableBlock = 330;
 constexpr int CannotSetBlock = 25;
 constexpr int EnterCorrectCode = 27;
 constexpr int Warning = 28;
-constexpr int Error = 26;
 } // namespace
 
 frmBlocco::frmBlocco(QWidget *parent) : QDialog(parent)
@@ -118,7 +118,7 @@ void frmBlocco::pOK_Click()
         accept();
         return;
     }
-    Prompts::MsgBox(Txt(CannotSetBlock) + Modulo1::LockName(row_), Prompts::Buttons::Ok, Prompts::Icon::Critical, Txt(Error));
+    Prompts::MsgBox(Txt(CannotSetBlock) + Modulo1::LockName(row_), Prompts::Buttons::Ok, Prompts::Icon::Critical, Txt(CallsUi::ErrorKey));
     activateWindow();
     txtCodice->setFocus();
 }

@@ -1,6 +1,7 @@
 #include "calls/ui/frm_cambio_codice.h"
 
 #include "calls/lock_services.h"
+#include "calls/ui/calls_keys.h"
 #include "calls/ui/lock_code_box.h"
 #include "core/model_tables.h"
 #include "core/string_table.h"
@@ -19,7 +20,6 @@ namespace {
 constexpr int CheckInputCodes = 31;
 constexpr int InvalidCode = 30;
 constexpr int CodeChanged = 29;
-constexpr int Error = 26;
 } // namespace
 
 frmCambioCodice::frmCambioCodice(int row, QWidget *parent) : QDialog(parent), row_(row)
@@ -69,12 +69,12 @@ void frmCambioCodice::pOK_Click()
     const bool valid = Modulo1::IsValidLockCode(row_, current) && Modulo1::IsValidLockCode(row_, fresh)
                        && Modulo1::IsValidLockCode(row_, txtCod[2]->text()) && fresh == txtCod[2]->text();
     if (!valid) {
-        Prompts::MsgBox(Txt(CheckInputCodes), Prompts::Buttons::Ok, Prompts::Icon::Critical, Txt(Error));
+        Prompts::MsgBox(Txt(CheckInputCodes), Prompts::Buttons::Ok, Prompts::Icon::Critical, Txt(CallsUi::ErrorKey));
         txtCod[0]->setFocus();
         return;
     }
     if (!Modulo1::ChangePassword(row_, current, fresh)) {
-        Prompts::MsgBox(Txt(InvalidCode), Prompts::Buttons::Ok, Prompts::Icon::Critical, Txt(Error));
+        Prompts::MsgBox(Txt(InvalidCode), Prompts::Buttons::Ok, Prompts::Icon::Critical, Txt(CallsUi::ErrorKey));
         txtCod[0]->setFocus();
         return;
     }

@@ -4,6 +4,7 @@
 #include "shell/ui/frm_main.h"
 
 #include "calls/call_list_page.h"
+#include "calls/ui/calls_keys.h"
 #include "calls/ui/list_helpers.h"
 #include "core/desktop_services.h"
 #include "core/model_tables.h"
@@ -139,6 +140,6 @@ void frmMain::DelChiamate()
     if (Modulo1::DeleteDialledCalls())
         Modulo1::PlaySoundFile(QStringLiteral("\\ok.wav"));
     else
-        Prompts::MsgBox(Txt(26), Prompts::Buttons::Ok, Prompts::Icon::Critical, Modulo1::AppName());
+        Prompts::MsgBox(Txt(CallsUi::ErrorKey), Prompts::Buttons::Ok, Prompts::Icon::Critical, Modulo1::AppName());
     ShowList(CallsDialled);
 }

@@ -4,6 +4,7 @@
 #include "shell/ui/frm_main.h"
 
 #include "calls/phone_clock.h"
+#include "calls/ui/calls_keys.h"
 #include "core/desktop_services.h"
 #include "core/string_table.h"
 #include "link/link_state.h"
@@ -25,7 +26,7 @@ const QString NoSeconds = QStringLiteral("00");
 
 void showError(int key)
 {
-    Prompts::MsgBox(Txt(key), Prompts::Buttons::Ok, Prompts::Icon::Critical, Txt(26));
+    Prompts::MsgBox(Txt(key), Prompts::Buttons::Ok, Prompts::Icon::Critical, Txt(CallsUi::ErrorKey));
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "shell/ui/frm_main.h"
 
 #include "calls/call_diverts.h"
+#include "calls/ui/calls_keys.h"
 #include "calls/ui/frm_trasf.h"
 #include "core/desktop_services.h"
 #include "core/string_table.h"
@@ -19,12 +20,7 @@
 
 namespace {
 
-constexpr int Yes = 327;
-constexpr int No = 328;
-constexpr int CannotSetDivert = 463;
-constexpr int Error = 26;
 constexpr int Seconds = 461;
-constexpr int RefreshButton = 4;
 constexpr int EditButton = 39;
 constexpr int EraseButton = 40;
 constexpr int FolderPicture = 2;
@@ -60,7 +56,7 @@ void frmMain::ShowTrasferimenti(int reason)
     Form_Resize();
     HideButtons();
     Espandi(QStringLiteral("TRASF%1").arg(reason));
-    for (int button : {RefreshButton, EditButton, EraseButton}) {
+    for (int button : {CallsUi::RefreshButton, EditButton, EraseButton}) {
         toolbarButton(button)->setVisible(true);
         toolbarButton(button)->setEnabled(false);
     }
@@ -86,12 +82,12 @@ void frmMain::ShowTrasferimenti(int reason)
         item->setText(0, Txt(453 + slot));
         item->setData(0, RowKeyRole, QStringLiteral("k%1").arg(slot));
         item->setIcon(0, DrawnIcons::listImage(FirstSlotPicture + slot));
-        item->setText(1, Txt(record.Stato[slot] == 1 ? Yes : No));
+        item->setText(1, Txt(record.Stato[slot] == 1 ? CallsUi::YesKey : CallsUi::NoKey));
         item->setText(2, record.Numero[slot].isEmpty() ? QString() : Modulo1::FindNameByNumber(record.Numero[slot], 0));
         if (reason == 2)
             item->setText(3, QString::number(record.Attesa[slot]) + Txt(Seconds));
     }
-    toolbarButton(RefreshButton)->setEnabled(true);
+    toolbarButton(CallsUi::RefreshButton)->setEnabled(true);
     List1->update();
 }
 
@@ -115,10 +111,10 @@ void frmMain::EditTrasf(bool fromToolbar)
     const int slot = List1->indexOfTopLevelItem(row);
     if (slot < 0 || slot > 2)
         return;
-    const bool active = row->text(1) == Txt(Yes);
+    const bool active = row->text(1) == Txt(CallsUi::YesKey);
     if (fromToolbar && active) {
         if (!Modulo1::SetCallDivert(reason, Modulo1::DivertDisable, slot, QString(), 0))
-            Prompts::MsgBox(Txt(CannotSetDivert), Prompts::Buttons::Ok, Prompts::Icon::Critical, Txt(Error));
+            Prompts::MsgBox(Txt(CallsUi::CannotSetDivertKey), Prompts::Buttons::Ok, Prompts::Icon::Critical, Txt(CallsUi::ErrorKey));
     } else {
         setEnabled(false);
         auto *editor = new frmTrasf(this);
@@ -140,6 +136,6 @@ void frmMain::DelTrasf()
     if (Modulo1::SetCallDivert(reason, Modulo1::DivertErase, slot, QString(), 0))
         Modulo1::PlaySoundFile(QStringLiteral("ok.wav"));
     else
-        Prompts::MsgBox(Txt(CannotSetDivert), Prompts::Buttons::Ok, Prompts::Icon::Critical, Txt(Error));
+        Prompts::MsgBox(Txt(CallsUi::CannotSetDivertKey), Prompts::Buttons::Ok, Prompts::Icon::Critical, Txt(CallsUi::ErrorKey));
     ShowTrasferimenti(reason);
 }

@@ -2,6 +2,7 @@
 #include "shell/ui/frm_main.h"
 
 #include "calls/lock_services.h"
+#include "calls/ui/calls_keys.h"
 #include "calls/ui/frm_blocco.h"
 #include "core/string_table.h"
 #include "link/link_state.h"
@@ -15,11 +16,7 @@
 
 namespace {
 
-constexpr int Yes = 327;
-constexpr int No = 328;
 constexpr int CannotSetKeyLock = 331;
-constexpr int Error = 26;
-constexpr int RefreshButton = 4;
 constexpr int ToggleButton = 42;
 // The small picture of each row.
 constexpr int RowPictures[LockRows] = {44, 28, 45, 46, 47, 47, 47, 48, 48};
@@ -37,7 +34,7 @@ void frmMain::ShowBlocchi()
     CurrentView = ViewBlocchi;
     Form_Resize();
     HideButtons();
-    for (int button : {RefreshButton, ToggleButton}) {
+    for (int button : {CallsUi::RefreshButton, ToggleButton}) {
         toolbarButton(button)->setEnabled(false);
         toolbarButton(button)->setVisible(true);
     }
@@ -61,10 +58,10 @@ void frmMain::ShowBlocchi()
         item->setTextAlignment(1, Qt::AlignHCenter | Qt::AlignVCenter);
         item->setTextAlignment(2, Qt::AlignHCenter | Qt::AlignVCenter);
         if (LockStates[row][0] != 1) {
-            item->setText(1, Txt(No));
+            item->setText(1, Txt(CallsUi::NoKey));
             continue;
         }
-        item->setText(1, Txt(Yes));
+        item->setText(1, Txt(CallsUi::YesKey));
         if (row >= 4) {
             QString classes;
             for (int c = 0; c < 3; ++c)
@@ -73,7 +70,7 @@ void frmMain::ShowBlocchi()
             item->setText(2, classes);
         }
     }
-    toolbarButton(RefreshButton)->setEnabled(true);
+    toolbarButton(CallsUi::RefreshButton)->setEnabled(true);
     List1->update();
 }
 
@@ -85,10 +82,10 @@ void frmMain::CambiaBlocco()
     const int row = List1->indexOfTopLevelItem(selected);
     if (row < 0 || row >= LockRows)
         return;
-    const int mode = columnText(selected, 2) == Txt(Yes) ? 0 : 1;
+    const int mode = columnText(selected, 2) == Txt(CallsUi::YesKey) ? 0 : 1;
     if (row == 0) {
         if (!Modulo1::SetLock(0, mode, Modulo1::NoLockPassword))
-            Prompts::MsgBox(Txt(CannotSetKeyLock), Prompts::Buttons::Ok, Prompts::Icon::Critical, Txt(Error));
+            Prompts::MsgBox(Txt(CannotSetKeyLock), Prompts::Buttons::Ok, Prompts::Icon::Critical, Txt(CallsUi::ErrorKey));
     } else {
         setEnabled(false);
         auto *dialog = new frmBlocco(this);

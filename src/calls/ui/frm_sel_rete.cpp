@@ -2,6 +2,7 @@
 
 #include "calls/network_selection.h"
 #include "calls/operator_tables.h"
+#include "calls/ui/calls_keys.h"
 #include "calls/ui/list_helpers.h"
 #include "core/model_tables.h"
 #include "core/string_table.h"
@@ -15,12 +16,6 @@
 #include <QPushButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
-
-namespace {
-constexpr int UsedPositionImage = 79;
-} // namespace
-
-using CallsUi::selectedRow;
 
 frmSelRete::frmSelRete(QWidget *parent) : QDialog(parent)
 {
@@ -87,20 +82,20 @@ void frmSelRete::pOK_Click()
     frmMain *main = qobject_cast<frmMain *>(parentWidget());
     if (!main)
         return;
-    QTreeWidgetItem *chosen = selectedRow(ListaReti);
-    QTreeWidgetItem *position = selectedRow(main->ListaRetiPref);
+    QTreeWidgetItem *chosen = CallsUi::selectedRow(ListaReti);
+    QTreeWidgetItem *position = CallsUi::selectedRow(main->ListaRetiPref);
     if (!chosen || !position)
         return;
     const int index = int(vb::ValInt(position->text(0)));
     const QString name = chosen->text(0);
     const QString code = chosen->text(1);
     if (!NetworkSelection::WritePreferredOperator(index, code)) {
-        Prompts::MsgBox(Txt(26), Prompts::Buttons::Ok, Prompts::Icon::Critical, Modulo1::AppName());
+        Prompts::MsgBox(Txt(CallsUi::ErrorKey), Prompts::Buttons::Ok, Prompts::Icon::Critical, Modulo1::AppName());
         return;
     }
     position->setText(1, name);
     position->setText(2, code);
-    position->setIcon(0, DrawnIcons::listImage(UsedPositionImage));
+    position->setIcon(0, DrawnIcons::listImage(CallsUi::UsedPositionImage));
     PreferredOperators[size_t(index - 1)] = OperatorEntry::of(code, name);
     accept();
 }

@@ -1,6 +1,7 @@
 #include "calls/ui/frm_trasf.h"
 
 #include "calls/call_diverts.h"
+#include "calls/ui/calls_keys.h"
 #include "core/model_tables.h"
 #include "core/string_table.h"
 #include "core/ui/desktop_windows.h"
@@ -27,8 +28,6 @@
 
 namespace {
 constexpr int InvalidNumber = 386;
-constexpr int CannotSetDivert = 463;
-constexpr int Error = 26;
 constexpr int FirstReasonText = 56;
 constexpr int FirstClassText = 453;
 constexpr int EditorWaitOwner = 5;
@@ -198,7 +197,7 @@ void frmTrasf::pOK_Click()
     const int mode = active ? Modulo1::DivertRegister : Modulo1::DivertDisable;
     const int time = Motivo == 2 && cmbAttesa->currentIndex() >= 0 ? (cmbAttesa->currentIndex() + 1) * 5 : 0;
     if (!Modulo1::SetCallDivert(Motivo, mode, Classe, number, time)) {
-        Prompts::MsgBox(Txt(CannotSetDivert), Prompts::Buttons::Ok, Prompts::Icon::Critical, Txt(Error));
+        Prompts::MsgBox(Txt(CallsUi::CannotSetDivertKey), Prompts::Buttons::Ok, Prompts::Icon::Critical, Txt(CallsUi::ErrorKey));
         return;
     }
     // The box cleared while the write ran: switch the divert off again.
