@@ -24,7 +24,6 @@
 
 namespace {
 
-const QString DefaultWait = QStringLiteral("kaboom");
 // Rounds of pending events after AT^SPBS=ME, for the phone to settle.
 constexpr int SettleRounds = 10001;
 
@@ -194,7 +193,7 @@ bool SendContact(qint16 index, bool showWait, bool send, bool clearFirst)
     if (index < 0 || index >= AddressBook.size())
         return false;
     if (showWait) {
-        ShowWait(DefaultWait, false);
+        ShowWait(DefaultWaitMessage, false);
         if (send)
             SendAT(QStringLiteral("AT^SPBS=ME"), SlotTransfer::SelectTimeout, true);
         for (int round = 0; round < SettleRounds; ++round)

@@ -24,7 +24,7 @@ bool divertAccepted(const QString &reply)
     return reply.mid(2, 2) == QLatin1String("OK") || reply.mid(4, 2) == QLatin1String("OK");
 }
 
-bool send(const QString &command) { return divertAccepted(Modulo1::SendAT(command, TimeoutSeconds, true)); }
+bool sendDivert(const QString &command) { return divertAccepted(Modulo1::SendAT(command, TimeoutSeconds, true)); }
 
 QString registerCommand(int reason, int slot, const QString &number)
 {
@@ -48,7 +48,7 @@ bool registerOthers(int reason, bool activeOnly)
         QString command = registerCommand(reason, i, record.Numero[i]);
         if (reason == NoReplyReason)
             command = withTime(command, record.Attesa[i]);
-        if (!send(command))
+        if (!sendDivert(command))
             all = false;
     }
     return all;
@@ -56,7 +56,7 @@ bool registerOthers(int reason, bool activeOnly)
 
 bool disable(int reason, int slot)
 {
-    if (!send(prefix(reason) + QStringLiteral("0")))
+    if (!sendDivert(prefix(reason) + QStringLiteral("0")))
         return false; // the phone kept every class as it was
     CallDiverts[reason].Stato[slot] = 0;
     return registerOthers(reason, true);
@@ -64,7 +64,7 @@ bool disable(int reason, int slot)
 
 bool erase(int reason, int slot)
 {
-    if (!send(prefix(reason) + QStringLiteral("4")))
+    if (!sendDivert(prefix(reason) + QStringLiteral("4")))
         return false;
     CallDiverts[reason].Stato[slot] = 0;
     CallDiverts[reason].Numero[slot].clear();
@@ -79,7 +79,7 @@ bool registerNumber(int reason, int slot, const QString &number, int time)
     QString command = registerCommand(reason, slot, number);
     if (time > 0)
         command = withTime(command, time);
-    if (!send(command))
+    if (!sendDivert(command))
         return false;
     DivertRecord &record = CallDiverts[reason];
     record.Stato[slot] = 1;

@@ -14,7 +14,6 @@ namespace {
 constexpr int SearchTimeout = 60;
 
 // The default text of the wait window.
-const QString DefaultWaitText = QStringLiteral("kaboom");
 
 // A reply that arrived whole: the engine saw its final OK.
 bool complete(const AtReply &reply)
@@ -62,7 +61,7 @@ QString OperatorNameOf(const QString &code)
 void ReadPreferredOperators(bool quiet)
 {
     if (!quiet)
-        ShowWait(DefaultWaitText, false);
+        ShowWait(DefaultWaitMessage, false);
     const auto hide = qScopeGuard([quiet] {
         if (!quiet)
             HideWait();
@@ -89,7 +88,7 @@ void ScanOperators(QList<quint8> &statuses)
 {
     AvailableOperators = {OperatorEntry()};
     statuses = {0};
-    ShowWait(DefaultWaitText, false);
+    ShowWait(DefaultWaitMessage, false);
     const auto hide = qScopeGuard([] { HideWait(); });
     const AtReply reply = SendATReply(QStringLiteral("AT+COPS=?"), SearchTimeout, true);
     if (!complete(reply))

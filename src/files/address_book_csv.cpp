@@ -17,7 +17,7 @@
 namespace {
 
 const QString BannerWarning = QStringLiteral("   -   ATTENZIONE: non inserire , o ; all'interno dei campi!");
-constexpr int TitleKey = 131; // "Addressbook"
+constexpr int AddressBookTitleKey = 131; // "Addressbook"
 
 QString text(const QString &value)
 {
@@ -108,7 +108,7 @@ bool SaveAddressBookCsv(const QString &path)
         ReadAddressBook();
     const bool irmc = UsesIrMC();
     QByteArray bytes = FileIo::encodeLine(CsvBannerStart + AppName() + BannerWarning);
-    bytes += FileIo::encodeLine(Txt(TitleKey));
+    bytes += FileIo::encodeLine(Txt(AddressBookTitleKey));
     for (const AddressBookEntry &contact : std::as_const(AddressBook)) {
         if (contact.Pos >= 0)
             bytes += FileIo::encodeLine(contactLine(contact, irmc));

@@ -13,13 +13,8 @@
 
 namespace {
 
-constexpr int TitleKey = 365;   // "Phonebook "
-constexpr int NumbersKey = 366; // "   Numbers: "
-
-QString memoryName(int memory)
-{
-    return memory < PbMemoryNames.size() ? PbMemoryNames.at(memory) : QString();
-}
+constexpr int PhonebookTitleKey = 365; // "Phonebook "
+constexpr int NumbersKey = 366;        // "   Numbers: "
 
 // Both files hold whatever the table holds once each memory not loaded
 // has been read from the phone.
@@ -42,7 +37,9 @@ void tabTo(QString &out, QString &line, int column)
     line += QString(column - 1 - line.size(), u' ');
 }
 
-bool isLocationText(const QString &text)
+// A line's first field when it holds a location: one to five digits,
+// blanks around them.
+bool isLocationField(const QString &text)
 {
     const QString t = vb::Trim(text);
     if (t.isEmpty() || t.size() > 5)
@@ -63,7 +60,7 @@ bool SavePhonebookText(const QString &path)
     readMissingMemories();
     QString out;
     for (int memory = 0; memory < PbMemoryCount; ++memory) {
-        out += Txt(TitleKey) + memoryName(memory) + Txt(NumbersKey) + QString::number(PbUsed[memory]) + u'/'
+        out += Txt(PhonebookTitleKey) + PbMemoryNames.value(memory) + Txt(NumbersKey) + QString::number(PbUsed[memory]) + u'/'
                + QString::number(PbCapacity[memory]) + QStringLiteral("\r\n");
         for (int location = 1; location <= PbLastLocation(memory); ++location) {
             const PhonebookEntry &entry = Phonebooks[memory][location];
@@ -87,7 +84,7 @@ bool SavePhonebookCsv(const QString &path)
     readMissingMemories();
     QByteArray bytes = FileIo::encodeLine(CsvBannerStart + AppName());
     for (int memory = 0; memory < PbMemoryCount; ++memory) {
-        bytes += FileIo::encodeLine(Txt(TitleKey) + memoryName(memory));
+        bytes += FileIo::encodeLine(Txt(PhonebookTitleKey) + PbMemoryNames.value(memory));
         for (int location = 1; location <= PbLastLocation(memory); ++location) {
             const PhonebookEntry &entry = Phonebooks[memory][location];
             if (!entry.Pos.isEmpty())
@@ -132,7 +129,7 @@ bool LoadPhonebookCsv(const QString &path)
             return fail("a line after the fourth phonebook");
         const QChar separator = line.contains(u',') ? u',' : u';';
         const qsizetype first = line.indexOf(separator);
-        const bool numbered = first > 0 && isLocationText(line.left(first));
+        const bool numbered = first > 0 && isLocationField(line.left(first));
         // A title line (no separator, or padded with empty fields); a line
         // with a location is an entry even with an empty name.
         if (first < 0 || (!numbered && line.contains(QString(2, separator)))) {

@@ -11,13 +11,11 @@
 
 namespace {
 
-QString ask(const QString &command)
+QString statusReply(const QString &command)
 {
-    return Modulo1::SendAT(command, 6, true);
+    return Modulo1::SendAT(command, Modulo1::CommandTimeout, true);
 }
 
-// The wait window's own default message.
-const QString DefaultWaitMessage = QStringLiteral("kaboom");
 const QString NoValue = QStringLiteral("---");
 
 // The value after a "+XYZ:" prefix, blanks at either end removed; none when
@@ -139,7 +137,7 @@ namespace Modulo1 {
 void ReadBattery()
 {
     ShowWait(DefaultWaitMessage, false);
-    if (const auto reading = StatusReplies::ParseCbc(ask(QStringLiteral("AT+CBC")))) {
+    if (const auto reading = StatusReplies::ParseCbc(statusReply(QStringLiteral("AT+CBC")))) {
         // A code outside 0 to 3 names no power source: those fields stay.
         if (reading->source < PowerSourceNames.size()) {
             PhoneInfo.PowerSourceText = PowerSourceNames.at(reading->source);
@@ -156,13 +154,13 @@ void ReadNetworkStatus(bool silent)
     if (!silent)
         ShowWait(DefaultWaitMessage, false);
 
-    ask(QStringLiteral("AT+CREG=2"));
-    QString registration = ask(QStringLiteral("AT+CREG?"));
+    statusReply(QStringLiteral("AT+CREG=2"));
+    QString registration = statusReply(QStringLiteral("AT+CREG?"));
     if (vb::Left(registration, 1) != QLatin1String("+"))
-        registration = ask(QStringLiteral("AT+CREG?"));
-    ask(QStringLiteral("AT+COPS=3,2"));
-    const QString network = ask(QStringLiteral("AT+COPS?"));
-    const QString quality = ask(QStringLiteral("AT+CSQ"));
+        registration = statusReply(QStringLiteral("AT+CREG?"));
+    statusReply(QStringLiteral("AT+COPS=3,2"));
+    const QString network = statusReply(QStringLiteral("AT+COPS?"));
+    const QString quality = statusReply(QStringLiteral("AT+CSQ"));
 
     const StatusReplies::Registration reg = StatusReplies::ParseCreg(registration);
     PhoneInfo.RegState = reg.state;
@@ -194,18 +192,18 @@ void ReadNetworkStatus(bool silent)
 
 QString ReadSignal()
 {
-    const auto q = StatusReplies::ParseCsq(ask(QStringLiteral("ATE0+CSQ")));
+    const auto q = StatusReplies::ParseCsq(statusReply(QStringLiteral("ATE0+CSQ")));
     return q ? StatusReplies::SignalText(q->rssi) : Txt(342);
 }
 
 qint16 GetPhoneLanguage()
 {
-    return StatusReplies::LanguageOf(ask(QStringLiteral("AT^SLNG?")));
+    return StatusReplies::LanguageOf(statusReply(QStringLiteral("AT^SLNG?")));
 }
 
 bool SetPhoneLanguage(qint16 code, bool temporary)
 {
-    if (!StatusReplies::IsBareOk(ask(QStringLiteral("AT^SLNG=") + vb::Str(code))))
+    if (!StatusReplies::IsBareOk(statusReply(QStringLiteral("AT^SLNG=") + vb::Str(code))))
         return false;
     if (!temporary)
         PhoneInfo.MenuLanguage = code;

@@ -83,7 +83,7 @@ namespace Modulo1 {
 
 void ShowWait(const QString &text, bool cancellable)
 {
-    const QString shownText = text == u"kaboom" ? Txt(363) : text;
+    const QString shownText = text == DefaultWaitMessage ? Txt(363) : text;
     if (WaitWindow::OwnerHasWindow(WaitOwner))
         WaitDisplay::current().setOwnerEnabled(WaitOwner, false, false);
     WaitCancellable = cancellable;

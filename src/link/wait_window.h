@@ -22,9 +22,13 @@
 
 namespace Modulo1 {
 
-// Shows the wait window anew with `message` ("kaboom": text 363
-// "Communication with phone..."), Cancel when `cancellable`; disables the
-// owner window and shows the hourglass.
+// The message that stands for the wait window's own text 363
+// "Communication with phone...".
+inline const QString DefaultWaitMessage = QStringLiteral("kaboom");
+
+// Shows the wait window anew with `message` (DefaultWaitMessage for the
+// window's own text), Cancel when `cancellable`; disables the owner window
+// and shows the hourglass.
 void ShowWait(const QString &message, bool cancellable);
 // Replaces the message of the wait window now shown (a caller's progress);
 // nothing when none is shown.

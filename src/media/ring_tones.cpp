@@ -6,7 +6,7 @@
 
 namespace {
 
-QString send(const QString &command)
+QString settingReply(const QString &command)
 {
     return Modulo1::SendAT(command, Modulo1::CommandTimeout, true);
 }
@@ -78,20 +78,20 @@ QString volumeLabel(int volume)
 
 void Play(int tone, int volume)
 {
-    send(toneCommand(QString::number(tone), QString::number(volume)));
-    send(QStringLiteral("AT^SRTC"));
+    settingReply(toneCommand(QString::number(tone), QString::number(volume)));
+    settingReply(QStringLiteral("AT^SRTC"));
 }
 
 void Stop(const QString &toneTag, const QString &volumeTag)
 {
-    send(QStringLiteral("AT^SRTC"));
+    settingReply(QStringLiteral("AT^SRTC"));
     if (!toneTag.isEmpty() && !volumeTag.isEmpty())
-        send(toneCommand(toneTag, volumeTag));
+        settingReply(toneCommand(toneTag, volumeTag));
 }
 
 bool Store(int tone, int volume)
 {
-    send(toneCommand(QString::number(tone), QString::number(volume)));
+    settingReply(toneCommand(QString::number(tone), QString::number(volume)));
     return Modulo1::LastAtReply().outcome == AtOutcome::Ok;
 }
 
@@ -109,7 +109,7 @@ namespace Modulo1 {
 
 void ReadAlertMode()
 {
-    AlertMode = RingTones::alertModeOf(send(QStringLiteral("AT+CALM?")));
+    AlertMode = RingTones::alertModeOf(settingReply(QStringLiteral("AT+CALM?")));
 }
 
 bool SetAlertMode(qint16 mode)
@@ -117,7 +117,7 @@ bool SetAlertMode(qint16 mode)
     // The mode goes out as the original wrote a number: its sign position
     // holds a blank for a value of zero or more.
     const QString number = mode >= 0 ? QStringLiteral(" ") + QString::number(mode) : QString::number(mode);
-    send(QStringLiteral("AT+CALM=") + number);
+    settingReply(QStringLiteral("AT+CALM=") + number);
     if (LastAtReply().outcome != AtOutcome::Ok)
         return false;
     AlertMode = quint8(mode);
@@ -126,12 +126,12 @@ bool SetAlertMode(qint16 mode)
 
 quint8 ReadVibration()
 {
-    return RingTones::vibrationOf(send(QStringLiteral("AT+CVIB?")));
+    return RingTones::vibrationOf(settingReply(QStringLiteral("AT+CVIB?")));
 }
 
 void SetVibration(quint8 value)
 {
-    send(QStringLiteral("AT+CVIB=") + QString::number(value));
+    settingReply(QStringLiteral("AT+CVIB=") + QString::number(value));
 }
 
 void ParseRingToneRange(const QString &reply)

@@ -26,7 +26,6 @@ namespace {
 const QString AddressBookStore = QStringLiteral("telecom/pb.vcf");
 const QString ChangeCounterFile = QStringLiteral("cc.log");
 const QString EndOfCard = QStringLiteral("END:VCARD");
-const QString DefaultWait = QStringLiteral("kaboom");
 
 // OBEX mode, the folder-browsing session and the IRMC-SYNC session, each
 // when not open yet; true when the IRMC-SYNC session is open.
@@ -68,7 +67,7 @@ bool withEntrySession(LuidStore store, bool showWait, bool finish,
                       const std::function<bool(const QString &changeCounter)> &act)
 {
     if (showWait)
-        Modulo1::ShowWait(DefaultWait, false);
+        Modulo1::ShowWait(Modulo1::DefaultWaitMessage, false);
     bool result = false;
     if (openStoreSession()) {
         QByteArray counter;

@@ -23,14 +23,9 @@ namespace {
 constexpr int NameLenWhenUnknown = 16;
 constexpr int MaxNewContacts = 499;
 
-QString appTitle()
-{
-    return AppNames.value(PhoneModel);
-}
-
 void noRoom()
 {
-    Prompts::MsgBox(Txt(473), Prompts::Buttons::Ok, Prompts::Icon::Critical, appTitle());
+    Prompts::MsgBox(Txt(473), Prompts::Buttons::Ok, Prompts::Icon::Critical, Modulo1::AppName());
 }
 
 // The target's table as the phone holds it: read first when the phone is

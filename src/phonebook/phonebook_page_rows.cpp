@@ -7,11 +7,6 @@
 
 namespace {
 
-QString memoryName(int memory)
-{
-    return PbMemoryNames.value(memory);
-}
-
 PhonebookPageRow entryRow(int memory, int location)
 {
     const PhonebookEntry &entry = Phonebooks[memory][location];
@@ -90,7 +85,7 @@ QList<PhonebookPageRow> groupRows(int view, const QList<ContactNumbers> &contact
             if (Phonebooks[memory][location].Gruppo != group)
                 return;
             PhonebookPageRow row = entryRow(memory, location);
-            row.memoryText = memoryName(memory);
+            row.memoryText = PbMemoryNames.value(memory);
             rows.append(row);
         });
     }
@@ -117,7 +112,7 @@ QList<PhonebookPageRow> mergedRows(const QList<ContactNumbers> &contacts, bool w
             continue;
         forEachUsed(memory, [&](int location) {
             PhonebookPageRow row = entryRow(memory, location);
-            row.memoryText = memoryName(memory);
+            row.memoryText = PbMemoryNames.value(memory);
             row.memoryIcon = memory == MemoryPhone ? PhoneMemoryImage : SimMemoryImage;
             rows.append(row);
         });

@@ -34,11 +34,6 @@ constexpr int FirstModelWithoutSpbs = 20;
 
 int refusedWrites = 0;
 
-QString appTitle()
-{
-    return AppNames.value(PhoneModel);
-}
-
 // Every early end of a transfer: the wait window closed, polling allowed.
 bool endTransfer(bool result)
 {
@@ -53,12 +48,12 @@ void reportAdded(int written, int toAdd, bool onlyNew)
     const QString sentence = Txt(440) + QString::number(written) + Txt(441) + QString::number(toAdd)
         + (onlyNew ? Txt(443) : QStringLiteral("."));
     if (toAdd == 0)
-        Prompts::MsgBox(Txt(442), Prompts::Buttons::Ok, Prompts::Icon::Information, appTitle());
+        Prompts::MsgBox(Txt(442), Prompts::Buttons::Ok, Prompts::Icon::Information, Modulo1::AppName());
     else if (written == toAdd)
-        Prompts::MsgBox(sentence, Prompts::Buttons::Ok, Prompts::Icon::Information, appTitle());
+        Prompts::MsgBox(sentence, Prompts::Buttons::Ok, Prompts::Icon::Information, Modulo1::AppName());
     else
         Prompts::MsgBox(Txt(439) + QStringLiteral("\r\n") + sentence, Prompts::Buttons::Ok, Prompts::Icon::Critical,
-                        appTitle());
+                        Modulo1::AppName());
 }
 
 // The space check of "Add all numbers": false when the memory is full or
@@ -66,12 +61,12 @@ void reportAdded(int written, int toAdd, bool onlyNew)
 bool roomAccepted(int free, int total)
 {
     if (free <= 0) {
-        Prompts::MsgBox(Txt(438), Prompts::Buttons::Ok, Prompts::Icon::Critical, appTitle());
+        Prompts::MsgBox(Txt(438), Prompts::Buttons::Ok, Prompts::Icon::Critical, Modulo1::AppName());
         return false;
     }
     if (total > free) {
         const QString question = Txt(445) + QString::number(free) + Txt(446) + QString::number(total) + u'.';
-        return Prompts::MsgBox(question, Prompts::Buttons::YesNo, Prompts::Icon::Question, appTitle()) == Prompts::Yes;
+        return Prompts::MsgBox(question, Prompts::Buttons::YesNo, Prompts::Icon::Question, Modulo1::AppName()) == Prompts::Yes;
     }
     return true;
 }

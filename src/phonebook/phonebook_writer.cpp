@@ -93,7 +93,7 @@ bool WritePhonebookEntry(int memory, const QString &location, const QString &nam
     if (memory < 0 || memory >= PbMemoryCount || !isLocationText(location) || (send && AtEngine::Busy()))
         return false;
     if (showWait)
-        ShowWait(QStringLiteral("kaboom"), false);
+        ShowWait(DefaultWaitMessage, false);
 
     bool done = !send || SelectPhonebookStorage(PhonebookStorageCode(memory));
     const bool deleting = name.isEmpty() && number.isEmpty();

@@ -18,8 +18,6 @@
 
 namespace {
 
-using SmsCopies::Transfer;
-
 constexpr int SaveMessageKey = 268;      // "Save message: "
 constexpr int ConfirmTitleKey = 270;     // "Confirm writing"
 constexpr int NotSavedKey = 272;         // "Message not saved."
@@ -29,7 +27,6 @@ constexpr int ToSimKey = 269;            // "to SIM?"
 constexpr int InDiskArchiveKey = 211;    // "in disk archive?"
 constexpr int InArchiveKey = 274;        // "in archive?"
 constexpr int WaitTextKey = 363;         // "Communication with phone..."
-const QString DefaultWaitText = QStringLiteral("kaboom");   // the wait window's own text 363
 
 struct Route
 {
@@ -42,38 +39,38 @@ struct Route
     bool askEach;
 };
 
-Route routeOf(Transfer transfer)
+Route routeOf(SmsCopies::Transfer transfer)
 {
     switch (transfer) {
-    case Transfer::DiskToPhone: return {OriginDiskArchive, OriginSmsTable, ToSimKey, true, false};
-    case Transfer::FlexToPhone: return {OriginFlexArchive, OriginSmsTable, ToSimKey, false, true};
-    case Transfer::PhoneToDisk: return {OriginSmsTable, OriginDiskArchive, InDiskArchiveKey, false, false};
-    case Transfer::DiskToFlex: return {OriginDiskArchive, OriginFlexArchive, InArchiveKey, true, false};
-    case Transfer::PhoneToFlex: return {OriginSmsTable, OriginFlexArchive, InArchiveKey, true, false};
-    case Transfer::FlexToDisk: return {OriginFlexArchive, OriginDiskArchive, InDiskArchiveKey, false, false};
-    case Transfer::None: break;
+    case SmsCopies::Transfer::DiskToPhone: return {OriginDiskArchive, OriginSmsTable, ToSimKey, true, false};
+    case SmsCopies::Transfer::FlexToPhone: return {OriginFlexArchive, OriginSmsTable, ToSimKey, false, true};
+    case SmsCopies::Transfer::PhoneToDisk: return {OriginSmsTable, OriginDiskArchive, InDiskArchiveKey, false, false};
+    case SmsCopies::Transfer::DiskToFlex: return {OriginDiskArchive, OriginFlexArchive, InArchiveKey, true, false};
+    case SmsCopies::Transfer::PhoneToFlex: return {OriginSmsTable, OriginFlexArchive, InArchiveKey, true, false};
+    case SmsCopies::Transfer::FlexToDisk: return {OriginFlexArchive, OriginDiskArchive, InDiskArchiveKey, false, false};
+    case SmsCopies::Transfer::None: break;
     }
     return {OriginSmsTable, OriginSmsTable, 0, false, false};
 }
 
-void prepare(Transfer transfer)
+void prepare(SmsCopies::Transfer transfer)
 {
     switch (transfer) {
-    case Transfer::FlexToPhone:
+    case SmsCopies::Transfer::FlexToPhone:
         if (!SmsTableLoaded)
             Modulo1::ReadSmsMemory();
         break;
-    case Transfer::PhoneToDisk:
+    case SmsCopies::Transfer::PhoneToDisk:
         if (!DiskArchiveLoaded) {
             Modulo1::LoadOldArchive();
             Modulo1::LoadDiskArchive();
         }
         break;
-    case Transfer::PhoneToFlex:
+    case SmsCopies::Transfer::PhoneToFlex:
         if (!FlexArchiveLoaded)
             Modulo1::LoadFlexArchive();
         break;
-    case Transfer::FlexToDisk:
+    case SmsCopies::Transfer::FlexToDisk:
         if (!DiskArchiveLoaded)
             Modulo1::LoadDiskArchive();
         break;
@@ -82,23 +79,23 @@ void prepare(Transfer transfer)
     }
 }
 
-bool copy(Transfer transfer, int index)
+bool copy(SmsCopies::Transfer transfer, int index)
 {
     QString defaultFolder;
     bool phoneOnly = false;   // the SIM takes the copy when it has room for every part
     switch (transfer) {
-    case Transfer::DiskToPhone: return Modulo1::CopySmsDiskToPhone(index, phoneOnly);
-    case Transfer::FlexToPhone: return Modulo1::CopySmsFlexToPhone(index, phoneOnly);
-    case Transfer::PhoneToDisk: return Modulo1::CopySmsPhoneToDisk(index, defaultFolder);
-    case Transfer::DiskToFlex: return Modulo1::CopySmsDiskToFlex(index, defaultFolder);
-    case Transfer::PhoneToFlex: return Modulo1::CopySmsPhoneToFlex(index, defaultFolder);
-    case Transfer::FlexToDisk: return Modulo1::CopySmsFlexToDisk(index, defaultFolder);
-    case Transfer::None: break;
+    case SmsCopies::Transfer::DiskToPhone: return Modulo1::CopySmsDiskToPhone(index, phoneOnly);
+    case SmsCopies::Transfer::FlexToPhone: return Modulo1::CopySmsFlexToPhone(index, phoneOnly);
+    case SmsCopies::Transfer::PhoneToDisk: return Modulo1::CopySmsPhoneToDisk(index, defaultFolder);
+    case SmsCopies::Transfer::DiskToFlex: return Modulo1::CopySmsDiskToFlex(index, defaultFolder);
+    case SmsCopies::Transfer::PhoneToFlex: return Modulo1::CopySmsPhoneToFlex(index, defaultFolder);
+    case SmsCopies::Transfer::FlexToDisk: return Modulo1::CopySmsFlexToDisk(index, defaultFolder);
+    case SmsCopies::Transfer::None: break;
     }
     return false;
 }
 
-bool ask(const QString &question)
+bool confirmed(const QString &question)
 {
     return Prompts::MsgBox(question, Prompts::Buttons::YesNo, Prompts::Icon::Question, Txt(ConfirmTitleKey))
            == Prompts::Yes;
@@ -106,7 +103,7 @@ bool ask(const QString &question)
 
 bool askOne(const Route &route, int index)
 {
-    return ask(Txt(SaveMessageKey) + QStringLiteral("\r\n\r\n") + Modulo1::SmsDisplayText(index, route.source)
+    return confirmed(Txt(SaveMessageKey) + QStringLiteral("\r\n\r\n") + Modulo1::SmsDisplayText(index, route.source)
                + QStringLiteral("\r\n\r\n") + Txt(route.questionEnd));
 }
 
@@ -131,39 +128,39 @@ void regroup(SmsOrigin target)
 
 namespace SmsCopies {
 
-Transfer TransferFor(int target, const QString &tag, const QString &key)
+SmsCopies::Transfer TransferFor(int target, const QString &tag, const QString &key)
 {
     const bool diskKey = key.startsWith(QLatin1String("SMS_ARC"));
     const bool flexKey = key.startsWith(QLatin1String("SMS_MMC"));
     switch (target) {
     case 0:
         if (tag == u"SMS_ARC")
-            return Transfer::DiskToPhone;
+            return SmsCopies::Transfer::DiskToPhone;
         if (tag == u"SMS_MMC")
-            return Transfer::FlexToPhone;
+            return SmsCopies::Transfer::FlexToPhone;
         if (diskKey)
-            return Transfer::DiskToPhone;
+            return SmsCopies::Transfer::DiskToPhone;
         if (flexKey)
-            return Transfer::FlexToPhone;
-        return Transfer::PhoneToDisk;
+            return SmsCopies::Transfer::FlexToPhone;
+        return SmsCopies::Transfer::PhoneToDisk;
     case 1:
         if (diskKey || tag == u"SMS_ARC")
-            return Transfer::DiskToFlex;
+            return SmsCopies::Transfer::DiskToFlex;
         // A folder of the phone-side archive: its messages are there already
         // (its row numbers are no slots of the phone's memories).
         if (flexKey || tag.startsWith(QLatin1String("SMS_MMC")))
-            return Transfer::None;
-        return Transfer::PhoneToFlex;
+            return SmsCopies::Transfer::None;
+        return SmsCopies::Transfer::PhoneToFlex;
     case 2:
-        return tag.startsWith(QLatin1String("SMS_MMC")) ? Transfer::FlexToDisk : Transfer::None;
+        return tag.startsWith(QLatin1String("SMS_MMC")) ? SmsCopies::Transfer::FlexToDisk : SmsCopies::Transfer::None;
     default:
-        return Transfer::None;
+        return SmsCopies::Transfer::None;
     }
 }
 
-void Run(Transfer transfer, const std::function<QList<int>()> &selection)
+void Run(SmsCopies::Transfer transfer, const std::function<QList<int>()> &selection)
 {
-    if (transfer == Transfer::None)
+    if (transfer == SmsCopies::Transfer::None)
         return;
     const Route route = routeOf(transfer);
     prepare(transfer);
@@ -183,12 +180,12 @@ void Run(Transfer transfer, const std::function<QList<int>()> &selection)
         return;
     }
 
-    if (!ask(Txt(SaveCountKey) + u' ' + QString::number(indexes.size()) + Txt(MessagesKey) + u' '
+    if (!confirmed(Txt(SaveCountKey) + u' ' + QString::number(indexes.size()) + Txt(MessagesKey) + u' '
              + Txt(route.questionEnd)))
         return;
     if (route.waitWindow) {
         WaitOwner = 0;
-        Modulo1::ShowWait(DefaultWaitText, false);
+        Modulo1::ShowWait(Modulo1::DefaultWaitMessage, false);
     }
     for (const int index : indexes) {
         if (route.askEach) {

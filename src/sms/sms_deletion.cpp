@@ -49,7 +49,7 @@ void deleteOnPhone(const QList<int> &phoneSlots)
         Modulo1::PlaySoundFile(OkSound);
         return;
     }
-    Modulo1::ShowWait(QStringLiteral("kaboom"), false);
+    Modulo1::ShowWait(Modulo1::DefaultWaitMessage, false);
     for (int slot : phoneSlots) {
         // The wait window is already up: the parts of a long message are
         // deleted under it rather than under one of their own, which would

@@ -19,8 +19,6 @@ namespace Modulo1 {
 
 namespace {
 
-using SmsLink::Ending;
-
 // The memory for `parts` parts, or -1 when neither has room.
 int chooseMemory(int parts, bool &toSim)
 {
@@ -32,25 +30,25 @@ int chooseMemory(int parts, bool &toSim)
 
 // Stores one part PDU in the selected memory; the phone's index, or 0 when
 // it did not store it. `ending` tells how the last exchange ended.
-int storePart(const QString &pdu, quint8 stato, Ending &ending)
+int storePart(const QString &pdu, quint8 stato, SmsLink::Ending &ending)
 {
     const QString announce = QStringLiteral("AT+CMGW=%1,%2").arg(SmsReplies::TpduLength(pdu)).arg(stato);
     SendAT(announce, SmsLink::CommandTimeout, true);
     ending = SmsLink::LastEnding();
-    if (ending == Ending::Cancelled)
+    if (ending == SmsLink::Ending::Cancelled)
         SmsLink::LeavePrompt();
-    if (ending == Ending::Refused || ending == Ending::Cancelled)
+    if (ending == SmsLink::Ending::Refused || ending == SmsLink::Ending::Cancelled)
         return 0;
     const QString reply = SendAT(pdu + AtLines::CtrlZ, SmsLink::CommandTimeout, true);
     ending = SmsLink::LastEnding();
-    if (ending != Ending::Answered)
+    if (ending != SmsLink::Ending::Answered)
         return 0;
     const auto index = SmsReplies::StoredIndex(reply);
     return index && *index >= 1 ? *index : 0;
 }
 
 // Deletes one stored message; its slot becomes empty when the phone confirms.
-bool deleteStored(int slot, Ending &ending)
+bool deleteStored(int slot, SmsLink::Ending &ending)
 {
     const SmsLocation where = SmsLocationOfSlot(slot);
     SmsLink::SelectMemory(where.memory);
@@ -59,11 +57,11 @@ bool deleteStored(int slot, Ending &ending)
         return false;
     SendAT(QStringLiteral("AT+CMGD=") + QString::number(where.location), SmsLink::CommandTimeout, true);
     ending = SmsLink::LastEnding();
-    if (ending == Ending::Answered) {
+    if (ending == SmsLink::Ending::Answered) {
         EmptySmsSlot(slot, where.memory);
         return true;
     }
-    if (ending == Ending::NoAnswer)
+    if (ending == SmsLink::Ending::NoAnswer)
         SmsTableLoaded = false;
     return false;
 }
@@ -82,7 +80,7 @@ bool WriteSmsToPhone(QString &records, quint8 stato, bool showWait, bool &toSim)
             return false;
     }
     if (showWait)
-        ShowWait(QStringLiteral("kaboom"), false);
+        ShowWait(DefaultWaitMessage, false);
     const auto done = qScopeGuard([showWait] {
         if (showWait)
             HideWait();
@@ -104,12 +102,12 @@ bool WriteSmsToPhone(QString &records, quint8 stato, bool showWait, bool &toSim)
         const QString pdu = StoredSmsRecord::PduOf(images.at(k));
         if (pdu.size() <= ShortestPdu)
             continue;
-        Ending ending = Ending::Answered;
+        SmsLink::Ending ending = SmsLink::Ending::Answered;
         const int index = storePart(pdu, stato, ending);
         if (index == 0) {
             // An OK without the location, or no answer at all: the phone may
             // hold the part without our knowing where.
-            if (ending == Ending::Answered || SmsLink::Stops(ending))
+            if (ending == SmsLink::Ending::Answered || SmsLink::Stops(ending))
                 SmsTableLoaded = false;
             if (SmsLink::Stops(ending))
                 break;
@@ -156,14 +154,14 @@ bool DeleteSmsOnPhone(int slot, bool showWait)
     int object = -1;
     const QList<int> others = OtherPartSlots(slot, &object);
 
-    Ending ending = Ending::Answered;
+    SmsLink::Ending ending = SmsLink::Ending::Answered;
     if (!deleteStored(slot, ending))
         return false;
     if (!isPart)
         return true;
 
     if (showWait)
-        ShowWait(QStringLiteral("kaboom"), false);
+        ShowWait(DefaultWaitMessage, false);
     const bool result = SmsLink::EachPart(others, deleteStored);
     if (object >= 0)
         EmsObjects[size_t(object)].reset();

@@ -25,7 +25,6 @@
 
 namespace {
 
-const QString DefaultWait = QStringLiteral("kaboom");
 const QString OkSound = QStringLiteral("\\ok.wav");
 
 void critical(int textKey)
@@ -204,7 +203,7 @@ void frmMain::DelRubricaIndirizzi()
     if (count == 1) {
         if (confirmed(ContactSelection::deleteOneQuestion(selection.firstText))) {
             if (Connected)
-                Modulo1::ShowWait(DefaultWait, false);
+                Modulo1::ShowWait(Modulo1::DefaultWaitMessage, false);
             Modulo1::DeleteAddressBookEntry(qint16(positions.first()), false, Connected);
             if (Modulo1::UsesIrMC())
                 ModuloMMC::EsciModoObex();
@@ -214,7 +213,7 @@ void frmMain::DelRubricaIndirizzi()
         }
     } else if (count >= 2 && confirmed(ContactSelection::deleteSeveralQuestion(count))) {
         if (Connected)
-            Modulo1::ShowWait(DefaultWait, false);
+            Modulo1::ShowWait(Modulo1::DefaultWaitMessage, false);
         const bool wholeBook = Modulo1::UsesIrMC() && selectedKey() == u"RUB_MMC"
                                && count == selection.contacts.listed;
         if (wholeBook) {
@@ -267,7 +266,7 @@ void frmMain::CambiaGruppoRubInd(int group)
                                     : false;
     if (asked) {
         if (Connected)
-            Modulo1::ShowWait(DefaultWait, false);
+            Modulo1::ShowWait(Modulo1::DefaultWaitMessage, false);
         int done = 0;
         for (int position : positions) {
             ++done;

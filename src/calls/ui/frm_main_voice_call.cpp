@@ -91,7 +91,7 @@ void frmMain::ShowCredito()
     if (!Connected)
         return;
     WaitOwner = 0;
-    Modulo1::ShowWait(QStringLiteral("kaboom"), false);
+    Modulo1::ShowWait(Modulo1::DefaultWaitMessage, false);
     const QString reply = VoiceCall::QueryCredit();
     Modulo1::HideWait();
     Prompts::MsgBox(reply, Prompts::Buttons::Ok, Prompts::Icon::Information, Modulo1::AppName());

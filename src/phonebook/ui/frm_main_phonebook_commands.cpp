@@ -183,7 +183,7 @@ void frmMain::DelRubrica()
                             Prompts::Icon::Question, title) == Prompts::Yes) {
             const bool send = Connected;
             if (send)
-                Modulo1::ShowWait(QStringLiteral("kaboom"), false);
+                Modulo1::ShowWait(Modulo1::DefaultWaitMessage, false);
             for (const RowToDelete &row : rows) {
                 if (send)
                     if (frmWait *wait = CurrentWaitWindow())

@@ -19,7 +19,6 @@ namespace SmsMove {
 namespace {
 
 const QString CrLf2 = QStringLiteral("\r\n\r\n");
-const QString DefaultWaitText = QStringLiteral("kaboom");
 
 void error(const QString &text)
 {
@@ -85,7 +84,7 @@ Outcome Move(const QList<int> &phoneSlots, Target target)
         if (Prompts::MsgBox(question, Prompts::Buttons::YesNo, Prompts::Icon::Question, Txt(434)) != Prompts::Yes)
             return Outcome::Declined;
         if (phone)
-            Modulo1::ShowWait(DefaultWaitText, false);
+            Modulo1::ShowWait(Modulo1::DefaultWaitMessage, false);
         if (!copied(slot, target)) {
             if (phone)
                 Modulo1::HideWait();
@@ -110,7 +109,7 @@ Outcome Move(const QList<int> &phoneSlots, Target target)
     const QString question = Txt(436) + QString::number(phoneSlots.size()) + Txt(238) + u' ' + where;
     if (Prompts::MsgBox(question, Prompts::Buttons::YesNo, Prompts::Icon::Question, Txt(434)) != Prompts::Yes)
         return Outcome::Declined;
-    Modulo1::ShowWait(DefaultWaitText, false);
+    Modulo1::ShowWait(Modulo1::DefaultWaitMessage, false);
     for (int slot : phoneSlots) {
         if (phone)
             Modulo1::SetWaitMessage(Txt(363));
