@@ -6,6 +6,7 @@
 #include "calls/network_selection.h"
 #include "calls/operator_tables.h"
 #include "calls/signal_level.h"
+#include "calls/ui/calls_keys.h"
 #include "calls/ui/frm_sel_rete.h"
 #include "calls/ui/list_helpers.h"
 #include "core/model_tables.h"
@@ -27,17 +28,12 @@
 #include <QSet>
 #include <QTreeWidget>
 
-using CallsUi::selectedRow;
-
 namespace {
 
 // The fixed texts of the panel, the same in every language.
 const QString EmptyPosition = QStringLiteral("<vuoto>");
-const QString RefreshingText = QStringLiteral("Aggiornamento in corso...");
 
 // Row images of the lists.
-constexpr int EmptyPositionImage = 78;
-constexpr int UsedPositionImage = 79;
 constexpr int RegistrationImage = 49; // plus the registration state
 constexpr int SignalImage = 55;       // plus the signal level
 
@@ -66,7 +62,7 @@ void setColumns(QTreeWidget *list, const QStringList &captions, const QList<int>
 void showPreferredPosition(QTreeWidgetItem *row, const OperatorEntry &entry)
 {
     const bool empty = entry.Codice == EmptyOperatorCode;
-    row->setIcon(0, DrawnIcons::listImage(empty ? EmptyPositionImage : UsedPositionImage));
+    row->setIcon(0, DrawnIcons::listImage(empty ? CallsUi::EmptyPositionImage : CallsUi::UsedPositionImage));
     row->setText(1, empty ? EmptyPosition : entry.Nome);
     row->setText(2, empty ? QString() : entry.Codice);
 }
@@ -118,7 +114,7 @@ void frmMain::ShowSelRete(int show)
 
 void frmMain::ListaRetiDisp_DblClick()
 {
-    QTreeWidgetItem *row = ListaRetiDisp->topLevelItemCount() > 0 ? selectedRow(ListaRetiDisp) : nullptr;
+    QTreeWidgetItem *row = ListaRetiDisp->topLevelItemCount() > 0 ? CallsUi::selectedRow(ListaRetiDisp) : nullptr;
     const QString code = row ? vb::Left(row->text(1), 5) : QString();
     if (NetworkRefreshing) {
         // Sent once the refresh's own exchanges are done.
@@ -138,7 +134,7 @@ void frmMain::ListaRetiDisp_KeyUp(int keyCode)
 
 void frmMain::ListaRetiPref_DblClick()
 {
-    if (!selectedRow(ListaRetiPref))
+    if (!CallsUi::selectedRow(ListaRetiPref))
         return;
     frmSelRete dialog(this);
     dialog.exec();
@@ -152,11 +148,11 @@ void frmMain::ListaRetiPref_KeyUp(int keyCode)
     }
     if (keyCode != VirtualKeys::Delete)
         return;
-    QTreeWidgetItem *row = selectedRow(ListaRetiPref);
+    QTreeWidgetItem *row = CallsUi::selectedRow(ListaRetiPref);
     if (!row)
         return;
     if (!NetworkSelection::WritePreferredOperator(int(vb::ValInt(row->text(0))))) {
-        Prompts::MsgBox(Txt(26), Prompts::Buttons::Ok, Prompts::Icon::Critical, Modulo1::AppName());
+        Prompts::MsgBox(Txt(CallsUi::ErrorKey), Prompts::Buttons::Ok, Prompts::Icon::Critical, Modulo1::AppName());
         return;
     }
     // The table keeps its entry; the next showing reads the list again.

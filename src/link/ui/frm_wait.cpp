@@ -222,7 +222,7 @@ namespace {
 
 QPointer<frmWait> shownWindow;
 
-class WindowDisplay : public WaitDisplay::Display
+class WaitWindowDisplay : public WaitDisplay::Display
 {
 public:
     void show(const QString &message, bool, int) override
@@ -287,7 +287,7 @@ public:
 
 void InstallWaitWindow()
 {
-    static WindowDisplay display;
+    static WaitWindowDisplay display;
     WaitDisplay::install(&display);
 }
 

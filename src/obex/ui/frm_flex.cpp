@@ -16,6 +16,7 @@
 #include "platform/app_paths.h"
 #include "platform/control_library.h"
 #include "platform/user_prompts.h"
+#include "shell/main_layout.h"
 #include "shell/main_window_rules.h"
 
 #include <QApplication>
@@ -27,19 +28,13 @@
 
 namespace {
 
-constexpr int TwipsPerPixel = 15;
 constexpr int InitialWidth = 640;
 constexpr int InitialHeight = 440;
 constexpr int Margin = 7;
 
-QString appTitle()
-{
-    return AppNames.value(PhoneModel);
-}
-
 Prompts::Answer ask(const QString &text)
 {
-    return Prompts::MsgBox(text, Prompts::Buttons::OkCancel, Prompts::Icon::Question, appTitle());
+    return Prompts::MsgBox(text, Prompts::Buttons::OkCancel, Prompts::Icon::Question, Modulo1::AppName());
 }
 
 QString boolText(bool value)
@@ -112,7 +107,7 @@ void frmFlex::Form_Load()
 
 void frmFlex::InitLang()
 {
-    setWindowTitle(appTitle() + QStringLiteral(" - File Explorer"));
+    setWindowTitle(Modulo1::AppName() + QStringLiteral(" - File Explorer"));
 }
 
 void frmFlex::Timer1_Timer()
@@ -133,9 +128,9 @@ void frmFlex::resizeEvent(QResizeEvent *event)
     QWidget *control = BV->widget();
     QRect area = control->geometry();
     area.moveTopLeft(QPoint(Margin, Margin));
-    if (width() * TwipsPerPixel > MinWidthTwips)
+    if (width() * Shell::TwipsPerPixel > MinWidthTwips)
         area.setWidth(width() - 2 * Margin);
-    if (height() * TwipsPerPixel > MinHeightTwips)
+    if (height() * Shell::TwipsPerPixel > MinHeightTwips)
         area.setHeight(height() - barHeight - 2 * Margin);
     if (area != control->geometry())
         control->setGeometry(area);
@@ -199,7 +194,7 @@ void frmFlex::callBack(const QString &action, const QString &id, bool managed, c
 
 void frmFlex::showError()
 {
-    Prompts::MsgBox(Txt(26), Prompts::Buttons::Ok, Prompts::Icon::Critical, appTitle());
+    Prompts::MsgBox(Txt(26), Prompts::Buttons::Ok, Prompts::Icon::Critical, Modulo1::AppName());
 }
 
 // --- folders ------------------------------------------------------------
@@ -267,7 +262,7 @@ void frmFlex::BV_FolderAction(QString &Action, QString &ID, QString &Path)
     } else if (action == QLatin1String(Brunvex::DIR_DEL_DENY)) {
         QString text = Txt(913);
         text.replace(QStringLiteral("$D"), path);
-        Prompts::MsgBox(text, Prompts::Buttons::Ok, Prompts::Icon::Information, appTitle());
+        Prompts::MsgBox(text, Prompts::Buttons::Ok, Prompts::Icon::Information, Modulo1::AppName());
     }
     busy(false);
     UpdateInfoFS();
@@ -281,7 +276,7 @@ bool frmFlex::fillCache(const QString &remotePath, const QString &cacheFile, boo
         return true;
     if (cacheFile.isEmpty())
         return false;
-    Modulo1::ShowWait(QStringLiteral("kaboom"), false);
+    Modulo1::ShowWait(Modulo1::DefaultWaitMessage, false);
     const bool ok = ModuloMMC::DownloadToDisk(remotePath, cacheFile, true);
     Modulo1::HideWait();
     return ok;
@@ -359,14 +354,14 @@ void frmFlex::fileWrite(const QString &id, const QString &folder)
     if (figures && length > free) {
         QString text = Txt(918);
         text.replace(QStringLiteral("$F"), local);
-        Prompts::MsgBox(text + sizeText, Prompts::Buttons::Ok, Prompts::Icon::Warning, appTitle());
+        Prompts::MsgBox(text + sizeText, Prompts::Buttons::Ok, Prompts::Icon::Warning, Modulo1::AppName());
         return;
     }
     QString text = Txt(908);
     text.replace(QStringLiteral("$S"), sizeText).replace(QStringLiteral("$F"), local).replace(QStringLiteral("$D"), folder);
     if (ask(text) != Prompts::Ok)
         return;
-    Modulo1::ShowWait(QStringLiteral("kaboom"), false);
+    Modulo1::ShowWait(Modulo1::DefaultWaitMessage, false);
     const bool ok = ModuloMMC::UploadFromDisk(local, folder + u'/' + QFileInfo(local).fileName());
     Modulo1::HideWait();
     setEnabled(true);
@@ -381,7 +376,7 @@ void frmFlex::BV_FilePut(QString &TreeNodeKey, QString &FlexPath, QStringList &F
     const QString key = TreeNodeKey, path = FlexPath;
     const QStringList files = Files;
     setEnabled(false);
-    Modulo1::ShowWait(QStringLiteral("kaboom"), false);
+    Modulo1::ShowWait(Modulo1::DefaultWaitMessage, false);
     int uploaded = 0;
     for (const QString &file : files) {
         if (ModuloMMC::UploadFromDisk(file, path + u'/' + QFileInfo(file).fileName()))

@@ -31,8 +31,6 @@
 
 namespace {
 
-const QString DateFormat = QStringLiteral("dddd dd/MM/yyyy");
-
 // The count box looks like the window's face while it cannot be used.
 void setCountBoxUsable(QLineEdit *box, bool usable)
 {
@@ -76,10 +74,10 @@ frmAppu::frmAppu(QWidget *parent) : OrganiserEditor(parent)
     // Start and end.
     FrameDataOra = new QGroupBox(this);
     Label1 = new QLabel(FrameDataOra);
-    pkData = datePicker(FrameDataOra, "pkData", DateFormat);
+    pkData = datePicker(FrameDataOra, "pkData", WeekdayDateFormat);
     pkOra = timePicker(FrameDataOra, "pkOra");
     Label3 = new QLabel(FrameDataOra);
-    pkData2 = datePicker(FrameDataOra, "pkData2", DateFormat);
+    pkData2 = datePicker(FrameDataOra, "pkData2", WeekdayDateFormat);
     pkOra2 = timePicker(FrameDataOra, "pkOra2");
     auto *when = new QGridLayout(FrameDataOra);
     when->addWidget(Label1, 0, 0);
@@ -94,7 +92,7 @@ frmAppu::frmAppu(QWidget *parent) : OrganiserEditor(parent)
     FrameProm = new QGroupBox(this);
     chkActive = new QCheckBox(FrameProm);
     chkActive->setObjectName(QStringLiteral("chkActive"));
-    pkDataA = datePicker(FrameProm, "pkDataA", DateFormat);
+    pkDataA = datePicker(FrameProm, "pkDataA", WeekdayDateFormat);
     pkOraA = timePicker(FrameProm, "pkOraA");
     auto *alarm = new QGridLayout(FrameProm);
     alarm->addWidget(chkActive, 0, 0, 1, 2);

@@ -26,12 +26,6 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-namespace {
-
-const QString DateFormat = QStringLiteral("dddd dd/MM/yyyy");
-
-} // namespace
-
 frmAtti::frmAtti(QWidget *parent) : OrganiserEditor(parent)
 {
     setObjectName(QStringLiteral("frmAtti"));
@@ -91,7 +85,7 @@ frmAtti::frmAtti(QWidget *parent) : OrganiserEditor(parent)
     FrameDataOra = new QGroupBox(this);
     chkDataOra = new QCheckBox(FrameDataOra);
     chkDataOra->setObjectName(QStringLiteral("chkDataOra"));
-    pkData = datePicker(FrameDataOra, "pkData", DateFormat);
+    pkData = datePicker(FrameDataOra, "pkData", WeekdayDateFormat);
     pkOra = timePicker(FrameDataOra, "pkOra");
     auto *due = new QGridLayout(FrameDataOra);
     due->addWidget(chkDataOra, 0, 0, 1, 2);
@@ -102,7 +96,7 @@ frmAtti::frmAtti(QWidget *parent) : OrganiserEditor(parent)
     FrameProm = new QGroupBox(this);
     chkActive = new QCheckBox(FrameProm);
     chkActive->setObjectName(QStringLiteral("chkActive"));
-    pkDataA = datePicker(FrameProm, "pkDataA", DateFormat);
+    pkDataA = datePicker(FrameProm, "pkDataA", WeekdayDateFormat);
     pkOraA = timePicker(FrameProm, "pkOraA");
     auto *alarm = new QGridLayout(FrameProm);
     alarm->addWidget(chkActive, 0, 0, 1, 2);

@@ -1,5 +1,6 @@
 #include "organiser/ui/frm_cal.h"
 
+#include "core/app_settings.h"
 #include "core/string_table.h"
 #include "organiser/ui/organiser_editor.h"
 #include "platform/vb.h"
@@ -51,6 +52,13 @@ bool frmCal::shown()
 {
     frmCal *cal = existing();
     return cal && cal->isVisible();
+}
+
+QDate frmCal::dayForNewItem()
+{
+    if (AppSettings.ShowCal == 1 && shown())
+        return existing()->Calendario->selectedDate();
+    return QDate::currentDate();
 }
 
 void frmCal::Form_Load()

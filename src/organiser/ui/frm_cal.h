@@ -30,6 +30,9 @@ public:
     static void Unload();
     // Whether it exists and is visible.
     static bool shown();
+    // The day a new item starts on: the window's selected day when it is
+    // shown and the option says the calendar follows, else today.
+    static QDate dayForNewItem();
 
     QCalendarWidget *Calendario = nullptr;
 

@@ -48,13 +48,6 @@ int selectedItemOf(const QTreeWidget *list, const QString &kind)
     return index;
 }
 
-QDate dayForNewItem()
-{
-    if (AppSettings.ShowCal == 1 && frmCal::shown())
-        return frmCal::existing()->Calendario->selectedDate();
-    return QDate::currentDate();
-}
-
 } // namespace
 
 void frmMain::AddOrg(const QString &kind)
@@ -68,7 +61,7 @@ void frmMain::AddOrg(const QString &kind)
     const QString tag = QString::number(OrganiserCommands::NewItemBase + OrganiserCommands::nextPosition());
     // 6. The pickers: the chosen day, the current time (the alarm's day
     // follows the start's or the due day's).
-    const QDate day = dayForNewItem();
+    const QDate day = frmCal::dayForNewItem();
     const QTime now = QTime::currentTime();
     OrganiserEditor *editor = nullptr;
     if (kind == OrgKind::Event) {

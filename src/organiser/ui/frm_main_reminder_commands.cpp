@@ -30,19 +30,6 @@
 #include <QTimeEdit>
 #include <QTreeWidget>
 
-namespace {
-
-// The day a new item starts on: the calendar window's selected day when it
-// is shown and the option says the calendar follows, else today.
-QDate dayForNewItem()
-{
-    if (AppSettings.ShowCal == 1 && frmCal::shown())
-        return frmCal::existing()->Calendario->selectedDate();
-    return QDate::currentDate();
-}
-
-} // namespace
-
 void frmMain::AddProm()
 {
     // 1. The organiser list: a new item of the page's kind.
@@ -60,7 +47,7 @@ void frmMain::AddProm()
     // 4, 5. The editor on the next free slot, the chosen day, now.
     frmProm *editor = freshEditor<frmProm>();
     editor->Tag = QString::number(Modulo1::NextReminderIndex(0));
-    const QDate day = dayForNewItem();
+    const QDate day = frmCal::dayForNewItem();
     editor->pkData->setDate(day);
     editor->pkData2->setDate(day);
     const QTime now = QTime::currentTime();

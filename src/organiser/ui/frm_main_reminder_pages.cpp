@@ -32,16 +32,6 @@
 
 namespace {
 
-int buttonCode(Qt::MouseButton button)
-{
-    switch (button) {
-    case Qt::LeftButton: return 1;
-    case Qt::RightButton: return 2;
-    case Qt::MiddleButton: return 4;
-    default: return 0;
-    }
-}
-
 // The list's mouse and key events as its handlers take them. The list
 // takes a click first, so the handlers see the selection it leaves.
 class ListPromEvents : public QObject
@@ -61,7 +51,7 @@ public:
             if (type == QEvent::MouseButtonDblClick) {
                 w->ListProm_DblClick();
             } else {
-                const int button = buttonCode(me->button());
+                const int button = VirtualKeys::buttonCode(me->button());
                 if (button == 1)
                     w->ListProm_Click();
                 const QPoint p = me->position().toPoint();

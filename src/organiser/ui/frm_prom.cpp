@@ -34,7 +34,7 @@ namespace {
 
 constexpr int CallCategory = 2;
 
-const QString DateFormat = QStringLiteral("dd/MM/yyyy");
+const QString ReminderDateFormat = QStringLiteral("dd/MM/yyyy");
 
 } // namespace
 
@@ -82,7 +82,7 @@ frmProm::frmProm(QWidget *parent) : OrganiserEditor(parent)
     Frame5 = new QGroupBox(this);
     Label1 = new QLabel(Frame5);
     Label4 = new QLabel(Frame5);
-    pkData = datePicker(Frame5, "pkData", DateFormat);
+    pkData = datePicker(Frame5, "pkData", ReminderDateFormat);
     pkOra = timePicker(Frame5, "pkOra");
     auto *start = new QGridLayout(Frame5);
     start->addWidget(Label1, 0, 0);
@@ -94,7 +94,7 @@ frmProm::frmProm(QWidget *parent) : OrganiserEditor(parent)
     Frame6 = new QGroupBox(this);
     Label3 = new QLabel(Frame6);
     Label2 = new QLabel(Frame6);
-    pkData2 = datePicker(Frame6, "pkData2", DateFormat);
+    pkData2 = datePicker(Frame6, "pkData2", ReminderDateFormat);
     pkOra2 = timePicker(Frame6, "pkOra2");
     auto *end = new QGridLayout(Frame6);
     end->addWidget(Label3, 0, 0);

@@ -61,6 +61,8 @@ public:
 
 
     // Date and time pickers as the editors show them.
+    // The date format of the appointment and task editors' pickers.
+    static inline const QString WeekdayDateFormat = QStringLiteral("dddd dd/MM/yyyy");
     static QDateEdit *datePicker(QWidget *parent, const char *name, const QString &format);
     static QTimeEdit *timePicker(QWidget *parent, const char *name);
 

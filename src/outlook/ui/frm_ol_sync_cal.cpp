@@ -17,7 +17,7 @@
 #include <QVBoxLayout>
 
 namespace {
-constexpr int WaitOwnerCode = 9;
+constexpr int CalendarSyncWaitOwner = 9;
 
 // "dd/mm/yyyy hh.mm" of a date-time record.
 QString shownDate(const OrgDateTime &d)
@@ -26,7 +26,7 @@ QString shownDate(const OrgDateTime &d)
 }
 } // namespace
 
-frmOlSyncCal::frmOlSyncCal(QWidget *parent) : SyncWindow(WaitOwnerCode, false, OutlookFolderKind::Calendar, parent)
+frmOlSyncCal::frmOlSyncCal(QWidget *parent) : SyncWindow(CalendarSyncWaitOwner, false, OutlookFolderKind::Calendar, parent)
 {
     setObjectName(QStringLiteral("frmOlSyncCal"));
     Frame2 = new QGroupBox(this);

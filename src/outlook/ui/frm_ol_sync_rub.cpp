@@ -12,10 +12,10 @@
 #include <QTimer>
 
 namespace {
-constexpr int WaitOwnerCode = 8;
+constexpr int PhonebookSyncWaitOwner = 8;
 }
 
-frmOlSyncRub::frmOlSyncRub(QWidget *parent) : SyncWindow(WaitOwnerCode, true, OutlookFolderKind::Contacts, parent)
+frmOlSyncRub::frmOlSyncRub(QWidget *parent) : SyncWindow(PhonebookSyncWaitOwner, true, OutlookFolderKind::Contacts, parent)
 {
     setObjectName(QStringLiteral("frmOlSyncRub"));
     connect(pSync, &QPushButton::clicked, this, &frmOlSyncRub::pSync_Click);

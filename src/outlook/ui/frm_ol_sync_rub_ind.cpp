@@ -14,10 +14,10 @@
 #include <QVBoxLayout>
 
 namespace {
-constexpr int WaitOwnerCode = 7;
+constexpr int AddressBookSyncWaitOwner = 7;
 }
 
-frmOlSyncRubInd::frmOlSyncRubInd(QWidget *parent) : SyncWindow(WaitOwnerCode, true, OutlookFolderKind::Contacts, parent)
+frmOlSyncRubInd::frmOlSyncRubInd(QWidget *parent) : SyncWindow(AddressBookSyncWaitOwner, true, OutlookFolderKind::Contacts, parent)
 {
     setObjectName(QStringLiteral("frmOlSyncRubInd"));
     chkCase = new QCheckBox(Frame1);

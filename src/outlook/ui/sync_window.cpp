@@ -4,8 +4,10 @@
 #include "core/ui/desktop_windows.h"
 #include "link/link_state.h"
 #include "platform/user_prompts.h"
+#include "shell/main_layout.h"
 #include "shell/ui/forms.h"
 #include "shell/ui/frm_main.h"
+#include "shell/ui/named_widget.h"
 
 #include <QApplication>
 #include <algorithm>
@@ -28,20 +30,11 @@
 namespace {
 
 constexpr int RefreshMs = 200;
-// Twips of the original layout per pixel.
-constexpr int TwipsPerPixel = 15;
 constexpr int MinimumWidthTwips = 6300;
 constexpr int MinColumnWidth = 60;
 // "Change folder...", the caption of pFolder and the title of its chooser.
 constexpr int ChangeFolder = 954;
 constexpr int MaxColumnWidth = 260;
-
-template <class W>
-W *named(W *widget, const QString &name)
-{
-    widget->setObjectName(name);
-    return widget;
-}
 
 int keyIndex(const QTreeWidgetItem *row)
 {
@@ -148,7 +141,7 @@ SyncWindow::SyncWindow(int waitOwner, bool flagAll, OutlookFolderKind kind, QWid
     Timer1 = new QTimer(this);
     Timer1->setInterval(RefreshMs);
     connect(Timer1, &QTimer::timeout, this, &SyncWindow::Timer1_Timer);
-    setMinimumWidth(MinimumWidthTwips / TwipsPerPixel);
+    setMinimumWidth(MinimumWidthTwips / Shell::TwipsPerPixel);
     resize(860, 620);
 }
 

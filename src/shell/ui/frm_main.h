@@ -99,6 +99,8 @@ public:
 
     // Status-bar panel i (1 to 5).
     QLabel *sbarPanel(int i) const;
+    // Panel 5's text while a refresh runs, the same in every language.
+    static inline const QString RefreshingText = QStringLiteral("Aggiornamento in corso...");
     // Makes this window the one module code shows its progress on
     // (platform/main_window_display.h).
     void installMainWindowDisplay();

@@ -34,33 +34,6 @@
 #include <QToolBar>
 #include <QTreeWidget>
 
-namespace {
-
-int buttonCode(Qt::MouseButton button)
-{
-    switch (button) {
-    case Qt::LeftButton: return 1;
-    case Qt::RightButton: return 2;
-    case Qt::MiddleButton: return 4;
-    default: return 0;
-    }
-}
-
-// The buttons held during a move, as the move handlers read them.
-int buttonsCode(Qt::MouseButtons buttons)
-{
-    int code = 0;
-    if (buttons & Qt::LeftButton)
-        code |= 1;
-    if (buttons & Qt::RightButton)
-        code |= 2;
-    if (buttons & Qt::MiddleButton)
-        code |= 4;
-    return code;
-}
-
-} // namespace
-
 // --- Running commands ------------------------------------------------------
 
 bool frmMain::runCommand(const CommandCall &call)
@@ -392,7 +365,7 @@ bool frmMain::commandEventFilter(QObject *watched, QEvent *event)
             if (type == QEvent::MouseButtonDblClick) {
                 List1_DblClick();
             } else {
-                const int button = buttonCode(me->button());
+                const int button = VirtualKeys::buttonCode(me->button());
                 if (button == 1)
                     List1_Click();
                 List1_MouseUp(button, VirtualKeys::shiftBitsOf(me->modifiers()), p.x(), p.y());
@@ -401,7 +374,7 @@ bool frmMain::commandEventFilter(QObject *watched, QEvent *event)
         }
         case QEvent::MouseMove: {
             const QPoint p = me->position().toPoint();
-            int buttons = buttonsCode(me->buttons());
+            int buttons = VirtualKeys::buttonsCode(me->buttons());
             // A drag starts once the pointer has moved a little from the press.
             if (buttons == 1 && (listDragStarted_ || (p - listPressPos_).manhattanLength() < QApplication::startDragDistance()))
                 buttons = 0;
@@ -439,7 +412,7 @@ bool frmMain::commandEventFilter(QObject *watched, QEvent *event)
     if (type == QEvent::MouseMove && (watched == Toolbar1 || static_cast<QObject *>(Toolbar1) == watched->parent())) {
         auto *me = static_cast<QMouseEvent *>(event);
         const QPoint p = static_cast<QWidget *>(watched)->mapTo(Toolbar1, me->position().toPoint());
-        Toolbar1_MouseMove(buttonsCode(me->buttons()), VirtualKeys::shiftBitsOf(me->modifiers()), p.x(), p.y());
+        Toolbar1_MouseMove(VirtualKeys::buttonsCode(me->buttons()), VirtualKeys::shiftBitsOf(me->modifiers()), p.x(), p.y());
         return false;
     }
     if (watched == overChild_ && overChild_) {

@@ -16,12 +16,6 @@
 #include <QTextEdit>
 #include <QTreeWidget>
 
-namespace {
-
-const QString RefreshingText = QStringLiteral("Aggiornamento in corso...");
-
-} // namespace
-
 void frmMain::runPage(const PageCall &call)
 {
     emit pageRequested(call);

@@ -14,7 +14,7 @@ namespace {
 // loaders start from (0.001) show as an empty bar.
 constexpr double ProgressScale = 1000.0;
 
-class WindowDisplay : public MainWindowDisplay::Display
+class MainWindowOnScreen : public MainWindowDisplay::Display
 {
 public:
     QPointer<frmMain> window;
@@ -58,7 +58,7 @@ public:
 
 void frmMain::installMainWindowDisplay()
 {
-    static WindowDisplay display;
+    static MainWindowOnScreen display;
     display.window = this;
     MainWindowDisplay::install(&display);
 }

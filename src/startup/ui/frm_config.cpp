@@ -8,6 +8,7 @@
 #include "link/at_link.h"
 #include "link/com_port_scan.h"
 #include "link/link_state.h"
+#include "shell/ui/named_widget.h"
 #include "startup/serial_link_port.h"
 
 #include <QCheckBox>
@@ -35,13 +36,6 @@ const char *const kTabKeys[3] = {"tGen", "tRub", "tSMS"};
 bool phonebookOnlyTab(int model)
 {
     return model == 11 || model == 12 || model == 13 || model == 17;
-}
-
-template <typename T>
-T *named(T *widget, const char *name)
-{
-    widget->setObjectName(QString::fromLatin1(name));
-    return widget;
 }
 
 QCheckBox *newCheck(QWidget *parent, const char *name)

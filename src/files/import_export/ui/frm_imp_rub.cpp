@@ -6,6 +6,7 @@
 #include "files/import_export/phonebook_import.h"
 #include "files/import_export/ui/frm_ie.h"
 #include "platform/user_prompts.h"
+#include "shell/main_layout.h"
 
 #include <QComboBox>
 #include <QFormLayout>
@@ -23,7 +24,6 @@
 
 namespace {
 
-constexpr int TwipsPerPixel = 15;
 constexpr int NumberRole = Qt::UserRole;
 
 } // namespace
@@ -94,8 +94,8 @@ bool frmImpRub::fill(const ImportExport::PhonebookCandidates &rows)
 {
     Lista->clear();
     Lista->setHeaderLabels({Txt(6), Txt(7)});
-    Lista->setColumnWidth(0, 2600 / TwipsPerPixel);
-    Lista->setColumnWidth(1, 2300 / TwipsPerPixel);
+    Lista->setColumnWidth(0, 2600 / Shell::TwipsPerPixel);
+    Lista->setColumnWidth(1, 2300 / Shell::TwipsPerPixel);
     QList<QTreeWidgetItem *> items;
     for (const ImportExport::PhonebookCandidate &c : rows.rows) {
         auto *item = new QTreeWidgetItem({c.name, c.number});

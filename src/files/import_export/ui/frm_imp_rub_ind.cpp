@@ -7,6 +7,7 @@
 #include "files/import_export/ui/frm_ie.h"
 #include "files/import_export/ui/frm_pre_imp_rub_ind.h"
 #include "platform/user_prompts.h"
+#include "shell/main_layout.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
@@ -24,7 +25,6 @@
 
 namespace {
 
-constexpr int TwipsPerPixel = 15;
 constexpr int RecordRole = Qt::UserRole;
 // More columns than any address book has: a header beyond it is not one.
 constexpr int MaxCsvColumns = 256;
@@ -142,7 +142,7 @@ void frmImpRubInd::InitList()
         captions << c.caption;
     Lista->setHeaderLabels(captions);
     for (int i = 0; i < captions.size(); ++i)
-        Lista->setColumnWidth(i, 1000 / TwipsPerPixel);
+        Lista->setColumnWidth(i, 1000 / Shell::TwipsPerPixel);
     working = AddressBookEntry{};
 }
 
@@ -166,7 +166,7 @@ void frmImpRubInd::fitColumns()
     // 1000 twips at least, wider where a caption or a value needs it.
     for (int i = 0; i < Lista->columnCount(); ++i) {
         Lista->resizeColumnToContents(i);
-        Lista->setColumnWidth(i, qMax(Lista->columnWidth(i), 1000 / TwipsPerPixel));
+        Lista->setColumnWidth(i, qMax(Lista->columnWidth(i), 1000 / Shell::TwipsPerPixel));
     }
 }
 

@@ -15,6 +15,7 @@
 #include "shell/ui/drawn_icons.h"
 #include "shell/ui/forms.h"
 #include "shell/ui/frm_main.h"
+#include "shell/ui/named_widget.h"
 #include "sms/composer/composer_text_files.h"
 #include "sms/composer/ems_markers.h"
 #include "sms/composer/ui/ems_pictures.h"
@@ -62,13 +63,6 @@ constexpr int PreviewScale = 2;
 QMainWindow *mainWindow()
 {
     return Forms::slot<frmMain>().data();
-}
-
-template <class W>
-W *named(W *widget, const char *name)
-{
-    widget->setObjectName(QString::fromLatin1(name));
-    return widget;
 }
 
 // A counter's value label, wide enough for its longest text so the row does
