@@ -21,8 +21,6 @@
 #include <QToolBar>
 #include <QTreeWidget>
 
-using namespace Brunvex;
-
 void Brunvexor::raiseFileAction(const QString &action, const QString &id, int index)
 {
     if (!table_.isIndex(index))
@@ -85,11 +83,11 @@ void Brunvexor::TB_ButtonClick(const QString &key)
     } else if (key == u"pNewFolder") {
         const QString node = selectedTreeKey();
         if (!node.isEmpty())
-            raiseFolderAction(QString::fromLatin1(DIR_NEW), node);
+            raiseFolderAction(QString::fromLatin1(Brunvex::DIR_NEW), node);
     } else if (key == u"pDelFolder") {
         const QString node = selectedTreeKey();
         if (!node.isEmpty())
-            raiseFolderAction(QString::fromLatin1(table_.CountChildren(node) == 0 ? DIR_DEL : DIR_DEL_DENY), node);
+            raiseFolderAction(QString::fromLatin1(table_.CountChildren(node) == 0 ? Brunvex::DIR_DEL : Brunvex::DIR_DEL_DENY), node);
     } else if (key == u"pReadFolder") {
         // The host reloads the folder before the event returns; only then
         // are the files still to read looked for.
@@ -104,7 +102,7 @@ void Brunvexor::TB_ButtonClick(const QString &key)
             const ExplorerEntry &e = table_.at(i);
             if (e.Kind == u'F' && e.ParentIndex == folderIndex && e.Present && !e.Loaded
                 && CacheNames::IsSafeName(e.Name))
-                raiseFileAction(QString::fromLatin1(FILE_READ), EntryKeys::FileRowKey(i), i);
+                raiseFileAction(QString::fromLatin1(Brunvex::FILE_READ), EntryKeys::FileRowKey(i), i);
         }
     } else if (key == u"pOpenFile" || key == u"pRenameFile" || key == u"pDelFile" || key == u"pReadFile") {
         const int row = ListFile->selectedRow();
@@ -116,17 +114,17 @@ void Brunvexor::TB_ButtonClick(const QString &key)
             return;
         if (key == u"pOpenFile") {
             if (CacheNames::IsSafeName(table_.at(index).Name))
-                raiseFileAction(QString::fromLatin1(FILE_OPEN), rowKey, index);
+                raiseFileAction(QString::fromLatin1(Brunvex::FILE_OPEN), rowKey, index);
         } else if (key == u"pRenameFile") {
-            raiseFileAction(QString::fromLatin1(FILE_RENAME), rowKey, index);
+            raiseFileAction(QString::fromLatin1(Brunvex::FILE_RENAME), rowKey, index);
         } else if (rowKey.startsWith(u'F')) {
-            raiseFileAction(QString::fromLatin1(key == u"pDelFile" ? FILE_DEL : FILE_READTO), rowKey, index);
+            raiseFileAction(QString::fromLatin1(key == u"pDelFile" ? Brunvex::FILE_DEL : Brunvex::FILE_READTO), rowKey, index);
         }
     } else if (key == u"pWriteFile") {
         const QString node = selectedTreeKey();
         if (node.isEmpty())
             return;
-        QString a = QString::fromLatin1(FILE_WRITE);
+        QString a = QString::fromLatin1(Brunvex::FILE_WRITE);
         QString id = node;
         const QString before = currentPath_;
         QString folderName = before;
@@ -167,7 +165,7 @@ void Brunvexor::ListFile_DblClick(int row)
         return;
     if (rowKey.startsWith(u'F')) {
         if (CacheNames::IsSafeName(table_.at(index).Name))
-            raiseFileAction(QString::fromLatin1(FILE_OPEN), rowKey, index);
+            raiseFileAction(QString::fromLatin1(Brunvex::FILE_OPEN), rowKey, index);
         return;
     }
     openFolderEntry(index);
@@ -235,7 +233,7 @@ void Brunvexor::ActionCallBack(QString &Action, QString &ID, bool &managed, QVar
                                                             : result.toString();
     const QPointer<Brunvexor> self(this);
 
-    if (Action == QLatin1String(FILE_OPEN)) {
+    if (Action == QLatin1String(Brunvex::FILE_OPEN)) {
         if (!entry || !isBool)
             return;
         ExplorerEntry &e = table_.at(index);
@@ -249,17 +247,17 @@ void Brunvexor::ActionCallBack(QString &Action, QString &ID, bool &managed, QVar
         // copy as if it were the file: only content that is there opens.
         if (flag || CacheNames::HoldsContent(e.CacheFile))
             OpenWithShell(index);
-    } else if (Action == QLatin1String(FILE_READ) || Action == QLatin1String(FILE_READTO)) {
+    } else if (Action == QLatin1String(Brunvex::FILE_READ) || Action == QLatin1String(Brunvex::FILE_READTO)) {
         if (managed && entry && isBool)
             table_.at(index).Loaded = flag;
-    } else if (Action == QLatin1String(FILE_WRITE) || Action == QLatin1String(FILE_PUT)) {
+    } else if (Action == QLatin1String(Brunvex::FILE_WRITE) || Action == QLatin1String(Brunvex::FILE_PUT)) {
         if (!managed)
             return;
-        if (Action == QLatin1String(FILE_WRITE) && text.trimmed().isEmpty())
+        if (Action == QLatin1String(Brunvex::FILE_WRITE) && text.trimmed().isEmpty())
             return;
         if (table_.FindFolderIndex(ID.trimmed()) >= 0)
             raiseFolderReload();
-    } else if (Action == QLatin1String(FILE_RENAME)) {
+    } else if (Action == QLatin1String(Brunvex::FILE_RENAME)) {
         const QString newName = text.trimmed();
         if (!managed || !entry || newName.isEmpty() || result.typeId() == QMetaType::Bool)
             return;
@@ -269,7 +267,7 @@ void Brunvexor::ActionCallBack(QString &Action, QString &ID, bool &managed, QVar
         const int parent = table_.at(index).ParentIndex;
         if (table_.isIndex(parent))
             ShowFolder(table_.at(parent).TreeKey);
-    } else if (Action == QLatin1String(FILE_DEL)) {
+    } else if (Action == QLatin1String(Brunvex::FILE_DEL)) {
         if (!managed || !isBool || !flag || !entry || index <= 0)
             return;
         table_.at(index).Present = false;
@@ -283,14 +281,14 @@ void Brunvexor::ActionCallBack(QString &Action, QString &ID, bool &managed, QVar
         if (cache_ && BV_Util::FileExists(e.CacheFile) && cacheUsable()
             && QFileInfo(e.CacheFile).absolutePath() == QFileInfo(cachePath_ + u'x').absolutePath())
             KillFile(e.CacheFile);
-    } else if (Action == QLatin1String(DIR_NEW)) {
+    } else if (Action == QLatin1String(Brunvex::DIR_NEW)) {
         if (!managed || text.isEmpty() || result.typeId() == QMetaType::Bool)
             return;
         if (!raiseFolderReload())
             return;
         QString path = text;
         ChangeDir(path);
-    } else if (Action == QLatin1String(DIR_DEL)) {
+    } else if (Action == QLatin1String(Brunvex::DIR_DEL)) {
         if (!managed || !isBool || !flag)
             return;
         const int folderIndex = table_.FindFolderIndex(ID);

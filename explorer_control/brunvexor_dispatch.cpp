@@ -3,8 +3,6 @@
 
 #include "brunvexor.h"
 
-using namespace Brunvex;
-
 namespace {
 
 bool needs(const QVariantList &args, int count)
@@ -14,12 +12,12 @@ bool needs(const QVariantList &args, int count)
 
 } // namespace
 
-bool Brunvexor::Invoke(int dispId, DispatchKind kind, QVariantList &args, QVariant *result)
+bool Brunvexor::Invoke(int dispId, Brunvex::DispatchKind kind, QVariantList &args, QVariant *result)
 {
     QVariant value;
-    const bool get = kind == DispatchKind::PropertyGet;
-    const bool put = kind == DispatchKind::PropertyPut;
-    const bool method = kind == DispatchKind::Method;
+    const bool get = kind == Brunvex::DispatchKind::PropertyGet;
+    const bool put = kind == Brunvex::DispatchKind::PropertyPut;
+    const bool method = kind == Brunvex::DispatchKind::Method;
 
     // A text property: get gives it, put stores the first argument.
     auto textProperty = [&](auto getter, auto setter) {
@@ -36,26 +34,26 @@ bool Brunvexor::Invoke(int dispId, DispatchKind kind, QVariantList &args, QVaria
 
     bool ok = false;
     switch (dispId) {
-    case DispId::CheckButtons:
+    case Brunvex::DispId::CheckButtons:
         if ((ok = method))
             CheckButtons();
         break;
-    case DispId::CurrentFolder:
+    case Brunvex::DispId::CurrentFolder:
         ok = textProperty(&Brunvexor::CurrentFolder, &Brunvexor::setCurrentFolder);
         break;
-    case DispId::CurrentPath:
+    case Brunvex::DispId::CurrentPath:
         ok = textProperty(&Brunvexor::CurrentPath, &Brunvexor::setCurrentPath);
         break;
-    case DispId::FileTypes:
+    case Brunvex::DispId::FileTypes:
         ok = textProperty(&Brunvexor::FileTypes, &Brunvexor::setFileTypes);
         break;
-    case DispId::CachePath:
+    case Brunvex::DispId::CachePath:
         ok = textProperty(&Brunvexor::CachePath, &Brunvexor::setCachePath);
         break;
-    case DispId::TempPath:
+    case Brunvex::DispId::TempPath:
         ok = textProperty(&Brunvexor::TempPath, &Brunvexor::setTempPath);
         break;
-    case DispId::Cache:
+    case Brunvex::DispId::Cache:
         if (get) {
             value = Cache();
             ok = true;
@@ -64,16 +62,16 @@ bool Brunvexor::Invoke(int dispId, DispatchKind kind, QVariantList &args, QVaria
             ok = true;
         }
         break;
-    case DispId::Mode:
+    case Brunvex::DispId::Mode:
         if (get) {
             value = qint32(Mode());
             ok = true;
         } else if (put && needs(args, 1)) {
-            setMode(VisMode(args.at(0).toInt()));
+            setMode(Brunvex::VisMode(args.at(0).toInt()));
             ok = true;
         }
         break;
-    case DispId::LoadFolder:
+    case Brunvex::DispId::LoadFolder:
         if (method && needs(args, 2)) {
             QString path = args.at(0).toString();
             QVariant listing = args.at(1);
@@ -82,14 +80,14 @@ bool Brunvexor::Invoke(int dispId, DispatchKind kind, QVariantList &args, QVaria
             args[1] = listing;
         }
         break;
-    case DispId::ReloadFolder:
+    case Brunvex::DispId::ReloadFolder:
         if (method && needs(args, 2)) {
             QVariant listing = args.at(1);
             ok = ReloadFolder(args.at(0).toString(), listing);
             args[1] = listing;
         }
         break;
-    case DispId::Reset:
+    case Brunvex::DispId::Reset:
         if (method) {
             bool withCache = !args.isEmpty() && args.at(0).toBool();
             Reset(withCache);
@@ -98,7 +96,7 @@ bool Brunvexor::Invoke(int dispId, DispatchKind kind, QVariantList &args, QVaria
             ok = true;
         }
         break;
-    case DispId::ActionCallBack:
+    case Brunvex::DispId::ActionCallBack:
         if (method && needs(args, 4)) {
             QString action = args.at(0).toString();
             QString id = args.at(1).toString();
@@ -112,7 +110,7 @@ bool Brunvexor::Invoke(int dispId, DispatchKind kind, QVariantList &args, QVaria
             ok = true;
         }
         break;
-    case DispId::ChangeDir:
+    case Brunvex::DispId::ChangeDir:
         if (method && needs(args, 1)) {
             QString path = args.at(0).toString();
             ChangeDir(path);
@@ -120,19 +118,19 @@ bool Brunvexor::Invoke(int dispId, DispatchKind kind, QVariantList &args, QVaria
             ok = true;
         }
         break;
-    case DispId::CurrentFileName:
+    case Brunvex::DispId::CurrentFileName:
         if ((ok = get))
             value = CurrentFileName();
         break;
-    case DispId::CurrentFile:
+    case Brunvex::DispId::CurrentFile:
         if ((ok = get))
             value = CurrentFile();
         break;
-    case DispId::CurrentFileCache:
+    case Brunvex::DispId::CurrentFileCache:
         if ((ok = get))
             value = CurrentFileCache();
         break;
-    case DispId::InitLang:
+    case Brunvex::DispId::InitLang:
         if (method && needs(args, 2)) {
             QString tips = args.at(0).toString();
             QString cols = args.at(1).toString();

@@ -4,10 +4,10 @@
 
 #include <QRegularExpression>
 
+namespace OperatorReplies {
+
 using vb::InStr;
 using vb::Mid;
-
-namespace OperatorReplies {
 
 QStringList SplitLines(QStringView reply)
 {

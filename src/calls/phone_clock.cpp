@@ -5,8 +5,6 @@
 
 #include <QRegularExpression>
 
-using vb::Mid;
-
 namespace {
 
 bool isDigits(QStringView text)
@@ -54,13 +52,13 @@ std::optional<Reading> ParseCclk(const QString &reply)
     if (!reply.startsWith(QStringLiteral("+CCLK:")))
         return std::nullopt;
     // From the 9th character: yy/MM/dd,hh:mm:ss (the quote is the 8th).
-    const QString r = Mid(reply, 9);
+    const QString r = vb::Mid(reply, 9);
     static const QRegularExpression clock(QStringLiteral("^\\d\\d/\\d\\d/\\d\\d,\\d\\d:\\d\\d"));
     if (!clock.match(r).hasMatch())
         return std::nullopt;
     Reading reading;
-    reading.date = Mid(r, 7, 2) + u'/' + Mid(r, 4, 3) + Mid(r, 1, 2);
-    reading.time = vb::FixedWidth(Mid(r, 10, 5), 8);
+    reading.date = vb::Mid(r, 7, 2) + u'/' + vb::Mid(r, 4, 3) + vb::Mid(r, 1, 2);
+    reading.time = vb::FixedWidth(vb::Mid(r, 10, 5), 8);
     return reading;
 }
 
@@ -107,10 +105,10 @@ Fields FieldsOf(const QString &phoneDate, const QString &phoneTime)
     const qsizetype p1 = vb::InStr(phoneDate, u"/");
     const qsizetype p2 = p1 > 0 ? vb::InStr(p1 + 1, phoneDate, u"/") : 0;
     f.day = twoDigits(vb::Left(phoneDate, p1 > 0 ? p1 - 1 : 0));
-    f.month = twoDigits(p2 > p1 ? Mid(phoneDate, p1 + 1, p2 - p1 - 1) : QString());
+    f.month = twoDigits(p2 > p1 ? vb::Mid(phoneDate, p1 + 1, p2 - p1 - 1) : QString());
     f.year = twoDigits(vb::Right(phoneDate, 2));
     f.hour = twoDigits(vb::Left(phoneTime, 2));
-    f.minute = twoDigits(Mid(phoneTime, 4, 2));
+    f.minute = twoDigits(vb::Mid(phoneTime, 4, 2));
     return f;
 }
 

@@ -15,8 +15,6 @@
 
 namespace {
 
-using namespace SettingsKeys;
-
 // The value as a whole number when it is numeric and within [low, high].
 std::optional<int> numberIn(const QString &value, int low, int high)
 {
@@ -37,27 +35,27 @@ void applyLine(const QString &line)
     const QString &value = fields.at(1);
     if (key == u"TEL") {
         if (const auto model = numberIn(value, 0, ModelCount - 1)) {
-            Modulo1::SaveAppSetting(General, QStringLiteral("Cell"), value);
+            Modulo1::SaveAppSetting(SettingsKeys::General, QStringLiteral("Cell"), value);
             PhoneModel = quint8(*model);
         }
     } else if (key == u"PORT") {
         if (vb::IsNumeric(value)) {
             if (numberIn(value, 1, 16)) {
-                Modulo1::SaveAppSetting(Config, QStringLiteral("Porta"), value);
+                Modulo1::SaveAppSetting(SettingsKeys::Config, QStringLiteral("Porta"), value);
                 IrDAMode = 0;
             }
         } else if (value == u"IRDA") {
             IrDAMode = 1;
-            Modulo1::SaveAppSetting(Config, QStringLiteral("IrDA"), QStringLiteral("1"));
+            Modulo1::SaveAppSetting(SettingsKeys::Config, QStringLiteral("IrDA"), QStringLiteral("1"));
         }
     } else if (key == u"SPEED") {
         if (const auto speed = numberIn(value, 0, 3)) {
             AppSettings.Speed = quint8(*speed);
-            Modulo1::SaveAppSetting(General, QStringLiteral("Speed"), value);
+            Modulo1::SaveAppSetting(SettingsKeys::General, QStringLiteral("Speed"), value);
         }
     } else if (key == u"SMS_ARCHIVE") {
         AppSettings.SMSArcDir = value.isEmpty() ? Modulo1::DefaultSmsArchiveFolder() : value;
-        Modulo1::SaveAppSetting(Sms, QStringLiteral("SMSArcDir"), AppSettings.SMSArcDir);
+        Modulo1::SaveAppSetting(SettingsKeys::Sms, QStringLiteral("SMSArcDir"), AppSettings.SMSArcDir);
     }
 }
 
@@ -70,16 +68,16 @@ QString FilePath() { return AppPaths::programFile(QStringLiteral("config.ini"));
 QByteArray Contents()
 {
     const QString crlf = QStringLiteral("\r\n");
-    const QString port = IrDAMode ? QStringLiteral("IRDA") : Modulo1::GetAppSetting(Config, QStringLiteral("Porta"), QStringLiteral("1"));
+    const QString port = IrDAMode ? QStringLiteral("IRDA") : Modulo1::GetAppSetting(SettingsKeys::Config, QStringLiteral("Porta"), QStringLiteral("1"));
     QString text;
     text += QStringLiteral("# ") + Modulo1::AppName() + QStringLiteral(" local configuration file  -  PLEASE DON'T EDIT") + crlf + crlf;
     text += QStringLiteral("TEL=") + QString::number(PhoneModel) + crlf + crlf;
     text += QStringLiteral("# 1: COM1, 2: COM2, ... 8: COM8 , IRDA: infrared") + crlf;
     text += QStringLiteral("PORT=") + port + crlf + crlf;
     text += QStringLiteral("# 0: 19200 bps, 1: 38400 bps, 2: 57600 bps, 3: 115200 bps") + crlf;
-    text += QStringLiteral("SPEED=") + Modulo1::GetAppSetting(General, QStringLiteral("Speed"), QStringLiteral("0")) + crlf + crlf;
+    text += QStringLiteral("SPEED=") + Modulo1::GetAppSetting(SettingsKeys::General, QStringLiteral("Speed"), QStringLiteral("0")) + crlf + crlf;
     text += QStringLiteral("# Local SMS storage directory (ex: C:\\Marenta D25\\sms)") + crlf;
-    text += QStringLiteral("SMS_ARCHIVE=") + Modulo1::GetAppSetting(Sms, QStringLiteral("SMSArcDir"), Modulo1::DefaultSmsArchiveFolder()) + crlf;
+    text += QStringLiteral("SMS_ARCHIVE=") + Modulo1::GetAppSetting(SettingsKeys::Sms, QStringLiteral("SMSArcDir"), Modulo1::DefaultSmsArchiveFolder()) + crlf;
     return Cp1252::fromUnicode(text);
 }
 

@@ -262,31 +262,29 @@ int RoughProgress(int count)
 
 namespace ModuloMMC {
 
-using namespace FileTransfer;
-
 bool GetFileX55(const QString &path, QByteArray &bytes, const QString &waitText)
 {
     bytes.clear();
-    const PreparedPath prepared = PreparePath(path);
-    if (!reachFolder(prepared))
+    const FileTransfer::PreparedPath prepared = FileTransfer::PreparePath(path);
+    if (!FileTransfer::reachFolder(prepared))
         return false;
-    Modulo1::Delay(BeforeGetMs);
-    Progress progress;
+    Modulo1::Delay(FileTransfer::BeforeGetMs);
+    FileTransfer::Progress progress;
     progress.waitText = waitText;
     progress.fileName = prepared.name;
-    Fetch fetch;
+    FileTransfer::Fetch fetch;
     int sends = 0;
     fetch.firstRequest = [&](QByteArray &request) {
         // After a recovery the session starts again at the root.
-        if (sends++ > 0 && !reachFolder(prepared))
+        if (sends++ > 0 && !FileTransfer::reachFolder(prepared))
             return false;
         return GetRequest(prepared.name, request);
     };
-    fetch.firstLabel = quoted(QStringLiteral("OBEX - GetFileX55("), path);
-    fetch.nextLabel = quoted(QStringLiteral("OBEX - GetFileNext("), path);
-    fetch.firstTimeoutMs = GetTimeoutMs;
+    fetch.firstLabel = FileTransfer::quoted(QStringLiteral("OBEX - GetFileX55("), path);
+    fetch.nextLabel = FileTransfer::quoted(QStringLiteral("OBEX - GetFileNext("), path);
+    fetch.firstTimeoutMs = FileTransfer::GetTimeoutMs;
     QByteArray data;
-    if (!fetchObject(fetch, progress, data))
+    if (!FileTransfer::fetchObject(fetch, progress, data))
         return false;
     bytes = data;
     return true;
@@ -295,18 +293,18 @@ bool GetFileX55(const QString &path, QByteArray &bytes, const QString &waitText)
 bool ListDir(QByteArray &bytes, const QString &waitText)
 {
     bytes.clear();
-    Modulo1::Delay(BeforeListMs);
-    Progress progress;
+    Modulo1::Delay(FileTransfer::BeforeListMs);
+    FileTransfer::Progress progress;
     progress.waitText = waitText;
     progress.speedLine = false;
-    Fetch fetch;
+    FileTransfer::Fetch fetch;
     fetch.firstRequest = [](QByteArray &request) { return ListDirRequest(request); };
     fetch.firstLabel = QStringLiteral("OBEX - ListDir");
     fetch.nextLabel = QStringLiteral("OBEX - ListDirNext()");
-    fetch.firstTimeoutMs = ListTimeoutMs;
-    fetch.beforeEachSendMs = BeforeListMs;
+    fetch.firstTimeoutMs = FileTransfer::ListTimeoutMs;
+    fetch.beforeEachSendMs = FileTransfer::BeforeListMs;
     QByteArray data;
-    if (!fetchObject(fetch, progress, data))
+    if (!FileTransfer::fetchObject(fetch, progress, data))
         return false;
     bytes = data;
     return true;
@@ -315,30 +313,30 @@ bool ListDir(QByteArray &bytes, const QString &waitText)
 bool PutFileX(const QString &path, const QByteArray &data)
 {
     const QString remembered = WaitWindow::IsShown() ? WaitWindow::Message() : QString();
-    const int partSize = std::max<int>(1, std::min<qsizetype>(PartSize(), data.size()));
-    const PreparedPath prepared = PreparePath(path);
-    if (!reachFolder(prepared))
+    const int partSize = std::max<int>(1, std::min<qsizetype>(FileTransfer::PartSize(), data.size()));
+    const FileTransfer::PreparedPath prepared = FileTransfer::PreparePath(path);
+    if (!FileTransfer::reachFolder(prepared))
         return false;
-    const QString label = quoted(QStringLiteral("OBEX - PutFileX("), path);
+    const QString label = FileTransfer::quoted(QStringLiteral("OBEX - PutFileX("), path);
 
     // The name-only put removes an old file of that name first.
     QByteArray packet, reply;
     if (!BuildPut(ObexCodes::PutNameOnly, {}, packet, prepared.name))
         return false;
-    exchangePut(packet, reply, label);
+    FileTransfer::exchangePut(packet, reply, label);
 
     QByteArray first;
     if (!BuildPut(ObexCodes::PutPart, data.left(partSize), first, prepared.name))
         return false;
-    for (int sendsLeft = MaxSends;;) {
-        exchangePut(first, reply, label);
-        const quint8 code = codeOf(reply);
+    for (int sendsLeft = FileTransfer::MaxSends;;) {
+        FileTransfer::exchangePut(first, reply, label);
+        const quint8 code = FileTransfer::codeOf(reply);
         if (code == ObexCodes::Continue || code == ObexCodes::Success)
             break;
         if (code != ObexCodes::DatabaseLocked)
             return false;
         RipristinaObex(false);
-        if (--sendsLeft <= 0 || !reachFolder(prepared))
+        if (--sendsLeft <= 0 || !FileTransfer::reachFolder(prepared))
             return false;
     }
 
@@ -348,8 +346,8 @@ bool PutFileX(const QString &path, const QByteArray &data)
             Modulo1::SetWaitMessage(remembered + QStringLiteral(" [%1%]").arg(at / partSize * 100 / n));
         if (!BuildPut(ObexCodes::PutPart, data.mid(at, partSize), packet, QString()))
             return false;
-        exchangePut(packet, reply, label);
-        const quint8 code = codeOf(reply);
+        FileTransfer::exchangePut(packet, reply, label);
+        const quint8 code = FileTransfer::codeOf(reply);
         if (code != ObexCodes::Continue && code != ObexCodes::Success)
             return false;
     }
@@ -357,20 +355,20 @@ bool PutFileX(const QString &path, const QByteArray &data)
         Modulo1::SetWaitMessage(remembered + QStringLiteral(" [100%]"));
     if (!BuildPut(ObexCodes::PutEndOfBody, {}, packet, QString()))
         return false;
-    exchangePut(packet, reply, label);
-    return isSuccess(reply);
+    FileTransfer::exchangePut(packet, reply, label);
+    return FileTransfer::isSuccess(reply);
 }
 
 bool PutDeleteX(const QString &path)
 {
-    const PreparedPath prepared = PreparePath(path);
-    if (prepared.name.isEmpty() || !reachFolder(prepared))
+    const FileTransfer::PreparedPath prepared = FileTransfer::PreparePath(path);
+    if (prepared.name.isEmpty() || !FileTransfer::reachFolder(prepared))
         return false;
     QByteArray packet, reply;
     if (!BuildPut(ObexCodes::PutNameOnly, {}, packet, prepared.name))
         return false;
-    exchangePut(packet, reply, quoted(QStringLiteral("OBEX - PutFileX("), path));
-    return isSuccess(reply);
+    FileTransfer::exchangePut(packet, reply, FileTransfer::quoted(QStringLiteral("OBEX - PutFileX("), path));
+    return FileTransfer::isSuccess(reply);
 }
 
 bool MoveRename(const QString &source, const QString &destination)
@@ -385,15 +383,15 @@ bool MoveRename(const QString &source, const QString &destination)
             sent.remove(0, 1);
         return sent;
     };
-    const PreparedPath from = PreparePath(source);
-    const PreparedPath to = PreparePath(destination);
-    PreparedPath root;
+    const FileTransfer::PreparedPath from = FileTransfer::PreparePath(source);
+    const FileTransfer::PreparedPath to = FileTransfer::PreparePath(destination);
+    FileTransfer::PreparedPath root;
     root.fromRoot = from.fromRoot || to.fromRoot;
     QByteArray packet, reply;
-    if (!BuildMove(relative(source), relative(destination), packet) || !reachFolder(root))
+    if (!BuildMove(relative(source), relative(destination), packet) || !FileTransfer::reachFolder(root))
         return false;
-    SendAndWait(packet, reply, MoveTimeoutMs, QStringLiteral("move/rename: ") + source + QStringLiteral("  ==> ") + destination);
-    return isSuccess(reply);
+    SendAndWait(packet, reply, FileTransfer::MoveTimeoutMs, QStringLiteral("move/rename: ") + source + QStringLiteral("  ==> ") + destination);
+    return FileTransfer::isSuccess(reply);
 }
 
 bool InfoFS(const QString &selector, qint64 &value)
@@ -404,14 +402,14 @@ bool InfoFS(const QString &selector, qint64 &value)
     QByteArray request, reply;
     if (!InfoRequest(selector, request))
         return false;
-    SendAndWait(request, reply, InfoTimeoutMs, QStringLiteral("OBEX - InfoFS"));
+    SendAndWait(request, reply, FileTransfer::InfoTimeoutMs, QStringLiteral("OBEX - InfoFS"));
     QByteArray parameters;
-    if (isSuccess(reply) && FindHeader(ObexCodes::AppParameters, reply, parameters) && parameters.size() >= 6
+    if (FileTransfer::isSuccess(reply) && FindHeader(ObexCodes::AppParameters, reply, parameters) && parameters.size() >= 6
         && quint8(parameters.at(1)) == 4) {
         value = (qint64(quint8(parameters.at(2))) << 24) | (quint8(parameters.at(3)) << 16)
             | (quint8(parameters.at(4)) << 8) | quint8(parameters.at(5));
     }
-    Modulo1::Delay(AfterInfoMs);
+    Modulo1::Delay(FileTransfer::AfterInfoMs);
     return value >= 0;
 }
 

@@ -5,10 +5,9 @@
 #include <QRegularExpression>
 #include <QTimeZone>
 
+namespace AppointmentEvents {
 
 using ContentLines::fold;
-
-namespace AppointmentEvents {
 
 namespace {
 

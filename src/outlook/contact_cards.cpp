@@ -2,10 +2,10 @@
 
 #include "outlook/content_lines.h"
 
+namespace ContactCards {
+
 using ContentLines::escapeText;
 using ContentLines::fold;
-
-namespace ContactCards {
 
 namespace {
 

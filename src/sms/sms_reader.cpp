@@ -21,8 +21,6 @@ namespace Modulo1 {
 
 namespace {
 
-using SmsLink::Ending;
-
 // The message of one location, decoded; nullopt when the phone's answer
 // holds none. `empty` tells an empty location from no answer at all.
 struct LocationRead {
@@ -35,9 +33,9 @@ LocationRead readLocation(int location, int memory)
 {
     LocationRead out;
     const QString reply = SendAT(QStringLiteral("AT+CMGR=") + QString::number(location), SmsLink::CommandTimeout, true);
-    const Ending ending = SmsLink::LastEnding();
-    out.answered = ending == Ending::Answered || ending == Ending::Refused;
-    if (ending != Ending::Answered)
+    const SmsLink::Ending ending = SmsLink::LastEnding();
+    out.answered = ending == SmsLink::Ending::Answered || ending == SmsLink::Ending::Refused;
+    if (ending != SmsLink::Ending::Answered)
         return out;
     const SmsReplies::StoredMessage stored = SmsReplies::ReadMessage(reply);
     switch (stored.kind) {
@@ -109,7 +107,7 @@ bool readLocations(int memory, int capacity, int firstSlot, int &lastSlot)
 int memoryCapacity(bool &answered)
 {
     const QString reply = SendAT(QStringLiteral("AT+CPMS?"), SmsLink::CommandTimeout, true);
-    answered = SmsLink::LastEnding() != Ending::NoAnswer && SmsLink::LastEnding() != Ending::Cancelled;
+    answered = SmsLink::LastEnding() != SmsLink::Ending::NoAnswer && SmsLink::LastEnding() != SmsLink::Ending::Cancelled;
     return SmsReplies::MemoryCapacity(reply, SmsTableSlots);
 }
 
@@ -117,7 +115,7 @@ int memoryCapacity(bool &answered)
 bool readBothMemories(int &lastSlot)
 {
     SmsLink::SelectMemory(0);
-    if (SmsLink::LastEnding() == Ending::NoAnswer)
+    if (SmsLink::LastEnding() == SmsLink::Ending::NoAnswer)
         return false;
     bool answered = false;
     SimSmsCapacity = quint8(memoryCapacity(answered));
@@ -126,7 +124,7 @@ bool readBothMemories(int &lastSlot)
 
     const QString selected = SmsLink::SelectMemory(1);
     if (!SmsReplies::MemorySelected(selected))
-        return SmsLink::LastEnding() != Ending::NoAnswer; // no phone memory: the SIM alone
+        return SmsLink::LastEnding() != SmsLink::Ending::NoAnswer; // no phone memory: the SIM alone
     const int capacity = memoryCapacity(answered);
     if (!answered)
         return false;
@@ -196,10 +194,10 @@ void ReadSmscAddress()
     if (!Connected)
         return;
     const QString reply = SendAT(QStringLiteral("AT+CSCA?"), SmsLink::CommandTimeout, true);
-    const Ending ending = SmsLink::LastEnding();
-    if (reply.isEmpty() || ending == Ending::NoAnswer || ending == Ending::Cancelled)
+    const SmsLink::Ending ending = SmsLink::LastEnding();
+    if (reply.isEmpty() || ending == SmsLink::Ending::NoAnswer || ending == SmsLink::Ending::Cancelled)
         return;
-    if (ending == Ending::Answered) {
+    if (ending == SmsLink::Ending::Answered) {
         if (const auto number = SmsReplies::ServiceCentre(reply))
             SmscNumber = *number;
     }

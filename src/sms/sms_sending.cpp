@@ -19,8 +19,6 @@ namespace Modulo1 {
 
 namespace {
 
-using SmsLink::Ending;
-
 
 enum class PartSent { Sent, Failed, Stopped };
 
@@ -30,20 +28,20 @@ PartSent sendPart(const QString &pdu)
     for (int attempt = 1; attempt <= 2; ++attempt) {
         // The prompt is not examined: the data line's answer decides.
         SendAT(announce, SmsLink::SendAnnounceTimeout, true);
-        if (SmsLink::LastEnding() == Ending::Cancelled) {
+        if (SmsLink::LastEnding() == SmsLink::Ending::Cancelled) {
             SmsLink::LeavePrompt();
             return PartSent::Stopped;
         }
         const QString reply = SendAT(pdu + AtLines::CtrlZ, SmsLink::SendDataTimeout, true);
         switch (SmsLink::LastEnding()) {
-        case Ending::Answered:
+        case SmsLink::Ending::Answered:
             // An OK without a reference may still have gone out: not sent
             // again, but not counted as sent.
             return SmsReplies::SendConfirmed(reply, u"CMGS") ? PartSent::Sent : PartSent::Failed;
-        case Ending::Refused:
+        case SmsLink::Ending::Refused:
             continue;
-        case Ending::Cancelled:
-        case Ending::NoAnswer:
+        case SmsLink::Ending::Cancelled:
+        case SmsLink::Ending::NoAnswer:
             return PartSent::Stopped;
         }
     }
@@ -52,7 +50,7 @@ PartSent sendPart(const QString &pdu)
 
 // One stored message with "AT+CMSS"; its Stato becomes 3 when the phone
 // confirms. `ending` tells how the exchange ended.
-bool sendStored(int slot, Ending &ending)
+bool sendStored(int slot, SmsLink::Ending &ending)
 {
     const SmsLocation where = SmsLocationOfSlot(slot);
     SmsLink::SelectMemory(where.memory);
@@ -61,13 +59,13 @@ bool sendStored(int slot, Ending &ending)
         return false;
     const QString reply = SendAT(QStringLiteral("AT+CMSS=") + QString::number(where.location), SmsLink::SendStoredTimeout, true);
     ending = SmsLink::LastEnding();
-    if (ending == Ending::Answered && SmsReplies::SendConfirmed(reply, u"CMSS")) {
+    if (ending == SmsLink::Ending::Answered && SmsReplies::SendConfirmed(reply, u"CMSS")) {
         SmsTable[size_t(slot)].Stato = 3;
         return true;
     }
     // Without an answer the phone may have sent it and marked it sent: the
     // table is read again before it is trusted.
-    if (ending == Ending::NoAnswer)
+    if (ending == SmsLink::Ending::NoAnswer)
         SmsTableLoaded = false;
     return false;
 }
@@ -114,7 +112,7 @@ bool SendSmsFromMemory(int slot)
     const auto done = qScopeGuard([] { HideWait(); });
 
     const QList<int> others = OtherPartSlots(slot);
-    Ending ending = Ending::Answered;
+    SmsLink::Ending ending = SmsLink::Ending::Answered;
     if (!sendStored(slot, ending))
         return false;
     return SmsLink::EachPart(others, sendStored);

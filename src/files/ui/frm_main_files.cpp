@@ -20,8 +20,6 @@
 
 #include <QAction>
 
-using namespace FileCommands;
-
 namespace {
 
 void inform(const QString &text, bool ok)
@@ -40,19 +38,19 @@ Prompts::FileChoice choose(bool save, const QString &title, const QString &start
 
 void frmMain::SalvaRubrica()
 {
-    const NodeRule rule = ruleOf(selectedKey());
+    const FileCommands::NodeRule rule = FileCommands::ruleOf(selectedKey());
     // 1. The phonebooks, unless the address book's node is selected.
     if (!rule.addressBook) {
         const Prompts::FileChoice file =
-            choose(true, phonebookTitle(true, rule), proposedFile(QStringLiteral("*.rub")), 254, QStringLiteral("rub"));
+            choose(true, FileCommands::phonebookTitle(true, rule), FileCommands::proposedFile(QStringLiteral("*.rub")), 254, QStringLiteral("rub"));
         if (!file.path.isEmpty()) {
             switch (file.filterIndex) {
-            case SaveText: {
+            case FileCommands::SaveText: {
                 const bool ok = Modulo1::SavePhonebookText(file.path);
                 inform(Txt(ok ? 257 : 258) + file.path, ok);
                 break;
             }
-            case SaveCsv: {
+            case FileCommands::SaveCsv: {
                 const bool ok = Modulo1::SavePhonebookCsv(file.path);
                 inform(Txt(ok ? 255 : 256) + file.path, ok);
                 break;
@@ -69,16 +67,16 @@ void frmMain::SalvaRubrica()
     if (!Modulo1::HasAddressBook() || (!rule.addressBook && rule.saveSelector != 0))
         return;
     const Prompts::FileChoice file =
-        choose(true, addressBookTitle(true), proposedFile(QStringLiteral("*.ri")), 218, QStringLiteral("ri"));
+        choose(true, FileCommands::addressBookTitle(true), FileCommands::proposedFile(QStringLiteral("*.ri")), 218, QStringLiteral("ri"));
     if (file.path.isEmpty())
         return;
     switch (file.filterIndex) {
-    case AddressBookCsv: {
+    case FileCommands::AddressBookCsv: {
         const bool ok = Modulo1::SaveAddressBookCsv(file.path);
         inform(Txt(ok ? 255 : 256) + file.path, ok);
         break;
     }
-    case AddressBookPhoneFiles: {
+    case FileCommands::AddressBookPhoneFiles: {
         QString index;
         const quint8 result = SalvaRubIndFile(file.path, &index);
         if (result == PhoneAddressBookFiles::Cancelled)
@@ -98,18 +96,18 @@ void frmMain::SalvaRubrica()
 void frmMain::ApriRubrica()
 {
     const QString key = selectedKey();
-    const NodeRule rule = ruleOf(key);
+    const FileCommands::NodeRule rule = FileCommands::ruleOf(key);
     bool loaded = false;
     if (rule.addressBook) {
         const Prompts::FileChoice file =
-            choose(false, addressBookTitle(false), proposedFile(QStringLiteral("*.ri")), 218, QStringLiteral("ri"));
+            choose(false, FileCommands::addressBookTitle(false), FileCommands::proposedFile(QStringLiteral("*.ri")), 218, QStringLiteral("ri"));
         if (file.path.isEmpty())
             return;
         switch (file.filterIndex) {
-        case AddressBookCsv:
+        case FileCommands::AddressBookCsv:
             loaded = Modulo1::LoadAddressBookCsv(file.path);
             break;
-        case AddressBookPhoneFiles: {
+        case FileCommands::AddressBookPhoneFiles: {
             const quint8 result = ApriRubIndFile(file.path);
             if (result == PhoneAddressBookFiles::Cancelled)
                 return;
@@ -128,17 +126,17 @@ void frmMain::ApriRubrica()
             frmGruppi::ShowModal();
     } else {
         const Prompts::FileChoice file =
-            choose(false, phonebookTitle(false, rule), proposedFile(QStringLiteral("*.rub")), 261, QStringLiteral("rub"));
+            choose(false, FileCommands::phonebookTitle(false, rule), FileCommands::proposedFile(QStringLiteral("*.rub")), 261, QStringLiteral("rub"));
         if (file.path.isEmpty())
             return;
-        switch (openFormatOf(file.path)) {
-        case OpenFormat::Rub:
+        switch (FileCommands::openFormatOf(file.path)) {
+        case FileCommands::OpenFormat::Rub:
             loaded = Modulo1::LoadPhonebookFile(file.path, quint8(rule.openSelector));
             break;
-        case OpenFormat::Csv:
+        case FileCommands::OpenFormat::Csv:
             loaded = Modulo1::LoadPhonebookCsv(file.path);
             break;
-        case OpenFormat::Unknown:
+        case FileCommands::OpenFormat::Unknown:
             break;
         }
     }
@@ -148,13 +146,13 @@ void frmMain::ApriRubrica()
     }
 
     // 3. The node and its page, then the commands that need a book in memory.
-    const PageAfterOpen page = pageAfterOpen(key);
-    Espandi(nodeAfterOpen(page));
+    const FileCommands::PageAfterOpen page = FileCommands::pageAfterOpen(key);
+    Espandi(FileCommands::nodeAfterOpen(page));
     switch (page) {
-    case PageAfterOpen::Sim: ShowRubrica(0); break;
-    case PageAfterOpen::Phone: ShowRubrica(2); break;
-    case PageAfterOpen::AddressBook: ShowRubricaIndirizzi(false, UnknownGroup); break;
-    case PageAfterOpen::AllPhonebooks: ShowRubricaCompleta(); break;
+    case FileCommands::PageAfterOpen::Sim: ShowRubrica(0); break;
+    case FileCommands::PageAfterOpen::Phone: ShowRubrica(2); break;
+    case FileCommands::PageAfterOpen::AddressBook: ShowRubricaIndirizzi(false, UnknownGroup); break;
+    case FileCommands::PageAfterOpen::AllPhonebooks: ShowRubricaCompleta(); break;
     }
     Form_Resize();
     inform(Txt(262) + QStringLiteral("\n") + Txt(263), true);
@@ -172,6 +170,6 @@ void frmMain::ApriRubrica()
 void frmMain::StampaRubrica()
 {
     setEnabled(false);
-    frmPrint::ShowModal(this, ruleOf(selectedKey()).printIndex);
+    frmPrint::ShowModal(this, FileCommands::ruleOf(selectedKey()).printIndex);
     setEnabled(true);
 }

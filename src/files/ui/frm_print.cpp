@@ -31,8 +31,6 @@
 #include <QTextEdit>
 #include <QVBoxLayout>
 
-using namespace PhonebookPrintout;
-
 namespace {
 
 constexpr quint8 PrintWindowOwner = 4;
@@ -107,20 +105,20 @@ void frmPrint::Form_Load(int index)
     withAddressBook_ = Modulo1::HasAddressBook();
     cmbRubTip->blockSignals(true);
     cmbRubTip->clear();
-    for (int memory = 0; memory <= EntryVip; ++memory)
+    for (int memory = 0; memory <= PhonebookPrintout::EntryVip; ++memory)
         cmbRubTip->addItem(PbMemoryNames.value(memory));
     if (withAddressBook_)
         cmbRubTip->addItem(Txt(131));
     cmbRubTip->addItem(Txt(18));
     cmbRubTip->setCurrentIndex(-1);
     cmbRubTip->blockSignals(false);
-    optSort[ByLocation]->setChecked(true);
+    optSort[PhonebookPrintout::ByLocation]->setChecked(true);
     chkRosso->setChecked(false);
     pHTML->setEnabled(false);
 
     int row = index;
-    if (!withAddressBook_ && index >= EntryAddressBook)
-        row = EntryAddressBook; // "All" stands where the address book would
+    if (!withAddressBook_ && index >= PhonebookPrintout::EntryAddressBook)
+        row = PhonebookPrintout::EntryAddressBook; // "All" stands where the address book would
     cmbRubTip->setCurrentIndex(qBound(0, row, cmbRubTip->count() - 1));
 
     chkRosso->setVisible(!Modulo1::HasCallerGroups());
@@ -146,8 +144,8 @@ void frmPrint::InitLang()
 int frmPrint::selectedEntry() const
 {
     const int row = cmbRubTip->currentIndex();
-    if (!withAddressBook_ && row == EntryAddressBook)
-        return EntryAll;
+    if (!withAddressBook_ && row == PhonebookPrintout::EntryAddressBook)
+        return PhonebookPrintout::EntryAll;
     return row;
 }
 
@@ -156,52 +154,52 @@ int frmPrint::sortChoice() const
     for (int i = 0; i < int(optSort.size()); ++i)
         if (optSort[size_t(i)]->isChecked())
             return i;
-    return ByLocation;
+    return PhonebookPrintout::ByLocation;
 }
 
 void frmPrint::cmbRubTip_Click()
 {
     const int entry = selectedEntry();
-    if (entry >= EntrySim && entry <= EntryVip) {
+    if (entry >= PhonebookPrintout::EntrySim && entry <= PhonebookPrintout::EntryVip) {
         for (QRadioButton *opt : optSort)
             opt->setEnabled(true);
         if (withAddressBook_)
             pHTML->setEnabled(false);
-    } else if (entry == EntryAddressBook) {
-        if (optSort[ByNumber]->isChecked())
-            optSort[ByLocation]->setChecked(true);
-        optSort[ByLocation]->setEnabled(true);
-        optSort[ByName]->setEnabled(true);
-        optSort[ByNumber]->setEnabled(false);
+    } else if (entry == PhonebookPrintout::EntryAddressBook) {
+        if (optSort[PhonebookPrintout::ByNumber]->isChecked())
+            optSort[PhonebookPrintout::ByLocation]->setChecked(true);
+        optSort[PhonebookPrintout::ByLocation]->setEnabled(true);
+        optSort[PhonebookPrintout::ByName]->setEnabled(true);
+        optSort[PhonebookPrintout::ByNumber]->setEnabled(false);
         pHTML->setEnabled(true);
-    } else if (entry == EntryAll) {
+    } else if (entry == PhonebookPrintout::EntryAll) {
         if (withAddressBook_) {
-            optSort[ByName]->setChecked(true);
-            optSort[ByNumber]->setEnabled(false);
+            optSort[PhonebookPrintout::ByName]->setChecked(true);
+            optSort[PhonebookPrintout::ByNumber]->setEnabled(false);
             pHTML->setEnabled(false);
         } else {
-            if (optSort[ByLocation]->isChecked())
-                optSort[ByName]->setChecked(true);
-            optSort[ByNumber]->setEnabled(true);
+            if (optSort[PhonebookPrintout::ByLocation]->isChecked())
+                optSort[PhonebookPrintout::ByName]->setChecked(true);
+            optSort[PhonebookPrintout::ByNumber]->setEnabled(true);
         }
-        optSort[ByLocation]->setEnabled(false);
-        optSort[ByName]->setEnabled(true);
+        optSort[PhonebookPrintout::ByLocation]->setEnabled(false);
+        optSort[PhonebookPrintout::ByName]->setEnabled(true);
     }
 }
 
 void frmPrint::pStampa_Click()
 {
     const int entry = selectedEntry();
-    if (withAddressBook_ && entry == EntryAddressBook) {
+    if (withAddressBook_ && entry == PhonebookPrintout::EntryAddressBook) {
         StampaRubInd();
         return;
     }
-    const QList<PhonebookEntry> rows = gather(entry);
-    if (entry == EntryVip && rows.isEmpty()) {
+    const QList<PhonebookEntry> rows = PhonebookPrintout::gather(entry);
+    if (entry == PhonebookPrintout::EntryVip && rows.isEmpty()) {
         Prompts::MsgBox(Txt(19), Prompts::Buttons::Ok, Prompts::Icon::Warning, Modulo1::AppName());
         return;
     }
-    PrintRuns::fill(Rtf, compose(entry, rows, sortChoice(), chkRosso->isChecked(), Modulo1::AppName()));
+    PrintRuns::fill(Rtf, PhonebookPrintout::compose(entry, rows, sortChoice(), chkRosso->isChecked(), Modulo1::AppName()));
     // A cancelled print dialog prints nothing and leaves the window open.
     if (PrintRuns::print(Rtf, this))
         accept();
@@ -212,7 +210,7 @@ void frmPrint::StampaRubInd()
     QPrinter printer(QPrinter::HighResolution);
     if (!PrintChooser::current().choose(printer, false, this))
         return;
-    const QList<AddressBookEntry> contacts = AddressBookPrintout::ordered(AddressBook, sortChoice() != ByLocation);
+    const QList<AddressBookEntry> contacts = AddressBookPrintout::ordered(AddressBook, sortChoice() != PhonebookPrintout::ByLocation);
     const QList<QList<PrintRun>> batches =
         AddressBookPrintout::batches(contacts, chkRosso->isChecked(), Modulo1::AppName());
     // The batches go out as one job, each batch from a new page.
@@ -245,7 +243,7 @@ void frmPrint::pHTML_Click()
 
 void frmPrint::GenHtmlRubInd()
 {
-    const QList<AddressBookEntry> contacts = AddressBookPrintout::ordered(AddressBook, sortChoice() != ByLocation);
+    const QList<AddressBookEntry> contacts = AddressBookPrintout::ordered(AddressBook, sortChoice() != PhonebookPrintout::ByLocation);
     const QString path = AddressBookHtml::pagePath();
     // A page that cannot be written is reported; no earlier page is opened
     // in its place, and the window stays open.

@@ -33,10 +33,8 @@
 
 namespace {
 
-using PhonePictures::Kind;
-
 struct KindRow {
-    Kind kind;
+    PhonePictures::Kind kind;
     int pathLabel;
     int buttons;
     int player;
@@ -46,9 +44,9 @@ struct KindRow {
 const std::array<KindRow, 3> &kindRows()
 {
     static const std::array<KindRow, 3> rows{{
-        {Kind::Logo, 4, 0, 0, &PhonePictureFilesRecord::logo},
-        {Kind::Wallpaper, 6, 2, 1, &PhonePictureFilesRecord::wallpaper},
-        {Kind::Screensaver, 8, 4, 2, &PhonePictureFilesRecord::screensaver},
+        {PhonePictures::Kind::Logo, 4, 0, 0, &PhonePictureFilesRecord::logo},
+        {PhonePictures::Kind::Wallpaper, 6, 2, 1, &PhonePictureFilesRecord::wallpaper},
+        {PhonePictures::Kind::Screensaver, 8, 4, 2, &PhonePictureFilesRecord::screensaver},
     }};
     return rows;
 }
@@ -211,7 +209,7 @@ void frmLogo::ShowLogoX55(bool refresh)
             pathLabel->setText(Txt(874));
             while (images.size() > 1)
                 delete images.takeLast();
-            const QPixmap none = stockPicture(row.kind == Kind::Logo ? 5 : screen.blankPicture);
+            const QPixmap none = stockPicture(row.kind == PhonePictures::Kind::Logo ? 5 : screen.blankPicture);
             images.first()->setScaledContents(false);
             images.first()->setPixmap(none);
             images.first()->setProperty("ownSize", QSize(none.size()));
@@ -315,7 +313,7 @@ void frmLogo::imgButton_Click(int index)
         Dir1_Change();
         return;
     }
-    const int title = row.kind == Kind::Logo ? 871 : row.kind == Kind::Wallpaper ? 872 : 873;
+    const int title = row.kind == PhonePictures::Kind::Logo ? 871 : row.kind == PhonePictures::Kind::Wallpaper ? 872 : 873;
     if (Prompts::MsgBox(Txt(106) + u' ' + Txt(title) + QStringLiteral(" ?"), Prompts::Buttons::OkCancel,
                         Prompts::Icon::Question, Modulo1::AppName())
         != Prompts::Ok)
@@ -328,7 +326,7 @@ void frmLogo::InviaLogoX55()
 {
     const QString file = BV ? BV->CurrentFile() : QString();
     const bool phoneTab = tabBrowser->tabData(tabBrowser->currentIndex()).toString() == u"FLEX";
-    const Kind kind = Kind(qBound(0, cmbImg->currentIndex(), 2));
+    const PhonePictures::Kind kind = PhonePictures::Kind(qBound(0, cmbImg->currentIndex(), 2));
     const int type = PhonePictures::typeOf(kind);
     const QString previous = *PhonePictureFiles.entry(type);
     QString target; // the phone path to set

@@ -29,8 +29,6 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
-using namespace Search;
-
 const QColor frmSearch::FlashRed = QColor(255, 0, 0);
 const QColor frmSearch::FlashYellow = QColor(255, 255, 0);
 
@@ -96,7 +94,7 @@ frmSearch::frmSearch(QWidget *parent)
     frameWhere = new QGroupBox(this);
     auto *whereLayout = new QGridLayout(frameWhere);
     whereLayout->setHorizontalSpacing(6);
-    for (int i = 0; i < StoreCount; ++i) {
+    for (int i = 0; i < Search::StoreCount; ++i) {
         pOpt[size_t(i)] = new QToolButton(frameWhere);
         pOpt[size_t(i)]->setFixedSize(px(120), px(195));
         pOpt[size_t(i)]->setAutoRaise(false);
@@ -186,8 +184,8 @@ void frmSearch::buildMenus()
     for (int i = 0; i < 4; ++i)
         connect(mnuOpt0Rub[size_t(i)], &QAction::triggered, this, [this, i] { mnuOpt0Rub_Click(i); });
 
-    const Options defaults;
-    for (int i = 0; i < Item::AbItems; ++i) {
+    const Search::Options defaults;
+    for (int i = 0; i < Search::Item::AbItems; ++i) {
         const bool isHeading = i == 1 || i == 10;
         mnuOpt0RubInd[size_t(i)] = isHeading ? heading(mnuOpt0RubIndMenu)
                                              : checkItem(mnuOpt0RubIndMenu, defaults.addressBook[size_t(i)]);
@@ -198,7 +196,7 @@ void frmSearch::buildMenus()
     // The two SMS stores.
     for (int menu = 1; menu <= 2; ++menu) {
         auto &items = menu == 1 ? mnuOpt1SMS : mnuOpt2SMSArc;
-        for (int i = 0; i < Item::SmsItems; ++i) {
+        for (int i = 0; i < Search::Item::SmsItems; ++i) {
             items[size_t(i)] = i == 2 ? heading(mnuOpt[size_t(menu)]) : checkItem(mnuOpt[size_t(menu)], true);
             if (i == 2)
                 continue;
@@ -235,7 +233,7 @@ void frmSearch::InitLang()
     pOK->setText(Txt(664));
     pAnnulla->setText(Txt(523));
     frameWhere->setTitle(Txt(665));
-    for (int i = 0; i < StoreCount; ++i) {
+    for (int i = 0; i < Search::StoreCount; ++i) {
         chkFind[size_t(i)]->setText(Txt(666 + i));
         chkAgg[size_t(i)]->setText(Txt(671));
         pOpt[size_t(i)]->setToolTip(Txt(552));
@@ -248,18 +246,18 @@ void frmSearch::InitLang()
         mnuOpt0Rub[size_t(i)]->setText(Txt(memoryTexts[i]));
     mnuOpt0Rub[5]->setText(Txt(131));
     const int abTexts[] = {672, 673, 132, 133, 142, 143, 143, 144, 139, 140, 674, 166, 135, 136, 137, 137};
-    for (int i = 0; i < Item::AbItems; ++i)
+    for (int i = 0; i < Search::Item::AbItems; ++i)
         mnuOpt0RubInd[size_t(i)]->setText(Txt(abTexts[i]));
-    mnuOpt0RubInd[Item::AbEmail2]->setText(Txt(143) + QStringLiteral(" (2)"));
-    mnuOpt0RubInd[Item::AbFax2]->setText(Txt(137) + QStringLiteral(" (2)"));
+    mnuOpt0RubInd[Search::Item::AbEmail2]->setText(Txt(143) + QStringLiteral(" (2)"));
+    mnuOpt0RubInd[Search::Item::AbFax2]->setText(Txt(137) + QStringLiteral(" (2)"));
     const int smsTexts[] = {675, 676, 673, 231, 663};
     for (auto *items : {&mnuOpt1SMS, &mnuOpt2SMSArc})
-        for (int i = 0; i < Item::SmsItems; ++i)
+        for (int i = 0; i < Search::Item::SmsItems; ++i)
             (*items)[size_t(i)]->setText(Txt(smsTexts[i]));
 
     const bool irmc = Modulo1::UsesIrMC();
-    mnuOpt0RubInd[Item::AbEmail2]->setVisible(irmc);
-    mnuOpt0RubInd[Item::AbFax2]->setVisible(irmc);
+    mnuOpt0RubInd[Search::Item::AbEmail2]->setVisible(irmc);
+    mnuOpt0RubInd[Search::Item::AbFax2]->setVisible(irmc);
     const bool addressBook = Modulo1::HasAddressBook();
     mnuOpt0Rub[4]->setVisible(addressBook);
     mnuOpt0Rub[5]->setVisible(addressBook);
@@ -269,13 +267,13 @@ void frmSearch::InitLang()
 
 void frmSearch::chkFind_Click(int index)
 {
-    if (index < 0 || index >= StoreCount)
+    if (index < 0 || index >= Search::StoreCount)
         return;
     const bool ticked = chkFind[size_t(index)]->isChecked();
     // 1. The disk archive is on the PC: it can be read again without a phone.
-    chkAgg[size_t(index)]->setEnabled(ticked && (Connected || index == StoreSmsArchive));
+    chkAgg[size_t(index)]->setEnabled(ticked && (Connected || index == Search::StoreSmsArchive));
     // 2. The stores with options show their button and flash the hint beside it.
-    if (index <= StoreSmsArchive) {
+    if (index <= Search::StoreSmsArchive) {
         pOpt[size_t(index)]->setVisible(ticked);
         if (ticked) {
             setButtonColour(pOpt[size_t(flashStore_)], FlashRed);
@@ -345,20 +343,20 @@ void frmSearch::mnuOpt0Rub_Click(int index)
 
 void frmSearch::mnuOpt0RubInd_Click(int index)
 {
-    if (index != Item::AbEnabled)
+    if (index != Search::Item::AbEnabled)
         return;
-    const bool on = mnuOpt0RubInd[Item::AbEnabled]->isChecked();
-    for (int i = Item::AbLastName; i < Item::AbItems; ++i)
+    const bool on = mnuOpt0RubInd[Search::Item::AbEnabled]->isChecked();
+    for (int i = Search::Item::AbLastName; i < Search::Item::AbItems; ++i)
         if (i != 10)
             mnuOpt0RubInd[size_t(i)]->setEnabled(on);
 }
 
-void frmSearch::smsMenuClick(std::array<QAction *, Item::SmsItems> &items, int index)
+void frmSearch::smsMenuClick(std::array<QAction *, Search::Item::SmsItems> &items, int index)
 {
     Q_UNUSED(index);
-    const bool anyFolder = items[Item::SmsIncoming]->isChecked() || items[Item::SmsOutgoing]->isChecked();
-    items[Item::SmsParty]->setEnabled(anyFolder);
-    items[Item::SmsText]->setEnabled(anyFolder);
+    const bool anyFolder = items[Search::Item::SmsIncoming]->isChecked() || items[Search::Item::SmsOutgoing]->isChecked();
+    items[Search::Item::SmsParty]->setEnabled(anyFolder);
+    items[Search::Item::SmsText]->setEnabled(anyFolder);
 }
 
 void frmSearch::mnuOpt1SMS_Click(int index)
@@ -371,14 +369,14 @@ void frmSearch::mnuOpt2SMSArc_Click(int index)
     smsMenuClick(mnuOpt2SMSArc, index);
 }
 
-Options frmSearch::options() const
+Search::Options frmSearch::options() const
 {
-    Options o;
+    Search::Options o;
     for (int i = 0; i < 4; ++i)
         o.memories[size_t(i)] = mnuOpt0Rub[size_t(i)]->isChecked();
-    for (int i = 0; i < Item::AbItems; ++i)
+    for (int i = 0; i < Search::Item::AbItems; ++i)
         o.addressBook[size_t(i)] = mnuOpt0RubInd[size_t(i)]->isChecked();
-    for (int i = 0; i < Item::SmsItems; ++i) {
+    for (int i = 0; i < Search::Item::SmsItems; ++i) {
         o.phoneSms[size_t(i)] = mnuOpt1SMS[size_t(i)]->isChecked();
         o.archiveSms[size_t(i)] = mnuOpt2SMSArc[size_t(i)]->isChecked();
     }
@@ -418,8 +416,8 @@ void frmSearch::pOK_Click()
     resize(width(), qMax(px(6930), sizeHint().height()));
 
     // 4. The ticked stores in order, each read again first when asked.
-    const Query query{txtFind->text(), chkCase->isChecked(), chkExact->isChecked()};
-    for (int store = 0; store < StoreCount; ++store) {
+    const Search::Query query{txtFind->text(), chkCase->isChecked(), chkExact->isChecked()};
+    for (int store = 0; store < Search::StoreCount; ++store) {
         if (!chkFind[size_t(store)]->isChecked())
             continue;
         if (chkAgg[size_t(store)]->isChecked())
@@ -445,11 +443,11 @@ void frmSearch::pOK_Click()
                     Prompts::Icon::Information, Modulo1::AppName());
 }
 
-void frmSearch::addHits(const QList<Hit> &hits)
+void frmSearch::addHits(const QList<Search::Hit> &hits)
 {
     QList<QTreeWidgetItem *> rows;
     rows.reserve(hits.size());
-    for (const Hit &hit : hits) {
+    for (const Search::Hit &hit : hits) {
         auto *row = new QTreeWidgetItem({hit.number, hit.found, hit.type});
         row->setData(0, KeyRole, hit.key);
         row->setData(0, NumberRole, hit.storedNumber);
@@ -512,7 +510,7 @@ void frmSearch::setButtonColour(QWidget *widget, const QColor &colour)
         boxFlash->setStyleSheet(QStringLiteral("QFrame#boxFlash { %1 }").arg(sheet));
         return;
     }
-    for (int i = 0; i < StoreCount; ++i)
+    for (int i = 0; i < Search::StoreCount; ++i)
         if (widget == pOpt[size_t(i)])
             buttonColours_[size_t(i)] = colour;
     widget->setStyleSheet(sheet);

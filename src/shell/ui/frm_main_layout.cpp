@@ -13,9 +13,6 @@
 #include <QToolBar>
 #include <QTreeWidget>
 
-using Shell::toPixels;
-using Shell::toTwips;
-
 void frmMain::resizeEvent(QResizeEvent *event)
 {
     QMainWindow::resizeEvent(event);
@@ -27,28 +24,28 @@ void frmMain::Form_Resize()
     Shell::LayoutInput in;
     in.view = CurrentView;
     in.minimized = isMinimized();
-    in.outerWidth = toTwips(frameGeometry().width());
-    in.outerHeight = toTwips(frameGeometry().height());
+    in.outerWidth = Shell::toTwips(frameGeometry().width());
+    in.outerHeight = Shell::toTwips(frameGeometry().height());
     // The toolbar and the status strip sit outside the client area here, so
     // the client area starts below the one and ends above the other.
-    in.clientWidth = toTwips(content_->width());
-    in.clientHeight = toTwips(content_->height());
-    in.treeWidth = toTwips(D25Tree->width());
-    in.signalBoxHeight = toTwips(SignalBox->height());
-    in.detailPaneHeight = toTwips(frameRI->height());
-    in.networkListTop = toTwips(ListaRetiDisp->y());
+    in.clientWidth = Shell::toTwips(content_->width());
+    in.clientHeight = Shell::toTwips(content_->height());
+    in.treeWidth = Shell::toTwips(D25Tree->width());
+    in.signalBoxHeight = Shell::toTwips(SignalBox->height());
+    in.detailPaneHeight = Shell::toTwips(frameRI->height());
+    in.networkListTop = Shell::toTwips(ListaRetiDisp->y());
     const Shell::LayoutResult r = Shell::layoutMainWindow(in);
     if (!r.laidOut)
         return;
 
     // The tree keeps its left edge; a small margin keeps it off the window frame.
-    D25Tree->setGeometry(D25Tree->x() > 0 ? D25Tree->x() : 4, toPixels(r.tree.y()), D25Tree->width(),
-                         toPixels(r.tree.height()));
-    Splitter->setGeometry(D25Tree->x() + D25Tree->width(), toPixels(r.splitter.y()), toPixels(r.splitter.width()),
-                          toPixels(r.splitter.height()));
+    D25Tree->setGeometry(D25Tree->x() > 0 ? D25Tree->x() : 4, Shell::toPixels(r.tree.y()), D25Tree->width(),
+                         Shell::toPixels(r.tree.height()));
+    Splitter->setGeometry(D25Tree->x() + D25Tree->width(), Shell::toPixels(r.splitter.y()), Shell::toPixels(r.splitter.width()),
+                          Shell::toPixels(r.splitter.height()));
     const int shift = D25Tree->x();
     auto place = [shift](QWidget *w, const QRect &twips) {
-        w->setGeometry(toPixels(twips).translated(shift, 0).adjusted(0, 0, -shift - 4, 0));
+        w->setGeometry(Shell::toPixels(twips).translated(shift, 0).adjusted(0, 0, -shift - 4, 0));
     };
     if (r.list)
         place(List1, *r.list);
@@ -61,7 +58,7 @@ void frmMain::Form_Resize()
     if (r.networkPanel)
         place(frameReti, *r.networkPanel);
     if (r.networkListHeight) {
-        const int h = toPixels(*r.networkListHeight);
+        const int h = Shell::toPixels(*r.networkListHeight);
         const int w = (frameReti->width() - 3 * 8) / 2;
         ListaRetiDisp->setGeometry(8, ListaRetiDisp->y(), w, h);
         ListaRetiPref->setGeometry(16 + w, ListaRetiDisp->y(), w, h);
@@ -93,9 +90,9 @@ void frmMain::placeStatusBarItems()
 {
     QLabel *last = sbarPanel(5);
     constexpr int BarTwips = 3000;
-    const int right = last->x() + last->width() - toPixels(110);
+    const int right = last->x() + last->width() - Shell::toPixels(110);
     const int text = last->text().isEmpty() ? 0 : last->fontMetrics().horizontalAdvance(last->text()) + 20;
-    const int left = qMax(last->x() + qMax(toPixels(40), text), right - toPixels(BarTwips));
+    const int left = qMax(last->x() + qMax(Shell::toPixels(40), text), right - Shell::toPixels(BarTwips));
     PBarMain->setGeometry(left, last->y() + (last->height() - qMax(8, last->height() - 4)) / 2, qMax(0, right - left),
                           qMax(8, last->height() - 4));
 }
@@ -118,7 +115,7 @@ void frmMain::Splitter_MouseMove(int, int, int x, int)
 {
     if (SplitterDragX == NoDrag || x == SplitterDragX)
         return;
-    Splitter->move(Splitter->x() + toPixels(x), toPixels(SplitterTop));
+    Splitter->move(Splitter->x() + Shell::toPixels(x), Shell::toPixels(SplitterTop));
     SplitterDragX = x;
 }
 
@@ -127,12 +124,12 @@ void frmMain::Splitter_MouseUp(int, int, int x, int)
     if (SplitterDragX == NoDrag)
         return;
     if (x != SplitterDragX)
-        Splitter->move(Splitter->x() + toPixels(x), toPixels(SplitterTop));
+        Splitter->move(Splitter->x() + Shell::toPixels(x), Shell::toPixels(SplitterTop));
     SplitterDragX = NoDrag;
     Splitter->setPalette(palette());
     // The tree takes the splitter's place, kept off both edges.
-    const int leftTwips = toTwips(Splitter->x() - D25Tree->x());
-    const int width = Shell::treeWidthAfterDrop(leftTwips, toTwips(content_->width()));
-    D25Tree->resize(toPixels(width), D25Tree->height());
+    const int leftTwips = Shell::toTwips(Splitter->x() - D25Tree->x());
+    const int width = Shell::treeWidthAfterDrop(leftTwips, Shell::toTwips(content_->width()));
+    D25Tree->resize(Shell::toPixels(width), D25Tree->height());
     Form_Resize();
 }

@@ -26,9 +26,6 @@
 #include <QTimer>
 #include <QTreeWidget>
 
-using Shell::toPixels;
-using Shell::toTwips;
-
 namespace {
 
 // The size a window opens at when its stored size is too small to use, in pixels.
@@ -71,7 +68,7 @@ void frmMain::Form_Load()
     setMenusForModel();
     // 8, 9. Page code and splitter.
     CurrentView = ViewInfo;
-    SplitterTop = qint16(toTwips(D25Tree->y()));
+    SplitterTop = qint16(Shell::toTwips(D25Tree->y()));
     SplitterDragColor = palette().color(QPalette::Dark);
     SplitterDragX = NoDrag;
     Splitter->setPalette(palette());
@@ -151,8 +148,8 @@ void frmMain::restorePlacement()
         Modulo1::CenterForm(this);
     } else if (AppSettings.SaveWindow != 0) {
         // As stored, in twips.
-        const QRect frame(toPixels(AppSettings.X), toPixels(AppSettings.Y), toPixels(AppSettings.W),
-                          toPixels(AppSettings.H));
+        const QRect frame(Shell::toPixels(AppSettings.X), Shell::toPixels(AppSettings.Y), Shell::toPixels(AppSettings.W),
+                          Shell::toPixels(AppSettings.H));
         const QMargins border = frameBorder(this);
         move(frame.topLeft());
         resize(qMax(1, frame.width() - border.left() - border.right()),
@@ -173,7 +170,7 @@ void frmMain::savePlacement()
     const QRect frame = normal.marginsAdded(frameBorder(this));
     // The store keeps 16-bit numbers: a placement beyond their range is kept
     // at its edge instead of wrapping to a negative size.
-    auto twips = [](int pixels) { return QString::number(qBound(-32768, toTwips(pixels), 32767)); };
+    auto twips = [](int pixels) { return QString::number(qBound(-32768, Shell::toTwips(pixels), 32767)); };
     Modulo1::SaveAppSetting(SettingsKeys::General, QStringLiteral("X"), twips(frame.x()));
     Modulo1::SaveAppSetting(SettingsKeys::General, QStringLiteral("Y"), twips(frame.y()));
     Modulo1::SaveAppSetting(SettingsKeys::General, QStringLiteral("W"), twips(frame.width()));

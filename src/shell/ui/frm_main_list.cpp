@@ -28,8 +28,6 @@
 
 #include <limits>
 
-using namespace VirtualKeys;
-
 namespace {
 
 const QString Yes() { return Txt(327); }
@@ -37,12 +35,12 @@ const QString Yes() { return Txt(327); }
 bool isNavigationKey(int keyCode)
 {
     switch (keyCode) {
-    case Up:
-    case Down:
-    case Home:
-    case End:
-    case PageUp:
-    case PageDown:
+    case VirtualKeys::Up:
+    case VirtualKeys::Down:
+    case VirtualKeys::Home:
+    case VirtualKeys::End:
+    case VirtualKeys::PageUp:
+    case VirtualKeys::PageDown:
         return true;
     default:
         return false;
@@ -223,25 +221,25 @@ void frmMain::List1_DblClick()
 void frmMain::List1_KeyUp(int keyCode, int shift)
 {
     const bool hasRows = List1->topLevelItemCount() >= 1;
-    const bool selectAll = keyCode == A && (shift & CtrlMask);
+    const bool selectAll = keyCode == VirtualKeys::A && (shift & VirtualKeys::CtrlMask);
     QTreeWidgetItem *row = currentRow();
     const int index = currentRowIndex();
     switch (CurrentView) {
     case ViewListFolder:
-        if (keyCode == Enter && hasRows && row)
+        if (keyCode == VirtualKeys::Enter && hasRows && row)
             if (const std::optional<int> kind = asByte(index - 1))
                 runPage(Shell::pageCall(Page::ShowList, *kind));
         return;
     case ViewList:
-        if (hasRows && keyCode == Apps && !columnText(row, 2).isEmpty())
+        if (hasRows && keyCode == VirtualKeys::Apps && !columnText(row, 2).isEmpty())
             popupAtPointer(QStringLiteral("popListe"));
         return;
     case ViewOrgInfo:
-        if (keyCode == Enter && hasRows && row)
+        if (keyCode == VirtualKeys::Enter && hasRows && row)
             runPage(Shell::pageCall(Page::ShowOrg, 0, row->data(0, RowKeyRole).toString()));
         return;
     case ViewSMSInfo:
-        if (keyCode == Enter && hasRows && row)
+        if (keyCode == VirtualKeys::Enter && hasRows && row)
             if (const std::optional<int> folder = asByte(index - 2))
                 runPage(Shell::pageCall(Page::ShowSMS, *folder));
         return;
@@ -258,11 +256,11 @@ void frmMain::List1_KeyUp(int keyCode, int shift)
         if (isNavigationKey(keyCode))
             if (const std::optional<int> number = Shell::numericValueOf(columnText(row, 1)))
                 runCommand(Shell::command(Command::ShowSMSTxt, *number));
-        if (keyCode == Delete)
+        if (keyCode == VirtualKeys::Delete)
             runCommand(Shell::command(Command::DelSMS));
-        else if (keyCode == Enter && n.value_or(0) == 1)
+        else if (keyCode == VirtualKeys::Enter && n.value_or(0) == 1)
             runCommand(Shell::command(Command::EditSMS));
-        else if (keyCode == Apps)
+        else if (keyCode == VirtualKeys::Apps)
             popupAtListCorner(QStringLiteral("popSMS"));
         return;
     }
@@ -274,11 +272,11 @@ void frmMain::List1_KeyUp(int keyCode, int shift)
         const std::optional<int> n = countListSelection(selectAll);
         if (n.value_or(0) == 1 && columnText(currentRow(), 4).isEmpty())
             return;
-        if (keyCode == Insert)
+        if (keyCode == VirtualKeys::Insert)
             runCommand(Shell::command(Command::AddRubricaIndirizzi));
-        else if (keyCode == Delete)
+        else if (keyCode == VirtualKeys::Delete)
             runCommand(Shell::command(Command::DelRubricaIndirizzi));
-        else if (keyCode == Apps)
+        else if (keyCode == VirtualKeys::Apps)
             popupAtListCorner(QStringLiteral("popRub"));
         return;
     }
@@ -288,24 +286,24 @@ void frmMain::List1_KeyUp(int keyCode, int shift)
         const int memory = Modulo1::FindMemoryOfName(List1->topLevelItem(0)->text(0));
         if (const std::optional<int> n = countListSelection(selectAll))
             writePhonebookStatusLine(memory, *n);
-        if (keyCode == Insert)
+        if (keyCode == VirtualKeys::Insert)
             runCommand(Shell::command(Command::AddRubrica));
-        else if (keyCode == Delete)
+        else if (keyCode == VirtualKeys::Delete)
             runCommand(Shell::command(Command::DelRubrica));
-        else if (keyCode == Apps)
+        else if (keyCode == VirtualKeys::Apps)
             popupAtListCorner(QStringLiteral("popRub"));
         return;
     }
     case ViewBlocchi:
-        if (keyCode == Enter)
+        if (keyCode == VirtualKeys::Enter)
             runCommand(Shell::command(Command::CambiaBlocco));
         return;
     case ViewTrasfFolder:
-        if (keyCode == Enter && hasRows && row)
+        if (keyCode == VirtualKeys::Enter && hasRows && row)
             runPage(Shell::pageCall(Page::ShowTrasferimenti, index - 1));
         return;
     case ViewTrasferimenti:
-        if (keyCode == Enter && hasRows)
+        if (keyCode == VirtualKeys::Enter && hasRows)
             runCommand(Shell::command(Command::EditTrasf, 0, QString(), false));
         return;
     default:

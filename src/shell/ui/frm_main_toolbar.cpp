@@ -15,9 +15,6 @@
 #include <QToolBar>
 #include <QTreeWidget>
 
-using Shell::toPixels;
-using Shell::toTwips;
-
 void frmMain::buildCommandControls()
 {
     TimerDrag = new QTimer(this);
@@ -93,21 +90,21 @@ void frmMain::Toolbar1_MouseMove(int, int, int x, int)
         QWidget *w = Toolbar1->widgetForAction(action);
         ToolTipMachine::Button b;
         if (w && w->isVisible() && !action->isSeparator()) {
-            b.left = toTwips(w->x());
-            b.width = toTwips(w->width());
-            b.height = toTwips(w->height());
+            b.left = Shell::toTwips(w->x());
+            b.width = Shell::toTwips(w->width());
+            b.height = Shell::toTwips(w->height());
             b.toolTip = action->toolTip();
         }
         buttons << b;
     }
     const int pendingBefore = tip_.pendingButton();
-    tip_.hover(double(toTwips(x)), buttons);
+    tip_.hover(double(Shell::toTwips(x)), buttons);
     if (tip_.pendingButton() != pendingBefore && tip_.pendingButton() > 0) {
         TIPLabel->setText(tip_.caption());
         TIPLabel->adjustSize();
         const QPoint origin = Toolbar1->geometry().topLeft();
-        TIPBox->setGeometry(origin.x() + toPixels(tip_.boxLeft()), origin.y() + toPixels(tip_.boxTop()),
-                            TIPLabel->width() + toPixels(60), TIPLabel->height() + toPixels(50));
+        TIPBox->setGeometry(origin.x() + Shell::toPixels(tip_.boxLeft()), origin.y() + Shell::toPixels(tip_.boxTop()),
+                            TIPLabel->width() + Shell::toPixels(60), TIPLabel->height() + Shell::toPixels(50));
     }
     if (tip_.timerEnabled() && !TIPTimer->isActive())
         TIPTimer->start();

@@ -34,8 +34,6 @@
 
 namespace {
 
-using namespace DistributionEditing;
-
 // The pictures of the member and source rows.
 constexpr int OrdinaryImage = 1;
 constexpr int VipImage = 2;
@@ -287,13 +285,13 @@ int frmListD::selectedList() const
 
 void frmListD::setListsPanel()
 {
-    panels[0]->setText(ListsPanelText(int(DistributionLists.size())));
+    panels[0]->setText(DistributionEditing::ListsPanelText(int(DistributionLists.size())));
 }
 
 void frmListD::setListPanel()
 {
     const int list = selectedList();
-    panels[1]->setText(list ? ListPanelText(DistributionLists.at(list - 1)) : QString());
+    panels[1]->setText(list ? DistributionEditing::ListPanelText(DistributionLists.at(list - 1)) : QString());
 }
 
 void frmListD::enableListButtons(bool on)
@@ -339,7 +337,7 @@ void frmListD::pNuova_Click()
 {
     bool ok = false;
     const QString answer = Prompts::current().inputBox(Txt(11), Txt(12), QString(), &ok);
-    const QString name = ListName(ok ? answer : QString());
+    const QString name = DistributionEditing::ListName(ok ? answer : QString());
     if (vb::Trim(name).isEmpty())
         return;
     DistributionLists.append({name, {}});
@@ -358,8 +356,8 @@ void frmListD::pRinomina_Click()
         return;
     bool ok = false;
     const QString answer =
-        Prompts::current().inputBox(Txt(11), Txt(12), TrimmedName(DistributionLists.at(list - 1)), &ok);
-    const QString name = ListName(ok ? answer : QString());
+        Prompts::current().inputBox(Txt(11), Txt(12), DistributionEditing::TrimmedName(DistributionLists.at(list - 1)), &ok);
+    const QString name = DistributionEditing::ListName(ok ? answer : QString());
     if (vb::Trim(name).isEmpty())
         return;
     Liste->item(list - 1)->setText(vb::RTrim(name));
@@ -372,7 +370,7 @@ void frmListD::pElimina_Click()
     if (list == 0)
         return;
     const QString question =
-        Txt(599) + QStringLiteral(" [") + TrimmedName(DistributionLists.at(list - 1)) + QStringLiteral("] ?");
+        Txt(599) + QStringLiteral(" [") + DistributionEditing::TrimmedName(DistributionLists.at(list - 1)) + QStringLiteral("] ?");
     if (Prompts::MsgBox(question, Prompts::Buttons::YesNo, Prompts::Icon::Question, Modulo1::AppName()) != Prompts::Yes)
         return;
     DistributionLists.removeAt(list - 1);
@@ -405,10 +403,10 @@ bool frmListD::AddToList(int list, const QString &name, const QString &number, b
         return false;
     DistributionList &target = DistributionLists[list - 1];
     // The list file counts a list's members in one octet.
-    if (IsFull(target))
+    if (DistributionEditing::IsFull(target))
         return false;
     addMemberRow(name, number, vip, int(target.Membri.size()));
-    target.Membri.append(NewMember(name, number, vip));
+    target.Membri.append(DistributionEditing::NewMember(name, number, vip));
     return true;
 }
 
@@ -433,7 +431,7 @@ void frmListD::Aggiungi()
             continue;
         const bool vip = source->data(0, RowData).toInt() != OrdinaryImage;
         if (!AddToList(list, source->text(0), number, vip)) {
-            Prompts::MsgBox(Txt(993).arg(TrimmedName(DistributionLists.at(list - 1)), source->text(0)),
+            Prompts::MsgBox(Txt(993).arg(DistributionEditing::TrimmedName(DistributionLists.at(list - 1)), source->text(0)),
                             Prompts::Buttons::Ok, Prompts::Icon::Information, Modulo1::AppName());
             break;
         }
@@ -497,10 +495,10 @@ bool frmListD::ImportaRubrica(const QString &path)
     const QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError)
         return false;
-    const CsvImport imported = ReadImportFile(Cp1252::utf8OrCp1252(bytes));
-    for (const ImportedNumber &number : imported.numbers) {
+    const DistributionEditing::CsvImport imported = DistributionEditing::ReadImportFile(Cp1252::utf8OrCp1252(bytes));
+    for (const DistributionEditing::ImportedNumber &number : imported.numbers) {
         if (!AddToList(list, number.name, number.number, false)) {
-            Prompts::MsgBox(Txt(994).arg(TrimmedName(DistributionLists.at(list - 1))).arg(number.line),
+            Prompts::MsgBox(Txt(994).arg(DistributionEditing::TrimmedName(DistributionLists.at(list - 1))).arg(number.line),
                             Prompts::Buttons::Ok, Prompts::Icon::Information, Modulo1::AppName());
             return true;
         }
@@ -514,10 +512,10 @@ void frmListD::pStampa_Click()
     if (list == 0)
         return;
     const DistributionList &printed = DistributionLists.at(list - 1);
-    const QString question = Txt(598) + QStringLiteral(" [") + TrimmedName(printed) + QStringLiteral("] ?");
+    const QString question = Txt(598) + QStringLiteral(" [") + DistributionEditing::TrimmedName(printed) + QStringLiteral("] ?");
     if (Prompts::MsgBox(question, Prompts::Buttons::YesNo, Prompts::Icon::Question, Modulo1::AppName()) != Prompts::Yes)
         return;
-    PrintRuns::fill(Rtf, Printout(printed, Modulo1::AppName()));
+    PrintRuns::fill(Rtf, DistributionEditing::Printout(printed, Modulo1::AppName()));
     PrintRuns::print(Rtf, this);
 }
 
