@@ -56,7 +56,7 @@ QList<int> reasonsOf(int reason)
     return {reason};
 }
 
-Reply query(Phone &phone, int reason)
+Reply divertQuery(Phone &phone, int reason)
 {
     QList<QByteArray> lines;
     bool any = false;
@@ -75,7 +75,7 @@ Reply query(Phone &phone, int reason)
     return Reply::ok(any ? lines : QList<QByteArray>{"+CCFC: 0,7"});
 }
 
-Reply ccfc(Phone &phone, const Call &call, const Handler &basic)
+Reply divertCcfc(Phone &phone, const Call &call, const Handler &basic)
 {
     if (call.isTest())
         return basic(phone, call);
@@ -92,7 +92,7 @@ Reply ccfc(Phone &phone, const Call &call, const Handler &basic)
     if (mode == 2) {
         if (reason > 3)
             return Reply::cme(Cme::OperationNotAllowed);
-        return query(phone, reason);
+        return divertQuery(phone, reason);
     }
     int classes = 7;
     if (!p.value(4).isEmpty()) {
@@ -166,7 +166,7 @@ void setEntry(Phone &phone, int reason, int classBit, const Entry &e)
 void addDivertCommands(CommandTable &table)
 {
     const Handler basic = *table.find("+CCFC");
-    table.add("+CCFC", [basic](Phone &phone, const Call &call) { return ccfc(phone, call, basic); });
+    table.add("+CCFC", [basic](Phone &phone, const Call &call) { return divertCcfc(phone, call, basic); });
 }
 
 } // namespace PhoneSim

@@ -93,7 +93,7 @@ int checkCode(Phone &phone, const QByteArray &which, const QByteArray &given)
     return Cme::IncorrectPassword;
 }
 
-Reply query(Phone &phone, const QByteArray &facility)
+Reply lockQuery(Phone &phone, const QByteArray &facility)
 {
     if (Simple.contains(facility))
         return Reply::ok({"+CLCK: " + phone.var(stateKey(facility), "0")});
@@ -103,7 +103,7 @@ Reply query(Phone &phone, const QByteArray &facility)
     return Reply::ok(lines);
 }
 
-Reply clck(Phone &phone, const Call &call, const Handler &listed)
+Reply lockClck(Phone &phone, const Call &call, const Handler &listed)
 {
     if (call.isTest())
         return listed(phone, call);
@@ -118,7 +118,7 @@ Reply clck(Phone &phone, const Call &call, const Handler &listed)
     if (mode == "2") {
         if (BarringGroups.contains(facility))
             return Reply::cme(Cme::OperationNotAllowed); // the groups are set only
-        return query(phone, facility);
+        return lockQuery(phone, facility);
     }
     if (mode != "0" && mode != "1")
         return Reply::cme(Cme::NotSupported);
@@ -172,7 +172,7 @@ Reply cpwd(Phone &phone, const Call &call, const Handler &listed)
     return Reply::ok();
 }
 
-Reply cpin(Phone &phone, const Call &call, const Handler &basic)
+Reply lockCpin(Phone &phone, const Call &call, const Handler &basic)
 {
     const bool blocked = phone.var("lock.failures.pin").toInt() >= AttemptsBeforeBlock;
     if (call.isQuery())
@@ -245,9 +245,9 @@ void addLockCommands(CommandTable &table)
     const Handler basicClck = *table.find("+CLCK");
     const Handler listedCpwd = *table.find("+CPWD");
     const Handler basicCpin = *table.find("+CPIN");
-    table.add("+CLCK", [basicClck](Phone &phone, const Call &call) { return clck(phone, call, basicClck); });
+    table.add("+CLCK", [basicClck](Phone &phone, const Call &call) { return lockClck(phone, call, basicClck); });
     table.add("+CPWD", [listedCpwd](Phone &phone, const Call &call) { return cpwd(phone, call, listedCpwd); });
-    table.add("+CPIN", [basicCpin](Phone &phone, const Call &call) { return cpin(phone, call, basicCpin); });
+    table.add("+CPIN", [basicCpin](Phone &phone, const Call &call) { return lockCpin(phone, call, basicCpin); });
 }
 
 } // namespace PhoneSim

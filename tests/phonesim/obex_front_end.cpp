@@ -1,5 +1,7 @@
 #include "phonesim/obex_front_end.h"
 
+#include "phonesim/sim_arguments.h"
+
 #include <QAbstractEventDispatcher>
 #include <QHash>
 #include <QTimer>
@@ -46,23 +48,12 @@ bool isRequestCode(quint8 code)
     }
 }
 
-int length16(const QByteArray &bytes, qsizetype at)
-{
-    return quint8(bytes.at(at)) << 8 | quint8(bytes.at(at + 1));
-}
-
-void append16(QByteArray &bytes, int value)
-{
-    bytes.append(char((value >> 8) & 0xFF));
-    bytes.append(char(value & 0xFF));
-}
-
 // A response: code, length, then `rest`.
 QByteArray response(quint8 code, const QByteArray &rest)
 {
     QByteArray packet;
     packet.append(char(code));
-    append16(packet, int(rest.size()) + 3);
+    appendBigEndian16(packet, int(rest.size()) + 3);
     packet.append(rest);
     return packet;
 }
@@ -74,7 +65,7 @@ QByteArray targetOf(const QByteArray &request)
     qsizetype at = 7;
     while (at + 3 <= request.size()) {
         const quint8 id = quint8(request.at(at));
-        qsizetype size = (id & 0xC0) == 0x80 ? 2 : (id & 0xC0) == 0xC0 ? 5 : length16(request, at + 1);
+        qsizetype size = (id & 0xC0) == 0x80 ? 2 : (id & 0xC0) == 0xC0 ? 5 : bigEndian16At(request, at + 1);
         if (size < 2 || at + size > request.size())
             break;
         if (id == TargetHeader)
@@ -213,7 +204,7 @@ QByteArray ObexFrontEnd::dataBlock(quint8 command, quint8 sequence, const QByteA
         return block;
     QByteArray checked;
     checked.append(char(sequence));
-    append16(checked, int(packet.size()));
+    appendBigEndian16(checked, int(packet.size()));
     checked.append(packet);
     const quint16 crc = crc16(checked);
     block.append(checked);
@@ -229,13 +220,13 @@ QByteArray ObexFrontEnd::echoAnswer(const QByteArray &request)
         QByteArray rest;
         rest.append(char(0x10)); // OBEX 1.0
         rest.append(char(0x00));
-        append16(rest, EchoMaxPacket);
+        appendBigEndian16(rest, EchoMaxPacket);
         const QByteArray target = targetOf(request);
         if (!target.isEmpty()) {
             rest.append(char(ConnectionIdHeader));
             rest.append(QByteArray::fromHex("00000001"));
             rest.append(char(WhoHeader));
-            append16(rest, int(target.size()) + 3);
+            appendBigEndian16(rest, int(target.size()) + 3);
             rest.append(target);
         }
         return response(Success, rest);
@@ -244,7 +235,7 @@ QByteArray ObexFrontEnd::echoAnswer(const QByteArray &request)
         return response(Success, {});
     QByteArray echo;
     echo.append(char(EndOfBodyHeader));
-    append16(echo, int(request.size()) + 3);
+    appendBigEndian16(echo, int(request.size()) + 3);
     echo.append(request);
     return response(Success, echo);
 }
@@ -352,7 +343,7 @@ void ObexFrontEnd::takeUsb(const QByteArray &fresh)
 void ObexFrontEnd::takePlain()
 {
     while (input.size() >= 3) {
-        const int length = length16(input, 1);
+        const int length = bigEndian16At(input, 1);
         if (length < 3) {
             ++bad;
             input.clear();
@@ -430,7 +421,7 @@ void ObexFrontEnd::takeBlocks()
         }
         if (blocks.size() < 5)
             return;
-        const int length = length16(blocks, 3);
+        const int length = bigEndian16At(blocks, 3);
         if (blocks.size() < 5 + length + 2)
             return;
         const QByteArray checked = blocks.mid(2, 3 + length);
@@ -447,13 +438,13 @@ void ObexFrontEnd::takeBlocks()
         // none is pending is dropped: a client may send the tail of a
         // packet again.
         if (assembled.isEmpty()
-            && (packet.size() < 3 || !isRequestCode(quint8(packet.at(0))) || length16(packet, 1) < packet.size())) {
+            && (packet.size() < 3 || !isRequestCode(quint8(packet.at(0))) || bigEndian16At(packet, 1) < packet.size())) {
             ++dropped;
             continue;
         }
         assembled += packet;
         while (assembled.size() >= 3) {
-            const int obexLength = length16(assembled, 1);
+            const int obexLength = bigEndian16At(assembled, 1);
             if (obexLength < 3) {
                 ++bad;
                 assembled.clear();

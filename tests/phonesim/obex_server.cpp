@@ -1,6 +1,7 @@
 #include "phonesim/obex_server.h"
 
 #include "phonesim/irmc_store.h"
+#include "phonesim/sim_arguments.h"
 
 #include <QTimeZone>
 
@@ -30,17 +31,6 @@ const QByteArray MakerFolderBrowsing = QByteArray::fromHex("6B01CB31410611D49A77
 const QByteArray StandardFolderBrowsing = QByteArray::fromHex("F9EC7BC4953C11D2984E525400DC9E09");
 const QByteArray IrMCSync = QByteArrayLiteral("IRMC-SYNC");
 const QByteArray ListingType = QByteArrayLiteral("x-obex/folder-listing");
-
-int value16(const QByteArray &bytes, qsizetype at)
-{
-    return quint8(bytes.at(at)) << 8 | quint8(bytes.at(at + 1));
-}
-
-void append16(QByteArray &bytes, qsizetype value)
-{
-    bytes.append(char((value >> 8) & 0xFF));
-    bytes.append(char(value & 0xFF));
-}
 
 void append32(QByteArray &bytes, quint32 value)
 {
@@ -146,7 +136,7 @@ void ObexServer::endSessions()
 
 bool ObexServer::parse(const QByteArray &packet, Request &request)
 {
-    if (packet.size() < 3 || value16(packet, 1) != packet.size())
+    if (packet.size() < 3 || bigEndian16At(packet, 1) != packet.size())
         return false;
     request.opcode = quint8(packet.at(0));
     qsizetype at = 3;
@@ -165,7 +155,7 @@ bool ObexServer::parse(const QByteArray &packet, Request &request)
         default:
             if (at + 3 > packet.size())
                 return false;
-            size = value16(packet, at + 1);
+            size = bigEndian16At(packet, at + 1);
             if (size < 3)
                 return false;
         }
@@ -191,7 +181,7 @@ QByteArray ObexServer::response(quint8 code, const QByteArray &headers)
 {
     QByteArray packet;
     packet.append(char(code));
-    append16(packet, headers.size() + 3);
+    appendBigEndian16(packet, headers.size() + 3);
     packet.append(headers);
     return packet;
 }
@@ -200,7 +190,7 @@ QByteArray ObexServer::header(quint8 id, const QByteArray &value)
 {
     QByteArray h;
     h.append(char(id));
-    append16(h, value.size() + 3);
+    appendBigEndian16(h, value.size() + 3);
     h.append(value);
     return h;
 }
@@ -243,7 +233,7 @@ QByteArray ObexServer::connect(const Request &request)
     const bool irmcTarget = target && target->value == IrMCSync;
     if (!folderTarget && !irmcTarget)
         return response(Forbidden);
-    clientMax = std::max(255, value16(request.fields, 2));
+    clientMax = std::max(255, bigEndian16At(request.fields, 2));
     if (folderTarget)
         fbOpen = true;
     else
@@ -256,7 +246,7 @@ QByteArray ObexServer::connect(const Request &request)
     QByteArray rest;
     rest.append(char(0x10)); // OBEX 1.0
     rest.append(char(0x00));
-    append16(rest, phoneMax);
+    appendBigEndian16(rest, phoneMax);
     rest.append(char(HConnectionId));
     append32(rest, folderTarget ? 1 : 2);
     rest.append(header(HWho, target->value));

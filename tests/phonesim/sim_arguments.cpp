@@ -22,4 +22,15 @@ std::optional<int> toNumber(const QByteArray &text)
 
 QByteArray quoted(const QByteArray &text) { return '"' + text + '"'; }
 
+int bigEndian16At(const QByteArray &bytes, qsizetype at)
+{
+    return quint8(bytes.at(at)) << 8 | quint8(bytes.at(at + 1));
+}
+
+void appendBigEndian16(QByteArray &bytes, qsizetype value)
+{
+    bytes.append(char((value >> 8) & 0xFF));
+    bytes.append(char(value & 0xFF));
+}
+
 } // namespace PhoneSim

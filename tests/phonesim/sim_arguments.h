@@ -14,5 +14,9 @@ int hexDigit(char c);
 std::optional<int> toNumber(const QByteArray &text);
 // `text` in double quotes, as a reply gives a string field.
 QByteArray quoted(const QByteArray &text);
+// The 16-bit big-endian number at `at` (a length or value of an OBEX packet).
+int bigEndian16At(const QByteArray &bytes, qsizetype at);
+// Appends the low 16 bits of `value`, high byte first.
+void appendBigEndian16(QByteArray &bytes, qsizetype value);
 
 } // namespace PhoneSim
