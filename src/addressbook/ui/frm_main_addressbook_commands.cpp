@@ -27,7 +27,7 @@ namespace {
 
 const QString OkSound = QStringLiteral("\\ok.wav");
 
-void critical(int textKey)
+void criticalKey(int textKey)
 {
     Prompts::MsgBox(Txt(textKey), Prompts::Buttons::Ok, Prompts::Icon::Critical, Modulo1::AppNameOf(PhoneModel));
 }
@@ -125,12 +125,12 @@ void selectRowAlone(QTreeWidget *list, int row)
 void addContact(frmMain &w, ContactFormRequest request)
 {
     if (!AddressBookTable::hasRoom()) {
-        critical(101);
+        criticalKey(101);
         return;
     }
     const qint16 position = Modulo1::NextAddressBookIndex(0);
     if (position < 0) {
-        critical(26);
+        criticalKey(26);
         return;
     }
     request.caption = 102;

@@ -37,7 +37,7 @@
 namespace {
 
 constexpr int Twips = 15;
-int px(double twips)
+int roundedPixels(double twips)
 {
     return qRound(twips / Twips);
 }
@@ -45,7 +45,7 @@ int px(double twips)
 QLabel *label(QWidget *parent, int left, int top, int width, int height, const QString &text = {})
 {
     auto *l = new QLabel(text, parent);
-    l->setGeometry(px(left), px(top), px(width), px(height));
+    l->setGeometry(roundedPixels(left), roundedPixels(top), roundedPixels(width), roundedPixels(height));
     return l;
 }
 
@@ -55,7 +55,7 @@ QToolButton *button(QWidget *parent, const QString &name, int iconIndex, int lef
     b->setObjectName(name);
     b->setIcon(DrawnIcons::toolbarImage(iconIndex));
     b->setAutoRaise(true);
-    b->setGeometry(px(left), px(top), px(width), px(height));
+    b->setGeometry(roundedPixels(left), roundedPixels(top), roundedPixels(width), roundedPixels(height));
     return b;
 }
 
@@ -63,7 +63,7 @@ QFrame *box(QWidget *parent, const QString &name, int left, int top, int width, 
 {
     auto *f = new QFrame(parent);
     f->setObjectName(name);
-    f->setGeometry(px(left), px(top), px(width), px(height));
+    f->setGeometry(roundedPixels(left), roundedPixels(top), roundedPixels(width), roundedPixels(height));
     return f;
 }
 
@@ -75,7 +75,7 @@ frmLogo::frmLogo(QWidget *parent) : QDialog(parent)
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
     setWindowTitle(QStringLiteral("Logo"));
-    setFixedSize(px(8385), px(6990));
+    setFixedSize(roundedPixels(8385), roundedPixels(6990));
     buildControls();
 }
 
@@ -121,7 +121,7 @@ void frmLogo::buildControls()
 
     cmbLogo = new QComboBox(this);
     cmbLogo->setObjectName(QStringLiteral("cmbLogo"));
-    cmbLogo->setGeometry(px(1815), px(880), px(1605), px(315));
+    cmbLogo->setGeometry(roundedPixels(1815), roundedPixels(880), roundedPixels(1605), roundedPixels(315));
     cmbLogo->addItems({QStringLiteral("0-Logo"), QStringLiteral("1-Test")});
     cmbLogo->setCurrentIndex(-1);
     cmbLogo->hide();
@@ -147,7 +147,7 @@ void frmLogo::buildControls()
         labL[size_t(4 + 2 * row)] = path;
         auto *line = new QFrame(picLegenda[1]);
         line->setFrameShape(QFrame::HLine);
-        line->setGeometry(0, px(top + 200), px(2500), 1);
+        line->setGeometry(0, roundedPixels(top + 200), roundedPixels(2500), 1);
         for (int k = 0; k < 2; ++k) {
             const int index = 2 * row + k;
             QToolButton *b = button(picLegenda[1], QStringLiteral("imgButton%1").arg(index), k == 0 ? 4 : 6,
@@ -159,7 +159,7 @@ void frmLogo::buildControls()
 
     tabBrowser = new QTabBar(this);
     tabBrowser->setObjectName(QStringLiteral("tabBrowser"));
-    tabBrowser->setGeometry(px(3675), px(105), px(4635), px(3690));
+    tabBrowser->setGeometry(roundedPixels(3675), roundedPixels(105), roundedPixels(4635), roundedPixels(3690));
     tabBrowser->setExpanding(false);
     tabBrowser->setDrawBase(true);
     tabBrowser->addTab(QStringLiteral("Computer"));
@@ -184,11 +184,11 @@ void frmLogo::buildControls()
                              {QStringLiteral("*.gif"), pictureIcon},
                              {QStringLiteral("*.jpg"), pictureIcon}},
                             boxBrLogo[0]);
-    Browser->driveList()->setGeometry(0, 0, px(1836), px(315));
-    Browser->folderList()->setGeometry(0, px(336), px(1836), px(540));
+    Browser->driveList()->setGeometry(0, 0, roundedPixels(1836), roundedPixels(315));
+    Browser->folderList()->setGeometry(0, roundedPixels(336), roundedPixels(1836), roundedPixels(540));
     ListLogo = Browser->fileList();
     ListLogo->setObjectName(QStringLiteral("ListLogo"));
-    ListLogo->setGeometry(px(1920), 0, px(3948), px(1740));
+    ListLogo->setGeometry(roundedPixels(1920), 0, roundedPixels(3948), roundedPixels(1740));
     connect(Browser, &PcBrowser::folderChanged, this, &frmLogo::Dir1_Change);
     connect(Browser, &PcBrowser::itemClicked, this, [this] { ListLogo_ItemClick(); });
     connect(Browser, &PcBrowser::itemDoubleClicked, this, [this] { ListLogo_DblClick(); });
@@ -203,16 +203,16 @@ void frmLogo::buildControls()
 
     cmbImg = new QComboBox(this);
     cmbImg->setObjectName(QStringLiteral("cmbImg"));
-    cmbImg->setGeometry(px(6090), px(4935), px(1170), px(315));
+    cmbImg->setGeometry(roundedPixels(6090), roundedPixels(4935), roundedPixels(1170), roundedPixels(315));
     cmbImg->hide();
 
     SBar = new QStatusBar(this);
     SBar->setSizeGripEnabled(false);
-    SBar->setGeometry(0, px(6660), px(8385), px(330));
+    SBar->setGeometry(0, roundedPixels(6660), roundedPixels(8385), roundedPixels(330));
     SBarPanel1 = new QLabel(SBar);
     SBar->addWidget(SBarPanel1, 1);
     PBarMain = new QProgressBar(this);
-    PBarMain->setGeometry(px(4605), px(6720), px(2900), px(240));
+    PBarMain->setGeometry(roundedPixels(4605), roundedPixels(6720), roundedPixels(2900), roundedPixels(240));
     PBarMain->setTextVisible(false);
     PBarMain->setValue(0);
 
@@ -223,7 +223,7 @@ void frmLogo::buildControls()
 
     FrameHide = new QFrame(this);
     FrameHide->setAutoFillBackground(true);
-    FrameHide->setGeometry(0, px(6300), px(1380), px(330));
+    FrameHide->setGeometry(0, roundedPixels(6300), roundedPixels(1380), roundedPixels(330));
 }
 
 void frmLogo::Form_Load()
@@ -288,30 +288,30 @@ void frmLogo::placeByModel()
     QRect drop = picDrop->geometry();
     QRect tabs = tabBrowser->geometry();
     if (!flex) {
-        combo.moveLeft(drop.right() + 1 + px(50));
-        tabs.moveTopLeft({combo.right() + 1 + px(300), labL[0]->y()});
+        combo.moveLeft(drop.right() + 1 + roundedPixels(50));
+        tabs.moveTopLeft({combo.right() + 1 + roundedPixels(300), labL[0]->y()});
     } else {
-        drop.setHeight(px(1300));
+        drop.setHeight(roundedPixels(1300));
         combo.setWidth(drop.width());
         combo.moveLeft(drop.left());
-        combo.moveTop(drop.top() - combo.height() - px(100));
+        combo.moveTop(drop.top() - combo.height() - roundedPixels(100));
         QRect legend = picLegenda[1]->geometry();
-        legend.moveTop(drop.bottom() + 1 + px(100));
+        legend.moveTop(drop.bottom() + 1 + roundedPixels(100));
         picLegenda[1]->setGeometry(legend);
-        tabs.moveTopLeft({combo.right() + 1 + px(900), combo.top()});
+        tabs.moveTopLeft({combo.right() + 1 + roundedPixels(900), combo.top()});
     }
     cmbLogo->setGeometry(combo);
     picDrop->setGeometry(drop);
     // The strip reaches to the window's right and lower edges.
-    tabs.setWidth(width() - tabs.left() - px(200));
-    tabs.setHeight(height() - tabs.top() - px(800));
+    tabs.setWidth(width() - tabs.left() - roundedPixels(200));
+    tabs.setHeight(height() - tabs.top() - roundedPixels(800));
     tabBrowser->setGeometry(tabs);
     const int tabHeight = tabBrowser->sizeHint().height();
     tabBrowser->setFixedHeight(tabHeight);
     tabBrowser->setGeometry(tabs.left(), tabs.top(), tabs.width(), tabHeight);
     const QRect client(tabs.left(), tabs.top() + tabHeight, tabs.width(), tabs.height() - tabHeight);
     for (QFrame *page : boxBrLogo) {
-        page->setGeometry(client.adjusted(px(50), px(50), -px(50), -px(50)));
+        page->setGeometry(client.adjusted(roundedPixels(50), roundedPixels(50), -roundedPixels(50), -roundedPixels(50)));
         page->setFrameShape(QFrame::StyledPanel);
     }
 
@@ -324,17 +324,17 @@ void frmLogo::placeByModel()
     QComboBox *drive = Browser->driveList();
     QTreeWidget *dir = Browser->folderList();
     const int rowHeight = cmbImg->height();
-    drive->setGeometry(0, previewBottom + (flex ? rowHeight + px(60) : px(100)), picPreview[0]->width(),
+    drive->setGeometry(0, previewBottom + (flex ? rowHeight + roundedPixels(60) : roundedPixels(100)), picPreview[0]->width(),
                        drive->height());
-    dir->setGeometry(0, drive->y() + drive->height() + px(100), drive->width(),
-                     pageH - (drive->y() + drive->height() + px(100)) - 1);
-    ListLogo->setGeometry(dir->width() + px(80), 0, pageW - dir->width() - px(80) - 1, pageH - 1);
+    dir->setGeometry(0, drive->y() + drive->height() + roundedPixels(100), drive->width(),
+                     pageH - (drive->y() + drive->height() + roundedPixels(100)) - 1);
+    ListLogo->setGeometry(dir->width() + roundedPixels(80), 0, pageW - dir->width() - roundedPixels(80) - 1, pageH - 1);
 
     picPreview[1]->move(0, 1);
     if (flex) {
-        cmbImg->move(boxBrLogo[0]->x() + picPreview[0]->x(), boxBrLogo[0]->y() + previewBottom + px(30));
-        pInviaLogo->setGeometry(cmbImg->x() + cmbImg->width() + px(30), cmbImg->y(),
-                                picPreview[0]->width() - cmbImg->width() - px(30), cmbImg->height());
+        cmbImg->move(boxBrLogo[0]->x() + picPreview[0]->x(), boxBrLogo[0]->y() + previewBottom + roundedPixels(30));
+        pInviaLogo->setGeometry(cmbImg->x() + cmbImg->width() + roundedPixels(30), cmbImg->y(),
+                                picPreview[0]->width() - cmbImg->width() - roundedPixels(30), cmbImg->height());
     }
 
     // The explorer control, on every model (its tab is removed on the older
@@ -350,9 +350,9 @@ void frmLogo::placeByModel()
         }
     }
     if (BV) {
-        const int top = picPreview[1]->y() + picPreview[1]->height() + cmbImg->height() + px(80);
+        const int top = picPreview[1]->y() + picPreview[1]->height() + cmbImg->height() + roundedPixels(80);
         BV->widget()->setGeometry(picPreview[1]->x(), top, boxBrLogo[1]->width() - 2 * picPreview[1]->x(),
-                                  boxBrLogo[1]->height() - top - px(40));
+                                  boxBrLogo[1]->height() - top - roundedPixels(40));
     }
 
     if (PhoneModel >= 19)

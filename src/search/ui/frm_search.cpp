@@ -35,7 +35,7 @@ const QColor frmSearch::FlashYellow = QColor(255, 255, 0);
 namespace {
 
 // Twips in pixels, at 15 twips a pixel.
-constexpr int px(int twips) { return twips / 15; }
+constexpr int pixelsOf(int twips) { return twips / 15; }
 
 // The window's sixteen pictures, drawn as the main list draws the same
 // things: contact cards in the caller groups' colours, the envelopes of
@@ -96,7 +96,7 @@ frmSearch::frmSearch(QWidget *parent)
     whereLayout->setHorizontalSpacing(6);
     for (int i = 0; i < Search::StoreCount; ++i) {
         pOpt[size_t(i)] = new QToolButton(frameWhere);
-        pOpt[size_t(i)]->setFixedSize(px(120), px(195));
+        pOpt[size_t(i)]->setFixedSize(pixelsOf(120), pixelsOf(195));
         pOpt[size_t(i)]->setAutoRaise(false);
         pOpt[size_t(i)]->setVisible(false);
         setButtonColour(pOpt[size_t(i)], FlashRed);
@@ -110,7 +110,7 @@ frmSearch::frmSearch(QWidget *parent)
         connect(chkFind[size_t(i)], &QCheckBox::toggled, this, [this, i] { chkFind_Click(i); });
         connect(pOpt[size_t(i)], &QToolButton::clicked, this, [this, i] { pOpt_Click(i); });
     }
-    whereLayout->setColumnMinimumWidth(0, px(120));
+    whereLayout->setColumnMinimumWidth(0, pixelsOf(120));
     whereLayout->setColumnStretch(1, 1);
 
     labRes = new QLabel(this);
@@ -118,7 +118,7 @@ frmSearch::frmSearch(QWidget *parent)
     ListRes->setObjectName(QStringLiteral("ListRes"));
     ListRes->setRootIsDecorated(false);
     ListRes->setIconSize(QSize(16, 16));
-    ListRes->setMinimumHeight(px(2955));
+    ListRes->setMinimumHeight(pixelsOf(2955));
     labRes->setVisible(false);
     ListRes->setVisible(false);
 
@@ -138,7 +138,7 @@ frmSearch::frmSearch(QWidget *parent)
     // The hint floats over the window, beside the options button it names.
     boxFlash = new QFrame(this);
     boxFlash->setObjectName(QStringLiteral("boxFlash"));
-    boxFlash->setFixedSize(px(1905), px(435));
+    boxFlash->setFixedSize(pixelsOf(1905), pixelsOf(435));
     labFlash = new QLabel(boxFlash);
     labFlash->setAlignment(Qt::AlignCenter);
     QFont bold = labFlash->font();
@@ -215,11 +215,11 @@ void frmSearch::Form_Load()
     InitLang();
     if (QWidget *main = parentWidget()) {
         const QPoint corner = main->window()->frameGeometry().topLeft();
-        move(corner + QPoint(px(400), px(400)));
+        move(corner + QPoint(pixelsOf(400), pixelsOf(400)));
     }
     // At least the width of the original window; wider when the texts ask for it.
     adjustSize();
-    resize(qMax(width(), px(5580)), height());
+    resize(qMax(width(), pixelsOf(5580)), height());
     show();
     txtFind->setFocus();
 }
@@ -297,7 +297,7 @@ void frmSearch::FlashOptionz(int index)
     // 1. Its left edge 30 twips right of the button, its bottom 30 twips above it.
     QToolButton *button = pOpt[size_t(index)];
     const QPoint corner = button->mapTo(this, QPoint(0, 0));
-    boxFlash->move(corner.x() + button->width() + px(30), corner.y() - px(30) - boxFlash->height());
+    boxFlash->move(corner.x() + button->width() + pixelsOf(30), corner.y() - pixelsOf(30) - boxFlash->height());
     boxFlash->raise();
     // 2.
     flashStore_ = index;
@@ -401,9 +401,9 @@ void frmSearch::pOK_Click()
     ListRes->setColumnCount(3);
     ListRes->setHeaderLabels({QStringLiteral("#"), QString(), Txt(326)});
     ListRes->headerItem()->setData(2, KeyRole, QStringLiteral("D"));
-    ListRes->setColumnWidth(0, px(700));
-    ListRes->setColumnWidth(1, px(2800));
-    ListRes->setColumnWidth(2, px(1500));
+    ListRes->setColumnWidth(0, pixelsOf(700));
+    ListRes->setColumnWidth(1, pixelsOf(2800));
+    ListRes->setColumnWidth(2, pixelsOf(1500));
     ListRes->setSelectionMode(QAbstractItemView::SingleSelection);
     PageList::showSelectionWithoutFocus(ListRes, true);
     // Besides those, whole rows are selected.
@@ -413,7 +413,7 @@ void frmSearch::pOK_Click()
 
     // 3. The window grows to uncover the list.
     labRes->setVisible(true);
-    resize(width(), qMax(px(6930), sizeHint().height()));
+    resize(width(), qMax(pixelsOf(6930), sizeHint().height()));
 
     // 4. The ticked stores in order, each read again first when asked.
     const Search::Query query{txtFind->text(), chkCase->isChecked(), chkExact->isChecked()};
@@ -429,7 +429,7 @@ void frmSearch::pOK_Click()
 
     // The number column as wide as its pictures and numbers need.
     ListRes->resizeColumnToContents(0);
-    ListRes->setColumnWidth(0, qMax(px(700), ListRes->columnWidth(0)));
+    ListRes->setColumnWidth(0, qMax(pixelsOf(700), ListRes->columnWidth(0)));
 
     // 5.
     running_ = false;
