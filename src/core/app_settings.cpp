@@ -45,55 +45,56 @@ QString signatureOf(const QString &title) { return QStringLiteral("   -<< Inviat
 // Steps 4 to 10 of the loading; false at the first value that cannot be read.
 bool readOptions(OptionReader &r)
 {
+    using namespace SettingsKeys;
     AppSettingsRecord &s = AppSettings;
-    HomePrefix = r.text(SettingsKeys::Rub, QStringLiteral("Pref"), QStringLiteral("+39"));
+    HomePrefix = r.text(Rub, QStringLiteral("Pref"), QStringLiteral("+39"));
 
-    bool ok = r.number(SettingsKeys::General, QStringLiteral("Language"), 99, s.Language)
-              && r.number(SettingsKeys::General, QStringLiteral("Speed"), 0, s.Speed)
-              && r.number(SettingsKeys::General, QStringLiteral("DTR"), 1, s.DTR)
-              && r.number(SettingsKeys::General, QStringLiteral("RTS"), 0, s.RTS)
-              && r.number(SettingsKeys::General, QStringLiteral("Handshake"), 0, s.Handshake)
-              && r.number(SettingsKeys::General, QStringLiteral("SplashScreen"), 0, s.SplashScreen)
-              && r.number(SettingsKeys::General, QStringLiteral("AutoConnect"), 0, s.AutoConnect)
-              && r.number(SettingsKeys::General, QStringLiteral("AutoLoadOPsList"), 0, s.AutoLoadOPsList)
-              && r.number(SettingsKeys::General, QStringLiteral("SaveWindow"), 0, s.SaveWindow)
-              && r.number(SettingsKeys::General, QStringLiteral("ShowCal"), 0, s.ShowCal)
-              && r.number(SettingsKeys::General, QStringLiteral("AutoGetCal"), 0, s.AutoGetCal)
-              && r.number(SettingsKeys::General, QStringLiteral("X"), 0, s.X)
-              && r.number(SettingsKeys::General, QStringLiteral("Y"), 0, s.Y)
-              && r.number(SettingsKeys::General, QStringLiteral("W"), 800, s.W)
-              && r.number(SettingsKeys::General, QStringLiteral("H"), 600, s.H)
-              && r.number(SettingsKeys::Rub, QStringLiteral("AutoSaveRub"), 0, s.AutoSaveRub)
-              && r.number(SettingsKeys::Rub, QStringLiteral("AutoLoadRub"), 0, s.AutoLoadRub)
-              && r.number(SettingsKeys::Rub, QStringLiteral("AutoGetRub"), 0, s.AutoGetRub);
+    bool ok = r.number(General, QStringLiteral("Language"), 99, s.Language)
+              && r.number(General, QStringLiteral("Speed"), 0, s.Speed)
+              && r.number(General, QStringLiteral("DTR"), 1, s.DTR)
+              && r.number(General, QStringLiteral("RTS"), 0, s.RTS)
+              && r.number(General, QStringLiteral("Handshake"), 0, s.Handshake)
+              && r.number(General, QStringLiteral("SplashScreen"), 0, s.SplashScreen)
+              && r.number(General, QStringLiteral("AutoConnect"), 0, s.AutoConnect)
+              && r.number(General, QStringLiteral("AutoLoadOPsList"), 0, s.AutoLoadOPsList)
+              && r.number(General, QStringLiteral("SaveWindow"), 0, s.SaveWindow)
+              && r.number(General, QStringLiteral("ShowCal"), 0, s.ShowCal)
+              && r.number(General, QStringLiteral("AutoGetCal"), 0, s.AutoGetCal)
+              && r.number(General, QStringLiteral("X"), 0, s.X)
+              && r.number(General, QStringLiteral("Y"), 0, s.Y)
+              && r.number(General, QStringLiteral("W"), 800, s.W)
+              && r.number(General, QStringLiteral("H"), 600, s.H)
+              && r.number(Rub, QStringLiteral("AutoSaveRub"), 0, s.AutoSaveRub)
+              && r.number(Rub, QStringLiteral("AutoLoadRub"), 0, s.AutoLoadRub)
+              && r.number(Rub, QStringLiteral("AutoGetRub"), 0, s.AutoGetRub);
     if (!ok)
         return false;
 
     if (s.SMSArcDir.isEmpty()) {
-        s.SMSArcDir = r.text(SettingsKeys::Sms, QStringLiteral("SMSArcDir"), Modulo1::DefaultSmsArchiveFolder());
+        s.SMSArcDir = r.text(Sms, QStringLiteral("SMSArcDir"), Modulo1::DefaultSmsArchiveFolder());
         if (s.SMSArcDir.isEmpty())
             s.SMSArcDir = Modulo1::DefaultSmsArchiveFolder();
     }
 
-    ok = r.number(SettingsKeys::Sms, QStringLiteral("AutoLoadArc"), 0, s.AutoLoadArc)
-         && r.number(SettingsKeys::Sms, QStringLiteral("AutoGetSMS"), 0, s.AutoGetSMS)
-         && r.number(SettingsKeys::Sms, QStringLiteral("AutoNotSMS"), 0, s.AutoNotSMS)
-         && r.number(SettingsKeys::Sms, QStringLiteral("AutoSaveSentSMS"), 0, s.AutoSaveSentSMS)
-         && r.number(SettingsKeys::Sms, QStringLiteral("AutoSaveInSMS"), 0, s.AutoSaveInSMS)
-         && r.number(SettingsKeys::Sms, QStringLiteral("smsTextArchive"), 0, s.smsTextArchive);
+    ok = r.number(Sms, QStringLiteral("AutoLoadArc"), 0, s.AutoLoadArc)
+         && r.number(Sms, QStringLiteral("AutoGetSMS"), 0, s.AutoGetSMS)
+         && r.number(Sms, QStringLiteral("AutoNotSMS"), 0, s.AutoNotSMS)
+         && r.number(Sms, QStringLiteral("AutoSaveSentSMS"), 0, s.AutoSaveSentSMS)
+         && r.number(Sms, QStringLiteral("AutoSaveInSMS"), 0, s.AutoSaveInSMS)
+         && r.number(Sms, QStringLiteral("smsTextArchive"), 0, s.smsTextArchive);
     if (!ok)
         return false;
-    s.smsVal = r.text(SettingsKeys::Sms, QStringLiteral("smsVal"), QString());
-    ok = r.number(SettingsKeys::Sms, QStringLiteral("smsValT"), -1, s.smsValT)
-         && r.number(SettingsKeys::Sms, QStringLiteral("smsType"), 0, s.smsType)
-         && r.number(SettingsKeys::Sms, QStringLiteral("smsNot"), 0, s.smsNot)
-         && r.number(SettingsKeys::Sms, QStringLiteral("smsOrdC"), 0, s.smsOrdC)
-         && r.number(SettingsKeys::Sms, QStringLiteral("smsOrd"), 0, s.smsOrd);
+    s.smsVal = r.text(Sms, QStringLiteral("smsVal"), QString());
+    ok = r.number(Sms, QStringLiteral("smsValT"), -1, s.smsValT)
+         && r.number(Sms, QStringLiteral("smsType"), 0, s.smsType)
+         && r.number(Sms, QStringLiteral("smsNot"), 0, s.smsNot)
+         && r.number(Sms, QStringLiteral("smsOrdC"), 0, s.smsOrdC)
+         && r.number(Sms, QStringLiteral("smsOrd"), 0, s.smsOrd);
     for (int i = 1; ok && i <= 4; ++i)
-        ok = r.number(SettingsKeys::Sms, QStringLiteral("smsColW%1").arg(i), 0, s.smsColW[i]);
+        ok = r.number(Sms, QStringLiteral("smsColW%1").arg(i), 0, s.smsColW[i]);
     for (int i = 1; ok && i <= 3; ++i)
-        ok = r.number(SettingsKeys::RubColumns, QStringLiteral("riColW%1").arg(i), 0, s.riColW[i]);
-    return ok && r.number(SettingsKeys::General, QStringLiteral("Sound"), 1, s.Sound);
+        ok = r.number(RubColumns, QStringLiteral("riColW%1").arg(i), 0, s.riColW[i]);
+    return ok && r.number(General, QStringLiteral("Sound"), 1, s.Sound);
 }
 
 // After a value that could not be read: the options of the failure list

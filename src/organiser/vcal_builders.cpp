@@ -107,108 +107,114 @@ QString BuildReminderVCal(const QString &startDate, const QString &startTime, co
                           const QString &endTime, const QString &text, const QString &category,
                           const QString &rule, bool alarm)
 {
+    using VCalendar::add;
     QString o;
     VCalendar::addHead(o);
-    VCalendar::add(o, QStringLiteral("CATEGORIES:") + category);
+    add(o, QStringLiteral("CATEGORIES:") + category);
     const QString start = startDate + u'T' + startTime;
     if (alarm) {
-        VCalendar::add(o, QStringLiteral("DALARM:") + start);
+        add(o, QStringLiteral("DALARM:") + start);
         if (PhoneModel > 4)
-            VCalendar::add(o, QStringLiteral("AALARM:") + start);
+            add(o, QStringLiteral("AALARM:") + start);
     }
-    VCalendar::add(o, QStringLiteral("DTSTART:") + start);
+    add(o, QStringLiteral("DTSTART:") + start);
     if (!endDate.isEmpty())
-        VCalendar::add(o, QStringLiteral("DTEND:") + endDate + u'T' + endTime);
+        add(o, QStringLiteral("DTEND:") + endDate + u'T' + endTime);
     if (!rule.isEmpty())
         VCalendar::addRule(o, rule);
-    VCalendar::add(o, QStringLiteral("DESCRIPTION:") + VCalendar::oneLine(text));
+    add(o, QStringLiteral("DESCRIPTION:") + VCalendar::oneLine(text));
     VCalendar::addTail(o);
     return o;
 }
 
 QString BuildReminderVCalFile(const LegacyReminder &r)
 {
+    using VCalendar::add;
+    using VCalendar::compactOf;
     QString o;
     VCalendar::addHead(o);
-    VCalendar::add(o, QStringLiteral("CATEGORIES:") + vb::Trim(r.Categoria));
+    add(o, QStringLiteral("CATEGORIES:") + vb::Trim(r.Categoria));
     if (VCalendar::alarmOn(r.Allarme))
-        VCalendar::add(o, QStringLiteral("DALARM:") + VCalendar::compactOf(r.Allarme));
-    VCalendar::add(o, QStringLiteral("DTSTART:") + VCalendar::compactOf(r.Inizio));
+        add(o, QStringLiteral("DALARM:") + compactOf(r.Allarme));
+    add(o, QStringLiteral("DTSTART:") + compactOf(r.Inizio));
     if (VCalendar::hasRule(r.Ricorrenza))
         VCalendar::addRule(o, r.Ricorrenza);
-    VCalendar::add(o, QStringLiteral("DESCRIPTION:") + VCalendar::oneLine(vb::Trim(r.Testo)));
+    add(o, QStringLiteral("DESCRIPTION:") + VCalendar::oneLine(vb::Trim(r.Testo)));
     VCalendar::addTail(o);
     return o;
 }
 
 QString BuildOrganiserVCal(const OrganiserItem &item)
 {
+    using VCalendar::add;
+    using VCalendar::compactOf;
     QString o;
     VCalendar::addHead(o);
-    VCalendar::add(o, QStringLiteral("CATEGORIES:") + vb::Trim(item.Categoria));
+    add(o, QStringLiteral("CATEGORIES:") + vb::Trim(item.Categoria));
     if (VCalendar::alarmOn(item.Allarme)) {
-        VCalendar::add(o, QStringLiteral("DALARM:") + VCalendar::compactOf(item.Allarme));
+        add(o, QStringLiteral("DALARM:") + compactOf(item.Allarme));
         if (PhoneModel > 4)
-            VCalendar::add(o, QStringLiteral("AALARM:") + VCalendar::compactOf(item.Allarme));
+            add(o, QStringLiteral("AALARM:") + compactOf(item.Allarme));
     }
-    VCalendar::add(o, QStringLiteral("DTSTART:") + VCalendar::compactOf(item.Inizio));
-    VCalendar::add(o, QStringLiteral("DTEND:") + VCalendar::compactOf(item.Fine));
+    add(o, QStringLiteral("DTSTART:") + compactOf(item.Inizio));
+    add(o, QStringLiteral("DTEND:") + compactOf(item.Fine));
     if (VCalendar::hasRule(item.Ricorrenza))
         VCalendar::addRule(o, item.Ricorrenza);
-    VCalendar::add(o, QStringLiteral("DESCRIPTION:") + VCalendar::oneLine(vb::Trim(item.Testo)));
+    add(o, QStringLiteral("DESCRIPTION:") + VCalendar::oneLine(vb::Trim(item.Testo)));
     VCalendar::addTail(o);
     return o;
 }
 
 QString BuildOrganiserObject(const OrganiserItem &item)
 {
+    using VCalendar::add;
     using VCalendar::utcOf;
     using VCalendar::writable;
     const QString summary = item.Testo.isEmpty() ? item.Sommario : item.Testo;
     QString o;
     if (item.Tipo != OrgKind::Note) {
-        VCalendar::add(o, QStringLiteral("BEGIN:VCALENDAR"));
-        VCalendar::add(o, QStringLiteral("VERSION:1.0"));
-        VCalendar::add(o, QStringLiteral("BEGIN:") + item.Tipo);
-        VCalendar::add(o, QStringLiteral("X-IRMC-LUID:") + item.Luid);
-        VCalendar::add(o, QStringLiteral("CATEGORIES:") + vb::Trim(item.Categoria));
-        VCalendar::add(o, VCalendar::textProperty(QStringLiteral("SUMMARY"), summary));
+        add(o, QStringLiteral("BEGIN:VCALENDAR"));
+        add(o, QStringLiteral("VERSION:1.0"));
+        add(o, QStringLiteral("BEGIN:") + item.Tipo);
+        add(o, QStringLiteral("X-IRMC-LUID:") + item.Luid);
+        add(o, QStringLiteral("CATEGORIES:") + vb::Trim(item.Categoria));
+        add(o, VCalendar::textProperty(QStringLiteral("SUMMARY"), summary));
         if (item.Tipo == OrgKind::Todo) {
-            VCalendar::add(o, QStringLiteral("PRIORITY:") + QString::number(item.Priorita));
-            VCalendar::add(o, QStringLiteral("STATUS:") + item.Stato);
+            add(o, QStringLiteral("PRIORITY:") + QString::number(item.Priorita));
+            add(o, QStringLiteral("STATUS:") + item.Stato);
             if (item.Stato == u"ACCEPTED" && writable(item.Scadenza))
-                VCalendar::add(o, QStringLiteral("DUE:") + utcOf(item.Scadenza));
+                add(o, QStringLiteral("DUE:") + utcOf(item.Scadenza));
             if (item.Stato == u"COMPLETED" && writable(item.Completato))
-                VCalendar::add(o, QStringLiteral("COMPLETED:") + utcOf(item.Completato));
+                add(o, QStringLiteral("COMPLETED:") + utcOf(item.Completato));
             if (writable(item.Inizio))
-                VCalendar::add(o, QStringLiteral("DTSTART:") + utcOf(item.Inizio));
+                add(o, QStringLiteral("DTSTART:") + utcOf(item.Inizio));
             if (writable(item.Allarme))
-                VCalendar::add(o, QStringLiteral("DALARM:") + utcOf(item.Allarme));
+                add(o, QStringLiteral("DALARM:") + utcOf(item.Allarme));
         } else if (item.Tipo == OrgKind::Event) {
             if (!item.Luogo.isEmpty())
-                VCalendar::add(o, VCalendar::textProperty(QStringLiteral("LOCATION"), item.Luogo));
+                add(o, VCalendar::textProperty(QStringLiteral("LOCATION"), item.Luogo));
             if (writable(item.Inizio))
-                VCalendar::add(o, QStringLiteral("DTSTART:") + utcOf(item.Inizio));
+                add(o, QStringLiteral("DTSTART:") + utcOf(item.Inizio));
             if (writable(item.Fine))
-                VCalendar::add(o, QStringLiteral("DTEND:") + utcOf(item.Fine));
+                add(o, QStringLiteral("DTEND:") + utcOf(item.Fine));
             if (writable(item.Allarme))
-                VCalendar::add(o, QStringLiteral("DALARM:") + utcOf(item.Allarme));
+                add(o, QStringLiteral("DALARM:") + utcOf(item.Allarme));
             if (!item.Ricorrenza.isEmpty())
-                VCalendar::add(o, QStringLiteral("RRULE:") + item.Ricorrenza);
+                add(o, QStringLiteral("RRULE:") + item.Ricorrenza);
         }
-        VCalendar::add(o, QStringLiteral("END:") + item.Tipo);
-        VCalendar::add(o, QStringLiteral("END:VCALENDAR"));
+        add(o, QStringLiteral("END:") + item.Tipo);
+        add(o, QStringLiteral("END:VCALENDAR"));
     } else {
-        VCalendar::add(o, QStringLiteral("BEGIN:VNOTE"));
-        VCalendar::add(o, QStringLiteral("VERSION:1.1"));
-        VCalendar::add(o, QStringLiteral("X-IRMC-LUID:") + item.Luid);
+        add(o, QStringLiteral("BEGIN:VNOTE"));
+        add(o, QStringLiteral("VERSION:1.1"));
+        add(o, QStringLiteral("X-IRMC-LUID:") + item.Luid);
         if (writable(item.Creato))
-            VCalendar::add(o, QStringLiteral("DCREATED:") + utcOf(item.Creato));
+            add(o, QStringLiteral("DCREATED:") + utcOf(item.Creato));
         if (writable(item.Modificato))
-            VCalendar::add(o, QStringLiteral("LAST-MODIFIED:") + utcOf(item.Modificato));
-        VCalendar::add(o, QStringLiteral("BODY;CHARSET=UTF-8;ENCODING=QUOTED-PRINTABLE:") + ModuloConv::CodificaQP(summary, 1));
-        VCalendar::add(o, QStringLiteral("CLASS:") + item.Classe);
-        VCalendar::add(o, QStringLiteral("END:VNOTE"));
+            add(o, QStringLiteral("LAST-MODIFIED:") + utcOf(item.Modificato));
+        add(o, QStringLiteral("BODY;CHARSET=UTF-8;ENCODING=QUOTED-PRINTABLE:") + ModuloConv::CodificaQP(summary, 1));
+        add(o, QStringLiteral("CLASS:") + item.Classe);
+        add(o, QStringLiteral("END:VNOTE"));
     }
     Debug::LogDebug(o);
     return o;
