@@ -19,6 +19,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTest>
+#include <QTimer>
 
 using namespace LinkFixture;
 using PhoneSim::Phone;
@@ -71,6 +72,10 @@ private slots:
     void watchdogStrikes();
     void firstDataStopsTheConnectWatchdog_data();
     void firstDataStopsTheConnectWatchdog();
+    void watchdogStoppedInsideTheWaitEndsIt_data();
+    void watchdogStoppedInsideTheWaitEndsIt();
+    void statusStopLeavesACommandItsSilenceLimit_data();
+    void statusStopLeavesACommandItsSilenceLimit();
     void linkClosingEndsTheWait_data();
     void linkClosingEndsTheWait();
     void serialDialReturnsAtOnceOrBeforeTheTimeOut();
@@ -491,6 +496,77 @@ void tst_at_engine::firstDataStopsTheConnectWatchdog()
     QTRY_VERIFY(Connected);
     QVERIFY(!Watchdog::IsArmed());
     QCOMPARE(TimeoutCount, qint16(10));
+}
+
+void tst_at_engine::watchdogStoppedInsideTheWaitEndsIt_data()
+{
+    addKindRows();
+}
+
+void tst_at_engine::watchdogStoppedInsideTheWaitEndsIt()
+{
+    // Something run inside the wait (an event handler, a timer of the
+    // window) stops the watchdog: the wait sees it at once and ends with
+    // what arrived, instead of sleeping on a watchdog that will never tick.
+    QFETCH(Kind, kind);
+    PhoneOnLink link(kind);
+    QVERIFY(link.open());
+    link.phone.setSilent(true);
+    QTimer stopper;
+    stopper.setSingleShot(true);
+    connect(&stopper, &QTimer::timeout, [] { Watchdog::Disarm(); });
+    stopper.start(5 * Watchdog::TickMs() / 2); // between two ticks
+    // A wait that never ends is cancelled, so the test fails instead of hanging.
+    QTimer rescue;
+    rescue.setSingleShot(true);
+    connect(&rescue, &QTimer::timeout, [] { WaitWindow::pAnnulla_Click(); });
+    rescue.start(3000);
+    QElapsedTimer clock;
+    clock.start();
+
+    const AtReply reply = Modulo1::SendATReply(QStringLiteral("AT+CPBR=1,250"), 120, true);
+
+    QCOMPARE(reply.outcome, AtOutcome::WatchdogStopped);
+    QVERIFY(clock.elapsed() < 1000);
+    QCOMPARE(TimeoutHits, qint16(0)); // no expiry was counted
+    QVERIFY(Link::PortaAperta());
+}
+
+void tst_at_engine::statusStopLeavesACommandItsSilenceLimit_data()
+{
+    addKindRows();
+}
+
+void tst_at_engine::statusStopLeavesACommandItsSilenceLimit()
+{
+    // The status timer's disconnected tick, falling again and again inside
+    // a command's wait: the command still waits for its silence limit.
+    QFETCH(Kind, kind);
+    PhoneOnLink link(kind);
+    QVERIFY(link.open());
+    link.phone.setSilent(true);
+    QTimer statusTick;
+    connect(&statusTick, &QTimer::timeout, [] { Watchdog::DisarmUnlessWaiting(); });
+    statusTick.start(Watchdog::TickMs() / 2);
+    QTimer rescue;
+    rescue.setSingleShot(true);
+    connect(&rescue, &QTimer::timeout, [] { WaitWindow::pAnnulla_Click(); });
+    rescue.start(3000);
+    QElapsedTimer clock;
+    clock.start();
+
+    const AtReply reply = Modulo1::SendATReply(QStringLiteral("AT"), 4, true);
+
+    QCOMPARE(reply.outcome, AtOutcome::Timeout);
+    QVERIFY(clock.elapsed() >= 3 * Watchdog::TickMs());
+    QCOMPARE(TimeoutHits, qint16(1));
+
+    // Between commands the same stop ends the watchdog armed for the first
+    // answer after opening.
+    statusTick.stop();
+    Watchdog::Arm(10);
+    Watchdog::DisarmUnlessWaiting();
+    QVERIFY(!Watchdog::IsArmed());
 }
 
 void tst_at_engine::linkClosingEndsTheWait_data()
