@@ -72,10 +72,8 @@ private slots:
     void watchdogStrikes();
     void firstDataStopsTheConnectWatchdog_data();
     void firstDataStopsTheConnectWatchdog();
-    void watchdogStoppedInsideTheWaitEndsIt_data();
-    void watchdogStoppedInsideTheWaitEndsIt();
-    void statusStopLeavesACommandItsSilenceLimit_data();
-    void statusStopLeavesACommandItsSilenceLimit();
+    void watchdogStoppedInsideTheWait_data();
+    void watchdogStoppedInsideTheWait();
     void linkClosingEndsTheWait_data();
     void linkClosingEndsTheWait();
     void serialDialReturnsAtOnceOrBeforeTheTimeOut();
@@ -498,24 +496,43 @@ void tst_at_engine::firstDataStopsTheConnectWatchdog()
     QCOMPARE(TimeoutCount, qint16(10));
 }
 
-void tst_at_engine::watchdogStoppedInsideTheWaitEndsIt_data()
+void tst_at_engine::watchdogStoppedInsideTheWait_data()
 {
-    addKindRows();
+    QTest::addColumn<Kind>("kind");
+    QTest::addColumn<bool>("statusTick");
+    QTest::addColumn<int>("timeoutSeconds");
+    QTest::addColumn<AtOutcome>("outcome");
+    QTest::addColumn<int>("hits");
+    addLinkRows([](Kind k, const QByteArray &n) {
+        // Something run inside the wait (an event handler, a timer) stops
+        // the watchdog: the wait sees it at once and ends with what arrived,
+        // instead of sleeping on a watchdog that will never tick again.
+        QTest::addRow("%s: stopped", n.constData()) << k << false << 120 << AtOutcome::WatchdogStopped << 0;
+        // The status timer's tick that finds the phone disconnected, again
+        // and again inside the wait: the command waits for its silence limit.
+        QTest::addRow("%s: status ticks", n.constData()) << k << true << 4 << AtOutcome::Timeout << 1;
+    });
 }
 
-void tst_at_engine::watchdogStoppedInsideTheWaitEndsIt()
+void tst_at_engine::watchdogStoppedInsideTheWait()
 {
-    // Something run inside the wait (an event handler, a timer of the
-    // window) stops the watchdog: the wait sees it at once and ends with
-    // what arrived, instead of sleeping on a watchdog that will never tick.
     QFETCH(Kind, kind);
+    QFETCH(bool, statusTick);
+    QFETCH(int, timeoutSeconds);
+    QFETCH(AtOutcome, outcome);
+    QFETCH(int, hits);
     PhoneOnLink link(kind);
     QVERIFY(link.open());
     link.phone.setSilent(true);
     QTimer stopper;
-    stopper.setSingleShot(true);
-    connect(&stopper, &QTimer::timeout, [] { Watchdog::Disarm(); });
-    stopper.start(5 * Watchdog::TickMs() / 2); // between two ticks
+    if (statusTick) {
+        connect(&stopper, &QTimer::timeout, [] { Watchdog::DisarmUnlessWaiting(); });
+        stopper.start(Watchdog::TickMs() / 2);
+    } else {
+        stopper.setSingleShot(true);
+        connect(&stopper, &QTimer::timeout, [] { Watchdog::Disarm(); });
+        stopper.start(5 * Watchdog::TickMs() / 2); // between two ticks
+    }
     // A wait that never ends is cancelled, so the test fails instead of hanging.
     QTimer rescue;
     rescue.setSingleShot(true);
@@ -524,46 +541,19 @@ void tst_at_engine::watchdogStoppedInsideTheWaitEndsIt()
     QElapsedTimer clock;
     clock.start();
 
-    const AtReply reply = Modulo1::SendATReply(QStringLiteral("AT+CPBR=1,250"), 120, true);
+    const AtReply reply = Modulo1::SendATReply(QStringLiteral("AT"), timeoutSeconds, true);
 
-    QCOMPARE(reply.outcome, AtOutcome::WatchdogStopped);
-    QVERIFY(clock.elapsed() < 1000);
-    QCOMPARE(TimeoutHits, qint16(0)); // no expiry was counted
+    QCOMPARE(reply.outcome, outcome);
+    QCOMPARE(TimeoutHits, qint16(hits));
+    if (outcome == AtOutcome::Timeout)
+        QVERIFY(clock.elapsed() >= (timeoutSeconds - 1) * Watchdog::TickMs());
+    else
+        QVERIFY(clock.elapsed() < 1000);
     QVERIFY(Link::PortaAperta());
-}
 
-void tst_at_engine::statusStopLeavesACommandItsSilenceLimit_data()
-{
-    addKindRows();
-}
-
-void tst_at_engine::statusStopLeavesACommandItsSilenceLimit()
-{
-    // The status timer's disconnected tick, falling again and again inside
-    // a command's wait: the command still waits for its silence limit.
-    QFETCH(Kind, kind);
-    PhoneOnLink link(kind);
-    QVERIFY(link.open());
-    link.phone.setSilent(true);
-    QTimer statusTick;
-    connect(&statusTick, &QTimer::timeout, [] { Watchdog::DisarmUnlessWaiting(); });
-    statusTick.start(Watchdog::TickMs() / 2);
-    QTimer rescue;
-    rescue.setSingleShot(true);
-    connect(&rescue, &QTimer::timeout, [] { WaitWindow::pAnnulla_Click(); });
-    rescue.start(3000);
-    QElapsedTimer clock;
-    clock.start();
-
-    const AtReply reply = Modulo1::SendATReply(QStringLiteral("AT"), 4, true);
-
-    QCOMPARE(reply.outcome, AtOutcome::Timeout);
-    QVERIFY(clock.elapsed() >= 3 * Watchdog::TickMs());
-    QCOMPARE(TimeoutHits, qint16(1));
-
-    // Between commands the same stop ends the watchdog armed for the first
-    // answer after opening.
-    statusTick.stop();
+    // Between commands the status timer's stop ends the watchdog armed for
+    // the first answer after opening.
+    stopper.stop();
     Watchdog::Arm(10);
     Watchdog::DisarmUnlessWaiting();
     QVERIFY(!Watchdog::IsArmed());
