@@ -23,7 +23,8 @@
 // code of +CME ERROR and +CMS ERROR.
 //
 // The wait runs in a local event loop that sleeps until something happens
-// (a chunk arrives, the watchdog ticks, Cancel, the link closes).
+// (a chunk arrives, the watchdog ticks or is stopped, Cancel, the link
+// closes).
 // One command at a time: a call made while one is in flight (from a timer
 // or a handler running inside the wait) is refused and logged, never
 // interleaved. A command carrying CR, LF or Ctrl-Z inside its text is

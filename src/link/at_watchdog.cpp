@@ -44,6 +44,16 @@ void Arm(int seconds)
 void Disarm()
 {
     timer().stop();
+    // The wait sleeps until something it watches changes: a stopped
+    // watchdog never ticks again to wake it.
+    AtEngine::wake();
+}
+
+void DisarmUnlessWaiting()
+{
+    if (AtEngine::Busy())
+        return;
+    Disarm();
 }
 
 bool IsArmed()

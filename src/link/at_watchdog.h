@@ -7,6 +7,11 @@
 // answered (text 100) or warns "Timeout" on a live one, every later one
 // drops the link.
 //
+// While a command waits, the watchdog is that command's: stopping it ends
+// the wait (with what arrived), and the wait sees a stop at once, whoever
+// makes it. The status timer's stop leaves a command's watchdog alone, so
+// a wait ends by its own silence limit whenever the status tick falls.
+//
 // The tick is 1000 ms in the program; tests shorten it, the counting
 // stays the same.
 
@@ -22,7 +27,12 @@ int Tag();
 // Disables the timer, loads TimeoutCount and the Tag with `seconds`, and
 // enables it (restarting the tick).
 void Arm(int seconds);
+// Stops the timer; a command's wait that runs on it ends at once.
 void Disarm();
+// The status timer's stop on a tick that finds the phone disconnected:
+// the watchdog armed for the first answer after opening stops, the one of
+// a command in flight runs on to its silence limit.
+void DisarmUnlessWaiting();
 bool IsArmed();
 
 // The tick (frmMain.TimerOUT_Timer).

@@ -70,7 +70,7 @@ struct TickPlan {
     bool ledsShown = false;                // the link LEDs (and, when false, the status pictures hidden)
     QList<MenuState> menus;                // written (only where they differ)
     bool panelsDisabled = false;           // ring-tone and clock panels disabled
-    bool stopWatchdog = false;             // the reply watchdog stopped
+    bool stopWatchdog = false;             // the reply watchdog stopped (a command in flight keeps its own)
     bool setLinkIdle = false;
     quint8 currentView = 0;                // 13 becomes 14 while disconnected
     bool relayout = false;                 // Form_Resize

@@ -211,7 +211,7 @@ void frmMain::applyLinkLook(const StatusTimer::TickPlan &plan)
     if (plan.clearConnected)
         Connected = false;
     if (plan.stopWatchdog)
-        Watchdog::Disarm();
+        Watchdog::DisarmUnlessWaiting();
     if (plan.setLinkIdle)
         LinkIdle = true;
 

@@ -19,6 +19,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTest>
+#include <QTimer>
 
 using namespace LinkFixture;
 using PhoneSim::Phone;
@@ -71,6 +72,8 @@ private slots:
     void watchdogStrikes();
     void firstDataStopsTheConnectWatchdog_data();
     void firstDataStopsTheConnectWatchdog();
+    void watchdogStoppedInsideTheWait_data();
+    void watchdogStoppedInsideTheWait();
     void linkClosingEndsTheWait_data();
     void linkClosingEndsTheWait();
     void serialDialReturnsAtOnceOrBeforeTheTimeOut();
@@ -491,6 +494,69 @@ void tst_at_engine::firstDataStopsTheConnectWatchdog()
     QTRY_VERIFY(Connected);
     QVERIFY(!Watchdog::IsArmed());
     QCOMPARE(TimeoutCount, qint16(10));
+}
+
+void tst_at_engine::watchdogStoppedInsideTheWait_data()
+{
+    QTest::addColumn<Kind>("kind");
+    QTest::addColumn<bool>("statusTick");
+    QTest::addColumn<int>("timeoutSeconds");
+    QTest::addColumn<AtOutcome>("outcome");
+    QTest::addColumn<int>("hits");
+    addLinkRows([](Kind k, const QByteArray &n) {
+        // Something run inside the wait (an event handler, a timer) stops
+        // the watchdog: the wait sees it at once and ends with what arrived,
+        // instead of sleeping on a watchdog that will never tick again.
+        QTest::addRow("%s: stopped", n.constData()) << k << false << 120 << AtOutcome::WatchdogStopped << 0;
+        // The status timer's tick that finds the phone disconnected, again
+        // and again inside the wait: the command waits for its silence limit.
+        QTest::addRow("%s: status ticks", n.constData()) << k << true << 4 << AtOutcome::Timeout << 1;
+    });
+}
+
+void tst_at_engine::watchdogStoppedInsideTheWait()
+{
+    QFETCH(Kind, kind);
+    QFETCH(bool, statusTick);
+    QFETCH(int, timeoutSeconds);
+    QFETCH(AtOutcome, outcome);
+    QFETCH(int, hits);
+    PhoneOnLink link(kind);
+    QVERIFY(link.open());
+    link.phone.setSilent(true);
+    QTimer stopper;
+    if (statusTick) {
+        connect(&stopper, &QTimer::timeout, [] { Watchdog::DisarmUnlessWaiting(); });
+        stopper.start(Watchdog::TickMs() / 2);
+    } else {
+        stopper.setSingleShot(true);
+        connect(&stopper, &QTimer::timeout, [] { Watchdog::Disarm(); });
+        stopper.start(5 * Watchdog::TickMs() / 2); // between two ticks
+    }
+    // A wait that never ends is cancelled, so the test fails instead of hanging.
+    QTimer rescue;
+    rescue.setSingleShot(true);
+    connect(&rescue, &QTimer::timeout, [] { WaitWindow::pAnnulla_Click(); });
+    rescue.start(3000);
+    QElapsedTimer clock;
+    clock.start();
+
+    const AtReply reply = Modulo1::SendATReply(QStringLiteral("AT"), timeoutSeconds, true);
+
+    QCOMPARE(reply.outcome, outcome);
+    QCOMPARE(TimeoutHits, qint16(hits));
+    if (outcome == AtOutcome::Timeout)
+        QVERIFY(clock.elapsed() >= (timeoutSeconds - 1) * Watchdog::TickMs());
+    else
+        QVERIFY(clock.elapsed() < 1000);
+    QVERIFY(Link::PortaAperta());
+
+    // Between commands the status timer's stop ends the watchdog armed for
+    // the first answer after opening.
+    stopper.stop();
+    Watchdog::Arm(10);
+    Watchdog::DisarmUnlessWaiting();
+    QVERIFY(!Watchdog::IsArmed());
 }
 
 void tst_at_engine::linkClosingEndsTheWait_data()

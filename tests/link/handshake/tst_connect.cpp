@@ -8,12 +8,14 @@
 #include "core/app_settings.h"
 #include "core/model_tables.h"
 #include "core/string_table.h"
+#include "link/at_engine.h"
 #include "link/at_link.h"
 #include "link/at_watchdog.h"
 #include "link/bridge_process.h"
 #include "link/connect_handshake.h"
 #include "link/link_state.h"
 #include "link/phone_identity.h"
+#include "link/wait_window.h"
 #include "phonebook/automatic_copy.h"
 #include "phonebook/phonebook_store.h"
 #include "phonebook/phonebook_writer.h"
@@ -29,11 +31,13 @@
 
 #include <QAction>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
 #include <QTcpServer>
 #include <QTreeWidget>
 #include <QTest>
+#include <QTimer>
 
 #include <signal.h>
 
@@ -78,6 +82,7 @@ private slots:
     void connectsAndIdentifies();
     void unsupportedPhoneClosesTheLink_data();
     void unsupportedPhoneClosesTheLink();
+    void silentPhoneLosesTheLinkAtTheSecondProbe_data();
     void silentPhoneLosesTheLinkAtTheSecondProbe();
     void phoneAnsweringOnlyTheEchoStepGetsTimeoutFirst();
     void phoneMissingOnlyTheFirstProbeIsAccepted();
@@ -253,14 +258,47 @@ void tst_connect::unsupportedPhoneClosesTheLink()
     QVERIFY(!linesOf(link->phone).contains(QStringLiteral("AT+CLIP=1")));
 }
 
+void tst_connect::silentPhoneLosesTheLinkAtTheSecondProbe_data()
+{
+    // The status timer ticks once a second; when a tick falls inside a
+    // probe's wait (after the first probe's expiry the handshake no longer
+    // counts as busy, so the tick takes the disconnected look), the probe
+    // still waits for its own silence limit. Ticking every 10 ms puts ticks
+    // inside every probe.
+    QTest::addColumn<int>("statusTickMs");
+    QTest::newRow("status tick as the program's") << 0;
+    QTest::newRow("status tick inside every probe") << 10;
+}
+
 void tst_connect::silentPhoneLosesTheLinkAtTheSecondProbe()
 {
+    QFETCH(int, statusTickMs);
     PhoneModel = 5;
     setUpPhone(QStringLiteral("s45"));
     link->phone.setSilent(true);
+    if (statusTickMs > 0)
+        window->Timer1->setInterval(statusTickMs);
+    // No wait of this chain lasts a second at the test's tick: one that
+    // does is stuck, and is cancelled as a user would, so the test fails
+    // instead of hanging.
+    bool stuck = false;
+    QElapsedTimer busyFor;
+    busyFor.start();
+    QTimer rescue;
+    connect(&rescue, &QTimer::timeout, this, [&] {
+        if (!AtEngine::Busy())
+            busyFor.start();
+        else if (busyFor.elapsed() > 2000) {
+            stuck = true;
+            WaitWindow::pAnnulla_Click();
+            busyFor.start();
+        }
+    });
+    rescue.start(50);
 
     window->Connetti();
     QVERIFY(connectChainEnds());
+    QVERIFY2(!stuck, "a probe's wait did not end by its silence limit");
 
     QCOMPARE(prompts->messages(), QStringList({Txt(100)}));
     QCOMPARE(prompts->shown.at(0).icon, Prompts::Icon::Critical);
