@@ -195,14 +195,9 @@ void frmOlSyncCal::pSync_Click()
     Timer1->stop();
     setEnabled(false);
     if (direction() == 0) {
-        beginProgress(labSel[PhoneSide]->text().toInt(), false);
-        const SyncOutcome outcome = sync.runToOutlook([this](int value, int) { stepProgress(value); });
-        endProgress();
-        setEnabled(true);
-        if (SyncMessages::showFailures(outcome) && outcome.kind == SyncOutcome::FolderUnavailable) {
-            Timer1->start();
+        if (!runTowardsDesktop(labSel[PhoneSide]->text().toInt(),
+                               [this](const FolderReading::Progress &progress) { return sync.runToOutlook(progress); }))
             return;
-        }
     } else {
         beginProgress(labSel[OutlookSide]->text().toInt(), false);
         const SyncOutcome outcome = sync.runToPhone([this](int value, int) { stepProgress(value); });

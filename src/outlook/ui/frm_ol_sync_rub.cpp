@@ -105,14 +105,9 @@ void frmOlSyncRub::pSync_Click()
     Timer1->stop();
     setEnabled(false);
     if (direction() == 0) {
-        beginProgress(labSel[PhoneSide]->text().toInt(), false);
-        const SyncOutcome outcome = sync.runToOutlook([this](int value, int) { stepProgress(value); });
-        endProgress();
-        setEnabled(true);
-        if (SyncMessages::showFailures(outcome) && outcome.kind == SyncOutcome::FolderUnavailable) {
-            Timer1->start();
+        if (!runTowardsDesktop(labSel[PhoneSide]->text().toInt(),
+                               [this](const FolderReading::Progress &progress) { return sync.runToOutlook(progress); }))
             return;
-        }
     } else {
         const int ticked = labSel[OutlookSide]->text().toInt();
         if (PbCapacity[sync.memory()] - PbUsed[sync.memory()] >= ticked)

@@ -354,6 +354,19 @@ void SyncWindow::endProgress()
     labX->setVisible(false);
 }
 
+bool SyncWindow::runTowardsDesktop(int ticked, const std::function<SyncOutcome(const FolderReading::Progress &)> &run)
+{
+    beginProgress(ticked, false);
+    const SyncOutcome outcome = run([this](int value, int) { stepProgress(value); });
+    endProgress();
+    setEnabled(true);
+    if (SyncMessages::showFailures(outcome) && outcome.kind == SyncOutcome::FolderUnavailable) {
+        Timer1->start();
+        return false;
+    }
+    return true;
+}
+
 void SyncWindow::pAnnulla_Click()
 {
     close();

@@ -18,11 +18,14 @@
 // Files of the desktop folder that were passed over while reading are
 // named under the desktop list (labFolder), never changed.
 
+#include "outlook/folder_reading.h"
 #include "outlook/outlook_store.h"
+#include "outlook/sync_outcome.h"
 
 #include <QDialog>
 
 #include <array>
+#include <functional>
 
 class QCheckBox;
 class QGroupBox;
@@ -135,6 +138,11 @@ protected:
     void beginProgress(int maximum, bool percent);
     void stepProgress(int value);
     void endProgress();
+    // The synchronisation towards the desktop folder over `ticked` entries,
+    // with its progress, the window enabled again and the messages of a
+    // failure shown. False when the folder could not be written: the window
+    // stays open, its timer running again.
+    bool runTowardsDesktop(int ticked, const std::function<SyncOutcome(const FolderReading::Progress &)> &run);
     // Lets pending window events run.
     static void pump();
 
