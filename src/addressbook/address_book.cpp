@@ -43,7 +43,11 @@ QString AddressBookDisplayName(qint16 index)
 {
     if (index < 0 || index >= AddressBook.size())
         return {};
-    const AddressBookEntry &entry = AddressBook.at(index);
+    return DisplayNameOf(AddressBook.at(index));
+}
+
+QString DisplayNameOf(const AddressBookEntry &entry)
+{
     QString s = entry.Cognome;
     if (!vb::Trim(entry.Cognome).isEmpty())
         s += u' ';

@@ -75,6 +75,8 @@ qint16 NextAddressBookIndex(qint16 after);
 // "Cognome Nome", the first name alone without a last name, the company
 // when both are blank; trimmed. Empty for an index outside the table.
 QString AddressBookDisplayName(qint16 index);
+// The same of any contact record.
+QString DisplayNameOf(const AddressBookEntry &entry);
 
 } // namespace Modulo1
 

@@ -5,9 +5,8 @@
 // One row per contact (its display name, home number, position "00#" and
 // table index), then one row per further number in the order office,
 // mobile, fax, second fax, each only when the field is not empty, indented
-// two levels. All rows of one contact carry the same position and index,
-// and the contact's own row comes first: the delete and change-group
-// commands rely on that.
+// two levels. All rows of one contact carry the same position and index;
+// the commands find a row's contact by its index alone.
 
 #include <QList>
 #include <QString>
@@ -24,6 +23,8 @@ constexpr int MobileImage = 28;
 constexpr int FaxImage = 41;
 // A row's picture index, kept beside its icon.
 constexpr int ImageRole = Qt::UserRole + 6;
+// True on a contact's own row, false on the rows of its further numbers.
+constexpr int OwnRowRole = Qt::UserRole + 7;
 
 // The columns' keys and default widths in twips; the fourth is hidden.
 constexpr int NameColumnWidth = 2000;

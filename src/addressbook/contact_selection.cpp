@@ -3,22 +3,25 @@
 #include "addressbook/address_book.h"
 #include "core/string_table.h"
 
+#include <QSet>
+
 namespace ContactSelection {
 
 Selection of(const QList<ListRow> &rows)
 {
     Selection s;
-    int previous = -1;
-    bool first = true;
+    QSet<int> listed;
     for (const ListRow &row : rows) {
-        if (first || row.position != previous) {
-            ++s.listed;
-            if (row.selected)
-                s.positions.append(row.position);
+        if (!row.ownRow || row.contact < 0 || listed.contains(row.contact))
+            continue;
+        listed.insert(row.contact);
+        if (row.selected) {
+            if (s.contacts.isEmpty())
+                s.firstText = row.text;
+            s.contacts.append(row.contact);
         }
-        previous = row.position;
-        first = false;
     }
+    s.listed = int(listed.size());
     return s;
 }
 

@@ -2,11 +2,14 @@
 // Which contacts the user selected on the address-book page, from the
 // list's rows, and what the delete and change-group commands ask and show.
 //
-// The rows of one contact follow each other with the same position, its
-// own row first. A contact counts as selected when its own row is; a
-// further-number row alone selects nothing. The commands then act on
-// exactly the contacts they counted in their question, never on a contact
-// whose own row was not selected (a selection of further-number rows only
+// Each row carries the index of its contact in AddressBook; the contact's
+// own row is told apart from the rows of its further numbers. Contacts are
+// counted and walked by that index alone, never by a row's text or
+// position: the list is kept in name order, so the rows of two contacts of
+// one name interleave, and two contacts may show the same position. A
+// contact counts as selected when its own row is; a further-number row
+// alone selects nothing. The commands then act on exactly the contacts
+// they counted in their question (a selection of further-number rows only
 // asks nothing and changes nothing).
 
 #include <QList>
@@ -15,14 +18,17 @@
 namespace ContactSelection {
 
 struct ListRow {
-    int position = -1;   // column 3 read as a number
+    int contact = -1;      // the contact's index in AddressBook
+    bool ownRow = false;   // the contact's own row, not a further number's
     bool selected = false;
+    QString text;          // column 1
 };
 
 struct Selection {
     int listed = 0;          // contacts listed
-    QList<int> positions;    // positions of the selected contacts, in list order
-    int selected() const { return int(positions.size()); }
+    QList<int> contacts;     // indexes of the selected contacts, in list order, each once
+    QString firstText;       // column 1 of the first selected contact's own row
+    int selected() const { return int(contacts.size()); }
 };
 
 Selection of(const QList<ListRow> &rows);

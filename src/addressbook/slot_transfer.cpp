@@ -235,25 +235,39 @@ bool DeleteVCardSlot(qint16 position)
     return ok;
 }
 
-bool DeleteAddressBookEntry(qint16 position, bool showWait, bool send)
+bool DeleteContact(qint16 index, bool showWait, bool send)
 {
+    if (index < 0 || index >= AddressBook.size() || AddressBook.at(index).Pos < 0)
+        return false;
     bool result = true;
     if (send) {
         if (UsesIrMC()) {
-            const qint16 index = FindAddressBookById(position);
-            result = index >= 0 && ModuloMMC::CancellaContattoIrMC(index, showWait, send, false);
+            result = ModuloMMC::CancellaContattoIrMC(index, showWait, send, false);
         } else {
-            const QString reply = SendAT(slotCommand(position, QStringLiteral(",0")), SlotTransfer::DeleteTimeout, true);
+            const QString reply =
+                SendAT(slotCommand(AddressBook.at(index).Pos, QStringLiteral(",0")), SlotTransfer::DeleteTimeout, true);
             result = StatusReplies::IsBareOk(reply);
         }
     }
-    if (result) {
-        const qint16 index = FindAddressBookById(position);
-        if (index >= 0)
-            AddressBook[index].Pos = -1;
-    }
+    if (result)
+        AddressBook[index].Pos = -1;
     if (send)
         saveWorkingCopy();
+    return result;
+}
+
+bool DeleteAddressBookEntry(qint16 position, bool showWait, bool send)
+{
+    const qint16 index = FindAddressBookById(position);
+    if (index >= 0)
+        return DeleteContact(index, showWait, send);
+    // No contact of the table holds the position: a slot model still has
+    // its slot emptied.
+    if (!send)
+        return true;
+    const bool result = !UsesIrMC()
+        && StatusReplies::IsBareOk(SendAT(slotCommand(position, QStringLiteral(",0")), SlotTransfer::DeleteTimeout, true));
+    saveWorkingCopy();
     return result;
 }
 

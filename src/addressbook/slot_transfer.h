@@ -57,8 +57,12 @@ QString ReadVCardObject(qint16 position);
 bool SendContact(qint16 index, bool showWait, bool send, bool clearFirst);
 // Empties one slot before a write (slot models only).
 bool DeleteVCardSlot(qint16 position);
-// Deletes the contact at `position` on the phone (`send`) and marks its
-// element free; true when the phone took it (always without `send`).
+// Deletes the contact AddressBook(index) on the phone (`send`) and marks
+// its element free; true when the phone took it (always without `send`).
+// False for an index outside the table or an element already free.
+bool DeleteContact(qint16 index, bool showWait, bool send);
+// The same for the first contact whose position is `position`; with none,
+// a slot model still has that slot emptied.
 bool DeleteAddressBookEntry(qint16 position, bool showWait, bool send);
 
 } // namespace Modulo1

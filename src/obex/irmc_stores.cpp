@@ -3,6 +3,7 @@
 #include "addressbook/address_book.h"
 #include "addressbook/vcard_codec.h"
 #include "codecs/hex_codec.h"
+#include "core/debug_log.h"
 #include "core/model_tables.h"
 #include "core/string_table.h"
 #include "link/link_state.h"
@@ -17,6 +18,7 @@
 #include "obex/obex_state.h"
 #include "organiser/organiser_items.h"
 #include "platform/cp1252.h"
+#include "platform/user_prompts.h"
 #include "platform/vb.h"
 
 #include <QScopeGuard>
@@ -148,24 +150,51 @@ LuidStore luidStoreOf(OrganiserIrMC::Store store)
     return store == OrganiserIrMC::Store::Notes ? LuidStore::Notes : LuidStore::Calendar;
 }
 
+struct CardCount
+{
+    int read = 0;
+    int unread = 0;
+};
+
 // The address book's store text cut into its cards: each up to and
 // including the two characters after "END:VCARD", the next from its CR on.
-int parseCards(const QString &text)
+// Each card read takes an element of its own, numbered by the cards read
+// before it; a card that does not parse leaves nothing behind (its element
+// goes to the next card), so no two contacts share a position.
+CardCount parseCards(const QString &text)
 {
-    int parsed = 0;
+    CardCount n;
+    bool lastTaken = false; // the table starts as its one free element
     qsizetype from = 0;
     qsizetype found = text.indexOf(EndOfCard, from);
     while (found >= 0) {
-        if (parsed > 0)
+        if (lastTaken)
             AddressBookTable::append();
         const qsizetype end = std::min(text.size(), found + EndOfCard.size() + 2);
         const qint16 last = qint16(AddressBook.size() - 1);
-        if (Modulo1::ParseVCard(text.mid(from, end - from), last, qint16(parsed), false))
-            ++parsed;
+        lastTaken = Modulo1::ParseVCard(text.mid(from, end - from), last, qint16(n.read), false);
+        if (lastTaken) {
+            ++n.read;
+        } else {
+            AddressBook[last] = FreeAddressBookEntry();
+            ++n.unread;
+        }
         from = found + EndOfCard.size();
         found = text.indexOf(EndOfCard, from);
     }
-    return parsed;
+    if (!lastTaken && AddressBook.size() > 1)
+        AddressBookTable::removeLast();
+    return n;
+}
+
+// Tells the user how many cards of the phone's address book could not be
+// read (and so are not listed).
+void reportUnreadCards(int unread)
+{
+    Debug::LogDebug(QStringLiteral("LeggiRubricaIrMC: cards not read"), unread);
+    QString text = Txt(882);
+    Prompts::MsgBox(text.replace(QStringLiteral("$N"), QString::number(unread)), Prompts::Buttons::Ok,
+                    Prompts::Icon::Warning, Modulo1::AppName());
 }
 
 } // namespace
@@ -181,11 +210,14 @@ int LeggiRubricaIrMC()
     AddressBookTable::resetToFreeElement();
     AddressBookLoaded = false;
     int result = -1;
+    int unread = 0;
     if (openStoreSession()) {
         QByteArray bytes;
         if (IrMCTransfer::GetStoreObject(AddressBookStore, bytes, Txt(418))) {
             Modulo1::SetWaitMessage(Txt(361) + QStringLiteral(" [99%]"));
-            result = parseCards(BytesToString(bytes));
+            const CardCount cards = parseCards(BytesToString(bytes));
+            result = cards.read;
+            unread = cards.unread;
             AddressBookLoaded = true;
         }
         ObexDisconnect(false);
@@ -193,6 +225,8 @@ int LeggiRubricaIrMC()
     }
     EsciModoObex();
     Modulo1::HideWait();
+    if (unread > 0)
+        reportUnreadCards(unread);
     return result;
 }
 

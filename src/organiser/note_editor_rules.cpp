@@ -19,6 +19,23 @@ QString counterText(int length, int limit)
     return QStringLiteral("%1/%2").arg(length).arg(limit);
 }
 
+int storedLength(const QString &boxText)
+{
+    return int(storedTextOf(boxText).size());
+}
+
+QString fittingText(const QString &boxText, int room)
+{
+    int used = 0;
+    qsizetype n = 0;
+    for (; n < boxText.size(); ++n) {
+        used += boxText.at(n) == u'\n' ? 2 : 1;
+        if (used > room)
+            break;
+    }
+    return boxText.left(n);
+}
+
 QString labelOf(const OrgDateTime &d)
 {
     if (!OrgDates::isSetForObject(d))

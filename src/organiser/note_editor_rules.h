@@ -15,6 +15,12 @@ namespace NoteEditor {
 int textLimit(int model);
 // The counter: "12/150".
 QString counterText(int length, int limit);
+// The characters a text of the box takes as the note is stored: each line
+// break counts two (CR LF).
+int storedLength(const QString &boxText);
+// The longest beginning of a text of the box that takes at most `room`
+// characters as stored.
+QString fittingText(const QString &boxText, int room);
 
 // A date-time as the labels show it, "dd/mm/yyyy hh.mm"; "?" when the note
 // has none (its Data never filled).

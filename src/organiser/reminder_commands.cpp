@@ -67,11 +67,16 @@ bool tableFull()
     return OrganiserItems.size() - 1 >= Modulo1::MaxReminders();
 }
 
-bool deleteSlot(qint16 slot, bool send)
+bool deleteItem(int index, int slot, const QString &kind, bool send)
 {
-    if (Modulo1::DeleteCalendarEntry(slot, false, send))
+    if (index < 0 || index >= OrganiserItems.size())
+        return false;
+    const OrganiserItem &item = OrganiserItems.at(index);
+    if (item.Pos != slot || (!kind.isEmpty() && item.Tipo != kind))
+        return false;
+    if (Modulo1::DeleteOrganiserItem(index, false, send))
         return true;
-    return Modulo1::DeleteCalendarEntry(slot, false, send);
+    return Modulo1::DeleteOrganiserItem(index, false, send);
 }
 
 int writeBack()

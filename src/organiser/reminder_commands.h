@@ -47,9 +47,13 @@ EditorValues editorValuesOf(const OrganiserItem &item);
 // The table is full: its upper bound has reached the number of slots.
 bool tableFull();
 
-// Deletes the reminder of a slot (Modulo1::DeleteCalendarEntry), once more
-// when the first try fails; true when it was deleted.
-bool deleteSlot(qint16 slot, bool send);
+// Deletes the element a row of the list stands for (its index `index`,
+// its slot or position `slot` as the row shows it), once more when the
+// first try fails; true when it was deleted. The element must still be
+// the row's: its Pos the row's, and its kind the page's (`kind`: "VEVENT",
+// "VTODO", "VNOTE", or empty on the reminder page); else nothing is
+// deleted and the result is false.
+bool deleteItem(int index, int slot, const QString &kind, bool send);
 
 // Writes the table back to the slots, in table order, behind the wait
 // window (text 322): every element whose Pos is a slot (1 to the number of

@@ -210,25 +210,43 @@ bool SendOrganiserItem(int index)
     return writeObject(item.Pos, object) == Written::Taken;
 }
 
-bool DeleteCalendarEntry(qint16 slot, bool showWait, bool send)
+bool DeleteOrganiserItem(int index, bool showWait, bool send)
 {
+    if (index < 0 || index >= OrganiserItems.size() || OrganiserItems.at(index).Pos < 0)
+        return false;
     bool result = true;
     if (send) {
         if (HasOrganiser()) {
-            const int index = FindOrganiserById(slot);
-            result = index >= 0 && OrganiserIrMC::DeleteEntry(index, showWait);
+            result = OrganiserIrMC::DeleteEntry(index, showWait);
+        } else {
+            SendAT(QStringLiteral("AT^SBNW=\"vcs\",%1,0").arg(OrganiserItems.at(index).Pos), Modulo1::CommandTimeout, true);
+            result = replyWasOk();
+        }
+    }
+    if (result)
+        OrganiserItems[index].Pos = -1;
+    if (send)
+        SaveOrganiserFile(OrganiserFile::AfterDeletePath(), OrgKind::All);
+    return result;
+}
+
+bool DeleteCalendarEntry(qint16 slot, bool showWait, bool send)
+{
+    const int index = FindOrganiserById(slot);
+    if (index >= 0)
+        return DeleteOrganiserItem(index, showWait, send);
+    // No item of the table holds the slot: a reminder model still has the
+    // slot emptied.
+    bool result = true;
+    if (send) {
+        if (HasOrganiser()) {
+            result = false;
         } else {
             SendAT(QStringLiteral("AT^SBNW=\"vcs\",%1,0").arg(slot), Modulo1::CommandTimeout, true);
             result = replyWasOk();
         }
-    }
-    if (result) {
-        const int index = FindOrganiserById(slot);
-        if (index >= 0)
-            OrganiserItems[index].Pos = -1;
-    }
-    if (send)
         SaveOrganiserFile(OrganiserFile::AfterDeletePath(), OrgKind::All);
+    }
     return result;
 }
 

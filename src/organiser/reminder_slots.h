@@ -57,10 +57,14 @@ bool SendReminder(qint16 slot, const QDate &startDate, const QTime &startTime, c
 // Writes element `index` of the table back to the slot its Pos names
 // (rebuilding its ObjHex); false without sending for a Pos that is no slot.
 bool SendOrganiserItem(int index);
-// Deletes the item with Pos `slot`: with `send` on the phone (its slot, or
-// its IrMC store on the organiser models), and marks it deleted (Pos -1)
-// when that succeeded; with `send`, "promemoria.cal" is rewritten whatever
-// the outcome.
+// Deletes element `index`: with `send` on the phone (its slot, or its own
+// IrMC store on the organiser models), and marks it deleted (Pos -1) when
+// that succeeded; with `send`, "promemoria.cal" is rewritten whatever the
+// outcome. False for an index outside the table or an element already
+// deleted.
+bool DeleteOrganiserItem(int index, bool showWait, bool send);
+// The same for the first item whose Pos is `slot`; with none, a reminder
+// model still has that slot emptied.
 bool DeleteCalendarEntry(qint16 slot, bool showWait, bool send);
 
 } // namespace Modulo1

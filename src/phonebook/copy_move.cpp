@@ -96,7 +96,7 @@ bool takeNumberFromContact(int index, const QString &number, bool send)
     const QString old = *field;
     field->clear();
     if (!hasNumbers(c))
-        return Modulo1::DeleteAddressBookEntry(c.Pos, false, send);
+        return Modulo1::DeleteContact(qint16(index), false, send);
     if (Modulo1::SendContact(qint16(index), false, send, false))
         return true;
     *field = old;
@@ -293,6 +293,9 @@ Result fromAddressBook(const QList<ContactNumber> &work, int target, const Ask &
         work, target, choice == Move, result,
         [target](const ContactNumber &n) { return PhonebookItem{n.Nome.left(PbMaxNameLen[target]), n.Numero}; },
         [send](const ContactNumber &n) { return takeNumberFromContact(n.contactIndex, n.Numero, send); });
+    // The contacts' writes and deletes of a move keep the IrMC session open.
+    if (send && Modulo1::UsesIrMC() && ObexMode)
+        ModuloMMC::EsciModoObex();
     compactAddressBook();
     Modulo1::PlaySoundFile(QStringLiteral("\\ok.wav"));
     if (send)

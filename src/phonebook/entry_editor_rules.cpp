@@ -49,6 +49,11 @@ bool nameTooLong(const QString &name, int maxNameLen, bool suffixAppended)
     return maxNameLen > 0 && name.size() + (suffixAppended ? 1 : 0) > maxNameLen;
 }
 
+bool numberTooLong(const QString &number, int maxNumberLen)
+{
+    return maxNumberLen > 0 && number.size() > maxNumberLen;
+}
+
 std::optional<int> typedLocation(const QString &text)
 {
     const QString digits = vb::Trim(text);

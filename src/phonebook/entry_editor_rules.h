@@ -41,6 +41,9 @@ QString withoutVipMark(const QString &name);
 // and the name, with the group's suffix character when one will be
 // appended, is longer.
 bool nameTooLong(const QString &name, int maxNameLen, bool suffixAppended);
+// The number does not fit the memory: its longest number is known (above
+// 0) and the number, as written ("+" included), is longer.
+bool numberTooLong(const QString &number, int maxNumberLen);
 
 // The location typed in the location box (blanks around it allowed), when
 // it is a whole number of plain digits; nullopt otherwise.

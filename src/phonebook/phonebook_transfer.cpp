@@ -11,10 +11,12 @@
 #include "link/link_state.h"
 #include "link/status_queries.h"
 #include "link/wait_window.h"
+#include "obex/file_operations.h"
 #include "obex/obex_session.h"
 #include "phonebook/automatic_copy.h"
 #include "phonebook/group_suffixes.h"
 #include "phonebook/phone_numbers.h"
+#include "phonebook/phonebook_page_rows.h"
 #include "phonebook/phonebook_reader.h"
 #include "phonebook/phonebook_replies.h"
 #include "phonebook/phonebook_store.h"
@@ -33,6 +35,43 @@ constexpr int WriteTimeout = 10;
 constexpr int FirstModelWithoutSpbs = 20;
 
 int refusedWrites = 0;
+// The entries the last transfer did not put into the phone, as the user
+// is told them.
+QStringList unsentEntries;
+// At most this many of them are named in a message; the rest are counted.
+constexpr int NamedUnsentEntries = 20;
+
+const QString AddressBookStore = QStringLiteral("telecom/pb.vcf");
+
+// "[SIM 005] Rossi Anna  +39333": where the entry was to go (no location
+// for an added entry, which had none yet), its name and its number.
+QString entryLine(int memory, int location, const QString &name, const QString &number = QString())
+{
+    QString line = u'[' + PbMemoryNames.value(memory);
+    if (location > 0)
+        line += u' ' + PhonebookPages::positionText(location);
+    line += QStringLiteral("] ") + vb::Trim(name);
+    if (!vb::Trim(number).isEmpty())
+        line += QStringLiteral("  ") + vb::Trim(number);
+    return line;
+}
+
+QString contactLine(const AddressBookEntry &contact)
+{
+    return u'[' + Txt(131) + QStringLiteral("] ") + Modulo1::DisplayNameOf(contact);
+}
+
+// The entries not put into the phone, under text 883: the first ones
+// named, the others counted.
+QString unsentText()
+{
+    QString text = Txt(883);
+    for (int i = 0; i < unsentEntries.size() && i < NamedUnsentEntries; ++i)
+        text += QStringLiteral("\r\n") + unsentEntries.at(i);
+    if (unsentEntries.size() > NamedUnsentEntries)
+        text += QStringLiteral("\r\n... (+%1)").arg(unsentEntries.size() - NamedUnsentEntries);
+    return text;
+}
 
 // Every early end of a transfer: the wait window closed, polling allowed.
 bool endTransfer(bool result)
@@ -42,18 +81,35 @@ bool endTransfer(bool result)
     return result;
 }
 
-// "Added numbers: 3 of 5 new." and its variants, as each step reports.
-void reportAdded(int written, int toAdd, bool onlyNew)
+// "Added numbers: 3 of 5 new." and its variants, as each step reports;
+// the entries the phone refused are named after it. `full`: the memory
+// had no room for some.
+void reportAdded(int written, int toAdd, bool onlyNew, bool full)
 {
     const QString sentence = Txt(440) + QString::number(written) + Txt(441) + QString::number(toAdd)
         + (onlyNew ? Txt(443) : QStringLiteral("."));
-    if (toAdd == 0)
+    if (toAdd == 0) {
         Prompts::MsgBox(Txt(442), Prompts::Buttons::Ok, Prompts::Icon::Information, Modulo1::AppName());
-    else if (written == toAdd)
+    } else if (written == toAdd) {
         Prompts::MsgBox(sentence, Prompts::Buttons::Ok, Prompts::Icon::Information, Modulo1::AppName());
-    else
-        Prompts::MsgBox(Txt(439) + QStringLiteral("\r\n") + sentence, Prompts::Buttons::Ok, Prompts::Icon::Critical,
-                        Modulo1::AppName());
+    } else {
+        QString text = full ? Txt(439) + QStringLiteral("\r\n") + sentence : sentence;
+        if (!unsentEntries.isEmpty())
+            text += QStringLiteral("\r\n\r\n") + unsentText();
+        Prompts::MsgBox(text, Prompts::Buttons::Ok, Prompts::Icon::Critical, Modulo1::AppName());
+    }
+    unsentEntries.clear();
+}
+
+// The end of an adding step cut short by a lost link: what was not put
+// into the phone is told, then the transfer ends.
+bool linkLostWhileAdding()
+{
+    Modulo1::HideWait();
+    Prompts::MsgBox(PhonebookTransfer::failureText(), Prompts::Buttons::Ok, Prompts::Icon::Critical,
+                    Modulo1::AppName());
+    unsentEntries.clear();
+    return endTransfer(false);
 }
 
 // The space check of "Add all numbers": false when the memory is full or
@@ -80,6 +136,16 @@ int usedLocations(int memory)
     return used;
 }
 
+// The used locations of `memory` from `location` on, which a lost link
+// kept from the phone.
+void noteUnsentFrom(int memory, int location)
+{
+    for (; location <= PbMaxLocations; ++location)
+        if (!Phonebooks[memory][location].Pos.isEmpty())
+            unsentEntries << entryLine(memory, location, Phonebooks[memory][location].Nome,
+                                       Phonebooks[memory][location].Numero);
+}
+
 // One memory of the complete overwrite. False when the memory could not
 // be selected or sized, or when a write was refused; `linkLost` when the
 // link went away under it.
@@ -98,16 +164,27 @@ bool overwriteMemory(int memory, bool &linkLost)
         Debug::LogDebug(QStringLiteral("PutRubrica: no location range"), Modulo1::PhonebookStorageCode(memory));
         return false;
     }
+    const int first = std::max(range->first, 1);
+    const int last = std::min(range->last, PbMaxLocations);
+    // Entries the program holds at locations the phone does not have are
+    // not sent: the phone is no copy of the store then, and the user is told.
+    bool allWritten = true;
+    for (int location = 1; location <= PbMaxLocations; ++location) {
+        const PhonebookEntry &e = Phonebooks[memory][location];
+        if (!e.Pos.isEmpty() && (location < first || location > last)) {
+            unsentEntries << entryLine(memory, location, e.Nome, e.Numero) + QStringLiteral(" (") + Txt(884) + u')';
+            allWritten = false;
+        }
+    }
     if (memory == MemorySim)
         PbCapacity[memory] = qint16(std::clamp(range->last, 0, 32767));
     PbMaxNumberLen[memory] = quint8(std::clamp(range->maxNumberLen, 0, 255));
     PbMaxNameLen[memory] = quint8(std::clamp(range->maxNameLen, 0, 255));
 
-    bool allWritten = true;
-    const int last = std::min(range->last, PbMaxLocations);
-    for (int location = std::max(range->first, 1); location <= last; ++location) {
+    for (int location = first; location <= last; ++location) {
         if (!Connected) {
             linkLost = true;
+            noteUnsentFrom(memory, location);
             return false;
         }
         const PhonebookEntry &e = Phonebooks[memory][location];
@@ -130,50 +207,89 @@ bool overwriteMemory(int memory, bool &linkLost)
         if (!StatusReplies::IsBareOk(Modulo1::SendAT(command, WriteTimeout, true))) {
             if (!Connected) {
                 linkLost = true;
+                noteUnsentFrom(memory, location);
                 return false;
             }
             ++refusedWrites;
             allWritten = false;
+            unsentEntries << entryLine(memory, location, e.Pos.isEmpty() ? Txt(448) : e.Nome, e.Numero);
             Debug::LogDebug(QStringLiteral("PutRubrica ##### write refused: ") + command);
         }
     }
     return allWritten;
 }
 
-// The address book of the complete overwrite, on the slot models.
-bool overwriteAddressBook(bool &linkLost)
+// The contacts of the complete overwrite, in table order, free elements
+// passed over: each written, once more (after leaving OBEX mode on the
+// IrMC models) when the phone refused it. A contact refused twice is
+// logged and told; a lost link ends the walk, the contacts not reached
+// told too.
+bool writeEveryContact(bool &linkLost)
 {
-    if (!AddressBookLoaded || Modulo1::UsesIrMC()) {
-        Debug::LogDebug(QStringLiteral("PutRubrica: address book not sent"));
-        return false;
-    }
-    if (PhoneModel < FirstModelWithoutSpbs)
-        Modulo1::SendAT(QStringLiteral("AT^SPBS=ME"), SelectTimeout, true);
     bool allWritten = true;
     const int highest = int(AddressBook.size()) - 1;
+    const auto cutShort = [&linkLost, highest](int from) {
+        linkLost = true;
+        for (int rest = from; rest <= highest; ++rest)
+            if (AddressBook[rest].Pos >= 0)
+                unsentEntries << contactLine(AddressBook.at(rest));
+        return false;
+    };
     for (int i = 0; i <= highest; ++i) {
         if (AddressBook[i].Pos < 0)
             continue;
-        if (!Connected) {
-            linkLost = true;
-            return false;
-        }
+        if (!Connected)
+            return cutShort(i);
         AddressBook[i].Luid.clear();
-        if (!Modulo1::SendContact(qint16(i), false, Connected, false)
-            && !Modulo1::SendContact(qint16(i), false, Connected, false)) {
-            if (!Connected) {
-                linkLost = true;
-                return false;
-            }
+        bool written = Modulo1::SendContact(qint16(i), false, true, false);
+        if (!written && Connected) {
+            if (Modulo1::UsesIrMC())
+                ModuloMMC::EsciModoObex();
+            written = Modulo1::SendContact(qint16(i), false, true, false);
+        }
+        if (!written) {
+            if (!Connected)
+                return cutShort(i);
             Debug::LogDebug(QStringLiteral("PutRubrica ##### errore invio contatto (%1)  %2 %3")
                                   .arg(i)
                                   .arg(AddressBook[i].Cognome, AddressBook[i].Nome));
             ++refusedWrites;
             allWritten = false;
+            unsentEntries << contactLine(AddressBook.at(i));
         }
         Modulo1::SetWaitMessage(Txt(364) + QStringLiteral(" [") + QString::number(PhonebookTransfer::progressPercent(i, highest))
                                 + QStringLiteral("%]"));
     }
+    return allWritten;
+}
+
+// The address book of the complete overwrite. On the IrMC models the
+// phone's whole address book is deleted first, and each contact goes in
+// as a new entry, with the luid the phone gives it; when the phone keeps
+// its address book (the delete refused), nothing is written.
+bool overwriteAddressBook(bool &linkLost)
+{
+    if (!AddressBookLoaded) {
+        Debug::LogDebug(QStringLiteral("PutRubrica: address book not sent"));
+        return false;
+    }
+    if (PhoneModel < FirstModelWithoutSpbs)
+        Modulo1::SendAT(QStringLiteral("AT^SPBS=ME"), SelectTimeout, true);
+    if (Modulo1::UsesIrMC()) {
+        if (!Connected || !ModuloMMC::DeleteFile(AddressBookStore)) {
+            Debug::LogDebug(QStringLiteral("PutRubrica: the phone's address book was not deleted"));
+            linkLost = !Connected;
+            if (Connected)
+                ModuloMMC::EsciModoObex();
+            return false;
+        }
+        // The phone's luids are gone with its entries.
+        for (AddressBookEntry &c : AddressBook)
+            c.Luid.clear();
+    }
+    const bool allWritten = writeEveryContact(linkLost);
+    if (Modulo1::UsesIrMC())
+        ModuloMMC::EsciModoObex();
     return allWritten;
 }
 
@@ -195,7 +311,8 @@ bool addToMemory(int memory, const QList<PhonebookEntry> &entries, bool onlyNew)
     int toAdd = 0;
     int written = 0;
     bool full = false;
-    for (const PhonebookEntry &e : entries) {
+    for (qsizetype n = 0; n < entries.size(); ++n) {
+        const PhonebookEntry &e = entries.at(n);
         if (onlyNew) {
             bool known = false;
             for (int location = 1; location <= capacity && !known; ++location) {
@@ -215,15 +332,23 @@ bool addToMemory(int memory, const QList<PhonebookEntry> &entries, bool onlyNew)
         }
         Modulo1::SetWaitMessage(Txt(450) + u'[' + e.Nome + u']');
         if (!Modulo1::WritePhonebookEntry(memory, QString::number(cursor), e.Nome, e.Numero, false, true)) {
+            if (!Connected) {
+                // This entry and the ones after it never reached the phone.
+                for (qsizetype rest = n; rest < entries.size(); ++rest)
+                    unsentEntries << entryLine(memory, 0, entries.at(rest).Nome, entries.at(rest).Numero);
+                return linkLostWhileAdding();
+            }
+            // Refused: told at the end, and the next entry goes on.
             ++refusedWrites;
+            unsentEntries << entryLine(memory, 0, e.Nome, e.Numero);
             Debug::LogDebug(QStringLiteral("TransferPhonebook ##### write refused at"), cursor, e.Nome);
-            return endTransfer(false);
+            continue;
         }
         ++PbUsed[memory];
         ++written;
     }
     Modulo1::HideWait();
-    reportAdded(written, toAdd, onlyNew);
+    reportAdded(written, toAdd, onlyNew, full);
     Modulo1::WritePbReadAllCopy();
     return true;
 }
@@ -286,11 +411,18 @@ bool addToAddressBook(const QList<AddressBookEntry> &copy, bool onlyNew)
             if (!Modulo1::SendContact(qint16(index), false, true, false)) {
                 // Not on the phone: not in the table either.
                 AddressBookTable::removeLast();
+                unsentEntries << contactLine(c);
+                if (!Connected) {
+                    for (int rest = i + 1; rest <= copyHighest; ++rest)
+                        if (copy[rest].Pos >= 0)
+                            unsentEntries << contactLine(copy[rest]);
+                    return linkLostWhileAdding();
+                }
                 ++refusedWrites;
                 Debug::LogDebug(QStringLiteral("TransferPhonebook ##### contact refused"), i, c.Cognome);
                 if (Modulo1::UsesIrMC())
                     ModuloMMC::EsciModoObex();
-                return endTransfer(false);
+                continue;
             }
             ++written;
         }
@@ -299,7 +431,7 @@ bool addToAddressBook(const QList<AddressBookEntry> &copy, bool onlyNew)
     if (Modulo1::UsesIrMC())
         ModuloMMC::EsciModoObex();
     Modulo1::HideWait();
-    reportAdded(written, toAdd, onlyNew);
+    reportAdded(written, toAdd, onlyNew, full);
     Modulo1::SaveAddressBookRi(AppPaths::programFile(WorkingCopyFile));
     return true;
 }
@@ -315,17 +447,14 @@ quint8 overwritableMask()
         mask |= MaskSim;
     if (PbLoaded[MemoryPhone])
         mask |= MaskPhone;
-    if (Modulo1::HasAddressBook() && AddressBookLoaded && !Modulo1::UsesIrMC())
+    if (Modulo1::HasAddressBook() && AddressBookLoaded)
         mask |= MaskAddressBook;
     return mask;
 }
 
 quint8 addableMask()
 {
-    quint8 mask = overwritableMask();
-    if (Modulo1::HasAddressBook() && AddressBookLoaded)
-        mask |= MaskAddressBook;
-    return mask;
+    return overwritableMask();
 }
 
 int progressPercent(int index, int highest)
@@ -351,6 +480,18 @@ int lastRefusedWrites()
     return refusedWrites;
 }
 
+QStringList lastUnsentEntries()
+{
+    return unsentEntries;
+}
+
+QString failureText()
+{
+    if (unsentEntries.isEmpty())
+        return Txt(266);
+    return Txt(266) + QStringLiteral("\r\n\r\n") + unsentText();
+}
+
 } // namespace PhonebookTransfer
 
 namespace Modulo1 {
@@ -358,6 +499,7 @@ namespace Modulo1 {
 bool SendPhonebookToPhone(quint8 mask)
 {
     refusedWrites = 0;
+    unsentEntries.clear();
     if (!Connected || AtEngine::Busy())
         return false;
     PollAllowed = false;
@@ -380,6 +522,7 @@ bool SendPhonebookToPhone(quint8 mask)
 bool TransferPhonebook(quint16 mask, bool onlyNew)
 {
     refusedWrites = 0;
+    unsentEntries.clear();
     if (!Connected || AtEngine::Busy())
         return false;
     PollAllowed = false;
@@ -397,7 +540,8 @@ bool TransferPhonebook(quint16 mask, bool onlyNew)
     if ((mask & MaskAddressBook) && !addToAddressBook(copy, onlyNew))
         return false;
     PollAllowed = true;
-    return true;
+    // Every step ran to its end; the entries the phone refused were told.
+    return refusedWrites == 0;
 }
 
 } // namespace Modulo1

@@ -12,21 +12,29 @@
 //    phone's entries;
 //  - the adding transfer reads the phone's memory first and writes only to
 //    locations that read showed free; a read that stopped short ends it;
-//  - every write's reply is examined: a refused write is counted, logged
-//    and makes the result false; a lost link ends the transfer at once;
+//  - every write's reply is examined: a refused write is counted, logged,
+//    told to the user by name and makes the result false, and the
+//    transfer goes on with the next entry; a lost link ends it at once,
+//    and the entries it kept from the phone are told too;
+//  - the overwrite tells the entries at locations the phone does not have
+//    (beyond its last location), which it cannot send;
+//  - on the IrMC models the overwrite deletes the phone's whole address
+//    book ("telecom/pb.vcf") and writes every contact again as a new
+//    entry, each taking the luid the phone gives it; when the phone keeps
+//    its address book, nothing is written;
 //  - free and deleted address-book elements (Pos -1) are never sent.
 //
 // Both hold the status polling off (PollAllowed) and show the wait window
 // (text 364 "Putting Phonebook") without Cancel.
 #include <QString>
+#include <QStringList>
 
 namespace PhonebookTransfer {
 // The memories the overwrite may offer: bit 1 SIM, bit 4 phone memory,
 // bit 16 the address book, each when its content is held by the program
-// (the address book only on models that have one and keep it in slots).
+// (the address book only on models that have one).
 quint8 overwritableMask();
-// The memories the adding transfer may offer: those above whose content
-// the program holds, the address book on IrMC models too.
+// The memories the adding transfer may offer: the same.
 quint8 addableMask();
 // The whole percentage of `index` out of `highest` (100 for a single
 // element), in full ints.
@@ -37,6 +45,13 @@ int progressPercent(int index, int highest);
 QString nameWithinLimit(const QString &name, int group, int maxLen);
 // The number of writes the last overwrite or adding transfer saw refused.
 int lastRefusedWrites();
+// The entries the last overwrite did not put into the phone (refused, cut
+// off by a lost link, or at a location the phone does not have), one line
+// each: "[SIM 005] Rossi Anna  +39333", "[Addressbook] Rossi Anna".
+QStringList lastUnsentEntries();
+// Text 266 "Unable to send phonebook to phone.", and under it the entries
+// of lastUnsentEntries when there are any.
+QString failureText();
 } // namespace PhonebookTransfer
 
 namespace Modulo1 {
@@ -48,7 +63,8 @@ namespace Modulo1 {
 bool SendPhonebookToPhone(quint8 mask);
 // Adds the program's entries of the memories in `mask` to the phone's;
 // with `onlyNew`, entries whose number (contacts: whose name) the phone
-// already has are passed over. Reports its own results to the user. True
-// when every chosen step ran to its end, even when not everything fitted.
+// already has are passed over. Reports its own results to the user, the
+// entries the phone refused named. True when every chosen step ran to its
+// end, even when not everything fitted, and the phone refused nothing.
 bool TransferPhonebook(quint16 mask, bool onlyNew);
 } // namespace Modulo1

@@ -14,13 +14,14 @@ QString column(const ToolbarContext &c, int n)
     return c.row.value(n - 1);
 }
 
-// The number picker for the current row's contact, when its index reads as a number.
+// The number picker for the contact the current row stands for: the
+// index the row carries, never a column's text (on the merged and VIP
+// pages the fourth column is the contact's position).
 ToolbarAction pickNumber(const ToolbarContext &c, const char *action)
 {
-    const std::optional<int> contact = numericValueOf(column(c, 4));
-    if (!contact)
+    if (c.contactIndex < 0)
         return std::monostate{};
-    return command(C::SelectNum, *contact, QString::fromLatin1(action));
+    return command(C::SelectNum, c.contactIndex, QString::fromLatin1(action));
 }
 
 } // namespace

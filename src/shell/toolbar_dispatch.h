@@ -14,6 +14,7 @@ struct ToolbarContext {
     quint8 view = 0;          // CurrentView
     QString nodeKey;          // the selected tree node's key; empty for none
     QStringList row;          // the current list row's columns, first column first; empty for none
+    int contactIndex = -1;    // the address-book contact the current row stands for (its index); -1 for none
     bool connected = false;
     bool pressed = false;     // a check button's state after the click
     QString notInPhonebook;   // text 283 in the language in use

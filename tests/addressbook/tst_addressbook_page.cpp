@@ -572,28 +572,36 @@ private slots:
 
     void selectionOfContacts_data()
     {
-        QTest::addColumn<QList<int>>("rowPositions");
+        QTest::addColumn<QList<int>>("rowContacts"); // each row's contact (its index)
+        QTest::addColumn<QList<int>>("furtherRows"); // 1-based rows of further numbers
         QTest::addColumn<QList<int>>("selected");
         QTest::addColumn<int>("listed");
         QTest::addColumn<QList<int>>("contacts");
-        QTest::newRow("own rows") << QList<int>{1, 1, 2, 3, 3} << QList<int>{1, 3} << 3 << QList<int>{1, 2};
-        QTest::newRow("further rows only") << QList<int>{1, 1, 2} << QList<int>{2} << 2 << QList<int>{};
+        QTest::newRow("own rows") << QList<int>{0, 0, 1, 2, 2} << QList<int>{2, 5} << QList<int>{1, 3} << 3
+                                  << QList<int>{0, 1};
+        QTest::newRow("further rows only") << QList<int>{0, 0, 1} << QList<int>{2} << QList<int>{2} << 2 << QList<int>{};
         QTest::newRow("mixed: own row and another's further row")
-            << QList<int>{1, 1, 2, 2} << QList<int>{1, 4} << 2 << QList<int>{1};
-        QTest::newRow("every row") << QList<int>{0, 4, 4, 9} << QList<int>{1, 2, 3, 4} << 3 << QList<int>{0, 4, 9};
+            << QList<int>{0, 0, 1, 1} << QList<int>{2, 4} << QList<int>{1, 4} << 2 << QList<int>{0};
+        QTest::newRow("every row") << QList<int>{0, 3, 3, 7} << QList<int>{3} << QList<int>{1, 2, 3, 4} << 3
+                                   << QList<int>{0, 3, 7};
+        QTest::newRow("two contacts of one name, rows interleaved")
+            << QList<int>{4, 1, 2, 1, 2} << QList<int>{4, 5} << QList<int>{1, 2, 3, 4, 5} << 3 << QList<int>{4, 1, 2};
     }
     void selectionOfContacts()
     {
-        QFETCH(QList<int>, rowPositions);
+        QFETCH(QList<int>, rowContacts);
+        QFETCH(QList<int>, furtherRows);
         QFETCH(QList<int>, selected);
         QFETCH(int, listed);
         QFETCH(QList<int>, contacts);
         QList<ContactSelection::ListRow> rows;
-        for (int i = 0; i < rowPositions.size(); ++i)
-            rows.append({rowPositions.at(i), selected.contains(i + 1)});
+        for (int i = 0; i < rowContacts.size(); ++i)
+            rows.append({rowContacts.at(i), !furtherRows.contains(i + 1), selected.contains(i + 1),
+                         QStringLiteral("row %1").arg(i + 1)});
         const ContactSelection::Selection s = ContactSelection::of(rows);
         QCOMPARE(s.listed, listed);
-        QCOMPARE(s.positions, contacts);
+        QCOMPARE(s.contacts, contacts);
+        QCOMPARE(s.firstText, contacts.isEmpty() ? QString() : QStringLiteral("row %1").arg(rowContacts.indexOf(contacts.first()) + 1));
     }
 
     void compaction()

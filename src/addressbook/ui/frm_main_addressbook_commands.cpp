@@ -16,8 +16,8 @@
 #include "link/wait_window.h"
 #include "obex/file_operations.h"
 #include "obex/obex_session.h"
+#include "phonebook/ui/phonebook_list.h"
 #include "platform/user_prompts.h"
-#include "platform/vb.h"
 #include "shell/selected_entry.h"
 #include "shell/view_code.h"
 
@@ -44,16 +44,15 @@ void handOver(const ContactFormRequest &request)
         ContactFormHooks::Open(request);
 }
 
-// Moves AddressBook(position's contact) into `group` and writes it; the old
-// group is put back when the phone refused it.
-bool regroup(int position, int group)
+// Moves AddressBook(index) into `group` and writes it; the old group is
+// put back when the phone refused it.
+bool regroup(int index, int group)
 {
-    const qint16 index = Modulo1::FindAddressBookById(qint16(position));
-    if (index < 0)
+    if (index < 0 || index >= AddressBook.size() || AddressBook.at(index).Pos < 0)
         return false;
     const quint8 before = AddressBook.at(index).Gruppo;
     AddressBook[index].Gruppo = quint8(group);
-    if (Modulo1::SendContact(index, false, Connected, false))
+    if (Modulo1::SendContact(qint16(index), false, Connected, false))
         return true;
     AddressBook[index].Gruppo = before;
     return false;
@@ -65,41 +64,25 @@ bool regroup(int position, int group)
 
 namespace {
 
-// The commands read positions from the third column of the address-book
-// page's rows; another page's list is never read as one.
+// The commands read the contacts of the address-book page's rows; another
+// page's list is never read as one.
 bool addressBookListShown()
 {
     return CurrentView == ViewRubricaIndirizzi || CurrentView == ViewDettagliRI;
 }
 
-struct PageSelection {
-    ContactSelection::Selection contacts;
-    QString firstText;   // column 1 of the first selected contact's own row
-};
-
-PageSelection selectionOf(const QTreeWidget *list)
+// The contacts selected in the list, by the index each row carries.
+ContactSelection::Selection selectionOf(const QTreeWidget *list)
 {
     QList<ContactSelection::ListRow> rows;
     rows.reserve(list->topLevelItemCount());
     for (int i = 0; i < list->topLevelItemCount(); ++i) {
         const QTreeWidgetItem *row = list->topLevelItem(i);
-        rows.append({vb::ValInt(row->text(2)), row->isSelected()});
+        const PhonebookList::RowEntry entry = PhonebookList::entryOf(row);
+        rows.append({entry.isContact() ? entry.contactIndex : -1, row->data(0, AddressBookPage::OwnRowRole).toBool(),
+                     row->isSelected(), row->text(0)});
     }
-    PageSelection s;
-    s.contacts = ContactSelection::of(rows);
-    if (s.contacts.selected() > 0) {
-        int previous = -1;
-        for (int i = 0; i < list->topLevelItemCount(); ++i) {
-            const QTreeWidgetItem *row = list->topLevelItem(i);
-            const int position = rows.at(i).position;
-            if ((i == 0 || position != previous) && row->isSelected()) {
-                s.firstText = row->text(0);
-                break;
-            }
-            previous = position;
-        }
-    }
-    return s;
+    return ContactSelection::of(rows);
 }
 
 } // namespace
@@ -196,15 +179,15 @@ void frmMain::DelRubricaIndirizzi()
 {
     if (!addressBookListShown() || List1->selectedItems().isEmpty())
         return;
-    const PageSelection selection = selectionOf(List1);
-    const QList<int> &positions = selection.contacts.positions;
-    const int count = selection.contacts.selected();
+    const ContactSelection::Selection selection = selectionOf(List1);
+    const QList<int> &contacts = selection.contacts;
+    const int count = selection.selected();
 
     if (count == 1) {
         if (confirmed(ContactSelection::deleteOneQuestion(selection.firstText))) {
             if (Connected)
                 Modulo1::ShowWait(Modulo1::DefaultWaitMessage, false);
-            Modulo1::DeleteAddressBookEntry(qint16(positions.first()), false, Connected);
+            Modulo1::DeleteContact(qint16(contacts.first()), false, Connected);
             if (Modulo1::UsesIrMC())
                 ModuloMMC::EsciModoObex();
             if (Connected)
@@ -214,8 +197,7 @@ void frmMain::DelRubricaIndirizzi()
     } else if (count >= 2 && confirmed(ContactSelection::deleteSeveralQuestion(count))) {
         if (Connected)
             Modulo1::ShowWait(Modulo1::DefaultWaitMessage, false);
-        const bool wholeBook = Modulo1::UsesIrMC() && selectedKey() == u"RUB_MMC"
-                               && count == selection.contacts.listed;
+        const bool wholeBook = Modulo1::UsesIrMC() && selectedKey() == u"RUB_MMC" && count == selection.listed;
         if (wholeBook) {
             // Every contact of the book: one delete of the phone's whole
             // address book ("telecom/pb.vcf" without body). The table is
@@ -226,12 +208,12 @@ void frmMain::DelRubricaIndirizzi()
                     e.Pos = -1;
         } else {
             int done = 0;
-            for (int position : positions) {
+            for (int contact : contacts) {
                 ++done;
                 if (Connected)
                     Modulo1::SetWaitMessage(ContactSelection::deleteProgress(ContactSelection::percent(done, count)));
-                if (!Modulo1::DeleteAddressBookEntry(qint16(position), false, Connected))
-                    Modulo1::DeleteAddressBookEntry(qint16(position), false, Connected);
+                if (!Modulo1::DeleteContact(qint16(contact), false, Connected))
+                    Modulo1::DeleteContact(qint16(contact), false, Connected);
             }
         }
         if (Connected) {
@@ -255,9 +237,8 @@ void frmMain::CambiaGruppoRubInd(int group)
         return;
     if (group < 0 || group >= int(CallerGroups.size()))
         return;
-    const PageSelection selection = selectionOf(List1);
-    const QList<int> &positions = selection.contacts.positions;
-    const int count = selection.contacts.selected();
+    const ContactSelection::Selection selection = selectionOf(List1);
+    const int count = selection.selected();
     const QString groupName = CallerGroups[std::size_t(group)].Nome;
     int changed = 0;
 
@@ -268,11 +249,11 @@ void frmMain::CambiaGruppoRubInd(int group)
         if (Connected)
             Modulo1::ShowWait(Modulo1::DefaultWaitMessage, false);
         int done = 0;
-        for (int position : positions) {
+        for (int contact : selection.contacts) {
             ++done;
             if (Connected && count >= 2)
                 Modulo1::SetWaitMessage(ContactSelection::regroupProgress(ContactSelection::percent(done, count)));
-            if (regroup(position, group))
+            if (regroup(contact, group))
                 ++changed;
         }
         if (Connected) {

@@ -111,6 +111,7 @@ void frmMain::ShowRubricaIndirizzi(bool detailOnly, int group)
         item->setData(0, AddressBookPage::ImageRole, r.image);
         item->setData(0, PhonebookList::MemoryRole, -1);
         item->setData(0, PhonebookList::ContactRole, r.index);
+        item->setData(0, AddressBookPage::OwnRowRole, r.indent == 0);
         List1->addTopLevelItem(item);
         if (r.indent > 0) {
             item->setSelected(true);

@@ -162,7 +162,7 @@ void frmMain::EditNot()
     const OrganiserItem &item = OrganiserItems.at(index);
     editor->labDataC->setText(NoteEditor::labelOf(item.Creato));
     editor->labDataM->setText(NoteEditor::labelOf(item.Modificato));
-    editor->txtTesto->setPlainText(NoteEditor::boxTextOf(item.Testo.isEmpty() ? item.Sommario : item.Testo));
+    editor->setNoteText(NoteEditor::boxTextOf(item.Testo.isEmpty() ? item.Sommario : item.Testo));
     editor->chkRis->setChecked(item.Classe == u"CONFIDENTIAL");
     editor->setWindowTitle(Txt(870));
     editor->ShowModal();

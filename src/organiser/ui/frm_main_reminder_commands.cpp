@@ -120,12 +120,19 @@ void frmMain::DelProm()
     const bool send = Connected;
     if (send)
         Modulo1::ShowWait(Txt(363), false);
-    QList<qint16> slotList;
+    // Each row names its element by its index; positions repeat across the
+    // kinds (a note and an appointment may both be number 3).
+    const QString kind = OrganiserCommands::kindOfNode(selectedKey());
+    struct RowItem {
+        int index;
+        int slot;
+    };
+    QList<RowItem> items;
     for (QTreeWidgetItem *row : std::as_const(rows))
-        slotList << qint16(OrganiserList::slotOf(row));
+        items.append({OrganiserList::indexOf(row), OrganiserList::slotOf(row)});
     int failed = 0;
-    for (qint16 slot : std::as_const(slotList))
-        if (!ReminderCommands::deleteSlot(slot, send))
+    for (const RowItem &item : std::as_const(items))
+        if (!ReminderCommands::deleteItem(item.index, item.slot, kind, send))
             ++failed;
     if (Modulo1::UsesIrMC() && ObexMode)
         ModuloMMC::EsciModoObex();

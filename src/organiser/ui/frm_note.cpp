@@ -21,6 +21,8 @@
 #include <QScopeGuard>
 #include <QTextCursor>
 
+#include <algorithm>
+
 frmNote::frmNote(QWidget *parent) : OrganiserEditor(parent)
 {
     setObjectName(QStringLiteral("frmNote"));
@@ -96,24 +98,37 @@ void frmNote::InitLang()
 
 void frmNote::txtTesto_Change()
 {
-    // The box takes no more than the limit: what goes beyond (typed or
-    // pasted) is cut off, the cursor kept where it was.
+    // The box takes no more than the limit, counted as the note is stored
+    // (CR LF for each line break): what typing or pasting adds beyond it
+    // is cut off, the cursor kept where it was. A text the program put in
+    // stays whole and may only get shorter.
     const QString text = txtTesto->toPlainText();
-    if (text.size() > limit_) {
+    const int stored = NoteEditor::storedLength(text);
+    if (!keepWhole_ && stored > limit_ && stored > NoteEditor::storedLength(shown_)) {
+        const int room = std::max(limit_, NoteEditor::storedLength(shown_));
+        const QString fitting = NoteEditor::fittingText(text, room);
         QTextCursor cursor = txtTesto->textCursor();
-        const int position = qMin(cursor.position(), limit_);
+        const int position = qMin(cursor.position(), int(fitting.size()));
         const QSignalBlocker quiet(txtTesto);
-        txtTesto->setPlainText(text.left(limit_));
+        txtTesto->setPlainText(fitting);
         cursor = txtTesto->textCursor();
         cursor.setPosition(position);
         txtTesto->setTextCursor(cursor);
     }
-    labChUsati->setText(NoteEditor::counterText(int(txtTesto->toPlainText().size()), limit_));
+    shown_ = txtTesto->toPlainText();
+    labChUsati->setText(NoteEditor::counterText(NoteEditor::storedLength(shown_), limit_));
+}
+
+void frmNote::setNoteText(const QString &boxText)
+{
+    keepWhole_ = true;
+    txtTesto->setPlainText(boxText);
+    keepWhole_ = false;
 }
 
 void frmNote::Sel(const QString &number)
 {
-    txtTesto->setPlainText(number);
+    setNoteText(number);
 }
 
 

@@ -1,6 +1,7 @@
 #pragma once
 // The note editor: a note of the x55 and x65 phones, its text (150 or 160
-// characters, with a counter), whether it is confidential, and its
+// characters as the note is stored, a line break counting two, with a
+// counter), whether it is confidential, and its
 // creation and last-change times. OK writes the note into the organiser
 // table and, while the phone is connected, into the phone's note store; a
 // write that fails is told and the table is put back, the editor staying
@@ -27,6 +28,10 @@ public:
     void pOK_Click();
     void pAnnulla_Click();
     void Sel(const QString &number) override;
+    // Fills the text box with a note's text as the program holds it (line
+    // feeds): kept whole even when it is longer than the limit, which only
+    // stops typing; the user may still shorten it.
+    void setNoteText(const QString &boxText);
 
     // The characters the text takes on this model.
     int limit() const { return limit_; }
@@ -47,4 +52,6 @@ public:
 
 private:
     int limit_ = 150;
+    QString shown_;          // the text before the last change
+    bool keepWhole_ = false; // the program is filling the box
 };

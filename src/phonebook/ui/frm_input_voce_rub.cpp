@@ -125,11 +125,13 @@ void frmInputVoceRub::Form_Load()
     InitLang();
     applyGroupLayout();
     SelectedEntryIndex = qint16(txtMem->text().toInt());
+    // The memory's limits stop typing only: a stored name or number that
+    // is longer is shown whole, and OK refuses it rather than write it cut.
     const int m = editedMemory();
     if (PbMaxNameLen[m] != 0)
-        txtNome->setMaxLength(PbMaxNameLen[m]);
+        limitTyping(txtNome, PbMaxNameLen[m]);
     if (PbMaxNumberLen[m] != 0)
-        txtNumero->setMaxLength(PbMaxNumberLen[m]);
+        limitTyping(txtNumero, PbMaxNumberLen[m]);
 }
 
 void frmInputVoceRub::InitLang()
@@ -239,7 +241,8 @@ void frmInputVoceRub::pOK_Click()
         txtNome->setFocus();
         return;
     }
-    if (!Modulo1::IsValidPhoneNumber(txtNumero->text())) {
+    if (!Modulo1::IsValidPhoneNumber(txtNumero->text())
+        || EntryEditor::numberTooLong(txtNumero->text(), PbMaxNumberLen[m])) {
         Prompts::MsgBox(Txt(386), Prompts::Buttons::Ok, Prompts::Icon::None, title);
         txtNumero->setFocus();
         return;

@@ -138,7 +138,7 @@ void frmInviaRub::pOK_Click()
     const int mask = checkedMask();
     if (optX[0]->isChecked()) {
         if (!Modulo1::SendPhonebookToPhone(quint8(mask)))
-            Prompts::MsgBox(Txt(266), Prompts::Buttons::Ok, Prompts::Icon::Critical, title);
+            Prompts::MsgBox(PhonebookTransfer::failureText(), Prompts::Buttons::Ok, Prompts::Icon::Critical, title);
     } else {
         Modulo1::TransferPhonebook(quint16(mask), optX[2]->isChecked());
     }

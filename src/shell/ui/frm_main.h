@@ -488,6 +488,9 @@ public:
     // The list's current row (its selected item) and its 1-based index (0 for none).
     QTreeWidgetItem *currentRow() const;
     int currentRowIndex() const;
+    // The address-book contact the current row stands for, by the index the
+    // row carries (any page that lists contacts); -1 for none.
+    int currentRowContact() const;
     // Column n (1-based) of a row; empty for no row.
     static QString columnText(const QTreeWidgetItem *row, int column);
     // The list's sort: pages switch it on with the key and order to apply;

@@ -596,10 +596,11 @@ void frmMain::popLAdd_Click()
 
 void frmMain::popRINSMS_Click()
 {
-    QTreeWidgetItem *row = currentRow();
-    if (Shell::isAddressBookRow(columnText(row, 3))) {
-        if (const std::optional<int> contact = Shell::numericValueOf(columnText(row, 4)))
-            runCommand(Shell::command(Command::SelectNum, *contact, QStringLiteral("SMS")));
+    // A contact's row: the picker of the contact the row stands for (its
+    // index, never the position column).
+    if (Shell::isAddressBookRow(columnText(currentRow(), 3))) {
+        if (const int contact = currentRowContact(); contact >= 0)
+            runCommand(Shell::command(Command::SelectNum, contact, QStringLiteral("SMS")));
         return;
     }
     const QString tag = menu(QStringLiteral("popRIN"))->property("Tag").toString();
@@ -609,10 +610,9 @@ void frmMain::popRINSMS_Click()
 
 void frmMain::popRINCall_Click()
 {
-    QTreeWidgetItem *row = currentRow();
-    if (Shell::isAddressBookRow(columnText(row, 3))) {
-        if (const std::optional<int> contact = Shell::numericValueOf(columnText(row, 4)))
-            runCommand(Shell::command(Command::SelectNum, *contact, QStringLiteral("CALL")));
+    if (Shell::isAddressBookRow(columnText(currentRow(), 3))) {
+        if (const int contact = currentRowContact(); contact >= 0)
+            runCommand(Shell::command(Command::SelectNum, contact, QStringLiteral("CALL")));
         return;
     }
     // Opened from a detail label: that label's number is dialled, as the

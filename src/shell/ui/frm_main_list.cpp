@@ -3,11 +3,13 @@
 // SMS rows, and the selection status lines.
 #include "shell/ui/frm_main.h"
 
+#include "addressbook/address_book.h"
 #include "core/app_settings.h"
 #include "core/model_tables.h"
 #include "core/string_table.h"
 #include "phonebook/name_lookups.h"
 #include "phonebook/phonebook_store.h"
+#include "phonebook/ui/phonebook_list.h"
 #include "shell/list_rules.h"
 #include "shell/main_layout.h"
 #include "shell/selected_entry.h"
@@ -77,6 +79,12 @@ int frmMain::currentRowIndex() const
 {
     QTreeWidgetItem *row = currentRow();
     return row ? List1->indexOfTopLevelItem(row) + 1 : 0;
+}
+
+int frmMain::currentRowContact() const
+{
+    const PhonebookList::RowEntry entry = PhonebookList::entryOf(currentRow());
+    return entry.isContact() && entry.contactIndex < AddressBook.size() ? entry.contactIndex : -1;
 }
 
 QString frmMain::columnText(const QTreeWidgetItem *row, int column)

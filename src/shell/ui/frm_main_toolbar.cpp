@@ -63,6 +63,7 @@ void frmMain::runToolbarAction(const QString &key, bool pressed)
     if (QTreeWidgetItem *row = currentRow())
         for (int c = 1; c <= List1->columnCount(); ++c)
             context.row << columnText(row, c);
+    context.contactIndex = currentRowContact();
     context.connected = Connected;
     context.pressed = pressed;
     context.notInPhonebook = Txt(283);
