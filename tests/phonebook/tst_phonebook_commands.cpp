@@ -35,6 +35,7 @@
 #include "test_support.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QDir>
 #include <QGroupBox>
@@ -626,6 +627,60 @@ private slots:
         QVERIFY(visit.stillOpenAfterOk);
         QCOMPARE(prompts->messages(), QStringList{"Invalid name (>16ch)"});
         QVERIFY(writes().isEmpty());
+    }
+
+    // A SIM whose names take 14 characters and numbers 12, and an entry the
+    // program holds that is longer in both (a phonebook file opened since
+    // the read gives it). The editor shows it whole and OK refuses it; the
+    // boxes take no more than the memory's limits when typed into; what OK
+    // writes is what the boxes show.
+    void storedValuesLongerThanTheMemoryTakes()
+    {
+        load(S45);
+        w->show();
+        QApplication::setActiveWindow(w);
+        QVERIFY(QTest::qWaitForWindowActive(w));
+        link = std::make_unique<LinkFixture::PhoneOnLink>(LinkFixture::Kind::Serial);
+        QVERIFY(link->open());
+        Connected = true;
+        LinkIdle = true;
+        sim("SM").maxNameLen = 14;
+        sim("SM").maxNumberLen = 12;
+        sim("SM").entries.insert(5, simEntry("+3906", "Rossi"));
+        QTreeWidgetItem *node = w->nodeOf("RUB_SIM");
+        w->D25Tree->scrollToItem(node);
+        QTest::mouseClick(w->D25Tree->viewport(), Qt::LeftButton, {}, w->D25Tree->visualItemRect(node).center());
+        QCOMPARE(int(PbMaxNameLen[MemorySim]), 14);
+        QCOMPARE(int(PbMaxNumberLen[MemorySim]), 12);
+        Phonebooks[MemorySim][5].Nome = QStringLiteral("Alessandro Rossi");
+        Phonebooks[MemorySim][5].Numero = QStringLiteral("+3912345678901234567");
+        w->ShowRubrica(MemorySim);
+        link->phone.clearReceived();
+
+        QStringList shown, refusals, writtenAfterRefusals;
+        QTreeWidgetItem *row = w->List1->topLevelItem(0);
+        QCOMPARE(row->text(0), QStringLiteral("Alessandro Rossi"));
+        const EditorVisit visit = withEditor(
+            [&] { QTest::mouseDClick(w->List1->viewport(), Qt::LeftButton, {}, w->List1->visualItemRect(row).center()); },
+            [&](frmInputVoceRub *e) {
+                shown << e->txtNome->text() << e->txtNumero->text();
+                QTest::mouseClick(e->pOK, Qt::LeftButton); // the name is too long
+                e->txtNome->selectAll();
+                QTest::keyClicks(e->txtNome, QStringLiteral("Alessandro Rossi"));
+                QTest::mouseClick(e->pOK, Qt::LeftButton); // the number is too long
+                e->txtNumero->selectAll();
+                QTest::keyClicks(e->txtNumero, QStringLiteral("+3912345678901234567"));
+                refusals = prompts->messages();
+                writtenAfterRefusals = writes();
+                shown << e->txtNome->text() << e->txtNumero->text();
+                QTest::mouseClick(e->pOK, Qt::LeftButton);
+            });
+        QCOMPARE(shown, (QStringList{"Alessandro Rossi", "+3912345678901234567", "Alessandro Ros", "+39123456789"}));
+        QCOMPARE(refusals, (QStringList{"Invalid name (>16ch)", "Invalid numbero"}));
+        QVERIFY(writtenAfterRefusals.isEmpty());
+        QVERIFY(!visit.stillOpenAfterOk);
+        QCOMPARE(simName(5), QStringLiteral("Alessandro Ros"));
+        QCOMPARE(sim("SM").entries.value(5).number, QStringLiteral("+39123456789"));
     }
 
     // --- Delete ---------------------------------------------------------------------------

@@ -136,7 +136,11 @@ void tst_phonebook_transfer::overwriteSim()
     setEntry(MemorySim, 4, QStringLiteral("Cafe, \"Bar\""), QStringLiteral("  112  "));
     setEntry(MemorySim, 9, QStringLiteral("Beyond the SIM"), QStringLiteral("999"));
 
-    QVERIFY(Modulo1::SendPhonebookToPhone(MaskSim | MaskFixedDialling | MaskOwnNumbers));
+    // Location 9 lies beyond the SIM's last: not sent, and told.
+    QVERIFY(!Modulo1::SendPhonebookToPhone(MaskSim | MaskFixedDialling | MaskOwnNumbers));
+    QCOMPARE(PhonebookTransfer::lastUnsentEntries(),
+             QStringList{QStringLiteral("[%1 009] Beyond the SIM  999 (beyond the phone's last location)")
+                             .arg(PbMemoryNames.value(MemorySim))});
 
     QStringList expected{"AT+CPBS=SM", "AT+CPBR=?", "AT+CPBW=1,\"+393471234567\",145,\"Anna\"", "AT+CPBW=2",
                          "AT+CPBW=3,\"0612345\",129,\"Alessandro Ro!\"", "AT+CPBW=4,\"112\",129,\"Cafe\\2C \\22Bar\\22\""};
@@ -406,9 +410,13 @@ void tst_phonebook_transfer::addRefusalInTheMiddle()
 
     QVERIFY(!Modulo1::TransferPhonebook(MaskSim, false));
 
-    QCOMPARE(bench.phoneBook("SM"), (QMap<int, QString>{{1, "Keep|1"}, {2, "New 1|51"}}));
+    // The refused entry is told by name; the next one is added all the same.
+    QCOMPARE(bench.phoneBook("SM"), (QMap<int, QString>{{1, "Keep|1"}, {2, "New 1|51"}, {4, "New 3|53"}}));
     QCOMPARE(tableOf(MemorySim), bench.phoneBook("SM"));
     QCOMPARE(PhonebookTransfer::lastRefusedWrites(), 1);
+    QCOMPARE(prompts->messages(), QStringList{QStringLiteral("Added numbers: 2 of 3.\r\n\r\n"
+                                                             "These entries were not put into the phone:\r\n[%1] New 2  52")
+                                                  .arg(PbMemoryNames.value(MemorySim))});
     QVERIFY(!WaitWindow::IsShown());
     QVERIFY(PollAllowed);
 }

@@ -211,59 +211,64 @@ private slots:
         QTest::addColumn<bool>("connected");
         QTest::addColumn<bool>("pressed");
         QTest::addColumn<QString>("runs");
+        QTest::addColumn<int>("contact"); // the contact the row carries; -1 for none
         const QStringList none;
         const QStringList simRow{"Anna", "+39333", "SM", "5"};
-        const QStringList vipMmc{"Bruno", "+39335", "MMC", "12"};
-        const QStringList mergedFlex{"Carla", "+39347", "Flex", "4"};
+        // A contact's row: its fourth column is its position, never its
+        // index, which the row carries apart.
+        const QStringList vipMmc{"Bruno", "+39335", "MMC", "012"};
+        const QStringList mergedFlex{"Carla", "+39347", "Flex", "004"};
         const QStringList contact{"Dario", "0612", "3", "7"};
-        QTest::newRow("connect") << "pConnetti" << 0 << "" << none << false << false << "Connetti";
-        QTest::newRow("refresh") << "pAggiorna" << 4 << "RUB_SIM" << none << false << false << "Aggiorna";
-        QTest::newRow("keys are exact") << "PAGGIORNA" << 4 << "RUB_SIM" << none << false << false << "-";
-        QTest::newRow("network on") << "pSelRete" << 14 << "RETE" << none << true << true << "ShowSelRete(1)";
-        QTest::newRow("network off") << "pSelRete" << 13 << "RETE" << none << true << false << "ShowSelRete(0)";
-        QTest::newRow("new entry") << "pNuovo" << 4 << "RUB_SIM" << simRow << false << false << "AddRubrica";
-        QTest::newRow("new contact") << "pNuovo" << 15 << "RUB_MMC" << contact << false << false << "AddRubricaIndirizzi";
-        QTest::newRow("edit entry") << "pModifica" << 4 << "RUB_SIM" << simRow << false << false << "EditRubrica";
+        QTest::newRow("connect") << "pConnetti" << 0 << "" << none << false << false << "Connetti" << -1;
+        QTest::newRow("refresh") << "pAggiorna" << 4 << "RUB_SIM" << none << false << false << "Aggiorna" << -1;
+        QTest::newRow("keys are exact") << "PAGGIORNA" << 4 << "RUB_SIM" << none << false << false << "-" << -1;
+        QTest::newRow("network on") << "pSelRete" << 14 << "RETE" << none << true << true << "ShowSelRete(1)" << -1;
+        QTest::newRow("network off") << "pSelRete" << 13 << "RETE" << none << true << false << "ShowSelRete(0)" << -1;
+        QTest::newRow("new entry") << "pNuovo" << 4 << "RUB_SIM" << simRow << false << false << "AddRubrica" << -1;
+        QTest::newRow("new contact") << "pNuovo" << 15 << "RUB_MMC" << contact << false << false << "AddRubricaIndirizzi" << -1;
+        QTest::newRow("edit entry") << "pModifica" << 4 << "RUB_SIM" << simRow << false << false << "EditRubrica" << -1;
         QTest::newRow("edit contact") << "pModifica" << 16 << "RUB_MMC" << contact << false << false
-                                      << "EditRubricaIndirizzi(7, True)";
-        QTest::newRow("edit contact without row") << "pModifica" << 16 << "RUB_MMC" << none << false << false << "-";
-        QTest::newRow("delete entry") << "pElimina" << 4 << "RUB_TEL" << simRow << false << false << "DelRubrica";
-        QTest::newRow("delete contact") << "pElimina" << 16 << "RUB_MMC" << contact << false << false << "DelRubricaIndirizzi";
-        QTest::newRow("delete on merged page: nothing") << "pElimina" << 0 << "RUB" << simRow << false << false << "-";
-        QTest::newRow("delete on group page: nothing") << "pElimina" << 15 << "RUBMMC_GRP3" << contact << false << false << "-";
+                                      << "EditRubricaIndirizzi(7, True)" << -1;
+        QTest::newRow("edit contact without row") << "pModifica" << 16 << "RUB_MMC" << none << false << false << "-" << -1;
+        QTest::newRow("delete entry") << "pElimina" << 4 << "RUB_TEL" << simRow << false << false << "DelRubrica" << -1;
+        QTest::newRow("delete contact") << "pElimina" << 16 << "RUB_MMC" << contact << false << false << "DelRubricaIndirizzi" << -1;
+        QTest::newRow("delete on merged page: nothing") << "pElimina" << 0 << "RUB" << simRow << false << false << "-" << -1;
+        QTest::newRow("delete on group page: nothing") << "pElimina" << 15 << "RUBMMC_GRP3" << contact << false << false << "-" << -1;
         QTest::newRow("SMS to entry") << "pInviaSMS" << 4 << "RUB_SIM" << simRow << false << false
-                                      << "InviaSMS(True, False, -1, \"\")";
+                                      << "InviaSMS(True, False, -1, \"\")" << -1;
         QTest::newRow("SMS to VIP MMC row: composer") << "pInviaSMS" << 4 << "RUB_ROS" << vipMmc << false << false
-                                                      << "InviaSMS(True, False, -1, \"\")";
+                                                      << "InviaSMS(True, False, -1, \"\")" << -1;
         QTest::newRow("SMS on merged page Flex row: picker") << "pInviaSMS" << 0 << "RUB" << mergedFlex << false << false
-                                                             << "SelectNum(4, \"SMS\")";
+                                                             << "SelectNum(9, \"SMS\")" << 9;
         QTest::newRow("call VIP MMC row: picker") << "pChiama" << 4 << "RUB_ROS" << vipMmc << false << false
-                                                  << "SelectNum(12, \"CALL\")";
-        QTest::newRow("call Flex row off merged page") << "pChiama" << 4 << "RUB_ROS" << mergedFlex << false << false << "Chiama";
+                                                  << "SelectNum(3, \"CALL\")" << 3;
+        QTest::newRow("call Flex row off merged page") << "pChiama" << 4 << "RUB_ROS" << mergedFlex << false << false << "Chiama" << -1;
         QTest::newRow("call Flex row on merged page") << "pChiama" << 0 << "RUB" << mergedFlex << false << false
-                                                      << "SelectNum(4, \"CALL\")";
-        QTest::newRow("call a list row") << "pChiama" << 6 << "LIST_RC" << QStringList{"Anna", "+39333"} << true << false << "Chiama";
-        QTest::newRow("detail pane") << "pDetRI" << 16 << "RUB_MMC" << none << false << true << "ShowRubricaIndirizzi(True, 99)";
-        QTest::newRow("new SMS") << "pNuovoSMS" << 2 << "SMS_IN" << none << false << false << "InviaSMS(False, True, -1, \"\")";
-        QTest::newRow("save SMS in any state") << "pSalvaSMS" << 2 << "SMS_IN" << none << false << false << "SalvaSMS(0)";
-        QTest::newRow("save into phone disconnected") << "pSalvaSMSinTel" << 2 << "\\in" << none << false << false << "-";
-        QTest::newRow("save into phone connected") << "pSalvaSMSinTel" << 2 << "\\in" << none << true << false << "SalvaSMS(0)";
-        QTest::newRow("move SMS") << "pSpostaSMS" << 2 << "SMS_IN" << none << false << false << "SpostaSMS(0)";
-        QTest::newRow("delete SMS") << "pEliminaSMS" << 2 << "SMS_IN" << none << false << false << "DelSMS";
-        QTest::newRow("send stored SMS") << "pInviaSMS2" << 2 << "SMS_NOOUT" << none << true << false << "InviaSMSdaTel";
-        QTest::newRow("reminder") << "pNuovoProm" << 8 << "CAL" << none << false << false << "AddProm";
-        QTest::newRow("divert toggle") << "pEditTrasf" << 12 << "TRASF0" << none << true << false << "EditTrasf(True)";
-        QTest::newRow("lock") << "pBlocca" << 10 << "BLOCK" << none << true << false << "CambiaBlocco";
-        QTest::newRow("ring tone saved on its panel") << "pSalvaLogo" << 7 << "MEL" << none << false << false << "SalvaMidi";
-        QTest::newRow("ring tone elsewhere: nothing") << "pSalvaLogo" << 9 << "ORA" << none << false << false << "-";
+                                                      << "SelectNum(9, \"CALL\")" << 9;
+        QTest::newRow("call a row that carries no contact: nothing") << "pChiama" << 0 << "RUB" << mergedFlex << false
+                                                                    << false << "-" << -1;
+        QTest::newRow("call a list row") << "pChiama" << 6 << "LIST_RC" << QStringList{"Anna", "+39333"} << true << false << "Chiama" << -1;
+        QTest::newRow("detail pane") << "pDetRI" << 16 << "RUB_MMC" << none << false << true << "ShowRubricaIndirizzi(True, 99)" << -1;
+        QTest::newRow("new SMS") << "pNuovoSMS" << 2 << "SMS_IN" << none << false << false << "InviaSMS(False, True, -1, \"\")" << -1;
+        QTest::newRow("save SMS in any state") << "pSalvaSMS" << 2 << "SMS_IN" << none << false << false << "SalvaSMS(0)" << -1;
+        QTest::newRow("save into phone disconnected") << "pSalvaSMSinTel" << 2 << "\\in" << none << false << false << "-" << -1;
+        QTest::newRow("save into phone connected") << "pSalvaSMSinTel" << 2 << "\\in" << none << true << false << "SalvaSMS(0)" << -1;
+        QTest::newRow("move SMS") << "pSpostaSMS" << 2 << "SMS_IN" << none << false << false << "SpostaSMS(0)" << -1;
+        QTest::newRow("delete SMS") << "pEliminaSMS" << 2 << "SMS_IN" << none << false << false << "DelSMS" << -1;
+        QTest::newRow("send stored SMS") << "pInviaSMS2" << 2 << "SMS_NOOUT" << none << true << false << "InviaSMSdaTel" << -1;
+        QTest::newRow("reminder") << "pNuovoProm" << 8 << "CAL" << none << false << false << "AddProm" << -1;
+        QTest::newRow("divert toggle") << "pEditTrasf" << 12 << "TRASF0" << none << true << false << "EditTrasf(True)" << -1;
+        QTest::newRow("lock") << "pBlocca" << 10 << "BLOCK" << none << true << false << "CambiaBlocco" << -1;
+        QTest::newRow("ring tone saved on its panel") << "pSalvaLogo" << 7 << "MEL" << none << false << false << "SalvaMidi" << -1;
+        QTest::newRow("ring tone elsewhere: nothing") << "pSalvaLogo" << 9 << "ORA" << none << false << false << "-" << -1;
         QTest::newRow("caller not in phonebook") << "pAddRub" << 6 << "LIST_MC" << QStringList{"Not in phonebook", "+39333"}
-                                                 << true << false << "AddListToRub(0)";
+                                                 << true << false << "AddListToRub(0)" << -1;
         QTest::newRow("caller with a name: nothing") << "pAddRub" << 6 << "LIST_MC" << QStringList{"Anna", "+39333"}
-                                                     << true << false << "-";
-        QTest::newRow("no row: nothing") << "pAddRub" << 6 << "LIST_MC" << none << true << false << "-";
-        QTest::newRow("clear call lists") << "pDelCh" << 5 << "LIST" << none << true << false << "DelChiamate";
-        QTest::newRow("logo button: no command") << "pInviaLogo" << 0 << "" << none << true << false << "-";
-        QTest::newRow("open logo: no command") << "pApriLogo" << 0 << "" << none << true << false << "-";
+                                                     << true << false << "-" << -1;
+        QTest::newRow("no row: nothing") << "pAddRub" << 6 << "LIST_MC" << none << true << false << "-" << -1;
+        QTest::newRow("clear call lists") << "pDelCh" << 5 << "LIST" << none << true << false << "DelChiamate" << -1;
+        QTest::newRow("logo button: no command") << "pInviaLogo" << 0 << "" << none << true << false << "-" << -1;
+        QTest::newRow("open logo: no command") << "pApriLogo" << 0 << "" << none << true << false << "-" << -1;
     }
     void toolbarDispatch()
     {
@@ -274,7 +279,9 @@ private slots:
         QFETCH(bool, connected);
         QFETCH(bool, pressed);
         QFETCH(QString, runs);
+        QFETCH(int, contact);
         ToolbarContext c;
+        c.contactIndex = contact;
         c.view = quint8(view);
         c.nodeKey = node;
         c.row = row;

@@ -13,6 +13,7 @@
 #include "outlook/ui/sync_window.h"
 #include "link_fixture.h"
 #include "phonebook/phonebook_store.h"
+#include "phonebook/ui/phonebook_list.h"
 #include "platform/app_paths.h"
 #include "platform/serial_port.h"
 #include "platform/settings_store.h"
@@ -1090,12 +1091,16 @@ private slots:
         // An address-book row of the merged page: the number picker. (The
         // new-message command showed the page again after the composer: the
         // rows are put back.)
+        // The contact is the one the row carries (element 0 of the address
+        // book), not the one its position column (12) would read as.
         calls.clear();
         fill(ViewInfo, {{"Bruno", "+39334", "SM", "3"}, {"Carla", "+39335", "Flex", "12"}});
+        w->List1->topLevelItem(1)->setData(0, PhonebookList::MemoryRole, -1);
+        w->List1->topLevelItem(1)->setData(0, PhonebookList::ContactRole, 0);
         w->List1->setCurrentItem(w->List1->topLevelItem(1));
         w->menuItem("popRINSMS")->trigger();
         w->menuItem("popRINCall")->trigger();
-        QCOMPARE(calls, (QStringList{"SelectNum(12, \"SMS\")", "SelectNum(12, \"CALL\")"}));
+        QCOMPARE(calls, (QStringList{"SelectNum(0, \"SMS\")", "SelectNum(0, \"CALL\")"}));
     }
 
     void mailAndWebLabelsOpenOnlyLinks_data()

@@ -1,0 +1,307 @@
+// Putting the program's phonebook into the phone through the send dialog
+// ("Put entire phonebook in phone"), opened from the toolbar of the merged
+// phonebook page and answered with clicks, against the simulated S45 and
+// S55: the complete overwrite tells the entries it could not send (at
+// locations the phone does not have), adding tells the entries the phone
+// refused and goes on with the others, and the complete overwrite of the
+// S55's address book deletes the phone's whole book and writes every
+// contact again, a refusal and a cut link included. Afterwards the phone
+// holds what the program held, or the user is told what it does not hold.
+
+#include "obex_fixture.h"
+
+#include "addressbook/address_book.h"
+#include "addressbook/caller_groups.h"
+#include "addressbook/contact_form_hooks.h"
+#include "addressbook/vcard_codec.h"
+#include "core/app_settings.h"
+#include "core/model_tables.h"
+#include "core/string_table.h"
+#include "link/link_state.h"
+#include "link/wait_window.h"
+#include "obex/obex_state.h"
+#include "phonebook/phonebook_store.h"
+#include "phonebook/ui/frm_invia_rub.h"
+#include "phonesim/phonebook_commands.h"
+#include "platform/sound.h"
+#include "platform/user_prompts.h"
+#include "shell/installed_services.h"
+#include "shell/ui/forms.h"
+#include "shell/ui/frm_main.h"
+#include "shell/view_code.h"
+#include "test_support.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTimer>
+#include <QToolBar>
+#include <QTreeWidget>
+#include <QTest>
+
+namespace {
+
+constexpr quint8 S45 = 5;
+constexpr quint8 S55 = 11;
+
+void setEntry(int memory, int location, const QString &name, const QString &number)
+{
+    PhonebookEntry &e = Phonebooks[memory][location];
+    e.Pos = QString::number(location);
+    e.Nome = name;
+    e.Numero = number;
+}
+
+// Where a check box or option button takes a click: its box, at the left.
+QPoint indicatorOf(const QWidget *button)
+{
+    return QPoint(8, button->height() / 2);
+}
+
+// The names of the cards a phone's address book holds, by luid.
+QMap<QString, QString> namesOnPhone(PhoneSim::PhoneFileSystem::Node *folder)
+{
+    QMap<QString, QString> names;
+    for (const auto &child : folder->children)
+        if (child->name.endsWith(QLatin1String(".vcf")))
+            names.insert(child->name.chopped(4), VCard::parse(QString::fromLatin1(child->data), 0).entry.Cognome);
+    return names;
+}
+
+} // namespace
+
+class tst_phonebook_sending : public QObject
+{
+    Q_OBJECT
+
+private:
+    frmMain *w = nullptr;
+    std::unique_ptr<LinkFixture::PhoneOnLink> s45;
+    std::unique_ptr<ObexFixture::ModelPhoneOnLink> s55;
+    std::unique_ptr<Prompts::ScriptedPrompts> prompts;
+
+    void load(quint8 model)
+    {
+        PhoneModel = model;
+        LangBase = StringTable::BaseOf(StringTable::English);
+        Modulo1::InitTables();
+        Modulo1::InitGroupNames();
+        w = Forms::instance<frmMain>();
+        ContactFormHooks::Open = [](const ContactFormRequest &) {};
+        w->Form_Load();
+        w->resize(900, 600);
+        w->show();
+        QApplication::setActiveWindow(w);
+        QVERIFY(QTest::qWaitForWindowActive(w));
+    }
+
+    void clickNode(const QString &key)
+    {
+        QTreeWidgetItem *node = w->nodeOf(key);
+        QVERIFY2(node, qPrintable(key));
+        w->D25Tree->scrollToItem(node);
+        QTest::mouseClick(w->D25Tree->viewport(), Qt::LeftButton, {}, w->D25Tree->visualItemRect(node).center());
+    }
+
+    // The send dialog from the merged page's toolbar: `box` ticked,
+    // `option` chosen, OK.
+    void send(int box, int option)
+    {
+        clickNode(QStringLiteral("RUB"));
+        bool ticked = false;
+        auto *poll = new QTimer(this);
+        connect(poll, &QTimer::timeout, poll, [poll, box, option, &ticked] {
+            auto *dialog = qobject_cast<frmInviaRub *>(QApplication::activeModalWidget());
+            if (!dialog)
+                return;
+            poll->stop();
+            poll->deleteLater();
+            QTest::mouseClick(dialog->optX[size_t(option)], Qt::LeftButton, {}, indicatorOf(dialog->optX[size_t(option)]));
+            ticked = dialog->Check1[size_t(box)]->isEnabled();
+            if (!ticked) {
+                dialog->pAnnulla->click();
+                return;
+            }
+            QTest::mouseClick(dialog->Check1[size_t(box)], Qt::LeftButton, {}, indicatorOf(dialog->Check1[size_t(box)]));
+            QTest::mouseClick(dialog->pOk, Qt::LeftButton);
+        });
+        poll->start(10);
+        QAction *button = w->toolbarButton(QStringLiteral("pInviaRub"));
+        QVERIFY(button->isEnabled());
+        QTest::mouseClick(w->Toolbar1->widgetForAction(button), Qt::LeftButton);
+        QVERIFY2(ticked, "the memory is offered");
+    }
+
+    PhoneSim::SimPhonebookMemory &simMemory(const char *code)
+    {
+        return PhoneSim::phonebooksOf(s45->phone).memory(code);
+    }
+
+    bool connectS45()
+    {
+        load(S45);
+        s45 = std::make_unique<LinkFixture::PhoneOnLink>(LinkFixture::Kind::Serial);
+        if (!s45->open())
+            return false;
+        Connected = true;
+        LinkIdle = true;
+        return true;
+    }
+
+private slots:
+    void init()
+    {
+        TestSupport::resetProgramState();
+        LinkFixture::resetLinkLayer(50);
+        Shell::InstallServices();
+        InstallWaitWindow();
+        resetCurrentViewForTests();
+        Sound::InstallSoundFiles();
+        prompts = std::make_unique<Prompts::ScriptedPrompts>();
+        Connected = false;
+        LinkIdle = true;
+    }
+
+    void cleanup()
+    {
+        delete Forms::slot<frmMain>().data();
+        w = nullptr;
+        prompts.reset();
+        s45.reset();
+        s55.reset();
+        LinkFixture::resetLinkLayer();
+    }
+
+    // A phonebook file of a phone with 250 locations put into one with
+    // 100: the entries at 120 and 250 cannot go, and the user is told so.
+    void overwriteTellsTheEntriesBeyondThePhonesLastLocation()
+    {
+        QVERIFY(connectS45());
+        QCOMPARE(simMemory("ME").capacity, 100);
+        simMemory("ME").entries.insert(7, {QStringLiteral("+397"), 129, QStringLiteral("Old")});
+        PbLoaded[MemoryPhone] = true;
+        PbCapacity[MemoryPhone] = 250;
+        setEntry(MemoryPhone, 1, QStringLiteral("Anna"), QStringLiteral("+391"));
+        setEntry(MemoryPhone, 100, QStringLiteral("Bruno"), QStringLiteral("+39100"));
+        setEntry(MemoryPhone, 120, QStringLiteral("Carla"), QStringLiteral("+39120"));
+        setEntry(MemoryPhone, 250, QStringLiteral("Dario"), QStringLiteral("+39250"));
+
+        send(2, 0);
+
+        const QString phone = PbMemoryNames.value(MemoryPhone);
+        QCOMPARE(prompts->messages(),
+                 QStringList{QStringLiteral("Unable to send phonebook to phone.\r\n\r\n"
+                                            "These entries were not put into the phone:\r\n"
+                                            "[%1 120] Carla  +39120 (beyond the phone's last location)\r\n"
+                                            "[%1 250] Dario  +39250 (beyond the phone's last location)")
+                                 .arg(phone)});
+        QCOMPARE(prompts->shown.first().icon, Prompts::Icon::Critical);
+        const PhoneSim::SimPhonebookMemory &me = simMemory("ME");
+        QCOMPARE(me.entries.keys(), (QList<int>{1, 100}));
+        QCOMPARE(me.entries.value(100).name, QStringLiteral("Bruno"));
+    }
+
+    // "Add all numbers" with a name longer than the SIM takes: the phone
+    // refuses that one entry; the others are added, and the user is told
+    // which one was not.
+    void addingTellsTheEntriesThePhoneRefused()
+    {
+        QVERIFY(connectS45());
+        simMemory("SM").maxNameLen = 14;
+        PbLoaded[MemorySim] = true;
+        PbCapacity[MemorySim] = 250;
+        setEntry(MemorySim, 1, QStringLiteral("Anna"), QStringLiteral("+391"));
+        setEntry(MemorySim, 2, QStringLiteral("Alessandro Rossi Junior"), QStringLiteral("+392"));
+        setEntry(MemorySim, 3, QStringLiteral("Bruno"), QStringLiteral("+393"));
+
+        send(0, 1);
+
+        QCOMPARE(prompts->messages(),
+                 QStringList{QStringLiteral("Added numbers: 2 of 3.\r\n\r\n"
+                                            "These entries were not put into the phone:\r\n"
+                                            "[%1] Alessandro Rossi Junior  +392")
+                                 .arg(PbMemoryNames.value(MemorySim))});
+        QCOMPARE(prompts->shown.first().icon, Prompts::Icon::Critical);
+        QStringList names;
+        for (const PhoneSim::SimPhonebookEntry &e : simMemory("SM").entries)
+            names << e.name;
+        QCOMPARE(names, (QStringList{"Anna", "Bruno"}));
+    }
+
+    // The S55's address book as the program holds it (read, then changed:
+    // a number edited offline, a contact added without a luid, a deleted
+    // element) put into the phone whole.
+    void overwriteOfAnIrMCAddressBook_data()
+    {
+        QTest::addColumn<QString>("fault");
+        QTest::newRow("taken") << "";
+        QTest::newRow("one contact refused") << "refused";
+        QTest::newRow("link cut") << "cut";
+    }
+    void overwriteOfAnIrMCAddressBook()
+    {
+        QFETCH(QString, fault);
+        ObexFixture::reset(S55);
+        s55 = std::make_unique<ObexFixture::ModelPhoneOnLink>(LinkFixture::Kind::Serial, QStringLiteral("s55"));
+        ObexFixture::installServices();
+        ObexFixture::scaleWaits(0.02, s55->obex);
+        load(S55);
+        QVERIFY(s55->open());
+        Connected = true;
+        LinkIdle = true;
+        PhoneSim::PhoneFileSystem::Node *folder =
+            s55->obex.files().find({QStringLiteral("telecom"), QStringLiteral("pb"), QStringLiteral("luid")});
+        QCOMPARE(namesOnPhone(folder), (QMap<QString, QString>{{"1", "Rossi"}, {"2", "Bianchi"}}));
+
+        clickNode(QStringLiteral("RUB_MMC")); // read from the phone
+        QCOMPARE(AddressBook.size(), 2);
+        AddressBook[1].NumCasa = QStringLiteral("+390299");
+        AddressBookEntry verdi;
+        verdi.Pos = 2;
+        verdi.Cognome = QStringLiteral("Verdi");
+        verdi.NumCell = QStringLiteral("+39347");
+        AddressBook.append(verdi);
+        AddressBookEntry gone;
+        gone.Pos = -1;
+        gone.Cognome = QStringLiteral("Ghost");
+        AddressBook.append(gone);
+
+        if (fault == u"refused")
+            s55->obex.addFault({PhoneSim::ObexFrontEnd::FaultKind::Refuse,
+                                [](const QByteArray &r) { return quint8(r.at(0)) == 0x02 && r.contains("N:Verdi"); }, 2,
+                                QByteArray("\xC3", 1)});
+        if (fault == u"cut")
+            s55->obex.addFault({PhoneSim::ObexFrontEnd::FaultKind::Cut,
+                                [](const QByteArray &r) { return quint8(r.at(0)) == 0x02 && r.contains("N:Bianchi"); }, 1,
+                                QByteArray()});
+
+        send(4, 0);
+
+        const QMap<QString, QString> onPhone = namesOnPhone(folder);
+        if (fault.isEmpty()) {
+            QVERIFY2(prompts->messages().isEmpty(), qPrintable(prompts->messages().join(u'|')));
+            QCOMPARE(onPhone.size(), 3);
+            // Each contact under the luid the phone gave it now.
+            for (int i = 0; i < 3; ++i)
+                QCOMPARE(onPhone.value(AddressBook.at(i).Luid), AddressBook.at(i).Cognome);
+            const QByteArray bianchi = folder->child(AddressBook.at(1).Luid + QStringLiteral(".vcf"))->data;
+            QVERIFY2(bianchi.contains("+390299"), bianchi.constData());
+        } else if (fault == u"refused") {
+            QCOMPARE(prompts->messages(), QStringList{QStringLiteral("Unable to send phonebook to phone.\r\n\r\n"
+                                                                     "These entries were not put into the phone:\r\n"
+                                                                     "[Addressbook] Verdi")});
+            QCOMPARE(QStringList(onPhone.values()), (QStringList{"Rossi", "Bianchi"}));
+        } else {
+            QCOMPARE(prompts->messages(), QStringList{QStringLiteral("Unable to send phonebook to phone.\r\n\r\n"
+                                                                     "These entries were not put into the phone:\r\n"
+                                                                     "[Addressbook] Bianchi Marco\r\n[Addressbook] Verdi")});
+            QCOMPARE(QStringList(onPhone.values()), QStringList{"Rossi"});
+        }
+        QVERIFY(!ObexMode);
+    }
+};
+
+QTEST_MAIN(tst_phonebook_sending)
+#include "tst_phonebook_sending.moc"
