@@ -32,6 +32,13 @@ QString slotCommand(qint16 position, const QString &rest = QString())
     return QStringLiteral("AT^SBNW=\"vcf\",") + QString::number(position) + rest;
 }
 
+// Empties a contact slot ("AT^SBNW" with no part); true on a bare OK.
+bool emptySlot(qint16 position)
+{
+    return StatusReplies::IsBareOk(
+        Modulo1::SendAT(slotCommand(position, QStringLiteral(",0")), SlotTransfer::DeleteTimeout, true));
+}
+
 void saveWorkingCopy()
 {
     Modulo1::SaveAddressBookRi(AppPaths::programFile(WorkingCopyFile));
@@ -241,13 +248,8 @@ bool DeleteContact(qint16 index, bool showWait, bool send)
         return false;
     bool result = true;
     if (send) {
-        if (UsesIrMC()) {
-            result = ModuloMMC::CancellaContattoIrMC(index, showWait, send, false);
-        } else {
-            const QString reply =
-                SendAT(slotCommand(AddressBook.at(index).Pos, QStringLiteral(",0")), SlotTransfer::DeleteTimeout, true);
-            result = StatusReplies::IsBareOk(reply);
-        }
+        result = UsesIrMC() ? ModuloMMC::CancellaContattoIrMC(index, showWait, send, false)
+                            : emptySlot(AddressBook.at(index).Pos);
     }
     if (result)
         AddressBook[index].Pos = -1;
@@ -265,8 +267,7 @@ bool DeleteAddressBookEntry(qint16 position, bool showWait, bool send)
     // its slot emptied.
     if (!send)
         return true;
-    const bool result = !UsesIrMC()
-        && StatusReplies::IsBareOk(SendAT(slotCommand(position, QStringLiteral(",0")), SlotTransfer::DeleteTimeout, true));
+    const bool result = !UsesIrMC() && emptySlot(position);
     saveWorkingCopy();
     return result;
 }

@@ -27,6 +27,14 @@ bool replyWasOk()
     return Modulo1::LastAtReply().outcome == AtOutcome::Ok;
 }
 
+// Empties a reminder slot ("AT^SBNW" with no part); true when the phone
+// answered OK.
+bool emptySlot(int slot)
+{
+    Modulo1::SendAT(QStringLiteral("AT^SBNW=\"vcs\",%1,0").arg(slot), Modulo1::CommandTimeout, true);
+    return replyWasOk();
+}
+
 // The header of one part: ^SBNR: "vcs",<slot>,<part>,<parts>.
 bool isHeaderOf(const QString &line, int slot)
 {
@@ -216,12 +224,7 @@ bool DeleteOrganiserItem(int index, bool showWait, bool send)
         return false;
     bool result = true;
     if (send) {
-        if (HasOrganiser()) {
-            result = OrganiserIrMC::DeleteEntry(index, showWait);
-        } else {
-            SendAT(QStringLiteral("AT^SBNW=\"vcs\",%1,0").arg(OrganiserItems.at(index).Pos), Modulo1::CommandTimeout, true);
-            result = replyWasOk();
-        }
+        result = HasOrganiser() ? OrganiserIrMC::DeleteEntry(index, showWait) : emptySlot(OrganiserItems.at(index).Pos);
     }
     if (result)
         OrganiserItems[index].Pos = -1;
@@ -237,16 +240,10 @@ bool DeleteCalendarEntry(qint16 slot, bool showWait, bool send)
         return DeleteOrganiserItem(index, showWait, send);
     // No item of the table holds the slot: a reminder model still has the
     // slot emptied.
-    bool result = true;
-    if (send) {
-        if (HasOrganiser()) {
-            result = false;
-        } else {
-            SendAT(QStringLiteral("AT^SBNW=\"vcs\",%1,0").arg(slot), Modulo1::CommandTimeout, true);
-            result = replyWasOk();
-        }
-        SaveOrganiserFile(OrganiserFile::AfterDeletePath(), OrgKind::All);
-    }
+    if (!send)
+        return true;
+    const bool result = !HasOrganiser() && emptySlot(slot);
+    SaveOrganiserFile(OrganiserFile::AfterDeletePath(), OrgKind::All);
     return result;
 }
 

@@ -23,6 +23,7 @@
 #include "shell/ui/frm_main.h"
 #include "shell/view_code.h"
 #include "test_support.h"
+#include "window_shots.h"
 
 #include <QAction>
 #include <QApplication>
@@ -194,6 +195,8 @@ private slots:
             QTest::keyClick(editor->txtTesto, Qt::Key_Return);
             counterFull = editor->labChUsati->text();
             boxText = editor->txtTesto->toPlainText();
+            QTest::qWait(20); // the layout follows the counter's text
+            QVERIFY(!TestSupport::saveWindowShot(editor, QStringLiteral("frmNote-lines-s55-en.png")).isEmpty());
             QTest::mouseClick(editor->pOK, Qt::LeftButton);
         });
         poll->start(10);

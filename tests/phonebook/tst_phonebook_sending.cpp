@@ -9,6 +9,7 @@
 // holds what the program held, or the user is told what it does not hold.
 
 #include "obex_fixture.h"
+#include "phonebook_shots.h"
 
 #include "addressbook/address_book.h"
 #include "addressbook/caller_groups.h"
@@ -107,12 +108,12 @@ private:
 
     // The send dialog from the merged page's toolbar: `box` ticked,
     // `option` chosen, OK.
-    void send(int box, int option)
+    void send(int box, int option, const QString &shot = QString())
     {
         clickNode(QStringLiteral("RUB"));
         bool ticked = false;
         auto *poll = new QTimer(this);
-        connect(poll, &QTimer::timeout, poll, [poll, box, option, &ticked] {
+        connect(poll, &QTimer::timeout, poll, [poll, box, option, shot, &ticked] {
             auto *dialog = qobject_cast<frmInviaRub *>(QApplication::activeModalWidget());
             if (!dialog)
                 return;
@@ -125,6 +126,8 @@ private:
                 return;
             }
             QTest::mouseClick(dialog->Check1[size_t(box)], Qt::LeftButton, {}, indicatorOf(dialog->Check1[size_t(box)]));
+            if (!shot.isEmpty())
+                QVERIFY(PhonebookShots::save(dialog, shot));
             QTest::mouseClick(dialog->pOk, Qt::LeftButton);
         });
         poll->start(10);
@@ -277,7 +280,7 @@ private slots:
                                 [](const QByteArray &r) { return quint8(r.at(0)) == 0x02 && r.contains("N:Bianchi"); }, 1,
                                 QByteArray()});
 
-        send(4, 0);
+        send(4, 0, fault.isEmpty() ? QStringLiteral("frmInviaRub-s55-addressbook-en.png") : QString());
 
         const QMap<QString, QString> onPhone = namesOnPhone(folder);
         if (fault.isEmpty()) {
