@@ -35,6 +35,7 @@
 #include "shell/ui/frm_main.h"
 #include "shell/view_code.h"
 #include "sms/composer/ui/frm_sms.h"
+#include "main_window_events.h"
 #include "test_support.h"
 
 #include <QAction>
@@ -85,22 +86,6 @@ QByteArray cardOf(const Person &p)
     if (!p.mobile.isEmpty())
         card += "TEL;CELL:" + p.mobile + "\r\n";
     return (card + "END:VCARD\r\n").toLatin1();
-}
-
-// Runs `act` on the modal window of type T once it shows, without waiting
-// for it (the command that opens it may be talking to the phone first).
-template <class T>
-void whenModal(QObject *context, std::function<void(T *)> act)
-{
-    auto *poll = new QTimer(context);
-    QObject::connect(poll, &QTimer::timeout, poll, [poll, act] {
-        if (T *window = qobject_cast<T *>(QApplication::activeModalWidget())) {
-            poll->stop();
-            poll->deleteLater();
-            act(window);
-        }
-    });
-    poll->start(10);
 }
 
 // Notes the number the composer opened on, then closes it.
@@ -193,14 +178,6 @@ private:
         return true;
     }
 
-    void clickNode(const QString &key)
-    {
-        QTreeWidgetItem *node = w->nodeOf(key);
-        QVERIFY2(node, qPrintable(key));
-        w->D25Tree->scrollToItem(node);
-        QTest::mouseClick(w->D25Tree->viewport(), Qt::LeftButton, {}, w->D25Tree->visualItemRect(node).center());
-    }
-
     // The row of contact `index` (its own row unless `further`).
     QTreeWidgetItem *rowOfContact(int index, bool further = false) const
     {
@@ -215,19 +192,12 @@ private:
         return nullptr;
     }
 
-    void clickRow(QTreeWidgetItem *row, Qt::MouseButton button = Qt::LeftButton, Qt::KeyboardModifiers mods = {})
+    void clickNode(const QString &key) { TestSupport::clickNode(w, key); }
+    void clickRow(QTreeWidgetItem *row, Qt::MouseButton button = Qt::LeftButton)
     {
-        QVERIFY(row);
-        w->List1->scrollToItem(row);
-        QTest::mouseClick(w->List1->viewport(), button, mods, w->List1->visualItemRect(row).center());
+        TestSupport::clickRow(w->List1, row, button);
     }
-
-    void clickToolbar(const char *key)
-    {
-        QAction *button = w->toolbarButton(QString::fromLatin1(key));
-        QVERIFY(button && button->isVisible() && button->isEnabled());
-        QTest::mouseClick(w->Toolbar1->widgetForAction(button), Qt::LeftButton);
-    }
+    void clickToolbar(const char *key) { TestSupport::clickToolbar(w, QString::fromLatin1(key)); }
 
     // Chooses an item of the context menu now open, as the mouse does;
     // `submenu` is opened on the way.
@@ -247,7 +217,7 @@ private:
     // noting the contact it shows.
     void pickNumberWhenShown(int label, QString &shownName)
     {
-        whenModal<frmPickNum>(this, [label, &shownName](frmPickNum *picker) {
+        TestSupport::whenModal<frmPickNum>(this, [label, &shownName](frmPickNum *picker) {
             shownName = picker->labContatto->text();
             QTest::mouseClick(picker->labNum[size_t(label)], Qt::LeftButton);
         });
@@ -361,7 +331,7 @@ private slots:
             const bool move = command == u"move";
             clickRow(rowOfContact(target), Qt::RightButton);
             prompts->answers = {Prompts::Yes}; // names cut to the SIM's length: go on
-            whenModal<MsgBoxRub>(this, [move](MsgBoxRub *box) {
+            TestSupport::whenModal<MsgBoxRub>(this, [move](MsgBoxRub *box) {
                 QTest::mouseClick(move ? box->pSposta : box->pCopia, Qt::LeftButton);
             });
             choose(w->menu(QStringLiteral("popRub")), w->menuItem(QStringLiteral("popRMove"), 2));

@@ -22,6 +22,7 @@
 #include "shell/ui/forms.h"
 #include "shell/ui/frm_main.h"
 #include "shell/view_code.h"
+#include "main_window_events.h"
 #include "test_support.h"
 #include "window_shots.h"
 
@@ -100,13 +101,7 @@ private:
             fs.addFile(luidFolder(*link, "nt"), it.key() + QStringLiteral(".vnt"), it.value());
     }
 
-    void clickNode(const QString &key)
-    {
-        QTreeWidgetItem *node = w->nodeOf(key);
-        QVERIFY2(node, qPrintable(key));
-        w->D25Tree->scrollToItem(node);
-        QTest::mouseClick(w->D25Tree->viewport(), Qt::LeftButton, {}, w->D25Tree->visualItemRect(node).center());
-    }
+    void clickNode(const QString &key) { TestSupport::clickNode(w, key); }
 
 private slots:
     void init()
@@ -152,8 +147,7 @@ private slots:
 
         clickNode(QStringLiteral("ORG_NOT"));
         QCOMPARE(w->ListProm->topLevelItemCount(), 1);
-        QTreeWidgetItem *row = w->ListProm->topLevelItem(0);
-        QTest::mouseClick(w->ListProm->viewport(), Qt::LeftButton, {}, w->ListProm->visualItemRect(row).center());
+        TestSupport::clickRow(w->ListProm, w->ListProm->topLevelItem(0));
         prompts->answers = {Prompts::Yes};
         QTest::keyClick(w->ListProm, Qt::Key_Delete);
 
@@ -176,13 +170,7 @@ private slots:
         clickNode(QStringLiteral("ORG_NOT"));
         QString counterFull, counterAfterOneLine;
         QString boxText;
-        auto *poll = new QTimer(this);
-        connect(poll, &QTimer::timeout, poll, [&, poll] {
-            auto *editor = qobject_cast<frmNote *>(QApplication::activeModalWidget());
-            if (!editor)
-                return;
-            poll->stop();
-            poll->deleteLater();
+        TestSupport::whenModal<frmNote>(this, [&](frmNote *editor) {
             editor->txtTesto->setFocus();
             QTest::keyClicks(editor->txtTesto, QStringLiteral("abcdefghij"));
             QTest::keyClick(editor->txtTesto, Qt::Key_Return);
@@ -199,8 +187,7 @@ private slots:
             QVERIFY(!TestSupport::saveWindowShot(editor, QStringLiteral("frmNote-lines-s55-en.png")).isEmpty());
             QTest::mouseClick(editor->pOK, Qt::LeftButton);
         });
-        poll->start(10);
-        QTest::mouseClick(w->Toolbar1->widgetForAction(w->toolbarButton(QStringLiteral("pNuovoProm"))), Qt::LeftButton);
+        TestSupport::clickToolbar(w, QStringLiteral("pNuovoProm"));
 
         QCOMPARE(counterAfterOneLine, QStringLiteral("12/150"));
         QCOMPARE(counterFull, QStringLiteral("150/150"));
@@ -230,13 +217,7 @@ private slots:
         clickNode(QStringLiteral("ORG_NOT"));
         QTreeWidgetItem *row = w->ListProm->topLevelItem(0);
         QString shown, counter, afterTyping, afterErasing;
-        auto *poll = new QTimer(this);
-        connect(poll, &QTimer::timeout, poll, [&, poll] {
-            auto *editor = qobject_cast<frmNote *>(QApplication::activeModalWidget());
-            if (!editor)
-                return;
-            poll->stop();
-            poll->deleteLater();
+        TestSupport::whenModal<frmNote>(this, [&](frmNote *editor) {
             shown = editor->txtTesto->toPlainText();
             counter = editor->labChUsati->text();
             editor->txtTesto->setFocus();
@@ -247,7 +228,6 @@ private slots:
             afterErasing = editor->labChUsati->text();
             editor->reject();
         });
-        poll->start(10);
         QTest::mouseDClick(w->ListProm->viewport(), Qt::LeftButton, {}, w->ListProm->visualItemRect(row).center());
         QCOMPARE(shown, text);
         QCOMPARE(counter, QStringLiteral("155/150"));

@@ -32,6 +32,7 @@
 #include "shell/ui/forms.h"
 #include "shell/ui/frm_main.h"
 #include "shell/view_code.h"
+#include "main_window_events.h"
 #include "test_support.h"
 
 #include <QAction>
@@ -647,9 +648,7 @@ private slots:
         sim("SM").maxNameLen = 14;
         sim("SM").maxNumberLen = 12;
         sim("SM").entries.insert(5, simEntry("+3906", "Rossi"));
-        QTreeWidgetItem *node = w->nodeOf("RUB_SIM");
-        w->D25Tree->scrollToItem(node);
-        QTest::mouseClick(w->D25Tree->viewport(), Qt::LeftButton, {}, w->D25Tree->visualItemRect(node).center());
+        TestSupport::clickNode(w, QStringLiteral("RUB_SIM"));
         QCOMPARE(int(PbMaxNameLen[MemorySim]), 14);
         QCOMPARE(int(PbMaxNumberLen[MemorySim]), 12);
         Phonebooks[MemorySim][5].Nome = QStringLiteral("Alessandro Rossi");

@@ -30,6 +30,7 @@
 #include "shell/ui/forms.h"
 #include "shell/ui/frm_main.h"
 #include "shell/view_code.h"
+#include "main_window_events.h"
 #include "test_support.h"
 
 #include <QAction>
@@ -98,27 +99,13 @@ private:
         QVERIFY(QTest::qWaitForWindowActive(w));
     }
 
-    void clickNode(const QString &key)
-    {
-        QTreeWidgetItem *node = w->nodeOf(key);
-        QVERIFY2(node, qPrintable(key));
-        w->D25Tree->scrollToItem(node);
-        QTest::mouseClick(w->D25Tree->viewport(), Qt::LeftButton, {}, w->D25Tree->visualItemRect(node).center());
-    }
-
     // The send dialog from the merged page's toolbar: `box` ticked,
     // `option` chosen, OK.
     void send(int box, int option, const QString &shot = QString())
     {
-        clickNode(QStringLiteral("RUB"));
+        TestSupport::clickNode(w, QStringLiteral("RUB"));
         bool ticked = false;
-        auto *poll = new QTimer(this);
-        connect(poll, &QTimer::timeout, poll, [poll, box, option, shot, &ticked] {
-            auto *dialog = qobject_cast<frmInviaRub *>(QApplication::activeModalWidget());
-            if (!dialog)
-                return;
-            poll->stop();
-            poll->deleteLater();
+        TestSupport::whenModal<frmInviaRub>(this, [box, option, shot, &ticked](frmInviaRub *dialog) {
             QTest::mouseClick(dialog->optX[size_t(option)], Qt::LeftButton, {}, indicatorOf(dialog->optX[size_t(option)]));
             ticked = dialog->Check1[size_t(box)]->isEnabled();
             if (!ticked) {
@@ -130,10 +117,7 @@ private:
                 QVERIFY(PhonebookShots::save(dialog, shot));
             QTest::mouseClick(dialog->pOk, Qt::LeftButton);
         });
-        poll->start(10);
-        QAction *button = w->toolbarButton(QStringLiteral("pInviaRub"));
-        QVERIFY(button->isEnabled());
-        QTest::mouseClick(w->Toolbar1->widgetForAction(button), Qt::LeftButton);
+        TestSupport::clickToolbar(w, QStringLiteral("pInviaRub"));
         QVERIFY2(ticked, "the memory is offered");
     }
 
@@ -258,7 +242,7 @@ private slots:
             s55->obex.files().find({QStringLiteral("telecom"), QStringLiteral("pb"), QStringLiteral("luid")});
         QCOMPARE(namesOnPhone(folder), (QMap<QString, QString>{{"1", "Rossi"}, {"2", "Bianchi"}}));
 
-        clickNode(QStringLiteral("RUB_MMC")); // read from the phone
+        TestSupport::clickNode(w, QStringLiteral("RUB_MMC")); // read from the phone
         QCOMPARE(AddressBook.size(), 2);
         AddressBook[1].NumCasa = QStringLiteral("+390299");
         AddressBookEntry verdi;

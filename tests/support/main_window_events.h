@@ -1,0 +1,63 @@
+#pragma once
+// The user's ways into the main window, for the tests that drive it as a
+// user does: a click on a node of the navigation tree, on a row of a list
+// and on a toolbar button, and a modal window that a command opens,
+// answered once it shows. Header only: for the tests that link the windows.
+
+#include "shell/ui/frm_main.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QTimer>
+#include <QToolBar>
+#include <QTreeWidget>
+#include <QTest>
+
+#include <functional>
+
+namespace TestSupport {
+
+// A click on the tree node of `key`, scrolled into view first.
+inline void clickNode(frmMain *w, const QString &key)
+{
+    QTreeWidgetItem *node = w->nodeOf(key);
+    QVERIFY2(node, qPrintable(key));
+    w->D25Tree->scrollToItem(node);
+    QTest::mouseClick(w->D25Tree->viewport(), Qt::LeftButton, {}, w->D25Tree->visualItemRect(node).center());
+}
+
+// A click on `row` of `list`, scrolled into view first.
+inline void clickRow(QTreeWidget *list, QTreeWidgetItem *row, Qt::MouseButton button = Qt::LeftButton,
+                     Qt::KeyboardModifiers modifiers = {})
+{
+    QVERIFY(row);
+    list->scrollToItem(row);
+    QTest::mouseClick(list->viewport(), button, modifiers, list->visualItemRect(row).center());
+}
+
+// A click on the toolbar button of `key`, which must be shown and enabled.
+inline void clickToolbar(frmMain *w, const QString &key)
+{
+    QAction *button = w->toolbarButton(key);
+    QVERIFY2(button && button->isVisible() && button->isEnabled(), qPrintable(key));
+    QTest::mouseClick(w->Toolbar1->widgetForAction(button), Qt::LeftButton);
+}
+
+// Runs `act` on the modal window of class T once it shows. It never waits
+// in the event loop itself, so the command that opens the window may talk
+// to the phone first.
+template <class T>
+void whenModal(QObject *context, std::function<void(T *)> act)
+{
+    auto *poll = new QTimer(context);
+    QObject::connect(poll, &QTimer::timeout, poll, [poll, act] {
+        if (T *window = qobject_cast<T *>(QApplication::activeModalWidget())) {
+            poll->stop();
+            poll->deleteLater();
+            act(window);
+        }
+    });
+    poll->start(10);
+}
+
+} // namespace TestSupport
