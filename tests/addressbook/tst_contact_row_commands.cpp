@@ -143,18 +143,8 @@ private:
 
     void load(quint8 model)
     {
-        PhoneModel = model;
-        LangBase = StringTable::BaseOf(StringTable::English);
-        Modulo1::InitTables();
-        Modulo1::InitGroupNames();
-        w = Forms::instance<frmMain>();
-        ContactFormHooks::Open = [](const ContactFormRequest &) {};
-        w->Form_Load();
-        w->resize(940, 620);
+        w = TestSupport::showMainWindow(model);
         w->toolbarButton(48)->setChecked(false);
-        w->show();
-        QApplication::setActiveWindow(w);
-        QVERIFY(QTest::qWaitForWindowActive(w));
     }
 
     // The simulated S55 connected, its address book holding `people` (and

@@ -79,15 +79,7 @@ private:
         link = std::make_unique<ObexFixture::ModelPhoneOnLink>(LinkFixture::Kind::Serial, QStringLiteral("s55"));
         ObexFixture::installServices();
         ObexFixture::scaleWaits(0.02, link->obex);
-        PhoneModel = S55;
-        LangBase = StringTable::BaseOf(StringTable::English);
-        Modulo1::InitTables();
-        w = Forms::instance<frmMain>();
-        w->Form_Load();
-        w->resize(900, 600);
-        w->show();
-        QApplication::setActiveWindow(w);
-        QVERIFY(QTest::qWaitForWindowActive(w));
+        w = TestSupport::showMainWindow(S55);
         QVERIFY(link->open());
         Connected = true;
         LinkIdle = true;

@@ -84,20 +84,7 @@ private:
     std::unique_ptr<ObexFixture::ModelPhoneOnLink> s55;
     std::unique_ptr<Prompts::ScriptedPrompts> prompts;
 
-    void load(quint8 model)
-    {
-        PhoneModel = model;
-        LangBase = StringTable::BaseOf(StringTable::English);
-        Modulo1::InitTables();
-        Modulo1::InitGroupNames();
-        w = Forms::instance<frmMain>();
-        ContactFormHooks::Open = [](const ContactFormRequest &) {};
-        w->Form_Load();
-        w->resize(900, 600);
-        w->show();
-        QApplication::setActiveWindow(w);
-        QVERIFY(QTest::qWaitForWindowActive(w));
-    }
+    void load(quint8 model) { w = TestSupport::showMainWindow(model); }
 
     // The send dialog from the merged page's toolbar: `box` ticked,
     // `option` chosen, OK.

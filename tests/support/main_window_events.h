@@ -1,9 +1,15 @@
 #pragma once
-// The user's ways into the main window, for the tests that drive it as a
-// user does: a click on a node of the navigation tree, on a row of a list
-// and on a toolbar button, and a modal window that a command opens,
-// answered once it shows. Header only: for the tests that link the windows.
+// The main window for the tests that drive it as a user does, and the
+// user's ways into it: a click on a node of the navigation tree, on a row
+// of a list and on a toolbar button, and a modal window that a command
+// opens, answered once it shows. Header only: for the tests that link the
+// windows.
 
+#include "addressbook/caller_groups.h"
+#include "addressbook/contact_form_hooks.h"
+#include "core/model_tables.h"
+#include "core/string_table.h"
+#include "shell/ui/forms.h"
 #include "shell/ui/frm_main.h"
 
 #include <QAction>
@@ -16,6 +22,26 @@
 #include <functional>
 
 namespace TestSupport {
+
+// The main window of `model` in English, loaded, shown and active, its
+// model tables and caller groups made. The contact forms only hand over:
+// they have tests of their own.
+inline frmMain *showMainWindow(quint8 model)
+{
+    PhoneModel = model;
+    LangBase = StringTable::BaseOf(StringTable::English);
+    Modulo1::InitTables();
+    Modulo1::InitGroupNames();
+    frmMain *w = Forms::instance<frmMain>();
+    ContactFormHooks::Open = [](const ContactFormRequest &) {};
+    w->Form_Load();
+    w->resize(940, 620);
+    w->show();
+    QApplication::setActiveWindow(w);
+    if (!QTest::qWaitForWindowActive(w))
+        qWarning("the main window did not become active");
+    return w;
+}
 
 // A click on the tree node of `key`, scrolled into view first.
 inline void clickNode(frmMain *w, const QString &key)
