@@ -246,12 +246,17 @@ private slots:
         QCOMPARE(AddressBook.at(1).Pos, qint16(3));
     }
 
-    void escapeDoesNotCloseTheEditor()
+    // Escape cancels the editor as its Cancel button does: nothing stored.
+    void escapeCancelsTheEditor()
     {
+        const int before = int(AddressBook.size());
         const bool open = visit<frmRI>([] { frmRI::NewContact(1); }, [](frmRI *e) {
+            e->txtNome->setText(QStringLiteral("Anna"));
             QTest::keyClick(e, Qt::Key_Escape);
         });
-        QVERIFY(open);
+        QVERIFY(!open);
+        QCOMPARE(int(AddressBook.size()), before);
+        QVERIFY(DialogClosed);
     }
 
     void refusedWritesOnTheSlotPhone()

@@ -5,6 +5,9 @@
 
 #include <QApplication>
 #include <QDateEdit>
+#include <QDialog>
+#include <QGuiApplication>
+#include <QVBoxLayout>
 #include <QElapsedTimer>
 #include <QFontDatabase>
 #include <QPushButton>
@@ -64,14 +67,52 @@ private slots:
         QVERIFY(qAbs(form.frameGeometry().center().y() - screen.center().y()) <= 1);
     }
 
-    void centerMayLeaveTheScreen()
+    // A parent near an edge of the screen, or a window larger than the
+    // screen: the window stays inside the screen's free area.
+    void centreStaysOnTheScreen_data()
     {
-        QWidget parent;
-        parent.setGeometry(-150, 10, 100, 100);
-        QWidget form;
-        form.resize(400, 300);
-        Modulo1::CenterForm(&form, &parent);
-        QVERIFY(form.frameGeometry().left() < 0);
+        QTest::addColumn<QRect>("parent");
+        QTest::addColumn<QSize>("form");
+        QTest::newRow("parent off the left edge") << QRect(-150, 10, 100, 100) << QSize(400, 300);
+        QTest::newRow("parent at the bottom right") << QRect(0, 0, 100, 100) << QSize(400, 300);
+        QTest::newRow("larger than the screen") << QRect(100, 100, 300, 200) << QSize(5000, 4000);
+    }
+    void centreStaysOnTheScreen()
+    {
+        QFETCH(QRect, parent);
+        QFETCH(QSize, form);
+        const QRect free = QGuiApplication::primaryScreen()->availableGeometry();
+        if (parent.topLeft() == QPoint(0, 0))
+            parent.moveBottomRight(free.bottomRight() + QPoint(60, 60));
+        QWidget owner;
+        owner.setGeometry(parent);
+        QWidget window;
+        window.resize(form);
+        Modulo1::CenterForm(&window, &owner);
+        const QRect placed = window.frameGeometry();
+        QVERIFY2(placed.left() >= free.left() && placed.top() >= free.top(), qPrintable(QString::number(placed.x())));
+        if (form.width() <= free.width())
+            QVERIFY(placed.right() <= free.right() && placed.bottom() <= free.bottom());
+        else
+            QCOMPARE(placed.topLeft(), free.topLeft());
+    }
+
+    // A dialog not shown yet gets its size from its layout when shown; it
+    // is centred at that size, not at the size it had before.
+    void centredAtTheSizeItIsShownWith()
+    {
+        QWidget owner;
+        owner.setGeometry(100, 100, 800, 600);
+        QDialog dialog;
+        auto *layout = new QVBoxLayout(&dialog);
+        auto *field = new QLineEdit(&dialog);
+        field->setMinimumSize(420, 260);
+        layout->addWidget(field);
+        Modulo1::CenterForm(&dialog, &owner);
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        QVERIFY(qAbs(dialog.frameGeometry().center().x() - owner.frameGeometry().center().x()) <= 1);
+        QVERIFY(qAbs(dialog.frameGeometry().center().y() - owner.frameGeometry().center().y()) <= 1);
     }
 
     void topMostKeepsPlaceAndSize()

@@ -43,8 +43,10 @@ QList<PhonebookList::Column> pageColumns()
                                             {"kPos", 99, AddressBookPage::PositionColumnWidth},
                                             {"kArr", 0, 0}};
     for (int c = 1; c <= 3; ++c)
-        if (AppSettings.riColW[c] >= 1)
+        if (AppSettings.riColW[c] >= 1) {
             columns[c - 1].widthTwips = AppSettings.riColW[c];
+            columns[c - 1].usersWidth = true;
+        }
     return columns;
 }
 

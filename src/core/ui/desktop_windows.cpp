@@ -3,6 +3,7 @@
 #include <QAbstractSpinBox>
 #include <QFontDatabase>
 #include <QGuiApplication>
+#include <QLayout>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QScreen>
@@ -34,19 +35,32 @@ void CenterForm(QWidget *form, QWidget *parent)
 {
     if (!form)
         return;
+    // A window not shown yet takes the size its layout gives it only when
+    // it is shown: take that size now, so that it is centred as it will be.
+    if (!form->isVisible() && !form->testAttribute(Qt::WA_Resized) && form->layout())
+        form->adjustSize();
     const QSize size = form->frameGeometry().size();
+    QScreen *screen = parent ? parent->window()->screen() : form->screen();
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
     QRect area;
-    if (parent) {
+    if (parent)
         area = parent->window()->frameGeometry();
-    } else {
-        QScreen *screen = form->screen() ? form->screen() : QGuiApplication::primaryScreen();
-        if (!screen)
-            return;
+    else if (screen)
         area = screen->geometry();
-    }
+    else
+        return;
     const double left = area.left() + (area.width() - size.width()) / 2.0;
     const double top = area.top() + (area.height() - size.height()) / 2.0;
-    form->move(qRound(left), qRound(top));
+    QPoint place(qRound(left), qRound(top));
+    // Kept on the screen's free area (clear of panels), its top left corner
+    // first when the window is larger than the screen.
+    if (screen) {
+        const QRect free = screen->availableGeometry();
+        place.setX(qMax(free.left(), qMin(place.x(), free.right() + 1 - size.width())));
+        place.setY(qMax(free.top(), qMin(place.y(), free.bottom() + 1 - size.height())));
+    }
+    form->move(place);
 }
 
 void SetTopMost(QWidget *form) { setTopMost(form, true); }

@@ -7,7 +7,8 @@ class QWidget;
 namespace Modulo1 {
 
 // Centres `form` over `parent` (a window), or over its screen when parent
-// is null. The result is not kept inside the screen.
+// is null, and keeps it inside the screen's free area. A window not shown
+// yet is first given the size its layout asks for.
 void CenterForm(QWidget *form, QWidget *parent = nullptr);
 
 // Keeps `form` above other windows / ends that; both keep its place and

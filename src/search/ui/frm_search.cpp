@@ -2,6 +2,7 @@
 
 #include "core/model_tables.h"
 #include "core/string_table.h"
+#include "core/ui/escape_key.h"
 #include "link/link_state.h"
 #include "platform/user_prompts.h"
 #include "search/store_reads.h"
@@ -163,6 +164,7 @@ frmSearch::frmSearch(QWidget *parent)
     });
     connect(pOK, &QPushButton::clicked, this, &frmSearch::pOK_Click);
     connect(pAnnulla, &QPushButton::clicked, this, &frmSearch::pAnnulla_Click);
+    WindowKeys::cancelOnEscape(this, pAnnulla);
     connect(ListRes, &QTreeWidget::itemClicked, this, &frmSearch::ListRes_Click);
     ListRes->installEventFilter(this);
     setTabOrder(txtFind, chkCase);

@@ -4,7 +4,6 @@
 #include "shell/ui/forms.h"
 #include "shell/ui/frm_main.h"
 
-#include <QKeyEvent>
 #include <QLineEdit>
 #include <QValidator>
 
@@ -47,15 +46,6 @@ void EditorDialog::done(int result)
         }
     }
     QDialog::done(result);
-}
-
-void EditorDialog::keyPressEvent(QKeyEvent *event)
-{
-    if (event->key() == Qt::Key_Escape) {
-        event->ignore();
-        return;
-    }
-    QDialog::keyPressEvent(event);
 }
 
 void EditorDialog::limitTyping(QLineEdit *box, int limit)

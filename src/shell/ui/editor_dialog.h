@@ -3,8 +3,8 @@
 // the contact editors): modal to the main window, deleted when closed.
 // However an editor closes (OK, Cancel, the close box), DialogClosed is
 // set, WaitOwner goes back to 0 and the main window is enabled and given
-// the focus. Escape does not close an editor; only its Cancel button and
-// the close box do.
+// the focus. Escape closes an editor as its Cancel button does (both
+// reject it).
 
 #include <QDialog>
 
@@ -25,7 +25,6 @@ public:
 
 protected:
     void done(int result) override;
-    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     bool closed_ = false;

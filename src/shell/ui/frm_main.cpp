@@ -3,6 +3,7 @@
 #include "shell/ui/frm_main.h"
 
 #include "shell/main_layout.h"
+#include "shell/ui/column_fit.h"
 #include "shell/ui/drawn_icons.h"
 #include "startup/ui/signal_graph_box.h"
 
@@ -27,7 +28,6 @@ namespace {
 // The designed sizes, in pixels.
 constexpr int DesignWidth = 820;
 constexpr int DesignHeight = 580;
-constexpr int DesignTreeWidth = 200;
 constexpr int DetailPaneHeight = 150;
 
 QTreeWidget *newList(QWidget *parent, const char *name, QTreeWidget *list = nullptr)
@@ -41,6 +41,7 @@ QTreeWidget *newList(QWidget *parent, const char *name, QTreeWidget *list = null
     list->setAllColumnsShowFocus(true);
     list->setSelectionMode(QAbstractItemView::ExtendedSelection);
     list->header()->setStretchLastSection(true);
+    ColumnFit::install(list);
     return list;
 }
 
@@ -119,6 +120,9 @@ void frmMain::buildContentArea()
     D25Tree->setIndentation(18);
     D25Tree->setIconSize(QSize(16, 16));
     D25Tree->resize(DesignTreeWidth, 400);
+    // A narrow tree scrolls sideways rather than cut its captions.
+    D25Tree->header()->setStretchLastSection(false);
+    D25Tree->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
     connectTree();
 
     Splitter = new QWidget(content_);

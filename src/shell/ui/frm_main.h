@@ -610,6 +610,9 @@ private:
     void setMenusForModel();
     void connectTree();
     void fillTree(const NavNodeList &nodes);
+    // The tree pane as wide as its longest caption, within bounds, until the
+    // user drags the splitter.
+    void fitTreeToCaptions();
     void updateNodeIcon(QTreeWidgetItem *item);
     void runPage(const PageCall &call);
     void placeStatusBarItems();
@@ -678,6 +681,8 @@ private:
     std::array<QLabel *, 6> sbarPanels_{};
     bool loaded_ = false;
     bool selectingByCode_ = false;
+    bool treeWidthByUser_ = false; // the splitter was dragged
+    static constexpr int DesignTreeWidth = 200; // pixels
     Shell::ListSort listSort_;
     bool listSorted_ = false;
     QList<bool> savedSelection_;

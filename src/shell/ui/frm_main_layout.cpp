@@ -131,5 +131,6 @@ void frmMain::Splitter_MouseUp(int, int, int x, int)
     const int leftTwips = Shell::toTwips(Splitter->x() - D25Tree->x());
     const int width = Shell::treeWidthAfterDrop(leftTwips, Shell::toTwips(content_->width()));
     D25Tree->resize(Shell::toPixels(width), D25Tree->height());
+    treeWidthByUser_ = true;
     Form_Resize();
 }

@@ -10,6 +10,9 @@
 #include <QAction>
 #include <QApplication>
 #include <QLabel>
+#include <QScrollBar>
+#include <QSet>
+#include <QStyle>
 #include <QTreeWidget>
 
 namespace {
@@ -110,6 +113,19 @@ void frmMain::fillTree(const NavNodeList &nodes)
 {
     const QSignalBlocker block(D25Tree);
     selectingByCode_ = true;
+    // A tree built again (a language change, a new phone, the archive read
+    // anew) keeps the user's place: the open branches, the selected node
+    // and the scrolled position, as far as those nodes are still there.
+    QSet<QString> open;
+    QString selectedKey;
+    for (QTreeWidgetItemIterator it(D25Tree); *it; ++it) {
+        if ((*it)->isExpanded())
+            open.insert(keyOf(*it));
+        if ((*it)->isSelected())
+            selectedKey = keyOf(*it);
+    }
+    const int scrolled = D25Tree->verticalScrollBar()->value();
+    const bool rebuilt = D25Tree->topLevelItemCount() > 0;
     D25Tree->clear();
     QHash<QString, QTreeWidgetItem *> items;
     QTreeWidgetItem *last = nullptr;
@@ -122,19 +138,47 @@ void frmMain::fillTree(const NavNodeList &nodes)
         item->setData(0, ImageRole, node.image);
         item->setData(0, SelectedImageRole, node.selectedImage);
         item->setData(0, ExpandedImageRole, node.expandedImage);
-        updateNodeIcon(item);
         items.insert(node.key, item);
         last = item;
     }
     // The last node is made visible: this opens the root and nothing else.
     if (last) {
-        for (QTreeWidgetItem *p = last->parent(); p; p = p->parent()) {
+        for (QTreeWidgetItem *p = last->parent(); p; p = p->parent())
             p->setExpanded(true);
-            updateNodeIcon(p);
-        }
         D25Tree->scrollToItem(last);
     }
+    for (const QString &key : open)
+        if (QTreeWidgetItem *item = items.value(key))
+            item->setExpanded(true);
+    if (QTreeWidgetItem *selected = items.value(selectedKey)) {
+        D25Tree->setCurrentItem(selected);
+        selected->setSelected(true);
+    }
+    for (QTreeWidgetItem *item : std::as_const(items))
+        updateNodeIcon(item);
+    if (rebuilt)
+        D25Tree->verticalScrollBar()->setValue(scrolled);
     selectingByCode_ = false;
+    fitTreeToCaptions();
+}
+
+void frmMain::fitTreeToCaptions()
+{
+    if (treeWidthByUser_)
+        return;
+    // Every caption counts, in open branches or closed ones, so that opening
+    // a branch never cuts a caption.
+    int need = 0;
+    for (QTreeWidgetItemIterator it(D25Tree); *it; ++it) {
+        int depth = D25Tree->rootIsDecorated() ? 1 : 0;
+        for (QTreeWidgetItem *p = (*it)->parent(); p; p = p->parent())
+            ++depth;
+        need = qMax(need, depth * D25Tree->indentation() + D25Tree->sizeHintForIndex(D25Tree->indexFromItem(*it)).width());
+    }
+    need += 2 * D25Tree->frameWidth() + style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, D25Tree) + 4;
+    const int most = qMax(DesignTreeWidth, width() * 2 / 5);
+    D25Tree->resize(qBound(DesignTreeWidth, need, most), D25Tree->height());
+    Form_Resize();
 }
 
 void frmMain::Espandi(const QString &key)

@@ -2,6 +2,7 @@
 
 #include "core/string_table.h"
 #include "shell/main_layout.h"
+#include "shell/ui/column_fit.h"
 #include "shell/ui/drawn_icons.h"
 #include "shell/ui/frm_main.h"
 
@@ -40,6 +41,7 @@ void setColumns(QTreeWidget *list, const QList<Column> &columns)
         const Column &column = columns.at(c);
         header->setText(c, column.headerText > 0 ? Txt(column.headerText) : QString());
         header->setData(c, frmMain::ColumnKeyRole, QString::fromLatin1(column.key));
+        ColumnFit::setUsersWidth(list, c, column.usersWidth);
         list->setColumnHidden(c, column.widthTwips == 0);
         if (column.widthTwips > 0)
             list->setColumnWidth(c, Shell::toPixels(column.widthTwips));

@@ -18,9 +18,12 @@ struct Column {
     const char *key;  // the column's key ("D", "T"; "" for none)
     int headerText;   // string-table key; 0 for no header text
     int widthTwips;   // 0: a hidden column
+    bool usersWidth = false; // the width was stored for the user: kept as it is
 };
 
-// Removes every row and column, then sets these columns; headers shown.
+// Removes every row and column, then sets these columns; headers shown. A
+// column narrower than its texts grows to them once the rows are in,
+// unless its width is the user's (ColumnFit).
 void setColumns(QTreeWidget *list, const QList<Column> &columns);
 // The 1-based position of the column with this key; 0 when there is none.
 int columnOfKey(const QTreeWidget *list, const QString &key);

@@ -4,6 +4,7 @@
 #include "core/model_tables.h"
 #include "core/string_table.h"
 #include "core/ui/desktop_windows.h"
+#include "core/ui/escape_key.h"
 #include "link/link_state.h"
 #include "link/ui/frm_wait.h"
 #include "phonebook/name_lookups.h"
@@ -395,6 +396,7 @@ void frmSMS::connectHandlers()
         });
     connect(pEditList, &QPushButton::clicked, this, &frmSMS::pEditList_Click);
     connect(pAnnulla, &QPushButton::clicked, this, &frmSMS::pAnnulla_Click);
+    WindowKeys::cancelOnEscape(this, pAnnulla);
     connect(pInvia, &QPushButton::clicked, this, &frmSMS::pInvia_Click);
     connect(pSalva, &QPushButton::clicked, this, &frmSMS::pSalva_Click);
     connect(pInviaW, &QPushButton::clicked, this, &frmSMS::pInviaW_Click);

@@ -1,0 +1,466 @@
+// Every window and page as a user meets it, in the four languages: no
+// label, button, column header, list cell, tree caption or title is cut by
+// its control, no two access keys clash in one menu or window, and where
+// the English caption has an access key every translation has one too.
+#include "addressbook/address_book.h"
+#include "core/app_settings.h"
+#include "core/model_tables.h"
+#include "core/string_table.h"
+#include "link/link_state.h"
+#include "organiser/organiser_items.h"
+#include "phonebook/phonebook_store.h"
+#include "platform/app_paths.h"
+#include "platform/user_prompts.h"
+#include "shell/main_window_rules.h"
+#include "shell/ui/forms.h"
+#include "shell/ui/frm_main.h"
+#include "shell/view_code.h"
+#include "sms/archive/archive_tables.h"
+#include "sms/archive/long_sms_grouping.h"
+#include "sms/sms_table.h"
+#include "test_support.h"
+#include "window_texts.h"
+
+#include "addressbook/ui/frm_gruppi.h"
+#include "addressbook/ui/frm_ri.h"
+#include "addressbook/ui/frm_riz.h"
+#include "calls/ui/frm_blocco.h"
+#include "calls/ui/frm_cambio_codice.h"
+#include "calls/ui/frm_sel_rete.h"
+#include "calls/ui/frm_trasf.h"
+#include "files/import_export/ui/frm_ie.h"
+#include "files/import_export/ui/frm_imp_rub.h"
+#include "files/import_export/outlook_express_csv.h"
+#include "files/import_export/ui/frm_imp_rub_ind.h"
+#include "files/import_export/ui/frm_pre_imp_rub_ind.h"
+#include "files/ui/frm_print.h"
+#include "media/ui/frm_logo.h"
+#include "media/ui/frm_midi.h"
+#include "obex/ui/frm_flex.h"
+#include "organiser/ui/frm_cal.h"
+#include "phonebook/ui/frm_invia_rub.h"
+#include "phonebook/ui/frm_pick_num.h"
+#include "phonebook/ui/msg_box_rub.h"
+#include "search/ui/frm_search.h"
+#include "sms/composer/ui/frm_ld_conferma.h"
+#include "sms/composer/ui/frm_list_d.h"
+#include "sms/composer/ui/frm_sms.h"
+#include "startup/ui/frm_about.h"
+#include "startup/ui/frm_config.h"
+#include "startup/ui/frm_lang.h"
+
+#include <QDir>
+#include <QPointer>
+#include <QScreen>
+#include <QTabWidget>
+#include <QTimer>
+#include <QHeaderView>
+#include <QMenuBar>
+#include <QTest>
+#include <QTreeWidget>
+
+namespace {
+
+const QList<int> kLanguages{StringTable::Italian, StringTable::English, StringTable::French, StringTable::German};
+
+QString languageName(int language)
+{
+    switch (language) {
+    case StringTable::Italian: return QStringLiteral("Italian");
+    case StringTable::English: return QStringLiteral("English");
+    case StringTable::French: return QStringLiteral("French");
+    default: return QStringLiteral("German");
+    }
+}
+
+void putEntry(int memory, int location, const QString &name, const QString &number)
+{
+    PhonebookEntry &e = Phonebooks[memory][location];
+    e.Pos = QString::number(location).rightJustified(3, u'0');
+    e.Nome = name;
+    e.Numero = number;
+}
+
+// Phonebooks, SMS and an archive as a read leaves them, with the long
+// names and numbers that real phonebooks hold.
+void fillTables()
+{
+    for (int m = 0; m < PbMemoryCount; ++m) {
+        PbCapacity[m] = 250;
+        PbMaxNameLen[m] = 20;
+        PbMaxNumberLen[m] = 40;
+        PbLoaded[m] = true;
+    }
+    putEntry(0, 1, QStringLiteral("Anna-Lena Bergmann"), QStringLiteral("+4917612345678"));
+    putEntry(0, 2, QStringLiteral("Giovanni Brambilla"), QStringLiteral("+393471234567"));
+    putEntry(2, 1, QStringLiteral("Studio Dentistico Rossi"), QStringLiteral("+390612345678"));
+    putEntry(4, 1, QStringLiteral("Own number"), QStringLiteral("+393331234567"));
+    PbUsed[0] = 2;
+    PbUsed[2] = 1;
+    PbUsed[4] = 1;
+
+    SmsRecord sms;
+    sms.Stato = 0;
+    sms.Testo = QStringLiteral("Ci vediamo alle otto davanti al cinema?");
+    sms.Lunghezza = qint16(sms.Testo.size());
+    sms.Numero = QStringLiteral("+393471234567");
+    sms.SMSC = QStringLiteral("+393401234567");
+    sms.setData(QStringLiteral("05031512340000"));
+    sms.RifConc = -1;
+    sms.PDU = QStringLiteral("0791");
+    SmsTable[1] = sms;
+    SmsTable[1].Memoria = 0;
+    SimSmsCapacity = 20;
+    PhoneSmsCapacity = 50;
+    SmsTableLoaded = true;
+    Modulo1::RebuildSmsLists();
+    Modulo1::CountSmsByStatus();
+
+    SmsArchiveEntry archived;
+    archived.File = QStringLiteral("in/00000001.sms");
+    archived.Sms = sms;
+    archived.Sms.Numero = QStringLiteral("+4917612345678");
+    archived.Indice = DiskArchive.UBound() + 1;
+    DiskArchive.append(archived);
+    DiskArchiveLoaded = true;
+
+    AddressBookEntry contact;
+    contact.Pos = 1;
+    contact.Nome = QStringLiteral("Anna-Lena");
+    contact.Cognome = QStringLiteral("Bergmann-Schönfeld");
+    contact.NumCell = QStringLiteral("+4917612345678");
+    contact.NumCasa = QStringLiteral("+49301234567");
+    AddressBook.append(contact);
+    AddressBookLoaded = true;
+}
+
+// Each fault on a line of its own (a failure message is cut short), then
+// whether there was none.
+bool noFaults(QStringList faults)
+{
+    faults.removeDuplicates();
+    for (const QString &f : faults)
+        qWarning("%s", qPrintable(f));
+    return faults.isEmpty();
+}
+
+// The clashes in the English menus whose captions, access keys included,
+// are the program's own as its users know them; every translation is free
+// of clashes.
+const QStringList kEnglishMenuClashes{
+    QStringLiteral("menus: menu bar/Phonebook ALT+O: \"&Open phonebook file\" / \"Synchronize with &Outlook 2000\""),
+    QStringLiteral("menus: menu bar/SMS ALT+D: \"&Delete\" / \"Save in &disk archive\""),
+    QStringLiteral("menus: menu bar/SMS ALT+S: \"&Show\" / \"Save in &SIM\""),
+    QStringLiteral("menus: menu bar/Calendar ALT+O: \"&Open alarms file\" / \"Synchronize with &Outlook 2000\""),
+};
+
+QStringList withPlace(const QStringList &faults, const QString &place)
+{
+    QStringList out;
+    for (const QString &f : faults)
+        out << place + QStringLiteral(": ") + f;
+    return out;
+}
+
+
+// What is wrong with a window as it first shows: texts cut, access keys
+// clashing (on each page of its tabs), and a place off the screen or away
+// from the middle of the main window it opens over.
+QStringList inspect(QWidget *window, QWidget *main)
+{
+    QStringList faults;
+    const QString name = window->objectName().isEmpty() ? QString::fromLatin1(window->metaObject()->className())
+                                                        : window->objectName();
+    QList<QTabWidget *> tabs = window->findChildren<QTabWidget *>();
+    if (tabs.isEmpty())
+        tabs << nullptr;
+    for (QTabWidget *tab : tabs) {
+        for (int page = 0; page < (tab ? tab->count() : 1); ++page) {
+            if (tab)
+                tab->setCurrentIndex(page);
+            QTest::qWait(5);
+            faults << withPlace(TestSupport::cutTextsOf(window), name);
+            faults << withPlace(TestSupport::accessKeyClashesOf(window), name);
+        }
+    }
+    const QRect free = window->screen()->availableGeometry();
+    const QRect placed = window->frameGeometry();
+    if (!free.contains(placed))
+        faults << QStringLiteral("%1: placed off the screen (%2,%3 %4x%5 on %6x%7)")
+                      .arg(name)
+                      .arg(placed.x())
+                      .arg(placed.y())
+                      .arg(placed.width())
+                      .arg(placed.height())
+                      .arg(free.width())
+                      .arg(free.height());
+    else if (main && window->isModal() && placed.width() < main->width() && placed.height() < main->height()
+             && (qAbs(placed.center().x() - main->frameGeometry().center().x()) > 2
+                 || qAbs(placed.center().y() - main->frameGeometry().center().y()) > 2))
+        faults << QStringLiteral("%1: not centred over the main window (%2,%3 %4x%5 over %6,%7 %8x%9)")
+                      .arg(name)
+                      .arg(placed.x())
+                      .arg(placed.y())
+                      .arg(placed.width())
+                      .arg(placed.height())
+                      .arg(main->x())
+                      .arg(main->y())
+                      .arg(main->width())
+                      .arg(main->height());
+    return faults;
+}
+
+// Runs `open` (which may show a modal window and wait for it) and looks at
+// the first new window it shows; then presses Escape, which must close it.
+// Returns the faults found; the window's class name in `seen`.
+QStringList openAndInspect(const std::function<void()> &open, QWidget *main, QString *seen, bool escapeCloses)
+{
+    QSet<QWidget *> before;
+    for (QWidget *top : QApplication::topLevelWidgets())
+        if (top->isVisible())
+            before << top;
+    QStringList faults;
+    bool done = false;
+    QTimer poll;
+    poll.setInterval(20);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        if (done)
+            return;
+        QWidget *found = nullptr;
+        for (QWidget *top : QApplication::topLevelWidgets())
+            if (top->isVisible() && top->isWindow() && !before.contains(top) && !qobject_cast<QMenu *>(top)
+                && !top->inherits("QComboBoxPrivateContainer") && !top->inherits("QTipLabel"))
+                found = top;
+        if (!found)
+            return;
+        done = true;
+        QPointer<QWidget> window(found);
+        *seen = QString::fromLatin1(found->metaObject()->className());
+        QTest::qWait(30);
+        faults << inspect(found, main);
+        if (escapeCloses) {
+            QWidget *focus = found->focusWidget() ? found->focusWidget() : found;
+            QTest::keyClick(focus, Qt::Key_Escape);
+            QTest::qWait(30);
+            if (window && window->isVisible())
+                faults << QStringLiteral("%1: Escape leaves it open").arg(*seen);
+        }
+        if (window && window->isVisible())
+            window->close();
+    });
+    poll.start();
+    open();
+    QTest::qWaitFor([&] { return done; }, 3000);
+    poll.stop();
+    if (!done)
+        faults << QStringLiteral("no window was shown");
+    return faults;
+}
+
+} // namespace
+
+class TestWindowTexts : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<Prompts::ScriptedPrompts> prompts;
+
+    frmMain *loadMain(quint8 model, int language)
+    {
+        PhoneModel = model;
+        LangBase = StringTable::BaseOf(language);
+        Modulo1::InitTables();
+        frmMain *w = Forms::instance<frmMain>();
+        w->Form_Load();
+        w->show();
+        [&] { QVERIFY(QTest::qWaitForWindowExposed(w)); }();
+        return w;
+    }
+
+private slots:
+    void init()
+    {
+        TestSupport::resetProgramState();
+        resetCurrentViewForTests();
+        Modulo1::LoadSettings();
+        AppSettings.SMSArcDir = QDir(AppPaths::programFolder()).filePath("sms");
+        QDir().mkpath(AppSettings.SMSArcDir + "/in");
+        QDir().mkpath(AppSettings.SMSArcDir + "/out");
+        prompts = std::make_unique<Prompts::ScriptedPrompts>();
+        fillTables();
+    }
+
+    void cleanup()
+    {
+        for (QWidget *top : QApplication::topLevelWidgets())
+            if (top != Forms::slot<frmMain>().data() && top->isWindow() && top->isVisible())
+                top->close();
+        delete Forms::slot<frmMain>().data();
+        prompts.reset();
+    }
+
+    // Where English gives a caption an access key, every language does,
+    // so that no menu item or control is left without one.
+    void everyTranslationKeepsTheAccessKey()
+    {
+        QStringList missing;
+        for (int key = 1; key <= 3000; ++key) {
+            const QString english = StringTable::Text(key, StringTable::English);
+            if (TestSupport::accessKeyOf(english).isEmpty())
+                continue;
+            for (int language : kLanguages) {
+                const QString text = StringTable::Text(key, StringTable::Language(language));
+                if (!text.isEmpty() && TestSupport::accessKeyOf(text).isEmpty())
+                    missing << QStringLiteral("%1 %2 \"%3\"").arg(languageName(language)).arg(key).arg(text);
+            }
+        }
+        QVERIFY2(noFaults(missing), "captions without their access key, listed above");
+    }
+
+    void mainWindow_data()
+    {
+        QTest::addColumn<int>("model");
+        QTest::addColumn<int>("language");
+        for (int model : {5, 22})
+            for (int language : kLanguages)
+                QTest::newRow(qPrintable(QStringLiteral("%1 %2").arg(model == 5 ? "S45" : "S65", languageName(language))))
+                    << model << language;
+    }
+
+    // The tree with every branch open, then every page its nodes lead to,
+    // reached by clicks; the menu bar and every context menu.
+    void mainWindow()
+    {
+        QFETCH(int, model);
+        QFETCH(int, language);
+        frmMain *w = loadMain(quint8(model), language);
+        QStringList faults;
+
+        faults << withPlace(TestSupport::menuClashes(w->menuBar(), QStringLiteral("menu bar")), QStringLiteral("menus"));
+        for (QMenu *menu : w->findChildren<QMenu *>()) {
+            bool contained = false;
+            for (QObject *holder : menu->menuAction()->associatedObjects())
+                contained = contained || qobject_cast<QMenu *>(holder) || qobject_cast<QMenuBar *>(holder);
+            if (!contained)
+                faults << withPlace(TestSupport::menuClashes(menu, menu->objectName()), QStringLiteral("context menu"));
+        }
+        if (language == StringTable::English)
+            for (const QString &fixed : kEnglishMenuClashes)
+                faults.removeAll(fixed);
+
+        w->D25Tree->expandAll();
+        QTest::qWait(20);
+        faults << withPlace(TestSupport::cutTextsOf(w), QStringLiteral("tree open"));
+
+        QStringList keys;
+        for (QTreeWidgetItemIterator it(w->D25Tree); *it; ++it)
+            keys << frmMain::keyOf(*it);
+        for (const QString &key : keys) {
+            QTreeWidgetItem *node = w->nodeOf(key);
+            if (!node)
+                continue;
+            w->D25Tree->scrollToItem(node);
+            QTest::mouseClick(w->D25Tree->viewport(), Qt::LeftButton, {},
+                              w->D25Tree->visualItemRect(node).center());
+            QTest::qWait(10);
+            for (QWidget *top : QApplication::topLevelWidgets())
+                if (top != w && top->isVisible() && top->isWindow())
+                    top->close();
+            const QString place = QStringLiteral("page of ") + key;
+            faults << withPlace(TestSupport::cutTextsOf(w), place);
+            faults << withPlace(TestSupport::accessKeyClashesOf(w), place);
+        }
+        QVERIFY2(noFaults(faults), "texts cut or access keys clashing, listed above");
+    }
+    void windows_data()
+    {
+        QTest::addColumn<int>("model");
+        QTest::addColumn<int>("language");
+        QTest::addColumn<QString>("window");
+        const QStringList windows{"settings",  "language",  "about",   "search",    "add entry", "print",
+                                  "import/export", "groups", "composer", "lists",     "reminder",  "melodies",
+                                  "send phonebook", "pick number", "replace question", "list send", "code",
+                                  "locks", "diverts", "networks", "contact", "contact (groups)", "logo",
+                                  "files", "calendar", "import phonebook", "import contacts", "column mapping"};
+        for (int language : kLanguages)
+            for (const QString &window : windows)
+                QTest::newRow(qPrintable(QStringLiteral("%1 %2").arg(window, languageName(language))))
+                    << (window == "files" || window.startsWith("contact") ? 22 : 5) << language << window;
+    }
+
+    // Every window, opened as the program opens it, looked at and closed
+    // with Escape.
+    void windows()
+    {
+        QFETCH(int, model);
+        QFETCH(int, language);
+        QFETCH(QString, window);
+        frmMain *w = loadMain(quint8(model), language);
+        const auto menu = [w](const char *name, int index = -1) { return [=] { w->menuItem(QString::fromLatin1(name), index)->trigger(); }; };
+        const auto page = [w](const char *key) {
+            QTreeWidgetItem *node = w->nodeOf(QString::fromLatin1(key));
+            w->D25Tree->scrollToItem(node);
+            QTest::mouseClick(w->D25Tree->viewport(), Qt::LeftButton, {}, w->D25Tree->visualItemRect(node).center());
+        };
+        std::function<void()> open;
+        if (window == "settings") open = menu("mnuOConf");
+        else if (window == "language") open = menu("mnuOLingua");
+        else if (window == "about") open = menu("mnuHInfo");
+        else if (window == "search") open = menu("mnuTSearch");
+        else if (window == "add entry") { page("RUB_SIM"); open = menu("mnuRubNuovo"); }
+        else if (window == "print") { page("RUB_SIM"); open = menu("mnuRubStampa"); }
+        else if (window == "import/export") { page("RUB_SIM"); open = menu("mnuRubIE"); }
+        else if (window == "groups") open = [] { frmGruppi::ShowModal(); };
+        else if (window == "composer") open = [w] { w->InviaSMS(false, true, -1, QString()); };
+        else if (window == "lists") open = menu("mnuSMSLD");
+        else if (window == "reminder") {
+            OrganiserLoaded = true;
+            page("CAL");
+            open = menu("mnuCNuovo");
+        }
+        else if (window == "melodies") open = [w] { frmMidi::ShowModal(w); };
+        else if (window == "send phonebook") open = [w] { (new frmInviaRub(w))->show(); };
+        else if (window == "pick number") open = [w] { (new frmPickNum(w))->show(); };
+        else if (window == "replace question") open = [w] { MsgBoxRub::Ask(QStringLiteral("Anna-Lena Bergmann"), w); };
+        else if (window == "list send") open = [w] { (new frmLDConferma(w))->show(); };
+        else if (window == "code") open = [w] { (new frmCambioCodice(1, w))->show(); };
+        else if (window == "locks") open = [w] {
+            auto *locks = new frmBlocco(w);
+            locks->Setup(1, 0);
+            locks->ShowModal();
+        };
+        else if (window == "diverts") open = [w] {
+            auto *divert = new frmTrasf(w);
+            divert->Setup(2, 0, {QStringLiteral("+393471234567"), true, QStringLiteral("20")});
+            divert->ShowModal();
+        };
+        else if (window == "networks") open = [w] { frmSelRete dialog(w); dialog.exec(); };
+        else if (window == "contact") open = [] { frmRI::NewContact(1); };
+        else if (window == "contact (groups)") open = [] { frmRIz::NewContact(1, 0); };
+        else if (window == "logo") open = [] { Forms::instance<frmLogo>()->show(); };
+        else if (window == "files") open = [] { Forms::instance<frmFlex>()->show(); };
+        else if (window == "calendar") open = [] { Forms::instance<frmCal>()->show(); };
+        else if (window == "import phonebook") open = [] { frmImpRub::ShowModal(Forms::instance<frmIE>()); };
+        else if (window == "import contacts") open = [] {
+            auto *import = new frmImpRubInd(Forms::instance<frmIE>());
+            import->InitLang();
+            import->InitList();
+            import->show();
+        };
+        else if (window == "column mapping") open = [] {
+            (new frmPreImpRubInd(new frmImpRubInd(Forms::instance<frmIE>()),
+                                 ImportExport::outlookExpressAddressTitles()))->show();
+        };
+        QVERIFY(open);
+        QString seen;
+        // The calendar and the phone's file window are windows of their own,
+        // not dialogs: Escape is theirs to use.
+        const bool dialog = window != "calendar" && window != "files";
+        const QStringList faults = openAndInspect(open, w, &seen, dialog);
+        qInfo("%s: %s", qPrintable(window), qPrintable(seen));
+        QVERIFY2(noFaults(faults), "faults listed above");
+    }
+};
+
+QTEST_MAIN(TestWindowTexts)
+#include "tst_window_texts.moc"
