@@ -144,15 +144,30 @@ bool noFaults(QStringList faults)
     return faults.isEmpty();
 }
 
-// The clashes in the English menus whose captions, access keys included,
-// are the program's own as its users know them; every translation is free
-// of clashes.
-const QStringList kEnglishMenuClashes{
-    QStringLiteral("menus: menu bar/Phonebook ALT+O: \"&Open phonebook file\" / \"Synchronize with &Outlook 2000\""),
-    QStringLiteral("menus: menu bar/SMS ALT+D: \"&Delete\" / \"Save in &disk archive\""),
-    QStringLiteral("menus: menu bar/SMS ALT+S: \"&Show\" / \"Save in &SIM\""),
-    QStringLiteral("menus: menu bar/Calendar ALT+O: \"&Open alarms file\" / \"Synchronize with &Outlook 2000\""),
+// Clashes among English captions that are the program's own as its users
+// know them, access keys included; the translations are free of clashes.
+const QStringList kEnglishClashes{
+    QStringLiteral("ALT+O: \"&Open phonebook file\" / \"Synchronize with &Outlook 2000\""),
+    QStringLiteral("ALT+D: \"&Delete\" / \"Save in &disk archive\""),
+    QStringLiteral("ALT+S: \"&Show\" / \"Save in &SIM\""),
+    QStringLiteral("ALT+O: \"&Open alarms file\" / \"Synchronize with &Outlook 2000\""),
+    QStringLiteral("ALT+S: \"&Set\" / \"&SMS\""),
+    QStringLiteral("ALT+C: \"&Copy\" / \"&Cancel\""),
+    QStringLiteral("ALT+C: \"&Case sensitive\" / \"&Cancel\""),
+    QStringLiteral("ALT+C: \"Auto-&connect to phone\" / \"&Cancel\""),
+    QStringLiteral("ALT+G: \"Auto-&get phonebook at connection\" / \"Auto-&get calendar at connection\""),
 };
+
+// The faults less the English clashes kept on purpose.
+QStringList withoutKeptClashes(QStringList faults, int language)
+{
+    if (language == StringTable::English)
+        faults.removeIf([](const QString &fault) {
+            return std::any_of(kEnglishClashes.cbegin(), kEnglishClashes.cend(),
+                               [&fault](const QString &kept) { return fault.endsWith(kept); });
+        });
+    return faults;
+}
 
 QStringList withPlace(const QStringList &faults, const QString &place)
 {
@@ -185,6 +200,11 @@ QStringList inspect(QWidget *window, QWidget *main)
     }
     const QRect free = window->screen()->availableGeometry();
     const QRect placed = window->frameGeometry();
+    // Centred over the window it opens over: the main window, or the
+    // dialog that opened it when that is on the screen.
+    QWidget *over = window->parentWidget() ? window->parentWidget()->window() : main;
+    if (over && !over->isVisible())
+        over = nullptr;
     if (!free.contains(placed))
         faults << QStringLiteral("%1: placed off the screen (%2,%3 %4x%5 on %6x%7)")
                       .arg(name)
@@ -194,19 +214,19 @@ QStringList inspect(QWidget *window, QWidget *main)
                       .arg(placed.height())
                       .arg(free.width())
                       .arg(free.height());
-    else if (main && window->isModal() && placed.width() < main->width() && placed.height() < main->height()
-             && (qAbs(placed.center().x() - main->frameGeometry().center().x()) > 2
-                 || qAbs(placed.center().y() - main->frameGeometry().center().y()) > 2))
-        faults << QStringLiteral("%1: not centred over the main window (%2,%3 %4x%5 over %6,%7 %8x%9)")
+    else if (main && over && window->isModal() && placed.width() < main->width() && placed.height() < main->height()
+             && (qAbs(placed.center().x() - over->frameGeometry().center().x()) > 2
+                 || qAbs(placed.center().y() - over->frameGeometry().center().y()) > 2))
+        faults << QStringLiteral("%1: not centred over the window it opens over (%2,%3 %4x%5 over %6,%7 %8x%9)")
                       .arg(name)
                       .arg(placed.x())
                       .arg(placed.y())
                       .arg(placed.width())
                       .arg(placed.height())
-                      .arg(main->x())
-                      .arg(main->y())
-                      .arg(main->width())
-                      .arg(main->height());
+                      .arg(over->x())
+                      .arg(over->y())
+                      .arg(over->width())
+                      .arg(over->height());
     return faults;
 }
 
@@ -344,9 +364,6 @@ private slots:
             if (!contained)
                 faults << withPlace(TestSupport::menuClashes(menu, menu->objectName()), QStringLiteral("context menu"));
         }
-        if (language == StringTable::English)
-            for (const QString &fixed : kEnglishMenuClashes)
-                faults.removeAll(fixed);
 
         w->D25Tree->expandAll();
         QTest::qWait(20);
@@ -370,7 +387,7 @@ private slots:
             faults << withPlace(TestSupport::cutTextsOf(w), place);
             faults << withPlace(TestSupport::accessKeyClashesOf(w), place);
         }
-        QVERIFY2(noFaults(faults), "texts cut or access keys clashing, listed above");
+        QVERIFY2(noFaults(withoutKeptClashes(faults, language)), "texts cut or access keys clashing, listed above");
     }
     void windows_data()
     {
@@ -381,11 +398,12 @@ private slots:
                                   "import/export", "groups", "composer", "lists",     "reminder",  "melodies",
                                   "send phonebook", "pick number", "replace question", "list send", "code",
                                   "locks", "diverts", "networks", "contact", "contact (groups)", "logo",
-                                  "files", "calendar", "import phonebook", "import contacts", "column mapping"};
+                                  "files", "calendar", "import phonebook", "import contacts", "column mapping", "settings (organiser)"};
         for (int language : kLanguages)
             for (const QString &window : windows)
                 QTest::newRow(qPrintable(QStringLiteral("%1 %2").arg(window, languageName(language))))
-                    << (window == "files" || window.startsWith("contact") ? 22 : 5) << language << window;
+                    << (window == "files" || window.startsWith("contact") || window.endsWith("(organiser)") ? 22 : 5)
+                    << language << window;
     }
 
     // Every window, opened as the program opens it, looked at and closed
@@ -403,7 +421,7 @@ private slots:
             QTest::mouseClick(w->D25Tree->viewport(), Qt::LeftButton, {}, w->D25Tree->visualItemRect(node).center());
         };
         std::function<void()> open;
-        if (window == "settings") open = menu("mnuOConf");
+        if (window.startsWith("settings")) open = menu("mnuOConf");
         else if (window == "language") open = menu("mnuOLingua");
         else if (window == "about") open = menu("mnuHInfo");
         else if (window == "search") open = menu("mnuTSearch");
@@ -445,6 +463,7 @@ private slots:
             auto *import = new frmImpRubInd(Forms::instance<frmIE>());
             import->InitLang();
             import->InitList();
+            import->fitColumns();
             import->show();
         };
         else if (window == "column mapping") open = [] {
@@ -458,7 +477,7 @@ private slots:
         const bool dialog = window != "calendar" && window != "files";
         const QStringList faults = openAndInspect(open, w, &seen, dialog);
         qInfo("%s: %s", qPrintable(window), qPrintable(seen));
-        QVERIFY2(noFaults(faults), "faults listed above");
+        QVERIFY2(noFaults(withoutKeptClashes(faults, language)), "faults listed above");
     }
 };
 

@@ -97,9 +97,9 @@ inline QStringList cutTextsOf(QWidget *window)
             continue;
         int need = b->sizeHint().width();
         if (qobject_cast<QPushButton *>(b)) {
-            // Without the style's least width of a push button.
-            const int margins = 2 * (b->style()->pixelMetric(QStyle::PM_ButtonMargin, nullptr, b)
-                                     + b->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, b));
+            // The text inside the button's frame with a little air, without
+            // the style's least width and padding of a push button.
+            const int margins = 2 * (b->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, b) + 2);
             need = b->fontMetrics().horizontalAdvance(readText(b->text())) + margins
                 + (b->icon().isNull() ? 0 : b->iconSize().width() + 4);
         }

@@ -1,5 +1,6 @@
 #include "addressbook/ui/frm_gruppi.h"
 
+#include "core/ui/desktop_windows.h"
 #include "addressbook/address_book.h"
 #include "addressbook/caller_groups.h"
 #include "core/model_tables.h"
@@ -96,7 +97,7 @@ void frmGruppi::ShowModal()
     if (editor->isVisible())
         return;
     if (QWidget *main = editor->parentWidget())
-        editor->move(main->geometry().center() - editor->rect().center());
+        Modulo1::CenterForm(editor, main);
     editor->exec();
 }
 

@@ -1,9 +1,13 @@
 #include "core/ui/desktop_windows.h"
 
 #include <QAbstractSpinBox>
+#include <QBoxLayout>
+#include <QGridLayout>
+#include <QEvent>
+#include <QPointer>
 #include <QFontDatabase>
+#include <QFontMetrics>
 #include <QGuiApplication>
-#include <QLayout>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QScreen>
@@ -29,16 +33,44 @@ void setTopMost(QWidget *form, bool onTop)
     }
 }
 
-} // namespace
+// Room a title bar takes beside its title: the window's icon and three
+// buttons.
+constexpr int TitleBarExtras = 130;
 
-void CenterForm(QWidget *form, QWidget *parent)
+// A window at least as wide as its title needs in a title bar (as far as
+// its largest width allows), so that the title is not cut.
+void widenToTitle(QWidget *form)
 {
-    if (!form)
+    if (!form->isWindow() || form->windowTitle().isEmpty())
         return;
-    // A window not shown yet takes the size its layout gives it only when
-    // it is shown: take that size now, so that it is centred as it will be.
-    if (!form->isVisible() && !form->testAttribute(Qt::WA_Resized) && form->layout())
-        form->adjustSize();
+    QFont bold = form->font();
+    bold.setBold(true);
+    const int need = QFontMetrics(bold).horizontalAdvance(form->windowTitle()) + TitleBarExtras;
+    const int extra = need - form->width();
+    if (extra <= 0)
+        return;
+    QLayout *layout = form->layout();
+    if (!layout || layout->sizeConstraint() != QLayout::SetFixedSize) {
+        form->resize(qMin(need, form->maximumWidth()), form->height());
+        return;
+    }
+    // A layout of fixed size sets the window's size itself: it is the
+    // layout that must ask for the width.
+    if (auto *box = qobject_cast<QBoxLayout *>(layout); box && (box->direction() == QBoxLayout::TopToBottom
+                                                                 || box->direction() == QBoxLayout::BottomToTop)) {
+        const QMargins margins = box->contentsMargins();
+        box->addStrut(need - margins.left() - margins.right());
+    } else if (auto *grid = qobject_cast<QGridLayout *>(layout); grid && grid->columnCount() > 0) {
+        grid->setColumnMinimumWidth(0, grid->cellRect(0, 0).width() + extra);
+    }
+    layout->activate();
+}
+
+// Centres `form` over `parent`'s window or over the screen, kept inside the
+// screen's free area (its top left corner first when it is larger).
+void placeCentred(QWidget *form, QWidget *parent)
+{
+    widenToTitle(form);
     const QSize size = form->frameGeometry().size();
     QScreen *screen = parent ? parent->window()->screen() : form->screen();
     if (!screen)
@@ -52,15 +84,58 @@ void CenterForm(QWidget *form, QWidget *parent)
         return;
     const double left = area.left() + (area.width() - size.width()) / 2.0;
     const double top = area.top() + (area.height() - size.height()) / 2.0;
-    QPoint place(qRound(left), qRound(top));
-    // Kept on the screen's free area (clear of panels), its top left corner
-    // first when the window is larger than the screen.
-    if (screen) {
-        const QRect free = screen->availableGeometry();
-        place.setX(qMax(free.left(), qMin(place.x(), free.right() + 1 - size.width())));
-        place.setY(qMax(free.top(), qMin(place.y(), free.bottom() + 1 - size.height())));
+    form->move(qRound(left), qRound(top));
+    KeepOnScreen(form, screen);
+}
+
+// Centres its window once more when the window first shows, at the size
+// it shows with, then goes.
+class CentreOnShow : public QObject
+{
+public:
+    CentreOnShow(QWidget *form, QWidget *parent) : QObject(form), parent_(parent) { form->installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Show) {
+            placeCentred(static_cast<QWidget *>(watched), parent_.data());
+            deleteLater();
+        }
+        return false;
     }
-    form->move(place);
+
+private:
+    QPointer<QWidget> parent_;
+};
+
+} // namespace
+
+void CenterForm(QWidget *form, QWidget *parent)
+{
+    if (!form)
+        return;
+    placeCentred(form, parent);
+    // A window not shown yet may still change its size before it shows (its
+    // layout, texts set after this call): it is centred again as it shows.
+    if (!form->isVisible())
+        new CentreOnShow(form, parent);
+}
+
+void KeepOnScreen(QWidget *form, QScreen *screen)
+{
+    if (!form)
+        return;
+    if (!screen)
+        screen = form->screen() ? form->screen() : QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    const QRect free = screen->availableGeometry();
+    const QRect frame = form->frameGeometry();
+    const int left = qMax(free.left(), qMin(frame.left(), free.right() + 1 - frame.width()));
+    const int top = qMax(free.top(), qMin(frame.top(), free.bottom() + 1 - frame.height()));
+    if (left != frame.left() || top != frame.top())
+        form->move(form->pos() + QPoint(left - frame.left(), top - frame.top()));
 }
 
 void SetTopMost(QWidget *form) { setTopMost(form, true); }

@@ -1,5 +1,6 @@
 #include "organiser/ui/frm_cal.h"
 
+#include "core/ui/desktop_windows.h"
 #include "core/app_settings.h"
 #include "core/string_table.h"
 #include "organiser/ui/organiser_editor.h"
@@ -78,6 +79,7 @@ void frmCal::Form_Resize()
     const QRect corner = main->window()->frameGeometry();
     const QSize outer = frameGeometry().size();
     move(corner.x() + corner.width() - outer.width(), corner.y() + corner.height() - outer.height());
+    Modulo1::KeepOnScreen(this);
 }
 
 void frmCal::showEvent(QShowEvent *event)

@@ -78,34 +78,62 @@ void setUsersWidth(QTreeWidget *list, int column, bool users)
         list->headerItem()->setData(column, UsersWidthRole, users);
 }
 
+namespace {
+
+// The width column `column` needs for its header and its widest row.
+int neededWidth(QTreeWidget *list, int column)
+{
+    QAbstractItemModel *model = list->model();
+    const int rows = qMin(model->rowCount(), MeasuredRows);
+    int need = list->isHeaderHidden() ? 0 : list->header()->sectionSizeHint(column);
+    for (int r = 0; r < rows; ++r)
+        need = qMax(need, list->sizeHintForIndex(model->index(r, column)).width());
+    if (column == 0 && list->rootIsDecorated())
+        need += list->indentation();
+    return need;
+}
+
+} // namespace
+
 void fit(QTreeWidget *list)
 {
     if (!list)
         return;
     QHeaderView *header = list->header();
-    QAbstractItemModel *model = list->model();
-    const int rows = qMin(model->rowCount(), MeasuredRows);
-    const int room = list->viewport()->width();
-    int lastShown = -1;
+    static const char *const stretches = "marentixColumnFitStretch";
+    if (!list->property(stretches).isValid())
+        list->setProperty(stretches, header->stretchLastSection());
+    const bool stretchWanted = list->property(stretches).toBool();
+
+    int last = -1;
     for (int c = 0; c < list->columnCount(); ++c)
-        if (!list->isColumnHidden(c) && list->columnWidth(c) > 0)
-            lastShown = qMax(lastShown, header->visualIndex(c));
+        if (!list->isColumnHidden(c) && list->columnWidth(c) > 0
+            && (last < 0 || header->visualIndex(c) > header->visualIndex(last)))
+            last = c;
+    if (last < 0)
+        return;
+    const auto users = [list](int c) { return list->headerItem()->data(c, UsersWidthRole).toBool(); };
+
+    // Every column but the last grows to its texts.
+    int others = 0;
     for (int c = 0; c < list->columnCount(); ++c) {
-        if (list->isColumnHidden(c) || list->columnWidth(c) == 0
-            || list->headerItem()->data(c, UsersWidthRole).toBool())
+        if (c == last || list->isColumnHidden(c) || list->columnWidth(c) == 0)
             continue;
-        // The last column fills the rest of the list by itself.
-        if (header->stretchLastSection() && header->visualIndex(c) == lastShown)
-            continue;
-        int need = list->isHeaderHidden() ? 0 : header->sectionSizeHint(c);
-        for (int r = 0; r < rows; ++r)
-            need = qMax(need, list->sizeHintForIndex(model->index(r, c)).width());
-        if (c == 0 && list->rootIsDecorated())
-            need += list->indentation();
-        need = qMin(need, qMax(room, list->columnWidth(c)));
-        if (need > list->columnWidth(c))
-            list->setColumnWidth(c, need);
+        if (!users(c)) {
+            const int need = neededWidth(list, c);
+            if (need > list->columnWidth(c))
+                list->setColumnWidth(c, need);
+        }
+        others += list->columnWidth(c);
     }
+    // The last one fills the rest of the list when its texts fit there;
+    // otherwise it takes their width and the list scrolls sideways, so
+    // that no text is cut.
+    const int lastNeed = users(last) ? list->columnWidth(last) : neededWidth(list, last);
+    const bool fits = others + lastNeed <= list->viewport()->width();
+    header->setStretchLastSection(stretchWanted && fits);
+    if (!stretchWanted || !fits)
+        list->setColumnWidth(last, qMax(lastNeed, stretchWanted ? 0 : list->columnWidth(last)));
 }
 
 } // namespace ColumnFit

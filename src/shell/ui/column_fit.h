@@ -1,10 +1,12 @@
 #pragma once
-// The lists of the main window size their columns to what they show: a
-// column that its page made narrower than its widest text (the header's
-// included) grows to that text, up to the width of the list, as soon as
-// the rows are in; it never becomes narrower than the page made it. A
-// column whose width is the user's (dragged at its header's edge in this
-// page, or a width stored for the user) keeps that width.
+// Lists that size their columns to what they show: a column that its page
+// made narrower than its widest text (the header's included) grows to that
+// text as soon as the rows are in; it never becomes narrower than the page
+// made it. The last column fills the rest of the list, or, where the texts
+// need more room than the list has, is as wide as its texts and the list
+// scrolls sideways: no text is cut. A column whose width is the user's
+// (dragged at its header's edge in this page, or a width stored for the
+// user) keeps that width.
 
 #include <Qt>
 

@@ -1,5 +1,6 @@
 #include "files/import_export/ui/frm_ie.h"
 
+#include "core/ui/desktop_windows.h"
 #include "core/model_tables.h"
 #include "core/string_table.h"
 #include "files/import_export/export_request.h"
@@ -247,7 +248,7 @@ void frmIE::Form_Load()
         Check1[6]->setEnabled(false);
     TABIE_Click();
     if (main)
-        move(main->geometry().center() - rect().center());
+        Modulo1::CenterForm(this, main);
 }
 
 void frmIE::TABIE_Click()

@@ -1,5 +1,6 @@
 #include "files/import_export/ui/frm_imp_rub.h"
 
+#include "core/ui/desktop_windows.h"
 #include "core/model_tables.h"
 #include "core/string_table.h"
 #include "files/import_export/phonebook_candidates.h"
@@ -86,7 +87,7 @@ bool frmImpRub::Form_Load()
         return false;
     }
     if (QWidget *over = parentWidget())
-        move(over->geometry().center() - rect().center());
+        Modulo1::CenterForm(this, over);
     return true;
 }
 

@@ -1,5 +1,6 @@
 #include "files/import_export/ui/frm_imp_rub_ind.h"
 
+#include "core/ui/desktop_windows.h"
 #include "core/model_tables.h"
 #include "core/string_table.h"
 #include "files/import_export/import_files.h"
@@ -103,7 +104,7 @@ bool frmImpRubInd::Form_Load()
 {
     InitLang();
     if (QWidget *over = parentWidget())
-        move(over->geometry().center() - rect().center());
+        Modulo1::CenterForm(this, over);
     QCoreApplication::processEvents();
     labFile->setText(ie_->txtFile[0]->text());
     labMod->setText(ie_->optImpRubAll->isChecked() ? ie_->optImpRubAll->text() : ie_->optImpRubSync->text());
@@ -189,7 +190,7 @@ bool frmImpRubInd::ImportaRubricaOutlookExpress()
     }
     mapConfirmed_ = false;
     auto *mapping = new frmPreImpRubInd(this, table.titles);
-    mapping->move(geometry().center() - mapping->rect().center());
+    Modulo1::CenterForm(mapping, this);
     mapping->exec();
     if (!mapConfirmed_)
         return false;

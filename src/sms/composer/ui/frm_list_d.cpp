@@ -1,5 +1,6 @@
 #include "sms/composer/ui/frm_list_d.h"
 
+#include "shell/ui/column_fit.h"
 #include "core/model_tables.h"
 #include "core/string_table.h"
 #include "core/ui/desktop_windows.h"
@@ -183,6 +184,7 @@ void frmListD::setUpListView(QTreeWidget *view)
     view->setRootIsDecorated(false);
     view->setSelectionMode(QAbstractItemView::ExtendedSelection);
     view->setSortingEnabled(true);
+    ColumnFit::install(view);
     view->sortByColumn(0, Qt::AscendingOrder);
 }
 
