@@ -52,7 +52,7 @@ const QList<MenuBinding> &menuBindings()
         {"mnuRubStampa", -1, {}, "", {cmd(C::StampaRubrica)}},
         {"mnuRubApriF", -1, {}, "", {cmd(C::ApriRubrica)}},
         {"mnuRubSalvaF", -1, {}, "", {cmd(C::SalvaRubrica)}},
-        {"mnuRubIE", -1, {}, "", {cmd(C::ShowIE), page(Page::ShowRubricaCompleta)}},
+        {"mnuRubIE", -1, {}, "", {cmd(C::ShowIE)}},
         {"mnuRubSSIM", -1, {}, "", {cmd(C::SyncRub, 0)}},
         {"mnuRubSTel", -1, {}, "", {cmd(C::SyncRub, 2)}},
         {"mnuRubGrp", -1, {}, "", {cmd(C::ShowGruppi)}},

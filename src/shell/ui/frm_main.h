@@ -11,6 +11,7 @@
 #include "startup/signal_meter.h"
 
 #include <QHash>
+#include <QSet>
 #include <QMainWindow>
 #include <array>
 
@@ -227,6 +228,10 @@ public:
     // The folder code of the SMS page on show (10: the disk archive's page,
     // 255: the phone-side archive's).
     quint8 SmsPageFolder = 0;
+    // Unread messages of the phone's folders that the user has selected in
+    // a list (SmsList::messageIdentity): they are shown as read when a list
+    // shows them again, though the table keeps their status.
+    QSet<QString> SmsSeen;
     // Copies the selected messages into another store after a question
     // (sms/ui/frm_main_sms_copies.cpp): target 0 the counterpart of the
     // selected folder (an archive's messages into the phone, the phone's

@@ -119,8 +119,10 @@ void frmMain::ShowSMS(quint8 &code)
     }
     Espandi(QString::fromLatin1(nodeOfFolder(code)));
     List1->setUpdatesEnabled(false);
-    for (const SmsListPage::Row &row : SmsListPage::Rows(code))
+    for (SmsListPage::Row row : SmsListPage::Rows(code)) {
+        row.bold = row.bold && !SmsSeen.contains(SmsList::messageIdentity(row.slot));
         SmsList::addRow(List1, row);
+    }
     // 5. In the order the user chose.
     sortSmsRowsAsChosen();
     List1->setUpdatesEnabled(true);

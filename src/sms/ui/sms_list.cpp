@@ -6,6 +6,7 @@
 #include "phonebook/phonebook_store.h"
 #include "platform/user_prompts.h"
 #include "shell/list_rules.h"
+#include "sms/sms_table.h"
 
 #include <QFont>
 #include <QTreeWidget>
@@ -55,6 +56,14 @@ QTreeWidgetItem *addRow(QTreeWidget *list, const SmsListPage::Row &row)
     }
     list->addTopLevelItem(item);
     return item;
+}
+
+QString messageIdentity(int slot)
+{
+    const SmsRecord *r = Modulo1::SmsRecordAt(OriginSmsTable, slot);
+    if (!r || !r->inUse())
+        return {};
+    return QStringLiteral("%1|%2|%3").arg(slot).arg(r->Data, r->Numero);
 }
 
 QTreeWidgetItem *addUnavailableRow(QTreeWidget *list)

@@ -23,6 +23,10 @@ QList<PageList::Column> columns(int folder, const std::array<qint16, 5> &savedWi
 // Adds one row: its texts, its picture, the memory's picture and name on
 // the date column, bold throughout for a message not read yet.
 QTreeWidgetItem *addRow(QTreeWidget *list, const SmsListPage::Row &row);
+// What tells a message of the phone's table apart from the one that may
+// take its slot later: the slot, the stamp and the other party.
+QString messageIdentity(int slot);
+
 // The single row of a folder that cannot be shown: no number, the picture
 // of data not available, text 81 ("Unavailable") as its message.
 QTreeWidgetItem *addUnavailableRow(QTreeWidget *list);

@@ -3,6 +3,7 @@
 
 #include "files/import_export/ui/frm_ie.h"
 #include "shell/ui/forms.h"
+#include "shell/ui/list_place.h"
 
 #include <QCheckBox>
 #include <QTreeWidget>
@@ -15,5 +16,16 @@ void frmMain::ShowIE()
     frmIE *window = Forms::instance<frmIE>();
     if (List1->selectedItems().size() > 1 && window->Check1[4]->isEnabled())
         window->Check1[4]->setChecked(true);
+    // What an import brought shows on the phonebook or address-book page the
+    // user is on, in the same place; from any other page the merged
+    // phonebook shows it.
+    const bool phonebookPage = selectedKey().startsWith(QLatin1String("RUB"));
+    const ListPlace::Place place = ListPlace::of(List1);
     window->exec();
+    if (!phonebookPage) {
+        ShowRubricaCompleta();
+        return;
+    }
+    AggiornaVis();
+    ListPlace::restore(List1, place);
 }

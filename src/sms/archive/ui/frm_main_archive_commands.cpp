@@ -15,6 +15,7 @@
 #include "sms/ems.h"
 #include "sms/sms_list_rows.h"
 #include "sms/sms_table.h"
+#include "sms/ui/sms_list.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -28,7 +29,8 @@
 
 void frmMain::SetCmdSMS()
 {
-    // 1. A selected row loses its bold mark (the message's status stays).
+    // 1. A selected row loses its bold mark (the message's status stays),
+    // and keeps it off when the list shows the message again.
     QTreeWidgetItem *row = currentRow();
     if (row && row->font(0).bold()) {
         for (int c = 0; c < List1->columnCount(); ++c) {
@@ -36,6 +38,9 @@ void frmMain::SetCmdSMS()
             font.setBold(false);
             row->setFont(c, font);
         }
+        if (SmsPageFolder < SmsListPage::ArchivePageFolder)
+            if (const std::optional<int> slot = Shell::numericValueOf(row->text(0)))
+                SmsSeen.insert(SmsList::messageIdentity(*slot));
     }
     // 2 to 5. The archives switch edit and reply by the selected message.
     const std::optional<SmsCommandStates::EditReply> states =
