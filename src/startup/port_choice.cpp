@@ -1,6 +1,7 @@
 #include "startup/port_choice.h"
 
 #include "core/string_table.h"
+#include "platform/com_ports.h"
 #include "platform/vb.h"
 
 namespace Startup {
@@ -27,6 +28,17 @@ QString PortItem(int port)
 int PortOfItem(const QString &item)
 {
     return int(vb::ValInt(vb::Mid(item, 4)));
+}
+
+QString PortItemDevice(const QString &item)
+{
+    const int port = PortOfItem(item);
+    if (port == IrDAPort) {
+        const QString relayed = ComPorts::irdaDevice();
+        return relayed.isEmpty() ? Txt(956) : Txt(955).arg(relayed);
+    }
+    const QString path = ComPorts::devicePath(port);
+    return path.isEmpty() ? Txt(957) : path;
 }
 
 PortList BuildPortList(const QList<qint16> &presentPorts, bool offerIrDA, int port)

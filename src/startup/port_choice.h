@@ -28,6 +28,12 @@ QString PortItem(int port);
 // character on ("COM12" 12, "COM7  -- NOT AVAILABLE -- " 7, "IrDA" 0).
 int PortOfItem(const QString &item);
 
+// What an item leads to, for the user to tell the ports apart: the device
+// path of a COM port ("/dev/ttyUSB0"), text 957 when no device maps to it;
+// for "IrDA" the bridge's address and the device it relays to (texts 955
+// and 956).
+QString PortItemDevice(const QString &item);
+
 // Rebuilds the list: one "COMn" item per present port in the order given
 // (numbers outside 1 to 24 are no ports and are left out), then "IrDA" when
 // `offerIrDA`. `port` -1 selects nothing; 0 selects "IrDA" when offered;

@@ -12,6 +12,7 @@
 #include "platform/app_paths.h"
 #include "platform/user_prompts.h"
 #include "shell/main_window_rules.h"
+#include "shell/menu_table.h"
 #include "shell/ui/forms.h"
 #include "shell/ui/frm_main.h"
 #include "shell/view_code.h"
@@ -19,6 +20,7 @@
 #include "sms/archive/long_sms_grouping.h"
 #include "sms/sms_table.h"
 #include "test_support.h"
+#include "window_shots.h"
 #include "window_texts.h"
 
 #include "addressbook/ui/frm_gruppi.h"
@@ -233,7 +235,8 @@ QStringList inspect(QWidget *window, QWidget *main)
 // Runs `open` (which may show a modal window and wait for it) and looks at
 // the first new window it shows; then presses Escape, which must close it.
 // Returns the faults found; the window's class name in `seen`.
-QStringList openAndInspect(const std::function<void()> &open, QWidget *main, QString *seen, bool escapeCloses)
+QStringList openAndInspect(const std::function<void()> &open, QWidget *main, QString *seen, bool escapeCloses,
+                           const QString &shot = QString())
 {
     QSet<QWidget *> before;
     for (QWidget *top : QApplication::topLevelWidgets())
@@ -258,6 +261,11 @@ QStringList openAndInspect(const std::function<void()> &open, QWidget *main, QSt
         *seen = QString::fromLatin1(found->metaObject()->className());
         QTest::qWait(30);
         faults << inspect(found, main);
+        for (QTabWidget *tab : found->findChildren<QTabWidget *>())
+            tab->setCurrentIndex(0);
+        QTest::qWait(10);
+        if (!shot.isEmpty() && TestSupport::saveWindowShot(found, shot).isEmpty())
+            faults << QStringLiteral("no picture saved");
         if (escapeCloses) {
             QWidget *focus = found->focusWidget() ? found->focusWidget() : found;
             QTest::keyClick(focus, Qt::Key_Escape);
@@ -363,6 +371,15 @@ private slots:
                 contained = contained || qobject_cast<QMenu *>(holder) || qobject_cast<QMenuBar *>(holder);
             if (!contained)
                 faults << withPlace(TestSupport::menuClashes(menu, menu->objectName()), QStringLiteral("context menu"));
+        }
+
+        // Every menu item whose English caption has an access key has one.
+        for (const MenuItemDef &item : Shell::menuTable()) {
+            QAction *action = w->menuItem(QString::fromLatin1(item.name), item.index);
+            if (item.textKey > 0 && action && !action->text().isEmpty()
+                && !TestSupport::accessKeyOf(StringTable::Text(item.textKey, StringTable::English)).isEmpty()
+                && TestSupport::accessKeyOf(action->text()).isEmpty())
+                faults << QStringLiteral("menus: %1 \"%2\" has no access key").arg(Shell::menuObjectName(item), action->text());
         }
 
         w->D25Tree->expandAll();
@@ -478,6 +495,33 @@ private slots:
         const QStringList faults = openAndInspect(open, w, &seen, dialog);
         qInfo("%s: %s", qPrintable(window), qPrintable(seen));
         QVERIFY2(noFaults(withoutKeptClashes(faults, language)), "faults listed above");
+    }
+    // Pictures to look at: the main window, the settings dialog, the
+    // composer and the import/export window in German and Italian.
+    void look_data()
+    {
+        QTest::addColumn<int>("language");
+        QTest::addColumn<QString>("suffix");
+        QTest::newRow("German") << int(StringTable::German) << QStringLiteral("de");
+        QTest::newRow("Italian") << int(StringTable::Italian) << QStringLiteral("it");
+    }
+    void look()
+    {
+        QFETCH(int, language);
+        QFETCH(QString, suffix);
+        frmMain *w = loadMain(5, language);
+        w->D25Tree->expandAll();
+        QTreeWidgetItem *node = w->nodeOf(QStringLiteral("RUB"));
+        QTest::mouseClick(w->D25Tree->viewport(), Qt::LeftButton, {}, w->D25Tree->visualItemRect(node).center());
+        QTest::qWait(30);
+        QVERIFY(!TestSupport::saveWindowShot(w, QStringLiteral("marentix-main-%1.png").arg(suffix)).isEmpty());
+        QString seen;
+        QVERIFY(noFaults(openAndInspect([w] { w->menuItem(QStringLiteral("mnuOConf"))->trigger(); }, w, &seen, true,
+                                        QStringLiteral("marentix-settings-%1.png").arg(suffix))));
+        QVERIFY(noFaults(openAndInspect([w] { w->InviaSMS(false, true, -1, QString()); }, w, &seen, true,
+                                        QStringLiteral("marentix-composer-%1.png").arg(suffix))));
+        QVERIFY(noFaults(openAndInspect([w] { w->menuItem(QStringLiteral("mnuRubIE"))->trigger(); }, w, &seen, true,
+                                        QStringLiteral("marentix-import-export-%1.png").arg(suffix))));
     }
 };
 

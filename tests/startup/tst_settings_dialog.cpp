@@ -143,6 +143,37 @@ private slots:
         QVERIFY(!dialog.cboCavo->isEnabled());
     }
 
+    // Each port names the device it leads to: as the item's tooltip, and
+    // beside the list for the port chosen; "IrDA" names the bridge and the
+    // device it relays to.
+    void eachPortNamesItsDevice_data()
+    {
+        QTest::addColumn<QString>("irdaDevice");
+        QTest::addColumn<QString>("irdaText");
+        QTest::newRow("bridge to a device") << "/dev/ircomm0" << "IrDA bridge on 127.0.0.1:39993 to /dev/ircomm0";
+        QTest::newRow("no bridge device") << "" << "IrDA bridge on 127.0.0.1:39993, no device chosen";
+    }
+    void eachPortNamesItsDevice()
+    {
+        QFETCH(QString, irdaDevice);
+        QFETCH(QString, irdaText);
+        ComPorts::setIrdaDevice(irdaDevice);
+        m_link.port = 7; // gone: its item stays, with no device behind it
+        frmConfig dialog(m_link);
+        dialog.show();
+        QStringList tips;
+        for (int i = 0; i < dialog.cboPort->count(); ++i)
+            tips << dialog.cboPort->itemData(i, Qt::ToolTipRole).toString();
+        QCOMPARE(tips, (QStringList{m_devices.filePath("ttyS0"), m_devices.filePath("ttyS1"),
+                                    m_devices.filePath("ttyUSB0"), irdaText, "No device for this port"}));
+        QCOMPARE(dialog.labPortDevice->text(), QStringLiteral("No device for this port"));
+        choose(dialog.cboPort, "COM3");
+        QCOMPARE(dialog.labPortDevice->text(), m_devices.filePath("ttyUSB0"));
+        QVERIFY(dialog.labPortDevice->isVisible());
+        choose(dialog.cboPort, "IrDA");
+        QCOMPARE(dialog.labPortDevice->text(), irdaText);
+    }
+
     void refreshLeavesNoSelection()
     {
         frmConfig dialog(m_link);

@@ -130,6 +130,9 @@ void frmConfig::buildGeneralTab()
     pRefreshPort = named(new QToolButton(Frame2), "pRefreshPort");
     pRefreshPort->setIcon(style()->standardIcon(QStyle::SP_BrowserReload));
     pRefreshPort->setAutoRaise(true);
+    labPortDevice = named(new QLabel(Frame2), "labPortDevice");
+    labPortDevice->setForegroundRole(QPalette::PlaceholderText);
+    labPortDevice->setTextInteractionFlags(Qt::TextSelectableByMouse);
     Label1 = named(new QLabel(Frame2), "Label1");
     cboBaud = named(new QComboBox(Frame2), "cboBaud");
     Label6 = named(new QLabel(QStringLiteral("bps"), Frame2), "Label6");
@@ -139,6 +142,9 @@ void frmConfig::buildGeneralTab()
     Label1->setBuddy(cboBaud);
     Label5->setBuddy(cboCavo);
     connect(cboPort, &QComboBox::activated, this, &frmConfig::cboPort_Click);
+    connect(cboPort, &QComboBox::currentIndexChanged, this, [this](int index) {
+        labPortDevice->setText(index >= 0 ? Startup::PortItemDevice(cboPort->itemText(index)) : QString());
+    });
     connect(pRefreshPort, &QToolButton::clicked, this, &frmConfig::pRefreshPort_Click);
 
     auto *link = new QGridLayout(Frame2);
@@ -146,6 +152,7 @@ void frmConfig::buildGeneralTab()
     link->addWidget(labCom, 0, 0);
     link->addWidget(cboPort, 0, 1);
     link->addWidget(pRefreshPort, 0, 2, Qt::AlignLeft);
+    link->addWidget(labPortDevice, 0, 3);
     link->addWidget(Label1, 1, 0);
     link->addWidget(cboBaud, 1, 1);
     link->addWidget(Label6, 1, 2);
@@ -386,6 +393,10 @@ void frmConfig::SetCOMPort(int port)
     m_ports = Startup::BuildPortList(Modulo1::ComPorts, Startup::IrDAOffered(), port);
     cboPort->clear();
     cboPort->addItems(m_ports.items);
+    // Each item names the device it leads to, and the one chosen shows it
+    // beside the list.
+    for (int i = 0; i < cboPort->count(); ++i)
+        cboPort->setItemData(i, Startup::PortItemDevice(m_ports.items.at(i)), Qt::ToolTipRole);
     cboPort->setCurrentIndex(m_ports.selected);
 }
 

@@ -50,6 +50,7 @@ public:
     // General tab: the link.
     QGroupBox *Frame2 = nullptr;
     QLabel *labCom = nullptr;
+    QLabel *labPortDevice = nullptr; // the device of the chosen port
     QComboBox *cboPort = nullptr;
     QToolButton *pRefreshPort = nullptr;
     QLabel *Label1 = nullptr;
