@@ -40,8 +40,10 @@
 #include "media/ui/frm_midi.h"
 #include "obex/ui/frm_flex.h"
 #include "organiser/ui/frm_cal.h"
+#include "organiser/ui/frm_days.h"
 #include "phonebook/ui/frm_invia_rub.h"
 #include "phonebook/ui/frm_pick_num.h"
+#include "phonebook/ui/frm_sel_num.h"
 #include "phonebook/ui/msg_box_rub.h"
 #include "search/ui/frm_search.h"
 #include "sms/composer/ui/frm_ld_conferma.h"
@@ -246,28 +248,36 @@ QStringList openAndInspect(const std::function<void()> &open, QWidget *main, QSt
     bool done = false;
     QTimer poll;
     poll.setInterval(20);
+    QPointer<QWidget> window;
     QObject::connect(&poll, &QTimer::timeout, [&] {
         if (done)
             return;
-        QWidget *found = nullptr;
-        for (QWidget *top : QApplication::topLevelWidgets())
-            if (top->isVisible() && top->isWindow() && !before.contains(top) && !qobject_cast<QMenu *>(top)
-                && !top->inherits("QComboBoxPrivateContainer") && !top->inherits("QTipLabel"))
-                found = top;
-        if (!found)
+        if (!window) {
+            for (QWidget *top : QApplication::topLevelWidgets())
+                if (top->isVisible() && top->isWindow() && !before.contains(top) && !qobject_cast<QMenu *>(top)
+                    && !top->inherits("QComboBoxPrivateContainer") && !top->inherits("QTipLabel"))
+                    window = top;
+            if (!window)
+                return;
+            *seen = QString::fromLatin1(window->metaObject()->className());
+        }
+        // A window that fills itself after it shows (the synchronisation
+        // windows) is looked at once it takes input again; this tick may
+        // run inside its own busy moment.
+        if (!window->isEnabled())
             return;
         done = true;
-        QPointer<QWidget> window(found);
-        *seen = QString::fromLatin1(found->metaObject()->className());
         QTest::qWait(30);
-        faults << inspect(found, main);
-        for (QTabWidget *tab : found->findChildren<QTabWidget *>())
+        if (!window)
+            return;
+        faults << inspect(window, main);
+        for (QTabWidget *tab : window->findChildren<QTabWidget *>())
             tab->setCurrentIndex(0);
         QTest::qWait(10);
-        if (!shot.isEmpty() && TestSupport::saveWindowShot(found, shot).isEmpty())
+        if (!shot.isEmpty() && TestSupport::saveWindowShot(window, shot).isEmpty())
             faults << QStringLiteral("no picture saved");
-        if (escapeCloses) {
-            QWidget *focus = found->focusWidget() ? found->focusWidget() : found;
+        if (escapeCloses && window) {
+            QWidget *focus = window->focusWidget() ? window->focusWidget() : window.data();
             QTest::keyClick(focus, Qt::Key_Escape);
             QTest::qWait(30);
             if (window && window->isVisible())
@@ -415,11 +425,17 @@ private slots:
                                   "import/export", "groups", "composer", "lists",     "reminder",  "melodies",
                                   "send phonebook", "pick number", "replace question", "list send", "code",
                                   "locks", "diverts", "networks", "contact", "contact (groups)", "logo",
-                                  "files", "calendar", "import phonebook", "import contacts", "column mapping", "settings (organiser)"};
+                                  "files", "calendar", "import phonebook", "import contacts", "column mapping", "settings (organiser)",
+                                  "appointment", "task", "note", "weekdays", "number list", "sync phonebook",
+                                  "sync contacts", "sync calendar"};
         for (int language : kLanguages)
             for (const QString &window : windows)
                 QTest::newRow(qPrintable(QStringLiteral("%1 %2").arg(window, languageName(language))))
-                    << (window == "files" || window.startsWith("contact") || window.endsWith("(organiser)") ? 22 : 5)
+                    << (QStringList{"files", "contact", "contact (groups)", "settings (organiser)", "appointment", "task", "note",
+                                    "sync contacts"}
+                                .contains(window)
+                            ? 22
+                            : 5)
                     << language << window;
     }
 
@@ -483,6 +499,19 @@ private slots:
             import->fitColumns();
             import->show();
         };
+        else if (window == "appointment" || window == "task" || window == "note") {
+            OrganiserLoaded = true;
+            page(window == "appointment" ? "ORG_APP" : window == "task" ? "ORG_ATT" : "ORG_NOT");
+            open = menu("mnuCNuovo");
+        }
+        else if (window == "weekdays") open = [w] { frmDays::Open(w); };
+        else if (window == "number list") open = [w] { (new frmSelNum(w))->show(); };
+        else if (window == "sync phonebook") open = [w] { w->SyncRub(0); };
+        else if (window == "sync contacts") open = [w] { w->SyncRubInd(); };
+        else if (window == "sync calendar") {
+            OrganiserLoaded = true;
+            open = [w] { w->SyncCal(); };
+        }
         else if (window == "column mapping") open = [] {
             (new frmPreImpRubInd(new frmImpRubInd(Forms::instance<frmIE>()),
                                  ImportExport::outlookExpressAddressTitles()))->show();
