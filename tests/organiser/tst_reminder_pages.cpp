@@ -47,6 +47,7 @@
 #include <QTreeWidget>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
 
 #include <functional>
@@ -643,6 +644,7 @@ private slots:
         AppSettings.ShowCal = 1;
         fill({reminder(1, u"A"_qs, u"31/12/2004 14.30"_qs), reminder(2, u"B"_qs, u"02/01/2005 09.05"_qs)});
         w->show();
+        w->setGeometry(QRect(w->screen()->availableGeometry().topLeft() + QPoint(10, 10), QSize(700, 500)));
         w->ShowCalendario();
         QVERIFY(!frmCal::shown());
         selectRows({2});
@@ -657,6 +659,15 @@ private slots:
         const QRect cal = frmCal::existing()->frameGeometry();
         QCOMPARE(cal.right(), main.right());
         QCOMPARE(cal.bottom(), main.bottom());
+        // A main window reaching past the screen's edge: the calendar stays
+        // on the screen.
+        w->move(w->screen()->availableGeometry().right() - 300, w->y());
+        frmCal::Unload();
+        selectRows({1});
+        w->ListProm_KeyUp(VirtualKeys::fromQtKey(Qt::Key_Down), 0);
+        QVERIFY(frmCal::shown());
+        QVERIFY(w->screen()->availableGeometry().contains(frmCal::existing()->frameGeometry()));
+        QCOMPARE(frmCal::existing()->frameGeometry().right(), w->screen()->availableGeometry().right());
         // The reminder page again keeps it; another page closes it.
         w->ShowCalendario();
         QVERIFY(frmCal::shown()); // the same page keeps it
