@@ -12,6 +12,7 @@
 #include "shell/ui/forms.h"
 #include "shell/ui/frm_main.h"
 #include "shell/view_code.h"
+#include "main_window_fixture.h"
 #include "test_support.h"
 
 #include <QAction>
@@ -110,13 +111,8 @@ private slots:
 
     void init()
     {
-        TestSupport::resetProgramState();
+        MainWindowFixture::freshState();
         Shell::resetTempFolderForTests();
-        resetCurrentViewForTests();
-        Modulo1::LoadSettings();
-        AppSettings.SMSArcDir = QDir(AppPaths::programFolder()).filePath("sms");
-        QDir().mkpath(AppSettings.SMSArcDir + "/in");
-        QDir().mkpath(AppSettings.SMSArcDir + "/out");
     }
 
     void cleanup()

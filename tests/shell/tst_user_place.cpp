@@ -17,6 +17,7 @@
 #include "sms/archive/archive_tables.h"
 #include "sms/archive/long_sms_grouping.h"
 #include "sms/sms_table.h"
+#include "main_window_fixture.h"
 #include "test_support.h"
 
 #include "files/import_export/ui/frm_ie.h"
@@ -61,14 +62,9 @@ class TestUserPlace : public QObject
 
     void load(quint8 model)
     {
-        PhoneModel = model;
-        LangBase = StringTable::BaseOf(StringTable::English);
-        Modulo1::InitTables();
-        w = Forms::instance<frmMain>();
-        w->Form_Load();
+        w = MainWindowFixture::shown(model);
+        QVERIFY(w);
         w->resize(900, 600);
-        w->show();
-        QVERIFY(QTest::qWaitForWindowExposed(w));
     }
 
     void click(const QString &key)
@@ -91,12 +87,7 @@ class TestUserPlace : public QObject
 private slots:
     void init()
     {
-        TestSupport::resetProgramState();
-        resetCurrentViewForTests();
-        Modulo1::LoadSettings();
-        AppSettings.SMSArcDir = QDir(AppPaths::programFolder()).filePath("sms");
-        QDir().mkpath(AppSettings.SMSArcDir + "/in");
-        QDir().mkpath(AppSettings.SMSArcDir + "/out");
+        MainWindowFixture::freshState();
         prompts = std::make_unique<Prompts::ScriptedPrompts>();
     }
 

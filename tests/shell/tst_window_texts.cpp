@@ -20,6 +20,7 @@
 #include "sms/archive/long_sms_grouping.h"
 #include "sms/sms_table.h"
 #include "test_support.h"
+#include "main_window_fixture.h"
 #include "window_shots.h"
 #include "window_texts.h"
 
@@ -182,6 +183,11 @@ QStringList withPlace(const QStringList &faults, const QString &place)
 }
 
 
+QString rectText(const QRect &r)
+{
+    return QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
+}
+
 // What is wrong with a window as it first shows: texts cut, access keys
 // clashing (on each page of its tabs), and a place off the screen or away
 // from the middle of the main window it opens over.
@@ -210,27 +216,12 @@ QStringList inspect(QWidget *window, QWidget *main)
     if (over && !over->isVisible())
         over = nullptr;
     if (!free.contains(placed))
-        faults << QStringLiteral("%1: placed off the screen (%2,%3 %4x%5 on %6x%7)")
-                      .arg(name)
-                      .arg(placed.x())
-                      .arg(placed.y())
-                      .arg(placed.width())
-                      .arg(placed.height())
-                      .arg(free.width())
-                      .arg(free.height());
+        faults << QStringLiteral("%1: placed off the screen (%2 on %3)").arg(name, rectText(placed), rectText(free));
     else if (main && over && window->isModal() && placed.width() < main->width() && placed.height() < main->height()
              && (qAbs(placed.center().x() - over->frameGeometry().center().x()) > 2
                  || qAbs(placed.center().y() - over->frameGeometry().center().y()) > 2))
-        faults << QStringLiteral("%1: not centred over the window it opens over (%2,%3 %4x%5 over %6,%7 %8x%9)")
-                      .arg(name)
-                      .arg(placed.x())
-                      .arg(placed.y())
-                      .arg(placed.width())
-                      .arg(placed.height())
-                      .arg(over->x())
-                      .arg(over->y())
-                      .arg(over->width())
-                      .arg(over->height());
+        faults << QStringLiteral("%1: not centred over the window it opens over (%2 over %3)")
+                      .arg(name, rectText(placed), rectText(over->frameGeometry()));
     return faults;
 }
 
@@ -305,25 +296,15 @@ class TestWindowTexts : public QObject
 
     frmMain *loadMain(quint8 model, int language)
     {
-        PhoneModel = model;
-        LangBase = StringTable::BaseOf(language);
-        Modulo1::InitTables();
-        frmMain *w = Forms::instance<frmMain>();
-        w->Form_Load();
-        w->show();
-        [&] { QVERIFY(QTest::qWaitForWindowExposed(w)); }();
+        frmMain *w = MainWindowFixture::shown(model, language);
+        [&] { QVERIFY(w); }();
         return w;
     }
 
 private slots:
     void init()
     {
-        TestSupport::resetProgramState();
-        resetCurrentViewForTests();
-        Modulo1::LoadSettings();
-        AppSettings.SMSArcDir = QDir(AppPaths::programFolder()).filePath("sms");
-        QDir().mkpath(AppSettings.SMSArcDir + "/in");
-        QDir().mkpath(AppSettings.SMSArcDir + "/out");
+        MainWindowFixture::freshState();
         prompts = std::make_unique<Prompts::ScriptedPrompts>();
         fillTables();
     }
