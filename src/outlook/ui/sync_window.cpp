@@ -34,7 +34,6 @@ constexpr int MinimumWidthTwips = 6300;
 constexpr int MinColumnWidth = 60;
 // "Change folder...", the caption of pFolder and the title of its chooser.
 constexpr int ChangeFolder = 954;
-constexpr int MaxColumnWidth = 260;
 
 int keyIndex(const QTreeWidgetItem *row)
 {
@@ -238,7 +237,9 @@ void SyncWindow::UpdateList(int side, bool onlyTicked)
     QTreeWidget *list = Lista[side];
     for (int c = 0; c < list->columnCount(); ++c) {
         list->resizeColumnToContents(c);
-        list->setColumnWidth(c, std::clamp(list->columnWidth(c) + 8, MinColumnWidth, MaxColumnWidth));
+        // As wide as its widest text: a long e-mail address or web page is
+        // read whole, the list scrolls sideways.
+        list->setColumnWidth(c, std::max(list->columnWidth(c) + 8, MinColumnWidth));
     }
     filling_ = false;
 }
