@@ -115,6 +115,21 @@ private slots:
         QVERIFY(qAbs(dialog.frameGeometry().center().y() - owner.frameGeometry().center().y()) <= 1);
     }
 
+    // An opener that places the window itself after centring it keeps
+    // that place when the window shows.
+    void aPlaceGivenAfterCentringIsKept()
+    {
+        QWidget owner;
+        owner.setGeometry(100, 100, 800, 600);
+        QDialog dialog;
+        dialog.resize(200, 100);
+        Modulo1::CenterForm(&dialog, &owner);
+        dialog.move(130, 140);
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        QCOMPARE(dialog.pos(), QPoint(130, 140));
+    }
+
     void topMostKeepsPlaceAndSize()
     {
         QWidget form;

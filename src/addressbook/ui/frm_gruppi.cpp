@@ -1,10 +1,10 @@
 #include "addressbook/ui/frm_gruppi.h"
 
-#include "core/ui/desktop_windows.h"
 #include "addressbook/address_book.h"
 #include "addressbook/caller_groups.h"
 #include "core/model_tables.h"
 #include "core/string_table.h"
+#include "core/ui/desktop_windows.h"
 #include "phonebook/caller_group_names.h"
 #include "platform/user_prompts.h"
 #include "shell/ui/drawn_icons.h"

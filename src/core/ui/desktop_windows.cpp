@@ -2,14 +2,14 @@
 
 #include <QAbstractSpinBox>
 #include <QBoxLayout>
-#include <QGridLayout>
 #include <QEvent>
-#include <QPointer>
 #include <QFontDatabase>
 #include <QFontMetrics>
+#include <QGridLayout>
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QScreen>
 #include <QTextEdit>
 #include <QWidget>
@@ -89,17 +89,25 @@ void placeCentred(QWidget *form, QWidget *parent)
 }
 
 // Centres its window once more when the window first shows, at the size
-// it shows with, then goes.
+// it shows with, then goes. A window its opener has placed since is left
+// where it was put, only kept on the screen.
 class CentreOnShow : public QObject
 {
 public:
-    CentreOnShow(QWidget *form, QWidget *parent) : QObject(form), parent_(parent) { form->installEventFilter(this); }
+    CentreOnShow(QWidget *form, QWidget *parent) : QObject(form), parent_(parent), placedAt_(form->pos())
+    {
+        form->installEventFilter(this);
+    }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
         if (event->type() == QEvent::Show) {
-            placeCentred(static_cast<QWidget *>(watched), parent_.data());
+            auto *form = static_cast<QWidget *>(watched);
+            if (form->pos() == placedAt_)
+                placeCentred(form, parent_.data());
+            else
+                KeepOnScreen(form);
             deleteLater();
         }
         return false;
@@ -107,6 +115,7 @@ protected:
 
 private:
     QPointer<QWidget> parent_;
+    QPoint placedAt_;
 };
 
 } // namespace

@@ -1,8 +1,8 @@
 #include "organiser/ui/frm_cal.h"
 
-#include "core/ui/desktop_windows.h"
 #include "core/app_settings.h"
 #include "core/string_table.h"
+#include "core/ui/desktop_windows.h"
 #include "organiser/ui/organiser_editor.h"
 #include "platform/vb.h"
 #include "shell/ui/drawn_icons.h"

@@ -1,8 +1,8 @@
 #include "files/import_export/ui/frm_ie.h"
 
-#include "core/ui/desktop_windows.h"
 #include "core/model_tables.h"
 #include "core/string_table.h"
+#include "core/ui/desktop_windows.h"
 #include "files/import_export/export_request.h"
 #include "files/import_export/netscape_ldif.h"
 #include "files/import_export/outlook_express_csv.h"

@@ -1,8 +1,8 @@
 #include "files/import_export/ui/frm_imp_rub_ind.h"
 
-#include "core/ui/desktop_windows.h"
 #include "core/model_tables.h"
 #include "core/string_table.h"
+#include "core/ui/desktop_windows.h"
 #include "files/import_export/import_files.h"
 #include "files/import_export/phonebook_import.h"
 #include "files/import_export/ui/frm_ie.h"
