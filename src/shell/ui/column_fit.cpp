@@ -2,7 +2,6 @@
 
 #include <QEvent>
 #include <QHeaderView>
-#include <QPointer>
 #include <QTimer>
 #include <QTreeWidget>
 
@@ -61,6 +60,19 @@ private:
     bool dragging_ = false;
 };
 
+// The width column `column` needs for its header and its widest row.
+int neededWidth(QTreeWidget *list, int column)
+{
+    QAbstractItemModel *model = list->model();
+    const int rows = qMin(model->rowCount(), MeasuredRows);
+    int need = list->isHeaderHidden() ? 0 : list->header()->sectionSizeHint(column);
+    for (int r = 0; r < rows; ++r)
+        need = qMax(need, list->sizeHintForIndex(model->index(r, column)).width());
+    if (column == 0 && list->rootIsDecorated())
+        need += list->indentation();
+    return need;
+}
+
 } // namespace
 
 void install(QTreeWidget *list)
@@ -77,23 +89,6 @@ void setUsersWidth(QTreeWidget *list, int column, bool users)
     if (list && column >= 0 && column < list->columnCount())
         list->headerItem()->setData(column, UsersWidthRole, users);
 }
-
-namespace {
-
-// The width column `column` needs for its header and its widest row.
-int neededWidth(QTreeWidget *list, int column)
-{
-    QAbstractItemModel *model = list->model();
-    const int rows = qMin(model->rowCount(), MeasuredRows);
-    int need = list->isHeaderHidden() ? 0 : list->header()->sectionSizeHint(column);
-    for (int r = 0; r < rows; ++r)
-        need = qMax(need, list->sizeHintForIndex(model->index(r, column)).width());
-    if (column == 0 && list->rootIsDecorated())
-        need += list->indentation();
-    return need;
-}
-
-} // namespace
 
 void fit(QTreeWidget *list)
 {

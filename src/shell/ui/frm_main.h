@@ -11,8 +11,8 @@
 #include "startup/signal_meter.h"
 
 #include <QHash>
-#include <QSet>
 #include <QMainWindow>
+#include <QSet>
 #include <array>
 
 class QAction;

@@ -173,7 +173,8 @@ void frmMain::fitTreeToCaptions()
         int depth = D25Tree->rootIsDecorated() ? 1 : 0;
         for (QTreeWidgetItem *p = (*it)->parent(); p; p = p->parent())
             ++depth;
-        need = qMax(need, depth * D25Tree->indentation() + D25Tree->sizeHintForIndex(D25Tree->indexFromItem(*it)).width());
+        const int caption = D25Tree->sizeHintForIndex(D25Tree->indexFromItem(*it)).width();
+        need = qMax(need, depth * D25Tree->indentation() + caption);
     }
     need += 2 * D25Tree->frameWidth() + style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, D25Tree) + 4;
     const int most = qMax(DesignTreeWidth, width() * 2 / 5);

@@ -2,7 +2,6 @@
 
 #include <QItemSelectionModel>
 #include <QScrollBar>
-#include <QSignalBlocker>
 #include <QTreeWidget>
 
 namespace ListPlace {
