@@ -12,7 +12,7 @@
 #include "shell/ui/forms.h"
 #include "shell/ui/frm_main.h"
 #include "shell/view_code.h"
-#include "main_window_fixture.h"
+#include "main_window_events.h"
 #include "test_support.h"
 
 #include <QAction>
@@ -111,7 +111,7 @@ private slots:
 
     void init()
     {
-        MainWindowFixture::freshState();
+        TestSupport::freshMainWindowState();
         Shell::resetTempFolderForTests();
     }
 

@@ -17,7 +17,7 @@
 #include "sms/archive/archive_tables.h"
 #include "sms/archive/long_sms_grouping.h"
 #include "sms/sms_table.h"
-#include "main_window_fixture.h"
+#include "main_window_events.h"
 #include "test_support.h"
 
 #include "files/import_export/ui/frm_ie.h"
@@ -60,34 +60,24 @@ class TestUserPlace : public QObject
     std::unique_ptr<Prompts::ScriptedPrompts> prompts;
     frmMain *w = nullptr;
 
-    void load(quint8 model)
-    {
-        w = MainWindowFixture::shown(model);
-        QVERIFY(w);
-        w->resize(900, 600);
-    }
+    void load(quint8 model) { w = TestSupport::showMainWindow(model); }
 
     void click(const QString &key)
     {
-        QTreeWidgetItem *node = w->nodeOf(key);
-        QVERIFY2(node, qPrintable(key));
-        w->D25Tree->scrollToItem(node);
-        QTest::mouseClick(w->D25Tree->viewport(), Qt::LeftButton, {}, w->D25Tree->visualItemRect(node).center());
+        TestSupport::clickNode(w, key);
         QTest::qWait(10);
     }
 
     void clickRow(int row)
     {
-        QTreeWidgetItem *item = w->List1->topLevelItem(row);
-        w->List1->scrollToItem(item);
-        QTest::mouseClick(w->List1->viewport(), Qt::LeftButton, {}, w->List1->visualItemRect(item).center());
+        TestSupport::clickRow(w->List1, w->List1->topLevelItem(row));
         QTest::qWait(10);
     }
 
 private slots:
     void init()
     {
-        MainWindowFixture::freshState();
+        TestSupport::freshMainWindowState();
         prompts = std::make_unique<Prompts::ScriptedPrompts>();
     }
 

@@ -20,7 +20,7 @@
 #include "sms/archive/long_sms_grouping.h"
 #include "sms/sms_table.h"
 #include "test_support.h"
-#include "main_window_fixture.h"
+#include "main_window_events.h"
 #include "window_shots.h"
 #include "window_texts.h"
 
@@ -305,15 +305,13 @@ class TestWindowTexts : public QObject
 
     frmMain *loadMain(quint8 model, int language)
     {
-        frmMain *w = MainWindowFixture::shown(model, language);
-        [&] { QVERIFY(w); }();
-        return w;
+        return TestSupport::showMainWindow(model, language);
     }
 
 private slots:
     void init()
     {
-        MainWindowFixture::freshState();
+        TestSupport::freshMainWindowState();
         prompts = std::make_unique<Prompts::ScriptedPrompts>();
         fillTables();
     }
@@ -390,12 +388,7 @@ private slots:
         for (QTreeWidgetItemIterator it(w->D25Tree); *it; ++it)
             keys << frmMain::keyOf(*it);
         for (const QString &key : keys) {
-            QTreeWidgetItem *node = w->nodeOf(key);
-            if (!node)
-                continue;
-            w->D25Tree->scrollToItem(node);
-            QTest::mouseClick(w->D25Tree->viewport(), Qt::LeftButton, {},
-                              w->D25Tree->visualItemRect(node).center());
+            TestSupport::clickNode(w, key);
             QTest::qWait(10);
             for (QWidget *top : QApplication::topLevelWidgets())
                 if (top != w && top->isVisible() && top->isWindow())
@@ -448,11 +441,7 @@ private slots:
         QFETCH(QString, window);
         frmMain *w = loadMain(quint8(model), language);
         const auto menu = [w](const char *name, int index = -1) { return [=] { w->menuItem(QString::fromLatin1(name), index)->trigger(); }; };
-        const auto page = [w](const char *key) {
-            QTreeWidgetItem *node = w->nodeOf(QString::fromLatin1(key));
-            w->D25Tree->scrollToItem(node);
-            QTest::mouseClick(w->D25Tree->viewport(), Qt::LeftButton, {}, w->D25Tree->visualItemRect(node).center());
-        };
+        const auto page = [w](const char *key) { TestSupport::clickNode(w, QString::fromLatin1(key)); };
         std::function<void()> open;
         if (window.startsWith("settings")) open = menu("mnuOConf");
         else if (window == "language") open = menu("mnuOLingua");
@@ -540,8 +529,7 @@ private slots:
         QFETCH(QString, suffix);
         frmMain *w = loadMain(5, language);
         w->D25Tree->expandAll();
-        QTreeWidgetItem *node = w->nodeOf(QStringLiteral("RUB"));
-        QTest::mouseClick(w->D25Tree->viewport(), Qt::LeftButton, {}, w->D25Tree->visualItemRect(node).center());
+        TestSupport::clickNode(w, QStringLiteral("RUB"));
         QTest::qWait(30);
         QVERIFY(!TestSupport::saveWindowShot(w, QStringLiteral("marentix-main-%1.png").arg(suffix)).isEmpty());
         QString seen;

@@ -7,13 +7,18 @@
 
 #include "addressbook/caller_groups.h"
 #include "addressbook/contact_form_hooks.h"
+#include "core/app_settings.h"
 #include "core/model_tables.h"
 #include "core/string_table.h"
+#include "platform/app_paths.h"
 #include "shell/ui/forms.h"
 #include "shell/ui/frm_main.h"
+#include "shell/view_code.h"
+#include "test_support.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QDir>
 #include <QTimer>
 #include <QToolBar>
 #include <QTreeWidget>
@@ -23,13 +28,26 @@
 
 namespace TestSupport {
 
-// The main window of `model` in English, loaded, shown and active, its
-// model tables and caller groups made. The contact forms only hand over:
-// they have tests of their own.
-inline frmMain *showMainWindow(quint8 model)
+// Program state as a new run finds it (resetProgramState), settings at
+// their defaults, no page shown yet, and the SMS archive an empty folder
+// with its "in" and "out" folders.
+inline void freshMainWindowState()
+{
+    resetProgramState();
+    resetCurrentViewForTests();
+    Modulo1::LoadSettings();
+    AppSettings.SMSArcDir = QDir(AppPaths::programFolder()).filePath("sms");
+    QDir().mkpath(AppSettings.SMSArcDir + "/in");
+    QDir().mkpath(AppSettings.SMSArcDir + "/out");
+}
+
+// The main window of `model` in `language` (English unless told), loaded,
+// shown and active, its model tables and caller groups made. The contact
+// forms only hand over: they have tests of their own.
+inline frmMain *showMainWindow(quint8 model, int language = StringTable::English)
 {
     PhoneModel = model;
-    LangBase = StringTable::BaseOf(StringTable::English);
+    LangBase = StringTable::BaseOf(language);
     Modulo1::InitTables();
     Modulo1::InitGroupNames();
     frmMain *w = Forms::instance<frmMain>();
