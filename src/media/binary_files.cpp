@@ -1,7 +1,10 @@
 #include "media/binary_files.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
+
+#include <new>
 
 namespace Modulo1 {
 
@@ -17,19 +20,29 @@ bool WriteBinaryFile(const QString &path, const QByteArray &bytes)
     return file.commit();
 }
 
-bool ReadBinaryFile(const QString &path, QByteArray &bytes)
+bool ReadBinaryFile(const QString &path, QByteArray &bytes, qint64 maxBytes)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return false;
     const qint64 size = file.size();
-    if (size <= 0)
+    if (size <= 0 || (maxBytes >= 0 && size > maxBytes))
         return false;
-    const QByteArray read = file.readAll();
+    QByteArray read;
+    try {
+        read = file.readAll();
+    } catch (const std::bad_alloc &) {
+        return false; // more than memory holds
+    }
     if (read.size() != size)
         return false;
     bytes = read;
     return true;
+}
+
+bool FileLargerThan(const QString &path, qint64 maxBytes)
+{
+    return QFileInfo(path).size() > maxBytes;
 }
 
 } // namespace Modulo1

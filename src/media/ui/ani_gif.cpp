@@ -2,11 +2,15 @@
 
 #include "media/gif_frames.h"
 
+#include <QBuffer>
 #include <QFile>
 #include <QImage>
+#include <QImageReader>
 #include <QLabel>
 #include <QPixmap>
 #include <QTimer>
+
+#include <algorithm>
 
 namespace {
 
@@ -30,6 +34,7 @@ int AniGif::delayOf(const QLabel *element)
 bool AniGif::LoadGif(const QString &file, QList<QLabel *> &images, QTimer *timer, bool autoStart)
 {
     playing_ = false;
+    tooLarge_ = false;
     if (timer)
         timer->stop();
     images_ = &images;
@@ -40,13 +45,34 @@ bool AniGif::LoadGif(const QString &file, QList<QLabel *> &images, QTimer *timer
     QFile source(file);
     if (!source.open(QIODevice::ReadOnly))
         return false;
-    const std::optional<QList<GifFrames::Frame>> frames = GifFrames::split(source.readAll());
-    if (!frames)
+    if (source.size() > GifFrames::MaxFileBytes) {
+        tooLarge_ = true;
         return false;
+    }
+    const QByteArray bytes = source.readAll();
+    const std::optional<GifFrames::Layout> layout = GifFrames::split(bytes);
+    if (!layout)
+        return false;
+    if (layout->frames.size() > GifFrames::MaxFrames) {
+        tooLarge_ = true;
+        return false;
+    }
     QLabel *first = images.first();
-    for (qsizetype k = 0; k < frames->size(); ++k) {
-        const GifFrames::Frame &frame = frames->at(k);
-        const QImage picture = QImage::fromData(GifFrames::decodable(frame.file), "GIF");
+    qint64 decoded = 0;
+    for (qsizetype k = 0; k < layout->frames.size(); ++k) {
+        QBuffer frame;
+        frame.setData(GifFrames::decodable(GifFrames::frameFile(bytes, *layout, k)));
+        QImageReader reader(&frame, "GIF");
+        // Each frame decodes to a picture of its screen: its size is
+        // known before a byte of it is decoded.
+        const QSize size = reader.size();
+        decoded += qint64(std::max(size.width(), 0)) * std::max(size.height(), 0) * 4;
+        if (decoded > GifFrames::MaxDecodedBytes) {
+            tooLarge_ = true;
+            removeFurtherElements(images);
+            return false;
+        }
+        const QImage picture = reader.read();
         if (picture.isNull())
             return false;
         QLabel *element = first;
@@ -57,7 +83,7 @@ bool AniGif::LoadGif(const QString &file, QList<QLabel *> &images, QTimer *timer
             element->hide();
             images.append(element);
         }
-        element->setProperty(DelayProperty, frame.delayMs);
+        element->setProperty(DelayProperty, layout->frames.at(k).delayMs);
         element->setPixmap(QPixmap::fromImage(picture));
         if (!element->hasScaledContents())
             element->resize(picture.size());

@@ -33,6 +33,9 @@
 
 namespace {
 
+// "The picture $F is too large to be shown."
+constexpr int PictureTooLargeText = 928;
+
 struct KindRow {
     PhonePictures::Kind kind;
     int pathLabel;
@@ -198,6 +201,10 @@ void frmLogo::ShowLogoX55(bool refresh)
             if (player && player->LoadGif(local, images, TimerGif[size_t(row.player)], false)) {
                 images.first()->setProperty("ownSize", QSize(images.first()->pixmap().size()));
                 player->Play();
+            } else if (player && player->refusedAsTooLarge()) {
+                // Shown neither as an animation nor as a still picture.
+                Prompts::MsgBox(Txt(PictureTooLargeText).replace(QStringLiteral("$F"), path), Prompts::Buttons::Ok,
+                                Prompts::Icon::Warning, Modulo1::AppName());
             } else {
                 const QImage still = decodePicture(local);
                 if (!still.isNull()) {

@@ -6,6 +6,7 @@
 #include "core/desktop_services.h"
 #include "core/model_tables.h"
 #include "core/string_table.h"
+#include "files/import_export/import_files.h"
 #include "link/link_state.h"
 #include "media/binary_files.h"
 #include "media/binary_slots.h"
@@ -181,9 +182,16 @@ void frmLogo::InviaLogo()
     }
     const QString title = Modulo1::AppName();
     const QString chosen = Browser->selectedFile();
+    // A slot takes at most 255 blocks: a larger file is refused before a
+    // byte of it is read.
+    if (!chosen.isEmpty() && Modulo1::FileLargerThan(chosen, BinarySlots::MaxObjectBytes)) {
+        Prompts::MsgBox(ImportFiles::tooLarge(chosen, BinarySlots::MaxObjectBytes), Prompts::Buttons::Ok, Prompts::Icon::Critical, title);
+        SBarPanel1->setText(Txt(219));
+        return;
+    }
     QByteArray bytes;
     // Only a sound bitmap goes into the slot, which the send empties first.
-    if (chosen.isEmpty() || !Modulo1::ReadBinaryFile(chosen, bytes) || !LogoSlots::bitmapFault(bytes).isEmpty()
+    if (chosen.isEmpty() || !Modulo1::ReadBinaryFile(chosen, bytes, BinarySlots::MaxObjectBytes) || !LogoSlots::bitmapFault(bytes).isEmpty()
         || decodePicture(chosen).isNull()) {
         Prompts::MsgBox(Txt(286), Prompts::Buttons::Ok, Prompts::Icon::Critical, title);
         SBarPanel1->setText(Txt(219));

@@ -3,7 +3,9 @@
 #include "core/model_tables.h"
 #include "core/string_table.h"
 #include "link/link_state.h"
+#include "files/import_export/import_files.h"
 #include "link/phone_identity.h"
+#include "media/binary_files.h"
 #include "media/binary_slots.h"
 #include "media/melody_slots.h"
 #include "media/ring_tones.h"
@@ -287,6 +289,13 @@ void frmMidi::SetMidi(int index, const QString &file)
 
 void frmMidi::Invialo(const QString &file)
 {
+    // A slot takes at most 255 blocks: a larger file is refused before a
+    // byte of it is read, and the slot keeps its melody.
+    if (Modulo1::FileLargerThan(file, BinarySlots::MaxObjectBytes)) {
+        Prompts::MsgBox(ImportFiles::tooLarge(file, BinarySlots::MaxObjectBytes), Prompts::Buttons::Ok, Prompts::Icon::Critical,
+                        Modulo1::AppName());
+        return;
+    }
     setEnabled(false);
     QApplication::setOverrideCursor(Qt::WaitCursor);
     frmMain *main = Forms::slot<frmMain>().data();
