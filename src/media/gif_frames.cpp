@@ -34,6 +34,14 @@ std::optional<Layout> split(const QByteArray &bytes)
     return layout;
 }
 
+QSize screenSize(const QByteArray &bytes)
+{
+    if (bytes.size() < 10)
+        return {};
+    const auto u16 = [&bytes](int at) { return quint8(bytes.at(at)) | quint8(bytes.at(at + 1)) << 8; };
+    return QSize(u16(6), u16(8));
+}
+
 QByteArray frameFile(const QByteArray &bytes, const Layout &layout, qsizetype k)
 {
     if (k < 0 || k >= layout.frames.size())

@@ -19,6 +19,7 @@
 
 #include <QByteArray>
 #include <QList>
+#include <QSize>
 
 #include <optional>
 
@@ -29,7 +30,7 @@ namespace GifFrames {
 // some kilobytes.
 inline constexpr qint64 MaxFileBytes = 16 * 1024 * 1024;
 inline constexpr int MaxFrames = 1000;
-// The decoded frames together (four bytes a pixel of each frame's screen).
+// The decoded frames together: four bytes a pixel of the screen, a frame.
 inline constexpr qint64 MaxDecodedBytes = 64 * 1024 * 1024;
 
 // Where one frame's segment lies in the file, and its delay.
@@ -48,6 +49,10 @@ struct Layout {
 // start), hold no frame marker (a GIF87a file), or end inside a frame's
 // graphic control extension.
 std::optional<Layout> split(const QByteArray &bytes);
+
+// The logical screen of a GIF (bytes 6 to 9, little-endian): the size of
+// the picture each of its frames decodes to. Empty for fewer bytes.
+QSize screenSize(const QByteArray &bytes);
 
 // Frame k's file: the header followed by the frame's segment.
 QByteArray frameFile(const QByteArray &bytes, const Layout &layout, qsizetype k);

@@ -219,8 +219,11 @@ private slots:
         Phonebooks[0][7] = {"007", "Bob", "0123456789", false, 0};
         Phonebooks[2][3] = {"003", "Marco!", "+393470000002", false, 0};
         w->ShowList(CallsMissed);
-        QCOMPARE(sent(), (QStringList{"AT+CPBS=RC", "AT+CPBR=1,10", "AT+CPBS=MC", "AT+CPBR=1,10", "AT+CPBS=LD",
-                                      "AT+CPBR=1,10"}));
+        QStringList reads;
+        for (const char *list : {"RC", "MC", "LD"})
+            reads << QStringLiteral("AT+CPBS=") + QLatin1String(list) << "AT+CSCS=?" << "AT+CSCS=\"UCS2\"" << "AT+CPBR=1,10"
+                  << "AT+CSCS=\"GSM\"";
+        QCOMPARE(sent(), reads);
         QVERIFY(CallListLoaded[0] && CallListLoaded[1] && CallListLoaded[2]);
         QCOMPARE(CurrentView, quint8(ViewList));
         QCOMPARE(w->selectedKey(), QStringLiteral("LIST_MC"));

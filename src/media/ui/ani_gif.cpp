@@ -2,10 +2,8 @@
 
 #include "media/gif_frames.h"
 
-#include <QBuffer>
 #include <QFile>
 #include <QImage>
-#include <QImageReader>
 #include <QLabel>
 #include <QPixmap>
 #include <QTimer>
@@ -53,26 +51,17 @@ bool AniGif::LoadGif(const QString &file, QList<QLabel *> &images, QTimer *timer
     const std::optional<GifFrames::Layout> layout = GifFrames::split(bytes);
     if (!layout)
         return false;
-    if (layout->frames.size() > GifFrames::MaxFrames) {
+    // Each frame decodes to a picture of the whole screen: what the frames
+    // will take is known before one of them is decoded.
+    const QSize screen = GifFrames::screenSize(bytes);
+    const qint64 decoded = qint64(layout->frames.size()) * std::max(screen.width(), 1) * std::max(screen.height(), 1) * 4;
+    if (layout->frames.size() > GifFrames::MaxFrames || decoded > GifFrames::MaxDecodedBytes) {
         tooLarge_ = true;
         return false;
     }
     QLabel *first = images.first();
-    qint64 decoded = 0;
     for (qsizetype k = 0; k < layout->frames.size(); ++k) {
-        QBuffer frame;
-        frame.setData(GifFrames::decodable(GifFrames::frameFile(bytes, *layout, k)));
-        QImageReader reader(&frame, "GIF");
-        // Each frame decodes to a picture of its screen: its size is
-        // known before a byte of it is decoded.
-        const QSize size = reader.size();
-        decoded += qint64(std::max(size.width(), 0)) * std::max(size.height(), 0) * 4;
-        if (decoded > GifFrames::MaxDecodedBytes) {
-            tooLarge_ = true;
-            removeFurtherElements(images);
-            return false;
-        }
-        const QImage picture = reader.read();
+        const QImage picture = QImage::fromData(GifFrames::decodable(GifFrames::frameFile(bytes, *layout, k)), "GIF");
         if (picture.isNull())
             return false;
         QLabel *element = first;
