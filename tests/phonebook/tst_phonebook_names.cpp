@@ -219,9 +219,9 @@ private slots:
         const Stored before = storedOf(sim());
         openSimPage();
 
-        // The page shows every name whole.
+        Names read;
         for (auto it = names.cbegin(); it != names.cend(); ++it)
-            QCOMPARE(Phonebooks[MemorySim][it.key()].Nome, shown.value(it.key(), it.value()));
+            read.insert(it.key(), Phonebooks[MemorySim][it.key()].Nome);
 
         link->phone.clearReceived();
         for (auto it = names.cbegin(); it != names.cend(); ++it)
@@ -229,6 +229,9 @@ private slots:
         // Every entry was written back, and the SIM keeps the same bytes.
         QCOMPARE(writes().size(), names.size());
         QCOMPARE(storedOf(sim()), before);
+        // The page showed every name whole.
+        for (auto it = names.cbegin(); it != names.cend(); ++it)
+            QCOMPARE(read.value(it.key()), shown.value(it.key(), it.value()));
         QVERIFY(prompts->shown.isEmpty());
         QCOMPARE(link->phone.var("CSCS", "GSM"), QByteArray("GSM"));
 
