@@ -20,6 +20,7 @@
 #include "phonebook/phonebook_hooks.h"
 #include "phonebook/phonebook_store.h"
 #include "phonebook/ui/frm_input_voce_rub.h"
+#include "phonebook_shots.h"
 #include "phonesim/phonebook_commands.h"
 #include "platform/user_prompts.h"
 #include "search/ui/frm_search.h"
@@ -222,6 +223,7 @@ private slots:
         Names read;
         for (auto it = names.cbegin(); it != names.cend(); ++it)
             read.insert(it.key(), Phonebooks[MemorySim][it.key()].Nome);
+        QVERIFY(PhonebookShots::save(w, QStringLiteral("names_sim_page_%1.png").arg(QString::fromLatin1(QTest::currentDataTag()).toLower())));
 
         link->phone.clearReceived();
         for (auto it = names.cbegin(); it != names.cend(); ++it)
