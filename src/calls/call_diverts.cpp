@@ -129,17 +129,14 @@ void ParseCallDivertReply(int reason, const QString &reply)
         record.Stato[slot] = 0;
         record.Numero[slot].clear();
     }
-    for (const QString &line : reply.split(QStringLiteral("\r\n"))) {
-        // +CCFC: <status>,<class>[,<number>,<type>[,<subaddr>,<satype>[,<time>]]]
-        const std::optional<QStringView> params = AtFields::paramsOf(line, u"+CCFC:");
-        const auto f = params ? AtFields::split(*params) : std::nullopt;
-        const std::optional<int> status = f ? f->at(0).number() : std::nullopt;
+    // +CCFC: <status>,<class>[,<number>,<type>[,<subaddr>,<satype>[,<time>]]]
+    for (const QList<AtFields::Field> &f : AtFields::linesOf(reply, u"+CCFC:")) {
+        const std::optional<int> status = f.at(0).number();
         if (!status)
             continue;
-        const int classes = f->size() > 1 && !f->at(1).isEmpty() ? f->at(1).number().value_or(0) : ServiceClasses::AllClasses;
-        const QString number = f->size() > 2 && f->at(2).kind == AtFields::Field::Quoted ? f->at(2).text : QString();
-        const std::optional<int> seconds = f->size() > 6 ? f->at(6).number() : std::nullopt;
-        const std::array<bool, 3> inMask = ServiceClasses::indicesOf(classes);
+        const QString number = f.size() > 2 && f.at(2).kind == AtFields::Field::Quoted ? f.at(2).text : QString();
+        const std::optional<int> seconds = f.size() > 6 ? f.at(6).number() : std::nullopt;
+        const std::array<bool, 3> inMask = ServiceClasses::indicesOf(ServiceClasses::classesOf(f, 1));
         for (int slot = 0; slot < 3; ++slot) {
             // A class already named active keeps that state (the data
             // services may come on several lines).

@@ -43,16 +43,10 @@ struct LockLine {
 QList<LockLine> lockLines(const QString &reply)
 {
     QList<LockLine> lines;
-    for (const QString &line : reply.split(QStringLiteral("\r\n"))) {
-        const std::optional<QStringView> params = AtFields::paramsOf(line, u"+CLCK:");
-        const auto fields = params ? AtFields::split(*params) : std::nullopt;
-        const std::optional<int> status = fields ? fields->at(0).number() : std::nullopt;
-        if (!status)
-            continue;
-        LockLine read{*status, ServiceClasses::AllClasses};
-        if (fields->size() > 1 && !fields->at(1).isEmpty())
-            read.classes = fields->at(1).number().value_or(0);
-        lines << read;
+    for (const QList<AtFields::Field> &fields : AtFields::linesOf(reply, u"+CLCK:")) {
+        const std::optional<int> status = fields.at(0).number();
+        if (status)
+            lines << LockLine{*status, ServiceClasses::classesOf(fields, 1)};
     }
     return lines;
 }

@@ -108,22 +108,17 @@ std::optional<FoundNetwork> networkOf(const AtFields::Field &group)
 QList<FoundNetwork> ParseCopsTest(QStringView reply)
 {
     QList<FoundNetwork> found;
-    for (const QString &line : SplitLines(reply)) {
-        const std::optional<QStringView> params = AtFields::paramsOf(line, u"+COPS:");
-        if (!params)
-            continue;
-        const auto fields = AtFields::split(*params);
-        if (!fields)
-            return {}; // cut short: no network is taken from it
-        // The networks come first; an empty place ends them, before the
-        // lists of modes and formats.
-        for (const AtFields::Field &field : *fields) {
-            if (field.isEmpty())
-                break;
-            if (const std::optional<FoundNetwork> network = networkOf(field))
-                found << *network;
-        }
-        break;
+    // A line cut short gives no network.
+    const QList<QList<AtFields::Field>> lines = AtFields::linesOf(reply, u"+COPS:");
+    if (lines.isEmpty())
+        return found;
+    // The networks come first; an empty place ends them, before the lists
+    // of modes and formats.
+    for (const AtFields::Field &field : lines.first()) {
+        if (field.isEmpty())
+            break;
+        if (const std::optional<FoundNetwork> network = networkOf(field))
+            found << *network;
     }
     return found;
 }

@@ -6,6 +6,8 @@
 // and asynchronous, packet and PAD access), which the program counts as
 // data; 7 is voice, data and fax together.
 
+#include "link/at_fields.h"
+
 #include <array>
 
 namespace ServiceClasses {
@@ -16,6 +18,15 @@ inline constexpr int Fax = 4;
 inline constexpr int DataServices = Data | 16 | 32 | 64 | 128;
 // A reply line that names no class speaks of all of them.
 inline constexpr int AllClasses = Voice | Data | Fax;
+
+// The class mask in field `at` of a reply line: all classes when the line
+// has no such field or leaves it empty, none when it is no number.
+inline int classesOf(const QList<AtFields::Field> &fields, qsizetype at)
+{
+    if (fields.size() <= at || fields.at(at).isEmpty())
+        return AllClasses;
+    return fields.at(at).number().value_or(0);
+}
 
 // The class indices (voice, fax, data) a mask names.
 inline std::array<bool, 3> indicesOf(int mask)

@@ -70,4 +70,17 @@ std::optional<QStringView> paramsOf(QStringView line, QStringView prefix)
     return trimmed.mid(prefix.size());
 }
 
+QList<QList<Field>> linesOf(QStringView reply, QStringView prefix)
+{
+    QList<QList<Field>> lines;
+    for (QStringView line : reply.split(u"\r\n")) {
+        const std::optional<QStringView> params = paramsOf(line, prefix);
+        if (!params)
+            continue;
+        if (std::optional<QList<Field>> fields = split(*params))
+            lines << *fields;
+    }
+    return lines;
+}
+
 } // namespace AtFields

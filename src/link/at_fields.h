@@ -36,4 +36,8 @@ std::optional<QList<Field>> split(QStringView params);
 // the prefix; nullopt for a line with another beginning.
 std::optional<QStringView> paramsOf(QStringView line, QStringView prefix);
 
+// The fields of every line of `reply` (lines parted by CR LF) that begins
+// with `prefix`, in order; a line cut short is left out.
+QList<QList<Field>> linesOf(QStringView reply, QStringView prefix);
+
 } // namespace AtFields
