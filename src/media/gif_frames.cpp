@@ -8,7 +8,7 @@ const QByteArray Marker = QByteArray::fromHex("0021F9");
 
 } // namespace
 
-std::optional<Layout> split(const QByteArray &bytes)
+std::optional<Layout> split(const QByteArray &bytes, qsizetype maxFrames)
 {
     const qsizetype first = bytes.indexOf(Marker);
     // The header ends with the marker's 00 21; without a marker it is the
@@ -29,6 +29,10 @@ std::optional<Layout> split(const QByteArray &bytes)
         layout.frames.append({at, end, delay * 10});
         if (next < 0)
             break;
+        if (maxFrames >= 0 && layout.frames.size() >= maxFrames) {
+            layout.moreFrames = true;
+            break;
+        }
         at = next + 2;
     }
     return layout;

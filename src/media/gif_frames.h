@@ -43,12 +43,14 @@ struct Frame {
 struct Layout {
     qsizetype headerEnd = 0; // the header is bytes 0 to headerEnd - 1
     QList<Frame> frames;
+    bool moreFrames = false; // the file has more frames than were asked for
 };
 
-// The frames of `bytes`; nothing when the bytes are no GIF ("GIF" at the
-// start), hold no frame marker (a GIF87a file), or end inside a frame's
-// graphic control extension.
-std::optional<Layout> split(const QByteArray &bytes);
+// The frames of `bytes`, at most `maxFrames` of them when that is not
+// negative; nothing when the bytes are no GIF ("GIF" at the start), hold
+// no frame marker (a GIF87a file), or end inside a frame's graphic control
+// extension.
+std::optional<Layout> split(const QByteArray &bytes, qsizetype maxFrames = -1);
 
 // The logical screen of a GIF (bytes 6 to 9, little-endian): the size of
 // the picture each of its frames decodes to. Empty for fewer bytes.

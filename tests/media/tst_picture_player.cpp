@@ -76,6 +76,12 @@ private slots:
         QVERIFY(GifFrames::frameFile(gif, *layout, 3).isEmpty());
         for (qsizetype k = 0; k < frames.size(); ++k)
             QVERIFY(!QImage::fromData(GifFrames::decodable(GifFrames::frameFile(gif, *layout, k)), "GIF").isNull());
+        QVERIFY(!layout->moreFrames);
+        // Asked for two at most, the splitter says there are more.
+        const auto two = GifFrames::split(gif, 2);
+        QCOMPARE(two->frames.size(), 2);
+        QVERIFY(two->moreFrames);
+        QCOMPARE(GifFrames::split(gif, 3)->moreFrames, false);
     }
 
     void notAnimations_data()

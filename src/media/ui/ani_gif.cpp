@@ -48,14 +48,14 @@ bool AniGif::LoadGif(const QString &file, QList<QLabel *> &images, QTimer *timer
         return false;
     }
     const QByteArray bytes = source.readAll();
-    const std::optional<GifFrames::Layout> layout = GifFrames::split(bytes);
+    const std::optional<GifFrames::Layout> layout = GifFrames::split(bytes, GifFrames::MaxFrames);
     if (!layout)
         return false;
     // Each frame decodes to a picture of the whole screen: what the frames
     // will take is known before one of them is decoded.
     const QSize screen = GifFrames::screenSize(bytes);
     const qint64 decoded = qint64(layout->frames.size()) * std::max(screen.width(), 1) * std::max(screen.height(), 1) * 4;
-    if (layout->frames.size() > GifFrames::MaxFrames || decoded > GifFrames::MaxDecodedBytes) {
+    if (layout->moreFrames || decoded > GifFrames::MaxDecodedBytes) {
         tooLarge_ = true;
         return false;
     }
