@@ -35,6 +35,7 @@
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QLabel>
+#include <QComboBox>
 #include <QListWidget>
 #include <QProcess>
 #include <QPushButton>
@@ -286,6 +287,10 @@ private:
                  QStringList{Txt(928).replace(QStringLiteral("$F"), PhonePictureFiles.logo)});
         QCOMPARE(logo->ImgLogo.size(), 1);
         QVERIFY(!logo->TimerGif[0]->isActive());
+        // Switching the view draws the page again: the user was told once.
+        logo->cmbLogo->setCurrentIndex(1);
+        logo->cmbLogo->setCurrentIndex(0);
+        QCOMPARE(prompts->messages().size(), 1);
     }
 };
 

@@ -154,6 +154,9 @@ private:
     void layoutPictures();
 
     QImage logoPicture_;          // as loaded, untinted
+    // Per player, the local copy (with its size and time) already refused
+    // as too large: the user is told once, not at every drawing.
+    std::array<QString, 3> toldTooLarge_;
     bool ownSelection_ = false;   // ShowLogo sets the slot list itself
     QString labDimRTag_;
 };

@@ -21,6 +21,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
 #include <QFrame>
@@ -203,8 +204,13 @@ void frmLogo::ShowLogoX55(bool refresh)
                 player->Play();
             } else if (player && player->refusedAsTooLarge()) {
                 // Shown neither as an animation nor as a still picture.
-                Prompts::MsgBox(Txt(PictureTooLargeText).replace(QStringLiteral("$F"), path), Prompts::Buttons::Ok,
-                                Prompts::Icon::Warning, Modulo1::AppName());
+                const QFileInfo copy(local);
+                const QString told = path + u'|' + QString::number(copy.size()) + u'|' + copy.lastModified().toString(Qt::ISODateWithMs);
+                if (toldTooLarge_[size_t(row.player)] != told) {
+                    toldTooLarge_[size_t(row.player)] = told;
+                    Prompts::MsgBox(Txt(PictureTooLargeText).replace(QStringLiteral("$F"), path), Prompts::Buttons::Ok,
+                                    Prompts::Icon::Warning, Modulo1::AppName());
+                }
             } else {
                 const QImage still = decodePicture(local);
                 if (!still.isNull()) {
