@@ -17,6 +17,7 @@
 #include "link/link_state.h"
 #include "link/ui/frm_wait.h"
 #include "link_fixture.h"
+#include "main_window_events.h"
 #include "phonebook/phonebook_hooks.h"
 #include "phonebook/phonebook_store.h"
 #include "phonebook/ui/frm_input_voce_rub.h"
@@ -97,9 +98,6 @@ private:
     // on its SIM, connected.
     void start(quint8 model, const Names &names)
     {
-        PhoneModel = model;
-        LangBase = StringTable::BaseOf(StringTable::English);
-        Modulo1::InitTables();
         link = std::make_unique<LinkFixture::PhoneOnLink>(LinkFixture::Kind::Serial);
         for (auto it = names.cbegin(); it != names.cend(); ++it) {
             PhoneSim::SimPhonebookEntry e;
@@ -109,24 +107,16 @@ private:
             sim().entries.insert(it.key(), e);
         }
         QVERIFY(link->open());
-        w = Forms::instance<frmMain>();
-        w->Form_Load();
+        w = TestSupport::showMainWindow(model);
         // Loading the window leaves the link flags as before a connect.
         Connected = true;
         LinkIdle = true;
-        w->resize(900, 640);
-        w->show();
-        QApplication::setActiveWindow(w);
-        QVERIFY(QTest::qWaitForWindowExposed(w));
     }
 
     // The user clicks the SIM node: the page reads the phonebooks.
     void openSimPage()
     {
-        QTreeWidgetItem *node = w->nodeOf(QStringLiteral("RUB_SIM"));
-        QVERIFY(node);
-        w->D25Tree->scrollToItem(node);
-        QTest::mouseClick(w->D25Tree->viewport(), Qt::LeftButton, {}, w->D25Tree->visualItemRect(node).center());
+        TestSupport::clickNode(w, QStringLiteral("RUB_SIM"));
         QCOMPARE(CurrentView, quint8(ViewRubrica));
         QVERIFY(PbLoaded[MemorySim]);
     }
@@ -138,21 +128,15 @@ private:
         const int index = w->IndexDi(location);
         if (index <= 0)
             return false;
-        QTreeWidgetItem *row = w->List1->topLevelItem(index - 1);
-        w->List1->scrollToItem(row);
-        const QPoint at = w->List1->visualItemRect(row).center();
         bool opened = false;
-        QTimer::singleShot(0, this, [&] {
-            frmInputVoceRub *e = Forms::slot<frmInputVoceRub>().data();
-            if (!e || !e->isVisible())
-                return;
+        QObject visit; // the wait for the editor ends with this edit
+        TestSupport::whenModal<frmInputVoceRub>(&visit, [&opened](frmInputVoceRub *e) {
             opened = true;
             QTest::mouseClick(e->pOK, Qt::LeftButton);
-            if (QPointer<frmInputVoceRub> still = Forms::slot<frmInputVoceRub>(); still && still->isVisible())
-                still->pAnnulla_Click();
+            if (e->isVisible())
+                e->pAnnulla_Click();
         });
-        QTest::mouseClick(w->List1->viewport(), Qt::LeftButton, {}, at);
-        QTest::mouseDClick(w->List1->viewport(), Qt::LeftButton, {}, at);
+        TestSupport::doubleClickRow(w->List1, w->List1->topLevelItem(index - 1));
         return opened;
     }
 
