@@ -98,6 +98,7 @@ frmMain::frmMain(QWidget *parent) : QMainWindow(parent)
     setUpSmsArchive();
     setUpOrganiser();
     setUpAddressBook();
+    setUpNumberPickers();
     buildCommandControls();
     connectCommands();
     installMainWindowDisplay();

@@ -658,6 +658,10 @@ private:
     // The address book's windows that lower floors open (addressbook/ui/
     // frm_main_addressbook.cpp), installed by the constructor.
     void setUpAddressBook();
+    // The combo number picker that the contact and organiser editors open
+    // (phonebook/ui/frm_main_phonebook_transfer.cpp), installed by the
+    // constructor.
+    void setUpNumberPickers();
     // Commands of the list, menus, toolbar and detail labels.
     void buildCommandControls();
     void connectCommands();
