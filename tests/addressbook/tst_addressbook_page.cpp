@@ -29,6 +29,7 @@
 #include "obex_fixture.h"
 #include "phonebook/ui/phonebook_list.h"
 #include "phonesim/addressbook_commands.h"
+#include "phonesim/phone_file_system.h"
 #include "platform/app_paths.h"
 #include "platform/sound.h"
 #include "sound_recorder.h"
@@ -40,6 +41,7 @@
 #include "shell/ui/frm_main.h"
 #include "shell/view_code.h"
 #include "test_support.h"
+#include "window_shots.h"
 
 #include <QAction>
 #include <QDir>
@@ -48,6 +50,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QProgressBar>
+#include <QToolBar>
 #include <QTreeWidget>
 #include <QTest>
 
@@ -309,6 +312,101 @@ private slots:
         QVERIFY(enabled(4) && enabled(9));
         QVERIFY(menuOn("mnuRubInvia"));
         QVERIFY(!menuOn("mnuRubEdit"));
+    }
+
+    void contactPaneRows_data()
+    {
+        QTest::addColumn<int>("language");
+        QTest::addColumn<QString>("suffix");
+        QTest::newRow("English") << int(StringTable::English) << "en";
+        QTest::newRow("Italian") << int(StringTable::Italian) << "it";
+        QTest::newRow("German") << int(StringTable::German) << "de";
+    }
+
+    // The pane under the list, as the user opens it: contacts read from the
+    // simulated S55, the details button pressed, a row clicked. A row with
+    // a value shows its picture, an empty one "-" without it; nothing is cut
+    // in the window's own size.
+    void contactPaneRows()
+    {
+        QFETCH(int, language);
+        QFETCH(QString, suffix);
+        const auto phone = connectS55(false);
+        QVERIFY(phone);
+        load(S55, language);
+        w->resize(820, 580);
+        // Loading the window leaves the link flags as before a connect.
+        Connected = true;
+        LinkIdle = true;
+        PhoneSim::PhoneFileSystem &fs = phone->obex.files();
+        PhoneSim::PhoneFileSystem::Node *folder =
+            fs.find({QStringLiteral("telecom"), QStringLiteral("pb"), QStringLiteral("luid")});
+        fs.addFile(folder, QStringLiteral("301.vcf"),
+                   "BEGIN:VCARD\r\nVERSION:2.1\r\nX-IRMC-LUID:301\r\nN:Castiglioni;Maria Antonietta\r\n"
+                   "ORG:Officine Lombarde\r\nADR:;;Via Giuseppe Garibaldi 123;Milano;;20121;Italia\r\n"
+                   "TEL;HOME:+390212345678\r\nTEL;WORK:+390298765432\r\nTEL;CELL:+393471234567\r\n"
+                   "TEL;FAX:+390211112222\r\nEMAIL;INTERNET:maria.castiglioni@example.org\r\n"
+                   "EMAIL;HOME;INTERNET:m.castiglioni@example.com\r\nURL:http://www.officine-lombarde.example.org/\r\n"
+                   "END:VCARD\r\n");
+        fs.addFile(folder, QStringLiteral("302.vcf"),
+                   "BEGIN:VCARD\r\nVERSION:2.1\r\nX-IRMC-LUID:302\r\nN:Neri;Gianni\r\nTEL;CELL:+393298765432\r\n"
+                   "END:VCARD\r\n");
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w));
+        QTreeWidgetItem *node = w->nodeOf(QStringLiteral("RUB_MMC"));
+        w->D25Tree->scrollToItem(node);
+        QTest::mouseClick(w->D25Tree->viewport(), Qt::LeftButton, {}, w->D25Tree->visualItemRect(node).center());
+        QTRY_VERIFY(AddressBookLoaded);
+        QWidget *details = w->Toolbar1->widgetForAction(w->toolbarButton(48));
+        QVERIFY(details && details->isEnabled());
+        QTest::mouseClick(details, Qt::LeftButton);
+        QCOMPARE(CurrentView, quint8(ViewDettagliRI));
+        QVERIFY(w->frameRI->isVisible());
+
+        const auto clickContact = [this](const QString &name) {
+            for (int i = 0; i < w->List1->topLevelItemCount(); ++i) {
+                QTreeWidgetItem *row = w->List1->topLevelItem(i);
+                if (row->text(0) == name) {
+                    w->List1->scrollToItem(row);
+                    QTest::mouseClick(w->List1->viewport(), Qt::LeftButton, {}, w->List1->visualItemRect(row).center());
+                    return true;
+                }
+            }
+            return false;
+        };
+        QVERIFY(clickContact(QStringLiteral("Castiglioni Maria Antonietta")));
+        const QStringList full = {QStringLiteral("Castiglioni Maria Antonietta"), QStringLiteral("+390212345678"),
+                                  QStringLiteral("+390298765432"), QStringLiteral("+393471234567"),
+                                  QStringLiteral("+390211112222"), QStringLiteral("Officine Lombarde"),
+                                  QStringLiteral("Via Giuseppe Garibaldi 123 Milano 20121 Italia"),
+                                  QStringLiteral("maria.castiglioni@example.org  -  m.castiglioni@example.com"),
+                                  QStringLiteral("http://www.officine-lombarde.example.org/")};
+        for (int i = 0; i < 9; ++i) {
+            QCOMPARE(w->labRI[size_t(i)]->text(), full.at(i));
+            QVERIFY2(w->IcoRI[size_t(i)]->isVisible(), qPrintable(QString::number(i)));
+        }
+        // Nothing is cut: not a caption, not a value, not the pane's title.
+        QCOMPARE(TestSupport::cutTexts(w->frameRI), QStringList());
+        for (QLabel *label : w->labRI)
+            QVERIFY2(label->geometry().right() <= w->frameRI->contentsRect().right(), qPrintable(label->text()));
+        // The rows' pictures differ from one another.
+        QList<QImage> pictures;
+        for (QLabel *icon : w->IcoRI) {
+            const QImage picture = icon->pixmap().toImage();
+            QVERIFY(!picture.isNull() && !pictures.contains(picture));
+            pictures << picture;
+        }
+        shoot(QStringLiteral("contact-pane-s55-%1.png").arg(suffix));
+
+        // A contact with only a mobile number: the other rows empty, without pictures.
+        QVERIFY(clickContact(QStringLiteral("Neri Gianni")));
+        for (int i = 0; i < 9; ++i) {
+            const bool shown = i == 0 || i == 3;
+            QCOMPARE(w->labRI[size_t(i)]->text() != QStringLiteral("-"), shown);
+            QCOMPARE(w->IcoRI[size_t(i)]->isVisible(), shown);
+        }
+        QVERIFY(w->labRI[7]->toolTip().isEmpty());
+        QCOMPARE(w->labRI[7]->cursor().shape(), Qt::ArrowCursor);
     }
 
     void groupPagesOfAnIrMCModel()

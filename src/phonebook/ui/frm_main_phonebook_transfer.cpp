@@ -133,19 +133,31 @@ void frmMain::ShowDettagliRI()
     if (!isIndex || index < 0 || index >= int(AddressBook.size()))
         return;
     const auto values = ContactDetails::valuesOf(AddressBook[index]);
-    for (int i = 0; i < ContactDetails::RowCount; ++i) {
-        QLabel *label = labRI[size_t(i)];
-        const ContactDetails::Value &v = values[size_t(i)];
-        label->setText(v.text);
-        label->setStyleSheet(QStringLiteral("color: rgb(0, 0, 192);"));
-        if (v.link)
-            label->setCursor(Qt::PointingHandCursor);
-        else
-            label->unsetCursor();
-        label->setToolTip(v.toolTip);
-    }
+    for (int i = 0; i < ContactDetails::RowCount; ++i)
+        showContactRow(i, values[size_t(i)]);
     if (frameRI->isVisible())
         frameRI->update();
+}
+
+void frmMain::clearContactPane()
+{
+    for (int i = 0; i < ContactDetails::RowCount; ++i)
+        showContactRow(i, ContactDetails::Value{QStringLiteral("-")});
+    frameRI->update();
+}
+
+void frmMain::showContactRow(int row, const ContactDetails::Value &v)
+{
+    QLabel *label = labRI[size_t(row)];
+    label->setText(v.text);
+    label->setStyleSheet(QStringLiteral("color: rgb(0, 0, 192);"));
+    if (v.link)
+        label->setCursor(Qt::PointingHandCursor);
+    else
+        label->unsetCursor();
+    label->setToolTip(v.toolTip);
+    // A row's picture shows only beside a value.
+    IcoRI[size_t(row)]->setVisible(!v.empty);
 }
 
 void frmMain::SelectNum(int index, const QString &action)
