@@ -16,6 +16,7 @@
 #include "link/phone_identity.h"
 #include "link/ui/frm_wait.h"
 #include "link_fixture.h"
+#include "obex_fixture.h"
 #include "organiser/irmc_organiser_store.h"
 #include "organiser/organiser_items.h"
 #include "organiser/repeat_rules.h"
@@ -274,6 +275,29 @@ private slots:
         for (const char *m : {"mnuCAtt", "mnuCSalva", "mnuCInvia", "mnuCStampa"})
             QVERIFY2(!menuOn(m), m);
         QCOMPARE(w->toolbarButton(34)->toolTip(), QStringLiteral("Open alarms file (Tasks)"));
+    }
+
+    // A note the S65 keeps without a date of its last change, read from the
+    // simulated phone by a click on the notes node: its Date cell is empty.
+    void noteWithoutADateFromThePhone()
+    {
+        ObexFixture::reset(S65);
+        ObexFixture::ModelPhoneOnLink phone(LinkFixture::Kind::Serial, QStringLiteral("s65"));
+        ObexFixture::installServices();
+        ObexFixture::scaleWaits(0.02, phone.obex);
+        load(S65);
+        QVERIFY(phone.open());
+        Connected = true;
+        LinkIdle = true;
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w));
+        QTreeWidgetItem *node = w->nodeOf(QStringLiteral("ORG_NOT"));
+        node->parent()->setExpanded(true);
+        w->D25Tree->scrollToItem(node);
+        QTest::mouseClick(w->D25Tree->viewport(), Qt::LeftButton, {}, w->D25Tree->visualItemRect(node).center());
+        QTRY_VERIFY(OrganiserLoaded);
+        QCOMPARE(column(2), QStringList{QStringLiteral("Comprare il latte")});
+        QCOMPARE(column(3), QStringList{QString()});
     }
 
     void emptyNotesPageAndTheConnectedSendButton()
