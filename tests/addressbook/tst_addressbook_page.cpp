@@ -27,6 +27,7 @@
 #include "obex/obex_session.h"
 #include "obex/obex_state.h"
 #include "obex_fixture.h"
+#include "phonebook/caller_group_names.h"
 #include "phonebook/ui/phonebook_list.h"
 #include "phonesim/addressbook_commands.h"
 #include "phonesim/phone_file_system.h"
@@ -37,6 +38,7 @@
 #include "shell/installed_services.h"
 #include "shell/main_layout.h"
 #include "shell/selected_entry.h"
+#include "shell/ui/drawn_icons.h"
 #include "shell/ui/forms.h"
 #include "shell/ui/frm_main.h"
 #include "shell/view_code.h"
@@ -312,6 +314,54 @@ private slots:
         QVERIFY(enabled(4) && enabled(9));
         QVERIFY(menuOn("mnuRubInvia"));
         QVERIFY(!menuOn("mnuRubEdit"));
+    }
+
+    // On a slot model a VIP contact read from the phone shows the picture of
+    // the VIP group (81, with its star) on the address-book page, as the
+    // merged and the VIP phonebook pages show it; any other contact the
+    // picture of a contact without group (80).
+    void vipPictureOnEveryPage()
+    {
+        load(S45);
+        LinkFixture::PhoneOnLink link{LinkFixture::Kind::Serial};
+        PhoneSim::SimContactSlots &book = PhoneSim::contactSlotsOf(link.phone);
+        book.lastSlot = 500;
+        book.cards = {{1, card(QStringLiteral("Rossi;Anna"), QStringLiteral("CATEGORIES:VIP\r\nTEL;CELL:+39347\r\n"))},
+                      {2, card(QStringLiteral("Verdi"), QStringLiteral("TEL;HOME:+3902\r\n"))}};
+        QVERIFY(link.open());
+        Connected = true;
+        LinkIdle = true;
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w));
+        const auto clickNode = [this](const char *key) {
+            QTreeWidgetItem *node = w->nodeOf(QString::fromLatin1(key));
+            for (QTreeWidgetItem *up = node->parent(); up; up = up->parent())
+                up->setExpanded(true);
+            w->D25Tree->scrollToItem(node);
+            QTest::mouseClick(w->D25Tree->viewport(), Qt::LeftButton, {}, w->D25Tree->visualItemRect(node).center());
+        };
+        const auto pictureOf = [this](const QString &name) {
+            for (int i = 0; i < w->List1->topLevelItemCount(); ++i)
+                if (w->List1->topLevelItem(i)->text(0) == name)
+                    return w->List1->topLevelItem(i)->icon(0).pixmap(16, 16).toImage();
+            return QImage();
+        };
+        const QImage vip = DrawnIcons::listImage(81).pixmap(16, 16).toImage();
+        const QImage plain = DrawnIcons::listImage(80).pixmap(16, 16).toImage();
+        QCOMPARE(DrawnIcons::listImage(Modulo1::CallerGroupListImage(1)).pixmap(16, 16).toImage(), vip);
+
+        clickNode("RUB_MMC");
+        QTRY_VERIFY(AddressBookLoaded);
+        QCOMPARE(pictureOf(QStringLiteral("Rossi Anna")), vip);
+        QCOMPARE(pictureOf(QStringLiteral("Verdi")), plain);
+        clickNode("RUB");
+        QTRY_COMPARE(w->selectedKey(), QStringLiteral("RUB"));
+        QCOMPARE(pictureOf(QStringLiteral("Rossi Anna")), vip);
+        QCOMPARE(pictureOf(QStringLiteral("Verdi")), plain);
+        clickNode("RUB_ROS");
+        QTRY_COMPARE(w->selectedKey(), QStringLiteral("RUB_ROS"));
+        QCOMPARE(pictureOf(QStringLiteral("Rossi Anna")), vip);
+        QVERIFY(pictureOf(QStringLiteral("Verdi")).isNull());
     }
 
     void contactPaneRows_data()
