@@ -9,7 +9,7 @@
 #include "media/binary_slots.h"
 #include "media/melody_slots.h"
 #include "media/ring_tones.h"
-#include "media/ui/midi_preview.h"
+#include "media/midi_preview.h"
 #include "media/ui/pc_browser.h"
 #include "media/ui/preview_buttons.h"
 #include "organiser/organiser_file_commands.h"
@@ -159,8 +159,6 @@ frmMidi::frmMidi(QWidget *parent) : QDialog(parent)
     layout->addWidget(Frame1, 1);
     layout->addWidget(labInfo);
     resize(560, 500);
-
-    Player = new MidiPreview(this);
 
     connect(pPlay, &QToolButton::clicked, this, &frmMidi::pPlay_Click);
     connect(pStop, &QToolButton::clicked, this, &frmMidi::pStop_Click);
@@ -433,7 +431,7 @@ void frmMidi::pSend_Click()
 
 void frmMidi::pPreview_Click()
 {
-    Player->play(Browser->selectedFile());
+    MidiPreview::open(Browser->selectedFile());
 }
 
 void frmMidi::Drive2_Change()
