@@ -97,7 +97,6 @@ public:
     static QImage decodePicture(const QString &file);
 
     bool LogoWindowReady = false;
-    bool LogoReadOk = false;
     std::array<AniGif *, 3> GifPlayers{};
 
     // Controls, by the names the program uses for them.
@@ -150,6 +149,7 @@ private:
     void restoreMainWindow();
     void dropOnLogo(QDropEvent *event);
     void showSlotPicture(const QImage &picture);
+    void showTextInDropArea(const QString &text);
     QString statusOfSlot(int key) const;
     void layoutPictures();
 

@@ -305,8 +305,10 @@ void frmLogo::pRefresh_Click()
 void frmLogo::SalvaImmagine(const QString &localName, const QString &phonePath)
 {
     const QString name = phonePath.mid(qMax(phonePath.lastIndexOf(u'/'), phonePath.lastIndexOf(u'\\')) + 1);
-    const QString target = Prompts::current().saveFileName(Txt(117), AppPaths::programFile(name),
-                                                           Prompts::qtFilter(Txt(294)));
+    // A name typed without an extension gets the picture's own (the saved
+    // file holds the phone file's bytes).
+    const QString target = Prompts::SaveFileName(Txt(117), AppPaths::programFile(name), Prompts::qtFilter(Txt(294)),
+                                                 QFileInfo(name).suffix());
     if (target.isEmpty())
         return;
     // Byte for byte: the saved file has the phone file's own format.

@@ -22,6 +22,7 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFileInfo>
+#include <QFont>
 #include <QFrame>
 #include <QImageReader>
 #include <QLabel>
@@ -108,15 +109,29 @@ void frmLogo::ShowLogo(bool rebuild)
         PicLogo->clear();
         const QString text = statusOfSlot(219);
         // The C55 leaves an empty slot blank.
-        if (PhoneModel != 10) {
-            PicLogo->setText(text);
-            PicLogo->adjustSize();
-        }
+        if (PhoneModel != 10)
+            showTextInDropArea(text);
         SBarPanel1->setText(text);
     }
     PicLogo->move((picDrop->width() - PicLogo->width()) / 3, (picDrop->height() - PicLogo->height()) / 3);
     PicLogo->show();
     cmbLogo->show();
+}
+
+void frmLogo::showTextInDropArea(const QString &text)
+{
+    // Within the drop area's borders, in as many lines as it takes, in a
+    // smaller type where the area is too low for them.
+    const QRect area = picDrop->contentsRect().adjusted(2, 1, -2, -1);
+    PicLogo->setFont(QFont());
+    PicLogo->setWordWrap(true);
+    PicLogo->setText(text);
+    while (PicLogo->heightForWidth(area.width()) > area.height() && PicLogo->font().pointSizeF() > 6) {
+        QFont smaller = PicLogo->font();
+        smaller.setPointSizeF(smaller.pointSizeF() - 0.5);
+        PicLogo->setFont(smaller);
+    }
+    PicLogo->resize(area.width(), qMin(area.height(), PicLogo->heightForWidth(area.width())));
 }
 
 void frmLogo::showSlotPicture(const QImage &picture)
@@ -202,10 +217,17 @@ void frmLogo::InviaLogo()
     const auto done = qScopeGuard([this] {
         PBarMain->setVisible(true);
         PBarMain->setValue(PBarMain->minimum());
+        PBarMain->setTextVisible(false);
         QApplication::restoreOverrideCursor();
         setEnabled(true);
     });
     BinarySlots::UploadProgress progress;
+    // "0%" to "100%" on the bar while the blocks go.
+    progress.showText = [this](const QString &text) {
+        PBarMain->setFormat(text);
+        PBarMain->setAlignment(Qt::AlignCenter);
+        PBarMain->setTextVisible(true);
+    };
     progress.start = [this](int blocks) {
         PBarMain->setRange(0, blocks);
         PBarMain->setValue(0);
@@ -247,8 +269,8 @@ void frmLogo::DelLogo()
 
 void frmLogo::SalvaLogo()
 {
-    const QString target = Prompts::current().saveFileName(
-        Txt(293), AppPaths::programFile(QStringLiteral("*.bmp")), Prompts::qtFilter(Txt(294)));
+    const QString target = Prompts::SaveFileName(Txt(293), AppPaths::programFile(QStringLiteral("*.bmp")),
+                                                  Prompts::qtFilter(Txt(294)), QStringLiteral("bmp"));
     if (target.isEmpty() || logoPicture_.isNull())
         return;
     // The picture as loaded, without the display's tint.

@@ -183,12 +183,10 @@ void frmMidi::ShowModal(QWidget *owner)
 
 void frmMidi::SaveSlotToFile(int slot)
 {
-    QString target = Prompts::current().saveFileName(Txt(295), AppPaths::programFile(QStringLiteral("*.mid")),
-                                                     OrganiserFileCommands::qtFilter(Txt(296)));
+    const QString target = Prompts::SaveFileName(Txt(295), AppPaths::programFile(QStringLiteral("*.mid")),
+                                                 OrganiserFileCommands::qtFilter(Txt(296)), QStringLiteral("mid"));
     if (target.isEmpty())
         return;
-    if (QFileInfo(target).suffix().isEmpty())
-        target += QStringLiteral(".mid");
     MelodySlots::SaveLocalCopy(slot, target);
 }
 
