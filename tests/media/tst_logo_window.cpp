@@ -492,8 +492,10 @@ private slots:
         QCOMPARE(w->SBarPanel1->text(), Txt(219));
         QCOMPARE(w->PicLogo->text(), Txt(219));
         const QRect area = w->picDrop->contentsRect();
-        QVERIFY2(area.contains(w->PicLogo->geometry()),
-                 qPrintable(QStringLiteral("%1 in %2").arg(QVariant(w->PicLogo->geometry()).toString(), QVariant(area).toString())));
+        const QRect text = w->PicLogo->geometry();
+        QVERIFY2(area.contains(text), qPrintable(QStringLiteral("%1x%2 at %3,%4 in %5x%6")
+                                                     .arg(text.width()).arg(text.height()).arg(text.x()).arg(text.y())
+                                                     .arg(area.width()).arg(area.height())));
         QVERIFY(w->PicLogo->heightForWidth(w->PicLogo->width()) <= w->PicLogo->height());
         shoot(w, QStringLiteral("logo_empty_%1.png").arg(suffix));
         close(w);
