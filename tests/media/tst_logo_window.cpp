@@ -520,7 +520,10 @@ private slots:
         };
         QObject::connect(&bench.link.phone, &PhoneSim::Phone::lineReceived, w, look);
         SamplingPrompts answers;
-        answers.onMessage = look;
+        answers.onMessage = [&look, w] {
+            look();
+            QVERIFY(PhonebookShots::save(w, QStringLiteral("logo_sent_en.png")));
+        };
         QTest::mouseClick(w->pInviaLogo, Qt::LeftButton);
         QCOMPARE(answers.messages(), QStringList{Txt(285)});
         QCOMPARE(seen, (QStringList{"0%", "33%", "66%", "100%"}));
