@@ -42,6 +42,7 @@
 #include "shell/ui/forms.h"
 #include "shell/ui/frm_main.h"
 #include "shell/view_code.h"
+#include "main_window_events.h"
 #include "test_support.h"
 #include "window_shots.h"
 
@@ -333,13 +334,6 @@ private slots:
         LinkIdle = true;
         w->show();
         QVERIFY(QTest::qWaitForWindowExposed(w));
-        const auto clickNode = [this](const char *key) {
-            QTreeWidgetItem *node = w->nodeOf(QString::fromLatin1(key));
-            for (QTreeWidgetItem *up = node->parent(); up; up = up->parent())
-                up->setExpanded(true);
-            w->D25Tree->scrollToItem(node);
-            QTest::mouseClick(w->D25Tree->viewport(), Qt::LeftButton, {}, w->D25Tree->visualItemRect(node).center());
-        };
         const auto pictureOf = [this](const QString &name) {
             for (int i = 0; i < w->List1->topLevelItemCount(); ++i)
                 if (w->List1->topLevelItem(i)->text(0) == name)
@@ -350,15 +344,15 @@ private slots:
         const QImage plain = DrawnIcons::listImage(80).pixmap(16, 16).toImage();
         QCOMPARE(DrawnIcons::listImage(Modulo1::CallerGroupListImage(1)).pixmap(16, 16).toImage(), vip);
 
-        clickNode("RUB_MMC");
+        TestSupport::clickNode(w, QStringLiteral("RUB_MMC"));
         QTRY_VERIFY(AddressBookLoaded);
         QCOMPARE(pictureOf(QStringLiteral("Rossi Anna")), vip);
         QCOMPARE(pictureOf(QStringLiteral("Verdi")), plain);
-        clickNode("RUB");
+        TestSupport::clickNode(w, QStringLiteral("RUB"));
         QTRY_COMPARE(w->selectedKey(), QStringLiteral("RUB"));
         QCOMPARE(pictureOf(QStringLiteral("Rossi Anna")), vip);
         QCOMPARE(pictureOf(QStringLiteral("Verdi")), plain);
-        clickNode("RUB_ROS");
+        TestSupport::clickNode(w, QStringLiteral("RUB_ROS"));
         QTRY_COMPARE(w->selectedKey(), QStringLiteral("RUB_ROS"));
         QCOMPARE(pictureOf(QStringLiteral("Rossi Anna")), vip);
         QVERIFY(pictureOf(QStringLiteral("Verdi")).isNull());
@@ -403,28 +397,16 @@ private slots:
                    "END:VCARD\r\n");
         w->show();
         QVERIFY(QTest::qWaitForWindowExposed(w));
-        QTreeWidgetItem *node = w->nodeOf(QStringLiteral("RUB_MMC"));
-        w->D25Tree->scrollToItem(node);
-        QTest::mouseClick(w->D25Tree->viewport(), Qt::LeftButton, {}, w->D25Tree->visualItemRect(node).center());
+        TestSupport::clickNode(w, QStringLiteral("RUB_MMC"));
         QTRY_VERIFY(AddressBookLoaded);
-        QWidget *details = w->Toolbar1->widgetForAction(w->toolbarButton(48));
-        QVERIFY(details && details->isEnabled());
-        QTest::mouseClick(details, Qt::LeftButton);
+        TestSupport::clickToolbar(w, QStringLiteral("pDetRI"));
         QCOMPARE(CurrentView, quint8(ViewDettagliRI));
         QVERIFY(w->frameRI->isVisible());
 
-        const auto clickContact = [this](const QString &name) {
-            for (int i = 0; i < w->List1->topLevelItemCount(); ++i) {
-                QTreeWidgetItem *row = w->List1->topLevelItem(i);
-                if (row->text(0) == name) {
-                    w->List1->scrollToItem(row);
-                    QTest::mouseClick(w->List1->viewport(), Qt::LeftButton, {}, w->List1->visualItemRect(row).center());
-                    return true;
-                }
-            }
-            return false;
+        const auto contactRow = [this](const QString &name) {
+            return w->List1->findItems(name, Qt::MatchExactly, 0).value(0);
         };
-        QVERIFY(clickContact(QStringLiteral("Castiglioni Maria Antonietta")));
+        TestSupport::clickRow(w->List1, contactRow(QStringLiteral("Castiglioni Maria Antonietta")));
         const QStringList full = {QStringLiteral("Castiglioni Maria Antonietta"), QStringLiteral("+390212345678"),
                                   QStringLiteral("+390298765432"), QStringLiteral("+393471234567"),
                                   QStringLiteral("+390211112222"), QStringLiteral("Officine Lombarde"),
@@ -449,7 +431,7 @@ private slots:
         shoot(QStringLiteral("contact-pane-s55-%1.png").arg(suffix));
 
         // A contact with only a mobile number: the other rows empty, without pictures.
-        QVERIFY(clickContact(QStringLiteral("Neri Gianni")));
+        TestSupport::clickRow(w->List1, contactRow(QStringLiteral("Neri Gianni")));
         for (int i = 0; i < 9; ++i) {
             const bool shown = i == 0 || i == 3;
             QCOMPARE(w->labRI[size_t(i)]->text() != QStringLiteral("-"), shown);

@@ -25,6 +25,7 @@
 #include "sms/archive/archive_tables.h"
 #include "sms/sms_reader.h"
 #include "sound_recorder.h"
+#include "main_window_events.h"
 #include "test_support.h"
 
 #include <QApplication>
@@ -72,21 +73,9 @@ private:
         LinkIdle = true;
     }
 
-    QTreeWidgetItem *node(const QString &key) const
-    {
-        QTreeWidgetItem *n = w->nodeOf(key);
-        for (QTreeWidgetItem *up = n ? n->parent() : nullptr; up; up = up->parent())
-            up->setExpanded(true);
-        if (n)
-            w->D25Tree->scrollToItem(n);
-        return n;
-    }
-
     void clickNode(const QString &key)
     {
-        QTreeWidgetItem *n = node(key);
-        QVERIFY2(n, qPrintable(key));
-        QTest::mouseClick(w->D25Tree->viewport(), Qt::LeftButton, {}, w->D25Tree->visualItemRect(n).center());
+        TestSupport::clickNode(w, key);
         QTRY_COMPARE(w->selectedKey(), key);
     }
 
@@ -104,8 +93,9 @@ private:
     {
         QTreeWidgetItem *row = rowWith(text);
         QVERIFY2(row, qPrintable(text));
-        QTreeWidgetItem *target = node(key);
+        QTreeWidgetItem *target = w->nodeOf(key);
         QVERIFY2(target, qPrintable(key));
+        w->D25Tree->scrollToItem(target);
         const QPoint from = w->List1->viewport()->mapToGlobal(w->List1->visualItemRect(row).center());
         const QPoint to = w->D25Tree->viewport()->mapToGlobal(w->D25Tree->visualItemRect(target).center());
         const auto at = [](const QPoint &p) { return QStringList{QString::number(p.x()), QString::number(p.y())}; };

@@ -28,6 +28,7 @@
 #include "platform/user_prompts.h"
 #include "shell/ui/forms.h"
 #include "shell/ui/frm_main.h"
+#include "main_window_events.h"
 #include "test_support.h"
 
 #include <QComboBox>
@@ -433,11 +434,7 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(main));
         Connected = true;
         LinkIdle = true;
-        const auto openFromTheTree = [main] {
-            QTreeWidgetItem *node = main->nodeOf(QStringLiteral("LOGO"));
-            main->D25Tree->scrollToItem(node);
-            QTest::mouseClick(main->D25Tree->viewport(), Qt::LeftButton, {}, main->D25Tree->visualItemRect(node).center());
-        };
+        const auto openFromTheTree = [main] { TestSupport::clickNode(main, QStringLiteral("LOGO")); };
         const auto shown = [](frmLogo *w) {
             return w->SBarPanel1->text() == Txt(118) && w->PicLogo->pixmap().size() == QSize(101, 46);
         };

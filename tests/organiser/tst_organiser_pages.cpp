@@ -33,6 +33,7 @@
 #include "shell/ui/forms.h"
 #include "shell/ui/frm_main.h"
 #include "shell/view_code.h"
+#include "main_window_events.h"
 #include "test_support.h"
 #include "codecs/hex_codec.h"
 #include "link/wait_window.h"
@@ -291,10 +292,7 @@ private slots:
         LinkIdle = true;
         w->show();
         QVERIFY(QTest::qWaitForWindowExposed(w));
-        QTreeWidgetItem *node = w->nodeOf(QStringLiteral("ORG_NOT"));
-        node->parent()->setExpanded(true);
-        w->D25Tree->scrollToItem(node);
-        QTest::mouseClick(w->D25Tree->viewport(), Qt::LeftButton, {}, w->D25Tree->visualItemRect(node).center());
+        TestSupport::clickNode(w, QStringLiteral("ORG_NOT"));
         QTRY_VERIFY(OrganiserLoaded);
         QCOMPARE(column(2), QStringList{QStringLiteral("Comprare il latte")});
         QCOMPARE(column(3), QStringList{QString()});

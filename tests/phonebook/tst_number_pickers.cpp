@@ -16,6 +16,7 @@
 #include "core/string_table.h"
 #include "link/link_state.h"
 #include "link/ui/frm_wait.h"
+#include "main_window_events.h"
 #include "obex_fixture.h"
 #include "organiser/organiser_items.h"
 #include "organiser/ui/frm_appu.h"
@@ -150,30 +151,13 @@ private:
         LinkIdle = true;
     }
 
-    // A click on the tree node `key`, as the user makes it.
-    void clickNode(const QString &key)
-    {
-        QTreeWidgetItem *node = w->nodeOf(key);
-        QVERIFY(node);
-        for (QTreeWidgetItem *up = node->parent(); up; up = up->parent())
-            up->setExpanded(true);
-        w->D25Tree->scrollToItem(node);
-        const QPoint at = w->D25Tree->visualItemRect(node).center();
-        QTest::mouseClick(w->D25Tree->viewport(), Qt::LeftButton, {}, at);
-        QTRY_VERIFY(w->D25Tree->currentItem() == node);
-    }
-
-    // Runs `act` on the number picker once it is open (the next action
-    // opens it and waits for it). `act` leaves it by its OK, Esc or close
-    // box; a picker still open afterwards is closed. True when it opened.
-    std::shared_ptr<bool> whenPickerOpens(const std::function<void(frmSelNum *)> &act)
+    // Runs `act` on the number picker once it shows, while `watch` lives;
+    // `act` leaves it by its OK, Esc or close box (a picker still open
+    // afterwards is closed). The flag says whether the picker showed.
+    static std::shared_ptr<bool> whenPickerOpens(QObject *watch, const std::function<void(frmSelNum *)> &act)
     {
         auto opened = std::make_shared<bool>(false);
-        QTimer::singleShot(0, this, [act, opened] {
-            // The action has opened it by the time the timer is served.
-            auto *picker = qobject_cast<frmSelNum *>(QApplication::activeModalWidget());
-            if (!picker)
-                return;
+        TestSupport::whenModal<frmSelNum>(watch, [act, opened](frmSelNum *picker) {
             *opened = true;
             act(picker);
             if (auto *still = qobject_cast<frmSelNum *>(QApplication::activeModalWidget()))
@@ -198,11 +182,12 @@ private:
         QTest::mouseClick(picker->pOK, Qt::LeftButton);
     }
 
-    // Runs the toolbar button `key` or the menu item `name`, which opens an
-    // editor and waits for it; `act` works on the open editor (found by
-    // `find`), which is cancelled afterwards if it is still open.
+    // Runs `command` (a click or a menu action), which opens an editor and
+    // waits for it; `act` works on the open editor (found by `find`), which
+    // is cancelled afterwards if it is still open. True when it was open.
     template <class Editor>
-    bool withEditor(QAction *command, const std::function<Editor *()> &find, const std::function<void(Editor *)> &act)
+    bool withEditor(const std::function<void()> &command, const std::function<Editor *()> &find,
+                    const std::function<void(Editor *)> &act)
     {
         bool opened = false;
         QTimer::singleShot(0, this, [&] {
@@ -214,12 +199,14 @@ private:
             if (QPointer<Editor> still = find(); still && still->isVisible())
                 still->reject();
         });
-        if (!command->isEnabled()) {
-            QTest::qFail(qPrintable(command->objectName() + QStringLiteral(" is disabled")), __FILE__, __LINE__);
-            return false;
-        }
-        command->trigger();
+        command();
         return opened;
+    }
+
+    // A click on the organiser's New button.
+    std::function<void()> newButton()
+    {
+        return [this] { TestSupport::clickToolbar(w, QStringLiteral("pNuovoProm")); };
     }
 
     template <class Editor>
@@ -277,7 +264,7 @@ private slots:
         QFETCH(int, language);
         QFETCH(QString, suffix);
         connectS65(language);
-        clickNode(QStringLiteral("RUB_MMC"));
+        TestSupport::clickNode(w, QStringLiteral("RUB_MMC"));
         const qsizetype contacts = AddressBook.size();
         QVERIFY(contacts >= 1);
         const QMap<QString, QByteArray> before = luidFiles(obexPhone->obex.files(), QStringLiteral("pb"));
@@ -285,11 +272,14 @@ private slots:
         QStringList offered;
         QString mobile, home, title;
         bool pickerOpened = false;
+        QAction *addContact = w->menuItem(QStringLiteral("mnuRubNuovo"));
+        QVERIFY(addContact->isEnabled());
         const bool opened = withEditor<frmRIz>(
-            w->menuItem(QStringLiteral("mnuRubNuovo")), [] { return Forms::slot<frmRIz>().data(); }, [&](frmRIz *e) {
+            [addContact] { addContact->trigger(); }, [] { return Forms::slot<frmRIz>().data(); }, [&](frmRIz *e) {
                 QVERIFY(e->pickNum[2]->isEnabled());
                 QTest::keyClicks(e->txtCognome, QStringLiteral("Verdi"));
-                const auto shown = whenPickerOpens([&](frmSelNum *picker) {
+                QObject watch;
+                const auto shown = whenPickerOpens(&watch, [&](frmSelNum *picker) {
                     title = picker->windowTitle();
                     offered = entriesOf(picker->cmbRub);
                     QVERIFY(PhonebookShots::save(picker, QStringLiteral("frmSelNum-contact-%1.png").arg(suffix)));
@@ -331,16 +321,17 @@ private slots:
     void taskTextPickedByItsButton()
     {
         connectS65();
-        clickNode(QStringLiteral("RUB_MMC"));
-        clickNode(QStringLiteral("ORG_ATT"));
+        TestSupport::clickNode(w, QStringLiteral("RUB_MMC"));
+        TestSupport::clickNode(w, QStringLiteral("ORG_ATT"));
         const QMap<QString, QByteArray> before = luidFiles(obexPhone->obex.files(), QStringLiteral("cal"));
         bool buttonHidden = false, buttonShown = false;
         QString text;
-        withEditor<frmAtti>(w->toolbarButton(QStringLiteral("pNuovoProm")), &openOrganiserEditor<frmAtti>, [&](frmAtti *e) {
+        withEditor<frmAtti>(newButton(), &openOrganiserEditor<frmAtti>, [&](frmAtti *e) {
             buttonHidden = !e->pickNum->isVisible();
             QTest::mouseClick(e->optCat[2], Qt::LeftButton);
             buttonShown = e->pickNum->isVisible() && e->pickNum->isEnabled();
-            whenPickerOpens([&](frmSelNum *picker) { choose(picker, QStringLiteral("Bianchi Giulia (")); });
+            QObject watch;
+            whenPickerOpens(&watch, [&](frmSelNum *picker) { choose(picker, QStringLiteral("Bianchi Giulia (")); });
             QTest::mouseClick(e->pickNum, Qt::LeftButton);
             text = e->txtTesto->text();
             QTest::mouseClick(e->pOK, Qt::LeftButton);
@@ -358,19 +349,23 @@ private slots:
     void appointmentTextPickedByDoubleClick()
     {
         connectS65();
-        clickNode(QStringLiteral("RUB_MMC"));
-        clickNode(QStringLiteral("ORG_APP"));
+        TestSupport::clickNode(w, QStringLiteral("RUB_MMC"));
+        TestSupport::clickNode(w, QStringLiteral("ORG_APP"));
         const QMap<QString, QByteArray> before = luidFiles(obexPhone->obex.files(), QStringLiteral("cal"));
         bool openedOnMemo = true;
         QString text;
-        withEditor<frmAppu>(w->toolbarButton(QStringLiteral("pNuovoProm")), &openOrganiserEditor<frmAppu>, [&](frmAppu *e) {
+        withEditor<frmAppu>(newButton(), &openOrganiserEditor<frmAppu>, [&](frmAppu *e) {
             // A memo: the double-click only selects.
-            const auto onMemo = whenPickerOpens([](frmSelNum *) {});
-            QTest::mouseDClick(e->txtTesto, Qt::LeftButton);
-            QTest::qWait(20);
-            openedOnMemo = *onMemo;
+            {
+                QObject watch;
+                const auto onMemo = whenPickerOpens(&watch, [](frmSelNum *) {});
+                QTest::mouseDClick(e->txtTesto, Qt::LeftButton);
+                QTest::qWait(50);
+                openedOnMemo = *onMemo;
+            }
             QTest::mouseClick(e->optCat[2], Qt::LeftButton);
-            whenPickerOpens([&](frmSelNum *picker) { choose(picker, QStringLiteral("Bianchi Giulia ")); });
+            QObject watch;
+            whenPickerOpens(&watch, [&](frmSelNum *picker) { choose(picker, QStringLiteral("Bianchi Giulia ")); });
             QTest::mouseDClick(e->txtTesto, Qt::LeftButton);
             text = e->txtTesto->text();
             QTest::mouseClick(e->pOK, Qt::LeftButton);
@@ -388,18 +383,22 @@ private slots:
     void reminderCallPicksFromTheSim()
     {
         connectS45();
-        clickNode(QStringLiteral("RUB_SIM"));
+        TestSupport::clickNode(w, QStringLiteral("RUB_SIM"));
         QVERIFY(PbLoaded[MemorySim]);
-        clickNode(QStringLiteral("CAL"));
+        TestSupport::clickNode(w, QStringLiteral("CAL"));
         QString afterEsc, text;
         bool escOpened = false;
-        withEditor<frmProm>(w->toolbarButton(QStringLiteral("pNuovoProm")), &openOrganiserEditor<frmProm>, [&](frmProm *e) {
+        withEditor<frmProm>(newButton(), &openOrganiserEditor<frmProm>, [&](frmProm *e) {
             QTest::keyClicks(e->txtTesto, QStringLiteral("Call back"));
-            const auto esc = whenPickerOpens([](frmSelNum *picker) { QTest::keyClick(picker, Qt::Key_Escape); });
-            QTest::mouseClick(e->optCat[2], Qt::LeftButton);
-            escOpened = *esc;
+            {
+                QObject watch;
+                const auto esc = whenPickerOpens(&watch, [](frmSelNum *picker) { QTest::keyClick(picker, Qt::Key_Escape); });
+                QTest::mouseClick(e->optCat[2], Qt::LeftButton);
+                escOpened = *esc;
+            }
             afterEsc = e->txtTesto->text();
-            whenPickerOpens([&](frmSelNum *picker) { choose(picker, QStringLiteral("Ufficio Roma")); });
+            QObject watch;
+            whenPickerOpens(&watch, [&](frmSelNum *picker) { choose(picker, QStringLiteral("Ufficio Roma")); });
             QTest::mouseDClick(e->txtTesto, Qt::LeftButton);
             text = e->txtTesto->text();
             QTest::mouseClick(e->pOK, Qt::LeftButton);
