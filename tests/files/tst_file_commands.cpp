@@ -27,6 +27,7 @@
 #include "files/phonebook_file.h"
 #include "addressbook/address_book_file.h"
 #include "pdf_printout.h"
+#include "launcher_recorder.h"
 #include "test_support.h"
 
 #include <QAction>
@@ -50,19 +51,6 @@ namespace {
 
 constexpr quint8 S45 = 5;  // address book, no caller groups
 constexpr quint8 C45 = 7;  // no address book, caller groups
-
-class RecordingLauncher : public DesktopServices::Launcher
-{
-public:
-    RecordingLauncher() { DesktopServices::install(this); }
-    ~RecordingLauncher() override { DesktopServices::install(nullptr); }
-    bool openUrl(const QUrl &url) override
-    {
-        opened << url;
-        return true;
-    }
-    QList<QUrl> opened;
-};
 
 QString run(const QString &program, const QStringList &args)
 {
@@ -563,7 +551,7 @@ private slots:
     {
         load(S45);
         sampleBook();
-        RecordingLauncher launcher;
+        TestSupport::LauncherRecorder launcher;
         frmPrint form(w);
         form.Form_Load(5);
         form.show();
@@ -617,7 +605,7 @@ private slots:
         hostile.URL = u"javascript:document.title='owned'"_qs;
         hostile.Email = u"x@y.example\" onclick=\"alert(1)"_qs;
         AddressBook << hostile;
-        RecordingLauncher launcher;
+        TestSupport::LauncherRecorder launcher;
         frmPrint form(w);
         form.Form_Load(5);
         form.pHTML->click();
@@ -647,7 +635,7 @@ private slots:
     {
         load(S45);
         sampleBook();
-        RecordingLauncher launcher;
+        TestSupport::LauncherRecorder launcher;
         Prompts::ScriptedPrompts prompts;
         // A file stands where the html folder should be.
         QVERIFY(FilesTest::write(path(u"html"_qs), "not a folder"));

@@ -426,12 +426,7 @@ private slots:
     {
         Bench bench(Kind::Serial);
         QVERIFY(bench.link.open());
-        PhoneModel = 5;
-        Modulo1::InitTables();
-        frmMain *main = Forms::instance<frmMain>();
-        main->Form_Load();
-        main->show();
-        QVERIFY(QTest::qWaitForWindowExposed(main));
+        frmMain *main = TestSupport::showMainWindow(5);
         Connected = true;
         LinkIdle = true;
         const auto openFromTheTree = [main] { TestSupport::clickNode(main, QStringLiteral("LOGO")); };

@@ -14,7 +14,6 @@
 #include "phonebook_shots.h"
 
 #include "core/app_settings.h"
-#include "core/desktop_services.h"
 #include "core/model_tables.h"
 #include "core/string_table.h"
 #include "link/at_link.h"
@@ -36,6 +35,7 @@
 #include "shell/ui/forms.h"
 #include "shell/ui/frm_main.h"
 #include "shell/view_code.h"
+#include "launcher_recorder.h"
 #include "test_support.h"
 
 #include <QAction>
@@ -101,21 +101,6 @@ QMimeData *desktopFiles(const QStringList &paths)
     data->setUrls(urls);
     return data;
 }
-
-// The desktop asked to open links and files: what it was handed.
-class RecordingLauncher : public DesktopServices::Launcher
-{
-public:
-    RecordingLauncher() { DesktopServices::install(this); }
-    ~RecordingLauncher() override { DesktopServices::install(nullptr); }
-    bool openUrl(const QUrl &url) override
-    {
-        opened << url;
-        return answer;
-    }
-    QList<QUrl> opened;
-    bool answer = true;
-};
 
 } // namespace
 
@@ -712,7 +697,7 @@ private slots:
     {
         QFETCH(bool, desktopOpens);
         load(S45);
-        RecordingLauncher desktop;
+        TestSupport::LauncherRecorder desktop;
         desktop.answer = desktopOpens;
         frmMidi manager(w);
         manager.show();

@@ -5,8 +5,8 @@
 // S65), and the reminder editor's "Call" category (an S45). Each time the
 // user picks a number read from the phone, sees it in the editor's field
 // and confirms; the item then stands in the phone with that number. Esc
-// and the close box choose nothing. Screenshots of the picker in English
-// and Italian go to MARENTIX_SHOT_DIR (or the test's program folder).
+// chooses nothing. Screenshots of the picker in English and German go to
+// MARENTIX_SHOT_DIR (or the test's program folder).
 
 #include "addressbook/address_book.h"
 #include "addressbook/caller_groups.h"
@@ -37,6 +37,7 @@
 #include "shell/view_code.h"
 #include "sound_recorder.h"
 #include "test_support.h"
+#include "window_shots.h"
 
 #include <QAction>
 #include <QApplication>
@@ -248,13 +249,7 @@ private slots:
         LinkFixture::resetLinkLayer();
     }
 
-    void contactEditorPicksForTheBoxOfItsButton_data()
-    {
-        QTest::addColumn<int>("language");
-        QTest::addColumn<QString>("suffix");
-        QTest::newRow("English") << int(StringTable::English) << "en";
-        QTest::newRow("Italian") << int(StringTable::Italian) << "it";
-    }
+    void contactEditorPicksForTheBoxOfItsButton_data() { TestSupport::addShotLanguages(); }
 
     // Its mobile number's button offers the numbers read from the phone;
     // the contact chosen there goes into the mobile box and, with OK, into
