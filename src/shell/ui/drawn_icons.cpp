@@ -1065,7 +1065,7 @@ Drawing listDrawing(int index)
 
 // The contact detail pane's rows.
 
-// A house: the home number and the address.
+// A house: the address.
 void house(QPainter &p, const QColor &roof)
 {
     p.setPen(pen(ink, 0.8));
