@@ -1,11 +1,11 @@
 #include "addressbook/phone_address_book.h"
 
 #include "core/debug_log.h"
+#include "core/file_services.h"
 #include "platform/user_prompts.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 namespace {
 
@@ -42,13 +42,7 @@ std::optional<QByteArray> readWhole(const QString &path)
 // its old one.
 bool writeBoth(const QString &dataPath, const QByteArray &data, const QString &indexPath, const QByteArray &index)
 {
-    QSaveFile dataFile(dataPath);
-    QSaveFile indexFile(indexPath);
-    if (!dataFile.open(QIODevice::WriteOnly) || !indexFile.open(QIODevice::WriteOnly))
-        return false;
-    if (dataFile.write(data) != data.size() || indexFile.write(index) != index.size())
-        return false;
-    return dataFile.commit() && indexFile.commit();
+    return Modulo1::WriteFilesWhole({{dataPath, data}, {indexPath, index}});
 }
 
 } // namespace

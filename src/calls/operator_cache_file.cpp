@@ -1,12 +1,12 @@
 #include "calls/operator_cache_file.h"
 
 #include "calls/operator_tables.h"
+#include "core/file_services.h"
 #include "platform/app_paths.h"
 #include "platform/cp1252.h"
 #include "platform/vb.h"
 
 #include <QFile>
-#include <QSaveFile>
 
 namespace Modulo1 {
 
@@ -46,14 +46,10 @@ bool LoadOperatorFile(const QString &path)
 
 bool SaveOperatorFile(const QString &path)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
     QByteArray bytes;
     for (const OperatorEntry &entry : std::as_const(OperatorNames))
         bytes += Cp1252::fromUnicode(vb::FixedWidth(entry.Codice, 5) + u',' + entry.Nome) + "\r\n";
-    file.write(bytes);
-    return file.commit() && !OperatorNames.isEmpty();
+    return WriteFileWhole(path, bytes) && !OperatorNames.isEmpty();
 }
 
 } // namespace Modulo1

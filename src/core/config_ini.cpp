@@ -1,6 +1,8 @@
 #include "core/config_ini.h"
 
 #include "core/app_settings.h"
+#include "core/debug_log.h"
+#include "core/file_services.h"
 #include "core/model_tables.h"
 #include "platform/app_paths.h"
 #include "platform/cp1252.h"
@@ -9,7 +11,6 @@
 
 #include <QFile>
 #include <QRegularExpression>
-#include <QSaveFile>
 
 #include <optional>
 
@@ -103,11 +104,8 @@ bool ReadConfigIni()
 void WriteConfigIni()
 {
     // Written whole or not at all: a failed write leaves the old file.
-    QSaveFile file(ConfigIni::FilePath());
-    if (!file.open(QIODevice::WriteOnly))
-        return;
-    file.write(ConfigIni::Contents());
-    file.commit();
+    if (!WriteFileWhole(ConfigIni::FilePath(), ConfigIni::Contents()))
+        Debug::LogDebug(QStringLiteral("config.ini not written: "), ConfigIni::FilePath());
 }
 
 } // namespace Modulo1

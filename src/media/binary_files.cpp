@@ -1,8 +1,9 @@
 #include "media/binary_files.h"
 
+#include "core/file_services.h"
+
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <new>
 
@@ -12,12 +13,7 @@ bool WriteBinaryFile(const QString &path, const QByteArray &bytes)
 {
     if (bytes.isEmpty() || path.isEmpty())
         return false;
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    if (file.write(bytes) != bytes.size())
-        return false;
-    return file.commit();
+    return WriteFileWhole(path, bytes);
 }
 
 bool ReadBinaryFile(const QString &path, QByteArray &bytes, qint64 maxBytes)

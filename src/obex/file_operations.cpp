@@ -1,5 +1,6 @@
 #include "obex/file_operations.h"
 
+#include "core/file_services.h"
 #include "core/model_tables.h"
 #include "link/link_state.h"
 #include "obex/file_transfer.h"
@@ -9,7 +10,6 @@
 #include "obex/obex_state.h"
 
 #include <QFile>
-#include <QSaveFile>
 
 namespace {
 
@@ -89,14 +89,7 @@ bool DownloadToDisk(const QString &path, const QString &localPath, bool disconne
     QByteArray bytes;
     if (!DownloadFile(path, bytes, disconnectAfter))
         return false;
-    QSaveFile file(localPath);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    if (file.write(bytes) != bytes.size()) {
-        file.cancelWriting();
-        return false;
-    }
-    return file.commit();
+    return Modulo1::WriteFileWhole(localPath, bytes);
 }
 
 bool UploadFromDisk(const QString &localPath, const QString &path)

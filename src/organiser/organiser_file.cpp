@@ -1,6 +1,7 @@
 #include "organiser/organiser_file.h"
 
 #include "codecs/hex_codec.h"
+#include "core/file_services.h"
 #include "core/model_tables.h"
 #include "organiser/legacy_reminders.h"
 #include "organiser/organiser_items.h"
@@ -9,7 +10,6 @@
 #include "platform/vb.h"
 
 #include <QFile>
-#include <QSaveFile>
 
 namespace {
 
@@ -62,18 +62,11 @@ namespace Modulo1 {
 
 bool SaveOrganiserFile(const QString &path, const QString &kind)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
     const QByteArray bytes = OrganiserFile::textOf(kind).toLatin1();
     const bool complete = std::none_of(OrganiserItems.cbegin(), OrganiserItems.cend(), [&kind](const OrganiserItem &item) {
         return OrganiserFile::belongsToFile(item, kind) && item.Pos > 999;
     });
-    if (file.write(bytes) != bytes.size()) {
-        file.cancelWriting();
-        return false;
-    }
-    return file.commit() && complete;
+    return WriteFileWhole(path, bytes) && complete;
 }
 
 bool LoadOrganiserFile(const QString &path, const QString &kind)

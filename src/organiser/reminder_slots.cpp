@@ -1,6 +1,7 @@
 #include "organiser/reminder_slots.h"
 
 #include "codecs/hex_codec.h"
+#include "core/file_services.h"
 #include "core/model_tables.h"
 #include "core/string_table.h"
 #include "link/at_engine.h"
@@ -16,7 +17,6 @@
 #include "platform/cp1252.h"
 #include "platform/vb.h"
 
-#include <QFile>
 #include <QRegularExpression>
 #include <QScopeGuard>
 
@@ -78,11 +78,8 @@ int elementForSlot(int slot, bool &appended)
 
 void writeReadLog(const QString &log)
 {
-    QFile file(AppPaths::programFile(QStringLiteral("prom.txt")));
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        return;
-    file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    file.write(Cp1252::fromUnicode(log));
+    Modulo1::WriteFileWhole(AppPaths::programFile(QStringLiteral("prom.txt")), Cp1252::fromUnicode(log),
+                            Modulo1::FileAccess::OwnerOnly);
 }
 
 } // namespace

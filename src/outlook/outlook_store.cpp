@@ -1,12 +1,12 @@
 #include "outlook/outlook_store.h"
 
+#include "core/file_services.h"
 #include "core/model_tables.h"
 #include "platform/settings_store.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStandardPaths>
 #include <QStringDecoder>
 
@@ -129,13 +129,8 @@ bool OutlookFolder::addItem(const QString &uid, const QString &text, QString *er
     const QString file = path_ + u'/' + uid + extension();
     if (QFileInfo::exists(file))
         return fail(QStringLiteral("a file of that name exists"));
-    QSaveFile out(file);
-    if (!out.open(QIODevice::WriteOnly))
-        return fail(out.errorString());
-    const QByteArray bytes = text.toUtf8();
-    if (out.write(bytes) != bytes.size())
-        return fail(out.errorString());
-    if (!out.commit())
-        return fail(out.errorString());
+    QString why;
+    if (!Modulo1::WriteFileWhole(file, text.toUtf8(), Modulo1::FileAccess::Usual, &why))
+        return fail(why);
     return true;
 }

@@ -1,6 +1,7 @@
 #include "sms/composer/ui/frm_sms.h"
 
 #include "core/app_settings.h"
+#include "core/file_services.h"
 #include "core/model_tables.h"
 #include "core/string_table.h"
 #include "core/ui/desktop_windows.h"
@@ -42,7 +43,6 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QSaveFile>
 #include <QShortcut>
 #include <QScrollBar>
 #include <QToolButton>
@@ -813,11 +813,8 @@ void frmSMS::pSalvaTXT_Click()
         return;
     if (QFileInfo(path).suffix().isEmpty())
         path += QStringLiteral(".txt");
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return;
-    file.write(SmsComposer::TextFileBytes(messageText()));
-    file.commit();
+    if (!Modulo1::WriteFileWhole(path, SmsComposer::TextFileBytes(messageText())))
+        Prompts::MsgBox(Txt(26), Prompts::Buttons::Ok, Prompts::Icon::Critical, boxTitle());
 }
 
 void frmSMS::pGetAppunti_Click()
