@@ -1,6 +1,7 @@
 #include "sms/archive/archive_file_moves.h"
 
 #include "core/debug_log.h"
+#include "core/file_services.h"
 #include "sms/archive/archive_paths.h"
 #include "sms/archive/archive_tables.h"
 #include "sms/archive/long_sms_grouping.h"
@@ -18,9 +19,11 @@ namespace {
 
 bool sameContent(const QString &a, const QString &b)
 {
-    QFile fa(a);
-    QFile fb(b);
-    return fa.open(QIODevice::ReadOnly) && fb.open(QIODevice::ReadOnly) && fa.readAll() == fb.readAll();
+    // An archive file and its text copy are far smaller.
+    constexpr qint64 Largest = 1024 * 1024;
+    const FileContent x = ReadFileWhole(a, Largest);
+    const FileContent y = ReadFileWhole(b, Largest);
+    return x.ok() && y.ok() && x.bytes == y.bytes;
 }
 
 // A verified copy; nothing is left at `to` when it fails.
@@ -60,6 +63,7 @@ bool MoveArchiveFile(const QString &from, const QString &to)
     if (withText && !QFile::remove(textFrom))
         Debug::LogDebug(QStringLiteral("SMS archive: old text copy stays: ") + textFrom);
     RelocateArchiveEntries(from, to);
+    ForgetNumberedNames();
     return true;
 }
 
