@@ -5,6 +5,7 @@
 // and the flags cleared, another memory's file, and a save that cannot be
 // written leaving the old file whole.
 
+#include "files/file_io.h"
 #include "files/phonebook_file.h"
 #include "files_test_tables.h"
 #include "core/model_tables.h"
@@ -244,9 +245,12 @@ private slots:
         v1Table();
         PbLoaded.fill(true);
         Phonebooks[MemoryPhone][5].Nome = QStringLiteral("Stay");
+        PbLoaded[MemoryOwnNumbers] = false;
+        const auto loadedBefore = PbLoaded;
         QVERIFY(!Modulo1::LoadPhonebookFile(path("bad.rub"), quint8(selector)));
-        for (int m = 0; m <= 4; ++m)
-            QVERIFY(!PbLoaded[m]);
+        // Refused whole: the table and its flags as they were, and why.
+        QCOMPARE(PbLoaded, loadedBefore);
+        QVERIFY(!FileIo::LastRefusal().isEmpty());
         QCOMPARE(Phonebooks[MemorySim][1].Nome, QStringLiteral("Mario"));
         QCOMPARE(Phonebooks[MemoryPhone][1].Nome, QStringLiteral("Anna"));
         QCOMPARE(Phonebooks[MemoryPhone][5].Nome, QStringLiteral("Stay"));
@@ -259,7 +263,8 @@ private slots:
         PbLoaded.fill(true);
         QVERIFY(!Modulo1::LoadPhonebookFile(path("missing.rub"), 255));
         for (int m = 0; m <= 4; ++m)
-            QVERIFY(!PbLoaded[m]);
+            QVERIFY(PbLoaded[m]);
+        QCOMPARE(FileIo::LastRefusal(), QStringLiteral("The file missing.rub cannot be read."));
     }
 
     void anotherMemorysFileLoadsNothing()

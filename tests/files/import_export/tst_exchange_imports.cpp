@@ -163,7 +163,8 @@ private slots:
         QVERIFY(t.ok);
         QCOMPARE(t.titles, (QStringList{"Nome", "Cognome", "Via"}));
         QCOMPARE(t.rows.size(), 3);
-        QCOMPARE(t.rows[0], (QStringList{"Mario", "Rossi", " jr", ""}));
+        // A field in quotes keeps its separator.
+        QCOMPARE(t.rows[0], (QStringList{"Mario", "Rossi; jr", ""}));
         QCOMPARE(t.rows[1], QStringList{QString()});
         // Header only: no rows.
         QCOMPARE(readAddressBookCsv(file(QStringLiteral("h.csv"), "Nome;Cognome\r\n")).rows.size(), 0);
@@ -556,7 +557,7 @@ private slots:
         const QString csv = file(QStringLiteral("long.csv"), longLine);
         const CsvTable t = readAddressBookCsv(csv);
         QVERIFY(!t.ok);
-        QCOMPARE(t.problem, ImportFiles::lineTooLong(csv, 2));
+        QCOMPARE(t.problem, FileIo::lineTooLong(csv, 2, ImportFiles::MaxImportLineLength));
         const PhonebookCandidates pb = readPhonebookCsv(csv);
         QVERIFY(!pb.ok);
         QVERIFY(pb.rows.isEmpty());
@@ -566,10 +567,59 @@ private slots:
                                           {{"big.vcf", "BEGIN:VCARD\r\n" + QByteArray(2 * 1024 * 1024, '\n')}});
         const ContactRows rows = readAddressBookVCardFolder(folder);
         QVERIFY(!rows.ok);
-        QCOMPARE(rows.problem, ImportFiles::tooLarge(path("huge/big.vcf"), ImportFiles::MaxVCardFileSize));
+        QCOMPARE(rows.problem, FileIo::tooLarge(path("huge/big.vcf"), ImportFiles::MaxVCardFileSize));
         QVERIFY(!readPhonebookVCardFolder(folder).ok);
         QVERIFY(!readPhonebookLdif(path("nothing.ldif")).ok);
         QVERIFY(!readPhonebookLdif(path("nothing.ldif")).problem.isEmpty());
+    }
+
+    // Files that are no text (a binary file, UTF-16 text) and a file of
+    // 100 MB: every import reader refuses them with the reason, and lists
+    // nothing of them.
+    void foreignFilesAreRefused_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<int>("size");   // a file of that many octets instead of the bytes
+        QByteArray utf16("\xFF\xFE", 2);
+        for (const char c : QByteArray("Nome;Cognome;Cellulare\r\nMario;Rossi;+39333\r\n"))
+            utf16 += QByteArray(1, c) + QByteArray(1, '\0');
+        QByteArray binary(2000, '\0');
+        for (int i = 0; i < binary.size(); ++i)
+            binary[i] = char((i * 131 + 7) % 251);
+        QTest::newRow("binary") << binary << 0;
+        QTest::newRow("UTF-16") << utf16 << 0;
+        QTest::newRow("100 MB") << QByteArray() << 100 * 1024 * 1024;
+    }
+    void foreignFilesAreRefused()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(int, size);
+        const QString name = path("foreign.csv");
+        {
+            QFile f(name);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            if (size)
+                QVERIFY(f.resize(size));
+            else
+                f.write(bytes);
+        }
+        const QString reason = size ? FileIo::tooLarge(name, ImportFiles::MaxImportFileSize) : FileIo::notOfItsKind(name);
+        const CsvTable csv = readAddressBookCsv(name);
+        QVERIFY(!csv.ok);
+        QCOMPARE(csv.problem, reason);
+        const PhonebookCandidates pb = readPhonebookCsv(name);
+        QVERIFY(!pb.ok && pb.rows.isEmpty());
+        QCOMPARE(pb.problem, reason);
+        QVERIFY(QFile::copy(name, path("foreign.ldif")));
+        const LdifFile ldif = readLdif(path("foreign.ldif"));
+        QVERIFY(!ldif.ok && ldif.records.isEmpty());
+        QVERIFY(!ldif.problem.isEmpty());
+        if (!size) {
+            const QString folder = folderWith(QStringLiteral("foreign cards"), {{"x.vcf", bytes}});
+            const ContactRows rows = readAddressBookVCardFolder(folder);
+            QVERIFY(!rows.ok);
+            QCOMPARE(rows.problem, FileIo::notOfItsKind(folder + QStringLiteral("/x.vcf")));
+        }
     }
 };
 
