@@ -4,7 +4,6 @@
 #include "core/file_services.h"
 #include "platform/user_prompts.h"
 
-#include <QFile>
 #include <QFileInfo>
 
 namespace {
@@ -25,17 +24,12 @@ constexpr qint64 LargestFile = (qint64(1) << 24) + 65536;
 
 std::optional<QByteArray> readWhole(const QString &path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return std::nullopt;
-    if (file.size() > LargestFile) {
+    Modulo1::FileContent content = Modulo1::ReadFileWhole(path, LargestFile);
+    if (content.problem == Modulo1::ReadProblem::TooLarge)
         Debug::LogDebug(QStringLiteral("Phone address book: file too large"), path);
+    if (!content.ok())
         return std::nullopt;
-    }
-    QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        return std::nullopt;
-    return bytes;
+    return std::move(content.bytes);
 }
 
 // Both files written in full beside their old ones before either replaces

@@ -6,7 +6,6 @@
 #include "platform/cp1252.h"
 #include "platform/vb.h"
 
-#include <QFile>
 
 namespace Modulo1 {
 
@@ -17,17 +16,14 @@ QString OperatorCachePath()
 
 bool LoadOperatorFile(const QString &path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
+    // A list of every operator of the world stays far below this.
+    constexpr qint64 LargestFile = 1024 * 1024;
+    const FileContent content = ReadFileWhole(path, LargestFile);
+    if (!content.ok()) {
         OperatorNamesLoaded = false;
         return false;
     }
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
-        OperatorNamesLoaded = false;
-        return false;
-    }
-    QString text = Cp1252::toUnicode(bytes);
+    QString text = Cp1252::toUnicode(content.bytes);
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     text.replace(u'\r', u'\n');
     QStringList lines = text.split(u'\n');

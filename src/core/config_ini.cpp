@@ -9,7 +9,6 @@
 #include "platform/settings_store.h"
 #include "platform/vb.h"
 
-#include <QFile>
 #include <QRegularExpression>
 
 #include <optional>
@@ -88,10 +87,12 @@ namespace Modulo1 {
 
 bool ReadConfigIni()
 {
-    QFile file(ConfigIni::FilePath());
-    if (!file.open(QIODevice::ReadOnly))
+    // A few lines of keys: a larger file is none of ours.
+    constexpr qint64 LargestFile = 1024 * 1024;
+    const FileContent content = ReadFileWhole(ConfigIni::FilePath(), LargestFile);
+    if (!content.ok())
         return false;
-    const QString text = Cp1252::toUnicode(file.readAll());
+    const QString text = Cp1252::toUnicode(content.bytes);
     static const QRegularExpression lineBreak(QStringLiteral("\r\n|\r|\n"));
     for (const QString &line : text.split(lineBreak)) {
         if (line.isEmpty() || line.startsWith(u'#'))

@@ -2,10 +2,7 @@
 
 #include "core/file_services.h"
 
-#include <QFile>
 #include <QFileInfo>
-
-#include <new>
 
 namespace Modulo1 {
 
@@ -18,21 +15,13 @@ bool WriteBinaryFile(const QString &path, const QByteArray &bytes)
 
 bool ReadBinaryFile(const QString &path, QByteArray &bytes, qint64 maxBytes)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    // Without a limit of the caller's: far beyond any picture or melody a
+    // phone of the family takes.
+    constexpr qint64 LargestFile = 16 * 1024 * 1024;
+    FileContent content = ReadFileWhole(path, maxBytes >= 0 ? maxBytes : LargestFile);
+    if (!content.ok() || content.bytes.isEmpty())
         return false;
-    const qint64 size = file.size();
-    if (size <= 0 || (maxBytes >= 0 && size > maxBytes))
-        return false;
-    QByteArray read;
-    try {
-        read = file.readAll();
-    } catch (const std::bad_alloc &) {
-        return false; // more than memory holds
-    }
-    if (read.size() != size)
-        return false;
-    bytes = read;
+    bytes = std::move(content.bytes);
     return true;
 }
 

@@ -9,7 +9,6 @@
 #include "obex/obex_session.h"
 #include "obex/obex_state.h"
 
-#include <QFile>
 
 namespace {
 
@@ -94,12 +93,12 @@ bool DownloadToDisk(const QString &path, const QString &localPath, bool disconne
 
 bool UploadFromDisk(const QString &localPath, const QString &path)
 {
-    QFile file(localPath);
-    if (!file.open(QIODevice::ReadOnly))
+    // More than any phone of the family holds (and hours over its link).
+    constexpr qint64 LargestUpload = 64 * 1024 * 1024;
+    const Modulo1::FileContent content = Modulo1::ReadFileWhole(localPath, LargestUpload);
+    if (!content.ok())
         return false;
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        return false;
+    const QByteArray &bytes = content.bytes;
     return UploadFile(path, bytes);
 }
 

@@ -5,7 +5,6 @@
 #include "platform/settings_store.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
 #include <QStringDecoder>
@@ -99,17 +98,14 @@ std::optional<QString> OutlookFolder::readItem(int i, QString *error) const
     const QString file = itemPath(i);
     if (file.isEmpty())
         return fail(QStringLiteral("no such item"));
-    const QFileInfo info(file);
-    if (!info.isFile())
+    const Modulo1::FileContent content = Modulo1::ReadFileWhole(file, MaxItemBytes);
+    if (content.problem == Modulo1::ReadProblem::Missing)
         return fail(QStringLiteral("not a regular file"));
-    if (info.size() > MaxItemBytes)
+    if (content.problem == Modulo1::ReadProblem::TooLarge)
         return fail(QStringLiteral("longer than %1 bytes").arg(MaxItemBytes));
-    QFile in(file);
-    if (!in.open(QIODevice::ReadOnly))
-        return fail(in.errorString());
-    const QByteArray bytes = in.read(MaxItemBytes + 1);
-    if (bytes.size() > MaxItemBytes)
-        return fail(QStringLiteral("longer than %1 bytes").arg(MaxItemBytes));
+    if (!content.ok())
+        return fail(QStringLiteral("cannot be read"));
+    const QByteArray &bytes = content.bytes;
     QStringDecoder utf8(QStringDecoder::Utf8);
     QString text = utf8.decode(bytes);
     if (utf8.hasError())

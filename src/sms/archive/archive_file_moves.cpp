@@ -17,22 +17,13 @@ namespace Modulo1 {
 
 namespace {
 
-bool sameContent(const QString &a, const QString &b)
+// A whole copy; nothing is left at `to` when it fails.
+bool copyVerified(const QString &from, const QString &to)
 {
     // An archive file and its text copy are far smaller.
     constexpr qint64 Largest = 1024 * 1024;
-    const FileContent x = ReadFileWhole(a, Largest);
-    const FileContent y = ReadFileWhole(b, Largest);
-    return x.ok() && y.ok() && x.bytes == y.bytes;
-}
-
-// A verified copy; nothing is left at `to` when it fails.
-bool copyVerified(const QString &from, const QString &to)
-{
-    if (QFile::copy(from, to) && sameContent(from, to))
-        return true;
-    QFile::remove(to);
-    return false;
+    const FileContent content = ReadFileWhole(from, Largest);
+    return content.ok() && WriteFileWhole(to, content.bytes);
 }
 
 } // namespace

@@ -796,13 +796,12 @@ void frmSMS::pApriTXT_Click()
                                                          SmsComposer::OpenTextFileFilter());
     if (path.isEmpty())
         return;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    // A text for a message: anything longer is no such text.
+    constexpr qint64 LargestTextFile = 1024 * 1024;
+    const Modulo1::FileContent content = Modulo1::ReadFileWhole(path, LargestTextFile);
+    if (!content.ok())
         return;
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        return;
-    setMessageText(SmsComposer::AppendFileLines(messageText(), bytes));
+    setMessageText(SmsComposer::AppendFileLines(messageText(), content.bytes));
 }
 
 void frmSMS::pSalvaTXT_Click()
