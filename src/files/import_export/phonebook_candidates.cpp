@@ -1,5 +1,6 @@
 #include "files/import_export/phonebook_candidates.h"
 
+#include "codecs/content_lines.h"
 #include "codecs/conversions.h"
 #include "files/csv_records.h"
 #include "files/import_export/import_files.h"
@@ -88,32 +89,23 @@ PhonebookCandidates readPhonebookVCardFolder(const QString &folder)
             out.problem = file.problem;
             return out;
         }
+        // The lines as every vCard is read: folded lines and soft line
+        // breaks joined, quoted-printable values decoded; the values then
+        // unescaped ("D'Amico\\, Jr." is "D'Amico, Jr."). The last name line
+        // of the card wins; a name that was no quoted-printable value is
+        // still read with its "=XX" escapes decoded, as the phones' own
+        // cards carry them.
         QString name;
         QList<QPair<QString, QString>> numbers;
-        QStringList lines;
-        for (const QString &l : file.lines) {
-            // A folded line continues the one before it.
-            if (!lines.isEmpty() && (l.startsWith(u' ') || l.startsWith(u'\t')))
-                lines.last() += l.mid(1);
-            else
-                lines.append(l);
-        }
-        for (const QString &line : lines) {
-            const qsizetype semicolon = line.indexOf(u';');
-            const qsizetype cut = semicolon >= 0 ? semicolon : line.indexOf(u':');
-            if (cut < 1)
-                continue;
-            const QString property = line.left(cut).toUpper();
-            const qsizetype colon = line.indexOf(u':');
-            const QString value = colon < 0 ? QString() : line.mid(colon + 1);
-            if (property == u"FN")
-                name = value.trimmed();
-            else if (property == u"N")
-                name = QString(value).replace(u';', u' ').trimmed();
-            else if (property == u"TEL")
-                numbers.append({value.trimmed(), QString()});
-            if (line.startsWith(QStringLiteral("N:")))
-                name = line.mid(2).replace(u';', u' ').trimmed();
+        for (const ContentLines::Line &line : ContentLines::parseAll(file.text)) {
+            const auto oneLine = [](QString text) { return text.replace(u'\r', u' ').replace(u'\n', u' '); };
+            if (line.name == u"FN") {
+                name = oneLine(ContentLines::unescapeText(line.value)).trimmed();
+            } else if (line.name == u"N") {
+                name = oneLine(ContentLines::splitValue(line.value, u';').join(u' ')).trimmed();
+            } else if (line.name == u"TEL") {
+                numbers.append({oneLine(ContentLines::unescapeText(line.value)).trimmed(), QString()});
+            }
         }
         addRecord(out, ModuloConv::DecodificaQP(name, 1), numbers);
     }
