@@ -126,6 +126,16 @@ private slots:
         SmscLoaded = true;
         QVERIFY(Modulo1::SavePhonebookFile(path("v3.rub"), 0));
         QCOMPARE(bytesOf(path("v3.rub")).size(), 369 * 49);
+        // The largest values the header fields take read back: 250
+        // locations, a longest name of 255.
+        put(MemorySim, 250, QStringLiteral("Last"), QStringLiteral("250"));
+        PbMaxNameLen[MemoryPhone] = 255;
+        QVERIFY(Modulo1::SavePhonebookFile(path("v3.rub"), 0));
+        PhonebookStore::resetForTests();
+        QVERIFY(Modulo1::LoadPhonebookFile(path("v3.rub"), 255));
+        QCOMPARE(PbCapacity[MemorySim], qint16(250));
+        QCOMPARE(Phonebooks[MemorySim][250].Nome, QStringLiteral("Last"));
+        QCOMPARE(PbMaxNameLen[MemoryPhone], quint8(255));
     }
 
     void loadPhoneAloneFromAllForm()
