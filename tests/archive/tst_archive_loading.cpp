@@ -190,7 +190,8 @@ private slots:
         Modulo1::LoadDiskArchive();
         QCOMPARE(filesOf(DiskArchive), QStringList{QStringLiteral("\\in\\good.smi")});
         QCOMPARE(prompts.shown.size(), 1);
-        QVERIFY(prompts.shown.first().text.contains(QStringLiteral("\\in\\foreign.smi")));
+        // Named once, however many things are wrong with it.
+        QCOMPARE(prompts.shown.first().text.count(QStringLiteral("\\in\\foreign.smi")), 1);
         QVERIFY(!Modulo1::LastArchiveProblems().isEmpty());
         for (const QString &problem : Modulo1::LastArchiveProblems())
             QVERIFY2(problem.startsWith(QStringLiteral("\\in\\foreign.smi: ")), qPrintable(problem));

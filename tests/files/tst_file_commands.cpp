@@ -33,6 +33,8 @@
 #include "addressbook/address_book_file.h"
 #include "pdf_printout.h"
 #include "test_support.h"
+#include "sms/archive/archive_loading.h"
+#include "window_shots.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -44,6 +46,7 @@
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTimer>
@@ -460,6 +463,46 @@ private slots:
         w->Form_Unload();
         QCOMPARE(bytesOf(kalo), kaloBefore);
         QCOMPARE(bytesOf(ri), riBefore);
+    }
+
+    // The boxes that tell why a file was refused, as the program shows them
+    // (a Qt message box of that icon, title and text), in English and German,
+    // for a look: a phonebook CSV in UTF-16, and the SMS archive's warning
+    // with a damaged file and a file whose name cannot be a key.
+    void refusalBoxShots_data() { TestSupport::addShotLanguages(); }
+    void refusalBoxShots()
+    {
+        QFETCH(int, language);
+        QFETCH(QString, suffix);
+        load(S45);
+        LangBase = StringTable::BaseOf(StringTable::Language(language));
+        QByteArray utf16("\xFF\xFE", 2);
+        for (const char c : QByteArray("File generato da Marenta S45\r\n"))
+            utf16 += QByteArray(1, c) + QByteArray(1, '\0');
+        QVERIFY(FilesTest::write(path(u"rubrica.csv"_qs), utf16));
+        w->Espandi(u"RUB_SIM"_qs);
+        Prompts::ScriptedPrompts prompts;
+        prompts.paths << path(u"rubrica.csv"_qs);
+        w->runCommand(Shell::command(Command::ApriRubrica));
+
+        AppSettings.SMSArcDir = AppPaths::programFile(u"sms"_qs);
+        QVERIFY(QDir().mkpath(AppSettings.SMSArcDir + u"/in"_qs));
+        QVERIFY(FilesTest::write(AppSettings.SMSArcDir + u"/in/Anna (1).smi"_qs, QByteArray(181, 'Z')));
+        QVERIFY(FilesTest::write(AppSettings.SMSArcDir + u"/in/..\\..\\evil.smi"_qs, QByteArray(181, 'Z')));
+        Modulo1::LoadDiskArchive();
+        QList<Prompts::ScriptedPrompts::Shown> boxes;
+        for (const auto &shown : std::as_const(prompts.shown))
+            if (shown.kind == u"message")
+                boxes << shown;
+        QCOMPARE(boxes.size(), 2);
+        for (int k = 0; k < 2; ++k) {
+            const auto &shown = boxes.at(k);
+            QMessageBox box(shown.icon == Prompts::Icon::Critical ? QMessageBox::Critical : QMessageBox::Warning,
+                            shown.title, shown.text, QMessageBox::Ok);
+            box.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&box));
+            QVERIFY(!TestSupport::saveWindowShot(&box, u"refusal-%1-%2.png"_qs.arg(k).arg(suffix)).isEmpty());
+        }
     }
 
     // --- Send ------------------------------------------------------------------

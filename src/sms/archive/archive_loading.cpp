@@ -40,12 +40,16 @@ constexpr int NamedProblems = 10;
 constexpr int RefusedNamesKey = 898;
 
 QStringList problems;
+// The damaged files, each once, in the order met.
+QStringList damagedFiles;
 // Files and folders passed over for their names.
 QStringList refusedNames;
 
 void noteProblem(const QString &file, const QString &what)
 {
     problems << file + QStringLiteral(": ") + what;
+    if (damagedFiles.isEmpty() || damagedFiles.last() != file)
+        damagedFiles << file;
     Debug::LogDebug(QStringLiteral("SMS archive file damaged: ") + file + QStringLiteral(": ") + what);
 }
 
@@ -90,12 +94,7 @@ void letEventsRun()
 
 void showProblems()
 {
-    QStringList files;
-    for (const QString &line : problems) {
-        const QString file = line.left(line.lastIndexOf(QStringLiteral(": ")));
-        if (!files.contains(file))
-            files << file;
-    }
+    const QStringList &files = damagedFiles;
     if (files.isEmpty() && refusedNames.isEmpty())
         return;
     const auto named = [](const QStringList &list) {
@@ -173,7 +172,7 @@ QList<SmsArchiveEntry> ArchiveFileEntries(const QByteArray &content, const QStri
     for (qsizetype part = 0; part < reading.records.size(); ++part) {
         const QByteArray &record = reading.records.at(part);
         if (const QString problem = SmsArchiveFile::RecordProblem(record); !problem.isEmpty()) {
-            found << QStringLiteral("part %1 is no message: %2").arg(part + 1).arg(problem);
+            found << QStringLiteral("part %1 is no message (%2)").arg(part + 1).arg(problem);
             continue;
         }
         // The PDU runs to the last octet that is no filler; a PDU whose own
@@ -256,6 +255,7 @@ void LoadDiskArchive()
     DiskArchiveLoaded = false;
     DiskArchive.clear();
     problems.clear();
+    damagedFiles.clear();
     refusedNames.clear();
     ForgetNumberedNames();
     const QString root = ArchiveHostPath(QString());
@@ -303,6 +303,7 @@ bool LoadFlexArchive()
     MainWindowDisplay::beginLongOperation(Txt(495), 100);
     FlexArchiveLoaded = false;
     problems.clear();
+    damagedFiles.clear();
     refusedNames.clear();
     // Only a folder found now is the archive: a folder name kept from an
     // earlier phone must not be read or written.
