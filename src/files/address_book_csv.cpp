@@ -9,6 +9,7 @@
 #include "core/string_table.h"
 #include "files/csv_records.h"
 #include "files/field_split.h"
+#include "files/import_export/export_request.h"
 #include "files/file_io.h"
 #include "files/phonebook_text_files.h"
 #include "platform/vb.h"
@@ -20,24 +21,17 @@ namespace {
 const QString BannerWarning = QStringLiteral("   -   ATTENZIONE: non inserire , o ; all'interno dei campi!");
 constexpr int AddressBookTitleKey = 131; // "Addressbook"
 
-// Any field: a line break would end the record in the middle.
-QString oneLine(QString value)
-{
-    value.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
-    value.replace(u'\r', u' ');
-    value.replace(u'\n', u' ');
-    return value;
-}
-
+// Every field is written on one line: a line break would end the record
+// in the middle. The text fields lose their separators too.
 QString text(const QString &value)
 {
-    return Modulo1::ReplaceFieldSeparators(oneLine(value), QStringLiteral(" "), QStringLiteral(","),
+    return Modulo1::ReplaceFieldSeparators(ImportExport::oneLine(value), QStringLiteral(" "), QStringLiteral(","),
                                            QStringLiteral(";"));
 }
 
 QString number(const QString &value)
 {
-    return u'\'' + oneLine(value);
+    return u'\'' + ImportExport::oneLine(value);
 }
 
 QString contactLine(const AddressBookEntry &c, bool irmc)
@@ -46,7 +40,7 @@ QString contactLine(const AddressBookEntry &c, bool irmc)
                   number(c.NumLavoro), number(c.NumCell), number(c.NumFax)};
     if (irmc) {
         f << number(c.NumFax2) << text(c.Via) << text(c.CAP) << text(c.Citta) << text(c.Stato) << text(c.Email)
-          << text(c.Email2) << text(c.URL) << oneLine(c.NomeGruppo);
+          << text(c.Email2) << text(c.URL) << ImportExport::oneLine(c.NomeGruppo);
     } else {
         f << text(c.Via) << text(c.CAP) << text(c.Citta) << text(c.Stato) << text(c.Email) << text(c.URL)
           << (c.VIP ? QStringLiteral("True") : QStringLiteral("False"));

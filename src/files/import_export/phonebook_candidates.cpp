@@ -98,7 +98,6 @@ PhonebookCandidates readPhonebookVCardFolder(const QString &folder)
         QString name;
         QList<QPair<QString, QString>> numbers;
         for (const ContentLines::Line &line : ContentLines::parseAll(file.text)) {
-            const auto oneLine = [](QString text) { return text.replace(u'\r', u' ').replace(u'\n', u' '); };
             if (line.name == u"FN") {
                 name = oneLine(ContentLines::unescapeText(line.value)).trimmed();
             } else if (line.name == u"N") {

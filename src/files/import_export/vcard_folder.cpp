@@ -156,38 +156,19 @@ QStringList vCardFilesOf(const QString &folder)
 
 namespace {
 
-// A TEXT value in the dialect's form: "\\," and "\\\\" resolved, "\\n" as a blank
-// (a line break would end the line), "\\;" resolved unless `keepSemicolons`
-// (then it still separates nothing for the dialect's positional reader).
-QString dialectText(const QString &value, bool keepSemicolons)
+// A TEXT value on one line, its escapes resolved.
+QString dialectValue(const QString &value)
 {
-    QString out;
-    for (qsizetype i = 0; i < value.size(); ++i) {
-        const QChar c = value.at(i);
-        if (c == u'\\' && i + 1 < value.size()) {
-            const QChar n = value.at(i + 1);
-            if (n == u'n' || n == u'N') {
-                out += u' ';
-                ++i;
-                continue;
-            }
-            if (n == u',' || n == u'\\' || (n == u';' && !keepSemicolons)) {
-                out += n;
-                ++i;
-                continue;
-            }
-        }
-        out += (c == u'\r' || c == u'\n') ? QChar(u' ') : c;
-    }
-    return out;
+    return oneLine(ContentLines::unescapeText(value));
 }
 
-// The parts of a structured value for the dialect, each on one line.
+// The parts of a structured value for the dialect, which reads them by the
+// place of every ";": each on one line, a ";" of its own text written ",".
 QStringList dialectParts(const QString &value)
 {
     QStringList parts = ContentLines::splitValue(value, u';');
     for (QString &part : parts)
-        part.replace(u'\r', u' ').replace(u'\n', u' ');
+        part = oneLine(part).replace(u';', u',');
     return parts;
 }
 
@@ -236,13 +217,14 @@ QString normalisedCard(const QString &text)
         } else if (p->name == u"ADR" && !address) {
             address = true;
             out << (types.contains(QStringLiteral("HOME")) ? QStringLiteral("ADR;HOME:") : QStringLiteral("ADR:"))
-                    + dialectText(v, true);
+                    + dialectParts(v).join(u';');
         } else if (p->name == u"ORG" && !company) {
             company = true;
             // Only the organisation's name, not its units.
-            out << QStringLiteral("ORG:") + dialectParts(v).value(0);
+            // The dialect takes the whole value as the company's name.
+            out << QStringLiteral("ORG:") + oneLine(ContentLines::splitValue(v, u';').value(0));
         } else if (p->name == u"TEL") {
-            const QString number = dialectText(v, false).trimmed();
+            const QString number = dialectValue(v).trimmed();
             const QSet<QString> &t = types;
             QString kind;
             if (t.contains(QStringLiteral("FAX")))
@@ -261,14 +243,14 @@ QString normalisedCard(const QString &text)
             }
         } else if (p->name == u"EMAIL" && emails < 2) {
             ++emails;
-            out << QStringLiteral("EMAIL;INTERNET:") + dialectText(v, false).trimmed();
+            out << QStringLiteral("EMAIL;INTERNET:") + dialectValue(v).trimmed();
         } else if (p->name == u"URL" && !web) {
             web = true;
-            out << QStringLiteral("URL:") + dialectText(v, false).trimmed();
+            out << QStringLiteral("URL:") + dialectValue(v).trimmed();
         } else if (p->name == u"CATEGORIES" && v.trimmed() == u"VIP") {
             out << QStringLiteral("CATEGORIES:VIP");
         } else if (p->name == u"X-ESI-CATEGORIES") {
-            out << QStringLiteral("X-ESI-CATEGORIES:") + dialectText(v, false);
+            out << QStringLiteral("X-ESI-CATEGORIES:") + dialectValue(v);
         }
     }
     flushUntyped();

@@ -124,7 +124,7 @@ private slots:
         const QList<QByteArray> lines = crlfLines(outlookExpressCsv(contactsRequest()));
         QCOMPARE(lines.size(), 2);
         QCOMPARE(lines[1].split(';').size(), 13);
-        QCOMPARE(lines[1].split(';')[3], QByteArray("Via Roma  3  int. 2"));
+        QCOMPARE(lines[1].split(';')[3], QByteArray("Via Roma  3 int. 2"));   // CR LF is one line break, one blank
     }
 
     void outlookReadByPythonCsv()
@@ -512,7 +512,7 @@ private slots:
         for (const QJsonValue &row : rows)
             QCOMPARE(row.toArray().size(), 21);
         QCOMPARE(rows[0].toArray()[0].toString(), QStringLiteral("Bob \"B\" Smith"));
-        QCOMPARE(rows[1].toArray()[0].toString(), QStringLiteral("Two  lines"));
+        QCOMPARE(rows[1].toArray()[0].toString(), QStringLiteral("Two lines"));
     }
 
     // --- Failures -------------------------------------------------------------------
