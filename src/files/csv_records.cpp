@@ -75,13 +75,4 @@ QList<QStringList> records(QStringView text, QStringView separators, bool *compl
     return out;
 }
 
-QStringList fields(QStringView line, QStringView separators)
-{
-    Reader reader(line);
-    QStringList out = reader.next(separators);
-    if (out.isEmpty())
-        out << QString();
-    return out;
-}
-
 } // namespace Csv

@@ -46,8 +46,4 @@ private:
 // given, tells that no quoted field ran to the end.
 QList<QStringList> records(QStringView text, QStringView separators, bool *complete = nullptr);
 
-// The fields of one line that holds no line break (an empty line gives one
-// empty field).
-QStringList fields(QStringView line, QStringView separators);
-
 } // namespace Csv
