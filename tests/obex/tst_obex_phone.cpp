@@ -68,7 +68,8 @@ void tst_obex_phone::connectIsAnsweredWithConnectionIdAndWho()
     ObexFrontEnd obex(phone);
     obex.setActive(true);
     const QByteArray got = exchange(phone, {hex("80001A100040064600136B01CB31410611D49A770050DA3F471F")});
-    QCOMPARE(got.toHex(' '), hex("A0 001F 10 00 0400 CB 00000001 4A 0013 6B01CB31410611D49A770050DA3F471F").toHex(' '));
+    // Connection-Id 0x100, as the phones give it.
+    QCOMPARE(got.toHex(' '), hex("A0 001F 10 00 0400 CB 00000100 4A 0013 6B01CB31410611D49A770050DA3F471F").toHex(' '));
     QCOMPARE(obex.requests().size(), 1);
     QCOMPARE(exchange(phone, {hex("810003")}), hex("A00003"));
 }

@@ -120,11 +120,10 @@ void ObexFrontEnd::watch()
 void ObexFrontEnd::setActive(bool on)
 {
     isActive = on;
-    phone.setSilent(on || usb);
+    phone.setDeaf(on || usb);
     consumed = phone.receivedBytes().size();
     input.clear();
     blocks.clear();
-    assembled.clear();
     atText.clear();
     quiet.start();
     if (on)
@@ -150,7 +149,7 @@ void ObexFrontEnd::setUsbBinaryMode(bool on)
 {
     usb = on;
     usbInput.clear();
-    phone.setSilent(on || isActive);
+    phone.setDeaf(on || isActive);
     consumed = phone.receivedBytes().size();
     if (on)
         watch();
@@ -272,7 +271,7 @@ void ObexFrontEnd::take()
         takeUsb(fresh);
         return;
     }
-    if (fresh == "+++" && input.isEmpty() && blocks.isEmpty() && assembled.isEmpty() && atText.isEmpty()
+    if (fresh == "+++" && input.isEmpty() && blocks.isEmpty() && atText.isEmpty()
         && silence >= guardMs) {
         escape();
         return;
@@ -288,12 +287,12 @@ void ObexFrontEnd::backToCommands(int afterMs)
 {
     // What the phone's command line gathered of the binary traffic goes
     // with this CR, unanswered.
-    phone.setSilent(true);
+    phone.setDeaf(true);
     phone.feed("\r");
     consumed = phone.receivedBytes().size();
     const auto wake = [this] {
         if (!isActive && !usb)
-            phone.setSilent(false);
+            phone.setDeaf(false);
     };
     if (afterMs <= 0)
         wake();
@@ -308,7 +307,6 @@ void ObexFrontEnd::escape()
     obexServer->endSessions();
     input.clear();
     blocks.clear();
-    assembled.clear();
     atText.clear();
     backToCommands(leaveMs);
     say(OkText, std::max(leaveMs, phone.replyDelay()));
@@ -389,7 +387,6 @@ void ObexFrontEnd::takeFramed()
                     obexServer->endSessions();
                     input.clear();
                     blocks.clear();
-                    assembled.clear();
                     backToCommands(0);
                     emit modeChanged(false);
                     return;
@@ -433,29 +430,15 @@ void ObexFrontEnd::takeBlocks()
             ++bad;
             continue;
         }
-        // An OBEX packet may span several blocks. A block that starts no
-        // request (a request code and a length that holds the block) while
-        // none is pending is dropped: a client may send the tail of a
-        // packet again.
-        if (assembled.isEmpty()
-            && (packet.size() < 3 || !isRequestCode(quint8(packet.at(0))) || bigEndian16At(packet, 1) < packet.size())) {
+        // One block carries one OBEX packet (the phones' framing knows no
+        // other): a block that is not one whole request (the tail of a
+        // packet sent again, a packet cut over two blocks) is dropped
+        // unanswered.
+        if (packet.size() < 3 || !isRequestCode(quint8(packet.at(0))) || bigEndian16At(packet, 1) != packet.size()) {
             ++dropped;
             continue;
         }
-        assembled += packet;
-        while (assembled.size() >= 3) {
-            const int obexLength = bigEndian16At(assembled, 1);
-            if (obexLength < 3) {
-                ++bad;
-                assembled.clear();
-                break;
-            }
-            if (assembled.size() < obexLength)
-                break;
-            const QByteArray request = assembled.left(obexLength);
-            assembled.remove(0, obexLength);
-            takeRequest(request, sequence);
-        }
+        takeRequest(packet, sequence);
     }
 }
 
@@ -510,24 +493,34 @@ void ObexFrontEnd::takeRequest(const QByteArray &packet, int sequence)
 
 void ObexFrontEnd::sayAnswer(const QByteArray &answer, int sequence)
 {
+    // A final response (anything but Continue) is held back by the phone's
+    // final-result gap, as the closing CR LF of an AT reply is.
+    const bool final = !answer.isEmpty() && quint8(answer.at(0)) != 0x90;
+    const int delay = phone.replyDelay() + (final ? std::max(0, phone.finalSplit()) : 0);
     if (sequence < 0) {
-        say(answer, phone.replyDelay());
+        say(answer, delay);
         return;
     }
     // The phone acknowledges the block, then sends its response in a block
     // of the same sequence number.
     say(frames(DataFrame, dataBlock(AckCommand, 0, {}))
             + frames(DataFrame, dataBlock(DataCommand, quint8(sequence), answer)),
-        phone.replyDelay());
+        delay);
 }
 
 void ObexFrontEnd::say(const QByteArray &bytes, int delayMs)
 {
+    // The phone's silence holds back everything it would say, and its line
+    // noise comes before everything it says.
+    const auto send = [this, bytes] {
+        if (!phone.isSilent())
+            phone.sendRaw(phone.garbageBeforeReplies() + bytes, 0);
+    };
     if (delayMs <= 0) {
-        phone.sendRaw(bytes, 0);
+        send();
         return;
     }
-    QTimer::singleShot(delayMs, Qt::PreciseTimer, this, [this, bytes] { phone.sendRaw(bytes, 0); });
+    QTimer::singleShot(delayMs, Qt::PreciseTimer, this, send);
 }
 
 } // namespace PhoneSim

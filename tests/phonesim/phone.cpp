@@ -195,7 +195,7 @@ void Phone::feed(const QByteArray &bytes)
 {
     bytesIn += bytes;
     QByteArray echoed;
-    const bool echoing = echoOn && !silent;
+    const bool echoing = echoOn && !silent && !deaf;
     for (char c : bytes) {
         if (dataMode) {
             if (c == CtrlZ || c == Esc) {
@@ -242,6 +242,8 @@ void Phone::takeLine(const QByteArray &line)
 {
     received.append(line);
     emit lineReceived(line);
+    if (deaf)
+        return; // the line carries OBEX: no command, and none counted
     if (cutAfter == 0) {
         cutAfter = -1;
         cutLine();

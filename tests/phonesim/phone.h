@@ -97,15 +97,24 @@ public:
     void clearScripts() { scripts.clear(); }
 
     // --- faults -------------------------------------------------------------
-    // A silent phone reads everything and says nothing, not even the echo.
+    // A silent phone reads everything and says nothing, not even the echo,
+    // on its command line and in OBEX mode alike (obex_front_end.h).
     void setSilent(bool on) { silent = on; }
+    bool isSilent() const { return silent; }
     // Silent from the command line after the next `n` (n < 0: never).
     void setSilentAfter(int n) { silentAfter = n; }
     // The line is cut when the command line after the next `n` arrives
     // (n < 0: never).
     void setCutAfter(int n) { cutAfter = n; }
-    // These bytes go out before every reply (line noise).
+    // These bytes go out before every reply (line noise), OBEX responses
+    // included.
     void setGarbageBeforeReplies(const QByteArray &bytes) { garbage = bytes; }
+    QByteArray garbageBeforeReplies() const { return garbage; }
+    // The command line takes nothing: while the OBEX front end holds the
+    // line (obex_front_end.h). Unlike silence, it says nothing of what the
+    // phone sends in OBEX mode.
+    void setDeaf(bool on) { deaf = on; }
+    bool isDeaf() const { return deaf; }
     // Every output item is cut into chunks of `bytes` with `gapMs` between
     // them; bytes <= 0 turns it off.
     void setChunking(int bytes, int gapMs) { chunkBytes = bytes; chunkGapMs = gapMs; }
@@ -178,6 +187,7 @@ private:
 
     int finalSplitMs = RealFinalSplitMs;
     bool silent = false;
+    bool deaf = false;
     int silentAfter = -1;
     int cutAfter = -1;
     QByteArray garbage;

@@ -392,7 +392,11 @@ void tst_phonesim::operatorFormatsAndList()
     Phone phone;
     phone.setEcho(false);
     phone.setFastTiming();
-    QCOMPARE(exchange(phone, "AT+COPS=3,1;+COPS?\r"), QByteArray("\r\n+COPS: 0,1,\"TIM\"\r\n\r\nOK\r\n"));
+    QCOMPARE(exchange(phone, "AT+COPS=3,2;+COPS?\r"), QByteArray("\r\n+COPS: 0,2,\"22201\"\r\n\r\nOK\r\n"));
+    // The short name is no format of the phone's own list (0,2): refused,
+    // and the format stays.
+    QCOMPARE(exchange(phone, "AT+COPS=3,1\r"), QByteArray("\r\nERROR\r\n"));
+    QCOMPARE(exchange(phone, "AT+COPS?\r"), QByteArray("\r\n+COPS: 0,2,\"22201\"\r\n\r\nOK\r\n"));
     QCOMPARE(exchange(phone, "AT+COPS=3,0;+COPS?\r"), QByteArray("\r\n+COPS: 0,0,\"I TIM\"\r\n\r\nOK\r\n"));
     // The search takes seconds; the family leaves the short names out.
     QCOMPARE(exchange(phone, "AT+COPS=?\r", 6000),
