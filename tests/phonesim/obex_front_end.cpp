@@ -382,7 +382,7 @@ void ObexFrontEnd::takeFramed()
                 atLines.append(line);
                 if (line.trimmed().toUpper() == "AT^SBFB=0") {
                     // The framing ends after this OK.
-                    say(frames(AtReplyFrame, OkText), phone.replyDelay());
+                    say(frames(AtReplyFrame, OkText), phone.replyDelay(), true);
                     isActive = false;
                     obexServer->endSessions();
                     input.clear();
@@ -391,10 +391,10 @@ void ObexFrontEnd::takeFramed()
                     emit modeChanged(false);
                     return;
                 }
-                say(frames(AtReplyFrame, phone.answer(line)), phone.replyDelay());
+                say(frames(AtReplyFrame, phone.answer(line)), phone.replyDelay(), true);
             }
         } else if (type == AtReplyFrame && payload == QByteArray(1, LinkHello)) {
-            say(frames(AtReplyFrame, QByteArray(1, LinkHello) + LinkHelloAnswer), phone.replyDelay());
+            say(frames(AtReplyFrame, QByteArray(1, LinkHello) + LinkHelloAnswer), phone.replyDelay(), true);
         } else {
             ++bad;
         }
@@ -505,16 +505,16 @@ void ObexFrontEnd::sayAnswer(const QByteArray &answer, int sequence)
     // of the same sequence number.
     say(frames(DataFrame, dataBlock(AckCommand, 0, {}))
             + frames(DataFrame, dataBlock(DataCommand, quint8(sequence), answer)),
-        delay);
+        delay, true);
 }
 
-void ObexFrontEnd::say(const QByteArray &bytes, int delayMs)
+void ObexFrontEnd::say(const QByteArray &bytes, int delayMs, bool inFrames)
 {
     // The phone's silence holds back everything it would say, and its line
     // noise comes before everything it says.
-    const auto send = [this, bytes] {
+    const auto send = [this, bytes, inFrames] {
         if (!phone.isSilent())
-            phone.sendRaw(phone.garbageBeforeReplies() + bytes, 0);
+            phone.sendRaw(phone.garbageBeforeReplies() + bytes, 0, inFrames);
     };
     if (delayMs <= 0) {
         send();

@@ -157,7 +157,9 @@ private:
     void takeRequest(const QByteArray &packet, int sequence);
     void escape();
     void backToCommands(int afterMs);
-    void say(const QByteArray &bytes, int delayMs);
+    // Sends `bytes` after `delayMs`; frames (`inFrames`) in one burst, as
+    // the data cable hands a framed response over (Phone::sendRaw).
+    void say(const QByteArray &bytes, int delayMs, bool inFrames = false);
     void sayAnswer(const QByteArray &answer, int sequence);
 
     Phone &phone;

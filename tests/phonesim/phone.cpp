@@ -170,9 +170,9 @@ void Phone::script(const QByteArray &line, const QByteArray &bytes, int times, M
     script(line, QList<Timed>{{bytes, 0}}, times, match);
 }
 
-void Phone::sendRaw(const QByteArray &bytes, int delayMs)
+void Phone::sendRaw(const QByteArray &bytes, int delayMs, bool burst)
 {
-    enqueue(bytes, delayMs);
+    enqueue(bytes, delayMs, burst);
 }
 
 void Phone::injectIntoNextReply(const QByteArray &text, Placement where)
@@ -471,11 +471,11 @@ void Phone::enqueueReply(const QByteArray &bytes, int delayMs, bool split)
     enqueue(bytes, delayMs);
 }
 
-void Phone::enqueue(const QByteArray &bytes, int delayMs)
+void Phone::enqueue(const QByteArray &bytes, int delayMs, bool burst)
 {
     if (bytes.isEmpty())
         return;
-    queue.append({bytes, now() + std::max(0, delayMs)});
+    queue.append({bytes, now() + std::max(0, delayMs), burst});
     if (!pumpTimer.isActive())
         pumpTimer.start(0);
 }
@@ -493,7 +493,7 @@ void Phone::pump()
         qsizetype n = head.bytes.size();
         if (chunkBytes > 0)
             n = std::min<qsizetype>(n, chunkBytes);
-        else if (baudRate > 0)
+        else if (baudRate > 0 && !head.burst)
             n = std::min<qsizetype>(n, std::max(1, baudRate / 2000)); // what the line carries in 5 ms
         const QByteArray slice = head.bytes.left(n);
         head.bytes.remove(0, n);

@@ -119,8 +119,11 @@ public:
     // them; bytes <= 0 turns it off.
     void setChunking(int bytes, int gapMs) { chunkBytes = bytes; chunkGapMs = gapMs; }
     // Bytes that arrive on their own (garbage, an indication), `delayMs`
-    // after the output queued so far.
-    void sendRaw(const QByteArray &bytes, int delayMs = 0);
+    // after the output queued so far. `burst`: the bytes go out in one piece
+    // (they take the line for as long as the baud rate says, afterwards), as
+    // the data cable hands over a framed OBEX response; chunking still cuts
+    // them.
+    void sendRaw(const QByteArray &bytes, int delayMs = 0, bool burst = false);
     enum class Placement {
         BeforeReply, // before the first line of the reply
         Middle,      // after the reply's first information line (before the final result when it has none)
@@ -156,7 +159,7 @@ signals:
     void lineCut();
 
 private:
-    struct Item { QByteArray bytes; qint64 dueMs = 0; };
+    struct Item { QByteArray bytes; qint64 dueMs = 0; bool burst = false; };
     struct Script { QByteArray line; QList<Timed> parts; int times = 1; Match match = Match::Exact; };
 
     void takeLine(const QByteArray &line);
@@ -167,7 +170,7 @@ private:
     QByteArray frameLines(const QList<QByteArray> &lines) const;
     QByteArray applyInjection(const QList<Reply> &replies, const Reply &final);
     QByteArray inject(const QByteArray &framed);
-    void enqueue(const QByteArray &bytes, int delayMs);
+    void enqueue(const QByteArray &bytes, int delayMs, bool burst = false);
     // A reply: garbage first when set, the final result's closing CR LF
     // split off when set.
     void enqueueReply(const QByteArray &bytes, int delayMs, bool split = true);
