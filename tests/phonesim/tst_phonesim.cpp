@@ -10,6 +10,7 @@
 
 #include <QElapsedTimer>
 #include <QTcpSocket>
+#include <QRegularExpression>
 #include <QTest>
 
 #include <fcntl.h>
@@ -69,6 +70,10 @@ private slots:
     void phonebookUnderUcs2_data();
     void phonebookUnderUcs2();
     void obexModeOnTheModelsThatHaveIt();
+    void advertisedEqualsServed_data();
+    void advertisedEqualsServed();
+    void gprsStatus_data();
+    void gprsStatus();
     void faultsAfterSomeCommands();
     void garbageBeforeEveryReply();
     void realisticContent();
@@ -584,6 +589,78 @@ void tst_phonesim::realisticContent()
     own.setValue("pb.sm.1", "+391,145,Mine");
     QVERIFY(own.addContent(QStringLiteral("default")));
     QCOMPARE(own.value("pb.sm.1"), QByteArray("+391,145,Mine"));
+}
+
+void tst_phonesim::advertisedEqualsServed_data()
+{
+    QTest::addColumn<QString>("model");
+    QTest::addColumn<QByteArray>("listed");
+    // The object types each phone serves, with their slots: the S45 its
+    // bitmaps, melodies, address-book cards and reminders; the S55 and the
+    // S65 only their melodies (pictures, contacts and the calendar are on
+    // their file system and in their IrMC stores).
+    QTest::newRow("S45") << "s45" << QByteArray("(\"bmp\",(0-3)),(\"mid\",(0-4)),(\"vcf\",(0-500)),(\"vcs\",(1-50))");
+    QTest::newRow("S55") << "s55" << QByteArray("(\"mid\",(0-9))");
+    QTest::newRow("S65") << "s65" << QByteArray("(\"mid\",(0-9))");
+}
+
+void tst_phonesim::advertisedEqualsServed()
+{
+    QFETCH(QString, model);
+    QFETCH(QByteArray, listed);
+    Phone phone(ModelProfile::builtIn(model));
+    const QByteArray ok = "\r\n\r\nOK\r\n";
+    QCOMPARE(phone.answer("AT^SBNR=?"), "\r\n^SBNR: " + listed + ok);
+    QCOMPARE(phone.answer("AT^SBNW=?"), "\r\n^SBNW: " + listed + ok);
+    // Each type listed is served (slot 0 or 1: a reply or an empty slot),
+    // each type not listed is refused.
+    static const QRegularExpression entry(QStringLiteral(R"re(\("(\w+)",\((\d+)-\d+\)\))re"));
+    QStringList served;
+    for (auto m = entry.globalMatch(QString::fromLatin1(listed)); m.hasNext();) {
+        const auto match = m.next();
+        served << match.captured(1);
+        const QByteArray reply = phone.answer("AT^SBNR=\"" + match.captured(1).toLatin1() + "\"," + match.captured(2).toLatin1());
+        QVERIFY2(reply.endsWith("\r\nOK\r\n"), reply.constData());
+    }
+    for (const char *type : {"bmp", "mid", "vcf", "vcs"}) {
+        if (!served.contains(QLatin1String(type)))
+            QCOMPARE(phone.answer(QByteArray("AT^SBNR=\"") + type + "\",1"), QByteArray("\r\nERROR\r\n"));
+    }
+    // The x65 phones take the framed protocol of the data-cable programs,
+    // as the x55 do.
+    if (model != u"s45")
+        QCOMPARE(phone.answer("AT^SBFB=?"), "\r\n^SBFB: (0,1)" + ok);
+}
+
+void tst_phonesim::gprsStatus_data()
+{
+    QTest::addColumn<QString>("model");
+    QTest::addColumn<bool>("gprs");
+    QTest::newRow("S45") << "s45" << true;
+    QTest::newRow("S65") << "s65" << true;
+    QTest::newRow("S35, no GPRS") << "s35" << false;
+}
+
+void tst_phonesim::gprsStatus()
+{
+    QFETCH(QString, model);
+    QFETCH(bool, gprs);
+    Phone phone(ModelProfile::builtIn(model));
+    const QByteArray ok = "\r\n\r\nOK\r\n";
+    if (!gprs) {
+        for (const char *command : {"AT+CGREG=?", "AT+CGREG?", "AT+CGATT?"})
+            QCOMPARE(phone.answer(command), QByteArray("\r\nERROR\r\n"));
+        return;
+    }
+    const QByteArray area = phone.profile().value("area"), cell = phone.profile().value("cell");
+    QCOMPARE(phone.answer("AT+CGREG=?"), "\r\n+CGREG: (0-2)" + ok);
+    QCOMPARE(phone.answer("AT+CGREG?"), "\r\n+CGREG: 0,1" + ok);
+    QCOMPARE(phone.answer("AT+CGREG=2"), QByteArray("\r\nOK\r\n"));
+    QCOMPARE(phone.answer("AT+CGREG?"), "\r\n+CGREG: 2,1,\"" + area + "\",\"" + cell + "\"" + ok);
+    QCOMPARE(phone.answer("AT+CGREG=3"), QByteArray("\r\nERROR\r\n")); // +CME ERROR: 4 under AT+CMEE=0
+    QCOMPARE(phone.answer("AT+CGATT=?"), "\r\n+CGATT: (0,1)" + ok);
+    QCOMPARE(phone.answer("AT+CGATT?"), "\r\n+CGATT: 1" + ok);
+    QCOMPARE(phone.answer("AT+CGATT=0;+CGATT?"), "\r\n+CGATT: 0" + ok);
 }
 
 QTEST_GUILESS_MAIN(tst_phonesim)
