@@ -309,6 +309,23 @@ private slots:
         QCOMPARE(luid, QString());
     }
 
+    void databaseLockedWriteStaysInTheStore()
+    {
+        // The phone answers the first part Database Locked: the recovery
+        // opens the IrMC session again and goes back into the luid folder,
+        // and the contact is written there, not as a plain file elsewhere.
+        Setup s(Kind::Serial, QStringLiteral("s55"), S55);
+        QVERIFY(s.link.open());
+        s.link.obex.addFault({PhoneSim::ObexFrontEnd::FaultKind::Refuse, PhoneSim::ObexFrontEnd::opcode(0x02), 1,
+                              QByteArray("\xE1", 1)});
+        AddressBook = {contact(QStringLiteral("Rossi"), QStringLiteral("2"))};
+        QVERIFY(ModuloMMC::ScriviContattoIrMC(0, false, true, true));
+        QCOMPARE(requestsWithOpcode(s.link.obex, 0x02).size(), 2);
+        QVERIFY(luidFolder(s.link)->child(QStringLiteral("2.vcf"))->data.contains("N:Rossi"));
+        QVERIFY(!s.link.obex.files().root()->child(QStringLiteral("2.vcf")));
+        QCOMPARE(AddressBook.at(0).Luid, QStringLiteral("2"));
+    }
+
     void luidTakenFromTheLastResponse()
     {
         Setup s(Kind::Serial, QStringLiteral("s55"), S55);
