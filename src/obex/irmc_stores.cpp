@@ -65,11 +65,13 @@ struct EntryJob
 };
 
 // Leaves OBEX mode at the end of an operation, unless the user cancelled
-// it: then the phone is left in OBEX mode (ObexMode stays set) and the next
-// AT command leaves it, so Cancel does not wait for the escape.
-void leaveUnlessCancelled()
+// it or the phone stopped answering: then the phone is left in OBEX mode
+// (ObexMode stays set) and the next AT command leaves it, so that Cancel
+// does not wait for the escape, and a silent phone is not sent AT commands
+// it will not answer either (their time-outs would take the link down).
+void leaveObexModeIfAnswering()
 {
-    if (!ObexExchange::Cancelled())
+    if (!ObexExchange::Cancelled() && !ObexExchange::Unanswered())
         ModuloMMC::EsciModoObex();
 }
 
@@ -92,7 +94,7 @@ bool withEntrySession(LuidStore store, bool showWait, bool finish,
                 ModuloMMC::ObexDisconnect(false);
         }
         if (finish)
-            leaveUnlessCancelled();
+            leaveObexModeIfAnswering();
     }
     if (showWait)
         Modulo1::HideWait();
@@ -249,7 +251,7 @@ int LeggiRubricaIrMC()
                 Modulo1::SetWaitMessage(Txt(418) + QStringLiteral(" [100%]"));
             }
         }
-        leaveUnlessCancelled();
+        leaveObexModeIfAnswering();
     }
     Modulo1::HideWait();
     if (unread > 0)
@@ -292,7 +294,7 @@ int LeggiOrganizerIrMC()
                 Modulo1::SetWaitMessage(Txt(417) + QStringLiteral(" [100%]"));
             }
         }
-        leaveUnlessCancelled();
+        leaveObexModeIfAnswering();
     }
     Modulo1::SetPhoneLanguage(PhoneInfo.MenuLanguage, false);
     Modulo1::HideWait();

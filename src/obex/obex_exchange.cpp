@@ -36,6 +36,13 @@ int operationDepth = 0;
 bool cancelled = false;
 // The answer of an earlier exchange may still come (late answers above).
 bool lateOwed = false;
+// Tests: every wait of an exchange this many times its length.
+double waitScale = 1.0;
+
+qint64 scaled(qint64 ms)
+{
+    return std::max<qint64>(1, qint64(double(ms) * waitScale));
+}
 
 // The packet length a response carries in its bytes 1 and 2.
 int declaredLength()
@@ -114,9 +121,9 @@ void dropLateAnswer()
     total.start();
     quiet.start();
     int seen = ObexRxCount;
-    while (!packetWhole() && quiet.elapsed() < LateQuietMs && total.elapsed() < LateMaxMs && Link::PortaAperta()
-           && !cancelSeen()) {
-        watch.wake.start(int(std::max<qint64>(1, LateQuietMs - quiet.elapsed())));
+    while (!packetWhole() && quiet.elapsed() < scaled(LateQuietMs) && total.elapsed() < scaled(LateMaxMs)
+           && Link::PortaAperta() && !cancelSeen()) {
+        watch.wake.start(int(std::max<qint64>(1, scaled(LateQuietMs) - quiet.elapsed())));
         watch.loop.exec();
         if (ObexRxCount != seen) {
             seen = ObexRxCount;
@@ -133,7 +140,8 @@ End awaitResponse(const QElapsedTimer &sinceCall, int tickLimit)
 {
     Watch watch;
     const bool lengthRule = ObexConnessoFB;
-    const qint64 idleLimitMs = qint64(tickLimit) * TickMs;
+    const qint64 idleLimitMs = scaled(qint64(tickLimit) * TickMs);
+    const qint64 capMs = scaled(IdleRuleCapMs);
     QElapsedTimer silence;
     int seen = 0;
     for (;;) {
@@ -153,12 +161,12 @@ End awaitResponse(const QElapsedTimer &sinceCall, int tickLimit)
             // TOutRaw, the next chunk or the Cancel tick wakes the wait.
         } else {
             const qint64 elapsed = sinceCall.elapsed();
-            if (elapsed >= IdleRuleCapMs)
+            if (elapsed >= capMs)
                 return End::Cap;
-            qint64 next = IdleRuleCapMs - elapsed;
+            qint64 next = capMs - elapsed;
             if (ObexRxCount > 0) {
                 const qint64 quiet = silence.elapsed();
-                if (quiet / TickMs >= tickLimit)
+                if (quiet >= idleLimitMs)
                     return End::Idle;
                 if (!ReceivePath::TOutRaw().isActive())
                     return End::RawTimeout;
@@ -185,7 +193,7 @@ End exchangeOnOpenLink(const QByteArray &request, const QByteArray &logged, QByt
     QTimer &rawTimeout = ReceivePath::TOutRaw();
     rawTimeout.stop();
     rawTimeout.setTimerType(Qt::PreciseTimer); // a coarse timer may fire 5 % early
-    rawTimeout.setInterval(RawTimeoutMs);
+    rawTimeout.setInterval(int(scaled(RawTimeoutMs)));
     rawTimeout.start();
     Link::Write(request);
     ReceivePath::TimerRawTag = 0;
@@ -235,6 +243,11 @@ bool Stopped()
         || last.end == End::Refused;
 }
 
+bool Unanswered()
+{
+    return Stopped() || last.received == 0;
+}
+
 QString SendAndWaitLogged(const QByteArray &request, const QByteArray &logged, QByteArray &reply, int timeoutMs,
                           const QString &label)
 {
@@ -273,6 +286,13 @@ QString SendAndWaitLogged(const QByteArray &request, const QByteArray &logged, Q
         lateOwed = false;
     }
     last = {end, sinceCall.elapsed(), int(reply.size())};
+    if (end == End::Closed) {
+        // The line is gone: whatever mode the phone is in when it comes back,
+        // the program starts over (the next feature enters OBEX mode anew).
+        ObexMode = false;
+        ObexRawMode = false;
+        PollAllowed = true;
+    }
 
     QString result;
     if (AbortRequested || end == End::Cancelled)
@@ -299,7 +319,7 @@ void lookAtCancel()
 {
     if (AbortRequested)
         cancelled = true;
-    if (!offer || offer->offered || offer->running.elapsed() < OfferCancelAfterMs)
+    if (!offer || offer->offered || offer->running.elapsed() < scaled(OfferCancelAfterMs))
         return;
     offer->offered = true;
     if (WaitWindow::CancelOffered())
@@ -351,12 +371,18 @@ void NoteAtCommand()
         cancelled = true;
 }
 
+void setWaitScaleForTests(double scale)
+{
+    waitScale = scale;
+}
+
 void resetForTests()
 {
     busy = false;
     last = Outcome();
     lateOwed = false;
     cancelled = false;
+    waitScale = 1.0;
 }
 
 } // namespace ObexExchange

@@ -42,6 +42,7 @@
 // passed. So a late answer is never taken for the answer of the next
 // request. And as the sessions of the phone are no longer known then, the
 // session flags are cleared: the next operation opens its session anew.
+// When the link closes under an exchange, OBEX mode counts as left too.
 
 #include <QByteArray>
 #include <QString>
@@ -106,6 +107,8 @@ bool Busy();
 // The last exchange ended without a response to go on with: nothing
 // written, the link closed, or cancelled.
 bool Stopped();
+// The phone said nothing at all to the last exchange (or it was stopped).
+bool Unanswered();
 
 // One OBEX operation of the program (a listing, a download, an address-book
 // read ...), from its first exchange to its last, the mode changes
@@ -135,6 +138,11 @@ void NoteAtCommand();
 QString SendAndWaitLogged(const QByteArray &request, const QByteArray &logged, QByteArray &reply, int timeoutMs,
                           const QString &label);
 
+// Tests: the raw time-out, the idle limit, the 7 s cap, the wait for a late
+// answer and the offer of Cancel take `scale` times their length.
+void setWaitScaleForTests(double scale);
+// Tests: no exchange in flight, no late answer owed, not cancelled, the
+// waits at their length.
 void resetForTests();
 
 } // namespace ObexExchange

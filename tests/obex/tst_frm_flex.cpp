@@ -18,6 +18,7 @@
 #include "test_support.h"
 
 #include <QAbstractItemModel>
+#include <QDir>
 #include <QLabel>
 #include <QStatusBar>
 #include <QTemporaryDir>
@@ -108,6 +109,8 @@ private slots:
     void openCachedFileWithoutTransfer();
     void readIntoCache();
     void readToKeepsChosenFileOnFailure();
+    void readToKeepsChosenFileWhenTheCopyFails();
+    void controlThatCannotLoadIsExplained();
     void writeUploadsOrRefuses();
     void deleteFile();
     void rename();
@@ -220,6 +223,43 @@ void tst_frm_flex::readToKeepsChosenFileOnFailure()
     file.close();
     QVERIFY(file.open(QIODevice::ReadOnly));
     QCOMPARE(file.readAll(), flex.link.obex.files().fileData(QStringLiteral("Pictures/Logo.bmp")));
+}
+
+void tst_frm_flex::readToKeepsChosenFileWhenTheCopyFails()
+{
+    // The file came whole, but its copy into the chosen file fails (here the
+    // cache the control names cannot be read): the user's file stays as it
+    // was, and the failure is told.
+    Flex flex(11, QStringLiteral("s55"));
+    QVERIFY(flex.opened);
+    const QString chosen = writeLocal(flex.temp, QStringLiteral("mine.bmp"), "the user's own file");
+    const QString unreadable = flex.temp.filePath(QStringLiteral("cache-folder"));
+    QVERIFY(QDir().mkpath(unreadable + QStringLiteral("/x")));
+    flex.prompts.paths << chosen;
+    flex.fileAction(QStringLiteral("FILE_READTO"), QStringLiteral("/Pictures/"), QStringLiteral("Logo.bmp"), unreadable, true);
+    QCOMPARE(flex.window->lastAnswer.result, QVariant(false));
+    QVERIFY(flex.prompts.messages().contains(QStringLiteral("Error")));
+    QFile file(chosen);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), QByteArray("the user's own file"));
+}
+
+void tst_frm_flex::controlThatCannotLoadIsExplained()
+{
+    ObexFixture::reset(11);
+    Prompts::ScriptedPrompts prompts;
+    // No control registered, and none where the program looks for it.
+    const QString registered = ControlLibrary::Registered(QString::fromLatin1(Brunvex::ProgID)).server;
+    if (!registered.isEmpty())
+        QVERIFY(ControlLibrary::UnregisterServer(registered));
+    ControlLibrary::setDefaultServerPathForTests(QStringLiteral("/nonexistent/libbrunvex.so"));
+    auto *window = new frmFlex;
+    QVERIFY(!window->BV);
+    QVERIFY(!window->controlError.isEmpty());
+    window->Form_Load();
+    QCOMPARE(prompts.messages(), QStringList{QStringLiteral("The file explorer could not be loaded:\n") + window->controlError});
+    QCOMPARE(prompts.shown.first().icon, Prompts::Icon::Critical);
+    delete window;
 }
 
 void tst_frm_flex::writeUploadsOrRefuses()

@@ -85,6 +85,18 @@ ObexFrontEnd::ObexFrontEnd(Phone &p, QObject *parent)
     registry().insert(&phone, this);
     if (phone.profile().value("usbbinary") == "1")
         setUsbBinaryMode(true);
+    // A cut line ends OBEX mode: the phone comes back on its command line.
+    connect(&phone, &Phone::lineCut, this, [this] {
+        if (!isActive)
+            return;
+        isActive = false;
+        obexServer->endSessions();
+        input.clear();
+        blocks.clear();
+        atText.clear();
+        phone.setDeaf(usb);
+        emit modeChanged(false);
+    });
 }
 
 ObexFrontEnd::~ObexFrontEnd()

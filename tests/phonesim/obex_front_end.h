@@ -13,7 +13,8 @@
 //     the framing), the link greeting 02 01 03 14 answered 02 02 00 14 AA;
 //   - "+++" alone after a second of silence (the guard time) ends OBEX
 //     mode: the phone answers OK and takes AT commands again; the models
-//     whose file gives "obexleavems" stay deaf that long before the OK;
+//     whose file gives "obexleavems" stay deaf that long before the OK; a
+//     cut line ends it too;
 //   - a phone of the x65 family may sit in its binary USB protocol
 //     (setUsbBinaryMode, or "usbbinary = 1" in its file): it answers no AT
 //     text, answers the probe frame 17 01 00 02 04 10 80 11 with eight
