@@ -14,8 +14,10 @@
 #include "obex/obex_packets.h"
 #include "obex/obex_session.h"
 #include "obex/obex_state.h"
+#include "obex/obex_transfer.h"
 #include "link/link_state.h"
 
+#include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -150,6 +152,8 @@ private slots:
     void strayTextBeforeTheResponse();
     void getFailsWithoutCompleteObject_data();
     void getFailsWithoutCompleteObject();
+    void continueForEverIsStopped_data();
+    void continueForEverIsStopped();
     void putRefusedLater_data();
     void putRefusedLater();
     void putLockedFirstPart();
@@ -338,6 +342,44 @@ void tst_file_transfer::getFailsWithoutCompleteObject()
     QByteArray got;
     QVERIFY(!ModuloMMC::GetFileX55(QStringLiteral("Pictures/Logo.bmp"), got, QString()));
     QVERIFY(got.isEmpty());
+}
+
+void tst_file_transfer::continueForEverIsStopped_data()
+{
+    QTest::addColumn<QByteArray>("continuation"); // the answer to every GET continuation
+    QTest::addColumn<bool>("listing");
+    QTest::addColumn<int>("atMost");               // GETs the program may send
+    // No data and no Length: stopped after a few empty answers.
+    QTest::newRow("empty continues, get") << QByteArray::fromHex("900003") << false << ObexTransfer::MaxEmptyContinues + 3;
+    QTest::newRow("empty continues, listing") << QByteArray::fromHex("900003") << true << ObexTransfer::MaxEmptyContinues + 3;
+    // Data for ever after a Length of 1000: stopped once past it.
+    QTest::newRow("data past the length") << QByteArray::fromHex("900066") + QByteArray::fromHex("480063") + QByteArray(96, 'd')
+                                          << false << 1000 / 96 + 3;
+}
+
+void tst_file_transfer::continueForEverIsStopped()
+{
+    // A phone that answers Continue for ever: the get or listing ends, with
+    // failure, long before it could fill the memory or the afternoon.
+    QFETCH(QByteArray, continuation);
+    QFETCH(bool, listing);
+    QFETCH(int, atMost);
+    ModelPhoneOnLink link(Kind::Socket, QStringLiteral("s55"));
+    QVERIFY(link.open());
+    connectFolderBrowsing(link);
+    link.obex.setResponder([&](const QByteArray &request) {
+        if (request.size() > 3) // the first GET: Continue, with a Length of 1000 for a file
+            return listing ? QByteArray::fromHex("900003") : QByteArray::fromHex("900008C3000003E8");
+        return continuation;
+    });
+    QByteArray got;
+    QElapsedTimer clock;
+    clock.start();
+    QVERIFY(!(listing ? ModuloMMC::ListDir(got, QString()) : ModuloMMC::GetFileX55(QStringLiteral("Pictures/Logo.bmp"), got, QString())));
+    QVERIFY(got.isEmpty());
+    QVERIFY(!ObexMoreData);
+    QVERIFY2(link.obex.requests().size() <= atMost, qPrintable(QString::number(link.obex.requests().size())));
+    QVERIFY(clock.elapsed() < 10000);
 }
 
 void tst_file_transfer::putRefusedLater_data()

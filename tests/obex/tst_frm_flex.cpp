@@ -10,6 +10,7 @@
 #include "core/string_table.h"
 #include "link/link_state.h"
 #include "obex/flex_texts.h"
+#include "obex/obex_exchange.h"
 #include "obex/obex_state.h"
 #include "obex/ui/frm_flex.h"
 #include "platform/control_library.h"
@@ -18,6 +19,8 @@
 #include "test_support.h"
 
 #include <QAbstractItemModel>
+#include <QToolBar>
+#include <QAction>
 #include <QDir>
 #include <QLabel>
 #include <QStatusBar>
@@ -111,6 +114,7 @@ private slots:
     void readToKeepsChosenFileOnFailure();
     void readToKeepsChosenFileWhenTheCopyFails();
     void controlThatCannotLoadIsExplained();
+    void failedReadsAreTold();
     void writeUploadsOrRefuses();
     void deleteFile();
     void rename();
@@ -260,6 +264,44 @@ void tst_frm_flex::controlThatCannotLoadIsExplained()
     QCOMPARE(prompts.messages(), QStringList{QStringLiteral("The file explorer could not be loaded:\n") + window->controlError});
     QCOMPARE(prompts.shown.first().icon, Prompts::Icon::Critical);
     delete window;
+}
+
+void tst_frm_flex::failedReadsAreTold()
+{
+    // The phone falls silent: a refresh of the folder and the opening of a
+    // file, each asked with the control's own buttons, end with a message.
+    Flex flex(11, QStringLiteral("s55"));
+    QVERIFY(flex.opened);
+    ObexExchange::setWaitScaleForTests(0.05);
+    flex.window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(flex.window));
+    QWidget *control = flex.window->BV->widget();
+    QString pictures = QStringLiteral("/Pictures");
+    flex.window->BV->ChangeDir(pictures);
+    auto *view = control->findChild<QAbstractItemView *>(QStringLiteral("ListFileReport"));
+    QVERIFY(view);
+    const QStringList rows = flex.rows();
+    const int logo = int(rows.indexOf(QStringLiteral("Logo.bmp")));
+    QVERIFY(logo >= 0);
+    auto *toolbar = control->findChild<QToolBar *>(QStringLiteral("TB"));
+    QVERIFY(toolbar);
+    const auto click = [&](const char *key) {
+        auto *action = toolbar->findChild<QAction *>(QLatin1String(key));
+        QWidget *button = action ? toolbar->widgetForAction(action) : nullptr;
+        QVERIFY(button && button->isEnabled());
+        QTest::mouseClick(button, Qt::LeftButton);
+    };
+    flex.link.phone.setSilent(true);
+    flex.prompts.shown.clear();
+    click("pRefresh");
+    QCOMPARE(flex.prompts.messages(), QStringList{QStringLiteral("The folder's contents could not be read from the phone.")});
+    flex.prompts.shown.clear();
+    const QRect row = view->visualRect(view->model()->index(logo, 0));
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, row.center());
+    click("pOpenFile");
+    QCOMPARE(flex.prompts.messages(), QStringList{QStringLiteral("The file could not be read from the phone.")});
+    QCOMPARE(flex.window->lastAnswer.result, QVariant(false));
+    ObexExchange::setWaitScaleForTests(1);
 }
 
 void tst_frm_flex::writeUploadsOrRefuses()
