@@ -9,6 +9,8 @@
 #include "core/model_tables.h"
 #include "core/string_table.h"
 #include "link/link_state.h"
+#include "link/wait_window.h"
+#include "link/ui/frm_wait.h"
 #include "obex/flex_texts.h"
 #include "obex/obex_exchange.h"
 #include "obex/obex_state.h"
@@ -25,6 +27,7 @@
 #include <QLabel>
 #include <QStatusBar>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QTreeWidget>
 #include <QTest>
 
@@ -453,6 +456,25 @@ void tst_frm_flex::screenshots()
             QVERIFY(flex.window->grab().save(file));
         }
     }
+    // A download from a phone that has fallen silent: after a moment the
+    // wait window offers Cancel.
+    LangBase = 1001;
+    InstallWaitWindow();
+    Flex flex(11, QStringLiteral("s55"));
+    QVERIFY(flex.opened);
+    flex.window->show();
+    flex.link.phone.setSilent(true);
+    QPixmap shot;
+    QTimer::singleShot(ObexExchange::OfferCancelAfterMs + 400, [&] {
+        if (frmWait *wait = CurrentWaitWindow())
+            shot = wait->grab();
+        WaitWindow::pAnnulla_Click();
+    });
+    flex.fileAction(QStringLiteral("FILE_OPEN"), QStringLiteral("/Pictures/"), QStringLiteral("Logo.bmp"),
+                    flex.temp.filePath(QStringLiteral("logo-cache.bmp")), false);
+    QVERIFY(!shot.isNull());
+    QVERIFY(shot.save(folder + QStringLiteral("/flex-wait-cancel-en.png")));
+    WaitDisplay::install(nullptr);
 }
 
 QTEST_MAIN(tst_frm_flex)
