@@ -46,6 +46,17 @@ public:
     QString b;
 };
 
+// A gammu configuration for `device` in `dir`; empty when it cannot be written.
+QString gammuConfig(const QTemporaryDir &dir, const QString &device)
+{
+    const QString config = dir.filePath(QStringLiteral("gammurc"));
+    QFile file(config);
+    if (!file.open(QIODevice::WriteOnly))
+        return {};
+    file.write(QStringLiteral("[gammu]\ndevice = %1\nconnection = at115200\n").arg(device).toLocal8Bit());
+    return config;
+}
+
 } // namespace
 
 class tst_phonesim_clients : public QObject
@@ -100,11 +111,8 @@ void tst_phonesim_clients::gammuIdentify()
     const QString device = startPhone(overSocat, phone, pair, dir.path());
     QVERIFY2(!device.isEmpty(), "the simulated phone did not start");
 
-    const QString config = dir.filePath(QStringLiteral("gammurc"));
-    QFile file(config);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(QStringLiteral("[gammu]\ndevice = %1\nconnection = at115200\n").arg(device).toLocal8Bit());
-    file.close();
+    const QString config = gammuConfig(dir, device);
+    QVERIFY(!config.isEmpty());
 
     const ClientRun run = runClient(QStringLiteral("gammu"), {QStringLiteral("-c"), config, QStringLiteral("identify")});
     QVERIFY2(run.exitCode == 0, qPrintable(run.output));
@@ -173,11 +181,8 @@ void tst_phonesim_clients::gammuMonitor()
     SimulatedPhone phone;
     const QString device = phone.start({QStringLiteral("--pty"), QStringLiteral("--content"), QStringLiteral("default")});
     QVERIFY2(!device.isEmpty(), "the simulated phone did not start");
-    const QString config = dir.filePath(QStringLiteral("gammurc"));
-    QFile file(config);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(QStringLiteral("[gammu]\ndevice = %1\nconnection = at115200\n").arg(device).toLocal8Bit());
-    file.close();
+    const QString config = gammuConfig(dir, device);
+    QVERIFY(!config.isEmpty());
 
     const ClientRun run = runClient(QStringLiteral("gammu"), {QStringLiteral("-c"), config, QStringLiteral("monitor"), QStringLiteral("1")});
     const QStringList expected = {"SIM phonebook        :  26 used, 224 free", "Dialled numbers      :   6 used,   4 free",
@@ -227,11 +232,8 @@ void tst_phonesim_clients::gammuPerModel()
                                         QStringLiteral("115200"), QStringLiteral("--content"), QStringLiteral("default"),
                                         QStringLiteral("--delay-ms"), QStringLiteral("40")});
     QVERIFY2(!device.isEmpty(), "the simulated phone did not start");
-    const QString config = dir.filePath(QStringLiteral("gammurc"));
-    QFile file(config);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(QStringLiteral("[gammu]\ndevice = %1\nconnection = at115200\n").arg(device).toLocal8Bit());
-    file.close();
+    const QString config = gammuConfig(dir, device);
+    QVERIFY(!config.isEmpty());
     // Its exit status is not looked at: gammu ends its reading of reminder
     // slots with the error of the first slot past them.
     const ClientRun run = runClient(QStringLiteral("gammu"), QStringList{QStringLiteral("-c"), config} + command);
