@@ -7,6 +7,7 @@
 #include "core/model_tables.h"
 #include "core/string_table.h"
 #include "link/link_state.h"
+#include "link/menu_language.h"
 #include "link/phone_identity.h"
 #include "link/status_queries.h"
 #include "link/wait_window.h"
@@ -22,6 +23,8 @@
 #include "platform/vb.h"
 
 #include <QScopeGuard>
+
+#include <optional>
 
 namespace {
 
@@ -235,7 +238,8 @@ int LeggiOrganizerIrMC()
     if (!Modulo1::UsesIrMC())
         return 0;
     Modulo1::ShowWait(Txt(417), false);
-    Modulo1::SetPhoneLanguage(1, true);
+    // The menu language goes back on every way out (or as soon as it can).
+    std::optional<MenuLanguage::Switch> language(std::in_place, 1);
     Modulo1::ClearReminders();
     OrganiserLoaded = false;
     int result = -1;
@@ -260,7 +264,7 @@ int LeggiOrganizerIrMC()
         Modulo1::SetWaitMessage(Txt(417) + QStringLiteral(" [100%]"));
     }
     EsciModoObex();
-    Modulo1::SetPhoneLanguage(PhoneInfo.MenuLanguage, false);
+    language.reset();
     Modulo1::HideWait();
     return result;
 }

@@ -120,7 +120,7 @@ void ObexFrontEnd::watch()
 void ObexFrontEnd::setActive(bool on)
 {
     isActive = on;
-    phone.setSilent(on || usb);
+    phone.setCommandLineMuted(on || usb);
     consumed = phone.receivedBytes().size();
     input.clear();
     blocks.clear();
@@ -150,7 +150,7 @@ void ObexFrontEnd::setUsbBinaryMode(bool on)
 {
     usb = on;
     usbInput.clear();
-    phone.setSilent(on || isActive);
+    phone.setCommandLineMuted(on || isActive);
     consumed = phone.receivedBytes().size();
     if (on)
         watch();
@@ -288,12 +288,12 @@ void ObexFrontEnd::backToCommands(int afterMs)
 {
     // What the phone's command line gathered of the binary traffic goes
     // with this CR, unanswered.
-    phone.setSilent(true);
+    phone.setCommandLineMuted(true);
     phone.feed("\r");
     consumed = phone.receivedBytes().size();
     const auto wake = [this] {
         if (!isActive && !usb)
-            phone.setSilent(false);
+            phone.setCommandLineMuted(false);
     };
     if (afterMs <= 0)
         wake();

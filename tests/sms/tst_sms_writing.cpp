@@ -83,6 +83,7 @@ private slots:
     void noAnswerIsNotSent_data();
     void noAnswerIsNotSent();
     void cutLinkDuringALongSend();
+    void bareOkIsNotSent();
     void cancelStopsTheSend();
     void cancelBeforeThePrompt();
     void unencodableTextSendsNothing();
@@ -259,6 +260,25 @@ void tst_sms_writing::cutLinkDuringALongSend()
     QCOMPARE(bench.lines().size(), 2);
     QCOMPARE(bench.store().sent.size(), 2);
     QVERIFY(!WaitWindow::IsShown());
+}
+
+void tst_sms_writing::bareOkIsNotSent()
+{
+    // A phone that ends the data line with OK but gives no message
+    // reference has not confirmed the message: not sent, and not sent again.
+    Bench bench;
+    QVERIFY(bench.link.open());
+    bench.link.phone.script("AT+CMGS=16", "\r\n> ");
+    const QString pdu = partsOf(QStringLiteral("Hi")).value(0);
+    bench.link.phone.script(pdu.left(8).toLatin1(), "\r\nOK\r\n", 1, PhoneSim::Phone::Match::Prefix);
+    QString vp = QStringLiteral("FF");
+
+    QVERIFY(!Modulo1::SendSmsPdu(QStringLiteral("Hi"), kTo, vp, false, QStringLiteral("00"), QString()));
+
+    // The data line went once (scripted, the phone read it as a line).
+    QCOMPARE(bench.lines().count(QStringLiteral("AT+CMGS=16")), 1);
+    QCOMPARE(Modulo1::LastAtReply().outcome, AtOutcome::Ok);
+    QVERIFY(bench.link.phone.receivedBytes().endsWith(pdu.toLatin1() + CtrlZ + '\r'));
 }
 
 void tst_sms_writing::cancelStopsTheSend()

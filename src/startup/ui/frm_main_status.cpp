@@ -11,6 +11,7 @@
 #include "link/at_link.h"
 #include "link/at_watchdog.h"
 #include "link/link_state.h"
+#include "link/menu_language.h"
 #include "link/phone_identity.h"
 #include "link/status_queries.h"
 #include "platform/serial_port.h"
@@ -116,6 +117,14 @@ void frmMain::setUpStatus()
         if (window && !window->Timer1->isActive())
             window->Timer1->start();
     };
+    // A link closed under the program shows at once, not at the next tick.
+    LinkHooks::ShowLinkState = [window = QPointer<frmMain>(this)] {
+        if (window)
+            QMetaObject::invokeMethod(window, [window] {
+                if (window)
+                    window->showLinkLook();
+            }, Qt::QueuedConnection);
+    };
 }
 
 // --- The status timer ---------------------------------------------------------
@@ -156,6 +165,14 @@ void frmMain::Timer1_Timer()
     // window may go, the link may close, before the next step.
     const QPointer<frmMain> self(this);
     const auto stillConnected = [&self] { return self && Connected && self->PortaAperta() && LinkIdle; };
+
+    // A menu language that an operation switched and could not put back
+    // (the phone was silent, the link lost) goes back once the link is quiet.
+    if (plan.pollingAllowed && MenuLanguage::RestorePending() && stillConnected()) {
+        MenuLanguage::RestoreIfPending();
+        if (!self)
+            return;
+    }
 
     if (plan.batteryDue && stillConnected()) {
         BatteryPollTicks = 0;

@@ -45,6 +45,7 @@ void resetLinkLayer(int tickMs)
     IndicationHooks::FindNameByNumber = nullptr;
     LinkHooks::LeaveObexMode = nullptr;
     LinkHooks::EnableStatusTimer = nullptr;
+    LinkHooks::ShowLinkState = nullptr;
     PhoneModel = 5;
     // As after a successful connect.
     Connected = true;
