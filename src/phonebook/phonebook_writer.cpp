@@ -106,7 +106,7 @@ bool WritePhonebookEntry(int memory, const QString &location, const QString &nam
     if (memory < 0 || memory >= PbMemoryCount || !isLocationText(location) || (send && AtEngine::Busy()))
         return false;
     if (showWait)
-        ShowWait(DefaultWaitMessage, false);
+        ShowWait(DefaultWaitMessage, true);
 
     bool done = !send || SelectPhonebookStorage(PhonebookStorageCode(memory));
     const bool deleting = name.isEmpty() && number.isEmpty();

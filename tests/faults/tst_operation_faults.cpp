@@ -24,6 +24,7 @@
 // phone, run it, judge its outcome and what it must not lose.
 
 #include "addressbook/address_book.h"
+#include "addressbook/caller_groups.h"
 #include "addressbook/slot_transfer.h"
 #include "core/app_settings.h"
 #include "core/model_tables.h"
@@ -71,10 +72,12 @@ using LinkFixture::Kind;
 namespace {
 
 // The watchdog's second in most cells, and in the cells that press Cancel.
-constexpr int TickMs = 25;
-constexpr int CancelTickMs = 200;
+constexpr int TickMs = 20;
+constexpr int CancelTickMs = 150;
 // What the machine may add to a wait or to Cancel (timers and events under load).
 constexpr int SlackMs = 300;
+// An operation of more command lines than this is late only around its strike.
+constexpr int LongOperation = 50;
 
 enum class Fault {
     Delay03,       // every reply 0.3 s late
@@ -158,18 +161,20 @@ struct Cell {
     bool cancelOffered = true;
 };
 
-// Watches the engine: from each command line the phone receives (or the
-// start of an exchange without one, data after a prompt) to the end of the
-// exchange, against the time-out the engine armed.
+// Watches the engine: the time each command waits, from the moment the
+// phone receives its line, counted while the watchdog is armed for it (the
+// engine's settling of the line before a command is no command's wait),
+// against the time-out the engine armed.
 class WaitWatch
 {
 public:
     explicit WaitWatch(Cell &c) : cell(c)
     {
         QObject::connect(&c.phone(), &PhoneSim::Phone::lineReceived, &guard, [this](const QByteArray &line) {
-            lineAt.start();
+            waitedMs = 0;
             lastLine = QString::fromLatin1(line);
         });
+        clock.start();
         timer.setInterval(2);
         QObject::connect(&timer, &QTimer::timeout, &guard, [this] { look(); });
         timer.start();
@@ -178,31 +183,23 @@ public:
 private:
     void look()
     {
-        const bool busy = AtEngine::Busy();
-        if (busy && !wasBusy) {
-            exchange.start();
-            lineAt.invalidate();
+        const qint64 step = clock.restart();
+        if (!AtEngine::Busy() || !Watchdog::IsArmed() || lastLine.isEmpty())
+            return;
+        waitedMs += step;
+        const qint64 over = waitedMs - qint64(Watchdog::Tag() + 1) * cell.tickMs;
+        if (over > cell.worstOverrunMs) {
+            cell.worstOverrunMs = over;
+            cell.worstCommand = lastLine;
         }
-        if (busy) {
-            const qint64 since = lineAt.isValid() && lineAt.elapsed() < exchange.elapsed() ? lineAt.elapsed() : -1;
-            if (since >= 0) {
-                const qint64 over = since - qint64(Watchdog::Tag() + 1) * cell.tickMs;
-                if (over > cell.worstOverrunMs) {
-                    cell.worstOverrunMs = over;
-                    cell.worstCommand = lastLine;
-                }
-            }
-        }
-        wasBusy = busy;
     }
 
     Cell &cell;
     QObject guard;
     QTimer timer;
-    QElapsedTimer exchange;
-    QElapsedTimer lineAt;
+    QElapsedTimer clock;
+    qint64 waitedMs = 0;
     QString lastLine;
-    bool wasBusy = false;
 };
 
 // One operation: what the phone holds first, how far into the operation
@@ -230,6 +227,7 @@ void fillPhone(Cell &c)
     me.entries = {{1, {"+39021111", 129, "Anna"}}, {2, {"+39022222", 129, "Bruno"}}, {5, {"+39025555", 129, "Carla"}}};
 
     PhoneSim::SimSmsStore &sms = PhoneSim::smsStoreOf(phone);
+    sms.sent.clear();
     sms.memory("SM").capacity = 6;
     sms.memory("SM").messages = {{1, {1, SmsBench::deliverPdu(QStringLiteral("Ciao"))}},
                                  {3, {1, SmsBench::deliverPdu(QStringLiteral("Domani"))}}};
@@ -277,7 +275,7 @@ QStringList phoneCardNames(Cell &c)
     QStringList names;
     const auto &cards = PhoneSim::contactSlotsOf(c.phone()).cards;
     for (auto it = cards.cbegin(); it != cards.cend(); ++it) {
-        const QByteArray n = it.value().mid(it.value().indexOf("N:") + 2);
+        const QByteArray n = it.value().mid(it.value().indexOf("\r\nN:") + 4);
         names << QString::number(it.key()) + u':' + QString::fromLatin1(n.left(n.indexOf(';')));
     }
     names.sort();
@@ -312,12 +310,14 @@ const QList<Operation> &operations()
          3,
          [](Cell &c) {
              c.w->Connetti();
-             QTest::qWaitFor([&c] {
+             const bool ended = QTest::qWaitFor([&c] {
                  return !c.w->TimerEcho->isActive() && !c.w->TimerGetT->isActive() && !HandshakeBusy && !AtEngine::Busy();
              }, 60000);
+             if (!ended)
+                 qWarning("the connect attempt did not end");
              return Connected && PhoneInfo.Identified;
          },
-         [](Cell &c, bool told) {
+         [](Cell &c, bool told) -> QString {
              if (told)
                  return check(PhoneModel == 5 && PhoneInfo.Manufacturer.contains(u"SIEMENS"), QStringLiteral("connected to a phone it did not identify"));
              // Not connected: the window says so.
@@ -334,15 +334,15 @@ const QList<Operation> &operations()
              c.w->Timer1_Timer();
              return !c.w->IcoBatt->toolTip().isEmpty();
          },
-         [](Cell &c, bool told) {
-             return check(!told || c.w->IcoBatt->toolTip() == PhoneInfo.BatteryLevel, QStringLiteral("battery shown differs"));
+         [](Cell &c, bool told) -> QString {
+             return check(!told || c.w->IcoBatt->toolTip() == PhoneInfo.BatteryLevelText, QStringLiteral("battery shown differs"));
          },
          false},
         {"phonebook read",
          [](Cell &) {},
          3,
          [](Cell &) { return Modulo1::ReadPhonebookMemory(MemoryPhone) && PbLoaded[MemoryPhone]; },
-         [](Cell &c, bool told) {
+         [](Cell &c, bool told) -> QString {
              if (told)
                  return check(phonebookNames() == QStringList{"Anna=+39021111", "Bruno=+39022222", "Carla=+39025555"},
                               QStringLiteral("phonebook read told complete but differs: ") + phonebookNames().join(u','));
@@ -355,7 +355,7 @@ const QList<Operation> &operations()
              return Modulo1::WritePhonebookEntry(MemoryPhone, QStringLiteral("2"), QStringLiteral("Bruna"),
                                                  QStringLiteral("+39029999"), true, true);
          },
-         [](Cell &c, bool told) {
+         [](Cell &c, bool told) -> QString {
              const auto &entries = PhoneSim::phonebooksOf(c.phone()).memory("ME").entries;
              const QString name = entries.value(2).name;
              if (told)
@@ -369,7 +369,7 @@ const QList<Operation> &operations()
              Modulo1::ReadSmsMemory();
              return SmsTableLoaded;
          },
-         [](Cell &c, bool told) {
+         [](Cell &c, bool told) -> QString {
              if (told)
                  return check(SmsTable[1].Testo == u"Ciao" && SmsTable[3].Testo == u"Domani" && SmsTable[7].Parte == 1,
                               QStringLiteral("SMS read told complete but differs"));
@@ -386,7 +386,7 @@ const QList<Operation> &operations()
              bool toSim = false;
              return Modulo1::StoreComposedSms(LongText, To, vp, false, QStringLiteral("00"), 2, toSim);
          },
-         [](Cell &c, bool told) {
+         [](Cell &c, bool told) -> QString {
              const int held = PhoneSim::smsStoreOf(c.phone()).memory("ME").used();
              if (told)
                  return check(held == 3, QStringLiteral("store told done, phone holds %1 parts").arg(held));
@@ -400,7 +400,7 @@ const QList<Operation> &operations()
              QString vp = QStringLiteral("FF");
              return Modulo1::SendSmsPdu(LongText, To, vp, false, QStringLiteral("00"), QString());
          },
-         [](Cell &c, bool told) {
+         [](Cell &c, bool told) -> QString {
              const int sent = int(PhoneSim::smsStoreOf(c.phone()).sent.size());
              return check(!told || sent == 3, QStringLiteral("send told done, phone sent %1 parts").arg(sent));
          }},
@@ -408,7 +408,7 @@ const QList<Operation> &operations()
          [](Cell &) { Modulo1::ReadSmsMemory(); },
          2,
          [](Cell &) { return Modulo1::DeleteSmsOnPhone(7, true); },
-         [](Cell &c, bool told) {
+         [](Cell &c, bool told) -> QString {
              const auto &held = PhoneSim::smsStoreOf(c.phone()).memory("ME").messages;
              if (told)
                  return check(held.isEmpty(), QStringLiteral("delete told done, phone holds %1 parts").arg(held.size()));
@@ -425,7 +425,7 @@ const QList<Operation> &operations()
              Modulo1::ReadAddressBook();
              return AddressBookLoaded;
          },
-         [](Cell &c, bool told) {
+         [](Cell &c, bool told) -> QString {
              if (told)
                  return check(addressBookNames() == phoneCardNames(c),
                               QStringLiteral("address book told loaded but differs: ") + addressBookNames().join(u','));
@@ -443,7 +443,7 @@ const QList<Operation> &operations()
              AddressBook[index].Via = QString(200, u'v');
              return Modulo1::SendContact(index, true, true, true);
          },
-         [](Cell &c, bool told) {
+         [](Cell &c, bool told) -> QString {
              const QByteArray held = PhoneSim::contactSlotsOf(c.phone()).cards.value(3);
              if (told)
                  return check(held.contains("N:Rossini;"), QStringLiteral("write told done, slot 3 holds: ") + QString::fromLatin1(held.left(40)));
@@ -457,7 +457,7 @@ const QList<Operation> &operations()
              Modulo1::ReadReminders();
              return OrganiserLoaded;
          },
-         [](Cell &c, bool told) {
+         [](Cell &c, bool told) -> QString {
              if (told) {
                  QStringList texts;
                  for (int i = 1; i < OrganiserItems.size(); ++i)
@@ -470,14 +470,30 @@ const QList<Operation> &operations()
     return all;
 }
 
+// A late phone: every reply late; in an operation of hundreds of commands
+// (the address book's 501 slots), the ten around the strike.
+void delayReplies(Cell &c, const Operation &op, int delayMs)
+{
+    PhoneSim::Phone &phone = c.phone();
+    if (op.strikeAfter <= LongOperation) {
+        phone.setReplyDelay(delayMs);
+        return;
+    }
+    auto lines = std::make_shared<int>(0);
+    QObject::connect(&phone, &PhoneSim::Phone::lineReceived, &phone, [&phone, lines, delayMs, strike = op.strikeAfter] {
+        ++*lines;
+        phone.setReplyDelay(*lines >= strike - 5 && *lines <= strike + 5 ? delayMs : 0);
+    });
+}
+
 void applyFault(Cell &c, const Operation &op)
 {
     PhoneSim::Phone &phone = c.phone();
     const int t = c.tickMs;
     switch (c.fault) {
-    case Fault::Delay03: phone.setReplyDelay(t * 3 / 10); break;
-    case Fault::Delay1: phone.setReplyDelay(t); break;
-    case Fault::Delay5: phone.setReplyDelay(5 * t); break;
+    case Fault::Delay03: delayReplies(c, op, t * 3 / 10); break;
+    case Fault::Delay1: delayReplies(c, op, t); break;
+    case Fault::Delay5: delayReplies(c, op, 5 * t); break;
     case Fault::FinalHeld: phone.setFinalSplit(t, PhoneSim::Phone::FinalSplit::WholeResult); break;
     case Fault::Bytes1: phone.setChunking(1, 0); break;
     case Fault::Noise: phone.setGarbageBeforeReplies(QByteArray("\x00\xff~#\r\n", 6)); break;
@@ -512,6 +528,9 @@ bool openAsConnected(Cell &c)
     if (c.kind == Kind::Serial && !c.bench->link.pty->isOpen())
         c.bench->link.pty = std::make_unique<PhoneSim::PtyEndpoint>(c.bench->link.phone);
     Link::PortaChiudi();
+    // The phone on TCP serves one client: the one just closed goes first.
+    if (c.kind == Kind::Socket && !QTest::qWaitFor([&c] { return !c.bench->link.tcp->hasClient(); }, 5000))
+        return false;
     if (!c.bench->link.open())
         return false;
     PhoneModel = 5;
@@ -616,12 +635,12 @@ void tst_operation_faults::operationUnderFault()
             sinceCancel.start();
             QTest::mouseClick(wait->pAnnulla, Qt::LeftButton);
         });
-        auto armed = std::make_shared<bool>(false);
-        QObject::connect(&c.phone(), &PhoneSim::Phone::lineReceived, press, [&c, press, armed] {
-            if (c.phone().isSilent() && !*armed) {
-                *armed = true;
+        // The first line the phone leaves unanswered starts the count.
+        auto lines = std::make_shared<int>(0);
+        const int silentFrom = op.strikeAfter + 1;
+        QObject::connect(&c.phone(), &PhoneSim::Phone::lineReceived, press, [&c, press, lines, silentFrom] {
+            if (++*lines == silentFrom)
                 press->start(c.tickMs * 3 / 2);
-            }
         });
     }
 
@@ -644,6 +663,12 @@ void tst_operation_faults::operationUnderFault()
     }
     QVERIFY(!WaitWindow::IsShown());
     QVERIFY(!AtEngine::Busy());
+    // A line cut under the program: not connected at once, and the window
+    // shows it without waiting for its status timer.
+    if (fault == Fault::Cut) {
+        QVERIFY(!Connected);
+        QTRY_COMPARE_WITH_TIMEOUT(c.w->sbarPanel(1)->text(), Txt(78), 500);
+    }
 
     // 4: the fault gone, the operation works.
     clearFault(c);

@@ -263,10 +263,12 @@ void tst_phonesim::silenceStopsEverythingOnItsWay()
     phone.feed(connectPacket);
     QTest::qWait(250);
     QCOMPARE(got, QByteArray());
-    // The fault gone, the OBEX side answers the next packet.
+    // The fault gone, the OBEX side answers the next packet (the session
+    // the first one opened unheard stands: it is refused as a second one).
     phone.setSilent(false);
     phone.feed(connectPacket);
-    QTRY_VERIFY(got.startsWith('\xa0'));
+    QTRY_VERIFY(!got.isEmpty());
+    QCOMPARE(got.toHex(), QByteArray("c30003"));
 }
 
 void tst_phonesim::splitActsOnEveryReply_data()

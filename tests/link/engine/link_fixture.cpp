@@ -7,6 +7,7 @@
 #include "link/at_watchdog.h"
 #include "link/indications.h"
 #include "link/link_state.h"
+#include "link/menu_language.h"
 #include "link/receive_path.h"
 #include "link/wait_window.h"
 #include "platform/serial_port.h"
@@ -33,6 +34,7 @@ void resetLinkLayer(int tickMs)
     Watchdog::resetForTests();
     Watchdog::setTickMsForTests(tickMs);
     WaitWindow::resetForTests();
+    MenuLanguage::resetForTests();
     AtEngine::resetForTests();
     AppSettingsState::resetForTests();
     ModelTables::resetForTests();
