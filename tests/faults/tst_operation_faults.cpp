@@ -246,7 +246,7 @@ void fillPhone(Cell &c)
 
     PhoneSim::SimReminderSlots &reminders = PhoneSim::reminderSlotsOf(phone);
     reminders.count = 50;
-    reminders.objects = {{2, reminder(2, "Dentist")}, {5, reminder(5, "Meeting")}};
+    reminders.objects = {{2, reminder(2, "Dentist")}, {5, reminder(5, "Meeting")}, {30, reminder(30, "Holiday")}};
 }
 
 QStringList phonebookNames()
@@ -395,7 +395,7 @@ const QList<Operation> &operations()
          }},
         {"sms 3-part send",
          [](Cell &) {},
-         1,
+         2, // the second part's announce
          [](Cell &) {
              QString vp = QStringLiteral("FF");
              return Modulo1::SendSmsPdu(LongText, To, vp, false, QStringLiteral("00"), QString());
@@ -462,7 +462,7 @@ const QList<Operation> &operations()
                  QStringList texts;
                  for (int i = 1; i < OrganiserItems.size(); ++i)
                      texts << OrganiserItems.at(i).Testo;
-                 return check(texts == QStringList{"Dentist", "Meeting"}, QStringLiteral("organiser told loaded but differs: ") + texts.join(u','));
+                 return check(texts == QStringList{"Dentist", "Meeting", "Holiday"}, QStringLiteral("organiser told loaded but differs: ") + texts.join(u','));
              }
              return check(shownContains(c, ReminderSlots::IncompleteReadText), QStringLiteral("incomplete organiser read not told"));
          }},
