@@ -45,6 +45,8 @@ constexpr int SelectTimeout = 6;
 constexpr int MemoryFull = 20;
 // "The address book was not read completely..."
 constexpr int IncompleteReadText = 890;
+// "The contact was not written: the phone keeps the one it had."
+constexpr int NotWrittenText = 897;
 
 // The sizes, in characters, of the parts a vCard of `length` characters is
 // cut into: 126 each, fewer when that would leave a last part below 8.
