@@ -328,7 +328,7 @@ void tst_phonebook_phone::rangeReadCutShort()
     QCOMPARE(int(Modulo1::NextPhonebookSlot(MemorySim, 0)), 0);
     QCOMPARE(copies, 0);
     QCOMPARE(prompts.shown.size(), 1);
-    QCOMPARE(prompts.shown.at(0).text, Txt(977));
+    QCOMPARE(prompts.shown.at(0).text, Txt(977) + QStringLiteral("\n\n") + Txt(895));
     // A read that goes through makes it whole again.
     QVERIFY(Modulo1::ReadPhonebookMemory(MemorySim));
     QVERIFY(PbLoaded[MemorySim]);
@@ -438,7 +438,8 @@ void tst_phonebook_phone::cancelStopsTheRead()
     QCOMPARE(bench.link.phone.var("CSCS", "GSM"), QByteArray("GSM"));
     QVERIFY(!PbLoaded[MemorySim]);
     QCOMPARE(Phonebooks[MemorySim][1].Nome, QStringLiteral("Anna"));
-    QVERIFY(prompts.shown.isEmpty()); // the user knows: they cancelled
+    // What is shown is only a part: the user reads so, and that they cancelled.
+    QCOMPARE(prompts.messages(), QStringList{Txt(977) + QStringLiteral("\n\n") + Txt(893)});
 }
 
 void tst_phonebook_phone::automaticCopyAfterTheFourth()
