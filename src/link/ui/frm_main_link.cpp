@@ -189,7 +189,6 @@ void frmMain::TimerGetT_Timer()
     handshakeRunning_ = true;
     // The attempt shows its progress in the wait window, with Cancel; the
     // window stays disabled behind it.
-    WaitOwner = 0;
     Modulo1::ShowWait(Txt(62), true);
     // However the handshake ends, the wait window goes, the window is
     // usable again afterwards, the status timer no longer sees a
