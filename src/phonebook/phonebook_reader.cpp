@@ -91,6 +91,8 @@ PhonebookReplies::NameCoding nameCodingOf(const PhoneCharset::Ucs2Scope &charset
 ReadResult readEntries(int memory, const PhonebookReplies::LocationRange &range, const PhonebookReplies::MemoryStatus &status)
 {
     const PhoneCharset::Ucs2Scope charset;
+    if (OperationStop::Stopped())
+        return stoppedShort();
     const PhonebookReplies::NameCoding coding = nameCodingOf(charset);
     ReadResult result;
     const QString reply = Modulo1::SendAT(QStringLiteral("AT+CPBR=%1,%2").arg(range.first).arg(range.last), RangeReadTimeout, true);
@@ -221,7 +223,8 @@ bool ReadCallList(int kind)
     bool complete = true;
     if (SelectPhonebookStorage(CallListStorageCode(kind))) {
         const PhoneCharset::Ucs2Scope charset;
-        SendAT(QStringLiteral("AT+CPBR=1,%1").arg(CallListRows), Modulo1::CommandTimeout, true);
+        if (!OperationStop::Stopped())
+            SendAT(QStringLiteral("AT+CPBR=1,%1").arg(CallListRows), Modulo1::CommandTimeout, true);
         complete = answered();
         for (const QString &line : entryLinesOfLastReply())
             ParseCallListLine(kind, line, nameCodingOf(charset));

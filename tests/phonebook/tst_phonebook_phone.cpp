@@ -17,6 +17,7 @@
 #include "link/wait_window.h"
 #include "phonebook/phonebook_hooks.h"
 #include "phonebook/phonebook_services.h"
+#include "phonebook/phone_charset.h"
 #include "phonebook/phonebook_reader.h"
 #include "phonebook/phonebook_store.h"
 #include "phonebook/phonebook_writer.h"
@@ -432,9 +433,17 @@ void tst_phonebook_phone::cancelStopsTheRead()
         }
     });
     QVERIFY(!Modulo1::ReadPhonebookMemory(MemorySim));
-    // The read stops there, and the phone is put back to GSM all the same.
+    // The read stops there, at once: the phone is put back to GSM once the
+    // link is quiet again.
     QCOMPARE(bench.lines().mid(bench.lines().indexOf(QStringLiteral("AT+CPBR=1,250"))),
-             (QStringList{"AT+CPBR=1,250", "AT+CSCS=\"GSM\""}));
+             (QStringList{"AT+CPBR=1,250"}));
+    QVERIFY(PhoneCharset::RestorePending());
+    QCOMPARE(bench.link.phone.var("CSCS", "GSM"), QByteArray("UCS2"));
+    // A name in the GSM alphabet written before that puts GSM back first.
+    QVERIFY(Modulo1::WritePhonebookEntry(MemorySim, QStringLiteral("2"), QStringLiteral("Bruno"), QStringLiteral("2"), false, true));
+    QCOMPARE(bench.lines().mid(bench.lines().indexOf(QStringLiteral("AT+CPBR=1,250")) + 1),
+             (QStringList{"AT+CPBS=SM", "AT+CSCS=\"GSM\"", "AT+CPBW=2,\"2\",129,\"Bruno\""}));
+    QVERIFY(!PhoneCharset::RestorePending());
     QCOMPARE(bench.link.phone.var("CSCS", "GSM"), QByteArray("GSM"));
     QVERIFY(!PbLoaded[MemorySim]);
     QCOMPARE(Phonebooks[MemorySim][1].Nome, QStringLiteral("Anna"));

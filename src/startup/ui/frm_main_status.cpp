@@ -14,6 +14,7 @@
 #include "link/menu_language.h"
 #include "link/phone_identity.h"
 #include "link/status_queries.h"
+#include "phonebook/phone_charset.h"
 #include "platform/serial_port.h"
 #include "shell/main_layout.h"
 #include "shell/ui/drawn_icons.h"
@@ -166,10 +167,16 @@ void frmMain::Timer1_Timer()
     const QPointer<frmMain> self(this);
     const auto stillConnected = [&self] { return self && Connected && self->PortaAperta() && LinkIdle; };
 
-    // A menu language that an operation switched and could not put back
-    // (the phone was silent, the link lost) goes back once the link is quiet.
+    // A menu language or character set that an operation switched and could
+    // not put back (the phone was silent, the link lost, the user cancelled)
+    // goes back once the link is quiet.
     if (plan.pollingAllowed && MenuLanguage::RestorePending() && stillConnected()) {
         MenuLanguage::RestoreIfPending();
+        if (!self)
+            return;
+    }
+    if (plan.pollingAllowed && PhoneCharset::RestorePending() && stillConnected()) {
+        PhoneCharset::RestoreIfPending();
         if (!self)
             return;
     }

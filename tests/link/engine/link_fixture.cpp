@@ -10,6 +10,7 @@
 #include "link/menu_language.h"
 #include "link/receive_path.h"
 #include "link/wait_window.h"
+#include "phonebook/phone_charset.h"
 #include "platform/serial_port.h"
 #include "platform/tcp_link.h"
 #include "sms/sms_table.h"
@@ -35,6 +36,7 @@ void resetLinkLayer(int tickMs)
     Watchdog::setTickMsForTests(tickMs);
     WaitWindow::resetForTests();
     MenuLanguage::resetForTests();
+    PhoneCharset::resetForTests();
     AtEngine::resetForTests();
     AppSettingsState::resetForTests();
     ModelTables::resetForTests();
