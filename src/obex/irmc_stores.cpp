@@ -7,6 +7,7 @@
 #include "core/model_tables.h"
 #include "core/string_table.h"
 #include "link/link_state.h"
+#include "link/menu_language.h"
 #include "link/phone_identity.h"
 #include "link/status_queries.h"
 #include "link/wait_window.h"
@@ -23,6 +24,8 @@
 #include "platform/vb.h"
 
 #include <QScopeGuard>
+
+#include <optional>
 
 namespace {
 
@@ -266,7 +269,8 @@ int LeggiOrganizerIrMC()
     if (!Modulo1::UsesIrMC())
         return 0;
     Modulo1::ShowWait(Txt(417), true);
-    Modulo1::SetPhoneLanguage(1, true);
+    // The menu language goes back on every way out (or as soon as it can).
+    std::optional<MenuLanguage::Switch> language(std::in_place, 1);
     Modulo1::ClearReminders();
     OrganiserLoaded = false;
     int result = -1;
@@ -296,7 +300,11 @@ int LeggiOrganizerIrMC()
         }
         leaveObexModeIfAnswering();
     }
-    Modulo1::SetPhoneLanguage(PhoneInfo.MenuLanguage, false);
+    // Cancelled, or with the phone silent, the link is still in OBEX mode:
+    // the language goes back once the link is quiet again, not now.
+    if (ObexExchange::Cancelled() || ObexExchange::Unanswered())
+        language->leavePending();
+    language.reset();
     Modulo1::HideWait();
     if (result < 0)
         tellNotRead(Txt(921));

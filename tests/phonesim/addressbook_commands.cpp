@@ -102,6 +102,13 @@ Reply writeContact(SimContactSlots &book, const Call &call)
         abandonWrite(book);
         if (!isCard(card))
             return Reply::error();
+        if (book.memoryBytes > 0) {
+            qsizetype used = card.size();
+            for (const QByteArray &held : std::as_const(book.cards))
+                used += held.size();
+            if (used > book.memoryBytes)
+                return Reply::cme(Cme::MemoryFull);
+        }
         book.cards.insert(slot, card);
         return Reply::ok();
     });

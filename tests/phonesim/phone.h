@@ -23,9 +23,12 @@
 //     over while the phone keeps silent.
 // Timing: by default as a real phone, about 40 ms from the command's CR to
 // its reply, the final result's closing CR LF sent on its own a few
-// milliseconds after the rest ("\r\nOK" then "\r\n"). A test that does not
-// test timing sets setFastTiming() (the link fixture does).
-// Faults for tests: silence (at once or after N commands), garbage and
+// milliseconds after the rest ("\r\nOK" then "\r\n"). The split acts on
+// every reply the phone sends, scripted and data replies included, and can
+// hold back the whole final result line instead of its CR LF. A test that
+// does not test timing sets setFastTiming() (the link fixture does).
+// Faults for tests: silence (at once or after N commands: nothing at all
+// goes out, not even what was already on its way), garbage and
 // unsolicited text at any time, garbage before every reply, an indication
 // inside or right after the next reply, output split into small chunks,
 // and a cut line (at once or after N commands).
@@ -68,10 +71,19 @@ public:
     // Milliseconds between a command line's CR and the start of its reply.
     void setReplyDelay(int ms) { replyDelayMs = ms; }
     int replyDelay() const { return replyDelayMs; }
-    // The closing CR LF of a final result goes out `gapMs` after the rest
-    // of the reply, as real phones send it; a negative gap sends it along.
-    void setFinalSplit(int gapMs) { finalSplitMs = gapMs; }
+    // What of a reply's final result goes out `gapMs` after the rest: its
+    // closing CR LF, as real phones send it, or the whole final result line
+    // ("\r\nOK\r\n", "\r\n+CMS ERROR: 500\r\n", the prompt "\r\n> "),
+    // so a test can hold a reply's end back. It acts on every reply, the
+    // scripted ones too; a negative gap sends the reply in one piece.
+    enum class FinalSplit { ClosingCrLf, WholeResult };
+    void setFinalSplit(int gapMs, FinalSplit what = FinalSplit::ClosingCrLf)
+    {
+        finalSplitMs = gapMs;
+        finalSplitWhat = what;
+    }
     int finalSplit() const { return finalSplitMs; }
+    FinalSplit finalSplitKind() const { return finalSplitWhat; }
     // No reply delay and no split: for tests that do not test timing.
     void setFastTiming() { replyDelayMs = 0; finalSplitMs = -1; }
     // The real phone's timing (the default).
@@ -97,9 +109,10 @@ public:
     void clearScripts() { scripts.clear(); }
 
     // --- faults -------------------------------------------------------------
-    // A silent phone reads everything and says nothing, not even the echo,
-    // on its command line and in OBEX mode alike (obex_front_end.h).
-    void setSilent(bool on) { silent = on; }
+    // A silent phone reads everything and says nothing at all: no echo, no
+    // answer, no indication, no OBEX packet; what was on its way when it
+    // fell silent never goes out.
+    void setSilent(bool on);
     bool isSilent() const { return silent; }
     // Silent from the command line after the next `n` (n < 0: never).
     void setSilentAfter(int n) { silentAfter = n; }
@@ -171,9 +184,9 @@ private:
     QByteArray applyInjection(const QList<Reply> &replies, const Reply &final);
     QByteArray inject(const QByteArray &framed);
     void enqueue(const QByteArray &bytes, int delayMs, bool burst = false);
-    // A reply: garbage first when set, the final result's closing CR LF
-    // split off when set.
-    void enqueueReply(const QByteArray &bytes, int delayMs, bool split = true);
+    // A reply: garbage first when set (`withGarbage`), then split before
+    // its final result as setFinalSplit says.
+    void enqueueReply(const QByteArray &bytes, int delayMs, bool withGarbage = true);
     void pump();
     qint64 now() const { return clock.elapsed(); }
 
@@ -189,6 +202,7 @@ private:
     int replyDelayMs = RealReplyDelayMs;
 
     int finalSplitMs = RealFinalSplitMs;
+    FinalSplit finalSplitWhat = FinalSplit::ClosingCrLf;
     bool silent = false;
     bool deaf = false;
     int silentAfter = -1;

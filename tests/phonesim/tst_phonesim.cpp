@@ -51,6 +51,9 @@ private slots:
     void injectionPlacement_data();
     void injectionPlacement();
     void silentPhoneSaysNothing();
+    void silenceStopsEverythingOnItsWay();
+    void splitActsOnEveryReply_data();
+    void splitActsOnEveryReply();
     void chunkingSplitsOutput();
     void baudRatePacesOutput();
     void replyDelay();
@@ -228,6 +231,114 @@ void tst_phonesim::silentPhoneSaysNothing()
     QCOMPARE(phone.receivedLines(), QList<QByteArray>{"AT"});
     phone.setSilent(false);
     QCOMPARE(exchange(phone, "AT\r"), QByteArray("AT\r\r\nOK\r\n"));
+}
+
+void tst_phonesim::silenceStopsEverythingOnItsWay()
+{
+    // A reply on its way, an indication, the answer to an Esc at the
+    // prompt and an OBEX packet: a silent phone sends none of them.
+    Phone phone(ModelProfile::builtIn(QStringLiteral("s55")));
+    phone.setEcho(false);
+    phone.setReplyDelay(100);
+    phone.setFinalSplit(-1);
+    QByteArray got;
+    connect(&phone, &Phone::output, this, [&got](const QByteArray &b) { got += b; });
+    phone.feed("AT+CGMI\r");
+    phone.setSilent(true);
+    phone.sendRaw("\r\n+CMTI: \"SM\",3\r\n");
+    QTest::qWait(250);
+    QCOMPARE(got, QByteArray());
+
+    phone.setSilent(false);
+    phone.feed("AT+CMGS=5\r");
+    QTRY_COMPARE(got, QByteArray("\r\n> "));
+    got.clear();
+    phone.setSilent(true);
+    phone.feed("00\x1b");
+    QTest::qWait(250);
+    QCOMPARE(got, QByteArray());
+
+    phone.setSilent(false);
+    phone.setReplyDelay(0);
+    phone.feed("AT^SQWE=3\r");
+    QTRY_COMPARE(got, QByteArray("\r\nOK\r\n"));
+    got.clear();
+    phone.setSilent(true);
+    const QByteArray connectPacket("\x80\x00\x07\x10\x00\x04\x00", 7);
+    phone.feed(connectPacket);
+    QTest::qWait(250);
+    QCOMPARE(got, QByteArray());
+    // The fault gone, the OBEX side answers the next packet (the session
+    // the first one opened unheard stands: it is refused as a second one).
+    phone.setSilent(false);
+    phone.feed(connectPacket);
+    QTRY_VERIFY(!got.isEmpty());
+    QCOMPARE(got.toHex(), QByteArray("c30003"));
+}
+
+void tst_phonesim::splitActsOnEveryReply_data()
+{
+    QTest::addColumn<bool>("whole");
+    QTest::addColumn<QByteArray>("script");  // a scripted reply to "AT+CGMI", or none
+    QTest::addColumn<QByteArray>("first");   // the command line, then data after its prompt
+    QTest::addColumn<QByteArray>("data");
+    QTest::addColumn<QByteArray>("before");  // what goes out at once
+    QTest::addColumn<QByteArray>("held");    // what comes after the gap
+
+    QTest::newRow("crlf of a reply") << false << QByteArray() << QByteArray("AT+CGMI\r") << QByteArray()
+                                     << QByteArray("\r\nSIEMENS\r\n\r\nOK") << QByteArray("\r\n");
+    QTest::newRow("whole result of a reply") << true << QByteArray() << QByteArray("AT+CGMI\r") << QByteArray()
+                                             << QByteArray("\r\nSIEMENS\r\n") << QByteArray("\r\nOK\r\n");
+    QTest::newRow("whole result of a scripted reply")
+        << true << QByteArray("\r\nNOKIA\r\n\r\nOK\r\n") << QByteArray("AT+CGMI\r") << QByteArray()
+        << QByteArray("\r\nNOKIA\r\n") << QByteArray("\r\nOK\r\n");
+    QTest::newRow("crlf of a scripted reply") << false << QByteArray("\r\nNOKIA\r\n\r\nOK\r\n") << QByteArray("AT+CGMI\r")
+                                              << QByteArray() << QByteArray("\r\nNOKIA\r\n\r\nOK") << QByteArray("\r\n");
+    QTest::newRow("whole error") << true << QByteArray() << QByteArray("AT+NOSUCH\r") << QByteArray() << QByteArray()
+                                 << QByteArray("\r\nERROR\r\n");
+    QTest::newRow("whole result of a data reply")
+        << true << QByteArray() << QByteArray("AT+CMGS=23\r")
+        << QByteArray("0011000B913943101932F40000AA0AE8329BFD4697D9EC37\x1a") << QByteArray("\r\n+CMGS: 1\r\n")
+        << QByteArray("\r\nOK\r\n");
+}
+
+void tst_phonesim::splitActsOnEveryReply()
+{
+    QFETCH(bool, whole);
+    QFETCH(QByteArray, script);
+    QFETCH(QByteArray, first);
+    QFETCH(QByteArray, data);
+    QFETCH(QByteArray, before);
+    QFETCH(QByteArray, held);
+    constexpr int gapMs = 300;
+    Phone phone;
+    phone.setEcho(false);
+    phone.setReplyDelay(0);
+    phone.setFinalSplit(gapMs, whole ? Phone::FinalSplit::WholeResult : Phone::FinalSplit::ClosingCrLf);
+    if (!script.isEmpty())
+        phone.script("AT+CGMI", script);
+    if (!data.isEmpty()) {
+        // The prompt is a final result too: held back whole, or not split.
+        QByteArray prompt;
+        const auto c = connect(&phone, &Phone::output, this, [&prompt](const QByteArray &b) { prompt += b; });
+        phone.feed(first);
+        QTRY_COMPARE(prompt, QByteArray("\r\n> "));
+        disconnect(c);
+    }
+    QByteArray got;
+    QElapsedTimer clock;
+    qint64 heldAt = -1;
+    connect(&phone, &Phone::output, this, [&](const QByteArray &b) {
+        got += b;
+        if (got.size() > before.size() && heldAt < 0)
+            heldAt = clock.elapsed();
+    });
+    clock.start();
+    phone.feed(data.isEmpty() ? first : data);
+    QTest::qWait(gapMs / 2);
+    QCOMPARE(got, before);
+    QTRY_COMPARE(got, before + held);
+    QVERIFY2(heldAt >= gapMs - 20, qPrintable(QString::number(heldAt)));
 }
 
 void tst_phonesim::chunkingSplitsOutput()
