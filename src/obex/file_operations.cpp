@@ -5,6 +5,7 @@
 #include "link/link_state.h"
 #include "obex/file_transfer.h"
 #include "obex/folder_navigation.h"
+#include "obex/obex_exchange.h"
 #include "obex/obex_packets.h"
 #include "obex/obex_session.h"
 #include "obex/obex_state.h"
@@ -25,10 +26,13 @@ bool folderBrowsing()
 template<typename Transfer>
 bool inSession(bool disconnect, Transfer transfer)
 {
-    if (!Modulo1::HasFlexMemory() || !folderBrowsing())
+    if (!Modulo1::HasFlexMemory())
+        return false;
+    const ObexExchange::Operation operation;
+    if (!folderBrowsing())
         return false;
     const bool ok = transfer();
-    if (disconnect)
+    if (disconnect && !ObexExchange::Cancelled())
         ModuloMMC::ObexDisconnect(false);
     return ok;
 }
@@ -39,6 +43,8 @@ namespace ModuloMMC {
 
 int ListFolder(const QString &path, FolderListing &listing)
 {
+    listing.clear();
+    const ObexExchange::Operation operation;
     if (!ObexConnessoFB && !ObexConnect(ObexCodes::ConnectFolderBrowsing))
         return -1;
     if (!ChDirPath(path))
@@ -76,10 +82,13 @@ bool SpazioFS(qint64 &total, qint64 &free)
     free = -1;
     if (PhoneModel < 11)
         return false;
+    const ObexExchange::Operation operation;
     if (!ObexConnessoFB && !ObexConnect(ObexCodes::ConnectFolderBrowsing))
         return false;
     const bool haveTotal = InfoFS(QStringLiteral("01"), total);
-    const bool haveFree = InfoFS(QStringLiteral("02"), free);
+    // Both are asked for, unless the phone did not answer the first at all.
+    const bool answered = !ObexExchange::Stopped() && ObexExchange::Last().received > 0;
+    const bool haveFree = answered && InfoFS(QStringLiteral("02"), free);
     return haveTotal && haveFree;
 }
 

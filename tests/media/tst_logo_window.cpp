@@ -25,11 +25,13 @@
 #include "phonesim/picture_commands.h"
 #include "platform/control_library.h"
 #include "platform/user_prompts.h"
+#include "shell/main_window_rules.h"
 #include "shell/ui/forms.h"
 #include "shell/ui/frm_main.h"
 #include "test_support.h"
 
 #include <QComboBox>
+#include <QDir>
 #include <QImage>
 #include <QLabel>
 #include <QListWidget>
@@ -338,6 +340,12 @@ private slots:
         QVERIFY(w->BV);
         w->tabBrowser->setCurrentIndex(1);
         w->tabBrowser_Click();
+        // Opened files go to the program's own scratch folder, never to the
+        // shared temporary folder where another user's file of the name
+        // could stand.
+        QVERIFY(!TempFolder.isEmpty());
+        QCOMPARE(w->BV->TempPath(), TempFolder);
+        QVERIFY(QDir(w->BV->TempPath()) != QDir(QDir::tempPath()));
         QVERIFY(w->boxBrLogo[0]->isHidden());
         QVERIFY(!w->boxBrLogo[1]->isHidden());
         QVERIFY(w->isEnabled());
