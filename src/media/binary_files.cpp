@@ -1,10 +1,8 @@
 #include "media/binary_files.h"
 
-#include <QFile>
-#include <QFileInfo>
-#include <QSaveFile>
+#include "core/file_services.h"
 
-#include <new>
+#include <QFileInfo>
 
 namespace Modulo1 {
 
@@ -12,31 +10,18 @@ bool WriteBinaryFile(const QString &path, const QByteArray &bytes)
 {
     if (bytes.isEmpty() || path.isEmpty())
         return false;
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    if (file.write(bytes) != bytes.size())
-        return false;
-    return file.commit();
+    return WriteFileWhole(path, bytes);
 }
 
 bool ReadBinaryFile(const QString &path, QByteArray &bytes, qint64 maxBytes)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    // Without a limit of the caller's: far beyond any picture or melody a
+    // phone of the family takes.
+    constexpr qint64 LargestFile = 16 * 1024 * 1024;
+    FileContent content = ReadFileWhole(path, maxBytes >= 0 ? maxBytes : LargestFile);
+    if (!content.ok() || content.bytes.isEmpty())
         return false;
-    const qint64 size = file.size();
-    if (size <= 0 || (maxBytes >= 0 && size > maxBytes))
-        return false;
-    QByteArray read;
-    try {
-        read = file.readAll();
-    } catch (const std::bad_alloc &) {
-        return false; // more than memory holds
-    }
-    if (read.size() != size)
-        return false;
-    bytes = read;
+    bytes = std::move(content.bytes);
     return true;
 }
 

@@ -1,9 +1,23 @@
 #include "phonebook/phone_charset.h"
 
 #include "link/at_engine.h"
+#include "link/at_link.h"
+#include "link/link_state.h"
+#include "link/operation_stops.h"
 #include "link/status_queries.h"
 
 namespace PhoneCharset {
+
+namespace {
+
+bool restorePending = false;
+
+bool backToGsm()
+{
+    return StatusReplies::IsBareOk(Modulo1::SendAT(QStringLiteral("AT+CSCS=\"GSM\""), Modulo1::CommandTimeout, true));
+}
+
+} // namespace
 
 bool offersUcs2()
 {
@@ -13,14 +27,44 @@ bool offersUcs2()
 
 Ucs2Scope::Ucs2Scope()
 {
-    active_ = offersUcs2()
-        && StatusReplies::IsBareOk(Modulo1::SendAT(QStringLiteral("AT+CSCS=\"UCS2\""), Modulo1::CommandTimeout, true));
+    if (!offersUcs2())
+        return;
+    active_ = StatusReplies::IsBareOk(Modulo1::SendAT(QStringLiteral("AT+CSCS=\"UCS2\""), Modulo1::CommandTimeout, true));
+    // Unanswered, the switch may still have been made.
+    if (OperationStop::Stopped())
+        restorePending = true;
 }
 
 Ucs2Scope::~Ucs2Scope()
 {
-    if (active_)
-        Modulo1::SendAT(QStringLiteral("AT+CSCS=\"GSM\""), Modulo1::CommandTimeout, true);
+    if (!active_ && !restorePending)
+        return;
+    // A stopped operation ends at once; a silent phone is not asked again.
+    if (OperationStop::Stopped() || !backToGsm())
+        restorePending = true;
+    else
+        restorePending = false;
+}
+
+bool RestorePending()
+{
+    return restorePending;
+}
+
+bool RestoreIfPending()
+{
+    if (!restorePending)
+        return true;
+    if (!Connected || !Link::PortaAperta() || AtEngine::Busy())
+        return false;
+    if (backToGsm())
+        restorePending = false;
+    return !restorePending;
+}
+
+void resetForTests()
+{
+    restorePending = false;
 }
 
 } // namespace PhoneCharset

@@ -12,7 +12,12 @@ namespace PhoneCharset {
 bool offersUcs2();
 
 // The phone under AT+CSCS="UCS2" for the scope's lifetime, when it lists
-// UCS2 and takes the switch; back to AT+CSCS="GSM" at its end.
+// UCS2 and takes the switch; back to AT+CSCS="GSM" at its end. When the
+// operation inside stopped (Cancel, a lost link, a silent phone) nothing
+// more is sent at the scope's end: the way back is remembered and made up
+// for when the link is quiet again (RestoreIfPending). A caller checks
+// OperationStop::Stopped() after opening a scope, since the questions it
+// asks the phone can be stopped too.
 class Ucs2Scope
 {
 public:
@@ -27,5 +32,13 @@ public:
 private:
     bool active_ = false;
 };
+
+// A switch to UCS2 is still to be put back.
+bool RestorePending();
+// Puts a pending switch back now, when the link is open and idle; true
+// when nothing is pending anymore.
+bool RestoreIfPending();
+
+void resetForTests();
 
 } // namespace PhoneCharset

@@ -4,8 +4,8 @@
 #include "core/string_table.h"
 #include "core/debug_log.h"
 #include "link/at_engine.h"
-#include "link/at_link.h"
 #include "link/link_state.h"
+#include "link/operation_stops.h"
 #include "link/status_queries.h"
 #include "link/wait_window.h"
 #include "phonebook/automatic_copy.h"
@@ -61,14 +61,13 @@ QStringList entryLinesOfLastReply()
 struct ReadResult {
     bool complete = true;  // every step got its answer, every used entry arrived
     int entries = 0;       // entry lines read
-    bool cancelled = false; // the user stopped it
 };
 
 // A step of the read went unanswered (or the user stopped it): the read
 // ends there, with what arrived.
 ReadResult stoppedShort(int entries = 0)
 {
-    return {false, entries, Modulo1::LastAtReply().outcome == AtOutcome::Cancelled || AbortRequested};
+    return {false, entries};
 }
 
 int parseEntries(int memory, const QStringList &lines, PhonebookReplies::NameCoding coding)
@@ -92,6 +91,8 @@ PhonebookReplies::NameCoding nameCodingOf(const PhoneCharset::Ucs2Scope &charset
 ReadResult readEntries(int memory, const PhonebookReplies::LocationRange &range, const PhonebookReplies::MemoryStatus &status)
 {
     const PhoneCharset::Ucs2Scope charset;
+    if (OperationStop::Stopped())
+        return stoppedShort();
     const PhonebookReplies::NameCoding coding = nameCodingOf(charset);
     ReadResult result;
     const QString reply = Modulo1::SendAT(QStringLiteral("AT+CPBR=%1,%2").arg(range.first).arg(range.last), RangeReadTimeout, true);
@@ -138,13 +139,11 @@ ReadResult readSelectedMemory(int memory)
     return readEntries(memory, *range, status);
 }
 
-// Tells the user that a read stopped short, unless the user stopped it or
-// the link is gone (the watchdog told already).
-void tellIncomplete(const ReadResult &result)
+// Tells the user that a read stopped short, and why: a cancelled read and
+// one cut by a lost link are as partial as one the phone left unanswered.
+void tellIncomplete(OperationStop::Why why)
 {
-    if (result.cancelled || !Link::PortaAperta() || !Connected)
-        return;
-    Prompts::MsgBox(Txt(IncompleteReadText), Prompts::Buttons::Ok, Prompts::Icon::Warning, Modulo1::AppName());
+    OperationStop::TellIncompleteRead(IncompleteReadText, why);
 }
 
 } // namespace
@@ -162,6 +161,9 @@ bool ReadPhonebookMemory(int memory)
     // inside that wait) would have every command refused and leave the
     // memory empty yet marked as read: it is not started at all.
     if (!IsPbMemory(memory) || AtEngine::Busy())
+        return false;
+    // Without the phone there is nothing to read: what the table holds stays.
+    if (!Connected)
         return false;
     const bool pollWasAllowed = PollAllowed;
     PollAllowed = false;
@@ -186,7 +188,9 @@ bool ReadPhonebookMemory(int memory)
         PbLoaded[memory] = false;
         PbIncomplete[memory] = true;
         Debug::LogDebug(QStringLiteral("phonebook %1 read incompletely: %2 entries").arg(memory).arg(result.entries));
-        tellIncomplete(result);
+        const OperationStop::Why why = OperationStop::OfLastCommand();
+        HideWait();
+        tellIncomplete(why);
         return false;
     }
     PbLoaded[memory] = true;
@@ -219,7 +223,8 @@ bool ReadCallList(int kind)
     bool complete = true;
     if (SelectPhonebookStorage(CallListStorageCode(kind))) {
         const PhoneCharset::Ucs2Scope charset;
-        SendAT(QStringLiteral("AT+CPBR=1,%1").arg(CallListRows), Modulo1::CommandTimeout, true);
+        if (!OperationStop::Stopped())
+            SendAT(QStringLiteral("AT+CPBR=1,%1").arg(CallListRows), Modulo1::CommandTimeout, true);
         complete = answered();
         for (const QString &line : entryLinesOfLastReply())
             ParseCallListLine(kind, line, nameCodingOf(charset));

@@ -3,6 +3,7 @@
 #include "codecs/gsm_names.h"
 #include "codecs/hex_codec.h"
 #include "link/at_engine.h"
+#include "link/operation_stops.h"
 #include "link/status_queries.h"
 #include "link/wait_window.h"
 #include "phonebook/automatic_copy.h"
@@ -94,9 +95,17 @@ QString PhonebookWriteCommand(const QString &location, const QString &name, cons
 
 bool SendPhonebookWrite(const QString &location, const QString &name, const QString &number, int timeoutSeconds)
 {
+    // A name in the GSM alphabet needs the phone back in GSM from an
+    // operation that stopped under UCS2.
+    if (!PhoneCharset::RestoreIfPending())
+        return false;
     std::optional<PhoneCharset::Ucs2Scope> charset;
-    if (PhonebookNameNeedsUcs2(name))
+    if (PhonebookNameNeedsUcs2(name)) {
         charset.emplace();
+        // Unanswered, the name's character set is unknown: nothing is written.
+        if (OperationStop::Stopped())
+            return false;
+    }
     const QString command = PhonebookWriteCommand(location, name, number, charset && charset->active());
     return StatusReplies::IsBareOk(SendAT(command, timeoutSeconds, true));
 }
@@ -106,7 +115,7 @@ bool WritePhonebookEntry(int memory, const QString &location, const QString &nam
     if (memory < 0 || memory >= PbMemoryCount || !isLocationText(location) || (send && AtEngine::Busy()))
         return false;
     if (showWait)
-        ShowWait(DefaultWaitMessage, false);
+        ShowWait(DefaultWaitMessage, true);
 
     bool done = !send || SelectPhonebookStorage(PhonebookStorageCode(memory));
     const bool deleting = name.isEmpty() && number.isEmpty();

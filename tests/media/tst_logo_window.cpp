@@ -26,12 +26,14 @@
 #include "platform/app_paths.h"
 #include "platform/control_library.h"
 #include "platform/user_prompts.h"
+#include "shell/main_window_rules.h"
 #include "shell/ui/forms.h"
 #include "shell/ui/frm_main.h"
 #include "main_window_events.h"
 #include "test_support.h"
 
 #include <QComboBox>
+#include <QDir>
 #include <QImage>
 #include <QLabel>
 #include <QListWidget>
@@ -359,6 +361,12 @@ private slots:
         QVERIFY(w->BV);
         w->tabBrowser->setCurrentIndex(1);
         w->tabBrowser_Click();
+        // Opened files go to the program's own scratch folder, never to the
+        // shared temporary folder where another user's file of the name
+        // could stand.
+        QVERIFY(!TempFolder.isEmpty());
+        QCOMPARE(w->BV->TempPath(), TempFolder);
+        QVERIFY(QDir(w->BV->TempPath()) != QDir(QDir::tempPath()));
         QVERIFY(w->boxBrLogo[0]->isHidden());
         QVERIFY(!w->boxBrLogo[1]->isHidden());
         QVERIFY(w->isEnabled());

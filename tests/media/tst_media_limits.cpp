@@ -13,7 +13,7 @@
 
 #include "core/model_tables.h"
 #include "core/string_table.h"
-#include "files/import_export/import_files.h"
+#include "files/file_io.h"
 #include "link/link_state.h"
 #include "link/phone_identity.h"
 #include "media/binary_slots.h"
@@ -245,7 +245,7 @@ private slots:
         QVERIFY(manager.pSend->isEnabled());
         QTest::mouseClick(manager.pSend, Qt::LeftButton);
 
-        QCOMPARE(prompts->messages(), QStringList{ImportFiles::tooLarge(huge, BinarySlots::MaxObjectBytes)});
+        QCOMPARE(prompts->messages(), QStringList{FileIo::tooLarge(huge, BinarySlots::MaxObjectBytes)});
         QCOMPARE(prompts->shown.last().icon, Prompts::Icon::Critical);
         QVERIFY(bench.lines().isEmpty());
         QCOMPARE(bench.media().melodies.value(3), before);
@@ -267,7 +267,7 @@ private slots:
         bench.sent.clear();
         QTest::mouseClick(logo->pInviaLogo, Qt::LeftButton);
 
-        QCOMPARE(prompts->messages(), QStringList{ImportFiles::tooLarge(huge, BinarySlots::MaxObjectBytes)});
+        QCOMPARE(prompts->messages(), QStringList{FileIo::tooLarge(huge, BinarySlots::MaxObjectBytes)});
         QVERIFY(bench.lines().isEmpty());
         QVERIFY(logo->isEnabled());
     }

@@ -792,7 +792,8 @@ private slots:
         const QString path = QDir(TestSupport::freshProgramFolder()).filePath(QStringLiteral("missing.cal"));
         prompts->paths = {path};
         w->ApriProm();
-        QCOMPARE(prompts->messages(), QStringList{u"Error while importing alarms from file: "_qs + path});
+        QCOMPARE(prompts->messages(),
+                 QStringList{u"Error while importing alarms from file: "_qs + path + u"\nThe file missing.cal cannot be read."_qs});
         QCOMPARE(prompts->shown.last().icon, Prompts::Icon::Critical);
         // Cancelled: nothing, no message.
         w->ApriProm();

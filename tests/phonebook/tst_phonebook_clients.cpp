@@ -32,8 +32,12 @@ using PhoneSimClients::runClient;
 
 using GammuPhonebook::Book;
 
-// The S45 with a few entries in its SIM and phone memories.
+// The S45 with a few entries in its SIM and phone memories. Its address-book
+// slots are left out: gammu reads the phone memory of a phone that lists
+// vCard slots (AT^SBNR=?) from those slots, and with AT+CPBR only from one
+// that lists none.
 const QByteArray kEntries = QByteArrayLiteral(
+    "vcf.slots =\n"
     "pb.sm.1 = +393471234567,145,Anna Rossi\n"
     "pb.sm.2 = 0612345,129,Caf\xc3\xa9 @home $5\n"
     "pb.sm.3 = 555,129,Zo\xc3\xab\n"

@@ -17,6 +17,7 @@
 #include "link/wait_window.h"
 #include "phonebook/phonebook_hooks.h"
 #include "phonebook/phonebook_services.h"
+#include "phonebook/phone_charset.h"
 #include "phonebook/phonebook_reader.h"
 #include "phonebook/phonebook_store.h"
 #include "phonebook/phonebook_writer.h"
@@ -328,7 +329,7 @@ void tst_phonebook_phone::rangeReadCutShort()
     QCOMPARE(int(Modulo1::NextPhonebookSlot(MemorySim, 0)), 0);
     QCOMPARE(copies, 0);
     QCOMPARE(prompts.shown.size(), 1);
-    QCOMPARE(prompts.shown.at(0).text, Txt(977));
+    QCOMPARE(prompts.shown.at(0).text, Txt(977) + QStringLiteral("\n\n") + Txt(895));
     // A read that goes through makes it whole again.
     QVERIFY(Modulo1::ReadPhonebookMemory(MemorySim));
     QVERIFY(PbLoaded[MemorySim]);
@@ -432,13 +433,22 @@ void tst_phonebook_phone::cancelStopsTheRead()
         }
     });
     QVERIFY(!Modulo1::ReadPhonebookMemory(MemorySim));
-    // The read stops there, and the phone is put back to GSM all the same.
+    // The read stops there, at once: the phone is put back to GSM once the
+    // link is quiet again.
     QCOMPARE(bench.lines().mid(bench.lines().indexOf(QStringLiteral("AT+CPBR=1,250"))),
-             (QStringList{"AT+CPBR=1,250", "AT+CSCS=\"GSM\""}));
+             (QStringList{"AT+CPBR=1,250"}));
+    QVERIFY(PhoneCharset::RestorePending());
+    QCOMPARE(bench.link.phone.var("CSCS", "GSM"), QByteArray("UCS2"));
+    // A name in the GSM alphabet written before that puts GSM back first.
+    QVERIFY(Modulo1::WritePhonebookEntry(MemorySim, QStringLiteral("2"), QStringLiteral("Bruno"), QStringLiteral("2"), false, true));
+    QCOMPARE(bench.lines().mid(bench.lines().indexOf(QStringLiteral("AT+CPBR=1,250")) + 1),
+             (QStringList{"AT+CPBS=SM", "AT+CSCS=\"GSM\"", "AT+CPBW=2,\"2\",129,\"Bruno\""}));
+    QVERIFY(!PhoneCharset::RestorePending());
     QCOMPARE(bench.link.phone.var("CSCS", "GSM"), QByteArray("GSM"));
     QVERIFY(!PbLoaded[MemorySim]);
     QCOMPARE(Phonebooks[MemorySim][1].Nome, QStringLiteral("Anna"));
-    QVERIFY(prompts.shown.isEmpty()); // the user knows: they cancelled
+    // What is shown is only a part: the user reads so, and that they cancelled.
+    QCOMPARE(prompts.messages(), QStringList{Txt(977) + QStringLiteral("\n\n") + Txt(893)});
 }
 
 void tst_phonebook_phone::automaticCopyAfterTheFourth()

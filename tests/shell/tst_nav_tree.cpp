@@ -183,7 +183,8 @@ private slots:
     {
         QTemporaryDir arc;
         QVERIFY(arc.isValid());
-        for (const char *sub : {"in", "out", "Work/Old", "Alpha"})
+        // "a\\b" cannot be a level of a key: no node (the loader lists it).
+        for (const char *sub : {"in", "out", "Work/Old", "Alpha", "in/a\\b"})
             QVERIFY(QDir(arc.path()).mkpath(QString::fromLatin1(sub)));
         QFile file(arc.filePath("Work/not-a-folder.smi"));
         QVERIFY(file.open(QIODevice::WriteOnly));

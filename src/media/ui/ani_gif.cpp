@@ -1,8 +1,8 @@
 #include "media/ui/ani_gif.h"
 
+#include "core/file_services.h"
 #include "media/gif_frames.h"
 
-#include <QFile>
 #include <QImage>
 #include <QLabel>
 #include <QPixmap>
@@ -40,14 +40,12 @@ bool AniGif::LoadGif(const QString &file, QList<QLabel *> &images, QTimer *timer
     removeFurtherElements(images);
     if (file.isEmpty() || images.isEmpty())
         return false;
-    QFile source(file);
-    if (!source.open(QIODevice::ReadOnly))
-        return false;
-    if (source.size() > GifFrames::MaxFileBytes) {
+    const Modulo1::FileContent content = Modulo1::ReadFileWhole(file, GifFrames::MaxFileBytes);
+    if (content.problem == Modulo1::ReadProblem::TooLarge)
         tooLarge_ = true;
+    if (!content.ok())
         return false;
-    }
-    const QByteArray bytes = source.readAll();
+    const QByteArray &bytes = content.bytes;
     const std::optional<GifFrames::Layout> layout = GifFrames::split(bytes, GifFrames::MaxFrames);
     if (!layout)
         return false;

@@ -15,6 +15,7 @@
 #include "platform/app_paths.h"
 #include "platform/control_library.h"
 #include "platform/user_prompts.h"
+#include "shell/main_window_rules.h"
 #include "shell/ui/drawn_icons.h"
 #include "shell/ui/forms.h"
 #include "shell/ui/frm_main.h"
@@ -384,7 +385,11 @@ void frmLogo::InitExplorer()
     QApplication::setOverrideCursor(Qt::WaitCursor);
     if (BV) {
         BV->widget()->hide();
-        BV->setTempPath(QDir::tempPath());
+        // Opened files are copied into the program's own scratch folder, as
+        // the FlexMemory window has them, never into the shared one.
+        if (TempFolder.isEmpty())
+            Shell::PrepareTempFolder();
+        BV->setTempPath(TempFolder);
         BV->setCachePath(AppPaths::programFile(QStringLiteral("cache")));
         BV->setCache(true);
         bool alsoCache = false;

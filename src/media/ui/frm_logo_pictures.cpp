@@ -4,6 +4,7 @@
 
 #include "media/ui/frm_logo.h"
 
+#include "core/file_services.h"
 #include "core/model_tables.h"
 #include "core/string_table.h"
 #include "link/link_state.h"
@@ -109,12 +110,10 @@ QPixmap drawPlaceholderLogo()
 // as it was.
 bool copyOver(const QString &source, const QString &target)
 {
-    const QString aside = target + QStringLiteral(".part");
-    QFile::remove(aside);
-    if (!QFile::copy(source, aside))
-        return false;
-    QFile::remove(target);
-    return QFile::rename(aside, target);
+    // Far beyond any picture of the phones.
+    constexpr qint64 LargestPicture = 16 * 1024 * 1024;
+    const Modulo1::FileContent content = Modulo1::ReadFileWhole(source, LargestPicture);
+    return content.ok() && Modulo1::WriteFileWhole(target, content.bytes);
 }
 
 } // namespace

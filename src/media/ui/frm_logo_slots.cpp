@@ -6,7 +6,7 @@
 #include "core/desktop_services.h"
 #include "core/model_tables.h"
 #include "core/string_table.h"
-#include "files/import_export/import_files.h"
+#include "files/file_io.h"
 #include "link/link_state.h"
 #include "media/binary_files.h"
 #include "media/binary_slots.h"
@@ -200,7 +200,7 @@ void frmLogo::InviaLogo()
     // A slot takes at most 255 blocks: a larger file is refused before a
     // byte of it is read.
     if (!chosen.isEmpty() && Modulo1::FileLargerThan(chosen, BinarySlots::MaxObjectBytes)) {
-        Prompts::MsgBox(ImportFiles::tooLarge(chosen, BinarySlots::MaxObjectBytes), Prompts::Buttons::Ok, Prompts::Icon::Critical, title);
+        Prompts::MsgBox(FileIo::tooLarge(chosen, BinarySlots::MaxObjectBytes), Prompts::Buttons::Ok, Prompts::Icon::Critical, title);
         SBarPanel1->setText(Txt(219));
         return;
     }

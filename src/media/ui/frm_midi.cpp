@@ -3,7 +3,7 @@
 #include "core/model_tables.h"
 #include "core/string_table.h"
 #include "link/link_state.h"
-#include "files/import_export/import_files.h"
+#include "files/file_io.h"
 #include "link/phone_identity.h"
 #include "media/binary_files.h"
 #include "media/binary_slots.h"
@@ -288,7 +288,7 @@ void frmMidi::Invialo(const QString &file)
     // A slot takes at most 255 blocks: a larger file is refused before a
     // byte of it is read, and the slot keeps its melody.
     if (Modulo1::FileLargerThan(file, BinarySlots::MaxObjectBytes)) {
-        Prompts::MsgBox(ImportFiles::tooLarge(file, BinarySlots::MaxObjectBytes), Prompts::Buttons::Ok, Prompts::Icon::Critical,
+        Prompts::MsgBox(FileIo::tooLarge(file, BinarySlots::MaxObjectBytes), Prompts::Buttons::Ok, Prompts::Icon::Critical,
                         Modulo1::AppName());
         return;
     }
