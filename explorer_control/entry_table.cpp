@@ -14,8 +14,20 @@ QString RootKey()
 
 QString PathToKey(const QString &path)
 {
-    QString key = path;
-    key.replace(u'/', u'*');
+    // A "*" or "%" of a name is written as %2A or %25, so that no name can
+    // read as a separator: "/a*b" and "/a/b" get keys of their own.
+    QString key;
+    key.reserve(path.size());
+    for (const QChar c : path) {
+        if (c == u'%')
+            key += QStringLiteral("%25");
+        else if (c == u'*')
+            key += QStringLiteral("%2A");
+        else if (c == u'/')
+            key += u'*';
+        else
+            key += c;
+    }
     return key;
 }
 

@@ -33,7 +33,8 @@ namespace EntryKeys {
 
 // The root's tree key, "ROOT*".
 QString RootKey();
-// A path with every "/" replaced by "*".
+// A path with every "/" replaced by "*", and a "*" or "%" of a name written
+// %2A or %25, so that two paths never share a key.
 QString PathToKey(const QString &path);
 // The tree key of a folder path: the root key & PathToKey(path); the empty
 // path gives the root key ("/Data/Pictures" gives "ROOT**Data*Pictures").

@@ -3,8 +3,7 @@
 #include "addressbook/address_book.h"
 #include "addressbook/vcard_codec.h"
 #include "codecs/hex_codec.h"
-
-#include <QSaveFile>
+#include "core/file_services.h"
 
 namespace Modulo1 {
 
@@ -28,13 +27,7 @@ bool SaveAddressBookRi(const QString &path)
             continue;
         bytes += QByteArray::number(entry.Pos).rightJustified(3, '0') + entry.VCardHex.toLatin1() + "\r\n";
     }
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    if (file.write(bytes) != bytes.size())
-        return false;
-    return file.commit() && complete;
+    return WriteFileWhole(path, bytes, FileAccess::OwnerOnly) && complete;
 }
 
 } // namespace Modulo1

@@ -4,18 +4,10 @@
 #include "addressbook/address_book_file.h"
 #include "addressbook/caller_groups.h"
 #include "core/string_table.h"
+#include "phonebook/phonebook_page_rows.h"
 #include "platform/app_paths.h"
 
 namespace AddressBookPage {
-
-namespace {
-
-// The pictures of an ordinary and a VIP contact on the slot models (the
-// phonebook pages use the same two).
-constexpr int ContactImage = 80;
-constexpr int VipContactImage = 81;
-
-} // namespace
 
 QString positionText(int pos)
 {
@@ -45,7 +37,9 @@ Rows build(int group, bool usesIrMC)
                 e.Gruppo = 0;
             own.image = CallerGroups[e.Gruppo].ImgLista;
         } else {
-            own.image = e.VIP ? VipContactImage : ContactImage;
+            // The pictures the phonebook pages give the same contact: the
+            // VIP group's for a VIP, else that of a contact without group.
+            own.image = e.VIP ? PhonebookPages::VipContactImage : PhonebookPages::ContactImage;
         }
         if (!e.NumCasa.isEmpty())
             ++out.numbers;

@@ -1,13 +1,13 @@
 #include "addressbook/caller_groups.h"
 
 #include "addressbook/address_book.h"
+#include "core/file_services.h"
 #include "phonebook/caller_group_names.h"
 #include "phonebook/group_suffixes.h"
 #include "platform/app_paths.h"
 #include "platform/cp1252.h"
 
 #include <QFile>
-#include <QSaveFile>
 
 namespace {
 
@@ -83,15 +83,10 @@ bool AllGroupsKnown()
 
 bool SaveGroupNames()
 {
-    QSaveFile file(AppPaths::programFile(CustomGroupsFile));
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
     QByteArray bytes;
     for (std::size_t g = 1; g < CallerGroups.size(); ++g)
         bytes += Cp1252::fromUnicode(oneLine(CallerGroups[g].Nome)) + "\r\n";
-    if (file.write(bytes) != bytes.size())
-        return false;
-    return file.commit();
+    return WriteFileWhole(AppPaths::programFile(CustomGroupsFile), bytes);
 }
 
 bool LoadGroupNames()

@@ -4,6 +4,7 @@
 #include "core/model_tables.h"
 #include "core/string_table.h"
 #include "link/link_state.h"
+#include "link/operation_stops.h"
 #include "platform/user_prompts.h"
 
 #include <QScopeGuard>
@@ -53,8 +54,12 @@ Outcome commit(int tag, const EditorFields &fields)
     if (Modulo1::SendContact(qint16(index), Connected, Connected, true))
         return Outcome::Written;
 
-    // 5. Refused.
-    Prompts::MsgBox(Txt(26), Prompts::Buttons::Ok, Prompts::Icon::Critical, Modulo1::AppNameOf(PhoneModel));
+    // 5. Refused. On the slot models a write that did not finish leaves
+    // the card the phone had, and the user reads so, and why.
+    const QString text = Modulo1::UsesIrMC()
+        ? Txt(26)
+        : OperationStop::WithReason(Txt(SlotTransfer::NotWrittenText), OperationStop::OfLastCommand());
+    Prompts::MsgBox(text, Prompts::Buttons::Ok, Prompts::Icon::Critical, Modulo1::AppNameOf(PhoneModel));
     if (isNew) {
         if (index == AddressBook.size() - 1)
             AddressBookTable::removeLast();

@@ -1,11 +1,10 @@
 #include "addressbook/phone_address_book.h"
 
 #include "core/debug_log.h"
+#include "core/file_services.h"
 #include "platform/user_prompts.h"
 
-#include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 namespace {
 
@@ -25,30 +24,19 @@ constexpr qint64 LargestFile = (qint64(1) << 24) + 65536;
 
 std::optional<QByteArray> readWhole(const QString &path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return std::nullopt;
-    if (file.size() > LargestFile) {
+    Modulo1::FileContent content = Modulo1::ReadFileWhole(path, LargestFile);
+    if (content.problem == Modulo1::ReadProblem::TooLarge)
         Debug::LogDebug(QStringLiteral("Phone address book: file too large"), path);
+    if (!content.ok())
         return std::nullopt;
-    }
-    QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        return std::nullopt;
-    return bytes;
+    return std::move(content.bytes);
 }
 
 // Both files written in full beside their old ones before either replaces
 // its old one.
 bool writeBoth(const QString &dataPath, const QByteArray &data, const QString &indexPath, const QByteArray &index)
 {
-    QSaveFile dataFile(dataPath);
-    QSaveFile indexFile(indexPath);
-    if (!dataFile.open(QIODevice::WriteOnly) || !indexFile.open(QIODevice::WriteOnly))
-        return false;
-    if (dataFile.write(data) != data.size() || indexFile.write(index) != index.size())
-        return false;
-    return dataFile.commit() && indexFile.commit();
+    return Modulo1::WriteFilesWhole({{dataPath, data}, {indexPath, index}});
 }
 
 } // namespace

@@ -10,8 +10,8 @@
 #include "core/model_tables.h"
 #include "core/string_table.h"
 #include "link/at_engine.h"
-#include "link/at_link.h"
 #include "link/link_state.h"
+#include "link/operation_stops.h"
 #include "link/status_queries.h"
 #include "link/wait_window.h"
 #include "obex/irmc_stores.h"
@@ -44,21 +44,71 @@ void saveWorkingCopy()
     Modulo1::SaveAddressBookRi(AppPaths::programFile(WorkingCopyFile));
 }
 
-// Sends one part: announced, its digits straight onto the link, Ctrl-Z.
-// True when the phone prompted for it and answered its end with OK.
-bool sendPart(qint16 position, int part, int parts, const QString &text)
+// How a card's write ended.
+enum class CardWrite {
+    Written,       // every part taken, the last answered OK: the phone holds the new card
+    Refused,       // the phone refused a part before the last: it keeps the card it had
+    NotKept,       // every part sent, the last refused: the phone would not keep the card
+    Stopped        // Cancel, a lost link or silence: the phone keeps the card it had
+};
+
+// Sends one part: announced, then its digits ended by Ctrl-Z, through the
+// engine like every other command (so echo, noise and late answers are
+// handled as for any of them). A phone takes a card only when its last
+// part arrives: until then the card the slot held stays.
+CardWrite sendPart(qint16 position, int part, int parts, const QString &text)
 {
     const QString announce = slotCommand(position, QStringLiteral(",%1,%2").arg(part).arg(parts));
-    if (Modulo1::SendAT(announce, SlotTransfer::AnnounceTimeout, true) != AtResults::Prompt)
-        return false;
-    RxBuffer.clear();
-    Link::Write(Modulo1::TextToHex(text).toLatin1());
-    const QString reply = Modulo1::SendAT(AtLines::CtrlZ, SlotTransfer::PartEndTimeout, false);
+    const QString prompt = Modulo1::SendAT(announce, SlotTransfer::AnnounceTimeout, true);
+    if (OperationStop::Stopped())
+        return CardWrite::Stopped;
+    if (prompt != AtResults::Prompt)
+        return CardWrite::Refused;
+    const QString reply = Modulo1::SendAT(Modulo1::TextToHex(text) + AtLines::CtrlZ, SlotTransfer::PartEndTimeout, false);
     Debug::LogDebug(QStringLiteral("===>") + reply);
-    return StatusReplies::IsBareOk(reply);
+    if (OperationStop::Stopped())
+        return CardWrite::Stopped;
+    if (StatusReplies::IsBareOk(reply))
+        return CardWrite::Written;
+    return part == parts ? CardWrite::NotKept : CardWrite::Refused;
 }
 
-enum class Pass { Complete, ParseFailed, LinkLost };
+CardWrite writeCard(qint16 position, const QString &card)
+{
+    const QList<int> sizes = SlotTransfer::partSizes(int(card.size()));
+    qsizetype at = 0;
+    for (int k = 0; k < sizes.size(); ++k) {
+        const CardWrite part = sendPart(position, k + 1, int(sizes.size()), card.mid(at, sizes.at(k)));
+        if (part != CardWrite::Written)
+            return part;
+        at += sizes.at(k);
+    }
+    return CardWrite::Written;
+}
+
+// The phone refused to keep a card whose parts it all took. With the old
+// card still in the slot there may be no room for the new one: the slot is
+// emptied and the card written again; should that fail too, the old card
+// (`oldHex`, as the phone gave it or was last given it) goes back.
+// A refusal that names another cause leaves the slot alone.
+CardWrite writeWithRoom(qint16 position, const QString &card, const QString &oldHex)
+{
+    const AtReply &refusal = Modulo1::LastAtReply();
+    if (refusal.outcome == AtOutcome::CmeError && refusal.errorCode != SlotTransfer::MemoryFull)
+        return CardWrite::NotKept;
+    Debug::LogDebug(QStringLiteral("slot %1 would not keep the card: emptied and written again").arg(position));
+    Modulo1::SendAT(slotCommand(position, QStringLiteral(",0")), SlotTransfer::ClearTimeout, true);
+    if (OperationStop::Stopped())
+        return CardWrite::Stopped;
+    const CardWrite again = writeCard(position, card);
+    if (again != CardWrite::Written && again != CardWrite::Stopped && !oldHex.isEmpty()) {
+        Debug::LogDebug(QStringLiteral("slot %1: the card it held is written back").arg(position));
+        writeCard(position, Modulo1::HexToText(oldHex));
+    }
+    return again;
+}
+
+enum class Pass { Complete, ParseFailed, Stopped };
 
 void startTable()
 {
@@ -70,13 +120,17 @@ void startTable()
 
 // One pass over the slots 0 to 500. In the first pass a card that does not
 // parse ends the pass; in the second (`dropFailures`) it is dropped with a
-// beep and every card is logged.
+// beep and every card is logged. A slot read that the phone did not answer
+// (Cancel, a lost link, silence) ends the pass: its empty result is no
+// empty slot.
 Pass readSlots(bool dropFailures)
 {
     for (int position = 0; position <= LastSlot; ++position) {
         Modulo1::SetWaitMessage(Txt(418) + QStringLiteral(" [") + QString::number(position * 100 / LastSlot)
                                 + QStringLiteral("%]"));
         const QString hex = Modulo1::ReadVCardObject(qint16(position));
+        if (OperationStop::Stopped())
+            return Pass::Stopped;
         if (!hex.isEmpty()) {
             const int index = position == 0 ? 0 : AddressBookTable::append();
             if (dropFailures)
@@ -89,19 +143,17 @@ Pass readSlots(bool dropFailures)
                 else
                     AddressBookTable::removeLast();
                 if (!dropFailures)
-                    return Connected ? Pass::ParseFailed : Pass::LinkLost;
+                    return Pass::ParseFailed;
                 Sound::current().beep();
             }
         }
-        if (!Connected)
-            return Pass::LinkLost;
     }
     return Pass::Complete;
 }
 
 void readSlotBook()
 {
-    Modulo1::ShowWait(Txt(418), false);
+    Modulo1::ShowWait(Txt(418), true);
     LinkIdle = false;
     startTable();
     Pass pass = readSlots(false);
@@ -109,10 +161,16 @@ void readSlotBook()
         startTable();
         pass = readSlots(true);
     }
+    const OperationStop::Why why = OperationStop::OfLastCommand();
+    // Only a read that went through every slot is the phone's address book.
     if (pass == Pass::Complete)
         AddressBookLoaded = true;
     Modulo1::HideWait();
     PollAllowed = true;
+    if (pass == Pass::Stopped) {
+        Debug::LogDebug(QStringLiteral("address book read stopped: %1 contacts kept, not loaded").arg(AddressBook.size()));
+        OperationStop::TellIncompleteRead(SlotTransfer::IncompleteReadText, why);
+    }
 }
 
 void readIrMCBook()
@@ -200,29 +258,34 @@ bool SendContact(qint16 index, bool showWait, bool send, bool clearFirst)
     if (index < 0 || index >= AddressBook.size())
         return false;
     if (showWait) {
-        ShowWait(DefaultWaitMessage, false);
+        ShowWait(DefaultWaitMessage, true);
         if (send)
             SendAT(QStringLiteral("AT^SPBS=ME"), SlotTransfer::SelectTimeout, true);
-        for (int round = 0; round < SettleRounds; ++round)
+        for (int round = 0; round < SettleRounds && !WaitWindow::CancelPressed(); ++round)
             QCoreApplication::processEvents();
     }
     LinkIdle = false;
+    // The card the phone holds in the slot, as it gave it or was last given it.
+    const QString oldHex = AddressBook.at(index).VCardHex;
     const QString card = BuildVCard(index);
     AddressBook[index].VCardHex = TextToHex(card);
     bool result = true;
     if (send) {
         const qint16 position = AddressBook.at(index).Pos;
-        result = position >= 0 && position <= LastSlot;
-        if (result && clearFirst)
-            DeleteVCardSlot(position);
-        const QList<int> sizes = SlotTransfer::partSizes(int(card.size()));
-        qsizetype at = 0;
-        for (int k = 0; result && k < sizes.size(); ++k) {
-            result = sendPart(position, k + 1, int(sizes.size()), card.mid(at, sizes.at(k)));
-            at += sizes.at(k);
+        result = position >= 0 && position <= LastSlot && !WaitWindow::CancelPressed();
+        // The slot is not emptied first: the phone replaces the card it
+        // holds only when the new one's last part arrives, so a write that
+        // fails half way leaves the old card in place.
+        if (result) {
+            CardWrite written = writeCard(position, card);
+            if (written == CardWrite::NotKept)
+                written = writeWithRoom(position, card, oldHex);
+            result = written == CardWrite::Written;
         }
         if (result)
             AddressBook[index].Pos = position;
+        else
+            AddressBook[index].VCardHex = oldHex;
     }
     LinkIdle = true;
     if (showWait)
@@ -237,7 +300,7 @@ bool DeleteVCardSlot(qint16 position)
     if (UsesIrMC())
         return false;
     SendAT(slotCommand(position, QStringLiteral(",0")), SlotTransfer::ClearTimeout, true);
-    const bool ok = sendPart(position, 1, 1, SlotTransfer::EmptyCard);
+    const bool ok = !OperationStop::Stopped() && writeCard(position, SlotTransfer::EmptyCard) == CardWrite::Written;
     LinkIdle = true;
     return ok;
 }

@@ -9,15 +9,24 @@
 //   AT^SBNR="vcf",<slot>            20 s  one block per part; OK alone: empty
 //   AT^SPBS=ME                       6 s  before a write that shows the wait
 //   AT^SBNW="vcf",<slot>,0           6 s  delete (20 s when clearing first)
-//   AT^SBNW="vcf",<slot>,<k>,<n>    20 s  "> ": then the part's hex digits,
-//                                         written straight onto the link,
-//                                         and Ctrl-Z (40 s): OK
+//   AT^SBNW="vcf",<slot>,<k>,<n>    20 s  "> ": then the part's hex digits
+//                                         ended by Ctrl-Z (40 s): OK
 // A read reply part is a header ^SBNR: "vcf",<slot>,<part>,<parts> and a
 // line of hexadecimal digits. The headers are read as numbers of any
 // length, so a card of ten parts or more reads back whole.
 //
-// A write counts only when every part's Ctrl-Z was answered OK; a read
-// stops as soon as the link is lost, in its second pass too.
+// A write counts only when every part's Ctrl-Z was answered OK. The slot
+// is never emptied before a write: the phone replaces a card only when the
+// new one's last part arrives, so a write that fails half way (refused,
+// cancelled, the link lost, silence) leaves the old card. Only when the
+// phone takes every part and still will not keep the card (no room beside
+// the old one) is the slot emptied and the card written again, and should
+// that fail too the old card is written back.
+//
+// The whole-book read offers Cancel; it stops at the first slot that the
+// phone did not answer (Cancel, a lost link, silence), in its second pass
+// too, keeps what it read, leaves AddressBookLoaded clear and tells the
+// user why (text 890 and the reason).
 
 #include <QList>
 #include <QString>
@@ -32,6 +41,12 @@ constexpr int PartEndTimeout = 40;
 constexpr int DeleteTimeout = 6;
 constexpr int ClearTimeout = 20;
 constexpr int SelectTimeout = 6;
+// +CME ERROR 20, memory full: a refusal for want of room.
+constexpr int MemoryFull = 20;
+// "The address book was not read completely..."
+constexpr int IncompleteReadText = 890;
+// "The contact was not written: the phone keeps the one it had."
+constexpr int NotWrittenText = 897;
 
 // The sizes, in characters, of the parts a vCard of `length` characters is
 // cut into: 126 each, fewer when that would leave a last part below 8.
@@ -52,10 +67,11 @@ void ReadAddressBook();
 // The hexadecimal vCard of one slot; empty for an empty or unreadable slot.
 QString ReadVCardObject(qint16 position);
 // Writes AddressBook(index) to the phone (`send`; without it only VCardHex
-// is rebuilt). `clearFirst` empties the slot first (slot models) or is the
-// IrMC write's `finish`.
+// is rebuilt). On the slot models `clearFirst` is not used (see above); on
+// the IrMC models it is the write's `finish`. A failed write leaves
+// VCardHex as it was.
 bool SendContact(qint16 index, bool showWait, bool send, bool clearFirst);
-// Empties one slot before a write (slot models only).
+// Empties one slot and writes the empty card into it (slot models only).
 bool DeleteVCardSlot(qint16 position);
 // Deletes the contact AddressBook(index) on the phone (`send`) and marks
 // its element free; true when the phone took it (always without `send`).

@@ -1,6 +1,7 @@
 #include "addressbook/vcard_codec.h"
 
 #include "addressbook/caller_groups.h"
+#include "codecs/content_lines.h"
 #include "codecs/conversions.h"
 #include "codecs/hex_codec.h"
 #include "core/debug_log.h"
@@ -16,38 +17,6 @@ namespace {
 const QString Crlf = QStringLiteral("\r\n");
 const QString QpUtf8 = QStringLiteral(";CHARSET=UTF-8;ENCODING=QUOTED-PRINTABLE");
 const QString Utf8 = QStringLiteral(";CHARSET=UTF-8");
-
-// The lines of a card as the dialect takes them: each up to the next
-// CR LF; taking stops when the next line would begin at or after the last
-// character of the text, or after MaxLines lines. A line that begins with
-// a blank or a tab continues the line before it, and a quoted-printable
-// value ending in "=" continues on the next line (its CR LF is kept for
-// the decoder to drop).
-QStringList linesOf(const QString &text)
-{
-    QStringList lines;
-    qsizetype start = 0;
-    int taken = 0;
-    const qsizetype last = text.size() - 1;
-    while (start < last && taken < MaxLines) {
-        const qsizetype end = text.indexOf(Crlf, start);
-        const QString line = text.mid(start, end < 0 ? -1 : end - start);
-        ++taken;
-        const bool folded = !lines.isEmpty() && (line.startsWith(u' ') || line.startsWith(u'\t'));
-        const bool softBreak = !lines.isEmpty() && lines.last().endsWith(u'=')
-            && lines.last().left(lines.last().indexOf(u':')).contains(QStringLiteral("ENCODING=QUOTED-PRINTABLE"));
-        if (softBreak)
-            lines.last() += Crlf + line;
-        else if (folded)
-            lines.last() += line;
-        else
-            lines.append(line);
-        if (end < 0)
-            break;
-        start = end + 2;
-    }
-    return lines;
-}
 
 // The line's value decoded by its parameters, and its name with them
 // removed. The parameters are looked for in the name only.
@@ -198,7 +167,8 @@ bool blank(const QString &s)
 QString oneLine(const QString &value)
 {
     QString v = value;
-    v.replace(u'\r', u' ').replace(u'\n', u' ');
+    // One blank for each line break, CR LF being one.
+    v.replace(QStringLiteral("\r\n"), QStringLiteral(" ")).replace(u'\r', u' ').replace(u'\n', u' ');
     return v;
 }
 
@@ -216,7 +186,9 @@ Parsed parse(const QString &input, qint16 position)
     }
     const QString text = hex ? Modulo1::HexToText(input) : input;
     out.entry.VCardHex = hex ? input : Modulo1::TextToHex(input);
-    const QStringList lines = linesOf(text);
+    // The card's lines as every vCard is read (folded lines and soft line
+    // breaks joined), from its first MaxLines lines.
+    const QStringList lines = ContentLines::unfold(text, MaxLines);
     for (const QString &line : lines) {
         if (line.size() > MaxLineCharacters) {
             out = Parsed{};

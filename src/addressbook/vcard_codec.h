@@ -9,11 +9,13 @@
 // AT^SBNR/AT^SBNW and the ".ri" files carry it) holds no ":", which is how
 // the parser tells the two forms apart.
 //
-// Beyond the plain dialect the reader takes what phones write besides:
-// a quoted-printable value continued over the next line with a soft line
-// break ("=" at the line end) is joined before it is decoded, and a line
-// folded onto the next (which then begins with a blank or a tab) is joined
-// to it. Only the first 50 lines of a card are looked at.
+// Beyond the plain dialect the reader takes what phones and other programs
+// write besides, as every vCard is read (codecs/content_lines.h): lines may
+// end in CR LF, LF or CR, a quoted-printable value continued over the next
+// line with a soft line break ("=" at the line end) is joined before it is
+// decoded, and a line folded onto the next (which then begins with a blank
+// or a tab, dropped) is joined to it. Only the first 50 lines of a card are
+// looked at.
 //
 // Cards the reader refuses outright (false, and nothing stored): a text of
 // more than MaxCardCharacters characters, or one holding a line longer

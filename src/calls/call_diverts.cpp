@@ -1,12 +1,18 @@
 #include "calls/call_diverts.h"
 
+#include "calls/service_classes.h"
+
 #include "core/loaded_flags.h"
 #include "core/string_table.h"
 #include "link/at_engine.h"
+#include "link/at_fields.h"
 #include "link/at_results.h"
 #include "link/wait_window.h"
 
 #include <QRegularExpression>
+
+#include <algorithm>
+#include <optional>
 
 namespace {
 
@@ -117,37 +123,30 @@ void ParseCallDivertReply(int reason, const QString &reply)
     if (reason < 0 || reason > 3)
         return;
     DivertRecord &record = CallDiverts[reason];
-    qsizetype cursor = 0;
-    QString line;
+    // A class the reply does not name has no divert.
+    std::array<bool, 3> named{};
     for (int slot = 0; slot < 3; ++slot) {
-        if (slot < 2) {
-            const qsizetype end = reply.indexOf(QStringLiteral("\r\n"), cursor);
-            if (end >= 0)
-                line = reply.mid(cursor, end - cursor);
-            else if (slot == 0)
-                line = reply.mid(cursor); // a one-line reply
-            else
-                line.clear();
-        } else {
-            line = cursor < reply.size() ? reply.mid(cursor) : QString();
-        }
-        cursor += line.size() + 2;
-        // Character 8: the status after "+CCFC: ".
-        const QChar state = line.size() >= 8 ? line.at(7) : QChar();
-        record.Stato[slot] = state.isDigit() && state.unicode() < 128 ? quint8(state.unicode() - '0') : 0;
-        // The number from character 13 up to its closing quote (a one-digit
-        // class puts the opening quote at character 12).
-        const qsizetype close = line.size() >= 13 ? line.indexOf(u'"', 12) : -1;
-        const bool opened = line.size() >= 12 && line.at(11) == u'"';
-        record.Numero[slot] = close >= 0 && opened ? line.mid(12, close - 12) : QString();
-        if (reason == NoReplyReason && close >= 0 && opened) {
-            const qsizetype commas = line.indexOf(QStringLiteral(",,,"), close);
-            if (commas >= 0) {
-                bool ok = false;
-                const uint seconds = line.mid(commas + 3).trimmed().toUInt(&ok);
-                if (ok && seconds <= 255)
-                    record.Attesa[slot] = quint8(seconds);
-            }
+        record.Stato[slot] = 0;
+        record.Numero[slot].clear();
+    }
+    // +CCFC: <status>,<class>[,<number>,<type>[,<subaddr>,<satype>[,<time>]]]
+    for (const QList<AtFields::Field> &f : AtFields::linesOf(reply, u"+CCFC:")) {
+        const std::optional<int> status = f.at(0).number();
+        if (!status)
+            continue;
+        const QString number = f.size() > 2 && f.at(2).kind == AtFields::Field::Quoted ? f.at(2).text : QString();
+        const std::optional<int> seconds = f.size() > 6 ? f.at(6).number() : std::nullopt;
+        const std::array<bool, 3> inMask = ServiceClasses::indicesOf(ServiceClasses::classesOf(f, 1));
+        for (int slot = 0; slot < 3; ++slot) {
+            // A class already named active keeps that state (the data
+            // services may come on several lines).
+            if (!inMask[size_t(slot)] || (named[size_t(slot)] && record.Stato[slot] == 1 && *status != 1))
+                continue;
+            named[size_t(slot)] = true;
+            record.Stato[slot] = quint8(std::clamp(*status, 0, 255));
+            record.Numero[slot] = number;
+            if (reason == NoReplyReason && !number.isEmpty() && seconds && *seconds >= 0 && *seconds <= 255)
+                record.Attesa[slot] = quint8(*seconds);
         }
     }
 }

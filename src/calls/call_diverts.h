@@ -26,9 +26,13 @@ enum DivertMode : quint8 { DivertDisable = 0, DivertRegister = 3, DivertErase = 
 // unanswered query keeps its reason's record and leaves DivertsLoaded
 // clear; the others are still read.
 void ReadCallDiverts();
-// Fills reason's record from the reply to "AT+CCFC=<reason>,2": one line
-// per slot in the order voice, fax, data (a single "+CCFC: 0,7" line
-// leaves the three slots inactive with empty numbers).
+// Fills reason's record from the reply to "AT+CCFC=<reason>,2", read by
+// fields: each line "+CCFC: <status>,<class>[,<number>,<type>[,<subaddr>,
+// <satype>[,<time>]]]" gives its status and number to every slot its
+// class mask names (1 voice, 4 fax, 2 and 16 to 128 data; 7 all three),
+// and for reason 2 its no-reply time when it has a number. A slot no line
+// names is inactive with an empty number ("+CCFC: 0,7" leaves all three
+// so); its no-reply time stays.
 void ParseCallDivertReply(int reason, const QString &reply);
 // Registers (3), disables (0) or erases (4) the divert of one slot of a
 // reason behind the wait window (text 462), registering the reason's other

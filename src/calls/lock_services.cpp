@@ -1,8 +1,11 @@
 #include "calls/lock_services.h"
 
+#include "calls/service_classes.h"
+
 #include "core/loaded_flags.h"
 #include "core/string_table.h"
 #include "link/at_engine.h"
+#include "link/at_fields.h"
 #include "link/at_results.h"
 #include "link/link_state.h"
 #include "link/lock_facilities.h"
@@ -30,10 +33,22 @@ int lengthSlotOf(int row)
     return row;
 }
 
-int digitValue(const QString &reply, qsizetype position)
+// The "+CLCK: <status>[,<class>]" lines of a reply, each as its status
+// and class mask (all classes when it names none).
+struct LockLine {
+    int status = 0;
+    int classes = ServiceClasses::AllClasses;
+};
+
+QList<LockLine> lockLines(const QString &reply)
 {
-    const QChar c = reply.size() >= position ? reply.at(position - 1) : QChar();
-    return c.isDigit() && c.unicode() < 128 ? c.unicode() - '0' : 0;
+    QList<LockLine> lines;
+    for (const QList<AtFields::Field> &fields : AtFields::linesOf(reply, u"+CLCK:")) {
+        const std::optional<int> status = fields.at(0).number();
+        if (status)
+            lines << LockLine{*status, ServiceClasses::classesOf(fields, 1)};
+    }
+    return lines;
 }
 
 } // namespace
@@ -56,9 +71,22 @@ QString ServiceClassName(int classIndex)
 
 std::array<quint8, 3> ParseBarringReply(const QString &reply)
 {
-    // Lines "+CLCK: s, c" are 13 characters apart with their CR LF; the
-    // phone lists voice, data, fax.
-    return {quint8(digitValue(reply, 8)), quint8(digitValue(reply, 34)), quint8(digitValue(reply, 21))};
+    std::array<quint8, 3> states{};
+    for (const LockLine &line : lockLines(reply)) {
+        if (line.status != 1)
+            continue;
+        const std::array<bool, 3> named = ServiceClasses::indicesOf(line.classes);
+        for (size_t i = 0; i < named.size(); ++i)
+            if (named[i])
+                states[i] = 1;
+    }
+    return states;
+}
+
+quint8 ParseLockReply(const QString &reply)
+{
+    const QList<LockLine> lines = lockLines(reply);
+    return lines.isEmpty() || lines.first().status != 1 ? 0 : 1;
 }
 
 void QueryLocks()
@@ -77,7 +105,7 @@ void QueryLocks()
             continue;
         }
         if (row < 4)
-            LockStates[row][0] = quint8(reply.isEmpty() ? 0 : digitValue(reply, reply.size()));
+            LockStates[row][0] = ParseLockReply(reply);
         else
             LockStates[row] = ParseBarringReply(reply);
     }

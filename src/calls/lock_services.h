@@ -52,10 +52,17 @@ bool IsValidLockCode(int row, const QString &code);
 // The longest code a row's boxes take: the reported length, 0 for none.
 int LockCodeLength(int row);
 
-// The barrings' class states from an AT+CLCK=<fac>,2 reply: characters 8,
-// 21 and 34 (lines "+CLCK: s, c") as class indices 0 voice, 2 data, 1 fax;
-// a missing or non-digit character gives 0.
+// The barrings' class states from an AT+CLCK=<fac>,2 reply, by class
+// index (0 voice, 1 fax, 2 data), read by fields: each line
+// "+CLCK: <status>[,<class>]" with status 1 makes the classes of its mask
+// active ("+CLCK: 1,7" all three, "+CLCK: 1,1" voice; a line without a
+// class all three; the data services 16 to 128 count as data); a class
+// no line names active is not active.
 std::array<quint8, 3> ParseBarringReply(const QString &reply);
+// The state of a lock without classes (keypad, phone-to-SIM, SIM PIN,
+// fixed dialling) from its "+CLCK: <status>[,<class>]" reply: 1 when the
+// first line's status is 1, else 0.
+quint8 ParseLockReply(const QString &reply);
 
 } // namespace Modulo1
 

@@ -1,12 +1,11 @@
 #include "calls/operator_cache_file.h"
 
 #include "calls/operator_tables.h"
+#include "core/file_services.h"
 #include "platform/app_paths.h"
 #include "platform/cp1252.h"
 #include "platform/vb.h"
 
-#include <QFile>
-#include <QSaveFile>
 
 namespace Modulo1 {
 
@@ -17,17 +16,14 @@ QString OperatorCachePath()
 
 bool LoadOperatorFile(const QString &path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
+    // A list of every operator of the world stays far below this.
+    constexpr qint64 LargestFile = 1024 * 1024;
+    const FileContent content = ReadFileWhole(path, LargestFile);
+    if (!content.ok()) {
         OperatorNamesLoaded = false;
         return false;
     }
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
-        OperatorNamesLoaded = false;
-        return false;
-    }
-    QString text = Cp1252::toUnicode(bytes);
+    QString text = Cp1252::toUnicode(content.bytes);
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     text.replace(u'\r', u'\n');
     QStringList lines = text.split(u'\n');
@@ -46,14 +42,10 @@ bool LoadOperatorFile(const QString &path)
 
 bool SaveOperatorFile(const QString &path)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
     QByteArray bytes;
     for (const OperatorEntry &entry : std::as_const(OperatorNames))
         bytes += Cp1252::fromUnicode(vb::FixedWidth(entry.Codice, 5) + u',' + entry.Nome) + "\r\n";
-    file.write(bytes);
-    return file.commit() && !OperatorNames.isEmpty();
+    return WriteFileWhole(path, bytes) && !OperatorNames.isEmpty();
 }
 
 } // namespace Modulo1

@@ -1,6 +1,9 @@
 #include "calls/operator_replies.h"
 
+#include "link/at_fields.h"
 #include "platform/vb.h"
+
+#include <algorithm>
 
 #include <QRegularExpression>
 
@@ -68,27 +71,54 @@ std::optional<PreferredLine> ParseSplrLine(QStringView line)
     return out;
 }
 
+namespace {
+
+// A numeric operator code: five or six digits.
+bool isOperatorCode(const QString &code)
+{
+    return (code.size() == 5 || code.size() == 6) && std::all_of(code.cbegin(), code.cend(), [](QChar c) { return c >= u'0' && c <= u'9'; });
+}
+
+// One "(<stat>,<long>,<short>,<numeric>[,<AcT>])" group; nullopt for any
+// other list (the lists of modes and formats).
+std::optional<FoundNetwork> networkOf(const AtFields::Field &group)
+{
+    if (group.kind != AtFields::Field::List)
+        return std::nullopt;
+    const auto f = AtFields::split(group.text);
+    if (!f || f->size() < 4)
+        return std::nullopt;
+    const std::optional<int> status = f->at(0).number();
+    const auto isName = [](const AtFields::Field &name) { return name.isEmpty() || name.kind == AtFields::Field::Quoted; };
+    const AtFields::Field &numeric = f->at(3);
+    const QString code = numeric.text.trimmed();
+    if (!status || *status < 0 || *status > 9 || !isName(f->at(1)) || !isName(f->at(2)) || numeric.kind == AtFields::Field::List
+        || !isOperatorCode(code))
+        return std::nullopt;
+    FoundNetwork network;
+    network.status = quint8(*status);
+    // The long name; a phone that leaves it empty may still give the short one.
+    const QString name = !f->at(1).text.isEmpty() ? f->at(1).text : f->at(2).text;
+    network.network = OperatorEntry::of(code, name);
+    return network;
+}
+
+} // namespace
+
 QList<FoundNetwork> ParseCopsTest(QStringView reply)
 {
     QList<FoundNetwork> found;
-    const qsizetype end = InStr(6, reply, u"),,(");
-    if (end == 0)
+    // A line cut short gives no network.
+    const QList<QList<AtFields::Field>> lines = AtFields::linesOf(reply, u"+COPS:");
+    if (lines.isEmpty())
         return found;
-    qsizetype scan = 6;
-    while (scan < end) {
-        const qsizetype nameStart = InStr(scan, reply, u",\"");
-        if (nameStart == 0)
+    // The networks come first; an empty place ends them, before the lists
+    // of modes and formats.
+    for (const AtFields::Field &field : lines.first()) {
+        if (field.isEmpty())
             break;
-        const qsizetype nameEnd = InStr(nameStart + 2, reply, u"\",,");
-        if (nameEnd == 0)
-            break;
-        FoundNetwork network;
-        network.status = quint8(qBound(0LL, vb::ValInt(Mid(reply, nameStart - 1, 1)), 9LL));
-        const QString name = Mid(reply, nameStart + 2, nameEnd - nameStart - 2);
-        const bool quotedCode = Mid(reply, nameEnd + 3, 1) == u"\"";
-        network.network = OperatorEntry::of(Mid(reply, nameEnd + (quotedCode ? 4 : 3), 5), name);
-        found << network;
-        scan = nameEnd + 10;
+        if (const std::optional<FoundNetwork> network = networkOf(field))
+            found << *network;
     }
     return found;
 }

@@ -41,10 +41,15 @@ struct PreferredLine {
 };
 std::optional<PreferredLine> ParseSplrLine(QStringView line);
 
-// The networks of a search reply, "+COPS: (2,"T-Mobile D",,"26201"),
-// (1,"Vodafone D2",,"26202"),,(0-4),(0,2)": each group's status digit, its
-// long name (the short name is empty on these phones) and its code, quoted
-// or bare. Nothing for a reply without the ",,(" that ends the list.
+// The networks of a search reply, read by fields in every form of GSM
+// 07.07: "+COPS: (2,"T-Mobile D",,"26201"),(1,"Vodafone D2",,"26202"),,
+// (0-4),(0,2)", short names present ("(2,"vodafone IT","voda IT","22210")"),
+// an access technology after the code ("(2,"vodafone","voda","22210",0)"),
+// no lists of modes and formats after the networks, names that are codes
+// or empty, the code quoted or bare, blanks between the fields. Each
+// network gives its status, its long name (the short one when the long
+// one is empty) and its code. Nothing for a reply cut short (a quote or a
+// parenthesis left open) or without a "+COPS:" line.
 struct FoundNetwork {
     quint8 status = 0;
     OperatorEntry network;

@@ -99,7 +99,12 @@ void ScanOperators(QList<quint8> &statuses)
     AvailableOperators.clear();
     statuses.clear();
     for (const OperatorReplies::FoundNetwork &network : found) {
-        AvailableOperators << network.network;
+        OperatorEntry entry = network.network;
+        // A network the search names by its code alone (or not at all)
+        // takes the name the operator table knows for it.
+        if (entry.Nome.isEmpty() || entry.Nome == vb::Trim(entry.Codice))
+            entry.Nome = OperatorNameOf(entry.Codice);
+        AvailableOperators << entry;
         statuses << network.status;
     }
 }

@@ -1,5 +1,6 @@
 #include "calls/phone_clock.h"
 
+#include "core/string_table.h"
 #include "link/at_engine.h"
 #include "platform/vb.h"
 
@@ -123,6 +124,21 @@ std::optional<QDateTime> ComputerTimeOf(const QString &day, const QString &month
     if (!date.isValid() || !time.isValid())
         return std::nullopt;
     return QDateTime(date, time);
+}
+
+QString ComputerClockFailure(const SystemClock::Outcome &outcome)
+{
+    switch (outcome.kind) {
+    case SystemClock::Outcome::Set:
+        return QString();
+    case SystemClock::Outcome::NotStarted:
+        return Txt(933);
+    case SystemClock::Outcome::NoAnswer:
+        return Txt(934);
+    case SystemClock::Outcome::Refused:
+        break;
+    }
+    return outcome.reason.isEmpty() ? Txt(935).arg(outcome.exitCode) : outcome.reason;
 }
 
 void resetForTests()

@@ -6,6 +6,8 @@
 // ("hh:mm" and three blanks); ClockLoaded says that one is held. A failed
 // reading changes neither.
 
+#include "platform/system_clock.h"
+
 #include <QDateTime>
 #include <QString>
 
@@ -65,6 +67,11 @@ Fields FieldsOf(const QString &phoneDate, const QString &phoneTime);
 // time. Nothing when they make no date or time.
 std::optional<QDateTime> ComputerTimeOf(const QString &day, const QString &month, const QString &year,
                                         const QString &hour, const QString &minute);
+
+// Why the computer's clock was not set, for the line under text 932: what
+// the time service said, or that its program could not be started, gave
+// no answer in time or ended with an error code.
+QString ComputerClockFailure(const SystemClock::Outcome &outcome);
 
 // Tests: no reading held.
 void resetForTests();

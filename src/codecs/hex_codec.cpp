@@ -75,9 +75,7 @@ QString Ucs2HexToText(QStringView hex)
     for (qsizetype k = 0; k < units; ++k) {
         const char16_t unit = char16_t(pairAt(hex, 2 * k) << 8 | pairAt(hex, 2 * k + 1));
         const QChar c(unit);
-        if (unit < 0x100) {
-            out.append(Cp1252::toUnicode(static_cast<unsigned char>(unit)));
-        } else if (c.isHighSurrogate() && k + 1 < units) {
+        if (c.isHighSurrogate() && k + 1 < units) {
             const char16_t next = char16_t(pairAt(hex, 2 * k + 2) << 8 | pairAt(hex, 2 * k + 3));
             if (QChar(next).isLowSurrogate()) {
                 out.append(c);

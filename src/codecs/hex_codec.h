@@ -29,10 +29,10 @@ namespace Modulo1 {
 QString HexToText(QStringView hex);
 
 // UCS-2 big-endian, four digits per character. Every 16-bit unit decodes to
-// its own character, so Greek or Cyrillic names survive; a surrogate pair
-// decodes to the full character it encodes, a lone surrogate to U+FFFD.
-// Units 0000 to 00FF read as the ANSI character of their low byte, as they
-// always have (0080 is the euro sign).
+// its own character, the whole unit and not its low byte alone, so Greek
+// or Cyrillic names survive and a name written back with TextToUcs2Hex
+// gives the same digits; a surrogate pair decodes to the full character
+// it encodes, a lone surrogate to U+FFFD.
 QString Ucs2HexToText(QStringView hex);
 // The same from the second unit on (the first unit is skipped).
 QString Ucs2HexToTextAfterFirst(QStringView hex);

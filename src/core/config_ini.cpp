@@ -1,15 +1,15 @@
 #include "core/config_ini.h"
 
 #include "core/app_settings.h"
+#include "core/debug_log.h"
+#include "core/file_services.h"
 #include "core/model_tables.h"
 #include "platform/app_paths.h"
 #include "platform/cp1252.h"
 #include "platform/settings_store.h"
 #include "platform/vb.h"
 
-#include <QFile>
 #include <QRegularExpression>
-#include <QSaveFile>
 
 #include <optional>
 
@@ -87,10 +87,12 @@ namespace Modulo1 {
 
 bool ReadConfigIni()
 {
-    QFile file(ConfigIni::FilePath());
-    if (!file.open(QIODevice::ReadOnly))
+    // A few lines of keys: a larger file is none of ours.
+    constexpr qint64 LargestFile = 1024 * 1024;
+    const FileContent content = ReadFileWhole(ConfigIni::FilePath(), LargestFile);
+    if (!content.ok())
         return false;
-    const QString text = Cp1252::toUnicode(file.readAll());
+    const QString text = Cp1252::toUnicode(content.bytes);
     static const QRegularExpression lineBreak(QStringLiteral("\r\n|\r|\n"));
     for (const QString &line : text.split(lineBreak)) {
         if (line.isEmpty() || line.startsWith(u'#'))
@@ -103,11 +105,8 @@ bool ReadConfigIni()
 void WriteConfigIni()
 {
     // Written whole or not at all: a failed write leaves the old file.
-    QSaveFile file(ConfigIni::FilePath());
-    if (!file.open(QIODevice::WriteOnly))
-        return;
-    file.write(ConfigIni::Contents());
-    file.commit();
+    if (!WriteFileWhole(ConfigIni::FilePath(), ConfigIni::Contents()))
+        Debug::LogDebug(QStringLiteral("config.ini not written: "), ConfigIni::FilePath());
 }
 
 } // namespace Modulo1

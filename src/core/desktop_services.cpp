@@ -102,13 +102,16 @@ void Delay(int ms)
     }
     // A timer and a loop of this call's own: a Delay started inside this
     // one runs to its own end and cannot end this one early.
-    while (elapsed.elapsed() < wanted) {
+    // The time left is read once per round: read twice, it could run out
+    // between the test and the timer's start, and a timer started with a
+    // negative interval never fires (the loop would never end).
+    for (qint64 left = wanted - elapsed.elapsed(); left > 0; left = wanted - elapsed.elapsed()) {
         QEventLoop loop;
         QTimer timer;
         timer.setSingleShot(true);
         timer.setTimerType(Qt::PreciseTimer);
         QObject::connect(&timer, &QTimer::timeout, &loop, &QEventLoop::quit);
-        timer.start(int(wanted - elapsed.elapsed()));
+        timer.start(int(left));
         loop.exec();
     }
 }

@@ -2,12 +2,15 @@
 
 #include "platform/vb.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
 
 #include <algorithm>
 #include <limits>
+#include <memory>
+#include <vector>
 
 namespace Modulo1 {
 
@@ -57,18 +60,98 @@ bool DeleteFileIfExists(const QString &path)
     return QFile::remove(path);
 }
 
-bool WriteFileWhole(const QString &path, const QByteArray &content)
+namespace {
+
+struct InjectedWriteFault {
+    QString folder;
+    WriteFault fault = WriteFault::DiskFull;
+};
+InjectedWriteFault injectedWriteFault;
+
+bool writeFaultApplies(const QString &path, WriteFault fault)
 {
-    if (path.isEmpty())
+    if (injectedWriteFault.folder.isEmpty() || injectedWriteFault.fault != fault)
         return false;
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    if (file.write(content) != content.size()) {
-        file.cancelWriting();
-        return false;
+    const QString file = QFileInfo(path).absoluteFilePath();
+    return file.startsWith(injectedWriteFault.folder + u'/');
+}
+
+bool writeFailure(QString *error, const QString &why)
+{
+    if (error)
+        *error = why;
+    return false;
+}
+
+} // namespace
+
+void InjectWriteFault(const QString &folder, WriteFault fault)
+{
+    injectedWriteFault.folder = folder.isEmpty() ? QString() : QDir::cleanPath(QFileInfo(folder).absoluteFilePath());
+    injectedWriteFault.fault = fault;
+}
+
+bool WriteFilesWhole(const QList<WholeFile> &files, FileAccess access, QString *error)
+{
+    // An uncommitted QSaveFile removes its temporary file when it goes.
+    std::vector<std::unique_ptr<QSaveFile>> written;
+    for (const WholeFile &whole : files) {
+        if (whole.path.isEmpty())
+            return writeFailure(error, QStringLiteral("no file name"));
+        auto file = std::make_unique<QSaveFile>(whole.path);
+        if (!file->open(QIODevice::WriteOnly))
+            return writeFailure(error, file->errorString());
+        if (access == FileAccess::OwnerOnly)
+            file->setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        // QSaveFile keeps a small content in its buffer, and when that cannot
+        // be written out (a full disk) its commit() still puts the EMPTY
+        // temporary file in place of the old one and reports success. So the
+        // content is flushed and checked here, before anything is replaced.
+        if (file->write(whole.content) != whole.content.size() || !file->flush()
+            || file->error() != QFileDevice::NoError || writeFaultApplies(whole.path, WriteFault::DiskFull))
+            return writeFailure(error, file->error() != QFileDevice::NoError ? file->errorString()
+                                                                          : QStringLiteral("No space left on device"));
+        written.push_back(std::move(file));
     }
-    return file.commit();
+    for (std::unique_ptr<QSaveFile> &file : written) {
+        if (writeFaultApplies(file->fileName(), WriteFault::TargetBusy))
+            return writeFailure(error, QStringLiteral("Device or resource busy"));
+        if (!file->commit())
+            return writeFailure(error, file->errorString());
+    }
+    return true;
+}
+
+bool WriteFileWhole(const QString &path, const QByteArray &content, FileAccess access, QString *error)
+{
+    return WriteFilesWhole({WholeFile{path, content}}, access, error);
+}
+
+FileContent ReadFileWhole(const QString &path, qint64 maxSize)
+{
+    FileContent content;
+    QFile file(path);
+    // Opening refuses a folder; only then is it asked why.
+    if (path.isEmpty() || !file.open(QIODevice::ReadOnly)) {
+        content.problem = QFileInfo(path).isFile() ? ReadProblem::Unreadable : ReadProblem::Missing;
+        return content;
+    }
+    const qint64 size = file.size();
+    if (size > maxSize) {
+        content.problem = ReadProblem::TooLarge;
+        return content;
+    }
+    // One octet more than the file had tells a file that grew meanwhile.
+    content.bytes = file.read(size + 1);
+    if (content.bytes.size() > size && file.error() == QFileDevice::NoError)
+        content.bytes += file.read(maxSize + 1 - content.bytes.size());
+    if (file.error() != QFileDevice::NoError)
+        content.problem = ReadProblem::Unreadable;
+    else if (content.bytes.size() > maxSize)
+        content.problem = ReadProblem::TooLarge;
+    if (!content.ok())
+        content.bytes.clear();
+    return content;
 }
 
 namespace {

@@ -2,6 +2,7 @@
 // Small file, path and text services every subsystem calls.
 
 #include <QByteArray>
+#include <QList>
 #include <QString>
 #include <QStringView>
 #include <QVariant>
@@ -30,11 +31,56 @@ bool IsFolder(const QString &path);
 // Deletes a file that exists and is not hidden; True when it was deleted,
 // False when there was none or the deletion failed. Folders are left alone.
 bool DeleteFileIfExists(const QString &path);
-// Writes `content` as the whole file at `path`, replacing it in one step: a
-// temporary file beside it is written and then renamed, so a crash or a
-// full disk never leaves a cut file (the old one stays as it was). The
-// folder must exist. True when the file holds exactly `content`.
-bool WriteFileWhole(const QString &path, const QByteArray &content);
+// Who may read a file the program writes: whoever the folder lets (the
+// usual), or its owner alone (files that hold the contacts' data).
+enum class FileAccess { Usual, OwnerOnly };
+
+// The one way the program writes a whole file. `content` goes into a
+// temporary file beside `path`, is flushed to it and checked, and only then
+// does the temporary file replace the old one in one step. So a crash, a
+// full disk or any failed write never leaves a cut or empty file: the old
+// one stays byte for byte, and no temporary file is left behind. The folder
+// must exist. True only when the file now holds exactly `content`; on a
+// failure `error`, when given, receives the system's reason.
+bool WriteFileWhole(const QString &path, const QByteArray &content, FileAccess access = FileAccess::Usual,
+                    QString *error = nullptr);
+
+// Files that belong together (a data file and its index): every one written
+// whole beside its old one first, and none replaces its old one unless all
+// of them were written completely. (Replacing is one step per file: should
+// the second replacement fail, the first file is new already.)
+struct WholeFile {
+    QString path;
+    QByteArray content;
+};
+bool WriteFilesWhole(const QList<WholeFile> &files, FileAccess access = FileAccess::Usual, QString *error = nullptr);
+
+// Why a file could not be read whole.
+enum class ReadProblem {
+    None,
+    Missing,     // no file of that name (or a folder)
+    Unreadable,  // it cannot be opened or read
+    TooLarge,    // it is longer than the reader takes
+};
+struct FileContent {
+    QByteArray bytes;
+    ReadProblem problem = ReadProblem::None;
+    bool ok() const { return problem == ReadProblem::None; }
+};
+
+// The one way the program reads a whole file: at most `maxSize` octets. A
+// longer file is refused without being read into memory (and so is a file
+// that grows past the limit while it is read), whatever it holds.
+FileContent ReadFileWhole(const QString &path, qint64 maxSize);
+
+// For tests on systems where they cannot fill or lock a real file system
+// (a test that does not run as root): below `folder`, every whole-file
+// write fails as on a full disk (DiskFull: nothing can be written) or as
+// on a file the system will not replace (TargetBusy: the new content is
+// written, the final replacement fails). An empty folder ends it; the
+// program itself never injects a fault.
+enum class WriteFault { DiskFull, TargetBusy };
+void InjectWriteFault(const QString &folder, WriteFault fault);
 
 // counter = counter + 1 by the Variant rules: an empty counter becomes 1,
 // numbers grow (an integer that would overflow moves to a wider type, a

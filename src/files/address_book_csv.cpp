@@ -7,7 +7,9 @@
 #include "core/file_services.h"
 #include "core/model_tables.h"
 #include "core/string_table.h"
+#include "files/csv_records.h"
 #include "files/field_split.h"
+#include "files/import_export/export_request.h"
 #include "files/file_io.h"
 #include "files/phonebook_text_files.h"
 #include "platform/vb.h"
@@ -19,14 +21,17 @@ namespace {
 const QString BannerWarning = QStringLiteral("   -   ATTENZIONE: non inserire , o ; all'interno dei campi!");
 constexpr int AddressBookTitleKey = 131; // "Addressbook"
 
+// Every field is written on one line: a line break would end the record
+// in the middle. The text fields lose their separators too.
 QString text(const QString &value)
 {
-    return Modulo1::ReplaceFieldSeparators(value, QStringLiteral(" "), QStringLiteral(","), QStringLiteral(";"));
+    return Modulo1::ReplaceFieldSeparators(ImportExport::oneLine(value), QStringLiteral(" "), QStringLiteral(","),
+                                           QStringLiteral(";"));
 }
 
 QString number(const QString &value)
 {
-    return u'\'' + value;
+    return u'\'' + ImportExport::oneLine(value);
 }
 
 QString contactLine(const AddressBookEntry &c, bool irmc)
@@ -35,7 +40,7 @@ QString contactLine(const AddressBookEntry &c, bool irmc)
                   number(c.NumLavoro), number(c.NumCell), number(c.NumFax)};
     if (irmc) {
         f << number(c.NumFax2) << text(c.Via) << text(c.CAP) << text(c.Citta) << text(c.Stato) << text(c.Email)
-          << text(c.Email2) << text(c.URL) << c.NomeGruppo;
+          << text(c.Email2) << text(c.URL) << ImportExport::oneLine(c.NomeGruppo);
     } else {
         f << text(c.Via) << text(c.CAP) << text(c.Citta) << text(c.Stato) << text(c.Email) << text(c.URL)
           << (c.VIP ? QStringLiteral("True") : QStringLiteral("False"));
@@ -118,39 +123,59 @@ bool SaveAddressBookCsv(const QString &path)
 
 bool LoadAddressBookCsv(const QString &path)
 {
-    AddressBookFromFile = false;
-    const std::optional<QStringList> lines = FileIo::readTextLines(path);
-    if (!lines || lines->size() < 2) {
-        Debug::LogDebug(QStringLiteral("Address-book CSV not loaded: "), path);
-        AddressBookLoaded = false;
+    FileIo::ClearRefusal();
+    const auto refuse = [&path](const QString &reason, const QString &why) {
+        Debug::LogDebug(QStringLiteral("Address-book CSV not loaded: ") + why, path);
+        FileIo::Refuse(reason);
         return false;
-    }
+    };
+    const FileIo::TextFile file = FileIo::readText(path);
+    if (!file.ok)
+        return refuse(file.problem, QStringLiteral("unreadable"));
+    if (file.lines.size() < 2)
+        return refuse(FileIo::notOfItsKind(path), QStringLiteral("fewer than two lines"));
+    // The contacts follow the banner and the title (each one record, also
+    // when a spreadsheet put the banner in quotes).
+    Csv::Reader reader(file.text);
+    reader.next(QString());
+    reader.next(QString());
+
+    // Every record is read before the address book changes.
     QList<AddressBookEntry> book{FreeAddressBookEntry()};
     QList<qsizetype> withoutPosition;
     QString separator;
     int n = 0;
-    for (qsizetype i = 2; i < lines->size(); ++i) {
-        const QString &line = lines->at(i);
-        Debug::LogDebug(line);
-        if (vb::Trim(line).isEmpty())
+    while (!reader.atEnd()) {
+        const QString line = reader.peekLine().toString();
+        if (separator.isEmpty() && !vb::Trim(line).isEmpty())
+            separator = line.contains(u',') ? QStringLiteral(",") : line.contains(u';') ? QStringLiteral(";") : QString();
+        const QStringList fields = reader.next(separator);
+        const int lineNumber = reader.lineOfRecord();
+        Debug::LogDebug(fields.join(separator.isEmpty() ? QStringLiteral(",") : separator));
+        if (fields.size() == 1 && vb::Trim(fields.first()).isEmpty())
             continue;
+        if (fields.size() < 2)
+            return refuse(FileIo::notOfItsKind(path), QStringLiteral("line %1 holds no separator").arg(lineNumber));
         if (n >= AddressBookCapacity) {
             Debug::LogDebug(QStringLiteral("Address-book CSV: more than 500 contacts, the rest left out"));
             break;
         }
-        if (separator.isEmpty())
-            separator = line.contains(u',') ? QStringLiteral(",") : line.contains(u';') ? QStringLiteral(";") : QString();
-        QStringList fields;
-        if (!SplitByChars(line, separator, fields))
-            continue;
         if (n > 0)
             book.append(AddressBookEntry{});
         if (!fillContact(book.last(), fields)) {
-            Debug::LogDebug(QStringLiteral("Address-book CSV: no position in line "), i + 1);
+            Debug::LogDebug(QStringLiteral("Address-book CSV: no position in line "), lineNumber);
             withoutPosition << book.size() - 1;
         }
         ++n;
     }
+    if (reader.incomplete())
+        return refuse(FileIo::notOfItsKind(path), QStringLiteral("a quoted field that never ends"));
+    if (n > 0 && withoutPosition.size() == n)
+        return refuse(FileIo::notOfItsKind(path), QStringLiteral("no contact line with a position"));
+    // A book without contacts is one when the program's banner says so.
+    if (n == 0 && !file.lines.first().startsWith(CsvBannerStart))
+        return refuse(FileIo::notOfItsKind(path), QStringLiteral("neither the banner nor a contact"));
+    AddressBookFromFile = false;
     AddressBook = book;
     // Contacts without a readable position take the free ones, in file order.
     for (qsizetype index : std::as_const(withoutPosition))

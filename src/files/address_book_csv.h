@@ -7,7 +7,9 @@
 // models that exchange their contacts as IrMC vCards (a second fax and a
 // second e-mail, the caller-group name instead of VIP). Numbers carry a
 // leading apostrophe; "," and ";" in the text fields are written as
-// blanks. Windows-1252 text, CR LF line ends.
+// blanks, and a line break in any field too (a street of two lines from
+// an LDIF import or the contact synchronisation stays one field of one
+// line). Windows-1252 text, CR LF line ends.
 
 #include <QString>
 
@@ -21,13 +23,19 @@ namespace Modulo1 {
 bool SaveAddressBookCsv(const QString &path);
 
 // Replaces the address book with the file's contacts. The separator is
-// chosen from the first contact line ("," else ";"); a line of exactly 15
-// fields is read in that layout, any other in the 17-field one (missing
+// chosen from the first contact line ("," else ";"); the fields are read as
+// every CSV file is (files/csv_records.h), so a field a spreadsheet put in
+// double quotes keeps its separators and line breaks. A record of exactly
+// 15 fields is read in that layout, any other in the 17-field one (missing
 // fields stay empty). Blank lines are skipped; a contact whose position
 // cannot be read gets the next free one; at most 500 contacts are read.
-// True, with AddressBookLoaded set; False for a file of fewer than two
-// lines or one that cannot be read (AddressBookLoaded cleared, the table
-// as it was).
+// True, with AddressBookLoaded set.
+// The whole file is checked before anything changes: a file that cannot be
+// read, holds no text, has fewer than two lines, a contact record without
+// a separator, no record with a position, neither the program's banner nor
+// a contact, or a quoted field that never ends refuses the file: False,
+// the address book and its flags as they were, and the reason in
+// FileIo::LastRefusal.
 bool LoadAddressBookCsv(const QString &path);
 
 // A Boolean as the program's CSV files and imports write it: "True" and

@@ -4,20 +4,23 @@
 #include "addressbook/vcard_codec.h"
 #include "core/debug_log.h"
 #include "files/file_io.h"
+#include "platform/vb.h"
 
 namespace {
 
-// The location of a line: its first three characters when they are
-// digits, else 0.
-qint16 locationOf(const QString &line)
+// A line of the file: a location of three digits and the card as pairs of
+// hexadecimal digits.
+bool isRiLine(const QString &line)
 {
-    if (line.size() < 3)
-        return 0;
-    for (int i = 0; i < 3; ++i) {
-        if (line.at(i) < u'0' || line.at(i) > u'9')
-            return 0;
+    if (line.size() < 3 || (line.size() - 3) % 2 != 0)
+        return false;
+    for (qsizetype i = 0; i < line.size(); ++i) {
+        const QChar c = line.at(i);
+        const bool digit = c >= u'0' && c <= u'9';
+        if (!(digit || (i >= 3 && ((c >= u'A' && c <= u'F') || (c >= u'a' && c <= u'f')))))
+            return false;
     }
-    return qint16(line.left(3).toInt());
+    return true;
 }
 
 } // namespace
@@ -26,17 +29,26 @@ namespace Modulo1 {
 
 bool LoadAddressBookRi(const QString &path)
 {
-    AddressBookFromFile = false;
-    const std::optional<QStringList> lines = FileIo::readTextLines(path);
-    if (!lines) {
-        Debug::LogDebug(QStringLiteral("Address-book file not loaded: "), path);
-        AddressBookLoaded = false;
+    FileIo::ClearRefusal();
+    const auto refuse = [&path](const QString &reason, const QString &why) {
+        Debug::LogDebug(QStringLiteral("Address-book file not loaded: ") + why, path);
+        FileIo::Refuse(reason);
         return false;
-    }
-    AddressBookTable::resetToFreeElement();
+    };
+    const FileIo::TextFile file = FileIo::readText(path);
+    if (!file.ok)
+        return refuse(file.problem, QStringLiteral("unreadable"));
+    // Every line is read and every card parsed before the address book
+    // changes: a file of another kind, or a damaged one, leaves it whole.
+    QList<AddressBookEntry> book{FreeAddressBookEntry()};
     bool placeholderFree = true;
     int contacts = 0;
-    for (const QString &line : *lines) {
+    for (qsizetype i = 0; i < file.lines.size(); ++i) {
+        const QString &line = file.lines.at(i);
+        if (vb::Trim(line).isEmpty())
+            continue;
+        if (!isRiLine(line))
+            return refuse(FileIo::notOfItsKind(path), QStringLiteral("line %1 is no contact line").arg(i + 1));
         const QString hex = line.mid(3);
         if (hex.isEmpty())
             continue;
@@ -44,21 +56,21 @@ bool LoadAddressBookRi(const QString &path)
             Debug::LogDebug(QStringLiteral("Address-book file: more than 500 contacts, the rest left out"));
             break;
         }
-        const qint16 location = locationOf(line);
-        const bool intoPlaceholder = location == 0 && placeholderFree;
-        const int index = intoPlaceholder ? 0 : AddressBookTable::append();
-        if (ParseVCard(hex, qint16(index), location, false)) {
-            ++contacts;
-            if (intoPlaceholder)
-                placeholderFree = false;
-            continue;
+        const qint16 location = qint16(line.left(3).toInt());
+        const VCard::Parsed parsed = VCard::parse(hex, location);
+        if (parsed.refused || !parsed.complete)
+            return refuse(FileIo::notOfItsKind(path), QStringLiteral("the card of line %1 is damaged").arg(i + 1));
+        // Location 000 fills the placeholder while it is still free.
+        if (location == 0 && placeholderFree) {
+            book[0] = parsed.entry;
+            placeholderFree = false;
+        } else {
+            book.append(parsed.entry);
         }
-        Debug::LogDebug(QStringLiteral("Address-book file: a contact that does not parse at "), location);
-        if (intoPlaceholder)
-            AddressBook[0] = FreeAddressBookEntry();
-        else
-            AddressBookTable::removeLast();
+        ++contacts;
     }
+    AddressBookFromFile = false;
+    AddressBook = book;
     if (contacts > 0)
         AddressBookLoaded = true;
     return true;

@@ -13,13 +13,16 @@
 namespace Modulo1 {
 
 // Replaces the address book with the file's contacts. A line's location is
-// its first three characters (0 when they are no number); a line with
-// nothing after it is skipped. A contact at location 0 fills element 0
-// while it is still the free placeholder, else it is added like any other;
-// a contact whose vCard does not parse is left out; at most 500 contacts
-// are read. AddressBookLoaded is set when at least one contact was read.
-// True once the file was read (also an empty one); False, with
-// AddressBookLoaded cleared and the table as it was, when it cannot be read.
+// its first three characters; a line with nothing after it is skipped, and
+// so is a blank one. A contact at location 0 fills element 0 while it is
+// still the free placeholder, else it is added like any other; at most 500
+// contacts are read. AddressBookLoaded is set when at least one contact was
+// read. True once the file was read (also an empty one).
+// The whole file is checked before anything changes: a file that cannot be
+// read, that holds no text, a line that is not three digits and pairs of
+// hexadecimal digits, or a card that is cut (no END line) refuses the file:
+// False, the address book and its flags as they were, and the reason in
+// FileIo::LastRefusal.
 bool LoadAddressBookRi(const QString &path);
 
 } // namespace Modulo1

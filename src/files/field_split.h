@@ -1,17 +1,12 @@
 #pragma once
-// The two small text routines of the program's own CSV files.
+// The writer's side of the program's own CSV files: their fields are
+// written without quotes, so the separators are kept out of them. (Every
+// CSV file is read by files/csv_records.h.)
 
 #include <QString>
 #include <QStringList>
 
 namespace Modulo1 {
-
-// Cuts `text` at every character that occurs in `delimiters`: always one
-// field more than the text has delimiter characters, consecutive
-// delimiters giving empty fields, no quoting ("a,b;;c" at ",;" gives
-// "a", "b", "", "c"; "" gives one empty field). False, with `fields`
-// cleared, past 32767 fields.
-bool SplitByChars(const QString &text, const QString &delimiters, QStringList &fields);
 
 // `value` with every `separator1` and then every `separator2` replaced by
 // `replacement`.

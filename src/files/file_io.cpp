@@ -1,24 +1,75 @@
 #include "files/file_io.h"
 
+#include "core/debug_log.h"
+#include "core/file_services.h"
+#include "core/string_table.h"
 #include "platform/cp1252.h"
 
-#include <QFile>
 #include <QFileInfo>
 #include <QStringDecoder>
 
 namespace FileIo {
 
-std::optional<QByteArray> readWhole(const QString &path)
+namespace {
+
+QString lastRefusalText;
+
+QString withFile(QString text, const QString &path)
 {
-    if (!QFileInfo(path).isFile())
-        return std::nullopt;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly) || file.size() > MaxReadSize)
-        return std::nullopt;
-    QByteArray bytes = file.read(MaxReadSize + 1);
-    if (bytes.size() > MaxReadSize || file.error() != QFileDevice::NoError)
-        return std::nullopt;
-    return bytes;
+    return text.replace(QStringLiteral("$F"), QFileInfo(path).fileName());
+}
+
+} // namespace
+
+std::optional<QByteArray> readBytes(const QString &path, qint64 maxSize, QString *problem)
+{
+    Modulo1::FileContent content = Modulo1::ReadFileWhole(path, maxSize);
+    if (content.ok())
+        return std::move(content.bytes);
+    if (problem)
+        *problem = content.problem == Modulo1::ReadProblem::TooLarge ? tooLarge(path, maxSize) : cannotRead(path);
+    return std::nullopt;
+}
+
+TextFile readText(const QString &path, qint64 maxSize, qsizetype maxLineLength)
+{
+    TextFile out;
+    const std::optional<QByteArray> bytes = readBytes(path, maxSize, &out.problem);
+    if (!bytes)
+        return out;
+    if (!isText(*bytes)) {
+        out.problem = notOfItsKind(path);
+        return out;
+    }
+    out.text = decode(*bytes);
+    out.lines = splitLines(out.text);
+    if (maxLineLength > 0) {
+        for (qsizetype i = 0; i < out.lines.size(); ++i) {
+            if (out.lines.at(i).size() > maxLineLength) {
+                out.problem = lineTooLong(path, int(i + 1), maxLineLength);
+                out.text.clear();
+                out.lines.clear();
+                return out;
+            }
+        }
+    }
+    out.ok = true;
+    return out;
+}
+
+bool isText(const QByteArray &bytes)
+{
+    for (const char c : bytes) {
+        const auto u = static_cast<unsigned char>(c);
+        if (u < 0x20 && (u < 0x09 || u > 0x0D) && u != 0x1A)
+            return false;
+    }
+    return true;
+}
+
+QString decode(const QByteArray &bytes)
+{
+    return Cp1252::utf8OrCp1252(bytes);
 }
 
 QList<QByteArray> splitLines(const QByteArray &bytes)
@@ -40,25 +91,66 @@ QList<QByteArray> splitLines(const QByteArray &bytes)
     return lines;
 }
 
-std::optional<QStringList> readTextLines(const QString &path)
+QStringList splitLines(const QString &text)
 {
-    const std::optional<QByteArray> bytes = readWhole(path);
-    if (!bytes)
-        return std::nullopt;
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    // Only decoding the whole file tells whether it is valid UTF-8.
-    const QString whole = utf8.decode(*bytes);
-    Q_UNUSED(whole)
-    const bool isUtf8 = !utf8.hasError();
     QStringList lines;
-    for (const QByteArray &line : splitLines(*bytes))
-        lines.append(isUtf8 ? QString::fromUtf8(line) : Cp1252::toUnicode(line));
+    qsizetype start = 0;
+    const qsizetype n = text.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const QChar c = text.at(i);
+        if (c != u'\r' && c != u'\n')
+            continue;
+        lines.append(text.mid(start, i - start));
+        if (c == u'\r' && i + 1 < n && text.at(i + 1) == u'\n')
+            ++i;
+        start = i + 1;
+    }
+    if (start < n)
+        lines.append(text.mid(start));
     return lines;
 }
 
 QByteArray encodeLine(const QString &text)
 {
     return Cp1252::fromUnicode(text) + "\r\n";
+}
+
+QString cannotRead(const QString &path)
+{
+    return withFile(Txt(940), path);
+}
+
+QString tooLarge(const QString &path, qint64 maxSize)
+{
+    return withFile(Txt(944), path).replace(QStringLiteral("$N"), QString::number(maxSize));
+}
+
+QString lineTooLong(const QString &path, int line, qsizetype maxLength)
+{
+    return withFile(Txt(941), path)
+        .replace(QStringLiteral("$L"), QString::number(line))
+        .replace(QStringLiteral("$N"), QString::number(maxLength));
+}
+
+QString notOfItsKind(const QString &path)
+{
+    return withFile(Txt(899), path);
+}
+
+QString LastRefusal()
+{
+    return lastRefusalText;
+}
+
+void ClearRefusal()
+{
+    lastRefusalText.clear();
+}
+
+void Refuse(const QString &reason)
+{
+    lastRefusalText = reason;
+    Debug::LogDebug(QStringLiteral("File refused: ") + reason);
 }
 
 } // namespace FileIo

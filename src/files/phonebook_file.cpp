@@ -23,6 +23,9 @@ namespace {
 constexpr int NameWidth = 16;
 constexpr int NumberWidth = 30;
 constexpr quint8 SmscPosition = 99;
+// The longest file of the format: the magic record, four memories of at
+// most 255 locations each with their count records, the service centre.
+constexpr qint64 LargestFile = qint64(PhonebookRecordSize) * (1 + 4 * (1 + 255) + 1);
 
 QByteArray fixedField(QByteArray bytes, int width)
 {
@@ -295,15 +298,18 @@ bool SavePhonebookFile(const QString &path, quint8 selector)
 
 bool LoadPhonebookFile(const QString &path, quint8 selector)
 {
+    FileIo::ClearRefusal();
     const PhonebookTableCopy before;
-    const auto fail = [&before, &path](const char *why) {
+    QString reason = FileIo::notOfItsKind(path);
+    const auto fail = [&before, &path, &reason](const char *why) {
         Debug::LogDebug(QStringLiteral("Phonebook file not loaded: ") + QLatin1String(why), path);
-        before.restoreAfterFailure();
+        before.restore();
+        FileIo::Refuse(reason);
         return false;
     };
     if (selector != 255 && selector != 1 && selector != 3)
         return fail("no such selector");
-    const std::optional<QByteArray> bytes = FileIo::readWhole(path);
+    const std::optional<QByteArray> bytes = FileIo::readBytes(path, LargestFile, &reason);
     if (!bytes)
         return fail("cannot be read");
     RecordReader reader(*bytes);
@@ -315,9 +321,7 @@ bool LoadPhonebookFile(const QString &path, quint8 selector)
     if ((magic->position == 1 || magic->position == 3) && selector == magic->position)
         return loadSingleForm(reader, *magic, magic->position - 1) ? true : fail("damaged");
     // A phonebook other than the one asked for: nothing is read.
-    Debug::LogDebug(QStringLiteral("Phonebook file holds another phonebook: "), path);
-    before.restore();
-    return false;
+    return fail("another phonebook");
 }
 
 } // namespace Modulo1

@@ -28,11 +28,4 @@ struct PhonebookTableCopy
         SmscNumber = smsc;
         SmscLoaded = smscLoaded;
     }
-    // A failed load: the table as it was, every loaded flag clear so the
-    // pages read the phone again.
-    void restoreAfterFailure() const
-    {
-        restore();
-        PbLoaded.fill(false);
-    }
 };

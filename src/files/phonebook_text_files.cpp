@@ -4,6 +4,7 @@
 #include "core/file_services.h"
 #include "core/model_tables.h"
 #include "core/string_table.h"
+#include "files/csv_records.h"
 #include "files/file_io.h"
 #include "files/phonebook_table_copy.h"
 #include "phonebook/phonebook_reader.h"
@@ -96,21 +97,28 @@ bool SavePhonebookCsv(const QString &path)
 
 bool LoadPhonebookCsv(const QString &path)
 {
+    FileIo::ClearRefusal();
     const PhonebookTableCopy before;
-    const auto fail = [&before, &path](const char *why) {
+    const auto refuse = [&before, &path](const QString &reason, const char *why) {
         Debug::LogDebug(QStringLiteral("Phonebook CSV not loaded: ") + QLatin1String(why), path);
-        before.restoreAfterFailure();
+        before.restore();
+        FileIo::Refuse(reason);
         return false;
     };
-    const std::optional<QStringList> lines = FileIo::readTextLines(path);
-    if (!lines || lines->isEmpty())
-        return fail("empty or unreadable");
+    const FileIo::TextFile file = FileIo::readText(path);
+    if (!file.ok)
+        return refuse(file.problem, "unreadable");
+    const QString foreign = FileIo::notOfItsKind(path);
+    if (file.lines.isEmpty())
+        return refuse(foreign, "empty");
+    const bool banner = file.lines.first().startsWith(CsvBannerStart);
     for (int memory = 0; memory < PbMemoryCount; ++memory)
         ClearPhonebookMemory(memory);
 
     int current = -1;      // none yet; 4 once the fourth memory is closed
     int counter = 0;
     int lastLocation = 0;
+    int entries = 0;
     const auto close = [&]() {
         if (current < 0 || current >= PbMemoryCount)
             return;
@@ -123,16 +131,18 @@ bool LoadPhonebookCsv(const QString &path)
         lastLocation = 0;
     };
 
-    for (qsizetype i = 1; i < lines->size(); ++i) {
-        const QString &line = lines->at(i);
+    Csv::Reader reader(file.text);
+    reader.next(QString());   // the banner line
+    while (!reader.atEnd()) {
+        const QStringView line = reader.peekLine();
+        const QString separator = line.contains(u',') ? QStringLiteral(",") : QStringLiteral(";");
+        const QStringList fields = reader.next(separator);
         if (current >= PbMemoryCount)
-            return fail("a line after the fourth phonebook");
-        const QChar separator = line.contains(u',') ? u',' : u';';
-        const qsizetype first = line.indexOf(separator);
-        const bool numbered = first > 0 && isLocationField(line.left(first));
+            return refuse(foreign, "a line after the fourth phonebook");
+        const bool numbered = fields.size() > 1 && isLocationField(fields.first());
         // A title line (no separator, or padded with empty fields); a line
         // with a location is an entry even with an empty name.
-        if (first < 0 || (!numbered && line.contains(QString(2, separator)))) {
+        if (fields.size() == 1 || (!numbered && fields.mid(1).contains(QString()))) {
             close();
             ++current;
             continue;
@@ -141,25 +151,29 @@ bool LoadPhonebookCsv(const QString &path)
             current = 0;
         if (!numbered)
             continue;
-        const qsizetype last = line.lastIndexOf(separator);
-        if (last == first)
-            return fail("an entry without number");
-        const int location = vb::Trim(line.left(first)).toInt();
+        if (fields.size() < 3)
+            return refuse(foreign, "an entry without number");
+        const int location = vb::Trim(fields.first()).toInt();
         if (location < 1 || location > PbMaxLocations)
-            return fail("a location outside the phonebook");
+            return refuse(foreign, "a location outside the phonebook");
         PhonebookEntry &entry = Phonebooks[current][location];
         entry.Pos = QString::number(location);
-        entry.Nome = line.mid(first + 1, last - first - 1);
-        entry.Numero = line.mid(last + 1);
+        entry.Nome = fields.mid(1, fields.size() - 2).join(separator);
+        entry.Numero = fields.last();
         if (entry.Numero.startsWith(u'\''))
             entry.Numero.remove(0, 1);
         entry.VIP = entry.Nome.endsWith(u'!');
         entry.Gruppo = entry.VIP ? 1 : 0;
         ++counter;
+        ++entries;
         lastLocation = location;
-        if (i == lines->size() - 1)
+        if (reader.atEnd())
             close();
     }
+    if (reader.incomplete())
+        return refuse(foreign, "a quoted field that never ends");
+    if (!banner && entries == 0)
+        return refuse(foreign, "neither the banner nor an entry");
     PbLoaded[MemoryVipView] = true;
     PbMaxNameLen.fill(16);
     return true;

@@ -28,16 +28,21 @@ bool SavePhonebookText(const QString &path);
 bool SavePhonebookCsv(const QString &path);
 
 // Reads a CSV file into the four memories, replacing them. Each line takes
-// "," as separator when it holds one, else ";". A line without separator,
-// or a title padded by a spreadsheet with empty fields, closes one memory
-// and opens the next. An entry line: the location, the name (up to the
-// last separator, so a name with a comma survives) and the number, whose
-// leading apostrophe is dropped when it has one; a name ending in "!" is a
-// VIP entry. A memory's capacity becomes its last location read (the phone
-// memory: the model's default). False on an empty or unreadable file, an
-// entry with one separator only, a location outside 1 to 250, or a line
-// after the fourth memory was closed: every PbLoaded flag is then clear
-// and the table stays as it was.
+// "," as separator when it holds one, else ";", and is read as every CSV
+// file is (files/csv_records.h: a field a spreadsheet put in double quotes
+// keeps its separators). A line without separator, or a title padded by a
+// spreadsheet with empty fields, closes one memory and opens the next. An
+// entry line: the location, the name (every field up to the last, so a
+// name with a comma survives) and the number, whose leading apostrophe is
+// dropped when it has one; a name ending in "!" is a VIP entry. A memory's
+// capacity becomes its last location read (the phone memory: the model's
+// default).
+// The whole file is checked before the table takes it: a file that cannot
+// be read, holds no text (a phonebook file renamed, UTF-16 text), is empty,
+// has neither the program's banner line nor one entry, has an entry with
+// one separator only, a location outside 1 to 250, or a line after the
+// fourth memory was closed is refused: False, the table and its loaded
+// flags as they were, and the reason in FileIo::LastRefusal.
 bool LoadPhonebookCsv(const QString &path);
 
 } // namespace Modulo1

@@ -116,7 +116,7 @@ bool promptArrived()
 // every one has come, or the line has been quiet for resyncQuietTicks (two
 // ticks while the phone has said nothing since opening). A data prompt
 // left open by a command that timed out is closed with Esc.
-void resync(bool socket, QEventLoop &loop)
+void resync(bool socket, QEventLoop &loop, bool cancelStops)
 {
     if (lateReplies <= 0)
         return;
@@ -137,12 +137,18 @@ void resync(bool socket, QEventLoop &loop)
     QObject::connect(&wake, &QTimer::timeout, [] { AtEngine::wake(); });
     wake.start();
     while (lateReplies > 0 && linkOpen(socket) && sinceLastChunk.elapsed() < quietTicks * tick
-           && total.elapsed() < ResyncMaxTicks * tick) {
+           && total.elapsed() < ResyncMaxTicks * tick && !(cancelStops && AbortRequested)) {
         pump(loop);
         if (promptArrived()) {
             writeBytes(QByteArray(1, char(27)), socket);
             RxBuffer.clear();
         }
+    }
+    if (cancelStops && AbortRequested) {
+        // Cancel while the line settles: the command does not go out, and
+        // the answers still due are waited for before the next one.
+        RxBuffer.clear();
+        return;
     }
     if (lateReplies > 0)
         Debug::LogDebug(QStringLiteral("%1 late answer(s) never came").arg(lateReplies));
@@ -214,9 +220,14 @@ AtReply exchange(const QString &command, int timeoutSeconds, bool appendCR, bool
         Link::MSComm1().InputMode = 0;
     ObexRawMode = false;
     QEventLoop loop;
-    resync(socket, loop);
+    // While a call is dialled a Cancel from before stays set, and the
+    // commands that end the call must still go out.
+    const bool cancelStops = !AbortRequested;
+    resync(socket, loop, cancelStops);
     if (!linkOpen(socket))
         return finish({QString(), AtOutcome::NotOpen, -1, {}}, socket);
+    if (cancelStops && AbortRequested)
+        return finish({AtResults::Errore, AtOutcome::Cancelled, -1, {}}, socket);
     RxBuffer.clear();
     ReceivePath::Splitter().startReply(command, AtResults::expectedPrefixOf(command));
     wait = Wait();

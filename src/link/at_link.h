@@ -56,4 +56,8 @@ inline std::function<bool()> ProbeUsbX65;
 inline std::function<bool()> ObexExchangeBusy;
 // Enables the main window's status timer (frmMain.Timer1).
 inline std::function<void()> EnableStatusTimer;
+// The link was found closed: the main window takes the look of the link
+// as it is now (it does so from its own event loop, not inside the
+// receive event that reports it).
+inline std::function<void()> ShowLinkState;
 } // namespace LinkHooks

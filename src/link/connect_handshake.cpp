@@ -8,6 +8,7 @@
 #include "link/at_engine.h"
 #include "link/at_link.h"
 #include "link/phone_identity.h"
+#include "link/wait_window.h"
 #include "platform/app_paths.h"
 
 namespace ConnectHandshake {
@@ -51,20 +52,34 @@ void ClearReadFlags()
         Shell::clearLoadedFlag(flag);
 }
 
+QString LinkName()
+{
+    return IrDAMode ? QStringLiteral("IrDA") : QStringLiteral("COM") + QString::number(Link::MSComm1().CommPort());
+}
+
 bool WakePhone()
 {
+    const auto probe = [](int attempt, int seconds) {
+        Modulo1::SetWaitMessage(Txt(ProgressText).arg(LinkName()).arg(attempt).arg(WakeAttempts));
+        return Modulo1::SendATReply(QStringLiteral("AT"), seconds, true);
+    };
     Modulo1::SendAT(QStringLiteral("+++"), 6, true, true);
     // A phone of the newest family that sits in its binary USB protocol
     // answers nothing at all; the OBEX layer's probe brings it back (its
     // result is not needed: the next probes tell). A phone that answered
     // anything (an ERROR for the "+++" line below) speaks AT commands and is
     // not probed.
-    const AtReply first = Modulo1::SendATReply(QStringLiteral("AT"), 2, true);
+    const AtReply first = probe(1, 2);
+    if (WaitWindow::CancelPressed())
+        return false;
     if (first.outcome == AtOutcome::Timeout && !first.text.contains(QLatin1String("OK")) && LinkHooks::ProbeUsbX65)
         LinkHooks::ProbeUsbX65();
-    Modulo1::SendAT(QStringLiteral("AT"), 1, true);
-    Modulo1::SendAT(QStringLiteral("AT"), 1, true);
-    Modulo1::SendAT(QStringLiteral("AT"), 2, true);
+    const int seconds[] = {1, 1, 2};
+    for (int attempt = 2; attempt <= WakeAttempts; ++attempt) {
+        probe(attempt, seconds[attempt - 2]);
+        if (WaitWindow::CancelPressed())
+            return false;
+    }
     // Every late answer of the probes ("+++" taken for a command line by a
     // phone already in command mode, a probe answered after its time-out)
     // is let through by the engine before the next command goes out.

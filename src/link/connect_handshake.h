@@ -38,8 +38,14 @@ void ClearReadFlags();
 
 // Wakes the phone: "+++" (no wait), then "AT" four times (2, 1, 1 and
 // 2 seconds); the engine drops the late answers of the probes before each
-// next command. True when the last "AT" was answered OK.
+// next command. True when the last "AT" was answered OK. Each probe shows
+// in the wait window (text 896: the link, the attempt and their number);
+// Cancel there ends the probes at once with false.
+constexpr int WakeAttempts = 4;
+constexpr int ProgressText = 896;
 bool WakePhone();
+// The link as the progress names it: "COM3", or "IrDA".
+QString LinkName();
 // The result format the program reads: "ATQ0V1", "AT+CMEC=2" (replies not
 // tested: a phone that refuses them is used as it is).
 void SetResultFormat();

@@ -6,6 +6,7 @@
 #include "link/at_engine.h"
 #include "link/caller_group_hooks.h"
 #include "link/lock_facilities.h"
+#include "link/menu_language.h"
 #include "link/status_queries.h"
 #include "link/wait_window.h"
 #include "platform/app_paths.h"
@@ -69,8 +70,11 @@ bool countsOneMelodyTooMany(quint8 model)
     return model == 5 || model == 6 || model == 7 || model == 8 || model == 10;
 }
 
+// One question; after Cancel in the wait window none goes out anymore.
 QString ask(const QString &command)
 {
+    if (WaitWindow::CancelPressed())
+        return AtResults::Errore;
     return Modulo1::SendAT(command, 6, true);
 }
 
@@ -176,7 +180,7 @@ int ParseRangeList(const QString &reply, const QString &type)
 
 void IdentifyPhone()
 {
-    ShowWait(Txt(360), false);
+    ShowWait(Txt(360), true);
 
     // Maker and model; asked again while either reply holds more than one line.
     QString manufacturer;
@@ -191,6 +195,11 @@ void IdentifyPhone()
         model = Identity::AfterEmptyLine(model);
         if (!Identity::NeedsAnotherAttempt(manufacturer, model))
             break;
+    }
+    if (WaitWindow::CancelPressed()) {
+        // Cancelled before the phone said what it is: the model in use stays.
+        HideWait();
+        return;
     }
     model = Identity::ModelKeyOf(model);
     PhoneInfo.Manufacturer = manufacturer;
@@ -233,7 +242,7 @@ void IdentifyPhone()
                                                 PhoneModel);
         MelodySlotTable = QList<bool>(MelodieCustom, false);
 
-        PhoneInfo.MenuLanguage = GetPhoneLanguage();
+        PhoneInfo.MenuLanguage = MenuLanguage::AfterIdentification(PhoneInfo.Imei, GetPhoneLanguage());
         ReadNetworkStatus(true);
     } else {
         // Nothing else is asked of a phone whose model no row knows.

@@ -63,7 +63,9 @@ namespace Modulo1 {
 // no row knows gives 0 for a Siemens phone and 255 otherwise, and ends the
 // identification after maker and model. Resets the caller groups' custom
 // names when a different model with caller groups is found. Shows the wait
-// window (text 360) while it works.
+// window (text 360) with Cancel while it works; after Cancel nothing more
+// is asked, and when maker and model were not known by then, the model in
+// use, PhoneInfo and the records stay as they were.
 void IdentifyPhone();
 
 // The number of objects of `type` ("mid") in an AT^SBNR=? reply, which

@@ -113,7 +113,7 @@ void MSComm1_OnComm()
 {
     SerialPort &port = Link::MSComm1();
     if (port.CommEvent() == SerialPort::comEvLinkLost) {
-        AtEngine::wake();
+        LinkClosed();
         return;
     }
     if (port.CommEvent() != SerialPort::comEvReceive)
@@ -150,6 +150,15 @@ void Sock_Connect()
 
 void LinkClosed()
 {
+    // A link that the other side or the system closed no longer reaches
+    // the phone: nothing may go on as if it did, not even for the second
+    // the status timer takes to notice.
+    if (!Link::PortaAperta() && Connected) {
+        Connected = false;
+        Debug::LogDebug(QStringLiteral("link closed"));
+        if (LinkHooks::ShowLinkState)
+            LinkHooks::ShowLinkState();
+    }
     AtEngine::wake();
 }
 

@@ -27,7 +27,9 @@ namespace ReceivePath {
 void MSComm1_OnComm();
 void Sock_DataArrival(qint64 bytesTotal);
 void Sock_Connect();
-// The link was closed or went away: a waiting command looks at it.
+// The link was closed or went away: Connected is cleared at once, the
+// window is told (LinkHooks::ShowLinkState), and a waiting command looks
+// at it.
 void LinkClosed();
 
 // The one line splitter of the link.

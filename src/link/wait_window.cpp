@@ -14,6 +14,7 @@ namespace {
 
 WaitDisplay::Rgb led = LedRed;
 bool shown = false;
+bool cancelPressed = false;
 QString message;
 
 void setLed(WaitDisplay::Rgb colour)
@@ -63,7 +64,13 @@ WaitDisplay::Rgb LedColour()
 void pAnnulla_Click()
 {
     AbortRequested = true;
+    cancelPressed = true;
     AtEngine::wake();
+}
+
+bool CancelPressed()
+{
+    return cancelPressed;
 }
 
 bool IsShown() { return shown; }
@@ -73,6 +80,7 @@ bool CancelOffered() { return shown && WaitCancellable; }
 void resetForTests()
 {
     shown = false;
+    cancelPressed = false;
     message.clear();
     led = LedRed;
 }
@@ -90,6 +98,7 @@ void ShowWait(const QString &text, bool cancellable)
     // A fresh window: first animation frame, red LED.
     WaitWindow::led = WaitWindow::LedRed;
     WaitWindow::shown = true;
+    WaitWindow::cancelPressed = false;
     WaitWindow::message = shownText;
     WaitDisplay::current().show(shownText, cancellable, PhoneModel);
     WaitDisplay::current().repaintNow();

@@ -52,8 +52,14 @@ void FlashLED();
 void ToggleSocketLED();
 WaitDisplay::Rgb LedColour();
 
-// The Cancel button (frmWait.pAnnulla_Click): sets AbortRequested.
+// The Cancel button (frmWait.pAnnulla_Click): sets AbortRequested, which
+// ends the command in flight at once.
 void pAnnulla_Click();
+// Cancel was pressed in the wait window shown last (until the next
+// ShowWait). AbortRequested tells the command in flight and is cleared by
+// the next command; this stays, so an operation of many commands stops at
+// its next step and can tell the user it was cancelled.
+bool CancelPressed();
 
 // What the window shows now.
 bool IsShown();

@@ -1,7 +1,8 @@
 #include "media/binary_files.h"
 
-#include <QFile>
-#include <QSaveFile>
+#include "core/file_services.h"
+
+#include <QFileInfo>
 
 namespace Modulo1 {
 
@@ -9,27 +10,24 @@ bool WriteBinaryFile(const QString &path, const QByteArray &bytes)
 {
     if (bytes.isEmpty() || path.isEmpty())
         return false;
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    if (file.write(bytes) != bytes.size())
-        return false;
-    return file.commit();
+    return WriteFileWhole(path, bytes);
 }
 
-bool ReadBinaryFile(const QString &path, QByteArray &bytes)
+bool ReadBinaryFile(const QString &path, QByteArray &bytes, qint64 maxBytes)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    // Without a limit of the caller's: far beyond any picture or melody a
+    // phone of the family takes.
+    constexpr qint64 LargestFile = 16 * 1024 * 1024;
+    FileContent content = ReadFileWhole(path, maxBytes >= 0 ? maxBytes : LargestFile);
+    if (!content.ok() || content.bytes.isEmpty())
         return false;
-    const qint64 size = file.size();
-    if (size <= 0)
-        return false;
-    const QByteArray read = file.readAll();
-    if (read.size() != size)
-        return false;
-    bytes = read;
+    bytes = std::move(content.bytes);
     return true;
+}
+
+bool FileLargerThan(const QString &path, qint64 maxBytes)
+{
+    return QFileInfo(path).size() > maxBytes;
 }
 
 } // namespace Modulo1

@@ -14,8 +14,13 @@ namespace Modulo1 {
 bool WriteBinaryFile(const QString &path, const QByteArray &bytes);
 
 // Fills `bytes` with the whole file at `path`. False, with `bytes` left as
-// it was, for a missing, empty or unreadable file, or one that could not be
-// read whole.
-bool ReadBinaryFile(const QString &path, QByteArray &bytes);
+// it was, for a missing, empty or unreadable file, one larger than
+// `maxBytes` (its size is looked at before anything is read; a negative
+// limit takes files up to 16 MB, far beyond any picture or melody of the
+// phones), or one that could not be read whole.
+bool ReadBinaryFile(const QString &path, QByteArray &bytes, qint64 maxBytes = -1);
+
+// The file at `path` holds more than `maxBytes` bytes.
+bool FileLargerThan(const QString &path, qint64 maxBytes);
 
 } // namespace Modulo1

@@ -8,31 +8,54 @@ const QByteArray Marker = QByteArray::fromHex("0021F9");
 
 } // namespace
 
-std::optional<QList<Frame>> split(const QByteArray &bytes)
+std::optional<Layout> split(const QByteArray &bytes, qsizetype maxFrames)
 {
     const qsizetype first = bytes.indexOf(Marker);
     // The header ends with the marker's 00 21; without a marker it is the
     // first byte alone, which is never "GIF".
-    const QByteArray header = first < 0 ? bytes.left(1) : bytes.left(first + 2);
-    if (!header.startsWith("GIF") || first < 0)
+    if (first < 0 || !bytes.startsWith("GIF"))
         return std::nullopt;
-    QList<Frame> frames;
+    Layout layout;
+    layout.headerEnd = first + 2;
     qsizetype at = first + 2; // this frame's F9
     while (true) {
         const qsizetype next = bytes.indexOf(Marker, at + 1);
         const qsizetype end = next < 0 ? bytes.size() : next + 2;
-        const QByteArray segment = bytes.mid(at, end - at);
         // The delay lies inside the extension; a file that ends before it
         // was cut short.
-        if (segment.size() < 5)
+        if (end - at < 5)
             return std::nullopt;
-        const int delay = quint8(segment.at(3)) + 256 * quint8(segment.at(4));
-        frames.append({header + segment, delay * 10});
+        const int delay = quint8(bytes.at(at + 3)) + 256 * quint8(bytes.at(at + 4));
+        layout.frames.append({at, end, delay * 10});
         if (next < 0)
             break;
+        if (maxFrames >= 0 && layout.frames.size() >= maxFrames) {
+            layout.moreFrames = true;
+            break;
+        }
         at = next + 2;
     }
-    return frames;
+    return layout;
+}
+
+QSize screenSize(const QByteArray &bytes)
+{
+    if (bytes.size() < 10)
+        return {};
+    const auto u16 = [&bytes](int at) { return quint8(bytes.at(at)) | quint8(bytes.at(at + 1)) << 8; };
+    return QSize(u16(6), u16(8));
+}
+
+QByteArray frameFile(const QByteArray &bytes, const Layout &layout, qsizetype k)
+{
+    if (k < 0 || k >= layout.frames.size())
+        return {};
+    const Frame &frame = layout.frames.at(k);
+    QByteArray file;
+    file.reserve(layout.headerEnd + (frame.end - frame.start));
+    file.append(bytes.constData(), layout.headerEnd);
+    file.append(bytes.constData() + frame.start, frame.end - frame.start);
+    return file;
 }
 
 QByteArray decodable(const QByteArray &frameFile)

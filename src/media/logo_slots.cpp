@@ -96,7 +96,7 @@ bool SendLogoToPhone(const QString &path, BinarySlots::UploadProgress &progress)
     QByteArray bytes;
     // The slot is emptied before the first block: only a sound bitmap may
     // take the place of the picture it holds.
-    if (!ReadBinaryFile(path, bytes) || !LogoSlots::bitmapFault(bytes).isEmpty())
+    if (!ReadBinaryFile(path, bytes, BinarySlots::MaxObjectBytes) || !LogoSlots::bitmapFault(bytes).isEmpty())
         return false;
     const bool sent = BinarySlots::writeBlocks(BmpType, LogoSlot, BinarySlots::hexBlocksOf(bytes),
                                                BinarySlots::UploadTimeouts{10, 10, 15}, progress);

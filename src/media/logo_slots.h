@@ -21,6 +21,11 @@ inline quint8 LogoSlot = 0;
 // The local copies hold the chosen slot's picture, or the phone's current
 // pictures on a model with a file system.
 inline bool LogoLoaded = false;
+// The outcome of the last slot read that the logo page made: the page draws
+// the local copy while it is set, "Logo not found in phone" otherwise. It
+// outlives the picture window, so that the window opened again shows the
+// picture read before.
+inline bool LogoReadOk = false;
 
 namespace LogoSlots {
 

@@ -61,7 +61,7 @@ bool isMidi(const QByteArray &bytes)
 bool SaveLocalCopy(int slot, const QString &target)
 {
     QByteArray bytes;
-    return Modulo1::ReadBinaryFile(localFile(slot), bytes) && Modulo1::WriteBinaryFile(target, bytes);
+    return Modulo1::ReadBinaryFile(localFile(slot), bytes, BinarySlots::MaxObjectBytes) && Modulo1::WriteBinaryFile(target, bytes);
 }
 
 bool DeleteSlot(int index)
@@ -117,7 +117,7 @@ bool SendMelodyToPhone(const QString &path, BinarySlots::UploadProgress &progres
     QByteArray bytes;
     // Only a MIDI file goes into a melody slot: the slot is cleared before
     // the first block, so anything else would cost the melody it held.
-    if (!ReadBinaryFile(path, bytes) || !MelodySlots::isMidi(bytes) || bytes.size() > BinarySlots::MaxObjectBytes)
+    if (!ReadBinaryFile(path, bytes, BinarySlots::MaxObjectBytes) || !MelodySlots::isMidi(bytes))
         return false;
     const bool sent = BinarySlots::writeBlocks(MidType, index, BinarySlots::hexBlocksOf(bytes),
                                                BinarySlots::UploadTimeouts{10, 6, 6}, progress);

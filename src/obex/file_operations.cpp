@@ -1,15 +1,15 @@
 #include "obex/file_operations.h"
 
+#include "core/file_services.h"
 #include "core/model_tables.h"
 #include "link/link_state.h"
 #include "obex/file_transfer.h"
 #include "obex/folder_navigation.h"
+#include "obex/obex_exchange.h"
 #include "obex/obex_packets.h"
 #include "obex/obex_session.h"
 #include "obex/obex_state.h"
 
-#include <QFile>
-#include <QSaveFile>
 
 namespace {
 
@@ -26,10 +26,13 @@ bool folderBrowsing()
 template<typename Transfer>
 bool inSession(bool disconnect, Transfer transfer)
 {
-    if (!Modulo1::HasFlexMemory() || !folderBrowsing())
+    if (!Modulo1::HasFlexMemory())
+        return false;
+    const ObexExchange::Operation operation;
+    if (!folderBrowsing())
         return false;
     const bool ok = transfer();
-    if (disconnect)
+    if (disconnect && !ObexExchange::Cancelled())
         ModuloMMC::ObexDisconnect(false);
     return ok;
 }
@@ -40,6 +43,8 @@ namespace ModuloMMC {
 
 int ListFolder(const QString &path, FolderListing &listing)
 {
+    listing.clear();
+    const ObexExchange::Operation operation;
     if (!ObexConnessoFB && !ObexConnect(ObexCodes::ConnectFolderBrowsing))
         return -1;
     if (!ChDirPath(path))
@@ -77,10 +82,13 @@ bool SpazioFS(qint64 &total, qint64 &free)
     free = -1;
     if (PhoneModel < 11)
         return false;
+    const ObexExchange::Operation operation;
     if (!ObexConnessoFB && !ObexConnect(ObexCodes::ConnectFolderBrowsing))
         return false;
     const bool haveTotal = InfoFS(QStringLiteral("01"), total);
-    const bool haveFree = InfoFS(QStringLiteral("02"), free);
+    // Both are asked for, unless the phone did not answer the first at all.
+    const bool answered = !ObexExchange::Stopped() && ObexExchange::Last().received > 0;
+    const bool haveFree = answered && InfoFS(QStringLiteral("02"), free);
     return haveTotal && haveFree;
 }
 
@@ -89,24 +97,17 @@ bool DownloadToDisk(const QString &path, const QString &localPath, bool disconne
     QByteArray bytes;
     if (!DownloadFile(path, bytes, disconnectAfter))
         return false;
-    QSaveFile file(localPath);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    if (file.write(bytes) != bytes.size()) {
-        file.cancelWriting();
-        return false;
-    }
-    return file.commit();
+    return Modulo1::WriteFileWhole(localPath, bytes);
 }
 
 bool UploadFromDisk(const QString &localPath, const QString &path)
 {
-    QFile file(localPath);
-    if (!file.open(QIODevice::ReadOnly))
+    // More than any phone of the family holds (and hours over its link).
+    constexpr qint64 LargestUpload = 64 * 1024 * 1024;
+    const Modulo1::FileContent content = Modulo1::ReadFileWhole(localPath, LargestUpload);
+    if (!content.ok())
         return false;
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        return false;
+    const QByteArray &bytes = content.bytes;
     return UploadFile(path, bytes);
 }
 

@@ -8,6 +8,11 @@
 // Download, upload, delete and new folder are offered only on the models
 // with FlexMemory (false at once, nothing sent, on the others). When the
 // session cannot be opened they return false (ListFolder -1).
+//
+// Each is one OBEX operation (obex_exchange.h): once it has run a moment
+// the wait window offers Cancel, and Cancel stops it at once; then nothing
+// more is sent, the session is not closed and OBEX mode is left to the
+// next AT command (ObexExchange::Cancelled() tells it).
 
 #include "obex/folder_listing.h"
 

@@ -1,5 +1,6 @@
 #include "obex/file_transfer.h"
 
+#include "core/debug_log.h"
 #include "core/desktop_services.h"
 #include "core/model_tables.h"
 #include "link/wait_window.h"
@@ -9,10 +10,9 @@
 #include "obex/obex_packets.h"
 #include "obex/obex_session.h"
 #include "obex/obex_state.h"
+#include "obex/obex_transfer.h"
 
 #include <QElapsedTimer>
-
-#include <functional>
 
 namespace FileTransfer {
 
@@ -20,72 +20,14 @@ namespace {
 
 constexpr int BeforeGetMs = 50;
 constexpr int BeforeListMs = 40;
-constexpr int AfterStrayPrefixMs = 500;
 constexpr int AfterInfoMs = 100;
 constexpr int FinalCountUpStepMs = 10;
 // Objects larger than this show the share, size and speed while they come.
 constexpr qint64 SpeedLineAbove = 20000;
 
-quint8 codeOf(const QByteArray &reply)
-{
-    return reply.isEmpty() ? 0 : quint8(reply.at(0));
-}
-
 bool isSuccess(const QByteArray &reply)
 {
-    return codeOf(reply) == ObexCodes::Success;
-}
-
-// The first response as the caller may read it: a response that begins with
-// the text "1" or "6" (stray text from the phone's command side) is taken
-// from its first Success code on, after a pause.
-enum class First { Accept, Retry, Fail };
-
-// What the response to the first request of a get says, with the session
-// recovered and a send used up where it asks for that.
-First judgeFirst(QByteArray &reply, int &sendsLeft)
-{
-    switch (codeOf(reply)) {
-    case ObexCodes::Success:
-    case ObexCodes::Continue:
-        return First::Accept;
-    case ObexCodes::DatabaseLocked:
-        ModuloMMC::RipristinaObex(false);
-        return --sendsLeft > 0 ? First::Retry : First::Fail;
-    case ObexCodes::InternalServerError:
-        return --sendsLeft > 0 ? First::Retry : First::Fail;
-    case 0x31:
-    case 0x36: {
-        const qsizetype at = reply.indexOf(char(ObexCodes::Success));
-        if (at < 0)
-            return First::Fail;
-        reply.remove(0, at);
-        Modulo1::Delay(AfterStrayPrefixMs);
-        return First::Accept;
-    }
-    default:
-        return First::Fail;
-    }
-}
-
-// The data of one response: its Body or End-of-Body headers, and the
-// object's size from a Length header. False when its headers do not read.
-bool dataOf(const QByteArray &reply, QByteArray &data, qint64 &total)
-{
-    QList<ObexHeaders::Header> headers;
-    if (!ObexHeaders::Walk(reply, headers))
-        return false;
-    // A response shorter than its length field is cut: not read as complete.
-    if (reply.size() < 3 || reply.size() < ((quint8(reply.at(1)) << 8) | quint8(reply.at(2))))
-        return false;
-    for (const ObexHeaders::Header &h : headers) {
-        if (h.id == ObexCodes::Length && h.value.size() == 4)
-            total = (qint64(quint8(h.value.at(0))) << 24) | (quint8(h.value.at(1)) << 16)
-                | (quint8(h.value.at(2)) << 8) | quint8(h.value.at(3));
-        else if (h.id == ObexCodes::Body || h.id == ObexCodes::EndOfBody)
-            data += h.value;
-    }
-    return true;
+    return ObexTransfer::CodeOf(reply) == ObexCodes::Success;
 }
 
 QString quoted(const QString &label, const QString &path)
@@ -96,8 +38,8 @@ QString quoted(const QString &label, const QString &path)
 // How a get or a listing shows its progress.
 struct Progress
 {
-    QString waitText;     // the caller's message, or empty
-    QString fileName;     // shown when there is no message
+    QString waitText;      // the caller's message, or empty
+    QString fileName;      // shown when there is no message
     bool speedLine = true; // files show the speed line, listings do not
     QElapsedTimer started;
     int lastPercent = 0;
@@ -146,79 +88,42 @@ struct Progress
     }
 };
 
-// How one object comes in: its first request, the labels and time-outs.
-struct Fetch
+// The whole object of `get`, its progress shown.
+bool fetchObject(ObexTransfer::Get get, Progress &progress, QByteArray &bytes)
 {
-    std::function<bool(QByteArray &)> firstRequest;
-    QString firstLabel;
-    QString nextLabel;
-    int firstTimeoutMs = GetTimeoutMs;
-    int beforeEachSendMs = 0;
-};
-
-// The whole object: the first request (sent again on E1 and D0), then the
-// continuations while the phone answers Continue. True only when the last
-// response was Success and the bytes match a Length the phone gave.
-bool fetchObject(const Fetch &fetch, Progress &progress, QByteArray &bytes)
-{
-    bytes.clear();
-    ObexMoreData = false;
     progress.started.start();
-    int sendsLeft = MaxSends;
-    QByteArray reply;
-    for (;;) {
-        Modulo1::Delay(fetch.beforeEachSendMs);
-        QByteArray request;
-        if (!fetch.firstRequest(request))
-            return false;
-        ModuloMMC::SendAndWait(request, reply, fetch.firstTimeoutMs, fetch.firstLabel);
-        const First verdict = judgeFirst(reply, sendsLeft);
-        if (verdict == First::Fail)
-            return false;
-        if (verdict == First::Accept)
-            break;
-    }
-    ObexMoreData = codeOf(reply) == ObexCodes::Continue;
+    get.progress = [&progress](int packets, qint64 received, qint64 total) { progress.show(packets, received, total); };
     qint64 total = -1;
-    if (!dataOf(reply, bytes, total))
+    QByteArray data;
+    if (!ObexTransfer::Fetch(get, data, total))
         return false;
-    int count = 1;
-    while (ObexMoreData) {
-        if (total >= 0 && bytes.size() > total)
-            return false; // more than the phone said: something is wrong
-        progress.show(++count, bytes.size(), total);
-        QByteArray request;
-        if (!ModuloMMC::GetNextRequest(request))
-            return false;
-        ModuloMMC::SendAndWait(request, reply, GetNextTimeoutMs, fetch.nextLabel);
-        const quint8 code = codeOf(reply);
-        ObexMoreData = code == ObexCodes::Continue;
-        if (code != ObexCodes::Continue && code != ObexCodes::Success)
-            return false; // refused, cut or silent in the middle
-        if (!dataOf(reply, bytes, total))
-            return false;
-    }
-    if (!isSuccess(reply))
-        return false;
-    if (total >= 0 && bytes.size() != total)
-        return false;
-    progress.finish(bytes.size(), total);
+    progress.finish(data.size(), total);
+    bytes = data;
     return true;
 }
 
-// Changes into the folder of a long path; true when there is none to
-// change into, or the walk succeeded.
-bool reachFolder(const PreparedPath &prepared)
+// `path` with its last component replaced by `prefix` and that component.
+QString withPrefix(const QString &path, const QString &prefix)
 {
-    if (prepared.viaFolder)
-        return ModuloMMC::ChDirPath(prepared.folder);
-    return !prepared.fromRoot || ObexAtRoot || ModuloMMC::ChDir(QStringLiteral("/"));
+    const qsizetype slash = path.lastIndexOf(u'/');
+    return path.left(slash + 1) + prefix + path.mid(slash + 1);
 }
 
-bool exchangePut(const QByteArray &packet, QByteArray &reply, const QString &label)
+// A move or rename from `source` to `destination` as the phone names them
+// where it stands; its response.
+QByteArray move(const QString &source, const QString &destination, const QString &label)
 {
-    ModuloMMC::SendAndWait(packet, reply, PutTimeoutMs, label);
-    return true;
+    QByteArray packet, reply;
+    if (!ModuloMMC::BuildMove(source, destination, packet))
+        return {};
+    ModuloMMC::SendAndWait(packet, reply, MoveTimeoutMs, label);
+    return reply;
+}
+
+// The phone answered the request (whatever it said).
+bool answered(const QByteArray &reply)
+{
+    return !reply.isEmpty() && !ObexExchange::Stopped();
 }
 
 } // namespace
@@ -253,9 +158,39 @@ PreparedPath PreparePath(const QString &path)
     return prepared;
 }
 
+ObexTransfer::Place PlaceOf(const PreparedPath &prepared, const ObexTransfer::Place &session)
+{
+    ObexTransfer::Place place = session;
+    place.walk = prepared.viaFolder;
+    place.folder = prepared.folder;
+    place.fromRoot = prepared.fromRoot;
+    return place;
+}
+
 int RoughProgress(int count)
 {
     return std::min(98, count * 100 / 180);
+}
+
+bool GetObject(const QString &path, QByteArray &bytes, const QString &waitText, const ObexTransfer::Place &session)
+{
+    bytes.clear();
+    const PreparedPath prepared = PreparePath(path);
+    const ObexTransfer::Place place = PlaceOf(prepared, session);
+    if (!ObexTransfer::Reach(place))
+        return false;
+    Modulo1::Delay(BeforeGetMs);
+    Progress progress;
+    progress.waitText = waitText;
+    progress.fileName = prepared.name;
+    ObexTransfer::Get get;
+    get.request = [name = prepared.name](QByteArray &request) { return ModuloMMC::GetRequest(name, request); };
+    get.label = quoted(QStringLiteral("OBEX - GetFileX55("), path);
+    get.nextLabel = quoted(QStringLiteral("OBEX - GetFileNext("), path);
+    get.timeoutMs = GetTimeoutMs;
+    get.nextTimeoutMs = GetNextTimeoutMs;
+    get.place = place;
+    return fetchObject(get, progress, bytes);
 }
 
 } // namespace FileTransfer
@@ -264,30 +199,7 @@ namespace ModuloMMC {
 
 bool GetFileX55(const QString &path, QByteArray &bytes, const QString &waitText)
 {
-    bytes.clear();
-    const FileTransfer::PreparedPath prepared = FileTransfer::PreparePath(path);
-    if (!FileTransfer::reachFolder(prepared))
-        return false;
-    Modulo1::Delay(FileTransfer::BeforeGetMs);
-    FileTransfer::Progress progress;
-    progress.waitText = waitText;
-    progress.fileName = prepared.name;
-    FileTransfer::Fetch fetch;
-    int sends = 0;
-    fetch.firstRequest = [&](QByteArray &request) {
-        // After a recovery the session starts again at the root.
-        if (sends++ > 0 && !FileTransfer::reachFolder(prepared))
-            return false;
-        return GetRequest(prepared.name, request);
-    };
-    fetch.firstLabel = FileTransfer::quoted(QStringLiteral("OBEX - GetFileX55("), path);
-    fetch.nextLabel = FileTransfer::quoted(QStringLiteral("OBEX - GetFileNext("), path);
-    fetch.firstTimeoutMs = FileTransfer::GetTimeoutMs;
-    QByteArray data;
-    if (!FileTransfer::fetchObject(fetch, progress, data))
-        return false;
-    bytes = data;
-    return true;
+    return FileTransfer::GetObject(path, bytes, waitText, {});
 }
 
 bool ListDir(QByteArray &bytes, const QString &waitText)
@@ -297,78 +209,93 @@ bool ListDir(QByteArray &bytes, const QString &waitText)
     FileTransfer::Progress progress;
     progress.waitText = waitText;
     progress.speedLine = false;
-    FileTransfer::Fetch fetch;
-    fetch.firstRequest = [](QByteArray &request) { return ListDirRequest(request); };
-    fetch.firstLabel = QStringLiteral("OBEX - ListDir");
-    fetch.nextLabel = QStringLiteral("OBEX - ListDirNext()");
-    fetch.firstTimeoutMs = FileTransfer::ListTimeoutMs;
-    fetch.beforeEachSendMs = FileTransfer::BeforeListMs;
-    QByteArray data;
-    if (!FileTransfer::fetchObject(fetch, progress, data))
-        return false;
-    bytes = data;
-    return true;
+    ObexTransfer::Get get;
+    get.request = [](QByteArray &request) { return ListDirRequest(request); };
+    get.label = QStringLiteral("OBEX - ListDir");
+    get.nextLabel = QStringLiteral("OBEX - ListDirNext()");
+    get.timeoutMs = FileTransfer::ListTimeoutMs;
+    get.nextTimeoutMs = FileTransfer::GetNextTimeoutMs;
+    get.beforeEachSendMs = FileTransfer::BeforeListMs;
+    // The folder listed is the one the phone stands in; a recovery cannot
+    // come back to it.
+    get.place.walk = false;
+    return FileTransfer::fetchObject(get, progress, bytes);
 }
 
 bool PutFileX(const QString &path, const QByteArray &data)
 {
     const QString remembered = WaitWindow::IsShown() ? WaitWindow::Message() : QString();
-    const int partSize = std::max<int>(1, std::min<qsizetype>(FileTransfer::PartSize(), data.size()));
-    const FileTransfer::PreparedPath prepared = FileTransfer::PreparePath(path);
-    if (!FileTransfer::reachFolder(prepared))
+    const FileTransfer::PreparedPath target = FileTransfer::PreparePath(path);
+    // The new data and the old file stand beside the file, named as it is.
+    const QString freshName = FileTransfer::withPrefix(target.name, FileTransfer::TempPrefix);
+    const QString asideName = FileTransfer::withPrefix(target.name, FileTransfer::BackupPrefix);
+    const ObexTransfer::Place place = FileTransfer::PlaceOf(target);
+    if (target.name.isEmpty() || !ObexTransfer::Reach(place))
         return false;
     const QString label = FileTransfer::quoted(QStringLiteral("OBEX - PutFileX("), path);
 
-    // The name-only put removes an old file of that name first.
-    QByteArray packet, reply;
-    if (!BuildPut(ObexCodes::PutNameOnly, {}, packet, prepared.name))
+    // What an interrupted put may have left: the old file aside gets its name
+    // back (unless a file has that name again: then the copy aside is
+    // stale), and stale new data would take the data at their end.
+    const QString moveLabel = QStringLiteral("move/rename: ") + path;
+    const QByteArray restored = FileTransfer::move(asideName, target.name, moveLabel);
+    if (!FileTransfer::answered(restored))
         return false;
-    FileTransfer::exchangePut(packet, reply, label);
-
-    QByteArray first;
-    if (!BuildPut(ObexCodes::PutPart, data.left(partSize), first, prepared.name))
+    if (!FileTransfer::isSuccess(restored)
+        && !FileTransfer::answered(ObexTransfer::SendNameOnly(asideName, QString(), label, FileTransfer::PutTimeoutMs)))
         return false;
-    for (int sendsLeft = FileTransfer::MaxSends;;) {
-        FileTransfer::exchangePut(first, reply, label);
-        const quint8 code = FileTransfer::codeOf(reply);
-        if (code == ObexCodes::Continue || code == ObexCodes::Success)
-            break;
-        if (code != ObexCodes::DatabaseLocked)
-            return false;
-        RipristinaObex(false);
-        if (--sendsLeft <= 0 || !FileTransfer::reachFolder(prepared))
-            return false;
-    }
+    if (!FileTransfer::answered(ObexTransfer::SendNameOnly(freshName, QString(), label, FileTransfer::PutTimeoutMs)))
+        return false;
 
-    const qsizetype n = data.size() / partSize;
-    for (qsizetype at = partSize; at < data.size(); at += partSize) {
-        if (!remembered.isEmpty() && at / partSize < n)
-            Modulo1::SetWaitMessage(remembered + QStringLiteral(" [%1%]").arg(at / partSize * 100 / n));
-        if (!BuildPut(ObexCodes::PutPart, data.mid(at, partSize), packet, QString()))
-            return false;
-        FileTransfer::exchangePut(packet, reply, label);
-        const quint8 code = FileTransfer::codeOf(reply);
-        if (code != ObexCodes::Continue && code != ObexCodes::Success)
-            return false;
+    ObexTransfer::Put put;
+    put.name = freshName;
+    put.data = data;
+    put.partSize = FileTransfer::PartSize();
+    put.label = label;
+    put.place = place;
+    if (!remembered.isEmpty()) {
+        put.progress = [&remembered](qsizetype part, qsizetype parts) {
+            if (part < parts)
+                Modulo1::SetWaitMessage(remembered + QStringLiteral(" [%1%]").arg(part * 100 / parts));
+        };
     }
-    if (!remembered.isEmpty())
+    const ObexTransfer::PutReply written = ObexTransfer::Send(put);
+    if (!remembered.isEmpty() && written.ok)
         Modulo1::SetWaitMessage(remembered + QStringLiteral(" [100%]"));
-    if (!BuildPut(ObexCodes::PutEndOfBody, {}, packet, QString()))
+    const auto dropFresh = [&] {
+        if (!ObexExchange::Stopped())
+            ObexTransfer::SendNameOnly(freshName, QString(), label, FileTransfer::PutTimeoutMs);
         return false;
-    FileTransfer::exchangePut(packet, reply, label);
-    return FileTransfer::isSuccess(reply);
+    };
+    if (!written.ok)
+        return FileTransfer::answered(written.last) ? dropFresh() : false;
+
+    // The new file is whole on the phone: the old one goes aside, the new
+    // one takes its name, the old one goes.
+    const QByteArray asideReply = FileTransfer::move(target.name, asideName, moveLabel);
+    const quint8 asideCode = ObexTransfer::CodeOf(asideReply);
+    const bool hadOld = asideCode == ObexCodes::Success;
+    const bool noOld = asideCode == 0xC3 || asideCode == 0xC4; // Forbidden, Not Found: nothing of that name
+    if (!hadOld && !noOld)
+        return FileTransfer::answered(asideReply) ? dropFresh() : false;
+    const QByteArray named = FileTransfer::move(freshName, target.name, moveLabel);
+    if (!FileTransfer::isSuccess(named)) {
+        if (hadOld && !ObexExchange::Stopped())
+            FileTransfer::move(asideName, target.name, moveLabel);
+        return FileTransfer::answered(named) ? dropFresh() : false;
+    }
+    if (hadOld && !FileTransfer::isSuccess(ObexTransfer::SendNameOnly(asideName, QString(), label, FileTransfer::PutTimeoutMs)))
+        Debug::LogDebug(QStringLiteral("OBEX put: the old file stays on the phone as ") + asideName);
+    return true;
 }
 
 bool PutDeleteX(const QString &path)
 {
     const FileTransfer::PreparedPath prepared = FileTransfer::PreparePath(path);
-    if (prepared.name.isEmpty() || !FileTransfer::reachFolder(prepared))
+    if (prepared.name.isEmpty() || !ObexTransfer::Reach(FileTransfer::PlaceOf(prepared)))
         return false;
-    QByteArray packet, reply;
-    if (!BuildPut(ObexCodes::PutNameOnly, {}, packet, prepared.name))
-        return false;
-    FileTransfer::exchangePut(packet, reply, FileTransfer::quoted(QStringLiteral("OBEX - PutFileX("), path));
-    return FileTransfer::isSuccess(reply);
+    return FileTransfer::isSuccess(ObexTransfer::SendNameOnly(
+        prepared.name, QString(), FileTransfer::quoted(QStringLiteral("OBEX - PutFileX("), path), FileTransfer::PutTimeoutMs));
 }
 
 bool MoveRename(const QString &source, const QString &destination)
@@ -383,15 +310,13 @@ bool MoveRename(const QString &source, const QString &destination)
             sent.remove(0, 1);
         return sent;
     };
-    const FileTransfer::PreparedPath from = FileTransfer::PreparePath(source);
-    const FileTransfer::PreparedPath to = FileTransfer::PreparePath(destination);
-    FileTransfer::PreparedPath root;
-    root.fromRoot = from.fromRoot || to.fromRoot;
-    QByteArray packet, reply;
-    if (!BuildMove(relative(source), relative(destination), packet) || !FileTransfer::reachFolder(root))
+    ObexTransfer::Place root;
+    root.fromRoot = FileTransfer::PreparePath(source).fromRoot || FileTransfer::PreparePath(destination).fromRoot;
+    QByteArray packet;
+    if (!BuildMove(relative(source), relative(destination), packet) || !ObexTransfer::Reach(root))
         return false;
-    SendAndWait(packet, reply, FileTransfer::MoveTimeoutMs, QStringLiteral("move/rename: ") + source + QStringLiteral("  ==> ") + destination);
-    return FileTransfer::isSuccess(reply);
+    return FileTransfer::isSuccess(FileTransfer::move(relative(source), relative(destination),
+                                                      QStringLiteral("move/rename: ") + source + QStringLiteral("  ==> ") + destination));
 }
 
 bool InfoFS(const QString &selector, qint64 &value)
@@ -409,7 +334,8 @@ bool InfoFS(const QString &selector, qint64 &value)
         value = (qint64(quint8(parameters.at(2))) << 24) | (quint8(parameters.at(3)) << 16)
             | (quint8(parameters.at(4)) << 8) | quint8(parameters.at(5));
     }
-    Modulo1::Delay(FileTransfer::AfterInfoMs);
+    if (!ObexExchange::Stopped())
+        Modulo1::Delay(FileTransfer::AfterInfoMs);
     return value >= 0;
 }
 

@@ -19,15 +19,24 @@
 // holding one zero byte is that byte. Deleting is an operation of its own
 // (PutDeleteX), never a put of special content.
 //
-// Outcomes follow the phone's answers strictly:
-//   - a get succeeds only on a final Success, and, when the phone said how
-//     long the object is (Length header), with exactly that many bytes;
-//   - a put succeeds only when its first part was taken (Continue or
-//     Success), every further part answered Continue (or Success), and the
-//     end of the body answered Success;
-//   - Database Locked (E1) is met with the session's recovery
-//     (RipristinaObex) and the request sent again, Internal Server Error
-//     (D0) with the request sent again, at most five sends in all.
+// The gets and puts go through the transfer core (obex_transfer.h), whose
+// outcomes follow the phone's answers strictly, and whose recovery after
+// Database Locked brings the phone back to the folder it left.
+//
+// A put never removes the file it replaces before the new one is whole on
+// the phone: the phones add a put to the end of a file of the same name, so
+// the data go under a name of their own first (TempPrefix and the name, in
+// the same folder), and only once the phone has taken the last packet is
+// the old file moved aside (BackupPrefix), the new one given its name and
+// the old one deleted. What an interrupted put left is tidied first: the
+// old file aside gets its name back, stale copies are deleted. When the phone refuses a step the old file gets its name back
+// and the new data are deleted; when it stops answering, the old file is
+// still on the phone (under its name, or aside) and the new data under
+// their own name. Every phone with a file system takes the move action
+// (FlexMemory's rename is made of it), so no put has to delete the old
+// file first.
+
+#include "obex/obex_transfer.h"
 
 #include <QByteArray>
 #include <QString>
@@ -43,7 +52,10 @@ constexpr int MoveTimeoutMs = 500;
 constexpr int InfoTimeoutMs = 500;
 
 // Sends of one request at most (E1 and D0 retried).
-constexpr int MaxSends = 5;
+constexpr int MaxSends = ObexTransfer::MaxSends;
+// The names a put's new data and the old file take until the new file is whole.
+inline const QString TempPrefix = QStringLiteral("~new-");
+inline const QString BackupPrefix = QStringLiteral("~old-");
 // Paths longer than this (with a "/") are reached folder first.
 constexpr int LongPathLength = 50;
 
@@ -65,6 +77,12 @@ struct PreparedPath
     bool fromRoot = false;
 };
 PreparedPath PreparePath(const QString &path);
+// Where a transfer of a prepared path works, in `session` (its sessions
+// and luid folder).
+ObexTransfer::Place PlaceOf(const PreparedPath &prepared, const ObexTransfer::Place &session = {});
+
+// GetFileX55 in the session `session` (the IrMC stores pass theirs).
+bool GetObject(const QString &path, QByteArray &bytes, const QString &waitText, const ObexTransfer::Place &session);
 
 // The percentage of the rough progress of a get or a listing after `count`
 // packets (the first continuation counts 2): count * 100 / 180, at most 98.
@@ -80,9 +98,8 @@ namespace ModuloMMC {
 // Needs a session (folder browsing or IRMC-SYNC).
 bool GetFileX55(const QString &path, QByteArray &bytes, const QString &waitText);
 
-// Puts `data` as the file `path`: the name-only delete first (so that the
-// new file replaces any old one), then the parts and the end of the body.
-// Needs the folder-browsing session.
+// Puts `data` as the file `path`, replacing a file of that name only once
+// the new one is whole (above). Needs the folder-browsing session.
 bool PutFileX(const QString &path, const QByteArray &data);
 
 // Deletes the file `path`, or the empty folder `path` ending with "/", with

@@ -3,12 +3,17 @@
 #include "core/debug_log.h"
 #include "platform/cp1252.h"
 
+#include <limits>
+
 namespace {
 
 bool isBlank(QChar c)
 {
     return c == u' ' || c == u'\t' || c == u'\r' || c == u'\n';
 }
+
+// The longest character reference read ("&#x10FFFF;" and then some).
+constexpr qsizetype LongestReference = 12;
 
 // The XML character references of `value` replaced by their characters; an
 // unknown or broken reference stays as it stands.
@@ -21,8 +26,18 @@ QString decodeReferences(const QString &value)
     qsizetype i = 0;
     while (i < value.size()) {
         const QChar c = value.at(i);
-        const qsizetype semicolon = c == u'&' ? value.indexOf(u';', i + 1) : -1;
-        if (semicolon < 0 || semicolon - i > 12) {
+        // The ";" is looked for a few characters on only, so that a value
+        // full of "&" is still read in one pass.
+        qsizetype semicolon = -1;
+        if (c == u'&') {
+            for (qsizetype j = i + 1; j < value.size() && j - i <= LongestReference; ++j) {
+                if (value.at(j) == u';') {
+                    semicolon = j;
+                    break;
+                }
+            }
+        }
+        if (semicolon < 0) {
             out += c;
             ++i;
             continue;
@@ -59,16 +74,33 @@ QString decodeReferences(const QString &value)
     return out;
 }
 
+// A value as the document holds it (one character per byte) made text: its
+// own bytes read as UTF-8, or as Windows-1252 when they are not UTF-8 (a
+// name of another encoding spoils no other name), then its references.
+QString valueText(QStringView raw)
+{
+    return decodeReferences(Cp1252::utf8OrCp1252(raw.toLatin1()));
+}
+
 struct Element
 {
     QString name;
     QList<std::pair<QString, QString>> attributes;
 };
 
+// What one reading of a document has learnt: from where on no closing
+// quote of either kind comes any more, so that no value is scanned to the
+// end of the text twice.
+struct Scan
+{
+    qsizetype noDoubleQuoteFrom = std::numeric_limits<qsizetype>::max();
+    qsizetype noSingleQuoteFrom = std::numeric_limits<qsizetype>::max();
+};
+
 // Reads the element that starts at text[at] ("<"); `at` moves past its
 // closing ">" (or to the end of the text). False for anything that is not
 // an element with a name (a declaration, a comment, a closing tag).
-bool readElement(const QString &text, qsizetype &at, Element &element)
+bool readElement(const QString &text, qsizetype &at, Element &element, Scan &scan)
 {
     const qsizetype n = text.size();
     qsizetype i = at + 1;
@@ -113,25 +145,51 @@ bool readElement(const QString &text, qsizetype &at, Element &element)
         ++i;
         while (i < n && isBlank(text.at(i)))
             ++i;
-        QString value;
+        QStringView value;
         if (i < n && (text.at(i) == u'"' || text.at(i) == u'\'')) {
-            // A value ends at its closing quote; "<" cannot stand in a value,
-            // so a value left open ends before the next element.
+            // A quoted value runs to its closing quote, whatever it holds
+            // ("<" and "&" as some peers write them raw, a line break). It
+            // is left open when a line that starts with "<" comes first (it
+            // ends with the line before), or when no closing quote comes at
+            // all (it ends before the next "<").
             const QChar quote = text.at(i);
-            const qsizetype close = text.indexOf(quote, i + 1);
-            const qsizetype next = text.indexOf(u'<', i + 1);
-            const bool closed = close >= 0 && (next < 0 || close < next);
-            const qsizetype end = closed ? close : (next < 0 ? n : next);
-            value = text.mid(i + 1, end - i - 1);
-            i = closed ? close + 1 : end;
+            qsizetype &noneFrom = quote == u'"' ? scan.noDoubleQuoteFrom : scan.noSingleQuoteFrom;
+            const qsizetype start = i + 1;
+            qsizetype end = start >= noneFrom ? n : start; // known: no closing quote comes
+            bool closed = false;
+            while (end < n) {
+                const QChar c = text.at(end);
+                if (c == quote) {
+                    closed = true;
+                    break;
+                }
+                if (c == u'\r' || c == u'\n') {
+                    qsizetype next = end;
+                    while (next < n && isBlank(text.at(next)))
+                        ++next;
+                    if (next < n && text.at(next) == u'<')
+                        break;
+                    end = next;
+                    continue;
+                }
+                ++end;
+            }
+            if (!closed && end >= n) {
+                noneFrom = std::min(noneFrom, start);
+                const qsizetype tag = text.indexOf(u'<', start);
+                if (tag >= 0)
+                    end = tag;
+            }
+            value = QStringView(text).mid(start, end - start);
+            i = closed ? end + 1 : end;
         } else {
             const qsizetype valueStart = i;
             while (i < n && !isBlank(text.at(i)) && text.at(i) != u'>' && text.at(i) != u'<'
                    && !(text.at(i) == u'/' && i + 1 < n && text.at(i + 1) == u'>'))
                 ++i;
-            value = text.mid(valueStart, i - valueStart);
+            value = QStringView(text).mid(valueStart, i - valueStart);
         }
-        element.attributes.append({key, decodeReferences(value)});
+        element.attributes.append({key, valueText(value)});
     }
     at = i;
     return !element.name.isEmpty();
@@ -200,11 +258,14 @@ namespace ModuloMMC {
 int ParseFolderListing(const QByteArray &bytes, FolderListing &listing)
 {
     listing.clear();
-    const QString text = Cp1252::utf8OrCp1252(bytes);
+    // The document's structure is ASCII: it is read one character per byte,
+    // and each value is made text on its own (valueText).
+    const QString text = QString::fromLatin1(bytes);
     qsizetype at = text.indexOf(u'<');
     Element element;
+    Scan scan;
     while (at >= 0 && at < text.size()) {
-        const bool read = readElement(text, at, element);
+        const bool read = readElement(text, at, element, scan);
         if (read && (element.name == u"file" || element.name == u"folder")) {
             QString name, size, modified, permissions;
             bool named = false;

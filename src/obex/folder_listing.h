@@ -9,10 +9,13 @@
 // The reader takes every <file> and <folder> element wherever it stands,
 // whatever the line ends (CR LF, LF, none after the last element), the
 // indentation (blanks or tabs), the order of the attributes, the blanks
-// around "=" and before "/>", and the quotes (double or single). Values are
-// decoded: the document's UTF-8 (bytes that are not UTF-8 read as
-// Windows-1252), and the XML character references (&amp; &lt; &gt; &quot;
-// &apos; and &#n; / &#xh;).
+// around "=" and before "/>", and the quotes (double or single). A quoted
+// value runs to its closing quote, a raw "<" or "&" inside it included (as
+// some peers write them); one left open ends with its line. Values are
+// decoded one by one: their UTF-8 (a value whose bytes are not UTF-8 is
+// read as Windows-1252, and spoils no other), then the XML character
+// references (&amp; &lt; &gt; &quot; &apos; and &#n; / &#xh;). The reader
+// takes each byte a bounded number of times, whatever the document holds.
 //
 // A listing comes from outside the program: an entry whose name could
 // reach outside its folder once it becomes a local path, or is no name at

@@ -7,12 +7,14 @@
 #include "core/model_tables.h"
 #include "core/string_table.h"
 #include "link/link_state.h"
+#include "link/menu_language.h"
 #include "link/phone_identity.h"
 #include "link/status_queries.h"
 #include "link/wait_window.h"
 #include "obex/folder_navigation.h"
 #include "obex/irmc_transfer.h"
 #include "obex/obex_bytes.h"
+#include "obex/obex_exchange.h"
 #include "obex/obex_packets.h"
 #include "obex/obex_session.h"
 #include "obex/obex_state.h"
@@ -22,6 +24,8 @@
 #include "platform/vb.h"
 
 #include <QScopeGuard>
+
+#include <optional>
 
 namespace {
 
@@ -63,26 +67,49 @@ struct EntryJob
     std::function<void(const QString &)> takeLuid;
 };
 
-// The steps both single-entry operations share: wait window, session, luid
-// folder, change counter, then `act` with the counter; `finish` closes.
+// Leaves OBEX mode at the end of an operation, unless the user cancelled
+// it or the phone stopped answering: then the phone is left in OBEX mode
+// (ObexMode stays set) and the next AT command leaves it, so that Cancel
+// does not wait for the escape, and a silent phone is not sent AT commands
+// it will not answer either (their time-outs would take the link down).
+void leaveObexModeIfAnswering()
+{
+    if (!ObexExchange::Cancelled() && !ObexExchange::Unanswered())
+        ModuloMMC::EsciModoObex();
+}
+
+// The steps both single-entry operations share: wait window (with Cancel),
+// session, luid folder, change counter, then `act` with the counter;
+// `finish` closes.
 bool withEntrySession(LuidStore store, bool showWait, bool finish,
                       const std::function<bool(const QString &changeCounter)> &act)
 {
     if (showWait)
-        Modulo1::ShowWait(Modulo1::DefaultWaitMessage, false);
+        Modulo1::ShowWait(Modulo1::DefaultWaitMessage, true);
     bool result = false;
-    if (openStoreSession()) {
-        QByteArray counter;
-        if (enterLuidFolder(store) && IrMCTransfer::GetStoreObject(ChangeCounterFile, counter, QString()))
-            result = act(ModuloMMC::BytesToString(counter));
+    {
+        const ObexExchange::Operation operation;
+        if (openStoreSession()) {
+            QByteArray counter;
+            if (enterLuidFolder(store) && IrMCTransfer::GetStoreObject(ChangeCounterFile, counter, QString(), store))
+                result = act(ModuloMMC::BytesToString(counter));
+            if (finish && !ObexExchange::Cancelled())
+                ModuloMMC::ObexDisconnect(false);
+        }
         if (finish)
-            ModuloMMC::ObexDisconnect(false);
+            leaveObexModeIfAnswering();
     }
-    if (finish)
-        ModuloMMC::EsciModoObex();
     if (showWait)
         Modulo1::HideWait();
     return result;
+}
+
+// Tells the user that a store was not read: `text`, after the note that
+// the user cancelled when that was why.
+void tellNotRead(const QString &text)
+{
+    const QString shown = ObexExchange::Cancelled() ? Txt(924) + u'\n' + text : text;
+    Prompts::MsgBox(shown, Prompts::Buttons::Ok, Prompts::Icon::Critical, Modulo1::AppName());
 }
 
 bool writeEntry(const EntryJob &job, bool showWait, bool send, bool finish)
@@ -93,7 +120,7 @@ bool writeEntry(const EntryJob &job, bool showWait, bool send, bool finish)
         const QByteArray object = job.buildObject();
         if (object.isEmpty())
             return false;
-        const IrMCTransfer::PutResult put = IrMCTransfer::PutEntry(job.name, object, counter, false, true);
+        const IrMCTransfer::PutResult put = IrMCTransfer::PutEntry(job.name, object, counter, false, true, job.store);
         if (put.luidReturned)
             job.takeLuid(put.luid);
         return put.ok;
@@ -104,8 +131,8 @@ bool deleteEntry(LuidStore store, const QString &name, bool showWait, bool send,
 {
     if (!send)
         return true;
-    return withEntrySession(store, showWait, finish, [&name](const QString &counter) {
-        return IrMCTransfer::PutEntry(name, {}, counter, true, false).ok;
+    return withEntrySession(store, showWait, finish, [&name, store](const QString &counter) {
+        return IrMCTransfer::PutEntry(name, {}, counter, true, false, store).ok;
     });
 }
 
@@ -205,28 +232,35 @@ int LeggiRubricaIrMC()
 {
     if (!Modulo1::UsesIrMC())
         return 0;
-    Modulo1::ShowWait(Txt(418), false);
+    Modulo1::ShowWait(Txt(418), true);
     AddressBookFromFile = false;
     AddressBookTable::resetToFreeElement();
     AddressBookLoaded = false;
     int result = -1;
     int unread = 0;
-    if (openStoreSession()) {
-        QByteArray bytes;
-        if (IrMCTransfer::GetStoreObject(AddressBookStore, bytes, Txt(418))) {
-            Modulo1::SetWaitMessage(Txt(361) + QStringLiteral(" [99%]"));
-            const CardCount cards = parseCards(BytesToString(bytes));
-            result = cards.read;
-            unread = cards.unread;
-            AddressBookLoaded = true;
+    {
+        const ObexExchange::Operation operation;
+        if (openStoreSession()) {
+            QByteArray bytes;
+            if (IrMCTransfer::GetStoreObject(AddressBookStore, bytes, Txt(418))) {
+                Modulo1::SetWaitMessage(Txt(361) + QStringLiteral(" [99%]"));
+                const CardCount cards = parseCards(BytesToString(bytes));
+                result = cards.read;
+                unread = cards.unread;
+                AddressBookLoaded = true;
+            }
+            if (!ObexExchange::Cancelled()) {
+                ObexDisconnect(false);
+                Modulo1::SetWaitMessage(Txt(418) + QStringLiteral(" [100%]"));
+            }
         }
-        ObexDisconnect(false);
-        Modulo1::SetWaitMessage(Txt(418) + QStringLiteral(" [100%]"));
+        leaveObexModeIfAnswering();
     }
-    EsciModoObex();
     Modulo1::HideWait();
     if (unread > 0)
         reportUnreadCards(unread);
+    if (result < 0)
+        tellNotRead(Txt(920));
     return result;
 }
 
@@ -234,34 +268,46 @@ int LeggiOrganizerIrMC()
 {
     if (!Modulo1::UsesIrMC())
         return 0;
-    Modulo1::ShowWait(Txt(417), false);
-    Modulo1::SetPhoneLanguage(1, true);
+    Modulo1::ShowWait(Txt(417), true);
+    // The menu language goes back on every way out (or as soon as it can).
+    std::optional<MenuLanguage::Switch> language(std::in_place, 1);
     Modulo1::ClearReminders();
     OrganiserLoaded = false;
     int result = -1;
-    if (!ObexMode)
-        EntraModoObex();
-    if (!ObexConnessoIrMC)
-        ObexConnect(ObexCodes::ConnectIrMC);
-    if (ObexConnessoIrMC) {
-        QByteArray bytes;
-        if (IrMCTransfer::GetStoreObject(OrganiserIrMC::CalendarStoreFile, bytes, Txt(417))) {
-            const QString text = OrganiserIrMC::textOf(bytes);
-            if (text.contains(QStringLiteral("BEGIN:VCALENDAR")))
-                result = OrganiserIrMC::AppendStoreItems(text, OrganiserIrMC::Store::Calendar, 0);
-            OrganiserLoaded = true;
+    {
+        const ObexExchange::Operation operation;
+        if (!ObexMode)
+            EntraModoObex();
+        if (!ObexConnessoIrMC)
+            ObexConnect(ObexCodes::ConnectIrMC);
+        if (ObexConnessoIrMC) {
+            QByteArray bytes;
+            if (IrMCTransfer::GetStoreObject(OrganiserIrMC::CalendarStoreFile, bytes, Txt(417))) {
+                const QString text = OrganiserIrMC::textOf(bytes);
+                if (text.contains(QStringLiteral("BEGIN:VCALENDAR")))
+                    result = OrganiserIrMC::AppendStoreItems(text, OrganiserIrMC::Store::Calendar, 0);
+                OrganiserLoaded = true;
+            }
+            if (!ObexExchange::Cancelled() && IrMCTransfer::GetStoreObject(OrganiserIrMC::NotesStoreFile, bytes, QString())) {
+                const QString text = OrganiserIrMC::textOf(bytes);
+                if (!text.isEmpty())
+                    result = OrganiserIrMC::AppendStoreItems(text, OrganiserIrMC::Store::Notes, std::max(result, 0));
+            }
+            if (!ObexExchange::Cancelled()) {
+                ObexDisconnect(false);
+                Modulo1::SetWaitMessage(Txt(417) + QStringLiteral(" [100%]"));
+            }
         }
-        if (IrMCTransfer::GetStoreObject(OrganiserIrMC::NotesStoreFile, bytes, QString())) {
-            const QString text = OrganiserIrMC::textOf(bytes);
-            if (!text.isEmpty())
-                result = OrganiserIrMC::AppendStoreItems(text, OrganiserIrMC::Store::Notes, std::max(result, 0));
-        }
-        ObexDisconnect(false);
-        Modulo1::SetWaitMessage(Txt(417) + QStringLiteral(" [100%]"));
+        leaveObexModeIfAnswering();
     }
-    EsciModoObex();
-    Modulo1::SetPhoneLanguage(PhoneInfo.MenuLanguage, false);
+    // Cancelled, or with the phone silent, the link is still in OBEX mode:
+    // the language goes back once the link is quiet again, not now.
+    if (ObexExchange::Cancelled() || ObexExchange::Unanswered())
+        language->leavePending();
+    language.reset();
     Modulo1::HideWait();
+    if (result < 0)
+        tellNotRead(Txt(921));
     return result;
 }
 

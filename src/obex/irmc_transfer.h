@@ -3,30 +3,29 @@
 // fetched by name (a store such as "telecom/pb.vcf", or a luid folder's
 // "cc.log"), and PutFileX55, the put of one entry of a store.
 //
-// Both assume the session is open and the phone sits in the right folder.
+// Both assume the IRMC-SYNC session is open and the phone stands where the
+// object is; both go through the one transfer core (obex_transfer.h), in
+// the IRMC-SYNC session and, for an entry or "cc.log", in the store's luid
+// folder: a recovery after Database Locked opens the IRMC-SYNC session
+// again and goes back into that folder before the request is sent again,
+// or the transfer fails.
 //
-// The get (GetStoreObject) is a GET of the Name followed by GET
-// continuations while the phone answers Continue; the bytes are those of
-// the Body and End-of-Body headers, read by walking the headers. A get
-// counts as done only when the last response is Success (A0) and, when the
-// phone announced a Length, as many bytes arrived: a response cut short, a
-// refusal in the middle or a lost link fail it. Database Locked (E1) on the
-// first request runs the recovery (RipristinaObex) and sends it again,
-// Internal Server Error (D0) only sends it again, five sends in all; a
-// response that begins with stray "1" or "6" text is read from its first
-// A0 on.
-//
-// PutFileX55 (name, data, change counter, luid): a delete is one final PUT
-// with the Name and the change counter (App-Parameters tag 0x11), no body;
+// The get (GetStoreObject) is GetFileX55's. PutFileX55 (name, data, change
+// counter, luid): a delete is one final PUT with the Name and the change
+// counter (App-Parameters tag 0x11), no body, done when answered Success;
 // a write is a first PUT with Name, Length, App-Parameters and Body, more
-// body parts of 384 bytes, then the empty End-of-Body. Every response must
-// accept its packet (Continue or Success, Success at the end); the first
-// part is sent again after Database Locked, five sends in all. The luid
-// the phone assigned comes back as App-Parameters tag 0x01 in the last
-// response.
+// body parts of 384 bytes, then the empty End-of-Body, done when every
+// packet was taken and the end answered Success, and, for a new entry,
+// when the phone returned the luid it gave it (App-Parameters tag 0x01 in
+// the last response): a store always does, so a write without it did not
+// reach the store.
+
+#include "obex/obex_state.h"
 
 #include <QByteArray>
 #include <QString>
+
+#include <optional>
 
 namespace IrMCTransfer {
 
@@ -36,9 +35,11 @@ constexpr int GetTimeoutMs = 500;
 constexpr int GetNextTimeoutMs = 250;
 constexpr int MaxSends = 5;
 
-// Fetches `name`; `waitText` (when not empty) shows in the wait window
-// with the progress. False, with `bytes` emptied, when the get failed.
-bool GetStoreObject(const QString &name, QByteArray &bytes, const QString &waitText);
+// Fetches `name` (in the luid folder of `store` when given); `waitText`
+// (when not empty) shows in the wait window with the progress. False, with
+// `bytes` emptied, when the get failed.
+bool GetStoreObject(const QString &name, QByteArray &bytes, const QString &waitText,
+                    std::optional<LuidStore> store = std::nullopt);
 
 // The put's outcome: accepted, and the luid the phone returned (when it
 // returned one).
@@ -48,9 +49,9 @@ struct PutResult
     bool luidReturned = false;
     QString luid;
 };
-// One entry written (`remove` false) or deleted.
+// One entry of `store` written (`remove` false) or deleted.
 PutResult PutEntry(const QString &name, const QByteArray &data, const QString &changeCounter, bool remove,
-                   bool readLuid);
+                   bool readLuid, LuidStore store = LuidStore::Phonebook);
 
 } // namespace IrMCTransfer
 

@@ -6,6 +6,7 @@
 #include "link/at_link.h"
 #include "link/link_state.h"
 #include "link/receive_path.h"
+#include "link/wait_window.h"
 #include "obex/obex_bytes.h"
 #include "obex/obex_state.h"
 #include "obex/serial_framing.h"
@@ -30,31 +31,117 @@ namespace {
 bool busy = false;
 Outcome last;
 
+// The operation in progress (Operation scopes) and its Cancel.
+int operationDepth = 0;
+bool cancelled = false;
+// The answer of an earlier exchange may still come (late answers above).
+bool lateOwed = false;
+// Tests: every wait of an exchange this many times its length.
+double waitScale = 1.0;
+
+qint64 scaled(qint64 ms)
+{
+    return std::max<qint64>(1, qint64(double(ms) * waitScale));
+}
+
 // The packet length a response carries in its bytes 1 and 2.
 int declaredLength()
 {
     return quint8(ObexRxBuffer.at(1)) << 8 | quint8(ObexRxBuffer.at(2));
 }
 
-// The wait of one exchange, from the write to the end of the response.
-End awaitResponse(const QElapsedTimer &sinceCall, int tickLimit)
+// The bytes received make up at least one whole packet.
+bool packetWhole()
+{
+    return ObexRxCount >= 3 && declaredLength() >= 3 && declaredLength() <= ObexRxCount;
+}
+
+bool isObexRequest(const QByteArray &request)
+{
+    if (request.isEmpty())
+        return false;
+    switch (quint8(request.at(0)) & 0x7F) {
+    case 0x00: // CONNECT
+    case 0x01: // DISCONNECT
+    case 0x02: // PUT
+    case 0x03: // GET
+    case 0x05: // SETPATH
+    case 0x7F: // ABORT
+        return true;
+    default:
+        return false;
+    }
+}
+
+// Cancel, as the current exchange sees it: pressed now, or earlier in the
+// operation.
+bool cancelSeen()
+{
+    if (AbortRequested && operationDepth > 0)
+        cancelled = true;
+    return AbortRequested || (operationDepth > 0 && cancelled);
+}
+
+// A loop that wakes when a chunk arrives, the link closes, TOutRaw fires,
+// or a Cancel tick passes.
+struct Watch
 {
     QEventLoop loop;
     QTimer wake;
-    wake.setSingleShot(true);
-    wake.setTimerType(Qt::PreciseTimer);
-    QObject::connect(&wake, &QTimer::timeout, &loop, &QEventLoop::quit);
-    // Connected after the receive path's own handlers, so the buffer has
-    // already taken the chunk when the wait looks at it.
-    QObject watch;
-    const auto look = [&loop] { loop.quit(); };
-    QObject::connect(&Link::MSComm1(), &SerialPort::OnComm, &watch, look);
-    QObject::connect(&Link::Sock(), &TcpLink::DataArrival, &watch, look);
-    QObject::connect(&Link::Sock(), &TcpLink::Closed, &watch, look);
-    QObject::connect(&ReceivePath::TOutRaw(), &QTimer::timeout, &watch, look);
+    QTimer cancelTick;
+    QObject context;
 
+    Watch()
+    {
+        wake.setSingleShot(true);
+        wake.setTimerType(Qt::PreciseTimer);
+        QObject::connect(&wake, &QTimer::timeout, &loop, &QEventLoop::quit);
+        cancelTick.setInterval(CancelTickMs);
+        QObject::connect(&cancelTick, &QTimer::timeout, &loop, &QEventLoop::quit);
+        cancelTick.start();
+        // Connected after the receive path's own handlers, so the buffer has
+        // already taken the chunk when the wait looks at it.
+        const auto look = [this] { loop.quit(); };
+        QObject::connect(&Link::MSComm1(), &SerialPort::OnComm, &context, look);
+        QObject::connect(&Link::Sock(), &TcpLink::DataArrival, &context, look);
+        QObject::connect(&Link::Sock(), &TcpLink::Closed, &context, look);
+        QObject::connect(&ReceivePath::TOutRaw(), &QTimer::timeout, &context, look);
+    }
+};
+
+// Lets the answer of an earlier exchange that ended early arrive, and drops
+// it (with whatever came in front of it since).
+void dropLateAnswer()
+{
+    if (!lateOwed)
+        return;
+    lateOwed = false;
+    Watch watch;
+    QElapsedTimer total, quiet;
+    total.start();
+    quiet.start();
+    int seen = ObexRxCount;
+    while (!packetWhole() && quiet.elapsed() < scaled(LateQuietMs) && total.elapsed() < scaled(LateMaxMs)
+           && Link::PortaAperta() && !cancelSeen()) {
+        watch.wake.start(int(std::max<qint64>(1, scaled(LateQuietMs) - quiet.elapsed())));
+        watch.loop.exec();
+        if (ObexRxCount != seen) {
+            seen = ObexRxCount;
+            quiet.start();
+        }
+    }
+    const QByteArray dropped = ObexRxBuffer.left(std::max(ObexRxCount, 0));
+    ModuloMMC::LogLine(QStringLiteral("--- late answer dropped (%1 bytes):\r\n").arg(dropped.size())
+                       + ModuloMMC::BytesToHexDump(dropped));
+}
+
+// The wait of one exchange, from the write to the end of the response.
+End awaitResponse(const QElapsedTimer &sinceCall, int tickLimit)
+{
+    Watch watch;
     const bool lengthRule = ObexConnessoFB;
-    const qint64 idleLimitMs = qint64(tickLimit) * TickMs;
+    const qint64 idleLimitMs = scaled(qint64(tickLimit) * TickMs);
+    const qint64 capMs = scaled(IdleRuleCapMs);
     QElapsedTimer silence;
     int seen = 0;
     for (;;) {
@@ -64,28 +151,30 @@ End awaitResponse(const QElapsedTimer &sinceCall, int tickLimit)
         }
         if (!Link::PortaAperta())
             return End::Closed;
+        if (cancelSeen())
+            return End::Cancelled;
         if (lengthRule) {
             if (ObexRxCount >= 3 && declaredLength() == ObexRxCount)
                 return End::Length;
             if (!ReceivePath::TOutRaw().isActive())
                 return End::RawTimeout;
-            // TOutRaw or the next chunk wakes the wait.
+            // TOutRaw, the next chunk or the Cancel tick wakes the wait.
         } else {
             const qint64 elapsed = sinceCall.elapsed();
-            if (elapsed >= IdleRuleCapMs)
+            if (elapsed >= capMs)
                 return End::Cap;
-            qint64 next = IdleRuleCapMs - elapsed;
+            qint64 next = capMs - elapsed;
             if (ObexRxCount > 0) {
                 const qint64 quiet = silence.elapsed();
-                if (quiet / TickMs >= tickLimit)
+                if (quiet >= idleLimitMs)
                     return End::Idle;
                 if (!ReceivePath::TOutRaw().isActive())
                     return End::RawTimeout;
                 next = std::min(next, idleLimitMs - quiet);
             }
-            wake.start(int(std::max<qint64>(next, 1)));
+            watch.wake.start(int(std::max<qint64>(next, 1)));
         }
-        loop.exec();
+        watch.loop.exec();
     }
 }
 
@@ -104,7 +193,7 @@ End exchangeOnOpenLink(const QByteArray &request, const QByteArray &logged, QByt
     QTimer &rawTimeout = ReceivePath::TOutRaw();
     rawTimeout.stop();
     rawTimeout.setTimerType(Qt::PreciseTimer); // a coarse timer may fire 5 % early
-    rawTimeout.setInterval(RawTimeoutMs);
+    rawTimeout.setInterval(int(scaled(RawTimeoutMs)));
     rawTimeout.start();
     Link::Write(request);
     ReceivePath::TimerRawTag = 0;
@@ -118,6 +207,18 @@ End exchangeOnOpenLink(const QByteArray &request, const QByteArray &logged, QByt
         ReceivePath::MSComm1_OnComm();
 
     reply = ObexRxBuffer.left(std::max(ObexRxCount, 0));
+    // A response to an OBEX request that is not whole may still be coming
+    // (serial frames and the probe frames have their own ends).
+    // The phone's sessions are then no longer known: the next operation opens
+    // them anew rather than speak into a session the phone may have ended.
+    if (isObexRequest(request) && !packetWhole()) {
+        if (end != End::Closed)
+            lateOwed = true;
+        ObexConnessoFB = false;
+        ObexConnessoIrMC = false;
+        InLuidFolder = {};
+        ObexAtRoot = false;
+    }
     ModuloMMC::LogLine(QStringLiteral("--- Risposta:\r\n") + ModuloMMC::BytesToHexDump(reply) + QStringLiteral("\r\n"));
     if (!request.isEmpty() && quint8(request.at(0)) == ModuloMMC::FrameTypeData && Link::PortaAperta())
         Link::Write(ModuloMMC::FramedAck);
@@ -136,6 +237,17 @@ bool Busy()
     return busy;
 }
 
+bool Stopped()
+{
+    return last.end == End::NotOpen || last.end == End::Closed || last.end == End::Cancelled
+        || last.end == End::Refused;
+}
+
+bool Unanswered()
+{
+    return Stopped() || last.received == 0;
+}
+
 QString SendAndWaitLogged(const QByteArray &request, const QByteArray &logged, QByteArray &reply, int timeoutMs,
                           const QString &label)
 {
@@ -148,6 +260,13 @@ QString SendAndWaitLogged(const QByteArray &request, const QByteArray &logged, Q
         last = {End::Refused, sinceCall.elapsed(), 0};
         return QStringLiteral("ERRORE");
     }
+    if (operationDepth == 0)
+        cancelled = false; // an exchange on its own is an operation of its own
+    if (cancelSeen() && operationDepth > 0) {
+        Debug::LogDebug(QStringLiteral("OBEX exchange not sent (cancelled): ") + label);
+        last = {End::Cancelled, sinceCall.elapsed(), 0};
+        return QStringLiteral("ERRORE");
+    }
     busy = true;
     const auto release = qScopeGuard([] { busy = false; });
 
@@ -157,12 +276,26 @@ QString SendAndWaitLogged(const QByteArray &request, const QByteArray &logged, Q
     TimeoutCount = 0;
 
     End end = End::NotOpen;
-    if (Link::PortaAperta())
-        end = exchangeOnOpenLink(request, logged, reply, tickLimit, label, sinceCall);
+    if (Link::PortaAperta()) {
+        dropLateAnswer();
+        if (cancelSeen())
+            end = End::Cancelled;
+        else
+            end = exchangeOnOpenLink(request, logged, reply, tickLimit, label, sinceCall);
+    } else {
+        lateOwed = false;
+    }
     last = {end, sinceCall.elapsed(), int(reply.size())};
+    if (end == End::Closed) {
+        // The line is gone: whatever mode the phone is in when it comes back,
+        // the program starts over (the next feature enters OBEX mode anew).
+        ObexMode = false;
+        ObexRawMode = false;
+        PollAllowed = true;
+    }
 
     QString result;
-    if (AbortRequested)
+    if (AbortRequested || end == End::Cancelled)
         result = QStringLiteral("ERRORE");
     if (TimeoutCount == -1)
         result = QStringLiteral("TIMEOUT");
@@ -170,10 +303,86 @@ QString SendAndWaitLogged(const QByteArray &request, const QByteArray &logged, Q
     return result;
 }
 
+namespace {
+
+// The wait window the operation showed or gave Cancel to.
+struct Offer
+{
+    QTimer timer;
+    QElapsedTimer running;
+    bool offered = false;
+    bool shownHere = false;
+};
+Offer *offer = nullptr;
+
+void lookAtCancel()
+{
+    if (AbortRequested)
+        cancelled = true;
+    if (!offer || offer->offered || offer->running.elapsed() < scaled(OfferCancelAfterMs))
+        return;
+    offer->offered = true;
+    if (WaitWindow::CancelOffered())
+        return;
+    if (WaitWindow::IsShown()) {
+        Modulo1::ShowWait(WaitWindow::Message(), true);
+    } else {
+        Modulo1::ShowWait(Modulo1::DefaultWaitMessage, true);
+        offer->shownHere = true;
+    }
+}
+
+} // namespace
+
+Operation::Operation()
+{
+    if (operationDepth++ > 0)
+        return;
+    cancelled = false;
+    AbortRequested = false;
+    offer = new Offer;
+    offer->running.start();
+    offer->timer.setInterval(CancelTickMs);
+    QObject::connect(&offer->timer, &QTimer::timeout, [] { lookAtCancel(); });
+    offer->timer.start();
+}
+
+Operation::~Operation()
+{
+    if (--operationDepth > 0)
+        return;
+    if (AbortRequested)
+        cancelled = true;
+    const bool hide = offer->shownHere && WaitWindow::IsShown();
+    delete offer;
+    offer = nullptr;
+    if (hide)
+        Modulo1::HideWait();
+}
+
+bool Cancelled()
+{
+    return cancelled;
+}
+
+void NoteAtCommand()
+{
+    if (operationDepth > 0 && (AbortRequested || Modulo1::LastAtReply().outcome == AtOutcome::Cancelled))
+        cancelled = true;
+}
+
+void setWaitScaleForTests(double scale)
+{
+    waitScale = scale;
+}
+
 void resetForTests()
 {
     busy = false;
     last = Outcome();
+    lateOwed = false;
+    cancelled = false;
+    waitScale = 1.0;
 }
 
 } // namespace ObexExchange

@@ -28,6 +28,21 @@
 // One exchange at a time: a call made while an exchange or an AT command
 // is in flight (from a timer or a handler running inside the wait) is
 // refused and logged, never interleaved.
+//
+// Cancel in the wait window (AbortRequested) ends the wait within a tick
+// of 50 ms, as cancelled. Inside an operation (ObexExchange::Operation
+// below) it stops the whole operation: every later exchange of it is
+// refused at once, nothing more is written.
+//
+// Late answers: an exchange that ended before its response was whole (the
+// raw time-out, the 7 s cap, Cancel, silence after part of it) may still
+// be answered. Before the next request is written the exchange lets that
+// answer arrive and drops it: until it is whole (its packet length
+// reached), or the line has been quiet for LateQuietMs, or LateMaxMs have
+// passed. So a late answer is never taken for the answer of the next
+// request. And as the sessions of the phone are no longer known then, the
+// session flags are cleared: the next operation opens its session anew.
+// When the link closes under an exchange, OBEX mode counts as left too.
 
 #include <QByteArray>
 #include <QString>
@@ -58,6 +73,13 @@ namespace ObexExchange {
 constexpr int TickMs = 10;
 constexpr int RawTimeoutMs = 5000;
 constexpr int IdleRuleCapMs = 7000;
+// How often a wait looks at Cancel.
+constexpr int CancelTickMs = 50;
+// The wait for a late answer before the next request.
+constexpr int LateQuietMs = 1000;
+constexpr int LateMaxMs = 3000;
+// An operation that has run this long shows Cancel in the wait window.
+constexpr int OfferCancelAfterMs = 1500;
 
 // How the last exchange ended.
 enum class End {
@@ -69,6 +91,7 @@ enum class End {
     RawTimeout, // TOutRaw fired
     Cap,        // 7.0 s passed on the idle rule
     Closed,     // the link closed during the wait
+    Cancelled,  // the user pressed Cancel (or had pressed it in this operation): nothing more was sent
 };
 struct Outcome
 {
@@ -81,11 +104,45 @@ const Outcome &Last();
 // An exchange is in flight.
 bool Busy();
 
+// The last exchange ended without a response to go on with: nothing
+// written, the link closed, or cancelled.
+bool Stopped();
+// The phone said nothing at all to the last exchange (or it was stopped).
+bool Unanswered();
+
+// One OBEX operation of the program (a listing, a download, an address-book
+// read ...), from its first exchange to its last, the mode changes
+// included. Scopes nest; the outermost one counts. While it lasts:
+//   - Cancel pressed at any time (during an exchange, a pause or an AT
+//     command of the mode change) cancels the operation: Cancelled() turns
+//     true and stays so until the next operation begins;
+//   - once it has run OfferCancelAfterMs, the wait window offers Cancel:
+//     the one shown is shown again with Cancel, or the window's own text
+//     is shown with Cancel (and hidden again at the end).
+// AbortRequested is cleared when it begins.
+class Operation
+{
+public:
+    Operation();
+    ~Operation();
+    Operation(const Operation &) = delete;
+    Operation &operator=(const Operation &) = delete;
+};
+// The user cancelled the current operation (or the last one, once it ended).
+bool Cancelled();
+// An AT command of the operation was cancelled: the operation is.
+void NoteAtCommand();
+
 // SendAndWait with the request written to the log as `logged` (the same
 // bytes with any secret masked).
 QString SendAndWaitLogged(const QByteArray &request, const QByteArray &logged, QByteArray &reply, int timeoutMs,
                           const QString &label);
 
+// Tests: the raw time-out, the idle limit, the 7 s cap, the wait for a late
+// answer and the offer of Cancel take `scale` times their length.
+void setWaitScaleForTests(double scale);
+// Tests: no exchange in flight, no late answer owed, not cancelled, the
+// waits at their length.
 void resetForTests();
 
 } // namespace ObexExchange

@@ -46,8 +46,10 @@ void EntraModoObex()
     ObexSession::ClearSessions();
     PollAllowed = false;
     Modulo1::SendAT(QStringLiteral("AT^SQWE=0"), 6, true);
+    ObexExchange::NoteAtCommand();
     Modulo1::Delay(ObexSession::AfterSqwe0Ms);
     Modulo1::SendAT(QStringLiteral("AT^SQWE=3"), 6, true);
+    ObexExchange::NoteAtCommand();
     Modulo1::Delay(ObexSession::AfterSqwe3Ms);
     QCoreApplication::processEvents();
     ObexMode = true;
@@ -62,11 +64,14 @@ void EsciModoObex()
     ObexMode = false;
     Modulo1::Delay(ObexSession::BeforeEscapeMs);
     Modulo1::SendAT(QStringLiteral("+++"), 6, false);
+    ObexExchange::NoteAtCommand();
     ObexSession::ClearSessions();
     if (ObexSession::slowEscapeModel())
         Modulo1::Delay(IrDAMode ? ObexSession::AfterEscapeIrDAMs : ObexSession::AfterEscapeSerialMs);
     Modulo1::SendAT(QStringLiteral("AT"), 6, true);
+    ObexExchange::NoteAtCommand();
     Modulo1::SendAT(QStringLiteral("ATE0"), 6, true);
+    ObexExchange::NoteAtCommand();
     PollAllowed = true;
 }
 

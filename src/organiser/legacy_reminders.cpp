@@ -2,12 +2,12 @@
 
 #include "codecs/hex_codec.h"
 #include "core/model_tables.h"
+#include "files/file_io.h"
 #include "organiser/organiser_items.h"
 #include "organiser/vcal_builders.h"
 #include "platform/cp1252.h"
 #include "platform/vb.h"
 
-#include <QFile>
 
 namespace {
 
@@ -29,28 +29,58 @@ void put(QByteArray &record, FieldPlace place, const QString &text)
     record.replace(place.offset, place.width, bytes);
 }
 
-// Every reminder of a file of records, in order; nullopt when the file
-// cannot be read, is not a whole number of records, or holds more
-// reminders than the buffer.
+// A stamp of a record: blank (or NULs), or the 14 digits of a date and time.
+bool isStampField(const QByteArray &record, FieldPlace place)
+{
+    const QByteArray stamp = record.mid(place.offset, place.width);
+    bool digits = true;
+    bool blank = true;
+    for (const char c : stamp) {
+        digits = digits && c >= '0' && c <= '9';
+        blank = blank && (c == ' ' || c == '\0');
+    }
+    return digits || blank;
+}
+
+// Whether a record can be an old reminder: no control character besides
+// the NULs that pad a field, and stamps that are dates or blank. (A file
+// of another kind whose size happens to be a number of records is not.)
+bool isReminderRecord(const QByteArray &record)
+{
+    for (const char c : record)
+        if (c != '\0' && static_cast<unsigned char>(c) < 0x20)
+            return false;
+    return isStampField(record, AllarmeStampAt) && isStampField(record, InizioStampAt);
+}
+
+// Every reminder of a file of records, in order; nullopt (and the reason
+// given to FileIo) when the file cannot be read, is not a whole number of
+// records, holds a record that is no reminder, or more reminders than the
+// buffer.
 std::optional<QList<LegacyReminder>> readReminders(const QString &path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return std::nullopt;
     // No old reminder file comes near this: a larger file is no such file.
     constexpr qint64 MaxFileSize = qint64(LegacyReminder::RecordSize) * 10000;
-    if (file.size() > MaxFileSize || file.size() % LegacyReminder::RecordSize != 0)
+    QString problem;
+    const std::optional<QByteArray> bytes = FileIo::readBytes(path, MaxFileSize, &problem);
+    if (!bytes) {
+        FileIo::Refuse(problem);
         return std::nullopt;
-    const QByteArray bytes = file.readAll();
-    if (bytes.size() != file.size())
+    }
+    const auto foreign = [&path] {
+        FileIo::Refuse(FileIo::notOfItsKind(path));
         return std::nullopt;
+    };
+    if (bytes->size() % LegacyReminder::RecordSize != 0)
+        return foreign();
     QList<LegacyReminder> kept;
-    for (qsizetype at = 0; at < bytes.size(); at += LegacyReminder::RecordSize) {
-        const auto record = LegacyReminder::fromRecord(bytes.mid(at, LegacyReminder::RecordSize));
+    for (qsizetype at = 0; at < bytes->size(); at += LegacyReminder::RecordSize) {
+        const QByteArray raw = bytes->mid(at, LegacyReminder::RecordSize);
+        const auto record = LegacyReminder::fromRecord(raw);
         if (!record || record->isEmpty())
             continue;
-        if (kept.size() == LegacyReminderCount)
-            return std::nullopt;
+        if (!isReminderRecord(raw) || kept.size() == LegacyReminderCount)
+            return foreign();
         kept.append(*record);
     }
     return kept;

@@ -31,10 +31,18 @@ namespace Modulo1 {
 // a position of more than three digits had to be left out.
 bool SaveOrganiserFile(const QString &path, const QString &kind);
 // Reads an organiser file into the table. On the organiser models the
-// items of `kind` (every item for "ALL") give way to the file's items; on
-// the other models the file's items replace the whole table. Objects that
-// do not parse are left out. Sets OrganiserLoaded. False, with the table
-// as it was, for a file that cannot be read.
+// items of `kind` (every item for "ALL") give way to the file's items of
+// that kind (the others of the file are left out); on the other models the
+// file's items replace the whole table. Lines at location 000 or with no
+// object are passed over; the table takes at most MaxOrganiserItems items
+// (the rest are left out and logged). Sets OrganiserLoaded.
+// A file whose first line does not begin with three digits is handed to
+// the old reminder-file loader. Otherwise the whole file is checked before
+// the table changes: a file that cannot be read or is larger than any
+// organiser, a line that is not a location and pairs of hexadecimal
+// digits, or an object that does not parse or is no appointment, task or
+// note (a vCard of an address-book file) refuses the file: False, the
+// table as it was, and the reason in FileIo::LastRefusal.
 bool LoadOrganiserFile(const QString &path, const QString &kind);
 
 } // namespace Modulo1

@@ -2,6 +2,7 @@
 
 #include "core/model_tables.h"
 #include "core/string_table.h"
+#include "files/file_io.h"
 #include "organiser/organiser_items.h"
 #include "platform/app_paths.h"
 
@@ -51,7 +52,8 @@ Dialog saveDialog(const QString &nodeKey, int model)
 
 QString openFailedText(const QString &path)
 {
-    return Txt(316) + path;
+    const QString reason = FileIo::LastRefusal();
+    return Txt(316) + path + (reason.isEmpty() ? QString() : QStringLiteral("\n") + reason);
 }
 
 QString saveFailedText(const QString &path)

@@ -33,7 +33,9 @@ struct Dialog
 Dialog openDialog(const QString &nodeKey, int model);
 Dialog saveDialog(const QString &nodeKey, int model);
 
-// The failure messages: text 316 (open) or 320 (save) and the file name.
+// The failure messages: text 316 (open) or 320 (save) and the file name;
+// for open, on a line of its own, why the loader refused the file when it
+// said (FileIo::LastRefusal).
 QString openFailedText(const QString &path);
 QString saveFailedText(const QString &path);
 

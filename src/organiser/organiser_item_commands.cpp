@@ -3,6 +3,7 @@
 #include "core/model_tables.h"
 #include "core/string_table.h"
 #include "link/link_state.h"
+#include "link/menu_language.h"
 #include "link/phone_identity.h"
 #include "link/status_queries.h"
 #include "organiser/irmc_organiser_store.h"
@@ -90,11 +91,8 @@ int sendAll(const QString &kind)
 bool withMenuLanguageOne(const std::function<bool()> &write)
 {
     PollAllowed = false;
-    const auto restore = qScopeGuard([] {
-        Modulo1::SetPhoneLanguage(PhoneInfo.MenuLanguage, false);
-        PollAllowed = true;
-    });
-    Modulo1::SetPhoneLanguage(1, true);
+    const auto pollAgain = qScopeGuard([] { PollAllowed = true; });
+    const MenuLanguage::Switch language(1);
     return write();
 }
 

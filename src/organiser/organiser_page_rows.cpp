@@ -1,6 +1,7 @@
 #include "organiser/organiser_page_rows.h"
 
 #include "core/string_table.h"
+#include "organiser/organiser_items.h"
 #include "platform/vb.h"
 
 namespace OrganiserPages {
@@ -27,6 +28,10 @@ QString positionText(int pos)
 
 QString dateText(const OrgDateTime &d)
 {
+    // A date the item does not have (a note never changed on the phone)
+    // shows nothing.
+    if (!OrgDates::isSetForObject(d))
+        return QString();
     return d.Data + u' ' + vb::Left(d.Ora, 5);
 }
 

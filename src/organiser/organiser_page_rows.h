@@ -47,7 +47,8 @@ struct ListRow
 // A Pos as the first column shows it: at least two digits ("07", "123").
 QString positionText(int pos);
 // A date-time as the date column shows it: its Data, a blank and the hours
-// and minutes of its Ora ("15/03/2004 14.30").
+// and minutes of its Ora ("15/03/2004 14.30"); nothing for a date-time that
+// is not set (its Data begins with NUL).
 QString dateText(const OrgDateTime &d);
 
 // --- The reminder list (reminder models) ---

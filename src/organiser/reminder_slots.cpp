@@ -1,11 +1,12 @@
 #include "organiser/reminder_slots.h"
 
 #include "codecs/hex_codec.h"
+#include "core/file_services.h"
 #include "core/model_tables.h"
 #include "core/string_table.h"
 #include "link/at_engine.h"
-#include "link/at_link.h"
 #include "link/link_state.h"
+#include "link/operation_stops.h"
 #include "link/wait_window.h"
 #include "organiser/irmc_organiser_store.h"
 #include "organiser/organiser_file.h"
@@ -16,7 +17,6 @@
 #include "platform/cp1252.h"
 #include "platform/vb.h"
 
-#include <QFile>
 #include <QRegularExpression>
 #include <QScopeGuard>
 
@@ -46,8 +46,9 @@ bool isHeaderOf(const QString &line, int slot)
 
 enum class Written { Taken, NoPrompt, Refused };
 
-// The part exchange: each part announced, its hexadecimal digits written
-// straight onto the link, then Ctrl-Z. A part the phone refuses ends the
+// The part exchange: each part announced, then its hexadecimal digits
+// ended by Ctrl-Z, through the engine like any command (echo and late
+// answers handled as for every other). A part the phone refuses ends the
 // write: the object is not on the phone whole.
 Written writeObject(int slot, const QString &object)
 {
@@ -57,8 +58,7 @@ Written writeObject(int slot, const QString &object)
         const QString command = QStringLiteral("AT^SBNW=\"vcs\",%1,%2,%3").arg(slot).arg(p).arg(count);
         if (Modulo1::SendAT(command, Modulo1::CommandTimeout, true) != AtResults::Prompt)
             return Written::NoPrompt;
-        Link::Write(Modulo1::TextToHex(parts.at(p - 1)).toLatin1());
-        Modulo1::SendAT(AtLines::CtrlZ, Modulo1::CommandTimeout, false);
+        Modulo1::SendAT(Modulo1::TextToHex(parts.at(p - 1)) + AtLines::CtrlZ, Modulo1::CommandTimeout, false);
         if (!replyWasOk())
             return Written::Refused;
     }
@@ -78,11 +78,8 @@ int elementForSlot(int slot, bool &appended)
 
 void writeReadLog(const QString &log)
 {
-    QFile file(AppPaths::programFile(QStringLiteral("prom.txt")));
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        return;
-    file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    file.write(Cp1252::fromUnicode(log));
+    Modulo1::WriteFileWhole(AppPaths::programFile(QStringLiteral("prom.txt")), Cp1252::fromUnicode(log),
+                            Modulo1::FileAccess::OwnerOnly);
 }
 
 } // namespace
@@ -138,16 +135,22 @@ void ReadReminders()
     // be refused and the table left empty yet marked as read.
     if (AtEngine::Busy())
         return;
-    ShowWait(Txt(378), false);
-    const auto done = qScopeGuard([] { HideWait(); });
+    ShowWait(Txt(378), true);
+    auto done = qScopeGuard([] { HideWait(); });
 
     ClearReminders();
     OrganiserLoaded = false;
     QString log;
     int firstRead = 0;
     const int slotCount = MaxReminders();
+    bool complete = true;
     for (int slot = 1; slot <= slotCount; ++slot) {
         const QString object = ReadCalendarObject(slot);
+        // A slot the phone did not answer is no empty slot: the read stops.
+        if (OperationStop::Stopped()) {
+            complete = false;
+            break;
+        }
         log += ReminderSlots::logEntry(slot, object);
         if (object.isEmpty())
             continue;
@@ -160,6 +163,13 @@ void ReadReminders()
         }
     }
     writeReadLog(log);
+    if (!complete) {
+        const OperationStop::Why why = OperationStop::OfLastCommand();
+        done.dismiss();
+        HideWait();
+        OperationStop::TellIncompleteRead(ReminderSlots::IncompleteReadText, why);
+        return;
+    }
     if (firstRead != 0)
         ReadCalendarObject(firstRead);
     OrganiserLoaded = true;

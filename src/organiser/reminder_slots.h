@@ -5,8 +5,7 @@
 //
 //   read slot n          AT^SBNR=vcs,<n>           the object in parts, or a bare OK
 //   write part p of N    AT^SBNW="vcs",<n>,<p>,<N> the "> " prompt; then the part's
-//                                                  hex digits straight onto the link,
-//                                                  then Ctrl-Z, answered OK
+//                                                  hex digits ended by Ctrl-Z, answered OK
 //   empty slot n         AT^SBNW="vcs",<n>,0       OK
 //
 // A read reply holds, per part, the header line ^SBNR: "vcs",<n>,<p>,<N>
@@ -16,8 +15,11 @@
 // A write counts only when every part was taken: the first part the phone
 // refuses ends it with false.
 //
-// A read of all slots writes what each slot held to "prom.txt" in the
-// program folder (personal data: readable by the user only).
+// A read of all slots offers Cancel; a slot the phone did not answer
+// (Cancel, a lost link, silence) ends it, and the user reads that the
+// reminders shown are only those read (OrganiserLoaded stays clear).
+// It writes what each slot held to "prom.txt" in the program folder
+// (personal data: readable by the user only).
 
 #include <QDate>
 #include <QString>
@@ -28,6 +30,9 @@ namespace ReminderSlots {
 
 // The characters of one part.
 constexpr int PartLength = 126;
+// "The organiser was not read completely...": a read of all slots that
+// Cancel, a lost link or silence stopped (OrganiserLoaded stays clear).
+constexpr int IncompleteReadText = 892;
 
 // The object text cut into parts of PartLength characters (an empty text
 // is one empty part).

@@ -1,6 +1,6 @@
 #include "outlook/appointment_events.h"
 
-#include "outlook/content_lines.h"
+#include "codecs/content_lines.h"
 
 #include <QRegularExpression>
 #include <QTimeZone>

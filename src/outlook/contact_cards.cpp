@@ -1,6 +1,6 @@
 #include "outlook/contact_cards.h"
 
-#include "outlook/content_lines.h"
+#include "codecs/content_lines.h"
 
 namespace ContactCards {
 

@@ -1,12 +1,11 @@
 #include "outlook/outlook_store.h"
 
+#include "core/file_services.h"
 #include "core/model_tables.h"
 #include "platform/settings_store.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStandardPaths>
 #include <QStringDecoder>
 
@@ -99,17 +98,14 @@ std::optional<QString> OutlookFolder::readItem(int i, QString *error) const
     const QString file = itemPath(i);
     if (file.isEmpty())
         return fail(QStringLiteral("no such item"));
-    const QFileInfo info(file);
-    if (!info.isFile())
+    const Modulo1::FileContent content = Modulo1::ReadFileWhole(file, MaxItemBytes);
+    if (content.problem == Modulo1::ReadProblem::Missing)
         return fail(QStringLiteral("not a regular file"));
-    if (info.size() > MaxItemBytes)
+    if (content.problem == Modulo1::ReadProblem::TooLarge)
         return fail(QStringLiteral("longer than %1 bytes").arg(MaxItemBytes));
-    QFile in(file);
-    if (!in.open(QIODevice::ReadOnly))
-        return fail(in.errorString());
-    const QByteArray bytes = in.read(MaxItemBytes + 1);
-    if (bytes.size() > MaxItemBytes)
-        return fail(QStringLiteral("longer than %1 bytes").arg(MaxItemBytes));
+    if (!content.ok())
+        return fail(QStringLiteral("cannot be read"));
+    const QByteArray &bytes = content.bytes;
     QStringDecoder utf8(QStringDecoder::Utf8);
     QString text = utf8.decode(bytes);
     if (utf8.hasError())
@@ -129,13 +125,8 @@ bool OutlookFolder::addItem(const QString &uid, const QString &text, QString *er
     const QString file = path_ + u'/' + uid + extension();
     if (QFileInfo::exists(file))
         return fail(QStringLiteral("a file of that name exists"));
-    QSaveFile out(file);
-    if (!out.open(QIODevice::WriteOnly))
-        return fail(out.errorString());
-    const QByteArray bytes = text.toUtf8();
-    if (out.write(bytes) != bytes.size())
-        return fail(out.errorString());
-    if (!out.commit())
-        return fail(out.errorString());
+    QString why;
+    if (!Modulo1::WriteFileWhole(file, text.toUtf8(), Modulo1::FileAccess::Usual, &why))
+        return fail(why);
     return true;
 }

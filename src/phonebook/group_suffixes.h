@@ -18,6 +18,13 @@ constexpr int CallerGroupCount = 9;
 
 inline constexpr std::array<quint8, CallerGroupCount> DefaultGroupSuffixes = {0, 33, 161, 168, 163, 36, 165, 164, 37};
 
+// On the phone each suffix is a GSM code: "!" 33, "¡" 64, "¨" 96, "£" 1,
+// "$" 2, "¥" 3, "¤" 36, "%" 37. Code 96 is "¿" in the GSM alphabet (and
+// U+00BF in UCS-2), so group 3's mark reads back as "¿"; the writers send
+// the program's "¨" as that code.
+inline constexpr char16_t PhoneGroup3Mark = 0x00BF;
+inline constexpr char16_t ProgramGroup3Mark = 0x00A8;
+
 namespace Modulo1 {
 
 // The Windows-1252 code of group g's suffix (0 for group 0 and for a group

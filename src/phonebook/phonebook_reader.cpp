@@ -1,17 +1,16 @@
 #include "phonebook/phonebook_reader.h"
 
-#include "codecs/gsm_codec.h"
-#include "codecs/hex_codec.h"
 #include "core/model_tables.h"
 #include "core/string_table.h"
 #include "core/debug_log.h"
 #include "link/at_engine.h"
-#include "link/at_link.h"
 #include "link/link_state.h"
+#include "link/operation_stops.h"
 #include "link/status_queries.h"
 #include "link/wait_window.h"
 #include "phonebook/automatic_copy.h"
 #include "phonebook/name_lookups.h"
+#include "phonebook/phone_charset.h"
 #include "phonebook/phonebook_replies.h"
 #include "phonebook/phonebook_store.h"
 #include "platform/user_prompts.h"
@@ -64,24 +63,67 @@ struct ReadResult {
     int entries = 0;       // entry lines read
 };
 
-int parseEntries(int memory, const QStringList &lines)
+// A step of the read went unanswered (or the user stopped it): the read
+// ends there, with what arrived.
+ReadResult stoppedShort(int entries = 0)
+{
+    return {false, entries};
+}
+
+int parseEntries(int memory, const QStringList &lines, PhonebookReplies::NameCoding coding)
 {
     int count = 0;
     for (const QString &line : lines) {
         if (PhonebookReplies::parseEntryLine(line))
             ++count;
-        Modulo1::ParsePhonebookLine(memory, line);
+        Modulo1::ParsePhonebookLine(memory, line, coding);
     }
     return count;
+}
+
+PhonebookReplies::NameCoding nameCodingOf(const PhoneCharset::Ucs2Scope &charset)
+{
+    return charset.active() ? PhonebookReplies::NameCoding::Ucs2 : PhonebookReplies::NameCoding::Gsm;
+}
+
+// Steps 7 to 9: the entries of the range, in UCS-2 where the phone offers
+// it (the character set goes back to GSM before the caller's next step).
+ReadResult readEntries(int memory, const PhonebookReplies::LocationRange &range, const PhonebookReplies::MemoryStatus &status)
+{
+    const PhoneCharset::Ucs2Scope charset;
+    if (OperationStop::Stopped())
+        return stoppedShort();
+    const PhonebookReplies::NameCoding coding = nameCodingOf(charset);
+    ReadResult result;
+    const QString reply = Modulo1::SendAT(QStringLiteral("AT+CPBR=%1,%2").arg(range.first).arg(range.last), RangeReadTimeout, true);
+    if (reply == AtResults::Errore && answered()) {
+        // The phone refuses the range: one location at a time, within the table.
+        const int last = std::min(range.last, PbMaxLocations);
+        for (int location = 1; location <= last; ++location) {
+            const QString one = Modulo1::SendAT(QStringLiteral("AT+CPBR=%1").arg(location), Modulo1::CommandTimeout, true);
+            if (!answered() || AbortRequested)
+                return stoppedShort(result.entries + parseEntries(memory, entryLinesOfLastReply(), coding));
+            if (Modulo1::LastAtReply().outcome == AtOutcome::Ok)
+                result.entries += parseEntries(memory, {vb::Mid(one, 7)}, coding);
+        }
+        return result;
+    }
+    result.entries = parseEntries(memory, entryLinesOfLastReply(), coding);
+    if (!answered())
+        return stoppedShort(result.entries);
+    // The phone said how many entries it holds: fewer arrived, so some
+    // were lost on the way.
+    if (status.used && result.entries < *status.used)
+        result.complete = false;
+    return result;
 }
 
 // Steps 5 to 9 of a memory read, once the memory is selected.
 ReadResult readSelectedMemory(int memory)
 {
-    ReadResult result;
     const PhonebookReplies::MemoryStatus status = PhonebookReplies::parseMemoryStatus(Modulo1::SendAT(QStringLiteral("AT+CPBS?"), Modulo1::CommandTimeout, true));
     if (!answered() || AbortRequested)
-        return {false, 0};
+        return stoppedShort();
     if (status.used)
         PbUsed[memory] = toInt16(*status.used);
     if (status.capacity)
@@ -89,44 +131,19 @@ ReadResult readSelectedMemory(int memory)
 
     const auto range = PhonebookReplies::parseLocationRange(Modulo1::SendAT(QStringLiteral("AT+CPBR=?"), Modulo1::CommandTimeout, true));
     if (!answered() || AbortRequested)
-        return {false, 0};
+        return stoppedShort();
     if (!range)
-        return result; // no range to read: the memory stays empty
+        return {}; // no range to read: the memory stays empty
     PbMaxNumberLen[memory] = toByte(range->maxNumberLen);
     PbMaxNameLen[memory] = toByte(range->maxNameLen);
-
-    const QString reply = Modulo1::SendAT(QStringLiteral("AT+CPBR=%1,%2").arg(range->first).arg(range->last), RangeReadTimeout, true);
-    if (reply == AtResults::Errore && answered()) {
-        // The phone refuses the range: one location at a time, within the table.
-        const int last = std::min(range->last, PbMaxLocations);
-        for (int location = 1; location <= last; ++location) {
-            const QString one = Modulo1::SendAT(QStringLiteral("AT+CPBR=%1").arg(location), Modulo1::CommandTimeout, true);
-            if (!answered() || AbortRequested) {
-                result.entries += parseEntries(memory, entryLinesOfLastReply());
-                result.complete = false;
-                return result;
-            }
-            if (Modulo1::LastAtReply().outcome == AtOutcome::Ok)
-                result.entries += parseEntries(memory, {vb::Mid(one, 7)});
-        }
-        return result;
-    }
-    result.entries = parseEntries(memory, entryLinesOfLastReply());
-    result.complete = answered();
-    // The phone said how many entries it holds: fewer arrived, so some
-    // were lost on the way.
-    if (result.complete && status.used && result.entries < *status.used)
-        result.complete = false;
-    return result;
+    return readEntries(memory, *range, status);
 }
 
-// Tells the user that a read stopped short, unless the user stopped it or
-// the link is gone (the watchdog told already).
-void tellIncomplete()
+// Tells the user that a read stopped short, and why: a cancelled read and
+// one cut by a lost link are as partial as one the phone left unanswered.
+void tellIncomplete(OperationStop::Why why)
 {
-    if (Modulo1::LastAtReply().outcome == AtOutcome::Cancelled || !Link::PortaAperta() || !Connected)
-        return;
-    Prompts::MsgBox(Txt(IncompleteReadText), Prompts::Buttons::Ok, Prompts::Icon::Warning, Modulo1::AppName());
+    OperationStop::TellIncompleteRead(IncompleteReadText, why);
 }
 
 } // namespace
@@ -145,6 +162,9 @@ bool ReadPhonebookMemory(int memory)
     // memory empty yet marked as read: it is not started at all.
     if (!IsPbMemory(memory) || AtEngine::Busy())
         return false;
+    // Without the phone there is nothing to read: what the table holds stays.
+    if (!Connected)
+        return false;
     const bool pollWasAllowed = PollAllowed;
     PollAllowed = false;
     ShowWait(Txt(361) + PbMemoryNames.value(memory), true);
@@ -158,8 +178,8 @@ bool ReadPhonebookMemory(int memory)
     ReadResult result;
     if (SelectPhonebookStorage(PhonebookStorageCode(memory)))
         result = readSelectedMemory(memory);
-    else
-        result.complete = answered() && !AbortRequested; // a memory the phone does not offer: read, and empty
+    else if (!answered() || AbortRequested)
+        result = stoppedShort(); // a memory the phone does not offer is read, and empty
 
     if (!result.complete) {
         // What arrived stays to be seen, but nothing may trust the memory
@@ -168,7 +188,9 @@ bool ReadPhonebookMemory(int memory)
         PbLoaded[memory] = false;
         PbIncomplete[memory] = true;
         Debug::LogDebug(QStringLiteral("phonebook %1 read incompletely: %2 entries").arg(memory).arg(result.entries));
-        tellIncomplete();
+        const OperationStop::Why why = OperationStop::OfLastCommand();
+        HideWait();
+        tellIncomplete(why);
         return false;
     }
     PbLoaded[memory] = true;
@@ -177,7 +199,7 @@ bool ReadPhonebookMemory(int memory)
     return true;
 }
 
-void ParsePhonebookLine(int memory, const QString &line)
+void ParsePhonebookLine(int memory, const QString &line, PhonebookReplies::NameCoding coding)
 {
     if (!IsPbMemory(memory))
         return;
@@ -185,9 +207,7 @@ void ParsePhonebookLine(int memory, const QString &line)
     if (!fields || fields->location < 1 || fields->location > PbMaxLocations)
         return;
     PhonebookEntry &entry = Phonebooks[memory][fields->location];
-    // A UCS-2 name is already made of characters; only a name in the GSM
-    // alphabet goes through the GSM table.
-    entry.Nome = PhonebookReplies::isUcs2HexName(fields->nameText) ? Ucs2HexToText(fields->nameText) : GsmToText(fields->nameText);
+    entry.Nome = PhonebookReplies::nameOf(fields->nameText, coding);
     entry.Numero = fields->number;
     entry.Pos = vb::FormatNumber(fields->location, u"00#");
     PhonebookEntryGroup(memory, fields->location);
@@ -202,10 +222,12 @@ bool ReadCallList(int kind)
     ClearCallList(kind);
     bool complete = true;
     if (SelectPhonebookStorage(CallListStorageCode(kind))) {
-        SendAT(QStringLiteral("AT+CPBR=1,%1").arg(CallListRows), Modulo1::CommandTimeout, true);
-        for (const QString &line : entryLinesOfLastReply())
-            ParseCallListLine(kind, line);
+        const PhoneCharset::Ucs2Scope charset;
+        if (!OperationStop::Stopped())
+            SendAT(QStringLiteral("AT+CPBR=1,%1").arg(CallListRows), Modulo1::CommandTimeout, true);
         complete = answered();
+        for (const QString &line : entryLinesOfLastReply())
+            ParseCallListLine(kind, line, nameCodingOf(charset));
     } else {
         complete = answered() && !AbortRequested;
     }
@@ -213,7 +235,7 @@ bool ReadCallList(int kind)
     return complete;
 }
 
-void ParseCallListLine(int kind, const QString &line)
+void ParseCallListLine(int kind, const QString &line, PhonebookReplies::NameCoding coding)
 {
     if (!validKind(kind))
         return;
@@ -222,7 +244,7 @@ void ParseCallListLine(int kind, const QString &line)
         return;
     CallListEntry &row = CallLists[kind][fields->location - 1];
     const QString known = FindNameByNumber(fields->number, 0);
-    row.Nome = known != fields->number ? known : GsmToText(fields->nameText);
+    row.Nome = known != fields->number ? known : PhonebookReplies::nameOf(fields->nameText, coding);
     row.Numero = fields->number;
 }
 

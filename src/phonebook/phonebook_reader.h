@@ -7,14 +7,18 @@
 // capacity), "AT+CPBR=?" (6 s: the range and the length limits), then the
 // whole range in one "AT+CPBR=<first>,<last>" (120 s). When the phone
 // refuses the range, every location is read alone ("AT+CPBR=<n>", 6 s).
+// The entries are read under AT+CSCS="UCS2" where the phone lists it
+// (phonebook/phone_charset.h), so that names in any script arrive whole;
+// the phone is set back to "GSM" right after.
 // A memory the phone does not offer (the selection is not answered OK)
 // stays empty with the model's default capacity and still counts as read,
 // so it is not asked for again until a refresh. After the read that leaves
 // all four memories loaded, the automatic copy "tmp.rub" is written.
 //
 // A call list is read as "AT+CPBS=<RC|MC|LD>" then "AT+CPBR=1,10" (6 s
-// each); a refused selection leaves the list empty (and read), so the
-// rows of another memory are never shown as calls.
+// each), the latter under UCS2 as the entries are; a refused selection
+// leaves the list empty (and read), so the rows of another memory are
+// never shown as calls.
 //
 // An interrupted read is no complete read. When a step goes unanswered
 // (time-out, lost link, the user's Cancel) or fewer entries arrive than
@@ -30,6 +34,8 @@
 // while another command is in flight (a handler running inside that
 // wait): the store and the flags stay as they were.
 
+#include "phonebook/phonebook_replies.h"
+
 #include <QString>
 
 namespace Modulo1 {
@@ -40,13 +46,15 @@ bool ReadCallList(int kind);
 
 // One entry line of a memory, without its "+CPBR: " prefix, into the
 // store. A line that cannot be read, or whose location is outside 1 to
-// 250, changes nothing. A name in the UCS-2 hexadecimal form is decoded
-// as such; any other name is read in the GSM alphabet.
-void ParsePhonebookLine(int memory, const QString &line);
+// 250, changes nothing. The name is read in the character set the line
+// came in (PhonebookReplies::nameOf).
+void ParsePhonebookLine(int memory, const QString &line,
+                        PhonebookReplies::NameCoding coding = PhonebookReplies::NameCoding::Gsm);
 // One line of a call list: row = index - 1 (indices 1 to 10). The name is
 // the one the address book or the phonebooks know for the number, else
-// the phone's text in the GSM alphabet.
-void ParseCallListLine(int kind, const QString &line);
+// the phone's own text.
+void ParseCallListLine(int kind, const QString &line,
+                       PhonebookReplies::NameCoding coding = PhonebookReplies::NameCoding::Gsm);
 
 // Selects a phonebook or call-list storage ("AT+CPBS=<code>", 6 s); true
 // when the phone answered a bare OK.

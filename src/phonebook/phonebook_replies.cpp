@@ -1,5 +1,6 @@
 #include "phonebook/phonebook_replies.h"
 
+#include "codecs/gsm_names.h"
 #include "codecs/hex_codec.h"
 #include "platform/vb.h"
 
@@ -19,6 +20,20 @@ int clampedInt(double value)
 bool isHexDigit(QChar c)
 {
     return HexDigits::digitValue(c) >= 0;
+}
+
+// Whole four-digit groups of hex digits (an empty text too).
+bool isHexGroups(const QString &text)
+{
+    return text.size() % 4 == 0 && std::all_of(text.cbegin(), text.cend(), isHexDigit);
+}
+
+int hexGroupValue(const QString &text, qsizetype at)
+{
+    int value = 0;
+    for (qsizetype k = at; k < at + 4; ++k)
+        value = value * 16 + HexDigits::digitValue(text.at(k));
+    return value;
 }
 
 } // namespace
@@ -96,9 +111,21 @@ std::optional<EntryFields> parseEntryLine(const QString &line)
 
 bool isUcs2HexName(const QString &nameText)
 {
-    if (nameText.size() <= 3 || nameText.size() % 4 != 0 || !nameText.startsWith(QLatin1String("00")))
+    if (nameText.size() <= 3 || !isHexGroups(nameText))
         return false;
-    return std::all_of(nameText.cbegin(), nameText.cend(), isHexDigit);
+    for (qsizetype i = 0; i < nameText.size(); i += 4) {
+        const int unit = hexGroupValue(nameText, i);
+        if (unit >= 0x1000 || QChar(char16_t(unit)).category() == QChar::Other_Control)
+            return false;
+    }
+    return true;
+}
+
+QString nameOf(const QString &nameText, NameCoding coding)
+{
+    if (coding == NameCoding::Ucs2 ? isHexGroups(nameText) : isUcs2HexName(nameText))
+        return Modulo1::Ucs2HexToText(nameText);
+    return GsmNames::decode(nameText);
 }
 
 } // namespace PhonebookReplies

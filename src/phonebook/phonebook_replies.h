@@ -51,10 +51,24 @@ struct EntryFields {
 };
 std::optional<EntryFields> parseEntryLine(const QString &line);
 
-// A name text that is the UCS-2 hexadecimal form the phone uses for names
-// outside the GSM alphabet: longer than three characters, beginning with
-// "00", a whole number of four-digit groups and nothing but hex digits
-// ("007 Agent" and "0039 Office" are names, not hex).
+// The character set a name came in: the GSM alphabet (AT+CSCS="GSM"),
+// or UCS-2 hexadecimal text (AT+CSCS="UCS2").
+enum class NameCoding { Gsm, Ucs2 };
+
+// A name text that is the UCS-2 hexadecimal form the phone sends under
+// the GSM character set for a name the GSM alphabet cannot hold: longer
+// than three characters, a whole number of four-digit groups, nothing but
+// hex digits ("007 Agent" and "0039 Office" are names, not hex), every
+// group below 1000 (the alphabets of Europe and the Near East, where a
+// plain name of hex letters, "ABBA" or "CAFE", never lies) and none of
+// them a control character.
 bool isUcs2HexName(const QString &nameText);
+
+// The characters of a name as the line carries it. Under UCS2 a name of
+// four-digit hex groups is decoded whole (any other text, from a phone
+// that kept to GSM, is read as GSM); under GSM a name in the hexadecimal
+// form above is decoded likewise, any other through the standard GSM
+// 03.38 alphabet with its extension table (codecs/gsm_names.h).
+QString nameOf(const QString &nameText, NameCoding coding);
 
 } // namespace PhonebookReplies

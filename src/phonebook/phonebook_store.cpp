@@ -72,6 +72,10 @@ quint8 GroupFromNameSuffix(const QString &name)
 {
     if (name.isEmpty())
         return 0;
+    // The phone marks group 3 with GSM code 96, which reads as "¿" in the
+    // GSM alphabet and in UCS-2; the program's own mark for it is "¨".
+    if (name.back() == QChar(PhoneGroup3Mark))
+        return 3;
     const quint8 code = Cp1252::fromUnicode(name.back());
     for (int group = 0; group < CallerGroupCount; ++group) {
         if (GroupSuffixCode(group) == code)

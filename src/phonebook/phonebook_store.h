@@ -104,7 +104,8 @@ void ClearCallList(int kind);
 qint16 NextPhonebookSlot(int memory, int after);
 
 // The caller group coded by the name's last character (its Windows-1252
-// code compared with the groups' suffixes); 0 when none.
+// code compared with the groups' suffixes, and the phone's own "¿" for
+// group 3); 0 when none.
 quint8 GroupFromNameSuffix(const QString &name);
 // Decodes the group of a stored entry whose Nome still ends as the phone
 // or the file holds it: sets Gruppo and VIP and cuts the suffix from Nome

@@ -188,23 +188,19 @@ bool overwriteMemory(int memory, bool &linkLost)
             return false;
         }
         const PhonebookEntry &e = Phonebooks[memory][location];
-        QString command;
+        bool written = false;
         if (!e.Pos.isEmpty()) {
             Modulo1::SetWaitMessage(Txt(451) + u'[' + vb::Trim(e.Nome) + u']');
             QString number = vb::Trim(e.Numero);
             if (PbMaxNumberLen[memory] > 0)
                 number = number.left(PbMaxNumberLen[memory]);
             const QString name = PhonebookTransfer::nameWithinLimit(e.Nome, e.Gruppo, PbMaxNameLen[memory]);
-            command = QStringLiteral("AT+CPBW=%1,%2,%3,%4")
-                          .arg(location)
-                          .arg(Modulo1::EscapePhonebookText(number),
-                               number.startsWith(u'+') ? QStringLiteral("145") : QStringLiteral("129"),
-                               Modulo1::EscapePhonebookText(name));
+            written = Modulo1::SendPhonebookWrite(QString::number(location), name, number, WriteTimeout);
         } else {
             Modulo1::SetWaitMessage(Txt(451) + u'[' + Txt(448) + u']');
-            command = QStringLiteral("AT+CPBW=%1").arg(location);
+            written = StatusReplies::IsBareOk(Modulo1::SendAT(QStringLiteral("AT+CPBW=%1").arg(location), WriteTimeout, true));
         }
-        if (!StatusReplies::IsBareOk(Modulo1::SendAT(command, WriteTimeout, true))) {
+        if (!written) {
             if (!Connected) {
                 linkLost = true;
                 noteUnsentFrom(memory, location);
@@ -213,7 +209,7 @@ bool overwriteMemory(int memory, bool &linkLost)
             ++refusedWrites;
             allWritten = false;
             unsentEntries << entryLine(memory, location, e.Pos.isEmpty() ? Txt(448) : e.Nome, e.Numero);
-            Debug::LogDebug(QStringLiteral("PutRubrica ##### write refused: ") + command);
+            Debug::LogDebug(QStringLiteral("PutRubrica ##### write refused: location %1").arg(location));
         }
     }
     return allWritten;

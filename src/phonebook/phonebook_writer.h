@@ -34,19 +34,25 @@ bool WritePhonebookEntry(int memory, const QString &location, const QString &nam
 
 // The text as a quoted string for AT+CPBW, character by character:
 // backspace -> \08; blank, "!", "#", "*", "+" as they are; '"' -> \22;
-// '\' -> \5C; any other character by its GSM code g (its first entry in
-// the GSM alphabet, 129 when it has none): digits and letters as they are,
-// everything else "\" + g in two upper-case hex digits ("@" \00, "$" \02,
-// "," \2C, a character without an entry \81).
+// any other character by its codes in the standard GSM 03.38 alphabet
+// (codecs/gsm_names.h), each code g written as the character itself when
+// it is a digit or a letter and as "\" + g in two upper-case hex digits
+// otherwise: "@" \00, "$" \02, "," \2C, "ø" \0C, "Δ" \10, "€" \1Be,
+// "[" \1B\3C, "\" \1B\2F. The program's group-3 mark "¨" is the phone's
+// code 96 (\60). A character the alphabet cannot hold is \81.
 QString EscapePhonebookText(const QString &text);
 
-// True for a name the GSM alphabet cannot hold (a Cyrillic letter, "[").
+// True for a name the GSM alphabet cannot hold (a Cyrillic letter, "ë").
 bool PhonebookNameNeedsUcs2(const QString &name);
 // The name argument of AT+CPBW: the escaped text, or, for a name the GSM
 // alphabet cannot hold, its UCS-2 hexadecimal form in double quotes (the
-// form the phone takes under AT+CSCS="UCS2").
+// form the phone takes under AT+CSCS="UCS2"; the group-3 mark as 00BF).
 QString PhonebookNameArgument(const QString &name);
-// The phone lists "UCS2" among its character sets (AT+CSCS=?).
-bool PhoneOffersUcs2();
+// "AT+CPBW=<location>,<number>,<type>,<name>", the name in UCS-2 when
+// `ucs2` says the phone is under that character set and the name needs it.
+QString PhonebookWriteCommand(const QString &location, const QString &name, const QString &number, bool ucs2);
+// Sends that command, under AT+CSCS="UCS2" for a name that needs it when
+// the phone lists UCS2 (phonebook/phone_charset.h); true for a bare OK.
+bool SendPhonebookWrite(const QString &location, const QString &name, const QString &number, int timeoutSeconds);
 
 } // namespace Modulo1

@@ -1,5 +1,6 @@
 #include "platform/user_prompts.h"
 
+#include <QFileInfo>
 #include <QRegularExpression>
 
 namespace Prompts {
@@ -67,6 +68,11 @@ Answer MsgBox(const QString &text, Buttons buttons, Icon icon, const QString &ti
     return current().messageBox(text, buttons, icon, title);
 }
 
+QString SaveFileName(const QString &title, const QString &start, const QString &filter, const QString &defaultSuffix)
+{
+    return current().chooseFile({true, title, start, filter, defaultSuffix}).path;
+}
+
 Answer ScriptedPrompts::messageBox(const QString &text, Buttons buttons, Icon icon, const QString &title)
 {
     shown.append({QStringLiteral("message"), text, title, buttons, icon});
@@ -106,6 +112,9 @@ FileChoice ScriptedPrompts::chooseFile(const FileRequest &request)
     FileChoice choice;
     if (!paths.isEmpty())
         choice.path = paths.takeFirst();
+    if (request.save && !choice.path.isEmpty() && !request.defaultSuffix.isEmpty()
+        && QFileInfo(choice.path).suffix().isEmpty())
+        choice.path += u'.' + request.defaultSuffix;
     const int index = filterIndexes.isEmpty() ? 1 : filterIndexes.takeFirst();
     choice.filterIndex = choice.path.isEmpty() ? 0 : index;
     return choice;

@@ -55,6 +55,9 @@ void install(UserPrompts *prompts);
 
 // Shorthands for module code.
 Answer MsgBox(const QString &text, Buttons buttons = Buttons::Ok, Icon icon = Icon::None, const QString &title = QString());
+// A save chooser that gives a name typed without an extension the
+// extension `defaultSuffix` ("bmp"); empty when cancelled.
+QString SaveFileName(const QString &title, const QString &start, const QString &filter, const QString &defaultSuffix);
 
 // For tests: answers from a queue, records every prompt shown.
 class ScriptedPrompts : public UserPrompts
@@ -84,7 +87,9 @@ public:
     QString openFileName(const QString &title, const QString &folder, const QString &filter) override;
     QString saveFileName(const QString &title, const QString &fileName, const QString &filter) override;
     QString inputBox(const QString &prompt, const QString &title, const QString &defaultText, bool *ok) override;
-    // Shown as "open" or "save", with the proposed start in `text`.
+    // Shown as "open" or "save", with the proposed start in `text`. As the
+    // window's chooser does, a name saved without an extension gets the
+    // request's default one.
     FileChoice chooseFile(const FileRequest &request) override;
 
     // The texts of the message boxes shown so far.

@@ -1,5 +1,6 @@
 #include "shell/archive_tree_nodes.h"
 
+#include "sms/archive/archive_paths.h"
 #include "sms/archive/disk_archive_folders.h"
 
 #include <QDir>
@@ -16,6 +17,10 @@ void fillArchiveLevel(const QString &folder, const QString &relativeKey, const Q
     QStringList names;
     ListSubfolders(folder, QStringLiteral("*.*"), AttrDirectory, names);
     for (const QString &name : names) {
+        // A folder whose name cannot be a key level is not read (the
+        // archive's loader lists it): no node either.
+        if (!IsArchiveLevelName(name))
+            continue;
         NavNode node;
         node.key = relativeKey + u'\\' + name;
         node.parent = parentKey;

@@ -110,9 +110,11 @@ NavNodeList buildNavTree(const NavTreeInputs &in, bool *detailPanePressed)
         nodes.add(node("ORG_NOT", "ORG", text(843), 106));
     }
     nodes.add(node("SMS", "D25", text(41), 15, 0, 14));
-    nodes.add(node("SMS_IN", "SMS", text(42), 2, 4));
-    nodes.add(node("SMS_OUT", "SMS", text(43), 2, 4));
-    nodes.add(node("SMS_NOOUT", "SMS", text(44), 2, 4));
+    // The phone's SMS folders: Tag "SMS_SIM", where archived messages are
+    // dropped to go into the phone.
+    nodes.add(node("SMS_IN", "SMS", text(42), 2, 4, 0, "SMS_SIM"));
+    nodes.add(node("SMS_OUT", "SMS", text(43), 2, 4, 0, "SMS_SIM"));
+    nodes.add(node("SMS_NOOUT", "SMS", text(44), 2, 4, 0, "SMS_SIM"));
     if (HasFlexMemory(m)) {
         nodes.add(node("SMS_MMC", "SMS", text(212), 95, 96, 96, "SMS_MMC"));
         if (in.connected && in.flexArchiveLoaded)

@@ -24,10 +24,16 @@ QString presentStamp()
     return QDateTime::currentDateTime().toString(QStringLiteral("yyMMddHHmmss")) + QStringLiteral("00");
 }
 
-// Appends one entry per part to `list` and registers the long message;
-// returns the index of the first new entry.
-int appendEntries(SmsArchiveList &list, SmsOrigin origin, QString &records, quint8 tipo, quint8 stato,
-                  const QString &stamp)
+// The entries one addition appended, and the long message's object.
+struct Appended {
+    QList<int> indexes;
+    int object = -1;
+    int first() const { return indexes.value(0, 0); }
+};
+
+// Appends one entry per part to `list` and registers the long message.
+Appended appendEntries(SmsArchiveList &list, SmsOrigin origin, QString &records, quint8 tipo, quint8 stato,
+                       const QString &stamp)
 {
     const QStringList images = StoredSmsRecord::ImagesOfRecords(records, stato);
     QList<int> indexes;
@@ -45,9 +51,21 @@ int appendEntries(SmsArchiveList &list, SmsOrigin origin, QString &records, quin
         list.element(index)->Indice = index;
         indexes << index;
     }
+    Appended appended;
     if (indexes.size() >= 2)
-        RegisterSmsObject(origin, indexes);
-    return indexes.value(0, 0);
+        appended.object = RegisterSmsObject(origin, indexes);
+    appended.indexes = indexes;
+    return appended;
+}
+
+// Takes an addition whose file was not written back out of the list: the
+// list holds no message that its place does not hold.
+void withdraw(SmsArchiveList &list, const Appended &appended)
+{
+    for (qsizetype k = appended.indexes.size() - 1; k >= 0; --k)
+        list.remove(appended.indexes.at(k));
+    if (appended.object >= 0 && size_t(appended.object) < EmsObjects.size())
+        EmsObjects[size_t(appended.object)].reset();
 }
 
 bool writeFile(SmsArchiveList &list, int first, const QString &fileName, QString &folderKey,
@@ -68,16 +86,25 @@ bool writeFile(SmsArchiveList &list, int first, const QString &fileName, QString
 bool AddSmsToDiskArchive(QString &records, quint8 tipo, quint8 stato, QString &folderKey, const QString &fileName,
                          const QString &stamp)
 {
-    const int first = appendEntries(DiskArchive, OriginDiskArchive, records, tipo, stato, stamp);
-    LastResult = first;
-    return writeFile(DiskArchive, first, fileName, folderKey, SmsArchiveHooks::SaveSmsFile, "SaveSmsFile");
+    const Appended appended = appendEntries(DiskArchive, OriginDiskArchive, records, tipo, stato, stamp);
+    LastResult = appended.first();
+    if (writeFile(DiskArchive, appended.first(), fileName, folderKey, SmsArchiveHooks::SaveSmsFile, "SaveSmsFile"))
+        return true;
+    withdraw(DiskArchive, appended);
+    LastResult = -1;
+    return false;
 }
 
 bool AddSmsToFlexArchive(QString &records, quint8 tipo, quint8 stato, QString &folderKey, const QString &fileName)
 {
-    const int first = appendEntries(FlexArchive, OriginFlexArchive, records, tipo, stato, QString());
-    LastResult = first;
-    return writeFile(FlexArchive, first, fileName, folderKey, SmsArchiveHooks::SaveSmsFlexFile, "SaveSmsFlexFile");
+    const Appended appended = appendEntries(FlexArchive, OriginFlexArchive, records, tipo, stato, QString());
+    LastResult = appended.first();
+    if (writeFile(FlexArchive, appended.first(), fileName, folderKey, SmsArchiveHooks::SaveSmsFlexFile,
+                  "SaveSmsFlexFile"))
+        return true;
+    withdraw(FlexArchive, appended);
+    LastResult = -1;
+    return false;
 }
 
 bool ArchiveComposedSms(const QString &text, const QString &number, QString &vpOrStamp, bool statusReport,

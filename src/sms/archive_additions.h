@@ -7,7 +7,9 @@
 // (sms/archive_hooks.h: until the archive installs its writer, no file is
 // written and the addition reports false).
 //
-// LastResult receives the index of the first new entry.
+// LastResult receives the index of the first new entry. When the file cannot
+// be written, the new entries and their long-message object are taken out
+// again (the list holds only what its place holds) and LastResult is -1.
 
 #include <QString>
 #include <QtGlobal>

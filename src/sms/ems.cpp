@@ -1,6 +1,7 @@
 #include "sms/ems.h"
 
 #include "sms/archive/archive_file_format.h"
+#include "sms/sms_alphabet.h"
 #include "sms/sms_table.h"
 
 void EMS::Init(qint32 refId, qint16 segments, qint16 origin)
@@ -39,7 +40,7 @@ QString EMS::Testo() const
 
 QString EMS::Lung() const
 {
-    return QString::number(Testo().size());
+    return QString::number(Modulo1::CharacterCount(Testo()));
 }
 
 qint16 EMS::SegmentiMancanti() const

@@ -101,25 +101,6 @@ QString alphanumericAddress(const Octets &o, int start, int count)
     return name;
 }
 
-enum class TextCoding { Gsm7, Data8, Ucs2 };
-
-// The alphabet of the user data, by the coding group of the DCS.
-TextCoding codingOf(quint8 dcs)
-{
-    switch (dcs >> 4) {
-    case 0xC: case 0xD:     // message waiting, default alphabet
-        return TextCoding::Gsm7;
-    case 0xE:               // message waiting, UCS2
-        return TextCoding::Ucs2;
-    case 0xF:               // data coding / message class
-        return dcs & 0x04 ? TextCoding::Data8 : TextCoding::Gsm7;
-    default:                // general data coding: bits 3 and 2
-        if (dcs & 0x08)
-            return TextCoding::Ucs2;
-        return dcs & 0x04 ? TextCoding::Data8 : TextCoding::Gsm7;
-    }
-}
-
 // 7-bit text: septets `first` to `udl` - 1 of the stream starting at `u`.
 // Returns false when the PDU ends before the last septet.
 bool decodeGsm7(const Octets &o, int u, int first, int udl, QString &text)
@@ -257,7 +238,7 @@ bool decode(SmsRecord &r, const QString &pdu, int &end)
     r.Lunghezza = qint16(udl);
     // An empty message: the length octet 00 passed over was the last one.
     const int u = qMin(i + 1, o.size());
-    const TextCoding coding = codingOf(r.DCS);
+    const TextCoding coding = TextCodingOf(r.DCS);
     end = u + (coding == TextCoding::Gsm7 ? (udl * 7 + 7) / 8 : udl);
 
     // User-data header: the concatenation elements.
@@ -325,6 +306,22 @@ bool decode(SmsRecord &r, const QString &pdu, int &end)
 }
 
 } // namespace
+
+TextCoding TextCodingOf(quint8 dcs)
+{
+    switch (dcs >> 4) {
+    case 0xC: case 0xD:     // message waiting, default alphabet
+        return TextCoding::Gsm7;
+    case 0xE:               // message waiting, UCS2
+        return TextCoding::Ucs2;
+    case 0xF:               // data coding / message class
+        return dcs & 0x04 ? TextCoding::Data8 : TextCoding::Gsm7;
+    default:                // general data coding: bits 3 and 2
+        if (dcs & 0x08)
+            return TextCoding::Ucs2;
+        return dcs & 0x04 ? TextCoding::Data8 : TextCoding::Gsm7;
+    }
+}
 
 bool DecodeSmsPdu(SmsRecord &record, const QString &pdu)
 {

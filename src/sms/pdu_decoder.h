@@ -22,6 +22,11 @@ constexpr int ShortestPdu = 10;
 // in the record, but the caller should not trust it as a message.
 bool DecodeSmsPdu(SmsRecord &record, const QString &pdu);
 
+// The alphabet of a message's user data, by the coding group of its DCS:
+// GSM 7-bit, 8-bit data, or UCS-2 (two octets a character).
+enum class TextCoding { Gsm7, Data8, Ucs2 };
+TextCoding TextCodingOf(quint8 dcs);
+
 // The number of octets of the PDU as its own lengths give it (service-centre
 // part, header fields, user data by its length and coding), whatever follows
 // it; 0 when the PDU ends before its user-data length.

@@ -17,6 +17,17 @@ QChar SmsTextAlphabet(int code)
     return GsmAlphabetReversed[GsmTables::mirror7(code)];
 }
 
+int CharacterCount(QStringView text)
+{
+    int count = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate())
+            ++i;
+        ++count;
+    }
+    return count;
+}
+
 QString AddressCharacter(int code)
 {
     if (code < 0 || code > 127)

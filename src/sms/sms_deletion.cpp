@@ -5,6 +5,7 @@
 #include "core/model_tables.h"
 #include "core/string_table.h"
 #include "link/link_state.h"
+#include "link/operation_stops.h"
 #include "link/wait_window.h"
 #include "platform/user_prompts.h"
 #include "sms/archive/archive_deletion.h"
@@ -49,13 +50,16 @@ void deleteOnPhone(const QList<int> &phoneSlots)
         Modulo1::PlaySoundFile(OkSound);
         return;
     }
-    Modulo1::ShowWait(Modulo1::DefaultWaitMessage, false);
+    Modulo1::ShowWait(Modulo1::DefaultWaitMessage, true);
     for (int slot : phoneSlots) {
         // The wait window is already up: the parts of a long message are
         // deleted under it rather than under one of their own, which would
         // close it for the messages still to come.
         if (!Modulo1::DeleteSmsOnPhone(slot, false))
             notDeleted();
+        // Cancel, a lost link or silence: the messages still to come stay.
+        if (OperationStop::Stopped())
+            break;
     }
     Modulo1::PlaySoundFile(OkSound);
     Modulo1::HideWait();

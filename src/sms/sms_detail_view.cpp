@@ -6,6 +6,8 @@
 #include "phonebook/name_lookups.h"
 #include "sms/archive/archive_tables.h"
 #include "sms/archive/long_sms_grouping.h"
+#include "sms/pdu_decoder.h"
+#include "sms/sms_alphabet.h"
 #include "sms/sms_table.h"
 
 namespace SmsDetail {
@@ -109,7 +111,10 @@ View Build(int index, int origin)
         length = e.Lung() + Txt(246) + QStringLiteral(" (%1 ").arg(e.Segmenti()) + Txt(41) + missing + u')';
         text = e.Testo();
     } else {
-        length = QString::number(r->Lunghezza) + Txt(246);
+        // The user-data length counts octets in UCS-2 (two a character):
+        // the user is told characters.
+        const bool ucs2 = Modulo1::TextCodingOf(r->DCS) == Modulo1::TextCoding::Ucs2;
+        length = QString::number(ucs2 ? Modulo1::CharacterCount(r->Testo) : r->Lunghezza) + Txt(246);
         text = r->Testo.left(Modulo1::PreviewLength(r->Testo, r->Lunghezza));
     }
     runs << value(length + CrLf + CrLf) << Run{text, Blue, Courier, 10, false};

@@ -1,6 +1,7 @@
 #include "sms/sms_phone_link.h"
 
 #include "link/at_engine.h"
+#include "link/at_link.h"
 
 namespace SmsLink {
 
@@ -33,9 +34,11 @@ Ending LastEnding()
 
 void LeavePrompt()
 {
-    // Seconds the phone may take to leave its prompt.
-    constexpr int timeout = 2;
-    Modulo1::SendAT(QString(QChar(27)), timeout, false);
+    // The Esc goes out at once and the operation ends: its answer (OK
+    // from a phone at its prompt, nothing from one that never showed it)
+    // is let pass before the next command, not waited for now.
+    Link::Write(QByteArray(1, char(27)));
+    AtEngine::ExpectLateReply();
 }
 
 bool Stops(Ending ending)

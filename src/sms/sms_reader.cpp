@@ -13,6 +13,7 @@
 #include "core/string_table.h"
 #include "link/at_engine.h"
 #include "link/link_state.h"
+#include "link/operation_stops.h"
 #include "link/wait_window.h"
 
 #include <QScopeGuard>
@@ -111,11 +112,12 @@ int memoryCapacity(bool &answered)
     return SmsReplies::MemoryCapacity(reply, SmsTableSlots);
 }
 
-// Both memories; false when the phone stopped answering.
+// Both memories; false when the phone stopped answering, the link went or
+// the user cancelled.
 bool readBothMemories(int &lastSlot)
 {
     SmsLink::SelectMemory(0);
-    if (SmsLink::LastEnding() == SmsLink::Ending::NoAnswer)
+    if (SmsLink::Stops(SmsLink::LastEnding()))
         return false;
     bool answered = false;
     SimSmsCapacity = quint8(memoryCapacity(answered));
@@ -124,7 +126,7 @@ bool readBothMemories(int &lastSlot)
 
     const QString selected = SmsLink::SelectMemory(1);
     if (!SmsReplies::MemorySelected(selected))
-        return SmsLink::LastEnding() != SmsLink::Ending::NoAnswer; // no phone memory: the SIM alone
+        return !SmsLink::Stops(SmsLink::LastEnding()); // no phone memory: the SIM alone
     const int capacity = memoryCapacity(answered);
     if (!answered)
         return false;
@@ -132,18 +134,21 @@ bool readBothMemories(int &lastSlot)
     return readLocations(1, PhoneSmsCapacity, SimSmsCapacity + 1, lastSlot);
 }
 
-// The wait window (no Cancel) and no status polling, for as long as the
+// The wait window with Cancel, and no status polling, for as long as the
 // returned guard lives.
-[[nodiscard]] auto quietWait(const QString &text)
+[[nodiscard]] auto readingWait(const QString &text)
 {
     const bool pollWasAllowed = PollAllowed;
     PollAllowed = false;
-    ShowWait(text, false);
+    ShowWait(text, true);
     return qScopeGuard([pollWasAllowed] {
         HideWait();
         PollAllowed = pollWasAllowed;
     });
 }
+
+// "The messages were not read completely..."
+constexpr int IncompleteReadText = 891;
 
 } // namespace
 
@@ -153,29 +158,36 @@ void ReadSmsMemory()
     // and the table emptied: such a read does not start.
     if (AtEngine::Busy())
         return;
-    const auto done = quietWait(Txt(369));
-
-    SmsTableLoaded = false;
-    int lastSlot = 0;
-    const bool complete = readBothMemories(lastSlot);
-    if (complete) {
-        // Slots past the memories (an earlier phone's, a memory now gone)
-        // hold nothing of this phone.
-        for (int slot = lastSlot + 1; slot <= SmsTableSlots; ++slot)
-            EmptySmsSlot(slot, slot <= SimSmsCapacity ? 0 : 1);
-    } else {
-        Debug::LogDebug(QStringLiteral("SMS memories: the phone stopped answering after slot"), lastSlot);
+    OperationStop::Why why = OperationStop::Why::None;
+    bool complete = false;
+    {
+        const auto done = readingWait(Txt(369));
+        SmsTableLoaded = false;
+        int lastSlot = 0;
+        complete = readBothMemories(lastSlot);
+        if (complete) {
+            // Slots past the memories (an earlier phone's, a memory now gone)
+            // hold nothing of this phone.
+            for (int slot = lastSlot + 1; slot <= SmsTableSlots; ++slot)
+                EmptySmsSlot(slot, slot <= SimSmsCapacity ? 0 : 1);
+        } else {
+            why = OperationStop::OfLastCommand();
+            Debug::LogDebug(QStringLiteral("SMS memories: the read stopped after slot"), lastSlot);
+        }
+        SmsTableLoaded = complete;
+        CountSmsByStatus();
+        RebuildSmsLists();
     }
-    SmsTableLoaded = complete;
-    CountSmsByStatus();
-    RebuildSmsLists();
+    // What was read is shown, but the user learns it is only a part.
+    if (!complete)
+        OperationStop::TellIncompleteRead(IncompleteReadText, why);
 }
 
 void ReadOneSms(int slot)
 {
     if (slot < 1 || slot > SmsTableSlots || AtEngine::Busy())
         return;
-    const auto done = quietWait(Txt(370));
+    const auto done = readingWait(Txt(370));
 
     const SmsLocation where = SmsLocationOfSlot(slot);
     SmsLink::SelectMemory(where.memory);

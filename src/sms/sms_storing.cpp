@@ -80,7 +80,7 @@ bool WriteSmsToPhone(QString &records, quint8 stato, bool showWait, bool &toSim)
             return false;
     }
     if (showWait)
-        ShowWait(DefaultWaitMessage, false);
+        ShowWait(DefaultWaitMessage, true);
     const auto done = qScopeGuard([showWait] {
         if (showWait)
             HideWait();
@@ -154,19 +154,22 @@ bool DeleteSmsOnPhone(int slot, bool showWait)
     int object = -1;
     const QList<int> others = OtherPartSlots(slot, &object);
 
+    // The wait window (with Cancel) from the first deletion on: each may
+    // take its time-out.
+    if (showWait)
+        ShowWait(DefaultWaitMessage, true);
+    const auto done = qScopeGuard([showWait] {
+        if (showWait)
+            HideWait();
+    });
     SmsLink::Ending ending = SmsLink::Ending::Answered;
     if (!deleteStored(slot, ending))
         return false;
     if (!isPart)
         return true;
-
-    if (showWait)
-        ShowWait(DefaultWaitMessage, false);
     const bool result = SmsLink::EachPart(others, deleteStored);
     if (object >= 0)
         EmsObjects[size_t(object)].reset();
-    if (showWait)
-        HideWait();
     return result;
 }
 

@@ -27,8 +27,10 @@
 #include "obex/obex_session.h"
 #include "obex/obex_state.h"
 #include "obex_fixture.h"
+#include "phonebook/caller_group_names.h"
 #include "phonebook/ui/phonebook_list.h"
 #include "phonesim/addressbook_commands.h"
+#include "phonesim/phone_file_system.h"
 #include "platform/app_paths.h"
 #include "platform/sound.h"
 #include "sound_recorder.h"
@@ -36,10 +38,13 @@
 #include "shell/installed_services.h"
 #include "shell/main_layout.h"
 #include "shell/selected_entry.h"
+#include "shell/ui/drawn_icons.h"
 #include "shell/ui/forms.h"
 #include "shell/ui/frm_main.h"
 #include "shell/view_code.h"
+#include "main_window_events.h"
 #include "test_support.h"
+#include "window_shots.h"
 
 #include <QAction>
 #include <QDir>
@@ -48,6 +53,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QProgressBar>
+#include <QToolBar>
 #include <QTreeWidget>
 #include <QTest>
 
@@ -309,6 +315,130 @@ private slots:
         QVERIFY(enabled(4) && enabled(9));
         QVERIFY(menuOn("mnuRubInvia"));
         QVERIFY(!menuOn("mnuRubEdit"));
+    }
+
+    // On a slot model a VIP contact read from the phone shows the picture of
+    // the VIP group (81, with its star) on the address-book page, as the
+    // merged and the VIP phonebook pages show it; any other contact the
+    // picture of a contact without group (80).
+    void vipPictureOnEveryPage()
+    {
+        load(S45);
+        LinkFixture::PhoneOnLink link{LinkFixture::Kind::Serial};
+        PhoneSim::SimContactSlots &book = PhoneSim::contactSlotsOf(link.phone);
+        book.lastSlot = 500;
+        book.cards = {{1, card(QStringLiteral("Rossi;Anna"), QStringLiteral("CATEGORIES:VIP\r\nTEL;CELL:+39347\r\n"))},
+                      {2, card(QStringLiteral("Verdi"), QStringLiteral("TEL;HOME:+3902\r\n"))}};
+        QVERIFY(link.open());
+        Connected = true;
+        LinkIdle = true;
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w));
+        const auto pictureOf = [this](const QString &name) {
+            for (int i = 0; i < w->List1->topLevelItemCount(); ++i)
+                if (w->List1->topLevelItem(i)->text(0) == name)
+                    return w->List1->topLevelItem(i)->icon(0).pixmap(16, 16).toImage();
+            return QImage();
+        };
+        const QImage vip = DrawnIcons::listImage(81).pixmap(16, 16).toImage();
+        const QImage plain = DrawnIcons::listImage(80).pixmap(16, 16).toImage();
+        QCOMPARE(DrawnIcons::listImage(Modulo1::CallerGroupListImage(1)).pixmap(16, 16).toImage(), vip);
+
+        TestSupport::clickNode(w, QStringLiteral("RUB_MMC"));
+        QTRY_VERIFY(AddressBookLoaded);
+        QCOMPARE(pictureOf(QStringLiteral("Rossi Anna")), vip);
+        QCOMPARE(pictureOf(QStringLiteral("Verdi")), plain);
+        TestSupport::clickNode(w, QStringLiteral("RUB"));
+        QTRY_COMPARE(w->selectedKey(), QStringLiteral("RUB"));
+        QCOMPARE(pictureOf(QStringLiteral("Rossi Anna")), vip);
+        QCOMPARE(pictureOf(QStringLiteral("Verdi")), plain);
+        TestSupport::clickNode(w, QStringLiteral("RUB_ROS"));
+        QTRY_COMPARE(w->selectedKey(), QStringLiteral("RUB_ROS"));
+        QCOMPARE(pictureOf(QStringLiteral("Rossi Anna")), vip);
+        QVERIFY(pictureOf(QStringLiteral("Verdi")).isNull());
+    }
+
+    void contactPaneRows_data()
+    {
+        QTest::addColumn<int>("language");
+        QTest::addColumn<QString>("suffix");
+        QTest::newRow("English") << int(StringTable::English) << "en";
+        QTest::newRow("Italian") << int(StringTable::Italian) << "it";
+        QTest::newRow("German") << int(StringTable::German) << "de";
+    }
+
+    // The pane under the list, as the user opens it: contacts read from the
+    // simulated S55, the details button pressed, a row clicked. A row with
+    // a value shows its picture, an empty one "-" without it; nothing is cut
+    // in the window's own size.
+    void contactPaneRows()
+    {
+        QFETCH(int, language);
+        QFETCH(QString, suffix);
+        const auto phone = connectS55(false);
+        QVERIFY(phone);
+        load(S55, language);
+        w->resize(820, 580);
+        // Loading the window leaves the link flags as before a connect.
+        Connected = true;
+        LinkIdle = true;
+        PhoneSim::PhoneFileSystem &fs = phone->obex.files();
+        PhoneSim::PhoneFileSystem::Node *folder =
+            fs.find({QStringLiteral("telecom"), QStringLiteral("pb"), QStringLiteral("luid")});
+        fs.addFile(folder, QStringLiteral("301.vcf"),
+                   "BEGIN:VCARD\r\nVERSION:2.1\r\nX-IRMC-LUID:301\r\nN:Castiglioni;Maria Antonietta\r\n"
+                   "ORG:Officine Lombarde\r\nADR:;;Via Giuseppe Garibaldi 123;Milano;;20121;Italia\r\n"
+                   "TEL;HOME:+390212345678\r\nTEL;WORK:+390298765432\r\nTEL;CELL:+393471234567\r\n"
+                   "TEL;FAX:+390211112222\r\nEMAIL;INTERNET:maria.castiglioni@example.org\r\n"
+                   "EMAIL;HOME;INTERNET:m.castiglioni@example.com\r\nURL:http://www.officine-lombarde.example.org/\r\n"
+                   "END:VCARD\r\n");
+        fs.addFile(folder, QStringLiteral("302.vcf"),
+                   "BEGIN:VCARD\r\nVERSION:2.1\r\nX-IRMC-LUID:302\r\nN:Neri;Gianni\r\nTEL;CELL:+393298765432\r\n"
+                   "END:VCARD\r\n");
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w));
+        TestSupport::clickNode(w, QStringLiteral("RUB_MMC"));
+        QTRY_VERIFY(AddressBookLoaded);
+        TestSupport::clickToolbar(w, QStringLiteral("pDetRI"));
+        QCOMPARE(CurrentView, quint8(ViewDettagliRI));
+        QVERIFY(w->frameRI->isVisible());
+
+        const auto contactRow = [this](const QString &name) {
+            return w->List1->findItems(name, Qt::MatchExactly, 0).value(0);
+        };
+        TestSupport::clickRow(w->List1, contactRow(QStringLiteral("Castiglioni Maria Antonietta")));
+        const QStringList full = {QStringLiteral("Castiglioni Maria Antonietta"), QStringLiteral("+390212345678"),
+                                  QStringLiteral("+390298765432"), QStringLiteral("+393471234567"),
+                                  QStringLiteral("+390211112222"), QStringLiteral("Officine Lombarde"),
+                                  QStringLiteral("Via Giuseppe Garibaldi 123 Milano 20121 Italia"),
+                                  QStringLiteral("maria.castiglioni@example.org  -  m.castiglioni@example.com"),
+                                  QStringLiteral("http://www.officine-lombarde.example.org/")};
+        for (int i = 0; i < 9; ++i) {
+            QCOMPARE(w->labRI[size_t(i)]->text(), full.at(i));
+            QVERIFY2(w->IcoRI[size_t(i)]->isVisible(), qPrintable(QString::number(i)));
+        }
+        // Nothing is cut: not a caption, not a value, not the pane's title.
+        QCOMPARE(TestSupport::cutTexts(w->frameRI), QStringList());
+        for (QLabel *label : w->labRI)
+            QVERIFY2(label->geometry().right() <= w->frameRI->contentsRect().right(), qPrintable(label->text()));
+        // The rows' pictures differ from one another.
+        QList<QImage> pictures;
+        for (QLabel *icon : w->IcoRI) {
+            const QImage picture = icon->pixmap().toImage();
+            QVERIFY(!picture.isNull() && !pictures.contains(picture));
+            pictures << picture;
+        }
+        shoot(QStringLiteral("contact-pane-s55-%1.png").arg(suffix));
+
+        // A contact with only a mobile number: the other rows empty, without pictures.
+        TestSupport::clickRow(w->List1, contactRow(QStringLiteral("Neri Gianni")));
+        for (int i = 0; i < 9; ++i) {
+            const bool shown = i == 0 || i == 3;
+            QCOMPARE(w->labRI[size_t(i)]->text() != QStringLiteral("-"), shown);
+            QCOMPARE(w->IcoRI[size_t(i)]->isVisible(), shown);
+        }
+        QVERIFY(w->labRI[7]->toolTip().isEmpty());
+        QCOMPARE(w->labRI[7]->cursor().shape(), Qt::ArrowCursor);
     }
 
     void groupPagesOfAnIrMCModel()

@@ -273,13 +273,14 @@ private slots:
         AddressBook = {FreeAddressBookEntry(), named(1, "Rossi", "Anna")};
         AddressBook[1].VIP = true;
 
-        // A new contact: "Error", the element gone again, the editor open.
+        // A new contact: the phone keeps what it had, the element gone
+        // again, the editor open.
         bool open = visit<frmRI>([] { frmRI::NewContact(2); }, [](frmRI *e) {
             e->txtCognome->setText("Bianchi");
             e->pOK_Click();
         });
         QVERIFY(open);
-        QCOMPARE(prompts->messages(), QStringList{"Error"});
+        QCOMPARE(prompts->messages(), QStringList{"The contact was not written: the phone keeps the one it had."});
         QCOMPARE(prompts->shown.last().icon, Prompts::Icon::Critical);
         QCOMPARE(prompts->shown.last().title, QStringLiteral("Marenta S45"));
         QCOMPARE(AddressBook.size(), 2);

@@ -17,6 +17,7 @@
 #include "core/model_tables.h"
 #include "core/string_table.h"
 #include "link/link_state.h"
+#include "link/menu_language.h"
 #include "link/phone_identity.h"
 #include "link/wait_window.h"
 #include "obex/irmc_stores.h"
@@ -309,6 +310,23 @@ private slots:
         QCOMPARE(luid, QString());
     }
 
+    void databaseLockedWriteStaysInTheStore()
+    {
+        // The phone answers the first part Database Locked: the recovery
+        // opens the IrMC session again and goes back into the luid folder,
+        // and the contact is written there, not as a plain file elsewhere.
+        Setup s(Kind::Serial, QStringLiteral("s55"), S55);
+        QVERIFY(s.link.open());
+        s.link.obex.addFault({PhoneSim::ObexFrontEnd::FaultKind::Refuse, PhoneSim::ObexFrontEnd::opcode(0x02), 1,
+                              QByteArray("\xE1", 1)});
+        AddressBook = {contact(QStringLiteral("Rossi"), QStringLiteral("2"))};
+        QVERIFY(ModuloMMC::ScriviContattoIrMC(0, false, true, true));
+        QCOMPARE(requestsWithOpcode(s.link.obex, 0x02).size(), 2);
+        QVERIFY(luidFolder(s.link)->child(QStringLiteral("2.vcf"))->data.contains("N:Rossi"));
+        QVERIFY(!s.link.obex.files().root()->child(QStringLiteral("2.vcf")));
+        QCOMPARE(AddressBook.at(0).Luid, QStringLiteral("2"));
+    }
+
     void luidTakenFromTheLastResponse()
     {
         Setup s(Kind::Serial, QStringLiteral("s55"), S55);
@@ -418,6 +436,36 @@ private slots:
         QVERIFY(!OrganiserLoaded);
         QCOMPARE(s.atLines.last(), QStringLiteral("AT^SLNG= 4"));
         QVERIFY(!WaitWindow::IsShown());
+    }
+
+    void organiserReadPutsTheLanguageBackLater()
+    {
+        // The phone falls silent just as the language is to go back: the
+        // switch is remembered, and the user's language comes back when
+        // the phone answers again; the identification at the next connect
+        // takes the user's language as the phone's, not the switched one.
+        Setup s(Kind::Serial, QStringLiteral("s55"), S55);
+        QVERIFY(s.link.open());
+        MenuLanguage::resetForTests();
+        s.link.phone.setVar("SLNG", "4");
+        Modulo1::IdentifyPhone();
+        QCOMPARE(PhoneInfo.MenuLanguage, qint16(4));
+        QObject::connect(&s.link.phone, &PhoneSim::Phone::lineReceived, &s.link.phone, [&s](const QByteArray &line) {
+            if (line == "AT^SLNG= 4")
+                s.link.phone.setSilent(true);
+        });
+
+        ModuloMMC::LeggiOrganizerIrMC();
+        QCOMPARE(s.link.phone.var("SLNG"), QByteArray("1"));
+        QVERIFY(MenuLanguage::RestorePending());
+
+        QObject::disconnect(&s.link.phone, &PhoneSim::Phone::lineReceived, &s.link.phone, nullptr);
+        s.link.phone.setSilent(false);
+        Connected = true;
+        Modulo1::IdentifyPhone();
+        QCOMPARE(PhoneInfo.MenuLanguage, qint16(4));
+        QCOMPARE(s.link.phone.var("SLNG"), QByteArray("4"));
+        QVERIFY(!MenuLanguage::RestorePending());
     }
 
     void organiserWritesAndDeletes()

@@ -343,8 +343,10 @@ private slots:
         QVERIFY(readFile(AppPaths::programFile(WorkingCopyFile)).startsWith("012424547494E3A5643415244"));
     }
 
-    void writeWithWaitAndClearFirst()
+    void writeWithWaitKeepsTheOldCardUntilItsLastPart()
     {
+        // The slot is not emptied first: the phone replaces the old card
+        // only once the new one has come whole.
         Bench bench(Kind::Serial);
         QVERIFY(bench.link.open());
         bench.book().cards.insert(4, card(QStringLiteral("Old")));
@@ -353,17 +355,81 @@ private slots:
         e.Cognome = QStringLiteral("New");
         AddressBook = {e};
         QVERIFY(Modulo1::SendContact(0, true, true, true));
-        const QStringList lines = bench.lines();
-        QCOMPARE(lines, (QStringList{QStringLiteral("AT^SPBS=ME"), QStringLiteral("AT^SBNW=\"vcf\",4,0"),
-                                     QStringLiteral("AT^SBNW=\"vcf\",4,1,1"), QStringLiteral("AT^SBNW=\"vcf\",4,1,1")}));
-        QCOMPARE(bench.link.phone.receivedData().at(0),
-                 QByteArray("424547494E3A56434152440D0A56455253494F4E3A312E300D0A454E443A56434152440D0A"));
+        QCOMPARE(bench.lines(), (QStringList{QStringLiteral("AT^SPBS=ME"), QStringLiteral("AT^SBNW=\"vcf\",4,1,1")}));
         QCOMPARE(bench.sent.at(0).timeout, 6);
         QCOMPARE(bench.sent.at(0).waitMessage, Txt(363));
         QCOMPARE(bench.sent.at(1).timeout, 20);
         QVERIFY(VCard::parse(QString::fromLatin1(bench.book().cards.value(4)), 4).entry.Cognome == QStringLiteral("New"));
         QVERIFY(!WaitWindow::IsShown());
         QVERIFY(LinkIdle);
+    }
+
+    void writeStoppedHalfWayLeavesTheOldCard_data()
+    {
+        QTest::addColumn<QString>("fault");
+        QTest::newRow("part refused") << QStringLiteral("refused");
+        QTest::newRow("silence") << QStringLiteral("silence");
+        QTest::newRow("cut") << QStringLiteral("cut");
+        QTest::newRow("echo") << QStringLiteral("echo");
+    }
+    void writeStoppedHalfWayLeavesTheOldCard()
+    {
+        // Part 2 of 3 meets the fault; with echo on the write goes through
+        // (the engine reads the echoed data as any command's echo).
+        QFETCH(QString, fault);
+        Bench bench(Kind::Serial);
+        QVERIFY(bench.link.open());
+        const QByteArray old = card(QStringLiteral("Old"));
+        bench.book().cards.insert(12, old);
+        AddressBook = {contactOfCardLength(252)};
+        AddressBook[0].VCardHex = Modulo1::TextToHex(QString::fromLatin1(old));
+        if (fault == u"refused")
+            bench.book().refuseDataOfPart = 2;
+        else if (fault == u"silence")
+            bench.link.phone.setSilentAfter(1);
+        else if (fault == u"cut")
+            bench.link.phone.setCutAfter(2);
+        else
+            bench.link.phone.setEcho(true);
+
+        const bool written = Modulo1::SendContact(0, false, true, true);
+
+        QCOMPARE(written, fault == u"echo");
+        QCOMPARE(bench.book().cards.value(12) == old, !written);
+        QVERIFY(!bench.lines().contains(QStringLiteral("AT^SBNW=\"vcf\",12,0")));
+        if (!written)
+            QCOMPARE(AddressBook.at(0).VCardHex, Modulo1::TextToHex(QString::fromLatin1(old)));
+    }
+
+    void writeRefusedForWantOfRoom_data()
+    {
+        QTest::addColumn<int>("room");     // bytes beyond the old card and the new one's need
+        QTest::addColumn<bool>("written");
+        QTest::newRow("room once the old card is gone") << 0 << true;
+        QTest::newRow("no room even then") << -40 << false;
+    }
+    void writeRefusedForWantOfRoom()
+    {
+        // The phone takes every part and will not keep the card beside the
+        // old one: the slot is emptied and the card written again; when it
+        // does not fit even then, the old card goes back.
+        QFETCH(int, room);
+        QFETCH(bool, written);
+        Bench bench(Kind::Serial);
+        QVERIFY(bench.link.open());
+        const QByteArray old = card(QStringLiteral("Old"));
+        bench.book().cards.insert(12, old);
+        AddressBook = {contactOfCardLength(200)};
+        AddressBook[0].VCardHex = Modulo1::TextToHex(QString::fromLatin1(old));
+        bench.book().memoryBytes = 200 + room;
+
+        QCOMPARE(Modulo1::SendContact(0, false, true, true), written);
+
+        QVERIFY(bench.lines().contains(QStringLiteral("AT^SBNW=\"vcf\",12,0")));
+        if (written)
+            QCOMPARE(bench.book().cards.value(12).size(), 200);
+        else
+            QCOMPARE(bench.book().cards.value(12), old);
     }
 
     void clearSlot()

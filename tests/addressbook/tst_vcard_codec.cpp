@@ -254,7 +254,7 @@ private slots:
         QCOMPARE(e.Cognome, QStringLiteral("Loïc Jean-Baptiste"));
         QCOMPARE(e.Nome, QStringLiteral("François"));
         QCOMPARE(e.NumCell, QStringLiteral("347"));
-        // A folded line.
+        // A folded line (also foldedLines).
         e = parse(card({"ORG:Very Long Company", " Name S.p.A.", "TEL;CELL:347"})).entry;
         QCOMPARE(e.Ditta, QStringLiteral("Very Long Company Name S.p.A."));
         QCOMPARE(e.NumCell, QStringLiteral("347"));
@@ -264,6 +264,39 @@ private slots:
         QVERIFY(p.complete);
         QCOMPARE(p.entry.Luid, QStringLiteral("17"));
         QCOMPARE(p.entry.Gruppo, quint8(3));
+    }
+
+    // Folded lines, with a blank or a tab: the phones and vCard 2.1 fold
+    // before a blank of the text, which stays; vCard 3.0 and 4.0 add the
+    // blank or tab, which goes.
+    void foldedLines_data()
+    {
+        QTest::addColumn<QString>("version");
+        QTest::addColumn<QStringList>("org");
+        QTest::addColumn<QString>("company");
+        QTest::newRow("2.1, blank") << "2.1" << QStringList{"ORG:Very Long Company", " Name"} << "Very Long Company Name";
+        QTest::newRow("2.1, tab") << "2.1" << QStringList{"ORG:Very Long Company", "\tName"} << "Very Long Company\tName";
+        QTest::newRow("no version, tab") << "" << QStringList{"ORG:Very Long Company", "\tName"}
+                                         << "Very Long Company\tName";
+        QTest::newRow("3.0, blank") << "3.0" << QStringList{"ORG:Very Long Company ", " Name"} << "Very Long Company Name";
+        QTest::newRow("3.0, tab") << "3.0" << QStringList{"ORG:Very Long Company ", "\tName"} << "Very Long Company Name";
+        QTest::newRow("4.0, three lines")
+            << "4.0" << QStringList{"ORG:Very ", "\tLong ", " Company Name"} << "Very Long Company Name";
+        QTest::newRow("LF line ends") << "2.1" << QStringList{"ORG:Very Long Company\n Name"} << "Very Long Company Name";
+    }
+    void foldedLines()
+    {
+        QFETCH(QString, version);
+        QFETCH(QStringList, org);
+        QFETCH(QString, company);
+        QStringList lines;
+        if (!version.isEmpty())
+            lines << QStringLiteral("VERSION:") + version;
+        lines << org << QStringLiteral("TEL;CELL:347");
+        const VCard::Parsed p = parse(card(lines));
+        QVERIFY(p.complete);
+        QCOMPARE(p.entry.Ditta, company);
+        QCOMPARE(p.entry.NumCell, QStringLiteral("347"));
     }
 
     void hostileCards()
@@ -383,7 +416,7 @@ private slots:
         QVERIFY(!text.contains(QStringLiteral("\r\nTEL;CELL")));
         const AddressBookEntry back = VCard::parse(text, 1).entry;
         QCOMPARE(back.NumCell, QString());
-        QCOMPARE(back.Cognome, QStringLiteral("Rossi  TEL"));
+        QCOMPARE(back.Cognome, QStringLiteral("Rossi TEL"));   // one blank for CR LF
         QCOMPARE(back.Via, QStringLiteral("Via Roma"));
     }
 

@@ -65,23 +65,29 @@ private slots:
         QTest::addColumn<int>("header");
         QTest::addColumn<int>("parts");
         QTest::addColumn<int>("whole");     // records of 176 octets
+        QTest::addColumn<int>("taken");     // records taken, whole or cut
         QTest::addColumn<bool>("damaged");
-        QTest::newRow("single") << QByteArray::fromHex("0B0B000000") + one << 5 << 1 << 1 << false;
+        QTest::newRow("single") << QByteArray::fromHex("0B0B000000") + one << 5 << 1 << 1 << 1 << false;
         QTest::newRow("single, octets 0 1 4 not looked at")
-            << QByteArray::fromHex("FFFF0000EE") + one << 5 << 1 << 1 << false;
-        QTest::newRow("long, 17 octets") << header17(3) + one + one + one << 17 << 3 << 3 << false;
+            << QByteArray::fromHex("FFFF0000EE") + one << 5 << 1 << 1 << 1 << false;
+        QTest::newRow("long, 17 octets") << header17(3) + one + one + one << 17 << 3 << 3 << 3 << false;
         QTest::newRow("long, 16 octets")
             << QByteArray::fromHex("0B0B010C0002020000503015214300") + QByteArray(1, '\0') + one + one << 16 << 2
-            << 2 << false;
-        QTest::newRow("counts more than it holds") << header17(3) + one + one << 17 << 3 << 2 << true;
-        QTest::newRow("cut inside a part") << header17(2) + one + one.left(40) << 17 << 2 << 1 << true;
-        QTest::newRow("single cut") << QByteArray::fromHex("0B0B000000") + one.left(100) << 5 << 1 << 0 << true;
-        QTest::newRow("counts no parts") << header17(0) << 17 << 0 << 0 << true;
-        QTest::newRow("shorter than its header") << QByteArray::fromHex("0B0B020C0003") << 0 << 3 << 0 << true;
-        QTest::newRow("shorter than any header") << QByteArray::fromHex("0B0B") << 0 << 0 << 0 << true;
-        QTest::newRow("empty") << QByteArray() << 0 << 0 << 0 << true;
+            << 2 << 2 << false;
+        QTest::newRow("counts more than it holds") << header17(3) + one + one << 17 << 3 << 2 << 2 << true;
+        QTest::newRow("cut inside a part") << header17(2) + one + one.left(40) << 17 << 2 << 1 << 2 << true;
+        QTest::newRow("single cut") << QByteArray::fromHex("0B0B000000") + one.left(100) << 5 << 1 << 0 << 1 << true;
+        // The file ends exactly where the last record it holds ends.
+        QTest::newRow("counts more than it holds, ending after a record")
+            << header17(5) + one << 17 << 5 << 1 << 1 << true;
+        QTest::newRow("counts no parts") << header17(0) << 17 << 0 << 0 << 0 << true;
+        QTest::newRow("shorter than its header") << QByteArray::fromHex("0B0B020C0003") << 0 << 3 << 0 << 0 << true;
+        QTest::newRow("shorter than any header") << QByteArray::fromHex("0B0B") << 0 << 0 << 0 << 0 << true;
+        QTest::newRow("longer than any archive file")
+            << header17(255) + QByteArray(255 * 176 + 1, '\x01') << 0 << 0 << 0 << 0 << true;
+        QTest::newRow("empty") << QByteArray() << 0 << 0 << 0 << 0 << true;
         QTest::newRow("longer than it counts") << QByteArray::fromHex("0B0B000000") + one + one << 5 << 1 << 1
-                                               << false;
+                                               << 1 << true;
     }
     void readerForms()
     {
@@ -94,6 +100,7 @@ private slots:
         for (const QByteArray &r : reading.records)
             complete += r.size() == SmsArchiveFile::RecordOctets ? 1 : 0;
         QCOMPARE(complete, whole);
+        QTEST(int(reading.records.size()), "taken");
         QTEST(!reading.problems.isEmpty(), "damaged");
     }
 
@@ -164,6 +171,25 @@ private slots:
         QCOMPARE(archiveFiles(), QStringList{entry.File});
         QVERIFY(QFileInfo(Modulo1::ArchiveHostPath(entry.File)).absoluteFilePath().startsWith(
             QDir(AppSettings.SMSArcDir).absolutePath() + u'/'));
+    }
+
+    // A folder key holding a character no file name may hold is written
+    // with "#" in its place ("\\" stays: it separates the levels).
+    void folderKeysLoseReservedCharacters_data()
+    {
+        QTest::addColumn<QString>("key");
+        for (const char *c : {":", "?", "*", "/", "<", ">", "|"})
+            QTest::newRow(c) << QStringLiteral("\\Work%1s\\2004").arg(QLatin1String(c));
+    }
+    void folderKeysLoseReservedCharacters()
+    {
+        QFETCH(QString, key);
+        addContact(1, QStringLiteral("Office"), kOffice);
+        QDir().mkpath(Modulo1::ArchiveHostPath(QStringLiteral("\\Work#s\\2004")));
+        SmsArchiveEntry entry = entryOf(deliverPdu(QStringLiteral("x"), kOffice), 1);
+        QVERIFY(Modulo1::SaveSmsFile(entry, QString(), key, -1));
+        QCOMPARE(entry.File, QStringLiteral("\\Work#s\\2004\\Office (1).smi"));
+        QCOMPARE(archiveFiles(), QStringList{entry.File});
     }
 
     void givenNameReplacesWholeFile()

@@ -160,6 +160,74 @@ private slots:
         QCOMPARE(Modulo1::LastArchiveProblems(), QStringList{});
     }
 
+    // Files that are no archive files give no message, whatever the decoder
+    // would make of their octets; each is named in the one warning, and the
+    // sound file beside them loads.
+    void foreignFilesGiveNoMessage_data()
+    {
+        const QByteArray z(176, 'Z');
+        const QString good = deliverPdu(QStringLiteral("good"), kNumber);
+        const QByteArray record = singleFile(QStringLiteral("01"), good).mid(5);
+        QTest::addColumn<QByteArray>("content");
+        QTest::newRow("255 parts over no data") << longFile({}, 255);
+        QTest::newRow("a record of 0x5A") << QByteArray::fromHex("0B0B000000") + z;
+        QTest::newRow("0x5A throughout") << QByteArray(181, 'Z');
+        QTest::newRow("a free record") << QByteArray::fromHex("0B0B000000") + '\0' + record.mid(1);
+        QTest::newRow("a service centre of 12 octets")
+            << QByteArray::fromHex("0B0B000000") + QByteArray::fromHex("010C") + record.mid(2);
+        QTest::newRow("larger than any archive file")
+            << longFile({}, 255) + record.repeated(255) + QByteArray(1, '\xFF');
+        QTest::newRow("100 MB") << QByteArray(100 * 1024 * 1024, '\x01');
+    }
+    void foreignFilesGiveNoMessage()
+    {
+        QFETCH(QByteArray, content);
+        Prompts::ScriptedPrompts prompts;
+        writeArchiveFile(QStringLiteral("\\in\\good.smi"),
+                         singleFile(QStringLiteral("01"), deliverPdu(QStringLiteral("good"), kNumber)));
+        writeArchiveFile(QStringLiteral("\\in\\foreign.smi"), content);
+        content.clear();
+        Modulo1::LoadDiskArchive();
+        QCOMPARE(filesOf(DiskArchive), QStringList{QStringLiteral("\\in\\good.smi")});
+        QCOMPARE(prompts.shown.size(), 1);
+        // Named once, however many things are wrong with it.
+        QCOMPARE(prompts.shown.first().text.count(QStringLiteral("\\in\\foreign.smi")), 1);
+        QVERIFY(!Modulo1::LastArchiveProblems().isEmpty());
+        for (const QString &problem : Modulo1::LastArchiveProblems())
+            QVERIFY2(problem.startsWith(QStringLiteral("\\in\\foreign.smi: ")), qPrintable(problem));
+    }
+
+    // A name the archive cannot key (it holds "\", as "..\..\evil.smi"
+    // does) is never loaded as a message nobody could delete: the file and
+    // the folder are listed in the warning, every load, and stay as they are.
+    void namesThatCannotBeKeysAreListed()
+    {
+        Prompts::ScriptedPrompts prompts;
+        const QByteArray message = singleFile(QStringLiteral("01"), deliverPdu(QStringLiteral("evil"), kNumber));
+        writeArchiveFile(QStringLiteral("\\in\\good.smi"), message);
+        const QString in = Modulo1::ArchiveHostPath(QStringLiteral("\\in"));
+        QFile evil(in + QStringLiteral("/..\\..\\evil.smi"));
+        QVERIFY(evil.open(QIODevice::WriteOnly));
+        evil.write(message);
+        evil.close();
+        QVERIFY(QDir(in).mkdir(QStringLiteral("a\\b")));
+        QFile inside(in + QStringLiteral("/a\\b/x.smi"));
+        QVERIFY(inside.open(QIODevice::WriteOnly));
+        inside.write(message);
+        inside.close();
+
+        for (int load = 0; load < 2; ++load) {
+            Modulo1::LoadDiskArchive();
+            QCOMPARE(filesOf(DiskArchive), QStringList{QStringLiteral("\\in\\good.smi")});
+            QCOMPARE(Modulo1::LastRefusedArchiveNames(),
+                     (QStringList{QStringLiteral("\\in\\..\\..\\evil.smi"), QStringLiteral("\\in\\a\\b")}));
+            QCOMPARE(prompts.shown.size(), load + 1);
+            QVERIFY(prompts.shown.last().text.contains(QStringLiteral("\\in\\..\\..\\evil.smi")));
+            QVERIFY(prompts.shown.last().text.contains(QStringLiteral("\\in\\a\\b")));
+        }
+        QVERIFY(QFile::exists(evil.fileName()));
+    }
+
     void archivedTest()
     {
         const QString pdu = deliverPdu(QStringLiteral("twice"), kNumber);

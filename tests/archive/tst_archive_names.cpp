@@ -9,6 +9,7 @@
 #include "sms/archive/archive_paths.h"
 #include "sms/archive/phone_archive_folders.h"
 
+#include <QFile>
 #include <QTest>
 
 using namespace ArchiveFixtures;
@@ -84,6 +85,31 @@ private slots:
         for (const QString &key : existing)
             writeArchiveFile(key, "x");
         QTEST(Modulo1::UniqueFileName(path), "unique");
+    }
+
+    // The numbered names of one contact: the first free number, remembered
+    // so each name costs a look at one or two names; a file made outside
+    // the program is still passed over, a number the program frees (a
+    // deletion, a move, a new load) is taken again, and a name not written
+    // after all is offered again.
+    void numberedNamesAreRemembered()
+    {
+        const QString base = QStringLiteral("\\in\\Office");
+        const auto next = [&] { return Modulo1::FirstFreeNumberedName(base, QStringLiteral(".smi")); };
+        QCOMPARE(next(), QStringLiteral("\\in\\Office (1).smi"));
+        QCOMPARE(next(), QStringLiteral("\\in\\Office (1).smi"));   // not written: offered again
+        for (int n = 1; n <= 3; ++n)
+            writeArchiveFile(QStringLiteral("\\in\\Office (%1).smi").arg(n), "x");
+        QCOMPARE(next(), QStringLiteral("\\in\\Office (4).smi"));
+        writeArchiveFile(QStringLiteral("\\in\\Office (4).smi"), "x");
+        writeArchiveFile(QStringLiteral("\\in\\Office (5).smi"), "made outside");
+        QCOMPARE(next(), QStringLiteral("\\in\\Office (6).smi"));
+        // Another series counts on its own.
+        QCOMPARE(Modulo1::FirstFreeNumberedName(base, QStringLiteral(".smo")), QStringLiteral("\\in\\Office (1).smo"));
+        QFile::remove(Modulo1::ArchiveHostPath(QStringLiteral("\\in\\Office (2).smi")));
+        QCOMPARE(next(), QStringLiteral("\\in\\Office (6).smi"));
+        Modulo1::ForgetNumberedNames();
+        QCOMPARE(next(), QStringLiteral("\\in\\Office (2).smi"));
     }
 
     void hostPathStaysInsideTheRoot_data()

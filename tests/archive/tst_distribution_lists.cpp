@@ -3,6 +3,7 @@
 // files, the 255-member limit, and a save that never leaves a cut file.
 
 #include "archive_fixtures.h"
+#include "full_disk.h"
 
 #include "sms/archive/distribution_list_file.h"
 
@@ -186,6 +187,23 @@ private slots:
         QVERIFY(!Modulo1::SaveDistributionLists());
         QVERIFY(QFileInfo(listPath()).isDir());
         QDir(listPath()).removeRecursively();
+    }
+
+    // A full disk: the save says it failed and "distrib.lst" keeps every
+    // octet of the lists saved before.
+    void saveOnAFullDiskKeepsTheLists()
+    {
+        TestSupport::FullDisk disk(AppPaths::programFolder());
+        DistributionLists = {list(QStringLiteral("Friends"), {member(QStringLiteral("Anna"), QStringLiteral("+39347"))})};
+        QVERIFY(Modulo1::SaveDistributionLists());
+        const QByteArray saved = fileBytes();
+        QCOMPARE(saved.size(), 98);
+        disk.fill();
+        DistributionLists << list(QStringLiteral("Work"), {member(QStringLiteral("Bea"), QStringLiteral("+39348"))});
+        QVERIFY2(!Modulo1::SaveDistributionLists(), disk.how());
+        QCOMPARE(fileBytes(), saved);
+        QVERIFY(Modulo1::LoadDistributionLists());
+        QCOMPARE(DistributionLists.size(), 1);
     }
 };
 

@@ -87,8 +87,17 @@ private slots:
                                         << QStringList{"1:+491711234567:20", "0::5", "0::5"};
         QTest::newRow("time on reason 1 ignored") << 1 << "+CCFC: 1,1,\"123\",129,,,20\r\n+CCFC: 0,4\r\n+CCFC: 0,2"
                                                   << QStringList{"1:123:5", "0::5", "0::5"};
-        QTest::newRow("two-digit class") << 0 << "+CCFC: 1,13,\"+4930\",145\r\n+CCFC: 0,4\r\n+CCFC: 0,2"
-                                         << QStringList{"1::5", "0::5", "0::5"};
+        QTest::newRow("a data service, two-digit class") << 0 << "+CCFC: 1,1,\"+4930\",145\r\n+CCFC: 0,4\r\n+CCFC: 1,16,\"+4940\",145"
+                                                         << QStringList{"1:+4930:5", "0::5", "1:+4940:5"};
+        QTest::newRow("all classes in one mask") << 2 << "+CCFC: 1,7,\"+420123456789\",145,,,25"
+                                                 << QStringList{"1:+420123456789:25", "1:+420123456789:25", "1:+420123456789:25"};
+        QTest::newRow("classes in the order 1, 2, 4") << 3 << "+CCFC: 1,1,\"11\",129\r\n+CCFC: 1,2,\"22\",129\r\n+CCFC: 0,4"
+                                                      << QStringList{"1:11:5", "0::5", "1:22:5"};
+        QTest::newRow("only the active class listed") << 0 << "+CCFC: 1,1,\"+39347\",145" << QStringList{"1:+39347:5", "0::5", "0::5"};
+        QTest::newRow("blanks between the fields") << 2 << "+CCFC: 1, 4, \"0612\", 129, , , 15\r\n+CCFC: 0, 3"
+                                                   << QStringList{"0::5", "1:0612:15", "0::5"};
+        QTest::newRow("registered, not active") << 1 << "+CCFC: 0,1,\"555\",129\r\n+CCFC: 0,6"
+                                                << QStringList{"0:555:5", "0::5", "0::5"};
         QTest::newRow("none for any class") << 2 << "+CCFC: 0,7" << QStringList{"0::5", "0::5", "0::5"};
         QTest::newRow("all three") << 3 << "+CCFC: 1,1,\"11\",129\r\n+CCFC: 1,4,\"44\",129\r\n+CCFC: 1,2,\"22\",129"
                                    << QStringList{"1:11:5", "1:44:5", "1:22:5"};

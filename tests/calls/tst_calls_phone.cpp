@@ -272,6 +272,42 @@ private slots:
         QCOMPARE(AvailableOperators.at(1).Nome, QStringLiteral("vodafone IT"));
     }
 
+    // The phones answer the search in the form of their generation: the
+    // short names left out (S45), the codes bare as well (D25), the short
+    // names there (S55, S65). Each form gives the same networks.
+    void searchesInEveryModelsForm_data()
+    {
+        QTest::addColumn<QString>("model");
+        QTest::addColumn<QByteArray>("form");
+        QTest::newRow("S45") << "s45" << QByteArray("(2,\"I TIM\",,\"22201\")");
+        QTest::newRow("D25") << "d25" << QByteArray("(2,\"I TIM\",,22201)");
+        QTest::newRow("S55") << "s55" << QByteArray("(2,\"I TIM\",\"TIM\",\"22201\")");
+        QTest::newRow("S65") << "s65" << QByteArray("(2,\"I TIM\",\"TIM\",\"22201\")");
+    }
+    void searchesInEveryModelsForm()
+    {
+        QFETCH(QString, model);
+        QFETCH(QByteArray, form);
+        LinkFixture::PhoneOnLink link(Kind::Serial);
+        link.phone.profile() = PhoneSim::ModelProfile::builtIn(model);
+        PhoneSim::networksOf(link.phone).searchMs = 100;
+        QVERIFY(link.open());
+        QByteArray replies;
+        connect(&link.phone, &PhoneSim::Phone::output, this, [&](const QByteArray &bytes) { replies += bytes; });
+        QList<quint8> statuses;
+        Modulo1::ScanOperators(statuses);
+        QVERIFY2(replies.contains("+COPS: " + form + ','), replies.constData());
+        QCOMPARE(statuses, (QList<quint8>{2, 1, 1, 3}));
+        QStringList codes;
+        QStringList names;
+        for (const OperatorEntry &e : std::as_const(AvailableOperators)) {
+            codes << e.Codice;
+            names << e.Nome;
+        }
+        QCOMPARE(codes, (QStringList{"22201", "22210", "22288", "22250"}));
+        QCOMPARE(names, (QStringList{"I TIM", "vodafone IT", "WIND", "iliad"}));
+    }
+
     void failedSearchListsNothing()
     {
         Bench bench{Kind::Serial};

@@ -54,6 +54,9 @@
 #include <QTimer>
 #include <QToolBar>
 #include <QTreeWidget>
+#include <QTemporaryDir>
+#include <QScopeGuard>
+#include <QFile>
 #include <QTest>
 
 using LinkFixture::Kind;
@@ -67,7 +70,11 @@ class ClockRecorder : public SystemClock::Setter
 public:
     ClockRecorder() { SystemClock::install(this); }
     ~ClockRecorder() override { SystemClock::install(nullptr); }
-    void setLocalTime(const QDateTime &time) override { set << time; }
+    SystemClock::Outcome setLocalTime(const QDateTime &time) override
+    {
+        set << time;
+        return {};
+    }
     QList<QDateTime> set;
 };
 
@@ -219,8 +226,11 @@ private slots:
         Phonebooks[0][7] = {"007", "Bob", "0123456789", false, 0};
         Phonebooks[2][3] = {"003", "Marco!", "+393470000002", false, 0};
         w->ShowList(CallsMissed);
-        QCOMPARE(sent(), (QStringList{"AT+CPBS=RC", "AT+CPBR=1,10", "AT+CPBS=MC", "AT+CPBR=1,10", "AT+CPBS=LD",
-                                      "AT+CPBR=1,10"}));
+        QStringList reads;
+        for (const char *list : {"RC", "MC", "LD"})
+            reads << QStringLiteral("AT+CPBS=") + QLatin1String(list) << "AT+CSCS=?" << "AT+CSCS=\"UCS2\"" << "AT+CPBR=1,10"
+                  << "AT+CSCS=\"GSM\"";
+        QCOMPARE(sent(), reads);
         QVERIFY(CallListLoaded[0] && CallListLoaded[1] && CallListLoaded[2]);
         QCOMPARE(CurrentView, quint8(ViewList));
         QCOMPARE(w->selectedKey(), QStringLiteral("LIST_MC"));
@@ -732,6 +742,63 @@ private slots:
         w->pSincrOra_Click(1);
         QCOMPARE(clock.set.size(), 1);
         QVERIFY(messages().isEmpty());
+    }
+
+    // The copy to the computer through the program that sets the clock
+    // (timedatectl, here a stand-in first on the path): its answer is
+    // waited for, and a failure is told with its reason.
+    void computerClockSetOrRefused_data()
+    {
+        QTest::addColumn<QString>("script");  // the stand-in's body; empty: no program at all
+        QTest::addColumn<int>("waitMs");
+        QTest::addColumn<QString>("message"); // empty: none
+        const QString head = Txt(932) + QStringLiteral("\r\n");
+        QTest::newRow("set") << "exit 0" << 5000 << QString();
+        QTest::newRow("time synchronisation on")
+            << "echo 'Failed to set time: Automatic time synchronization is enabled' >&2; exit 1" << 5000
+            << head + QStringLiteral("Failed to set time: Automatic time synchronization is enabled");
+        QTest::newRow("refused without a word") << "exit 3" << 5000 << head + Txt(935).arg(3);
+        QTest::newRow("no program") << QString() << 5000 << head + Txt(933);
+        QTest::newRow("no answer") << "exec sleep 20" << 300 << head + Txt(934);
+    }
+
+    void computerClockSetOrRefused()
+    {
+        QFETCH(QString, script);
+        QFETCH(int, waitMs);
+        QFETCH(QString, message);
+        QTemporaryDir bin;
+        const QString argsFile = bin.filePath(QStringLiteral("args"));
+        if (!script.isEmpty()) {
+            QFile program(bin.filePath(QStringLiteral("timedatectl")));
+            QVERIFY(program.open(QIODevice::WriteOnly));
+            program.write(QStringLiteral("#!/bin/sh\nprintf '%s\\n' \"$@\" > '%1'\n%2\n").arg(argsFile, script).toUtf8());
+            program.close();
+            program.setPermissions(program.permissions() | QFileDevice::ExeOwner);
+        }
+        const QByteArray path = qgetenv("PATH");
+        qputenv("PATH", script.isEmpty() ? bin.path().toUtf8() : bin.path().toUtf8() + ':' + path);
+        const auto restore = qScopeGuard([path] { qputenv("PATH", path); });
+        SystemClock::TimedatectlSetter clock;
+        clock.waitMs = waitMs;
+        SystemClock::install(&clock);
+        const auto uninstall = qScopeGuard([] { SystemClock::install(nullptr); });
+        load();
+        setBoxes({"09", "01", "05", "07", "03"});
+
+        QTest::mouseClick(w->pSincrOra[1], Qt::LeftButton);
+
+        QCOMPARE(messages(), message.isEmpty() ? QStringList() : QStringList{message});
+        if (!message.isEmpty()) {
+            QCOMPARE(prompts->shown.last().icon, Prompts::Icon::Critical);
+            QCOMPARE(prompts->shown.last().title, Txt(26));
+        }
+        if (!script.isEmpty()) {
+            QFile args(argsFile);
+            QVERIFY(args.open(QIODevice::ReadOnly));
+            QCOMPARE(args.readAll(), QByteArray("set-time\n2005-01-09 07:03:00\n"));
+        }
+        QVERIFY(w->pSincrOra[1]->isEnabled());
     }
 
     void focusMovesOnAfterTwoCharacters()

@@ -76,22 +76,51 @@ private slots:
         QCOMPARE(LockStates[8], (std::array<quint8, 3>{0, 0, 0}));
     }
 
-    void barringReplyPositions_data()
+    // Real replies to AT+CLCK=<barring>,2, read by fields and class masks.
+    void barringReplyFields_data()
     {
         QTest::addColumn<QString>("reply");
         QTest::addColumn<QList<int>>("states"); // voice, fax, data
         QTest::newRow("voice on, data off, fax on") << "+CLCK: 1, 1\r\n+CLCK: 0, 2\r\n+CLCK: 1, 4" << QList<int>{1, 1, 0};
+        QTest::newRow("no blanks") << "+CLCK: 1,1\r\n+CLCK: 0,2\r\n+CLCK: 1,4" << QList<int>{1, 1, 0};
         QTest::newRow("data only") << "+CLCK: 0, 1\r\n+CLCK: 1, 2\r\n+CLCK: 0, 4" << QList<int>{0, 0, 1};
+        QTest::newRow("classes in the order 1, 4, 2") << "+CLCK: 0,1\r\n+CLCK: 1,4\r\n+CLCK: 0,2" << QList<int>{0, 1, 0};
         QTest::newRow("one line") << "+CLCK: 1, 1" << QList<int>{1, 0, 0};
+        QTest::newRow("all classes in one mask") << "+CLCK: 1,7" << QList<int>{1, 1, 1};
+        QTest::newRow("none in one mask") << "+CLCK: 0,7" << QList<int>{0, 0, 0};
+        QTest::newRow("voice and fax") << "+CLCK: 1,5" << QList<int>{1, 1, 0};
+        QTest::newRow("the data services") << "+CLCK: 1,16\r\n+CLCK: 1,32" << QList<int>{0, 0, 1};
+        QTest::newRow("short messages only") << "+CLCK: 1,8" << QList<int>{0, 0, 0};
+        QTest::newRow("no class: all of them") << "+CLCK: 1" << QList<int>{1, 1, 1};
+        QTest::newRow("no class, not active") << "+CLCK: 0" << QList<int>{0, 0, 0};
         QTest::newRow("no digits") << "+CLCK: x, 1\r\n+CLCK: ?, 2\r\n+CLCK: -, 4" << QList<int>{0, 0, 0};
         QTest::newRow("empty") << "" << QList<int>{0, 0, 0};
     }
-    void barringReplyPositions()
+    void barringReplyFields()
     {
         QFETCH(QString, reply);
         QFETCH(QList<int>, states);
         const std::array<quint8, 3> got = Modulo1::ParseBarringReply(reply);
         QCOMPARE((QList<int>{got[0], got[1], got[2]}), states);
+    }
+
+    // The locks without classes: the first line's status.
+    void lockReplyFields_data()
+    {
+        QTest::addColumn<QString>("reply");
+        QTest::addColumn<int>("state");
+        QTest::newRow("active") << "+CLCK: 1" << 1;
+        QTest::newRow("not active") << "+CLCK: 0" << 0;
+        QTest::newRow("active, with a class") << "+CLCK: 1,7" << 1;
+        QTest::newRow("not active, with a class") << "+CLCK: 0,7" << 0;
+        QTest::newRow("blank after the comma") << "+CLCK: 1, 1" << 1;
+        QTest::newRow("empty") << "" << 0;
+    }
+    void lockReplyFields()
+    {
+        QFETCH(QString, reply);
+        QFETCH(int, state);
+        QCOMPARE(int(Modulo1::ParseLockReply(reply)), state);
     }
 
     void refusedQueries()

@@ -114,13 +114,41 @@ private slots:
         QTest::addColumn<QList<int>>("statuses");
         QTest::addColumn<QStringList>("names");
         QTest::addColumn<QStringList>("codes");
+        // The older phones of the family: the short name left empty.
         QTest::newRow("three networks")
             << "+COPS: (2,\"T-Mobile D\",,\"26201\"),(1,\"Vodafone D2\",,\"26202\"),(3,\"E-Plus\",,\"26203\"),,(0-4),(0,2)"
             << QList<int>{2, 1, 3} << QStringList{"T-Mobile D", "Vodafone D2", "E-Plus"}
             << QStringList{"26201", "26202", "26203"};
         QTest::newRow("bare codes") << "+COPS: (2,\"I TIM\",,22201),(0,\"I WIND\",,22288),,(0-4),(0,2)"
                                     << QList<int>{2, 0} << QStringList{"I TIM", "I WIND"} << QStringList{"22201", "22288"};
+        // The newer ones name the short name too.
+        QTest::newRow("short names present")
+            << "+COPS: (2,\"I TIM\",\"TIM\",\"22201\"),(1,\"vodafone IT\",\"voda IT\",\"22210\"),(3,\"iliad\",\"iliad\",\"22250\"),,(0,1,3,4),(0,1,2)"
+            << QList<int>{2, 1, 3} << QStringList{"I TIM", "vodafone IT", "iliad"} << QStringList{"22201", "22210", "22250"};
+        QTest::newRow("short names, bare codes")
+            << "+COPS: (2,\"I TIM\",\"TIM\",22201),(1,\"WIND\",\"WIND\",22288),,(0-4),(0,1,2)"
+            << QList<int>{2, 1} << QStringList{"I TIM", "WIND"} << QStringList{"22201", "22288"};
+        // GSM 07.07 of 1999 on: the access technology after the code.
+        QTest::newRow("access technology after the code")
+            << "+COPS: (2,\"vodafone IT\",\"voda IT\",\"22210\",0),(1,\"I TIM\",\"TIM\",\"22201\",2),,(0,1,2,3,4),(0,1,2)"
+            << QList<int>{2, 1} << QStringList{"vodafone IT", "I TIM"} << QStringList{"22210", "22201"};
+        QTest::newRow("no lists after the networks")
+            << "+COPS: (2,\"T-Mobile D\",,\"26201\"),(1,\"Vodafone.de\",,\"26202\")"
+            << QList<int>{2, 1} << QStringList{"T-Mobile D", "Vodafone.de"} << QStringList{"26201", "26202"};
+        QTest::newRow("names that are the codes")
+            << "+COPS: (2,\"22201\",\"22201\",\"22201\"),(1,\"22210\",\"22210\",\"22210\"),,(0-4),(0-2)"
+            << QList<int>{2, 1} << QStringList{"22201", "22210"} << QStringList{"22201", "22210"};
+        QTest::newRow("no names at all") << "+COPS: (1,,,\"22288\"),(2,\"\",\"\",\"22201\"),,(0-4),(0-2)"
+                                         << QList<int>{1, 2} << QStringList{"", ""} << QStringList{"22288", "22201"};
+        QTest::newRow("only the short name") << "+COPS: (1,\"\",\"voda IT\",\"22210\")" << QList<int>{1}
+                                             << QStringList{"voda IT"} << QStringList{"22210"};
+        QTest::newRow("blanks between the fields")
+            << "+COPS: (2, \"Sunrise\", \"Sunrise\", \"22802\", 0), (1, \"Swisscom\", \"Swisscom\", \"22801\", 0),,(0-4),(0-2)"
+            << QList<int>{2, 1} << QStringList{"Sunrise", "Swisscom"} << QStringList{"22802", "22801"};
+        QTest::newRow("comma and brackets in a name") << "+COPS: (2,\"NL, Vodafone (NL)\",,\"20404\"),,(0-4),(0,2)"
+                                                      << QList<int>{2} << QStringList{"NL, Vodafone (NL)"} << QStringList{"20404"};
         QTest::newRow("nothing found") << "+COPS: ,,(0-4),(0,2)" << QList<int>() << QStringList() << QStringList();
+        QTest::newRow("nothing found, no lists") << "+COPS: " << QList<int>() << QStringList() << QStringList();
         QTest::newRow("error") << "ERRORE" << QList<int>() << QStringList() << QStringList();
         QTest::newRow("cut short") << "+COPS: (2,\"I TIM\",,\"22201\"),(1,\"I VOD" << QList<int>() << QStringList()
                                    << QStringList();

@@ -70,7 +70,8 @@ private slots:
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("afterFirst");
         QTest::newRow("latin") << "00410042" << "AB" << "B";
-        QTest::newRow("00xx is the ansi character") << "00800041" << (QString(QChar(0x20AC)) + "A") << "A";
+        QTest::newRow("00xx is the unit's own character") << "00800041" << (QString(QChar(0x0080)) + "A") << "A";
+        QTest::newRow("latin-1 unit") << "00D800F8" << QString::fromUtf8("Øø") << QString::fromUtf8("ø");
         QTest::newRow("greek") << "03A903B1" << QString::fromUtf8("Ωα") << QString::fromUtf8("α");
         QTest::newRow("cyrillic") << "0418043204300043" << QString::fromUtf8("ИваC") << QString::fromUtf8("ваC");
         QTest::newRow("euro unit") << "20AC" << QString(QChar(0x20AC)) << "";

@@ -4,6 +4,7 @@
 #include "platform/app_paths.h"
 #include "platform/sound.h"
 #include "platform/user_prompts.h"
+#include "launcher_recorder.h"
 #include "test_support.h"
 
 #include <QDir>
@@ -22,19 +23,6 @@ public:
     void play(const QString &wavPath) override { events << QStringLiteral("play ") + wavPath; }
     void beep() override { events << QStringLiteral("beep"); }
     QStringList events;
-};
-
-class RecordingLauncher : public DesktopServices::Launcher
-{
-public:
-    RecordingLauncher() { DesktopServices::install(this); }
-    ~RecordingLauncher() override { DesktopServices::install(nullptr); }
-    bool openUrl(const QUrl &url) override
-    {
-        opened << url;
-        return true;
-    }
-    QList<QUrl> opened;
 };
 
 } // namespace
@@ -138,7 +126,7 @@ private slots:
     {
         QFETCH(QString, text);
         QFETCH(QString, opened);
-        RecordingLauncher launcher;
+        TestSupport::LauncherRecorder launcher;
         const bool handed = Modulo1::ShellOpen(text);
         QCOMPARE(handed, !opened.isEmpty());
         if (opened.isEmpty()) {
@@ -151,7 +139,7 @@ private slots:
 
     void localFilesTheProgramWrote()
     {
-        RecordingLauncher launcher;
+        TestSupport::LauncherRecorder launcher;
         const QString page = AppPaths::programFile(QStringLiteral("html/phonebook.html"));
         QVERIFY(!Modulo1::OpenLocalFile(page)); // not there yet
         QDir().mkpath(AppPaths::programFile(QStringLiteral("html")));

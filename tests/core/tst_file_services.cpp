@@ -1,8 +1,10 @@
 #include "core/file_services.h"
+#include "full_disk.h"
 #include "test_support.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTest>
 
 #include <unistd.h>
@@ -114,6 +116,96 @@ private slots:
         QFile::setPermissions(m_folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         QVERIFY(!deleted);
         QVERIFY(QFile::exists(file));
+    }
+
+
+    // The files a folder holds besides a full disk's filler.
+    static QStringList filesIn(const QString &folder)
+    {
+        return QDir(folder).entryList(QDir::Files | QDir::NoDotAndDotDot, QDir::Name);
+    }
+
+    static QByteArray contentOf(const QString &path)
+    {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<unreadable>");
+    }
+
+    // A full disk: the new content, small enough to stay in a write buffer or
+    // not, fails; the old file keeps every octet and no temporary file stays.
+    void writeOnAFullDiskFails_data()
+    {
+        QTest::addColumn<int>("newSize");
+        QTest::newRow("a content the write buffer holds") << 1000;
+        QTest::newRow("a content larger than the buffer") << 40000;
+    }
+    void writeOnAFullDiskFails()
+    {
+        QFETCH(int, newSize);
+        const QString folder = m_folder + QStringLiteral("/full");
+        TestSupport::FullDisk disk(folder);
+        const QString path = folder + QStringLiteral("/kept.dat");
+        const QByteArray old(1000, 'o');
+        QVERIFY(Modulo1::WriteFileWhole(path, old));
+        disk.fill();
+        const QStringList before = filesIn(folder);
+
+        QString error;
+        QVERIFY2(!Modulo1::WriteFileWhole(path, QByteArray(newSize, 'n'), Modulo1::FileAccess::Usual, &error),
+                 disk.how());
+        QVERIFY(!error.isEmpty());
+        QCOMPARE(contentOf(path), old);
+        QCOMPARE(filesIn(folder), before);
+        // A new file fails the same way and leaves nothing.
+        QVERIFY(!Modulo1::WriteFileWhole(folder + QStringLiteral("/new.dat"), "x"));
+        QCOMPARE(filesIn(folder), before);
+    }
+
+    // A file the system will not replace: the content was written, the
+    // replacement fails, and that is a failure.
+    void writeFailsWhenTheFileCannotBeReplaced()
+    {
+        const QString path = m_folder + QStringLiteral("/busy.dat");
+        QVERIFY(Modulo1::WriteFileWhole(path, "old"));
+        {
+            TestSupport::BusyFile busy(path);
+            QVERIFY(!Modulo1::WriteFileWhole(path, "new"));
+        }
+        QCOMPARE(contentOf(path), QByteArray("old"));
+        QCOMPARE(filesIn(m_folder), QStringList{QStringLiteral("busy.dat")});
+        QVERIFY(Modulo1::WriteFileWhole(path, "new"));
+        QCOMPARE(contentOf(path), QByteArray("new"));
+    }
+
+    void writeReplacesTheWholeFile()
+    {
+        const QString path = m_folder + QStringLiteral("/a.txt");
+        QVERIFY(Modulo1::WriteFileWhole(path, QByteArray(5000, 'a')));
+        QVERIFY(Modulo1::WriteFileWhole(path, "short"));
+        QCOMPARE(contentOf(path), QByteArray("short"));
+        QVERIFY(!Modulo1::WriteFileWhole(m_folder + QStringLiteral("/missing/a.txt"), "x"));
+        QVERIFY(!Modulo1::WriteFileWhole(QString(), "x"));
+        QVERIFY(Modulo1::WriteFileWhole(m_folder + QStringLiteral("/private.txt"), "p", Modulo1::FileAccess::OwnerOnly));
+        QCOMPARE(QFileInfo(m_folder + QStringLiteral("/private.txt")).permissions()
+                     & (QFile::ReadGroup | QFile::ReadOther | QFile::WriteGroup | QFile::WriteOther),
+                 QFile::Permissions());
+    }
+
+    // Two files that belong together: when the second cannot be written,
+    // the first keeps its old content too.
+    void filesThatBelongTogetherAreReplacedOnlyWhenAllWereWritten()
+    {
+        const QString data = m_folder + QStringLiteral("/5F03.adr");
+        QVERIFY(Modulo1::WriteFileWhole(data, "old data"));
+        const QString index = m_folder + QStringLiteral("/no such folder/7F02.adr");
+        QVERIFY(!Modulo1::WriteFilesWhole({{data, "new data"}, {index, "new index"}}));
+        QCOMPARE(contentOf(data), QByteArray("old data"));
+        QCOMPARE(filesIn(m_folder), QStringList{QStringLiteral("5F03.adr")});
+
+        const QString index2 = m_folder + QStringLiteral("/7F02.adr");
+        QVERIFY(Modulo1::WriteFilesWhole({{data, "new data"}, {index2, "new index"}}));
+        QCOMPARE(contentOf(data), QByteArray("new data"));
+        QCOMPARE(contentOf(index2), QByteArray("new index"));
     }
 
     void incrementVariant_data()

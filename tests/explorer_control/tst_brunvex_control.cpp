@@ -14,6 +14,7 @@
 #include <QTreeView>
 #include <QTreeWidget>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 
 namespace {
@@ -436,6 +437,46 @@ private slots:
         tree->setFocus();
         QTest::keyClick(tree, Qt::Key_Down);
         QCOMPARE(h->log, (QStringList{"FolderClick /a"}));
+    }
+
+    void aStarInANameIsNoSeparator()
+    {
+        // A folder named "a*b" beside the folder a/b: each keeps its own key
+        // and node, and opening either shows its own files.
+        QTemporaryDir phone;
+        QVERIFY(phone.isValid());
+        BrunvexTest::makeFile(phone.filePath(QStringLiteral("a/b/in-b.txt")), 10);
+        BrunvexTest::makeFile(phone.filePath(QStringLiteral("a*b/in-star.txt")), 20);
+        BrunvexTest::makeFile(phone.filePath(QStringLiteral("a%2Ab/in-percent.txt")), 30);
+        FolderHost h(phone.path());
+        QVERIFY(h.BV);
+        QString tips = kTips, cols = kCols;
+        h.BV->InitLang(tips, cols);
+        h.BV->setMode(Brunvex::modeTreeList);
+        h.resize(800, 500);
+        h.BV->widget()->resize(800, 500);
+        h.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&h));
+        QString path = QStringLiteral("/a/b");
+        h.BV->ChangeDir(path);
+        QCOMPARE(namesOf(h.rowLines()), QStringList{"in-b.txt"});
+        QTreeWidget *tree = h.tree();
+        for (const auto &[folder, file] : {std::pair{"a*b", "in-star.txt"}, std::pair{"a%2Ab", "in-percent.txt"},
+                                           std::pair{"a", "in-b.txt"}}) {
+            QTreeWidgetItem *node = nullptr;
+            QTreeWidgetItem *root = h.nodeByKey(QStringLiteral("ROOT*"));
+            for (int i = 0; i < root->childCount(); ++i)
+                if (root->child(i)->text(0) == QLatin1String(folder))
+                    node = root->child(i);
+            QVERIFY2(node, folder);
+            if (QLatin1String(folder) == u"a")
+                node = node->child(0); // b
+            QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(node).center());
+            QCOMPARE(namesOf(h.rowLines()), QStringList{QString::fromLatin1(file)});
+        }
+        QVERIFY(h.nodeByKey(QStringLiteral("ROOT**a%2Ab")));
+        QVERIFY(h.nodeByKey(QStringLiteral("ROOT**a%252Ab")));
+        QVERIFY(h.nodeByKey(QStringLiteral("ROOT**a*b")));
     }
 
     void expandingANodeByHand()

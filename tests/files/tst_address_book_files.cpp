@@ -11,6 +11,7 @@
 #include "codecs/hex_codec.h"
 #include "core/model_tables.h"
 #include "csv_reader.h"
+#include "files/file_io.h"
 #include "files/address_book_csv.h"
 #include "files/address_book_ri.h"
 #include "files_test_tables.h"
@@ -112,6 +113,79 @@ private slots:
         QVERIFY(c.VCardHex.isEmpty());
     }
 
+    // Address book -> CSV -> address book: a street of two lines (as an LDIF
+    // import or the contact synchronisation give it) and a line break in
+    // any other field stay within their contact, and every other contact
+    // keeps its fields; Python's csv module sees one row per contact.
+    void csvRoundTripWithLineBreaks_data()
+    {
+        QTest::addColumn<int>("model");
+        QTest::newRow("15 fields") << 5;
+        QTest::newRow("17 fields") << 11;
+    }
+    void csvRoundTripWithLineBreaks()
+    {
+        QFETCH(int, model);
+        PhoneModel = quint8(model);
+        Modulo1::InitGroupNames();
+        AddressBookEntry two = rossi();
+        two.Via = QStringLiteral("Via Roma 3\r\nScala B");
+        two.Citta = QStringLiteral("Roma\nCentro");
+        two.NumCasa = QStringLiteral("06\r1234");
+        two.Ditta = QStringLiteral("ACME;\nS.p.A.");
+        AddressBookEntry next = contact(2, QStringLiteral("Bianchi"), QStringLiteral("Anna"));
+        next.NumCell = QStringLiteral("+39333");
+        next.Email = QStringLiteral("anna@example.org");
+        AddressBook = {FreeAddressBookEntry(), two, next};
+        AddressBookLoaded = true;
+        QVERIFY(Modulo1::SaveAddressBookCsv(path("breaks.csv")));
+        QCOMPARE(bytesOf(path("breaks.csv")).count("\r\n"), 4);
+        QCOMPARE(bytesOf(path("breaks.csv")).count('\n'), 4);
+        if (const auto rows = pythonCsvRows(path("breaks.csv"))) {
+            QCOMPARE(rows->size(), 4);
+            QCOMPARE(rows->at(2).size(), model == 5 ? 15 : 17);
+            QCOMPARE(rows->at(3).size(), model == 5 ? 15 : 17);
+        }
+
+        AddressBook = {FreeAddressBookEntry()};
+        AddressBookLoaded = false;
+        QVERIFY(Modulo1::LoadAddressBookCsv(path("breaks.csv")));
+        QCOMPARE(AddressBook.size(), 2);
+        const AddressBookEntry &a = AddressBook.at(0);
+        QCOMPARE(a.Pos, qint16(1));
+        QCOMPARE(a.Via, QStringLiteral("Via Roma 3 Scala B"));
+        QCOMPARE(a.Citta, QStringLiteral("Roma Centro"));
+        QCOMPARE(a.NumCasa, QStringLiteral("06 1234"));
+        QCOMPARE(a.Ditta, QStringLiteral("ACME  S.p.A."));
+        QCOMPARE(a.NumCell, rossi().NumCell);
+        QCOMPARE(a.Email, rossi().Email);
+        const AddressBookEntry &b = AddressBook.at(1);
+        QCOMPARE(b.Pos, qint16(2));
+        QCOMPARE(b.Cognome, QStringLiteral("Bianchi"));
+        QCOMPARE(b.NumCell, QStringLiteral("+39333"));
+        QCOMPARE(b.Email, QStringLiteral("anna@example.org"));
+    }
+
+    // A file a spreadsheet saved again: fields in double quotes, one of them
+    // over two lines, a separator and doubled quotes inside, read whole.
+    void csvSavedByASpreadsheet()
+    {
+        QVERIFY(write(path("sheet.csv"),
+                      "File generato da Marenta S45\r\nAddressbook\r\n"
+                      "1,\"Rossi, jr\",Mario,\"ACME \"\"Uno\"\"\",'06,'07,'+39333,'08,\"Via Roma 3\r\nScala B\",00100,"
+                      "Roma,Italia,m@example.org,http://example.org,True\r\n"
+                      "2,Bianchi,Anna,,,,,,,,,,,,False\r\n"));
+        QVERIFY(Modulo1::LoadAddressBookCsv(path("sheet.csv")));
+        QCOMPARE(AddressBook.size(), 2);
+        QCOMPARE(AddressBook.at(0).Cognome, QStringLiteral("Rossi, jr"));
+        QCOMPARE(AddressBook.at(0).Ditta, QStringLiteral("ACME \"Uno\""));
+        QCOMPARE(AddressBook.at(0).Via, QStringLiteral("Via Roma 3\r\nScala B"));
+        QCOMPARE(AddressBook.at(0).URL, QStringLiteral("http://example.org"));
+        QVERIFY(AddressBook.at(0).VIP);
+        QCOMPARE(AddressBook.at(1).Cognome, QStringLiteral("Bianchi"));
+        QCOMPARE(AddressBook.at(1).Pos, qint16(2));
+    }
+
     void csvLayouts_data()
     {
         QTest::addColumn<QByteArray>("line");
@@ -174,7 +248,7 @@ private slots:
         AddressBookLoaded = true;
         QVERIFY(write(path("s.csv"), "only one line\r\n"));
         QVERIFY(!Modulo1::LoadAddressBookCsv(path("s.csv")));
-        QVERIFY(!AddressBookLoaded);
+        QVERIFY(AddressBookLoaded);
         QCOMPARE(AddressBook.size(), 2);
         QVERIFY(!Modulo1::LoadAddressBookCsv(path("missing.csv")));
     }
@@ -233,17 +307,23 @@ private slots:
         QCOMPARE(AddressBook.at(2).Pos, qint16(0));
     }
 
-    void riSkipsWhatDoesNotParse()
+    // A line with nothing after its location, and a blank line, are passed
+    // over; a card cut before its END line refuses the whole file.
+    void riRefusesACutCard()
     {
-        const QByteArray file = riLine(1, card("A", "a")) + "002" + Modulo1::TextToHex(u"BEGIN:VCARD\r\nN:X\r\n").toLatin1()
-                                + "\r" + "003\r" + "000" + Modulo1::TextToHex(u"N:Broken").toLatin1() + "\n"
-                                + riLine(4, card("D", "d"));
-        QVERIFY(write(path("s.ri"), file));
+        QVERIFY(write(path("s.ri"), riLine(1, card("A", "a")) + "003\r\n\r\n" + riLine(4, card("D", "d"))));
         QVERIFY(Modulo1::LoadAddressBookRi(path("s.ri")));
         QCOMPARE(AddressBook.size(), 3);
-        QCOMPARE(AddressBook.at(0).Pos, qint16(-1)); // the broken 000 left the placeholder free
         QCOMPARE(AddressBook.at(1).Pos, qint16(1));
         QCOMPARE(AddressBook.at(2).Pos, qint16(4));
+
+        const QByteArray cut = riLine(1, card("A", "a")) + "002"
+                               + Modulo1::TextToHex(u"BEGIN:VCARD\r\nN:X\r\n").toLatin1() + "\r\n";
+        QVERIFY(write(path("cut.ri"), cut));
+        QVERIFY(!Modulo1::LoadAddressBookRi(path("cut.ri")));
+        QCOMPARE(AddressBook.size(), 3);
+        QCOMPARE(AddressBook.at(2).Cognome, QStringLiteral("D"));
+        QCOMPARE(FileIo::LastRefusal(), FileIo::notOfItsKind(path("cut.ri")));
     }
 
     void riEmptyAndMissing()
@@ -257,7 +337,7 @@ private slots:
         AddressBook = {FreeAddressBookEntry(), rossi()};
         AddressBookLoaded = true;
         QVERIFY(!Modulo1::LoadAddressBookRi(path("missing.ri")));
-        QVERIFY(!AddressBookLoaded);
+        QVERIFY(AddressBookLoaded);
         QCOMPARE(AddressBook.size(), 2);
     }
 

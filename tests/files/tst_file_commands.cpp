@@ -7,16 +7,21 @@
 // folder cannot be written). Screenshots go to MARENTIX_SHOT_DIR when set.
 
 #include "addressbook/address_book.h"
+#include "addressbook/address_book_page.h"
 #include "addressbook/phone_address_book.h"
+#include "core/app_settings.h"
 #include "core/desktop_services.h"
 #include "core/model_tables.h"
 #include "core/string_table.h"
 #include "files/address_book_html.h"
+#include "files/file_io.h"
+#include "files/startup_copies.h"
 #include "files/gif_writer.h"
 #include "files/ui/frm_print.h"
 #include "files/ui/html_pictures.h"
 #include "files_test_tables.h"
 #include "link/link_state.h"
+#include "platform/app_paths.h"
 #include "platform/ui/print_chooser.h"
 #include "platform/user_prompts.h"
 #include "shell/installed_services.h"
@@ -27,7 +32,10 @@
 #include "files/phonebook_file.h"
 #include "addressbook/address_book_file.h"
 #include "pdf_printout.h"
+#include "launcher_recorder.h"
 #include "test_support.h"
+#include "sms/archive/archive_loading.h"
+#include "window_shots.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -39,6 +47,7 @@
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTimer>
@@ -50,19 +59,6 @@ namespace {
 
 constexpr quint8 S45 = 5;  // address book, no caller groups
 constexpr quint8 C45 = 7;  // no address book, caller groups
-
-class RecordingLauncher : public DesktopServices::Launcher
-{
-public:
-    RecordingLauncher() { DesktopServices::install(this); }
-    ~RecordingLauncher() override { DesktopServices::install(nullptr); }
-    bool openUrl(const QUrl &url) override
-    {
-        opened << url;
-        return true;
-    }
-    QList<QUrl> opened;
-};
 
 QString run(const QString &program, const QStringList &args)
 {
@@ -341,20 +337,29 @@ private slots:
     {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QByteArray>("content");
-        QTest::newRow("other extension") << "book.txt" << QByteArray("anything");
-        QTest::newRow("damaged phonebook file") << "bad.rub" << QByteArray("garbage");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("other extension") << "book.txt" << QByteArray("anything") << QString();
+        QTest::newRow("damaged phonebook file")
+            << "bad.rub" << QByteArray("garbage")
+            << "\nThe file bad.rub is not of the kind asked for, or it is damaged: nothing was read, the data in "
+               "memory are as they were.";
+        QTest::newRow("phonebook CSV of UTF-16 text")
+            << "book.csv" << QByteArray("\xFF\xFE" "F\0i\0l\0e\0,\0\r\0\n\0")
+            << "\nThe file book.csv is not of the kind asked for, or it is damaged: nothing was read, the data in "
+               "memory are as they were.";
     }
     void openFailures()
     {
         QFETCH(QString, name);
         QFETCH(QByteArray, content);
+        QFETCH(QString, reason);
         load(C45);
         QVERIFY(FilesTest::write(path(name), content));
         w->Espandi(u"RUB_SIM"_qs);
         Prompts::ScriptedPrompts prompts;
         prompts.paths << path(name);
         w->runCommand(Shell::command(Command::ApriRubrica));
-        QCOMPARE(prompts.messages(), QStringList{Txt(264)});
+        QCOMPARE(prompts.messages(), QStringList{Txt(264) + reason});
         QCOMPARE(prompts.shown.last().icon, Prompts::Icon::Critical);
     }
 
@@ -382,6 +387,110 @@ private slots:
         w->runCommand(Shell::command(Command::ApriRubrica));
         QVERIFY(cancelled.messages().isEmpty());
         QCOMPARE(cancelled.shown.size(), 2);
+    }
+
+    // A file of another kind opened with the automatic copies on: it is
+    // refused with its reason, the phonebooks and the address book stay as
+    // they were, and the exit writes the same copies as before, octet for
+    // octet (before, a UTF-16 CSV emptied the four memories, a binary file
+    // came in as contacts, and the exit saved that over the copies).
+    void refusedFilesLeaveTheCopiesOfExitAlone_data()
+    {
+        QTest::addColumn<QString>("node");
+        QTest::addColumn<int>("filter");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QByteArray>("content");
+        QByteArray utf16 = QByteArray("\xFF\xFE", 2);
+        for (const char c : QByteArray("File generato da Marenta S45\r\nPhonebook SIM\r\n1,Eve,'1\r\n"))
+            utf16 += QByteArray(1, c) + QByteArray(1, '\0');
+        QByteArray binary(4000, '\0');
+        for (int i = 0; i < binary.size(); ++i)
+            binary[i] = char((i * 37 + i / 13) % 256);
+        QTest::newRow("phonebook CSV in UTF-16") << "RUB_SIM" << 0 << "utf16.csv" << utf16;
+        QTest::newRow("phonebook file renamed .csv") << "RUB_SIM" << 0 << "kalo.csv" << QByteArray();
+        QTest::newRow("binary file as address-book CSV") << "RUB_MMC" << 2 << "binary.csv" << binary;
+        QTest::newRow("phonebook file as address-book file") << "RUB_MMC" << 1 << "renamed.ri" << QByteArray();
+    }
+    void refusedFilesLeaveTheCopiesOfExitAlone()
+    {
+        QFETCH(QString, node);
+        QFETCH(int, filter);
+        QFETCH(QString, name);
+        QFETCH(QByteArray, content);
+        load(S45);
+        samplePhonebooks();
+        for (int m = 0; m < PbMemoryCount; ++m)
+            PbLoaded[m] = true;
+        sampleBook();
+        AppSettings.AutoSaveRub = 1;
+        StartupCopies::saveAtExit(true, true);
+        const QString kalo = AppPaths::programFile(PhonebookStartupCopy);
+        const QString ri = AppPaths::programFile(AddressBookPage::AutomaticCopyFile);
+        const QByteArray kaloBefore = bytesOf(kalo);
+        const QByteArray riBefore = bytesOf(ri);
+        QVERIFY(!kaloBefore.isEmpty() && !riBefore.isEmpty());
+        QVERIFY(FilesTest::write(path(name), content.isEmpty() ? kaloBefore : content));
+        const QList<AddressBookEntry> contacts = AddressBook;
+
+        w->Espandi(node);
+        Prompts::ScriptedPrompts prompts;
+        prompts.paths << path(name);
+        if (filter)
+            prompts.filterIndexes << filter;
+        w->runCommand(Shell::command(Command::ApriRubrica));
+        QCOMPARE(prompts.messages(), QStringList{Txt(264) + u"\n"_qs + FileIo::notOfItsKind(path(name))});
+        QCOMPARE(Phonebooks[MemorySim][1].Nome, u"Mario"_qs);
+        QCOMPARE(Phonebooks[MemoryPhone][1].Nome, u"Anna"_qs);
+        QCOMPARE(PbCapacity[MemorySim], qint16(2));
+        for (int m = 0; m < PbMemoryCount; ++m)
+            QVERIFY(PbLoaded[m]);
+        QVERIFY(AddressBookLoaded);
+        QCOMPARE(AddressBook.size(), contacts.size());
+        QCOMPARE(AddressBook.at(1).Cognome, contacts.at(1).Cognome);
+
+        w->Form_Unload();
+        QCOMPARE(bytesOf(kalo), kaloBefore);
+        QCOMPARE(bytesOf(ri), riBefore);
+    }
+
+    // The boxes that tell why a file was refused, as the program shows them
+    // (a Qt message box of that icon, title and text), in English and German,
+    // for a look: a phonebook CSV in UTF-16, and the SMS archive's warning
+    // with a damaged file and a file whose name cannot be a key.
+    void refusalBoxShots_data() { TestSupport::addShotLanguages(); }
+    void refusalBoxShots()
+    {
+        QFETCH(int, language);
+        QFETCH(QString, suffix);
+        load(S45);
+        LangBase = StringTable::BaseOf(StringTable::Language(language));
+        QByteArray utf16("\xFF\xFE", 2);
+        for (const char c : QByteArray("File generato da Marenta S45\r\n"))
+            utf16 += QByteArray(1, c) + QByteArray(1, '\0');
+        QVERIFY(FilesTest::write(path(u"rubrica.csv"_qs), utf16));
+        w->Espandi(u"RUB_SIM"_qs);
+        Prompts::ScriptedPrompts prompts;
+        prompts.paths << path(u"rubrica.csv"_qs);
+        w->runCommand(Shell::command(Command::ApriRubrica));
+
+        AppSettings.SMSArcDir = AppPaths::programFile(u"sms"_qs);
+        QVERIFY(QDir().mkpath(AppSettings.SMSArcDir + u"/in"_qs));
+        QVERIFY(FilesTest::write(AppSettings.SMSArcDir + u"/in/Anna (1).smi"_qs, QByteArray(181, 'Z')));
+        QVERIFY(FilesTest::write(AppSettings.SMSArcDir + u"/in/..\\..\\evil.smi"_qs, QByteArray(181, 'Z')));
+        Modulo1::LoadDiskArchive();
+        QList<Prompts::ScriptedPrompts::Shown> boxes;
+        for (const auto &shown : std::as_const(prompts.shown))
+            if (shown.kind == u"message")
+                boxes << shown;
+        QCOMPARE(boxes.size(), 2);
+        for (int k = 0; k < 2; ++k) {
+            const auto &shown = boxes.at(k);
+            QMessageBox box(shown.icon == Prompts::Icon::Critical ? QMessageBox::Critical : QMessageBox::Warning,
+                            shown.title, shown.text, QMessageBox::Ok);
+            box.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&box));
+            QVERIFY(!TestSupport::saveWindowShot(&box, u"refusal-%1-%2.png"_qs.arg(k).arg(suffix)).isEmpty());
+        }
     }
 
     // --- Send ------------------------------------------------------------------
@@ -563,7 +672,7 @@ private slots:
     {
         load(S45);
         sampleBook();
-        RecordingLauncher launcher;
+        TestSupport::LauncherRecorder launcher;
         frmPrint form(w);
         form.Form_Load(5);
         form.show();
@@ -617,7 +726,7 @@ private slots:
         hostile.URL = u"javascript:document.title='owned'"_qs;
         hostile.Email = u"x@y.example\" onclick=\"alert(1)"_qs;
         AddressBook << hostile;
-        RecordingLauncher launcher;
+        TestSupport::LauncherRecorder launcher;
         frmPrint form(w);
         form.Form_Load(5);
         form.pHTML->click();
@@ -647,7 +756,7 @@ private slots:
     {
         load(S45);
         sampleBook();
-        RecordingLauncher launcher;
+        TestSupport::LauncherRecorder launcher;
         Prompts::ScriptedPrompts prompts;
         // A file stands where the html folder should be.
         QVERIFY(FilesTest::write(path(u"html"_qs), "not a folder"));

@@ -5,6 +5,7 @@
 // and the flags cleared, another memory's file, and a save that cannot be
 // written leaving the old file whole.
 
+#include "files/file_io.h"
 #include "files/phonebook_file.h"
 #include "files_test_tables.h"
 #include "core/model_tables.h"
@@ -125,6 +126,16 @@ private slots:
         SmscLoaded = true;
         QVERIFY(Modulo1::SavePhonebookFile(path("v3.rub"), 0));
         QCOMPARE(bytesOf(path("v3.rub")).size(), 369 * 49);
+        // The largest values the header fields take read back: 250
+        // locations, a longest name of 255.
+        put(MemorySim, 250, QStringLiteral("Last"), QStringLiteral("250"));
+        PbMaxNameLen[MemoryPhone] = 255;
+        QVERIFY(Modulo1::SavePhonebookFile(path("v3.rub"), 0));
+        PhonebookStore::resetForTests();
+        QVERIFY(Modulo1::LoadPhonebookFile(path("v3.rub"), 255));
+        QCOMPARE(PbCapacity[MemorySim], qint16(250));
+        QCOMPARE(Phonebooks[MemorySim][250].Nome, QStringLiteral("Last"));
+        QCOMPARE(PbMaxNameLen[MemoryPhone], quint8(255));
     }
 
     void loadPhoneAloneFromAllForm()
@@ -244,9 +255,12 @@ private slots:
         v1Table();
         PbLoaded.fill(true);
         Phonebooks[MemoryPhone][5].Nome = QStringLiteral("Stay");
+        PbLoaded[MemoryOwnNumbers] = false;
+        const auto loadedBefore = PbLoaded;
         QVERIFY(!Modulo1::LoadPhonebookFile(path("bad.rub"), quint8(selector)));
-        for (int m = 0; m <= 4; ++m)
-            QVERIFY(!PbLoaded[m]);
+        // Refused whole: the table and its flags as they were, and why.
+        QCOMPARE(PbLoaded, loadedBefore);
+        QVERIFY(!FileIo::LastRefusal().isEmpty());
         QCOMPARE(Phonebooks[MemorySim][1].Nome, QStringLiteral("Mario"));
         QCOMPARE(Phonebooks[MemoryPhone][1].Nome, QStringLiteral("Anna"));
         QCOMPARE(Phonebooks[MemoryPhone][5].Nome, QStringLiteral("Stay"));
@@ -259,7 +273,8 @@ private slots:
         PbLoaded.fill(true);
         QVERIFY(!Modulo1::LoadPhonebookFile(path("missing.rub"), 255));
         for (int m = 0; m <= 4; ++m)
-            QVERIFY(!PbLoaded[m]);
+            QVERIFY(PbLoaded[m]);
+        QCOMPARE(FileIo::LastRefusal(), QStringLiteral("The file missing.rub cannot be read."));
     }
 
     void anotherMemorysFileLoadsNothing()

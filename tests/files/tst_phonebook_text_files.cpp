@@ -7,6 +7,7 @@
 
 #include "core/model_tables.h"
 #include "csv_reader.h"
+#include "files/file_io.h"
 #include "files/field_split.h"
 #include "files/phonebook_text_files.h"
 #include "files_test_tables.h"
@@ -167,7 +168,8 @@ private slots:
         QVERIFY(write(path("bad.csv"), file));
         QVERIFY(!Modulo1::LoadPhonebookCsv(path("bad.csv")));
         for (int m = 0; m <= 4; ++m)
-            QVERIFY(!PbLoaded[m]);
+            QVERIFY(PbLoaded[m]);
+        QVERIFY(!FileIo::LastRefusal().isEmpty());
         QCOMPARE(Phonebooks[MemorySim][1].Nome, QStringLiteral("Mario"));
         QCOMPARE(Phonebooks[MemoryPhone][1].Nome, QStringLiteral("Anna!"));
         QCOMPARE(PbCapacity[MemorySim], qint16(1));
@@ -185,33 +187,6 @@ private slots:
         QCOMPARE(rows->at(2), (QStringList{"001", "Citt\u00E0", "'+39061234"}));
         QCOMPARE(rows->at(5), (QStringList{"001", "Anna!", "'0612"}));
         QCOMPARE(rows->at(6), QStringList{"Phonebook Own numbers"});
-    }
-
-    void splitByChars_data()
-    {
-        QTest::addColumn<QString>("text");
-        QTest::addColumn<QStringList>("fields");
-        QTest::newRow("a,b;;c") << "a,b;;c" << QStringList{"a", "b", "", "c"};
-        QTest::newRow("empty") << "" << QStringList{""};
-        QTest::newRow("no delimiter") << "abc" << QStringList{"abc"};
-        QTest::newRow("trailing") << "a," << QStringList{"a", ""};
-    }
-
-    void splitByChars()
-    {
-        QFETCH(QString, text);
-        QStringList fields{QStringLiteral("stale")};
-        QVERIFY(Modulo1::SplitByChars(text, QStringLiteral(",;"), fields));
-        QTEST(fields, "fields");
-    }
-
-    void splitByCharsLimit()
-    {
-        QStringList fields;
-        QVERIFY(Modulo1::SplitByChars(QString(32766, u','), QStringLiteral(","), fields));
-        QCOMPARE(fields.size(), 32767);
-        QVERIFY(!Modulo1::SplitByChars(QString(32767, u','), QStringLiteral(","), fields));
-        QVERIFY(fields.isEmpty());
     }
 
     void replaceFieldSeparators()

@@ -23,13 +23,17 @@
 #include "media/ui/pc_browser.h"
 #include "phonesim/obex_front_end.h"
 #include "phonesim/picture_commands.h"
+#include "platform/app_paths.h"
 #include "platform/control_library.h"
 #include "platform/user_prompts.h"
+#include "shell/main_window_rules.h"
 #include "shell/ui/forms.h"
 #include "shell/ui/frm_main.h"
+#include "main_window_events.h"
 #include "test_support.h"
 
 #include <QComboBox>
+#include <QDir>
 #include <QImage>
 #include <QLabel>
 #include <QListWidget>
@@ -38,6 +42,10 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QToolButton>
+#include <QPointer>
+#include <QProgressBar>
+#include <QTreeWidget>
+#include <QFile>
 #include <QTest>
 
 using LinkFixture::Kind;
@@ -71,6 +79,20 @@ QImage gradient(int w, int h)
     }
     return image;
 }
+
+// Scripted answers that also look at the window when a message is shown.
+class SamplingPrompts : public Prompts::ScriptedPrompts
+{
+public:
+    Prompts::Answer messageBox(const QString &text, Prompts::Buttons buttons, Prompts::Icon icon,
+                               const QString &title) override
+    {
+        if (onMessage)
+            onMessage();
+        return ScriptedPrompts::messageBox(text, buttons, icon, title);
+    }
+    std::function<void()> onMessage;
+};
 
 } // namespace
 
@@ -129,6 +151,7 @@ private slots:
         files = std::make_unique<QTemporaryDir>();
         LogoSlot = 0;
         LogoLoaded = false;
+        LogoReadOk = false;
         PhonePictureFiles = {};
         for (auto kind : {PhonePictures::Kind::Logo, PhonePictures::Kind::Wallpaper,
                           PhonePictures::Kind::Screensaver})
@@ -238,7 +261,7 @@ private slots:
 
         // Saving writes the picture untinted.
         const QString saved = files->filePath(QStringLiteral("saved.bmp"));
-        w->LogoReadOk = true;
+        LogoReadOk = true;
         LogoLoaded = false;
         w->ShowLogo(true);
         prompts->paths << saved;
@@ -338,6 +361,12 @@ private slots:
         QVERIFY(w->BV);
         w->tabBrowser->setCurrentIndex(1);
         w->tabBrowser_Click();
+        // Opened files go to the program's own scratch folder, never to the
+        // shared temporary folder where another user's file of the name
+        // could stand.
+        QVERIFY(!TempFolder.isEmpty());
+        QCOMPARE(w->BV->TempPath(), TempFolder);
+        QVERIFY(QDir(w->BV->TempPath()) != QDir(QDir::tempPath()));
         QVERIFY(w->boxBrLogo[0]->isHidden());
         QVERIFY(!w->boxBrLogo[1]->isHidden());
         QVERIFY(w->isEnabled());
@@ -395,6 +424,140 @@ private slots:
         QCOMPARE(prompts->messages(), QStringList{Txt(26)});
         QCOMPARE(PhoneSim::phonePicturesOf(bench.link.phone).pictures.value(103), QByteArray("/Data/Pictures/Wallpaper.bmp"));
         QCOMPARE(PhonePictureFiles.wallpaper, QStringLiteral("/Data/Pictures/Wallpaper.bmp"));
+        close(w);
+    }
+
+    // The picture window opened from the main window's tree, closed with its
+    // close box and opened again: the logo read the first time shows again
+    // from the local copy, as read; the read-again button asks the phone.
+    void openedAgainShowsTheLogoReadBefore()
+    {
+        Bench bench(Kind::Serial);
+        QVERIFY(bench.link.open());
+        frmMain *main = TestSupport::showMainWindow(5);
+        Connected = true;
+        LinkIdle = true;
+        const auto openFromTheTree = [main] { TestSupport::clickNode(main, QStringLiteral("LOGO")); };
+        const auto shown = [](frmLogo *w) {
+            return w->SBarPanel1->text() == Txt(118) && w->PicLogo->pixmap().size() == QSize(101, 46);
+        };
+
+        openFromTheTree();
+        QTRY_VERIFY(Forms::isLoaded<frmLogo>());
+        QPointer<frmLogo> first = Forms::slot<frmLogo>().data();
+        QCOMPARE(bench.lines(), QStringList{"AT^SBNR=bmp,0"});
+        QVERIFY(shown(first));
+        first->close();
+        QTRY_VERIFY(!first);
+        QTRY_VERIFY(main->isVisible());
+
+        openFromTheTree();
+        QTRY_VERIFY(Forms::isLoaded<frmLogo>());
+        frmLogo *second = Forms::slot<frmLogo>().data();
+        QVERIFY(shown(second));
+        QCOMPARE(bench.lines(), QStringList{"AT^SBNR=bmp,0"});
+        QTest::mouseClick(second->pAggLogo, Qt::LeftButton);
+        QCOMPARE(bench.lines(), (QStringList{"AT^SBNR=bmp,0", "AT^SBNR=bmp,0"}));
+        QVERIFY(shown(second));
+        second->close();
+        QTest::qWait(1);
+        delete Forms::slot<frmLogo>().data();
+        delete main;
+    }
+
+    // An empty slot: its text stands inside the drop area, on as many lines
+    // as it takes, in every language and in the lowest area (the D25's).
+    void emptySlotTextInsideTheDropArea_data()
+    {
+        QTest::addColumn<QString>("modelName");
+        QTest::addColumn<int>("model");
+        QTest::addColumn<int>("language");
+        QTest::addColumn<QString>("suffix");
+        QTest::newRow("S45 English") << "s45" << 5 << int(StringTable::English) << "s45_en";
+        QTest::newRow("S45 German") << "s45" << 5 << int(StringTable::German) << "s45_de";
+        QTest::newRow("S45 Italian") << "s45" << 5 << int(StringTable::Italian) << "s45_it";
+        QTest::newRow("D25 German") << "d25" << 0 << int(StringTable::German) << "d25_de";
+    }
+
+    void emptySlotTextInsideTheDropArea()
+    {
+        QFETCH(QString, modelName);
+        QFETCH(int, model);
+        QFETCH(int, language);
+        QFETCH(QString, suffix);
+        Bench bench(Kind::Serial, modelName);
+        PhoneSim::phonePicturesOf(bench.link.phone).bitmaps.clear();
+        QVERIFY(bench.link.open());
+        frmLogo *w = open(quint8(model), language);
+        QCOMPARE(w->SBarPanel1->text(), Txt(219));
+        QCOMPARE(w->PicLogo->text(), Txt(219));
+        const QRect area = w->picDrop->contentsRect();
+        const QRect text = w->PicLogo->geometry();
+        QVERIFY2(area.contains(text), qPrintable(QStringLiteral("%1x%2 at %3,%4 in %5x%6")
+                                                     .arg(text.width()).arg(text.height()).arg(text.x()).arg(text.y())
+                                                     .arg(area.width()).arg(area.height())));
+        QVERIFY(w->PicLogo->heightForWidth(w->PicLogo->width()) <= w->PicLogo->height());
+        shoot(w, QStringLiteral("logo_empty_%1.png").arg(suffix));
+        close(w);
+    }
+
+    // A send: the bar counts the blocks from "0%" to "100%" in the window
+    // while they go to the phone.
+    void sendCountsOnTheBar()
+    {
+        Bench bench(Kind::Serial);
+        QVERIFY(bench.link.open());
+        const QByteArray logo = PictureFiles::bitmapOfSize(290); // three blocks
+        frmLogo *w = open(1);
+        w->Browser->setPath(folderWith({{"c.bmp", logo}}));
+        QListWidgetItem *item = w->ListLogo->item(0);
+        QTest::mouseClick(w->ListLogo->viewport(), Qt::LeftButton, {}, w->ListLogo->visualItemRect(item).center());
+        QStringList seen;
+        const auto look = [&seen, w] {
+            const QString text = w->PBarMain->isTextVisible() && w->PBarMain->isVisible() ? w->PBarMain->text() : QString();
+            if (seen.isEmpty() || seen.last() != text)
+                seen << text;
+        };
+        QObject::connect(&bench.link.phone, &PhoneSim::Phone::lineReceived, w, look);
+        SamplingPrompts answers;
+        answers.onMessage = [&look, w] {
+            look();
+            QVERIFY(PhonebookShots::save(w, QStringLiteral("logo_sent_en.png")));
+        };
+        QTest::mouseClick(w->pInviaLogo, Qt::LeftButton);
+        QCOMPARE(answers.messages(), QStringList{Txt(285)});
+        QCOMPARE(seen, (QStringList{"0%", "33%", "66%", "100%"}));
+        QCOMPARE(PhoneSim::phonePicturesOf(bench.link.phone).bitmaps.value(0), logo);
+        QVERIFY(!w->PBarMain->isTextVisible());
+        close(w);
+    }
+
+    // The save choosers give a name typed without an extension the
+    // picture's: ".bmp" for a slot's logo, the phone file's own for the
+    // pictures of a phone with a file system.
+    void savedNamesGetTheirExtension()
+    {
+        {
+            Bench bench(Kind::Serial);
+            QVERIFY(bench.link.open());
+            frmLogo *w = open(5);
+            prompts->paths << files->filePath(QStringLiteral("operator"));
+            QTest::mouseClick(w->pSalvaLogo, Qt::LeftButton);
+            QCOMPARE(QImage(files->filePath(QStringLiteral("operator.bmp"))).size(), QSize(101, 46));
+            QVERIFY(!QFile::exists(files->filePath(QStringLiteral("operator"))));
+            close(w);
+        }
+        writeFile(PhonePictures::localFile(PhonePictures::Kind::Logo), movingBar());
+        PhonePictureFiles.logo = QStringLiteral("/Data/Pictures/bar.gif");
+        LogoLoaded = true;
+        Connected = false;
+        frmLogo *w = open(22);
+        Connected = false;
+        prompts->shown.clear();
+        prompts->paths << files->filePath(QStringLiteral("copy"));
+        w->imgButton_Click(0);
+        QCOMPARE(prompts->shown.last().text, AppPaths::programFile(QStringLiteral("bar.gif")));
+        QCOMPARE(fileBytes(files->filePath(QStringLiteral("copy.gif"))), movingBar());
         close(w);
     }
 

@@ -23,7 +23,7 @@
 #include "media/melody_slots.h"
 #include "media/ring_tones.h"
 #include "media/ui/frm_midi.h"
-#include "media/ui/midi_preview.h"
+#include "media/midi_preview.h"
 #include "media/ui/pc_browser.h"
 #include "platform/app_paths.h"
 #include "platform/com_ports.h"
@@ -35,6 +35,7 @@
 #include "shell/ui/forms.h"
 #include "shell/ui/frm_main.h"
 #include "shell/view_code.h"
+#include "launcher_recorder.h"
 #include "test_support.h"
 
 #include <QAction>
@@ -681,17 +682,63 @@ private slots:
         QVERIFY(!manager.pSend->isEnabled());
     }
 
+    // "Ascolta": the file chosen in the list, clicked as the user does, is
+    // opened by the desktop's player as a copy of its own in the program's
+    // private folder; the user's file stays as it is. Without a program that
+    // takes it, the user is told.
+    void listeningOnTheComputer_data()
+    {
+        QTest::addColumn<bool>("desktopOpens");
+        QTest::newRow("a player takes it") << true;
+        QTest::newRow("no program") << false;
+    }
+
     void listeningOnTheComputer()
     {
-        if (MidiPreview::hasAudioOutput())
-            QSKIP("this computer has an audio output: nothing to tell the user");
+        QFETCH(bool, desktopOpens);
         load(S45);
+        TestSupport::LauncherRecorder desktop;
+        desktop.answer = desktopOpens;
         frmMidi manager(w);
-        pcFile(QStringLiteral("tune.mid"), MediaBench::tuneMidi());
+        manager.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&manager));
+        const QByteArray tune = MediaBench::tuneMidi();
+        const QString original = pcFile(QStringLiteral("Birthday.mid"), tune);
+        pcFile(QStringLiteral("Chime.mid"), MediaBench::midiOfSize(200));
         manager.Browser->setPath(files->path());
-        manager.pPreview_Click();
-        QCOMPARE(prompts->messages(), QStringList{Txt(961)});
-        QCOMPARE(prompts->shown.last().icon, Prompts::Icon::Critical);
+        QVERIFY(!manager.pPreview->isEnabled());
+        QListWidgetItem *item = manager.ListMidi->findItems(QStringLiteral("Birthday.mid"), Qt::MatchExactly).value(0);
+        QVERIFY(item);
+        QTest::mouseClick(manager.ListMidi->viewport(), Qt::LeftButton, {}, manager.ListMidi->visualItemRect(item).center());
+        QVERIFY(manager.pPreview->isEnabled());
+
+        QTest::mouseClick(manager.pPreview, Qt::LeftButton);
+
+        QCOMPARE(desktop.opened.size(), 1);
+        const QUrl url = desktop.opened.first();
+        QVERIFY(url.isLocalFile());
+        const QFileInfo copy(url.toLocalFile());
+        QCOMPARE(copy.fileName(), QStringLiteral("Birthday.mid"));
+        QCOMPARE(copy.absolutePath(), QDir(MidiPreview::copyFolder()).absolutePath());
+        QVERIFY(copy.absoluteFilePath() != QFileInfo(original).absoluteFilePath());
+        QCOMPARE(fileBytes(copy.absoluteFilePath()), tune);
+        // Only the user may read the copy, in a folder only the user may enter.
+        QCOMPARE(copy.permissions() & (QFileDevice::ReadOther | QFileDevice::ReadGroup), QFileDevice::Permissions());
+        QCOMPARE(QFileInfo(copy.absolutePath()).permissions() & (QFileDevice::ExeOther | QFileDevice::ExeGroup),
+                 QFileDevice::Permissions());
+        QCOMPARE(fileBytes(original), tune);
+        if (desktopOpens) {
+            QVERIFY(prompts->messages().isEmpty());
+        } else {
+            QCOMPARE(prompts->messages(), QStringList{Txt(937)});
+            QCOMPARE(prompts->shown.last().icon, Prompts::Icon::Critical);
+        }
+
+        // Listening again to the file, changed meanwhile: the copy is new.
+        writeFile(original, MediaBench::midiOfSize(300));
+        QTest::mouseClick(manager.pPreview, Qt::LeftButton);
+        QCOMPARE(desktop.opened.size(), 2);
+        QCOMPARE(fileBytes(copy.absoluteFilePath()), MediaBench::midiOfSize(300));
     }
 };
 

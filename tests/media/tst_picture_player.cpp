@@ -59,20 +59,29 @@ private slots:
     void splitsFramesWithTheirDelays()
     {
         const QByteArray gif = PictureFiles::animatedGif({10, 20, 0});
-        const auto frames = GifFrames::split(gif);
-        QVERIFY(frames);
-        QCOMPARE(frames->size(), 3);
-        QCOMPARE(frames->at(0).delayMs, 100);
-        QCOMPARE(frames->at(1).delayMs, 200);
-        QCOMPARE(frames->at(2).delayMs, 0);
+        const auto layout = GifFrames::split(gif);
+        QVERIFY(layout);
+        const QList<GifFrames::Frame> &frames = layout->frames;
+        QCOMPARE(frames.size(), 3);
+        QCOMPARE(frames.at(0).delayMs, 100);
+        QCOMPARE(frames.at(1).delayMs, 200);
+        QCOMPARE(frames.at(2).delayMs, 0);
         // Frame 1 is the start of the file up to the next marker's 00 21.
         const qsizetype m1 = gif.indexOf(QByteArray::fromHex("0021F9"));
         const qsizetype m2 = gif.indexOf(QByteArray::fromHex("0021F9"), m1 + 3);
-        QCOMPARE(frames->at(0).file, gif.left(m2 + 2));
-        QCOMPARE(frames->at(1).file.left(m1 + 2), gif.left(m1 + 2));
-        QVERIFY(frames->at(2).file.endsWith(';'));
-        for (const GifFrames::Frame &frame : *frames)
-            QVERIFY(!QImage::fromData(GifFrames::decodable(frame.file), "GIF").isNull());
+        QCOMPARE(GifFrames::frameFile(gif, *layout, 0), gif.left(m2 + 2));
+        QCOMPARE(GifFrames::frameFile(gif, *layout, 1).left(m1 + 2), gif.left(m1 + 2));
+        QCOMPARE(GifFrames::frameFile(gif, *layout, 1).mid(m1 + 2), gif.mid(m2 + 2, frames.at(1).end - frames.at(1).start));
+        QVERIFY(GifFrames::frameFile(gif, *layout, 2).endsWith(';'));
+        QVERIFY(GifFrames::frameFile(gif, *layout, 3).isEmpty());
+        for (qsizetype k = 0; k < frames.size(); ++k)
+            QVERIFY(!QImage::fromData(GifFrames::decodable(GifFrames::frameFile(gif, *layout, k)), "GIF").isNull());
+        QVERIFY(!layout->moreFrames);
+        // Asked for two at most, the splitter says there are more.
+        const auto two = GifFrames::split(gif, 2);
+        QCOMPARE(two->frames.size(), 2);
+        QVERIFY(two->moreFrames);
+        QCOMPARE(GifFrames::split(gif, 3)->moreFrames, false);
     }
 
     void notAnimations_data()

@@ -14,8 +14,10 @@
 #include "obex/obex_packets.h"
 #include "obex/obex_session.h"
 #include "obex/obex_state.h"
+#include "obex/obex_transfer.h"
 #include "link/link_state.h"
 
+#include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -64,14 +66,28 @@ QString nameOf(const QByteArray &request)
 }
 
 // A short description of each request: "PUT! name" (final, no body),
-// "PUT name +len 384 body 384", "PUT body 384", "EOB", "GET name", "CD name", ...
+// "PUT name +len 384 body 384", "PUT body 384", "EOB", "MOVE a > b", "GET name",
+// "CD name", ...
 QStringList describe(const QList<QByteArray> &requests)
 {
     QStringList out;
     for (const QByteArray &r : requests) {
         const quint8 op = quint8(r.at(0));
+        const QByteArray parameters = headerOf(r, ObexCodes::AppParameters);
         if (r == EndOfBody) {
             out << QStringLiteral("EOB");
+        } else if (op == 0x82 && parameters.startsWith(QByteArray::fromHex("3404") + "move")) {
+            // App-Parameters 34 04 "move", 35 source, 36 destination
+            const auto pathAt = [&parameters](qsizetype at) {
+                QString path;
+                const int size = quint8(parameters.at(at + 1));
+                for (int i = 0; i + 1 < size; i += 2)
+                    path += QChar((quint8(parameters.at(at + 2 + i)) << 8) | quint8(parameters.at(at + 3 + i)));
+                return path;
+            };
+            const qsizetype source = 6;
+            const qsizetype destination = source + 2 + quint8(parameters.at(source + 1));
+            out << QStringLiteral("MOVE ") + pathAt(source) + QStringLiteral(" > ") + pathAt(destination);
         } else if (op == 0x82 || op == 0x02) {
             bool hasBody = false, hasLength = false, hasName = false;
             const QByteArray body = headerOf(r, ObexCodes::Body, &hasBody);
@@ -136,6 +152,8 @@ private slots:
     void strayTextBeforeTheResponse();
     void getFailsWithoutCompleteObject_data();
     void getFailsWithoutCompleteObject();
+    void continueForEverIsStopped_data();
+    void continueForEverIsStopped();
     void putRefusedLater_data();
     void putRefusedLater();
     void putLockedFirstPart();
@@ -162,20 +180,24 @@ void tst_file_transfer::putOnTheWire_data()
     QTest::addColumn<Kind>("kind");
     QTest::addColumn<int>("size");
     QTest::addColumn<QStringList>("expected");
+    // What an interrupted put may have left is tidied first (the old file
+    // aside back under its name, stale copies deleted); the data go under a
+    // name of their own; once the phone has taken the last packet the old
+    // file goes aside, the new one takes its name, the old one is deleted.
+    const auto put = [](const QStringList &parts) {
+        return QStringList{"MOVE ~old-a.bin > a.bin", "PUT! ~old-a.bin", "PUT! ~new-a.bin"} + parts
+            + QStringList{"MOVE a.bin > ~old-a.bin", "MOVE ~new-a.bin > a.bin", "PUT! ~old-a.bin"};
+    };
     QTest::newRow("S55, 1000 bytes") << 11 << "s55" << Kind::Serial << 1000
-                                     << QStringList{"PUT! a.bin", "PUT a.bin +len 384 body 384", "PUT body 384",
-                                                    "PUT body 232", "EOB"};
+                                     << put({"PUT ~new-a.bin +len 384 body 384", "PUT body 384", "PUT body 232", "EOB"});
     QTest::newRow("CX65, 1000 bytes, TCP") << 20 << "cx65" << Kind::Socket << 1000
-                                           << QStringList{"PUT! a.bin", "PUT a.bin +len 700 body 700", "PUT body 300", "EOB"};
+                                           << put({"PUT ~new-a.bin +len 700 body 700", "PUT body 300", "EOB"});
     QTest::newRow("S55, 768 bytes") << 11 << "s55" << Kind::Serial << 768
-                                    << QStringList{"PUT! a.bin", "PUT a.bin +len 384 body 384", "PUT body 384", "EOB"};
-    QTest::newRow("S55, 10 bytes") << 11 << "s55" << Kind::Serial << 10
-                                   << QStringList{"PUT! a.bin", "PUT a.bin +len 10 body 10", "EOB"};
+                                    << put({"PUT ~new-a.bin +len 384 body 384", "PUT body 384", "EOB"});
+    QTest::newRow("S55, 10 bytes") << 11 << "s55" << Kind::Serial << 10 << put({"PUT ~new-a.bin +len 10 body 10", "EOB"});
     // One zero byte is a file, not a request to delete.
-    QTest::newRow("S55, one zero byte") << 11 << "s55" << Kind::Serial << -1
-                                        << QStringList{"PUT! a.bin", "PUT a.bin +len 1 body 1", "EOB"};
-    QTest::newRow("S55, empty file") << 11 << "s55" << Kind::Serial << 0
-                                     << QStringList{"PUT! a.bin", "PUT a.bin +len 0 body 0", "EOB"};
+    QTest::newRow("S55, one zero byte") << 11 << "s55" << Kind::Serial << -1 << put({"PUT ~new-a.bin +len 1 body 1", "EOB"});
+    QTest::newRow("S55, empty file") << 11 << "s55" << Kind::Serial << 0 << put({"PUT ~new-a.bin +len 0 body 0", "EOB"});
 }
 
 void tst_file_transfer::putOnTheWire()
@@ -193,7 +215,10 @@ void tst_file_transfer::putOnTheWire()
     link.obex.files().addFile(link.obex.files().root(), QStringLiteral("a.bin"), "old content");
     QVERIFY(ModuloMMC::PutFileX(QStringLiteral("a.bin"), data));
     QCOMPARE(describe(link.obex.requests()), expected);
+    // The phone adds a put to a file of the same name: the new content
+    // replaced the old one whole, and nothing else is left.
     QCOMPARE(link.obex.files().fileData(QStringLiteral("a.bin")), data);
+    QCOMPARE(link.obex.files().entries(QString()).filter(QStringLiteral("a.bin")), QStringList{"a.bin"});
     QVERIFY(ObexFixture::logText().contains(QStringLiteral("[OBEX - PutFileX(\"a.bin\")]")));
 }
 
@@ -319,14 +344,53 @@ void tst_file_transfer::getFailsWithoutCompleteObject()
     QVERIFY(got.isEmpty());
 }
 
+void tst_file_transfer::continueForEverIsStopped_data()
+{
+    QTest::addColumn<QByteArray>("continuation"); // the answer to every GET continuation
+    QTest::addColumn<bool>("listing");
+    QTest::addColumn<int>("atMost");               // GETs the program may send
+    // No data and no Length: stopped after a few empty answers.
+    QTest::newRow("empty continues, get") << QByteArray::fromHex("900003") << false << ObexTransfer::MaxEmptyContinues + 3;
+    QTest::newRow("empty continues, listing") << QByteArray::fromHex("900003") << true << ObexTransfer::MaxEmptyContinues + 3;
+    // Data for ever after a Length of 1000: stopped once past it.
+    QTest::newRow("data past the length") << QByteArray::fromHex("900066") + QByteArray::fromHex("480063") + QByteArray(96, 'd')
+                                          << false << 1000 / 96 + 3;
+}
+
+void tst_file_transfer::continueForEverIsStopped()
+{
+    // A phone that answers Continue for ever: the get or listing ends, with
+    // failure, long before it could fill the memory or the afternoon.
+    QFETCH(QByteArray, continuation);
+    QFETCH(bool, listing);
+    QFETCH(int, atMost);
+    ModelPhoneOnLink link(Kind::Socket, QStringLiteral("s55"));
+    QVERIFY(link.open());
+    connectFolderBrowsing(link);
+    link.obex.setResponder([&](const QByteArray &request) {
+        if (request.size() > 3) // the first GET: Continue, with a Length of 1000 for a file
+            return listing ? QByteArray::fromHex("900003") : QByteArray::fromHex("900008C3000003E8");
+        return continuation;
+    });
+    QByteArray got;
+    QElapsedTimer clock;
+    clock.start();
+    QVERIFY(!(listing ? ModuloMMC::ListDir(got, QString()) : ModuloMMC::GetFileX55(QStringLiteral("Pictures/Logo.bmp"), got, QString())));
+    QVERIFY(got.isEmpty());
+    QVERIFY(!ObexMoreData);
+    QVERIFY2(link.obex.requests().size() <= atMost, qPrintable(QString::number(link.obex.requests().size())));
+    QVERIFY(clock.elapsed() < 10000);
+}
+
 void tst_file_transfer::putRefusedLater_data()
 {
     QTest::addColumn<int>("refused"); // which request of the put is refused
     QTest::addColumn<int>("sent");
-    // name-only, first part, part 2, part 3, end of body
-    QTest::newRow("second body part") << 3 << 3;
-    QTest::newRow("last body part") << 4 << 4;
-    QTest::newRow("end of body") << 5 << 5;
+    // three requests that tidy up, first part, part 2, part 3, end of body;
+    // after the refusal the new data are deleted
+    QTest::newRow("second body part") << 5 << 6;
+    QTest::newRow("last body part") << 6 << 7;
+    QTest::newRow("end of body") << 7 << 8;
 }
 
 void tst_file_transfer::putRefusedLater()
@@ -339,7 +403,8 @@ void tst_file_transfer::putRefusedLater()
     refuse(link.obex, nth(refused), 0xCD);
     QVERIFY(!ModuloMMC::PutFileX(QStringLiteral("Pictures/new.bin"), pattern(1000)));
     QCOMPARE(link.obex.requests().size(), sent);
-    QVERIFY(!link.obex.files().entries(QStringLiteral("Pictures")).contains(QStringLiteral("new.bin")));
+    QCOMPARE(describe(link.obex.requests()).constLast(), QStringLiteral("PUT! Pictures/~new-new.bin"));
+    QVERIFY(link.obex.files().entries(QStringLiteral("Pictures")).filter(QStringLiteral("new.bin")).isEmpty());
 }
 
 void tst_file_transfer::putLockedFirstPart()
@@ -352,9 +417,9 @@ void tst_file_transfer::putLockedFirstPart()
     const QByteArray data = pattern(500);
     QVERIFY(ModuloMMC::PutFileX(QStringLiteral("Pictures/new.bin"), data));
     const QStringList sent = describe(link.obex.requests());
-    // The name-only put is not repeated; the first part is sent three times.
-    QCOMPARE(sent.count(QStringLiteral("PUT! Pictures/new.bin")), 1);
-    QCOMPARE(sent.count(QStringLiteral("PUT Pictures/new.bin +len 384 body 384")), 3);
+    // The tidying is not repeated; the first part is sent three times.
+    QCOMPARE(sent.count(QStringLiteral("PUT! Pictures/~new-new.bin")), 1);
+    QCOMPARE(sent.count(QStringLiteral("PUT Pictures/~new-new.bin +len 384 body 384")), 3);
     QCOMPARE(link.obex.files().fileData(QStringLiteral("Pictures/new.bin")), data);
 }
 
@@ -461,7 +526,8 @@ void tst_file_transfer::leadingSlash()
     ModuloMMC::PutFileX(QStringLiteral("/Pictures/a.bmp"), "x");
     const QStringList sent = describe(link.obex.requests());
     QCOMPARE(sent.value(0), QStringLiteral("GET ") + sentName);
-    QCOMPARE(sent.value(1), QStringLiteral("PUT! ") + sentName);
+    QCOMPARE(sent.value(1), QStringLiteral("MOVE ") + QString(sentName).replace(QStringLiteral("a.bmp"), QStringLiteral("~old-a.bmp"))
+                                + QStringLiteral(" > ") + sentName);
 }
 
 void tst_file_transfer::deleteFileAndFolder()

@@ -1,11 +1,13 @@
 // The reader of the phone's folder listings: the phones' own documents and
-// obexftpd's, the awkward lines a phone or a server may send, and hostile
-// listings, which never yield a name that could leave its folder.
+// obexftpd's, names in several encodings, the awkward lines a phone or a
+// server may send, and hostile listings, which are read in linear time and
+// never yield a name that could leave its folder.
 
 #include "core/debug_log.h"
 #include "obex/folder_listing.h"
 #include "test_support.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QRandomGenerator>
 #include <QTest>
@@ -54,6 +56,9 @@ class tst_folder_listing : public QObject
 private slots:
     void phonesOwnDocuments();
     void obexftpdDocument();
+    void eachNameDecodedOnItsOwn();
+    void hostileDocumentReadInLinearTime_data();
+    void hostileDocumentReadInLinearTime();
     void awkwardLines_data();
     void awkwardLines();
     void unsafeNamesDropped_data();
@@ -66,23 +71,68 @@ private slots:
 
 void tst_folder_listing::phonesOwnDocuments()
 {
+    // As the phones write them: CR LF, three blanks in front, group-perm, a
+    // blank before "/>", no zone; folders without a size.
     QCOMPARE(parsed(fixture("phone_x55.xml")),
              (QStringList{QStringLiteral("D|Pictures||20040615T101600|RWD"),
                           QStringLiteral("D|SMS Archive||20040615T101800|RWD"),
                           QStringLiteral("F|Logo.bmp|1342|20040615T101900|RWD"),
                           QStringLiteral("F|Ringtone.mid|81|20040615T102000|RWD")}));
-    // UTF-8 and an entity in a name, UTC stamps.
+    // UTF-8 and an entity in a name, Cyrillic, a file without a size.
     QCOMPARE(parsed(fixture("phone_x65.xml")),
-             (QStringList{QStringLiteral("D|Data||20040615T081500Z|RWD"),
-                          QStringLiteral("F|Caf\u00e9 & Bar.jpg|1234|20040615T101500Z|RWD")}));
+             (QStringList{QStringLiteral("D|Data||20040615T081500|RWD"),
+                          QStringLiteral("F|Caf\u00e9 & Bar.jpg|1234|20040615T101500|RWD"),
+                          QStringLiteral("F|\u0424\u043e\u0442\u043e.jpg||20040615T101600|RWD")}));
 }
 
 void tst_folder_listing::obexftpdDocument()
 {
-    // LF only, indented, attributes in another order, more of them, a blank before "/>".
+    // LF only, no indent, attributes in another order, more of them, a blank
+    // before "/>", and "<" and "&" raw inside the quoted names.
     QCOMPARE(parsed(fixture("obexftpd.xml")),
              (QStringList{QStringLiteral("D|docs|4096|20240102T030405Z|RWD"),
-                          QStringLiteral("F|a.txt|3000|20240102T030406Z|RW")}));
+                          QStringLiteral("F|a.txt|3000|20240102T030406Z|RW"),
+                          QStringLiteral("F|Gr\u00f6\u00dfe <1>.txt|7|20240102T030407Z|RW"),
+                          QStringLiteral("F|R&D notes.txt|9|20240102T030408Z|RW")}));
+}
+
+void tst_folder_listing::eachNameDecodedOnItsOwn()
+{
+    // One name in another encoding (a Latin-1 byte that is no UTF-8) spoils
+    // no other: the UTF-8 names stay as they are, Cyrillic included.
+    const QByteArray body = QByteArray("<file name=\"Bilder_") + "\xc3\xa4" + ".jpg\" size=\"1\"/>\r\n"
+        + "<file name=\"" + "\xd0\xa4\xd0\xbe\xd1\x82\xd0\xbe" + ".jpg\" size=\"2\"/>\r\n"
+        + "<file name=\"Caf" + "\xe9" + ".jpg\" size=\"3\"/>\r\n";
+    QCOMPARE(parsed(Head + body + Tail),
+             (QStringList{QStringLiteral("F|Bilder_\u00e4.jpg|1||"), QStringLiteral("F|\u0424\u043e\u0442\u043e.jpg|2||"),
+                          QStringLiteral("F|Caf\u00e9.jpg|3||")}));
+}
+
+void tst_folder_listing::hostileDocumentReadInLinearTime_data()
+{
+    QTest::addColumn<QByteArray>("piece");
+    QTest::addColumn<QByteArray>("head");
+    QTest::addColumn<QByteArray>("tail");
+    // One element with 200 000 quoted attributes and no "<" after them; the
+    // same with values never closed; "&" after "&" in one value.
+    QTest::newRow("many attributes") << QByteArray(" a=\"1\"") << QByteArray("<file name=\"x\"") << QByteArray("/>");
+    QTest::newRow("values left open") << QByteArray(" a=\"<a") << QByteArray("<file") << QByteArray();
+    QTest::newRow("many ampersands") << QByteArray("&") << QByteArray("<file name=\"") << QByteArray("\"/>");
+}
+
+void tst_folder_listing::hostileDocumentReadInLinearTime()
+{
+    QFETCH(QByteArray, piece);
+    QFETCH(QByteArray, head);
+    QFETCH(QByteArray, tail);
+    const QByteArray document = Head + head + piece.repeated(200000) + tail + "\r\n" + Tail;
+    QElapsedTimer clock;
+    clock.start();
+    FolderListing listing;
+    ModuloMMC::ParseFolderListing(document, listing);
+    // Read once it takes some tens of milliseconds; a reader that scans ahead
+    // for every value takes tens of seconds.
+    QVERIFY2(clock.elapsed() < 3000, qPrintable(QString::number(clock.elapsed())));
 }
 
 void tst_folder_listing::awkwardLines_data()
@@ -117,7 +167,10 @@ void tst_folder_listing::awkwardLines_data()
     QTest::newRow("> inside a quoted value")
         << QByteArray("<file name=\"a>b\" size=\"2\"/>\n") << QStringList{QStringLiteral("F|a>b|2||")};
     QTest::newRow("value left open") << QByteArray("<file name=\"a.jpg\" size=\"12\n<folder name=\"b\"/>\n")
-                                     << QStringList{QStringLiteral("F|a.jpg|12\n||"), QStringLiteral("D|b|||")};
+                                     << QStringList{QStringLiteral("F|a.jpg|12||"), QStringLiteral("D|b|||")};
+    QTest::newRow("< and & raw inside a quoted value")
+        << QByteArray("<file name=\"Gr\xc3\xb6\xc3\x9f" "e <1>.txt\" size=\"7\"/>\n<file name=\"R&D <x> & y\" size=\"8\"/>\n")
+        << QStringList{QStringLiteral("F|Gr\u00f6\u00dfe <1>.txt|7||"), QStringLiteral("F|R&D <x> & y|8||")};
     QTest::newRow("folder-listing and parent-folder are no entries")
         << QByteArray("<parent-folder/>\n<folder-listing-extra name=\"z\"/>\n") << QStringList{};
     QTest::newRow("element cut off at the end")

@@ -260,7 +260,7 @@ void tst_folder_navigation::listingEndToEnd()
         if (listing.at(FolderListing::Kind, i) == u"F")
             QCOMPARE(listing.at(FolderListing::Size, i).toInt(),
                      files.fileData(folder + u'/' + listing.at(FolderListing::Name, i)).size());
-        QCOMPARE(listing.at(FolderListing::Modified, i).size(), index >= 20 ? 16 : 15);
+        QCOMPARE(listing.at(FolderListing::Modified, i).size(), 15); // the phone's own clock, no zone
         QCOMPARE(listing.at(FolderListing::Permissions, i), QStringLiteral("RWD"));
     }
 }

@@ -9,7 +9,10 @@
 #include "core/model_tables.h"
 #include "core/string_table.h"
 #include "link/link_state.h"
+#include "link/wait_window.h"
+#include "link/ui/frm_wait.h"
 #include "obex/flex_texts.h"
+#include "obex/obex_exchange.h"
 #include "obex/obex_state.h"
 #include "obex/ui/frm_flex.h"
 #include "platform/control_library.h"
@@ -18,9 +21,13 @@
 #include "test_support.h"
 
 #include <QAbstractItemModel>
+#include <QToolBar>
+#include <QAction>
+#include <QDir>
 #include <QLabel>
 #include <QStatusBar>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QTreeWidget>
 #include <QTest>
 
@@ -108,6 +115,9 @@ private slots:
     void openCachedFileWithoutTransfer();
     void readIntoCache();
     void readToKeepsChosenFileOnFailure();
+    void readToKeepsChosenFileWhenTheCopyFails();
+    void controlThatCannotLoadIsExplained();
+    void failedReadsAreTold();
     void writeUploadsOrRefuses();
     void deleteFile();
     void rename();
@@ -220,6 +230,81 @@ void tst_frm_flex::readToKeepsChosenFileOnFailure()
     file.close();
     QVERIFY(file.open(QIODevice::ReadOnly));
     QCOMPARE(file.readAll(), flex.link.obex.files().fileData(QStringLiteral("Pictures/Logo.bmp")));
+}
+
+void tst_frm_flex::readToKeepsChosenFileWhenTheCopyFails()
+{
+    // The file came whole, but its copy into the chosen file fails (here the
+    // cache the control names cannot be read): the user's file stays as it
+    // was, and the failure is told.
+    Flex flex(11, QStringLiteral("s55"));
+    QVERIFY(flex.opened);
+    const QString chosen = writeLocal(flex.temp, QStringLiteral("mine.bmp"), "the user's own file");
+    const QString unreadable = flex.temp.filePath(QStringLiteral("cache-folder"));
+    QVERIFY(QDir().mkpath(unreadable + QStringLiteral("/x")));
+    flex.prompts.paths << chosen;
+    flex.fileAction(QStringLiteral("FILE_READTO"), QStringLiteral("/Pictures/"), QStringLiteral("Logo.bmp"), unreadable, true);
+    QCOMPARE(flex.window->lastAnswer.result, QVariant(false));
+    QVERIFY(flex.prompts.messages().contains(QStringLiteral("Error")));
+    QFile file(chosen);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), QByteArray("the user's own file"));
+}
+
+void tst_frm_flex::controlThatCannotLoadIsExplained()
+{
+    ObexFixture::reset(11);
+    Prompts::ScriptedPrompts prompts;
+    // No control registered, and none where the program looks for it.
+    const QString registered = ControlLibrary::Registered(QString::fromLatin1(Brunvex::ProgID)).server;
+    if (!registered.isEmpty())
+        QVERIFY(ControlLibrary::UnregisterServer(registered));
+    ControlLibrary::setDefaultServerPathForTests(QStringLiteral("/nonexistent/libbrunvex.so"));
+    auto *window = new frmFlex;
+    QVERIFY(!window->BV);
+    QVERIFY(!window->controlError.isEmpty());
+    window->Form_Load();
+    QCOMPARE(prompts.messages(), QStringList{QStringLiteral("The file explorer could not be loaded:\n") + window->controlError});
+    QCOMPARE(prompts.shown.first().icon, Prompts::Icon::Critical);
+    delete window;
+}
+
+void tst_frm_flex::failedReadsAreTold()
+{
+    // The phone falls silent: a refresh of the folder and the opening of a
+    // file, each asked with the control's own buttons, end with a message.
+    Flex flex(11, QStringLiteral("s55"));
+    QVERIFY(flex.opened);
+    ObexExchange::setWaitScaleForTests(0.05);
+    flex.window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(flex.window));
+    QWidget *control = flex.window->BV->widget();
+    QString pictures = QStringLiteral("/Pictures");
+    flex.window->BV->ChangeDir(pictures);
+    auto *view = control->findChild<QAbstractItemView *>(QStringLiteral("ListFileReport"));
+    QVERIFY(view);
+    const QStringList rows = flex.rows();
+    const int logo = int(rows.indexOf(QStringLiteral("Logo.bmp")));
+    QVERIFY(logo >= 0);
+    auto *toolbar = control->findChild<QToolBar *>(QStringLiteral("TB"));
+    QVERIFY(toolbar);
+    const auto click = [&](const char *key) {
+        auto *action = toolbar->findChild<QAction *>(QLatin1String(key));
+        QWidget *button = action ? toolbar->widgetForAction(action) : nullptr;
+        QVERIFY(button && button->isEnabled());
+        QTest::mouseClick(button, Qt::LeftButton);
+    };
+    flex.link.phone.setSilent(true);
+    flex.prompts.shown.clear();
+    click("pRefresh");
+    QCOMPARE(flex.prompts.messages(), QStringList{QStringLiteral("The folder's contents could not be read from the phone.")});
+    flex.prompts.shown.clear();
+    const QRect row = view->visualRect(view->model()->index(logo, 0));
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, row.center());
+    click("pOpenFile");
+    QCOMPARE(flex.prompts.messages(), QStringList{QStringLiteral("The file could not be read from the phone.")});
+    QCOMPARE(flex.window->lastAnswer.result, QVariant(false));
+    ObexExchange::setWaitScaleForTests(1);
 }
 
 void tst_frm_flex::writeUploadsOrRefuses()
@@ -371,6 +456,25 @@ void tst_frm_flex::screenshots()
             QVERIFY(flex.window->grab().save(file));
         }
     }
+    // A download from a phone that has fallen silent: after a moment the
+    // wait window offers Cancel.
+    LangBase = 1001;
+    InstallWaitWindow();
+    Flex flex(11, QStringLiteral("s55"));
+    QVERIFY(flex.opened);
+    flex.window->show();
+    flex.link.phone.setSilent(true);
+    QPixmap shot;
+    QTimer::singleShot(ObexExchange::OfferCancelAfterMs + 400, [&] {
+        if (frmWait *wait = CurrentWaitWindow())
+            shot = wait->grab();
+        WaitWindow::pAnnulla_Click();
+    });
+    flex.fileAction(QStringLiteral("FILE_OPEN"), QStringLiteral("/Pictures/"), QStringLiteral("Logo.bmp"),
+                    flex.temp.filePath(QStringLiteral("logo-cache.bmp")), false);
+    QVERIFY(!shot.isNull());
+    QVERIFY(shot.save(folder + QStringLiteral("/flex-wait-cancel-en.png")));
+    WaitDisplay::install(nullptr);
 }
 
 QTEST_MAIN(tst_frm_flex)

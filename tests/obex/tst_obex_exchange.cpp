@@ -3,13 +3,16 @@
 // chunks with gaps shorter and longer than the idle limit (a third of it
 // on the IrMC models), the length rule of an open folder-browsing session,
 // the acknowledgement after a framed request, the log lines, a closed or
-// lost link, Cancel, and one exchange at a time. The waits that run to
+// lost link, Cancel (of one exchange and of a whole operation), the offer
+// of Cancel in a long operation, a late answer that must not become the
+// next response, and one exchange at a time. The waits that run to
 // their full 5 s and 7 s are in tst_obex_exchange_limits.
 
 #include "core/model_tables.h"
 #include "link/at_engine.h"
 #include "link/at_link.h"
 #include "link/link_state.h"
+#include "link/wait_window.h"
 #include "obex/obex_exchange.h"
 #include "obex/obex_packets.h"
 #include "obex/obex_state.h"
@@ -57,7 +60,12 @@ private slots:
     void bothDirectionsAreLogged();
     void closedLinkSendsNothing();
     void lostLinkEndsTheWait();
-    void cancelGivesErroreWithoutShorteningTheWait();
+    void cancelEndsTheWait_data();
+    void cancelEndsTheWait();
+    void cancelStopsTheOperation();
+    void longOperationOffersCancel();
+    void lateAnswerIsNeverTheNextResponse_data();
+    void lateAnswerIsNeverTheNextResponse();
     void oneExchangeAtATime();
 };
 
@@ -252,24 +260,122 @@ void tst_obex_exchange::lostLinkEndsTheWait()
     }
 }
 
-void tst_obex_exchange::cancelGivesErroreWithoutShorteningTheWait()
+void tst_obex_exchange::cancelEndsTheWait_data()
 {
+    LinkFixture::addKindRows();
+}
+
+void tst_obex_exchange::cancelEndsTheWait()
+{
+    // A phone that says nothing: the wait would run its 7 s; Cancel ends it
+    // within a tick.
+    QFETCH(Kind, kind);
     ObexFixture::reset(14);
-    ObexFixture::ObexPhoneOnLink link(Kind::Serial);
+    ObexFixture::ObexPhoneOnLink link(kind);
     QVERIFY(link.open());
     AbortRequested = true; // left over from before: cleared at the start
-    link.obex.script({{kConnectResponse.left(4), 0}, {kConnectResponse.mid(4), 200}});
+    link.obex.setResponder([](const QByteArray &) { return QByteArray(); });
     bool idleDuringTheWait = true;
-    QTimer::singleShot(100, [&] {
+    QTimer::singleShot(200, [&] {
         idleDuringTheWait = LinkIdle;
         AbortRequested = true;
     });
     QByteArray reply;
-    QCOMPARE(SendAndWait(kConnect, reply, 500, QStringLiteral("connect")), QStringLiteral("ERRORE"));
+    QCOMPARE(SendAndWait(kConnect, reply, 1000, QStringLiteral("connect")), QStringLiteral("ERRORE"));
     QVERIFY(!idleDuringTheWait);
-    QCOMPARE(reply, kConnectResponse);
+    QVERIFY(reply.isEmpty());
+    QCOMPARE(ObexExchange::Last().end, End::Cancelled);
+    QVERIFY2(ObexExchange::Last().elapsedMs < 600, qPrintable(QString::number(ObexExchange::Last().elapsedMs)));
+    QVERIFY(LinkIdle);
+}
+
+void tst_obex_exchange::cancelStopsTheOperation()
+{
+    ObexFixture::reset(14);
+    ObexFixture::ObexPhoneOnLink link(Kind::Serial);
+    QVERIFY(link.open());
+    link.obex.setResponder([](const QByteArray &) { return QByteArray(); });
+    QByteArray reply;
+    {
+        const ObexExchange::Operation operation;
+        QVERIFY(!ObexExchange::Cancelled());
+        QTimer::singleShot(200, [] { AbortRequested = true; });
+        SendAndWait(kConnect, reply, 1000, QStringLiteral("connect"));
+        QCOMPARE(ObexExchange::Last().end, End::Cancelled);
+        QVERIFY(ObexExchange::Cancelled());
+        // The AT engine clears AbortRequested at its next command; the
+        // operation stays cancelled, and nothing more goes out.
+        AbortRequested = false;
+        QElapsedTimer clock;
+        clock.start();
+        QCOMPARE(SendAndWait(hex("810003"), reply, 500, QStringLiteral("disconnect")), QStringLiteral("ERRORE"));
+        QCOMPARE(ObexExchange::Last().end, End::Cancelled);
+        QVERIFY(clock.elapsed() < 100);
+    }
+    QTest::qWait(50);
+    QCOMPARE(link.obex.requests(), QList<QByteArray>{kConnect});
+    // The next operation starts afresh.
+    link.obex.setResponder({});
+    {
+        const ObexExchange::Operation operation;
+        QVERIFY(!ObexExchange::Cancelled());
+        SendAndWait(hex("810003"), reply, 500, QStringLiteral("disconnect"));
+        QCOMPARE(reply, hex("A00003"));
+    }
+}
+
+void tst_obex_exchange::longOperationOffersCancel()
+{
+    ObexFixture::reset(14);
+    ObexFixture::ObexPhoneOnLink link(Kind::Serial);
+    QVERIFY(link.open());
+    WaitWindow::resetForTests();
+    link.obex.setResponder([](const QByteArray &) { return QByteArray(); });
+    QByteArray reply;
+    bool offeredEarly = true;
+    bool offeredLater = false;
+    {
+        const ObexExchange::Operation operation;
+        QTimer::singleShot(ObexExchange::OfferCancelAfterMs - 500, [&] { offeredEarly = WaitWindow::CancelOffered(); });
+        QTimer::singleShot(ObexExchange::OfferCancelAfterMs + 300, [&] {
+            offeredLater = WaitWindow::CancelOffered();
+            WaitWindow::pAnnulla_Click();
+        });
+        SendAndWait(kConnect, reply, 1000, QStringLiteral("connect"));
+        QCOMPARE(ObexExchange::Last().end, End::Cancelled);
+    }
+    QVERIFY(!offeredEarly);
+    QVERIFY(offeredLater);
+    // The window the operation showed goes with it.
+    QVERIFY(!WaitWindow::IsShown());
+}
+
+void tst_obex_exchange::lateAnswerIsNeverTheNextResponse_data()
+{
+    LinkFixture::addKindRows();
+}
+
+void tst_obex_exchange::lateAnswerIsNeverTheNextResponse()
+{
+    // The phone stops for longer than the idle limit in the middle of its
+    // response: the exchange ends with the first part, and the rest comes
+    // after the next request was due. It is let pass and dropped; the next
+    // request gets its own answer, and the session is no longer taken for
+    // open.
+    QFETCH(Kind, kind);
+    ObexFixture::reset(14);
+    ObexFixture::ObexPhoneOnLink link(kind);
+    QVERIFY(link.open());
+    ObexConnessoIrMC = true;
+    link.obex.script({{kConnectResponse.left(4), 0}, {kConnectResponse.mid(4), 400}});
+    QByteArray reply;
+    SendAndWait(kConnect, reply, 150, QStringLiteral("connect"));
     QCOMPARE(ObexExchange::Last().end, End::Idle);
-    QVERIFY(ObexExchange::Last().elapsedMs >= 700);
+    QCOMPARE(reply, kConnectResponse.left(4));
+    QVERIFY(!ObexConnessoIrMC);
+    SendAndWait(hex("810003"), reply, 500, QStringLiteral("disconnect"));
+    QCOMPARE(reply, hex("A00003"));
+    QVERIFY(ObexFixture::logText().contains(QStringLiteral("late answer dropped (31 bytes)")));
 }
 
 void tst_obex_exchange::oneExchangeAtATime()

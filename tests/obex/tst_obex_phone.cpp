@@ -1,14 +1,18 @@
 // The simulated phone's OBEX side on its own, fed bytes as a client sends
-// them: default answers, packets split across chunks, scripted responses
-// with gaps, and the serial framing (frames, blocks, CRC, acknowledgements,
-// AT text in frames). Its rules are written independently of the program's,
+// them: default answers, the answers the phones were captured giving,
+// packets split across chunks, scripted responses with gaps, the phone's
+// silence, noise and final-result gap on its OBEX output, and the serial
+// framing (frames, one packet per block, CRC, acknowledgements, AT text in
+// frames). Its rules are written independently of the program's,
 // so these tests use only the peer's own helpers and literal bytes.
 
 #include "phonesim/obex_front_end.h"
 #include "phonesim/phone.h"
+#include "phonesim/phone_file_system.h"
 #include "hex_bytes.h"
 
 #include <QElapsedTimer>
+#include <QRegularExpression>
 #include <QTest>
 
 using namespace PhoneSim;
@@ -60,7 +64,169 @@ private slots:
     void acknowledgementsAreCounted();
     void inactiveFrontEndLeavesTheCommandLine();
     void framingComesFromTheModelFile();
+    void answersAsCaptured_data();
+    void answersAsCaptured();
+    void putOverAFileAddsToIt();
+    void listingInThePhonesForm();
+    void oneBlockCarriesOnePacket();
+    void silenceNoiseAndFinalGapActOnObex();
 };
+
+namespace {
+
+const QByteArray MakerConnect = hex("80001A100040064600136B01CB31410611D49A770050DA3F471F");
+
+// A phone of `model` in OBEX mode with the folder-browsing session open.
+struct Session
+{
+    explicit Session(const char *model) : phone(ModelProfile::builtIn(QString::fromLatin1(model))), obex(phone)
+    {
+        phone.setEcho(false);
+        phone.setFastTiming();
+        obex.setActive(true);
+        connected = exchange(phone, {MakerConnect});
+    }
+    Phone phone;
+    ObexFrontEnd obex;
+    QByteArray connected;
+};
+
+// The UTF-16 Name header of `name`.
+QByteArray nameHeader(const QString &name)
+{
+    QByteArray value;
+    for (const QChar c : name) {
+        value.append(char(c.unicode() >> 8));
+        value.append(char(c.unicode() & 0xFF));
+    }
+    value.append(2, '\0');
+    QByteArray header = hex("01");
+    header.append(char((value.size() + 3) >> 8));
+    header.append(char((value.size() + 3) & 0xFF));
+    return header + value;
+}
+
+QByteArray packet(quint8 code, const QByteArray &rest)
+{
+    QByteArray p(1, char(code));
+    p.append(char((rest.size() + 3) >> 8));
+    p.append(char((rest.size() + 3) & 0xFF));
+    return p + rest;
+}
+
+} // namespace
+
+void tst_obex_phone::answersAsCaptured_data()
+{
+    QTest::addColumn<QString>("model");
+    QTest::addColumn<QByteArray>("request");
+    QTest::addColumn<QByteArray>("answer");
+    const QByteArray uuid = hex("6B01CB31410611D49A770050DA3F471F");
+    // CONNECT: the model's maximum packet length and Connection-Id 0x100.
+    QTest::newRow("C60 connect") << "c60" << MakerConnect << hex("A0 001F 10 00 01DA CB 00000100 4A 0013") + uuid;
+    QTest::newRow("CF62 connect") << "cf62" << MakerConnect << hex("A0 001F 10 00 01DA CB 00000100 4A 0013") + uuid;
+    QTest::newRow("SL65 connect") << "sl65" << MakerConnect << hex("A0 001F 10 00 0406 CB 00000100 4A 0013") + uuid;
+    // A folder that is not there, a delete of a file that is not there: Forbidden.
+    QTest::newRow("S55 into a missing folder") << "s55" << packet(0x85, hex("0200") + nameHeader(QStringLiteral("Nope"))) << hex("C30003");
+    QTest::newRow("S65 into a missing folder") << "s65" << packet(0x85, hex("0200") + nameHeader(QStringLiteral("Nope"))) << hex("C30003");
+    QTest::newRow("S55 delete of a missing file") << "s55" << packet(0x82, nameHeader(QStringLiteral("nope.txt"))) << hex("C30003");
+    // A get of a missing file: Success with nothing on the C60, Not Found elsewhere.
+    QTest::newRow("C60 get of a missing file") << "c60" << packet(0x83, nameHeader(QStringLiteral("nope.txt"))) << hex("A00003");
+    QTest::newRow("S55 get of a missing file") << "s55" << packet(0x83, nameHeader(QStringLiteral("nope.txt"))) << hex("C40003");
+}
+
+void tst_obex_phone::answersAsCaptured()
+{
+    QFETCH(QString, model);
+    QFETCH(QByteArray, request);
+    QFETCH(QByteArray, answer);
+    Session s(model.toLatin1().constData());
+    const QByteArray got = request == MakerConnect ? s.connected : exchange(s.phone, {request});
+    QCOMPARE(got.toHex(' '), answer.toHex(' '));
+}
+
+void tst_obex_phone::putOverAFileAddsToIt()
+{
+    // The phones replace nothing: a put over a file of that name adds to
+    // its end (a client must delete first, or write under a new name).
+    Session s("s55");
+    PhoneFileSystem &fs = s.obex.files();
+    fs.addFile(fs.root(), QStringLiteral("a.txt"), "old,");
+    const QByteArray put = packet(0x82, nameHeader(QStringLiteral("a.txt")) + hex("C3 00000004") + hex("49 0007") + "new!");
+    QCOMPARE(exchange(s.phone, {put}), hex("A00003"));
+    QCOMPARE(fs.fileData(QStringLiteral("a.txt")), QByteArray("old,new!"));
+}
+
+void tst_obex_phone::listingInThePhonesForm()
+{
+    Session s("s65");
+    const QByteArray got = exchange(s.phone, {packet(0x83, hex("42 0019") + "x-obex/folder-listing" + hex("00"))});
+    // Continue with the Length of the whole document first, then its bytes.
+    QVERIFY(got.startsWith(hex("90")));
+    QCOMPARE(got.mid(3, 1), hex("C3"));
+    const QByteArray document = s.obex.server().listingDocument(s.obex.files().root());
+    QCOMPARE(quint32(got.mid(4, 4).toHex().toUInt(nullptr, 16)), quint32(document.size()));
+    static const QRegularExpression folder(QStringLiteral("\r\n   <folder name=\"Data\" created=\"\\d{8}T\\d{6}\" "
+                                                          "modified=\"\\d{8}T\\d{6}\" user-perm=\"RWD\" group-perm=\"RWD\" />\r\n"));
+    QVERIFY2(QString::fromUtf8(document).contains(folder), document.constData());
+    QVERIFY(!document.contains("Z\""));
+    const PhoneFileSystem::Node *pictures = s.obex.files().find({QStringLiteral("Data"), QStringLiteral("Pictures")});
+    QVERIFY(s.obex.server().listingDocument(pictures).contains("   <file name=\"Logo.bmp\" size=\""));
+}
+
+void tst_obex_phone::oneBlockCarriesOnePacket()
+{
+    // A peer that writes the tail of a packet again in blocks of their own:
+    // one tail looks like the start of a longer PUT. It is dropped, not
+    // joined with the next block into a request no one sent.
+    Phone phone;
+    phone.setFastTiming();
+    ObexFrontEnd obex(phone);
+    obex.setFramed(true);
+    obex.setActive(true);
+    const QByteArray connect = hex("80001A100040064600136B01CB31410611D49A770050DA3F471F");
+    exchange(phone, {ObexFrontEnd::frames(0x16, ObexFrontEnd::dataBlock(2, 0, connect))});
+    obex.clearReceived();
+    const QByteArray tail = hex("02 00 40 11 D4 9A 77");
+    const QByteArray got = exchange(phone, {ObexFrontEnd::frames(0x16, ObexFrontEnd::dataBlock(3, 1, tail)),
+                                            ObexFrontEnd::frames(0x16, ObexFrontEnd::dataBlock(3, 2, hex("810003")))});
+    QCOMPARE(obex.requests(), QList<QByteArray>{hex("810003")});
+    QCOMPARE(obex.droppedBlocks(), 1);
+    QVERIFY(got.endsWith(ObexFrontEnd::frames(0x16, ObexFrontEnd::dataBlock(3, 2, hex("A00003")))));
+}
+
+void tst_obex_phone::silenceNoiseAndFinalGapActOnObex()
+{
+    Phone phone(plainModel());
+    phone.setFastTiming();
+    ObexFrontEnd obex(phone);
+    obex.setResponder(&ObexFrontEnd::echoAnswer);
+    obex.setActive(true);
+    // The phone's silence switch holds back its OBEX answers too.
+    phone.setSilent(true);
+    QCOMPARE(exchange(phone, {hex("810003")}), QByteArray());
+    QCOMPARE(obex.requests().size(), 1);
+    phone.setSilent(false);
+    QCOMPARE(exchange(phone, {hex("810003")}), hex("A00003"));
+    // Line noise comes before them.
+    phone.setGarbageBeforeReplies("1\r\n");
+    QCOMPARE(exchange(phone, {hex("810003")}), QByteArray("1\r\n") + hex("A00003"));
+    phone.setGarbageBeforeReplies({});
+    // The final-result gap holds back a final response, not a Continue.
+    phone.setFinalSplit(400);
+    obex.setResponder([](const QByteArray &r) { return r == hex("830003") ? hex("900003") : hex("A00003"); });
+    for (const auto &[request, atLeast] : {std::pair{hex("810003"), 400}, std::pair{hex("830003"), 0}}) {
+        QElapsedTimer clock;
+        clock.start();
+        QByteArray got;
+        const auto c = QObject::connect(&phone, &Phone::output, [&](const QByteArray &b) { got += b; });
+        phone.feed(request);
+        QVERIFY(QTest::qWaitFor([&] { return !got.isEmpty(); }, 3000));
+        QObject::disconnect(c);
+        QVERIFY2(clock.elapsed() >= atLeast && clock.elapsed() < atLeast + 300, qPrintable(QString::number(clock.elapsed())));
+    }
+}
+
 
 void tst_obex_phone::connectIsAnsweredWithConnectionIdAndWho()
 {
@@ -68,7 +234,8 @@ void tst_obex_phone::connectIsAnsweredWithConnectionIdAndWho()
     ObexFrontEnd obex(phone);
     obex.setActive(true);
     const QByteArray got = exchange(phone, {hex("80001A100040064600136B01CB31410611D49A770050DA3F471F")});
-    QCOMPARE(got.toHex(' '), hex("A0 001F 10 00 0400 CB 00000001 4A 0013 6B01CB31410611D49A770050DA3F471F").toHex(' '));
+    // Connection-Id 0x100, as the phones give it.
+    QCOMPARE(got.toHex(' '), hex("A0 001F 10 00 0400 CB 00000100 4A 0013 6B01CB31410611D49A770050DA3F471F").toHex(' '));
     QCOMPARE(obex.requests().size(), 1);
     QCOMPARE(exchange(phone, {hex("810003")}), hex("A00003"));
 }

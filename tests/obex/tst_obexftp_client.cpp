@@ -1,12 +1,29 @@
 // The simulated phone's OBEX side checked by a client no one here wrote:
 // Debian's obexftp, which speaks to phones of this family over a serial
 // cable. It switches a Siemens phone to the maker's framed protocol
-// (AT^SBFB=1) and speaks OBEX in frames; here it lists the root and a
-// folder, gets a file and puts one over a pseudo-terminal, on a phone of
-// the older models (whose OBEX is always framed) and on one of the newer
-// (which takes the framed protocol besides AT^SQWE=3), and the results are
-// compared with the phone's file system. Skipped when obexftp is not
-// installed.
+// (AT^SBFB=1) and speaks OBEX in frames. The phone is the standalone one
+// the interoperability checks use (phonesim --pty --baud 115200, a program
+// of its own): on every model whose phone takes the framed protocol,
+// obexftp lists the root, puts a file into the picture folder, lists it,
+// gets a picture, deletes the file it put and lists again, and every
+// result is compared with the model's file system. Skipped when obexftp is
+// not installed.
+//
+// obexftp's own limits, as the wire shows them (strace of obexftp against
+// this phone):
+//   - it writes a packet longer than one frame as a block that holds all of
+//     it, then writes the packet's tail again and again, one byte shorter
+//     each time, in blocks of their own ("1a 10 00 04 ...", "10 00 04 ...",
+//     ...): the phone takes the first block and drops the others, as a
+//     block carries exactly one packet;
+//   - it reads each response with one read of at most 500 bytes and gives
+//     up when that read does not hold the whole framed response: it needs a
+//     phone whose cable hands over a response in one burst (as the
+//     simulated phone does for framed responses), and responses that fit
+//     500 bytes (the framed protocol's packets are at most 255);
+//   - it speaks only the framed protocol to a Siemens phone: the C60, MC60,
+//     C62 and CF62, which switch to OBEX with AT^SQWE=3 only, are out of
+//     its reach (it asks AT^SBFB=? and AT^SBFB=1, gets ERROR, and stops).
 
 #include "obex_fixture.h"
 
@@ -15,9 +32,9 @@
 #include "obex/file_operations.h"
 #include "obex/folder_listing.h"
 #include "obex/obex_session.h"
-#include "phonesim/obex_front_end.h"
-#include "phonesim/phone.h"
-#include "phonesim/pty_endpoint.h"
+#include "phonesim/client_programs.h"
+#include "phonesim/model_profile.h"
+#include "phonesim/phone_file_system.h"
 
 #include <QProcess>
 #include <QStandardPaths>
@@ -33,7 +50,7 @@ struct Run
 };
 
 // One obexftp run on `device` with `args`, the event loop running meanwhile
-// so that the phone in this process answers.
+// so that a phone in this process answers.
 Run obexftp(const QString &device, const QStringList &args, const QString &folder)
 {
     QProcess client;
@@ -51,7 +68,7 @@ Run obexftp(const QString &device, const QStringList &args, const QString &folde
     run.exitCode = client.exitStatus() == QProcess::NormalExit ? client.exitCode() : -1;
     run.out = client.readAllStandardOutput();
     const QByteArray said = client.readAllStandardError();
-    if (!said.contains("done"))
+    if (said.contains("failed"))
         qWarning().noquote() << "obexftp" << args << "said:" << said;
     return run;
 }
@@ -59,11 +76,23 @@ Run obexftp(const QString &device, const QStringList &args, const QString &folde
 QStringList namesOf(const QByteArray &document)
 {
     FolderListing listing;
-    ModuloMMC::ParseFolderListing(document.mid(document.indexOf("<?xml")), listing);
+    ModuloMMC::ParseFolderListing(document, listing);
     QStringList names;
     for (int i = 0; i < listing.count(); ++i)
         names << listing.at(FolderListing::Name, i) + (listing.at(FolderListing::Kind, i) == u"D" ? QStringLiteral("/") : QString());
     return names;
+}
+
+// The listings obexftp printed, one document each.
+QList<QByteArray> documentsOf(const QByteArray &out)
+{
+    QList<QByteArray> documents;
+    for (qsizetype at = out.indexOf("<?xml"); at >= 0;) {
+        const qsizetype next = out.indexOf("<?xml", at + 1);
+        documents << out.mid(at, next < 0 ? -1 : next - at);
+        at = next;
+    }
+    return documents;
 }
 
 } // namespace
@@ -74,8 +103,8 @@ class tst_obexftp_client : public QObject
 
 private slots:
     void initTestCase();
-    void listGetPut_data();
-    void listGetPut();
+    void standalonePhone_data();
+    void standalonePhone();
     void programUploadReadBack();
 };
 
@@ -85,45 +114,35 @@ void tst_obexftp_client::initTestCase()
         QSKIP("obexftp is not installed");
 }
 
-void tst_obexftp_client::listGetPut_data()
+void tst_obexftp_client::standalonePhone_data()
 {
     QTest::addColumn<QString>("model");
-    QTest::newRow("S45 (framed OBEX only)") << QStringLiteral("s45");
-    QTest::newRow("S55 (plain OBEX, framed too)") << QStringLiteral("s55");
+    for (const char *model : {"s55", "sl55", "m55", "a65", "c65", "cx65", "m65", "s65", "sl65"})
+        QTest::newRow(model) << QString::fromLatin1(model);
 }
 
-void tst_obexftp_client::listGetPut()
+void tst_obexftp_client::standalonePhone()
 {
     QFETCH(QString, model);
-    PhoneSim::Phone phone(PhoneSim::ModelProfile::builtIn(model));
-    if (phone.profile().value("filesystem").isEmpty())
-        phone.profile().setValue("filesystem", "x55"); // the older phones' file system for the data cable
-    PhoneSim::ObexFrontEnd &obex = PhoneSim::ObexFrontEnd::of(phone);
-    PhoneSim::PtyEndpoint pty(phone);
-    QVERIFY(pty.isOpen());
+    // The model's own file system, as the phone starts with it.
+    const PhoneSim::ModelProfile profile = PhoneSim::ModelProfile::builtIn(model);
+    PhoneSim::PhoneFileSystem files;
+    QVERIFY(files.loadBuiltIn(QString::fromUtf8(profile.value("filesystem")), QDateTime::currentDateTime()));
+    const QString pictures = files.find({QStringLiteral("Data"), QStringLiteral("Pictures")}) ? QStringLiteral("Data/Pictures")
+                                                                                             : QStringLiteral("Pictures");
+    QStringList root = files.entries(QString());
+    root.removeAll(QStringLiteral("telecom/"));
+    QStringList picturesBefore = files.entries(pictures);
+    const QString picture = picturesBefore.filter(QStringLiteral(".bmp")).value(0);
+    QVERIFY(!picture.isEmpty());
+
+    PhoneSimClients::SimulatedPhone phone;
+    const QString device = phone.start({QStringLiteral("--model"), model, QStringLiteral("--pty"), QStringLiteral("--baud"),
+                                        QStringLiteral("115200"), QStringLiteral("--delay-ms"), QStringLiteral("40")});
+    QVERIFY2(!device.isEmpty(), "the simulated phone did not start");
+
     QTemporaryDir work;
     QVERIFY(work.isValid());
-    PhoneSim::PhoneFileSystem &files = obex.files();
-
-    Run root = obexftp(pty.slavePath(), {QStringLiteral("-l")}, work.path());
-    QVERIFY(root.exitCode >= 0); // obexftp ends with 255 after a listing it printed whole
-    QStringList expected = files.entries(QString());
-    expected.removeAll(QStringLiteral("telecom/"));
-    QCOMPARE(namesOf(root.out), expected);
-    QVERIFY(obex.framed());
-
-    Run pictures = obexftp(pty.slavePath(), {QStringLiteral("-l"), QStringLiteral("Pictures")}, work.path());
-    QVERIFY(pictures.exitCode >= 0);
-    QCOMPARE(namesOf(pictures.out), files.entries(QStringLiteral("Pictures")));
-
-    // A file of several packets.
-    Run get = obexftp(pty.slavePath(), {QStringLiteral("-c"), QStringLiteral("Pictures"), QStringLiteral("-g"), QStringLiteral("Sunset.bmp")},
-                      work.path());
-    QVERIFY(get.exitCode >= 0);
-    QFile fetched(work.filePath(QStringLiteral("Sunset.bmp")));
-    QVERIFY(fetched.open(QIODevice::ReadOnly));
-    QCOMPARE(fetched.readAll(), files.fileData(QStringLiteral("Pictures/Sunset.bmp")));
-
     QByteArray melody;
     for (int i = 0; i < 2500; ++i)
         melody.append(char(i * 7));
@@ -131,15 +150,26 @@ void tst_obexftp_client::listGetPut()
     QVERIFY(local.open(QIODevice::WriteOnly));
     local.write(melody);
     local.close();
-    Run put = obexftp(pty.slavePath(), {QStringLiteral("-c"), QStringLiteral("Sounds"), QStringLiteral("-p"), QStringLiteral("Tune.mid")},
-                      work.path());
-    QVERIFY(put.exitCode >= 0);
-    // Not yet: obexftp's framed put does not reach the phone's store (seen
-    // on the wire: the parts go out, nothing is stored); to be looked into.
-    QEXPECT_FAIL("", "obexftp's put in the framed protocol is not stored yet", Continue);
-    QCOMPARE(files.fileData(QStringLiteral("Sounds/Tune.mid")), melody);
-    // Every frame and block obexftp sent checked.
-    QCOMPARE(obex.rejected(), 0);
+
+    // In one session: the root's listing, a put, the folder's listing, a get,
+    // a delete, the folder's listing again.
+    const Run run = obexftp(device,
+                            {QStringLiteral("-l"), QStringLiteral("-c"), pictures, QStringLiteral("-p"), QStringLiteral("Tune.mid"),
+                             QStringLiteral("-l"), QStringLiteral("-g"), picture, QStringLiteral("-k"), QStringLiteral("Tune.mid"),
+                             QStringLiteral("-l")},
+                            work.path());
+    QVERIFY(run.exitCode >= 0); // obexftp ends with 255 after a listing it printed whole
+    const QList<QByteArray> documents = documentsOf(run.out);
+    QCOMPARE(documents.size(), 3);
+    QCOMPARE(namesOf(documents.at(0)), root);
+    QStringList withTune = picturesBefore;
+    withTune << QStringLiteral("Tune.mid");
+    QCOMPARE(namesOf(documents.at(1)), withTune);
+    QVERIFY(documents.at(1).contains("name=\"Tune.mid\" size=\"2500\""));
+    QFile fetched(work.filePath(picture));
+    QVERIFY(fetched.open(QIODevice::ReadOnly));
+    QCOMPARE(fetched.readAll(), files.fileData(pictures + u'/' + picture));
+    QCOMPARE(namesOf(documents.at(2)), picturesBefore);
 }
 
 // What the program uploads, obexftp reads back byte for byte.

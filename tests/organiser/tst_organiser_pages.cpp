@@ -16,6 +16,7 @@
 #include "link/phone_identity.h"
 #include "link/ui/frm_wait.h"
 #include "link_fixture.h"
+#include "obex_fixture.h"
 #include "organiser/irmc_organiser_store.h"
 #include "organiser/organiser_items.h"
 #include "organiser/repeat_rules.h"
@@ -32,6 +33,7 @@
 #include "shell/ui/forms.h"
 #include "shell/ui/frm_main.h"
 #include "shell/view_code.h"
+#include "main_window_events.h"
 #include "test_support.h"
 #include "codecs/hex_codec.h"
 #include "link/wait_window.h"
@@ -274,6 +276,26 @@ private slots:
         for (const char *m : {"mnuCAtt", "mnuCSalva", "mnuCInvia", "mnuCStampa"})
             QVERIFY2(!menuOn(m), m);
         QCOMPARE(w->toolbarButton(34)->toolTip(), QStringLiteral("Open alarms file (Tasks)"));
+    }
+
+    // A note the S65 keeps without a date of its last change, read from the
+    // simulated phone by a click on the notes node: its Date cell is empty.
+    void noteWithoutADateFromThePhone()
+    {
+        ObexFixture::reset(S65);
+        ObexFixture::ModelPhoneOnLink phone(LinkFixture::Kind::Serial, QStringLiteral("s65"));
+        ObexFixture::installServices();
+        ObexFixture::scaleWaits(0.02, phone.obex);
+        load(S65);
+        QVERIFY(phone.open());
+        Connected = true;
+        LinkIdle = true;
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w));
+        TestSupport::clickNode(w, QStringLiteral("ORG_NOT"));
+        QTRY_VERIFY(OrganiserLoaded);
+        QCOMPARE(column(2), QStringList{QStringLiteral("Comprare il latte")});
+        QCOMPARE(column(3), QStringList{QString()});
     }
 
     void emptyNotesPageAndTheConnectedSendButton()
@@ -770,7 +792,8 @@ private slots:
         const QString path = QDir(TestSupport::freshProgramFolder()).filePath(QStringLiteral("missing.cal"));
         prompts->paths = {path};
         w->ApriProm();
-        QCOMPARE(prompts->messages(), QStringList{u"Error while importing alarms from file: "_qs + path});
+        QCOMPARE(prompts->messages(),
+                 QStringList{u"Error while importing alarms from file: "_qs + path + u"\nThe file missing.cal cannot be read."_qs});
         QCOMPARE(prompts->shown.last().icon, Prompts::Icon::Critical);
         // Cancelled: nothing, no message.
         w->ApriProm();

@@ -6,6 +6,7 @@
 
 #include "codecs/hex_codec.h"
 #include "core/model_tables.h"
+#include "files/file_io.h"
 #include "organiser/legacy_reminders.h"
 #include "organiser/organiser_file.h"
 #include "organiser/organiser_items.h"
@@ -226,14 +227,65 @@ private slots:
         QCOMPARE(positions(), (QList<int>{0, 2}));
     }
 
-    void fileObjectsThatDoNotParseAreLeftOut()
+    // A file of every kind opened for one kind brings in that kind only, and
+    // no more items than the table takes.
+    void fileOfEveryKindOpenedForOneKind()
     {
+        PhoneModel = 22; // S65
+        const QString path = TestSupport::freshProgramFolder() + QStringLiteral("/all.cal");
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("001" + Modulo1::TextToHex(reminderObject(QStringLiteral("meet"), OrgKind::Event)).toLatin1() + "\r\n");
+        file.write("002" + Modulo1::TextToHex(reminderObject(QStringLiteral("buy"), OrgKind::Todo)).toLatin1() + "\r\n");
+        file.write("003" + Modulo1::TextToHex(reminderObject(QStringLiteral("note"), OrgKind::Note)).toLatin1() + "\r\n");
+        file.close();
+        OrganiserItems = {OrganiserItem{}, parsedItem(7, QStringLiteral("old note"), OrgKind::Note),
+                          parsedItem(8, QStringLiteral("kept task"), OrgKind::Todo)};
+        QVERIFY(Modulo1::LoadOrganiserFile(path, OrgKind::Note));
+        QStringList texts;
+        for (const OrganiserItem &item : std::as_const(OrganiserItems))
+            texts << item.Tipo + u'=' + item.Testo;
+        QCOMPARE(texts, (QStringList{"=", "VTODO=kept task", "VNOTE=note"}));
+
+        // 600 items: the table takes 500.
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        for (int pos = 1; pos <= 600; ++pos)
+            file.write(QByteArray::number(pos).rightJustified(3, '0')
+                       + Modulo1::TextToHex(reminderObject(QString::number(pos))).toLatin1() + "\r\n");
+        file.close();
+        QVERIFY(Modulo1::LoadOrganiserFile(path, OrgKind::All));
+        QCOMPARE(OrganiserItems.size(), MaxOrganiserItems + 1);
+        QCOMPARE(OrganiserItems.last().Testo, QStringLiteral("500"));
+    }
+
+    // An object that does not parse, or a line that is no item line, refuses
+    // the whole file and leaves the table as it was; blank lines, lines
+    // without an object and location 000 are passed over.
+    void fileWithADamagedLineIsRefused_data()
+    {
+        QTest::addColumn<QByteArray>("line");
+        QTest::newRow("an object that does not parse")
+            << "001" + Modulo1::TextToHex(u"BEGIN:VCALENDAR\r\nBEGIN:VTODO\r\nPRIORITY:high\r\nEND:VTODO\r\n").toLatin1();
+        QTest::newRow("no item line") << QByteArray("not a line");
+        QTest::newRow("a digit that is no hexadecimal digit") << QByteArray("0024X4547");
+        QTest::newRow("an odd count of digits") << QByteArray("002424");
+    }
+    void fileWithADamagedLineIsRefused()
+    {
+        QFETCH(QByteArray, line);
+        table({3});
         const QString path = TestSupport::freshProgramFolder() + QStringLiteral("/bad.cal");
         QFile file(path);
         QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write("001" + Modulo1::TextToHex(u"BEGIN:VCALENDAR\r\nBEGIN:VTODO\r\nPRIORITY:high\r\nEND:VTODO\r\n").toLatin1() + "\r\n");
-        file.write("\r\nnot a line\r\n");
-        file.write("004" + Modulo1::TextToHex(reminderObject(QStringLiteral("kept"))).toLatin1());
+        const QByteArray kept = "004" + Modulo1::TextToHex(reminderObject(QStringLiteral("kept"))).toLatin1();
+        file.write(kept + "\r\n" + line + "\r\n");
+        file.close();
+        QVERIFY(!Modulo1::LoadOrganiserFile(path, OrgKind::All));
+        QCOMPARE(positions(), (QList<int>{0, 3}));
+        QVERIFY(!FileIo::LastRefusal().isEmpty());
+
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(kept + "\r\n\r\n005\r\n000" + kept.mid(3) + "\r\n");
         file.close();
         QVERIFY(Modulo1::LoadOrganiserFile(path, OrgKind::All));
         QCOMPARE(positions(), (QList<int>{0, 4}));

@@ -4,7 +4,6 @@
 // contacts and appointments both ways.
 #include "outlook/appointment_events.h"
 #include "outlook/contact_cards.h"
-#include "outlook/content_lines.h"
 #include "outlook/folder_reading.h"
 #include "outlook/outlook_store.h"
 
@@ -175,30 +174,6 @@ private slots:
         QVERIFY(!why.isEmpty());
         QFile::setPermissions(folders.calendar, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
         QVERIFY(QDir(folders.calendar).entryList(QDir::Files | QDir::Hidden).isEmpty());
-    }
-
-    void contentLines()
-    {
-        const QStringList lines = ContentLines::unfold(QStringLiteral("A:1\r\n B\r\n\tC\nD;X=\"a:b\";HOME:v\rE:e"));
-        QCOMPARE(lines, (QStringList{QStringLiteral("A:1BC"), QStringLiteral("D;X=\"a:b\";HOME:v"), QStringLiteral("E:e")}));
-        const auto d = ContentLines::parse(lines.at(1));
-        QVERIFY(d);
-        QCOMPARE(d->name, QStringLiteral("D"));
-        QCOMPARE(d->param(QStringLiteral("x")), QStringLiteral("a:b"));
-        QVERIFY(d->hasType(QStringLiteral("home")));
-        QCOMPARE(d->value, QStringLiteral("v"));
-        QVERIFY(!ContentLines::parse(QStringLiteral("no colon here")));
-        QCOMPARE(ContentLines::parse(QStringLiteral("item1.EMAIL;type=INTERNET:x"))->name, QStringLiteral("EMAIL"));
-        const QString text = QStringLiteral("a,b;c\\d\r\ne");
-        QCOMPARE(ContentLines::escapeText(text), QStringLiteral("a\\,b\\;c\\\\d\\ne"));
-        QCOMPARE(ContentLines::unescapeText(ContentLines::escapeText(text)), QStringLiteral("a,b;c\\d\ne"));
-        QCOMPARE(ContentLines::splitValue(QStringLiteral("a\\;b;c;"), u';'), (QStringList{"a;b", "c", ""}));
-        // Folding at 75 octets, never inside a character.
-        const QString long_ = QStringLiteral("SUMMARY:") + QString(100, QChar(0x00e8));
-        const QString folded = ContentLines::fold(long_);
-        for (const QString &l : folded.split(QStringLiteral("\r\n"), Qt::SkipEmptyParts))
-            QVERIFY(l.toUtf8().size() <= 75);
-        QCOMPARE(ContentLines::unfold(folded), QStringList{long_});
     }
 
     void cardOfAKhardContact()

@@ -4,6 +4,7 @@
 // and gammu must read back what the program itself wrote to it. Each
 // check is skipped when its program is not installed.
 
+#include "gammu_phonebook.h"
 #include "link_fixture.h"
 #include "phonesim/client_programs.h"
 #include "test_support.h"
@@ -19,7 +20,6 @@
 #include <QFile>
 #include <QMap>
 #include <QProcess>
-#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -30,10 +30,14 @@ using PhoneSimClients::ClientRun;
 using PhoneSimClients::SimulatedPhone;
 using PhoneSimClients::runClient;
 
-using Book = QMap<int, QPair<QString, QString>>; // location -> (name, number)
+using GammuPhonebook::Book;
 
-// The S45 with a few entries in its SIM and phone memories.
+// The S45 with a few entries in its SIM and phone memories. Its address-book
+// slots are left out: gammu reads the phone memory of a phone that lists
+// vCard slots (AT^SBNR=?) from those slots, and with AT+CPBR only from one
+// that lists none.
 const QByteArray kEntries = QByteArrayLiteral(
+    "vcf.slots =\n"
     "pb.sm.1 = +393471234567,145,Anna Rossi\n"
     "pb.sm.2 = 0612345,129,Caf\xc3\xa9 @home $5\n"
     "pb.sm.3 = 555,129,Zo\xc3\xab\n"
@@ -58,33 +62,6 @@ QString writeModel(const QTemporaryDir &dir, const QByteArray &entries)
         return {};
     out.write(s45.readAll() + "\n[identity]\n" + entries);
     return path;
-}
-
-// "Memory SM, Location 3" / "General number : "555"" / "Name : "Zoë"".
-Book gammuEntries(const QString &output)
-{
-    Book book;
-    static const QRegularExpression block(QStringLiteral("Memory \\w+, Location (\\d+)\\n(?:.*\\n)*?\\s*General number\\s*:\\s*\"([^\\n]*)\"\\n\\s*Name\\s*:\\s*\"([^\\n]*)\""));
-    auto it = block.globalMatch(output);
-    while (it.hasNext()) {
-        const auto m = it.next();
-        book.insert(m.captured(1).toInt(), {m.captured(3), m.captured(2)});
-    }
-    return book;
-}
-
-Book gammuRead(const QTemporaryDir &dir, const QString &device, const QString &memory)
-{
-    const QString rc = dir.filePath(QStringLiteral("gammurc"));
-    QFile config(rc);
-    if (!config.open(QIODevice::WriteOnly))
-        return {};
-    config.write(QStringLiteral("[gammu]\ndevice = %1\nconnection = at115200\n").arg(device).toLocal8Bit());
-    config.close();
-    const ClientRun r = runClient(QStringLiteral("gammu"), {QStringLiteral("-c"), rc, QStringLiteral("getallmemory"), memory});
-    if (r.exitCode != 0)
-        qWarning() << "gammu:" << r.output;
-    return gammuEntries(r.output);
 }
 
 } // namespace
@@ -124,7 +101,7 @@ void tst_phonebook_clients::gammuReadsWhatThePhoneHolds()
     SimulatedPhone phone;
     const QString device = startPhone(phone, writeModel(dir, kEntries));
     QVERIFY2(!device.isEmpty(), "the simulated phone did not start");
-    QCOMPARE(gammuRead(dir, device, memory), expected);
+    QCOMPARE(GammuPhonebook::read(dir, device, memory), expected);
 }
 
 void tst_phonebook_clients::gsmpbReadsWhatThePhoneHolds()
@@ -187,7 +164,7 @@ void tst_phonebook_clients::gammuReadsWhatTheProgramWrote()
         QVERIFY(Modulo1::WritePhonebookEntry(MemorySim, QString::number(it.key()), it.value().first, it.value().second, false, true));
     Link::PortaChiudi();
 
-    QCOMPARE(gammuRead(dir, device, QStringLiteral("SM")), written);
+    QCOMPARE(GammuPhonebook::read(dir, device, QStringLiteral("SM")), written);
 }
 
 // A phonebook in the program's tables (as a phonebook file leaves them)
@@ -224,7 +201,7 @@ void tst_phonebook_clients::gammuReadsTheOverwrittenSim()
     QVERIFY(Modulo1::SendPhonebookToPhone(MaskSim));
     Link::PortaChiudi();
 
-    QCOMPARE(gammuRead(dir, device, QStringLiteral("SM")), file);
+    QCOMPARE(GammuPhonebook::read(dir, device, QStringLiteral("SM")), file);
 }
 
 QTEST_GUILESS_MAIN(tst_phonebook_clients)

@@ -132,7 +132,8 @@ void tst_phonebook_copy_move::copyReadsTheTargetFirst()
     QVERIFY(r.started);
     QCOMPARE(r.written, 2);
     QCOMPARE(answer.asked, QStringList{"Copy or move selected numbers from SIM to Phone?"});
-    QCOMPARE(bench.lines().mid(0, 4), (QStringList{"AT+CPBS=ME", "AT+CPBS?", "AT+CPBR=?", "AT+CPBR=1,10"}));
+    QCOMPARE(bench.lines().mid(0, 7), (QStringList{"AT+CPBS=ME", "AT+CPBS?", "AT+CPBR=?", "AT+CSCS=?", "AT+CSCS=\"UCS2\"",
+                                                   "AT+CPBR=1,10", "AT+CSCS=\"GSM\""}));
     QCOMPARE(bench.phoneBook("ME"),
              (QMap<int, QString>{{1, "Phone one|1"}, {2, "Phone two|2"}, {3, "Anna|55"}, {4, "Bob|66"}}));
     QCOMPARE(tableOf(MemoryPhone), bench.phoneBook("ME"));

@@ -29,7 +29,8 @@ void tst_phonebook_escape::escape_data()
     QTest::newRow("star and hash") << "*21#" << "\"*21#\"";
     QTest::newRow("backspace") << QString(QChar(8)) << "\"\\08\"";
     QTest::newRow("double quote") << "Say \"hi\"" << "\"Say \\22hi\\22\"";
-    QTest::newRow("backslash") << "a\\b" << "\"a\\5Cb\"";
+    // The standard alphabet's extension table: the escape, then the code.
+    QTest::newRow("backslash") << "a\\b" << "\"a\\1B\\2Fb\"";
     QTest::newRow("at sign") << "@" << "\"\\00\"";
     QTest::newRow("pound") << QString::fromUtf8("\u00a3") << "\"\\01\"";
     QTest::newRow("dollar") << "$" << "\"\\02\"";
@@ -41,14 +42,20 @@ void tst_phonebook_escape::escape_data()
     QTest::newRow("full stop") << "." << "\"\\2E\"";
     QTest::newRow("hyphen") << "-" << "\"\\2D\"";
     QTest::newRow("inverted exclamation") << QString::fromUtf8("\u00a1") << "\"\\40\"";
-    QTest::newRow("diaeresis (the program's code 96)") << QString::fromUtf8("\u00a8") << "\"\\60\"";
-    QTest::newRow("euro sign (code 27)") << QString::fromUtf8("\u20ac") << "\"\\1B\"";
-    QTest::newRow("tilde (code 16)") << "~" << "\"\\10\"";
+    QTest::newRow("diaeresis (the program's group-3 mark, code 96)") << QString::fromUtf8("\u00a8") << "\"\\60\"";
+    QTest::newRow("inverted question mark (code 96)") << QString::fromUtf8("\u00bf") << "\"\\60\"";
+    QTest::newRow("o slash (code 12)") << QString::fromUtf8("S\u00f8ren") << "\"S\\0Cren\"";
+    QTest::newRow("O slash (code 11)") << QString::fromUtf8("\u00d8") << "\"\\0B\"";
+    QTest::newRow("Greek capitals (16, 18 to 26)") << QString::fromUtf8("ΔΦΓΛΩΠΨΣΘΞ") << "\"\\10\\12\\13\\14\\15\\16\\17\\18\\19\\1A\"";
+    QTest::newRow("every extension character") << QString::fromUtf8("€[]{}\\^~|")
+        << "\"\\1Be\\1B\\3C\\1B\\3E\\1B\\28\\1B\\29\\1B\\2F\\1B\\14\\1B\\3D\\1B\\40\"";
+    QTest::newRow("euro sign") << QString::fromUtf8("\u20ac") << "\"\\1Be\"";
+    QTest::newRow("tilde") << "~" << "\"\\1B\\3D\"";
     QTest::newRow("currency sign") << QString::fromUtf8("\u00a4") << "\"\\24\"";
     QTest::newRow("yen") << QString::fromUtf8("\u00a5") << "\"\\03\"";
     QTest::newRow("line feed") << "\n" << "\"\\0A\"";
     QTest::newRow("semicolon cannot end the command") << "a;b" << "\"a\\3Bb\"";
-    QTest::newRow("not in the table: bracket") << "[" << "\"\\81\"";
+    QTest::newRow("bracket") << "[" << "\"\\1B\\3C\"";
     QTest::newRow("not in the table: e diaeresis") << QString::fromUtf8("\u00eb") << "\"\\81\"";
     QTest::newRow("not in the table: Cyrillic") << QString::fromUtf8("\u0418") << "\"\\81\"";
     QTest::newRow("carriage return") << "\r" << "\"\\0D\"";
@@ -66,10 +73,12 @@ void tst_phonebook_escape::nameArgument_data()
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("argument");
     QTest::newRow("GSM name: escaped") << "Caf\u00e8 @home" << "\"Caf\\04 \\00home\"";
-    QTest::newRow("quote and backslash stay escapes") << "a\"\\" << "\"a\\22\\5C\"";
+    QTest::newRow("quote and backslash stay escapes") << "a\"\\" << "\"a\\22\\1B\\2F\"";
     QTest::newRow("e diaeresis: UCS-2") << QString::fromUtf8("Zo\u00eb") << "\"005A006F00EB\"";
     QTest::newRow("Cyrillic: UCS-2") << QString::fromUtf8("\u0418\u0432") << "\"04180432\"";
-    QTest::newRow("bracket: UCS-2") << "[x]" << "\"005B0078005D\"";
+    QTest::newRow("brackets: the extension table") << "[x]" << "\"\\1B\\3Cx\\1B\\3E\"";
+    QTest::newRow("Greek small letters: UCS-2") << QString::fromUtf8("Νίκος") << "\"039D03AF03BA03BF03C2\"";
+    QTest::newRow("group-3 mark in UCS-2 is the phone's 00BF") << QString::fromUtf8("\u0418\u00a8") << "\"041800BF\"";
     QTest::newRow("empty") << "" << "\"\"";
 }
 

@@ -17,6 +17,7 @@
 #include "link/wait_window.h"
 #include "phonebook/phonebook_hooks.h"
 #include "phonebook/phonebook_services.h"
+#include "phonebook/phone_charset.h"
 #include "phonebook/phonebook_reader.h"
 #include "phonebook/phonebook_store.h"
 #include "phonebook/phonebook_writer.h"
@@ -93,6 +94,7 @@ private slots:
     void fullRead();
     void refusedMemory();
     void oneByOneFallback();
+    void readOnAPhoneWithoutUcs2();
     void moreLocationsThanTheTable();
     void emptyMemory();
     void rangeReadCutShort();
@@ -159,8 +161,11 @@ void tst_phonebook_phone::fullRead()
 
     Modulo1::ReadPhonebookMemory(MemorySim);
 
-    QCOMPARE(bench.lines(), (QStringList{"AT+CPBS=SM", "AT+CPBS?", "AT+CPBR=?", "AT+CPBR=1,250"}));
-    QCOMPARE(bench.timeouts(), (QList<int>{6, 6, 6, 120}));
+    // The entries come under UCS2, which the phone lists; then GSM again.
+    QCOMPARE(bench.lines(), (QStringList{"AT+CPBS=SM", "AT+CPBS?", "AT+CPBR=?", "AT+CSCS=?", "AT+CSCS=\"UCS2\"", "AT+CPBR=1,250",
+                                         "AT+CSCS=\"GSM\""}));
+    QCOMPARE(bench.timeouts(), (QList<int>{6, 6, 6, 6, 6, 120, 6}));
+    QCOMPARE(bench.link.phone.var("CSCS", "GSM"), QByteArray("GSM"));
     for (const Sent &s : bench.sent)
         QCOMPARE(s.waitMessage, QStringLiteral("Getting Phonebook SIM"));
     QVERIFY(!WaitWindow::IsShown());
@@ -176,9 +181,8 @@ void tst_phonebook_phone::fullRead()
     QCOMPARE(book[1].Nome, QStringLiteral("Anna"));
     QCOMPARE(book[1].Numero, QStringLiteral("+393471234567"));
     QCOMPARE(book[2].Nome, QStringLiteral("ERROR desk"));
-    // The GSM alphabet: "@" travels as byte 0, "$" as byte 2.
+    // Read under UCS2, every name arrives whole.
     QCOMPARE(book[3].Nome, QString::fromUtf8("Caf\u00e9 @home $"));
-    // Names the GSM alphabet cannot hold come as UCS-2.
     QCOMPARE(book[4].Nome, QString::fromUtf8("Zo\u00eb"));
     QCOMPARE(book[249].Nome, QStringLiteral("Bob"));
     QCOMPARE(int(book[249].Gruppo), 1);
@@ -221,9 +225,9 @@ void tst_phonebook_phone::oneByOneFallback()
 
     Modulo1::ReadPhonebookMemory(MemoryPhone);
 
-    QCOMPARE(bench.lines(), (QStringList{"AT+CPBS=ME", "AT+CPBS?", "AT+CPBR=?", "AT+CPBR=1,5", "AT+CPBR=1", "AT+CPBR=2",
-                                         "AT+CPBR=3", "AT+CPBR=4", "AT+CPBR=5"}));
-    QCOMPARE(bench.timeouts(), (QList<int>{6, 6, 6, 120, 6, 6, 6, 6, 6}));
+    QCOMPARE(bench.lines(), (QStringList{"AT+CPBS=ME", "AT+CPBS?", "AT+CPBR=?", "AT+CSCS=?", "AT+CSCS=\"UCS2\"", "AT+CPBR=1,5",
+                                         "AT+CPBR=1", "AT+CPBR=2", "AT+CPBR=3", "AT+CPBR=4", "AT+CPBR=5", "AT+CSCS=\"GSM\""}));
+    QCOMPARE(bench.timeouts(), (QList<int>{6, 6, 6, 6, 6, 120, 6, 6, 6, 6, 6, 6}));
     QCOMPARE(Phonebooks[MemoryPhone][2].Nome, QStringLiteral("Two"));
     QCOMPARE(Phonebooks[MemoryPhone][2].Pos, QStringLiteral("002"));
     QCOMPARE(Phonebooks[MemoryPhone][5].Nome, QStringLiteral("Five"));
@@ -233,6 +237,30 @@ void tst_phonebook_phone::oneByOneFallback()
     QCOMPARE(int(PbCapacity[MemoryPhone]), 5);
     QCOMPARE(int(PbMaxNumberLen[MemoryPhone]), 40);
     QCOMPARE(int(PbMaxNameLen[MemoryPhone]), 16);
+}
+
+// A phone that lists no UCS2 sends names in the GSM alphabet (the standard
+// one: ø is code 12, € the escape and "e") and the names it cannot hold in
+// the UCS-2 hexadecimal form, which is decoded whole.
+void tst_phonebook_phone::readOnAPhoneWithoutUcs2()
+{
+    Bench bench(Kind::Serial);
+    QVERIFY(bench.link.open());
+    bench.link.phone.profile().setValue("charsets", "GSM");
+    auto &sim = bench.memory("SM");
+    sim.entries.insert(1, entry(QStringLiteral("1"), QString::fromUtf8("S\u00f8ren \u00d8")));
+    sim.entries.insert(2, entry(QStringLiteral("2"), QString::fromUtf8("\u20ac[x]{y}\\^~|")));
+    sim.entries.insert(3, entry(QStringLiteral("3"), QString::fromUtf8("\u0394\u03a6 Caf\u00e9 @$")));
+    sim.entries.insert(4, entry(QStringLiteral("4"), QString::fromUtf8("\u039d\u03af\u03ba\u03bf\u03c2")));
+    sim.entries.insert(5, entry(QStringLiteral("5"), QString::fromUtf8("\u0418\u0432\u0430\u043d")));
+    sim.entries.insert(6, entry(QStringLiteral("6"), QStringLiteral("ABBA")));
+
+    QVERIFY(Modulo1::ReadPhonebookMemory(MemorySim));
+
+    QCOMPARE(bench.lines(), (QStringList{"AT+CPBS=SM", "AT+CPBS?", "AT+CPBR=?", "AT+CSCS=?", "AT+CPBR=1,250"}));
+    const auto &book = Phonebooks[MemorySim];
+    for (int location = 1; location <= 6; ++location)
+        QCOMPARE(book[location].Nome, sim.entries.value(location).name);
 }
 
 void tst_phonebook_phone::moreLocationsThanTheTable()
@@ -248,8 +276,8 @@ void tst_phonebook_phone::moreLocationsThanTheTable()
     Modulo1::ReadPhonebookMemory(MemoryPhone);
 
     const QStringList lines = bench.lines();
-    QCOMPARE(lines.size(), 4 + 250);
-    QCOMPARE(lines.last(), QStringLiteral("AT+CPBR=250"));
+    QCOMPARE(lines.size(), 7 + 250);
+    QCOMPARE(lines.at(lines.size() - 2), QStringLiteral("AT+CPBR=250"));
     QCOMPARE(int(PbCapacity[MemoryPhone]), 260); // as the phone reported it
     QCOMPARE(Phonebooks[MemoryPhone][250].Nome, QStringLiteral("Last kept"));
     QCOMPARE(Modulo1::PbLastLocation(MemoryPhone), 250);
@@ -258,7 +286,7 @@ void tst_phonebook_phone::moreLocationsThanTheTable()
     bench.sent.clear();
     me.refuseRangeRead = false;
     Modulo1::ReadPhonebookMemory(MemoryPhone);
-    QCOMPARE(bench.lines().last(), QStringLiteral("AT+CPBR=1,260"));
+    QCOMPARE(bench.lines().at(bench.lines().size() - 2), QStringLiteral("AT+CPBR=1,260"));
     QCOMPARE(Phonebooks[MemoryPhone][250].Nome, QStringLiteral("Last kept"));
 }
 
@@ -267,7 +295,8 @@ void tst_phonebook_phone::emptyMemory()
     Bench bench(Kind::Socket);
     QVERIFY(bench.link.open());
     Modulo1::ReadPhonebookMemory(MemoryOwnNumbers);
-    QCOMPARE(bench.lines(), (QStringList{"AT+CPBS=ON", "AT+CPBS?", "AT+CPBR=?", "AT+CPBR=1,3"}));
+    QCOMPARE(bench.lines(), (QStringList{"AT+CPBS=ON", "AT+CPBS?", "AT+CPBR=?", "AT+CSCS=?", "AT+CSCS=\"UCS2\"", "AT+CPBR=1,3",
+                                         "AT+CSCS=\"GSM\""}));
     QVERIFY(PbLoaded[MemoryOwnNumbers]);
     QCOMPARE(int(PbCapacity[MemoryOwnNumbers]), 3);
     for (int location = 1; location <= 3; ++location)
@@ -300,7 +329,7 @@ void tst_phonebook_phone::rangeReadCutShort()
     QCOMPARE(int(Modulo1::NextPhonebookSlot(MemorySim, 0)), 0);
     QCOMPARE(copies, 0);
     QCOMPARE(prompts.shown.size(), 1);
-    QCOMPARE(prompts.shown.at(0).text, Txt(977));
+    QCOMPARE(prompts.shown.at(0).text, Txt(977) + QStringLiteral("\n\n") + Txt(895));
     // A read that goes through makes it whole again.
     QVERIFY(Modulo1::ReadPhonebookMemory(MemorySim));
     QVERIFY(PbLoaded[MemorySim]);
@@ -404,10 +433,22 @@ void tst_phonebook_phone::cancelStopsTheRead()
         }
     });
     QVERIFY(!Modulo1::ReadPhonebookMemory(MemorySim));
-    QCOMPARE(Modulo1::LastAtReply().outcome, AtOutcome::Cancelled);
+    // The read stops there, at once: the phone is put back to GSM once the
+    // link is quiet again.
+    QCOMPARE(bench.lines().mid(bench.lines().indexOf(QStringLiteral("AT+CPBR=1,250"))),
+             (QStringList{"AT+CPBR=1,250"}));
+    QVERIFY(PhoneCharset::RestorePending());
+    QCOMPARE(bench.link.phone.var("CSCS", "GSM"), QByteArray("UCS2"));
+    // A name in the GSM alphabet written before that puts GSM back first.
+    QVERIFY(Modulo1::WritePhonebookEntry(MemorySim, QStringLiteral("2"), QStringLiteral("Bruno"), QStringLiteral("2"), false, true));
+    QCOMPARE(bench.lines().mid(bench.lines().indexOf(QStringLiteral("AT+CPBR=1,250")) + 1),
+             (QStringList{"AT+CPBS=SM", "AT+CSCS=\"GSM\"", "AT+CPBW=2,\"2\",129,\"Bruno\""}));
+    QVERIFY(!PhoneCharset::RestorePending());
+    QCOMPARE(bench.link.phone.var("CSCS", "GSM"), QByteArray("GSM"));
     QVERIFY(!PbLoaded[MemorySim]);
     QCOMPARE(Phonebooks[MemorySim][1].Nome, QStringLiteral("Anna"));
-    QVERIFY(prompts.shown.isEmpty()); // the user knows: they cancelled
+    // What is shown is only a part: the user reads so, and that they cancelled.
+    QCOMPARE(prompts.messages(), QStringList{Txt(977) + QStringLiteral("\n\n") + Txt(893)});
 }
 
 void tst_phonebook_phone::automaticCopyAfterTheFourth()
@@ -438,6 +479,7 @@ void tst_phonebook_phone::callLists()
     received.entries.insert(1, entry(QStringLiteral("+393471234567"), QStringLiteral("Net name")));
     received.entries.insert(2, entry(QStringLiteral("0612345"), QStringLiteral("Desk@")));
     received.entries.insert(10, entry(QStringLiteral("112"), QString()));
+    received.entries.insert(3, entry(QStringLiteral("+30210"), QString::fromUtf8("\u0395\u03bb\u03ad\u03bd\u03b7")));
     // The phonebook knows the first caller in its national form.
     PbCapacity[MemoryPhone] = 100;
     Phonebooks[MemoryPhone][7] = {QStringLiteral("007"), QStringLiteral("Anna"), QStringLiteral("03471234567"), false, 0};
@@ -445,13 +487,14 @@ void tst_phonebook_phone::callLists()
 
     Modulo1::ReadCallList(CallsReceived);
 
-    QCOMPARE(bench.lines(), (QStringList{"AT+CPBS=RC", "AT+CPBR=1,10"}));
-    QCOMPARE(bench.timeouts(), (QList<int>{6, 6}));
+    QCOMPARE(bench.lines(), (QStringList{"AT+CPBS=RC", "AT+CSCS=?", "AT+CSCS=\"UCS2\"", "AT+CPBR=1,10", "AT+CSCS=\"GSM\""}));
+    QCOMPARE(bench.timeouts(), (QList<int>{6, 6, 6, 6, 6}));
     QCOMPARE(bench.sent.first().waitMessage, QStringLiteral("Getting Records 0"));
     QVERIFY(CallListLoaded[CallsReceived]);
     QCOMPARE(CallLists[CallsReceived][0].Nome, QStringLiteral("Anna"));
     QCOMPARE(CallLists[CallsReceived][0].Numero, QStringLiteral("+393471234567"));
     QCOMPARE(CallLists[CallsReceived][1].Nome, QStringLiteral("Desk@"));
+    QCOMPARE(CallLists[CallsReceived][2].Nome, QString::fromUtf8("\u0395\u03bb\u03ad\u03bd\u03b7"));
     QCOMPARE(CallLists[CallsReceived][9].Numero, QStringLiteral("112"));
     QVERIFY(CallLists[CallsReceived][5].Numero.isEmpty());
     QVERIFY(!WaitWindow::IsShown());
@@ -541,12 +584,18 @@ void tst_phonebook_phone::writeUcs2NameUnderUcs2()
     QCOMPARE(bench.memory("SM").entries.value(3).number, QStringLiteral("+79161234567"));
     QCOMPARE(bench.link.phone.var("CSCS", "GSM"), QByteArray("GSM"));
 
+    // Brackets are in the GSM alphabet's extension table: no UCS-2 for them.
+    bench.sent.clear();
+    QVERIFY(Modulo1::WritePhonebookEntry(MemorySim, QStringLiteral("4"), QStringLiteral("Ab[c]"), QStringLiteral("1"), false, true));
+    QCOMPARE(bench.lines(), (QStringList{"AT+CPBS=SM", "AT+CPBW=4,\"1\",129,\"Ab\\1B\\3Cc\\1B\\3E\""}));
+    QCOMPARE(bench.memory("SM").entries.value(4).name, QStringLiteral("Ab[c]"));
+
     // A phone without UCS-2 gets the escaped form, which it stores as GSM
     // text (one character for each it cannot hold).
     bench.sent.clear();
     bench.link.phone.profile().setValue("charsets", "GSM");
-    QVERIFY(Modulo1::WritePhonebookEntry(MemorySim, QStringLiteral("4"), QStringLiteral("Ab[c]"), QStringLiteral("1"), false, true));
-    QCOMPARE(bench.lines(), (QStringList{"AT+CPBS=SM", "AT+CSCS=?", "AT+CPBW=4,\"1\",129,\"Ab\\81c\\81\""}));
+    QVERIFY(Modulo1::WritePhonebookEntry(MemorySim, QStringLiteral("5"), QString::fromUtf8("Zo\u00eb"), QStringLiteral("1"), false, true));
+    QCOMPARE(bench.lines(), (QStringList{"AT+CPBS=SM", "AT+CSCS=?", "AT+CPBW=5,\"1\",129,\"Zo\\81\""}));
 }
 
 void tst_phonebook_phone::writeCommand()

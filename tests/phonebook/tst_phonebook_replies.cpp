@@ -214,7 +214,12 @@ void tst_phonebook_replies::ucs2Name_data()
     QTest::newRow("0039 Office") << "0039 Office" << false;
     QTest::newRow("not a whole group") << "0041004" << false;
     QTest::newRow("not hex") << "00410G42" << false;
-    QTest::newRow("not from 00") << "04100430" << false;
+    QTest::newRow("Cyrillic, not from 00") << "04100430" << true;
+    QTest::newRow("Greek") << "039D03AF03BA03BF03C2" << true;
+    QTest::newRow("four digits from 00") << "0039" << true;
+    QTest::newRow("ABBA is a name") << "ABBA" << false;
+    QTest::newRow("a group from 1000 up") << "0041CAFE" << false;
+    QTest::newRow("a control character") << "00410001" << false;
     QTest::newRow("empty") << "" << false;
 }
 
@@ -234,24 +239,49 @@ void tst_phonebook_replies::phonebookLine_data()
     QTest::addColumn<QString>("nome");
     QTest::addColumn<QString>("numero");
     QTest::addColumn<int>("group");
+    QTest::addColumn<bool>("ucs2"); // the line came under AT+CSCS="UCS2"
 
     const int S45 = 5, C55 = 10;
-    QTest::newRow("GSM name") << S45 << "5,\"+393471234567\",145,\"Anna\"" << 5 << "005" << "Anna" << "+393471234567" << 0;
-    QTest::newRow("at sign is GSM 0") << S45 << QString("12,\"1\",129,\"" + gsm({'a', 0, 'b'}) + "\"") << 12 << "012" << "a@b" << "1" << 0;
+    QTest::newRow("GSM name") << S45 << "5,\"+393471234567\",145,\"Anna\"" << 5 << "005" << "Anna" << "+393471234567" << 0 << false;
+    QTest::newRow("at sign is GSM 0") << S45 << QString("12,\"1\",129,\"" + gsm({'a', 0, 'b'}) + "\"") << 12 << "012" << "a@b" << "1" << 0 << false;
     QTest::newRow("GSM e-grave and dollar")
-        << S45 << QString("1,\"1\",129,\"" + gsm({'C', 'a', 'f', 0x04, ' ', 0x02}) + "\"") << 1 << "001" << QString::fromUtf8("Caf\u00e8 $") << "1" << 0;
-    QTest::newRow("group 5 suffix is GSM 2") << C55 << QString("250,\"1\",129,\"Anna" + gsm({0x02}) + "\"") << 250 << "250" << "Anna" << "1" << 5;
+        << S45 << QString("1,\"1\",129,\"" + gsm({'C', 'a', 'f', 0x04, ' ', 0x02}) + "\"") << 1 << "001" << QString::fromUtf8("Caf\u00e8 $") << "1" << 0 << false;
+    QTest::newRow("group 5 suffix is GSM 2") << C55 << QString("250,\"1\",129,\"Anna" + gsm({0x02}) + "\"") << 250 << "250" << "Anna" << "1" << 5 << false;
     QTest::newRow("ASCII dollar reads as the currency sign, group 7")
-        << C55 << "9,\"1\",129,\"Anna$\"" << 9 << "009" << "Anna" << "1" << 7;
-    QTest::newRow("VIP") << S45 << "2,\"1\",129,\"Bob!\"" << 2 << "002" << "Bob" << "1" << 1;
-    QTest::newRow("UCS-2 name") << S45 << "3,\"1\",129,\"005A006F00EB0065\"" << 3 << "003" << QString::fromUtf8("Zo\u00eb" "e") << "1" << 0;
-    QTest::newRow("UCS-2 name keeps @ and é") << S45 << "3,\"1\",129,\"004000E9\"" << 3 << "003" << QString::fromUtf8("@\u00e9") << "1" << 0;
+        << C55 << "9,\"1\",129,\"Anna$\"" << 9 << "009" << "Anna" << "1" << 7 << false;
+    QTest::newRow("VIP") << S45 << "2,\"1\",129,\"Bob!\"" << 2 << "002" << "Bob" << "1" << 1 << false;
+    QTest::newRow("UCS-2 name") << S45 << "3,\"1\",129,\"005A006F00EB0065\"" << 3 << "003" << QString::fromUtf8("Zo\u00eb" "e") << "1" << 0 << false;
+    QTest::newRow("UCS-2 name keeps @ and é") << S45 << "3,\"1\",129,\"004000E9\"" << 3 << "003" << QString::fromUtf8("@\u00e9") << "1" << 0 << false;
     QTest::newRow("UCS-2 Cyrillic after a Latin letter")
-        << S45 << "4,\"1\",129,\"0041041804320430043D\"" << 4 << "004" << QString::fromUtf8("A\u0418\u0432\u0430\u043d") << "1" << 0;
-    QTest::newRow("007 Agent is a name") << S45 << "4,\"007\",129,\"007 Agent\"" << 4 << "004" << "007 Agent" << "007" << 0;
-    QTest::newRow("three characters from 00") << S45 << "6,\"1\",129,\"007\"" << 6 << "006" << "007" << "1" << 0;
-    QTest::newRow("ERROR in the name") << S45 << "7,\"1\",129,\"ERROR desk\"" << 7 << "007" << "ERROR desk" << "1" << 0;
-    QTest::newRow("one by one: blank before the location") << S45 << " 8,\"12\",129,\"X\"" << 8 << "008" << "X" << "12" << 0;
+        << S45 << "4,\"1\",129,\"0041041804320430043D\"" << 4 << "004" << QString::fromUtf8("A\u0418\u0432\u0430\u043d") << "1" << 0 << false;
+    QTest::newRow("007 Agent is a name") << S45 << "4,\"007\",129,\"007 Agent\"" << 4 << "004" << "007 Agent" << "007" << 0 << false;
+    QTest::newRow("three characters from 00") << S45 << "6,\"1\",129,\"007\"" << 6 << "006" << "007" << "1" << 0 << false;
+    QTest::newRow("ERROR in the name") << S45 << "7,\"1\",129,\"ERROR desk\"" << 7 << "007" << "ERROR desk" << "1" << 0 << false;
+    QTest::newRow("one by one: blank before the location") << S45 << " 8,\"12\",129,\"X\"" << 8 << "008" << "X" << "12" << 0 << false;
+    // The standard alphabet: ø is code 12, the Greek capitals 16 and 18 to
+    // 26, the escape 27 leads to € [ ] { } \ ^ ~ |.
+    QTest::newRow("ø is code 12") << S45 << QString("9,\"1\",129,\"" + gsm({'S', 12, 'r', 'e', 'n', ' ', 11}) + "\"") << 9 << "009"
+                                 << QString::fromUtf8("Søren Ø") << "1" << 0 << false;
+    QTest::newRow("Greek capitals") << S45 << QString("9,\"1\",129,\"" + gsm({16, 18, 19, 20, 21, 22, 23, 24, 25, 26}) + "\"") << 9
+                                    << "009" << QString::fromUtf8("ΔΦΓΛΩΠΨΣΘΞ") << "1" << 0 << false;
+    QTest::newRow("extension characters") << S45 << QString("9,\"1\",129,\"" + gsm({27, 0x65, 27, 0x3C, 27, 0x2F, 27, 0x40}) + "\"")
+                                          << 9 << "009" << QString::fromUtf8("€[\\|") << "1" << 0 << false;
+    QTest::newRow("code 96 is ¿ where there are no groups") << S45 << QString("9,\"1\",129,\"Si" + gsm({96}) + "\"") << 9 << "009"
+                                                          << QString::fromUtf8("Si¿") << "1" << 0 << false;
+    QTest::newRow("code 96 ends a group-3 name") << C55 << QString("9,\"1\",129,\"Anna" + gsm({96}) + "\"") << 9 << "009"
+                                                 << "Anna" << "1" << 3 << false;
+    QTest::newRow("Greek in UCS-2 under GSM") << S45 << "9,\"1\",129,\"039D03AF03BA03BF03C2\"" << 9 << "009"
+                                              << QString::fromUtf8("Νίκος") << "1" << 0 << false;
+    // Under UCS2 every name is hex.
+    QTest::newRow("UCS2: Greek") << S45 << "9,\"+30694\",145,\"039D03AF03BA03BF03C2\"" << 9 << "009"
+                                 << QString::fromUtf8("Νίκος") << "+30694" << 0 << true;
+    QTest::newRow("UCS2: a Latin name") << S45 << "9,\"1\",129,\"00410042\"" << 9 << "009" << "AB" << "1" << 0 << true;
+    QTest::newRow("UCS2: CJK") << S45 << "9,\"1\",129,\"4E2D6587\"" << 9 << "009" << QString::fromUtf8("中文") << "1" << 0 << true;
+    QTest::newRow("UCS2: the group-3 mark") << C55 << "9,\"1\",129,\"0041006E006E006100BF\"" << 9 << "009" << "Anna" << "1" << 3 << true;
+    QTest::newRow("UCS2: VIP") << S45 << "9,\"1\",129,\"041804320430043D0021\"" << 9 << "009" << QString::fromUtf8("Иван") << "1" << 1 << true;
+    QTest::newRow("UCS2: a text that is no hex reads as GSM") << S45 << "9,\"1\",129,\"Bob\"" << 9 << "009" << "Bob" << "1" << 0 << true;
+    QTest::newRow("UCS2: empty name") << S45 << "9,\"1\",129,\"\"" << 9 << "009" << "" << "1" << 0 << true;
+
 }
 
 void tst_phonebook_replies::phonebookLine()
@@ -259,8 +289,9 @@ void tst_phonebook_replies::phonebookLine()
     QFETCH(int, model);
     QFETCH(QString, line);
     QFETCH(int, location);
+    QFETCH(bool, ucs2);
     PhoneModel = quint8(model);
-    Modulo1::ParsePhonebookLine(MemoryPhone, line);
+    Modulo1::ParsePhonebookLine(MemoryPhone, line, ucs2 ? PhonebookReplies::NameCoding::Ucs2 : PhonebookReplies::NameCoding::Gsm);
     const PhonebookEntry &entry = Phonebooks[MemoryPhone][location];
     QTEST(entry.Pos, "pos");
     QTEST(entry.Nome, "nome");
@@ -303,7 +334,10 @@ void tst_phonebook_replies::callListLine_data()
         << QString("1,\"+390612345\",145,\"Ufficio" + gsm({0x00}) + "\"") << 0 << "Ufficio@" << "+390612345";
     QTest::newRow("known to the phonebook, national form") << "3,\"03471234567\",129,\"x\"" << 2 << "Anna" << "03471234567";
     QTest::newRow("known to the address book first") << "10,\"0234567890\",129,\"\"" << 9 << "Rossi Mario (Off.)" << "0234567890";
-    QTest::newRow("UCS-2 text is not decoded here") << "2,\"555\",129,\"00410042\"" << 1 << "00410042" << "555";
+    QTest::newRow("a UCS-2 name is decoded as the phonebook's") << "2,\"555\",129,\"041804320430043D\"" << 1
+                                                               << QString::fromUtf8("Иван") << "555";
+    QTest::newRow("the standard alphabet") << QString("4,\"556\",129,\"J" + gsm({12, 'r', 'n', ' ', 27, 0x65}) + "\"") << 3
+                                           << QString::fromUtf8("Jørn €") << "556";
 }
 
 void tst_phonebook_replies::callListLine()

@@ -301,7 +301,8 @@ void tst_phonebook_transfer::addAllReadsThePhoneFirst()
 
     QVERIFY(Modulo1::TransferPhonebook(MaskSim, false));
 
-    QCOMPARE(bench.lines().mid(0, 4), (QStringList{"AT+CPBS=SM", "AT+CPBS?", "AT+CPBR=?", "AT+CPBR=1,10"}));
+    QCOMPARE(bench.lines().mid(0, 7), (QStringList{"AT+CPBS=SM", "AT+CPBS?", "AT+CPBR=?", "AT+CSCS=?", "AT+CSCS=\"UCS2\"",
+                                                   "AT+CPBR=1,10", "AT+CSCS=\"GSM\""}));
     // The next free locations; the VIP mark stays behind.
     QCOMPARE(bench.phoneBook("SM"), (QMap<int, QString>{{1, "Phone one|111"}, {2, "Phone two|222"}, {3, "File one|+39061"},
                                                          {4, "Phone four|444"}, {5, "File two|062"}}));

@@ -1,6 +1,7 @@
 #include "phonesim/addressbook_commands.h"
 
 #include "phonesim/error_codes.h"
+#include "phonesim/object_slots.h"
 #include "phonesim/phone.h"
 #include "phonesim/sim_arguments.h"
 
@@ -101,6 +102,13 @@ Reply writeContact(SimContactSlots &book, const Call &call)
         abandonWrite(book);
         if (!isCard(card))
             return Reply::error();
+        if (book.memoryBytes > 0) {
+            qsizetype used = card.size();
+            for (const QByteArray &held : std::as_const(book.cards))
+                used += held.size();
+            if (used > book.memoryBytes)
+                return Reply::cme(Cme::MemoryFull);
+        }
         book.cards.insert(slot, card);
         return Reply::ok();
     });
@@ -156,6 +164,7 @@ void addAddressBookCommands(CommandTable &table)
         SimContactSlots &book = contactSlotsOf(phone);
         return book.lastSlot < 0 ? Reply::error() : writeContact(book, call);
     });
+    ObjectSlots::advertise("vcf", [](Phone &phone) { return ObjectSlots::slotRange(0, contactSlotsOf(phone).lastSlot + 1); });
     table.add("^SPBS", [](Phone &phone, const Call &call) {
         if (contactSlotsOf(phone).lastSlot < 0 || !call.isSet() || call.params().value(0).trimmed() != "ME")
             return Reply::error();

@@ -48,6 +48,11 @@ public:
     // its Ctrl-Z); 0 none. A slot whose read answers ERROR; -1 none.
     int refuseDataOfPart = 0;
     int unreadableSlot = -1;
+    // The bytes all cards may take together (0: no limit). A card arriving
+    // whole is kept only when it fits beside every card held, the one it
+    // replaces included (that one goes only once the new one is kept);
+    // else its last part is refused with +CME ERROR 20, memory full.
+    int memoryBytes = 0;
 
     // The write in progress: slot, parts announced, parts taken so far.
     int writeSlot = -1;

@@ -17,6 +17,7 @@ void addAllCommands(CommandTable &table)
     addCallCommands(table);
     addNetworkCommands(table);
     addClockCommands(table);
+    addGprsCommands(table);
     addLockCommands(table);
     addDivertCommands(table);
 }

@@ -24,9 +24,11 @@ void addBasicCommands(CommandTable &table);
 void addPhonebookCommands(CommandTable &table);
 
 // The maker's identity and status commands the connect handshake asks:
-// AT^SCID, AT+CPWD=?, AT^SBNR=?, AT^SLNG, from the model file's [identity]
-// values "scid", "lockcodes", "objects" and "language" (a model without
-// one answers that command ERROR, as the older phones do).
+// AT^SCID, AT+CPWD=?, AT^SLNG, from the model file's [identity] values
+// "scid", "lockcodes" and "language" (a model without one answers that
+// command ERROR, as the older phones do), and the test forms AT^SBNR=? and
+// AT^SBNW=?, which list the object types the phone serves
+// (object_slots.h).
 // identity_commands.cpp.
 void addIdentityCommands(CommandTable &table);
 
@@ -52,7 +54,7 @@ void addPin2Commands(CommandTable &table);
 void addSmsCommands(CommandTable &table);
 // The switch to OBEX: AT^SQWE=3 (plain OBEX, models with "obex = 1"),
 // AT^SBFB=1 (the maker's framing, models with "obexframing = 1" or
-// "bfb = 1"), AT^SIFS. obex_commands.cpp (the OBEX side is
+// "bfb = 1"; the others refuse it, its test form included), AT^SIFS. obex_commands.cpp (the OBEX side is
 // obex_front_end.h).
 void addObexCommands(CommandTable &table);
 // Ring tones, alert mode and vibration (AT^SRTC, AT+CALM, AT+CVIB) and the
@@ -85,5 +87,9 @@ void addNetworkCommands(CommandTable &table);
 
 // The clock (+CCLK). clock_commands.cpp.
 void addClockCommands(CommandTable &table);
+
+// GPRS registration and attachment (+CGREG, +CGATT) on the models with
+// GPRS. gprs_commands.cpp.
+void addGprsCommands(CommandTable &table);
 
 } // namespace PhoneSim

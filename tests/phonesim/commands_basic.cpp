@@ -179,7 +179,8 @@ Reply creg(Phone &phone, const Call &call)
 }
 
 // The operator: "+COPS?" in the format chosen with "AT+COPS=3,<format>"
-// (0 long name, 1 short name, 2 numeric code); "AT+COPS=?" lists the
+// (0 long name, 2 numeric code; 1, the short name, is refused, as the
+// phones' own formats list (0,2) says); "AT+COPS=?" lists the
 // network in use (stat 2) and the others the model file names under
 // "operators" ("long|short|code" separated by ";", stat 1 available or
 // 3 forbidden after a "!"), as phones of this family answer it: each
@@ -202,7 +203,7 @@ Reply cops(Phone &phone, const Call &call)
             list += ",(" + QByteArray(forbidden ? "3" : "1") + "," + quoted(f.value(0).trimmed()) + ","
                 + quoted(f.value(1).trimmed()) + "," + quoted(f.value(2).trimmed()) + ",0)";
         }
-        return Reply::ok({"+COPS: " + list + ",,(0-4),(0-2)"});
+        return Reply::ok({"+COPS: " + list + ",,(0-4),(0,2)"});
     }
     if (call.isSet()) {
         const QList<QByteArray> p = call.params();
@@ -211,8 +212,10 @@ Reply cops(Phone &phone, const Call &call)
         if (!ok || mode < 0 || mode > 4)
             return Reply::cme(Cme::NotSupported);
         if (p.size() > 1) {
+            // The formats the phone's own "AT+COPS=?" lists: (0,2), the long
+            // name and the numeric code; the short name is refused.
             const int format = p.value(1).toInt(&ok);
-            if (!ok || format < 0 || format > 2)
+            if (!ok || (format != 0 && format != 2))
                 return Reply::cme(Cme::NotSupported);
             phone.setVar("COPSFORMAT", QByteArray::number(format));
         }

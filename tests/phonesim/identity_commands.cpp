@@ -3,13 +3,16 @@
 //
 //     scid = 89390100001234567890
 //     lockcodes = ("P2",8),("SC",8),("PS",8)
-//     objects = ("bmp",(0-3)),("mid",(0-4))
+//     objects = ("bmp",(0-3)),("mid",(0-4))   (the bitmap and melody slots;
+//                                              AT^SBNR=? and AT^SBNW=? list
+//                                              what the phone serves)
 //     language = 1
 //
 // Canned replies of the model file still come first.
 #include "phonesim/command_sets.h"
 
 #include "phonesim/error_codes.h"
+#include "phonesim/object_slots.h"
 #include "phonesim/phone.h"
 
 namespace PhoneSim {
@@ -68,7 +71,14 @@ void addIdentityCommands(CommandTable &table)
 {
     table.add("^SCID", scid);
     table.add("+CPWD", listedByTest("+CPWD", "lockcodes"));
-    table.add("^SBNR", listedByTest("^SBNR", "objects"));
+    // The object commands' test forms list what the phone serves
+    // (object_slots.h); the types add their set forms on top of these.
+    table.add("^SBNR", [](Phone &phone, const Call &call) {
+        return call.isTest() ? ObjectSlots::advertised(phone, "^SBNR") : Reply::error();
+    });
+    table.add("^SBNW", [](Phone &phone, const Call &call) {
+        return call.isTest() ? ObjectSlots::advertised(phone, "^SBNW") : Reply::error();
+    });
     table.add("^SLNG", slng);
 }
 

@@ -171,6 +171,7 @@ void addMediaCommands(CommandTable &table)
     table.add("+CALM", alertMode);
     table.add("+CVIB", vibration);
     ObjectSlots::addObjectType(table, "mid", readMelody, writeMelody);
+    ObjectSlots::advertise("mid", [](Phone &phone) { return ObjectSlots::slotRange(0, phoneMediaOf(phone).slotCount); });
 }
 
 } // namespace PhoneSim

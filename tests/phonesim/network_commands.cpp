@@ -176,10 +176,16 @@ void addNetworkCommands(CommandTable &table)
         call.args.replace('\0', QByteArray());
         SimNetworks &n = networksOf(phone);
         if (call.isTest()) {
+            const bool shortNames = phone.profile().value("networks.form") == "short";
+            const bool bare = phone.profile().value("unquoted") == "1";
             QByteArray groups;
-            for (const SimNetworks::Network &network : std::as_const(n.networks))
-                groups += '(' + QByteArray::number(network.status) + ',' + quoted(network.name) + ",," + quoted(network.code) + "),";
-            phone.sendRaw(framed(phone, "+COPS: " + groups + ",(0-4),(0,2)"), n.searchMs);
+            for (const SimNetworks::Network &network : std::as_const(n.networks)) {
+                const QByteArray shortName = shortNames ? quoted(network.shortName.isEmpty() ? network.name : network.shortName) : QByteArray();
+                groups += '(' + QByteArray::number(network.status) + ',' + quoted(network.name) + ',' + shortName + ','
+                          + (bare ? network.code : quoted(network.code)) + "),";
+            }
+            const QByteArray lists = shortNames ? ",(0,1,3,4),(0,1,2)" : ",(0-4),(0,2)";
+            phone.sendRaw(framed(phone, "+COPS: " + groups + lists), n.searchMs);
             return Reply::raw({});
         }
         if (call.isQuery()) {

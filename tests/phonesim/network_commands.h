@@ -13,10 +13,14 @@
 //   AT^SPLW=?         ^SPLW: (1-<n>)
 //   AT^SPLW=i[,code]  writes (a code of five or six digits, quoted or bare)
 //                     or empties position i
-//   AT+COPS=?         after searchMs (a search takes seconds):
+//   AT+COPS=?         after searchMs (a search takes seconds), in the
+//                     form of the model's generation ("networks.form"):
 //                     +COPS: (2,"I TIM",,"22201"),(1,"vodafone IT",,"22210"),
-//                     ...,,(0-4),(0,2) -- the short name left empty, as
-//                     phones of this family answer
+//                     ...,,(0-4),(0,2) -- the short name left empty, as the
+//                     older phones of the family answer (the code bare on
+//                     models with "unquoted = 1"); with "networks.form =
+//                     short" (the x55 and x65 phones) the short names are
+//                     there: (2,"I TIM","TIM","22201"),...,,(0,1,3,4),(0,1,2)
 //   AT+COPS=1,<f>,<oper>  manual registration on a network the search finds
 //                     (by code with format 2, by name with 0 or 1); a
 //                     forbidden one is refused (+CME ERROR: 32), an unknown

@@ -85,6 +85,18 @@ ObexFrontEnd::ObexFrontEnd(Phone &p, QObject *parent)
     registry().insert(&phone, this);
     if (phone.profile().value("usbbinary") == "1")
         setUsbBinaryMode(true);
+    // A cut line ends OBEX mode: the phone comes back on its command line.
+    connect(&phone, &Phone::lineCut, this, [this] {
+        if (!isActive)
+            return;
+        isActive = false;
+        obexServer->endSessions();
+        input.clear();
+        blocks.clear();
+        atText.clear();
+        phone.setDeaf(usb);
+        emit modeChanged(false);
+    });
 }
 
 ObexFrontEnd::~ObexFrontEnd()
@@ -120,11 +132,10 @@ void ObexFrontEnd::watch()
 void ObexFrontEnd::setActive(bool on)
 {
     isActive = on;
-    phone.setSilent(on || usb);
+    phone.setDeaf(on || usb);
     consumed = phone.receivedBytes().size();
     input.clear();
     blocks.clear();
-    assembled.clear();
     atText.clear();
     quiet.start();
     if (on)
@@ -150,7 +161,7 @@ void ObexFrontEnd::setUsbBinaryMode(bool on)
 {
     usb = on;
     usbInput.clear();
-    phone.setSilent(on || isActive);
+    phone.setDeaf(on || isActive);
     consumed = phone.receivedBytes().size();
     if (on)
         watch();
@@ -272,7 +283,7 @@ void ObexFrontEnd::take()
         takeUsb(fresh);
         return;
     }
-    if (fresh == "+++" && input.isEmpty() && blocks.isEmpty() && assembled.isEmpty() && atText.isEmpty()
+    if (fresh == "+++" && input.isEmpty() && blocks.isEmpty() && atText.isEmpty()
         && silence >= guardMs) {
         escape();
         return;
@@ -288,12 +299,12 @@ void ObexFrontEnd::backToCommands(int afterMs)
 {
     // What the phone's command line gathered of the binary traffic goes
     // with this CR, unanswered.
-    phone.setSilent(true);
+    phone.setDeaf(true);
     phone.feed("\r");
     consumed = phone.receivedBytes().size();
     const auto wake = [this] {
         if (!isActive && !usb)
-            phone.setSilent(false);
+            phone.setDeaf(false);
     };
     if (afterMs <= 0)
         wake();
@@ -308,7 +319,6 @@ void ObexFrontEnd::escape()
     obexServer->endSessions();
     input.clear();
     blocks.clear();
-    assembled.clear();
     atText.clear();
     backToCommands(leaveMs);
     say(OkText, std::max(leaveMs, phone.replyDelay()));
@@ -384,20 +394,19 @@ void ObexFrontEnd::takeFramed()
                 atLines.append(line);
                 if (line.trimmed().toUpper() == "AT^SBFB=0") {
                     // The framing ends after this OK.
-                    say(frames(AtReplyFrame, OkText), phone.replyDelay());
+                    say(frames(AtReplyFrame, OkText), phone.replyDelay(), true);
                     isActive = false;
                     obexServer->endSessions();
                     input.clear();
                     blocks.clear();
-                    assembled.clear();
                     backToCommands(0);
                     emit modeChanged(false);
                     return;
                 }
-                say(frames(AtReplyFrame, phone.answer(line)), phone.replyDelay());
+                say(frames(AtReplyFrame, phone.answer(line)), phone.replyDelay(), true);
             }
         } else if (type == AtReplyFrame && payload == QByteArray(1, LinkHello)) {
-            say(frames(AtReplyFrame, QByteArray(1, LinkHello) + LinkHelloAnswer), phone.replyDelay());
+            say(frames(AtReplyFrame, QByteArray(1, LinkHello) + LinkHelloAnswer), phone.replyDelay(), true);
         } else {
             ++bad;
         }
@@ -433,29 +442,15 @@ void ObexFrontEnd::takeBlocks()
             ++bad;
             continue;
         }
-        // An OBEX packet may span several blocks. A block that starts no
-        // request (a request code and a length that holds the block) while
-        // none is pending is dropped: a client may send the tail of a
-        // packet again.
-        if (assembled.isEmpty()
-            && (packet.size() < 3 || !isRequestCode(quint8(packet.at(0))) || bigEndian16At(packet, 1) < packet.size())) {
+        // One block carries one OBEX packet (the phones' framing knows no
+        // other): a block that is not one whole request (the tail of a
+        // packet sent again, a packet cut over two blocks) is dropped
+        // unanswered.
+        if (packet.size() < 3 || !isRequestCode(quint8(packet.at(0))) || bigEndian16At(packet, 1) != packet.size()) {
             ++dropped;
             continue;
         }
-        assembled += packet;
-        while (assembled.size() >= 3) {
-            const int obexLength = bigEndian16At(assembled, 1);
-            if (obexLength < 3) {
-                ++bad;
-                assembled.clear();
-                break;
-            }
-            if (assembled.size() < obexLength)
-                break;
-            const QByteArray request = assembled.left(obexLength);
-            assembled.remove(0, obexLength);
-            takeRequest(request, sequence);
-        }
+        takeRequest(packet, sequence);
     }
 }
 
@@ -510,24 +505,34 @@ void ObexFrontEnd::takeRequest(const QByteArray &packet, int sequence)
 
 void ObexFrontEnd::sayAnswer(const QByteArray &answer, int sequence)
 {
+    // A final response (anything but Continue) is held back by the phone's
+    // final-result gap, as the closing CR LF of an AT reply is.
+    const bool final = !answer.isEmpty() && quint8(answer.at(0)) != 0x90;
+    const int delay = phone.replyDelay() + (final ? std::max(0, phone.finalSplit()) : 0);
     if (sequence < 0) {
-        say(answer, phone.replyDelay());
+        say(answer, delay);
         return;
     }
     // The phone acknowledges the block, then sends its response in a block
     // of the same sequence number.
     say(frames(DataFrame, dataBlock(AckCommand, 0, {}))
             + frames(DataFrame, dataBlock(DataCommand, quint8(sequence), answer)),
-        phone.replyDelay());
+        delay, true);
 }
 
-void ObexFrontEnd::say(const QByteArray &bytes, int delayMs)
+void ObexFrontEnd::say(const QByteArray &bytes, int delayMs, bool inFrames)
 {
+    // The phone's silence holds back everything it would say, and its line
+    // noise comes before everything it says.
+    const auto send = [this, bytes, inFrames] {
+        if (!phone.isSilent())
+            phone.sendRaw(phone.garbageBeforeReplies() + bytes, 0, inFrames);
+    };
     if (delayMs <= 0) {
-        phone.sendRaw(bytes, 0);
+        send();
         return;
     }
-    QTimer::singleShot(delayMs, Qt::PreciseTimer, this, [this, bytes] { phone.sendRaw(bytes, 0); });
+    QTimer::singleShot(delayMs, Qt::PreciseTimer, this, send);
 }
 
 } // namespace PhoneSim

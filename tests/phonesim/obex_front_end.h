@@ -8,26 +8,29 @@
 //     the line carries plain OBEX;
 //   - "AT^SBFB=1" (the models with the maker's framing, "obexframing = 1",
 //     and those whose file says "bfb = 1"): after its OK the line carries
-//     frames: OBEX packets in data blocks with CRC-16/X.25, AT text in
-//     frames ("AT^SBFB=0" in a frame ends the framing), the link greeting
-//     02 01 03 14 answered 02 02 00 14 AA;
+//     frames: OBEX packets in data blocks with CRC-16/X.25, one whole
+//     packet in each block, AT text in frames ("AT^SBFB=0" in a frame ends
+//     the framing), the link greeting 02 01 03 14 answered 02 02 00 14 AA;
 //   - "+++" alone after a second of silence (the guard time) ends OBEX
 //     mode: the phone answers OK and takes AT commands again; the models
-//     whose file gives "obexleavems" stay deaf that long before the OK;
+//     whose file gives "obexleavems" stay deaf that long before the OK; a
+//     cut line ends it too;
 //   - a phone of the x65 family may sit in its binary USB protocol
 //     (setUsbBinaryMode, or "usbbinary = 1" in its file): it answers no AT
 //     text, answers the probe frame 17 01 00 02 04 10 80 11 with eight
 //     bytes ending in 43 11, and takes AT commands again after the probe
 //     frame that carries "AT^SQWE=0" (answering that command's OK).
 //
-// While OBEX mode is on the phone's command line is silent; every byte the
+// While OBEX mode is on the phone's command line is deaf; every byte the
 // client sends is read here (the phone's record of received bytes, each
 // time the thread's event loop has handled its events), and everything the
 // front end says goes out through the phone's own output, so its pacing,
-// reply delay and chunking apply. When the line goes back to AT commands
-// the phone's command line is handed a CR (while still silent), so that
-// nothing of the binary traffic stays in front of the next command; it
-// shows in the phone's record of received bytes.
+// reply delay, chunking, line noise and silence apply, and a final
+// response (anything but Continue) comes the phone's final-result gap
+// later, as the closing CR LF of an AT reply does. When the line goes back
+// to AT commands the phone's command line is handed a CR (while still
+// deaf), so that nothing of the binary traffic stays in front of the next
+// command; it shows in the phone's record of received bytes.
 //
 // It is written from the OBEX and framing rules themselves and shares no
 // code with the program, so a fault in the program's packets or CRC cannot
@@ -119,7 +122,8 @@ public:
     // Frames or blocks that did not check (bad check byte, complement,
     // CRC or length); the rest of that input was dropped.
     int rejected() const { return bad; }
-    // Blocks that checked but started no request (none pending).
+    // Blocks that checked but were no whole request: one block carries one
+    // OBEX packet.
     int droppedBlocks() const { return dropped; }
     // AT command lines received in frames, without CR.
     const QList<QByteArray> &framedLines() const { return atLines; }
@@ -154,7 +158,9 @@ private:
     void takeRequest(const QByteArray &packet, int sequence);
     void escape();
     void backToCommands(int afterMs);
-    void say(const QByteArray &bytes, int delayMs);
+    // Sends `bytes` after `delayMs`; frames (`inFrames`) in one burst, as
+    // the data cable hands a framed response over (Phone::sendRaw).
+    void say(const QByteArray &bytes, int delayMs, bool inFrames = false);
     void sayAnswer(const QByteArray &answer, int sequence);
 
     Phone &phone;
@@ -170,7 +176,6 @@ private:
     int escapeCount = 0;
     QByteArray input;     // bytes not read yet
     QByteArray blocks;    // payload of data frames not read as blocks yet
-    QByteArray assembled; // OBEX bytes from blocks, not a whole packet yet
     QByteArray atText;    // framed AT text up to its CR
     QByteArray usbInput;
     Responder answerOf;

@@ -31,6 +31,10 @@ const QByteArray MakerFolderBrowsing = QByteArray::fromHex("6B01CB31410611D49A77
 const QByteArray StandardFolderBrowsing = QByteArray::fromHex("F9EC7BC4953C11D2984E525400DC9E09");
 const QByteArray IrMCSync = QByteArrayLiteral("IRMC-SYNC");
 const QByteArray ListingType = QByteArrayLiteral("x-obex/folder-listing");
+// The Connection-Id the phones give every session.
+constexpr quint32 ConnectionId = 0x100;
+// The indent of an entry of a listing.
+const QByteArray ListingIndent = "   ";
 
 void append32(QByteArray &bytes, quint32 value)
 {
@@ -248,7 +252,7 @@ QByteArray ObexServer::connect(const Request &request)
     rest.append(char(0x00));
     appendBigEndian16(rest, phoneMax);
     rest.append(char(HConnectionId));
-    append32(rest, folderTarget ? 1 : 2);
+    append32(rest, ConnectionId);
     rest.append(header(HWho, target->value));
     return response(Success, rest);
 }
@@ -299,27 +303,30 @@ ObexServer::Resolve ObexServer::split(const QString &name, QStringList &folder, 
 
 QString ObexServer::stamp(const QDateTime &time) const
 {
-    if (model.value("listingutc") == "1")
-        return time.toUTC().toString(QStringLiteral("yyyyMMdd'T'HHmmss'Z'"));
+    // The phone's own clock, without a zone.
     return time.toString(QStringLiteral("yyyyMMdd'T'HHmmss"));
 }
 
 QByteArray ObexServer::listingDocument(const PhoneFileSystem::Node *folder) const
 {
+    // As the phones write it: CR LF, each element indented by three blanks,
+    // user-perm and group-perm, a blank before "/>"; files with their size,
+    // folders with their creation time and none.
     QByteArray doc = "<?xml version=\"1.0\"?>\r\n"
                      "<!DOCTYPE folder-listing SYSTEM \"obex-folder-listing.dtd\">\r\n"
                      "<folder-listing version=\"1.0\">\r\n";
     if (folder->parent)
-        doc += "<parent-folder />\r\n";
+        doc += ListingIndent + "<parent-folder />\r\n";
+    const QByteArray permissions = " user-perm=\"RWD\" group-perm=\"RWD\" />\r\n";
     for (const auto &c : folder->children) {
         if (!folder->parent && c->folder && c->name.compare(u"telecom", Qt::CaseInsensitive) == 0)
             continue; // the IrMC stores are not shown in the file browser
         if (c->folder) {
-            doc += "<folder name=\"" + xmlEscaped(c->name) + "\" created=\"" + stamp(c->created).toLatin1()
-                + "\" modified=\"" + stamp(c->modified).toLatin1() + "\" user-perm=\"RWD\"/>\r\n";
+            doc += ListingIndent + "<folder name=\"" + xmlEscaped(c->name) + "\" created=\"" + stamp(c->created).toLatin1()
+                + "\" modified=\"" + stamp(c->modified).toLatin1() + '"' + permissions;
         } else {
-            doc += "<file name=\"" + xmlEscaped(c->name) + "\" size=\"" + QByteArray::number(c->data.size())
-                + "\" modified=\"" + stamp(c->modified).toLatin1() + "\" user-perm=\"RWD\"/>\r\n";
+            doc += ListingIndent + "<file name=\"" + xmlEscaped(c->name) + "\" size=\"" + QByteArray::number(c->data.size())
+                + "\" modified=\"" + stamp(c->modified).toLatin1() + '"' + permissions;
         }
     }
     doc += "</folder-listing>\r\n";
@@ -347,12 +354,14 @@ QByteArray ObexServer::setPath(const Request &request)
         target.clear();
     }
     if (!name.isEmpty()) {
+        // A folder that is not there is refused as Forbidden (C3), as the
+        // phones answer it.
         if (name.contains(u'/') && model.value("obexsetpathslash") != "1")
-            return response(NotFound);
+            return response(Forbidden);
         const QStringList pieces = name.split(u'/');
         for (const QString &piece : pieces) {
             if (!validName(piece))
-                return response(backup || !mayCreate ? NotFound : BadRequest);
+                return response(backup || !mayCreate ? Forbidden : BadRequest);
         }
         // Check the whole walk first: a refused step changes nothing.
         QStringList walk = target;
@@ -360,10 +369,10 @@ QByteArray ObexServer::setPath(const Request &request)
             walk.append(piece);
             const PhoneFileSystem::Node *node = fs.find(walk);
             if (node && !node->folder)
-                return response(NotFound);
+                return response(Forbidden);
             if (!node) {
                 if (!mayCreate)
-                    return response(NotFound);
+                    return response(Forbidden);
                 break;
             }
         }
@@ -443,7 +452,7 @@ QByteArray ObexServer::get(const Request &request)
                 return response(NotFound);
         }
         outgoing.data = listingDocument(folder);
-        outgoing.withLength = false;
+        outgoing.withLength = true;
     } else {
         if (!typeText.isEmpty() && name.isEmpty())
             return response(NotFound);
@@ -466,6 +475,8 @@ QByteArray ObexServer::get(const Request &request)
         } else if (!luidStore.isEmpty() && IrmcStore::isLogName(leaf)) {
             outgoing.data = IrmcStore::changeLog(fs, luidStore, leaf);
         } else {
+            if (!file && model.value("obexgetmissing") == "success")
+                return response(Success); // the C60 answers a missing file so
             if (!file || file->folder)
                 return response(NotFound);
             outgoing.data = file->data;
@@ -600,11 +611,12 @@ QByteArray ObexServer::store()
     PhoneFileSystem::Node *existing = parent->child(done.name);
     if (existing && existing->folder)
         return response(Forbidden);
-    const qint64 room = fs.free() + (existing ? existing->data.size() : 0);
-    if (done.data.size() > room)
+    if (done.data.size() > fs.free())
         return response(TooLarge);
     if (existing) {
-        existing->data = done.data;
+        // A put over a file of that name adds to its end: the phones replace
+        // nothing (a client deletes first, or writes under a new name).
+        existing->data += done.data;
         existing->modified = fs.now();
     } else {
         fs.addFile(parent, done.name, done.data);
@@ -619,11 +631,13 @@ QByteArray ObexServer::remove(const QString &name)
     const Resolve r = split(name, folder, leaf, true);
     if (r == Resolve::Bad)
         return response(BadRequest);
+    // Deleting what is not there is refused as Forbidden (C3), as the phones
+    // answer it.
     PhoneFileSystem::Node *node = r == Resolve::Ok ? fs.find(folder + QStringList{leaf}) : nullptr;
     if (!node)
-        return response(NotFound);
+        return response(Forbidden);
     if (name.endsWith(u'/') && !node->folder)
-        return response(NotFound);
+        return response(Forbidden);
     if (node->folder && !node->children.empty())
         return response(Forbidden);
     if (node->folder) {

@@ -4,39 +4,49 @@
 //
 // Targets: folder browsing (the maker's UUID 6B01CB31-4106-11D4-9A77-
 // 0050DA3F471F, and the standard folder-browsing UUID F9EC7BC4-953C-11D2-
-// 984E-525400DC9E09, which the phones take as well) and IRMC-SYNC. Requests
-// carry no Connection Id or any; one DISCONNECT ends every session; every
-// CONNECT starts again at the root. Without a session every request but
-// CONNECT, DISCONNECT and ABORT is Forbidden (C3).
+// 984E-525400DC9E09, which the phones take as well) and IRMC-SYNC. The
+// CONNECT response gives the model's maximum packet length ("obexpacket"
+// in its file: 474 on the C60 and CF62, 1030 on the SL65; 1024 when it
+// gives none) and Connection-Id 0x100, as captured from the phones.
+// Requests carry no Connection Id or any; one DISCONNECT ends every
+// session; every CONNECT starts again at the root. Without a session every
+// request but CONNECT, DISCONNECT and ABORT is Forbidden (C3).
 //
 // What it answers (response codes of OBEX 1.0):
 //   SETPATH  root (flags 02, empty or no Name), parent (flags 03; Not Found
-//            at the root), child (flags 02; Not Found when missing), child
+//            at the root), child (flags 02; Forbidden when missing), child
 //            created when missing (flags 00); a Name holding "/" walks
 //            several folders on the models that take it ("obexsetpathslash
-//            = 1"), else Not Found. A refused step leaves the folder as it
+//            = 1"), else Forbidden. A refused step leaves the folder as it
 //            was.
 //   GET      a file by Name, relative to the current folder ("a/b.jpg"
 //            too; a leading "/" from the root only on the models that take
 //            it, "obexabsolutepaths = 1"): Length, then the bytes in Body
 //            headers of Continue (90) responses no longer than the smaller
 //            of the two maximum packet lengths, then Success (A0) with an
-//            empty End-of-Body (at once for an empty file);
+//            empty End-of-Body (at once for an empty file); a file that is
+//            not there is Not Found (C4), or a bare Success on the models
+//            whose file says "obexgetmissing = success" (the C60);
 //            the current folder's listing (Type x-obex/folder-listing, a
-//            Name for a subfolder), the same way, in the phones' own format: CR LF line
-//            ends, folders with created, modified and user-perm, files with
-//            size, modified and user-perm, no blank before "/>", stamps in
-//            local time (UTC with "Z" on the models whose file says
-//            "listingutc = 1"), names in UTF-8 with the XML entities;
+//            Name for a subfolder), the same way, Length included, in the
+//            phones' own format: CR LF line ends, each element indented by
+//            three blanks, folders with created and modified, files with
+//            size and modified, both with user-perm and group-perm and a
+//            blank before "/>", stamps in the phone's local time without a
+//            zone, names in UTF-8 with the XML entities;
 //            the file-system information (App-Parameters 32 01 01 total,
 //            32 01 02 free): Success with 4C 00 09 32 04 and four bytes;
 //            a GET continuation (no headers) while an object is pending.
 //   PUT      a file in parts (Continue until the final packet, Success when
 //            stored; Request Entity Too Large (CD) beyond the free space);
+//            a put over a file of that name adds to its end, as the phones
+//            do: they replace nothing;
 //            a final PUT with a Name and no body deletes a file, or an
 //            empty folder (a trailing "/" allowed; Forbidden for a folder
-//            that holds anything); a final PUT with App-Parameters 34 04
-//            "move", 35 source, 36 destination moves or renames.
+//            that holds anything, and for a name that is not there); a
+//            final PUT with App-Parameters 34 04 "move", 35 source, 36
+//            destination moves or renames (Forbidden onto a name that is
+//            there).
 //            In the IrMC stores (telecom/pb.vcf and telecom/pb/luid ...,
 //            irmc_store.h) the whole-store objects and the change logs are
 //            made afresh for each GET, and PUTs into the luid folders write

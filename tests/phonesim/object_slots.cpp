@@ -4,6 +4,8 @@
 #include "phonesim/phone.h"
 #include "phonesim/sim_arguments.h"
 
+#include <QMap>
+
 namespace PhoneSim::ObjectSlots {
 
 namespace {
@@ -68,6 +70,41 @@ Reply writePart(Phone &phone, int slot, const QList<QByteArray> &params, const W
         write.abandon();
         return rules.take(phone, slot, object);
     });
+}
+
+namespace {
+
+QMap<QByteArray, SlotRange> &advertisedTypes()
+{
+    static QMap<QByteArray, SlotRange> types;
+    return types;
+}
+
+} // namespace
+
+void advertise(const QByteArray &type, SlotRange range)
+{
+    advertisedTypes().insert(type, std::move(range));
+}
+
+std::optional<std::pair<int, int>> slotRange(int first, int count)
+{
+    if (count <= 0)
+        return std::nullopt;
+    return std::pair(first, first + count - 1);
+}
+
+Reply advertised(Phone &phone, const QByteArray &name)
+{
+    QList<QByteArray> entries;
+    for (auto it = advertisedTypes().cbegin(); it != advertisedTypes().cend(); ++it) {
+        if (const auto range = it.value()(phone))
+            entries.append("(" + quoted(it.key()) + ",(" + QByteArray::number(range->first) + '-'
+                           + QByteArray::number(range->second) + "))");
+    }
+    if (entries.isEmpty())
+        return Reply::error();
+    return Reply::ok({name + ": " + entries.join(',')});
 }
 
 void addObjectType(CommandTable &table, const QByteArray &type, const Handler &read, const Handler &write)

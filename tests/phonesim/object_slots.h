@@ -64,6 +64,18 @@ Reply writePart(Phone &phone, int slot, const QList<QByteArray> &params, const W
 // the handlers the table had before.
 void addObjectType(CommandTable &table, const QByteArray &type, const Handler &read, const Handler &write);
 
+// The first and last slot of a type the phone serves; nullopt when the
+// model serves none of it.
+using SlotRange = std::function<std::optional<std::pair<int, int>>(Phone &)>;
+// What the test forms AT^SBNR=? and AT^SBNW=? list: exactly the types the
+// phone serves, each with its slots, in the order of their names
+// (^SBNR: ("bmp",(0-3)),("mid",(0-4)),("vcf",(0-500))). ERROR when it
+// serves none.
+void advertise(const QByteArray &type, SlotRange range);
+// `count` slots from `first` on; nullopt for none.
+std::optional<std::pair<int, int>> slotRange(int first, int count);
+Reply advertised(Phone &phone, const QByteArray &name);
+
 } // namespace ObjectSlots
 
 } // namespace PhoneSim

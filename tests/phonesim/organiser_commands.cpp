@@ -93,6 +93,7 @@ SimReminderSlots &reminderSlotsOf(Phone &phone)
 void addOrganiserCommands(CommandTable &table)
 {
     ObjectSlots::addObjectType(table, "vcs", readReminder, writeReminder);
+    ObjectSlots::advertise("vcs", [](Phone &phone) { return ObjectSlots::slotRange(1, reminderSlotsOf(phone).count); });
 }
 
 } // namespace PhoneSim

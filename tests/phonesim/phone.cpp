@@ -137,6 +137,38 @@ QByteArray cmeErrorText(int code)
     }
 }
 
+bool isFinalResultLine(const QByteArray &line)
+{
+    static const char *const whole[] = {"OK", "ERROR", "NO CARRIER", "BUSY", "NO DIALTONE", "NO ANSWER"};
+    for (const char *word : whole) {
+        if (line == word)
+            return true;
+    }
+    return line.startsWith("+CME ERROR:") || line.startsWith("+CMS ERROR:") || line.startsWith("CONNECT");
+}
+
+// Where the last final result line of a reply starts and where its text
+// ends (before its CR LF; -1 when the line is not ended: the prompt).
+// False when the reply holds none.
+bool findFinalResult(const QByteArray &bytes, qsizetype *lineStart, qsizetype *textEnd)
+{
+    bool found = false;
+    qsizetype start = 0;
+    while (start < bytes.size()) {
+        const qsizetype end = bytes.indexOf("\r\n", start);
+        const QByteArray line = bytes.mid(start, end < 0 ? -1 : end - start);
+        if (isFinalResultLine(line) || (end < 0 && (line == "> " || line == ">"))) {
+            *lineStart = start;
+            *textEnd = end;
+            found = true;
+        }
+        if (end < 0)
+            break;
+        start = end + 2;
+    }
+    return found;
+}
+
 } // namespace
 
 Phone::Phone(const ModelProfile &profile, QObject *parent)
@@ -160,6 +192,15 @@ void Phone::resetToDefaults()
         vars.remove(key);
 }
 
+void Phone::setSilent(bool on)
+{
+    silent = on;
+    if (on) {
+        queue.clear();
+        pumpTimer.stop();
+    }
+}
+
 void Phone::script(const QByteArray &line, const QList<Timed> &parts, int times, Match match)
 {
     scripts.append({line.trimmed().toUpper(), parts, times, match});
@@ -170,9 +211,9 @@ void Phone::script(const QByteArray &line, const QByteArray &bytes, int times, M
     script(line, QList<Timed>{{bytes, 0}}, times, match);
 }
 
-void Phone::sendRaw(const QByteArray &bytes, int delayMs)
+void Phone::sendRaw(const QByteArray &bytes, int delayMs, bool burst)
 {
-    enqueue(bytes, delayMs);
+    enqueue(bytes, delayMs, burst);
 }
 
 void Phone::injectIntoNextReply(const QByteArray &text, Placement where)
@@ -195,7 +236,7 @@ void Phone::feed(const QByteArray &bytes)
 {
     bytesIn += bytes;
     QByteArray echoed;
-    const bool echoing = echoOn && !silent;
+    const bool echoing = echoOn && !silent && !deaf;
     for (char c : bytes) {
         if (dataMode) {
             if (c == CtrlZ || c == Esc) {
@@ -242,6 +283,8 @@ void Phone::takeLine(const QByteArray &line)
 {
     received.append(line);
     emit lineReceived(line);
+    if (deaf)
+        return; // the line carries OBEX: no command, and none counted
     if (cutAfter == 0) {
         cutAfter = -1;
         cutLine();
@@ -250,7 +293,7 @@ void Phone::takeLine(const QByteArray &line)
     if (cutAfter > 0)
         --cutAfter;
     if (silentAfter == 0)
-        silent = true;
+        setSilent(true);
     else if (silentAfter > 0)
         --silentAfter;
     if (silent)
@@ -268,7 +311,7 @@ void Phone::takeLine(const QByteArray &line)
         int delay = replyDelayMs;
         for (qsizetype p = 0; p < parts.size(); ++p) {
             const QByteArray bytes = p == 0 ? inject(parts.at(p).bytes) : parts.at(p).bytes;
-            enqueue(bytes, delay + parts.at(p).delayMs);
+            enqueueReply(bytes, delay + parts.at(p).delayMs, false);
             delay = 0;
         }
         return;
@@ -305,12 +348,10 @@ void Phone::takeLine(const QByteArray &line)
         break;
     }
     if (final.result == Result::Verbatim) {
-        enqueue(final.verbatim, replyDelayMs);
+        enqueueReply(final.verbatim, replyDelayMs, false);
         return;
     }
-    // An indication put into the reply travels with it, in one piece.
-    const bool injected = !injection.isEmpty();
-    enqueueReply(applyInjection(replies, final), replyDelayMs, !injected);
+    enqueueReply(applyInjection(replies, final), replyDelayMs);
     if (final.result == Result::Prompt) {
         dataMode = true;
         dataBuffer.clear();
@@ -325,21 +366,21 @@ void Phone::takeData(const QByteArray &data, bool cancelled)
     const DataHandler handler = std::move(dataHandler);
     dataHandler = nullptr;
     if (cancelled) {
-        enqueueReply(frameFinal(Reply::ok()), replyDelayMs);
+        if (!silent && !deaf)
+            enqueueReply(frameFinal(Reply::ok()), replyDelayMs);
         return;
     }
     dataReceived.append(data);
-    if (silent)
+    if (silent || deaf)
         return;
     const Reply reply = handler ? handler(*this, data) : Reply::error();
     if (reply.result == Result::Verbatim) {
-        enqueue(reply.verbatim, replyDelayMs);
+        enqueueReply(reply.verbatim, replyDelayMs, false);
         return;
     }
     Reply final = reply;
     final.lines.clear();
-    const bool injected = !injection.isEmpty();
-    enqueueReply(applyInjection({Reply::ok(reply.lines)}, final), replyDelayMs, !injected);
+    enqueueReply(applyInjection({Reply::ok(reply.lines)}, final), replyDelayMs);
 }
 
 QByteArray Phone::answer(const QByteArray &line)
@@ -454,26 +495,41 @@ QByteArray Phone::inject(const QByteArray &framed)
     return framed.left(after) + text + framed.mid(after);
 }
 
-void Phone::enqueueReply(const QByteArray &bytes, int delayMs, bool split)
+void Phone::enqueueReply(const QByteArray &bytes, int delayMs, bool withGarbage)
 {
     if (bytes.isEmpty())
         return;
-    if (!garbage.isEmpty())
-        enqueue(garbage, delayMs), delayMs = 0;
-    // "\r\nOK\r\n" goes out as "\r\nOK", then "\r\n" a moment later.
-    if (split && finalSplitMs >= 0 && verboseOn && bytes.endsWith("\r\n") && bytes.size() > 2) {
-        enqueue(bytes.left(bytes.size() - 2), delayMs);
-        enqueue("\r\n", finalSplitMs);
+    if (withGarbage && !garbage.isEmpty())
+        enqueue(garbage, delayMs);
+    qsizetype lineStart = 0;
+    qsizetype textEnd = -1;
+    if (finalSplitMs < 0 || !findFinalResult(bytes, &lineStart, &textEnd)) {
+        enqueue(bytes, delayMs);
         return;
     }
-    enqueue(bytes, delayMs);
+    qsizetype cut = -1;
+    if (finalSplitWhat == FinalSplit::ClosingCrLf) {
+        // "\r\nOK" now, "\r\n" (and whatever follows it) a moment later.
+        cut = textEnd;
+    } else {
+        // The whole final result, with the CR LF in front of it.
+        cut = lineStart >= 2 && bytes.mid(lineStart - 2, 2) == "\r\n" ? lineStart - 2 : lineStart;
+    }
+    if (cut < 0) {
+        enqueue(bytes, delayMs);
+        return;
+    }
+    // The gap counts from when the rest is due.
+    if (cut > 0)
+        enqueue(bytes.left(cut), delayMs);
+    enqueue(bytes.mid(cut), delayMs + finalSplitMs);
 }
 
-void Phone::enqueue(const QByteArray &bytes, int delayMs)
+void Phone::enqueue(const QByteArray &bytes, int delayMs, bool burst)
 {
-    if (bytes.isEmpty())
+    if (bytes.isEmpty() || silent)
         return;
-    queue.append({bytes, now() + std::max(0, delayMs)});
+    queue.append({bytes, now() + std::max(0, delayMs), burst});
     if (!pumpTimer.isActive())
         pumpTimer.start(0);
 }
@@ -491,7 +547,7 @@ void Phone::pump()
         qsizetype n = head.bytes.size();
         if (chunkBytes > 0)
             n = std::min<qsizetype>(n, chunkBytes);
-        else if (baudRate > 0)
+        else if (baudRate > 0 && !head.burst)
             n = std::min<qsizetype>(n, std::max(1, baudRate / 2000)); // what the line carries in 5 ms
         const QByteArray slice = head.bytes.left(n);
         head.bytes.remove(0, n);

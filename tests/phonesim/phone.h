@@ -23,9 +23,12 @@
 //     over while the phone keeps silent.
 // Timing: by default as a real phone, about 40 ms from the command's CR to
 // its reply, the final result's closing CR LF sent on its own a few
-// milliseconds after the rest ("\r\nOK" then "\r\n"). A test that does not
-// test timing sets setFastTiming() (the link fixture does).
-// Faults for tests: silence (at once or after N commands), garbage and
+// milliseconds after the rest ("\r\nOK" then "\r\n"). The split acts on
+// every reply the phone sends, scripted and data replies included, and can
+// hold back the whole final result line instead of its CR LF. A test that
+// does not test timing sets setFastTiming() (the link fixture does).
+// Faults for tests: silence (at once or after N commands: nothing at all
+// goes out, not even what was already on its way), garbage and
 // unsolicited text at any time, garbage before every reply, an indication
 // inside or right after the next reply, output split into small chunks,
 // and a cut line (at once or after N commands).
@@ -68,10 +71,19 @@ public:
     // Milliseconds between a command line's CR and the start of its reply.
     void setReplyDelay(int ms) { replyDelayMs = ms; }
     int replyDelay() const { return replyDelayMs; }
-    // The closing CR LF of a final result goes out `gapMs` after the rest
-    // of the reply, as real phones send it; a negative gap sends it along.
-    void setFinalSplit(int gapMs) { finalSplitMs = gapMs; }
+    // What of a reply's final result goes out `gapMs` after the rest: its
+    // closing CR LF, as real phones send it, or the whole final result line
+    // ("\r\nOK\r\n", "\r\n+CMS ERROR: 500\r\n", the prompt "\r\n> "),
+    // so a test can hold a reply's end back. It acts on every reply, the
+    // scripted ones too; a negative gap sends the reply in one piece.
+    enum class FinalSplit { ClosingCrLf, WholeResult };
+    void setFinalSplit(int gapMs, FinalSplit what = FinalSplit::ClosingCrLf)
+    {
+        finalSplitMs = gapMs;
+        finalSplitWhat = what;
+    }
     int finalSplit() const { return finalSplitMs; }
+    FinalSplit finalSplitKind() const { return finalSplitWhat; }
     // No reply delay and no split: for tests that do not test timing.
     void setFastTiming() { replyDelayMs = 0; finalSplitMs = -1; }
     // The real phone's timing (the default).
@@ -97,21 +109,34 @@ public:
     void clearScripts() { scripts.clear(); }
 
     // --- faults -------------------------------------------------------------
-    // A silent phone reads everything and says nothing, not even the echo.
-    void setSilent(bool on) { silent = on; }
+    // A silent phone reads everything and says nothing at all: no echo, no
+    // answer, no indication, no OBEX packet; what was on its way when it
+    // fell silent never goes out.
+    void setSilent(bool on);
+    bool isSilent() const { return silent; }
     // Silent from the command line after the next `n` (n < 0: never).
     void setSilentAfter(int n) { silentAfter = n; }
     // The line is cut when the command line after the next `n` arrives
     // (n < 0: never).
     void setCutAfter(int n) { cutAfter = n; }
-    // These bytes go out before every reply (line noise).
+    // These bytes go out before every reply (line noise), OBEX responses
+    // included.
     void setGarbageBeforeReplies(const QByteArray &bytes) { garbage = bytes; }
+    QByteArray garbageBeforeReplies() const { return garbage; }
+    // The command line takes nothing: while the OBEX front end holds the
+    // line (obex_front_end.h). Unlike silence, it says nothing of what the
+    // phone sends in OBEX mode.
+    void setDeaf(bool on) { deaf = on; }
+    bool isDeaf() const { return deaf; }
     // Every output item is cut into chunks of `bytes` with `gapMs` between
     // them; bytes <= 0 turns it off.
     void setChunking(int bytes, int gapMs) { chunkBytes = bytes; chunkGapMs = gapMs; }
     // Bytes that arrive on their own (garbage, an indication), `delayMs`
-    // after the output queued so far.
-    void sendRaw(const QByteArray &bytes, int delayMs = 0);
+    // after the output queued so far. `burst`: the bytes go out in one piece
+    // (they take the line for as long as the baud rate says, afterwards), as
+    // the data cable hands over a framed OBEX response; chunking still cuts
+    // them.
+    void sendRaw(const QByteArray &bytes, int delayMs = 0, bool burst = false);
     enum class Placement {
         BeforeReply, // before the first line of the reply
         Middle,      // after the reply's first information line (before the final result when it has none)
@@ -147,7 +172,7 @@ signals:
     void lineCut();
 
 private:
-    struct Item { QByteArray bytes; qint64 dueMs = 0; };
+    struct Item { QByteArray bytes; qint64 dueMs = 0; bool burst = false; };
     struct Script { QByteArray line; QList<Timed> parts; int times = 1; Match match = Match::Exact; };
 
     void takeLine(const QByteArray &line);
@@ -158,10 +183,10 @@ private:
     QByteArray frameLines(const QList<QByteArray> &lines) const;
     QByteArray applyInjection(const QList<Reply> &replies, const Reply &final);
     QByteArray inject(const QByteArray &framed);
-    void enqueue(const QByteArray &bytes, int delayMs);
-    // A reply: garbage first when set, the final result's closing CR LF
-    // split off when set.
-    void enqueueReply(const QByteArray &bytes, int delayMs, bool split = true);
+    void enqueue(const QByteArray &bytes, int delayMs, bool burst = false);
+    // A reply: garbage first when set (`withGarbage`), then split before
+    // its final result as setFinalSplit says.
+    void enqueueReply(const QByteArray &bytes, int delayMs, bool withGarbage = true);
     void pump();
     qint64 now() const { return clock.elapsed(); }
 
@@ -177,7 +202,9 @@ private:
     int replyDelayMs = RealReplyDelayMs;
 
     int finalSplitMs = RealFinalSplitMs;
+    FinalSplit finalSplitWhat = FinalSplit::ClosingCrLf;
     bool silent = false;
+    bool deaf = false;
     int silentAfter = -1;
     int cutAfter = -1;
     QByteArray garbage;

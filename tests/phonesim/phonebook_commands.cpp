@@ -26,12 +26,29 @@ constexpr std::array<char16_t, 128> kAlphabet = {
     u'p', u'q', u'r', u's', u't', u'u', u'v', u'w', u'x', u'y', u'z', 0x00E4, 0x00F6, 0x00F1, 0x00FC, 0x00E0,
 };
 
+// The extension table: the code after the escape (27) and its character.
+struct Extension { int code; char16_t shown; };
+constexpr Extension kExtensions[] = {
+    {0x14, u'^'}, {0x28, u'{'}, {0x29, u'}'}, {0x2F, u'\\'}, {0x3C, u'['},
+    {0x3D, u'~'}, {0x3E, u']'}, {0x40, u'|'}, {0x65, 0x20AC},
+};
+
+constexpr int Escape = 27;
+
+int extensionOf(QChar c)
+{
+    for (const Extension &e : kExtensions)
+        if (e.shown == c.unicode())
+            return e.code;
+    return -1;
+}
+
 } // namespace
 
 int codeOf(QChar c)
 {
     for (int i = 0; i < 128; ++i) {
-        if (i != 27 && kAlphabet[i] == c.unicode())
+        if (i != Escape && kAlphabet[i] == c.unicode())
             return i;
     }
     return -1;
@@ -42,13 +59,63 @@ QChar charOf(int code)
     return code >= 0 && code < 128 ? QChar(kAlphabet[code]) : QChar(u'?');
 }
 
+QByteArray codesOf(const QString &text)
+{
+    QByteArray codes;
+    for (QChar c : text) {
+        if (const int code = codeOf(c); code >= 0) {
+            codes.append(char(code));
+        } else if (const int extension = extensionOf(c); extension >= 0) {
+            codes.append(char(Escape));
+            codes.append(char(extension));
+        } else {
+            return {};
+        }
+    }
+    return codes;
+}
+
 bool holds(const QString &text)
 {
-    for (QChar c : text) {
-        if (codeOf(c) < 0)
-            return false;
+    return text.isEmpty() || !codesOf(text).isEmpty();
+}
+
+QString textOf(const QByteArray &codes)
+{
+    QString text;
+    for (qsizetype i = 0; i < codes.size(); ++i) {
+        const int code = static_cast<unsigned char>(codes.at(i));
+        if (code != Escape) {
+            text.append(charOf(code));
+            continue;
+        }
+        if (i + 1 >= codes.size())
+            break;
+        const int next = static_cast<unsigned char>(codes.at(++i));
+        QChar shown = charOf(next);
+        for (const Extension &e : kExtensions)
+            if (e.code == next)
+                shown = QChar(e.shown);
+        text.append(shown);
     }
-    return true;
+    return text;
+}
+
+QByteArray storedAlpha(const QString &name)
+{
+    if (holds(name))
+        return codesOf(name);
+    QByteArray alpha(1, char(0x80));
+    for (QChar c : name) {
+        alpha.append(char(c.unicode() >> 8));
+        alpha.append(char(c.unicode() & 0xFF));
+    }
+    return alpha;
+}
+
+int lengthOf(const QString &name)
+{
+    return holds(name) ? int(codesOf(name).size()) : int(name.size());
 }
 
 } // namespace SimGsm
@@ -82,34 +149,34 @@ std::optional<QString> fromUcs2Hex(const QByteArray &hex)
     return out;
 }
 
-// A text as the phone sends it under the GSM character set: GSM code bytes,
-// or the UCS-2 form for a text the alphabet cannot hold.
+// A text as the phone sends it under the GSM character set: GSM code bytes
+// (an extension character as the escape and its code), or the UCS-2 form
+// for a text the alphabet cannot hold.
 QByteArray toGsmWire(const QString &text)
 {
     if (!SimGsm::holds(text))
         return toUcs2Hex(text);
-    QByteArray out;
-    for (QChar c : text)
-        out.append(char(SimGsm::codeOf(c)));
-    return out;
+    return SimGsm::codesOf(text);
 }
 
 // A string written under the GSM character set: "\XX" is GSM code XX,
-// every other byte is its own GSM code. Hex digits are kept as the digits
-// they are: a phone takes a name as UCS-2 only under AT+CSCS="UCS2".
+// every other byte is its own GSM code; the escape (27) and the code after
+// it are a character of the extension table. Hex digits are kept as the
+// digits they are: a phone takes a name as UCS-2 only under
+// AT+CSCS="UCS2".
 QString fromGsmWire(const QByteArray &bytes)
 {
-    QString text;
+    QByteArray codes;
     for (qsizetype i = 0; i < bytes.size(); ++i) {
         const char c = bytes.at(i);
         if (c == '\\' && i + 2 < bytes.size() && hexDigit(bytes.at(i + 1)) >= 0 && hexDigit(bytes.at(i + 2)) >= 0) {
-            text.append(SimGsm::charOf(hexDigit(bytes.at(i + 1)) * 16 + hexDigit(bytes.at(i + 2))));
+            codes.append(char(hexDigit(bytes.at(i + 1)) * 16 + hexDigit(bytes.at(i + 2))));
             i += 2;
             continue;
         }
-        text.append(SimGsm::charOf(static_cast<unsigned char>(c)));
+        codes.append(c);
     }
-    return text;
+    return SimGsm::textOf(codes);
 }
 
 bool ucs2Mode(Phone &phone) { return phone.var("CSCS", "GSM").toUpper() == "UCS2"; }
@@ -263,7 +330,8 @@ Reply cpbw(Phone &phone, const Call &call)
         return Reply::cme(Cme::InvalidCharacters);
     if (number->size() > m.maxNumberLen)
         return Reply::cme(Cme::DialStringTooLong);
-    if (name->size() > m.maxNameLen)
+    // The SIM counts a name in GSM codes: an extension character takes two.
+    if (SimGsm::lengthOf(*name) > m.maxNameLen)
         return Reply::cme(Cme::TextTooLong);
     SimPhonebookEntry entry;
     entry.number = *number;

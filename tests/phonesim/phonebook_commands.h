@@ -5,15 +5,18 @@
 // (test form, ranges, single locations) and AT+CPBW (write, delete, test
 // form).
 //
-// Names are kept as text. On the wire, under AT+CSCS="GSM" (the start
-// state), a name that the GSM 03.38 default alphabet can hold goes out as
-// the bytes of its GSM codes ("@" is byte 0, "$" byte 2), any other as its
-// UCS-2 hexadecimal form (four upper-case digits per character), as these
-// phones report such names; names written with AT+CPBW may carry "\XX"
-// escapes (GSM code XX in hex), and every other byte is taken as its GSM
-// code: hex digits written under "GSM" are stored as digits, as a phone
-// stores them. Under AT+CSCS="UCS2" names go both ways in the UCS-2
-// hexadecimal form; numbers stay plain under every character set.
+// Names are kept as text; the bytes a SIM would hold for one are
+// SimGsm::storedAlpha. On the wire, under AT+CSCS="GSM" (the start state),
+// a name that the GSM 03.38 default alphabet with its extension table can
+// hold goes out as the bytes of its GSM codes ("@" is byte 0, "$" byte 2,
+// "€" the escape 27 and 65), any other as its UCS-2 hexadecimal form (four
+// upper-case digits per character), as these phones report such names;
+// names written with AT+CPBW may carry "\XX" escapes (GSM code XX in hex),
+// and every other byte is taken as its GSM code: hex digits written under
+// "GSM" are stored as digits, as a phone stores them. Under
+// AT+CSCS="UCS2" names go both ways in the UCS-2 hexadecimal form; numbers
+// stay plain under every character set. A name's length is counted as the
+// SIM counts it: an extension character takes two places.
 // What a phone holds comes from its model file, [identity] section:
 //     pb.sm = 250,20,14          capacity, longest number, longest name
 //     pb.sm.5 = +393471234567,145,Anna Rossi
@@ -85,8 +88,19 @@ namespace SimGsm {
 int codeOf(QChar c);
 // The character of a GSM code (0 to 127).
 QChar charOf(int code);
-// True when every character has a GSM code.
+// The GSM codes of a text, an extension character (€ [ ] { } \ ^ ~ |) as
+// the escape 27 and its code; empty when a character has none.
+QByteArray codesOf(const QString &text);
+// The characters of GSM codes, escape pairs as the extension characters.
+QString textOf(const QByteArray &codes);
+// True when every character has GSM codes.
 bool holds(const QString &text);
+// The name's length as the SIM counts it: its GSM codes (an extension
+// character counts two), or its characters for a name kept in UCS-2.
+int lengthOf(const QString &name);
+// The bytes a SIM keeps for a name: its GSM codes, or 80 followed by the
+// name in UCS-2 big-endian when the GSM alphabet cannot hold it.
+QByteArray storedAlpha(const QString &name);
 } // namespace SimGsm
 
 } // namespace PhoneSim

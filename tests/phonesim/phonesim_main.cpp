@@ -2,7 +2,8 @@
 //
 //   phonesim [--model s45 | --model-file FILE] [--content NAME|FILE|none]
 //            (--pty [--link PATH] | --device PATH | --tcp PORT)
-//            [--baud N] [--delay-ms N] [--split-ms N] [--echo on|off] [--log]
+//            [--baud N] [--delay-ms N] [--split-ms N [--split-at crlf|result]]
+//            [--echo on|off] [--log]
 //            [--silent-after N] [--cut-after N] [--garbage HEX]
 //            [--chunk BYTES[,GAP_MS]]
 //
@@ -13,7 +14,9 @@
 // SIGTERM, SIGINT or SIGHUP it removes the --link it made.
 //
 // Timing is a real phone's unless given: 40 ms before each reply, the
-// final result's closing CR LF 5 ms after the rest. The phone holds the
+// final result's closing CR LF 5 ms after the rest. --split-at result holds
+// back the whole final result line of every reply (--split-ms after the
+// rest) instead of its CR LF. The phone holds the
 // realistic content of content/default.ini (contacts, call lists, SMS)
 // where its model file holds none; --content none leaves it empty.
 
@@ -70,12 +73,15 @@ int main(int argc, char **argv)
     const QCommandLineOption linkOption(QStringLiteral("link"), QStringLiteral("Also make a symbolic link to the pseudo-terminal here."), QStringLiteral("path"));
     const QCommandLineOption deviceOption(QStringLiteral("device"), QStringLiteral("Answer on this existing terminal device."), QStringLiteral("path"));
     const QCommandLineOption tcpOption(QStringLiteral("tcp"), QStringLiteral("Answer on TCP 127.0.0.1:<port> (0: any free port)."), QStringLiteral("port"));
-    const QCommandLineOption baudOption(QStringLiteral("baud"), QStringLiteral("Pace the output as a line of this speed (0: no pacing)."), QStringLiteral("bps"), QStringLiteral("0"));
+    const QCommandLineOption baudOption(QStringLiteral("baud"), QStringLiteral("Pace the output as a line of this speed (0: no pacing); framed OBEX responses come in one burst, as the data cable hands them over."), QStringLiteral("bps"), QStringLiteral("0"));
     const QCommandLineOption delayOption(QStringLiteral("delay-ms"), QStringLiteral("Delay before every reply."), QStringLiteral("ms"),
                                          QString::number(Phone::RealReplyDelayMs));
-    const QCommandLineOption splitOption(QStringLiteral("split-ms"), QStringLiteral("The final result's closing CR LF this long after the rest (-1: along)."),
+    const QCommandLineOption splitOption(QStringLiteral("split-ms"), QStringLiteral("The final result's closing CR LF this long after the rest, and an OBEX final response this much later (-1: along)."),
                                          QStringLiteral("ms"), QString::number(Phone::RealFinalSplitMs));
-    const QCommandLineOption silentAfterOption(QStringLiteral("silent-after"), QStringLiteral("Say nothing more after N command lines."), QStringLiteral("n"));
+    const QCommandLineOption splitAtOption(QStringLiteral("split-at"),
+                                           QStringLiteral("What --split-ms holds back: the closing CR LF (crlf) or the whole final result line (result)."),
+                                           QStringLiteral("crlf|result"), QStringLiteral("crlf"));
+    const QCommandLineOption silentAfterOption(QStringLiteral("silent-after"), QStringLiteral("Say nothing more after N command lines, in OBEX mode neither."), QStringLiteral("n"));
     const QCommandLineOption cutAfterOption(QStringLiteral("cut-after"), QStringLiteral("Cut the line after N command lines."), QStringLiteral("n"));
     const QCommandLineOption garbageOption(QStringLiteral("garbage"), QStringLiteral("Send these bytes (hex) before every reply."), QStringLiteral("hex"));
     const QCommandLineOption chunkOption(QStringLiteral("chunk"), QStringLiteral("Send the output in chunks of this many bytes, with a gap between them."),
@@ -87,7 +93,7 @@ int main(int argc, char **argv)
     const QCommandLineOption logTimesOption(QStringLiteral("log-times"),
                                             QStringLiteral("With --log: each line after \"@<milliseconds since start> \"."));
     parser.addOptions({modelOption, modelFileOption, ptyOption, linkOption, deviceOption, tcpOption, baudOption, delayOption, splitOption,
-                       echoOption, logOption, logTimesOption, silentAfterOption, cutAfterOption, garbageOption, chunkOption, contentOption});
+                       splitAtOption, echoOption, logOption, logTimesOption, silentAfterOption, cutAfterOption, garbageOption, chunkOption, contentOption});
     parser.process(app);
 
     QTextStream err(stderr);
@@ -124,7 +130,13 @@ int main(int argc, char **argv)
     Phone phone(profile);
     phone.setBaudRate(parser.value(baudOption).toInt());
     phone.setReplyDelay(parser.value(delayOption).toInt());
-    phone.setFinalSplit(parser.value(splitOption).toInt());
+    const QString splitAt = parser.value(splitAtOption);
+    if (splitAt != QLatin1String("crlf") && splitAt != QLatin1String("result")) {
+        err << "phonesim: --split-at takes crlf or result" << Qt::endl;
+        return 2;
+    }
+    phone.setFinalSplit(parser.value(splitOption).toInt(),
+                        splitAt == QLatin1String("result") ? Phone::FinalSplit::WholeResult : Phone::FinalSplit::ClosingCrLf);
     phone.setEcho(parser.value(echoOption) != QLatin1String("off"));
     if (parser.isSet(silentAfterOption))
         phone.setSilentAfter(parser.value(silentAfterOption).toInt());

@@ -148,6 +148,7 @@ SimPhonePictures &phonePicturesOf(Phone &phone)
 void addPictureCommands(CommandTable &table)
 {
     ObjectSlots::addObjectType(table, "bmp", readBitmap, writeBitmap);
+    ObjectSlots::advertise("bmp", [](Phone &phone) { return ObjectSlots::slotRange(0, phonePicturesOf(phone).slotCount); });
     table.add("^SSET", [](Phone &phone, const Call &call) {
         if (phone.profile().value("filesystem").isEmpty())
             return Reply::error();

@@ -10,6 +10,7 @@
 
 #include <QElapsedTimer>
 #include <QTcpSocket>
+#include <QRegularExpression>
 #include <QTest>
 
 #include <fcntl.h>
@@ -50,6 +51,9 @@ private slots:
     void injectionPlacement_data();
     void injectionPlacement();
     void silentPhoneSaysNothing();
+    void silenceStopsEverythingOnItsWay();
+    void splitActsOnEveryReply_data();
+    void splitActsOnEveryReply();
     void chunkingSplitsOutput();
     void baudRatePacesOutput();
     void replyDelay();
@@ -69,6 +73,10 @@ private slots:
     void phonebookUnderUcs2_data();
     void phonebookUnderUcs2();
     void obexModeOnTheModelsThatHaveIt();
+    void advertisedEqualsServed_data();
+    void advertisedEqualsServed();
+    void gprsStatus_data();
+    void gprsStatus();
     void faultsAfterSomeCommands();
     void garbageBeforeEveryReply();
     void realisticContent();
@@ -223,6 +231,114 @@ void tst_phonesim::silentPhoneSaysNothing()
     QCOMPARE(phone.receivedLines(), QList<QByteArray>{"AT"});
     phone.setSilent(false);
     QCOMPARE(exchange(phone, "AT\r"), QByteArray("AT\r\r\nOK\r\n"));
+}
+
+void tst_phonesim::silenceStopsEverythingOnItsWay()
+{
+    // A reply on its way, an indication, the answer to an Esc at the
+    // prompt and an OBEX packet: a silent phone sends none of them.
+    Phone phone(ModelProfile::builtIn(QStringLiteral("s55")));
+    phone.setEcho(false);
+    phone.setReplyDelay(100);
+    phone.setFinalSplit(-1);
+    QByteArray got;
+    connect(&phone, &Phone::output, this, [&got](const QByteArray &b) { got += b; });
+    phone.feed("AT+CGMI\r");
+    phone.setSilent(true);
+    phone.sendRaw("\r\n+CMTI: \"SM\",3\r\n");
+    QTest::qWait(250);
+    QCOMPARE(got, QByteArray());
+
+    phone.setSilent(false);
+    phone.feed("AT+CMGS=5\r");
+    QTRY_COMPARE(got, QByteArray("\r\n> "));
+    got.clear();
+    phone.setSilent(true);
+    phone.feed("00\x1b");
+    QTest::qWait(250);
+    QCOMPARE(got, QByteArray());
+
+    phone.setSilent(false);
+    phone.setReplyDelay(0);
+    phone.feed("AT^SQWE=3\r");
+    QTRY_COMPARE(got, QByteArray("\r\nOK\r\n"));
+    got.clear();
+    phone.setSilent(true);
+    const QByteArray connectPacket("\x80\x00\x07\x10\x00\x04\x00", 7);
+    phone.feed(connectPacket);
+    QTest::qWait(250);
+    QCOMPARE(got, QByteArray());
+    // The fault gone, the OBEX side answers the next packet (the session
+    // the first one opened unheard stands: it is refused as a second one).
+    phone.setSilent(false);
+    phone.feed(connectPacket);
+    QTRY_VERIFY(!got.isEmpty());
+    QCOMPARE(got.toHex(), QByteArray("c30003"));
+}
+
+void tst_phonesim::splitActsOnEveryReply_data()
+{
+    QTest::addColumn<bool>("whole");
+    QTest::addColumn<QByteArray>("script");  // a scripted reply to "AT+CGMI", or none
+    QTest::addColumn<QByteArray>("first");   // the command line, then data after its prompt
+    QTest::addColumn<QByteArray>("data");
+    QTest::addColumn<QByteArray>("before");  // what goes out at once
+    QTest::addColumn<QByteArray>("held");    // what comes after the gap
+
+    QTest::newRow("crlf of a reply") << false << QByteArray() << QByteArray("AT+CGMI\r") << QByteArray()
+                                     << QByteArray("\r\nSIEMENS\r\n\r\nOK") << QByteArray("\r\n");
+    QTest::newRow("whole result of a reply") << true << QByteArray() << QByteArray("AT+CGMI\r") << QByteArray()
+                                             << QByteArray("\r\nSIEMENS\r\n") << QByteArray("\r\nOK\r\n");
+    QTest::newRow("whole result of a scripted reply")
+        << true << QByteArray("\r\nNOKIA\r\n\r\nOK\r\n") << QByteArray("AT+CGMI\r") << QByteArray()
+        << QByteArray("\r\nNOKIA\r\n") << QByteArray("\r\nOK\r\n");
+    QTest::newRow("crlf of a scripted reply") << false << QByteArray("\r\nNOKIA\r\n\r\nOK\r\n") << QByteArray("AT+CGMI\r")
+                                              << QByteArray() << QByteArray("\r\nNOKIA\r\n\r\nOK") << QByteArray("\r\n");
+    QTest::newRow("whole error") << true << QByteArray() << QByteArray("AT+NOSUCH\r") << QByteArray() << QByteArray()
+                                 << QByteArray("\r\nERROR\r\n");
+    QTest::newRow("whole result of a data reply")
+        << true << QByteArray() << QByteArray("AT+CMGS=23\r")
+        << QByteArray("0011000B913943101932F40000AA0AE8329BFD4697D9EC37\x1a") << QByteArray("\r\n+CMGS: 1\r\n")
+        << QByteArray("\r\nOK\r\n");
+}
+
+void tst_phonesim::splitActsOnEveryReply()
+{
+    QFETCH(bool, whole);
+    QFETCH(QByteArray, script);
+    QFETCH(QByteArray, first);
+    QFETCH(QByteArray, data);
+    QFETCH(QByteArray, before);
+    QFETCH(QByteArray, held);
+    constexpr int gapMs = 300;
+    Phone phone;
+    phone.setEcho(false);
+    phone.setReplyDelay(0);
+    phone.setFinalSplit(gapMs, whole ? Phone::FinalSplit::WholeResult : Phone::FinalSplit::ClosingCrLf);
+    if (!script.isEmpty())
+        phone.script("AT+CGMI", script);
+    if (!data.isEmpty()) {
+        // The prompt is a final result too: held back whole, or not split.
+        QByteArray prompt;
+        const auto c = connect(&phone, &Phone::output, this, [&prompt](const QByteArray &b) { prompt += b; });
+        phone.feed(first);
+        QTRY_COMPARE(prompt, QByteArray("\r\n> "));
+        disconnect(c);
+    }
+    QByteArray got;
+    QElapsedTimer clock;
+    qint64 heldAt = -1;
+    connect(&phone, &Phone::output, this, [&](const QByteArray &b) {
+        got += b;
+        if (got.size() > before.size() && heldAt < 0)
+            heldAt = clock.elapsed();
+    });
+    clock.start();
+    phone.feed(data.isEmpty() ? first : data);
+    QTest::qWait(gapMs / 2);
+    QCOMPARE(got, before);
+    QTRY_COMPARE(got, before + held);
+    QVERIFY2(heldAt >= gapMs - 20, qPrintable(QString::number(heldAt)));
 }
 
 void tst_phonesim::chunkingSplitsOutput()
@@ -392,7 +508,11 @@ void tst_phonesim::operatorFormatsAndList()
     Phone phone;
     phone.setEcho(false);
     phone.setFastTiming();
-    QCOMPARE(exchange(phone, "AT+COPS=3,1;+COPS?\r"), QByteArray("\r\n+COPS: 0,1,\"TIM\"\r\n\r\nOK\r\n"));
+    QCOMPARE(exchange(phone, "AT+COPS=3,2;+COPS?\r"), QByteArray("\r\n+COPS: 0,2,\"22201\"\r\n\r\nOK\r\n"));
+    // The short name is no format of the phone's own list (0,2): refused,
+    // and the format stays.
+    QCOMPARE(exchange(phone, "AT+COPS=3,1\r"), QByteArray("\r\nERROR\r\n"));
+    QCOMPARE(exchange(phone, "AT+COPS?\r"), QByteArray("\r\n+COPS: 0,2,\"22201\"\r\n\r\nOK\r\n"));
     QCOMPARE(exchange(phone, "AT+COPS=3,0;+COPS?\r"), QByteArray("\r\n+COPS: 0,0,\"I TIM\"\r\n\r\nOK\r\n"));
     // The search takes seconds; the family leaves the short names out.
     QCOMPARE(exchange(phone, "AT+COPS=?\r", 6000),
@@ -580,6 +700,78 @@ void tst_phonesim::realisticContent()
     own.setValue("pb.sm.1", "+391,145,Mine");
     QVERIFY(own.addContent(QStringLiteral("default")));
     QCOMPARE(own.value("pb.sm.1"), QByteArray("+391,145,Mine"));
+}
+
+void tst_phonesim::advertisedEqualsServed_data()
+{
+    QTest::addColumn<QString>("model");
+    QTest::addColumn<QByteArray>("listed");
+    // The object types each phone serves, with their slots: the S45 its
+    // bitmaps, melodies, address-book cards and reminders; the S55 and the
+    // S65 only their melodies (pictures, contacts and the calendar are on
+    // their file system and in their IrMC stores).
+    QTest::newRow("S45") << "s45" << QByteArray("(\"bmp\",(0-3)),(\"mid\",(0-4)),(\"vcf\",(0-500)),(\"vcs\",(1-50))");
+    QTest::newRow("S55") << "s55" << QByteArray("(\"mid\",(0-9))");
+    QTest::newRow("S65") << "s65" << QByteArray("(\"mid\",(0-9))");
+}
+
+void tst_phonesim::advertisedEqualsServed()
+{
+    QFETCH(QString, model);
+    QFETCH(QByteArray, listed);
+    Phone phone(ModelProfile::builtIn(model));
+    const QByteArray ok = "\r\n\r\nOK\r\n";
+    QCOMPARE(phone.answer("AT^SBNR=?"), "\r\n^SBNR: " + listed + ok);
+    QCOMPARE(phone.answer("AT^SBNW=?"), "\r\n^SBNW: " + listed + ok);
+    // Each type listed is served (slot 0 or 1: a reply or an empty slot),
+    // each type not listed is refused.
+    static const QRegularExpression entry(QStringLiteral(R"re(\("(\w+)",\((\d+)-\d+\)\))re"));
+    QStringList served;
+    for (auto m = entry.globalMatch(QString::fromLatin1(listed)); m.hasNext();) {
+        const auto match = m.next();
+        served << match.captured(1);
+        const QByteArray reply = phone.answer("AT^SBNR=\"" + match.captured(1).toLatin1() + "\"," + match.captured(2).toLatin1());
+        QVERIFY2(reply.endsWith("\r\nOK\r\n"), reply.constData());
+    }
+    for (const char *type : {"bmp", "mid", "vcf", "vcs"}) {
+        if (!served.contains(QLatin1String(type)))
+            QCOMPARE(phone.answer(QByteArray("AT^SBNR=\"") + type + "\",1"), QByteArray("\r\nERROR\r\n"));
+    }
+    // The x65 phones take the framed protocol of the data-cable programs,
+    // as the x55 do.
+    if (model != u"s45")
+        QCOMPARE(phone.answer("AT^SBFB=?"), "\r\n^SBFB: (0,1)" + ok);
+}
+
+void tst_phonesim::gprsStatus_data()
+{
+    QTest::addColumn<QString>("model");
+    QTest::addColumn<bool>("gprs");
+    QTest::newRow("S45") << "s45" << true;
+    QTest::newRow("S65") << "s65" << true;
+    QTest::newRow("S35, no GPRS") << "s35" << false;
+}
+
+void tst_phonesim::gprsStatus()
+{
+    QFETCH(QString, model);
+    QFETCH(bool, gprs);
+    Phone phone(ModelProfile::builtIn(model));
+    const QByteArray ok = "\r\n\r\nOK\r\n";
+    if (!gprs) {
+        for (const char *command : {"AT+CGREG=?", "AT+CGREG?", "AT+CGATT?"})
+            QCOMPARE(phone.answer(command), QByteArray("\r\nERROR\r\n"));
+        return;
+    }
+    const QByteArray area = phone.profile().value("area"), cell = phone.profile().value("cell");
+    QCOMPARE(phone.answer("AT+CGREG=?"), "\r\n+CGREG: (0-2)" + ok);
+    QCOMPARE(phone.answer("AT+CGREG?"), "\r\n+CGREG: 0,1" + ok);
+    QCOMPARE(phone.answer("AT+CGREG=2"), QByteArray("\r\nOK\r\n"));
+    QCOMPARE(phone.answer("AT+CGREG?"), "\r\n+CGREG: 2,1,\"" + area + "\",\"" + cell + "\"" + ok);
+    QCOMPARE(phone.answer("AT+CGREG=3"), QByteArray("\r\nERROR\r\n")); // +CME ERROR: 4 under AT+CMEE=0
+    QCOMPARE(phone.answer("AT+CGATT=?"), "\r\n+CGATT: (0,1)" + ok);
+    QCOMPARE(phone.answer("AT+CGATT?"), "\r\n+CGATT: 1" + ok);
+    QCOMPARE(phone.answer("AT+CGATT=0;+CGATT?"), "\r\n+CGATT: 0" + ok);
 }
 
 QTEST_GUILESS_MAIN(tst_phonesim)

@@ -286,7 +286,7 @@ private slots:
             found += QByteArray::number(n.status) + ':' + n.code + ':' + n.name + ':' + n.shortName + ';';
         QCOMPARE(found, QByteArray("2:22201:I TIM:TIM;1:22210:vodafone IT:voda IT;3:22250:iliad:iliad;"));
         QCOMPARE(named.answer("AT+COPS=1,1,\"voda IT\""), ok);
-        QCOMPARE(named.answer("AT+COPS=3,1;+COPS?"), "\r\n+COPS: 1,1,\"voda IT\"\r\n" + ok);
+        QCOMPARE(named.answer("AT+COPS=3,1"), QByteArray("\r\nERROR\r\n")); // the short name is no format of its list
         QCOMPARE(named.answer("AT+COPS=3,0;+COPS?"), "\r\n+COPS: 1,0,\"vodafone IT\"\r\n" + ok);
     }
 

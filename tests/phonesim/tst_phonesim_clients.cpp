@@ -1,7 +1,8 @@
 // The simulated phone against AT clients no one here wrote: Debian's gammu
 // and gsm-utils' gsmctl must identify it without complaint, on a
-// pseudo-terminal of its own and over a socat pair of pseudo-terminals.
-// Each check is skipped when its program is not installed.
+// pseudo-terminal of its own and over a socat pair of pseudo-terminals, and
+// gammu reads the stores and the status of the standalone phone of several
+// models. Each check is skipped when its program is not installed.
 
 #include "client_programs.h"
 #include "test_support.h"
@@ -45,6 +46,17 @@ public:
     QString b;
 };
 
+// A gammu configuration for `device` in `dir`; empty when it cannot be written.
+QString gammuConfig(const QTemporaryDir &dir, const QString &device)
+{
+    const QString config = dir.filePath(QStringLiteral("gammurc"));
+    QFile file(config);
+    if (!file.open(QIODevice::WriteOnly))
+        return {};
+    file.write(QStringLiteral("[gammu]\ndevice = %1\nconnection = at115200\n").arg(device).toLocal8Bit());
+    return config;
+}
+
 } // namespace
 
 class tst_phonesim_clients : public QObject
@@ -57,6 +69,8 @@ private slots:
     void gsmctl_data();
     void gsmctl();
     void gammuMonitor();
+    void gammuPerModel_data();
+    void gammuPerModel();
 
 private:
     // Starts the phone on its own pseudo-terminal or behind a socat pair
@@ -97,11 +111,8 @@ void tst_phonesim_clients::gammuIdentify()
     const QString device = startPhone(overSocat, phone, pair, dir.path());
     QVERIFY2(!device.isEmpty(), "the simulated phone did not start");
 
-    const QString config = dir.filePath(QStringLiteral("gammurc"));
-    QFile file(config);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(QStringLiteral("[gammu]\ndevice = %1\nconnection = at115200\n").arg(device).toLocal8Bit());
-    file.close();
+    const QString config = gammuConfig(dir, device);
+    QVERIFY(!config.isEmpty());
 
     const ClientRun run = runClient(QStringLiteral("gammu"), {QStringLiteral("-c"), config, QStringLiteral("identify")});
     QVERIFY2(run.exitCode == 0, qPrintable(run.output));
@@ -127,7 +138,8 @@ void tst_phonesim_clients::gsmctl_data()
                          << (me + QStringList{QStringLiteral("<FUN>  Functionality Level: 1"), QStringLiteral("<PIN0> READY"),
                                               QStringLiteral("<BATT1>  80"), QStringLiteral("<SIG0>  15"), QStringLiteral("<SCA0>  +393359609600"),
                                               QStringLiteral("<CURROP0>  Long name: 'I TIM'"),
-                                              QStringLiteral("Short name: 'TIM'"), QStringLiteral("Numeric name: 22201")});
+                                              // the phone refuses the short name's format (AT+COPS=3,1)
+                                              QStringLiteral("Short name: ''"), QStringLiteral("Numeric name: 22201")});
 }
 
 void tst_phonesim_clients::gsmctl()
@@ -169,17 +181,62 @@ void tst_phonesim_clients::gammuMonitor()
     SimulatedPhone phone;
     const QString device = phone.start({QStringLiteral("--pty"), QStringLiteral("--content"), QStringLiteral("default")});
     QVERIFY2(!device.isEmpty(), "the simulated phone did not start");
-    const QString config = dir.filePath(QStringLiteral("gammurc"));
-    QFile file(config);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(QStringLiteral("[gammu]\ndevice = %1\nconnection = at115200\n").arg(device).toLocal8Bit());
-    file.close();
+    const QString config = gammuConfig(dir, device);
+    QVERIFY(!config.isEmpty());
 
     const ClientRun run = runClient(QStringLiteral("gammu"), {QStringLiteral("-c"), config, QStringLiteral("monitor"), QStringLiteral("1")});
     const QStringList expected = {"SIM phonebook        :  26 used, 224 free", "Dialled numbers      :   6 used,   4 free",
                                   "Received numbers     :   5 used,   5 free", "Missed numbers       :   3 used,   7 free",
                                   "Own numbers          :   1 used,   2 free", "Phone phonebook      :  12 used,  88 free",
                                   "Battery level        : 80 percent", "Signal strength      : -83 dBm"};
+    for (const QString &line : expected)
+        QVERIFY2(run.output.contains(line), qPrintable(line + QStringLiteral(" missing in:\n") + run.output));
+}
+
+void tst_phonesim_clients::gammuPerModel_data()
+{
+    // The standalone phone the interoperability checks use, on each model
+    // where gammu reads the store the way the phone serves it: the S45's
+    // address book from its vCard slots (AT^SBNR "vcf") and its reminder
+    // slots (AT^SBNR "vcs"), the newer phones' phonebook with AT+CPBR; the
+    // status loop everywhere. (On the x65 gammu reads the phone's phonebook
+    // as vCard slots too, which these phones keep in their IrMC store
+    // instead: not checked.)
+    QTest::addColumn<QString>("model");
+    QTest::addColumn<QStringList>("command");
+    QTest::addColumn<QStringList>("expected");
+    const QStringList memory = {QStringLiteral("getallmemory"), QStringLiteral("ME")};
+    const QStringList calendar = {QStringLiteral("getallcalendar")};
+    const QStringList monitor = {QStringLiteral("monitor"), QStringLiteral("1")};
+    QTest::newRow("S45 address book") << "s45" << memory << QStringList{"Zip code             : \"10121\""};
+    QTest::newRow("S45 reminders") << "s45" << calendar << QStringList{"Description          : \"Team meeting\""};
+    QTest::newRow("S55 phonebook") << "s55" << memory << QStringList{"Name                 : \"Marco (ufficio)\""};
+    QTest::newRow("C60 phonebook") << "c60" << memory << QStringList{"Name                 : \"Marco (ufficio)\""};
+    QTest::newRow("CF62 phonebook") << "cf62" << memory << QStringList{"Name                 : \"Marco (ufficio)\""};
+    for (const char *model : {"s45", "s55", "c60", "s65"})
+        QTest::addRow("%s status", model) << QString::fromLatin1(model) << monitor
+                                          << QStringList{"Battery level        :", "GPRS                 : attached"};
+}
+
+void tst_phonesim_clients::gammuPerModel()
+{
+    QFETCH(QString, model);
+    QFETCH(QStringList, command);
+    QFETCH(QStringList, expected);
+    if (QStandardPaths::findExecutable(QStringLiteral("gammu")).isEmpty())
+        QSKIP("gammu is not installed");
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    SimulatedPhone phone;
+    const QString device = phone.start({QStringLiteral("--model"), model, QStringLiteral("--pty"), QStringLiteral("--baud"),
+                                        QStringLiteral("115200"), QStringLiteral("--content"), QStringLiteral("default"),
+                                        QStringLiteral("--delay-ms"), QStringLiteral("40")});
+    QVERIFY2(!device.isEmpty(), "the simulated phone did not start");
+    const QString config = gammuConfig(dir, device);
+    QVERIFY(!config.isEmpty());
+    // Its exit status is not looked at: gammu ends its reading of reminder
+    // slots with the error of the first slot past them.
+    const ClientRun run = runClient(QStringLiteral("gammu"), QStringList{QStringLiteral("-c"), config} + command);
     for (const QString &line : expected)
         QVERIFY2(run.output.contains(line), qPrintable(line + QStringLiteral(" missing in:\n") + run.output));
 }

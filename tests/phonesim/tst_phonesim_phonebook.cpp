@@ -57,6 +57,19 @@ void tst_phonesim_phonebook::exchanges_data()
                                                    << QByteArray("\r\n+CPBR: 3,\"12\",129,\"00400062\"\r\n" + ok);
     QTest::newRow("write in UCS-2") << QList<QByteArray>{"AT+CSCS=\"UCS2\"", "AT+CPBW=4,\"1\",129,\"04180432\"", "AT+CSCS=\"GSM\"", "AT+CPBR=4"}
                                     << QByteArray("\r\n+CPBR: 4,\"1\",129,\"04180432\"\r\n" + ok);
+    QTest::newRow("extension characters are the escape and a code")
+        << QList<QByteArray>{"AT+CPBW=5,\"1\",129,\"\\1Be\\1B\\3C\\1B\\2F\"", "AT+CPBR=5"}
+        << QByteArray("\r\n+CPBR: 5,\"1\",129,\"\x1b" "e\x1b<\x1b/\"\r\n" + ok);
+    QTest::newRow("extension characters in UCS-2")
+        << QList<QByteArray>{"AT+CPBW=5,\"1\",129,\"\\1Be\\1B\\3C\"", "AT+CSCS=\"UCS2\"", "AT+CPBR=5"}
+        << QByteArray("\r\n+CPBR: 5,\"1\",129,\"20AC005B\"\r\n" + ok);
+    QTest::newRow("ø and the Greek capitals") << QList<QByteArray>{"AT+CSCS=\"UCS2\"", "AT+CPBW=5,\"1\",129,\"00F80394\"", "AT+CSCS=\"GSM\"", "AT+CPBR=5"}
+                                              << QByteArray("\r\n+CPBR: 5,\"1\",129,\"\x0c\x10\"\r\n" + ok);
+    // The SIM holds 14 codes: seven extension characters fill it.
+    QTest::newRow("extension characters count two")
+        << QList<QByteArray>{"AT+CPBW=1,\"1\",129,\"\\1Be\\1Be\\1Be\\1Be\\1Be\\1Be\\1Be\\1Be\""} << error;
+    QTest::newRow("seven extension characters fit")
+        << QList<QByteArray>{"AT+CPBW=1,\"1\",129,\"\\1Be\\1Be\\1Be\\1Be\\1Be\\1Be\\1Be\""} << ok;
     QTest::newRow("empty location") << QList<QByteArray>{"AT+CPBR=7"} << ok;
     QTest::newRow("empty range") << QList<QByteArray>{"AT+CPBR=1,250"} << ok;
     QTest::newRow("outside the memory") << QList<QByteArray>{"AT+CPBR=251"} << error;

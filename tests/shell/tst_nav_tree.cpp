@@ -113,6 +113,9 @@ private slots:
             {"RUB_ROS", "RUB", "T39", 3, 5, 0, ""},
             {"ORG", "D25", "T840", 103, 0, 103, ""},
             {"SMS", "D25", "T41", 15, 0, 14, ""},
+            {"SMS_IN", "SMS", "T42", 2, 4, 0, "SMS_SIM"},
+            {"SMS_OUT", "SMS", "T43", 2, 4, 0, "SMS_SIM"},
+            {"SMS_NOOUT", "SMS", "T44", 2, 4, 0, "SMS_SIM"},
             {"SMS_MMC", "SMS", "T212", 95, 96, 96, "SMS_MMC"},
             {"SMS_ARC", "SMS", "T45", 68, 69, 69, "SMS_ARC"},
             {"TRASF3", "TRASF", "T59", 2, 0, 0, ""},
@@ -180,7 +183,8 @@ private slots:
     {
         QTemporaryDir arc;
         QVERIFY(arc.isValid());
-        for (const char *sub : {"in", "out", "Work/Old", "Alpha"})
+        // "a\\b" cannot be a level of a key: no node (the loader lists it).
+        for (const char *sub : {"in", "out", "Work/Old", "Alpha", "in/a\\b"})
             QVERIFY(QDir(arc.path()).mkpath(QString::fromLatin1(sub)));
         QFile file(arc.filePath("Work/not-a-folder.smi"));
         QVERIFY(file.open(QIODevice::WriteOnly));

@@ -397,17 +397,7 @@ private slots:
             faults << withPlace(TestSupport::cutTextsOf(w), place);
             faults << withPlace(TestSupport::accessKeyClashesOf(w), place);
         }
-        // The contact pane's long values are the pane's own work in hand.
-        QStringList pane;
-        for (const QString &fault : std::as_const(faults))
-            if (fault.contains(QLatin1String(": label labRI(")))
-                pane << fault;
-        for (const QString &fault : std::as_const(pane))
-            faults.removeAll(fault);
         QVERIFY2(noFaults(withoutKeptClashes(faults, language)), "texts cut or access keys clashing, listed above");
-        if (!pane.isEmpty())
-            QEXPECT_FAIL("", "the contact pane cuts long values until its own rework lands", Continue);
-        QVERIFY2(noFaults(pane), "contact pane values cut, listed above");
     }
     void windows_data()
     {

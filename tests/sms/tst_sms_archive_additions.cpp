@@ -61,6 +61,7 @@ private slots:
     void phoneArchive();
     void stampOfStoredMessages_data();
     void stampOfStoredMessages();
+    void withoutTheWriterNoFile_data();
     void withoutTheWriterNoFile();
     void shortPduKeepsOnlyTheGivenFields();
     void entriesFollowTheExistingOnes();
@@ -215,18 +216,45 @@ void tst_sms_archive_additions::stampOfStoredMessages()
     QCOMPARE(records.left(2), stato <= 1 ? QStringLiteral("01") : QStringLiteral("07"));
 }
 
+void tst_sms_archive_additions::withoutTheWriterNoFile_data()
+{
+    QTest::addColumn<bool>("writerInstalled");
+    QTest::addColumn<bool>("longMessage");
+    QTest::newRow("no writer") << false << false;
+    QTest::newRow("the writer fails") << true << false;
+    QTest::newRow("the writer fails a long message") << true << true;
+}
+
+// A message whose file is not written leaves no entry and no long-message
+// object behind: the lists hold only what their places hold.
 void tst_sms_archive_additions::withoutTheWriterNoFile()
 {
+    QFETCH(bool, writerInstalled);
+    QFETCH(bool, longMessage);
     SmsArchiveHooks::resetForTests();
-    QString records = deliverPdu(QStringLiteral("kept"));
+    if (writerInstalled) {
+        SmsArchiveHooks::SaveSmsFile = [](SmsArchiveEntry &, const QString &, QString &, int) { return false; };
+        SmsArchiveHooks::SaveSmsFlexFile = [](SmsArchiveEntry &, const QString &, QString &, int) { return false; };
+    }
     QString key;
+    const auto objects = [] {
+        return std::count_if(EmsObjects.begin(), EmsObjects.end(), [](const auto &o) { return o.has_value(); });
+    };
+    const auto before = objects();
 
+    QString vp = QStringLiteral("FF");
+    QString records = longMessage ? Modulo1::EncodeSmsPdu(longText(), kTo, vp, false, QStringLiteral("00"), false)
+                                  : deliverPdu(QStringLiteral("lost"));
+    QVERIFY(!longMessage || StoredSmsRecord::HoldsImages(records));
     QVERIFY(!Modulo1::AddSmsToDiskArchive(records, 0, 1, key, QString(), QString()));
-    QCOMPARE(DiskArchive.UBound(), 1);
-    QCOMPARE(LastResult, QVariant(1));
+    QCOMPARE(DiskArchive.UBound(), 0);
+    QCOMPARE(LastResult, QVariant(-1));
+    QCOMPARE(objects(), before);
 
     QVERIFY(!Modulo1::AddSmsToFlexArchive(records, 0, 1, key, QString()));
-    QCOMPARE(FlexArchive.UBound(), 1);
+    QCOMPARE(FlexArchive.UBound(), 0);
+    QCOMPARE(LastResult, QVariant(-1));
+    QCOMPARE(objects(), before);
 }
 
 void tst_sms_archive_additions::shortPduKeepsOnlyTheGivenFields()

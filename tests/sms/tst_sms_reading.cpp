@@ -134,7 +134,7 @@ void tst_sms_reading::fullRead()
     QCOMPARE(bench.sent[0].waitMessage, QStringLiteral("Getting Messages"));
     QCOMPARE(bench.sent[2].waitMessage, QStringLiteral("Getting Messages [1/15]"));
     QCOMPARE(bench.sent[16].waitMessage, QStringLiteral("Getting Messages [15/15]"));
-    QVERIFY(!bench.sent[5].cancelOffered);
+    QVERIFY(bench.sent[5].cancelOffered);
     QVERIFY(!WaitWindow::IsShown());
     QVERIFY(PollAllowed);
 

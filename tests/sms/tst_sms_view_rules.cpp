@@ -5,10 +5,12 @@
 // store and questions, and the rows of the summary page.
 
 #include "core/model_tables.h"
+#include "codecs/hex_codec.h"
 #include "core/string_table.h"
 #include "link/indications.h"
 #include "phonebook/phonebook_store.h"
 #include "phonebook_test_data.h"
+#include "sms/pdu_decoder.h"
 #include "sms/sms_deletion.h"
 #include "sms/sms_detail_view.h"
 #include "sms/sms_list_rows.h"
@@ -255,6 +257,35 @@ private slots:
         };
         QCOMPARE(view.runs, expected);
         QVERIFY(view.replyEnabled);
+    }
+
+    // A UCS-2 message's user-data length counts octets, two a character:
+    // the view tells the characters.
+    void detailLengthOfAUcs2Message_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("length");
+        QTest::newRow("36 Cyrillic characters") << QString::fromUtf8("Привет, Иван! Это сообщение в UCS-2.") << "36 characters";
+        QTest::newRow("a character beyond U+FFFF counts one") << QString::fromUtf8("Ok \U0001F600") << "4 characters";
+    }
+    void detailLengthOfAUcs2Message()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, length);
+        const QString ud = Modulo1::TextToUcs2Hex(text);
+        // A DELIVER from +393471234567, UCS-2 (DCS 08), stamped 15/03/05.
+        const QString pdu = QStringLiteral("00" "04" "0C91934317325476" "00" "08" "50305121430000")
+                            + Modulo1::ByteToHex2(quint8(ud.size() / 2)) + ud;
+        SmsRecord r;
+        r.Stato = 1;
+        QVERIFY(Modulo1::DecodeSmsPdu(r, pdu));
+        QCOMPARE(r.Testo, text);
+        QCOMPARE(int(r.Lunghezza), int(ud.size() / 2));
+        put(3, r);
+        tableRead(20);
+        const QList<Run> runs = SmsDetail::Build(3, OriginSmsTable).runs;
+        QCOMPARE(runs.at(runs.size() - 2).text, length + QStringLiteral("\r\n\r\n"));
+        QCOMPARE(runs.last(), body(text));
     }
 
     void detailHeaderByStatus_data()

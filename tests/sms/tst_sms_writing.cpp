@@ -83,6 +83,7 @@ private slots:
     void noAnswerIsNotSent_data();
     void noAnswerIsNotSent();
     void cutLinkDuringALongSend();
+    void bareOkIsNotSent();
     void cancelStopsTheSend();
     void cancelBeforeThePrompt();
     void unencodableTextSendsNothing();
@@ -261,6 +262,25 @@ void tst_sms_writing::cutLinkDuringALongSend()
     QVERIFY(!WaitWindow::IsShown());
 }
 
+void tst_sms_writing::bareOkIsNotSent()
+{
+    // A phone that ends the data line with OK but gives no message
+    // reference has not confirmed the message: not sent, and not sent again.
+    Bench bench;
+    QVERIFY(bench.link.open());
+    bench.link.phone.script("AT+CMGS=16", "\r\n> ");
+    const QString pdu = partsOf(QStringLiteral("Hi")).value(0);
+    bench.link.phone.script(pdu.left(8).toLatin1(), "\r\nOK\r\n", 1, PhoneSim::Phone::Match::Prefix);
+    QString vp = QStringLiteral("FF");
+
+    QVERIFY(!Modulo1::SendSmsPdu(QStringLiteral("Hi"), kTo, vp, false, QStringLiteral("00"), QString()));
+
+    // The data line went once (scripted, the phone read it as a line).
+    QCOMPARE(bench.lines().count(QStringLiteral("AT+CMGS=16")), 1);
+    QCOMPARE(Modulo1::LastAtReply().outcome, AtOutcome::Ok);
+    QVERIFY(bench.link.phone.receivedBytes().endsWith(pdu.toLatin1() + CtrlZ + '\r'));
+}
+
 void tst_sms_writing::cancelStopsTheSend()
 {
     Bench bench;
@@ -289,7 +309,7 @@ void tst_sms_writing::cancelBeforeThePrompt()
     QVERIFY(!Modulo1::SendSmsPdu(QStringLiteral("Hi"), kTo, vp, false, QStringLiteral("00"), QString()));
 
     // No PDU follows; Esc would take a late prompt back.
-    QCOMPARE(bench.link.phone.receivedBytes(), QByteArray("AT+CMGS=16\r\x1b"));
+    QTRY_COMPARE(bench.link.phone.receivedBytes(), QByteArray("AT+CMGS=16\r\x1b"));
     QVERIFY(bench.data().isEmpty());
     QVERIFY(bench.store().sent.isEmpty());
 }
@@ -343,7 +363,7 @@ void tst_sms_writing::storeComposed()
     QCOMPARE(bench.timeouts(), (QList<int>{6, 6}));
     QCOMPARE(bench.dataTimeouts(), QList<int>{6});
     QCOMPARE(bench.sent[0].waitMessage, QStringLiteral("Communication with phone..."));
-    QVERIFY(!bench.sent[0].cancelOffered);
+    QVERIFY(bench.sent[0].cancelOffered);
     QVERIFY(!toSim);
     QCOMPARE(LastResult, QVariant(27));
     const SmsRecord &r = SmsTable[27];
@@ -620,8 +640,10 @@ void tst_sms_writing::deleteOne()
 
     QCOMPARE(bench.lines(), (QStringList{select("SM"), QStringLiteral("AT+CMGD=3")}));
     QCOMPARE(bench.timeouts(), (QList<int>{6, 6}));
-    // No wait window for a single message, even when asked for one.
-    QVERIFY(bench.sent[1].waitMessage.isEmpty());
+    // The wait window, with Cancel, from the first deletion on: each may
+    // take its time-out.
+    QCOMPARE(bench.sent[1].waitMessage, QStringLiteral("Communication with phone..."));
+    QVERIFY(bench.sent[1].cancelOffered);
     QVERIFY(slotIsEmpty(3));
     QCOMPARE(Modulo1::SmsSlotInfo(0), qint16(freeBefore + 1));
     QVERIFY(!bench.memory("SM").messages.contains(3));
@@ -644,9 +666,9 @@ void tst_sms_writing::deleteLong()
 
     QCOMPARE(bench.lines(), (QStringList{select("ME"), QStringLiteral("AT+CMGD=5"), select("ME"), QStringLiteral("AT+CMGD=4"),
                                          select("ME"), QStringLiteral("AT+CMGD=6")}));
-    QVERIFY(bench.sent[1].waitMessage.isEmpty());
+    QCOMPARE(bench.sent[1].waitMessage, QStringLiteral("Communication with phone..."));
     QCOMPARE(bench.sent[3].waitMessage, QStringLiteral("Communication with phone..."));
-    QVERIFY(!bench.sent[3].cancelOffered);
+    QVERIFY(bench.sent[3].cancelOffered);
     for (int slot : {24, 25, 26})
         QVERIFY(slotIsEmpty(slot));
     QVERIFY(!EmsObjects[size_t(object)].has_value());

@@ -19,6 +19,7 @@
 #include "startup/ui/frm_about.h"
 #include "startup/ui/frm_i.h"
 #include "startup/ui/frm_lang.h"
+#include "launcher_recorder.h"
 #include "test_support.h"
 
 #include <QFrame>
@@ -68,19 +69,6 @@ public:
         if (event->type() == QEvent::Show)
             ++shows;
         return false;
-    }
-};
-
-class RecordingLauncher : public DesktopServices::Launcher
-{
-public:
-    RecordingLauncher() { DesktopServices::install(this); }
-    ~RecordingLauncher() override { DesktopServices::install(nullptr); }
-    QList<QUrl> opened;
-    bool openUrl(const QUrl &url) override
-    {
-        opened << url;
-        return true;
     }
 };
 
@@ -464,7 +452,7 @@ private slots:
     void aboutBoxLinks()
     {
         PhoneModel = 5;
-        RecordingLauncher launcher;
+        TestSupport::LauncherRecorder launcher;
         frmAbout box;
         box.show();
         QVERIFY(QTest::qWaitForWindowExposed(&box));

@@ -79,6 +79,16 @@ inline void clickRow(QTreeWidget *list, QTreeWidgetItem *row, Qt::MouseButton bu
     QTest::mouseClick(list->viewport(), button, modifiers, list->visualItemRect(row).center());
 }
 
+// A double-click on `row` of `list`, scrolled into view first.
+inline void doubleClickRow(QTreeWidget *list, QTreeWidgetItem *row)
+{
+    QVERIFY(row);
+    list->scrollToItem(row);
+    const QPoint at = list->visualItemRect(row).center();
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
+}
+
 // A click on the toolbar button of `key`, which must be shown and enabled.
 inline void clickToolbar(frmMain *w, const QString &key)
 {

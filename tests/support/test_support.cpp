@@ -60,12 +60,12 @@ void resetProgramState()
 
 QString sourceFile(const QString &relative)
 {
-    return qEnvironmentVariable("MARENTIX_SOURCE_DIR") + u'/' + relative;
+    return qEnvironmentVariable("MARENTIX_SOURCE_DIR", QStringLiteral(MARENTIX_SOURCE_DIR_BUILT)) + u'/' + relative;
 }
 
 QString buildFile(const QString &relative)
 {
-    return qEnvironmentVariable("MARENTIX_BINARY_DIR") + u'/' + relative;
+    return qEnvironmentVariable("MARENTIX_BINARY_DIR", QStringLiteral(MARENTIX_BINARY_DIR_BUILT)) + u'/' + relative;
 }
 
 } // namespace TestSupport

@@ -144,11 +144,8 @@ void frmMain::ShowRubricaIndirizzi(bool detailOnly, int group)
 
     // 9. The row selected again, and the detail pane.
     if (page.contacts == 0) {
-        if (frameRI->isVisible()) {
-            for (QLabel *label : labRI)
-                label->setText(QStringLiteral("-"));
-            frameRI->update();
-        }
+        if (frameRI->isVisible())
+            clearContactPane();
         PBarMain->setValue(0);
     } else {
         for (const char *name : {"mnuRubEdit", "mnuRubCanc", "mnuRubStampa"})

@@ -23,6 +23,7 @@
 namespace {
 
 const QString NoSeconds = QStringLiteral("00");
+constexpr int ComputerClockNotSetKey = 932;
 
 void showError(int key)
 {
@@ -108,10 +109,19 @@ void frmMain::pSincrOra_Click(int index)
         return;
     }
     // The phone's fields to the computer's clock, seconds 0; fields that
-    // make no date or time leave the clock alone.
-    if (const std::optional<QDateTime> time = PhoneClock::ComputerTimeOf(
-            txtGGcell->text(), txtMMcell->text(), txtAAcell->text(), txtHcell->text(), txtMcell->text()))
-        SystemClock::current().setLocalTime(*time);
+    // make no date or time leave the clock alone. The system's answer is
+    // waited for; a refusal is told with its reason.
+    const std::optional<QDateTime> time = PhoneClock::ComputerTimeOf(
+        txtGGcell->text(), txtMMcell->text(), txtAAcell->text(), txtHcell->text(), txtMcell->text());
+    if (!time)
+        return;
+    QPushButton *button = pSincrOra[1];
+    button->setEnabled(false);
+    const SystemClock::Outcome outcome = SystemClock::current().setLocalTime(*time);
+    button->setEnabled(true);
+    if (outcome.kind != SystemClock::Outcome::Set)
+        Prompts::MsgBox(Txt(ComputerClockNotSetKey) + QStringLiteral("\r\n") + PhoneClock::ComputerClockFailure(outcome),
+                        Prompts::Buttons::Ok, Prompts::Icon::Critical, Txt(CallsUi::ErrorKey));
 }
 
 void frmMain::txtCell_Change(QLineEdit *box)

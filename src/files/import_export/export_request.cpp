@@ -54,7 +54,7 @@ QList<int> contactIndexes(const ExportRequest &request)
 QString oneLine(const QString &value)
 {
     QString v = value;
-    v.replace(u'\r', u' ').replace(u'\n', u' ');
+    v.replace(QStringLiteral("\r\n"), QStringLiteral(" ")).replace(u'\r', u' ').replace(u'\n', u' ');
     return v;
 }
 

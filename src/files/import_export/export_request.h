@@ -51,7 +51,7 @@ QList<PhoneRecord> phonebookRecords(const ExportRequest &request);
 // is a contact (Pos other than -1), in table order.
 QList<int> contactIndexes(const ExportRequest &request);
 
-// A value on one line: CR and LF become blanks.
+// A value on one line: every line break (CR LF, CR or LF) becomes a blank.
 QString oneLine(const QString &value);
 
 } // namespace ImportExport

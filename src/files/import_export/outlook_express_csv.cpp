@@ -2,7 +2,7 @@
 
 #include "addressbook/address_book.h"
 #include "core/file_services.h"
-#include "files/field_split.h"
+#include "files/csv_records.h"
 #include "files/import_export/import_files.h"
 #include "platform/cp1252.h"
 
@@ -76,37 +76,6 @@ bool ExportOutlookExpressCsv(const ExportRequest &request)
     return Modulo1::WriteFileWhole(request.path, outlookExpressCsv(request));
 }
 
-QStringList splitQuotedCommaLine(const QString &line)
-{
-    QStringList fields;
-    QString current;
-    bool quoted = false;
-    for (qsizetype i = 0; i < line.size(); ++i) {
-        const QChar c = line.at(i);
-        if (quoted) {
-            if (c == u'"') {
-                if (i + 1 < line.size() && line.at(i + 1) == u'"') {
-                    current += u'"';
-                    ++i;
-                } else {
-                    quoted = false;
-                }
-            } else {
-                current += c;
-            }
-        } else if (c == u'"') {
-            quoted = true;
-        } else if (c == u',') {
-            fields << current;
-            current.clear();
-        } else {
-            current += c;
-        }
-    }
-    fields << current;
-    return fields;
-}
-
 CsvTable readAddressBookCsv(const QString &path)
 {
     CsvTable table;
@@ -118,25 +87,12 @@ CsvTable readAddressBookCsv(const QString &path)
     if (file.lines.isEmpty() || file.lines.first().contains(QStringLiteral("File generato da Marenta")))
         return table;
     const QString &header = file.lines.first();
-    const bool commas = !header.contains(u';') && header.contains(u',');
-    const auto split = [commas](const QString &text, QStringList &fields) {
-        if (commas) {
-            fields = splitQuotedCommaLine(text);
-            return true;
-        }
-        QString unquoted = text;
-        unquoted.remove(u'"');
-        return Modulo1::SplitByChars(unquoted, Sep, fields);
-    };
-    if (!split(header, table.titles) || table.titles.size() < 2) {
-        table.titles.clear();
+    const QString separator = !header.contains(u';') && header.contains(u',') ? QStringLiteral(",") : Sep;
+    QList<QStringList> records = Csv::records(file.text, separator);
+    if (records.isEmpty() || records.first().size() < 2)
         return table;
-    }
-    for (qsizetype i = 1; i < file.lines.size(); ++i) {
-        QStringList fields;
-        if (split(file.lines[i], fields))
-            table.rows.append(fields);
-    }
+    table.titles = records.takeFirst();
+    table.rows = records;
     table.ok = true;
     return table;
 }

@@ -29,11 +29,11 @@ bool ExportOutlookExpressCsv(const ExportRequest &request);
 
 // --- Reading for the address-book import ---------------------------------
 
-// A file split into fields for the column mapping: every double quote
-// removed, then cut at every ";" (empty fields kept). A header without ";"
-// that holds "," is cut at "," instead, with double quotes around a field
-// keeping a "," inside it (the comma files of spreadsheets and of other
-// address books).
+// A file split into fields for the column mapping, as every CSV file is
+// read (files/csv_records.h): cut at every ";" (empty fields kept), or at
+// "," when the header holds no ";" but a "," (the comma files of
+// spreadsheets and of other address books); a field in double quotes keeps
+// its separators and line breaks.
 struct CsvTable {
     bool ok = false;
     QString problem;            // a reason beyond the fixed refusal, or empty
@@ -44,9 +44,5 @@ struct CsvTable {
 // Refused: a file that cannot be read, a first line holding the program's
 // own banner "File generato da Marenta", a header of fewer than two columns.
 CsvTable readAddressBookCsv(const QString &path);
-
-// Splits one line of a comma file: "," separates, a field may be enclosed
-// in double quotes (then "," and doubled quotes inside it are its own).
-QStringList splitQuotedCommaLine(const QString &line);
 
 } // namespace ImportExport

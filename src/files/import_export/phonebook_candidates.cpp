@@ -1,6 +1,8 @@
 #include "files/import_export/phonebook_candidates.h"
 
+#include "codecs/content_lines.h"
 #include "codecs/conversions.h"
+#include "files/csv_records.h"
 #include "files/import_export/import_files.h"
 #include "files/import_export/netscape_ldif.h"
 #include "files/import_export/vcard_folder.h"
@@ -30,29 +32,14 @@ void addRecord(PhonebookCandidates &out, const QString &name, const QList<QPair<
 
 namespace {
 
-// The fields after the first separator: each runs to the next separator
-// or the line's end; splitting stops when no separator follows or when the
-// next one is the line's last character. Fields enclosed in double quotes
-// lose them.
-QStringList fieldsAfterFirst(const QString &line, QChar sep, qsizetype first)
+// A record's fields after its first (a separator that ends the record adds
+// no empty field after it).
+QStringList fieldsAfterFirst(const QStringList &record)
 {
-    QStringList fields;
-    qsizetype start = first + 1;
-    while (true) {
-        const qsizetype next = line.indexOf(sep, start);
-        fields.append(line.mid(start, next < 0 ? -1 : next - start));
-        if (next < 0 || next == line.size() - 1)
-            break;
-        start = next + 1;
-    }
+    QStringList fields = record.mid(1);
+    if (fields.size() > 1 && fields.last().isEmpty())
+        fields.removeLast();
     return fields;
-}
-
-QString unquoted(const QString &field)
-{
-    if (field.size() >= 2 && field.startsWith(u'"') && field.endsWith(u'"'))
-        return field.mid(1, field.size() - 2).replace(QStringLiteral("\"\""), QStringLiteral("\""));
-    return field;
 }
 
 } // namespace
@@ -68,28 +55,26 @@ PhonebookCandidates readPhonebookCsv(const QString &path)
     if (file.lines.isEmpty())
         return out;
     const QString &header = file.lines.first();
-    QChar sep;
+    QString sep;
     if (header.contains(u','))
-        sep = u',';
+        sep = QStringLiteral(",");
     else if (header.contains(u';'))
-        sep = u';';
+        sep = QStringLiteral(";");
     else
         return out;
-    QStringList titles = fieldsAfterFirst(header, sep, header.indexOf(sep));
-    for (QString &t : titles)
-        t = unquoted(t);
-    for (qsizetype i = 1; i < file.lines.size(); ++i) {
-        const QString &line = file.lines[i];
-        const qsizetype first = line.indexOf(sep);
-        if (first < 0)
+    Csv::Reader reader(file.text);
+    const QStringList titles = fieldsAfterFirst(reader.next(sep));
+    while (!reader.atEnd()) {
+        const QStringList record = reader.next(sep);
+        if (record.size() < 2)
             return out;
-        const QStringList values = fieldsAfterFirst(line, sep, first);
+        const QStringList values = fieldsAfterFirst(record);
         if (values.size() < titles.size())
             return out;
         QList<QPair<QString, QString>> numbers;
         for (qsizetype c = 0; c < titles.size(); ++c)
-            numbers.append({unquoted(values[c]), titles[c]});
-        addRecord(out, unquoted(line.left(first)), numbers);
+            numbers.append({values[c], titles[c]});
+        addRecord(out, record.first(), numbers);
     }
     out.ok = true;
     return out;
@@ -104,32 +89,22 @@ PhonebookCandidates readPhonebookVCardFolder(const QString &folder)
             out.problem = file.problem;
             return out;
         }
+        // The lines as every vCard is read: folded lines and soft line
+        // breaks joined, quoted-printable values decoded; the values then
+        // unescaped ("D'Amico\\, Jr." is "D'Amico, Jr."). The last name line
+        // of the card wins; a name that was no quoted-printable value is
+        // still read with its "=XX" escapes decoded, as the phones' own
+        // cards carry them.
         QString name;
         QList<QPair<QString, QString>> numbers;
-        QStringList lines;
-        for (const QString &l : file.lines) {
-            // A folded line continues the one before it.
-            if (!lines.isEmpty() && (l.startsWith(u' ') || l.startsWith(u'\t')))
-                lines.last() += l.mid(1);
-            else
-                lines.append(l);
-        }
-        for (const QString &line : lines) {
-            const qsizetype semicolon = line.indexOf(u';');
-            const qsizetype cut = semicolon >= 0 ? semicolon : line.indexOf(u':');
-            if (cut < 1)
-                continue;
-            const QString property = line.left(cut).toUpper();
-            const qsizetype colon = line.indexOf(u':');
-            const QString value = colon < 0 ? QString() : line.mid(colon + 1);
-            if (property == u"FN")
-                name = value.trimmed();
-            else if (property == u"N")
-                name = QString(value).replace(u';', u' ').trimmed();
-            else if (property == u"TEL")
-                numbers.append({value.trimmed(), QString()});
-            if (line.startsWith(QStringLiteral("N:")))
-                name = line.mid(2).replace(u';', u' ').trimmed();
+        for (const ContentLines::Line &line : ContentLines::parseAll(file.text)) {
+            if (line.name == u"FN") {
+                name = oneLine(ContentLines::unescapeText(line.value)).trimmed();
+            } else if (line.name == u"N") {
+                name = oneLine(ContentLines::splitValue(line.value, u';').join(u' ')).trimmed();
+            } else if (line.name == u"TEL") {
+                numbers.append({oneLine(ContentLines::unescapeText(line.value)).trimmed(), QString()});
+            }
         }
         addRecord(out, ModuloConv::DecodificaQP(name, 1), numbers);
     }

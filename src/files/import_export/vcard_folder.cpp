@@ -2,14 +2,18 @@
 
 #include "addressbook/address_book.h"
 #include "addressbook/vcard_codec.h"
+#include "codecs/content_lines.h"
 #include "codecs/conversions.h"
 #include "core/file_services.h"
 #include "platform/cp1252.h"
 #include "sms/archive/archive_paths.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QSet>
+#include <QStringDecoder>
 
 #include <optional>
 
@@ -66,14 +70,49 @@ QByteArray phonebookVCard(const PhoneRecord &record, const ExportRequest &reques
     return out;
 }
 
+QByteArray utf8Card(const QByteArray &card)
+{
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    // Only decoding the whole card tells whether it is valid UTF-8.
+    const QString decoded = utf8.decode(card);
+    if (!utf8.hasError() && !decoded.contains(QChar::ReplacementCharacter))
+        return card;
+    QByteArray out;
+    for (const QByteArray &line : card.split('\n')) {
+        if (!out.isEmpty())
+            out += '\n';
+        const qsizetype colon = line.indexOf(':');
+        const bool saysUtf8 = line.left(colon < 0 ? line.size() : colon).toUpper().contains("CHARSET=UTF-8");
+        out += saysUtf8 ? line : Cp1252::toUnicode(line).toUtf8();
+    }
+    return out;
+}
+
+QByteArray withUid(const QByteArray &card, const QString &fileName)
+{
+    static const QRegularExpression uidLine(QStringLiteral("(^|\n)UID[;:]"),
+                                            QRegularExpression::CaseInsensitiveOption);
+    if (QString::fromLatin1(card).contains(uidLine))
+        return card;
+    static const QRegularExpression endLine(QStringLiteral("(^|\n)END:VCARD"), QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch end = endLine.match(QString::fromLatin1(card));
+    if (!end.hasMatch())
+        return card;
+    const QByteArray uid = "UID:marentix-"
+                           + QCryptographicHash::hash(fileName.toUtf8(), QCryptographicHash::Md5).toHex() + "\r\n";
+    QByteArray out = card;
+    out.insert(end.capturedStart() + end.capturedLength(1), uid);
+    return out;
+}
+
 QByteArray contactVCardFile(int index)
 {
     if (index < 0 || index >= AddressBook.size())
         return QByteArray(Crlf);
     const QString &hex = AddressBook[index].VCardHex;
     if (!hex.isEmpty())
-        return QByteArray::fromHex(hex.toLatin1()) + Crlf;
-    return Cp1252::fromUnicode(Modulo1::BuildVCard(qint16(index))) + Crlf;
+        return utf8Card(QByteArray::fromHex(hex.toLatin1())) + Crlf;
+    return Modulo1::BuildVCard(qint16(index)).toUtf8() + Crlf;
 }
 
 bool ExportVCardFolder(const ExportRequest &request)
@@ -88,7 +127,7 @@ bool ExportVCardFolder(const ExportRequest &request)
     if (request.addressBook) {
         for (int index : contactIndexes(request)) {
             const QString file = uniqueFileName(contactFileName(AddressBook[index]), used);
-            if (!Modulo1::WriteFileWhole(dir.filePath(file), contactVCardFile(index)))
+            if (!Modulo1::WriteFileWhole(dir.filePath(file), withUid(contactVCardFile(index), file)))
                 return false;
         }
         return true;
@@ -96,7 +135,7 @@ bool ExportVCardFolder(const ExportRequest &request)
     for (const PhoneRecord &r : phonebookRecords(request)) {
         const QString name = r.name.trimmed().isEmpty() ? r.number : r.name;
         const QString file = uniqueFileName(name, used);
-        if (!Modulo1::WriteFileWhole(dir.filePath(file), phonebookVCard(r, request)))
+        if (!Modulo1::WriteFileWhole(dir.filePath(file), withUid(phonebookVCard(r, request), file)))
             return false;
     }
     return true;
@@ -117,122 +156,20 @@ QStringList vCardFilesOf(const QString &folder)
 
 namespace {
 
-struct Property {
-    QString name;         // upper case, without group
-    QSet<QString> types;  // upper case
-    QString value;        // decoded
-};
-
-// "=XX" escapes read as bytes; UTF-8 sequences joined, other bytes kept as
-// their Windows-1252 characters.
-QString quotedPrintable(const QString &value)
+// A TEXT value on one line, its escapes resolved.
+QString dialectValue(const QString &value)
 {
-    return ModuloConv::DecodificaQP(value, 1);
+    return oneLine(ContentLines::unescapeText(value));
 }
 
-QString unescapeText(const QString &value, bool keepSemicolons)
+// The parts of a structured value for the dialect, which reads them by the
+// place of every ";": each on one line, a ";" of its own text written ",".
+QStringList dialectParts(const QString &value)
 {
-    QString out;
-    for (qsizetype i = 0; i < value.size(); ++i) {
-        const QChar c = value.at(i);
-        if (c == u'\\' && i + 1 < value.size()) {
-            const QChar n = value.at(i + 1);
-            if (n == u'n' || n == u'N') {
-                out += u' ';
-                ++i;
-                continue;
-            }
-            if (n == u',' || n == u'\\' || (n == u';' && !keepSemicolons)) {
-                out += n;
-                ++i;
-                continue;
-            }
-        }
-        out += c;
-    }
-    return out;
-}
-
-// The parts of a structured value, cut at every ";" that no backslash
-// escapes; the escapes of ";" are resolved in the parts.
-QStringList components(const QString &value)
-{
-    QStringList parts{QString()};
-    for (qsizetype i = 0; i < value.size(); ++i) {
-        const QChar c = value.at(i);
-        if (c == u'\\' && i + 1 < value.size() && value.at(i + 1) == u';') {
-            parts.last() += u';';
-            ++i;
-        } else if (c == u';') {
-            parts.append(QString());
-        } else {
-            parts.last() += c;
-        }
-    }
+    QStringList parts = ContentLines::splitValue(value, u';');
+    for (QString &part : parts)
+        part = oneLine(part).replace(u';', u',');
     return parts;
-}
-
-std::optional<Property> propertyOf(const QString &line)
-{
-    // The name part ends at the first ":" outside double quotes.
-    qsizetype colon = -1;
-    bool quoted = false;
-    for (qsizetype i = 0; i < line.size(); ++i) {
-        if (line.at(i) == u'"')
-            quoted = !quoted;
-        else if (line.at(i) == u':' && !quoted) {
-            colon = i;
-            break;
-        }
-    }
-    if (colon <= 0)
-        return std::nullopt;
-    const QStringList parts = line.left(colon).split(u';');
-    Property p;
-    p.name = parts.first().toUpper();
-    if (const qsizetype dot = p.name.lastIndexOf(u'.'); dot >= 0)
-        p.name = p.name.mid(dot + 1);
-    bool qp = false;
-    for (qsizetype i = 1; i < parts.size(); ++i) {
-        const QString param = parts[i].trimmed();
-        const qsizetype eq = param.indexOf(u'=');
-        const QString key = eq < 0 ? QString() : param.left(eq).trimmed().toUpper();
-        QString val = eq < 0 ? param : param.mid(eq + 1);
-        val.remove(u'"');
-        if (key == u"ENCODING" || (eq < 0 && val.compare(u"QUOTED-PRINTABLE", Qt::CaseInsensitive) == 0)) {
-            qp = val.compare(u"QUOTED-PRINTABLE", Qt::CaseInsensitive) == 0;
-        } else if (key == u"CHARSET") {
-            // Quoted-printable values are taken as UTF-8, else Windows-1252.
-        } else if (key.isEmpty() || key == u"TYPE") {
-            for (const QString &t : val.split(u','))
-                p.types.insert(t.trimmed().toUpper());
-        }
-    }
-    const QString raw = line.mid(colon + 1);
-    p.value = qp ? quotedPrintable(raw) : raw;
-    return p;
-}
-
-// Joins folded lines and quoted-printable soft line breaks.
-QStringList logicalLines(const QString &text)
-{
-    QString normal = text;
-    normal.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\r', u'\n');
-    QStringList lines;
-    bool softBreak = false;
-    for (const QString &l : normal.split(u'\n')) {
-        if (!lines.isEmpty() && softBreak) {
-            lines.last().chop(1);
-            lines.last() += l;
-        } else if (!lines.isEmpty() && (l.startsWith(u' ') || l.startsWith(u'\t'))) {
-            lines.last() += l.mid(1);
-        } else {
-            lines.append(l);
-        }
-        const QString &last = lines.last();
-        softBreak = last.endsWith(u'=') && last.left(last.indexOf(u':')).contains(QStringLiteral("QUOTED-PRINTABLE"), Qt::CaseInsensitive);
-    }
-    return lines;
 }
 
 } // namespace
@@ -257,11 +194,12 @@ QString normalisedCard(const QString &text)
                 }
         untyped.clear();
     };
-    for (const QString &line : logicalLines(text)) {
-        const std::optional<Property> p = propertyOf(line);
-        if (!p)
-            continue;
+    for (const ContentLines::Line &line : ContentLines::parseAll(text)) {
+        const ContentLines::Line *p = &line;
         const QString &v = p->value;
+        QSet<QString> types;
+        for (const QString &t : p->types())
+            types.insert(t);
         if (p->name == u"BEGIN") {
             kinds.clear();
             untyped.clear();
@@ -274,19 +212,20 @@ QString normalisedCard(const QString &text)
         } else if (p->name == u"N") {
             // Family and given name; the parser reads everything after the
             // first ";" as the given name, so the further parts stay out.
-            const QStringList parts = components(unescapeText(v, true));
+            const QStringList parts = dialectParts(v);
             out << QStringLiteral("N:") + parts.mid(0, 2).join(u';');
         } else if (p->name == u"ADR" && !address) {
             address = true;
-            out << (p->types.contains(QStringLiteral("HOME")) ? QStringLiteral("ADR;HOME:") : QStringLiteral("ADR:"))
-                    + unescapeText(v, true);
+            out << (types.contains(QStringLiteral("HOME")) ? QStringLiteral("ADR;HOME:") : QStringLiteral("ADR:"))
+                    + dialectParts(v).join(u';');
         } else if (p->name == u"ORG" && !company) {
             company = true;
             // Only the organisation's name, not its units.
-            out << QStringLiteral("ORG:") + components(unescapeText(v, true)).value(0);
+            // The dialect takes the whole value as the company's name.
+            out << QStringLiteral("ORG:") + oneLine(ContentLines::splitValue(v, u';').value(0));
         } else if (p->name == u"TEL") {
-            const QString number = unescapeText(v, false).trimmed();
-            const QSet<QString> &t = p->types;
+            const QString number = dialectValue(v).trimmed();
+            const QSet<QString> &t = types;
             QString kind;
             if (t.contains(QStringLiteral("FAX")))
                 kind = t.contains(QStringLiteral("HOME")) ? QStringLiteral("FAX;HOME") : QStringLiteral("FAX");
@@ -304,14 +243,14 @@ QString normalisedCard(const QString &text)
             }
         } else if (p->name == u"EMAIL" && emails < 2) {
             ++emails;
-            out << QStringLiteral("EMAIL;INTERNET:") + unescapeText(v, false).trimmed();
+            out << QStringLiteral("EMAIL;INTERNET:") + dialectValue(v).trimmed();
         } else if (p->name == u"URL" && !web) {
             web = true;
-            out << QStringLiteral("URL:") + unescapeText(v, false).trimmed();
+            out << QStringLiteral("URL:") + dialectValue(v).trimmed();
         } else if (p->name == u"CATEGORIES" && v.trimmed() == u"VIP") {
             out << QStringLiteral("CATEGORIES:VIP");
         } else if (p->name == u"X-ESI-CATEGORIES") {
-            out << QStringLiteral("X-ESI-CATEGORIES:") + v;
+            out << QStringLiteral("X-ESI-CATEGORIES:") + dialectValue(v);
         }
     }
     flushUntyped();

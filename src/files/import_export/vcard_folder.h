@@ -2,13 +2,16 @@
 // The "Businesscards (vCard)" exchange form: a folder of ".vcf" files, one
 // per phonebook entry or contact.
 //
-// A phonebook entry is written as a vCard 2.1 of at most nine lines (N with
-// the whole name as the family name, FN, a NOTE naming the program, one
-// TEL line per ticked number kind), in UTF-8 with CR LF line ends. A
-// contact is written as its own card, as last read from or written to the
-// phone, byte for byte; a contact that has none (typed in, loaded from a
-// file, imported) gets the card the program builds for the connected
-// model.
+// A phonebook entry is written as a vCard 2.1 (N with the whole name as the
+// family name, FN, a NOTE naming the program, one TEL line per ticked
+// number kind), in UTF-8 with CR LF line ends. A contact is written as its
+// own card, as last read from or written to the phone; a contact that has
+// none (typed in, loaded from a file, imported) gets the card the program
+// builds for the connected model. Every file is UTF-8 (a phone's card that
+// is not is taken as Windows-1252, except its lines that say
+// CHARSET=UTF-8), and every card without a UID gets one before its END
+// line, made from its file name: the desktop tools (khard) list a card
+// only with one.
 //
 // File names: the name trimmed, each \ / : * ? " < > | ' replaced by "#",
 // and ".vcf". Within one export a name already written gets " (2)",
@@ -25,8 +28,14 @@ namespace ImportExport {
 
 // The card of one phonebook entry.
 QByteArray phonebookVCard(const PhoneRecord &record, const ExportRequest &request);
-// The bytes of the file of AddressBook(index).
+// The bytes of the card of AddressBook(index), in UTF-8.
 QByteArray contactVCardFile(int index);
+// A card's octets as UTF-8: valid UTF-8 stays as it is; otherwise every line
+// that does not say CHARSET=UTF-8 is read as Windows-1252.
+QByteArray utf8Card(const QByteArray &card);
+// The card with a line "UID:marentix-<MD5 of the file name>" before its END
+// line, unless it has a UID.
+QByteArray withUid(const QByteArray &card, const QString &fileName);
 
 // Creates the folder when missing (its parent must exist) and writes every
 // file; false at the first error (the files written before it stay).

@@ -12,6 +12,7 @@
 #include "files/address_book_csv.h"
 #include "files/address_book_ri.h"
 #include "files/file_commands.h"
+#include "files/file_io.h"
 #include "files/phonebook_file.h"
 #include "files/phonebook_text_files.h"
 #include "files/ui/frm_print.h"
@@ -98,6 +99,7 @@ void frmMain::ApriRubrica()
     const QString key = selectedKey();
     const FileCommands::NodeRule rule = FileCommands::ruleOf(key);
     bool loaded = false;
+    FileIo::ClearRefusal();
     if (rule.addressBook) {
         const Prompts::FileChoice file =
             choose(false, FileCommands::addressBookTitle(false), FileCommands::proposedFile(QStringLiteral("*.ri")), 218, QStringLiteral("ri"));
@@ -141,7 +143,8 @@ void frmMain::ApriRubrica()
         }
     }
     if (!loaded) {
-        inform(Txt(264), false);
+        const QString reason = FileIo::LastRefusal();
+        inform(Txt(264) + (reason.isEmpty() ? QString() : QStringLiteral("\n") + reason), false);
         return;
     }
 

@@ -6,6 +6,7 @@
 #include "calls/caller_id.h"
 #include "calls/lock_services.h"
 #include "core/app_settings.h"
+#include "core/debug_log.h"
 #include "core/desktop_services.h"
 #include "core/model_tables.h"
 #include "core/string_table.h"
@@ -18,6 +19,7 @@
 #include "link/link_state.h"
 #include "link/phone_identity.h"
 #include "link/status_queries.h"
+#include "link/wait_window.h"
 #include "media/melody_slots.h"
 #include "phonebook/phonebook_reader.h"
 #include "phonebook/phonebook_store.h"
@@ -185,10 +187,14 @@ void frmMain::TimerGetT_Timer()
     sbarPanel(1)->setText(Txt(62));
     HandshakeBusy = true;
     handshakeRunning_ = true;
-    // However the handshake ends, the window is usable again afterwards,
-    // the status timer no longer sees a handshake, and the window shows
-    // the link as the status timer will.
+    // The attempt shows its progress in the wait window, with Cancel; the
+    // window stays disabled behind it.
+    Modulo1::ShowWait(Txt(62), true);
+    // However the handshake ends, the wait window goes, the window is
+    // usable again afterwards, the status timer no longer sees a
+    // handshake, and the window shows the link as the status timer will.
     const auto done = qScopeGuard([this] {
+        Modulo1::HideWait();
         HandshakeBusy = false;
         handshakeRunning_ = false;
         setEnabled(true);
@@ -203,16 +209,27 @@ void frmMain::TimerGetT_Timer()
         HandshakeBusy = false;
         toolbarButton(2)->setEnabled(true);
         setEnabled(true);
-        if (PortaAperta()) {
+        if (PortaAperta() && !WaitWindow::CancelPressed()) {
             Modulo1::PlaySoundFile(QStringLiteral("\\ok.wav"));
             SignalHistory.Reset();
             ConnectHandshake::PrepareConnection();
             Modulo1::IdentifyPhone();
-            handshakeIdentified();
-            return;
+            if (!WaitWindow::CancelPressed()) {
+                handshakeIdentified();
+                return;
+            }
         }
     }
 
+    if (WaitWindow::CancelPressed()) {
+        // The user gave up the attempt: the link closes, and the window
+        // shows it as not connected.
+        Debug::LogDebug(QStringLiteral("connect cancelled"));
+        PortaChiudi();
+        setConnectButton(0, 88);
+        toolbarButton(2)->setEnabled(true);
+        return;
+    }
     // No answer, or the link closed during the probes: the link stays open.
     Connected = false;
     setEnabled(true);

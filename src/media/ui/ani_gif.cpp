@@ -1,12 +1,14 @@
 #include "media/ui/ani_gif.h"
 
+#include "core/file_services.h"
 #include "media/gif_frames.h"
 
-#include <QFile>
 #include <QImage>
 #include <QLabel>
 #include <QPixmap>
 #include <QTimer>
+
+#include <algorithm>
 
 namespace {
 
@@ -30,6 +32,7 @@ int AniGif::delayOf(const QLabel *element)
 bool AniGif::LoadGif(const QString &file, QList<QLabel *> &images, QTimer *timer, bool autoStart)
 {
     playing_ = false;
+    tooLarge_ = false;
     if (timer)
         timer->stop();
     images_ = &images;
@@ -37,16 +40,26 @@ bool AniGif::LoadGif(const QString &file, QList<QLabel *> &images, QTimer *timer
     removeFurtherElements(images);
     if (file.isEmpty() || images.isEmpty())
         return false;
-    QFile source(file);
-    if (!source.open(QIODevice::ReadOnly))
+    const Modulo1::FileContent content = Modulo1::ReadFileWhole(file, GifFrames::MaxFileBytes);
+    if (content.problem == Modulo1::ReadProblem::TooLarge)
+        tooLarge_ = true;
+    if (!content.ok())
         return false;
-    const std::optional<QList<GifFrames::Frame>> frames = GifFrames::split(source.readAll());
-    if (!frames)
+    const QByteArray &bytes = content.bytes;
+    const std::optional<GifFrames::Layout> layout = GifFrames::split(bytes, GifFrames::MaxFrames);
+    if (!layout)
         return false;
+    // Each frame decodes to a picture of the whole screen: what the frames
+    // will take is known before one of them is decoded.
+    const QSize screen = GifFrames::screenSize(bytes);
+    const qint64 decoded = qint64(layout->frames.size()) * std::max(screen.width(), 1) * std::max(screen.height(), 1) * 4;
+    if (layout->moreFrames || decoded > GifFrames::MaxDecodedBytes) {
+        tooLarge_ = true;
+        return false;
+    }
     QLabel *first = images.first();
-    for (qsizetype k = 0; k < frames->size(); ++k) {
-        const GifFrames::Frame &frame = frames->at(k);
-        const QImage picture = QImage::fromData(GifFrames::decodable(frame.file), "GIF");
+    for (qsizetype k = 0; k < layout->frames.size(); ++k) {
+        const QImage picture = QImage::fromData(GifFrames::decodable(GifFrames::frameFile(bytes, *layout, k)), "GIF");
         if (picture.isNull())
             return false;
         QLabel *element = first;
@@ -57,7 +70,7 @@ bool AniGif::LoadGif(const QString &file, QList<QLabel *> &images, QTimer *timer
             element->hide();
             images.append(element);
         }
-        element->setProperty(DelayProperty, frame.delayMs);
+        element->setProperty(DelayProperty, layout->frames.at(k).delayMs);
         element->setPixmap(QPixmap::fromImage(picture));
         if (!element->hasScaledContents())
             element->resize(picture.size());

@@ -27,7 +27,13 @@ public:
     // empty name, a missing file, a file that is no GIF or has no frame
     // marker (the timer is stopped and element 0 alone is left, as it
     // was), and a frame that cannot be decoded (the frames before it stay).
+    // Frames are decoded one at a time; a file, a number of frames or
+    // decoded pictures beyond the bounds of media/gif_frames.h are refused
+    // before they are read or decoded (element 0 alone is left, and
+    // refusedAsTooLarge() says so).
     bool LoadGif(const QString &file, QList<QLabel *> &images, QTimer *timer, bool autoStart);
+    // The last LoadGif refused the file as too large.
+    bool refusedAsTooLarge() const { return tooLarge_; }
 
     void Rewind();
     void Pause();
@@ -46,6 +52,7 @@ private:
     QList<QLabel *> *images_ = nullptr;
     QTimer *timer_ = nullptr;
     bool playing_ = false;
+    bool tooLarge_ = false;
     int currentFrame_ = 0;
     int lastFrame_ = 0;
 };

@@ -15,6 +15,7 @@
 #include "platform/app_paths.h"
 #include "platform/control_library.h"
 #include "platform/user_prompts.h"
+#include "shell/main_window_rules.h"
 #include "shell/ui/drawn_icons.h"
 #include "shell/ui/forms.h"
 #include "shell/ui/frm_main.h"
@@ -34,9 +35,13 @@
 #include <QToolButton>
 #include <QTreeWidget>
 
+#include <algorithm>
+
 namespace {
 
 constexpr int Twips = 15;
+// The PC page's folder list as designed (twips).
+constexpr int DesignFolderListWidth = 1836;
 int roundedPixels(double twips)
 {
     return qRound(twips / Twips);
@@ -316,7 +321,8 @@ void frmLogo::placeByModel()
     }
 
     // The PC page: the preview on top, the drive and folder lists under it,
-    // the file list beside them.
+    // the file list beside them. The folder column takes half the page, and
+    // never less than the folder list's designed width.
     const int pageW = boxBrLogo[0]->width();
     const int pageH = boxBrLogo[0]->height();
     picPreview[0]->setGeometry(0, 1, picPreview[1]->width(), picPreview[1]->height());
@@ -324,7 +330,8 @@ void frmLogo::placeByModel()
     QComboBox *drive = Browser->driveList();
     QTreeWidget *dir = Browser->folderList();
     const int rowHeight = cmbImg->height();
-    drive->setGeometry(0, previewBottom + (flex ? rowHeight + roundedPixels(60) : roundedPixels(100)), picPreview[0]->width(),
+    const int folderWidth = std::max({roundedPixels(DesignFolderListWidth), picPreview[0]->width(), pageW / 2});
+    drive->setGeometry(0, previewBottom + (flex ? rowHeight + roundedPixels(60) : roundedPixels(100)), folderWidth,
                        drive->height());
     dir->setGeometry(0, drive->y() + drive->height() + roundedPixels(100), drive->width(),
                      pageH - (drive->y() + drive->height() + roundedPixels(100)) - 1);
@@ -378,7 +385,11 @@ void frmLogo::InitExplorer()
     QApplication::setOverrideCursor(Qt::WaitCursor);
     if (BV) {
         BV->widget()->hide();
-        BV->setTempPath(QDir::tempPath());
+        // Opened files are copied into the program's own scratch folder, as
+        // the FlexMemory window has them, never into the shared one.
+        if (TempFolder.isEmpty())
+            Shell::PrepareTempFolder();
+        BV->setTempPath(TempFolder);
         BV->setCachePath(AppPaths::programFile(QStringLiteral("cache")));
         BV->setCache(true);
         bool alsoCache = false;

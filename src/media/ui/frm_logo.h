@@ -97,7 +97,6 @@ public:
     static QImage decodePicture(const QString &file);
 
     bool LogoWindowReady = false;
-    bool LogoReadOk = false;
     std::array<AniGif *, 3> GifPlayers{};
 
     // Controls, by the names the program uses for them.
@@ -150,10 +149,14 @@ private:
     void restoreMainWindow();
     void dropOnLogo(QDropEvent *event);
     void showSlotPicture(const QImage &picture);
+    void showTextInDropArea(const QString &text);
     QString statusOfSlot(int key) const;
     void layoutPictures();
 
     QImage logoPicture_;          // as loaded, untinted
+    // Per player, the local copy (with its size and time) already refused
+    // as too large: the user is told once, not at every drawing.
+    std::array<QString, 3> toldTooLarge_;
     bool ownSelection_ = false;   // ShowLogo sets the slot list itself
     QString labDimRTag_;
 };

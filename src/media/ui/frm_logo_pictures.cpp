@@ -4,6 +4,7 @@
 
 #include "media/ui/frm_logo.h"
 
+#include "core/file_services.h"
 #include "core/model_tables.h"
 #include "core/string_table.h"
 #include "link/link_state.h"
@@ -21,6 +22,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
 #include <QFrame>
@@ -32,6 +34,9 @@
 #include <QToolButton>
 
 namespace {
+
+// "The picture $F is too large to be shown."
+constexpr int PictureTooLargeText = 928;
 
 struct KindRow {
     PhonePictures::Kind kind;
@@ -105,12 +110,10 @@ QPixmap drawPlaceholderLogo()
 // as it was.
 bool copyOver(const QString &source, const QString &target)
 {
-    const QString aside = target + QStringLiteral(".part");
-    QFile::remove(aside);
-    if (!QFile::copy(source, aside))
-        return false;
-    QFile::remove(target);
-    return QFile::rename(aside, target);
+    // Far beyond any picture of the phones.
+    constexpr qint64 LargestPicture = 16 * 1024 * 1024;
+    const Modulo1::FileContent content = Modulo1::ReadFileWhole(source, LargestPicture);
+    return content.ok() && Modulo1::WriteFileWhole(target, content.bytes);
 }
 
 } // namespace
@@ -198,6 +201,15 @@ void frmLogo::ShowLogoX55(bool refresh)
             if (player && player->LoadGif(local, images, TimerGif[size_t(row.player)], false)) {
                 images.first()->setProperty("ownSize", QSize(images.first()->pixmap().size()));
                 player->Play();
+            } else if (player && player->refusedAsTooLarge()) {
+                // Shown neither as an animation nor as a still picture.
+                const QFileInfo copy(local);
+                const QString told = path + u'|' + QString::number(copy.size()) + u'|' + copy.lastModified().toString(Qt::ISODateWithMs);
+                if (toldTooLarge_[size_t(row.player)] != told) {
+                    toldTooLarge_[size_t(row.player)] = told;
+                    Prompts::MsgBox(Txt(PictureTooLargeText).replace(QStringLiteral("$F"), path), Prompts::Buttons::Ok,
+                                    Prompts::Icon::Warning, Modulo1::AppName());
+                }
             } else {
                 const QImage still = decodePicture(local);
                 if (!still.isNull()) {
@@ -292,8 +304,10 @@ void frmLogo::pRefresh_Click()
 void frmLogo::SalvaImmagine(const QString &localName, const QString &phonePath)
 {
     const QString name = phonePath.mid(qMax(phonePath.lastIndexOf(u'/'), phonePath.lastIndexOf(u'\\')) + 1);
-    const QString target = Prompts::current().saveFileName(Txt(117), AppPaths::programFile(name),
-                                                           Prompts::qtFilter(Txt(294)));
+    // A name typed without an extension gets the picture's own (the saved
+    // file holds the phone file's bytes).
+    const QString target = Prompts::SaveFileName(Txt(117), AppPaths::programFile(name), Prompts::qtFilter(Txt(294)),
+                                                 QFileInfo(name).suffix());
     if (target.isEmpty())
         return;
     // Byte for byte: the saved file has the phone file's own format.

@@ -6,6 +6,7 @@
 #include "core/desktop_services.h"
 #include "core/model_tables.h"
 #include "core/string_table.h"
+#include "files/file_io.h"
 #include "link/link_state.h"
 #include "media/binary_files.h"
 #include "media/binary_slots.h"
@@ -21,6 +22,7 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFileInfo>
+#include <QFont>
 #include <QFrame>
 #include <QImageReader>
 #include <QLabel>
@@ -107,15 +109,29 @@ void frmLogo::ShowLogo(bool rebuild)
         PicLogo->clear();
         const QString text = statusOfSlot(219);
         // The C55 leaves an empty slot blank.
-        if (PhoneModel != 10) {
-            PicLogo->setText(text);
-            PicLogo->adjustSize();
-        }
+        if (PhoneModel != 10)
+            showTextInDropArea(text);
         SBarPanel1->setText(text);
     }
     PicLogo->move((picDrop->width() - PicLogo->width()) / 3, (picDrop->height() - PicLogo->height()) / 3);
     PicLogo->show();
     cmbLogo->show();
+}
+
+void frmLogo::showTextInDropArea(const QString &text)
+{
+    // Within the drop area's borders, in as many lines as it takes, in a
+    // smaller type where the area is too low for them.
+    const QRect area = picDrop->contentsRect().adjusted(2, 1, -2, -1);
+    PicLogo->setFont(QFont());
+    PicLogo->setWordWrap(true);
+    PicLogo->setText(text);
+    while (PicLogo->heightForWidth(area.width()) > area.height() && PicLogo->font().pointSizeF() > 6) {
+        QFont smaller = PicLogo->font();
+        smaller.setPointSizeF(smaller.pointSizeF() - 0.5);
+        PicLogo->setFont(smaller);
+    }
+    PicLogo->resize(area.width(), qMin(area.height(), PicLogo->heightForWidth(area.width())));
 }
 
 void frmLogo::showSlotPicture(const QImage &picture)
@@ -181,9 +197,16 @@ void frmLogo::InviaLogo()
     }
     const QString title = Modulo1::AppName();
     const QString chosen = Browser->selectedFile();
+    // A slot takes at most 255 blocks: a larger file is refused before a
+    // byte of it is read.
+    if (!chosen.isEmpty() && Modulo1::FileLargerThan(chosen, BinarySlots::MaxObjectBytes)) {
+        Prompts::MsgBox(FileIo::tooLarge(chosen, BinarySlots::MaxObjectBytes), Prompts::Buttons::Ok, Prompts::Icon::Critical, title);
+        SBarPanel1->setText(Txt(219));
+        return;
+    }
     QByteArray bytes;
     // Only a sound bitmap goes into the slot, which the send empties first.
-    if (chosen.isEmpty() || !Modulo1::ReadBinaryFile(chosen, bytes) || !LogoSlots::bitmapFault(bytes).isEmpty()
+    if (chosen.isEmpty() || !Modulo1::ReadBinaryFile(chosen, bytes, BinarySlots::MaxObjectBytes) || !LogoSlots::bitmapFault(bytes).isEmpty()
         || decodePicture(chosen).isNull()) {
         Prompts::MsgBox(Txt(286), Prompts::Buttons::Ok, Prompts::Icon::Critical, title);
         SBarPanel1->setText(Txt(219));
@@ -194,10 +217,17 @@ void frmLogo::InviaLogo()
     const auto done = qScopeGuard([this] {
         PBarMain->setVisible(true);
         PBarMain->setValue(PBarMain->minimum());
+        PBarMain->setTextVisible(false);
         QApplication::restoreOverrideCursor();
         setEnabled(true);
     });
     BinarySlots::UploadProgress progress;
+    // "0%" to "100%" on the bar while the blocks go.
+    progress.showText = [this](const QString &text) {
+        PBarMain->setFormat(text);
+        PBarMain->setAlignment(Qt::AlignCenter);
+        PBarMain->setTextVisible(true);
+    };
     progress.start = [this](int blocks) {
         PBarMain->setRange(0, blocks);
         PBarMain->setValue(0);
@@ -239,8 +269,8 @@ void frmLogo::DelLogo()
 
 void frmLogo::SalvaLogo()
 {
-    const QString target = Prompts::current().saveFileName(
-        Txt(293), AppPaths::programFile(QStringLiteral("*.bmp")), Prompts::qtFilter(Txt(294)));
+    const QString target = Prompts::SaveFileName(Txt(293), AppPaths::programFile(QStringLiteral("*.bmp")),
+                                                  Prompts::qtFilter(Txt(294)), QStringLiteral("bmp"));
     if (target.isEmpty() || logoPicture_.isNull())
         return;
     // The picture as loaded, without the display's tint.

@@ -3,11 +3,13 @@
 #include "core/model_tables.h"
 #include "core/string_table.h"
 #include "link/link_state.h"
+#include "files/file_io.h"
 #include "link/phone_identity.h"
+#include "media/binary_files.h"
 #include "media/binary_slots.h"
 #include "media/melody_slots.h"
 #include "media/ring_tones.h"
-#include "media/ui/midi_preview.h"
+#include "media/midi_preview.h"
 #include "media/ui/pc_browser.h"
 #include "media/ui/preview_buttons.h"
 #include "organiser/organiser_file_commands.h"
@@ -158,8 +160,6 @@ frmMidi::frmMidi(QWidget *parent) : QDialog(parent)
     layout->addWidget(labInfo);
     resize(560, 500);
 
-    Player = new MidiPreview(this);
-
     connect(pPlay, &QToolButton::clicked, this, &frmMidi::pPlay_Click);
     connect(pStop, &QToolButton::clicked, this, &frmMidi::pStop_Click);
     connect(pDel, &QToolButton::clicked, this, &frmMidi::pDel_Click);
@@ -183,12 +183,10 @@ void frmMidi::ShowModal(QWidget *owner)
 
 void frmMidi::SaveSlotToFile(int slot)
 {
-    QString target = Prompts::current().saveFileName(Txt(295), AppPaths::programFile(QStringLiteral("*.mid")),
-                                                     OrganiserFileCommands::qtFilter(Txt(296)));
+    const QString target = Prompts::SaveFileName(Txt(295), AppPaths::programFile(QStringLiteral("*.mid")),
+                                                 OrganiserFileCommands::qtFilter(Txt(296)), QStringLiteral("mid"));
     if (target.isEmpty())
         return;
-    if (QFileInfo(target).suffix().isEmpty())
-        target += QStringLiteral(".mid");
     MelodySlots::SaveLocalCopy(slot, target);
 }
 
@@ -287,6 +285,13 @@ void frmMidi::SetMidi(int index, const QString &file)
 
 void frmMidi::Invialo(const QString &file)
 {
+    // A slot takes at most 255 blocks: a larger file is refused before a
+    // byte of it is read, and the slot keeps its melody.
+    if (Modulo1::FileLargerThan(file, BinarySlots::MaxObjectBytes)) {
+        Prompts::MsgBox(FileIo::tooLarge(file, BinarySlots::MaxObjectBytes), Prompts::Buttons::Ok, Prompts::Icon::Critical,
+                        Modulo1::AppName());
+        return;
+    }
     setEnabled(false);
     QApplication::setOverrideCursor(Qt::WaitCursor);
     frmMain *main = Forms::slot<frmMain>().data();
@@ -424,7 +429,7 @@ void frmMidi::pSend_Click()
 
 void frmMidi::pPreview_Click()
 {
-    Player->play(Browser->selectedFile());
+    MidiPreview::open(Browser->selectedFile());
 }
 
 void frmMidi::Drive2_Change()

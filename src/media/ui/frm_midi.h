@@ -22,7 +22,6 @@
 
 #include <array>
 
-class MidiPreview;
 class PcBrowser;
 class QComboBox;
 class QGroupBox;
@@ -117,7 +116,6 @@ public:
     QToolButton *pPreview = nullptr;
     QToolButton *pSend = nullptr;
     QLabel *labInfo = nullptr;
-    MidiPreview *Player = nullptr;
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QDrag>
 #include <QFileInfo>
+#include <QHeaderView>
 #include <QListWidget>
 #include <QMimeData>
 #include <QMouseEvent>
@@ -43,6 +44,9 @@ PcBrowser::PcBrowser(const QList<Kind> &kinds, QWidget *parent) : QObject(parent
     folders_->setIndentation(12);
     folders_->setUniformRowHeights(true);
     folders_->setExpandsOnDoubleClick(false);
+    // A deep folder's name scrolls into view rather than being cut.
+    folders_->header()->setStretchLastSection(false);
+    folders_->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
     files_ = new QListWidget(parent);
     files_->setSelectionMode(QAbstractItemView::SingleSelection);
     files_->setUniformItemSizes(true);
@@ -158,6 +162,7 @@ void PcBrowser::fillFolders()
         item->setText(0, parent ? QFileInfo(folder).fileName() : folder);
         item->setIcon(0, open);
         item->setData(0, PathRole, folder);
+        item->setToolTip(0, folder);
         item->setExpanded(true);
         parent = item;
     }
@@ -167,6 +172,7 @@ void PcBrowser::fillFolders()
         item->setText(0, name);
         item->setIcon(0, closed);
         item->setData(0, PathRole, dir.filePath(name));
+        item->setToolTip(0, dir.filePath(name));
     }
     folders_->setCurrentItem(parent);
     folders_->scrollToItem(parent);

@@ -1,5 +1,6 @@
 #include "obex/ui/frm_flex.h"
 
+#include "core/file_services.h"
 #include "core/model_tables.h"
 #include "core/string_table.h"
 #include "core/ui/desktop_windows.h"
@@ -82,6 +83,12 @@ void frmFlex::Form_Load()
 {
     WaitOwner = 11;
     InitLang();
+    if (!BV) {
+        // Without its explorer control the window has nothing to show: say why.
+        QString text = Txt(925);
+        text.replace(QStringLiteral("$E"), controlError);
+        Prompts::MsgBox(text, Prompts::Buttons::Ok, Prompts::Icon::Critical, Modulo1::AppName());
+    }
     setEnabled(false);
     Modulo1::CenterForm(this);
     show();
@@ -194,7 +201,20 @@ void frmFlex::callBack(const QString &action, const QString &id, bool managed, c
 
 void frmFlex::showError()
 {
-    Prompts::MsgBox(Txt(26), Prompts::Buttons::Ok, Prompts::Icon::Critical, Modulo1::AppName());
+    showFailure(Txt(26));
+}
+
+void frmFlex::showFailure(const QString &text)
+{
+    const QString shown = ObexExchange::Cancelled() ? Txt(924) + u'\n' + text : text;
+    Prompts::MsgBox(shown, Prompts::Buttons::Ok, Prompts::Icon::Critical, Modulo1::AppName());
+}
+
+void frmFlex::updateUnlessCancelled()
+{
+    // After Cancel nothing more is asked of the phone.
+    if (!ObexExchange::Cancelled())
+        UpdateInfoFS();
 }
 
 // --- folders ------------------------------------------------------------
@@ -215,6 +235,8 @@ void frmFlex::listCurrent(bool reload, bool enableAfter)
         setEnabled(true);
         busy(false);
     }
+    if (count < 0)
+        showFailure(Txt(922));
 }
 
 void frmFlex::BV_FolderClickLoad()
@@ -231,7 +253,7 @@ void frmFlex::BV_FolderLoad()
 void frmFlex::BV_FolderReload()
 {
     listCurrent(true, true);
-    UpdateInfoFS();
+    updateUnlessCancelled();
 }
 
 void frmFlex::BV_FolderAction(QString &Action, QString &ID, QString &Path)
@@ -265,7 +287,7 @@ void frmFlex::BV_FolderAction(QString &Action, QString &ID, QString &Path)
         Prompts::MsgBox(text, Prompts::Buttons::Ok, Prompts::Icon::Information, Modulo1::AppName());
     }
     busy(false);
-    UpdateInfoFS();
+    updateUnlessCancelled();
 }
 
 // --- files --------------------------------------------------------------
@@ -276,7 +298,7 @@ bool frmFlex::fillCache(const QString &remotePath, const QString &cacheFile, boo
         return true;
     if (cacheFile.isEmpty())
         return false;
-    Modulo1::ShowWait(Modulo1::DefaultWaitMessage, false);
+    Modulo1::ShowWait(Modulo1::DefaultWaitMessage, true);
     const bool ok = ModuloMMC::DownloadToDisk(remotePath, cacheFile, true);
     Modulo1::HideWait();
     return ok;
@@ -295,16 +317,22 @@ void frmFlex::BV_FileAction(QString &Action, QString &ID, QString &FolderName, Q
         setEnabled(false);
         const bool ok = fillCache(remote, cacheFile, cached);
         setEnabled(true);
+        if (!ok)
+            showFailure(Txt(923));
         callBack(action, id, action == QLatin1String(Brunvex::FILE_READ), ok);
     } else if (action == QLatin1String(Brunvex::FILE_READTO)) {
         const QString target = SelectDiskFile(false, name);
         if (!target.isEmpty()) {
             setEnabled(false);
             bool ok = fillCache(remote, cacheFile, cached);
-            // Only a complete download replaces the chosen file.
+            // Only a complete download replaces the chosen file, and only
+            // once the copy is whole: the program's checked writer leaves
+            // the file as it was when anything fails.
             if (ok) {
-                QFile::remove(target);
-                ok = QFile::copy(cacheFile, target);
+                QFile cache(cacheFile);
+                ok = cache.open(QIODevice::ReadOnly);
+                const QByteArray content = ok ? cache.readAll() : QByteArray();
+                ok = ok && cache.error() == QFileDevice::NoError && Modulo1::WriteFileWhole(target, content);
             }
             setEnabled(true);
             if (!ok)
@@ -329,9 +357,13 @@ void frmFlex::BV_FileAction(QString &Action, QString &ID, QString &FolderName, Q
         const QString newName = Prompts::current().inputBox(Txt(916) + name, Txt(915), name, &ok);
         if (ok && !newName.isEmpty() && newName != name) {
             setEnabled(false);
-            // The session may have been closed by the last download.
-            const bool session = ObexConnessoFB || ModuloMMC::ObexConnect(ObexCodes::ConnectFolderBrowsing);
-            const bool renamed = session && ModuloMMC::MoveRename(remote, joined(folder, newName));
+            bool renamed = false;
+            {
+                const ObexExchange::Operation operation;
+                // The session may have been closed by the last download.
+                const bool session = ObexConnessoFB || ModuloMMC::ObexConnect(ObexCodes::ConnectFolderBrowsing);
+                renamed = session && ModuloMMC::MoveRename(remote, joined(folder, newName));
+            }
             if (!renamed)
                 showError();
             // A refused rename leaves the entry as the phone has it.
@@ -339,7 +371,7 @@ void frmFlex::BV_FileAction(QString &Action, QString &ID, QString &FolderName, Q
             setEnabled(true);
         }
     }
-    UpdateInfoFS();
+    updateUnlessCancelled();
 }
 
 void frmFlex::fileWrite(const QString &id, const QString &folder)
@@ -361,7 +393,7 @@ void frmFlex::fileWrite(const QString &id, const QString &folder)
     text.replace(QStringLiteral("$S"), sizeText).replace(QStringLiteral("$F"), local).replace(QStringLiteral("$D"), folder);
     if (ask(text) != Prompts::Ok)
         return;
-    Modulo1::ShowWait(Modulo1::DefaultWaitMessage, false);
+    Modulo1::ShowWait(Modulo1::DefaultWaitMessage, true);
     const bool ok = ModuloMMC::UploadFromDisk(local, folder + u'/' + QFileInfo(local).fileName());
     Modulo1::HideWait();
     setEnabled(true);
@@ -376,14 +408,18 @@ void frmFlex::BV_FilePut(QString &TreeNodeKey, QString &FlexPath, QStringList &F
     const QString key = TreeNodeKey, path = FlexPath;
     const QStringList files = Files;
     setEnabled(false);
-    Modulo1::ShowWait(Modulo1::DefaultWaitMessage, false);
+    Modulo1::ShowWait(Modulo1::DefaultWaitMessage, true);
     int uploaded = 0;
     for (const QString &file : files) {
         if (ModuloMMC::UploadFromDisk(file, path + u'/' + QFileInfo(file).fileName()))
             ++uploaded;
+        else if (ObexExchange::Cancelled())
+            break; // the files after it are not sent either
     }
     Modulo1::HideWait();
     setEnabled(true);
     callBack(QString::fromLatin1(Brunvex::FILE_PUT), key, true, QStringLiteral("%1/%2").arg(uploaded).arg(files.size()));
-    UpdateInfoFS();
+    if (uploaded < files.size())
+        showError();
+    updateUnlessCancelled();
 }

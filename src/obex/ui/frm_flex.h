@@ -77,6 +77,9 @@ private:
     bool fillCache(const QString &remotePath, const QString &cacheFile, bool cached);
     void fileWrite(const QString &id, const QString &folder);
     void showError();
+    // A failure: `text`, after the note that the user cancelled when that was why.
+    void showFailure(const QString &text);
+    void updateUnlessCancelled();
     void busy(bool on);
     void giveBackMainWindow();
     bool busyShown_ = false;

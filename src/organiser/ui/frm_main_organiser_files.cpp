@@ -6,6 +6,7 @@
 
 #include "core/model_tables.h"
 #include "core/ui/desktop_windows.h"
+#include "files/file_io.h"
 #include "link/link_state.h"
 #include "organiser/organiser_file.h"
 #include "organiser/organiser_file_commands.h"
@@ -29,6 +30,7 @@ void frmMain::ApriProm()
     if (path.isEmpty())
         return;
     // 4 to 6. Loaded: the page with what it holds; else the error.
+    FileIo::ClearRefusal();
     if (!Modulo1::LoadOrganiserFile(path, d.kind)) {
         Prompts::MsgBox(OrganiserFileCommands::openFailedText(path), Prompts::Buttons::Ok, Prompts::Icon::Critical,
                         Modulo1::AppName());

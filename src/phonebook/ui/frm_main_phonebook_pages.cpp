@@ -9,6 +9,7 @@
 #include "core/model_tables.h"
 #include "core/string_table.h"
 #include "link/link_state.h"
+#include "link/operation_stops.h"
 #include "phonebook/caller_group_names.h"
 #include "phonebook/phonebook_hooks.h"
 #include "phonebook/phonebook_page_rows.h"
@@ -118,8 +119,10 @@ void frmMain::ShowRubrica(int view)
     const bool pageLoaded = memory >= 0 && memory < PbMemoryCount && PbLoaded[memory];
     if (Connected) {
         if (!pageLoaded && LinkIdle) {
+            // A read cancelled or cut short ends the reading of the others too.
             for (int m = 0; m < PbMemoryCount; ++m)
-                Modulo1::ReadPhonebookMemory(m);
+                if (!Modulo1::ReadPhonebookMemory(m) && OperationStop::Stopped())
+                    break;
             writeAutoSaveCopy();
         }
     } else if (!pageLoaded) {
@@ -223,10 +226,11 @@ void frmMain::ShowRubricaCompleta()
     // stays idle.
     const bool reading = Connected && LinkIdle;
     if (reading) {
-        for (int m = 0; m < PbMemoryCount; ++m)
+        bool stopped = false;
+        for (int m = 0; m < PbMemoryCount && !stopped; ++m)
             if (!PbLoaded[m] && LinkIdle)
-                Modulo1::ReadPhonebookMemory(m);
-        if (Modulo1::HasAddressBook() && !addressBookLoaded() && PhonebookHooks::ReadAddressBook && LinkIdle)
+                stopped = !Modulo1::ReadPhonebookMemory(m) && OperationStop::Stopped();
+        if (!stopped && Modulo1::HasAddressBook() && !addressBookLoaded() && PhonebookHooks::ReadAddressBook && LinkIdle)
             PhonebookHooks::ReadAddressBook();
         writeAutoSaveCopy();
     }

@@ -1,9 +1,11 @@
 // The main window's phonebook transfers: putting the phonebook into the
 // phone, copying and moving the selected rows between the memories and the
-// address book, the contact detail pane and the contact number picker.
+// address book, the contact detail pane, the contact number picker, and
+// the combo number picker that the contact and organiser editors open.
 #include "shell/ui/frm_main.h"
 
 #include "addressbook/address_book.h"
+#include "addressbook/ui/frm_riz.h"
 #include "core/model_tables.h"
 #include "core/string_table.h"
 #include "link/at_engine.h"
@@ -11,8 +13,10 @@
 #include "phonebook/contact_details.h"
 #include "phonebook/copy_move.h"
 #include "phonebook/phonebook_store.h"
+#include "organiser/ui/organiser_editor.h"
 #include "phonebook/ui/frm_invia_rub.h"
 #include "phonebook/ui/frm_pick_num.h"
+#include "phonebook/ui/frm_sel_num.h"
 #include "phonebook/ui/msg_box_rub.h"
 #include "phonebook/ui/phonebook_list.h"
 #include "platform/user_prompts.h"
@@ -129,19 +133,31 @@ void frmMain::ShowDettagliRI()
     if (!isIndex || index < 0 || index >= int(AddressBook.size()))
         return;
     const auto values = ContactDetails::valuesOf(AddressBook[index]);
-    for (int i = 0; i < ContactDetails::RowCount; ++i) {
-        QLabel *label = labRI[size_t(i)];
-        const ContactDetails::Value &v = values[size_t(i)];
-        label->setText(v.text);
-        label->setStyleSheet(QStringLiteral("color: rgb(0, 0, 192);"));
-        if (v.link)
-            label->setCursor(Qt::PointingHandCursor);
-        else
-            label->unsetCursor();
-        label->setToolTip(v.toolTip);
-    }
+    for (int i = 0; i < ContactDetails::RowCount; ++i)
+        showContactRow(i, values[size_t(i)]);
     if (frameRI->isVisible())
         frameRI->update();
+}
+
+void frmMain::clearContactPane()
+{
+    for (int i = 0; i < ContactDetails::RowCount; ++i)
+        showContactRow(i, ContactDetails::Value{QStringLiteral("-")});
+    frameRI->update();
+}
+
+void frmMain::showContactRow(int row, const ContactDetails::Value &v)
+{
+    QLabel *label = labRI[size_t(row)];
+    label->setText(v.text);
+    label->setStyleSheet(QStringLiteral("color: rgb(0, 0, 192);"));
+    if (v.link)
+        label->setCursor(Qt::PointingHandCursor);
+    else
+        label->unsetCursor();
+    label->setToolTip(v.toolTip);
+    // A row's picture shows only beside a value.
+    IcoRI[size_t(row)]->setVisible(!v.empty);
 }
 
 void frmMain::SelectNum(int index, const QString &action)
@@ -157,4 +173,20 @@ void frmMain::SelectNum(int index, const QString &action)
     // A picker that showed nothing (an unknown action) is not left behind.
     if (picker && !picker->isVisible())
         picker->deleteLater();
+}
+
+void frmMain::setUpNumberPickers()
+{
+    // The extended contact editor's picture buttons: the number chosen, or
+    // none when the picker closed without a choice.
+    frmRIz::numberPicker() = [](QWidget *over, const QString &current, const QPoint &topLeft) {
+        std::optional<QString> chosen;
+        frmSelNum::Pick(over, current, &topLeft, [&chosen](const QString &number) { chosen = number; });
+        return chosen;
+    };
+    // The task, reminder and appointment editors.
+    OrganiserNumberPicker::Open = [](QWidget *editor, const QString &current, const QPoint *at,
+                                     const std::function<void(const QString &)> &sel) {
+        frmSelNum::Pick(editor, current, at, sel);
+    };
 }

@@ -56,6 +56,18 @@ void frmSelNum::setNumero(QWidget *caller, const QString &number, Receiver sel)
     cmbRub->setCurrentIndex(entries_.preselected(number));
 }
 
+void frmSelNum::Pick(QWidget *caller, const QString &number, const QPoint *at, Receiver sel)
+{
+    // A window of its own, over every other while it is open; closed by
+    // OK, Esc or its close box, it deletes itself.
+    auto *picker = new frmSelNum;
+    picker->setNumero(caller, number, std::move(sel));
+    if (at)
+        picker->move(*at);
+    picker->setWindowModality(Qt::ApplicationModal);
+    picker->exec();
+}
+
 void frmSelNum::pOK_Click()
 {
     // The opener is gone: nothing to hand the number to.

@@ -3,7 +3,8 @@
 // box (NumberPicker::allNumbers), in a fixed-pitch font so the numbers line
 // up. The opener names itself and the receiver of the choice; OK hands the
 // chosen entry's number to that receiver and closes the picker; Esc and
-// the close box close it without a choice.
+// the close box close it without a choice. The contact editor's picture
+// buttons and the organiser editors open it through Pick.
 
 #include "phonebook/number_picker_entries.h"
 
@@ -34,6 +35,12 @@ public:
     // open.
     void setNumero(QWidget *caller, const QString &number, Receiver sel);
     void pOK_Click();
+
+    // Shows a new picker modally for `caller`, with `number` preselected:
+    // centred over the caller, or with its top-left corner at `at` (global
+    // pixels) when given. Returns once the picker has closed; a choice has
+    // gone to `sel` by then.
+    static void Pick(QWidget *caller, const QString &number, const QPoint *at, Receiver sel);
 
     QComboBox *cmbRub = nullptr;
     QPushButton *pOK = nullptr;

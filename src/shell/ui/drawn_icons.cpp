@@ -1063,7 +1063,68 @@ Drawing listDrawing(int index)
     }
 }
 
+// The contact detail pane's rows.
+
+// A house: the address.
+void house(QPainter &p, const QColor &roof)
+{
+    p.setPen(pen(ink, 0.8));
+    p.setBrush(paper);
+    p.drawRect(QRectF(3.5, 7.5, 9, 7));
+    p.setBrush(roof);
+    p.drawPolygon(QPolygonF({QPointF(1.5, 8), QPointF(8, 2), QPointF(14.5, 8)}));
+    p.setPen(Qt::NoPen);
+    p.setBrush(ink);
+    p.drawRect(QRectF(6.8, 10.5, 2.4, 4));
+}
+
+void briefcase(QPainter &p)
+{
+    const QColor leather(0x92, 0x40, 0x0e);
+    p.setPen(pen(leather.darker(130), 0.9));
+    p.setBrush(Qt::NoBrush);
+    p.drawRoundedRect(QRectF(5.5, 2.5, 5, 3), 1, 1);
+    p.setBrush(leather);
+    p.drawRoundedRect(QRectF(1.5, 5, 13, 9), 1.4, 1.4);
+    p.setPen(pen(amber, 1.2));
+    p.drawLine(QPointF(1.8, 9), QPointF(14.2, 9));
+}
+
+void globe(QPainter &p)
+{
+    p.setPen(pen(blue.darker(120), 0.9));
+    p.setBrush(lightBlue);
+    p.drawEllipse(QPointF(8, 8), 6.5, 6.5);
+    p.setBrush(Qt::NoBrush);
+    p.drawEllipse(QPointF(8, 8), 2.8, 6.5);
+    p.drawLine(QPointF(1.5, 8), QPointF(14.5, 8));
+    p.drawLine(QPointF(2.6, 4.6), QPointF(13.4, 4.6));
+    p.drawLine(QPointF(2.6, 11.4), QPointF(13.4, 11.4));
+}
+
+Drawing contactFieldDrawing(int row)
+{
+    switch (row) {
+    case 0: return [](QPainter &p) { person(p, blue); };
+    case 1: return [](QPainter &p) { handset(p, green); };
+    case 2: return office;
+    case 3: return [](QPainter &p) { phone(p); };
+    case 4: return printer;
+    case 5: return briefcase;
+    case 6: return [](QPainter &p) { house(p, red); };
+    case 7: return [](QPainter &p) { envelope(p, false); };
+    case 8: return globe;
+    default: return nullptr;
+    }
+}
+
 } // namespace
+
+QIcon contactFieldImage(int row)
+{
+    Drawing d = contactFieldDrawing(row);
+    return d ? make(std::move(d)) : QIcon();
+}
 
 QIcon treeImage(int index)
 {

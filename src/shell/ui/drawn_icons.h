@@ -14,6 +14,10 @@ QIcon toolbarImage(int index);
 // Picture `index` of the main list's image list (1-based); null for an
 // index without a picture yet. Each page adds the pictures its rows use.
 QIcon listImage(int index);
+// The picture of row `row` (0 to 8) of the contact detail pane: name,
+// home, office and mobile numbers, fax, company, address, e-mail, web
+// address; null for another row.
+QIcon contactFieldImage(int row);
 // A status light of the given colour.
 QIcon led(const QColor &color);
 

@@ -28,7 +28,7 @@ namespace {
 // The designed sizes, in pixels.
 constexpr int DesignWidth = 820;
 constexpr int DesignHeight = 580;
-constexpr int DetailPaneHeight = 150;
+constexpr int DetailIconSize = 16;
 
 QTreeWidget *newList(QWidget *parent, const char *name, QTreeWidget *list = nullptr)
 {
@@ -99,6 +99,7 @@ frmMain::frmMain(QWidget *parent) : QMainWindow(parent)
     setUpSmsArchive();
     setUpOrganiser();
     setUpAddressBook();
+    setUpNumberPickers();
     buildCommandControls();
     connectCommands();
     installMainWindowDisplay();
@@ -151,23 +152,35 @@ void frmMain::buildContentArea()
     ListaRetiPref->move(8, 20);
     frameReti->hide();
 
-    // Contact details: nine captions with their values, in three columns.
+    // Contact details: nine rows, each the field's picture, its caption
+    // and its value; the captions as wide as the widest, the values take
+    // the rest of the width. The pane is as high as its rows.
     frameRI = new QGroupBox(content_);
     frameRI->setObjectName(QStringLiteral("frameRI"));
-    frameRI->resize(400, DetailPaneHeight);
     auto *details = new QGridLayout(frameRI);
-    details->setHorizontalSpacing(10);
-    details->setVerticalSpacing(6);
+    details->setHorizontalSpacing(8);
+    details->setVerticalSpacing(1);
+    details->setColumnStretch(2, 1);
     for (int i = 0; i < 9; ++i) {
+        IcoRI[i] = newLabel(frameRI, QStringLiteral("IcoRI(%1)").arg(i));
+        IcoRI[i]->setFixedSize(DetailIconSize, DetailIconSize);
+        IcoRI[i]->setPixmap(
+            DrawnIcons::contactFieldImage(i).pixmap(QSize(DetailIconSize, DetailIconSize), devicePixelRatioF()));
+        IcoRI[i]->hide();
         labRIDet[i] = newLabel(frameRI, QStringLiteral("labRIDet(%1)").arg(i));
         labRIDet[i]->setForegroundRole(QPalette::PlaceholderText);
         labRI[i] = newLabel(frameRI, QStringLiteral("labRI(%1)").arg(i));
         labRI[i]->setText(QStringLiteral("-"));
         labRI[i]->setTextInteractionFlags(Qt::TextSelectableByMouse);
-        details->addWidget(labRIDet[i], i % 3, (i / 3) * 2, Qt::AlignRight);
-        details->addWidget(labRI[i], i % 3, (i / 3) * 2 + 1);
-        details->setColumnStretch((i / 3) * 2 + 1, 1);
+        // A hidden picture keeps its place: the captions stay in line.
+        QSizePolicy keep = IcoRI[i]->sizePolicy();
+        keep.setRetainSizeWhenHidden(true);
+        IcoRI[i]->setSizePolicy(keep);
+        details->addWidget(IcoRI[i], i, 0);
+        details->addWidget(labRIDet[i], i, 1);
+        details->addWidget(labRI[i], i, 2);
     }
+    frameRI->resize(400, frameRI->sizeHint().height());
     frameRI->hide();
 
     // Ring tones: melody and volume, alert mode, vibration, custom melodies.

@@ -33,6 +33,9 @@ class QToolBar;
 class QToolButton;
 class QTreeWidget;
 class QTreeWidgetItem;
+namespace ContactDetails {
+struct Value;
+}
 namespace StatusTimer {
 struct TickPlan;
 }
@@ -188,8 +191,10 @@ public:
     void SpostaRub();
     void SpostaRubInRubInd();
     void SpostaRubInd(int target);
-    // The contact pane (frameRI) for the contact of the selected row.
+    // The contact pane (frameRI) for the contact of the selected row; with
+    // no contact, every row "-" without its picture.
     void ShowDettagliRI();
+    void clearContactPane();
     // The contact number picker for AddressBook(index): "CALL" or "SMS".
     void SelectNum(int index, const QString &action);
 
@@ -558,6 +563,7 @@ public:
     QTreeWidget *ListaRetiDisp = nullptr;
     QTreeWidget *ListaRetiPref = nullptr;
     QGroupBox *frameRI = nullptr;
+    std::array<QLabel *, 9> IcoRI{};
     std::array<QLabel *, 9> labRIDet{};
     std::array<QLabel *, 9> labRI{};
     QGroupBox *frameMidi = nullptr;
@@ -666,6 +672,12 @@ private:
     // The address book's windows that lower floors open (addressbook/ui/
     // frm_main_addressbook.cpp), installed by the constructor.
     void setUpAddressBook();
+    // One row of the contact pane: its value, look and picture.
+    void showContactRow(int row, const ContactDetails::Value &value);
+    // The combo number picker that the contact and organiser editors open
+    // (phonebook/ui/frm_main_phonebook_transfer.cpp), installed by the
+    // constructor.
+    void setUpNumberPickers();
     // Commands of the list, menus, toolbar and detail labels.
     void buildCommandControls();
     void connectCommands();

@@ -67,6 +67,7 @@ bool DeleteArchivedSmsFiles()
         }
         DiskArchive.remove(i);
     }
+    ForgetNumberedNames();
     RebuildSmsLists();
     return true;
 }

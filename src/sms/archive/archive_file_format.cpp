@@ -11,6 +11,10 @@ Reading Read(const QByteArray &content)
 {
     Reading reading;
     const qsizetype size = content.size();
+    if (size > MaxFileOctets) {
+        reading.problems << QStringLiteral("%1 octets, longer than any archive file").arg(size);
+        return reading;
+    }
     if (size < SingleHeaderOctets) {
         reading.problems << QStringLiteral("%1 octets, shorter than any archive header").arg(size);
         return reading;
@@ -32,8 +36,8 @@ Reading Read(const QByteArray &content)
         if (reading.declaredParts == 0)
             reading.problems << QStringLiteral("the header counts no parts");
     }
-    for (int part = 0; part < reading.declaredParts; ++part) {
-        const qsizetype at = reading.headerOctets + qsizetype(part) * RecordOctets;
+    qsizetype at = reading.headerOctets;
+    for (int part = 0; part < reading.declaredParts; ++part, at += RecordOctets) {
         if (at >= size) {
             reading.problems << QStringLiteral("the header counts %1 parts, the file holds %2")
                                     .arg(reading.declaredParts)
@@ -48,7 +52,34 @@ Reading Read(const QByteArray &content)
                                     .arg(RecordOctets);
         reading.records << record;
     }
+    if (at < size && reading.records.size() == reading.declaredParts && reading.declaredParts > 0)
+        reading.problems << QStringLiteral("%1 octets after the last of its %2 parts")
+                                .arg(size - at)
+                                .arg(reading.declaredParts);
     return reading;
+}
+
+QString RecordProblem(const QByteArray &record)
+{
+    constexpr int LongestServiceCentre = 11;   // type of address and 10 octets of digits
+    constexpr int LongestAddressDigits = 20;
+    if (record.isEmpty())
+        return QStringLiteral("empty");
+    const quint8 status = quint8(record.at(0));
+    if (status != 0x01 && status != 0x03 && status != 0x05 && status != 0x07)
+        return QStringLiteral("status octet %1 is no message's").arg(status, 2, 16, QLatin1Char('0'));
+    const auto at = [&record](qsizetype i) { return i < record.size() ? int(quint8(record.at(i))) : -1; };
+    const int serviceCentre = at(1);
+    if (serviceCentre < 0 || serviceCentre > LongestServiceCentre)
+        return QStringLiteral("a service-centre address of %1 octets").arg(serviceCentre);
+    const qsizetype first = 2 + serviceCentre;   // the first octet of the message proper
+    const int type = at(first);
+    if (type < 0 || (type & 3) == 3)
+        return QStringLiteral("no message type");
+    const qsizetype address = first + ((type & 3) == 0 ? 1 : 2);
+    if (at(address) < 0 || at(address) > LongestAddressDigits)
+        return QStringLiteral("an address of %1 digits").arg(at(address));
+    return QString();
 }
 
 QString SingleImage(int stato, const QString &pdu)

@@ -1,6 +1,7 @@
 #include "sms/archive/archive_file_moves.h"
 
 #include "core/debug_log.h"
+#include "core/file_services.h"
 #include "sms/archive/archive_paths.h"
 #include "sms/archive/archive_tables.h"
 #include "sms/archive/long_sms_grouping.h"
@@ -16,20 +17,13 @@ namespace Modulo1 {
 
 namespace {
 
-bool sameContent(const QString &a, const QString &b)
-{
-    QFile fa(a);
-    QFile fb(b);
-    return fa.open(QIODevice::ReadOnly) && fb.open(QIODevice::ReadOnly) && fa.readAll() == fb.readAll();
-}
-
-// A verified copy; nothing is left at `to` when it fails.
+// A whole copy; nothing is left at `to` when it fails.
 bool copyVerified(const QString &from, const QString &to)
 {
-    if (QFile::copy(from, to) && sameContent(from, to))
-        return true;
-    QFile::remove(to);
-    return false;
+    // An archive file and its text copy are far smaller.
+    constexpr qint64 Largest = 1024 * 1024;
+    const FileContent content = ReadFileWhole(from, Largest);
+    return content.ok() && WriteFileWhole(to, content.bytes);
 }
 
 } // namespace
@@ -60,6 +54,7 @@ bool MoveArchiveFile(const QString &from, const QString &to)
     if (withText && !QFile::remove(textFrom))
         Debug::LogDebug(QStringLiteral("SMS archive: old text copy stays: ") + textFrom);
     RelocateArchiveEntries(from, to);
+    ForgetNumberedNames();
     return true;
 }
 

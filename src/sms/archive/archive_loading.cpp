@@ -11,6 +11,7 @@
 
 #include "core/app_settings.h"
 #include "core/debug_log.h"
+#include "core/file_services.h"
 #include "core/model_tables.h"
 #include "core/string_table.h"
 #include "core/time_stamps.h"
@@ -21,7 +22,7 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QDir>
-#include <QFile>
+#include <QFileInfo>
 
 #include <functional>
 
@@ -34,13 +35,28 @@ namespace {
 constexpr int MaxPhoneDepth = 16;
 // How many damaged files the message box names.
 constexpr int NamedProblems = 10;
+// "These files and folders of the SMS archive were not read: their names
+// hold a "\" ..."
+constexpr int RefusedNamesKey = 898;
 
 QStringList problems;
+// The damaged files, each once, in the order met.
+QStringList damagedFiles;
+// Files and folders passed over for their names.
+QStringList refusedNames;
 
 void noteProblem(const QString &file, const QString &what)
 {
     problems << file + QStringLiteral(": ") + what;
+    if (damagedFiles.isEmpty() || damagedFiles.last() != file)
+        damagedFiles << file;
     Debug::LogDebug(QStringLiteral("SMS archive file damaged: ") + file + QStringLiteral(": ") + what);
+}
+
+void noteRefusedName(const QString &file)
+{
+    refusedNames << file;
+    Debug::LogDebug(QStringLiteral("SMS archive: not read, its name cannot be kept in the archive: ") + file);
 }
 
 // Appends the messages of one archive file to `list`; `sentStamp` gives the
@@ -78,19 +94,22 @@ void letEventsRun()
 
 void showProblems()
 {
-    QStringList files;
-    for (const QString &line : problems) {
-        const QString file = line.left(line.lastIndexOf(QStringLiteral(": ")));
-        if (!files.contains(file))
-            files << file;
-    }
-    if (files.isEmpty())
+    const QStringList &files = damagedFiles;
+    if (files.isEmpty() && refusedNames.isEmpty())
         return;
-    QString text = Txt(981);
-    for (const QString &file : files.mid(0, NamedProblems))
-        text += u'\n' + file;
-    if (files.size() > NamedProblems)
-        text += QStringLiteral("\n...");
+    const auto named = [](const QStringList &list) {
+        QString text;
+        for (const QString &file : list.mid(0, NamedProblems))
+            text += u'\n' + file;
+        if (list.size() > NamedProblems)
+            text += QStringLiteral("\n...");
+        return text;
+    };
+    QString text;
+    if (!files.isEmpty())
+        text = Txt(981) + named(files);
+    if (!refusedNames.isEmpty())
+        text += (text.isEmpty() ? QString() : QStringLiteral("\n\n")) + Txt(RefusedNamesKey) + named(refusedNames);
     Prompts::MsgBox(text, Prompts::Buttons::Ok, Prompts::Icon::Warning, AppName());
 }
 
@@ -152,6 +171,10 @@ QList<SmsArchiveEntry> ArchiveFileEntries(const QByteArray &content, const QStri
     QStringList found = reading.problems;
     for (qsizetype part = 0; part < reading.records.size(); ++part) {
         const QByteArray &record = reading.records.at(part);
+        if (const QString problem = SmsArchiveFile::RecordProblem(record); !problem.isEmpty()) {
+            found << QStringLiteral("part %1 is no message (%2)").arg(part + 1).arg(problem);
+            continue;
+        }
         // The PDU runs to the last octet that is no filler; a PDU whose own
         // last octets are FF is found by its lengths when that one does not
         // read.
@@ -197,19 +220,32 @@ void LoadArchiveFolder(const QString &folder)
     const QString relative = relativeKey(folder);
     readFolderFiles(count, Txt(437) + QStringLiteral(" [") + relative + u']', [&](int i) {
         const QString file = relative + u'\\' + names.at(i);
-        QFile in(folder + u'/' + names.at(i));
-        if (!in.open(QIODevice::ReadOnly)) {
-            noteProblem(file, QStringLiteral("cannot be read"));
+        // A name the archive cannot key (one holding "\\") would load a
+        // message that can never be deleted or moved: it is listed instead.
+        if (!IsArchiveLevelName(names.at(i))) {
+            noteRefusedName(file);
             return;
         }
-        const QByteArray content = in.readAll();
-        appendFileRecords(DiskArchive, content, file,
-                          [&in] { return StampOf(in.fileTime(QFileDevice::FileModificationTime).toLocalTime()); });
+        const QString host = folder + u'/' + names.at(i);
+        const FileContent content = ReadFileWhole(host, SmsArchiveFile::MaxFileOctets);
+        if (!content.ok()) {
+            noteProblem(file, content.problem == ReadProblem::TooLarge
+                                  ? QStringLiteral("longer than any archive file")
+                                  : QStringLiteral("cannot be read"));
+            return;
+        }
+        appendFileRecords(DiskArchive, content.bytes, file, [&host] {
+            return StampOf(QFileInfo(host).fileTime(QFileDevice::FileModificationTime).toLocalTime());
+        });
     });
     QStringList folders;
     ListSubfolders(folder, QStringLiteral("*.*"), AttrDirectory, folders);
-    for (const QString &name : folders)
-        LoadArchiveFolder(folder + u'/' + name);
+    for (const QString &name : folders) {
+        if (IsArchiveLevelName(name))
+            LoadArchiveFolder(folder + u'/' + name);
+        else
+            noteRefusedName(relative + u'\\' + name);
+    }
 }
 
 void LoadDiskArchive()
@@ -219,6 +255,9 @@ void LoadDiskArchive()
     DiskArchiveLoaded = false;
     DiskArchive.clear();
     problems.clear();
+    damagedFiles.clear();
+    refusedNames.clear();
+    ForgetNumberedNames();
     const QString root = ArchiveHostPath(QString());
     if (!root.isEmpty())
         LoadArchiveFolder(root);
@@ -264,6 +303,8 @@ bool LoadFlexArchive()
     MainWindowDisplay::beginLongOperation(Txt(495), 100);
     FlexArchiveLoaded = false;
     problems.clear();
+    damagedFiles.clear();
+    refusedNames.clear();
     // Only a folder found now is the archive: a folder name kept from an
     // earlier phone must not be read or written.
     if (PhoneArchiveHooks::FindSmsArchiveFolder()) {
@@ -286,6 +327,11 @@ bool LoadFlexArchive()
 QStringList LastArchiveProblems()
 {
     return problems;
+}
+
+QStringList LastRefusedArchiveNames()
+{
+    return refusedNames;
 }
 
 } // namespace Modulo1

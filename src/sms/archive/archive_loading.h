@@ -6,7 +6,8 @@
 // it holds, a part that is no message) gives the whole messages it holds;
 // the file itself is never changed. Every damaged file is named in the debug
 // log with what is wrong with it, and one message box after the load lists
-// them.
+// them, and below them the files and folders not read because their names
+// cannot be archive keys.
 
 #include "sms/archive/archive_tables.h"
 
@@ -52,5 +53,9 @@ bool LoadFlexArchive();
 // The damaged files met by the last load, one line each ("\in\x.smi: the
 // header counts 3 parts, the file holds 2").
 QStringList LastArchiveProblems();
+// The files and folders the last load of the disk archive passed over for
+// their names (a name holding "\"), as keys of the folder they lie in and
+// their names; the same message box lists them.
+QStringList LastRefusedArchiveNames();
 
 } // namespace Modulo1

@@ -5,6 +5,7 @@
 #include "platform/vb.h"
 
 #include <QFileInfo>
+#include <QHash>
 
 namespace Modulo1 {
 
@@ -103,13 +104,45 @@ QString UniqueFileName(const QString &relativePath)
     }
 }
 
+namespace {
+
+// Per series (its host path), the lowest number not known to be taken.
+QHash<QString, qint64> &numberedNameSeries()
+{
+    static QHash<QString, qint64> series;
+    return series;
+}
+
+} // namespace
+
 QString FirstFreeNumberedName(const QString &base, const QString &extension)
 {
-    for (qint64 n = 1;; ++n) {
+    const QString series = ArchiveHostPath(base) + u'\n' + extension;
+    qint64 &next = numberedNameSeries()[series];
+    for (qint64 n = qMax<qint64>(next, 1);; ++n) {
         const QString candidate = base + QStringLiteral(" (") + QString::number(n) + u')' + extension;
-        if (!fileExistsBelowRoot(candidate))
+        if (!fileExistsBelowRoot(candidate)) {
+            // Not n + 1: should this name not be written after all, it is
+            // the next one's again.
+            next = n;
             return candidate;
+        }
     }
+}
+
+void ForgetNumberedNames()
+{
+    numberedNameSeries().clear();
+}
+
+bool IsArchiveLevelName(QStringView name)
+{
+    if (name.isEmpty() || name == u"." || name == u"..")
+        return false;
+    for (QChar c : name)
+        if (c == u'\\' || c == u'/' || c.unicode() < 0x20 || c.unicode() == 0x7F)
+            return false;
+    return true;
 }
 
 QString DiskNamePart(const QString &name)

@@ -41,8 +41,18 @@ bool JoinPath(QStringView path, QStringView folder);
 QString UniqueFileName(const QString &relativePath);
 
 // The first name base + " (" + n + ")" + extension, n = 1, 2, 3 ..., that
-// names no file below the archive root.
+// names no file below the archive root. How far each series is known to be
+// taken is remembered, so the n-th file of one contact costs a look at one
+// or two names, not at n: numbers freed by files deleted outside the
+// program are not taken again until ForgetNumberedNames.
 QString FirstFreeNumberedName(const QString &base, const QString &extension);
+// Every series counts from 1 again (after a load, a deletion or a move).
+void ForgetNumberedNames();
+
+// Whether a file or folder name found on disk can be one level of an archive
+// key: not empty, not "." or "..", and holding no "\" or "/" (the keys'
+// separators) and no control character.
+bool IsArchiveLevelName(QStringView name);
 
 // A contact's name (or a number) made fit to be one level of a disk
 // archive key: each of ? * / < > | : \ and every control character becomes

@@ -1,13 +1,14 @@
 #include "sms/archive/archive_read_back.h"
 
 #include "core/debug_log.h"
+#include "core/file_services.h"
+#include "sms/archive/archive_file_format.h"
 #include "sms/archive/archive_loading.h"
 #include "sms/archive/archive_paths.h"
 #include "sms/archive/archive_tables.h"
 #include "sms/archive/phone_archive_hooks.h"
 #include "sms/ems.h"
 
-#include <QFile>
 #include <optional>
 
 namespace Modulo1 {
@@ -21,11 +22,10 @@ std::optional<QByteArray> contentOf(int origin, const QString &file)
             return std::nullopt;
         return PhoneArchiveHooks::DownloadFile(file);
     }
-    const QString path = ArchiveHostPath(file);
-    QFile f(path);
-    if (path.isEmpty() || !f.open(QIODevice::ReadOnly))
+    FileContent content = ReadFileWhole(ArchiveHostPath(file), SmsArchiveFile::MaxFileOctets);
+    if (!content.ok())
         return std::nullopt;
-    return f.readAll();
+    return std::move(content.bytes);
 }
 
 bool sameMessage(const SmsRecord &a, const SmsRecord &b)

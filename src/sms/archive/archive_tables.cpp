@@ -1,5 +1,7 @@
 #include "sms/archive/archive_tables.h"
 
+#include "sms/archive/archive_paths.h"
+
 SmsArchiveEntry *SmsArchiveList::element(int index)
 {
     return index >= 1 && index <= UBound() ? &m_entries[index - 1] : nullptr;
@@ -28,4 +30,5 @@ void Modulo1::ResetArchiveTables()
     FlexArchive.clear();
     DiskArchiveLoaded = false;
     FlexArchiveLoaded = false;
+    ForgetNumberedNames();
 }

@@ -48,6 +48,7 @@ inline bool DiskArchiveLoaded = false;
 inline bool FlexArchiveLoaded = false;
 
 namespace Modulo1 {
-// Empties both archives and clears their loaded flags (start values, for tests).
+// Empties both archives and clears their loaded flags, and forgets how far
+// the file names are taken (start values, for tests).
 void ResetArchiveTables();
 } // namespace Modulo1

@@ -9,7 +9,6 @@
 #include "platform/user_prompts.h"
 #include "platform/vb.h"
 
-#include <QFile>
 #include <QFileInfo>
 
 namespace Modulo1 {
@@ -20,6 +19,8 @@ const QString kFileName = QStringLiteral("distrib.lst");
 constexpr int NameOctets = 16;
 constexpr int NumberOctets = 30;
 constexpr int ListNameWidth = 30;
+// Far beyond any set of lists (a thousand lists of 255 members is 12 MB).
+constexpr qint64 LargestListFile = 16 * 1024 * 1024;
 
 // A fixed-width text field: the characters up to the first NUL, padded with
 // blanks to `width`.
@@ -111,11 +112,16 @@ bool LoadDistributionLists()
 {
     DistributionLists.clear();
     DistributionListsDamaged = false;
-    QFile file(AppPaths::programFile(kFileName));
-    if (!file.exists() || file.size() == 0 || !file.open(QIODevice::ReadOnly))
+    const FileContent content = ReadFileWhole(AppPaths::programFile(kFileName), LargestListFile);
+    if (content.problem == ReadProblem::TooLarge) {
+        DistributionListsDamaged = true;
+        Debug::LogDebug(QStringLiteral("distrib.lst is larger than any list file; no list read"));
         return false;
-    const QByteArray bytes = file.readAll();
-    const bool whole = ReadDistributionLists(bytes, DistributionLists) && bytes.size() == file.size();
+    }
+    if (!content.ok() || content.bytes.isEmpty())
+        return false;
+    const QByteArray &bytes = content.bytes;
+    const bool whole = ReadDistributionLists(bytes, DistributionLists);
     if (!whole) {
         DistributionListsDamaged = true;
         Debug::LogDebug(QStringLiteral("distrib.lst is damaged: %1 octets; the lists read are kept").arg(bytes.size()));
@@ -129,18 +135,15 @@ namespace {
 // replaces it. False when a damaged file could not be copied.
 bool keepDamagedFile(const QString &path)
 {
-    if (!QFileInfo(path).isFile())
+    if (!QFileInfo(path).isFile() || QFileInfo(path).size() == 0)
         return true;
-    QFile file(path);
-    if (file.size() == 0)
-        return true;
-    if (!file.open(QIODevice::ReadOnly))
+    const FileContent content = ReadFileWhole(path, LargestListFile);
+    if (!content.ok())
         return false;
-    const QByteArray bytes = file.readAll();
     QList<DistributionList> lists;
-    if (bytes.size() == file.size() && ReadDistributionLists(bytes, lists))
+    if (ReadDistributionLists(content.bytes, lists))
         return true;
-    return WriteFileWhole(path + QStringLiteral(".bak"), bytes);
+    return WriteFileWhole(path + QStringLiteral(".bak"), content.bytes);
 }
 
 } // namespace

@@ -117,23 +117,19 @@ bool LoadOldArchive()
     OldArchive.clear();
     oldContent.clear();
     unreadableRecords = 0;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        Debug::LogDebug(QStringLiteral("old SMS archive cannot be opened: ") + file.errorString());
+    // Far beyond any old archive (a few hundred messages of a phone).
+    constexpr qint64 LargestOldArchive = 64 * 1024 * 1024;
+    const FileContent read = ReadFileWhole(path, LargestOldArchive);
+    if (!read.ok()) {
+        Debug::LogDebug(QStringLiteral("old SMS archive cannot be read: ") + path);
         tell(Txt(984), Prompts::Icon::Critical);
         return false;
     }
-    if (file.size() == 0) {
+    const QByteArray &content = read.bytes;
+    if (content.isEmpty()) {
         ConvertOldArchive();    // nothing to convert: the empty file stays
         return false;
     }
-    const QByteArray content = file.readAll();
-    if (content.size() != file.size() || file.error() != QFileDevice::NoError) {
-        Debug::LogDebug(QStringLiteral("old SMS archive cannot be read: ") + file.errorString());
-        tell(Txt(984), Prompts::Icon::Critical);
-        return false;
-    }
-    file.close();
     MainWindowDisplay::beginLongOperation(Txt(437), 1000);
     oldContent = content;
     readRecords(content);
@@ -179,8 +175,8 @@ bool ConvertOldArchive()
     const QString oldPath = AppPaths::programFile(kOldName);
     const QString bakPath = AppPaths::programFile(kOldName + QStringLiteral(".bak"));
     if (!failed) {
-        QFile bak(bakPath);
-        failed = !WriteFileWhole(bakPath, oldContent) || !bak.open(QIODevice::ReadOnly) || bak.readAll() != oldContent;
+        failed = !WriteFileWhole(bakPath, oldContent)
+                 || ReadFileWhole(bakPath, oldContent.size()).bytes != oldContent;
     }
     if (!failed && !QFile::remove(oldPath)) {
         QFile::remove(bakPath);

@@ -70,7 +70,10 @@ bool FromArchive(const QString &sourceKey)
 
 bool Refused(const QString &key, const QString &tag, const QString &sourceKey)
 {
-    return tag.startsWith(u"SMS_MMC") || key == u"SMS_ARC" || !tag.startsWith(u"SMS_") || key == sourceKey;
+    // The archive's root takes the phone's messages (each goes into "in" or
+    // "out" by its status); archived ones have no folder to go into there.
+    const bool rootForArchived = key == u"SMS_ARC" && FromArchive(sourceKey);
+    return tag.startsWith(u"SMS_MMC") || rootForArchived || !tag.startsWith(u"SMS_") || key == sourceKey;
 }
 
 Result Drop(const QString &sourceKey, const QList<int> &numbers, const QString &key, const QString &tag,

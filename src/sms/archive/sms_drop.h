@@ -15,9 +15,11 @@ namespace SmsDrop {
 // node they were listed under holds a "\" or ends in "ARC".
 bool FromArchive(const QString &sourceKey);
 
-// Whether the pointer over node `key`/`tag` shows the refuse icon: over a
-// phone-side archive node, the disk archive's root, a node that is no SMS
-// folder, or the folder the rows come from.
+// Whether a drag over node `key`/`tag` is refused: over a phone-side
+// archive node, a node that is no SMS folder (its Tag does not begin with
+// "SMS_"), the folder the rows come from, and the disk archive's root for
+// archived rows. The phone's folders (Tag "SMS_SIM") and the archive's
+// folders take the drop, the root the phone's rows.
 bool Refused(const QString &key, const QString &tag, const QString &sourceKey);
 
 enum class Result {

@@ -26,7 +26,7 @@ QString AppendFileLines(const QString &text, const QByteArray &fileBytes)
 
 QByteArray TextFileBytes(const QString &text)
 {
-    return Cp1252::fromUnicode(text + QStringLiteral("\r\n"));
+    return (text + QStringLiteral("\r\n")).toUtf8();
 }
 
 QString OpenTextFileTitle()

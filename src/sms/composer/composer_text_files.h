@@ -14,7 +14,9 @@ namespace SmsComposer {
 QString AppendFileLines(const QString &text, const QByteArray &fileBytes);
 
 // The bytes of a saved message: the text unchanged (its CR LF breaks
-// included, no preparation, no signature), then CR LF, in Windows-1252.
+// included, no preparation, no signature), then CR LF, in UTF-8, so every
+// letter of the GSM alphabet (the Greek capitals among them) comes back as
+// it was when the file is opened again.
 QByteArray TextFileBytes(const QString &text);
 
 // The file choosers' titles and filters (texts 119 to 122, in Qt's form),

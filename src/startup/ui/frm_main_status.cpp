@@ -11,8 +11,10 @@
 #include "link/at_link.h"
 #include "link/at_watchdog.h"
 #include "link/link_state.h"
+#include "link/menu_language.h"
 #include "link/phone_identity.h"
 #include "link/status_queries.h"
+#include "phonebook/phone_charset.h"
 #include "platform/serial_port.h"
 #include "shell/main_layout.h"
 #include "shell/ui/drawn_icons.h"
@@ -116,6 +118,14 @@ void frmMain::setUpStatus()
         if (window && !window->Timer1->isActive())
             window->Timer1->start();
     };
+    // A link closed under the program shows at once, not at the next tick.
+    LinkHooks::ShowLinkState = [window = QPointer<frmMain>(this)] {
+        if (window)
+            QMetaObject::invokeMethod(window, [window] {
+                if (window)
+                    window->showLinkLook();
+            }, Qt::QueuedConnection);
+    };
 }
 
 // --- The status timer ---------------------------------------------------------
@@ -156,6 +166,20 @@ void frmMain::Timer1_Timer()
     // window may go, the link may close, before the next step.
     const QPointer<frmMain> self(this);
     const auto stillConnected = [&self] { return self && Connected && self->PortaAperta() && LinkIdle; };
+
+    // A menu language or character set that an operation switched and could
+    // not put back (the phone was silent, the link lost, the user cancelled)
+    // goes back once the link is quiet.
+    if (plan.pollingAllowed && MenuLanguage::RestorePending() && stillConnected()) {
+        MenuLanguage::RestoreIfPending();
+        if (!self)
+            return;
+    }
+    if (plan.pollingAllowed && PhoneCharset::RestorePending() && stillConnected()) {
+        PhoneCharset::RestoreIfPending();
+        if (!self)
+            return;
+    }
 
     if (plan.batteryDue && stillConnected()) {
         BatteryPollTicks = 0;

@@ -7,6 +7,7 @@
 // element 0 and with a sorted list; failed writes.
 
 #include "addressbook/address_book.h"
+#include "addressbook/caller_groups.h"
 #include "addressbook/vcard_codec.h"
 #include "codecs/hex_codec.h"
 #include "core/model_tables.h"
@@ -19,9 +20,11 @@
 #include "phonebook/phonebook_store.h"
 #include "test_support.h"
 
+#include <QCryptographicHash>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QStandardPaths>
 #include <QTest>
 
 using namespace ExchangeTest;
@@ -121,7 +124,7 @@ private slots:
         const QList<QByteArray> lines = crlfLines(outlookExpressCsv(contactsRequest()));
         QCOMPARE(lines.size(), 2);
         QCOMPARE(lines[1].split(';').size(), 13);
-        QCOMPARE(lines[1].split(';')[3], QByteArray("Via Roma  3  int. 2"));
+        QCOMPARE(lines[1].split(';')[3], QByteArray("Via Roma  3 int. 2"));   // CR LF is one line break, one blank
     }
 
     void outlookReadByPythonCsv()
@@ -268,9 +271,12 @@ private slots:
         ExportRequest r = phonebookRequest(false, true, false);
         r.path = path("cards");
         QVERIFY(ExportVCardFolder(r)); // created: its parent exists
+        // V18, and the UID the desktop tools need to list a card.
         QCOMPARE(bytesOf(path("cards/Mario.vcf")),
                  QByteArray("BEGIN:VCARD\r\nVERSION:2.1\r\nN:Mario;\r\nFN:Mario\r\nNOTE:Importato da Marenta S45\r\n"
-                            "TEL;CELL;VOICE:+39061234\r\nEND:VCARD\r\n"));
+                            "TEL;CELL;VOICE:+39061234\r\nUID:marentix-"
+                            + QCryptographicHash::hash("Mario.vcf", QCryptographicHash::Md5).toHex()
+                            + "\r\nEND:VCARD\r\n"));
         QVERIFY(QFile::exists(path("cards/A#B.vcf")));
         QCOMPARE(QDir(path("cards")).entryList(QDir::Files).size(), 2);
     }
@@ -309,12 +315,14 @@ private slots:
         QCOMPARE(QDir(c.path).entryList(QDir::Files), (QStringList{QStringLiteral("ACME.vcf"), QStringLiteral("contact 5.vcf")}));
     }
 
-    // A contact's own card is written byte for byte; one without a card
-    // gets the card the program builds.
+    // A contact's own card is written as it is, in UTF-8 (its 8-bit lines
+    // taken as Windows-1252, a line that says UTF-8 as it stands) and with a
+    // UID; one without a card gets the card the program builds.
     void vcardContacts()
     {
         AddressBookEntry read = rossi(1);
-        const QByteArray card = "BEGIN:VCARD\r\nVERSION:2.1\r\nN:Rossi;Mario\r\nTEL;CELL:+39333\r\nADR:;;Via Citt\xe0;;;;\r\nEND:VCARD\r\n";
+        const QByteArray card = "BEGIN:VCARD\r\nVERSION:2.1\r\nN;CHARSET=UTF-8:Rossi;M\xc3\xa0rio\r\nTEL;CELL:+39333\r\n"
+                                "ADR:;;Via Citt\xe0;;;;\r\nUID:own\r\nEND:VCARD\r\n";
         read.VCardHex = QString::fromLatin1(card.toHex().toUpper());
         AddressBookEntry typed = rossi(2);
         typed.Nome = QStringLiteral("Anna");
@@ -322,12 +330,117 @@ private slots:
         ExportRequest r = contactsRequest();
         r.path = path("contacts");
         QVERIFY(ExportVCardFolder(r));
-        QCOMPARE(bytesOf(path("contacts/Mario Rossi.vcf")), card + "\r\n");
+        QByteArray utf8 = card;
+        utf8.replace("Citt\xe0", "Citt\xc3\xa0");
+        QCOMPARE(bytesOf(path("contacts/Mario Rossi.vcf")), utf8 + "\r\n");
         const QByteArray built = bytesOf(path("contacts/Anna Rossi.vcf"));
         QVERIFY(built.startsWith("BEGIN:VCARD\r\n"));
         QVERIFY(built.contains("N:Rossi;Anna\r\n"));
         QVERIFY(built.contains("+393331234567"));
         QVERIFY(built.contains("END:VCARD\r\n"));
+    }
+
+    // Phonebook entries and contacts (a phone's own card with a
+    // quoted-printable UTF-8 name and an 8-bit street, a contact the program
+    // builds the card of, with accents and a street of two lines), exported
+    // as vCard folders: python3-vobject reads every card with the fields
+    // the program holds, and khard lists every one of them with its name
+    // and numbers.
+    void vcardFoldersReadByVobjectAndKhard_data()
+    {
+        QTest::addColumn<int>("model");
+        QTest::newRow("a slot model") << 5;    // S45
+        QTest::newRow("an IrMC model") << 11;  // S55
+    }
+    void vcardFoldersReadByVobjectAndKhard()
+    {
+        QFETCH(int, model);
+        PhoneModel = quint8(model);
+        Modulo1::InitGroupNames();
+        put(0, 1, QStringLiteral("Mario"), QStringLiteral("+39061234"));
+        put(0, 2, QStringLiteral("Caff\u00e8 Nero"), QStringLiteral("0612"));
+        AddressBookEntry own = rossi(1);
+        const QByteArray card = "BEGIN:VCARD\r\nVERSION:2.1\r\nN;CHARSET=UTF-8;ENCODING=QUOTED-PRINTABLE:M=C3=BCller;Hans\r\n"
+                                "TEL;CELL:+39347\r\nADR:;;Via Citt\xe0 1;Roma;;00100;Italia\r\nEND:VCARD\r\n";
+        own.VCardHex = QString::fromLatin1(card.toHex().toUpper());
+        AddressBookEntry built = rossi(2);
+        built.Nome = QStringLiteral("Anna");
+        built.Cognome = QStringLiteral("Citt\u00e0");
+        built.Via = QStringLiteral("Via Roma 3\r\nScala B");
+        AddressBook << own << built;
+        ExportRequest pb = phonebookRequest(true, true, true);
+        pb.path = path("pb");
+        QVERIFY(ExportVCardFolder(pb));
+        ExportRequest ab = contactsRequest();
+        ab.path = path("ab");
+        QVERIFY(ExportVCardFolder(ab));
+
+        const auto out = runPython(
+            QStringLiteral("vobject"),
+            QStringLiteral(
+                "import vobject,json,sys,glob,os\n"
+                "res = {}\n"
+                "for d in sys.argv[1:]:\n"
+                "    for f in sorted(glob.glob(os.path.join(d, '*.vcf'))):\n"
+                "        c = vobject.readOne(open(f, encoding='utf-8').read())\n"
+                "        n = c.contents['n'][0].value\n"
+                "        a = c.contents['adr'][0].value if 'adr' in c.contents else None\n"
+                "        res[os.path.basename(f)] = {\n"
+                "            'n': [n.family, n.given],\n"
+                "            'tel': sorted(t.value for t in c.contents.get('tel', [])),\n"
+                "            'email': [e.value for e in c.contents.get('email', [])],\n"
+                "            'adr': [a.street, a.city, a.code, a.country] if a else [],\n"
+                "            'uid': c.contents['uid'][0].value}\n"
+                "print(json.dumps(res))\n"),
+            {pb.path, ab.path});
+        if (!out)
+            QSKIP("python3-vobject is not installed");
+        QVERIFY2(!out->startsWith("FAILED"), out->constData());
+        const QJsonObject cards = QJsonDocument::fromJson(*out).object();
+        QCOMPARE(cards.keys(), (QStringList{"Anna Citt\u00e0.vcf", "Caff\u00e8 Nero.vcf", "Mario Rossi.vcf", "Mario.vcf"}));
+        const auto strings = [](const QJsonValue &v) {
+            QStringList s;
+            for (const QJsonValue &x : v.toArray())
+                s << x.toString();
+            return s;
+        };
+        const QJsonObject mario = cards[QStringLiteral("Mario.vcf")].toObject();
+        QCOMPARE(strings(mario[QStringLiteral("n")]).first(), QStringLiteral("Mario"));
+        QCOMPARE(strings(mario[QStringLiteral("tel")]), (QStringList{"+39061234", "+39061234", "+39061234"}));
+        QCOMPARE(strings(cards[QStringLiteral("Caff\u00e8 Nero.vcf")].toObject()[QStringLiteral("n")]).first(),
+                 QStringLiteral("Caff\u00e8 Nero"));
+        const QJsonObject hans = cards[QStringLiteral("Mario Rossi.vcf")].toObject();
+        QCOMPARE(strings(hans[QStringLiteral("n")]), (QStringList{"M\u00fcller", "Hans"}));
+        QCOMPARE(strings(hans[QStringLiteral("tel")]), QStringList{"+39347"});
+        QCOMPARE(strings(hans[QStringLiteral("adr")]), (QStringList{"Via Citt\u00e0 1", "Roma", "00100", "Italia"}));
+        const QJsonObject anna = cards[QStringLiteral("Anna Citt\u00e0.vcf")].toObject();
+        QCOMPARE(strings(anna[QStringLiteral("n")]), (QStringList{"Citt\u00e0", "Anna"}));
+        QCOMPARE(strings(anna[QStringLiteral("tel")]),
+                 (QStringList{built.NumCell, built.NumFax, built.NumCasa, built.NumLavoro}));
+        QCOMPARE(strings(anna[QStringLiteral("email")]), QStringList{built.Email});
+        QCOMPARE(strings(anna[QStringLiteral("adr")]), (QStringList{"Via Roma 3 Scala B", "Roma", "00100", "Italia"}));
+
+        // khard lists every card, under its name, with its numbers.
+        const QString khard = QStandardPaths::findExecutable(QStringLiteral("khard"));
+        if (khard.isEmpty())
+            QSKIP("khard is not installed");
+        const QString config = path("khard.conf");
+        QVERIFY(write(config, "[addressbooks]\n[[pb]]\npath = " + pb.path.toUtf8() + "\n[[ab]]\npath = " + ab.path.toUtf8()
+                                  + "\n\n[general]\neditor = /bin/true\nmerge_editor = /bin/true\n"
+                                    "default_action = list\n\n[vcard]\npreferred_version = 3.0\n"));
+        const auto list = runProgram(khard, {QStringLiteral("-c"), config, QStringLiteral("list"), QStringLiteral("--parsable")});
+        QVERIFY(list);
+        QStringList listed;
+        for (const QByteArray &line : list->split('\n'))
+            if (!line.isEmpty())
+                listed << QString::fromUtf8(line).section(u'\t', 1, 2);
+        listed.sort();
+        QCOMPARE(listed, (QStringList{"Anna Citt\u00e0\tab", "Caff\u00e8 Nero\tpb", "Hans M\u00fcller\tab", "Mario\tpb"}));
+        const auto phones = runProgram(khard, {QStringLiteral("-c"), config, QStringLiteral("phone"), QStringLiteral("--parsable")});
+        QVERIFY(phones);
+        for (const QString &expected : {QStringLiteral("+39061234\tMario"), QStringLiteral("0612\tCaff\u00e8 Nero"),
+                                        QStringLiteral("+39347\tHans M\u00fcller"), QStringLiteral("+393331234567\tAnna Citt\u00e0")})
+            QVERIFY2(QString::fromUtf8(*phones).contains(expected), qPrintable(expected + QStringLiteral(" in\n") + QString::fromUtf8(*phones)));
     }
 
     // python3-vobject reads every exported card with its numbers.
@@ -399,7 +512,7 @@ private slots:
         for (const QJsonValue &row : rows)
             QCOMPARE(row.toArray().size(), 21);
         QCOMPARE(rows[0].toArray()[0].toString(), QStringLiteral("Bob \"B\" Smith"));
-        QCOMPARE(rows[1].toArray()[0].toString(), QStringLiteral("Two  lines"));
+        QCOMPARE(rows[1].toArray()[0].toString(), QStringLiteral("Two lines"));
     }
 
     // --- Failures -------------------------------------------------------------------

@@ -21,6 +21,9 @@
 #include "phonebook/phonebook_store.h"
 #include "test_support.h"
 
+#include <QProcess>
+#include <QStandardPaths>
+#include <QDir>
 #include <QTest>
 
 using namespace ExchangeTest;
@@ -163,7 +166,8 @@ private slots:
         QVERIFY(t.ok);
         QCOMPARE(t.titles, (QStringList{"Nome", "Cognome", "Via"}));
         QCOMPARE(t.rows.size(), 3);
-        QCOMPARE(t.rows[0], (QStringList{"Mario", "Rossi", " jr", ""}));
+        // A field in quotes keeps its separator.
+        QCOMPARE(t.rows[0], (QStringList{"Mario", "Rossi; jr", ""}));
         QCOMPARE(t.rows[1], QStringList{QString()});
         // Header only: no rows.
         QCOMPARE(readAddressBookCsv(file(QStringLiteral("h.csv"), "Nome;Cognome\r\n")).rows.size(), 0);
@@ -415,10 +419,77 @@ private slots:
             {{"1.vcf", "BEGIN:VCARD\r\nN:Rossi;Mario;;;\r\nTEL;CELL:333\r\nTEL;HOME:333\r\nTEL:0612\r\nEND:VCARD\r\n"},
              {"2.vcf", "BEGIN:VCARD\nN;ENCODING=QUOTED-PRINTABLE;CHARSET=UTF-8:Caff=C3=A8\nTEL;TYPE=cell:=41\nEND:VCARD\n"},
              {"3.vcf", "BEGIN:VCARD\r\nN:Bianchi;Anna\r\nFN:Anna B.\r\nTEL;HOME:\r\n 0699\r\nEND:VCARD\r\n"},
-             {"4.vcf", "BEGIN:VCARD\r\nN:Senza;Numeri\r\nEND:VCARD\r\n"}});
+             {"4.vcf", "BEGIN:VCARD\r\nN:Senza;Numeri\r\nEND:VCARD\r\n"},
+             // Escapes are resolved: the comma reaches the phone without its backslash.
+             {"5.vcf", "BEGIN:VCARD\r\nVERSION:3.0\r\nN:D'Amico\\, Jr.;Luca\r\nFN:D'Amico\\, Jr.\r\nTEL:0655\r\nEND:VCARD\r\n"},
+             {"6.vcf", "BEGIN:VCARD\r\nVERSION:3.0\r\nN:Verdi\\;Neri;Ugo\r\nTEL:0656\r\nEND:VCARD\r\n"}});
         const PhonebookCandidates c = readPhonebookVCardFolder(folder);
         QVERIFY(c.ok);
-        QCOMPARE(namesOf(c), (QStringList{"Rossi Mario=333", "Rossi Mario (2)=0612", "Caff\u00e8==41(x)", "Anna B.=0699"}));
+        QCOMPARE(namesOf(c), (QStringList{"Rossi Mario=333", "Rossi Mario (2)=0612", "Caff\u00e8==41(x)", "Anna B.=0699",
+                                          "D'Amico, Jr.=0655", "Verdi;Neri Ugo=0656"}));
+    }
+
+    // A contact khard made, read by both vCard imports with every field (the
+    // phonebook import names it by its last name line, khard's N).
+    void khardCardReadBack()
+    {
+        const QString khard = QStandardPaths::findExecutable(QStringLiteral("khard"));
+        if (khard.isEmpty())
+            QSKIP("khard is not installed");
+        const QString folder = folderWith(QStringLiteral("khard"), {});
+        const QString config = path("khard.conf");
+        QVERIFY(write(config, "[addressbooks]\n[[k]]\npath = " + folder.toUtf8()
+                                  + "\n\n[general]\neditor = /bin/true\nmerge_editor = /bin/true\n"
+                                    "default_action = list\n\n[vcard]\npreferred_version = 3.0\n"));
+        QVERIFY(write(path("new.yaml"), "First name : Giulia\n"
+                                        "Last name  : D'Amico, Neri\n"
+                                        "Organisation : Neri; Srl\n"
+                                        "Phone :\n"
+                                        "    cell : +39 333 7654321\n"
+                                        "    home : 06 5551234\n"
+                                        "    work : 06 5559999\n"
+                                        "Email :\n"
+                                        "    home : giulia@example.org\n"
+                                        "Address :\n"
+                                        "    home :\n"
+                                        "        Street   : Via Appia 10\n"
+                                        "        Code     : 00100\n"
+                                        "        City     : Citt\xc3\xa0 di Roma\n"
+                                        "        Country  : Italia\n"
+                                        "Webpage : https://example.org/giulia\n"));
+        QProcess p;
+        p.start(khard, {QStringLiteral("-c"), config, QStringLiteral("new"), QStringLiteral("-a"), QStringLiteral("k"),
+                        QStringLiteral("-i"), path("new.yaml")});
+        QVERIFY(p.waitForFinished(60000));
+        QCOMPARE(p.exitCode(), 0);
+        QCOMPARE(QDir(folder).entryList({QStringLiteral("*.vcf")}).size(), 1);
+
+        const ContactRows rows = readAddressBookVCardFolder(folder);
+        QVERIFY(rows.ok);
+        QCOMPARE(rows.contacts.size(), 1);
+        const AddressBookEntry &e = rows.contacts.first();
+        QCOMPARE(e.Nome, QStringLiteral("Giulia"));
+        QCOMPARE(e.Cognome, QStringLiteral("D'Amico, Neri"));
+        QCOMPARE(e.Ditta, QStringLiteral("Neri; Srl"));
+        QCOMPARE(e.NumCell, QStringLiteral("+39 333 7654321"));
+        QCOMPARE(e.NumCasa, QStringLiteral("06 5551234"));
+        QCOMPARE(e.NumLavoro, QStringLiteral("06 5559999"));
+        QCOMPARE(e.Email, QStringLiteral("giulia@example.org"));
+        QCOMPARE(e.Via, QStringLiteral("Via Appia 10"));
+        QCOMPARE(e.CAP, QStringLiteral("00100"));
+        QCOMPARE(e.Citta, QStringLiteral("Citt\u00e0 di Roma"));
+        QCOMPARE(e.Stato, QStringLiteral("Italia"));
+        QCOMPARE(e.URL, QStringLiteral("https://example.org/giulia"));
+
+        const PhonebookCandidates c = readPhonebookVCardFolder(folder);
+        QVERIFY(c.ok);
+        QStringList numbers;
+        for (const PhonebookCandidate &row : c.rows) {
+            QVERIFY2(row.name.startsWith(QStringLiteral("D'Amico, Neri Giulia")), qPrintable(row.name));
+            numbers << row.number;
+        }
+        numbers.sort();
+        QCOMPARE(numbers, (QStringList{"+39 333 7654321", "06 5551234", "06 5559999"}));
     }
 
     // --- Placing phonebook rows -----------------------------------------------------------
@@ -556,7 +627,7 @@ private slots:
         const QString csv = file(QStringLiteral("long.csv"), longLine);
         const CsvTable t = readAddressBookCsv(csv);
         QVERIFY(!t.ok);
-        QCOMPARE(t.problem, ImportFiles::lineTooLong(csv, 2));
+        QCOMPARE(t.problem, FileIo::lineTooLong(csv, 2, ImportFiles::MaxImportLineLength));
         const PhonebookCandidates pb = readPhonebookCsv(csv);
         QVERIFY(!pb.ok);
         QVERIFY(pb.rows.isEmpty());
@@ -566,10 +637,59 @@ private slots:
                                           {{"big.vcf", "BEGIN:VCARD\r\n" + QByteArray(2 * 1024 * 1024, '\n')}});
         const ContactRows rows = readAddressBookVCardFolder(folder);
         QVERIFY(!rows.ok);
-        QCOMPARE(rows.problem, ImportFiles::tooLarge(path("huge/big.vcf"), ImportFiles::MaxVCardFileSize));
+        QCOMPARE(rows.problem, FileIo::tooLarge(path("huge/big.vcf"), ImportFiles::MaxVCardFileSize));
         QVERIFY(!readPhonebookVCardFolder(folder).ok);
         QVERIFY(!readPhonebookLdif(path("nothing.ldif")).ok);
         QVERIFY(!readPhonebookLdif(path("nothing.ldif")).problem.isEmpty());
+    }
+
+    // Files that are no text (a binary file, UTF-16 text) and a file of
+    // 100 MB: every import reader refuses them with the reason, and lists
+    // nothing of them.
+    void foreignFilesAreRefused_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<int>("size");   // a file of that many octets instead of the bytes
+        QByteArray utf16("\xFF\xFE", 2);
+        for (const char c : QByteArray("Nome;Cognome;Cellulare\r\nMario;Rossi;+39333\r\n"))
+            utf16 += QByteArray(1, c) + QByteArray(1, '\0');
+        QByteArray binary(2000, '\0');
+        for (int i = 0; i < binary.size(); ++i)
+            binary[i] = char((i * 131 + 7) % 251);
+        QTest::newRow("binary") << binary << 0;
+        QTest::newRow("UTF-16") << utf16 << 0;
+        QTest::newRow("100 MB") << QByteArray() << 100 * 1024 * 1024;
+    }
+    void foreignFilesAreRefused()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(int, size);
+        const QString name = path("foreign.csv");
+        {
+            QFile f(name);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            if (size)
+                QVERIFY(f.resize(size));
+            else
+                f.write(bytes);
+        }
+        const QString reason = size ? FileIo::tooLarge(name, ImportFiles::MaxImportFileSize) : FileIo::notOfItsKind(name);
+        const CsvTable csv = readAddressBookCsv(name);
+        QVERIFY(!csv.ok);
+        QCOMPARE(csv.problem, reason);
+        const PhonebookCandidates pb = readPhonebookCsv(name);
+        QVERIFY(!pb.ok && pb.rows.isEmpty());
+        QCOMPARE(pb.problem, reason);
+        QVERIFY(QFile::copy(name, path("foreign.ldif")));
+        const LdifFile ldif = readLdif(path("foreign.ldif"));
+        QVERIFY(!ldif.ok && ldif.records.isEmpty());
+        QVERIFY(!ldif.problem.isEmpty());
+        if (!size) {
+            const QString folder = folderWith(QStringLiteral("foreign cards"), {{"x.vcf", bytes}});
+            const ContactRows rows = readAddressBookVCardFolder(folder);
+            QVERIFY(!rows.ok);
+            QCOMPARE(rows.problem, FileIo::notOfItsKind(folder + QStringLiteral("/x.vcf")));
+        }
     }
 };
 

@@ -7,8 +7,10 @@
 #include "link/at_watchdog.h"
 #include "link/indications.h"
 #include "link/link_state.h"
+#include "link/menu_language.h"
 #include "link/receive_path.h"
 #include "link/wait_window.h"
+#include "phonebook/phone_charset.h"
 #include "platform/serial_port.h"
 #include "platform/tcp_link.h"
 #include "sms/sms_table.h"
@@ -33,6 +35,8 @@ void resetLinkLayer(int tickMs)
     Watchdog::resetForTests();
     Watchdog::setTickMsForTests(tickMs);
     WaitWindow::resetForTests();
+    MenuLanguage::resetForTests();
+    PhoneCharset::resetForTests();
     AtEngine::resetForTests();
     AppSettingsState::resetForTests();
     ModelTables::resetForTests();
@@ -45,6 +49,7 @@ void resetLinkLayer(int tickMs)
     IndicationHooks::FindNameByNumber = nullptr;
     LinkHooks::LeaveObexMode = nullptr;
     LinkHooks::EnableStatusTimer = nullptr;
+    LinkHooks::ShowLinkState = nullptr;
     PhoneModel = 5;
     // As after a successful connect.
     Connected = true;

@@ -15,6 +15,7 @@
 #include "link/connect_handshake.h"
 #include "link/link_state.h"
 #include "link/phone_identity.h"
+#include "link/ui/frm_wait.h"
 #include "link/wait_window.h"
 #include "phonebook/automatic_copy.h"
 #include "phonebook/phonebook_store.h"
@@ -28,6 +29,7 @@
 #include "shell/ui/frm_main.h"
 #include "shell/view_code.h"
 #include "test_support.h"
+#include "window_shots.h"
 
 #include <QAction>
 #include <QDir>
@@ -84,6 +86,8 @@ private slots:
     void unsupportedPhoneClosesTheLink();
     void silentPhoneLosesTheLinkAtTheSecondProbe_data();
     void silentPhoneLosesTheLinkAtTheSecondProbe();
+    void attemptShowsItsProgressWithCancel_data();
+    void attemptShowsItsProgressWithCancel();
     void phoneAnsweringOnlyTheEchoStepGetsTimeoutFirst();
     void phoneMissingOnlyTheFirstProbeIsAccepted();
     void connectingTwiceToggles();
@@ -310,6 +314,65 @@ void tst_connect::silentPhoneLosesTheLinkAtTheSecondProbe()
     QCOMPARE(linesOf(link->phone), QStringList({"ATE0", "+++", "AT", "AT^SQWE=1", UsbProbeThenAt}));
     QVERIFY(window->isEnabled());
     QCOMPARE(window->sbarPanel(1)->text(), QStringLiteral("Not connected"));
+}
+
+void tst_connect::attemptShowsItsProgressWithCancel_data()
+{
+    TestSupport::addShotLanguages();
+}
+
+void tst_connect::attemptShowsItsProgressWithCancel()
+{
+    // No phone answers: the window waits behind the wait window, which
+    // names the link and the attempt and offers Cancel; Cancel (a click)
+    // closes the link at once, without the box of a failed connect.
+    QFETCH(int, language);
+    QFETCH(QString, suffix);
+    LangBase = StringTable::BaseOf(StringTable::Language(language));
+    PhoneModel = 5;
+    setUpPhone(QStringLiteral("s45"));
+    InstallWaitWindow();
+    link->phone.setSilent(true);
+    QStringList progress;
+    bool cancelShown = false;
+    bool windowDisabled = false;
+    QString shot;
+    QElapsedTimer sinceCancel;
+    connect(&link->phone, &PhoneSim::Phone::lineReceived, this, [&](const QByteArray &line) {
+        frmWait *wait = CurrentWaitWindow();
+        if (line != "AT" || !wait)
+            return;
+        progress << wait->labCosa->text();
+        if (progress.size() == 1) {
+            cancelShown = wait->pAnnulla->isVisible();
+            windowDisabled = !window->isEnabled();
+            shot = TestSupport::saveWindowShot(wait, QStringLiteral("connect_attempt_%1.png").arg(suffix));
+            QTimer::singleShot(20, wait, [wait, &sinceCancel] {
+                sinceCancel.start();
+                QTest::mouseClick(wait->pAnnulla, Qt::LeftButton);
+            });
+        }
+    });
+
+    window->Connetti();
+    QVERIFY(connectChainEnds());
+    const qint64 cancelMs = sinceCancel.elapsed();
+
+    const QString port = QStringLiteral("COM%1").arg(ComNumber);
+    QCOMPARE(progress, QStringList{Txt(896).arg(port).arg(1).arg(4)});
+    // Nothing after Cancel: no probe for a phone in its USB protocol, no
+    // second attempt.
+    QCOMPARE(linesOf(link->phone), QStringList({"ATE0", "+++", "AT"}));
+    QVERIFY(cancelShown);
+    QVERIFY(windowDisabled);
+    QVERIFY(!shot.isEmpty());
+    QVERIFY2(cancelMs < 1000, qPrintable(QString::number(cancelMs)));
+    QVERIFY(prompts->messages().isEmpty());
+    QVERIFY(!window->PortaAperta());
+    QVERIFY(!Connected);
+    QVERIFY(!WaitWindow::IsShown());
+    QVERIFY(window->isEnabled());
+    QCOMPARE(window->sbarPanel(1)->text(), Txt(78));
 }
 
 void tst_connect::phoneAnsweringOnlyTheEchoStepGetsTimeoutFirst()
@@ -560,14 +623,15 @@ void tst_connect::initialPhonebookRead()
     QVERIFY(connectChainEnds(20000));
 
     // After the identification, the four memories in turn, each selected,
-    // sized and read whole, then the service centre for the phonebooks'
+    // sized and read whole under UCS2, then the service centre for the phonebooks'
     // working copy "tmp.rub", and the S45's address book slot by slot; then
     // the caller id is switched on.
     QStringList reads;
     if (autoGetRub) {
         const QList<QPair<QString, int>> memories = {{"SM", 250}, {"FD", 10}, {"ME", 100}, {"ON", 3}};
         for (const auto &[code, last] : memories)
-            reads << "AT+CPBS=" + code << "AT+CPBS?" << "AT+CPBR=?" << QStringLiteral("AT+CPBR=1,%1").arg(last);
+            reads << "AT+CPBS=" + code << "AT+CPBS?" << "AT+CPBR=?" << "AT+CSCS=?" << "AT+CSCS=\"UCS2\""
+                  << QStringLiteral("AT+CPBR=1,%1").arg(last) << "AT+CSCS=\"GSM\"";
         reads << QStringLiteral("AT+CSCA?");
         for (int slot = 0; slot <= 500; ++slot)
             reads << QStringLiteral("AT^SBNR=\"vcf\",%1").arg(slot);

@@ -403,9 +403,10 @@ private slots:
         QCOMPARE(bench.memory("SM").used(), 1);
         QCOMPARE(window.disabledTimes, 1);
         QVERIFY(window.enabled);
-        // No wait window of the copy's own: only the read of the memories shows one.
+        // No wait window of the copy's own: only the reads of the archive and
+        // of the memories (this one with Cancel) show one.
         for (const QString &shown : wait->shown.filter(QStringLiteral("show:")))
-            QCOMPARE(shown, QStringLiteral("show:Getting Messages"));
+            QVERIFY2(shown.startsWith(QStringLiteral("show:Getting Messages")), qPrintable(shown));
         QCOMPARE(sound->heard, QStringList(QStringLiteral("ok.wav")));
 
         // Every message declined: the sound all the same.

@@ -6,10 +6,12 @@
 // the archive shown; the selected message copied into the disk archive.
 
 #include "archive_fixtures.h"
+#include "full_disk.h"
 #include "sms_view_data.h"
 
 #include "core/app_settings.h"
 #include "core/desktop_services.h"
+#include "core/file_services.h"
 #include "core/model_tables.h"
 #include "link/link_state.h"
 #include "phonebook/phonebook_store.h"
@@ -213,6 +215,31 @@ private slots:
         w->menuItem(QStringLiteral("popSSFile"), 1)->trigger();
         QCOMPARE(prompts->messages(), QStringList(QStringLiteral("Error")));
         QCOMPARE(launcher->opened.size(), 2);
+    }
+
+    // A full disk: neither export says "created" for a file it could not
+    // write, and the file written before keeps every octet.
+    void exportsOnAFullDisk_data()
+    {
+        QTest::addColumn<int>("menuIndex");
+        QTest::newRow("text file") << 0;
+        QTest::newRow("CSV file") << 1;
+    }
+    void exportsOnAFullDisk()
+    {
+        QFETCH(int, menuIndex);
+        frmMain *w = receivedFolder();
+        select(w, {1});
+        TestSupport::FullDisk disk(dir.filePath(QStringLiteral("full")));
+        const QString path = dir.filePath(QStringLiteral("full/out.txt"));
+        const QByteArray before("written before\r\n");
+        QVERIFY(Modulo1::WriteFileWhole(path, before));
+        disk.fill();
+        prompts->paths = {path};
+        w->menuItem(QStringLiteral("popSSFile"), menuIndex)->trigger();
+        QCOMPARE(prompts->messages(), QStringList(QStringLiteral("Error")));
+        QCOMPARE(contentOf(path), before);
+        QVERIFY(launcher->opened.isEmpty());
     }
 
     void importIntoTheDiskArchive()

@@ -347,7 +347,9 @@ private slots:
         QTest::addColumn<bool>("refused");
         QTest::newRow("phone rows on in") << "\\in" << "SMS_ARC" << "SMS_IN" << false;
         QTest::newRow("archive rows on a phone folder") << "SMS_OUT" << "SMS_SIM" << "\\out" << false;
-        QTest::newRow("the archive's root") << "SMS_ARC" << "SMS_ARC" << "SMS_IN" << true;
+        QTest::newRow("phone rows on the archive's root") << "SMS_ARC" << "SMS_ARC" << "SMS_IN" << false;
+        QTest::newRow("archived rows on the archive's root") << "SMS_ARC" << "SMS_ARC" << "\\in" << true;
+        QTest::newRow("phone rows on another phone folder") << "SMS_OUT" << "SMS_SIM" << "SMS_IN" << false;
         QTest::newRow("a phone-side archive folder") << "SMS/Inbox" << "SMS_MMC" << "\\in" << true;
         QTest::newRow("no SMS folder") << "RUB_SIM" << "RUB" << "\\in" << true;
         QTest::newRow("the source folder") << "\\Work" << "SMS_ARC" << "\\Work" << true;

@@ -21,7 +21,12 @@
 #include "platform/user_prompts.h"
 #include "shell/ui/forms.h"
 #include "shell/ui/frm_main.h"
+#include "platform/app_paths.h"
+#include "sms/archive/archive_loading.h"
+#include "sms/archive/archive_paths.h"
 #include "sms/archive/archive_tables.h"
+#include "sms/archive/archive_writers.h"
+#include "sms/archive_additions.h"
 #include "sms/archive_hooks.h"
 #include "sms/composer/ui/frm_sms.h"
 #include "sms/composer/ui/message_text_box.h"
@@ -29,11 +34,13 @@
 #include "sms/sms_reader.h"
 #include "sms/sms_table.h"
 #include "sms/stored_record.h"
+#include "full_disk.h"
 #include "sms_bench.h"
 #include "test_support.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocalServer>
@@ -162,6 +169,7 @@ private slots:
     void saveInTheDiskArchive();
     void saveAChangedArchivedMessage_data();
     void saveAChangedArchivedMessage();
+    void saveAChangedArchivedMessageOnAFullDisk();
 
     void alternativeSendMode();
     void alternativeSendModeWithoutTheProgram();
@@ -635,7 +643,7 @@ void tst_composer_sending::saveAChangedArchivedMessage()
 
     f->pSalva->click();
 
-    QCOMPARE(DiskArchive.UBound(), written ? 3 : 4);
+    QCOMPARE(DiskArchive.UBound(), 3);
     QCOMPARE(DiskArchive.element(1)->Sms.Testo, QStringLiteral("Old 1"));
     QCOMPARE(DiskArchive.element(2)->Sms.Testo, written ? QStringLiteral("Old 3") : QStringLiteral("Old 2"));
     if (written) {
@@ -647,7 +655,47 @@ void tst_composer_sending::saveAChangedArchivedMessage()
         QCOMPARE(prompts->messages(), QStringList{QStringLiteral("Error while saving SMS in disk archive.")});
         QVERIFY(composerOpen());
         QCOMPARE(f->Tag, QStringLiteral("002"));
+        QCOMPARE(DiskArchive.element(3)->Sms.Testo, QStringLiteral("Old 3"));
     }
+}
+
+// The same with the archive's own writer on a full disk: the old message's
+// file keeps every octet, the error is said, and after a new load the old
+// message is there and nothing else.
+void tst_composer_sending::saveAChangedArchivedMessageOnAFullDisk()
+{
+    mainWindow(QStringLiteral("SMS_ARC"));
+    AppSettings.SMSArcDir = AppPaths::programFile(QStringLiteral("sms"));
+    SmsArchiveHooks::SaveSmsFile = [](SmsArchiveEntry &entry, const QString &name, QString &key, int index) {
+        return Modulo1::SaveSmsFile(entry, name, key, index);
+    };
+    TestSupport::FullDisk disk(AppSettings.SMSArcDir);
+    Modulo1::LoadDiskArchive();
+    QString validity = QStringLiteral("A7");
+    QString key;
+    QVERIFY(Modulo1::ArchiveComposedSms(QStringLiteral("Old"), kTo, validity, false, QStringLiteral("00"), 1, 2, key));
+    const QString oldFile = Modulo1::ArchiveHostPath(DiskArchive.element(1)->File);
+    QFile old(oldFile);
+    QVERIFY(old.open(QIODevice::ReadOnly));
+    const QByteArray oldBytes = old.readAll();
+    old.close();
+    disk.fill();
+    prompts->shown.clear();
+
+    frmSMS *f = composer(ComposerMode::EditArchive, QStringLiteral("1"), QStringLiteral("New"));
+    f->pSalva->click();
+
+    QCOMPARE(prompts->messages(), QStringList{QStringLiteral("Error while saving SMS in disk archive.")});
+    QVERIFY(composerOpen());
+    QCOMPARE(DiskArchive.UBound(), 1);
+    QVERIFY(old.open(QIODevice::ReadOnly));
+    QCOMPARE(old.readAll(), oldBytes);
+    old.close();
+    QCOMPARE(QDir(QFileInfo(oldFile).path()).entryList(QDir::Files), QStringList{QFileInfo(oldFile).fileName()});
+    DiskArchiveLoaded = false;
+    Modulo1::LoadDiskArchive();
+    QCOMPARE(DiskArchive.UBound(), 1);
+    QCOMPARE(DiskArchive.element(1)->Sms.Testo, QStringLiteral("Old"));
 }
 
 // --- The alternative send mode ---------------------------------------------------------------------------

@@ -52,7 +52,12 @@ void tst_composer_text_files::savedBytes_data()
     QTest::addColumn<QByteArray>("bytes");
     QTest::newRow("a line break, and a final one") << "ab\r\ncd" << QByteArray("ab\r\ncd\r\n");
     QTest::newRow("empty") << "" << QByteArray("\r\n");
-    QTest::newRow("euro and accents, unprepared") << "5\u20AC \u00E8 \\~" << QByteArray("5\x80 \xE8 \\~\r\n");
+    QTest::newRow("euro and accents, unprepared")
+        << "5\u20AC \u00E8 \\~" << QByteArray("5\xE2\x82\xAC \xC3\xA8 \\~\r\n");
+    // The Greek capitals of the GSM alphabet, which Windows-1252 cannot hold.
+    QTest::newRow("Greek letters of the GSM alphabet")
+        << "\u0394\u03A6\u0393\u039B\u03A9\u03A0\u03A8\u03A3\u0398\u039E"
+        << QByteArray("\xCE\x94\xCE\xA6\xCE\x93\xCE\x9B\xCE\xA9\xCE\xA0\xCE\xA8\xCE\xA3\xCE\x98\xCE\x9E\r\n");
 }
 
 void tst_composer_text_files::savedBytes()

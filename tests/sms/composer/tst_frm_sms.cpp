@@ -8,8 +8,10 @@
 // Cancel and by the close box, and screenshots in English and Italian.
 
 #include "core/app_settings.h"
+#include "core/file_services.h"
 #include "core/model_tables.h"
 #include "core/string_table.h"
+#include "full_disk.h"
 #include "link/link_state.h"
 #include "link_fixture.h"
 #include "phonebook/phonebook_hooks.h"
@@ -585,14 +587,31 @@ void tst_frm_sms::textFiles()
     f->pSalvaTXT->click();
     QFile saved(QDir(folder).filePath(QStringLiteral("saved.txt")));
     QVERIFY(saved.open(QIODevice::ReadOnly));
-    QCOMPARE(saved.readAll(), QByteArray("Costa 5\x80\r\nciao\r\n"));
+    QCOMPARE(saved.readAll(), QByteArray("Costa 5\xE2\x82\xAC\r\nciao\r\n"));
     QCOMPARE(prompts->shown.last().title, QStringLiteral("Save as text file"));
-    // A folder that does not exist: nothing written, nothing shown.
-    const int boxes = int(prompts->shown.size());
+    // A folder that does not exist: nothing written, and the error said.
+    int boxes = int(prompts->shown.size());
     prompts->paths << QDir(folder).filePath(QStringLiteral("no/such/folder/x.txt"));
     f->pSalvaTXT->click();
-    QCOMPARE(prompts->shown.size(), boxes + 1);
+    QCOMPARE(prompts->shown.size(), boxes + 2);
+    QCOMPARE(prompts->shown.last().text, QStringLiteral("Error"));
     QVERIFY(!QFile::exists(QDir(folder).filePath(QStringLiteral("no"))));
+    // A full disk: the old file keeps every octet, and the error is said.
+    {
+        const QString full = QDir(folder).filePath(QStringLiteral("full"));
+        TestSupport::FullDisk disk(full);
+        const QString old = full + QStringLiteral("/kept.txt");
+        QVERIFY(Modulo1::WriteFileWhole(old, "kept\r\n"));
+        disk.fill();
+        boxes = int(prompts->shown.size());
+        prompts->paths << old;
+        f->pSalvaTXT->click();
+        QCOMPARE(prompts->shown.size(), boxes + 2);
+        QCOMPARE(prompts->shown.last().text, QStringLiteral("Error"));
+        QFile kept(old);
+        QVERIFY(kept.open(QIODevice::ReadOnly));
+        QCOMPARE(kept.readAll(), QByteArray("kept\r\n"));
+    }
 }
 
 void tst_frm_sms::clipboard()

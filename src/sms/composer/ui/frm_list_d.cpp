@@ -4,10 +4,10 @@
 #include "core/model_tables.h"
 #include "core/string_table.h"
 #include "core/ui/desktop_windows.h"
+#include "files/file_io.h"
 #include "organiser/ui/print_runs.h"
 #include "phonebook/phone_numbers.h"
 #include "platform/app_paths.h"
-#include "platform/cp1252.h"
 #include "platform/user_prompts.h"
 #include "platform/vb.h"
 #include "shell/ui/drawn_icons.h"
@@ -19,7 +19,6 @@
 #include "sms/composer/ui/frm_sms.h"
 
 #include <QComboBox>
-#include <QFile>
 #include <QGridLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -491,13 +490,10 @@ bool frmListD::ImportaRubrica(const QString &path)
     const int list = selectedList();
     if (list == 0)
         return false;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    const FileIo::TextFile file = FileIo::readText(path);
+    if (!file.ok)
         return false;
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        return false;
-    const DistributionEditing::CsvImport imported = DistributionEditing::ReadImportFile(Cp1252::utf8OrCp1252(bytes));
+    const DistributionEditing::CsvImport imported = DistributionEditing::ReadImportFile(file.text);
     for (const DistributionEditing::ImportedNumber &number : imported.numbers) {
         if (!AddToList(list, number.name, number.number, false)) {
             Prompts::MsgBox(Txt(994).arg(DistributionEditing::TrimmedName(DistributionLists.at(list - 1))).arg(number.line),

@@ -1,6 +1,7 @@
 #include "sms/composer/ui/frm_sms.h"
 
 #include "core/app_settings.h"
+#include "core/file_services.h"
 #include "core/model_tables.h"
 #include "core/string_table.h"
 #include "core/ui/desktop_windows.h"
@@ -43,7 +44,6 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QSaveFile>
 #include <QShortcut>
 #include <QScrollBar>
 #include <QToolButton>
@@ -798,13 +798,12 @@ void frmSMS::pApriTXT_Click()
                                                          SmsComposer::OpenTextFileFilter());
     if (path.isEmpty())
         return;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    // A text for a message: anything longer is no such text.
+    constexpr qint64 LargestTextFile = 1024 * 1024;
+    const Modulo1::FileContent content = Modulo1::ReadFileWhole(path, LargestTextFile);
+    if (!content.ok())
         return;
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        return;
-    setMessageText(SmsComposer::AppendFileLines(messageText(), bytes));
+    setMessageText(SmsComposer::AppendFileLines(messageText(), content.bytes));
 }
 
 void frmSMS::pSalvaTXT_Click()
@@ -815,11 +814,8 @@ void frmSMS::pSalvaTXT_Click()
         return;
     if (QFileInfo(path).suffix().isEmpty())
         path += QStringLiteral(".txt");
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return;
-    file.write(SmsComposer::TextFileBytes(messageText()));
-    file.commit();
+    if (!Modulo1::WriteFileWhole(path, SmsComposer::TextFileBytes(messageText())))
+        Prompts::MsgBox(Txt(26), Prompts::Buttons::Ok, Prompts::Icon::Critical, boxTitle());
 }
 
 void frmSMS::pGetAppunti_Click()

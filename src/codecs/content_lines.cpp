@@ -1,4 +1,7 @@
-#include "outlook/content_lines.h"
+#include "codecs/content_lines.h"
+
+#include "codecs/conversions.h"
+#include "platform/cp1252.h"
 
 namespace ContentLines {
 
@@ -23,21 +26,77 @@ QString Line::param(const QString &name) const
     return QString();
 }
 
-QStringList unfold(const QString &text)
+QStringList unfold(const QString &text, int maxPhysicalLines)
 {
     QString normal = text;
     normal.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     normal.replace(u'\r', u'\n');
     QStringList lines;
+    bool softBreak = false;   // the last line's quoted-printable value goes on
+    // vCard 3.0 and 4.0 (and iCalendar) fold by adding a blank or a tab that
+    // unfolding drops; vCard 2.1 and vCalendar 1.0 fold before a blank that
+    // belongs to the text, and so do the phones, whatever their VERSION.
+    bool dropsFoldingBlank = false;
+    int taken = 0;
     for (const QString &raw : normal.split(u'\n')) {
-        if ((raw.startsWith(u' ') || raw.startsWith(u'\t')) && !lines.isEmpty()) {
-            lines.last() += raw.mid(1);
-            continue;
+        if (maxPhysicalLines > 0 && ++taken > maxPhysicalLines)
+            break;
+        if (softBreak && !lines.isEmpty()) {
+            lines.last().chop(1);
+            lines.last() += raw;
+        } else if ((raw.startsWith(u' ') || raw.startsWith(u'\t')) && !lines.isEmpty()) {
+            lines.last() += dropsFoldingBlank ? raw.mid(1) : raw;
+        } else {
+            lines.append(raw);
+            // A new card or calendar: its own VERSION line decides.
+            const QString kind = raw.mid(6).trimmed();
+            if (raw.startsWith(u"BEGIN:", Qt::CaseInsensitive)
+                && (kind.compare(u"VCARD", Qt::CaseInsensitive) == 0
+                    || kind.compare(u"VCALENDAR", Qt::CaseInsensitive) == 0))
+                dropsFoldingBlank = false;
+            else if (raw.startsWith(u"VERSION:", Qt::CaseInsensitive))
+                dropsFoldingBlank = raw.mid(8).trimmed() != u"2.1" && raw.mid(8).trimmed() != u"1.0";
         }
-        lines.append(raw);
+        softBreak = lines.last().endsWith(u'=') && isQuotedPrintable(lines.last());
     }
     lines.removeAll(QString());
     return lines;
+}
+
+bool isQuotedPrintable(QStringView line)
+{
+    qsizetype colon = line.indexOf(u':');
+    if (colon < 0)
+        colon = line.size();
+    return line.left(colon).contains(u"QUOTED-PRINTABLE", Qt::CaseInsensitive);
+}
+
+QString decodeQuotedPrintable(QStringView value, bool utf8)
+{
+    if (utf8)
+        return ModuloConv::DecodificaQP(value, 1);
+    QString out;
+    out.reserve(value.size());
+    for (qsizetype i = 0; i < value.size(); ++i) {
+        const QChar c = value[i];
+        if (c != u'=' || i + 1 >= value.size()) {
+            out += c;
+            continue;
+        }
+        if (value[i + 1] == u'\r' || value[i + 1] == u'\n') {
+            i += value[i + 1] == u'\r' && i + 2 < value.size() && value[i + 2] == u'\n' ? 2 : 1;
+            continue;
+        }
+        bool ok = false;
+        const int octet = i + 2 < value.size() ? value.mid(i + 1, 2).toInt(&ok, 16) : -1;
+        if (!ok) {
+            out += c;
+            continue;
+        }
+        out += Cp1252::toUnicode(static_cast<unsigned char>(octet));
+        i += 2;
+    }
+    return out;
 }
 
 namespace {
@@ -81,15 +140,26 @@ std::optional<Line> parse(const QString &line)
     if (name.isEmpty())
         return std::nullopt;
     result.name = name.toUpper();
+    bool quotedPrintable = false;
     for (const QString &part : parts) {
         const qsizetype eq = part.indexOf(u'=');
         if (eq < 0) {
-            result.params.append({QStringLiteral("TYPE"), part.trimmed()});
+            const QString bare = part.trimmed();
+            if (bare.compare(u"QUOTED-PRINTABLE", Qt::CaseInsensitive) == 0)
+                quotedPrintable = true;
+            result.params.append({QStringLiteral("TYPE"), bare});
             continue;
         }
         QString value = part.mid(eq + 1).trimmed();
         value.remove(u'"');
-        result.params.append({part.left(eq).trimmed().toUpper(), value});
+        const QString key = part.left(eq).trimmed().toUpper();
+        if (key == u"ENCODING" && value.compare(u"QUOTED-PRINTABLE", Qt::CaseInsensitive) == 0)
+            quotedPrintable = true;
+        result.params.append({key, value});
+    }
+    if (quotedPrintable) {
+        const QString charset = result.param(QStringLiteral("CHARSET"));
+        result.value = decodeQuotedPrintable(result.value, charset.isEmpty() || charset.compare(u"UTF-8", Qt::CaseInsensitive) == 0);
     }
     return result;
 }

@@ -1,0 +1,59 @@
+#include "link/operation_stops.h"
+
+#include "core/model_tables.h"
+#include "core/string_table.h"
+#include "link/at_engine.h"
+#include "link/at_link.h"
+#include "link/link_state.h"
+#include "link/wait_window.h"
+#include "platform/user_prompts.h"
+
+namespace OperationStop {
+
+namespace {
+
+constexpr int CancelledKey = 893;
+constexpr int LinkLostKey = 894;
+constexpr int NoAnswerKey = 895;
+
+} // namespace
+
+Why OfLastCommand()
+{
+    const AtOutcome outcome = Modulo1::LastAtReply().outcome;
+    if (outcome == AtOutcome::Cancelled || WaitWindow::CancelPressed())
+        return Why::Cancelled;
+    if (outcome == AtOutcome::Closed || outcome == AtOutcome::NotOpen || !Link::PortaAperta() || !Connected)
+        return Why::LinkLost;
+    if (outcome == AtOutcome::Timeout || outcome == AtOutcome::WatchdogStopped)
+        return Why::NoAnswer;
+    return Why::None;
+}
+
+QString Reason(Why why)
+{
+    switch (why) {
+    case Why::Cancelled:
+        return Txt(CancelledKey);
+    case Why::LinkLost:
+        return Txt(LinkLostKey);
+    case Why::NoAnswer:
+        return Txt(NoAnswerKey);
+    case Why::None:
+        break;
+    }
+    return {};
+}
+
+QString WithReason(const QString &text, Why why)
+{
+    const QString reason = Reason(why);
+    return reason.isEmpty() ? text : text + QStringLiteral("\n\n") + reason;
+}
+
+void TellIncompleteRead(int textKey, Why why)
+{
+    Prompts::MsgBox(WithReason(Txt(textKey), why), Prompts::Buttons::Ok, Prompts::Icon::Warning, Modulo1::AppName());
+}
+
+} // namespace OperationStop

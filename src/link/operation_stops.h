@@ -1,0 +1,32 @@
+#pragma once
+// Why an operation of many commands stopped before its end, and how the
+// user is told. A read that did not finish is never taken for the phone's
+// whole content: its caller leaves the store's loaded flag clear, and the
+// user reads here that what is shown is only a part, and why:
+//   - Cancel, pressed in the wait window (the command in flight ended at
+//     once, and the operation stopped at its next step);
+//   - the link, closed under the program (a cable pulled, the bridge gone);
+//   - the phone, silent past a command's time-out.
+
+#include <QString>
+
+namespace OperationStop {
+
+enum class Why { None, Cancelled, LinkLost, NoAnswer };
+
+// How the last command ended, in these terms: None when the phone
+// answered it (OK, or a refusal that the operation judges itself).
+Why OfLastCommand();
+// True when the last command ended in one of the stops above.
+inline bool Stopped() { return OfLastCommand() != Why::None; }
+// The sentence that says why (texts 893 "You cancelled it.", 894 "The link
+// to the phone was lost.", 895 "The phone stopped answering."); empty for
+// None.
+QString Reason(Why why);
+// `text`, and after an empty line the reason, when there is one.
+QString WithReason(const QString &text, Why why);
+// A warning box: text `textKey` (which says what was read only in part)
+// and the reason.
+void TellIncompleteRead(int textKey, Why why);
+
+} // namespace OperationStop

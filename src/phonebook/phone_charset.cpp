@@ -1,0 +1,70 @@
+#include "phonebook/phone_charset.h"
+
+#include "link/at_engine.h"
+#include "link/at_link.h"
+#include "link/link_state.h"
+#include "link/operation_stops.h"
+#include "link/status_queries.h"
+
+namespace PhoneCharset {
+
+namespace {
+
+bool restorePending = false;
+
+bool backToGsm()
+{
+    return StatusReplies::IsBareOk(Modulo1::SendAT(QStringLiteral("AT+CSCS=\"GSM\""), Modulo1::CommandTimeout, true));
+}
+
+} // namespace
+
+bool offersUcs2()
+{
+    const QString reply = Modulo1::SendAT(QStringLiteral("AT+CSCS=?"), Modulo1::CommandTimeout, true);
+    return Modulo1::LastAtReply().outcome == AtOutcome::Ok && reply.toUpper().contains(QLatin1String("\"UCS2\""));
+}
+
+Ucs2Scope::Ucs2Scope()
+{
+    if (!offersUcs2())
+        return;
+    active_ = StatusReplies::IsBareOk(Modulo1::SendAT(QStringLiteral("AT+CSCS=\"UCS2\""), Modulo1::CommandTimeout, true));
+    // Unanswered, the switch may still have been made.
+    if (OperationStop::Stopped())
+        restorePending = true;
+}
+
+Ucs2Scope::~Ucs2Scope()
+{
+    if (!active_ && !restorePending)
+        return;
+    // A stopped operation ends at once; a silent phone is not asked again.
+    if (OperationStop::Stopped() || !backToGsm())
+        restorePending = true;
+    else
+        restorePending = false;
+}
+
+bool RestorePending()
+{
+    return restorePending;
+}
+
+bool RestoreIfPending()
+{
+    if (!restorePending)
+        return true;
+    if (!Connected || !Link::PortaAperta() || AtEngine::Busy())
+        return false;
+    if (backToGsm())
+        restorePending = false;
+    return !restorePending;
+}
+
+void resetForTests()
+{
+    restorePending = false;
+}
+
+} // namespace PhoneCharset

@@ -1,0 +1,44 @@
+#pragma once
+// The phone's character set around the phonebook commands. Names are read
+// and written in the GSM alphabet (the phone's start state); where the
+// phone lists "UCS2" in its answer to AT+CSCS=?, the commands that carry
+// names the GSM alphabet cannot hold (every read, a write of such a name)
+// run under AT+CSCS="UCS2", and the phone is put back to "GSM" after them.
+// Under UCS2 names travel as UCS-2 hexadecimal text; numbers stay plain.
+
+namespace PhoneCharset {
+
+// The phone lists "UCS2" among its character sets (AT+CSCS=?, 6 s).
+bool offersUcs2();
+
+// The phone under AT+CSCS="UCS2" for the scope's lifetime, when it lists
+// UCS2 and takes the switch; back to AT+CSCS="GSM" at its end. When the
+// operation inside stopped (Cancel, a lost link, a silent phone) nothing
+// more is sent at the scope's end: the way back is remembered and made up
+// for when the link is quiet again (RestoreIfPending). A caller checks
+// OperationStop::Stopped() after opening a scope, since the questions it
+// asks the phone can be stopped too.
+class Ucs2Scope
+{
+public:
+    Ucs2Scope();
+    ~Ucs2Scope();
+    Ucs2Scope(const Ucs2Scope &) = delete;
+    Ucs2Scope &operator=(const Ucs2Scope &) = delete;
+
+    // Names now travel in UCS-2.
+    bool active() const { return active_; }
+
+private:
+    bool active_ = false;
+};
+
+// A switch to UCS2 is still to be put back.
+bool RestorePending();
+// Puts a pending switch back now, when the link is open and idle; true
+// when nothing is pending anymore.
+bool RestoreIfPending();
+
+void resetForTests();
+
+} // namespace PhoneCharset
