@@ -31,6 +31,7 @@
 #include "shell/ui/frm_main.h"
 #include "main_window_events.h"
 #include "test_support.h"
+#include "window_texts.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -498,6 +499,9 @@ private slots:
                                                      .arg(area.width()).arg(area.height())));
         QVERIFY(w->PicLogo->heightForWidth(w->PicLogo->width()) <= w->PicLogo->height());
         shoot(w, QStringLiteral("logo_empty_%1.png").arg(suffix));
+        // No caption of the window is cut, the size legend's among them.
+        const QStringList cut = TestSupport::cutTextsOf(w);
+        QVERIFY2(cut.isEmpty(), qPrintable(cut.join(u'\n')));
         close(w);
     }
 

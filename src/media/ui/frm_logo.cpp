@@ -268,6 +268,7 @@ void frmLogo::InitLang()
     labL[0]->setText(Txt(519).replace(QStringLiteral("&&"), QStringLiteral("&")));
     labL[1]->setText(Txt(520));
     labL[2]->setText(Txt(521));
+    fitSizeLegend();
     labL[3]->setText(Txt(871));
     labL[4]->setText(Txt(874));
     labL[5]->setText(Txt(872));
@@ -282,6 +283,18 @@ void frmLogo::InitLang()
         imgButton[i]->setToolTip(Txt(i % 2 == 0 ? 293 : 309));
     cmbImg->clear();
     cmbImg->addItems({Txt(871), Txt(872), Txt(873)});
+}
+
+void frmLogo::fitSizeLegend()
+{
+    // The two sizes stand after the longer caption, whatever the language.
+    const int captions = std::max({labL[1]->sizeHint().width(), labL[2]->sizeHint().width(), roundedPixels(1680)});
+    const int gap = roundedPixels(45);
+    for (QLabel *caption : {labL[1], labL[2]})
+        caption->resize(captions, caption->height());
+    for (QLabel *size : {labDimR, labDim})
+        size->move(captions + gap, size->y());
+    picLegenda[0]->resize(std::max(picLegenda[0]->width(), captions + gap + labDim->width()), picLegenda[0]->height());
 }
 
 void frmLogo::placeByModel()

@@ -145,6 +145,8 @@ protected:
 
 private:
     void buildControls();
+    // The size captions and their values, placed for the language's captions.
+    void fitSizeLegend();
     void placeByModel();
     void restoreMainWindow();
     void dropOnLogo(QDropEvent *event);
