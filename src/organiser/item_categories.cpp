@@ -2,26 +2,33 @@
 
 #include "platform/vb.h"
 
+#include <iterator>
+
 namespace ItemCategories {
 
-namespace {
-
-const char *const Names[] = {"Memo", "Speech memo", "Call", "Meeting", "Birthday"};
-
-} // namespace
+const Category &ofOption(int option, int options)
+{
+    return Table[qBound(0, option, qBound(1, options, int(std::size(Table))) - 1)];
+}
 
 QString name(int option, int options)
 {
-    return QString::fromLatin1(Names[qBound(0, option, options - 1)]);
+    return QString::fromLatin1(ofOption(option, options).name);
 }
 
 int option(const QString &categoria, int options)
 {
-    const QString trimmed = vb::Trim(categoria);
-    for (int o = 0; o < options; ++o)
-        if (trimmed == QLatin1String(Names[o]))
-            return o;
-    return 0;
+    const Category *category = find(vb::Trim(categoria));
+    const int o = category ? int(category - Table) : 0;
+    return o < options ? o : 0;
+}
+
+const Category *find(const QString &categoria)
+{
+    for (const Category &category : Table)
+        if (categoria == QLatin1String(category.name))
+            return &category;
+    return nullptr;
 }
 
 QTime withoutSeconds(const QTime &t)

@@ -1,6 +1,7 @@
 #include "organiser/organiser_page_rows.h"
 
 #include "core/string_table.h"
+#include "organiser/item_categories.h"
 #include "organiser/organiser_items.h"
 #include "platform/vb.h"
 
@@ -79,21 +80,6 @@ QString reminderStatusText(int rows)
 
 // --- The organiser lists -----------------------------------------------------
 
-std::optional<Category> categoryOf(const QString &categoria)
-{
-    if (categoria == u"Memo")
-        return Category{849, 128};
-    if (categoria == u"Speech memo")
-        return Category{850, 129};
-    if (categoria == u"Call")
-        return Category{851, 130};
-    if (categoria == u"Meeting")
-        return Category{852, 131};
-    if (categoria == u"Birthday")
-        return Category{564, 132};
-    return std::nullopt;
-}
-
 bool hasDueDate(const OrganiserItem &item)
 {
     return !item.Scadenza.Data.isEmpty() && item.Scadenza.Data.at(0).unicode() > 0;
@@ -152,7 +138,7 @@ QList<ListRow> itemRows(const QString &kind, const QDateTime &now)
             row.sortKey = hasDueDate(item) ? item.Scadenza.Stamp : QStringLiteral("9");
         }
         if (!note) {
-            if (const std::optional<Category> c = categoryOf(item.Categoria)) {
+            if (const ItemCategories::Category *c = ItemCategories::find(item.Categoria)) {
                 row.typeTip = Txt(c->textKey);
                 row.typePicture = c->picture;
                 if (!event)

@@ -14,16 +14,14 @@
 // alarm is off; summary 104 appointments, 105 tasks, 106 notes; rows 107
 // appointment, 108 repeating appointment, 109 appointment no longer due,
 // 110 task, 111 completed task, 112 overdue task, 113 note, 114
-// confidential note; the category of the type column 128 memo, 129 speech
-// memo, 130 call, 131 meeting, 132 birthday.
+// confidential note; the category of the type column as ItemCategories
+// gives it (its text the column's tooltip, and a task's type text).
 
 #include "organiser/organiser_items.h"
 
 #include <QDateTime>
 #include <QList>
 #include <QString>
-
-#include <optional>
 
 namespace OrganiserPages {
 
@@ -64,16 +62,6 @@ int reminderPicture(const OrganiserItem &item);
 QString reminderStatusText(int rows);
 
 // --- The organiser lists (organiser models) ---
-
-// The category of an appointment or task: its name (the type column's
-// tooltip, and a task's type text) and its picture. None for a category
-// of another name (compared exactly).
-struct Category
-{
-    int textKey = 0;
-    int picture = 0;
-};
-std::optional<Category> categoryOf(const QString &categoria);
 
 // The picture of a row by the item's kind, as of `now`.
 int itemPicture(const OrganiserItem &item, const QDateTime &now);

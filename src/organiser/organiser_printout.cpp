@@ -1,6 +1,7 @@
 #include "organiser/organiser_printout.h"
 
 #include "core/string_table.h"
+#include "organiser/item_categories.h"
 #include "platform/vb.h"
 
 #include <QDate>
@@ -22,17 +23,8 @@ PrintRun run(const QString &text, int colour = Black, bool bold = false, const Q
 // for a category of another name.
 QString typeName(const QString &categoria)
 {
-    if (categoria == u"Memo")
-        return Txt(849);
-    if (categoria == u"Speech memo")
-        return Txt(850);
-    if (categoria == u"Call")
-        return Txt(851);
-    if (categoria == u"Meeting")
-        return Txt(852);
-    if (categoria == u"Birthday")
-        return Txt(564);
-    return QString();
+    const ItemCategories::Category *category = ItemCategories::find(categoria);
+    return category ? Txt(category->textKey) : QString();
 }
 
 // The summary the item was given; its description when it has none.
