@@ -19,7 +19,6 @@ namespace AppointmentEditor {
 QString categoryName(int option);
 // The option of a stored category (blanks around ignored); any other name 0.
 int categoryOption(const QString &categoria);
-constexpr int CallOption = 2;
 
 // What the editor shows for an appointment (the repeat panel is loaded
 // from its rule apart). A value that is none leaves the picker as it was.

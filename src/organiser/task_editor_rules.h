@@ -17,8 +17,6 @@ namespace TaskEditor {
 QString categoryName(int option);
 // The option of a stored category (blanks around ignored); any other name 0.
 int categoryOption(const QString &categoria);
-// The option whose category offers the number picker ("Call").
-constexpr int CallOption = 2;
 
 // What the editor shows for a task. A value that is none leaves the
 // editor's picker as it was.

@@ -5,6 +5,7 @@
 #include "core/ui/desktop_windows.h"
 #include "link/link_state.h"
 #include "organiser/irmc_organiser_store.h"
+#include "organiser/item_categories.h"
 #include "organiser/organiser_item_commands.h"
 #include "organiser/organiser_items.h"
 #include "organiser/repeat_rules.h"
@@ -43,7 +44,7 @@ void setCountBoxUsable(QLineEdit *box, bool usable)
 
 } // namespace
 
-frmAppu::frmAppu(QWidget *parent) : OrganiserEditor(parent)
+frmAppu::frmAppu(QWidget *parent) : CategoryItemEditor(ItemCategories::AppointmentOptions, parent)
 {
     setObjectName(QStringLiteral("frmAppu"));
     setWindowIcon(DrawnIcons::treeImage(104));
@@ -51,14 +52,7 @@ frmAppu::frmAppu(QWidget *parent) : OrganiserEditor(parent)
     // Description and location.
     FrameGenerale = new QGroupBox(this);
     Label4 = new QLabel(FrameGenerale);
-    txtTesto = new QLineEdit(FrameGenerale);
-    txtTesto->setObjectName(QStringLiteral("txtTesto"));
-    limitTyping(txtTesto, 50);
-    watchTextBox(txtTesto, [this] { txtTesto_DblClick(); });
-    pickNum = new QToolButton(FrameGenerale);
-    pickNum->setObjectName(QStringLiteral("pickNum"));
-    pickNum->setIcon(DrawnIcons::treeImage(13));
-    pickNum->hide();
+    buildTextBox(FrameGenerale);
     Label5 = new QLabel(FrameGenerale);
     txtLuogo = new QLineEdit(FrameGenerale);
     txtLuogo->setObjectName(QStringLiteral("txtLuogo"));
@@ -101,15 +95,7 @@ frmAppu::frmAppu(QWidget *parent) : OrganiserEditor(parent)
     alarm->setColumnStretch(0, 1);
 
     // Category.
-    FrameTipo = new QGroupBox(this);
-    auto *types = new QVBoxLayout(FrameTipo);
-    for (int i = 0; i < 5; ++i) {
-        optCat[size_t(i)] = new QRadioButton(FrameTipo);
-        optCat[size_t(i)]->setObjectName(QStringLiteral("optCat(%1)").arg(i));
-        optCat[size_t(i)]->setIcon(DrawnIcons::listImage(128 + i));
-        types->addWidget(optCat[size_t(i)]);
-    }
-    types->addStretch(1);
+    buildCategories();
 
     // The repeat panel: the kinds, stacked single, daily, weekly (with its
     // day button), monthly, yearly; beside them how the repeat ends.
@@ -166,13 +152,11 @@ frmAppu::frmAppu(QWidget *parent) : OrganiserEditor(parent)
     window->setColumnStretch(0, 1);
     window->setSizeConstraint(QLayout::SetFixedSize);
 
-    optCat[0]->setChecked(true);
     optRic[0]->setChecked(true);
     optRip[0]->setChecked(true);
     setCountBoxUsable(txtRipN, false);
     pkDataRipFine->setEnabled(false);
 
-    onChosen(optCat, [this](int i) { optCat_Click(i); });
     onChosen(optRic, [this](int i) { optRic_Click(i); });
     onChosen(optRip, [this](int i) { optRip_Click(i); });
     connect(chkActive, &QCheckBox::toggled, this, &frmAppu::chkActive_Click);
@@ -180,7 +164,6 @@ frmAppu::frmAppu(QWidget *parent) : OrganiserEditor(parent)
     connect(pkOra, &QTimeEdit::timeChanged, this, &frmAppu::pkOra_Change);
     connect(pkData2, &QDateEdit::dateChanged, this, &frmAppu::pkData2_Change);
     connect(pPop, &QToolButton::clicked, this, &frmAppu::pPop_Click);
-    connect(pickNum, &QToolButton::clicked, this, &frmAppu::pickNum_Click);
     connect(pOK, &QPushButton::clicked, this, &frmAppu::pOK_Click);
     connect(pAnnulla, &QPushButton::clicked, this, &frmAppu::pAnnulla_Click);
 
@@ -206,10 +189,7 @@ void frmAppu::InitLang()
     Label3->setText(withColon(Txt(499)));
     FrameProm->setTitle(Txt(848));
     chkActive->setText(Txt(593));
-    FrameTipo->setTitle(Txt(562));
-    const int categoryTexts[] = {849, 850, 851, 852, 564};
-    for (int i = 0; i < 5; ++i)
-        optCat[size_t(i)]->setText(Txt(categoryTexts[i]));
+    setCategoryCaptions();
     FrameRic->setTitle(Txt(567));
     const int repeatTexts[] = {382, 379, 380, 381, 426};
     for (int i = 0; i < 5; ++i)
@@ -218,14 +198,6 @@ void frmAppu::InitLang()
     for (int i = 0; i < 3; ++i)
         optRip[size_t(i)]->setText(Txt(853 + i));
     pAnnulla->setText(Txt(523));
-}
-
-int frmAppu::selectedCategory() const
-{
-    for (int i = 0; i < 5; ++i)
-        if (optCat[size_t(i)]->isChecked())
-            return i;
-    return 0;
 }
 
 int frmAppu::selectedRepeat() const
@@ -272,31 +244,6 @@ void frmAppu::pkData2_Change()
 {
     if (pkData2->date() > pkDataRipFine->date())
         pkDataRipFine->setDate(pkData2->date());
-}
-
-// --- Category and text ----------------------------------------------------------
-
-void frmAppu::optCat_Click(int index)
-{
-    pickNum->setVisible(index == AppointmentEditor::CallOption);
-    pickNum->setEnabled(bool(OrganiserNumberPicker::Open));
-}
-
-void frmAppu::pickNum_Click()
-{
-    const QPoint at = belowBox(txtTesto);
-    openNumberPicker(txtTesto, &at);
-}
-
-void frmAppu::txtTesto_DblClick()
-{
-    if (optCat[AppointmentEditor::CallOption]->isChecked())
-        openNumberPicker(txtTesto, nullptr);
-}
-
-void frmAppu::Sel(const QString &number)
-{
-    txtTesto->setText(number);
 }
 
 // --- The repeat panel ----------------------------------------------------------------
@@ -369,7 +316,7 @@ void frmAppu::fill(const AppointmentEditor::Filling &f)
         pkOraA->setTime(*f.alarmTime);
     txtTesto->setText(f.text);
     txtLuogo->setText(f.location);
-    optCat[size_t(qBound(0, f.category, 4))]->setChecked(true);
+    chooseCategory(f.category);
     chkActive->setChecked(f.alarm);
 }
 

@@ -9,7 +9,7 @@
 // and the table is put back, the editor staying open.
 
 #include "organiser/appointment_editor_rules.h"
-#include "organiser/ui/organiser_editor.h"
+#include "organiser/ui/category_item_editor.h"
 
 #include <array>
 
@@ -23,7 +23,7 @@ class QRadioButton;
 class QTimeEdit;
 class QToolButton;
 
-class frmAppu : public OrganiserEditor
+class frmAppu : public CategoryItemEditor
 {
     Q_OBJECT
 
@@ -36,16 +36,12 @@ public:
     void pkData_Change();
     void pkOra_Change();
     void pkData2_Change();
-    void optCat_Click(int index);
     void optRic_Click(int index);
     void optRip_Click(int index);
     void pPop_Click();
-    void pickNum_Click();
-    void txtTesto_DblClick();
     void pOK_Click();
     void pAnnulla_Click();
     bool TuttoValido();
-    void Sel(const QString &number) override;
     // Loads the repeat panel from a stored rule.
     void SetRic(const QString &rule);
 
@@ -53,14 +49,11 @@ public:
     // 3 to 7; the repeat panel follows with SetRic).
     void fill(const AppointmentEditor::Filling &f);
     AppointmentEditor::Values values() const;
-    int selectedCategory() const;
     int selectedRepeat() const;
     int selectedEnd() const;
 
     QGroupBox *FrameGenerale = nullptr;
     QLabel *Label4 = nullptr;
-    QLineEdit *txtTesto = nullptr;
-    QToolButton *pickNum = nullptr;
     QLabel *Label5 = nullptr;
     QLineEdit *txtLuogo = nullptr;
     QGroupBox *FrameDataOra = nullptr;
@@ -74,8 +67,6 @@ public:
     QCheckBox *chkActive = nullptr;
     QDateEdit *pkDataA = nullptr;
     QTimeEdit *pkOraA = nullptr;
-    QGroupBox *FrameTipo = nullptr;
-    std::array<QRadioButton *, 5> optCat{};
     // The repeat panel.
     QGroupBox *FrameRic = nullptr;
     std::array<QRadioButton *, 5> optRic{};
@@ -86,5 +77,4 @@ public:
     QDateEdit *pkDataRipFine = nullptr;
     QPushButton *pOK = nullptr;
     QPushButton *pAnnulla = nullptr;
-
 };

@@ -5,6 +5,7 @@
 #include "core/ui/desktop_windows.h"
 #include "link/link_state.h"
 #include "organiser/irmc_organiser_store.h"
+#include "organiser/item_categories.h"
 #include "organiser/organiser_item_commands.h"
 #include "platform/user_prompts.h"
 #include "platform/vb.h"
@@ -20,27 +21,19 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QRadioButton>
 #include <QScopeGuard>
 #include <QTimeEdit>
 #include <QToolButton>
 #include <QVBoxLayout>
 
-frmAtti::frmAtti(QWidget *parent) : OrganiserEditor(parent)
+frmAtti::frmAtti(QWidget *parent) : CategoryItemEditor(ItemCategories::TaskOptions, parent)
 {
     setObjectName(QStringLiteral("frmAtti"));
     setWindowIcon(DrawnIcons::treeImage(105));
 
     FrameGenerale = new QGroupBox(this);
     Label4 = new QLabel(FrameGenerale);
-    txtTesto = new QLineEdit(FrameGenerale);
-    txtTesto->setObjectName(QStringLiteral("txtTesto"));
-    limitTyping(txtTesto, 50);
-    watchTextBox(txtTesto, [this] { txtTesto_DblClick(); });
-    pickNum = new QToolButton(FrameGenerale);
-    pickNum->setObjectName(QStringLiteral("pickNum"));
-    pickNum->setIcon(DrawnIcons::treeImage(13));
-    pickNum->hide();
+    buildTextBox(FrameGenerale);
     Label2 = new QLabel(FrameGenerale);
     txtPri = new QLineEdit(QStringLiteral("3"), FrameGenerale);
     txtPri->setObjectName(QStringLiteral("txtPri"));
@@ -72,15 +65,7 @@ frmAtti::frmAtti(QWidget *parent) : OrganiserEditor(parent)
     general->addWidget(chkEse, 1, 4, 1, 2, Qt::AlignRight);
     general->setColumnStretch(3, 1);
 
-    FrameTipo = new QGroupBox(this);
-    auto *types = new QVBoxLayout(FrameTipo);
-    for (int i = 0; i < 4; ++i) {
-        optCat[size_t(i)] = new QRadioButton(FrameTipo);
-        optCat[size_t(i)]->setObjectName(QStringLiteral("optCat(%1)").arg(i));
-        optCat[size_t(i)]->setIcon(DrawnIcons::listImage(128 + i));
-        types->addWidget(optCat[size_t(i)]);
-    }
-    types->addStretch(1);
+    buildCategories();
 
     FrameDataOra = new QGroupBox(this);
     chkDataOra = new QCheckBox(FrameDataOra);
@@ -115,13 +100,10 @@ frmAtti::frmAtti(QWidget *parent) : OrganiserEditor(parent)
     window->setColumnStretch(0, 1);
     window->setSizeConstraint(QLayout::SetFixedSize);
 
-    optCat[0]->setChecked(true);
-    onChosen(optCat, [this](int i) { optCat_Click(i); });
     connect(chkDataOra, &QCheckBox::toggled, this, &frmAtti::chkDataOra_Click);
     connect(chkActive, &QCheckBox::toggled, this, &frmAtti::chkActive_Click);
     connect(pkData, &QDateEdit::dateChanged, this, &frmAtti::pkData_Change);
     connect(pkOra, &QTimeEdit::timeChanged, this, &frmAtti::pkOra_Change);
-    connect(pickNum, &QToolButton::clicked, this, &frmAtti::pickNum_Click);
     connect(pOK, &QPushButton::clicked, this, &frmAtti::pOK_Click);
     connect(pAnnulla, &QPushButton::clicked, this, &frmAtti::pAnnulla_Click);
 
@@ -144,9 +126,7 @@ void frmAtti::InitLang()
     Label4->setText(Txt(846));
     Label2->setText(Txt(864));
     chkEse->setText(Txt(865));
-    FrameTipo->setTitle(Txt(562));
-    for (int i = 0; i < 4; ++i)
-        optCat[size_t(i)]->setText(Txt(849 + i));
+    setCategoryCaptions();
     FrameDataOra->setTitle(Txt(507));
     chkDataOra->setText(Txt(593));
     FrameProm->setTitle(Txt(848));
@@ -187,38 +167,7 @@ void frmAtti::pkOra_Change()
     pkOraA->setTime(pkOra->time());
 }
 
-// --- Category, text and priority ----------------------------------------------------
-
-int frmAtti::selectedCategory() const
-{
-    for (int i = 0; i < 4; ++i)
-        if (optCat[size_t(i)]->isChecked())
-            return i;
-    return 0;
-}
-
-void frmAtti::optCat_Click(int index)
-{
-    pickNum->setVisible(index == TaskEditor::CallOption);
-    pickNum->setEnabled(bool(OrganiserNumberPicker::Open));
-}
-
-void frmAtti::pickNum_Click()
-{
-    const QPoint at = belowBox(txtTesto);
-    openNumberPicker(txtTesto, &at);
-}
-
-void frmAtti::txtTesto_DblClick()
-{
-    if (optCat[TaskEditor::CallOption]->isChecked())
-        openNumberPicker(txtTesto, nullptr);
-}
-
-void frmAtti::Sel(const QString &number)
-{
-    txtTesto->setText(number);
-}
+// --- Priority ----------------------------------------------------
 
 void frmAtti::udPri_Change(int step)
 {
@@ -247,7 +196,7 @@ void frmAtti::fill(const TaskEditor::Filling &f)
     }
     chkActive->setChecked(f.alarm);
     txtTesto->setText(f.text);
-    optCat[size_t(qBound(0, f.category, 3))]->setChecked(true);
+    chooseCategory(f.category);
     txtPri->setText(f.priority);
     chkEse->setChecked(f.done);
 }

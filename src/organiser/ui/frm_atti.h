@@ -6,9 +6,7 @@
 // back as it was, the editor staying open.
 
 #include "organiser/task_editor_rules.h"
-#include "organiser/ui/organiser_editor.h"
-
-#include <array>
+#include "organiser/ui/category_item_editor.h"
 
 class QCheckBox;
 class QDateEdit;
@@ -16,11 +14,10 @@ class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
-class QRadioButton;
 class QTimeEdit;
 class QToolButton;
 
-class frmAtti : public OrganiserEditor
+class frmAtti : public CategoryItemEditor
 {
     Q_OBJECT
 
@@ -33,31 +30,22 @@ public:
     void chkActive_Click();
     void pkData_Change();
     void pkOra_Change();
-    void optCat_Click(int index);
-    void pickNum_Click();
-    void txtTesto_DblClick();
     void udPri_Change(int step);
     void pOK_Click();
     void pAnnulla_Click();
     bool TuttoValido();
-    void Sel(const QString &number) override;
 
     // Fills the controls for a stored task (the edit command's steps 3 to 7).
     void fill(const TaskEditor::Filling &f);
     // The values of the controls.
     TaskEditor::Values values() const;
-    int selectedCategory() const;
 
     QGroupBox *FrameGenerale = nullptr;
     QLabel *Label4 = nullptr;
-    QLineEdit *txtTesto = nullptr;
-    QToolButton *pickNum = nullptr;
     QLabel *Label2 = nullptr;
     QLineEdit *txtPri = nullptr;
     QWidget *udPri = nullptr;
     QCheckBox *chkEse = nullptr;
-    QGroupBox *FrameTipo = nullptr;
-    std::array<QRadioButton *, 4> optCat{};
     QGroupBox *FrameDataOra = nullptr;
     QCheckBox *chkDataOra = nullptr;
     QDateEdit *pkData = nullptr;
@@ -68,5 +56,4 @@ public:
     QTimeEdit *pkOraA = nullptr;
     QPushButton *pOK = nullptr;
     QPushButton *pAnnulla = nullptr;
-
 };

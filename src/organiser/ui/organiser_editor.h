@@ -73,14 +73,17 @@ protected:
                             Qt::Orientation orientation);
     // Runs `handler` with the index of the group's option that becomes the
     // chosen one, whether the user or the program chooses it.
-    template <std::size_t N>
-    void onChosen(const std::array<QRadioButton *, N> &group, const std::function<void(int)> &handler)
+    template <class Group>
+    void onChosen(const Group &group, const std::function<void(int)> &handler)
     {
-        for (int i = 0; i < int(N); ++i)
-            connect(group[std::size_t(i)], &QRadioButton::toggled, this, [handler, i](bool on) {
+        int i = 0;
+        for (QRadioButton *option : group) {
+            connect(option, &QRadioButton::toggled, this, [handler, i](bool on) {
                 if (on)
                     handler(i);
             });
+            ++i;
+        }
     }
     // The editor's text box: its whole text is selected when it gets the
     // focus, and a double click runs `onDoubleClick` (when given).
