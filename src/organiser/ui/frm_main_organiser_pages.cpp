@@ -14,7 +14,6 @@
 #include "shell/view_code.h"
 
 #include <QAction>
-#include <QGroupBox>
 #include <QLabel>
 #include <QTreeWidget>
 
@@ -66,76 +65,26 @@ void frmMain::ShowOrgInfo()
 
 void frmMain::ShowOrg(const QString &kind)
 {
-    // 1. The page protocol.
-    List1->setVisible(false);
-    CurrentView = ViewOrg;
-    Form_Resize();
-    HideButtons();
-
-    // 2, 3. Refresh and the organiser buttons, all off but opening a file;
-    // opening and saving name the kind.
-    toolbarButton(4)->setVisible(true);
-    toolbarButton(4)->setEnabled(false);
-    for (int i = 31; i <= 37; ++i) {
-        toolbarButton(i)->setVisible(true);
-        toolbarButton(i)->setEnabled(false);
-    }
-    toolbarButton(34)->setEnabled(true);
-    const QString which = QStringLiteral(" (") + OrganiserPages::kindName(kind) + u')';
-    toolbarButton(34)->setToolTip(Txt(623) + which);
-    toolbarButton(35)->setToolTip(Txt(624) + which);
-
-    // 4. The list, sorted by its hidden date key, latest first.
-    ListProm->setVisible(true);
-    PageList::setColumns(ListProm, OrganiserList::itemColumns());
-    ListPromSort = Shell::ListSort{OrganiserList::SortColumn - 1, 1};
-
-    // 5. The tree and the panel.
-    Espandi(OrganiserPages::nodeOfKind(kind));
-    frameCal->setVisible(true);
+    // 1 to 5. The page, sorted by its hidden date key, latest first; opening
+    // and saving name the kind.
+    beginListPromPage(ViewOrg, OrganiserPages::nodeOfKind(kind),
+                      QStringLiteral(" (") + OrganiserPages::kindName(kind) + u')', OrganiserList::itemColumns(),
+                      Shell::ListSort{OrganiserList::SortColumn - 1, 1});
 
     // 6. Read, or say that nothing is there.
-    if (Connected && !OrganiserLoaded && LinkIdle) {
-        readOrganiserIfDue();
-        frameCal->setEnabled(true);
-    } else if (!Connected && !OrganiserLoaded && OrganiserItems.at(0).Testo.isEmpty()) {
-        OrganiserList::addUnavailableRow(ListProm);
+    if (!readListPromSource(readOrganiserIfDue))
         return;
-    }
 
-    // 7. The rows.
-    const QList<OrganiserPages::ListRow> rows = OrganiserPages::itemRows(kind);
-    ListProm->setUpdatesEnabled(false);
-    for (const OrganiserPages::ListRow &row : rows)
-        OrganiserList::addRow(ListProm, row);
-    applyListPromSort();
-    OrganiserList::widenToContents(ListProm);
-    ListProm->setUpdatesEnabled(true);
-
-    // 8 to 10. The commands that apply.
-    menuItem(QStringLiteral("mnuCNuovo"))->setEnabled(true);
-    if (ListProm->topLevelItemCount() >= 1) {
-        frameCal->setEnabled(true);
-        QTreeWidgetItem *first = ListProm->topLevelItem(0);
-        ListProm->clearSelection();
-        ListProm->setCurrentItem(first);
-        first->setSelected(true);
-        for (int i : {32, 33, 37, 35})
-            toolbarButton(i)->setEnabled(true);
+    // 7 to 10. The rows and the commands that apply.
+    if (showListPromRows(OrganiserPages::itemRows(kind))) {
         menuItem(QStringLiteral("mnuCEdit"))->setEnabled(true);
         menuItem(QStringLiteral("mnuCDel"))->setEnabled(true);
-        if (Connected)
-            toolbarButton(36)->setEnabled(true);
     }
-    toolbarButton(31)->setEnabled(true);
-    toolbarButton(4)->setEnabled(true);
 
     // 11. On this page only the toolbar saves, sends and prints.
     for (const char *name : {"mnuCAtt", "mnuCSalva", "mnuCInvia", "mnuCStampa"})
         menuItem(QString::fromLatin1(name))->setEnabled(false);
 
     // 12, 13. The count.
-    sbarPanel(5)->setText(OrganiserPages::itemStatusText(kind, ListProm->topLevelItemCount()));
-    placeStatusBarItems();
-    ListProm->viewport()->update();
+    endListPromPage(OrganiserPages::itemStatusText(kind, ListProm->topLevelItemCount()));
 }

@@ -16,6 +16,7 @@
 #include "organiser/ui/frm_cal.h"
 #include "organiser/ui/organiser_list.h"
 #include "shell/list_rules.h"
+#include "shell/ui/page_list.h"
 #include "shell/ui/forms.h"
 #include "shell/view_code.h"
 #include "shell/virtual_keys.h"
@@ -103,17 +104,18 @@ void frmMain::applyListPromSort()
     ListProm->header()->setSortIndicator(shown, order);
 }
 
-// --- The reminder list -----------------------------------------------------------
+// --- The pages of ListProm ------------------------------------------------------
 
-void frmMain::ShowCalendario()
+void frmMain::beginListPromPage(quint8 view, const QString &node, const QString &fileTipSuffix,
+                                const QList<PageList::Column> &columns, const Shell::ListSort &sort)
 {
-    // 1. The page protocol; the calendar window stays (the view is the reminder list's).
+    // The page protocol; the calendar window stays.
     List1->setVisible(false);
-    CurrentView = ViewCalendario;
+    CurrentView = view;
     Form_Resize();
     HideButtons();
 
-    // 2. Refresh and the reminder buttons, all off but opening a file.
+    // Refresh and the organiser buttons, all off but opening a file.
     toolbarButton(4)->setVisible(true);
     toolbarButton(4)->setEnabled(false);
     for (int i = 31; i <= 37; ++i) {
@@ -121,64 +123,90 @@ void frmMain::ShowCalendario()
         toolbarButton(i)->setEnabled(false);
     }
     toolbarButton(34)->setEnabled(true);
-    toolbarButton(34)->setToolTip(Txt(623));
-    toolbarButton(35)->setToolTip(Txt(624));
+    toolbarButton(34)->setToolTip(Txt(623) + fileTipSuffix);
+    toolbarButton(35)->setToolTip(Txt(624) + fileTipSuffix);
 
-    // 3. The list: its columns, sorted by the first in the order the user left.
+    // The list, the tree and the panel.
     ListProm->setVisible(true);
-    PageList::setColumns(ListProm, OrganiserList::reminderColumns());
-    ListPromSort.key = 0;
-
-    // 4. The tree and the panel.
-    Espandi(QStringLiteral("CAL"));
+    PageList::setColumns(ListProm, columns);
+    ListPromSort = sort;
+    Espandi(node);
     frameCal->setVisible(true);
+}
 
-    // 5. Read the phone when its reminders were not read yet.
+bool frmMain::readListPromSource(const std::function<void()> &read)
+{
     if (Connected) {
         if (!OrganiserLoaded && LinkIdle) {
-            Modulo1::ReadReminders();
+            read();
             frameCal->setEnabled(true);
         }
     } else if (!OrganiserLoaded && OrganiserItems.at(0).Testo.isEmpty()) {
         OrganiserList::addUnavailableRow(ListProm);
-        return;
+        return false;
     }
+    return true;
+}
 
-    // 6. The rows.
+QTreeWidgetItem *frmMain::showListPromRows(const QList<OrganiserPages::ListRow> &rows)
+{
     ListProm->setUpdatesEnabled(false);
-    for (const OrganiserPages::ListRow &row : OrganiserPages::reminderRows())
+    for (const OrganiserPages::ListRow &row : rows)
         OrganiserList::addRow(ListProm, row);
     applyListPromSort();
     OrganiserList::widenToContents(ListProm);
     ListProm->setUpdatesEnabled(true);
 
-    // 7 to 9. The commands that apply.
+    // The commands for any row; a row's own follow on the first one.
     menuItem(QStringLiteral("mnuCNuovo"))->setEnabled(true);
-    const int rows = ListProm->topLevelItemCount();
-    if (rows >= 1) {
+    QTreeWidgetItem *first = ListProm->topLevelItem(0);
+    if (first) {
         frameCal->setEnabled(true);
-        QTreeWidgetItem *first = ListProm->topLevelItem(0);
         ListProm->clearSelection();
         ListProm->setCurrentItem(first);
         first->setSelected(true);
         for (int i : {32, 33, 37, 35})
             toolbarButton(i)->setEnabled(true);
+        if (Connected)
+            toolbarButton(36)->setEnabled(true);
+    }
+    toolbarButton(31)->setEnabled(true);
+    toolbarButton(4)->setEnabled(true);
+    return first;
+}
+
+void frmMain::endListPromPage(const QString &statusText)
+{
+    sbarPanel(5)->setText(statusText);
+    placeStatusBarItems();
+    ListProm->viewport()->update();
+}
+
+// --- The reminder list -----------------------------------------------------------
+
+void frmMain::ShowCalendario()
+{
+    // 1 to 4. The page, sorted by the first column in the order the user left.
+    beginListPromPage(ViewCalendario, QStringLiteral("CAL"), QString(), OrganiserList::reminderColumns(),
+                      Shell::ListSort{0, ListPromSort.order});
+
+    // 5. Read the phone when its reminders were not read yet.
+    if (!readListPromSource([] { Modulo1::ReadReminders(); }))
+        return;
+
+    // 6 to 9. The rows and the commands that apply.
+    if (QTreeWidgetItem *first = showListPromRows(OrganiserPages::reminderRows())) {
         for (const char *name : {"mnuCAtt", "mnuCEdit", "mnuCDel", "mnuCSalva"})
             menuItem(QString::fromLatin1(name))->setEnabled(true);
         if (Connected) {
-            toolbarButton(36)->setEnabled(true);
             menuItem(QStringLiteral("mnuCInvia"))->setEnabled(true);
             menuItem(QStringLiteral("mnuCStampa"))->setEnabled(true);
         }
         setAlarmCaptions(first);
     }
-    toolbarButton(31)->setEnabled(true);
-    toolbarButton(4)->setEnabled(true);
 
     // 10, 11. The count.
-    sbarPanel(5)->setText(OrganiserPages::reminderStatusText(rows));
-    placeStatusBarItems();
-    ListProm->viewport()->update();
+    endListPromPage(OrganiserPages::reminderStatusText(ListProm->topLevelItemCount()));
 }
 
 // --- The list's events ---------------------------------------------------------------

@@ -12,8 +12,10 @@
 
 #include <QHash>
 #include <QMainWindow>
+#include <QList>
 #include <QSet>
 #include <array>
+#include <functional>
 
 class QAction;
 class QCheckBox;
@@ -35,6 +37,12 @@ class QTreeWidget;
 class QTreeWidgetItem;
 namespace ContactDetails {
 struct Value;
+}
+namespace OrganiserPages {
+struct ListRow;
+}
+namespace PageList {
+struct Column;
 }
 namespace StatusTimer {
 struct TickPlan;
@@ -667,6 +675,19 @@ private:
     // list's events and header, set up by the constructor; its sort applied.
     void setUpOrganiser();
     void applyListPromSort();
+    // The steps the reminder list and the organiser lists share: the page
+    // begun in ListProm (the view; refresh and the organiser buttons, all
+    // off but opening a file, whose tooltip and saving's end in
+    // `fileTipSuffix`; the columns and their sort; the tree node; the
+    // calendar panel); the phone read with `read` when connected, idle and
+    // not read yet, or, disconnected with nothing loaded, the one row that
+    // says so (false); the rows shown, the first selected and the commands
+    // for rows enabled (the first row, or null); the count and the end.
+    void beginListPromPage(quint8 view, const QString &node, const QString &fileTipSuffix,
+                           const QList<PageList::Column> &columns, const Shell::ListSort &sort);
+    bool readListPromSource(const std::function<void()> &read);
+    QTreeWidgetItem *showListPromRows(const QList<OrganiserPages::ListRow> &rows);
+    void endListPromPage(const QString &statusText);
     // The alarm items' captions for the selected reminder row.
     void setAlarmCaptions(QTreeWidgetItem *row);
     // The address book's windows that lower floors open (addressbook/ui/
