@@ -17,6 +17,7 @@
 #include "shell/selected_entry.h"
 #include "shell/ui/drawn_icons.h"
 #include "shell/ui/forms.h"
+#include "shell/ui/page_list.h"
 #include "shell/view_code.h"
 
 #include <QAction>
@@ -27,25 +28,15 @@
 
 namespace {
 
-// The list emptied and made ready for a page: report view, header shown,
-// not sorted; `columns` are (key, caption, width in pixels).
-void prepareList(frmMain *w, const QList<std::tuple<QString, QString, int>> &columns)
+// The list emptied and made ready for a page: not sorted, with these
+// columns.
+void prepareList(frmMain *w, const QList<PageList::Column> &columns)
 {
     QTreeWidget *list = w->List1;
     list->setVisible(true);
-    list->clear();
     list->setSortingEnabled(false);
     w->setListSorting(false, w->listSort());
-    list->setColumnCount(int(columns.size()));
-    QStringList captions;
-    for (const auto &column : columns)
-        captions << std::get<1>(column);
-    list->setHeaderLabels(captions);
-    for (int i = 0; i < columns.size(); ++i) {
-        list->headerItem()->setData(i, frmMain::ColumnKeyRole, std::get<0>(columns.at(i)));
-        list->setColumnWidth(i, std::get<2>(columns.at(i)));
-    }
-    list->setHeaderHidden(false);
+    PageList::setColumns(list, columns);
 }
 
 QTreeWidgetItem *addRow(QTreeWidget *list, const QString &text, int image, const QString &key = QString())
@@ -64,7 +55,9 @@ void frmMain::ShowListFolder()
     Form_Resize();
     HideButtons();
     Espandi(QStringLiteral("LIST"));
-    prepareList(this, {{QString(), Txt(47), int(List1->width() / 1.5)}});
+    // One column, two thirds of the list wide.
+    prepareList(this, {{"", 47, 1}});
+    List1->setColumnWidth(0, int(List1->width() / 1.5));
     for (int kind = 0; kind < CallListCount; ++kind)
         addRow(List1, Txt(48 + kind), CallListPage::FolderImage, QStringLiteral("L%1").arg(kind));
 }
@@ -88,8 +81,7 @@ void frmMain::ShowList(int kind)
     toolbarButton(47)->setEnabled(false);
     Espandi(QStringLiteral("LIST_") + Modulo1::CallListStorageCode(kind));
 
-    prepareList(this, {{QStringLiteral("kNome"), Txt(6), CallsUi::pixelsOf(1800)},
-                       {QStringLiteral("kNum"), Txt(7), CallsUi::pixelsOf(1800)}});
+    prepareList(this, {{"kNome", 6, 1800}, {"kNum", 7, 1800}});
     if (!Connected && !CallListLoaded[size_t(kind)]) {
         addRow(List1, Txt(81), CallListPage::UnavailableImage);
         return;

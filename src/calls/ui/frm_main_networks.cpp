@@ -17,6 +17,7 @@
 #include "platform/user_prompts.h"
 #include "platform/vb.h"
 #include "shell/ui/drawn_icons.h"
+#include "shell/ui/page_list.h"
 #include "shell/view_code.h"
 #include "startup/signal_meter.h"
 #include "startup/ui/status_pictures.h"
@@ -49,16 +50,6 @@ int networkImage(quint8 status)
     }
 }
 
-void setColumns(QTreeWidget *list, const QStringList &captions, const QList<int> &twips)
-{
-    list->clear();
-    list->setColumnCount(int(captions.size()));
-    list->setHeaderLabels(captions);
-    list->setHeaderHidden(false);
-    for (int i = 0; i < twips.size(); ++i)
-        list->setColumnWidth(i, CallsUi::pixelsOf(twips.at(i)));
-}
-
 void showPreferredPosition(QTreeWidgetItem *row, const OperatorEntry &entry)
 {
     const bool empty = entry.Codice == EmptyOperatorCode;
@@ -80,8 +71,8 @@ void frmMain::ShowSelRete(int show)
     }
     CurrentView = ViewSelRete;
     SignalBox->setVisible(false);
-    setColumns(ListaRetiDisp, {QStringLiteral("Rete"), QStringLiteral("Codice")}, {1500, 800});
-    setColumns(ListaRetiPref, {QStringLiteral("#"), QStringLiteral("Rete"), QStringLiteral("Codice")}, {500, 1500, 800});
+    PageList::setColumns(ListaRetiDisp, {QStringLiteral("Rete"), QStringLiteral("Codice")}, {1500, 800});
+    PageList::setColumns(ListaRetiPref, {QStringLiteral("#"), QStringLiteral("Rete"), QStringLiteral("Codice")}, {500, 1500, 800});
     frameReti->setVisible(true);
     Form_Resize();
 

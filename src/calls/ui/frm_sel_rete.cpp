@@ -8,6 +8,7 @@
 #include "core/string_table.h"
 #include "platform/user_prompts.h"
 #include "platform/vb.h"
+#include "shell/main_layout.h"
 #include "shell/ui/drawn_icons.h"
 #include "shell/ui/frm_main.h"
 
@@ -57,7 +58,7 @@ void frmSelRete::Form_Load()
     ListaReti->clear();
     ListaReti->setColumnCount(2);
     ListaReti->setHeaderLabels({QStringLiteral("Rete"), QStringLiteral("Codice")});
-    ListaReti->setColumnWidth(0, CallsUi::pixelsOf(1500));
+    ListaReti->setColumnWidth(0, 1500 / Shell::TwipsPerPixel);
     if (!OperatorNamesLoaded)
         Modulo1::ReadOperatorNames();
     for (int i = 0; i < OperatorNames.size(); ++i) {

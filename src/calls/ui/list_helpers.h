@@ -14,7 +14,4 @@ QTreeWidgetItem *selectedRow(const QTreeWidget *list);
 // it was given: a name is not cut where the list has room.
 void fitColumns(QTreeWidget *list);
 
-// A width given in twips, in pixels (15 twips a pixel).
-constexpr int pixelsOf(int twips) { return twips / 15; }
-
 } // namespace CallsUi

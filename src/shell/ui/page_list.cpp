@@ -32,20 +32,40 @@ const QCollator &textCollator()
 
 } // namespace
 
+namespace {
+
+// Column `c` of a list emptied for new columns.
+void setColumn(QTreeWidget *list, int c, const QString &key, const QString &caption, int widthTwips, bool usersWidth)
+{
+    QTreeWidgetItem *header = list->headerItem();
+    header->setText(c, caption);
+    header->setData(c, frmMain::ColumnKeyRole, key);
+    ColumnFit::setUsersWidth(list, c, usersWidth);
+    list->setColumnHidden(c, widthTwips == 0);
+    if (widthTwips > 0)
+        list->setColumnWidth(c, Shell::toPixels(widthTwips));
+}
+
+} // namespace
+
 void setColumns(QTreeWidget *list, const QList<Column> &columns)
 {
     list->clear();
     list->setColumnCount(int(columns.size()));
-    QTreeWidgetItem *header = list->headerItem();
     for (int c = 0; c < int(columns.size()); ++c) {
         const Column &column = columns.at(c);
-        header->setText(c, column.headerText > 0 ? Txt(column.headerText) : QString());
-        header->setData(c, frmMain::ColumnKeyRole, QString::fromLatin1(column.key));
-        ColumnFit::setUsersWidth(list, c, column.usersWidth);
-        list->setColumnHidden(c, column.widthTwips == 0);
-        if (column.widthTwips > 0)
-            list->setColumnWidth(c, Shell::toPixels(column.widthTwips));
+        setColumn(list, c, QString::fromLatin1(column.key), column.headerText > 0 ? Txt(column.headerText) : QString(),
+                  column.widthTwips, column.usersWidth);
     }
+    list->setHeaderHidden(false);
+}
+
+void setColumns(QTreeWidget *list, const QStringList &captions, const QList<int> &widthsTwips)
+{
+    list->clear();
+    list->setColumnCount(int(captions.size()));
+    for (int c = 0; c < int(captions.size()); ++c)
+        setColumn(list, c, QString(), captions.at(c), widthsTwips.value(c), false);
     list->setHeaderHidden(false);
 }
 

@@ -8,6 +8,7 @@
 #include <QIcon>
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <QTreeWidgetItem>
 
 class QTreeWidget;
@@ -25,6 +26,9 @@ struct Column {
 // column narrower than its texts grows to them once the rows are in,
 // unless its width is the user's (ColumnFit).
 void setColumns(QTreeWidget *list, const QList<Column> &columns);
+// The same for columns without keys whose captions are the same in every
+// language: a caption and a width in twips each.
+void setColumns(QTreeWidget *list, const QStringList &captions, const QList<int> &widthsTwips);
 // The 1-based position of the column with this key; 0 when there is none.
 int columnOfKey(const QTreeWidget *list, const QString &key);
 
