@@ -15,6 +15,7 @@
 #include "platform/app_paths.h"
 #include "platform/control_library.h"
 #include "platform/user_prompts.h"
+#include "shell/main_layout.h"
 #include "shell/main_window_rules.h"
 #include "shell/ui/drawn_icons.h"
 #include "shell/ui/forms.h"
@@ -39,18 +40,13 @@
 
 namespace {
 
-constexpr int Twips = 15;
 // The PC page's folder list as designed (twips).
 constexpr int DesignFolderListWidth = 1836;
-int roundedPixels(double twips)
-{
-    return qRound(twips / Twips);
-}
 
 QLabel *label(QWidget *parent, int left, int top, int width, int height, const QString &text = {})
 {
     auto *l = new QLabel(text, parent);
-    l->setGeometry(roundedPixels(left), roundedPixels(top), roundedPixels(width), roundedPixels(height));
+    l->setGeometry(Shell::toPixels(left), Shell::toPixels(top), Shell::toPixels(width), Shell::toPixels(height));
     return l;
 }
 
@@ -60,7 +56,7 @@ QToolButton *button(QWidget *parent, const QString &name, int iconIndex, int lef
     b->setObjectName(name);
     b->setIcon(DrawnIcons::toolbarImage(iconIndex));
     b->setAutoRaise(true);
-    b->setGeometry(roundedPixels(left), roundedPixels(top), roundedPixels(width), roundedPixels(height));
+    b->setGeometry(Shell::toPixels(left), Shell::toPixels(top), Shell::toPixels(width), Shell::toPixels(height));
     return b;
 }
 
@@ -68,7 +64,7 @@ QFrame *box(QWidget *parent, const QString &name, int left, int top, int width, 
 {
     auto *f = new QFrame(parent);
     f->setObjectName(name);
-    f->setGeometry(roundedPixels(left), roundedPixels(top), roundedPixels(width), roundedPixels(height));
+    f->setGeometry(Shell::toPixels(left), Shell::toPixels(top), Shell::toPixels(width), Shell::toPixels(height));
     return f;
 }
 
@@ -80,7 +76,7 @@ frmLogo::frmLogo(QWidget *parent) : QDialog(parent)
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
     setWindowTitle(QStringLiteral("Logo"));
-    setFixedSize(roundedPixels(8385), roundedPixels(6990));
+    setFixedSize(Shell::toPixels(8385), Shell::toPixels(6990));
     buildControls();
 }
 
@@ -126,7 +122,7 @@ void frmLogo::buildControls()
 
     cmbLogo = new QComboBox(this);
     cmbLogo->setObjectName(QStringLiteral("cmbLogo"));
-    cmbLogo->setGeometry(roundedPixels(1815), roundedPixels(880), roundedPixels(1605), roundedPixels(315));
+    cmbLogo->setGeometry(Shell::toPixels(1815), Shell::toPixels(880), Shell::toPixels(1605), Shell::toPixels(315));
     cmbLogo->addItems({QStringLiteral("0-Logo"), QStringLiteral("1-Test")});
     cmbLogo->setCurrentIndex(-1);
     cmbLogo->hide();
@@ -152,7 +148,7 @@ void frmLogo::buildControls()
         labL[size_t(4 + 2 * row)] = path;
         auto *line = new QFrame(picLegenda[1]);
         line->setFrameShape(QFrame::HLine);
-        line->setGeometry(0, roundedPixels(top + 200), roundedPixels(2500), 1);
+        line->setGeometry(0, Shell::toPixels(top + 200), Shell::toPixels(2500), 1);
         for (int k = 0; k < 2; ++k) {
             const int index = 2 * row + k;
             QToolButton *b = button(picLegenda[1], QStringLiteral("imgButton%1").arg(index), k == 0 ? 4 : 6,
@@ -164,7 +160,7 @@ void frmLogo::buildControls()
 
     tabBrowser = new QTabBar(this);
     tabBrowser->setObjectName(QStringLiteral("tabBrowser"));
-    tabBrowser->setGeometry(roundedPixels(3675), roundedPixels(105), roundedPixels(4635), roundedPixels(3690));
+    tabBrowser->setGeometry(Shell::toPixels(3675), Shell::toPixels(105), Shell::toPixels(4635), Shell::toPixels(3690));
     tabBrowser->setExpanding(false);
     tabBrowser->setDrawBase(true);
     tabBrowser->addTab(QStringLiteral("Computer"));
@@ -189,11 +185,11 @@ void frmLogo::buildControls()
                              {QStringLiteral("*.gif"), pictureIcon},
                              {QStringLiteral("*.jpg"), pictureIcon}},
                             boxBrLogo[0]);
-    Browser->driveList()->setGeometry(0, 0, roundedPixels(1836), roundedPixels(315));
-    Browser->folderList()->setGeometry(0, roundedPixels(336), roundedPixels(1836), roundedPixels(540));
+    Browser->driveList()->setGeometry(0, 0, Shell::toPixels(1836), Shell::toPixels(315));
+    Browser->folderList()->setGeometry(0, Shell::toPixels(336), Shell::toPixels(1836), Shell::toPixels(540));
     ListLogo = Browser->fileList();
     ListLogo->setObjectName(QStringLiteral("ListLogo"));
-    ListLogo->setGeometry(roundedPixels(1920), 0, roundedPixels(3948), roundedPixels(1740));
+    ListLogo->setGeometry(Shell::toPixels(1920), 0, Shell::toPixels(3948), Shell::toPixels(1740));
     connect(Browser, &PcBrowser::folderChanged, this, &frmLogo::Dir1_Change);
     connect(Browser, &PcBrowser::itemClicked, this, [this] { ListLogo_ItemClick(); });
     connect(Browser, &PcBrowser::itemDoubleClicked, this, [this] { ListLogo_DblClick(); });
@@ -208,16 +204,16 @@ void frmLogo::buildControls()
 
     cmbImg = new QComboBox(this);
     cmbImg->setObjectName(QStringLiteral("cmbImg"));
-    cmbImg->setGeometry(roundedPixels(6090), roundedPixels(4935), roundedPixels(1170), roundedPixels(315));
+    cmbImg->setGeometry(Shell::toPixels(6090), Shell::toPixels(4935), Shell::toPixels(1170), Shell::toPixels(315));
     cmbImg->hide();
 
     SBar = new QStatusBar(this);
     SBar->setSizeGripEnabled(false);
-    SBar->setGeometry(0, roundedPixels(6660), roundedPixels(8385), roundedPixels(330));
+    SBar->setGeometry(0, Shell::toPixels(6660), Shell::toPixels(8385), Shell::toPixels(330));
     SBarPanel1 = new QLabel(SBar);
     SBar->addWidget(SBarPanel1, 1);
     PBarMain = new QProgressBar(this);
-    PBarMain->setGeometry(roundedPixels(4605), roundedPixels(6720), roundedPixels(2900), roundedPixels(240));
+    PBarMain->setGeometry(Shell::toPixels(4605), Shell::toPixels(6720), Shell::toPixels(2900), Shell::toPixels(240));
     PBarMain->setTextVisible(false);
     PBarMain->setValue(0);
 
@@ -228,7 +224,7 @@ void frmLogo::buildControls()
 
     FrameHide = new QFrame(this);
     FrameHide->setAutoFillBackground(true);
-    FrameHide->setGeometry(0, roundedPixels(6300), roundedPixels(1380), roundedPixels(330));
+    FrameHide->setGeometry(0, Shell::toPixels(6300), Shell::toPixels(1380), Shell::toPixels(330));
 }
 
 void frmLogo::Form_Load()
@@ -288,8 +284,8 @@ void frmLogo::InitLang()
 void frmLogo::fitSizeLegend()
 {
     // The two sizes stand after the longer caption, whatever the language.
-    const int captions = std::max({labL[1]->sizeHint().width(), labL[2]->sizeHint().width(), roundedPixels(1680)});
-    const int gap = roundedPixels(45);
+    const int captions = std::max({labL[1]->sizeHint().width(), labL[2]->sizeHint().width(), Shell::toPixels(1680)});
+    const int gap = Shell::toPixels(45);
     for (QLabel *caption : {labL[1], labL[2]})
         caption->resize(captions, caption->height());
     for (QLabel *size : {labDimR, labDim})
@@ -306,30 +302,30 @@ void frmLogo::placeByModel()
     QRect drop = picDrop->geometry();
     QRect tabs = tabBrowser->geometry();
     if (!flex) {
-        combo.moveLeft(drop.right() + 1 + roundedPixels(50));
-        tabs.moveTopLeft({combo.right() + 1 + roundedPixels(300), labL[0]->y()});
+        combo.moveLeft(drop.right() + 1 + Shell::toPixels(50));
+        tabs.moveTopLeft({combo.right() + 1 + Shell::toPixels(300), labL[0]->y()});
     } else {
-        drop.setHeight(roundedPixels(1300));
+        drop.setHeight(Shell::toPixels(1300));
         combo.setWidth(drop.width());
         combo.moveLeft(drop.left());
-        combo.moveTop(drop.top() - combo.height() - roundedPixels(100));
+        combo.moveTop(drop.top() - combo.height() - Shell::toPixels(100));
         QRect legend = picLegenda[1]->geometry();
-        legend.moveTop(drop.bottom() + 1 + roundedPixels(100));
+        legend.moveTop(drop.bottom() + 1 + Shell::toPixels(100));
         picLegenda[1]->setGeometry(legend);
-        tabs.moveTopLeft({combo.right() + 1 + roundedPixels(900), combo.top()});
+        tabs.moveTopLeft({combo.right() + 1 + Shell::toPixels(900), combo.top()});
     }
     cmbLogo->setGeometry(combo);
     picDrop->setGeometry(drop);
     // The strip reaches to the window's right and lower edges.
-    tabs.setWidth(width() - tabs.left() - roundedPixels(200));
-    tabs.setHeight(height() - tabs.top() - roundedPixels(800));
+    tabs.setWidth(width() - tabs.left() - Shell::toPixels(200));
+    tabs.setHeight(height() - tabs.top() - Shell::toPixels(800));
     tabBrowser->setGeometry(tabs);
     const int tabHeight = tabBrowser->sizeHint().height();
     tabBrowser->setFixedHeight(tabHeight);
     tabBrowser->setGeometry(tabs.left(), tabs.top(), tabs.width(), tabHeight);
     const QRect client(tabs.left(), tabs.top() + tabHeight, tabs.width(), tabs.height() - tabHeight);
     for (QFrame *page : boxBrLogo) {
-        page->setGeometry(client.adjusted(roundedPixels(50), roundedPixels(50), -roundedPixels(50), -roundedPixels(50)));
+        page->setGeometry(client.adjusted(Shell::toPixels(50), Shell::toPixels(50), -Shell::toPixels(50), -Shell::toPixels(50)));
         page->setFrameShape(QFrame::StyledPanel);
     }
 
@@ -343,18 +339,18 @@ void frmLogo::placeByModel()
     QComboBox *drive = Browser->driveList();
     QTreeWidget *dir = Browser->folderList();
     const int rowHeight = cmbImg->height();
-    const int folderWidth = std::max({roundedPixels(DesignFolderListWidth), picPreview[0]->width(), pageW / 2});
-    drive->setGeometry(0, previewBottom + (flex ? rowHeight + roundedPixels(60) : roundedPixels(100)), folderWidth,
+    const int folderWidth = std::max({Shell::toPixels(DesignFolderListWidth), picPreview[0]->width(), pageW / 2});
+    drive->setGeometry(0, previewBottom + (flex ? rowHeight + Shell::toPixels(60) : Shell::toPixels(100)), folderWidth,
                        drive->height());
-    dir->setGeometry(0, drive->y() + drive->height() + roundedPixels(100), drive->width(),
-                     pageH - (drive->y() + drive->height() + roundedPixels(100)) - 1);
-    ListLogo->setGeometry(dir->width() + roundedPixels(80), 0, pageW - dir->width() - roundedPixels(80) - 1, pageH - 1);
+    dir->setGeometry(0, drive->y() + drive->height() + Shell::toPixels(100), drive->width(),
+                     pageH - (drive->y() + drive->height() + Shell::toPixels(100)) - 1);
+    ListLogo->setGeometry(dir->width() + Shell::toPixels(80), 0, pageW - dir->width() - Shell::toPixels(80) - 1, pageH - 1);
 
     picPreview[1]->move(0, 1);
     if (flex) {
-        cmbImg->move(boxBrLogo[0]->x() + picPreview[0]->x(), boxBrLogo[0]->y() + previewBottom + roundedPixels(30));
-        pInviaLogo->setGeometry(cmbImg->x() + cmbImg->width() + roundedPixels(30), cmbImg->y(),
-                                picPreview[0]->width() - cmbImg->width() - roundedPixels(30), cmbImg->height());
+        cmbImg->move(boxBrLogo[0]->x() + picPreview[0]->x(), boxBrLogo[0]->y() + previewBottom + Shell::toPixels(30));
+        pInviaLogo->setGeometry(cmbImg->x() + cmbImg->width() + Shell::toPixels(30), cmbImg->y(),
+                                picPreview[0]->width() - cmbImg->width() - Shell::toPixels(30), cmbImg->height());
     }
 
     // The explorer control, on every model (its tab is removed on the older
@@ -370,9 +366,9 @@ void frmLogo::placeByModel()
         }
     }
     if (BV) {
-        const int top = picPreview[1]->y() + picPreview[1]->height() + cmbImg->height() + roundedPixels(80);
+        const int top = picPreview[1]->y() + picPreview[1]->height() + cmbImg->height() + Shell::toPixels(80);
         BV->widget()->setGeometry(picPreview[1]->x(), top, boxBrLogo[1]->width() - 2 * picPreview[1]->x(),
-                                  boxBrLogo[1]->height() - top - roundedPixels(40));
+                                  boxBrLogo[1]->height() - top - Shell::toPixels(40));
     }
 
     if (PhoneModel >= 19)

@@ -6,6 +6,7 @@
 
 #include "core/ui/desktop_windows.h"
 #include "media/ui/pc_browser.h"
+#include "shell/main_layout.h"
 #include "core/debug_log.h"
 
 #include <QApplication>
@@ -97,10 +98,9 @@ void frmLogo::ListLogo_DblClick()
 
 frmLogo::PreviewGeometry frmLogo::previewGeometry(const QString &caption, int w, int h)
 {
-    constexpr int Twips = 15;
     PreviewGeometry g;
-    const int imageW = (w + 2) * Twips;
-    const int imageH = (h + 2) * Twips;
+    const int imageW = Shell::toTwips(w + 2);
+    const int imageH = Shell::toTwips(h + 2);
     g.caption = caption + QStringLiteral(" (%1x%2)").arg(w).arg(h);
     g.width = imageW > 2000 ? imageW + 140 : 2100;
     g.height = imageH > 2000 ? imageH + 400 : 2100;
@@ -121,11 +121,11 @@ void frmLogo::ShowLogoPreview(const QString &path, const QString &name)
     const int h = preview.Image1->height() - 2;
     const PreviewGeometry g = previewGeometry(name.isEmpty() ? path : name, w, h);
     preview.setWindowTitle(g.caption);
-    Debug::LogDebug(QString(), (w + 2) * 15, (h + 2) * 15);
+    Debug::LogDebug(QString(), Shell::toTwips(w + 2), Shell::toTwips(h + 2));
     // The window's client area in twips holds the caption and frame too:
     // the picture sits in the middle of what is left.
-    preview.resize(qRound(g.width / 15.0) - 10, qRound(g.height / 15.0) - 30);
-    preview.Image1->move(qRound(g.imageLeft / 15.0), qRound(g.imageTop / 15.0));
+    preview.resize(Shell::toPixels(g.width) - 10, Shell::toPixels(g.height) - 30);
+    preview.Image1->move(qRound(g.imageLeft / Shell::TwipsPerPixel), qRound(g.imageTop / Shell::TwipsPerPixel));
     Modulo1::CenterForm(&preview);
     QApplication::processEvents();
     preview.exec();

@@ -19,6 +19,7 @@
 #include "obex/obex_state.h"
 #include "platform/app_paths.h"
 #include "platform/user_prompts.h"
+#include "shell/main_layout.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -259,7 +260,7 @@ void frmLogo::layoutPictures()
     ImgSkin->resize(screen.width, screen.height);
     ImgSkin->move(5, 2);
     picDrop->resize(screen.width + 12, screen.height + 12);
-    picLegenda[1]->move(picLegenda[1]->x(), picDrop->y() + picDrop->height() + qRound(100 / 15.0));
+    picLegenda[1]->move(picLegenda[1]->x(), picDrop->y() + picDrop->height() + Shell::toPixels(100));
 
     const double skinLeft = ImgSkin->x();
     const double skinTop = ImgSkin->y();
@@ -290,7 +291,7 @@ void frmLogo::layoutPictures()
     for (QLabel *element : ImgLogo)
         element->raise();
 
-    pRefresh->setGeometry(cmbLogo->x() + cmbLogo->width() + qRound(100 / 15.0), cmbLogo->y(), pRefresh->width(),
+    pRefresh->setGeometry(cmbLogo->x() + cmbLogo->width() + Shell::toPixels(100), cmbLogo->y(), pRefresh->width(),
                           cmbLogo->height());
     pRefresh->show();
 }

@@ -15,6 +15,7 @@
 #include "media/ui/pc_browser.h"
 #include "platform/app_paths.h"
 #include "platform/user_prompts.h"
+#include "shell/main_layout.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -66,13 +67,13 @@ void frmLogo::ShowLogo(bool rebuild)
             cmbLogo->addItems(LogoModels::slotNames(PhoneModel));
             cmbLogo->setCurrentIndex(-1);
         }
-        picDrop->resize(picDrop->width(), qRound(LogoModels::dropHeight(PhoneModel) / 15.0));
+        picDrop->resize(picDrop->width(), Shell::toPixels(LogoModels::dropHeight(PhoneModel)));
         labDimR->setText(LogoModels::requiredSize(PhoneModel, 0));
         labDimRTag_ = labDimR->text();
         ownSelection_ = true;
         cmbLogo->setCurrentIndex(LogoSlot < cmbLogo->count() ? LogoSlot : -1);
         ownSelection_ = false;
-        picLegenda[0]->move(picLegenda[0]->x(), picDrop->y() + picDrop->height() + qRound(200 / 15.0));
+        picLegenda[0]->move(picLegenda[0]->x(), picDrop->y() + picDrop->height() + Shell::toPixels(200));
     }
     for (QList<QLabel *> *set : {&ImgLogo, &ImgSfondo, &ImgSSaver}) {
         for (QLabel *element : *set)

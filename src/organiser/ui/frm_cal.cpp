@@ -5,6 +5,7 @@
 #include "core/ui/desktop_windows.h"
 #include "organiser/ui/organiser_editor.h"
 #include "platform/vb.h"
+#include "shell/main_layout.h"
 #include "shell/ui/drawn_icons.h"
 #include "shell/ui/forms.h"
 #include "shell/ui/frm_main.h"
@@ -15,9 +16,9 @@
 namespace {
 
 // The window's margins around the month view: 80 twips across, 300 down
-// (a title's worth), at 15 twips a pixel.
-constexpr int MarginWidth = 80 / 15;
-constexpr int MarginHeight = 300 / 15;
+// (a title's worth).
+constexpr int MarginWidth = 80 / Shell::TwipsPerPixel;
+constexpr int MarginHeight = 300 / Shell::TwipsPerPixel;
 
 } // namespace
 

@@ -9,6 +9,7 @@
 #include "organiser/organiser_items.h"
 #include "organiser/repeat_rules.h"
 #include "platform/user_prompts.h"
+#include "shell/main_layout.h"
 #include "shell/ui/forms.h"
 #include "shell/ui/frm_main.h"
 
@@ -133,7 +134,7 @@ void OrganiserEditor::openNumberPicker(QLineEdit *box, const QPoint *at)
 
 QPoint OrganiserEditor::belowBox(QLineEdit *box) const
 {
-    return box->mapToGlobal(QPoint(0, box->height() + 300 / 15));
+    return box->mapToGlobal(QPoint(0, box->height() + 300 / Shell::TwipsPerPixel));
 }
 
 bool OrganiserEditor::storeItem(const std::function<void(OrganiserItem &)> &fill,
