@@ -33,6 +33,11 @@
 #include "test_support.h"
 #include "window_texts.h"
 
+#include <QBuffer>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QMimeData>
+#include <QUrl>
 #include <QComboBox>
 #include <QDir>
 #include <QImage>
@@ -48,6 +53,8 @@
 #include <QTreeWidget>
 #include <QFile>
 #include <QTest>
+
+#include <memory>
 
 using LinkFixture::Kind;
 using MediaBench::Bench;
@@ -211,6 +218,78 @@ private slots:
         QVERIFY(w->SBarPanel1->text().contains(QStringLiteral("Screensaver")));
         QVERIFY(!w->SBarPanel1->text().contains(QStringLiteral("Logo")));
         close(w);
+    }
+
+    // A picture dropped on the drop area from the window's own list or from
+    // the desktop: the list's bitmaps and GIFs are shown, the desktop's PNG
+    // pictures too (the first file of a drop counts); any other kind is
+    // passed over, and a file that does not decode is named in the status
+    // bar by its name.
+    void droppedPicturesByWhereTheyComeFrom_data()
+    {
+        QTest::addColumn<bool>("fromDesktop");
+        QTest::addColumn<QStringList>("dropped");
+        QTest::addColumn<QString>("shownSize");
+        QTest::addColumn<QString>("status");
+        QTest::newRow("list bitmap") << false << QStringList{"c.bmp"} << "32x57" << "";
+        QTest::newRow("list gif") << false << QStringList{"a.gif"} << "1x1" << "";
+        QTest::newRow("list jpeg passed over") << false << QStringList{"b.jpg"} << "" << "";
+        QTest::newRow("list broken bitmap") << false << QStringList{"e.bmp"} << "" << "e.bmp";
+        QTest::newRow("desktop png") << true << QStringList{"d.png", "c.bmp"} << "20x10" << "";
+        QTest::newRow("desktop gif") << true << QStringList{"a.gif"} << "1x1" << "";
+        QTest::newRow("desktop jpeg passed over") << true << QStringList{"b.jpg", "c.bmp"} << "" << "";
+        QTest::newRow("desktop broken bitmap") << true << QStringList{"e.bmp"} << "" << "e.bmp";
+    }
+
+    void droppedPicturesByWhereTheyComeFrom()
+    {
+        QFETCH(bool, fromDesktop);
+        QFETCH(QStringList, dropped);
+        QFETCH(QString, shownSize);
+        QFETCH(QString, status);
+        QByteArray png;
+        {
+            QImage picture(20, 10, QImage::Format_RGB32);
+            picture.fill(Qt::white);
+            QBuffer buffer(&png);
+            QVERIFY(buffer.open(QIODevice::WriteOnly));
+            QVERIFY(picture.save(&buffer, "PNG"));
+        }
+        const QString folder = folderWith({{"c.bmp", PictureFiles::bitmapOfSize(290)},
+                                           {"a.gif", PictureFiles::animatedGif({10})},
+                                           {"b.jpg", QByteArray("not really")},
+                                           {"d.png", png},
+                                           {"e.bmp", QByteArray::fromHex("89504E470D0A1A0A")}});
+        frmLogo *w = open(1); // S35: the logo page
+        w->Browser->setPath(folder);
+        w->labDim->setText(QStringLiteral("none"));
+        w->SBarPanel1->clear();
+
+        std::unique_ptr<QMimeData> data;
+        if (fromDesktop) {
+            data = std::make_unique<QMimeData>();
+            QList<QUrl> urls;
+            for (const QString &name : dropped)
+                urls << QUrl::fromLocalFile(QDir(folder).filePath(name));
+            data->setUrls(urls);
+        } else {
+            const QList<QListWidgetItem *> items = w->ListLogo->findItems(dropped.first(), Qt::MatchExactly);
+            QCOMPARE(items.size(), 1);
+            w->ListLogo->setCurrentItem(items.first());
+            data.reset(PcBrowser::dragData(QDir(folder).filePath(dropped.first())));
+        }
+        const QPoint at = w->picDrop->rect().center();
+        QDragEnterEvent enter(at, Qt::CopyAction, data.get(), Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(w->picDrop, &enter);
+        QVERIFY(enter.isAccepted());
+        QDropEvent drop(QPointF(at), Qt::CopyAction, data.get(), Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(w->picDrop, &drop);
+
+        QCOMPARE(w->labDim->text(), shownSize.isEmpty() ? QStringLiteral("none") : shownSize);
+        if (status.isEmpty())
+            QVERIFY(w->SBarPanel1->text().isEmpty());
+        else
+            QCOMPARE(w->SBarPanel1->text(), Txt(26) + QStringLiteral(": ") + status);
     }
 
     void dropSendDeleteAndSave()

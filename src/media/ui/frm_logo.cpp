@@ -88,6 +88,15 @@ frmLogo::~frmLogo()
 
 void frmLogo::buildControls()
 {
+    buildLogoArea();
+    buildLogoCommands();
+    buildLegends();
+    buildBrowserPages();
+    buildStatusStrip();
+}
+
+void frmLogo::buildLogoArea()
+{
     // The instruction runs to the tab strip, in two lines.
     labL[0] = label(this, 90, 30, 3500, 480);
     labL[0]->setWordWrap(true);
@@ -107,7 +116,10 @@ void frmLogo::buildControls()
     ImgLogo.append(label(picDrop, 75, 180, 645, 435));
     ImgSkin = label(picDrop, 75, 30, 1515, 1200);
     ImgSkin->setObjectName(QStringLiteral("ImgSkin"));
+}
 
+void frmLogo::buildLogoCommands()
+{
     pAggLogo = button(this, QStringLiteral("pAggLogo"), 22, 1815, 555, 380, 300);
     pSalvaLogo = button(this, QStringLiteral("pSalvaLogo"), 4, 2225, 555, 380, 300);
     pCancLogo = button(this, QStringLiteral("pCancLogo"), 6, 2635, 555, 380, 300);
@@ -127,7 +139,10 @@ void frmLogo::buildControls()
     cmbLogo->setCurrentIndex(-1);
     cmbLogo->hide();
     connect(cmbLogo, &QComboBox::currentIndexChanged, this, [this] { cmbLogo_Click(); });
+}
 
+void frmLogo::buildLegends()
+{
     picLegenda[0] = box(this, QStringLiteral("picLegenda0"), 90, 1230, 3000, 560);
     labL[1] = label(picLegenda[0], 0, 0, 1668, 240);
     labL[2] = label(picLegenda[0], 0, 288, 1680, 240);
@@ -157,7 +172,10 @@ void frmLogo::buildControls()
             connect(b, &QToolButton::clicked, this, [this, index] { imgButton_Click(index); });
         }
     }
+}
 
+void frmLogo::buildBrowserPages()
+{
     tabBrowser = new QTabBar(this);
     tabBrowser->setObjectName(QStringLiteral("tabBrowser"));
     tabBrowser->setGeometry(Shell::toPixels(3675), Shell::toPixels(105), Shell::toPixels(4635), Shell::toPixels(3690));
@@ -172,7 +190,18 @@ void frmLogo::buildControls()
         tabBrowser->setCurrentIndex(index);
         tabBrowser_Click();
     });
+    buildComputerPage();
+    buildPhonePage();
 
+    // The kind of picture a send sets.
+    cmbImg = new QComboBox(this);
+    cmbImg->setObjectName(QStringLiteral("cmbImg"));
+    cmbImg->setGeometry(Shell::toPixels(6090), Shell::toPixels(4935), Shell::toPixels(1170), Shell::toPixels(315));
+    cmbImg->hide();
+}
+
+void frmLogo::buildComputerPage()
+{
     boxBrLogo[0] = box(this, QStringLiteral("boxBrLogo0"), 4095, 840, 4185, 1740);
     boxBrLogo[0]->hide();
     picPreview[0] = label(boxBrLogo[0], 0, 960, 1836, 780);
@@ -193,7 +222,11 @@ void frmLogo::buildControls()
     connect(Browser, &PcBrowser::folderChanged, this, &frmLogo::Dir1_Change);
     connect(Browser, &PcBrowser::itemClicked, this, [this] { ListLogo_ItemClick(); });
     connect(Browser, &PcBrowser::itemDoubleClicked, this, [this] { ListLogo_DblClick(); });
+}
 
+void frmLogo::buildPhonePage()
+{
+    // The explorer control comes in when the window is placed.
     boxBrLogo[1] = box(this, QStringLiteral("boxBrLogo1"), 210, 3885, 5685, 2325);
     boxBrLogo[1]->hide();
     picPreview[1] = label(boxBrLogo[1], 0, 420, 1600, 1300);
@@ -201,12 +234,10 @@ void frmLogo::buildControls()
     picPreview[1]->setFrameShadow(QFrame::Sunken);
     imgTest = label(picPreview[1], 30, 30, 1515, 1200);
     imgTest->setScaledContents(true);
+}
 
-    cmbImg = new QComboBox(this);
-    cmbImg->setObjectName(QStringLiteral("cmbImg"));
-    cmbImg->setGeometry(Shell::toPixels(6090), Shell::toPixels(4935), Shell::toPixels(1170), Shell::toPixels(315));
-    cmbImg->hide();
-
+void frmLogo::buildStatusStrip()
+{
     SBar = new QStatusBar(this);
     SBar->setSizeGripEnabled(false);
     SBar->setGeometry(0, Shell::toPixels(6660), Shell::toPixels(8385), Shell::toPixels(330));

@@ -24,6 +24,7 @@
 #include <QString>
 
 #include <array>
+#include <initializer_list>
 
 class AniGif;
 class PcBrowser;
@@ -38,6 +39,9 @@ class QStatusBar;
 class QTabBar;
 class QTimer;
 class QToolButton;
+namespace LogoModels {
+struct Screen;
+}
 
 class frmLogo : public QDialog
 {
@@ -144,16 +148,44 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // The controls, in the order they stack: the instruction and the drop
+    // area with the pictures in it; the slot commands and the slot list;
+    // the size legend of the logo page and the path legend of the picture
+    // page; the tab strip with the computer's and the phone's pages and the
+    // chooser of the kind of picture sent; the status bar, the progress bar, the animation timers and the cover
+    // shown while the window loads.
     void buildControls();
+    void buildLogoArea();
+    void buildLogoCommands();
+    void buildLegends();
+    void buildBrowserPages();
+    void buildComputerPage();
+    void buildPhonePage();
+    void buildStatusStrip();
     // The size captions and their values, placed for the language's captions.
     void fitSizeLegend();
     void placeByModel();
     void restoreMainWindow();
     void dropOnLogo(QDropEvent *event);
+    // Shows a dropped picture file, when its name ends in one of `kinds`
+    // (upper case), as SetLogo1 shows a picture; one that cannot be decoded
+    // is named in the status bar.
+    void showDroppedFile(const QString &file, const QString &name, std::initializer_list<QStringView> kinds);
     void showSlotPicture(const QImage &picture);
     void showTextInDropArea(const QString &text);
     QString statusOfSlot(int key) const;
+    // The picture page's steps: its controls for the phone's state (false
+    // when there is nothing to show: disconnected, nothing read), one
+    // picture kind's path, buttons and picture (0 logo, 1 wallpaper,
+    // 2 screensaver), the view chosen (stand-by or screensaver), the
+    // pictures placed on the stand-by screen.
+    bool showPicturePageControls();
+    void showPhonePicture(int kind, const LogoModels::Screen &screen);
+    void showChosenView();
     void layoutPictures();
+    // The labels of a picture kind's player (0 logo, 1 wallpaper, 2
+    // screensaver): its first frame, and the others of an animation.
+    QList<QLabel *> &picturesOfPlayer(int player);
 
     QImage logoPicture_;          // as loaded, untinted
     // Per player, the local copy (with its size and time) already refused

@@ -137,97 +137,113 @@ void frmLogo::ShowLogoX55(bool refresh)
 {
     if (!Modulo1::HasFlexMemory())
         return;
-    const LogoModels::Screen screen = LogoModels::screenOf(PhoneModel);
     // The view selector has two entries; a slot of the older page's list
     // beyond them is brought back to the stand-by view.
     if (LogoSlot > 1)
         LogoSlot = 0;
-
-    if (refresh) {
-        labL[0]->hide();
-        PicLogo->hide();
-        {
-            const QSignalBlocker quiet(cmbLogo);
-            cmbLogo->clear();
-            cmbLogo->addItems({QStringLiteral("Stand-by"), QStringLiteral("Screensaver")});
-            cmbLogo->setCurrentIndex(-1);
-        }
-        cmbLogo->setCurrentIndex(LogoSlot);
-        cmbLogo->show();
-        picLegenda[0]->hide();
-        picLegenda[1]->hide();
-        tabBrowser->hide();
-        boxBrLogo[0]->hide();
-        boxBrLogo[1]->hide();
-        cmbImg->hide();
-        pInviaLogo->hide();
-        if (!Connected) {
-            if (!LogoLoaded)
-                return;
-        } else {
-            tabBrowser->show();
-            const int k = tabBrowser->currentIndex() + 1;
-            boxBrLogo[size_t(2 - k)]->hide();
-            boxBrLogo[size_t(k - 1)]->show();
-            boxBrLogo[size_t(k - 1)]->raise();
-            if (k == 1)
-                Dir1_Change();
-            picLegenda[1]->show();
-            cmbImg->setCurrentIndex(0);
-            cmbImg->show();
-            cmbImg->raise();
-            pInviaLogo->show();
-            pInviaLogo->raise();
-            if (!LogoWindowReady)
-                FrameHide->raise();
-            if (!LogoLoaded && LinkIdle)
-                Modulo1::ReadFlexPictures();
-        }
-    }
+    if (refresh && !showPicturePageControls())
+        return;
 
     for (QToolButton *b : imgButton)
         b->hide();
-    const std::array<QList<QLabel *> *, 3> sets{&ImgLogo, &ImgSfondo, &ImgSSaver};
-    for (const KindRow &row : kindRows()) {
-        QList<QLabel *> &images = *sets[size_t(row.player)];
-        QLabel *pathLabel = labL[size_t(row.pathLabel)];
-        const QString path = PhonePictureFiles.*row.entry;
-        if (!path.isEmpty()) {
-            pathLabel->setText(path);
-            pathLabel->setToolTip(path);
-            imgButton[size_t(row.buttons)]->show();
-            imgButton[size_t(row.buttons + 1)]->show();
-            AniGif *player = GifPlayers[size_t(row.player)];
-            const QString local = PhonePictures::localFile(row.kind);
-            if (player && player->LoadGif(local, images, TimerGif[size_t(row.player)], false)) {
-                images.first()->setProperty("ownSize", QSize(images.first()->pixmap().size()));
-                player->Play();
-            } else if (player && player->refusedAsTooLarge()) {
-                // Shown neither as an animation nor as a still picture.
-                const QFileInfo copy(local);
-                const QString told = path + u'|' + QString::number(copy.size()) + u'|' + copy.lastModified().toString(Qt::ISODateWithMs);
-                if (toldTooLarge_[size_t(row.player)] != told) {
-                    toldTooLarge_[size_t(row.player)] = told;
-                    Prompts::MsgBox(Txt(PictureTooLargeText).replace(QStringLiteral("$F"), path), Prompts::Buttons::Ok,
-                                    Prompts::Icon::Warning, Modulo1::AppName());
-                }
-            } else {
-                const QImage still = decodePicture(local);
-                if (!still.isNull()) {
-                    images.first()->setPixmap(QPixmap::fromImage(still));
-                    images.first()->setProperty("ownSize", QSize(still.size()));
-                }
-            }
-        } else {
-            pathLabel->setText(Txt(874));
-            while (images.size() > 1)
-                delete images.takeLast();
-            const QPixmap none = stockPicture(row.kind == PhonePictures::Kind::Logo ? 5 : screen.blankPicture);
-            images.first()->setScaledContents(false);
-            images.first()->setPixmap(none);
-            images.first()->setProperty("ownSize", QSize(none.size()));
+    const LogoModels::Screen screen = LogoModels::screenOf(PhoneModel);
+    for (int kind = 0; kind < int(kindRows().size()); ++kind)
+        showPhonePicture(kind, screen);
+    showChosenView();
+    layoutPictures();
+}
+
+bool frmLogo::showPicturePageControls()
+{
+    labL[0]->hide();
+    PicLogo->hide();
+    {
+        const QSignalBlocker quiet(cmbLogo);
+        cmbLogo->clear();
+        cmbLogo->addItems({QStringLiteral("Stand-by"), QStringLiteral("Screensaver")});
+        cmbLogo->setCurrentIndex(-1);
+    }
+    cmbLogo->setCurrentIndex(LogoSlot);
+    cmbLogo->show();
+    picLegenda[0]->hide();
+    picLegenda[1]->hide();
+    tabBrowser->hide();
+    boxBrLogo[0]->hide();
+    boxBrLogo[1]->hide();
+    cmbImg->hide();
+    pInviaLogo->hide();
+    if (!Connected)
+        return LogoLoaded;
+    tabBrowser->show();
+    const int k = tabBrowser->currentIndex() + 1;
+    boxBrLogo[size_t(2 - k)]->hide();
+    boxBrLogo[size_t(k - 1)]->show();
+    boxBrLogo[size_t(k - 1)]->raise();
+    if (k == 1)
+        Dir1_Change();
+    picLegenda[1]->show();
+    cmbImg->setCurrentIndex(0);
+    cmbImg->show();
+    cmbImg->raise();
+    pInviaLogo->show();
+    pInviaLogo->raise();
+    if (!LogoWindowReady)
+        FrameHide->raise();
+    if (!LogoLoaded && LinkIdle)
+        Modulo1::ReadFlexPictures();
+    return true;
+}
+
+QList<QLabel *> &frmLogo::picturesOfPlayer(int player)
+{
+    return player == 0 ? ImgLogo : player == 1 ? ImgSfondo : ImgSSaver;
+}
+
+void frmLogo::showPhonePicture(int kind, const LogoModels::Screen &screen)
+{
+    const KindRow &row = kindRows()[size_t(kind)];
+    QList<QLabel *> &images = picturesOfPlayer(row.player);
+    QLabel *pathLabel = labL[size_t(row.pathLabel)];
+    const QString path = PhonePictureFiles.*row.entry;
+    if (path.isEmpty()) {
+        pathLabel->setText(Txt(874));
+        while (images.size() > 1)
+            delete images.takeLast();
+        const QPixmap none = stockPicture(row.kind == PhonePictures::Kind::Logo ? 5 : screen.blankPicture);
+        images.first()->setScaledContents(false);
+        images.first()->setPixmap(none);
+        images.first()->setProperty("ownSize", QSize(none.size()));
+        return;
+    }
+    pathLabel->setText(path);
+    pathLabel->setToolTip(path);
+    imgButton[size_t(row.buttons)]->show();
+    imgButton[size_t(row.buttons + 1)]->show();
+    AniGif *player = GifPlayers[size_t(row.player)];
+    const QString local = PhonePictures::localFile(row.kind);
+    if (player && player->LoadGif(local, images, TimerGif[size_t(row.player)], false)) {
+        images.first()->setProperty("ownSize", QSize(images.first()->pixmap().size()));
+        player->Play();
+    } else if (player && player->refusedAsTooLarge()) {
+        // Shown neither as an animation nor as a still picture.
+        const QFileInfo copy(local);
+        const QString told = path + u'|' + QString::number(copy.size()) + u'|' + copy.lastModified().toString(Qt::ISODateWithMs);
+        if (toldTooLarge_[size_t(row.player)] != told) {
+            toldTooLarge_[size_t(row.player)] = told;
+            Prompts::MsgBox(Txt(PictureTooLargeText).replace(QStringLiteral("$F"), path), Prompts::Buttons::Ok,
+                            Prompts::Icon::Warning, Modulo1::AppName());
+        }
+    } else {
+        const QImage still = decodePicture(local);
+        if (!still.isNull()) {
+            images.first()->setPixmap(QPixmap::fromImage(still));
+            images.first()->setProperty("ownSize", QSize(still.size()));
         }
     }
+}
+
+void frmLogo::showChosenView()
+{
     if (LogoSlot == 1) {
         if (GifPlayers[0])
             GifPlayers[0]->Pause();
@@ -246,11 +262,11 @@ void frmLogo::ShowLogoX55(bool refresh)
     for (QLabel *element : ImgSSaver)
         element->setVisible(LogoSlot == 1);
     // Only the shown frame of an animation is visible.
-    for (QList<QLabel *> *set : sets) {
-        for (qsizetype k = 1; k < set->size(); ++k)
-            set->at(k)->hide();
+    for (int player = 0; player < 3; ++player) {
+        const QList<QLabel *> &set = picturesOfPlayer(player);
+        for (qsizetype k = 1; k < set.size(); ++k)
+            set.at(k)->hide();
     }
-    layoutPictures();
 }
 
 void frmLogo::layoutPictures()

@@ -36,6 +36,8 @@
 #include <QTabBar>
 #include <QToolButton>
 
+#include <algorithm>
+
 QImage frmLogo::decodePicture(const QString &file)
 {
     QImageReader reader(file);
@@ -296,26 +298,22 @@ void frmLogo::SetLogo1(const QPixmap &picture)
 
 void frmLogo::SetLogo2(const QStringList &files)
 {
-    if (files.isEmpty())
-        return;
-    const QString file = files.first();
-    const QString kind = file.right(4).toUpper();
-    if (kind != u".BMP" && kind != u".GIF" && kind != u".PNG")
-        return;
-    const QImage picture = decodePicture(file);
-    if (picture.isNull()) {
-        SBarPanel1->setText(Txt(26) + QStringLiteral(": ") + QFileInfo(file).fileName());
-        return;
-    }
-    SetLogo1(QPixmap::fromImage(picture));
+    // A desktop drop may also bring a PNG picture (the window's own list
+    // shows none).
+    if (!files.isEmpty())
+        showDroppedFile(files.first(), QFileInfo(files.first()).fileName(), {u".BMP", u".GIF", u".PNG"});
 }
 
 void frmLogo::SetLogo3(const QString &name)
 {
+    showDroppedFile(QDir(Browser->path()).filePath(name), name, {u".BMP", u".GIF"});
+}
+
+void frmLogo::showDroppedFile(const QString &file, const QString &name, std::initializer_list<QStringView> kinds)
+{
     const QString kind = name.right(4).toUpper();
-    if (kind != u".BMP" && kind != u".GIF")
+    if (std::find(kinds.begin(), kinds.end(), QStringView(kind)) == kinds.end())
         return;
-    const QString file = QDir(Browser->path()).filePath(name);
     const QImage picture = decodePicture(file);
     if (picture.isNull()) {
         SBarPanel1->setText(Txt(26) + QStringLiteral(": ") + name);

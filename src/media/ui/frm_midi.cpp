@@ -74,9 +74,32 @@ frmMidi::frmMidi(QWidget *parent) : QDialog(parent)
     setObjectName(QStringLiteral("frmMidi"));
     setModal(true);
     setAcceptDrops(true);
-    QStyle *s = style();
 
-    // The slot area: the boxes are placed by Form_Load.
+    buildSlotArea();
+    QLayout *slotRow = buildSlotCommands();
+    buildBrowser();
+
+    // How to use the window.
+    labInfo = new QLabel(this);
+    labInfo->setObjectName(QStringLiteral("labInfo"));
+    labInfo->setWordWrap(true);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(12, 12, 12, 12);
+    layout->setSpacing(8);
+    layout->addWidget(Frame2);
+    layout->addLayout(slotRow);
+    layout->addWidget(Frame1, 1);
+    layout->addWidget(labInfo);
+    resize(560, 500);
+
+    connectControls();
+    Form_Load();
+}
+
+void frmMidi::buildSlotArea()
+{
+    // The boxes are placed by Form_Load.
     Frame2 = new QGroupBox(this);
     Frame2->setObjectName(QStringLiteral("Frame2"));
     Frame2->setAcceptDrops(true);
@@ -101,6 +124,11 @@ frmMidi::frmMidi(QWidget *parent) : QDialog(parent)
         labMid[b]->hide();
     }
     picMidBase = DrawnIcons::treeImage(10).pixmap(40, 40);
+}
+
+QLayout *frmMidi::buildSlotCommands()
+{
+    QStyle *s = style();
 
     Label1 = new QLabel(this);
     Label1->setObjectName(QStringLiteral("Label1"));
@@ -120,8 +148,12 @@ frmMidi::frmMidi(QWidget *parent) : QDialog(parent)
     slotRow->addStretch(1);
     for (QToolButton *b : {pPlay, pStop, pDel, pSave})
         slotRow->addWidget(b);
+    return slotRow;
+}
 
-    // The browser of "*.mid" files.
+void frmMidi::buildBrowser()
+{
+    QStyle *s = style();
     Frame1 = new QGroupBox(QStringLiteral("Browser"), this);
     Frame1->setObjectName(QStringLiteral("Frame1"));
     Browser = new PcBrowser({{QStringLiteral("*.mid"), DrawnIcons::treeImage(10)}}, Frame1);
@@ -146,20 +178,10 @@ frmMidi::frmMidi(QWidget *parent) : QDialog(parent)
     browser->setColumnStretch(0, 1);
     browser->setColumnStretch(1, 1);
     browser->setRowStretch(1, 1);
+}
 
-    labInfo = new QLabel(this);
-    labInfo->setObjectName(QStringLiteral("labInfo"));
-    labInfo->setWordWrap(true);
-
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(12, 12, 12, 12);
-    layout->setSpacing(8);
-    layout->addWidget(Frame2);
-    layout->addLayout(slotRow);
-    layout->addWidget(Frame1, 1);
-    layout->addWidget(labInfo);
-    resize(560, 500);
-
+void frmMidi::connectControls()
+{
     connect(pPlay, &QToolButton::clicked, this, &frmMidi::pPlay_Click);
     connect(pStop, &QToolButton::clicked, this, &frmMidi::pStop_Click);
     connect(pDel, &QToolButton::clicked, this, &frmMidi::pDel_Click);
@@ -169,8 +191,6 @@ frmMidi::frmMidi(QWidget *parent) : QDialog(parent)
     connect(Browser, &PcBrowser::driveChanging, this, &frmMidi::Drive2_Change);
     connect(Browser, &PcBrowser::folderChanged, this, &frmMidi::Dir2_Change);
     connect(Browser, &PcBrowser::itemClicked, this, &frmMidi::ListMidi_ItemClick);
-
-    Form_Load();
 }
 
 frmMidi::~frmMidi() = default;

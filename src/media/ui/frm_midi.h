@@ -25,6 +25,7 @@
 class PcBrowser;
 class QComboBox;
 class QGroupBox;
+class QLayout;
 class QLabel;
 class QListWidget;
 class QToolButton;
@@ -124,6 +125,14 @@ protected:
     void dropEvent(QDropEvent *event) override;
 
 private:
+    // The controls: the slot area with its boxes and their labels; the
+    // selected slot's number and its commands (their row returned); the
+    // browser of "*.mid" files with its own commands; then every click
+    // and browser event connected to its handler.
+    void buildSlotArea();
+    QLayout *buildSlotCommands();
+    void buildBrowser();
+    void connectControls();
     void setBoxColour(int index, const QColor &colour);
     // The selected slot's phone index; -1 when the phone has no such slot.
     int selectedIndex() const;
