@@ -8,9 +8,6 @@ namespace AddressBookPrintout {
 
 namespace {
 
-enum Colour { Black = 0, DarkBlue = 1, Blue = 9, Red = 12 };
-const QString TitleFont = QStringLiteral("Arial");
-const QString RowFont = QStringLiteral("Courier New");
 const QString Crlf = QStringLiteral("\r\n");
 
 } // namespace
@@ -73,24 +70,24 @@ QList<QList<PrintRun>> batches(const QList<AddressBookEntry> &contacts, bool red
 {
     QList<QList<PrintRun>> out;
     QList<PrintRun> batch;
-    batch.append({Crlf + appName + QStringLiteral(" - ") + Txt(131) + Crlf, Blue, TitleFont, 10, true});
+    batch.append({Crlf + appName + QStringLiteral(" - ") + Txt(131) + Crlf, PrintRuns::LightBlue, PrintRuns::TitleFont, 10, true});
     batch.append({Txt(21) + QString::number(contacts.size()) + QStringLiteral("/")
                       + QString::number(AddressBookCapacity) + Crlf + Crlf,
-                  DarkBlue, TitleFont, 9, false});
+                  PrintRuns::Blue, PrintRuns::TitleFont, 9, false});
     int held = int(batch.size());
     bool holdsContent = true;
     for (const AddressBookEntry &c : contacts) {
-        batch.append({headingLine(c) + Crlf, redVip && c.VIP ? Red : DarkBlue, RowFont, 8, false});
+        batch.append({headingLine(c) + Crlf, redVip && c.VIP ? PrintRuns::LightRed : PrintRuns::Blue, PrintRuns::ListFont, 8, false});
         ++held;
         for (const auto &[label, value] : printedFields(c)) {
-            batch.append({fieldLine(label, value) + Crlf, Black, RowFont, 8, false});
+            batch.append({fieldLine(label, value) + Crlf, PrintRuns::Black, PrintRuns::ListFont, 8, false});
             ++held;
         }
         holdsContent = true;
         if (held > BatchRuns) {
             out.append(batch);
             // The next batch starts on its own page with an empty line.
-            batch = {PrintRun{Crlf, Black, RowFont, 8, false}};
+            batch = {PrintRun{Crlf, PrintRuns::Black, PrintRuns::ListFont, 8, false}};
             held = 0;
             holdsContent = false;
         }

@@ -7,7 +7,7 @@
 // order and name.
 
 #include "addressbook/address_book.h"
-#include "organiser/organiser_printout.h"
+#include "printing/print_run.h"
 
 #include <QList>
 #include <QString>

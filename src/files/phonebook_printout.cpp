@@ -12,11 +12,6 @@ namespace {
 constexpr int LocationWidth = 4;
 constexpr int NameWidth = 32;
 
-QString padded(const QString &text, int width)
-{
-    return text.leftJustified(width, u' ');
-}
-
 void addUsedVipEntries(QList<PhonebookEntry> &rows, int memory)
 {
     for (int location = 1; location <= Modulo1::PbLastLocation(memory); ++location) {
@@ -86,12 +81,12 @@ void QSort(QList<PhonebookEntry> &rows, int first, int last, int mode)
 
 QString memoryRow(const PhonebookEntry &row)
 {
-    return row.Pos.rightJustified(LocationWidth, u' ') + QString(6, u' ') + padded(row.Nome, NameWidth) + row.Numero;
+    return row.Pos.rightJustified(LocationWidth, u' ') + QString(6, u' ') + PrintRuns::padded(row.Nome, NameWidth) + row.Numero;
 }
 
 QString allRow(const PhonebookEntry &row)
 {
-    return u' ' + padded(row.Nome, NameWidth) + row.Numero;
+    return u' ' + PrintRuns::padded(row.Nome, NameWidth) + row.Numero;
 }
 
 QList<PrintRun> compose(int entry, QList<PhonebookEntry> rows, int sort, bool redVip, const QString &appName)
@@ -103,22 +98,22 @@ QList<PrintRun> compose(int entry, QList<PhonebookEntry> rows, int sort, bool re
     const QString crlf = QStringLiteral("\r\n");
     QList<PrintRun> runs;
     if (all) {
-        runs.append({appName + Txt(23) + crlf, Blue, TitleFont, 10, true});
-        runs.append({Txt(21) + QString::number(rows.size()) + crlf + crlf, DarkBlue, TitleFont, 9, false});
-        runs.append({Txt(24) + crlf, DarkGreen, RowFont, 8, true});
+        runs.append({appName + Txt(23) + crlf, PrintRuns::LightBlue, PrintRuns::TitleFont, 10, true});
+        runs.append({Txt(21) + QString::number(rows.size()) + crlf + crlf, PrintRuns::Blue, PrintRuns::TitleFont, 9, false});
+        runs.append({Txt(24) + crlf, PrintRuns::Green, PrintRuns::ListFont, 8, true});
     } else {
-        runs.append({appName + Txt(20) + PbMemoryNames.value(entry) + crlf, Blue, TitleFont, 10, true});
+        runs.append({appName + Txt(20) + PbMemoryNames.value(entry) + crlf, PrintRuns::LightBlue, PrintRuns::TitleFont, 10, true});
         const QString count = entry == EntryVip
             ? QString::number(rows.size())
             : QString::number(PbUsed[entry]) + u'/' + QString::number(PbCapacity[entry]);
-        runs.append({Txt(21) + count + crlf + crlf, DarkBlue, TitleFont, 9, false});
-        runs.append({Txt(22) + crlf, DarkGreen, RowFont, 8, true});
+        runs.append({Txt(21) + count + crlf + crlf, PrintRuns::Blue, PrintRuns::TitleFont, 9, false});
+        runs.append({Txt(22) + crlf, PrintRuns::Green, PrintRuns::ListFont, 8, true});
     }
     for (const PhonebookEntry &row : std::as_const(rows)) {
         if (row.Pos.isEmpty())
             continue;
-        const int colour = redVip && row.VIP ? Red : Black;
-        runs.append({(all ? allRow(row) : memoryRow(row)) + crlf, colour, RowFont, 8, false});
+        const int colour = redVip && row.VIP ? PrintRuns::LightRed : PrintRuns::Black;
+        runs.append({(all ? allRow(row) : memoryRow(row)) + crlf, colour, PrintRuns::ListFont, 8, false});
     }
     return runs;
 }

@@ -4,8 +4,8 @@
 // VIP contacts' numbers) or every used location of the four memories.
 // The print window appends the runs to its rich-text box and prints it.
 
-#include "organiser/organiser_printout.h"
 #include "phonebook/phonebook_store.h"
+#include "printing/print_run.h"
 
 #include <QList>
 #include <QString>
@@ -18,9 +18,6 @@ enum Entry { EntrySim = 0, EntryFixedDialling = 1, EntryPhone = 2, EntryOwnNumbe
              EntryAddressBook = 5, EntryAll = 6 };
 // The sort options: 0 memory location (no sort), 1 name, 2 number.
 enum Sort { ByLocation = 0, ByName = 1, ByNumber = 2 };
-enum Colour { Black = 0, DarkBlue = 1, DarkGreen = 2, Blue = 9, Red = 12 };
-inline const QString TitleFont = QStringLiteral("Arial");
-inline const QString RowFont = QStringLiteral("Courier New");
 
 // The rows of an entry, unsorted: a memory's every location (free ones
 // too); the VIP list and "All" only used locations, as many as there are.

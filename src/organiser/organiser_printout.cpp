@@ -14,7 +14,7 @@ namespace {
 
 const QString Crlf = QStringLiteral("\r\n");
 
-PrintRun run(const QString &text, int colour = Black, bool bold = false, const QString &font = ListFont, int points = 8)
+PrintRun run(const QString &text, int colour = PrintRuns::Black, bool bold = false, const QString &font = PrintRuns::ListFont, int points = 8)
 {
     return PrintRun{text, colour, font, points, bold};
 }
@@ -35,14 +35,14 @@ QString summaryOf(const OrganiserItem &item)
 
 void appendEvent(QList<PrintRun> &runs, const OrganiserItem &item)
 {
-    runs << run(padded(typeName(item.Categoria), 15), Red, true);
-    runs << run(summaryOf(item) + Crlf, Black, true);
+    runs << run(PrintRuns::padded(typeName(item.Categoria), 15), PrintRuns::Red, true);
+    runs << run(summaryOf(item) + Crlf, PrintRuns::Black, true);
     if (!vb::Trim(item.Luogo).isEmpty()) {
         const QString label = Txt(847);
         runs << run(QString(label).remove(u':') + QString(qMax(0, 16 - int(label.size())), u' ') + item.Luogo + Crlf);
     }
     const QString repeatLabel = vb::Trim(item.DescRicorrenza);
-    runs << run(padded(repeatLabel, 15));
+    runs << run(PrintRuns::padded(repeatLabel, 15));
     QString when = dateTimeText(item.Inizio);
     if (item.Fine.Stamp == item.Inizio.Stamp)
         when += QString(19, u' ');
@@ -52,16 +52,16 @@ void appendEvent(QList<PrintRun> &runs, const OrganiserItem &item)
     if (!vb::Trim(item.Ricorrenza).isEmpty()) {
         const QString end = repeatText(item.Ricorrenza);
         if (!end.isEmpty())
-            runs << run(padded(Txt(567), 15) + end + Crlf);
+            runs << run(PrintRuns::padded(Txt(567), 15) + end + Crlf);
     }
     runs << run(Crlf);
 }
 
 void appendTask(QList<PrintRun> &runs, const OrganiserItem &item)
 {
-    runs << run(padded(typeName(item.Categoria), 15), Red, true);
-    runs << run(summaryOf(item) + Crlf, Black, true);
-    runs << run(padded(Txt(864) + u' ' + QString::number(item.Priorita), 15));
+    runs << run(PrintRuns::padded(typeName(item.Categoria), 15), PrintRuns::Red, true);
+    runs << run(summaryOf(item) + Crlf, PrintRuns::Black, true);
+    runs << run(PrintRuns::padded(Txt(864) + u' ' + QString::number(item.Priorita), 15));
     runs << run(dateTimeText(item.Inizio));
     if (item.Stato == u"COMPLETED")
         runs << run(QStringLiteral("   ") + Txt(865) + QStringLiteral(": ") + dateTimeText(item.Completato));
@@ -70,21 +70,16 @@ void appendTask(QList<PrintRun> &runs, const OrganiserItem &item)
 
 void appendNote(QList<PrintRun> &runs, const OrganiserItem &item)
 {
-    runs << run(item.Classe == u"CONFIDENTIAL" ? u'(' + Txt(866) + QStringLiteral(") ") : QString(), LightRed, true);
-    runs << run(item.Testo + Crlf, Black, true);
-    runs << run(padded(Txt(867), 20));
+    runs << run(item.Classe == u"CONFIDENTIAL" ? u'(' + Txt(866) + QStringLiteral(") ") : QString(), PrintRuns::LightRed, true);
+    runs << run(item.Testo + Crlf, PrintRuns::Black, true);
+    runs << run(PrintRuns::padded(Txt(867), 20));
     runs << run(dateTimeText(item.Creato) + Crlf);
-    runs << run(padded(Txt(868), 20));
+    runs << run(PrintRuns::padded(Txt(868), 20));
     runs << run(dateTimeText(item.Modificato) + Crlf);
     runs << run(Crlf);
 }
 
 } // namespace
-
-QString padded(const QString &text, int width)
-{
-    return text.size() >= width ? text : text + QString(width - text.size(), u' ');
-}
 
 QString dateTimeText(const OrgDateTime &d)
 {
@@ -122,9 +117,9 @@ QString repeatText(const QString &rule)
 QList<PrintRun> reminderList(const QList<ReminderLine> &rows, const QString &appName, bool wingdings)
 {
     QList<PrintRun> runs;
-    runs << run(appName + Txt(632) + Crlf, LightBlue, true, TitleFont, 10);
-    runs << run(Crlf + Txt(633) + Crlf, Green, true);
-    const QString markFont = wingdings ? MarkFont : ListFont;
+    runs << run(appName + Txt(632) + Crlf, PrintRuns::LightBlue, true, PrintRuns::TitleFont, 10);
+    runs << run(Crlf + Txt(633) + Crlf, PrintRuns::Green, true);
+    const QString markFont = wingdings ? MarkFont : PrintRuns::ListFont;
     for (const ReminderLine &row : rows) {
         runs << run(QStringLiteral("    ") + row.slot + u' ');
         // Only blanks count as empty: a Stamp of other characters (NUL
@@ -132,9 +127,9 @@ QList<PrintRun> reminderList(const QList<ReminderLine> &rows, const QString &app
         const bool active = row.index >= 0 && row.index < OrganiserItems.size()
             && !vb::Trim(OrganiserItems.at(row.index).Allarme.Stamp).isEmpty();
         if (active)
-            runs << PrintRun{wingdings ? QStringLiteral("P") : QStringLiteral("v"), LightGreen, markFont, 8, true};
+            runs << PrintRun{wingdings ? QStringLiteral("P") : QStringLiteral("v"), PrintRuns::LightGreen, markFont, 8, true};
         else
-            runs << PrintRun{wingdings ? QStringLiteral("O") : QStringLiteral(" "), LightRed, markFont, 8, true};
+            runs << PrintRun{wingdings ? QStringLiteral("O") : QStringLiteral(" "), PrintRuns::LightRed, markFont, 8, true};
         runs << run(QStringLiteral("    ") + row.text + QString(qMax(0, 35 - int(row.text.size())), u' ') + row.date
                     + QStringLiteral("   ") + row.type + Crlf);
     }
@@ -144,7 +139,7 @@ QList<PrintRun> reminderList(const QList<ReminderLine> &rows, const QString &app
 QList<PrintRun> organiserItems(const QString &kind, const QString &appName, const QString &nodeCaption)
 {
     QList<PrintRun> runs;
-    runs << run(appName + QStringLiteral("  -  ") + nodeCaption + Crlf + Crlf, LightBlue, true, TitleFont, 10);
+    runs << run(appName + QStringLiteral("  -  ") + nodeCaption + Crlf + Crlf, PrintRuns::LightBlue, true, PrintRuns::TitleFont, 10);
     for (int i = 1; i < OrganiserItems.size(); ++i) {
         const OrganiserItem &item = OrganiserItems.at(i);
         if (item.Tipo != kind)

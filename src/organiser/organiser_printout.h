@@ -3,32 +3,18 @@
 // as the page shows it, and the appointments, tasks or notes of one kind.
 // The window appends the runs to its rich-text box and prints the box.
 //
-// Every row is in "Courier New" 8 point, so that the blanks that fill the
-// columns line them up; titles in "Arial" 10 point. Colours are indices of
-// the classic 16-colour palette: 0 black, 2 green, 4 red, 9 light blue,
-// 10 light green, 12 light red.
+// Every row is in the list font, so that the blanks that fill the columns
+// line them up; titles in the title font, 10 point.
 
 #include "organiser/organiser_items.h"
+#include "printing/print_run.h"
 
 #include <QList>
 #include <QString>
 
-struct PrintRun
-{
-    QString text;
-    int colour = 0;
-    QString font;
-    int points = 8;
-    bool bold = false;
-
-    friend bool operator==(const PrintRun &, const PrintRun &) = default;
-};
-
 namespace OrganiserPrintout {
 
-enum Colour { Black = 0, Green = 2, Red = 4, LightBlue = 9, LightGreen = 10, LightRed = 12 };
-inline const QString TitleFont = QStringLiteral("Arial");
-inline const QString ListFont = QStringLiteral("Courier New");
+// The font of the reminder list's alarm marks, where the computer has it.
 inline const QString MarkFont = QStringLiteral("Wingdings 2");
 
 // One row of the reminder list, read from its columns.
@@ -51,8 +37,6 @@ QList<PrintRun> reminderList(const QList<ReminderLine> &rows, const QString &app
 // of the application and the tree node's caption.
 QList<PrintRun> organiserItems(const QString &kind, const QString &appName, const QString &nodeCaption);
 
-// `text` followed by blanks up to `width` characters; a longer text as it is.
-QString padded(const QString &text, int width);
 // A date-time as "dd/mm/yyyy hh:mm"; one that names no date and time is
 // written as it is stored (a character never assigned as a blank).
 QString dateTimeText(const OrgDateTime &d);

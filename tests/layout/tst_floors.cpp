@@ -34,6 +34,7 @@ const QHash<QString, int> &floors()
         {QStringLiteral("files"), 4},
         {QStringLiteral("outlook"), 4},
         {QStringLiteral("search"), 4},
+        {QStringLiteral("printing"), 4},
         {QStringLiteral("shell"), 5},
         {QStringLiteral("app"), 6},
     };

@@ -11,7 +11,7 @@
 #include "link/link_state.h"
 #include "organiser/organiser_items.h"
 #include "organiser/organiser_printout.h"
-#include "organiser/ui/print_runs.h"
+#include "printing/ui/print_runs.h"
 #include "organiser_items_fixture.h"
 #include "pdf_printout.h"
 #include "shell/installed_services.h"

@@ -3,7 +3,7 @@
 // cancelled, as a user may), and the PDF read back by pdftotext
 // (poppler-utils).
 
-#include "platform/ui/print_chooser.h"
+#include "printing/ui/print_chooser.h"
 
 #include <QPrinter>
 #include <QProcess>

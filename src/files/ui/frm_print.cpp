@@ -10,9 +10,9 @@
 #include "files/phonebook_printout.h"
 #include "files/ui/html_pictures.h"
 #include "link/link_state.h"
-#include "organiser/ui/print_runs.h"
-#include "platform/ui/print_chooser.h"
 #include "platform/user_prompts.h"
+#include "printing/ui/print_chooser.h"
+#include "printing/ui/print_runs.h"
 #include "shell/ui/forms.h"
 
 #include <QCheckBox>

@@ -13,8 +13,8 @@
 #include "organiser/organiser_item_commands.h"
 #include "organiser/organiser_printout.h"
 #include "organiser/ui/organiser_list.h"
-#include "organiser/ui/print_runs.h"
 #include "platform/user_prompts.h"
+#include "printing/ui/print_runs.h"
 
 #include <QAction>
 #include <QFileInfo>

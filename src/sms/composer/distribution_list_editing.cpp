@@ -103,7 +103,7 @@ CsvImport ReadImportFile(const QString &text)
 
 QList<PrintRun> Printout(const DistributionList &list, const QString &appName)
 {
-    using namespace OrganiserPrintout;
+    using namespace PrintRuns;
     const QString crlf = QStringLiteral("\r\n");
     QList<PrintRun> runs;
     runs.append({appName + QStringLiteral(" - ") + Txt(547) + crlf, LightBlue, TitleFont, 10, true});

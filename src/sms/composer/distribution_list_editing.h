@@ -3,7 +3,7 @@
 // names and members as they are kept (fixed widths), the status texts, the
 // import of numbers from a phonebook CSV file and the printout of a list.
 
-#include "organiser/organiser_printout.h"
+#include "printing/print_run.h"
 #include "sms/archive/distribution_list_file.h"
 
 #include <QList>

@@ -1,4 +1,4 @@
-#include "platform/ui/print_chooser.h"
+#include "printing/ui/print_chooser.h"
 
 #include <QPrintDialog>
 #include <QPrinter>

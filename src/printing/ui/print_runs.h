@@ -1,8 +1,8 @@
 #pragma once
-// A printout of formatted runs (organiser/organiser_printout.h) in a
+// A printout of formatted runs (printing/print_run.h) in a
 // rich-text box, and the box printed through the print dialog.
 
-#include "organiser/organiser_printout.h"
+#include "printing/print_run.h"
 
 class QPrinter;
 class QTextCursor;

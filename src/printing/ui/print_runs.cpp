@@ -1,6 +1,6 @@
-#include "organiser/ui/print_runs.h"
+#include "printing/ui/print_runs.h"
 
-#include "platform/ui/print_chooser.h"
+#include "printing/ui/print_chooser.h"
 
 #include <QColor>
 #include <QFont>
