@@ -68,26 +68,27 @@ QList<std::pair<QString, QString>> printedFields(const AddressBookEntry &c)
 
 QList<QList<PrintRun>> batches(const QList<AddressBookEntry> &contacts, bool redVip, const QString &appName)
 {
+    using namespace PrintRuns;
     QList<QList<PrintRun>> out;
     QList<PrintRun> batch;
-    batch.append({Crlf + appName + QStringLiteral(" - ") + Txt(131) + Crlf, PrintRuns::LightBlue, PrintRuns::TitleFont, 10, true});
+    batch.append({Crlf + appName + QStringLiteral(" - ") + Txt(131) + Crlf, LightBlue, TitleFont, 10, true});
     batch.append({Txt(21) + QString::number(contacts.size()) + QStringLiteral("/")
                       + QString::number(AddressBookCapacity) + Crlf + Crlf,
-                  PrintRuns::Blue, PrintRuns::TitleFont, 9, false});
+                  Blue, TitleFont, 9, false});
     int held = int(batch.size());
     bool holdsContent = true;
     for (const AddressBookEntry &c : contacts) {
-        batch.append({headingLine(c) + Crlf, redVip && c.VIP ? PrintRuns::LightRed : PrintRuns::Blue, PrintRuns::ListFont, 8, false});
+        batch.append({headingLine(c) + Crlf, redVip && c.VIP ? LightRed : Blue, ListFont, 8, false});
         ++held;
         for (const auto &[label, value] : printedFields(c)) {
-            batch.append({fieldLine(label, value) + Crlf, PrintRuns::Black, PrintRuns::ListFont, 8, false});
+            batch.append({fieldLine(label, value) + Crlf, Black, ListFont, 8, false});
             ++held;
         }
         holdsContent = true;
         if (held > BatchRuns) {
             out.append(batch);
             // The next batch starts on its own page with an empty line.
-            batch = {PrintRun{Crlf, PrintRuns::Black, PrintRuns::ListFont, 8, false}};
+            batch = {PrintRun{Crlf, Black, ListFont, 8, false}};
             held = 0;
             holdsContent = false;
         }

@@ -81,7 +81,8 @@ void QSort(QList<PhonebookEntry> &rows, int first, int last, int mode)
 
 QString memoryRow(const PhonebookEntry &row)
 {
-    return row.Pos.rightJustified(LocationWidth, u' ') + QString(6, u' ') + PrintRuns::padded(row.Nome, NameWidth) + row.Numero;
+    return row.Pos.rightJustified(LocationWidth, u' ') + QString(6, u' ') + PrintRuns::padded(row.Nome, NameWidth)
+           + row.Numero;
 }
 
 QString allRow(const PhonebookEntry &row)
@@ -91,6 +92,7 @@ QString allRow(const PhonebookEntry &row)
 
 QList<PrintRun> compose(int entry, QList<PhonebookEntry> rows, int sort, bool redVip, const QString &appName)
 {
+    using namespace PrintRuns;
     const bool all = entry == EntryAll;
     if (!rows.isEmpty() && (all || sort != ByLocation))
         QSort(rows, 1, int(rows.size()), sort);
@@ -98,22 +100,22 @@ QList<PrintRun> compose(int entry, QList<PhonebookEntry> rows, int sort, bool re
     const QString crlf = QStringLiteral("\r\n");
     QList<PrintRun> runs;
     if (all) {
-        runs.append({appName + Txt(23) + crlf, PrintRuns::LightBlue, PrintRuns::TitleFont, 10, true});
-        runs.append({Txt(21) + QString::number(rows.size()) + crlf + crlf, PrintRuns::Blue, PrintRuns::TitleFont, 9, false});
-        runs.append({Txt(24) + crlf, PrintRuns::Green, PrintRuns::ListFont, 8, true});
+        runs.append({appName + Txt(23) + crlf, LightBlue, TitleFont, 10, true});
+        runs.append({Txt(21) + QString::number(rows.size()) + crlf + crlf, Blue, TitleFont, 9, false});
+        runs.append({Txt(24) + crlf, Green, ListFont, 8, true});
     } else {
-        runs.append({appName + Txt(20) + PbMemoryNames.value(entry) + crlf, PrintRuns::LightBlue, PrintRuns::TitleFont, 10, true});
+        runs.append({appName + Txt(20) + PbMemoryNames.value(entry) + crlf, LightBlue, TitleFont, 10, true});
         const QString count = entry == EntryVip
             ? QString::number(rows.size())
             : QString::number(PbUsed[entry]) + u'/' + QString::number(PbCapacity[entry]);
-        runs.append({Txt(21) + count + crlf + crlf, PrintRuns::Blue, PrintRuns::TitleFont, 9, false});
-        runs.append({Txt(22) + crlf, PrintRuns::Green, PrintRuns::ListFont, 8, true});
+        runs.append({Txt(21) + count + crlf + crlf, Blue, TitleFont, 9, false});
+        runs.append({Txt(22) + crlf, Green, ListFont, 8, true});
     }
     for (const PhonebookEntry &row : std::as_const(rows)) {
         if (row.Pos.isEmpty())
             continue;
-        const int colour = redVip && row.VIP ? PrintRuns::LightRed : PrintRuns::Black;
-        runs.append({(all ? allRow(row) : memoryRow(row)) + crlf, colour, PrintRuns::ListFont, 8, false});
+        const int colour = redVip && row.VIP ? LightRed : Black;
+        runs.append({(all ? allRow(row) : memoryRow(row)) + crlf, colour, ListFont, 8, false});
     }
     return runs;
 }

@@ -14,7 +14,8 @@ namespace {
 
 const QString Crlf = QStringLiteral("\r\n");
 
-PrintRun run(const QString &text, int colour = PrintRuns::Black, bool bold = false, const QString &font = PrintRuns::ListFont, int points = 8)
+PrintRun run(const QString &text, int colour = PrintRuns::Black, bool bold = false,
+             const QString &font = PrintRuns::ListFont, int points = 8)
 {
     return PrintRun{text, colour, font, points, bold};
 }
@@ -70,7 +71,8 @@ void appendTask(QList<PrintRun> &runs, const OrganiserItem &item)
 
 void appendNote(QList<PrintRun> &runs, const OrganiserItem &item)
 {
-    runs << run(item.Classe == u"CONFIDENTIAL" ? u'(' + Txt(866) + QStringLiteral(") ") : QString(), PrintRuns::LightRed, true);
+    runs << run(item.Classe == u"CONFIDENTIAL" ? u'(' + Txt(866) + QStringLiteral(") ") : QString(), PrintRuns::LightRed,
+                true);
     runs << run(item.Testo + Crlf, PrintRuns::Black, true);
     runs << run(PrintRuns::padded(Txt(867), 20));
     runs << run(dateTimeText(item.Creato) + Crlf);
@@ -127,9 +129,11 @@ QList<PrintRun> reminderList(const QList<ReminderLine> &rows, const QString &app
         const bool active = row.index >= 0 && row.index < OrganiserItems.size()
             && !vb::Trim(OrganiserItems.at(row.index).Allarme.Stamp).isEmpty();
         if (active)
-            runs << PrintRun{wingdings ? QStringLiteral("P") : QStringLiteral("v"), PrintRuns::LightGreen, markFont, 8, true};
+            runs << PrintRun{wingdings ? QStringLiteral("P") : QStringLiteral("v"), PrintRuns::LightGreen, markFont, 8,
+                             true};
         else
-            runs << PrintRun{wingdings ? QStringLiteral("O") : QStringLiteral(" "), PrintRuns::LightRed, markFont, 8, true};
+            runs << PrintRun{wingdings ? QStringLiteral("O") : QStringLiteral(" "), PrintRuns::LightRed, markFont, 8,
+                             true};
         runs << run(QStringLiteral("    ") + row.text + QString(qMax(0, 35 - int(row.text.size())), u' ') + row.date
                     + QStringLiteral("   ") + row.type + Crlf);
     }
@@ -139,7 +143,8 @@ QList<PrintRun> reminderList(const QList<ReminderLine> &rows, const QString &app
 QList<PrintRun> organiserItems(const QString &kind, const QString &appName, const QString &nodeCaption)
 {
     QList<PrintRun> runs;
-    runs << run(appName + QStringLiteral("  -  ") + nodeCaption + Crlf + Crlf, PrintRuns::LightBlue, true, PrintRuns::TitleFont, 10);
+    runs << run(appName + QStringLiteral("  -  ") + nodeCaption + Crlf + Crlf, PrintRuns::LightBlue, true,
+                PrintRuns::TitleFont, 10);
     for (int i = 1; i < OrganiserItems.size(); ++i) {
         const OrganiserItem &item = OrganiserItems.at(i);
         if (item.Tipo != kind)

@@ -72,7 +72,8 @@ void frmMain::ShowSelRete(int show)
     CurrentView = ViewSelRete;
     SignalBox->setVisible(false);
     PageList::setColumns(ListaRetiDisp, {QStringLiteral("Rete"), QStringLiteral("Codice")}, {1500, 800});
-    PageList::setColumns(ListaRetiPref, {QStringLiteral("#"), QStringLiteral("Rete"), QStringLiteral("Codice")}, {500, 1500, 800});
+    PageList::setColumns(ListaRetiPref, {QStringLiteral("#"), QStringLiteral("Rete"), QStringLiteral("Codice")},
+                         {500, 1500, 800});
     frameReti->setVisible(true);
     Form_Resize();
 

@@ -356,7 +356,8 @@ void frmLogo::placeByModel()
     tabBrowser->setGeometry(tabs.left(), tabs.top(), tabs.width(), tabHeight);
     const QRect client(tabs.left(), tabs.top() + tabHeight, tabs.width(), tabs.height() - tabHeight);
     for (QFrame *page : boxBrLogo) {
-        page->setGeometry(client.adjusted(Shell::toPixels(50), Shell::toPixels(50), -Shell::toPixels(50), -Shell::toPixels(50)));
+        const int margin = Shell::toPixels(50);
+        page->setGeometry(client.adjusted(margin, margin, -margin, -margin));
         page->setFrameShape(QFrame::StyledPanel);
     }
 
@@ -375,7 +376,8 @@ void frmLogo::placeByModel()
                        drive->height());
     dir->setGeometry(0, drive->y() + drive->height() + Shell::toPixels(100), drive->width(),
                      pageH - (drive->y() + drive->height() + Shell::toPixels(100)) - 1);
-    ListLogo->setGeometry(dir->width() + Shell::toPixels(80), 0, pageW - dir->width() - Shell::toPixels(80) - 1, pageH - 1);
+    const int gap = Shell::toPixels(80);
+    ListLogo->setGeometry(dir->width() + gap, 0, pageW - dir->width() - gap - 1, pageH - 1);
 
     picPreview[1]->move(0, 1);
     if (flex) {

@@ -227,7 +227,8 @@ void frmLogo::showPhonePicture(int kind, const LogoModels::Screen &screen)
     } else if (player && player->refusedAsTooLarge()) {
         // Shown neither as an animation nor as a still picture.
         const QFileInfo copy(local);
-        const QString told = path + u'|' + QString::number(copy.size()) + u'|' + copy.lastModified().toString(Qt::ISODateWithMs);
+        const QString told =
+            path + u'|' + QString::number(copy.size()) + u'|' + copy.lastModified().toString(Qt::ISODateWithMs);
         if (toldTooLarge_[size_t(row.player)] != told) {
             toldTooLarge_[size_t(row.player)] = told;
             Prompts::MsgBox(Txt(PictureTooLargeText).replace(QStringLiteral("$F"), path), Prompts::Buttons::Ok,
