@@ -58,7 +58,7 @@ void frmSelRete::Form_Load()
     ListaReti->clear();
     ListaReti->setColumnCount(2);
     ListaReti->setHeaderLabels({QStringLiteral("Rete"), QStringLiteral("Codice")});
-    ListaReti->setColumnWidth(0, 1500 / Shell::TwipsPerPixel);
+    ListaReti->setColumnWidth(0, Shell::toPixels(1500));
     if (!OperatorNamesLoaded)
         Modulo1::ReadOperatorNames();
     for (int i = 0; i < OperatorNames.size(); ++i) {

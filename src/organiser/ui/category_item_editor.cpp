@@ -4,9 +4,13 @@
 #include "organiser/item_categories.h"
 #include "shell/ui/drawn_icons.h"
 
+#include <QCheckBox>
+#include <QDateEdit>
+#include <QGridLayout>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QTimeEdit>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -49,6 +53,33 @@ void CategoryItemEditor::setCategoryCaptions()
     FrameTipo->setTitle(Txt(562));
     for (int i = 0; i < optCat.size(); ++i)
         optCat.at(i)->setText(Txt(ItemCategories::ofOption(i, categories_).textKey));
+}
+
+void CategoryItemEditor::buildAlarm()
+{
+    FrameProm = new QGroupBox(this);
+    chkActive = new QCheckBox(FrameProm);
+    chkActive->setObjectName(QStringLiteral("chkActive"));
+    pkDataA = datePicker(FrameProm, "pkDataA", WeekdayDateFormat);
+    pkOraA = timePicker(FrameProm, "pkOraA");
+    auto *alarm = new QGridLayout(FrameProm);
+    alarm->addWidget(chkActive, 0, 0, 1, 2);
+    alarm->addWidget(pkDataA, 1, 0);
+    alarm->addWidget(pkOraA, 1, 1);
+    alarm->setColumnStretch(0, 1);
+    connect(chkActive, &QCheckBox::toggled, this, &CategoryItemEditor::chkActive_Click);
+}
+
+void CategoryItemEditor::setAlarmCaptions()
+{
+    FrameProm->setTitle(Txt(848));
+    chkActive->setText(Txt(593));
+}
+
+void CategoryItemEditor::chkActive_Click()
+{
+    pkDataA->setEnabled(chkActive->isChecked());
+    pkOraA->setEnabled(chkActive->isChecked());
 }
 
 void CategoryItemEditor::chooseCategory(int option)

@@ -4,15 +4,19 @@
 // and the category options (ItemCategories), each with its picture. The
 // button shows while "Call" is the category; it opens the number picker,
 // as does a double click in the box while "Call" is chosen, and the number
-// chosen becomes the description.
+// chosen becomes the description. Both also share the alarm frame: its
+// date and time can be set while the alarm is on.
 
 #include "organiser/ui/organiser_editor.h"
 
 #include <QList>
 
+class QCheckBox;
+class QDateEdit;
 class QGroupBox;
 class QLineEdit;
 class QRadioButton;
+class QTimeEdit;
 class QToolButton;
 
 class CategoryItemEditor : public OrganiserEditor
@@ -28,11 +32,16 @@ public:
     void txtTesto_DblClick();
     void Sel(const QString &number) override;
     int selectedCategory() const;
+    void chkActive_Click();
 
     QLineEdit *txtTesto = nullptr;
     QToolButton *pickNum = nullptr;
     QGroupBox *FrameTipo = nullptr;
     QList<QRadioButton *> optCat;
+    QGroupBox *FrameProm = nullptr;
+    QCheckBox *chkActive = nullptr;
+    QDateEdit *pkDataA = nullptr;
+    QTimeEdit *pkOraA = nullptr;
 
 protected:
     // The description box (at most 50 characters typed) and the picker's
@@ -42,6 +51,10 @@ protected:
     void buildCategories();
     // The frame's title and the options' captions.
     void setCategoryCaptions();
+    // The alarm frame: its check box above its date and time.
+    void buildAlarm();
+    // The alarm frame's title and its check box's caption.
+    void setAlarmCaptions();
     // Chooses the option of a stored item (the nearest one for an option
     // the editor does not offer).
     void chooseCategory(int option);

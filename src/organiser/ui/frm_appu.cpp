@@ -49,7 +49,32 @@ frmAppu::frmAppu(QWidget *parent) : CategoryItemEditor(ItemCategories::Appointme
     setObjectName(QStringLiteral("frmAppu"));
     setWindowIcon(DrawnIcons::treeImage(104));
 
-    // Description and location.
+    buildGeneral();
+    buildStartAndEnd();
+    buildAlarm();
+    buildCategories();
+    buildRepeatPanel();
+    layOutWindow();
+
+    optRic[0]->setChecked(true);
+    optRip[0]->setChecked(true);
+    setCountBoxUsable(txtRipN, false);
+    pkDataRipFine->setEnabled(false);
+
+    onChosen(optRic, [this](int i) { optRic_Click(i); });
+    onChosen(optRip, [this](int i) { optRip_Click(i); });
+    connect(pkData, &QDateEdit::dateChanged, this, &frmAppu::pkData_Change);
+    connect(pkOra, &QTimeEdit::timeChanged, this, &frmAppu::pkOra_Change);
+    connect(pkData2, &QDateEdit::dateChanged, this, &frmAppu::pkData2_Change);
+    connect(pPop, &QToolButton::clicked, this, &frmAppu::pPop_Click);
+    connect(pOK, &QPushButton::clicked, this, &frmAppu::pOK_Click);
+    connect(pAnnulla, &QPushButton::clicked, this, &frmAppu::pAnnulla_Click);
+
+    Form_Load();
+}
+
+void frmAppu::buildGeneral()
+{
     FrameGenerale = new QGroupBox(this);
     Label4 = new QLabel(FrameGenerale);
     buildTextBox(FrameGenerale);
@@ -64,8 +89,10 @@ frmAppu::frmAppu(QWidget *parent) : CategoryItemEditor(ItemCategories::Appointme
     general->addWidget(Label5, 1, 0);
     general->addWidget(txtLuogo, 1, 1);
     general->setColumnStretch(1, 1);
+}
 
-    // Start and end.
+void frmAppu::buildStartAndEnd()
+{
     FrameDataOra = new QGroupBox(this);
     Label1 = new QLabel(FrameDataOra);
     pkData = datePicker(FrameDataOra, "pkData", WeekdayDateFormat);
@@ -81,24 +108,10 @@ frmAppu::frmAppu(QWidget *parent) : CategoryItemEditor(ItemCategories::Appointme
     when->addWidget(pkData2, 1, 1);
     when->addWidget(pkOra2, 1, 2);
     when->setColumnStretch(1, 1);
+}
 
-    // Alarm.
-    FrameProm = new QGroupBox(this);
-    chkActive = new QCheckBox(FrameProm);
-    chkActive->setObjectName(QStringLiteral("chkActive"));
-    pkDataA = datePicker(FrameProm, "pkDataA", WeekdayDateFormat);
-    pkOraA = timePicker(FrameProm, "pkOraA");
-    auto *alarm = new QGridLayout(FrameProm);
-    alarm->addWidget(chkActive, 0, 0, 1, 2);
-    alarm->addWidget(pkDataA, 1, 0);
-    alarm->addWidget(pkOraA, 1, 1);
-    alarm->setColumnStretch(0, 1);
-
-    // Category.
-    buildCategories();
-
-    // The repeat panel: the kinds, stacked single, daily, weekly (with its
-    // day button), monthly, yearly; beside them how the repeat ends.
+void frmAppu::buildRepeatPanel()
+{
     FrameRic = new QGroupBox(this);
     for (int i = 0; i < 5; ++i) {
         optRic[size_t(i)] = new QRadioButton(FrameRic);
@@ -108,6 +121,19 @@ frmAppu::frmAppu(QWidget *parent) : CategoryItemEditor(ItemCategories::Appointme
     pPop->setObjectName(QStringLiteral("pPop"));
     pPop->setText(QStringLiteral("..."));
     pPop->hide();
+    buildRepeatEnds();
+    auto *repeat = new QGridLayout(FrameRic);
+    const int order[] = {0, 1, 2, 4, 3};
+    for (int row = 0; row < 5; ++row)
+        repeat->addWidget(optRic[size_t(order[row])], row, 1);
+    repeat->addWidget(pPop, 2, 0);
+    repeat->addWidget(boxRic, 0, 2, 5, 1, Qt::AlignTop);
+    repeat->setColumnMinimumWidth(0, pPop->sizeHint().width());
+    repeat->setColumnStretch(2, 1);
+}
+
+void frmAppu::buildRepeatEnds()
+{
     boxRic = new QWidget(FrameRic);
     boxRic->setObjectName(QStringLiteral("boxRic"));
     for (int i = 0; i < 3; ++i) {
@@ -131,17 +157,11 @@ frmAppu::frmAppu(QWidget *parent) : CategoryItemEditor(ItemCategories::Appointme
     ends->addWidget(pkDataRipFine, 2, 1);
     ends->setRowStretch(3, 1);
     boxRic->hide();
-    auto *repeat = new QGridLayout(FrameRic);
-    const int order[] = {0, 1, 2, 4, 3};
-    for (int row = 0; row < 5; ++row)
-        repeat->addWidget(optRic[size_t(order[row])], row, 1);
-    repeat->addWidget(pPop, 2, 0);
-    repeat->addWidget(boxRic, 0, 2, 5, 1, Qt::AlignTop);
-    repeat->setColumnMinimumWidth(0, pPop->sizeHint().width());
-    repeat->setColumnStretch(2, 1);
+}
 
+void frmAppu::layOutWindow()
+{
     QBoxLayout *buttons = okAndCancel(pOK, pAnnulla, QStringLiteral("&OK"), Qt::Vertical);
-
     auto *window = new QGridLayout(this);
     window->addWidget(FrameGenerale, 0, 0, 1, 2);
     window->addWidget(FrameDataOra, 1, 0);
@@ -151,23 +171,6 @@ frmAppu::frmAppu(QWidget *parent) : CategoryItemEditor(ItemCategories::Appointme
     window->addLayout(buttons, 3, 1);
     window->setColumnStretch(0, 1);
     window->setSizeConstraint(QLayout::SetFixedSize);
-
-    optRic[0]->setChecked(true);
-    optRip[0]->setChecked(true);
-    setCountBoxUsable(txtRipN, false);
-    pkDataRipFine->setEnabled(false);
-
-    onChosen(optRic, [this](int i) { optRic_Click(i); });
-    onChosen(optRip, [this](int i) { optRip_Click(i); });
-    connect(chkActive, &QCheckBox::toggled, this, &frmAppu::chkActive_Click);
-    connect(pkData, &QDateEdit::dateChanged, this, &frmAppu::pkData_Change);
-    connect(pkOra, &QTimeEdit::timeChanged, this, &frmAppu::pkOra_Change);
-    connect(pkData2, &QDateEdit::dateChanged, this, &frmAppu::pkData2_Change);
-    connect(pPop, &QToolButton::clicked, this, &frmAppu::pPop_Click);
-    connect(pOK, &QPushButton::clicked, this, &frmAppu::pOK_Click);
-    connect(pAnnulla, &QPushButton::clicked, this, &frmAppu::pAnnulla_Click);
-
-    Form_Load();
 }
 
 void frmAppu::Form_Load()
@@ -187,8 +190,7 @@ void frmAppu::InitLang()
     FrameDataOra->setTitle(Txt(507));
     Label1->setText(withColon(Txt(498)));
     Label3->setText(withColon(Txt(499)));
-    FrameProm->setTitle(Txt(848));
-    chkActive->setText(Txt(593));
+    setAlarmCaptions();
     setCategoryCaptions();
     FrameRic->setTitle(Txt(567));
     const int repeatTexts[] = {382, 379, 380, 381, 426};
@@ -217,12 +219,6 @@ int frmAppu::selectedEnd() const
 }
 
 // --- Dates, times and alarm ------------------------------------------------------
-
-void frmAppu::chkActive_Click()
-{
-    pkDataA->setEnabled(chkActive->isChecked());
-    pkOraA->setEnabled(chkActive->isChecked());
-}
 
 void frmAppu::pkData_Change()
 {

@@ -32,7 +32,6 @@ public:
 
     void Form_Load();
     void InitLang();
-    void chkActive_Click();
     void pkData_Change();
     void pkOra_Change();
     void pkData2_Change();
@@ -63,10 +62,6 @@ public:
     QLabel *Label3 = nullptr;
     QDateEdit *pkData2 = nullptr;
     QTimeEdit *pkOra2 = nullptr;
-    QGroupBox *FrameProm = nullptr;
-    QCheckBox *chkActive = nullptr;
-    QDateEdit *pkDataA = nullptr;
-    QTimeEdit *pkOraA = nullptr;
     // The repeat panel.
     QGroupBox *FrameRic = nullptr;
     std::array<QRadioButton *, 5> optRic{};
@@ -77,4 +72,14 @@ public:
     QDateEdit *pkDataRipFine = nullptr;
     QPushButton *pOK = nullptr;
     QPushButton *pAnnulla = nullptr;
+
+private:
+    // The window's parts, built in this order: the description and
+    // location, the start and end, the repeat panel (its kinds, and beside
+    // them how the repeat ends), then the whole window laid out.
+    void buildGeneral();
+    void buildStartAndEnd();
+    void buildRepeatPanel();
+    void buildRepeatEnds();
+    void layOutWindow();
 };

@@ -78,16 +78,7 @@ frmAtti::frmAtti(QWidget *parent) : CategoryItemEditor(ItemCategories::TaskOptio
     due->addWidget(pkOra, 1, 1);
     due->setColumnStretch(0, 1);
 
-    FrameProm = new QGroupBox(this);
-    chkActive = new QCheckBox(FrameProm);
-    chkActive->setObjectName(QStringLiteral("chkActive"));
-    pkDataA = datePicker(FrameProm, "pkDataA", WeekdayDateFormat);
-    pkOraA = timePicker(FrameProm, "pkOraA");
-    auto *alarm = new QGridLayout(FrameProm);
-    alarm->addWidget(chkActive, 0, 0, 1, 2);
-    alarm->addWidget(pkDataA, 1, 0);
-    alarm->addWidget(pkOraA, 1, 1);
-    alarm->setColumnStretch(0, 1);
+    buildAlarm();
 
     QBoxLayout *buttons = okAndCancel(pOK, pAnnulla, QStringLiteral("&OK"), Qt::Horizontal);
 
@@ -101,7 +92,6 @@ frmAtti::frmAtti(QWidget *parent) : CategoryItemEditor(ItemCategories::TaskOptio
     window->setSizeConstraint(QLayout::SetFixedSize);
 
     connect(chkDataOra, &QCheckBox::toggled, this, &frmAtti::chkDataOra_Click);
-    connect(chkActive, &QCheckBox::toggled, this, &frmAtti::chkActive_Click);
     connect(pkData, &QDateEdit::dateChanged, this, &frmAtti::pkData_Change);
     connect(pkOra, &QTimeEdit::timeChanged, this, &frmAtti::pkOra_Change);
     connect(pOK, &QPushButton::clicked, this, &frmAtti::pOK_Click);
@@ -129,8 +119,7 @@ void frmAtti::InitLang()
     setCategoryCaptions();
     FrameDataOra->setTitle(Txt(507));
     chkDataOra->setText(Txt(593));
-    FrameProm->setTitle(Txt(848));
-    chkActive->setText(Txt(593));
+    setAlarmCaptions();
     pAnnulla->setText(Txt(523));
 }
 
@@ -149,12 +138,6 @@ void frmAtti::chkDataOra_Click()
         pkDataA->setEnabled(false);
         pkOraA->setEnabled(false);
     }
-}
-
-void frmAtti::chkActive_Click()
-{
-    pkDataA->setEnabled(chkActive->isChecked());
-    pkOraA->setEnabled(chkActive->isChecked());
 }
 
 void frmAtti::pkData_Change()

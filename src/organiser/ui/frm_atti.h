@@ -27,7 +27,6 @@ public:
     void Form_Load();
     void InitLang();
     void chkDataOra_Click();
-    void chkActive_Click();
     void pkData_Change();
     void pkOra_Change();
     void udPri_Change(int step);
@@ -50,10 +49,6 @@ public:
     QCheckBox *chkDataOra = nullptr;
     QDateEdit *pkData = nullptr;
     QTimeEdit *pkOra = nullptr;
-    QGroupBox *FrameProm = nullptr;
-    QCheckBox *chkActive = nullptr;
-    QDateEdit *pkDataA = nullptr;
-    QTimeEdit *pkOraA = nullptr;
     QPushButton *pOK = nullptr;
     QPushButton *pAnnulla = nullptr;
 };

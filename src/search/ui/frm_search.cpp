@@ -6,6 +6,7 @@
 #include "link/link_state.h"
 #include "platform/user_prompts.h"
 #include "search/store_reads.h"
+#include "shell/main_layout.h"
 #include "shell/ui/drawn_icons.h"
 #include "shell/ui/forms.h"
 #include "shell/ui/frm_main.h"
@@ -35,8 +36,8 @@ const QColor frmSearch::FlashYellow = QColor(255, 255, 0);
 
 namespace {
 
-// Twips in pixels, at 15 twips a pixel.
-constexpr int pixelsOf(int twips) { return twips / 15; }
+// Twips in pixels at the shell's factor, the fraction dropped.
+constexpr int pixelsOf(int twips) { return twips / Shell::TwipsPerPixel; }
 
 // The window's sixteen pictures, drawn as the main list draws the same
 // things: contact cards in the caller groups' colours, the envelopes of
