@@ -55,18 +55,30 @@ void CategoryItemEditor::setCategoryCaptions()
         optCat.at(i)->setText(Txt(ItemCategories::ofOption(i, categories_).textKey));
 }
 
+CategoryItemEditor::CheckedDateTime CategoryItemEditor::checkedDateTimeFrame(const char *check, const char *date,
+                                                                           const char *time)
+{
+    CheckedDateTime parts;
+    parts.frame = new QGroupBox(this);
+    parts.check = new QCheckBox(parts.frame);
+    parts.check->setObjectName(QString::fromLatin1(check));
+    parts.date = datePicker(parts.frame, date, WeekdayDateFormat);
+    parts.time = timePicker(parts.frame, time);
+    auto *grid = new QGridLayout(parts.frame);
+    grid->addWidget(parts.check, 0, 0, 1, 2);
+    grid->addWidget(parts.date, 1, 0);
+    grid->addWidget(parts.time, 1, 1);
+    grid->setColumnStretch(0, 1);
+    return parts;
+}
+
 void CategoryItemEditor::buildAlarm()
 {
-    FrameProm = new QGroupBox(this);
-    chkActive = new QCheckBox(FrameProm);
-    chkActive->setObjectName(QStringLiteral("chkActive"));
-    pkDataA = datePicker(FrameProm, "pkDataA", WeekdayDateFormat);
-    pkOraA = timePicker(FrameProm, "pkOraA");
-    auto *alarm = new QGridLayout(FrameProm);
-    alarm->addWidget(chkActive, 0, 0, 1, 2);
-    alarm->addWidget(pkDataA, 1, 0);
-    alarm->addWidget(pkOraA, 1, 1);
-    alarm->setColumnStretch(0, 1);
+    const CheckedDateTime alarm = checkedDateTimeFrame("chkActive", "pkDataA", "pkOraA");
+    FrameProm = alarm.frame;
+    chkActive = alarm.check;
+    pkDataA = alarm.date;
+    pkOraA = alarm.time;
     connect(chkActive, &QCheckBox::toggled, this, &CategoryItemEditor::chkActive_Click);
 }
 

@@ -53,6 +53,15 @@ protected:
     void setCategoryCaptions();
     // The alarm frame: its check box above its date and time.
     void buildAlarm();
+    // A frame of this editor with a check box above a date and a time
+    // picker, named as given.
+    struct CheckedDateTime {
+        QGroupBox *frame;
+        QCheckBox *check;
+        QDateEdit *date;
+        QTimeEdit *time;
+    };
+    CheckedDateTime checkedDateTimeFrame(const char *check, const char *date, const char *time);
     // The alarm frame's title and its check box's caption.
     void setAlarmCaptions();
     // Chooses the option of a stored item (the nearest one for an option

@@ -67,16 +67,11 @@ frmAtti::frmAtti(QWidget *parent) : CategoryItemEditor(ItemCategories::TaskOptio
 
     buildCategories();
 
-    FrameDataOra = new QGroupBox(this);
-    chkDataOra = new QCheckBox(FrameDataOra);
-    chkDataOra->setObjectName(QStringLiteral("chkDataOra"));
-    pkData = datePicker(FrameDataOra, "pkData", WeekdayDateFormat);
-    pkOra = timePicker(FrameDataOra, "pkOra");
-    auto *due = new QGridLayout(FrameDataOra);
-    due->addWidget(chkDataOra, 0, 0, 1, 2);
-    due->addWidget(pkData, 1, 0);
-    due->addWidget(pkOra, 1, 1);
-    due->setColumnStretch(0, 1);
+    const CheckedDateTime due = checkedDateTimeFrame("chkDataOra", "pkData", "pkOra");
+    FrameDataOra = due.frame;
+    chkDataOra = due.check;
+    pkData = due.date;
+    pkOra = due.time;
 
     buildAlarm();
 
