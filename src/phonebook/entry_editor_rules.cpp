@@ -97,9 +97,7 @@ WriteOutcome moveOccupantAndWrite(const EntryWrite &w, int freeLocation)
     if (!target || *target < 1 || *target > PbMaxLocations)
         return WriteOutcome::NothingWritten;
     const PhonebookEntry occupant = Phonebooks[w.memory][*target];
-    QString occupantName = occupant.Nome;
-    if (occupant.Gruppo > 0)
-        occupantName += Modulo1::GroupSuffixChar(occupant.Gruppo);
+    const QString occupantName = Modulo1::NameWithGroupSuffix(occupant.Nome, occupant.Gruppo);
     if (!write(w, QString::number(freeLocation), occupantName, occupant.Numero))
         return WriteOutcome::NothingWritten;
     if (!write(w, w.location, w.name, w.number)) {

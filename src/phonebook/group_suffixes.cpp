@@ -16,4 +16,9 @@ QChar GroupSuffixChar(int group)
     return Cp1252::toUnicode(GroupSuffixCode(group));
 }
 
+QString NameWithGroupSuffix(const QString &name, int group)
+{
+    return GroupSuffixCode(group) == 0 ? name : name + GroupSuffixChar(group);
+}
+
 } // namespace Modulo1

@@ -11,6 +11,7 @@
 // it instead, and nothing else changes.
 
 #include <QChar>
+#include <QString>
 
 #include <array>
 
@@ -32,5 +33,8 @@ namespace Modulo1 {
 quint8 GroupSuffixCode(int group);
 // The suffix as a character; a NUL character for group 0.
 QChar GroupSuffixChar(int group);
+// The name as the phone holds it: followed by the group's suffix, or as it
+// is for group 0 (and a group outside 0 to 8).
+QString NameWithGroupSuffix(const QString &name, int group);
 
 } // namespace Modulo1

@@ -27,11 +27,11 @@ void install(Player *player) { installed = player; }
 
 void InstallSoundFiles()
 {
-    for (const char *name : {"ok.wav", "sms.wav"}) {
-        const QString target = AppPaths::programFile(QString::fromLatin1(name));
+    for (const QString &name : {OkWav, SmsWav}) {
+        const QString target = AppPaths::programFile(name);
         if (QFileInfo::exists(target))
             continue;
-        if (QFile::copy(QStringLiteral(":/sounds/") + QString::fromLatin1(name), target))
+        if (QFile::copy(QStringLiteral(":/sounds/") + name, target))
             QFile::setPermissions(target, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup
                                               | QFileDevice::ReadOther);
     }

@@ -8,6 +8,11 @@
 
 namespace Sound {
 
+// The program's own sound files, in the program folder: a command done,
+// and a new message arrived.
+inline const QString OkWav = QStringLiteral("ok.wav");
+inline const QString SmsWav = QStringLiteral("sms.wav");
+
 class Player
 {
 public:
@@ -23,7 +28,7 @@ Player &current();
 // Installs `player` (not owned); nullptr returns to the silent one.
 void install(Player *player);
 
-// Copies the program's own sound files ("ok.wav", "sms.wav") into the
+// Copies the program's own sound files (OkWav, SmsWav) into the
 // program folder where they are missing; files already there are kept, so
 // a user may replace them. The start-up calls it once.
 void InstallSoundFiles();

@@ -11,6 +11,7 @@
 #include "phonebook/group_suffixes.h"
 #include "phonebook/phone_numbers.h"
 #include "phonebook/phonebook_store.h"
+#include "platform/sound.h"
 #include "platform/user_prompts.h"
 #include "shell/selected_entry.h"
 #include "shell/ui/drawn_icons.h"
@@ -210,11 +211,7 @@ void frmInputVoceRub::ShowModal()
 
 void frmInputVoceRub::chkRossa_Click()
 {
-    const QString name = txtNome->text();
-    if (chkRossa->isChecked() && !EntryEditor::hasVipMark(name))
-        txtNome->setText(EntryEditor::withVipMark(name, PbMaxNameLen[editedMemory()]));
-    else if (!chkRossa->isChecked() && EntryEditor::hasVipMark(name))
-        txtNome->setText(EntryEditor::withoutVipMark(name));
+    matchVipMarkToBox();
 }
 
 void frmInputVoceRub::txtNome_Change()
@@ -222,91 +219,115 @@ void frmInputVoceRub::txtNome_Change()
     chkRossa->setChecked(EntryEditor::hasVipMark(txtNome->text()));
 }
 
+void frmInputVoceRub::matchVipMarkToBox()
+{
+    const QString name = txtNome->text();
+    if (chkRossa->isChecked() && !EntryEditor::hasVipMark(name))
+        txtNome->setText(EntryEditor::withVipMark(name, PbMaxNameLen[editedMemory()]));
+    else if (!chkRossa->isChecked() && EntryEditor::hasVipMark(name))
+        txtNome->setText(EntryEditor::withoutVipMark(name));
+}
+
 // --- OK and Cancel ---------------------------------------------------------------
 
 void frmInputVoceRub::pOK_Click()
 {
-    const int m = editedMemory();
     const QString title = Modulo1::AppNameOf(PhoneModel);
     // The phone is asked once for the whole of OK: a link lost half-way
     // makes the later writes fail, never turns them into changes of the
     // program's tables alone.
     const bool send = Connected;
+    const int group = frameGruppo->isEnabled() ? chosenGroup() : 0;
 
     // 1, 2. Name and number.
-    const int group = frameGruppo->isEnabled() ? chosenGroup() : 0;
+    if (!nameAndNumberFit(group, title))
+        return;
+    // 3. The VIP mark and the box agree.
+    if (picVip->isEnabled())
+        matchVipMarkToBox();
+    // 4 to 9. What is written, and where.
+    const std::optional<EntryEditor::WriteOutcome> outcome = writeWhereTyped(entryToWrite(group, send), title);
+    if (!outcome)
+        return;
+    // 10. Done.
+    closeAfterWrite(*outcome, title);
+}
+
+bool frmInputVoceRub::nameAndNumberFit(int group, const QString &title)
+{
+    const int m = editedMemory();
     const bool suffixAppended = Modulo1::GroupSuffixCode(group) != 0;
     if (EntryEditor::nameTooLong(txtNome->text(), PbMaxNameLen[m], suffixAppended)) {
         Prompts::MsgBox(Txt(385), Prompts::Buttons::Ok, Prompts::Icon::None, title);
         txtNome->setFocus();
-        return;
+        return false;
     }
     if (!Modulo1::IsValidPhoneNumber(txtNumero->text())
         || EntryEditor::numberTooLong(txtNumero->text(), PbMaxNumberLen[m])) {
         Prompts::MsgBox(Txt(386), Prompts::Buttons::Ok, Prompts::Icon::None, title);
         txtNumero->setFocus();
-        return;
+        return false;
     }
+    return true;
+}
 
-    // 3. The VIP mark and the box agree.
-    if (picVip->isEnabled()) {
-        const QString name = txtNome->text();
-        if (chkRossa->isChecked() && !EntryEditor::hasVipMark(name))
-            txtNome->setText(EntryEditor::withVipMark(name, PbMaxNameLen[m]));
-        else if (!chkRossa->isChecked() && EntryEditor::hasVipMark(name))
-            txtNome->setText(EntryEditor::withoutVipMark(name));
-    }
-
-    // 4, 5. What is written, and where.
+EntryEditor::EntryWrite frmInputVoceRub::entryToWrite(int group, bool send)
+{
     EntryEditor::EntryWrite w;
-    w.memory = m;
+    w.memory = editedMemory();
     w.start = SelectedEntryIndex;
-    w.name = txtNome->text();
-    if (suffixAppended)
-        w.name += Modulo1::GroupSuffixChar(group);
+    w.name = Modulo1::NameWithGroupSuffix(txtNome->text(), group);
     w.number = txtNumero->text();
     w.send = send;
     txtMem->setText(txtMem->text().trimmed());
     w.location = txtMem->text();
+    return w;
+}
 
-    EntryEditor::WriteOutcome outcome;
+std::optional<EntryEditor::WriteOutcome> frmInputVoceRub::writeWhereTyped(const EntryEditor::EntryWrite &w,
+                                                                          const QString &title)
+{
     const std::optional<int> typed = EntryEditor::typedLocation(w.location);
-    if (typed && *typed == w.start) {
-        // 6. The entry stays where it is.
-        outcome = EntryEditor::writeInPlace(w);
-    } else {
-        // 7. Another location, within the memory.
-        if (!typed || *typed < 1 || *typed > Modulo1::PbLastLocation(m))
-            return;
-        const PhonebookEntry occupant = Phonebooks[m][*typed];
-        if (occupant.Pos.isEmpty()) {
-            // 8. Free.
-            outcome = EntryEditor::writeElsewhere(w);
-        } else {
-            // 9. Taken: overwrite, move the occupant, or think again.
-            const Prompts::Answer answer = Prompts::MsgBox(EntryEditor::takenLocationQuestion(w.location, occupant),
-                                                           Prompts::Buttons::YesNoCancel, Prompts::Icon::Question, title);
-            if (answer == Prompts::Yes) {
-                outcome = EntryEditor::writeElsewhere(w);
-            } else if (answer == Prompts::No) {
-                const int free = Modulo1::NextPhonebookSlot(m, 1);
-                if (free == 0) {
-                    Prompts::MsgBox(Txt(483), Prompts::Buttons::Ok, Prompts::Icon::Critical, title);
-                    return;
-                }
-                Prompts::MsgBox(EntryEditor::occupantMovedNotice(occupant, free), Prompts::Buttons::Ok,
-                                Prompts::Icon::Information, title);
-                outcome = EntryEditor::moveOccupantAndWrite(w, free);
-            } else {
-                return;
-            }
-        }
-    }
+    // 6. The entry stays where it is.
+    if (typed && *typed == w.start)
+        return EntryEditor::writeInPlace(w);
+    // 7. Another location, within the memory.
+    if (!typed || *typed < 1 || *typed > Modulo1::PbLastLocation(w.memory))
+        return std::nullopt;
+    const PhonebookEntry occupant = Phonebooks[w.memory][*typed];
+    // 8. Free.
+    if (occupant.Pos.isEmpty())
+        return EntryEditor::writeElsewhere(w);
+    // 9. Taken: overwrite, move the occupant, or think again.
+    return writeOverOccupant(w, occupant, title);
+}
 
-    // 10. Done: the sound and the editor closes. A refused write is told;
-    // the editor keeps the input unless the entry is already written.
+std::optional<EntryEditor::WriteOutcome> frmInputVoceRub::writeOverOccupant(const EntryEditor::EntryWrite &w,
+                                                                            const PhonebookEntry &occupant,
+                                                                            const QString &title)
+{
+    const Prompts::Answer answer = Prompts::MsgBox(EntryEditor::takenLocationQuestion(w.location, occupant),
+                                                   Prompts::Buttons::YesNoCancel, Prompts::Icon::Question, title);
+    if (answer == Prompts::Yes)
+        return EntryEditor::writeElsewhere(w);
+    if (answer != Prompts::No)
+        return std::nullopt;
+    const int free = Modulo1::NextPhonebookSlot(w.memory, 1);
+    if (free == 0) {
+        Prompts::MsgBox(Txt(483), Prompts::Buttons::Ok, Prompts::Icon::Critical, title);
+        return std::nullopt;
+    }
+    Prompts::MsgBox(EntryEditor::occupantMovedNotice(occupant, free), Prompts::Buttons::Ok,
+                    Prompts::Icon::Information, title);
+    return EntryEditor::moveOccupantAndWrite(w, free);
+}
+
+void frmInputVoceRub::closeAfterWrite(EntryEditor::WriteOutcome outcome, const QString &title)
+{
+    // The sound and the editor closes. A refused write is told; the editor
+    // keeps the input unless the entry is already written.
     if (outcome == EntryEditor::WriteOutcome::Done) {
-        Modulo1::PlaySoundFile(QStringLiteral("\\ok.wav"));
+        Modulo1::PlaySoundFile(Sound::OkWav);
         accept();
         return;
     }

@@ -17,9 +17,11 @@
 // user; the editor then stays open with what was typed, unless the entry
 // itself was already written.
 
+#include "phonebook/entry_editor_rules.h"
 #include "shell/ui/editor_dialog.h"
 
 #include <array>
+#include <optional>
 
 class QCheckBox;
 class QGroupBox;
@@ -72,4 +74,22 @@ private:
     void applyGroupLayout();
     // The first ticked group option, 0 when none.
     int chosenGroup() const;
+    // The name ends in the VIP mark exactly when the VIP box is ticked.
+    void matchVipMarkToBox();
+
+    // The steps of OK. The name (with the suffix of `group`) and the number
+    // fit the memory; else the user is told and the box takes the focus.
+    bool nameAndNumberFit(int group, const QString &title);
+    // The entry as the boxes give it; the location box is trimmed.
+    EntryEditor::EntryWrite entryToWrite(int group, bool send);
+    // Writes the entry at the typed location; nullopt when OK stops
+    // without writing (a location outside the memory, Cancel, no room for
+    // the occupant).
+    std::optional<EntryEditor::WriteOutcome> writeWhereTyped(const EntryEditor::EntryWrite &w, const QString &title);
+    // The typed location holds `occupant`: the user chooses to overwrite
+    // it, to move it to the first free location, or to think again.
+    std::optional<EntryEditor::WriteOutcome> writeOverOccupant(const EntryEditor::EntryWrite &w,
+                                                               const PhonebookEntry &occupant, const QString &title);
+    // The end of OK once a write was tried.
+    void closeAfterWrite(EntryEditor::WriteOutcome outcome, const QString &title);
 };
