@@ -12,7 +12,6 @@
 // CSV load writes every line to the debug log, as the program does.
 
 #include "addressbook/address_book.h"
-#include "addressbook/address_book_file.h"
 #include "codecs/hex_codec.h"
 #include "core/model_tables.h"
 #include "files/address_book_csv.h"

@@ -1,9 +1,9 @@
 #include "addressbook/address_book_page.h"
 
 #include "addressbook/address_book.h"
-#include "addressbook/address_book_file.h"
 #include "addressbook/caller_groups.h"
 #include "core/string_table.h"
+#include "files/address_book_ri.h"
 #include "phonebook/phonebook_page_rows.h"
 #include "platform/app_paths.h"
 

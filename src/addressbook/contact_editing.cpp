@@ -6,20 +6,21 @@
 #include "link/link_state.h"
 #include "link/operation_stops.h"
 #include "platform/user_prompts.h"
+#include "platform/vb.h"
 
 #include <QScopeGuard>
+
+#include <algorithm>
 
 namespace Modulo1 {
 
 bool ContactNameExists(const AddressBookEntry &entry)
 {
-    const QString last = entry.Cognome.trimmed();
-    const QString first = entry.Nome.trimmed();
-    for (const AddressBookEntry &e : std::as_const(AddressBook)) {
-        if (e.Cognome.trimmed() == last && e.Nome.trimmed() == first)
-            return true;
-    }
-    return false;
+    const QString last = vb::Trim(entry.Cognome);
+    const QString first = vb::Trim(entry.Nome);
+    return std::any_of(AddressBook.cbegin(), AddressBook.cend(), [&](const AddressBookEntry &e) {
+        return e.Pos >= 0 && vb::Trim(e.Cognome) == last && vb::Trim(e.Nome) == first;
+    });
 }
 
 } // namespace Modulo1

@@ -17,8 +17,9 @@
 
 namespace Modulo1 {
 
-// True when some element of AddressBook has the entry's last name and
-// first name, each compared without the blanks at its ends, exactly.
+// True when some contact of AddressBook (a free or deleted element, Pos
+// -1, is none) has the entry's last name and first name, each compared
+// without the blanks at its ends, exactly.
 bool ContactNameExists(const AddressBookEntry &entry);
 
 } // namespace Modulo1

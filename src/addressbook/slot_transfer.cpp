@@ -1,7 +1,6 @@
 #include "addressbook/slot_transfer.h"
 
 #include "addressbook/address_book.h"
-#include "addressbook/address_book_file.h"
 #include "addressbook/caller_groups.h"
 #include "addressbook/vcard_codec.h"
 #include "codecs/hex_codec.h"
@@ -9,6 +8,7 @@
 #include "core/debug_log.h"
 #include "core/model_tables.h"
 #include "core/string_table.h"
+#include "files/address_book_ri.h"
 #include "link/at_engine.h"
 #include "link/link_state.h"
 #include "link/operation_stops.h"

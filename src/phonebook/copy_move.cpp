@@ -39,11 +39,7 @@ bool prepareTarget(int target, int count)
     }
     if (PbCapacity[target] == 0)
         PbCapacity[target] = target == MemoryPhone ? qint16(DefaultPbCapacity[PhoneModel]) : qint16(count);
-    int used = 0;
-    for (int location = 1; location <= Modulo1::PbLastLocation(target); ++location)
-        if (!Phonebooks[target][location].Pos.isEmpty())
-            ++used;
-    PbUsed[target] = qint16(used);
+    PbUsed[target] = qint16(Modulo1::UsedLocationCount(target));
     return true;
 }
 
@@ -204,7 +200,7 @@ Result betweenMemories(const QList<PhonebookEntry> &work, int source, int target
     // 9. End.
     if (send)
         Modulo1::HideWait();
-    Modulo1::PlaySoundFile(QStringLiteral("\\ok.wav"));
+    Modulo1::PlaySoundFile(Sound::OkWav);
     PbLoaded[target] = true;
     return result;
 }
@@ -267,7 +263,7 @@ Result intoAddressBook(const QList<PhonebookEntry> &work, int source, const Ask 
         if (choice == Move && deleteFromSource(source, e, send))
             ++result.moved;
     }
-    Modulo1::PlaySoundFile(QStringLiteral("\\ok.wav"));
+    Modulo1::PlaySoundFile(Sound::OkWav);
     if (send)
         Modulo1::HideWait();
     AddressBookLoaded = true;
@@ -297,7 +293,7 @@ Result fromAddressBook(const QList<ContactNumber> &work, int target, const Ask &
     if (send && Modulo1::UsesIrMC() && ObexMode)
         ModuloMMC::EsciModoObex();
     compactAddressBook();
-    Modulo1::PlaySoundFile(QStringLiteral("\\ok.wav"));
+    Modulo1::PlaySoundFile(Sound::OkWav);
     if (send)
         Modulo1::HideWait();
     PbLoaded[target] = true;

@@ -31,16 +31,6 @@ PhonebookPageRow contactRow(const ContactNumbers &contact)
     return row;
 }
 
-// Calls `add` for every used location of a memory, in location order.
-template <typename Add>
-void forEachUsed(int memory, Add add)
-{
-    const int last = Modulo1::PbLastLocation(memory);
-    for (int location = 1; location <= last; ++location)
-        if (!Phonebooks[memory][location].Pos.isEmpty())
-            add(location);
-}
-
 } // namespace
 
 namespace PhonebookPages {
@@ -70,7 +60,7 @@ QList<PhonebookPageRow> memoryRows(int memory)
     QList<PhonebookPageRow> rows;
     if (memory < 0 || memory >= PbMemoryCount)
         return rows;
-    forEachUsed(memory, [&](int location) { rows.append(entryRow(memory, location)); });
+    Modulo1::ForEachUsedLocation(memory, [&](int location) { rows.append(entryRow(memory, location)); });
     return rows;
 }
 
@@ -81,7 +71,7 @@ QList<PhonebookPageRow> groupRows(int view, const QList<ContactNumbers> &contact
     if (group < 0)
         return rows;
     for (int memory : {int(MemorySim), int(MemoryPhone)}) {
-        forEachUsed(memory, [&](int location) {
+        Modulo1::ForEachUsedLocation(memory, [&](int location) {
             if (Phonebooks[memory][location].Gruppo != group)
                 return;
             PhonebookPageRow row = entryRow(memory, location);
@@ -110,7 +100,7 @@ QList<PhonebookPageRow> mergedRows(const QList<ContactNumbers> &contacts, bool w
     for (int memory = 0; memory < PbMemoryCount; ++memory) {
         if (!PbLoaded[memory])
             continue;
-        forEachUsed(memory, [&](int location) {
+        Modulo1::ForEachUsedLocation(memory, [&](int location) {
             PhonebookPageRow row = entryRow(memory, location);
             row.memoryText = PbMemoryNames.value(memory);
             row.memoryIcon = memory == MemoryPhone ? PhoneMemoryImage : SimMemoryImage;

@@ -27,6 +27,13 @@ int PbLastLocation(int memory)
     return std::clamp(int(PbCapacity[memory]), 0, PbMaxLocations);
 }
 
+int UsedLocationCount(int memory)
+{
+    int used = 0;
+    ForEachUsedLocation(memory, [&used](int) { ++used; });
+    return used;
+}
+
 void ClearPhonebookMemory(int memory)
 {
     if (!IsPbMemory(memory))

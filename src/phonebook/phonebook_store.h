@@ -91,6 +91,19 @@ QString CallListStorageCode(int kind);
 // 250 nor below 0.
 int PbLastLocation(int memory);
 
+// Calls `visit(location)` for every used location of `memory`, 1 to
+// PbLastLocation(memory), in location order.
+template <typename Visit>
+void ForEachUsedLocation(int memory, Visit visit)
+{
+    const int last = PbLastLocation(memory);
+    for (int location = 1; location <= last; ++location)
+        if (!Phonebooks[memory][location].Pos.isEmpty())
+            visit(location);
+}
+// The number of used locations of `memory`, as ForEachUsedLocation visits them.
+int UsedLocationCount(int memory);
+
 // Empties one memory before it is read or loaded: PbUsed 0, PbCapacity the
 // model's default, every location free, PbIncomplete clear. The length
 // limits and PbLoaded stay.

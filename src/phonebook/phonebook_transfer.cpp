@@ -1,12 +1,13 @@
 #include "phonebook/phonebook_transfer.h"
 
 #include "addressbook/address_book.h"
-#include "addressbook/address_book_file.h"
+#include "addressbook/contact_editing.h"
 #include "addressbook/slot_transfer.h"
 #include "platform/app_paths.h"
 #include "core/debug_log.h"
 #include "core/model_tables.h"
 #include "core/string_table.h"
+#include "files/address_book_ri.h"
 #include "link/at_engine.h"
 #include "link/link_state.h"
 #include "link/status_queries.h"
@@ -30,18 +31,26 @@ namespace {
 
 constexpr int SelectTimeout = 6;
 constexpr int WriteTimeout = 10;
-// Models below this index in PhoneModelList select the phone memory with
-// AT^SPBS before the address book is written.
-constexpr int FirstModelWithoutSpbs = 20;
 
-int refusedWrites = 0;
-// The entries the last transfer did not put into the phone, as the user
-// is told them.
-QStringList unsentEntries;
+// What the last transfer could not do: the writes the phone refused, and
+// the entries it did not put into the phone, as the user is told them.
+// Each transfer starts it anew; PhonebookTransfer's accessors read it.
+struct TransferRecord {
+    int refusedWrites = 0;
+    QStringList unsentEntries;
+};
+TransferRecord record;
 // At most this many of them are named in a message; the rest are counted.
 constexpr int NamedUnsentEntries = 20;
 
 const QString AddressBookStore = QStringLiteral("telecom/pb.vcf");
+
+// A write the phone refused: counted, and its entry told.
+void noteRefused(const QString &line)
+{
+    ++record.refusedWrites;
+    record.unsentEntries << line;
+}
 
 // "[SIM 005] Rossi Anna  +39333": where the entry was to go (no location
 // for an added entry, which had none yet), its name and its number.
@@ -66,10 +75,10 @@ QString contactLine(const AddressBookEntry &contact)
 QString unsentText()
 {
     QString text = Txt(883);
-    for (int i = 0; i < unsentEntries.size() && i < NamedUnsentEntries; ++i)
-        text += QStringLiteral("\r\n") + unsentEntries.at(i);
-    if (unsentEntries.size() > NamedUnsentEntries)
-        text += QStringLiteral("\r\n... (+%1)").arg(unsentEntries.size() - NamedUnsentEntries);
+    for (int i = 0; i < record.unsentEntries.size() && i < NamedUnsentEntries; ++i)
+        text += QStringLiteral("\r\n") + record.unsentEntries.at(i);
+    if (record.unsentEntries.size() > NamedUnsentEntries)
+        text += QStringLiteral("\r\n... (+%1)").arg(record.unsentEntries.size() - NamedUnsentEntries);
     return text;
 }
 
@@ -94,11 +103,11 @@ void reportAdded(int written, int toAdd, bool onlyNew, bool full)
         Prompts::MsgBox(sentence, Prompts::Buttons::Ok, Prompts::Icon::Information, Modulo1::AppName());
     } else {
         QString text = full ? Txt(439) + QStringLiteral("\r\n") + sentence : sentence;
-        if (!unsentEntries.isEmpty())
+        if (!record.unsentEntries.isEmpty())
             text += QStringLiteral("\r\n\r\n") + unsentText();
         Prompts::MsgBox(text, Prompts::Buttons::Ok, Prompts::Icon::Critical, Modulo1::AppName());
     }
-    unsentEntries.clear();
+    record.unsentEntries.clear();
 }
 
 // The end of an adding step cut short by a lost link: what was not put
@@ -108,7 +117,7 @@ bool linkLostWhileAdding()
     Modulo1::HideWait();
     Prompts::MsgBox(PhonebookTransfer::failureText(), Prompts::Buttons::Ok, Prompts::Icon::Critical,
                     Modulo1::AppName());
-    unsentEntries.clear();
+    record.unsentEntries.clear();
     return endTransfer(false);
 }
 
@@ -127,22 +136,14 @@ bool roomAccepted(int free, int total)
     return true;
 }
 
-int usedLocations(int memory)
+// The used locations of `memory` from `location` to `last`, which a lost
+// link kept from the phone. (Those beyond the phone's last location were
+// told already.)
+void noteUnsentFrom(int memory, int location, int last)
 {
-    int used = 0;
-    for (int location = 1; location <= Modulo1::PbLastLocation(memory); ++location)
+    for (; location <= last; ++location)
         if (!Phonebooks[memory][location].Pos.isEmpty())
-            ++used;
-    return used;
-}
-
-// The used locations of `memory` from `location` on, which a lost link
-// kept from the phone.
-void noteUnsentFrom(int memory, int location)
-{
-    for (; location <= PbMaxLocations; ++location)
-        if (!Phonebooks[memory][location].Pos.isEmpty())
-            unsentEntries << entryLine(memory, location, Phonebooks[memory][location].Nome,
+            record.unsentEntries << entryLine(memory, location, Phonebooks[memory][location].Nome,
                                        Phonebooks[memory][location].Numero);
 }
 
@@ -172,7 +173,7 @@ bool overwriteMemory(int memory, bool &linkLost)
     for (int location = 1; location <= PbMaxLocations; ++location) {
         const PhonebookEntry &e = Phonebooks[memory][location];
         if (!e.Pos.isEmpty() && (location < first || location > last)) {
-            unsentEntries << entryLine(memory, location, e.Nome, e.Numero) + QStringLiteral(" (") + Txt(884) + u')';
+            record.unsentEntries << entryLine(memory, location, e.Nome, e.Numero) + QStringLiteral(" (") + Txt(884) + u')';
             allWritten = false;
         }
     }
@@ -184,7 +185,7 @@ bool overwriteMemory(int memory, bool &linkLost)
     for (int location = first; location <= last; ++location) {
         if (!Connected) {
             linkLost = true;
-            noteUnsentFrom(memory, location);
+            noteUnsentFrom(memory, location, last);
             return false;
         }
         const PhonebookEntry &e = Phonebooks[memory][location];
@@ -203,12 +204,11 @@ bool overwriteMemory(int memory, bool &linkLost)
         if (!written) {
             if (!Connected) {
                 linkLost = true;
-                noteUnsentFrom(memory, location);
+                noteUnsentFrom(memory, location, last);
                 return false;
             }
-            ++refusedWrites;
             allWritten = false;
-            unsentEntries << entryLine(memory, location, e.Pos.isEmpty() ? Txt(448) : e.Nome, e.Numero);
+            noteRefused(entryLine(memory, location, e.Pos.isEmpty() ? Txt(448) : e.Nome, e.Numero));
             Debug::LogDebug(QStringLiteral("PutRubrica ##### write refused: location %1").arg(location));
         }
     }
@@ -228,7 +228,7 @@ bool writeEveryContact(bool &linkLost)
         linkLost = true;
         for (int rest = from; rest <= highest; ++rest)
             if (AddressBook[rest].Pos >= 0)
-                unsentEntries << contactLine(AddressBook.at(rest));
+                record.unsentEntries << contactLine(AddressBook.at(rest));
         return false;
     };
     for (int i = 0; i <= highest; ++i) {
@@ -249,9 +249,8 @@ bool writeEveryContact(bool &linkLost)
             Debug::LogDebug(QStringLiteral("PutRubrica ##### errore invio contatto (%1)  %2 %3")
                                   .arg(i)
                                   .arg(AddressBook[i].Cognome, AddressBook[i].Nome));
-            ++refusedWrites;
             allWritten = false;
-            unsentEntries << contactLine(AddressBook.at(i));
+            noteRefused(contactLine(AddressBook.at(i)));
         }
         Modulo1::SetWaitMessage(Txt(364) + QStringLiteral(" [") + QString::number(PhonebookTransfer::progressPercent(i, highest))
                                 + QStringLiteral("%]"));
@@ -269,7 +268,7 @@ bool overwriteAddressBook(bool &linkLost)
         Debug::LogDebug(QStringLiteral("PutRubrica: address book not sent"));
         return false;
     }
-    if (PhoneModel < FirstModelWithoutSpbs)
+    if (Modulo1::SelectsMemoryWithSpbs())
         Modulo1::SendAT(QStringLiteral("AT^SPBS=ME"), SelectTimeout, true);
     if (Modulo1::UsesIrMC()) {
         if (!Connected || !ModuloMMC::DeleteFile(AddressBookStore)) {
@@ -297,7 +296,7 @@ bool addToMemory(int memory, const QList<PhonebookEntry> &entries, bool onlyNew)
     if (!Connected || !Modulo1::ReadPhonebookMemory(memory))
         return endTransfer(false);
     PollAllowed = false; // the read gives it back at its end
-    PbUsed[memory] = qint16(usedLocations(memory));
+    PbUsed[memory] = qint16(Modulo1::UsedLocationCount(memory));
     const int capacity = Modulo1::PbLastLocation(memory);
     if (!onlyNew && !roomAccepted(capacity - PbUsed[memory], int(entries.size())))
         return endTransfer(false);
@@ -331,12 +330,11 @@ bool addToMemory(int memory, const QList<PhonebookEntry> &entries, bool onlyNew)
             if (!Connected) {
                 // This entry and the ones after it never reached the phone.
                 for (qsizetype rest = n; rest < entries.size(); ++rest)
-                    unsentEntries << entryLine(memory, 0, entries.at(rest).Nome, entries.at(rest).Numero);
+                    record.unsentEntries << entryLine(memory, 0, entries.at(rest).Nome, entries.at(rest).Numero);
                 return linkLostWhileAdding();
             }
             // Refused: told at the end, and the next entry goes on.
-            ++refusedWrites;
-            unsentEntries << entryLine(memory, 0, e.Nome, e.Numero);
+            noteRefused(entryLine(memory, 0, e.Nome, e.Numero));
             Debug::LogDebug(QStringLiteral("TransferPhonebook ##### write refused at"), cursor, e.Nome);
             continue;
         }
@@ -347,11 +345,6 @@ bool addToMemory(int memory, const QList<PhonebookEntry> &entries, bool onlyNew)
     reportAdded(written, toAdd, onlyNew, full);
     Modulo1::WritePbReadAllCopy();
     return true;
-}
-
-bool sameName(const AddressBookEntry &a, const AddressBookEntry &b)
-{
-    return vb::Trim(a.Cognome) == vb::Trim(b.Cognome) && vb::Trim(a.Nome) == vb::Trim(b.Nome);
 }
 
 // The address-book step of the adding transfer. False ends the transfer.
@@ -389,8 +382,7 @@ bool addToAddressBook(const QList<AddressBookEntry> &copy, bool onlyNew)
                                 + QStringLiteral("%]"));
         if (onlyNew) {
             Debug::LogDebug(c.Nome + u' ' + c.Cognome);
-            if (std::any_of(AddressBook.cbegin(), AddressBook.cend(),
-                            [&c](const AddressBookEntry &held) { return held.Pos >= 0 && sameName(held, c); }))
+            if (Modulo1::ContactNameExists(c))
                 continue;
         }
         ++toAdd;
@@ -407,14 +399,14 @@ bool addToAddressBook(const QList<AddressBookEntry> &copy, bool onlyNew)
             if (!Modulo1::SendContact(qint16(index), false, true, false)) {
                 // Not on the phone: not in the table either.
                 AddressBookTable::removeLast();
-                unsentEntries << contactLine(c);
                 if (!Connected) {
+                    record.unsentEntries << contactLine(c);
                     for (int rest = i + 1; rest <= copyHighest; ++rest)
                         if (copy[rest].Pos >= 0)
-                            unsentEntries << contactLine(copy[rest]);
+                            record.unsentEntries << contactLine(copy[rest]);
                     return linkLostWhileAdding();
                 }
-                ++refusedWrites;
+                noteRefused(contactLine(c));
                 Debug::LogDebug(QStringLiteral("TransferPhonebook ##### contact refused"), i, c.Cognome);
                 if (Modulo1::UsesIrMC())
                     ModuloMMC::EsciModoObex();
@@ -462,28 +454,26 @@ int progressPercent(int index, int highest)
 
 QString nameWithinLimit(const QString &name, int group, int maxLen)
 {
-    const QChar suffix = Modulo1::GroupSuffixChar(group);
-    const bool grouped = group > 0 && !suffix.isNull();
     if (maxLen <= 0)
-        return grouped ? name + suffix : name;
-    if (grouped)
-        return name.left(std::max(maxLen - 1, 0)) + suffix;
-    return name.left(maxLen);
+        return Modulo1::NameWithGroupSuffix(name, group);
+    // The suffix takes the last character the memory allows.
+    const bool grouped = Modulo1::GroupSuffixCode(group) != 0;
+    return Modulo1::NameWithGroupSuffix(name.left(grouped ? maxLen - 1 : maxLen), group);
 }
 
 int lastRefusedWrites()
 {
-    return refusedWrites;
+    return record.refusedWrites;
 }
 
 QStringList lastUnsentEntries()
 {
-    return unsentEntries;
+    return record.unsentEntries;
 }
 
 QString failureText()
 {
-    if (unsentEntries.isEmpty())
+    if (record.unsentEntries.isEmpty())
         return Txt(266);
     return Txt(266) + QStringLiteral("\r\n\r\n") + unsentText();
 }
@@ -494,8 +484,7 @@ namespace Modulo1 {
 
 bool SendPhonebookToPhone(quint8 mask)
 {
-    refusedWrites = 0;
-    unsentEntries.clear();
+    record = {};
     if (!Connected || AtEngine::Busy())
         return false;
     PollAllowed = false;
@@ -517,8 +506,7 @@ bool SendPhonebookToPhone(quint8 mask)
 
 bool TransferPhonebook(quint16 mask, bool onlyNew)
 {
-    refusedWrites = 0;
-    unsentEntries.clear();
+    record = {};
     if (!Connected || AtEngine::Busy())
         return false;
     PollAllowed = false;
@@ -537,7 +525,7 @@ bool TransferPhonebook(quint16 mask, bool onlyNew)
         return false;
     PollAllowed = true;
     // Every step ran to its end; the entries the phone refused were told.
-    return refusedWrites == 0;
+    return record.refusedWrites == 0;
 }
 
 } // namespace Modulo1

@@ -2,12 +2,12 @@
 // and the address-book file the writers keep as "tmp.ri".
 
 #include "addressbook/address_book.h"
-#include "addressbook/address_book_file.h"
 #include "addressbook/caller_groups.h"
 #include "addressbook/vcard_codec.h"
 #include "codecs/hex_codec.h"
 #include "core/model_tables.h"
 #include "core/string_table.h"
+#include "files/address_book_ri.h"
 #include "platform/app_paths.h"
 #include "test_support.h"
 

@@ -160,6 +160,8 @@ private slots:
         QTest::newRow("other case") << "rossi" << "Anna" << false;
         QTest::newRow("other first name") << "Rossi" << "Anne" << false;
         QTest::newRow("both blank") << "  " << "" << true;
+        QTest::newRow("a deleted contact is none") << "Bianchi" << "Carla" << false;
+        QTest::newRow("a tab is no blank") << "\tRossi" << "Anna" << false;
     }
 
     void contactNameExists()
@@ -167,7 +169,7 @@ private slots:
         QFETCH(QString, cognome);
         QFETCH(QString, nome);
         QFETCH(bool, found);
-        AddressBook = {named(1, "Rossi", "Anna"), named(2, "", "")};
+        AddressBook = {named(1, "Rossi", "Anna"), named(2, "", ""), named(-1, "Bianchi", "Carla")};
         QCOMPARE(Modulo1::ContactNameExists(named(0, cognome, nome)), found);
         AddressBook.clear();
         QVERIFY(!Modulo1::ContactNameExists(named(0, cognome, nome)));

@@ -9,7 +9,6 @@
 #include "link_fixture.h"
 
 #include "addressbook/address_book.h"
-#include "addressbook/address_book_file.h"
 #include "addressbook/caller_groups.h"
 #include "addressbook/slot_transfer.h"
 #include "addressbook/vcard_codec.h"
@@ -18,6 +17,7 @@
 #include "core/loaded_flags.h"
 #include "core/model_tables.h"
 #include "core/string_table.h"
+#include "files/address_book_ri.h"
 #include "link/at_link.h"
 #include "link/at_watchdog.h"
 #include "link/initial_reads.h"

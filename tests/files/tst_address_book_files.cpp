@@ -6,7 +6,6 @@
 // more than three digits that neither the ".ri" nor the ".cal" file can
 // hold.
 
-#include "addressbook/address_book_file.h"
 #include "addressbook/caller_groups.h"
 #include "codecs/hex_codec.h"
 #include "core/model_tables.h"

@@ -5,7 +5,6 @@
 // their loaded flags, stay exactly as they were.
 
 #include "addressbook/address_book.h"
-#include "addressbook/address_book_file.h"
 #include "core/model_tables.h"
 #include "files/address_book_csv.h"
 #include "files/address_book_ri.h"

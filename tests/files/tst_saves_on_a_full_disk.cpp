@@ -5,7 +5,6 @@
 // save runs again.
 
 #include "addressbook/address_book.h"
-#include "addressbook/address_book_file.h"
 #include "addressbook/caller_groups.h"
 #include "calls/operator_cache_file.h"
 #include "calls/operator_tables.h"
@@ -13,6 +12,7 @@
 #include "core/config_ini.h"
 #include "core/model_tables.h"
 #include "files/address_book_csv.h"
+#include "files/address_book_ri.h"
 #include "files/import_export/export_request.h"
 #include "files/import_export/netscape_ldif.h"
 #include "files/import_export/outlook_express_csv.h"

@@ -66,6 +66,7 @@ private slots:
     void overwriteRefusedSelectionSendsNothing();
     void overwriteRefusalInTheMiddle();
     void overwriteCutLinkInTheMiddle();
+    void overwriteCutLinkTellsEachEntryOnce();
     void overwriteAddressBookSkipsFreeElements();
 
     void addAllReadsThePhoneFirst_data() { LinkFixture::addKindRows(); }
@@ -260,6 +261,28 @@ void tst_phonebook_transfer::overwriteCutLinkInTheMiddle()
     QVERIFY(bench.linesStartingWith(QStringLiteral("AT+CPBS=ME")).isEmpty());
     QVERIFY(!WaitWindow::IsShown());
     QVERIFY(PollAllowed);
+}
+
+void tst_phonebook_transfer::overwriteCutLinkTellsEachEntryOnce()
+{
+    Bench bench(Kind::Serial);
+    QVERIFY(bench.link.open());
+    bench.memory("SM").capacity = 4;
+    PbLoaded[MemorySim] = true;
+    setEntry(MemorySim, 1, QStringLiteral("New 1"), QStringLiteral("101"));
+    setEntry(MemorySim, 2, QStringLiteral("New 2"), QStringLiteral("102"));
+    setEntry(MemorySim, 3, QStringLiteral("New 3"), QStringLiteral("103"));
+    setEntry(MemorySim, 9, QStringLiteral("Beyond the SIM"), QStringLiteral("999"));
+    bench.cutOn(QStringLiteral("AT+CPBW=2"), 1);
+
+    QVERIFY(!Modulo1::SendPhonebookToPhone(MaskSim));
+
+    // The entry beyond the SIM's last location is told once, as such;
+    // then those the cut kept from the phone.
+    const QString sim = PbMemoryNames.value(MemorySim);
+    QCOMPARE(PhonebookTransfer::lastUnsentEntries(),
+             (QStringList{QStringLiteral("[%1 009] Beyond the SIM  999 (beyond the phone's last location)").arg(sim),
+                          QStringLiteral("[%1 002] New 2  102").arg(sim), QStringLiteral("[%1 003] New 3  103").arg(sim)}));
 }
 
 void tst_phonebook_transfer::overwriteAddressBookSkipsFreeElements()
