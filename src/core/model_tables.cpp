@@ -31,6 +31,22 @@ constexpr quint32 AddressBookModels = models({4, 5, 6, 11, 12, 13, 17, 20, 21, 2
 constexpr quint32 EndTimeModels = models({4, 5, 6, 11, 12, 13, 14, 15, 16, 17, 20, 21, 22, 23});
 constexpr quint32 PhonePhonebookModels = models({0, 1, 2, 3, 4, 5, 6, 7, 8, 10, 14, 16});
 
+// The models below a threshold, 0 to first - 1.
+constexpr quint32 modelsBelow(int first)
+{
+    return (quint32(1) << first) - 1;
+}
+
+constexpr quint32 BeforeS55 = modelsBelow(11);   // up to the C55
+constexpr quint32 BeforeA65 = modelsBelow(18);
+constexpr quint32 BeforeC65 = modelsBelow(19);
+constexpr quint32 BeforeCX65 = modelsBelow(20);
+constexpr quint32 EscapeUnansweredModels = models({20, 21, 22, 23});
+constexpr quint32 SingleAlarmModels = models({0, 1, 2, 3, 4});
+constexpr quint32 D25 = models({0});
+constexpr quint32 BeforeMC60 = modelsBelow(16);
+constexpr quint32 C55 = models({10});
+
 bool in(quint32 set, int model) { return model >= 0 && model < ModelCount && (set >> model) & 1u; }
 
 void fillTexts(QStringList &table, int firstKey, int count)
@@ -89,6 +105,18 @@ bool HasAddressBook(int model) { return in(AddressBookModels, model); }
 bool RemindersHaveEndTime(int model) { return in(EndTimeModels, model); }
 bool HasPhonePhonebook(int model) { return in(PhonePhonebookModels, model); }
 int MaxReminders(int model) { return in(ThirtyRemindersModels, model) ? 30 : 50; }
+bool HasFileSystemInfo(int model) { return !in(BeforeS55, model); }
+bool PathsTakeDrive(int model) { return in(BeforeA65, model); }
+bool TakesLongObexParts(int model) { return !in(BeforeC65, model); }
+bool PicturesInDataFolder(int model) { return !in(BeforeC65, model); }
+bool EscapeUnanswered(int model) { return in(EscapeUnansweredModels, model); }
+bool SelectsMemoryWithSpbs(int model) { return in(BeforeCX65, model); }
+bool UsesSerialFraming(int model) { return in(BeforeS55, model); }
+bool SendsAudioAlarm(int model) { return !in(SingleAlarmModels, model); }
+bool HasWeekdayRepeat(int model) { return !in(D25, model); }
+bool RepeatRuleEndsWithCount(int model) { return !in(BeforeMC60, model); }
+bool LeavesEmptyLogoSlotBlank(int model) { return in(C55, model); }
+bool HasCustomMelodies(int model) { return !in(C55, model); }
 
 bool UsesIrMC() { return UsesIrMC(PhoneModel); }
 bool SupportsLongSms() { return SupportsLongSms(PhoneModel); }
@@ -105,6 +133,18 @@ bool HasAddressBook() { return HasAddressBook(PhoneModel); }
 bool RemindersHaveEndTime() { return RemindersHaveEndTime(PhoneModel); }
 bool HasPhonePhonebook() { return HasPhonePhonebook(PhoneModel); }
 int MaxReminders() { return MaxReminders(PhoneModel); }
+bool HasFileSystemInfo() { return HasFileSystemInfo(PhoneModel); }
+bool PathsTakeDrive() { return PathsTakeDrive(PhoneModel); }
+bool TakesLongObexParts() { return TakesLongObexParts(PhoneModel); }
+bool PicturesInDataFolder() { return PicturesInDataFolder(PhoneModel); }
+bool EscapeUnanswered() { return EscapeUnanswered(PhoneModel); }
+bool SelectsMemoryWithSpbs() { return SelectsMemoryWithSpbs(PhoneModel); }
+bool UsesSerialFraming() { return UsesSerialFraming(PhoneModel); }
+bool SendsAudioAlarm() { return SendsAudioAlarm(PhoneModel); }
+bool HasWeekdayRepeat() { return HasWeekdayRepeat(PhoneModel); }
+bool RepeatRuleEndsWithCount() { return RepeatRuleEndsWithCount(PhoneModel); }
+bool LeavesEmptyLogoSlotBlank() { return LeavesEmptyLogoSlotBlank(PhoneModel); }
+bool HasCustomMelodies() { return HasCustomMelodies(PhoneModel); }
 
 } // namespace Modulo1
 

@@ -83,6 +83,20 @@ bool PhonebookHasGroups();    bool PhonebookHasGroups(int model);
 bool HasAddressBook();        bool HasAddressBook(int model);
 bool RemindersHaveEndTime();  bool RemindersHaveEndTime(int model);
 bool HasPhonePhonebook();     bool HasPhonePhonebook(int model);
+// The thresholds of the file system, the link and the organiser by model.
+// A "from model N on" answer holds for 255 too, as does a "not on model N".
+bool HasFileSystemInfo();     bool HasFileSystemInfo(int model);     // from the S55: the OBEX size queries
+bool PathsTakeDrive();        bool PathsTakeDrive(int model);        // below the A65: no leading "/"
+bool TakesLongObexParts();    bool TakesLongObexParts(int model);    // from the C65: 700-byte parts, not 384
+bool PicturesInDataFolder();  bool PicturesInDataFolder(int model);  // from the C65: "/Data/Pictures"
+bool EscapeUnanswered();      bool EscapeUnanswered(int model);      // CX65 to SL65: "+++" not waited for
+bool SelectsMemoryWithSpbs(); bool SelectsMemoryWithSpbs(int model); // below the CX65: AT^SPBS=ME first
+bool UsesSerialFraming();     bool UsesSerialFraming(int model);     // up to the C55: framed OBEX blocks
+bool SendsAudioAlarm();       bool SendsAudioAlarm(int model);       // from the S45: AALARM beside DALARM
+bool HasWeekdayRepeat();      bool HasWeekdayRepeat(int model);      // all but the D25 ("D7" there)
+bool RepeatRuleEndsWithCount(); bool RepeatRuleEndsWithCount(int model); // from the MC60: " #0"
+bool LeavesEmptyLogoSlotBlank(); bool LeavesEmptyLogoSlotBlank(int model); // the C55
+bool HasCustomMelodies();     bool HasCustomMelodies(int model);     // all but the C55
 // The number of reminder slots: 30 on D25, S35, C35, M35, else 50.
 int MaxReminders();           int MaxReminders(int model);
 

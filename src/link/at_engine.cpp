@@ -234,7 +234,7 @@ AtReply exchange(const QString &command, int timeoutSeconds, bool appendCR, bool
     wait.active = true;
     wait.socket = socket;
 
-    if ((command == u"+++" && PhoneModel >= 20) || (!socket && noWait)) {
+    if ((command == u"+++" && Modulo1::EscapeUnanswered()) || (!socket && noWait)) {
         RxBuffer = AtResults::NoWaitOk;
         wait.final = AtResults::FinalMatch{AtOutcome::NoWait, -1, 0, {}};
         // Whatever the phone answers comes later, and is not the answer of

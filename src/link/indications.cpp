@@ -8,6 +8,7 @@
 #include "link/at_engine.h"
 #include "link/link_state.h"
 #include "link/unsolicited_routes.h"
+#include "platform/sound.h"
 #include "platform/user_prompts.h"
 
 #include <QList>
@@ -62,7 +63,7 @@ void handleNewSms(const Item &item)
         PollAllowed = true;
         return;
     }
-    Modulo1::PlaySoundFile(QStringLiteral("\\sms.wav"));
+    Modulo1::PlaySoundFile(Sound::SmsWav);
     if (IndicationHooks::SmsTableLoaded && IndicationHooks::SmsTableLoaded()) {
         if (IndicationHooks::ReadOneSms)
             IndicationHooks::ReadOneSms(slot);

@@ -20,7 +20,7 @@ const QString EscSlash = QString(Esc) + u'/';
 // From the A65 on the phones take paths without a drive.
 bool takesDrive()
 {
-    return PhoneModel < 18;
+    return Modulo1::PathsTakeDrive();
 }
 
 } // namespace

@@ -80,7 +80,7 @@ bool SpazioFS(qint64 &total, qint64 &free)
 {
     total = -1;
     free = -1;
-    if (PhoneModel < 11)
+    if (!Modulo1::HasFileSystemInfo())
         return false;
     const ObexExchange::Operation operation;
     if (!ObexConnessoFB && !ObexConnect(ObexCodes::ConnectFolderBrowsing))

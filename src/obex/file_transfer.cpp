@@ -130,7 +130,7 @@ bool answered(const QByteArray &reply)
 
 int PartSize()
 {
-    return PhoneModel < 19 ? 384 : 700;
+    return Modulo1::TakesLongObexParts() ? 700 : 384;
 }
 
 PreparedPath PreparePath(const QString &path)
@@ -138,7 +138,7 @@ PreparedPath PreparePath(const QString &path)
     PreparedPath prepared;
     QString p = path;
     const bool absolute = p.startsWith(u'/');
-    if (PhoneModel < 18 && absolute)
+    if (Modulo1::PathsTakeDrive() && absolute)
         p.remove(0, 1);
     prepared.fromRoot = !p.startsWith(u'/') && (absolute || p.contains(u'/'));
     if (p.contains(u'/') && p.size() > LongPathLength) {
@@ -306,7 +306,7 @@ bool MoveRename(const QString &source, const QString &destination)
     // A65, and from the root.
     const auto relative = [](const QString &p) {
         QString sent = p;
-        if (PhoneModel < 18 && sent.startsWith(u'/'))
+        if (Modulo1::PathsTakeDrive() && sent.startsWith(u'/'))
             sent.remove(0, 1);
         return sent;
     };
@@ -322,7 +322,7 @@ bool MoveRename(const QString &source, const QString &destination)
 bool InfoFS(const QString &selector, qint64 &value)
 {
     value = -1;
-    if (PhoneModel < 11)
+    if (!Modulo1::HasFileSystemInfo())
         return false;
     QByteArray request, reply;
     if (!InfoRequest(selector, request))

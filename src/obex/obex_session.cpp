@@ -20,13 +20,6 @@ bool answeredSuccess(const QByteArray &reply)
     return !reply.isEmpty() && quint8(reply.at(0)) == ObexCodes::Success;
 }
 
-// The CX65, M65, S65 and SL65 take longer to come back from OBEX, and the AT
-// engine does not wait for their answer to "+++".
-bool slowEscapeModel()
-{
-    return PhoneModel >= 20 && PhoneModel <= 23;
-}
-
 } // namespace
 
 void ClearSessions()
@@ -66,7 +59,9 @@ void EsciModoObex()
     Modulo1::SendAT(QStringLiteral("+++"), 6, false);
     ObexExchange::NoteAtCommand();
     ObexSession::ClearSessions();
-    if (ObexSession::slowEscapeModel())
+    // The CX65, M65, S65 and SL65 take longer to come back from OBEX, and
+    // the AT engine does not wait for their answer to "+++".
+    if (Modulo1::EscapeUnanswered())
         Modulo1::Delay(IrDAMode ? ObexSession::AfterEscapeIrDAMs : ObexSession::AfterEscapeSerialMs);
     Modulo1::SendAT(QStringLiteral("AT"), 6, true);
     ObexExchange::NoteAtCommand();

@@ -15,7 +15,6 @@ namespace ModuloMMC {
 
 namespace {
 
-constexpr int LastFramedModel = 10;
 constexpr qsizetype BlockHead = 5; // command, NOT command, sequence, length
 constexpr qsizetype BlockCrc = 2;
 constexpr int FramedATTimeoutMs = 150;
@@ -77,15 +76,10 @@ BlockWalk takeBlocks(QByteArray &blocks, QByteArray &payload)
 
 } // namespace
 
-bool UsesSerialFraming()
-{
-    return PhoneModel <= LastFramedModel;
-}
-
 bool FrameSplit(quint8 type, const QByteArray &payload, QByteArray &frames)
 {
     frames.clear();
-    if (!UsesSerialFraming()) {
+    if (!Modulo1::UsesSerialFraming()) {
         frames = payload;
         return true;
     }
@@ -103,7 +97,7 @@ bool FrameSplit(quint8 type, const QByteArray &payload, QByteArray &frames)
 bool FrameData(quint8 command, const QByteArray &packet, QByteArray &block)
 {
     block.clear();
-    if (!UsesSerialFraming()) {
+    if (!Modulo1::UsesSerialFraming()) {
         block = packet;
         return true;
     }

@@ -35,9 +35,6 @@ constexpr quint8 FrameCommandData = 3;
 // The acknowledgement frame written after every framed exchange.
 inline const QByteArray FramedAck = QByteArray::fromHex("16021401FE");
 
-// The model in use (PhoneModel) frames its OBEX packets.
-bool UsesSerialFraming();
-
 // `payload` cut into frames of `type`, 32 bytes each, the last with the
 // rest (nothing for an empty payload). Other models: `payload` unchanged.
 // Returns true.

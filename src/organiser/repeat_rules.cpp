@@ -1,5 +1,6 @@
 #include "organiser/repeat_rules.h"
 
+#include "core/model_tables.h"
 #include "core/string_table.h"
 #include "platform/vb.h"
 
@@ -87,14 +88,14 @@ std::optional<WeekdaySet> daysOf(const QString &rule)
 
 QString reminderRule(Kind kind, const WeekdaySet &days, int model, const QDate &start)
 {
-    const bool endPart = model >= 16;
+    const bool endPart = Modulo1::RepeatRuleEndsWithCount(model);
     switch (kind) {
     case Single:
         return QString();
     case Daily:
         return QStringLiteral("D1");
     case Weekly:
-        if (model == 0)
+        if (!Modulo1::HasWeekdayRepeat(model))
             return QStringLiteral("D7");
         return QStringLiteral("W1") + dayCodes(days) + (endPart ? QStringLiteral(" #0") : QString());
     case Yearly:

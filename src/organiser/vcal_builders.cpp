@@ -114,7 +114,7 @@ QString BuildReminderVCal(const QString &startDate, const QString &startTime, co
     const QString start = startDate + u'T' + startTime;
     if (alarm) {
         add(o, QStringLiteral("DALARM:") + start);
-        if (PhoneModel > 4)
+        if (Modulo1::SendsAudioAlarm())
             add(o, QStringLiteral("AALARM:") + start);
     }
     add(o, QStringLiteral("DTSTART:") + start);
@@ -153,7 +153,7 @@ QString BuildOrganiserVCal(const OrganiserItem &item)
     add(o, QStringLiteral("CATEGORIES:") + vb::Trim(item.Categoria));
     if (VCalendar::alarmOn(item.Allarme)) {
         add(o, QStringLiteral("DALARM:") + compactOf(item.Allarme));
-        if (PhoneModel > 4)
+        if (Modulo1::SendsAudioAlarm())
             add(o, QStringLiteral("AALARM:") + compactOf(item.Allarme));
     }
     add(o, QStringLiteral("DTSTART:") + compactOf(item.Inizio));

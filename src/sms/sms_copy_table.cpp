@@ -6,6 +6,7 @@
 #include "link/link_state.h"
 #include "link/wait_window.h"
 #include "platform/main_window_display.h"
+#include "platform/sound.h"
 #include "platform/user_prompts.h"
 #include "sms/archive/archive_copies.h"
 #include "sms/archive/archive_loading.h"
@@ -173,7 +174,7 @@ void Run(SmsCopies::Transfer transfer, const std::function<QList<int>()> &select
             return;
         if (copy(transfer, indexes.first())) {
             regroup(route.target);
-            Modulo1::PlaySoundFile(QStringLiteral("\\ok.wav"));
+            Modulo1::PlaySoundFile(Sound::OkWav);
         } else {
             reportFailure();
         }
@@ -201,7 +202,7 @@ void Run(SmsCopies::Transfer transfer, const std::function<QList<int>()> &select
             MainWindowDisplay::current().setEnabled(true);
     }
     regroup(route.target);
-    Modulo1::PlaySoundFile(QStringLiteral("\\ok.wav"));
+    Modulo1::PlaySoundFile(Sound::OkWav);
     if (route.waitWindow)
         Modulo1::HideWait();
 }

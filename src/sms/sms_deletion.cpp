@@ -7,6 +7,7 @@
 #include "link/link_state.h"
 #include "link/operation_stops.h"
 #include "link/wait_window.h"
+#include "platform/sound.h"
 #include "platform/user_prompts.h"
 #include "sms/archive/archive_deletion.h"
 #include "sms/ems.h"
@@ -18,7 +19,6 @@ namespace SmsDeletion {
 namespace {
 
 const QString CrLf2 = QStringLiteral("\r\n\r\n");
-const QString OkSound = QStringLiteral("\\ok.wav");
 
 QString questionEnd(int origin)
 {
@@ -47,7 +47,7 @@ void deleteOnPhone(const QList<int> &phoneSlots)
         // The deleted message's object left EmsObjects empty: the list's
         // compaction (Modulo1.CompactSmsObjects) comes with the archive's
         // grouping and changes nothing that is shown.
-        Modulo1::PlaySoundFile(OkSound);
+        Modulo1::PlaySoundFile(Sound::OkWav);
         return;
     }
     Modulo1::ShowWait(Modulo1::DefaultWaitMessage, true);
@@ -61,7 +61,7 @@ void deleteOnPhone(const QList<int> &phoneSlots)
         if (OperationStop::Stopped())
             break;
     }
-    Modulo1::PlaySoundFile(OkSound);
+    Modulo1::PlaySoundFile(Sound::OkWav);
     Modulo1::HideWait();
 }
 
@@ -72,7 +72,7 @@ void deleteInDiskArchive(const QList<int> &indexes)
     for (int index : indexes)
         Modulo1::MarkDiskSmsDeleted(index);
     Modulo1::DeleteArchivedSmsFiles();
-    Modulo1::PlaySoundFile(OkSound);
+    Modulo1::PlaySoundFile(Sound::OkWav);
 }
 
 // The phone-side archive: the same over OBEX; several messages under a wait
@@ -85,7 +85,7 @@ void deleteInPhoneArchive(const QList<int> &indexes)
     for (int index : indexes)
         Modulo1::MarkFlexSmsDeleted(index);
     if (Modulo1::DeleteFlexSmsFiles())
-        Modulo1::PlaySoundFile(OkSound);
+        Modulo1::PlaySoundFile(Sound::OkWav);
     else
         Prompts::MsgBox(Txt(26), Prompts::Buttons::Ok, Prompts::Icon::Critical, Modulo1::AppName());
     if (several)

@@ -31,6 +31,18 @@ const Row kPredicates[] = {
     {"HasAddressBook", Modulo1::HasAddressBook, "4 5 6 11 12 13 17 20 21 22 23"},
     {"RemindersHaveEndTime", Modulo1::RemindersHaveEndTime, "4 5 6 11 12 13 14 15 16 17 20 21 22 23"},
     {"HasPhonePhonebook", Modulo1::HasPhonePhonebook, "0 1 2 3 4 5 6 7 8 10 14 16"},
+    {"HasFileSystemInfo", Modulo1::HasFileSystemInfo, "11 12 13 14 15 16 17 18 19 20 21 22 23 255"},
+    {"PathsTakeDrive", Modulo1::PathsTakeDrive, "0 1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16 17"},
+    {"TakesLongObexParts", Modulo1::TakesLongObexParts, "19 20 21 22 23 255"},
+    {"PicturesInDataFolder", Modulo1::PicturesInDataFolder, "19 20 21 22 23 255"},
+    {"EscapeUnanswered", Modulo1::EscapeUnanswered, "20 21 22 23"},
+    {"SelectsMemoryWithSpbs", Modulo1::SelectsMemoryWithSpbs, "0 1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16 17 18 19"},
+    {"UsesSerialFraming", Modulo1::UsesSerialFraming, "0 1 2 3 4 5 6 7 8 9 10"},
+    {"SendsAudioAlarm", Modulo1::SendsAudioAlarm, "5 6 7 8 9 10 11 12 13 14 15 16 17 18 19 20 21 22 23 255"},
+    {"HasWeekdayRepeat", Modulo1::HasWeekdayRepeat, "1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16 17 18 19 20 21 22 23 255"},
+    {"RepeatRuleEndsWithCount", Modulo1::RepeatRuleEndsWithCount, "16 17 18 19 20 21 22 23 255"},
+    {"LeavesEmptyLogoSlotBlank", Modulo1::LeavesEmptyLogoSlotBlank, "10"},
+    {"HasCustomMelodies", Modulo1::HasCustomMelodies, "0 1 2 3 4 5 6 7 8 9 11 12 13 14 15 16 17 18 19 20 21 22 23 255"},
 };
 
 // The current-model forms, in the same order, to check they follow PhoneModel.
@@ -39,7 +51,10 @@ bool (*const kCurrent[])() = {
     Modulo1::HasMemoryCard, Modulo1::HasReminderCalendar, Modulo1::SupportsMultiDayRepeat,
     Modulo1::HasCallerGroups, Modulo1::HasFourGroups, Modulo1::PhonebookGroupField,
     Modulo1::PhonebookHasGroups, Modulo1::HasAddressBook, Modulo1::RemindersHaveEndTime,
-    Modulo1::HasPhonePhonebook,
+    Modulo1::HasPhonePhonebook, Modulo1::HasFileSystemInfo, Modulo1::PathsTakeDrive, Modulo1::TakesLongObexParts,
+    Modulo1::PicturesInDataFolder, Modulo1::EscapeUnanswered, Modulo1::SelectsMemoryWithSpbs,
+    Modulo1::UsesSerialFraming, Modulo1::SendsAudioAlarm, Modulo1::HasWeekdayRepeat,
+    Modulo1::RepeatRuleEndsWithCount, Modulo1::LeavesEmptyLogoSlotBlank, Modulo1::HasCustomMelodies,
 };
 
 QList<int> allModels()

@@ -291,6 +291,20 @@ private slots:
         QCOMPARE(describeAction(Shell::toolbarAction(key, c)), runs);
     }
 
+    void toolbarKeysStandInTheirRows()
+    {
+        // The buttons are found by index: each row at its own index, and
+        // each key name at the row of its text.
+        const QList<ToolbarButtonDef> &table = Shell::toolbarTable();
+        QCOMPARE(table.size(), Shell::ToolbarButtonCount);
+        for (int i = 0; i < table.size(); ++i)
+            QCOMPARE(table.at(i).index, i + 1);
+        QCOMPARE(Shell::toolbarIndexOf(QStringLiteral("pConnetti")), int(ToolbarKey::pConnetti));
+        QCOMPARE(Shell::toolbarIndexOf(QStringLiteral("pAggiorna")), int(ToolbarKey::pAggiorna));
+        QCOMPARE(Shell::toolbarIndexOf(QStringLiteral("pSelRete")), int(ToolbarKey::pSelRete));
+        QCOMPARE(Shell::toolbarIndexOf(QStringLiteral("pDetRI")), int(ToolbarKey::pDetRI));
+    }
+
     void everyToolbarKeyIsKnown()
     {
         // Every button with a key either runs something in some state or is

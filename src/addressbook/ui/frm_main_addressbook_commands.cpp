@@ -17,6 +17,7 @@
 #include "obex/file_operations.h"
 #include "obex/obex_session.h"
 #include "phonebook/ui/phonebook_list.h"
+#include "platform/sound.h"
 #include "platform/user_prompts.h"
 #include "shell/selected_entry.h"
 #include "shell/view_code.h"
@@ -25,7 +26,6 @@
 
 namespace {
 
-const QString OkSound = QStringLiteral("\\ok.wav");
 
 void criticalKey(int textKey)
 {
@@ -192,7 +192,7 @@ void frmMain::DelRubricaIndirizzi()
                 ModuloMMC::EsciModoObex();
             if (Connected)
                 Modulo1::HideWait();
-            Modulo1::PlaySoundFile(OkSound);
+            Modulo1::PlaySoundFile(Sound::OkWav);
         }
     } else if (count >= 2 && confirmed(ContactSelection::deleteSeveralQuestion(count))) {
         if (Connected)
@@ -219,7 +219,7 @@ void frmMain::DelRubricaIndirizzi()
         if (Connected) {
             if (Modulo1::UsesIrMC())
                 ModuloMMC::EsciModoObex();
-            Modulo1::PlaySoundFile(OkSound);
+            Modulo1::PlaySoundFile(Sound::OkWav);
             Modulo1::HideWait();
         }
     }
@@ -258,7 +258,7 @@ void frmMain::CambiaGruppoRubInd(int group)
         }
         if (Connected) {
             ModuloMMC::EsciModoObex();
-            Modulo1::PlaySoundFile(OkSound);
+            Modulo1::PlaySoundFile(Sound::OkWav);
             Modulo1::HideWait();
         }
     }

@@ -55,7 +55,7 @@ QList<PhonebookList::Column> pageColumns()
 void frmMain::ShowRubricaIndirizzi(bool detailOnly, int group)
 {
     // 1. View and pane.
-    const bool withPane = toolbarButton(48)->isChecked();
+    const bool withPane = toolbarButton(ToolbarKey::pDetRI)->isChecked();
     CurrentView = withPane ? ViewDettagliRI : ViewRubricaIndirizzi;
     frameRI->setVisible(withPane);
 
@@ -71,13 +71,15 @@ void frmMain::ShowRubricaIndirizzi(bool detailOnly, int group)
     // 3. Page reset and the page's buttons, all off for now.
     HideButtons();
     Form_Resize();
-    for (int i : {4, 5, 6, 9, 10, 11, 13, 15, 45, 48}) {
+    for (int i : {ToolbarKey::pAggiorna, ToolbarKey::pApriRubrica, ToolbarKey::pSalvaRubrica, ToolbarKey::pNuovo,
+                  ToolbarKey::pModifica, ToolbarKey::pElimina, ToolbarKey::pStampaRub, ToolbarKey::pInviaSMS,
+                  ToolbarKey::pChiama, ToolbarKey::pDetRI}) {
         toolbarButton(i)->setVisible(true);
-        toolbarButton(i)->setEnabled(i == 5);
+        toolbarButton(i)->setEnabled(i == ToolbarKey::pApriRubrica);
     }
     const QString which = QStringLiteral(" (") + Txt(131) + u')';
-    toolbarButton(5)->setToolTip(Txt(601) + which);
-    toolbarButton(6)->setToolTip(Txt(602) + which);
+    toolbarButton(ToolbarKey::pApriRubrica)->setToolTip(Txt(601) + which);
+    toolbarButton(ToolbarKey::pSalvaRubrica)->setToolTip(Txt(602) + which);
     for (int i = 0; i <= 3; ++i)
         menuItem(QStringLiteral("popRMove"), i)->setVisible(false);
     menuItem(QStringLiteral("popRS2"))->setVisible(false);
@@ -134,8 +136,8 @@ void frmMain::ShowRubricaIndirizzi(bool detailOnly, int group)
     List1->setUpdatesEnabled(true);
 
     // 8. Counts.
-    toolbarButton(4)->setEnabled(true);
-    toolbarButton(9)->setEnabled(true);
+    toolbarButton(ToolbarKey::pAggiorna)->setEnabled(true);
+    toolbarButton(ToolbarKey::pNuovo)->setEnabled(true);
     menuItem(QStringLiteral("mnuRubInvia"))->setEnabled(Connected);
     menuItem(QStringLiteral("mnuRubNuovo"))->setEnabled(true);
     sbarPanel(5)->setText(AddressBookPage::statusText(page.contacts, page.numbers, Txt(105)));
@@ -150,7 +152,8 @@ void frmMain::ShowRubricaIndirizzi(bool detailOnly, int group)
     } else {
         for (const char *name : {"mnuRubEdit", "mnuRubCanc", "mnuRubStampa"})
             menuItem(QString::fromLatin1(name))->setEnabled(true);
-        for (int i : {6, 10, 11, 13, 15, 45, 48})
+        for (int i : {ToolbarKey::pSalvaRubrica, ToolbarKey::pModifica, ToolbarKey::pElimina, ToolbarKey::pStampaRub,
+                      ToolbarKey::pInviaSMS, ToolbarKey::pChiama, ToolbarKey::pDetRI})
             toolbarButton(i)->setEnabled(true);
         List1->clearSelection();
         const int wanted = SelectedEntryIndex < 1 ? 1 : SelectedEntryIndex;

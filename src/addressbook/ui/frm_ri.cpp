@@ -4,6 +4,7 @@
 #include "core/desktop_services.h"
 #include "core/string_table.h"
 #include "link/link_state.h"
+#include "platform/sound.h"
 #include "shell/ui/forms.h"
 
 #include <QCheckBox>
@@ -82,7 +83,7 @@ void frmRI::pOK_Click()
         e.VIP = chkVIP->property("Tag").toString().toInt() == 1;
     };
     if (ContactEditing::commit(Tag.toInt(), fields) == ContactEditing::Outcome::Written) {
-        Modulo1::PlaySoundFile(QStringLiteral("\\ok.wav"));
+        Modulo1::PlaySoundFile(Sound::OkWav);
         accept();
     }
 }

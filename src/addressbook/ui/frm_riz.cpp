@@ -6,6 +6,7 @@
 #include "core/string_table.h"
 #include "link/link_state.h"
 #include "phonebook/caller_group_names.h"
+#include "platform/sound.h"
 #include "shell/ui/drawn_icons.h"
 #include "shell/ui/forms.h"
 
@@ -198,7 +199,7 @@ void frmRIz::pOK_Click()
             e.Gruppo = quint8(group);
     };
     if (ContactEditing::commit(Tag.toInt(), fields) == ContactEditing::Outcome::Written) {
-        Modulo1::PlaySoundFile(QStringLiteral("\\ok.wav"));
+        Modulo1::PlaySoundFile(Sound::OkWav);
         accept();
     }
 }

@@ -1,6 +1,6 @@
 #pragma once
-// The numbers the calls and settings windows use alike: string-table keys,
-// the main window's toolbar button and the list pictures they share.
+// The numbers the calls and settings windows use alike: string-table keys
+// and the list pictures they share.
 
 namespace CallsUi {
 
@@ -9,9 +9,6 @@ constexpr int ErrorKey = 26;             // "Error"
 constexpr int YesKey = 327;              // "Yes"
 constexpr int NoKey = 328;               // "No"
 constexpr int CannotSetDivertKey = 463;  // "Unable to disable call forwarding"
-
-// The main window's Refresh button.
-constexpr int RefreshButton = 4;
 
 // The list pictures of a position in the preferred networks list.
 constexpr int EmptyPositionImage = 78;

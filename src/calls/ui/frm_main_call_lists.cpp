@@ -13,6 +13,7 @@
 #include "phonebook/entry_editor_rules.h"
 #include "phonebook/phonebook_store.h"
 #include "phonebook/ui/frm_input_voce_rub.h"
+#include "platform/sound.h"
 #include "platform/user_prompts.h"
 #include "shell/selected_entry.h"
 #include "shell/ui/drawn_icons.h"
@@ -69,7 +70,7 @@ void frmMain::ShowList(int kind)
     CurrentView = ViewList;
     Form_Resize();
     HideButtons();
-    for (int i : {4, 15, 45, 46}) {
+    for (int i : {ToolbarKey::pAggiorna, ToolbarKey::pInviaSMS, ToolbarKey::pChiama, ToolbarKey::pAddRub}) {
         toolbarButton(i)->setEnabled(false);
         toolbarButton(i)->setVisible(true);
     }
@@ -77,8 +78,8 @@ void frmMain::ShowList(int kind)
     const bool dialled = kind == CallsDialled;
     menuItem(QStringLiteral("popLS1"))->setVisible(dialled);
     menuItem(QStringLiteral("popLDel"))->setVisible(dialled);
-    toolbarButton(47)->setVisible(dialled);
-    toolbarButton(47)->setEnabled(false);
+    toolbarButton(ToolbarKey::pDelCh)->setVisible(dialled);
+    toolbarButton(ToolbarKey::pDelCh)->setEnabled(false);
     Espandi(QStringLiteral("LIST_") + Modulo1::CallListStorageCode(kind));
 
     prepareList(this, {{"kNome", 6, 1800}, {"kNum", 7, 1800}});
@@ -99,11 +100,11 @@ void frmMain::ShowList(int kind)
     CallsUi::fitColumns(List1);
     if (List1->topLevelItemCount() >= 1) {
         menuItem(QStringLiteral("mnuLSta"))->setEnabled(true);
-        for (int i : {15, 45, 46, 47})
+        for (int i : {ToolbarKey::pInviaSMS, ToolbarKey::pChiama, ToolbarKey::pAddRub, ToolbarKey::pDelCh})
             toolbarButton(i)->setEnabled(true);
     }
     sbarPanel(5)->setText(QString::number(rows.size()) + Txt(284));
-    toolbarButton(4)->setEnabled(true);
+    toolbarButton(ToolbarKey::pAggiorna)->setEnabled(true);
     List1->viewport()->update();
 }
 
@@ -130,7 +131,7 @@ void frmMain::AddListToRub(int memory)
 void frmMain::DelChiamate()
 {
     if (Modulo1::DeleteDialledCalls())
-        Modulo1::PlaySoundFile(QStringLiteral("\\ok.wav"));
+        Modulo1::PlaySoundFile(Sound::OkWav);
     else
         Prompts::MsgBox(Txt(CallsUi::ErrorKey), Prompts::Buttons::Ok, Prompts::Icon::Critical, Modulo1::AppName());
     ShowList(CallsDialled);

@@ -8,6 +8,7 @@
 #include "core/desktop_services.h"
 #include "core/string_table.h"
 #include "link/link_state.h"
+#include "platform/sound.h"
 #include "platform/system_clock.h"
 #include "platform/user_prompts.h"
 #include "shell/view_code.h"
@@ -38,7 +39,7 @@ void frmMain::ShowDataOra()
     CurrentView = ViewDataOra;
     Form_Resize();
     HideButtons();
-    QAction *refresh = toolbarButton(4);
+    QAction *refresh = toolbarButton(ToolbarKey::pAggiorna);
     refresh->setEnabled(false);
     refresh->setVisible(true);
     Espandi(QStringLiteral("ORA"));
@@ -88,7 +89,7 @@ void frmMain::pImpostaOra_Click()
     }
     if (Modulo1::SetPhoneClock(txtGGcell->text(), txtMMcell->text(), txtAAcell->text(), txtHcell->text(),
                                txtMcell->text(), NoSeconds))
-        Modulo1::PlaySoundFile(QStringLiteral("\\ok.wav"));
+        Modulo1::PlaySoundFile(Sound::OkWav);
     else
         showError(79);
     ShowDataOra();
@@ -104,7 +105,7 @@ void frmMain::pSincrOra_Click(int index)
             showError(79);
             return;
         }
-        Modulo1::PlaySoundFile(QStringLiteral("\\ok.wav"));
+        Modulo1::PlaySoundFile(Sound::OkWav);
         ShowDataOra();
         return;
     }

@@ -11,6 +11,7 @@
 #include "link/link_state.h"
 #include "phonebook/name_lookups.h"
 #include "phonebook/ui/phonebook_list.h"
+#include "platform/sound.h"
 #include "platform/user_prompts.h"
 #include "shell/ui/drawn_icons.h"
 #include "shell/view_code.h"
@@ -21,8 +22,6 @@
 namespace {
 
 constexpr int Seconds = 461;
-constexpr int EditButton = 39;
-constexpr int EraseButton = 40;
 constexpr int FolderPicture = 2;
 constexpr int FirstSlotPicture = 40;
 
@@ -56,11 +55,11 @@ void frmMain::ShowTrasferimenti(int reason)
     Form_Resize();
     HideButtons();
     Espandi(QStringLiteral("TRASF%1").arg(reason));
-    for (int button : {CallsUi::RefreshButton, EditButton, EraseButton}) {
+    for (int button : {ToolbarKey::pAggiorna, ToolbarKey::pEditTrasf, ToolbarKey::pDelTrasf}) {
         toolbarButton(button)->setVisible(true);
         toolbarButton(button)->setEnabled(false);
     }
-    toolbarButton(EditButton)->setChecked(false);
+    toolbarButton(ToolbarKey::pEditTrasf)->setChecked(false);
     List1->setVisible(true);
     List1->setSortingEnabled(false);
     // Wide enough for "Sprache" after its picture, "Nein" and a full
@@ -87,7 +86,7 @@ void frmMain::ShowTrasferimenti(int reason)
         if (reason == 2)
             item->setText(3, QString::number(record.Attesa[slot]) + Txt(Seconds));
     }
-    toolbarButton(CallsUi::RefreshButton)->setEnabled(true);
+    toolbarButton(ToolbarKey::pAggiorna)->setEnabled(true);
     List1->update();
 }
 
@@ -134,7 +133,7 @@ void frmMain::DelTrasf()
         return;
     const int slot = row->data(0, RowKeyRole).toString().right(1).toInt();
     if (Modulo1::SetCallDivert(reason, Modulo1::DivertErase, slot, QString(), 0))
-        Modulo1::PlaySoundFile(QStringLiteral("ok.wav"));
+        Modulo1::PlaySoundFile(Sound::OkWav);
     else
         Prompts::MsgBox(Txt(CallsUi::CannotSetDivertKey), Prompts::Buttons::Ok, Prompts::Icon::Critical, Txt(CallsUi::ErrorKey));
     ShowTrasferimenti(reason);

@@ -17,7 +17,6 @@
 namespace {
 
 constexpr int CannotSetKeyLock = 331;
-constexpr int ToggleButton = 42;
 // The small picture of each row.
 constexpr int RowPictures[LockRows] = {44, 28, 45, 46, 47, 47, 47, 48, 48};
 
@@ -34,7 +33,7 @@ void frmMain::ShowBlocchi()
     CurrentView = ViewBlocchi;
     Form_Resize();
     HideButtons();
-    for (int button : {CallsUi::RefreshButton, ToggleButton}) {
+    for (int button : {ToolbarKey::pAggiorna, ToolbarKey::pBlocca}) {
         toolbarButton(button)->setEnabled(false);
         toolbarButton(button)->setVisible(true);
     }
@@ -70,7 +69,7 @@ void frmMain::ShowBlocchi()
             item->setText(2, classes);
         }
     }
-    toolbarButton(CallsUi::RefreshButton)->setEnabled(true);
+    toolbarButton(ToolbarKey::pAggiorna)->setEnabled(true);
     List1->update();
 }
 

@@ -153,7 +153,7 @@ void frmMain::ListaRetiPref_KeyUp(int keyCode)
 
 void frmMain::AggiornaRete()
 {
-    QAction *selectNetwork = toolbarButton(44);
+    QAction *selectNetwork = toolbarButton(ToolbarKey::pSelRete);
     if (CurrentView != ViewSelRete)
         selectNetwork->setEnabled(false);
     NetworkRefreshing = true;

@@ -24,6 +24,7 @@
 #include "phonebook/phonebook_reader.h"
 #include "phonebook/phonebook_store.h"
 #include "platform/serial_port.h"
+#include "platform/sound.h"
 #include "platform/user_prompts.h"
 #include "platform/vb.h"
 #include "shell/main_window_rules.h"
@@ -137,7 +138,7 @@ void frmMain::Connetti()
     // The link is open: the window waits for the phone.
     for (const char *name : LinkMenus)
         menuItem(QString::fromLatin1(name))->setEnabled(false);
-    toolbarButton(2)->setEnabled(false);
+    toolbarButton(ToolbarKey::pConnetti)->setEnabled(false);
     D25Tree->setEnabled(false);
     if (QTreeWidgetItem *first = D25Tree->topLevelItem(0))
         Espandi(keyOf(first));
@@ -172,7 +173,7 @@ void frmMain::TimerEcho_Timer()
     Link::Write(QByteArrayLiteral("ATE0\r"));
     AtEngine::ExpectLateReply();
     LinkIdle = true;
-    toolbarButton(2)->setEnabled(true);
+    toolbarButton(ToolbarKey::pConnetti)->setEnabled(true);
     setConnectButton(ConnectedPicture, 89);
     for (const char *name : LinkMenus)
         menuItem(QString::fromLatin1(name))->setEnabled(true);
@@ -200,17 +201,17 @@ void frmMain::TimerGetT_Timer()
         setEnabled(true);
         showLinkLook();
     });
-    toolbarButton(2)->setEnabled(false);
+    toolbarButton(ToolbarKey::pConnetti)->setEnabled(false);
     setEnabled(false);
     setConnectButton(ConnectedPicture, 0);
 
     if (ConnectHandshake::WakePhone()) {
         ConnectHandshake::SetResultFormat();
         HandshakeBusy = false;
-        toolbarButton(2)->setEnabled(true);
+        toolbarButton(ToolbarKey::pConnetti)->setEnabled(true);
         setEnabled(true);
         if (PortaAperta() && !WaitWindow::CancelPressed()) {
-            Modulo1::PlaySoundFile(QStringLiteral("\\ok.wav"));
+            Modulo1::PlaySoundFile(Sound::OkWav);
             SignalHistory.Reset();
             ConnectHandshake::PrepareConnection();
             Modulo1::IdentifyPhone();
@@ -227,7 +228,7 @@ void frmMain::TimerGetT_Timer()
         Debug::LogDebug(QStringLiteral("connect cancelled"));
         PortaChiudi();
         setConnectButton(0, 88);
-        toolbarButton(2)->setEnabled(true);
+        toolbarButton(ToolbarKey::pConnetti)->setEnabled(true);
         return;
     }
     // No answer, or the link closed during the probes: the link stays open.
@@ -235,7 +236,7 @@ void frmMain::TimerGetT_Timer()
     setEnabled(true);
     setConnectButton(0, 88);
     if (IrDAMode)
-        toolbarButton(2)->setEnabled(true);
+        toolbarButton(ToolbarKey::pConnetti)->setEnabled(true);
 }
 
 void frmMain::handshakeIdentified()
@@ -287,7 +288,7 @@ void frmMain::RunInitialReads()
 
 void frmMain::setConnectButton(int image, int tooltipKey)
 {
-    QAction *button = toolbarButton(2);
+    QAction *button = toolbarButton(ToolbarKey::pConnetti);
     if (image > 0) {
         button->setIcon(DrawnIcons::toolbarImage(image));
         button->setProperty("buttonImage", image);

@@ -440,7 +440,7 @@ void frmLogo::InitExplorer()
         QString columns = Txt(917);
         BV->InitLang(tips, columns);
         // The control asks for each folder on the way (BV_FolderLoad).
-        QString path = PhoneModel >= 19 ? QStringLiteral("/Data/Pictures") : QStringLiteral("/Pictures");
+        QString path = Modulo1::PicturesInDataFolder() ? QStringLiteral("/Data/Pictures") : QStringLiteral("/Pictures");
         BV->ChangeDir(path);
         BV->widget()->show();
     }

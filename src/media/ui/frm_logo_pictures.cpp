@@ -376,7 +376,7 @@ void frmLogo::InviaLogoX55()
             return;
         }
         static const char *const suffixes[] = {" logo", " wallpaper", " ssaver"};
-        target = (PhoneModel >= 19 ? QStringLiteral("/Data/Pictures/") : QStringLiteral("Pictures/"))
+        target = (Modulo1::PicturesInDataFolder() ? QStringLiteral("/Data/Pictures/") : QStringLiteral("Pictures/"))
                  + AppNames.value(PhoneModel) + QString::fromLatin1(suffixes[int(kind)]) + pcFile.right(4);
     }
     setEnabled(false);

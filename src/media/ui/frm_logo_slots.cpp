@@ -14,6 +14,7 @@
 #include "media/logo_slots.h"
 #include "media/ui/pc_browser.h"
 #include "platform/app_paths.h"
+#include "platform/sound.h"
 #include "platform/user_prompts.h"
 #include "shell/main_layout.h"
 
@@ -112,7 +113,7 @@ void frmLogo::ShowLogo(bool rebuild)
         PicLogo->clear();
         const QString text = statusOfSlot(219);
         // The C55 leaves an empty slot blank.
-        if (PhoneModel != 10)
+        if (!Modulo1::LeavesEmptyLogoSlotBlank())
             showTextInDropArea(text);
         SBarPanel1->setText(text);
     }
@@ -267,7 +268,7 @@ void frmLogo::DelLogo()
     if (!LogoSlots::DeleteSlot())
         return;
     ShowLogo(true);
-    Modulo1::PlaySoundFile(QStringLiteral("\\ok.wav"));
+    Modulo1::PlaySoundFile(Sound::OkWav);
 }
 
 void frmLogo::SalvaLogo()

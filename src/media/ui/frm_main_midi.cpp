@@ -29,10 +29,6 @@
 
 namespace {
 
-// The model for which the page offers neither storing the setting nor the
-// custom melodies (the C55).
-constexpr quint8 ModelWithoutCustomMelodies = 10;
-
 // A click on the vibration box switches between off and on; a box greyed
 // by a reading that found no state goes on.
 class VibrationBox : public QCheckBox
@@ -155,10 +151,10 @@ void frmMain::ShowMidi()
     CurrentView = ViewMidi;
     Form_Resize();
     HideButtons();
-    QAction *refresh = toolbarButton(4);
+    QAction *refresh = toolbarButton(ToolbarKey::pAggiorna);
     refresh->setEnabled(false);
     refresh->setVisible(true);
-    const bool customMelodies = PhoneModel != ModelWithoutCustomMelodies;
+    const bool customMelodies = Modulo1::HasCustomMelodies();
     pSetMidi->setVisible(customMelodies);
     Command1->setVisible(customMelodies);
     Espandi(QStringLiteral("MEL"));

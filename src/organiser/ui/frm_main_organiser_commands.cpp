@@ -120,7 +120,7 @@ void frmMain::InviaOrgX55()
         ModuloMMC::EsciModoObex();
     // 7. The success sound only when every item was written.
     if (failed == 0)
-        Modulo1::PlaySoundFile(QStringLiteral("\\ok.wav"));
+        Modulo1::PlaySoundFile(Sound::OkWav);
     Modulo1::HideWait();
 }
 

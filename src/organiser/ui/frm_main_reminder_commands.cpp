@@ -146,7 +146,7 @@ void frmMain::DelProm()
         Prompts::MsgBox(Txt(26) + QStringLiteral(": %1/%2").arg(failed).arg(rows.size()), Prompts::Buttons::Ok,
                         Prompts::Icon::Critical, Modulo1::AppName());
     else
-        Modulo1::PlaySoundFile(QStringLiteral("\\ok.wav"));
+        Modulo1::PlaySoundFile(Sound::OkWav);
 
     // 9. The page again, from what the table holds now.
     const QString key = selectedKey();

@@ -12,6 +12,7 @@
 #include "organiser/reminder_slots.h"
 #include "organiser/repeat_rules.h"
 #include "organiser/ui/frm_days.h"
+#include "platform/sound.h"
 #include "platform/user_prompts.h"
 #include "shell/ui/drawn_icons.h"
 
@@ -147,7 +148,7 @@ void frmProm::Form_Load()
     for (QWidget *w : {static_cast<QWidget *>(Frame6), static_cast<QWidget *>(Label3), static_cast<QWidget *>(Label2),
                        static_cast<QWidget *>(pkData2), static_cast<QWidget *>(pkOra2)})
         w->setEnabled(endTimes);
-    if (PhoneModel != 0) {
+    if (Modulo1::HasWeekdayRepeat()) {
         pPop->setVisible(optRic[2]->isChecked());
         optRic[4]->setEnabled(true);
     }
@@ -226,7 +227,7 @@ void frmProm::Sel(const QString &number)
 
 void frmProm::optRic_Click(int)
 {
-    if (PhoneModel == 0 || !optRic[RepeatRules::Weekly]->isChecked()) {
+    if (!Modulo1::HasWeekdayRepeat() || !optRic[RepeatRules::Weekly]->isChecked()) {
         pPop->hide();
         return;
     }
@@ -289,7 +290,7 @@ void frmProm::pOK_Click()
                               withoutSeconds(pkOra2->time()), txtTesto->text(), category, rule, chkAttivo->isChecked(),
                               Connected);
     if (written)
-        Modulo1::PlaySoundFile(QStringLiteral("\\ok.wav"));
+        Modulo1::PlaySoundFile(Sound::OkWav);
     else
         Prompts::MsgBox(Txt(13), Prompts::Buttons::Ok, Prompts::Icon::Critical, Modulo1::AppName());
     frmDays::CloseIfOpen();

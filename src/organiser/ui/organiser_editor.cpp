@@ -8,6 +8,7 @@
 #include "organiser/organiser_item_commands.h"
 #include "organiser/organiser_items.h"
 #include "organiser/repeat_rules.h"
+#include "platform/sound.h"
 #include "platform/user_prompts.h"
 #include "shell/main_layout.h"
 #include "shell/ui/forms.h"
@@ -149,7 +150,7 @@ bool OrganiserEditor::storeItem(const std::function<void(OrganiserItem &)> &fill
     const OrganiserItem before = OrganiserItems.at(index);
     fill(OrganiserItems[index]);
     if (write(index)) {
-        Modulo1::PlaySoundFile(QStringLiteral("\\ok.wav"));
+        Modulo1::PlaySoundFile(Sound::OkWav);
         accept();
         return true;
     }

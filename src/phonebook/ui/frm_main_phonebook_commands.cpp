@@ -17,6 +17,7 @@
 #include "phonebook/phonebook_writer.h"
 #include "phonebook/ui/frm_input_voce_rub.h"
 #include "phonebook/ui/phonebook_list.h"
+#include "platform/sound.h"
 #include "platform/user_prompts.h"
 #include "shell/list_rules.h"
 #include "shell/selected_entry.h"
@@ -173,7 +174,7 @@ void frmMain::DelRubrica()
         if (Prompts::MsgBox(PhonebookCommands::deleteOneQuestion(rows.first().name), Prompts::Buttons::YesNo,
                             Prompts::Icon::Question, title) == Prompts::Yes) {
             deleteEntry(rows.first().entry, Connected, Connected);
-            Modulo1::PlaySoundFile(QStringLiteral("\\ok.wav"));
+            Modulo1::PlaySoundFile(Sound::OkWav);
         }
     } else if (n > 1) {
         // 5. Several, one after the other under one wait window. The phone
@@ -192,7 +193,7 @@ void frmMain::DelRubrica()
             }
             if (send)
                 Modulo1::HideWait();
-            Modulo1::PlaySoundFile(QStringLiteral("\\ok.wav"));
+            Modulo1::PlaySoundFile(Sound::OkWav);
         }
     }
 
@@ -207,6 +208,6 @@ void frmMain::TogliZeriRub(bool noPrefix)
     Modulo1::NormalizePhonebookNumbers(noPrefix);
     Modulo1::NormalizeAddressBookNumbers(noPrefix);
     // 3, 4.
-    Modulo1::PlaySoundFile(QStringLiteral("\\ok.wav"));
+    Modulo1::PlaySoundFile(Sound::OkWav);
     ShowRubricaCompleta();
 }

@@ -75,17 +75,60 @@ void frmMain::ShowRubrica(int view)
     Form_Resize();
     HideButtons();
 
+    // 3 to 5. The page's commands, off until it has rows.
+    resetPhonebookPageCommands(view);
+
+    // 6. The list and its columns, in name order (the row selected so far
+    // is remembered by its place, for step 13).
+    const int before = currentRowIndex();
+    List1->setVisible(true);
+    PhonebookList::setColumns(List1, groupPage ? PhonebookList::groupPageColumns() : PhonebookList::memoryPageColumns());
+
+    // 7, 8. Read the phone when the page's memory never was.
+    const int memory = PhonebookPages::pageMemory(view);
+    if (!readPhonebookPageMemory(memory)) {
+        PhonebookList::addUnavailableRow(List1);
+        return;
+    }
+
+    // 9, 10. The rows.
+    const QList<PhonebookPageRow> rows = groupPage ? PhonebookPages::groupRows(view, addressBookContacts())
+                                                   : PhonebookPages::memoryRows(memory);
+    fillPhonebookList(rows);
+
+    // 11. Count and meter.
+    showPhonebookPageCount(groupPage ? -1 : memory, int(rows.size()));
+
+    // 12. New entries.
+    toolbarButton(ToolbarKey::pAggiorna)->setEnabled(true);
+    toolbarButton(ToolbarKey::pNuovo)->setEnabled(true);
+    menuItem(QStringLiteral("mnuRubInvia"))->setEnabled(Connected);
+    menuItem(QStringLiteral("mnuRubNuovo"))->setEnabled(true);
+
+    // 13. Commands on rows, and the row selected again.
+    if (List1->topLevelItemCount() >= 1)
+        enablePhonebookRowCommands(view, before);
+    else
+        setMeter(PBarMain, PBarMain->maximum(), 0);
+
+    // 14 to 16. The phonebook menus.
+    showPhonebookPageMenus(view);
+    List1->viewport()->update();
+}
+
+void frmMain::resetPhonebookPageCommands(int view)
+{
     // 3. Toolbar: refresh, the entry commands, print, SMS and call, all off.
-    toolbarButton(4)->setEnabled(false);
-    toolbarButton(4)->setVisible(true);
-    for (int i = 9; i <= 15; ++i) {
+    toolbarButton(ToolbarKey::pAggiorna)->setEnabled(false);
+    toolbarButton(ToolbarKey::pAggiorna)->setVisible(true);
+    for (int i = ToolbarKey::pNuovo; i <= ToolbarKey::pInviaSMS; ++i) {
         QAction *button = toolbarButton(i);
         button->setEnabled(false);
         if (!button->isSeparator())
             button->setVisible(true);
     }
-    toolbarButton(45)->setEnabled(false);
-    toolbarButton(45)->setVisible(true);
+    toolbarButton(ToolbarKey::pChiama)->setEnabled(false);
+    toolbarButton(ToolbarKey::pChiama)->setVisible(true);
 
     // 4. The copy and move items of the list's context menu.
     for (int i = 0; i <= 3; ++i)
@@ -93,8 +136,8 @@ void frmMain::ShowRubrica(int view)
     menuItem(QStringLiteral("popRS2"))->setVisible(false);
 
     // 5. Opening and saving a phonebook file, on the SIM and phone pages.
-    QAction *open = toolbarButton(5);
-    QAction *save = toolbarButton(6);
+    QAction *open = toolbarButton(ToolbarKey::pApriRubrica);
+    QAction *save = toolbarButton(ToolbarKey::pSalvaRubrica);
     if (view == MemorySim || view == MemoryPhone) {
         const QString which = QStringLiteral(" (") + Txt(36 + view) + u')';
         open->setEnabled(true);
@@ -107,41 +150,35 @@ void frmMain::ShowRubrica(int view)
         open->setToolTip(Txt(601));
         save->setToolTip(Txt(602));
     }
+}
 
-    // 6. The list and its columns, in name order (the row selected so far
-    // is remembered by its place, for step 13).
-    const int before = currentRowIndex();
-    List1->setVisible(true);
-    PhonebookList::setColumns(List1, groupPage ? PhonebookList::groupPageColumns() : PhonebookList::memoryPageColumns());
-
-    // 7, 8. Read the phone when the page's memory never was.
-    const int memory = PhonebookPages::pageMemory(view);
-    const bool pageLoaded = memory >= 0 && memory < PbMemoryCount && PbLoaded[memory];
-    if (Connected) {
-        if (!pageLoaded && LinkIdle) {
-            // A read cancelled or cut short ends the reading of the others too.
-            for (int m = 0; m < PbMemoryCount; ++m)
-                if (!Modulo1::ReadPhonebookMemory(m) && OperationStop::Stopped())
-                    break;
-            writeAutoSaveCopy();
-        }
-    } else if (!pageLoaded) {
-        PhonebookList::addUnavailableRow(List1);
-        return;
+bool frmMain::readPhonebookPageMemory(int memory)
+{
+    const bool pageLoaded = IsPbMemory(memory) && PbLoaded[memory];
+    if (!Connected)
+        return pageLoaded;
+    if (!pageLoaded && LinkIdle) {
+        // A read cancelled or cut short ends the reading of the others too.
+        for (int m = 0; m < PbMemoryCount; ++m)
+            if (!Modulo1::ReadPhonebookMemory(m) && OperationStop::Stopped())
+                break;
+        writeAutoSaveCopy();
     }
+    return true;
+}
 
-    // 9, 10. The rows.
-    const QList<PhonebookPageRow> rows = groupPage ? PhonebookPages::groupRows(view, addressBookContacts())
-                                                   : PhonebookPages::memoryRows(memory);
+void frmMain::fillPhonebookList(const QList<PhonebookPageRow> &rows)
+{
     List1->setUpdatesEnabled(false);
     for (const PhonebookPageRow &row : rows)
         PhonebookList::addRow(List1, row);
     setListSorting(true, Shell::ListSort{0, 0});
     List1->setUpdatesEnabled(true);
+}
 
-    // 11. Count and meter.
-    const int count = int(rows.size());
-    if (!groupPage && memory >= 0 && memory < PbMemoryCount) {
+void frmMain::showPhonebookPageCount(int memory, int count)
+{
+    if (IsPbMemory(memory)) {
         PbUsed[memory] = qint16(count);
         sbarPanel(5)->setText(QStringLiteral("%1/%2").arg(PbUsed[memory]).arg(PbCapacity[memory]));
         setMeter(PBarMain, PbCapacity[memory], PbUsed[memory]);
@@ -151,35 +188,31 @@ void frmMain::ShowRubrica(int view)
     }
     placeStatusBarItems();
     PBarMain->setVisible(true);
+}
 
-    // 12. New entries.
-    toolbarButton(4)->setEnabled(true);
-    toolbarButton(9)->setEnabled(true);
-    menuItem(QStringLiteral("mnuRubInvia"))->setEnabled(Connected);
-    menuItem(QStringLiteral("mnuRubNuovo"))->setEnabled(true);
+void frmMain::enablePhonebookRowCommands(int view, int before)
+{
+    for (const char *name : {"mnuRubEdit", "mnuRubCanc", "mnuRubStampa"})
+        menuItem(QString::fromLatin1(name))->setEnabled(true);
+    for (int i : {ToolbarKey::pModifica, ToolbarKey::pElimina, ToolbarKey::pStampaRub, ToolbarKey::pInviaSMS,
+                  ToolbarKey::pChiama})
+        toolbarButton(i)->setEnabled(true);
+    if (view == MemorySim || view == MemoryPhone)
+        toolbarButton(ToolbarKey::pSalvaRubrica)->setEnabled(true);
+    List1->clearSelection();
+    int index = SelectedEntryIndex == 0 ? 1 : IndexDi(SelectedEntryIndex);
+    // No row shows that location: the row that was selected before (by its
+    // place in the list), else the first.
+    if (index == 0)
+        index = before >= 1 && before <= List1->topLevelItemCount() ? before : 1;
+    QTreeWidgetItem *selected = List1->topLevelItem(index - 1);
+    List1->setCurrentItem(selected);
+    selected->setSelected(true);
+    List1->scrollToItem(selected);
+}
 
-    // 13. Commands on rows, and the row selected again.
-    if (List1->topLevelItemCount() >= 1) {
-        for (const char *name : {"mnuRubEdit", "mnuRubCanc", "mnuRubStampa"})
-            menuItem(QString::fromLatin1(name))->setEnabled(true);
-        for (int i : {10, 11, 13, 15, 45})
-            toolbarButton(i)->setEnabled(true);
-        if (view == MemorySim || view == MemoryPhone)
-            save->setEnabled(true);
-        List1->clearSelection();
-        int index = SelectedEntryIndex == 0 ? 1 : IndexDi(SelectedEntryIndex);
-        // No row shows that location: the row that was selected before
-        // (by its place in the list), else the first.
-        if (index == 0)
-            index = before >= 1 && before <= List1->topLevelItemCount() ? before : 1;
-        QTreeWidgetItem *selected = List1->topLevelItem(index - 1);
-        List1->setCurrentItem(selected);
-        selected->setSelected(true);
-        List1->scrollToItem(selected);
-    } else {
-        setMeter(PBarMain, PBarMain->maximum(), 0);
-    }
-
+void frmMain::showPhonebookPageMenus(int view)
+{
     // 14. The phonebook menus.
     for (const char *name : {"mnuRubVis", "mnuRubSalvaF", "mnuRubIE", "mnuRubSync"})
         menuItem(QString::fromLatin1(name))->setEnabled(true);
@@ -199,7 +232,6 @@ void frmMain::ShowRubrica(int view)
     // 16. No group change on these pages.
     menuItem(QStringLiteral("popRCambiaGrp"))->setVisible(false);
     menuItem(QStringLiteral("popRS3"))->setVisible(false);
-    List1->viewport()->update();
 }
 
 void frmMain::ShowRubricaCompleta()
@@ -210,10 +242,11 @@ void frmMain::ShowRubricaCompleta()
     HideButtons();
 
     // 2, 3. Toolbar: refresh, open, save, send; print, SMS and call.
-    QAction *open = toolbarButton(5);
+    QAction *open = toolbarButton(ToolbarKey::pApriRubrica);
     open->setToolTip(Txt(103));
-    toolbarButton(6)->setToolTip(Txt(104));
-    for (int i : {4, 5, 6, 7, 13, 15, 45}) {
+    toolbarButton(ToolbarKey::pSalvaRubrica)->setToolTip(Txt(104));
+    for (int i : {ToolbarKey::pAggiorna, ToolbarKey::pApriRubrica, ToolbarKey::pSalvaRubrica,
+                  ToolbarKey::pInviaRub, ToolbarKey::pStampaRub, ToolbarKey::pInviaSMS, ToolbarKey::pChiama}) {
         toolbarButton(i)->setEnabled(false);
         toolbarButton(i)->setVisible(true);
     }
@@ -248,11 +281,7 @@ void frmMain::ShowRubricaCompleta()
     const QList<PhonebookPageRow> rows = PhonebookPages::mergedRows(
         withContacts ? addressBookContacts() : QList<ContactNumbers>(), withContacts, Modulo1::UsesIrMC(),
         Modulo1::HasMemoryCard());
-    List1->setUpdatesEnabled(false);
-    for (const PhonebookPageRow &row : rows)
-        PhonebookList::addRow(List1, row);
-    setListSorting(true, Shell::ListSort{0, 0});
-    List1->setUpdatesEnabled(true);
+    fillPhonebookList(rows);
 
     // 8. The node of the page.
     Espandi(QStringLiteral("RUB"));
@@ -261,11 +290,12 @@ void frmMain::ShowRubricaCompleta()
     sbarPanel(5)->setText(QString::number(rows.size()) + Txt(105));
 
     // 10, 11. Commands.
-    for (int i : {4, 5, 6, 13, 15, 45})
+    for (int i : {ToolbarKey::pAggiorna, ToolbarKey::pApriRubrica, ToolbarKey::pSalvaRubrica, ToolbarKey::pStampaRub,
+                  ToolbarKey::pInviaSMS, ToolbarKey::pChiama})
         toolbarButton(i)->setEnabled(true);
     if (Connected) {
         menuItem(QStringLiteral("mnuRubInvia"))->setEnabled(true);
-        toolbarButton(7)->setEnabled(true);
+        toolbarButton(ToolbarKey::pInviaRub)->setEnabled(true);
     }
     for (const char *name : {"mnuRubVis", "mnuRubStampa", "mnuRubSalvaF", "mnuRubIE", "mnuRubSync"})
         menuItem(QString::fromLatin1(name))->setEnabled(true);

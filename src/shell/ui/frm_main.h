@@ -7,6 +7,7 @@
 #include "shell/list_rules.h"
 #include "shell/nav_nodes.h"
 #include "shell/page_dispatch.h"
+#include "shell/toolbar_table.h"
 #include "shell/tooltip_machine.h"
 #include "startup/signal_meter.h"
 
@@ -17,6 +18,7 @@
 #include <array>
 #include <functional>
 
+struct PhonebookPageRow;
 class QAction;
 class QCheckBox;
 class QFrame;
@@ -695,6 +697,17 @@ private:
     void setUpAddressBook();
     // One row of the contact pane: its value, look and picture.
     void showContactRow(int row, const ContactDetails::Value &value);
+    // The steps of a phonebook page (phonebook/ui/frm_main_phonebook_pages.cpp):
+    // its commands off, its file commands for the SIM and phone pages; the
+    // memory read when never read (false: nothing to show, no phone); the
+    // rows in the list by name; the count and meter (memory -1: a group
+    // page); the row commands on, with the row selected again; the menus.
+    void resetPhonebookPageCommands(int view);
+    bool readPhonebookPageMemory(int memory);
+    void fillPhonebookList(const QList<PhonebookPageRow> &rows);
+    void showPhonebookPageCount(int memory, int count);
+    void enablePhonebookRowCommands(int view, int before);
+    void showPhonebookPageMenus(int view);
     // The combo number picker that the contact and organiser editors open
     // (phonebook/ui/frm_main_phonebook_transfer.cpp), installed by the
     // constructor.

@@ -313,7 +313,7 @@ void frmMain::connectCommands()
     connect(TimerDrag, &QTimer::timeout, this, &frmMain::TimerDrag_Timer);
     Toolbar1->setMouseTracking(true);
     Toolbar1->installEventFilter(this);
-    for (int i = 1; i <= 48; ++i)
+    for (int i = 1; i <= Shell::ToolbarButtonCount; ++i)
         if (QWidget *w = Toolbar1->widgetForAction(toolbarButton(i))) {
             w->setMouseTracking(true);
             w->installEventFilter(this);

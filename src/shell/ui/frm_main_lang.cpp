@@ -56,7 +56,7 @@ void frmMain::InitLang()
     if (QTreeWidgetItem *first = D25Tree->topLevelItem(0); first && Connected)
         first->setText(0, ConnectHandshake::PhoneNodeText(PhoneInfo.Manufacturer, PhoneInfo.Model));
     if (detailPane)
-        toolbarButton(48)->setChecked(true);
+        toolbarButton(ToolbarKey::pDetRI)->setChecked(true);
 
     // 4, 5. Menu and context-menu captions.
     for (const MenuItemDef &item : Shell::menuTable())

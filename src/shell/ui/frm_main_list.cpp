@@ -146,7 +146,7 @@ void frmMain::List1_Click()
         if (!hasRows)
             return;
         if (!columnText(row, 1).isEmpty() && !columnText(row, 2).isEmpty())
-            for (int i : {10, 11, 13, 15})
+            for (int i : {ToolbarKey::pModifica, ToolbarKey::pElimina, ToolbarKey::pStampaRub, ToolbarKey::pInviaSMS})
                 toolbarButton(i)->setEnabled(true);
         if (CurrentView != ViewRubrica && row)
             SelectedEntryIndex = qint16(currentRowIndex());
@@ -157,15 +157,15 @@ void frmMain::List1_Click()
     case ViewTrasferimenti:
         if (!hasRows || !row)
             return;
-        toolbarButton(39)->setEnabled(true);
-        toolbarButton(39)->setChecked(columnText(row, 2) == Yes());
-        toolbarButton(40)->setEnabled(!columnText(row, 3).isEmpty());
+        toolbarButton(ToolbarKey::pEditTrasf)->setEnabled(true);
+        toolbarButton(ToolbarKey::pEditTrasf)->setChecked(columnText(row, 2) == Yes());
+        toolbarButton(ToolbarKey::pDelTrasf)->setEnabled(!columnText(row, 3).isEmpty());
         return;
     case ViewBlocchi:
         if (!hasRows || !row)
             return;
-        toolbarButton(42)->setEnabled(true);
-        toolbarButton(42)->setChecked(columnText(row, 2) == Yes());
+        toolbarButton(ToolbarKey::pBlocca)->setEnabled(true);
+        toolbarButton(ToolbarKey::pBlocca)->setChecked(columnText(row, 2) == Yes());
         return;
     default:
         return;

@@ -133,7 +133,7 @@ QAction *frmMain::beginLabelValuePage(quint8 view, double valueDivisor)
     CurrentView = view;
     Form_Resize();
     HideButtons();
-    QAction *refresh = toolbarButton(4);
+    QAction *refresh = toolbarButton(ToolbarKey::pAggiorna);
     refresh->setEnabled(false);
     refresh->setVisible(true);
     PageList::prepareKeyValueList(List1, valueDivisor);
@@ -143,7 +143,7 @@ QAction *frmMain::beginLabelValuePage(quint8 view, double valueDivisor)
 void frmMain::HideButtons()
 {
     // 1. Toolbar: every button from 4 on is hidden; pages show their own.
-    for (int i = 4; i <= 48; ++i)
+    for (int i = ToolbarKey::pAggiorna; i <= Shell::ToolbarButtonCount; ++i)
         if (QAction *b = toolbarButton(i))
             b->setVisible(false);
     // 2. Panels and the message box.

@@ -39,7 +39,7 @@ void frmMain::buildCommandControls()
 
     // A default-style button that a list shows pressed (the divert and lock
     // buttons) must be able to look pressed; its click does not latch.
-    for (int i : {39, 42})
+    for (int i : {ToolbarKey::pEditTrasf, ToolbarKey::pBlocca})
         toolbarButton(i)->setCheckable(true);
 }
 

@@ -221,5 +221,5 @@ void frmMain::D25Tree_NodeClick(QTreeWidgetItem *node)
             runPage(page);
     }
     if (CurrentView != ViewSelRete)
-        toolbarButton(44)->setChecked(false);
+        toolbarButton(ToolbarKey::pSelRete)->setChecked(false);
 }

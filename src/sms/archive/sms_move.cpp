@@ -4,6 +4,7 @@
 #include "core/model_tables.h"
 #include "core/string_table.h"
 #include "link/wait_window.h"
+#include "platform/sound.h"
 #include "platform/user_prompts.h"
 #include "sms/archive/archive_copies.h"
 #include "sms/archive/archive_loading.h"
@@ -97,7 +98,7 @@ Outcome Move(const QList<int> &phoneSlots, Target target)
                 Modulo1::HideWait();
             return Outcome::Stopped;
         }
-        Modulo1::PlaySoundFile(QStringLiteral("\\ok.wav"));
+        Modulo1::PlaySoundFile(Sound::OkWav);
         markEmpty(slot, target);
         // The counts follow the table: a long message frees several phoneSlots.
         Modulo1::CountSmsByStatus();
@@ -126,7 +127,7 @@ Outcome Move(const QList<int> &phoneSlots, Target target)
         markEmpty(slot, target);
     }
     Modulo1::CountSmsByStatus();
-    Modulo1::PlaySoundFile(QStringLiteral("\\ok.wav"));
+    Modulo1::PlaySoundFile(Sound::OkWav);
     Modulo1::HideWait();
     return Outcome::Done;
 }

@@ -102,7 +102,7 @@ void frmMain::ShowSMSTxt(int index, bool append)
     for (const SmsDetail::Run &run : view.runs)
         OutRTF(run.text, run.colour, run.font, run.size, run.bold, false);
     if (view.replyEnabled)
-        toolbarButton(19)->setEnabled(true);
+        toolbarButton(ToolbarKey::pRispondiSMS)->setEnabled(true);
 
     if (!append)
         txtSMS->moveCursor(QTextCursor::Start);

@@ -53,11 +53,12 @@ void frmMain::beginSmsListPage(quint8 folderCode, int columnsOf)
     HideButtons();
 
     // 2. Toolbar: refresh and the message commands, all off for now.
-    for (int i : {4, 20, 21, 22, 23, 24, 27}) {
+    for (int i : {ToolbarKey::pAggiorna, ToolbarKey::pNuovoSMS, ToolbarKey::pSalvaSMS, ToolbarKey::pSpostaSMS,
+                  ToolbarKey::pEditSMS, ToolbarKey::pEliminaSMS, ToolbarKey::pStampaSMS}) {
         toolbarButton(i)->setEnabled(false);
         toolbarButton(i)->setVisible(true);
     }
-    toolbarButton(26)->setEnabled(false);
+    toolbarButton(ToolbarKey::pInviaSMS2)->setEnabled(false);
 
     // 3, 4. The list and its columns; the selection stays marked while
     // the focus is elsewhere (the message under the list is the selected one).
@@ -79,7 +80,7 @@ void frmMain::ShowSMS(quint8 &code)
     if (code == SmsListPage::PhoneArchiveOrDisk)
         code = SmsListPage::PhoneArchive;
     if (code == SmsListPage::Unsent)
-        toolbarButton(26)->setVisible(true);
+        toolbarButton(ToolbarKey::pInviaSMS2)->setVisible(true);
 
     // 7, 8. What the page shows: the archives have pages of their own (the
     // page dispatch runs them once they are part of the program).
@@ -130,10 +131,10 @@ void frmMain::ShowSMS(quint8 &code)
 
     // 10. The folder's commands. Deleting needs the phone.
     menuItem(QStringLiteral("mnuSMSNew"))->setEnabled(true);
-    toolbarButton(20)->setEnabled(true);
+    toolbarButton(ToolbarKey::pNuovoSMS)->setEnabled(true);
     if (code == SmsListPage::Received) {
-        toolbarButton(19)->setEnabled(false);
-        toolbarButton(19)->setVisible(true);
+        toolbarButton(ToolbarKey::pRispondiSMS)->setEnabled(false);
+        toolbarButton(ToolbarKey::pRispondiSMS)->setVisible(true);
     }
     if (rows >= 1) {
         auto enable = [this](const char *name, bool on = true) { menuItem(QString::fromLatin1(name))->setEnabled(on); };
@@ -168,14 +169,15 @@ void frmMain::ShowSMS(quint8 &code)
         List1->setCurrentItem(first);
         first->setSelected(true);
         ShowSMSTxt(first->text(0).toInt(), false);
-        for (int i : {21, 22, 25, 26, 27})
+        for (int i : {ToolbarKey::pSalvaSMS, ToolbarKey::pSpostaSMS, ToolbarKey::pSalvaSMSinTel,
+                      ToolbarKey::pInviaSMS2, ToolbarKey::pStampaSMS})
             toolbarButton(i)->setEnabled(true);
-        toolbarButton(23)->setEnabled(code != SmsListPage::Received);
-        toolbarButton(24)->setEnabled(Connected);
+        toolbarButton(ToolbarKey::pEditSMS)->setEnabled(code != SmsListPage::Received);
+        toolbarButton(ToolbarKey::pEliminaSMS)->setEnabled(Connected);
     }
 
     // 12. The count.
-    toolbarButton(4)->setEnabled(true);
+    toolbarButton(ToolbarKey::pAggiorna)->setEnabled(true);
     sbarPanel(5)->setText(QString::number(rows) + Txt(238));
     List1->viewport()->update();
     setEnabled(true);

@@ -147,7 +147,7 @@ StatusTimer::TickInput tickInput(const frmMain &w, bool connectChainRunning)
     in.currentView = CurrentView;
     in.batteryPollTicks = w.BatteryPollTicks;
     in.signalPollTicks = w.SignalPollTicks;
-    const QAction *button = w.toolbarButton(2);
+    const QAction *button = w.toolbarButton(ToolbarKey::pConnetti);
     in.button = {button->property("buttonImage").toInt(), button->isEnabled(), button->toolTip()};
     return in;
 }
@@ -241,7 +241,7 @@ void frmMain::applyLinkLook(const StatusTimer::TickPlan &plan)
 
     if (plan.statusText && sbarPanel(1)->text() != *plan.statusText)
         sbarPanel(1)->setText(*plan.statusText);
-    QAction *button = toolbarButton(2);
+    QAction *button = toolbarButton(ToolbarKey::pConnetti);
     if (button->property("buttonImage").toInt() != plan.button.picture)
         setConnectButton(plan.button.picture, 0);
     if (button->toolTip() != plan.button.tooltip)
@@ -272,7 +272,7 @@ void frmMain::applyLinkLook(const StatusTimer::TickPlan &plan)
 
     if (CurrentView == ViewSelRete && plan.currentView != ViewSelRete) {
         // The network selection goes as when its button is released.
-        toolbarButton(44)->setChecked(false);
+        toolbarButton(ToolbarKey::pSelRete)->setChecked(false);
         ShowSelRete(0);
     }
     CurrentView = plan.currentView;
@@ -332,8 +332,8 @@ void frmMain::ShowRete()
     CurrentView = ViewRete;
     Form_Resize();
     HideButtons();
-    QAction *refresh = toolbarButton(4);
-    QAction *choose = toolbarButton(44);
+    QAction *refresh = toolbarButton(ToolbarKey::pAggiorna);
+    QAction *choose = toolbarButton(ToolbarKey::pSelRete);
     for (QAction *b : {refresh, choose}) {
         b->setEnabled(false);
         b->setVisible(true);

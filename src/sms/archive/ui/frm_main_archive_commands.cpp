@@ -47,10 +47,10 @@ void frmMain::SetCmdSMS()
         SmsCommandStates::ForSelection(selectedTag(), columnText(row, 1));
     if (!states)
         return;
-    toolbarButton(23)->setEnabled(states->edit);
+    toolbarButton(ToolbarKey::pEditSMS)->setEnabled(states->edit);
     menuItem(QStringLiteral("mnuSMSEdit"))->setEnabled(states->edit);
     menuItem(QStringLiteral("popSEdit"))->setEnabled(states->edit);
-    toolbarButton(19)->setEnabled(states->reply);
+    toolbarButton(ToolbarKey::pRispondiSMS)->setEnabled(states->reply);
     menuItem(QStringLiteral("mnuSMSRis"))->setEnabled(states->reply);
     menuItem(QStringLiteral("popSReply"))->setEnabled(states->reply);
 }

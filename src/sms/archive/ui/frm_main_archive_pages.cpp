@@ -64,7 +64,7 @@ void frmMain::showFirstArchiveRow()
 void frmMain::endArchivePage(int rows)
 {
     // 12. The count.
-    toolbarButton(4)->setEnabled(true);
+    toolbarButton(ToolbarKey::pAggiorna)->setEnabled(true);
     sbarPanel(5)->setText(QString::number(rows) + Txt(238));
     List1->viewport()->update();
     setEnabled(true);
@@ -88,13 +88,13 @@ void frmMain::ShowSMSArchive(QString &folderKey)
     const int rows = fillArchiveRows(OriginDiskArchive, folderKey);
 
     // 9. Toolbar, second pass; new messages go into the archive.
-    toolbarButton(21)->setVisible(false);
-    toolbarButton(22)->setVisible(false);
-    toolbarButton(20)->setEnabled(true);
-    toolbarButton(25)->setEnabled(false);
-    toolbarButton(25)->setVisible(true);
-    toolbarButton(19)->setEnabled(false);
-    toolbarButton(19)->setVisible(true);
+    toolbarButton(ToolbarKey::pSalvaSMS)->setVisible(false);
+    toolbarButton(ToolbarKey::pSpostaSMS)->setVisible(false);
+    toolbarButton(ToolbarKey::pNuovoSMS)->setEnabled(true);
+    toolbarButton(ToolbarKey::pSalvaSMSinTel)->setEnabled(false);
+    toolbarButton(ToolbarKey::pSalvaSMSinTel)->setVisible(true);
+    toolbarButton(ToolbarKey::pRispondiSMS)->setEnabled(false);
+    toolbarButton(ToolbarKey::pRispondiSMS)->setVisible(true);
     menuItem(QStringLiteral("mnuSMSRis"))->setEnabled(false);
     menuItem(QStringLiteral("mnuSMSNew"))->setEnabled(true);
 
@@ -116,7 +116,8 @@ void frmMain::ShowSMSArchive(QString &folderKey)
 
         // 11. The first message of the sorted list, shown under it.
         showFirstArchiveRow();
-        for (int i : {21, 22, 24, 25, 26, 27})
+        for (int i : {ToolbarKey::pSalvaSMS, ToolbarKey::pSpostaSMS, ToolbarKey::pEliminaSMS,
+                      ToolbarKey::pSalvaSMSinTel, ToolbarKey::pInviaSMS2, ToolbarKey::pStampaSMS})
             toolbarButton(i)->setEnabled(true);
     }
     endArchivePage(rows);
@@ -164,7 +165,7 @@ void frmMain::ShowSMSArchiveMobile(QString &folderKey)
 
         // 11. The first message, shown; only deleting from the toolbar.
         showFirstArchiveRow();
-        toolbarButton(24)->setEnabled(true);
+        toolbarButton(ToolbarKey::pEliminaSMS)->setEnabled(true);
     }
     endArchivePage(rows);
 }

@@ -7,6 +7,7 @@
 #include "core/desktop_services.h"
 #include "core/model_tables.h"
 #include "core/string_table.h"
+#include "platform/sound.h"
 #include "platform/user_prompts.h"
 #include "shell/sms_drag.h"
 #include "shell/virtual_keys.h"
@@ -274,7 +275,7 @@ void frmMain::D25Tree_DragDrop(int x, int y, const QString &sourceKey, const QLi
         return;
     }
     if (result == SmsDrop::Result::Done) {
-        Modulo1::PlaySoundFile(QStringLiteral("\\ok.wav"));
+        Modulo1::PlaySoundFile(Sound::OkWav);
         AggiornaVis();
     }
 }

@@ -151,7 +151,7 @@ void frmSMS::sendPlain(const QString &sentText, QString &validity, bool statusRe
         QString folderKey;
         Modulo1::ArchiveComposedSms(sentText, txtNum->text(), validity, statusReport, dcs, 1, 3, folderKey);
     }
-    Modulo1::PlaySoundFile(QStringLiteral("\\ok.wav"));
+    Modulo1::PlaySoundFile(Sound::OkWav);
     close();
 }
 
