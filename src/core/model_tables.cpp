@@ -40,12 +40,14 @@ constexpr quint32 modelsBelow(int first)
 constexpr quint32 BeforeS55 = modelsBelow(11);   // up to the C55
 constexpr quint32 BeforeA65 = modelsBelow(18);
 constexpr quint32 BeforeC65 = modelsBelow(19);
+constexpr quint32 BeforeC60 = modelsBelow(14);
 constexpr quint32 BeforeCX65 = modelsBelow(20);
-constexpr quint32 EscapeUnansweredModels = models({20, 21, 22, 23});
 constexpr quint32 SingleAlarmModels = models({0, 1, 2, 3, 4});
 constexpr quint32 D25 = models({0});
 constexpr quint32 BeforeMC60 = modelsBelow(16);
 constexpr quint32 C55 = models({10});
+constexpr quint32 NoCalendarSettingsModels = models({11, 12, 13, 17});
+constexpr quint32 OneMelodyTooManyModels = models({5, 6, 7, 8, 10});
 
 bool in(quint32 set, int model) { return model >= 0 && model < ModelCount && (set >> model) & 1u; }
 
@@ -109,7 +111,7 @@ bool HasFileSystemInfo(int model) { return !in(BeforeS55, model); }
 bool PathsTakeDrive(int model) { return in(BeforeA65, model); }
 bool TakesLongObexParts(int model) { return !in(BeforeC65, model); }
 bool PicturesInDataFolder(int model) { return !in(BeforeC65, model); }
-bool EscapeUnanswered(int model) { return in(EscapeUnansweredModels, model); }
+bool EscapeUnanswered(int model) { return !in(BeforeCX65, model); }
 bool SelectsMemoryWithSpbs(int model) { return in(BeforeCX65, model); }
 bool UsesSerialFraming(int model) { return in(BeforeS55, model); }
 bool SendsAudioAlarm(int model) { return !in(SingleAlarmModels, model); }
@@ -117,6 +119,13 @@ bool HasWeekdayRepeat(int model) { return !in(D25, model); }
 bool RepeatRuleEndsWithCount(int model) { return !in(BeforeMC60, model); }
 bool LeavesEmptyLogoSlotBlank(int model) { return in(C55, model); }
 bool HasCustomMelodies(int model) { return !in(C55, model); }
+bool HasColourDisplay(int model) { return !in(BeforeS55, model); }
+bool HasTallScreen(int model) { return !in(BeforeC65, model); }
+bool NamesSmsArchiveInFull(int model) { return !in(BeforeC60, model); }
+bool KeepsSmsArchiveInData(int model) { return !in(BeforeCX65, model); }
+bool TakesLongNotes(int model) { return !in(BeforeCX65, model); }
+bool SettingsLackCalendar(int model) { return in(NoCalendarSettingsModels, model); }
+bool CountsOneMelodyTooMany(int model) { return in(OneMelodyTooManyModels, model); }
 
 bool UsesIrMC() { return UsesIrMC(PhoneModel); }
 bool SupportsLongSms() { return SupportsLongSms(PhoneModel); }
@@ -145,6 +154,13 @@ bool HasWeekdayRepeat() { return HasWeekdayRepeat(PhoneModel); }
 bool RepeatRuleEndsWithCount() { return RepeatRuleEndsWithCount(PhoneModel); }
 bool LeavesEmptyLogoSlotBlank() { return LeavesEmptyLogoSlotBlank(PhoneModel); }
 bool HasCustomMelodies() { return HasCustomMelodies(PhoneModel); }
+bool HasColourDisplay() { return HasColourDisplay(PhoneModel); }
+bool HasTallScreen() { return HasTallScreen(PhoneModel); }
+bool NamesSmsArchiveInFull() { return NamesSmsArchiveInFull(PhoneModel); }
+bool KeepsSmsArchiveInData() { return KeepsSmsArchiveInData(PhoneModel); }
+bool TakesLongNotes() { return TakesLongNotes(PhoneModel); }
+bool SettingsLackCalendar() { return SettingsLackCalendar(PhoneModel); }
+bool CountsOneMelodyTooMany() { return CountsOneMelodyTooMany(PhoneModel); }
 
 } // namespace Modulo1
 

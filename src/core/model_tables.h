@@ -86,10 +86,10 @@ bool HasPhonePhonebook();     bool HasPhonePhonebook(int model);
 // The thresholds of the file system, the link and the organiser by model.
 // A "from model N on" answer holds for 255 too, as does a "not on model N".
 bool HasFileSystemInfo();     bool HasFileSystemInfo(int model);     // from the S55: the OBEX size queries
-bool PathsTakeDrive();        bool PathsTakeDrive(int model);        // below the A65: no leading "/"
+bool PathsTakeDrive();        bool PathsTakeDrive(int model);        // below the A65: "A:", no leading "/"
 bool TakesLongObexParts();    bool TakesLongObexParts(int model);    // from the C65: 700-byte parts, not 384
 bool PicturesInDataFolder();  bool PicturesInDataFolder(int model);  // from the C65: "/Data/Pictures"
-bool EscapeUnanswered();      bool EscapeUnanswered(int model);      // CX65 to SL65: "+++" not waited for
+bool EscapeUnanswered();      bool EscapeUnanswered(int model);      // from the CX65: "+++" not waited for
 bool SelectsMemoryWithSpbs(); bool SelectsMemoryWithSpbs(int model); // below the CX65: AT^SPBS=ME first
 bool UsesSerialFraming();     bool UsesSerialFraming(int model);     // up to the C55: framed OBEX blocks
 bool SendsAudioAlarm();       bool SendsAudioAlarm(int model);       // from the S45: AALARM beside DALARM
@@ -97,6 +97,13 @@ bool HasWeekdayRepeat();      bool HasWeekdayRepeat(int model);      // all but 
 bool RepeatRuleEndsWithCount(); bool RepeatRuleEndsWithCount(int model); // from the MC60: " #0"
 bool LeavesEmptyLogoSlotBlank(); bool LeavesEmptyLogoSlotBlank(int model); // the C55
 bool HasCustomMelodies();     bool HasCustomMelodies(int model);     // all but the C55
+bool HasColourDisplay();      bool HasColourDisplay(int model);      // from the S55: pictures, no tinted logo
+bool HasTallScreen();         bool HasTallScreen(int model);         // from the C65: a 132 x 176 stand-by skin
+bool NamesSmsArchiveInFull(); bool NamesSmsArchiveInFull(int model); // from the C60: "SMS ARCHIVE", not "SMS"
+bool KeepsSmsArchiveInData(); bool KeepsSmsArchiveInData(int model); // from the CX65: below "Data"
+bool TakesLongNotes();        bool TakesLongNotes(int model);        // from the CX65: 160 characters, not 150
+bool SettingsLackCalendar();  bool SettingsLackCalendar(int model);  // S55, SL55, M55, CF62: a phonebook-only tab
+bool CountsOneMelodyTooMany(); bool CountsOneMelodyTooMany(int model); // S45, ME45, C45, M50, C55: "mid" range
 // The number of reminder slots: 30 on D25, S35, C35, M35, else 50.
 int MaxReminders();           int MaxReminders(int model);
 

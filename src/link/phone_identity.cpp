@@ -64,12 +64,6 @@ const QHash<QString, quint8> &modelRows()
     return rows;
 }
 
-// The models whose "mid" range counts one slot more than they offer.
-bool countsOneMelodyTooMany(quint8 model)
-{
-    return model == 5 || model == 6 || model == 7 || model == 8 || model == 10;
-}
-
 // One question; after Cancel in the wait window none goes out anymore.
 QString ask(const QString &command)
 {
@@ -129,7 +123,7 @@ std::optional<std::pair<QString, QString>> InfoLinesOf(const QString &reply)
 qint16 MelodySlotsOf(int midCount, quint8 model)
 {
     int count = midCount;
-    if (countsOneMelodyTooMany(model))
+    if (Modulo1::CountsOneMelodyTooMany(model))
         count -= 1;
     // A phone without a "mid" range, or a reply without its brackets, has
     // no slots: a count below zero would size the slot table below zero.

@@ -1,5 +1,7 @@
 #include "media/logo_models.h"
 
+#include "core/model_tables.h"
+
 namespace LogoModels {
 
 namespace {
@@ -61,7 +63,7 @@ int dropHeight(int model)
 
 std::optional<Tint> tint(int model)
 {
-    if (model >= 11)
+    if (Modulo1::HasColourDisplay(model))
         return std::nullopt;
     return rowOf(model).tint;
 }

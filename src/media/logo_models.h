@@ -27,7 +27,7 @@ QStringList slotNames(int model);
 QString requiredSize(int model, int slot);
 // The drop area's height in twips.
 int dropHeight(int model);
-// The display's tint; none for the models from index 11 on.
+// The display's tint; none for the models with a colour display.
 std::optional<Tint> tint(int model);
 // A slot read as soon as it is chosen in the list (not the test picture
 // and not the image slot of the S45 and ME45).

@@ -17,12 +17,6 @@ namespace {
 const QChar Esc(27);
 const QString EscSlash = QString(Esc) + u'/';
 
-// From the A65 on the phones take paths without a drive.
-bool takesDrive()
-{
-    return Modulo1::PathsTakeDrive();
-}
-
 } // namespace
 
 QString *PhonePictureFilesRecord::entry(int type)
@@ -84,9 +78,9 @@ QString linkPathOf(const QString &path, QString *stored)
 {
     QString full = path.startsWith(u'/') ? path : u'/' + path;
     if (stored)
-        *stored = takesDrive() ? full : path;
+        *stored = Modulo1::PathsTakeDrive() ? full : path;
     QString link;
-    if (takesDrive())
+    if (Modulo1::PathsTakeDrive())
         link = QStringLiteral("A:");
     // Each character as its code in the GSM default alphabet (the reverse
     // of what pathOfAnswer() does), each separator as ESC "/".

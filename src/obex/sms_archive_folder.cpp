@@ -19,12 +19,12 @@ const QStringList &Subfolders()
 
 QString FolderNameFor(int model)
 {
-    return model < 14 ? QStringLiteral("SMS") : QStringLiteral("SMS ARCHIVE");
+    return Modulo1::NamesSmsArchiveInFull(model) ? QStringLiteral("SMS ARCHIVE") : QStringLiteral("SMS");
 }
 
 bool UnderDataFor(int model)
 {
-    return model >= 20;
+    return Modulo1::KeepsSmsArchiveInData(model);
 }
 
 } // namespace SmsArchiveFolders

@@ -1,5 +1,6 @@
 #include "organiser/note_editor_rules.h"
 
+#include "core/model_tables.h"
 
 namespace NoteEditor {
 
@@ -11,7 +12,7 @@ const QString LabelFormat = QStringLiteral("dd/MM/yyyy HH.mm");
 
 int textLimit(int model)
 {
-    return model < 20 ? 150 : 160;
+    return Modulo1::TakesLongNotes(model) ? 160 : 150;
 }
 
 QString counterText(int length, int limit)

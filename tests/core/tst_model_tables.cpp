@@ -35,7 +35,7 @@ const Row kPredicates[] = {
     {"PathsTakeDrive", Modulo1::PathsTakeDrive, "0 1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16 17"},
     {"TakesLongObexParts", Modulo1::TakesLongObexParts, "19 20 21 22 23 255"},
     {"PicturesInDataFolder", Modulo1::PicturesInDataFolder, "19 20 21 22 23 255"},
-    {"EscapeUnanswered", Modulo1::EscapeUnanswered, "20 21 22 23"},
+    {"EscapeUnanswered", Modulo1::EscapeUnanswered, "20 21 22 23 255"},
     {"SelectsMemoryWithSpbs", Modulo1::SelectsMemoryWithSpbs, "0 1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16 17 18 19"},
     {"UsesSerialFraming", Modulo1::UsesSerialFraming, "0 1 2 3 4 5 6 7 8 9 10"},
     {"SendsAudioAlarm", Modulo1::SendsAudioAlarm, "5 6 7 8 9 10 11 12 13 14 15 16 17 18 19 20 21 22 23 255"},
@@ -43,6 +43,13 @@ const Row kPredicates[] = {
     {"RepeatRuleEndsWithCount", Modulo1::RepeatRuleEndsWithCount, "16 17 18 19 20 21 22 23 255"},
     {"LeavesEmptyLogoSlotBlank", Modulo1::LeavesEmptyLogoSlotBlank, "10"},
     {"HasCustomMelodies", Modulo1::HasCustomMelodies, "0 1 2 3 4 5 6 7 8 9 11 12 13 14 15 16 17 18 19 20 21 22 23 255"},
+    {"HasColourDisplay", Modulo1::HasColourDisplay, "11 12 13 14 15 16 17 18 19 20 21 22 23 255"},
+    {"HasTallScreen", Modulo1::HasTallScreen, "19 20 21 22 23 255"},
+    {"NamesSmsArchiveInFull", Modulo1::NamesSmsArchiveInFull, "14 15 16 17 18 19 20 21 22 23 255"},
+    {"KeepsSmsArchiveInData", Modulo1::KeepsSmsArchiveInData, "20 21 22 23 255"},
+    {"TakesLongNotes", Modulo1::TakesLongNotes, "20 21 22 23 255"},
+    {"SettingsLackCalendar", Modulo1::SettingsLackCalendar, "11 12 13 17"},
+    {"CountsOneMelodyTooMany", Modulo1::CountsOneMelodyTooMany, "5 6 7 8 10"},
 };
 
 // The current-model forms, in the same order, to check they follow PhoneModel.
@@ -55,7 +62,11 @@ bool (*const kCurrent[])() = {
     Modulo1::PicturesInDataFolder, Modulo1::EscapeUnanswered, Modulo1::SelectsMemoryWithSpbs,
     Modulo1::UsesSerialFraming, Modulo1::SendsAudioAlarm, Modulo1::HasWeekdayRepeat,
     Modulo1::RepeatRuleEndsWithCount, Modulo1::LeavesEmptyLogoSlotBlank, Modulo1::HasCustomMelodies,
+    Modulo1::HasColourDisplay, Modulo1::HasTallScreen, Modulo1::NamesSmsArchiveInFull, Modulo1::KeepsSmsArchiveInData,
+    Modulo1::TakesLongNotes, Modulo1::SettingsLackCalendar, Modulo1::CountsOneMelodyTooMany,
 };
+
+static_assert(std::size(kCurrent) == std::size(kPredicates));
 
 QList<int> allModels()
 {

@@ -26,7 +26,6 @@
 
 namespace {
 
-
 void criticalKey(int textKey)
 {
     Prompts::MsgBox(Txt(textKey), Prompts::Buttons::Ok, Prompts::Icon::Critical, Modulo1::AppNameOf(PhoneModel));

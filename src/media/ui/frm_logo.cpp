@@ -289,7 +289,7 @@ void frmLogo::Form_Load()
 void frmLogo::InitLang()
 {
     if (PhoneModel < AppNames.size())
-        setWindowTitle(AppNames.at(PhoneModel) + QStringLiteral("  -  ") + Txt(PhoneModel < 11 ? 518 : 881));
+        setWindowTitle(AppNames.at(PhoneModel) + QStringLiteral("  -  ") + Txt(Modulo1::HasColourDisplay() ? 881 : 518));
     // The text doubles its ampersand for a caption that would take one as
     // a mnemonic; a plain label shows it as it is.
     labL[0]->setText(Txt(519).replace(QStringLiteral("&&"), QStringLiteral("&")));
@@ -404,7 +404,7 @@ void frmLogo::placeByModel()
                                   boxBrLogo[1]->height() - top - Shell::toPixels(40));
     }
 
-    if (PhoneModel >= 19)
+    if (Modulo1::HasTallScreen())
         ImgSfondo.first()->resize(132, 176);
     Browser->setPath(QDir::homePath());
 }

@@ -32,12 +32,6 @@ namespace {
 
 const char *const kTabKeys[3] = {"tGen", "tRub", "tSMS"};
 
-// Models whose second tab holds no organiser options: S55, SL55, M55, CF62.
-bool phonebookOnlyTab(int model)
-{
-    return model == 11 || model == 12 || model == 13 || model == 17;
-}
-
 QCheckBox *newCheck(QWidget *parent, const char *name)
 {
     return named(new QCheckBox(parent), name);
@@ -294,7 +288,7 @@ void frmConfig::InitLang()
     setWindowTitle(Txt(533));
     tabSettings->setTabText(0, Txt(534));
     // A tab caption shows "&&" as one ampersand.
-    tabSettings->setTabText(1, phonebookOnlyTab(PhoneModel) ? Txt(806) : Txt(805));
+    tabSettings->setTabText(1, Modulo1::SettingsLackCalendar() ? Txt(806) : Txt(805));
     tabSettings->setTabText(2, Txt(808));
     cmdOK->setText(QStringLiteral("&OK"));
     cmdCancel->setText(Txt(523));
