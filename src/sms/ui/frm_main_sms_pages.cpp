@@ -80,7 +80,7 @@ void frmMain::ShowSMS(quint8 &code)
     if (code == SmsListPage::PhoneArchiveOrDisk)
         code = SmsListPage::PhoneArchive;
     if (code == SmsListPage::Unsent)
-        toolbarButton(ToolbarKey::pInviaSMS2)->setVisible(true);
+        toolbarButton(26)->setVisible(true);
 
     // 7, 8. What the page shows: the archives have pages of their own (the
     // page dispatch runs them once they are part of the program).
@@ -131,10 +131,10 @@ void frmMain::ShowSMS(quint8 &code)
 
     // 10. The folder's commands. Deleting needs the phone.
     menuItem(QStringLiteral("mnuSMSNew"))->setEnabled(true);
-    toolbarButton(ToolbarKey::pNuovoSMS)->setEnabled(true);
+    toolbarButton(20)->setEnabled(true);
     if (code == SmsListPage::Received) {
-        toolbarButton(ToolbarKey::pRispondiSMS)->setEnabled(false);
-        toolbarButton(ToolbarKey::pRispondiSMS)->setVisible(true);
+        toolbarButton(19)->setEnabled(false);
+        toolbarButton(19)->setVisible(true);
     }
     if (rows >= 1) {
         auto enable = [this](const char *name, bool on = true) { menuItem(QString::fromLatin1(name))->setEnabled(on); };
@@ -169,15 +169,14 @@ void frmMain::ShowSMS(quint8 &code)
         List1->setCurrentItem(first);
         first->setSelected(true);
         ShowSMSTxt(first->text(0).toInt(), false);
-        for (int i : {ToolbarKey::pSalvaSMS, ToolbarKey::pSpostaSMS, ToolbarKey::pSalvaSMSinTel,
-                      ToolbarKey::pInviaSMS2, ToolbarKey::pStampaSMS})
+        for (int i : {21, 22, 25, 26, 27})
             toolbarButton(i)->setEnabled(true);
-        toolbarButton(ToolbarKey::pEditSMS)->setEnabled(code != SmsListPage::Received);
-        toolbarButton(ToolbarKey::pEliminaSMS)->setEnabled(Connected);
+        toolbarButton(23)->setEnabled(code != SmsListPage::Received);
+        toolbarButton(24)->setEnabled(Connected);
     }
 
     // 12. The count.
-    toolbarButton(ToolbarKey::pAggiorna)->setEnabled(true);
+    toolbarButton(4)->setEnabled(true);
     sbarPanel(5)->setText(QString::number(rows) + Txt(238));
     List1->viewport()->update();
     setEnabled(true);
