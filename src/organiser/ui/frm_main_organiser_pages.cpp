@@ -36,8 +36,8 @@ void frmMain::ShowOrgInfo()
     CurrentView = ViewOrgInfo;
     Form_Resize();
     HideButtons();
-    toolbarButton(4)->setVisible(true);
-    toolbarButton(4)->setEnabled(false);
+    toolbarButton(ToolbarKey::pAggiorna)->setVisible(true);
+    toolbarButton(ToolbarKey::pAggiorna)->setEnabled(false);
 
     // 3, 4. The main list as label and value rows; the tree.
     PageList::prepareKeyValueList(List1, 2.0);
@@ -58,7 +58,7 @@ void frmMain::ShowOrgInfo()
         row->setIcon(0, PageList::picture(r.picture));
         row->setData(0, RowKeyRole, r.kind);
     }
-    toolbarButton(4)->setEnabled(true);
+    toolbarButton(ToolbarKey::pAggiorna)->setEnabled(true);
     sbarPanel(5)->clear();
     placeStatusBarItems();
 }

@@ -116,15 +116,15 @@ void frmMain::beginListPromPage(quint8 view, const QString &node, const QString 
     HideButtons();
 
     // Refresh and the organiser buttons, all off but opening a file.
-    toolbarButton(4)->setVisible(true);
-    toolbarButton(4)->setEnabled(false);
-    for (int i = 31; i <= 37; ++i) {
+    toolbarButton(ToolbarKey::pAggiorna)->setVisible(true);
+    toolbarButton(ToolbarKey::pAggiorna)->setEnabled(false);
+    for (int i = ToolbarKey::pNuovoProm; i <= ToolbarKey::pStampaProm; ++i) {
         toolbarButton(i)->setVisible(true);
         toolbarButton(i)->setEnabled(false);
     }
-    toolbarButton(34)->setEnabled(true);
-    toolbarButton(34)->setToolTip(Txt(623) + fileTipSuffix);
-    toolbarButton(35)->setToolTip(Txt(624) + fileTipSuffix);
+    toolbarButton(ToolbarKey::pApriProm)->setEnabled(true);
+    toolbarButton(ToolbarKey::pApriProm)->setToolTip(Txt(623) + fileTipSuffix);
+    toolbarButton(ToolbarKey::pSalvaProm)->setToolTip(Txt(624) + fileTipSuffix);
 
     // The list, the tree and the panel.
     ListProm->setVisible(true);
@@ -165,13 +165,14 @@ QTreeWidgetItem *frmMain::showListPromRows(const QList<OrganiserPages::ListRow> 
         ListProm->clearSelection();
         ListProm->setCurrentItem(first);
         first->setSelected(true);
-        for (int i : {32, 33, 37, 35})
+        for (int i : {ToolbarKey::pModificaProm, ToolbarKey::pEliminaProm, ToolbarKey::pStampaProm,
+                      ToolbarKey::pSalvaProm})
             toolbarButton(i)->setEnabled(true);
         if (Connected)
-            toolbarButton(36)->setEnabled(true);
+            toolbarButton(ToolbarKey::pInviaProm)->setEnabled(true);
     }
-    toolbarButton(31)->setEnabled(true);
-    toolbarButton(4)->setEnabled(true);
+    toolbarButton(ToolbarKey::pNuovoProm)->setEnabled(true);
+    toolbarButton(ToolbarKey::pAggiorna)->setEnabled(true);
     return first;
 }
 
