@@ -11,6 +11,7 @@
 #include "platform/user_prompts.h"
 #include "sms/archive/archive_deletion.h"
 #include "sms/ems.h"
+#include "sms/sms_detail_view.h"
 #include "sms/sms_storing.h"
 #include "sms/sms_table.h"
 
@@ -92,33 +93,37 @@ void deleteInPhoneArchive(const QList<int> &indexes)
         Modulo1::HideWait();
 }
 
+// The folder codes of the two archives' nodes, by store.
+struct ArchiveFolder
+{
+    int origin;
+    int folder;
+};
+constexpr ArchiveFolder ArchiveFolders[] = {{OriginDiskArchive, 3}, {OriginFlexArchive, 255}};
+
 } // namespace
 
 int FolderOf(const QString &key, const QString &tag)
 {
-    int folder = 0;
+    // The Tag decides (every folder below the archive roots carries the
+    // root's); a root's own key says the same.
+    for (const QString &node : {tag, key})
+        for (const ArchiveFolder &archive : ArchiveFolders)
+            if (SmsDetail::OriginOfTag(node) == archive.origin)
+                return archive.folder;
     if (key == u"SMS_OUT")
-        folder = 1;
-    else if (key == u"SMS_NOOUT")
-        folder = 2;
-    else if (key == u"SMS_ARC")
-        folder = 3;
-    else if (key == u"SMS_MMC")
-        folder = 255;
-    if (tag == u"SMS_ARC")
-        folder = 3;
-    else if (tag == u"SMS_MMC")
-        folder = 255;
-    return folder;
+        return 1;
+    if (key == u"SMS_NOOUT")
+        return 2;
+    return 0;
 }
 
 int OriginOfFolder(int folder)
 {
-    switch (folder) {
-    case 3: return OriginDiskArchive;
-    case 255: return OriginFlexArchive;
-    default: return OriginSmsTable;
-    }
+    for (const ArchiveFolder &archive : ArchiveFolders)
+        if (folder == archive.folder)
+            return archive.origin;
+    return OriginSmsTable;
 }
 
 QString OneQuestion(int index, int origin)

@@ -33,6 +33,9 @@ struct View {
 
 // The store a tree node's Tag stands for: "SMS_ARC" the disk archive (1),
 // "SMS_MMC" the phone-side archive (2), anything else the SMS table (0).
+// The one mapping of the SMS pages' folders to their stores: the detail
+// view, the composer's openers, the commands' states and the deletion
+// (SmsDeletion::FolderOf) all go through it.
 int OriginOfTag(const QString &tag);
 
 // The view of the message at `index` of a store (0 the SMS table, 1 the

@@ -106,16 +106,10 @@ qint16 FillSmsSummary(qint16 origin, int status)
         if (counts)
             k += object->Segmenti() - object->SegmentiMancanti() - 1;
     }
-    switch (origin) {
-    case OriginSmsTable:
+    if (origin == OriginSmsTable)
         return status >= 0 && status <= 3 ? qint16(SmsStatusCounts[status] - k) : 0;
-    case OriginDiskArchive:
-        return qint16(DiskArchive.UBound() - k);
-    case OriginFlexArchive:
-        return qint16(FlexArchive.UBound() - k);
-    default:
-        return 0;
-    }
+    const SmsArchiveList *list = ArchiveListOf(origin);
+    return list ? qint16(list->UBound() - k) : 0;
 }
 
 qint16 SmsSlotInfo(int memory)
@@ -159,20 +153,11 @@ QString SmsDisplayText(int index, int origin)
 
 SmsRecord *SmsRecordAt(int origin, int index)
 {
-    switch (origin) {
-    case OriginSmsTable:
+    if (origin == OriginSmsTable)
         return index >= 1 && index <= SmsTableSlots ? &SmsTable[index] : nullptr;
-    case OriginDiskArchive:
-        if (SmsArchiveEntry *e = DiskArchive.element(index))
-            return &e->Sms;
-        return nullptr;
-    case OriginFlexArchive:
-        if (SmsArchiveEntry *e = FlexArchive.element(index))
-            return &e->Sms;
-        return nullptr;
-    default:
-        return nullptr;
-    }
+    SmsArchiveList *list = ArchiveListOf(origin);
+    SmsArchiveEntry *entry = list ? list->element(index) : nullptr;
+    return entry ? &entry->Sms : nullptr;
 }
 
 SmsLocation SmsLocationOfSlot(int slot)

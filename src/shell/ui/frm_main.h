@@ -240,6 +240,13 @@ public:
     // `folderCode` as SmsPageFolder, the message commands shown but off, the
     // list with the columns of folder `columnsOf`, the message pane empty.
     void beginSmsListPage(quint8 folderCode, int columnsOf);
+    // The steps of the page of a phone folder (ShowSMS): whether the page
+    // lists the folder (false: an archive's page took over, or without the
+    // phone and its messages the "not available" row stands); the folder's
+    // rows, sorted, and their count; the menu commands on its rows.
+    bool smsFolderListedHere(quint8 code);
+    int fillSmsFolderRows(quint8 code);
+    void enableSmsRowMenus(quint8 code);
     // The folder code of the SMS page on show (10: the disk archive's page,
     // 255: the phone-side archive's).
     quint8 SmsPageFolder = 0;
@@ -665,6 +672,9 @@ private:
     // sorts by the number), its number column by default as wide as the
     // picture and the number in front need.
     void sortSmsRowsAsChosen();
+    // The ends every SMS list page shares (the phone folders' too): the
+    // first row selected and its message shown; the count and the page
+    // enabled.
     void showFirstArchiveRow();
     void endArchivePage(int rows);
     void setUpSmsArchive();

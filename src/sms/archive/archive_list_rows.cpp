@@ -11,9 +11,12 @@ namespace ArchiveListPage {
 
 namespace {
 
+// The archive of `origin`; an empty one for any other store.
 const SmsArchiveList &listOf(int origin)
 {
-    return origin == OriginFlexArchive ? FlexArchive : DiskArchive;
+    static const SmsArchiveList none;
+    const SmsArchiveList *list = ArchiveListOf(origin);
+    return list ? *list : none;
 }
 
 const QString &rootOf(int origin)

@@ -9,11 +9,7 @@
 
 namespace Modulo1 {
 
-namespace {
-
-// The characters a name may not hold on the systems the archive is shared
-// with; "\" and "/" are the archive's own level separators.
-bool isReservedInName(QChar c)
+bool IsReservedInName(QChar c)
 {
     switch (c.unicode()) {
     case u'?': case u'*': case u'/': case u'<': case u'>': case u'|': case u':': case u'\\':
@@ -21,6 +17,14 @@ bool isReservedInName(QChar c)
     default:
         return false;
     }
+}
+
+namespace {
+
+// A control character: never part of an archive name.
+bool isControlCharacter(QChar c)
+{
+    return c.unicode() < 0x20 || c.unicode() == 0x7F;
 }
 
 bool fileExistsBelowRoot(const QString &relativePath)
@@ -62,13 +66,12 @@ QString ArchiveHostPath(QStringView key)
 
 bool SafeFileName(QString &name, bool fix)
 {
-    static const QString kUnsafe = QStringLiteral("\\/:*?\"<>|'");
-    for (QChar c : kUnsafe) {
-        if (!name.contains(c))
+    for (QChar &c : name) {
+        if (!IsReservedInName(c) && c != u'"' && c != u'\'')
             continue;
         if (!fix)
             return false;
-        name.replace(c, u'#');
+        c = u'#';
     }
     return true;
 }
@@ -140,7 +143,7 @@ bool IsArchiveLevelName(QStringView name)
     if (name.isEmpty() || name == u"." || name == u"..")
         return false;
     for (QChar c : name)
-        if (c == u'\\' || c == u'/' || c.unicode() < 0x20 || c.unicode() == 0x7F)
+        if (c == u'\\' || c == u'/' || isControlCharacter(c))
             return false;
     return true;
 }
@@ -149,7 +152,7 @@ QString DiskNamePart(const QString &name)
 {
     QString part = name;
     for (QChar &c : part)
-        if (isReservedInName(c) || c.unicode() < 0x20 || c.unicode() == 0x7F)
+        if (IsReservedInName(c) || isControlCharacter(c))
             c = u'#';
     return part;
 }
@@ -162,7 +165,7 @@ QString PhoneNamePart(const QString &name)
         const unsigned char code = Cp1252::fromUnicode(c);
         if (code < 21 || code >= 127)
             continue;
-        part += isReservedInName(c) ? QChar(u'#') : c;
+        part += IsReservedInName(c) ? QChar(u'#') : c;
     }
     return part;
 }

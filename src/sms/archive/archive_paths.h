@@ -22,9 +22,15 @@ QString ArchiveHostPath(const QString &root, QStringView key);
 // The same below AppSettings.SMSArcDir.
 QString ArchiveHostPath(QStringView key);
 
-// Checks a file or folder name the user typed: each of \ / : * ? " < > |
-// and the apostrophe makes the result False, or, with `fix`, is replaced by
-// "#" in `name` (and the result is True).
+// The characters a name may not hold on the systems the archive is shared
+// with: ? * / < > | : and \ ("\" and "/" are also the keys' level
+// separators). The one list behind every name rule below and the disk
+// writers' folder keys.
+bool IsReservedInName(QChar c);
+
+// Checks a file or folder name the user typed: each reserved character,
+// the double quote and the apostrophe makes the result False, or, with
+// `fix`, is replaced by "#" in `name` (and the result is True).
 bool SafeFileName(QString &name, bool fix);
 
 // Whether `folder` is the folder that holds `path`: the separator is "/"

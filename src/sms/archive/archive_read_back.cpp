@@ -37,8 +37,8 @@ bool sameMessage(const SmsRecord &a, const SmsRecord &b)
 
 bool ArchiveFileHolds(int origin, int first)
 {
-    const SmsArchiveList &list = origin == OriginFlexArchive ? FlexArchive : DiskArchive;
-    const SmsArchiveEntry *written = list.element(first);
+    const SmsArchiveList *list = ArchiveListOf(origin);
+    const SmsArchiveEntry *written = list ? list->element(first) : nullptr;
     if (!written || written->File.isEmpty())
         return false;
     const std::optional<QByteArray> content = contentOf(origin, written->File);
@@ -48,8 +48,8 @@ bool ArchiveFileHolds(int origin, int first)
     }
     const QList<SmsArchiveEntry> read = ArchiveFileEntries(*content, written->File, QString());
     QList<const SmsArchiveEntry *> expected;
-    for (int i = first; i <= list.UBound(); ++i)
-        expected << list.element(i);
+    for (int i = first; i <= list->UBound(); ++i)
+        expected << list->element(i);
     bool same = read.size() == expected.size();
     for (qsizetype i = 0; same && i < read.size(); ++i)
         same = sameMessage(read.at(i).Sms, expected.at(i)->Sms);

@@ -1,6 +1,7 @@
 #include "sms/archive/archive_tables.h"
 
 #include "sms/archive/archive_paths.h"
+#include "sms/ems.h"
 
 SmsArchiveEntry *SmsArchiveList::element(int index)
 {
@@ -22,6 +23,15 @@ void SmsArchiveList::remove(int index)
 {
     if (index >= 1 && index <= UBound())
         m_entries.removeAt(index - 1);
+}
+
+SmsArchiveList *ArchiveListOf(int origin)
+{
+    switch (origin) {
+    case OriginDiskArchive: return &DiskArchive;
+    case OriginFlexArchive: return &FlexArchive;
+    default: return nullptr;
+    }
 }
 
 void Modulo1::ResetArchiveTables()

@@ -47,6 +47,11 @@ inline SmsArchiveList FlexArchive;
 inline bool DiskArchiveLoaded = false;
 inline bool FlexArchiveLoaded = false;
 
+// The archive of a store: DiskArchive for the disk archive (origin 1),
+// FlexArchive for the phone-side archive (2); nullptr for the SMS table (0)
+// and any other origin.
+SmsArchiveList *ArchiveListOf(int origin);
+
 namespace Modulo1 {
 // Empties both archives and clears their loaded flags, and forgets how far
 // the file names are taken (start values, for tests).

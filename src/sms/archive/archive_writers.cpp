@@ -30,15 +30,9 @@ bool isReceived(const SmsRecord &sms)
 // The characters a folder key may not hold; "\" stays, it separates levels.
 QString keyPart(QString key)
 {
-    for (QChar &c : key) {
-        switch (c.unicode()) {
-        case u'?': case u'*': case u'/': case u'<': case u'>': case u'|': case u':':
+    for (QChar &c : key)
+        if (c != u'\\' && IsReservedInName(c))
             c = u'#';
-            break;
-        default:
-            break;
-        }
-    }
     return key;
 }
 

@@ -11,12 +11,11 @@ namespace {
 
 int upperIndexOf(int origin)
 {
-    switch (origin) {
-    case OriginSmsTable: return SmsTableSlots;
-    case OriginDiskArchive: return DiskArchiveLoaded ? DiskArchive.UBound() : 0;
-    case OriginFlexArchive: return FlexArchiveLoaded ? FlexArchive.UBound() : 0;
-    default: return 0;
-    }
+    if (origin == OriginSmsTable)
+        return SmsTableSlots;
+    const SmsArchiveList *list = ArchiveListOf(origin);
+    const bool loaded = origin == OriginDiskArchive ? DiskArchiveLoaded : FlexArchiveLoaded;
+    return list && loaded ? list->UBound() : 0;
 }
 
 bool ofStore(const EMS &object, int origin)

@@ -3,6 +3,7 @@
 #include "core/string_table.h"
 #include "phonebook/name_lookups.h"
 #include "phonebook/phone_numbers.h"
+#include "sms/sms_detail_view.h"
 #include "sms/sms_table.h"
 
 namespace SmsCommandStates {
@@ -21,12 +22,8 @@ int positionOf(const QString &rowNumber)
 
 std::optional<EditReply> ForSelection(const QString &tag, const QString &rowNumber)
 {
-    int origin = 0;
-    if (tag == u"SMS_ARC")
-        origin = OriginDiskArchive;
-    else if (tag == u"SMS_MMC")
-        origin = OriginFlexArchive;
-    else
+    const int origin = SmsDetail::OriginOfTag(tag);
+    if (origin == OriginSmsTable)
         return std::nullopt;
     const SmsRecord *record = Modulo1::SmsRecordAt(origin, positionOf(rowNumber));
     if (!record)

@@ -35,13 +35,13 @@ QString slotSuffix(int slot)
 bool copied(int slot, Target target)
 {
     const bool disk = target == Target::DiskArchive;
-    const SmsArchiveList &list = disk ? DiskArchive : FlexArchive;
+    const int origin = disk ? OriginDiskArchive : OriginFlexArchive;
+    const SmsArchiveList &list = *ArchiveListOf(origin);
     const int before = list.UBound();
     QString defaultFolder;
     const bool written = disk ? Modulo1::CopySmsPhoneToDisk(slot, defaultFolder)
                               : Modulo1::CopySmsPhoneToFlex(slot, defaultFolder);
-    return written && list.UBound() > before
-           && Modulo1::ArchiveFileHolds(disk ? OriginDiskArchive : OriginFlexArchive, before + 1);
+    return written && list.UBound() > before && Modulo1::ArchiveFileHolds(origin, before + 1);
 }
 
 void markEmpty(int slot, Target target)

@@ -71,6 +71,88 @@ void frmMain::beginSmsListPage(quint8 folderCode, int columnsOf)
     txtSMS->setVisible(true);
 }
 
+bool frmMain::smsFolderListedHere(quint8 code)
+{
+    // What the page shows: the archives have pages of their own (the page
+    // dispatch runs them once they are part of the program).
+    const QString key = selectedKey();
+    const QString tag = selectedTag();
+    if (Connected) {
+        if (startsWith7(key, "SMS_ARC") || startsWith7(tag, "SMS_ARC")) {
+            runPage(Shell::pageCall(Page::ShowSMSArchive, 0, key));
+            return false;
+        }
+        if (startsWith7(key, "SMS_MMC") || startsWith7(tag, "SMS_MMC")) {
+            runPage(Shell::pageCall(Page::ShowSMSArchiveMobile, 0, key));
+            return false;
+        }
+        if (!SmsTableLoaded && LinkIdle)
+            Modulo1::ReadSmsMemory();
+        if (!PbLoaded[MemorySim])
+            SmsList::offerPhonebookRead();
+    } else if (!SmsTableLoaded) {
+        if (code <= SmsListPage::Unsent) {
+            SmsList::addUnavailableRow(List1);
+            sbarPanel(5)->setText(Txt(81));
+            return false;
+        }
+        runPage(Shell::pageCall(Page::ShowSMSArchive, 0, key));
+        return false;
+    }
+    if (code == SmsListPage::DiskArchive) {
+        runPage(Shell::pageCall(Page::ShowSMSArchive, 0, key));
+        return false;
+    }
+    if (code == SmsListPage::PhoneArchive) {
+        runPage(Shell::pageCall(Page::ShowSMSArchiveMobile, 0, key));
+        return false;
+    }
+    return true;
+}
+
+int frmMain::fillSmsFolderRows(quint8 code)
+{
+    Espandi(QString::fromLatin1(nodeOfFolder(code)));
+    List1->setUpdatesEnabled(false);
+    for (SmsListPage::Row row : SmsListPage::Rows(code)) {
+        row.bold = row.bold && !SmsSeen.contains(SmsList::messageIdentity(row.slot));
+        SmsList::addRow(List1, row);
+    }
+    // 5. In the order the user chose.
+    sortSmsRowsAsChosen();
+    List1->setUpdatesEnabled(true);
+    return List1->topLevelItemCount();
+}
+
+void frmMain::enableSmsRowMenus(quint8 code)
+{
+    auto enable = [this](const char *name, bool on = true) { menuItem(QString::fromLatin1(name))->setEnabled(on); };
+    auto show = [this](const char *name, bool on = true) { menuItem(QString::fromLatin1(name))->setVisible(on); };
+    for (const char *name : {"mnuSMSSalvaA", "mnuSMSSpostaA", "mnuSMSSalvaATel", "mnuSMSSpostaATel", "mnuSMSSta"})
+        enable(name);
+    enable("mnuSMSDel", Connected);
+    if (code == SmsListPage::Received) {
+        enable("mnuSMSRis");
+        show("popSReply");
+        enable("popSReply", Connected);
+    } else {
+        enable("mnuSMSEdit");
+        show("popSEdit");
+        if (code == SmsListPage::Unsent) {
+            enable("mnuSMSInv", Connected);
+            show("popSSend");
+            enable("popSSend", Connected);
+        }
+    }
+    show("popSDel");
+    enable("popSDel", Connected);
+    for (const char *name : {"popSSA", "popSPrinta", "popSSpA"})
+        show(name);
+    show("popSSAT", Modulo1::HasFlexMemory());
+    show("popSSpAT", Modulo1::HasFlexMemory());
+    show("popSdummy", false);
+}
+
 void frmMain::ShowSMS(quint8 &code)
 {
     // 1 to 4, 6.
@@ -82,52 +164,12 @@ void frmMain::ShowSMS(quint8 &code)
     if (code == SmsListPage::Unsent)
         toolbarButton(26)->setVisible(true);
 
-    // 7, 8. What the page shows: the archives have pages of their own (the
-    // page dispatch runs them once they are part of the program).
-    const QString key = selectedKey();
-    const QString tag = selectedTag();
-    if (Connected) {
-        if (startsWith7(key, "SMS_ARC") || startsWith7(tag, "SMS_ARC")) {
-            runPage(Shell::pageCall(Page::ShowSMSArchive, 0, key));
-            return;
-        }
-        if (startsWith7(key, "SMS_MMC") || startsWith7(tag, "SMS_MMC")) {
-            runPage(Shell::pageCall(Page::ShowSMSArchiveMobile, 0, key));
-            return;
-        }
-        if (!SmsTableLoaded && LinkIdle)
-            Modulo1::ReadSmsMemory();
-        if (!PbLoaded[MemorySim])
-            SmsList::offerPhonebookRead();
-    } else if (!SmsTableLoaded) {
-        if (code <= SmsListPage::Unsent) {
-            SmsList::addUnavailableRow(List1);
-            sbarPanel(5)->setText(Txt(81));
-            return;
-        }
-        runPage(Shell::pageCall(Page::ShowSMSArchive, 0, key));
+    // 7, 8.
+    if (!smsFolderListedHere(code))
         return;
-    }
 
     // 9. The messages of the folder.
-    if (code == SmsListPage::DiskArchive) {
-        runPage(Shell::pageCall(Page::ShowSMSArchive, 0, key));
-        return;
-    }
-    if (code == SmsListPage::PhoneArchive) {
-        runPage(Shell::pageCall(Page::ShowSMSArchiveMobile, 0, key));
-        return;
-    }
-    Espandi(QString::fromLatin1(nodeOfFolder(code)));
-    List1->setUpdatesEnabled(false);
-    for (SmsListPage::Row row : SmsListPage::Rows(code)) {
-        row.bold = row.bold && !SmsSeen.contains(SmsList::messageIdentity(row.slot));
-        SmsList::addRow(List1, row);
-    }
-    // 5. In the order the user chose.
-    sortSmsRowsAsChosen();
-    List1->setUpdatesEnabled(true);
-    const int rows = List1->topLevelItemCount();
+    const int rows = fillSmsFolderRows(code);
 
     // 10. The folder's commands. Deleting needs the phone.
     menuItem(QStringLiteral("mnuSMSNew"))->setEnabled(true);
@@ -137,38 +179,10 @@ void frmMain::ShowSMS(quint8 &code)
         toolbarButton(19)->setVisible(true);
     }
     if (rows >= 1) {
-        auto enable = [this](const char *name, bool on = true) { menuItem(QString::fromLatin1(name))->setEnabled(on); };
-        auto show = [this](const char *name, bool on = true) { menuItem(QString::fromLatin1(name))->setVisible(on); };
-        for (const char *name : {"mnuSMSSalvaA", "mnuSMSSpostaA", "mnuSMSSalvaATel", "mnuSMSSpostaATel", "mnuSMSSta"})
-            enable(name);
-        enable("mnuSMSDel", Connected);
-        if (code == SmsListPage::Received) {
-            enable("mnuSMSRis");
-            show("popSReply");
-            enable("popSReply", Connected);
-        } else {
-            enable("mnuSMSEdit");
-            show("popSEdit");
-            if (code == SmsListPage::Unsent) {
-                enable("mnuSMSInv", Connected);
-                show("popSSend");
-                enable("popSSend", Connected);
-            }
-        }
-        show("popSDel");
-        enable("popSDel", Connected);
-        for (const char *name : {"popSSA", "popSPrinta", "popSSpA"})
-            show(name);
-        show("popSSAT", Modulo1::HasFlexMemory());
-        show("popSSpAT", Modulo1::HasFlexMemory());
-        show("popSdummy", false);
+        enableSmsRowMenus(code);
 
         // 11. The first message of the sorted list, shown under it.
-        List1->clearSelection();
-        QTreeWidgetItem *first = List1->topLevelItem(0);
-        List1->setCurrentItem(first);
-        first->setSelected(true);
-        ShowSMSTxt(first->text(0).toInt(), false);
+        showFirstArchiveRow();
         for (int i : {21, 22, 25, 26, 27})
             toolbarButton(i)->setEnabled(true);
         toolbarButton(23)->setEnabled(code != SmsListPage::Received);
@@ -176,10 +190,7 @@ void frmMain::ShowSMS(quint8 &code)
     }
 
     // 12. The count.
-    toolbarButton(4)->setEnabled(true);
-    sbarPanel(5)->setText(QString::number(rows) + Txt(238));
-    List1->viewport()->update();
-    setEnabled(true);
+    endArchivePage(rows);
 }
 
 void frmMain::ShowSMSInfo()

@@ -13,6 +13,7 @@
 #include "sms/composer/composer_text_rules.h"
 #include "sms/composer/ui/frm_sms.h"
 #include "sms/ems.h"
+#include "sms/sms_detail_view.h"
 #include "sms/sms_list_rows.h"
 #include "sms/sms_table.h"
 #include "sms/ui/sms_list.h"
@@ -89,7 +90,8 @@ void frmMain::EditSMS()
     QTreeWidgetItem *row = currentRow();
     const QString key = selectedKey();
     const QString tag = selectedTag();
-    const bool archive = tag == u"SMS_ARC" || key == u"SMS_ARC";
+    const bool archive =
+        SmsDetail::OriginOfTag(tag) == OriginDiskArchive || SmsDetail::OriginOfTag(key) == OriginDiskArchive;
     const bool phone = key == u"SMS_OUT" || key == u"SMS_NOOUT";
     // Received messages, the phone-side archive and the other pages are not
     // changed here.
@@ -113,15 +115,12 @@ void frmMain::EditSMS()
             if (longMessage)
                 composer.chkLong->setChecked(true);
             composer.setMessageText(text);
-            if (archive) {
-                composer.Mode = ComposerMode::EditArchive;
+            composer.setOpening(archive ? ComposerMode::EditArchive : ComposerMode::EditPhone, rowText);
+            if (archive)
                 composer.labPath->setText(file);
-            } else {
-                composer.Mode = ComposerMode::EditPhone;
+            else
                 composer.pInvia->setEnabled(true);
-            }
             composer.setWindowTitle(Txt(300));
-            composer.Tag = rowText;
         },
         true);
     AggiornaVis();

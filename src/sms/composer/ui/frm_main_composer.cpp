@@ -13,6 +13,7 @@
 #include "sms/composer/ui/frm_list_d.h"
 #include "sms/composer/ui/frm_sms.h"
 #include "sms/ems.h"
+#include "sms/sms_detail_view.h"
 #include "sms/sms_sending.h"
 #include "sms/sms_table.h"
 
@@ -35,21 +36,12 @@ bool isPhoneSmsFolder(const QString &key)
     return key == u"SMS_IN" || key == u"SMS_OUT" || key == u"SMS_NOOUT";
 }
 
-// The store of the selected SMS folder, by its node's tag.
-int originOfFolder(const QString &tag)
-{
-    if (tag == u"SMS_ARC")
-        return OriginDiskArchive;
-    if (tag == u"SMS_MMC")
-        return OriginFlexArchive;
-    return OriginSmsTable;
-}
-
 } // namespace
 
 void frmMain::InviaSMS(bool fromRow, bool archiveAllowed, int labelIndex, const QString &number)
 {
-    const bool archiveContext = (selectedTag() == u"SMS_ARC" && archiveAllowed) || !Connected;
+    const bool archiveContext =
+        (SmsDetail::OriginOfTag(selectedTag()) == OriginDiskArchive && archiveAllowed) || !Connected;
 
     // The recipient; a later source overwrites an earlier one.
     std::optional<QString> recipient;
@@ -63,12 +55,10 @@ void frmMain::InviaSMS(bool fromRow, bool archiveAllowed, int labelIndex, const 
 
     frmSMS::Open([&](frmSMS &composer) {
         if (archiveContext) {
-            composer.Tag = QStringLiteral("1");
-            composer.Mode = ComposerMode::NewArchive;
+            composer.setOpening(ComposerMode::NewArchive);
             composer.setWindowTitle(Txt(247));
         } else {
-            composer.Tag = QStringLiteral("0");
-            composer.Mode = ComposerMode::NewPhone;
+            composer.setOpening(ComposerMode::NewPhone);
             composer.setWindowTitle(Txt(248));
             composer.pInvia->setEnabled(true);
         }
@@ -84,7 +74,7 @@ void frmMain::RispondiSMS()
     QTreeWidgetItem *row = currentRow();
     if (!row)
         return;
-    const int origin = originOfFolder(selectedTag());
+    const int origin = SmsDetail::OriginOfTag(selectedTag());
     const int index = int(vb::ValInt(columnText(row, 1)));
     const SmsRecord *record = Modulo1::SmsRecordAt(origin, index);
     if (!record)
@@ -94,7 +84,7 @@ void frmMain::RispondiSMS()
 
     frmSMS::Open(
         [&](frmSMS &composer) {
-            composer.Mode = ComposerMode::Reply;
+            composer.setOpening(ComposerMode::Reply);
             if (text.size() > SmsComposer::ShortMaxChars)
                 composer.chkLong->setChecked(true);
             composer.txtNum->setText(sender);
@@ -103,7 +93,7 @@ void frmMain::RispondiSMS()
             composer.optLD[1]->setEnabled(false);
             composer.setWindowTitle(Txt(249));
         },
-        true, [](frmSMS &composer) { composer.Tag = QStringLiteral("1"); });
+        true);
 }
 
 void frmMain::ShowListD()

@@ -103,6 +103,12 @@ QIcon clipboardIcon()
     return QIcon(pixmap);
 }
 
+// The size of a picker's preview.
+QSize pickerPreviewSize()
+{
+    return QSize(EmsPictures::Width * PreviewScale, EmsPictures::Height * PreviewScale);
+}
+
 QToolButton *pictureButton(QWidget *parent, const char *name, const QIcon &icon)
 {
     auto *button = named(new QToolButton(parent), name);
@@ -134,7 +140,27 @@ frmSMS::~frmSMS()
 
 void frmSMS::buildControls()
 {
-    // Number.
+    // Made in the order the focus moves through them.
+    buildNumberFrame();
+    buildOptionsFrame();
+    buildValidityFrame();
+    buildMessageFrame();
+    QHBoxLayout *foot = buildFoot();
+
+    auto *window = new QGridLayout(this);
+    window->addWidget(Frame1, 0, 0);
+    window->addWidget(Frame2, 0, 1, 2, 1);
+    window->addWidget(Frame3, 1, 0);
+    window->addWidget(Frame4, 2, 0, 1, 2);
+    window->addLayout(foot, 3, 0, 1, 2);
+    window->addWidget(labPath, 4, 0, 1, 2);
+    window->setColumnStretch(0, 3);
+    window->setColumnStretch(1, 2);
+    window->setRowStretch(2, 1);
+}
+
+void frmSMS::buildNumberFrame()
+{
     Frame1 = named(new QGroupBox(this), "Frame1");
     optLD[0] = named(new QRadioButton(Frame1), "optLD(0)");
     optLD[1] = named(new QRadioButton(Frame1), "optLD(1)");
@@ -158,8 +184,10 @@ void frmSMS::buildControls()
     numberGrid->addWidget(pEditList, 2, 1, Qt::AlignRight);
     numberGrid->setColumnStretch(0, 1);
     numberGrid->setColumnStretch(1, 1);
+}
 
-    // Options.
+void frmSMS::buildOptionsFrame()
+{
     Frame2 = named(new QGroupBox(this), "Frame2");
     Label1 = named(new QLabel(Frame2), "Label1");
     txtSMSC = named(new QLineEdit(Frame2), "txtSMSC");
@@ -180,8 +208,10 @@ void frmSMS::buildControls()
     optionsGrid->addWidget(chkRicevuta, 3, 1);
     optionsGrid->setColumnStretch(1, 1);
     optionsGrid->setRowStretch(4, 1);
+}
 
-    // Validity.
+void frmSMS::buildValidityFrame()
+{
     Frame3 = named(new QGroupBox(this), "Frame3");
     Label4 = named(new QLabel(Frame3), "Label4");
     txtTempo = named(new QLineEdit(Frame3), "txtTempo");
@@ -193,8 +223,10 @@ void frmSMS::buildControls()
     validityRow->addWidget(txtTempo);
     validityRow->addWidget(cmbTempo);
     validityRow->addStretch();
+}
 
-    // Message.
+void frmSMS::buildMessageFrame()
+{
     Frame4 = named(new QGroupBox(this), "Frame4");
     txtMess = named(new MessageTextBox(Frame4), "txtMess");
     QFont fixed(QStringLiteral("Courier New"));
@@ -217,6 +249,38 @@ void frmSMS::buildControls()
     pSalvaTXT = pictureButton(Frame4, "pSalvaTXT", DrawnIcons::toolbarImage(4));
     pGetAppunti = pictureButton(Frame4, "pGetAppunti", clipboardIcon());
 
+    buildCounters();
+    buildPickers();
+
+    auto *optionsRow = new QHBoxLayout;
+    optionsRow->addWidget(chkLong);
+    optionsRow->addWidget(chkEMS);
+    optionsRow->addStretch();
+    optionsRow->addWidget(pApriTXT);
+    optionsRow->addWidget(pSalvaTXT);
+    optionsRow->addWidget(pGetAppunti);
+    auto *countersRow = new QGridLayout;
+    // The two counter boxes share one place.
+    countersRow->addWidget(boxShort, 0, 0);
+    countersRow->addWidget(boxLong, 0, 0);
+    countersRow->setColumnStretch(0, 1);
+    auto *cursorRow = new QHBoxLayout;
+    cursorRow->setSpacing(boxShort->layout()->spacing());
+    cursorRow->addWidget(Label11);
+    cursorRow->addWidget(labPos);
+    countersRow->addLayout(cursorRow, 0, 1);
+    auto *messageGrid = new QGridLayout(Frame4);
+    messageGrid->addWidget(txtMess, 0, 0);
+    messageGrid->addLayout(optionsRow, 1, 0);
+    messageGrid->addLayout(countersRow, 2, 0);
+    messageGrid->addWidget(Picture1, 0, 1, 3, 1);
+    messageGrid->setColumnStretch(0, 1);
+    messageGrid->setRowStretch(0, 1);
+    messageGrid->setHorizontalSpacing(12);
+}
+
+void frmSMS::buildCounters()
+{
     boxShort = named(new QWidget(Frame4), "boxShort");
     Label5 = named(new QLabel(boxShort), "Label5");
     labChMax = counter(boxShort, "labChMax");
@@ -253,53 +317,22 @@ void frmSMS::buildControls()
 
     Label11 = named(new QLabel(Frame4), "Label11");
     labPos = counter(Frame4, "labPos");
+}
 
-    // The pickers.
+void frmSMS::buildPickers()
+{
     Picture1 = named(new QWidget(Frame4), "Picture1");
     Label12 = named(new QLabel(QStringLiteral("Siemens SMS stuff"), Picture1), "Label12");
     QFont bold = Label12->font();
     bold.setBold(true);
     Label12->setFont(bold);
-    const QSize preview(EmsPictures::Width * PreviewScale, EmsPictures::Height * PreviewScale);
-    auto pickerRow = [&](QWidget *&box, const char *boxName, int info, const char *infoText, QLabel *&view,
-                         const char *viewName, QScrollBar *&scroll, const char *scrollName, int count,
-                         QPushButton *&insert, const char *insertName) {
-        box = named(new QWidget(Picture1), boxName);
-        labInfo[size_t(info)] = named(new QLabel(QString::fromLatin1(infoText), box),
-                                      QStringLiteral("labInfo(%1)").arg(info).toLatin1().constData());
-        insert = named(new QPushButton(QStringLiteral("<--"), box), insertName);
-        insert->setToolTip(QStringLiteral("Insert"));
-        view = named(new QLabel(box), viewName);
-        view->setFrameShape(QFrame::Panel);
-        view->setFrameShadow(QFrame::Sunken);
-        view->setAlignment(Qt::AlignCenter);
-        view->setFixedSize(preview + QSize(2 * view->frameWidth(), 2 * view->frameWidth()));
-        scroll = named(new QScrollBar(Qt::Horizontal, box), scrollName);
-        scroll->setRange(1, count);
-        scroll->setPageStep(1);
-        // The row: the button as high as the preview, 50 twips (3 pixels)
-        // between the three, the scroll bar at the preview's top and height.
-        const int height = view->height();
-        insert->setFixedSize(insert->sizeHint().width(), height);
-        scroll->setFixedHeight(height);
-        scroll->setMinimumWidth(height * 2);
-        auto *rows = new QVBoxLayout(box);
-        rows->setContentsMargins(0, 0, 0, 0);
-        rows->setSpacing(2);
-        rows->addWidget(labInfo[size_t(info)]);
-        auto *row = new QHBoxLayout;
-        row->setSpacing(3);
-        row->addWidget(insert);
-        row->addWidget(view);
-        row->addWidget(scroll, 1);
-        rows->addLayout(row);
-    };
-    pickerRow(boxIcoSMS, "boxIcoSMS", 0, "Picture-SMS", picIcoSMS, "picIcoSMS", ScrollIcoSMS, "ScrollIcoSMS",
-              EmsMarkers::PictureCount, pInsertImg, "pInsertImg");
-    pickerRow(boxIcoEMS, "boxIcoEMS", 1, "Picture-EMS", picIcoEMS, "picIcoEMS", ScrollIcoEMS, "ScrollIcoEMS",
-              EmsMarkers::AnimationCount, pInsertIcoEMS, "pInsertIcoEMS");
-    pickerRow(boxSoundEMS, "boxSoundEMS", 2, "Sound-EMS", labSoundEMS, "labSoundEMS", ScrollSoundEMS,
-              "ScrollSoundEMS", EmsMarkers::SoundCount, pInsertSoundEMS, "pInsertSoundEMS");
+    const QSize preview = pickerPreviewSize();
+    buildPickerRow(boxIcoSMS, "boxIcoSMS", 0, "Picture-SMS", picIcoSMS, "picIcoSMS", ScrollIcoSMS, "ScrollIcoSMS",
+                   EmsMarkers::PictureCount, pInsertImg, "pInsertImg");
+    buildPickerRow(boxIcoEMS, "boxIcoEMS", 1, "Picture-EMS", picIcoEMS, "picIcoEMS", ScrollIcoEMS, "ScrollIcoEMS",
+                   EmsMarkers::AnimationCount, pInsertIcoEMS, "pInsertIcoEMS");
+    buildPickerRow(boxSoundEMS, "boxSoundEMS", 2, "Sound-EMS", labSoundEMS, "labSoundEMS", ScrollSoundEMS,
+                   "ScrollSoundEMS", EmsMarkers::SoundCount, pInsertSoundEMS, "pInsertSoundEMS");
     picIcoSMS->setPixmap(QPixmap::fromImage(EmsPictures::picture(1)).scaled(preview));
     picIcoEMS->setPixmap(QPixmap::fromImage(EmsPictures::animation(1)).scaled(preview));
     auto *pickers = new QVBoxLayout(Picture1);
@@ -309,34 +342,46 @@ void frmSMS::buildControls()
     pickers->addWidget(boxIcoEMS);
     pickers->addWidget(boxSoundEMS);
     pickers->addStretch();
+}
 
-    auto *optionsRow = new QHBoxLayout;
-    optionsRow->addWidget(chkLong);
-    optionsRow->addWidget(chkEMS);
-    optionsRow->addStretch();
-    optionsRow->addWidget(pApriTXT);
-    optionsRow->addWidget(pSalvaTXT);
-    optionsRow->addWidget(pGetAppunti);
-    auto *countersRow = new QGridLayout;
-    // The two counter boxes share one place.
-    countersRow->addWidget(boxShort, 0, 0);
-    countersRow->addWidget(boxLong, 0, 0);
-    countersRow->setColumnStretch(0, 1);
-    auto *cursorRow = new QHBoxLayout;
-    cursorRow->setSpacing(shortRow->spacing());
-    cursorRow->addWidget(Label11);
-    cursorRow->addWidget(labPos);
-    countersRow->addLayout(cursorRow, 0, 1);
-    auto *messageGrid = new QGridLayout(Frame4);
-    messageGrid->addWidget(txtMess, 0, 0);
-    messageGrid->addLayout(optionsRow, 1, 0);
-    messageGrid->addLayout(countersRow, 2, 0);
-    messageGrid->addWidget(Picture1, 0, 1, 3, 1);
-    messageGrid->setColumnStretch(0, 1);
-    messageGrid->setRowStretch(0, 1);
-    messageGrid->setHorizontalSpacing(12);
+void frmSMS::buildPickerRow(QWidget *&box, const char *boxName, int info, const char *infoText, QLabel *&view,
+                            const char *viewName, QScrollBar *&scroll, const char *scrollName, int count,
+                            QPushButton *&insert, const char *insertName)
+{
+    box = named(new QWidget(Picture1), boxName);
+    labInfo[size_t(info)] = named(new QLabel(QString::fromLatin1(infoText), box),
+                                  QStringLiteral("labInfo(%1)").arg(info).toLatin1().constData());
+    insert = named(new QPushButton(QStringLiteral("<--"), box), insertName);
+    insert->setToolTip(QStringLiteral("Insert"));
+    view = named(new QLabel(box), viewName);
+    view->setFrameShape(QFrame::Panel);
+    view->setFrameShadow(QFrame::Sunken);
+    view->setAlignment(Qt::AlignCenter);
+    const QSize preview = pickerPreviewSize();
+    view->setFixedSize(preview + QSize(2 * view->frameWidth(), 2 * view->frameWidth()));
+    scroll = named(new QScrollBar(Qt::Horizontal, box), scrollName);
+    scroll->setRange(1, count);
+    scroll->setPageStep(1);
+    // The row: the button as high as the preview, 50 twips (3 pixels)
+    // between the three, the scroll bar at the preview's top and height.
+    const int height = view->height();
+    insert->setFixedSize(insert->sizeHint().width(), height);
+    scroll->setFixedHeight(height);
+    scroll->setMinimumWidth(height * 2);
+    auto *rows = new QVBoxLayout(box);
+    rows->setContentsMargins(0, 0, 0, 0);
+    rows->setSpacing(2);
+    rows->addWidget(labInfo[size_t(info)]);
+    auto *row = new QHBoxLayout;
+    row->setSpacing(3);
+    row->addWidget(insert);
+    row->addWidget(view);
+    row->addWidget(scroll, 1);
+    rows->addLayout(row);
+}
 
-    // Foot.
+QHBoxLayout *frmSMS::buildFoot()
+{
     chkSaveArc = named(new QCheckBox(this), "chkSaveArc");
     chkSaveArc->hide();
     pInvia = named(new QPushButton(this), "pInvia");
@@ -353,17 +398,7 @@ void frmSMS::buildControls()
     foot->addWidget(pInvia);
     foot->addWidget(pSalva);
     foot->addWidget(pAnnulla);
-
-    auto *window = new QGridLayout(this);
-    window->addWidget(Frame1, 0, 0);
-    window->addWidget(Frame2, 0, 1, 2, 1);
-    window->addWidget(Frame3, 1, 0);
-    window->addWidget(Frame4, 2, 0, 1, 2);
-    window->addLayout(foot, 3, 0, 1, 2);
-    window->addWidget(labPath, 4, 0, 1, 2);
-    window->setColumnStretch(0, 3);
-    window->setColumnStretch(1, 2);
-    window->setRowStretch(2, 1);
+    return foot;
 }
 
 void frmSMS::connectHandlers()
@@ -518,8 +553,7 @@ void frmSMS::InitLang()
 
 // --- Opening and closing ------------------------------------------------------------
 
-void frmSMS::Open(const std::function<void(frmSMS &)> &preset, bool giveFocus,
-                  const std::function<void(frmSMS &)> &afterShow)
+void frmSMS::Open(const std::function<void(frmSMS &)> &preset, bool giveFocus)
 {
     if (Forms::isLoaded<frmSMS>()) {
         frmSMS *open = Forms::instance<frmSMS>();
@@ -543,8 +577,6 @@ void frmSMS::Open(const std::function<void(frmSMS &)> &preset, bool giveFocus,
         form->raise();
         form->activateWindow();
     }
-    if (form && afterShow)
-        afterShow(*form);
     DialogClosed = false;
     if (!form)
         return;
@@ -553,6 +585,24 @@ void frmSMS::Open(const std::function<void(frmSMS &)> &preset, bool giveFocus,
     connect(form.data(), &QObject::destroyed, &wait, &QEventLoop::quit);
     while (!DialogClosed && form)
         wait.exec();
+}
+
+void frmSMS::setOpening(ComposerMode mode, const QString &rowText)
+{
+    Mode = mode;
+    switch (mode) {
+    case ComposerMode::NewPhone:
+        Tag = QStringLiteral("0");
+        break;
+    case ComposerMode::NewArchive:
+    case ComposerMode::Reply:
+        Tag = QStringLiteral("1");
+        break;
+    case ComposerMode::EditPhone:
+    case ComposerMode::EditArchive:
+        Tag = rowText;
+        break;
+    }
 }
 
 void frmSMS::CloseSteps()

@@ -9,7 +9,7 @@
 // It has one program-wide instance (Forms::instance<frmSMS>()), made and
 // loaded by its opener, and unloaded (deleted) when it closes. Its openers
 // follow one protocol, frmSMS::Open: the main window disabled, the composer
-// made (its load sequence runs), caption, Tag, Mode and fields set, the
+// made (its load sequence runs), caption, opening context and fields set, the
 // composer shown modeless, and a wait until its closing steps have run.
 // While it is open, a command to the phone shows the wait window over it
 // (WaitOwner 1).
@@ -34,6 +34,7 @@ class OutsideSmsLink;
 class QCheckBox;
 class QComboBox;
 class QGroupBox;
+class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -44,6 +45,7 @@ class QToolButton;
 // Why the composer was opened. Tag carries the same as text for the send
 // and save commands; Mode says it without reading the text ("1" is both a
 // new archive message and a reply, a stored message's row text can be "1").
+// An opener sets both with frmSMS::setOpening.
 enum class ComposerMode {
     NewPhone,     // Tag "0": a new message in the phone context
     NewArchive,   // Tag "1": a new message in the disk-archive context
@@ -60,14 +62,17 @@ public:
     explicit frmSMS(QWidget *parent = nullptr);
     ~frmSMS() override;
 
-    // The opening protocol. `preset` sets caption, Tag, Mode and fields after
-    // the load; `giveFocus` activates the shown window (reply and change);
-    // `afterShow` runs once it is shown (the reply sets its Tag there). Returns
-    // when the composer's closing steps have run. While a composer is open
-    // already, it is brought to the front instead.
-    static void Open(const std::function<void(frmSMS &)> &preset, bool giveFocus = false,
-                     const std::function<void(frmSMS &)> &afterShow = {});
+    // The opening protocol. `preset` sets caption, opening context and
+    // fields after the load; `giveFocus` activates the shown window (reply
+    // and change). Returns when the composer's closing steps have run. While
+    // a composer is open already, it is brought to the front instead.
+    static void Open(const std::function<void(frmSMS &)> &preset, bool giveFocus = false);
 
+    // The opening context, Mode and Tag set together: Tag "0" for a new
+    // message in the phone context, "1" for a new message in the archive
+    // context and for a reply, and for a change the text of the message's
+    // row (`rowText`, its slot or archive index as the list shows it).
+    void setOpening(ComposerMode mode, const QString &rowText = QString());
     QString Tag;
     ComposerMode Mode = ComposerMode::NewPhone;
     // Names of the EMS sounds, indices 1 to 10 (element 0 unused).
@@ -208,7 +213,31 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // The controls, frame by frame, and the window's layout of them.
     void buildControls();
+    // Number: one number or a list, the number, the recipients' and the
+    // lists' combos, the list editor's button.
+    void buildNumberFrame();
+    // Options: service centre, normal or flash, status report.
+    void buildOptionsFrame();
+    // Validity: the value and its period.
+    void buildValidityFrame();
+    // Message: the text box, the long-message and EMS ticks, the text-file
+    // buttons, then the counters and the pickers, laid out together.
+    void buildMessageFrame();
+    // The counters of a short and of a long message (one shown at a time)
+    // and the cursor's position.
+    void buildCounters();
+    // The EMS pickers: pictures, animations and sounds.
+    void buildPickers();
+    // One picker in Picture1: its caption (labInfo(info)) above the insert
+    // button, the preview and the scroll bar through `count` elements.
+    void buildPickerRow(QWidget *&box, const char *boxName, int info, const char *infoText, QLabel *&view,
+                        const char *viewName, QScrollBar *&scroll, const char *scrollName, int count,
+                        QPushButton *&insert, const char *insertName);
+    // The foot: the archive tick and the command buttons (and the hidden
+    // path label); returns the row of buttons.
+    QHBoxLayout *buildFoot();
     void connectHandlers();
     void askForPhonebook();
     void applyStoredChoices();
