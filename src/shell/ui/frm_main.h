@@ -240,13 +240,6 @@ public:
     // `folderCode` as SmsPageFolder, the message commands shown but off, the
     // list with the columns of folder `columnsOf`, the message pane empty.
     void beginSmsListPage(quint8 folderCode, int columnsOf);
-    // The steps of the page of a phone folder (ShowSMS): whether the page
-    // lists the folder (false: an archive's page took over, or without the
-    // phone and its messages the "not available" row stands); the folder's
-    // rows, sorted, and their count; the menu commands on its rows.
-    bool smsFolderListedHere(quint8 code);
-    int fillSmsFolderRows(quint8 code);
-    void enableSmsRowMenus(quint8 code);
     // The folder code of the SMS page on show (10: the disk archive's page,
     // 255: the phone-side archive's).
     quint8 SmsPageFolder = 0;
@@ -677,6 +670,13 @@ private:
     // enabled.
     void showFirstArchiveRow();
     void endArchivePage(int rows);
+    // The steps of the page of a phone folder (ShowSMS): whether the page
+    // lists the folder (false: an archive's page took over, or without the
+    // phone and its messages the "not available" row stands); the folder's
+    // rows, sorted, and their count; the menu commands on its rows.
+    bool smsFolderListedHere(quint8 code);
+    int fillSmsFolderRows(quint8 code);
+    void enableSmsRowMenus(quint8 code);
     void setUpSmsArchive();
     void showSmsMenuOfArchive(const QString &key, const QPoint &globalPos);
     // SMS (sms/ui/frm_main_sms_commands.cpp): a new message read after the
