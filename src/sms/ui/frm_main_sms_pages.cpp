@@ -162,7 +162,7 @@ void frmMain::ShowSMS(quint8 &code)
     if (code == SmsListPage::PhoneArchiveOrDisk)
         code = SmsListPage::PhoneArchive;
     if (code == SmsListPage::Unsent)
-        toolbarButton(26)->setVisible(true);
+        toolbarButton(ToolbarKey::pInviaSMS2)->setVisible(true);
 
     // 7, 8.
     if (!smsFolderListedHere(code))
@@ -173,20 +173,21 @@ void frmMain::ShowSMS(quint8 &code)
 
     // 10. The folder's commands. Deleting needs the phone.
     menuItem(QStringLiteral("mnuSMSNew"))->setEnabled(true);
-    toolbarButton(20)->setEnabled(true);
+    toolbarButton(ToolbarKey::pNuovoSMS)->setEnabled(true);
     if (code == SmsListPage::Received) {
-        toolbarButton(19)->setEnabled(false);
-        toolbarButton(19)->setVisible(true);
+        toolbarButton(ToolbarKey::pRispondiSMS)->setEnabled(false);
+        toolbarButton(ToolbarKey::pRispondiSMS)->setVisible(true);
     }
     if (rows >= 1) {
         enableSmsRowMenus(code);
 
         // 11. The first message of the sorted list, shown under it.
         showFirstArchiveRow();
-        for (int i : {21, 22, 25, 26, 27})
+        for (int i : {ToolbarKey::pSalvaSMS, ToolbarKey::pSpostaSMS, ToolbarKey::pSalvaSMSinTel,
+                      ToolbarKey::pInviaSMS2, ToolbarKey::pStampaSMS})
             toolbarButton(i)->setEnabled(true);
-        toolbarButton(23)->setEnabled(code != SmsListPage::Received);
-        toolbarButton(24)->setEnabled(Connected);
+        toolbarButton(ToolbarKey::pEditSMS)->setEnabled(code != SmsListPage::Received);
+        toolbarButton(ToolbarKey::pEliminaSMS)->setEnabled(Connected);
     }
 
     // 12. The count.
