@@ -104,6 +104,9 @@ bool UploadFromDisk(const QString &localPath, const QString &path)
 {
     // More than any phone of the family holds (and hours over its link).
     constexpr qint64 LargestUpload = 64 * 1024 * 1024;
+    // One operation from the read on: a file that cannot be read is not
+    // taken for the previous file's failure.
+    const ObexExchange::Operation operation;
     const Modulo1::FileContent content = Modulo1::ReadFileWhole(localPath, LargestUpload);
     if (!content.ok())
         return false;

@@ -126,6 +126,37 @@ bool answered(const QByteArray &reply)
     return !reply.isEmpty() && !ObexExchange::Stopped();
 }
 
+// Every request a put of `put` may send beside the data (the moves between
+// the file's name, its new data's and its old file's, the deletes of both,
+// and the first part) is no longer than the phone takes. Checked before
+// anything is sent: a name too long for the phone leaves the phone as it
+// was, and is noted as too long.
+bool putFits(const ObexTransfer::Put &put, const QString &name, const QString &aside)
+{
+    const auto fits = [&put](bool built, const QByteArray &packet) {
+        if (!built) {
+            ObexExchange::NoteTooLarge(put.label);
+            return false;
+        }
+        return ObexExchange::Fits(packet, put.label);
+    };
+    const std::pair<QString, QString> moves[] = {{aside, name}, {name, aside}, {put.name, name}};
+    QByteArray packet;
+    for (const auto &[from, to] : moves) {
+        if (!fits(ModuloMMC::BuildMove(from, to, packet), packet))
+            return false;
+    }
+    for (const QString &deleted : {aside, put.name}) {
+        if (!fits(ModuloMMC::BuildPut(ObexCodes::PutNameOnly, {}, packet, deleted), packet))
+            return false;
+    }
+    if (!ObexTransfer::PartSizesOf(put).fit) {
+        ObexExchange::NoteTooLarge(put.label);
+        return false;
+    }
+    return true;
+}
+
 } // namespace
 
 int PartSize()
@@ -230,9 +261,15 @@ bool PutFileX(const QString &path, const QByteArray &data)
     const QString freshName = FileTransfer::withPrefix(target.name, FileTransfer::TempPrefix);
     const QString asideName = FileTransfer::withPrefix(target.name, FileTransfer::BackupPrefix);
     const ObexTransfer::Place place = FileTransfer::PlaceOf(target);
-    if (target.name.isEmpty() || !ObexTransfer::Reach(place))
-        return false;
     const QString label = FileTransfer::quoted(QStringLiteral("OBEX - PutFileX("), path);
+    ObexTransfer::Put put;
+    put.name = freshName;
+    put.data = data;
+    put.partSize = FileTransfer::PartSize();
+    put.label = label;
+    put.place = place;
+    if (target.name.isEmpty() || !FileTransfer::putFits(put, target.name, asideName) || !ObexTransfer::Reach(place))
+        return false;
 
     // What an interrupted put may have left: the old file aside gets its name
     // back (unless a file has that name again: then the copy aside is
@@ -247,12 +284,6 @@ bool PutFileX(const QString &path, const QByteArray &data)
     if (!FileTransfer::answered(ObexTransfer::SendNameOnly(freshName, QString(), label, FileTransfer::PutTimeoutMs)))
         return false;
 
-    ObexTransfer::Put put;
-    put.name = freshName;
-    put.data = data;
-    put.partSize = FileTransfer::PartSize();
-    put.label = label;
-    put.place = place;
     if (!remembered.isEmpty()) {
         put.progress = [&remembered](qsizetype part, qsizetype parts) {
             if (part < parts)
@@ -312,11 +343,15 @@ bool MoveRename(const QString &source, const QString &destination)
     };
     ObexTransfer::Place root;
     root.fromRoot = FileTransfer::PreparePath(source).fromRoot || FileTransfer::PreparePath(destination).fromRoot;
+    const QString label = QStringLiteral("move/rename: ") + source + QStringLiteral("  ==> ") + destination;
     QByteArray packet;
-    if (!BuildMove(relative(source), relative(destination), packet) || !ObexTransfer::Reach(root))
+    if (!BuildMove(relative(source), relative(destination), packet)) {
+        ObexExchange::NoteTooLarge(label); // a path longer than its tag can say
         return false;
-    return FileTransfer::isSuccess(FileTransfer::move(relative(source), relative(destination),
-                                                      QStringLiteral("move/rename: ") + source + QStringLiteral("  ==> ") + destination));
+    }
+    if (!ObexExchange::Fits(packet, label) || !ObexTransfer::Reach(root))
+        return false;
+    return FileTransfer::isSuccess(FileTransfer::move(relative(source), relative(destination), label));
 }
 
 bool InfoFS(const QString &selector, qint64 &value)

@@ -34,6 +34,7 @@ Outcome last;
 // The operation in progress (Operation scopes) and its Cancel.
 int operationDepth = 0;
 bool cancelled = false;
+bool tooLarge = false;
 // The answer of an earlier exchange may still come (late answers above).
 bool lateOwed = false;
 // Tests: every wait of an exchange this many times its length.
@@ -240,7 +241,7 @@ bool Busy()
 bool Stopped()
 {
     return last.end == End::NotOpen || last.end == End::Closed || last.end == End::Cancelled
-        || last.end == End::Refused;
+        || last.end == End::Refused || last.end == End::TooLarge;
 }
 
 bool Unanswered()
@@ -260,11 +261,17 @@ QString SendAndWaitLogged(const QByteArray &request, const QByteArray &logged, Q
         last = {End::Refused, sinceCall.elapsed(), 0};
         return QStringLiteral("ERRORE");
     }
-    if (operationDepth == 0)
+    if (operationDepth == 0) {
         cancelled = false; // an exchange on its own is an operation of its own
+        tooLarge = false;
+    }
     if (cancelSeen() && operationDepth > 0) {
         Debug::LogDebug(QStringLiteral("OBEX exchange not sent (cancelled): ") + label);
         last = {End::Cancelled, sinceCall.elapsed(), 0};
+        return QStringLiteral("ERRORE");
+    }
+    if (!Fits(request, label)) {
+        last = {End::TooLarge, sinceCall.elapsed(), 0};
         return QStringLiteral("ERRORE");
     }
     busy = true;
@@ -339,6 +346,7 @@ Operation::Operation()
     if (operationDepth++ > 0)
         return;
     cancelled = false;
+    tooLarge = false;
     AbortRequested = false;
     offer = new Offer;
     offer->running.start();
@@ -371,6 +379,31 @@ void NoteAtCommand()
         cancelled = true;
 }
 
+bool Fits(const QByteArray &request, const QString &label)
+{
+    const int limit = ObexState::PacketLimit();
+    if (!isObexRequest(request) || request.size() <= limit)
+        return true;
+    qCWarning(lcObex) << "OBEX request longer than the phone takes:" << request.size() << ">" << limit << label;
+    Debug::LogDebug(QStringLiteral("OBEX request not sent (%1 bytes, the phone takes %2 at most): ")
+                        .arg(request.size())
+                        .arg(limit)
+                        + label);
+    tooLarge = true;
+    return false;
+}
+
+void NoteTooLarge(const QString &label)
+{
+    Debug::LogDebug(QStringLiteral("OBEX request not sent (too long to build): ") + label);
+    tooLarge = true;
+}
+
+bool TooLarge()
+{
+    return tooLarge;
+}
+
 void setWaitScaleForTests(double scale)
 {
     waitScale = scale;
@@ -382,6 +415,7 @@ void resetForTests()
     last = Outcome();
     lateOwed = false;
     cancelled = false;
+    tooLarge = false;
     waitScale = 1.0;
 }
 

@@ -29,6 +29,11 @@
 // is in flight (from a timer or a handler running inside the wait) is
 // refused and logged, never interleaved.
 //
+// No OBEX request is longer than the phone takes (ObexState::PacketLimit:
+// the figure its CONNECT response gave for the session): a longer one is
+// not written at all, and is logged and noted for the operation
+// (TooLarge), so that the window can say why nothing happened.
+//
 // Cancel in the wait window (AbortRequested) ends the wait within a tick
 // of 50 ms, as cancelled. Inside an operation (ObexExchange::Operation
 // below) it stops the whole operation: every later exchange of it is
@@ -92,6 +97,7 @@ enum class End {
     Cap,        // 7.0 s passed on the idle rule
     Closed,     // the link closed during the wait
     Cancelled,  // the user pressed Cancel (or had pressed it in this operation): nothing more was sent
+    TooLarge,   // the request is longer than the phone takes: nothing was written
 };
 struct Outcome
 {
@@ -132,6 +138,17 @@ public:
 bool Cancelled();
 // An AT command of the operation was cancelled: the operation is.
 void NoteAtCommand();
+
+// `request` may be sent: it is not an OBEX request, or no longer than the
+// phone takes now. Otherwise the request is logged with `label` and noted
+// (TooLarge), and false.
+bool Fits(const QByteArray &request, const QString &label);
+// A request of `label` that cannot even be built (a header or tag too
+// short for its value) is noted as too long.
+void NoteTooLarge(const QString &label);
+// A request of the current operation (or of the last one, once it ended;
+// of the last exchange outside operations) was too long to send.
+bool TooLarge();
 
 // SendAndWait with the request written to the log as `logged` (the same
 // bytes with any secret masked).

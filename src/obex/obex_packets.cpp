@@ -18,7 +18,6 @@ constexpr quint8 OpPutFinal = 0x82;
 constexpr quint8 OpGetFinal = 0x83;
 constexpr quint8 OpSetPath = 0x85;
 constexpr quint8 ObexVersion10 = 0x10;
-constexpr quint16 OurMaxPacket = 0x4006;
 constexpr quint8 SetPathNoCreate = 0x02;
 constexpr quint8 SetPathBackUp = 0x01;
 constexpr char InfoTag = 0x32;
@@ -61,7 +60,7 @@ QByteArray connectFields(const QByteArray &target)
     QByteArray rest;
     rest.append(char(ObexVersion10));
     rest.append(char(0x00)); // flags
-    put16(rest, OurMaxPacket);
+    put16(rest, ObexCodes::OfferedMaxPacket);
     putHeader(rest, ObexCodes::Target, target);
     return rest;
 }

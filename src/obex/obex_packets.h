@@ -44,6 +44,12 @@ enum Put : quint8 {
     PutNameOnly = 36,  // final, name (and parameters) only: no body
 };
 
+// The longest packet the program takes (in its CONNECT), and the shortest
+// longest packet OBEX lets a phone give: every request fits the smaller of
+// the phone's figure and this one.
+constexpr int OfferedMaxPacket = 0x4006;
+constexpr int MinimumMaxPacket = 255;
+
 // Response codes (the first byte of a response).
 constexpr quint8 Success = 0xA0;
 constexpr quint8 Continue = 0x90;

@@ -11,6 +11,8 @@
 
 #include <QCoreApplication>
 
+#include <algorithm>
+
 namespace ObexSession {
 
 namespace {
@@ -26,7 +28,19 @@ void ClearSessions()
 {
     ObexConnessoFB = false;
     ObexConnessoIrMC = false;
+    ObexMaxPacketFB = 0;
+    ObexMaxPacketIrMC = 0;
     InLuidFolder = {};
+}
+
+int MaxPacketOf(const QByteArray &connectResponse)
+{
+    // Response code, packet length, version, flags, then the figure.
+    constexpr qsizetype FigureAt = 5;
+    if (connectResponse.size() < FigureAt + 2)
+        return ObexCodes::MinimumMaxPacket;
+    const int figure = quint8(connectResponse.at(FigureAt)) << 8 | quint8(connectResponse.at(FigureAt + 1));
+    return std::clamp(figure, ObexCodes::MinimumMaxPacket, ObexCodes::OfferedMaxPacket);
 }
 
 } // namespace ObexSession
@@ -87,10 +101,13 @@ bool ObexConnect(quint8 target)
                 QStringLiteral("OBEX - connessione (%1)").arg(QString::number(target, 16).toUpper()));
     if (!ObexSession::answeredSuccess(reply))
         return false;
-    if (target == ObexCodes::ConnectFolderBrowsing)
+    if (target == ObexCodes::ConnectFolderBrowsing) {
         ObexConnessoFB = true;
-    else
+        ObexMaxPacketFB = ObexSession::MaxPacketOf(reply);
+    } else {
         ObexConnessoIrMC = true;
+        ObexMaxPacketIrMC = ObexSession::MaxPacketOf(reply);
+    }
     ObexAtRoot = true; // every session starts at the root
     return true;
 }

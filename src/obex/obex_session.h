@@ -20,7 +20,7 @@
 // the folder-browsing one: a feature that needs both opens folder browsing
 // first.
 
-#include <QtGlobal>
+#include <QByteArray>
 
 namespace ObexSession {
 
@@ -43,8 +43,13 @@ constexpr char UsbProbeFrame1[] = "17 01 00 02 04 10 80 11";
 // Its bytes 6 to 15 are the text "AT^SQWE=0" and CR.
 constexpr char UsbProbeFrame2[] = "17 01 00 0A 20 3C 41 54 5E 53 51 57 45 3D 30 0D 95 EC";
 
-// Clears both session flags and the three luid flags.
+// Clears both session flags, their packet figures and the three luid flags.
 void ClearSessions();
+
+// The longest packet a phone takes, from its Success response to a CONNECT
+// (bytes 5 and 6): at least the 255 bytes every OBEX peer takes, at most
+// what the program offered; 255 when the response is too short to say.
+int MaxPacketOf(const QByteArray &connectResponse);
 
 } // namespace ObexSession
 
@@ -63,7 +68,9 @@ void EsciModoObex();
 
 // Opens a session with `target` (ObexCodes::ConnectFolderBrowsing 0 or
 // ObexCodes::ConnectIrMC 192), entering OBEX mode first when needed. True
-// when the phone answered Success; the session's flag is then set.
+// when the phone answered Success; the session's flag is then set, and the
+// longest packet the phone takes in it kept (ObexMaxPacketFB,
+// ObexMaxPacketIrMC): no request of the session is longer.
 bool ObexConnect(quint8 target);
 
 // DISCONNECT, sent only when `force` or ObexMode is set. True, and every

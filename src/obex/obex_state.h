@@ -13,6 +13,10 @@
 inline bool ObexConnessoFB = false;
 // A session with the IrMC synchronisation target (IRMC-SYNC) is open.
 inline bool ObexConnessoIrMC = false;
+// The longest packet the phone takes in each session, as its answer to the
+// session's CONNECT gave it (obex_session.h); 0 while none was given.
+inline int ObexMaxPacketFB = 0;
+inline int ObexMaxPacketIrMC = 0;
 // The IrMC stores, in the order of InLuidFolder.
 enum class LuidStore { Phonebook = 0, Calendar = 1, Notes = 2 };
 // One flag per store: the phone's current folder is that store's luid
@@ -35,6 +39,10 @@ inline quint8 FrameSequence = 0;
 inline bool FramedATMode = false;
 
 namespace ObexState {
+// The longest request the phone takes now: the smaller figure of the
+// sessions open (a request carries no Connection Id, so either session may
+// take it), the 255 bytes every OBEX peer takes when none is open.
+int PacketLimit();
 // Tests: every value above back to its state when the program starts.
 void resetForTests();
 } // namespace ObexState

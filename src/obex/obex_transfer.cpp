@@ -8,12 +8,16 @@
 #include "obex/obex_packets.h"
 #include "obex/obex_session.h"
 
+#include <algorithm>
+
 namespace ObexTransfer {
 
 namespace {
 
 constexpr int AfterStrayPrefixMs = 500;
 constexpr int PutTimeoutMs = 200;
+// A further part's opcode, length and Body header.
+constexpr qsizetype FurtherPartHeaders = 6;
 
 bool isSuccess(const QByteArray &response)
 {
@@ -86,6 +90,25 @@ bool exchange(const QByteArray &packet, QByteArray &response, const QString &lab
 }
 
 } // namespace
+
+PartSizes PartSizesOf(const Put &put)
+{
+    PartSizes sizes;
+    const qsizetype limit = ObexState::PacketLimit();
+    const qsizetype wanted = std::max<qsizetype>(1, put.partSize);
+    // The first packet's headers (Name, Length, parameters, Body) without data.
+    QByteArray headers;
+    if (!ModuloMMC::BuildPut(ObexCodes::PutPart, {}, headers, put.name, put.parameter))
+        return sizes;
+    const qsizetype firstRoom = limit - headers.size();
+    // The first packet carries data, unless there is none.
+    if (firstRoom < std::min<qsizetype>(1, put.data.size()))
+        return sizes;
+    sizes.first = std::max<qsizetype>(1, std::min({wanted, firstRoom, qsizetype(put.data.size())}));
+    sizes.further = std::min(wanted, limit - FurtherPartHeaders);
+    sizes.fit = true;
+    return sizes;
+}
 
 quint8 CodeOf(const QByteArray &response)
 {
@@ -188,9 +211,13 @@ bool Fetch(const Get &get, QByteArray &bytes, qint64 &total)
 PutReply Send(const Put &put)
 {
     PutReply reply;
-    const qsizetype partSize = std::max<qsizetype>(1, std::min<qsizetype>(put.partSize, put.data.size()));
+    const PartSizes sizes = PartSizesOf(put);
+    if (!sizes.fit) {
+        ObexExchange::NoteTooLarge(put.label);
+        return reply;
+    }
     QByteArray packet;
-    if (!ModuloMMC::BuildPut(ObexCodes::PutPart, put.data.left(partSize), packet, put.name, put.parameter))
+    if (!ModuloMMC::BuildPut(ObexCodes::PutPart, put.data.left(sizes.first), packet, put.name, put.parameter))
         return reply;
     for (int sends = 1;; ++sends) {
         if (!exchange(packet, reply.last, put.label))
@@ -200,11 +227,13 @@ PutReply Send(const Put &put)
         if (CodeOf(reply.last) != ObexCodes::DatabaseLocked || !Recover(put.place) || sends >= MaxSends)
             return reply;
     }
-    const qsizetype parts = put.data.size() / partSize;
-    for (qsizetype at = partSize; at < put.data.size(); at += partSize) {
+    // Whole parts: the first, then those of the further size.
+    const qsizetype parts = put.data.size() <= sizes.first ? 1 : 1 + (put.data.size() - sizes.first) / sizes.further;
+    qsizetype part = 1;
+    for (qsizetype at = sizes.first; at < put.data.size(); at += sizes.further, ++part) {
         if (put.progress)
-            put.progress(at / partSize, parts);
-        if (!ModuloMMC::BuildPut(ObexCodes::PutPart, put.data.mid(at, partSize), packet, QString()))
+            put.progress(part, parts);
+        if (!ModuloMMC::BuildPut(ObexCodes::PutPart, put.data.mid(at, sizes.further), packet, QString()))
             return reply;
         if (!exchange(packet, reply.last, put.label) || !accepted(reply.last))
             return reply;

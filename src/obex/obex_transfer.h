@@ -80,7 +80,10 @@ bool Fetch(const Get &get, QByteArray &bytes, qint64 &total);
 
 // A put of one object: a first packet with the Name (and the
 // App-Parameters tag 0x11 `parameter` when not empty), Length and Body,
-// further body parts of `partSize` bytes, then the empty End-of-Body.
+// further body parts of `partSize` bytes, then the empty End-of-Body. No
+// part is longer than the phone takes (PartSizesOf); a put whose name
+// leaves no room for data sends nothing, and is noted as too long
+// (ObexExchange::TooLarge).
 struct Put
 {
     QString name;
@@ -94,6 +97,19 @@ struct Put
     // the number of whole parts.
     std::function<void(qsizetype part, qsizetype parts)> progress;
 };
+// The sizes of a put's body parts: the first as large as `partSize` and
+// the phone's longest packet (ObexState::PacketLimit) let it be beside its
+// headers, the further ones as large as both let them be. `fit` is false
+// when not even one byte of data fits beside the first part's headers (a
+// name too long for the phone): nothing of the put may be sent.
+struct PartSizes
+{
+    bool fit = false;
+    qsizetype first = 0;
+    qsizetype further = 0;
+};
+PartSizes PartSizesOf(const Put &put);
+
 struct PutReply
 {
     bool ok = false;

@@ -5,6 +5,7 @@
 // line end each operation.
 
 #include "obex_fixture.h"
+#include "hex_bytes.h"
 
 #include "obex/file_operations.h"
 #include "obex/file_transfer.h"
@@ -157,6 +158,8 @@ private slots:
     void putRefusedLater_data();
     void putRefusedLater();
     void putLockedFirstPart();
+    void putSizedToThePhone_data();
+    void putSizedToThePhone();
     void longPaths_data();
     void longPaths();
     void failedWalkTouchesNothingElsewhere();
@@ -421,6 +424,80 @@ void tst_file_transfer::putLockedFirstPart()
     QCOMPARE(sent.count(QStringLiteral("PUT! Pictures/~new-new.bin")), 1);
     QCOMPARE(sent.count(QStringLiteral("PUT Pictures/~new-new.bin +len 384 body 384")), 3);
     QCOMPARE(link.obex.files().fileData(QStringLiteral("Pictures/new.bin")), data);
+}
+
+void tst_file_transfer::putSizedToThePhone_data()
+{
+    QTest::addColumn<int>("nameLength");
+    QTest::addColumn<int>("size");
+    QTest::addColumn<QList<int>>("parts"); // the body parts; none: nothing may be sent
+    // The C60 takes packets of 474 bytes at most (its CONNECT says so). A
+    // name of 60 characters leaves 328 bytes of data beside the first part's
+    // headers (Name "~new-" and the name, Length, Body); the further parts
+    // keep their 384 bytes.
+    QTest::newRow("60 characters, five parts") << 60 << 1500 << QList<int>{328, 384, 384, 384, 20};
+    // 112 characters: moving the old file aside names "~old-" and the name,
+    // and the name: 474 bytes exactly.
+    QTest::newRow("112 characters, the longest") << 112 << 300 << QList<int>{224, 76};
+    QTest::newRow("113 characters, too long") << 113 << 300 << QList<int>{};
+}
+
+void tst_file_transfer::putSizedToThePhone()
+{
+    QFETCH(int, nameLength);
+    QFETCH(int, size);
+    QFETCH(QList<int>, parts);
+    constexpr int C60MaxPacket = 474;
+    ObexFixture::reset(14);
+    ModelPhoneOnLink link(Kind::Serial, QStringLiteral("c60"));
+    QVERIFY(link.open());
+    connectFolderBrowsing(link);
+    QCOMPARE(ObexMaxPacketFB, C60MaxPacket);
+    const QString name = QStringLiteral("Holiday in Sardinia, the second week").repeated(4).left(nameLength - 4) + ".jpg";
+    const QByteArray data = pattern(size);
+    link.obex.files().addFile(link.obex.files().root(), name, "old content");
+
+    const bool done = ModuloMMC::PutFileX(name, data);
+    if (parts.isEmpty()) {
+        // Nothing at all went to the phone, and the window is told why.
+        QVERIFY(!done);
+        QVERIFY(ObexExchange::TooLarge());
+        QCOMPARE(link.obex.requests().size(), 0);
+        QCOMPARE(link.obex.files().fileData(name), QByteArray("old content"));
+        QVERIFY(ObexFixture::logText().contains(QStringLiteral("OBEX request not sent (478 bytes, the phone takes 474 at most)")));
+        return;
+    }
+    QVERIFY(done);
+    QVERIFY(!ObexExchange::TooLarge());
+    QStringList expected{"MOVE ~old-" + name + " > " + name, "PUT! ~old-" + name, "PUT! ~new-" + name,
+                         QStringLiteral("PUT ~new-%1 +len %2 body %2").arg(name).arg(parts.first())};
+    for (qsizetype i = 1; i < parts.size(); ++i)
+        expected << QStringLiteral("PUT body %1").arg(parts.at(i));
+    expected << "EOB" << "MOVE " + name + " > ~old-" + name << "MOVE ~new-" + name + " > " + name << "PUT! ~old-" + name;
+    QCOMPARE(describe(link.obex.requests()), expected);
+    for (const QByteArray &request : link.obex.requests())
+        QVERIFY2(request.size() <= C60MaxPacket, qPrintable(QString::number(request.size())));
+
+    // The first part on the wire: 02, its length, the Name "~new-" and the
+    // name in UTF-16 with its terminator, the Length of this part's data,
+    // and the Body.
+    const auto be16 = [](int v) {
+        QByteArray two(2, '\0');
+        two[0] = char(v >> 8);
+        two[1] = char(v & 0xFF);
+        return two;
+    };
+    QByteArray nameValue;
+    for (const QChar c : QStringLiteral("~new-") + name)
+        nameValue += be16(c.unicode());
+    nameValue += be16(0);
+    const int first = parts.first();
+    const QByteArray firstPart = hex("02") + be16(2 * nameLength + 26 + first) + hex("01") + be16(nameValue.size() + 3)
+        + nameValue + hex("C3 0000") + be16(first) + hex("48") + be16(first + 3) + data.left(first);
+    QCOMPARE(link.obex.requests().at(3).toHex(' '), firstPart.toHex(' '));
+    if (size > C60MaxPacket)
+        QCOMPARE(firstPart.size(), C60MaxPacket); // the first part fills the phone's packet
+    QCOMPARE(link.obex.files().fileData(name), data);
 }
 
 void tst_file_transfer::longPaths_data()

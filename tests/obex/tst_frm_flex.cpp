@@ -122,6 +122,7 @@ private slots:
     void deleteFile();
     void rename();
     void dropOfThreeWithOneFailing();
+    void namesTooLongForThePhoneAreTold();
     void folderActions();
     void controlSizeRule();
     void screenshots();
@@ -392,6 +393,42 @@ void tst_frm_flex::dropOfThreeWithOneFailing()
     QCOMPARE(flex.window->lastAnswer.result, QVariant(QStringLiteral("2/3")));
     QCOMPARE(flex.link.obex.files().fileData(QStringLiteral("Data/three.txt")), QByteArray("333"));
     QVERIFY(ObexFixture::logText().contains(QStringLiteral("*** BV_FilePut(\"/Data\", [3 file])")));
+}
+
+void tst_frm_flex::namesTooLongForThePhoneAreTold()
+{
+    // The C60 takes packets of 474 bytes: a name of 240 characters fits no
+    // request of its (in UTF-16 it is 482 bytes with its terminator).
+    Flex flex(14, QStringLiteral("c60"));
+    QVERIFY(flex.opened);
+    const QString longName = QStringLiteral("n").repeated(236) + QStringLiteral(".txt");
+    const QString tooLong = QStringLiteral("The name %1 is too long for the phone: nothing was sent.");
+
+    // A drop of three: one is sent, one has a name too long, one cannot be read.
+    QStringList files{writeLocal(flex.temp, QStringLiteral("one.txt"), "1"), writeLocal(flex.temp, longName, "22"),
+                      flex.temp.filePath(QStringLiteral("missing.txt"))};
+    QString key = QStringLiteral("ROOT**Misc"), path = QStringLiteral("/Misc");
+    flex.window->BV_FilePut(key, path, files);
+    QCOMPARE(flex.window->lastAnswer.result, QVariant(QStringLiteral("1/3")));
+    QCOMPARE(flex.link.obex.files().fileData(QStringLiteral("Misc/one.txt")), QByteArray("1"));
+    QCOMPARE(flex.prompts.messages().last(), tooLong.arg(longName) + QStringLiteral("\nError"));
+    QVERIFY(flex.link.obex.files().entries(QStringLiteral("Misc")).filter(QStringLiteral("nnnn")).isEmpty());
+
+    // The missing file alone: the general failure, not the name of the one before.
+    files = QStringList{flex.temp.filePath(QStringLiteral("missing.txt"))};
+    flex.window->BV_FilePut(key, path, files);
+    QCOMPARE(flex.prompts.messages().last(), QStringLiteral("Error"));
+
+    // A new folder and a rename with such a name.
+    flex.prompts.inputs << longName;
+    flex.folderAction(QStringLiteral("DIR_NEW"), QStringLiteral("/Misc"));
+    QCOMPARE(flex.prompts.messages().last(), tooLong.arg(longName));
+    flex.prompts.inputs << longName;
+    flex.fileAction(QStringLiteral("FILE_RENAME"), QStringLiteral("/Misc/"), QStringLiteral("one.txt"));
+    QCOMPARE(flex.window->lastAnswer.result, QVariant(QString()));
+    QCOMPARE(flex.prompts.messages().last(), tooLong.arg(longName));
+    QCOMPARE(flex.link.obex.files().fileData(QStringLiteral("Misc/one.txt")), QByteArray("1"));
+    QVERIFY(flex.window->isEnabled());
 }
 
 void tst_frm_flex::folderActions()

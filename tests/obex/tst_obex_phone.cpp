@@ -67,6 +67,8 @@ private slots:
     void answersAsCaptured_data();
     void answersAsCaptured();
     void putOverAFileAddsToIt();
+    void longerPacketIsRefused_data();
+    void longerPacketIsRefused();
     void listingInThePhonesForm();
     void oneBlockCarriesOnePacket();
     void silenceNoiseAndFinalGapActOnObex();
@@ -155,6 +157,44 @@ void tst_obex_phone::putOverAFileAddsToIt()
     const QByteArray put = packet(0x82, nameHeader(QStringLiteral("a.txt")) + hex("C3 00000004") + hex("49 0007") + "new!");
     QCOMPARE(exchange(s.phone, {put}), hex("A00003"));
     QCOMPARE(fs.fileData(QStringLiteral("a.txt")), QByteArray("old,new!"));
+}
+
+void tst_obex_phone::longerPacketIsRefused_data()
+{
+    QTest::addColumn<QString>("model");
+    QTest::addColumn<int>("maxPacket"); // as its CONNECT gives it
+    QTest::newRow("C60") << "c60" << 474;
+    QTest::newRow("SL65") << "sl65" << 1030;
+    QTest::newRow("S55 (no figure captured)") << "s55" << 1024;
+}
+
+void tst_obex_phone::longerPacketIsRefused()
+{
+    QFETCH(QString, model);
+    QFETCH(int, maxPacket);
+    Session s(model.toLatin1().constData());
+    QCOMPARE(s.connected.mid(5, 2).toHex().toInt(nullptr, 16), maxPacket);
+    const auto put = [](quint8 code, const QString &name, int packetSize) {
+        // Name (if any), Length and a Body filling the packet to its size.
+        QByteArray headers = name.isEmpty() ? QByteArray() : nameHeader(name) + hex("C3 00000000");
+        const int data = packetSize - 3 - int(headers.size()) - 3;
+        QByteArray body = hex("48");
+        body.append(char((data + 3) >> 8));
+        body.append(char((data + 3) & 0xFF));
+        return packet(code, headers + body + QByteArray(data, 'x'));
+    };
+    PhoneFileSystem &fs = s.obex.files();
+    // As long as the phone takes: stored.
+    QCOMPARE(exchange(s.phone, {put(0x82, QStringLiteral("fits.bin"), maxPacket)}), hex("A00003"));
+    QCOMPARE(fs.fileData(QStringLiteral("fits.bin")).size(), maxPacket - 32);
+    // One byte longer: refused whole, and the transfer it belonged to ends
+    // with it (its end is then a request out of place).
+    QCOMPARE(exchange(s.phone, {put(0x02, QStringLiteral("long.bin"), 300)}), hex("900003"));
+    QCOMPARE(exchange(s.phone, {put(0x02, QString(), maxPacket + 1)}), hex("CD0003"));
+    QCOMPARE(exchange(s.phone, {hex("820006490003")}), hex("C00003"));
+    QVERIFY(fs.entries(QString()).filter(QStringLiteral("long.bin")).isEmpty());
+    // A request of any kind.
+    QCOMPARE(exchange(s.phone, {packet(0x83, nameHeader(QString(maxPacket, u'n')).left(maxPacket + 1 - 3))}).left(1), hex("CD"));
 }
 
 void tst_obex_phone::listingInThePhonesForm()

@@ -201,6 +201,14 @@ QByteArray ObexServer::header(quint8 id, const QByteArray &value)
 
 QByteArray ObexServer::answer(const QByteArray &packet)
 {
+    if (packet.size() > phoneMax) {
+        // Longer than the phone said it takes: refused whole, and a transfer
+        // it belonged to ends with it.
+        outgoing = Outgoing();
+        getHeaders.clear();
+        incoming = Incoming();
+        return response(TooLarge);
+    }
     Request request;
     if (!parse(packet, request))
         return response(BadRequest);

@@ -10,7 +10,10 @@
 // gives none) and Connection-Id 0x100, as captured from the phones.
 // Requests carry no Connection Id or any; one DISCONNECT ends every
 // session; every CONNECT starts again at the root. Without a session every
-// request but CONNECT, DISCONNECT and ABORT is Forbidden (C3).
+// request but CONNECT, DISCONNECT and ABORT is Forbidden (C3). A request
+// longer than that maximum is refused whole with Request Entity Too Large
+// (CD), whatever it is, and ends a transfer in progress: the phone takes
+// no part of it.
 //
 // What it answers (response codes of OBEX 1.0):
 //   SETPATH  root (flags 02, empty or no Name), parent (flags 03; Not Found

@@ -199,9 +199,14 @@ void frmFlex::callBack(const QString &action, const QString &id, bool managed, c
     BV->ActionCallBack(a, i, m, r);
 }
 
-void frmFlex::showError()
+void frmFlex::showError(const QString &name)
 {
-    showFailure(Txt(26));
+    showFailure(!name.isEmpty() && ObexExchange::TooLarge() ? tooLongText(name) : Txt(26));
+}
+
+QString frmFlex::tooLongText(const QString &names)
+{
+    return Txt(978).replace(QStringLiteral("$F"), names);
 }
 
 void frmFlex::showFailure(const QString &text)
@@ -269,7 +274,7 @@ void frmFlex::BV_FolderAction(QString &Action, QString &ID, QString &Path)
             if (ModuloMMC::CreaCartella(folder))
                 callBack(action, id, true, folder);
             else
-                showError();
+                showError(name);
             setEnabled(true);
         }
     } else if (action == QLatin1String(Brunvex::DIR_DEL)) {
@@ -365,7 +370,7 @@ void frmFlex::BV_FileAction(QString &Action, QString &ID, QString &FolderName, Q
                 renamed = session && ModuloMMC::MoveRename(remote, joined(folder, newName));
             }
             if (!renamed)
-                showError();
+                showError(newName);
             // A refused rename leaves the entry as the phone has it.
             callBack(action, id, true, renamed ? newName : QString());
             setEnabled(true);
@@ -398,7 +403,7 @@ void frmFlex::fileWrite(const QString &id, const QString &folder)
     Modulo1::HideWait();
     setEnabled(true);
     if (!ok)
-        showError();
+        showError(QFileInfo(local).fileName());
     callBack(QString::fromLatin1(Brunvex::FILE_WRITE), id, true, ok);
 }
 
@@ -410,16 +415,24 @@ void frmFlex::BV_FilePut(QString &TreeNodeKey, QString &FlexPath, QStringList &F
     setEnabled(false);
     Modulo1::ShowWait(Modulo1::DefaultWaitMessage, true);
     int uploaded = 0;
+    QStringList tooLong; // names the phone cannot take: nothing of them was sent
     for (const QString &file : files) {
         if (ModuloMMC::UploadFromDisk(file, path + u'/' + QFileInfo(file).fileName()))
             ++uploaded;
         else if (ObexExchange::Cancelled())
             break; // the files after it are not sent either
+        else if (ObexExchange::TooLarge())
+            tooLong << QFileInfo(file).fileName();
     }
     Modulo1::HideWait();
     setEnabled(true);
     callBack(QString::fromLatin1(Brunvex::FILE_PUT), key, true, QStringLiteral("%1/%2").arg(uploaded).arg(files.size()));
-    if (uploaded < files.size())
+    if (!tooLong.isEmpty()) {
+        // The other failures, if any, are told after the names.
+        const bool others = uploaded + tooLong.size() < files.size();
+        showFailure(tooLongText(tooLong.join(QStringLiteral(", "))) + (others ? u'\n' + Txt(26) : QString()));
+    } else if (uploaded < files.size()) {
         showError();
+    }
     updateUnlessCancelled();
 }

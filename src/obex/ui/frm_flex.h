@@ -76,7 +76,10 @@ private:
     // Downloads the file into its cache file unless it is cached already.
     bool fillCache(const QString &remotePath, const QString &cacheFile, bool cached);
     void fileWrite(const QString &id, const QString &folder);
-    void showError();
+    // The general failure; or, when a request of the operation was too long
+    // for the phone and `name` is the name the user gave, that the name is.
+    void showError(const QString &name = QString());
+    static QString tooLongText(const QString &names);
     // A failure: `text`, after the note that the user cancelled when that was why.
     void showFailure(const QString &text);
     void updateUnlessCancelled();
