@@ -1,11 +1,13 @@
 #include "phonebook/entry_editor_rules.h"
 
+#include "codecs/gsm_names.h"
 #include "core/string_table.h"
 #include "phonebook/group_suffixes.h"
 #include "phonebook/phonebook_writer.h"
 #include "platform/vb.h"
 
 #include <algorithm>
+#include <numeric>
 
 namespace {
 
@@ -34,7 +36,7 @@ QString withVipMark(const QString &name, int maxNameLen)
 {
     if (hasVipMark(name))
         return name;
-    if (maxNameLen <= 0 || name.size() < maxNameLen)
+    if (maxNameLen <= 0 || nameLength(name) < maxNameLen)
         return name + VipMark;
     return vb::Left(name, name.size() - 1) + VipMark;
 }
@@ -44,9 +46,16 @@ QString withoutVipMark(const QString &name)
     return hasVipMark(name) ? vb::Left(name, name.size() - 1) : name;
 }
 
+int nameLength(const QString &name)
+{
+    if (!GsmNames::holds(name))
+        return int(name.size());
+    return std::accumulate(name.cbegin(), name.cend(), 0, [](int codes, QChar c) { return codes + GsmNames::codesOf(c).count; });
+}
+
 bool nameTooLong(const QString &name, int maxNameLen, bool suffixAppended)
 {
-    return maxNameLen > 0 && name.size() + (suffixAppended ? 1 : 0) > maxNameLen;
+    return maxNameLen > 0 && nameLength(name) + (suffixAppended ? 1 : 0) > maxNameLen;
 }
 
 bool numberTooLong(const QString &number, int maxNumberLen)

@@ -30,16 +30,21 @@ namespace EntryEditor {
 // The VIP mark: the name's last character "!".
 bool hasVipMark(const QString &name);
 // The name once the VIP box is ticked: "!" appended when the name is
-// shorter than the memory's longest name (or that is not known, 0), else
-// its last character replaced by "!". A name that already ends in "!"
+// shorter (nameLength) than the memory's longest name (or that is not
+// known, 0), else its last character replaced by "!". A name that already ends in "!"
 // stays as it is.
 QString withVipMark(const QString &name, int maxNameLen);
 // The name once the VIP box is cleared: a trailing "!" removed.
 QString withoutVipMark(const QString &name);
 
+// The places a name takes in a memory, as the phone counts them: its GSM
+// codes when the GSM alphabet holds it (a character of the extension
+// table, € [ ] { } \ ^ ~ |, takes two: the escape and its code), else its
+// characters (such a name goes as UCS-2).
+int nameLength(const QString &name);
 // The name does not fit the memory: the longest name is known (above 0)
-// and the name, with the group's suffix character when one will be
-// appended, is longer.
+// and the name (nameLength), with the group's suffix character when one
+// will be appended, is longer.
 bool nameTooLong(const QString &name, int maxNameLen, bool suffixAppended);
 // The number does not fit the memory: its longest number is known (above
 // 0) and the number, as written ("+" included), is longer.

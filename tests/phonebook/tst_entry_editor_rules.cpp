@@ -57,6 +57,8 @@ private slots:
 
     void vipMark_data();
     void vipMark();
+    void nameLength_data();
+    void nameLength();
     void nameTooLong_data();
     void nameTooLong();
     void typedLocation_data();
@@ -97,6 +99,10 @@ void tst_entry_editor_rules::vipMark_data()
     QTest::newRow("empty name, limit unknown") << "" << 0 << "!";
     QTest::newRow("already marked") << "Anna!" << 14 << "Anna!";
     QTest::newRow("phone memory's own limit") << "Abcdefghijklmno" << 20 << "Abcdefghijklmno!";
+    // A character of the GSM extension table takes two places.
+    QTest::newRow("two-place character at the limit") << "Abcdefghijkl[" << 14 << "Abcdefghijkl!";
+    QTest::newRow("two-place character, a place left") << QString::fromUtf8("Abcdefghijk\u20AC") << 14
+                                                       << QString::fromUtf8("Abcdefghijk\u20AC!");
 }
 
 void tst_entry_editor_rules::vipMark()
@@ -121,6 +127,31 @@ void tst_entry_editor_rules::nameTooLong_data()
     QTest::newRow("full length plus a group suffix") << 14 << 14 << true << true;
     QTest::newRow("one short plus a group suffix") << 13 << 14 << true << false;
     QTest::newRow("limit unknown") << 40 << 0 << true << false;
+}
+
+void tst_entry_editor_rules::nameLength_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("places");
+    QTest::newRow("empty") << "" << 0;
+    QTest::newRow("plain letters") << "Anna" << 4;
+    QTest::newRow("the default alphabet's own letters") << QString::fromUtf8("S\u00f8ren \u00d8 \u00bf\u0394") << 10;
+    QTest::newRow("every extension character") << QString::fromUtf8("\u20AC[]{}\\^~|") << 18;
+    QTest::newRow("extension characters among letters") << "Rossi [Roma]" << 14;
+    // Outside the GSM alphabet the name goes as UCS-2: a character a place.
+    QTest::newRow("Cyrillic with brackets") << QString::fromUtf8("\u0418\u0432\u0430\u043d [\u20AC]") << 8;
+}
+
+void tst_entry_editor_rules::nameLength()
+{
+    QFETCH(QString, name);
+    QFETCH(int, places);
+    QCOMPARE(EntryEditor::nameLength(name), places);
+    if (places > 0) { // 0: no limit known
+        QVERIFY(!EntryEditor::nameTooLong(name, places, false));
+        QVERIFY(EntryEditor::nameTooLong(name, places, true));
+        QVERIFY(EntryEditor::nameTooLong(name, places - 1, false));
+    }
 }
 
 void tst_entry_editor_rules::nameTooLong()

@@ -682,6 +682,70 @@ private slots:
         QCOMPARE(sim("SM").entries.value(5).number, QStringLiteral("+39123456789"));
     }
 
+    // A SIM whose names take 14 places, and a stored name that takes more
+    // though it has fewer characters ("Anna {€€€€€}": 12 characters, 20
+    // places): a character of the GSM extension table takes two places on
+    // the phone. OK refuses the stored name; the name box stops the user's
+    // keys at 14 places; the VIP mark takes the last character's place;
+    // what OK writes, the SIM takes.
+    void extensionCharactersTakeTwoPlaces_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("vip");       // the VIP box is clicked after typing
+        QTest::addColumn<QString>("shown");  // the name box when OK is clicked
+        QTest::newRow("typing stops at 14 places") << "Rossi [Roma] x" << false << "Rossi [Roma]";
+        QTest::newRow("no room for two places in the last one") << QString::fromUtf8("Bianchi Lucas\u20AC!") << false
+                                                                 << "Bianchi Lucas!";
+        QTest::newRow("the VIP mark replaces a two-place character") << "Verdi {Anna}xy" << true << "Verdi {Anna!";
+        QTest::newRow("a name outside the GSM alphabet counts characters")
+            << QString::fromUtf8("\u0418\u0432\u0430\u043d [\u20AC] \u041f\u0435\u0442\u0440\u043e\u0432") << false
+            << QString::fromUtf8("\u0418\u0432\u0430\u043d [\u20AC] \u041f\u0435\u0442\u0440\u043e");
+    }
+    void extensionCharactersTakeTwoPlaces()
+    {
+        QFETCH(QString, typed);
+        QFETCH(bool, vip);
+        QFETCH(QString, shown);
+        load(S45);
+        w->show();
+        QApplication::setActiveWindow(w);
+        QVERIFY(QTest::qWaitForWindowActive(w));
+        link = std::make_unique<LinkFixture::PhoneOnLink>(LinkFixture::Kind::Serial);
+        QVERIFY(link->open());
+        Connected = true;
+        LinkIdle = true;
+        sim("SM").maxNameLen = 14;
+        sim("SM").entries.insert(5, simEntry("+3906", "Rossi"));
+        TestSupport::clickNode(w, QStringLiteral("RUB_SIM"));
+        QCOMPARE(int(PbMaxNameLen[MemorySim]), 14);
+        const QString stored = QString::fromUtf8("Anna {\u20AC\u20AC\u20AC\u20AC\u20AC}");
+        Phonebooks[MemorySim][5].Nome = stored;
+        w->ShowRubrica(MemorySim);
+        link->phone.clearReceived();
+
+        QStringList refusals;
+        QString inBox;
+        const EditorVisit visit = withEditor(
+            [&] { TestSupport::doubleClickRow(w->List1, w->List1->topLevelItem(0)); },
+            [&](frmInputVoceRub *e) {
+                QCOMPARE(e->txtNome->text(), stored);
+                QTest::mouseClick(e->pOK, Qt::LeftButton); // 20 places
+                refusals = prompts->messages();
+                e->txtNome->selectAll();
+                TestSupport::typeText(e->txtNome, typed);
+                if (vip)
+                    QTest::mouseClick(e->chkRossa, Qt::LeftButton, {}, QPoint(4, e->chkRossa->height() / 2));
+                inBox = e->txtNome->text();
+                QTest::mouseClick(e->pOK, Qt::LeftButton);
+            });
+        QCOMPARE(refusals, QStringList{"Invalid name (>16ch)"});
+        QCOMPARE(inBox, shown);
+        QVERIFY(!visit.stillOpenAfterOk);
+        QCOMPARE(prompts->messages(), refusals);
+        QCOMPARE(simName(5), shown);
+        QCOMPARE(Phonebooks[MemorySim][5].VIP, shown.endsWith(u'!'));
+    }
+
     // --- Delete ---------------------------------------------------------------------------
 
     void deleteOneRowOfTwoWithTheSameName()

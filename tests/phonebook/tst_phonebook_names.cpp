@@ -249,8 +249,7 @@ private slots:
         frmSearch *s = Forms::slot<frmSearch>().data();
         QVERIFY(s && s->isVisible());
         // Typed on a Cyrillic keyboard: each key brings its letter.
-        for (QChar c : typed)
-            QTest::sendKeyEvent(QTest::Click, s->txtFind, Qt::Key_unknown, QString(c), Qt::NoModifier);
+        TestSupport::typeText(s->txtFind, typed);
         QCOMPARE(s->txtFind->text(), typed);
         for (QCheckBox *box : s->chkFind)
             if (box->isChecked() != (box == s->chkFind.front()))

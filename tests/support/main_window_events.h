@@ -89,6 +89,15 @@ inline void doubleClickRow(QTreeWidget *list, QTreeWidgetItem *row)
     QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
 }
 
+// `text` typed into `box` a key at a time, each key bringing its character
+// (as a keyboard of the text's script does: QTest::keyClicks knows Latin-1
+// only), so that the box's validator judges every key on its own.
+inline void typeText(QWidget *box, const QString &text)
+{
+    for (const QChar c : text)
+        QTest::sendKeyEvent(QTest::Click, box, Qt::Key_unknown, QString(c), Qt::NoModifier);
+}
+
 // A click on the toolbar button of `key`, which must be shown and enabled.
 inline void clickToolbar(frmMain *w, const QString &key)
 {

@@ -130,7 +130,7 @@ void frmInputVoceRub::Form_Load()
     // is longer is shown whole, and OK refuses it rather than write it cut.
     const int m = editedMemory();
     if (PbMaxNameLen[m] != 0)
-        limitTyping(txtNome, PbMaxNameLen[m]);
+        limitTyping(txtNome, PbMaxNameLen[m], EntryEditor::nameLength);
     if (PbMaxNumberLen[m] != 0)
         limitTyping(txtNumero, PbMaxNumberLen[m]);
 }

@@ -9,20 +9,30 @@
 
 namespace {
 
+int charactersOf(const QString &text)
+{
+    return int(text.size());
+}
+
 // Refuses typing beyond the limit; a text already longer (set by the
 // program) may only get shorter.
 class TypingLimit : public QValidator
 {
 public:
-    TypingLimit(QLineEdit *box, int limit) : QValidator(box), box_(box), limit_(limit) {}
+    TypingLimit(QLineEdit *box, int limit, EditorDialog::LengthOf lengthOf)
+        : QValidator(box), box_(box), limit_(limit), lengthOf_(lengthOf)
+    {
+    }
     State validate(QString &input, int &) const override
     {
-        return input.size() <= limit_ || input.size() < box_->text().size() ? Acceptable : Invalid;
+        const int length = lengthOf_(input);
+        return length <= limit_ || length < lengthOf_(box_->text()) ? Acceptable : Invalid;
     }
 
 private:
     QLineEdit *box_;
     int limit_;
+    EditorDialog::LengthOf lengthOf_;
 };
 
 } // namespace
@@ -48,8 +58,8 @@ void EditorDialog::done(int result)
     QDialog::done(result);
 }
 
-void EditorDialog::limitTyping(QLineEdit *box, int limit)
+void EditorDialog::limitTyping(QLineEdit *box, int limit, LengthOf lengthOf)
 {
     box->setMaxLength(32767);
-    box->setValidator(new TypingLimit(box, limit));
+    box->setValidator(new TypingLimit(box, limit, lengthOf ? lengthOf : charactersOf));
 }

@@ -18,10 +18,11 @@ public:
     // Over `parent`, or over the main window when there is none.
     explicit EditorDialog(QWidget *parent = nullptr);
 
-    // A text box that takes at most `limit` typed characters; a longer text
-    // set by the program (a stored text, a picked number) is kept whole, and
-    // the user may still shorten it.
-    static void limitTyping(QLineEdit *box, int limit);
+    // A text box that takes at most `limit` typed characters (or places as
+    // `lengthOf` counts them); a longer text set by the program (a stored
+    // text, a picked number) is kept whole, and the user may still shorten it.
+    using LengthOf = int (*)(const QString &text);
+    static void limitTyping(QLineEdit *box, int limit, LengthOf lengthOf = nullptr);
 
 protected:
     void done(int result) override;
