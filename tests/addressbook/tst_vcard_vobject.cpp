@@ -8,6 +8,7 @@
 #include "addressbook/vcard_codec.h"
 #include "core/model_tables.h"
 #include "platform/cp1252.h"
+#include "debian_python.h"
 #include "test_support.h"
 
 #include <QJsonArray>
@@ -17,11 +18,6 @@
 #include <QTest>
 
 namespace {
-
-QString python()
-{
-    return QFile::exists(QStringLiteral("/usr/bin/python3")) ? QStringLiteral("/usr/bin/python3") : QStringLiteral("python3");
-}
 
 struct Case {
     QString name;
@@ -103,11 +99,10 @@ private slots:
         }
         const QString script = TestSupport::sourceFile(QStringLiteral("tests/addressbook/vcard_reader.py"));
         QVERIFY2(QFile::exists(script), qPrintable(script));
+        PYTHON_WITH_OR_SKIP(python, "vobject");
         QProcess reader;
-        reader.start(python(), QStringList{script} + files);
+        reader.start(python, QStringList{script} + files);
         QVERIFY(reader.waitForFinished(60000));
-        if (reader.exitStatus() == QProcess::NormalExit && reader.exitCode() == 77)
-            QSKIP("python3-vobject is not installed");
         QVERIFY2(reader.exitCode() == 0, reader.readAllStandardError().constData());
         const QJsonArray read = QJsonDocument::fromJson(reader.readAllStandardOutput()).array();
         QCOMPARE(read.size(), cases.size());

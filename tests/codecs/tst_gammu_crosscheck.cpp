@@ -21,6 +21,7 @@
 #include "codecs/gsm_codec.h"
 #include "codecs/hex_codec.h"
 #include "codecs/semi_octets.h"
+#include "debian_python.h"
 #include "test_support.h"
 
 #include <QFileInfo>
@@ -29,7 +30,6 @@
 #include <QJsonObject>
 #include <QProcess>
 #include <QRandomGenerator>
-#include <QStandardPaths>
 #include <QTest>
 
 namespace {
@@ -48,14 +48,6 @@ QString unpack(const QString &hex)
     Modulo1::PadBitsToOctets(bits);
     Modulo1::SeptetsToText(bits);
     return bits;
-}
-
-QString pythonProgram()
-{
-    // Debian's own interpreter first: the module comes from its package.
-    if (QFileInfo(QStringLiteral("/usr/bin/python3")).isExecutable())
-        return QStringLiteral("/usr/bin/python3");
-    return QStandardPaths::findExecutable(QStringLiteral("python3"));
 }
 
 class Mismatches
@@ -142,9 +134,7 @@ class TestGammuCrossCheck : public QObject
 private slots:
     void initTestCase()
     {
-        const QString python = pythonProgram();
-        if (python.isEmpty())
-            QSKIP("python3 is not installed");
+        PYTHON_WITH_OR_SKIP(python, "gammu");
         const QString script = TestSupport::sourceFile(QStringLiteral("tests/codecs/gammu_codec.py"));
         QVERIFY2(QFileInfo::exists(script), qPrintable(script));
 
@@ -163,8 +153,6 @@ private slots:
         process.write(QJsonDocument(request).toJson(QJsonDocument::Compact));
         process.closeWriteChannel();
         QVERIFY(process.waitForFinished(60000));
-        if (process.exitCode() == 77)
-            QSKIP("python3-gammu is not installed");
         QVERIFY2(process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0,
                  process.readAllStandardError().constData());
 

@@ -2,6 +2,8 @@
 // Python's csv module as an independent reader of the CSV files the
 // program writes: the rows it sees, each a list of fields.
 
+#include "debian_python.h"
+
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -12,12 +14,11 @@
 
 namespace FilesTest {
 
-// The rows of `file` (Windows-1252) as Python's csv module reads them with
-// `delimiter`; none when python3 cannot be run.
-inline std::optional<QList<QStringList>> pythonCsvRows(const QString &file, char delimiter = ',')
+// The rows of `file` (Windows-1252) as Python's csv module, run by
+// `python` (PYTHON_WITH_OR_SKIP(python, "csv")), reads them with
+// `delimiter`; none when the reader failed.
+inline std::optional<QList<QStringList>> pythonCsvRows(const QString &python, const QString &file, char delimiter = ',')
 {
-    const QString python = QFile::exists(QStringLiteral("/usr/bin/python3")) ? QStringLiteral("/usr/bin/python3")
-                                                                              : QStringLiteral("python3");
     const QString script = QStringLiteral(
         "import csv, json, sys\n"
         "with open(sys.argv[1], newline='', encoding='cp1252') as f:\n"

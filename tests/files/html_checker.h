@@ -4,6 +4,8 @@
 // content it finds (script or style elements other than the page's own
 // style, event attributes, and every link target).
 
+#include "debian_python.h"
+
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -22,10 +24,10 @@ struct HtmlReport {
     QStringList texts;        // the text of every table cell, in order
 };
 
-inline std::optional<HtmlReport> checkHtml(const QString &file)
+// The report on `file`, read by `python` (PYTHON_WITH_OR_SKIP(python,
+// "html.parser")); none when the reader failed.
+inline std::optional<HtmlReport> checkHtml(const QString &python, const QString &file)
 {
-    const QString python = QFile::exists(QStringLiteral("/usr/bin/python3")) ? QStringLiteral("/usr/bin/python3")
-                                                                              : QStringLiteral("python3");
     const QString script = QStringLiteral(R"py(
 import json, sys
 from html.parser import HTMLParser

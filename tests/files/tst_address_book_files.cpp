@@ -140,11 +140,6 @@ private slots:
         QVERIFY(Modulo1::SaveAddressBookCsv(path("breaks.csv")));
         QCOMPARE(bytesOf(path("breaks.csv")).count("\r\n"), 4);
         QCOMPARE(bytesOf(path("breaks.csv")).count('\n'), 4);
-        if (const auto rows = pythonCsvRows(path("breaks.csv"))) {
-            QCOMPARE(rows->size(), 4);
-            QCOMPARE(rows->at(2).size(), model == 5 ? 15 : 17);
-            QCOMPARE(rows->at(3).size(), model == 5 ? 15 : 17);
-        }
 
         AddressBook = {FreeAddressBookEntry()};
         AddressBookLoaded = false;
@@ -163,6 +158,14 @@ private slots:
         QCOMPARE(b.Cognome, QStringLiteral("Bianchi"));
         QCOMPARE(b.NumCell, QStringLiteral("+39333"));
         QCOMPARE(b.Email, QStringLiteral("anna@example.org"));
+
+        // Python's csv module reads the same rows, each field whole.
+        PYTHON_WITH_OR_SKIP(python, "csv");
+        const auto rows = pythonCsvRows(python, path("breaks.csv"));
+        QVERIFY(rows);
+        QCOMPARE(rows->size(), 4);
+        QCOMPARE(rows->at(2).size(), model == 5 ? 15 : 17);
+        QCOMPARE(rows->at(3).size(), model == 5 ? 15 : 17);
     }
 
     // A file a spreadsheet saved again: fields in double quotes, one of them
@@ -259,9 +262,9 @@ private slots:
         AddressBook = {FreeAddressBookEntry(), c};
         AddressBookLoaded = true;
         QVERIFY(Modulo1::SaveAddressBookCsv(path("py.csv")));
-        const auto rows = pythonCsvRows(path("py.csv"));
-        if (!rows)
-            QSKIP("python3 cannot be run");
+        PYTHON_WITH_OR_SKIP(python, "csv");
+        const auto rows = pythonCsvRows(python, path("py.csv"));
+        QVERIFY(rows);
         QCOMPARE(rows->size(), 3);
         QCOMPARE(rows->at(1), QStringList{"Addressbook"});
         const QStringList fields = rows->at(2);

@@ -183,9 +183,9 @@ private slots:
         const QString file = path(u"hostile.html"_qs);
         QVERIFY(AddressBookHtml::write(file, AddressBookHtml::page({hostile, good}, u"Marenta S45"_qs)));
 
-        const std::optional<HtmlReport> report = checkHtml(file);
-        if (!report)
-            QSKIP("python3 is not installed");
+        PYTHON_WITH_OR_SKIP(python, "html.parser");
+        const std::optional<HtmlReport> report = checkHtml(python, file);
+        QVERIFY(report);
         QVERIFY2(report->errors.isEmpty(), qPrintable(report->errors.join(u'\n')));
         QVERIFY2(report->scripts.isEmpty(), qPrintable(report->scripts.join(u'\n')));
         QCOMPARE(report->hrefs, (QStringList{u"mailto:mario@example.org"_qs, u"mailto:m2@example.org"_qs,

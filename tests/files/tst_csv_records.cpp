@@ -5,6 +5,7 @@
 // module writes, read back field for field.
 
 #include "files/csv_records.h"
+#include "debian_python.h"
 
 #include <QFile>
 #include <QJsonArray>
@@ -96,10 +97,10 @@ private slots:
             "rows = json.loads(sys.stdin.read())\n"
             "with open(sys.argv[1], 'w', newline='', encoding='utf-8') as f:\n"
             "    csv.writer(f, delimiter=sys.argv[2]).writerows(rows)\n");
+        PYTHON_WITH_OR_SKIP(python, "csv");
         QProcess p;
-        p.start(QStringLiteral("python3"), {QStringLiteral("-c"), script, file, separator});
-        if (!p.waitForStarted(5000))
-            QSKIP("python3 cannot be run");
+        p.start(python, {QStringLiteral("-c"), script, file, separator});
+        QVERIFY(p.waitForStarted(5000));
         p.write(QJsonDocument(json).toJson());
         p.closeWriteChannel();
         QVERIFY(p.waitForFinished(30000));

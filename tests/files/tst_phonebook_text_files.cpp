@@ -180,9 +180,9 @@ private slots:
         v5Table();
         put(MemorySim, 1, QStringLiteral("Citt\u00E0"), QStringLiteral("+39061234"));
         QVERIFY(Modulo1::SavePhonebookCsv(path("py.csv")));
-        const auto rows = pythonCsvRows(path("py.csv"));
-        if (!rows)
-            QSKIP("python3 cannot be run");
+        PYTHON_WITH_OR_SKIP(python, "csv");
+        const auto rows = pythonCsvRows(python, path("py.csv"));
+        QVERIFY(rows);
         QCOMPARE(rows->size(), 7);
         QCOMPARE(rows->at(2), (QStringList{"001", "Citt\u00E0", "'+39061234"}));
         QCOMPARE(rows->at(5), (QStringList{"001", "Anna!", "'0612"}));

@@ -21,6 +21,7 @@
 #include "media/binary_slots.h"
 #include "media/melody_slots.h"
 #include "media/ring_tones.h"
+#include "debian_python.h"
 #include "test_support.h"
 
 #include <QJsonArray>
@@ -328,13 +329,12 @@ private slots:
         QVERIFY(MelodySlotTable.at(2));
         QCOMPARE(fileBytes(slotFile(2)), tune);
 
+        PYTHON_WITH_OR_SKIP(python, "mido");
         QProcess reader;
-        reader.start(QStringLiteral("/usr/bin/python3"),
+        reader.start(python,
                      {TestSupport::sourceFile(QStringLiteral("tests/media/midi_reader.py")), original, slotFile(2),
                       slotFile(1)});
         QVERIFY(reader.waitForFinished(30000));
-        if (reader.exitCode() == 2 || reader.error() == QProcess::FailedToStart)
-            QSKIP("python3-mido is not installed");
         QCOMPARE(reader.exitCode(), 0);
         const QJsonArray found = QJsonDocument::fromJson(reader.readAllStandardOutput()).array();
         QCOMPARE(found.size(), 3);

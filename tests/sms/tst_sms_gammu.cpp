@@ -32,6 +32,7 @@
 #include "sms_test_texts.h"
 
 #include "platform/cp1252.h"
+#include "debian_python.h"
 #include "test_support.h"
 
 #include <QFile>
@@ -46,10 +47,10 @@ namespace {
 
 const QString kSca = QStringLiteral("+393401234567");
 
+// Debian's python3 with python3-gammu (initTestCase skips every test without it).
 QString python()
 {
-    return QFile::exists(QStringLiteral("/usr/bin/python3")) ? QStringLiteral("/usr/bin/python3")
-                                                             : QStringLiteral("python3");
+    return TestSupport::pythonWith({QStringLiteral("gammu")}).program;
 }
 
 QString peerScript()
@@ -136,10 +137,8 @@ class TestSmsGammu : public QObject
 private slots:
     void initTestCase()
     {
-        QProcess probe;
-        probe.start(python(), {QStringLiteral("-c"), QStringLiteral("import gammu")});
-        if (!probe.waitForFinished(20000) || probe.exitCode() != 0)
-            QSKIP("python3-gammu is not installed");
+        PYTHON_WITH_OR_SKIP(peer, "gammu");
+        QCOMPARE(peer, python());
     }
     void init()
     {

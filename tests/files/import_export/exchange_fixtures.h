@@ -6,6 +6,7 @@
 #include "addressbook/address_book.h"
 #include "files/import_export/export_request.h"
 #include "platform/app_paths.h"
+#include "debian_python.h"
 
 #include <QDir>
 #include <QFile>
@@ -41,23 +42,13 @@ inline AddressBookEntry rossi(qint16 pos = 1)
     return c;
 }
 
-// Debian's own python3 (a pyenv one earlier in PATH does not see its modules).
-inline QString python()
+// Runs a Python script with arguments under `python` (from
+// PYTHON_WITH_OR_SKIP); its standard output, "FAILED: " and its errors
+// when it failed, or none when it did not end.
+inline std::optional<QByteArray> runPython(const QString &python, const QString &script, const QStringList &args)
 {
-    return QFile::exists(QStringLiteral("/usr/bin/python3")) ? QStringLiteral("/usr/bin/python3")
-                                                             : QStringLiteral("python3");
-}
-
-// Runs a Python script with arguments; its standard output, or none when
-// it cannot run or `module` is missing (the caller skips).
-inline std::optional<QByteArray> runPython(const QString &module, const QString &script, const QStringList &args)
-{
-    QProcess probe;
-    probe.start(python(), {QStringLiteral("-c"), QStringLiteral("import ") + module});
-    if (!probe.waitForFinished(20000) || probe.exitCode() != 0)
-        return std::nullopt;
     QProcess p;
-    p.start(python(), QStringList{QStringLiteral("-c"), script} + args);
+    p.start(python, QStringList{QStringLiteral("-c"), script} + args);
     if (!p.waitForStarted(5000) || !p.waitForFinished(60000))
         return std::nullopt;
     if (p.exitCode() != 0)

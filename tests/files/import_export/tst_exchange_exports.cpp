@@ -131,13 +131,13 @@ private slots:
     {
         AddressBook.append(rossi());
         QVERIFY(ExportOutlookExpressCsv([] { auto r = contactsRequest(); r.path = path("oe.csv"); return r; }()));
-        const auto out = runPython(QStringLiteral("csv"),
+        PYTHON_WITH_OR_SKIP(python, "csv");
+        const auto out = runPython(python,
                                    QStringLiteral("import csv,json,sys\n"
                                                   "with open(sys.argv[1], newline='', encoding='cp1252') as f:\n"
                                                   "    print(json.dumps(list(csv.reader(f, delimiter=';'))))\n"),
                                    {path("oe.csv")});
-        if (!out)
-            QSKIP("python3 cannot be run");
+        QVERIFY(out);
         const QJsonArray rows = QJsonDocument::fromJson(*out).array();
         QCOMPARE(rows.size(), 2);
         QCOMPARE(rows[0].toArray().size(), 13);
@@ -232,16 +232,15 @@ private slots:
         const QByteArray file = bytesOf(r.path);
         for (char ch : file)
             QVERIFY2(uchar(ch) < 0x80, "the file is ASCII");
-        const auto out = runPython(
-            QStringLiteral("ldif"),
+        PYTHON_WITH_OR_SKIP(python, "ldif");
+        const auto out = runPython(python,
             QStringLiteral("import ldif,json,sys\n"
                            "p = ldif.LDIFRecordList(open(sys.argv[1],'rb'))\n"
                            "p.parse()\n"
                            "print(json.dumps([[dn, {k: [x.decode('utf-8') for x in v] for k, v in e.items()}]"
                            " for dn, e in p.all_records]))\n"),
             {r.path});
-        if (!out)
-            QSKIP("python3-ldap is not installed");
+        QVERIFY(out);
         QVERIFY2(!out->startsWith("FAILED"), out->constData());
         const QJsonArray records = QJsonDocument::fromJson(*out).array();
         QCOMPARE(records.size(), 1);
@@ -375,8 +374,8 @@ private slots:
         ab.path = path("ab");
         QVERIFY(ExportVCardFolder(ab));
 
-        const auto out = runPython(
-            QStringLiteral("vobject"),
+        PYTHON_WITH_OR_SKIP(python, "vobject");
+        const auto out = runPython(python,
             QStringLiteral(
                 "import vobject,json,sys,glob,os\n"
                 "res = {}\n"
@@ -393,8 +392,7 @@ private slots:
                 "            'uid': c.contents['uid'][0].value}\n"
                 "print(json.dumps(res))\n"),
             {pb.path, ab.path});
-        if (!out)
-            QSKIP("python3-vobject is not installed");
+        QVERIFY(out);
         QVERIFY2(!out->startsWith("FAILED"), out->constData());
         const QJsonObject cards = QJsonDocument::fromJson(*out).object();
         QCOMPARE(cards.keys(), (QStringList{"Anna Citt\u00e0.vcf", "Caff\u00e8 Nero.vcf", "Mario Rossi.vcf", "Mario.vcf"}));
@@ -451,8 +449,8 @@ private slots:
         ExportRequest r = phonebookRequest(true, true, true);
         r.path = path("vobject");
         QVERIFY(ExportVCardFolder(r));
-        const auto out = runPython(
-            QStringLiteral("vobject"),
+        PYTHON_WITH_OR_SKIP(python, "vobject");
+        const auto out = runPython(python,
             QStringLiteral("import vobject,json,sys,glob,os\n"
                            "res = {}\n"
                            "for f in sorted(glob.glob(os.path.join(sys.argv[1], '*.vcf'))):\n"
@@ -460,8 +458,7 @@ private slots:
                            "    res[c.fn.value] = sorted(t.value for t in c.contents['tel'])\n"
                            "print(json.dumps(res))\n"),
             {r.path});
-        if (!out)
-            QSKIP("python3-vobject is not installed");
+        QVERIFY(out);
         QVERIFY2(!out->startsWith("FAILED"), out->constData());
         const QJsonObject cards = QJsonDocument::fromJson(*out).object();
         QCOMPARE(cards.size(), 2);
@@ -500,13 +497,13 @@ private slots:
         r.path = path("palm.csv");
         QVERIFY(ExportPalmDesktopCsv(r));
         QVERIFY(bytesOf(r.path).startsWith("\"Bob \"\"B\"\" Smith\","));
-        const auto out = runPython(QStringLiteral("csv"),
+        PYTHON_WITH_OR_SKIP(python, "csv");
+        const auto out = runPython(python,
                                    QStringLiteral("import csv,json,sys\n"
                                                   "with open(sys.argv[1], newline='', encoding='cp1252') as f:\n"
                                                   "    print(json.dumps(list(csv.reader(f))))\n"),
                                    {r.path});
-        if (!out)
-            QSKIP("python3 cannot be run");
+        QVERIFY(out);
         const QJsonArray rows = QJsonDocument::fromJson(*out).array();
         QCOMPARE(rows.size(), 2);
         for (const QJsonValue &row : rows)

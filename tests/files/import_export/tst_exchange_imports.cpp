@@ -531,16 +531,15 @@ private slots:
     void ldifOfPythonLdap()
     {
         const QString p = path("py.ldif");
-        const auto out = runPython(
-            QStringLiteral("ldif"),
+        PYTHON_WITH_OR_SKIP(python, "ldif");
+        const auto out = runPython(python,
             QStringLiteral("import ldif,sys\n"
                            "w = ldif.LDIFWriter(open(sys.argv[1], 'w'), cols=40)\n"
                            "w.unparse('cn=Caff\\u00e8 Rossi,o=x', {'cn': ['Caff\\u00e8 Rossi'.encode()],"
                            " 'givenName': ['Caff\\u00e8'.encode()], 'sn': [b'Rossi'], 'homePhone': [b'061234567'],"
                            " 'streetAddress': [b'Via dei Mille 12, scala B, interno 4, Roma centro']})\n"),
             {p});
-        if (!out)
-            QSKIP("python3-ldap is not installed");
+        QVERIFY(out);
         QVERIFY2(!out->startsWith("FAILED"), out->constData());
         QVERIFY(bytesOf(p).contains("givenName:: "));
         const ContactRows rows = readAddressBookLdif(p, false);

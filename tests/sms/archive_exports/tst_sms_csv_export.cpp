@@ -13,7 +13,6 @@
 #include "sms/sms_table.h"
 
 #include <QFile>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -85,8 +84,7 @@ private slots:
 
     void pythonReadsEveryField()
     {
-        if (QStandardPaths::findExecutable(QStringLiteral("python3")).isEmpty())
-            QSKIP("python3 is not installed");
+        PYTHON_WITH_OR_SKIP(python, "csv");
         addContact(1, QStringLiteral("Rossi, \"Anna\""), SmsViewData::kAnna);
         const QList<SmsRecord> records = {
             message(QStringLiteral("Plain"), 1),
@@ -106,7 +104,7 @@ private slots:
         f.write(SmsCsv::FileBytes(lines));
         f.close();
 
-        const std::optional<QList<QStringList>> read = FilesTest::pythonCsvRows(path);
+        const std::optional<QList<QStringList>> read = FilesTest::pythonCsvRows(python, path);
         QVERIFY(read);
         const QList<QStringList> &rows = *read;
         QCOMPARE(rows.size(), 5);

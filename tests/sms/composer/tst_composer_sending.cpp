@@ -36,6 +36,7 @@
 #include "sms/stored_record.h"
 #include "full_disk.h"
 #include "sms_bench.h"
+#include "debian_python.h"
 #include "test_support.h"
 
 #include <QCheckBox>
@@ -55,7 +56,6 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
-#include <QStandardPaths>
 #include <QTest>
 
 #include <functional>
@@ -783,12 +783,7 @@ void tst_composer_sending::alternativeSendModeScreenshot()
 // message of three parts joined by its concatenation fields.
 void tst_composer_sending::gammuReadsWhatWasSent()
 {
-    // The system's own Python, which holds the distribution's python3-gammu.
-    const QString python = QFile::exists(QStringLiteral("/usr/bin/python3"))
-                               ? QStringLiteral("/usr/bin/python3")
-                               : QStandardPaths::findExecutable(QStringLiteral("python3"));
-    if (python.isEmpty())
-        QSKIP("python3 is not installed");
+    PYTHON_WITH_OR_SKIP(python, "gammu");
     SmsBench::Bench bench;
     QVERIFY(bench.link.open());
     const QString plain = QString::fromUtf8("Caff\u00e8 alle 5? \u20ac 3, (ok) \\ ~");
@@ -810,8 +805,6 @@ void tst_composer_sending::gammuReadsWhatWasSent()
         p.write(pdu + '\n');
     p.closeWriteChannel();
     QVERIFY(p.waitForFinished(120000));
-    if (p.exitCode() == 3)
-        QSKIP("python3-gammu is not installed");
     QCOMPARE(p.exitCode(), 0);
     QList<QJsonObject> decoded;
     for (const QByteArray &line : p.readAllStandardOutput().split('\n'))
