@@ -140,6 +140,21 @@ private:
         w->ShowRubrica(0);
     }
 
+    // The S45's main window, shown and active, connected to the simulated
+    // phone; its SIM's names take 14 places.
+    void showOnThePhone()
+    {
+        load(S45);
+        w->show();
+        QApplication::setActiveWindow(w);
+        QVERIFY(QTest::qWaitForWindowActive(w));
+        link = std::make_unique<LinkFixture::PhoneOnLink>(LinkFixture::Kind::Serial);
+        QVERIFY(link->open());
+        Connected = true;
+        LinkIdle = true;
+        sim("SM").maxNameLen = 14;
+    }
+
     QStringList writes() const
     {
         QStringList out;
@@ -637,15 +652,7 @@ private slots:
     // writes is what the boxes show.
     void storedValuesLongerThanTheMemoryTakes()
     {
-        load(S45);
-        w->show();
-        QApplication::setActiveWindow(w);
-        QVERIFY(QTest::qWaitForWindowActive(w));
-        link = std::make_unique<LinkFixture::PhoneOnLink>(LinkFixture::Kind::Serial);
-        QVERIFY(link->open());
-        Connected = true;
-        LinkIdle = true;
-        sim("SM").maxNameLen = 14;
+        showOnThePhone(); // its SIM's names take 14 places
         sim("SM").maxNumberLen = 12;
         sim("SM").entries.insert(5, simEntry("+3906", "Rossi"));
         TestSupport::clickNode(w, QStringLiteral("RUB_SIM"));
@@ -706,15 +713,7 @@ private slots:
         QFETCH(QString, typed);
         QFETCH(bool, vip);
         QFETCH(QString, shown);
-        load(S45);
-        w->show();
-        QApplication::setActiveWindow(w);
-        QVERIFY(QTest::qWaitForWindowActive(w));
-        link = std::make_unique<LinkFixture::PhoneOnLink>(LinkFixture::Kind::Serial);
-        QVERIFY(link->open());
-        Connected = true;
-        LinkIdle = true;
-        sim("SM").maxNameLen = 14;
+        showOnThePhone(); // its SIM's names take 14 places
         sim("SM").entries.insert(5, simEntry("+3906", "Rossi"));
         TestSupport::clickNode(w, QStringLiteral("RUB_SIM"));
         QCOMPARE(int(PbMaxNameLen[MemorySim]), 14);
