@@ -53,6 +53,17 @@ int nameLength(const QString &name)
     return std::accumulate(name.cbegin(), name.cend(), 0, [](int codes, QChar c) { return codes + GsmNames::codesOf(c).count; });
 }
 
+QString nameCutTo(const QString &name, int places)
+{
+    // A name never takes fewer places than it has characters. The count is
+    // taken again for each start: a character outside the GSM alphabet turns
+    // the whole name into UCS-2, so a shorter start can take more places.
+    for (qsizetype kept = std::min<qsizetype>(name.size(), std::max(places, 0)); kept > 0; --kept)
+        if (nameLength(name.left(kept)) <= places)
+            return name.left(kept);
+    return {};
+}
+
 bool nameTooLong(const QString &name, int maxNameLen, bool suffixAppended)
 {
     return maxNameLen > 0 && nameLength(name) + (suffixAppended ? 1 : 0) > maxNameLen;

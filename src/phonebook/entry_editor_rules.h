@@ -42,6 +42,9 @@ QString withoutVipMark(const QString &name);
 // table, € [ ] { } \ ^ ~ |, takes two: the escape and its code), else its
 // characters (such a name goes as UCS-2).
 int nameLength(const QString &name);
+// The longest start of `name` that takes at most `places` places
+// (nameLength): a name cut to fit a memory, never half an escape.
+QString nameCutTo(const QString &name, int places);
 // The name does not fit the memory: the longest name is known (above 0)
 // and the name (nameLength), with the group's suffix character when one
 // will be appended, is longer.

@@ -15,6 +15,7 @@
 #include "obex/file_operations.h"
 #include "obex/obex_session.h"
 #include "phonebook/automatic_copy.h"
+#include "phonebook/entry_editor_rules.h"
 #include "phonebook/group_suffixes.h"
 #include "phonebook/phone_numbers.h"
 #include "phonebook/phonebook_page_rows.h"
@@ -458,7 +459,7 @@ QString nameWithinLimit(const QString &name, int group, int maxLen)
         return Modulo1::NameWithGroupSuffix(name, group);
     // The suffix takes the last character the memory allows.
     const bool grouped = Modulo1::GroupSuffixCode(group) != 0;
-    return Modulo1::NameWithGroupSuffix(name.left(grouped ? maxLen - 1 : maxLen), group);
+    return Modulo1::NameWithGroupSuffix(EntryEditor::nameCutTo(name, grouped ? maxLen - 1 : maxLen), group);
 }
 
 int lastRefusedWrites()

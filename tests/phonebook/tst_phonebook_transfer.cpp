@@ -112,6 +112,11 @@ void tst_phonebook_transfer::helpers()
     QCOMPARE(PhonebookTransfer::nameWithinLimit(QStringLiteral("Alessandro Rossi"), 0, 14), QStringLiteral("Alessandro Ros"));
     QCOMPARE(PhonebookTransfer::nameWithinLimit(QStringLiteral("Anna"), 1, 0), QStringLiteral("Anna!"));
     QCOMPARE(PhonebookTransfer::nameWithinLimit(QStringLiteral("Anna"), 0, 0), QStringLiteral("Anna"));
+    // A character of the GSM extension table takes two places, as on the phone;
+    // a name the GSM alphabet cannot hold goes as UCS-2 and counts characters.
+    QCOMPARE(PhonebookTransfer::nameWithinLimit(QStringLiteral("[Rossi] {Anna}"), 0, 10), QStringLiteral("[Rossi] "));
+    QCOMPARE(PhonebookTransfer::nameWithinLimit(QStringLiteral("Euro€€"), 1, 7), QStringLiteral("Euro€!"));
+    QCOMPARE(PhonebookTransfer::nameWithinLimit(QStringLiteral("Иван €€"), 0, 6), QStringLiteral("Иван €"));
     // Only memories whose content the program holds are offered.
     QCOMPARE(int(PhonebookTransfer::overwritableMask()), 0);
     PbLoaded[MemoryPhone] = true;
