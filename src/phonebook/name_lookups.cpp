@@ -6,34 +6,47 @@
 #include "phonebook/phonebook_hooks.h"
 #include "phonebook/phonebook_store.h"
 
+#include <algorithm>
+
 namespace {
 
 constexpr quint8 NotFound = 255;
 constexpr quint8 AddressBookOnly = 1;
 
-// Calls `visit`(form, name) for every number of the address book in the
-// order the caller identification looks at them, until it returns true:
-// contact by contact, and within a contact home, office, mobile, fax and
-// (IrMC models) second fax. `name` makes the number's name when called:
-// the contact's name with its kind of number. Nothing on models without
-// an address book.
-template <typename Visit>
-void walkContactNumbers(Visit visit)
+// The address book's contacts as the caller identification sees them:
+// none on models without an address book or while it is not loaded.
+QList<ContactNumbers> addressBookContacts()
 {
     if (!Modulo1::HasAddressBook() || !PhonebookHooks::AddressBookNumbers)
-        return;
-    struct Field { QString ContactNumbers::*number; int markText; bool irmcOnly; };
-    static const Field fields[] = {
-        {&ContactNumbers::NumCasa, 0, false},
-        {&ContactNumbers::NumLavoro, 146, false},  // "Off."
-        {&ContactNumbers::NumCell, 147, false},    // "Mob."
-        {&ContactNumbers::NumFax, 137, false},     // "Fax"
-        {&ContactNumbers::NumFax2, 137, true},
-    };
+        return {};
+    return PhonebookHooks::AddressBookNumbers();
+}
+
+// The number kinds after the home number, with their marks (string keys)
+// and whether only the models that use IrMC keep them.
+struct ContactNumberField { QString ContactNumbers::*number; int markText; bool irmcOnly; };
+constexpr int MarkOffice = 146;   // "Off."
+constexpr int MarkMobile = 147;   // "Mob."
+constexpr int MarkFax = 137;      // "Fax"
+const ContactNumberField ContactNumberFields[] = {
+    {&ContactNumbers::NumCasa, 0, false},
+    {&ContactNumbers::NumLavoro, MarkOffice, false},
+    {&ContactNumbers::NumCell, MarkMobile, false},
+    {&ContactNumbers::NumFax, MarkFax, false},
+    {&ContactNumbers::NumFax2, MarkFax, true},
+};
+
+// Calls `visit`(form, name) for every number of `contacts` in the order
+// the caller identification looks at them, until it returns true: contact
+// by contact, and within a contact home, office, mobile, fax and (IrMC
+// models) second fax. `name` makes the number's name when called: the
+// contact's name with its kind of number.
+template <typename Visit>
+void walkContactNumbers(const QList<ContactNumbers> &contacts, Visit visit)
+{
     const bool irmc = Modulo1::UsesIrMC();
-    const QList<ContactNumbers> contacts = PhonebookHooks::AddressBookNumbers();
     for (const ContactNumbers &contact : contacts) {
-        for (const Field &field : fields) {
+        for (const ContactNumberField &field : ContactNumberFields) {
             if (field.irmcOnly && !irmc)
                 continue;
             const auto name = [&] {
@@ -51,7 +64,7 @@ void walkContactNumbers(Visit visit)
 QString addressBookNameOf(const QString &form)
 {
     QString found;
-    walkContactNumbers([&](const QString &numberForm, const auto &name) {
+    walkContactNumbers(addressBookContacts(), [&](const QString &numberForm, const auto &name) {
         if (numberForm != form)
             return false;
         found = name();
@@ -152,9 +165,13 @@ qint16 FindPositionOfName(const QString &name, int memory)
 
 } // namespace Modulo1
 
-NumberNameIndex::NumberNameIndex()
+NumberNameIndex::NumberNameIndex() : NumberNameIndex(addressBookContacts())
 {
-    walkContactNumbers([this](const QString &form, const auto &name) {
+}
+
+NumberNameIndex::NumberNameIndex(const QList<ContactNumbers> &contacts)
+{
+    walkContactNumbers(contacts, [this](const QString &form, const auto &name) {
         if (!form.isEmpty() && !contactNames_.contains(form))
             contactNames_.insert(form, name());
         return false;
@@ -180,4 +197,75 @@ QString NumberNameIndex::nameOf(const QString &number) const
     if (!contactName.isEmpty())
         return contactName;
     return entryNames_.value(form, number);
+}
+
+namespace {
+
+// Everything an index is made from, as it stood when the index was made:
+// the home prefix (the comparison forms), the model (whether the address
+// book is asked, whether the second fax counts), the marks of the number
+// kinds (the language), the contacts with their names and numbers, and the
+// used-or-free state, name and number of every location walked.
+struct IndexSources
+{
+    QString homePrefix;
+    quint8 model = 0;
+    QStringList marks;
+    QList<ContactNumbers> contacts;
+    QList<PhonebookEntry> locations;
+
+    static QStringList marksNow() { return {Txt(MarkOffice), Txt(MarkMobile), Txt(MarkFax)}; }
+
+    static bool sameContact(const ContactNumbers &a, const ContactNumbers &b)
+    {
+        return std::all_of(std::begin(ContactNumberFields), std::end(ContactNumberFields),
+                           [&](const ContactNumberField &f) { return a.*f.number == b.*f.number; })
+               && a.DisplayName == b.DisplayName;
+    }
+
+    // Whether the locations are as they were, compared where they lie.
+    bool sameLocations() const
+    {
+        qsizetype at = 0;
+        const bool walkedAll = !walkPhonebooks([&](int, int, const PhonebookEntry &entry) {
+            if (at >= locations.size())
+                return true;
+            const PhonebookEntry &was = locations.at(at++);
+            return entry.Pos != was.Pos || entry.Nome != was.Nome || entry.Numero != was.Numero;
+        });
+        return walkedAll && at == locations.size();
+    }
+
+    // Whether an index made now would be made from the same things;
+    // `contactsNow` are the contacts as they are now.
+    bool sameAsNow(const QList<ContactNumbers> &contactsNow) const
+    {
+        return homePrefix == HomePrefix && model == PhoneModel && marks == marksNow()
+               && std::equal(contacts.begin(), contacts.end(), contactsNow.begin(), contactsNow.end(), sameContact)
+               && sameLocations();
+    }
+
+    static IndexSources now(const QList<ContactNumbers> &contactsNow)
+    {
+        IndexSources sources{HomePrefix, PhoneModel, marksNow(), contactsNow, {}};
+        walkPhonebooks([&](int, int, const PhonebookEntry &entry) {
+            sources.locations.append(entry);
+            return false;
+        });
+        return sources;
+    }
+};
+
+} // namespace
+
+std::shared_ptr<const NumberNameIndex> NumberNameIndex::current()
+{
+    static std::shared_ptr<const NumberNameIndex> index;
+    static IndexSources madeFrom;
+    const QList<ContactNumbers> contacts = addressBookContacts();
+    if (!index || !madeFrom.sameAsNow(contacts)) {
+        madeFrom = IndexSources::now(contacts);
+        index.reset(new NumberNameIndex(contacts));
+    }
+    return index;
 }

@@ -10,7 +10,10 @@
 // two entries of one name, the first is found.
 
 #include <QHash>
+#include <QList>
 #include <QString>
+
+#include <memory>
 
 namespace Modulo1 {
 
@@ -38,17 +41,28 @@ qint16 FindPositionOfName(const QString &name, int memory);
 
 } // namespace Modulo1
 
-// FindNameByNumber(number, 0) for many numbers in a row (a search through
-// thousands of messages): the address book and the phonebooks are walked
-// once when the index is made, and nameOf answers as FindNameByNumber
-// would have answered at that moment. Made anew after the tables change.
+struct ContactNumbers;
+
+// FindNameByNumber(number, 0) for many numbers in a row (a page or a
+// search through thousands of messages): the address book and the
+// phonebooks are walked once when the index is made, and nameOf answers
+// as FindNameByNumber would have answered at that moment.
 class NumberNameIndex
 {
 public:
     NumberNameIndex();
     QString nameOf(const QString &number) const;
 
+    // The index of the stores as they stand: the one made before while
+    // nothing it was made from has changed (the phonebook locations, the
+    // contacts' names and numbers, the model, the home prefix, the
+    // language), else one made now. Finding out costs one walk over the
+    // phonebooks and the contacts, without a comparison form.
+    static std::shared_ptr<const NumberNameIndex> current();
+
 private:
+    explicit NumberNameIndex(const QList<ContactNumbers> &contacts);
+
     QHash<QString, QString> contactNames_; // comparison form -> the first contact number's name
     QHash<QString, QString> entryNames_;   // comparison form -> the first named phonebook entry's name
 };

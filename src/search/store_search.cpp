@@ -199,7 +199,7 @@ private:
         const auto known = parties_.constFind(number);
         if (known != parties_.constEnd())
             return *known;
-        const bool matches = NumberMatches(q_.pattern, number) || text_(names_.nameOf(number));
+        const bool matches = NumberMatches(q_.pattern, number) || text_(names_->nameOf(number));
         parties_.insert(number, matches);
         return matches;
     }
@@ -207,7 +207,7 @@ private:
     const Query &q_;
     const TextRule &text_;
     const std::array<bool, Item::SmsItems> &ticked_;
-    const NumberNameIndex names_;
+    const std::shared_ptr<const NumberNameIndex> names_ = NumberNameIndex::current();
     QHash<QString, bool> parties_;
 };
 

@@ -13,7 +13,7 @@ void EMS::Init(qint32 refId, qint16 segments, qint16 origin)
     m_complete = false;
 }
 
-bool EMS::SetSegment(qint16 part, qint16 index)
+bool EMS::SetSegment(qint16 part, qint32 index)
 {
     if (part < 1 || part > m_partCount)
         return false;
@@ -54,7 +54,7 @@ qint16 EMS::SegmentiMancanti() const
     return missing;
 }
 
-bool EMS::GetSegmentsID(QVector<qint16> &table) const
+bool EMS::GetSegmentsID(QVector<qint32> &table) const
 {
     table = m_parts;
     if (table.isEmpty())
@@ -74,7 +74,7 @@ QString EMS::GetSMX() const
     return SmsArchiveFile::LongImage(m_partCount, present);
 }
 
-bool EMS::HasSegmentID(qint16 index, qint16 &part) const
+bool EMS::HasSegmentID(qint32 index, qint16 &part) const
 {
     if (index < 0)
         return false;

@@ -22,7 +22,7 @@ public:
     void Init(qint32 refId, qint16 segments, qint16 origin);
     // Records that part `part` is the message at `index` of the store; False
     // (and no change) for a part number outside 1..Segmenti().
-    bool SetSegment(qint16 part, qint16 index);
+    bool SetSegment(qint16 part, qint32 index);
     // Every part has been seen.
     bool Completo() const { return m_complete; }
     // The texts of the present parts in part order, taken whole.
@@ -34,17 +34,17 @@ public:
     // The store of the parts.
     qint16 Origine() const { return m_origin; }
     // Copies the part table into `table`, numbered 1..Segmenti() (element 0 unused).
-    bool GetSegmentsID(QVector<qint16> &table) const;
+    bool GetSegmentsID(QVector<qint32> &table) const;
     // The archive-file image of the whole message as hex text ("" when no part is present).
     QString GetSMX() const;
     // True when the message at `index` is part `part` of this message. A part
     // below 1 is first looked up in the store (and handed back in `part`).
-    bool HasSegmentID(qint16 index, qint16 &part) const;
+    bool HasSegmentID(qint32 index, qint16 &part) const;
 
 private:
     qint16 m_origin = 0;
     qint32 m_reference = 0;
     qint16 m_partCount = 0;
-    QVector<qint16> m_parts;    // index 1..m_partCount; 0 = missing
+    QVector<qint32> m_parts;    // index 1..m_partCount; 0 = missing (an archive may hold more than 32767)
     bool m_complete = false;
 };

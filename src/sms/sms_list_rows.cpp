@@ -26,7 +26,7 @@ bool statusBelongs(quint8 stato, int folder)
 // element `object`; 0 when it holds none.
 int lowestPartSlot(int object)
 {
-    QVector<qint16> parts;
+    QVector<qint32> parts;
     EmsObjects[size_t(object)]->GetSegmentsID(parts);
     for (qsizetype part = 1; part < parts.size(); ++part)
         if (parts[part] >= 1)
@@ -81,18 +81,36 @@ QString IndexText(int index, int origin)
     return QStringLiteral("%1").arg(index, origin == OriginSmsTable ? 3 : 4, 10, QLatin1Char('0'));
 }
 
-int SmsIcon(int index, int origin)
+namespace {
+
+// The picture of the message at `index`, its long message's object found
+// by `objectOf`(reference, index).
+template <typename ObjectOf>
+int iconOf(int index, int origin, ObjectOf objectOf)
 {
     const SmsRecord *r = Modulo1::SmsRecordAt(origin, index);
     if (!r)
         return 0;
     int base = 64;
     if (r->Parte != 0) {
-        const int object = Modulo1::FindSmsObject(r->RifConc, index, origin);
+        const int object = objectOf(r->RifConc, index);
         if (object >= 0)
             base = EmsObjects[size_t(object)]->Completo() ? 117 : 120;
     }
     return base + (r->Stato == 0 ? 1 : r->Stato);
+}
+
+} // namespace
+
+int SmsIcon(int index, int origin)
+{
+    return iconOf(index, origin,
+                  [origin](qint32 reference, int at) { return Modulo1::FindSmsObject(reference, at, origin); });
+}
+
+int SmsIcon(int index, int origin, const Modulo1::SmsObjectIndex &objects)
+{
+    return iconOf(index, origin, [&objects](qint32 reference, int at) { return objects.holding(reference, at); });
 }
 
 } // namespace SmsListPage

@@ -14,6 +14,10 @@
 #include <QList>
 #include <QString>
 
+namespace Modulo1 {
+class SmsObjectIndex;
+} // namespace Modulo1
+
 namespace SmsListPage {
 
 // The folder codes of the page.
@@ -64,5 +68,8 @@ QString IndexText(int index, int origin);
 // unsent, 67 sent; a part of a complete long message 118 to 120; of one
 // with parts missing 121 to 123. 0 for an index without a message.
 int SmsIcon(int index, int origin);
+// The same, the long messages looked up in `objects`, an index of the
+// store's objects made once for many rows.
+int SmsIcon(int index, int origin, const Modulo1::SmsObjectIndex &objects);
 
 } // namespace SmsListPage

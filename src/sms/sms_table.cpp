@@ -48,7 +48,7 @@ int RegisterSmsObject(int origin, const QList<int> &indexes)
     object.Init(first->RifConc, first->Parti, qint16(origin));
     for (int index : indexes) {
         if (const SmsRecord *r = SmsRecordAt(origin, index))
-            object.SetSegment(r->Parte, qint16(index));
+            object.SetSegment(r->Parte, index);
     }
     return AddSmsObject(object);
 }
@@ -65,7 +65,7 @@ QList<int> OtherPartSlots(int slot, int *object)
         return {};
     if (object)
         *object = found;
-    QVector<qint16> parts;
+    QVector<qint32> parts;
     EmsObjects[size_t(found)]->GetSegmentsID(parts);
     QList<int> otherSlots;
     for (qsizetype part = 1; part < parts.size(); ++part) {
@@ -91,7 +91,7 @@ qint16 FillSmsSummary(qint16 origin, int status)
     for (const std::optional<EMS> &object : EmsObjects) {
         if (!object || object->Origine() != origin)
             continue;
-        QVector<qint16> parts;
+        QVector<qint32> parts;
         object->GetSegmentsID(parts);
         bool counts = status == -1;
         if (!counts) {

@@ -33,9 +33,9 @@ void archive(SmsArchiveList &list, const SmsRecord &r)
     list.element(index)->Indice = index;
 }
 
-QVector<qint16> partsOf(int object)
+QVector<qint32> partsOf(int object)
 {
-    QVector<qint16> table;
+    QVector<qint32> table;
     EmsObjects.at(size_t(object))->GetSegmentsID(table);
     return table;
 }
@@ -69,7 +69,7 @@ private slots:
         SmsTable[7] = part(9, 3, 3);
         Modulo1::RebuildSmsLists();
         QCOMPARE(EmsObjects.size(), size_t(1));
-        QCOMPARE(partsOf(0), (QVector<qint16>{0, 4, 0, 7}));
+        QCOMPARE(partsOf(0), (QVector<qint32>{0, 4, 0, 7}));
         QVERIFY(!EmsObjects.at(0)->Completo());
         QCOMPARE(Modulo1::FindSmsObject(9, 7, 0), 0);
         QCOMPARE(Modulo1::FindSmsObject(9, 5, 0), -1);
@@ -86,8 +86,8 @@ private slots:
                 archive(DiskArchive, part(42, 3, n));
         Modulo1::RebuildSmsLists();
         QCOMPARE(EmsObjects.size(), size_t(2));
-        QCOMPARE(partsOf(0), (QVector<qint16>{0, 1, 2, 3}));
-        QCOMPARE(partsOf(1), (QVector<qint16>{0, 4, 5, 6}));
+        QCOMPARE(partsOf(0), (QVector<qint32>{0, 1, 2, 3}));
+        QCOMPARE(partsOf(1), (QVector<qint32>{0, 4, 5, 6}));
         QVERIFY(EmsObjects.at(0)->Completo() && EmsObjects.at(1)->Completo());
         QCOMPARE(Modulo1::FindSmsObject(42, 5, 1), 1);
         QCOMPARE(Modulo1::FindSmsObject(42, -1, 1), 0);
@@ -95,6 +95,24 @@ private slots:
         // Grouped again without a reset, every complete message gets a second object.
         Modulo1::JoinLongSmsParts(1);
         QCOMPARE(EmsObjects.size(), size_t(4));
+    }
+
+    void archiveBeyond32767Entries()
+    {
+        // An archive of tens of thousands of parts: a long message whose
+        // parts lie on both sides of entry 32767 is one whole message.
+        DiskArchiveLoaded = true;
+        DiskArchive.reserve(32770);
+        for (int index = 1; index <= 32766; ++index)
+            archive(DiskArchive, part(-1, 0, 0));
+        for (int n = 1; n <= 3; ++n)
+            archive(DiskArchive, part(77, 3, n));
+        Modulo1::RebuildSmsLists();
+        QCOMPARE(EmsObjects.size(), size_t(1));
+        QCOMPARE(partsOf(0), (QVector<qint32>{0, 32767, 32768, 32769}));
+        QVERIFY(EmsObjects.at(0)->Completo());
+        QCOMPARE(EmsObjects.at(0)->Testo(), QStringLiteral("123"));
+        QCOMPARE(Modulo1::FindSmsObject(77, 32769, 1), 0);
     }
 
     void phoneSameReferenceTwice()
@@ -106,7 +124,7 @@ private slots:
         SmsTable[3] = part(5, 2, 1, QStringLiteral("b1"));
         Modulo1::RebuildSmsLists();
         QCOMPARE(EmsObjects.size(), size_t(1));
-        QCOMPARE(partsOf(0), (QVector<qint16>{0, 1, 2}));
+        QCOMPARE(partsOf(0), (QVector<qint32>{0, 1, 2}));
 
         // The first is incomplete: a later record of a part already present
         // takes its place, a missing part is filled.
@@ -117,7 +135,7 @@ private slots:
         SmsTable[3] = part(5, 3, 2, QStringLiteral("b2"));
         Modulo1::RebuildSmsLists();
         QCOMPARE(EmsObjects.size(), size_t(1));
-        QCOMPARE(partsOf(0), (QVector<qint16>{0, 2, 3, 0}));
+        QCOMPARE(partsOf(0), (QVector<qint32>{0, 2, 3, 0}));
         QCOMPARE(EmsObjects.at(0)->Testo(), QStringLiteral("b1b2"));
     }
 
@@ -159,7 +177,7 @@ private slots:
         archive(DiskArchive, part(3, 2, 5));
         Modulo1::RebuildSmsLists();
         // The stray part makes an object of its own that holds nothing.
-        QCOMPARE(partsOf(0), (QVector<qint16>{0, 1, 0}));
+        QCOMPARE(partsOf(0), (QVector<qint32>{0, 1, 0}));
         QVERIFY(!EmsObjects.at(0)->Completo());
         QCOMPARE(Modulo1::FindSmsObject(3, 2, 1), -1);
     }

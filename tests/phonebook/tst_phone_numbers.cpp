@@ -1,6 +1,7 @@
 // Number comparison and look-ups: the comparison form, the five rules of
 // SameNumber (one of them one-way), the international form, the validity
-// test, and the look-ups by number (address book first) and by name.
+// test, the look-ups by number (address book first) and by name, and the
+// number index kept between look-ups while nothing it was made from changes.
 
 #include "core/app_settings.h"
 #include "core/model_tables.h"
@@ -67,6 +68,8 @@ private slots:
     void unknownNameFollowsTheLanguage();
     void lookupsStayInTheTable();
     void callerIdentificationAsksThePhonebook();
+    void keptIndexFollowsTheStores_data();
+    void keptIndexFollowsTheStores();
 };
 
 void tst_phone_numbers::init()
@@ -343,6 +346,73 @@ void tst_phone_numbers::callerIdentificationAsksThePhonebook()
     QCOMPARE(IndicationHooks::FindNameByNumber(QStringLiteral("+393471234567"), scope), QStringLiteral("Anna"));
     QCOMPARE(IndicationHooks::FindNameByNumber(QStringLiteral("+393470000000"), scope), QStringLiteral("+393470000000"));
     IndicationHooks::FindNameByNumber = nullptr;
+}
+
+void tst_phone_numbers::keptIndexFollowsTheStores_data()
+{
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<QString>("number");
+    QTest::addColumn<QString>("before");
+    QTest::addColumn<QString>("after");
+    QTest::newRow("entry renamed") << "rename entry" << "+393471111111" << "Anna" << "Anna Verdi";
+    QTest::newRow("entry's number changed") << "renumber entry" << "+393471111111" << "Anna" << "+393471111111";
+    QTest::newRow("location freed") << "free location" << "+393471111111" << "Anna" << "+393471111111";
+    QTest::newRow("entry added") << "add entry" << "0699" << "0699" << "Carla";
+    QTest::newRow("capacity raised over an old entry") << "raise capacity" << "0688" << "0688" << "Dora";
+    QTest::newRow("contact renamed") << "rename contact" << "0655555" << "Rossi Mario" << "Rossi Maria";
+    QTest::newRow("contact's number changed") << "renumber contact" << "0655555" << "Rossi Mario" << "0655555";
+    QTest::newRow("address book no longer loaded") << "drop contacts" << "0655555" << "Rossi Mario" << "0655555";
+    QTest::newRow("home prefix changed") << "home prefix" << "+393471111111" << "Anna" << "+393471111111";
+    QTest::newRow("language changed") << "language" << "0298765" << "Rossi Mario (Off.)" << "Rossi Mario (Uff.)";
+    QTest::newRow("model without IrMC: no second fax") << "model" << "0644444" << "Rossi Mario (Fax)" << "0644444";
+}
+
+void tst_phone_numbers::keptIndexFollowsTheStores()
+{
+    QFETCH(QString, change);
+    QFETCH(QString, number);
+    PhoneModel = S55;
+    LangBase = StringTable::BaseOf(StringTable::English);
+    PbCapacity = {10, 0, 10, 1};
+    put(MemorySim, 3, QStringLiteral("Anna"), QStringLiteral("03471111111"));
+    put(MemoryPhone, 2, QStringLiteral("Bea"), QStringLiteral("0612345"));
+    put(MemoryPhone, 12, QStringLiteral("Dora"), QStringLiteral("0688"));   // beyond the capacity
+    QList<ContactNumbers> contacts{contact(QStringLiteral("Rossi Mario"), QStringLiteral("0655555"),
+                                           QStringLiteral("0298765"), QString(), QString(), QStringLiteral("0644444"))};
+    PhonebookHooks::AddressBookNumbers = [&contacts] { return contacts; };
+
+    const std::shared_ptr<const NumberNameIndex> index = NumberNameIndex::current();
+    QTEST(index->nameOf(number), "before");
+    // Nothing changed: the same index serves the next look-up.
+    QCOMPARE(NumberNameIndex::current(), index);
+
+    if (change == u"rename entry")
+        Phonebooks[MemorySim][3].Nome = QStringLiteral("Anna Verdi");
+    else if (change == u"renumber entry")
+        Phonebooks[MemorySim][3].Numero = QStringLiteral("0349999");
+    else if (change == u"free location")
+        Phonebooks[MemorySim][3].Pos.clear();
+    else if (change == u"add entry")
+        put(MemoryPhone, 7, QStringLiteral("Carla"), QStringLiteral("+39699"));
+    else if (change == u"raise capacity")
+        PbCapacity[MemoryPhone] = 20;
+    else if (change == u"rename contact")
+        contacts[0].DisplayName = QStringLiteral("Rossi Maria");
+    else if (change == u"renumber contact")
+        contacts[0].NumCasa = QStringLiteral("0600");
+    else if (change == u"drop contacts")
+        contacts.clear();
+    else if (change == u"home prefix")
+        HomePrefix = QStringLiteral("+41");
+    else if (change == u"language")
+        LangBase = StringTable::BaseOf(StringTable::Italian);
+    else if (change == u"model")
+        PhoneModel = S45;
+
+    QTEST(NumberNameIndex::current()->nameOf(number), "after");
+    QCOMPARE(NumberNameIndex::current()->nameOf(number), Modulo1::FindNameByNumber(number));
+    LangBase = StringTable::BaseOf(StringTable::English);
+    PhonebookHooks::AddressBookNumbers = nullptr;
 }
 
 QTEST_GUILESS_MAIN(tst_phone_numbers)

@@ -417,6 +417,25 @@ private slots:
         QVERIFY(!CallLineFits(QStringLiteral("622"), QStringLiteral("0622")));
     }
 
+    void archiveSearchFollowsChangedStores()
+    {
+        // The names of the parties come from an index kept between runs:
+        // a store changed between two runs gives the new names.
+        archivedSms(QStringLiteral("\\in\\a (1).smi"), 1, QStringLiteral("+390611"), QStringLiteral("hello"));
+        archivedSms(QStringLiteral("\\in\\b (1).smi"), 1, QStringLiteral("+390622"), QStringLiteral("ciao"));
+        entry(MemorySim, 1, QStringLiteral("Marco"), QStringLiteral("0611"));
+        QCOMPARE(foundOf(CercaSMS(true, mar, Options{})), QStringList{"hello"});
+
+        Phonebooks[MemorySim][1].Nome = QStringLiteral("Luca");
+        QVERIFY(CercaSMS(true, mar, Options{}).isEmpty());
+
+        const int c = contact(1, QStringLiteral("Marini"), QString(), QStringLiteral("0622"));
+        QCOMPARE(foundOf(CercaSMS(true, mar, Options{})), QStringList{"ciao"});
+
+        AddressBook[c].NumCell = QStringLiteral("0633");
+        QVERIFY(CercaSMS(true, mar, Options{}).isEmpty());
+    }
+
     void nameIndexAnswersAsTheLookUp_data()
     {
         QTest::addColumn<int>("model");

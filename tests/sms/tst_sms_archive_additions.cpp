@@ -152,9 +152,9 @@ void tst_sms_archive_additions::composedLongTextIsOneObject()
     QCOMPARE(LastResult, QVariant(1));
     const int object = Modulo1::FindSmsObject(0xBEEF, 2, OriginDiskArchive);
     QVERIFY(object >= 0);
-    QVector<qint16> parts;
+    QVector<qint32> parts;
     EmsObjects[size_t(object)]->GetSegmentsID(parts);
-    QCOMPARE(parts.mid(1), (QVector<qint16>{1, 2, 3}));
+    QCOMPARE(parts.mid(1), (QVector<qint32>{1, 2, 3}));
     QCOMPARE(EmsObjects[size_t(object)]->Origine(), qint16(OriginDiskArchive));
     QCOMPARE(EmsObjects[size_t(object)]->Testo(), longText());
     // One file for the whole message, named by the archive.

@@ -236,9 +236,9 @@ private slots:
         QCOMPARE(o.SegmentiMancanti(), qint16(0));
         QCOMPARE(o.Testo(), QStringLiteral("first second third"));
         QCOMPARE(o.Lung(), QStringLiteral("18"));
-        QVector<qint16> table;
+        QVector<qint32> table;
         QVERIFY(o.GetSegmentsID(table));
-        QCOMPARE(table, (QVector<qint16>{0, 3, 8, 5}));
+        QCOMPARE(table, (QVector<qint32>{0, 3, 8, 5}));
     }
 
     void emsTextOutsideItsStore()

@@ -27,7 +27,7 @@ std::optional<SmsCopy> CopyOfSms(int origin, int index)
     const int object = FindSmsObject(named->RifConc, index, origin);
     if (object < 0)
         return std::nullopt;
-    QVector<qint16> parts;
+    QVector<qint32> parts;
     EmsObjects[size_t(object)]->GetSegmentsID(parts);
     const QString status = StoredSmsRecord::StatusFor(named->Stato);
     for (qsizetype part = 1; part < parts.size(); ++part) {

@@ -26,7 +26,7 @@ void markWithParts(SmsArchiveList &list, int origin, int index)
     const int object = FindSmsObject(entry->Sms.RifConc, index, origin);
     if (object < 0)
         return;
-    QVector<qint16> parts;
+    QVector<qint32> parts;
     if (!EmsObjects[size_t(object)]->GetSegmentsID(parts))
         return;
     for (qsizetype part = 1; part < parts.size(); ++part)

@@ -73,7 +73,7 @@ void RelocateArchiveEntries(const QString &from, const QString &to)
         const int object = FindSmsObject(e->Sms.RifConc, i, OriginDiskArchive);
         if (object < 0)
             continue;
-        QVector<qint16> parts;
+        QVector<qint32> parts;
         EmsObjects[size_t(object)]->GetSegmentsID(parts);
         for (qsizetype p = 1; p < parts.size(); ++p)
             if (parts[p] >= 1)

@@ -5,6 +5,7 @@
 #include "phonebook/name_lookups.h"
 #include "sms/archive/archive_paths.h"
 #include "sms/archive/archive_tables.h"
+#include "sms/archive/long_sms_grouping.h"
 #include "sms/sms_table.h"
 
 namespace ArchiveListPage {
@@ -24,17 +25,24 @@ const QString &rootOf(int origin)
     return origin == OriginFlexArchive ? PhoneRootKey : DiskRootKey;
 }
 
-SmsListPage::Row rowOf(int index, int origin, const SmsArchiveEntry &entry)
+// What the rows of one page look up, made once for the page.
+struct PageLookups
+{
+    std::shared_ptr<const NumberNameIndex> names;
+    Modulo1::SmsObjectIndex objects;
+};
+
+SmsListPage::Row rowOf(int index, int origin, const SmsArchiveEntry &entry, const PageLookups &lookups)
 {
     const SmsRecord &r = entry.Sms;
     SmsListPage::Row row;
     row.slot = index;
     row.number = SmsListPage::IndexText(index, origin);
     row.preview = r.Testo.left(Modulo1::PreviewLength(r.Testo, r.Lunghezza));
-    row.party = Modulo1::FindNameByNumber(r.Numero, 0);
+    row.party = lookups.names->nameOf(r.Numero);
     row.date = Modulo1::FormatStamp(r.Data);
     row.sortStamp = Modulo1::ExpandYear(r.Data);
-    row.picture = SmsListPage::SmsIcon(index, origin);
+    row.picture = SmsListPage::SmsIcon(index, origin, lookups.objects);
     row.memoryPicture = origin == OriginFlexArchive ? PhoneArchivePicture : 0;
     return row;
 }
@@ -61,9 +69,10 @@ QList<SmsListPage::Row> Rows(int origin, const QString &folderKey)
 {
     QList<SmsListPage::Row> rows;
     const SmsArchiveList &list = listOf(origin);
+    const PageLookups lookups{NumberNameIndex::current(), Modulo1::SmsObjectIndex(origin)};
     for (int i = 1; i <= list.UBound(); ++i)
         if (Listed(i, origin, folderKey))
-            rows << rowOf(i, origin, *list.element(i));
+            rows << rowOf(i, origin, *list.element(i), lookups);
     return rows;
 }
 

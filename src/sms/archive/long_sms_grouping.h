@@ -11,7 +11,13 @@
 // object of that reference. The archives are therefore only grouped right
 // after a reset, in RebuildSmsLists.
 
+#include "sms/ems.h"
+
+#include <QHash>
+#include <QList>
 #include <QtGlobal>
+
+#include <functional>
 
 namespace Modulo1 {
 
@@ -34,5 +40,30 @@ int FindSmsObject(qint32 reference, int index, int origin);
 int FindNextSmsPart(qint32 reference, int part, int origin);
 // Removes the empty elements of EmsObjects, keeping the order of the others.
 void CompactSmsObjects();
+
+// The objects of one store (-1 any) in EmsObjects by reference, for many
+// look-ups in a row (grouping an archive, the rows of an archive page):
+// each look-up visits only the objects of its own reference, and answers
+// as FindSmsObject and FindNextSmsPart would. Good while EmsObjects holds
+// the objects it was made from and those made known with added().
+class SmsObjectIndex
+{
+public:
+    explicit SmsObjectIndex(int origin);
+    // FindSmsObject(reference, index, origin).
+    int holding(qint32 reference, int index) const;
+    // FindSmsObject(reference, -1, origin).
+    int first(qint32 reference) const;
+    // FindNextSmsPart(reference, part, origin).
+    int lacking(qint32 reference, int part) const;
+    // An object put into EmsObjects after the index was made.
+    void added(int object);
+
+private:
+    int firstWhere(qint32 reference, const std::function<bool(const EMS &)> &fits) const;
+
+    int origin_;
+    QHash<qint32, QList<int>> objects_;   // in the order of EmsObjects
+};
 
 } // namespace Modulo1

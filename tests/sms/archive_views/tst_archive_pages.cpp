@@ -34,6 +34,7 @@
 #include "sms/sms_reader.h"
 #include "sms/sms_table.h"
 #include "sms/stored_record.h"
+#include "main_window_events.h"
 #include "sound_recorder.h"
 #include "test_support.h"
 
@@ -245,6 +246,34 @@ private slots:
         QVERIFY(pictureIs(longRow, 0, 118));
         QCOMPARE(longRow->text(2), QStringLiteral("Anna"));
         QCOMPARE(column(2).filter(QStringLiteral("Dear all")).size(), 1);
+    }
+
+    void diskPageNamesFollowThePhonebook()
+    {
+        // The page names the parties through a look-up kept from page to
+        // page: a phonebook changed in between shows on the next page.
+        fillDiskArchive();
+        load(S45);
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w));
+        TestSupport::clickNode(w, QStringLiteral("SMS_ARC"));
+        const auto partyOf = [this](const char *text) { return row(numberOf(QLatin1String(text)))->text(2); };
+        QCOMPARE(w->List1->topLevelItemCount(), 5);
+        QCOMPARE(partyOf("Running late"), QStringLiteral("Anna"));
+        QCOMPARE(partyOf("Meeting moved"), kOther);
+
+        Phonebooks[0][4].Nome = QStringLiteral("Anna Rossi");
+        addContact(5, QStringLiteral("Office"), kOther);
+        TestSupport::clickNode(w, QStringLiteral("\\Work"));
+        QCOMPARE(column(3), QStringList{"Office"});
+        TestSupport::clickNode(w, QStringLiteral("SMS_ARC"));
+        QCOMPARE(partyOf("Running late"), QStringLiteral("Anna Rossi"));
+        QCOMPARE(partyOf("Meeting moved"), QStringLiteral("Office"));
+        QCOMPARE(partyOf("Dear all"), QStringLiteral("Anna Rossi"));
+
+        Phonebooks[0][5].Pos.clear();   // deleted
+        TestSupport::clickNode(w, QStringLiteral("\\Work"));
+        QCOMPARE(column(3), QStringList{kOther});
     }
 
     void diskPageOfOneFolderAndAnEmptyOne()
