@@ -17,7 +17,18 @@
 namespace HexDigits {
 
 // The value of one hex digit (either case), -1 for any other character.
-int digitValue(QChar c);
+// Inline: decoders call it for every digit of a PDU.
+inline int digitValue(QChar c)
+{
+    const char16_t u = c.unicode();
+    if (u >= u'0' && u <= u'9')
+        return u - u'0';
+    if (u >= u'A' && u <= u'F')
+        return u - u'A' + 10;
+    if (u >= u'a' && u <= u'f')
+        return u - u'a' + 10;
+    return -1;
+}
 // The value of a pair read as its leading hex digits (0 when there are none).
 int pairValue(QStringView pair);
 

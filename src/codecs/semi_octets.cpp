@@ -5,13 +5,23 @@
 
 namespace Modulo1 {
 
-QString SwapSemiOctet(QStringView pair)
+namespace {
+
+// Appends the pair swapped, its "F" filler dropped.
+void appendSwapped(QString &out, QStringView pair)
 {
-    QString out;
     if (pair.size() >= 2)
         out.append(pair[1]);
     if (!pair.isEmpty() && pair[0] != u'F')
         out.append(pair[0]);
+}
+
+} // namespace
+
+QString SwapSemiOctet(QStringView pair)
+{
+    QString out;
+    appendSwapped(out, pair);
     return out;
 }
 
@@ -20,7 +30,7 @@ QString SwapSemiOctetText(QStringView digits)
     QString out;
     out.reserve(digits.size());
     for (qsizetype i = 0; i < digits.size(); i += 2)
-        out += SwapSemiOctet(digits.mid(i, 2));
+        appendSwapped(out, digits.mid(i, 2));
     return out;
 }
 

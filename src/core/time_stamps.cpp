@@ -5,6 +5,13 @@
 
 #include <QLocale>
 
+#include <cstdlib>
+#include <ctime>
+#include <iterator>
+#include <optional>
+#include <string>
+#include <utility>
+
 namespace Modulo1 {
 
 namespace {
@@ -69,6 +76,46 @@ QString ExpandYear(QStringView stamp)
 QString StampOf(const QDateTime &t)
 {
     return t.toString(QStringLiteral("yyMMddHHmmss")) + QStringLiteral("00");
+}
+
+namespace {
+
+// The system's local time rules read again when TZ has changed since they
+// were last read, as Qt reads them before its own conversions (read at
+// every conversion, they would cost a look at the zone file each time).
+void readZoneRulesWhenChanged()
+{
+    using Zone = std::pair<bool, std::string>;   // TZ set, and its value
+    static std::optional<Zone> rulesReadFor;
+    const char *tz = std::getenv("TZ");
+    const Zone now{tz != nullptr, tz ? tz : ""};
+    if (!rulesReadFor || rulesReadFor->first != now.first || rulesReadFor->second.compare(now.second) != 0) {
+        tzset();
+        rulesReadFor = now;
+    }
+}
+
+} // namespace
+
+QString LocalStampOf(const QDateTime &moment)
+{
+    if (!moment.isValid())
+        return StampOf(moment);
+    const qint64 msecs = moment.toMSecsSinceEpoch();
+    const std::time_t seconds = std::time_t(msecs / 1000 - (msecs % 1000 < 0 ? 1 : 0));
+    std::tm local{};
+    readZoneRulesWhenChanged();
+    if (!localtime_r(&seconds, &local) || local.tm_year + 1900 < 0)
+        return StampOf(moment.toLocalTime());
+    const int fields[] = {(local.tm_year + 1900) % 100, local.tm_mon + 1, local.tm_mday,
+                          local.tm_hour, local.tm_min, local.tm_sec, 0};
+    QString stamp(2 * int(std::size(fields)), Qt::Uninitialized);
+    QChar *out = stamp.data();
+    for (const int field : fields) {
+        *out++ = QChar(u'0' + field / 10);
+        *out++ = QChar(u'0' + field % 10);
+    }
+    return stamp;
 }
 
 } // namespace Modulo1

@@ -27,5 +27,10 @@ QString ExpandYear(QStringView stamp);
 // The stamp the program gives a message of its own time: "yymmddhhmmss"
 // of the local time `t`, then the time-zone field "00".
 QString StampOf(const QDateTime &t);
+// StampOf(moment.toLocalTime()), read straight from the system's local
+// time rules (the same rules Qt's local time follows): the archive stamps
+// thousands of files in one load, and Qt's conversion costs a round trip
+// through mktime for each.
+QString LocalStampOf(const QDateTime &moment);
 
 } // namespace Modulo1

@@ -4,7 +4,6 @@
 #include "sms/sms_table.h"
 
 #include "codecs/hex_codec.h"
-#include "codecs/semi_octets.h"
 #include "core/time_stamps.h"
 #include "platform/cp1252.h"
 
@@ -19,18 +18,21 @@ namespace {
 class Octets
 {
 public:
-    explicit Octets(const QString &hex) : m_hex(hex.toUpper())
+    explicit Octets(QStringView hex)
     {
         const qsizetype pairs = hex.size() / 2;
-        m_octets.reserve(pairs);
-        for (qsizetype k = 0; k < pairs; ++k) {
+        m_octets.resize(pairs);
+        char *out = m_octets.data();
+        qsizetype k = 0;
+        for (; k < pairs; ++k) {
             const int hi = HexDigits::digitValue(hex[2 * k]);
             const int lo = HexDigits::digitValue(hex[2 * k + 1]);
             if (hi < 0 || lo < 0)
                 break;      // the PDU ends at the first pair that is not hex
-            m_octets.append(char(hi * 16 + lo));
+            out[k] = char(hi * 16 + lo);
         }
-        m_whole = m_octets.size() == pairs && hex.size() % 2 == 0;
+        m_octets.truncate(k);
+        m_whole = k == pairs && hex.size() % 2 == 0;
     }
 
     int size() const { return int(m_octets.size()); }
@@ -38,8 +40,33 @@ public:
     bool has(int pos, int count = 1) const { return pos >= 0 && count >= 0 && pos + count <= size(); }
     // Octet `pos`; the octet right after the end reads as 0.
     quint8 at(int pos) const { return pos >= 0 && pos < size() ? quint8(m_octets[pos]) : 0; }
-    // `count` octets from `pos` as hex digits (for the semi-octet codecs).
-    QString hex(int pos, int count) const { return m_hex.mid(2 * pos, 2 * count); }
+    // `count` octets from `pos` as upper-case hex digits.
+    QString hex(int pos, int count) const
+    {
+        QString out(2 * count, Qt::Uninitialized);
+        QChar *d = out.data();
+        for (int k = 0; k < count; ++k) {
+            const quint8 v = at(pos + k);
+            *d++ = digit(v >> 4);
+            *d++ = digit(v & 0xF);
+        }
+        return out;
+    }
+    // `count` octets from `pos` read as swapped semi-octets, what
+    // SemiOctetsToDigits makes of their hex digits: each octet's low digit,
+    // then its high one unless that is the filler F.
+    QString semiOctets(int pos, int count) const
+    {
+        QString out;
+        out.reserve(2 * count);
+        for (int k = 0; k < count; ++k) {
+            const quint8 v = at(pos + k);
+            out.append(digit(v & 0xF));
+            if (v >> 4 != 0xF)
+                out.append(digit(v >> 4));
+        }
+        return out;
+    }
 
     // Septet `s` of the 7-bit stream that starts at octet `start`, or -1 when
     // its bits lie beyond the end.
@@ -57,16 +84,17 @@ public:
     }
 
 private:
-    QString m_hex;
+    static QChar digit(int value) { return QLatin1Char("0123456789ABCDEF"[value]); }
+
     QByteArray m_octets;
     bool m_whole = false;
 };
 
 // Address digits: the swapped semi-octets, the "F" filler dropped, and the
 // other BCD codes shown as what they stand for (A "*", B "#", C-E "a"-"c").
-QString addressDigits(const QString &semiOctets)
+QString addressDigits(const Octets &o, int pos, int count)
 {
-    QString digits = SemiOctetsToDigits(semiOctets);
+    QString digits = o.semiOctets(pos, count);
     for (QChar &c : digits) {
         switch (c.unicode()) {
         case 'A': c = QLatin1Char('*'); break;
@@ -105,6 +133,7 @@ QString alphanumericAddress(const Octets &o, int start, int count)
 // Returns false when the PDU ends before the last septet.
 bool decodeGsm7(const Octets &o, int u, int first, int udl, QString &text)
 {
+    text.reserve(udl - first);
     bool escaped = false;
     for (int s = first; s < udl; ++s) {
         const int v = o.septet(u, s);
@@ -138,7 +167,7 @@ bool decode(SmsRecord &r, const QString &pdu, int &end)
 {
     end = 0;
     r.PDU = pdu;
-    const Octets o(pdu.trimmed());
+    const Octets o(QStringView(pdu).trimmed());
     bool ok = o.whole();
 
     // Service-centre part.
@@ -151,7 +180,7 @@ bool decode(SmsRecord &r, const QString &pdu, int &end)
         if (!o.has(1, scaLength))
             return false;
         const QString prefix = isInternational(o.at(1)) ? QStringLiteral("+") : QString();
-        r.SMSC = prefix + addressDigits(o.hex(2, scaLength - 1));
+        r.SMSC = prefix + addressDigits(o, 2, scaLength - 1);
     }
     int i = scaLength + 1;
 
@@ -187,7 +216,7 @@ bool decode(SmsRecord &r, const QString &pdu, int &end)
             r.Numero = alphanumericAddress(o, i + 2, semiOctets * 4 / 7);
         else
             r.Numero = (isInternational(toa) ? QStringLiteral("+") : QString())
-                       + addressDigits(o.hex(i + 2, valueOctets));
+                       + addressDigits(o, i + 2, valueOctets);
         i += valueOctets + 2;
     }
 
@@ -195,8 +224,8 @@ bool decode(SmsRecord &r, const QString &pdu, int &end)
     if (r.Tipo == 2) {
         if (!o.has(i, 14))
             return false;
-        const QString sent = SemiOctetsToDigits(o.hex(i, 7));
-        const QString done = SemiOctetsToDigits(o.hex(i + 7, 7));
+        const QString sent = o.semiOctets(i, 7);
+        const QString done = o.semiOctets(i + 7, 7);
         r.Testo = QStringLiteral("Inviato: ") + FormatStamp(sent) + QStringLiteral("\r\nRicevuto: ")
                   + FormatStamp(done);
         r.setData(done);
@@ -218,7 +247,7 @@ bool decode(SmsRecord &r, const QString &pdu, int &end)
     if (r.Tipo == 0 || vpf == 3) {
         if (!o.has(i, 7))
             return false;
-        r.setData(SemiOctetsToDigits(o.hex(i, 7)));
+        r.setData(o.semiOctets(i, 7));
         i += 7;
     } else if (vpf == 2) {
         if (!o.has(i))

@@ -4,7 +4,8 @@
 
 void SmsRecord::setData(const QString &stamp)
 {
-    Data = vb::FixedWidth(stamp, SmsStampWidth);
+    // A stamp of the width already is shared, not copied.
+    Data = stamp.size() == SmsStampWidth ? stamp : vb::FixedWidth(stamp, SmsStampWidth);
 }
 
 bool SmsRecord::dataIsBlank() const

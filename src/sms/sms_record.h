@@ -10,6 +10,14 @@
 // Width of SmsRecord::Data, a fixed-length text padded with blanks.
 inline constexpr int SmsStampWidth = 14;
 
+// The blank stamp every record starts with, one text shared by all of them
+// (an archive holds thousands of records).
+inline const QString &BlankSmsStamp()
+{
+    static const QString blank(SmsStampWidth, QLatin1Char(' '));
+    return blank;
+}
+
 struct SmsRecord
 {
     quint8 Memoria = 0;     // memory of a table slot: 0 SIM, 1 phone
@@ -23,7 +31,7 @@ struct SmsRecord
     QString Numero;         // the other party
     quint8 PID = 0;         // TP-PID
     quint8 DCS = 0;         // TP-DCS
-    QString Data = QString(SmsStampWidth, QLatin1Char(' '));  // 14-digit stamp or validity value
+    QString Data = BlankSmsStamp();  // 14-digit stamp or validity value
     QString Testo;          // decoded text
     qint32 RifConc = 0;     // concatenation reference; -1 without a user-data header
     quint8 Parti = 0;       // parts of the concatenated message; 0 when not a part

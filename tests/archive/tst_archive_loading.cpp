@@ -11,6 +11,7 @@
 #include "sms/archive/archive_file_format.h"
 #include "sms/archive/archive_loading.h"
 #include "sms/archive/archive_paths.h"
+#include "sms/archive/disk_archive_folders.h"
 #include "sms/sms_table.h"
 #include "sms/stored_record.h"
 #include "platform/user_prompts.h"
@@ -103,6 +104,34 @@ private slots:
         Modulo1::LoadDiskArchive();
         QCOMPARE(filesOf(DiskArchive), first);
         QCOMPARE(DiskArchive.UBound(), 4);
+    }
+
+    void oneListingGivesFilesAndFolders()
+    {
+        // The loader lists each folder once: the files and the folders are
+        // those of a listing of each kind, in the same order.
+        const QString root = AppSettings.SMSArcDir;
+        for (const char *folder : {"Work", "in", "x.smi", "target"})
+            QVERIFY(QDir().mkpath(root + u'/' + QLatin1String(folder)));
+        for (const char *file : {"B.SMI", "a.smi", "c.smo", ".hidden.smi", "notes.txt", "short.sm", "long.smil",
+                                 "target.bin"})
+            writeArchiveFile(QStringLiteral("\\") + QLatin1String(file), "x");
+        QVERIFY(QFile::link(root + QStringLiteral("/target"), root + QStringLiteral("/linked folder")));
+        QVERIFY(QFile::link(root + QStringLiteral("/target.bin"), root + QStringLiteral("/linked.smo")));
+        QVERIFY(QFile::link(root + QStringLiteral("/gone.bin"), root + QStringLiteral("/broken.smi")));
+
+        QStringList files, folders;
+        QVERIFY(Modulo1::ListArchiveFolder(root, files, folders));
+        QCOMPARE(files, (QStringList{".hidden.smi", "a.smi", "B.SMI", "c.smo", "linked.smo"}));
+        QCOMPARE(folders, (QStringList{"in", "target", "Work", "x.smi"}));
+        QStringList byKind;
+        Modulo1::ListSubfolders(root, QStringLiteral("*.sm?"), Modulo1::AttrArchive, byKind);
+        QCOMPARE(files, byKind);
+        Modulo1::ListSubfolders(root, QStringLiteral("*.*"), Modulo1::AttrDirectory, byKind);
+        QCOMPARE(folders, byKind);
+
+        QVERIFY(!Modulo1::ListArchiveFolder(root + QStringLiteral("/none"), files, folders));
+        QVERIFY(files.isEmpty() && folders.isEmpty());
     }
 
     void olderLongForm()

@@ -3,6 +3,7 @@
 #include "core/time_stamps.h"
 
 #include <QTest>
+#include <QTimeZone>
 
 // The tests run in Europe/Rome: UTC+1 in winter, UTC+2 in summer.
 namespace {
@@ -83,6 +84,46 @@ private slots:
         QFETCH(QString, stamp);
         QFETCH(QString, expanded);
         QCOMPARE(Modulo1::ExpandYear(stamp), expanded);
+    }
+
+    void localStampOf_data()
+    {
+        QTest::addColumn<QDateTime>("moment");
+        QTest::addColumn<QString>("stamp");
+        const auto utc = [](int y, int mo, int d, int h, int mi, int s, int ms = 0) {
+            return QDateTime(QDate(y, mo, d), QTime(h, mi, s, ms), QTimeZone::utc());
+        };
+        QTest::newRow("winter") << utc(2024, 1, 15, 10, 20, 30) << "24011511203000";
+        QTest::newRow("summer") << utc(2024, 7, 15, 10, 20, 30) << "24071512203000";
+        QTest::newRow("last second before the clocks go forward") << utc(2024, 3, 31, 0, 59, 59) << "24033101595900";
+        QTest::newRow("the clocks gone forward") << utc(2024, 3, 31, 1, 0, 0) << "24033103000000";
+        QTest::newRow("half past two, summer time") << utc(2024, 10, 27, 0, 30, 0) << "24102702300000";
+        QTest::newRow("half past two again, winter time") << utc(2024, 10, 27, 1, 30, 0) << "24102702300000";
+        QTest::newRow("new year 2000 in Rome") << utc(1999, 12, 31, 23, 30, 0) << "00010100300000";
+        QTest::newRow("half a second before 1970") << utc(1969, 12, 31, 23, 59, 59, 500) << "70010100595900";
+        QTest::newRow("given in local time") << local(2024, 7, 15, 12, 20, 30) << "24071512203000";
+        QTest::newRow("no time") << QDateTime() << "00";
+    }
+    void localStampOf()
+    {
+        QFETCH(QDateTime, moment);
+        QFETCH(QString, stamp);
+        QCOMPARE(Modulo1::LocalStampOf(moment), stamp);
+        QCOMPARE(Modulo1::LocalStampOf(moment), Modulo1::StampOf(moment.toLocalTime()));
+    }
+    void localStampFollowsAChangedZone()
+    {
+        const QByteArray rome = qgetenv("TZ");
+        const QDateTime moment(QDate(2024, 1, 15), QTime(10, 20, 30), QTimeZone::utc());
+        QCOMPARE(Modulo1::LocalStampOf(moment), QStringLiteral("24011511203000"));
+        qputenv("TZ", "Asia/Tokyo");
+        const QString tokyo = Modulo1::LocalStampOf(moment);
+        if (rome.isNull())
+            qunsetenv("TZ");
+        else
+            qputenv("TZ", rome);
+        QCOMPARE(tokyo, QStringLiteral("24011519203000"));
+        QCOMPARE(Modulo1::LocalStampOf(moment), QStringLiteral("24011511203000"));
     }
 
     void isoToDateRec_data()

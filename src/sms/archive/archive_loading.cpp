@@ -216,9 +216,10 @@ void LoadArchiveFolder(const QString &folder)
 {
     QCoreApplication::processEvents();
     QStringList names;
-    const int count = ListSubfolders(folder, QStringLiteral("*.sm?"), AttrArchive, names);
+    QStringList folders;
+    ListArchiveFolder(folder, names, folders);
     const QString relative = relativeKey(folder);
-    readFolderFiles(count, Txt(437) + QStringLiteral(" [") + relative + u']', [&](int i) {
+    readFolderFiles(int(names.size()), Txt(437) + QStringLiteral(" [") + relative + u']', [&](int i) {
         const QString file = relative + u'\\' + names.at(i);
         // A name the archive cannot key (one holding "\\") would load a
         // message that can never be deleted or moved: it is listed instead.
@@ -235,11 +236,9 @@ void LoadArchiveFolder(const QString &folder)
             return;
         }
         appendFileRecords(DiskArchive, content.bytes, file, [&host] {
-            return StampOf(QFileInfo(host).fileTime(QFileDevice::FileModificationTime).toLocalTime());
+            return LocalStampOf(QFileInfo(host).fileTime(QFileDevice::FileModificationTime));
         });
     });
-    QStringList folders;
-    ListSubfolders(folder, QStringLiteral("*.*"), AttrDirectory, folders);
     for (const QString &name : folders) {
         if (IsArchiveLevelName(name))
             LoadArchiveFolder(folder + u'/' + name);

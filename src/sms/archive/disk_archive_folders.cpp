@@ -3,8 +3,18 @@
 #include "sms/archive/archive_paths.h"
 
 #include <QDir>
+#include <QFileInfo>
+#include <QRegularExpression>
 
 namespace Modulo1 {
+
+namespace {
+
+// What every listing of the archive sorts by: the name, letter case not
+// considered.
+constexpr QDir::SortFlags ArchiveListingOrder = QDir::Name | QDir::IgnoreCase;
+
+} // namespace
 
 int ListSubfolders(const QString &path, const QString &pattern, int attributes, QStringList &names)
 {
@@ -20,8 +30,35 @@ int ListSubfolders(const QString &path, const QString &pattern, int attributes, 
     else
         filters |= QDir::Dirs | QDir::Files;
     const QStringList patterns = pattern == u"*.*" ? QStringList{} : QStringList{pattern};
-    names = dir.entryList(patterns, filters, QDir::Name | QDir::IgnoreCase);
+    names = dir.entryList(patterns, filters, ArchiveListingOrder);
     return int(names.size());
+}
+
+bool ListArchiveFolder(const QString &path, QStringList &files, QStringList &folders)
+{
+    files.clear();
+    folders.clear();
+    QDir dir(path);
+    if (path.isEmpty() || !dir.exists())
+        return false;
+    // Files and folders together, in the order of the listings of each
+    // kind: the sort is by name alone, and equal names keep the order in
+    // which the system lists them. The filters are those of the two
+    // listings: archive files by name (folders never), folders that are no
+    // links.
+    static const QRegularExpression archiveFile =
+        QRegularExpression::fromWildcard(u"*.sm?", Qt::CaseInsensitive);
+    const QFileInfoList entries =
+        dir.entryInfoList(QDir::Dirs | QDir::Files | QDir::NoDotAndDotDot | QDir::Hidden, ArchiveListingOrder);
+    for (const QFileInfo &entry : entries) {
+        if (entry.isDir()) {
+            if (!entry.isSymLink())
+                folders << entry.fileName();
+        } else if (archiveFile.match(entry.fileName()).hasMatch()) {
+            files << entry.fileName();
+        }
+    }
+    return true;
 }
 
 bool CreateArchiveFolders()

@@ -22,6 +22,12 @@ inline constexpr int AttrArchive = 32;
 // -1 when the folder cannot be listed.
 int ListSubfolders(const QString &path, const QString &pattern, int attributes, QStringList &names);
 
+// The archive files ("*.sm?") and the folders of the disk folder `path`
+// from one listing of it, each list as ListSubfolders gives it with
+// AttrArchive and with AttrDirectory. False (both lists empty) when the
+// folder cannot be listed.
+bool ListArchiveFolder(const QString &path, QStringList &files, QStringList &folders);
+
 // Creates the archive root AppSettings.SMSArcDir and its "in" and "out"
 // folders, each when missing. True when all three exist afterwards.
 bool CreateArchiveFolders();
