@@ -4,13 +4,16 @@
 // 1. The program: GetFileX55 and PutFileX in an open folder-browsing
 //    session, on the S55 (384-byte put parts) and the S65 (700-byte parts).
 //    Throughput is the file's bytes on the line's capacity: file bytes x 10
-//    bits / 115200 baud, divided by the time taken.
+//    bits / 115200 baud, divided by the time taken. The phone takes in what
+//    the program sends at the line's pace too, so the upload is physical.
 // 2. obexftp -g and -p on the same phone (obexftp speaks the maker's framed
 //    protocol over a serial line), when it is installed; its time includes
 //    its start and the switch into the framed protocol.
 //
-// Each program figure is the median of three runs. The phone runs in the
-// same process; the debug log goes to a temporary program folder.
+// Each program figure is the median of three runs. A run that fails (an
+// error, a file that does not arrive whole) is named as failed and gives no
+// figure. The phone runs in the same process; the debug log goes to a
+// temporary program folder.
 
 #include "core/model_tables.h"
 #include "link/at_link.h"
@@ -35,6 +38,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <functional>
 
 namespace {
 
@@ -61,8 +65,18 @@ QByteArray randomBytes(int size)
     return bytes;
 }
 
-// Runs obexftp on `device` with the event loop running; milliseconds, -1 when it did not end.
-double obexftp(const QString &device, const QStringList &args, const QString &folder)
+// One obexftp run: its time, or why it failed.
+struct ClientRun
+{
+    double ms = -1;
+    QString failure;   // empty: it did what it was asked
+};
+
+// Runs obexftp on `device` with the event loop running; `done` tells
+// whether it did its work. A run that does not end, ends with an error
+// or does not do its work is a failure, not a figure.
+ClientRun obexftp(const QString &device, const QStringList &args, const QString &folder,
+                  const std::function<bool()> &done)
 {
     QProcess client;
     client.setWorkingDirectory(folder);
@@ -70,12 +84,44 @@ double obexftp(const QString &device, const QStringList &args, const QString &fo
     clock.start();
     client.start(QStringLiteral("obexftp"), QStringList{QStringLiteral("-t"), device} + args);
     if (!client.waitForStarted(5000))
-        return -1;
+        return {-1, QStringLiteral("did not start")};
     while (client.state() != QProcess::NotRunning && clock.elapsed() < 120000) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
         client.waitForFinished(1);
     }
-    return client.state() == QProcess::NotRunning ? clock.nsecsElapsed() / 1e6 : -1;
+    if (client.state() != QProcess::NotRunning) {
+        client.kill();
+        client.waitForFinished(2000);
+        return {-1, QStringLiteral("did not end within 120 s")};
+    }
+    const double ms = clock.nsecsElapsed() / 1e6;
+    if (client.exitStatus() != QProcess::NormalExit || client.exitCode() != 0)
+        return {-1, QStringLiteral("ended with exit code %1").arg(client.exitCode())};
+    if (!done())
+        return {-1, QStringLiteral("ended, but the file did not arrive whole")};
+    return {ms, {}};
+}
+
+// A row of figures, or the failure in place of them.
+void printRow(const char *label, const ClientRun &run)
+{
+    if (!run.failure.isEmpty())
+        std::printf("  %-17s FAILED: %s\n", label, qPrintable(run.failure));
+    else
+        std::printf("  %-17s %7.0f ms, %5.1f%% of the line\n", label, run.ms, share(run.ms));
+}
+
+// The program's row: the median of its successful runs, the failed ones named.
+void printProgramRow(const char *label, const QList<double> &ms, int runs)
+{
+    if (ms.isEmpty()) {
+        std::printf("  %-17s FAILED in all %d runs\n", label, runs);
+        return;
+    }
+    printRow(label, {median(ms), {}});
+    if (ms.size() < runs)
+        std::printf("  %-17s (%lld of %d runs failed and are not in the figure)\n", "",
+                    static_cast<long long>(runs - ms.size()), runs);
 }
 
 void measure(const char *profile, int model)
@@ -95,9 +141,9 @@ void measure(const char *profile, int model)
     const QByteArray data = randomBytes(FileSize);
     files.addFile(files.root(), QStringLiteral("big.bin"), data);
 
+    constexpr int Rounds = 3;
     QList<double> gets, puts;
-    bool same = true;
-    for (int round = 0; round < 3; ++round) {
+    for (int round = 0; round < Rounds; ++round) {
         obex.setActive(true);
         Link::MSComm1().setDevicePath(pty.slavePath());
         Link::MSComm1().setSettings(QStringLiteral("115200,N,8,1"));
@@ -107,39 +153,37 @@ void measure(const char *profile, int model)
         QElapsedTimer clock;
         clock.start();
         QByteArray got;
-        same = ModuloMMC::GetFileX55(QStringLiteral("big.bin"), got, QString()) && got == data && same;
-        gets.append(clock.nsecsElapsed() / 1e6);
+        if (ModuloMMC::GetFileX55(QStringLiteral("big.bin"), got, QString()) && got == data)
+            gets.append(clock.nsecsElapsed() / 1e6);
         clock.restart();
-        same = ModuloMMC::PutFileX(QStringLiteral("up.bin"), data) && same;
-        puts.append(clock.nsecsElapsed() / 1e6);
-        same = files.fileData(QStringLiteral("up.bin")) == data && same;
+        const QString name = QStringLiteral("up.bin");
+        if (ModuloMMC::PutFileX(name, data) && files.fileData(name) == data)
+            puts.append(clock.nsecsElapsed() / 1e6);
         ModuloMMC::ObexDisconnect(true);
         Link::MSComm1().setPortOpen(false);
         ObexMode = false;
         obex.setActive(false);
     }
-    std::printf("%s (model %d, put parts of %d bytes)%s\n", profile, model, FileTransfer::PartSize(),
-                same ? "" : " (DATA MISMATCH)");
-    std::printf("  program download: %7.0f ms, %5.1f%% of the line\n", median(gets), share(median(gets)));
-    std::printf("  program upload:   %7.0f ms, %5.1f%% of the line\n", median(puts), share(median(puts)));
+    std::printf("%s (model %d, put parts of %d bytes)\n", profile, model, FileTransfer::PartSize());
+    printProgramRow("program download:", gets, Rounds);
+    printProgramRow("program upload:", puts, Rounds);
 
     if (QStandardPaths::findExecutable(QStringLiteral("obexftp")).isEmpty()) {
         std::printf("  obexftp: not installed\n");
         return;
     }
     QTemporaryDir work;
-    const double g = obexftp(pty.slavePath(), {QStringLiteral("-g"), QStringLiteral("big.bin")}, work.path());
-    QFile fetched(work.filePath(QStringLiteral("big.bin")));
-    const bool gotWhole = fetched.open(QIODevice::ReadOnly) && fetched.readAll() == data;
-    std::printf("  obexftp -g:       %7.0f ms, %5.1f%% of the line%s\n", g, share(g), gotWhole ? "" : " (not complete)");
+    printRow("obexftp -g:", obexftp(pty.slavePath(), {QStringLiteral("-g"), QStringLiteral("big.bin")}, work.path(), [&] {
+                 QFile fetched(work.filePath(QStringLiteral("big.bin")));
+                 return fetched.open(QIODevice::ReadOnly) && fetched.readAll() == data;
+             }));
     QFile local(work.filePath(QStringLiteral("put.bin")));
     if (local.open(QIODevice::WriteOnly)) {
         local.write(data);
         local.close();
     }
-    const double p = obexftp(pty.slavePath(), {QStringLiteral("-p"), QStringLiteral("put.bin")}, work.path());
-    const bool stored = files.fileData(QStringLiteral("put.bin")) == data;
-    std::printf("  obexftp -p:       %7.0f ms, %5.1f%% of the line%s\n", p, share(p), stored ? "" : " (not stored)");
+    printRow("obexftp -p:", obexftp(pty.slavePath(), {QStringLiteral("-p"), QStringLiteral("put.bin")}, work.path(),
+                                    [&] { return files.fileData(QStringLiteral("put.bin")) == data; }));
 }
 
 } // namespace

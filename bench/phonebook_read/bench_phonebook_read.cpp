@@ -1,6 +1,6 @@
 // Reading a full SIM phonebook (250 entries) from the simulated phone at
 // 115200 baud, as the ratio of the time taken to the time its bytes need on
-// the wire, beside `gammu getallmemory SM` on the same simulated phone.
+// the wire, beside `gammu getallmemory SM` on the same kind of simulated phone.
 //
 //   bench_phonebook_read [--runs N] [--entries N] [--phonesim PATH] [--no-gammu]
 //
@@ -14,11 +14,11 @@
 // reads in small ranges, so its bytes differ: both its own wire time and
 // its time against the program's wire time are printed.
 //
-// The runs alternate (program, gammu, gammu, program, ...) and the medians
-// are reported. gammu's run includes its own start and identification of
-// the phone: its phonebook phase alone (from its first phonebook command
-// to the end of the reply to its last, by the phone's own clock) is shown
-// beside it.
+// The runs alternate (program, gammu, gammu, program, ...), each against a
+// simulated phone started for it alone, and the medians are reported.
+// gammu's run includes its own start and identification of the phone: its
+// phonebook phase alone (from its first phonebook command to the end of the
+// reply to its last, by the phone's own clock) is shown beside it.
 
 #include "support/bench_phone.h"
 
@@ -125,47 +125,44 @@ int main(int argc, char **argv)
     const QByteArray &modelText = model.text;
     const QString &modelFile = model.path;
 
-    PhoneProcess phone;
-    const QString device = phone.start(parser.value(phonesimOption), modelFile);
-    if (device.isEmpty()) {
-        std::fprintf(stderr, "the simulated phone did not start\n");
-        return 1;
-    }
+    // Each run has a phone of its own, started fresh, so that no client
+    // finds the phone as the one before left it (gammu switches the echo
+    // on, which the program's read would then pay for on the wire without
+    // the wire count seeing it).
+    const QString phonesim = parser.value(phonesimOption);
+    const auto startPhone = [&](PhoneProcess &phone) {
+        const QString device = phone.start(phonesim, modelFile);
+        if (device.isEmpty())
+            std::fprintf(stderr, "the simulated phone did not start\n");
+        return device;
+    };
 
-    // The program's side: the S45, its serial link opened to the phone.
+    // The program's side: the S45, its serial link opened to each phone.
     PhoneModel = 5;
     Modulo1::InitTables();
     HomePrefix = QStringLiteral("+39");
     IrDAMode = 0;
-    Link::MSComm1().setDevicePath(device);
     Link::MSComm1().setSettings(QStringLiteral("115200,N,8,1"));
-    Link::PortaApri();
-    if (!Link::PortaAperta()) {
-        std::fprintf(stderr, "cannot open %s\n", qPrintable(device));
-        return 1;
-    }
-    LinkIdle = true;
-    phone.takeLog();
 
     const QString gammu = parser.isSet(noGammuOption) ? QString() : QStandardPaths::findExecutable(QStringLiteral("gammu"));
     const QString rc = dir.filePath(QStringLiteral("gammurc"));
-    if (!gammu.isEmpty()) {
-        QFile config(rc);
-        if (config.open(QIODevice::WriteOnly)) {
-            config.write(QStringLiteral("[gammu]\ndevice = %1\nconnection = at115200\n").arg(device).toLocal8Bit());
-            config.close();
-        }
-    }
-    Link::PortaChiudi();
 
     QList<Run> ours;
     QList<Run> theirs;
     int read = 0;
     bool gammuFailed = false;
     auto runOurs = [&] {
-        Link::PortaApri();
-        if (!Link::PortaAperta())
+        PhoneProcess phone;
+        const QString device = startPhone(phone);
+        if (device.isEmpty())
             return;
+        Link::MSComm1().setDevicePath(device);
+        Link::PortaApri();
+        if (!Link::PortaAperta()) {
+            std::fprintf(stderr, "cannot open %s\n", qPrintable(device));
+            return;
+        }
+        phone.takeLog();
         Connected = true;
         LinkIdle = true;
         QElapsedTimer clock;
@@ -186,6 +183,14 @@ int main(int argc, char **argv)
     auto runGammu = [&] {
         if (gammu.isEmpty() || gammuFailed)
             return;
+        PhoneProcess phone;
+        const QString device = startPhone(phone);
+        QFile config(rc);
+        if (device.isEmpty() || !config.open(QIODevice::WriteOnly))
+            return;
+        config.write(QStringLiteral("[gammu]\ndevice = %1\nconnection = at115200\n").arg(device).toLocal8Bit());
+        config.close();
+        phone.takeLog();
         QProcess client;
         QElapsedTimer clock;
         clock.start();
@@ -193,7 +198,7 @@ int main(int argc, char **argv)
         client.waitForFinished(300000);
         Run run;
         run.seconds = clock.nsecsElapsed() / 1e9;
-        if (client.exitCode() != 0) {
+        if (client.exitStatus() != QProcess::NormalExit || client.exitCode() != 0) {
             std::fprintf(stderr, "gammu failed: %s\n", client.readAll().constData());
             gammuFailed = true;
             return;
@@ -215,10 +220,8 @@ int main(int argc, char **argv)
             runOurs();
         }
     }
-    if (ours.isEmpty()) {
-        std::fprintf(stderr, "cannot open %s\n", qPrintable(device));
+    if (ours.isEmpty())
         return 1;
-    }
 
     const Run mine = medianRun(ours);
     QTextStream cout(stdout);

@@ -179,6 +179,9 @@ Phone::Phone(const ModelProfile &profile, QObject *parent)
     pumpTimer.setSingleShot(true);
     pumpTimer.setTimerType(Qt::PreciseTimer);
     connect(&pumpTimer, &QTimer::timeout, this, &Phone::pump);
+    arrivalTimer.setSingleShot(true);
+    arrivalTimer.setTimerType(Qt::PreciseTimer);
+    connect(&arrivalTimer, &QTimer::timeout, this, &Phone::takeArrived);
 }
 
 void Phone::resetToDefaults()
@@ -226,10 +229,45 @@ void Phone::cutLine()
 {
     queue.clear();
     pumpTimer.stop();
+    arriving.clear();
+    arrivalTimer.stop();
     lineBuffer.clear();
     dataMode = false;
     dataBuffer.clear();
     emit lineCut();
+}
+
+void Phone::receiveFromLine(const QByteArray &bytes)
+{
+    if (baudRate <= 0 && arriving.isEmpty()) {
+        feed(bytes);
+        return;
+    }
+    if (arriving.isEmpty()) {   // the line was idle: it begins carrying these now
+        arrivalStartNs = clock.nsecsElapsed();
+        arrivedBytes = 0;
+    }
+    arriving += bytes;
+    takeArrived();
+}
+
+void Phone::takeArrived()
+{
+    constexpr qint64 NsPerTenBits = 10'000'000'000;   // a byte is 10 bits
+    const qint64 carried = baudRate > 0 ? (clock.nsecsElapsed() - arrivalStartNs) * baudRate / NsPerTenBits
+                                        : arrivedBytes + arriving.size();
+    const qint64 n = std::min<qint64>(carried - arrivedBytes, arriving.size());
+    if (n > 0) {
+        const QByteArray now = arriving.left(n);
+        arriving.remove(0, n);
+        arrivedBytes += n;
+        feed(now);
+    }
+    if (arriving.isEmpty())
+        return;
+    const qint64 slice = std::min<qint64>(arriving.size(), std::max(1, baudRate / 2000));
+    const qint64 dueNs = arrivalStartNs + ((arrivedBytes + slice) * NsPerTenBits + baudRate - 1) / baudRate;
+    arrivalTimer.start(int(std::max<qint64>(0, (dueNs - clock.nsecsElapsed() + 999'999) / 1'000'000)));
 }
 
 void Phone::feed(const QByteArray &bytes)

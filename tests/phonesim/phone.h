@@ -2,9 +2,10 @@
 // The simulated phone: one phone of a chosen model, byte for byte as a
 // program sees it on the serial line.
 //
-// Bytes from the client go in through feed(); everything the phone says
-// comes out of the output() signal, paced to the chosen baud rate and after
-// the chosen reply delay. An endpoint (PtyEndpoint, TcpEndpoint) connects
+// Bytes from the client go in through feed() (through receiveFromLine(),
+// paced to the chosen baud rate, from the endpoints); everything the phone
+// says comes out of the output() signal, paced to the chosen baud rate and
+// after the chosen reply delay. An endpoint (PtyEndpoint, TcpEndpoint) connects
 // the two to a pseudo-terminal or a TCP client; a test may also drive a
 // Phone directly. Everything is event driven in the caller's thread.
 //
@@ -161,6 +162,12 @@ public:
 
     // --- the wire -----------------------------------------------------------
     void feed(const QByteArray &bytes);
+    // Bytes as the line brings them from the client (what the endpoints
+    // hand over): at a baud rate the phone has a byte only once the line
+    // has carried its 10 bits, in slices of what the line carries in 5 ms,
+    // as a phone reads a client that writes faster than the line; at 0, at
+    // once. The phone then takes them as feed() does.
+    void receiveFromLine(const QByteArray &bytes);
 
     // Answers one command line as the phone would, without echo, pacing or
     // faults (used by the tests of command handlers).
@@ -188,6 +195,7 @@ private:
     // its final result as setFinalSplit says.
     void enqueueReply(const QByteArray &bytes, int delayMs, bool withGarbage = true);
     void pump();
+    void takeArrived();
     qint64 now() const { return clock.elapsed(); }
 
     ModelProfile model;
@@ -227,6 +235,14 @@ private:
     qint64 busyUntilMs = 0;
     QElapsedTimer clock;
     QTimer pumpTimer;
+
+    // What the line is still carrying from the client: the bytes not yet
+    // arrived, when the line began carrying them, and how many of those
+    // have arrived since.
+    QByteArray arriving;
+    qint64 arrivalStartNs = 0;
+    qint64 arrivedBytes = 0;
+    QTimer arrivalTimer;
 };
 
 } // namespace PhoneSim

@@ -73,7 +73,7 @@ int main(int argc, char **argv)
     const QCommandLineOption linkOption(QStringLiteral("link"), QStringLiteral("Also make a symbolic link to the pseudo-terminal here."), QStringLiteral("path"));
     const QCommandLineOption deviceOption(QStringLiteral("device"), QStringLiteral("Answer on this existing terminal device."), QStringLiteral("path"));
     const QCommandLineOption tcpOption(QStringLiteral("tcp"), QStringLiteral("Answer on TCP 127.0.0.1:<port> (0: any free port)."), QStringLiteral("port"));
-    const QCommandLineOption baudOption(QStringLiteral("baud"), QStringLiteral("Pace the output as a line of this speed (0: no pacing); framed OBEX responses come in one burst, as the data cable hands them over."), QStringLiteral("bps"), QStringLiteral("0"));
+    const QCommandLineOption baudOption(QStringLiteral("baud"), QStringLiteral("Pace both directions as a line of this speed (0: no pacing); framed OBEX responses come in one burst, as the data cable hands them over."), QStringLiteral("bps"), QStringLiteral("0"));
     const QCommandLineOption delayOption(QStringLiteral("delay-ms"), QStringLiteral("Delay before every reply."), QStringLiteral("ms"),
                                          QString::number(Phone::RealReplyDelayMs));
     const QCommandLineOption splitOption(QStringLiteral("split-ms"), QStringLiteral("The final result's closing CR LF this long after the rest, and an OBEX final response this much later (-1: along)."),

@@ -72,7 +72,7 @@ void PtyEndpoint::readMaster()
     for (;;) {
         const ssize_t n = ::read(master, buffer, sizeof buffer);
         if (n > 0) {
-            phone.feed(QByteArray(buffer, n));
+            phone.receiveFromLine(QByteArray(buffer, n));
             if (master < 0)
                 return; // the phone cut the line while reading
             continue;

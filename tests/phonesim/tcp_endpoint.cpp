@@ -39,7 +39,7 @@ void TcpEndpoint::accept()
         }
         client = socket;
         socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
-        connect(socket, &QTcpSocket::readyRead, this, [this, socket] { phone.feed(socket->readAll()); });
+        connect(socket, &QTcpSocket::readyRead, this, [this, socket] { phone.receiveFromLine(socket->readAll()); });
         connect(socket, &QTcpSocket::disconnected, this, [this, socket] {
             if (client == socket)
                 client = nullptr;

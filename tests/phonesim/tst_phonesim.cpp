@@ -56,6 +56,8 @@ private slots:
     void splitActsOnEveryReply();
     void chunkingSplitsOutput();
     void baudRatePacesOutput();
+    void baudRatePacesInput_data();
+    void baudRatePacesInput();
     void replyDelay();
     void modelFileErrors_data();
     void modelFileErrors();
@@ -376,6 +378,47 @@ void tst_phonesim::baudRatePacesOutput()
     QTRY_COMPARE_WITH_TIMEOUT(got.size(), 600, 3000);
     QVERIFY2(clock.elapsed() >= 580, qPrintable(QString::number(clock.elapsed())));
     QVERIFY(chunks > 10);
+}
+
+void tst_phonesim::baudRatePacesInput_data()
+{
+    QTest::addColumn<bool>("tcp");
+    QTest::newRow("pseudo-terminal") << false;
+    QTest::newRow("TCP") << true;
+}
+
+void tst_phonesim::baudRatePacesInput()
+{
+    // A client writes a 600-byte line at once: at 9600 bit/s the phone has
+    // it whole only after the 625 ms the line needs to carry it.
+    QFETCH(bool, tcp);
+    Phone phone;
+    phone.setEcho(false);
+    phone.setBaudRate(9600);
+    const QByteArray line = "AT" + QByteArray(597, 'X') + '\r';
+    QElapsedTimer clock;
+    qint64 receivedAt = -1;
+    connect(&phone, &Phone::lineReceived, this, [&] { receivedAt = clock.elapsed(); });
+    if (tcp) {
+        TcpEndpoint endpoint(phone, 0);
+        QTcpSocket client;
+        client.connectToHost(QHostAddress::LocalHost, endpoint.port());
+        QVERIFY(client.waitForConnected(2000));
+        QTRY_VERIFY(endpoint.hasClient());
+        clock.start();
+        client.write(line);
+        QTRY_VERIFY_WITH_TIMEOUT(receivedAt >= 0, 3000);
+    } else {
+        PtyEndpoint endpoint(phone);
+        const int fd = ::open(endpoint.slavePath().toLocal8Bit().constData(), O_RDWR | O_NOCTTY | O_NONBLOCK);
+        QVERIFY(fd >= 0);
+        clock.start();
+        QCOMPARE(::write(fd, line.constData(), size_t(line.size())), ssize_t(line.size()));
+        QTRY_VERIFY_WITH_TIMEOUT(receivedAt >= 0, 3000);
+        ::close(fd);
+    }
+    QVERIFY2(receivedAt >= 620, qPrintable(QString::number(receivedAt)));
+    QCOMPARE(phone.receivedLines(), QList<QByteArray>{line.chopped(1)});
 }
 
 void tst_phonesim::replyDelay()
