@@ -7,6 +7,8 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <limits>
 #include <memory>
@@ -152,6 +154,15 @@ FileContent ReadFileWhole(const QString &path, qint64 maxSize)
     if (!content.ok())
         content.bytes.clear();
     return content;
+}
+
+QDateTime FileModifiedUtc(const QString &path)
+{
+    struct stat st {};
+    if (path.isEmpty() || ::stat(QFile::encodeName(path).constData(), &st) != 0)
+        return {};
+    return QDateTime::fromMSecsSinceEpoch(qint64(st.st_mtim.tv_sec) * 1000 + st.st_mtim.tv_nsec / 1'000'000,
+                                          Qt::UTC);
 }
 
 namespace {

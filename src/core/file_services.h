@@ -2,6 +2,7 @@
 // Small file, path and text services every subsystem calls.
 
 #include <QByteArray>
+#include <QDateTime>
 #include <QList>
 #include <QString>
 #include <QStringView>
@@ -72,6 +73,13 @@ struct FileContent {
 // longer file is refused without being read into memory (and so is a file
 // that grows past the limit while it is read), whatever it holds.
 FileContent ReadFileWhole(const QString &path, qint64 maxSize);
+
+// When the file (or folder) at `path` was last modified, in UTC; invalid
+// when it cannot be asked. QFileInfo gives the same moment in local time,
+// at the cost of reading the zone rules again for every file: a reader of
+// thousands of files that wants the local time of each converts it itself
+// (LocalStampOf).
+QDateTime FileModifiedUtc(const QString &path);
 
 // For tests on systems where they cannot fill or lock a real file system
 // (a test that does not run as root): below `folder`, every whole-file

@@ -89,6 +89,27 @@ private slots:
         QVERIFY(!Modulo1::IsFolder(QString()));
     }
 
+    void fileModifiedIsTheMomentInUtc()
+    {
+        // The moment as QFileInfo has it, to the millisecond, and in UTC
+        // (so a stamp made from it does not depend on a conversion done
+        // earlier); a name outside ASCII is found too.
+        const QString file = makeFile(QStringLiteral("città (1).smo"));
+        const QDateTime set = QDateTime(QDate(2004, 3, 28), QTime(1, 59, 58, 321), Qt::UTC);
+        {
+            QFile f(file);
+            QVERIFY(f.open(QIODevice::ReadWrite));
+            QVERIFY(f.setFileTime(set, QFileDevice::FileModificationTime));
+        }
+        const QDateTime modified = Modulo1::FileModifiedUtc(file);
+        QCOMPARE(modified, set);
+        QCOMPARE(modified.timeSpec(), Qt::UTC);
+        QCOMPARE(modified, QFileInfo(file).fileTime(QFileDevice::FileModificationTime));
+
+        QVERIFY(!Modulo1::FileModifiedUtc(m_folder + QStringLiteral("/missing.smo")).isValid());
+        QVERIFY(!Modulo1::FileModifiedUtc(QString()).isValid());
+    }
+
     void deleteFileIfExists()
     {
         const QString file = makeFile(QStringLiteral("Kalo.rub"));

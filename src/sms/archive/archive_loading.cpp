@@ -22,7 +22,6 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QDir>
-#include <QFileInfo>
 
 #include <functional>
 
@@ -236,7 +235,7 @@ void LoadArchiveFolder(const QString &folder)
             return;
         }
         appendFileRecords(DiskArchive, content.bytes, file, [&host] {
-            return LocalStampOf(QFileInfo(host).fileTime(QFileDevice::FileModificationTime));
+            return LocalStampOf(FileModifiedUtc(host));
         });
     });
     for (const QString &name : folders) {
