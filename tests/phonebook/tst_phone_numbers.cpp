@@ -363,6 +363,7 @@ void tst_phone_numbers::keptIndexFollowsTheStores_data()
     QTest::newRow("contact's number changed") << "renumber contact" << "0655555" << "Rossi Mario" << "0655555";
     QTest::newRow("address book no longer loaded") << "drop contacts" << "0655555" << "Rossi Mario" << "0655555";
     QTest::newRow("home prefix changed") << "home prefix" << "+393471111111" << "Anna" << "+393471111111";
+    QTest::newRow("home prefix changed, international entry") << "home prefix" << "+39333444" << "Elsa" << "Elsa";
     QTest::newRow("language changed") << "language" << "0298765" << "Rossi Mario (Off.)" << "Rossi Mario (Uff.)";
     QTest::newRow("model without IrMC: no second fax") << "model" << "0644444" << "Rossi Mario (Fax)" << "0644444";
 }
@@ -377,6 +378,7 @@ void tst_phone_numbers::keptIndexFollowsTheStores()
     put(MemorySim, 3, QStringLiteral("Anna"), QStringLiteral("03471111111"));
     put(MemoryPhone, 2, QStringLiteral("Bea"), QStringLiteral("0612345"));
     put(MemoryPhone, 12, QStringLiteral("Dora"), QStringLiteral("0688"));   // beyond the capacity
+    put(MemorySim, 5, QStringLiteral("Elsa"), QStringLiteral("+39333444"));
     QList<ContactNumbers> contacts{contact(QStringLiteral("Rossi Mario"), QStringLiteral("0655555"),
                                            QStringLiteral("0298765"), QString(), QString(), QStringLiteral("0644444"))};
     PhonebookHooks::AddressBookNumbers = [&contacts] { return contacts; };
