@@ -85,7 +85,7 @@ void CountSmsByStatus()
     }
 }
 
-qint16 FillSmsSummary(qint16 origin, int status)
+int FillSmsSummary(qint16 origin, int status)
 {
     int k = 0;
     for (const std::optional<EMS> &object : EmsObjects) {
@@ -107,9 +107,9 @@ qint16 FillSmsSummary(qint16 origin, int status)
             k += object->Segmenti() - object->SegmentiMancanti() - 1;
     }
     if (origin == OriginSmsTable)
-        return status >= 0 && status <= 3 ? qint16(SmsStatusCounts[status] - k) : 0;
+        return status >= 0 && status <= 3 ? SmsStatusCounts[status] - k : 0;
     const SmsArchiveList *list = ArchiveListOf(origin);
-    return list ? qint16(list->UBound() - k) : 0;
+    return list ? list->UBound() - k : 0;
 }
 
 qint16 SmsSlotInfo(int memory)

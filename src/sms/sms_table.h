@@ -53,7 +53,7 @@ void CountSmsByStatus();
 // given status (-1 any), each concatenated message counted once, under the
 // status of its first part (of its lowest part present when part 1 is
 // missing).
-qint16 FillSmsSummary(qint16 origin, int status);
+int FillSmsSummary(qint16 origin, int status);
 // Free slots of a memory (0 SIM, 1 phone); -1 for any other memory. A slot
 // in use is never free.
 qint16 SmsSlotInfo(int memory);

@@ -120,13 +120,27 @@ private slots:
         DiskArchiveLoaded = true;
         Modulo1::RebuildSmsLists();
         Modulo1::CountSmsByStatus();
-        QCOMPARE(Modulo1::FillSmsSummary(0, 1), qint16(2));   // 3 read slots, one message of two parts
-        QCOMPARE(Modulo1::FillSmsSummary(0, 0), qint16(1));
-        QCOMPARE(Modulo1::FillSmsSummary(0, 3), qint16(0));
-        QCOMPARE(Modulo1::FillSmsSummary(0, -1), qint16(0));  // the table needs a status
-        QCOMPARE(Modulo1::FillSmsSummary(1, -1), qint16(2));
-        QCOMPARE(Modulo1::FillSmsSummary(2, -1), qint16(0));
-        QCOMPARE(Modulo1::FillSmsSummary(7, -1), qint16(0));
+        QCOMPARE(Modulo1::FillSmsSummary(0, 1), 2);   // 3 read slots, one message of two parts
+        QCOMPARE(Modulo1::FillSmsSummary(0, 0), 1);
+        QCOMPARE(Modulo1::FillSmsSummary(0, 3), 0);
+        QCOMPARE(Modulo1::FillSmsSummary(0, -1), 0);  // the table needs a status
+        QCOMPARE(Modulo1::FillSmsSummary(1, -1), 2);
+        QCOMPARE(Modulo1::FillSmsSummary(2, -1), 0);
+        QCOMPARE(Modulo1::FillSmsSummary(7, -1), 0);
+    }
+
+    void summaryCountsAnArchiveBeyond32767Messages()
+    {
+        // 40 000 archived messages, one of them long: the count is not cut
+        // to 16 bits.
+        DiskArchive.reserve(40002);
+        for (int i = 0; i < 40000; ++i)
+            DiskArchive.append(entry(message(QStringLiteral("m"))));
+        DiskArchive.append(entry(part(QStringLiteral("p1"), 5, 2, 1)));
+        DiskArchive.append(entry(part(QStringLiteral("p2"), 5, 2, 2)));
+        DiskArchiveLoaded = true;
+        Modulo1::RebuildSmsLists();
+        QCOMPARE(Modulo1::FillSmsSummary(1, -1), 40001);
     }
 
     void freeSlots_data()

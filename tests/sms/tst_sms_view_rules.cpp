@@ -141,7 +141,7 @@ private slots:
         tableRead();
         QCOMPARE(slotsOf(SmsListPage::Rows(SmsListPage::Unsent)), QList<int>{2});
         QCOMPARE(SmsStatusCounts[2], qint16(1));
-        QCOMPARE(Modulo1::FillSmsSummary(0, 2), qint16(1));
+        QCOMPARE(Modulo1::FillSmsSummary(0, 2), 1);
     }
 
     void longMessages_data()
@@ -511,10 +511,10 @@ private slots:
         put(3, part(QStringLiteral("c"), 0, 8, 3, 3));
         put(4, message(QStringLiteral("sent"), 3, kAnna, QStringLiteral("167")));
         tableRead();
-        QCOMPARE(Modulo1::FillSmsSummary(0, 0), qint16(1));
-        QCOMPARE(Modulo1::FillSmsSummary(0, 1), qint16(0));
-        QCOMPARE(Modulo1::FillSmsSummary(0, 3), qint16(1));
-        QCOMPARE(Modulo1::FillSmsSummary(0, 2), qint16(0));
+        QCOMPARE(Modulo1::FillSmsSummary(0, 0), 1);
+        QCOMPARE(Modulo1::FillSmsSummary(0, 1), 0);
+        QCOMPARE(Modulo1::FillSmsSummary(0, 3), 1);
+        QCOMPARE(Modulo1::FillSmsSummary(0, 2), 0);
     }
 };
 

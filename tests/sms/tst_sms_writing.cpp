@@ -469,7 +469,7 @@ void tst_sms_writing::storePartFails()
     QCOMPARE(EmsObjects[size_t(object)]->Segmenti(), qint16(3));
     QCOMPARE(EmsObjects[size_t(object)]->SegmentiMancanti(), qint16(1));
     Modulo1::CountSmsByStatus();
-    QCOMPARE(Modulo1::FillSmsSummary(0, 2), qint16(1));
+    QCOMPARE(Modulo1::FillSmsSummary(0, 2), 1);
 }
 
 void tst_sms_writing::cutLinkDuringAStore()
