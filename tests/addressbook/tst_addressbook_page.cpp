@@ -44,6 +44,7 @@
 #include "shell/view_code.h"
 #include "main_window_events.h"
 #include "test_support.h"
+#include "window_on_phone.h"
 #include "window_shots.h"
 
 #include <QAction>
@@ -192,11 +193,7 @@ private:
 private slots:
     void init()
     {
-        TestSupport::resetProgramState();
-        LinkFixture::resetLinkLayer(50);
-        Shell::InstallServices();
-        InstallWaitWindow();
-        resetCurrentViewForTests();
+        TestSupport::startWindowsOnThePhone();
         resetSelectedEntryIndexForTests();
         AppSettings.Sound = 1;
         Sound::InstallSoundFiles();

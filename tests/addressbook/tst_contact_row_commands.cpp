@@ -37,6 +37,7 @@
 #include "sms/composer/ui/frm_sms.h"
 #include "main_window_events.h"
 #include "test_support.h"
+#include "window_on_phone.h"
 
 #include <QAction>
 #include <QApplication>
@@ -216,11 +217,7 @@ private:
 private slots:
     void init()
     {
-        TestSupport::resetProgramState();
-        LinkFixture::resetLinkLayer(50);
-        Shell::InstallServices();
-        InstallWaitWindow();
-        resetCurrentViewForTests();
+        TestSupport::startWindowsOnThePhone();
         resetSelectedEntryIndexForTests();
         Sound::InstallSoundFiles();
         prompts = std::make_unique<Prompts::ScriptedPrompts>();

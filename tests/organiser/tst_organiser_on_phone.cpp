@@ -24,6 +24,7 @@
 #include "shell/view_code.h"
 #include "main_window_events.h"
 #include "test_support.h"
+#include "window_on_phone.h"
 #include "window_shots.h"
 
 #include <QAction>
@@ -98,12 +99,8 @@ private:
 private slots:
     void init()
     {
-        TestSupport::resetProgramState();
-        LinkFixture::resetLinkLayer(50);
         OrganiserTable::resetForTests();
-        Shell::InstallServices();
-        InstallWaitWindow();
-        resetCurrentViewForTests();
+        TestSupport::startWindowsOnThePhone();
         AppSettings.ShowCal = 0;
         Sound::InstallSoundFiles();
         prompts = std::make_unique<Prompts::ScriptedPrompts>();

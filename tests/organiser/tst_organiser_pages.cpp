@@ -37,6 +37,7 @@
 #include "test_support.h"
 #include "codecs/hex_codec.h"
 #include "link/wait_window.h"
+#include "window_on_phone.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -180,13 +181,9 @@ private:
 private slots:
     void init()
     {
-        TestSupport::resetProgramState();
-        LinkFixture::resetLinkLayer(50);
         OrganiserTable::resetForTests();
         OrganiserHooks::resetForTests();
-        Shell::InstallServices();
-        InstallWaitWindow();
-        resetCurrentViewForTests();
+        TestSupport::startWindowsOnThePhone();
         AppSettings.Sound = 1;
         AppSettings.ShowCal = 0;
         WeekdayFlags.fill(false);

@@ -34,6 +34,7 @@
 #include "shell/virtual_keys.h"
 #include "test_support.h"
 #include "link/wait_window.h"
+#include "window_on_phone.h"
 
 #include <QAction>
 #include <QCalendarWidget>
@@ -159,12 +160,8 @@ private:
 private slots:
     void init()
     {
-        TestSupport::resetProgramState();
-        LinkFixture::resetLinkLayer(50);
         OrganiserTable::resetForTests();
-        Shell::InstallServices();
-        InstallWaitWindow();
-        resetCurrentViewForTests();
+        TestSupport::startWindowsOnThePhone();
         AppSettings.Sound = 1;
         AppSettings.ShowCal = 0;
         WeekdayFlags.fill(false);

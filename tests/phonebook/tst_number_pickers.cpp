@@ -37,6 +37,7 @@
 #include "shell/view_code.h"
 #include "sound_recorder.h"
 #include "test_support.h"
+#include "window_on_phone.h"
 #include "window_shots.h"
 
 #include <QAction>
@@ -219,12 +220,8 @@ private:
 private slots:
     void init()
     {
-        TestSupport::resetProgramState();
-        LinkFixture::resetLinkLayer(50);
         OrganiserTable::resetForTests();
-        Shell::InstallServices();
-        InstallWaitWindow();
-        resetCurrentViewForTests();
+        TestSupport::startWindowsOnThePhone();
         AppSettings.Sound = 1;
         AppSettings.ShowCal = 0;
         Sound::InstallSoundFiles();

@@ -34,6 +34,7 @@
 #include "shell/view_code.h"
 #include "main_window_events.h"
 #include "test_support.h"
+#include "window_on_phone.h"
 
 #include <QAction>
 #include <QApplication>
@@ -231,13 +232,9 @@ private slots:
 
     void init()
     {
-        TestSupport::resetProgramState();
-        LinkFixture::resetLinkLayer(50);
         PhonebookStore::resetForTests();
         PhonebookHooks::resetForTests();
-        Shell::InstallServices();
-        InstallWaitWindow();
-        resetCurrentViewForTests();
+        TestSupport::startWindowsOnThePhone();
         resetSelectedEntryIndexForTests();
         AppSettings.Sound = 1;
         HomePrefix = QStringLiteral("+39");

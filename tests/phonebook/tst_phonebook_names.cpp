@@ -32,6 +32,7 @@
 #include "shell/view_code.h"
 #include "sound_recorder.h"
 #include "test_support.h"
+#include "window_on_phone.h"
 
 #include <QAction>
 #include <QApplication>
@@ -152,13 +153,9 @@ private:
 private slots:
     void init()
     {
-        TestSupport::resetProgramState();
-        LinkFixture::resetLinkLayer(50);
         PhonebookStore::resetForTests();
         PhonebookHooks::resetForTests();
-        Shell::InstallServices();
-        InstallWaitWindow();
-        resetCurrentViewForTests();
+        TestSupport::startWindowsOnThePhone();
         resetSelectedEntryIndexForTests();
         prompts = std::make_unique<Prompts::ScriptedPrompts>();
         sounds = std::make_unique<TestSupport::SoundRecorder>();

@@ -32,6 +32,7 @@
 #include "shell/view_code.h"
 #include "main_window_events.h"
 #include "test_support.h"
+#include "window_on_phone.h"
 
 #include <QAction>
 #include <QApplication>
@@ -127,11 +128,7 @@ private:
 private slots:
     void init()
     {
-        TestSupport::resetProgramState();
-        LinkFixture::resetLinkLayer(50);
-        Shell::InstallServices();
-        InstallWaitWindow();
-        resetCurrentViewForTests();
+        TestSupport::startWindowsOnThePhone();
         Sound::InstallSoundFiles();
         prompts = std::make_unique<Prompts::ScriptedPrompts>();
         Connected = false;
