@@ -8,7 +8,10 @@
 //    the program sends at the line's pace too, so the upload is physical.
 // 2. obexftp -g and -p on the same phone (obexftp speaks the maker's framed
 //    protocol over a serial line), when it is installed; its time includes
-//    its start and the switch into the framed protocol.
+//    its start and the switch into the framed protocol. obexftp writes the
+//    tail of each packet again and again, a byte shorter each time, and the
+//    phone takes all of it in at the line's pace (it keeps the first block):
+//    its put of the whole file does not end within the bench's 120 s.
 //
 // Each program figure is the median of three runs. A run that fails (an
 // error, a file that does not arrive whole) is named as failed and gives no
@@ -95,10 +98,12 @@ ClientRun obexftp(const QString &device, const QStringList &args, const QString 
         return {-1, QStringLiteral("did not end within 120 s")};
     }
     const double ms = clock.nsecsElapsed() / 1e6;
-    if (client.exitStatus() != QProcess::NormalExit || client.exitCode() != 0)
-        return {-1, QStringLiteral("ended with exit code %1").arg(client.exitCode())};
+    // obexftp ends with 255 after a transfer it finished whole too, so
+    // what arrived decides, and the exit code only explains a failure.
+    if (client.exitStatus() != QProcess::NormalExit)
+        return {-1, QStringLiteral("crashed")};
     if (!done())
-        return {-1, QStringLiteral("ended, but the file did not arrive whole")};
+        return {-1, QStringLiteral("ended with exit code %1, and the file did not arrive whole").arg(client.exitCode())};
     return {ms, {}};
 }
 
