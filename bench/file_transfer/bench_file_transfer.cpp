@@ -8,10 +8,11 @@
 //    the program sends at the line's pace too, so the upload is physical.
 // 2. obexftp -g and -p on the same phone (obexftp speaks the maker's framed
 //    protocol over a serial line), when it is installed; its time includes
-//    its start and the switch into the framed protocol. obexftp writes the
-//    tail of each packet again and again, a byte shorter each time, and the
-//    phone takes all of it in at the line's pace (it keeps the first block):
-//    its put of the whole file does not end within the bench's 120 s.
+//    its start and the switch into the framed protocol. obexftp's put is far
+//    slower than the line against this phone (20 KB take about a minute at
+//    115200 baud: it writes each packet's tail again, in blocks the phone
+//    drops), so its put of the whole file does not end within the 120 s a
+//    run is given and is named as failed.
 //
 // Each program figure is the median of three runs. A run that fails (an
 // error, a file that does not arrive whole) is named as failed and gives no
