@@ -428,11 +428,11 @@ private slots:
         QVERIFY(!w->ImgSfondo.first()->pixmap().isNull());
         bench.sent.clear();
         prompts->answers << Prompts::Cancel;
-        w->imgButton_Click(3);
+        QTest::mouseClick(w->imgButton[3], Qt::LeftButton);
         QVERIFY(bench.lines().isEmpty());
         QCOMPARE(prompts->messages(), QStringList{Txt(106) + u' ' + Txt(872) + QStringLiteral(" ?")});
         prompts->answers << Prompts::Ok;
-        w->imgButton_Click(3);
+        QTest::mouseClick(w->imgButton[3], Qt::LeftButton);
         QCOMPARE(bench.lines(), QStringList{"AT^SSET=0,1,103"});
         QCOMPARE(w->labL[6]->text(), Txt(874));
 
@@ -638,7 +638,7 @@ private slots:
         Connected = false;
         prompts->shown.clear();
         prompts->paths << files->filePath(QStringLiteral("copy"));
-        w->imgButton_Click(0);
+        QTest::mouseClick(w->imgButton[0], Qt::LeftButton);
         QCOMPARE(prompts->shown.last().text, AppPaths::programFile(QStringLiteral("bar.gif")));
         QCOMPARE(fileBytes(files->filePath(QStringLiteral("copy.gif"))), movingBar());
         close(w);

@@ -25,6 +25,7 @@
 #include <QAction>
 #include <QDir>
 #include <QLabel>
+#include <QPushButton>
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -503,9 +504,10 @@ void tst_frm_flex::screenshots()
     flex.link.phone.setSilent(true);
     QPixmap shot;
     QTimer::singleShot(ObexExchange::OfferCancelAfterMs + 400, [&] {
-        if (frmWait *wait = CurrentWaitWindow())
+        if (frmWait *wait = CurrentWaitWindow()) {
             shot = wait->grab();
-        WaitWindow::pAnnulla_Click();
+            QTest::mouseClick(wait->pAnnulla, Qt::LeftButton);
+        }
     });
     flex.fileAction(QStringLiteral("FILE_OPEN"), QStringLiteral("/Pictures/"), QStringLiteral("Logo.bmp"),
                     flex.temp.filePath(QStringLiteral("logo-cache.bmp")), false);
