@@ -1,5 +1,6 @@
 #include "addressbook/contact_editing.h"
 
+#include "addressbook/card_refusals.h"
 #include "addressbook/slot_transfer.h"
 #include "core/model_tables.h"
 #include "core/string_table.h"
@@ -56,8 +57,13 @@ Outcome commit(int tag, const EditorFields &fields)
         return Outcome::Written;
 
     // 5. Refused. On the slot models a write that did not finish leaves
-    // the card the phone had, and the user reads so, and why.
-    const QString text = Modulo1::UsesIrMC()
+    // the card the phone had, and the user reads so, and why; a card the
+    // phone refused while it carries characters in UTF-8 is named, with
+    // those characters, on every model.
+    const QString utf8 = CardRefusals::reason(index);
+    const QString text = !utf8.isEmpty()
+        ? CardRefusals::notWritten(Modulo1::DisplayNameOf(AddressBook.at(index)), utf8)
+        : Modulo1::UsesIrMC()
         ? Txt(26)
         : OperationStop::WithReason(Txt(SlotTransfer::NotWrittenText), OperationStop::OfLastCommand());
     Prompts::MsgBox(text, Prompts::Buttons::Ok, Prompts::Icon::Critical, Modulo1::AppNameOf(PhoneModel));

@@ -6,15 +6,17 @@
 #include "codecs/hex_codec.h"
 #include "core/debug_log.h"
 #include "core/model_tables.h"
+#include "platform/cp1252.h"
 #include "platform/vb.h"
 
 #include <QStringList>
+
+#include <algorithm>
 
 namespace VCard {
 
 namespace {
 
-const QString Crlf = QStringLiteral("\r\n");
 const QString QpUtf8 = QStringLiteral(";CHARSET=UTF-8;ENCODING=QUOTED-PRINTABLE");
 const QString Utf8 = QStringLiteral(";CHARSET=UTF-8");
 
@@ -38,13 +40,20 @@ void decodeParameters(QString &line)
     line = name + u':' + value;
 }
 
-// 1-based search from `start`, 0 when not found (or `start` past the end).
-qsizetype inStr(qsizetype start, const QString &s, QChar c)
+// 1-based search for the next separator ";" from `start` that is not
+// escaped ("\\;"), 0 when there is none (or `start` is past the end).
+qsizetype nextSeparator(qsizetype start, const QString &s)
 {
-    if (start < 1 || start > s.size())
-        return 0;
-    const qsizetype at = s.indexOf(c, start - 1);
-    return at < 0 ? 0 : at + 1;
+    for (qsizetype at = std::max<qsizetype>(start, 1) - 1; at < s.size(); ++at)
+        if (s.at(at) == u';' && (at == 0 || s.at(at - 1) != u'\\'))
+            return at + 1;
+    return 0;
+}
+
+// A part of a structured value as the card escapes it: only "\\;".
+QString part(const QString &text)
+{
+    return ContentLines::unescapePart(text, ContentLines::Escapes::Separator);
 }
 
 // 1-based substring; `length` -1 for the rest.
@@ -54,37 +63,38 @@ QString mid(const QString &s, qsizetype start, qsizetype length = -1)
 }
 
 // The address by position: post-office box and extended address empty,
-// street, city, region empty, postcode, country.
+// street, city, region empty, postcode, country. An escaped ";" ("\\;")
+// belongs to its part.
 void readAddress(const QString &value, AddressBookEntry &e)
 {
-    const qsizetype p1 = inStr(2, value, u';');
+    const qsizetype p1 = nextSeparator(2, value);
     if (p1 == 0) {
         // Not a form the phones write: the whole value is kept as the street.
-        e.Via = value.startsWith(u';') ? value.mid(1) : value;
+        e.Via = part(value.startsWith(u';') ? value.mid(1) : value);
         return;
     }
-    const qsizetype p2 = inStr(p1 + 1, value, u';');
+    const qsizetype p2 = nextSeparator(p1 + 1, value);
     if (p2 == 0) {
-        e.Via = mid(value, p1 + 1);
+        e.Via = part(mid(value, p1 + 1));
         return;
     }
-    e.Via = mid(value, p1 + 1, p2 - p1 - 1);
-    const qsizetype p3 = inStr(p2 + 1, value, u';');
+    e.Via = part(mid(value, p1 + 1, p2 - p1 - 1));
+    const qsizetype p3 = nextSeparator(p2 + 1, value);
     if (p3 == 0) {
-        e.Citta = mid(value, p2 + 1);
+        e.Citta = part(mid(value, p2 + 1));
         return;
     }
-    e.Citta = mid(value, p2 + 1, p3 - p2 - 1);
+    e.Citta = part(mid(value, p2 + 1, p3 - p2 - 1));
     // One character (the empty region's closing ";") is skipped unread.
-    const qsizetype p4 = inStr(p3 + 2, value, u';');
+    const qsizetype p4 = nextSeparator(p3 + 2, value);
     if (p4 == 0) {
-        e.CAP = mid(value, p3 + 2);
+        e.CAP = part(mid(value, p3 + 2));
         return;
     }
-    const QString postcode = mid(value, p3 + 2, p4 - p3 - 2);
+    const QString postcode = part(mid(value, p3 + 2, p4 - p3 - 2));
     if (!postcode.isEmpty())
         e.CAP = postcode;
-    const QString country = mid(value, p4 + 1);
+    const QString country = part(mid(value, p4 + 1));
     if (!country.isEmpty())
         e.Stato = country;
 }
@@ -124,18 +134,21 @@ bool readLine(const QString &line, AddressBookEntry &e)
     } else if (name == u"X-IRMC-LUID:") {
         e.Luid = luidOf(value);
     } else if (name == u"N:") {
-        const qsizetype semicolon = value.indexOf(u';');
+        // The family name up to the first separator, the given name after
+        // it (further parts included).
+        const qsizetype semicolon = nextSeparator(1, value) - 1;
         if (semicolon < 0) {
-            e.Cognome = value;
+            e.Cognome = part(value);
         } else {
             if (semicolon > 0)
-                e.Cognome = value.left(semicolon);
-            e.Nome = value.mid(semicolon + 1);
+                e.Cognome = part(value.left(semicolon));
+            e.Nome = part(value.mid(semicolon + 1));
         }
     } else if (name == u"ADR:" || name == u"ADR;HOME:") {
         readAddress(value, e);
     } else if (name == u"ORG:") {
-        e.Ditta = value;
+        // The company with its units, as one text.
+        e.Ditta = part(value);
     } else if (name == u"TEL;HOME:" || name == u"TEL;VOICE;HOME:") {
         e.NumCasa = value;
     } else if (name == u"TEL;WORK:" || name == u"TEL;VOICE;WORK:") {
@@ -163,13 +176,36 @@ bool blank(const QString &s)
     return vb::Trim(s).isEmpty();
 }
 
-// A value as one line: CR and LF go out as blanks.
-QString oneLine(const QString &value)
+// A part of a structured value as the card writes it: a ";" of its own
+// text escaped.
+QString escaped(const QString &text)
 {
-    QString v = value;
-    // One blank for each line break, CR LF being one.
-    v.replace(QStringLiteral("\r\n"), QStringLiteral(" ")).replace(u'\r', u' ').replace(u'\n', u' ');
-    return v;
+    return ContentLines::escapePart(ContentLines::oneLine(text), ContentLines::Escapes::Separator);
+}
+
+// The given name as N writes it: its own ";" escaped, but a run of ";" at
+// its end stays as it came, the empty parts of a name the phone wrote
+// ("Anna;;;" is read so, and written back so).
+QString givenName(const QString &text)
+{
+    const QString name = ContentLines::oneLine(text);
+    qsizetype end = name.size();
+    while (end > 0 && name.at(end - 1) == u';')
+        --end;
+    return escaped(name.left(end)) + name.mid(end);
+}
+
+bool inCodePage(const QString &value)
+{
+    return std::all_of(value.cbegin(), value.cend(), [](QChar c) { return Cp1252::canEncode(c); });
+}
+
+// One property line: its value in the card's code page when that holds
+// every character of it, else in quoted-printable UTF-8.
+QString property(const QString &name, const QString &value)
+{
+    const QString v = ContentLines::oneLine(value);
+    return inCodePage(v) ? name + u':' + v : ContentLines::utf8Property(name, v);
 }
 
 } // namespace
@@ -208,39 +244,53 @@ Parsed parse(const QString &input, qint16 position)
 QString build(const AddressBookEntry &e, bool irmc, const QDateTime &now, const QString &groupName)
 {
     QString card;
-    const auto add = [&card](const QString &line) { card += line + Crlf; };
+    const auto add = [&card](const QString &line) { card += ContentLines::line(line); };
     const auto addIf = [&add](const QString &name, const QString &value) {
         if (!blank(value))
-            add(name + oneLine(value));
+            add(property(name, value));
     };
     add(QStringLiteral("BEGIN:VCARD"));
     if (irmc) {
-        add(QStringLiteral("X-IRMC-LUID:") + oneLine(vb::Trim(e.Luid)));
-        add(QStringLiteral("X-ESI-CATEGORIES:") + oneLine(groupName));
+        add(QStringLiteral("X-IRMC-LUID:") + vb::Trim(e.Luid));
+        add(property(QStringLiteral("X-ESI-CATEGORIES"), groupName));
     } else {
         add(QStringLiteral("VERSION:1.0"));
         add(QStringLiteral("REV:") + now.toString(QStringLiteral("yyyyMMdd'T'HHmmss")));
         if (e.VIP)
             add(QStringLiteral("CATEGORIES:VIP"));
     }
-    add(QStringLiteral("N:") + oneLine(e.Cognome) + u';' + oneLine(e.Nome));
-    add(QStringLiteral("ADR:;;") + oneLine(e.Via) + u';' + oneLine(e.Citta) + QStringLiteral(";;") + oneLine(e.CAP)
-        + u';' + oneLine(e.Stato));
-    addIf(QStringLiteral("ORG:"), e.Ditta);
-    addIf(QStringLiteral("TEL;HOME:"), e.NumCasa);
-    addIf(QStringLiteral("TEL;WORK:"), e.NumLavoro);
-    addIf(QStringLiteral("TEL;CELL:"), e.NumCell);
-    addIf(QStringLiteral("TEL;FAX:"), e.NumFax);
+    add(property(QStringLiteral("N"), escaped(e.Cognome) + u';' + givenName(e.Nome)));
+    add(property(QStringLiteral("ADR"), QStringLiteral(";;") + escaped(e.Via) + u';' + escaped(e.Citta)
+                                             + QStringLiteral(";;") + escaped(e.CAP) + u';' + escaped(e.Stato)));
+    if (!blank(e.Ditta))
+        add(property(QStringLiteral("ORG"), escaped(e.Ditta)));
+    addIf(QStringLiteral("TEL;HOME"), e.NumCasa);
+    addIf(QStringLiteral("TEL;WORK"), e.NumLavoro);
+    addIf(QStringLiteral("TEL;CELL"), e.NumCell);
+    addIf(QStringLiteral("TEL;FAX"), e.NumFax);
     if (irmc)
-        addIf(QStringLiteral("TEL;FAX;HOME:"), e.NumFax2);
-    addIf(QStringLiteral("EMAIL;INTERNET:"), e.Email);
+        addIf(QStringLiteral("TEL;FAX;HOME"), e.NumFax2);
+    addIf(QStringLiteral("EMAIL;INTERNET"), e.Email);
     if (irmc)
-        addIf(QStringLiteral("EMAIL;HOME;INTERNET:"), e.Email2);
-    addIf(QStringLiteral("URL:"), e.URL);
+        addIf(QStringLiteral("EMAIL;HOME;INTERNET"), e.Email2);
+    addIf(QStringLiteral("URL"), e.URL);
     if (irmc && e.Compleanno != u"0000-00-00")
-        addIf(QStringLiteral("BDAY:"), e.Compleanno);
+        addIf(QStringLiteral("BDAY"), e.Compleanno);
     add(QStringLiteral("END:VCARD"));
     return card;
+}
+
+QString charactersInUtf8(const QString &card)
+{
+    QList<char32_t> found;
+    for (const ContentLines::Line &line : ContentLines::parseAll(card)) {
+        if (line.param(QStringLiteral("CHARSET")).compare(u"UTF-8", Qt::CaseInsensitive) != 0)
+            continue;
+        for (char32_t c : line.value.toUcs4())
+            if ((c > 0xFFFF || !Cp1252::canEncode(QChar(c))) && !found.contains(c))
+                found.append(c);
+    }
+    return QString::fromUcs4(found.constData(), found.size());
 }
 
 } // namespace VCard

@@ -23,9 +23,19 @@
 //
 // The builder writes the variant of the phone family: the slot models get
 // VERSION, REV and CATEGORIES:VIP; the IrMC models the luid, the group's
-// name, the second fax, the second e-mail and the birthday. Values go out
-// as stored, without charset or encoding parameters; a line break inside
-// a value goes out as a blank, so no value can start a property of its own.
+// name, the second fax, the second e-mail and the birthday. A value goes
+// out as stored when the card's code page (Windows-1252) holds it, so that
+// a card of Latin text is the one the phones always had; a property whose
+// value holds any other character goes out whole in vCard 2.1's form for
+// it, ";CHARSET=UTF-8;ENCODING=QUOTED-PRINTABLE", which the reader decodes.
+// A line break inside a value goes out as a blank, so no value can start a
+// property of its own.
+//
+// Escapes are vCard 2.1's, the card's own: a ";" inside a part of N, ADR
+// or ORG is written "\;" and read back as ";"; every other backslash is
+// text. A run of ";" at the end of the given name stays as it came (the
+// empty name parts of a card the phone wrote), and the company is one part,
+// its units included ("Acme; Sales").
 
 #include "addressbook/address_book.h"
 
@@ -53,6 +63,10 @@ Parsed parse(const QString &input, qint16 position);
 // The card of `entry` for the slot models (`irmc` false) or the IrMC
 // models, with `now` in its REV line and `groupName` in X-ESI-CATEGORIES.
 QString build(const AddressBookEntry &entry, bool irmc, const QDateTime &now, const QString &groupName);
+
+// The characters of a card that its UTF-8 properties carry and Windows-1252
+// lacks, each once, in their order: empty for a card of Latin text.
+QString charactersInUtf8(const QString &card);
 
 } // namespace VCard
 

@@ -5,6 +5,12 @@
 
 namespace ContentLines {
 
+Escapes escapesOfVersion(const QString &version)
+{
+    const QString v = version.trimmed();
+    return v.isEmpty() || v == u"2.1" || v == u"1.0" ? Escapes::Separator : Escapes::Full;
+}
+
 QStringList Line::types() const
 {
     QStringList found;
@@ -55,7 +61,7 @@ QStringList unfold(const QString &text, int maxPhysicalLines)
                     || kind.compare(u"VCALENDAR", Qt::CaseInsensitive) == 0))
                 dropsFoldingBlank = false;
             else if (raw.startsWith(u"VERSION:", Qt::CaseInsensitive))
-                dropsFoldingBlank = raw.mid(8).trimmed() != u"2.1" && raw.mid(8).trimmed() != u"1.0";
+                dropsFoldingBlank = raw.mid(8).trimmed().isEmpty() || escapesOfVersion(raw.mid(8)) == Escapes::Full;
         }
         softBreak = lines.last().endsWith(u'=') && isQuotedPrintable(lines.last());
     }
@@ -167,9 +173,30 @@ std::optional<Line> parse(const QString &line)
 QList<Line> parseAll(const QString &text)
 {
     QList<Line> lines;
-    for (const QString &raw : unfold(text))
-        if (auto line = parse(raw))
-            lines.append(*line);
+    // The card or calendar the lines belong to: where it began, how deep
+    // its nested objects go, and its escapes (those of a card without
+    // VERSION until its VERSION line says otherwise, for all its lines).
+    qsizetype objectStart = 0;
+    int depth = 0;
+    Escapes escapes = escapesOfVersion(QString());
+    for (const QString &raw : unfold(text)) {
+        std::optional<Line> line = parse(raw);
+        if (!line)
+            continue;
+        if (line->name == u"BEGIN" && depth++ == 0) {
+            objectStart = lines.size();
+            escapes = escapesOfVersion(QString());
+        }
+        if (line->name == u"VERSION" && depth > 0) {
+            escapes = escapesOfVersion(line->value);
+            for (qsizetype i = objectStart; i < lines.size(); ++i)
+                lines[i].escapes = escapes;
+        }
+        line->escapes = escapes;
+        lines.append(*line);
+        if (line->name == u"END" && depth > 0 && --depth == 0)
+            escapes = escapesOfVersion(QString());
+    }
     return lines;
 }
 
@@ -195,8 +222,10 @@ QString escapeText(const QString &value)
     return out;
 }
 
-QString unescapeText(const QString &value)
+QString unescapeText(const QString &value, Escapes escapes)
 {
+    if (escapes == Escapes::Separator)
+        return value;
     QString out;
     out.reserve(value.size());
     for (qsizetype i = 0; i < value.size(); ++i) {
@@ -214,35 +243,100 @@ QString unescapeText(const QString &value)
     return out;
 }
 
-QStringList splitValue(const QString &value, QChar separator)
+QString escapePart(const QString &part, Escapes escapes)
+{
+    if (escapes == Escapes::Full)
+        return escapeText(part);
+    QString out = part;
+    return out.replace(u';', QStringLiteral("\\;"));
+}
+
+QString unescapePart(const QString &part, Escapes escapes)
+{
+    if (escapes == Escapes::Full)
+        return unescapeText(part);
+    QString out = part;
+    return out.replace(QStringLiteral("\\;"), QStringLiteral(";"));
+}
+
+QStringList splitValue(const QString &value, QChar separator, Escapes escapes)
 {
     QStringList parts;
     QString current;
     for (qsizetype i = 0; i < value.size(); ++i) {
         const QChar c = value.at(i);
-        if (c == u'\\' && i + 1 < value.size()) {
+        // A 2.1 card escapes ";" alone: any other backslash is text.
+        const bool escape = c == u'\\' && i + 1 < value.size() && (escapes == Escapes::Full || value.at(i + 1) == u';');
+        if (escape) {
             current += c;
             current += value.at(++i);
         } else if (c == separator) {
-            parts.append(unescapeText(current));
+            parts.append(current);
             current.clear();
         } else {
             current += c;
         }
     }
-    parts.append(unescapeText(current));
+    parts.append(current);
+    for (QString &part : parts)
+        part = unescapePart(part, escapes);
     return parts;
 }
 
-QString fold(const QString &line)
+QString textOf(const Line &line)
+{
+    return unescapeText(line.value, line.escapes);
+}
+
+QStringList partsOf(const Line &line, QChar separator)
+{
+    return splitValue(line.value, separator, line.escapes);
+}
+
+QString joinedParts(const Line &line, QChar separator)
+{
+    QStringList parts = partsOf(line, separator);
+    while (parts.size() > 1 && parts.last().isEmpty())
+        parts.removeLast();
+    return parts.join(separator);
+}
+
+QString telNumber(const QString &value)
+{
+    if (!value.startsWith(u"tel:", Qt::CaseInsensitive))
+        return value;
+    const QString uri = value.mid(4);
+    return uri.left(uri.indexOf(u';'));
+}
+
+QString oneLine(const QString &value)
+{
+    QString v = value;
+    // One blank for each line break, CR LF being one.
+    v.replace(QStringLiteral("\r\n"), QStringLiteral(" ")).replace(u'\r', u' ').replace(u'\n', u' ');
+    return v;
+}
+
+QString line(const QString &text)
+{
+    return oneLine(text) + QStringLiteral("\r\n");
+}
+
+QString utf8Property(const QString &name, const QString &value)
+{
+    return name + QStringLiteral(";CHARSET=UTF-8;ENCODING=QUOTED-PRINTABLE:") + ModuloConv::CodificaQP(value, 1);
+}
+
+QString fold(const QString &text)
 {
     constexpr int MaxOctets = 75;
+    const QString unbroken = oneLine(text);
     QString out;
     int octets = 0;
-    for (qsizetype i = 0; i < line.size(); ++i) {
+    for (qsizetype i = 0; i < unbroken.size(); ++i) {
         // A surrogate pair is one character of four octets.
-        const bool pair = line.at(i).isHighSurrogate() && i + 1 < line.size();
-        const QString c = pair ? line.mid(i, 2) : QString(line.at(i));
+        const bool pair = unbroken.at(i).isHighSurrogate() && i + 1 < unbroken.size();
+        const QString c = pair ? unbroken.mid(i, 2) : QString(unbroken.at(i));
         const int size = int(c.toUtf8().size());
         if (octets + size > MaxOctets) {
             out += QStringLiteral("\r\n ");

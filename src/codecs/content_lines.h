@@ -19,11 +19,19 @@
 // (ENCODING=QUOTED-PRINTABLE, or the bare 2.1 parameter) is decoded there:
 // its octets read as UTF-8 when they are (the CHARSET the phones and the
 // desktop programs write), else, and for a CHARSET of another 8-bit code
-// page, as Windows-1252. TEXT values keep their escapes ("\\", "\,", "\;",
-// "\n") until unescapeText or splitValue.
+// page, as Windows-1252. TEXT values keep their escapes until textOf,
+// partsOf, unescapeText or splitValue.
 //
-// Writing folds at 75 octets of UTF-8 without cutting a character, and ends
-// every line in CR LF.
+// Escapes go by the card's own version (Escapes): vCard 2.1, vCalendar 1.0
+// and a card without VERSION (as the phones write them) escape only the
+// ";" inside a part of a structured value (N, ADR, ORG: "\;"), every other
+// backslash is text; vCard 3.0 and 4.0 and iCalendar escape "\\", "\,",
+// "\;" and line breaks ("\n") in every text value.
+//
+// Writing: every line ends in CR LF, and a value from outside never breaks
+// its line (oneLine: each line break a blank), in every writer of content
+// lines, the phone's cards and objects included. fold folds at 75 octets
+// of UTF-8 without cutting a character.
 
 #include <QList>
 #include <QString>
@@ -34,11 +42,21 @@
 
 namespace ContentLines {
 
+// How a card escapes its values (see above): Separator for vCard 2.1 and
+// vCalendar 1.0, Full for vCard 3.0 and 4.0 and iCalendar.
+enum class Escapes { Separator, Full };
+// The escapes of a VERSION value ("2.1", "3.0" ...); Separator for "2.1",
+// "1.0" and an empty text (no VERSION).
+Escapes escapesOfVersion(const QString &version);
+
 struct Line
 {
     QString name;                           // upper case, group prefix removed
     QList<QPair<QString, QString>> params;  // name upper case; a bare 2.1 parameter has the name "TYPE"
     QString value;                          // quoted-printable decoded, still escaped
+    // The escapes of the card or calendar the line belongs to (set by
+    // parseAll from its VERSION line); Full for a line parsed alone.
+    Escapes escapes = Escapes::Full;
 
     // The types named by TYPE parameters and bare parameters, upper case.
     QStringList types() const;
@@ -57,7 +75,7 @@ QStringList unfold(const QString &text, int maxPhysicalLines = 0);
 bool isQuotedPrintable(QStringView line);
 // One logical line; nullopt when it holds no ":" after a name.
 std::optional<Line> parse(const QString &line);
-// Every line of a text that parses.
+// Every line of a text that parses, each with the escapes of its card.
 QList<Line> parseAll(const QString &text);
 
 // A quoted-printable value decoded: "=XX" octets read as UTF-8 sequences
@@ -65,14 +83,40 @@ QList<Line> parseAll(const QString &text);
 // line breaks dropped.
 QString decodeQuotedPrintable(QStringView value, bool utf8 = true);
 
-// TEXT value escaping.
+// TEXT value escaping (Full: vCard 3.0 and 4.0, iCalendar).
 QString escapeText(const QString &value);
-QString unescapeText(const QString &value);
+QString unescapeText(const QString &value, Escapes escapes = Escapes::Full);
+// One part of a structured value, escaped for a card of `escapes`
+// (Separator: only ";" as "\;").
+QString escapePart(const QString &part, Escapes escapes);
+// One part of a structured value unescaped (Separator: "\;" is ";").
+QString unescapePart(const QString &part, Escapes escapes);
 // A structured value (N, ADR, ORG, CATEGORIES) cut at the separators not
 // escaped, each part unescaped.
-QStringList splitValue(const QString &value, QChar separator);
+QStringList splitValue(const QString &value, QChar separator, Escapes escapes = Escapes::Full);
+// A line's value unescaped, and its parts, by the escapes of its card.
+QString textOf(const Line &line);
+QStringList partsOf(const Line &line, QChar separator = u';');
+// A structured value as one text (the company of ORG with its units): its
+// parts unescaped and joined by their separator, the empty ones at its end
+// left out ("Acme;Sales;" is "Acme;Sales").
+QString joinedParts(const Line &line, QChar separator = u';');
 
-// One line, folded, with its CR LF.
-QString fold(const QString &line);
+// The number a TEL value gives: a tel: URI (vCard 4.0, VALUE=uri; the
+// scheme in either case) gives the number it holds, without its
+// parameters; any other value is the number itself.
+QString telNumber(const QString &value);
+
+// A value on one line: every line break (CR LF, CR or LF) becomes one
+// blank, so that nothing from outside can begin a property of its own.
+QString oneLine(const QString &value);
+// One line, unfolded, with its CR LF; line breaks in it are blanks.
+QString line(const QString &text);
+// One line, folded, with its CR LF; line breaks in it are blanks.
+QString fold(const QString &text);
+// The line of a property whose value goes out in quoted-printable UTF-8:
+// NAME;CHARSET=UTF-8;ENCODING=QUOTED-PRINTABLE:value (the form the phones
+// of this family and gammu write), without its CR LF.
+QString utf8Property(const QString &name, const QString &value);
 
 } // namespace ContentLines

@@ -32,6 +32,8 @@ namespace {
 const QString AddressBookStore = QStringLiteral("telecom/pb.vcf");
 const QString ChangeCounterFile = QStringLiteral("cc.log");
 const QString EndOfCard = QStringLiteral("END:VCARD");
+// "The phone answered with an identifier for the entry that is not a plain one..."
+constexpr int LuidRefusedText = 976;
 
 // OBEX mode, the folder-browsing session and the IRMC-SYNC session, each
 // when not open yet; true when the IRMC-SYNC session is open.
@@ -112,19 +114,32 @@ void tellNotRead(const QString &text)
     Prompts::MsgBox(shown, Prompts::Buttons::Ok, Prompts::Icon::Critical, Modulo1::AppName());
 }
 
+// The phone answered a write with a luid that is no plain identifier: it
+// was refused, and the user reads that the phone may hold the entry under
+// it, so that the store is read again before the entry is changed.
+void tellLuidRefused()
+{
+    Prompts::MsgBox(Txt(LuidRefusedText), Prompts::Buttons::Ok, Prompts::Icon::Warning, Modulo1::AppName());
+}
+
 bool writeEntry(const EntryJob &job, bool showWait, bool send, bool finish)
 {
     if (!send)
         return !job.buildObject().isEmpty();
-    return withEntrySession(job.store, showWait, finish, [&job](const QString &counter) {
+    bool luidRefused = false;
+    const bool written = withEntrySession(job.store, showWait, finish, [&job, &luidRefused](const QString &counter) {
         const QByteArray object = job.buildObject();
         if (object.isEmpty())
             return false;
         const IrMCTransfer::PutResult put = IrMCTransfer::PutEntry(job.name, object, counter, false, true, job.store);
         if (put.luidReturned)
             job.takeLuid(put.luid);
+        luidRefused = put.luidRefused;
         return put.ok;
     });
+    if (luidRefused)
+        tellLuidRefused();
+    return written;
 }
 
 bool deleteEntry(LuidStore store, const QString &name, bool showWait, bool send, bool finish)

@@ -1,10 +1,13 @@
 #include "obex/irmc_transfer.h"
 
+#include "core/debug_log.h"
 #include "obex/file_transfer.h"
 #include "obex/obex_exchange.h"
 #include "obex/obex_headers.h"
 #include "obex/obex_packets.h"
 #include "obex/obex_transfer.h"
+
+#include <algorithm>
 
 namespace IrMCTransfer {
 
@@ -50,16 +53,35 @@ PutResult PutEntry(const QString &name, const QByteArray &data, const QString &c
     QByteArray value;
     const bool luidReturned = ModuloMMC::FindHeader(ObexCodes::AppParameters, written.last, value)
         && value.size() >= 2 && quint8(value.at(0)) == 0x01;
-    if (readLuid && luidReturned) {
+    bool luidTaken = luidReturned;
+    if (luidReturned) {
         const int size = std::min<int>(quint8(value.at(1)), int(value.size()) - 2);
-        result.luid = QString::fromLatin1(value.mid(2, size));
-        result.luidReturned = true;
+        const QString luid = QString::fromLatin1(value.mid(2, size));
+        if (!isPlainLuid(luid)) {
+            // Never written into a name or an object: taken for no luid.
+            luidTaken = false;
+            result.luidRefused = true;
+            result.refusedLuid = luid;
+            Debug::LogDebug(QStringLiteral("IrMC: luid refused, not a plain identifier: ") + QString::fromLatin1(value.mid(2, size).toHex(' ')));
+        } else if (readLuid) {
+            result.luid = luid;
+            result.luidReturned = true;
+        }
     }
     // A new entry ("<nothing>.vcf") is in the store only with the luid the
     // store gave it.
-    if (result.ok && name.startsWith(u'.') && !luidReturned)
+    if (result.ok && name.startsWith(u'.') && !luidTaken)
         result.ok = false;
     return result;
+}
+
+bool isPlainLuid(const QString &luid)
+{
+    if (luid.isEmpty() || luid.size() > MaxLuidLength)
+        return false;
+    return std::all_of(luid.cbegin(), luid.cend(), [](QChar c) {
+        return (c >= u'0' && c <= u'9') || (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') || c == u'-' || c == u'_';
+    });
 }
 
 } // namespace IrMCTransfer

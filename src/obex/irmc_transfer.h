@@ -19,6 +19,10 @@
 // when the phone returned the luid it gave it (App-Parameters tag 0x01 in
 // the last response): a store always does, so a write without it did not
 // reach the store.
+//
+// A luid goes into entry names and into the objects' X-IRMC-LUID lines:
+// one that is not a plain identifier (1 to 50 ASCII letters, digits, "-"
+// and "_") is refused and taken for none, and the put says so.
 
 #include "obex/obex_state.h"
 
@@ -48,7 +52,14 @@ struct PutResult
     bool ok = false;
     bool luidReturned = false;
     QString luid;
+    bool luidRefused = false;  // the phone returned one that is no plain identifier
+    QString refusedLuid;       // that one, as it came (for the log)
 };
+
+constexpr int MaxLuidLength = 50;
+// True for a plain identifier: 1 to MaxLuidLength ASCII letters, digits,
+// "-" and "_".
+bool isPlainLuid(const QString &luid);
 // One entry of `store` written (`remove` false) or deleted.
 PutResult PutEntry(const QString &name, const QByteArray &data, const QString &changeCounter, bool remove,
                    bool readLuid, LuidStore store = LuidStore::Phonebook);

@@ -1,5 +1,6 @@
 #include "organiser/vcal_builders.h"
 
+#include "codecs/content_lines.h"
 #include "codecs/conversions.h"
 #include "core/debug_log.h"
 #include "core/model_tables.h"
@@ -13,21 +14,17 @@ namespace VCalendar {
 
 namespace {
 
-const QString Crlf = QStringLiteral("\r\n");
-
 // A reminder text as one line: each line break a blank.
-QString oneLine(QString text)
+QString oneLine(const QString &text)
 {
-    text.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
-    text.replace(u'\r', u' ');
-    text.replace(u'\n', u' ');
-    return text;
+    return ContentLines::oneLine(text);
 }
 
+// One line of an object: no value in it, the luid the phone gave included,
+// can break it (ContentLines::line).
 void add(QString &object, const QString &line)
 {
-    object += line;
-    object += Crlf;
+    object += ContentLines::line(line);
 }
 
 // The object writer writes a date-time when it is set and its Stamp names
@@ -96,7 +93,7 @@ QString textProperty(const QString &name, const QString &value)
     }
     if (plain)
         return name + u':' + value;
-    return name + QStringLiteral(";CHARSET=UTF-8;ENCODING=QUOTED-PRINTABLE:") + ModuloConv::CodificaQP(value, 1);
+    return ContentLines::utf8Property(name, value);
 }
 
 } // namespace VCalendar
@@ -212,7 +209,7 @@ QString BuildOrganiserObject(const OrganiserItem &item)
             add(o, QStringLiteral("DCREATED:") + utcOf(item.Creato));
         if (writable(item.Modificato))
             add(o, QStringLiteral("LAST-MODIFIED:") + utcOf(item.Modificato));
-        add(o, QStringLiteral("BODY;CHARSET=UTF-8;ENCODING=QUOTED-PRINTABLE:") + ModuloConv::CodificaQP(summary, 1));
+        add(o, ContentLines::utf8Property(QStringLiteral("BODY"), summary));
         add(o, QStringLiteral("CLASS:") + item.Classe);
         add(o, QStringLiteral("END:VNOTE"));
     }

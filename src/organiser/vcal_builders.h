@@ -18,6 +18,9 @@
 // own. The object builder writes SUMMARY and LOCATION plainly when they
 // are printable ASCII on one line, else in quoted-printable UTF-8 with the
 // CHARSET parameter, which keeps line breaks and accents in the value.
+// Every other value (categories, rules, the luid the phone gave ...) goes
+// out on its line: a line break in it is a blank (ContentLines::line), so
+// nothing from outside can add a property to an object.
 
 #include "organiser/legacy_reminders.h"
 #include "organiser/organiser_items.h"

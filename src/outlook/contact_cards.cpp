@@ -99,16 +99,17 @@ std::optional<OutlookContact> contactOf(const QString &text, QString *error)
     QStringList prefEmails, emails;
     QList<const ContentLines::Line *> untypedPhones;
     for (const ContentLines::Line &line : lines) {
-        const QString value = ContentLines::unescapeText(line.value);
+        const QString value = ContentLines::textOf(line);
         if (line.name == u"N" && !haveN) {
-            const QStringList parts = ContentLines::splitValue(line.value, u';');
+            const QStringList parts = ContentLines::partsOf(line);
             c.LastName = parts.value(0);
             c.FirstName = parts.value(1);
             haveN = true;
         } else if (line.name == u"FN" && c.FullName.isEmpty()) {
             c.FullName = value;
         } else if (line.name == u"ORG" && c.CompanyName.isEmpty()) {
-            c.CompanyName = ContentLines::splitValue(line.value, u';').value(0);
+            // The organisation and its units as one text.
+            c.CompanyName = ContentLines::joinedParts(line);
         } else if (line.name == u"ADR") {
             if (line.hasType(QStringLiteral("WORK")) && !workAddress)
                 workAddress = &line;
@@ -135,23 +136,23 @@ std::optional<OutlookContact> contactOf(const QString &text, QString *error)
             else if (!fax && !home && !work && !cell)
                 untypedPhones.append(&line);
             if (target)
-                *target = value.startsWith(u"tel:", Qt::CaseInsensitive) ? value.mid(4) : value;
+                *target = ContentLines::telNumber(value);
         } else if (line.name == u"EMAIL") {
             (line.hasType(QStringLiteral("PREF")) || !line.param(QStringLiteral("PREF")).isEmpty() ? prefEmails : emails)
                 .append(value);
         } else if (line.name == u"URL" && c.WebPage.isEmpty()) {
             c.WebPage = value;
         } else if (line.name == u"CATEGORIES" && c.User1.isEmpty()) {
-            c.User1 = ContentLines::splitValue(line.value, u',').value(0).trimmed();
+            c.User1 = ContentLines::partsOf(line, u',').value(0).trimmed();
         }
     }
     for (const ContentLines::Line *line : untypedPhones) {
         if (!c.HomeTelephoneNumber.isEmpty())
             break;
-        c.HomeTelephoneNumber = ContentLines::unescapeText(line->value);
+        c.HomeTelephoneNumber = ContentLines::telNumber(ContentLines::textOf(*line));
     }
     if (const ContentLines::Line *adr = workAddress ? workAddress : plainAddress) {
-        const QStringList parts = ContentLines::splitValue(adr->value, u';');
+        const QStringList parts = ContentLines::partsOf(*adr);
         c.BusinessAddressStreet = parts.value(2);
         c.BusinessAddressCity = parts.value(3);
         c.BusinessAddressPostalCode = parts.value(5);

@@ -16,7 +16,9 @@
 // FN is FullName when set, else first and last name, else the company,
 // else the first number (khard and the servers want a FN).
 //
-// Read: the first card of the file, vCard 2.1, 3.0 or 4.0. The business
+// Read: the first card of the file, vCard 2.1, 3.0 or 4.0, its values
+// unescaped by its own version; the company is the organisation with its
+// units ("Acme;Sales"), a tel: URI gives its number. The business
 // address is the ADR typed WORK, else the first without a type; a number
 // goes to the first free property its types fit (a TEL with no type but
 // VOICE counts as home when that is still free); the PREF e-mail first,

@@ -1,6 +1,7 @@
 #include "phonebook/phonebook_transfer.h"
 
 #include "addressbook/address_book.h"
+#include "addressbook/card_refusals.h"
 #include "addressbook/contact_editing.h"
 #include "addressbook/slot_transfer.h"
 #include "platform/app_paths.h"
@@ -69,6 +70,14 @@ QString entryLine(int memory, int location, const QString &name, const QString &
 QString contactLine(const AddressBookEntry &contact)
 {
     return u'[' + Txt(131) + QStringLiteral("] ") + Modulo1::DisplayNameOf(contact);
+}
+
+// The line of AddressBook(index), refused by the phone: with why, when its
+// card carries characters the phone may not take.
+QString refusedContactLine(int index)
+{
+    const QString why = CardRefusals::reason(index);
+    return contactLine(AddressBook.at(index)) + (why.isEmpty() ? QString() : QStringLiteral(" (") + why + u')');
 }
 
 // The entries not put into the phone, under text 883: the first ones
@@ -251,7 +260,7 @@ bool writeEveryContact(bool &linkLost)
                                   .arg(i)
                                   .arg(AddressBook[i].Cognome, AddressBook[i].Nome));
             allWritten = false;
-            noteRefused(contactLine(AddressBook.at(i)));
+            noteRefused(refusedContactLine(i));
         }
         Modulo1::SetWaitMessage(Txt(364) + QStringLiteral(" [") + QString::number(PhonebookTransfer::progressPercent(i, highest))
                                 + QStringLiteral("%]"));
@@ -399,6 +408,7 @@ bool addToAddressBook(const QList<AddressBookEntry> &copy, bool onlyNew)
             AddressBook[index].VCardHex.clear();
             if (!Modulo1::SendContact(qint16(index), false, true, false)) {
                 // Not on the phone: not in the table either.
+                const QString refused = refusedContactLine(index);
                 AddressBookTable::removeLast();
                 if (!Connected) {
                     record.unsentEntries << contactLine(c);
@@ -407,7 +417,7 @@ bool addToAddressBook(const QList<AddressBookEntry> &copy, bool onlyNew)
                             record.unsentEntries << contactLine(copy[rest]);
                     return linkLostWhileAdding();
                 }
-                noteRefused(contactLine(c));
+                noteRefused(refused);
                 Debug::LogDebug(QStringLiteral("TransferPhonebook ##### contact refused"), i, c.Cognome);
                 if (Modulo1::UsesIrMC())
                     ModuloMMC::EsciModoObex();

@@ -416,7 +416,9 @@ private slots:
         QVERIFY(!text.contains(QStringLiteral("\r\nTEL;CELL")));
         const AddressBookEntry back = VCard::parse(text, 1).entry;
         QCOMPARE(back.NumCell, QString());
-        QCOMPARE(back.Cognome, QStringLiteral("Rossi TEL"));   // one blank for CR LF
+        // One blank for CR LF; the ";" of the name escaped, so it stays in it.
+        QCOMPARE(back.Cognome, QStringLiteral("Rossi TEL;CELL:+1900"));
+        QCOMPARE(back.Nome, QString());
         QCOMPARE(back.Via, QStringLiteral("Via Roma"));
     }
 

@@ -100,7 +100,7 @@ Reply writeContact(SimContactSlots &book, const Call &call)
         const int slot = book.writeSlot;
         const QByteArray card = book.writeCard;
         abandonWrite(book);
-        if (!isCard(card))
+        if (!isCard(card) || (book.refuseUtf8Cards && card.toUpper().contains("CHARSET=UTF-8")))
             return Reply::error();
         if (book.memoryBytes > 0) {
             qsizetype used = card.size();
@@ -135,6 +135,7 @@ SimContactSlots &contactSlotsOf(Phone &phone)
     const ModelProfile &profile = phone.profile();
     const QByteArray last = profile.value("vcf.slots");
     book->lastSlot = last.isEmpty() ? -1 : last.toInt();
+    book->refuseUtf8Cards = profile.value("vcf.utf8") == "refused";
     for (int slot = 0; slot <= book->lastSlot; ++slot) {
         const QByteArray card = profile.value("vcf." + QByteArray::number(slot));
         if (!card.isEmpty())

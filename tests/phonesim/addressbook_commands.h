@@ -21,6 +21,7 @@
 //
 // What a phone holds comes from its model file:
 //     vcf.slots = 500            [identity]: the last slot (no key: none)
+//     vcf.utf8 = refused         cards with UTF-8 properties refused
 //     vcf.3 = BEGIN:VCARD\r\n... [content]: the card of slot 3
 //     vcf.sample = 500           slots 1 to 500 filled by fillSample
 // Tests reach the slots through contactSlotsOf().
@@ -48,6 +49,11 @@ public:
     // its Ctrl-Z); 0 none. A slot whose read answers ERROR; -1 none.
     int refuseDataOfPart = 0;
     int unreadableSlot = -1;
+    // A phone that does not take UTF-8 in its cards: a card arriving whole
+    // with a CHARSET=UTF-8 property is refused (ERROR after its last part)
+    // and the slot keeps its card ("vcf.utf8 = refused" in the model file;
+    // no captured model does).
+    bool refuseUtf8Cards = false;
     // The bytes all cards may take together (0: no limit). A card arriving
     // whole is kept only when it fits beside every card held, the one it
     // replaces included (that one goes only once the new one is kept);

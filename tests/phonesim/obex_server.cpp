@@ -109,6 +109,7 @@ const ObexServer::Header *ObexServer::Request::find(quint8 id) const
 ObexServer::ObexServer(const ModelProfile &profile) : model(profile)
 {
     phoneMax = std::max(255, model.value("obexpacket", "1024").toInt());
+    refuseUtf8Cards = model.value("vcf.utf8") == "refused";
     const QString tree = QString::fromUtf8(model.value("filesystem"));
     QDateTime date = QDateTime::fromString(QString::fromUtf8(model.value("fsdate", "20040615T101500")),
                                            QStringLiteral("yyyyMMdd'T'HHmmss"));
@@ -607,9 +608,16 @@ QByteArray ObexServer::store()
     const Incoming done = incoming;
     incoming = Incoming();
     if (!done.irmcStore.isEmpty()) {
+        if (refuseUtf8Cards && done.irmcStore == u"pb" && done.data.toUpper().contains("CHARSET=UTF-8"))
+            return response(UnsupportedType);
         const int maxEntries = model.value("irmcmax", "500").toInt();
-        const IrmcStore::Outcome result =
+        IrmcStore::Outcome result =
             IrmcStore::write(fs, done.irmcStore, done.name, done.data, done.changeCounter, maxEntries);
+        if (!answeredLuid.isEmpty() && result.appParameters.startsWith('\x01')) {
+            const int given = quint8(result.appParameters.at(1));
+            result.appParameters = QByteArray(1, '\x01') + char(answeredLuid.size()) + answeredLuid
+                + result.appParameters.mid(2 + given);
+        }
         return response(result.code,
                         result.appParameters.isEmpty() ? QByteArray() : header(HAppParameters, result.appParameters));
     }

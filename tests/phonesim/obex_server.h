@@ -95,6 +95,15 @@ public:
     // The listing document of a folder, as the phone sends it.
     QByteArray listingDocument(const PhoneFileSystem::Node *folder) const;
 
+    // Faults of the IrMC stores. A phone that does not take UTF-8 in its
+    // address book: a card with a CHARSET=UTF-8 property is refused with
+    // Unsupported Media Type (CF) and the entry stays as it was ("vcf.utf8
+    // = refused" in the model file; no captured model does). A phone that
+    // answers every write with this luid (App-Parameters tag 0x01) in place
+    // of the one it gave the entry, which it keeps under its own luid.
+    bool refuseUtf8Cards = false;
+    QByteArray answeredLuid;
+
     // Response codes.
     static constexpr quint8 Continue = 0x90;
     static constexpr quint8 Success = 0xA0;
@@ -102,6 +111,7 @@ public:
     static constexpr quint8 Forbidden = 0xC3;
     static constexpr quint8 NotFound = 0xC4;
     static constexpr quint8 TooLarge = 0xCD;
+    static constexpr quint8 UnsupportedType = 0xCF;
     static constexpr quint8 NotImplemented = 0xD1;
 
 private:

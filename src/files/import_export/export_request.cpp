@@ -1,6 +1,7 @@
 #include "files/import_export/export_request.h"
 
 #include "addressbook/address_book.h"
+#include "codecs/content_lines.h"
 #include "phonebook/phonebook_store.h"
 
 namespace ImportExport {
@@ -53,9 +54,7 @@ QList<int> contactIndexes(const ExportRequest &request)
 
 QString oneLine(const QString &value)
 {
-    QString v = value;
-    v.replace(QStringLiteral("\r\n"), QStringLiteral(" ")).replace(u'\r', u' ').replace(u'\n', u' ');
-    return v;
+    return ContentLines::oneLine(value);
 }
 
 } // namespace ImportExport

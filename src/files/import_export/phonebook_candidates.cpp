@@ -91,19 +91,20 @@ PhonebookCandidates readPhonebookVCardFolder(const QString &folder)
         }
         // The lines as every vCard is read: folded lines and soft line
         // breaks joined, quoted-printable values decoded; the values then
-        // unescaped ("D'Amico\\, Jr." is "D'Amico, Jr."). The last name line
-        // of the card wins; a name that was no quoted-printable value is
-        // still read with its "=XX" escapes decoded, as the phones' own
-        // cards carry them.
+        // unescaped by the card's own version (in a 3.0 card "D'Amico\\,
+        // Jr." is "D'Amico, Jr."; in a 2.1 card "c:\\dir" stays so). The last
+        // name line of the card wins; a name that was no quoted-printable
+        // value is still read with its "=XX" escapes decoded, as the phones'
+        // own cards carry them. A tel: URI gives its number.
         QString name;
         QList<QPair<QString, QString>> numbers;
         for (const ContentLines::Line &line : ContentLines::parseAll(file.text)) {
             if (line.name == u"FN") {
-                name = oneLine(ContentLines::unescapeText(line.value)).trimmed();
+                name = oneLine(ContentLines::textOf(line)).trimmed();
             } else if (line.name == u"N") {
-                name = oneLine(ContentLines::splitValue(line.value, u';').join(u' ')).trimmed();
+                name = oneLine(ContentLines::partsOf(line).join(u' ')).trimmed();
             } else if (line.name == u"TEL") {
-                numbers.append({oneLine(ContentLines::unescapeText(line.value)).trimmed(), QString()});
+                numbers.append({ContentLines::telNumber(oneLine(ContentLines::textOf(line)).trimmed()).trimmed(), QString()});
             }
         }
         addRecord(out, ModuloConv::DecodificaQP(name, 1), numbers);

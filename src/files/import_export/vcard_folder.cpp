@@ -23,7 +23,7 @@ namespace {
 
 QByteArray cardLine(const QString &text)
 {
-    return text.toUtf8() + Crlf;
+    return ContentLines::line(text).toUtf8();
 }
 
 // The file name of `name` within one export: safe characters, and a
@@ -57,7 +57,8 @@ QByteArray phonebookVCard(const PhoneRecord &record, const ExportRequest &reques
     const QString number = oneLine(record.number);
     QByteArray out = cardLine(QStringLiteral("BEGIN:VCARD"));
     out += cardLine(QStringLiteral("VERSION:2.1"));
-    out += cardLine(QStringLiteral("N:") + name + u';');
+    // The whole name is the family name; a vCard 2.1 escapes only a ";" in it.
+    out += cardLine(QStringLiteral("N:") + ContentLines::escapePart(name, ContentLines::Escapes::Separator) + u';');
     out += cardLine(QStringLiteral("FN:") + name);
     out += cardLine(QStringLiteral("NOTE:Importato da ") + request.appName);
     if (request.home)
@@ -156,19 +157,26 @@ QStringList vCardFilesOf(const QString &folder)
 
 namespace {
 
-// A TEXT value on one line, its escapes resolved.
-QString dialectValue(const QString &value)
+// A TEXT value on one line, unescaped by its card's version.
+QString dialectValue(const ContentLines::Line &line)
 {
-    return oneLine(ContentLines::unescapeText(value));
+    return oneLine(ContentLines::textOf(line));
 }
 
-// The parts of a structured value for the dialect, which reads them by the
-// place of every ";": each on one line, a ";" of its own text written ",".
-QStringList dialectParts(const QString &value)
+// A text as one part of a structured value of the dialect, which escapes
+// a ";" of its own text as vCard 2.1 does.
+QString dialectPart(const QString &text)
 {
-    QStringList parts = ContentLines::splitValue(value, u';');
+    return ContentLines::escapePart(oneLine(text), ContentLines::Escapes::Separator);
+}
+
+// The parts of a structured value, unescaped by the card's version, each
+// as a part of the dialect.
+QStringList dialectParts(const ContentLines::Line &line)
+{
+    QStringList parts = ContentLines::partsOf(line);
     for (QString &part : parts)
-        part = oneLine(part).replace(u';', u',');
+        part = dialectPart(part);
     return parts;
 }
 
@@ -212,19 +220,19 @@ QString normalisedCard(const QString &text)
         } else if (p->name == u"N") {
             // Family and given name; the parser reads everything after the
             // first ";" as the given name, so the further parts stay out.
-            const QStringList parts = dialectParts(v);
+            const QStringList parts = dialectParts(line);
             out << QStringLiteral("N:") + parts.mid(0, 2).join(u';');
         } else if (p->name == u"ADR" && !address) {
             address = true;
             out << (types.contains(QStringLiteral("HOME")) ? QStringLiteral("ADR;HOME:") : QStringLiteral("ADR:"))
-                    + dialectParts(v).join(u';');
+                    + dialectParts(line).join(u';');
         } else if (p->name == u"ORG" && !company) {
             company = true;
-            // Only the organisation's name, not its units.
-            // The dialect takes the whole value as the company's name.
-            out << QStringLiteral("ORG:") + oneLine(ContentLines::splitValue(v, u';').value(0));
+            // The company is one text: the organisation and its units
+            // ("Acme;Sales").
+            out << QStringLiteral("ORG:") + dialectPart(ContentLines::joinedParts(line));
         } else if (p->name == u"TEL") {
-            const QString number = dialectValue(v).trimmed();
+            const QString number = ContentLines::telNumber(dialectValue(line).trimmed()).trimmed();
             const QSet<QString> &t = types;
             QString kind;
             if (t.contains(QStringLiteral("FAX")))
@@ -243,14 +251,14 @@ QString normalisedCard(const QString &text)
             }
         } else if (p->name == u"EMAIL" && emails < 2) {
             ++emails;
-            out << QStringLiteral("EMAIL;INTERNET:") + dialectValue(v).trimmed();
+            out << QStringLiteral("EMAIL;INTERNET:") + dialectValue(line).trimmed();
         } else if (p->name == u"URL" && !web) {
             web = true;
-            out << QStringLiteral("URL:") + dialectValue(v).trimmed();
+            out << QStringLiteral("URL:") + dialectValue(line).trimmed();
         } else if (p->name == u"CATEGORIES" && v.trimmed() == u"VIP") {
             out << QStringLiteral("CATEGORIES:VIP");
         } else if (p->name == u"X-ESI-CATEGORIES") {
-            out << QStringLiteral("X-ESI-CATEGORIES:") + dialectValue(v);
+            out << QStringLiteral("X-ESI-CATEGORIES:") + dialectValue(line);
         }
     }
     flushUntyped();

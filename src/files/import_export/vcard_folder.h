@@ -3,8 +3,8 @@
 // per phonebook entry or contact.
 //
 // A phonebook entry is written as a vCard 2.1 (N with the whole name as the
-// family name, FN, a NOTE naming the program, one TEL line per ticked
-// number kind), in UTF-8 with CR LF line ends. A contact is written as its
+// family name, a ";" in it escaped, FN, a NOTE naming the program, one TEL
+// line per ticked number kind), in UTF-8 with CR LF line ends. A contact is written as its
 // own card, as last read from or written to the phone; a contact that has
 // none (typed in, loaded from a file, imported) gets the card the program
 // builds for the connected model. Every file is UTF-8 (a phone's card that
@@ -49,9 +49,13 @@ QStringList vCardFilesOf(const QString &folder);
 // CR LF line ends, folded lines joined, property names in upper case,
 // vCard 3.0 and 4.0 parameters ("TEL;TYPE=cell,voice") and groups
 // ("item1.EMAIL") turned into the phones' own forms ("TEL;CELL"),
-// quoted-printable and charset values decoded, and every property the
-// parser does not read (photos, notes, keys ...) left out, so that a card
-// with a photo still fits in the parser's 50 lines.
+// quoted-printable and charset values decoded, values unescaped by the
+// card's own version (a 2.1 card escapes only ";" in N, ADR and ORG, so
+// "c:\dir" stays so) and written with the dialect's 2.1 escapes, a tel:
+// URI (vCard 4.0) as its number, the company with its units as one text,
+// and every property the parser does not read (photos, notes, keys ...)
+// left out, so that a card with a photo still fits in the parser's 50
+// lines.
 QString normalisedCard(const QString &text);
 
 } // namespace ImportExport

@@ -261,7 +261,7 @@ private slots:
         QCOMPARE(anna.NumLavoro, QStringLiteral("06 55"));
         QCOMPARE(anna.NumCasa, QStringLiteral("0700"));
         QCOMPARE(anna.Email, QStringLiteral("a@b.it"));
-        QCOMPARE(anna.Ditta, QStringLiteral("ACME"));
+        QCOMPARE(anna.Ditta, QStringLiteral("ACME;Vendite")); // the company with its unit
         QCOMPARE(anna.Via, QStringLiteral("Via Po 1"));
         QCOMPARE(anna.Citta, QStringLiteral("Torino"));
         QCOMPARE(anna.CAP, QStringLiteral("10100"));

@@ -1,0 +1,32 @@
+#pragma once
+// Why the phone did not take a contact's card, when the card itself may be
+// the cause: a card whose properties carry characters in UTF-8 (those the
+// phone's code page, Windows-1252, lacks; vcard_codec.h) can be refused by
+// a phone that does not take UTF-8. The phone keeps the card it had; the
+// user reads which contact it was, which characters, and that the phone
+// refused them.
+//
+// Only a write the phone answered is a refusal: one that stopped on Cancel,
+// a lost link or silence is no answer, and is told as such by its caller.
+
+#include <QString>
+
+namespace CardRefusals {
+
+// Text 974: "The contact "%1" was not written: %2. The phone keeps the card it had."
+constexpr int NotWrittenText = 974;
+// Text 975: "the phone refused its card, which holds characters outside the
+// phone's character set (%1) in UTF-8"
+constexpr int ReasonText = 975;
+
+// The characters the card of AddressBook(index) carries in UTF-8, each
+// once; empty for a card of Latin text or an index outside the table.
+QString charactersInUtf8(int index);
+// After a write of AddressBook(index) that did not succeed: text 975 with
+// those characters, when the phone answered the write and the card carries
+// any; else empty.
+QString reason(int index);
+// Text 974 for the contact `name` and a reason from reason().
+QString notWritten(const QString &name, const QString &why);
+
+} // namespace CardRefusals
