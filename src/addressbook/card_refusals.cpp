@@ -7,6 +7,8 @@
 #include "link/operation_stops.h"
 #include "obex/obex_exchange.h"
 
+#include <QStringList>
+
 namespace CardRefusals {
 
 namespace {
@@ -34,8 +36,11 @@ QString reason(int index)
 {
     if (!phoneAnswered())
         return {};
-    const QString characters = charactersInUtf8(index);
-    return characters.isEmpty() ? QString() : Txt(ReasonText).arg(characters);
+    // The characters one by one, a blank between them.
+    QStringList characters;
+    for (char32_t c : charactersInUtf8(index).toUcs4())
+        characters << QString::fromUcs4(&c, 1);
+    return characters.isEmpty() ? QString() : Txt(ReasonText).arg(characters.join(u' '));
 }
 
 QString notWritten(const QString &name, const QString &why)

@@ -23,8 +23,8 @@ constexpr int ReasonText = 975;
 // once; empty for a card of Latin text or an index outside the table.
 QString charactersInUtf8(int index);
 // After a write of AddressBook(index) that did not succeed: text 975 with
-// those characters, when the phone answered the write and the card carries
-// any; else empty.
+// those characters (a blank between them), when the phone answered the
+// write and the card carries any; else empty.
 QString reason(int index);
 // Text 974 for the contact `name` and a reason from reason().
 QString notWritten(const QString &name, const QString &why);

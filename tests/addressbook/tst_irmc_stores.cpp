@@ -10,6 +10,7 @@
 
 #include "addressbook/address_book.h"
 #include "addressbook/caller_groups.h"
+#include "addressbook/card_refusals.h"
 #include "addressbook/slot_transfer.h"
 #include "addressbook/vcard_codec.h"
 #include "codecs/hex_codec.h"
@@ -29,9 +30,12 @@
 #include "organiser/irmc_organiser_store.h"
 #include "organiser/organiser_items.h"
 #include "organiser/vcal_parser.h"
+#include "platform/user_prompts.h"
 #include "test_support.h"
 
 #include <QTest>
+
+#include <algorithm>
 
 using LinkFixture::Kind;
 using ObexFixture::ModelPhoneOnLink;
@@ -238,6 +242,86 @@ private slots:
         // On the phone: a third entry under luid 3, the counter one up.
         QVERIFY(luidFolder(s.link)->child(QStringLiteral("3.vcf")));
         QCOMPARE(changeCounter(s.link), QByteArray::number(cc.toInt() + 1));
+    }
+
+    // Names in other scripts reach the phone's store in quoted-printable
+    // UTF-8, and the store read gives them back as they were; the phone
+    // keeps nothing a "?" could stand for.
+    void cardsInEveryScriptTravel()
+    {
+        Setup s(Kind::Socket, QStringLiteral("s65"), 22);
+        QVERIFY(s.link.open());
+        AddressBookEntry e = contact(QString::fromUtf8("\u03a0\u03c0\u03ac\u03c2"));
+        e.Nome = QString::fromUtf8("\u0416\u00f8\u20ac^");
+        e.Ditta = QString::fromUtf8("\u03a9\u03bc\u03ad\u03b3\u03b1; A/S \\ B");
+        e.Citta = QString::fromUtf8("\u0141\u00f3d\u017a");
+        AddressBook = {e};
+        QVERIFY(ModuloMMC::ScriviContattoIrMC(0, false, true, true));
+        const QByteArray stored = luidFolder(s.link)->child(AddressBook.at(0).Luid + QStringLiteral(".vcf"))->data;
+        QVERIFY(stored.contains("\r\nN;CHARSET=UTF-8;ENCODING=QUOTED-PRINTABLE:=CE=A0=CF=80=CE=AC=CF=82;=D0=96=C3=B8=E2=82=AC=5E\r\n"));
+        for (char c : stored)
+            QVERIFY(uchar(c) < 0x80);
+        QVERIFY(ModuloMMC::LeggiRubricaIrMC() > 0);
+        const auto back = std::find_if(AddressBook.cbegin(), AddressBook.cend(),
+                                       [](const AddressBookEntry &c) { return c.Cognome.startsWith(QChar(0x03a0)); });
+        QVERIFY(back != AddressBook.cend());
+        QCOMPARE(back->Cognome, e.Cognome);
+        QCOMPARE(back->Nome, e.Nome);
+        QCOMPARE(back->Ditta, e.Ditta);
+        QCOMPARE(back->Citta, e.Citta);
+    }
+
+    // A phone that refuses cards in UTF-8 keeps the entry it had; why is
+    // told from the card.
+    void utf8CardRefusedKeepsTheEntry()
+    {
+        Setup s(Kind::Serial, QStringLiteral("s65"), 22);
+        QVERIFY(s.link.open());
+        s.link.obex.server().refuseUtf8Cards = true;
+        const QByteArray before = luidFolder(s.link)->child(QStringLiteral("1.vcf"))->data;
+        AddressBook = {contact(QString::fromUtf8("\u0401\u043b\u043a\u0438\u043d"), QStringLiteral("1"))};
+        QVERIFY(!ModuloMMC::ScriviContattoIrMC(0, false, true, true));
+        QCOMPARE(luidFolder(s.link)->child(QStringLiteral("1.vcf"))->data, before);
+        QCOMPARE(AddressBook.at(0).Luid, QStringLiteral("1"));
+        QCOMPARE(CardRefusals::reason(0),
+                 Txt(CardRefusals::ReasonText).arg(QString::fromUtf8("\u0401 \u043b \u043a \u0438 \u043d")));
+    }
+
+    // A luid that is no plain identifier is refused: never kept, never
+    // written into an object or a name; the user is told the phone may
+    // hold the entry under it.
+    void hostileLuidIsRefused()
+    {
+        Setup s(Kind::Serial, QStringLiteral("s55"), S55);
+        QVERIFY(s.link.open());
+        Prompts::ScriptedPrompts prompts;
+        s.link.obex.server().answeredLuid = QByteArray("7\r\nDALARM:20991231T235900Z");
+        QVERIFY(ModuloMMC::LeggiOrganizerIrMC() >= 2);
+        const int item = OrganiserTable::append();
+        OrganiserItems[item].Tipo = OrgKind::Event;
+        OrganiserItems[item].Testo = QStringLiteral("Meeting");
+        // A new entry: no luid of the phone's, so no write that counts.
+        QVERIFY(!ModuloMMC::ScriviCalendarioIrMC(item, false, true, true));
+        QCOMPARE(OrganiserItems.at(item).Luid, QString());
+        QCOMPARE(prompts.messages(), QStringList{Txt(976)});
+        // An entry the phone knows keeps its luid; its object one line of it.
+        QVERIFY(ModuloMMC::ScriviCalendarioIrMC(1, false, true, true));
+        QCOMPARE(OrganiserItems.at(1).Luid, QStringLiteral("1"));
+        const QString object = Modulo1::HexToText(OrganiserItems.at(1).ObjHex);
+        QVERIFY(object.contains(QStringLiteral("\r\nX-IRMC-LUID:1\r\n")));
+        QVERIFY(!object.contains(QStringLiteral("DALARM:2099")));
+        // Contacts alike.
+        AddressBook = {contact(QStringLiteral("Neri"))};
+        QVERIFY(!ModuloMMC::ScriviContattoIrMC(0, false, true, true));
+        QCOMPARE(AddressBook.at(0).Luid, QString());
+        QVERIFY(!Modulo1::HexToText(AddressBook.at(0).VCardHex).contains(QStringLiteral("DALARM")));
+        QCOMPARE(prompts.messages().size(), 3);
+        // A plain luid is taken.
+        QVERIFY(IrMCTransfer::isPlainLuid(QStringLiteral("127")));
+        QVERIFY(IrMCTransfer::isPlainLuid(QStringLiteral("0001A3F-x_9")));
+        for (const char *bad : {"", "7\r\nDALARM:x", "../1", "1.vcf", "1 2", "a;b"})
+            QVERIFY2(!IrMCTransfer::isPlainLuid(QString::fromLatin1(bad)), bad);
+        QVERIFY(!IrMCTransfer::isPlainLuid(QString(51, u'1')));
     }
 
     void seriesOfWritesInOneSession()

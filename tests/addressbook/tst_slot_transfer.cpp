@@ -10,6 +10,7 @@
 
 #include "addressbook/address_book.h"
 #include "addressbook/caller_groups.h"
+#include "addressbook/card_refusals.h"
 #include "addressbook/slot_transfer.h"
 #include "addressbook/vcard_codec.h"
 #include "codecs/hex_codec.h"
@@ -31,6 +32,7 @@
 #include "test_support.h"
 
 #include <QFile>
+#include <QRegularExpression>
 #include <QTest>
 
 using LinkFixture::Kind;
@@ -341,6 +343,87 @@ private slots:
             QCOMPARE(s.timeout, 20);
         // The working copy.
         QVERIFY(readFile(AppPaths::programFile(WorkingCopyFile)).startsWith("012424547494E3A5643415244"));
+    }
+
+    // A contact of Latin text goes on the wire as it always did: its card's
+    // octets in the phone's code page, accents, "€" and "^" as they are,
+    // no parameter added (the REV line holds the time of the write).
+    void latinCardOnTheWire()
+    {
+        Bench bench(Kind::Serial);
+        QVERIFY(bench.link.open());
+        AddressBookEntry e;
+        e.Pos = 3;
+        e.Cognome = QString::fromUtf8("M\u00fcller");
+        e.Nome = QString::fromUtf8("Fran\u00e7ois 5\u20ac ^");
+        e.Citta = QString::fromUtf8("Forl\u00ec");
+        e.NumCell = QStringLiteral("+39347");
+        AddressBook = {e};
+        QVERIFY(Modulo1::SendContact(0, false, true, false));
+        const QByteArray wire = QByteArray::fromHex(bench.link.phone.receivedData().join());
+        QCOMPARE(bench.book().cards.value(3), wire);
+        const QString rev = QRegularExpression(QStringLiteral("REV:\\d{8}T\\d{6}")).match(QString::fromLatin1(wire)).captured();
+        QVERIFY(!rev.isEmpty());
+        QCOMPARE(QByteArray(wire).replace(rev.toLatin1(), "REV:20050615T123456"),
+                 QByteArray("BEGIN:VCARD\r\nVERSION:1.0\r\nREV:20050615T123456\r\nN:M\xfcller;Fran\xe7ois 5\x80 ^\r\n"
+                            "ADR:;;;Forl\xec;;;\r\nTEL;CELL:+39347\r\nEND:VCARD\r\n"));
+    }
+
+    // Names in other scripts reach the phone in quoted-printable UTF-8 and
+    // come back from it as they were.
+    void cardsInEveryScriptTravel()
+    {
+        Bench bench(Kind::Socket);
+        QVERIFY(bench.link.open());
+        AddressBookEntry e;
+        e.Pos = 7;
+        e.Cognome = QString::fromUtf8("\u03a9m\u0416\u043a\u20ac");
+        e.Nome = QString::fromUtf8("\u0141ukasz ^ c:\\dir");
+        e.Ditta = QString::fromUtf8("\u03a9\u03bc\u03ad\u03b3\u03b1; A/S \\ B");
+        e.Via = QString::fromUtf8("\u0443\u043b. \u041b\u0435\u043d\u0438\u043d\u0430, 7");
+        e.NumCell = QStringLiteral("+7495");
+        AddressBook = {FreeAddressBookEntry(), e};
+        QVERIFY(Modulo1::SendContact(1, false, true, false));
+        const QByteArray stored = bench.book().cards.value(7);
+        QVERIFY(stored.contains("\r\nN;CHARSET=UTF-8;ENCODING=QUOTED-PRINTABLE:=CE=A9m=D0=96=D0=BA=E2=82=AC;=C5=81ukasz=20=5E=20c:=5Cdir\r\n"));
+        for (char c : stored)
+            QVERIFY(uchar(c) < 0x80); // nothing that a "?" could stand for
+
+        Modulo1::ReadAddressBook();
+        QVERIFY(AddressBookLoaded);
+        const qint16 index = Modulo1::FindAddressBookById(7);
+        QVERIFY(index >= 0);
+        const AddressBookEntry &back = AddressBook.at(index);
+        QCOMPARE(back.Cognome, e.Cognome);
+        QCOMPARE(back.Nome, e.Nome);
+        QCOMPARE(back.Ditta, e.Ditta);
+        QCOMPARE(back.Via, e.Via);
+        QCOMPARE(back.NumCell, e.NumCell);
+    }
+
+    // A phone that refuses a card in UTF-8 (an ERROR to its last part)
+    // keeps the card it had; why is told from the card.
+    void utf8CardRefusedKeepsTheOldCard()
+    {
+        Bench bench(Kind::Serial);
+        QVERIFY(bench.link.open());
+        const QByteArray old = card(QStringLiteral("Rossi;Anna"));
+        bench.book().cards.insert(4, old);
+        bench.book().refuseUtf8Cards = true;
+        AddressBookEntry e;
+        e.Pos = 4;
+        e.Cognome = QString::fromUtf8("\u03a0\u03c0\u03ac\u03c2");
+        e.Nome = QStringLiteral("Anna");
+        e.VCardHex = Modulo1::TextToHex(QString::fromLatin1(old));
+        AddressBook = {e};
+        QVERIFY(!Modulo1::SendContact(0, false, true, false));
+        QCOMPARE(bench.book().cards.value(4), old);
+        QCOMPARE(AddressBook.at(0).VCardHex, Modulo1::TextToHex(QString::fromLatin1(old)));
+        QCOMPARE(CardRefusals::reason(0), Txt(CardRefusals::ReasonText).arg(QString::fromUtf8("\u03a0 \u03c0 \u03ac \u03c2")));
+        // A Latin card is not refused for that, and no UTF-8 is named.
+        AddressBook[0].Cognome = QStringLiteral("Rossi");
+        QVERIFY(Modulo1::SendContact(0, false, true, false));
+        QCOMPARE(CardRefusals::reason(0), QString());
     }
 
     void writeWithWaitKeepsTheOldCardUntilItsLastPart()

@@ -9,6 +9,7 @@
 #include "addressbook/vcard_codec.h"
 #include "codecs/hex_codec.h"
 #include "core/model_tables.h"
+#include "platform/cp1252.h"
 #include "test_support.h"
 
 #include <QElapsedTimer>
@@ -405,6 +406,121 @@ private slots:
         QVERIFY(!VCard::build(e, true, Noon, QString()).contains(QStringLiteral("BDAY")));
         e.Ditta = QStringLiteral("   ");
         QVERIFY(!VCard::build(e, true, Noon, QString()).contains(QStringLiteral("ORG")));
+    }
+
+    // A card of Latin text is the card the phones always had, byte for
+    // byte: the characters Windows-1252 holds go out as they are, accents,
+    // "€", "^" and backslashes included, without any parameter.
+    void latinCardByteForByte()
+    {
+        AddressBookEntry e;
+        e.Cognome = QString::fromUtf8("M\u00fcller-L\u00e9cuyer");
+        e.Nome = QString::fromUtf8("Fran\u00e7ois ^ 5\u20ac c:\\dir");
+        e.Via = QString::fromUtf8("Stra\u00dfe 1");
+        e.Citta = QString::fromUtf8("Forl\u00ec");
+        e.Ditta = QStringLiteral("Acme S.p.A.");
+        e.NumCell = QStringLiteral("+39347");
+        const QString slot = VCard::build(e, false, Noon, QString());
+        const QByteArray expected = "BEGIN:VCARD\r\nVERSION:1.0\r\nREV:20050615T123456\r\n"
+                                    "N:M\xfcller-L\xe9" "cuyer;Fran\xe7ois ^ 5\x80 c:\\dir\r\n"
+                                    "ADR:;;Stra\xdf" "e 1;Forl\xec;;;\r\nORG:Acme S.p.A.\r\nTEL;CELL:+39347\r\nEND:VCARD\r\n";
+        QCOMPARE(Cp1252::fromUnicode(slot), expected);
+        QCOMPARE(Modulo1::TextToHex(slot), QString::fromLatin1(expected.toHex().toUpper()));
+    }
+
+    // A property whose value Windows-1252 cannot hold goes out whole in
+    // quoted-printable UTF-8, as gammu writes it for these phones; the
+    // other lines stay as they were.
+    void otherCharactersGoOutInUtf8()
+    {
+        AddressBookEntry e;
+        e.Cognome = QString::fromUtf8("\u03a9m\u0416\u043a\u20ac");
+        e.Citta = QStringLiteral("Milano");
+        e.Ditta = QString::fromUtf8("\u03a9\u03bc\u03ad\u03b3\u03b1; A/S \\ B");
+        const QString slot = VCard::build(e, false, Noon, QString());
+        QCOMPARE(slot,
+                 QStringLiteral("BEGIN:VCARD\r\nVERSION:1.0\r\nREV:20050615T123456\r\n"
+                                "N;CHARSET=UTF-8;ENCODING=QUOTED-PRINTABLE:=CE=A9m=D0=96=D0=BA=E2=82=AC;\r\n"
+                                "ADR:;;;Milano;;;\r\n"
+                                "ORG;CHARSET=UTF-8;ENCODING=QUOTED-PRINTABLE:=CE=A9=CE=BC=CE=AD=CE=B3=CE=B1=5C;=20A/S=20=5C=20B\r\n"
+                                "END:VCARD\r\n"));
+        // Every octet of the card is the same in the phone's code page.
+        QCOMPARE(Modulo1::HexToText(Modulo1::TextToHex(slot)), slot);
+        QCOMPARE(VCard::charactersInUtf8(slot), QString::fromUtf8("\u03a9\u0416\u043a\u03bc\u03ad\u03b3\u03b1"));
+        QCOMPARE(VCard::charactersInUtf8(VCard::build(AddressBookEntry{}, true, Noon, QStringLiteral("VIP"))), QString());
+    }
+
+    // Names in every script, with "€", "^", "\\" and ";", come back from the
+    // card of either family exactly, in the text and in its hexadecimal form
+    // (as AT^SBNR and the ".ri" files carry it).
+    void namesRoundTrip_data()
+    {
+        QTest::addColumn<QString>("cognome");
+        QTest::addColumn<QString>("nome");
+        QTest::addColumn<QString>("ditta");
+        QTest::addColumn<QString>("via");
+        QTest::newRow("Greek") << QString::fromUtf8("\u03a0\u03c0\u03ac\u03c2") << QString::fromUtf8("\u0416\u00f8\u20ac^")
+                               << QString::fromUtf8("\u03a9\u03bc\u03ad\u03b3\u03b1; A/S \\ B")
+                               << QString::fromUtf8("\u039f\u03b4\u03cc\u03c2 1");
+        QTest::newRow("Cyrillic") << QString::fromUtf8("\u0401\u043b\u043a\u0438\u043d") << QString::fromUtf8("\u0414\u043c\u0438\u0442\u0440\u0438\u0439")
+                                  << QString::fromUtf8("\u041e\u041e\u041e \"\u0420\u043e\u0433\u0430\"") << QStringLiteral("Tverskaya 7");
+        QTest::newRow("Polish") << QString::fromUtf8("\u0141ukasik") << QStringLiteral("Zbigniew")
+                                << QString::fromUtf8("Zak\u0142ad \u017b\u00f3\u0142w") << QString::fromUtf8("ul. \u015aw. Marcina 5");
+        QTest::newRow("separators and backslashes") << QStringLiteral("\\Ros\\;si") << QStringLiteral("c:\\dir;x")
+                                                    << QStringLiteral("A;B;") << QStringLiteral("Via ;Roma\\ 1");
+        QTest::newRow("euro and caret") << QString::fromUtf8("5\u20ac^") << QStringLiteral("^") << QString::fromUtf8("\u20ac")
+                                        << QStringLiteral("");
+    }
+    void namesRoundTrip()
+    {
+        QFETCH(QString, cognome);
+        QFETCH(QString, nome);
+        QFETCH(QString, ditta);
+        QFETCH(QString, via);
+        AddressBookEntry e;
+        e.Cognome = cognome;
+        e.Nome = nome;
+        e.Ditta = ditta;
+        e.Via = via;
+        e.Citta = QString::fromUtf8("\u0141\u00f3d\u017a;");
+        e.Stato = QStringLiteral("PL");
+        for (const bool irmc : {false, true}) {
+            const QString text = VCard::build(e, irmc, Noon, QString::fromUtf8("\u03a6\u03af\u03bb\u03bf\u03b9"));
+            for (const QString &form : {text, Modulo1::TextToHex(text)}) {
+                const VCard::Parsed back = VCard::parse(form, 1);
+                QVERIFY(back.complete);
+                QCOMPARE(back.entry.Cognome, cognome);
+                QCOMPARE(back.entry.Nome, nome);
+                QCOMPARE(back.entry.Ditta, ditta);
+                QCOMPARE(back.entry.Via, via);
+                QCOMPARE(back.entry.Citta, e.Citta);
+                QCOMPARE(back.entry.Stato, e.Stato);
+                if (irmc)
+                    QCOMPARE(back.entry.NomeGruppo, QString::fromUtf8("\u03a6\u03af\u03bb\u03bf\u03b9"));
+            }
+        }
+    }
+
+    // vCard 2.1's escapes, the card's own: a ";" inside a name, an address
+    // part or the company escaped, nothing else; the empty name parts a
+    // phone wrote after the given name go back as they came.
+    void escapesOfTheCard()
+    {
+        AddressBookEntry e;
+        e.Cognome = QStringLiteral("Ros;si");
+        e.Nome = QStringLiteral("An;na;;;");
+        e.Via = QStringLiteral("c:\\dir");
+        e.Ditta = QStringLiteral("Acme;Sales");
+        const QString text = VCard::build(e, false, Noon, QString());
+        QVERIFY(text.contains(QStringLiteral("\r\nN:Ros\\;si;An\\;na;;;\r\nADR:;;c:\\dir;;;;\r\nORG:Acme\\;Sales\r\n")));
+        const AddressBookEntry back = parse(text).entry;
+        QCOMPARE(back.Cognome, e.Cognome);
+        QCOMPARE(back.Nome, e.Nome);
+        QCOMPARE(back.Via, e.Via);
+        QCOMPARE(back.Ditta, e.Ditta);
+        // A phone's own five-part name is written back as it came.
+        const AddressBookEntry phone = parse(card({"N:Rossi;Anna;;;"})).entry;
+        QVERIFY(VCard::build(phone, false, Noon, QString()).contains(QStringLiteral("\r\nN:Rossi;Anna;;;\r\n")));
     }
 
     void buildKeepsValuesOnOneLine()

@@ -88,6 +88,33 @@ private slots:
         cases.append({QStringLiteral("IrMC model, new contact"), VCard::build(bare, true, noon, QStringLiteral("No group")),
                       {"X-IRMC-LUID||", "X-ESI-CATEGORIES||No group", "N||Rossi;", "ADR||;;;;;;", "TEL|CELL|+393471234567"}});
 
+        // Names Windows-1252 cannot hold travel in quoted-printable UTF-8;
+        // vCard 2.1's escapes keep a ";" in its part, and a backslash is text.
+        AddressBookEntry world;
+        world.Cognome = QString::fromUtf8("\u03a0\u03c0\u03ac\u03c2 \u0141ukasik");
+        world.Nome = QString::fromUtf8("\u0416\u00f8\u20ac^ c:\\dir");
+        world.Via = QString::fromUtf8("\u0443\u043b. \u041b\u0435\u043d\u0438\u043d\u0430; 7");
+        world.Citta = QString::fromUtf8("Forl\u00ec");
+        world.Ditta = QString::fromUtf8("\u03a9\u03bc\u03ad\u03b3\u03b1; A/S \\ B");
+        world.NumCell = QStringLiteral("+393471234567");
+        // vobject drops the ENCODING once it has decoded the value; a ";"
+        // within a component shows as "\\;".
+        const QString utf8 = QStringLiteral("CHARSET=UTF-8");
+        const QString via = QString::fromUtf8("\u0443\u043b. \u041b\u0435\u043d\u0438\u043d\u0430\\; 7");
+        const QString ditta = QString::fromUtf8("\u03a9\u03bc\u03ad\u03b3\u03b1\\; A/S \\ B");
+        cases.append({QStringLiteral("slot model, every script"), VCard::build(world, false, noon, QString()),
+                      {"VERSION||1.0", "REV||20050615T123456",
+                       QStringLiteral("N|%1|").arg(utf8) + world.Cognome + u';' + world.Nome,
+                       QStringLiteral("ADR|%1|;;").arg(utf8) + via + QStringLiteral(";Forl\u00ec;;;"),
+                       QStringLiteral("ORG|%1|").arg(utf8) + ditta, "TEL|CELL|+393471234567"}});
+        cases.append({QStringLiteral("IrMC model, every script"),
+                      VCard::build(world, true, noon, QString::fromUtf8("\u0414\u0440\u0443\u0437\u044c\u044f")),
+                      {"X-IRMC-LUID||",
+                       QStringLiteral("X-ESI-CATEGORIES|%1|").arg(utf8) + QString::fromUtf8("\u0414\u0440\u0443\u0437\u044c\u044f"),
+                       QStringLiteral("N|%1|").arg(utf8) + world.Cognome + u';' + world.Nome,
+                       QStringLiteral("ADR|%1|;;").arg(utf8) + via + QStringLiteral(";Forl\u00ec;;;"),
+                       QStringLiteral("ORG|%1|").arg(utf8) + ditta, "TEL|CELL|+393471234567"}});
+
         QTemporaryDir dir;
         QStringList files;
         for (int i = 0; i < cases.size(); ++i) {

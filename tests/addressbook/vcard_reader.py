@@ -2,7 +2,7 @@
 """Reads vCards with python3-vobject, an independent reader, and prints
 what it found as JSON: for each file given, its properties in order as
 [name, parameters joined by ";", value], with N as family;given and ADR as
-its seven components. The files are Windows-1252 text.
+its seven components (a ";" within a component shown as "\\;"). The files are Windows-1252 text.
 Exit status 77 when vobject is not installed."""
 import json
 import sys
@@ -13,15 +13,21 @@ except ImportError:
     sys.exit(77)
 
 
+def part(value):
+    """One component, a ";" of its own shown as "\\;" so that the
+    components stay apart."""
+    return value.replace(";", "\\;")
+
+
 def text(child):
     value = child.value
     if child.name == "N":
-        return "%s;%s" % (value.family, value.given)
+        return "%s;%s" % (part(value.family), part(value.given))
     if child.name == "ADR":
-        return ";".join([value.box, value.extended, value.street, value.city,
-                         value.region, value.code, value.country])
+        return ";".join(part(p) for p in [value.box, value.extended, value.street, value.city,
+                                          value.region, value.code, value.country])
     if isinstance(value, list):
-        return ";".join(value)
+        return ";".join(part(p) for p in value)
     return str(value)
 
 

@@ -8,6 +8,8 @@
 
 #include <QTest>
 
+#include <algorithm>
+
 class tst_content_lines : public QObject
 {
     Q_OBJECT
@@ -92,6 +94,123 @@ private slots:
         QCOMPARE(ContentLines::splitValue(QStringLiteral("a\\;b;c;"), u';'), (QStringList{"a;b", "c", ""}));
         QCOMPARE(ContentLines::splitValue(QStringLiteral("D'Amico\\, Jr.;Anna"), u';'),
                  (QStringList{"D'Amico, Jr.", "Anna"}));
+    }
+
+    // Each card's values are unescaped by its own version: a 2.1 card (and
+    // one without VERSION, as the phones write them) escapes only ";" in a
+    // part of a structured value, so its other backslashes are text; 3.0,
+    // 4.0 and iCalendar escape "\\", ",", ";" and line breaks everywhere.
+    void escapesByVersion_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("property");
+        QTest::addColumn<QString>("value");      // textOf
+        QTest::addColumn<QStringList>("parts");  // partsOf
+        const auto card = [](const char *version, const char *line) {
+            QString c = QStringLiteral("BEGIN:VCARD\r\n");
+            if (*version)
+                c += QStringLiteral("VERSION:") + QLatin1String(version) + QStringLiteral("\r\n");
+            return c + QString::fromUtf8(line) + QStringLiteral("\r\nEND:VCARD\r\n");
+        };
+        QTest::newRow("2.1 backslash is text") << card("2.1", "FN:c:\\dir") << "FN" << "c:\\dir" << QStringList{"c:\\dir"};
+        QTest::newRow("2.1 escaped separator") << card("2.1", "N:Ros\\;si;An\\na\\,b") << "N" << "Ros\\;si;An\\na\\,b"
+                                               << QStringList{"Ros;si", "An\\na\\,b"};
+        QTest::newRow("no VERSION is 2.1") << card("", "ORG:A/S \\ B\\; Sales") << "ORG" << "A/S \\ B\\; Sales"
+                                           << QStringList{"A/S \\ B; Sales"};
+        QTest::newRow("1.0 is 2.1") << card("1.0", "N:c:\\new;x") << "N" << "c:\\new;x" << QStringList{"c:\\new", "x"};
+        QTest::newRow("3.0 escapes") << card("3.0", "FN:c:\\\\dir\\, Jr\\nII") << "FN" << "c:\\dir, Jr\nII"
+                                     << QStringList{"c:\\dir, Jr\nII"};
+        QTest::newRow("4.0 escapes") << card("4.0", "ORG:\u03a9\u03bc\u03ad\u03b3\u03b1;A/S \\\\ B") << "ORG"
+                                     << "\u03a9\u03bc\u03ad\u03b3\u03b1;A/S \\ B"
+                                     << QStringList{"\u03a9\u03bc\u03ad\u03b3\u03b1", "A/S \\ B"};
+        QTest::newRow("VERSION after the line") << "BEGIN:VCARD\r\nFN:a\\,b\r\nVERSION:3.0\r\nEND:VCARD\r\n" << "FN"
+                                                << "a,b" << QStringList{"a,b"};
+        QTest::newRow("iCalendar event inside its calendar")
+            << "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nBEGIN:VEVENT\r\nSUMMARY:a\\;b\\\\c\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n"
+            << "SUMMARY" << "a;b\\c" << QStringList{"a;b\\c"};
+    }
+    void escapesByVersion()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, property);
+        const QList<ContentLines::Line> lines = ContentLines::parseAll(text);
+        const auto it = std::find_if(lines.cbegin(), lines.cend(), [&](const ContentLines::Line &l) { return l.name == property; });
+        QVERIFY(it != lines.cend());
+        QTEST(ContentLines::textOf(*it), "value");
+        QTEST(ContentLines::partsOf(*it), "parts");
+    }
+
+    // Each card of a text by its own VERSION.
+    void escapesOfEachCard()
+    {
+        const QList<ContentLines::Line> lines = ContentLines::parseAll(QStringLiteral(
+            "BEGIN:VCARD\r\nVERSION:3.0\r\nFN:a\\\\b\r\nEND:VCARD\r\nBEGIN:VCARD\r\nFN:a\\\\b\r\nEND:VCARD\r\n"));
+        QStringList names;
+        for (const ContentLines::Line &l : lines)
+            if (l.name == u"FN")
+                names << ContentLines::textOf(l);
+        QCOMPARE(names, (QStringList{QStringLiteral("a\\b"), QStringLiteral("a\\\\b")}));
+    }
+
+    // A 2.1 part written and read back: only ";" is escaped.
+    void partsRoundTrip()
+    {
+        using ContentLines::Escapes;
+        for (const QString &part : {QStringLiteral("c:\\dir"), QStringLiteral("Ros;si"), QStringLiteral("a\\,b\\nc;")}) {
+            const QString written = ContentLines::escapePart(part, Escapes::Separator);
+            QCOMPARE(ContentLines::splitValue(written + QStringLiteral(";x"), u';', Escapes::Separator),
+                     (QStringList{part, QStringLiteral("x")}));
+        }
+        QCOMPARE(ContentLines::escapePart(QStringLiteral("c:\\dir;x"), Escapes::Separator), QStringLiteral("c:\\dir\\;x"));
+    }
+
+    void joinedParts()
+    {
+        const QList<ContentLines::Line> lines = ContentLines::parseAll(QStringLiteral(
+            "BEGIN:VCARD\r\nVERSION:3.0\r\nORG:Acme;Sales;;\r\nEND:VCARD\r\n"));
+        QCOMPARE(ContentLines::joinedParts(lines.at(2)), QStringLiteral("Acme;Sales"));
+    }
+
+    void telNumbers_data()
+    {
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QString>("number");
+        QTest::newRow("4.0 uri") << "tel:+74951234567" << "+74951234567";
+        QTest::newRow("upper case scheme") << "TEL:+74951234567" << "+74951234567";
+        QTest::newRow("uri parameters") << "tel:+1-201-555-0123;ext=1234" << "+1-201-555-0123";
+        QTest::newRow("plain number") << "+39 06 1234" << "+39 06 1234";
+        QTest::newRow("a number with a colon is no uri") << "telex:123" << "telex:123";
+    }
+    void telNumbers()
+    {
+        QFETCH(QString, value);
+        QTEST(ContentLines::telNumber(value), "number");
+    }
+
+    // No value from outside breaks its line, in any writer of lines.
+    void valuesStayOnTheirLine()
+    {
+        const QString hostile = QStringLiteral("X-IRMC-LUID:7\r\nDALARM:20991231T235900Z\rA:1\nB:2");
+        for (const QString &written : {ContentLines::line(hostile), ContentLines::fold(hostile)}) {
+            QCOMPARE(ContentLines::unfold(written).size(), 1);
+            QVERIFY(written.endsWith(QStringLiteral("\r\n")));
+            QCOMPARE(written.count(u'\r') - written.count(QStringLiteral("\r\n ")), 1);
+        }
+        QCOMPARE(ContentLines::line(hostile), QStringLiteral("X-IRMC-LUID:7 DALARM:20991231T235900Z A:1 B:2\r\n"));
+    }
+
+    // The quoted-printable UTF-8 form of a property, as the phones and
+    // gammu write it, reads back to the value.
+    void utf8Property()
+    {
+        const QString value = QString::fromUtf8("\u03a0\u03c0\u03ac\u03c2;\u0416\u00f8\u20ac^ \\ =");
+        const QString line = ContentLines::utf8Property(QStringLiteral("N"), value);
+        QVERIFY(line.startsWith(QStringLiteral("N;CHARSET=UTF-8;ENCODING=QUOTED-PRINTABLE:=CE=A0")));
+        for (QChar c : line)
+            QVERIFY(c.unicode() > 0x20 && c.unicode() < 0x7F);
+        const std::optional<ContentLines::Line> back = ContentLines::parse(line);
+        QVERIFY(back);
+        QCOMPARE(back->value, value);
     }
 
     // Folding at 75 octets, never inside a character; a 3.0 card unfolds to

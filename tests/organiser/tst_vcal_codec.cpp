@@ -488,6 +488,43 @@ private slots:
         QCOMPARE(VCalendar::textProperty(u"SUMMARY"_qs, u"Plain text, (ok)!"_qs), QStringLiteral("SUMMARY:Plain text, (ok)!"));
     }
 
+    // Every value from outside stays on its line: a luid, a category, a
+    // status or a rule holding a line break adds no property to the object
+    // (reading it back sets no alarm), in every kind of object.
+    void outsideValuesStayOnTheirLine()
+    {
+        const QString hostile = QStringLiteral("7\r\nDALARM:20991231T235900Z");
+        for (const QString &kind : {QString(OrgKind::Event), QString(OrgKind::Todo), QString(OrgKind::Note)}) {
+            OrganiserItem item;
+            item.Tipo = kind;
+            item.Luid = hostile;
+            item.Categoria = QStringLiteral("Meeting\nAALARM:20991231T235900Z");
+            item.Stato = QStringLiteral("ACCEPTED\rDUE:20991231T235900Z");
+            item.Classe = QStringLiteral("PUBLIC\r\nDALARM:20991231T235900Z");
+            item.Testo = QStringLiteral("x");
+            item.Inizio = at(2004, 3, 15, 14, 30);
+            // Read back, the object is the item's and sets no alarm.
+            const VCalendar::Parsed back = VCalendar::parse(Modulo1::BuildOrganiserObject(item), 1);
+            QVERIFY2(back.item, qPrintable(back.error));
+            QVERIFY2(!back.item->Allarme.Stamp.startsWith(QStringLiteral("2099")), qPrintable(back.item->Allarme.Stamp));
+            QVERIFY(!back.item->Scadenza.Stamp.startsWith(QStringLiteral("2099")));
+            QCOMPARE(back.item->Testo.isEmpty() ? back.item->Sommario : back.item->Testo, item.Testo);
+            item.Ricorrenza = QStringLiteral("D1\r\nDALARM:20991231T235900Z");
+            const QString o = Modulo1::BuildOrganiserObject(item);
+            for (const QString &line : o.split(QStringLiteral("\r\n"), Qt::SkipEmptyParts))
+                QVERIFY2(!line.startsWith(QStringLiteral("DALARM:")) && !line.startsWith(QStringLiteral("AALARM:"))
+                             && !line.startsWith(QStringLiteral("DUE:")),
+                         qPrintable(kind + QStringLiteral(": ") + line));
+            QCOMPARE(o.count(u'\r'), o.count(QStringLiteral("\r\n")));
+            QCOMPARE(o.count(u'\n'), o.count(QStringLiteral("\r\n")));
+        }
+        QCOMPARE(Modulo1::BuildReminderVCal(QStringLiteral("20040315"), QStringLiteral("143000"), QString(), QString(),
+                                            QStringLiteral("x"), QStringLiteral("MEETING\r\nDALARM:20991231T235900"),
+                                            QString(), false)
+                     .count(QStringLiteral("\r\nDALARM")),
+                 0);
+    }
+
     void objectsReadBack()
     {
         OrganiserItem task;
