@@ -218,6 +218,16 @@ private slots:
         // The first of two cards.
         c = ContactCards::contactOf(QStringLiteral("BEGIN:VCARD\nN:Uno;;\nEND:VCARD\nBEGIN:VCARD\nN:Due;;\nEND:VCARD\n"));
         QCOMPARE(c->LastName, QStringLiteral("Uno"));
+        // Each card unescaped by its own version: in 2.1 a backslash is
+        // text and only ";" inside a part is escaped; the company keeps its
+        // unit; a tel: URI in upper case gives its number too.
+        c = ContactCards::contactOf(QStringLiteral("BEGIN:VCARD\r\nVERSION:2.1\r\nN:c:\\dir;Anna\\;Maria\r\n"
+                                                   "ORG:A/S \\ B;Sales\r\nTEL;CELL:TEL:+7495\r\nEND:VCARD\r\n"));
+        QVERIFY(c);
+        QCOMPARE(c->LastName, QStringLiteral("c:\\dir"));
+        QCOMPARE(c->FirstName, QStringLiteral("Anna;Maria"));
+        QCOMPARE(c->CompanyName, QStringLiteral("A/S \\ B;Sales"));
+        QCOMPARE(c->MobileTelephoneNumber, QStringLiteral("+7495"));
     }
 
     void contactRoundTrip()

@@ -15,6 +15,7 @@
 #include "files/import_export/address_book_import.h"
 #include "files/import_export/netscape_ldif.h"
 #include "files/import_export/outlook_express_csv.h"
+#include "files/import_export/phonebook_candidates.h"
 #include "files/import_export/palm_desktop_csv.h"
 #include "files/import_export/vcard_folder.h"
 #include "phonebook/phonebook_store.h"
@@ -25,7 +26,10 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QStandardPaths>
+#include <QSet>
 #include <QTest>
+
+#include <algorithm>
 
 using namespace ExchangeTest;
 using namespace ImportExport;
@@ -439,6 +443,139 @@ private slots:
         for (const QString &expected : {QStringLiteral("+39061234\tMario"), QStringLiteral("0612\tCaff\u00e8 Nero"),
                                         QStringLiteral("+39347\tHans M\u00fcller"), QStringLiteral("+393331234567\tAnna Citt\u00e0")})
             QVERIFY2(QString::fromUtf8(*phones).contains(expected), qPrintable(expected + QStringLiteral(" in\n") + QString::fromUtf8(*phones)));
+    }
+
+    // Names in every script, with "€", "^", "\\" and ";", exported as
+    // vCard folders, read back exactly by python3-vobject, by khard and by
+    // the program's own phonebook and address-book imports: each card
+    // escaped by its own version (2.1: only ";" inside a part), the
+    // company with its unit one organisation.
+    void vcardRoundTripsThroughTheDesktopTools_data()
+    {
+        QTest::addColumn<int>("model");
+        QTest::newRow("a slot model") << 5;    // S45
+        QTest::newRow("an IrMC model") << 22;  // S65
+    }
+    void vcardRoundTripsThroughTheDesktopTools()
+    {
+        QFETCH(int, model);
+        PhoneModel = quint8(model);
+        Modulo1::InitGroupNames();
+        const QStringList names = {QStringLiteral("c:\\dir"), QString::fromUtf8("\u0391\u03bb\u03ad\u03be\u03b7\u03c2 \u0396\u03bf\u03c1\u03bc\u03c0\u03ac\u03c2"),
+                                   QString::fromUtf8("\u0414\u043c\u0438\u0442\u0440\u0438\u0439 \u0401\u043b\u043a\u0438\u043d"),
+                                   QString::fromUtf8("Zbigniew \u0141ukasik"), QString::fromUtf8("Preis 5\u20ac ^"),
+                                   QStringLiteral("Rossi; Mario")};
+        for (int i = 0; i < names.size(); ++i)
+            put(0, i + 1, names.at(i), QStringLiteral("+3906%1").arg(i));
+        // Contacts: last name, first name, company, street.
+        const QList<QStringList> people = {
+            {QString::fromUtf8("\u0396\u03bf\u03c1\u03bc\u03c0\u03ac\u03c2"), QString::fromUtf8("\u0391\u03bb\u03ad\u03be\u03b7\u03c2"),
+             QString::fromUtf8("\u03a9\u03bc\u03ad\u03b3\u03b1; A/S \\ B"), QStringLiteral("c:\\dir; 3")},
+            {QString::fromUtf8("\u0401\u043b\u043a\u0438\u043d"), QString::fromUtf8("\u0414\u043c\u0438\u0442\u0440\u0438\u0439"),
+             QString::fromUtf8("\u041e\u041e\u041e \u0420\u043e\u0433\u0430"), QString::fromUtf8("\u0443\u043b. \u041b\u0435\u043d\u0438\u043d\u0430 7")},
+            {QString::fromUtf8("\u0141ukasik"), QStringLiteral("Zbigniew"), QString::fromUtf8("5\u20ac ^"), QString::fromUtf8("\u015aw. Marcina")}};
+        for (int i = 0; i < people.size(); ++i) {
+            AddressBookEntry c = rossi(qint16(i + 1));
+            c.Cognome = people[i][0];
+            c.Nome = people[i][1];
+            c.Ditta = people[i][2];
+            c.Via = people[i][3];
+            AddressBook << c;
+        }
+        ExportRequest pb = phonebookRequest(false, true, false);
+        pb.path = path("pb");
+        QVERIFY(ExportVCardFolder(pb));
+        ExportRequest ab = contactsRequest();
+        ab.path = path("ab");
+        QVERIFY(ExportVCardFolder(ab));
+
+        // The program's own imports.
+        const PhonebookCandidates entries = readPhonebookVCardFolder(pb.path);
+        QVERIFY(entries.ok);
+        QStringList imported;
+        for (const PhonebookCandidate &row : entries.rows)
+            imported << row.name;
+        QCOMPARE(QSet<QString>(imported.cbegin(), imported.cend()), QSet<QString>(names.cbegin(), names.cend()));
+        QStringList lastNames;
+        for (const AddressBookEntry &c : readAddressBookVCardFolder(pb.path).contacts)
+            lastNames << c.Cognome;
+        QCOMPARE(QSet<QString>(lastNames.cbegin(), lastNames.cend()), QSet<QString>(names.cbegin(), names.cend()));
+        const ContactRows contacts = readAddressBookVCardFolder(ab.path);
+        QVERIFY(contacts.ok);
+        QCOMPARE(contacts.contacts.size(), people.size());
+        for (const AddressBookEntry &c : contacts.contacts) {
+            const auto person = std::find_if(people.cbegin(), people.cend(), [&c](const QStringList &p) { return p[0] == c.Cognome; });
+            QVERIFY2(person != people.cend(), qPrintable(c.Cognome));
+            QCOMPARE(c.Nome, (*person)[1]);
+            QCOMPARE(c.Ditta, (*person)[2]);
+            QCOMPARE(c.Via, (*person)[3]);
+        }
+
+        // python3-vobject: every name, and one organisation of one part.
+        PYTHON_WITH_OR_SKIP(python, "vobject");
+        const auto out = runPython(python,
+            QStringLiteral(
+                "import vobject,json,sys,glob,os\n"
+                "res = []\n"
+                "for d in sys.argv[1:]:\n"
+                "    for f in sorted(glob.glob(os.path.join(d, '*.vcf'))):\n"
+                "        c = vobject.readOne(open(f, encoding='utf-8').read())\n"
+                "        n = c.contents['n'][0].value\n"
+                "        res.append({'fn': c.fn.value if 'fn' in c.contents else '',\n"
+                "                    'n': [n.family, n.given],\n"
+                "                    'org': c.org.value if 'org' in c.contents else [],\n"
+                "                    'street': c.adr.value.street if 'adr' in c.contents else ''})\n"
+                "print(json.dumps(res))\n"),
+            {pb.path, ab.path});
+        QVERIFY(out);
+        QVERIFY2(!out->startsWith("FAILED"), out->constData());
+        QSet<QString> fullNames, families, organisations, streets;
+        for (const QJsonValue &v : QJsonDocument::fromJson(*out).array()) {
+            const QJsonObject card = v.toObject();
+            if (!card[u"fn"].toString().isEmpty())
+                fullNames << card[u"fn"].toString();
+            families << card[u"n"].toArray().at(0).toString() + u'|' + card[u"n"].toArray().at(1).toString();
+            const QJsonArray org = card[u"org"].toArray();
+            if (!org.isEmpty())
+                organisations << QString::number(org.size()) + u'|' + org.at(0).toString();
+            if (!card[u"street"].toString().isEmpty())
+                streets << card[u"street"].toString();
+        }
+        QCOMPARE(fullNames, QSet<QString>(names.cbegin(), names.cend()));
+        for (const QString &name : names)
+            QVERIFY2(families.contains(name + u'|'), qPrintable(name));
+        for (const QStringList &p : people) {
+            QVERIFY2(families.contains(p[0] + u'|' + p[1]), qPrintable(p[0]));
+            QVERIFY2(organisations.contains(QStringLiteral("1|") + p[2]), qPrintable(p[2]));
+            QVERIFY2(streets.contains(p[3]), qPrintable(p[3]));
+        }
+
+        // khard: the same names, and the organisation of one part. (One
+        // folder at a time: the UIDs are made from the file names, which
+        // the entries and the contacts of one name share.)
+        const QString khard = QStandardPaths::findExecutable(QStringLiteral("khard"));
+        if (khard.isEmpty())
+            QSKIP("khard is not installed");
+        const auto khardList = [&](const QString &folder) {
+            const QString config = path("khard.conf");
+            write(config, "[addressbooks]\n[[book]]\npath = " + folder.toUtf8()
+                              + "\n\n[general]\neditor = /bin/true\nmerge_editor = /bin/true\n"
+                                "default_action = list\n\n[vcard]\npreferred_version = 3.0\n");
+            const auto list = runProgram(khard, {QStringLiteral("-c"), config, QStringLiteral("list"), QStringLiteral("--parsable"),
+                                                 QStringLiteral("-F"), QStringLiteral("formatted_name,last_name,first_name,organisations")});
+            return list ? QString::fromUtf8(*list) : QString();
+        };
+        const QString entriesListed = khardList(pb.path);
+        for (const QString &name : names)
+            QVERIFY2(entriesListed.contains(name + u'\t' + name + u'\t'), qPrintable(name + QStringLiteral(" in\n") + entriesListed));
+        const QString contactsListed = khardList(ab.path);
+        for (const QStringList &p : people) {
+            // khard shows the organisations as Python lists: one part.
+            QString org = p[2];
+            const QString line = u'\t' + p[0] + u'\t' + p[1] + QStringLiteral("\t[['") + org.replace(QStringLiteral("\\"), QStringLiteral("\\\\"))
+                + QStringLiteral("']]");
+            QVERIFY2(contactsListed.contains(line), qPrintable(line + QStringLiteral(" in\n") + contactsListed));
+        }
     }
 
     // python3-vobject reads every exported card with its numbers.

@@ -429,6 +429,82 @@ private slots:
                                           "D'Amico, Jr.=0655", "Verdi;Neri Ugo=0656"}));
     }
 
+    // Each card unescaped by its own version: a 2.1 card (and one without
+    // VERSION) escapes only ";" inside a part, so "c:\\dir" is "c:\\dir"
+    // there and "c:\\\\dir" in 3.0; a vCard 4.0 tel: URI gives its number,
+    // the scheme in either case; the company keeps its unit.
+    void cardsReadByTheirVersion()
+    {
+        const QString folder = folderWith(
+            QStringLiteral("versions"),
+            {{"1.vcf", "BEGIN:VCARD\r\nVERSION:2.1\r\nN:c:\\dir;\r\nFN:c:\\dir\r\nORG:A/S \\ B\\; Sales\r\n"
+                       "TEL;CELL;VOICE:+39061\r\nEND:VCARD\r\n"},
+             {"2.vcf", "BEGIN:VCARD\r\nVERSION:3.0\r\nN:c:\\\\new;x\\;y\r\nFN:c:\\\\new x\\;y\r\nORG:A/S \\\\ B;Sales\r\n"
+                       "TEL;TYPE=cell:+39062\r\nEND:VCARD\r\n"},
+             {"3.vcf", "BEGIN:VCARD\r\nVERSION:4.0\r\nN:\xd0\x81\xd0\xbb\xd0\xba\xd0\xb8\xd0\xbd;\xd0\x94\xd0\xbc\xd0\xb8\xd1\x82\xd1\x80\xd0\xb8\xd0\xb9;;;\r\n"
+                       "FN:\xd0\x94\xd0\xbc\xd0\xb8\xd1\x82\xd1\x80\xd0\xb8\xd0\xb9\r\n"
+                       "TEL;TYPE=cell;VALUE=uri:tel:+74951234567\r\nTEL;TYPE=home;VALUE=uri:TEL:+74957654321;ext=12\r\n"
+                       "END:VCARD\r\n"}});
+        const ContactRows rows = readAddressBookVCardFolder(folder);
+        QVERIFY(rows.ok);
+        QCOMPARE(rows.contacts.size(), 3);
+        QCOMPARE(rows.contacts[0].Cognome, QStringLiteral("c:\\dir"));
+        QCOMPARE(rows.contacts[0].Ditta, QStringLiteral("A/S \\ B; Sales"));
+        QCOMPARE(rows.contacts[0].NumCell, QStringLiteral("+39061"));
+        QCOMPARE(rows.contacts[1].Cognome, QStringLiteral("c:\\new"));
+        QCOMPARE(rows.contacts[1].Nome, QStringLiteral("x;y"));
+        QCOMPARE(rows.contacts[1].Ditta, QStringLiteral("A/S \\ B;Sales"));
+        QCOMPARE(rows.contacts[2].Cognome, QString::fromUtf8("\u0401\u043b\u043a\u0438\u043d"));
+        QCOMPARE(rows.contacts[2].NumCell, QStringLiteral("+74951234567"));
+        QCOMPARE(rows.contacts[2].NumCasa, QStringLiteral("+74957654321"));
+        QCOMPARE(namesOf(readPhonebookVCardFolder(folder)),
+                 (QStringList{"c:\\dir=+39061", "c:\\new x;y=+39062", QString::fromUtf8("\u0414\u043c\u0438\u0442\u0440\u0438\u0439=+74951234567"),
+                              QString::fromUtf8("\u0414\u043c\u0438\u0442\u0440\u0438\u0439 (2)=+74957654321")}));
+    }
+
+    // khard's own vCard 4.0 (TEL;TYPE=cell;VALUE=uri:tel:...), read by both
+    // imports: the number without its scheme, the backslash and the unit
+    // of the company kept.
+    void khardFourCardReadBack()
+    {
+        const QString khard = QStandardPaths::findExecutable(QStringLiteral("khard"));
+        if (khard.isEmpty())
+            QSKIP("khard is not installed");
+        const QString folder = folderWith(QStringLiteral("khard4"), {});
+        const QString config = path("khard4.conf");
+        QVERIFY(write(config, "[addressbooks]\n[[k]]\npath = " + folder.toUtf8()
+                                  + "\n\n[general]\neditor = /bin/true\nmerge_editor = /bin/true\n"
+                                    "default_action = list\n\n[vcard]\npreferred_version = 4.0\n"));
+        QVERIFY(write(path("new4.yaml"), "First name : \xd0\x94\xd0\xbc\xd0\xb8\xd1\x82\xd1\x80\xd0\xb8\xd0\xb9\n"
+                                         "Last name  : c:\\dir\n"
+                                         "Organisation : \xce\xa9\xce\xbc\xce\xad\xce\xb3\xce\xb1; A/S \\ B\n"
+                                         "Phone :\n"
+                                         "    cell : +74951234567\n"));
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("HOME"), path(QString()));
+        p.setProcessEnvironment(env);
+        p.start(khard, {QStringLiteral("-c"), config, QStringLiteral("new"), QStringLiteral("-a"), QStringLiteral("k"),
+                        QStringLiteral("-i"), path("new4.yaml")});
+        QVERIFY(p.waitForFinished(60000));
+        QCOMPARE(p.exitCode(), 0);
+        const QStringList files = vCardFilesOf(folder);
+        QCOMPARE(files.size(), 1);
+        QVERIFY(bytesOf(files.first()).contains("VALUE=uri:tel:+74951234567"));
+
+        const ContactRows rows = readAddressBookVCardFolder(folder);
+        QVERIFY(rows.ok);
+        QCOMPARE(rows.contacts.size(), 1);
+        const AddressBookEntry &e = rows.contacts.first();
+        QCOMPARE(e.Cognome, QStringLiteral("c:\\dir"));
+        QCOMPARE(e.Nome, QString::fromUtf8("\u0414\u043c\u0438\u0442\u0440\u0438\u0439"));
+        QCOMPARE(e.Ditta, QString::fromUtf8("\u03a9\u03bc\u03ad\u03b3\u03b1; A/S \\ B"));
+        QCOMPARE(e.NumCell, QStringLiteral("+74951234567"));
+        // The phonebook import names it by its last name line, khard's N.
+        QCOMPARE(namesOf(readPhonebookVCardFolder(folder)),
+                 QStringList{QString::fromUtf8("c:\\dir \u0414\u043c\u0438\u0442\u0440\u0438\u0439=+74951234567")});
+    }
+
     // A contact khard made, read by both vCard imports with every field (the
     // phonebook import names it by its last name line, khard's N).
     void khardCardReadBack()
