@@ -22,6 +22,7 @@
 #include "core/model_tables.h"
 #include "core/string_table.h"
 #include "link/link_state.h"
+#include "obex/irmc_stores.h"
 #include "phonesim/addressbook_commands.h"
 #include "platform/app_paths.h"
 #include "platform/sound.h"
@@ -29,6 +30,7 @@
 #include "platform/user_prompts.h"
 #include "shell/ui/forms.h"
 #include "shell/ui/frm_main.h"
+#include "main_window_events.h"
 #include "test_support.h"
 
 #include <QCheckBox>
@@ -43,6 +45,8 @@
 #include <QToolButton>
 #include <QTreeWidgetItem>
 #include <QTest>
+
+#include <algorithm>
 
 using LinkFixture::Kind;
 
@@ -478,6 +482,93 @@ private slots:
                     .find({QStringLiteral("telecom"), QStringLiteral("pb"), QStringLiteral("luid"),
                            AddressBook.at(1).Luid + QStringLiteral(".vcf")}));
         QVERIFY(PollAllowed);
+    }
+
+    // A phone that refuses cards in UTF-8: the user types a name the
+    // phone's code page lacks, presses OK, and reads which contact the
+    // phone refused and which characters; the phone keeps the card it had
+    // and the editor stays open. (No captured model refuses them: the
+    // simulated phone is told to, with a plain ERROR.)
+    void utf8CardRefusedOnTheSlotPhone()
+    {
+        LinkFixture::resetLinkLayer(20);
+        PhoneModel = S45;
+        LinkFixture::PhoneOnLink link(Kind::Serial);
+        QVERIFY(link.open());
+        PhoneSim::SimContactSlots &phoneBook = PhoneSim::contactSlotsOf(link.phone);
+        phoneBook.lastSlot = 20;
+        phoneBook.cards.clear();
+        const QByteArray old = "BEGIN:VCARD\r\nVERSION:1.0\r\nN:Rossi;Anna\r\nTEL;CELL:+39347\r\nEND:VCARD\r\n";
+        phoneBook.cards.insert(1, old);
+        phoneBook.refuseUtf8Cards = true;
+        Modulo1::ReadAddressBook();
+        const qint16 index = Modulo1::FindAddressBookById(1);
+        QVERIFY(index >= 0);
+
+        const QString greek = QString::fromUtf8("\u03a0\u03c0\u03ac\u03c2");
+        const bool open = visit<frmRI>([index] { frmRI::EditContact(index); }, [&](frmRI *e) {
+            e->txtCognome->clear();
+            TestSupport::typeText(e->txtCognome, greek);
+            QTest::mouseClick(e->pOK, Qt::LeftButton);
+        });
+        QVERIFY(open);
+        QCOMPARE(prompts->messages(),
+                 QStringList{QString::fromUtf8("The contact \"\u03a0\u03c0\u03ac\u03c2 Anna\" was not written: the phone refused its "
+                                               "card, which holds characters outside the phone's character set "
+                                               "(\u03a0 \u03c0 \u03ac \u03c2) in UTF-8. The phone keeps the card it had.")});
+        QCOMPARE(prompts->shown.last().icon, Prompts::Icon::Critical);
+        QCOMPARE(phoneBook.cards.value(1), old);
+        QCOMPARE(AddressBook.at(index).Cognome, QStringLiteral("Rossi"));
+
+        // A phone that takes them stores the name in UTF-8 and gives it back.
+        phoneBook.refuseUtf8Cards = false;
+        QVERIFY(!visit<frmRI>([index] { frmRI::EditContact(index); }, [&](frmRI *e) {
+            e->txtCognome->clear();
+            TestSupport::typeText(e->txtCognome, greek);
+            QTest::mouseClick(e->pOK, Qt::LeftButton);
+        }));
+        QVERIFY(phoneBook.cards.value(1).contains("\r\nN;CHARSET=UTF-8;ENCODING=QUOTED-PRINTABLE:=CE=A0=CF=80=CE=AC=CF=82;Anna\r\n"));
+        Modulo1::ReadAddressBook();
+        QCOMPARE(AddressBook.at(Modulo1::FindAddressBookById(1)).Cognome, greek);
+    }
+
+    void utf8CardRefusedOnTheIrmcPhone()
+    {
+        ObexFixture::reset(S65);
+        ObexFixture::ModelPhoneOnLink link(Kind::Socket, QStringLiteral("s65"));
+        ObexFixture::installServices();
+        ObexFixture::scaleWaits(0.02, link.obex);
+        Modulo1::InitGroupNames();
+        QVERIFY(link.open());
+        prompts.reset();
+        prompts = std::make_unique<Prompts::ScriptedPrompts>();
+        link.obex.server().refuseUtf8Cards = true;
+        QVERIFY(ModuloMMC::LeggiRubricaIrMC() > 0);
+        const auto entry = [&link] {
+            return link.obex.files().find({QStringLiteral("telecom"), QStringLiteral("pb"), QStringLiteral("luid"),
+                                           QStringLiteral("1.vcf")});
+        };
+        QVERIFY(entry());
+        const QByteArray old = entry()->data;
+        const int index = int(std::find_if(AddressBook.cbegin(), AddressBook.cend(),
+                                           [](const AddressBookEntry &c) { return c.Luid == u"1"; })
+                              - AddressBook.cbegin());
+        QVERIFY(index < AddressBook.size());
+
+        const QString cyrillic = QString::fromUtf8("\u0416\u0435\u043d\u044f");
+        const bool open = visit<frmRIz>([index] { frmRIz::EditContact(qint16(index)); }, [&](frmRIz *e) {
+            e->txtNome->clear();
+            TestSupport::typeText(e->txtNome, cyrillic);
+            QTest::mouseClick(e->pOK, Qt::LeftButton);
+        });
+        QVERIFY(open);
+        QCOMPARE(prompts->messages(),
+                 QStringList{QString::fromUtf8("The contact \"Rossi \u0416\u0435\u043d\u044f\" was not written: the phone refused "
+                                               "its card, which holds characters outside the phone's character set "
+                                               "(\u0416 \u0435 \u043d \u044f) in UTF-8. The phone keeps the card it had.")});
+        QCOMPARE(entry()->data, old);
+        QCOMPARE(AddressBook.at(index).Nome, QStringLiteral("Anna"));
+        QCOMPARE(AddressBook.at(index).Luid, QStringLiteral("1"));
     }
 
     // --- The group-names editor ------------------------------------------------------
