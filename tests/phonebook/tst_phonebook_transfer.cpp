@@ -13,6 +13,7 @@
 #include "addressbook/caller_groups.h"
 #include "core/app_settings.h"
 #include "core/model_tables.h"
+#include "core/string_table.h"
 #include "link/at_engine.h"
 #include "addressbook/slot_transfer.h"
 #include "phonebook/group_suffixes.h"
@@ -68,6 +69,7 @@ private slots:
     void overwriteCutLinkInTheMiddle();
     void overwriteCutLinkTellsEachEntryOnce();
     void overwriteAddressBookSkipsFreeElements();
+    void overwriteNamesTheContactsRefusedInUtf8();
 
     void addAllReadsThePhoneFirst_data() { LinkFixture::addKindRows(); }
     void addAllReadsThePhoneFirst();
@@ -309,6 +311,28 @@ void tst_phonebook_transfer::overwriteAddressBookSkipsFreeElements()
     QCOMPARE(bench.contactSlots().cards.size(), 1);
     QVERIFY(AddressBook[1].Luid.isEmpty());
     QVERIFY(!WaitWindow::IsShown());
+}
+
+// A phone that refuses cards in UTF-8: the contacts whose names it cannot
+// take in its code page are named, with why and which characters; the
+// contact of Latin text is written.
+void tst_phonebook_transfer::overwriteNamesTheContactsRefusedInUtf8()
+{
+    Bench bench(Kind::Serial);
+    QVERIFY(bench.link.open());
+    Modulo1::InitGroupNames();
+    AddressBookLoaded = true;
+    bench.contactSlots().refuseUtf8Cards = true;
+    AddressBook = {FreeAddressBookEntry(), contact(3, QStringLiteral("Rossi"), QString::fromUtf8("Fran\u00e7ois"), QStringLiteral("0612345")),
+                   contact(4, QString::fromUtf8("\u0401\u043b\u043a\u0438\u043d"), QStringLiteral("Anna"), QStringLiteral("0612346"))};
+
+    QVERIFY(!Modulo1::SendPhonebookToPhone(MaskAddressBook));
+
+    QCOMPARE(PhonebookTransfer::lastUnsentEntries(),
+             QStringList{u'[' + Txt(131) + QStringLiteral("] ") + QString::fromUtf8("\u0401\u043b\u043a\u0438\u043d Anna (")
+                         + Txt(975).arg(QString::fromUtf8("\u0401 \u043b \u043a \u0438 \u043d")) + u')'});
+    QVERIFY(bench.contactSlots().cards.value(3).contains("N:Rossi;Fran\xe7ois\r\n"));
+    QVERIFY(!bench.contactSlots().cards.contains(4));
 }
 
 void tst_phonebook_transfer::addAllReadsThePhoneFirst()
