@@ -61,8 +61,8 @@ PutResult PutEntry(const QString &name, const QByteArray &data, const QString &c
             // Never written into a name or an object: taken for no luid.
             luidTaken = false;
             result.luidRefused = true;
-            result.refusedLuid = luid;
-            Debug::LogDebug(QStringLiteral("IrMC: luid refused, not a plain identifier: ") + QString::fromLatin1(value.mid(2, size).toHex(' ')));
+            Debug::LogDebug(QStringLiteral("IrMC: luid refused, not a plain identifier: ")
+                            + QString::fromLatin1(value.mid(2, size).toHex(' ')));
         } else if (readLuid) {
             result.luid = luid;
             result.luidReturned = true;

@@ -53,7 +53,6 @@ struct PutResult
     bool luidReturned = false;
     QString luid;
     bool luidRefused = false;  // the phone returned one that is no plain identifier
-    QString refusedLuid;       // that one, as it came (for the log)
 };
 
 constexpr int MaxLuidLength = 50;

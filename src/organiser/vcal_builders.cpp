@@ -14,12 +14,6 @@ namespace VCalendar {
 
 namespace {
 
-// A reminder text as one line: each line break a blank.
-QString oneLine(const QString &text)
-{
-    return ContentLines::oneLine(text);
-}
-
 // One line of an object: no value in it, the luid the phone gave included,
 // can break it (ContentLines::line).
 void add(QString &object, const QString &line)
@@ -119,7 +113,7 @@ QString BuildReminderVCal(const QString &startDate, const QString &startTime, co
         add(o, QStringLiteral("DTEND:") + endDate + u'T' + endTime);
     if (!rule.isEmpty())
         VCalendar::addRule(o, rule);
-    add(o, QStringLiteral("DESCRIPTION:") + VCalendar::oneLine(text));
+    add(o, QStringLiteral("DESCRIPTION:") + text);
     VCalendar::addTail(o);
     return o;
 }
@@ -136,7 +130,7 @@ QString BuildReminderVCalFile(const LegacyReminder &r)
     add(o, QStringLiteral("DTSTART:") + compactOf(r.Inizio));
     if (VCalendar::hasRule(r.Ricorrenza))
         VCalendar::addRule(o, r.Ricorrenza);
-    add(o, QStringLiteral("DESCRIPTION:") + VCalendar::oneLine(vb::Trim(r.Testo)));
+    add(o, QStringLiteral("DESCRIPTION:") + vb::Trim(r.Testo));
     VCalendar::addTail(o);
     return o;
 }
@@ -157,7 +151,7 @@ QString BuildOrganiserVCal(const OrganiserItem &item)
     add(o, QStringLiteral("DTEND:") + compactOf(item.Fine));
     if (VCalendar::hasRule(item.Ricorrenza))
         VCalendar::addRule(o, item.Ricorrenza);
-    add(o, QStringLiteral("DESCRIPTION:") + VCalendar::oneLine(vb::Trim(item.Testo)));
+    add(o, QStringLiteral("DESCRIPTION:") + vb::Trim(item.Testo));
     VCalendar::addTail(o);
     return o;
 }

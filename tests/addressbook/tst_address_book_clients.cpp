@@ -17,7 +17,6 @@
 #include "link/link_state.h"
 #include "platform/serial_port.h"
 
-#include <QFile>
 #include <QMap>
 #include <QRegularExpression>
 #include <QStandardPaths>
@@ -31,20 +30,6 @@ using PhoneSimClients::SimulatedPhone;
 using PhoneSimClients::runClient;
 
 constexpr int S45 = 5;
-
-// The S45's model file with a short address book (slots 0 to 9).
-QString writeModel(const QTemporaryDir &dir)
-{
-    QFile s45(TestSupport::sourceFile(QStringLiteral("tests/phonesim/models/s45.ini")));
-    if (!s45.open(QIODevice::ReadOnly))
-        return {};
-    const QString path = dir.filePath(QStringLiteral("s45-addressbook.ini"));
-    QFile out(path);
-    if (!out.open(QIODevice::WriteOnly))
-        return {};
-    out.write(s45.readAll() + "\n[identity]\nvcf.slots = 9\n");
-    return path;
-}
 
 // gammu's reading of the phone's address book: location (slot + 1) ->
 // its lines "Last name", "First name", "Company" ... as label -> value.
@@ -79,7 +64,9 @@ void tst_address_book_clients::gammuReadsWhatTheProgramWrote()
         QSKIP("gammu is not installed");
     QTemporaryDir dir;
     SimulatedPhone phone;
-    const QString device = phone.start({QStringLiteral("--model-file"), writeModel(dir), QStringLiteral("--pty"),
+    // The S45 with a short address book (slots 0 to 9).
+    const QString model = PhoneSimClients::modelFileWith(dir, QStringLiteral("s45"), "vcf.slots = 9\n");
+    const QString device = phone.start({QStringLiteral("--model-file"), model, QStringLiteral("--pty"),
                                         QStringLiteral("--echo"), QStringLiteral("off")});
     QVERIFY2(!device.isEmpty(), "the simulated phone did not start");
 
@@ -113,11 +100,8 @@ void tst_address_book_clients::gammuReadsWhatTheProgramWrote()
     }
     Link::PortaChiudi();
 
-    const QString config = dir.filePath(QStringLiteral("gammurc"));
-    QFile rc(config);
-    QVERIFY(rc.open(QIODevice::WriteOnly));
-    rc.write(QStringLiteral("[gammu]\ndevice = %1\nconnection = at115200\n").arg(device).toLocal8Bit());
-    rc.close();
+    const QString config = PhoneSimClients::gammuConfig(dir, device);
+    QVERIFY(!config.isEmpty());
     const ClientRun run = runClient(QStringLiteral("gammu"), {QStringLiteral("-c"), config, QStringLiteral("getallmemory"), QStringLiteral("ME")});
     const QMap<int, QMap<QString, QString>> read = gammuContacts(run.output);
     for (auto it = written.cbegin(); it != written.cend(); ++it) {

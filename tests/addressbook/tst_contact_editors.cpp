@@ -115,6 +115,19 @@ AddressBookEntry reported(const QString &name, const QString &groupName)
     return e;
 }
 
+// A simulated phone of an IrMC model on the link, the OBEX services
+// installed as the program installs them at start.
+struct IrmcPhone
+{
+    IrmcPhone(int index, Kind kind, const QString &model) : link((ObexFixture::reset(index), kind), model)
+    {
+        ObexFixture::installServices();
+        ObexFixture::scaleWaits(0.02, link.obex);
+        Modulo1::InitGroupNames();
+    }
+    ObexFixture::ModelPhoneOnLink link;
+};
+
 void saveShot(QWidget *w, const QString &name)
 {
     const QString folder = qEnvironmentVariable("MARENTIX_SCREENSHOTS");
@@ -432,11 +445,8 @@ private slots:
 
     void refusedWritesOnTheIrmcPhone()
     {
-        ObexFixture::reset(S55);
-        ObexFixture::ModelPhoneOnLink link(Kind::Serial, QStringLiteral("s55"));
-        ObexFixture::installServices();
-        ObexFixture::scaleWaits(0.02, link.obex);
-        Modulo1::InitGroupNames();
+        IrmcPhone phone(S55, Kind::Serial, QStringLiteral("s55"));
+        ObexFixture::ModelPhoneOnLink &link = phone.link;
         QVERIFY(link.open());
         prompts.reset();
         prompts = std::make_unique<Prompts::ScriptedPrompts>();
@@ -534,11 +544,8 @@ private slots:
 
     void utf8CardRefusedOnTheIrmcPhone()
     {
-        ObexFixture::reset(S65);
-        ObexFixture::ModelPhoneOnLink link(Kind::Socket, QStringLiteral("s65"));
-        ObexFixture::installServices();
-        ObexFixture::scaleWaits(0.02, link.obex);
-        Modulo1::InitGroupNames();
+        IrmcPhone phone(S65, Kind::Socket, QStringLiteral("s65"));
+        ObexFixture::ModelPhoneOnLink &link = phone.link;
         QVERIFY(link.open());
         prompts.reset();
         prompts = std::make_unique<Prompts::ScriptedPrompts>();

@@ -1,14 +1,17 @@
 #pragma once
 // For tests that check the simulated phone with AT clients no one here
-// wrote (gammu, gsm-utils): the phonesim program run for one test, and one
-// run of a client program. Header only; include it in a Qt Test.
+// wrote (gammu, gsm-utils): the phonesim program run for one test, a model
+// file of its own, one run of a client program and gammu's configuration.
+// Header only; include it in a Qt Test.
 
 #include "test_support.h"
 
+#include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QString>
 #include <QStringList>
+#include <QTemporaryDir>
 #include <QTest>
 
 namespace PhoneSimClients {
@@ -75,6 +78,34 @@ inline ClientRun runClient(const QString &program, const QStringList &args,
     run.exitCode = client.exitStatus() == QProcess::NormalExit ? client.exitCode() : -1;
     run.output = QString::fromLocal8Bit(client.readAll());
     return run;
+}
+
+// The model file tests/phonesim/models/<model>.ini with `identity` lines
+// added to its [identity] section, written into `dir`; its path, empty
+// when it cannot be written.
+inline QString modelFileWith(const QTemporaryDir &dir, const QString &model, const QByteArray &identity)
+{
+    QFile base(TestSupport::sourceFile(QStringLiteral("tests/phonesim/models/%1.ini").arg(model)));
+    if (!base.open(QIODevice::ReadOnly))
+        return {};
+    const QString path = dir.filePath(model + QStringLiteral("-test.ini"));
+    QFile out(path);
+    if (!out.open(QIODevice::WriteOnly))
+        return {};
+    out.write(base.readAll() + "\n[identity]\n" + identity);
+    return path;
+}
+
+// A gammu configuration for the phone at `device`, written into `dir`; its
+// path, empty when it cannot be written.
+inline QString gammuConfig(const QTemporaryDir &dir, const QString &device)
+{
+    const QString path = dir.filePath(QStringLiteral("gammurc"));
+    QFile config(path);
+    if (!config.open(QIODevice::WriteOnly))
+        return {};
+    config.write(QStringLiteral("[gammu]\ndevice = %1\nconnection = at115200\n").arg(device).toLocal8Bit());
+    return path;
 }
 
 // The environment for clients that set the modem lines of the terminal

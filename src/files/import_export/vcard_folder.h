@@ -4,10 +4,10 @@
 //
 // A phonebook entry is written as a vCard 2.1 (N with the whole name as the
 // family name, a ";" in it escaped, FN, a NOTE naming the program, one TEL
-// line per ticked number kind), in UTF-8 with CR LF line ends. A contact is written as its
-// own card, as last read from or written to the phone; a contact that has
-// none (typed in, loaded from a file, imported) gets the card the program
-// builds for the connected model. Every file is UTF-8 (a phone's card that
+// line per ticked number kind), in UTF-8 with CR LF line ends. A contact
+// is written as its own card, as last read from or written to the phone;
+// a contact that has none (typed in, loaded from a file, imported) gets
+// the card the program builds for the connected model. Every file is UTF-8 (a phone's card that
 // is not is taken as Windows-1252, except its lines that say
 // CHARSET=UTF-8), and every card without a UID gets one before its END
 // line, made from its file name: the desktop tools (khard) list a card

@@ -64,6 +64,26 @@ QStringList namesOf(const PhonebookCandidates &c)
     return out;
 }
 
+// A contact made by khard in `folder` from the YAML `yaml`, as a card of
+// vCard `version`; true when khard ended well.
+bool khardNew(const QString &folder, const char *version, const QByteArray &yaml)
+{
+    const QString config = path("khard-new.conf");
+    if (!write(config, "[addressbooks]\n[[k]]\npath = " + folder.toUtf8()
+                           + "\n\n[general]\neditor = /bin/true\nmerge_editor = /bin/true\n"
+                             "default_action = list\n\n[vcard]\npreferred_version = "
+                           + QByteArray(version) + "\n")
+        || !write(path("khard-new.yaml"), yaml))
+        return false;
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("HOME"), path(QString()));
+    p.setProcessEnvironment(env);
+    p.start(QStringLiteral("khard"), {QStringLiteral("-c"), config, QStringLiteral("new"), QStringLiteral("-a"), QStringLiteral("k"),
+                                      QStringLiteral("-i"), path("khard-new.yaml")});
+    return p.waitForFinished(60000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+}
+
 void fillBook(int contacts)
 {
     AddressBookTable::resetForTests();
@@ -467,27 +487,15 @@ private slots:
     // of the company kept.
     void khardFourCardReadBack()
     {
-        const QString khard = QStandardPaths::findExecutable(QStringLiteral("khard"));
-        if (khard.isEmpty())
+        if (QStandardPaths::findExecutable(QStringLiteral("khard")).isEmpty())
             QSKIP("khard is not installed");
         const QString folder = folderWith(QStringLiteral("khard4"), {});
-        const QString config = path("khard4.conf");
-        QVERIFY(write(config, "[addressbooks]\n[[k]]\npath = " + folder.toUtf8()
-                                  + "\n\n[general]\neditor = /bin/true\nmerge_editor = /bin/true\n"
-                                    "default_action = list\n\n[vcard]\npreferred_version = 4.0\n"));
-        QVERIFY(write(path("new4.yaml"), "First name : \xd0\x94\xd0\xbc\xd0\xb8\xd1\x82\xd1\x80\xd0\xb8\xd0\xb9\n"
-                                         "Last name  : c:\\dir\n"
-                                         "Organisation : \xce\xa9\xce\xbc\xce\xad\xce\xb3\xce\xb1; A/S \\ B\n"
-                                         "Phone :\n"
-                                         "    cell : +74951234567\n"));
-        QProcess p;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("HOME"), path(QString()));
-        p.setProcessEnvironment(env);
-        p.start(khard, {QStringLiteral("-c"), config, QStringLiteral("new"), QStringLiteral("-a"), QStringLiteral("k"),
-                        QStringLiteral("-i"), path("new4.yaml")});
-        QVERIFY(p.waitForFinished(60000));
-        QCOMPARE(p.exitCode(), 0);
+        QVERIFY(khardNew(folder, "4.0",
+                         "First name : \xd0\x94\xd0\xbc\xd0\xb8\xd1\x82\xd1\x80\xd0\xb8\xd0\xb9\n"
+                         "Last name  : c:\\dir\n"
+                         "Organisation : \xce\xa9\xce\xbc\xce\xad\xce\xb3\xce\xb1; A/S \\ B\n"
+                         "Phone :\n"
+                         "    cell : +74951234567\n"));
         const QStringList files = vCardFilesOf(folder);
         QCOMPARE(files.size(), 1);
         QVERIFY(bytesOf(files.first()).contains("VALUE=uri:tel:+74951234567"));
@@ -509,15 +517,10 @@ private slots:
     // phonebook import names it by its last name line, khard's N).
     void khardCardReadBack()
     {
-        const QString khard = QStandardPaths::findExecutable(QStringLiteral("khard"));
-        if (khard.isEmpty())
+        if (QStandardPaths::findExecutable(QStringLiteral("khard")).isEmpty())
             QSKIP("khard is not installed");
         const QString folder = folderWith(QStringLiteral("khard"), {});
-        const QString config = path("khard.conf");
-        QVERIFY(write(config, "[addressbooks]\n[[k]]\npath = " + folder.toUtf8()
-                                  + "\n\n[general]\neditor = /bin/true\nmerge_editor = /bin/true\n"
-                                    "default_action = list\n\n[vcard]\npreferred_version = 3.0\n"));
-        QVERIFY(write(path("new.yaml"), "First name : Giulia\n"
+        QVERIFY(khardNew(folder, "3.0", "First name : Giulia\n"
                                         "Last name  : D'Amico, Neri\n"
                                         "Organisation : Neri; Srl\n"
                                         "Phone :\n"
@@ -533,11 +536,6 @@ private slots:
                                         "        City     : Citt\xc3\xa0 di Roma\n"
                                         "        Country  : Italia\n"
                                         "Webpage : https://example.org/giulia\n"));
-        QProcess p;
-        p.start(khard, {QStringLiteral("-c"), config, QStringLiteral("new"), QStringLiteral("-a"), QStringLiteral("k"),
-                        QStringLiteral("-i"), path("new.yaml")});
-        QVERIFY(p.waitForFinished(60000));
-        QCOMPARE(p.exitCode(), 0);
         QCOMPARE(QDir(folder).entryList({QStringLiteral("*.vcf")}).size(), 1);
 
         const ContactRows rows = readAddressBookVCardFolder(folder);
