@@ -28,22 +28,12 @@
 
 using LinkFixture::Kind;
 
+using PhoneSimClients::gammuConfig;
 using PhoneSimClients::runClient;
 
 class tst_calls_clients : public QObject
 {
     Q_OBJECT
-
-private:
-    QString gammuConfig(const QTemporaryDir &dir, const QString &device)
-    {
-        const QString config = dir.filePath(QStringLiteral("gammurc"));
-        QFile file(config);
-        if (!file.open(QIODevice::WriteOnly))
-            return {};
-        file.write(QStringLiteral("[gammu]\ndevice = %1\nconnection = at115200\n").arg(device).toLocal8Bit());
-        return config;
-    }
 
 private slots:
     void init()

@@ -17,6 +17,7 @@
 namespace {
 
 using PhoneSimClients::ClientRun;
+using PhoneSimClients::gammuConfig;
 using PhoneSimClients::SimulatedPhone;
 using PhoneSimClients::runClient;
 
@@ -45,17 +46,6 @@ public:
     QString a;
     QString b;
 };
-
-// A gammu configuration for `device` in `dir`; empty when it cannot be written.
-QString gammuConfig(const QTemporaryDir &dir, const QString &device)
-{
-    const QString config = dir.filePath(QStringLiteral("gammurc"));
-    QFile file(config);
-    if (!file.open(QIODevice::WriteOnly))
-        return {};
-    file.write(QStringLiteral("[gammu]\ndevice = %1\nconnection = at115200\n").arg(device).toLocal8Bit());
-    return config;
-}
 
 } // namespace
 

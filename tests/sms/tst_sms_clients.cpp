@@ -27,6 +27,7 @@
 namespace {
 
 using PhoneSimClients::ClientRun;
+using PhoneSimClients::gammuConfig;
 using PhoneSimClients::SimulatedPhone;
 using PhoneSimClients::runClient;
 
@@ -57,16 +58,6 @@ QString writeModel(const QTemporaryDir &dir, const QByteArray &identity)
         return {};
     out.write(s45.readAll() + "\n[identity]\n" + identity);
     return path;
-}
-
-QString gammuConfig(const QTemporaryDir &dir, const QString &device)
-{
-    const QString rc = dir.filePath(QStringLiteral("gammurc"));
-    QFile config(rc);
-    if (!config.open(QIODevice::WriteOnly))
-        return {};
-    config.write(QStringLiteral("[gammu]\ndevice = %1\nconnection = at115200\n").arg(device).toLocal8Bit());
-    return rc;
 }
 
 ClientRun gammu(const QString &rc, const QStringList &args)
