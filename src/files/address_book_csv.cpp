@@ -7,6 +7,9 @@
 #include "core/file_services.h"
 #include "core/model_tables.h"
 #include "core/string_table.h"
+#include "link/link_state.h"
+#include "files/address_book_printout.h"
+#include "files/code_page_losses.h"
 #include "files/csv_records.h"
 #include "files/field_split.h"
 #include "files/import_export/export_request.h"
@@ -14,12 +17,14 @@
 #include "files/phonebook_text_files.h"
 #include "platform/vb.h"
 
+#include <algorithm>
 #include <optional>
 
 namespace {
 
 const QString BannerWarning = QStringLiteral("   -   ATTENZIONE: non inserire , o ; all'interno dei campi!");
 constexpr int AddressBookTitleKey = 131; // "Addressbook"
+constexpr int NotReadKey = 973;          // "The address book has not been read from the phone: ..."
 
 // Every field is written on one line: a line break would end the record
 // in the middle. The text fields lose their separators too.
@@ -109,14 +114,34 @@ namespace Modulo1 {
 
 bool SaveAddressBookCsv(const QString &path)
 {
-    if (!AddressBookLoaded)
+    // A book not read yet is read from the phone while one is connected.
+    // The save never changes the book in memory otherwise: without a phone
+    // nothing is read, and a read that does not come to its end puts the
+    // book back as it was.
+    if (!AddressBookLoaded && Connected) {
+        const QList<AddressBookEntry> before = AddressBook;
+        const bool beforeFromFile = AddressBookFromFile;
         ReadAddressBook();
+        if (!AddressBookLoaded) {
+            AddressBook = before;
+            AddressBookFromFile = beforeFromFile;
+        }
+    }
+    // What is in memory is written; a book never read and empty is nothing
+    // to save.
+    const bool anyContact = std::any_of(AddressBook.cbegin(), AddressBook.cend(),
+                                        [](const AddressBookEntry &c) { return c.Pos >= 0; });
+    if (!AddressBookLoaded && !anyContact) {
+        Debug::LogDebug(QStringLiteral("Address-book CSV not saved: the book was never read"), path);
+        FileIo::Refuse(Txt(NotReadKey));
+        return false;
+    }
     const bool irmc = UsesIrMC();
     QByteArray bytes = FileIo::encodeLine(CsvBannerStart + AppName() + BannerWarning);
     bytes += FileIo::encodeLine(Txt(AddressBookTitleKey));
     for (const AddressBookEntry &contact : std::as_const(AddressBook)) {
         if (contact.Pos >= 0)
-            bytes += FileIo::encodeLine(contactLine(contact, irmc));
+            bytes += CodePageLosses::EncodeLine(contactLine(contact, irmc), AddressBookPrintout::VoceRI(contact));
     }
     return Modulo1::WriteFileWhole(path, bytes);
 }

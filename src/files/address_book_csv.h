@@ -18,8 +18,13 @@
 namespace Modulo1 {
 
 // Writes every contact whose Pos is 0 or more, in table order; the book
-// is read from the phone first when it is not loaded. False on a file
-// error, the old file then whole.
+// is read from the phone first when it is not loaded and the phone is
+// connected. The book in memory changes only by a read that comes to its
+// end: without a phone, or after a read that failed, what memory holds is
+// written. A book never read that holds no contact is not written: False,
+// with the reason in FileIo::LastRefusal. False on a file error, the old
+// file then whole. The entries Windows-1252 cannot hold are noted in
+// CodePageLosses.
 bool SaveAddressBookCsv(const QString &path);
 
 // Replaces the address book with the file's contacts. The separator is

@@ -76,7 +76,9 @@ QString notOfItsKind(const QString &path);
 
 // Why the last load of one of the program's own files was refused, for the
 // command that opened it; empty when it was not. Every loader clears it
-// when it starts and sets it when it refuses (the reason is logged too).
+// when it starts and sets it when it refuses (the reason is logged too). A
+// save that refuses to write (the address-book CSV) leaves its reason here
+// too.
 QString LastRefusal();
 void ClearRefusal();
 void Refuse(const QString &reason);

@@ -4,12 +4,12 @@
 #include "core/file_services.h"
 #include "core/model_tables.h"
 #include "files/file_io.h"
+#include "files/own_text.h"
 #include "files/phonebook_table_copy.h"
 #include "link/link_state.h"
 #include "phonebook/group_suffixes.h"
 #include "phonebook/phonebook_reader.h"
 #include "phonebook/phonebook_store.h"
-#include "platform/cp1252.h"
 #include "platform/vb.h"
 #include "sms/sms_reader.h"
 #include "sms/sms_table.h"
@@ -23,50 +23,73 @@ namespace {
 constexpr int NameWidth = 16;
 constexpr int NumberWidth = 30;
 constexpr quint8 SmscPosition = 99;
+
+int recordSize(OwnText::Form form)
+{
+    return 1 + OwnText::fieldOctets(form, NameWidth) + OwnText::fieldOctets(form, NumberWidth) + 2;
+}
+
 // The longest file of the format: the magic record, four memories of at
 // most 255 locations each with their count records, the service centre.
-constexpr qint64 LargestFile = qint64(PhonebookRecordSize) * (1 + 4 * (1 + 255) + 1);
+const qint64 LargestFile = OwnText::Utf8Mark.size() + qint64(recordSize(OwnText::Form::Utf8)) * (1 + 4 * (1 + 255) + 1);
 
-QByteArray fixedField(QByteArray bytes, int width)
+// One record before it is written: its texts decide the file's form.
+struct PlainRecord
 {
-    bytes.truncate(width);
-    return bytes.leftJustified(width, ' ');
+    quint8 position = 0;
+    QString name;
+    QString number;
+    qint16 flag = 0;
+};
+
+QByteArray encoded(const PlainRecord &r, OwnText::Form form)
+{
+    QByteArray bytes;
+    bytes.reserve(recordSize(form));
+    bytes.append(char(r.position));
+    bytes.append(OwnText::field(form, r.name, NameWidth));
+    bytes.append(OwnText::field(form, r.number, NumberWidth));
+    bytes.append(char(quint16(r.flag) & 0xFF));
+    bytes.append(char(quint16(r.flag) >> 8));
+    return bytes;
 }
 
-QByteArray record(quint8 position, const QByteArray &name, const QByteArray &number, qint16 flag = 0)
+// The file's bytes: Windows-1252 records when it holds every name and
+// number, else the UTF-8 form.
+QByteArray fileOf(const QList<PlainRecord> &records)
 {
-    QByteArray r;
-    r.reserve(PhonebookRecordSize);
-    r.append(char(position));
-    r.append(fixedField(name, NameWidth));
-    r.append(fixedField(number, NumberWidth));
-    r.append(char(quint16(flag) & 0xFF));
-    r.append(char(quint16(flag) >> 8));
-    return r;
+    QStringList texts;
+    for (const PlainRecord &r : records)
+        texts << r.name << r.number;
+    const OwnText::Form form = OwnText::formFor(texts);
+    QByteArray bytes = OwnText::fileStart(form);
+    for (const PlainRecord &r : records)
+        bytes += encoded(r, form);
+    return bytes;
 }
 
-QByteArray decimal(int value)
+QString decimal(int value)
 {
-    return QByteArray::number(value);
+    return QString::number(value);
 }
 
 // The name field of a location: the name, and the group's suffix when
 // `withSuffix` (free locations carry the suffix of group 0, a NUL).
-QByteArray storedName(const PhonebookEntry &entry, bool used, bool withSuffix)
+QString storedName(const PhonebookEntry &entry, bool used, bool withSuffix)
 {
-    QByteArray name = used ? Cp1252::fromUnicode(entry.Nome) : QByteArray();
+    QString name = used ? entry.Nome : QString();
     if (withSuffix)
-        name.append(char(used ? Modulo1::GroupSuffixCode(entry.Gruppo) : 0));
+        name.append(used ? Modulo1::GroupSuffixChar(entry.Gruppo) : QChar(0));
     return name;
 }
 
 // The count record and the location records of one memory. The table
 // holds 250 locations: a phone that reported more is written as 250, the
 // most a reader accepts.
-QByteArray memoryBlock(int memory, bool singleForm)
+QList<PlainRecord> memoryBlock(int memory, bool singleForm)
 {
     const int capacity = Modulo1::PbLastLocation(memory);
-    QByteArray bytes = record(quint8(memory), decimal(PbUsed[memory]), decimal(capacity));
+    QList<PlainRecord> records{{quint8(memory), decimal(PbUsed[memory]), decimal(capacity)}};
     for (int location = 1; location <= capacity; ++location) {
         const PhonebookEntry &entry = Phonebooks[memory][location];
         const bool used = !entry.Pos.isEmpty();
@@ -74,10 +97,10 @@ QByteArray memoryBlock(int memory, bool singleForm)
         if (!singleForm)
             suffix = used && !entry.Nome.isEmpty() && !entry.Numero.isEmpty()
                      && (Modulo1::PhonebookHasGroups() || entry.VIP);
-        bytes += record(quint8(location), storedName(entry, used, suffix),
-                        used ? Cp1252::fromUnicode(entry.Numero) : QByteArray(), used && entry.VIP ? -1 : 0);
+        records.append({quint8(location), storedName(entry, used, suffix), used ? entry.Numero : QString(),
+                        qint16(used && entry.VIP ? -1 : 0)});
     }
-    return bytes;
+    return records;
 }
 
 bool ensureLoaded(int memory)
@@ -95,35 +118,47 @@ struct Record
     qint16 flag = 0;
 };
 
-// Walks the records of a file; none once the file ends, also in the
-// middle of a record.
+// Walks the records of a file of either form; none once the file ends,
+// also in the middle of a record, and at a field of the UTF-8 form that is
+// no UTF-8.
 class RecordReader
 {
 public:
-    explicit RecordReader(const QByteArray &bytes) : m_bytes(bytes) {}
+    explicit RecordReader(const QByteArray &file)
+        : m_form(OwnText::formOf(file)), m_bytes(OwnText::records(file)), m_size(recordSize(m_form))
+    {
+    }
     std::optional<Record> next()
     {
-        if (m_offset + PhonebookRecordSize > m_bytes.size())
+        if (m_offset + m_size > m_bytes.size())
             return std::nullopt;
-        const char *p = m_bytes.constData() + m_offset;
-        m_offset += PhonebookRecordSize;
-        Record r;
-        r.position = quint8(p[0]);
-        r.name = Cp1252::toUnicode(QByteArray(p + 1, NameWidth));
-        r.number = Cp1252::toUnicode(QByteArray(p + 1 + NameWidth, NumberWidth));
-        r.flag = qint16(quint16(quint8(p[47])) | quint16(quint8(p[48])) << 8);
-        return r;
+        const QByteArrayView r = m_bytes.sliced(m_offset, m_size);
+        m_offset += m_size;
+        const int nameOctets = OwnText::fieldOctets(m_form, NameWidth);
+        const int numberOctets = OwnText::fieldOctets(m_form, NumberWidth);
+        const std::optional<QString> name = OwnText::fieldText(m_form, r.sliced(1, nameOctets));
+        const std::optional<QString> number = OwnText::fieldText(m_form, r.sliced(1 + nameOctets, numberOctets));
+        if (!name || !number)
+            return std::nullopt;
+        Record out;
+        out.position = quint8(r.at(0));
+        out.name = *name;
+        out.number = *number;
+        out.flag = qint16(quint16(quint8(r.at(m_size - 2))) | quint16(quint8(r.at(m_size - 1))) << 8);
+        return out;
     }
     bool skip(qint64 records)
     {
-        if (records < 0 || records > (m_bytes.size() - m_offset) / PhonebookRecordSize)
+        if (records < 0 || records > (m_bytes.size() - m_offset) / m_size)
             return false;
-        m_offset += records * PhonebookRecordSize;
+        m_offset += records * m_size;
         return true;
     }
 
 private:
-    const QByteArray &m_bytes;
+    OwnText::Form m_form;
+    QByteArrayView m_bytes;
+    qsizetype m_size;
     qsizetype m_offset = 0;
 };
 
@@ -271,7 +306,7 @@ bool SavePhonebookFile(const QString &path, quint8 selector)
 {
     if (selector != 0 && selector != 1 && selector != 3)
         return false;
-    QByteArray bytes;
+    QList<PlainRecord> records;
     if (selector == 0) {
         for (int memory = 0; memory < PbMemoryCount; ++memory) {
             if (!ensureLoaded(memory))
@@ -279,21 +314,21 @@ bool SavePhonebookFile(const QString &path, quint8 selector)
         }
         if (!SmscLoaded && Connected)
             ReadSmscAddress();
-        QByteArray lengths;
+        QString lengths;
         for (int memory = 0; memory < PbMemoryCount; ++memory)
-            lengths += decimal(PbMaxNameLen[memory]) + '@';
-        bytes = record(0, lengths, PhonebookFileMagic);
+            lengths += decimal(PbMaxNameLen[memory]) + u'@';
+        records.append({0, lengths, QLatin1String(PhonebookFileMagic)});
         for (int memory = 0; memory < PbMemoryCount; ++memory)
-            bytes += memoryBlock(memory, false);
-        bytes += record(SmscPosition, "SMSC", Cp1252::fromUnicode(SmscNumber));
+            records += memoryBlock(memory, false);
+        records.append({SmscPosition, QStringLiteral("SMSC"), SmscNumber});
     } else {
         const int memory = selector - 1;
         if (!ensureLoaded(memory))
             return false;
-        bytes = record(selector, decimal(PbMaxNameLen[memory]), PhonebookFileMagic);
-        bytes += memoryBlock(memory, true);
+        records.append({selector, decimal(PbMaxNameLen[memory]), QLatin1String(PhonebookFileMagic)});
+        records += memoryBlock(memory, true);
     }
-    return Modulo1::WriteFileWhole(path, bytes);
+    return Modulo1::WriteFileWhole(path, fileOf(records));
 }
 
 bool LoadPhonebookFile(const QString &path, quint8 selector)

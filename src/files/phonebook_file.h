@@ -17,6 +17,13 @@
 // name (phonebook/group_suffixes.h). The automatic copies "tmp.rub" (the
 // phonebook keeps it) and "Kalo.rub" (the pages and the exit write it, the
 // start reads it) are files of this kind in the program folder.
+//
+// A file whose names and numbers Windows-1252 holds is written in it, byte
+// for byte as always. Any other character makes the whole file take the
+// UTF-8 form of files/own_text.h: a byte-order mark, then records of 141
+// bytes (the position, the name in 48 bytes, the number in 90, the flag),
+// the name and the number cut to 16 and 30 characters as before. The
+// loader reads either form.
 
 #include <QByteArray>
 #include <QString>
@@ -25,6 +32,7 @@
 inline const QByteArray PhonebookFileMagic = QByteArrayLiteral("Marenta D25 - File Rubrica");
 // The start-up copy in the program folder.
 inline const QString PhonebookStartupCopy = QStringLiteral("Kalo.rub");
+// The size of a record of the Windows-1252 form.
 constexpr int PhonebookRecordSize = 49;
 
 namespace Modulo1 {

@@ -4,8 +4,10 @@
 #include "core/file_services.h"
 #include "core/model_tables.h"
 #include "core/string_table.h"
+#include "files/code_page_losses.h"
 #include "files/csv_records.h"
 #include "files/file_io.h"
+#include "files/own_text.h"
 #include "files/phonebook_table_copy.h"
 #include "phonebook/phonebook_reader.h"
 #include "phonebook/phonebook_store.h"
@@ -77,7 +79,7 @@ bool SavePhonebookText(const QString &path)
             out += line + QStringLiteral("\r\n");
         }
     }
-    return Modulo1::WriteFileWhole(path, Cp1252::fromUnicode(out));
+    return Modulo1::WriteFileWhole(path, OwnText::encode(out));
 }
 
 bool SavePhonebookCsv(const QString &path)
@@ -89,7 +91,8 @@ bool SavePhonebookCsv(const QString &path)
         for (int location = 1; location <= PbLastLocation(memory); ++location) {
             const PhonebookEntry &entry = Phonebooks[memory][location];
             if (!entry.Pos.isEmpty())
-                bytes += FileIo::encodeLine(entry.Pos + u',' + entry.Nome + QStringLiteral(",'") + entry.Numero);
+                bytes += CodePageLosses::EncodeLine(entry.Pos + u',' + entry.Nome + QStringLiteral(",'") + entry.Numero,
+                                                    entry.Nome.isEmpty() ? entry.Numero : entry.Nome);
         }
     }
     return Modulo1::WriteFileWhole(path, bytes);

@@ -2,8 +2,11 @@
 // The phonebooks as text: a listing to read or print (".txt", written
 // only) and a comma-separated file for spreadsheets (".csv"), which is
 // also read back. Both always hold the four memories SIM, special SIM,
-// phone and own numbers, each under its title line, Windows-1252 text with
-// CR LF line ends.
+// phone and own numbers, each under its title line, text with CR LF line
+// ends. The listing is Windows-1252 unless a name needs UTF-8 (the rule of
+// the program's own files, files/own_text.h). The CSV file stays
+// Windows-1252, as spreadsheets expect it: the entries whose characters it
+// cannot hold are noted for the user (files/code_page_losses.h).
 //
 // The CSV file: "File generato da <application>", then per memory the title
 // "Phonebook <memory>" and one line "<Pos>,<name>,'<number>" per used

@@ -4,8 +4,8 @@
 #include "core/string_table.h"
 #include "core/time_stamps.h"
 #include "files/file_io.h"
+#include "files/own_text.h"
 #include "phonebook/name_lookups.h"
-#include "platform/cp1252.h"
 #include "platform/vb.h"
 #include "sms/archive/archive_paths.h"
 #include "sms/sms_table.h"
@@ -88,7 +88,7 @@ bool ExportSmsText(int index, int source, QString &fileName, QString &folder)
     }
     if (fileName.isEmpty())
         return false;
-    return Modulo1::WriteFileWhole(fileName, Cp1252::fromUnicode(textOf(sms, party, SmsDisplayText(index, source))));
+    return Modulo1::WriteFileWhole(fileName, OwnText::encode(textOf(sms, party, SmsDisplayText(index, source))));
 }
 
 } // namespace Modulo1

@@ -1,7 +1,9 @@
 #pragma once
 // A readable text copy of one SMS (".txt"): who sent it and when, or to
 // whom it was sent or is to be sent, an empty line, then the message's
-// whole text. Windows-1252, CR LF line ends.
+// whole text, CR LF line ends. Windows-1252, unless the text holds other
+// characters (a Greek or Cyrillic message): then UTF-8 behind a byte-order
+// mark, as every file of the program's own (files/own_text.h).
 
 #include <QString>
 

@@ -2,6 +2,7 @@
 
 #include <QStringDecoder>
 
+#include <algorithm>
 #include <array>
 
 namespace Cp1252 {
@@ -80,6 +81,11 @@ QByteArray fromUnicode(const QString &text)
 bool canEncode(QChar c)
 {
     return byteOf(c) >= 0;
+}
+
+bool canEncode(QStringView text)
+{
+    return std::all_of(text.begin(), text.end(), [](QChar c) { return byteOf(c) >= 0; });
 }
 
 } // namespace Cp1252

@@ -24,5 +24,8 @@ QByteArray fromUnicode(const QString &text);
 
 // True when the character has a byte of its own in the code page.
 bool canEncode(QChar c);
+// True when every character of the text has one (a character outside the
+// 16-bit range, a surrogate pair, has none).
+bool canEncode(QStringView text);
 
 } // namespace Cp1252

@@ -2,6 +2,8 @@
 
 #include "addressbook/address_book.h"
 #include "core/file_services.h"
+#include "files/address_book_printout.h"
+#include "files/code_page_losses.h"
 #include "files/csv_records.h"
 #include "files/import_export/import_files.h"
 #include "platform/cp1252.h"
@@ -49,7 +51,7 @@ QByteArray outlookExpressCsv(const ExportRequest &request)
             QStringList cleaned;
             for (const QString &f : fields)
                 cleaned << field(f);
-            out += line(cleaned.join(Sep));
+            out += CodePageLosses::EncodeLine(cleaned.join(Sep), AddressBookPrintout::VoceRI(c));
         }
         return out;
     }
@@ -66,7 +68,7 @@ QByteArray outlookExpressCsv(const ExportRequest &request)
         QString row = field(r.name) + Sep;
         for (int k = 0; k < kinds; ++k)
             row += field(r.number) + Sep;
-        out += line(row);
+        out += CodePageLosses::EncodeLine(row, r.name.isEmpty() ? r.number : r.name);
     }
     return out;
 }

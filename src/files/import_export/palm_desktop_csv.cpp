@@ -2,7 +2,8 @@
 
 #include "addressbook/address_book.h"
 #include "core/file_services.h"
-#include "platform/cp1252.h"
+#include "files/address_book_printout.h"
+#include "files/code_page_losses.h"
 
 #include <QStringList>
 
@@ -12,14 +13,16 @@ namespace {
 
 constexpr int FieldCount = 21;
 
-QByteArray record(QStringList fields)
+// A record's line; the record is noted under `entry` when the code page
+// lacks one of its characters.
+QByteArray record(QStringList fields, const QString &entry)
 {
     while (fields.size() < FieldCount)
         fields << QString();
     QStringList quoted;
     for (const QString &f : fields)
         quoted << u'"' + oneLine(f).replace(QStringLiteral("\""), QStringLiteral("\"\"")) + u'"';
-    return Cp1252::fromUnicode(quoted.join(u',')) + "\r\n";
+    return CodePageLosses::EncodeLine(quoted.join(u','), entry);
 }
 
 // Fields 1 to 6 of a phonebook record and its fields 20 and 21.
@@ -41,7 +44,8 @@ QByteArray palmDesktopCsv(const ExportRequest &request)
     QByteArray out;
     if (request.onlySelected) {
         for (const ListRow &row : request.selectedRows)
-            out += record(phoneFields(row.name, QString(), row.number, request, QStringLiteral("Non archiviate")));
+            out += record(phoneFields(row.name, QString(), row.number, request, QStringLiteral("Non archiviate")),
+                          row.name.isEmpty() ? row.number : row.name);
         return out;
     }
     if (request.addressBook) {
@@ -52,12 +56,13 @@ QByteArray palmDesktopCsv(const ExportRequest &request)
             while (f.size() < 19)
                 f << QString();
             f << QStringLiteral("0") << QStringLiteral("From Marenta D25");
-            out += record(f);
+            out += record(f, AddressBookPrintout::VoceRI(c));
         }
         return out;
     }
     for (const PhoneRecord &r : phonebookRecords(request))
-        out += record(phoneFields(r.name, QStringLiteral(" "), r.number, request, QString()));
+        out += record(phoneFields(r.name, QStringLiteral(" "), r.number, request, QString()),
+                      r.name.isEmpty() ? r.number : r.name);
     return out;
 }
 

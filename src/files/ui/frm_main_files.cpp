@@ -11,6 +11,7 @@
 #include "core/string_table.h"
 #include "files/address_book_csv.h"
 #include "files/address_book_ri.h"
+#include "files/code_page_losses.h"
 #include "files/file_commands.h"
 #include "files/file_io.h"
 #include "files/phonebook_file.h"
@@ -27,6 +28,24 @@ void inform(const QString &text, bool ok)
 {
     Prompts::MsgBox(text, Prompts::Buttons::Ok, ok ? Prompts::Icon::Information : Prompts::Icon::Critical,
                     Modulo1::AppName());
+}
+
+// The outcome of a save in a code page: written, and which entries lost
+// characters to it; or not written, and why when the save said so.
+void informSaved(bool ok, const QString &path)
+{
+    if (!ok) {
+        const QString reason = FileIo::LastRefusal();
+        inform(Txt(256) + path + (reason.isEmpty() ? QString() : QStringLiteral("\n") + reason), false);
+        return;
+    }
+    const QString losses = CodePageLosses::Notice();
+    if (losses.isEmpty()) {
+        inform(Txt(255) + path, true);
+        return;
+    }
+    Prompts::MsgBox(Txt(255) + path + QStringLiteral("\r\n\r\n") + losses, Prompts::Buttons::Ok,
+                    Prompts::Icon::Warning, Modulo1::AppName());
 }
 
 Prompts::FileChoice choose(bool save, const QString &title, const QString &start, int filterKey,
@@ -51,11 +70,11 @@ void frmMain::SalvaRubrica()
                 inform(Txt(ok ? 257 : 258) + file.path, ok);
                 break;
             }
-            case FileCommands::SaveCsv: {
-                const bool ok = Modulo1::SavePhonebookCsv(file.path);
-                inform(Txt(ok ? 255 : 256) + file.path, ok);
+            case FileCommands::SaveCsv:
+                CodePageLosses::Clear();
+                FileIo::ClearRefusal();
+                informSaved(Modulo1::SavePhonebookCsv(file.path), file.path);
                 break;
-            }
             default: {
                 const bool ok = Modulo1::SavePhonebookFile(file.path, quint8(rule.saveSelector));
                 inform(Txt(ok ? 255 : 256) + file.path, ok);
@@ -72,11 +91,11 @@ void frmMain::SalvaRubrica()
     if (file.path.isEmpty())
         return;
     switch (file.filterIndex) {
-    case FileCommands::AddressBookCsv: {
-        const bool ok = Modulo1::SaveAddressBookCsv(file.path);
-        inform(Txt(ok ? 255 : 256) + file.path, ok);
+    case FileCommands::AddressBookCsv:
+        CodePageLosses::Clear();
+        FileIo::ClearRefusal();
+        informSaved(Modulo1::SaveAddressBookCsv(file.path), file.path);
         break;
-    }
     case FileCommands::AddressBookPhoneFiles: {
         QString index;
         const quint8 result = SalvaRubIndFile(file.path, &index);

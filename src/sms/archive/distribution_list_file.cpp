@@ -4,8 +4,8 @@
 #include "core/file_services.h"
 #include "core/model_tables.h"
 #include "core/string_table.h"
+#include "files/own_text.h"
 #include "platform/app_paths.h"
-#include "platform/cp1252.h"
 #include "platform/user_prompts.h"
 #include "platform/vb.h"
 
@@ -22,47 +22,84 @@ constexpr int ListNameWidth = 30;
 // Far beyond any set of lists (a thousand lists of 255 members is 12 MB).
 constexpr qint64 LargestListFile = 16 * 1024 * 1024;
 
+int recordOctets(OwnText::Form form)
+{
+    return 1 + OwnText::fieldOctets(form, NameOctets) + OwnText::fieldOctets(form, NumberOctets) + 2;
+}
+
+// The fields of a record of either form: where each starts and how long it is.
+struct Layout
+{
+    explicit Layout(OwnText::Form f)
+        : form(f), size(recordOctets(f)), name(OwnText::fieldOctets(f, NameOctets)),
+          number(OwnText::fieldOctets(f, NumberOctets))
+    {
+    }
+    OwnText::Form form;
+    int size;
+    int name;
+    int number;
+    int numberAt() const { return 1 + name; }
+    int tipoAt() const { return size - 2; }
+};
+
 // A fixed-width text field: the characters up to the first NUL, padded with
-// blanks to `width`.
-QString textField(const QByteArray &record, int at, int octets, int width)
+// blanks to `width`; none when a field of the UTF-8 form is no UTF-8.
+std::optional<QString> textField(const Layout &layout, const QByteArray &record, int at, int octets, int width)
 {
     QByteArray field = record.mid(at, octets);
     const qsizetype nul = field.indexOf('\0');
     if (nul >= 0)
         field.truncate(nul);
-    return vb::FixedWidth(Cp1252::toUnicode(field), width);
+    const std::optional<QString> text = OwnText::fieldText(layout.form, field);
+    if (!text)
+        return std::nullopt;
+    return vb::FixedWidth(*text, width);
 }
 
-void putText(QByteArray &record, int at, int octets, const QString &text)
+void putText(const Layout &layout, QByteArray &record, int at, int characters, const QString &text)
 {
-    const QByteArray bytes = Cp1252::fromUnicode(vb::FixedWidth(text, octets));
-    record.replace(at, octets, bytes);
+    const QByteArray bytes = OwnText::field(layout.form, text, characters);
+    record.replace(at, OwnText::fieldOctets(layout.form, characters), bytes);
 }
 
-QByteArray memberRecord(const DistributionMember &member)
+QByteArray memberRecord(const Layout &layout, const DistributionMember &member)
 {
-    QByteArray record(DistributionRecordOctets, ' ');
+    QByteArray record(layout.size, ' ');
     record[0] = char(member.Flag);
-    putText(record, 1, NameOctets, member.Nome);
-    putText(record, 17, NumberOctets, member.Numero);
-    record[47] = char(quint16(member.Tipo) & 0xFF);
-    record[48] = char(quint16(member.Tipo) >> 8);
+    putText(layout, record, 1, NameOctets, member.Nome);
+    putText(layout, record, layout.numberAt(), NumberOctets, member.Numero);
+    record[layout.tipoAt()] = char(quint16(member.Tipo) & 0xFF);
+    record[layout.tipoAt() + 1] = char(quint16(member.Tipo) >> 8);
     return record;
 }
 
-QByteArray headerRecord(const DistributionList &list)
+QByteArray headerRecord(const Layout &layout, const DistributionList &list)
 {
-    QByteArray record(DistributionRecordOctets, '\0');
+    QByteArray record(layout.size, '\0');
     record[0] = char(list.Membri.size());
-    putText(record, 1, NameOctets, list.Nome);
+    putText(layout, record, 1, NameOctets, vb::Left(list.Nome, NameOctets));
     return record;
+}
+
+// The form that holds every name and number of the lists.
+OwnText::Form formOfLists(const QList<DistributionList> &lists)
+{
+    QStringList texts;
+    for (const DistributionList &list : lists) {
+        texts << vb::Left(list.Nome, NameOctets);
+        for (const DistributionMember &member : list.Membri)
+            texts << member.Nome << member.Numero;
+    }
+    return OwnText::formFor(texts);
 }
 
 } // namespace
 
 QByteArray DistributionListBytes(const QList<DistributionList> &lists, int *tooLong)
 {
-    QByteArray bytes;
+    const Layout layout(formOfLists(lists));
+    QByteArray bytes = OwnText::fileStart(layout.form);
     for (int i = 0; i < lists.size(); ++i) {
         const DistributionList &list = lists.at(i);
         if (list.Membri.size() > MaxDistributionMembers) {
@@ -70,25 +107,31 @@ QByteArray DistributionListBytes(const QList<DistributionList> &lists, int *tooL
                 *tooLong = i;
             return QByteArray();
         }
-        bytes += headerRecord(list);
+        bytes += headerRecord(layout, list);
         for (const DistributionMember &member : list.Membri)
-            bytes += memberRecord(member);
+            bytes += memberRecord(layout, member);
     }
     return bytes;
 }
 
-bool ReadDistributionLists(const QByteArray &bytes, QList<DistributionList> &lists)
+bool ReadDistributionLists(const QByteArray &file, QList<DistributionList> &lists)
 {
-    const qsizetype records = bytes.size() / DistributionRecordOctets;
-    const auto record = [&bytes](qsizetype k) { return bytes.mid(k * DistributionRecordOctets, DistributionRecordOctets); };
-    bool whole = bytes.size() % DistributionRecordOctets == 0;
+    const Layout layout(OwnText::formOf(file));
+    const QByteArray bytes = OwnText::records(file).toByteArray();
+    const qsizetype records = bytes.size() / layout.size;
+    const auto record = [&bytes, &layout](qsizetype k) { return bytes.mid(k * layout.size, layout.size); };
+    bool whole = bytes.size() % layout.size == 0;
+    bool unreadable = false;
     qsizetype k = 0;
-    while (k < records) {
+    while (k < records && !unreadable) {
         const QByteArray header = record(k++);
         if (header.at(1) == '\0')
             continue;
         DistributionList list;
-        list.Nome = textField(header, 1, NameOctets, ListNameWidth);
+        const std::optional<QString> listName = textField(layout, header, 1, layout.name, ListNameWidth);
+        if (!listName)
+            return false;
+        list.Nome = *listName;
         const int count = quint8(header.at(0));
         for (int m = 0; m < count; ++m) {
             if (k >= records) {
@@ -98,14 +141,20 @@ bool ReadDistributionLists(const QByteArray &bytes, QList<DistributionList> &lis
             const QByteArray r = record(k++);
             DistributionMember member;
             member.Flag = quint8(r.at(0));
-            member.Nome = textField(r, 1, NameOctets, NameOctets);
-            member.Numero = textField(r, 17, NumberOctets, NumberOctets);
-            member.Tipo = qint16(quint16(quint8(r.at(47))) | quint16(quint8(r.at(48))) << 8);
+            const std::optional<QString> name = textField(layout, r, 1, layout.name, NameOctets);
+            const std::optional<QString> number = textField(layout, r, layout.numberAt(), layout.number, NumberOctets);
+            if (!name || !number) {
+                unreadable = true;
+                break;
+            }
+            member.Nome = *name;
+            member.Numero = *number;
+            member.Tipo = qint16(quint16(quint8(r.at(layout.tipoAt()))) | quint16(quint8(r.at(layout.tipoAt() + 1))) << 8);
             list.Membri << member;
         }
         lists << list;
     }
-    return whole;
+    return whole && !unreadable;
 }
 
 bool LoadDistributionLists()

@@ -3,7 +3,7 @@
 #include "core/string_table.h"
 #include "core/time_stamps.h"
 #include "phonebook/name_lookups.h"
-#include "platform/cp1252.h"
+#include "files/code_page_losses.h"
 #include "sms/sms_table.h"
 
 #include <QStringList>
@@ -44,13 +44,15 @@ QString TitleLine()
     return titles.join(u',');
 }
 
-std::optional<QString> Line(const QString &rowNumber, int origin, int index)
+std::optional<QString> Line(const QString &rowNumber, int origin, int index, QString *party)
 {
     const SmsRecord *record = Modulo1::SmsRecordAt(origin, index);
     if (!record)
         return std::nullopt;
     const SmsRecord sms = *record;
     QString name = Modulo1::FindNameByNumber(sms.Numero, 0);
+    if (party)
+        *party = name;
     if (name == sms.Numero)
         name = u'<' + Txt(NotInPhonebookKey) + u'>';
     QString text = Modulo1::SmsDisplayText(index, origin);
@@ -66,12 +68,12 @@ std::optional<QString> Line(const QString &rowNumber, int origin, int index)
     return fields.join(u',');
 }
 
-QByteArray FileBytes(const QStringList &lines)
+QByteArray FileBytes(const QStringList &lines, const QStringList &parties)
 {
-    QString text;
-    for (const QString &line : lines)
-        text += line + QStringLiteral("\r\n");
-    return Cp1252::fromUnicode(text);
+    QByteArray bytes;
+    for (qsizetype i = 0; i < lines.size(); ++i)
+        bytes += CodePageLosses::EncodeLine(lines.at(i), parties.value(i));
+    return bytes;
 }
 
 } // namespace SmsCsv

@@ -6,6 +6,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
@@ -25,10 +26,14 @@ QString TitleLine();
 // the lists show it; the contact's name, or "<Not in phonebook>"; the
 // number after an apostrophe (so that a spreadsheet keeps it as text); the
 // whole text of the message, each line feed a blank, always quoted.
-// std::nullopt when the store holds no message at `index`.
-std::optional<QString> Line(const QString &rowNumber, int origin, int index);
+// std::nullopt when the store holds no message at `index`. `party`, when
+// given, receives who the message is from or to: the contact's name, else
+// the number.
+std::optional<QString> Line(const QString &rowNumber, int origin, int index, QString *party = nullptr);
 
 // Lines as the file holds them: each followed by CR LF, in Windows-1252.
-QByteArray FileBytes(const QStringList &lines);
+// A line whose characters the code page cannot all hold is noted in
+// CodePageLosses under its party (`parties` holds one per line).
+QByteArray FileBytes(const QStringList &lines, const QStringList &parties = {});
 
 } // namespace SmsCsv

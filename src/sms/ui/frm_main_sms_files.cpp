@@ -7,6 +7,7 @@
 #include "core/file_services.h"
 #include "core/model_tables.h"
 #include "core/string_table.h"
+#include "files/code_page_losses.h"
 #include "files/sms_text_export.h"
 #include "platform/app_paths.h"
 #include "platform/user_prompts.h"
@@ -42,12 +43,16 @@ void tell(const QString &text, Prompts::Icon icon)
     Prompts::MsgBox(text, Prompts::Buttons::Ok, icon, Modulo1::AppNameOf(PhoneModel));
 }
 
-// "File [...] created.", then the file opened with its program.
-void announceCreated(const QString &path)
+// "File [...] created." and what the file could not hold, then the file
+// opened with its program.
+void announceCreated(const QString &path, const QString &losses = QString())
 {
     QString created = Txt(FileCreatedKey);
     created.replace(QStringLiteral("%f"), path);
-    tell(created, Prompts::Icon::Information);
+    if (losses.isEmpty())
+        tell(created, Prompts::Icon::Information);
+    else
+        tell(created + QStringLiteral("\r\n\r\n") + losses, Prompts::Icon::Warning);
     Modulo1::OpenLocalFile(path);
 }
 
@@ -132,23 +137,28 @@ void frmMain::SalvaSMSFileCsv()
         BusyWindow busy(this, sbarPanel(5));
         const int origin = SmsDetail::OriginOfTag(selectedTag());
         QStringList lines = {SmsCsv::TitleLine()};
+        QStringList parties = {QString()};
         for (int i = 0; i < List1->topLevelItemCount() && complete; ++i) {
             const QTreeWidgetItem *row = List1->topLevelItem(i);
             if (row->isSelected()) {
                 const std::optional<int> index = Shell::numericValueOf(row->text(0));
-                const std::optional<QString> line = index ? SmsCsv::Line(row->text(0), origin, *index) : std::nullopt;
-                if (line)
+                QString party;
+                const std::optional<QString> line =
+                    index ? SmsCsv::Line(row->text(0), origin, *index, &party) : std::nullopt;
+                if (line) {
                     lines << *line;
-                else
+                    parties << party;
+                } else
                     complete = false;   // a row that names no message ends the export
             }
             QCoreApplication::processEvents();
         }
         // The lines made so far are written also when a row ended the export.
-        written = Modulo1::WriteFileWhole(path, SmsCsv::FileBytes(lines));
+        CodePageLosses::Clear();
+        written = Modulo1::WriteFileWhole(path, SmsCsv::FileBytes(lines, parties));
     }
     if (complete && written)
-        announceCreated(path);
+        announceCreated(path, CodePageLosses::Notice(CodePageLosses::Kind::Messages));
     else
         tell(Txt(ErrorKey), Prompts::Icon::Critical);
 }

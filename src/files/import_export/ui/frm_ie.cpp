@@ -3,6 +3,7 @@
 #include "core/model_tables.h"
 #include "core/string_table.h"
 #include "core/ui/desktop_windows.h"
+#include "files/code_page_losses.h"
 #include "files/import_export/export_request.h"
 #include "files/import_export/netscape_ldif.h"
 #include "files/import_export/outlook_express_csv.h"
@@ -400,6 +401,7 @@ void frmIE::pGo_Click(int index)
         return;
     }
     bool done = false;
+    CodePageLosses::Clear();
     switch (cmbEspRub->currentIndex()) {
     case 0: done = EsportaRubricaOutlookExpress(); break;
     case 1: done = EsportaRubricaVCard(); break;
@@ -407,7 +409,10 @@ void frmIE::pGo_Click(int index)
     case 3: done = EsportaRubricaPalmDesktop(); break;
     default: return;
     }
-    Prompts::MsgBox(Txt(done ? 128 : 129), Prompts::Buttons::Ok, Prompts::Icon::Information,
+    // A written file whose code page lost characters of some entries says so.
+    const QString losses = done ? CodePageLosses::Notice() : QString();
+    Prompts::MsgBox(Txt(done ? 128 : 129) + (losses.isEmpty() ? QString() : QStringLiteral("\r\n\r\n") + losses),
+                    Prompts::Buttons::Ok, losses.isEmpty() ? Prompts::Icon::Information : Prompts::Icon::Warning,
                     Modulo1::AppNameOf(PhoneModel));
 }
 
