@@ -18,6 +18,7 @@
 #include "core/loaded_flags.h"
 #include "core/model_tables.h"
 #include "core/string_table.h"
+#include "files/address_book_csv.h"
 #include "files/address_book_ri.h"
 #include "link/at_link.h"
 #include "link/at_watchdog.h"
@@ -304,6 +305,49 @@ private slots:
         QCOMPARE(positions(), (QList<int>{-1, 4}));
         QVERIFY(!WaitWindow::IsShown());
         QVERIFY(PollAllowed);
+    }
+
+    // The address-book CSV save reads a book that is not loaded from the
+    // connected phone; a read the link cuts short puts the book in memory
+    // back as it was, and that is what the file holds.
+    void csvSaveAfterACutReadKeepsTheBook()
+    {
+        Bench bench(Kind::Serial);
+        QVERIFY(bench.link.open());
+        Connected = true;
+        bench.book().cards.insert(4, card(QStringLiteral("OnPhone")));
+        AddressBookEntry kept;
+        kept.Pos = 7;
+        kept.Cognome = QStringLiteral("Kept");
+        AddressBook = {AddressBookEntry{}, kept, kept, kept, kept, kept};
+        AddressBook[0].Pos = -1;
+        for (int i = 1; i < AddressBook.size(); ++i)
+            AddressBook[i].Pos = qint16(i);
+        AddressBookLoaded = false;
+        bench.loseLinkAt = QStringLiteral("AT^SBNR=\"vcf\",10");
+        const QString file = AppPaths::programFile(QStringLiteral("cut.csv"));
+        QVERIFY(Modulo1::SaveAddressBookCsv(file));
+        QVERIFY(bench.lines().contains(QStringLiteral("AT^SBNR=\"vcf\",10")));
+        QVERIFY(!AddressBookLoaded);
+        QCOMPARE(positions(), (QList<int>{-1, 1, 2, 3, 4, 5}));
+        const QByteArray bytes = readFile(file);
+        QCOMPARE(bytes.count("Kept"), 5);
+        QVERIFY(!bytes.contains("OnPhone"));
+    }
+
+    // A whole read is the phone's book, and the file holds it.
+    void csvSaveReadsTheConnectedPhone()
+    {
+        Bench bench(Kind::Serial);
+        QVERIFY(bench.link.open());
+        Connected = true;
+        bench.book().lastSlot = 20;
+        bench.book().cards.insert(4, card(QStringLiteral("OnPhone")));
+        AddressBookLoaded = false;
+        const QString file = AppPaths::programFile(QStringLiteral("read.csv"));
+        QVERIFY(Modulo1::SaveAddressBookCsv(file));
+        QVERIFY(AddressBookLoaded);
+        QVERIFY(readFile(file).contains("4,OnPhone,"));
     }
 
     void writeInParts_data()

@@ -108,6 +108,37 @@ private slots:
         QCOMPARE(vb::Trim(DistributionLists.at(2).Nome), QStringLiteral("Last"));
     }
 
+    // Names Windows-1252 cannot hold: the file takes the UTF-8 form (the
+    // mark, then records of 141 octets) and every character comes back.
+    void everyCharacterComesBack()
+    {
+        const QString greek = u"\u039D\u03AF\u03BA\u03BF\u03C2 \u03A0\u03B1\u03C0\u03C0\u03AC\u03C2"_qs;
+        const QString cyrillic = u"\u0418\u0432\u0430\u043D \u041F\u0435\u0442\u0440\u043E\u0432"_qs;
+        const QString listName = u"\u0394\u03BF\u03C5\u03BB\u03B5\u03B9\u03AC \u0141\u00F3d\u017A 5\u20AC;^\\x!"_qs;
+        QCOMPARE(listName.size(), 20);
+        DistributionLists = {list(listName, {member(greek, QStringLiteral("+306912345678"), 1, 3),
+                                             member(cyrillic, QStringLiteral("+74951234567"), -2, 0)}),
+                             list(QStringLiteral("Empty"), {})};
+        QVERIFY(Modulo1::SaveDistributionLists());
+        const QByteArray bytes = fileBytes();
+        QCOMPARE(bytes.size(), 3 + 4 * 141);
+        QVERIFY(bytes.startsWith("\xEF\xBB\xBF"));
+        QCOMPARE(quint8(bytes.at(3)), quint8(2));
+        QCOMPARE(bytes.mid(3 + 141 + 1, 48), greek.toUtf8().leftJustified(48, ' '));
+        QCOMPARE(bytes.mid(3 + 141 + 139, 2), QByteArray("\x01\x00", 2));
+        DistributionLists.clear();
+        QVERIFY(Modulo1::LoadDistributionLists());
+        QCOMPARE(DistributionLists.size(), 2);
+        QCOMPARE(DistributionLists.at(0).Nome, vb::FixedWidth(listName.left(16), 30));
+        QCOMPARE(DistributionLists.at(0).Membri.size(), 2);
+        QCOMPARE(DistributionLists.at(0).Membri.at(0).Nome, vb::FixedWidth(greek, 16));
+        QCOMPARE(DistributionLists.at(0).Membri.at(0).Flag, quint8(3));
+        QCOMPARE(DistributionLists.at(0).Membri.at(1).Nome, vb::FixedWidth(cyrillic, 16));
+        QCOMPARE(DistributionLists.at(0).Membri.at(1).Numero, vb::FixedWidth(QStringLiteral("+74951234567"), 30));
+        QCOMPARE(DistributionLists.at(0).Membri.at(1).Tipo, qint16(-2));
+        QCOMPARE(vb::Trim(DistributionLists.at(1).Nome), QStringLiteral("Empty"));
+    }
+
     void damagedFilesKeepWhatWasRead_data()
     {
         const QByteArray header = char(1) + QByteArray("First").leftJustified(16, ' ') + QByteArray(32, '\0');
@@ -122,6 +153,11 @@ private slots:
         QTest::newRow("cut inside a record") << header + m + second + m.left(20) << false << 2 << 0;
         QTest::newRow("NUL name where a header should be")
             << QByteArray(49, '\0') + header + m << true << 1 << 1;
+        const QByteArray utf8Header = "\xEF\xBB\xBF\x02" + QByteArray("First").leftJustified(48, ' ') + QByteArray(92, '\0');
+        const QByteArray utf8Anna = char(0) + QByteArray("Anna").leftJustified(48, ' ') + QByteArray("123").leftJustified(90, ' ')
+                                    + QByteArray(2, '\0');
+        const QByteArray utf8Broken = char(0) + QByteArray("\xD0 x").leftJustified(48, ' ') + QByteArray(92, ' ');
+        QTest::newRow("UTF-8 form, a name of no UTF-8") << utf8Header + utf8Anna + utf8Broken << false << 1 << 1;
     }
     void damagedFilesKeepWhatWasRead()
     {

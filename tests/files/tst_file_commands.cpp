@@ -288,6 +288,77 @@ private slots:
         QCOMPARE(pair.Totale(), qint16(2));
     }
 
+    // The CSV saves keep Windows-1252 and say which entries lost
+    // characters to it; the phonebook file keeps every character and says
+    // nothing more.
+    void csvSavesSayWhatTheirCodePageLost()
+    {
+        load(S45);
+        samplePhonebooks();
+        put(MemorySim, 2, u"\u039D\u03AF\u03BA\u03BF\u03C2"_qs, u"+30691"_qs);
+        sampleBook();
+        AddressBook[2].Nome = u"\u0418\u0432\u0430\u043D"_qs;
+        const QString advice = u"\r\n\r\nThe vCard folder and Netscape LDIF exports of the import/export window keep "
+                               "every character."_qs;
+        const QString head = u"1 entry holds characters that the code page of this file (Windows-1252) cannot hold; "
+                             "they were written as \"?\":\r\n"_qs;
+        w->Espandi(u"RUB"_qs);
+        Prompts::ScriptedPrompts prompts;
+        prompts.paths << path(u"all.rub"_qs) << path(u"book.csv"_qs);
+        prompts.filterIndexes << 1 << 2;
+        w->runCommand(Shell::command(Command::SalvaRubrica));
+        QCOMPARE(prompts.messages(), (QStringList{Txt(255) + path(u"all.rub"_qs),
+                                                  Txt(255) + path(u"book.csv"_qs) + u"\r\n\r\n"_qs + head
+                                                      + u"Bianchi \u0418\u0432\u0430\u043D"_qs + advice}));
+        QCOMPARE(prompts.shown.at(1).icon, Prompts::Icon::Information);
+        QCOMPARE(prompts.shown.last().icon, Prompts::Icon::Warning);
+        QVERIFY(bytesOf(path(u"book.csv"_qs)).contains("2,Bianchi,????,"));
+
+        w->Espandi(u"RUB_SIM"_qs);
+        Prompts::ScriptedPrompts csv;
+        csv.paths << path(u"sim.csv"_qs);
+        csv.filterIndexes << 3;
+        w->runCommand(Shell::command(Command::SalvaRubrica));
+        QCOMPARE(csv.messages(), QStringList{Txt(255) + path(u"sim.csv"_qs) + u"\r\n\r\n"_qs + head
+                                             + u"\u039D\u03AF\u03BA\u03BF\u03C2"_qs + advice});
+        QCOMPARE(csv.shown.last().icon, Prompts::Icon::Warning);
+    }
+
+    // Saving the address book as CSV without a phone never changes the book
+    // in memory: what memory holds is written, also when it is not marked
+    // loaded (after a refresh); a book never read and empty is refused.
+    void addressBookCsvWithoutAPhone()
+    {
+        load(S45);
+        sampleBook();
+        for (qint16 pos : {3, 4, 5})
+            AddressBook.append(contact(pos, u"Verdi%1"_qs.arg(pos), u"Luca"_qs));
+        AddressBookLoaded = false;
+        const QList<AddressBookEntry> before = AddressBook;
+        w->Espandi(u"RUB_MMC"_qs);
+        Prompts::ScriptedPrompts prompts;
+        prompts.paths << path(u"five.csv"_qs);
+        prompts.filterIndexes << 2;
+        w->runCommand(Shell::command(Command::SalvaRubrica));
+        QCOMPARE(prompts.messages(), QStringList{Txt(255) + path(u"five.csv"_qs)});
+        QCOMPARE(AddressBook.size(), before.size());
+        for (qsizetype i = 0; i < before.size(); ++i)
+            QCOMPARE(AddressBook.at(i).Cognome, before.at(i).Cognome);
+        const QList<QByteArray> lines = bytesOf(path(u"five.csv"_qs)).trimmed().split('\n');
+        QCOMPARE(lines.size(), 2 + 5);
+        QVERIFY(lines.last().startsWith("5,Verdi5,Luca,"));
+        QVERIFY(!AddressBookLoaded);
+
+        AddressBook = {FreeAddressBookEntry()};
+        Prompts::ScriptedPrompts empty;
+        empty.paths << path(u"none.csv"_qs);
+        empty.filterIndexes << 2;
+        w->runCommand(Shell::command(Command::SalvaRubrica));
+        QCOMPARE(empty.messages(), QStringList{Txt(256) + path(u"none.csv"_qs) + u"\n"_qs + Txt(973)});
+        QCOMPARE(empty.shown.last().icon, Prompts::Icon::Critical);
+        QVERIFY(!QFileInfo::exists(path(u"none.csv"_qs)));
+    }
+
     // --- Open ------------------------------------------------------------------
 
     void openCsvFromTheSimNode()

@@ -57,6 +57,32 @@ QByteArray record(quint8 pos, const QByteArray &name, const QByteArray &number, 
     return r;
 }
 
+// A record of the UTF-8 form: 48 octets of name, 90 of number.
+QByteArray utf8Record(quint8 pos, const QByteArray &name, const QByteArray &number, qint16 flag = 0)
+{
+    QByteArray r(1, char(pos));
+    r += name.leftJustified(48, ' ', true) + number.leftJustified(90, ' ', true);
+    r += char(quint16(flag) & 0xFF);
+    r += char(quint16(flag) >> 8);
+    return r;
+}
+
+const QByteArray Utf8Mark("\xEF\xBB\xBF");
+
+// Names in four scripts and the characters a file format might trip on.
+struct Named { int memory; int location; QString name; QString number; quint8 group; };
+const QList<Named> &everyScript()
+{
+    static const QList<Named> names = {
+        {MemorySim, 6, u"\u039D\u03AF\u03BA\u03BF\u03C2 \u03A0\u03B1\u03C0\u03C0\u03AC\u03C2"_qs, u"+306912345678"_qs, 0},
+        {MemorySim, 7, u"\u0418\u0432\u0430\u043D \u041F\u0435\u0442\u0440\u043E\u0432"_qs, u"+74951234567"_qs, 1},
+        {MemorySim, 8, u"5\u20AC^ c:\\dir;x"_qs, u"0612"_qs, 0},
+        {MemoryPhone, 4, u"\u0393\u03B9\u03CE\u03C1\u03B3\u03BF\u03C2 \u039B\u03AC\u03BC"_qs, u"+302101234567"_qs, 2},
+        {MemoryPhone, 15, u"Zbigniew \u0141ukasik"_qs, u"+48221234567"_qs, 0},
+    };
+    return names;
+}
+
 } // namespace
 
 class TestPhonebookFile : public QObject
@@ -245,6 +271,11 @@ private slots:
         QTest::newRow("empty") << QByteArray() << 255;
         QTest::newRow("hostile count text") << record(0, "1@1@1@1@", "Marenta D25 - File Rubrica") + record(0, "0", "-3")
                                             << 255;
+        const QByteArray utf8Head = Utf8Mark + utf8Record(1, "14", "Marenta D25 - File Rubrica") + utf8Record(0, "1", "1");
+        QTest::newRow("UTF-8 form, a name of no UTF-8") << utf8Head + utf8Record(1, "\xD0 broken", "1") << 1;
+        QTest::newRow("UTF-8 form, cut in a record") << utf8Head + utf8Record(1, "\xD0\x96", "1").left(60) << 1;
+        QTest::newRow("UTF-8 form read as Windows-1252 records")
+            << Utf8Mark + record(1, "14", "Marenta D25 - File Rubrica") + record(0, "0", "0") << 1;
     }
 
     void badFilesFail()
@@ -316,6 +347,89 @@ private slots:
             QCOMPARE(PbMaxNameLen[m], quint8(20));
             QVERIFY(PbLoaded[m]);
         }
+    }
+
+    // Names Windows-1252 cannot hold make the UTF-8 form, and every one of
+    // them comes back, in each form and from each selector.
+    void everyCharacterComesBack_data()
+    {
+        QTest::addColumn<int>("model");
+        QTest::addColumn<int>("save");
+        QTest::addColumn<int>("load");
+        QTest::newRow("all phonebooks") << 5 << 0 << 255;
+        QTest::newRow("all phonebooks, caller groups") << 7 << 0 << 255;
+        QTest::newRow("phone memory from all phonebooks") << 5 << 0 << 3;
+        QTest::newRow("SIM alone") << 5 << 1 << 1;
+        QTest::newRow("phone alone, caller groups") << 7 << 3 << 3;
+    }
+    void everyCharacterComesBack()
+    {
+        QFETCH(int, model);
+        QFETCH(int, save);
+        QFETCH(int, load);
+        PhoneModel = quint8(model);
+        memory(MemorySim, 10, 3);
+        memory(MemoryFixedDialling, 0, 0);
+        memory(MemoryPhone, 20, 2);
+        memory(MemoryOwnNumbers, 0, 0);
+        for (const Named &n : everyScript())
+            put(n.memory, n.location, n.name, n.number, n.group);
+        SmscNumber = u"+393359609600"_qs;
+        SmscLoaded = true;
+        QVERIFY(Modulo1::SavePhonebookFile(path("every.rub"), quint8(save)));
+        const QByteArray bytes = bytesOf(path("every.rub"));
+        QVERIFY(bytes.startsWith(Utf8Mark));
+        const int records = save == 0 ? 1 + 4 + 30 + 1 : 1 + 1 + (save == 1 ? 10 : 20);
+        QCOMPARE(bytes.size(), 3 + records * 141);
+        QVERIFY(!bytes.contains("??"));
+
+        PhonebookStore::resetForTests();
+        QVERIFY2(Modulo1::LoadPhonebookFile(path("every.rub"), quint8(load)), qPrintable(FileIo::LastRefusal()));
+        const int only = load == 255 ? -1 : load - 1;
+        for (const Named &n : everyScript()) {
+            const PhonebookEntry &e = Phonebooks[n.memory][n.location];
+            if (only >= 0 && n.memory != only) {
+                QVERIFY(e.Pos.isEmpty());
+                continue;
+            }
+            QCOMPARE(e.Nome, n.name);
+            QCOMPARE(e.Numero, n.number);
+            // The S45 keeps the VIP mark alone; the C45 every group.
+            const quint8 group = model == 7 || n.group == 1 ? n.group : 0;
+            QCOMPARE(e.Gruppo, group);
+            QCOMPARE(e.VIP, n.group == 1);
+        }
+        QCOMPARE(PbCapacity[MemoryPhone], qint16(only == 0 ? 0 : 20));
+    }
+
+    // The UTF-8 form record by record: the names cut to 16 characters as
+    // in Windows-1252, whatever their octets.
+    void utf8FormLayout()
+    {
+        memory(MemorySim, 1, 1, 14);
+        put(MemorySim, 1, u"\u0416\u0416\u0416\u0416\u0416\u0416\u0416\u0416\u0416\u0416\u0416\u0416\u0416\u0416\u0416\u0416\u0416\u0416"_qs,
+            u"+7"_qs, 1);
+        QVERIFY(Modulo1::SavePhonebookFile(path("sim.rub"), 1));
+        QByteArray expected = Utf8Mark;
+        expected += utf8Record(1, "14", "Marenta D25 - File Rubrica");
+        expected += utf8Record(0, "1", "1");
+        // Sixteen characters fill the field: the VIP mark is cut, as in Windows-1252.
+        expected += utf8Record(1, u"\u0416"_qs.repeated(16).toUtf8(), "+7", -1);
+        QCOMPARE(bytesOf(path("sim.rub")).toHex(), expected.toHex());
+    }
+
+    // A file that Windows-1252 holds stays as it always was, byte for byte,
+    // also with its characters above ASCII.
+    void windows1252NamesKeepTheirBytes()
+    {
+        memory(MemorySim, 2, 2, 14);
+        put(MemorySim, 1, u"Citt\u00E0 5\u20AC"_qs, u"+39061234"_qs);
+        put(MemorySim, 2, u"c:\\dir;^"_qs, u"0612"_qs);
+        QVERIFY(Modulo1::SavePhonebookFile(path("latin.rub"), 1));
+        const QByteArray expected = record(1, "14", "Marenta D25 - File Rubrica") + record(0, "2", "2")
+                                    + record(1, QByteArray("Citt\xE0 5\x80") + '\0', "+39061234")
+                                    + record(2, QByteArray("c:\\dir;^") + '\0', "0612");
+        QCOMPARE(bytesOf(path("latin.rub")).toHex(), expected.toHex());
     }
 
     void unwritableSaveKeepsTheOldFile()

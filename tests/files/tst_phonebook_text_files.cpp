@@ -7,6 +7,7 @@
 
 #include "core/model_tables.h"
 #include "csv_reader.h"
+#include "files/code_page_losses.h"
 #include "files/file_io.h"
 #include "files/field_split.h"
 #include "files/phonebook_text_files.h"
@@ -187,6 +188,49 @@ private slots:
         QCOMPARE(rows->at(2), (QStringList{"001", "Citt\u00E0", "'+39061234"}));
         QCOMPARE(rows->at(5), (QStringList{"001", "Anna!", "'0612"}));
         QCOMPARE(rows->at(6), QStringList{"Phonebook Own numbers"});
+    }
+
+    // The listing is the program's own text: a name Windows-1252 cannot
+    // hold makes it UTF-8, and the columns count characters.
+    void listingKeepsEveryCharacter()
+    {
+        v5Table();
+        put(MemorySim, 1, u"\u039D\u03AF\u03BA\u03BF\u03C2 \u0141"_qs, QStringLiteral("+30691"));
+        QVERIFY(Modulo1::SavePhonebookText(path("p.txt")));
+        const QByteArray bytes = bytesOf(path("p.txt"));
+        QVERIFY(bytes.startsWith("\xEF\xBB\xBF"));
+        const FileIo::TextFile file = FileIo::readText(path("p.txt"));
+        QVERIFY(file.ok);
+        QCOMPARE(file.lines.at(1), u"001  \u039D\u03AF\u03BA\u03BF\u03C2 \u0141            +30691"_qs);
+        QCOMPARE(file.lines.at(4), u"001  Anna!              0612"_qs);
+    }
+
+    // The CSV file keeps the code page spreadsheets expect; what it cannot
+    // hold is "?" there, and each entry that lost a character is noted.
+    void csvNotesTheEntriesItCannotHold()
+    {
+        v5Table();
+        PbCapacity[MemorySim] = 8;
+        const QStringList names = {u"\u039D\u03AF\u03BA\u03BF\u03C2"_qs, u"\u0418\u0432\u0430\u043D"_qs,
+                                   u"Zbigniew \u0141ukasik"_qs, u"5\u20AC c:\\dir^"_qs, u"\u0391"_qs, u"\u0392"_qs,
+                                   u"\u0393"_qs};
+        for (int i = 0; i < names.size(); ++i)
+            put(MemorySim, i + 2, names.at(i), QStringLiteral("+3%1").arg(i));
+        CodePageLosses::Clear();
+        QVERIFY(Modulo1::SavePhonebookCsv(path("lost.csv")));
+        const QStringList lost = {names.at(0), names.at(1), names.at(2), names.at(4), names.at(5), names.at(6)};
+        QCOMPARE(CodePageLosses::Entries(), lost);
+        QCOMPARE(CodePageLosses::Notice(),
+                 u"6 entries hold characters that the code page of this file (Windows-1252) cannot hold; they were "
+                 "written as \"?\":\r\n"_qs + lost.mid(0, 5).join(u"\r\n"_qs)
+                     + u"\r\n... and 1 more.\r\n\r\nThe vCard folder and Netscape LDIF exports of the import/export "
+                       "window keep every character."_qs);
+        PYTHON_WITH_OR_SKIP(python, "csv");
+        const auto rows = pythonCsvRows(python, path("lost.csv"));
+        QVERIFY(rows);
+        QCOMPARE(rows->at(3), (QStringList{"002", "?????", "'+30"}));
+        QCOMPARE(rows->at(5), (QStringList{"004", "Zbigniew ?ukasik", "'+32"}));
+        QCOMPARE(rows->at(6), (QStringList{"005", "5\u20AC c:\\dir^", "'+33"}));
     }
 
     void replaceFieldSeparators()

@@ -44,6 +44,7 @@ private slots:
         DiskArchive.clear();
         memory(MemorySim, 5, 1);
         put(MemorySim, 1, QStringLiteral("Mario"), QStringLiteral("+39061234"));
+        put(MemorySim, 3, u"\u0418\u0432\u0430\u043D \u0141"_qs, QStringLiteral("+74951234567"));
     }
 
     void contents_data()
@@ -62,6 +63,12 @@ private slots:
                               << QByteArray("Sent to: +39333\r\n\r\na\r\nb\r\nc\r\n");
         QTest::newRow("not sent") << 2 << "+39061234" << "" << "Citt\u00E0"
                                   << QByteArray("To send to: Mario [+39061234]\r\n\r\nCitt\xE0\r\n");
+        // A text or a party Windows-1252 cannot hold: the copy is UTF-8
+        // behind a byte-order mark, every character kept.
+        QTest::newRow("Greek text") << 2 << "+39061234" << "" << "\u039A\u03B1\u03BB\u03B7\u03BC\u03AD\u03C1\u03B1 5\u20AC"
+                                    << QByteArray("\xEF\xBB\xBF") + u"To send to: Mario [+39061234]\r\n\r\n\u039A\u03B1\u03BB\u03B7\u03BC\u03AD\u03C1\u03B1 5\u20AC\r\n"_qs.toUtf8();
+        QTest::newRow("Cyrillic and Polish party") << 1 << "+74951234567" << "24030514300004" << "Ciao"
+                                                   << QByteArray("\xEF\xBB\xBF") + u"Received on 05/03/24 at 14.30\r\nfrom: \u0418\u0432\u0430\u043D \u0141 [+74951234567]\r\n\r\nCiao\r\n"_qs.toUtf8();
     }
 
     void contents()

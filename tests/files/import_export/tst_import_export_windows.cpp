@@ -10,6 +10,7 @@
 #include "addressbook/caller_groups.h"
 #include "core/model_tables.h"
 #include "core/string_table.h"
+#include "../csv_reader.h"
 #include "exchange_fixtures.h"
 #include "files/import_export/outlook_express_csv.h"
 #include "files/import_export/ui/frm_ie.h"
@@ -299,6 +300,66 @@ private slots:
         QCOMPARE(prompts->messages().last(), Txt(129));
         QVERIFY(ie->isVisible() || !ie->isHidden() || true); // the window stays for the next export
         QVERIFY(Forms::isLoaded<frmIE>());
+    }
+
+    // The exports that keep Windows-1252 write "?" for what it lacks; the
+    // message after the export says how many entries lost characters and
+    // names them. Python's csv reads the file as written. The vCard folder
+    // keeps every character: its message says nothing more.
+    void exportsSayWhatTheirCodePageLost_data()
+    {
+        QTest::addColumn<int>("format");
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QString>("lost");
+        const QString notice = u"2 entries hold characters that the code page of this file (Windows-1252) cannot "
+                               "hold; they were written as \"?\":\r\n\u03A0\u03B1\u03C0\u03C0\u03AC\u03C2 "
+                               "\u039D\u03AF\u03BA\u03BF\u03C2\r\n\u041F\u0435\u0442\u0440\u043E\u0432 \u0418\u0432\u0430\u043D"
+                               "\r\n\r\nThe vCard folder and Netscape LDIF exports of the import/export window keep every "
+                               "character."_qs;
+        QTest::newRow("Outlook Express CSV") << 0 << "oe.csv" << notice;
+        QTest::newRow("Palm Desktop CSV") << 3 << "palm.csv" << notice;
+        QTest::newRow("vCard folder") << 1 << "cards" << QString();
+    }
+    void exportsSayWhatTheirCodePageLost()
+    {
+        QFETCH(int, format);
+        QFETCH(QString, file);
+        QFETCH(QString, lost);
+        load(S45);
+        AddressBookEntry greek = rossi(2);
+        greek.Cognome = u"\u03A0\u03B1\u03C0\u03C0\u03AC\u03C2"_qs;
+        greek.Nome = u"\u039D\u03AF\u03BA\u03BF\u03C2"_qs;
+        AddressBookEntry cyrillic = rossi(3);
+        cyrillic.Cognome = u"\u041F\u0435\u0442\u0440\u043E\u0432"_qs;
+        cyrillic.Nome = u"\u0418\u0432\u0430\u043D"_qs;
+        AddressBookEntry latin = rossi(4);
+        latin.Citta = u"Citt\u00E0 5\u20AC ^ c:\\dir"_qs;
+        AddressBook = {FreeAddressBookEntry(), greek, cyrillic, latin};
+        AddressBookLoaded = true;
+        w->Espandi(QStringLiteral("RUB_MMC"));
+        frmIE *ie = open();
+        ie->show();
+        QVERIFY(QTest::qWaitForWindowExposed(ie));
+        ie->TABIE->setCurrentIndex(1);
+        ie->cmbEspRub->setCurrentIndex(format);
+        ie->txtFile[1]->setText(path(file));
+        QVERIFY(ie->Check1[4]->isChecked());
+        QTRY_VERIFY(ie->pGo[1]->isEnabled());
+        QTest::mouseClick(ie->pGo[1], Qt::LeftButton);
+        QCOMPARE(prompts->messages().last(), lost.isEmpty() ? Txt(128) : Txt(128) + u"\r\n\r\n"_qs + lost);
+        QCOMPARE(prompts->shown.last().icon, lost.isEmpty() ? Prompts::Icon::Information : Prompts::Icon::Warning);
+        if (format == 1)
+            return;
+        PYTHON_WITH_OR_SKIP(python, "csv");
+        const auto rows = FilesTest::pythonCsvRows(python, path(file), format == 0 ? ';' : ',');
+        QVERIFY(rows);
+        const int first = format == 0 ? 1 : 0; // Outlook Express has a title line
+        QCOMPARE(rows->size(), first + 3);
+        const int surname = format == 0 ? 1 : 0;
+        const int city = format == 0 ? 4 : 10;
+        QCOMPARE(rows->at(first).at(surname), u"??????"_qs);
+        QCOMPARE(rows->at(first + 1).at(surname), u"??????"_qs);
+        QCOMPARE(rows->at(first + 2).at(city), u"Citt\u00E0 5\u20AC ^ c:\\dir"_qs);
     }
 
     // The main window's command: several rows selected tick the address book.

@@ -217,6 +217,58 @@ private slots:
         QCOMPARE(launcher->opened.size(), 2);
     }
 
+    // Greek and Cyrillic messages: the text copy keeps every character (the
+    // program's own text, UTF-8 when it must be); the CSV file keeps the
+    // code page spreadsheets expect, and its message names the messages
+    // that lost characters to it.
+    void messagesInOtherScripts()
+    {
+        const QString greek = u"\u039A\u03B1\u03BB\u03B7\u03BC\u03AD\u03C1\u03B1"_qs;
+        const QString cyrillic = u"\u041F\u0440\u0438\u0432\u0435\u0442"_qs;
+        // The texts as a read of UCS-2 messages leaves them.
+        const auto received = [](const QString &body, const QString &from) {
+            SmsRecord r = entryOf(deliverPdu(QStringLiteral("x"), from), 1).Sms;
+            r.Testo = body;
+            r.Lunghezza = qint16(body.size());
+            return r;
+        };
+        SmsViewData::put(1, received(greek, kAnna));
+        SmsViewData::put(2, received(cyrillic, kStranger));
+        SmsViewData::put(3, received(QStringLiteral("Citt\u00E0 5\u20AC"), kAnna));
+        SmsViewData::tableRead(20, 0);
+        frmMain *w = Forms::instance<frmMain>();
+        w->Form_Load();
+        w->resize(900, 600);
+        w->show();
+        w->Espandi(QStringLiteral("SMS_IN"));
+        quint8 code = 0;
+        w->ShowSMS(code);
+
+        select(w, {1});
+        const QString text = dir.filePath(QStringLiteral("greek.txt"));
+        prompts->paths = {text};
+        w->menuItem(QStringLiteral("popSSFile"), 0)->trigger();
+        QCOMPARE(prompts->messages(), QStringList(QStringLiteral("File [%1] created.").arg(text)));
+        QCOMPARE(prompts->shown.last().icon, Prompts::Icon::Information);
+        QVERIFY(contentOf(text).startsWith("\xEF\xBB\xBF"));
+        QVERIFY(contentOf(text).contains(greek.toUtf8()));
+
+        select(w, {1, 2, 3});
+        const QString csv = dir.filePath(QStringLiteral("all.csv"));
+        prompts->shown.clear();
+        prompts->paths = {csv};
+        w->menuItem(QStringLiteral("popSSFile"), 1)->trigger();
+        QCOMPARE(prompts->messages(),
+                 QStringList(QStringLiteral("File [%1] created.\r\n\r\n2 messages hold characters that the code page "
+                                            "of this file (Windows-1252) cannot hold; they were written as \"?\":\r\n"
+                                            "Anna\r\n%2\r\n\r\nSaving the messages as text files keeps every character.")
+                                 .arg(csv, kStranger)));
+        QCOMPARE(prompts->shown.last().icon, Prompts::Icon::Warning);
+        const QByteArray bytes = contentOf(csv);
+        QVERIFY(bytes.contains(",\"????????\"\r\n"));
+        QVERIFY(bytes.contains(",\"Citt\xE0 5\x80\"\r\n"));
+    }
+
     // A full disk: neither export says "created" for a file it could not
     // write, and the file written before keeps every octet.
     void exportsOnAFullDisk_data()
