@@ -564,6 +564,38 @@ private slots:
         }
     }
 
+    // The box after a CSV save that lost characters of seven entries, as
+    // the program shows it, for a look.
+    void codePageNoticeShots_data() { TestSupport::addShotLanguages(); }
+    void codePageNoticeShots()
+    {
+        QFETCH(int, language);
+        QFETCH(QString, suffix);
+        load(S45);
+        LangBase = StringTable::BaseOf(StringTable::Language(language));
+        samplePhonebooks();
+        PbCapacity[MemorySim] = 9;
+        const QStringList names = {u"\u039D\u03AF\u03BA\u03BF\u03C2 \u03A0\u03B1\u03C0\u03C0\u03AC\u03C2"_qs,
+                                   u"\u0418\u0432\u0430\u043D \u041F\u0435\u0442\u0440\u043E\u0432"_qs,
+                                   u"\u0393\u03B9\u03CE\u03C1\u03B3\u03BF\u03C2"_qs, u"Zbigniew \u0141ukasik"_qs,
+                                   u"\u0414\u043C\u0438\u0442\u0440\u0438\u0439"_qs, u"\u0391\u03BB\u03AD\u03BE\u03B7\u03C2"_qs,
+                                   u"\u0401\u043B\u043A\u0438\u043D"_qs};
+        for (int i = 0; i < names.size(); ++i)
+            put(MemorySim, i + 2, names.at(i), u"+30%1"_qs.arg(i));
+        w->Espandi(u"RUB_SIM"_qs);
+        Prompts::ScriptedPrompts prompts;
+        prompts.paths << path(u"shot.csv"_qs);
+        prompts.filterIndexes << 3;
+        w->runCommand(Shell::command(Command::SalvaRubrica));
+        QCOMPARE(prompts.shown.last().icon, Prompts::Icon::Warning);
+        QVERIFY(prompts.shown.last().text.contains(names.at(4)));
+        QVERIFY(!prompts.shown.last().text.contains(names.at(5)));
+        QMessageBox box(QMessageBox::Warning, prompts.shown.last().title, prompts.shown.last().text, QMessageBox::Ok);
+        box.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&box));
+        QVERIFY(!TestSupport::saveWindowShot(&box, u"code-page-notice-%1.png"_qs.arg(suffix)).isEmpty());
+    }
+
     // --- Send ------------------------------------------------------------------
 
     void sendRefusals()

@@ -24,8 +24,10 @@
 #include "phonebook/phonebook_store.h"
 #include "phonebook/ui/frm_invia_rub.h"
 #include "phonesim/phonebook_commands.h"
+#include "platform/app_paths.h"
 #include "platform/sound.h"
 #include "platform/user_prompts.h"
+#include "shell/feature_command.h"
 #include "shell/installed_services.h"
 #include "shell/ui/forms.h"
 #include "shell/ui/frm_main.h"
@@ -37,6 +39,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QFile>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTimer>
@@ -48,6 +51,11 @@ namespace {
 
 constexpr quint8 S45 = 5;
 constexpr quint8 S55 = 11;
+
+struct SimEntry {
+    QString number;
+    QString name;
+};
 
 void setEntry(int memory, int location, const QString &name, const QString &number)
 {
@@ -172,6 +180,83 @@ private slots:
         const PhoneSim::SimPhonebookMemory &me = simMemory("ME");
         QCOMPARE(me.entries.keys(), (QList<int>{1, 100}));
         QCOMPARE(me.entries.value(100).name, QStringLiteral("Bruno"));
+    }
+
+    // A phonebook file put into the phone keeps every name: the phone's
+    // phonebooks are read (the program keeps them in its working copy
+    // "tmp.rub"), a copy of that file is opened in a later run started
+    // without the phone, the phone is connected and the file is put into
+    // its SIM and phone memory with complete overwrite. Every name arrives
+    // as it was, and no "?" goes out on the wire.
+    void overwriteFromAFileKeepsEveryName()
+    {
+        const QMap<QString, QMap<int, SimEntry>> names = {
+            {QStringLiteral("SM"),
+             {{6, {u"+306912345678"_qs, u"\u039D\u03AF\u03BA\u03BF\u03C2 \u03A0\u03B1\u03C0\u03C0\u03AC\u03C2"_qs}},
+              {7, {u"+74951234567"_qs, u"\u0418\u0432\u0430\u043D \u041F\u0435\u0442\u0440\u043E\u0432"_qs}},
+              {8, {u"+39061234"_qs, u"Preis 5\u20AC"_qs}}}},
+            {QStringLiteral("ME"),
+             {{4, {u"+302101234567"_qs, u"\u0393\u03B9\u03CE\u03C1\u03B3\u03BF\u03C2 \u039B\u03AC\u03BC\u03C0\u03C1\u03BF\u03C5"_qs}},
+              {15, {u"+48221234567"_qs, u"Zbigniew \u0141ukasik"_qs}},
+              {16, {u"+39062"_qs, u"c:\\dir"_qs}}}},
+        };
+        QVERIFY(connectS45());
+        for (const QString &code : names.keys()) {
+            simMemory(code.toLatin1().constData()).maxNameLen = 20;
+            for (auto e = names[code].cbegin(); e != names[code].cend(); ++e)
+                simMemory(code.toLatin1().constData()).entries.insert(
+                    e.key(), {e->number, e->number.startsWith(u'+') ? 145 : 129, e->name});
+        }
+        // The phone's phonebooks read whole: the working copy is written.
+        for (const QString &node : {u"RUB_SIM"_qs, u"RUB_SIMSP"_qs, u"RUB_TEL"_qs, u"RUB_PER"_qs})
+            TestSupport::clickNode(w, node);
+        const QString working = AppPaths::programFile(u"tmp.rub"_qs);
+        QVERIFY(QFile::exists(working));
+        const QString copy = AppPaths::programFile(u"phonebook copy.rub"_qs);
+        QVERIFY(QFile::copy(working, copy));
+
+        // A later run, started without the phone, opens the copy.
+        delete Forms::slot<frmMain>().data();
+        s45.reset();
+        LinkFixture::resetLinkLayer();
+        PhonebookStore::resetForTests();
+        Connected = false;
+        load(S45);
+        w->Espandi(u"RUB"_qs);
+        prompts->paths << copy;
+        w->runCommand(Shell::command(Command::ApriRubrica));
+        QCOMPARE(prompts->messages(), QStringList{Txt(262) + u"\n"_qs + Txt(263)});
+        prompts->shown.clear();
+
+        // The phone connected, holding something else now; the file put in.
+        s45 = std::make_unique<LinkFixture::PhoneOnLink>(LinkFixture::Kind::Serial);
+        QVERIFY(s45->open());
+        Connected = true;
+        LinkIdle = true;
+        for (const QString &code : names.keys()) {
+            simMemory(code.toLatin1().constData()).maxNameLen = 20;
+            simMemory(code.toLatin1().constData()).entries.insert(6, {u"+391"_qs, 129, u"Other"_qs});
+        }
+        LinkFixture::SentLog wire(s45->phone);
+        w->toolbarButton(u"pInviaRub"_qs)->setEnabled(true);
+        send(0, 0);
+        send(2, 0);
+        QVERIFY2(prompts->messages().isEmpty(), qPrintable(prompts->messages().join(u'|')));
+
+        for (const QString &code : names.keys()) {
+            const PhoneSim::SimPhonebookMemory &memory = simMemory(code.toLatin1().constData());
+            QCOMPARE(memory.entries.keys(), names[code].keys());
+            for (auto e = names[code].cbegin(); e != names[code].cend(); ++e) {
+                QCOMPARE(memory.entries.value(e.key()).name, e->name);
+                QCOMPARE(memory.entries.value(e.key()).number, e->number);
+            }
+        }
+        const QStringList writes = wire.lines().filter(u"AT+CPBW="_qs);
+        QVERIFY(writes.size() >= 6);
+        for (const QString &line : writes) {
+            QVERIFY2(!line.contains(u"\\3F"_qs, Qt::CaseInsensitive), qPrintable(line));
+            QVERIFY2(!line.contains(u"003F"_qs, Qt::CaseInsensitive), qPrintable(line));
+        }
     }
 
     // "Add all numbers" with a name longer than the SIM takes: the phone
