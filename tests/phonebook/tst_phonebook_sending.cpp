@@ -151,6 +151,9 @@ private slots:
         s45.reset();
         s55.reset();
         LinkFixture::resetLinkLayer();
+        // The phonebooks and their working copy are not left to the next test.
+        PhonebookStore::resetForTests();
+        QFile::remove(AppPaths::programFile(QStringLiteral("tmp.rub")));
     }
 
     // A phonebook file of a phone with 250 locations put into one with
