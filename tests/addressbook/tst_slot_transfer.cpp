@@ -4,7 +4,8 @@
 // in several parts, a card that does not parse (second pass), a lost link
 // in either pass; writes cut into parts byte for byte, a missing prompt, a
 // refused part, clearing a slot, offline writes; deletes; the working copy
-// "tmp.ri"; the read after connecting.
+// "tmp.ri"; the read after connecting; the address-book CSV save that
+// reads the phone, and puts the book back when the link cuts the read.
 
 #include "link_fixture.h"
 

@@ -1,6 +1,7 @@
 // The distribution-list file "distrib.lst": 49-octet records byte for byte,
 // the round trip and its 16-character list names, damaged and hostile
-// files, the 255-member limit, and a save that never leaves a cut file.
+// files, the 255-member limit, and a save that never leaves a cut file;
+// Greek, Cyrillic and Polish names in the UTF-8 form.
 
 #include "archive_fixtures.h"
 #include "full_disk.h"

@@ -4,7 +4,8 @@
 // Python's csv module; the ".ri" file read back (location 000, a contact
 // that does not parse, an empty file, CR line ends) and the positions of
 // more than three digits that neither the ".ri" nor the ".cal" file can
-// hold.
+// hold; a card and organiser items in Greek and Cyrillic back through
+// both files.
 
 #include "addressbook/caller_groups.h"
 #include "codecs/hex_codec.h"
@@ -16,6 +17,7 @@
 #include "files_test_tables.h"
 #include "organiser/organiser_file.h"
 #include "organiser/organiser_items.h"
+#include "organiser/vcal_builders.h"
 #include "test_support.h"
 
 #include <QTest>
@@ -341,6 +343,43 @@ private slots:
         QVERIFY(!Modulo1::LoadAddressBookRi(path("missing.ri")));
         QVERIFY(AddressBookLoaded);
         QCOMPARE(AddressBook.size(), 2);
+    }
+
+    // The ".ri" and ".cal" files hold their objects' octets as hexadecimal
+    // digits: a card or an item whose names are in the form the phones use
+    // for other characters (UTF-8, quoted-printable) comes back whole.
+    void riAndCalKeepEveryCharacterOfTheirObjects()
+    {
+        const QString greek = u"\u039D\u03AF\u03BA\u03BF\u03C2"_qs;
+        const QString cyrillic = u"\u0418\u0432\u0430\u043D \u0141 5\u20AC^\\;"_qs;
+        const QString utf8Card = u"BEGIN:VCARD\r\nVERSION:2.1\r\nN;CHARSET=UTF-8;ENCODING=QUOTED-PRINTABLE:"
+                                 "=CE=9D=CE=AF=CE=BA=CE=BF=CF=82;=D0=98=D0=B2=D0=B0=D0=BD\r\nTEL;CELL:+30691\r\nEND:VCARD\r\n"_qs;
+        QVERIFY(write(path("utf8.ri"), riLine(3, utf8Card)));
+        QVERIFY(Modulo1::LoadAddressBookRi(path("utf8.ri")));
+        QCOMPARE(AddressBook.at(1).Cognome, greek);
+        QCOMPARE(AddressBook.at(1).Nome, u"\u0418\u0432\u0430\u043D"_qs);
+        QVERIFY(Modulo1::SaveAddressBookRi(path("again.ri")));
+        QCOMPARE(bytesOf(path("again.ri")), bytesOf(path("utf8.ri")));
+
+        PhoneModel = 11; // S55: appointments, tasks and notes
+        OrganiserItem task;
+        task.Pos = 4;
+        task.Tipo = OrgKind::Todo;
+        task.Testo = greek + u' ' + cyrillic;
+        task.Stato = QStringLiteral("NEEDS ACTION");
+        task.ObjHex = Modulo1::TextToHex(Modulo1::BuildOrganiserObject(task));
+        OrganiserItem note;
+        note.Pos = 5;
+        note.Tipo = OrgKind::Note;
+        note.Testo = cyrillic;
+        note.ObjHex = Modulo1::TextToHex(Modulo1::BuildOrganiserObject(note));
+        OrganiserItems = {OrganiserItem{}, task, note};
+        QVERIFY(Modulo1::SaveOrganiserFile(path("every.cal"), OrgKind::All));
+        OrganiserItems = {OrganiserItem{}};
+        QVERIFY(Modulo1::LoadOrganiserFile(path("every.cal"), OrgKind::All));
+        QCOMPARE(OrganiserItems.size(), 3);
+        QCOMPARE(OrganiserItems.at(1).Sommario, greek + u' ' + cyrillic);
+        QCOMPARE(OrganiserItems.at(2).Testo, cyrillic);
     }
 
     void positionsBeyondThreeDigitsAreNotWritten()

@@ -4,7 +4,9 @@
 // print window's preselection and option rules, its printouts printed to
 // PDF and read back with pdftotext (skipped when poppler-utils is
 // missing), and the HTML button (the page opened, or an error when its
-// folder cannot be written). Screenshots go to MARENTIX_SHOT_DIR when set.
+// folder cannot be written); the CSV saves' message naming the entries
+// their code page lost, and the address-book CSV saved without a phone.
+// Screenshots go to MARENTIX_SHOT_DIR when set.
 
 #include "addressbook/address_book.h"
 #include "addressbook/address_book_page.h"

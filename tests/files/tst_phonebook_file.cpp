@@ -3,7 +3,10 @@
 // files that must fail (another magic text, a capacity of 251, a record out
 // of place, a file cut short, no service centre) with the table untouched
 // and the flags cleared, another memory's file, and a save that cannot be
-// written leaving the old file whole.
+// written leaving the old file whole; names Windows-1252 cannot hold in the
+// UTF-8 form, back from every selector, its records laid out byte by byte
+// and refused when damaged, and names above ASCII that Windows-1252 holds
+// kept in its bytes.
 
 #include "files/file_io.h"
 #include "files/phonebook_file.h"

@@ -3,7 +3,8 @@
 // back (also as a spreadsheet saves it: ";" and padded titles), the mended
 // readings (a number without apostrophe, a comma in a name, an entry
 // without name), the files that must fail with the table untouched, and
-// the file read by Python's csv module.
+// the file read by Python's csv module; the listing of Greek names in
+// UTF-8, and the CSV file's "?" with the entries it noted as lost.
 
 #include "core/model_tables.h"
 #include "csv_reader.h"

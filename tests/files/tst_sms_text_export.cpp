@@ -3,7 +3,8 @@
 // line ends of the text, the automatic names counting up in a folder, a
 // given name with and without ".txt", names that are not allowed, and a
 // store or index that holds no message; the copy the disk archive writes
-// beside each archived message when its option is on.
+// beside each archived message when its option is on; a Greek text and a
+// Cyrillic party kept in UTF-8.
 
 #include "files/sms_text_export.h"
 #include "files_test_tables.h"

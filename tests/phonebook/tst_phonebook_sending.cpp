@@ -5,8 +5,10 @@
 // locations the phone does not have), adding tells the entries the phone
 // refused and goes on with the others, and the complete overwrite of the
 // S55's address book deletes the phone's whole book and writes every
-// contact again, a refusal and a cut link included. Afterwards the phone
-// holds what the program held, or the user is told what it does not hold.
+// contact again, a refusal and a cut link included; a phonebook file of
+// Greek, Cyrillic and Polish names put in with complete overwrite.
+// Afterwards the phone holds what the program held, or the user is told
+// what it does not hold.
 
 #include "obex_fixture.h"
 #include "phonebook_shots.h"

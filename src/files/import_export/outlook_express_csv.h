@@ -1,7 +1,8 @@
 #pragma once
 // The "Outlook Express (CSV)" exchange file: a header of fixed Italian
 // column titles, then one row per phonebook entry or per contact; fields
-// separated by ";", no quoting, Windows-1252 text, CR LF line ends.
+// separated by ";", no quoting, Windows-1252 text, CR LF line ends. The
+// rows that lost characters to the code page are noted in CodePageLosses.
 //
 // Phonebook form: "Nome completo;" and one title for each ticked number
 // kind ("Cellulare;", "Telefono (ab.);", "Telefono (uff.);"), every title

@@ -3,7 +3,8 @@
 // phonebook entry, contact or selected main-list row, every field in
 // double quotes, separated by ","; Windows-1252 text, CR LF line ends. A
 // double quote inside a value is doubled and a line break written as a
-// blank, so every CSV reader sees the 21 fields.
+// blank, so every CSV reader sees the 21 fields. The lines that lost
+// characters to the code page are noted in CodePageLosses.
 
 #include "files/import_export/export_request.h"
 

@@ -40,6 +40,7 @@ inline QList<DistributionList> DistributionLists;
 
 namespace Modulo1 {
 
+// A record of the Windows-1252 form.
 inline constexpr int DistributionRecordOctets = 49;
 inline constexpr int MaxDistributionMembers = 255;
 

@@ -2,7 +2,8 @@
 // The SMS CSV file a spreadsheet opens: a title line, then one line per
 // message with its list number, direction, date and time, contact name,
 // number and text. Windows-1252, CR LF line ends, commas between fields,
-// every field that needs it quoted as RFC 4180 says.
+// every field that needs it quoted as RFC 4180 says. The messages that lost
+// characters to the code page are noted in CodePageLosses.
 
 #include <QByteArray>
 #include <QString>

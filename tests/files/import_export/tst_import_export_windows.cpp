@@ -3,7 +3,8 @@
 // without an address book or a phone phonebook, the start buttons, the
 // path choosers, the export messages, the main window's command with a
 // selection of several rows, a phonebook import and an address-book import
-// through the column mapping (OK, and the close box), end to end; and
+// through the column mapping (OK, and the close box), end to end; the
+// CSV exports' message naming the contacts their code page lost; and
 // screenshots of the windows in English and Italian.
 
 #include "addressbook/address_book.h"

@@ -3,7 +3,9 @@
 // names and opened; several saved into a folder, named by their party and
 // counted; a failure in the folder stopped by No; the selected rows as one
 // CSV file; another program's export imported into the disk archive and
-// the archive shown; the selected message copied into the disk archive.
+// the archive shown; the selected message copied into the disk archive;
+// Greek and Cyrillic messages kept in their text copy, and named by the
+// CSV export's message.
 
 #include "archive_fixtures.h"
 #include "full_disk.h"
