@@ -2,12 +2,11 @@
 
 #include "addressbook/address_book.h"
 #include "core/file_services.h"
+#include "files/file_io.h"
+#include "files/own_text.h"
 #include "phonebook/caller_group_names.h"
 #include "phonebook/group_suffixes.h"
 #include "platform/app_paths.h"
-#include "platform/cp1252.h"
-
-#include <QFile>
 
 namespace {
 
@@ -83,29 +82,22 @@ bool AllGroupsKnown()
 
 bool SaveGroupNames()
 {
-    QByteArray bytes;
+    QString text;
     for (std::size_t g = 1; g < CallerGroups.size(); ++g)
-        bytes += Cp1252::fromUnicode(oneLine(CallerGroups[g].Nome)) + "\r\n";
-    return WriteFileWhole(AppPaths::programFile(CustomGroupsFile), bytes);
+        text += oneLine(CallerGroups[g].Nome) + QStringLiteral("\r\n");
+    return WriteFileWhole(AppPaths::programFile(CustomGroupsFile), OwnText::encode(text));
 }
 
 bool LoadGroupNames()
 {
-    QFile file(AppPaths::programFile(CustomGroupsFile));
-    if (!file.exists())
-        return false;
-    if (!file.open(QIODevice::ReadOnly))
-        return false;
     // A group name is short; a huge file is no group file.
-    constexpr qint64 MaxLine = 4096;
-    for (std::size_t g = 1; g < CallerGroups.size() && !file.atEnd(); ++g) {
-        QByteArray line = file.readLine(MaxLine);
-        if (line.isEmpty() && file.error() != QFile::NoError)
-            return false;
-        while (line.endsWith('\n') || line.endsWith('\r'))
-            line.chop(1);
-        CallerGroups[g].Nome = Cp1252::toUnicode(line);
-    }
+    constexpr qint64 MaxFile = 64 * 1024;
+    constexpr qsizetype MaxLine = 4096;
+    const FileIo::TextFile file = FileIo::readText(AppPaths::programFile(CustomGroupsFile), MaxFile, MaxLine);
+    if (!file.ok)
+        return false;
+    for (std::size_t g = 1; g < CallerGroups.size() && qsizetype(g) <= file.lines.size(); ++g)
+        CallerGroups[g].Nome = file.lines.at(qsizetype(g) - 1);
     return true;
 }
 

@@ -229,6 +229,17 @@ private slots:
         QCOMPARE(CallerGroups[2].Nome, QStringLiteral("Café"));
         QCOMPARE(CallerGroups[5].Nome, QStringLiteral("Line  break"));
         QCOMPARE(CallerGroups[6].Nome, QStringLiteral("Private"));
+
+        // A name Windows-1252 cannot hold: UTF-8 behind a byte-order mark,
+        // every name back as it was.
+        CallerGroups[3].Nome = u"\u039F\u03B9\u03BA\u03BF\u03B3\u03AD\u03BD\u03B5\u03B9\u03B1"_qs;
+        CallerGroups[4].Nome = u"\u0414\u0440\u0443\u0437\u044C\u044F \u0141\u00F3d\u017A 5\u20AC"_qs;
+        const auto names = CallerGroups;
+        QVERIFY(Modulo1::SaveGroupNames());
+        QVERIFY(readFile(path).startsWith("\xEF\xBB\xBF"));
+        Modulo1::InitGroupNames();
+        for (int g = 1; g <= 8; ++g)
+            QCOMPARE(CallerGroups[g].Nome, names[g].Nome);
     }
 
     void missingOrUnreadableFile()
