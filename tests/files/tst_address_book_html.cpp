@@ -195,6 +195,25 @@ private slots:
         QVERIFY(report->texts.contains(u"javascript:alert(document.cookie)"_qs));
     }
 
+    // The page keeps the code page it declares and still shows every name:
+    // what Windows-1252 lacks is a character reference, so the page needs
+    // no word about lost characters.
+    void namesInEveryScriptReadBack()
+    {
+        AddressBookEntry greek = contact(1, u"\u03A0\u03B1\u03C0\u03C0\u03AC\u03C2"_qs, u"\u039D\u03AF\u03BA\u03BF\u03C2"_qs);
+        greek.Citta = u"\u0141\u00F3d\u017A 5\u20AC ^ c:\\dir;"_qs;
+        const AddressBookEntry cyrillic = contact(2, u"\u041F\u0435\u0442\u0440\u043E\u0432"_qs, u"\u0418\u0432\u0430\u043D"_qs);
+        const QString file = path(u"scripts.html"_qs);
+        QVERIFY(AddressBookHtml::write(file, AddressBookHtml::page({greek, cyrillic}, u"Marenta S45"_qs)));
+        QVERIFY(!bytesOf(file).contains('?'));
+        PYTHON_WITH_OR_SKIP(python, "html.parser");
+        const std::optional<HtmlReport> report = checkHtml(python, file);
+        QVERIFY(report);
+        QVERIFY(report->texts.contains(u"\u03A0\u03B1\u03C0\u03C0\u03AC\u03C2 \u039D\u03AF\u03BA\u03BF\u03C2"_qs));
+        QVERIFY(report->texts.contains(u"\u041F\u0435\u0442\u0440\u043E\u0432 \u0418\u0432\u0430\u043D"_qs));
+        QVERIFY(report->texts.contains(u"\u0141\u00F3d\u017A 5\u20AC ^ c:\\dir;"_qs));
+    }
+
     void tidyFindsNoError()
     {
         const QString tidy = QStandardPaths::findExecutable(u"tidy"_qs);
