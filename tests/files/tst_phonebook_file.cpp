@@ -51,23 +51,26 @@ const char *V2Hex =
     "014D6172696F00202020202020202020202B33393036313233342020202020202020202020202020202020202020200000"
     "02002020202020202020202020202020202020202020202020202020202020202020202020202020202020202020200000";
 
-QByteArray record(quint8 pos, const QByteArray &name, const QByteArray &number, qint16 flag = 0)
+// A record whose name and number take these octets.
+QByteArray recordOf(int nameOctets, int numberOctets, quint8 pos, const QByteArray &name, const QByteArray &number,
+                    qint16 flag)
 {
     QByteArray r(1, char(pos));
-    r += name.leftJustified(16, ' ', true) + number.leftJustified(30, ' ', true);
+    r += name.leftJustified(nameOctets, ' ', true) + number.leftJustified(numberOctets, ' ', true);
     r += char(quint16(flag) & 0xFF);
     r += char(quint16(flag) >> 8);
     return r;
 }
 
+QByteArray record(quint8 pos, const QByteArray &name, const QByteArray &number, qint16 flag = 0)
+{
+    return recordOf(16, 30, pos, name, number, flag);
+}
+
 // A record of the UTF-8 form: 48 octets of name, 90 of number.
 QByteArray utf8Record(quint8 pos, const QByteArray &name, const QByteArray &number, qint16 flag = 0)
 {
-    QByteArray r(1, char(pos));
-    r += name.leftJustified(48, ' ', true) + number.leftJustified(90, ' ', true);
-    r += char(quint16(flag) & 0xFF);
-    r += char(quint16(flag) >> 8);
-    return r;
+    return recordOf(48, 90, pos, name, number, flag);
 }
 
 const QByteArray Utf8Mark("\xEF\xBB\xBF");

@@ -80,6 +80,12 @@ private:
         };
         for (int k = 0; k < messages.size(); ++k)
             SmsViewData::put(k + 1, entryOf(deliverPdu(messages[k].first, messages[k].second), 1).Sms);
+        return showReceivedFolder();
+    }
+
+    // The main window on the received folder of the messages put in the table.
+    static frmMain *showReceivedFolder()
+    {
         SmsViewData::tableRead(20, 0);
         frmMain *w = Forms::instance<frmMain>();
         w->Form_Load();
@@ -237,14 +243,7 @@ private slots:
         SmsViewData::put(1, received(greek, kAnna));
         SmsViewData::put(2, received(cyrillic, kStranger));
         SmsViewData::put(3, received(QStringLiteral("Citt\u00E0 5\u20AC"), kAnna));
-        SmsViewData::tableRead(20, 0);
-        frmMain *w = Forms::instance<frmMain>();
-        w->Form_Load();
-        w->resize(900, 600);
-        w->show();
-        w->Espandi(QStringLiteral("SMS_IN"));
-        quint8 code = 0;
-        w->ShowSMS(code);
+        frmMain *w = showReceivedFolder();
 
         select(w, {1});
         const QString text = dir.filePath(QStringLiteral("greek.txt"));
