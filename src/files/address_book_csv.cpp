@@ -7,7 +7,6 @@
 #include "core/file_services.h"
 #include "core/model_tables.h"
 #include "core/string_table.h"
-#include "link/link_state.h"
 #include "files/address_book_printout.h"
 #include "files/code_page_losses.h"
 #include "files/csv_records.h"
@@ -15,6 +14,7 @@
 #include "files/import_export/export_request.h"
 #include "files/file_io.h"
 #include "files/phonebook_text_files.h"
+#include "link/link_state.h"
 #include "platform/vb.h"
 
 #include <algorithm>

@@ -1,8 +1,9 @@
 #pragma once
 // The characters of the program's own files: the phonebook file and its
-// automatic copies, the distribution lists, the phonebook text listing and
-// the text copies of SMS. (The address-book and organiser files hold their
-// objects as hexadecimal digits, which any character passes.)
+// automatic copies, the distribution lists, the caller-group names, the
+// phonebook text listing and the text copies of SMS. (The address-book and
+// organiser files hold their objects' octets as hexadecimal digits, which
+// any octet passes.)
 //
 // A file whose every text Windows-1252 holds is written in it, byte for
 // byte as the program has always written it, so that older copies of the

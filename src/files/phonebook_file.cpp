@@ -24,14 +24,14 @@ constexpr int NameWidth = 16;
 constexpr int NumberWidth = 30;
 constexpr quint8 SmscPosition = 99;
 
-int recordSize(OwnText::Form form)
+int rubRecordSize(OwnText::Form form)
 {
     return 1 + OwnText::fieldOctets(form, NameWidth) + OwnText::fieldOctets(form, NumberWidth) + 2;
 }
 
 // The longest file of the format: the magic record, four memories of at
 // most 255 locations each with their count records, the service centre.
-const qint64 LargestFile = OwnText::Utf8Mark.size() + qint64(recordSize(OwnText::Form::Utf8)) * (1 + 4 * (1 + 255) + 1);
+const qint64 LargestFile = OwnText::Utf8Mark.size() + qint64(rubRecordSize(OwnText::Form::Utf8)) * (1 + 4 * (1 + 255) + 1);
 
 // One record before it is written: its texts decide the file's form.
 struct PlainRecord
@@ -42,10 +42,10 @@ struct PlainRecord
     qint16 flag = 0;
 };
 
-QByteArray encoded(const PlainRecord &r, OwnText::Form form)
+QByteArray encodedRecord(const PlainRecord &r, OwnText::Form form)
 {
     QByteArray bytes;
-    bytes.reserve(recordSize(form));
+    bytes.reserve(rubRecordSize(form));
     bytes.append(char(r.position));
     bytes.append(OwnText::field(form, r.name, NameWidth));
     bytes.append(OwnText::field(form, r.number, NumberWidth));
@@ -56,7 +56,7 @@ QByteArray encoded(const PlainRecord &r, OwnText::Form form)
 
 // The file's bytes: Windows-1252 records when it holds every name and
 // number, else the UTF-8 form.
-QByteArray fileOf(const QList<PlainRecord> &records)
+QByteArray encodedFile(const QList<PlainRecord> &records)
 {
     QStringList texts;
     for (const PlainRecord &r : records)
@@ -64,7 +64,7 @@ QByteArray fileOf(const QList<PlainRecord> &records)
     const OwnText::Form form = OwnText::formFor(texts);
     QByteArray bytes = OwnText::fileStart(form);
     for (const PlainRecord &r : records)
-        bytes += encoded(r, form);
+        bytes += encodedRecord(r, form);
     return bytes;
 }
 
@@ -125,7 +125,7 @@ class RecordReader
 {
 public:
     explicit RecordReader(const QByteArray &file)
-        : m_form(OwnText::formOf(file)), m_bytes(OwnText::records(file)), m_size(recordSize(m_form))
+        : m_form(OwnText::formOf(file)), m_bytes(OwnText::records(file)), m_size(rubRecordSize(m_form))
     {
     }
     std::optional<Record> next()
@@ -328,7 +328,7 @@ bool SavePhonebookFile(const QString &path, quint8 selector)
         records.append({selector, decimal(PbMaxNameLen[memory]), QLatin1String(PhonebookFileMagic)});
         records += memoryBlock(memory, true);
     }
-    return Modulo1::WriteFileWhole(path, fileOf(records));
+    return Modulo1::WriteFileWhole(path, encodedFile(records));
 }
 
 bool LoadPhonebookFile(const QString &path, quint8 selector)
