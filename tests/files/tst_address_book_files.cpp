@@ -351,7 +351,7 @@ private slots:
     void riAndCalKeepEveryCharacterOfTheirObjects()
     {
         const QString greek = u"\u039D\u03AF\u03BA\u03BF\u03C2"_qs;
-        const QString cyrillic = u"\u0418\u0432\u0430\u043D \u0141 5\u20AC^\\;"_qs;
+        const QString cyrillic = u"\u0418\u0432\u0430\u043D \u0141 5\u20AC^ c:\\dir;x"_qs;
         const QString utf8Card = u"BEGIN:VCARD\r\nVERSION:2.1\r\nN;CHARSET=UTF-8;ENCODING=QUOTED-PRINTABLE:"
                                  "=CE=9D=CE=AF=CE=BA=CE=BF=CF=82;=D0=98=D0=B2=D0=B0=D0=BD\r\nTEL;CELL:+30691\r\nEND:VCARD\r\n"_qs;
         QVERIFY(write(path("utf8.ri"), riLine(3, utf8Card)));
@@ -360,6 +360,17 @@ private slots:
         QCOMPARE(AddressBook.at(1).Nome, u"\u0418\u0432\u0430\u043D"_qs);
         QVERIFY(Modulo1::SaveAddressBookRi(path("again.ri")));
         QCOMPARE(bytesOf(path("again.ri")), bytesOf(path("utf8.ri")));
+
+        // A contact without a card (typed in, or from a CSV file) gets one
+        // built for the file, in the same form.
+        AddressBookEntry typed = contact(9, greek, cyrillic);
+        typed.Citta = u"\u0141\u00F3d\u017A"_qs;
+        AddressBook = {FreeAddressBookEntry(), typed};
+        QVERIFY(Modulo1::SaveAddressBookRi(path("typed.ri")));
+        QVERIFY(Modulo1::LoadAddressBookRi(path("typed.ri")));
+        QCOMPARE(AddressBook.at(1).Cognome, greek);
+        QCOMPARE(AddressBook.at(1).Nome, cyrillic);
+        QCOMPARE(AddressBook.at(1).Citta, u"\u0141\u00F3d\u017A"_qs);
 
         PhoneModel = 11; // S55: appointments, tasks and notes
         OrganiserItem task;
