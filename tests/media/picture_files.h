@@ -5,6 +5,8 @@
 
 #include <QByteArray>
 #include <QList>
+#include <QRect>
+#include <QSize>
 #include <QtEndian>
 
 namespace PictureFiles {
@@ -71,6 +73,32 @@ inline QByteArray animatedGif(const QList<int> &delays)
         gif += QByteArray::fromHex("2C00000000010001000002");
         // clear, the pixel, end of information: 3-bit codes.
         gif += k % 2 == 0 ? QByteArray::fromHex("02440100") : QByteArray::fromHex("024C0100");
+    }
+    return gif + ';';
+}
+
+// A GIF89a with the logical screen `screen` (0 x 0 allowed) and one image
+// per rectangle of `images`, each at that offset and of that size, holding
+// one pixel's code (a decoder fills the rest). Each image follows a graphic
+// control extension, except the first one with `firstWithoutExtension`
+// (the splitter's header then holds it), and before each image a comment
+// when `comments`, whose text looks like the descriptor of an image of
+// 65535 x 65535.
+inline QByteArray framedGif(QSize screen, const QList<QRect> &images, bool firstWithoutExtension = false,
+                            bool comments = false)
+{
+    QByteArray gif = "GIF89a";
+    gif += le16(quint16(screen.width())) + le16(quint16(screen.height())) + QByteArray::fromHex("800000");
+    gif += QByteArray::fromHex("FFFFFF000000");
+    for (qsizetype k = 0; k < images.size(); ++k) {
+        if (k > 0 || !firstWithoutExtension)
+            gif += QByteArray::fromHex("21F90400") + le16(10) + QByteArray::fromHex("0000");
+        if (comments)
+            gif += QByteArray::fromHex("21FE09" "2C00000000FFFFFFFF" "00");
+        const QRect &r = images.at(k);
+        gif += '\x2C' + le16(quint16(r.left())) + le16(quint16(r.top())) + le16(quint16(r.width()))
+               + le16(quint16(r.height())) + '\0';
+        gif += QByteArray::fromHex("0202440100");
     }
     return gif + ';';
 }

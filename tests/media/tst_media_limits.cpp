@@ -2,7 +2,8 @@
 // file made to hurt) would meet them: each case runs in a child of this
 // test program whose address space is capped (as "ulimit -v" caps it), and
 // must end normally with a clear message. A GIF whose frames share a large
-// header, and a GIF whose frames are pictures of an enormous screen, are
+// header, a GIF whose frames are pictures of an enormous screen, and one
+// whose frames are enormous pictures on a screen of 0 x 0, are
 // refused by the picture page of an S65 with text 928; a melody file of
 // 3 GB (sparse: it takes no room on disk) is refused by the melody
 // manager before a byte of it is read, and so is a logo file of that size
@@ -200,6 +201,7 @@ private slots:
         QTest::addColumn<QString>("function");
         QTest::newRow("GIF frames sharing a large header") << "limitedSharedHeaderGif";
         QTest::newRow("GIF of an enormous screen") << "limitedEnormousScreenGif";
+        QTest::newRow("GIF of enormous frames on a screen of 0 x 0") << "limitedEnormousFramesGif";
         QTest::newRow("3 GB melody file") << "limitedHugeMelody";
         QTest::newRow("3 GB logo file") << "limitedHugeLogo";
     }
@@ -217,6 +219,12 @@ private slots:
 
     void limitedSharedHeaderGif() { refusedPicture(sharedHeaderGif(600 * 1024, 8000)); }
     void limitedEnormousScreenGif() { refusedPicture(enormousScreenGif(30000)); }
+    // A decoder does not clip a frame to a screen of 0 x 0: each of these
+    // frames would decode to 5600 x 5600 pixels, from some 22 bytes each.
+    void limitedEnormousFramesGif()
+    {
+        refusedPicture(PictureFiles::framedGif({0, 0}, QList<QRect>(GifFrames::MaxFrames, QRect(0, 0, 5600, 5600))));
+    }
 
     void limitedHugeMelody()
     {

@@ -11,6 +11,7 @@
 #include "media/ui/ani_gif.h"
 #include "media/ui/frm_logo.h"
 
+#include <QImage>
 #include <QLabel>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -82,6 +83,50 @@ private slots:
         QCOMPARE(two->frames.size(), 2);
         QVERIFY(two->moreFrames);
         QCOMPARE(GifFrames::split(gif, 3)->moreFrames, false);
+    }
+
+    // What each frame decodes to is known before any frame is decoded: the
+    // sizes reckoned from the blocks are the decoder's own, whatever the
+    // screen says, wherever the image lies.
+    void decodedSizesAreTheDecodersOwn_data()
+    {
+        using PictureFiles::framedGif;
+        QTest::addColumn<QByteArray>("gif");
+        QTest::addColumn<QList<QSize>>("sizes");
+        QTest::addColumn<bool>("decodes");
+        QTest::newRow("a screen of 0 x 0: each image's offset and extent")
+            << framedGif({0, 0}, {{10, 20, 300, 200}, {0, 0, 40, 30}}) << QList<QSize>{{310, 220}, {40, 30}} << true;
+        QTest::newRow("a screen clips larger images")
+            << framedGif({16, 12}, {{0, 0, 3000, 2000}, {5, 5, 1, 1}}) << QList<QSize>{{16, 12}, {16, 12}} << true;
+        QTest::newRow("a screen without width") << framedGif({0, 12}, {{7, 0, 30, 40}}) << QList<QSize>{{37, 12}} << true;
+        QTest::newRow("an image in the header: every frame decodes it")
+            << framedGif({0, 0}, {{0, 0, 50, 60}, {0, 0, 5, 6}, {0, 0, 7, 8}}, true) << QList<QSize>{{50, 60}, {50, 60}}
+            << true;
+        QTest::newRow("comments that look like an enormous image")
+            << framedGif({0, 0}, {{0, 0, 50, 60}, {1, 2, 5, 6}}, false, true) << QList<QSize>{{50, 60}, {6, 8}}
+            << true;
+        QTest::newRow("a frame without an image: the screen, at least 1 a side")
+            << QByteArray("GIF89a") + PictureFiles::le16(0) + PictureFiles::le16(9)
+                   + QByteArray::fromHex("000000" "21F904000A000000" "3B")
+            << QList<QSize>{{1, 9}} << false;
+    }
+    void decodedSizesAreTheDecodersOwn()
+    {
+        QFETCH(QByteArray, gif);
+        QFETCH(QList<QSize>, sizes);
+        QFETCH(bool, decodes);
+        const auto layout = GifFrames::split(gif);
+        QVERIFY(layout);
+        QCOMPARE(GifFrames::decodedSizes(gif, *layout), sizes);
+        qint64 bytes = 0;
+        for (qsizetype k = 0; k < sizes.size(); ++k) {
+            bytes += qint64(sizes.at(k).width()) * sizes.at(k).height() * 4;
+            const QImage decoded = QImage::fromData(GifFrames::decodable(GifFrames::frameFile(gif, *layout, k)), "GIF");
+            QCOMPARE(!decoded.isNull(), decodes);
+            if (decodes)
+                QCOMPARE(decoded.size(), sizes.at(k));
+        }
+        QCOMPARE(GifFrames::decodedBytes(gif, *layout), bytes);
     }
 
     void notAnimations_data()

@@ -8,8 +8,6 @@
 #include <QPixmap>
 #include <QTimer>
 
-#include <algorithm>
-
 namespace {
 
 const char *const DelayProperty = "delay";
@@ -49,11 +47,8 @@ bool AniGif::LoadGif(const QString &file, QList<QLabel *> &images, QTimer *timer
     const std::optional<GifFrames::Layout> layout = GifFrames::split(bytes, GifFrames::MaxFrames);
     if (!layout)
         return false;
-    // Each frame decodes to a picture of the whole screen: what the frames
-    // will take is known before one of them is decoded.
-    const QSize screen = GifFrames::screenSize(bytes);
-    const qint64 decoded = qint64(layout->frames.size()) * std::max(screen.width(), 1) * std::max(screen.height(), 1) * 4;
-    if (layout->moreFrames || decoded > GifFrames::MaxDecodedBytes) {
+    // What the frames will take is known before one of them is decoded.
+    if (layout->moreFrames || GifFrames::decodedBytes(bytes, *layout) > GifFrames::MaxDecodedBytes) {
         tooLarge_ = true;
         return false;
     }
