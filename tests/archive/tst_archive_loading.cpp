@@ -18,6 +18,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QTemporaryDir>
 #include <QTest>
 
 using namespace ArchiveFixtures;
@@ -122,7 +123,7 @@ private slots:
 
         QStringList files, folders;
         QVERIFY(Modulo1::ListArchiveFolder(root, files, folders));
-        QCOMPARE(files, (QStringList{".hidden.smi", "a.smi", "B.SMI", "c.smo", "linked.smo"}));
+        QCOMPARE(files, (QStringList{".hidden.smi", "a.smi", "B.SMI", "c.smo"}));
         QCOMPARE(folders, (QStringList{"in", "target", "Work", "x.smi"}));
         QStringList byKind;
         Modulo1::ListSubfolders(root, QStringLiteral("*.sm?"), Modulo1::AttrArchive, byKind);
@@ -132,6 +133,25 @@ private slots:
 
         QVERIFY(!Modulo1::ListArchiveFolder(root + QStringLiteral("/none"), files, folders));
         QVERIFY(files.isEmpty() && folders.isEmpty());
+    }
+
+    // A message file that is a link is not read, wherever it points: the
+    // archive reads the regular files of its own tree alone.
+    void linkedFilesAreNotRead()
+    {
+        const QString root = AppSettings.SMSArcDir;
+        QTemporaryDir outside;
+        const QByteArray message = singleFile(QStringLiteral("01"), deliverPdu(QStringLiteral("elsewhere"), kNumber));
+        QFile elsewhere(outside.filePath(QStringLiteral("private.smi")));
+        QVERIFY(elsewhere.open(QIODevice::WriteOnly) && elsewhere.write(message) == message.size());
+        elsewhere.close();
+        writeArchiveFile(QStringLiteral("\\in\\own.smi"), singleFile(QStringLiteral("01"), deliverPdu(QStringLiteral("own"), kNumber)));
+        QVERIFY(QFile::link(elsewhere.fileName(), root + QStringLiteral("/in/outside.smi")));
+        QVERIFY(QFile::link(root + QStringLiteral("/in/own.smi"), root + QStringLiteral("/in/twin.smi")));
+
+        Modulo1::LoadDiskArchive();
+        QCOMPARE(filesOf(DiskArchive), QStringList{QStringLiteral("\\in\\own.smi")});
+        QCOMPARE(DiskArchive.element(1)->Sms.Testo, QStringLiteral("own"));
     }
 
     void olderLongForm()

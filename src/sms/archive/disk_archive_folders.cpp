@@ -22,9 +22,9 @@ int ListSubfolders(const QString &path, const QString &pattern, int attributes, 
     QDir dir(path);
     if (path.isEmpty() || !dir.exists())
         return -1;
-    QDir::Filters filters = QDir::NoDotAndDotDot | QDir::Hidden;
+    QDir::Filters filters = QDir::NoDotAndDotDot | QDir::Hidden | QDir::NoSymLinks;
     if (attributes & AttrDirectory)
-        filters |= QDir::Dirs | QDir::NoSymLinks;
+        filters |= QDir::Dirs;
     else if (attributes & AttrArchive)
         filters |= QDir::Files;
     else
@@ -44,16 +44,14 @@ bool ListArchiveFolder(const QString &path, QStringList &files, QStringList &fol
     // Files and folders together, in the order of the listings of each
     // kind: the sort is by name alone, and equal names keep the order in
     // which the system lists them. The filters are those of the two
-    // listings: archive files by name (folders never), folders that are no
-    // links.
+    // listings: archive files by name (folders never), and no links.
     static const QRegularExpression archiveFile =
         QRegularExpression::fromWildcard(u"*.sm?", Qt::CaseInsensitive);
-    const QFileInfoList entries =
-        dir.entryInfoList(QDir::Dirs | QDir::Files | QDir::NoDotAndDotDot | QDir::Hidden, ArchiveListingOrder);
+    const QFileInfoList entries = dir.entryInfoList(
+        QDir::Dirs | QDir::Files | QDir::NoDotAndDotDot | QDir::Hidden | QDir::NoSymLinks, ArchiveListingOrder);
     for (const QFileInfo &entry : entries) {
         if (entry.isDir()) {
-            if (!entry.isSymLink())
-                folders << entry.fileName();
+            folders << entry.fileName();
         } else if (archiveFile.match(entry.fileName()).hasMatch()) {
             files << entry.fileName();
         }

@@ -16,8 +16,9 @@ inline constexpr int AttrArchive = 32;
 
 // The entries of the disk folder `path` that match `pattern` ("*.sm?",
 // "*.*"; letter case not considered): folders for AttrDirectory, files for
-// AttrArchive, both for 0. "." and ".." never appear, nor folders that are
-// links (a link to a folder above could make the walk endless). Names in
+// AttrArchive, both for 0. "." and ".." never appear, nor links: a link to
+// a folder above could make the walk endless, and a link to a file could
+// read one from outside the archive as its own. Names in
 // alphabetical order, letter case not considered. Returns their count, or
 // -1 when the folder cannot be listed.
 int ListSubfolders(const QString &path, const QString &pattern, int attributes, QStringList &names);
