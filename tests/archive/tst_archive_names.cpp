@@ -30,6 +30,9 @@ private slots:
         QTest::newRow("apostrophe") << "Anna's" << false << "Anna#s";
         QTest::newRow("every unsafe one") << "a\\b/c:d*e?f\"g<h>i|j'k" << false << "a#b#c#d#e#f#g#h#i#j#k";
         QTest::newRow("dots stay") << ".." << true << "..";
+        QTest::newRow("control characters, NUL included")
+            << QStringLiteral("Anna\0Rossi\tB\x01\x1F\x7F\r\n") << false << "Anna#Rossi#B#####";
+        QTest::newRow("letters of any script stay") << "Αλέξης Дмитрий €" << true << "Αλέξης Дмитрий €";
     }
     void safeFileName()
     {

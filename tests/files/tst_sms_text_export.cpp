@@ -103,14 +103,24 @@ private slots:
         QVERIFY(bytesOf(second).endsWith("two\r\n"));
     }
 
+    void automaticNameIsSafe_data()
+    {
+        QTest::addColumn<QString>("contact");
+        QTest::addColumn<QString>("file");
+        QTest::newRow("reserved characters") << "A/B: \"C\"?" << "A#B# #C## (1).txt";
+        QTest::newRow("control characters, NUL included")
+            << QStringLiteral("Anna\0Rossi\x01\x1B") << "Anna#Rossi## (1).txt";
+    }
     void automaticNameIsSafe()
     {
-        put(MemorySim, 2, QStringLiteral("A/B: \"C\"?"), QStringLiteral("+39444"));
+        QFETCH(QString, contact);
+        put(MemorySim, 2, contact, QStringLiteral("+39444"));
         sms(3, 1, QStringLiteral("+39444"), QString(), QStringLiteral("x"));
         QString folder = AppPaths::programFolder();
         QString name;
         QVERIFY(Modulo1::ExportSmsText(3, 0, name, folder));
-        QCOMPARE(QFileInfo(name).fileName(), QStringLiteral("A#B# #C## (1).txt"));
+        QTEST(QFileInfo(name).fileName(), "file");
+        QVERIFY(bytesOf(name).endsWith("x\r\n"));
     }
 
     void givenNames_data()

@@ -67,7 +67,7 @@ QString ArchiveHostPath(QStringView key)
 bool SafeFileName(QString &name, bool fix)
 {
     for (QChar &c : name) {
-        if (!IsReservedInName(c) && c != u'"' && c != u'\'')
+        if (!IsReservedInName(c) && !isControlCharacter(c) && c != u'"' && c != u'\'')
             continue;
         if (!fix)
             return false;

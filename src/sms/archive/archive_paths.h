@@ -28,7 +28,8 @@ QString ArchiveHostPath(QStringView key);
 // writers' folder keys.
 bool IsReservedInName(QChar c);
 
-// Checks a file or folder name the user typed: each reserved character,
+// Checks a file or folder name the user typed or a contact's name made
+// into one: each reserved character, control character (NUL included),
 // the double quote and the apostrophe makes the result False, or, with
 // `fix`, is replaced by "#" in `name` (and the result is True).
 bool SafeFileName(QString &name, bool fix);

@@ -318,6 +318,21 @@ private slots:
         QCOMPARE(QDir(c.path).entryList(QDir::Files), (QStringList{QStringLiteral("ACME.vcf"), QStringLiteral("contact 5.vcf")}));
     }
 
+    // A name's control characters (NUL included) no file name can hold
+    // become "#", as the reserved ones do: the contact is exported.
+    void vcardNameWithControlCharacters()
+    {
+        AddressBookEntry c = rossi(1);
+        c.Nome = QStringLiteral("Anna\0");
+        c.Cognome = QStringLiteral("Ro\x01ssi\x1B");
+        AddressBook << c;
+        ExportRequest r = contactsRequest();
+        r.path = path("controls");
+        QVERIFY(ExportVCardFolder(r));
+        QCOMPARE(QDir(r.path).entryList(QDir::Files), QStringList{QStringLiteral("Anna# Ro#ssi#.vcf")});
+        QVERIFY(bytesOf(path("controls/Anna# Ro#ssi#.vcf")).startsWith("BEGIN:VCARD\r\n"));
+    }
+
     // A contact's own card is written as it is, in UTF-8 (its 8-bit lines
     // taken as Windows-1252, a line that says UTF-8 as it stands) and with a
     // UID; one without a card gets the card the program builds.
