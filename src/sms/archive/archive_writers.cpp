@@ -60,7 +60,7 @@ QSet<int> phoneNumbersInUse(const QString &prefix, const QString &extension)
 // one when chance keeps meeting used numbers.
 int freePhoneNumber(const QSet<int> &used)
 {
-    static QRandomGenerator generator(quint32(QDateTime::currentMSecsSinceEpoch()));
+    static QRandomGenerator generator{quint32(QDateTime::currentMSecsSinceEpoch())};
     for (int attempt = 0; attempt < 32; ++attempt) {
         const int n = int(generator.bounded(100000));
         if (!used.contains(n))
