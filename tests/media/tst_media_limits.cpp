@@ -31,31 +31,23 @@
 #include "shell/ui/forms.h"
 #include "shell/ui/frm_main.h"
 #include "shell/view_code.h"
+#include "memory_limited.h"
 #include "test_support.h"
 
-#include <QCoreApplication>
 #include <QFileInfo>
 #include <QLabel>
 #include <QComboBox>
 #include <QListWidget>
-#include <QProcess>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QToolButton>
 #include <QTest>
-
-#include <sys/resource.h>
 
 using LinkFixture::Kind;
 using MediaBench::Bench;
 using MediaBench::writeFile;
 
 namespace {
-
-// The address space a child may use: room for the program and Qt, far less
-// than a file made to hurt would take.
-constexpr rlim_t AddressSpaceLimit = rlim_t(1536) * 1024 * 1024;
-const char *const ChildVariable = "MARENTIX_MEMORY_LIMITED";
 
 constexpr qint64 HugeBytes = qint64(3) * 1024 * 1024 * 1024;
 
@@ -92,19 +84,6 @@ QByteArray enormousScreenGif(int side)
     return gif;
 }
 
-QString sparseFile(const QString &path, qint64 bytes)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || !file.write("MThd", 4) || !file.resize(bytes))
-        return {};
-    return path;
-}
-
-bool inChild()
-{
-    return qEnvironmentVariableIsSet(ChildVariable);
-}
-
 } // namespace
 
 class tst_media_limits : public QObject
@@ -113,35 +92,6 @@ class tst_media_limits : public QObject
 
     std::unique_ptr<Prompts::ScriptedPrompts> prompts;
     std::unique_ptr<QTemporaryDir> files;
-
-    // Runs test function `function` of this program in a child whose
-    // address space is capped; its exit code and output.
-    QPair<int, QString> runLimited(const QString &function)
-    {
-        QProcess child;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QString::fromLatin1(ChildVariable), QStringLiteral("1"));
-        child.setProcessEnvironment(env);
-        child.setProcessChannelMode(QProcess::MergedChannels);
-        child.setChildProcessModifier([] {
-            const rlimit limit{AddressSpaceLimit, AddressSpaceLimit};
-            setrlimit(RLIMIT_AS, &limit);
-        });
-        // The folder's test programs are one executable that takes the
-        // test's name first; a test built alone takes none.
-        const QString program = QCoreApplication::applicationFilePath();
-        QStringList args;
-        if (QFileInfo(program).fileName() != QStringLiteral("tst_media_limits"))
-            args << QStringLiteral("tst_media_limits");
-        args << function;
-        child.start(program, args);
-        if (!child.waitForFinished(120000)) {
-            child.kill();
-            child.waitForFinished();
-        }
-        const int code = child.exitStatus() == QProcess::NormalExit ? child.exitCode() : -1;
-        return {code, QString::fromLocal8Bit(child.readAll())};
-    }
 
     frmLogo *openPictureWindow(quint8 model)
     {
@@ -207,12 +157,12 @@ private slots:
     }
     void underAMemoryLimit()
     {
-        if (inChild())
+        if (TestSupport::inMemoryLimitedChild())
             QSKIP("runs the cases, not in them");
         QFETCH(QString, function);
-        const auto [code, output] = runLimited(function);
-        QVERIFY2(code == 0, qPrintable(output));
-        QVERIFY2(output.contains(QStringLiteral("PASS   : tst_media_limits::") + function), qPrintable(output));
+        const QString test = QStringLiteral("tst_media_limits");
+        const TestSupport::LimitedRun run = TestSupport::runUnderMemoryLimit(test, function);
+        QVERIFY2(TestSupport::passedUnderMemoryLimit(run, test, function), qPrintable(run.output));
     }
 
     // --- The cases, run only in a child -------------------------------------------
@@ -228,7 +178,7 @@ private slots:
 
     void limitedHugeMelody()
     {
-        if (!inChild())
+        if (!TestSupport::inMemoryLimitedChild())
             QSKIP("runs under a memory limit only");
         PhoneModel = 5;
         MelodieCustom = Identity::MelodySlotsOf(5, PhoneModel);
@@ -241,7 +191,7 @@ private slots:
         QVERIFY(bench.link.open());
         Connected = true;
         const QByteArray before = bench.media().melodies.value(3);
-        const QString huge = sparseFile(files->filePath(QStringLiteral("huge.mid")), HugeBytes);
+        const QString huge = TestSupport::sparseFile(files->filePath(QStringLiteral("huge.mid")), "MThd", HugeBytes);
         QVERIFY(!huge.isEmpty());
 
         frmMidi manager(w);
@@ -262,13 +212,13 @@ private slots:
 
     void limitedHugeLogo()
     {
-        if (!inChild())
+        if (!TestSupport::inMemoryLimitedChild())
             QSKIP("runs under a memory limit only");
         Bench bench(Kind::Serial);
         QVERIFY(bench.link.open());
         Connected = true;
         LogoLoaded = true;
-        const QString huge = sparseFile(files->filePath(QStringLiteral("huge.bmp")), HugeBytes);
+        const QString huge = TestSupport::sparseFile(files->filePath(QStringLiteral("huge.bmp")), "MThd", HugeBytes);
         QVERIFY(!huge.isEmpty());
         frmLogo *logo = openPictureWindow(5);
         chooseInLogoBrowser(logo, huge);
@@ -285,7 +235,7 @@ private:
     // element 0 alone left, nothing decoded.
     void refusedPicture(const QByteArray &gif)
     {
-        if (!inChild())
+        if (!TestSupport::inMemoryLimitedChild())
             QSKIP("runs under a memory limit only");
         writeFile(PhonePictures::localFile(PhonePictures::Kind::Logo), gif);
         PhonePictureFiles.logo = QStringLiteral("/Data/Pictures/hostile.gif");
