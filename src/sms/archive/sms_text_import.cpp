@@ -1,7 +1,8 @@
 #include "sms/archive/sms_text_import.h"
 
 #include "core/debug_log.h"
-#include "platform/cp1252.h"
+#include "files/file_io.h"
+#include "files/import_export/import_files.h"
 #include "sms/archive/archive_loading.h"
 #include "sms/archive/archive_tables.h"
 #include "sms/archive_additions.h"
@@ -9,7 +10,6 @@
 #include "sms/pdu_encoder.h"
 
 #include <QDateTime>
-#include <QFile>
 #include <QLocale>
 
 namespace {
@@ -27,13 +27,6 @@ struct Pending
     quint8 tipo = 0;
     quint8 stato = 0;
 };
-
-QString withoutLineEnd(QByteArray line)
-{
-    while (line.endsWith('\n') || line.endsWith('\r'))
-        line.chop(1);
-    return Cp1252::toUnicode(line);
-}
 
 // Encodes and archives one message; true when its file was written.
 bool archive(const Pending &message, const QString &text)
@@ -74,18 +67,20 @@ bool ImportSmsTextExport(const QString &path, quint16 &found, quint16 &imported)
 {
     found = 0;
     imported = 0;
+    FileIo::ClearRefusal();
     if (!DiskArchiveLoaded)
         LoadDiskArchive();
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        Debug::LogDebug(QStringLiteral("SMS import: %1 cannot be opened").arg(path));
+    // Read whole within the bounds of every import (the file's size and a
+    // line's length), so a file made to hurt is refused before it costs
+    // more memory than any export could.
+    const ImportFiles::TextFile file = ImportFiles::read(path);
+    if (!file.ok) {
+        FileIo::Refuse(file.problem);
         return false;
     }
     Pending message;
-    while (!file.atEnd()) {
-        const QString line = withoutLineEnd(file.readLine());
-        if (file.error() != QFileDevice::NoError)
-            break;
+    for (qsizetype i = 0; i < file.lines.size(); ++i) {
+        const QString &line = file.lines.at(i);
         const qsizetype blank = line.indexOf(u' ');
         if (blank <= 0)
             continue;
@@ -100,16 +95,13 @@ bool ImportSmsTextExport(const QString &path, quint16 &found, quint16 &imported)
             message.tipo = received ? 0 : 1;
             message.stato = received ? 1 : 3;
         } else if (keyword == u"INHALT:") {
-            const QString text = file.atEnd() ? QString() : withoutLineEnd(file.readLine());
+            // The next line is the text, never a keyword line.
+            const QString text = ++i < file.lines.size() ? file.lines.at(i) : QString();
             ++found;
             if (archive(message, text))
                 ++imported;
             message = Pending();
         }
-    }
-    if (file.error() != QFileDevice::NoError) {
-        Debug::LogDebug(QStringLiteral("SMS import: reading %1 failed: %2").arg(path, file.errorString()));
-        return false;
     }
     return true;
 }

@@ -1,7 +1,9 @@
 #pragma once
 // The import of another SMS program's text export into the disk archive.
 // That program ("Marenta GSM") writes its messages as 8-bit text lines,
-// one keyword and its value per line:
+// one keyword and its value per line (the file is read as every import
+// reads one: Windows-1252, or UTF-8 when it is valid UTF-8; lines cut at
+// CR LF, LF or CR):
 //   SENDER: <number>      the other party
 //   DATUM: <date time>    when it was received or sent
 //   ORDNER: <folder>      "Eingang" received, any other word sent
@@ -21,8 +23,9 @@ namespace Modulo1 {
 // sent one into "\out" (status 3). `found` counts the messages of the
 // file, `imported` those written into the archive; both start at 0. A
 // message that cannot be encoded or written is found but not imported.
-// False when the file cannot be opened, or reading it fails (what was
-// imported before the failure stays in the archive).
+// False, with nothing imported and the reason left in FileIo::LastRefusal,
+// when the file cannot be read or is no text, or is larger or has a longer
+// line than any import takes (ImportFiles).
 bool ImportSmsTextExport(const QString &path, quint16 &found, quint16 &imported);
 
 // The service-centre stamp ("yymmddhhmmss" and the zone "00") of a DATUM:

@@ -8,6 +8,7 @@
 #include "core/model_tables.h"
 #include "core/string_table.h"
 #include "files/code_page_losses.h"
+#include "files/file_io.h"
 #include "files/sms_text_export.h"
 #include "platform/app_paths.h"
 #include "platform/user_prompts.h"
@@ -175,7 +176,8 @@ void frmMain::ImportaSMSFileApp(const QString &appName)
     const bool read = Modulo1::ImportSmsTextExport(path, found, imported);
     runPage(Shell::pageCall(Page::ShowSMSArchive, 0, QStringLiteral("SMS_ARC")));
     if (!read) {
-        tell(Txt(ErrorKey), Prompts::Icon::Critical);
+        const QString refused = FileIo::LastRefusal();
+        tell(refused.isEmpty() ? Txt(ErrorKey) : refused, Prompts::Icon::Critical);
         return;
     }
     tell(Txt(ImportedCountKey).replace(QStringLiteral("%1"), QString::number(imported))

@@ -316,11 +316,21 @@ private slots:
         QCOMPARE(shown.page, Page::ShowSMSArchive);
         QCOMPARE(shown.text, QStringLiteral("SMS_ARC"));
 
-        // A file that cannot be read: "Error".
+        // A file that cannot be read, and one with a line longer than any
+        // import takes: each refused with its reason, nothing imported.
         prompts->shown.clear();
         prompts->paths = {dir.filePath(QStringLiteral("gone.txt"))};
         w->runCommand(Shell::command(Command::ImportaSMSFileApp, 0, QStringLiteral("Marenta GSM")));
-        QCOMPARE(prompts->messages(), QStringList(QStringLiteral("Error")));
+        QCOMPARE(prompts->messages(), QStringList(QStringLiteral("The file gone.txt cannot be read.")));
+        QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write("SENDER: +393471234567\r\nINHALT: \r\n" + QByteArray(64 * 1024 + 1, 'x') + "\r\n");
+        f.close();
+        prompts->shown.clear();
+        prompts->paths = {path};
+        w->runCommand(Shell::command(Command::ImportaSMSFileApp, 0, QStringLiteral("Marenta GSM")));
+        QCOMPARE(prompts->messages(), QStringList(QStringLiteral("Line 3 of export.txt is longer than 65536 characters.")));
+        QCOMPARE(prompts->shown.last().icon, Prompts::Icon::Critical);
+        QCOMPARE(archiveFiles().size(), 2);
     }
 
     void selectedMessageIntoTheDiskArchive()

@@ -4,7 +4,9 @@
 // rules (upper case, a blank after the colon, only the line after INHALT:
 // as the text), a message without number or date, a long message, the
 // characters the GSM alphabet writes as escape pairs, Windows-1252 bytes,
-// the date forms, and a file that cannot be read.
+// the date forms, a file that cannot be read, and the bounds every import
+// keeps (16 MB a file, 64 KB a line), also for a file of one line of
+// 400 MB under a memory limit.
 
 #include "archive_fixtures.h"
 
@@ -14,6 +16,9 @@
 #include "sms/sms_table.h"
 
 #include "core/app_settings.h"
+#include "files/file_io.h"
+#include "files/import_export/import_files.h"
+#include "memory_limited.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -218,6 +223,70 @@ private slots:
         QCOMPARE(imported, quint16(0));
         // A folder is no file either.
         QVERIFY(!Modulo1::ImportSmsTextExport(dir.path(), found, imported));
+        QCOMPARE(DiskArchive.UBound(), 0);
+    }
+
+    // The bounds of every import: a file larger than 16 MB, or with a line
+    // longer than 64 KB, is refused with its reason before a message of it
+    // is archived.
+    void boundsOfEveryImport_data()
+    {
+        QTest::addColumn<QByteArray>("head");
+        QTest::addColumn<qint64>("size");
+        QTest::addColumn<QString>("counts");
+        QTest::addColumn<QString>("refusal");
+        const QByteArray message = "SENDER: +393471234567\r\nINHALT: \r\nHallo\r\n";
+        const qsizetype longest = ImportFiles::MaxImportLineLength;
+        QTest::newRow("a line of 64 KB") << message + QByteArray(longest, 'x') + "\r\n" + message << qint64(0) << "2/1"
+                                         << "";
+        QTest::newRow("a line longer than 64 KB")
+            << message + QByteArray(longest + 1, 'x') + "\r\n" + message << qint64(0) << "failed"
+            << FileIo::lineTooLong(QStringLiteral("x.txt"), 4, longest);
+        QTest::newRow("a file larger than 16 MB")
+            << message << ImportFiles::MaxImportFileSize + 1 << "failed"
+            << FileIo::tooLarge(QStringLiteral("x.txt"), ImportFiles::MaxImportFileSize);
+    }
+    void boundsOfEveryImport()
+    {
+        QFETCH(QByteArray, head);
+        QFETCH(qint64, size);
+        QFETCH(QString, refusal);
+        const QString path = dir.filePath(QStringLiteral("x.txt"));
+        QVERIFY(!TestSupport::sparseFile(path, head, std::max<qint64>(size, head.size())).isEmpty());
+        quint16 found = 99, imported = 99;
+        const bool read = Modulo1::ImportSmsTextExport(path, found, imported);
+        QTEST(read ? QStringLiteral("%1/%2").arg(found).arg(imported) : QStringLiteral("failed"), "counts");
+        QCOMPARE(FileIo::LastRefusal(), refusal);
+        if (!read) {
+            QCOMPARE(found, quint16(0));
+            QCOMPARE(DiskArchive.UBound(), 0);
+            QVERIFY(archiveFiles().isEmpty());
+        }
+    }
+
+    // A file of one line of 400 MB, imported in a child whose address space
+    // is capped: refused with its reason, the program goes on.
+    void underAMemoryLimit()
+    {
+        if (TestSupport::inMemoryLimitedChild())
+            QSKIP("runs the case, not in it");
+        const QString test = QStringLiteral("tst_sms_text_import");
+        const QString function = QStringLiteral("limitedHugeLine");
+        const TestSupport::LimitedRun run = TestSupport::runUnderMemoryLimit(test, function);
+        QVERIFY2(TestSupport::passedUnderMemoryLimit(run, test, function), qPrintable(run.output));
+    }
+    void limitedHugeLine()
+    {
+        if (!TestSupport::inMemoryLimitedChild())
+            QSKIP("runs under a memory limit only");
+        const QString path = TestSupport::sparseFile(dir.filePath(QStringLiteral("huge.txt")),
+                                                     "SENDER: +393471234567\r\nINHALT: \r\n", qint64(400) * 1024 * 1024);
+        QVERIFY(!path.isEmpty());
+        quint16 found = 99, imported = 99;
+        QVERIFY(!Modulo1::ImportSmsTextExport(path, found, imported));
+        QCOMPARE(found, quint16(0));
+        QCOMPARE(imported, quint16(0));
+        QCOMPARE(FileIo::LastRefusal(), FileIo::tooLarge(path, ImportFiles::MaxImportFileSize));
         QCOMPARE(DiskArchive.UBound(), 0);
     }
 
