@@ -212,8 +212,11 @@ ${entries}    };
     set_source_files_properties("${prelude}" ${moc_outputs} PROPERTIES HEADER_FILE_ONLY ON)
     target_include_directories(${program} PRIVATE "${generated}")
     # A unit is one file to the compiler: a test class whose member has a
-    # type of its file's anonymous namespace is fine there, as in a file alone.
-    target_compile_options(${program} PRIVATE -Wno-subobject-linkage)
+    # type of its file's anonymous namespace is fine there, as in a file alone
+    # (GCC's warning; Clang has none such).
+    if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+        target_compile_options(${program} PRIVATE -Wno-subobject-linkage)
+    endif()
     # The libraries also directly: an object library's objects reach only a
     # program that links it itself.
     target_link_libraries(${program} PRIVATE ${tests} ${libs} marentix_test_support)

@@ -19,7 +19,7 @@ struct Value {
     QString text;       // "-" for an empty value
     bool empty = true;
     bool link = false;  // numbers, mail and web that are not empty
-    QString toolTip;    // mail: "mailto:" and the text; web: the text
+    QString toolTip{};  // mail: "mailto:" and the text; web: the text
 };
 
 std::array<Value, RowCount> valuesOf(const AddressBookEntry &contact);

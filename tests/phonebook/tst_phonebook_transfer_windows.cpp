@@ -268,7 +268,7 @@ void tst_phonebook_transfer_windows::contactPickerLinks()
 {
     AddressBook = {contact(1, QStringLiteral("Rossi"), QStringLiteral("Anna"))};
     AddressBook[0].NumCell = QStringLiteral("+393471234567");
-    for (const QString action : {QStringLiteral("CALL"), QStringLiteral("SMS")}) {
+    for (const QString &action : {QStringLiteral("CALL"), QStringLiteral("SMS")}) {
         QString chosen;
         QString number;
         auto *picker = new frmPickNum;

@@ -61,7 +61,7 @@ public:
         quint8 status = 1; // 0 unknown, 1 available, 2 current, 3 forbidden
         QByteArray code;
         QByteArray name;
-        QByteArray shortName; // the name when empty
+        QByteArray shortName{}; // the name when empty
     };
     QList<Network> networks;
     // The network the phone is on, and whether it was chosen by hand.

@@ -41,7 +41,8 @@ public:
     {
         out.clear();
         phone.feed(line + '\r');
-        QTest::qWaitFor([this] { return endsInResult(out); }, 2000);
+        // What came is returned, whole or not.
+        static_cast<void>(QTest::qWaitFor([this] { return endsInResult(out); }, 2000));
         return take();
     }
     // Sends a command line and returns what came back within `ms`.

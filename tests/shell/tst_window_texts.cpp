@@ -288,7 +288,7 @@ QStringList openAndInspect(const std::function<void()> &open, QWidget *main, QSt
     });
     poll.start();
     open();
-    QTest::qWaitFor([&] { return done; }, 3000);
+    static_cast<void>(QTest::qWaitFor([&] { return done; }, 3000));
     poll.stop();
     if (!done)
         faults << QStringLiteral("no window was shown");
