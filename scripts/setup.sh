@@ -16,12 +16,14 @@ MARENTIX_PACKAGES=(
 # Programs the tests and the simulated phone use: independent AT clients and a
 # second SMS codec to check our work against, socat for pseudo-terminal pairs;
 # a virtual screen with a small window manager and a pointer driver for the
-# tests of real drags (xvfb, xauth, twm, xdotool).
+# tests of real drags (xvfb, xauth, twm, xdotool); Clang, with which the
+# suite also compiles the tree (tests/compilers).
 MARENTIX_TEST_PACKAGES=(
     python3 python3-gammu gammu gsm-utils socat obexftp
     python3-vobject python3-icalendar python3-mido poppler-utils tidy chromium fonts-liberation
     python3-ldap khard abook khal vdirsyncer
     xvfb xauth twm xdotool
+    clang
 )
 
 marentix_missing_packages() {
