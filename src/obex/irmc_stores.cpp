@@ -8,6 +8,7 @@
 #include "core/string_table.h"
 #include "link/link_state.h"
 #include "link/menu_language.h"
+#include "link/operation_stops.h"
 #include "link/phone_identity.h"
 #include "link/status_queries.h"
 #include "link/wait_window.h"
@@ -239,6 +240,72 @@ void reportUnreadCards(int unread)
                     Prompts::Icon::Warning, Modulo1::AppName());
 }
 
+// "The organiser was not read from the phone ..."; "The organiser was not
+// read completely: its notes are missing ...", and the same for its
+// appointments and tasks; "The phone's organiser holds more than $N items
+// ..."; "The phone refused it.".
+constexpr int OrganiserNotReadText = 921;
+constexpr int NotesMissingText = 986;
+constexpr int CalendarMissingText = 987;
+constexpr int OrganiserFullText = 988;
+constexpr int RefusedText = 989;
+
+// What the organiser read brought: each store read or not, why the first
+// one that failed did, the items parsed, and whether the phone held more
+// than the table takes.
+struct OrganiserRead
+{
+    bool calendar = false;
+    bool notes = false;
+    OperationStop::Why why = OperationStop::Why::None;
+    int items = 0;
+    bool full = false;
+};
+
+// Gets one organiser store and appends its items, as many as the table
+// takes; false (with the reason noted) when the get failed.
+bool readOrganiserStore(OrganiserIrMC::Store store, const QString &waitText, OrganiserRead &read)
+{
+    const bool calendar = store == OrganiserIrMC::Store::Calendar;
+    QByteArray bytes;
+    if (!IrMCTransfer::GetStoreObject(calendar ? OrganiserIrMC::CalendarStoreFile : OrganiserIrMC::NotesStoreFile, bytes,
+                                      waitText)) {
+        if (read.why == OperationStop::Why::None)
+            read.why = ObexExchange::WhyStopped();
+        return false;
+    }
+    const QString text = OrganiserIrMC::textOf(bytes);
+    if (calendar ? text.contains(QStringLiteral("BEGIN:VCALENDAR")) : !text.isEmpty()) {
+        const OrganiserIrMC::StoreItems items = OrganiserIrMC::AppendStoreItems(text, store, read.items);
+        read.items = items.parsed;
+        read.full = read.full || items.full;
+    }
+    return true;
+}
+
+// Tells the user what the organiser read did not bring, and why: nothing
+// (an error), one of the two stores (a warning: the other is shown), or the
+// items beyond the table's capacity.
+void tellOrganiserRead(const OrganiserRead &read)
+{
+    const QString why = read.why == OperationStop::Why::None ? Txt(RefusedText) : OperationStop::Reason(read.why);
+    const auto tell = [&why](int textKey, Prompts::Icon icon) {
+        Prompts::MsgBox(Txt(textKey) + QStringLiteral("\n\n") + why, Prompts::Buttons::Ok, icon, Modulo1::AppName());
+    };
+    if (!read.calendar && !read.notes) {
+        tell(OrganiserNotReadText, Prompts::Icon::Critical);
+        return;
+    }
+    if (!read.calendar || !read.notes)
+        tell(read.calendar ? NotesMissingText : CalendarMissingText, Prompts::Icon::Warning);
+    if (read.full) {
+        Debug::LogDebug(QStringLiteral("LeggiOrganizerIrMC: the organiser holds more items than the table takes"),
+                        MaxOrganiserItems);
+        Prompts::MsgBox(Txt(OrganiserFullText).replace(QStringLiteral("$N"), QString::number(MaxOrganiserItems)),
+                        Prompts::Buttons::Ok, Prompts::Icon::Warning, Modulo1::AppName());
+    }
+}
+
 } // namespace
 
 namespace ModuloMMC {
@@ -288,7 +355,7 @@ int LeggiOrganizerIrMC()
     std::optional<MenuLanguage::Switch> language(std::in_place, 1);
     Modulo1::ClearReminders();
     OrganiserLoaded = false;
-    int result = -1;
+    OrganiserRead read;
     {
         const ObexExchange::Operation operation;
         if (!ObexMode)
@@ -296,34 +363,31 @@ int LeggiOrganizerIrMC()
         if (!ObexConnessoIrMC)
             ObexConnect(ObexCodes::ConnectIrMC);
         if (ObexConnessoIrMC) {
-            QByteArray bytes;
-            if (IrMCTransfer::GetStoreObject(OrganiserIrMC::CalendarStoreFile, bytes, Txt(417))) {
-                const QString text = OrganiserIrMC::textOf(bytes);
-                if (text.contains(QStringLiteral("BEGIN:VCALENDAR")))
-                    result = OrganiserIrMC::AppendStoreItems(text, OrganiserIrMC::Store::Calendar, 0);
-                OrganiserLoaded = true;
-            }
-            if (!ObexExchange::Cancelled() && IrMCTransfer::GetStoreObject(OrganiserIrMC::NotesStoreFile, bytes, QString())) {
-                const QString text = OrganiserIrMC::textOf(bytes);
-                if (!text.isEmpty())
-                    result = OrganiserIrMC::AppendStoreItems(text, OrganiserIrMC::Store::Notes, std::max(result, 0));
-            }
+            read.calendar = readOrganiserStore(OrganiserIrMC::Store::Calendar, Txt(417), read);
+            // A phone that refused its calendar may still give its notes; one
+            // that did not answer (or a link lost, or Cancel) is asked nothing
+            // more.
+            if (read.calendar || read.why == OperationStop::Why::None)
+                read.notes = readOrganiserStore(OrganiserIrMC::Store::Notes, QString(), read);
             if (!ObexExchange::Cancelled()) {
                 ObexDisconnect(false);
                 Modulo1::SetWaitMessage(Txt(417) + QStringLiteral(" [100%]"));
             }
+        } else {
+            read.why = ObexExchange::WhyStopped();
         }
         leaveObexModeIfAnswering();
     }
+    // Only a read that brought both stores holds the phone's organiser.
+    OrganiserLoaded = read.calendar && read.notes;
     // Cancelled, or with the phone silent, the link is still in OBEX mode:
     // the language goes back once the link is quiet again, not now.
     if (ObexExchange::Cancelled() || ObexExchange::Unanswered())
         language->leavePending();
     language.reset();
     Modulo1::HideWait();
-    if (result < 0)
-        tellNotRead(Txt(921));
-    return result;
+    tellOrganiserRead(read);
+    return read.calendar || read.notes ? read.items : -1;
 }
 
 bool ScriviContattoIrMC(int index, bool showWait, bool send, bool finish)

@@ -249,6 +249,18 @@ bool Unanswered()
     return Stopped() || last.received == 0;
 }
 
+OperationStop::Why WhyStopped()
+{
+    using Why = OperationStop::Why;
+    if (cancelled || last.end == End::Cancelled)
+        return Why::Cancelled;
+    if (last.end == End::Closed || last.end == End::NotOpen || !Link::PortaAperta())
+        return Why::LinkLost;
+    if (last.end != End::Refused && last.end != End::TooLarge && last.received == 0)
+        return Why::NoAnswer;
+    return Why::None;
+}
+
 QString SendAndWaitLogged(const QByteArray &request, const QByteArray &logged, QByteArray &reply, int timeoutMs,
                           const QString &label)
 {

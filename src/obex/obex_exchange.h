@@ -49,6 +49,8 @@
 // session flags are cleared: the next operation opens its session anew.
 // When the link closes under an exchange, OBEX mode counts as left too.
 
+#include "link/operation_stops.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -115,6 +117,11 @@ bool Busy();
 bool Stopped();
 // The phone said nothing at all to the last exchange (or it was stopped).
 bool Unanswered();
+// Why the last exchange brought no response to go on with, as the user is
+// told (OperationStop): the operation cancelled, the link lost, or the
+// phone silent past the time-out; None when the phone answered (a refusal
+// is judged by the caller) or the request was not sent for another reason.
+OperationStop::Why WhyStopped();
 
 // One OBEX operation of the program (a listing, a download, an address-book
 // read ...), from its first exchange to its last, the mode changes

@@ -7,6 +7,8 @@
 #include "platform/cp1252.h"
 #include "platform/vb.h"
 
+#include <optional>
+
 namespace OrganiserIrMC {
 
 namespace {
@@ -26,6 +28,52 @@ QString withoutPadding(const QString &object)
         return object;
     return object.left(first) + object.mid(last + 1);
 }
+
+// The objects of a store's text one at a time (objectsOf's rules), so that a
+// read can stop before it has taken a large store apart.
+class StoreObjects
+{
+public:
+    StoreObjects(const QString &storeText, Store store) : notes(store == Store::Notes)
+    {
+        if (storeText.isEmpty())
+            return;
+        if (notes) {
+            // Framed so that the first object, too, follows a line break.
+            text = QString(10, u' ') + Crlf + storeText + Crlf + QString(10, u' ');
+            return;
+        }
+        const qsizetype mark = storeText.indexOf(CalendarMark);
+        if (mark < 0)
+            return;
+        text = storeText;
+        from = mark + CalendarMark.size();
+    }
+
+    std::optional<QString> next()
+    {
+        if (from < 0)
+            return std::nullopt;
+        const qsizetype begin = text.indexOf(BeginLine, from);
+        const qsizetype end = begin < 0 ? -1 : text.indexOf(EndLine, begin);
+        if (end < 0) {
+            from = -1;
+            return std::nullopt;
+        }
+        const qsizetype lineEnd = text.indexOf(Crlf, end + 2);
+        const qsizetype stop = lineEnd < 0 ? end : lineEnd;
+        QString object = text.mid(begin + 2, stop - begin - 2);
+        if (notes && end - begin > 500)
+            object = withoutPadding(object);
+        from = stop;
+        return object;
+    }
+
+private:
+    bool notes = false;
+    QString text;
+    qsizetype from = 0; // -1: no more objects
+};
 
 } // namespace
 
@@ -47,35 +95,9 @@ Entry entryOf(const OrganiserItem &item)
 QStringList objectsOf(const QString &storeText, Store store)
 {
     QStringList objects;
-    QString text;
-    qsizetype from = 0;
-    if (store == Store::Calendar) {
-        const qsizetype mark = storeText.indexOf(CalendarMark);
-        if (storeText.isEmpty() || mark < 0)
-            return objects;
-        text = storeText;
-        from = mark + CalendarMark.size();
-    } else {
-        if (storeText.isEmpty())
-            return objects;
-        // Framed so that the first object, too, follows a line break.
-        text = QString(10, u' ') + Crlf + storeText + Crlf + QString(10, u' ');
-    }
-    for (;;) {
-        const qsizetype begin = text.indexOf(BeginLine, from);
-        if (begin < 0)
-            break;
-        const qsizetype end = text.indexOf(EndLine, begin);
-        if (end < 0)
-            break;
-        const qsizetype lineEnd = text.indexOf(Crlf, end + 2);
-        const qsizetype stop = lineEnd < 0 ? end : lineEnd;
-        QString object = text.mid(begin + 2, stop - begin - 2);
-        if (store == Store::Notes && end - begin > 500)
-            object = withoutPadding(object);
-        objects.append(object);
-        from = stop;
-    }
+    StoreObjects reader(storeText, store);
+    while (std::optional<QString> object = reader.next())
+        objects.append(*object);
     return objects;
 }
 
@@ -84,17 +106,24 @@ QString textOf(const QByteArray &storeBytes)
     return Cp1252::toUnicode(storeBytes);
 }
 
-int AppendStoreItems(const QString &storeText, Store store, int parsedSoFar)
+StoreItems AppendStoreItems(const QString &storeText, Store store, int parsedSoFar)
 {
-    int parsed = parsedSoFar;
-    for (const QString &object : objectsOf(storeText, store)) {
+    StoreItems items;
+    items.parsed = parsedSoFar;
+    StoreObjects reader(storeText, store);
+    while (std::optional<QString> object = reader.next()) {
+        // The placeholder and MaxOrganiserItems items: no room for this one.
+        if (OrganiserItems.size() > MaxOrganiserItems) {
+            items.full = true;
+            break;
+        }
         const int index = OrganiserTable::append();
-        if (Modulo1::ParseVCalendar(object, index, qint16(parsed + 1)))
-            ++parsed;
+        if (Modulo1::ParseVCalendar(*object, index, qint16(items.parsed + 1)))
+            ++items.parsed;
         else
             OrganiserTable::removeLast();
     }
-    return parsed;
+    return items;
 }
 
 QByteArray PrepareObject(int index)

@@ -55,8 +55,15 @@ QString textOf(const QByteArray &storeBytes);
 
 // Appends the objects of a store to the organiser table, numbered on from
 // `parsedSoFar` + 1 (a calendar read first, then the notes); objects that
-// fail to parse are left out. Returns the number parsed in all.
-int AppendStoreItems(const QString &storeText, Store store, int parsedSoFar);
+// fail to parse are left out. The table takes MaxOrganiserItems items
+// besides its placeholder, as an organiser file does: the objects beyond
+// are not read (and no item number goes past the capacity).
+struct StoreItems
+{
+    int parsed = 0;    // the number parsed in all
+    bool full = false; // objects were left unread for want of room
+};
+StoreItems AppendStoreItems(const QString &storeText, Store store, int parsedSoFar);
 
 // Rebuilds element `index`'s object (BuildOrganiserObject) into its ObjHex
 // and returns it as the bytes the store is sent (one byte per character).

@@ -3,7 +3,8 @@
 // deleting a note whose number an appointment shares deletes that note in
 // the notes store and nothing else, and the note editor counts and limits
 // the text as it is stored (a line break is CR LF), so that what the
-// phone receives is what the counter showed.
+// phone receives is what the counter showed; a calendar of more items than
+// the organiser keeps is read up to its capacity, and the user is told.
 
 #include "obex_fixture.h"
 
@@ -16,6 +17,7 @@
 #include "organiser/organiser_items.h"
 #include "organiser/ui/frm_note.h"
 #include "organiser_items_fixture.h"
+#include "phonesim/irmc_store.h"
 #include "platform/sound.h"
 #include "platform/user_prompts.h"
 #include "shell/installed_services.h"
@@ -37,6 +39,8 @@
 #include <QToolBar>
 #include <QTreeWidget>
 #include <QTest>
+
+#include <numeric>
 
 using namespace OrganiserFixture;
 
@@ -147,6 +151,34 @@ private slots:
         QCOMPARE(OrganiserItems.size(), 2);
         QCOMPARE(OrganiserItems.at(1).Luid, QStringLiteral("40"));
         QCOMPARE(w->ListProm->topLevelItemCount(), 0);
+        QVERIFY(!ObexMode);
+    }
+
+    // The phone's calendar holds more items than the organiser keeps:
+    // its appointments' page reads up to the organiser's capacity, numbers
+    // the items 1 to 500 (no number runs on or wraps), tells the user that
+    // the rest was not read, and lists what was read.
+    void aCalendarBeyondTheCapacity()
+    {
+        connectS55({}, {{QStringLiteral("7"), "BEGIN:VNOTE\r\nVERSION:1.1\r\nBODY:Buy milk\r\nEND:VNOTE\r\n"}});
+        PhoneSim::IrmcStore::fillOrganiserSample(link->obex.files(), QStringLiteral("cal"), MaxOrganiserItems + 100);
+        clickNode(QStringLiteral("ORG_APP"));
+
+        QCOMPARE(prompts->messages(),
+                 QStringList{Txt(988).replace(QStringLiteral("$N"), QString::number(MaxOrganiserItems))});
+        QCOMPARE(prompts->shown.last().icon, Prompts::Icon::Warning);
+        QCOMPARE(OrganiserItems.size(), MaxOrganiserItems + 1);
+        QList<int> numbers;
+        for (qsizetype i = 1; i < OrganiserItems.size(); ++i) {
+            numbers << OrganiserItems.at(i).Pos;
+            QCOMPARE(OrganiserItems.at(i).Tipo, OrgKind::Event);
+        }
+        QList<int> expected(MaxOrganiserItems);
+        std::iota(expected.begin(), expected.end(), 1);
+        QCOMPARE(numbers, expected);
+        QCOMPARE(OrganiserItems.last().Luid, QString::number(1000 + MaxOrganiserItems));
+        QVERIFY(OrganiserLoaded);
+        QCOMPARE(w->ListProm->topLevelItemCount(), MaxOrganiserItems);
         QVERIFY(!ObexMode);
     }
 

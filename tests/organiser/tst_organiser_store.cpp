@@ -74,11 +74,12 @@ private slots:
     void storesReadIntoTheTable()
     {
         OrganiserItems = {OrganiserItem{}};
-        int parsed = AppendStoreItems(calendarStore({EventObject, BadObject, TodoObject}), Store::Calendar, 0);
-        QCOMPARE(parsed, 2);
+        StoreItems items = AppendStoreItems(calendarStore({EventObject, BadObject, TodoObject}), Store::Calendar, 0);
+        QCOMPARE(items.parsed, 2);
         const QString notes = note(QStringLiteral("4"), QStringLiteral("first")) + Crlf + note(QStringLiteral("9"), QStringLiteral("a=20b"));
-        parsed = AppendStoreItems(notes, Store::Notes, parsed);
-        QCOMPARE(parsed, 4);
+        items = AppendStoreItems(notes, Store::Notes, items.parsed);
+        QCOMPARE(items.parsed, 4);
+        QVERIFY(!items.full);
         QCOMPARE(OrganiserItems.size(), 5);
         QList<int> pos;
         QStringList kinds;
@@ -91,6 +92,36 @@ private slots:
         QCOMPARE(OrganiserItems[3].Luid, QStringLiteral("4"));
         QCOMPARE(OrganiserItems[4].Testo, QStringLiteral("a b"));
         QCOMPARE(Modulo1::CountOrganiserItems(OrgKind::Note), qint16(2));
+    }
+
+    // The table takes MaxOrganiserItems items besides its placeholder, as an
+    // organiser file does: a store with more leaves the rest unread, and no
+    // item number goes past the capacity.
+    void storesBeyondTheCapacity()
+    {
+        QStringList events;
+        for (int i = 1; i <= MaxOrganiserItems + 2; ++i)
+            events << QString(EventObject).replace(QStringLiteral("LUID:3"), QStringLiteral("LUID:%1").arg(i));
+        OrganiserItems = {OrganiserItem{}};
+        StoreItems items = AppendStoreItems(calendarStore(events), Store::Calendar, 0);
+        QCOMPARE(items.parsed, MaxOrganiserItems);
+        QVERIFY(items.full);
+        QCOMPARE(OrganiserItems.size(), MaxOrganiserItems + 1);
+        QCOMPARE(int(OrganiserItems.last().Pos), MaxOrganiserItems);
+        QCOMPARE(OrganiserItems.last().Luid, QString::number(MaxOrganiserItems));
+        // The notes read after it find no room either.
+        items = AppendStoreItems(note(QStringLiteral("1"), QStringLiteral("x")), Store::Notes, items.parsed);
+        QCOMPARE(items.parsed, MaxOrganiserItems);
+        QVERIFY(items.full);
+        QCOMPARE(OrganiserItems.size(), MaxOrganiserItems + 1);
+
+        // A store that fills the table to the last place leaves nothing out.
+        OrganiserItems = {OrganiserItem{}};
+        items = AppendStoreItems(calendarStore(events.mid(0, MaxOrganiserItems - 1)), Store::Calendar, 0);
+        items = AppendStoreItems(note(QStringLiteral("1"), QStringLiteral("x")), Store::Notes, items.parsed);
+        QCOMPARE(items.parsed, MaxOrganiserItems);
+        QVERIFY(!items.full);
+        QCOMPARE(OrganiserItems.last().Tipo, OrgKind::Note);
     }
 
     void longNotesLoseTheirPadding()

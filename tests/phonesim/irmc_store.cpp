@@ -286,4 +286,27 @@ void fillSample(PhoneFileSystem &fs, int n)
     }
 }
 
+void fillOrganiserSample(PhoneFileSystem &fs, const QString &store, int n)
+{
+    const Kind *kind = kindOf(store);
+    PhoneFileSystem::Node *folder = luidFolder(fs, store);
+    if (!kind || !folder || store == u"pb")
+        return;
+    const bool calendar = store == u"cal";
+    for (int i = 1; i <= n; ++i) {
+        const QByteArray luid = QByteArray::number(1000 + i);
+        const QString name = QString::fromLatin1(luid) + QLatin1String(kind->extension);
+        if (folder->child(name))
+            continue;
+        const QByteArray day = QByteArray::number(1 + i % 28).rightJustified(2, '0');
+        const QByteArray number = QByteArray::number(i).rightJustified(5, '0');
+        const QByteArray object = calendar
+            ? "BEGIN:VCALENDAR\r\nVERSION:1.0\r\nBEGIN:VEVENT\r\nX-IRMC-LUID:" + luid
+                  + "\r\nCATEGORIES:MEETING\r\nSUMMARY:Meeting " + number + "\r\nDTSTART:200407" + day
+                  + "T090000\r\nDTEND:200407" + day + "T100000\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n"
+            : "BEGIN:VNOTE\r\nVERSION:1.1\r\nX-IRMC-LUID:" + luid + "\r\nBODY:Note " + number + "\r\nEND:VNOTE\r\n";
+        fs.addFile(folder, name, object);
+    }
+}
+
 } // namespace PhoneSim::IrmcStore

@@ -53,6 +53,11 @@ Outcome write(PhoneFileSystem &fs, const QString &store, const QString &name, co
 // Adds `n` made-up contacts to the address book's luid folder, for
 // benchmarks ("pb.sample = <n>" in the model file).
 void fillSample(PhoneFileSystem &fs, int n);
+// Adds `n` made-up appointments (`store` "cal") or notes ("nt") to that
+// store's luid folder under the luids 1001, 1002 ..., as a phone holding
+// that many serves them ("cal.sample = <n>", "nt.sample = <n>"); the
+// phone's own limit for new entries ("irmcmax") does not stop them.
+void fillOrganiserSample(PhoneFileSystem &fs, const QString &store, int n);
 
 Outcome remove(PhoneFileSystem &fs, const QString &store, const QString &name, const QByteArray &changeCounter);
 

@@ -122,6 +122,10 @@ ObexServer::ObexServer(const ModelProfile &profile) : model(profile)
         fs.setCapacity(capacity);
     if (const int sample = model.value("pb.sample").toInt(); sample > 0)
         IrmcStore::fillSample(fs, sample);
+    for (const char *store : {"cal", "nt"}) {
+        if (const int sample = model.value(QByteArray(store) + ".sample").toInt(); sample > 0)
+            IrmcStore::fillOrganiserSample(fs, QString::fromLatin1(store), sample);
+    }
 }
 
 void ObexServer::setFramedLimits(bool framed)
