@@ -92,9 +92,9 @@ private slots:
 
     // The numbered names of one contact: the first free number, remembered
     // so each name costs a look at one or two names; a file made outside
-    // the program is still passed over, a number the program frees (a
-    // deletion, a move, a new load) is taken again, and a name not written
-    // after all is offered again.
+    // the program is still passed over, a number freed by anyone (the
+    // program's deletion or move, another program) is taken again, and a
+    // name not written after all is offered again.
     void numberedNamesAreRemembered()
     {
         const QString base = QStringLiteral("\\in\\Office");
@@ -110,9 +110,11 @@ private slots:
         // Another series counts on its own.
         QCOMPARE(Modulo1::FirstFreeNumberedName(base, QStringLiteral(".smo")), QStringLiteral("\\in\\Office (1).smo"));
         QFile::remove(Modulo1::ArchiveHostPath(QStringLiteral("\\in\\Office (2).smi")));
+        QCOMPARE(next(), QStringLiteral("\\in\\Office (2).smi"));
+        writeArchiveFile(QStringLiteral("\\in\\Office (2).smi"), "x");
         QCOMPARE(next(), QStringLiteral("\\in\\Office (6).smi"));
         Modulo1::ForgetNumberedNames();
-        QCOMPARE(next(), QStringLiteral("\\in\\Office (2).smi"));
+        QCOMPARE(next(), QStringLiteral("\\in\\Office (6).smi"));
     }
 
     void hostPathStaysInsideTheRoot_data()

@@ -54,7 +54,6 @@ bool MoveArchiveFile(const QString &from, const QString &to)
     if (withText && !QFile::remove(textFrom))
         Debug::LogDebug(QStringLiteral("SMS archive: old text copy stays: ") + textFrom);
     RelocateArchiveEntries(from, to);
-    ForgetNumberedNames();
     return true;
 }
 

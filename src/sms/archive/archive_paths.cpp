@@ -2,6 +2,7 @@
 
 #include "core/app_settings.h"
 #include "platform/cp1252.h"
+#include "platform/folder_departures.h"
 #include "platform/vb.h"
 
 #include <QFileInfo>
@@ -89,6 +90,118 @@ bool JoinPath(QStringView path, QStringView folder)
     return parent == f;
 }
 
+namespace {
+
+// How far each numbered series is known to be taken. A series is the names
+// stem & n & ")" & extension in one folder (stem ending in "("); for each,
+// the lowest number not known to be taken: every lower one was seen taken,
+// and no file of the series has left its folder since. The folders are
+// watched for files that leave (this program's deletions and moves, and
+// any other program's), and such a departure lowers the number again, so
+// the memory never passes over a free name; a file that appears is found
+// when its name is tried. A folder that cannot be watched is not
+// remembered: its names are tried from 1 every time.
+class SeriesMemory
+{
+public:
+    // The remembered number of the series, the folder now watched; nullptr
+    // when the folder cannot be watched.
+    qint64 *next(const QString &folder, const QString &stem, const QString &extension)
+    {
+        settleDepartures();
+        auto known = folders_.find(folder);
+        if (known == folders_.end()) {
+            if (!departures_.watch(folder))
+                return nullptr;
+            known = folders_.insert(folder, {});
+        }
+        return &(*known)[seriesKey(stem, extension)];
+    }
+
+    void forget()
+    {
+        folders_.clear();
+        departures_.clear();
+    }
+
+private:
+    static QString seriesKey(QStringView stem, QStringView extension)
+    {
+        QString key;
+        key.reserve(stem.size() + 1 + extension.size());
+        key += stem;
+        key += u'\n';
+        key += extension;
+        return key;
+    }
+
+    // A file that left lowers the number of every series it belongs to:
+    // each "(" in its name followed by decimal digits (no leading zero) and
+    // a ")" splits it into a stem, a number and an extension.
+    void fileLeft(const QString &folder, const QString &name)
+    {
+        const auto known = folders_.find(folder);
+        if (known == folders_.end())
+            return;
+        for (qsizetype open = name.indexOf(u'('); open >= 0; open = name.indexOf(u'(', open + 1)) {
+            qsizetype close = open + 1;
+            while (close < name.size() && name[close].isDigit() && name[close].unicode() < 0x80)
+                ++close;
+            if (close == open + 1 || close >= name.size() || name[close] != u')' || name[open + 1] == u'0')
+                continue;
+            const auto series = known->find(seriesKey(QStringView(name).left(open + 1), QStringView(name).mid(close + 1)));
+            if (series == known->end())
+                continue;
+            bool ok = false;
+            const qint64 n = QStringView(name).mid(open + 1, close - open - 1).toLongLong(&ok);
+            if (ok && n < *series)
+                *series = n;
+        }
+    }
+
+    void settleDepartures()
+    {
+        for (const FolderDepartures::Departure &d : departures_.take()) {
+            if (d.name.isEmpty())
+                folders_.remove(d.folder);
+            else
+                fileLeft(d.folder, d.name);
+        }
+    }
+
+    FolderDepartures departures_;
+    // Per folder (host path), per series (stem and extension), the number.
+    QHash<QString, QHash<QString, qint64>> folders_;
+};
+
+SeriesMemory &seriesMemory()
+{
+    static SeriesMemory memory;
+    return memory;
+}
+
+// The one rule for the next free numbered name: stem & n & ")" & extension
+// for the first n = 1, 2, 3 ... that names no file below the archive root.
+// `stem` is a key ending in "(".
+QString firstFreeInSeries(const QString &stem, const QString &extension)
+{
+    const auto candidate = [&](qint64 n) { return stem + QString::number(n) + u')' + extension; };
+    const QString host = ArchiveHostPath(stem);
+    const qsizetype slash = host.lastIndexOf(u'/');
+    qint64 *next = slash > 0 ? seriesMemory().next(host.left(slash), host.mid(slash + 1), extension) : nullptr;
+    for (qint64 n = next ? qMax<qint64>(*next, 1) : 1;; ++n) {
+        if (!fileExistsBelowRoot(candidate(n))) {
+            // Not n + 1: should this name not be written after all, it is
+            // the next one's again.
+            if (next)
+                *next = n;
+            return candidate(n);
+        }
+    }
+}
+
+} // namespace
+
 QString UniqueFileName(const QString &relativePath)
 {
     if (!fileExistsBelowRoot(relativePath))
@@ -100,42 +213,17 @@ QString UniqueFileName(const QString &relativePath)
         base.truncate(bracket);
     else
         base += QStringLiteral(" (");
-    for (qint64 n = 1;; ++n) {
-        const QString candidate = base + QString::number(n) + u')' + extension;
-        if (!fileExistsBelowRoot(candidate))
-            return candidate;
-    }
+    return firstFreeInSeries(base, extension);
 }
-
-namespace {
-
-// Per series (its host path), the lowest number not known to be taken.
-QHash<QString, qint64> &numberedNameSeries()
-{
-    static QHash<QString, qint64> series;
-    return series;
-}
-
-} // namespace
 
 QString FirstFreeNumberedName(const QString &base, const QString &extension)
 {
-    const QString series = ArchiveHostPath(base) + u'\n' + extension;
-    qint64 &next = numberedNameSeries()[series];
-    for (qint64 n = qMax<qint64>(next, 1);; ++n) {
-        const QString candidate = base + QStringLiteral(" (") + QString::number(n) + u')' + extension;
-        if (!fileExistsBelowRoot(candidate)) {
-            // Not n + 1: should this name not be written after all, it is
-            // the next one's again.
-            next = n;
-            return candidate;
-        }
-    }
+    return firstFreeInSeries(base + QStringLiteral(" ("), extension);
 }
 
 void ForgetNumberedNames()
 {
-    numberedNameSeries().clear();
+    seriesMemory().forget();
 }
 
 bool IsArchiveLevelName(QStringView name)

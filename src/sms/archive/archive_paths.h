@@ -44,16 +44,21 @@ bool JoinPath(QStringView path, QStringView folder);
 // itself when no such file exists; otherwise the number in brackets just
 // before the four-character extension counted up ("\in\Office (1).smi" ->
 // "\in\Office (2).smi"), or " (1)" put before it when the name has no
-// bracket near its end ("\in\x.smi" -> "\in\x (1).smi").
+// bracket near its end ("\in\x.smi" -> "\in\x (1).smi"): the first number
+// from 1 whose name is free.
 QString UniqueFileName(const QString &relativePath);
 
 // The first name base + " (" + n + ")" + extension, n = 1, 2, 3 ..., that
-// names no file below the archive root. How far each series is known to be
-// taken is remembered, so the n-th file of one contact costs a look at one
-// or two names, not at n: numbers freed by files deleted outside the
-// program are not taken again until ForgetNumberedNames.
+// names no file below the archive root.
+//
+// Both follow one rule for a numbered series, and remember how far each
+// series is known to be taken, so the n-th file of one contact costs a look
+// at one or two names, not at n. The memory follows the folders: a file
+// that leaves one (deleted or moved, by this program or another) makes its
+// number the next one's again, and a file that appears is passed over when
+// its name is tried; so the names are always those of the rule.
 QString FirstFreeNumberedName(const QString &base, const QString &extension);
-// Every series counts from 1 again (after a load, a deletion or a move).
+// Every series is tried from 1 again (after a load, a deletion, and in tests).
 void ForgetNumberedNames();
 
 // Whether a file or folder name found on disk can be one level of an archive
