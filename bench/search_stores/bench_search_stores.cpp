@@ -12,6 +12,12 @@
 // twice: on the wall clock, and as the processor time the thread used,
 // which a machine busy with other work does not inflate.
 //
+// The archive searched is the program's own list, as in the program: the
+// archives of N and 2N messages are swapped into it, never copied (a copy
+// would share the list's data, and the search's first look would then copy
+// every message again, a cost of the bench that the program never pays).
+// The lines "figure: <name> <value>" are for bench/compare_builds.sh.
+//
 //   bench_search_stores [messages] [rounds]
 
 #include "addressbook/address_book.h"
@@ -196,16 +202,19 @@ int main(int argc, char **argv)
     const Search::Query text{QStringLiteral("mar"), false, false};
     const Search::Query number{QStringLiteral("03471000400"), false, false};
     Figures textN, text2N, numberN, number2N;
-    DiskArchive = single;
+    std::swap(DiskArchive, single);
     searchAll(text, textN);   // a first round that is not counted
+    std::swap(DiskArchive, single);
     textN = Figures{};
     for (int r = 0; r < rounds; ++r) {
-        DiskArchive = single;
+        std::swap(DiskArchive, single);
         searchAll(text, textN);
         searchAll(number, numberN);
-        DiskArchive = twice;
+        std::swap(DiskArchive, single);
+        std::swap(DiskArchive, twice);
         searchAll(text, text2N);
         searchAll(number, number2N);
+        std::swap(DiskArchive, twice);
     }
     std::printf("stores: 4 x 250 phonebook entries, %lld contacts, 150 SMS slots, 500 organiser items, 30 call-list rows\n",
                 static_cast<long long>(AddressBook.size() - 1));
@@ -218,5 +227,9 @@ int main(int argc, char **argv)
     number2N.print("number \"03471000400\":");
     std::printf("growth with the archive doubled (ratio of the cpu medians): text %.2f, number %.2f\n",
                 at(text2N.cpuMs, 0.5) / at(textN.cpuMs, 0.5), at(number2N.cpuMs, 0.5) / at(numberN.cpuMs, 0.5));
+    std::printf("figure: search.text.%d.cpu_ms %.3f\n", messages, at(textN.cpuMs, 0.5));
+    std::printf("figure: search.text.%d.cpu_ms %.3f\n", 2 * messages, at(text2N.cpuMs, 0.5));
+    std::printf("figure: search.text.growth %.4f\n", at(text2N.cpuMs, 0.5) / at(textN.cpuMs, 0.5));
+    std::printf("figure: search.number.%d.cpu_ms %.3f\n", 2 * messages, at(number2N.cpuMs, 0.5));
     return 0;
 }

@@ -13,7 +13,7 @@
 
 #include "core/app_settings.h"
 #include "phonebook/phonebook_store.h"
-#include "sms/archive/archive_paths.h"
+#include "sms/archive/archive_services.h"
 #include "sms/archive/archive_tables.h"
 #include "sms/archive/sms_drop.h"
 #include "sms/archive_additions.h"
@@ -89,6 +89,7 @@ int main(int argc, char **argv)
     QTemporaryDir dir;
     if (!dir.isValid())
         return 1;
+    SmsArchiveServices::install();
     SmscNumber = QStringLiteral("+393401234567");
     SmscLoaded = true;
     AppSettings.SMSArcDir = dir.path() + QStringLiteral("/sms");

@@ -31,10 +31,33 @@ constexpr int VipContactPicture = 2;
 
 const QString Gap = QStringLiteral("   ");
 
+// `prefix` and then `value` (not negative) in decimal, at least `width`
+// digits with zeros in front: one text, written in place, as every hit
+// needs two of them.
+QString decimalAfter(QLatin1StringView prefix, qint64 value, int width)
+{
+    int digits = 1;
+    for (qint64 rest = value / 10; rest > 0; rest /= 10)
+        ++digits;
+    QString text(prefix.size() + qMax(width, digits), u'0');
+    QChar *out = text.data();
+    for (qsizetype i = 0; i < prefix.size(); ++i)
+        out[i] = QChar(prefix[i]);
+    for (qsizetype at = text.size() - 1; value > 0; --at, value /= 10)
+        out[at] = QChar(u'0' + int(value % 10));
+    return text;
+}
+
 // A place or position as column 1 shows it: "007" (width 3), "03" (width 2).
 QString zeroPadded(int value, int width)
 {
-    return value < 0 ? vb::FormatNumber(value, QString(width, u'0')) : QString::number(value).rightJustified(width, u'0');
+    return value < 0 ? vb::FormatNumber(value, QString(width, u'0')) : decimalAfter({}, value, width);
+}
+
+// A row key: the store's prefix and the hit's count, "sma_12".
+QString rowKey(QLatin1StringView prefix, qsizetype count)
+{
+    return decimalAfter(prefix, count, 1);
 }
 
 bool isAscii(QStringView text)
@@ -221,7 +244,7 @@ struct SmsTypes
 Hit smsHit(bool archive, int index, const SmsRecord &sms, int count, const SmsTypes &types)
 {
     Hit hit;
-    hit.key = (archive ? QStringLiteral("sma_") : QStringLiteral("sms_")) + QString::number(count);
+    hit.key = rowKey(archive ? QLatin1StringView("sma_") : QLatin1StringView("sms_"), count);
     hit.number = zeroPadded(index, 3);
     hit.found = sms.Testo;
     hit.type = received(sms) ? types.incoming : types.outgoing;

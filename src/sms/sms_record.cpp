@@ -2,6 +2,8 @@
 
 #include "platform/vb.h"
 
+#include <algorithm>
+
 void SmsRecord::setData(const QString &stamp)
 {
     // A stamp of the width already is shared, not copied.
@@ -10,7 +12,8 @@ void SmsRecord::setData(const QString &stamp)
 
 bool SmsRecord::dataIsBlank() const
 {
-    return vb::Trim(Data).isEmpty();
+    // Asked of every message at every search: looked at in place, no copy.
+    return std::all_of(Data.cbegin(), Data.cend(), [](QChar c) { return c == u' '; });
 }
 
 bool SmsRecord::inUse() const

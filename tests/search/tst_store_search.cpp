@@ -19,6 +19,7 @@
 #include "search/result_jump.h"
 #include "search/store_search.h"
 #include "search_fixture.h"
+#include "heap_allocations.h"
 
 #include <QTest>
 
@@ -306,6 +307,45 @@ private slots:
         options = Options{};
         options.phoneSms[Item::SmsIncoming] = false;
         QCOMPARE(CercaSMS(true, mar, options).size(), 2);
+    }
+
+    // A search of the archive takes heap blocks for what it finds, not for
+    // what it looks through: from 2 000 to 20 000 messages, one in ten
+    // holding the text, the blocks grow with the hits alone (the two texts
+    // of a hit's key and number); and every hit is the message it names, in
+    // table order.
+    void archiveSearchWorkFollowsTheHits()
+    {
+        if (!HeapAllocations::counted())
+            QSKIP("the heap is kept by the sanitizers in this build");
+        const auto searchOf = [](int messages, qint64 &blocks) {
+            Modulo1::ResetArchiveTables();
+            for (int i = 1; i <= messages; ++i)
+                archivedSms(QStringLiteral("\\in\\m (%1).smi").arg(i), i % 2 ? 1 : 3, QStringLiteral("+39347%1").arg(i % 97),
+                            i % 10 == 0 ? QStringLiteral("see you at the MARINA, %1").arg(i) : QStringLiteral("nothing %1").arg(i));
+            const qint64 before = HeapAllocations::count();
+            QList<Hit> hits = CercaSMS(true, mar, Options{});
+            blocks = HeapAllocations::count() - before;
+            return hits;
+        };
+        qint64 small = 0, large = 0;
+        const QList<Hit> few = searchOf(2000, small);
+        const QList<Hit> many = searchOf(20000, large);
+        QCOMPARE(few.size(), 200);
+        QCOMPARE(many.size(), 2000);
+        for (qsizetype k = 0; k < many.size(); ++k) {
+            const Hit &hit = many.at(k);
+            const int index = 10 * int(k + 1);
+            QCOMPARE(hit.key, QStringLiteral("sma_%1").arg(k + 1));
+            QCOMPARE(hit.index, index);
+            QCOMPARE(hit.number, QStringLiteral("%1").arg(index, 3, 10, QLatin1Char('0')));
+            QCOMPARE(hit.found, QStringLiteral("see you at the MARINA, %1").arg(index));
+            QCOMPARE(hit.type, QStringLiteral("Outgoing SMS"));
+        }
+        const double perHit = double(large - small) / double(many.size() - few.size());
+        qInfo("heap blocks: %lld for 2 000 messages, %lld for 20 000; %.2f for each further hit", static_cast<long long>(small),
+              static_cast<long long>(large), perHit);
+        QVERIFY2(perHit <= 3, qPrintable(QStringLiteral("%1 heap blocks for each further hit").arg(perHit)));
     }
 
     void organiserRows_data()
