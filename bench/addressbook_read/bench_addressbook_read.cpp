@@ -1,19 +1,27 @@
 // Reading an address book of 500 contacts from the simulated phone at
-// 115200 baud, through the slots of the S45 (501 AT^SBNR) and through the
-// IrMC store of the S55 (OBEX), as the ratio of the time taken to the time
-// its bytes need on the wire.
+// 115200 baud: through the slots of the S45 (501 AT^SBNR), three ways in
+// one run (bench/support/bench_reads.h): a bare client sending the
+// program's commands, the program without its window, and the program's
+// main window (offscreen) when the user clicks the address book; and
+// through the IrMC store of the S55 (OBEX), by the program without its
+// window, as the ratio of the time taken to the time its bytes need on the
+// wire.
 //
 //   bench_addressbook_read [--runs N] [--contacts N] [--phonesim PATH]
 //
-// The simulated phone runs as its own process on a pseudo-terminal and
-// paces its output to the baud rate (10 bits a byte). The program reads
-// through its own serial link, AT engine and OBEX client, exactly as it
-// reads a phone. Wire bytes: for the slots, every command and reply,
-// replayed against a second simulated phone of the same model; for IrMC,
-// every request and response of the store's transfer, replayed against a
-// second OBEX server. The IrMC read also switches the phone to OBEX and
-// back with the fixed waits of that switch (about 3.7 s); the transfer of
-// the store is reported on its own as well. Each figure is the median.
+// The simulated phone runs as its own process on a pseudo-terminal (at
+// real-time priority where the system allows it) and paces its output to
+// the baud rate (10 bits a byte). The program reads through its own serial
+// link, AT engine and OBEX client, exactly as it reads a phone. Wire bytes:
+// for the slots, every command and reply, replayed against a second
+// simulated phone of the model; for IrMC, every request and response of
+// the store's transfer, replayed against a second OBEX server. The IrMC
+// read also switches the phone to OBEX and back with the fixed waits of
+// that switch (about 3.7 s); the transfer of the store is reported on its
+// own as well. Each figure is the median.
+
+#include "support/bench_reads.h"
+#include "support/bench_window.h"
 
 #include "addressbook/address_book.h"
 #include "addressbook/slot_transfer.h"
@@ -32,7 +40,7 @@
 #include "support/bench_phone.h"
 
 #include <QCommandLineParser>
-#include <QCoreApplication>
+#include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -56,14 +64,7 @@ double median(QList<double> values)
 
 BenchPhone::ModelFile writeModel(const QString &name, const QString &dir, const QByteArray &extra)
 {
-    QFile in(QStringLiteral(PHONESIM_MODELS) + u'/' + name + QStringLiteral(".ini"));
-    if (!in.open(QIODevice::ReadOnly))
-        return {};
-    BenchPhone::ModelFile model{in.readAll() + "\n[identity]\n" + extra, QDir(dir).filePath(name + QStringLiteral("-bench.ini"))};
-    QFile out(model.path);
-    if (!out.open(QIODevice::WriteOnly) || out.write(model.text) != model.text.size())
-        return {};
-    return model;
+    return BenchPhone::writeModel(QStringLiteral(PHONESIM_MODELS), name, dir, extra);
 }
 
 bool openLink(PhoneProcess &phone, const QString &program, const QString &modelFile, int baud)
@@ -108,7 +109,10 @@ qint64 irmcWireBytes(const QByteArray &modelText)
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
+    std::setvbuf(stdout, nullptr, _IONBF, 0);
+    QTemporaryDir dir;
+    BenchWindow::useFolders(dir);
+    QApplication app(argc, argv);
     QCommandLineParser parser;
     parser.addHelpOption();
     const QCommandLineOption runsOption(QStringLiteral("runs"), QStringLiteral("Runs of each."), QStringLiteral("n"), QStringLiteral("3"));
@@ -116,15 +120,12 @@ int main(int argc, char **argv)
                                             QStringLiteral("500"));
     const QCommandLineOption phonesimOption(QStringLiteral("phonesim"), QStringLiteral("The simulated phone program."),
                                             QStringLiteral("path"), QStringLiteral(PHONESIM_PROGRAM));
-    parser.addOptions({runsOption, contactsOption, phonesimOption});
+    const QCommandLineOption noIrmcOption(QStringLiteral("no-irmc"), QStringLiteral("Leave the IrMC read (S55) out."));
+    parser.addOptions({runsOption, contactsOption, phonesimOption, noIrmcOption});
     parser.process(app);
     const int runs = std::max(1, parser.value(runsOption).toInt());
     const int contacts = std::clamp(parser.value(contactsOption).toInt(), 1, 500);
     const QString program = parser.value(phonesimOption);
-
-    QTemporaryDir dir;
-    qputenv("MARENTIX_HOME", dir.filePath(QStringLiteral("program")).toLocal8Bit());
-    QDir().mkpath(dir.filePath(QStringLiteral("program")));
 
     // --- slots (S45) ---
     const BenchPhone::ModelFile s45 = writeModel(QStringLiteral("s45"), dir.path(), "vcf.sample = " + QByteArray::number(contacts) + "\n");
@@ -134,30 +135,22 @@ int main(int argc, char **argv)
         return 1;
     }
     IrDAMode = 0;
-    PhoneModel = 5;
-    QList<double> slotSeconds, slotRatios;
-    qint64 slotBytes = 0;
-    int slotRead = 0;
-    {
-        PhoneProcess phone;
-        if (!openLink(phone, program, s45.path, Baud)) {
-            std::fprintf(stderr, "the simulated S45 did not start\n");
-            return 1;
-        }
-        phone.takeLog();
-        for (int i = 0; i < runs; ++i) {
-            QElapsedTimer clock;
-            clock.start();
-            Modulo1::ReadAddressBook();
-            const double seconds = clock.nsecsElapsed() / 1e9;
-            QThread::msleep(200);
-            slotBytes = BenchPhone::wireBytes(s45.text, phone.takeLog());
-            slotSeconds << seconds;
-            slotRatios << seconds / wireSeconds(slotBytes);
-            slotRead = int(AddressBook.size());
-        }
-        Link::PortaChiudi();
-    }
+    frmMain *w = BenchReads::mainWindow(5);
+    const BenchReads::Read slotRead{"address book", "addressbook_slots", QStringLiteral("RUB_MMC"),
+                                 [] {
+                                     AddressBookTable::resetToFreeElement();
+                                     AddressBookLoaded = false;
+                                 },
+                                 [] { Modulo1::ReadAddressBook(); },
+                                 [] { return int(AddressBook.size()); },
+                          nullptr, {}};
+    std::printf("address book, %d contacts, %d baud\n", contacts, Baud);
+    std::printf("slots (S45):\n");
+    BenchReads::printHeader(runs);
+    BenchReads::print(slotRead, BenchReads::measure(w, slotRead, program, s45, runs));
+    delete w;
+    if (parser.isSet(noIrmcOption))
+        return 0;
 
     // --- IrMC (S55) ---
     PhoneModel = 11;
@@ -192,12 +185,10 @@ int main(int argc, char **argv)
         Link::PortaChiudi();
     }
 
-    std::printf("address book, %d contacts, %d baud, median of %d runs\n", contacts, Baud, runs);
-    std::printf("slots (S45):  %d elements read, %lld bytes on the wire (%.3f s): %.3f s, ratio %.3f\n", slotRead,
-                static_cast<long long>(slotBytes), wireSeconds(slotBytes), median(slotSeconds), median(slotRatios));
-    std::printf("IrMC (S55):   %d contacts read, whole read with the switch to OBEX and back: %.3f s\n", irmcRead,
+    std::printf("IrMC (S55), the program without its window, median of %d runs:\n", runs);
+    std::printf("  %d contacts read, whole read with the switch to OBEX and back: %.3f s\n", irmcRead,
                 median(irmcSeconds));
-    std::printf("IrMC store transfer: %lld bytes on the wire incl. both connects (%.3f s): %.3f s for the store alone, ratio %.3f\n",
+    std::printf("  store transfer: %lld bytes on the wire incl. both connects (%.3f s): %.3f s for the store alone, ratio %.3f\n",
                 static_cast<long long>(irmcBytes), wireSeconds(irmcBytes), median(transferSeconds), median(transferRatios));
     return 0;
 }

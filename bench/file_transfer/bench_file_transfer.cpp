@@ -1,23 +1,32 @@
-// bench_file_transfer: a 256 KB file from and to the simulated phone at
+// bench_file_transfer: a 256 KB file to and from the simulated phone at
 // 115200 baud (paced by the phone, 10 bits a byte) over a pseudo-terminal.
+// The phone runs as a process of its own (at real-time priority where the
+// system allows it), as a user's phone is a device of its own: a phone in
+// the bench's own process would share its event loop with the program and
+// understate what the program takes.
 //
-// 1. The program: GetFileX55 and PutFileX in an open folder-browsing
-//    session, on the S55 (384-byte put parts) and the S65 (700-byte parts).
-//    Throughput is the file's bytes on the line's capacity: file bytes x 10
-//    bits / 115200 baud, divided by the time taken. The phone takes in what
-//    the program sends at the line's pace too, so the upload is physical.
-// 2. obexftp -g and -p on the same phone (obexftp speaks the maker's framed
-//    protocol over a serial line), when it is installed; its time includes
-//    its start and the switch into the framed protocol. obexftp's put is far
-//    slower than the line against this phone (20 KB take about a minute at
-//    115200 baud: it writes each packet's tail again, in blocks the phone
-//    drops), so its put of the whole file does not end within the 120 s a
-//    run is given and is named as failed.
+// Each round starts a fresh phone for each client, in turn (the order
+// changes every round):
+// 1. The program: PutFileX then GetFileX55 of the same file in one open
+//    folder-browsing session, on the S55 (384-byte put parts) and the S65
+//    (700-byte parts), after switching the phone to OBEX as it always does
+//    (the switch is not timed). The file read back must be the file sent,
+//    which checks both. Throughput is the file's bytes on the line's
+//    capacity: file bytes x 10 bits / 115200 baud, divided by the time taken.
+// 2. obexftp -p then -g on the same phone (obexftp speaks the maker's framed
+//    protocol over a serial line), when it is installed; its times include
+//    its start and the switch into the framed protocol. Its put of the whole
+//    file is far slower than the line against this phone (it writes each
+//    packet's tail again, in blocks the phone drops), so it does not end
+//    within the 120 s a run is given and is named as failed; its get then
+//    fetches a file the program put.
 //
-// Each program figure is the median of three runs. A run that fails (an
-// error, a file that does not arrive whole) is named as failed and gives no
-// figure. The phone runs in the same process; the debug log goes to a
-// temporary program folder.
+//   bench_file_transfer [--runs N] [--no-obexftp]
+//
+// A run that fails (an error, a file that does not arrive whole) is named
+// as failed and gives no figure; each figure is the median of the rounds.
+
+#include "support/bench_phone.h"
 
 #include "core/model_tables.h"
 #include "link/at_link.h"
@@ -26,11 +35,9 @@
 #include "obex/obex_packets.h"
 #include "obex/obex_session.h"
 #include "obex/obex_state.h"
-#include "phonesim/obex_front_end.h"
-#include "phonesim/phone.h"
-#include "phonesim/pty_endpoint.h"
 #include "platform/serial_port.h"
 
+#include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
@@ -38,7 +45,6 @@
 #include <QRandomGenerator>
 #include <QStandardPaths>
 #include <QTemporaryDir>
-#include <QThread>
 
 #include <algorithm>
 #include <cstdio>
@@ -46,7 +52,7 @@
 
 namespace {
 
-constexpr int Baud = 115200;
+using BenchPhone::Baud;
 constexpr int FileSize = 256 * 1024;
 
 double median(QList<double> values)
@@ -64,23 +70,32 @@ double share(double ms)
 QByteArray randomBytes(int size)
 {
     QByteArray bytes(size, '\0');
+    QRandomGenerator random(20050315);
     for (char &c : bytes)
-        c = char(QRandomGenerator::global()->bounded(256));
+        c = char(random.bounded(256));
     return bytes;
 }
 
-// One obexftp run: its time, or why it failed.
-struct ClientRun
+// The runs of one client's transfer: the times of those that did their
+// work, and why the others failed.
+struct Runs
 {
-    double ms = -1;
-    QString failure;   // empty: it did what it was asked
+    QList<double> ms;
+    QStringList failures;
+    void add(double time, const QString &failure)
+    {
+        if (failure.isEmpty())
+            ms << time;
+        else
+            failures << failure;
+    }
 };
 
-// Runs obexftp on `device` with the event loop running; `done` tells
-// whether it did its work. A run that does not end, ends with an error
-// or does not do its work is a failure, not a figure.
-ClientRun obexftp(const QString &device, const QStringList &args, const QString &folder,
-                  const std::function<bool()> &done)
+// Runs obexftp on `device` in `folder`; its time, or why it failed. A run
+// that does not end, ends with an error or does not do its work
+// (`done`) is a failure, not a figure.
+std::pair<double, QString> obexftp(const QString &device, const QStringList &args, const QString &folder,
+                                   const std::function<bool()> &done)
 {
     QProcess client;
     client.setWorkingDirectory(folder);
@@ -89,11 +104,7 @@ ClientRun obexftp(const QString &device, const QStringList &args, const QString 
     client.start(QStringLiteral("obexftp"), QStringList{QStringLiteral("-t"), device} + args);
     if (!client.waitForStarted(5000))
         return {-1, QStringLiteral("did not start")};
-    while (client.state() != QProcess::NotRunning && clock.elapsed() < 120000) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        client.waitForFinished(1);
-    }
-    if (client.state() != QProcess::NotRunning) {
+    if (!client.waitForFinished(120000)) {
         client.kill();
         client.waitForFinished(2000);
         return {-1, QStringLiteral("did not end within 120 s")};
@@ -108,88 +119,120 @@ ClientRun obexftp(const QString &device, const QStringList &args, const QString 
     return {ms, {}};
 }
 
-// A row of figures, or the failure in place of them.
-void printRow(const char *label, const ClientRun &run)
+void printRow(const char *label, const Runs &runs, int rounds)
 {
-    if (!run.failure.isEmpty())
-        std::printf("  %-17s FAILED: %s\n", label, qPrintable(run.failure));
-    else
-        std::printf("  %-17s %7.0f ms, %5.1f%% of the line\n", label, run.ms, share(run.ms));
-}
-
-// The program's row: the median of its successful runs, the failed ones named.
-void printProgramRow(const char *label, const QList<double> &ms, int runs)
-{
-    if (ms.isEmpty()) {
-        std::printf("  %-17s FAILED in all %d runs\n", label, runs);
+    if (runs.ms.isEmpty()) {
+        std::printf("  %-17s FAILED: %s\n", label, qPrintable(runs.failures.value(0, QStringLiteral("not run"))));
         return;
     }
-    printRow(label, {median(ms), {}});
-    if (ms.size() < runs)
-        std::printf("  %-17s (%lld of %d runs failed and are not in the figure)\n", "",
-                    static_cast<long long>(runs - ms.size()), runs);
+    const double ms = median(runs.ms);
+    std::printf("  %-17s %7.0f ms, %5.1f%% of the line\n", label, ms, share(ms));
+    if (!runs.failures.isEmpty())
+        std::printf("  %-17s (%lld of %d runs failed and are not in the figure: %s)\n", "",
+                    static_cast<long long>(runs.failures.size()), rounds, qPrintable(runs.failures.first()));
 }
 
-void measure(const char *profile, int model)
+void measure(const char *profile, int model, const QString &phonesim, const QString &dir, int rounds, bool withObexftp)
 {
-    PhoneModel = quint8(model);
-    PhoneSim::Phone phone(PhoneSim::ModelProfile::builtIn(QString::fromLatin1(profile)));
-    phone.setEcho(false);
-    phone.setBaudRate(Baud);
-    PhoneSim::PtyEndpoint pty(phone);
-    if (!pty.isOpen()) {
-        std::printf("no pseudo-terminal\n");
+    // The model's file system, with room for the file.
+    const BenchPhone::ModelFile modelFile =
+        BenchPhone::writeModel(QStringLiteral(PHONESIM_MODELS), QString::fromLatin1(profile), dir, "flexsize = 8388608\n");
+    if (modelFile.path.isEmpty()) {
+        std::printf("%s: cannot write the model file\n", profile);
         return;
     }
-    PhoneSim::ObexFrontEnd &obex = PhoneSim::ObexFrontEnd::of(phone);
-    PhoneSim::PhoneFileSystem &files = obex.files();
-    files.setCapacity(8 * 1024 * 1024);
     const QByteArray data = randomBytes(FileSize);
-    files.addFile(files.root(), QStringLiteral("big.bin"), data);
-
-    constexpr int Rounds = 3;
-    QList<double> gets, puts;
-    for (int round = 0; round < Rounds; ++round) {
-        obex.setActive(true);
-        Link::MSComm1().setDevicePath(pty.slavePath());
-        Link::MSComm1().setSettings(QStringLiteral("115200,N,8,1"));
-        Link::PortaApri();
-        ObexMode = true;
-        ModuloMMC::ObexConnect(ObexCodes::ConnectFolderBrowsing);
-        QElapsedTimer clock;
-        clock.start();
-        QByteArray got;
-        if (ModuloMMC::GetFileX55(QStringLiteral("big.bin"), got, QString()) && got == data)
-            gets.append(clock.nsecsElapsed() / 1e6);
-        clock.restart();
-        const QString name = QStringLiteral("up.bin");
-        if (ModuloMMC::PutFileX(name, data) && files.fileData(name) == data)
-            puts.append(clock.nsecsElapsed() / 1e6);
-        ModuloMMC::ObexDisconnect(true);
-        Link::MSComm1().setPortOpen(false);
-        ObexMode = false;
-        obex.setActive(false);
-    }
-    std::printf("%s (model %d, put parts of %d bytes)\n", profile, model, FileTransfer::PartSize());
-    printProgramRow("program download:", gets, Rounds);
-    printProgramRow("program upload:", puts, Rounds);
-
-    if (QStandardPaths::findExecutable(QStringLiteral("obexftp")).isEmpty()) {
-        std::printf("  obexftp: not installed\n");
-        return;
-    }
+    const QString name = QStringLiteral("big.bin");
+    Runs gets, puts, clientGets, clientPuts;
     QTemporaryDir work;
-    printRow("obexftp -g:", obexftp(pty.slavePath(), {QStringLiteral("-g"), QStringLiteral("big.bin")}, work.path(), [&] {
-                 QFile fetched(work.filePath(QStringLiteral("big.bin")));
-                 return fetched.open(QIODevice::ReadOnly) && fetched.readAll() == data;
-             }));
     QFile local(work.filePath(QStringLiteral("put.bin")));
     if (local.open(QIODevice::WriteOnly)) {
         local.write(data);
         local.close();
     }
-    printRow("obexftp -p:", obexftp(pty.slavePath(), {QStringLiteral("-p"), QStringLiteral("put.bin")}, work.path(),
-                                    [&] { return files.fileData(QStringLiteral("put.bin")) == data; }));
+
+    const auto program = [&] {
+        BenchPhone::PhoneProcess phone;
+        const QString device = phone.start(phonesim, modelFile.path);
+        PhoneModel = quint8(model);
+        Link::MSComm1().setDevicePath(device);
+        Link::MSComm1().setSettings(QStringLiteral("115200,N,8,1"));
+        Link::PortaApri();
+        Connected = true;
+        LinkIdle = true;
+        if (device.isEmpty() || !Link::PortaAperta() || !ModuloMMC::ObexConnect(ObexCodes::ConnectFolderBrowsing)) {
+            puts.add(-1, QStringLiteral("no OBEX session"));
+            Link::PortaChiudi();
+            return;
+        }
+        QElapsedTimer clock;
+        clock.start();
+        const bool put = ModuloMMC::PutFileX(name, data);
+        puts.add(clock.nsecsElapsed() / 1e6, put ? QString() : QStringLiteral("PutFileX failed"));
+        clock.restart();
+        QByteArray got;
+        const bool get = put && ModuloMMC::GetFileX55(name, got, QString());
+        gets.add(clock.nsecsElapsed() / 1e6, !put ? QStringLiteral("nothing was put") : !get ? QStringLiteral("GetFileX55 failed")
+                                                  : got != data ? QStringLiteral("the file read back is not the file sent") : QString());
+        ModuloMMC::ObexDisconnect(true);
+        ModuloMMC::EsciModoObex();
+        Link::PortaChiudi();
+    };
+    const auto client = [&] {
+        if (!withObexftp)
+            return;
+        // A phone whose file the program put first (not timed), for the get.
+        BenchPhone::PhoneProcess phone;
+        const QString device = phone.start(phonesim, modelFile.path);
+        Link::MSComm1().setDevicePath(device);
+        Link::PortaApri();
+        const bool seeded = Link::PortaAperta() && ModuloMMC::ObexConnect(ObexCodes::ConnectFolderBrowsing)
+                            && ModuloMMC::PutFileX(name, data);
+        ModuloMMC::ObexDisconnect(true);
+        ModuloMMC::EsciModoObex();
+        Link::PortaChiudi();
+        QFile::remove(work.filePath(name));
+        const auto [getMs, getFailure] = obexftp(device, {QStringLiteral("-g"), name}, work.path(), [&] {
+            QFile fetched(work.filePath(name));
+            return fetched.open(QIODevice::ReadOnly) && fetched.readAll() == data;
+        });
+        clientGets.add(getMs, seeded ? getFailure : QStringLiteral("the program could not put the file to fetch"));
+        // The put, on a phone of its own: what arrived is read back by the program.
+        BenchPhone::PhoneProcess other;
+        const QString otherDevice = other.start(phonesim, modelFile.path);
+        const auto [putMs, putFailure] = obexftp(otherDevice, {QStringLiteral("-p"), QStringLiteral("put.bin")}, work.path(), [&] {
+            Link::MSComm1().setDevicePath(otherDevice);
+            Link::PortaApri();
+            QByteArray got;
+            const bool whole = Link::PortaAperta() && ModuloMMC::GetFileX55(QStringLiteral("put.bin"), got, QString()) && got == data;
+            ModuloMMC::ObexDisconnect(true);
+            ModuloMMC::EsciModoObex();
+            Link::PortaChiudi();
+            return whole;
+        });
+        clientPuts.add(putMs, putFailure);
+    };
+    for (int round = 0; round < rounds; ++round) {
+        if (round % 2 == 0) {
+            program();
+            client();
+        } else {
+            client();
+            program();
+        }
+    }
+    std::printf("%s (model %d, put parts of %d bytes), medians of %d rounds in turn\n", profile, model, FileTransfer::PartSize(),
+                rounds);
+    printRow("program upload:", puts, rounds);
+    printRow("program download:", gets, rounds);
+    if (withObexftp) {
+        printRow("obexftp -p:", clientPuts, rounds);
+        printRow("obexftp -g:", clientGets, rounds);
+    }
+    if (!puts.ms.isEmpty())
+        std::printf("figure: transfer.%s.put_ms %.1f\n", profile, median(puts.ms));
+    if (!gets.ms.isEmpty())
+        std::printf("figure: transfer.%s.get_ms %.1f\n", profile, median(gets.ms));
 }
 
 } // namespace
@@ -200,9 +243,21 @@ int main(int argc, char **argv)
     QTemporaryDir home;
     qputenv("MARENTIX_HOME", home.path().toLocal8Bit());
     QCoreApplication app(argc, argv);
-    std::printf("256 KB at %d baud over a pseudo-terminal (line capacity %.0f ms)\n", Baud,
-                double(FileSize) * 10.0 * 1000.0 / Baud);
-    measure("s55", 11);
-    measure("s65", 22);
+    QCommandLineParser parser;
+    parser.addHelpOption();
+    const QCommandLineOption runsOption(QStringLiteral("runs"), QStringLiteral("Rounds."), QStringLiteral("n"), QStringLiteral("3"));
+    const QCommandLineOption noObexftpOption(QStringLiteral("no-obexftp"), QStringLiteral("Leave obexftp out."));
+    parser.addOptions({runsOption, noObexftpOption});
+    parser.process(app);
+    const int rounds = std::max(1, parser.value(runsOption).toInt());
+    const bool withObexftp = !parser.isSet(noObexftpOption) && !QStandardPaths::findExecutable(QStringLiteral("obexftp")).isEmpty();
+
+    std::printf("256 KB at %d baud over a pseudo-terminal (line capacity %.0f ms)\n", Baud, double(FileSize) * 10.0 * 1000.0 / Baud);
+    std::printf("%s\n", qPrintable(BenchPhone::phonePriority().note));
+    if (!withObexftp)
+        std::printf("(obexftp not run)\n");
+    Link::MSComm1().setSettings(QStringLiteral("115200,N,8,1"));
+    measure("s55", 11, QStringLiteral(PHONESIM_PROGRAM), home.path(), rounds, withObexftp);
+    measure("s65", 22, QStringLiteral(PHONESIM_PROGRAM), home.path(), rounds, withObexftp);
     return 0;
 }

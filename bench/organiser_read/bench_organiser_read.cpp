@@ -1,17 +1,23 @@
-// Reading the reminder slots from the simulated phone at 115200 baud, as
-// the ratio of the time taken to the time its bytes need on the wire; and
-// taking apart and reading a whole IrMC organiser of 500 items (the part of
-// an IrMC read that is the organiser's own), against the wire time of the
-// store's bytes.
+// Reading the reminder slots from the simulated phone at 115200 baud,
+// three ways in one run (bench/support/bench_reads.h): a bare client
+// sending the program's commands, the program without its window, and the
+// program's main window (offscreen) when the user clicks the calendar; the
+// same read from a phone that answers at once; and taking apart and reading
+// a whole IrMC organiser of 500 items (the part of an IrMC read that is
+// the organiser's own), against the wire time of the store's bytes.
 //
 //   bench_organiser_read [--runs N] [--slots N] [--items N] [--phonesim PATH]
 //
-// The simulated phone runs as its own process on a pseudo-terminal and
-// paces its output to the baud rate (10 bits a byte). The program reads
-// through its own serial link and AT engine, exactly as it reads a phone.
-// The wire time counts every byte both ways: the commands the phone logged,
-// replayed against a second simulated phone of the same model, which gives
-// the replies byte for byte. Each figure is the median of the runs.
+// The simulated phone runs as its own process on a pseudo-terminal (at
+// real-time priority where the system allows it) and paces its output to
+// the baud rate (10 bits a byte). The program reads through its own serial
+// link and AT engine, exactly as it reads a phone. The wire time counts
+// every byte both ways: the commands the phone logged, replayed against a
+// second simulated phone of the same model, which gives the replies byte
+// for byte. Each figure is the median of the runs.
+
+#include "support/bench_reads.h"
+#include "support/bench_window.h"
 
 #include "core/model_tables.h"
 #include "support/bench_phone.h"
@@ -24,7 +30,7 @@
 #include "platform/serial_port.h"
 
 #include <QCommandLineParser>
-#include <QCoreApplication>
+#include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
@@ -39,7 +45,6 @@ namespace {
 
 using BenchPhone::Baud;
 using BenchPhone::PhoneProcess;
-using BenchPhone::wireBytes;
 using BenchPhone::wireSeconds;
 
 double median(QList<double> values)
@@ -75,7 +80,10 @@ QString calendarStore(int n)
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
+    std::setvbuf(stdout, nullptr, _IONBF, 0);
+    QTemporaryDir dir;
+    BenchWindow::useFolders(dir);
+    QApplication app(argc, argv);
     QCommandLineParser parser;
     parser.addHelpOption();
     const QCommandLineOption runsOption(QStringLiteral("runs"), QStringLiteral("Runs of each."), QStringLiteral("n"), QStringLiteral("5"));
@@ -91,57 +99,43 @@ int main(int argc, char **argv)
     const int filled = std::clamp(parser.value(slotsOption).toInt(), 0, 50);
     const int items = std::max(1, parser.value(itemsOption).toInt());
 
-    QTemporaryDir dir;
-    qputenv("MARENTIX_HOME", dir.filePath(QStringLiteral("program")).toLocal8Bit());
     const BenchPhone::ModelFile model =
         BenchPhone::writeS45Model(QStringLiteral(PHONESIM_MODELS), dir.path(), "vcs.sample = " + QByteArray::number(filled) + "\n");
     if (model.path.isEmpty()) {
         std::fprintf(stderr, "cannot write the model file\n");
         return 1;
     }
-    const QByteArray &modelText = model.text;
-    const QString &modelFile = model.path;
+    const BenchPhone::ModelFile &modelFile = model;
 
-    PhoneModel = 5;
     IrDAMode = 0;
-    Connected = true;
-    LinkIdle = true;
-    QList<double> slotRatios, slotSeconds, unpacedSeconds;
-    qint64 slotBytes = 0;
-    int read = 0;
-    // Paced as the line would carry it, then at once (what the program and
-    // the pseudo-terminal take of their own).
-    for (const int baud : {Baud, 0}) {
+    frmMain *w = BenchReads::mainWindow(5);
+    const BenchReads::Read reminders{"reminder slots", "reminders", QStringLiteral("CAL"),
+                                     [] {
+                                         Modulo1::ClearReminders();
+                                         OrganiserLoaded = false;
+                                     },
+                                     [] { Modulo1::ReadReminders(); },
+                                     [] { return int(OrganiserItems.size()) - 1; },
+                          nullptr, {}};
+    const BenchReads::Figures paced = BenchReads::measure(w, reminders, parser.value(phonesimOption), modelFile, runs);
+    delete w;
+
+    // The same read at once (what the program and the pseudo-terminal take
+    // of their own), without the window.
+    QList<double> unpacedSeconds;
+    {
         PhoneProcess phone;
-        const QString device = phone.start(parser.value(phonesimOption), modelFile, baud);
-        if (device.isEmpty()) {
+        const QString device = phone.start(parser.value(phonesimOption), modelFile.path, 0);
+        if (device.isEmpty() || !BenchReads::openLink(device)) {
             std::fprintf(stderr, "the simulated phone did not start\n");
             return 1;
         }
-        Link::MSComm1().setDevicePath(device);
-        Link::MSComm1().setSettings(QStringLiteral("115200,N,8,1"));
-        Link::PortaApri();
-        if (!Link::PortaAperta()) {
-            std::fprintf(stderr, "cannot open %s\n", qPrintable(device));
-            return 1;
-        }
-        Connected = true;
-        phone.takeLog();
         for (int i = 0; i < runs; ++i) {
+            Modulo1::ClearReminders();
             QElapsedTimer clock;
             clock.start();
             Modulo1::ReadReminders();
-            const double seconds = clock.nsecsElapsed() / 1e9;
-            QThread::msleep(200);
-            const QList<QByteArray> log = phone.takeLog();
-            if (baud == 0) {
-                unpacedSeconds << seconds;
-                continue;
-            }
-            slotBytes = wireBytes(modelText, log);
-            slotSeconds << seconds;
-            slotRatios << seconds / wireSeconds(slotBytes);
-            read = int(OrganiserItems.size()) - 1;
+            unpacedSeconds << clock.nsecsElapsed() / 1e9;
         }
         Link::PortaChiudi();
     }
@@ -158,17 +152,13 @@ int main(int argc, char **argv)
     }
     const double storeWire = wireSeconds(store.size());
 
+    std::printf("Reminder slots: %d of 50 filled, simulated S45 at %d baud\n", filled, Baud);
+    BenchReads::printHeader(runs);
+    BenchReads::print(reminders, paced);
+    const double wire = wireSeconds(paced.bytes);
+    std::printf("  the same read from a phone that answers at once: %.3f s; wire time and that, over the wire time: %.3f\n",
+                median(unpacedSeconds), (wire + median(unpacedSeconds)) / wire);
     QTextStream cout(stdout);
-    cout << "Reminder slots: " << filled << " of 50 filled (" << read << " read), simulated S45 at " << Baud << " baud, median of "
-         << runs << "\n";
-    cout << QStringLiteral("  time %1 s, wire %2 s (%3 bytes), time/wire %4\n")
-                .arg(median(slotSeconds), 0, 'f', 3)
-                .arg(wireSeconds(slotBytes), 0, 'f', 3)
-                .arg(slotBytes)
-                .arg(median(slotRatios), 0, 'f', 3);
-    cout << QStringLiteral("  the same read from a phone that answers at once: %1 s; wire time and that, over the wire time: %2\n")
-                .arg(median(unpacedSeconds), 0, 'f', 3)
-                .arg((wireSeconds(slotBytes) + median(unpacedSeconds)) / wireSeconds(slotBytes), 0, 'f', 3);
     cout << "IrMC organiser: " << items << " items (" << parsed << " read), " << store.size() << " bytes, median of " << runs << "\n";
     cout << QStringLiteral("  taking apart and reading %1 s, against the store's wire time %2 s: %3 of it\n")
                 .arg(median(storeSeconds), 0, 'f', 4)

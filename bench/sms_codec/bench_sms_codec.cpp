@@ -1,8 +1,10 @@
 // Throughput of the SMS PDU codec in messages per second, on a mixed corpus:
 // 7-bit messages of every length (single and the parts of long ones, deliver
 // and submit, with escapes), UCS2, 8-bit, status reports and alphanumeric
-// senders. The same corpus then goes through python3-gammu's decoder in the
-// same run, and the ratio is printed.
+// senders. The same corpus goes through python3-gammu's decoder in the same
+// run, in turn with ours, round by round (ours first in one round, gammu's
+// in the next), so a machine that grows busier or quieter weighs on both
+// alike; the ratio is the median of the rounds' ratios.
 //
 //   bench_sms_codec [messages] [rounds]
 
@@ -19,9 +21,16 @@
 #include <QTemporaryFile>
 #include <QTextStream>
 
+#include <algorithm>
 #include <cstdio>
 
 namespace {
+
+double median(QList<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values.isEmpty() ? 0 : values.at(values.size() / 2);
+}
 
 const QStringList kOtherKinds{
     QStringLiteral("00040B919343173254F600085030512143000006004120AC0431"),                 // UCS2
@@ -73,16 +82,63 @@ int main(int argc, char **argv)
             pdus << kOtherKinds[(k / 4) % kOtherKinds.size()];
     }
 
+    QTemporaryFile corpus;
+    if (!corpus.open())
+        return 1;
+    {
+        QTextStream out(&corpus);
+        for (const QString &pdu : pdus)
+            out << pdu << '\n';
+    }
+    corpus.close();
+    const QString python = QFile::exists(QStringLiteral("/usr/bin/python3")) ? QStringLiteral("/usr/bin/python3")
+                                                                             : QStringLiteral("python3");
+    // One pass of python3-gammu's decoder over the corpus (its own clock,
+    // without the interpreter's start): its rate, or 0.
+    bool gammuMissing = false;
+    QByteArray refused;
+    const auto gammuPass = [&]() -> double {
+        if (gammuMissing)
+            return 0;
+        QProcess gammu;
+        gammu.start(python, {QStringLiteral(GAMMU_RATE_SCRIPT), corpus.fileName(), QStringLiteral("1")});
+        gammu.waitForFinished(600000);
+        if (gammu.exitStatus() != QProcess::NormalExit || gammu.exitCode() != 0) {
+            gammuMissing = true;
+            return 0;
+        }
+        const QList<QByteArray> answer = gammu.readAllStandardOutput().trimmed().split(' ');
+        refused = answer.value(1);
+        return answer.value(0).toDouble();
+    };
+
     QElapsedTimer clock;
     qint64 sink = 0;
-    clock.start();
-    for (int r = 0; r < rounds; ++r) {
+    const auto ourPass = [&] {
+        clock.restart();
         for (const QString &pdu : pdus) {
             SmsRecord record;
             sink += Modulo1::DecodeSmsPdu(record, pdu) + record.Testo.size();
         }
+        return perSecond(qint64(pdus.size()), clock.nsecsElapsed());
+    };
+    QList<double> ours, theirs, ratios;
+    for (int r = 0; r < rounds; ++r) {
+        double mine = 0, gammu = 0;
+        if (r % 2 == 0) {
+            mine = ourPass();
+            gammu = gammuPass();
+        } else {
+            gammu = gammuPass();
+            mine = ourPass();
+        }
+        ours << mine;
+        if (gammu > 0) {
+            theirs << gammu;
+            ratios << mine / gammu;
+        }
     }
-    const double decodeRate = perSecond(qint64(pdus.size()) * rounds, clock.nsecsElapsed());
+    const double decodeRate = median(ours);
 
     clock.restart();
     for (int r = 0; r < rounds; ++r) {
@@ -95,31 +151,16 @@ int main(int argc, char **argv)
     const double encodeRate = perSecond(qint64(texts.size()) * rounds, clock.nsecsElapsed());
 
     std::printf("corpus: %lld PDUs (%d messages to encode), %d rounds\n", qint64(pdus.size()), messages, rounds);
-    std::printf("decode: %.0f PDUs/s\n", decodeRate);
+    std::printf("decode: %.0f PDUs/s (median of the rounds)\n", decodeRate);
     std::printf("encode: %.0f messages/s\n", encodeRate);
-
-    QTemporaryFile corpus;
-    if (!corpus.open())
-        return 1;
-    {
-        QTextStream out(&corpus);
-        for (const QString &pdu : pdus)
-            out << pdu << '\n';
-    }
-    corpus.close();
-    QProcess gammu;
-    const QString python = QFile::exists(QStringLiteral("/usr/bin/python3")) ? QStringLiteral("/usr/bin/python3")
-                                                                             : QStringLiteral("python3");
-    gammu.start(python, {QStringLiteral(GAMMU_RATE_SCRIPT), corpus.fileName(), QString::number(rounds)});
-    gammu.waitForFinished(600000);
-    if (gammu.exitStatus() != QProcess::NormalExit || gammu.exitCode() != 0) {
+    if (theirs.isEmpty()) {
         std::printf("python3-gammu: not available\n");
-        return 0;
+        return sink == 42 ? 2 : 0;
     }
-    const QList<QByteArray> answer = gammu.readAllStandardOutput().trimmed().split(' ');
-    const double gammuRate = answer.value(0).toDouble();
-    std::printf("python3-gammu decode: %.0f PDUs/s (%s refused)\n", gammuRate, answer.value(1).constData());
-    if (gammuRate > 0)
-        std::printf("ratio ours/gammu (decode): %.2f\n", decodeRate / gammuRate);
+    std::printf("python3-gammu decode: %.0f PDUs/s (%s refused), median of %lld passes in turn with ours\n", median(theirs),
+                refused.constData(), static_cast<long long>(theirs.size()));
+    std::printf("ratio ours/gammu (decode): %.2f (the median of the rounds' ratios, which ranged from %.2f to %.2f)\n",
+                median(ratios), *std::min_element(ratios.cbegin(), ratios.cend()),
+                *std::max_element(ratios.cbegin(), ratios.cend()));
     return sink == 42 ? 2 : 0;
 }

@@ -28,22 +28,49 @@ constexpr int Baud = 115200;
 // Seconds `bytes` take on a line of `baud` (10 bits a byte).
 inline double wireSeconds(qint64 bytes, int baud = Baud) { return double(bytes) * 10.0 / baud; }
 
-// The S45's model file (from `modelsDir`) with `identity` added, written
-// into `dir`: its text and its path, both empty when it cannot be done.
+// A model file of the simulated phone: the model `name`'s own file (from
+// `modelsDir`) with `identity` added, written into `dir`: its text and its
+// path, both empty when it cannot be done.
 struct ModelFile {
     QByteArray text;
     QString path;
 };
-inline ModelFile writeS45Model(const QString &modelsDir, const QString &dir, const QByteArray &identity)
+inline ModelFile writeModel(const QString &modelsDir, const QString &name, const QString &dir, const QByteArray &identity)
 {
-    QFile s45(modelsDir + QStringLiteral("/s45.ini"));
-    if (!s45.open(QIODevice::ReadOnly))
+    QFile in(modelsDir + u'/' + name + QStringLiteral(".ini"));
+    if (!in.open(QIODevice::ReadOnly))
         return {};
-    ModelFile model{s45.readAll() + "\n[identity]\n" + identity, QDir(dir).filePath(QStringLiteral("s45-bench.ini"))};
+    ModelFile model{in.readAll() + "\n[identity]\n" + identity, QDir(dir).filePath(name + QStringLiteral("-bench.ini"))};
     QFile out(model.path);
     if (!out.open(QIODevice::WriteOnly) || out.write(model.text) != model.text.size())
         return {};
     return model;
+}
+inline ModelFile writeS45Model(const QString &modelsDir, const QString &dir, const QByteArray &identity)
+{
+    return writeModel(modelsDir, QStringLiteral("s45"), dir, identity);
+}
+
+// Whether the simulated phone can run at real-time priority here (chrt
+// with the FIFO policy), and what the figures should say about it.
+struct Priority {
+    bool realTime = false;
+    QString note;
+};
+inline const Priority &phonePriority()
+{
+    static const Priority priority = [] {
+        QProcess chrt;
+        chrt.start(QStringLiteral("chrt"), {QStringLiteral("-f"), QStringLiteral("10"), QStringLiteral("true")});
+        if (chrt.waitForFinished(5000) && chrt.exitStatus() == QProcess::NormalExit && chrt.exitCode() == 0)
+            return Priority{true, QStringLiteral("the simulated phone runs as a process of its own at real-time priority (chrt -f 10)")};
+        const QString why = chrt.error() == QProcess::FailedToStart ? QStringLiteral("chrt is not installed")
+                                                                    : QString::fromLocal8Bit(chrt.readAllStandardError()).trimmed();
+        return Priority{false, QStringLiteral("the simulated phone runs as a process of its own at NORMAL priority: real-time "
+                                              "priority was refused (%1), so a busy machine weighs on the figures")
+                                   .arg(why.isEmpty() ? QStringLiteral("chrt failed") : why)};
+    }();
+    return priority;
 }
 
 // A command line the phone logged, with its time.
@@ -69,12 +96,17 @@ public:
     // opens, empty on failure.
     // The phone holds only what its model file says and answers without a
     // phone's reply delay: the benchmarks weigh the program against the wire.
+    // At real-time priority where the system allows it (phonePriority()).
     QString start(const QString &program, const QString &modelFile, int baud = Baud)
     {
-        process.start(program, {QStringLiteral("--model-file"), modelFile, QStringLiteral("--content"), QStringLiteral("none"),
-                                QStringLiteral("--delay-ms"), QStringLiteral("0"), QStringLiteral("--split-ms"), QStringLiteral("-1"),
-                                QStringLiteral("--pty"), QStringLiteral("--baud"), QString::number(baud), QStringLiteral("--echo"),
-                                QStringLiteral("off"), QStringLiteral("--log"), QStringLiteral("--log-times")});
+        QStringList arguments{QStringLiteral("--model-file"), modelFile, QStringLiteral("--content"), QStringLiteral("none"),
+                              QStringLiteral("--delay-ms"), QStringLiteral("0"), QStringLiteral("--split-ms"), QStringLiteral("-1"),
+                              QStringLiteral("--pty"), QStringLiteral("--baud"), QString::number(baud), QStringLiteral("--echo"),
+                              QStringLiteral("off"), QStringLiteral("--log"), QStringLiteral("--log-times")};
+        if (phonePriority().realTime)
+            process.start(QStringLiteral("chrt"), QStringList{QStringLiteral("-f"), QStringLiteral("10"), program} + arguments);
+        else
+            process.start(program, arguments);
         if (!process.waitForStarted(5000) || !process.waitForReadyRead(5000))
             return {};
         return QString::fromLocal8Bit(process.readLine()).trimmed().section(u' ', 1);
@@ -104,7 +136,26 @@ public:
         return lines;
     }
 
+    // The command lines that came since the last call, without waiting for
+    // more (a line not yet whole waits for the next call).
+    QList<QByteArray> takeLogNow()
+    {
+        pending += process.readAllStandardError();
+        QList<QByteArray> lines;
+        for (qsizetype end = pending.indexOf('\n'); end >= 0; end = pending.indexOf('\n')) {
+            const QByteArray line = pending.left(end);
+            pending.remove(0, end + 1);
+            if (!line.startsWith("<< @"))
+                continue;
+            lines.append(line.mid(line.indexOf(' ', 4) + 1));
+        }
+        return lines;
+    }
+
     QProcess process;
+
+private:
+    QByteArray pending;
 };
 
 // The bytes of an exchange: every command line with its CR, the echo while

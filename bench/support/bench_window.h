@@ -10,13 +10,25 @@
 #include <QTemporaryDir>
 
 #include <algorithm>
+#include <cstdio>
 
 namespace BenchWindow {
+
+// The offscreen platform's notes that it cannot raise a window or pass on
+// its size hints: said again for every window shown, they would bury the
+// figures.
+inline void quietOffscreenNotes(QtMsgType type, const QMessageLogContext &context, const QString &message)
+{
+    if (message.startsWith(QLatin1String("This plugin does not support")))
+        return;
+    std::fprintf(stderr, "%s\n", qPrintable(qFormatLogMessage(type, context, message)));
+}
 
 // Offscreen unless a platform is asked for; the program and settings
 // folders in `dir`. Call before the QApplication is made.
 inline void useFolders(const QTemporaryDir &dir)
 {
+    qInstallMessageHandler(quietOffscreenNotes);
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     qputenv("MARENTIX_HOME", dir.filePath(QStringLiteral("program")).toLocal8Bit());

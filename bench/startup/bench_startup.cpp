@@ -1,0 +1,224 @@
+// From starting the program to a connected window, as a user starts it
+// connected ("marentix -c", offscreen) to a simulated S45 on a
+// pseudo-terminal: the time to its first command to the phone, and to the
+// last command of the connect chain (AT+CLIP=1, after which the window
+// shows the phone connected), both on this bench's clock from the moment
+// it starts the program, taken when the phone's log line of the command
+// reaches the bench. Beside them, in the same run and in turn: a bare
+// client sending the same commands to a phone of its own (the least the
+// chain can take on the line), and `gammu identify` (a peer's start to an
+// identified phone, its whole run). Every round has fresh phones and a
+// fresh program folder and settings; the figures are medians.
+//
+//   bench_startup [--runs N] [--program PATH] [--phonesim PATH] [--no-gammu] [--commands]
+//
+// The lines "figure: <name> <value>" are for bench/compare_builds.sh.
+
+#include "support/bench_phone.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <cstdio>
+
+namespace {
+
+double median(QList<double> values)
+{
+    std::sort(values.begin(), values.end());
+    const qsizetype n = values.size();
+    return n == 0 ? -1 : n % 2 ? values.at(n / 2) : (values.at(n / 2 - 1) + values.at(n / 2)) / 2;
+}
+
+bool writeFile(const QString &path, const QByteArray &bytes)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+struct Start {
+    double firstCommand = -1;  // seconds from the start
+    double connected = -1;     // the last command of the chain
+    QList<QByteArray> commands;
+    QString failure;
+};
+
+// The program started connected against `phone` on `device`, with a
+// program folder and settings of its own in `home`.
+Start startProgram(const QString &program, const QString &device, BenchPhone::PhoneProcess &phone, const QString &home)
+{
+    const QString config = home + QStringLiteral("/config");
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    env.insert(QStringLiteral("MARENTIX_HOME"), home + QStringLiteral("/program"));
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), config);
+    env.insert(QStringLiteral("XDG_DATA_HOME"), home + QStringLiteral("/data"));
+    env.insert(QStringLiteral("XDG_CACHE_HOME"), home + QStringLiteral("/cache"));
+    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), home + QStringLiteral("/runtime"));
+    QDir().mkpath(home + QStringLiteral("/runtime"));
+    QFile::setPermissions(home + QStringLiteral("/runtime"), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    // COM 1 is the phone's terminal; the program starts as an S45 on COM 1
+    // at 115200 bit/s, in English, as run.sh sets it up.
+    if (!writeFile(config + QStringLiteral("/Marentix/Marenta Tavix.ini"), "[ports]\ncom1=" + device.toLocal8Bit() + '\n')
+        || !writeFile(config + QStringLiteral("/Marentix/Marenta S45.ini"), "[%General]\nlanguage=1\n")
+        || !writeFile(home + QStringLiteral("/program/config.ini"), "TEL=5\r\nPORT=1\r\nSPEED=3\r\n"))
+        return {-1, -1, {}, QStringLiteral("cannot write its settings")};
+
+    Start start;
+    phone.takeLog();
+    phone.process.setReadChannel(QProcess::StandardError);
+    QProcess marentix;
+    marentix.setProcessEnvironment(env);
+    marentix.setProcessChannelMode(QProcess::MergedChannels);
+    QElapsedTimer clock;
+    clock.start();
+    marentix.start(program, {QStringLiteral("-c")});
+    double lastLine = -1;
+    // Until the chain's last command, or two quiet seconds after a command.
+    while (clock.elapsed() < 30000) {
+        phone.process.waitForReadyRead(2);
+        const double now = clock.nsecsElapsed() / 1e9;
+        const QList<QByteArray> lines = phone.takeLogNow();
+        for (const QByteArray &line : lines) {
+            if (start.firstCommand < 0)
+                start.firstCommand = now;
+            start.commands << line;
+            lastLine = now;
+            if (line.trimmed().toUpper() == "AT+CLIP=1")
+                start.connected = now;
+        }
+        if (start.connected >= 0 || (lastLine >= 0 && now - lastLine > 2.0))
+            break;
+        if (marentix.state() == QProcess::NotRunning) {
+            start.failure = QStringLiteral("the program ended: ") + QString::fromLocal8Bit(marentix.readAll()).trimmed();
+            break;
+        }
+    }
+    if (start.connected < 0 && start.failure.isEmpty())
+        start.failure = start.firstCommand < 0 ? QStringLiteral("no command within 30 s")
+                                               : QStringLiteral("no AT+CLIP=1 after %1 commands").arg(start.commands.size());
+    marentix.terminate();
+    if (!marentix.waitForFinished(5000)) {
+        marentix.kill();
+        marentix.waitForFinished(2000);
+    }
+    return start;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    std::setvbuf(stdout, nullptr, _IONBF, 0);
+    QCoreApplication app(argc, argv);
+    QCommandLineParser parser;
+    parser.addHelpOption();
+    const QCommandLineOption runsOption(QStringLiteral("runs"), QStringLiteral("Rounds."), QStringLiteral("n"), QStringLiteral("5"));
+    const QCommandLineOption programOption(QStringLiteral("program"), QStringLiteral("The program."), QStringLiteral("path"),
+                                           QStringLiteral(MARENTIX_PROGRAM));
+    const QCommandLineOption phonesimOption(QStringLiteral("phonesim"), QStringLiteral("The simulated phone program."),
+                                            QStringLiteral("path"), QStringLiteral(PHONESIM_PROGRAM));
+    const QCommandLineOption noGammuOption(QStringLiteral("no-gammu"), QStringLiteral("Leave gammu out."));
+    const QCommandLineOption commandsOption(QStringLiteral("commands"), QStringLiteral("Print the commands of the chain."));
+    parser.addOptions({runsOption, programOption, phonesimOption, noGammuOption, commandsOption});
+    parser.process(app);
+    const int runs = std::max(1, parser.value(runsOption).toInt());
+    const QString phonesim = parser.value(phonesimOption);
+    const QString gammu = parser.isSet(noGammuOption) ? QString() : QStandardPaths::findExecutable(QStringLiteral("gammu"));
+
+    QTemporaryDir dir;
+    const BenchPhone::ModelFile model = BenchPhone::writeS45Model(QStringLiteral(PHONESIM_MODELS), dir.path(), QByteArray());
+    if (!dir.isValid() || model.path.isEmpty())
+        return 1;
+
+    QList<double> first, connected, bare, peer;
+    QList<QByteArray> commands;
+    QString failure, peerFailure;
+    for (int round = 0; round < runs; ++round) {
+        const auto program = [&] {
+            BenchPhone::PhoneProcess phone;
+            const QString device = phone.start(phonesim, model.path);
+            QTemporaryDir home;
+            const Start s = device.isEmpty() ? Start{-1, -1, {}, QStringLiteral("the simulated phone did not start")}
+                                             : startProgram(parser.value(programOption), device, phone, home.path());
+            if (!s.failure.isEmpty()) {
+                failure = s.failure;
+                return;
+            }
+            first << s.firstCommand;
+            connected << s.connected;
+            commands = s.commands;
+        };
+        const auto bareClient = [&] {
+            if (commands.isEmpty())
+                return;
+            BenchPhone::PhoneProcess phone;
+            const QString device = phone.start(phonesim, model.path);
+            if (!device.isEmpty())
+                bare << BenchPhone::bareClientSeconds(device, commands);
+        };
+        const auto gammuIdentify = [&] {
+            if (gammu.isEmpty() || !peerFailure.isEmpty())
+                return;
+            BenchPhone::PhoneProcess phone;
+            const QString device = phone.start(phonesim, model.path);
+            const QString rc = dir.filePath(QStringLiteral("gammurc"));
+            if (device.isEmpty() || !writeFile(rc, QStringLiteral("[gammu]\ndevice = %1\nconnection = at115200\n").arg(device).toLocal8Bit()))
+                return;
+            QProcess client;
+            QElapsedTimer clock;
+            clock.start();
+            client.start(gammu, {QStringLiteral("-c"), rc, QStringLiteral("identify")});
+            client.waitForFinished(60000);
+            if (client.exitStatus() == QProcess::NormalExit && client.exitCode() == 0)
+                peer << clock.nsecsElapsed() / 1e9;
+            else
+                peerFailure = QString::fromLocal8Bit(client.readAll()).trimmed();
+        };
+        if (round == 0) {
+            program();   // the bare client needs the program's commands first
+            bareClient();
+            gammuIdentify();
+        } else {
+            // A rotating order.
+            const std::function<void()> ways[] = {program, bareClient, gammuIdentify};
+            for (int k = 0; k < 3; ++k)
+                ways[(round + k) % 3]();
+        }
+        if (!failure.isEmpty())
+            break;
+    }
+    std::printf("start of the program (-c, offscreen) to its connected window, simulated S45 at %d baud\n", BenchPhone::Baud);
+    std::printf("%s; medians of %d rounds, in turn\n", qPrintable(BenchPhone::phonePriority().note), runs);
+    if (!failure.isEmpty() || first.isEmpty()) {
+        std::printf("the program: FAILED, %s\n", qPrintable(failure));
+        return 1;
+    }
+    std::printf("the program: first command after %.3f s, connected (AT+CLIP=1 sent) after %.3f s, %lld commands\n",
+                median(first), median(connected), static_cast<long long>(commands.size()));
+    std::printf("a bare client sending the same commands: %.3f s; the program took %.3f times that from its start\n",
+                median(bare), median(connected) / median(bare));
+    if (!peer.isEmpty())
+        std::printf("gammu identify (its whole run): %.3f s\n", median(peer));
+    else if (!gammu.isEmpty())
+        std::printf("gammu identify: FAILED, %s\n", qPrintable(peerFailure));
+    if (parser.isSet(commandsOption))
+        for (const QByteArray &command : commands)
+            std::printf("  %s\n", command.constData());
+    std::printf("figure: start.first_command_s %.4f\n", median(first));
+    std::printf("figure: start.connected_s %.4f\n", median(connected));
+    std::printf("figure: start.bare_client_s %.4f\n", median(bare));
+    std::printf("figure: start.connected_over_bare %.4f\n", median(connected) / median(bare));
+    if (!peer.isEmpty())
+        std::printf("figure: start.gammu_identify_s %.4f\n", median(peer));
+    return 0;
+}
