@@ -70,14 +70,7 @@ BenchPhone::ModelFile writeModel(const QString &name, const QString &dir, const 
 bool openLink(PhoneProcess &phone, const QString &program, const QString &modelFile, int baud)
 {
     const QString device = phone.start(program, modelFile, baud);
-    if (device.isEmpty())
-        return false;
-    Link::MSComm1().setDevicePath(device);
-    Link::MSComm1().setSettings(QStringLiteral("115200,N,8,1"));
-    Link::PortaApri();
-    Connected = true;
-    LinkIdle = true;
-    return Link::PortaAperta();
+    return !device.isEmpty() && BenchReads::openLink(device);
 }
 
 // The bytes of the store's transfer: both connects, the GET and its

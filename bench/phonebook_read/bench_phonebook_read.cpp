@@ -26,9 +26,6 @@
 
 #include <QCommandLineParser>
 #include <QApplication>
-#include <QElapsedTimer>
-#include <QFile>
-#include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
@@ -79,20 +76,7 @@ int main(int argc, char **argv)
     const QString gammu = parser.isSet(noGammuOption) ? QString() : QStandardPaths::findExecutable(QStringLiteral("gammu"));
     if (!gammu.isEmpty()) {
         read.peerName = "gammu getallmemory SM";
-        read.peer = [&](const QString &device, BenchPhone::PhoneProcess &) {
-            QFile config(dir.filePath(QStringLiteral("gammurc")));
-            if (!config.open(QIODevice::WriteOnly))
-                return -1.0;
-            config.write(QStringLiteral("[gammu]\ndevice = %1\nconnection = at115200\n").arg(device).toLocal8Bit());
-            config.close();
-            QProcess client;
-            QElapsedTimer clock;
-            clock.start();
-            client.start(gammu, {QStringLiteral("-c"), config.fileName(), QStringLiteral("getallmemory"), QStringLiteral("SM")});
-            client.waitForFinished(300000);
-            const double seconds = clock.nsecsElapsed() / 1e9;
-            return client.exitStatus() == QProcess::NormalExit && client.exitCode() == 0 ? seconds : -1.0;
-        };
+        read.peer = BenchReads::gammuPeer(gammu, dir.path(), {QStringLiteral("getallmemory"), QStringLiteral("SM")});
     }
 
     std::printf("Full SIM phonebook read, %d entries, simulated S45 at %d baud\n", entries, BenchPhone::Baud);

@@ -11,6 +11,8 @@
 //
 // The lines "figure: <name> <value>" are for bench/compare_builds.sh.
 
+#include "support/bench_archive.h"
+
 #include "core/app_settings.h"
 #include "phonebook/phonebook_store.h"
 #include "sms/archive/archive_services.h"
@@ -90,15 +92,7 @@ int main(int argc, char **argv)
     if (!dir.isValid())
         return 1;
     SmsArchiveServices::install();
-    SmscNumber = QStringLiteral("+393401234567");
-    SmscLoaded = true;
-    AppSettings.SMSArcDir = dir.path() + QStringLiteral("/sms");
-    const QString number = QStringLiteral("+393471234567");
-    PbCapacity[0] = 250;
-    Phonebooks[0][1] = {QStringLiteral("1"), QStringLiteral("Office"), number, false, 0};
-    QString stamp = QStringLiteral("05031512340000");
-    const QString pdu = Modulo1::EncodeSmsPdu(QStringLiteral("See you at eight"), number, stamp, false,
-                                              QStringLiteral("00"), true);
+    const QString pdu = BenchArchive::officeMessage(dir.path() + QStringLiteral("/sms"));
 
     std::printf("messages of one contact moved into a folder holding the same names\n");
     std::printf("%9s %10s %12s %10s %12s\n", "messages", "wall s", "wall ms/msg", "cpu s", "cpu ms/msg");

@@ -8,6 +8,8 @@
 //
 //   bench_sms_archive_naming [messages]
 
+#include "support/bench_archive.h"
+
 #include "core/app_settings.h"
 #include "phonebook/phonebook_store.h"
 #include "sms/archive/archive_paths.h"
@@ -69,15 +71,7 @@ int main(int argc, char **argv)
     QTemporaryDir dir;
     if (!dir.isValid() || messages < 100)
         return 1;
-    SmscNumber = QStringLiteral("+393401234567");
-    SmscLoaded = true;
-    AppSettings.SMSArcDir = dir.path() + QStringLiteral("/sms");
-    const QString number = QStringLiteral("+393471234567");
-    PbCapacity[0] = 250;
-    Phonebooks[0][1] = {QStringLiteral("1"), QStringLiteral("Office"), number, false, 0};
-    QString stamp = QStringLiteral("05031512340000");
-    const QString pdu = Modulo1::EncodeSmsPdu(QStringLiteral("See you at eight"), number, stamp, false,
-                                              QStringLiteral("00"), true);
+    const QString pdu = BenchArchive::officeMessage(dir.path() + QStringLiteral("/sms"));
 
     const Run now = archiveAll(AppSettings.SMSArcDir, pdu, messages, false);
     const Run before = archiveAll(AppSettings.SMSArcDir, pdu, messages, true);

@@ -7,8 +7,11 @@
 // against: the same folder walk reading every file's bytes whole. Header
 // only.
 
+#include "core/app_settings.h"
+#include "phonebook/phonebook_store.h"
 #include "sms/archive/archive_file_format.h"
 #include "sms/pdu_encoder.h"
+#include "sms/sms_table.h"
 #include "sms/stored_record.h"
 
 #include <QDir>
@@ -80,6 +83,21 @@ inline int makeArchive(const QString &root, int messages)
     }
     Modulo1::SetConcatReferenceSource({});
     return parts;
+}
+
+// One contact, "Office" (+393471234567), in the SIM phonebook, the SMS
+// centre set and the archive's root at `root`; the PDU of a message
+// received from that contact.
+inline QString officeMessage(const QString &root)
+{
+    SmscNumber = QStringLiteral("+393401234567");
+    SmscLoaded = true;
+    AppSettings.SMSArcDir = root;
+    const QString number = QStringLiteral("+393471234567");
+    PbCapacity[0] = 250;
+    Phonebooks[0][1] = {QStringLiteral("1"), QStringLiteral("Office"), number, false, 0};
+    QString stamp = QStringLiteral("05031512340000");
+    return Modulo1::EncodeSmsPdu(QStringLiteral("See you at eight"), number, stamp, false, QStringLiteral("00"), true);
 }
 
 // The baseline: every archive file below `root` read whole; the bytes read.

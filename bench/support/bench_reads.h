@@ -30,6 +30,8 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
 #include <QTest>
 #include <QThread>
 #include <QTreeWidget>
@@ -72,6 +74,27 @@ inline double median(QList<double> values)
     std::sort(values.begin(), values.end());
     const qsizetype n = values.size();
     return n == 0 ? 0 : n % 2 ? values.at(n / 2) : (values.at(n / 2 - 1) + values.at(n / 2)) / 2;
+}
+
+// gammu as the peer of a read: `gammu <arguments>` with a configuration in
+// `dir` for the peer's phone; its whole run, or -1 when it fails.
+inline std::function<double(const QString &, BenchPhone::PhoneProcess &)> gammuPeer(const QString &gammu, const QString &dir,
+                                                                                     const QStringList &arguments)
+{
+    return [gammu, dir, arguments](const QString &device, BenchPhone::PhoneProcess &) {
+        QFile config(dir + QStringLiteral("/gammurc"));
+        if (!config.open(QIODevice::WriteOnly))
+            return -1.0;
+        config.write(QStringLiteral("[gammu]\ndevice = %1\nconnection = at115200\n").arg(device).toLocal8Bit());
+        config.close();
+        QProcess client;
+        QElapsedTimer clock;
+        clock.start();
+        client.start(gammu, QStringList{QStringLiteral("-c"), config.fileName()} + arguments);
+        client.waitForFinished(300000);
+        const double seconds = clock.nsecsElapsed() / 1e9;
+        return client.exitStatus() == QProcess::NormalExit && client.exitCode() == 0 ? seconds : -1.0;
+    };
 }
 
 // The main window of the S45, loaded and shown offscreen, with the
