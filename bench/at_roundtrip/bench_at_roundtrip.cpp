@@ -13,14 +13,17 @@
 //    system, getrusage) the program spends while it waits, as a share of
 //    one core.
 //
-// The phone runs in the same process, unpaced and without its real reply
-// delay; the debug log goes to a temporary program folder.
+// The phone runs as a process of its own (at real-time priority where the
+// system allows it), unpaced and without its real reply delay, as a phone
+// is a device of its own: in the bench's own process it would share the
+// program's event loop. The debug log goes to a temporary program folder.
+// The processor time is the program's alone.
+
+#include "support/bench_phone.h"
 
 #include "link/at_engine.h"
 #include "link/at_link.h"
 #include "link/link_state.h"
-#include "phonesim/phone.h"
-#include "phonesim/pty_endpoint.h"
 #include "platform/serial_port.h"
 
 #include <QCoreApplication>
@@ -107,14 +110,14 @@ int main(int argc, char **argv)
     constexpr int Rounds = 9;
     constexpr int Count = 200;
 
-    PhoneSim::Phone phone;
-    phone.setEcho(false);
-    phone.setFastTiming();
-    PhoneSim::PtyEndpoint pty(phone);
-    if (!pty.isOpen()) {
-        std::fprintf(stderr, "no pseudo-terminal: %s\n", qPrintable(pty.errorString()));
+    const BenchPhone::ModelFile model = BenchPhone::writeS45Model(QStringLiteral(PHONESIM_MODELS), home.path(), QByteArray());
+    BenchPhone::PhoneProcess phone;
+    const QString device = model.path.isEmpty() ? QString() : phone.start(QStringLiteral(PHONESIM_PROGRAM), model.path, 0);
+    if (device.isEmpty()) {
+        std::fprintf(stderr, "the simulated phone did not start\n");
         return 1;
     }
+    std::printf("%s\n", qPrintable(BenchPhone::phonePriority().note));
     IrDAMode = 0;
 
     QList<double> bare, engine, overhead;
@@ -123,14 +126,14 @@ int main(int argc, char **argv)
     for (int round = 0; round < Rounds; ++round) {
         double b = 0, e = 0;
         if (round % 2 == 0) {
-            b = bareRoundTripsMs(pty.slavePath(), Count);
-            e = engineRoundTripsMs(pty.slavePath(), Count, &failures);
+            b = bareRoundTripsMs(device, Count);
+            e = engineRoundTripsMs(device, Count, &failures);
         } else {
-            e = engineRoundTripsMs(pty.slavePath(), Count, &failures);
-            b = bareRoundTripsMs(pty.slavePath(), Count);
+            e = engineRoundTripsMs(device, Count, &failures);
+            b = bareRoundTripsMs(device, Count);
         }
         if (b < 0 || e < 0) {
-            std::fprintf(stderr, "cannot open %s\n", qPrintable(pty.slavePath()));
+            std::fprintf(stderr, "cannot open %s\n", qPrintable(device));
             return 1;
         }
         bare.append(b / Count);
@@ -148,13 +151,16 @@ int main(int argc, char **argv)
     std::printf("engine (SendAT), median          %6.3f ms each (%.3f to %.3f)\n", median(engine), spread(engine).first, spread(engine).second);
     std::printf("engine overhead per command      %6.3f ms, median of the rounds' differences (%.3f to %.3f)\n", median(overhead),
                 spread(overhead).first, spread(overhead).second);
-    std::printf("processor time, all rounds       %8.1f ms (phone included)\n", cpu * 1000);
+    std::printf("processor time, all rounds       %8.1f ms (the program's)\n", cpu * 1000);
 
-    // A reply 2 s late.
+    // A reply 2 s late, from a phone that waits that long before each reply.
+    BenchPhone::PhoneProcess late;
+    const QString lateDevice = late.start(QStringLiteral(PHONESIM_PROGRAM), model.path, 0,
+                                          {QStringLiteral("--delay-ms"), QStringLiteral("2000")});
+    Link::MSComm1().setDevicePath(lateDevice);
     Link::PortaApri();
     Connected = true;
     LinkIdle = true;
-    phone.setReplyDelay(2000);
     QElapsedTimer clock;
     clock.start();
     const double cpuWaitBefore = cpuSeconds();

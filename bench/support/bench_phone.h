@@ -97,12 +97,15 @@ public:
     // The phone holds only what its model file says and answers without a
     // phone's reply delay: the benchmarks weigh the program against the wire.
     // At real-time priority where the system allows it (phonePriority()).
-    QString start(const QString &program, const QString &modelFile, int baud = Baud)
+    // `more`: further options of the simulated phone; one given here again
+    // takes the place of the value above ("--delay-ms", "2000").
+    QString start(const QString &program, const QString &modelFile, int baud = Baud, const QStringList &more = {})
     {
         QStringList arguments{QStringLiteral("--model-file"), modelFile, QStringLiteral("--content"), QStringLiteral("none"),
                               QStringLiteral("--delay-ms"), QStringLiteral("0"), QStringLiteral("--split-ms"), QStringLiteral("-1"),
                               QStringLiteral("--pty"), QStringLiteral("--baud"), QString::number(baud), QStringLiteral("--echo"),
                               QStringLiteral("off"), QStringLiteral("--log"), QStringLiteral("--log-times")};
+        arguments += more;
         if (phonePriority().realTime)
             process.start(QStringLiteral("chrt"), QStringList{QStringLiteral("-f"), QStringLiteral("10"), program} + arguments);
         else
