@@ -12,9 +12,10 @@
 //   window: the main window (offscreen) with its wait window, and the click
 //     on the store's node in the navigation tree that a user makes, which
 //     reads the store and fills its page.
-// The three take turns in a rotating order, each round against a phone
-// started fresh; every figure is the median of the rounds. Header only, for
-// the benches that link the windows.
+// The four runs (the bare client's two) and a peer, where there is one,
+// take turns in a rotating order, each round against a phone started fresh;
+// every figure is the median of the rounds. Header only, for the benches
+// that link the windows.
 
 #include "support/bench_phone.h"
 
@@ -133,7 +134,7 @@ inline bool clickNode(frmMain *w, const QString &key)
     return true;
 }
 
-// `runs` rounds of the three ways on phones made from `model`. `neutral`:
+// `runs` rounds of every way on phones made from `model`. `neutral`:
 // a node whose page reads nothing from the phone, clicked (untimed) before
 // each window read so that the store's node is a new choice.
 inline Figures measure(frmMain *w, const Read &read, const QString &phonesim, const BenchPhone::ModelFile &model, int runs,
@@ -197,7 +198,7 @@ inline Figures measure(frmMain *w, const Read &read, const QString &phonesim, co
             continue;
         }
         // A rotating order, so a machine that grows busier or quieter
-        // during the bench weighs on the three alike.
+        // during the bench weighs on every way alike.
         const auto peer = [&] {
             BenchPhone::PhoneProcess own;
             const QString ownDevice = own.start(phonesim, model.path);
@@ -260,7 +261,7 @@ inline void print(const Read &read, const Figures &f)
 
 inline void printHeader(int runs)
 {
-    std::printf("%s; medians of %d rounds, the three ways in turn\n", qPrintable(BenchPhone::phonePriority().note), runs);
+    std::printf("%s; medians of %d rounds, the ways in turn\n", qPrintable(BenchPhone::phonePriority().note), runs);
     std::printf("%-18s %5s %6s %8s %8s %8s %8s   %6s %6s %6s %6s\n", "read", "items", "cmds", "wire s", "bare s",
                 "headless", "window", "b/wire", "h/bare", "w/bare", "w/h");
     std::printf("(w/bare: the window against a bare client sending the window's own commands)\n");
