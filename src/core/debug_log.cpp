@@ -6,6 +6,8 @@
 
 #include <QFile>
 
+#include <sys/stat.h>
+
 namespace Debug {
 
 namespace {
@@ -35,6 +37,46 @@ QList<SecretCommand> &secretCommands()
 }
 
 QTime fixedClock;
+
+// The log stays open while the program runs: an entry costs one write, and
+// goes to the system at once, so a crash loses nothing already logged.
+struct OpenLog {
+    QFile file;
+    QString path;
+};
+
+OpenLog &openLog()
+{
+    static OpenLog log;
+    return log;
+}
+
+void closeLog()
+{
+    openLog().file.close();
+    openLog().path.clear();
+}
+
+// The log file, opened for appending when it is not open yet; a log that was
+// deleted meanwhile (by a second start, or by the user) is created anew, and
+// so is one in another program folder. nullptr when it cannot be opened.
+QFile *logFile()
+{
+    OpenLog &log = openLog();
+    const QString path = LogFilePath();
+    if (log.file.isOpen()) {
+        struct stat st {};
+        if (log.path == path && ::fstat(log.file.handle(), &st) == 0 && st.st_nlink > 0)
+            return &log.file;
+        closeLog();
+    }
+    log.file.setFileName(path);
+    if (!log.file.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered))
+        return nullptr;
+    log.file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    log.path = path;
+    return &log.file;
+}
 
 // The parameters after a marker run to the end of the line or to a ";"
 // outside quotes. Hides the chosen comma-separated fields; quotes stay.
@@ -236,15 +278,16 @@ void LogDebug(const QVariant &text, const QVariant &value1, const QVariant &valu
 {
     const QTime now = fixedClock.isValid() ? fixedClock : QTime::currentTime();
     const QByteArray entry = FormatEntry(now, text, value1, value2);
-    QFile file(LogFilePath());
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Append))
+    QFile *file = logFile();
+    if (!file)
         return; // a log that cannot be written never stops the program
-    file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    file.write(entry);
+    if (file->write(entry) != entry.size())
+        closeLog(); // a full disk, say: the next entry tries again
 }
 
 void DeleteOldLogs()
 {
+    closeLog();
     for (const char *name : {"debug22.dat", "debug0.dat", "debug55.dat"})
         QFile::remove(AppPaths::programFile(QString::fromLatin1(name)));
 }

@@ -14,6 +14,11 @@
 // with AddSecretCommand) and by the PIN and barring-password codes dialled
 // with ATD are written as "****". Logging never fails the caller: an entry
 // that cannot be written is dropped.
+//
+// The file is opened at the first entry and stays open while the program
+// runs; each entry goes to the system as it is written, so a crash loses
+// none. A log deleted meanwhile (DeleteOldLogs, a second start, the user)
+// is created anew at the next entry.
 
 #include <QByteArray>
 #include <QList>
@@ -43,7 +48,8 @@ void AddSecretCommand(const QString &marker, const QList<int> &fields);
 // The log file's full path.
 QString LogFilePath();
 // Deletes the logs of earlier runs ("debug22.dat", "debug0.dat",
-// "debug55.dat") from the program folder; the start-up form calls it first.
+// "debug55.dat") from the program folder, closing the open log first; the
+// start-up form calls it first.
 void DeleteOldLogs();
 
 // Tests: a fixed clock for LogDebug (an invalid time returns to the real one).

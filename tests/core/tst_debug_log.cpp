@@ -1,5 +1,6 @@
 // The debug log: the exact bytes of an entry, the masking of codes, the
-// place of the file, and a log that cannot be written.
+// place of the file, the file kept open with every entry on disk at once,
+// a log deleted while the program runs, and a log that cannot be written.
 #include "core/debug_log.h"
 
 #include "platform/app_paths.h"
@@ -7,9 +8,33 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTest>
 
 #include <unistd.h>
+
+namespace {
+
+// The process's open descriptors that name `path`.
+QStringList descriptorsOf(const QString &path)
+{
+    QStringList fds;
+    const QString target = QFileInfo(path).canonicalFilePath();
+    const QDir proc(QStringLiteral("/proc/self/fd"));
+    for (const QFileInfo &fd : proc.entryInfoList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot)) {
+        if (!target.isEmpty() && fd.symLinkTarget() == target)
+            fds << fd.fileName();
+    }
+    return fds;
+}
+
+QByteArray onDisk(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+} // namespace
 
 class tst_DebugLog : public QObject
 {
@@ -108,6 +133,42 @@ private slots:
         QFETCH(QString, text);
         QFETCH(QString, logged);
         QCOMPARE(Debug::MaskSecrets(text), logged);
+    }
+
+    void openOnceAndEveryEntryOnDiskAtOnce()
+    {
+        // One open for the whole run, not one per entry; each entry can be
+        // read from the file as soon as LogDebug returns (a crash after it
+        // loses nothing).
+        const QString path = Debug::LogFilePath();
+        QByteArray expected;
+        QStringList firstFds;
+        for (int i = 0; i < 50; ++i) {
+            const QString text = QStringLiteral("AT+CPBR=%1").arg(i);
+            Debug::LogDebug(text);
+            expected += Debug::FormatEntry(QTime(14, 3, 7), text);
+            QCOMPARE(onDisk(path), expected);
+            const QStringList fds = descriptorsOf(path);
+            QCOMPARE(fds.size(), 1);
+            if (i == 0)
+                firstFds = fds;
+            QCOMPARE(fds, firstFds);
+        }
+    }
+
+    void aLogDeletedMeanwhileIsStartedAnew()
+    {
+        const QString path = Debug::LogFilePath();
+        Debug::LogDebug(QStringLiteral("before"));
+        QVERIFY(QFile::remove(path));
+        Debug::LogDebug(QStringLiteral("after removal"));
+        QCOMPARE(onDisk(path), Debug::FormatEntry(QTime(14, 3, 7), QStringLiteral("after removal")));
+        Debug::DeleteOldLogs();
+        QVERIFY(!QFile::exists(path));
+        QVERIFY(descriptorsOf(path).isEmpty());
+        Debug::LogDebug(QStringLiteral("after the start's deletion"));
+        QCOMPARE(onDisk(path), Debug::FormatEntry(QTime(14, 3, 7), QStringLiteral("after the start's deletion")));
+        QCOMPARE(descriptorsOf(path).size(), 1);
     }
 
     void maskedCodesNeverReachTheFile()
