@@ -7,6 +7,8 @@
 #include "platform/wait_display.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QTimer>
 
 namespace WaitWindow {
 
@@ -17,10 +19,74 @@ bool shown = false;
 bool cancelPressed = false;
 QString message;
 
+// What the display shows now, and since when: it follows the state above at
+// most every RefreshMs, and always ends showing the last of it.
+QString shownMessage;
+WaitDisplay::Rgb shownLed = LedRed;
+QElapsedTimer sinceRefresh; // invalid until the first change after ShowWait
+
+void refresh();
+
+QTimer &refreshTimer()
+{
+    static QTimer *timer = [] {
+        auto *t = new QTimer;
+        t->setSingleShot(true);
+        t->setTimerType(Qt::PreciseTimer); // never early
+        QObject::connect(t, &QTimer::timeout, [] { refresh(); });
+        return t;
+    }();
+    return *timer;
+}
+
+void refresh()
+{
+    refreshTimer().stop();
+    if (!shown)
+        return;
+    bool changed = false;
+    if (message != shownMessage) {
+        shownMessage = message;
+        WaitDisplay::current().setMessage(message);
+        WaitDisplay::current().repaintNow();
+        changed = true;
+    }
+    if (led != shownLed) {
+        shownLed = led;
+        WaitDisplay::current().setLedColour(led);
+        changed = true;
+    }
+    if (changed)
+        sinceRefresh.start();
+}
+
+// The state changed: the display shows it now when it has not changed for
+// RefreshMs, else when that time is up.
+void stateChanged()
+{
+    if (!shown || (message == shownMessage && led == shownLed))
+        return;
+    if (!sinceRefresh.isValid() || sinceRefresh.elapsed() >= RefreshMs)
+        refresh();
+    else if (!refreshTimer().isActive())
+        refreshTimer().start(int(RefreshMs - sinceRefresh.elapsed()));
+}
+
+// A new window shows `text` and a red LED.
+void restart(const QString &text)
+{
+    refreshTimer().stop();
+    sinceRefresh.invalidate();
+    led = LedRed;
+    shownLed = LedRed;
+    message = text;
+    shownMessage = text;
+}
+
 void setLed(WaitDisplay::Rgb colour)
 {
     led = colour;
-    WaitDisplay::current().setLedColour(colour);
+    stateChanged();
 }
 
 } // namespace
@@ -81,8 +147,7 @@ void resetForTests()
 {
     shown = false;
     cancelPressed = false;
-    message.clear();
-    led = LedRed;
+    restart(QString());
 }
 
 } // namespace WaitWindow
@@ -96,10 +161,9 @@ void ShowWait(const QString &text, bool cancellable)
         WaitDisplay::current().setOwnerEnabled(WaitOwner, false, false);
     WaitCancellable = cancellable;
     // A fresh window: first animation frame, red LED.
-    WaitWindow::led = WaitWindow::LedRed;
+    WaitWindow::restart(shownText);
     WaitWindow::shown = true;
     WaitWindow::cancelPressed = false;
-    WaitWindow::message = shownText;
     WaitDisplay::current().show(shownText, cancellable, PhoneModel);
     WaitDisplay::current().repaintNow();
     WaitDisplay::current().setBusyPointer(true);
@@ -111,8 +175,7 @@ void SetWaitMessage(const QString &text)
     if (!WaitWindow::shown)
         return;
     WaitWindow::message = text;
-    WaitDisplay::current().setMessage(text);
-    WaitDisplay::current().repaintNow();
+    WaitWindow::stateChanged();
 }
 
 void HideWait()
@@ -120,6 +183,7 @@ void HideWait()
     WaitDisplay::current().setBusyPointer(false);
     WaitDisplay::current().hide();
     WaitWindow::shown = false;
+    WaitWindow::refreshTimer().stop();
     if (WaitWindow::OwnerHasWindow(WaitOwner))
         WaitDisplay::current().setOwnerEnabled(WaitOwner, true, WaitWindow::OwnerGetsFocus(WaitOwner));
     QCoreApplication::processEvents();

@@ -15,6 +15,12 @@
 // The LED: every chunk on the serial link turns it dark blue, or orange
 // when it is dark blue; every chunk on the bridge socket turns it green
 // when it is red, else red. Each ShowWait starts with a red LED.
+//
+// The window shows what a person can follow: the message and the LED change
+// on the screen at most every RefreshMs (a read changes them for every slot
+// and every chunk), the first change after a quiet spell at once, and the
+// last state always, at most RefreshMs after it was set. Message() and
+// LedColour() are the state itself, at every moment.
 
 #include "platform/wait_display.h"
 
@@ -40,6 +46,9 @@ void HideWait();
 } // namespace Modulo1
 
 namespace WaitWindow {
+
+// The shortest time between two changes of the window on the screen.
+inline constexpr int RefreshMs = 250;
 
 inline constexpr WaitDisplay::Rgb LedRed = WaitDisplay::rgb(255, 0, 0);
 inline constexpr WaitDisplay::Rgb LedDarkBlue = WaitDisplay::rgb(0, 0, 153);

@@ -49,6 +49,7 @@
 
 #include <QAction>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QGroupBox>
 #include <QLabel>
@@ -71,6 +72,26 @@ AddressBookEntry person(qint16 pos, const QString &cognome, const QString &nome 
     e.Nome = nome;
     return e;
 }
+
+// The paints of the wait window's message while a test runs: when, by the
+// program's clock, and with which text.
+class WaitMessagePaints : public QObject
+{
+public:
+    WaitMessagePaints() { qApp->installEventFilter(this); clock.start(); }
+    ~WaitMessagePaints() override { qApp->removeEventFilter(this); }
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint && CurrentWaitWindow() && watched == CurrentWaitWindow()->labCosa) {
+            at << clock.elapsed();
+            texts << CurrentWaitWindow()->labCosa->text();
+        }
+        return false;
+    }
+    QElapsedTimer clock;
+    QList<qint64> at;
+    QStringList texts;
+};
 
 QByteArray card(const QString &name, const QString &extra = QString())
 {
@@ -560,6 +581,38 @@ private slots:
         } else {
             QVERIFY(!AddressBookLoaded);
         }
+    }
+
+    void readShowsItsProgressAtAPersonsPace()
+    {
+        // 501 slots, each read with its own command and each changing the
+        // wait window's progress: the window paints its message at most
+        // every RefreshMs on the program's clock (plus its first showing),
+        // and while the phone takes its time over the last slot the window
+        // shows that slot's progress, not an earlier one.
+        load(S45);
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w));
+        LinkFixture::PhoneOnLink link{LinkFixture::Kind::Serial};
+        PhoneSim::SimContactSlots &book = PhoneSim::contactSlotsOf(link.phone);
+        book.lastSlot = 500;
+        book.cards = {{3, card(QStringLiteral("Rossi;Anna"))}};
+        link.phone.script("AT^SBNR=\"VCF\",500", {{"\r\nOK\r\n", 700}});
+        QVERIFY(link.open());
+        Connected = true;
+        LinkIdle = true;
+
+        WaitMessagePaints paints;
+        TestSupport::clickNode(w, QStringLiteral("RUB_MMC"));
+        const qint64 elapsed = paints.clock.elapsed();
+
+        QVERIFY(AddressBookLoaded);
+        QCOMPARE(column(1), QStringList{"Rossi Anna"});
+        QVERIFY(!CurrentWaitWindow());
+        QVERIFY(paints.at.size() >= 2);
+        QVERIFY2(paints.at.size() <= elapsed / WaitWindow::RefreshMs + 4,
+                 qPrintable(QStringLiteral("%1 paints in %2 ms").arg(paints.at.size()).arg(elapsed)));
+        QCOMPARE(paints.texts.last(), Txt(418) + QStringLiteral(" [100%]"));
     }
 
     void noReadWhileTheLinkIsBusy()

@@ -46,13 +46,30 @@ void WaitAnimation::setFrame(int frame)
 
 void WaitAnimation::paintEvent(QPaintEvent *)
 {
+    const qreal ratio = devicePixelRatioF();
+    if (frames.isEmpty() || frames.first().devicePixelRatio() != ratio) {
+        // Each frame is drawn once; a tick only puts its picture up.
+        frames.clear();
+        for (int i = 0; i < FrameCount; ++i)
+            frames.append(drawFrame(i, size(), ratio));
+    }
+    QPainter(this).drawPixmap(0, 0, frames.at(current));
+}
+
+QPixmap WaitAnimation::drawFrame(int frame, QSize size, qreal ratio)
+{
+    QPixmap picture(size * ratio);
+    picture.setDevicePixelRatio(ratio);
+    picture.fill(Qt::transparent);
     // Radio waves leaving the phone towards the computer: one bright arc
     // moves outwards frame by frame.
-    QPainter p(this);
+    QPainter p(&picture);
     p.setRenderHint(QPainter::Antialiasing);
-    const QPointF origin(46, height() / 2.0);
+    const qreal width = size.width();
+    const qreal height = size.height();
+    const QPointF origin(46, height / 2.0);
     for (int i = 0; i < FrameCount; ++i) {
-        const bool lit = i == current;
+        const bool lit = i == frame;
         QPen pen(lit ? QColor(30, 110, 220) : QColor(200, 210, 225), lit ? 3.0 : 1.5);
         p.setPen(pen);
         const qreal r = 10 + i * 9;
@@ -61,9 +78,10 @@ void WaitAnimation::paintEvent(QPaintEvent *)
     // The computer at the far end.
     p.setPen(QPen(QColor(90, 90, 90), 1.5));
     p.setBrush(QColor(235, 235, 240));
-    p.drawRect(QRectF(width() - 30, height() / 2.0 - 14, 24, 18));
-    p.drawLine(QPointF(width() - 18, height() / 2.0 + 4), QPointF(width() - 18, height() / 2.0 + 10));
-    p.drawLine(QPointF(width() - 26, height() / 2.0 + 10), QPointF(width() - 10, height() / 2.0 + 10));
+    p.drawRect(QRectF(width - 30, height / 2.0 - 14, 24, 18));
+    p.drawLine(QPointF(width - 18, height / 2.0 + 4), QPointF(width - 18, height / 2.0 + 10));
+    p.drawLine(QPointF(width - 26, height / 2.0 + 10), QPointF(width - 10, height / 2.0 + 10));
+    return picture;
 }
 
 PhonePicture::PhonePicture(QWidget *parent) : QWidget(parent)
@@ -75,6 +93,7 @@ PhonePicture::PhonePicture(QWidget *parent) : QWidget(parent)
 void PhonePicture::setModel(int model)
 {
     phoneModel = model;
+    picture = QPixmap();
     setVisible(model >= 0 && model < ModelCount);
     update();
 }
@@ -83,9 +102,21 @@ void PhonePicture::paintEvent(QPaintEvent *)
 {
     if (phoneModel < 0 || phoneModel >= ModelCount)
         return;
-    QPainter p(this);
+    // The animation under it repaints it with every frame: drawn once.
+    const qreal ratio = devicePixelRatioF();
+    if (picture.isNull() || picture.devicePixelRatio() != ratio)
+        picture = drawPhone(phoneModel, size(), ratio);
+    QPainter(this).drawPixmap(0, 0, picture);
+}
+
+QPixmap PhonePicture::drawPhone(int model, QSize size, qreal ratio)
+{
+    QPixmap picture(size * ratio);
+    picture.setDevicePixelRatio(ratio);
+    picture.fill(Qt::transparent);
+    QPainter p(&picture);
     p.setRenderHint(QPainter::Antialiasing);
-    const QRectF body = QRectF(rect()).adjusted(2, 2, -2, -2);
+    const QRectF body = QRectF(QPointF(0, 0), QSizeF(size)).adjusted(2, 2, -2, -2);
     QPainterPath shape;
     shape.addRoundedRect(body, 9, 9);
     p.fillPath(shape, QColor(70, 78, 92));
@@ -98,13 +129,14 @@ void PhonePicture::paintEvent(QPaintEvent *)
     font.setPixelSize(9);
     font.setBold(true);
     p.setFont(font);
-    p.drawText(screen, Qt::AlignCenter, PhoneModelList.value(phoneModel));
+    p.drawText(screen, Qt::AlignCenter, PhoneModelList.value(model));
     p.setPen(Qt::NoPen);
     p.setBrush(QColor(200, 200, 205));
     for (int row = 0; row < 4; ++row) {
         for (int col = 0; col < 3; ++col)
             p.drawEllipse(QPointF(body.left() + 9 + col * 9, screen.bottom() + 10 + row * 9), 2.6, 2.6);
     }
+    return picture;
 }
 
 frmWait::frmWait(QWidget *parent) : QWidget(parent, Qt::Tool | Qt::WindowStaysOnTopHint)
@@ -181,8 +213,8 @@ void frmWait::Timer1_Timer()
 {
     frameCounter = quint8((frameCounter + 1) % FrameCount);
     picAnim->setFrame(frameCounter);
-    ImgCell->raise();
-    picLeds->raise();
+    // The phone's picture and the LED are children of the animation, raised
+    // over it when the window loads: they stay in front of every frame.
 }
 
 bool frmWait::eventFilter(QObject *watched, QEvent *event)

@@ -10,6 +10,8 @@
 
 #include "platform/wait_display.h"
 
+#include <QList>
+#include <QPixmap>
 #include <QPointer>
 #include <QTimer>
 #include <QWidget>
@@ -32,7 +34,9 @@ protected:
     void paintEvent(QPaintEvent *) override;
 
 private:
+    static QPixmap drawFrame(int frame, QSize size, qreal ratio);
     int current = 0;
+    QList<QPixmap> frames; // drawn at the first paint
 };
 
 // The picture of one phone model, drawn in code: a handset with the model's
@@ -50,7 +54,9 @@ protected:
     void paintEvent(QPaintEvent *) override;
 
 private:
+    static QPixmap drawPhone(int model, QSize size, qreal ratio);
     int phoneModel = 255;
+    QPixmap picture; // drawn at the first paint
 };
 
 class frmWait : public QWidget

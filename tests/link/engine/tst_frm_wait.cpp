@@ -131,7 +131,8 @@ void tst_frm_wait::ledFollowsTheModuleSide()
     QCOMPARE(w->ledColour(), WaitWindow::LedDarkBlue);
     QCOMPARE(w->picLeds->palette().color(QPalette::Window), QColor(0, 0, 153));
     WaitWindow::FlashLED();
-    QCOMPARE(w->picLeds->palette().color(QPalette::Window), QColor(255, 107, 9));
+    // The second flash within the same instant shows a moment later.
+    QTRY_COMPARE(w->picLeds->palette().color(QPalette::Window), QColor(255, 107, 9));
 }
 
 void tst_frm_wait::noPictureForAnUnsupportedModel()

@@ -7,7 +7,9 @@
 #include "link/wait_window.h"
 #include "platform/wait_display.h"
 
+#include <QElapsedTimer>
 #include <QTest>
+#include <QThread>
 
 namespace {
 
@@ -28,7 +30,16 @@ public:
         calls.append(QStringLiteral("hide"));
         visible = false;
     }
-    void setLedColour(WaitDisplay::Rgb colour) override { led = colour; }
+    void setMessage(const QString &text) override
+    {
+        message = text;
+        changedAt << clock.nsecsElapsed();
+    }
+    void setLedColour(WaitDisplay::Rgb colour) override
+    {
+        led = colour;
+        changedAt << clock.nsecsElapsed();
+    }
     void setOwnerEnabled(int code, bool enabled, bool focus) override
     {
         calls.append(QStringLiteral("owner %1 %2%3").arg(code).arg(enabled ? "on" : "off").arg(focus ? " focus" : ""));
@@ -39,6 +50,10 @@ public:
     QStringList calls;
     bool visible = false;
     WaitDisplay::Rgb led = 0;
+    QString message;
+    // When the message or the LED changed on the display, by the program's clock.
+    QElapsedTimer clock;
+    QList<qint64> changedAt;
 };
 
 } // namespace
@@ -57,6 +72,7 @@ private slots:
     void hideWithoutShowIsHarmless();
     void ledColours_data();
     void ledColours();
+    void displayFollowsAtAPersonsPace();
 };
 
 void tst_wait_window::init()
@@ -175,10 +191,49 @@ void tst_wait_window::ledColours()
     for (quint32 colour : colours) {
         serial ? WaitWindow::FlashLED() : WaitWindow::ToggleSocketLED();
         QCOMPARE(WaitWindow::LedColour(), colour);
-        QCOMPARE(display.led, colour);
+        if (colour == colours.first())
+            QCOMPARE(display.led, colour); // the first change shows at once
     }
+    // The chunks came faster than a person sees: the window shows the last
+    // colour a moment later.
+    QTRY_COMPARE(display.led, colours.last());
     QCOMPARE(WaitWindow::LedDarkBlue, WaitDisplay::rgb(0, 0, 153));
     QCOMPARE(WaitWindow::LedOrange, WaitDisplay::rgb(255, 107, 9));
+}
+
+void tst_wait_window::displayFollowsAtAPersonsPace()
+{
+    // A read changes the message for every slot and the LED for every chunk
+    // of the reply: the display changes at most once every RefreshMs on the
+    // program's clock, and ends showing the last message and colour.
+    RecordingDisplay display;
+    display.clock.start();
+    Modulo1::ShowWait(QStringLiteral("Reading"), false);
+    const int steps = 300;
+    for (int slot = 1; slot <= steps; ++slot) {
+        Modulo1::SetWaitMessage(QStringLiteral("Reading [%1/%2]").arg(slot).arg(steps));
+        for (int chunk = 0; chunk < 3; ++chunk)
+            WaitWindow::FlashLED();
+        QCoreApplication::processEvents();
+        QThread::usleep(2000);
+    }
+    const QString last = QStringLiteral("Reading [%1/%1]").arg(steps);
+    QCOMPARE(WaitWindow::Message(), last);
+    QTRY_COMPARE(display.message, last);
+    QTRY_COMPARE(display.led, WaitWindow::LedColour());
+
+    QVERIFY(display.changedAt.size() >= 2);
+    QList<qint64> refreshes;
+    for (qint64 at : display.changedAt) {
+        // The message and the LED of one refresh come together.
+        if (refreshes.isEmpty() || at - refreshes.last() > 1'000'000)
+            refreshes << at;
+    }
+    for (qsizetype i = 1; i < refreshes.size(); ++i) {
+        const qint64 gapMs = (refreshes.at(i) - refreshes.at(i - 1)) / 1'000'000;
+        QVERIFY2(gapMs >= WaitWindow::RefreshMs - 2, qPrintable(QStringLiteral("refresh %1 after %2 ms").arg(i).arg(gapMs)));
+    }
+    Modulo1::HideWait();
 }
 
 QTEST_GUILESS_MAIN(tst_wait_window)

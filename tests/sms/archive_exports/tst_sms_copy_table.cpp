@@ -294,11 +294,14 @@ private slots:
         for (const QString &path : phone.uploaded)
             QVERIFY2(path.startsWith(QStringLiteral("SMS/Inbox/")), qPrintable(path));
         // The archive's own load may show its wait window first.
-        QVERIFY(wait->shown.size() >= 4);
-        QCOMPARE(wait->shown.mid(wait->shown.size() - 4), QStringList({QStringLiteral("show:Communication with phone..."),
-                                           QStringLiteral("text:Communication with phone..."),
-                                           QStringLiteral("text:Communication with phone..."),
-                                           QStringLiteral("hide")}));
+        // The copy's own shows "Communication with phone..." for each
+        // message; setting the text the window shows already changes
+        // nothing on the screen.
+        const qsizetype shown = wait->shown.lastIndexOf(QStringLiteral("show:Communication with phone..."));
+        QVERIFY(shown >= 0);
+        QCOMPARE(wait->shown.last(), QStringLiteral("hide"));
+        for (qsizetype i = shown + 1; i < wait->shown.size() - 1; ++i)
+            QCOMPARE(wait->shown.at(i), QStringLiteral("text:Communication with phone..."));
         QCOMPARE(sound->heard, QStringList(QStringLiteral("ok.wav")));
         QCOMPARE(FlexArchive.UBound(), 2);
 
