@@ -9,9 +9,11 @@ namespace Modulo1 {
 void ListComPorts()
 {
     ComPorts.clear();
-    for (int port : ::ComPorts::availablePorts())
-        if (QFileInfo::exists(::ComPorts::devicePath(port)))
-            ComPorts.append(qint16(port));
+    ::ComPorts::rescanSystemDevices();
+    const QMap<int, QString> devices = ::ComPorts::portDevices();
+    for (auto it = devices.cbegin(); it != devices.cend(); ++it)
+        if (QFileInfo::exists(it.value()))
+            ComPorts.append(qint16(it.key()));
 }
 
 } // namespace Modulo1

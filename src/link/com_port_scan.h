@@ -13,8 +13,9 @@ namespace Modulo1 {
 // The COM numbers found by the last scan, ascending; empty when none was found.
 inline QList<qint16> ComPorts;
 
-// Fills ComPorts: every COM number whose device exists. Called at start-up
-// and by the settings dialog.
+// Fills ComPorts: every COM number whose device exists, from one new listing
+// of the system's devices. Called at start-up and by the settings dialog's
+// refresh.
 void ListComPorts();
 
 } // namespace Modulo1

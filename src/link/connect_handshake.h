@@ -15,9 +15,11 @@ namespace ConnectHandshake {
 
 // Seconds the connect command gives the phone for its first answer.
 constexpr int FirstAnswerSeconds = 10;
-// The one-shot steps after opening: the echo step one second after the
-// connect command, the handshake one second after that. Tests shorten the
-// interval.
+// The one-shot steps after opening: the echo step as soon as the connect
+// command is over (the first command goes out as the window shows), the
+// handshake one step interval (a second) after it: the silence the phone
+// must hear before "+++". Tests shorten the interval.
+inline constexpr int EchoDelayMs = 0;
 int StepIntervalMs();
 void setStepIntervalMsForTests(int ms);
 // The status timer's counters after a successful connect, so that it polls

@@ -2,6 +2,7 @@
 
 #include "platform/settings_store.h"
 
+#include <QFileInfo>
 #include <QMap>
 #include <QSerialPortInfo>
 
@@ -16,6 +17,10 @@ const QString Family = QStringLiteral("Marenta Tavix");
 const QString Section = QStringLiteral("Ports");
 
 std::optional<QStringList> testDevices;
+// The system's devices as last listed: a listing walks the whole of the
+// system's terminal devices, so it is done once and kept until asked anew.
+std::optional<QStringList> listedDevices;
+int listings = 0;
 
 // Device names in natural order: ttyS2 before ttyS10.
 bool naturalLess(const QString &a, const QString &b)
@@ -65,7 +70,15 @@ QString devicePath(int port)
 {
     if (port < FirstPort || port > LastPort)
         return {};
-    return portMap().value(port);
+    const bool listedBefore = listedDevices.has_value();
+    const QString path = portMap().value(port);
+    if (listedBefore && (path.isEmpty() || !QFileInfo::exists(path))
+        && SettingsStore::GetSetting(Family, Section, keyOf(port)).isEmpty()) {
+        // Perhaps a device plugged in since the ports were listed.
+        rescanSystemDevices();
+        return portMap().value(port);
+    }
+    return path;
 }
 
 int portOf(const QString &path)
@@ -78,6 +91,8 @@ int portOf(const QString &path)
 }
 
 QList<int> availablePorts() { return portMap().keys(); }
+
+QMap<int, QString> portDevices() { return portMap(); }
 
 void setDevicePath(int port, const QString &path)
 {
@@ -101,22 +116,39 @@ void setIrdaDevice(const QString &path)
 
 QStringList systemDevices()
 {
-    if (testDevices)
-        return *testDevices;
+    if (!listedDevices)
+        rescanSystemDevices();
+    return *listedDevices;
+}
+
+void rescanSystemDevices()
+{
+    ++listings;
+    if (testDevices) {
+        listedDevices = *testDevices;
+        return;
+    }
     QStringList devices;
     for (const QSerialPortInfo &info : QSerialPortInfo::availablePorts())
         devices << info.systemLocation();
     sortDevices(devices);
-    return devices;
+    listedDevices = devices;
 }
+
+int SystemListings() { return listings; }
 
 void setSystemDevicesForTests(const QStringList &devices)
 {
     QStringList sorted = devices;
     sortDevices(sorted);
     testDevices = sorted;
+    listedDevices.reset();
 }
 
-void resetForTests() { testDevices.reset(); }
+void resetForTests()
+{
+    testDevices.reset();
+    listedDevices.reset();
+}
 
 } // namespace ComPorts

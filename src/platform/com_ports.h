@@ -10,6 +10,7 @@
 // serial device the IrDA bridge relays to.
 
 #include <QList>
+#include <QMap>
 #include <QString>
 #include <QStringList>
 
@@ -18,12 +19,16 @@ namespace ComPorts {
 constexpr int FirstPort = 1;
 constexpr int LastPort = 24;
 
-// The device path of COM n; empty when n is outside 1..24 or nothing maps to it.
+// The device path of COM n; empty when n is outside 1..24 or nothing maps to
+// it. A number whose device is missing from the last listing lists the
+// system's devices anew (one plugged in since).
 QString devicePath(int port);
 // The COM number of a device path; 0 when none maps to it.
 int portOf(const QString &devicePath);
 // The numbers that map to a device, ascending (what the port scan offers).
 QList<int> availablePorts();
+// Each of those numbers with its device path.
+QMap<int, QString> portDevices();
 
 // Stores a mapping (an empty path deletes it).
 void setDevicePath(int port, const QString &devicePath);
@@ -32,8 +37,14 @@ void setDevicePath(int port, const QString &devicePath);
 QString irdaDevice();
 void setIrdaDevice(const QString &devicePath);
 
-// The system's serial devices, sorted by name; tests may replace the list.
+// The system's serial devices, sorted by name, as last listed (listed at
+// the first call); tests may replace the list.
 QStringList systemDevices();
+// Lists the system's serial devices anew (the port scan: at start, and when
+// the user asks the settings dialog for it).
+void rescanSystemDevices();
+// How many times the system's devices were listed since the program started.
+int SystemListings();
 void setSystemDevicesForTests(const QStringList &devices);
 void resetForTests();
 

@@ -68,6 +68,7 @@ void frmMain::setUpLink()
 {
     TimerEcho = oneShot(this, "TimerEcho");
     TimerGetT = oneShot(this, "TimerGetT");
+    TimerGetT->setTimerType(Qt::PreciseTimer); // the guard before "+++" is never cut short
     connect(TimerEcho, &QTimer::timeout, this, &frmMain::TimerEcho_Timer);
     connect(TimerGetT, &QTimer::timeout, this, &frmMain::TimerGetT_Timer);
 
@@ -153,7 +154,7 @@ void frmMain::Connetti()
     for (auto &row : LockStates)
         row[0] = 0;
 
-    TimerEcho->start(ConnectHandshake::StepIntervalMs());
+    TimerEcho->start(ConnectHandshake::EchoDelayMs);
     Timer1->stop();
 
     Watchdog::Arm(ConnectHandshake::FirstAnswerSeconds);

@@ -41,6 +41,9 @@
 #include <QTest>
 #include <QTimer>
 
+#include <functional>
+#include <utility>
+
 #include <signal.h>
 
 using LinkFixture::Kind;
@@ -95,6 +98,7 @@ private slots:
     void diskCopiesStayLoadedWithAutoLoadRub_data();
     void diskCopiesStayLoadedWithAutoLoadRub();
     void commandLineConnectsAtStart();
+    void startConnectsAsSoonAsTheWindowShows();
     void creditMenuFollowsTheOperator_data();
     void creditMenuFollowsTheOperator();
     void connectsThroughTheBridgeProgram();
@@ -493,6 +497,64 @@ void tst_connect::commandLineConnectsAtStart()
     QVERIFY(connectChainEnds());
     QVERIFY(Connected);
     QCOMPARE(int(PhoneModel), 5);
+}
+
+void tst_connect::startConnectsAsSoonAsTheWindowShows()
+{
+    // Started to connect, with the real step interval: the main window's
+    // start lists the serial ports once, and the first command (the echo
+    // step's "ATE0") goes out right after the window shows, before a timer
+    // of 300 ms started at the showing fires (timers fire in the order they
+    // fall due, however late a busy machine runs them). The handshake
+    // still gives the phone a whole step interval of silence before "+++".
+    ConnectHandshake::setStepIntervalMsForTests(1000);
+    AppSettings.AutoConnect = 1;
+    link = std::make_unique<LinkFixture::PhoneOnLink>(Kind::Serial);
+    link->phone.profile() = PhoneSim::ModelProfile::builtIn(QStringLiteral("s45"));
+    link->phone.setEcho(true);
+    ComPorts::setDevicePath(ComNumber, link->pty->slavePath());
+    Modulo1::SaveAppSetting(SettingsKeys::Config, QStringLiteral("Porta"), QString::number(ComNumber));
+    AppSettings.Speed = 3;
+    const int listingsBefore = ComPorts::SystemListings();
+
+    window = new frmMain;
+    QElapsedTimer sinceShown;
+    QTimer deadline;
+    deadline.setSingleShot(true);
+    deadline.setInterval(300);
+    struct OnShow : QObject {
+        std::function<void()> act;
+        bool eventFilter(QObject *, QEvent *event) override
+        {
+            if (event->type() == QEvent::Show && act)
+                std::exchange(act, nullptr)();
+            return false;
+        }
+    } onShow;
+    onShow.act = [&] {
+        sinceShown.start();
+        deadline.start();
+    };
+    window->installEventFilter(&onShow);
+    qint64 echoAt = -1;
+    qint64 handshakeAt = -1;
+    bool echoBeforeDeadline = false;
+    connect(window->TimerEcho, &QTimer::timeout, this, [&] {
+        echoAt = sinceShown.elapsed();
+        echoBeforeDeadline = deadline.isActive();
+    });
+    connect(window->TimerGetT, &QTimer::timeout, this, [&] { handshakeAt = sinceShown.elapsed(); });
+
+    window->Form_Load();
+    QVERIFY(window->PortaAperta());
+    QVERIFY(connectChainEnds(20000));
+    QVERIFY(Connected);
+    QVERIFY(sinceShown.isValid());
+    QVERIFY2(echoBeforeDeadline, qPrintable(QStringLiteral("the first command %1 ms after the window showed").arg(echoAt)));
+    QCOMPARE(linesOf(link->phone).value(0), QStringLiteral("ATE0"));
+    QVERIFY2(handshakeAt - echoAt >= 1000, qPrintable(QStringLiteral("%1 ms before \"+++\"").arg(handshakeAt - echoAt)));
+    QCOMPARE(linesOf(link->phone).value(1), QStringLiteral("+++"));
+    QCOMPARE(ComPorts::SystemListings() - listingsBefore, 1);
 }
 
 void tst_connect::creditMenuFollowsTheOperator_data()
