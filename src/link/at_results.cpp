@@ -2,8 +2,6 @@
 
 #include "platform/vb.h"
 
-#include <QRegularExpression>
-
 namespace AtResults {
 
 namespace {
@@ -168,8 +166,12 @@ QString expectedPrefixOf(QStringView command)
 {
     if (!command.startsWith(u"AT", Qt::CaseInsensitive))
         return {};
-    const qsizetype start = command.indexOf(QRegularExpression(QStringLiteral("[+^]")), 2);
-    if (start < 0)
+    // The first "+" or "^" after "AT" (a plain search: this runs for every
+    // command, and a pattern compiled each time costs more than the rest).
+    qsizetype start = 2;
+    while (start < command.size() && command.at(start) != u'+' && command.at(start) != u'^')
+        ++start;
+    if (start >= command.size())
         return {};
     qsizetype end = start + 1;
     while (end < command.size() && command.at(end).isLetterOrNumber())
