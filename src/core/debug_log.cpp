@@ -250,7 +250,16 @@ void appendAtNextZone(QString &written, const QString &value)
 
 } // namespace
 
-QString MaskSecrets(const QString &text) { return maskDialledCodes(maskKnownCommands(text)); }
+QString MaskSecrets(const QString &text)
+{
+    // Most entries (replies, and commands without parameters) hold neither
+    // a parameter nor a dialled code: nothing to look for.
+    const bool parameters = text.contains(u'=');
+    const bool dialled = text.contains(QLatin1String("ATD"), Qt::CaseInsensitive);
+    if (!parameters && !dialled)
+        return text;
+    return maskDialledCodes(parameters ? maskKnownCommands(text) : text);
+}
 
 void AddSecretCommand(const QString &marker, const QList<int> &fields)
 {
