@@ -13,6 +13,7 @@
 #include <QHash>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QList>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPushButton>
@@ -46,9 +47,14 @@ void WaitAnimation::setFrame(int frame)
 
 void WaitAnimation::paintEvent(QPaintEvent *)
 {
+    // Each frame is drawn once for the program's run; a tick only puts its
+    // picture up.
+    // (Allocated once and never freed: a pixmap must not outlive the
+    // application object.)
+    static QList<QPixmap> &frames = *new QList<QPixmap>;
     const qreal ratio = devicePixelRatioF();
-    if (frames.isEmpty() || frames.first().devicePixelRatio() != ratio) {
-        // Each frame is drawn once; a tick only puts its picture up.
+    if (frames.isEmpty() || frames.first().devicePixelRatio() != ratio
+        || frames.first().deviceIndependentSize() != QSizeF(size())) {
         frames.clear();
         for (int i = 0; i < FrameCount; ++i)
             frames.append(drawFrame(i, size(), ratio));
@@ -93,7 +99,6 @@ PhonePicture::PhonePicture(QWidget *parent) : QWidget(parent)
 void PhonePicture::setModel(int model)
 {
     phoneModel = model;
-    picture = QPixmap();
     setVisible(model >= 0 && model < ModelCount);
     update();
 }
@@ -102,9 +107,12 @@ void PhonePicture::paintEvent(QPaintEvent *)
 {
     if (phoneModel < 0 || phoneModel >= ModelCount)
         return;
-    // The animation under it repaints it with every frame: drawn once.
+    // The animation under it repaints it with every frame: each model's
+    // picture is drawn once for the program's run.
+    static QHash<int, QPixmap> &pictures = *new QHash<int, QPixmap>;
     const qreal ratio = devicePixelRatioF();
-    if (picture.isNull() || picture.devicePixelRatio() != ratio)
+    QPixmap &picture = pictures[phoneModel];
+    if (picture.isNull() || picture.devicePixelRatio() != ratio || picture.deviceIndependentSize() != QSizeF(size()))
         picture = drawPhone(phoneModel, size(), ratio);
     QPainter(this).drawPixmap(0, 0, picture);
 }

@@ -10,7 +10,6 @@
 
 #include "platform/wait_display.h"
 
-#include <QList>
 #include <QPixmap>
 #include <QPointer>
 #include <QTimer>
@@ -36,7 +35,6 @@ protected:
 private:
     static QPixmap drawFrame(int frame, QSize size, qreal ratio);
     int current = 0;
-    QList<QPixmap> frames; // drawn at the first paint
 };
 
 // The picture of one phone model, drawn in code: a handset with the model's
@@ -56,7 +54,6 @@ protected:
 private:
     static QPixmap drawPhone(int model, QSize size, qreal ratio);
     int phoneModel = 255;
-    QPixmap picture; // drawn at the first paint
 };
 
 class frmWait : public QWidget
