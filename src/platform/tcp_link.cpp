@@ -10,6 +10,7 @@ TcpLink::TcpLink(QObject *parent) : QObject(parent), socket(new QTcpSocket(this)
         emit Connected();
     });
     connect(socket, &QTcpSocket::disconnected, this, &TcpLink::Closed);
+    connect(socket, &QTcpSocket::bytesWritten, this, &TcpLink::DataSent);
     connect(socket, &QTcpSocket::errorOccurred, this, [this] { failed = true; });
 }
 

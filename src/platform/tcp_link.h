@@ -44,6 +44,8 @@ signals:
     void DataArrival(qint64 bytesTotal);
     void Connected();
     void Closed();
+    // Bytes of SendData went out.
+    void DataSent();
 
 private:
     QTcpSocket *socket = nullptr;

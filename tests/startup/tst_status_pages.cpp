@@ -33,9 +33,11 @@
 #include <QAction>
 #include <QDir>
 #include <QGroupBox>
+#include <QHash>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTcpServer>
+#include <QTimer>
 #include <QTreeWidget>
 #include <QTest>
 
@@ -103,6 +105,7 @@ private slots:
     void lookFollowsTheLanguage();
     void refusedBridgeShowsAtOnce();
     void ledShowsACommandInFlight();
+    void idleConnectedWindowWakesOnlyForTheStatusTick();
     void noPollWhileAnotherCommandWaits();
     void noPollFromANestedWait();
 
@@ -523,6 +526,52 @@ void tst_status_pages::ledShowsACommandInFlight()
     QVERIFY(!greenWhileWaiting);
     QTRY_VERIFY(window->LedLibero[0]->isVisible());
     QVERIFY(!window->LedLibero[1]->isVisible());
+}
+
+void tst_status_pages::idleConnectedWindowWakesOnlyForTheStatusTick()
+{
+    // Connected and left alone, between two polls: the program's timers
+    // wake it for the status tick alone (once a second), not for an LED
+    // that has nothing to change. Counted per status tick on the event
+    // loop, so a slow machine counts the same.
+    connectTo(QStringLiteral("s45"));
+    QTRY_VERIFY_WITH_TIMEOUT(linesOf(link->phone).contains(QStringLiteral("ATE0+CSQ")), 5000);
+    window->Timer1->setInterval(1000);
+    QTRY_VERIFY(LinkIdle && window->LedLibero[0]->isVisibleTo(window));
+    QVERIFY(window->BatteryPollTicks < StatusTimer::BatteryPollAfter - 5);
+    QVERIFY(window->SignalPollTicks < StatusTimer::SignalPollAfter - 5);
+    link->phone.clearReceived();
+
+    struct TimerEvents : QObject {
+        QObject *phone = nullptr;
+        QHash<QString, int> byTimer;
+        int total = 0;
+        bool eventFilter(QObject *watched, QEvent *event) override
+        {
+            if (event->type() != QEvent::Timer || !qobject_cast<QTimer *>(watched))
+                return false;
+            for (QObject *o = watched; o; o = o->parent()) {
+                if (o == phone)
+                    return false; // the simulated phone's own
+            }
+            ++total;
+            ++byTimer[watched->objectName().isEmpty() ? QStringLiteral("(unnamed)") : watched->objectName()];
+            return false;
+        }
+    } events;
+    events.phone = &link->phone;
+    int ticks = 0;
+    connect(window->Timer1, &QTimer::timeout, this, [&ticks] { ++ticks; });
+    qApp->installEventFilter(&events);
+    QVERIFY(QTest::qWaitFor([&ticks] { return ticks >= 3; }, 10000));
+    qApp->removeEventFilter(&events);
+
+    QVERIFY(link->phone.receivedLines().isEmpty()); // no poll fell in between
+    QStringList seen;
+    for (auto it = events.byTimer.cbegin(); it != events.byTimer.cend(); ++it)
+        seen << QStringLiteral("%1 x%2").arg(it.key()).arg(it.value());
+    QVERIFY2(events.total <= ticks + 1, qPrintable(QStringLiteral("%1 status ticks: %2").arg(ticks).arg(seen.join(u", "))));
+    QVERIFY(window->LedLibero[0]->isVisibleTo(window));
 }
 
 void tst_status_pages::bothPollsDueOnAnIdleLink()

@@ -16,6 +16,7 @@
 #include "link/status_queries.h"
 #include "phonebook/phone_charset.h"
 #include "platform/serial_port.h"
+#include "platform/tcp_link.h"
 #include "shell/main_layout.h"
 #include "shell/ui/drawn_icons.h"
 #include "shell/ui/page_list.h"
@@ -95,11 +96,19 @@ void frmMain::setUpStatus()
     Timer1->setInterval(StatusTickMs);
     connect(Timer1, &QTimer::timeout, this, &frmMain::Timer1_Timer);
 
+    // The LED tick runs while the LED can change: from the moment anything
+    // goes out to the phone until a tick finds the link idle again (an
+    // idle program is not woken ten times a second for nothing).
     TimerLed = new QTimer(this);
     TimerLed->setObjectName(QStringLiteral("TimerLed"));
     TimerLed->setInterval(LedTickMs);
     connect(TimerLed, &QTimer::timeout, this, &frmMain::TimerLed_Timer);
-    TimerLed->start();
+    const auto linkBusy = [this] {
+        if (!TimerLed->isActive())
+            TimerLed->start();
+    };
+    connect(&Link::MSComm1(), &SerialPort::OutputSent, this, linkBusy);
+    connect(&Link::Sock(), &TcpLink::DataSent, this, linkBusy);
 
     // Green while the link is idle, red while a command is in flight; both
     // hidden until the status timer finds the phone connected.
@@ -282,13 +291,21 @@ void frmMain::applyLinkLook(const StatusTimer::TickPlan &plan)
 
 void frmMain::TimerLed_Timer()
 {
-    if (!Connected || !ledsShown_)
+    if (!Connected || !ledsShown_) {
+        TimerLed->stop();
         return;
+    }
     const int front = LinkIdle ? 0 : 1;
     if (!LedLibero[front]->isVisible())
         LedLibero[front]->show();
     if (LedLibero[1 - front]->isVisible())
         LedLibero[1 - front]->hide();
+    // Red keeps the tick going until the link is idle; green has nothing
+    // more to show until the next command goes out.
+    if (LinkIdle)
+        TimerLed->stop();
+    else if (!TimerLed->isActive())
+        TimerLed->start();
 }
 
 // --- The status pages -----------------------------------------------------------
