@@ -4,6 +4,8 @@
 #include "core/model_tables.h"
 #include "core/string_table.h"
 #include "link/link_state.h"
+#include "link/ui/frm_wait.h"
+#include "link/wait_window.h"
 #include "obex/crc16.h"
 #include "organiser/legacy_reminders.h"
 #include "organiser/organiser_items.h"
@@ -331,6 +333,36 @@ private slots:
         QVERIFY(!m_form->isVisible());
         QVERIFY(m_main->isEnabled());
         QTRY_COMPARE(QApplication::activeWindow(), m_main.get());
+    }
+
+    void splashClosedOverAWaitLeavesTheWindowToIt()
+    {
+        // The connect chain starts as the main window shows, so the splash
+        // may close while the phone is being woken: the main window stays
+        // disabled under the wait window, and the wait's end enables it.
+        storeLanguage(1);
+        InstallWaitWindow();
+        WaitWindow::resetForTests();
+        WaitOwner = 0;
+        m_form = new frmI;
+        frmI::SetMainWindowLoader([this]() -> QWidget * {
+            m_main = std::make_unique<QWidget>();
+            m_main->resize(400, 300);
+            m_main->show();
+            WaitOwnerWindows::Register(0, m_main.get());
+            Modulo1::ShowWait(Txt(62), true);
+            return m_main.get();
+        });
+        QVERIFY(m_form->Form_Load());
+        QVERIFY(QTest::qWaitForWindowExposed(m_form));
+        QTest::mouseClick(m_form, Qt::LeftButton, {}, QPoint(5, 5));
+        QVERIFY(m_form->IsUnloaded());
+        QVERIFY(m_main->isVisible());
+        QVERIFY(CurrentWaitWindow());
+        QVERIFY(!m_main->isEnabled());
+        Modulo1::HideWait();
+        QVERIFY(m_main->isEnabled());
+        WaitOwnerWindows::Register(0, nullptr);
     }
 
     void withTheProgramsMainWindow_data()

@@ -6,6 +6,8 @@
 #include "core/model_tables.h"
 #include "core/string_table.h"
 #include "core/ui/desktop_windows.h"
+#include "link/link_state.h"
+#include "link/wait_window.h"
 #include "obex/crc16.h"
 #include "organiser/organiser_items.h"
 #include "platform/user_prompts.h"
@@ -228,7 +230,12 @@ void frmI::handOverToMainWindow()
 {
     if (!m_main)
         return;
-    m_main->setEnabled(true);
+    // The connect chain starts as the main window shows: a wait it began
+    // (the handshake, the first reads) keeps the window disabled until its
+    // end, which enables it.
+    const bool waitHoldsIt = WaitWindow::IsShown() && WaitOwner == 0;
+    if (!waitHoldsIt)
+        m_main->setEnabled(true);
     m_main->show();
     m_main->raise();
     m_main->activateWindow();

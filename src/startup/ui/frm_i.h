@@ -55,7 +55,8 @@ protected:
 
 private:
     void layOut();
-    // Enables, shows and focuses the main window.
+    // Shows and focuses the main window, and enables it unless a wait
+    // window stands over it (the wait enables it when it ends).
     void handOverToMainWindow();
 
     QPointer<QWidget> m_main;
