@@ -100,11 +100,14 @@ Brunvexor::Brunvexor(QWidget *parent)
     root_ = addNode(nullptr, EntryKeys::RootKey(), QStringLiteral("/"));
 
     connect(TreeFolder, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem *item) { TreeFolder_NodeClick(item); });
-    connect(TreeFolder, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem *item) {
+    connect(TreeFolder, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem *item, QTreeWidgetItem *previous) {
         // Moving through the tree with the keyboard opens the folder as a
         // click does; a click is handled when it ends, and moves made by
-        // the control itself open nothing.
-        if (item && codeChangesTree_ == 0 && QApplication::mouseButtons() == Qt::NoButton)
+        // the control itself open nothing. Nor does the first current item,
+        // which the tree picks itself when it gets the focus without one
+        // (the host disabling its window moves the focus here, in the
+        // middle of its own work).
+        if (item && previous && codeChangesTree_ == 0 && QApplication::mouseButtons() == Qt::NoButton)
             TreeFolder_NodeClick(item);
     });
     connect(TreeFolder, &QTreeWidget::itemExpanded, this, [this](QTreeWidgetItem *item) {

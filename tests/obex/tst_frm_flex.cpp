@@ -1,13 +1,18 @@
 // The FlexMemory window with the explorer control from the library of this
 // build, on the simulated phone's file system: loading the root, each file
 // and folder action answered as the window answers it, the free-space
-// panel and its texts, the control's size rule, and pictures of the window
+// panel and its texts, the control's size rule, the first window after a
+// connect opened from the main window, and pictures of the window
 // (MARENTIX_SCREENSHOTS names a folder to write them to).
 
+#include "main_window_events.h"
 #include "obex_fixture.h"
 
+#include "core/app_settings.h"
 #include "core/model_tables.h"
 #include "core/string_table.h"
+#include "link/at_watchdog.h"
+#include "link/connect_handshake.h"
 #include "link/link_state.h"
 #include "link/wait_window.h"
 #include "link/ui/frm_wait.h"
@@ -15,9 +20,14 @@
 #include "obex/obex_exchange.h"
 #include "obex/obex_state.h"
 #include "obex/ui/frm_flex.h"
+#include "platform/com_ports.h"
 #include "platform/control_library.h"
+#include "platform/settings_store.h"
 #include "platform/user_prompts.h"
+#include "shell/installed_services.h"
 #include "shell/main_window_rules.h"
+#include "shell/ui/forms.h"
+#include "shell/ui/frm_main.h"
 #include "test_support.h"
 
 #include <QAbstractItemModel>
@@ -126,6 +136,7 @@ private slots:
     void namesTooLongForThePhoneAreTold();
     void folderActions();
     void controlSizeRule();
+    void firstWindowAfterConnectingIsUsable();
     void screenshots();
 };
 
@@ -470,6 +481,55 @@ void tst_frm_flex::controlSizeRule()
     QCOMPARE(control->geometry(), QRect(7, 7, 700 - 14, 400 - bar - 14));
     flex.window->resize(7000 / 15 + 1, 4000 / 15 + 1);
     QCOMPARE(control->geometry(), QRect(7, 7, 7000 / 15 + 1 - 14, 4000 / 15 + 1 - bar - 14));
+}
+
+void tst_frm_flex::firstWindowAfterConnectingIsUsable()
+{
+    // The first window after connecting enters OBEX mode, which takes long
+    // enough for the wait window to offer Cancel; when it closes, the window
+    // takes the focus back, and its listing then moves the focus into the
+    // folder tree. None of that may leave a part of the window disabled.
+    TestSupport::freshMainWindowState();
+    ObexFixture::reset(22);
+    ControlLibrary::setDefaultServerPathForTests(TestSupport::buildFile(QStringLiteral("src/libbrunvex.so")));
+    Shell::InstallServices();
+    InstallWaitWindow();
+    ConnectHandshake::setStepIntervalMsForTests(30);
+    Watchdog::setTickMsForTests(50);
+    QTemporaryDir temp;
+    TempFolder = temp.path() + u'/';
+    Prompts::ScriptedPrompts prompts;
+    ModelPhoneOnLink link(Kind::Serial, QStringLiteral("s65"));
+    frmMain *w = TestSupport::showMainWindow(22);
+    constexpr int ComNumber = 3;
+    ComPorts::setDevicePath(ComNumber, link.pty->slavePath());
+    Modulo1::SaveAppSetting(SettingsKeys::Config, QStringLiteral("Porta"), QString::number(ComNumber));
+    w->Inizializza();
+    w->Connetti();
+    QVERIFY(QTest::qWaitFor([w] { return !w->TimerEcho->isActive() && !w->TimerGetT->isActive() && !HandshakeBusy; }, 20000));
+    QVERIFY(Connected);
+
+    TestSupport::clickNode(w, QStringLiteral("FLEX"));
+    frmFlex *flex = Forms::slot<frmFlex>().data();
+    QVERIFY(flex);
+    auto *tree = flex->BV->widget()->findChild<QTreeWidget *>();
+    QTreeWidgetItem *root = tree->topLevelItem(0);
+    QCOMPARE(root->childCount(), 1); // the listing is shown: the S65's root holds "Data"
+    // Usable at once: the window and every part of it that is not disabled
+    // on purpose (the control's buttons for a file when none is chosen).
+    QVERIFY(flex->isEnabled());
+    QStringList disabled;
+    for (QWidget *part : flex->findChildren<QWidget *>())
+        if (part->isVisibleTo(flex) && part->isEnabled() != part->isEnabledTo(flex))
+            disabled << part->objectName() + u' ' + QString::fromLatin1(part->metaObject()->className());
+    QVERIFY2(disabled.isEmpty(), qPrintable(disabled.join(QStringLiteral(", "))));
+    // A click on a folder opens it.
+    QTreeWidgetItem *data = root->child(0);
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(data).center());
+    QTRY_VERIFY(data->childCount() >= 1);
+    QVERIFY(flex->isEnabled() && tree->isEnabled());
+    flex->close();
+    delete w;
 }
 
 void tst_frm_flex::screenshots()
