@@ -12,6 +12,8 @@
 #include "platform/user_prompts.h"
 
 #include <QList>
+#include <QScopeGuard>
+#include <QSet>
 #include <QTimer>
 
 namespace Indications {
@@ -27,6 +29,12 @@ struct Item {
 };
 
 QList<Item> queue;
+// The places read for new-message indications since the queue was last
+// empty. The reads answer indications with commands, and an indication
+// inside their replies naming a place read already is left: the read
+// covers it, and a line that repeats indications into every reply cannot
+// keep the program reading.
+QSet<QString> placesRead;
 bool running = false;
 bool ringSeen = false;
 constexpr int RetryMs = 200;
@@ -52,35 +60,57 @@ void leftOut(const char *hook)
     Debug::LogDebug(QStringLiteral("indication: %1 is not available").arg(QLatin1String(hook)));
 }
 
+// The place an indication names, as one key ("SM,9").
+QString placeOf(const Item &item)
+{
+    return item.memory + u',' + QString::number(item.index);
+}
+
+// The slot of the place an indication names, or 0 (logged) when the
+// table holds no such place.
+int slotOf(const Item &item)
+{
+    if (!IndicationHooks::SmsSlotOf) {
+        leftOut("SmsSlotOf");
+        return 0;
+    }
+    const int slot = IndicationHooks::SmsSlotOf(item.memory, item.index);
+    if (slot < 1)
+        Debug::LogDebug(QStringLiteral("new SMS at a place the memories do not have, left: ") + placeOf(item));
+    return slot;
+}
+
 void handleNewSms(const Item &item)
 {
     PollAllowed = false;
-    const int slot = IndicationHooks::SmsSlotOf ? IndicationHooks::SmsSlotOf(item.memory, item.index) : 0;
-    if (slot < 1) {
-        if (!IndicationHooks::SmsSlotOf)
-            leftOut("SmsSlotOf");
-        Debug::LogDebug(QStringLiteral("new SMS outside the table ignored: index"), item.index);
-        PollAllowed = true;
-        return;
-    }
-    Modulo1::PlaySoundFile(Sound::SmsWav);
+    const auto allowPoll = qScopeGuard([] { PollAllowed = true; });
+    int slot = 0;
     if (IndicationHooks::SmsTableLoaded && IndicationHooks::SmsTableLoaded()) {
+        slot = slotOf(item);
+        if (slot < 1)
+            return;
+        Modulo1::PlaySoundFile(Sound::SmsWav);
         if (IndicationHooks::ReadOneSms)
             IndicationHooks::ReadOneSms(slot);
         else
             leftOut("ReadOneSms");
-    } else if (IndicationHooks::ReadSmsMemory) {
-        IndicationHooks::ReadSmsMemory();
     } else {
-        leftOut("ReadSmsMemory");
+        // Both memories are read first: only then are their sizes known,
+        // and with them whether the place is one of theirs.
+        if (IndicationHooks::ReadSmsMemory)
+            IndicationHooks::ReadSmsMemory();
+        else
+            leftOut("ReadSmsMemory");
+        slot = slotOf(item);
+        if (slot < 1)
+            return;
+        Modulo1::PlaySoundFile(Sound::SmsWav);
     }
 
     if (item.link == Link::Serial) {
         // A part of a longer message waits for the rest before it is shown.
-        if (IndicationHooks::AwaitsMoreParts && IndicationHooks::AwaitsMoreParts(slot)) {
-            PollAllowed = true;
+        if (IndicationHooks::AwaitsMoreParts && IndicationHooks::AwaitsMoreParts(slot))
             return;
-        }
     }
     if (IndicationHooks::ShowNewSms)
         IndicationHooks::ShowNewSms(slot, item.link);
@@ -96,7 +126,6 @@ void handleNewSms(const Item &item)
                 leftOut("CopySmsPhoneToDisk");
         }
     }
-    PollAllowed = true;
 }
 
 void handleIncomingCall(const Item &item)
@@ -173,6 +202,11 @@ void Take(const QString &line, Link link)
         item.link = link;
         item.memory = sms->memory;
         item.index = sms->index;
+        // One read serves every indication of a place that waits.
+        for (const Item &queued : std::as_const(queue)) {
+            if (queued.kind == Item::NewSms && placeOf(queued) == placeOf(item))
+                return;
+        }
         queue.append(item);
         Schedule();
         return;
@@ -212,11 +246,17 @@ void RunWhenIdle()
     running = true;
     while (!queue.isEmpty() && linkIsIdle()) {
         const Item item = queue.takeFirst();
-        if (item.kind == Item::NewSms)
-            handleNewSms(item);
-        else
+        if (item.kind != Item::NewSms) {
             handleIncomingCall(item);
+        } else if (placesRead.contains(placeOf(item))) {
+            Debug::LogDebug(QStringLiteral("new SMS at a place just read, left: ") + placeOf(item));
+        } else {
+            placesRead.insert(placeOf(item));
+            handleNewSms(item);
+        }
     }
+    if (queue.isEmpty())
+        placesRead.clear();
     running = false;
     Schedule();
 }
@@ -229,6 +269,7 @@ int Pending()
 void Discard()
 {
     queue.clear();
+    placesRead.clear();
     ringSeen = false;
     retryTimer().stop();
 }
@@ -236,6 +277,7 @@ void Discard()
 void resetForTests()
 {
     queue.clear();
+    placesRead.clear();
     running = false;
     ringSeen = false;
     retryTimer().stop();

@@ -13,12 +13,17 @@
 // its own goes to that handler; other indications are logged and dropped.
 //
 // New SMS: the slot is the index, plus SimSmsCapacity for the phone memory
-// ("ME") (IndicationHooks::SmsSlotOf); a slot outside the SMS table (1 to
-// 150) is logged and ignored.
-// Then "\sms.wav" plays, the slot is read again (or both memories when the
-// table is not loaded yet), and the message is shown; on the serial link a
-// part of a longer message that is not complete yet is not shown, and a
-// shown message is copied to the disk archive when that option is on.
+// ("ME") (IndicationHooks::SmsSlotOf); a place the memory does not have, or
+// a slot outside the SMS table (1 to 150), is logged and left.
+// Then "\sms.wav" plays, the slot is read again (or, when the table is not
+// loaded yet, both memories are read first, and the place judged against
+// them), and the message is shown; on the serial link a part of a longer
+// message that is not complete yet is not shown, and a shown message is
+// copied to the disk archive when that option is on. One read serves every
+// indication of the same place that waits; and while the indications are
+// worked off, one naming a place read already for them is left, so that
+// indications arriving in the replies of those reads cannot keep the
+// program reading.
 // Incoming call (serial link only): one announcement per call, text 72
 // "Incoming call: " and the caller's name, titled with the model's
 // application name; repeated RINGs while it is open are dropped.

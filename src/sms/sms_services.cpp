@@ -13,7 +13,13 @@ namespace SmsServices {
 void install()
 {
     IndicationHooks::SmsSlotOf = [](const QString &memory, int index) {
-        return Modulo1::SmsSlotOfLocation(memory == u"ME" ? 1 : 0, index);
+        // A place beyond the memory as last read is no slot of it: its
+        // number would fall on a place of the other memory.
+        if (memory == u"SM")
+            return index <= SimSmsCapacity ? Modulo1::SmsSlotOfLocation(0, index) : 0;
+        if (memory == u"ME")
+            return index <= PhoneSmsCapacity ? Modulo1::SmsSlotOfLocation(1, index) : 0;
+        return 0;
     };
     IndicationHooks::SmsTableLoaded = [] { return SmsTableLoaded; };
     IndicationHooks::AwaitsMoreParts = [](int slot) {

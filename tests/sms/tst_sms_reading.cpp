@@ -4,8 +4,8 @@
 // behind the SIM; no phone memory; a one-digit capacity; memories larger
 // than the table; errors, silence and cut answers at a location; the copy
 // into the disk archive; a new-message indication for either memory, while
-// the table is loaded or not and in the middle of a read; the service
-// centre.
+// the table is loaded or not and in the middle of a read, for a place the
+// memory does not have, and repeated into every reply; the service centre.
 
 #include "sms_bench.h"
 
@@ -83,6 +83,10 @@ private slots:
     void newMessageBeforeTheTableIsRead();
     void newMessageDuringARead();
     void newMessageOutsideTheTable();
+    void indicationForAPlaceTheMemoryLacks_data();
+    void indicationForAPlaceTheMemoryLacks();
+    void indicationsInEveryReplyStartNoLoop_data();
+    void indicationsInEveryReplyStartNoLoop();
     void indicationsSwitchedOff();
 
     void readOneSms_data();
@@ -488,6 +492,93 @@ void tst_sms_reading::newMessageOutsideTheTable()
     QTest::qWait(500);
     QVERIFY(bench.lines().isEmpty());
     QCOMPARE(Indications::Pending(), 0);
+}
+
+void tst_sms_reading::indicationForAPlaceTheMemoryLacks_data()
+{
+    QTest::addColumn<QByteArray>("indication");
+    QTest::addColumn<bool>("tableLoaded");
+    QTest::newRow("SIM location 9 of 6") << QByteArray("+CMTI: \"SM\",9") << true;
+    QTest::newRow("phone location 7 of 6") << QByteArray("+CMTI: \"ME\",7") << true;
+    QTest::newRow("a memory the table does not hold") << QByteArray("+CMTI: \"BM\",2") << true;
+    QTest::newRow("SIM location 9 of 6, table not read yet") << QByteArray("+CMTI: \"SM\",9") << false;
+}
+
+void tst_sms_reading::indicationForAPlaceTheMemoryLacks()
+{
+    // A SIM of 6 places and a phone memory of 6: the SIM's place 9 would be
+    // slot 9 of the table, which holds the phone memory's place 3. The
+    // indication is logged and left; no other message is read for it.
+    QFETCH(QByteArray, indication);
+    QFETCH(bool, tableLoaded);
+    Bench bench;
+    bench.memory("SM").capacity = 6;
+    bench.memory("ME").capacity = 6;
+    bench.memory("ME").messages.insert(3, SimSms{1, SmsBench::deliverPdu(QStringLiteral("phone 3"))});
+    QVERIFY(bench.link.open());
+    SmsServices::install();
+    if (tableLoaded)
+        Modulo1::ReadSmsMemory();
+    QCOMPARE(SmsTableLoaded, tableLoaded);
+    const SmsRecord before = SmsTable[9];
+    QList<int> shown;
+    IndicationHooks::ShowNewSms = [&shown](int slot, Indications::Link) { shown << slot; };
+    const auto unhook = qScopeGuard([] { IndicationHooks::ShowNewSms = nullptr; });
+    bench.clear();
+
+    bench.link.phone.sendRaw("\r\n" + indication + "\r\n");
+    QTRY_COMPARE(Indications::Pending(), 0);
+    QTest::qWait(300);
+    // Only a table not read yet is read (whole), and nothing is shown for
+    // the indication.
+    QCOMPARE(bench.lines(), tableLoaded ? QStringList() : readLines(QStringLiteral("SM"), 1, 6) + readLines(QStringLiteral("ME"), 1, 6));
+    QCOMPARE(SmsTable[9].Testo, tableLoaded ? before.Testo : QStringLiteral("phone 3"));
+    QVERIFY(shown.isEmpty());
+    QVERIFY(PollAllowed);
+}
+
+void tst_sms_reading::indicationsInEveryReplyStartNoLoop_data()
+{
+    QTest::addColumn<QByteArrayList>("injected"); // in turn, one into each reply
+    QTest::addColumn<QStringList>("reads");
+    QTest::newRow("a place the SIM lacks") << QByteArrayList{"+CMTI: \"SM\",9"} << QStringList();
+    QTest::newRow("the place just read") << QByteArrayList{"+CMTI: \"SM\",2"}
+                                         << QStringList{QStringLiteral("AT+CPMS=\"SM\",\"SM\",\"SM\""), QStringLiteral("AT+CMGR=2")};
+    QTest::newRow("two places in turn") << QByteArrayList{"+CMTI: \"SM\",2", "+CMTI: \"ME\",1"}
+                                        << QStringList{QStringLiteral("AT+CPMS=\"SM\",\"SM\",\"SM\""), QStringLiteral("AT+CMGR=2"),
+                                                       QStringLiteral("AT+CPMS=\"ME\",\"ME\",\"ME\""), QStringLiteral("AT+CMGR=1")};
+}
+
+void tst_sms_reading::indicationsInEveryReplyStartNoLoop()
+{
+    // A line that repeats indications into every reply (as during connect,
+    // or a phone gone wrong): each place is read once for them, and then
+    // the link is quiet.
+    QFETCH(QByteArrayList, injected);
+    QFETCH(QStringList, reads);
+    Bench bench;
+    bench.memory("SM").capacity = 6;
+    bench.memory("ME").capacity = 6;
+    bench.memory("SM").messages.insert(2, SimSms{1, SmsBench::deliverPdu(QStringLiteral("sim 2"))});
+    bench.memory("ME").messages.insert(1, SimSms{1, SmsBench::deliverPdu(QStringLiteral("phone 1"))});
+    bench.memory("ME").messages.insert(3, SimSms{1, SmsBench::deliverPdu(QStringLiteral("phone 3"))});
+    QVERIFY(bench.link.open());
+    SmsServices::install();
+    Modulo1::ReadSmsMemory();
+    QVERIFY(SmsTableLoaded);
+    bench.clear();
+    auto turn = std::make_shared<int>(0);
+    PhoneSim::Phone &phone = bench.link.phone;
+    QObject::connect(&phone, &PhoneSim::Phone::lineReceived, &phone, [&phone, injected, turn](const QByteArray &) {
+        phone.injectIntoNextReply("\r\n" + injected.at((*turn)++ % injected.size()) + "\r\n", PhoneSim::Phone::Placement::AfterFinal);
+    });
+
+    phone.sendRaw("\r\n" + injected.first() + "\r\n");
+    QTest::qWait(1500);
+    QCOMPARE(bench.lines(), reads);
+    QCOMPARE(Indications::Pending(), 0);
+    QVERIFY(PollAllowed);
+    QObject::disconnect(&phone, &PhoneSim::Phone::lineReceived, &phone, nullptr);
 }
 
 void tst_sms_reading::indicationsSwitchedOff()

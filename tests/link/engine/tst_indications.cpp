@@ -116,6 +116,9 @@ void tst_indications::init()
     TestSupport::freshProgramFolder();
     SmsServices::install();
     LangBase = StringTable::BaseOf(StringTable::English);
+    // The memories' sizes as a read of the table found them.
+    SimSmsCapacity = 20;
+    PhoneSmsCapacity = 50;
 }
 
 void tst_indications::newSmsDuringACommandIsHandledAfterIt_data()
