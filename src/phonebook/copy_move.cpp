@@ -7,6 +7,7 @@
 #include "core/string_table.h"
 #include "link/at_engine.h"
 #include "link/link_state.h"
+#include "link/lost_answers.h"
 #include "link/wait_window.h"
 #include "obex/obex_session.h"
 #include "phonebook/phonebook_reader.h"
@@ -142,6 +143,10 @@ void writeIntoMemory(const QList<Item> &work, int target, bool moving, CopyMove:
         }
         const PhonebookItem written = nameOf(item);
         if (!Modulo1::WritePhonebookEntry(target, QString::number(counter), written.name, written.number, false, send)) {
+            // Whether it was written is unknown (told): no refusal, and the
+            // target's free locations are no longer known.
+            if (LostAnswers::AnyUnknown())
+                break;
             ++result.refused;
             beep();
             if (send && !Connected)

@@ -2,6 +2,7 @@
 
 #include "codecs/gsm_names.h"
 #include "core/string_table.h"
+#include "link/lost_answers.h"
 #include "phonebook/group_suffixes.h"
 #include "phonebook/phonebook_writer.h"
 #include "platform/vb.h"
@@ -99,15 +100,25 @@ QString occupantMovedNotice(const PhonebookEntry &occupant, int to)
     return occupant.Nome + Txt(482) + QString::number(to) + u'.';
 }
 
+namespace {
+
+// The first write failed: refused (nothing written), or its outcome unknown.
+WriteOutcome notWritten()
+{
+    return LostAnswers::AnyUnknown() ? WriteOutcome::Unknown : WriteOutcome::NothingWritten;
+}
+
+} // namespace
+
 WriteOutcome writeInPlace(const EntryWrite &w)
 {
-    return write(w, w.location, w.name, w.number) ? WriteOutcome::Done : WriteOutcome::NothingWritten;
+    return write(w, w.location, w.name, w.number) ? WriteOutcome::Done : notWritten();
 }
 
 WriteOutcome writeElsewhere(const EntryWrite &w)
 {
     if (!write(w, w.location, w.name, w.number))
-        return WriteOutcome::NothingWritten;
+        return notWritten();
     return clear(w, w.start) ? WriteOutcome::Done : WriteOutcome::StartNotCleared;
 }
 
@@ -119,8 +130,12 @@ WriteOutcome moveOccupantAndWrite(const EntryWrite &w, int freeLocation)
     const PhonebookEntry occupant = Phonebooks[w.memory][*target];
     const QString occupantName = Modulo1::NameWithGroupSuffix(occupant.Nome, occupant.Gruppo);
     if (!write(w, QString::number(freeLocation), occupantName, occupant.Numero))
-        return WriteOutcome::NothingWritten;
+        return notWritten();
     if (!write(w, w.location, w.name, w.number)) {
+        // Whether the entry took the occupant's place is unknown: the
+        // occupant's new copy may be the only one left, and stays.
+        if (LostAnswers::AnyUnknown())
+            return WriteOutcome::Unknown;
         // The occupant is still where it was: its new copy goes again.
         clear(w, freeLocation);
         return WriteOutcome::NothingWritten;

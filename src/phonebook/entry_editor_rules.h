@@ -14,7 +14,9 @@
 // only once the entry has been written elsewhere, and an occupant is
 // overwritten only once it has been moved. So a refused write or a lost
 // link never loses the entry being edited nor the occupant; the outcome
-// says what the editor tells the user.
+// says what the editor tells the user. A write whose answer was lost and
+// could not be read back (link/lost_answers.h) is neither done nor failed:
+// nothing is undone after it.
 
 #include "phonebook/phonebook_store.h"
 
@@ -75,7 +77,8 @@ struct EntryWrite {
 enum class WriteOutcome {
     Done,             // every write done
     NothingWritten,   // the first write failed: the phone and the store are as before
-    StartNotCleared,  // the entry is written, but its old location still holds it
+    StartNotCleared,  // the entry is written, but its old location still holds it (or may: its clearing's outcome is unknown)
+    Unknown,          // the answer to the entry's own write was lost: whether it is written is unknown (the user was told)
 };
 
 // Same location: the entry written where it starts.

@@ -11,6 +11,7 @@
 #include "files/address_book_ri.h"
 #include "link/at_engine.h"
 #include "link/link_state.h"
+#include "link/lost_answers.h"
 #include "link/status_queries.h"
 #include "link/wait_window.h"
 #include "obex/file_operations.h"
@@ -199,27 +200,40 @@ bool overwriteMemory(int memory, bool &linkLost)
             return false;
         }
         const PhonebookEntry &e = Phonebooks[memory][location];
-        bool written = false;
+        bool confirmed = false;
+        OperationStop::Why lost = OperationStop::Why::None;
+        PhonebookEntry sent; // what goes out, as the store would show it (free, for a delete)
         if (!e.Pos.isEmpty()) {
             Modulo1::SetWaitMessage(Txt(451) + u'[' + vb::Trim(e.Nome) + u']');
             QString number = vb::Trim(e.Numero);
             if (PbMaxNumberLen[memory] > 0)
                 number = number.left(PbMaxNumberLen[memory]);
             const QString name = PhonebookTransfer::nameWithinLimit(e.Nome, e.Gruppo, PbMaxNameLen[memory]);
-            written = Modulo1::SendPhonebookWrite(QString::number(location), name, number, WriteTimeout);
+            confirmed = Modulo1::SendPhonebookWrite(QString::number(location), name, number, WriteTimeout, &lost);
+            sent = Modulo1::PhonebookEntryAsStored(memory, location, QString::number(location), name, number);
         } else {
             Modulo1::SetWaitMessage(Txt(451) + u'[' + Txt(448) + u']');
-            written = StatusReplies::IsBareOk(Modulo1::SendAT(QStringLiteral("AT+CPBW=%1").arg(location), WriteTimeout, true));
+            confirmed = StatusReplies::IsBareOk(Modulo1::SendAT(QStringLiteral("AT+CPBW=%1").arg(location), WriteTimeout, true));
+            lost = LostAnswers::OfLastCommand();
         }
-        if (!written) {
+        // An answer lost: the location is read back. The store is the copy
+        // being put into the phone and stays as it is.
+        const LostAnswers::Outcome outcome = LostAnswers::Settle(confirmed, lost, [memory, location, &sent]() -> std::optional<bool> {
+            const std::optional<PhonebookEntry> held = Modulo1::ReadBackPhonebookLocation(memory, location);
+            return held ? std::optional<bool>(Modulo1::SamePhonebookEntry(*held, sent)) : std::nullopt;
+        }, nullptr);
+        if (outcome != LostAnswers::Outcome::Done) {
+            allWritten = false;
             if (!Connected) {
+                // This location too, unless its outcome is unknown (told).
                 linkLost = true;
-                noteUnsentFrom(memory, location, last);
+                noteUnsentFrom(memory, outcome == LostAnswers::Outcome::Unknown ? location + 1 : location, last);
                 return false;
             }
-            allWritten = false;
-            noteRefused(entryLine(memory, location, e.Pos.isEmpty() ? Txt(448) : e.Nome, e.Numero));
-            Debug::LogDebug(QStringLiteral("PutRubrica ##### write refused: location %1").arg(location));
+            if (outcome == LostAnswers::Outcome::NotDone) {
+                noteRefused(entryLine(memory, location, e.Pos.isEmpty() ? Txt(448) : e.Nome, e.Numero));
+                Debug::LogDebug(QStringLiteral("PutRubrica ##### write refused: location %1").arg(location));
+            }
         }
     }
     return allWritten;
@@ -337,9 +351,13 @@ bool addToMemory(int memory, const QList<PhonebookEntry> &entries, bool onlyNew)
         }
         Modulo1::SetWaitMessage(Txt(450) + u'[' + e.Nome + u']');
         if (!Modulo1::WritePhonebookEntry(memory, QString::number(cursor), e.Nome, e.Numero, false, true)) {
-            if (!Connected) {
-                // This entry and the ones after it never reached the phone.
-                for (qsizetype rest = n; rest < entries.size(); ++rest)
+            // An entry whose outcome is unknown (told) ends the transfer
+            // too: the memory's free locations are no longer known.
+            const bool unknown = LostAnswers::AnyUnknown();
+            if (!Connected || unknown) {
+                // The entries after it never reached the phone; nor did
+                // this one, unless its outcome is unknown.
+                for (qsizetype rest = unknown ? n + 1 : n; rest < entries.size(); ++rest)
                     record.unsentEntries << entryLine(memory, 0, entries.at(rest).Nome, entries.at(rest).Numero);
                 return linkLostWhileAdding();
             }

@@ -3,6 +3,7 @@
 #include "codecs/gsm_names.h"
 #include "codecs/hex_codec.h"
 #include "link/at_engine.h"
+#include "link/lost_answers.h"
 #include "link/operation_stops.h"
 #include "link/status_queries.h"
 #include "link/wait_window.h"
@@ -93,8 +94,11 @@ QString PhonebookWriteCommand(const QString &location, const QString &name, cons
              ucs2 ? PhonebookNameArgument(name) : EscapePhonebookText(name));
 }
 
-bool SendPhonebookWrite(const QString &location, const QString &name, const QString &number, int timeoutSeconds)
+bool SendPhonebookWrite(const QString &location, const QString &name, const QString &number, int timeoutSeconds,
+                        OperationStop::Why *lost)
 {
+    if (lost)
+        *lost = OperationStop::Why::None;
     // A name in the GSM alphabet needs the phone back in GSM from an
     // operation that stopped under UCS2.
     if (!PhoneCharset::RestoreIfPending())
@@ -107,39 +111,115 @@ bool SendPhonebookWrite(const QString &location, const QString &name, const QStr
             return false;
     }
     const QString command = PhonebookWriteCommand(location, name, number, charset && charset->active());
-    return StatusReplies::IsBareOk(SendAT(command, timeoutSeconds, true));
+    const bool confirmed = StatusReplies::IsBareOk(SendAT(command, timeoutSeconds, true));
+    // Taken before the character set goes back, which is a command too.
+    if (lost)
+        *lost = LostAnswers::OfLastCommand();
+    return confirmed;
+}
+
+bool SamePhonebookEntry(const PhonebookEntry &a, const PhonebookEntry &b)
+{
+    return a.Pos.isEmpty() == b.Pos.isEmpty() && a.Nome == b.Nome && a.Numero == b.Numero && a.Gruppo == b.Gruppo
+        && a.VIP == b.VIP;
+}
+
+PhonebookEntry PhonebookEntryAsStored(int memory, int slot, const QString &location, const QString &name, const QString &number)
+{
+    PhonebookEntry &entry = Phonebooks[memory][slot];
+    const PhonebookEntry held = entry;
+    entry = PhonebookEntry{};
+    entry.Nome = name;
+    entry.Numero = number;
+    entry.Pos = location;
+    PhonebookEntryGroup(memory, slot);
+    const PhonebookEntry stored = entry;
+    entry = held;
+    return stored;
+}
+
+std::optional<PhonebookEntry> ReadBackPhonebookLocation(int memory, int slot)
+{
+    if (!IsPbMemory(memory) || slot < 1 || slot > PbMaxLocations || !SelectPhonebookStorage(PhonebookStorageCode(memory)))
+        return std::nullopt;
+    QStringList lines;
+    PhonebookReplies::NameCoding coding = PhonebookReplies::NameCoding::Gsm;
+    {
+        const PhoneCharset::Ucs2Scope charset;
+        if (OperationStop::Stopped())
+            return std::nullopt;
+        if (charset.active())
+            coding = PhonebookReplies::NameCoding::Ucs2;
+        SendAT(QStringLiteral("AT+CPBR=%1").arg(slot), CommandTimeout, true);
+        if (LastAtReply().outcome != AtOutcome::Ok)
+            return std::nullopt;
+        lines = LastAtReply().lines;
+    }
+    // Read through the store's own line reader, the store left as it was.
+    PhonebookEntry &entry = Phonebooks[memory][slot];
+    const PhonebookEntry held = entry;
+    entry = PhonebookEntry{};
+    for (const QString &line : std::as_const(lines))
+        if (line.startsWith(u"+CPBR:"))
+            ParsePhonebookLine(memory, line.mid(7), coding);
+    const PhonebookEntry onPhone = entry;
+    entry = held;
+    return onPhone;
 }
 
 bool WritePhonebookEntry(int memory, const QString &location, const QString &name, const QString &number, bool showWait, bool send)
 {
+    LostAnswers::Begin();
     if (memory < 0 || memory >= PbMemoryCount || !isLocationText(location) || (send && AtEngine::Busy()))
         return false;
     if (showWait)
         ShowWait(DefaultWaitMessage, true);
 
-    bool done = !send || SelectPhonebookStorage(PhonebookStorageCode(memory));
     const bool deleting = name.isEmpty() && number.isEmpty();
-    if (done && send) {
-        done = deleting ? StatusReplies::IsBareOk(SendAT(QStringLiteral("AT+CPBW=") + location, Modulo1::CommandTimeout, true))
-                        : SendPhonebookWrite(location, name, number, Modulo1::CommandTimeout);
-    }
-
     const int slot = int(vb::Val(location));
-    if (done && slot >= 1 && slot <= PbMaxLocations) {
-        PhonebookEntry &entry = Phonebooks[memory][slot];
+    const bool kept = slot >= 1 && slot <= PbMaxLocations;
+    const PhonebookEntry before = kept ? Phonebooks[memory][slot] : PhonebookEntry{};
+    const PhonebookEntry after = deleting || !kept ? PhonebookEntry{} : PhonebookEntryAsStored(memory, slot, location, name, number);
+
+    bool done = !send;
+    bool readBack = false; // the store took what the phone holds
+    if (send && SelectPhonebookStorage(PhonebookStorageCode(memory))) {
+        OperationStop::Why lost = OperationStop::Why::None;
+        bool confirmed = false;
         if (deleting) {
-            entry = PhonebookEntry{};
+            confirmed = StatusReplies::IsBareOk(SendAT(QStringLiteral("AT+CPBW=") + location, Modulo1::CommandTimeout, true));
+            lost = LostAnswers::OfLastCommand();
         } else {
-            entry.Nome = name;
-            entry.Numero = number;
-            entry.Pos = location;
-            PhonebookEntryGroup(memory, slot);
+            confirmed = SendPhonebookWrite(location, name, number, Modulo1::CommandTimeout, &lost);
         }
+        readBack = lost != OperationStop::Why::None;
+        const LostAnswers::Outcome outcome = LostAnswers::Settle(
+            confirmed, lost,
+            [&]() -> std::optional<bool> {
+                // The store takes what the phone holds there: what was
+                // written (nothing, for a delete), or anything other than
+                // it held before, when the phone took the write in its own way.
+                const std::optional<PhonebookEntry> held = ReadBackPhonebookLocation(memory, slot);
+                if (!held)
+                    return std::nullopt;
+                Phonebooks[memory][slot] = *held;
+                return SamePhonebookEntry(*held, after) || !SamePhonebookEntry(*held, before);
+            },
+            [memory] {
+                // Locations that look free may hold the entry.
+                PbLoaded[memory] = false;
+                PbIncomplete[memory] = true;
+            });
+        done = outcome == LostAnswers::Outcome::Done;
     }
+    if (done && kept && !readBack)
+        Phonebooks[memory][slot] = after;
 
     if (showWait)
         HideWait();
-    if (send)
+    // Not while what the phone holds is unknown: the copy would read the
+    // memory again at once, after Cancel or from a phone that is silent.
+    if (send && !LostAnswers::AnyUnknown())
         WritePbReadAllCopy();
     return done;
 }

@@ -18,15 +18,27 @@
 //   - done when send is false or the phone answered a bare OK; then the
 //     store's location takes the entry (Pos = the location text as passed,
 //     the group decoded from the name's suffix) or becomes free;
+//   - when the answer to AT+CPBW was lost (link/lost_answers.h), the
+//     location is read back ("AT+CPBR=<location>") once the link answers:
+//     the store takes what the phone holds there, and the write counts as
+//     done when that is what was written (or anything new). When it cannot
+//     be read back, the outcome is unknown: the memory is marked for a new
+//     read (PbLoaded and PbIncomplete) and the user is told;
 //   - with send, the automatic copy "tmp.rub" is written afterwards,
-//     whether the phone accepted the write or not.
+//     whether the phone accepted the write or not, unless its outcome is
+//     unknown (the copy would read the memory again at once).
 // The location must be a number (digits, blanks around them allowed); any
 // other text is refused before anything is sent, and so is a write to the
 // phone while another command is in flight. A location outside 1 to
 // 250 is written to the phone but not kept in the store. PbUsed is not
 // changed here; the pages recount it. No sound: the callers play it.
 
+#include "link/operation_stops.h"
+#include "phonebook/phonebook_store.h"
+
 #include <QString>
+
+#include <optional>
 
 namespace Modulo1 {
 
@@ -53,6 +65,22 @@ QString PhonebookNameArgument(const QString &name);
 QString PhonebookWriteCommand(const QString &location, const QString &name, const QString &number, bool ucs2);
 // Sends that command, under AT+CSCS="UCS2" for a name that needs it when
 // the phone lists UCS2 (phonebook/phone_charset.h); true for a bare OK.
-bool SendPhonebookWrite(const QString &location, const QString &name, const QString &number, int timeoutSeconds);
+// `lost` (when given) tells why the command's answer was lost, None when
+// the phone answered it or it did not go out.
+bool SendPhonebookWrite(const QString &location, const QString &name, const QString &number, int timeoutSeconds,
+                        OperationStop::Why *lost = nullptr);
+
+// The entry as the store keeps it once written at `slot` (1 to 250): Pos
+// the location text as passed, the group decoded from the name's suffix.
+PhonebookEntry PhonebookEntryAsStored(int memory, int slot, const QString &location, const QString &name,
+                                      const QString &number);
+// Two entries alike as the store shows them (location used or free, name,
+// number, group).
+bool SamePhonebookEntry(const PhonebookEntry &a, const PhonebookEntry &b);
+// What location `slot` (1 to 250) of `memory` holds on the phone, read
+// again ("AT+CPBS", "AT+CPBR=<slot>", names in UCS-2 where the phone
+// offers it), an empty entry for a free location; the store is left as it
+// is. nullopt when the phone did not answer.
+std::optional<PhonebookEntry> ReadBackPhonebookLocation(int memory, int slot);
 
 } // namespace Modulo1

@@ -566,10 +566,13 @@ private slots:
         const EditorVisit visit = withEditor([this] { w->EditRubrica(); }, type("Seven", "+397", "9"));
         // The phone got the write but its answer never came: the program
         // does not take the write as done, so the entry's place is not
-        // cleared. (The phone may now hold a second copy at 9, which the
-        // next read shows; the entry itself is never lost.)
+        // cleared; nor does it say the write failed. It says it does not
+        // know, and the memory is to be read again. (The phone may now hold
+        // a second copy at 9, which the next read shows; the entry itself
+        // is never lost.)
         QVERIFY(visit.stillOpenAfterOk);
-        QCOMPARE(prompts->messages().last(), QStringLiteral("Unable to send phonebook to phone."));
+        QCOMPARE(prompts->messages().last(), Txt(963) + u' ' + Txt(964) + QStringLiteral("\n\n") + Txt(894));
+        QVERIFY(!PbLoaded[MemorySim]);
         QCOMPARE(simName(7), QStringLiteral("Seven"));
         QCOMPARE(storeName(7), QStringLiteral("Seven"));
         QCOMPARE(storeName(9), QString());
@@ -819,12 +822,16 @@ private slots:
         // The first went. The second reached the phone but its answer was
         // lost, and the third could not be sent: neither leaves the tables
         // without the phone's word, and the third is still on the phone.
+        // Whether the second went is not known (the line is gone): the user
+        // is told, and the memory is not shown as read until it is read again.
         QVERIFY(!sim("SM").entries.contains(1));
         QVERIFY(sim("SM").entries.contains(3));
         QCOMPARE(storeName(1), QString());
         QCOMPARE(storeName(2), QStringLiteral("N2"));
         QCOMPARE(storeName(3), QStringLiteral("N3"));
-        QCOMPARE(pageNames(), (QStringList{"N2", "N3"}));
+        QVERIFY(prompts->messages().last().startsWith(Txt(963)));
+        QVERIFY(!PbLoaded[MemorySim]);
+        QCOMPARE(pageNames(), (QStringList{Txt(81)})); // "Unavailable"
         QVERIFY(!writes().contains(QStringLiteral("AT+CPBW=3")));
     }
 

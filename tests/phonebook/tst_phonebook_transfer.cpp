@@ -285,11 +285,15 @@ void tst_phonebook_transfer::overwriteCutLinkTellsEachEntryOnce()
     QVERIFY(!Modulo1::SendPhonebookToPhone(MaskSim));
 
     // The entry beyond the SIM's last location is told once, as such;
-    // then those the cut kept from the phone.
+    // then those the cut kept from the phone. Location 2's write reached
+    // the phone before the line went: not "unsent", but of unknown outcome
+    // (told on its own).
     const QString sim = PbMemoryNames.value(MemorySim);
+    QCOMPARE(bench.phoneBook("SM").value(2), QStringLiteral("New 2|102"));
     QCOMPARE(PhonebookTransfer::lastUnsentEntries(),
              (QStringList{QStringLiteral("[%1 009] Beyond the SIM  999 (beyond the phone's last location)").arg(sim),
-                          QStringLiteral("[%1 002] New 2  102").arg(sim), QStringLiteral("[%1 003] New 3  103").arg(sim)}));
+                          QStringLiteral("[%1 003] New 3  103").arg(sim)}));
+    QVERIFY(prompts->messages().contains(Txt(963) + QStringLiteral("\n\n") + Txt(894)));
 }
 
 void tst_phonebook_transfer::overwriteAddressBookSkipsFreeElements()

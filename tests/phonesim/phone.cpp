@@ -409,6 +409,7 @@ void Phone::takeData(const QByteArray &data, bool cancelled)
         return;
     }
     dataReceived.append(data);
+    emit dataTaken(data);
     if (silent || deaf)
         return;
     const Reply reply = handler ? handler(*this, data) : Reply::error();

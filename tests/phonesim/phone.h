@@ -176,6 +176,8 @@ public:
 signals:
     void output(const QByteArray &chunk);
     void lineReceived(const QByteArray &line);
+    // The data after a prompt arrived whole (before the phone acts on it).
+    void dataTaken(const QByteArray &data);
     void lineCut();
 
 private:

@@ -5,6 +5,7 @@
 #include "core/string_table.h"
 #include "core/ui/desktop_windows.h"
 #include "link/link_state.h"
+#include "link/lost_answers.h"
 #include "link/ui/frm_wait.h"
 #include "phonebook/caller_group_names.h"
 #include "phonebook/entry_editor_rules.h"
@@ -324,14 +325,16 @@ std::optional<EntryEditor::WriteOutcome> frmInputVoceRub::writeOverOccupant(cons
 
 void frmInputVoceRub::closeAfterWrite(EntryEditor::WriteOutcome outcome, const QString &title)
 {
-    // The sound and the editor closes. A refused write is told; the editor
-    // keeps the input unless the entry is already written.
+    // The sound and the editor closes. A refused write is told (an unknown
+    // outcome was told already); the editor keeps the input unless the
+    // entry is already written.
     if (outcome == EntryEditor::WriteOutcome::Done) {
         Modulo1::PlaySoundFile(Sound::OkWav);
         accept();
         return;
     }
-    Prompts::MsgBox(Txt(266), Prompts::Buttons::Ok, Prompts::Icon::Critical, title);
+    if (!LostAnswers::AnyUnknown())
+        Prompts::MsgBox(Txt(266), Prompts::Buttons::Ok, Prompts::Icon::Critical, title);
     if (outcome == EntryEditor::WriteOutcome::StartNotCleared)
         accept();
 }

@@ -7,6 +7,7 @@
 #include "link/at_watchdog.h"
 #include "link/indications.h"
 #include "link/link_state.h"
+#include "link/lost_answers.h"
 #include "link/menu_language.h"
 #include "link/receive_path.h"
 #include "link/wait_window.h"
@@ -38,6 +39,7 @@ void resetLinkLayer(int tickMs)
     MenuLanguage::resetForTests();
     PhoneCharset::resetForTests();
     AtEngine::resetForTests();
+    LostAnswers::resetForTests();
     AppSettingsState::resetForTests();
     ModelTables::resetForTests();
     Modulo1::ResetSmsTableState();

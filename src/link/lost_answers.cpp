@@ -1,0 +1,82 @@
+#include "link/lost_answers.h"
+
+#include "core/debug_log.h"
+#include "core/model_tables.h"
+#include "core/string_table.h"
+#include "link/at_engine.h"
+#include "link/at_link.h"
+#include "link/link_state.h"
+#include "platform/user_prompts.h"
+
+namespace LostAnswers {
+
+namespace {
+
+// "The phone's answer to this change was lost...: whether the change was
+// made is not known." and "The list will be read from the phone again..."
+constexpr int UnknownOutcomeText = 963;
+constexpr int ReadAgainText = 964;
+
+bool unknownSinceBegin = false;
+
+bool linkAnswers()
+{
+    return Link::PortaAperta() && Connected;
+}
+
+} // namespace
+
+OperationStop::Why OfLastCommand()
+{
+    switch (Modulo1::LastAtReply().outcome) {
+    case AtOutcome::Cancelled:
+        return OperationStop::Why::Cancelled;
+    case AtOutcome::Closed:
+        return OperationStop::Why::LinkLost;
+    case AtOutcome::Timeout:
+    case AtOutcome::WatchdogStopped:
+        return OperationStop::Why::NoAnswer;
+    default:
+        // Answered (a refusal and the data prompt included), or never sent.
+        return OperationStop::Why::None;
+    }
+}
+
+void Begin()
+{
+    unknownSinceBegin = false;
+}
+
+Outcome Settle(bool confirmed, OperationStop::Why lost, const ReadBack &readBack, const std::function<void()> &markStale)
+{
+    if (lost == OperationStop::Why::None)
+        return confirmed ? Outcome::Done : Outcome::NotDone;
+    // The user's Cancel stops the operation: the phone is not asked again.
+    if (lost != OperationStop::Why::Cancelled && linkAnswers() && readBack) {
+        if (const std::optional<bool> holds = readBack()) {
+            Debug::LogDebug(QStringLiteral("answer lost, read back: the change is %1").arg(*holds ? u"made" : u"not made"));
+            return *holds ? Outcome::Done : Outcome::NotDone;
+        }
+    }
+    Debug::LogDebug(QStringLiteral("answer lost: the outcome of the change is unknown"));
+    unknownSinceBegin = true;
+    if (markStale)
+        markStale();
+    QString text = Txt(UnknownOutcomeText);
+    if (markStale)
+        text += u' ' + Txt(ReadAgainText);
+    Prompts::MsgBox(OperationStop::WithReason(text, lost), Prompts::Buttons::Ok, Prompts::Icon::Warning, Modulo1::AppName());
+    return Outcome::Unknown;
+}
+
+bool AnyUnknown()
+{
+    return unknownSinceBegin;
+}
+
+void resetForTests()
+{
+    unknownSinceBegin = false;
+}
+
+} // namespace LostAnswers

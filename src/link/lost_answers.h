@@ -1,0 +1,60 @@
+#pragma once
+// A change asked of the phone (a write or a delete) whose answer was lost:
+// the command's wait ran out, the user cancelled it, or the link went down
+// once the command had gone out. The phone may have made the change or
+// not, so the program reports it neither as failed nor as done on that
+// ground: it asks the phone. Each writer reads back what it changed (the
+// location, the slot, the message, the store's change log) as soon as the
+// link answers (the engine lets the late answer arrive first) and takes
+// what the phone holds. When the phone cannot be asked (the link is gone,
+// the user cancelled, or the read-back goes unanswered too) the outcome is
+// unknown: the store the change went to is marked as needing a new read,
+// so that nothing is taken from it before the phone is read again, and the
+// user is told (text 963, then text 964 when the store was so marked, and
+// why the answer was lost).
+//
+// A writer calls Begin() when it starts (a change, or a series of them for
+// one caller) and Settle() once each change's commands have returned; its
+// caller, told false, shows its own failure text only when no change of
+// the call had an unknown outcome (AnyUnknown()), as that is told already.
+
+#include "link/operation_stops.h"
+
+#include <functional>
+#include <optional>
+
+namespace LostAnswers {
+
+enum class Outcome {
+    Done,    // the phone confirmed the change, or reading it back shows it made
+    NotDone, // the phone refused it, nothing went out, or reading back shows it not made
+    Unknown  // its answer was lost and the phone could not be asked
+};
+
+// What the phone holds once asked: true when it holds the change, false
+// when it does not; nullopt when it could not be asked (the read's own
+// answer lost, or refused).
+using ReadBack = std::function<std::optional<bool>()>;
+
+// Why the answer of the last AT command was lost (OperationStop's terms);
+// None when the phone answered it or it never went out (the link was not
+// open, or the engine refused it).
+OperationStop::Why OfLastCommand();
+
+// A writer starts: what came of earlier changes is forgotten.
+void Begin();
+
+// One change, once its commands returned. `lost` None: the phone answered,
+// and `confirmed` is its verdict. Otherwise the phone is asked with
+// `readBack` while the link is open and the user did not cancel; when it
+// cannot be, `markStale` (when given) marks the store for a new read and
+// the user is told that the outcome is unknown.
+Outcome Settle(bool confirmed, OperationStop::Why lost, const ReadBack &readBack, const std::function<void()> &markStale);
+
+// A change since Begin() had an unknown outcome (and the user was told).
+bool AnyUnknown();
+
+// Tests: nothing settled.
+void resetForTests();
+
+} // namespace LostAnswers

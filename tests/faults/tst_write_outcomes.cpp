@@ -1,0 +1,425 @@
+// Every write and delete that can lose its answer, as one table against the
+// simulated phone: the operations (rows of `operations()`) under each way
+// the answer goes missing once the phone has made the change, or the phone
+// refuses it:
+//   - the answer comes after the command's time-out;
+//   - the line is cut right after the command went out (a pseudo-terminal);
+//   - the IrDA bridge's socket closes right after it went out (TCP);
+//   - the phone refuses the change;
+//   - the answer is late and the user presses Cancel in the wait window.
+// The watchdog's second is scaled down (Cancel is judged on a longer one).
+//
+// Each cell is judged on five points:
+//   1. the outcome told is true against what the phone holds (its store
+//      read directly): told done, the phone holds the change; told failed,
+//      it does not; or the user was told the outcome is unknown and the
+//      program's copy is marked for a new read;
+//   2. nothing is lost: the phone holds the old content or the new, and the
+//      program shows what the phone holds unless it said it does not know;
+//   3. no command waits past its time-out;
+//   4. Cancel, pressed with the mouse, ends the operation within a second;
+//   5. once the fault is gone the same operation works.
+
+#include "addressbook/address_book.h"
+#include "core/model_tables.h"
+#include "core/string_table.h"
+#include "link/at_engine.h"
+#include "link/at_link.h"
+#include "link/at_watchdog.h"
+#include "link/link_state.h"
+#include "link/ui/frm_wait.h"
+#include "link/wait_window.h"
+#include "link_fixture.h"
+#include "obex/obex_exchange.h"
+#include "obex_fixture.h"
+#include "phonebook/phonebook_reader.h"
+#include "phonebook/phonebook_store.h"
+#include "phonebook/phonebook_writer.h"
+#include "phonesim/phonebook_commands.h"
+#include "platform/user_prompts.h"
+#include "test_support.h"
+
+#include <QElapsedTimer>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+#include <functional>
+#include <memory>
+
+using LinkFixture::Kind;
+
+namespace {
+
+// The watchdog's second in most cells, and in the cells that press Cancel.
+constexpr int TickMs = 20;
+constexpr int CancelTickMs = 150;
+// What a busy machine may add to a wait or to Cancel.
+constexpr int SlackMs = 300;
+
+enum class Condition {
+    Late,         // the answer comes after the time-out
+    Cut,          // the line cut right after the command went out
+    BridgeClosed, // the bridge's socket closed right after it went out
+    Refused,      // the phone refuses the change
+    CancelLate    // the answer is late, and the user presses Cancel
+};
+
+const char *nameOf(Condition c)
+{
+    switch (c) {
+    case Condition::Late: return "answer after the time-out";
+    case Condition::Cut: return "line cut after the command";
+    case Condition::BridgeClosed: return "bridge closed after the command";
+    case Condition::Refused: return "refused";
+    case Condition::CancelLate: return "cancel while the answer is late";
+    }
+    return "";
+}
+
+// The bench of one cell: the phone on the link, what was shown, and the
+// measures of points 3 and 4.
+struct Cell {
+    Kind kind = Kind::Serial;
+    Condition condition = Condition::Late;
+    int tickMs = TickMs;
+    std::unique_ptr<LinkFixture::PhoneOnLink> link;
+    std::unique_ptr<Prompts::ScriptedPrompts> prompts;
+
+    PhoneSim::Phone &phone() { return link->phone; }
+    bool toldUnknown() const
+    {
+        const QString text = Txt(963);
+        for (const QString &m : prompts->messages())
+            if (m.startsWith(text))
+                return true;
+        return false;
+    }
+
+    qint64 worstOverrunMs = 0;
+    QElapsedTimer sinceCancel;
+    bool cancelOffered = true;
+};
+
+// Point 3: the longest an engine wait ran past the time-out it was armed
+// with, on the program's clock: a wait is the time the watchdog stays
+// armed while a command is in flight.
+class WaitClock
+{
+public:
+    explicit WaitClock(Cell &c) : cell(c)
+    {
+        QObject::connect(&timer, &QTimer::timeout, &timer, [this] { look(); });
+        timer.start(1);
+    }
+
+private:
+    void look()
+    {
+        const bool waiting = AtEngine::Busy() && Watchdog::IsArmed();
+        if (!waiting) {
+            armed.invalidate();
+            return;
+        }
+        if (!armed.isValid() || Watchdog::Tag() != tag) {
+            armed.start();
+            tag = Watchdog::Tag();
+        }
+        cell.worstOverrunMs = std::max(cell.worstOverrunMs, armed.elapsed() - qint64(tag + 1) * cell.tickMs);
+    }
+
+    Cell &cell;
+    QTimer timer;
+    QElapsedTimer armed;
+    int tag = -1;
+};
+
+// One operation: the model it runs on, the phone's content and the
+// program's tables before it, the command (or data) that makes the change
+// and the one the phone refuses, how it runs, whether the phone holds the
+// change, and what the program must show.
+struct Operation {
+    const char *name;
+    QString model; // the simulated phone's model file
+    std::function<void(Cell &)> prepare;
+    // The line of the command that makes the change (or the data after its
+    // prompt, when `data`), and the command line a refusal answers.
+    std::function<bool(const QByteArray &)> isChange;
+    bool data = false;
+    QByteArray refused;
+    std::function<bool(Cell &)> run;
+    std::function<bool(Cell &)> phoneHolds;
+    // Point 2 beyond the phone: what the program shows after a run it told
+    // `told`, the phone holding the change or not; empty when it holds.
+    std::function<QString(Cell &, bool told, bool holds)> shown;
+    // The program's copy is marked for a new read.
+    std::function<bool()> markedStale;
+};
+
+QString check(bool ok, const QString &what)
+{
+    return ok ? QString() : what;
+}
+
+// --- the phonebook -------------------------------------------------------
+
+PhoneSim::SimPhonebookMemory &simPhonebook(Cell &c)
+{
+    return PhoneSim::phonebooksOf(c.phone()).memory("SM");
+}
+
+// The program shows at location 2 what the phone holds there.
+QString phonebookShown(bool, const QString &held)
+{
+    const PhonebookEntry &e = Phonebooks[MemorySim][2];
+    const QString shown = e.Pos.isEmpty() ? QString() : e.Nome;
+    return check(shown == held, QStringLiteral("the program shows \"%1\" at location 2, the phone holds \"%2\"").arg(shown, held));
+}
+
+const QList<Operation> &operations()
+{
+    static const QList<Operation> all = {
+        {"phonebook write", QStringLiteral("s45"),
+         [](Cell &c) {
+             auto &sim = simPhonebook(c);
+             sim.capacity = 20;
+             sim.entries = {{1, {"+39021111", 129, "Anna"}}, {2, {"+39022222", 129, "Bruno"}}};
+             Modulo1::ReadPhonebookMemory(MemorySim);
+         },
+         [](const QByteArray &line) { return line.startsWith("AT+CPBW=2,"); }, false, "AT+CPBW=2,",
+         [](Cell &) {
+             return Modulo1::WritePhonebookEntry(MemorySim, QStringLiteral("2"), QStringLiteral("Bruna"),
+                                                 QStringLiteral("+39029999"), true, true);
+         },
+         [](Cell &c) { return simPhonebook(c).entries.value(2).name == u"Bruna"; },
+         [](Cell &c, bool, bool holds) -> QString {
+             const QString held = simPhonebook(c).entries.value(2).name;
+             if (held != u"Bruna" && held != u"Bruno")
+                 return QStringLiteral("location 2 lost: ") + held;
+             return phonebookShown(holds, held);
+         },
+         [] { return !PbLoaded[MemorySim]; }},
+        {"phonebook delete", QStringLiteral("s45"),
+         [](Cell &c) {
+             auto &sim = simPhonebook(c);
+             sim.capacity = 20;
+             sim.entries = {{1, {"+39021111", 129, "Anna"}}, {2, {"+39022222", 129, "Bruno"}}};
+             Modulo1::ReadPhonebookMemory(MemorySim);
+         },
+         [](const QByteArray &line) { return line == "AT+CPBW=2"; }, false, "AT+CPBW=2",
+         [](Cell &) { return Modulo1::WritePhonebookEntry(MemorySim, QStringLiteral("2"), QString(), QString(), true, true); },
+         [](Cell &c) { return !simPhonebook(c).entries.contains(2); },
+         [](Cell &c, bool, bool holds) -> QString {
+             return phonebookShown(holds, simPhonebook(c).entries.contains(2) ? simPhonebook(c).entries.value(2).name : QString());
+         },
+         [] { return !PbLoaded[MemorySim]; }},
+    };
+    return all;
+}
+
+// The condition, struck at the change: the phone makes the change and its
+// answer comes late, or never (the line cut before it goes out); or the
+// phone refuses it.
+void applyCondition(Cell &c, const Operation &op)
+{
+    PhoneSim::Phone &phone = c.phone();
+    if (c.condition == Condition::Refused) {
+        phone.script(op.refused, "\r\n+CME ERROR: 3\r\n", 1, PhoneSim::Phone::Match::Prefix);
+        return;
+    }
+    const int lateMs = (Modulo1::CommandTimeout + 2) * c.tickMs;
+    auto strike = [&c, &phone, lateMs] {
+        switch (c.condition) {
+        case Condition::Late:
+        case Condition::CancelLate:
+            phone.setReplyDelay(lateMs);
+            break;
+        case Condition::Cut:
+        case Condition::BridgeClosed:
+            // Made, and the answer on its way when the line goes.
+            phone.setReplyDelay(50);
+            QTimer::singleShot(10, &phone, [&phone] { phone.cutLine(); });
+            break;
+        case Condition::Refused:
+            break;
+        }
+    };
+    auto struck = std::make_shared<bool>(false);
+    auto onCommand = [&phone, &op, strike, struck](const QByteArray &text, bool isData) {
+        if (*struck) {
+            phone.setReplyDelay(0); // the next command is answered at once
+            return;
+        }
+        if (isData == op.data && op.isChange(text)) {
+            *struck = true;
+            strike();
+        }
+    };
+    QObject::connect(&phone, &PhoneSim::Phone::lineReceived, &phone, [onCommand](const QByteArray &line) { onCommand(line, false); });
+    QObject::connect(&phone, &PhoneSim::Phone::dataTaken, &phone, [onCommand](const QByteArray &data) { onCommand(data, true); });
+
+    if (c.condition == Condition::CancelLate) {
+        // Cancel, pressed with the mouse once the answer is a second and a
+        // half late.
+        auto *press = new QTimer(&phone);
+        press->setSingleShot(true);
+        QObject::connect(press, &QTimer::timeout, &phone, [&c] {
+            frmWait *wait = CurrentWaitWindow();
+            if (!wait || !wait->isVisible() || !wait->pAnnulla->isVisible()) {
+                c.cancelOffered = false;
+                return;
+            }
+            c.sinceCancel.start();
+            QTest::mouseClick(wait->pAnnulla, Qt::LeftButton);
+        });
+        auto arm = [&op, press, &c](const QByteArray &text, bool isData) {
+            if (isData == op.data && op.isChange(text) && !press->isActive())
+                press->start(c.tickMs * 3 / 2);
+        };
+        QObject::connect(&phone, &PhoneSim::Phone::lineReceived, press, [arm](const QByteArray &line) { arm(line, false); });
+        QObject::connect(&phone, &PhoneSim::Phone::dataTaken, press, [arm](const QByteArray &data) { arm(data, true); });
+    }
+}
+
+void clearCondition(Cell &c)
+{
+    PhoneSim::Phone &phone = c.phone();
+    phone.setFastTiming();
+    phone.clearScripts();
+    QObject::disconnect(&phone, &PhoneSim::Phone::lineReceived, &phone, nullptr);
+    QObject::disconnect(&phone, &PhoneSim::Phone::dataTaken, &phone, nullptr);
+    for (QTimer *press : phone.findChildren<QTimer *>(Qt::FindDirectChildrenOnly))
+        delete press;
+}
+
+// The link open and the phone known, as after a connect.
+bool openAsConnected(Cell &c, int model)
+{
+    if (c.kind == Kind::Serial && !c.link->pty->isOpen())
+        c.link->pty = std::make_unique<PhoneSim::PtyEndpoint>(c.link->phone);
+    Link::PortaChiudi();
+    // The phone on TCP serves one client: the one just closed goes first.
+    if (c.kind == Kind::Socket && !QTest::qWaitFor([&c] { return !c.link->tcp->hasClient(); }, 5000))
+        return false;
+    if (!c.link->open())
+        return false;
+    PhoneModel = quint8(model);
+    Connected = true;
+    LinkIdle = true;
+    PollAllowed = true;
+    return true;
+}
+
+int modelIndexOf(const QString &model)
+{
+    return model == u"s55" ? 11 : 5;
+}
+
+// Points 1 and 2 of a run that the program told `told`.
+QString judge(Cell &c, const Operation &op, bool told)
+{
+    const bool holds = op.phoneHolds(c);
+    if (told && !holds)
+        return QStringLiteral("told done, the phone does not hold the change");
+    if (!told) {
+        const bool unknown = c.toldUnknown();
+        if (unknown && !op.markedStale())
+            return QStringLiteral("the outcome told unknown, the program's copy not marked for a new read");
+        if (!unknown && holds)
+            return QStringLiteral("told failed, the phone holds the change");
+        if (unknown)
+            return QString(); // the program said it does not know what the phone holds
+    }
+    return op.shown(c, told, holds);
+}
+
+} // namespace
+
+class tst_write_outcomes : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+    void changeWithLostAnswer_data();
+    void changeWithLostAnswer();
+};
+
+void tst_write_outcomes::init()
+{
+    TestSupport::resetProgramState();
+    InstallWaitWindow();
+    LangBase = StringTable::BaseOf(StringTable::English);
+}
+
+void tst_write_outcomes::cleanup()
+{
+    ObexFixture::reset(5);
+}
+
+void tst_write_outcomes::changeWithLostAnswer_data()
+{
+    QTest::addColumn<int>("operation");
+    QTest::addColumn<Condition>("condition");
+    for (int o = 0; o < operations().size(); ++o) {
+        for (Condition cond : {Condition::Late, Condition::Cut, Condition::BridgeClosed, Condition::Refused, Condition::CancelLate})
+            QTest::addRow("%s / %s", operations().at(o).name, nameOf(cond)) << o << cond;
+    }
+}
+
+void tst_write_outcomes::changeWithLostAnswer()
+{
+    QFETCH(int, operation);
+    QFETCH(Condition, condition);
+    const Operation &op = operations().at(operation);
+    const int model = modelIndexOf(op.model);
+
+    Cell c;
+    c.condition = condition;
+    c.kind = condition == Condition::BridgeClosed ? Kind::Socket : Kind::Serial;
+    c.tickMs = condition == Condition::CancelLate ? CancelTickMs : TickMs;
+    ObexFixture::reset(model);
+    Watchdog::setTickMsForTests(c.tickMs);
+    c.link = std::make_unique<ObexFixture::ModelPhoneOnLink>(c.kind, op.model);
+    c.phone().setFastTiming();
+    c.prompts = std::make_unique<Prompts::ScriptedPrompts>();
+    Modulo1::InitTables();
+    QVERIFY(openAsConnected(c, model));
+    op.prepare(c);
+    c.prompts->shown.clear();
+
+    applyCondition(c, op);
+    WaitClock clock(c);
+    const bool told = op.run(c);
+    const qint64 cancelMs = c.sinceCancel.isValid() ? c.sinceCancel.elapsed() : -1;
+
+    // 1 and 2.
+    const QString judged = judge(c, op, told);
+    QVERIFY2(judged.isEmpty(), qPrintable(judged));
+    // 3 and 4.
+    QVERIFY2(c.worstOverrunMs <= SlackMs, qPrintable(QStringLiteral("a command waited %1 ms past its time-out").arg(c.worstOverrunMs)));
+    if (condition == Condition::CancelLate) {
+        QVERIFY2(c.cancelOffered, "no Cancel in the wait window while the answer was late");
+        QVERIFY2(cancelMs >= 0 && cancelMs <= 1000,
+                 qPrintable(QStringLiteral("Cancel took %1 ms").arg(cancelMs)));
+    }
+    QVERIFY(!AtEngine::Busy());
+    QVERIFY(!WaitWindow::IsShown());
+
+    // 5: the fault gone (and the late answer out), the same operation works.
+    QTRY_VERIFY_WITH_TIMEOUT(!c.phone().outputPending(), 5000);
+    clearCondition(c);
+    Watchdog::setTickMsForTests(TickMs);
+    c.tickMs = TickMs;
+    QVERIFY(openAsConnected(c, model));
+    op.prepare(c);
+    c.prompts->shown.clear();
+    const bool again = op.run(c);
+    QVERIFY2(again && op.phoneHolds(c), "the operation failed once the fault was gone");
+    const QString judgedAgain = judge(c, op, again);
+    QVERIFY2(judgedAgain.isEmpty(), qPrintable(judgedAgain));
+}
+
+QTEST_MAIN(tst_write_outcomes)
+#include "tst_write_outcomes.moc"
