@@ -5,6 +5,7 @@
 #include "core/model_tables.h"
 #include "core/string_table.h"
 #include "link/link_state.h"
+#include "link/lost_answers.h"
 #include "link/operation_stops.h"
 #include "link/wait_window.h"
 #include "platform/sound.h"
@@ -30,9 +31,12 @@ QString questionEnd(int origin)
     }
 }
 
+// A deletion the phone did not make is told; one whose outcome is unknown
+// was told as such already.
 void notDeleted()
 {
-    Prompts::MsgBox(Txt(112), Prompts::Buttons::Ok, Prompts::Icon::Critical, Modulo1::AppName());
+    if (!LostAnswers::AnyUnknown())
+        Prompts::MsgBox(Txt(112), Prompts::Buttons::Ok, Prompts::Icon::Critical, Modulo1::AppName());
 }
 
 // The phone's memories: one message with its own wait window for the other

@@ -201,6 +201,61 @@ void ReadOneSms(int slot)
         RebuildSmsLists();
 }
 
+std::optional<bool> SmsSlotHoldsMessage(int slot)
+{
+    if (slot < 1 || slot > SmsTableSlots)
+        return std::nullopt;
+    const SmsLocation where = SmsLocationOfSlot(slot);
+    SmsLink::SelectMemory(where.memory);
+    if (SmsLink::LastEnding() != SmsLink::Ending::Answered)
+        return std::nullopt;
+    const LocationRead read = readLocation(where.location, where.memory);
+    if (read.empty) {
+        EmptySmsSlot(slot, where.memory);
+        return false;
+    }
+    if (!read.message)
+        return std::nullopt;
+    SmsTable[size_t(slot)] = *read.message;
+    return true;
+}
+
+namespace {
+
+// A PDU without its service-centre part, which a phone may fill in.
+QString tpduOf(const QString &pdu)
+{
+    bool ok = false;
+    const int octets = pdu.left(2).toInt(&ok, 16);
+    return ok ? pdu.mid(2 + 2 * octets).toUpper() : pdu.toUpper();
+}
+
+} // namespace
+
+std::optional<int> FindStoredSmsPdu(int memory, const QString &pdu)
+{
+    SmsLink::SelectMemory(memory);
+    if (SmsLink::LastEnding() != SmsLink::Ending::Answered)
+        return std::nullopt;
+    const int capacity = memory == 0 ? SimSmsCapacity : PhoneSmsCapacity;
+    const QString sought = tpduOf(pdu);
+    for (int location = 1; location <= capacity; ++location) {
+        const int slot = SmsSlotOfLocation(memory, location);
+        if (!SmsSlotIsFree(slot))
+            continue;
+        const LocationRead read = readLocation(location, memory);
+        if (!read.answered)
+            return std::nullopt;
+        if (read.empty)
+            return 0;
+        if (read.message && tpduOf(read.message->PDU) == sought) {
+            SmsTable[size_t(slot)] = *read.message;
+            return location;
+        }
+    }
+    return 0;
+}
+
 void ReadSmscAddress()
 {
     if (!Connected)

@@ -10,6 +10,10 @@
 // read: the slots read so far keep what arrived, and the table does not
 // count as loaded, so that the next user of it reads the phone again.
 
+#include <QString>
+
+#include <optional>
+
 namespace Modulo1 {
 
 // Reads the SIM memory, then the phone memory (when the phone offers one)
@@ -28,6 +32,19 @@ void ReadSmsMemory();
 // message replaces the slot, an empty location empties it, an error or no
 // answer leaves it as it was. A slot outside 1 to 150 is not read.
 void ReadOneSms(int slot);
+
+// After a change whose answer was lost (link/lost_answers.h): whether the
+// location behind `slot` holds a message, read again as ReadOneSms does
+// (the slot takes what the phone holds); nullopt when the phone did not
+// answer.
+std::optional<bool> SmsSlotHoldsMessage(int slot);
+// After storing a part whose answer (its location) was lost: the location
+// of `memory` (0 SIM, 1 phone) that holds `pdu`, looked for among the
+// locations the table shows free, in order, as far as the first the phone
+// reports empty (a phone stores a message at its first free location); 0
+// when none holds it. nullopt when the phone did not answer. A location
+// found takes the message in the table.
+std::optional<int> FindStoredSmsPdu(int memory, const QString &pdu);
 
 // "AT+CSCA?", only while Connected: SmscNumber from the answer; SmscLoaded
 // set once the phone answered (also with an error, which leaves SmscNumber

@@ -11,6 +11,7 @@
 #include "core/debug_log.h"
 #include "link/at_engine.h"
 #include "link/link_state.h"
+#include "link/lost_answers.h"
 #include "link/wait_window.h"
 
 #include <QScopeGuard>
@@ -28,9 +29,16 @@ int chooseMemory(int parts, bool &toSim)
     return SmsSlotInfo(1) >= parts ? 1 : -1;
 }
 
-// Stores one part PDU in the selected memory; the phone's index, or 0 when
-// it did not store it. `ending` tells how the last exchange ended.
-int storePart(const QString &pdu, quint8 stato, SmsLink::Ending &ending)
+void markTableStale()
+{
+    SmsTableLoaded = false;
+}
+
+// Stores one part PDU in `memory` (selected); the phone's index, or 0 when
+// it did not store it. `ending` tells how the last exchange ended. When the
+// answer to the part's data is lost, the phone is asked where it holds the
+// part (if it does): found, the part counts as stored there.
+int storePart(int memory, const QString &pdu, quint8 stato, SmsLink::Ending &ending)
 {
     const QString announce = QStringLiteral("AT+CMGW=%1,%2").arg(SmsReplies::TpduLength(pdu)).arg(stato);
     SendAT(announce, SmsLink::CommandTimeout, true);
@@ -41,13 +49,33 @@ int storePart(const QString &pdu, quint8 stato, SmsLink::Ending &ending)
         return 0;
     const QString reply = SendAT(pdu + AtLines::CtrlZ, SmsLink::CommandTimeout, true);
     ending = SmsLink::LastEnding();
-    if (ending != SmsLink::Ending::Answered)
+    const auto index = ending == SmsLink::Ending::Answered ? SmsReplies::StoredIndex(reply) : std::nullopt;
+    // An OK without the location: the phone may hold the part without our
+    // knowing where.
+    if (ending == SmsLink::Ending::Answered && !(index && *index >= 1))
+        markTableStale();
+    int found = 0;
+    const OperationStop::Why lost = LostAnswers::OfLastCommand();
+    const LostAnswers::Outcome outcome = LostAnswers::Settle(
+        index && *index >= 1, lost,
+        [memory, &pdu, &found]() -> std::optional<bool> {
+            const std::optional<int> location = FindStoredSmsPdu(memory, pdu);
+            if (location)
+                found = *location;
+            return location ? std::optional<bool>(*location > 0) : std::nullopt;
+        },
+        markTableStale);
+    if (outcome == LostAnswers::Outcome::Unknown)
         return 0;
-    const auto index = SmsReplies::StoredIndex(reply);
-    return index && *index >= 1 ? *index : 0;
+    if (lost != OperationStop::Why::None)
+        ending = SmsLink::Ending::Answered; // read back: the phone answers
+    if (outcome != LostAnswers::Outcome::Done)
+        return 0;
+    return found > 0 ? found : *index;
 }
 
-// Deletes one stored message; its slot becomes empty when the phone confirms.
+// Deletes one stored message; its slot becomes empty when the phone
+// confirms, or when, its answer lost, the location reads back empty.
 bool deleteStored(int slot, SmsLink::Ending &ending)
 {
     const SmsLocation where = SmsLocationOfSlot(slot);
@@ -57,19 +85,27 @@ bool deleteStored(int slot, SmsLink::Ending &ending)
         return false;
     SendAT(QStringLiteral("AT+CMGD=") + QString::number(where.location), SmsLink::CommandTimeout, true);
     ending = SmsLink::LastEnding();
-    if (ending == SmsLink::Ending::Answered) {
-        EmptySmsSlot(slot, where.memory);
-        return true;
-    }
-    if (ending == SmsLink::Ending::NoAnswer)
-        SmsTableLoaded = false;
-    return false;
+    const OperationStop::Why lost = LostAnswers::OfLastCommand();
+    const LostAnswers::Outcome outcome = LostAnswers::Settle(
+        ending == SmsLink::Ending::Answered, lost,
+        [slot]() -> std::optional<bool> {
+            const std::optional<bool> holds = SmsSlotHoldsMessage(slot);
+            return holds ? std::optional<bool>(!*holds) : std::nullopt;
+        },
+        markTableStale);
+    if (lost != OperationStop::Why::None && outcome != LostAnswers::Outcome::Unknown)
+        ending = SmsLink::Ending::Answered; // read back: the other parts may go on
+    if (outcome != LostAnswers::Outcome::Done)
+        return false;
+    EmptySmsSlot(slot, where.memory);
+    return true;
 }
 
 } // namespace
 
 bool WriteSmsToPhone(QString &records, quint8 stato, bool showWait, bool &toSim)
 {
+    LostAnswers::Begin();
     if (!Connected || AtEngine::Busy())
         return false;
     EnsureSmscAddress();
@@ -103,14 +139,13 @@ bool WriteSmsToPhone(QString &records, quint8 stato, bool showWait, bool &toSim)
         if (pdu.size() <= ShortestPdu)
             continue;
         SmsLink::Ending ending = SmsLink::Ending::Answered;
-        const int index = storePart(pdu, stato, ending);
+        const int index = storePart(memory, pdu, stato, ending);
         if (index == 0) {
-            // An OK without the location, or no answer at all: the phone may
-            // hold the part without our knowing where.
-            if (ending == SmsLink::Ending::Answered || SmsLink::Stops(ending))
+            // Stopped: what the phone holds is to be read again before use.
+            if (SmsLink::Stops(ending)) {
                 SmsTableLoaded = false;
-            if (SmsLink::Stops(ending))
                 break;
+            }
             continue;
         }
         ++stored;
@@ -146,6 +181,7 @@ bool StoreComposedSms(const QString &text, const QString &number, QString &vpOrS
 
 bool DeleteSmsOnPhone(int slot, bool showWait)
 {
+    LostAnswers::Begin();
     if (slot < 1 || slot > SmsTableSlots || !Connected || AtEngine::Busy())
         return false;
     // The parts are found before the slot is emptied: the look-up reads its

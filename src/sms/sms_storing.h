@@ -4,10 +4,14 @@
 // with the phone. A long message is stored and deleted as a whole.
 //
 // A step counts only when the phone answered it: a stored part needs the
-// "+CMGW: <index>" answer, a deletion an OK. After silence or a lost link
-// the phone may or may not have done it, so the table no longer counts as
-// loaded and is read again before the next use. Both are refused while not
-// Connected.
+// "+CMGW: <index>" answer, a deletion an OK. When that answer is lost
+// (silence, a lost link, Cancel; link/lost_answers.h) the phone may or may
+// not have done it: it is asked as soon as the link answers (a deleted
+// message's location read again; for a stored part, the locations the
+// table shows free, for its PDU), and the table takes what it holds. When
+// it cannot be asked, the table no longer counts as loaded (it is read
+// again before the next use) and the user is told the outcome is unknown.
+// Both are refused while not Connected.
 
 #include <QString>
 #include <QtGlobal>

@@ -128,11 +128,18 @@ qint16 SmsSlotInfo(int memory)
     last = qMin(last, SmsTableSlots);
     qint16 free = 0;
     for (int slot = first; slot <= last; ++slot) {
-        const SmsRecord &r = SmsTable[slot];
-        if (!r.inUse() && r.Lunghezza == 0 && r.Testo.isEmpty())
+        if (SmsSlotIsFree(slot))
             ++free;
     }
     return free;
+}
+
+bool SmsSlotIsFree(int slot)
+{
+    if (slot < 1 || slot > SmsTableSlots)
+        return false;
+    const SmsRecord &r = SmsTable[size_t(slot)];
+    return !r.inUse() && r.Lunghezza == 0 && r.Testo.isEmpty();
 }
 
 QString SmsDisplayText(int index, int origin)

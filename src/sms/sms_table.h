@@ -57,6 +57,9 @@ int FillSmsSummary(qint16 origin, int status);
 // Free slots of a memory (0 SIM, 1 phone); -1 for any other memory. A slot
 // in use is never free.
 qint16 SmsSlotInfo(int memory);
+// The slot holds no message (the rule SmsSlotInfo counts by); false for a
+// slot outside the table.
+bool SmsSlotIsFree(int slot);
 // The text of a message for lists, replies and exports; the joined text for
 // a part of a concatenated message (its own text when no long message
 // holds it).

@@ -36,7 +36,12 @@
 #include "phonebook/phonebook_store.h"
 #include "phonebook/phonebook_writer.h"
 #include "phonesim/phonebook_commands.h"
+#include "phonesim/sms_commands.h"
 #include "platform/user_prompts.h"
+#include "sms/sms_reader.h"
+#include "sms/sms_storing.h"
+#include "sms/sms_table.h"
+#include "sms_bench.h"
 #include "test_support.h"
 
 #include <QElapsedTimer>
@@ -176,6 +181,36 @@ QString phonebookShown(bool, const QString &held)
     return check(shown == held, QStringLiteral("the program shows \"%1\" at location 2, the phone holds \"%2\"").arg(shown, held));
 }
 
+// --- SMS ----------------------------------------------------------------
+
+PhoneSim::SimSmsMemory &simSms(Cell &c, const char *memory)
+{
+    return PhoneSim::smsStoreOf(c.phone()).memory(memory);
+}
+
+// Both memories of six places: the SIM holds two messages, the phone
+// memory none; the table read from them.
+void fillSms(Cell &c)
+{
+    simSms(c, "SM").capacity = 6;
+    simSms(c, "SM").messages = {{1, {1, SmsBench::deliverPdu(QStringLiteral("Ciao"))}},
+                                {3, {1, SmsBench::deliverPdu(QStringLiteral("Domani"))}}};
+    simSms(c, "ME").capacity = 6;
+    simSms(c, "ME").messages.clear();
+    SmscNumber = QStringLiteral("+393401234567");
+    SmscLoaded = true;
+    Modulo1::ReadSmsMemory();
+}
+
+// The table shows at `slot` a message exactly when the phone holds one.
+QString smsShown(int slot, bool phoneHolds)
+{
+    const bool shown = SmsTable[size_t(slot)].inUse();
+    return check(shown == phoneHolds, QStringLiteral("slot %1 shows %2 message, the phone holds %3")
+                                          .arg(slot)
+                                          .arg(shown ? "a" : "no", phoneHolds ? "one" : "none"));
+}
+
 const QList<Operation> &operations()
 {
     static const QList<Operation> all = {
@@ -213,6 +248,26 @@ const QList<Operation> &operations()
              return phonebookShown(holds, simPhonebook(c).entries.contains(2) ? simPhonebook(c).entries.value(2).name : QString());
          },
          [] { return !PbLoaded[MemorySim]; }},
+        {"sms delete", QStringLiteral("s45"), fillSms,
+         [](const QByteArray &line) { return line == "AT+CMGD=3"; }, false, "AT+CMGD=3",
+         [](Cell &) { return Modulo1::DeleteSmsOnPhone(3, true); },
+         [](Cell &c) { return !simSms(c, "SM").messages.contains(3); },
+         [](Cell &c, bool, bool) -> QString { return smsShown(3, simSms(c, "SM").messages.contains(3)); },
+         [] { return !SmsTableLoaded; }},
+        {"sms store", QStringLiteral("s45"), fillSms,
+         [](const QByteArray &) { return true; }, true, "AT+CMGW=",
+         [](Cell &) {
+             QString vp = QStringLiteral("FF");
+             bool toSim = false;
+             return Modulo1::StoreComposedSms(QStringLiteral("A che ora?"), QStringLiteral("+39347123456"), vp, false,
+                                              QStringLiteral("00"), 2, toSim);
+         },
+         [](Cell &c) { return simSms(c, "ME").used() == 1; },
+         [](Cell &c, bool, bool) -> QString {
+             // The phone memory's first place is the table's slot 7.
+             return smsShown(7, simSms(c, "ME").messages.contains(1));
+         },
+         [] { return !SmsTableLoaded; }},
     };
     return all;
 }

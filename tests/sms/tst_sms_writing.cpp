@@ -698,25 +698,33 @@ void tst_sms_writing::deletedSlotTakesTheNextStore()
 void tst_sms_writing::deletionRefused_data()
 {
     QTest::addColumn<QByteArray>("answer");
+    QTest::addColumn<bool>("silentAfter"); // the phone answers nothing after the deletion
     QTest::addColumn<bool>("stillLoaded");
-    QTest::newRow("error") << QByteArray("\r\n+CMS ERROR: 321\r\n") << true;
-    QTest::newRow("silence") << QByteArray() << false;
+    QTest::newRow("error") << QByteArray("\r\n+CMS ERROR: 321\r\n") << false << true;
+    // The location is read again: the message is there, as the table shows.
+    QTest::newRow("silence, then answers") << QByteArray() << false << true;
+    // Not even the read-back is answered: the table is read again before use.
+    QTest::newRow("silence from then on") << QByteArray() << true << false;
 }
 
 void tst_sms_writing::deletionRefused()
 {
     QFETCH(QByteArray, answer);
+    QFETCH(bool, silentAfter);
     QFETCH(bool, stillLoaded);
     Bench bench;
     fill(bench.memory("SM"), 4);
     bench.link.phone.script("AT+CMGD=3", answer);
     QVERIFY(bench.link.open());
     readTable(bench);
+    if (silentAfter)
+        bench.link.phone.setSilentAfter(2); // AT+CPMS and AT+CMGD
 
     QVERIFY(!Modulo1::DeleteSmsOnPhone(3, true));
 
     QCOMPARE(SmsTable[3].Testo, QStringLiteral("m3"));
     QCOMPARE(SmsTableLoaded, stillLoaded);
+    QCOMPARE(bench.lines().contains(QStringLiteral("AT+CMGR=3")), answer.isEmpty() && !silentAfter);
 }
 
 void tst_sms_writing::deletionNotConnected()

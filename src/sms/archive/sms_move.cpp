@@ -3,6 +3,7 @@
 #include "core/desktop_services.h"
 #include "core/model_tables.h"
 #include "core/string_table.h"
+#include "link/lost_answers.h"
 #include "link/wait_window.h"
 #include "platform/sound.h"
 #include "platform/user_prompts.h"
@@ -93,7 +94,8 @@ Outcome Move(const QList<int> &phoneSlots, Target target)
             return Outcome::Stopped;
         }
         if (!Modulo1::DeleteSmsOnPhone(slot, true)) {
-            error(Txt(112));
+            if (!LostAnswers::AnyUnknown())
+                error(Txt(112));
             if (phone)
                 Modulo1::HideWait();
             return Outcome::Stopped;
@@ -121,7 +123,8 @@ Outcome Move(const QList<int> &phoneSlots, Target target)
         // The wait window is up already: the other parts of a long message
         // are deleted under it, not under one of their own that would close it.
         if (!Modulo1::DeleteSmsOnPhone(slot, false)) {
-            error(Txt(112) + slotSuffix(slot));
+            if (!LostAnswers::AnyUnknown())
+                error(Txt(112) + slotSuffix(slot));
             continue;
         }
         markEmpty(slot, target);

@@ -9,6 +9,7 @@
 #include "shell/ui/frm_main.h"
 #include "core/string_table.h"
 #include "link/link_state.h"
+#include "link/lost_answers.h"
 #include "platform/user_prompts.h"
 #include "platform/vb.h"
 #include "sms/archive/archive_deletion.h"
@@ -114,8 +115,9 @@ void frmSMS::storeInPhone(const QString &savedText, QString &validity, bool stat
         return;
     }
     hide();
-    switch (Prompts::MsgBox(Txt(392) + QStringLiteral("\r\n") + Txt(393), Prompts::Buttons::YesNoCancel,
-                            Prompts::Icon::Critical, boxTitle())) {
+    // A store whose outcome is unknown was told as such: it is not called an error.
+    const QString question = LostAnswers::AnyUnknown() ? Txt(393) : Txt(392) + QStringLiteral("\r\n") + Txt(393);
+    switch (Prompts::MsgBox(question, Prompts::Buttons::YesNoCancel, Prompts::Icon::Critical, boxTitle())) {
     case Prompts::Yes:
         saveInDiskArchive(savedText, validity, statusReport, dcs);
         return;
