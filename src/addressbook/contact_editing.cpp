@@ -5,6 +5,7 @@
 #include "core/model_tables.h"
 #include "core/string_table.h"
 #include "link/link_state.h"
+#include "link/lost_answers.h"
 #include "link/operation_stops.h"
 #include "platform/user_prompts.h"
 #include "platform/vb.h"
@@ -56,6 +57,10 @@ Outcome commit(int tag, const EditorFields &fields)
     if (Modulo1::SendContact(qint16(index), Connected, Connected, true))
         return Outcome::Written;
 
+    // Whether the phone took it is unknown (told): nothing is put back,
+    // and the address book is read again before it is used.
+    if (LostAnswers::AnyUnknown())
+        return Outcome::Unknown;
     // 5. Refused. On the slot models a write that did not finish leaves
     // the card the phone had, and the user reads so, and why; a card the
     // phone refused while it carries characters in UTF-8 is named, with

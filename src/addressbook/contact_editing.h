@@ -35,6 +35,8 @@ enum class Outcome {
     NothingDone, // a new position above 499: nothing stored, no message
     Written,     // stored and (while connected) taken by the phone
     Refused,     // the write failed: reported, the table put back
+    Unknown,     // the write's answer was lost and the phone could not be asked: told
+                 // (link/lost_answers.h); the table keeps the contact as written, to be read again
 };
 
 struct EditorFields {

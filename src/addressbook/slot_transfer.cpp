@@ -11,6 +11,7 @@
 #include "files/address_book_ri.h"
 #include "link/at_engine.h"
 #include "link/link_state.h"
+#include "link/lost_answers.h"
 #include "link/operation_stops.h"
 #include "link/status_queries.h"
 #include "link/wait_window.h"
@@ -32,11 +33,34 @@ QString slotCommand(qint16 position, const QString &rest = QString())
     return QStringLiteral("AT^SBNW=\"vcf\",") + QString::number(position) + rest;
 }
 
-// Empties a contact slot ("AT^SBNW" with no part); true on a bare OK.
+void markBookStale()
+{
+    AddressBookLoaded = false;
+}
+
+// The hexadecimal card a slot holds, read again after a change whose answer
+// was lost (empty for an empty slot); nullopt when the phone did not answer.
+std::optional<QString> readBackSlot(qint16 position)
+{
+    const QString hex = Modulo1::ReadVCardObject(position);
+    if (Modulo1::LastAtReply().outcome != AtOutcome::Ok)
+        return std::nullopt;
+    return hex;
+}
+
+// Empties a contact slot ("AT^SBNW" with no part); true on a bare OK, or,
+// the answer lost, when the slot reads back empty.
 bool emptySlot(qint16 position)
 {
-    return StatusReplies::IsBareOk(
+    const bool confirmed = StatusReplies::IsBareOk(
         Modulo1::SendAT(slotCommand(position, QStringLiteral(",0")), SlotTransfer::DeleteTimeout, true));
+    return LostAnswers::Settle(confirmed, LostAnswers::OfLastCommand(),
+                               [position]() -> std::optional<bool> {
+                                   const std::optional<QString> held = readBackSlot(position);
+                                   return held ? std::optional<bool>(held->isEmpty()) : std::nullopt;
+                               },
+                               markBookStale)
+        == LostAnswers::Outcome::Done;
 }
 
 void saveWorkingCopy()
@@ -49,7 +73,8 @@ enum class CardWrite {
     Written,       // every part taken, the last answered OK: the phone holds the new card
     Refused,       // the phone refused a part before the last: it keeps the card it had
     NotKept,       // every part sent, the last refused: the phone would not keep the card
-    Stopped        // Cancel, a lost link or silence: the phone keeps the card it had
+    Stopped,       // Cancel, a lost link or silence before the last part: the phone keeps the card it had
+    StoppedAtEnd   // the same once the last part went out (or the slot was emptied): what the slot holds is unknown
 };
 
 // Sends one part: announced, then its digits ended by Ctrl-Z, through the
@@ -67,7 +92,7 @@ CardWrite sendPart(qint16 position, int part, int parts, const QString &text)
     const QString reply = Modulo1::SendAT(Modulo1::TextToHex(text) + AtLines::CtrlZ, SlotTransfer::PartEndTimeout, false);
     Debug::LogDebug(QStringLiteral("===>") + reply);
     if (OperationStop::Stopped())
-        return CardWrite::Stopped;
+        return part == parts ? CardWrite::StoppedAtEnd : CardWrite::Stopped;
     if (StatusReplies::IsBareOk(reply))
         return CardWrite::Written;
     return part == parts ? CardWrite::NotKept : CardWrite::Refused;
@@ -99,9 +124,12 @@ CardWrite writeWithRoom(qint16 position, const QString &card, const QString &old
     Debug::LogDebug(QStringLiteral("slot %1 would not keep the card: emptied and written again").arg(position));
     Modulo1::SendAT(slotCommand(position, QStringLiteral(",0")), SlotTransfer::ClearTimeout, true);
     if (OperationStop::Stopped())
-        return CardWrite::Stopped;
-    const CardWrite again = writeCard(position, card);
-    if (again != CardWrite::Written && again != CardWrite::Stopped && !oldHex.isEmpty()) {
+        return CardWrite::StoppedAtEnd;
+    CardWrite again = writeCard(position, card);
+    // From here on the slot may be empty: a stop leaves it unknown.
+    if (again == CardWrite::Stopped)
+        again = CardWrite::StoppedAtEnd;
+    if (again != CardWrite::Written && again != CardWrite::StoppedAtEnd && !oldHex.isEmpty()) {
         Debug::LogDebug(QStringLiteral("slot %1: the card it held is written back").arg(position));
         writeCard(position, Modulo1::HexToText(oldHex));
     }
@@ -253,6 +281,7 @@ void ReadAddressBook()
 
 bool SendContact(qint16 index, bool showWait, bool send, bool clearFirst)
 {
+    LostAnswers::Begin();
     if (UsesIrMC())
         return ModuloMMC::ScriviContattoIrMC(index, showWait, send, clearFirst);
     if (index < 0 || index >= AddressBook.size())
@@ -280,7 +309,20 @@ bool SendContact(qint16 index, bool showWait, bool send, bool clearFirst)
             CardWrite written = writeCard(position, card);
             if (written == CardWrite::NotKept)
                 written = writeWithRoom(position, card, oldHex);
-            result = written == CardWrite::Written;
+            // An answer lost: the slot is read back. It holds the new card
+            // (as sent, or as the phone keeps it: any card but the old one)
+            // or not.
+            const OperationStop::Why lost = written == CardWrite::StoppedAtEnd ? LostAnswers::OfLastCommand() : OperationStop::Why::None;
+            result = LostAnswers::Settle(written == CardWrite::Written, lost,
+                                         [position, &card, &oldHex]() -> std::optional<bool> {
+                                             const std::optional<QString> held = readBackSlot(position);
+                                             if (!held)
+                                                 return std::nullopt;
+                                             return held->compare(TextToHex(card), Qt::CaseInsensitive) == 0
+                                                 || (!held->isEmpty() && held->compare(oldHex, Qt::CaseInsensitive) != 0);
+                                         },
+                                         markBookStale)
+                == LostAnswers::Outcome::Done;
         }
         if (result)
             AddressBook[index].Pos = position;
@@ -307,6 +349,7 @@ bool DeleteVCardSlot(qint16 position)
 
 bool DeleteContact(qint16 index, bool showWait, bool send)
 {
+    LostAnswers::Begin();
     if (index < 0 || index >= AddressBook.size() || AddressBook.at(index).Pos < 0)
         return false;
     bool result = true;
@@ -323,6 +366,7 @@ bool DeleteContact(qint16 index, bool showWait, bool send)
 
 bool DeleteAddressBookEntry(qint16 position, bool showWait, bool send)
 {
+    LostAnswers::Begin();
     const qint16 index = FindAddressBookById(position);
     if (index >= 0)
         return DeleteContact(index, showWait, send);

@@ -3,6 +3,7 @@
 #include "core/model_tables.h"
 #include "core/string_table.h"
 #include "link/link_state.h"
+#include "link/lost_answers.h"
 #include "link/menu_language.h"
 #include "link/phone_identity.h"
 #include "link/status_queries.h"
@@ -80,10 +81,13 @@ int sendAll(const QString &kind)
         OrganiserItems[i].Luid.clear();
         if (OrganiserIrMC::WriteEntry(i, false, true, false))
             continue;
-        if (OrganiserIrMC::WriteEntry(i, false, true, false))
+        // Once more, unless whether the first went is unknown (told): a
+        // second put of a new entry could store it twice.
+        if (!LostAnswers::AnyUnknown() && OrganiserIrMC::WriteEntry(i, false, true, false))
             continue;
         ++failed;
-        Prompts::MsgBox(Txt(26), Prompts::Buttons::Ok, Prompts::Icon::Critical, Modulo1::AppName());
+        if (!LostAnswers::AnyUnknown())
+            Prompts::MsgBox(Txt(26), Prompts::Buttons::Ok, Prompts::Icon::Critical, Modulo1::AppName());
     }
     return failed;
 }

@@ -3,6 +3,7 @@
 #include "core/model_tables.h"
 #include "core/string_table.h"
 #include "link/at_engine.h"
+#include "link/lost_answers.h"
 #include "link/wait_window.h"
 #include "organiser/reminder_slots.h"
 #include "platform/vb.h"
@@ -76,7 +77,8 @@ bool deleteItem(int index, int slot, const QString &kind, bool send)
         return false;
     if (Modulo1::DeleteOrganiserItem(index, false, send))
         return true;
-    return Modulo1::DeleteOrganiserItem(index, false, send);
+    // Once more, unless whether the first went is unknown (told).
+    return !LostAnswers::AnyUnknown() && Modulo1::DeleteOrganiserItem(index, false, send);
 }
 
 int writeBack()

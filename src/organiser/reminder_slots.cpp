@@ -6,6 +6,7 @@
 #include "core/string_table.h"
 #include "link/at_engine.h"
 #include "link/link_state.h"
+#include "link/lost_answers.h"
 #include "link/operation_stops.h"
 #include "link/wait_window.h"
 #include "organiser/irmc_organiser_store.h"
@@ -27,12 +28,33 @@ bool replyWasOk()
     return Modulo1::LastAtReply().outcome == AtOutcome::Ok;
 }
 
+void markOrganiserStale()
+{
+    OrganiserLoaded = false;
+}
+
+// The object a slot holds, read again after a change whose answer was lost
+// (empty for an empty slot); nullopt when the phone did not answer.
+std::optional<QString> readBackSlot(int slot)
+{
+    const QString object = Modulo1::ReadCalendarObject(slot);
+    if (!replyWasOk())
+        return std::nullopt;
+    return object;
+}
+
 // Empties a reminder slot ("AT^SBNW" with no part); true when the phone
-// answered OK.
+// answered OK, or, the answer lost, when the slot reads back empty.
 bool emptySlot(int slot)
 {
     Modulo1::SendAT(QStringLiteral("AT^SBNW=\"vcs\",%1,0").arg(slot), Modulo1::CommandTimeout, true);
-    return replyWasOk();
+    return LostAnswers::Settle(replyWasOk(), LostAnswers::OfLastCommand(),
+                               [slot]() -> std::optional<bool> {
+                                   const std::optional<QString> held = readBackSlot(slot);
+                                   return held ? std::optional<bool>(held->isEmpty()) : std::nullopt;
+                               },
+                               markOrganiserStale)
+        == LostAnswers::Outcome::Done;
 }
 
 // The header of one part: ^SBNR: "vcs",<slot>,<part>,<parts>.
@@ -44,7 +66,9 @@ bool isHeaderOf(const QString &line, int slot)
     return m.hasMatch() && m.captured(1).toInt() == slot;
 }
 
-enum class Written { Taken, NoPrompt, Refused };
+// Lost: the answer to the last part's data was lost, so whether the phone
+// took the object is unknown; before that part a phone keeps what it had.
+enum class Written { Taken, NoPrompt, Refused, Lost };
 
 // The part exchange: each part announced, then its hexadecimal digits
 // ended by Ctrl-Z, through the engine like any command (echo and late
@@ -60,9 +84,37 @@ Written writeObject(int slot, const QString &object)
             return Written::NoPrompt;
         Modulo1::SendAT(Modulo1::TextToHex(parts.at(p - 1)) + AtLines::CtrlZ, Modulo1::CommandTimeout, false);
         if (!replyWasOk())
-            return Written::Refused;
+            return p == count && LostAnswers::OfLastCommand() != OperationStop::Why::None ? Written::Lost : Written::Refused;
     }
     return Written::Taken;
+}
+
+// The object the organiser table holds for a slot, as text (empty when
+// no element holds the slot).
+QString objectInTable(int slot)
+{
+    const int index = OrganiserTable::lastIndexOfPos(slot);
+    return index < 0 ? QString() : Modulo1::HexToText(OrganiserItems.at(index).ObjHex);
+}
+
+// Writes an object into a slot: true when the phone took it. When the
+// last part's answer is lost the slot is read back: it holds the object
+// (as sent, or as the phone keeps it: any object but what the table had
+// there) or not.
+bool writeSettled(int slot, const QString &object)
+{
+    const QString before = objectInTable(slot);
+    const Written written = writeObject(slot, object);
+    const OperationStop::Why lost = written == Written::Lost ? LostAnswers::OfLastCommand() : OperationStop::Why::None;
+    return LostAnswers::Settle(written == Written::Taken, lost,
+                               [slot, &object, &before]() -> std::optional<bool> {
+                                   const std::optional<QString> held = readBackSlot(slot);
+                                   if (!held)
+                                       return std::nullopt;
+                                   return *held == object || (!held->isEmpty() && *held != before);
+                               },
+                               markOrganiserStale)
+        == LostAnswers::Outcome::Done;
 }
 
 // The element of a slot (the last one when several share it), appended
@@ -179,6 +231,7 @@ bool SendReminder(qint16 slot, const QDate &startDate, const QTime &startTime, c
                   const QTime &endTime, const QString &text, const QString &category, const QString &rule,
                   bool alarm, bool send)
 {
+    LostAnswers::Begin();
     const QString start = startDate.toString(u"yyyyMMdd");
     const QString startAt = startTime.toString(u"HHmmss");
     QString end = endDate.toString(u"yyyyMMdd");
@@ -200,7 +253,7 @@ bool SendReminder(qint16 slot, const QDate &startDate, const QTime &startTime, c
 
     ShowWait(Txt(383), false);
     const auto done = qScopeGuard([] { HideWait(); });
-    if (writeObject(slot, object) != Written::Taken)
+    if (!writeSettled(slot, object))
         return false;
     // The table takes the phone's own view of the reminder; should the read
     // back bring nothing, the object the phone has just taken stands in.
@@ -217,6 +270,7 @@ bool SendReminder(qint16 slot, const QDate &startDate, const QTime &startTime, c
 
 bool SendOrganiserItem(int index)
 {
+    LostAnswers::Begin();
     if (index < 0 || index >= OrganiserItems.size())
         return false;
     OrganiserItem &item = OrganiserItems[index];
@@ -224,12 +278,15 @@ bool SendOrganiserItem(int index)
     if (item.Pos < 1 || item.Pos > MaxReminders())
         return false;
     const QString object = BuildOrganiserVCal(item);
-    item.ObjHex = TextToHex(object);
-    return writeObject(item.Pos, object) == Written::Taken;
+    const int slot = item.Pos;
+    const bool written = writeSettled(slot, object);
+    OrganiserItems[index].ObjHex = TextToHex(object);
+    return written;
 }
 
 bool DeleteOrganiserItem(int index, bool showWait, bool send)
 {
+    LostAnswers::Begin();
     if (index < 0 || index >= OrganiserItems.size() || OrganiserItems.at(index).Pos < 0)
         return false;
     bool result = true;
@@ -245,6 +302,7 @@ bool DeleteOrganiserItem(int index, bool showWait, bool send)
 
 bool DeleteCalendarEntry(qint16 slot, bool showWait, bool send)
 {
+    LostAnswers::Begin();
     const int index = FindOrganiserById(slot);
     if (index >= 0)
         return DeleteOrganiserItem(index, showWait, send);

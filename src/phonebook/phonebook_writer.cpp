@@ -197,13 +197,13 @@ bool WritePhonebookEntry(int memory, const QString &location, const QString &nam
             confirmed, lost,
             [&]() -> std::optional<bool> {
                 // The store takes what the phone holds there: what was
-                // written (nothing, for a delete), or anything other than
+                // written (nothing, for a delete), or an entry other than
                 // it held before, when the phone took the write in its own way.
                 const std::optional<PhonebookEntry> held = ReadBackPhonebookLocation(memory, slot);
                 if (!held)
                     return std::nullopt;
                 Phonebooks[memory][slot] = *held;
-                return SamePhonebookEntry(*held, after) || !SamePhonebookEntry(*held, before);
+                return SamePhonebookEntry(*held, after) || (!held->Pos.isEmpty() && !SamePhonebookEntry(*held, before));
             },
             [memory] {
                 // Locations that look free may hold the entry.

@@ -10,6 +10,7 @@
 #include "core/model_tables.h"
 #include "core/string_table.h"
 #include "link/link_state.h"
+#include "link/lost_answers.h"
 #include "link/wait_window.h"
 #include "obex/obex_session.h"
 #include "organiser/organiser_item_commands.h"
@@ -131,9 +132,15 @@ void frmMain::DelProm()
     for (QTreeWidgetItem *row : std::as_const(rows))
         items.append({OrganiserList::indexOf(row), OrganiserList::slotOf(row)});
     int failed = 0;
-    for (const RowItem &item : std::as_const(items))
-        if (!ReminderCommands::deleteItem(item.index, item.slot, kind, send))
+    int unknown = 0; // whether they went is not known (told)
+    for (const RowItem &item : std::as_const(items)) {
+        if (ReminderCommands::deleteItem(item.index, item.slot, kind, send))
+            continue;
+        if (LostAnswers::AnyUnknown())
+            ++unknown;
+        else
             ++failed;
+    }
     if (Modulo1::UsesIrMC() && ObexMode)
         ModuloMMC::EsciModoObex();
     if (send)
@@ -145,7 +152,7 @@ void frmMain::DelProm()
     if (failed > 0)
         Prompts::MsgBox(Txt(26) + QStringLiteral(": %1/%2").arg(failed).arg(rows.size()), Prompts::Buttons::Ok,
                         Prompts::Icon::Critical, Modulo1::AppName());
-    else
+    else if (unknown == 0)
         Modulo1::PlaySoundFile(Sound::OkWav);
 
     // 9. The page again, from what the table holds now.
@@ -166,7 +173,7 @@ void frmMain::InviaProm()
         InviaOrgX55();
         return;
     }
-    if (ReminderCommands::writeBack() >= 0)
+    if (ReminderCommands::writeBack() >= 0 && !LostAnswers::AnyUnknown())
         Prompts::MsgBox(Txt(323), Prompts::Buttons::Ok, Prompts::Icon::Critical, Modulo1::AppName());
 }
 

@@ -5,6 +5,7 @@
 #include "core/string_table.h"
 #include "core/ui/desktop_windows.h"
 #include "link/link_state.h"
+#include "link/lost_answers.h"
 #include "organiser/organiser_item_commands.h"
 #include "organiser/organiser_items.h"
 #include "organiser/repeat_rules.h"
@@ -154,6 +155,10 @@ bool OrganiserEditor::storeItem(const std::function<void(OrganiserItem &)> &fill
         accept();
         return true;
     }
+    // Whether the phone took it is unknown (told): the item stays as
+    // written, and the organiser is read again before it is used.
+    if (LostAnswers::AnyUnknown())
+        return false;
     Prompts::MsgBox(Txt(26), Prompts::Buttons::Ok, Prompts::Icon::Critical, Modulo1::AppName());
     if (target.isNew)
         OrganiserTable::removeLast();
