@@ -7,6 +7,7 @@
 #include "core/model_tables.h"
 #include "core/string_table.h"
 #include "link/link_state.h"
+#include "link/lost_answers.h"
 #include "link/menu_language.h"
 #include "link/operation_stops.h"
 #include "link/phone_identity.h"
@@ -123,8 +124,71 @@ void tellLuidRefused()
     Prompts::MsgBox(Txt(LuidRefusedText), Prompts::Buttons::Ok, Prompts::Icon::Warning, Modulo1::AppName());
 }
 
+// One change the store's change log lists: an entry modified (or added)
+// or deleted, by its luid.
+struct LoggedChange
+{
+    bool deleted = false;
+    QString luid;
+};
+
+// The changes the phone logged in a store since its change counter read
+// `counter` ("<counter>.log" in the luid folder: lines "M:<cc>::<luid>"
+// and "D:<cc>::<luid>"); nullopt when the log could not be read.
+std::optional<QList<LoggedChange>> changesSince(LuidStore store, const QString &counter)
+{
+    if (!openStoreSession() || !enterLuidFolder(store))
+        return std::nullopt;
+    QByteArray bytes;
+    if (!IrMCTransfer::GetStoreObject(vb::Trim(counter) + QStringLiteral(".log"), bytes, QString(), store))
+        return std::nullopt;
+    QList<LoggedChange> changes;
+    for (const QString &line : ModuloMMC::BytesToString(bytes).split(u'\n')) {
+        const QString text = line.trimmed();
+        const qsizetype separator = text.indexOf(QStringLiteral("::"));
+        if (separator > 2 && (text.startsWith(u"M:") || text.startsWith(u"D:")))
+            changes.append({text.startsWith(u'D'), text.mid(separator + 2)});
+    }
+    return changes;
+}
+
+void markStoreStale(LuidStore store)
+{
+    if (store == LuidStore::Phonebook)
+        AddressBookLoaded = false;
+    else
+        OrganiserLoaded = false;
+}
+
+// Settles a put whose answer may have been lost: the store's change log
+// since the counter the put carried tells whether the phone made the
+// change, and, for a new entry, the luid it gave it (`newLuid`).
+bool settlePut(const IrMCTransfer::PutResult &put, LuidStore store, const QString &name, const QString &counter,
+               bool remove, QString &newLuid)
+{
+    const QString luid = name.left(name.lastIndexOf(u'.'));
+    return LostAnswers::Settle(put.ok, put.lost,
+                               [&]() -> std::optional<bool> {
+                                   const std::optional<QList<LoggedChange>> changes = changesSince(store, counter);
+                                   if (!changes)
+                                       return std::nullopt;
+                                   for (const LoggedChange &change : *changes) {
+                                       if (change.deleted != remove || (!luid.isEmpty() && change.luid != luid))
+                                           continue;
+                                       // A luid that is no plain identifier is taken for none.
+                                       if (luid.isEmpty() && IrMCTransfer::isPlainLuid(change.luid))
+                                           newLuid = change.luid;
+                                       return true;
+                                   }
+                                   return false;
+                               },
+                               [store] { markStoreStale(store); })
+        == LostAnswers::Outcome::Done;
+}
+
 bool writeEntry(const EntryJob &job, bool showWait, bool send, bool finish)
 {
+    LostAnswers::Begin();
     if (!send)
         return !job.buildObject().isEmpty();
     bool luidRefused = false;
@@ -136,7 +200,11 @@ bool writeEntry(const EntryJob &job, bool showWait, bool send, bool finish)
         if (put.luidReturned)
             job.takeLuid(put.luid);
         luidRefused = put.luidRefused;
-        return put.ok;
+        QString found;
+        const bool done = settlePut(put, job.store, job.name, counter, false, found);
+        if (!found.isEmpty())
+            job.takeLuid(found);
+        return done;
     });
     if (luidRefused)
         tellLuidRefused();
@@ -145,10 +213,12 @@ bool writeEntry(const EntryJob &job, bool showWait, bool send, bool finish)
 
 bool deleteEntry(LuidStore store, const QString &name, bool showWait, bool send, bool finish)
 {
+    LostAnswers::Begin();
     if (!send)
         return true;
     return withEntrySession(store, showWait, finish, [&name, store](const QString &counter) {
-        return IrMCTransfer::PutEntry(name, {}, counter, true, false, store).ok;
+        QString unused;
+        return settlePut(IrMCTransfer::PutEntry(name, {}, counter, true, false, store), store, name, counter, true, unused);
     });
 }
 
@@ -394,7 +464,12 @@ bool ScriviContattoIrMC(int index, bool showWait, bool send, bool finish)
 {
     if (!Modulo1::UsesIrMC() || !validContact(index))
         return false;
-    return writeEntry(contactJob(index), showWait, send, finish);
+    // A write the phone did not take leaves the card the table had.
+    const QString held = AddressBook.at(index).VCardHex;
+    const bool written = writeEntry(contactJob(index), showWait, send, finish);
+    if (!written && send && !LostAnswers::AnyUnknown() && validContact(index))
+        AddressBook[index].VCardHex = held;
+    return written;
 }
 
 bool ScriviCalendarioIrMC(int index, bool showWait, bool send, bool finish)

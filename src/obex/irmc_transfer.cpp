@@ -36,6 +36,7 @@ PutResult PutEntry(const QString &name, const QByteArray &data, const QString &c
         const QByteArray response = ObexTransfer::SendNameOnly(
             name, changeCounter, QStringLiteral("OBEX - PutFileX(\"") + name + QStringLiteral("\")"), PutTimeoutMs);
         result.ok = ObexTransfer::CodeOf(response) == ObexCodes::Success;
+        result.lost = ObexExchange::AnswerLost();
         return result;
     }
     if (data.isEmpty())
@@ -50,6 +51,8 @@ PutResult PutEntry(const QString &name, const QByteArray &data, const QString &c
     put.place = inStore(store);
     const ObexTransfer::PutReply written = ObexTransfer::Send(put);
     result.ok = written.ok;
+    if (written.finalSent)
+        result.lost = ObexExchange::AnswerLost();
     QByteArray value;
     const bool luidReturned = ModuloMMC::FindHeader(ObexCodes::AppParameters, written.last, value)
         && value.size() >= 2 && quint8(value.at(0)) == 0x01;

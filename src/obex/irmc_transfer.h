@@ -24,6 +24,7 @@
 // one that is not a plain identifier (1 to 50 ASCII letters, digits, "-"
 // and "_") is refused and taken for none, and the put says so.
 
+#include "link/operation_stops.h"
 #include "obex/obex_state.h"
 
 #include <QByteArray>
@@ -53,6 +54,9 @@ struct PutResult
     bool luidReturned = false;
     QString luid;
     bool luidRefused = false;  // the phone returned one that is no plain identifier
+    // Why the answer to the packet that makes the change (the final one)
+    // was lost; None when the phone answered it, or it never went out.
+    OperationStop::Why lost = OperationStop::Why::None;
 };
 
 constexpr int MaxLuidLength = 50;

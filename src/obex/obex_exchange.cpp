@@ -261,6 +261,24 @@ OperationStop::Why WhyStopped()
     return Why::None;
 }
 
+OperationStop::Why AnswerLost()
+{
+    if (!last.written)
+        return OperationStop::Why::None;
+    switch (last.end) {
+    case End::Closed:
+        return OperationStop::Why::LinkLost;
+    case End::Cancelled:
+        return OperationStop::Why::Cancelled;
+    case End::Idle:
+    case End::RawTimeout:
+    case End::Cap:
+        return OperationStop::Why::NoAnswer;
+    default:
+        return OperationStop::Why::None;
+    }
+}
+
 QString SendAndWaitLogged(const QByteArray &request, const QByteArray &logged, QByteArray &reply, int timeoutMs,
                           const QString &label)
 {
@@ -295,16 +313,19 @@ QString SendAndWaitLogged(const QByteArray &request, const QByteArray &logged, Q
     TimeoutCount = 0;
 
     End end = End::NotOpen;
+    bool written = false;
     if (Link::PortaAperta()) {
         dropLateAnswer();
-        if (cancelSeen())
+        if (cancelSeen()) {
             end = End::Cancelled;
-        else
+        } else {
+            written = true;
             end = exchangeOnOpenLink(request, logged, reply, tickLimit, label, sinceCall);
+        }
     } else {
         lateOwed = false;
     }
-    last = {end, sinceCall.elapsed(), int(reply.size())};
+    last = {end, sinceCall.elapsed(), int(reply.size()), written};
     if (end == End::Closed) {
         // The line is gone: whatever mode the phone is in when it comes back,
         // the program starts over (the next feature enters OBEX mode anew).

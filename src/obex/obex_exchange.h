@@ -106,8 +106,13 @@ struct Outcome
     End end = End::None;
     qint64 elapsedMs = 0; // from the call to the end of the wait
     int received = 0;     // bytes in the reply
+    bool written = false; // the request went out
 };
 const Outcome &Last();
+// Why the last exchange's response was lost once its request had gone out
+// (OperationStop's terms: the wait ran out, the link closed, the user
+// cancelled); None when the phone answered, or nothing was written.
+OperationStop::Why AnswerLost();
 
 // An exchange is in flight.
 bool Busy();

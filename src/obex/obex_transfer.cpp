@@ -240,6 +240,7 @@ PutReply Send(const Put &put)
     }
     if (!ModuloMMC::BuildPut(ObexCodes::PutEndOfBody, {}, packet, QString()))
         return reply;
+    reply.finalSent = true;
     if (!exchange(packet, reply.last, put.lastLabel.isEmpty() ? put.label : put.lastLabel))
         return reply;
     reply.ok = isSuccess(reply.last);

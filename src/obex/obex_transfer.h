@@ -113,7 +113,8 @@ PartSizes PartSizesOf(const Put &put);
 struct PutReply
 {
     bool ok = false;
-    QByteArray last; // the last response
+    QByteArray last;        // the last response
+    bool finalSent = false; // the final packet (End-of-Body) went out: the phone's answer to it decides
 };
 PutReply Send(const Put &put);
 

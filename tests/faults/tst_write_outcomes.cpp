@@ -34,8 +34,11 @@
 #include "link/ui/frm_wait.h"
 #include "link/wait_window.h"
 #include "link_fixture.h"
+#include "obex/irmc_stores.h"
 #include "obex/obex_exchange.h"
+#include "obex/obex_state.h"
 #include "obex_fixture.h"
+#include "organiser/irmc_organiser_store.h"
 #include "organiser/organiser_items.h"
 #include "organiser/reminder_slots.h"
 #include "phonebook/phonebook_reader.h"
@@ -67,6 +70,9 @@ namespace {
 // The watchdog's second in most cells, and in the cells that press Cancel.
 constexpr int TickMs = 20;
 constexpr int CancelTickMs = 150;
+// The OBEX waits (raw time-out, the wait for a late answer, the offer of
+// Cancel) at this part of their length.
+constexpr double ObexScale = 0.2;
 // What a busy machine may add to a wait or to Cancel.
 constexpr int SlackMs = 300;
 
@@ -96,10 +102,11 @@ struct Cell {
     Kind kind = Kind::Serial;
     Condition condition = Condition::Late;
     int tickMs = TickMs;
-    std::unique_ptr<LinkFixture::PhoneOnLink> link;
+    std::unique_ptr<ObexFixture::ModelPhoneOnLink> link;
     std::unique_ptr<Prompts::ScriptedPrompts> prompts;
 
     PhoneSim::Phone &phone() { return link->phone; }
+    PhoneSim::ObexFrontEnd &obex() { return link->obex; }
     bool toldUnknown() const
     {
         const QString text = Txt(963);
@@ -156,7 +163,8 @@ struct Operation {
     QString model; // the simulated phone's model file
     std::function<void(Cell &)> prepare;
     // The command line that makes the change (when `data`, the data that
-    // follows its prompt does), and the command line a refusal answers.
+    // follows its prompt does; when `obex`, the OBEX request it is), and
+    // the command line a refusal answers.
     std::function<bool(const QByteArray &)> isChange;
     bool data = false;
     QByteArray refused;
@@ -167,6 +175,7 @@ struct Operation {
     std::function<QString(Cell &, bool told, bool holds)> shown;
     // The program's copy is marked for a new read.
     std::function<bool()> markedStale;
+    bool obex = false;
 };
 
 QString check(bool ok, const QString &what)
@@ -290,6 +299,84 @@ QString reminderShown(Cell &c)
     return check(shown == expected, QStringLiteral("the organiser shows \"%1\" at slot 5, the phone holds \"%2\"").arg(shown, expected));
 }
 
+// --- the IrMC stores (S55) ----------------------------------------------
+
+PhoneSim::PhoneFileSystem::Node *luidFolder(Cell &c, const char *store)
+{
+    return c.obex().files().find({QStringLiteral("telecom"), QString::fromLatin1(store), QStringLiteral("luid")});
+}
+
+QByteArray luidEntry(Cell &c, const char *store, const char *name)
+{
+    const PhoneSim::PhoneFileSystem::Node *entry = luidFolder(c, store)->child(QString::fromLatin1(name));
+    return entry ? entry->data : QByteArray();
+}
+
+// The final put of an entry (or its delete): the request the phone makes
+// the change with.
+bool isFinalPut(const QByteArray &request)
+{
+    return !request.isEmpty() && quint8(request.at(0)) == 0x82;
+}
+
+// Puts `object` into a store's luid folder as entry `name`, in place of
+// the one there.
+void putEntry(Cell &c, const char *store, const char *name, const QByteArray &object)
+{
+    PhoneSim::PhoneFileSystem &fs = c.obex().files();
+    if (PhoneSim::PhoneFileSystem::Node *old = luidFolder(c, store)->child(QString::fromLatin1(name)))
+        fs.remove(old);
+    fs.addFile(luidFolder(c, store), QString::fromLatin1(name), object);
+}
+
+// The luid under which the phone holds the contact "Neri", if it does.
+QString newContactLuid(Cell &c)
+{
+    for (const auto &entry : luidFolder(c, "pb")->children)
+        if (entry->data.contains("N:Neri;"))
+            return entry->name.chopped(4);
+    return {};
+}
+
+// The address book as read from the phone: contact luid 1 "Rossi" among them.
+void fillIrmcBook(Cell &c)
+{
+    putEntry(c, "pb", "1.vcf", card("Rossi;Mario", "+3934701"));
+    const QString added = newContactLuid(c);
+    if (!added.isEmpty())
+        c.obex().files().remove(luidFolder(c, "pb")->child(added + QStringLiteral(".vcf")));
+    ObexFixture::installServices();
+    Modulo1::InitGroupNames();
+    ModuloMMC::LeggiRubricaIrMC();
+}
+
+qint16 contactOfLuid(const QString &luid)
+{
+    for (qsizetype i = 0; i < AddressBook.size(); ++i)
+        if (AddressBook.at(i).Pos >= 0 && AddressBook.at(i).Luid == luid)
+            return qint16(i);
+    return -1;
+}
+
+const QByteArray Appointment = "BEGIN:VCALENDAR\r\nVERSION:1.0\r\nBEGIN:VEVENT\r\nSUMMARY:Dentist\r\n"
+                               "DTSTART:20040620T090000\r\nDTEND:20040620T100000\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n";
+
+// The calendar holds one appointment, luid 40; the organiser as read.
+void fillIrmcCalendar(Cell &c)
+{
+    ObexFixture::installServices();
+    putEntry(c, "cal", "40.vcs", Appointment);
+    ModuloMMC::LeggiOrganizerIrMC();
+}
+
+int itemOfLuid(const QString &luid)
+{
+    for (qsizetype i = 0; i < OrganiserItems.size(); ++i)
+        if (OrganiserItems.at(i).Pos >= 0 && OrganiserItems.at(i).Luid == luid)
+            return int(i);
+    return -1;
+}
+
 const QList<Operation> &operations()
 {
     static const QList<Operation> all = {
@@ -383,6 +470,63 @@ const QList<Operation> &operations()
          [](Cell &c) { return !reminderSlots(c).objects.contains(5); },
          [](Cell &c, bool, bool) { return reminderShown(c); },
          [] { return !OrganiserLoaded; }},
+        {"IrMC contact write", QStringLiteral("s55"), fillIrmcBook, isFinalPut, false, {},
+         [](Cell &) {
+             const qint16 index = contactOfLuid(QStringLiteral("1"));
+             AddressBook[index].Cognome = QStringLiteral("Rossini");
+             return Modulo1::SendContact(index, true, true, true);
+         },
+         [](Cell &c) { return luidEntry(c, "pb", "1.vcf").contains("N:Rossini;"); },
+         [](Cell &, bool, bool holds) -> QString {
+             const qint16 index = contactOfLuid(QStringLiteral("1"));
+             const bool shown = index >= 0 && Modulo1::HexToText(AddressBook.at(index).VCardHex).contains(u"N:Rossini;");
+             return check(shown == holds, QStringLiteral("the table's card %1 the new name, the phone's %2")
+                                              .arg(shown ? "has" : "lacks", holds ? "has" : "lacks"));
+         },
+         [] { return !AddressBookLoaded; }, true},
+        {"IrMC new contact", QStringLiteral("s55"), fillIrmcBook, isFinalPut, false, {},
+         [](Cell &) {
+             const int index = AddressBookTable::append();
+             AddressBook[index].Cognome = QStringLiteral("Neri");
+             AddressBook[index].NumCell = QStringLiteral("+39347");
+             AddressBook[index].Pos = qint16(index);
+             return Modulo1::SendContact(qint16(index), true, true, true);
+         },
+         [](Cell &c) { return !newContactLuid(c).isEmpty(); },
+         [](Cell &c, bool told, bool holds) -> QString {
+             // Told done, the table holds the luid the phone gave it.
+             const QString luid = AddressBook.last().Luid;
+             return check(!told || (holds && luid == newContactLuid(c)),
+                          QStringLiteral("the new contact's luid \"%1\", the phone's \"%2\"").arg(luid, newContactLuid(c)));
+         },
+         [] { return !AddressBookLoaded; }, true},
+        {"IrMC contact delete", QStringLiteral("s55"), fillIrmcBook, isFinalPut, false, {},
+         [](Cell &) { return Modulo1::DeleteContact(contactOfLuid(QStringLiteral("1")), true, true); },
+         [](Cell &c) { return luidEntry(c, "pb", "1.vcf").isEmpty(); },
+         [](Cell &, bool, bool holds) -> QString {
+             const bool listed = contactOfLuid(QStringLiteral("1")) >= 0;
+             return check(listed != holds, QStringLiteral("the table %1 the contact, the phone %2")
+                                               .arg(listed ? "keeps" : "dropped", holds ? "deleted it" : "keeps it"));
+         },
+         [] { return !AddressBookLoaded; }, true},
+        {"IrMC appointment write", QStringLiteral("s55"), fillIrmcCalendar, isFinalPut, false, {},
+         [](Cell &) {
+             const int index = itemOfLuid(QStringLiteral("40"));
+             OrganiserItems[index].Testo = QStringLiteral("Dentista");
+             return OrganiserIrMC::WriteEntry(index, true, true, true);
+         },
+         [](Cell &c) { return luidEntry(c, "cal", "40.vcs").contains("Dentista"); },
+         [](Cell &, bool, bool) { return QString(); },
+         [] { return !OrganiserLoaded; }, true},
+        {"IrMC appointment delete", QStringLiteral("s55"), fillIrmcCalendar, isFinalPut, false, {},
+         [](Cell &) { return Modulo1::DeleteOrganiserItem(itemOfLuid(QStringLiteral("40")), true, true); },
+         [](Cell &c) { return luidEntry(c, "cal", "40.vcs").isEmpty(); },
+         [](Cell &, bool, bool holds) -> QString {
+             const bool listed = itemOfLuid(QStringLiteral("40")) >= 0;
+             return check(listed != holds, QStringLiteral("the organiser %1 the appointment, the phone %2")
+                                               .arg(listed ? "keeps" : "dropped", holds ? "deleted it" : "keeps it"));
+         },
+         [] { return !OrganiserLoaded; }, true},
     };
     return all;
 }
@@ -395,7 +539,10 @@ void applyCondition(Cell &c, const Operation &op)
 {
     PhoneSim::Phone &phone = c.phone();
     if (c.condition == Condition::Refused) {
-        phone.script(op.refused, "\r\n+CME ERROR: 3\r\n", 1, PhoneSim::Phone::Match::Prefix);
+        if (op.obex)
+            c.obex().addFault({PhoneSim::ObexFrontEnd::FaultKind::Refuse, op.isChange, 1, QByteArray("\xC3", 1)});
+        else
+            phone.script(op.refused, "\r\n+CME ERROR: 3\r\n", 1, PhoneSim::Phone::Match::Prefix);
         return;
     }
     auto *press = new QTimer(&phone);
@@ -409,10 +556,18 @@ void applyCondition(Cell &c, const Operation &op)
         c.sinceCancel.start();
         QTest::mouseClick(wait->pAnnulla, Qt::LeftButton);
     });
-    auto strike = [&c, &phone, press] {
+    auto strike = [&c, &op, &phone, press] {
         switch (c.condition) {
         case Condition::Late:
         case Condition::CancelLate:
+            if (op.obex) {
+                // Past the raw time-out, within the wait for a late answer
+                // before the next request.
+                phone.setReplyDelay(int((ObexExchange::RawTimeoutMs + ObexExchange::LateQuietMs / 2) * ObexScale));
+                if (c.condition == Condition::CancelLate)
+                    press->start(int(ObexExchange::OfferCancelAfterMs * ObexScale));
+                break;
+            }
             // Two of the program's seconds past the time-out it armed.
             phone.setReplyDelay((Watchdog::Tag() + 2) * c.tickMs);
             if (c.condition == Condition::CancelLate)
@@ -442,6 +597,17 @@ void applyCondition(Cell &c, const Operation &op)
                 strike();
         }
     };
+    if (op.obex) {
+        QObject::connect(&c.obex(), &PhoneSim::ObexFrontEnd::requestReceived, &phone, [&phone, &op, strike, state](const QByteArray &request) {
+            if (*state == 2) {
+                phone.setReplyDelay(0);
+            } else if (op.isChange(request)) {
+                *state = 2;
+                strike();
+            }
+        });
+        return;
+    }
     QObject::connect(&phone, &PhoneSim::Phone::lineReceived, &phone, [onCommand](const QByteArray &line) { onCommand(line, false); });
     QObject::connect(&phone, &PhoneSim::Phone::dataTaken, &phone, [onCommand](const QByteArray &data) { onCommand(data, true); });
 }
@@ -453,6 +619,8 @@ void clearCondition(Cell &c)
     phone.clearScripts();
     QObject::disconnect(&phone, &PhoneSim::Phone::lineReceived, &phone, nullptr);
     QObject::disconnect(&phone, &PhoneSim::Phone::dataTaken, &phone, nullptr);
+    QObject::disconnect(&c.obex(), &PhoneSim::ObexFrontEnd::requestReceived, &phone, nullptr);
+    c.obex().clearFaults();
     for (QTimer *press : phone.findChildren<QTimer *>(Qt::FindDirectChildrenOnly))
         delete press;
 }
@@ -547,6 +715,8 @@ void tst_write_outcomes::changeWithLostAnswer()
     ObexFixture::reset(model);
     Watchdog::setTickMsForTests(c.tickMs);
     c.link = std::make_unique<ObexFixture::ModelPhoneOnLink>(c.kind, op.model);
+    ObexFixture::scaleWaits(ObexScale, c.obex());
+    ObexExchange::setWaitScaleForTests(ObexScale);
     c.phone().setFastTiming();
     c.prompts = std::make_unique<Prompts::ScriptedPrompts>();
     Modulo1::InitTables();
