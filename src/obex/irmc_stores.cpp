@@ -13,6 +13,7 @@
 #include "link/phone_identity.h"
 #include "link/status_queries.h"
 #include "link/wait_window.h"
+#include "obex/file_operations.h"
 #include "obex/folder_navigation.h"
 #include "obex/irmc_transfer.h"
 #include "obex/obex_bytes.h"
@@ -505,6 +506,22 @@ bool CancellaCalendarioIrMC(int index, bool showWait, bool send, bool finish)
 } // namespace ModuloMMC
 
 namespace IrMCStores {
+
+bool DeleteAddressBookStore()
+{
+    LostAnswers::Begin();
+    const bool deleted = ModuloMMC::DeleteFile(AddressBookStore);
+    return LostAnswers::Settle(deleted, ObexExchange::AnswerLost(),
+                               []() -> std::optional<bool> {
+                                   const ObexExchange::Operation operation;
+                                   QByteArray bytes;
+                                   if (!openStoreSession() || !IrMCTransfer::GetStoreObject(AddressBookStore, bytes, QString()))
+                                       return std::nullopt;
+                                   return !ModuloMMC::BytesToString(bytes).contains(QStringLiteral("BEGIN:VCARD"));
+                               },
+                               [] { AddressBookLoaded = false; })
+        == LostAnswers::Outcome::Done;
+}
 
 bool DeleteOrganiserEntry(int index, const OrganiserIrMC::Entry &entry, bool showWait)
 {

@@ -44,6 +44,11 @@ bool CancellaCalendarioIrMC(int index, bool showWait, bool send, bool finish);
 
 namespace IrMCStores {
 
+// Deletes the phone's whole address book (a final put of "telecom/pb.vcf"
+// without body, in the folder-browsing session). True when the phone took
+// it, or, its answer lost, when the store reads back without a card.
+bool DeleteAddressBookStore();
+
 // Deletes an organiser entry in the store it lives in (the notes store for
 // a note): what the organiser's delete calls through OrganiserHooks.
 bool DeleteOrganiserEntry(int index, const OrganiserIrMC::Entry &entry, bool showWait);

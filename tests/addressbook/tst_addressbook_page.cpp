@@ -4,8 +4,9 @@
 // the simulated phone with the automatic copy "SL45.ri" (written only
 // after a complete read), the detail-pane button; the edit and add
 // hand-overs; deleting contacts (one, three with the progress, the whole
-// book of an S55) and moving them into a caller group (the phone refusing
-// one) end to end against the simulated phone. Screenshots go to
+// book of an S55; a refusal told, and no success sound for it) and moving
+// them into a caller group (the phone refusing one) end to end against the
+// simulated phone. Screenshots go to
 // MARENTIX_SHOT_DIR (or the test's program folder).
 
 #include "addressbook/address_book.h"
@@ -852,10 +853,13 @@ private slots:
         selectRows({1, 2});
         prompts->answers = {Prompts::Yes};
         w->DelRubricaIndirizzi();
-        // Slot 501 is no slot: refused, tried once more, kept.
+        // Slot 501 is no slot: refused, tried once more, kept; the user is
+        // told, and no success sounds.
         QCOMPARE(log.lines(), (QStringList{"AT^SBNW=\"vcf\",1,0", "AT^SBNW=\"vcf\",501,0", "AT^SBNW=\"vcf\",501,0"}));
         QCOMPARE(column(1), QStringList{"Beyond"});
-        QCOMPARE(prompts->messages().size(), 1); // no message about it
+        QCOMPARE(prompts->messages(), (QStringList{"Delete 2 numbers from phonebook?",
+                                                   "1 of the 2 contacts were not deleted: the phone keeps them."}));
+        QVERIFY(sounds->played.isEmpty());
     }
 
     void deleteOneAnsweredNo()
@@ -957,7 +961,11 @@ private slots:
             if (child->name.endsWith(QLatin1String(".vcf")))
                 left << child->name;
         QVERIFY(!ObexMode);
-        QCOMPARE(sounds->played, QStringList{"ok.wav"});
+        // A refusal is told, and no success sounds for it.
+        QCOMPARE(sounds->played, refused ? QStringList() : QStringList{"ok.wav"});
+        QCOMPARE(prompts->messages().size(), refused ? 2 : 1);
+        if (refused)
+            QCOMPARE(prompts->messages().last(), QStringLiteral("The address book was not deleted: the phone keeps its contacts."));
         if (!refused) {
             QVERIFY2(left.isEmpty(), qPrintable(left.join(u' ')));
             QCOMPARE(positions(), QList<int>{-1});
@@ -967,6 +975,56 @@ private slots:
             QCOMPARE(left.size(), listedBefore.size() - listedBefore.filter(QStringLiteral(" (")).size());
             QCOMPARE(column(1), listedBefore);
         }
+    }
+
+    void deleteRefusedOnAnS55_data()
+    {
+        QTest::addColumn<int>("selected"); // contacts selected, the first refused
+        QTest::addColumn<QString>("told");
+        QTest::newRow("one contact") << 1 << "The contact was not deleted: the phone keeps it.";
+        QTest::newRow("two contacts, one refused") << 2 << "1 of the 2 contacts were not deleted: the phone keeps them.";
+    }
+    void deleteRefusedOnAnS55()
+    {
+        QFETCH(int, selected);
+        QFETCH(QString, told);
+        const auto phone = connectS55();
+        QVERIFY(phone);
+        ObexFixture::ModelPhoneOnLink &link = *phone;
+        PhoneSim::PhoneFileSystem::Node *folder =
+            link.obex.files().find({QStringLiteral("telecom"), QStringLiteral("pb"), QStringLiteral("luid")});
+        link.obex.files().addFile(folder, QStringLiteral("30.vcf"), "BEGIN:VCARD\r\nVERSION:2.1\r\nN:Verdi;Gino\r\nEND:VCARD\r\n");
+        w->ShowRubricaIndirizzi(false, AddressBookPage::AllGroups);
+        QVERIFY(w->List1->topLevelItemCount() >= 2);
+        QList<int> rows{1};
+        int second = 1;
+        while (w->List1->topLevelItem(second)->text(2) == w->List1->topLevelItem(0)->text(2))
+            ++second;
+        if (selected == 2)
+            rows << second + 1;
+        const qint16 refusedIndex = qint16(w->List1->topLevelItem(0)->text(3).toInt());
+        const QString luid = AddressBook.at(refusedIndex).Luid;
+        QByteArray name;
+        for (QChar c : luid + QStringLiteral(".vcf"))
+            name.append('\0').append(char(c.unicode()));
+        // Refused both times it is asked for.
+        link.obex.addFault({PhoneSim::ObexFrontEnd::FaultKind::Refuse,
+                            [name](const QByteArray &r) { return quint8(r.at(0)) == 0x82 && r.contains(name); }, 2,
+                            QByteArray("\xC3", 1)});
+        const QStringList listedBefore = column(1);
+        // Not every listed contact (no whole-book delete): each on its own.
+        selectRows(rows);
+        prompts->answers = {Prompts::Yes};
+        w->DelRubricaIndirizzi();
+
+        QCOMPARE(prompts->messages().size(), 2);
+        QCOMPARE(prompts->messages().last(), told);
+        QCOMPARE(prompts->shown.last().icon, Prompts::Icon::Critical);
+        QVERIFY(sounds->played.isEmpty());
+        // The refused contact is still there, on the phone and in the list.
+        QVERIFY(folder->child(luid + QStringLiteral(".vcf")));
+        QCOMPARE(column(1).first(), listedBefore.first());
+        QVERIFY(!ObexMode);
     }
 
     void phoneEmptiesTheBookOnANameOnlyPutOfTheStore()

@@ -509,6 +509,16 @@ const QList<Operation> &operations()
                                                .arg(listed ? "keeps" : "dropped", holds ? "deleted it" : "keeps it"));
          },
          [] { return !AddressBookLoaded; }, true},
+        {"IrMC whole address book delete", QStringLiteral("s55"), fillIrmcBook, isFinalPut, false, {},
+         [](Cell &) { return IrMCStores::DeleteAddressBookStore(); },
+         [](Cell &c) {
+             for (const auto &entry : luidFolder(c, "pb")->children)
+                 if (entry->name.endsWith(QLatin1String(".vcf")))
+                     return false;
+             return true;
+         },
+         [](Cell &, bool, bool) { return QString(); }, // the command empties the table itself
+         [] { return !AddressBookLoaded; }, true},
         {"IrMC appointment write", QStringLiteral("s55"), fillIrmcCalendar, isFinalPut, false, {},
          [](Cell &) {
              const int index = itemOfLuid(QStringLiteral("40"));

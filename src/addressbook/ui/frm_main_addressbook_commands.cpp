@@ -13,8 +13,10 @@
 #include "core/model_tables.h"
 #include "core/string_table.h"
 #include "link/link_state.h"
+#include "link/lost_answers.h"
+#include "link/operation_stops.h"
 #include "link/wait_window.h"
-#include "obex/file_operations.h"
+#include "obex/irmc_stores.h"
 #include "obex/obex_session.h"
 #include "phonebook/ui/phonebook_list.h"
 #include "platform/sound.h"
@@ -174,6 +176,35 @@ void frmMain::AddRubricaIndirizzi2()
 
 // --- Deleting ----------------------------------------------------------------------
 
+namespace {
+
+// "The contact was not deleted: the phone keeps it.", "%1 of the %2
+// contacts were not deleted: the phone keeps them.", "The address book was
+// not deleted: the phone keeps its contacts."
+constexpr int ContactNotDeletedText = 965;
+constexpr int ContactsNotDeletedText = 966;
+constexpr int BookNotDeletedText = 967;
+
+// How a delete that did not go ended: its outcome unknown (told already),
+// or not made, and why when the link was the cause.
+struct NotDeleted {
+    bool unknown = false;
+    OperationStop::Why why = OperationStop::Why::None;
+};
+
+NotDeleted notDeletedNow()
+{
+    return {LostAnswers::AnyUnknown(), OperationStop::OfLastCommand()};
+}
+
+void tellNotDeleted(const QString &text, OperationStop::Why why)
+{
+    Prompts::MsgBox(OperationStop::WithReason(text, why), Prompts::Buttons::Ok, Prompts::Icon::Critical,
+                    Modulo1::AppNameOf(PhoneModel));
+}
+
+} // namespace
+
 void frmMain::DelRubricaIndirizzi()
 {
     if (!addressBookListShown() || List1->selectedItems().isEmpty())
@@ -186,41 +217,64 @@ void frmMain::DelRubricaIndirizzi()
         if (confirmed(ContactSelection::deleteOneQuestion(selection.firstText))) {
             if (Connected)
                 Modulo1::ShowWait(Modulo1::DefaultWaitMessage, false);
-            Modulo1::DeleteContact(qint16(contacts.first()), false, Connected);
+            const bool deleted = Modulo1::DeleteContact(qint16(contacts.first()), false, Connected);
+            const NotDeleted notDeleted = notDeletedNow();
             if (Modulo1::UsesIrMC())
                 ModuloMMC::EsciModoObex();
             if (Connected)
                 Modulo1::HideWait();
-            Modulo1::PlaySoundFile(Sound::OkWav);
+            // A refusal is told (an unknown outcome was told already); only
+            // a delete the phone took sounds as a success.
+            if (deleted)
+                Modulo1::PlaySoundFile(Sound::OkWav);
+            else if (!notDeleted.unknown)
+                tellNotDeleted(Txt(ContactNotDeletedText), notDeleted.why);
         }
     } else if (count >= 2 && confirmed(ContactSelection::deleteSeveralQuestion(count))) {
         if (Connected)
             Modulo1::ShowWait(Modulo1::DefaultWaitMessage, false);
         const bool wholeBook = Modulo1::UsesIrMC() && selectedKey() == u"RUB_MMC" && count == selection.listed;
+        int failed = 0;
+        int unknown = 0;
+        NotDeleted lastFailure;
         if (wholeBook) {
             // Every contact of the book: one delete of the phone's whole
             // address book ("telecom/pb.vcf" without body). The table is
             // emptied only when the phone took it (without a phone, the
             // table alone).
-            if (!Connected || ModuloMMC::DeleteFile(QStringLiteral("telecom/pb.vcf")))
+            if (!Connected || IrMCStores::DeleteAddressBookStore()) {
                 for (AddressBookEntry &e : AddressBook)
                     e.Pos = -1;
+            } else {
+                lastFailure = notDeletedNow();
+                ++(lastFailure.unknown ? unknown : failed);
+            }
         } else {
             int done = 0;
             for (int contact : contacts) {
                 ++done;
                 if (Connected)
                     Modulo1::SetWaitMessage(ContactSelection::deleteProgress(ContactSelection::percent(done, count)));
-                if (!Modulo1::DeleteContact(qint16(contact), false, Connected))
-                    Modulo1::DeleteContact(qint16(contact), false, Connected);
+                if (Modulo1::DeleteContact(qint16(contact), false, Connected))
+                    continue;
+                // Once more, unless whether the first went is unknown (told).
+                if (!LostAnswers::AnyUnknown() && Modulo1::DeleteContact(qint16(contact), false, Connected))
+                    continue;
+                lastFailure = notDeletedNow();
+                ++(lastFailure.unknown ? unknown : failed);
             }
         }
         if (Connected) {
             if (Modulo1::UsesIrMC())
                 ModuloMMC::EsciModoObex();
-            Modulo1::PlaySoundFile(Sound::OkWav);
+            if (failed == 0 && unknown == 0)
+                Modulo1::PlaySoundFile(Sound::OkWav);
             Modulo1::HideWait();
         }
+        if (failed > 0 && wholeBook)
+            tellNotDeleted(Txt(BookNotDeletedText), lastFailure.why);
+        else if (failed > 0)
+            tellNotDeleted(Txt(ContactsNotDeletedText).arg(failed).arg(count), lastFailure.why);
     }
 
     AddressBookTable::compact();
