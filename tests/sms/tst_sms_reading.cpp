@@ -49,6 +49,19 @@ QStringList readLines(const QString &memory, int from, int to)
     return out;
 }
 
+// A SIM and a phone memory of six places each, the phone memory's place 3
+// holding a message; the link open, the indications' hooks installed.
+bool openSixPlaceMemories(Bench &bench)
+{
+    bench.memory("SM").capacity = 6;
+    bench.memory("ME").capacity = 6;
+    bench.memory("ME").messages.insert(3, SimSms{1, SmsBench::deliverPdu(QStringLiteral("phone 3"))});
+    if (!bench.link.open())
+        return false;
+    SmsServices::install();
+    return true;
+}
+
 bool slotIsEmpty(int slot)
 {
     const SmsRecord &r = SmsTable[size_t(slot)];
@@ -512,11 +525,7 @@ void tst_sms_reading::indicationForAPlaceTheMemoryLacks()
     QFETCH(QByteArray, indication);
     QFETCH(bool, tableLoaded);
     Bench bench;
-    bench.memory("SM").capacity = 6;
-    bench.memory("ME").capacity = 6;
-    bench.memory("ME").messages.insert(3, SimSms{1, SmsBench::deliverPdu(QStringLiteral("phone 3"))});
-    QVERIFY(bench.link.open());
-    SmsServices::install();
+    QVERIFY(openSixPlaceMemories(bench));
     if (tableLoaded)
         Modulo1::ReadSmsMemory();
     QCOMPARE(SmsTableLoaded, tableLoaded);
@@ -557,13 +566,9 @@ void tst_sms_reading::indicationsInEveryReplyStartNoLoop()
     QFETCH(QByteArrayList, injected);
     QFETCH(QStringList, reads);
     Bench bench;
-    bench.memory("SM").capacity = 6;
-    bench.memory("ME").capacity = 6;
     bench.memory("SM").messages.insert(2, SimSms{1, SmsBench::deliverPdu(QStringLiteral("sim 2"))});
     bench.memory("ME").messages.insert(1, SimSms{1, SmsBench::deliverPdu(QStringLiteral("phone 1"))});
-    bench.memory("ME").messages.insert(3, SimSms{1, SmsBench::deliverPdu(QStringLiteral("phone 3"))});
-    QVERIFY(bench.link.open());
-    SmsServices::install();
+    QVERIFY(openSixPlaceMemories(bench));
     Modulo1::ReadSmsMemory();
     QVERIFY(SmsTableLoaded);
     bench.clear();
