@@ -242,8 +242,8 @@ bool overwriteMemory(int memory, bool &linkLost)
 // The contacts of the complete overwrite, in table order, free elements
 // passed over: each written, once more (after leaving OBEX mode on the
 // IrMC models) when the phone refused it. A contact refused twice is
-// logged and told; a lost link ends the walk, the contacts not reached
-// told too.
+// logged and told; one whose outcome is unknown was told so and is not
+// sent again; a lost link ends the walk, the contacts not reached told too.
 bool writeEveryContact(bool &linkLost)
 {
     bool allWritten = true;
@@ -262,12 +262,19 @@ bool writeEveryContact(bool &linkLost)
             return cutShort(i);
         AddressBook[i].Luid.clear();
         bool written = Modulo1::SendContact(qint16(i), false, true, false);
-        if (!written && Connected) {
+        // Once more, unless whether it went is unknown (told): a new entry
+        // put twice could be stored twice.
+        const bool unknown = !written && LostAnswers::AnyUnknown();
+        if (!written && !unknown && Connected) {
             if (Modulo1::UsesIrMC())
                 ModuloMMC::EsciModoObex();
             written = Modulo1::SendContact(qint16(i), false, true, false);
         }
-        if (!written) {
+        if (unknown) {
+            allWritten = false;
+            if (!Connected)
+                return cutShort(i + 1);
+        } else if (!written) {
             if (!Connected)
                 return cutShort(i);
             Debug::LogDebug(QStringLiteral("PutRubrica ##### errore invio contatto (%1)  %2 %3")
