@@ -3,7 +3,7 @@
 #include "addressbook/address_book.h"
 #include "core/file_services.h"
 #include "files/file_io.h"
-#include "files/own_text.h"
+#include "platform/own_text.h"
 #include "phonebook/caller_group_names.h"
 #include "phonebook/group_suffixes.h"
 #include "platform/app_paths.h"

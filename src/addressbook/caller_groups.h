@@ -41,7 +41,7 @@ qint16 GroupIndexByName(const QString &name);
 // False when some element of AddressBook (free ones too) has group 99.
 bool AllGroupsKnown();
 // Writes the names of groups 1 to 8 to "custom.grp" (replaced whole), one
-// a line: Windows-1252, or UTF-8 when a name needs it (files/own_text.h).
+// a line: Windows-1252, or UTF-8 when a name needs it (platform/own_text.h).
 bool SaveGroupNames();
 // Reads "custom.grp" into groups 1, 2, ... 8 when it exists; true when read.
 bool LoadGroupNames();

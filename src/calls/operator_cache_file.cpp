@@ -3,7 +3,7 @@
 #include "calls/operator_tables.h"
 #include "core/file_services.h"
 #include "platform/app_paths.h"
-#include "platform/cp1252.h"
+#include "platform/own_text.h"
 #include "platform/vb.h"
 
 
@@ -23,7 +23,7 @@ bool LoadOperatorFile(const QString &path)
         OperatorNamesLoaded = false;
         return false;
     }
-    QString text = Cp1252::toUnicode(content.bytes);
+    QString text = OwnText::decode(content.bytes);
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     text.replace(u'\r', u'\n');
     QStringList lines = text.split(u'\n');
@@ -42,10 +42,10 @@ bool LoadOperatorFile(const QString &path)
 
 bool SaveOperatorFile(const QString &path)
 {
-    QByteArray bytes;
+    QString text;
     for (const OperatorEntry &entry : std::as_const(OperatorNames))
-        bytes += Cp1252::fromUnicode(vb::FixedWidth(entry.Codice, 5) + u',' + entry.Nome) + "\r\n";
-    return WriteFileWhole(path, bytes) && !OperatorNames.isEmpty();
+        text += vb::FixedWidth(entry.Codice, 5) + u',' + entry.Nome + QStringLiteral("\r\n");
+    return WriteFileWhole(path, OwnText::encode(text)) && !OperatorNames.isEmpty();
 }
 
 } // namespace Modulo1

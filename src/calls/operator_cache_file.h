@@ -3,7 +3,9 @@
 // table (calls/operator_tables.h) on disk, so that names are known without
 // reading the phone's table.
 //
-// A text file in Windows-1252, one operator per line, lines ended by CR LF:
+// A text file in Windows-1252 (UTF-8 behind a byte-order mark when a name
+// holds a character the code page lacks, platform/own_text.h; a file that
+// is valid UTF-8 is read as UTF-8), one operator per line, lines ended by CR LF:
 // characters 1 to 5 the code (padded with blanks), character 6 ",",
 // character 7 to the end of the line the name. No header, count or check
 // sum. Reading takes the first five characters as the code (padded when

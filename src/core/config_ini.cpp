@@ -5,7 +5,7 @@
 #include "core/file_services.h"
 #include "core/model_tables.h"
 #include "platform/app_paths.h"
-#include "platform/cp1252.h"
+#include "platform/own_text.h"
 #include "platform/settings_store.h"
 #include "platform/vb.h"
 
@@ -78,7 +78,10 @@ QByteArray Contents()
     text += QStringLiteral("SPEED=") + Modulo1::GetAppSetting(SettingsKeys::General, QStringLiteral("Speed"), QStringLiteral("0")) + crlf + crlf;
     text += QStringLiteral("# Local SMS storage directory (ex: C:\\Marenta D25\\sms)") + crlf;
     text += QStringLiteral("SMS_ARCHIVE=") + Modulo1::GetAppSetting(SettingsKeys::Sms, QStringLiteral("SMSArcDir"), Modulo1::DefaultSmsArchiveFolder()) + crlf;
-    return Cp1252::fromUnicode(text);
+    // Byte for byte Windows-1252 as always, unless a folder's name holds a
+    // character it lacks: then UTF-8 behind a byte-order mark, which the
+    // reader below takes back exactly.
+    return OwnText::encode(text);
 }
 
 } // namespace ConfigIni
@@ -92,7 +95,7 @@ bool ReadConfigIni()
     const FileContent content = ReadFileWhole(ConfigIni::FilePath(), LargestFile);
     if (!content.ok())
         return false;
-    const QString text = Cp1252::toUnicode(content.bytes);
+    const QString text = OwnText::decode(content.bytes);
     static const QRegularExpression lineBreak(QStringLiteral("\r\n|\r|\n"));
     for (const QString &line : text.split(lineBreak)) {
         if (line.isEmpty() || line.startsWith(u'#'))

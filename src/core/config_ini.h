@@ -3,6 +3,11 @@
 // SMS archive folder, known before the model's settings can be read, and
 // presettable by an administrator.
 //
+// The file is Windows-1252, byte for byte as it always was, unless a
+// value (the archive folder) holds a character the code page lacks: then
+// it is UTF-8 behind a byte-order mark (platform/own_text.h), and a file
+// that is valid UTF-8 is read as UTF-8.
+//
 // Lines end with CR LF (a lone LF or CR is accepted on reading). Empty lines
 // and lines that begin with "#" are comments; every other line is
 // KEY=VALUE, with the key before the first "=" and the value up to the

@@ -4,7 +4,7 @@
 #include "core/file_services.h"
 #include "core/model_tables.h"
 #include "files/file_io.h"
-#include "files/own_text.h"
+#include "platform/own_text.h"
 #include "files/phonebook_table_copy.h"
 #include "link/link_state.h"
 #include "phonebook/group_suffixes.h"

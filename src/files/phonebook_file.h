@@ -20,7 +20,7 @@
 //
 // A file whose names and numbers Windows-1252 holds is written in it, byte
 // for byte as always. Any other character makes the whole file take the
-// UTF-8 form of files/own_text.h: a byte-order mark, then records of 141
+// UTF-8 form of platform/own_text.h: a byte-order mark, then records of 141
 // bytes (the position, the name in 48 bytes, the number in 90, the flag),
 // the name and the number cut to 16 and 30 characters as before. The
 // loader reads either form.

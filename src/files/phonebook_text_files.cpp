@@ -7,7 +7,7 @@
 #include "files/code_page_losses.h"
 #include "files/csv_records.h"
 #include "files/file_io.h"
-#include "files/own_text.h"
+#include "platform/own_text.h"
 #include "files/phonebook_table_copy.h"
 #include "phonebook/phonebook_reader.h"
 #include "phonebook/phonebook_store.h"

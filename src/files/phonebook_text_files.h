@@ -4,7 +4,7 @@
 // also read back. Both always hold the four memories SIM, special SIM,
 // phone and own numbers, each under its title line, text with CR LF line
 // ends. The listing is Windows-1252 unless a name needs UTF-8 (the rule of
-// the program's own files, files/own_text.h). The CSV file stays
+// the program's own files, platform/own_text.h). The CSV file stays
 // Windows-1252, as spreadsheets expect it: the entries whose characters it
 // cannot hold are noted for the user (files/code_page_losses.h).
 //

@@ -4,7 +4,7 @@
 #include "core/string_table.h"
 #include "core/time_stamps.h"
 #include "files/file_io.h"
-#include "files/own_text.h"
+#include "platform/own_text.h"
 #include "phonebook/name_lookups.h"
 #include "platform/vb.h"
 #include "sms/archive/archive_paths.h"

@@ -3,7 +3,7 @@
 // whom it was sent or is to be sent, an empty line, then the message's
 // whole text, CR LF line ends. Windows-1252, unless the text holds other
 // characters (a Greek or Cyrillic message): then UTF-8 behind a byte-order
-// mark, as every file of the program's own (files/own_text.h).
+// mark, as every file of the program's own (platform/own_text.h).
 
 #include <QString>
 

@@ -60,6 +60,28 @@ private slots:
         QCOMPARE(OperatorNames.at(0).Nome, QStringLiteral("T-Mobile D"));
     }
 
+    // Names the code page cannot hold (Greek, Cyrillic) make the file UTF-8
+    // behind a byte-order mark, and every name comes back as it was.
+    void namesInEveryScriptComeBack()
+    {
+        const QString path = fileIn("reti.op");
+        const QList<OperatorEntry> table = {OperatorEntry::of(u"20201", u"\u039A\u03BF\u03C3\u03BC\u03CC\u03C4\u03B5"_qs),
+                                            OperatorEntry::of(u"25001", u"\u041C\u0422\u0421"_qs),
+                                            OperatorEntry::of(u"22201", u"Caf\u00e9 5\u20ac"_qs)};
+        OperatorNames = table;
+        QVERIFY(Modulo1::SaveOperatorFile(path));
+        const QByteArray bytes = read(path);
+        QVERIFY(bytes.startsWith("\xEF\xBB\xBF" "20201,"));
+        QVERIFY(bytes.contains(u"25001,\u041C\u0422\u0421\r\n"_qs.toUtf8()));
+        OperatorNames.clear();
+        QVERIFY(Modulo1::LoadOperatorFile(path));
+        QCOMPARE(OperatorNames.size(), table.size());
+        for (int i = 0; i < table.size(); ++i) {
+            QCOMPARE(OperatorNames.at(i).Codice, table.at(i).Codice);
+            QCOMPARE(OperatorNames.at(i).Nome, table.at(i).Nome);
+        }
+    }
+
     void readsShortAndEmptyLines_data()
     {
         QTest::addColumn<QByteArray>("bytes");

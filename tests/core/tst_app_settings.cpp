@@ -313,6 +313,42 @@ private slots:
         QCOMPARE(AppSettings.SMSArcDir, QStringLiteral("/data/sms"));
     }
 
+    // The archive folder in every script: a folder Windows-1252 holds keeps
+    // the file's bytes as they always were; any other character makes the
+    // file UTF-8 behind a byte-order mark; either way the next start finds
+    // the archive where it is.
+    void archiveFolderInEveryScript_data()
+    {
+        QTest::addColumn<QString>("folder");
+        QTest::addColumn<QByteArray>("line");
+        QTest::addColumn<bool>("marked");
+        QTest::newRow("Latin") << u"/home/u/Citt\u00e0 5\u20ac/sms"_qs
+                               << QByteArray("SMS_ARCHIVE=/home/u/Citt\xe0 5\x80/sms\r\n") << false;
+        QTest::newRow("Cyrillic") << u"/home/\u0414\u043c\u0438\u0442\u0440\u0438\u0439/sms"_qs
+                                  << u"SMS_ARCHIVE=/home/\u0414\u043c\u0438\u0442\u0440\u0438\u0439/sms\r\n"_qs.toUtf8() << true;
+        QTest::newRow("Greek and euro") << u"/home/\u039d\u03af\u03ba\u03bf\u03c2 5\u20ac/sms"_qs
+                                        << u"SMS_ARCHIVE=/home/\u039d\u03af\u03ba\u03bf\u03c2 5\u20ac/sms\r\n"_qs.toUtf8() << true;
+    }
+    void archiveFolderInEveryScript()
+    {
+        QFETCH(QString, folder);
+        QFETCH(QByteArray, line);
+        QFETCH(bool, marked);
+        PhoneModel = 5;
+        Modulo1::SaveAppSetting(QStringLiteral("SMS"), QStringLiteral("SMSArcDir"), folder);
+        Modulo1::WriteConfigIni();
+        const QByteArray bytes = readConfig();
+        QCOMPARE(bytes.startsWith("\xEF\xBB\xBF# Marenta S45 local configuration file"), marked);
+        QVERIFY2(bytes.endsWith(line), bytes.constData());
+        // The next start: a fresh store, the archive folder from the file.
+        SettingsStore::resetForTests();
+        AppSettingsState::resetForTests();
+        PhoneModel = 0;
+        Modulo1::LoadSettings();
+        QCOMPARE(int(PhoneModel), 5);
+        QCOMPARE(AppSettings.SMSArcDir, folder);
+    }
+
     void unwritableFolderKeepsTheOldFile()
     {
         writeConfig("TEL=5\r\n");

@@ -6,7 +6,7 @@
 // three octets a character in UTF-8 without cutting a character in two.
 
 #include "files/file_io.h"
-#include "files/own_text.h"
+#include "platform/own_text.h"
 #include "files_test_tables.h"
 #include "test_support.h"
 

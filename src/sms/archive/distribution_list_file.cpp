@@ -4,7 +4,7 @@
 #include "core/file_services.h"
 #include "core/model_tables.h"
 #include "core/string_table.h"
-#include "files/own_text.h"
+#include "platform/own_text.h"
 #include "platform/app_paths.h"
 #include "platform/user_prompts.h"
 #include "platform/vb.h"

@@ -13,7 +13,7 @@
 // first 16 characters through a save and a load.
 //
 // Lists whose names and numbers Windows-1252 cannot hold are written in the
-// UTF-8 form of files/own_text.h: a byte-order mark, then records of 141
+// UTF-8 form of platform/own_text.h: a byte-order mark, then records of 141
 // octets (the name in 48 octets, the number in 90, each still cut to 16
 // and 30 characters). The reader takes either form.
 

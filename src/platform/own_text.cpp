@@ -1,4 +1,4 @@
-#include "files/own_text.h"
+#include "platform/own_text.h"
 
 #include "platform/cp1252.h"
 
@@ -41,6 +41,11 @@ QByteArray encode(const QString &text)
             return bytes;
     }
     return Utf8Mark.toByteArray() + text.toUtf8();
+}
+
+QString decode(const QByteArray &bytes)
+{
+    return Cp1252::utf8OrCp1252(bytes);
 }
 
 Form formOf(QByteArrayView file)

@@ -1,9 +1,11 @@
 #pragma once
 // The characters of the program's own files: the phonebook file and its
 // automatic copies, the distribution lists, the caller-group names, the
-// phonebook text listing and the text copies of SMS. (The address-book and
-// organiser files hold their objects' octets as hexadecimal digits, which
-// any octet passes.)
+// phonebook text listing, the text copies of SMS, config.ini and the
+// operator cache "reti.op". (The address-book and organiser files hold
+// their objects' octets as hexadecimal digits, which any octet passes.)
+// It lives beside the Windows-1252 codec so that every floor of the
+// program writes its files by the one rule.
 //
 // A file whose every text Windows-1252 holds is written in it, byte for
 // byte as the program has always written it, so that older copies of the
@@ -40,6 +42,10 @@ Form formFor(const QStringList &texts);
 // gives way to UTF-8 when its bytes would read as other characters: the
 // readers take a file that is valid UTF-8 as UTF-8.
 QByteArray encode(const QString &text);
+// The text of such a file: UTF-8 when it is valid UTF-8 (the mark left
+// out), else Windows-1252 (Cp1252::utf8OrCp1252), which reads every file
+// encode writes back exactly, and the files of older copies as before.
+QString decode(const QByteArray &bytes);
 
 // The form of a record file by its first bytes, and the records after the
 // mark.
