@@ -2,6 +2,7 @@
 
 #include "addressbook/address_book.h"
 #include "addressbook/vcard_codec.h"
+#include "codecs/content_lines.h"
 #include "core/model_tables.h"
 #include "core/string_table.h"
 #include "link/operation_stops.h"
@@ -25,22 +26,20 @@ bool phoneAnswered()
 
 } // namespace
 
-QString charactersInUtf8(int index)
+QString listedInUtf8(const QString &object)
 {
-    if (index < 0 || index >= AddressBook.size())
-        return {};
-    return VCard::charactersInUtf8(Modulo1::BuildVCard(qint16(index)));
+    QStringList characters;
+    for (char32_t c : ContentLines::charactersInUtf8(object).toUcs4())
+        characters << QString::fromUcs4(&c, 1);
+    return characters.join(u' ');
 }
 
 QString reason(int index)
 {
-    if (!phoneAnswered())
+    if (index < 0 || index >= AddressBook.size() || !phoneAnswered())
         return {};
-    // The characters one by one, a blank between them.
-    QStringList characters;
-    for (char32_t c : charactersInUtf8(index).toUcs4())
-        characters << QString::fromUcs4(&c, 1);
-    return characters.isEmpty() ? QString() : Txt(ReasonText).arg(characters.join(u' '));
+    const QString characters = listedInUtf8(Modulo1::BuildVCard(qint16(index)));
+    return characters.isEmpty() ? QString() : Txt(ReasonText).arg(characters);
 }
 
 QString notWritten(const QString &name, const QString &why)

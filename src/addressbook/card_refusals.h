@@ -1,6 +1,7 @@
 #pragma once
-// Why the phone did not take a contact's card, when the card itself may be
-// the cause: a card whose properties carry characters in UTF-8 (those the
+// Why the phone did not take a contact's card (or a reminder, which the
+// organiser tells with its own texts), when the card itself may be the
+// cause: a card whose properties carry characters in UTF-8 (those the
 // phone's code page, Windows-1252, lacks; vcard_codec.h) can be refused by
 // a phone that does not take UTF-8. The phone keeps the card it had; the
 // user reads which contact it was, which characters, and that the phone
@@ -19,9 +20,10 @@ constexpr int NotWrittenText = 974;
 // phone's character set (%1) in UTF-8"
 constexpr int ReasonText = 975;
 
-// The characters the card of AddressBook(index) carries in UTF-8, each
-// once; empty for a card of Latin text or an index outside the table.
-QString charactersInUtf8(int index);
+// The characters a card or an organiser object carries in UTF-8 and
+// Windows-1252 lacks, each once, a blank between them ("Ω Ж"); empty for
+// one of Latin text.
+QString listedInUtf8(const QString &object);
 // After a write of AddressBook(index) that did not succeed: text 975 with
 // those characters (a blank between them), when the phone answered the
 // write and the card carries any; else empty.

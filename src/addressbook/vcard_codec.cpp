@@ -195,19 +195,6 @@ QString givenName(const QString &text)
     return escaped(name.left(end)) + name.mid(end);
 }
 
-bool inCodePage(const QString &value)
-{
-    return std::all_of(value.cbegin(), value.cend(), [](QChar c) { return Cp1252::canEncode(c); });
-}
-
-// One property line: its value in the card's code page when that holds
-// every character of it, else in quoted-printable UTF-8.
-QString property(const QString &name, const QString &value)
-{
-    const QString v = ContentLines::oneLine(value);
-    return inCodePage(v) ? name + u':' + v : ContentLines::utf8Property(name, v);
-}
-
 } // namespace
 
 Parsed parse(const QString &input, qint16 position)
@@ -247,23 +234,23 @@ QString build(const AddressBookEntry &e, bool irmc, const QDateTime &now, const 
     const auto add = [&card](const QString &line) { card += ContentLines::line(line); };
     const auto addIf = [&add](const QString &name, const QString &value) {
         if (!blank(value))
-            add(property(name, value));
+            add(ContentLines::codePageProperty(name, value));
     };
     add(QStringLiteral("BEGIN:VCARD"));
     if (irmc) {
         add(QStringLiteral("X-IRMC-LUID:") + vb::Trim(e.Luid));
-        add(property(QStringLiteral("X-ESI-CATEGORIES"), groupName));
+        add(ContentLines::codePageProperty(QStringLiteral("X-ESI-CATEGORIES"), groupName));
     } else {
         add(QStringLiteral("VERSION:1.0"));
         add(QStringLiteral("REV:") + now.toString(QStringLiteral("yyyyMMdd'T'HHmmss")));
         if (e.VIP)
             add(QStringLiteral("CATEGORIES:VIP"));
     }
-    add(property(QStringLiteral("N"), escaped(e.Cognome) + u';' + givenName(e.Nome)));
-    add(property(QStringLiteral("ADR"), QStringLiteral(";;") + escaped(e.Via) + u';' + escaped(e.Citta)
+    add(ContentLines::codePageProperty(QStringLiteral("N"), escaped(e.Cognome) + u';' + givenName(e.Nome)));
+    add(ContentLines::codePageProperty(QStringLiteral("ADR"), QStringLiteral(";;") + escaped(e.Via) + u';' + escaped(e.Citta)
                                              + QStringLiteral(";;") + escaped(e.CAP) + u';' + escaped(e.Stato)));
     if (!blank(e.Ditta))
-        add(property(QStringLiteral("ORG"), escaped(e.Ditta)));
+        add(ContentLines::codePageProperty(QStringLiteral("ORG"), escaped(e.Ditta)));
     addIf(QStringLiteral("TEL;HOME"), e.NumCasa);
     addIf(QStringLiteral("TEL;WORK"), e.NumLavoro);
     addIf(QStringLiteral("TEL;CELL"), e.NumCell);
@@ -278,19 +265,6 @@ QString build(const AddressBookEntry &e, bool irmc, const QDateTime &now, const 
         addIf(QStringLiteral("BDAY"), e.Compleanno);
     add(QStringLiteral("END:VCARD"));
     return card;
-}
-
-QString charactersInUtf8(const QString &card)
-{
-    QList<char32_t> found;
-    for (const ContentLines::Line &line : ContentLines::parseAll(card)) {
-        if (line.param(QStringLiteral("CHARSET")).compare(u"UTF-8", Qt::CaseInsensitive) != 0)
-            continue;
-        for (char32_t c : line.value.toUcs4())
-            if ((c > 0xFFFF || !Cp1252::canEncode(QChar(c))) && !found.contains(c))
-                found.append(c);
-    }
-    return QString::fromUcs4(found.constData(), found.size());
 }
 
 } // namespace VCard

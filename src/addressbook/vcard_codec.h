@@ -64,9 +64,6 @@ Parsed parse(const QString &input, qint16 position);
 // models, with `now` in its REV line and `groupName` in X-ESI-CATEGORIES.
 QString build(const AddressBookEntry &entry, bool irmc, const QDateTime &now, const QString &groupName);
 
-// The characters of a card that its UTF-8 properties carry and Windows-1252
-// lacks, each once, in their order: empty for a card of Latin text.
-QString charactersInUtf8(const QString &card);
 
 } // namespace VCard
 

@@ -327,6 +327,25 @@ QString utf8Property(const QString &name, const QString &value)
     return name + QStringLiteral(";CHARSET=UTF-8;ENCODING=QUOTED-PRINTABLE:") + ModuloConv::CodificaQP(value, 1);
 }
 
+QString codePageProperty(const QString &name, const QString &value)
+{
+    const QString v = oneLine(value);
+    return Cp1252::canEncode(v) ? name + u':' + v : utf8Property(name, v);
+}
+
+QString charactersInUtf8(const QString &text)
+{
+    QList<char32_t> found;
+    for (const Line &line : parseAll(text)) {
+        if (line.param(QStringLiteral("CHARSET")).compare(u"UTF-8", Qt::CaseInsensitive) != 0)
+            continue;
+        for (char32_t c : line.value.toUcs4())
+            if ((c > 0xFFFF || !Cp1252::canEncode(QChar(c))) && !found.contains(c))
+                found.append(c);
+    }
+    return QString::fromUcs4(found.constData(), found.size());
+}
+
 QString fold(const QString &text)
 {
     constexpr int MaxOctets = 75;

@@ -118,5 +118,15 @@ QString fold(const QString &text);
 // NAME;CHARSET=UTF-8;ENCODING=QUOTED-PRINTABLE:value (the form the phones
 // of this family and gammu write), without its CR LF.
 QString utf8Property(const QString &name, const QString &value);
+// The line of a property as the phones' cards and reminder objects carry
+// it, without its CR LF: "NAME:value" in the phone's code page when
+// Windows-1252 holds every character of the value, so that Latin text
+// keeps its bytes; else utf8Property. A line break in the value is a
+// blank (oneLine) either way.
+QString codePageProperty(const QString &name, const QString &value);
+// The characters that the CHARSET=UTF-8 properties of a card or an object
+// carry and Windows-1252 lacks, each once, in their order: empty for one
+// of Latin text.
+QString charactersInUtf8(const QString &text);
 
 } // namespace ContentLines

@@ -6,6 +6,7 @@
 #include "link/lost_answers.h"
 #include "link/wait_window.h"
 #include "organiser/reminder_slots.h"
+#include "platform/user_prompts.h"
 #include "platform/vb.h"
 
 #include <QScopeGuard>
@@ -107,11 +108,19 @@ void toggleAlarm(int index)
     if (index < 0 || index >= OrganiserItems.size())
         return;
     OrganiserItem &item = OrganiserItems[index];
+    const OrganiserItem before = item;
     if (item.Allarme.isSet())
         item.Allarme.Stamp = QString(OrgDateTime::StampWidth, u' ');
     else
         item.Allarme = item.Inizio;
-    Modulo1::SendOrganiserItem(index);
+    if (Modulo1::SendOrganiserItem(index))
+        return;
+    const QString why = ReminderSlots::LastRefusal();
+    if (why.isEmpty())
+        return;
+    OrganiserItems[index] = before;
+    Prompts::MsgBox(ReminderSlots::notWritten(before.Testo, why), Prompts::Buttons::Ok, Prompts::Icon::Critical,
+                    Modulo1::AppName());
 }
 
 } // namespace ReminderCommands

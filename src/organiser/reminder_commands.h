@@ -66,8 +66,11 @@ int writeBack();
 
 // Switches an element's alarm: a set alarm (Stamp not blank) loses its
 // Stamp, the date and time texts staying; else the alarm takes the whole
-// start. The element is then written to its slot; the outcome is not
-// looked at: the table keeps the new state.
+// start. The element is then written to its slot; a failed write leaves
+// the table with the new state, except when the phone refused the
+// reminder for characters it does not take (ReminderSlots::LastRefusal):
+// then the element's alarm and object are put back as the phone keeps
+// them, and the user reads which reminder it was and why.
 void toggleAlarm(int index);
 
 } // namespace ReminderCommands

@@ -1,5 +1,6 @@
 #include "organiser/reminder_slots.h"
 
+#include "addressbook/card_refusals.h"
 #include "codecs/hex_codec.h"
 #include "core/file_services.h"
 #include "core/model_tables.h"
@@ -70,6 +71,20 @@ bool isHeaderOf(const QString &line, int slot)
 // took the object is unknown; before that part a phone keeps what it had.
 enum class Written { Taken, NoPrompt, Refused, Lost };
 
+// Why the last write was not taken (ReminderSlots::LastRefusal).
+QString lastRefusal;
+
+// After a write the phone did not take: the reason, when it answered and
+// the object carried characters in UTF-8.
+void noteRefusal(const QString &object)
+{
+    if (OperationStop::Stopped())
+        return;
+    const QString characters = CardRefusals::listedInUtf8(object);
+    if (!characters.isEmpty())
+        lastRefusal = Txt(ReminderSlots::Utf8ReasonText).arg(characters);
+}
+
 // The part exchange: each part announced, then its hexadecimal digits
 // ended by Ctrl-Z, through the engine like any command (echo and late
 // answers handled as for every other). A part the phone refuses ends the
@@ -80,11 +95,17 @@ Written writeObject(int slot, const QString &object)
     const int count = int(parts.size());
     for (int p = 1; p <= count; ++p) {
         const QString command = QStringLiteral("AT^SBNW=\"vcs\",%1,%2,%3").arg(slot).arg(p).arg(count);
-        if (Modulo1::SendAT(command, Modulo1::CommandTimeout, true) != AtResults::Prompt)
+        if (Modulo1::SendAT(command, Modulo1::CommandTimeout, true) != AtResults::Prompt) {
+            noteRefusal(object);
             return Written::NoPrompt;
+        }
         Modulo1::SendAT(Modulo1::TextToHex(parts.at(p - 1)) + AtLines::CtrlZ, Modulo1::CommandTimeout, false);
-        if (!replyWasOk())
-            return p == count && LostAnswers::OfLastCommand() != OperationStop::Why::None ? Written::Lost : Written::Refused;
+        if (!replyWasOk()) {
+            if (p == count && LostAnswers::OfLastCommand() != OperationStop::Why::None)
+                return Written::Lost;
+            noteRefusal(object);
+            return Written::Refused;
+        }
     }
     return Written::Taken;
 }
@@ -171,6 +192,16 @@ QString logEntry(int slot, const QString &object)
     return QStringLiteral("--- %1 ---\r\n").arg(slot) + object + QStringLiteral("\r\n\r\n");
 }
 
+QString LastRefusal()
+{
+    return lastRefusal;
+}
+
+QString notWritten(const QString &text, const QString &why)
+{
+    return Txt(NotWrittenText).arg(vb::Trim(text), why);
+}
+
 } // namespace ReminderSlots
 
 namespace Modulo1 {
@@ -232,6 +263,7 @@ bool SendReminder(qint16 slot, const QDate &startDate, const QTime &startTime, c
                   bool alarm, bool send)
 {
     LostAnswers::Begin();
+    lastRefusal.clear();
     const QString start = startDate.toString(u"yyyyMMdd");
     const QString startAt = startTime.toString(u"HHmmss");
     QString end = endDate.toString(u"yyyyMMdd");
@@ -271,6 +303,7 @@ bool SendReminder(qint16 slot, const QDate &startDate, const QTime &startTime, c
 bool SendOrganiserItem(int index)
 {
     LostAnswers::Begin();
+    lastRefusal.clear();
     if (index < 0 || index >= OrganiserItems.size())
         return false;
     OrganiserItem &item = OrganiserItems[index];

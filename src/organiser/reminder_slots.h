@@ -13,7 +13,10 @@
 // Windows-1252 character). An object is cut into parts of 126 characters.
 //
 // A write counts only when every part was taken: the first part the phone
-// refuses ends it with false.
+// refuses ends it with false. A reminder whose text Windows-1252 cannot
+// hold goes out in quoted-printable UTF-8 (vcal_builders.h); a phone that
+// refuses it keeps the reminder it had, and LastRefusal says why, with
+// the characters, for the user.
 //
 // A read of all slots offers Cancel; a slot the phone did not answer
 // (Cancel, a lost link, silence) ends it, and the user reads that the
@@ -44,6 +47,21 @@ QStringList partsOf(const QString &object);
 QString objectOfReply(const QString &reply, int slot);
 // The "prom.txt" entry of one slot.
 QString logEntry(int slot, const QString &object);
+
+// Text 885: "The reminder "%1" was not written: %2. The phone keeps the
+// reminder it had."
+constexpr int NotWrittenText = 885;
+// Text 886: "the phone refused it, as its text holds characters outside
+// the phone's character set (%1) in UTF-8"
+constexpr int Utf8ReasonText = 886;
+// Why the phone did not take the last reminder written (SendReminder,
+// SendOrganiserItem): text 886 with the characters its object carried in
+// UTF-8, when the phone answered and refused such an object; else empty
+// (a write taken, one cut short by Cancel, a lost link or silence, or one
+// of Latin text).
+QString LastRefusal();
+// Text 885 for the reminder of text `text` and a reason from LastRefusal.
+QString notWritten(const QString &text, const QString &why);
 
 } // namespace ReminderSlots
 

@@ -63,6 +63,13 @@ bool alarmOn(const OrgDateTime &alarm)
     return !vb::Trim(alarm.Stamp).isEmpty() && alarm.Stamp.at(0) != QChar(0);
 }
 
+// A reminder's text in the phone's code page when it holds it (Latin text
+// keeps its bytes), else in quoted-printable UTF-8, as the contact cards.
+QString descriptionOf(const QString &text)
+{
+    return ContentLines::codePageProperty(QStringLiteral("DESCRIPTION"), text);
+}
+
 // A rule whose first character is no NUL, blank or control character.
 bool hasRule(const QString &rule)
 {
@@ -113,7 +120,7 @@ QString BuildReminderVCal(const QString &startDate, const QString &startTime, co
         add(o, QStringLiteral("DTEND:") + endDate + u'T' + endTime);
     if (!rule.isEmpty())
         VCalendar::addRule(o, rule);
-    add(o, QStringLiteral("DESCRIPTION:") + text);
+    add(o, VCalendar::descriptionOf(text));
     VCalendar::addTail(o);
     return o;
 }
@@ -130,7 +137,7 @@ QString BuildReminderVCalFile(const LegacyReminder &r)
     add(o, QStringLiteral("DTSTART:") + compactOf(r.Inizio));
     if (VCalendar::hasRule(r.Ricorrenza))
         VCalendar::addRule(o, r.Ricorrenza);
-    add(o, QStringLiteral("DESCRIPTION:") + vb::Trim(r.Testo));
+    add(o, VCalendar::descriptionOf(vb::Trim(r.Testo)));
     VCalendar::addTail(o);
     return o;
 }
@@ -151,7 +158,7 @@ QString BuildOrganiserVCal(const OrganiserItem &item)
     add(o, QStringLiteral("DTEND:") + compactOf(item.Fine));
     if (VCalendar::hasRule(item.Ricorrenza))
         VCalendar::addRule(o, item.Ricorrenza);
-    add(o, QStringLiteral("DESCRIPTION:") + vb::Trim(item.Testo));
+    add(o, VCalendar::descriptionOf(vb::Trim(item.Testo)));
     VCalendar::addTail(o);
     return o;
 }

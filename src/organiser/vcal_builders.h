@@ -15,7 +15,9 @@
 // The reminder builders send the rule in its slot form (RepeatRules::
 // asSentToSlot). A reminder's text is one line on the phone: a line break
 // in it is sent as a blank, so that it can never start a property of its
-// own. The object builder writes SUMMARY and LOCATION plainly when they
+// own. It goes out in the phone's code page when Windows-1252 holds it (a
+// Latin reminder keeps its bytes), else in quoted-printable UTF-8 with the
+// CHARSET parameter, as the contact cards (ContentLines::codePageProperty). The object builder writes SUMMARY and LOCATION plainly when they
 // are printable ASCII on one line, else in quoted-printable UTF-8 with the
 // CHARSET parameter, which keeps line breaks and accents in the value.
 // Every other value (categories, rules, the luid the phone gave ...) goes

@@ -7,6 +7,7 @@
 #include "addressbook/address_book.h"
 #include "addressbook/caller_groups.h"
 #include "addressbook/vcard_codec.h"
+#include "codecs/content_lines.h"
 #include "codecs/hex_codec.h"
 #include "core/model_tables.h"
 #include "platform/cp1252.h"
@@ -446,8 +447,8 @@ private slots:
                                 "END:VCARD\r\n"));
         // Every octet of the card is the same in the phone's code page.
         QCOMPARE(Modulo1::HexToText(Modulo1::TextToHex(slot)), slot);
-        QCOMPARE(VCard::charactersInUtf8(slot), QString::fromUtf8("\u03a9\u0416\u043a\u03bc\u03ad\u03b3\u03b1"));
-        QCOMPARE(VCard::charactersInUtf8(VCard::build(AddressBookEntry{}, true, Noon, QStringLiteral("VIP"))), QString());
+        QCOMPARE(ContentLines::charactersInUtf8(slot), QString::fromUtf8("\u03a9\u0416\u043a\u03bc\u03ad\u03b3\u03b1"));
+        QCOMPARE(ContentLines::charactersInUtf8(VCard::build(AddressBookEntry{}, true, Noon, QStringLiteral("VIP"))), QString());
     }
 
     // Names in every script, with "€", "^", "\\" and ";", come back from the

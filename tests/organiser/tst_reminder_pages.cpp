@@ -34,6 +34,8 @@
 #include "shell/virtual_keys.h"
 #include "test_support.h"
 #include "link/wait_window.h"
+#include "main_window_events.h"
+#include "organiser/reminder_slots.h"
 #include "window_on_phone.h"
 
 #include <QAction>
@@ -631,6 +633,59 @@ private slots:
         QCOMPARE(OrganiserItems.at(1).Allarme.Stamp, QString(14, u' '));
         QCOMPARE(OrganiserItems.at(1).Allarme.Data, QStringLiteral("01/06/2005"));
         QVERIFY(!simSlots().objects.value(4).contains("DALARM"));
+    }
+
+    // --- Reminders the phone refuses for their characters --------------------------------
+
+    // A phone that takes no UTF-8, and a reminder typed in Greek: the
+    // editor's OK (clicked), the write-back of the table (its toolbar
+    // button) and the alarm switch (its menu command) each tell which
+    // reminder the phone refused and which characters; the phone and the
+    // page keep the reminder they had.
+    void reminderRefusedForItsCharacters()
+    {
+        load(S45);
+        connectPhone();
+        simSlots().refuseUtf8Objects = true;
+        simSlots().objects.insert(4, slotObject(u"Old"_qs));
+        fill({reminder(4, u"Old"_qs, u"15/06/2005 09.30"_qs)});
+        w->show();
+        w->ShowCalendario();
+        const QString greek = u"\u039d\u03af\u03ba\u03bf\u03c2 5\u20ac"_qs;
+        const QString why = Txt(ReminderSlots::Utf8ReasonText).arg(u"\u039d \u03af \u03ba \u03bf \u03c2"_qs);
+        const QString told = ReminderSlots::notWritten(greek, why);
+        QVERIFY(told.startsWith(u"The reminder \"\u039d\u03af\u03ba\u03bf\u03c2 5\u20ac\" was not written: the phone refused it"_qs));
+
+        const bool opened = withEditor([this] { TestSupport::doubleClickRow(w->ListProm, w->ListProm->topLevelItem(0)); },
+                                       [&](frmProm *e) {
+                                           e->txtTesto->clear();
+                                           TestSupport::typeText(e->txtTesto, greek);
+                                           QTest::mouseClick(e->pOK, Qt::LeftButton);
+                                       });
+        QVERIFY(opened);
+        QCOMPARE(prompts->messages(), QStringList{told});
+        QCOMPARE(prompts->shown.last().icon, Prompts::Icon::Critical);
+        QVERIFY(sounds->played.isEmpty());
+        QCOMPARE(simSlots().objects.value(4), slotObject(u"Old"_qs));
+        QCOMPARE(column(2), QStringList{QStringLiteral("Old")});
+
+        // The table holds the Greek text (an old file, a synchronisation):
+        // the write-back tells the same.
+        OrganiserItems[1].Testo = greek;
+        w->ShowCalendario();
+        prompts->shown.clear();
+        TestSupport::clickToolbar(w, u"pInviaProm"_qs);
+        QCOMPARE(prompts->messages(), QStringList{told});
+        QCOMPARE(simSlots().objects.value(4), slotObject(u"Old"_qs));
+
+        // The alarm switch: told, and the alarm stays as the phone has it.
+        prompts->shown.clear();
+        const QString alarmBefore = OrganiserItems.at(1).Allarme.Stamp;
+        TestSupport::clickRow(w->ListProm, w->ListProm->topLevelItem(0));
+        w->menuItem(u"mnuCAtt"_qs)->trigger();
+        QCOMPARE(prompts->messages(), QStringList{told});
+        QCOMPARE(OrganiserItems.at(1).Allarme.Stamp, alarmBefore);
+        QCOMPARE(simSlots().objects.value(4), slotObject(u"Old"_qs));
     }
 
     // --- The calendar window ------------------------------------------------------------

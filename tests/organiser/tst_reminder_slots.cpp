@@ -329,6 +329,62 @@ private slots:
         QVERIFY(!bench.reminders().objects.contains(8));
     }
 
+    // Reminders in Greek and Cyrillic reach the phone in quoted-printable
+    // UTF-8, which the slot keeps and gives back: the table holds the text
+    // the user typed, read back from the phone.
+    void remindersInEveryScriptTravel()
+    {
+        Bench bench(Kind::Serial);
+        QVERIFY(bench.link.open());
+        PhoneModel = 5;
+        const QStringList texts = {u"\u039d\u03af\u03ba\u03bf\u03c2 \u03b3\u03b9\u03bf\u03c1\u03c4\u03ae"_qs,
+                                   u"\u0418\u0432\u0430\u043d 5\u20ac"_qs, u"Caff\u00e8 5\u20ac"_qs};
+        for (int i = 0; i < texts.size(); ++i)
+            QVERIFY(Modulo1::SendReminder(qint16(i + 1), QDate(2005, 6, 15), QTime(9, 30), QDate(2005, 6, 15), QTime(9, 30),
+                                          texts.at(i), u"MEETING"_qs, QString(), false, true));
+        QVERIFY(bench.reminders().objects.value(1).contains("\r\nDESCRIPTION;CHARSET=UTF-8;ENCODING=QUOTED-PRINTABLE:=CE=9D"));
+        QVERIFY(bench.reminders().objects.value(3).contains("\r\nDESCRIPTION:Caff\xe8 5\x80\r\n"));
+        QCOMPARE(ReminderSlots::LastRefusal(), QString());
+        Modulo1::ReadReminders();
+        QCOMPARE(positions(), (QList<int>{0, 1, 2, 3}));
+        for (int i = 0; i < texts.size(); ++i)
+            QCOMPARE(OrganiserItems[i + 1].Testo, texts.at(i));
+    }
+
+    // A phone that takes no UTF-8 refuses such a reminder: the slot and the
+    // table keep the reminder they had, and the reason names the
+    // characters. A write refused for another cause gives no such reason.
+    void utf8ReminderRefusedKeepsTheOldOne()
+    {
+        Bench bench(Kind::Serial);
+        QVERIFY(bench.link.open());
+        PhoneModel = 5;
+        bench.reminders().refuseUtf8Objects = true;
+        bench.reminders().objects.insert(4, object(u"old"_qs));
+        OrganiserItems.append(*VCalendar::parse(QString::fromLatin1(object(u"old"_qs)), 4).item);
+        const QString greek = u"\u039d\u03af\u03ba\u03bf\u03c2 5\u20ac"_qs;
+        QVERIFY(!Modulo1::SendReminder(4, QDate(2005, 6, 15), QTime(9, 30), QDate(2005, 6, 15), QTime(9, 30), greek,
+                                       u"MEETING"_qs, QString(), false, true));
+        QCOMPARE(bench.reminders().objects.value(4), object(u"old"_qs));
+        QCOMPARE(positions(), (QList<int>{0, 4}));
+        QCOMPARE(OrganiserItems[1].Testo, QStringLiteral("old"));
+        const QString why = Txt(ReminderSlots::Utf8ReasonText).arg(u"\u039d \u03af \u03ba \u03bf \u03c2"_qs);
+        QCOMPARE(ReminderSlots::LastRefusal(), why);
+        QCOMPARE(ReminderSlots::notWritten(greek, why), Txt(ReminderSlots::NotWrittenText).arg(greek, why));
+
+        // The table's own write-back of the same text: the same reason.
+        OrganiserItems[1].Testo = greek;
+        QVERIFY(!Modulo1::SendOrganiserItem(1));
+        QCOMPARE(ReminderSlots::LastRefusal(), why);
+        QCOMPARE(bench.reminders().objects.value(4), object(u"old"_qs));
+
+        // Latin text the phone refuses for another cause: no reason of this kind.
+        bench.reminders().refuseDataOfPart = 1;
+        OrganiserItems[1].Testo = u"Caff\u00e8"_qs;
+        QVERIFY(!Modulo1::SendOrganiserItem(1));
+        QCOMPARE(ReminderSlots::LastRefusal(), QString());
+    }
+
     void writeBackNeedsASlot()
     {
         Bench bench(Kind::Serial);

@@ -10,6 +10,7 @@
 #include "codecs/hex_codec.h"
 #include "core/model_tables.h"
 #include "core/string_table.h"
+#include "organiser/legacy_reminders.h"
 #include "organiser/organiser_items.h"
 #include "organiser/vcal_builders.h"
 #include "organiser/vcal_parser.h"
@@ -360,6 +361,53 @@ private slots:
                                                      u"a\r\nDALARM:20040315T100000\nb"_qs, u"MISCELLANEOUS"_qs, QString(), false);
         QVERIFY(o.contains(QStringLiteral("\r\nDESCRIPTION:a DALARM:20040315T100000 b\r\n")));
         QVERIFY(!parsed(o).Allarme.isSet());
+    }
+
+    // A reminder's text in every script, through each of the three reminder
+    // builders (the editor's, the table's and the old file's): Latin text
+    // keeps its Windows-1252 bytes exactly; a text Windows-1252 cannot hold
+    // goes out in quoted-printable UTF-8, which the reader takes back whole.
+    void reminderTextsInEveryScript_data()
+    {
+        QTest::addColumn<int>("builder");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QByteArray>("line");
+        const QList<QPair<int, const char *>> builders = {{0, "editor"}, {1, "table"}, {2, "old file"}};
+        for (const auto &[builder, name] : builders) {
+            QTest::addRow("%s, Latin", name) << builder << u"Caff\u00e8 5\u20ac ^ c:\\dir"_qs
+                                             << QByteArray("DESCRIPTION:Caff\xe8 5\x80 ^ c:\\dir\r\n");
+            QTest::addRow("%s, Greek", name) << builder << u"\u039d\u03af\u03ba\u03bf\u03c2 \u03b3\u03b9\u03bf\u03c1\u03c4\u03ae"_qs
+                                             << QByteArray("DESCRIPTION;CHARSET=UTF-8;ENCODING=QUOTED-PRINTABLE:"
+                                                           "=CE=9D=CE=AF=CE=BA=CE=BF=CF=82=20=CE=B3=CE=B9=CE=BF=CF=81=CF=84=CE=AE\r\n");
+            QTest::addRow("%s, Cyrillic and euro", name) << builder << u"\u0418\u0432\u0430\u043d 5\u20ac"_qs
+                                                         << QByteArray("DESCRIPTION;CHARSET=UTF-8;ENCODING=QUOTED-PRINTABLE:"
+                                                                       "=D0=98=D0=B2=D0=B0=D0=BD=205=E2=82=AC\r\n");
+        }
+    }
+    void reminderTextsInEveryScript()
+    {
+        QFETCH(int, builder);
+        QFETCH(QString, text);
+        QFETCH(QByteArray, line);
+        PhoneModel = 5;
+        QString o;
+        if (builder == 0) {
+            o = Modulo1::BuildReminderVCal(u"20040315"_qs, u"143000"_qs, QString(), QString(), text, u"MEETING"_qs, QString(), false);
+        } else if (builder == 1) {
+            OrganiserItem item = parsed(calendarObject({u"CATEGORIES:MEETING"_qs, u"DTSTART:20040315T143000"_qs}));
+            item.Testo = text;
+            o = Modulo1::BuildOrganiserVCal(item);
+        } else {
+            LegacyReminder r;
+            r.Categoria = u"MEETING"_qs.leftJustified(LegacyReminder::CategoriaWidth, u' ');
+            r.Inizio.set(u"15/03/2004", u"14.30:00", u"20040315143000");
+            r.Testo = text;
+            o = Modulo1::BuildReminderVCalFile(r);
+        }
+        // The object's bytes, as the slot and the organiser file take them.
+        const QByteArray bytes = QByteArray::fromHex(Modulo1::TextToHex(o).toLatin1());
+        QVERIFY2(bytes.contains("\r\n" + line + "END:VEVENT\r\n"), bytes.constData());
+        QCOMPARE(parsed(Modulo1::HexToText(QString::fromLatin1(bytes.toHex()))).Testo, text);
     }
 
     void reminderFromTheTable()

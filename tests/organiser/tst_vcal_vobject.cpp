@@ -95,6 +95,12 @@ private slots:
                       {{"CATEGORIES", "PHONE CALL"}, {"DALARM", "20040315T143000"}, {"AALARM", "20040315T143000"},
                        {"DTSTART", "20040315T143000"}, {"DTEND", "20040315T160000"}, {"RRULE", "Y1"}, {"DESCRIPTION", "Call Bob"}}});
 
+        const QString greek = u"\u039d\u03af\u03ba\u03bf\u03c2 \u0418\u0432\u0430\u043d 5\u20ac"_qs;
+        cases.append({QStringLiteral("reminder in Greek and Cyrillic"),
+                      Modulo1::BuildReminderVCal(u"20040315"_qs, u"143000"_qs, QString(), QString(), greek, u"MEETING"_qs,
+                                                 QString(), false),
+                      QStringLiteral("VEVENT"), {{"DTSTART", "20040315T143000"}, {"DESCRIPTION", greek}}});
+
         OrganiserItem reminder;
         reminder.Pos = 4;
         reminder.Categoria = QStringLiteral("Meeting");

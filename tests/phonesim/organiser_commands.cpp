@@ -51,9 +51,10 @@ Reply writeReminder(Phone &phone, const Call &call)
     rules.state = [](Phone &phone) -> SlotWrite & { return reminderSlotsOf(phone).write; };
     rules.refusedPart = [](Phone &phone) { return reminderSlotsOf(phone).refuseDataOfPart; };
     rules.take = [](Phone &phone, int slot, const QByteArray &object) {
-        if (!isReminderObject(object))
+        SimReminderSlots &store = reminderSlotsOf(phone);
+        if (!isReminderObject(object) || (store.refuseUtf8Objects && object.toUpper().contains("CHARSET=UTF-8")))
             return Reply::error();
-        reminderSlotsOf(phone).objects.insert(slot, object);
+        store.objects.insert(slot, object);
         return Reply::ok();
     };
     return ObjectSlots::writePart(phone, *slot, p, rules);
@@ -79,6 +80,7 @@ SimReminderSlots &reminderSlotsOf(Phone &phone)
     auto *store = new SimReminderSlots(&phone);
     const ModelProfile &profile = phone.profile();
     store->count = profile.value("vcs.slots").toInt();
+    store->refuseUtf8Objects = profile.value("vcs.utf8") == "refused";
     for (int slot = 1; slot <= store->count; ++slot) {
         const QByteArray object = profile.value("vcs." + QByteArray::number(slot));
         if (!object.isEmpty())

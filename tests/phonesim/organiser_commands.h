@@ -26,6 +26,10 @@
 //     vcs.slots = 50             the number of slots (no key: no reminder slots)
 //     vcs.3 = BEGIN:VCALENDAR\r\nVERSION:1.0\r\n...   the object of slot 3
 //     vcs.sample = 50            slots 1 to 50 filled by fillSample
+//     vcs.utf8 = refused         objects with UTF-8 properties refused
+// A slot takes an object whose text is in quoted-printable UTF-8
+// (DESCRIPTION;CHARSET=UTF-8;ENCODING=QUOTED-PRINTABLE:...) and returns it
+// as it came, as the phones of the family do.
 // Tests reach the slots through reminderSlotsOf().
 
 #include "phonesim/command_sets.h"
@@ -51,6 +55,10 @@ public:
     // Faults: the data of this part of every write is refused (ERROR after
     // its Ctrl-Z); 0 none.
     int refuseDataOfPart = 0;
+    // A phone that takes no UTF-8: an object with a CHARSET=UTF-8
+    // property is refused (ERROR after its last part) and the slot keeps
+    // its object ("vcs.utf8 = refused" in the model file).
+    bool refuseUtf8Objects = false;
 
     // The write in progress.
     SlotWrite write;

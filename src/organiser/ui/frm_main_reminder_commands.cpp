@@ -16,6 +16,7 @@
 #include "organiser/organiser_item_commands.h"
 #include "organiser/organiser_items.h"
 #include "organiser/reminder_commands.h"
+#include "organiser/reminder_slots.h"
 #include "organiser/ui/frm_cal.h"
 #include "organiser/ui/frm_prom.h"
 #include "organiser/ui/organiser_list.h"
@@ -173,8 +174,14 @@ void frmMain::InviaProm()
         InviaOrgX55();
         return;
     }
-    if (ReminderCommands::writeBack() >= 0 && !LostAnswers::AnyUnknown())
-        Prompts::MsgBox(Txt(323), Prompts::Buttons::Ok, Prompts::Icon::Critical, Modulo1::AppName());
+    const int failed = ReminderCommands::writeBack();
+    if (failed < 0 || LostAnswers::AnyUnknown())
+        return;
+    // A reminder the phone refused for characters it does not take: which
+    // one and why.
+    const QString why = ReminderSlots::LastRefusal();
+    Prompts::MsgBox(why.isEmpty() ? Txt(323) : ReminderSlots::notWritten(OrganiserItems.at(failed).Testo, why),
+                    Prompts::Buttons::Ok, Prompts::Icon::Critical, Modulo1::AppName());
 }
 
 void frmMain::AttivaProm()

@@ -289,10 +289,14 @@ void frmProm::pOK_Click()
         Modulo1::SendReminder(qint16(tagNumber()), pkData->date(), withoutSeconds(pkOra->time()), pkData2->date(),
                               withoutSeconds(pkOra2->time()), txtTesto->text(), category, rule, chkAttivo->isChecked(),
                               Connected);
+    // A reminder the phone refused for characters it does not take: which
+    // one and why (the phone keeps the reminder it had).
+    const QString why = ReminderSlots::LastRefusal();
     if (written)
         Modulo1::PlaySoundFile(Sound::OkWav);
     else
-        Prompts::MsgBox(Txt(13), Prompts::Buttons::Ok, Prompts::Icon::Critical, Modulo1::AppName());
+        Prompts::MsgBox(why.isEmpty() ? Txt(13) : ReminderSlots::notWritten(txtTesto->text(), why),
+                        Prompts::Buttons::Ok, Prompts::Icon::Critical, Modulo1::AppName());
     frmDays::CloseIfOpen();
     accept();
 }
