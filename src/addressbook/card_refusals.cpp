@@ -26,12 +26,17 @@ bool phoneAnswered()
 
 } // namespace
 
+QString spaced(const QString &characters)
+{
+    QStringList each;
+    for (char32_t c : characters.toUcs4())
+        each << QString::fromUcs4(&c, 1);
+    return each.join(u' ');
+}
+
 QString listedInUtf8(const QString &object)
 {
-    QStringList characters;
-    for (char32_t c : ContentLines::charactersInUtf8(object).toUcs4())
-        characters << QString::fromUcs4(&c, 1);
-    return characters.join(u' ');
+    return spaced(ContentLines::charactersInUtf8(object));
 }
 
 QString reason(int index)

@@ -24,6 +24,8 @@ constexpr int ReasonText = 975;
 // Windows-1252 lacks, each once, a blank between them ("Ω Ж"); empty for
 // one of Latin text.
 QString listedInUtf8(const QString &object);
+// Characters one by one, a blank between them ("ΩЖ" is "Ω Ж").
+QString spaced(const QString &characters);
 // After a write of AddressBook(index) that did not succeed: text 975 with
 // those characters (a blank between them), when the phone answered the
 // write and the card carries any; else empty.

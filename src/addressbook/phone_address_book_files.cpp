@@ -1,16 +1,35 @@
 #include "addressbook/phone_address_book_files.h"
 
 #include "addressbook/address_book.h"
+#include "addressbook/card_refusals.h"
 #include "addressbook/phone_address_book.h"
 #include "addressbook/vcard_codec.h"
 #include "codecs/hex_codec.h"
 #include "core/debug_log.h"
+#include "core/string_table.h"
+#include "platform/cp1252.h"
 #include "platform/app_paths.h"
 
 #include <QDir>
 #include <QFileInfo>
 
 namespace PhoneAddressBookFiles {
+
+namespace {
+
+// "The phone's address-book file holds only the characters of
+// Windows-1252: ...%1Save the file anyway?"
+constexpr int LossesQuestionText = 887;
+constexpr int NamedLosses = 20;
+
+// A contact save() writes: not free or deleted, and with a first or a
+// last name.
+bool writes(const AddressBookEntry &e)
+{
+    return e.Pos >= 0 && !(e.Nome.trimmed().isEmpty() && e.Cognome.trimmed().isEmpty());
+}
+
+} // namespace
 
 // Only the file's own name counts: a folder whose name holds "5F" or
 // "5F03" neither moves the proposal nor changes the layout.
@@ -66,6 +85,29 @@ bool load(const QString &dataFile, const QString &indexFile)
     return true;
 }
 
+QList<Loss> losses()
+{
+    QList<Loss> out;
+    for (const AddressBookEntry &e : std::as_const(AddressBook)) {
+        if (!writes(e))
+            continue;
+        const QString lost =
+            Cp1252::lacking(QStringList{e.Cognome, e.Nome, e.Ditta, e.Via, e.Citta, e.Stato, e.CAP, e.Email, e.URL}.join(u' '));
+        if (!lost.isEmpty())
+            out.append({Modulo1::DisplayNameOf(e), CardRefusals::spaced(lost)});
+    }
+    return out;
+}
+
+QString lossesQuestion(const QList<Loss> &losses)
+{
+    QStringList lines;
+    for (const Loss &loss : losses)
+        lines << loss.name + QStringLiteral(": ") + loss.characters;
+    const QString crlf = QStringLiteral("\r\n");
+    return Txt(LossesQuestionText).arg(crlf + StringTable::ListedLines(lines, NamedLosses) + crlf + crlf);
+}
+
 bool save(const QString &dataFile, const QString &indexFile)
 {
     const quint8 layout = layoutFor(dataFile);
@@ -77,7 +119,7 @@ bool save(const QString &dataFile, const QString &indexFile)
         // A free element, or a contact deleted since the read, is no contact.
         if (e.Pos < 0)
             continue;
-        if (e.Nome.trimmed().isEmpty() && e.Cognome.trimmed().isEmpty()) {
+        if (!writes(e)) {
             ++unnamed;
             continue;
         }

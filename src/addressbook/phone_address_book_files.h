@@ -3,6 +3,7 @@
 // whose name carries "5F", its index file "7F"): what the main window's
 // open and save commands do once the data file is chosen.
 
+#include <QList>
 #include <QString>
 
 namespace PhoneAddressBookFiles {
@@ -22,6 +23,20 @@ bool load(const QString &dataFile, const QString &indexFile);
 // False when none has (no file is written then, the old ones stay) or the
 // pair cannot be written.
 bool save(const QString &dataFile, const QString &indexFile);
+
+// A contact whose texts hold characters the pair's code page lacks: the
+// phone's file keeps one Windows-1252 byte for each character (its 16-bit
+// fields too: the byte, then 0), so these would be written as "?".
+struct Loss {
+    QString name;       // the contact as the address book shows it
+    QString characters; // each character once, a blank between them ("Ω Ж")
+};
+// The contacts save() would write that lose characters so, in table order:
+// the user is told before the pair is written.
+QList<Loss> losses();
+// Text 887, the question before such a save: the losses named (the first
+// twenty, the others counted), "Save the file anyway?".
+QString lossesQuestion(const QList<Loss> &losses);
 
 // The result codes of the main window's procedures.
 enum Result : quint8 { Done = 0, Failed = 1, Cancelled = 2 };

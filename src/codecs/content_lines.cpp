@@ -335,15 +335,11 @@ QString codePageProperty(const QString &name, const QString &value)
 
 QString charactersInUtf8(const QString &text)
 {
-    QList<char32_t> found;
-    for (const Line &line : parseAll(text)) {
-        if (line.param(QStringLiteral("CHARSET")).compare(u"UTF-8", Qt::CaseInsensitive) != 0)
-            continue;
-        for (char32_t c : line.value.toUcs4())
-            if ((c > 0xFFFF || !Cp1252::canEncode(QChar(c))) && !found.contains(c))
-                found.append(c);
-    }
-    return QString::fromUcs4(found.constData(), found.size());
+    QString values;
+    for (const Line &line : parseAll(text))
+        if (line.param(QStringLiteral("CHARSET")).compare(u"UTF-8", Qt::CaseInsensitive) == 0)
+            values += line.value;
+    return Cp1252::lacking(values);
 }
 
 QString fold(const QString &text)

@@ -83,6 +83,18 @@ QString Txt(int key)
 
 namespace StringTable {
 
+QString ListedLines(const QStringList &lines, int atMost)
+{
+    // "... and %1 more."
+    constexpr int MoreText = 969;
+    QString text;
+    for (const QString &line : lines.mid(0, atMost))
+        text += QStringLiteral("\r\n") + line;
+    if (lines.size() > atMost)
+        text += QStringLiteral("\r\n") + Txt(MoreText).arg(lines.size() - atMost);
+    return text;
+}
+
 QString Entry(int entry)
 {
     if (entry < 1)

@@ -14,6 +14,7 @@
 // stands for itself. Blanks at either end of a cell belong to the text.
 
 #include <QString>
+#include <QStringList>
 
 // The entry of the current language's first text (see above). The start-up
 // form sets it from the stored language; until then the texts are English.
@@ -36,6 +37,10 @@ QString Text(int key, Language language);
 bool Has(int key, Language language);
 // Every key the table holds, ascending.
 QList<int> Keys();
+
+// Lines a message names: the first `atMost` of `lines`, each after a CR LF,
+// then, for the rest, "... and N more." (text 969) after one more.
+QString ListedLines(const QStringList &lines, int atMost);
 
 // The entry base of a language: language x 1000 + 1.
 constexpr int BaseOf(int language) { return language * 1000 + 1; }

@@ -12,7 +12,6 @@ constexpr int EntriesKey = 968;       // "%1 entries hold characters that ... ca
 constexpr int OneEntryKey = 930;      // "1 entry holds ..."
 constexpr int MessagesKey = 971;      // "%1 messages hold ..."
 constexpr int OneMessageKey = 931;    // "1 message holds ..."
-constexpr int MoreKey = 969;          // "... and %1 more."
 constexpr int EntriesAdviceKey = 970; // the vCard folder and LDIF keep every character
 constexpr int MessagesAdviceKey = 972; // text files keep every character
 
@@ -44,10 +43,7 @@ QString Notice(Kind kind)
     const bool messages = kind == Kind::Messages;
     QString text = noted.size() == 1 ? Txt(messages ? OneMessageKey : OneEntryKey)
                                      : Txt(messages ? MessagesKey : EntriesKey).arg(noted.size());
-    for (const QString &entry : noted.mid(0, NamedAtMost))
-        text += QStringLiteral("\r\n") + entry;
-    if (noted.size() > NamedAtMost)
-        text += QStringLiteral("\r\n") + Txt(MoreKey).arg(noted.size() - NamedAtMost);
+    text += StringTable::ListedLines(noted, NamedAtMost);
     return text + QStringLiteral("\r\n\r\n") + Txt(messages ? MessagesAdviceKey : EntriesAdviceKey);
 }
 

@@ -85,12 +85,7 @@ QString refusedContactLine(int index)
 // named, the others counted.
 QString unsentText()
 {
-    QString text = Txt(883);
-    for (int i = 0; i < record.unsentEntries.size() && i < NamedUnsentEntries; ++i)
-        text += QStringLiteral("\r\n") + record.unsentEntries.at(i);
-    if (record.unsentEntries.size() > NamedUnsentEntries)
-        text += QStringLiteral("\r\n... (+%1)").arg(record.unsentEntries.size() - NamedUnsentEntries);
-    return text;
+    return Txt(883) + StringTable::ListedLines(record.unsentEntries, NamedUnsentEntries);
 }
 
 // Every early end of a transfer: the wait window closed, polling allowed.

@@ -88,4 +88,13 @@ bool canEncode(QStringView text)
     return std::all_of(text.begin(), text.end(), [](QChar c) { return byteOf(c) >= 0; });
 }
 
+QString lacking(QStringView text)
+{
+    QList<char32_t> found;
+    for (char32_t c : text.toUcs4())
+        if ((c > 0xFFFF || !canEncode(QChar(c))) && !found.contains(c))
+            found.append(c);
+    return QString::fromUcs4(found.constData(), found.size());
+}
+
 } // namespace Cp1252

@@ -27,5 +27,9 @@ bool canEncode(QChar c);
 // True when every character of the text has one (a character outside the
 // 16-bit range, a surrogate pair, has none).
 bool canEncode(QStringView text);
+// The characters of the text that the code page lacks, each once, in the
+// order they first come ("ΩЖ"); a character outside the 16-bit range is
+// one character.
+QString lacking(QStringView text);
 
 } // namespace Cp1252

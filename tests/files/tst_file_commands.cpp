@@ -35,6 +35,7 @@
 #include "files/phonebook_file.h"
 #include "pdf_printout.h"
 #include "launcher_recorder.h"
+#include "main_window_events.h"
 #include "test_support.h"
 #include "sms/archive/archive_loading.h"
 #include "window_shots.h"
@@ -288,6 +289,67 @@ private slots:
         RubricaIndirizzi pair;
         QVERIFY(pair.Carica(path(u"5F02.adr"_qs), path(u"7F02.adr"_qs)));
         QCOMPARE(pair.Totale(), qint16(2));
+    }
+
+    // The phone's own address-book pair keeps one Windows-1252 byte a
+    // character: before writing, the user reads which contacts would lose
+    // which characters, and may keep the old files; a book of Latin text
+    // is written without a question, byte for byte as before.
+    void phoneFilesAskBeforeLosingCharacters()
+    {
+        load(S45);
+        AddressBookEntry latin = contact(1, u"Citt\u00e0"_qs, u"5\u20ac ^"_qs);
+        AddressBookEntry greek = contact(2, u"\u03a0\u03b1\u03c0\u03c0\u03ac\u03c2"_qs, u"\u039d\u03af\u03ba\u03bf\u03c2"_qs);
+        AddressBookEntry company = contact(3, u"Ivanov"_qs, u"Ivan"_qs);
+        company.Ditta = u"\u041e\u041e\u041e \u0420\u043e\u0433\u0430"_qs;
+        company.Email = u"\u0142ukasz@example.org"_qs;
+        AddressBook = {FreeAddressBookEntry(), latin, greek, company};
+        AddressBookLoaded = true;
+        w->show();
+        TestSupport::clickNode(w, u"RUB_MMC"_qs);
+        const QString question =
+            Txt(887).arg(u"\r\n\r\n"_qs + Modulo1::DisplayNameOf(greek) + u": \u03a0 \u03b1 \u03c0 \u03ac \u03c2 \u039d \u03af \u03ba \u03bf"_qs
+                         + u"\r\n"_qs + u"Ivanov Ivan: \u041e \u0420 \u043e \u0433 \u0430 \u0142"_qs + u"\r\n\r\n"_qs);
+        QVERIFY(question.startsWith(u"The phone's address-book file holds only the characters of Windows-1252"_qs));
+
+        // Answered No: nothing written, nothing more said.
+        {
+            Prompts::ScriptedPrompts prompts;
+            prompts.paths << path(u"5F02.adr"_qs) << path(u"7F02.adr"_qs);
+            prompts.filterIndexes << 3;
+            prompts.answers << Prompts::No;
+            w->menuItem(u"mnuRubSalvaF"_qs)->trigger();
+            QCOMPARE(prompts.messages(), QStringList{question});
+            QCOMPARE(prompts.shown.last().buttons, Prompts::Buttons::YesNo);
+            QCOMPARE(prompts.shown.last().icon, Prompts::Icon::Warning);
+            QVERIFY(!QFileInfo::exists(path(u"5F02.adr"_qs)));
+            QVERIFY(!QFileInfo::exists(path(u"7F02.adr"_qs)));
+        }
+        // Answered Yes: written as told, Latin text exactly.
+        {
+            Prompts::ScriptedPrompts prompts;
+            prompts.paths << path(u"5F02.adr"_qs) << path(u"7F02.adr"_qs);
+            prompts.filterIndexes << 3;
+            prompts.answers << Prompts::Yes;
+            w->menuItem(u"mnuRubSalvaF"_qs)->trigger();
+            QCOMPARE(prompts.messages(), (QStringList{question, Txt(255) + u"\n"_qs + path(u"5F02.adr"_qs) + u"\n"_qs
+                                                                    + path(u"7F02.adr"_qs)}));
+            RubricaIndirizzi pair;
+            QVERIFY(pair.Carica(path(u"5F02.adr"_qs), path(u"7F02.adr"_qs)));
+            QCOMPARE(pair.Totale(), qint16(3));
+            QCOMPARE(pair.Item(0)->Cognome(), latin.Cognome);
+            QCOMPARE(pair.Item(0)->Nome(), latin.Nome);
+            QCOMPARE(pair.Item(1)->Cognome(), u"??????"_qs);
+        }
+        // Latin text alone: no question.
+        AddressBook = {FreeAddressBookEntry(), latin};
+        {
+            Prompts::ScriptedPrompts prompts;
+            prompts.paths << path(u"5F03.adr"_qs) << path(u"7F03.adr"_qs);
+            prompts.filterIndexes << 3;
+            w->menuItem(u"mnuRubSalvaF"_qs)->trigger();
+            QCOMPARE(prompts.messages(), (QStringList{Txt(255) + u"\n"_qs + path(u"5F03.adr"_qs) + u"\n"_qs + path(u"7F03.adr"_qs)}));
+        }
     }
 
     // The CSV saves keep Windows-1252 and say which entries lost

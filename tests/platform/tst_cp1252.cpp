@@ -45,6 +45,15 @@ private slots:
         QVERIFY(Cp1252::canEncode(QChar(0x20AC)));
     }
 
+    // The characters the code page lacks, each once, in order; one
+    // outside the basic plane is one character.
+    void lackingCharacters()
+    {
+        QCOMPARE(Cp1252::lacking(u"Caf\u00e9 5\u20ac ^"), QString());
+        QCOMPARE(Cp1252::lacking(QString::fromUtf8("\u0416a\u03a9\u0416 \u00e9\xF0\x9F\x98\x80\u03a9")),
+                 QString::fromUtf8("\u0416\u03a9\xF0\x9F\x98\x80"));
+    }
+
     void stringsBothWays()
     {
         const QByteArray bytes("Caf\xE9 \x80 5");

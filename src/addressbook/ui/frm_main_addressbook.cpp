@@ -9,6 +9,7 @@
 #include "addressbook/ui/frm_gruppi.h"
 #include "addressbook/ui/frm_ri.h"
 #include "addressbook/ui/frm_riz.h"
+#include "core/model_tables.h"
 #include "core/string_table.h"
 #include "files/file_commands.h"
 #include "platform/user_prompts.h"
@@ -51,6 +52,15 @@ quint8 frmMain::SalvaRubIndFile(const QString &dataFile, QString *indexFile)
     if (indexFile)
         *indexFile = index;
     if (index.isEmpty())
+        return PhoneAddressBookFiles::Cancelled;
+    // The file keeps one Windows-1252 byte a character: before anything is
+    // written, the user reads which contacts would lose which characters,
+    // and may keep the old files.
+    const QList<PhoneAddressBookFiles::Loss> losses = PhoneAddressBookFiles::losses();
+    if (!losses.isEmpty()
+        && Prompts::MsgBox(PhoneAddressBookFiles::lossesQuestion(losses), Prompts::Buttons::YesNo, Prompts::Icon::Warning,
+                           Modulo1::AppName())
+               != Prompts::Yes)
         return PhoneAddressBookFiles::Cancelled;
     return PhoneAddressBookFiles::save(dataFile, index) ? PhoneAddressBookFiles::Done : PhoneAddressBookFiles::Failed;
 }
