@@ -21,6 +21,10 @@ namespace ImportExport {
 
 namespace {
 
+// The kinds of card a UID names (withUid).
+const QString PhonebookUidKind = QStringLiteral("phonebook");
+const QString ContactUidKind = QStringLiteral("contact");
+
 QByteArray cardLine(const QString &text)
 {
     return ContentLines::line(text).toUtf8();
@@ -89,7 +93,7 @@ QByteArray utf8Card(const QByteArray &card)
     return out;
 }
 
-QByteArray withUid(const QByteArray &card, const QString &fileName)
+QByteArray withUid(const QByteArray &card, const QString &kind, const QString &identity)
 {
     static const QRegularExpression uidLine(QStringLiteral("(^|\n)UID[;:]"),
                                             QRegularExpression::CaseInsensitiveOption);
@@ -99,8 +103,8 @@ QByteArray withUid(const QByteArray &card, const QString &fileName)
     const QRegularExpressionMatch end = endLine.match(QString::fromLatin1(card));
     if (!end.hasMatch())
         return card;
-    const QByteArray uid = "UID:marentix-"
-                           + QCryptographicHash::hash(fileName.toUtf8(), QCryptographicHash::Md5).toHex() + "\r\n";
+    const QByteArray uid = "UID:marentix-" + kind.toUtf8() + '-'
+                           + QCryptographicHash::hash(identity.toUtf8(), QCryptographicHash::Md5).toHex() + "\r\n";
     QByteArray out = card;
     out.insert(end.capturedStart() + end.capturedLength(1), uid);
     return out;
@@ -128,7 +132,7 @@ bool ExportVCardFolder(const ExportRequest &request)
     if (request.addressBook) {
         for (int index : contactIndexes(request)) {
             const QString file = uniqueFileName(contactFileName(AddressBook[index]), used);
-            if (!Modulo1::WriteFileWhole(dir.filePath(file), withUid(contactVCardFile(index), file)))
+            if (!Modulo1::WriteFileWhole(dir.filePath(file), withUid(contactVCardFile(index), ContactUidKind, file)))
                 return false;
         }
         return true;
@@ -136,7 +140,8 @@ bool ExportVCardFolder(const ExportRequest &request)
     for (const PhoneRecord &r : phonebookRecords(request)) {
         const QString name = r.name.trimmed().isEmpty() ? r.number : r.name;
         const QString file = uniqueFileName(name, used);
-        if (!Modulo1::WriteFileWhole(dir.filePath(file), withUid(phonebookVCard(r, request), file)))
+        if (!Modulo1::WriteFileWhole(dir.filePath(file),
+                                     withUid(phonebookVCard(r, request), PhonebookUidKind, file + u'\n' + r.number)))
             return false;
     }
     return true;

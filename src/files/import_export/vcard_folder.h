@@ -10,8 +10,14 @@
 // the card the program builds for the connected model. Every file is UTF-8 (a phone's card that
 // is not is taken as Windows-1252, except its lines that say
 // CHARSET=UTF-8), and every card without a UID gets one before its END
-// line, made from its file name: the desktop tools (khard) list a card
-// only with one.
+// line: the desktop tools (khard) list a card only with one, and take two
+// cards of one UID, in any of their folders, for one contact. A phonebook
+// entry's UID is made from its file name and its number, a contact's from
+// its file name, each under its own kind ("marentix-phonebook-...",
+// "marentix-contact-..."): an entry and a contact of the same name
+// exported to two folders stay two, and the same entry exported again
+// keeps its UID, so that a tool reading the folder again finds the
+// contacts it knows.
 //
 // File names: the name trimmed, each \ / : * ? " < > | ' replaced by "#",
 // and ".vcf". Within one export a name already written gets " (2)",
@@ -33,9 +39,9 @@ QByteArray contactVCardFile(int index);
 // A card's octets as UTF-8: valid UTF-8 stays as it is; otherwise every line
 // that does not say CHARSET=UTF-8 is read as Windows-1252.
 QByteArray utf8Card(const QByteArray &card);
-// The card with a line "UID:marentix-<MD5 of the file name>" before its END
-// line, unless it has a UID.
-QByteArray withUid(const QByteArray &card, const QString &fileName);
+// The card with a line "UID:marentix-<kind>-<MD5 of `identity`>" before
+// its END line, unless it has a UID.
+QByteArray withUid(const QByteArray &card, const QString &kind, const QString &identity);
 
 // Creates the folder when missing (its parent must exist) and writes every
 // file; false at the first error (the files written before it stay).

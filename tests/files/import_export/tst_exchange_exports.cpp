@@ -277,8 +277,8 @@ private slots:
         // V18, and the UID the desktop tools need to list a card.
         QCOMPARE(bytesOf(path("cards/Mario.vcf")),
                  QByteArray("BEGIN:VCARD\r\nVERSION:2.1\r\nN:Mario;\r\nFN:Mario\r\nNOTE:Importato da Marenta S45\r\n"
-                            "TEL;CELL;VOICE:+39061234\r\nUID:marentix-"
-                            + QCryptographicHash::hash("Mario.vcf", QCryptographicHash::Md5).toHex()
+                            "TEL;CELL;VOICE:+39061234\r\nUID:marentix-phonebook-"
+                            + QCryptographicHash::hash("Mario.vcf\n+39061234", QCryptographicHash::Md5).toHex()
                             + "\r\nEND:VCARD\r\n"));
         QVERIFY(QFile::exists(path("cards/A#B.vcf")));
         QCOMPARE(QDir(path("cards")).entryList(QDir::Files).size(), 2);
@@ -565,9 +565,8 @@ private slots:
             QVERIFY2(streets.contains(p[3]), qPrintable(p[3]));
         }
 
-        // khard: the same names, and the organisation of one part. (One
-        // folder at a time: the UIDs are made from the file names, which
-        // the entries and the contacts of one name share.)
+        // khard: the same names, and the organisation of one part (one
+        // folder at a time, so that each list is its folder's own).
         const QString khard = QStandardPaths::findExecutable(QStringLiteral("khard"));
         if (khard.isEmpty())
             QSKIP("khard is not installed");
@@ -591,6 +590,69 @@ private slots:
                 + QStringLiteral("']]");
             QVERIFY2(contactsListed.contains(line), qPrintable(line + QStringLiteral(" in\n") + contactsListed));
         }
+    }
+
+    // A phonebook entry and a contact of one name, exported to two folders:
+    // their UIDs differ, so khard reading both folders lists both; the
+    // same entries exported again keep their UIDs, so a tool that reads
+    // the folder again finds the contacts it knows.
+    void entriesAndContactsOfOneNameStayTwo()
+    {
+        PhoneModel = 5;
+        Modulo1::InitGroupNames();
+        put(0, 1, QStringLiteral("Anna Rossi"), QStringLiteral("+39061234"));
+        put(0, 2, QStringLiteral("Anna Rossi"), QStringLiteral("+39065678"));
+        put(0, 3, u"\u0391\u03bb\u03ad\u03be\u03b7\u03c2"_qs, QStringLiteral("+30691"));
+        AddressBookEntry anna = rossi(1);
+        anna.Nome = QStringLiteral("Anna");
+        AddressBookEntry alexis = rossi(2);
+        alexis.Cognome = u"\u0391\u03bb\u03ad\u03be\u03b7\u03c2"_qs;
+        alexis.Nome.clear();
+        AddressBook << anna << alexis;
+        ExportRequest pb = phonebookRequest(false, true, false);
+        pb.path = path("uid-pb");
+        QVERIFY(ExportVCardFolder(pb));
+        ExportRequest ab = contactsRequest();
+        ab.path = path("uid-ab");
+        QVERIFY(ExportVCardFolder(ab));
+
+        // Every UID once, and each file keeps its UID when exported again.
+        const auto uids = [](const QString &folder) {
+            QMap<QString, QByteArray> byFile;
+            for (const QString &file : vCardFilesOf(folder))
+                for (const QByteArray &line : bytesOf(file).split('\n'))
+                    if (line.startsWith("UID:"))
+                        byFile.insert(QFileInfo(file).fileName(), line.trimmed());
+            return byFile;
+        };
+        const QMap<QString, QByteArray> entries = uids(pb.path), contacts = uids(ab.path);
+        QCOMPARE(entries.keys(), (QStringList{"Anna Rossi (2).vcf", "Anna Rossi.vcf", u"\u0391\u03bb\u03ad\u03be\u03b7\u03c2.vcf"_qs}));
+        QCOMPARE(contacts.keys(), (QStringList{"Anna Rossi.vcf", u"\u0391\u03bb\u03ad\u03be\u03b7\u03c2.vcf"_qs}));
+        QList<QByteArray> all = entries.values() + contacts.values();
+        std::sort(all.begin(), all.end());
+        QCOMPARE(std::unique(all.begin(), all.end()), all.end());
+        QVERIFY(ExportVCardFolder(pb));
+        QVERIFY(ExportVCardFolder(ab));
+        QCOMPARE(uids(pb.path), entries);
+        QCOMPARE(uids(ab.path), contacts);
+
+        // khard, reading both folders, lists all five.
+        const QString khard = QStandardPaths::findExecutable(QStringLiteral("khard"));
+        if (khard.isEmpty())
+            QSKIP("khard is not installed");
+        const QString config = path("khard-both.conf");
+        QVERIFY(write(config, "[addressbooks]\n[[pb]]\npath = " + pb.path.toUtf8() + "\n[[ab]]\npath = " + ab.path.toUtf8()
+                                  + "\n\n[general]\neditor = /bin/true\nmerge_editor = /bin/true\n"
+                                    "default_action = list\n\n[vcard]\npreferred_version = 3.0\n"));
+        const auto list = runProgram(khard, {QStringLiteral("-c"), config, QStringLiteral("list"), QStringLiteral("--parsable")});
+        QVERIFY(list);
+        QStringList listed;
+        for (const QByteArray &line : list->split('\n'))
+            if (!line.isEmpty())
+                listed << QString::fromUtf8(line).section(u'\t', 1, 2);
+        listed.sort();
+        QCOMPARE(listed, (QStringList{"Anna Rossi\tab", "Anna Rossi\tpb", "Anna Rossi\tpb", u"\u0391\u03bb\u03ad\u03be\u03b7\u03c2\tab"_qs,
+                                      u"\u0391\u03bb\u03ad\u03be\u03b7\u03c2\tpb"_qs}));
     }
 
     // python3-vobject reads every exported card with its numbers.
