@@ -5,8 +5,10 @@
 #include "codecs/content_lines.h"
 #include "core/model_tables.h"
 #include "core/string_table.h"
+#include "link/link_state.h"
 #include "link/operation_stops.h"
 #include "obex/obex_exchange.h"
+#include "platform/vb.h"
 
 #include <QStringList>
 
@@ -14,14 +16,25 @@ namespace CardRefusals {
 
 namespace {
 
-// The phone answered the last write: it was not cut short by Cancel, a
-// lost link or silence (in OBEX on the IrMC models, in AT commands on the
-// slot models).
+constexpr int NamedRefusals = 20;
+
+// How the last write was cut short: by Cancel, a lost link or silence (in
+// OBEX on the IrMC models, in AT commands on the slot models); None when
+// the phone answered it.
+OperationStop::Why stopOfLastWrite()
+{
+    if (!Modulo1::UsesIrMC())
+        return OperationStop::OfLastCommand();
+    if (ObexExchange::Cancelled())
+        return OperationStop::Why::Cancelled;
+    if (ObexExchange::Unanswered())
+        return Connected ? OperationStop::Why::NoAnswer : OperationStop::Why::LinkLost;
+    return OperationStop::Why::None;
+}
+
 bool phoneAnswered()
 {
-    if (Modulo1::UsesIrMC())
-        return !ObexExchange::Cancelled() && !ObexExchange::Unanswered();
-    return !OperationStop::Stopped();
+    return stopOfLastWrite() == OperationStop::Why::None;
 }
 
 } // namespace
@@ -50,6 +63,21 @@ QString reason(int index)
 QString notWritten(const QString &name, const QString &why)
 {
     return Txt(NotWrittenText).arg(name, why);
+}
+
+QString refusedLine(const QString &name, int index)
+{
+    QString why = reason(index);
+    if (why.isEmpty())
+        why = OperationStop::Reason(stopOfLastWrite());
+    if (why.isEmpty())
+        why = Txt(RefusedText);
+    return vb::Trim(name) + QStringLiteral(" (") + why + u')';
+}
+
+QString refusedList(const QStringList &lines)
+{
+    return Txt(NotWrittenListText) + StringTable::ListedLines(lines, NamedRefusals);
 }
 
 } // namespace CardRefusals

@@ -9,6 +9,11 @@
 //
 // Only a write the phone answered is a refusal: one that stopped on Cancel,
 // a lost link or silence is no answer, and is told as such by its caller.
+//
+// The commands that write many contacts (copying phonebook entries into
+// the address book, moving contacts to another group) note a line for each
+// contact the phone did not take, with why, and show the list at their
+// end (refusedLine, refusedList).
 
 #include <QString>
 
@@ -32,5 +37,17 @@ QString spaced(const QString &characters);
 QString reason(int index);
 // Text 974 for the contact `name` and a reason from reason().
 QString notWritten(const QString &name, const QString &why);
+
+// Text 888: "These contacts were not written to the phone:"
+constexpr int NotWrittenListText = 888;
+// Text 889: "the phone refused it"
+constexpr int RefusedText = 889;
+// After a write of AddressBook(index) that did not succeed, before anything
+// else is sent: `name` and, in brackets, why: the characters in UTF-8 the
+// phone refused (reason), else how the write was cut short (Cancel, the
+// lost link, silence), else text 889.
+QString refusedLine(const QString &name, int index);
+// Text 888 and the lines, the first twenty named, the others counted.
+QString refusedList(const QStringList &lines);
 
 } // namespace CardRefusals

@@ -1,6 +1,7 @@
 #include "phonebook/copy_move.h"
 
 #include "addressbook/address_book.h"
+#include "addressbook/card_refusals.h"
 #include "addressbook/slot_transfer.h"
 #include "core/desktop_services.h"
 #include "core/model_tables.h"
@@ -237,6 +238,7 @@ Result intoAddressBook(const QList<PhonebookEntry> &work, int source, const Ask 
     const bool send = Connected;
     if (send)
         Modulo1::ShowWait(Txt(471), false);
+    QStringList refused; // the entries the phone did not take, with why
     for (const PhonebookEntry &e : work) {
         const qint16 position = Modulo1::NextAddressBookIndex(0);
         if (position <= 0 || !AddressBookTable::hasRoom()) {
@@ -252,6 +254,9 @@ Result intoAddressBook(const QList<PhonebookEntry> &work, int source, const Ask 
         c.NumCasa = e.Numero;
         c.VIP = e.VIP;
         const bool ok = Modulo1::SendContact(qint16(index), false, send, false);
+        // Why the phone did not take it, before the link says anything else.
+        if (!ok)
+            refused << CardRefusals::refusedLine(e.Nome, index);
         if (Modulo1::UsesIrMC() && send)
             ModuloMMC::EsciModoObex();
         if (!ok) {
@@ -271,6 +276,8 @@ Result intoAddressBook(const QList<PhonebookEntry> &work, int source, const Ask 
     Modulo1::PlaySoundFile(Sound::OkWav);
     if (send)
         Modulo1::HideWait();
+    if (!refused.isEmpty())
+        Prompts::MsgBox(CardRefusals::refusedList(refused), Prompts::Buttons::Ok, Prompts::Icon::Critical, Modulo1::AppName());
     AddressBookLoaded = true;
     return result;
 }

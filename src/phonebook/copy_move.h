@@ -9,7 +9,9 @@
 // connected phone was never read from (or whose last read stopped short)
 // is read first, and the transfer stops with "There isn't enought space!"
 // rather than write over a used location. A write the phone refuses gives
-// a beep and leaves the entry where it was.
+// a beep and leaves the entry where it was; the copy into the address book
+// names at its end the entries the phone did not take, and why (the
+// characters it refused in UTF-8, a write cut short).
 //
 // The entries to transfer are taken by their own memory and location (or
 // contact index), never looked up by name, so two entries of one name are

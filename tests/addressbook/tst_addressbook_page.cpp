@@ -1075,11 +1075,16 @@ private slots:
         link.obex.addFault({PhoneSim::ObexFrontEnd::FaultKind::Refuse,
                             [secondName](const QByteArray &r) { return quint8(r.at(0)) == 0x02 && r.contains(secondName); },
                             1, QByteArray("\xC3", 1)});
+        const QString secondShown = Modulo1::DisplayNameOf(AddressBook.at(secondIndex));
         selectRows({1, row2 + 1});
         prompts->answers = {Prompts::Yes};
         w->CambiaGruppoRubInd(4);
 
-        QCOMPARE(prompts->messages(), QStringList{QStringLiteral("Assign 2 contacts to group [%1] ?").arg(CallerGroups[4].Nome)});
+        // Asked, then told which contact the phone refused.
+        QCOMPARE(prompts->messages(), (QStringList{QStringLiteral("Assign 2 contacts to group [%1] ?").arg(CallerGroups[4].Nome),
+                                                   u"These contacts were not written to the phone:\r\n"_qs + secondShown
+                                                       + u" (the phone refused it)"_qs}));
+        QCOMPARE(prompts->shown.last().icon, Prompts::Icon::Critical);
         QCOMPARE(AddressBook.at(firstIndex).Gruppo, quint8(4));
         QCOMPARE(AddressBook.at(secondIndex).Gruppo, secondGroup);
         QCOMPARE(w->selectedKey(), QStringLiteral("RUBMMC_GRP4"));

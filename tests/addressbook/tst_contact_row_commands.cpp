@@ -25,6 +25,7 @@
 #include "phonebook/ui/msg_box_rub.h"
 #include "phonebook/ui/phonebook_list.h"
 #include "phonesim/addressbook_commands.h"
+#include "phonesim/obex_server.h"
 #include "phonesim/calls_commands.h"
 #include "phonesim/phonebook_commands.h"
 #include "platform/sound.h"
@@ -334,6 +335,37 @@ private slots:
             QCOMPARE(after.value(people.at(0).luid), before.value(people.at(0).luid));
             QCOMPARE(after.contains(b.luid), !move);
         }
+        QVERIFY(!ObexMode);
+    }
+
+    // --- A group the phone cannot take ------------------------------------------------------
+
+    // A group named in Greek, on a phone that takes no UTF-8: moving a
+    // contact into it from the context menu is refused; the phone and the
+    // table keep the contact's group, and the user reads which contact and
+    // which characters.
+    void regroupRefusedForTheGroupsCharacters()
+    {
+        const QList<Person> people{{"11", "Rossi", "Anna", 0, "+39021111", ""}, {"12", "Bianchi", "Marco", 1, "+39022222", ""}};
+        QVERIFY(connectS55(people));
+        s55->obex.server().refuseUtf8Cards = true;
+        CallerGroups[4].Nome = u"\u039f\u03b9\u03ba\u03bf\u03b3\u03ad\u03bd\u03b5\u03b9\u03b1"_qs;
+        clickNode(QStringLiteral("RUB_MMC"));
+        QTRY_VERIFY(AddressBook.size() == 2 && rowOfContact(0));
+        const int rossi = AddressBook.at(0).Luid == u"11" ? 0 : 1;
+        const QMap<QString, QByteArray> before = cardsOnPhone(*s55);
+        clickRow(rowOfContact(rossi), Qt::RightButton);
+        prompts->answers = {Prompts::Yes};
+        choose(w->menu(QStringLiteral("popRub")), w->menuItem(QStringLiteral("popRGrp"), 4),
+               w->menu(QStringLiteral("popRCambiaGrp")));
+        QCOMPARE(prompts->messages().size(), 2);
+        QCOMPARE(prompts->messages().last(),
+                 Txt(888) + u"\r\nRossi Anna ("_qs
+                     + Txt(975).arg(u"\u039f \u03b9 \u03ba \u03bf \u03b3 \u03ad \u03bd \u03b5 \u03b1"_qs) + u')');
+        QVERIFY(prompts->messages().last().startsWith(u"These contacts were not written to the phone:\r\nRossi Anna (the phone refused its card"_qs));
+        QCOMPARE(prompts->shown.last().icon, Prompts::Icon::Critical);
+        QCOMPARE(cardsOnPhone(*s55), before);
+        QCOMPARE(AddressBook.at(rossi).Gruppo, quint8(0));
         QVERIFY(!ObexMode);
     }
 

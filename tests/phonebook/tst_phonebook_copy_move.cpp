@@ -13,6 +13,7 @@
 #include "addressbook/slot_transfer.h"
 #include "core/app_settings.h"
 #include "core/model_tables.h"
+#include "core/string_table.h"
 #include "phonebook/copy_move.h"
 #include "phonebook/phonebook_reader.h"
 #include "phonebook/phonebook_hooks.h"
@@ -80,6 +81,7 @@ private slots:
     void cancelChangesNothing();
     void intoAddressBook();
     void intoAddressBookRefusedLeavesNoContact();
+    void intoAddressBookNamesTheRefusedEntries();
     void fromAddressBookMoveKeepsOtherNumbers();
     void fromAddressBookNameLengthAlwaysAsked();
     void compaction();
@@ -331,10 +333,44 @@ void tst_phonebook_copy_move::intoAddressBookRefusedLeavesNoContact()
 
     QCOMPARE(r.refused, 1);
     QCOMPARE(sound->beeps, 1);
+    QCOMPARE(prompts->messages(), QStringList{u"These contacts were not written to the phone:\r\nAnna (the phone refused it)"_qs});
+    QCOMPARE(prompts->shown.last().icon, Prompts::Icon::Critical);
     QCOMPARE(AddressBook.size(), 1);
     QCOMPARE(int(AddressBook[0].Pos), -1);
     QVERIFY(bench.contactSlots().cards.isEmpty());
     QCOMPARE(bench.phoneBook("SM"), (QMap<int, QString>{{1, "Anna|1"}}));
+}
+
+// A phone that takes no UTF-8 refuses the cards of Greek and Cyrillic
+// names: the copy names each entry it did not take, and why (the
+// characters; a refusal of another cause as such); the others are copied.
+void tst_phonebook_copy_move::intoAddressBookNamesTheRefusedEntries()
+{
+    Bench bench(Kind::Serial);
+    QVERIFY(bench.link.open());
+    bench.contactSlots().refuseUtf8Cards = true;
+    const QString greek = u"\u039d\u03af\u03ba\u03bf\u03c2"_qs;
+    const QString cyrillic = u"\u0418\u0432\u0430\u043d"_qs;
+    bench.memory("SM").entries.insert(1, simEntry(QStringLiteral("Anna"), QStringLiteral("1")));
+    bench.memory("SM").entries.insert(2, simEntry(greek, QStringLiteral("2")));
+    bench.memory("SM").entries.insert(3, simEntry(cyrillic, QStringLiteral("3")));
+    bench.memory("SM").entries.insert(4, simEntry(QStringLiteral("Bob"), QStringLiteral("4")));
+    QVERIFY(Modulo1::ReadPhonebookMemory(MemorySim));
+    AddressBookLoaded = true;
+    // Anna's write is refused at its first part, for no cause of hers.
+    bench.link.phone.script("AT^SBNW=\"vcf\",1,1,", "\r\nERROR\r\n", 1, PhoneSim::Phone::Match::Prefix);
+    Answer answer;
+
+    const CopyMove::Result r = CopyMove::intoAddressBook(entriesAt(MemorySim, {1, 2, 3, 4}), MemorySim, answer.ask());
+
+    QCOMPARE(r.written, 1);
+    QCOMPARE(r.refused, 3);
+    QCOMPARE(prompts->messages(),
+             QStringList{u"These contacts were not written to the phone:\r\nAnna (the phone refused it)\r\n"_qs + greek + u" ("_qs
+                         + Txt(975).arg(u"\u039d \u03af \u03ba \u03bf \u03c2"_qs) + u")\r\n"_qs + cyrillic + u" ("_qs
+                         + Txt(975).arg(u"\u0418 \u0432 \u0430 \u043d"_qs) + u')'});
+    QCOMPARE(bench.contactSlots().cards.size(), 1);
+    QVERIFY(bench.contactSlots().cards.first().contains("N:Bob;"));
 }
 
 void tst_phonebook_copy_move::fromAddressBookMoveKeepsOtherNumbers()

@@ -5,6 +5,7 @@
 
 #include "addressbook/address_book.h"
 #include "addressbook/address_book_page.h"
+#include "addressbook/card_refusals.h"
 #include "addressbook/caller_groups.h"
 #include "addressbook/contact_form_hooks.h"
 #include "addressbook/contact_selection.h"
@@ -46,8 +47,9 @@ void handOver(const ContactFormRequest &request)
 }
 
 // Moves AddressBook(index) into `group` and writes it; the old group is
-// put back when the phone refused it.
-bool regroup(int index, int group)
+// put back when the phone refused it, and the contact noted in `refused`
+// with why.
+bool regroup(int index, int group, QStringList &refused)
 {
     if (index < 0 || index >= AddressBook.size() || AddressBook.at(index).Pos < 0)
         return false;
@@ -55,6 +57,7 @@ bool regroup(int index, int group)
     AddressBook[index].Gruppo = quint8(group);
     if (Modulo1::SendContact(qint16(index), false, Connected, false))
         return true;
+    refused << CardRefusals::refusedLine(Modulo1::DisplayNameOf(AddressBook.at(index)), index);
     AddressBook[index].Gruppo = before;
     return false;
 }
@@ -302,11 +305,12 @@ void frmMain::CambiaGruppoRubInd(int group)
         if (Connected)
             Modulo1::ShowWait(Modulo1::DefaultWaitMessage, false);
         int done = 0;
+        QStringList refused;
         for (int contact : selection.contacts) {
             ++done;
             if (Connected && count >= 2)
                 Modulo1::SetWaitMessage(ContactSelection::regroupProgress(ContactSelection::percent(done, count)));
-            if (regroup(contact, group))
+            if (regroup(contact, group, refused))
                 ++changed;
         }
         if (Connected) {
@@ -314,6 +318,10 @@ void frmMain::CambiaGruppoRubInd(int group)
             Modulo1::PlaySoundFile(Sound::OkWav);
             Modulo1::HideWait();
         }
+        // The contacts the phone did not take, and why.
+        if (!refused.isEmpty())
+            Prompts::MsgBox(CardRefusals::refusedList(refused), Prompts::Buttons::Ok, Prompts::Icon::Critical,
+                            Modulo1::AppNameOf(PhoneModel));
     }
 
     SelectedEntryIndex = 0;
