@@ -660,6 +660,34 @@ private slots:
         QVERIFY(!TestSupport::saveWindowShot(&box, u"code-page-notice-%1.png"_qs.arg(suffix)).isEmpty());
     }
 
+    // The question before the phone's address-book pair loses characters,
+    // as the user sees it (its list of contacts and their characters).
+    void phoneFilesQuestionShots_data() { TestSupport::addShotLanguages(); }
+    void phoneFilesQuestionShots()
+    {
+        QFETCH(int, language);
+        QFETCH(QString, suffix);
+        load(S45);
+        LangBase = StringTable::BaseOf(StringTable::Language(language));
+        AddressBook = {FreeAddressBookEntry(), contact(1, u"\u03a0\u03b1\u03c0\u03c0\u03ac\u03c2"_qs, u"\u039d\u03af\u03ba\u03bf\u03c2"_qs),
+                       contact(2, u"\u041f\u0435\u0442\u0440\u043e\u0432"_qs, u"\u0418\u0432\u0430\u043d"_qs),
+                       contact(3, u"\u0141ukasik"_qs, u"Zbigniew"_qs), contact(4, u"Rossi"_qs, u"Mario"_qs)};
+        AddressBookLoaded = true;
+        w->show();
+        TestSupport::clickNode(w, u"RUB_MMC"_qs);
+        Prompts::ScriptedPrompts prompts;
+        prompts.paths << path(u"5F02.adr"_qs) << path(u"7F02.adr"_qs);
+        prompts.filterIndexes << 3;
+        prompts.answers << Prompts::No;
+        w->menuItem(u"mnuRubSalvaF"_qs)->trigger();
+        QCOMPARE(prompts.shown.last().icon, Prompts::Icon::Warning);
+        QMessageBox box(QMessageBox::Warning, prompts.shown.last().title, prompts.shown.last().text,
+                        QMessageBox::Yes | QMessageBox::No);
+        box.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&box));
+        QVERIFY(!TestSupport::saveWindowShot(&box, u"phone-files-losses-%1.png"_qs.arg(suffix)).isEmpty());
+    }
+
     // --- Send ------------------------------------------------------------------
 
     void sendRefusals()
