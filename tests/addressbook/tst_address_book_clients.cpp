@@ -14,8 +14,6 @@
 #include "addressbook/slot_transfer.h"
 #include "core/model_tables.h"
 #include "link/at_link.h"
-#include "link/link_state.h"
-#include "platform/serial_port.h"
 
 #include <QMap>
 #include <QRegularExpression>
@@ -65,20 +63,13 @@ void tst_address_book_clients::gammuReadsWhatTheProgramWrote()
     QTemporaryDir dir;
     SimulatedPhone phone;
     // The S45 with a short address book (slots 0 to 9).
-    const QString model = PhoneSimClients::modelFileWith(dir, QStringLiteral("s45"), "vcf.slots = 9\n");
-    const QString device = phone.start({QStringLiteral("--model-file"), model, QStringLiteral("--pty"),
-                                        QStringLiteral("--echo"), QStringLiteral("off")});
+    const QString device = PhoneSimClients::startModelWith(phone, dir, QStringLiteral("s45"), "vcf.slots = 9\n");
     QVERIFY2(!device.isEmpty(), "the simulated phone did not start");
 
     TestSupport::resetProgramState();
-    LinkFixture::resetLinkLayer(100); // 600 ms of silence per command: the phone is another process
+    QVERIFY(LinkFixture::openToDevice(device));
     PhoneModel = S45;
     Modulo1::InitGroupNames();
-    IrDAMode = 0;
-    Link::MSComm1().setDevicePath(device);
-    Link::MSComm1().setSettings(QStringLiteral("115200,N,8,1"));
-    Link::PortaApri();
-    QVERIFY(Link::PortaAperta());
     // slot -> last name, first name, company
     const QMap<int, QStringList> written{
         {1, {QString::fromUtf8("\u0396\u03bf\u03c1\u03bc\u03c0\u03ac\u03c2"), QString::fromUtf8("\u0391\u03bb\u03ad\u03be\u03b7\u03c2"),

@@ -11,10 +11,8 @@
 
 #include "core/model_tables.h"
 #include "link/at_link.h"
-#include "link/link_state.h"
 #include "organiser/organiser_items.h"
 #include "organiser/reminder_slots.h"
-#include "platform/serial_port.h"
 
 #include <QRegularExpression>
 #include <QStandardPaths>
@@ -57,20 +55,13 @@ void tst_reminder_clients::gammuReadsWhatTheProgramWrote()
     QTemporaryDir dir;
     SimulatedPhone phone;
     // The S45 with a few reminder slots.
-    const QString model = PhoneSimClients::modelFileWith(dir, QStringLiteral("s45"), "vcs.slots = 5\n");
-    const QString device = phone.start({QStringLiteral("--model-file"), model, QStringLiteral("--pty"),
-                                        QStringLiteral("--echo"), QStringLiteral("off")});
+    const QString device = PhoneSimClients::startModelWith(phone, dir, QStringLiteral("s45"), "vcs.slots = 5\n");
     QVERIFY2(!device.isEmpty(), "the simulated phone did not start");
 
     TestSupport::resetProgramState();
-    LinkFixture::resetLinkLayer(100); // 600 ms of silence per command: the phone is another process
+    QVERIFY(LinkFixture::openToDevice(device));
     OrganiserTable::resetForTests();
     PhoneModel = S45;
-    IrDAMode = 0;
-    Link::MSComm1().setDevicePath(device);
-    Link::MSComm1().setSettings(QStringLiteral("115200,N,8,1"));
-    Link::PortaApri();
-    QVERIFY(Link::PortaAperta());
     const QStringList texts = {u"\u039d\u03af\u03ba\u03bf\u03c2 \u03b3\u03b9\u03bf\u03c1\u03c4\u03ae"_qs,
                                u"\u0418\u0432\u0430\u043d 5\u20ac"_qs, u"Caff\u00e8 5\u20ac ^"_qs};
     for (int i = 0; i < texts.size(); ++i) {

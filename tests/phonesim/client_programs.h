@@ -96,6 +96,19 @@ inline QString modelFileWith(const QTemporaryDir &dir, const QString &model, con
     return path;
 }
 
+// Starts `phone` as `model` with `identity` lines added to its model file
+// (written into `dir`), on a pseudo-terminal with its echo off; the
+// device, empty on failure.
+inline QString startModelWith(SimulatedPhone &phone, const QTemporaryDir &dir, const QString &model,
+                              const QByteArray &identity)
+{
+    const QString file = modelFileWith(dir, model, identity);
+    if (file.isEmpty())
+        return {};
+    return phone.start({QStringLiteral("--model-file"), file, QStringLiteral("--pty"), QStringLiteral("--echo"),
+                        QStringLiteral("off")});
+}
+
 // A gammu configuration for the phone at `device`, written into `dir`; its
 // path, empty when it cannot be written.
 inline QString gammuConfig(const QTemporaryDir &dir, const QString &device)

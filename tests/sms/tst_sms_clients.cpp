@@ -13,7 +13,6 @@
 
 #include "link/at_link.h"
 #include "link/link_state.h"
-#include "platform/serial_port.h"
 #include "sms/sms_reader.h"
 #include "sms/sms_storing.h"
 
@@ -89,17 +88,6 @@ Texts gammuRead(const QString &rc)
     return gammuTexts(run.output);
 }
 
-// The program's side of a phonesim process: its own link opened to it.
-bool openProgramLink(const QString &device)
-{
-    LinkFixture::resetLinkLayer(100); // 600 ms of silence per command: the phone is another process
-    IrDAMode = 0;
-    Link::MSComm1().setDevicePath(device);
-    Link::MSComm1().setSettings(QStringLiteral("115200,N,8,1"));
-    Link::PortaApri();
-    return Link::PortaAperta();
-}
-
 // What the program reads from the phone, slot by slot, as texts by memory
 // and location.
 Texts programRead()
@@ -126,7 +114,7 @@ QString startPhone(SimulatedPhone &phone, const QTemporaryDir &dir, const QByteA
 // The program connected to the phone process, ready to store messages.
 bool connectToStore(const QString &device)
 {
-    if (!openProgramLink(device))
+    if (!LinkFixture::openToDevice(device))
         return false;
     Connected = true;
     SmscNumber = QStringLiteral("+393401234567");
@@ -166,7 +154,7 @@ void tst_sms_clients::gammuAndTheProgramReadTheSame()
     QVERIFY2(!device.isEmpty(), "the simulated phone did not start");
 
     const Texts theirs = gammuRead(gammuConfig(dir, device));
-    QVERIFY(openProgramLink(device));
+    QVERIFY(LinkFixture::openToDevice(device));
     const Texts ours = programRead();
     Link::PortaChiudi();
 
@@ -196,7 +184,7 @@ void tst_sms_clients::programReadsWhatGammuStored()
     const Texts theirs = gammuRead(rc);
     QCOMPARE(theirs.size(), 3);
 
-    QVERIFY(openProgramLink(device));
+    QVERIFY(LinkFixture::openToDevice(device));
     const Texts ours = programRead();
     Link::PortaChiudi();
 

@@ -56,6 +56,30 @@ ExportRequest contactsRequest()
     return r;
 }
 
+// khard's configuration that reads the folder `pb` as its address book
+// "pb" and `ab` as "ab".
+bool writeKhardConfig(const QString &config, const QString &pb, const QString &ab)
+{
+    return write(config, "[addressbooks]\n[[pb]]\npath = " + pb.toUtf8() + "\n[[ab]]\npath = " + ab.toUtf8()
+                             + "\n\n[general]\neditor = /bin/true\nmerge_editor = /bin/true\n"
+                               "default_action = list\n\n[vcard]\npreferred_version = 3.0\n");
+}
+
+// What khard lists under that configuration: "name<TAB>address book" for
+// each card, sorted; none when khard did not run.
+std::optional<QStringList> khardListed(const QString &khard, const QString &config)
+{
+    const auto list = runProgram(khard, {QStringLiteral("-c"), config, QStringLiteral("list"), QStringLiteral("--parsable")});
+    if (!list)
+        return std::nullopt;
+    QStringList listed;
+    for (const QByteArray &line : list->split('\n'))
+        if (!line.isEmpty())
+            listed << QString::fromUtf8(line).section(u'\t', 1, 2);
+    listed.sort();
+    return listed;
+}
+
 QList<QByteArray> crlfLines(const QByteArray &bytes)
 {
     QList<QByteArray> lines = bytes.split('\n');
@@ -442,17 +466,10 @@ private slots:
         if (khard.isEmpty())
             QSKIP("khard is not installed");
         const QString config = path("khard.conf");
-        QVERIFY(write(config, "[addressbooks]\n[[pb]]\npath = " + pb.path.toUtf8() + "\n[[ab]]\npath = " + ab.path.toUtf8()
-                                  + "\n\n[general]\neditor = /bin/true\nmerge_editor = /bin/true\n"
-                                    "default_action = list\n\n[vcard]\npreferred_version = 3.0\n"));
-        const auto list = runProgram(khard, {QStringLiteral("-c"), config, QStringLiteral("list"), QStringLiteral("--parsable")});
-        QVERIFY(list);
-        QStringList listed;
-        for (const QByteArray &line : list->split('\n'))
-            if (!line.isEmpty())
-                listed << QString::fromUtf8(line).section(u'\t', 1, 2);
-        listed.sort();
-        QCOMPARE(listed, (QStringList{"Anna Citt\u00e0\tab", "Caff\u00e8 Nero\tpb", "Hans M\u00fcller\tab", "Mario\tpb"}));
+        QVERIFY(writeKhardConfig(config, pb.path, ab.path));
+        const std::optional<QStringList> listed = khardListed(khard, config);
+        QVERIFY(listed);
+        QCOMPARE(*listed, (QStringList{"Anna Citt\u00e0\tab", "Caff\u00e8 Nero\tpb", "Hans M\u00fcller\tab", "Mario\tpb"}));
         const auto phones = runProgram(khard, {QStringLiteral("-c"), config, QStringLiteral("phone"), QStringLiteral("--parsable")});
         QVERIFY(phones);
         for (const QString &expected : {QStringLiteral("+39061234\tMario"), QStringLiteral("0612\tCaff\u00e8 Nero"),
@@ -641,17 +658,10 @@ private slots:
         if (khard.isEmpty())
             QSKIP("khard is not installed");
         const QString config = path("khard-both.conf");
-        QVERIFY(write(config, "[addressbooks]\n[[pb]]\npath = " + pb.path.toUtf8() + "\n[[ab]]\npath = " + ab.path.toUtf8()
-                                  + "\n\n[general]\neditor = /bin/true\nmerge_editor = /bin/true\n"
-                                    "default_action = list\n\n[vcard]\npreferred_version = 3.0\n"));
-        const auto list = runProgram(khard, {QStringLiteral("-c"), config, QStringLiteral("list"), QStringLiteral("--parsable")});
-        QVERIFY(list);
-        QStringList listed;
-        for (const QByteArray &line : list->split('\n'))
-            if (!line.isEmpty())
-                listed << QString::fromUtf8(line).section(u'\t', 1, 2);
-        listed.sort();
-        QCOMPARE(listed, (QStringList{"Anna Rossi\tab", "Anna Rossi\tpb", "Anna Rossi\tpb", u"\u0391\u03bb\u03ad\u03be\u03b7\u03c2\tab"_qs,
+        QVERIFY(writeKhardConfig(config, pb.path, ab.path));
+        const std::optional<QStringList> listed = khardListed(khard, config);
+        QVERIFY(listed);
+        QCOMPARE(*listed, (QStringList{"Anna Rossi\tab", "Anna Rossi\tpb", "Anna Rossi\tpb", u"\u0391\u03bb\u03ad\u03be\u03b7\u03c2\tab"_qs,
                                       u"\u0391\u03bb\u03ad\u03be\u03b7\u03c2\tpb"_qs}));
     }
 

@@ -59,6 +59,16 @@ void resetLinkLayer(int tickMs)
     PollAllowed = true;
 }
 
+bool openToDevice(const QString &device)
+{
+    resetLinkLayer(100);
+    IrDAMode = 0;
+    Link::MSComm1().setDevicePath(device);
+    Link::MSComm1().setSettings(QStringLiteral("115200,N,8,1"));
+    Link::PortaApri();
+    return Link::PortaAperta();
+}
+
 PhoneOnLink::PhoneOnLink(Kind k) : kind(k)
 {
     phone.setEcho(false);

@@ -26,6 +26,12 @@ void addKindRows();
 // and PollAllowed are set as after a successful connect.
 void resetLinkLayer(int tickMs = 20);
 
+// The program's link opened over the serial port to `device`, the
+// pseudo-terminal of a phonesim process (tests/phonesim/client_programs.h),
+// after resetLinkLayer with a 100 ms tick (600 ms of silence per command:
+// the phone is another process); true when it is open.
+bool openToDevice(const QString &device);
+
 // A simulated phone (echo off, fast timing: no reply delay, the final
 // result in one piece) and the program's link opened to it. A test of
 // timing sets the phone's timing itself.
