@@ -7,8 +7,8 @@
 #include "codecs/hex_codec.h"
 #include "core/debug_log.h"
 #include "core/string_table.h"
-#include "platform/cp1252.h"
 #include "platform/app_paths.h"
+#include "platform/cp1252.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -24,7 +24,7 @@ constexpr int NamedLosses = 20;
 
 // A contact save() writes: not free or deleted, and with a first or a
 // last name.
-bool writes(const AddressBookEntry &e)
+bool pairHolds(const AddressBookEntry &e)
 {
     return e.Pos >= 0 && !(e.Nome.trimmed().isEmpty() && e.Cognome.trimmed().isEmpty());
 }
@@ -89,7 +89,7 @@ QList<Loss> losses()
 {
     QList<Loss> out;
     for (const AddressBookEntry &e : std::as_const(AddressBook)) {
-        if (!writes(e))
+        if (!pairHolds(e))
             continue;
         const QString lost =
             Cp1252::lacking(QStringList{e.Cognome, e.Nome, e.Ditta, e.Via, e.Citta, e.Stato, e.CAP, e.Email, e.URL}.join(u' '));
@@ -119,7 +119,7 @@ bool save(const QString &dataFile, const QString &indexFile)
         // A free element, or a contact deleted since the read, is no contact.
         if (e.Pos < 0)
             continue;
-        if (!writes(e)) {
+        if (!pairHolds(e)) {
             ++unnamed;
             continue;
         }

@@ -6,7 +6,6 @@
 #include "codecs/hex_codec.h"
 #include "core/debug_log.h"
 #include "core/model_tables.h"
-#include "platform/cp1252.h"
 #include "platform/vb.h"
 
 #include <QStringList>
@@ -248,7 +247,7 @@ QString build(const AddressBookEntry &e, bool irmc, const QDateTime &now, const 
     }
     add(ContentLines::codePageProperty(QStringLiteral("N"), escaped(e.Cognome) + u';' + givenName(e.Nome)));
     add(ContentLines::codePageProperty(QStringLiteral("ADR"), QStringLiteral(";;") + escaped(e.Via) + u';' + escaped(e.Citta)
-                                             + QStringLiteral(";;") + escaped(e.CAP) + u';' + escaped(e.Stato)));
+                                                                  + QStringLiteral(";;") + escaped(e.CAP) + u';' + escaped(e.Stato)));
     if (!blank(e.Ditta))
         add(ContentLines::codePageProperty(QStringLiteral("ORG"), escaped(e.Ditta)));
     addIf(QStringLiteral("TEL;HOME"), e.NumCasa);

@@ -64,7 +64,6 @@ Parsed parse(const QString &input, qint16 position);
 // models, with `now` in its REV line and `groupName` in X-ESI-CATEGORIES.
 QString build(const AddressBookEntry &entry, bool irmc, const QDateTime &now, const QString &groupName);
 
-
 } // namespace VCard
 
 namespace Modulo1 {

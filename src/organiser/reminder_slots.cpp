@@ -72,7 +72,7 @@ bool isHeaderOf(const QString &line, int slot)
 enum class Written { Taken, NoPrompt, Refused, Lost };
 
 // Why the last write was not taken (ReminderSlots::LastRefusal).
-QString lastRefusal;
+QString lastReminderRefusal;
 
 // After a write the phone did not take: the reason, when it answered and
 // the object carried characters in UTF-8.
@@ -82,7 +82,7 @@ void noteRefusal(const QString &object)
         return;
     const QString characters = CardRefusals::listedInUtf8(object);
     if (!characters.isEmpty())
-        lastRefusal = Txt(ReminderSlots::Utf8ReasonText).arg(characters);
+        lastReminderRefusal = Txt(ReminderSlots::Utf8ReasonText).arg(characters);
 }
 
 // The part exchange: each part announced, then its hexadecimal digits
@@ -194,7 +194,7 @@ QString logEntry(int slot, const QString &object)
 
 QString LastRefusal()
 {
-    return lastRefusal;
+    return lastReminderRefusal;
 }
 
 QString notWritten(const QString &text, const QString &why)
@@ -263,7 +263,7 @@ bool SendReminder(qint16 slot, const QDate &startDate, const QTime &startTime, c
                   bool alarm, bool send)
 {
     LostAnswers::Begin();
-    lastRefusal.clear();
+    lastReminderRefusal.clear();
     const QString start = startDate.toString(u"yyyyMMdd");
     const QString startAt = startTime.toString(u"HHmmss");
     QString end = endDate.toString(u"yyyyMMdd");
@@ -303,7 +303,7 @@ bool SendReminder(qint16 slot, const QDate &startDate, const QTime &startTime, c
 bool SendOrganiserItem(int index)
 {
     LostAnswers::Begin();
-    lastRefusal.clear();
+    lastReminderRefusal.clear();
     if (index < 0 || index >= OrganiserItems.size())
         return false;
     OrganiserItem &item = OrganiserItems[index];
