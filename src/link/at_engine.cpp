@@ -8,6 +8,7 @@
 #include "link/indications.h"
 #include "link/link_state.h"
 #include "link/receive_path.h"
+#include "link/wait_window.h"
 #include "platform/cp1252.h"
 #include "platform/serial_port.h"
 #include "platform/tcp_link.h"
@@ -19,6 +20,8 @@
 #include <QScopeGuard>
 #include <QTimer>
 
+#include <algorithm>
+#include <functional>
 #include <optional>
 
 Q_LOGGING_CATEGORY(lcLink, "marentix.link", QtWarningMsg)
@@ -26,6 +29,7 @@ Q_LOGGING_CATEGORY(lcLink, "marentix.link", QtWarningMsg)
 namespace {
 
 constexpr QChar CtrlZ = QChar(26);
+const QByteArray EscapeByte(1, char(27));
 
 bool engineBusy = false;
 QEventLoop *currentLoop = nullptr;
@@ -38,15 +42,39 @@ struct Wait {
     std::optional<AtResults::FinalMatch> final;
     QString finalLine;       // the final result line itself
     qsizetype finalEnd = -1; // where it ends in RxBuffer
+    qint64 sentMs = 0;       // when the command went out (on linkClock)
+    bool awaitsPrompt = false;
+    // A prompt left open by an earlier command took this command in as
+    // data, and Esc threw it away: it is sent again.
+    bool eaten = false;
+    // A status poll: it steps aside for any other command (and did).
+    bool yielding = false;
+    bool steppedAside = false;
 };
 Wait wait;
 
+// One clock for every time the engine keeps.
+qint64 nowMs()
+{
+    static QElapsedTimer clock;
+    if (!clock.isValid())
+        clock.start();
+    return clock.elapsed();
+}
+
 // Commands written whose final result has not arrived (a time-out, a
-// Cancel, "+++" and the echo step's "ATE0" sent without waiting). Their
-// answers may still come; before the next command the engine lets them
-// arrive and drops them, so that no late answer is ever taken for the
-// answer of a later command.
-int lateReplies = 0;
+// Cancel, "+++" and the echo step's "ATE0" sent without waiting, an Esc
+// that closed a prompt), oldest first. Their answers may still come;
+// before the next command the engine lets them arrive and drops them, so
+// that no late answer is ever taken for the answer of a later command.
+struct Owed {
+    qint64 sentMs = 0;
+    bool prompt = false; // the command awaits the data prompt
+};
+QList<Owed> owed;
+// The latest a late answer has come since the link was opened, from its
+// command's write: a phone that answered that late may do so again.
+qint64 longestLateMs = 0;
 int interruptions = 0;
 QElapsedTimer sinceLastChunk;
 // How long the line must stay quiet, in watchdog ticks, before a late
@@ -57,11 +85,51 @@ constexpr int ResyncQuietMaxTicks = 4;
 int resyncQuietTicks = ResyncQuietTicks;
 // The longest the resynchronisation waits while noise keeps coming.
 constexpr int ResyncMaxTicks = 8;
+// A late answer later than this is taken as lost when the next command
+// waits for it.
+constexpr int LongestLateTicks = 60;
+// A command that was taken in as data is sent again at most this often.
+constexpr int MaxRetakes = 2;
 
-void oweAnswer(int timeoutSeconds)
+// The last command ended at its own data prompt, and its data have not
+// gone out yet.
+bool promptOpen = false;
+// Where the text received since the last exchange ended starts in RxBuffer.
+qsizetype idleStart = 0;
+
+// Status polls open (StatusPoll), and commands running while one stands
+// aside.
+int pollDepth = 0;
+int besidePollDepth = 0;
+// BringBack scopes open: their commands go out after Cancel too.
+int bringBackDepth = 0;
+
+void oweAnswer(int timeoutSeconds, bool prompt = false, qint64 sentMs = -1)
 {
-    ++lateReplies;
+    owed.append({sentMs < 0 ? nowMs() : sentMs, prompt});
     resyncQuietTicks = qMax(resyncQuietTicks, qBound(ResyncQuietTicks, timeoutSeconds, ResyncQuietMaxTicks));
+}
+
+bool owesPrompt()
+{
+    return std::any_of(owed.cbegin(), owed.cend(), [](const Owed &o) { return o.prompt; });
+}
+
+// A late answer arrived: the oldest owed one's, as a phone answers in
+// order. A prompt answers the oldest command that awaits one; the answers
+// owed before it will not come any more.
+void takeLateAnswer(bool prompt)
+{
+    qsizetype k = 0;
+    if (prompt) {
+        while (k < owed.size() && !owed.at(k).prompt)
+            ++k;
+    }
+    if (k >= owed.size())
+        return;
+    const qint64 late = nowMs() - owed.at(k).sentMs;
+    longestLateMs = qMax(longestLateMs, qMin<qint64>(late, qint64(LongestLateTicks) * Watchdog::TickMs()));
+    owed.remove(0, k + 1);
 }
 
 bool linkOpen(bool socket)
@@ -74,12 +142,17 @@ bool isErrorOutcome(AtOutcome outcome)
     return outcome == AtOutcome::Error || outcome == AtOutcome::CmeError || outcome == AtOutcome::CmsError;
 }
 
-AtReply refuse(const QString &command, const char *why)
+AtReply refusedAs(const QString &command, const char *why, AtOutcome outcome)
 {
     qCWarning(lcLink) << "command refused:" << why << command;
     Debug::LogDebug(QStringLiteral("command refused (%1): %2").arg(QLatin1String(why), command));
-    lastReply = {AtResults::Errore, AtOutcome::Refused, -1, {}};
+    lastReply = {AtResults::Errore, outcome, -1, {}};
     return lastReply;
+}
+
+AtReply refuse(const QString &command, const char *why)
+{
+    return refusedAs(command, why, AtOutcome::Refused);
 }
 
 // Lets events run until something the wait watches may have changed.
@@ -98,30 +171,57 @@ void writeBytes(const QByteArray &bytes, bool socket)
         Link::MSComm1().Output(bytes);
 }
 
-bool promptArrived()
+// Where the last line of RxBuffer (from `from` on) starts when it is the
+// data prompt: "> " or ">" with nothing after it but line breaks (an
+// indication after the prompt went to its handler); -1 otherwise.
+qsizetype promptLineAt(qsizetype from)
 {
-    // "> " or ">" at the start of the last line, with nothing after it but
-    // line breaks (an indication after the prompt went to its handler).
     qsizetype end = RxBuffer.size();
-    while (end > 0 && (RxBuffer.at(end - 1) == u'\r' || RxBuffer.at(end - 1) == u'\n'))
+    while (end > from && (RxBuffer.at(end - 1) == u'\r' || RxBuffer.at(end - 1) == u'\n'))
         --end;
     qsizetype start = end;
-    while (start > 0 && RxBuffer.at(start - 1) != u'\r' && RxBuffer.at(start - 1) != u'\n')
+    while (start > from && RxBuffer.at(start - 1) != u'\r' && RxBuffer.at(start - 1) != u'\n')
         --start;
     const QStringView last = QStringView(RxBuffer).mid(start, end - start);
-    return last == u"> " || last == u">";
+    return last == u"> " || last == u">" ? start : -1;
+}
+
+bool promptArrived()
+{
+    return promptLineAt(0) >= 0;
+}
+
+// A prompt that no command awaits: the phone takes whatever comes next as
+// data, so Esc closes it at once. Its Esc is answered (OK); a command in
+// flight went in as data and is sent again.
+void closeStrayPrompt(qsizetype at)
+{
+    Link::Write(EscapeByte);
+    Debug::LogDebug(QStringLiteral("prompt closed with Esc: no command awaits it"));
+    takeLateAnswer(true);
+    oweAnswer(0);
+    // Back to where the prompt's line began, framing included.
+    while (at > 0 && (RxBuffer.at(at - 1) == u'\r' || RxBuffer.at(at - 1) == u'\n'))
+        --at;
+    RxBuffer.truncate(qMax(at, wait.active ? qsizetype(0) : idleStart));
+    if (wait.active && !wait.final)
+        wait.eaten = true;
+    if (currentLoop)
+        currentLoop->quit();
 }
 
 // Lets the late answers of earlier commands arrive and drops them: until
 // every one has come, or the line has been quiet for resyncQuietTicks (two
-// ticks while the phone has said nothing since opening). A data prompt
-// left open by a command that timed out is closed with Esc.
+// ticks while the phone has said nothing since opening) and the latest a
+// late answer has come on this link has passed since the last of them was
+// owed. A data prompt that comes meanwhile is closed with Esc (textArrived).
 void resync(bool socket, QEventLoop &loop, bool cancelStops)
 {
-    if (lateReplies <= 0)
+    if (owed.isEmpty())
         return;
-    Debug::LogDebug(QStringLiteral("waiting for %1 late answer(s)").arg(lateReplies));
+    Debug::LogDebug(QStringLiteral("waiting for %1 late answer(s)").arg(owed.size()));
     RxBuffer.clear();
+    idleStart = 0;
     // This wait is no command's silence: the watchdog (still armed for the
     // first answer after opening) counts from the next command on.
     Watchdog::Disarm();
@@ -129,6 +229,8 @@ void resync(bool socket, QEventLoop &loop, bool cancelStops)
     // A phone that has said nothing yet since the link opened gets a
     // shorter wait, so a silent line is given up sooner.
     const int quietTicks = Connected ? resyncQuietTicks : ResyncQuietTicks - 1;
+    const qint64 lateMs = longestLateMs;
+    const qint64 longestMs = qMax<qint64>(qint64(ResyncMaxTicks) * tick, lateMs + 2 * tick);
     QElapsedTimer total;
     total.start();
     sinceLastChunk.start();
@@ -136,13 +238,12 @@ void resync(bool socket, QEventLoop &loop, bool cancelStops)
     wake.setInterval(qMax(1, tick / 4));
     QObject::connect(&wake, &QTimer::timeout, [] { AtEngine::wake(); });
     wake.start();
-    while (lateReplies > 0 && linkOpen(socket) && sinceLastChunk.elapsed() < quietTicks * tick
-           && total.elapsed() < ResyncMaxTicks * tick && !(cancelStops && AbortRequested)) {
+    while (!owed.isEmpty() && linkOpen(socket) && total.elapsed() < longestMs && !(cancelStops && AbortRequested)) {
+        const bool quiet = sinceLastChunk.elapsed() >= quietTicks * tick;
+        const bool overdue = nowMs() >= owed.last().sentMs + lateMs + tick;
+        if (quiet && overdue)
+            break;
         pump(loop);
-        if (promptArrived()) {
-            writeBytes(QByteArray(1, char(27)), socket);
-            RxBuffer.clear();
-        }
     }
     if (cancelStops && AbortRequested) {
         // Cancel while the line settles: the command does not go out, and
@@ -150,10 +251,10 @@ void resync(bool socket, QEventLoop &loop, bool cancelStops)
         RxBuffer.clear();
         return;
     }
-    if (lateReplies > 0)
-        Debug::LogDebug(QStringLiteral("%1 late answer(s) never came").arg(lateReplies));
+    if (!owed.isEmpty())
+        Debug::LogDebug(QStringLiteral("%1 late answer(s) never came").arg(owed.size()));
     Debug::LogDebug(RxBuffer + QStringLiteral("\r\n") + AtResults::Separator + QStringLiteral("\r\n"));
-    lateReplies = 0;
+    owed.clear();
     resyncQuietTicks = ResyncQuietTicks;
     RxBuffer.clear();
 }
@@ -184,55 +285,39 @@ AtReply finish(AtReply reply, bool socket)
         if (reply.outcome == AtOutcome::Prompt) {
             // The phone waits for data that will not come: Esc closes the
             // prompt, and its answer is one to let pass.
-            writeBytes(QByteArray(1, char(27)), socket);
+            writeBytes(EscapeByte, socket);
             oweAnswer(0);
         }
         // What arrived whole stays readable for a caller that keeps it.
         reply = {AtResults::Errore, AtOutcome::Cancelled, -1, reply.lines};
     }
+    promptOpen = reply.outcome == AtOutcome::Prompt;
+    idleStart = RxBuffer.size();
     LinkIdle = true;
     lastReply = reply;
     return reply;
 }
 
-AtReply exchange(const QString &command, int timeoutSeconds, bool appendCR, bool noWait, bool socket)
+// The longest a command may wait in all, in watchdog ticks, however its
+// reply keeps coming: twice its silence limit and the time the largest
+// real reply takes on the slowest link.
+qint64 wholeWaitCeilingMs(int timeoutSeconds)
 {
-    engineBusy = true;
-    const auto release = qScopeGuard([] {
-        engineBusy = false;
-        wait = Wait();
-        ReceivePath::Splitter().endReply();
-        Indications::Schedule();
-    });
+    return (2LL * qMax(timeoutSeconds, 0) + AtEngine::LargestReplySeconds) * Watchdog::TickMs();
+}
 
-    Debug::LogDebug(command);
-    if (!Dialling)
-        AbortRequested = false;
-    LinkIdle = false;
-
-    AtReply reply;
-    if (!linkOpen(socket)) {
-        lateReplies = 0;
-        return finish({QString(), AtOutcome::NotOpen, -1, {}}, socket);
-    }
-
-    if (!socket)
-        Link::MSComm1().InputMode = 0;
-    ObexRawMode = false;
-    QEventLoop loop;
-    // While a call is dialled a Cancel from before stays set, and the
-    // commands that end the call must still go out.
-    const bool cancelStops = !AbortRequested;
-    resync(socket, loop, cancelStops);
-    if (!linkOpen(socket))
-        return finish({QString(), AtOutcome::NotOpen, -1, {}}, socket);
-    if (cancelStops && AbortRequested)
-        return finish({AtResults::Errore, AtOutcome::Cancelled, -1, {}}, socket);
+// Writes the command and waits for its end (one attempt).
+AtReply writeAndWait(const QString &command, int timeoutSeconds, bool appendCR, bool noWait, bool socket, bool yielding,
+                     QEventLoop &loop)
+{
     RxBuffer.clear();
+    idleStart = 0;
     ReceivePath::Splitter().startReply(command, AtResults::expectedPrefixOf(command));
     wait = Wait();
     wait.active = true;
     wait.socket = socket;
+    wait.yielding = yielding;
+    wait.awaitsPrompt = AtResults::awaitsPrompt(command);
 
     if ((command == u"+++" && Modulo1::EscapeUnanswered()) || (!socket && noWait)) {
         RxBuffer = AtResults::NoWaitOk;
@@ -246,18 +331,39 @@ AtReply exchange(const QString &command, int timeoutSeconds, bool appendCR, bool
     const bool loneCtrlZ = !socket && command.size() == 1 && command.at(0) == CtrlZ;
     if (appendCR && !loneCtrlZ)
         bytes += '\r';
+    wait.sentMs = nowMs();
     writeBytes(bytes, socket);
 
     Watchdog::Arm(timeoutSeconds);
+    QElapsedTimer sinceWrite;
+    sinceWrite.start();
+    const qint64 ceilingMs = wholeWaitCeilingMs(timeoutSeconds);
 
+    AtReply reply;
     bool shaped = false; // the reply was replaced by a result text of its own
+    bool beyondCeiling = false;
     AtOutcome ended = AtOutcome::Ok;
     for (;;) {
+        if (wait.steppedAside) {
+            // A status poll that made way for another command: its answer
+            // is owed, and nothing of it is taken.
+            reply = {AtResults::Errore, AtOutcome::Refused, -1, {}};
+            RxBuffer = reply.text;
+            shaped = true;
+            break;
+        }
+        if (wait.eaten) {
+            // Taken in as data and thrown away: the phone never saw it.
+            reply = {QString(), AtOutcome::Timeout, -1, {}};
+            RxBuffer.clear();
+            shaped = true;
+            break;
+        }
         if (wait.final)
             break;
         if (!linkOpen(socket)) {
             ended = AtOutcome::Closed;
-            lateReplies = 0;
+            owed.clear();
             break;
         }
         if (!Watchdog::IsArmed()) {
@@ -266,6 +372,13 @@ AtReply exchange(const QString &command, int timeoutSeconds, bool appendCR, bool
         }
         if (AbortRequested) {
             ended = AtOutcome::Cancelled;
+            break;
+        }
+        if (RxBuffer.size() + ReceivePath::Splitter().held().size() > AtEngine::ReplyCeilingChars
+            || sinceWrite.elapsed() > ceilingMs) {
+            // A reply that never ends is no answer.
+            beyondCeiling = true;
+            ended = AtOutcome::Timeout;
             break;
         }
         pump(loop);
@@ -306,7 +419,9 @@ AtReply exchange(const QString &command, int timeoutSeconds, bool appendCR, bool
             shaped = true;
             break;
         }
-        if (!wait.final && promptArrived()) {
+        // A prompt that is not this command's was closed as it came
+        // (textArrived); the one left is its own.
+        if (!wait.final && !wait.eaten && wait.awaitsPrompt && promptArrived()) {
             reply = {AtResults::Prompt, AtOutcome::Prompt, -1, {}};
             RxBuffer = reply.text;
             shaped = true;
@@ -322,31 +437,110 @@ AtReply exchange(const QString &command, int timeoutSeconds, bool appendCR, bool
             // The command's answer may still come: it must not be taken
             // for the answer of the next one.
             if (ended == AtOutcome::Timeout || ended == AtOutcome::WatchdogStopped || ended == AtOutcome::Cancelled)
-                oweAnswer(timeoutSeconds);
+                oweAnswer(timeoutSeconds, wait.awaitsPrompt, wait.sentMs);
             RxBuffer += ReceivePath::Splitter().held();
         }
-        QStringList lines;
-        if (wait.finalEnd >= 0 || !wait.final) {
-            const AtResults::CleanReply clean = AtResults::cleanReply(RxBuffer, wait.final);
-            RxBuffer = clean.text;
-            lines = clean.lines;
+        if (beyondCeiling) {
+            Debug::LogDebug(QStringLiteral("reply past the ceiling (%1 characters, %2 ms): taken as no answer")
+                                .arg(RxBuffer.size())
+                                .arg(sinceWrite.elapsed()));
+            RxBuffer.clear();
+            ReceivePath::Splitter().reset();
+            reply = {QString(), AtOutcome::Timeout, -1, {}};
+        } else {
+            QStringList lines;
+            if (wait.finalEnd >= 0 || !wait.final) {
+                const AtResults::CleanReply clean = AtResults::cleanReply(RxBuffer, wait.final);
+                RxBuffer = clean.text;
+                lines = clean.lines;
+            }
+            RxBuffer = AtResults::shapeReply(RxBuffer);
+            reply = {RxBuffer, ended, -1, lines};
         }
-        RxBuffer = AtResults::shapeReply(RxBuffer);
-        reply = {RxBuffer, ended, -1, lines};
     }
     Watchdog::Disarm();
-    return finish(reply, socket);
+    return reply;
+}
+
+AtReply exchange(const QString &command, int timeoutSeconds, bool appendCR, bool noWait, bool socket)
+{
+    engineBusy = true;
+    // A status poll steps aside for any other command; a command sent
+    // while one stands aside is no poll.
+    const bool yielding = pollDepth > 0 && besidePollDepth == 0;
+    const auto release = qScopeGuard([] {
+        engineBusy = false;
+        wait = Wait();
+        ReceivePath::Splitter().endReply();
+        Indications::Schedule();
+    });
+
+    Debug::LogDebug(command);
+    if (!Dialling)
+        AbortRequested = false;
+    if (!yielding)
+        LinkIdle = false;
+
+    if (!linkOpen(socket)) {
+        owed.clear();
+        return finish({QString(), AtOutcome::NotOpen, -1, {}}, socket);
+    }
+
+    if (!socket)
+        Link::MSComm1().InputMode = 0;
+    ObexRawMode = false;
+    QEventLoop loop;
+    // While a call is dialled a Cancel from before stays set, and the
+    // commands that end the call must still go out.
+    const bool cancelStops = !AbortRequested;
+    if (promptOpen && !AtResults::isData(command)) {
+        // The phone still waits for the data of the last command's prompt:
+        // this command would become that data. Esc closes the prompt first.
+        Debug::LogDebug(QStringLiteral("prompt left without data: closed with Esc"));
+        writeBytes(EscapeByte, socket);
+        oweAnswer(0);
+        promptOpen = false;
+    }
+    for (int attempt = 0;; ++attempt) {
+        resync(socket, loop, cancelStops);
+        if (!linkOpen(socket))
+            return finish({QString(), AtOutcome::NotOpen, -1, {}}, socket);
+        if (cancelStops && AbortRequested)
+            return finish({AtResults::Errore, AtOutcome::Cancelled, -1, {}}, socket);
+        const AtReply reply = writeAndWait(command, timeoutSeconds, appendCR, noWait, socket, yielding, loop);
+        if (!wait.eaten || attempt >= MaxRetakes || AtResults::isData(command))
+            return finish(reply, socket);
+        Debug::LogDebug(QStringLiteral("sent again: ") + command);
+    }
+}
+
+// Cancel was pressed in the wait window of the operation now running: no
+// further command of it goes out (while a call is dialled the commands
+// that end it still do, and so do those that bring the phone back).
+bool operationCancelled()
+{
+    return !Dialling && bringBackDepth == 0 && WaitWindow::IsShown() && WaitWindow::CancelPressed();
 }
 
 // Everything both entries check before a command goes out.
 std::optional<AtReply> refusal(const QString &command)
 {
-    if (engineBusy)
+    if (engineBusy && !wait.yielding)
         return refuse(command, "a command is in flight");
     if (LinkHooks::ObexExchangeBusy && LinkHooks::ObexExchangeBusy())
         return refuse(command, "an OBEX exchange is in flight");
     if (!AtResults::isSafeCommand(command))
         return refuse(command, "line break or Ctrl-Z inside the command");
+    if (operationCancelled())
+        return refusedAs(command, "the operation was cancelled", AtOutcome::Cancelled);
+    if (AtResults::isData(command) && !promptOpen) {
+        // Data go out only after the prompt of the command just sent; a
+        // command that went unanswered leaves its data unsent, and says so.
+        const AtOutcome before = lastReply.outcome;
+        const bool unanswered = before == AtOutcome::Timeout || before == AtOutcome::WatchdogStopped
+            || before == AtOutcome::Closed || before == AtOutcome::NotOpen || before == AtOutcome::Cancelled;
+        return refusedAs(command, "data without the prompt", unanswered ? before : AtOutcome::Refused);
+    }
     return std::nullopt;
 }
 
@@ -358,26 +552,60 @@ void leaveObexMode()
         LinkHooks::LeaveObexMode();
 }
 
+// A command sent while a status poll waits: the poll steps aside (its
+// answer is let pass before this command), and the command runs as if
+// the poll had ended.
+AtReply besidePoll(const std::function<AtReply()> &run)
+{
+    if (!wait.steppedAside) {
+        wait.steppedAside = true;
+        if (!wait.final)
+            oweAnswer(Watchdog::Tag(), false, wait.sentMs);
+        Debug::LogDebug(QStringLiteral("the status poll steps aside"));
+    }
+    const Wait poll = wait;
+    QEventLoop *const pollLoop = currentLoop;
+    wait = Wait();
+    engineBusy = false;
+    currentLoop = nullptr;
+    ReceivePath::Splitter().endReply();
+    ++besidePollDepth;
+    const AtReply reply = run();
+    --besidePollDepth;
+    wait = poll;
+    engineBusy = true;
+    currentLoop = pollLoop;
+    AtEngine::wake();
+    return reply;
+}
+
+AtReply send(const QString &command, int timeoutSeconds, bool appendCR, bool noWait, bool socket)
+{
+    if (auto refused = refusal(command))
+        return *refused;
+    const auto run = [&] {
+        leaveObexMode();
+        return exchange(command, timeoutSeconds, appendCR, noWait, socket);
+    };
+    if (engineBusy)
+        return besidePoll(run);
+    return run();
+}
+
 } // namespace
 
 namespace Modulo1 {
 
 AtReply SendATReply(const QString &command, int timeoutSeconds, bool appendCR, bool noWait)
 {
-    if (auto refused = refusal(command))
-        return *refused;
-    leaveObexMode();
     if (IrDAMode)
-        return exchange(command, timeoutSeconds, appendCR, false, true);
-    return exchange(command, timeoutSeconds, appendCR, noWait, false);
+        return send(command, timeoutSeconds, appendCR, false, true);
+    return send(command, timeoutSeconds, appendCR, noWait, false);
 }
 
 AtReply SendATSocketReply(const QString &command, int timeoutSeconds, bool appendCR)
 {
-    if (auto refused = refusal(command))
-        return *refused;
-    leaveObexMode();
-    return exchange(command, timeoutSeconds, appendCR, false, true);
+    return send(command, timeoutSeconds, appendCR, false, true);
 }
 
 QString SendAT(const QString &command, int timeoutSeconds, bool appendCR, bool noWait)
@@ -401,6 +629,12 @@ namespace AtEngine {
 
 bool Busy()
 {
+    // A status poll in flight steps aside: it keeps no one waiting.
+    return engineBusy && !wait.yielding;
+}
+
+bool InFlight()
+{
     return engineBusy;
 }
 
@@ -412,11 +646,11 @@ void wake()
 
 void takeReplyLines(const QList<AtLineSplitter::Line> &lines, qsizetype base)
 {
-    if (!wait.active) {
+    if (!wait.active || wait.eaten || wait.steppedAside) {
         // Between commands, or while resynchronising: late answers.
         for (const AtLineSplitter::Line &line : lines) {
-            if (lateReplies > 0 && AtResults::finalResultOf(line.text, false, line.crOnly))
-                --lateReplies;
+            if (!owed.isEmpty() && AtResults::finalResultOf(line.text, false, line.crOnly))
+                takeLateAnswer(false);
         }
         return;
     }
@@ -437,6 +671,26 @@ void chunkArrived()
     sinceLastChunk.start();
 }
 
+void textArrived()
+{
+    if (!wait.active) {
+        // Nothing waits for this text: a stream that never ends grows no
+        // further than a reply may.
+        if (RxBuffer.size() - idleStart > ReplyCeilingChars)
+            RxBuffer.truncate(idleStart);
+        if (ReceivePath::Splitter().held().size() > ReplyCeilingChars)
+            ReceivePath::Splitter().reset();
+    }
+    if (wait.final || wait.eaten)
+        return;
+    const qsizetype at = promptLineAt(wait.active ? 0 : idleStart);
+    if (at < 0)
+        return;
+    if (wait.active && !wait.steppedAside && wait.awaitsPrompt && !owesPrompt())
+        return; // the prompt of the command in flight: its wait takes it
+    closeStrayPrompt(at);
+}
+
 void ExpectLateReply()
 {
     oweAnswer(0);
@@ -444,13 +698,15 @@ void ExpectLateReply()
 
 void ForgetLateReplies()
 {
-    lateReplies = 0;
+    owed.clear();
     resyncQuietTicks = ResyncQuietTicks;
+    longestLateMs = 0;
+    promptOpen = false;
 }
 
 int LateReplies()
 {
-    return lateReplies;
+    return int(owed.size());
 }
 
 int Interruptions()
@@ -458,10 +714,34 @@ int Interruptions()
     return interruptions;
 }
 
+StatusPoll::StatusPoll()
+{
+    ++pollDepth;
+}
+
+StatusPoll::~StatusPoll()
+{
+    --pollDepth;
+}
+
+BringBack::BringBack()
+{
+    ++bringBackDepth;
+}
+
+BringBack::~BringBack()
+{
+    --bringBackDepth;
+}
+
 void resetForTests()
 {
     lastReply = AtReply();
     ForgetLateReplies();
+    pollDepth = 0;
+    besidePollDepth = 0;
+    bringBackDepth = 0;
+    idleStart = 0;
 }
 
 } // namespace AtEngine

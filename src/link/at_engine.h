@@ -42,7 +42,32 @@
 // Before the next command goes out, the engine lets those answers arrive
 // and drops them (until each has come, or the line has been quiet for
 // three or four watchdog ticks, by the time-out of the command that owes
-// it), so an answer is never taken for the answer of a later command.
+// it, and the latest a late answer has come on this link has passed), so
+// an answer is never taken for the answer of a later command.
+//
+// The data prompt: data (text ended by Ctrl-Z, or Ctrl-Z alone) go out only
+// right after the prompt of the command just sent; otherwise they are
+// refused, with the outcome of that command when it went unanswered. A
+// prompt that no command awaits (the late prompt of a command that timed
+// out) is closed with Esc as it arrives; a command the phone took in as
+// data meanwhile is sent again. A command sent while the phone still holds
+// the last command's prompt closes it with Esc first.
+//
+// Cancel belongs to the operation: once Cancel is pressed in the wait
+// window, no further command goes out while that window is shown (they
+// return "ERRORE", outcome Cancelled, at once), whichever helper sends
+// them; the next operation's window starts afresh. While a call is dialled,
+// and inside a BringBack scope, commands still go out.
+//
+// A status poll (StatusPoll) steps aside for any other command: a command
+// sent while the poll waits runs at once (the poll's answer is let pass
+// first), and the poll returns "ERRORE" with the outcome Refused.
+//
+// A reply that never ends: each command has a ceiling on its reply's size
+// (ReplyCeilingChars) and on its whole wait (twice its time-out and
+// LargestReplySeconds, in watchdog ticks), however its chunks keep
+// restarting the silence count; going past either ends the wait as no
+// answer (a time-out, with no text).
 
 #include "link/at_lines.h"
 #include "link/at_results.h"
@@ -68,8 +93,19 @@ const AtReply &LastAtReply();
 
 namespace AtEngine {
 
-// A command is in flight.
+// The largest real reply: an object of 255 blocks of 126 bytes read back
+// as hexadecimal digits with a header line per block, about 72 000
+// characters; a reply may be a few times that before it counts as no
+// answer.
+constexpr qsizetype LargestReplyChars = 72 * 1024;
+constexpr qsizetype ReplyCeilingChars = 4 * LargestReplyChars;
+// Seconds the largest real reply takes on the slowest link (19200 bit/s).
+constexpr int LargestReplySeconds = 40;
+
+// A command that keeps others waiting is in flight (a status poll does not).
 bool Busy();
+// Any command is in flight, a status poll too.
+bool InFlight();
 // Something the wait watches may have changed: let it look.
 void wake();
 // The receive path hands over the complete reply lines of a chunk; `base`
@@ -77,6 +113,9 @@ void wake();
 void takeReplyLines(const QList<AtLineSplitter::Line> &lines, qsizetype base);
 // A chunk of text arrived (the resynchronisation waits for a quiet line).
 void chunkArrived();
+// Its text is in RxBuffer: a prompt that no command awaits is closed, and
+// text that nothing waits for is kept within the reply ceiling.
+void textArrived();
 
 // A command went out without waiting for its answer (the connect chain's
 // echo step writes "ATE0" itself): its answer is still due.
@@ -88,6 +127,28 @@ int LateReplies();
 // Waits that ended without their answer (time-out, lost link, Cancel)
 // since the program started: a chain of reads stops when it grows.
 int Interruptions();
+
+// The status timer's polls: while one lives, the commands sent are polls
+// that step aside for any other command.
+class StatusPoll
+{
+public:
+    StatusPoll();
+    ~StatusPoll();
+    StatusPoll(const StatusPoll &) = delete;
+    StatusPoll &operator=(const StatusPoll &) = delete;
+};
+
+// Commands that bring the phone back to a known state (out of OBEX mode)
+// go out even after the operation was cancelled.
+class BringBack
+{
+public:
+    BringBack();
+    ~BringBack();
+    BringBack(const BringBack &) = delete;
+    BringBack &operator=(const BringBack &) = delete;
+};
 
 void resetForTests();
 

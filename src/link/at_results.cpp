@@ -181,6 +181,19 @@ QString expectedPrefixOf(QStringView command)
     return command.mid(start, end - start).toString().toUpper() + u':';
 }
 
+bool awaitsPrompt(QStringView command)
+{
+    const QString c = command.trimmed().toString().toUpper();
+    if (c.startsWith(u"AT+CMGS=") || c.startsWith(u"AT+CMGW"))
+        return true;
+    return c.startsWith(u"AT^SBNW=") && c.count(u',') >= 3;
+}
+
+bool isData(QStringView command)
+{
+    return command.endsWith(CtrlZ);
+}
+
 bool isSafeCommand(QStringView command)
 {
     for (qsizetype i = 0; i < command.size(); ++i) {

@@ -94,6 +94,14 @@ QString shapeReply(const QString &buffer);
 // "AT+CREG?", "^SCID:" for "AT^SCID"; empty when the command has none.
 QString expectedPrefixOf(QStringView command);
 
+// True for a command the phone answers with its data prompt "> ": the SMS
+// send and store ("AT+CMGS=<n>", "AT+CMGW=<n>,<stat>") and an object part
+// ("AT^SBNW=<type>,<index>,<part>,<parts>"; the short form that empties a
+// slot has no prompt).
+bool awaitsPrompt(QStringView command);
+// True for data that follows a prompt: text ended by Ctrl-Z, or Ctrl-Z alone.
+bool isData(QStringView command);
+
 // False for a command that carries CR, LF or Ctrl-Z inside its text: such a
 // text would smuggle further commands or data onto the link. Ctrl-Z is
 // allowed alone (the end of data) and as the last character (data ended

@@ -51,7 +51,7 @@ void Disarm()
 
 void DisarmUnlessWaiting()
 {
-    if (AtEngine::Busy())
+    if (AtEngine::InFlight())
         return;
     Disarm();
 }

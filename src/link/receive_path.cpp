@@ -69,6 +69,7 @@ void takeText(const QString &text, Indications::Link link)
     const AtLineSplitter::Output out = Splitter().feed(text);
     RxBuffer += out.reply;
     AtEngine::takeReplyLines(out.lines, base);
+    AtEngine::textArrived();
     for (const QString &line : out.unsolicited)
         Indications::Take(line, link);
     if (link == Indications::Link::Serial && Dialling)

@@ -3,6 +3,8 @@
 #include "core/model_tables.h"
 #include "core/string_table.h"
 #include "link/at_engine.h"
+#include "link/at_link.h"
+#include "link/at_watchdog.h"
 #include "link/link_state.h"
 #include "platform/wait_display.h"
 
@@ -89,6 +91,42 @@ void setLed(WaitDisplay::Rgb colour)
     stateChanged();
 }
 
+bool phoneExchangeInFlight()
+{
+    return AtEngine::InFlight() || (LinkHooks::ObexExchangeBusy && LinkHooks::ObexExchangeBusy());
+}
+
+void lookAtOffer();
+
+// Offers Cancel in a wait window shown without it.
+QTimer &offerTimer()
+{
+    static QTimer *timer = [] {
+        auto *t = new QTimer;
+        t->setSingleShot(true);
+        QObject::connect(t, &QTimer::timeout, [] { lookAtOffer(); });
+        return t;
+    }();
+    return *timer;
+}
+
+int offerDelayMs()
+{
+    return qMax(1, int(qint64(OfferCancelAfterMs) * Watchdog::TickMs() / 1000));
+}
+
+void lookAtOffer()
+{
+    if (!shown || WaitCancellable)
+        return;
+    if (!phoneExchangeInFlight()) {
+        // Nothing of the phone's yet: looked at again shortly.
+        offerTimer().start(qMax(1, offerDelayMs() / 15));
+        return;
+    }
+    Modulo1::ShowWait(message, true);
+}
+
 } // namespace
 
 bool OwnerHasWindow(int ownerCode)
@@ -145,6 +183,7 @@ bool CancelOffered() { return shown && WaitCancellable; }
 
 void resetForTests()
 {
+    offerTimer().stop();
     shown = false;
     cancelPressed = false;
     restart(QString());
@@ -167,6 +206,10 @@ void ShowWait(const QString &text, bool cancellable)
     WaitDisplay::current().show(shownText, cancellable, PhoneModel);
     WaitDisplay::current().repaintNow();
     WaitDisplay::current().setBusyPointer(true);
+    if (cancellable)
+        WaitWindow::offerTimer().stop();
+    else
+        WaitWindow::offerTimer().start(WaitWindow::offerDelayMs());
     QCoreApplication::processEvents();
 }
 
@@ -180,6 +223,7 @@ void SetWaitMessage(const QString &text)
 
 void HideWait()
 {
+    WaitWindow::offerTimer().stop();
     WaitDisplay::current().setBusyPointer(false);
     WaitDisplay::current().hide();
     WaitWindow::shown = false;

@@ -12,6 +12,11 @@
 // Each window registers itself under its code with the display
 // (link/ui/frm_wait.h); the caller sets WaitOwner before ShowWait.
 //
+// A wait window shown without Cancel offers it once it has been shown for
+// OfferCancelAfterMs while a command or an OBEX exchange is in flight (the
+// window is shown again with Cancel): every wait for the phone can be
+// cancelled.
+//
 // The LED: every chunk on the serial link turns it dark blue, or orange
 // when it is dark blue; every chunk on the bridge socket turns it green
 // when it is red, else red. Each ShowWait starts with a red LED.
@@ -49,6 +54,9 @@ namespace WaitWindow {
 
 // The shortest time between two changes of the window on the screen.
 inline constexpr int RefreshMs = 250;
+// How long a wait runs before Cancel is offered (a second and a half of
+// the watchdog's ticks for the AT commands; tests shorten the tick).
+inline constexpr int OfferCancelAfterMs = 1500;
 
 inline constexpr WaitDisplay::Rgb LedRed = WaitDisplay::rgb(255, 0, 0);
 inline constexpr WaitDisplay::Rgb LedDarkBlue = WaitDisplay::rgb(0, 0, 153);

@@ -50,6 +50,7 @@
 // When the link closes under an exchange, OBEX mode counts as left too.
 
 #include "link/operation_stops.h"
+#include "link/wait_window.h"
 
 #include <QByteArray>
 #include <QString>
@@ -85,8 +86,9 @@ constexpr int CancelTickMs = 50;
 // The wait for a late answer before the next request.
 constexpr int LateQuietMs = 1000;
 constexpr int LateMaxMs = 3000;
-// An operation that has run this long shows Cancel in the wait window.
-constexpr int OfferCancelAfterMs = 1500;
+// An operation that has run this long shows Cancel in the wait window (as
+// every wait does).
+constexpr int OfferCancelAfterMs = WaitWindow::OfferCancelAfterMs;
 
 // How the last exchange ended.
 enum class End {

@@ -64,6 +64,8 @@ void EntraModoObex()
 
 void EsciModoObex()
 {
+    // The phone comes back to AT commands even from a cancelled operation.
+    const AtEngine::BringBack bringBack;
     if (ObexConnessoFB || ObexConnessoIrMC)
         ObexDisconnect(false);
     QCoreApplication::processEvents();

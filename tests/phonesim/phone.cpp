@@ -227,13 +227,13 @@ void Phone::injectIntoNextReply(const QByteArray &text, Placement where)
 
 void Phone::cutLine()
 {
+    // What was on its way is lost on the wire. The phone itself goes on as
+    // it was: at its data prompt it still takes whatever comes next as data,
+    // until Ctrl-Z or Esc, whoever sends it.
     queue.clear();
     pumpTimer.stop();
     arriving.clear();
     arrivalTimer.stop();
-    lineBuffer.clear();
-    dataMode = false;
-    dataBuffer.clear();
     emit lineCut();
 }
 
@@ -317,6 +317,36 @@ void Phone::feed(const QByteArray &bytes)
         enqueue(echoed, 0);
 }
 
+bool Phone::answerFromScript(const QByteArray &text)
+{
+    const QByteArray key = text.trimmed().toUpper();
+    for (qsizetype i = 0; i < scripts.size(); ++i) {
+        Script &s = scripts[i];
+        const bool hit = s.match == Match::Exact ? key == s.line : key.startsWith(s.line);
+        if (!hit)
+            continue;
+        const QList<Timed> parts = s.parts;
+        if (s.times > 0 && --s.times == 0)
+            scripts.removeAt(i);
+        int delay = replyDelayMs;
+        for (qsizetype p = 0; p < parts.size(); ++p) {
+            const QByteArray bytes = p == 0 ? inject(parts.at(p).bytes) : parts.at(p).bytes;
+            enqueueReply(bytes, delay + parts.at(p).delayMs, false);
+            delay = 0;
+        }
+        // A scripted prompt leaves the phone at its prompt, as any prompt
+        // does: what comes next is data (a script may answer it; otherwise
+        // ERROR at Ctrl-Z).
+        if (!parts.isEmpty() && (parts.last().bytes.endsWith("> ") || parts.last().bytes.endsWith("\r\n>"))) {
+            dataMode = true;
+            dataBuffer.clear();
+            dataHandler = nullptr;
+        }
+        return true;
+    }
+    return false;
+}
+
 void Phone::takeLine(const QByteArray &line)
 {
     received.append(line);
@@ -337,27 +367,12 @@ void Phone::takeLine(const QByteArray &line)
     if (silent)
         return;
 
-    const QByteArray key = line.trimmed().toUpper();
-    for (qsizetype i = 0; i < scripts.size(); ++i) {
-        Script &s = scripts[i];
-        const bool hit = s.match == Match::Exact ? key == s.line : key.startsWith(s.line);
-        if (!hit)
-            continue;
-        const QList<Timed> parts = s.parts;
-        if (s.times > 0 && --s.times == 0)
-            scripts.removeAt(i);
-        int delay = replyDelayMs;
-        for (qsizetype p = 0; p < parts.size(); ++p) {
-            const QByteArray bytes = p == 0 ? inject(parts.at(p).bytes) : parts.at(p).bytes;
-            enqueueReply(bytes, delay + parts.at(p).delayMs, false);
-            delay = 0;
-        }
+    if (answerFromScript(line))
         return;
-    }
 
     const qsizetype at = findAt(line);
     if (at < 0) {
-        if (!key.isEmpty())
+        if (!line.trimmed().isEmpty())
             enqueueReply(frameFinal(Reply::error()), replyDelayMs);
         return;
     }
@@ -411,6 +426,8 @@ void Phone::takeData(const QByteArray &data, bool cancelled)
     dataReceived.append(data);
     emit dataTaken(data);
     if (silent || deaf)
+        return;
+    if (answerFromScript(data))
         return;
     const Reply reply = handler ? handler(*this, data) : Reply::error();
     if (reply.result == Result::Verbatim) {

@@ -16,7 +16,10 @@
 //   - result framing: "\r\n<line>\r\n...\r\n\r\nOK\r\n", "\r\nOK\r\n",
 //     "\r\nERROR\r\n", "\r\n+CME ERROR: n\r\n" (AT+CMEE=1; plain ERROR
 //     under AT+CMEE=0), "\r\n+CMS ERROR: n\r\n", the prompt "\r\n> ",
-//     after which data up to Ctrl-Z is taken (Esc cancels);
+//     after which everything up to Ctrl-Z is taken as data (Esc cancels,
+//     answered OK), command lines included: the phone is in data mode
+//     from the moment it takes the command line, however late its prompt
+//     goes out, and stays so when the line is cut;
 //   - the commands of its CommandTable (command_sets.h) and the canned
 //     replies of its ModelProfile; anything else is "ERROR";
 //   - OBEX after "AT^SQWE=3" or "AT^SBFB=1" on the models that have it is
@@ -101,9 +104,9 @@ public:
     // --- scripted replies ---------------------------------------------------
     struct Timed { QByteArray bytes; int delayMs = 0; };
     enum class Match { Exact, Prefix };
-    // The next `times` command lines equal to (or starting with) `line`,
-    // compared without regard to case, get these bytes instead of the normal
-    // reply, each part `delayMs` after the previous one (the first after
+    // The next `times` command lines (or data after a prompt) equal to (or
+    // starting with) `line`, compared without regard to case, get these
+    // bytes instead of the normal reply, each part `delayMs` after the previous one (the first after
     // the reply delay). times < 0: every time.
     void script(const QByteArray &line, const QList<Timed> &parts, int times = 1, Match match = Match::Exact);
     void script(const QByteArray &line, const QByteArray &bytes, int times = 1, Match match = Match::Exact);
@@ -186,6 +189,9 @@ private:
 
     void takeLine(const QByteArray &line);
     void takeData(const QByteArray &data, bool cancelled);
+    // Answers a command line (or data after a prompt) from the scripts;
+    // false when none has it.
+    bool answerFromScript(const QByteArray &text);
     Reply runLine(const QByteArray &commands, bool *promptLeft);
     QByteArray frame(const QList<Reply> &replies, const Reply &final) const;
     QByteArray frameFinal(const Reply &final) const;

@@ -142,17 +142,19 @@ void tst_at_engine::replies()
     PhoneOnLink link(kind);
     QVERIFY(link.open());
     LinkIdle = false; // keep indications queued so they can be counted
-    link.phone.script("AT+TEST", phoneSays);
+    // Only a command that awaits the data prompt takes it.
+    const QString command = outcome == AtOutcome::Prompt ? QStringLiteral("AT+CMGW=23") : QStringLiteral("AT+TEST");
+    link.phone.script(command.toLatin1(), phoneSays);
     QElapsedTimer clock;
     clock.start();
-    const AtReply reply = Modulo1::SendATReply(QStringLiteral("AT+TEST"), 50, true);
+    const AtReply reply = Modulo1::SendATReply(command, 50, true);
     QCOMPARE(reply.text, expected);
     QCOMPARE(reply.outcome, outcome);
     QCOMPARE(reply.errorCode, errorCode);
     QCOMPARE(Modulo1::LastAtReply().text, expected);
     QCOMPARE(RxBuffer, expected);
     QVERIFY2(clock.elapsed() < 500, "the reply waited for its time-out");
-    QCOMPARE(link.phone.receivedBytes(), QByteArray("AT+TEST\r"));
+    QCOMPARE(link.phone.receivedBytes(), command.toLatin1() + "\r");
     QCOMPARE(Indications::Pending(), indications);
     QVERIFY(LinkIdle);
 }
@@ -302,6 +304,9 @@ void tst_at_engine::loneCtrlZ()
     QFETCH(QByteArray, written);
     PhoneOnLink link(kind);
     QVERIFY(link.open());
+    // Ctrl-Z ends the data after a prompt.
+    QCOMPARE(Modulo1::SendAT(QStringLiteral("AT+CMGW=23"), 6, true), AtResults::Prompt);
+    link.phone.clearReceived();
     link.phone.setSilent(true);
     Modulo1::SendAT(QString(QChar(26)), 1, true);
     QTRY_COMPARE(link.phone.receivedBytes(), written);

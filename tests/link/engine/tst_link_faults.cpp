@@ -4,7 +4,14 @@
 // endings of a bare CR; numeric results; the prompt followed by an
 // indication; echo of data ended by Ctrl-Z; call-progress words outside a
 // dial; CONNECT; registration reports during "AT+CREG?"; and the routes
-// later subsystems add for their own indications.
+// later subsystems add for their own indications. Then what a slow, silent
+// or busy phone does to an operation: Cancel stops the whole operation,
+// data wait for their own prompt, a prompt no command awaits is closed at
+// once, a late answer (an Esc's too) is never the next command's, the
+// status poll steps aside for a user's command, and a reply that never
+// ends is cut at its ceiling. Each of these ends with the next command
+// working. Waits are measured on the program's clock, with margins of
+// whole ticks.
 
 #include "link_fixture.h"
 
@@ -14,11 +21,16 @@
 #include "link/at_watchdog.h"
 #include "link/indications.h"
 #include "link/link_state.h"
+#include "link/receive_path.h"
+#include "link/status_queries.h"
 #include "link/unsolicited_routes.h"
+#include "link/wait_window.h"
 #include "platform/user_prompts.h"
 #include "test_support.h"
 
+#include <QElapsedTimer>
 #include <QTest>
+#include <QTimer>
 
 using namespace LinkFixture;
 
@@ -45,6 +57,20 @@ private slots:
     void registrationReportDuringTheQuery();
     void laterSubsystemsRouteTheirIndications_data();
     void laterSubsystemsRouteTheirIndications();
+    void cancelStopsEveryLaterCommandOfTheOperation_data();
+    void cancelStopsEveryLaterCommandOfTheOperation();
+    void dataWaitForTheirOwnPrompt_data();
+    void dataWaitForTheirOwnPrompt();
+    void promptNoCommandAwaitsIsClosedAtOnce_data();
+    void promptNoCommandAwaitsIsClosedAtOnce();
+    void commandTakenInAsDataIsSentAgain_data();
+    void commandTakenInAsDataIsSentAgain();
+    void lateAnswerOfTheEscIsNotTheNextAnswer_data();
+    void lateAnswerOfTheEscIsNotTheNextAnswer();
+    void statusPollStepsAsideForAUsersCommand_data();
+    void statusPollStepsAsideForAUsersCommand();
+    void replyThatNeverEndsIsNoAnswer_data();
+    void replyThatNeverEndsIsNoAnswer();
 
 private:
     std::unique_ptr<Prompts::ScriptedPrompts> prompts;
@@ -212,8 +238,10 @@ void tst_link_faults::repliesUnderFaults()
     PhoneOnLink link(kind);
     QVERIFY(link.open());
     LinkIdle = false; // keep indications queued so they can be counted
-    link.phone.script("AT+TEST", phoneSays);
-    const AtReply reply = Modulo1::SendATReply(QStringLiteral("AT+TEST"), 20, true);
+    // Only a command that awaits the data prompt takes it.
+    const QString command = outcome == AtOutcome::Prompt ? QStringLiteral("AT+CMGW=23") : QStringLiteral("AT+TEST");
+    link.phone.script(command.toLatin1(), phoneSays);
+    const AtReply reply = Modulo1::SendATReply(command, 20, true);
     QCOMPARE(reply.outcome, outcome);
     QCOMPARE(reply.text, expected);
     QCOMPARE(reply.lines, lines);
@@ -291,6 +319,250 @@ void tst_link_faults::laterSubsystemsRouteTheirIndications()
     QCOMPARE(reply.text, QStringLiteral("+CSQ: 15,99"));
     QCOMPARE(heard, (QStringList{"+CMT: ,24\r\n07911326040000F0040B911346610089F60000208062917314080CC8F71D14969741F977FD07",
                                  "+CUSD: 0,\"Credito 5,00\",15"}));
+}
+
+namespace {
+
+const QByteArray Esc(1, char(27));
+const QString Pdu = QStringLiteral("0011000B913943721436F50000AA05C8329BFD06");
+
+// Presses Cancel in the wait window once the phone has left `line`
+// unanswered for a tick and a half; `clock` starts at the press.
+void pressCancelAfterSilenceOn(PhoneOnLink &link, const QByteArray &line, QElapsedTimer &clock)
+{
+    QObject::connect(&link.phone, &PhoneSim::Phone::lineReceived, &link.phone, [&clock, line](const QByteArray &got) {
+        if (got != line)
+            return;
+        QTimer::singleShot(Watchdog::TickMs() * 3 / 2, [&clock] {
+            clock.start();
+            WaitWindow::pAnnulla_Click();
+        });
+    });
+}
+
+} // namespace
+
+void tst_link_faults::cancelStopsEveryLaterCommandOfTheOperation_data()
+{
+    addKinds();
+}
+
+void tst_link_faults::cancelStopsEveryLaterCommandOfTheOperation()
+{
+    // The identification's last steps, with the phone silent from the lock
+    // question on and Cancel pressed during that silence: the menu-language
+    // and network reads that follow send nothing, and the operation ends
+    // within a second of the press.
+    QFETCH(Kind, kind);
+    PhoneOnLink link(kind);
+    QVERIFY(link.open());
+    Modulo1::ShowWait(QStringLiteral("Getting Information"), true);
+    QElapsedTimer sinceCancel;
+    pressCancelAfterSilenceOn(link, "AT+CPWD=?", sinceCancel);
+    link.phone.setSilentAfter(1);
+
+    QCOMPARE(Modulo1::SendAT(QStringLiteral("AT+CGMI"), 6, true), QStringLiteral("SIEMENS"));
+    QCOMPARE(Modulo1::SendATReply(QStringLiteral("AT+CPWD=?"), 6, true).outcome, AtOutcome::Cancelled);
+    Modulo1::GetPhoneLanguage();
+    Modulo1::ReadNetworkStatus(true);
+    QVERIFY(sinceCancel.isValid());
+    const qint64 tookMs = sinceCancel.elapsed();
+    QCOMPARE(Modulo1::LastAtReply().outcome, AtOutcome::Cancelled);
+    Modulo1::HideWait();
+
+    QCOMPARE(link.phone.receivedLines(), (QList<QByteArray>{"AT+CGMI", "AT+CPWD=?"}));
+    QVERIFY2(tookMs < 1000, qPrintable(QStringLiteral("the operation ended %1 ms after Cancel").arg(tookMs)));
+    // The next operation works.
+    link.phone.setSilentAfter(-1);
+    link.phone.setSilent(false);
+    QCOMPARE(Modulo1::SendAT(QStringLiteral("AT+CGMM"), 6, true), QStringLiteral("S45"));
+}
+
+void tst_link_faults::dataWaitForTheirOwnPrompt_data()
+{
+    addKinds();
+}
+
+void tst_link_faults::dataWaitForTheirOwnPrompt()
+{
+    // The announce of a message goes unanswered past its time-out: its data
+    // are not sent (they would be the phone's next command line), the
+    // caller learns that the announce went unanswered, and the prompt that
+    // comes late is closed.
+    QFETCH(Kind, kind);
+    PhoneOnLink link(kind);
+    QVERIFY(link.open());
+    link.phone.script("AT+CMGW=19,2", QList<PhoneSim::Phone::Timed>{{QByteArray("\r\n> "), 4 * Watchdog::TickMs()}});
+    QCOMPARE(Modulo1::SendATReply(QStringLiteral("AT+CMGW=19,2"), 2, true).outcome, AtOutcome::Timeout);
+    const AtReply data = Modulo1::SendATReply(Pdu + QChar(26), 6, true);
+    QCOMPARE(data.outcome, AtOutcome::Timeout);
+    QCOMPARE(data.text, AtResults::Errore);
+    QTRY_VERIFY(link.phone.receivedBytes().contains(Esc));
+    QVERIFY(!link.phone.receivedBytes().contains(Pdu.toLatin1()));
+    // A refusal after an answered command is a refusal.
+    QCOMPARE(Modulo1::SendATReply(QStringLiteral("AT+CGMI"), 6, true).outcome, AtOutcome::Ok);
+    QCOMPARE(Modulo1::SendATReply(Pdu + QChar(26), 6, true).outcome, AtOutcome::Refused);
+    QVERIFY(!link.phone.receivedBytes().contains(Pdu.toLatin1()));
+    // The next operation works.
+    QCOMPARE(Modulo1::SendAT(QStringLiteral("AT+CGMM"), 6, true), QStringLiteral("S45"));
+}
+
+void tst_link_faults::promptNoCommandAwaitsIsClosedAtOnce_data()
+{
+    addKinds();
+}
+
+void tst_link_faults::promptNoCommandAwaitsIsClosedAtOnce()
+{
+    // The prompt of a command that timed out arrives while no command
+    // waits: Esc goes out as it arrives, not at the next command, and the
+    // phone is at commands again.
+    QFETCH(Kind, kind);
+    PhoneOnLink link(kind);
+    QVERIFY(link.open());
+    link.phone.script("AT+CMGS=19", QList<PhoneSim::Phone::Timed>{{QByteArray("\r\n> "), 3 * Watchdog::TickMs()}});
+    QCOMPARE(Modulo1::SendATReply(QStringLiteral("AT+CMGS=19"), 1, true).outcome, AtOutcome::Timeout);
+    QVERIFY(!link.phone.receivedBytes().contains(Esc));
+    QTRY_VERIFY_WITH_TIMEOUT(link.phone.receivedBytes().endsWith(Esc), 20 * Watchdog::TickMs());
+    QCOMPARE(link.phone.receivedLines(), QList<QByteArray>{"AT+CMGS=19"});
+    QCOMPARE(Modulo1::SendAT(QStringLiteral("AT+CGMM"), 6, true), QStringLiteral("S45"));
+    QCOMPARE(AtEngine::LateReplies(), 0);
+}
+
+void tst_link_faults::commandTakenInAsDataIsSentAgain_data()
+{
+    addKinds();
+}
+
+void tst_link_faults::commandTakenInAsDataIsSentAgain()
+{
+    // The phone is so late with a prompt that the next command went out
+    // before it, and became data. The prompt is closed, never taken for
+    // that command's answer, and the command is sent again and answered.
+    QFETCH(Kind, kind);
+    PhoneOnLink link(kind);
+    QVERIFY(link.open());
+    link.phone.script("AT+CMGW=19,2", QList<PhoneSim::Phone::Timed>{{QByteArray("\r\n> "), 10 * Watchdog::TickMs()}});
+    QCOMPARE(Modulo1::SendATReply(QStringLiteral("AT+CMGW=19,2"), 1, true).outcome, AtOutcome::Timeout);
+    const AtReply maker = Modulo1::SendATReply(QStringLiteral("AT+CGMI"), 20, true);
+    QCOMPARE(maker.outcome, AtOutcome::Ok);
+    QCOMPARE(maker.text, QStringLiteral("SIEMENS"));
+    QVERIFY(link.phone.receivedBytes().contains(Esc));
+    // Once as data, thrown away with the Esc, once as a command.
+    QCOMPARE(link.phone.receivedBytes().count("AT+CGMI\r"), 2);
+    QCOMPARE(link.phone.receivedLines().count("AT+CGMI"), 1);
+    QCOMPARE(Modulo1::SendAT(QStringLiteral("AT+CGMM"), 6, true), QStringLiteral("S45"));
+}
+
+void tst_link_faults::lateAnswerOfTheEscIsNotTheNextAnswer_data()
+{
+    addKinds();
+}
+
+void tst_link_faults::lateAnswerOfTheEscIsNotTheNextAnswer()
+{
+    // A phone late by more than the time-out answers the Esc that closes
+    // its late prompt as late: that OK is not the answer of the command
+    // sent next, once the phone is quick again.
+    QFETCH(Kind, kind);
+    Watchdog::setTickMsForTests(200); // lateness of whole ticks, whatever the load
+    PhoneOnLink link(kind);
+    QVERIFY(link.open());
+    const int late = 5 * Watchdog::TickMs();
+    link.phone.setReplyDelay(late);
+    QCOMPARE(Modulo1::SendATReply(QStringLiteral("AT+CMGW=19,2"), 3, true).outcome, AtOutcome::Timeout);
+    QTRY_VERIFY_WITH_TIMEOUT(link.phone.receivedBytes().contains(Esc), 4 * late);
+    link.phone.setReplyDelay(0);
+    link.phone.script("AT+CPMS?", QByteArray("\r\n+CPMS: \"ME\",3,50,\"ME\",3,50,\"ME\",3,50\r\n\r\nOK\r\n"));
+    const AtReply reply = Modulo1::SendATReply(QStringLiteral("AT+CPMS?"), 6, true);
+    QCOMPARE(reply.outcome, AtOutcome::Ok);
+    QCOMPARE(reply.text, QStringLiteral("+CPMS: \"ME\",3,50,\"ME\",3,50,\"ME\",3,50"));
+    QCOMPARE(Modulo1::SendAT(QStringLiteral("AT+CGMM"), 6, true), QStringLiteral("S45"));
+}
+
+void tst_link_faults::statusPollStepsAsideForAUsersCommand_data()
+{
+    addKinds();
+}
+
+void tst_link_faults::statusPollStepsAsideForAUsersCommand()
+{
+    // The status poll waits on a phone that does not answer it; the user's
+    // write, made meanwhile, goes out and is answered; the poll gives way.
+    QFETCH(Kind, kind);
+    PhoneOnLink link(kind);
+    QVERIFY(link.open());
+    link.phone.script("ATE0+CSQ", QByteArray());
+    AtReply write;
+    bool busyDuringPoll = true;
+    QTimer::singleShot(Watchdog::TickMs(), [&] {
+        busyDuringPoll = AtEngine::Busy();
+        write = Modulo1::SendATReply(QStringLiteral("AT+CPBW=3,\"+391234\",145,\"Anna\""), 6, true);
+    });
+    QString signal;
+    {
+        const AtEngine::StatusPoll poll;
+        signal = Modulo1::ReadSignal();
+    }
+    const AtReply pollReply = Modulo1::LastAtReply();
+    QVERIFY(!busyDuringPoll);
+    QCOMPARE(write.outcome, AtOutcome::Ok);
+    QCOMPARE(write.text, AtResults::BareOk);
+    QCOMPARE(pollReply.outcome, AtOutcome::Refused);
+    QVERIFY(!AtEngine::InFlight());
+    QVERIFY(LinkIdle);
+    // The next poll and the next command work.
+    {
+        const AtEngine::StatusPoll poll;
+        QCOMPARE(Modulo1::ReadSignal(), QStringLiteral("-83 dBm"));
+    }
+    QCOMPARE(Modulo1::SendAT(QStringLiteral("AT+CGMM"), 6, true), QStringLiteral("S45"));
+}
+
+void tst_link_faults::replyThatNeverEndsIsNoAnswer_data()
+{
+    QTest::addColumn<Kind>("kind");
+    QTest::addColumn<int>("chunkBytes");
+    QTest::addColumn<int>("everyMs");
+    for (Kind k : {Kind::Serial, Kind::Socket}) {
+        // Past the size ceiling within a second.
+        QTest::addRow("%s: a flood", nameOf(k)) << k << 8192 << 5;
+        // A trickle that keeps the silence count from ever running out.
+        QTest::addRow("%s: a trickle", nameOf(k)) << k << 16 << 20;
+    }
+}
+
+void tst_link_faults::replyThatNeverEndsIsNoAnswer()
+{
+    QFETCH(Kind, kind);
+    QFETCH(int, chunkBytes);
+    QFETCH(int, everyMs);
+    PhoneOnLink link(kind);
+    QVERIFY(link.open());
+    const int timeout = 2;
+    const qint64 ceilingMs = (2 * timeout + AtEngine::LargestReplySeconds) * qint64(Watchdog::TickMs());
+    QByteArray line(chunkBytes - 2, 'x');
+    line += "\r\n";
+    QTimer stream;
+    QObject::connect(&stream, &QTimer::timeout, &link.phone, [&link, &line] { link.phone.sendRaw(line); });
+    link.phone.script("AT+CGMI", QByteArray());
+    stream.start(everyMs);
+    // Were the ceilings missing, the wait would last as long as the stream.
+    QTimer::singleShot(ceilingMs + 8000, &stream, &QTimer::stop);
+
+    QElapsedTimer clock;
+    clock.start();
+    const AtReply reply = Modulo1::SendATReply(QStringLiteral("AT+CGMI"), timeout, true);
+    const qint64 waited = clock.elapsed();
+    QCOMPARE(reply.outcome, AtOutcome::Timeout);
+    QVERIFY(reply.text.isEmpty());
+    QVERIFY2(waited <= ceilingMs + 1000, qPrintable(QStringLiteral("waited %1 ms, ceiling %2 ms").arg(waited).arg(ceilingMs)));
+    // While nothing waits, the stream is not kept either.
+    QTest::qWait(200);
+    QVERIFY(RxBuffer.size() + ReceivePath::Splitter().held().size() <= 2 * AtEngine::ReplyCeilingChars);
+    stream.stop();
+    // The next operation works.
+    QCOMPARE(Modulo1::SendAT(QStringLiteral("AT+CGMM"), 6, true), QStringLiteral("S45"));
 }
 
 QTEST_GUILESS_MAIN(tst_link_faults)
