@@ -696,6 +696,13 @@ void ExpectLateReply()
     oweAnswer(0);
 }
 
+void LeavePrompt()
+{
+    Link::Write(EscapeByte);
+    oweAnswer(0);
+    promptOpen = false;
+}
+
 void ForgetLateReplies()
 {
     owed.clear();

@@ -120,6 +120,11 @@ void textArrived();
 // A command went out without waiting for its answer (the connect chain's
 // echo step writes "ATE0" itself): its answer is still due.
 void ExpectLateReply();
+// Esc, for a phone that may be at its data prompt (after Cancel, or at
+// connect, from whatever it did before): it goes back to commands without
+// taking any data, and its answer (OK) is let pass before the next command.
+// A phone at commands takes it as nothing.
+void LeavePrompt();
 // The link was opened or closed: no answer of an earlier command is due.
 void ForgetLateReplies();
 // Answers of earlier commands still due.

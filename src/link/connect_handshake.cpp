@@ -63,6 +63,9 @@ bool WakePhone()
         Modulo1::SetWaitMessage(Txt(ProgressText).arg(LinkName()).arg(attempt).arg(WakeAttempts));
         return Modulo1::SendATReply(QStringLiteral("AT"), seconds, true);
     };
+    // A phone left at its data prompt (by an earlier session, a cut line)
+    // would take every probe as data: Esc brings it back to commands first.
+    AtEngine::LeavePrompt();
     Modulo1::SendAT(QStringLiteral("+++"), 6, true, true);
     // A phone of the newest family that sits in its binary USB protocol
     // answers nothing at all; the OBEX layer's probe brings it back (its

@@ -169,7 +169,11 @@ int ParseRangeList(const QString &reply, const QString &type)
     const long long low = vb::ValInt(vb::Mid(reply, s, d - s));
     const qsizetype h = vb::InStr(d + 1, reply, u")");
     const long long high = vb::ValInt(h == 0 ? vb::Mid(reply, d + 1) : vb::Mid(reply, d + 1, h - d - 1));
-    return int(qBound(-32768LL, high - low + 1, 32767LL));
+    // A range outside what a phone can have ("(5--99999999999999999999)",
+    // a count beyond 16 bits, the ends the wrong way round) is no range.
+    if (low < 0 || high < low || high > Identity::HighestObjectIndex)
+        return 0;
+    return int(high - low + 1);
 }
 
 void IdentifyPhone()
@@ -209,35 +213,53 @@ void IdentifyPhone()
         SettingsStore::SaveSetting(FamilyAppName, QStringLiteral("General"), QStringLiteral("Mod"),
                                    QStringLiteral("0"));
 
-        PhoneInfo.Firmware = Identity::ask(QStringLiteral("AT+CGMR"));
-        PhoneInfo.Imei = Identity::ask(QStringLiteral("AT+CGSN"));
-        PhoneInfo.Imsi = Identity::AfterEmptyLine(Identity::ask(QStringLiteral("AT+CIMI")));
-        if (const auto id = Identity::SimCardIdOf(Identity::ask(QStringLiteral("AT^SCID"))))
-            PhoneInfo.SimCardId = *id;
-        ParseLockFacilities(Identity::ask(QStringLiteral("AT+CPWD=?")));
+        // Each answer is taken only when it came: after Cancel nothing more is
+        // asked (the engine sends nothing more), and the fields keep what
+        // they held.
+        const auto cancelled = [] { return WaitWindow::CancelPressed(); };
+        const auto take = [&cancelled](const QString &command, const auto &into) {
+            const QString reply = Identity::ask(command);
+            if (!cancelled())
+                into(reply);
+        };
+        take(QStringLiteral("AT+CGMR"), [](const QString &r) { PhoneInfo.Firmware = r; });
+        take(QStringLiteral("AT+CGSN"), [](const QString &r) { PhoneInfo.Imei = r; });
+        take(QStringLiteral("AT+CIMI"), [](const QString &r) { PhoneInfo.Imsi = Identity::AfterEmptyLine(r); });
+        take(QStringLiteral("AT^SCID"), [](const QString &r) {
+            if (const auto id = Identity::SimCardIdOf(r))
+                PhoneInfo.SimCardId = *id;
+        });
+        take(QStringLiteral("AT+CPWD=?"), [](const QString &r) { ParseLockFacilities(r); });
 
         // The information rows: those of the last reply that names the maker
         // on two lines; "Unavailable" only when none of the ten does.
-        PhoneInfo.Identified = false;
-        for (int n = 0; n <= 9; ++n) {
-            if (const auto lines = Identity::InfoLinesOf(Identity::ask(QStringLiteral("ATI%1").arg(n)))) {
-                PhoneInfo.InfoA = lines->first;
-                PhoneInfo.InfoB = lines->second;
-                PhoneInfo.Identified = true;
+        if (!cancelled()) {
+            bool identified = false;
+            for (int n = 0; n <= 9 && !cancelled(); ++n) {
+                if (const auto lines = Identity::InfoLinesOf(Identity::ask(QStringLiteral("ATI%1").arg(n)))) {
+                    PhoneInfo.InfoA = lines->first;
+                    PhoneInfo.InfoB = lines->second;
+                    identified = true;
+                }
+            }
+            PhoneInfo.Identified = identified;
+            if (!identified && !cancelled()) {
+                PhoneInfo.InfoA = Txt(81);
+                PhoneInfo.InfoB = Txt(81);
             }
         }
-        if (!PhoneInfo.Identified) {
-            PhoneInfo.InfoA = Txt(81);
-            PhoneInfo.InfoB = Txt(81);
+
+        take(QStringLiteral("AT^SBNR=?"), [](const QString &r) {
+            MelodieCustom = Identity::MelodySlotsOf(ParseRangeList(r, QStringLiteral("mid")), PhoneModel);
+            MelodySlotTable = QList<bool>(MelodieCustom, false);
+        });
+        if (!cancelled()) {
+            const qint16 language = GetPhoneLanguage();
+            if (!cancelled())
+                PhoneInfo.MenuLanguage = MenuLanguage::AfterIdentification(PhoneInfo.Imei, language);
         }
-
-        MelodieCustom = Identity::MelodySlotsOf(ParseRangeList(Identity::ask(QStringLiteral("AT^SBNR=?")),
-                                                               QStringLiteral("mid")),
-                                                PhoneModel);
-        MelodySlotTable = QList<bool>(MelodieCustom, false);
-
-        PhoneInfo.MenuLanguage = MenuLanguage::AfterIdentification(PhoneInfo.Imei, GetPhoneLanguage());
-        ReadNetworkStatus(true);
+        if (!cancelled())
+            ReadNetworkStatus(true);
     } else {
         // Nothing else is asked of a phone whose model no row knows.
         PhoneModel = Identity::ModelOfUnknownReply(manufacturer);

@@ -72,7 +72,8 @@ void IdentifyPhone();
 // lists each type in quotes followed by its range in brackets ("(0-4)"):
 // high - low + 1. 0 when the type is absent, -1 when no "(" follows it,
 // 1 when the dash lies 6 or more characters past the "(", 0 when there is
-// no dash at all.
+// no dash at all, and 0 for a range no phone can have (an end below 0 or
+// above Identity::HighestObjectIndex, or the ends the wrong way round).
 int ParseRangeList(const QString &reply, const QString &type);
 
 } // namespace Modulo1
@@ -81,6 +82,8 @@ namespace Identity {
 
 // The identification asks maker and model at most this many times.
 constexpr int MaxMakerModelAttempts = 9;
+// The highest object index a range may name: its count still fits 16 bits.
+constexpr long long HighestObjectIndex = 32766;
 
 // The index of a model reply in the family's table (exact, case-sensitive
 // comparison of the whole text): 0 to 23, or 255 for the rows of the models

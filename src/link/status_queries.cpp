@@ -161,6 +161,12 @@ void ReadNetworkStatus(bool silent)
     statusReply(QStringLiteral("AT+COPS=3,2"));
     const QString network = statusReply(QStringLiteral("AT+COPS?"));
     const QString quality = statusReply(QStringLiteral("AT+CSQ"));
+    if (WaitWindow::CancelPressed() && Modulo1::LastAtReply().outcome == AtOutcome::Cancelled) {
+        // Cancelled: nothing was read, and the fields stay as they were.
+        if (!silent)
+            HideWait();
+        return;
+    }
 
     const StatusReplies::Registration reg = StatusReplies::ParseCreg(registration);
     PhoneInfo.RegState = reg.state;

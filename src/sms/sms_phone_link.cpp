@@ -1,7 +1,6 @@
 #include "sms/sms_phone_link.h"
 
 #include "link/at_engine.h"
-#include "link/at_link.h"
 
 namespace SmsLink {
 
@@ -37,8 +36,7 @@ void LeavePrompt()
     // The Esc goes out at once and the operation ends: its answer (OK
     // from a phone at its prompt, nothing from one that never showed it)
     // is let pass before the next command, not waited for now.
-    Link::Write(QByteArray(1, char(27)));
-    AtEngine::ExpectLateReply();
+    AtEngine::LeavePrompt();
 }
 
 bool Stops(Ending ending)

@@ -230,6 +230,8 @@ void frmMain::TimerGetT_Timer()
         PortaChiudi();
         setConnectButton(0, 88);
         toolbarButton(ToolbarKey::pConnetti)->setEnabled(true);
+        Modulo1::HideWait();
+        Prompts::MsgBox(Txt(924), Prompts::Buttons::Ok, Prompts::Icon::Information, Modulo1::AppName());
         return;
     }
     // No answer, or the link closed during the probes: the link stays open.

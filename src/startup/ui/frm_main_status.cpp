@@ -190,12 +190,20 @@ void frmMain::Timer1_Timer()
             return;
     }
 
+    // The polls step aside for any command the user gives meanwhile; one
+    // that did brings nothing to show.
+    const auto steppedAside = [] { return Modulo1::LastAtReply().outcome == AtOutcome::Refused; };
     if (plan.batteryDue && stillConnected()) {
         BatteryPollTicks = 0;
-        const QString reply = Modulo1::SendAT(QStringLiteral("AT+CBC"), 6, true);
+        QString reply;
+        {
+            const AtEngine::StatusPoll poll;
+            reply = Modulo1::SendAT(QStringLiteral("AT+CBC"), 6, true);
+        }
         if (!self)
             return;
-        if (const auto look = StatusTimer::TakeBatteryReply(reply)) {
+        const auto look = steppedAside() ? std::nullopt : StatusTimer::TakeBatteryReply(reply);
+        if (look) {
             if (look->picture)
                 IcoBatt->setPixmap(stripPicture(IcoBatt, *look->picture));
             IcoBatt->setToolTip(look->tooltip);
@@ -203,11 +211,17 @@ void frmMain::Timer1_Timer()
         }
     }
 
+    QString signal;
     if (plan.signalDue && stillConnected()) {
         SignalPollTicks = 0;
-        const QString signal = Modulo1::ReadSignal();
+        {
+            const AtEngine::StatusPoll poll;
+            signal = Modulo1::ReadSignal();
+        }
         if (!self)
             return;
+    }
+    if (plan.signalDue && !signal.isNull() && !steppedAside()) {
         const StatusTimer::StatusPicture look = StatusTimer::SignalPicture(signal);
         if (look.picture)
             IcoSegn->setPixmap(stripPicture(IcoSegn, *look.picture));

@@ -217,6 +217,12 @@ void tst_handshake_replies::rangeList_data()
     QTest::newRow("no dash at all") << "^SBNR: (\"mid\",(4))" << "mid" << 0;
     QTest::newRow("no closing bracket") << "^SBNR: (\"mid\",(0-9" << "mid" << 10;
     QTest::newRow("error reply") << "ERRORE" << "mid" << 0;
+    // Ranges no phone can have are no range (and no arithmetic past 64 bits).
+    QTest::newRow("high end below minus 2^63") << "^SBNR: (\"mid\",(5--99999999999999999999))" << "mid" << 0;
+    QTest::newRow("high end past 2^63") << "^SBNR: (\"mid\",(0-99999999999999999999))" << "mid" << 0;
+    QTest::newRow("a count past 16 bits") << "^SBNR: (\"mid\",(0-32767))" << "mid" << 0;
+    QTest::newRow("the largest count") << "^SBNR: (\"mid\",(0-32766))" << "mid" << 32767;
+    QTest::newRow("ends the wrong way round") << "^SBNR: (\"mid\",(9-3))" << "mid" << 0;
 }
 
 void tst_handshake_replies::rangeList()
