@@ -7,6 +7,7 @@
 #include "link/at_engine.h"
 #include "link/at_fields.h"
 #include "link/at_results.h"
+#include "link/operation_stops.h"
 #include "link/wait_window.h"
 
 #include <QRegularExpression>
@@ -157,6 +158,11 @@ void ReadCallDiverts()
     bool failed = false;
     for (int reason = 0; reason < 4; ++reason) {
         const QString reply = SendAT(prefix(reason) + QStringLiteral("2"), TimeoutSeconds, true);
+        // Cancel, silence or a lost link end the read there.
+        if (OperationStop::StoppedAndTold()) {
+            DivertsLoaded = false;
+            return;
+        }
         // A phone always answers a query: silence is a failure as an error is.
         if (reply == AtResults::Errore || reply.trimmed().isEmpty()) {
             failed = true;

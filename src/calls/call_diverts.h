@@ -24,7 +24,8 @@ enum DivertMode : quint8 { DivertDisable = 0, DivertRegister = 3, DivertErase = 
 
 // Queries the four reasons behind the wait window (text 456). A refused or
 // unanswered query keeps its reason's record and leaves DivertsLoaded
-// clear; the others are still read.
+// clear; after a refusal the others are still read, after Cancel, silence
+// or a lost link none is, and the user is told.
 void ReadCallDiverts();
 // Fills reason's record from the reply to "AT+CCFC=<reason>,2", read by
 // fields: each line "+CCFC: <status>,<class>[,<number>,<type>[,<subaddr>,

@@ -9,6 +9,7 @@
 #include "link/at_results.h"
 #include "link/link_state.h"
 #include "link/lock_facilities.h"
+#include "link/operation_stops.h"
 #include "link/status_queries.h"
 #include "link/wait_window.h"
 
@@ -95,6 +96,13 @@ void QueryLocks()
     bool failed = false;
     for (int row = 0; row < LockRows; ++row) {
         const QString reply = SendAT(QStringLiteral("AT+CLCK=") + LockFacility(row) + QStringLiteral(",2"), QueryTimeoutSeconds, true);
+        // A question left unanswered (Cancel, silence, a lost link) is no
+        // state, and the read goes no further: the next would only wait
+        // on the same silence.
+        if (OperationStop::StoppedAndTold()) {
+            LocksLoaded = false;
+            return;
+        }
         const bool error = reply == AtResults::Errore;
         if (row == 1 && error) {
             LockStates[row][0] = 0; // a phone without the lock: not locked

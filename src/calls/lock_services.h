@@ -36,7 +36,9 @@ inline constexpr quint8 NoLockClass = 255;
 
 // Reads every row's state into LockStates behind the wait window (text
 // 384) and sets LocksLoaded when no query failed. An error to the
-// phone-to-SIM query reads as "not locked" and is no failure.
+// phone-to-SIM query reads as "not locked" and is no failure. A question
+// left unanswered (Cancel, silence, a lost link) ends the read, and the
+// user is told.
 void QueryLocks();
 // AT+CLCK="<fac>",<mode>[,<code>[,<class>]]; true on OK, and then
 // LockStates (row, class index 0, or the class's index) holds the mode.

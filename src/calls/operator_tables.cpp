@@ -4,6 +4,7 @@
 #include "calls/operator_replies.h"
 #include "core/string_table.h"
 #include "link/at_engine.h"
+#include "link/operation_stops.h"
 #include "link/wait_window.h"
 #include "platform/vb.h"
 
@@ -13,13 +14,12 @@ namespace {
 
 constexpr int SearchTimeout = 60;
 
-// The default text of the wait window.
-
 // A reply that arrived whole: the engine saw its final OK.
 bool complete(const AtReply &reply)
 {
     return reply.outcome == AtOutcome::Ok;
 }
+
 
 } // namespace
 
@@ -30,7 +30,7 @@ OperatorEntry OperatorEntry::of(QStringView code, const QString &name)
 
 namespace Modulo1 {
 
-void ReadOperatorNames()
+bool ReadOperatorNames()
 {
     ShowWait(Txt(464), false);
     const auto hide = qScopeGuard([] { HideWait(); });
@@ -38,16 +38,17 @@ void ReadOperatorNames()
     // An error, a time-out or a cut listing is no table: the one held and
     // its cache file stay (the phone is asked again on the next need).
     if (!complete(reply))
-        return;
+        return !OperationStop::StoppedAndTold();
     QList<OperatorEntry> table;
     for (const QString &line : OperatorReplies::SplitLines(reply.text))
         if (const std::optional<OperatorEntry> entry = OperatorReplies::ParseCopnLine(line))
             table << *entry;
     if (table.isEmpty())
-        return;
+        return true;
     OperatorNames = table;
     OperatorNamesLoaded = true;
     SaveOperatorFile(OperatorCachePath());
+    return true;
 }
 
 QString OperatorNameOf(const QString &code)
@@ -58,7 +59,7 @@ QString OperatorNameOf(const QString &code)
     return code;
 }
 
-void ReadPreferredOperators(bool quiet)
+bool ReadPreferredOperators(bool quiet)
 {
     if (!quiet)
         ShowWait(DefaultWaitMessage, false);
@@ -68,10 +69,12 @@ void ReadPreferredOperators(bool quiet)
     });
     OperatorTables::ClearPreferredOperators();
     const QString range = SendAT(QStringLiteral("AT^SPLR=?"), Modulo1::CommandTimeout, true);
+    if (OperationStop::StoppedAndTold())
+        return false;
     const int last = OperatorReplies::LastPreferredPosition(range);
     const AtReply reply = SendATReply(QStringLiteral("AT^SPLR=1,%1").arg(last), Modulo1::CommandTimeout, true);
     if (!complete(reply))
-        return;
+        return !OperationStop::StoppedAndTold();
     for (const QString &line : OperatorReplies::SplitLines(reply.text)) {
         const std::optional<OperatorReplies::PreferredLine> read = OperatorReplies::ParseSplrLine(line);
         if (!read || read->position < 1 || read->position > PreferredOperatorCount)
@@ -82,20 +85,28 @@ void ReadPreferredOperators(bool quiet)
         else
             slot = OperatorEntry::of(read->code, OperatorNameOf(read->code));
     }
+    return true;
 }
 
-void ScanOperators(QList<quint8> &statuses)
+bool ScanOperators(QList<quint8> &statuses)
 {
     AvailableOperators = {OperatorEntry()};
     statuses = {0};
     ShowWait(DefaultWaitMessage, false);
     const auto hide = qScopeGuard([] { HideWait(); });
     const AtReply reply = SendATReply(QStringLiteral("AT+COPS=?"), SearchTimeout, true);
-    if (!complete(reply))
-        return;
+    if (!complete(reply)) {
+        // A search that failed (refused, unanswered, cancelled, the link
+        // lost) says so: it is no empty list of networks.
+        if (!OperationStop::StoppedAndTold(OperationStop::SearchFailedText)) {
+            HideWait();
+            OperationStop::TellIncompleteRead(OperationStop::SearchFailedText, OperationStop::Why::None);
+        }
+        return false;
+    }
     const QList<OperatorReplies::FoundNetwork> found = OperatorReplies::ParseCopsTest(reply.text);
     if (found.isEmpty())
-        return;
+        return true;
     AvailableOperators.clear();
     statuses.clear();
     for (const OperatorReplies::FoundNetwork &network : found) {
@@ -107,6 +118,7 @@ void ScanOperators(QList<quint8> &statuses)
         AvailableOperators << entry;
         statuses << network.status;
     }
+    return true;
 }
 
 } // namespace Modulo1

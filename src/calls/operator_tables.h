@@ -51,8 +51,9 @@ namespace Modulo1 {
 // Reads the phone's operator table ("AT+COPN", text 464 in the wait
 // window), sets OperatorNamesLoaded and writes the cache file "reti.op".
 // A reply that is not a complete listing (an error, silence, a time-out)
-// keeps the table, the cache file and the flag as they were.
-void ReadOperatorNames();
+// keeps the table, the cache file and the flag as they were. False when
+// the read stopped (Cancel, silence, a lost link): the user was told.
+bool ReadOperatorNames();
 // The name of the first entry of OperatorNames whose code is exactly
 // `code` (all five characters, blanks and case count); the code itself
 // when none is.
@@ -60,12 +61,15 @@ QString OperatorNameOf(const QString &code);
 // Reads the SIM's preferred list into PreferredOperators: every position
 // emptied, "AT^SPLR=?" for the last position, "AT^SPLR=1,<last>" for the
 // entries; names from OperatorNameOf. The wait window shows unless `quiet`.
-void ReadPreferredOperators(bool quiet);
+// False when the read stopped (Cancel, silence, a lost link): the user was
+// told.
+bool ReadPreferredOperators(bool quiet);
 // Searches the networks ("AT+COPS=?", 60 s) into AvailableOperators, with
 // their statuses (0 unknown, 1 available, 2 current, 3 forbidden) in
 // `statuses` at the same indices. Without a result both hold one empty
-// entry (status 0), which no list shows.
-void ScanOperators(QList<quint8> &statuses);
+// entry (status 0), which no list shows. A search that failed (refused,
+// unanswered, cancelled, the link lost) is told to the user, and false.
+bool ScanOperators(QList<quint8> &statuses);
 
 } // namespace Modulo1
 

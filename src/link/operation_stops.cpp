@@ -56,4 +56,14 @@ void TellIncompleteRead(int textKey, Why why)
     Prompts::MsgBox(WithReason(Txt(textKey), why), Prompts::Buttons::Ok, Prompts::Icon::Warning, Modulo1::AppName());
 }
 
+bool StoppedAndTold(int textKey)
+{
+    const Why why = OfLastCommand();
+    if (why == Why::None)
+        return false;
+    Modulo1::HideWait();
+    TellIncompleteRead(textKey, why);
+    return true;
+}
+
 } // namespace OperationStop

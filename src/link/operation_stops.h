@@ -14,6 +14,12 @@ namespace OperationStop {
 
 enum class Why { None, Cancelled, LinkLost, NoAnswer };
 
+// Text 958: not everything could be read (a read of a few questions that
+// stopped: locks, diverts, operators, melodies, pictures); text 959: the
+// search for networks failed.
+constexpr int NotAllReadText = 958;
+constexpr int SearchFailedText = 959;
+
 // How the last command ended, in these terms: None when the phone
 // answered it (OK, or a refusal that the operation judges itself).
 Why OfLastCommand();
@@ -28,5 +34,9 @@ QString WithReason(const QString &text, Why why);
 // A warning box: text `textKey` (which says what was read only in part)
 // and the reason.
 void TellIncompleteRead(int textKey, Why why);
+// After a command of an operation: when it ended in one of the stops
+// above, the wait window goes, the user reads text `textKey` and the
+// reason, and true (the operation asks nothing more).
+bool StoppedAndTold(int textKey = NotAllReadText);
 
 } // namespace OperationStop

@@ -3,6 +3,7 @@
 #include "core/model_tables.h"
 #include "core/string_table.h"
 #include "link/at_engine.h"
+#include "link/operation_stops.h"
 #include "link/wait_window.h"
 #include "media/binary_files.h"
 #include "media/binary_slots.h"
@@ -72,6 +73,10 @@ bool ReadLogoFromPhone()
     const QString command = QStringLiteral("AT^SBNR=bmp,%1").arg(LogoSlot);
     for (int attempt = 1; attempt <= LogoSlots::ReadAttempts; ++attempt) {
         const QString reply = SendAT(command, LogoSlots::ReadTimeout, true);
+        // Unanswered (Cancel, silence, a lost link): the slot's content is
+        // unknown, the good copy stays, and the user is told.
+        if (OperationStop::StoppedAndTold())
+            return false;
         if (vb::Mid(reply, 3, 2) == u"OK")
             return false; // an empty slot
         if (reply == AtResults::Errore)

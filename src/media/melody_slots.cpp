@@ -2,6 +2,7 @@
 
 #include "core/string_table.h"
 #include "link/at_engine.h"
+#include "link/operation_stops.h"
 #include "link/phone_identity.h"
 #include "link/wait_window.h"
 #include "media/binary_files.h"
@@ -84,15 +85,25 @@ qint16 ReadMelodiesFromPhone()
         return 0;
     ShowWait(Txt(368), false);
     const auto done = qScopeGuard([] { HideWait(); });
+    // A question left unanswered (Cancel, silence, a lost link) ends the
+    // read: what it did not read stays as it was, and the user is told.
 
-    ParseRingToneRange(SendAT(QStringLiteral("AT^SRTC=?"), RangeTimeout, true));
-    ParseRingToneSetting(SendAT(QStringLiteral("AT^SRTC?"), RangeTimeout, true));
+    qint16 count = 0;
+    const QString range = SendAT(QStringLiteral("AT^SRTC=?"), RangeTimeout, true);
+    if (OperationStop::StoppedAndTold())
+        return count;
+    ParseRingToneRange(range);
+    const QString setting = SendAT(QStringLiteral("AT^SRTC?"), RangeTimeout, true);
+    if (OperationStop::StoppedAndTold())
+        return count;
+    ParseRingToneSetting(setting);
 
     if (MelodySlotTable.size() < MelodieCustom)
         MelodySlotTable.resize(MelodieCustom, false);
-    qint16 count = 0;
     for (int index = 0; index < MelodieCustom; ++index) {
         const QString reply = SendAT(QStringLiteral("AT^SBNR=mid,%1").arg(index), ReadTimeout, true);
+        if (OperationStop::StoppedAndTold())
+            return count;
         BinarySlots::ReadResult read = BinarySlots::objectOfReply(reply, MidType, index);
         // A reply that did not end in OK was cut short, however whole it looks.
         if (read.kind == BinarySlots::ReadResult::Object && LastAtReply().outcome != AtOutcome::Ok)

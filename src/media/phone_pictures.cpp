@@ -4,6 +4,7 @@
 #include "core/model_tables.h"
 #include "core/string_table.h"
 #include "link/at_engine.h"
+#include "link/operation_stops.h"
 #include "link/wait_window.h"
 #include "media/logo_slots.h"
 #include "obex/file_operations.h"
@@ -141,9 +142,17 @@ bool ReadFlexPictures()
     ShowWait(Txt(367), false);
     const auto done = qScopeGuard([] { HideWait(); });
     using PhonePictures::Kind;
+    // A question left unanswered (Cancel, silence, a lost link) ends the
+    // read: nothing is fetched, the copies stay, and the user is told.
     const QString logo = GetPhonePicture(PhonePictures::TypeLogo);
+    if (OperationStop::StoppedAndTold())
+        return false;
     const QString wallpaper = GetPhonePicture(PhonePictures::TypeWallpaper);
+    if (OperationStop::StoppedAndTold())
+        return false;
     const QString screensaver = GetPhonePicture(PhonePictures::TypeScreensaver);
+    if (OperationStop::StoppedAndTold())
+        return false;
     // Each file the phone shows into its local copy; a failed download
     // keeps the copy there was.
     if (!logo.isEmpty())

@@ -67,7 +67,9 @@ QString GetPhonePicture(int type);
 // path. A path that pathFault() refuses sends nothing and fails.
 bool SetPhonePicture(int type, const QString &path);
 // Asks for the three paths behind the wait window (text 367), fetches the
-// files into the local copies and sets LogoLoaded. Always true.
+// files into the local copies and sets LogoLoaded, and true. A question
+// left unanswered (Cancel, silence, a lost link) ends it with nothing
+// fetched and LogoLoaded as it was: the user is told, and false.
 bool ReadFlexPictures();
 
 } // namespace Modulo1

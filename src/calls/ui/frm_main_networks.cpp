@@ -77,9 +77,12 @@ void frmMain::ShowSelRete(int show)
     frameReti->setVisible(true);
     Form_Resize();
 
-    if (!OperatorNamesLoaded)
-        Modulo1::ReadOperatorNames();
-    Modulo1::ReadPreferredOperators(false);
+    // One operation: a read that stopped (Cancel, silence, a lost link)
+    // ends it, and what follows is not asked.
+    if (!OperatorNamesLoaded && !Modulo1::ReadOperatorNames())
+        return;
+    if (!Modulo1::ReadPreferredOperators(false))
+        return;
     for (int position = 1; position <= PreferredOperatorCount; ++position) {
         auto *row = new QTreeWidgetItem(ListaRetiPref, {vb::Str(position)});
         row->setData(0, RowKeyRole, QStringLiteral("k%1").arg(position));
@@ -88,7 +91,8 @@ void frmMain::ShowSelRete(int show)
     CallsUi::fitColumns(ListaRetiPref);
 
     QList<quint8> statuses;
-    Modulo1::ScanOperators(statuses);
+    if (!Modulo1::ScanOperators(statuses))
+        return;
     QSet<QString> keys;
     for (int i = 0; i < AvailableOperators.size() && i < statuses.size(); ++i) {
         const int image = networkImage(statuses.at(i));

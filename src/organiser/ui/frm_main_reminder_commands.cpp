@@ -11,6 +11,7 @@
 #include "core/string_table.h"
 #include "link/link_state.h"
 #include "link/lost_answers.h"
+#include "link/operation_stops.h"
 #include "link/wait_window.h"
 #include "obex/obex_session.h"
 #include "organiser/organiser_item_commands.h"
@@ -178,9 +179,10 @@ void frmMain::InviaProm()
     if (failed < 0 || LostAnswers::AnyUnknown())
         return;
     // A reminder the phone refused for characters it does not take: which
-    // one and why.
+    // one and why; otherwise why the write stopped.
     const QString why = ReminderSlots::LastRefusal();
-    Prompts::MsgBox(why.isEmpty() ? Txt(323) : ReminderSlots::notWritten(OrganiserItems.at(failed).Testo, why),
+    Prompts::MsgBox(why.isEmpty() ? OperationStop::WithReason(Txt(323), OperationStop::OfLastCommand())
+                                  : ReminderSlots::notWritten(OrganiserItems.at(failed).Testo, why),
                     Prompts::Buttons::Ok, Prompts::Icon::Critical, Modulo1::AppName());
 }
 

@@ -5,6 +5,7 @@
 #include "core/string_table.h"
 #include "core/ui/desktop_windows.h"
 #include "link/link_state.h"
+#include "link/operation_stops.h"
 #include "organiser/item_categories.h"
 #include "organiser/organiser_items.h"
 #include "organiser/reminder_commands.h"
@@ -295,7 +296,8 @@ void frmProm::pOK_Click()
     if (written)
         Modulo1::PlaySoundFile(Sound::OkWav);
     else
-        Prompts::MsgBox(why.isEmpty() ? Txt(13) : ReminderSlots::notWritten(txtTesto->text(), why),
+        Prompts::MsgBox(why.isEmpty() ? OperationStop::WithReason(Txt(13), OperationStop::OfLastCommand())
+                                      : ReminderSlots::notWritten(txtTesto->text(), why),
                         Prompts::Buttons::Ok, Prompts::Icon::Critical, Modulo1::AppName());
     frmDays::CloseIfOpen();
     accept();
