@@ -5,25 +5,35 @@
 // watchdog's seconds, the final result held back, replies in 1-byte
 // chunks, noise before every reply, silence from the middle of the
 // operation on, Cancel pressed during that silence, the line cut in the
-// middle, echo switched on, and an indication inside every multi-line
-// reply. The watchdog's second is scaled down so that the table runs in
-// about two minutes; Cancel is judged on a longer second, so that a wait
-// that counts seconds shows as late as it would be.
+// middle, echo switched on, an indication inside every multi-line reply,
+// replies from the middle on later than their command's time-out, and the
+// status poll waiting on an unanswered question when the user starts the
+// operation. The watchdog's second is scaled down so that the table runs
+// in a few minutes; Cancel is judged on a longer second, so that a wait
+// that counts seconds shows as late as it would be. A few cells run in
+// real time (a watchdog second of 1000 ms, the connect chain's steps as a
+// user meets them): scaled waits hide what only real ones show.
 //
-// Each cell is judged on four points:
+// Each cell is judged on five points:
 //   1. the outcome told is true: what the program says it read, wrote or
 //      sent is what the phone holds or did, and a read or write that did
 //      not finish says so;
 //   2. nothing the user had is lost, on the phone or in the program;
 //   3. no command waits past its time-out, and Cancel (pressed in the wait
 //      window, with the mouse) ends the operation within a second;
-//   4. once the fault is gone the same operation works.
+//   4. once the fault is gone the same operation works;
+//   5. the next operation works, on the link as the fault left it (once
+//      the phone is well again; a link the fault closed is connected again
+//      by the user, through the connect handshake).
 //
 // An operation is a row of `operations()`; a fault a row of `faults()`. A
 // new operation (the OBEX ones) is one more row: how to set it up on the
 // phone, run it, judge its outcome and what it must not lose.
 
 #include "addressbook/address_book.h"
+#include "calls/call_diverts.h"
+#include "calls/lock_services.h"
+#include "calls/operator_tables.h"
 #include "addressbook/caller_groups.h"
 #include "addressbook/slot_transfer.h"
 #include "core/app_settings.h"
@@ -34,21 +44,34 @@
 #include "link/at_watchdog.h"
 #include "link/connect_handshake.h"
 #include "link/link_state.h"
+#include "link/operation_stops.h"
 #include "link/phone_identity.h"
 #include "link/ui/frm_wait.h"
 #include "link/wait_window.h"
 #include "link_fixture.h"
+#include "media/binary_files.h"
+#include "media/logo_slots.h"
+#include "media/melody_slots.h"
+#include "media/phone_pictures.h"
 #include "organiser/organiser_items.h"
+#include "organiser/reminder_commands.h"
 #include "organiser/reminder_slots.h"
 #include "phonebook/phonebook_reader.h"
 #include "phonebook/phonebook_store.h"
 #include "phonebook/phonebook_writer.h"
+#include "phonebook/ui/frm_input_voce_rub.h"
 #include "phonesim/addressbook_commands.h"
+#include "phonesim/divert_state.h"
+#include "phonesim/lock_state.h"
+#include "phonesim/media_commands.h"
+#include "phonesim/network_commands.h"
 #include "phonesim/organiser_commands.h"
 #include "phonesim/phonebook_commands.h"
+#include "phonesim/picture_commands.h"
 #include "phonesim/sms_commands.h"
 #include "platform/serial_port.h"
 #include "platform/user_prompts.h"
+#include "platform/vb.h"
 #include "shell/ui/forms.h"
 #include "shell/ui/frm_main.h"
 #include "sms/sms_reader.h"
@@ -56,10 +79,13 @@
 #include "sms/sms_storing.h"
 #include "sms/sms_table.h"
 #include "sms_bench.h"
+#include "main_window_events.h"
 #include "test_support.h"
 
 #include <QElapsedTimer>
+#include <QFile>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -71,9 +97,11 @@ using LinkFixture::Kind;
 
 namespace {
 
-// The watchdog's second in most cells, and in the cells that press Cancel.
+// The watchdog's second in most cells, in the cells that press Cancel, and
+// in the cells that run in real time.
 constexpr int TickMs = 20;
 constexpr int CancelTickMs = 150;
+constexpr int RealTickMs = 1000;
 // What the machine may add to a wait or to Cancel (timers and events under load).
 constexpr int SlackMs = 300;
 // An operation of more command lines than this is late only around its strike.
@@ -90,7 +118,9 @@ enum class Fault {
     CancelSilence, // silent from the middle on, and the user presses Cancel
     Cut,           // the line cut in the middle
     Echo,          // echo switched on
-    Indications    // an indication inside every multi-line reply
+    Indications,   // an indication inside every multi-line reply
+    PastTimeout,   // from the middle on, every reply a second later than its command's time-out
+    PollWaiting    // the operation starts while the status poll waits on an unanswered question
 };
 
 const char *nameOf(Fault f)
@@ -107,6 +137,8 @@ const char *nameOf(Fault f)
     case Fault::Cut: return "cut line";
     case Fault::Echo: return "echo on";
     case Fault::Indications: return "indications";
+    case Fault::PastTimeout: return "slower than the time-out";
+    case Fault::PollWaiting: return "status poll waiting";
     }
     return "";
 }
@@ -115,7 +147,7 @@ const QList<Fault> &faults()
 {
     static const QList<Fault> all = {Fault::Delay03, Fault::Delay1, Fault::Delay5, Fault::FinalHeld, Fault::Bytes1,
                                      Fault::Noise, Fault::Silence, Fault::CancelSilence, Fault::Cut, Fault::Echo,
-                                     Fault::Indications};
+                                     Fault::Indications, Fault::PastTimeout, Fault::PollWaiting};
     return all;
 }
 
@@ -123,8 +155,10 @@ const QList<Fault> &faults()
 // told as one.
 bool interrupts(Fault f)
 {
-    return f == Fault::Silence || f == Fault::CancelSilence || f == Fault::Cut;
+    return f == Fault::Silence || f == Fault::CancelSilence || f == Fault::Cut || f == Fault::PastTimeout;
 }
+
+
 
 QByteArray card(const QByteArray &name, const QByteArray &number)
 {
@@ -147,6 +181,9 @@ struct Cell {
     Kind kind = Kind::Serial;
     Fault fault = Fault::Delay03;
     int tickMs = TickMs;
+    // The command line at which an interrupting fault strikes (instead of
+    // the operation's count of lines).
+    QByteArray strikeAt;
     std::unique_ptr<SmsBench::Bench> bench;
     std::unique_ptr<Prompts::ScriptedPrompts> prompts;
     frmMain *w = nullptr;
@@ -294,6 +331,54 @@ bool shownContains(Cell &c, int key)
 QString check(bool ok, const QString &what)
 {
     return ok ? QString() : what;
+}
+
+// A read that did not finish: the user was told (text `key` and why).
+QString toldIncomplete(Cell &c, int key, const char *what)
+{
+    return check(shownContains(c, key), QStringLiteral("incomplete %1 not told").arg(QLatin1String(what)));
+}
+
+// The smallest standard MIDI file: one track holding its end.
+const QByteArray TinyMidi = QByteArray::fromHex("4D546864000000060000000100604D54726B0000000400FF2F00");
+
+QByteArray fileBytes(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// The element of the organiser table on slot `slot`, or -1.
+int organiserIndexOfSlot(int slot)
+{
+    for (int i = 1; i < OrganiserItems.size(); ++i)
+        if (OrganiserItems.at(i).Pos == slot)
+            return i;
+    return -1;
+}
+
+// The add command of the phone memory's page, as the user gives it: the
+// page's node clicked, the command, name and number typed into the entry
+// editor, OK clicked. True when the table holds the new entry afterwards.
+bool addEntryInEditor(Cell &c, const QString &name, const QString &number, int location)
+{
+    TestSupport::clickNode(c.w, QStringLiteral("RUB_TEL"));
+    QTimer::singleShot(0, c.w, [&name, &number] {
+        frmInputVoceRub *e = Forms::slot<frmInputVoceRub>().data();
+        if (!e || !e->isVisible())
+            return;
+        e->txtNome->selectAll();
+        QTest::keyClicks(e->txtNome, name);
+        e->txtNumero->selectAll();
+        QTest::keyClicks(e->txtNumero, number);
+        QTest::mouseClick(e->pOK, Qt::LeftButton);
+        // A write that failed leaves the editor open: the user closes it.
+        if (QPointer<frmInputVoceRub> still = Forms::slot<frmInputVoceRub>(); still && still->isVisible())
+            still->pAnnulla_Click();
+    });
+    c.w->AddRubrica();
+    const PhonebookEntry &entry = Phonebooks[MemoryPhone][location];
+    return entry.Nome == name && entry.Numero == number;
 }
 
 const QList<Operation> &operations()
@@ -466,6 +551,169 @@ const QList<Operation> &operations()
              }
              return check(shownContains(c, ReminderSlots::IncompleteReadText), QStringLiteral("incomplete organiser read not told"));
          }},
+        {"phonebook add entry",
+         [](Cell &) { Modulo1::ReadPhonebookMemory(MemoryPhone); },
+         1,
+         [](Cell &c) { return addEntryInEditor(c, QStringLiteral("Dora"), QStringLiteral("+39024444"), 3); },
+         [](Cell &c, bool told) -> QString {
+             const QString name = PhoneSim::phonebooksOf(c.phone()).memory("ME").entries.value(3).name;
+             if (told)
+                 return check(name == u"Dora", QStringLiteral("add told done, phone holds \"%1\"").arg(name));
+             return check(name.isEmpty() || name == u"Dora", QStringLiteral("location 3 holds ") + name);
+         }},
+        {"locks",
+         [](Cell &c) {
+             LocksLoaded = false;
+             PhoneSim::LockState::setLocked(c.phone(), "SC", 0, true);
+             PhoneSim::LockState::setLocked(c.phone(), "AO", 1, true);
+         },
+         4,
+         [](Cell &) {
+             Modulo1::QueryLocks();
+             return LocksLoaded;
+         },
+         [](Cell &c, bool told) -> QString {
+             if (told)
+                 return check(LockStates[2][0] == 1 && LockStates[4][0] == 1 && LockStates[5][0] == 0,
+                              QStringLiteral("locks told read but differ from the phone's"));
+             return toldIncomplete(c, OperationStop::NotAllReadText, "lock read");
+         }},
+        {"diverts",
+         [](Cell &c) {
+             DivertsLoaded = false;
+             PhoneSim::DivertState::setEntry(c.phone(), 0, 1, {true, "+39333111", 145, 0});
+         },
+         2,
+         [](Cell &) {
+             Modulo1::ReadCallDiverts();
+             return DivertsLoaded;
+         },
+         [](Cell &c, bool told) -> QString {
+             if (told)
+                 return check(CallDiverts[0].Stato[0] == 1 && CallDiverts[0].Numero[0] == u"+39333111",
+                              QStringLiteral("diverts told read but differ from the phone's"));
+             return toldIncomplete(c, OperationStop::NotAllReadText, "divert read");
+         }},
+        {"operator names",
+         [](Cell &) {
+             OperatorNames.clear();
+             OperatorNamesLoaded = false;
+         },
+         0,
+         [](Cell &) { return Modulo1::ReadOperatorNames() && OperatorNamesLoaded; },
+         [](Cell &c, bool told) -> QString {
+             if (told)
+                 return check(Modulo1::OperatorNameOf(QStringLiteral("22201")) == u"I TIM",
+                              QStringLiteral("operator names told read but differ"));
+             return toldIncomplete(c, OperationStop::NotAllReadText, "operator name read");
+         }},
+        {"preferred operators",
+         [](Cell &c) { PhoneSim::networksOf(c.phone()).preferred = {{1, "22201"}, {3, "22210"}}; },
+         1,
+         [](Cell &) { return Modulo1::ReadPreferredOperators(false); },
+         [](Cell &c, bool told) -> QString {
+             if (told)
+                 return check(PreferredOperators[0].Codice == u"22201" && PreferredOperators[1].Codice == EmptyOperatorCode
+                                  && PreferredOperators[2].Codice == u"22210",
+                              QStringLiteral("preferred operators told read but differ"));
+             return toldIncomplete(c, OperationStop::NotAllReadText, "preferred operator read");
+         }},
+        {"network search",
+         [](Cell &c) { PhoneSim::networksOf(c.phone()).searchMs = 2 * c.tickMs; },
+         0,
+         [](Cell &) {
+             QList<quint8> statuses;
+             return Modulo1::ScanOperators(statuses);
+         },
+         [](Cell &c, bool told) -> QString {
+             if (told) {
+                 QStringList found, held;
+                 for (const OperatorEntry &e : std::as_const(AvailableOperators))
+                     found << vb::Trim(e.Codice);
+                 for (const PhoneSim::SimNetworks::Network &n : std::as_const(PhoneSim::networksOf(c.phone()).networks))
+                     held << QString::fromLatin1(n.code);
+                 return check(found == held, QStringLiteral("search told done, found ") + found.join(u','));
+             }
+             return toldIncomplete(c, OperationStop::SearchFailedText, "network search");
+         }},
+        {"melodies",
+         [](Cell &c) {
+             MelodieCustom = 4;
+             MelodySlotTable = QList<bool>(4, false);
+             PhoneSim::phoneMediaOf(c.phone()).melodies = {{1, TinyMidi}};
+             QFile::remove(MelodySlots::localFile(MelodySlots::slotOfIndex(1)));
+         },
+         3,
+         [](Cell &c) { return Modulo1::ReadMelodiesFromPhone() == 1 && !shownContains(c, OperationStop::NotAllReadText); },
+         [](Cell &c, bool told) -> QString {
+             if (told)
+                 return check(MelodySlotTable == QList<bool>{false, true, false, false}
+                                  && fileBytes(MelodySlots::localFile(MelodySlots::slotOfIndex(1))) == TinyMidi,
+                              QStringLiteral("melodies told read but differ"));
+             return toldIncomplete(c, OperationStop::NotAllReadText, "melody read");
+         }},
+        {"logo",
+         [](Cell &) {
+             LogoSlot = 0;
+             LogoLoaded = false;
+             QFile::remove(LogoSlots::localFile());
+         },
+         0,
+         [](Cell &) { return Modulo1::ReadLogoFromPhone(); },
+         [](Cell &c, bool told) -> QString {
+             if (told)
+                 return check(fileBytes(LogoSlots::localFile()) == PhoneSim::phonePicturesOf(c.phone()).bitmaps.value(0),
+                              QStringLiteral("logo told read but differs"));
+             return toldIncomplete(c, OperationStop::NotAllReadText, "logo read");
+         }},
+        {"s55 pictures",
+         [](Cell &c) {
+             // An S55 (a phone with a file system) that shows no picture
+             // file: the read is its three questions.
+             if (c.phone().profile().value("filesystem").isEmpty())
+                 c.phone().profile() = PhoneSim::ModelProfile::builtIn(QStringLiteral("s55"));
+             PhoneSim::phonePicturesOf(c.phone()).pictures.clear();
+             PhoneModel = 11;
+             LogoLoaded = false;
+         },
+         1,
+         [](Cell &) { return Modulo1::ReadFlexPictures() && LogoLoaded; },
+         [](Cell &c, bool told) -> QString {
+             if (told)
+                 return QString();
+             return !LogoLoaded ? toldIncomplete(c, OperationStop::NotAllReadText, "picture read")
+                                : QStringLiteral("pictures marked as read after a read that did not finish");
+         }},
+        {"reminder write",
+         [](Cell &) {},
+         0,
+         [](Cell &) {
+             const QDate day(2005, 6, 5);
+             const QTime at(9, 30);
+             return Modulo1::SendReminder(5, day, at, day, at, QStringLiteral("Meeting 2"),
+                                          ReminderCommands::categoryCode(0), QString(), false, true);
+         },
+         [](Cell &c, bool told) -> QString {
+             const QByteArray held = PhoneSim::reminderSlotsOf(c.phone()).objects.value(5);
+             if (told)
+                 return check(held.contains("Meeting 2"), QStringLiteral("write told done, slot 5 holds ") + QString::fromLatin1(held));
+             return check(held.contains("Meeting"), QStringLiteral("slot 5 lost its reminder"));
+         }},
+        {"reminder write-back",
+         [](Cell &) {
+             Modulo1::ReadReminders();
+             const int index = organiserIndexOfSlot(30);
+             if (index >= 0)
+                 OrganiserItems[index].Testo = QStringLiteral("Holiday 2");
+         },
+         1,
+         [](Cell &) { return ReminderCommands::writeBack() < 0; },
+         [](Cell &c, bool told) -> QString {
+             const auto &held = PhoneSim::reminderSlotsOf(c.phone()).objects;
+             if (!held.value(2).contains("Dentist") || !held.value(5).contains("Meeting") || !held.value(30).contains("Holiday"))
+                 return QStringLiteral("a reminder was lost");
+             return check(!told || held.value(30).contains("Holiday 2"), QStringLiteral("write-back told done, slot 30 holds the old one"));
+         }},
     };
     return all;
 }
@@ -486,6 +734,29 @@ void delayReplies(Cell &c, const Operation &op, int delayMs)
     });
 }
 
+// Calls `strike` for the command line at which an interrupting fault
+// strikes, as the phone takes it (before it answers it): the cell's
+// `strikeAt` line, or else the line after the operation's first
+// `strikeAfter` lines; and for every line after it when `everyLine`.
+void onStrike(Cell &c, const Operation &op, bool everyLine, const std::function<void()> &strike)
+{
+    auto lines = std::make_shared<int>(0);
+    auto struck = std::make_shared<bool>(false);
+    const QByteArray at = c.strikeAt;
+    const int after = op.strikeAfter;
+    QObject::connect(&c.phone(), &PhoneSim::Phone::lineReceived, &c.phone(),
+                     [lines, struck, at, after, everyLine, strike](const QByteArray &line) {
+                         ++*lines;
+                         const bool now = at.isEmpty() ? *lines == after + 1 : line == at;
+                         if (*struck && !everyLine)
+                             return;
+                         if (now || *struck) {
+                             *struck = true;
+                             strike();
+                         }
+                     });
+}
+
 void applyFault(Cell &c, const Operation &op)
 {
     PhoneSim::Phone &phone = c.phone();
@@ -498,8 +769,16 @@ void applyFault(Cell &c, const Operation &op)
     case Fault::Bytes1: phone.setChunking(1, 0); break;
     case Fault::Noise: phone.setGarbageBeforeReplies(QByteArray("\x00\xff~#\r\n", 6)); break;
     case Fault::Silence:
-    case Fault::CancelSilence: phone.setSilentAfter(op.strikeAfter); break;
-    case Fault::Cut: phone.setCutAfter(op.strikeAfter); break;
+    case Fault::CancelSilence: onStrike(c, op, false, [&phone] { phone.setSilentAfter(0); }); break;
+    case Fault::Cut: onStrike(c, op, false, [&phone] { phone.setCutAfter(0); }); break;
+    case Fault::PastTimeout:
+        // The time-out the engine armed for the line the phone takes.
+        onStrike(c, op, true, [&phone, t] { phone.setReplyDelay((Watchdog::Tag() + 1) * t); });
+        break;
+    case Fault::PollWaiting:
+        // The battery poll's question goes unanswered (see runUnderFault).
+        phone.script("AT+CBC", QByteArray());
+        break;
     case Fault::Echo: phone.setEcho(true); break;
     case Fault::Indications:
         QObject::connect(&phone, &PhoneSim::Phone::lineReceived, &phone, [&phone](const QByteArray &) {
@@ -511,6 +790,7 @@ void applyFault(Cell &c, const Operation &op)
 
 void clearFault(Cell &c)
 {
+    // What the phone has on its way stays on its way, late as it is.
     PhoneSim::Phone &phone = c.phone();
     phone.setSilentAfter(-1);
     phone.setCutAfter(-1);
@@ -519,6 +799,7 @@ void clearFault(Cell &c)
     phone.setChunking(0, 0);
     phone.setGarbageBeforeReplies({});
     phone.setEcho(false);
+    phone.clearScripts();
     QObject::disconnect(&phone, &PhoneSim::Phone::lineReceived, &phone, nullptr);
 }
 
@@ -538,6 +819,45 @@ bool openAsConnected(Cell &c)
     LinkIdle = true;
     PollAllowed = true;
     return true;
+}
+
+// Connects as the user does (the connect command and its handshake);
+// true when the phone is connected and identified.
+bool connectAsTheUser(Cell &c)
+{
+    Link::PortaChiudi();
+    if (c.kind == Kind::Serial) {
+        if (!c.bench->link.pty->isOpen())
+            c.bench->link.pty = std::make_unique<PhoneSim::PtyEndpoint>(c.bench->link.phone);
+        Link::MSComm1().setDevicePath(c.bench->link.pty->slavePath());
+    } else if (!QTest::qWaitFor([&c] { return !c.bench->link.tcp->hasClient(); }, 5000)) {
+        return false;
+    }
+    c.w->Connetti();
+    QTest::qWaitFor([&c] {
+        return !c.w->TimerEcho->isActive() && !c.w->TimerGetT->isActive() && !HandshakeBusy && !AtEngine::InFlight();
+    }, 60 * c.tickMs + 30000);
+    PollAllowed = true;
+    return Connected && PhoneInfo.Identified;
+}
+
+// Runs the operation as the cell's fault wants it started: while the
+// status poll waits on its unanswered question, or on its own.
+bool runUnderFault(Cell &c, const Operation &op)
+{
+    if (c.fault != Fault::PollWaiting)
+        return op.run(c);
+    bool told = false;
+    bool ran = false;
+    QTimer::singleShot(c.tickMs, c.w, [&] {
+        told = op.run(c);
+        ran = true;
+    });
+    c.w->BatteryPollTicks = 77;
+    c.w->Timer1_Timer();
+    if (!QTest::qWaitFor([&ran] { return ran; }, 600 * c.tickMs))
+        qWarning("the operation did not run");
+    return told;
 }
 
 } // namespace
@@ -568,21 +888,51 @@ void tst_operation_faults::cleanup()
     ConnectHandshake::setStepIntervalMsForTests(1000);
 }
 
+namespace {
+
+int operationNamed(const char *name)
+{
+    for (int o = 0; o < operations().size(); ++o)
+        if (qstrcmp(operations().at(o).name, name) == 0)
+            return o;
+    return -1;
+}
+
+} // namespace
+
 void tst_operation_faults::operationUnderFault_data()
 {
     QTest::addColumn<int>("operation");
     QTest::addColumn<Fault>("fault");
     QTest::addColumn<Kind>("kind");
+    QTest::addColumn<int>("tickMs"); // 0: the fault's scaled tick
+    QTest::addColumn<QByteArray>("strikeAt");
     for (int o = 0; o < operations().size(); ++o) {
         for (Fault f : faults()) {
             const Operation &op = operations().at(o);
             if (f == Fault::CancelSilence && !op.showsWait)
                 continue; // nothing to press: it shows no wait window
-            QTest::addRow("%s / %s", op.name, nameOf(f)) << o << f << Kind::Serial;
+            // The poll waits for the user's operations: the status poll and
+            // the connect command are none.
+            if (f == Fault::PollWaiting && (!op.showsWait || qstrcmp(op.name, "connect") == 0))
+                continue;
+            QTest::addRow("%s / %s", op.name, nameOf(f)) << o << f << Kind::Serial << 0 << QByteArray();
             // The link itself at stake: over the bridge socket too.
-            if (f == Fault::Cut || f == Fault::CancelSilence)
-                QTest::addRow("%s / %s / tcp", op.name, nameOf(f)) << o << f << Kind::Socket;
+            if (f == Fault::Cut || f == Fault::CancelSilence || f == Fault::PastTimeout)
+                QTest::addRow("%s / %s / tcp", op.name, nameOf(f)) << o << f << Kind::Socket << 0 << QByteArray();
         }
+    }
+    // In real time: Cancel while the phone is silent in the middle of the
+    // identification, and the store of a three-part message with a phone
+    // slower than the time-out from its second part on.
+    const int connect = operationNamed("connect");
+    const int store = operationNamed("sms store");
+    for (Kind k : {Kind::Serial, Kind::Socket}) {
+        const char *link = k == Kind::Serial ? "" : " / tcp";
+        QTest::addRow("connect / cancel in silence at AT+CPWD=? / real time%s", link)
+            << connect << Fault::CancelSilence << k << RealTickMs << QByteArray("AT+CPWD=?");
+        QTest::addRow("sms store / slower than the time-out / real time%s", link)
+            << store << Fault::PastTimeout << k << RealTickMs << QByteArray();
     }
 }
 
@@ -591,21 +941,24 @@ void tst_operation_faults::operationUnderFault()
     QFETCH(int, operation);
     QFETCH(Fault, fault);
     QFETCH(Kind, kind);
+    QFETCH(int, tickMs);
+    QFETCH(QByteArray, strikeAt);
     const Operation &op = operations().at(operation);
 
     Cell c;
     c.kind = kind;
     c.fault = fault;
-    c.tickMs = fault == Fault::CancelSilence ? CancelTickMs : TickMs;
+    c.tickMs = tickMs > 0 ? tickMs : fault == Fault::CancelSilence ? CancelTickMs : TickMs;
+    c.strikeAt = strikeAt;
     LinkFixture::resetLinkLayer(c.tickMs);
+    ConnectHandshake::setStepIntervalMsForTests(c.tickMs);
     c.bench = std::make_unique<SmsBench::Bench>(kind);
     c.prompts = std::make_unique<Prompts::ScriptedPrompts>();
     PhoneModel = 5;
     LangBase = StringTable::BaseOf(StringTable::English);
     Modulo1::InitTables();
     Modulo1::InitGroupNames();
-    c.w = Forms::instance<frmMain>();
-    c.w->Form_Load();
+    c.w = TestSupport::showMainWindow(5);
     InstallWaitWindow();
     if (kind == Kind::Serial)
         Link::MSComm1().setDevicePath(c.bench->link.pty->slavePath());
@@ -621,7 +974,7 @@ void tst_operation_faults::operationUnderFault()
     WaitWatch watch(c);
 
     // Cancel: pressed with the mouse in the wait window once the phone has
-    // been silent for a second and a half.
+    // been silent for a second and a half (Cancel offered by then).
     QElapsedTimer sinceCancel;
     if (fault == Fault::CancelSilence) {
         auto *press = new QTimer(&c.phone());
@@ -636,15 +989,10 @@ void tst_operation_faults::operationUnderFault()
             QTest::mouseClick(wait->pAnnulla, Qt::LeftButton);
         });
         // The first line the phone leaves unanswered starts the count.
-        auto lines = std::make_shared<int>(0);
-        const int silentFrom = op.strikeAfter + 1;
-        QObject::connect(&c.phone(), &PhoneSim::Phone::lineReceived, press, [&c, press, lines, silentFrom] {
-            if (++*lines == silentFrom)
-                press->start(c.tickMs * 3 / 2);
-        });
+        onStrike(c, op, false, [&c, press] { press->start(c.tickMs * 3 / 2); });
     }
 
-    const bool told = op.run(c);
+    const bool told = runUnderFault(c, op);
     if (sinceCancel.isValid())
         c.cancelMs = sinceCancel.elapsed();
 
@@ -658,11 +1006,12 @@ void tst_operation_faults::operationUnderFault()
              qPrintable(QStringLiteral("\"%1\" waited %2 ms past its time-out").arg(c.worstCommand).arg(c.worstOverrunMs)));
     if (fault == Fault::CancelSilence) {
         QVERIFY2(c.cancelOffered, "no Cancel in the wait window during the silence");
-        QVERIFY2(c.cancelMs >= 0 && c.cancelMs <= c.tickMs + SlackMs,
+        const int limitMs = tickMs > 0 ? 1000 : c.tickMs + SlackMs;
+        QVERIFY2(c.cancelMs >= 0 && c.cancelMs <= limitMs,
                  qPrintable(QStringLiteral("Cancel took %1 ms (a second is %2 ms here)").arg(c.cancelMs).arg(c.tickMs)));
     }
     QVERIFY(!WaitWindow::IsShown());
-    QVERIFY(!AtEngine::Busy());
+    QVERIFY(!AtEngine::InFlight());
     // A line cut under the program: not connected at once, and the window
     // shows it without waiting for its status timer.
     if (fault == Fault::Cut) {
@@ -670,8 +1019,20 @@ void tst_operation_faults::operationUnderFault()
         QTRY_COMPARE_WITH_TIMEOUT(c.w->sbarPanel(1)->text(), Txt(78), 500);
     }
 
-    // 4: the fault gone, the operation works.
+    // 5: the next operation works, once the phone is well, on the link as
+    // the fault left it (or connected again by the user when it is gone).
     clearFault(c);
+    if (!Connected || !Link::PortaAperta())
+        QVERIFY2(connectAsTheUser(c), "the phone could not be connected again");
+    fillPhone(c);
+    op.prepare(c);
+    c.prompts->shown.clear();
+    const bool next = op.run(c);
+    const QString judgedNext = op.judge(c, next);
+    QVERIFY2(next, "the next operation failed");
+    QVERIFY2(judgedNext.isEmpty(), qPrintable(judgedNext));
+
+    // 4: the fault gone, the operation works.
     Watchdog::setTickMsForTests(TickMs);
     c.tickMs = TickMs;
     fillPhone(c);

@@ -21,6 +21,7 @@
 #include "media/binary_slots.h"
 #include "media/melody_slots.h"
 #include "media/ring_tones.h"
+#include "platform/user_prompts.h"
 #include "debian_python.h"
 #include "test_support.h"
 
@@ -143,28 +144,39 @@ private slots:
     void replyCutShortKeepsTheGoodCopy_data()
     {
         QTest::addColumn<QByteArray>("reply");
+        QTest::addColumn<bool>("stops");
         const QByteArray part = "\r\n^SBNR: \"mid\",1,1,3\r\n" + QByteArray(252, 'A') + "\r\n";
-        // The phone falls silent after the first of three parts.
-        QTest::newRow("silence") << part;
+        // The phone falls silent after the first of three parts: the read
+        // stops there (the next would only wait on the same silence), and
+        // says so.
+        QTest::newRow("silence") << part << true;
         // It ends with OK after the first of three parts.
-        QTest::newRow("parts missing") << part + "\r\nOK\r\n";
+        QTest::newRow("parts missing") << part + "\r\nOK\r\n" << false;
         // The line of the last part is cut, the count is right.
-        QTest::newRow("last part cut") << QByteArray("\r\n^SBNR: \"mid\",1,1,1\r\n4D54686\r\n\r\nOK\r\n");
+        QTest::newRow("last part cut") << QByteArray("\r\n^SBNR: \"mid\",1,1,1\r\n4D54686\r\n\r\nOK\r\n") << false;
     }
     void replyCutShortKeepsTheGoodCopy()
     {
         QFETCH(QByteArray, reply);
+        QFETCH(bool, stops);
         Bench bench(Kind::Serial);
         QVERIFY(bench.link.open());
+        Prompts::ScriptedPrompts prompts;
         writeFile(slotFile(3), "good copy");
         bench.link.phone.script("AT^SBNR=mid,1", reply);
 
-        QCOMPARE(Modulo1::ReadMelodiesFromPhone(), qint16(1));
+        QCOMPARE(Modulo1::ReadMelodiesFromPhone(), qint16(stops ? 0 : 1));
 
-        QCOMPARE(MelodySlotTable, (QList<bool>{false, false, false, true}));
+        QCOMPARE(MelodySlotTable, (QList<bool>{false, false, false, !stops}));
         QCOMPARE(fileBytes(slotFile(3)), QByteArray("good copy"));
-        // The slots after it are read all the same.
-        QVERIFY(bench.lines().endsWith(QStringLiteral("AT^SBNR=mid,3")));
+        if (stops) {
+            QVERIFY(bench.lines().endsWith(QStringLiteral("AT^SBNR=mid,1")));
+            QCOMPARE(prompts.messages(), QStringList{Txt(958) + QStringLiteral("\n\n") + Txt(895)});
+        } else {
+            // The slots after it are read all the same.
+            QVERIFY(bench.lines().endsWith(QStringLiteral("AT^SBNR=mid,3")));
+            QVERIFY(prompts.messages().isEmpty());
+        }
     }
 
     void noCustomSlots()

@@ -574,7 +574,8 @@ private slots:
                 link->phone.cutLine();
         });
         w->InviaProm();
-        QCOMPARE(prompts->messages(), QStringList{QStringLiteral("Error while putting alarm to phone.")});
+        QCOMPARE(prompts->messages(),
+                 QStringList{QStringLiteral("Error while putting alarm to phone.\n\nThe link to the phone was lost.")});
         QVERIFY(!WaitWindow::IsShown());
         // The phone holds what was written before the cut, nothing after it.
         QCOMPARE(simSlots().objects.keys(), QList<int>{2});

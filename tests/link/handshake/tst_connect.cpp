@@ -329,7 +329,8 @@ void tst_connect::attemptShowsItsProgressWithCancel()
 {
     // No phone answers: the window waits behind the wait window, which
     // names the link and the attempt and offers Cancel; Cancel (a click)
-    // closes the link at once, without the box of a failed connect.
+    // closes the link at once, without the box of a failed connect: the
+    // only word is that the attempt was cancelled.
     QFETCH(int, language);
     QFETCH(QString, suffix);
     LangBase = StringTable::BaseOf(StringTable::Language(language));
@@ -371,7 +372,7 @@ void tst_connect::attemptShowsItsProgressWithCancel()
     QVERIFY(windowDisabled);
     QVERIFY(!shot.isEmpty());
     QVERIFY2(cancelMs < 1000, qPrintable(QString::number(cancelMs)));
-    QVERIFY(prompts->messages().isEmpty());
+    QCOMPARE(prompts->messages(), QStringList{Txt(924)});
     QVERIFY(!window->PortaAperta());
     QVERIFY(!Connected);
     QVERIFY(!WaitWindow::IsShown());
