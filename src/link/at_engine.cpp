@@ -42,7 +42,7 @@ struct Wait {
     std::optional<AtResults::FinalMatch> final;
     QString finalLine;       // the final result line itself
     qsizetype finalEnd = -1; // where it ends in RxBuffer
-    qint64 sentMs = 0;       // when the command went out (on linkClock)
+    qint64 sentMs = 0;       // when the command went out (nowMs)
     bool awaitsPrompt = false;
     // A prompt left open by an earlier command took this command in as
     // data, and Esc threw it away: it is sent again.

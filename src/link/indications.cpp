@@ -52,7 +52,9 @@ QTimer &retryTimer()
 
 bool linkIsIdle()
 {
-    return LinkIdle && PollAllowed && !AtEngine::Busy() && !HandshakeBusy && !ObexMode;
+    // A status poll in flight steps aside for the user's commands only: the
+    // indications wait for it to end.
+    return LinkIdle && PollAllowed && !AtEngine::InFlight() && !HandshakeBusy && !ObexMode;
 }
 
 void leftOut(const char *hook)

@@ -182,8 +182,9 @@ struct Cell {
     Fault fault = Fault::Delay03;
     int tickMs = TickMs;
     // The command line at which an interrupting fault strikes (instead of
-    // the operation's count of lines).
+    // the operation's count of lines), and whether it struck.
     QByteArray strikeAt;
+    bool struck = false;
     std::unique_ptr<SmsBench::Bench> bench;
     std::unique_ptr<Prompts::ScriptedPrompts> prompts;
     frmMain *w = nullptr;
@@ -745,13 +746,14 @@ void onStrike(Cell &c, const Operation &op, bool everyLine, const std::function<
     const QByteArray at = c.strikeAt;
     const int after = op.strikeAfter;
     QObject::connect(&c.phone(), &PhoneSim::Phone::lineReceived, &c.phone(),
-                     [lines, struck, at, after, everyLine, strike](const QByteArray &line) {
+                     [&c, lines, struck, at, after, everyLine, strike](const QByteArray &line) {
                          ++*lines;
                          const bool now = at.isEmpty() ? *lines == after + 1 : line == at;
                          if (*struck && !everyLine)
                              return;
                          if (now || *struck) {
                              *struck = true;
+                             c.struck = true;
                              strike();
                          }
                      });
@@ -996,9 +998,12 @@ void tst_operation_faults::operationUnderFault()
     if (sinceCancel.isValid())
         c.cancelMs = sinceCancel.elapsed();
 
-    // 1 and 2: the outcome told, nothing lost.
+    // 1 and 2: the outcome told, nothing lost. An operation in which the
+    // phone stopped answering (or the line went) is not done.
     const QString judged = op.judge(c, told);
     QVERIFY2(judged.isEmpty(), qPrintable(judged));
+    if (interrupts(fault) && c.struck)
+        QVERIFY2(!told, "told done though the phone stopped answering in the middle");
     if (!interrupts(fault) && fault != Fault::Delay5)
         QVERIFY2(told, "a fault the phone rides out made the operation fail");
     // 3: no wait past its time-out; Cancel offered and within a second.

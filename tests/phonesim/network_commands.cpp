@@ -185,7 +185,8 @@ void addNetworkCommands(CommandTable &table)
                           + (bare ? network.code : quoted(network.code)) + "),";
             }
             const QByteArray lists = shortNames ? ",(0,1,3,4),(0,1,2)" : ",(0-4),(0,2)";
-            phone.sendRaw(framed(phone, "+COPS: " + groups + lists), n.searchMs);
+            // A slow phone is as late with its search as with any answer.
+            phone.sendRaw(framed(phone, "+COPS: " + groups + lists), n.searchMs + phone.replyDelay());
             return Reply::raw({});
         }
         if (call.isQuery()) {
