@@ -20,7 +20,6 @@ bool complete(const AtReply &reply)
     return reply.outcome == AtOutcome::Ok;
 }
 
-
 } // namespace
 
 OperatorEntry OperatorEntry::of(QStringView code, const QString &name)
@@ -98,10 +97,9 @@ bool ScanOperators(QList<quint8> &statuses)
     if (!complete(reply)) {
         // A search that failed (refused, unanswered, cancelled, the link
         // lost) says so: it is no empty list of networks.
-        if (!OperationStop::StoppedAndTold(OperationStop::SearchFailedText)) {
-            HideWait();
-            OperationStop::TellIncompleteRead(OperationStop::SearchFailedText, OperationStop::Why::None);
-        }
+        const OperationStop::Why why = OperationStop::OfLastCommand();
+        HideWait();
+        OperationStop::TellIncompleteRead(OperationStop::SearchFailedText, why);
         return false;
     }
     const QList<OperatorReplies::FoundNetwork> found = OperatorReplies::ParseCopsTest(reply.text);

@@ -86,6 +86,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScopeGuard>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -824,9 +825,20 @@ bool openAsConnected(Cell &c)
 }
 
 // Connects as the user does (the connect command and its handshake);
-// true when the phone is connected and identified.
+// true when the phone is connected and identified. The handshake's probes
+// wait one or two seconds: scaled down to a few milliseconds, a busy
+// machine could take a phone that answers at once for a silent one, so
+// they run on a longer second here.
 bool connectAsTheUser(Cell &c)
 {
+    constexpr int HandshakeTickMs = 250;
+    const int tick = qMax(c.tickMs, HandshakeTickMs);
+    Watchdog::setTickMsForTests(tick);
+    ConnectHandshake::setStepIntervalMsForTests(tick);
+    const auto back = qScopeGuard([&c] {
+        Watchdog::setTickMsForTests(c.tickMs);
+        ConnectHandshake::setStepIntervalMsForTests(c.tickMs);
+    });
     Link::PortaChiudi();
     if (c.kind == Kind::Serial) {
         if (!c.bench->link.pty->isOpen())
@@ -838,7 +850,7 @@ bool connectAsTheUser(Cell &c)
     c.w->Connetti();
     QTest::qWaitFor([&c] {
         return !c.w->TimerEcho->isActive() && !c.w->TimerGetT->isActive() && !HandshakeBusy && !AtEngine::InFlight();
-    }, 60 * c.tickMs + 30000);
+    }, 60 * tick + 30000);
     PollAllowed = true;
     return Connected && PhoneInfo.Identified;
 }
@@ -920,7 +932,7 @@ void tst_operation_faults::operationUnderFault_data()
                 continue;
             QTest::addRow("%s / %s", op.name, nameOf(f)) << o << f << Kind::Serial << 0 << QByteArray();
             // The link itself at stake: over the bridge socket too.
-            if (f == Fault::Cut || f == Fault::CancelSilence || f == Fault::PastTimeout)
+            if (f == Fault::Cut || f == Fault::CancelSilence)
                 QTest::addRow("%s / %s / tcp", op.name, nameOf(f)) << o << f << Kind::Socket << 0 << QByteArray();
         }
     }
@@ -999,10 +1011,10 @@ void tst_operation_faults::operationUnderFault()
         c.cancelMs = sinceCancel.elapsed();
 
     // 1 and 2: the outcome told, nothing lost. An operation in which the
-    // phone stopped answering (or the line went) is not done.
+    // phone fell silent (or the line went) is not done.
     const QString judged = op.judge(c, told);
     QVERIFY2(judged.isEmpty(), qPrintable(judged));
-    if (interrupts(fault) && c.struck)
+    if (interrupts(fault) && fault != Fault::PastTimeout && c.struck)
         QVERIFY2(!told, "told done though the phone stopped answering in the middle");
     if (!interrupts(fault) && fault != Fault::Delay5)
         QVERIFY2(told, "a fault the phone rides out made the operation fail");

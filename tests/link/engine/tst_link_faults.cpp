@@ -539,7 +539,9 @@ void tst_link_faults::replyThatNeverEndsIsNoAnswer()
     QFETCH(int, everyMs);
     PhoneOnLink link(kind);
     QVERIFY(link.open());
-    const int timeout = 2;
+    // A silence limit far longer than the stream's gaps, even on a busy
+    // machine: only a ceiling ends the wait.
+    const int timeout = 10;
     const qint64 ceilingMs = (2 * timeout + AtEngine::LargestReplySeconds) * qint64(Watchdog::TickMs());
     QByteArray line(chunkBytes - 2, 'x');
     line += "\r\n";
