@@ -848,9 +848,11 @@ bool connectAsTheUser(Cell &c)
         return false;
     }
     c.w->Connetti();
-    QTest::qWaitFor([&c] {
+    const bool ended = QTest::qWaitFor([&c] {
         return !c.w->TimerEcho->isActive() && !c.w->TimerGetT->isActive() && !HandshakeBusy && !AtEngine::InFlight();
     }, 60 * tick + 30000);
+    if (!ended)
+        return false;
     PollAllowed = true;
     return Connected && PhoneInfo.Identified;
 }
