@@ -63,10 +63,21 @@ bool WakePhone()
         Modulo1::SetWaitMessage(Txt(ProgressText).arg(LinkName()).arg(attempt).arg(WakeAttempts));
         return Modulo1::SendATReply(QStringLiteral("AT"), seconds, true);
     };
-    // A phone left at its data prompt (by an earlier session, a cut line)
-    // would take every probe as data: Esc brings it back to commands first.
-    AtEngine::LeavePrompt();
-    Modulo1::SendAT(QStringLiteral("+++"), 6, true, true);
+    // A phone left at its data prompt (by an earlier session, a line cut
+    // while it waited for data) takes every line as data and says nothing:
+    // Esc brings it back to commands (it answers OK) as soon as the first
+    // line goes unanswered ("+++", which only the bridge socket waits for,
+    // or the first probe). A phone at commands answers them.
+    bool promptLeft = false;
+    const auto unanswered = [&promptLeft](const AtReply &reply) {
+        if (reply.outcome != AtOutcome::Timeout || promptLeft)
+            return;
+        AtEngine::LeavePrompt();
+        promptLeft = true;
+    };
+    unanswered(Modulo1::SendATReply(QStringLiteral("+++"), 6, true, true));
+    if (WaitWindow::CancelPressed())
+        return false;
     // A phone of the newest family that sits in its binary USB protocol
     // answers nothing at all; the OBEX layer's probe brings it back (its
     // result is not needed: the next probes tell). A phone that answered
@@ -75,6 +86,7 @@ bool WakePhone()
     const AtReply first = probe(1, 2);
     if (WaitWindow::CancelPressed())
         return false;
+    unanswered(first);
     if (first.outcome == AtOutcome::Timeout && !first.text.contains(QLatin1String("OK")) && LinkHooks::ProbeUsbX65)
         LinkHooks::ProbeUsbX65();
     const int seconds[] = {1, 1, 2};

@@ -38,10 +38,10 @@ QList<LoadedFlag> ClearedFlags(bool autoLoadRub);
 // current AppSettings.AutoLoadRub.
 void ClearReadFlags();
 
-// Wakes the phone: Esc (a phone still at a data prompt goes back to
-// commands), "+++" (no wait), then "AT" four times (2, 1, 1 and 2 seconds);
-// the engine drops the late answers of the probes before each next
-// command. True when the last "AT" was answered OK. Each probe shows
+// Wakes the phone: "+++" (no wait), then "AT" four times (2, 1, 1 and
+// 2 seconds); once "+++" or the first probe goes unanswered, Esc brings
+// back a phone still at a data prompt. The engine drops the late answers of the probes
+// (and the Esc's) before each next command. True when the last "AT" was answered OK. Each probe shows
 // in the wait window (text 896: the link, the attempt and their number);
 // Cancel there ends the probes at once with false.
 constexpr int WakeAttempts = 4;

@@ -117,7 +117,7 @@ enum class Fault {
     Noise,         // noise before every reply
     Silence,       // silent from the middle of the operation on
     CancelSilence, // silent from the middle on, and the user presses Cancel
-    Cut,           // the line cut in the middle
+    Cut,           // the line cut in the middle, before the answer of a command the phone took
     Echo,          // echo switched on
     Indications,   // an indication inside every multi-line reply
     PastTimeout,   // from the middle on, every reply a second later than its command's time-out
@@ -773,7 +773,11 @@ void applyFault(Cell &c, const Operation &op)
     case Fault::Noise: phone.setGarbageBeforeReplies(QByteArray("\x00\xff~#\r\n", 6)); break;
     case Fault::Silence:
     case Fault::CancelSilence: onStrike(c, op, false, [&phone] { phone.setSilentAfter(0); }); break;
-    case Fault::Cut: onStrike(c, op, false, [&phone] { phone.setCutAfter(0); }); break;
+    case Fault::Cut:
+        // The phone takes the line (a prompt it gives keeps it waiting for
+        // data), and the line goes before its answer.
+        onStrike(c, op, false, [&phone] { QTimer::singleShot(0, &phone, [&phone] { phone.cutLine(); }); });
+        break;
     case Fault::PastTimeout:
         // The time-out the engine armed for the line the phone takes.
         onStrike(c, op, true, [&phone, t] { phone.setReplyDelay((Watchdog::Tag() + 1) * t); });

@@ -303,8 +303,6 @@ void Phone::feed(const QByteArray &bytes)
         }
         if (c == '\n')
             continue;
-        if (c == Esc)
-            continue; // at commands, Esc is nothing: it only leaves the data of a prompt
         if (c == Backspace) {
             lineBuffer.chop(1);
             if (echoing)

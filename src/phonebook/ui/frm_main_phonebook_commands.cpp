@@ -8,7 +8,6 @@
 #include "core/model_tables.h"
 #include "core/string_table.h"
 #include "link/link_state.h"
-#include "link/ui/frm_wait.h"
 #include "link/wait_window.h"
 #include "phonebook/entry_editor_rules.h"
 #include "phonebook/number_normalisation.h"
@@ -187,8 +186,7 @@ void frmMain::DelRubrica()
                 Modulo1::ShowWait(Modulo1::DefaultWaitMessage, false);
             for (const RowToDelete &row : rows) {
                 if (send)
-                    if (frmWait *wait = CurrentWaitWindow())
-                        wait->setMessage(PhonebookCommands::deletingText(row.name));
+                    Modulo1::SetWaitMessage(PhonebookCommands::deletingText(row.name));
                 deleteEntry(row.entry, false, send);
             }
             if (send)
