@@ -63,6 +63,7 @@ QStringList linesOf(const PhoneSim::Phone &phone)
 // The probe for a phone in its USB protocol is a binary frame with no line
 // end: a phone in AT mode reads it glued to the "AT" that follows.
 const QString UsbProbeThenAt = QString::fromLatin1(QByteArray::fromHex("1701000204108011")) + QStringLiteral("AT");
+const QString Esc = QString(QChar(27));
 
 const QStringList WakeAndFormat = {"ATE0", "+++", "AT", "AT", "AT", "AT", "ATQ0V1", "AT+CMEC=2",
                                    "AT+CMEE=0", "ATE0", "ATE0", "ATE0"};
@@ -315,7 +316,9 @@ void tst_connect::silentPhoneLosesTheLinkAtTheSecondProbe()
     QVERIFY(!Connected);
     // "+++" and two probes went out before the link was dropped; after the
     // first, unanswered, the probe for a phone in its USB protocol.
-    QCOMPARE(linesOf(link->phone), QStringList({"ATE0", "+++", "AT", "AT^SQWE=1", UsbProbeThenAt}));
+    // The first probe unanswered, Esc goes out for a phone that may sit at
+    // its prompt: a phone at commands finds it before the next line.
+    QCOMPARE(linesOf(link->phone), QStringList({"ATE0", "+++", "AT", Esc + "AT^SQWE=1", UsbProbeThenAt}));
     QVERIFY(window->isEnabled());
     QCOMPARE(window->sbarPanel(1)->text(), QStringLiteral("Not connected"));
 }
@@ -395,7 +398,7 @@ void tst_connect::phoneAnsweringOnlyTheEchoStepGetsTimeoutFirst()
     QCOMPARE(prompts->messages(), QStringList({QStringLiteral("Timeout"), Txt(100)}));
     QVERIFY(!window->PortaAperta());
     QVERIFY(!Connected);
-    QCOMPARE(linesOf(link->phone), QStringList({"ATE0", "+++", "AT", "AT^SQWE=1", UsbProbeThenAt, "AT"}));
+    QCOMPARE(linesOf(link->phone), QStringList({"ATE0", "+++", "AT", Esc + "AT^SQWE=1", UsbProbeThenAt, "AT"}));
 }
 
 void tst_connect::phoneMissingOnlyTheFirstProbeIsAccepted()
