@@ -861,6 +861,18 @@ bool connectAsTheUser(Cell &c)
     return Connected && PhoneInfo.Identified;
 }
 
+// Points 4 and 5: the operation, with no fault, done and judged true;
+// empty when it is, else what went wrong.
+QString runsWithoutFault(Cell &c, const Operation &op)
+{
+    op.prepare(c);
+    c.prompts->shown.clear();
+    const bool told = op.run(c);
+    if (!told)
+        return QStringLiteral("it failed");
+    return op.judge(c, told);
+}
+
 // Runs the operation as the cell's fault wants it started: while the
 // status poll waits on its unanswered question, or on its own.
 bool runUnderFault(Cell &c, const Operation &op)
@@ -1048,24 +1060,16 @@ void tst_operation_faults::operationUnderFault()
     if (!Connected || !Link::PortaAperta())
         QVERIFY2(connectAsTheUser(c), "the phone could not be connected again");
     fillPhone(c);
-    op.prepare(c);
-    c.prompts->shown.clear();
-    const bool next = op.run(c);
-    const QString judgedNext = op.judge(c, next);
-    QVERIFY2(next, "the next operation failed");
-    QVERIFY2(judgedNext.isEmpty(), qPrintable(judgedNext));
+    const QString next = runsWithoutFault(c, op);
+    QVERIFY2(next.isEmpty(), qPrintable(QStringLiteral("the next operation: ") + next));
 
     // 4: the fault gone, the operation works.
     Watchdog::setTickMsForTests(TickMs);
     c.tickMs = TickMs;
     fillPhone(c);
     QVERIFY(openAsConnected(c));
-    op.prepare(c);
-    c.prompts->shown.clear();
-    const bool again = op.run(c);
-    const QString judgedAgain = op.judge(c, again);
-    QVERIFY2(again, "the operation failed once the fault was gone");
-    QVERIFY2(judgedAgain.isEmpty(), qPrintable(judgedAgain));
+    const QString again = runsWithoutFault(c, op);
+    QVERIFY2(again.isEmpty(), qPrintable(QStringLiteral("once the fault was gone: ") + again));
 }
 
 QTEST_MAIN(tst_operation_faults)
