@@ -532,7 +532,7 @@ std::optional<AtReply> refusal(const QString &command)
     if (!AtResults::isSafeCommand(command))
         return refuse(command, "line break or Ctrl-Z inside the command");
     if (operationCancelled())
-        return refusedAs(command, "the operation was cancelled", AtOutcome::Cancelled);
+        return refuse(command, "the operation was cancelled");
     if (AtResults::isData(command) && !promptOpen) {
         // Data go out only after the prompt of the command just sent; a
         // command that went unanswered leaves its data unsent, and says so.

@@ -55,8 +55,8 @@
 //
 // Cancel belongs to the operation: once Cancel is pressed in the wait
 // window, no further command goes out while that window is shown (they
-// return "ERRORE", outcome Cancelled, at once), whichever helper sends
-// them; the next operation's window starts afresh. While a call is dialled,
+// return "ERRORE" at once, outcome Refused: not sent), whichever helper
+// sends them; the next operation's window starts afresh. While a call is dialled,
 // and inside a BringBack scope, commands still go out.
 //
 // A status poll (StatusPoll) steps aside for any other command: a command

@@ -31,7 +31,8 @@ enum class AtOutcome {
     Closed,          // the link closed during the wait
     Cancelled,       // the user pressed Cancel
     NotOpen,         // the link was not open: nothing written
-    Refused,         // not sent: a command already in flight, or CR, LF or Ctrl-Z inside the command
+    Refused,         // not sent: a command already in flight, CR, LF or Ctrl-Z inside the command, the
+                     // operation cancelled, data without their prompt (see link/at_engine.h)
     Connect          // CONNECT: the phone switched to data (the text is the CONNECT line)
 };
 

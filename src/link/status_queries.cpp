@@ -161,7 +161,8 @@ void ReadNetworkStatus(bool silent)
     statusReply(QStringLiteral("AT+COPS=3,2"));
     const QString network = statusReply(QStringLiteral("AT+COPS?"));
     const QString quality = statusReply(QStringLiteral("AT+CSQ"));
-    if (WaitWindow::CancelPressed() && Modulo1::LastAtReply().outcome == AtOutcome::Cancelled) {
+    const AtOutcome last = Modulo1::LastAtReply().outcome;
+    if (WaitWindow::CancelPressed() && (last == AtOutcome::Cancelled || last == AtOutcome::Refused)) {
         // Cancelled: nothing was read, and the fields stay as they were.
         if (!silent)
             HideWait();

@@ -45,7 +45,9 @@ int storePart(int memory, const QString &pdu, quint8 stato, SmsLink::Ending &end
     ending = SmsLink::LastEnding();
     if (ending == SmsLink::Ending::Cancelled)
         SmsLink::LeavePrompt();
-    if (ending == SmsLink::Ending::Refused || ending == SmsLink::Ending::Cancelled)
+    // No prompt, no data: the part is not stored (a prompt that comes late
+    // is closed by the engine), and an unanswered announce stops the store.
+    if (LastAtReply().outcome != AtOutcome::Prompt)
         return 0;
     const QString reply = SendAT(pdu + AtLines::CtrlZ, SmsLink::CommandTimeout, true);
     ending = SmsLink::LastEnding();

@@ -241,6 +241,26 @@ private:
     QString lastLine;
 };
 
+// Notes, on `clock`, when the window it watches is hidden.
+class WindowGone : public QObject
+{
+public:
+    explicit WindowGone(const QElapsedTimer &clock) : clock(clock) {}
+    void watch(QWidget *window) { window->installEventFilter(this); }
+    qint64 goneMs = -1;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Hide && goneMs < 0)
+            goneMs = clock.elapsed();
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    const QElapsedTimer &clock;
+};
+
 // One operation: what the phone holds first, how far into the operation
 // the interrupting faults strike (in command lines), how it runs, and how
 // its outcome is judged.
@@ -1006,17 +1026,22 @@ void tst_operation_faults::operationUnderFault()
     WaitWatch watch(c);
 
     // Cancel: pressed with the mouse in the wait window once the phone has
-    // been silent for a second and a half (Cancel offered by then).
+    // been silent for a second and a half (Cancel offered by then). The
+    // cancelled operation has ended when its wait window goes (what the
+    // program does next, a page that reads the phone again, is an operation
+    // of its own, with a Cancel of its own).
     QElapsedTimer sinceCancel;
+    WindowGone cancelledWaitGone(sinceCancel);
     if (fault == Fault::CancelSilence) {
         auto *press = new QTimer(&c.phone());
         press->setSingleShot(true);
-        QObject::connect(press, &QTimer::timeout, &c.phone(), [&c, &sinceCancel] {
+        QObject::connect(press, &QTimer::timeout, &c.phone(), [&c, &sinceCancel, &cancelledWaitGone] {
             frmWait *wait = CurrentWaitWindow();
             if (!wait || !wait->isVisible() || !wait->pAnnulla->isVisible()) {
                 c.cancelOffered = false;
                 return;
             }
+            cancelledWaitGone.watch(wait);
             sinceCancel.start();
             QTest::mouseClick(wait->pAnnulla, Qt::LeftButton);
         });
@@ -1026,7 +1051,7 @@ void tst_operation_faults::operationUnderFault()
 
     const bool told = runUnderFault(c, op);
     if (sinceCancel.isValid())
-        c.cancelMs = sinceCancel.elapsed();
+        c.cancelMs = cancelledWaitGone.goneMs >= 0 ? cancelledWaitGone.goneMs : sinceCancel.elapsed();
 
     // 1 and 2: the outcome told, nothing lost. An operation in which the
     // phone fell silent (or the line went) is not done.

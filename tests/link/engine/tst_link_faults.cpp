@@ -367,7 +367,7 @@ void tst_link_faults::cancelStopsEveryLaterCommandOfTheOperation()
     Modulo1::ReadNetworkStatus(true);
     QVERIFY(sinceCancel.isValid());
     const qint64 tookMs = sinceCancel.elapsed();
-    QCOMPARE(Modulo1::LastAtReply().outcome, AtOutcome::Cancelled);
+    QCOMPARE(Modulo1::LastAtReply().outcome, AtOutcome::Refused); // not sent
     Modulo1::HideWait();
 
     QCOMPARE(link.phone.receivedLines(), (QList<QByteArray>{"AT+CGMI", "AT+CPWD=?"}));
