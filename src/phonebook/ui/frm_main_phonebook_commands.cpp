@@ -8,6 +8,7 @@
 #include "core/model_tables.h"
 #include "core/string_table.h"
 #include "link/link_state.h"
+#include "link/ui/frm_wait.h"
 #include "link/wait_window.h"
 #include "phonebook/entry_editor_rules.h"
 #include "phonebook/number_normalisation.h"
@@ -185,8 +186,14 @@ void frmMain::DelRubrica()
             if (send)
                 Modulo1::ShowWait(Modulo1::DefaultWaitMessage, false);
             for (const RowToDelete &row : rows) {
-                if (send)
-                    Modulo1::SetWaitMessage(PhonebookCommands::deletingText(row.name));
+                if (send) {
+                    // Shown at once, and kept by the window should it be
+                    // shown again (with Cancel, once the deletions take long).
+                    const QString text = PhonebookCommands::deletingText(row.name);
+                    Modulo1::SetWaitMessage(text);
+                    if (frmWait *wait = CurrentWaitWindow())
+                        wait->setMessage(text);
+                }
                 deleteEntry(row.entry, false, send);
             }
             if (send)
