@@ -14,9 +14,11 @@
 namespace ObexFixture {
 
 namespace {
-PhoneSim::Phone &withModel(PhoneSim::Phone &phone, const QString &modelName)
+PhoneSim::Phone &withModel(PhoneSim::Phone &phone, const QString &modelName, const ModelPhoneOnLink::Values &values)
 {
     phone.profile() = PhoneSim::ModelProfile::builtIn(modelName);
+    for (const auto &[key, value] : values)
+        phone.profile().setValue(key, value);
     return phone;
 }
 } // namespace
@@ -40,8 +42,8 @@ ObexPhoneOnLink::ObexPhoneOnLink(LinkFixture::Kind kind) : PhoneOnLink(kind), ob
     obex.setActive(true);
 }
 
-ModelPhoneOnLink::ModelPhoneOnLink(LinkFixture::Kind kind, const QString &modelName)
-    : PhoneOnLink(kind), obex(PhoneSim::ObexFrontEnd::of(withModel(phone, modelName)))
+ModelPhoneOnLink::ModelPhoneOnLink(LinkFixture::Kind kind, const QString &modelName, const Values &values)
+    : PhoneOnLink(kind), obex(PhoneSim::ObexFrontEnd::of(withModel(phone, modelName, values)))
 {
 }
 

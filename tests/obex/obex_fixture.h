@@ -6,7 +6,11 @@
 #include "link_fixture.h"
 #include "phonesim/obex_front_end.h"
 
+#include <QByteArray>
+#include <QList>
 #include <QString>
+
+#include <utility>
 
 namespace ObexFixture {
 
@@ -25,11 +29,13 @@ public:
 
 // A phone of the model file `modelName` ("s55") in AT mode, as the program
 // finds it after connecting; its OBEX side answers once AT^SQWE=3 switches
-// the line.
+// the line. `values` are set over the model file's own ([identity] keys
+// such as "obexpacket"), as another phone of the family would have them.
 class ModelPhoneOnLink : public LinkFixture::PhoneOnLink
 {
 public:
-    ModelPhoneOnLink(LinkFixture::Kind kind, const QString &modelName);
+    using Values = QList<std::pair<QByteArray, QByteArray>>;
+    ModelPhoneOnLink(LinkFixture::Kind kind, const QString &modelName, const Values &values = {});
     PhoneSim::ObexFrontEnd &obex;
 };
 

@@ -158,6 +158,8 @@ private slots:
     void putRefusedLater_data();
     void putRefusedLater();
     void putLockedFirstPart();
+    void putEndsAsThePhoneSays_data();
+    void putEndsAsThePhoneSays();
     void putSizedToThePhone_data();
     void putSizedToThePhone();
     void longPaths_data();
@@ -426,8 +428,58 @@ void tst_file_transfer::putLockedFirstPart()
     QCOMPARE(link.obex.files().fileData(QStringLiteral("Pictures/new.bin")), data);
 }
 
+void tst_file_transfer::putEndsAsThePhoneSays_data()
+{
+    QTest::addColumn<bool>("hadOld");       // a.bin is on the phone before the put
+    QTest::addColumn<QString>("answered");  // the request the phone answers with `code` alone
+    QTest::addColumn<int>("code");
+    QTest::addColumn<bool>("ok");
+    // Only a Success ends a put: Continue to the end of the body leaves the
+    // object unfinished on the phone.
+    QTest::newRow("end of body answered Continue") << true << "EOB" << 0x90 << false;
+    QTest::newRow("end of body answered Continue, a new file") << false << "EOB" << 0x90 << false;
+    // The new data cannot take the file's name: the old file gets it back.
+    QTest::newRow("final rename refused") << true << "MOVE ~new-a.bin > a.bin" << 0xC3 << false;
+    QTest::newRow("final rename, server error") << true << "MOVE ~new-a.bin > a.bin" << 0xD0 << false;
+    // Nothing to move aside: the captured phones answer Forbidden, others Not Found.
+    QTest::newRow("a new file, nothing aside: Forbidden") << false << "MOVE a.bin > ~old-a.bin" << 0xC3 << true;
+    QTest::newRow("a new file, nothing aside: Not Found") << false << "MOVE a.bin > ~old-a.bin" << 0xC4 << true;
+    // A refusal to move an existing file aside ends the put before anything is renamed.
+    QTest::newRow("old file not moved aside") << true << "MOVE a.bin > ~old-a.bin" << 0xD0 << false;
+}
+
+void tst_file_transfer::putEndsAsThePhoneSays()
+{
+    QFETCH(bool, hadOld);
+    QFETCH(QString, answered);
+    QFETCH(int, code);
+    QFETCH(bool, ok);
+    ModelPhoneOnLink link(Kind::Serial, QStringLiteral("s55"));
+    QVERIFY(link.open());
+    connectFolderBrowsing(link);
+    auto &fs = link.obex.files();
+    const QByteArray old("old content");
+    if (hadOld)
+        fs.addFile(fs.root(), QStringLiteral("a.bin"), old);
+    const QByteArray data = pattern(1000);
+    refuse(link.obex, [answered](const QByteArray &r) { return describe({r}).constFirst() == answered; }, quint8(code));
+
+    QCOMPARE(ModuloMMC::PutFileX(QStringLiteral("a.bin"), data), ok);
+    QVERIFY(describe(link.obex.requests()).contains(answered));
+    // The phone ends with the new file, or with what it had, under the
+    // file's name, and with nothing beside it.
+    const QStringList left = fs.entries(QString()).filter(QStringLiteral("a.bin"));
+    if (ok || hadOld) {
+        QCOMPARE(fs.fileData(QStringLiteral("a.bin")), ok ? data : old);
+        QCOMPARE(left, QStringList{"a.bin"});
+    } else {
+        QCOMPARE(left, QStringList());
+    }
+}
+
 void tst_file_transfer::putSizedToThePhone_data()
 {
+    QTest::addColumn<int>("maxPacket"); // what the phone's CONNECT says it takes
     QTest::addColumn<int>("nameLength");
     QTest::addColumn<int>("size");
     QTest::addColumn<QList<int>>("parts"); // the body parts; none: nothing may be sent
@@ -435,24 +487,28 @@ void tst_file_transfer::putSizedToThePhone_data()
     // name of 60 characters leaves 328 bytes of data beside the first part's
     // headers (Name "~new-" and the name, Length, Body); the further parts
     // keep their 384 bytes.
-    QTest::newRow("60 characters, five parts") << 60 << 1500 << QList<int>{328, 384, 384, 384, 20};
+    QTest::newRow("60 characters, five parts") << 474 << 60 << 1500 << QList<int>{328, 384, 384, 384, 20};
     // 112 characters: moving the old file aside names "~old-" and the name,
     // and the name: 474 bytes exactly.
-    QTest::newRow("112 characters, the longest") << 112 << 300 << QList<int>{224, 76};
-    QTest::newRow("113 characters, too long") << 113 << 300 << QList<int>{};
+    QTest::newRow("112 characters, the longest") << 474 << 112 << 300 << QList<int>{224, 76};
+    QTest::newRow("113 characters, too long") << 474 << 113 << 300 << QList<int>{};
+    // A phone that takes 300 bytes: no part of 384 fits; every further part
+    // fills the packet beside its 6 bytes of opcode, length and Body header.
+    QTest::newRow("a 300-byte phone, 20 characters") << 300 << 20 << 1000 << QList<int>{234, 294, 294, 178};
+    QTest::newRow("a 300-byte phone, parts to the byte") << 300 << 20 << 822 << QList<int>{234, 294, 294};
 }
 
 void tst_file_transfer::putSizedToThePhone()
 {
+    QFETCH(int, maxPacket);
     QFETCH(int, nameLength);
     QFETCH(int, size);
     QFETCH(QList<int>, parts);
-    constexpr int C60MaxPacket = 474;
     ObexFixture::reset(14);
-    ModelPhoneOnLink link(Kind::Serial, QStringLiteral("c60"));
+    ModelPhoneOnLink link(Kind::Serial, QStringLiteral("c60"), {{"obexpacket", QByteArray::number(maxPacket)}});
     QVERIFY(link.open());
     connectFolderBrowsing(link);
-    QCOMPARE(ObexMaxPacketFB, C60MaxPacket);
+    QCOMPARE(ObexMaxPacketFB, maxPacket);
     const QString name = QStringLiteral("Holiday in Sardinia, the second week").repeated(4).left(nameLength - 4) + ".jpg";
     const QByteArray data = pattern(size);
     link.obex.files().addFile(link.obex.files().root(), name, "old content");
@@ -464,7 +520,8 @@ void tst_file_transfer::putSizedToThePhone()
         QVERIFY(ObexExchange::TooLarge());
         QCOMPARE(link.obex.requests().size(), 0);
         QCOMPARE(link.obex.files().fileData(name), QByteArray("old content"));
-        QVERIFY(ObexFixture::logText().contains(QStringLiteral("OBEX request not sent (478 bytes, the phone takes 474 at most)")));
+        QVERIFY(ObexFixture::logText().contains(
+            QStringLiteral("OBEX request not sent (%1 bytes, the phone takes %2 at most)").arg(4 * nameLength + 26).arg(maxPacket)));
         return;
     }
     QVERIFY(done);
@@ -476,7 +533,7 @@ void tst_file_transfer::putSizedToThePhone()
     expected << "EOB" << "MOVE " + name + " > ~old-" + name << "MOVE ~new-" + name + " > " + name << "PUT! ~old-" + name;
     QCOMPARE(describe(link.obex.requests()), expected);
     for (const QByteArray &request : link.obex.requests())
-        QVERIFY2(request.size() <= C60MaxPacket, qPrintable(QString::number(request.size())));
+        QVERIFY2(request.size() <= maxPacket, qPrintable(QString::number(request.size())));
 
     // The first part on the wire: 02, its length, the Name "~new-" and the
     // name in UTF-16 with its terminator, the Length of this part's data,
@@ -495,8 +552,8 @@ void tst_file_transfer::putSizedToThePhone()
     const QByteArray firstPart = hex("02") + be16(2 * nameLength + 26 + first) + hex("01") + be16(nameValue.size() + 3)
         + nameValue + hex("C3 0000") + be16(first) + hex("48") + be16(first + 3) + data.left(first);
     QCOMPARE(link.obex.requests().at(3).toHex(' '), firstPart.toHex(' '));
-    if (size > C60MaxPacket)
-        QCOMPARE(firstPart.size(), C60MaxPacket); // the first part fills the phone's packet
+    if (size > maxPacket)
+        QCOMPARE(firstPart.size(), maxPacket); // the first part fills the phone's packet
     QCOMPARE(link.obex.files().fileData(name), data);
 }
 
