@@ -820,6 +820,35 @@ private slots:
         QCOMPARE(OrganiserItems.size(), 2);
         QCOMPARE(OrganiserItems.at(1).Tipo, OrgKind::Todo);
     }
+
+    // A row names its element by its index and position; when the table
+    // changed under the page (read again in another order) and that index
+    // now holds an appointment at the same position, deleting the row from
+    // the notes' page deletes nothing, and says so.
+    void deleteRefusesAnotherKindAtTheRowsIndex()
+    {
+        load(S65);
+        connectPhone();
+        OrganiserItem n = note(3, u"Note three"_qs, u"01/06/2005 10.00"_qs);
+        n.Luid = QStringLiteral("31");
+        fill({n});
+        showPage("ORG_NOT", OrgKind::Note);
+        QCOMPARE(w->ListProm->topLevelItemCount(), 1);
+        OrganiserItem a = appointment(3, u"Dentist"_qs, u"02/06/2005 10.00"_qs, u"02/06/2005 11.00"_qs);
+        a.Luid = QStringLiteral("31");
+        fill({a, n});
+        w->ListProm->topLevelItem(0)->setSelected(true);
+        prompts->answers = {Prompts::Yes};
+        w->DelProm();
+        QVERIFY(store.deletes.isEmpty());
+        QCOMPARE(OrganiserItems.size(), 3);
+        QCOMPARE(OrganiserItems.at(1).Tipo, OrgKind::Event);
+        QCOMPARE(OrganiserItems.at(1).Pos, qint16(3));
+        QCOMPARE(OrganiserItems.at(2).Tipo, OrgKind::Note);
+        QCOMPARE(prompts->shown.last().icon, Prompts::Icon::Critical);
+        QVERIFY(prompts->shown.last().text.endsWith(QStringLiteral(": 1/1")));
+        QCOMPARE(sounds->played.size(), 0);
+    }
 };
 
 QTEST_MAIN(tst_organiser_pages)
