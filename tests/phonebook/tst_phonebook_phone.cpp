@@ -104,6 +104,8 @@ private slots:
     void bareCrLinesAreReadWhole();
     void chainStopsAtTheFirstTimeOut();
     void cancelStopsTheRead();
+    void characterSetPutBackBeforeAGsmWrite_data();
+    void characterSetPutBackBeforeAGsmWrite();
     void writeUcs2NameUnderUcs2_data() { LinkFixture::addKindRows(); }
     void writeUcs2NameUnderUcs2();
     void automaticCopyAfterTheFourth();
@@ -449,6 +451,65 @@ void tst_phonebook_phone::cancelStopsTheRead()
     QCOMPARE(Phonebooks[MemorySim][1].Nome, QStringLiteral("Anna"));
     // What is shown is only a part: the user reads so, and that they cancelled.
     QCOMPARE(prompts.messages(), QStringList{Txt(977) + QStringLiteral("\n\n") + Txt(893)});
+}
+
+void tst_phonebook_phone::characterSetPutBackBeforeAGsmWrite_data()
+{
+    QTest::addColumn<QString>("stop");       // how the read of the SIM ended
+    QTest::addColumn<int>("gsmRefusals");    // AT+CSCS="GSM" answered ERROR that many times from the read on
+    QTest::addColumn<bool>("written");       // the write of a GSM name goes out
+    // Cancelled under UCS2: the way back is made up before the write, and
+    // while the phone will not go back no GSM name is written in UCS2.
+    QTest::newRow("cancelled read, GSM refused") << "cancel" << 1 << false;
+    // The phone took AT+CSCS="UCS2" but its answer was lost: the switch may
+    // have been made, so it is put back all the same.
+    QTest::newRow("silent right after the switch") << "silent" << 0 << true;
+    QTest::newRow("silent right after the switch, GSM refused") << "silent" << 1 << false;
+    // A read that went through, whose way back the phone refused.
+    QTest::newRow("whole read, GSM refused at its end") << "none" << 1 << true;
+}
+
+void tst_phonebook_phone::characterSetPutBackBeforeAGsmWrite()
+{
+    QFETCH(QString, stop);
+    QFETCH(int, gsmRefusals);
+    QFETCH(bool, written);
+    Watchdog::setTickMsForTests(20);
+    Prompts::ScriptedPrompts prompts;
+    Bench bench(Kind::Serial);
+    QVERIFY(bench.link.open());
+    PhoneSim::Phone &phone = bench.link.phone;
+    bench.memory("SM").entries.insert(1, entry(QStringLiteral("1"), QStringLiteral("Anna")));
+    if (gsmRefusals > 0)
+        phone.script("AT+CSCS=\"GSM\"", QByteArray("\r\nERROR\r\n"), gsmRefusals);
+    const QMetaObject::Connection during = QObject::connect(&phone, &PhoneSim::Phone::lineReceived, &phone, [&](const QByteArray &line) {
+        if (stop == u"cancel" && line == "AT+CPBR=1,250") {
+            QTimer::singleShot(50, [] { WaitWindow::pAnnulla_Click(); });
+        } else if (stop == u"silent" && line == "AT+CSCS=\"UCS2\"") {
+            phone.setVar("CSCS", "UCS2"); // taken; the answer never comes
+            phone.setSilent(true);
+        }
+    });
+    if (stop == u"cancel")
+        phone.script("AT+CPBR=1,250", QByteArray("\r\n+CPBR: 1,\"1\",129,\"Anna\"\r\n"));
+    QCOMPARE(Modulo1::ReadPhonebookMemory(MemorySim), stop == u"none");
+    QObject::disconnect(during);
+    phone.setSilent(false);
+    QVERIFY(PhoneCharset::RestorePending());
+    QCOMPARE(phone.var("CSCS", "GSM"), QByteArray("UCS2"));
+
+    bench.sent.clear();
+    QCOMPARE(Modulo1::WritePhonebookEntry(MemorySim, QStringLiteral("2"), QStringLiteral("Bruno"), QStringLiteral("2"), false, true),
+             written);
+    QStringList expected{"AT+CPBS=SM", "AT+CSCS=\"GSM\""};
+    if (written)
+        expected << "AT+CPBW=2,\"2\",129,\"Bruno\"";
+    QCOMPARE(bench.lines(), expected);
+    QCOMPARE(PhoneCharset::RestorePending(), !written);
+    QCOMPARE(phone.var("CSCS", "GSM"), written ? QByteArray("GSM") : QByteArray("UCS2"));
+    QCOMPARE(bench.memory("SM").entries.contains(2), written);
+    if (written)
+        QCOMPARE(bench.memory("SM").entries.value(2).name, QStringLiteral("Bruno"));
 }
 
 void tst_phonebook_phone::automaticCopyAfterTheFourth()
