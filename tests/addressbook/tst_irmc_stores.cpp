@@ -22,6 +22,7 @@
 #include "link/phone_identity.h"
 #include "link/wait_window.h"
 #include "obex/irmc_stores.h"
+#include "obex/obex_exchange.h"
 #include "obex/irmc_transfer.h"
 #include "obex/obex_packets.h"
 #include "obex/obex_session.h"
@@ -34,6 +35,7 @@
 #include "test_support.h"
 
 #include <QTest>
+#include <QTimer>
 
 #include <algorithm>
 
@@ -548,6 +550,47 @@ private slots:
         Connected = true;
         Modulo1::IdentifyPhone();
         QCOMPARE(PhoneInfo.MenuLanguage, qint16(4));
+        QCOMPARE(s.link.phone.var("SLNG"), QByteArray("4"));
+        QVERIFY(!MenuLanguage::RestorePending());
+    }
+
+    void organiserReadCancelledPutsTheLanguageBackLater()
+    {
+        // Cancel while the phone sends the calendar: the line is still in
+        // OBEX mode, so nothing goes to the phone's command line (not the
+        // language's way back either); once the line is back in AT mode and
+        // quiet, the user's language is put back.
+        Setup s(Kind::Serial, QStringLiteral("s55"), S55);
+        QVERIFY(s.link.open());
+        MenuLanguage::resetForTests();
+        s.link.phone.setVar("SLNG", "4");
+        Modulo1::IdentifyPhone();
+        QCOMPARE(PhoneInfo.MenuLanguage, qint16(4));
+        s.atLines.clear();
+        PhoneSim::ObexFrontEnd::Fault silence;
+        silence.kind = PhoneSim::ObexFrontEnd::FaultKind::Silence;
+        silence.match = PhoneSim::ObexFrontEnd::opcode(0x83);
+        s.link.obex.addFault(silence);
+        QObject::connect(&s.link.obex, &PhoneSim::ObexFrontEnd::requestReceived, &s.link.obex, [](const QByteArray &request) {
+            if (quint8(request.at(0)) == 0x83)
+                QTimer::singleShot(50, [] { WaitWindow::pAnnulla_Click(); });
+        });
+        Prompts::ScriptedPrompts prompts;
+
+        QCOMPARE(ModuloMMC::LeggiOrganizerIrMC(), -1);
+        QVERIFY(ObexExchange::Cancelled());
+        QCOMPARE(s.atLines.filter(QStringLiteral("^SLNG")), QStringList{"AT^SLNG= 1"});
+        QCOMPARE(s.link.phone.var("SLNG"), QByteArray("1"));
+        QVERIFY(ObexMode);
+        QVERIFY(MenuLanguage::RestorePending());
+
+        QObject::disconnect(&s.link.obex, &PhoneSim::ObexFrontEnd::requestReceived, &s.link.obex, nullptr);
+        s.link.obex.clearFaults();
+        AbortRequested = false;
+        ModuloMMC::EsciModoObex();
+        QVERIFY(!ObexMode);
+        QVERIFY(MenuLanguage::RestoreIfPending());
+        QCOMPARE(s.atLines.filter(QStringLiteral("^SLNG")), (QStringList{"AT^SLNG= 1", "AT^SLNG= 4"}));
         QCOMPARE(s.link.phone.var("SLNG"), QByteArray("4"));
         QVERIFY(!MenuLanguage::RestorePending());
     }
