@@ -12,6 +12,7 @@
 #include "link/at_watchdog.h"
 #include "link/indications.h"
 #include "link/link_state.h"
+#include "link/operation_stops.h"
 #include "link/wait_window.h"
 #include "platform/user_prompts.h"
 #include "test_support.h"
@@ -549,6 +550,10 @@ void tst_at_engine::watchdogStoppedInsideTheWait()
     const AtReply reply = Modulo1::SendATReply(QStringLiteral("AT"), timeoutSeconds, true);
 
     QCOMPARE(reply.outcome, outcome);
+    // Either way the phone did not answer: an operation of many commands
+    // stops there and tells the user so.
+    QCOMPARE(OperationStop::OfLastCommand(), OperationStop::Why::NoAnswer);
+    QCOMPARE(OperationStop::Reason(OperationStop::OfLastCommand()), Txt(895));
     QCOMPARE(TimeoutHits, qint16(hits));
     if (outcome == AtOutcome::Timeout)
         QVERIFY(clock.elapsed() >= (timeoutSeconds - 1) * Watchdog::TickMs());
