@@ -359,6 +359,11 @@ void tst_phone_numbers::keptIndexFollowsTheStores_data()
     QTest::newRow("location freed") << "free location" << "+393471111111" << "Anna" << "+393471111111";
     QTest::newRow("entry added") << "add entry" << "0699" << "0699" << "Carla";
     QTest::newRow("capacity raised over an old entry") << "raise capacity" << "0688" << "0688" << "Dora";
+    // Lowered below an entry's location: the entry is no longer the phone's.
+    QTest::newRow("SIM capacity lowered below an entry") << "lower SIM capacity" << "+393471111111" << "Anna"
+                                                         << "+393471111111";
+    QTest::newRow("last memory's capacity lowered below an entry") << "lower own numbers' capacity" << "0611" << "Me"
+                                                                   << "0611";
     QTest::newRow("contact renamed") << "rename contact" << "0655555" << "Rossi Mario" << "Rossi Maria";
     QTest::newRow("contact's number changed") << "renumber contact" << "0655555" << "Rossi Mario" << "0655555";
     QTest::newRow("address book no longer loaded") << "drop contacts" << "0655555" << "Rossi Mario" << "0655555";
@@ -379,6 +384,7 @@ void tst_phone_numbers::keptIndexFollowsTheStores()
     put(MemoryPhone, 2, QStringLiteral("Bea"), QStringLiteral("0612345"));
     put(MemoryPhone, 12, QStringLiteral("Dora"), QStringLiteral("0688"));   // beyond the capacity
     put(MemorySim, 5, QStringLiteral("Elsa"), QStringLiteral("+39333444"));
+    put(MemoryOwnNumbers, 1, QStringLiteral("Me"), QStringLiteral("0611"));
     QList<ContactNumbers> contacts{contact(QStringLiteral("Rossi Mario"), QStringLiteral("0655555"),
                                            QStringLiteral("0298765"), QString(), QString(), QStringLiteral("0644444"))};
     PhonebookHooks::AddressBookNumbers = [&contacts] { return contacts; };
@@ -398,6 +404,10 @@ void tst_phone_numbers::keptIndexFollowsTheStores()
         put(MemoryPhone, 7, QStringLiteral("Carla"), QStringLiteral("+39699"));
     else if (change == u"raise capacity")
         PbCapacity[MemoryPhone] = 20;
+    else if (change == u"lower SIM capacity")
+        PbCapacity[MemorySim] = 2;
+    else if (change == u"lower own numbers' capacity")
+        PbCapacity[MemoryOwnNumbers] = 0;
     else if (change == u"rename contact")
         contacts[0].DisplayName = QStringLiteral("Rossi Maria");
     else if (change == u"renumber contact")

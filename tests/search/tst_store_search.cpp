@@ -474,6 +474,14 @@ private slots:
 
         AddressBook[c].NumCell = QStringLiteral("0633");
         QVERIFY(CercaSMS(true, mar, Options{}).isEmpty());
+
+        // The SIM read again with fewer locations: the entry beyond them is
+        // no longer the phone's, nor its name the party's.
+        archivedSms(QStringLiteral("\\in\\c (1).smi"), 1, QStringLiteral("+390644"), QStringLiteral("salve"));
+        entry(MemorySim, 3, QStringLiteral("Marta"), QStringLiteral("0644"));
+        QCOMPARE(foundOf(CercaSMS(true, mar, Options{})), QStringList{"salve"});
+        PbCapacity[MemorySim] = 2;
+        QVERIFY(CercaSMS(true, mar, Options{}).isEmpty());
     }
 
     void nameIndexAnswersAsTheLookUp_data()
