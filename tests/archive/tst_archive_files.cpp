@@ -88,6 +88,10 @@ private slots:
         QTest::newRow("empty") << QByteArray() << 0 << 0 << 0 << 0 << true;
         QTest::newRow("longer than it counts") << QByteArray::fromHex("0B0B000000") + one + one << 5 << 1 << 1
                                                << 1 << true;
+        QTest::newRow("one octet after its last part") << QByteArray::fromHex("0B0B000000") + one + '\0' << 5 << 1 << 1
+                                                       << 1 << true;
+        QTest::newRow("one octet after its last part, long") << header17(2) + one + one + '\xFF' << 17 << 2 << 2 << 2
+                                                             << true;
     }
     void readerForms()
     {

@@ -246,6 +246,35 @@ private slots:
             QVERIFY2(problem.startsWith(QStringLiteral("\\in\\foreign.smi: ")), qPrintable(problem));
     }
 
+    // Records at the limits a message may reach are messages: the longest
+    // service-centre address (its type and ten octets of digits) and the
+    // longest address (twenty digits) load with their text, and no warning.
+    void recordsAtTheLimitsAreMessages_data()
+    {
+        QTest::addColumn<QString>("number");
+        QTest::addColumn<QString>("serviceCentre"); // its octets as hex, with their count; empty: none
+        QTest::newRow("a service centre of 11 octets")
+            << kNumber << QStringLiteral("0B91") + QStringLiteral("1032547698").repeated(2);
+        QTest::newRow("an address of 20 digits") << "+12345678901234567890" << QString();
+    }
+    void recordsAtTheLimitsAreMessages()
+    {
+        QFETCH(QString, number);
+        QFETCH(QString, serviceCentre);
+        Prompts::ScriptedPrompts prompts;
+        QString pdu = deliverPdu(QStringLiteral("limit"), number);
+        QVERIFY(!pdu.isEmpty());
+        if (!serviceCentre.isEmpty())
+            pdu = serviceCentre + pdu.mid(2 + 2 * pdu.left(2).toInt(nullptr, 16));
+        writeArchiveFile(QStringLiteral("\\in\\limit.smi"), singleFile(QStringLiteral("01"), pdu));
+        Modulo1::LoadDiskArchive();
+        QCOMPARE(filesOf(DiskArchive), QStringList{QStringLiteral("\\in\\limit.smi")});
+        QCOMPARE(DiskArchive.element(1)->Sms.Testo, QStringLiteral("limit"));
+        QCOMPARE(DiskArchive.element(1)->Sms.Numero, number);
+        QVERIFY2(Modulo1::LastArchiveProblems().isEmpty(), qPrintable(Modulo1::LastArchiveProblems().join(u'\n')));
+        QCOMPARE(prompts.shown.size(), 0);
+    }
+
     // A name the archive cannot key (it holds "\", as "..\..\evil.smi"
     // does) is never loaded as a message nobody could delete: the file and
     // the folder are listed in the warning, every load, and stay as they are.
@@ -264,12 +293,24 @@ private slots:
         QVERIFY(inside.open(QIODevice::WriteOnly));
         inside.write(message);
         inside.close();
+        // Control characters are no part of a level's name either: a file
+        // holding a line break, a folder holding a tab.
+        QFile broken(in + QStringLiteral("/two\nlines.smi"));
+        QVERIFY(broken.open(QIODevice::WriteOnly));
+        broken.write(message);
+        broken.close();
+        QVERIFY(QDir(in).mkdir(QStringLiteral("tab\tbed")));
+        QFile tabbed(in + QStringLiteral("/tab\tbed/y.smi"));
+        QVERIFY(tabbed.open(QIODevice::WriteOnly));
+        tabbed.write(message);
+        tabbed.close();
 
         for (int load = 0; load < 2; ++load) {
             Modulo1::LoadDiskArchive();
             QCOMPARE(filesOf(DiskArchive), QStringList{QStringLiteral("\\in\\good.smi")});
             QCOMPARE(Modulo1::LastRefusedArchiveNames(),
-                     (QStringList{QStringLiteral("\\in\\..\\..\\evil.smi"), QStringLiteral("\\in\\a\\b")}));
+                     (QStringList{QStringLiteral("\\in\\..\\..\\evil.smi"), QStringLiteral("\\in\\two\nlines.smi"),
+                                  QStringLiteral("\\in\\a\\b"), QStringLiteral("\\in\\tab\tbed")}));
             QCOMPARE(prompts.shown.size(), load + 1);
             QVERIFY(prompts.shown.last().text.contains(QStringLiteral("\\in\\..\\..\\evil.smi")));
             QVERIFY(prompts.shown.last().text.contains(QStringLiteral("\\in\\a\\b")));
