@@ -67,6 +67,13 @@ private slots:
         QTest::newRow("quoted-printable of another charset")
             << "FN;CHARSET=ISO-8859-1;ENCODING=QUOTED-PRINTABLE:=C3=A8" << "FN" << QStringList{} << "Ã¨";
         QTest::newRow("escapes stay") << "NOTE:a\\,b\\;c\\nd" << "NOTE" << QStringList{} << "a\\,b\\;c\\nd";
+        // "=" and one digit at the very end are no octet: they stay text.
+        QTest::newRow("quoted-printable ending in =4, UTF-8")
+            << "NOTE;CHARSET=UTF-8;ENCODING=QUOTED-PRINTABLE:2+2=4" << "NOTE" << QStringList{} << "2+2=4";
+        QTest::newRow("quoted-printable ending in =4, 8-bit")
+            << "NOTE;CHARSET=ISO-8859-1;ENCODING=QUOTED-PRINTABLE:2+2=4" << "NOTE" << QStringList{} << "2+2=4";
+        QTest::newRow("quoted-printable ending in =4, bare") << "NOTE;QUOTED-PRINTABLE:2+2=4" << "NOTE" << QStringList{}
+                                                             << "2+2=4";
     }
     void parse()
     {
@@ -120,6 +127,8 @@ private slots:
         QTest::newRow("1.0 is 2.1") << card("1.0", "N:c:\\new;x") << "N" << "c:\\new;x" << QStringList{"c:\\new", "x"};
         QTest::newRow("3.0 escapes") << card("3.0", "FN:c:\\\\dir\\, Jr\\nII") << "FN" << "c:\\dir, Jr\nII"
                                      << QStringList{"c:\\dir, Jr\nII"};
+        QTest::newRow("3.0 line break in capitals") << card("3.0", "NOTE:one\\Ntwo\\nthree") << "NOTE" << "one\ntwo\nthree"
+                                                    << QStringList{"one\ntwo\nthree"};
         QTest::newRow("4.0 escapes") << card("4.0", "ORG:\u03a9\u03bc\u03ad\u03b3\u03b1;A/S \\\\ B") << "ORG"
                                      << "\u03a9\u03bc\u03ad\u03b3\u03b1;A/S \\ B"
                                      << QStringList{"\u03a9\u03bc\u03ad\u03b3\u03b1", "A/S \\ B"};
@@ -213,16 +222,33 @@ private slots:
         QCOMPARE(back->value, value);
     }
 
-    // Folding at 75 octets, never inside a character; a 3.0 card unfolds to
-    // the line it was.
+    // Folding at 75 octets, never inside a character, the blank that begins
+    // a continued line counted; a 3.0 card unfolds to the line it was.
+    void foldRoundTrip_data()
+    {
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<int>("longest"); // octets of the longest physical line
+        QTest::newRow("two-octet letters") << QStringLiteral("SUMMARY:") + QString(100, QChar(0x00e8)) << 75;
+        QTest::newRow("plain ASCII") << QStringLiteral("SUMMARY:") + QString(200, u'a') << 75;
+        // 8 + 22 x 3 on the first line, 1 + 24 x 3 on the next.
+        QTest::newRow("three-octet characters") << QStringLiteral("SUMMARY:") + QString(60, QChar(0x20ac)) << 74;
+        // 8 + 16 x 4, then 1 + 18 x 4.
+        QTest::newRow("four-octet characters")
+            << QStringLiteral("SUMMARY:") + QString::fromUtf8("\xF0\x9F\x98\x80").repeated(40) << 73;
+        QTest::newRow("exactly 75 octets") << QStringLiteral("SUMMARY:") + QString(67, u'a') << 75;
+        QTest::newRow("76 octets") << QStringLiteral("SUMMARY:") + QString(68, u'a') << 75;
+    }
     void foldRoundTrip()
     {
-        const QString long_ = QStringLiteral("SUMMARY:") + QString(100, QChar(0x00e8));
-        const QString folded = ContentLines::fold(long_);
+        QFETCH(QString, line);
+        QFETCH(int, longest);
+        const QString folded = ContentLines::fold(line);
+        int most = 0;
         for (const QString &l : folded.split(QStringLiteral("\r\n"), Qt::SkipEmptyParts))
-            QVERIFY(l.toUtf8().size() <= 75);
+            most = std::max(most, int(l.toUtf8().size()));
+        QCOMPARE(most, longest);
         QCOMPARE(ContentLines::unfold(QStringLiteral("VERSION:3.0\r\n") + folded),
-                 (QStringList{QStringLiteral("VERSION:3.0"), long_}));
+                 (QStringList{QStringLiteral("VERSION:3.0"), line}));
     }
 };
 
