@@ -38,6 +38,10 @@ private slots:
         QTest::newRow("escape before an unknown code: the code's own character") << codes({27, 'A', 'b'}) << QStringLiteral("Ab");
         QTest::newRow("escape at the end reads as nothing") << codes({'A', 27}) << QStringLiteral("A");
         QTest::newRow("a character above 127 stays") << QString::fromUtf8("Zé") << QString::fromUtf8("Zé");
+        QTest::newRow("code 128 stays") << codes({'A', 128}) << codes({'A', 0x80});
+        QTest::newRow("a character beyond Latin-1 stays") << codes({'A', 0x0416}) << QString::fromUtf8("AЖ");
+        QTest::newRow("escape before a character above 127: the character") << codes({27, 0xE9, 27, 128})
+                                                                            << codes({0xE9, 0x80});
         QTest::newRow("empty") << QString() << QString();
     }
     void decode()
