@@ -103,6 +103,12 @@ private slots:
                                    << QStringList{"1:11:5", "1:44:5", "1:22:5"};
         QTest::newRow("time not a number") << 2 << "+CCFC: 1,1,\"7\",129,,,x\r\n+CCFC: 0,4\r\n+CCFC: 0,2"
                                            << QStringList{"1:7:5", "0::5", "0::5"};
+        // A line cut inside its number is no divert at all: nothing active
+        // is made of what is left of it.
+        QTest::newRow("cut inside the number") << 0 << "+CCFC: 1,1,\"+39" << QStringList{"0::5", "0::5", "0::5"};
+        QTest::newRow("cut inside the number, other lines whole")
+            << 3 << "+CCFC: 1,4,\"44\",129\r\n+CCFC: 1,1,\"+39" << QStringList{"0::5", "1:44:5", "0::5"};
+        QTest::newRow("a list left open") << 1 << "+CCFC: 1,(1" << QStringList{"0::5", "0::5", "0::5"};
     }
     void replyTakenApart()
     {
