@@ -9,6 +9,8 @@
 #include <QSize>
 #include <QtEndian>
 
+#include <utility>
+
 namespace PictureFiles {
 
 inline QByteArray le32(quint32 v)
@@ -101,6 +103,23 @@ inline QByteArray framedGif(QSize screen, const QList<QRect> &images, bool first
         gif += QByteArray::fromHex("0202440100");
     }
     return gif + ';';
+}
+
+// Animated GIFs cut inside a frame's graphic control extension, before the
+// delay the splitter reads there, each with what it shows: the file ends
+// right after the only marker's F9, right after the last of two markers,
+// or one octet short of the last frame's delay.
+inline QList<std::pair<const char *, QByteArray>> gifsCutInTheirLastExtension()
+{
+    const QByteArray one = animatedGif({10});
+    const QByteArray two = animatedGif({10, 20});
+    const qsizetype onlyF9 = one.indexOf(QByteArray::fromHex("0021F9")) + 2;
+    const qsizetype lastF9 = two.lastIndexOf(QByteArray::fromHex("0021F9")) + 2;
+    return {
+        {"cut right after the only marker", one.left(onlyF9 + 1)},
+        {"cut right after the last marker", two.left(lastF9 + 1)},
+        {"cut in the last marker's delay", two.left(lastF9 + 4)},
+    };
 }
 
 // The same picture as a GIF87a: no graphic control extension.

@@ -138,6 +138,8 @@ private slots:
         QTest::newRow("empty") << QByteArray();
         QTest::newRow("cut in the extension") << PictureFiles::animatedGif({10, 20}).left(23);
         QTest::newRow("GIF alone") << QByteArray("GIF");
+        for (const auto &[name, bytes] : PictureFiles::gifsCutInTheirLastExtension())
+            QTest::newRow(name) << bytes;
     }
     void notAnimations()
     {
