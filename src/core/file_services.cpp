@@ -7,7 +7,9 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <limits>
@@ -85,6 +87,31 @@ bool writeFailure(QString *error, const QString &why)
     return false;
 }
 
+// The injected faults act on the file being written, so that the writer
+// meets them where a real system puts them. A full disk: the temporary
+// file's descriptor is turned to /dev/full, which refuses every octet
+// (ENOSPC) when the content is written out. A file the system will not
+// replace: once the content is written, the final step inside commit()
+// is made to fail: a named temporary file loses its name, and one without
+// a name (O_TMPFILE, given a name only by that step) is swapped for
+// /dev/full, which cannot be linked into the folder.
+void turnToDevFull(QSaveFile &file)
+{
+    const int full = ::open("/dev/full", O_WRONLY | O_CLOEXEC);
+    if (full < 0)
+        qFatal("an injected write fault needs /dev/full");
+    ::dup2(full, file.handle());
+    ::close(full);
+}
+
+void injectTargetBusy(QSaveFile &file)
+{
+    const QString temporary = QFile::symLinkTarget(QStringLiteral("/proc/self/fd/%1").arg(file.handle()));
+    if (!temporary.isEmpty() && QFileInfo::exists(temporary) && QFile::remove(temporary))
+        return;
+    turnToDevFull(file);
+}
+
 } // namespace
 
 void InjectWriteFault(const QString &folder, WriteFault fault)
@@ -105,19 +132,21 @@ bool WriteFilesWhole(const QList<WholeFile> &files, FileAccess access, QString *
             return writeFailure(error, file->errorString());
         if (access == FileAccess::OwnerOnly)
             file->setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        if (writeFaultApplies(whole.path, WriteFault::DiskFull))
+            turnToDevFull(*file);
         // QSaveFile keeps a small content in its buffer, and when that cannot
         // be written out (a full disk) its commit() still puts the EMPTY
         // temporary file in place of the old one and reports success. So the
         // content is flushed and checked here, before anything is replaced.
         if (file->write(whole.content) != whole.content.size() || !file->flush()
-            || file->error() != QFileDevice::NoError || writeFaultApplies(whole.path, WriteFault::DiskFull))
+            || file->error() != QFileDevice::NoError)
             return writeFailure(error, file->error() != QFileDevice::NoError ? file->errorString()
                                                                           : QStringLiteral("No space left on device"));
         written.push_back(std::move(file));
     }
     for (std::unique_ptr<QSaveFile> &file : written) {
         if (writeFaultApplies(file->fileName(), WriteFault::TargetBusy))
-            return writeFailure(error, QStringLiteral("Device or resource busy"));
+            injectTargetBusy(*file);
         if (!file->commit())
             return writeFailure(error, file->errorString());
     }

@@ -5,9 +5,36 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QScopeGuard>
 #include <QTest>
 
 #include <unistd.h>
+
+#include <functional>
+
+namespace {
+
+// The faults of a real system (as root: a full tmpfs, a file mounted on
+// itself), or the ones the writer is told of (any user), which it must meet
+// in its own flush and commit all the same.
+void addFaultRows(const std::function<void(const char *faults, bool injected)> &rows)
+{
+    rows("system", false);
+    rows("injected", true);
+}
+
+// The faults of the row until the guard goes.
+auto useFaults(bool injected)
+{
+    if (injected)
+        qputenv("MARENTIX_TEST_INJECTED_FAULTS", "1");
+    return qScopeGuard([injected] {
+        if (injected)
+            qunsetenv("MARENTIX_TEST_INJECTED_FAULTS");
+    });
+}
+
+} // namespace
 
 class TestFileServices : public QObject
 {
@@ -157,14 +184,21 @@ private slots:
     void writeOnAFullDiskFails_data()
     {
         QTest::addColumn<int>("newSize");
-        QTest::newRow("a content the write buffer holds") << 1000;
-        QTest::newRow("a content larger than the buffer") << 40000;
+        QTest::addColumn<bool>("injected");
+        addFaultRows([](const char *faults, bool injected) {
+            QTest::addRow("a content the write buffer holds, %s", faults) << 1000 << injected;
+            QTest::addRow("a content larger than the buffer, %s", faults) << 40000 << injected;
+        });
     }
     void writeOnAFullDiskFails()
     {
         QFETCH(int, newSize);
+        QFETCH(bool, injected);
+        const auto restore = useFaults(injected);
         const QString folder = m_folder + QStringLiteral("/full");
         TestSupport::FullDisk disk(folder);
+        if (injected)
+            QVERIFY(!disk.real());
         const QString path = folder + QStringLiteral("/kept.dat");
         const QByteArray old(1000, 'o');
         QVERIFY(Modulo1::WriteFileWhole(path, old));
@@ -184,13 +218,24 @@ private slots:
 
     // A file the system will not replace: the content was written, the
     // replacement fails, and that is a failure.
+    void writeFailsWhenTheFileCannotBeReplaced_data()
+    {
+        QTest::addColumn<bool>("injected");
+        addFaultRows([](const char *faults, bool injected) { QTest::addRow("%s", faults) << injected; });
+    }
     void writeFailsWhenTheFileCannotBeReplaced()
     {
+        QFETCH(bool, injected);
+        const auto restore = useFaults(injected);
         const QString path = m_folder + QStringLiteral("/busy.dat");
         QVERIFY(Modulo1::WriteFileWhole(path, "old"));
         {
             TestSupport::BusyFile busy(path);
-            QVERIFY(!Modulo1::WriteFileWhole(path, "new"));
+            if (injected)
+                QVERIFY(!busy.real());
+            QString error;
+            QVERIFY(!Modulo1::WriteFileWhole(path, "new", Modulo1::FileAccess::Usual, &error));
+            QVERIFY(!error.isEmpty());
         }
         QCOMPARE(contentOf(path), QByteArray("old"));
         QCOMPARE(filesIn(m_folder), QStringList{QStringLiteral("busy.dat")});
