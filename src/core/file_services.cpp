@@ -88,28 +88,35 @@ bool writeFailure(QString *error, const QString &why)
 }
 
 // The injected faults act on the file being written, so that the writer
-// meets them where a real system puts them. A full disk: the temporary
-// file's descriptor is turned to /dev/full, which refuses every octet
-// (ENOSPC) when the content is written out. A file the system will not
-// replace: once the content is written, the final step inside commit()
-// is made to fail: a named temporary file loses its name, and one without
-// a name (O_TMPFILE, given a name only by that step) is swapped for
-// /dev/full, which cannot be linked into the folder.
-void turnToDevFull(QSaveFile &file)
+// meets them where a real system puts them.
+//
+// A full disk: the temporary file takes no octet more (its descriptor is
+// opened again read-only), yet stays the file that commit() would put in
+// place of the old one, as a temporary file on a full disk does.
+void refuseFurtherWrites(QSaveFile &file)
 {
-    const int full = ::open("/dev/full", O_WRONLY | O_CLOEXEC);
-    if (full < 0)
-        qFatal("an injected write fault needs /dev/full");
-    ::dup2(full, file.handle());
-    ::close(full);
+    const int fd = file.handle();
+    const int readOnly = ::open(QStringLiteral("/proc/self/fd/%1").arg(fd).toLocal8Bit().constData(), O_RDONLY | O_CLOEXEC);
+    if (readOnly < 0)
+        qFatal("an injected full disk needs the temporary file again");
+    ::dup2(readOnly, fd);
+    ::close(readOnly);
 }
 
-void injectTargetBusy(QSaveFile &file)
+// A file the system will not replace: once the content is written, the
+// final step inside commit() fails. A named temporary file loses its name;
+// one without a name (O_TMPFILE, named only by that step) is swapped for
+// /dev/full, which cannot be linked into the folder.
+void breakTheReplacement(QSaveFile &file)
 {
     const QString temporary = QFile::symLinkTarget(QStringLiteral("/proc/self/fd/%1").arg(file.handle()));
     if (!temporary.isEmpty() && QFileInfo::exists(temporary) && QFile::remove(temporary))
         return;
-    turnToDevFull(file);
+    const int full = ::open("/dev/full", O_WRONLY | O_CLOEXEC);
+    if (full < 0)
+        qFatal("an injected busy file needs /dev/full");
+    ::dup2(full, file.handle());
+    ::close(full);
 }
 
 } // namespace
@@ -133,7 +140,7 @@ bool WriteFilesWhole(const QList<WholeFile> &files, FileAccess access, QString *
         if (access == FileAccess::OwnerOnly)
             file->setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
         if (writeFaultApplies(whole.path, WriteFault::DiskFull))
-            turnToDevFull(*file);
+            refuseFurtherWrites(*file);
         // QSaveFile keeps a small content in its buffer, and when that cannot
         // be written out (a full disk) its commit() still puts the EMPTY
         // temporary file in place of the old one and reports success. So the
@@ -146,7 +153,7 @@ bool WriteFilesWhole(const QList<WholeFile> &files, FileAccess access, QString *
     }
     for (std::unique_ptr<QSaveFile> &file : written) {
         if (writeFaultApplies(file->fileName(), WriteFault::TargetBusy))
-            injectTargetBusy(*file);
+            breakTheReplacement(*file);
         if (!file->commit())
             return writeFailure(error, file->errorString());
     }

@@ -83,12 +83,12 @@ QDateTime FileModifiedUtc(const QString &path);
 
 // For tests on systems where they cannot fill or lock a real file system
 // (a test that does not run as root): below `folder`, every whole-file
-// write fails as on a full disk (DiskFull: the temporary file refuses every
-// octet, as /dev/full does) or as on a file the system will not replace
-// (TargetBusy: the new content is written, then the replacement inside
-// QSaveFile::commit() fails). The writer meets either fault where the
-// system would put it and must notice it itself. An empty folder ends it;
-// the program itself never injects a fault.
+// write fails as on a full disk (DiskFull: the temporary file takes no
+// octet, yet could still be put in place) or as on a file the system will
+// not replace (TargetBusy: the new content is written, then the
+// replacement inside QSaveFile::commit() fails). The writer meets either
+// fault where the system would put it and must notice it itself. An empty
+// folder ends it; the program itself never injects a fault.
 enum class WriteFault { DiskFull, TargetBusy };
 void InjectWriteFault(const QString &folder, WriteFault fault);
 
