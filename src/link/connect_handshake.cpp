@@ -10,6 +10,7 @@
 #include "link/phone_identity.h"
 #include "link/wait_window.h"
 #include "platform/app_paths.h"
+#include "platform/serial_port.h"
 
 namespace ConnectHandshake {
 

@@ -1,5 +1,6 @@
 #include "phonebook/name_lookups.h"
 
+#include "core/app_settings.h"
 #include "core/model_tables.h"
 #include "core/string_table.h"
 #include "phonebook/phone_numbers.h"

@@ -4,6 +4,9 @@
 
 #include "printing/print_run.h"
 
+#include <QColor>
+#include <QList>
+
 class QPrinter;
 class QTextCursor;
 class QTextDocument;
