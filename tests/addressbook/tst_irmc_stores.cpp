@@ -86,6 +86,15 @@ public:
     QStringList atLines;
 };
 
+// The phone identified with the user's menu language 4, no switch pending.
+void identifiedInLanguage4(Setup &s)
+{
+    MenuLanguage::resetForTests();
+    s.link.phone.setVar("SLNG", "4");
+    Modulo1::IdentifyPhone();
+    QCOMPARE(PhoneInfo.MenuLanguage, qint16(4));
+}
+
 AddressBookEntry contact(const QString &cognome, const QString &luid = {}, quint8 group = 0)
 {
     AddressBookEntry e;
@@ -532,10 +541,7 @@ private slots:
         // takes the user's language as the phone's, not the switched one.
         Setup s(Kind::Serial, QStringLiteral("s55"), S55);
         QVERIFY(s.link.open());
-        MenuLanguage::resetForTests();
-        s.link.phone.setVar("SLNG", "4");
-        Modulo1::IdentifyPhone();
-        QCOMPARE(PhoneInfo.MenuLanguage, qint16(4));
+        identifiedInLanguage4(s);
         QObject::connect(&s.link.phone, &PhoneSim::Phone::lineReceived, &s.link.phone, [&s](const QByteArray &line) {
             if (line == "AT^SLNG= 4")
                 s.link.phone.setSilent(true);
@@ -562,10 +568,7 @@ private slots:
         // quiet, the user's language is put back.
         Setup s(Kind::Serial, QStringLiteral("s55"), S55);
         QVERIFY(s.link.open());
-        MenuLanguage::resetForTests();
-        s.link.phone.setVar("SLNG", "4");
-        Modulo1::IdentifyPhone();
-        QCOMPARE(PhoneInfo.MenuLanguage, qint16(4));
+        identifiedInLanguage4(s);
         s.atLines.clear();
         PhoneSim::ObexFrontEnd::Fault silence;
         silence.kind = PhoneSim::ObexFrontEnd::FaultKind::Silence;

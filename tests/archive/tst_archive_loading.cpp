@@ -284,26 +284,19 @@ private slots:
         const QByteArray message = singleFile(QStringLiteral("01"), deliverPdu(QStringLiteral("evil"), kNumber));
         writeArchiveFile(QStringLiteral("\\in\\good.smi"), message);
         const QString in = Modulo1::ArchiveHostPath(QStringLiteral("\\in"));
-        QFile evil(in + QStringLiteral("/..\\..\\evil.smi"));
-        QVERIFY(evil.open(QIODevice::WriteOnly));
-        evil.write(message);
-        evil.close();
+        const auto put = [&message](const QString &path) {
+            QFile file(path);
+            return file.open(QIODevice::WriteOnly) && file.write(message) == message.size();
+        };
+        const QString evil = in + QStringLiteral("/..\\..\\evil.smi");
+        QVERIFY(put(evil));
         QVERIFY(QDir(in).mkdir(QStringLiteral("a\\b")));
-        QFile inside(in + QStringLiteral("/a\\b/x.smi"));
-        QVERIFY(inside.open(QIODevice::WriteOnly));
-        inside.write(message);
-        inside.close();
+        QVERIFY(put(in + QStringLiteral("/a\\b/x.smi")));
         // Control characters are no part of a level's name either: a file
         // holding a line break, a folder holding a tab.
-        QFile broken(in + QStringLiteral("/two\nlines.smi"));
-        QVERIFY(broken.open(QIODevice::WriteOnly));
-        broken.write(message);
-        broken.close();
+        QVERIFY(put(in + QStringLiteral("/two\nlines.smi")));
         QVERIFY(QDir(in).mkdir(QStringLiteral("tab\tbed")));
-        QFile tabbed(in + QStringLiteral("/tab\tbed/y.smi"));
-        QVERIFY(tabbed.open(QIODevice::WriteOnly));
-        tabbed.write(message);
-        tabbed.close();
+        QVERIFY(put(in + QStringLiteral("/tab\tbed/y.smi")));
 
         for (int load = 0; load < 2; ++load) {
             Modulo1::LoadDiskArchive();
@@ -315,7 +308,7 @@ private slots:
             QVERIFY(prompts.shown.last().text.contains(QStringLiteral("\\in\\..\\..\\evil.smi")));
             QVERIFY(prompts.shown.last().text.contains(QStringLiteral("\\in\\a\\b")));
         }
-        QVERIFY(QFile::exists(evil.fileName()));
+        QVERIFY(QFile::exists(evil));
     }
 
     void archivedTest()
