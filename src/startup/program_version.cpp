@@ -46,6 +46,11 @@ QString VersionLine()
     return VersionLine(CurrentVersion());
 }
 
+QString DescriptionLine()
+{
+    return Txt(998);
+}
+
 QString MailSubject(const QString &title, const ProgramVersion &version)
 {
     return QLatin1Char('[') + title + QLatin1Char(' ') + QString::number(version.major) + QLatin1Char('.')

@@ -23,6 +23,10 @@ ProgramVersion ParseVersion(const QString &text);
 QString VersionLine(const ProgramVersion &version);
 QString VersionLine();
 
+// The one-line description of the program under its title and version, in
+// the language in use (text 998, "Manage your mobile phone from the PC").
+QString DescriptionLine();
+
 // The mail subject of the about box: "[Marenta S45 2.5 (r007)]" (one blank
 // before "(r" here).
 QString MailSubject(const QString &title, const ProgramVersion &version);

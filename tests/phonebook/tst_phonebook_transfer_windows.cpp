@@ -146,7 +146,7 @@ void tst_phonebook_transfer_windows::copyOrMoveQuestion()
         whenShown([&button] {
             auto *box = qobject_cast<MsgBoxRub *>(QApplication::activeModalWidget());
             QVERIFY(box);
-            QCOMPARE(box->pCopia->text(), QStringLiteral("&Copy"));
+            QCOMPARE(box->pCopia->text(), QStringLiteral("C&opy"));
             if (button.second == 0)
                 QVERIFY(PhonebookShots::save(box, QStringLiteral("MsgBoxRub-en.png")));
             box->findChild<QPushButton *>(QLatin1String(button.first))->click();

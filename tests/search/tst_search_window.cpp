@@ -314,8 +314,10 @@ private slots:
         QCOMPARE(s->boxFlash->isVisibleTo(s), flashing >= 0);
         if (flashing >= 0)
             QCOMPARE(s->flashingStore(), flashing);
-        // The window stands 400 twips right of and below the main window.
-        QCOMPARE(s->pos(), w->frameGeometry().topLeft() + QPoint(26, 26));
+        // The window stands centred over the main window.
+        const QPoint offCentre = s->frameGeometry().center() - w->frameGeometry().center();
+        QVERIFY2(qAbs(offCentre.x()) <= 1 && qAbs(offCentre.y()) <= 1,
+                 qPrintable(QStringLiteral("%1, %2").arg(offCentre.x()).arg(offCentre.y())));
     }
 
     void runShowsEveryStoreAndCounts()

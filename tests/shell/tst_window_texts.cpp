@@ -10,6 +10,7 @@
 #include "organiser/organiser_items.h"
 #include "phonebook/phonebook_store.h"
 #include "platform/app_paths.h"
+#include "platform/ui/widget_prompts.h"
 #include "platform/user_prompts.h"
 #include "shell/main_window_rules.h"
 #include "shell/menu_table.h"
@@ -103,8 +104,10 @@ void fillTables()
     putEntry(0, 2, QStringLiteral("Giovanni Brambilla"), QStringLiteral("+393471234567"));
     putEntry(2, 1, QStringLiteral("Studio Dentistico Rossi"), QStringLiteral("+390612345678"));
     putEntry(4, 1, QStringLiteral("Own number"), QStringLiteral("+393331234567"));
-    PbUsed[0] = 2;
-    PbUsed[2] = 1;
+    putEntry(0, 3, QStringLiteral("Ελένη Γεωργίου"), QStringLiteral("+302101234567890123456789012345678"));
+    putEntry(2, 2, QStringLiteral("Ελένη Γεωργίου"), QStringLiteral("+302109876543210987654321098765432"));
+    PbUsed[0] = 3;
+    PbUsed[2] = 2;
     PbUsed[4] = 1;
 
     SmsRecord sms;
@@ -118,6 +121,16 @@ void fillTables()
     sms.PDU = QStringLiteral("0791");
     SmsTable[1] = sms;
     SmsTable[1].Memoria = 0;
+    // A long message not yet sent, to the Greek entry.
+    SmsRecord unsent = sms;
+    unsent.Stato = 2;
+    unsent.Numero = QStringLiteral("+302101234567890123456789012345678");
+    unsent.Testo = QStringLiteral("Καλημέρα Ελένη! Θα έρθω αύριο το πρωί με τα έγγραφα για την υπογραφή, "
+                                  "και μετά πάμε μαζί για καφέ στην πλατεία, αν έχεις χρόνο. Φιλιά, Γιώργος");
+    unsent.Lunghezza = qint16(unsent.Testo.size());
+    unsent.setData(QStringLiteral("05031612340000"));
+    SmsTable[21] = unsent;
+    SmsTable[21].Memoria = 1;
     SimSmsCapacity = 20;
     PhoneSmsCapacity = 50;
     SmsTableLoaded = true;
@@ -158,31 +171,6 @@ bool noFaults(QStringList faults)
     return faults.isEmpty();
 }
 
-// Clashes among English captions that are the program's own as its users
-// know them, access keys included; the translations are free of clashes.
-const QStringList kEnglishClashes{
-    QStringLiteral("ALT+O: \"&Open phonebook file\" / \"Synchronize with &Outlook 2000\""),
-    QStringLiteral("ALT+D: \"&Delete\" / \"Save in &disk archive\""),
-    QStringLiteral("ALT+S: \"&Show\" / \"Save in &SIM\""),
-    QStringLiteral("ALT+O: \"&Open alarms file\" / \"Synchronize with &Outlook 2000\""),
-    QStringLiteral("ALT+S: \"&Set\" / \"&SMS\""),
-    QStringLiteral("ALT+C: \"&Copy\" / \"&Cancel\""),
-    QStringLiteral("ALT+C: \"&Case sensitive\" / \"&Cancel\""),
-    QStringLiteral("ALT+C: \"Auto-&connect to phone\" / \"&Cancel\""),
-    QStringLiteral("ALT+G: \"Auto-&get phonebook at connection\" / \"Auto-&get calendar at connection\""),
-};
-
-// The faults less the English clashes kept on purpose.
-QStringList withoutKeptClashes(QStringList faults, int language)
-{
-    if (language == StringTable::English)
-        faults.removeIf([](const QString &fault) {
-            return std::any_of(kEnglishClashes.cbegin(), kEnglishClashes.cend(),
-                               [&fault](const QString &kept) { return fault.endsWith(kept); });
-        });
-    return faults;
-}
-
 QStringList withPlace(const QStringList &faults, const QString &place)
 {
     QStringList out;
@@ -192,15 +180,49 @@ QStringList withPlace(const QStringList &faults, const QString &place)
 }
 
 
+// The items each menu of the main window (its bar, their menus and the
+// context menus) has shown on some page, by the menu's name.
+using ShownItems = QMap<QString, QSet<QAction *>>;
+
+void noteShownItems(frmMain *w, ShownItems &shown)
+{
+    for (QAction *a : w->menuBar()->actions())
+        if (a->isVisible() && !a->text().isEmpty())
+            shown[QStringLiteral("menu bar")] << a;
+    for (const MenuItemDef &item : Shell::menuTable()) {
+        QMenu *menu = (item.flags & MenuItemDef::Submenu) ? w->menu(Shell::menuObjectName(item)) : nullptr;
+        if (!menu || (!(item.flags & MenuItemDef::Popup) && !menu->menuAction()->isVisible()))
+            continue;
+        for (QAction *a : menu->actions())
+            if (a->isVisible() && !a->isSeparator() && !a->text().isEmpty())
+                shown[menu->objectName()] << a;
+    }
+}
+
+// Items that a user meets in one menu, on one page or another, and that
+// answer the same access key.
+QStringList menuClashesOf(const ShownItems &shown)
+{
+    QStringList faults;
+    for (auto it = shown.cbegin(); it != shown.cend(); ++it) {
+        QStringList captions;
+        for (QAction *a : it.value())
+            captions << a->text();
+        captions.sort();
+        faults << TestSupport::clashesAmong(captions, QStringLiteral("menu ") + it.key());
+    }
+    return faults;
+}
+
 QString rectText(const QRect &r)
 {
     return QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
 }
 
 // What is wrong with a window as it first shows: texts cut, access keys
-// clashing (on each page of its tabs), and a place off the screen or away
-// from the middle of the main window it opens over.
-QStringList inspect(QWidget *window, QWidget *main)
+// clashing (on each page of its tabs), and a place off the screen or, for
+// a window that opens over another (`centred`), away from its middle.
+QStringList inspect(QWidget *window, QWidget *main, bool centred)
 {
     QStringList faults;
     const QString name = window->objectName().isEmpty() ? QString::fromLatin1(window->metaObject()->className())
@@ -226,7 +248,7 @@ QStringList inspect(QWidget *window, QWidget *main)
         over = nullptr;
     if (!free.contains(placed))
         faults << QStringLiteral("%1: placed off the screen (%2 on %3)").arg(name, rectText(placed), rectText(free));
-    else if (main && over && window->isModal() && placed.width() < main->width() && placed.height() < main->height()
+    else if (centred && main && over && placed.width() < main->width() && placed.height() < main->height()
              && (qAbs(placed.center().x() - over->frameGeometry().center().x()) > 2
                  || qAbs(placed.center().y() - over->frameGeometry().center().y()) > 2))
         faults << QStringLiteral("%1: not centred over the window it opens over (%2 over %3)")
@@ -238,7 +260,7 @@ QStringList inspect(QWidget *window, QWidget *main)
 // the first new window it shows; then presses Escape, which must close it.
 // Returns the faults found; the window's class name in `seen`.
 QStringList openAndInspect(const std::function<void()> &open, QWidget *main, QString *seen, bool escapeCloses,
-                           const QString &shot = QString())
+                           const QString &shot = QString(), bool centred = true)
 {
     QSet<QWidget *> before;
     for (QWidget *top : QApplication::topLevelWidgets())
@@ -270,7 +292,7 @@ QStringList openAndInspect(const std::function<void()> &open, QWidget *main, QSt
         QTest::qWait(30);
         if (!window)
             return;
-        faults << inspect(window, main);
+        faults << inspect(window, main, centred);
         for (QTabWidget *tab : window->findChildren<QTabWidget *>())
             tab->setCurrentIndex(0);
         QTest::qWait(10);
@@ -362,14 +384,8 @@ private slots:
         frmMain *w = loadMain(quint8(model), language);
         QStringList faults;
 
-        faults << withPlace(TestSupport::menuClashes(w->menuBar(), QStringLiteral("menu bar")), QStringLiteral("menus"));
-        for (QMenu *menu : w->findChildren<QMenu *>()) {
-            bool contained = false;
-            for (QObject *holder : menu->menuAction()->associatedObjects())
-                contained = contained || qobject_cast<QMenu *>(holder) || qobject_cast<QMenuBar *>(holder);
-            if (!contained)
-                faults << withPlace(TestSupport::menuClashes(menu, menu->objectName()), QStringLiteral("context menu"));
-        }
+        ShownItems shownItems;
+        noteShownItems(w, shownItems);
 
         // Every menu item whose English caption has an access key has one.
         for (const MenuItemDef &item : Shell::menuTable()) {
@@ -390,14 +406,29 @@ private slots:
         for (const QString &key : keys) {
             TestSupport::clickNode(w, key);
             QTest::qWait(10);
+            // The row with the longest first text clicked, as a user picks
+            // one: the status bar names it, and leaving the list later keeps
+            // its column widths for the next visit.
+            if (w->List1->isVisible() && w->List1->topLevelItemCount() > 0) {
+                QTreeWidgetItem *longest = w->List1->topLevelItem(0);
+                for (int r = 1; r < w->List1->topLevelItemCount(); ++r)
+                    if (w->List1->topLevelItem(r)->text(0).size() > longest->text(0).size())
+                        longest = w->List1->topLevelItem(r);
+                w->List1->scrollToItem(longest);
+                QTest::mouseClick(w->List1->viewport(), Qt::LeftButton, {},
+                                  w->List1->visualItemRect(longest).center());
+                QTest::qWait(10);
+            }
             for (QWidget *top : QApplication::topLevelWidgets())
                 if (top != w && top->isVisible() && top->isWindow())
                     top->close();
             const QString place = QStringLiteral("page of ") + key;
             faults << withPlace(TestSupport::cutTextsOf(w), place);
             faults << withPlace(TestSupport::accessKeyClashesOf(w), place);
+            noteShownItems(w, shownItems);
         }
-        QVERIFY2(noFaults(withoutKeptClashes(faults, language)), "texts cut or access keys clashing, listed above");
+        faults << menuClashesOf(shownItems);
+        QVERIFY2(noFaults(faults), "texts cut or access keys clashing, listed above");
     }
     void windows_data()
     {
@@ -497,13 +528,44 @@ private slots:
         };
         QVERIFY(open);
         QString seen;
-        // The calendar and the phone's file window are windows of their own,
-        // not dialogs: Escape is theirs to use.
-        const bool dialog = window != "calendar" && window != "files";
-        const QStringList faults = openAndInspect(open, w, &seen, dialog);
+        // The calendar is a window of its own beside the reminder list, not
+        // a dialog: Escape is its own to use.
+        const bool dialog = window != "calendar";
+        // The picture and file windows take the main window's place, centred
+        // on the screen; the calendar has its place beside the reminder list.
+        const bool centred = window != "calendar" && window != "logo" && window != "files";
+        const QStringList faults = openAndInspect(open, w, &seen, dialog, QString(), centred);
         qInfo("%s: %s", qPrintable(window), qPrintable(seen));
-        QVERIFY2(noFaults(withoutKeptClashes(faults, language)), "faults listed above");
+        QVERIFY2(noFaults(faults), "faults listed above");
     }
+    void messageBoxes_data()
+    {
+        QTest::addColumn<int>("language");
+        for (int language : kLanguages)
+            QTest::newRow(qPrintable(languageName(language))) << language;
+    }
+
+    // A message box with a short text, as the program shows it, is at least
+    // as wide as its title: the model's title, and the longer titles some
+    // commands give their boxes.
+    void messageBoxes()
+    {
+        QFETCH(int, language);
+        frmMain *w = loadMain(5, language);
+        PlatformUi::WidgetPrompts boxes;
+        const QStringList titles{Modulo1::AppName(), Modulo1::AppNameOf(23), Txt(130), Txt(178),
+                                 Txt(398) + QStringLiteral(" - ") + Txt(26)};
+        QStringList faults;
+        for (const QString &title : titles) {
+            QString seen;
+            faults << openAndInspect(
+                [&] { boxes.messageBox(Txt(26), Prompts::Buttons::Ok, Prompts::Icon::Information, title); }, w, &seen,
+                true);
+            QCOMPARE(seen, QStringLiteral("QMessageBox"));
+        }
+        QVERIFY2(noFaults(faults), "faults listed above");
+    }
+
     // Pictures to look at: the main window, the settings dialog, the
     // composer and the import/export window in German and Italian.
     void look_data()

@@ -270,7 +270,11 @@ private slots:
         const QFontMetrics bold(w->List1->topLevelItem(0)->font(0));
         QVERIFY(w->List1->columnWidth(0) >= w->List1->iconSize().width() + bold.horizontalAdvance(QStringLiteral("003")));
         QCOMPARE(w->List1->columnWidth(1), Shell::toPixels(3000));   // the saved width
-        QCOMPARE(w->List1->columnWidth(2), Shell::toPixels(1200));
+        // The sender's column starts at its default width and grows to
+        // show each sender whole.
+        QVERIFY(w->List1->columnWidth(2) >= Shell::toPixels(1200));
+        for (int r = 0; r < w->List1->topLevelItemCount(); ++r)
+            QVERIFY(w->List1->columnWidth(2) >= w->List1->sizeHintForIndex(w->List1->model()->index(r, 2)).width());
 
         QCOMPARE(column(1), (QStringList{"003", "009", "027"}));
         QCOMPARE(column(2), (QStringList{"unread one", "read one", "in the phone"}));

@@ -481,6 +481,33 @@ private slots:
         QVERIFY(!box.isVisible());
     }
 
+    // The description under the title speaks the language chosen, on the
+    // splash as in the about box.
+    void descriptionInEachLanguage_data()
+    {
+        QTest::addColumn<int>("language");
+        QTest::addColumn<QString>("description");
+        QTest::newRow("Italian") << 0 << QStringLiteral("Gestisci il tuo cellulare dal PC");
+        QTest::newRow("English") << 1 << QStringLiteral("Manage your mobile phone from the PC");
+        QTest::newRow("French") << 2 << QStringLiteral("Gérez votre téléphone portable depuis le PC");
+        QTest::newRow("German") << 3 << QStringLiteral("Verwalten Sie Ihr Mobiltelefon vom PC aus");
+    }
+    void descriptionInEachLanguage()
+    {
+        QFETCH(int, language);
+        QFETCH(QString, description);
+        storeLanguage(language);
+        m_form = new frmI;
+        QVERIFY(m_form->Form_Load());
+        QCOMPARE(LangBase, language * 1000 + 1);
+        QCOMPARE(m_form->lblDescription->text(), description);
+        frmAbout box;
+        QCOMPARE(box.lblDescription->text(), description);
+        box.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&box));
+        QVERIFY(box.lblDescription->width() >= box.lblDescription->sizeHint().width());
+    }
+
     void aboutBoxLinks()
     {
         PhoneModel = 5;

@@ -2,9 +2,10 @@
 // What a user would find wrong with a window's texts: a text wider than the
 // control that shows it (a label, a button, a group box's title, a tab, a
 // column header, a list cell or tree caption, the text of a closed combo
-// box, the window's own title) and two controls of one window, or two
-// items of one menu, answering the same access key. Header only: for the
-// tests that link the windows.
+// box, the window's own title), a text another control lies over, a list
+// whose one wide column pushes the others out of sight, and two controls
+// of one window, or two items of one menu, answering the same access key.
+// Header only: for the tests that link the windows.
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
@@ -45,13 +46,34 @@ inline QString readText(QString caption)
     return caption;
 }
 
-// The visible cells of an item view whose text the view cuts (at most the
-// first 300 rows of each level, and the rows of expanded branches).
+// The room column `column` of a tree view could have without pushing any
+// other column out of the view: the view's width less the others' widths.
+inline int roomOfColumn(QTreeView *tree, int column)
+{
+    int others = 0;
+    for (int c = 0; c < tree->header()->count(); ++c)
+        if (c != column && !tree->isColumnHidden(c))
+            others += tree->columnWidth(c);
+    return tree->viewport()->width() - others;
+}
+
+// The visible cells of an item view whose text the view cuts or leaves
+// touching the next column (at most the first 300 rows of each level, and
+// the rows of expanded branches). In a tree view's columns a text with a
+// column after it keeps at least a space's width of air, and a column may
+// cut a text that would not fit without pushing another column out of the
+// view.
 inline void cutCells(QAbstractItemView *view, const QModelIndex &parent, const QString &where, QStringList &out,
                      int depth = 0)
 {
     QAbstractItemModel *model = view->model();
     auto *tree = qobject_cast<QTreeView *>(view);
+    const int space = view->fontMetrics().horizontalAdvance(u' ');
+    int lastColumn = -1;
+    for (int c = 0; tree && c < model->columnCount(parent); ++c)
+        if (!tree->isColumnHidden(c)
+            && (lastColumn < 0 || tree->header()->visualIndex(c) > tree->header()->visualIndex(lastColumn)))
+            lastColumn = c;
     const int rows = qMin(model->rowCount(parent), 300);
     for (int r = 0; r < rows; ++r) {
         for (int c = 0; c < model->columnCount(parent); ++c) {
@@ -62,11 +84,10 @@ inline void cutCells(QAbstractItemView *view, const QModelIndex &parent, const Q
             const QRect rect = view->visualRect(index);
             if (rect.isEmpty())
                 continue;
-            if (rect.width() < view->sizeHintForIndex(index).width())
-                out << QStringLiteral("%1 cell \"%2\" (%3 of %4 px)")
-                           .arg(where, text)
-                           .arg(rect.width())
-                           .arg(view->sizeHintForIndex(index).width());
+            const int need = view->sizeHintForIndex(index).width() + (tree && c != lastColumn ? space : 0);
+            const bool noRoom = tree && need > roomOfColumn(tree, c);
+            if (rect.width() < need && !noRoom)
+                out << QStringLiteral("%1 cell \"%2\" (%3 of %4 px)").arg(where, text).arg(rect.width()).arg(need);
         }
         const QModelIndex first = model->index(r, 0, parent);
         if (tree && model->hasChildren(first) && tree->isExpanded(first) && depth < 8)
@@ -148,6 +169,35 @@ inline QStringList cutTextsOf(QWidget *window)
     for (QAbstractItemView *v : window->findChildren<QAbstractItemView *>()) {
         if (v->isVisible() && v->model() && !qobject_cast<QHeaderView *>(v) && !v->inherits("QComboBoxListView"))
             cutCells(v, v->rootIndex(), QStringLiteral("list %1").arg(name(v)), out);
+    }
+    // A list that scrolls sideways while one of its columns takes more than
+    // half of it: that column pushes the others out of sight.
+    for (QTreeView *t : window->findChildren<QTreeView *>()) {
+        if (!t->isVisible() || t->isHeaderHidden() || t->header()->length() <= t->viewport()->width())
+            continue;
+        for (int c = 0; c < t->header()->count(); ++c)
+            if (!t->isColumnHidden(c) && t->columnWidth(c) > t->viewport()->width() / 2)
+                out << QStringLiteral("list %1: column \"%2\" (%3 px) pushes the others out of its %4 px")
+                           .arg(name(t), t->model()->headerData(c, Qt::Horizontal).toString())
+                           .arg(t->columnWidth(c))
+                           .arg(t->viewport()->width());
+    }
+    // A label's text under a control that lies over it (a progress bar
+    // over a status-bar panel).
+    for (QLabel *l : window->findChildren<QLabel *>()) {
+        if (!l->isVisible() || l->text().isEmpty() || l->wordWrap() || !l->parentWidget())
+            continue;
+        const QMargins margins = l->contentsMargins();
+        const QSize textSize(l->sizeHint().width() - margins.left() - margins.right(), l->fontMetrics().height());
+        const QRect text = QStyle::alignedRect(l->layoutDirection(), l->alignment(), textSize, l->contentsRect())
+                               .intersected(l->contentsRect())
+                               .translated(l->pos());
+        const QObjectList siblings = l->parentWidget()->children();
+        for (qsizetype i = siblings.indexOf(l) + 1; i < siblings.size(); ++i) {
+            auto *over = qobject_cast<QWidget *>(siblings.at(i));
+            if (over && over->isVisible() && !over->isWindow() && over->geometry().intersects(text))
+                out << QStringLiteral("label %1 \"%2\" lies under %3").arg(name(l), l->text(), name(over));
+        }
     }
     for (QComboBox *c : window->findChildren<QComboBox *>()) {
         if (!c->isVisible() || c->isEditable() || c->currentText().isEmpty())

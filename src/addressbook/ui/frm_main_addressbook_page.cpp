@@ -14,6 +14,7 @@
 #include "phonebook/ui/phonebook_list.h"
 #include "shell/main_layout.h"
 #include "shell/selected_entry.h"
+#include "shell/ui/column_fit.h"
 #include "shell/ui/drawn_icons.h"
 #include "shell/view_code.h"
 
@@ -43,10 +44,8 @@ QList<PhonebookList::Column> pageColumns()
                                             {"kPos", 99, AddressBookPage::PositionColumnWidth},
                                             {"kArr", 0, 0}};
     for (int c = 1; c <= 3; ++c)
-        if (AppSettings.riColW[c] >= 1) {
+        if (AppSettings.riColW[c] >= 1)
             columns[c - 1].widthTwips = AppSettings.riColW[c];
-            columns[c - 1].usersWidth = true;
-        }
     return columns;
 }
 
@@ -125,14 +124,9 @@ void frmMain::ShowRubricaIndirizzi(bool detailOnly, int group)
         }
     }
     setListSorting(true, Shell::ListSort{0, 0});
-    // Without a width of the user's own, the name column grows to show the
-    // indented further-number rows whole, up to half the list.
-    if (AppSettings.riColW[1] < 1 && !page.rows.isEmpty()) {
-        const int byDefault = List1->columnWidth(0);
-        List1->resizeColumnToContents(0);
-        List1->setColumnWidth(0, qBound(byDefault, List1->columnWidth(0) + 8,
-                                        qMax(byDefault, List1->viewport()->width() / 2)));
-    }
+    // The name column shows the indented further-number rows whole, as far
+    // as the other columns leave room.
+    ColumnFit::fit(List1);
     List1->setUpdatesEnabled(true);
 
     // 8. Counts.

@@ -16,6 +16,7 @@
 #include "platform/sound.h"
 #include "platform/user_prompts.h"
 #include "shell/selected_entry.h"
+#include "shell/ui/column_fit.h"
 #include "shell/ui/drawn_icons.h"
 #include "shell/ui/forms.h"
 #include "shell/ui/page_list.h"
@@ -58,7 +59,7 @@ void frmMain::ShowListFolder()
     Espandi(QStringLiteral("LIST"));
     // One column, two thirds of the list wide.
     prepareList(this, {{"", 47, 1}});
-    List1->setColumnWidth(0, int(List1->width() / 1.5));
+    ColumnFit::setGivenWidth(List1, 0, int(List1->width() / 1.5));
     for (int kind = 0; kind < CallListCount; ++kind)
         addRow(List1, Txt(48 + kind), CallListPage::FolderImage, QStringLiteral("L%1").arg(kind));
 }
@@ -97,7 +98,6 @@ void frmMain::ShowList(int kind)
         QTreeWidgetItem *row = addRow(List1, r.text, r.smallImage);
         row->setText(1, r.number);
     }
-    CallsUi::fitColumns(List1);
     if (List1->topLevelItemCount() >= 1) {
         menuItem(QStringLiteral("mnuLSta"))->setEnabled(true);
         for (int i : {ToolbarKey::pInviaSMS, ToolbarKey::pChiama, ToolbarKey::pAddRub, ToolbarKey::pDelCh})

@@ -13,6 +13,7 @@
 #include "phonebook/ui/phonebook_list.h"
 #include "platform/sound.h"
 #include "platform/user_prompts.h"
+#include "shell/ui/column_fit.h"
 #include "shell/ui/drawn_icons.h"
 #include "shell/view_code.h"
 
@@ -36,7 +37,7 @@ void frmMain::ShowTrasfFolder()
     List1->setSortingEnabled(false);
     PhonebookList::setColumns(List1, {{"kMotivo", 55, 0}});
     List1->setColumnHidden(0, false);
-    List1->setColumnWidth(0, int(List1->width() / 1.5));
+    ColumnFit::setGivenWidth(List1, 0, int(List1->width() / 1.5));
     for (int reason = 0; reason < 4; ++reason) {
         auto *item = new QTreeWidgetItem(List1, {Txt(56 + reason)});
         item->setData(0, RowKeyRole, QStringLiteral("T%1").arg(reason));

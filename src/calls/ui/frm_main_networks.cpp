@@ -16,6 +16,7 @@
 #include "link/status_queries.h"
 #include "platform/user_prompts.h"
 #include "platform/vb.h"
+#include "shell/ui/column_fit.h"
 #include "shell/ui/drawn_icons.h"
 #include "shell/ui/page_list.h"
 #include "shell/view_code.h"
@@ -88,7 +89,7 @@ void frmMain::ShowSelRete(int show)
         row->setData(0, RowKeyRole, QStringLiteral("k%1").arg(position));
         showPreferredPosition(row, PreferredOperators[size_t(position - 1)]);
     }
-    CallsUi::fitColumns(ListaRetiPref);
+    ColumnFit::fit(ListaRetiPref);
 
     QList<quint8> statuses;
     if (!Modulo1::ScanOperators(statuses))
@@ -105,7 +106,7 @@ void frmMain::ShowSelRete(int show)
         row->setData(0, RowKeyRole, key);
         row->setIcon(0, StatusPictures::listImage(image));
     }
-    CallsUi::fitColumns(ListaRetiDisp);
+    ColumnFit::fit(ListaRetiDisp);
 }
 
 void frmMain::ListaRetiDisp_DblClick()

@@ -9,6 +9,7 @@
 #include "platform/user_prompts.h"
 #include "platform/vb.h"
 #include "shell/main_layout.h"
+#include "shell/ui/column_fit.h"
 #include "shell/ui/drawn_icons.h"
 #include "shell/ui/frm_main.h"
 
@@ -45,6 +46,7 @@ frmSelRete::frmSelRete(QWidget *parent) : QDialog(parent)
     layout->addWidget(ListaReti, 1);
     layout->addLayout(buttons);
     resize(320, 420);
+    ColumnFit::install(ListaReti);
 
     connect(ListaReti->header(), &QHeaderView::sectionClicked, this, [this](int logical) { ListaReti_ColumnClick(logical + 1); });
     connect(ListaReti, &QTreeWidget::itemDoubleClicked, this, [this] { pOK_Click(); });
@@ -58,14 +60,14 @@ void frmSelRete::Form_Load()
     ListaReti->clear();
     ListaReti->setColumnCount(2);
     ListaReti->setHeaderLabels({QStringLiteral("Rete"), QStringLiteral("Codice")});
-    ListaReti->setColumnWidth(0, Shell::toPixels(1500));
+    ColumnFit::setGivenWidth(ListaReti, 0, Shell::toPixels(1500));
     if (!OperatorNamesLoaded)
         Modulo1::ReadOperatorNames();
     for (int i = 0; i < OperatorNames.size(); ++i) {
         auto *row = new QTreeWidgetItem(ListaReti, {OperatorNames.at(i).Nome, OperatorNames.at(i).Codice});
         row->setData(0, frmMain::RowKeyRole, QStringLiteral("k%1").arg(i));
     }
-    CallsUi::fitColumns(ListaReti);
+    ColumnFit::fit(ListaReti);
 }
 
 void frmSelRete::ListaReti_ColumnClick(int position)

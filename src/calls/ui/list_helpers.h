@@ -10,8 +10,4 @@ namespace CallsUi {
 // none when the list has neither.
 QTreeWidgetItem *selectedRow(const QTreeWidget *list);
 
-// Widens each column but the last to its contents, never below the width
-// it was given: a name is not cut where the list has room.
-void fitColumns(QTreeWidget *list);
-
 } // namespace CallsUi

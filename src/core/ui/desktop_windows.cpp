@@ -43,9 +43,7 @@ void widenToTitle(QWidget *form)
 {
     if (!form->isWindow() || form->windowTitle().isEmpty())
         return;
-    QFont bold = form->font();
-    bold.setBold(true);
-    const int need = QFontMetrics(bold).horizontalAdvance(form->windowTitle()) + TitleBarExtras;
+    const int need = TitleBarWidth(form);
     const int extra = need - form->width();
     if (extra <= 0)
         return;
@@ -129,6 +127,15 @@ void CenterForm(QWidget *form, QWidget *parent)
     // layout, texts set after this call): it is centred again as it shows.
     if (!form->isVisible())
         new CentreOnShow(form, parent);
+}
+
+int TitleBarWidth(const QWidget *form)
+{
+    if (!form || form->windowTitle().isEmpty())
+        return 0;
+    QFont bold = form->font();
+    bold.setBold(true);
+    return QFontMetrics(bold).horizontalAdvance(form->windowTitle()) + TitleBarExtras;
 }
 
 void KeepOnScreen(QWidget *form, QScreen *screen)

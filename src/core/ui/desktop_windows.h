@@ -12,6 +12,10 @@ namespace Modulo1 {
 // yet is centred once more as it shows, at the size it then has.
 void CenterForm(QWidget *form, QWidget *parent = nullptr);
 
+// The width a window needs for a title bar that shows its whole title: the
+// title in bold beside the window's icon and its three buttons.
+int TitleBarWidth(const QWidget *form);
+
 // Moves `form` as little as needed to lie inside the free area of `screen`
 // (its own screen when null); its top left corner first when it is larger.
 void KeepOnScreen(QWidget *form, QScreen *screen = nullptr);

@@ -24,6 +24,7 @@
 #include <QCloseEvent>
 #include <QFile>
 #include <QFileInfo>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QStatusBar>
 
@@ -148,6 +149,15 @@ void frmFlex::closeEvent(QCloseEvent *event)
     Timer1.stop();
     giveBackMainWindow();
     QWidget::closeEvent(event);
+}
+
+void frmFlex::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        close();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 void frmFlex::giveBackMainWindow()

@@ -69,6 +69,9 @@ public slots:
 protected:
     void resizeEvent(QResizeEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
+    // Escape closes the window, as it closes every other window of the
+    // program, unless a control inside used it (an edit of a name).
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     void listCurrent(bool reload, bool enableAfter);

@@ -16,6 +16,7 @@
 #include "organiser/ui/frm_cal.h"
 #include "organiser/ui/organiser_list.h"
 #include "shell/list_rules.h"
+#include "shell/ui/column_fit.h"
 #include "shell/ui/page_list.h"
 #include "shell/ui/forms.h"
 #include "shell/view_code.h"
@@ -154,7 +155,7 @@ QTreeWidgetItem *frmMain::showListPromRows(const QList<OrganiserPages::ListRow> 
     for (const OrganiserPages::ListRow &row : rows)
         OrganiserList::addRow(ListProm, row);
     applyListPromSort();
-    OrganiserList::widenToContents(ListProm);
+    ColumnFit::fit(ListProm);
     ListProm->setUpdatesEnabled(true);
 
     // The commands for any row; a row's own follow on the first one.

@@ -40,18 +40,6 @@ QTreeWidgetItem *addUnavailableRow(QTreeWidget *list)
     return item;
 }
 
-void widenToContents(QTreeWidget *list)
-{
-    for (int c = 0; c < list->columnCount(); ++c) {
-        if (list->isColumnHidden(c))
-            continue;
-        const int width = list->columnWidth(c);
-        list->resizeColumnToContents(c);
-        if (list->columnWidth(c) < width)
-            list->setColumnWidth(c, width);
-    }
-}
-
 Sort sortAfterHeaderClick(Sort current, int position, bool dateColumn)
 {
     if (current.key == position - 1 || (dateColumn && current.key == position + 1)) {

@@ -31,10 +31,6 @@ QTreeWidgetItem *addRow(QTreeWidget *list, const OrganiserPages::ListRow &row);
 // 27 and text 81 "Unavailable" in the second.
 QTreeWidgetItem *addUnavailableRow(QTreeWidget *list);
 
-// Widens every shown column that is narrower than its texts (its rows'
-// and its header's), so that no date or number is cut; none is narrowed.
-void widenToContents(QTreeWidget *list);
-
 // The list's sort after a click on the header at 1-based `position`: a
 // click on the sorted column (for the date column "D": when its hidden
 // stamp column, two to its right, is sorted) flips the order; any other

@@ -5,6 +5,7 @@
 #include "link/link_state.h"
 #include "platform/user_prompts.h"
 #include "shell/main_layout.h"
+#include "shell/ui/column_fit.h"
 #include "shell/ui/forms.h"
 #include "shell/ui/frm_main.h"
 #include "shell/ui/named_widget.h"
@@ -31,7 +32,6 @@ namespace {
 
 constexpr int RefreshMs = 200;
 constexpr int MinimumWidthTwips = 6300;
-constexpr int MinColumnWidth = 60;
 // "Change folder...", the caption of pFolder and the title of its chooser.
 constexpr int ChangeFolder = 954;
 
@@ -85,6 +85,7 @@ SyncWindow::SyncWindow(int waitOwner, bool flagAll, OutlookFolderKind kind, QWid
         Lista[side]->setSelectionMode(QAbstractItemView::SingleSelection);
         Lista[side]->setAllColumnsShowFocus(true);
         Lista[side]->setMinimumHeight(150);
+        ColumnFit::install(Lista[side]);
         connect(Lista[side], &QTreeWidget::itemChanged, this,
                 [this, side](QTreeWidgetItem *row, int column) {
                     if (column == 0)
@@ -233,14 +234,10 @@ void SyncWindow::UpdateList(int side, bool onlyTicked)
     for (int index : entryIndices(side))
         if (!onlyTicked || tick(side, index))
             addRow(side, index);
-    // Each column as wide as its title and texts, within reason.
-    QTreeWidget *list = Lista[side];
-    for (int c = 0; c < list->columnCount(); ++c) {
-        list->resizeColumnToContents(c);
-        // As wide as its widest text: a long e-mail address or web page is
-        // read whole, the list scrolls sideways.
-        list->setColumnWidth(c, std::max(list->columnWidth(c) + 8, MinColumnWidth));
-    }
+    // Each column as wide as its title and texts, as far as the others
+    // leave room; a long e-mail address or web page cut there shows whole
+    // in its tooltip.
+    ColumnFit::fit(Lista[side]);
     filling_ = false;
 }
 

@@ -1,5 +1,6 @@
 #include "platform/ui/widget_prompts.h"
 
+#include "core/ui/desktop_windows.h"
 #include "platform/system_clock.h"
 #include "platform/ui/sound_player.h"
 
@@ -7,14 +8,26 @@
 #include <QDesktopServices>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QGridLayout>
 #include <QInputDialog>
+#include <QMainWindow>
 #include <QMessageBox>
 
 namespace PlatformUi {
 
 namespace {
 
-QWidget *dialogParent() { return QApplication::activeWindow(); }
+// The window a dialog opens over: the active one, else the program's main
+// window when it is on the screen.
+QWidget *dialogParent()
+{
+    if (QWidget *active = QApplication::activeWindow())
+        return active;
+    for (QWidget *top : QApplication::topLevelWidgets())
+        if (top->isVisible() && qobject_cast<QMainWindow *>(top))
+            return top;
+    return nullptr;
+}
 
 QMessageBox::StandardButtons standardButtons(Prompts::Buttons buttons)
 {
@@ -83,6 +96,15 @@ Prompts::Answer WidgetPrompts::messageBox(const QString &text, Prompts::Buttons 
 {
     QMessageBox box(iconOf(icon), title.isEmpty() ? QApplication::applicationName() : title, text,
                     standardButtons(buttons), dialogParent());
+    // The box takes the width of its text as it shows; a short text would
+    // leave too little room for its title ("Mar... S45"): a strut in its
+    // layout asks for the title's width.
+    if (auto *grid = qobject_cast<QGridLayout *>(box.layout())) {
+        const QMargins margins = grid->contentsMargins();
+        grid->addItem(new QSpacerItem(Modulo1::TitleBarWidth(&box) - margins.left() - margins.right(), 0,
+                                      QSizePolicy::Fixed, QSizePolicy::Minimum),
+                      grid->rowCount(), 0, 1, qMax(1, grid->columnCount()));
+    }
     box.setDefaultButton(standardButton(Prompts::firstButton(buttons)));
     return answerOf(box.exec(), buttons);
 }

@@ -2,11 +2,13 @@
 
 #include "core/model_tables.h"
 #include "core/string_table.h"
+#include "core/ui/desktop_windows.h"
 #include "core/ui/escape_key.h"
 #include "link/link_state.h"
 #include "platform/user_prompts.h"
 #include "search/store_reads.h"
 #include "shell/main_layout.h"
+#include "shell/ui/column_fit.h"
 #include "shell/ui/drawn_icons.h"
 #include "shell/ui/forms.h"
 #include "shell/ui/frm_main.h"
@@ -121,6 +123,7 @@ frmSearch::frmSearch(QWidget *parent)
     ListRes->setRootIsDecorated(false);
     ListRes->setIconSize(QSize(16, 16));
     ListRes->setMinimumHeight(pixelsOf(2955));
+    ColumnFit::install(ListRes);
     labRes->setVisible(false);
     ListRes->setVisible(false);
 
@@ -216,13 +219,13 @@ void frmSearch::buildMenus()
 void frmSearch::Form_Load()
 {
     InitLang();
-    if (QWidget *main = parentWidget()) {
-        const QPoint corner = main->window()->frameGeometry().topLeft();
-        move(corner + QPoint(pixelsOf(400), pixelsOf(400)));
-    }
     // At least the width of the original window; wider when the texts ask for it.
     adjustSize();
     resize(qMax(width(), pixelsOf(5580)), height());
+    // Centred over the main window, as every other window opens, rather than
+    // in its corner, where a large main window leaves it far from the list
+    // the user was looking at.
+    Modulo1::CenterForm(this, parentWidget());
     show();
     txtFind->setFocus();
 }
@@ -404,9 +407,9 @@ void frmSearch::pOK_Click()
     ListRes->setColumnCount(3);
     ListRes->setHeaderLabels({QStringLiteral("#"), QString(), Txt(326)});
     ListRes->headerItem()->setData(2, KeyRole, QStringLiteral("D"));
-    ListRes->setColumnWidth(0, pixelsOf(700));
-    ListRes->setColumnWidth(1, pixelsOf(2800));
-    ListRes->setColumnWidth(2, pixelsOf(1500));
+    ColumnFit::setGivenWidth(ListRes, 0, pixelsOf(700));
+    ColumnFit::setGivenWidth(ListRes, 1, pixelsOf(2800));
+    ColumnFit::setGivenWidth(ListRes, 2, pixelsOf(1500));
     ListRes->setSelectionMode(QAbstractItemView::SingleSelection);
     PageList::showSelectionWithoutFocus(ListRes, true);
     // Besides those, whole rows are selected.
@@ -431,8 +434,7 @@ void frmSearch::pOK_Click()
     }
 
     // The number column as wide as its pictures and numbers need.
-    ListRes->resizeColumnToContents(0);
-    ListRes->setColumnWidth(0, qMax(pixelsOf(700), ListRes->columnWidth(0)));
+    ColumnFit::fit(ListRes);
 
     // 5.
     running_ = false;

@@ -2,8 +2,13 @@
 
 #include <QEvent>
 #include <QHeaderView>
+#include <QHelpEvent>
 #include <QTimer>
+#include <QToolTip>
 #include <QTreeWidget>
+
+#include <algorithm>
+#include <limits>
 
 namespace ColumnFit {
 
@@ -11,6 +16,170 @@ namespace {
 
 // How many rows are measured: enough for every list a phone fills.
 constexpr int MeasuredRows = 2000;
+// Per column, the width its page gave it and the width the last fit left
+// it at (StretchedMark where the last column filled the list): a width that
+// differs from the latter was set by the page since, and is its new one.
+// Kept beside the list, out of its model, so that keeping them changes
+// nothing the fit watches.
+const char *const GivenWidths = "marentixColumnFitGiven";
+const char *const FittedWidths = "marentixColumnFitFitted";
+constexpr int Unknown = -2;
+constexpr int StretchedMark = -1;
+// The characters a column that gives way to the others still shows.
+constexpr int LeastCharacters = 10;
+// Whether the list's last column is to fill the list, as its page set it up.
+const char *const StretchProperty = "marentixColumnFitStretch";
+
+// What the texts of each column ask for, in pixels (0 for a hidden one).
+struct Measure {
+    QList<int> header;
+    QList<int> text;
+};
+
+Measure measure(QTreeWidget *list)
+{
+    Measure m;
+    const int columns = list->columnCount();
+    m.header.fill(0, columns);
+    m.text.fill(0, columns);
+    QAbstractItemModel *model = list->model();
+    const int rows = qMin(model->rowCount(), MeasuredRows);
+    for (int c = 0; c < columns; ++c) {
+        if (list->isColumnHidden(c))
+            continue;
+        m.header[c] = list->isHeaderHidden() ? 0 : list->header()->sectionSizeHint(c);
+        int text = 0;
+        for (int r = 0; r < rows; ++r)
+            text = qMax(text, list->sizeHintForIndex(model->index(r, c)).width());
+        if (text > 0 && c == 0 && list->rootIsDecorated())
+            text += list->indentation();
+        m.text[c] = text;
+    }
+    return m;
+}
+
+QList<int> widthsOf(const QTreeWidget *list, const char *name)
+{
+    QList<int> widths = list->property(name).value<QList<int>>();
+    while (widths.size() < list->columnCount())
+        widths.append(Unknown);
+    return widths;
+}
+
+void setWidthOf(QTreeWidget *list, const char *name, int column, int width)
+{
+    QList<int> widths = widthsOf(list, name);
+    widths[column] = width;
+    list->setProperty(name, QVariant::fromValue(widths));
+}
+
+// The width the page gave column `column`: the one it set through
+// setGivenWidth, or the one it set on the list since the last fit, or,
+// for a list never fitted before, the width the column has (none for a
+// last column that fills the list: its texts decide).
+int givenWidth(QTreeWidget *list, int column, bool filling)
+{
+    const int current = filling ? 0 : list->columnWidth(column);
+    const int given = widthsOf(list, GivenWidths).at(column);
+    const int fitted = widthsOf(list, FittedWidths).at(column);
+    if (given == Unknown || fitted == Unknown || (fitted != StretchedMark && !filling && fitted != current)) {
+        setWidthOf(list, GivenWidths, column, current);
+        return current;
+    }
+    return given;
+}
+
+struct Column {
+    int index = 0;
+    int want = 0;   // its texts with air, at least its given width
+    int least = 0;  // the least it keeps when it gives way
+    bool users = false;
+};
+
+// The width, common to the columns that give way, at which every column
+// fits in `room`: the largest that does, 0 when none does.
+int commonWidth(const QList<Column> &columns, int room)
+{
+    const auto total = [&columns](int common) {
+        int sum = 0;
+        for (const Column &c : columns)
+            sum += c.users ? c.want : qMin(c.want, qMax(common, c.least));
+        return sum;
+    };
+    int low = 0;
+    int high = 0;
+    for (const Column &c : columns)
+        high = qMax(high, c.want);
+    if (total(low) > room)
+        return 0;
+    while (low < high) {
+        const int middle = low + (high - low + 1) / 2;
+        if (total(middle) <= room)
+            low = middle;
+        else
+            high = middle - 1;
+    }
+    return low;
+}
+
+void apply(QTreeWidget *list, const Measure &m)
+{
+    QHeaderView *header = list->header();
+    if (!list->property(StretchProperty).isValid())
+        list->setProperty(StretchProperty, header->stretchLastSection());
+    const bool stretchWanted = list->property(StretchProperty).toBool();
+    if (m.header.size() != list->columnCount())
+        return;
+
+    const int air = list->fontMetrics().averageCharWidth();
+    const int least = LeastCharacters * list->fontMetrics().averageCharWidth();
+    QList<int> shown;
+    for (int v = 0; v < header->count(); ++v) {
+        const int c = header->logicalIndex(v);
+        if (!list->isColumnHidden(c) && list->columnWidth(c) > 0)
+            shown << c;
+    }
+    QList<Column> columns;
+    int total = 0;
+    for (int c : shown) {
+        Column column;
+        column.index = c;
+        column.users = list->headerItem()->data(c, UsersWidthRole).toBool();
+        if (column.users) {
+            column.want = list->columnWidth(c);
+        } else {
+            const int texts = qMax(m.header.at(c), m.text.at(c) > 0 ? m.text.at(c) + air : 0);
+            const bool filling = c == shown.constLast() && header->stretchLastSection();
+            column.want = qMax(givenWidth(list, c, filling), texts);
+            column.least = qMin(column.want, qMax(m.header.at(c), least));
+        }
+        total += column.want;
+        columns << column;
+    }
+    if (columns.isEmpty())
+        return;
+
+    // Where the texts need more room than the list has, the widest columns
+    // give way to one common width.
+    const int room = list->viewport()->width();
+    const int common = total > room ? commonWidth(columns, room) : std::numeric_limits<int>::max();
+    int sum = 0;
+    for (Column &c : columns) {
+        if (!c.users)
+            c.want = qMin(c.want, qMax(common, c.least));
+        sum += c.want;
+    }
+    const bool stretch = stretchWanted && sum <= room;
+    header->setStretchLastSection(false);
+    for (const Column &c : columns) {
+        list->setColumnWidth(c.index, c.want);
+        setWidthOf(list, FittedWidths, c.index, list->columnWidth(c.index));
+    }
+    if (stretch) {
+        header->setStretchLastSection(true);
+        setWidthOf(list, FittedWidths, columns.constLast().index, StretchedMark);
+    }
+}
 
 class Fitter : public QObject
 {
@@ -18,24 +187,38 @@ public:
     explicit Fitter(QTreeWidget *list) : QObject(list), list_(list)
     {
         QAbstractItemModel *model = list->model();
-        const auto later = [this] { schedule(); };
-        connect(model, &QAbstractItemModel::rowsInserted, this, later);
-        connect(model, &QAbstractItemModel::dataChanged, this, later);
-        connect(model, &QAbstractItemModel::headerDataChanged, this, later);
-        connect(model, &QAbstractItemModel::columnsInserted, this, later);
-        connect(model, &QAbstractItemModel::modelReset, this, later);
-        connect(model, &QAbstractItemModel::layoutChanged, this, later);
+        const auto changed = [this] {
+            measured_ = false;
+            schedule();
+        };
+        connect(model, &QAbstractItemModel::rowsInserted, this, changed);
+        connect(model, &QAbstractItemModel::rowsRemoved, this, changed);
+        connect(model, &QAbstractItemModel::dataChanged, this, changed);
+        connect(model, &QAbstractItemModel::headerDataChanged, this, changed);
+        connect(model, &QAbstractItemModel::columnsInserted, this, changed);
+        connect(model, &QAbstractItemModel::columnsRemoved, this, changed);
+        connect(model, &QAbstractItemModel::modelReset, this, changed);
+        connect(model, &QAbstractItemModel::layoutChanged, this, changed);
         // Only a drag (or a double click) on the header's edge is the user's.
         list->header()->viewport()->installEventFilter(this);
         connect(list->header(), &QHeaderView::sectionResized, this, [this](int column, int, int) {
             if (dragging_)
                 setUsersWidth(list_, column, true);
         });
+        // A list made wider or narrower shares its width out again.
+        list->viewport()->installEventFilter(this);
     }
 
 protected:
-    bool eventFilter(QObject *, QEvent *event) override
+    bool eventFilter(QObject *watched, QEvent *event) override
     {
+        if (watched == list_->viewport()) {
+            if (event->type() == QEvent::Resize)
+                schedule();
+            else if (event->type() == QEvent::ToolTip)
+                return showCutText(static_cast<QHelpEvent *>(event));
+            return false;
+        }
         if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick)
             dragging_ = true;
         else if (event->type() == QEvent::MouseButtonRelease)
@@ -51,27 +234,35 @@ private:
         pending_ = true;
         QTimer::singleShot(0, this, [this] {
             pending_ = false;
-            fit(list_);
+            if (!measured_ || last_.header.size() != list_->columnCount()) {
+                last_ = measure(list_);
+                measured_ = true;
+            }
+            apply(list_, last_);
         });
     }
 
+    // A text its column cuts shows whole as the cell's tooltip, unless the
+    // cell has a tooltip of its own.
+    bool showCutText(QHelpEvent *event)
+    {
+        const QModelIndex index = list_->indexAt(event->pos());
+        if (!index.isValid() || !index.data(Qt::ToolTipRole).toString().isEmpty())
+            return false;
+        const QRect cell = list_->visualRect(index);
+        const QString text = index.data(Qt::DisplayRole).toString();
+        if (text.isEmpty() || cell.width() >= list_->sizeHintForIndex(index).width())
+            return false;
+        QToolTip::showText(event->globalPos(), text, list_->viewport(), cell);
+        return true;
+    }
+
     QTreeWidget *list_;
+    Measure last_;
+    bool measured_ = false;
     bool pending_ = false;
     bool dragging_ = false;
 };
-
-// The width column `column` needs for its header and its widest row.
-int neededWidth(QTreeWidget *list, int column)
-{
-    QAbstractItemModel *model = list->model();
-    const int rows = qMin(model->rowCount(), MeasuredRows);
-    int need = list->isHeaderHidden() ? 0 : list->header()->sectionSizeHint(column);
-    for (int r = 0; r < rows; ++r)
-        need = qMax(need, list->sizeHintForIndex(model->index(r, column)).width());
-    if (column == 0 && list->rootIsDecorated())
-        need += list->indentation();
-    return need;
-}
 
 } // namespace
 
@@ -84,6 +275,15 @@ void install(QTreeWidget *list)
     new Fitter(list);
 }
 
+void setGivenWidth(QTreeWidget *list, int column, int pixels)
+{
+    if (!list || column < 0 || column >= list->columnCount())
+        return;
+    list->setColumnWidth(column, pixels);
+    setWidthOf(list, GivenWidths, column, pixels);
+    setWidthOf(list, FittedWidths, column, list->columnWidth(column));
+}
+
 void setUsersWidth(QTreeWidget *list, int column, bool users)
 {
     if (list && column >= 0 && column < list->columnCount())
@@ -92,43 +292,8 @@ void setUsersWidth(QTreeWidget *list, int column, bool users)
 
 void fit(QTreeWidget *list)
 {
-    if (!list)
-        return;
-    QHeaderView *header = list->header();
-    static const char *const stretches = "marentixColumnFitStretch";
-    if (!list->property(stretches).isValid())
-        list->setProperty(stretches, header->stretchLastSection());
-    const bool stretchWanted = list->property(stretches).toBool();
-
-    int last = -1;
-    for (int c = 0; c < list->columnCount(); ++c)
-        if (!list->isColumnHidden(c) && list->columnWidth(c) > 0
-            && (last < 0 || header->visualIndex(c) > header->visualIndex(last)))
-            last = c;
-    if (last < 0)
-        return;
-    const auto users = [list](int c) { return list->headerItem()->data(c, UsersWidthRole).toBool(); };
-
-    // Every column but the last grows to its texts.
-    int others = 0;
-    for (int c = 0; c < list->columnCount(); ++c) {
-        if (c == last || list->isColumnHidden(c) || list->columnWidth(c) == 0)
-            continue;
-        if (!users(c)) {
-            const int need = neededWidth(list, c);
-            if (need > list->columnWidth(c))
-                list->setColumnWidth(c, need);
-        }
-        others += list->columnWidth(c);
-    }
-    // The last one fills the rest of the list when its texts fit there;
-    // otherwise it takes their width and the list scrolls sideways, so
-    // that no text is cut.
-    const int lastNeed = users(last) ? list->columnWidth(last) : neededWidth(list, last);
-    const bool fits = others + lastNeed <= list->viewport()->width();
-    header->setStretchLastSection(stretchWanted && fits);
-    if (!stretchWanted || !fits)
-        list->setColumnWidth(last, qMax(lastNeed, stretchWanted ? 0 : list->columnWidth(last)));
+    if (list)
+        apply(list, measure(list));
 }
 
 } // namespace ColumnFit

@@ -1,12 +1,18 @@
 #pragma once
-// Lists that size their columns to what they show: a column that its page
-// made narrower than its widest text (the header's included) grows to that
-// text as soon as the rows are in; it never becomes narrower than the page
-// made it. The last column fills the rest of the list, or, where the texts
-// need more room than the list has, is as wide as its texts and the list
-// scrolls sideways: no text is cut. A column whose width is the user's
-// (dragged at its header's edge in this page, or a width stored for the
-// user) keeps that width.
+// One rule for the columns of every list: a column is as wide as its
+// widest text (its header's included) with a little air after it, so that
+// no text is cut and none touches the next column; never narrower than the
+// width its page gave it. When the texts need more room than the list has,
+// the widest columns give way first, down to one common width that leaves
+// the other columns in sight (each keeps at least its header and a few
+// characters); a text cut there shows whole in its tooltip. Only when even
+// that does not fit does the list scroll sideways. The last column fills
+// what is left of the list. A column whose edge the user dragged in this
+// page keeps that width.
+//
+// Widths a page gives (its design, or a width stored from an earlier visit)
+// are where a column starts; a fit runs once the event loop is reached
+// after rows, headers or the list's size changed.
 
 #include <Qt>
 
@@ -17,15 +23,18 @@ namespace ColumnFit {
 // The header item's role that marks a column's width as the user's.
 constexpr int UsersWidthRole = Qt::UserRole + 41;
 
-// From now on the columns of `list` follow its rows (a fit runs once the
-// event loop is reached after the rows or headers changed).
+// From now on the columns of `list` follow its rows and its size.
 void install(QTreeWidget *list);
 
-// Whether column `column` keeps its width as it is; set by the pages for
-// a stored width, and by a drag of the column's edge.
+// Gives column `column` the width `pixels` as its page's own: the column
+// starts there and is never made narrower than that to fit its texts.
+void setGivenWidth(QTreeWidget *list, int column, int pixels);
+
+// Whether column `column` keeps its width as it is; set by a drag of the
+// column's edge, cleared when a page sets up its columns.
 void setUsersWidth(QTreeWidget *list, int column, bool users);
 
-// Grows the columns of `list` to their content now.
+// Fits the columns of `list` to their texts now.
 void fit(QTreeWidget *list);
 
 } // namespace ColumnFit

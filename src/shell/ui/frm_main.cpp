@@ -289,6 +289,9 @@ void frmMain::buildStatusBar()
     IcoSegn->setObjectName(QStringLiteral("IcoSegn"));
     IcoSegn->hide();
     SBar->addPermanentWidget(IcoSegn);
+    // A panel's new text lays the bar out again: the progress bar then
+    // moves clear of the text (a selection line a click writes, a count).
+    SBar->installEventFilter(this);
 }
 
 QLabel *frmMain::sbarPanel(int i) const
@@ -300,6 +303,8 @@ bool frmMain::eventFilter(QObject *watched, QEvent *event)
 {
     if (commandEventFilter(watched, event))
         return true;
+    if (watched == SBar && event->type() == QEvent::LayoutRequest)
+        QTimer::singleShot(0, this, [this] { placeStatusBarItems(); });
     if (watched == Splitter) {
         const auto type = event->type();
         if (type == QEvent::MouseButtonPress || type == QEvent::MouseMove || type == QEvent::MouseButtonRelease) {

@@ -35,15 +35,15 @@ const QCollator &textCollator()
 namespace {
 
 // Column `c` of a list emptied for new columns.
-void setColumn(QTreeWidget *list, int c, const QString &key, const QString &caption, int widthTwips, bool usersWidth)
+void setColumn(QTreeWidget *list, int c, const QString &key, const QString &caption, int widthTwips)
 {
     QTreeWidgetItem *header = list->headerItem();
     header->setText(c, caption);
     header->setData(c, frmMain::ColumnKeyRole, key);
-    ColumnFit::setUsersWidth(list, c, usersWidth);
+    ColumnFit::setUsersWidth(list, c, false);
     list->setColumnHidden(c, widthTwips == 0);
     if (widthTwips > 0)
-        list->setColumnWidth(c, Shell::toPixels(widthTwips));
+        ColumnFit::setGivenWidth(list, c, Shell::toPixels(widthTwips));
 }
 
 } // namespace
@@ -55,7 +55,7 @@ void setColumns(QTreeWidget *list, const QList<Column> &columns)
     for (int c = 0; c < int(columns.size()); ++c) {
         const Column &column = columns.at(c);
         setColumn(list, c, QString::fromLatin1(column.key), column.headerText > 0 ? Txt(column.headerText) : QString(),
-                  column.widthTwips, column.usersWidth);
+                  column.widthTwips);
     }
     list->setHeaderHidden(false);
 }
@@ -65,7 +65,7 @@ void setColumns(QTreeWidget *list, const QStringList &captions, const QList<int>
     list->clear();
     list->setColumnCount(int(captions.size()));
     for (int c = 0; c < int(captions.size()); ++c)
-        setColumn(list, c, QString(), captions.at(c), widthsTwips.value(c), false);
+        setColumn(list, c, QString(), captions.at(c), widthsTwips.value(c));
     list->setHeaderHidden(false);
 }
 
@@ -110,9 +110,12 @@ void prepareKeyValueList(QTreeWidget *list, double valueDivisor)
     list->setHeaderHidden(true);
     list->header()->setSortIndicatorShown(false);
     const int width = list->width();
-    list->setColumnWidth(0, width / 3);
-    if (valueDivisor > 0)
-        list->setColumnWidth(1, int(width / valueDivisor));
+    ColumnFit::setUsersWidth(list, 0, false);
+    ColumnFit::setGivenWidth(list, 0, width / 3);
+    if (valueDivisor > 0) {
+        ColumnFit::setUsersWidth(list, 1, false);
+        ColumnFit::setGivenWidth(list, 1, int(width / valueDivisor));
+    }
 }
 
 bool TextOrderedItem::operator<(const QTreeWidgetItem &other) const

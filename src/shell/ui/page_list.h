@@ -18,13 +18,11 @@ namespace PageList {
 struct Column {
     const char *key;  // the column's key ("D", "T"; "" for none)
     int headerText;   // string-table key; 0 for no header text
-    int widthTwips;   // 0: a hidden column
-    bool usersWidth = false; // the width was stored for the user: kept as it is
+    int widthTwips;   // 0: a hidden column; else the width it starts with
 };
 
-// Removes every row and column, then sets these columns; headers shown. A
-// column narrower than its texts grows to them once the rows are in,
-// unless its width is the user's (ColumnFit).
+// Removes every row and column, then sets these columns; headers shown.
+// The columns then follow their texts (ColumnFit).
 void setColumns(QTreeWidget *list, const QList<Column> &columns);
 // The same for columns without keys whose captions are the same in every
 // language: a caption and a width in twips each.

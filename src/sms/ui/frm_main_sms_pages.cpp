@@ -1,6 +1,7 @@
 // The main window's SMS pages: the list of a folder of the phone's
 // messages (ShowSMS), which hands the two archives over to their own
 // pages, and the summary of every folder and store (ShowSMSInfo).
+#include "shell/ui/column_fit.h"
 #include "shell/ui/frm_main.h"
 
 #include "core/app_settings.h"
@@ -236,10 +237,7 @@ void frmMain::sortSmsRowsAsChosen()
 {
     const int sortColumn = AppSettings.smsOrdC < List1->columnCount() ? AppSettings.smsOrdC : 0;
     setListSorting(true, Shell::ListSort{sortColumn, AppSettings.smsOrd == 1 ? 1 : 0});
-    // The default width leaves no room for the picture in front of the number.
-    if (AppSettings.smsColW[1] <= 0) {
-        const int byDefault = List1->columnWidth(0);
-        List1->resizeColumnToContents(0);
-        List1->setColumnWidth(0, qMax(byDefault, List1->columnWidth(0)));
-    }
+    // The default width leaves no room for the picture in front of the
+    // number; a long message gives way to the other columns.
+    ColumnFit::fit(List1);
 }

@@ -34,10 +34,8 @@ QList<PageList::Column> columns(int folder, const std::array<qint16, 5> &savedWi
         {"", 227, 600}, {"", 228, 2500}, {"", party, 1200}, {"D", date, 1200}, {"T", 0, 0},
     };
     for (int c = 1; c <= 4; ++c)
-        if (savedWidths[size_t(c)] > 0) {
+        if (savedWidths[size_t(c)] > 0)
             list[c - 1].widthTwips = savedWidths[size_t(c)];
-            list[c - 1].usersWidth = true;
-        }
     return list;
 }
 

@@ -82,7 +82,6 @@ frmAbout::frmAbout(QWidget *owner)
     bold.setBold(true);
     labRS->setFont(bold);
     lblDescription = newLabel(this, "lblDescription", kTextColour);
-    lblDescription->setText(QStringLiteral("Manage your mobile phone from the PC"));
 
     Label1 = newLabel(this, "Label1", kTextColour);
     Label1->setText(QStringLiteral("e-mail:"));
@@ -173,6 +172,7 @@ void frmAbout::Form_Load()
 {
     lblVersion->setText(Startup::VersionLine());
     lblTitle->setText(Modulo1::AppName());
+    lblDescription->setText(Startup::DescriptionLine());
     // The underline spans the title exactly.
     riga->setFixedWidth(lblTitle->sizeHint().width());
     labRS->setText(QStringLiteral("Freeware"));

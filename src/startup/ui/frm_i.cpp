@@ -82,7 +82,6 @@ frmI::frmI()
     bold.setBold(true);
     labRS->setFont(bold);
     lblDescription = splashLabel(this, "lblDescription", kLightGrey, Qt::AlignCenter);
-    lblDescription->setText(QStringLiteral("Manage your mobile phone from the PC"));
     labEmail = splashLabel(this, "labEmail", QColor(0xff, 0xff, 0x00), Qt::AlignCenter);
     labEmail->setText(QStringLiteral("info@marentix.example"));
 
@@ -169,6 +168,7 @@ bool frmI::Form_Load()
 
     lblTitle->setText(Modulo1::AppName());
     lblVersion->setText(Startup::VersionLine());
+    lblDescription->setText(Startup::DescriptionLine());
 
     if (AppSettings.SplashScreen == 1) {
         m_main = mainWindowLoader()();

@@ -8,6 +8,7 @@
 #include "files/import_export/ui/frm_ie.h"
 #include "platform/user_prompts.h"
 #include "shell/main_layout.h"
+#include "shell/ui/column_fit.h"
 
 #include <QComboBox>
 #include <QFormLayout>
@@ -95,8 +96,8 @@ bool frmImpRub::fill(const ImportExport::PhonebookCandidates &rows)
 {
     Lista->clear();
     Lista->setHeaderLabels({Txt(6), Txt(7)});
-    Lista->setColumnWidth(0, 2600 / Shell::TwipsPerPixel);
-    Lista->setColumnWidth(1, 2300 / Shell::TwipsPerPixel);
+    ColumnFit::setGivenWidth(Lista, 0, 2600 / Shell::TwipsPerPixel);
+    ColumnFit::setGivenWidth(Lista, 1, 2300 / Shell::TwipsPerPixel);
     QList<QTreeWidgetItem *> items;
     for (const ImportExport::PhonebookCandidate &c : rows.rows) {
         auto *item = new QTreeWidgetItem({c.name, c.number});
@@ -110,11 +111,7 @@ bool frmImpRub::fill(const ImportExport::PhonebookCandidates &rows)
         items.append(item);
     }
     Lista->addTopLevelItems(items);
-    for (int i = 0; i < 2; ++i) {
-        const int designed = Lista->columnWidth(i);
-        Lista->resizeColumnToContents(i);
-        Lista->setColumnWidth(i, qMax(designed, Lista->columnWidth(i)));
-    }
+    ColumnFit::fit(Lista);
     refused_ = rows.problem;
     return rows.ok;
 }

@@ -9,6 +9,7 @@
 #include "files/import_export/ui/frm_pre_imp_rub_ind.h"
 #include "platform/user_prompts.h"
 #include "shell/main_layout.h"
+#include "shell/ui/column_fit.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
@@ -143,7 +144,7 @@ void frmImpRubInd::InitList()
         captions << c.caption;
     Lista->setHeaderLabels(captions);
     for (int i = 0; i < captions.size(); ++i)
-        Lista->setColumnWidth(i, 1000 / Shell::TwipsPerPixel);
+        ColumnFit::setGivenWidth(Lista, i, 1000 / Shell::TwipsPerPixel);
     working = AddressBookEntry{};
 }
 
@@ -164,11 +165,7 @@ void frmImpRubInd::AddToList()
 
 void frmImpRubInd::fitColumns()
 {
-    // 1000 twips at least, wider where a caption or a value needs it.
-    for (int i = 0; i < Lista->columnCount(); ++i) {
-        Lista->resizeColumnToContents(i);
-        Lista->setColumnWidth(i, qMax(Lista->columnWidth(i), 1000 / Shell::TwipsPerPixel));
-    }
+    ColumnFit::fit(Lista);
 }
 
 void frmImpRubInd::setVett(const ImportExport::ColumnMap &map)

@@ -29,7 +29,7 @@ public:
     bool ImportaRubricaNetscape();
     // Adds the working record as one row (ticked by the mode) and empties it.
     void AddToList();
-    // Widens the columns to their captions and values.
+    // Fits the columns to their captions and values now.
     void fitColumns();
     // The mapping window's OK.
     void setVett(const ImportExport::ColumnMap &map);

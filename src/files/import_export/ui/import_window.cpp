@@ -3,6 +3,7 @@
 #include "files/import_export/phonebook_import.h"
 #include "files/import_export/ui/frm_ie.h"
 #include "platform/user_prompts.h"
+#include "shell/ui/column_fit.h"
 
 #include <QFormLayout>
 #include <QGroupBox>
@@ -27,6 +28,7 @@ ImportWindow::ImportWindow(frmIE *ie, const QString &name) : QDialog(ie), ie_(ie
     Lista->setObjectName(QStringLiteral("Lista"));
     Lista->setRootIsDecorated(false);
     Lista->setMinimumHeight(220);
+    ColumnFit::install(Lista);
     PBar = new QProgressBar(this);
     PBar->setObjectName(QStringLiteral("PBar"));
     PBar->hide();

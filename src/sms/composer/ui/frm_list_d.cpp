@@ -178,8 +178,8 @@ void frmListD::setUpListView(QTreeWidget *view)
     view->setHeaderLabels({Txt(6), Txt(7)});
     view->header()->show();
     const int width = view->fontMetrics().horizontalAdvance(QString(ColumnChars, u'n'));
-    view->setColumnWidth(0, width + view->iconSize().width());
-    view->setColumnWidth(1, width);
+    ColumnFit::setGivenWidth(view, 0, width + view->iconSize().width());
+    ColumnFit::setGivenWidth(view, 1, width);
     view->setRootIsDecorated(false);
     view->setSelectionMode(QAbstractItemView::ExtendedSelection);
     view->setSortingEnabled(true);
