@@ -46,14 +46,28 @@ inline QString readText(QString caption)
     return caption;
 }
 
+// The width column `column` of a tree view needs for its header and its
+// texts (at most the first 300 top-level rows).
+inline int textsWidthOfColumn(QTreeView *tree, int column)
+{
+    int need = tree->isHeaderHidden() ? 0 : tree->header()->sectionSizeHint(column);
+    const int rows = qMin(tree->model()->rowCount(tree->rootIndex()), 300);
+    for (int r = 0; r < rows; ++r)
+        need = qMax(need, tree->sizeHintForIndex(tree->model()->index(r, column, tree->rootIndex())).width());
+    return need;
+}
+
 // The room column `column` of a tree view could have without pushing any
-// other column out of the view: the view's width less the others' widths.
+// other column out of the view or cutting its texts: the view's width less
+// what each other column shows (its width, or less where its texts and a
+// space need less).
 inline int roomOfColumn(QTreeView *tree, int column)
 {
+    const int space = tree->fontMetrics().horizontalAdvance(u' ');
     int others = 0;
     for (int c = 0; c < tree->header()->count(); ++c)
         if (c != column && !tree->isColumnHidden(c))
-            others += tree->columnWidth(c);
+            others += qMin(tree->columnWidth(c), textsWidthOfColumn(tree, c) + space);
     return tree->viewport()->width() - others;
 }
 

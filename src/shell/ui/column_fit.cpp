@@ -92,6 +92,7 @@ int givenWidth(QTreeWidget *list, int column, bool filling)
 struct Column {
     int index = 0;
     int want = 0;   // its texts with air, at least its given width
+    int texts = 0;  // its texts with air
     int least = 0;  // the least it keeps when it gives way
     bool users = false;
 };
@@ -131,7 +132,9 @@ void apply(QTreeWidget *list, const Measure &m)
     if (m.header.size() != list->columnCount())
         return;
 
-    const int air = list->fontMetrics().averageCharWidth();
+    // A space's width after the widest text keeps it off the next column
+    // (and keeps a glyph that reaches past its advance whole).
+    const int air = list->fontMetrics().horizontalAdvance(u' ');
     const int least = LeastCharacters * list->fontMetrics().averageCharWidth();
     QList<int> shown;
     for (int v = 0; v < header->count(); ++v) {
@@ -147,11 +150,12 @@ void apply(QTreeWidget *list, const Measure &m)
         column.users = list->headerItem()->data(c, UsersWidthRole).toBool();
         if (column.users) {
             column.want = list->columnWidth(c);
+            column.texts = column.want;
         } else {
-            const int texts = qMax(m.header.at(c), m.text.at(c) > 0 ? m.text.at(c) + air : 0);
+            column.texts = qMax(m.header.at(c), m.text.at(c) > 0 ? m.text.at(c) + air : 0);
             const bool filling = c == shown.constLast() && header->stretchLastSection();
-            column.want = qMax(givenWidth(list, c, filling), texts);
-            column.least = qMin(column.want, qMax(m.header.at(c), least));
+            column.want = qMax(givenWidth(list, c, filling), column.texts);
+            column.least = qMin(column.texts, qMax(m.header.at(c), least));
         }
         total += column.want;
         columns << column;
@@ -159,9 +163,17 @@ void apply(QTreeWidget *list, const Measure &m)
     if (columns.isEmpty())
         return;
 
-    // Where the texts need more room than the list has, the widest columns
-    // give way to one common width.
+    // Where the texts need more room than the list has, the widths the
+    // pages gave beyond the texts go first; then the widest columns give
+    // way to one common width.
     const int room = list->viewport()->width();
+    if (total > room) {
+        total = 0;
+        for (Column &c : columns) {
+            c.want = c.texts;
+            total += c.want;
+        }
+    }
     const int common = total > room ? commonWidth(columns, room) : std::numeric_limits<int>::max();
     int sum = 0;
     for (Column &c : columns) {

@@ -1,14 +1,14 @@
 #pragma once
 // One rule for the columns of every list: a column is as wide as its
-// widest text (its header's included) with a little air after it, so that
-// no text is cut and none touches the next column; never narrower than the
-// width its page gave it. When the texts need more room than the list has,
-// the widest columns give way first, down to one common width that leaves
-// the other columns in sight (each keeps at least its header and a few
-// characters); a text cut there shows whole in its tooltip. Only when even
-// that does not fit does the list scroll sideways. The last column fills
-// what is left of the list. A column whose edge the user dragged in this
-// page keeps that width.
+// widest text (its header's included) with a space's width of air, so that
+// no text is cut and none touches the next column, and at least as wide as
+// its page made it. When the texts need more room than the list has, the
+// widths the pages gave beyond the texts go first; then the widest columns
+// give way, down to one common width that leaves the other columns in
+// sight (each keeps at least its header and a few characters); a text cut
+// there shows whole in its tooltip. Only when even that does not fit does
+// the list scroll sideways. The last column fills what is left of the
+// list. A column whose edge the user dragged in this page keeps that width.
 //
 // Widths a page gives (its design, or a width stored from an earlier visit)
 // are where a column starts; a fit runs once the event loop is reached

@@ -303,8 +303,9 @@ bool frmMain::eventFilter(QObject *watched, QEvent *event)
 {
     if (commandEventFilter(watched, event))
         return true;
+    // Right after the bar has laid its panels out again.
     if (watched == SBar && event->type() == QEvent::LayoutRequest)
-        QTimer::singleShot(0, this, [this] { placeStatusBarItems(); });
+        QMetaObject::invokeMethod(this, [this] { placeStatusBarItems(); }, Qt::QueuedConnection);
     if (watched == Splitter) {
         const auto type = event->type();
         if (type == QEvent::MouseButtonPress || type == QEvent::MouseMove || type == QEvent::MouseButtonRelease) {

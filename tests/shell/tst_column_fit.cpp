@@ -1,0 +1,147 @@
+// The column rule every list follows: each column as wide as its widest
+// text with a space of air and at least as wide as its page made it; the
+// widest columns giving way when the list is too narrow, so that the others
+// stay in sight and whole; a cut text whole in its tooltip; a dragged width
+// kept; the list's new width shared out again.
+#include "shell/ui/column_fit.h"
+
+#include <QApplication>
+#include <QHeaderView>
+#include <QHelpEvent>
+#include <QTest>
+#include <QToolTip>
+#include <QTreeWidget>
+
+namespace {
+
+const QString LongMessage = QStringLiteral(
+    "Καλημέρα Ελένη! Θα έρθω αύριο το πρωί με τα έγγραφα για την υπογραφή, και μετά πάμε μαζί για καφέ.");
+
+// A list of four columns as the SMS pages set it up, `width` pixels wide.
+struct SmsLikeList
+{
+    explicit SmsLikeList(int width)
+    {
+        list.setRootIsDecorated(false);
+        list.header()->setStretchLastSection(true);
+        list.setHeaderLabels({QStringLiteral("n°"), QStringLiteral("Message"), QStringLiteral("Sender"),
+                              QStringLiteral("Received")});
+        ColumnFit::install(&list);
+        const int given[] = {40, 166, 80, 80};
+        for (int c = 0; c < 4; ++c)
+            ColumnFit::setGivenWidth(&list, c, given[c]);
+        list.resize(width, 200);
+        list.show();
+        if (!QTest::qWaitForWindowExposed(&list))
+            qWarning("the list was not shown");
+    }
+    void add(const QStringList &texts) { list.addTopLevelItem(new QTreeWidgetItem(texts)); }
+    int need(int row, int column) const
+    {
+        return list.sizeHintForIndex(list.model()->index(row, column)).width();
+    }
+    int space() const { return list.fontMetrics().horizontalAdvance(u' '); }
+    // The right edge of the last column, in the viewport.
+    int end() const { return list.header()->length() - list.header()->offset(); }
+    QTreeWidget list;
+};
+
+} // namespace
+
+class TestColumnFit : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    // Columns grow to their widest texts with air; short texts leave the
+    // width the page gave.
+    void growsToTextsWithAir()
+    {
+        SmsLikeList l(900);
+        l.add({QStringLiteral("001"), QStringLiteral("Ci vediamo alle otto davanti al cinema?"),
+               QStringLiteral("Ελένη Γεωργίου"), QStringLiteral("15/03/05 12.34")});
+        l.add({QStringLiteral("002"), QStringLiteral("Ok"), QStringLiteral("+302101234567890123456789012345678"),
+               QStringLiteral("16/03/05 12.00")});
+        QTRY_VERIFY(l.list.columnWidth(1) > 166);
+        QCOMPARE(l.list.columnWidth(0), 40);
+        QCOMPARE(l.list.columnWidth(1), l.need(0, 1) + l.space());
+        QCOMPARE(l.list.columnWidth(2), qMax(l.need(0, 2), l.need(1, 2)) + l.space());
+        QVERIFY(l.list.header()->stretchLastSection());
+        QCOMPARE(l.end(), l.list.viewport()->width());
+    }
+
+    // A message too long for the list gives way: the other columns keep
+    // their texts whole and stay in sight, and the message's tooltip shows
+    // it whole.
+    void widestGivesWayAndShowsWholeInItsTooltip()
+    {
+        SmsLikeList l(700);
+        l.add({QStringLiteral("021"), LongMessage, QStringLiteral("+302101234567890123456789012345678"),
+               QStringLiteral("16/03/05 12.00")});
+        QTRY_VERIFY(l.list.columnWidth(1) != 166);
+        QVERIFY2(l.end() <= l.list.viewport()->width(), qPrintable(QString::number(l.end())));
+        for (int c : {0, 2, 3})
+            QVERIFY2(l.list.columnWidth(c) >= l.need(0, c), qPrintable(QString::number(c)));
+        QVERIFY(l.list.columnWidth(1) < l.need(0, 1));
+        // Narrower still, the two widest share what is left, and still
+        // every column is in sight.
+        l.list.resize(420, 200);
+        QTRY_VERIFY(l.list.columnWidth(2) < l.need(0, 2));
+        QVERIFY(l.end() <= l.list.viewport()->width());
+        QCOMPARE(l.list.columnWidth(1), l.list.columnWidth(2));
+        l.list.resize(700, 200);
+        QTRY_VERIFY(l.list.columnWidth(2) >= l.need(0, 2));
+
+        const QRect cell = l.list.visualRect(l.list.model()->index(0, 1));
+        QHelpEvent tip(QEvent::ToolTip, cell.center(), l.list.viewport()->mapToGlobal(cell.center()));
+        QApplication::sendEvent(l.list.viewport(), &tip);
+        QTRY_COMPARE(QToolTip::text(), LongMessage);
+        QToolTip::hideText();
+        // A text shown whole has no tooltip of its own.
+        const QRect date = l.list.visualRect(l.list.model()->index(0, 3));
+        QHelpEvent none(QEvent::ToolTip, date.center(), l.list.viewport()->mapToGlobal(date.center()));
+        QApplication::sendEvent(l.list.viewport(), &none);
+        QTest::qWait(50);
+        QVERIFY(!QToolTip::isVisible() || QToolTip::text() != QStringLiteral("16/03/05 12.00"));
+    }
+
+    // The same list made wider shows the message whole; narrower again, it
+    // gives way again.
+    void followsTheListsWidth()
+    {
+        SmsLikeList l(520);
+        l.add({QStringLiteral("021"), LongMessage, QStringLiteral("Ελένη Γεωργίου"), QStringLiteral("16/03/05 12.00")});
+        QTRY_VERIFY(l.list.columnWidth(1) < l.need(0, 1));
+        l.list.resize(1400, 200);
+        QTRY_COMPARE(l.list.columnWidth(1), l.need(0, 1) + l.space());
+        l.list.resize(520, 200);
+        QTRY_VERIFY(l.list.columnWidth(1) < l.need(0, 1));
+        QVERIFY(l.end() <= l.list.viewport()->width());
+    }
+
+    // A width the user dragged stays, however long the texts.
+    void draggedWidthStays()
+    {
+        SmsLikeList l(900);
+        l.add({QStringLiteral("001"), QStringLiteral("Ci vediamo"), QStringLiteral("Anna"), QStringLiteral("15/03/05")});
+        QTest::qWait(20);
+        QHeaderView *header = l.list.header();
+        const int edge = header->sectionViewportPosition(2) + header->sectionSize(2) - 1;
+        const int y = header->height() / 2;
+        QTest::mousePress(header->viewport(), Qt::LeftButton, {}, QPoint(edge, y));
+        QMouseEvent move(QEvent::MouseMove, QPointF(edge + 60, y), header->viewport()->mapToGlobal(QPointF(edge + 60, y)),
+                         Qt::LeftButton, Qt::LeftButton, {});
+        QApplication::sendEvent(header->viewport(), &move);
+        QTest::mouseRelease(header->viewport(), Qt::LeftButton, {}, QPoint(edge + 60, y));
+        QTest::qWait(20);
+        const int dragged = l.list.columnWidth(2);
+        QVERIFY(dragged > 80);
+        l.add({QStringLiteral("002"), QStringLiteral("Ok"), QStringLiteral("+302101234567890123456789012345678"),
+               QStringLiteral("16/03/05")});
+        QTest::qWait(50);
+        QCOMPARE(l.list.columnWidth(2), dragged);
+    }
+};
+
+QTEST_MAIN(TestColumnFit)
+#include "tst_column_fit.moc"
