@@ -100,6 +100,9 @@ void Delay(int ms)
         QThread::msleep(quint64(wanted));
         return;
     }
+    // The events already due run at least once, however late this call got
+    // the processor: on a busy machine its time may be up already.
+    QCoreApplication::processEvents();
     // A timer and a loop of this call's own: a Delay started inside this
     // one runs to its own end and cannot end this one early.
     // The time left is read once per round: read twice, it could run out

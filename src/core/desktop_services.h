@@ -43,9 +43,10 @@ namespace Modulo1 {
 void PlaySoundFile(const QString &name);
 
 // Waits `ms` milliseconds while the program goes on handling its events
-// (received data, timers, clicks). Each call has its own timer and returns
-// no earlier than its own time, also when an event handler inside the wait
-// calls Delay again. A negative or zero interval returns at once.
+// (received data, timers, clicks); the events already due are handled at
+// least once. Each call has its own timer and returns no earlier than its
+// own time, also when an event handler inside the wait calls Delay again.
+// A negative or zero interval returns at once.
 void Delay(int ms);
 
 // The folder chooser; empty when cancelled.

@@ -182,8 +182,10 @@ void SerialPort::applyLines()
 
 void SerialPort::Output(const QByteArray &bytes)
 {
-    if (serial->isOpen())
-        serial->write(bytes);
+    if (!serial->isOpen())
+        return;
+    serial->write(bytes);
+    emit Written(bytes);
 }
 
 QByteArray SerialPort::Input()

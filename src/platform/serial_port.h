@@ -82,6 +82,9 @@ signals:
     void OnComm();
     // Bytes of Output went to the device.
     void OutputSent();
+    // Output handed these bytes to the open port, at this moment of the
+    // program's own time (what the program wrote, and when).
+    void Written(const QByteArray &bytes);
 
 private:
     void applyLines();

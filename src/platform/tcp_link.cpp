@@ -52,8 +52,10 @@ int TcpLink::State() const
 
 void TcpLink::SendData(const QByteArray &bytes)
 {
-    if (socket->state() == QAbstractSocket::ConnectedState)
-        socket->write(bytes);
+    if (socket->state() != QAbstractSocket::ConnectedState)
+        return;
+    socket->write(bytes);
+    emit Written(bytes);
 }
 
 QByteArray TcpLink::GetData()

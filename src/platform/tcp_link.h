@@ -42,6 +42,9 @@ public:
 
 signals:
     void DataArrival(qint64 bytesTotal);
+    // SendData handed these bytes to the connected socket, at this moment
+    // of the program's own time.
+    void Written(const QByteArray &bytes);
     void Connected();
     void Closed();
     // Bytes of SendData went out.

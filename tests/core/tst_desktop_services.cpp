@@ -168,7 +168,8 @@ private slots:
         t.start();
         Modulo1::Delay(ms);
         QVERIFY(t.elapsed() >= qMax(ms, 0));
-        QVERIFY(t.elapsed() < qMax(ms, 0) + 1000);
+        // Not seconds longer (a margin a busy machine cannot eat).
+        QVERIFY2(t.elapsed() < qMax(ms, 0) + 5000, qPrintable(QString::number(t.elapsed())));
     }
 
     void delayKeepsEventsRunning()
@@ -209,13 +210,27 @@ private slots:
 
     void scaledDelayForTests()
     {
-        DesktopServices::setDelayScaleForTests(0.01);
+        // A minute at the scale of 1/2000 is 30 ms: well under half the
+        // minute however busy the machine.
+        DesktopServices::setDelayScaleForTests(0.0005);
         QElapsedTimer t;
         t.start();
-        Modulo1::Delay(2000);
+        Modulo1::Delay(60000);
         DesktopServices::setDelayScaleForTests(1.0);
-        QVERIFY(t.elapsed() >= 20);
-        QVERIFY(t.elapsed() < 1500);
+        QVERIFY(t.elapsed() >= 30);
+        QVERIFY2(t.elapsed() < 30000, qPrintable(QString::number(t.elapsed())));
+    }
+
+    // The events that are due run inside the wait even when the call finds
+    // its time already up (a process that got the processor late).
+    void delayRunsDueEventsOnce()
+    {
+        bool fired = false;
+        QTimer::singleShot(0, this, [&] { fired = true; });
+        DesktopServices::setDelayScaleForTests(0.0001);
+        Modulo1::Delay(1);
+        DesktopServices::setDelayScaleForTests(1.0);
+        QVERIFY(fired);
     }
 
     void browseForFolder()

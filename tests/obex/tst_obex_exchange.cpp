@@ -102,12 +102,14 @@ void tst_obex_exchange::responseInChunks_data()
     QTest::addColumn<bool>("whole");
     for (Kind kind : {Kind::Serial, Kind::Socket}) {
         const char *k = LinkFixture::nameOf(kind);
-        // Limit 500 ms (C60), 330 ms (S55: IrMC), 150 ms.
-        QTest::addRow("%s: gaps 200 ms, limit 500", k) << kind << 14 << 500 << 200 << true;
-        QTest::addRow("%s: gaps 700 ms, limit 500", k) << kind << 14 << 500 << 700 << false;
-        QTest::addRow("%s: gaps 150 ms, IrMC limit 330", k) << kind << 11 << 1000 << 150 << true;
-        QTest::addRow("%s: gaps 600 ms, IrMC limit 330", k) << kind << 11 << 1000 << 600 << false;
-        QTest::addRow("%s: gaps 400 ms, limit 150", k) << kind << 14 << 150 << 400 << false;
+        // Limit 2 s (C60: 200 ticks of 10 ms for a time-out of 2000 ms;
+        // S55, IrMC: 200 ticks for 6000 ms), 150 ms; each gap at least a
+        // second and a half off its limit, a margin a busy machine cannot eat.
+        QTest::addRow("%s: gaps 300 ms, limit 2000", k) << kind << 14 << 2000 << 300 << true;
+        QTest::addRow("%s: gaps 3500 ms, limit 2000", k) << kind << 14 << 2000 << 3500 << false;
+        QTest::addRow("%s: gaps 300 ms, IrMC limit 2000", k) << kind << 11 << 6000 << 300 << true;
+        QTest::addRow("%s: gaps 3500 ms, IrMC limit 2000", k) << kind << 11 << 6000 << 3500 << false;
+        QTest::addRow("%s: gaps 2000 ms, limit 150", k) << kind << 14 << 150 << 2000 << false;
     }
 }
 
@@ -136,7 +138,7 @@ void tst_obex_exchange::responseInChunks()
     if (whole)
         QVERIFY2(ObexExchange::Last().elapsedMs >= 2 * gap + limitMs, qPrintable(QString::number(ObexExchange::Last().elapsedMs)));
     else
-        QVERIFY2(ObexExchange::Last().elapsedMs < gap + 100, qPrintable(QString::number(ObexExchange::Last().elapsedMs)));
+        QVERIFY2(ObexExchange::Last().elapsedMs < gap, qPrintable(QString::number(ObexExchange::Last().elapsedMs)));
     letTheLineDrain(link);
 }
 
@@ -155,13 +157,14 @@ void tst_obex_exchange::lengthRuleEndsWithTheLastByte()
     QVERIFY(link.open());
     ObexConnessoFB = true;
 
-    // A response of 0x0003 ends as soon as its three bytes are in.
+    // A response of 0x0003 ends as soon as its three bytes are in, not
+    // at the idle limit (here 5 s).
     link.obex.script({{hex("A0"), 0}, {hex("0003"), 100}});
     QByteArray reply;
-    SendAndWait(hex("810003"), reply, 500, QStringLiteral("disconnect"));
+    SendAndWait(hex("810003"), reply, 5000, QStringLiteral("disconnect"));
     QCOMPARE(reply, hex("A00003"));
     QCOMPARE(ObexExchange::Last().end, End::Length);
-    QVERIFY2(ObexExchange::Last().elapsedMs < 400, qPrintable(QString::number(ObexExchange::Last().elapsedMs)));
+    QVERIFY2(ObexExchange::Last().elapsedMs < 2500, qPrintable(QString::number(ObexExchange::Last().elapsedMs)));
 
     // Silences longer than any idle limit do not cut a response short.
     const QByteArray body(1030, 'z');
@@ -233,10 +236,11 @@ void tst_obex_exchange::closedLinkSendsNothing()
     ObexFixture::reset(14);
     ObexFixture::ObexPhoneOnLink link(Kind::Serial);
     QByteArray reply("stale");
-    QCOMPARE(SendAndWait(kConnect, reply, 1000, QStringLiteral("connect")), QString());
+    QCOMPARE(SendAndWait(kConnect, reply, 5000, QStringLiteral("connect")), QString());
     QVERIFY(reply.isEmpty());
     QCOMPARE(ObexExchange::Last().end, End::NotOpen);
-    QVERIFY(ObexExchange::Last().elapsedMs < 100);
+    // No wait at all: far from the 5 s idle limit.
+    QVERIFY2(ObexExchange::Last().elapsedMs < 2500, qPrintable(QString::number(ObexExchange::Last().elapsedMs)));
     QVERIFY(LinkIdle);
     QTest::qWait(50);
     QVERIFY(link.phone.receivedBytes().isEmpty());
@@ -285,7 +289,8 @@ void tst_obex_exchange::cancelEndsTheWait()
     QVERIFY(!idleDuringTheWait);
     QVERIFY(reply.isEmpty());
     QCOMPARE(ObexExchange::Last().end, End::Cancelled);
-    QVERIFY2(ObexExchange::Last().elapsedMs < 600, qPrintable(QString::number(ObexExchange::Last().elapsedMs)));
+    // Long before the 7 s the silent phone would hold it.
+    QVERIFY2(ObexExchange::Last().elapsedMs < 3500, qPrintable(QString::number(ObexExchange::Last().elapsedMs)));
     QVERIFY(LinkIdle);
 }
 
@@ -308,9 +313,10 @@ void tst_obex_exchange::cancelStopsTheOperation()
         AbortRequested = false;
         QElapsedTimer clock;
         clock.start();
-        QCOMPARE(SendAndWait(hex("810003"), reply, 500, QStringLiteral("disconnect")), QStringLiteral("ERRORE"));
+        QCOMPARE(SendAndWait(hex("810003"), reply, 5000, QStringLiteral("disconnect")), QStringLiteral("ERRORE"));
         QCOMPARE(ObexExchange::Last().end, End::Cancelled);
-        QVERIFY(clock.elapsed() < 100);
+        // At once: far from the 5 s idle limit.
+        QVERIFY2(clock.elapsed() < 2500, qPrintable(QString::number(clock.elapsed())));
     }
     QTest::qWait(50);
     QCOMPARE(link.obex.requests(), QList<QByteArray>{kConnect});

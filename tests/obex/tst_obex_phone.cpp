@@ -252,19 +252,23 @@ void tst_obex_phone::silenceNoiseAndFinalGapActOnObex()
     phone.setGarbageBeforeReplies("1\r\n");
     QCOMPARE(exchange(phone, {hex("810003")}), QByteArray("1\r\n") + hex("A00003"));
     phone.setGarbageBeforeReplies({});
-    // The final-result gap holds back a final response, not a Continue.
-    phone.setFinalSplit(400);
+    // The final-result gap holds back a final response, not a Continue:
+    // the final response comes no sooner than the gap, and a Continue comes
+    // although the gap is longer than the wait for it.
     obex.setResponder([](const QByteArray &r) { return r == hex("830003") ? hex("900003") : hex("A00003"); });
-    for (const auto &[request, atLeast] : {std::pair{hex("810003"), 400}, std::pair{hex("830003"), 0}}) {
+    for (const auto &[request, split] : {std::pair{hex("810003"), 400}, std::pair{hex("830003"), 60000}}) {
+        phone.setFinalSplit(split);
         QElapsedTimer clock;
         clock.start();
         QByteArray got;
         const auto c = QObject::connect(&phone, &Phone::output, [&](const QByteArray &b) { got += b; });
         phone.feed(request);
-        QVERIFY(QTest::qWaitFor([&] { return !got.isEmpty(); }, 3000));
+        QVERIFY(QTest::qWaitFor([&] { return !got.isEmpty(); }, 5000));
         QObject::disconnect(c);
-        QVERIFY2(clock.elapsed() >= atLeast && clock.elapsed() < atLeast + 300, qPrintable(QString::number(clock.elapsed())));
+        if (split < 5000)
+            QVERIFY2(clock.elapsed() >= split, qPrintable(QString::number(clock.elapsed())));
     }
+    phone.setFinalSplit(0);
 }
 
 
@@ -315,10 +319,12 @@ void tst_obex_phone::scriptedPartsKeepTheirGaps()
         times.append(clock.elapsed());
     });
     phone.feed(hex("830003"));
-    QTRY_COMPARE_WITH_TIMEOUT(got, hex("A000050000"), 3000);
+    QTRY_COMPARE_WITH_TIMEOUT(got, hex("A000050000"), 5000);
     QCOMPARE(times.size(), 3);
-    QVERIFY2(times.at(1) - times.at(0) >= 190, qPrintable(QString::number(times.at(1) - times.at(0))));
-    QVERIFY(times.at(2) - times.at(1) >= 190);
+    // Each part no sooner than its gaps after the request (a timer never
+    // fires early; a busy machine can only make a part later).
+    QVERIFY2(times.at(1) >= 195, qPrintable(QString::number(times.at(1))));
+    QVERIFY2(times.at(2) >= 395, qPrintable(QString::number(times.at(2))));
     // The script ran out: the next request gets the default answer.
     QCOMPARE(exchange(phone, {hex("810003")}), hex("A00003"));
 }

@@ -102,6 +102,7 @@ void tst_obex_session::enterModeOnTheWire()
     ModelPhoneOnLink link(Kind::Serial, QStringLiteral("s55"));
     QVERIFY(link.open());
     LineClock lines(link.phone);
+    LinkFixture::ProgramWrites writes;
     QElapsedTimer elapsed;
     elapsed.start();
     ModuloMMC::EntraModoObex();
@@ -109,7 +110,8 @@ void tst_obex_session::enterModeOnTheWire()
     QVERIFY(ObexMode);
     QVERIFY(!PollAllowed);
     QCOMPARE(lines.names(), (QByteArrayList{"AT^SQWE=0", "AT^SQWE=3"}));
-    QVERIFY(lines.commands().at(1).second - lines.commands().at(0).second >= ObexSession::AfterSqwe0Ms);
+    // The pause between the two, where the program keeps it.
+    QVERIFY(writes.gap("AT^SQWE=0", "AT^SQWE=3") >= ObexSession::AfterSqwe0Ms);
     QVERIFY(link.obex.active());
     QVERIFY(!link.obex.framed());
 
@@ -190,20 +192,16 @@ void tst_obex_session::atCommandLeavesObexMode()
     QVERIFY(ModuloMMC::ObexConnect(FB));
     link.obex.clearReceived();
     LineClock lines(link.phone);
-    qint64 disconnectAt = -1;
-    QObject context;
-    connect(&link.obex, &PhoneSim::ObexFrontEnd::requestReceived, &context, [&](const QByteArray &request) {
-        if (request == QByteArray::fromHex("810003"))
-            disconnectAt = lines.clock.elapsed();
-    });
+    LinkFixture::ProgramWrites writes;
 
     const QString reply = Modulo1::SendAT(QStringLiteral("AT+CGMI"), 6, true);
     QCOMPARE(reply, QStringLiteral("SIEMENS"));
     QCOMPARE(lines.names(), (QByteArrayList{"+++", "AT", "ATE0", "AT+CGMI"}));
-    // The DISCONNECT, then at least 1200 ms of silence before the escape.
-    QVERIFY(disconnectAt >= 0);
-    QVERIFY2(lines.commands().at(0).second - disconnectAt >= ObexSession::BeforeEscapeMs,
-             qPrintable(QString::number(lines.commands().at(0).second - disconnectAt)));
+    QCOMPARE(link.obex.requests().constFirst(), QByteArray::fromHex("810003"));
+    // The DISCONNECT, then at least 1200 ms of silence before the escape,
+    // kept by the program between its two writes.
+    const qint64 silence = writes.gap(QByteArray::fromHex("810003"), "+++");
+    QVERIFY2(silence >= ObexSession::BeforeEscapeMs, qPrintable(QString::number(silence)));
     QVERIFY(!ObexMode && !ObexConnessoFB && PollAllowed);
     QVERIFY(!link.obex.active());
     QCOMPARE(link.obex.escapes(), 1);
@@ -218,10 +216,13 @@ void tst_obex_session::slowModelsWaitAfterEscape()
     ObexFixture::scaleWaits(0.25, link.obex); // the phone stays deaf 200 ms after "+++"
     QVERIFY(ModuloMMC::ObexConnect(FB));
     LineClock lines(link.phone);
+    LinkFixture::ProgramWrites writes;
     ModuloMMC::EsciModoObex();
     QCOMPARE(lines.names(), (QByteArrayList{"+++", "AT", "ATE0"}));
-    // The program does not wait for the OK of "+++" here, but for the phone.
-    QVERIFY(lines.commands().at(1).second - lines.commands().at(0).second >= ObexSession::AfterEscapeSerialMs / 4);
+    // The program does not wait for the OK of "+++" here, but for the
+    // phone: the pause lies between its two writes.
+    const qint64 pause = writes.gap("+++", "AT");
+    QVERIFY2(pause >= ObexSession::AfterEscapeSerialMs / 4, qPrintable(QString::number(pause)));
     QCOMPARE(Modulo1::LastAtReply().outcome, AtOutcome::Ok);
     QCOMPARE(Modulo1::SendAT(QStringLiteral("AT+CGMM"), 6, true), QStringLiteral("S65"));
 }

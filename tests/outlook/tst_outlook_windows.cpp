@@ -92,13 +92,14 @@ QStringList keys(QTreeWidget *list)
 }
 
 // Runs `open` (which waits until the window closes) and `onOpen` once the
-// window of class W is loaded and enabled.
+// window of class W is loaded and enabled: at the first turn of the event
+// loop in which it takes input, as a user's click could come.
 template <class W>
 void whileOpen(const std::function<void()> &open, const std::function<void(W *)> &onOpen)
 {
     bool done = false;
     QTimer poll;
-    poll.setInterval(20);
+    poll.setInterval(0);
     QObject::connect(&poll, &QTimer::timeout, [&] {
         if (done || !Forms::isLoaded<W>())
             return;

@@ -425,16 +425,22 @@ void tst_phonesim::replyDelay()
 {
     Phone phone;
     phone.setEcho(true);
-    phone.setReplyDelay(150);
-    QByteArray got;
-    connect(&phone, &Phone::output, this, [&](const QByteArray &b) { got += b; });
+    phone.setReplyDelay(2000);
+    QByteArrayList chunks;
+    QList<qint64> at;
     QElapsedTimer clock;
+    connect(&phone, &Phone::output, this, [&](const QByteArray &b) {
+        chunks << b;
+        at << clock.elapsed();
+    });
     clock.start();
     phone.feed("AT\r");
-    QTRY_COMPARE(got, QByteArray("AT\r")); // the echo comes at once
-    QVERIFY(clock.elapsed() < 100);
-    QTRY_COMPARE(got, QByteArray("AT\r\r\nOK\r\n"));
-    QVERIFY(clock.elapsed() >= 145);
+    QTRY_COMPARE_WITH_TIMEOUT(chunks.join(), QByteArray("AT\r\r\nOK\r\n"), 10000);
+    // The echo comes at once, on its own, long before the reply, which
+    // waits its delay (the phone's own timer, which never fires early).
+    QCOMPARE(chunks.constFirst(), QByteArray("AT\r"));
+    QVERIFY2(at.constFirst() < 1000, qPrintable(QString::number(at.constFirst())));
+    QVERIFY2(at.constLast() >= 1995, qPrintable(QString::number(at.constLast())));
 }
 
 void tst_phonesim::modelFileErrors_data()

@@ -138,7 +138,7 @@ private slots:
         QVERIFY(dragged > 80);
         l.add({QStringLiteral("002"), QStringLiteral("Ok"), QStringLiteral("+302101234567890123456789012345678"),
                QStringLiteral("16/03/05")});
-        QTest::qWait(50);
+        ColumnFit::fit(&l.list);
         QCOMPARE(l.list.columnWidth(2), dragged);
     }
 };

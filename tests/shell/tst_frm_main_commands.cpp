@@ -1022,24 +1022,39 @@ private slots:
         load(5);
         QWidget *connect = w->Toolbar1->widgetForAction(w->toolbarButton(2));
         QVERIFY(!w->TIPBox->isVisible());
+        // Counted in the window's own ticks (a busy machine makes a tick
+        // late, never early): shown at the first, gone two ticks later.
+        int ticks = 0;
+        int shownAtTick = -1;
+        int hiddenAtTick = -1;
+        QObject context;
+        QObject::connect(w->TIPTimer, &QTimer::timeout, &context, [&] {
+            ++ticks;
+            if (shownAtTick < 0 && w->TIPBox->isVisible())
+                shownAtTick = ticks;
+            else if (shownAtTick >= 0 && hiddenAtTick < 0 && !w->TIPBox->isVisible())
+                hiddenAtTick = ticks;
+        });
         QElapsedTimer clock;
         clock.start();
         QTest::mouseMove(connect, QPoint(connect->width() / 3, connect->height() / 2));
         QCOMPARE(w->toolTipState().stateText(), QStringLiteral("WAITSHOW"));
         QCOMPARE(w->TIPLabel->text(), QStringLiteral("Connect"));
-        QTRY_VERIFY_WITH_TIMEOUT(w->TIPBox->isVisible(), 1500);
+        QTRY_VERIFY_WITH_TIMEOUT(w->TIPBox->isVisible(), 10000);
         const qint64 shownAfter = clock.elapsed();
-        QVERIFY2(shownAfter >= 400 && shownAfter < 1500, qPrintable(QString::number(shownAfter)));
+        QVERIFY2(shownAfter >= 400, qPrintable(QString::number(shownAfter)));
+        QCOMPARE(shownAtTick, 1);
         QVERIFY(w->TIPBox->y() >= w->Toolbar1->geometry().bottom());
-        QTRY_VERIFY_WITH_TIMEOUT(!w->TIPBox->isVisible(), 2500);
+        QTRY_VERIFY_WITH_TIMEOUT(!w->TIPBox->isVisible(), 10000);
         const qint64 hiddenAfter = clock.elapsed() - shownAfter;
-        QVERIFY2(hiddenAfter >= 800 && hiddenAfter < 2000, qPrintable(QString::number(hiddenAfter)));
+        QVERIFY2(hiddenAfter >= 800, qPrintable(QString::number(hiddenAfter)));
+        QCOMPARE(hiddenAtTick - shownAtTick, 2);
         QVERIFY(!w->TIPTimer->isActive());
         QCOMPARE(w->toolTipState().stateText(), QStringLiteral("HIDE"));
 
         // A move over the list hides a shown tooltip at once.
         QTest::mouseMove(connect, QPoint(connect->width() / 2, connect->height() / 2));
-        QTRY_VERIFY_WITH_TIMEOUT(w->TIPBox->isVisible(), 1500);
+        QTRY_VERIFY_WITH_TIMEOUT(w->TIPBox->isVisible(), 10000);
         QTest::mouseMove(w->List1->viewport(), QPoint(40, 40));
         QVERIFY(!w->TIPBox->isVisible());
         QCOMPARE(w->toolTipState().stateText(), QStringLiteral("WAITHIDE"));

@@ -40,6 +40,7 @@
 #include <QTimer>
 #include <QTreeWidget>
 #include <QTest>
+#include <QTimer>
 
 using LinkFixture::Kind;
 
@@ -72,6 +73,33 @@ QList<ShownRow> rowsOf(const QTreeWidget *list)
     }
     return rows;
 }
+
+// The status timer's ticks from now on, and the tick in which status
+// panel 1 first read `text`: how soon the window shows a change, counted
+// on the program's own clock, its status timer.
+class TickCount
+{
+public:
+    TickCount(frmMain *window, const QString &text) : window_(window), text_(text)
+    {
+        // Connected after the window's own handler: each count follows its tick.
+        QObject::connect(window->Timer1, &QTimer::timeout, &context_, [this] {
+            ++ticks_;
+            if (shownAt_ < 0 && window_->sbarPanel(1)->text() == text_)
+                shownAt_ = ticks_;
+        });
+    }
+    // The tick of the change; when it came between ticks, the ticks run by
+    // the time it was seen (0: before the first).
+    int shownAt() const { return shownAt_ >= 0 ? shownAt_ : ticks_; }
+
+private:
+    frmMain *window_;
+    QString text_;
+    int ticks_ = 0;
+    int shownAt_ = -1;
+    QObject context_;
+};
 
 // How QCOMPARE shows a row (found by argument-dependent lookup).
 char *toString(const ShownRow &row)
@@ -426,11 +454,10 @@ void tst_status_pages::cutLineShowsDisconnectedInTheNextTick()
     CurrentView = ViewSelRete;
 
     window->Timer1->setInterval(200);
-    QElapsedTimer clock;
-    clock.start();
+    const TickCount ticks(window, QStringLiteral("Not connected"));
     link->phone.cutLine();
-    QTRY_COMPARE_WITH_TIMEOUT(window->sbarPanel(1)->text(), QStringLiteral("Not connected"), 2000);
-    QVERIFY(clock.elapsed() < 1000);
+    QTRY_COMPARE_WITH_TIMEOUT(window->sbarPanel(1)->text(), QStringLiteral("Not connected"), 5000);
+    QVERIFY2(ticks.shownAt() <= 1, qPrintable(QString::number(ticks.shownAt())));
     QVERIFY(!Connected);
     QVERIFY(LinkIdle);
     QCOMPARE(int(CurrentView), int(ViewRete));
@@ -452,12 +479,11 @@ void tst_status_pages::disconnectCommandShowsInOneTick()
 {
     connectTo(QStringLiteral("s45"));
     window->Timer1->setInterval(300);
-    QElapsedTimer clock;
-    clock.start();
+    const TickCount ticks(window, QStringLiteral("Not connected"));
     window->menuItem(QStringLiteral("mnuTDisc"))->trigger();
     QVERIFY(!window->PortaAperta());
     QTRY_COMPARE(window->sbarPanel(1)->text(), QStringLiteral("Not connected"));
-    QVERIFY(clock.elapsed() < 1000);
+    QVERIFY2(ticks.shownAt() <= 1, qPrintable(QString::number(ticks.shownAt())));
     QVERIFY(window->menuItem(QStringLiteral("mnuTConn"))->isEnabled());
     QVERIFY(!window->menuItem(QStringLiteral("mnuTDisc"))->isEnabled());
     QCOMPARE(window->toolbarButton(2)->toolTip(), QStringLiteral("Connect"));

@@ -194,6 +194,9 @@ void SyncWindow::beginLoad()
     optSync[0]->blockSignals(false);
     Timer1_Timer();
     Modulo1::CenterForm(this, Forms::slot<frmMain>().data());
+    // It takes no input until its lists are filled: a click in the events
+    // let through while it loads must not synchronise half a list.
+    setEnabled(false);
     show();
     loadHeight_ = height();
     pump();

@@ -109,6 +109,29 @@ bool PhoneOnLink::open()
         && QTest::qWaitFor([this] { return tcp->hasClient(); }, 5000);
 }
 
+ProgramWrites::ProgramWrites()
+{
+    clock.start();
+    const auto note = [this](const QByteArray &bytes) { writes.append({bytes, clock.elapsed()}); };
+    QObject::connect(&Link::MSComm1(), &SerialPort::Written, &context, note);
+    QObject::connect(&Link::Sock(), &TcpLink::Written, &context, note);
+}
+
+int ProgramWrites::indexOf(const QByteArray &start, int from) const
+{
+    for (int i = qMax(0, from); i < writes.size(); ++i)
+        if (writes.at(i).first.startsWith(start))
+            return i;
+    return -1;
+}
+
+qint64 ProgramWrites::gap(const QByteArray &first, const QByteArray &then) const
+{
+    const int a = indexOf(first);
+    const int b = a < 0 ? -1 : indexOf(then, a + 1);
+    return b < 0 ? -1 : at(b) - at(a);
+}
+
 SentLog::SentLog(PhoneSim::Phone &phone)
 {
     QObject::connect(&phone, &PhoneSim::Phone::lineReceived, [this](const QByteArray &line) {

@@ -8,7 +8,9 @@
 #include "phonesim/pty_endpoint.h"
 #include "phonesim/tcp_endpoint.h"
 
+#include <QElapsedTimer>
 #include <QList>
+#include <QObject>
 #include <QString>
 #include <QStringList>
 
@@ -48,6 +50,31 @@ public:
     PhoneSim::Phone phone;
     std::unique_ptr<PhoneSim::PtyEndpoint> pty;
     std::unique_ptr<PhoneSim::TcpEndpoint> tcp;
+};
+
+// What the program writes to its link (serial port or socket), each write
+// with the moment it was made on the program's own clock: a wait the
+// program keeps between two commands is measured here, where it waits, not
+// where the phone, sharing a busy machine, happens to read it.
+class ProgramWrites
+{
+public:
+    ProgramWrites();
+
+    // The position of the first write from `from` on that starts with
+    // `start`; -1 when there is none.
+    int indexOf(const QByteArray &start, int from = 0) const;
+    // The moment of the write at `index`, in ms since this record began.
+    qint64 at(int index) const { return writes.at(index).second; }
+    // The milliseconds between the first write starting with `first` and
+    // the first one after it starting with `then`; -1 when either is missing.
+    qint64 gap(const QByteArray &first, const QByteArray &then) const;
+
+    QList<std::pair<QByteArray, qint64>> writes;
+
+private:
+    QElapsedTimer clock;
+    QObject context;
 };
 
 // Every command line a simulated phone receives, with the time-out the

@@ -146,15 +146,14 @@ void tst_at_engine::replies()
     // Only a command that awaits the data prompt takes it.
     const QString command = outcome == AtOutcome::Prompt ? QStringLiteral("AT+CMGW=23") : QStringLiteral("AT+TEST");
     link.phone.script(command.toLatin1(), phoneSays);
-    QElapsedTimer clock;
-    clock.start();
     const AtReply reply = Modulo1::SendATReply(command, 50, true);
     QCOMPARE(reply.text, expected);
     QCOMPARE(reply.outcome, outcome);
     QCOMPARE(reply.errorCode, errorCode);
     QCOMPARE(Modulo1::LastAtReply().text, expected);
     QCOMPARE(RxBuffer, expected);
-    QVERIFY2(clock.elapsed() < 500, "the reply waited for its time-out");
+    // The program's own clock of the wait, the watchdog, never ran out.
+    QVERIFY2(TimeoutHits == 0, "the reply waited for its time-out");
     QCOMPARE(link.phone.receivedBytes(), command.toLatin1() + "\r");
     QCOMPARE(Indications::Pending(), indications);
     QVERIFY(LinkIdle);
@@ -389,15 +388,15 @@ void tst_at_engine::cancel()
     QFETCH(Kind, kind);
     PhoneOnLink link(kind);
     QVERIFY(link.open());
-    link.phone.setReplyDelay(400);
+    link.phone.setReplyDelay(4000);
     AbortRequested = true; // left from an earlier operation: the next command clears it
     QTimer::singleShot(40, [] { WaitWindow::pAnnulla_Click(); });
-    QElapsedTimer clock;
-    clock.start();
-    const AtReply reply = Modulo1::SendATReply(QStringLiteral("AT+CGMI"), 60, true);
+    const AtReply reply = Modulo1::SendATReply(QStringLiteral("AT+CGMI"), 600, true);
     QCOMPARE(reply.text, QStringLiteral("ERRORE"));
     QCOMPARE(reply.outcome, AtOutcome::Cancelled);
-    QVERIFY(clock.elapsed() < 300);
+    // Ended at the click: before the phone's answer, long due, was read.
+    QVERIFY(link.phone.outputPending());
+    QCOMPARE(TimeoutHits, qint16(0));
     QVERIFY(AbortRequested); // stays until the next command
     QVERIFY(LinkIdle);
     QVERIFY(!Watchdog::IsArmed());
@@ -513,7 +512,7 @@ void tst_at_engine::watchdogStoppedInsideTheWait_data()
         // Something run inside the wait (an event handler, a timer) stops
         // the watchdog: the wait sees it at once and ends with what arrived,
         // instead of sleeping on a watchdog that will never tick again.
-        QTest::addRow("%s: stopped", n.constData()) << k << false << 120 << AtOutcome::WatchdogStopped << 0;
+        QTest::addRow("%s: stopped", n.constData()) << k << false << 600 << AtOutcome::WatchdogStopped << 0;
         // The status timer's tick that finds the phone disconnected, again
         // and again inside the wait: the command waits for its silence limit.
         QTest::addRow("%s: status ticks", n.constData()) << k << true << 4 << AtOutcome::Timeout << 1;
@@ -543,7 +542,7 @@ void tst_at_engine::watchdogStoppedInsideTheWait()
     QTimer rescue;
     rescue.setSingleShot(true);
     connect(&rescue, &QTimer::timeout, [] { WaitWindow::pAnnulla_Click(); });
-    rescue.start(3000);
+    rescue.start(10000);
     QElapsedTimer clock;
     clock.start();
 
@@ -557,8 +556,8 @@ void tst_at_engine::watchdogStoppedInsideTheWait()
     QCOMPARE(TimeoutHits, qint16(hits));
     if (outcome == AtOutcome::Timeout)
         QVERIFY(clock.elapsed() >= (timeoutSeconds - 1) * Watchdog::TickMs());
-    else
-        QVERIFY(clock.elapsed() < 1000);
+    else // ended long before its own time-out
+        QVERIFY2(clock.elapsed() < timeoutSeconds * Watchdog::TickMs() / 2, qPrintable(QString::number(clock.elapsed())));
     QVERIFY(Link::PortaAperta());
 
     // Between commands the status timer's stop ends the watchdog armed for
@@ -584,10 +583,11 @@ void tst_at_engine::linkClosingEndsTheWait()
     QTimer::singleShot(80, &link.phone, [&link] { link.phone.cutLine(); });
     QElapsedTimer clock;
     clock.start();
-    const AtReply reply = Modulo1::SendATReply(QStringLiteral("AT+CPBR=1,250"), 120, true);
+    const AtReply reply = Modulo1::SendATReply(QStringLiteral("AT+CPBR=1,250"), 600, true);
     QCOMPARE(reply.outcome, AtOutcome::Closed);
     QCOMPARE(reply.text, AtResults::shapeReply(QStringLiteral("\r\n+CPBR: 1,\"1\",129,\"A\"\r\n"))); // shaped as any reply
-    QVERIFY(clock.elapsed() < 1000);
+    // Ended by the cut, long before its own time-out.
+    QVERIFY2(clock.elapsed() < 600 * Watchdog::TickMs() / 2, qPrintable(QString::number(clock.elapsed())));
     QVERIFY(!Link::PortaAperta());
 }
 

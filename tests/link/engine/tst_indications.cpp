@@ -224,6 +224,9 @@ void tst_indications::partsOfALongMessageWaitForTheLast()
     QVERIFY(link.open());
     link.phone.sendRaw("\r\n+CMTI: \"SM\",4\r\n");
     QTRY_VERIFY(!calls.isEmpty());
+    // What must come is waited for; what must not gets its time to show.
+    if (shown)
+        QTRY_VERIFY(calls.contains(QStringLiteral("show 4")));
     QTest::qWait(50);
     QCOMPARE(calls.contains(QStringLiteral("show 4")), shown);
     QVERIFY(PollAllowed);
@@ -255,6 +258,9 @@ void tst_indications::newSmsArchiveOption()
     PhoneOnLink link(Kind::Serial);
     QVERIFY(link.open());
     link.phone.sendRaw("\r\n+CMTI: \"SM\",9\r\n");
+    // What must come is waited for; what must not gets its time to show.
+    if (copied)
+        QTRY_VERIFY(!calls.isEmpty());
     QTest::qWait(150);
     QCOMPARE(calls, copied ? QStringList{QStringLiteral("archive 9 ''")} : QStringList());
 }

@@ -288,8 +288,8 @@ void tst_connect::silentPhoneLosesTheLinkAtTheSecondProbe()
     if (statusTickMs > 0)
         window->Timer1->setInterval(statusTickMs);
     // No wait of this chain lasts a second at the test's tick: one that
-    // does is stuck, and is cancelled as a user would, so the test fails
-    // instead of hanging.
+    // lasts ten (more than a busy machine makes of a second) is stuck, and
+    // is cancelled as a user would, so the test fails instead of hanging.
     bool stuck = false;
     QElapsedTimer busyFor;
     busyFor.start();
@@ -297,7 +297,7 @@ void tst_connect::silentPhoneLosesTheLinkAtTheSecondProbe()
     connect(&rescue, &QTimer::timeout, this, [&] {
         if (!AtEngine::Busy())
             busyFor.start();
-        else if (busyFor.elapsed() > 2000) {
+        else if (busyFor.elapsed() > 10000) {
             stuck = true;
             WaitWindow::pAnnulla_Click();
             busyFor.start();
@@ -346,6 +346,7 @@ void tst_connect::attemptShowsItsProgressWithCancel()
     bool windowDisabled = false;
     QString shot;
     QElapsedTimer sinceCancel;
+    qint16 hitsAtCancel = -1;
     connect(&link->phone, &PhoneSim::Phone::lineReceived, this, [&](const QByteArray &line) {
         frmWait *wait = CurrentWaitWindow();
         if (line != "AT" || !wait)
@@ -355,8 +356,9 @@ void tst_connect::attemptShowsItsProgressWithCancel()
             cancelShown = wait->pAnnulla->isVisible();
             windowDisabled = !window->isEnabled();
             shot = TestSupport::saveWindowShot(wait, QStringLiteral("connect_attempt_%1.png").arg(suffix));
-            QTimer::singleShot(20, wait, [wait, &sinceCancel] {
+            QTimer::singleShot(20, wait, [wait, &sinceCancel, &hitsAtCancel] {
                 sinceCancel.start();
+                hitsAtCancel = TimeoutHits;
                 QTest::mouseClick(wait->pAnnulla, Qt::LeftButton);
             });
         }
@@ -374,7 +376,10 @@ void tst_connect::attemptShowsItsProgressWithCancel()
     QVERIFY(cancelShown);
     QVERIFY(windowDisabled);
     QVERIFY(!shot.isEmpty());
-    QVERIFY2(cancelMs < 1000, qPrintable(QString::number(cancelMs)));
+    // At once: the probe's wait ended at the click, before its own clock,
+    // the watchdog, ran out (and well within seconds).
+    QCOMPARE(TimeoutHits, hitsAtCancel);
+    QVERIFY2(cancelMs < 5000, qPrintable(QString::number(cancelMs)));
     QCOMPARE(prompts->messages(), QStringList{Txt(924)});
     QVERIFY(!window->PortaAperta());
     QVERIFY(!Connected);
