@@ -15,8 +15,10 @@
 #include "obex/obex_packets.h"
 #include "obex/obex_session.h"
 #include "obex/obex_state.h"
+#include "platform/serial_port.h"
 
 #include <QElapsedTimer>
+#include <QThread>
 #include <QTimer>
 #include <QTest>
 
@@ -217,6 +219,13 @@ void tst_obex_session::slowModelsWaitAfterEscape()
     QVERIFY(ModuloMMC::ObexConnect(FB));
     LineClock lines(link.phone);
     LinkFixture::ProgramWrites writes;
+    // The process gets the processor late as the pause begins (as on a busy
+    // machine): the phone, in the same thread, reads the escape late too.
+    QObject stall;
+    QObject::connect(&Link::MSComm1(), &SerialPort::Written, &stall, [](const QByteArray &bytes) {
+        if (bytes == "+++")
+            QTimer::singleShot(0, [] { QThread::msleep(400); });
+    });
     ModuloMMC::EsciModoObex();
     QCOMPARE(lines.names(), (QByteArrayList{"+++", "AT", "ATE0"}));
     // The program does not wait for the OK of "+++" here, but for the
