@@ -46,7 +46,7 @@ private slots:
         QTest::addColumn<int>("langBase");
         QTest::addColumn<int>("key");
         QTest::addColumn<QString>("shown");
-        QTest::newRow("absent key") << 1001 << 998 << QStringLiteral("[998]");
+        QTest::newRow("absent key") << 1001 << 949 << QStringLiteral("[949]");
         QTest::newRow("negative key") << 1001 << -5 << QStringLiteral("[-5]");
         QTest::newRow("language band past German") << 4001 << 100 << QStringLiteral("[100]");
         QTest::newRow("LangBase never set") << 0 << 0 << QStringLiteral("[0]");

@@ -26,24 +26,11 @@ class TestListPages : public QObject
 {
     Q_OBJECT
 
-    std::unique_ptr<Prompts::ScriptedPrompts> prompts;
+    std::unique_ptr<WindowFixture::Session> session;
 
 private slots:
-    void init()
-    {
-        TestSupport::freshMainWindowState();
-        prompts = std::make_unique<Prompts::ScriptedPrompts>();
-        WindowFixture::fillTables();
-    }
-
-    void cleanup()
-    {
-        for (QWidget *top : QApplication::topLevelWidgets())
-            if (top != Forms::slot<frmMain>().data() && top->isWindow() && top->isVisible())
-                top->close();
-        delete Forms::slot<frmMain>().data();
-        prompts.reset();
-    }
+    void init() { session = std::make_unique<WindowFixture::Session>(); }
+    void cleanup() { session.reset(); }
 
     void listPages_data()
     {

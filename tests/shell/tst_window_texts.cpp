@@ -70,7 +70,6 @@
 #include <QTreeWidget>
 
 using WindowFixture::clickLongestRow;
-using WindowFixture::fillTables;
 using WindowFixture::kLanguages;
 using WindowFixture::languageName;
 using WindowFixture::noFaults;
@@ -221,7 +220,7 @@ class TestWindowTexts : public QObject
 {
     Q_OBJECT
 
-    std::unique_ptr<Prompts::ScriptedPrompts> prompts;
+    std::unique_ptr<WindowFixture::Session> session;
 
     frmMain *loadMain(quint8 model, int language)
     {
@@ -229,21 +228,8 @@ class TestWindowTexts : public QObject
     }
 
 private slots:
-    void init()
-    {
-        TestSupport::freshMainWindowState();
-        prompts = std::make_unique<Prompts::ScriptedPrompts>();
-        fillTables();
-    }
-
-    void cleanup()
-    {
-        for (QWidget *top : QApplication::topLevelWidgets())
-            if (top != Forms::slot<frmMain>().data() && top->isWindow() && top->isVisible())
-                top->close();
-        delete Forms::slot<frmMain>().data();
-        prompts.reset();
-    }
+    void init() { session = std::make_unique<WindowFixture::Session>(); }
+    void cleanup() { session.reset(); }
 
     // Where English gives a caption an access key, every language does,
     // so that no menu item or control is left without one.

@@ -7,15 +7,21 @@
 #include "addressbook/address_book.h"
 #include "core/string_table.h"
 #include "phonebook/phonebook_store.h"
+#include "main_window_events.h"
+#include "platform/user_prompts.h"
+#include "shell/ui/forms.h"
 #include "shell/ui/frm_main.h"
 #include "sms/archive/archive_tables.h"
 #include "sms/archive/long_sms_grouping.h"
 #include "sms/sms_table.h"
 
+#include <QApplication>
 #include <QList>
 #include <QStringList>
 #include <QTest>
 #include <QTreeWidget>
+
+#include <memory>
 
 namespace WindowFixture {
 
@@ -143,5 +149,30 @@ inline void clickLongestRow(frmMain *w)
     QTest::mouseClick(w->List1->viewport(), Qt::LeftButton, {}, w->List1->visualItemRect(longest).center());
     QTest::qWait(10);
 }
+
+// A window test's own world: a fresh main-window state with the tables
+// filled and the message boxes answered by script; at its end every window
+// the test left open is closed and the main window goes.
+class Session
+{
+public:
+    Session()
+    {
+        TestSupport::freshMainWindowState();
+        prompts = std::make_unique<Prompts::ScriptedPrompts>();
+        fillTables();
+    }
+    ~Session()
+    {
+        for (QWidget *top : QApplication::topLevelWidgets())
+            if (top != Forms::slot<frmMain>().data() && top->isWindow() && top->isVisible())
+                top->close();
+        delete Forms::slot<frmMain>().data();
+    }
+    Session(const Session &) = delete;
+    Session &operator=(const Session &) = delete;
+
+    std::unique_ptr<Prompts::ScriptedPrompts> prompts;
+};
 
 } // namespace WindowFixture

@@ -152,7 +152,9 @@ void apply(QTreeWidget *list, const Measure &m)
             column.want = list->columnWidth(c);
             column.texts = column.want;
         } else {
-            column.texts = qMax(m.header.at(c), m.text.at(c) > 0 ? m.text.at(c) + air : 0);
+            // Never down to nothing: a column of width 0 counts as hidden.
+            const int text = m.text.at(c) > 0 ? m.text.at(c) + air : 0;
+            column.texts = std::max({header->minimumSectionSize(), m.header.at(c), text});
             const bool filling = c == shown.constLast() && header->stretchLastSection();
             column.want = qMax(givenWidth(list, c, filling), column.texts);
             column.least = qMin(column.texts, qMax(m.header.at(c), least));

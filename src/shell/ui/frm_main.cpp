@@ -9,6 +9,7 @@
 
 #include <QEvent>
 #include <QGridLayout>
+#include <QLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -303,9 +304,13 @@ bool frmMain::eventFilter(QObject *watched, QEvent *event)
 {
     if (commandEventFilter(watched, event))
         return true;
-    // Right after the bar has laid its panels out again.
-    if (watched == SBar && event->type() == QEvent::LayoutRequest)
-        QMetaObject::invokeMethod(this, [this] { placeStatusBarItems(); }, Qt::QueuedConnection);
+    // The bar lays its panels out again now, and the progress bar follows
+    // in the same step.
+    if (watched == SBar && event->type() == QEvent::LayoutRequest) {
+        if (QLayout *layout = SBar->layout())
+            layout->activate();
+        placeStatusBarItems();
+    }
     if (watched == Splitter) {
         const auto type = event->type();
         if (type == QEvent::MouseButtonPress || type == QEvent::MouseMove || type == QEvent::MouseButtonRelease) {
