@@ -339,6 +339,9 @@ void tst_connect::attemptShowsItsProgressWithCancel()
     LangBase = StringTable::BaseOf(StringTable::Language(language));
     PhoneModel = 5;
     setUpPhone(QStringLiteral("s45"));
+    // A probe of half a second of silence: the click 20 ms after "AT" comes
+    // long before it runs out, however busy the machine.
+    Watchdog::setTickMsForTests(500);
     InstallWaitWindow();
     link->phone.setSilent(true);
     QStringList progress;
