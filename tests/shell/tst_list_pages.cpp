@@ -16,7 +16,6 @@
 #include <QTest>
 #include <QTreeWidget>
 
-using WindowFixture::clickLongestRow;
 using WindowFixture::kLanguages;
 using WindowFixture::languageName;
 using WindowFixture::noFaults;
@@ -68,12 +67,7 @@ private slots:
         for (const QString &key : keys) {
             AppSettings.smsColW = {};
             AppSettings.riColW = {};
-            TestSupport::clickNode(w, key);
-            QTest::qWait(10);
-            clickLongestRow(w);
-            for (QWidget *top : QApplication::topLevelWidgets())
-                if (top != w && top->isVisible() && top->isWindow())
-                    top->close();
+            WindowFixture::visitPage(w, key);
             faults << withPlace(TestSupport::cutTextsOf(w), QStringLiteral("page of ") + key);
         }
         QVERIFY2(noFaults(faults), "texts cut or pushed away, listed above");

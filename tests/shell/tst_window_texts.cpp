@@ -69,7 +69,6 @@
 #include <QTest>
 #include <QTreeWidget>
 
-using WindowFixture::clickLongestRow;
 using WindowFixture::kLanguages;
 using WindowFixture::languageName;
 using WindowFixture::noFaults;
@@ -288,13 +287,8 @@ private slots:
         for (QTreeWidgetItemIterator it(w->D25Tree); *it; ++it)
             keys << frmMain::keyOf(*it);
         for (const QString &key : keys) {
-            TestSupport::clickNode(w, key);
-            QTest::qWait(10);
             // Leaving the list later keeps its column widths for the next visit.
-            clickLongestRow(w);
-            for (QWidget *top : QApplication::topLevelWidgets())
-                if (top != w && top->isVisible() && top->isWindow())
-                    top->close();
+            WindowFixture::visitPage(w, key);
             const QString place = QStringLiteral("page of ") + key;
             faults << withPlace(TestSupport::cutTextsOf(w), place);
             faults << withPlace(TestSupport::accessKeyClashesOf(w), place);

@@ -150,6 +150,18 @@ inline void clickLongestRow(frmMain *w)
     QTest::qWait(10);
 }
 
+// The page of tree node `key` as a user visits it: the node clicked, then
+// the row of the longest name; a window the page opened is closed.
+inline void visitPage(frmMain *w, const QString &key)
+{
+    TestSupport::clickNode(w, key);
+    QTest::qWait(10);
+    clickLongestRow(w);
+    for (QWidget *top : QApplication::topLevelWidgets())
+        if (top != w && top->isVisible() && top->isWindow())
+            top->close();
+}
+
 // A window test's own world: a fresh main-window state with the tables
 // filled and the message boxes answered by script; at its end every window
 // the test left open is closed and the main window goes.
