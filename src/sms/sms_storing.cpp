@@ -51,15 +51,16 @@ int storePart(int memory, const QString &pdu, quint8 stato, SmsLink::Ending &end
         return 0;
     const QString reply = SendAT(pdu + AtLines::CtrlZ, SmsLink::CommandTimeout, true);
     ending = SmsLink::LastEnding();
-    const auto index = ending == SmsLink::Ending::Answered ? SmsReplies::StoredIndex(reply) : std::nullopt;
+    // The location the phone gave, 0 for none.
+    const int index = ending == SmsLink::Ending::Answered ? SmsReplies::StoredIndex(reply).value_or(0) : 0;
     // An OK without the location: the phone may hold the part without our
     // knowing where.
-    if (ending == SmsLink::Ending::Answered && !(index && *index >= 1))
+    if (ending == SmsLink::Ending::Answered && index < 1)
         markTableStale();
     int found = 0;
     const OperationStop::Why lost = LostAnswers::OfLastCommand();
     const LostAnswers::Outcome outcome = LostAnswers::Settle(
-        index && *index >= 1, lost,
+        index >= 1, lost,
         [memory, &pdu, &found]() -> std::optional<bool> {
             const std::optional<int> location = FindStoredSmsPdu(memory, pdu);
             if (location)
@@ -73,7 +74,7 @@ int storePart(int memory, const QString &pdu, quint8 stato, SmsLink::Ending &end
         ending = SmsLink::Ending::Answered; // read back: the phone answers
     if (outcome != LostAnswers::Outcome::Done)
         return 0;
-    return found > 0 ? found : *index;
+    return found > 0 ? found : index;
 }
 
 // Deletes one stored message; its slot becomes empty when the phone
