@@ -136,7 +136,7 @@ void ParseCallDivertReply(int reason, const QString &reply)
         if (!status)
             continue;
         const QString number = f.size() > 2 && f.at(2).kind == AtFields::Field::Quoted ? f.at(2).text : QString();
-        const std::optional<int> seconds = f.size() > 6 ? f.at(6).number() : std::nullopt;
+        const int seconds = f.size() > 6 ? f.at(6).number().value_or(-1) : -1; // -1: none given
         const std::array<bool, 3> inMask = ServiceClasses::indicesOf(ServiceClasses::classesOf(f, 1));
         for (int slot = 0; slot < 3; ++slot) {
             // A class already named active keeps that state (the data
@@ -146,8 +146,8 @@ void ParseCallDivertReply(int reason, const QString &reply)
             named[size_t(slot)] = true;
             record.Stato[slot] = quint8(std::clamp(*status, 0, 255));
             record.Numero[slot] = number;
-            if (reason == NoReplyReason && !number.isEmpty() && seconds && *seconds >= 0 && *seconds <= 255)
-                record.Attesa[slot] = quint8(*seconds);
+            if (reason == NoReplyReason && !number.isEmpty() && seconds >= 0 && seconds <= 255)
+                record.Attesa[slot] = quint8(seconds);
         }
     }
 }
