@@ -74,6 +74,17 @@ bool AnyUnknown()
     return unknownSinceBegin;
 }
 
+NotDone NotDoneNow()
+{
+    return {unknownSinceBegin, OfLastCommand()};
+}
+
+void TellNotDone(const QString &text, OperationStop::Why why)
+{
+    Prompts::MsgBox(OperationStop::WithReason(text, why), Prompts::Buttons::Ok, Prompts::Icon::Critical,
+                    Modulo1::AppName());
+}
+
 void resetForTests()
 {
     unknownSinceBegin = false;

@@ -54,6 +54,18 @@ Outcome Settle(bool confirmed, OperationStop::Why lost, const ReadBack &readBack
 // A change since Begin() had an unknown outcome (and the user was told).
 bool AnyUnknown();
 
+// A change that did not go, as its caller finds it right after: its
+// outcome unknown (told already), or not made, and why when the link was
+// the cause (Cancel, a lost link, silence).
+struct NotDone {
+    bool unknown = false;
+    OperationStop::Why why = OperationStop::Why::None;
+};
+NotDone NotDoneNow();
+// Tells the user that changes were not made: `text` and the reason, in an
+// error box under the program's name.
+void TellNotDone(const QString &text, OperationStop::Why why);
+
 // Tests: nothing settled.
 void resetForTests();
 

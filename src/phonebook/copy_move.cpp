@@ -65,6 +65,15 @@ void beep()
     Sound::current().beep();
 }
 
+// The sound at a transfer's end: the success sound only when every entry
+// was written and, in a move, taken from its source; not after a refusal,
+// nor after a write whose outcome is unknown (which ends the transfer).
+void soundAtTransferEnd(const CopyMove::Result &result, qsizetype count, bool moving)
+{
+    if (result.written == count && (!moving || result.moved == result.written))
+        Modulo1::PlaySoundFile(Sound::OkWav);
+}
+
 // The contact number fields a moved number may come from, in order.
 QString *numberField(AddressBookEntry &c, const QString &number)
 {
@@ -146,8 +155,10 @@ void writeIntoMemory(const QList<Item> &work, int target, bool moving, CopyMove:
         if (!Modulo1::WritePhonebookEntry(target, QString::number(counter), written.name, written.number, false, send)) {
             // Whether it was written is unknown (told): no refusal, and the
             // target's free locations are no longer known.
-            if (LostAnswers::AnyUnknown())
+            if (LostAnswers::AnyUnknown()) {
+                result.unknown = true;
                 break;
+            }
             ++result.refused;
             beep();
             if (send && !Connected)
@@ -206,8 +217,10 @@ Result betweenMemories(const QList<PhonebookEntry> &work, int source, int target
     // 9. End.
     if (send)
         Modulo1::HideWait();
-    Modulo1::PlaySoundFile(Sound::OkWav);
-    PbLoaded[target] = true;
+    soundAtTransferEnd(result, work.size(), choice == Move);
+    // The target holds what was written, unless it is to be read again.
+    if (!result.unknown)
+        PbLoaded[target] = true;
     return result;
 }
 
@@ -273,7 +286,7 @@ Result intoAddressBook(const QList<PhonebookEntry> &work, int source, const Ask 
         if (choice == Move && deleteFromSource(source, e, send))
             ++result.moved;
     }
-    Modulo1::PlaySoundFile(Sound::OkWav);
+    soundAtTransferEnd(result, work.size(), choice == Move);
     if (send)
         Modulo1::HideWait();
     if (!refused.isEmpty())
@@ -305,10 +318,12 @@ Result fromAddressBook(const QList<ContactNumber> &work, int target, const Ask &
     if (send && Modulo1::UsesIrMC() && ObexMode)
         ModuloMMC::EsciModoObex();
     compactAddressBook();
-    Modulo1::PlaySoundFile(Sound::OkWav);
+    soundAtTransferEnd(result, work.size(), choice == Move);
     if (send)
         Modulo1::HideWait();
-    PbLoaded[target] = true;
+    // The target holds what was written, unless it is to be read again.
+    if (!result.unknown)
+        PbLoaded[target] = true;
     return result;
 }
 

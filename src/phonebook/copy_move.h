@@ -11,7 +11,9 @@
 // rather than write over a used location. A write the phone refuses gives
 // a beep and leaves the entry where it was; the copy into the address book
 // names at its end the entries the phone did not take, and why (the
-// characters it refused in UTF-8, a write cut short).
+// characters it refused in UTF-8, a write cut short). The success sound
+// ends a transfer only when every entry went (and, in a move, left its
+// source).
 //
 // The entries to transfer are taken by their own memory and location (or
 // contact index), never looked up by name, so two entries of one name are
@@ -40,6 +42,7 @@ struct Result {
     int written = 0;
     int refused = 0;
     int moved = 0;        // sources deleted (or numbers cleared) after a move
+    bool unknown = false; // a write whose outcome is unknown ended it (told)
 };
 
 // The question of each command (texts 466/467, 489/490, 491/492).

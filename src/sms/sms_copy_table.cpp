@@ -4,6 +4,7 @@
 #include "core/model_tables.h"
 #include "core/string_table.h"
 #include "link/link_state.h"
+#include "link/lost_answers.h"
 #include "link/wait_window.h"
 #include "platform/main_window_display.h"
 #include "platform/sound.h"
@@ -82,6 +83,8 @@ void prepare(SmsCopies::Transfer transfer)
 
 bool copy(SmsCopies::Transfer transfer, int index)
 {
+    // What came of an earlier copy says nothing about this one.
+    LostAnswers::Begin();
     QString defaultFolder;
     bool phoneOnly = false;   // the SIM takes the copy when it has room for every part
     switch (transfer) {
@@ -108,8 +111,12 @@ bool askOne(const Route &route, int index)
                + QStringLiteral("\r\n\r\n") + Txt(route.questionEnd));
 }
 
+// A copy that did not go; one into the phone's memories whose outcome is
+// unknown was told as such already.
 void reportFailure()
 {
+    if (LostAnswers::AnyUnknown())
+        return;
     Prompts::MsgBox(Txt(NotSavedKey), Prompts::Buttons::Ok, Prompts::Icon::Critical, Modulo1::AppNameOf(PhoneModel));
 }
 
@@ -188,6 +195,8 @@ void Run(SmsCopies::Transfer transfer, const std::function<QList<int>()> &select
         WaitOwner = 0;
         Modulo1::ShowWait(Modulo1::DefaultWaitMessage, false);
     }
+    int copied = 0;
+    bool anyFailed = false;
     for (const int index : indexes) {
         if (route.askEach) {
             if (!askOne(route, index))
@@ -196,13 +205,20 @@ void Run(SmsCopies::Transfer transfer, const std::function<QList<int>()> &select
         } else if (route.waitWindow && route.target == OriginFlexArchive) {
             Modulo1::SetWaitMessage(Txt(WaitTextKey));
         }
-        if (!copy(transfer, index))
+        if (copy(transfer, index)) {
+            ++copied;
+        } else {
+            anyFailed = true;
             reportFailure();
+        }
         if (route.askEach)
             MainWindowDisplay::current().setEnabled(true);
     }
     regroup(route.target);
-    Modulo1::PlaySoundFile(Sound::OkWav);
+    // The success sound when every message the user let go was copied (a
+    // message declined is no failure), and at least one was.
+    if (!anyFailed && copied > 0)
+        Modulo1::PlaySoundFile(Sound::OkWav);
     if (route.waitWindow)
         Modulo1::HideWait();
 }

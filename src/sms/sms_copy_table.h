@@ -40,11 +40,14 @@ Transfer TransferFor(int target, const QString &tag, const QString &key);
 // None selected: nothing. One: the question with the message's text, the
 // copy, "\ok.wav" or "Message not saved.". Several: the count question,
 // then each one copied in turn (a failure is reported and the next one
-// goes on), "\ok.wav" at the end whatever the outcome. The wait window
-// shows while several go to the phone from the disk archive or into the
-// phone-side archive; from the phone-side archive into the phone each
-// message is asked for again and the main window is disabled around its
-// copy. Afterwards the long messages of the target store are grouped again.
+// goes on), "\ok.wav" at the end when none failed and at least one was
+// copied (a message declined is no failure). A copy into the phone whose
+// outcome is unknown is told as such, not as "Message not saved.". The
+// wait window shows while several go to the phone from the disk archive or
+// into the phone-side archive; from the phone-side archive into the phone
+// each message is asked for again and the main window is disabled around
+// its copy. Afterwards the long messages of the target store are grouped
+// again.
 void Run(Transfer transfer, const std::function<QList<int>()> &selection);
 
 } // namespace SmsCopies

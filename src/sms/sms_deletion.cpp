@@ -56,17 +56,22 @@ void deleteOnPhone(const QList<int> &phoneSlots)
         return;
     }
     Modulo1::ShowWait(Modulo1::DefaultWaitMessage, true);
+    int deleted = 0;
     for (int slot : phoneSlots) {
         // The wait window is already up: the parts of a long message are
         // deleted under it rather than under one of their own, which would
         // close it for the messages still to come.
-        if (!Modulo1::DeleteSmsOnPhone(slot, false))
+        if (Modulo1::DeleteSmsOnPhone(slot, false))
+            ++deleted;
+        else
             notDeleted();
         // Cancel, a lost link or silence: the messages still to come stay.
         if (OperationStop::Stopped())
             break;
     }
-    Modulo1::PlaySoundFile(Sound::OkWav);
+    // The success sound only when every message went.
+    if (deleted == phoneSlots.size())
+        Modulo1::PlaySoundFile(Sound::OkWav);
     Modulo1::HideWait();
 }
 

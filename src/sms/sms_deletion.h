@@ -3,8 +3,8 @@
 // folder shows: the phone's memories (each message deleted in the phone
 // with all the parts of a long message), the disk archive or the archive on
 // the phone's file system. The user is asked first; a deletion the phone
-// refuses is reported for that message and the others still go; the sound
-// cue follows.
+// refuses is reported for that message and the others still go; the
+// success sound follows only when every message went.
 //
 // Deleting in the phone needs the phone: while it is not connected nothing
 // is asked or deleted, and the user is told the message was not deleted.

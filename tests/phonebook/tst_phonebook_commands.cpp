@@ -5,7 +5,9 @@
 // hand-overs to the address book, the editor's layout per model and its VIP
 // mark, and what happens when the phone refuses a write, forbids a memory
 // or the link is cut half-way: afterwards the phone, the program's tables
-// and the page agree, and nothing the user had is gone unless asked for.
+// and the page agree, and nothing the user had is gone unless asked for; a
+// deletion or a move the phone did not wholly take is told and never ends
+// with the success sound.
 
 #include "addressbook/contact_form_hooks.h"
 #include "core/app_settings.h"
@@ -20,6 +22,7 @@
 #include "phonebook/phonebook_reader.h"
 #include "phonebook/phonebook_store.h"
 #include "phonebook/ui/frm_input_voce_rub.h"
+#include "phonebook/ui/msg_box_rub.h"
 #include "phonesim/phonebook_commands.h"
 #include "phonebook_shots.h"
 #include "phonebook_test_data.h"
@@ -781,15 +784,36 @@ private slots:
             w->List1->topLevelItem(row - 1)->setSelected(true);
         w->List1->setCurrentItem(w->List1->topLevelItem(0), 0, QItemSelectionModel::NoUpdate);
         prompts->answers = {Prompts::Yes};
-        w->DelRubrica();
+        w->menuItem("mnuRubCanc")->trigger();
         QCOMPARE(prompts->shown.first().text, QStringLiteral("Delete 3 numbers from phonebook?"));
         QCOMPARE(writes(), (QStringList{"AT+CPBW=1", "AT+CPBW=2", "AT+CPBW=4"}));
         QCOMPARE(waitTexts, (QStringList{"Deleting [Alfa]", "Deleting [Bravo]", "Deleting [Delta]"}));
         QVERIFY(!CurrentWaitWindow());
-        QCOMPARE(sounds->heard.size(), 1);
+        // The refusal is told, and no success sound plays for the deletion.
+        QCOMPARE(prompts->messages(), (QStringList{"Delete 3 numbers from phonebook?",
+                                                   "1 of the 3 entries were not deleted: the phone keeps them."}));
+        QCOMPARE(prompts->shown.last().icon, Prompts::Icon::Critical);
+        QVERIFY(sounds->heard.isEmpty());
         // What the phone refused is still there, on the phone and on the page.
         QCOMPARE(pageNames(), (QStringList{"Bravo", "Charlie"}));
         QVERIFY(sim("SM").entries.contains(2));
+    }
+
+    // One entry the phone keeps: told, and no success sound.
+    void deleteOneRefused()
+    {
+        showSimPage({{1, simEntry("+391", "Alfa")}, {2, simEntry("+392", "Bravo")}});
+        link->phone.script("AT+CPBW=2", "\r\n+CME ERROR: 100\r\n", 1);
+        selectRowOfLocation(2);
+        prompts->answers = {Prompts::Yes};
+        w->menuItem("mnuRubCanc")->trigger();
+        QCOMPARE(writes(), QStringList{"AT+CPBW=2"});
+        QCOMPARE(prompts->messages(),
+                 (QStringList{"Delete [Bravo] from phonebook?", "The entry was not deleted: the phone keeps it."}));
+        QCOMPARE(prompts->shown.last().icon, Prompts::Icon::Critical);
+        QVERIFY(sounds->heard.isEmpty());
+        QCOMPARE(pageNames(), (QStringList{"Alfa", "Bravo"}));
+        QCOMPARE(storeName(2), QStringLiteral("Bravo"));
     }
 
     void deleteAnsweredNo()
@@ -818,7 +842,7 @@ private slots:
         for (int row = 1; row <= 3; ++row)
             w->List1->topLevelItem(row - 1)->setSelected(true);
         prompts->answers = {Prompts::Yes};
-        w->DelRubrica();
+        w->menuItem("mnuRubCanc")->trigger();
         // The first went. The second reached the phone but its answer was
         // lost, and the third could not be sent: neither leaves the tables
         // without the phone's word, and the third is still on the phone.
@@ -829,10 +853,43 @@ private slots:
         QCOMPARE(storeName(1), QString());
         QCOMPARE(storeName(2), QStringLiteral("N2"));
         QCOMPARE(storeName(3), QStringLiteral("N3"));
-        QVERIFY(prompts->messages().last().startsWith(Txt(963)));
+        // The third, never sent, is counted as kept, and no success sound plays.
+        const QStringList messages = prompts->messages();
+        QCOMPARE(messages.size(), 3);
+        QVERIFY(messages.at(1).startsWith(Txt(963)));
+        QVERIFY(messages.at(2).startsWith(QStringLiteral("1 of the 3 entries were not deleted: the phone keeps them.")));
+        QVERIFY(sounds->heard.isEmpty());
         QVERIFY(!PbLoaded[MemorySim]);
         QCOMPARE(pageNames(), (QStringList{Txt(81)})); // "Unavailable"
         QVERIFY(!writes().contains(QStringLiteral("AT+CPBW=3")));
+    }
+
+    // --- Copy and move ---------------------------------------------------------------------
+
+    // Three entries of the SIM moved into the phone memory through the
+    // context menu, the phone refusing the second: a beep for it, it stays
+    // in the SIM, and the move does not end with the success sound.
+    void moveWithARefusedEntry()
+    {
+        showSimPage({{1, simEntry("+391", "Alfa")}, {2, simEntry("+392", "Bravo")}, {3, simEntry("+393", "Charlie")}});
+        sim("ME").capacity = 10;
+        QVERIFY(Modulo1::ReadPhonebookMemory(MemoryPhone));
+        w->ShowRubrica(0);
+        Sound::InstallSoundFiles();
+        link->phone.clearReceived();
+        link->phone.script("AT+CPBW=2,", "\r\n+CME ERROR: 100\r\n", 1, PhoneSim::Phone::Match::Prefix);
+        w->List1->clearSelection();
+        for (int row = 1; row <= 3; ++row)
+            w->List1->topLevelItem(row - 1)->setSelected(true);
+        w->List1->setCurrentItem(w->List1->topLevelItem(0), 0, QItemSelectionModel::NoUpdate);
+        TestSupport::whenModal<MsgBoxRub>(this, [](MsgBoxRub *box) { QTest::mouseClick(box->pSposta, Qt::LeftButton); });
+        w->menuItem("popRMove", 0)->trigger();
+
+        QCOMPARE(sim("ME").entries.value(1).name, QStringLiteral("Alfa"));
+        QCOMPARE(sim("ME").entries.value(3).name, QStringLiteral("Charlie"));
+        QCOMPARE(sim("SM").entries.keys(), QList<int>{2});
+        QCOMPARE(pageNames(), QStringList{"Bravo"});
+        QCOMPARE(sounds->heard, QStringList{"beep"});
     }
 
     // --- VIP and group pages --------------------------------------------------------------------

@@ -169,7 +169,8 @@ void tst_phonebook_copy_move::moveWithARefusalInTheMiddle()
     QCOMPARE(bench.phoneBook("ME"), (QMap<int, QString>{{1, "Name 1|101"}, {3, "Name 3|103"}}));
     QCOMPARE(tableOf(MemorySim), bench.phoneBook("SM"));
     QCOMPARE(tableOf(MemoryPhone), bench.phoneBook("ME"));
-    QCOMPARE(sound->played.size(), 1);
+    // The beep for the refusal, and no success sound at the end.
+    QCOMPARE(sound->heard, QStringList{"beep"});
 }
 
 void tst_phonebook_copy_move::moveWithACutLinkInTheMiddle()
@@ -196,6 +197,10 @@ void tst_phonebook_copy_move::moveWithACutLinkInTheMiddle()
     QCOMPARE(tableOf(MemoryPhone), (QMap<int, QString>{{1, "Name 1|101"}}));
     QVERIFY(bench.linesStartingWith(QStringLiteral("AT+CPBW=3")).isEmpty());
     QVERIFY(!WaitWindow::IsShown());
+    // The phone memory is to be read again before it is used, and the move
+    // did not end with the success sound.
+    QVERIFY(!PbLoaded[MemoryPhone]);
+    QVERIFY(sound->played.isEmpty());
 }
 
 void tst_phonebook_copy_move::twoEntriesOfOneNameAreBothMoved()

@@ -771,7 +771,7 @@ private slots:
         selectOnly({"001", "002", "004"});
 
         prompts->answers = {Prompts::Yes};
-        w->DelSMS();
+        w->menuItem(QStringLiteral("mnuSMSDel"))->trigger();
         QCOMPARE(prompts->shown.at(0).text, QStringLiteral("Delete 3 messages from SIM memory?"));
         QCOMPARE(bench.lines(), (QStringList{select("SM"), "AT+CMGD=1", select("SM"), "AT+CMGD=2", select("SM"),
                                              "AT+CMGD=4"}));
@@ -781,9 +781,40 @@ private slots:
         QCOMPARE(prompts->messages(), (QStringList{"Delete 3 messages from SIM memory?", "Message has not been deleted."}));
         QCOMPARE(prompts->shown.at(1).icon, Prompts::Icon::Critical);
         QCOMPARE(prompts->shown.at(1).title, QStringLiteral("Marenta S45"));
-        QCOMPARE(sounds->heard.size(), 1);
+        // The refusal is told, and the deletion does not end with the success sound.
+        QVERIFY(sounds->heard.isEmpty());
         QCOMPARE(bench.memory("SM").messages.keys(), (QList<int>{2, 3}));
         QCOMPARE(column(1), (QStringList{"002", "003"}));
+        QVERIFY(!WaitWindow::IsShown());
+    }
+
+    // The line cut when the second deletion went out: whether the phone
+    // deleted it is unknown (told, not as a refusal), the third is not
+    // sent, and the deletion does not end with the success sound.
+    void deleteSeveralWithTheLinkCut()
+    {
+        load(S45);
+        Bench bench;
+        for (int k = 1; k <= 3; ++k)
+            bench.memory("SM").messages.insert(k, PhoneSim::SimSms{1, SmsBench::deliverPdu(QStringLiteral("m%1").arg(k))});
+        QVERIFY(bench.link.open());
+        readPhone(bench);
+        PbLoaded[MemorySim] = true;
+        showFolder(0);
+        connect(&bench.link.phone, &PhoneSim::Phone::lineReceived, this, [&bench](const QByteArray &line) {
+            if (line == "AT+CMGD=2")
+                bench.link.phone.cutLine();
+        });
+        selectOnly({"001", "002", "003"});
+
+        prompts->answers = {Prompts::Yes};
+        w->menuItem(QStringLiteral("mnuSMSDel"))->trigger();
+        QCOMPARE(bench.lines(), (QStringList{select("SM"), "AT+CMGD=1", select("SM"), "AT+CMGD=2"}));
+        const QStringList messages = prompts->messages();
+        QCOMPARE(messages.size(), 2);
+        QVERIFY2(messages.at(1).startsWith(Txt(963)), qPrintable(messages.at(1)));
+        QVERIFY(sounds->heard.isEmpty());
+        QVERIFY(!SmsTableLoaded);
         QVERIFY(!WaitWindow::IsShown());
     }
 

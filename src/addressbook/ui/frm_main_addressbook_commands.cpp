@@ -188,24 +188,6 @@ constexpr int ContactNotDeletedText = 965;
 constexpr int ContactsNotDeletedText = 966;
 constexpr int BookNotDeletedText = 967;
 
-// How a delete that did not go ended: its outcome unknown (told already),
-// or not made, and why when the link was the cause.
-struct NotDeleted {
-    bool unknown = false;
-    OperationStop::Why why = OperationStop::Why::None;
-};
-
-NotDeleted notDeletedNow()
-{
-    return {LostAnswers::AnyUnknown(), OperationStop::OfLastCommand()};
-}
-
-void tellNotDeleted(const QString &text, OperationStop::Why why)
-{
-    Prompts::MsgBox(OperationStop::WithReason(text, why), Prompts::Buttons::Ok, Prompts::Icon::Critical,
-                    Modulo1::AppNameOf(PhoneModel));
-}
-
 } // namespace
 
 void frmMain::DelRubricaIndirizzi()
@@ -221,7 +203,7 @@ void frmMain::DelRubricaIndirizzi()
             if (Connected)
                 Modulo1::ShowWait(Modulo1::DefaultWaitMessage, false);
             const bool deleted = Modulo1::DeleteContact(qint16(contacts.first()), false, Connected);
-            const NotDeleted notDeleted = notDeletedNow();
+            const LostAnswers::NotDone notDeleted = LostAnswers::NotDoneNow();
             if (Modulo1::UsesIrMC())
                 ModuloMMC::EsciModoObex();
             if (Connected)
@@ -231,7 +213,7 @@ void frmMain::DelRubricaIndirizzi()
             if (deleted)
                 Modulo1::PlaySoundFile(Sound::OkWav);
             else if (!notDeleted.unknown)
-                tellNotDeleted(Txt(ContactNotDeletedText), notDeleted.why);
+                LostAnswers::TellNotDone(Txt(ContactNotDeletedText), notDeleted.why);
         }
     } else if (count >= 2 && confirmed(ContactSelection::deleteSeveralQuestion(count))) {
         if (Connected)
@@ -239,7 +221,7 @@ void frmMain::DelRubricaIndirizzi()
         const bool wholeBook = Modulo1::UsesIrMC() && selectedKey() == u"RUB_MMC" && count == selection.listed;
         int failed = 0;
         int unknown = 0;
-        NotDeleted lastFailure;
+        LostAnswers::NotDone lastFailure;
         if (wholeBook) {
             // Every contact of the book: one delete of the phone's whole
             // address book ("telecom/pb.vcf" without body). The table is
@@ -249,7 +231,7 @@ void frmMain::DelRubricaIndirizzi()
                 for (AddressBookEntry &e : AddressBook)
                     e.Pos = -1;
             } else {
-                lastFailure = notDeletedNow();
+                lastFailure = LostAnswers::NotDoneNow();
                 ++(lastFailure.unknown ? unknown : failed);
             }
         } else {
@@ -263,7 +245,7 @@ void frmMain::DelRubricaIndirizzi()
                 // Once more, unless whether the first went is unknown (told).
                 if (!LostAnswers::AnyUnknown() && Modulo1::DeleteContact(qint16(contact), false, Connected))
                     continue;
-                lastFailure = notDeletedNow();
+                lastFailure = LostAnswers::NotDoneNow();
                 ++(lastFailure.unknown ? unknown : failed);
             }
         }
@@ -275,9 +257,9 @@ void frmMain::DelRubricaIndirizzi()
             Modulo1::HideWait();
         }
         if (failed > 0 && wholeBook)
-            tellNotDeleted(Txt(BookNotDeletedText), lastFailure.why);
+            LostAnswers::TellNotDone(Txt(BookNotDeletedText), lastFailure.why);
         else if (failed > 0)
-            tellNotDeleted(Txt(ContactsNotDeletedText).arg(failed).arg(count), lastFailure.why);
+            LostAnswers::TellNotDone(Txt(ContactsNotDeletedText).arg(failed).arg(count), lastFailure.why);
     }
 
     AddressBookTable::compact();
@@ -315,7 +297,9 @@ void frmMain::CambiaGruppoRubInd(int group)
         }
         if (Connected) {
             ModuloMMC::EsciModoObex();
-            Modulo1::PlaySoundFile(Sound::OkWav);
+            // The success sound only when the phone took every contact.
+            if (changed == int(selection.contacts.size()))
+                Modulo1::PlaySoundFile(Sound::OkWav);
             Modulo1::HideWait();
         }
         // The contacts the phone did not take, and why.

@@ -212,7 +212,6 @@ void frmMain::TimerGetT_Timer()
         toolbarButton(ToolbarKey::pConnetti)->setEnabled(true);
         setEnabled(true);
         if (PortaAperta() && !WaitWindow::CancelPressed()) {
-            Modulo1::PlaySoundFile(Sound::OkWav);
             SignalHistory.Reset();
             ConnectHandshake::PrepareConnection();
             Modulo1::IdentifyPhone();
@@ -251,6 +250,9 @@ void frmMain::handshakeIdentified()
         PhoneModel = ConnectHandshake::ModelAfterUnsupportedPhone();
         return;
     }
+    // The success sound once the phone is known to be one the program
+    // serves: not for a phone it closes the link to, nor after Cancel.
+    Modulo1::PlaySoundFile(Sound::OkWav);
 
     InitLang();
     ShowInfo();

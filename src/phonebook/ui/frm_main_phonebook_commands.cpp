@@ -8,6 +8,7 @@
 #include "core/model_tables.h"
 #include "core/string_table.h"
 #include "link/link_state.h"
+#include "link/lost_answers.h"
 #include "link/ui/frm_wait.h"
 #include "link/wait_window.h"
 #include "phonebook/entry_editor_rules.h"
@@ -29,6 +30,11 @@
 #include <QTreeWidget>
 
 namespace {
+
+// "The entry was not deleted: the phone keeps it." and "%1 of the %2
+// entries were not deleted: the phone keeps them."
+constexpr int EntryNotDeletedText = 824;
+constexpr int EntriesNotDeletedText = 773;
 
 struct RowToDelete {
     QString name;
@@ -173,8 +179,13 @@ void frmMain::DelRubrica()
         // 4. One entry.
         if (Prompts::MsgBox(PhonebookCommands::deleteOneQuestion(rows.first().name), Prompts::Buttons::YesNo,
                             Prompts::Icon::Question, title) == Prompts::Yes) {
-            deleteEntry(rows.first().entry, Connected, Connected);
-            Modulo1::PlaySoundFile(Sound::OkWav);
+            // Only a deletion the phone made sounds as a success; a refusal
+            // is told (an unknown outcome was told already).
+            if (deleteEntry(rows.first().entry, Connected, Connected)) {
+                Modulo1::PlaySoundFile(Sound::OkWav);
+            } else if (const LostAnswers::NotDone notDeleted = LostAnswers::NotDoneNow(); !notDeleted.unknown) {
+                LostAnswers::TellNotDone(Txt(EntryNotDeletedText), notDeleted.why);
+            }
         }
     } else if (n > 1) {
         // 5. Several, one after the other under one wait window. The phone
@@ -185,6 +196,9 @@ void frmMain::DelRubrica()
             const bool send = Connected;
             if (send)
                 Modulo1::ShowWait(Modulo1::DefaultWaitMessage, false);
+            int failed = 0;
+            int unknown = 0; // whether they went is not known (told)
+            LostAnswers::NotDone lastFailure;
             for (const RowToDelete &row : rows) {
                 if (send) {
                     // Shown at once, and kept by the window should it be
@@ -194,11 +208,19 @@ void frmMain::DelRubrica()
                     if (frmWait *wait = CurrentWaitWindow())
                         wait->setMessage(text);
                 }
-                deleteEntry(row.entry, false, send);
+                if (deleteEntry(row.entry, false, send))
+                    continue;
+                lastFailure = LostAnswers::NotDoneNow();
+                ++(lastFailure.unknown ? unknown : failed);
             }
             if (send)
                 Modulo1::HideWait();
-            Modulo1::PlaySoundFile(Sound::OkWav);
+            // Only a complete deletion sounds as a success; the entries the
+            // phone kept are counted.
+            if (failed == 0 && unknown == 0)
+                Modulo1::PlaySoundFile(Sound::OkWav);
+            else if (failed > 0)
+                LostAnswers::TellNotDone(Txt(EntriesNotDeletedText).arg(failed).arg(n), lastFailure.why);
         }
     }
 

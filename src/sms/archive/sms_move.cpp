@@ -113,6 +113,7 @@ Outcome Move(const QList<int> &phoneSlots, Target target)
     if (Prompts::MsgBox(question, Prompts::Buttons::YesNo, Prompts::Icon::Question, Txt(434)) != Prompts::Yes)
         return Outcome::Declined;
     Modulo1::ShowWait(Modulo1::DefaultWaitMessage, false);
+    int moved = 0;
     for (int slot : phoneSlots) {
         if (phone)
             Modulo1::SetWaitMessage(Txt(363));
@@ -128,9 +129,12 @@ Outcome Move(const QList<int> &phoneSlots, Target target)
             continue;
         }
         markEmpty(slot, target);
+        ++moved;
     }
     Modulo1::CountSmsByStatus();
-    Modulo1::PlaySoundFile(Sound::OkWav);
+    // The success sound only when every message moved.
+    if (moved == phoneSlots.size())
+        Modulo1::PlaySoundFile(Sound::OkWav);
     Modulo1::HideWait();
     return Outcome::Done;
 }

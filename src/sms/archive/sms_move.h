@@ -27,6 +27,7 @@ enum class Outcome {
 // reports a failure without a slot number; several ask about their count
 // and report each failure with its slot in brackets, the others still
 // moved. The status counts are counted again from the table afterwards.
+// The success sound plays only when every message moved.
 Outcome Move(const QList<int> &phoneSlots, Target target);
 
 } // namespace SmsMove

@@ -13,6 +13,7 @@
 #include "sound_recorder.h"
 
 #include "core/app_settings.h"
+#include "core/string_table.h"
 #include "platform/app_paths.h"
 #include "platform/user_prompts.h"
 #include "platform/wait_display.h"
@@ -209,27 +210,27 @@ private slots:
         QVERIFY(wait->shown.isEmpty());
     }
 
-    void severalEachFailureReportedThenTheSound()
+    void severalEachFailureReportedAndNoSuccessSound()
     {
         SmsTableLoaded = true;
         putOnPhone(1, deliverPdu(QStringLiteral("one"), kAnna));
         putOnPhone(3, deliverPdu(QStringLiteral("three"), kAnna));
-        // Slot 2 holds nothing: its failure is reported, the others go on.
+        // Slot 2 holds nothing: its failure is reported, the others go on,
+        // and the copy does not end with the success sound.
         prompts->answers = {Prompts::Yes};
         SmsCopies::Run(Transfer::PhoneToDisk, rows({1, 2, 3}));
         QCOMPARE(boxes(), QStringList({QStringLiteral("Save 3 messages in disk archive?"),
                                        QStringLiteral("Message not saved.")}));
         QCOMPARE(archiveFiles().size(), 2);
-        QCOMPARE(sound->heard, QStringList(QStringLiteral("ok.wav")));
+        QVERIFY(sound->heard.isEmpty());
 
-        // Every copy failing: one box each, the sound all the same.
+        // Every copy failing: one box each, no sound.
         prompts->shown.clear();
-        sound->heard.clear();
         prompts->answers = {Prompts::Yes};
         SmsCopies::Run(Transfer::PhoneToDisk, rows({5, 6}));
         QCOMPARE(boxes().size(), 3);
         QCOMPARE(boxes().count(QStringLiteral("Message not saved.")), 2);
-        QCOMPARE(sound->heard, QStringList(QStringLiteral("ok.wav")));
+        QVERIFY(sound->heard.isEmpty());
     }
 
     void longMessageWholeAndGroupedOnce()
@@ -377,6 +378,34 @@ private slots:
             QVERIFY2(line.endsWith(QStringLiteral(",1")), qPrintable(line));
     }
 
+    // The line cut once the phone stored the second message: whether it
+    // holds it is unknown, and told so (not as "Message not saved."); the
+    // copy does not end with the success sound.
+    void diskArchiveIntoThePhoneWithALostAnswer()
+    {
+        SmsBench::Bench bench;
+        bench.memory("SM").capacity = 5;
+        bench.memory("ME").capacity = 10;
+        QVERIFY(bench.link.open());
+        SmsServices::install();
+        for (const char *text : {"alpha", "beta"}) {
+            QString key;
+            QString records = deliverPdu(QString::fromLatin1(text), kAnna);
+            QVERIFY(Modulo1::AddSmsToDiskArchive(records, 0, 1, key, QString(), QString()));
+        }
+        Modulo1::ReadSmsMemory();
+        QVERIFY(SmsTableLoaded);
+        bench.store().faultOnData(2, PhoneSim::SimSmsStore::Fault::CutAfterDoing);
+        prompts->answers = {Prompts::Yes};
+        SmsCopies::Run(Transfer::DiskToPhone, rows({1, 2}));
+        QCOMPARE(bench.memory("SM").used(), 2);
+        QCOMPARE(boxes().size(), 2);
+        QCOMPARE(boxes().at(0), QStringLiteral("Save 2 messages to SIM?"));
+        QVERIFY2(boxes().at(1).startsWith(Txt(963)), qPrintable(boxes().at(1)));
+        QVERIFY(!SmsTableLoaded);
+        QVERIFY(sound->heard.isEmpty());
+    }
+
     void phoneSideArchiveIntoThePhoneAsksForEach()
     {
         SmsBench::Bench bench;
@@ -412,12 +441,12 @@ private slots:
             QVERIFY2(shown.startsWith(QStringLiteral("show:Getting Messages")), qPrintable(shown));
         QCOMPARE(sound->heard, QStringList(QStringLiteral("ok.wav")));
 
-        // Every message declined: the sound all the same.
+        // Every message declined: nothing copied, and no success sound.
         sound->heard.clear();
         prompts->answers = {Prompts::Yes, Prompts::No, Prompts::No};
         SmsCopies::Run(Transfer::FlexToPhone, rows({1, 2}));
         QCOMPARE(bench.memory("SM").used(), 1);
-        QCOMPARE(sound->heard, QStringList(QStringLiteral("ok.wav")));
+        QVERIFY(sound->heard.isEmpty());
     }
 };
 

@@ -501,7 +501,8 @@ private slots:
                                                    "Message has not been deleted. (2)"}));
         QCOMPARE(bench.lines(), (QStringList{select("SM"), "AT+CMGD=1", select("SM"), "AT+CMGD=2", select("SM"),
                                              "AT+CMGD=3"}));
-        QCOMPARE(sounds->heard.size(), 1);
+        // Not every message moved: no success sound.
+        QVERIFY(sounds->heard.isEmpty());
         QCOMPARE(archiveFiles().size(), 3);     // the second is in the archive and on the phone
         QCOMPARE(column(1), QStringList{"002"});
         QCOMPARE(SmsStatusCounts[1], qint16(1));

@@ -2,8 +2,9 @@
 // over a pseudo-terminal: the exact bytes of a plain send (signature
 // included), a message of three parts, part 2 refused, the link cut during
 // part 2 (reported, nothing claimed sent, nothing archived), the archive
-// copy, the independent parts of a long text (no signature on the wire, with
-// it in the archive; a refused part, a cut link), the checks (number, text,
+// copy (one not written is told, without the success sound), the
+// independent parts of a long text (no signature on the wire, with it in
+// the archive; a refused part, a cut link), the checks (number, text,
 // validity), the change of a stored message, a reply from the sent folder
 // that deletes nothing, the four ways of saving, and the alternative send
 // mode through a fake outside program.
@@ -146,6 +147,7 @@ private slots:
 
     void plainSendWireBytes();
     void plainSendWithArchiveCopy();
+    void plainSendArchiveCopyNotWritten();
     void plainSendRefused();
     void threeParts();
     void partTwoFails_data();
@@ -257,6 +259,27 @@ void tst_composer_sending::plainSendWithArchiveCopy()
     QCOMPARE(archived[0].Sms.Tipo, quint8(1));
     QCOMPARE(archived[0].Sms.Numero, kTo);
     QVERIFY(!composerOpen());
+}
+
+// Sent, but its copy for the disk archive not written: the message is
+// sent and the composer closes; the lost copy is told, and no success
+// sound plays.
+void tst_composer_sending::plainSendArchiveCopyNotWritten()
+{
+    SmsBench::Bench bench;
+    QVERIFY(bench.link.open());
+    SmsArchiveHooks::SaveSmsFile = [](SmsArchiveEntry &, const QString &, QString &, int) { return false; };
+    frmSMS *f = composer(ComposerMode::NewPhone, QStringLiteral("0"), QStringLiteral("Hello"));
+    f->chkSaveArc->setChecked(true);
+
+    f->pInvia->click();
+
+    QCOMPARE(bench.store().sent.size(), 1);
+    QVERIFY(!composerOpen());
+    QCOMPARE(prompts->messages(), QStringList{QStringLiteral("Error while saving SMS in disk archive.")});
+    QCOMPARE(prompts->shown[0].icon, Prompts::Icon::Critical);
+    QVERIFY(sounds->played.isEmpty());
+    QCOMPARE(DiskArchive.UBound(), 0);
 }
 
 void tst_composer_sending::plainSendRefused()

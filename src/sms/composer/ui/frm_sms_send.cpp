@@ -147,11 +147,18 @@ void frmSMS::sendPlain(const QString &sentText, QString &validity, bool statusRe
         showAgain();
         return;
     }
+    // The message is sent: the composer closes either way. A copy for the
+    // disk archive that could not be written is told, and then no success
+    // sound plays.
+    bool archived = true;
     if (chkSaveArc->isChecked()) {
         QString folderKey;
-        Modulo1::ArchiveComposedSms(sentText, txtNum->text(), validity, statusReport, dcs, 1, 3, folderKey);
+        archived = Modulo1::ArchiveComposedSms(sentText, txtNum->text(), validity, statusReport, dcs, 1, 3, folderKey);
     }
-    Modulo1::PlaySoundFile(Sound::OkWav);
+    if (archived)
+        Modulo1::PlaySoundFile(Sound::OkWav);
+    else
+        Prompts::MsgBox(Txt(396), Prompts::Buttons::Ok, Prompts::Icon::Critical, boxTitle());
     close();
 }
 
