@@ -24,10 +24,12 @@
 #include "platform/com_ports.h"
 #include "platform/serial_port.h"
 #include "platform/settings_store.h"
+#include "platform/sound.h"
 #include "platform/user_prompts.h"
 #include "shell/installed_services.h"
 #include "shell/ui/frm_main.h"
 #include "shell/view_code.h"
+#include "sound_recorder.h"
 #include "test_support.h"
 #include "window_shots.h"
 
@@ -201,6 +203,9 @@ void tst_connect::connectsAndIdentifies()
     setUpPhone(file);
     link->phone.setBaudRate(baud);
 
+    TestSupport::SoundRecorder sounds;
+    AppSettings.Sound = 1;
+    Sound::InstallSoundFiles();
     window->Connetti();
     QVERIFY(window->PortaAperta());
     QVERIFY(!window->D25Tree->isEnabled());
@@ -209,6 +214,8 @@ void tst_connect::connectsAndIdentifies()
     QCOMPARE(linesOf(link->phone), WakeAndFormat + Identification + Indications);
     QVERIFY(prompts->shown.isEmpty());
     QVERIFY(Connected);
+    // The success sound, once the phone is known to be one the program serves.
+    QCOMPARE(sounds.heard, QStringList{QStringLiteral("ok.wav")});
     QCOMPARE(int(PhoneModel), model);
     QCOMPARE(Link::MSComm1().CommPort(), ComNumber);
     QCOMPARE(Link::MSComm1().Settings(), QStringLiteral("115200,N,8,1"));
@@ -249,10 +256,15 @@ void tst_connect::unsupportedPhoneClosesTheLink()
     PhoneModel = 11; // the user's S55, as config.ini named it
     setUpPhone(file);
     const QString title = window->windowTitle();
+    TestSupport::SoundRecorder sounds;
+    AppSettings.Sound = 1;
+    Sound::InstallSoundFiles();
 
     window->Connetti();
     QVERIFY(connectChainEnds());
 
+    // No success sound for a phone the program does not serve.
+    QVERIFY(sounds.heard.isEmpty());
     QCOMPARE(prompts->shown.size(), 1);
     QCOMPARE(prompts->shown.at(0).text, message);
     QCOMPARE(prompts->shown.at(0).title, QStringLiteral("Marenta Tavix"));
