@@ -84,18 +84,43 @@ void Contatto::setXXX(const QString &v)
     xxx_ = v.left(4).leftJustified(4, u' ');
 }
 
+std::array<Contatto::Limited, 13> Contatto::limitedFields() const
+{
+    return {{{0, &nome_, MaxWideText, "first name"},
+             {1, cognome_.isEmpty() ? &nome_ : &cognome_, MaxWideText, "last name"},
+             {2, &ditta_, MaxWideText, "company"},
+             {3, &via_, MaxWideText, "street"},
+             {4, &citta_, MaxWideText, "city"},
+             {5, &paese_, MaxWideText, "country"},
+             {7, &email_, MaxByteText, "e-mail"},
+             {8, &url_, MaxByteText, "URL"},
+             {9, &cap_, MaxByteText, "postal code"},
+             {10, &numbers_[Telefono], MaxDigits, "number"},
+             {11, &numbers_[Ufficio], MaxDigits, "number"},
+             {12, &numbers_[Cell], MaxDigits, "number"},
+             {13, &numbers_[Fax], MaxDigits, "number"}}};
+}
+
+QList<Contatto::Cut> Contatto::cuts() const
+{
+    QList<Cut> out;
+    for (const Limited &f : limitedFields()) {
+        if (f.field == 1 && cognome_.isEmpty())
+            continue;
+        if (f.text->size() > f.max)
+            out.append({f.field, f.max});
+    }
+    return out;
+}
+
 int Contatto::GetRecord(QByteArray &rec) const
 {
     const quint8 layout = Verzion == 19 ? 19 : 20;
-    const QString lastName = fitted(cognome_.isEmpty() ? nome_ : cognome_, MaxWideText, "last name");
-    const std::array<QString, 6> wide = {fitted(nome_, MaxWideText, "first name"), lastName,
-                                         fitted(ditta_, MaxWideText, "company"), fitted(via_, MaxWideText, "street"),
-                                         fitted(citta_, MaxWideText, "city"), fitted(paese_, MaxWideText, "country")};
-    const std::array<QString, 3> narrow = {fitted(email_, MaxByteText, "e-mail"), fitted(url_, MaxByteText, "URL"),
-                                           fitted(cap_, MaxByteText, "postal code")};
-    std::array<QString, 4> digits;
-    for (int n = 0; n < 4; ++n)
-        digits[n] = fitted(numbers_[n], MaxDigits, "number");
+    const std::array<Limited, 13> limited = limitedFields();
+    const auto fit = [&limited](int k) { return fitted(*limited[k].text, limited[k].max, limited[k].name); };
+    const std::array<QString, 6> wide = {fit(0), fit(1), fit(2), fit(3), fit(4), fit(5)};
+    const std::array<QString, 3> narrow = {fit(6), fit(7), fit(8)};
+    const std::array<QString, 4> digits = {fit(9), fit(10), fit(11), fit(12)};
     const QString stamp = fitted(timeStamp_, MaxByteText, "time stamp");
 
     // 2. The field lengths.

@@ -25,6 +25,7 @@
 // as "B". The Let rules of the number properties do that conversion.
 
 #include <QByteArray>
+#include <QList>
 #include <QString>
 
 #include <array>
@@ -112,7 +113,28 @@ public:
     static constexpr int MaxByteText = 254;
     static constexpr int MaxDigits = 508;
 
+    // A field of the user's GetRecord would cut: its number in the record
+    // (0 to 5 the 16-bit texts, 7 to 9 the 8-bit texts, 10 to 13 the
+    // numbers) and how many characters (digits of a number) it keeps.
+    struct Cut {
+        int field = 0;
+        int kept = 0;
+    };
+    // Those fields, in field order. The last name that repeats a missing
+    // one's first name counts once, as the first name.
+    QList<Cut> cuts() const;
+
 private:
+    // The fields with a limit, as GetRecord writes them: the field's
+    // number, its text (digits for a number), the limit, the log's name.
+    struct Limited {
+        int field;
+        const QString *text;
+        int max;
+        const char *name;
+    };
+    std::array<Limited, 13> limitedFields() const;
+
     QString cognome_, nome_, ditta_, via_, citta_, paese_, email_, url_, cap_, timeStamp_;
     std::array<QString, 4> numbers_;
     std::array<quint8, 4> types_{NeverSet, NeverSet, NeverSet, NeverSet};

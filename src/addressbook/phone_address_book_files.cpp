@@ -18,9 +18,35 @@ namespace PhoneAddressBookFiles {
 namespace {
 
 // "The phone's address-book file holds only the characters of
-// Windows-1252: ...%1Save the file anyway?"
+// Windows-1252, and each of its fields only up to a length: ...%1Save the
+// file anyway?" and "%1 (only its first %2 characters)".
 constexpr int LossesQuestionText = 887;
+constexpr int CutFieldText = 929;
 constexpr int NamedLosses = 20;
+
+// The labels of the record's fields (by field number) in the contact
+// editor: first and last name, company, street, city, country, -, e-mail,
+// URL, post code, and the four numbers.
+constexpr int FieldLabels[14] = {133, 132, 142, 138, 139, 141, 0, 143, 144, 140, 134, 135, 136, 137};
+
+// Places contact `e` at `index` of `book`, in the record layout `layout`.
+void placeContact(RubricaIndirizzi &book, int index, const AddressBookEntry &e, quint8 layout)
+{
+    book.SetItem(index, e.Nome, e.Cognome, e.Ditta, e.Via, e.Citta, e.Stato, e.CAP, e.Email, e.URL, e.NumCasa,
+                 e.NumLavoro, e.NumCell, e.NumFax, e.VIP, e.GruppoZero, layout);
+}
+
+// The fields of `e` its record would cut, as the question names them.
+QStringList fieldsCutOf(const AddressBookEntry &e)
+{
+    RubricaIndirizzi one;
+    one.Alloca(1);
+    placeContact(one, 0, e, 19);
+    QStringList out;
+    for (const Contatto::Cut &cut : one.Item(0)->cuts())
+        out << Txt(CutFieldText).arg(Txt(FieldLabels[cut.field])).arg(cut.kept);
+    return out;
+}
 
 // A contact save() writes: not free or deleted, and with a first or a
 // last name.
@@ -93,8 +119,9 @@ QList<Loss> losses()
             continue;
         const QString lost =
             Cp1252::lacking(QStringList{e.Cognome, e.Nome, e.Ditta, e.Via, e.Citta, e.Stato, e.CAP, e.Email, e.URL}.join(u' '));
-        if (!lost.isEmpty())
-            out.append({Modulo1::DisplayNameOf(e), CardRefusals::spaced(lost)});
+        const QStringList cut = fieldsCutOf(e);
+        if (!lost.isEmpty() || !cut.isEmpty())
+            out.append({Modulo1::DisplayNameOf(e), CardRefusals::spaced(lost), cut});
     }
     return out;
 }
@@ -102,8 +129,12 @@ QList<Loss> losses()
 QString lossesQuestion(const QList<Loss> &losses)
 {
     QStringList lines;
-    for (const Loss &loss : losses)
-        lines << loss.name + QStringLiteral(": ") + loss.characters;
+    for (const Loss &loss : losses) {
+        QStringList parts = loss.cut;
+        if (!loss.characters.isEmpty())
+            parts.prepend(loss.characters);
+        lines << loss.name + QStringLiteral(": ") + parts.join(QStringLiteral("; "));
+    }
     const QString crlf = QStringLiteral("\r\n");
     return Txt(LossesQuestionText).arg(crlf + StringTable::ListedLines(lines, NamedLosses) + crlf + crlf);
 }
@@ -123,8 +154,7 @@ bool save(const QString &dataFile, const QString &indexFile)
             ++unnamed;
             continue;
         }
-        book.SetItem(filled, e.Nome, e.Cognome, e.Ditta, e.Via, e.Citta, e.Stato, e.CAP, e.Email, e.URL, e.NumCasa,
-                     e.NumLavoro, e.NumCell, e.NumFax, e.VIP, e.GruppoZero, layout);
+        placeContact(book, filled, e, layout);
         ++filled;
     }
     // Nothing named: no pair of blank contacts, and the old files stay.

@@ -5,6 +5,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 namespace PhoneAddressBookFiles {
 
@@ -24,12 +25,16 @@ bool load(const QString &dataFile, const QString &indexFile);
 // pair cannot be written.
 bool save(const QString &dataFile, const QString &indexFile);
 
-// A contact whose texts hold characters the pair's code page lacks: the
-// phone's file keeps one Windows-1252 byte for each character (its 16-bit
-// fields too: the byte, then 0), so these would be written as "?".
+// A contact that would not be written whole: its texts hold characters the
+// pair's code page lacks (the phone's file keeps one Windows-1252 byte for
+// each character, its 16-bit fields too: the byte, then 0), which would be
+// written as "?"; or a field is longer than its length byte can say (a
+// text over 126 or 254 characters, a number over 508 digits), and only
+// its beginning would be written.
 struct Loss {
     QString name;       // the contact as the address book shows it
-    QString characters; // each character once, a blank between them ("Ω Ж")
+    QString characters; // each character once, a blank between them ("Ω Ж"); empty when none
+    QStringList cut;    // each field cut, by its label and what it keeps (text 929)
 };
 // The contacts save() would write that lose characters so, in table order:
 // the user is told before the pair is written.

@@ -352,6 +352,72 @@ private slots:
         }
     }
 
+    // Each field of the pair has a length byte: a text over 126 characters
+    // (the names, company, address) or 254 (e-mail, URL, post code), a
+    // number over 508 digits is cut. The user is asked before, as for the
+    // code page, with the fields named; a first name standing in for a
+    // missing last name counts once.
+    void phoneFilesAskBeforeCuttingFields()
+    {
+        load(S45);
+        AddressBookEntry street = contact(1, u"Rossi"_qs, u"Mario"_qs);
+        street.Via = QString(130, u'v');
+        street.Email = QString(300, u'e') + u"@example.org"_qs;
+        AddressBookEntry firstOnly = contact(2, QString(), QString(127, u'n'));
+        AddressBookEntry both = contact(3, u"Πάν"_qs, u"Anna"_qs);
+        both.NumCell = u"+"_qs + QString(510, u'3');
+        AddressBookEntry fits = contact(4, QString(126, u'c'), u"Luca"_qs);
+        fits.URL = QString(254, u'u');
+        AddressBook = {FreeAddressBookEntry(), street, firstOnly, both, fits};
+        AddressBookLoaded = true;
+        w->show();
+        TestSupport::clickNode(w, u"RUB_MMC"_qs);
+        const QString question = Txt(887).arg(
+            u"\r\n\r\n"_qs + Modulo1::DisplayNameOf(street)
+            + u": Street (only its first 126 characters); e-mail (only its first 254 characters)\r\n"_qs
+            + Modulo1::DisplayNameOf(firstOnly) + u": First name (only its first 126 characters)\r\n"_qs
+            + Modulo1::DisplayNameOf(both) + u": \u03a0 \u03ac \u03bd; Tel. Mobile (only its first 508 characters)"_qs
+            + u"\r\n\r\n"_qs);
+
+        // Answered No: nothing written.
+        {
+            Prompts::ScriptedPrompts prompts;
+            prompts.paths << path(u"5F02.adr"_qs) << path(u"7F02.adr"_qs);
+            prompts.filterIndexes << 3;
+            prompts.answers << Prompts::No;
+            w->menuItem(u"mnuRubSalvaF"_qs)->trigger();
+            QCOMPARE(prompts.messages(), QStringList{question});
+            QCOMPARE(prompts.shown.last().icon, Prompts::Icon::Warning);
+            QVERIFY(!QFileInfo::exists(path(u"5F02.adr"_qs)));
+        }
+        // Answered Yes: written as told, the fields cut to their lengths.
+        {
+            Prompts::ScriptedPrompts prompts;
+            prompts.paths << path(u"5F02.adr"_qs) << path(u"7F02.adr"_qs);
+            prompts.filterIndexes << 3;
+            prompts.answers << Prompts::Yes;
+            w->menuItem(u"mnuRubSalvaF"_qs)->trigger();
+            QCOMPARE(prompts.messages().size(), 2);
+            RubricaIndirizzi pair;
+            QVERIFY(pair.Carica(path(u"5F02.adr"_qs), path(u"7F02.adr"_qs)));
+            QCOMPARE(pair.Totale(), qint16(4));
+            QCOMPARE(pair.Item(0)->Via(), QString(126, u'v'));
+            QCOMPARE(pair.Item(0)->email(), QString(254, u'e'));
+            QCOMPARE(pair.Item(1)->Nome(), QString(126, u'n'));
+            QCOMPARE(pair.Item(2)->NumCell(), u"+"_qs + QString(508, u'3'));
+            QCOMPARE(pair.Item(3)->URL(), fits.URL);
+        }
+        // Fields within their lengths alone: no question.
+        AddressBook = {FreeAddressBookEntry(), fits};
+        {
+            Prompts::ScriptedPrompts prompts;
+            prompts.paths << path(u"5F03.adr"_qs) << path(u"7F03.adr"_qs);
+            prompts.filterIndexes << 3;
+            w->menuItem(u"mnuRubSalvaF"_qs)->trigger();
+            QCOMPARE(prompts.messages(), (QStringList{Txt(255) + u"\n"_qs + path(u"5F03.adr"_qs) + u"\n"_qs + path(u"7F03.adr"_qs)}));
+        }
+    }
+
     // The CSV saves keep Windows-1252 and say which entries lost
     // characters to it; the phonebook file keeps every character and says
     // nothing more.
@@ -660,8 +726,9 @@ private slots:
         QVERIFY(!TestSupport::saveWindowShot(&box, u"code-page-notice-%1.png"_qs.arg(suffix)).isEmpty());
     }
 
-    // The question before the phone's address-book pair loses characters,
-    // as the user sees it (its list of contacts and their characters).
+    // The question before the phone's address-book pair loses characters
+    // or cuts fields, as the user sees it (its list of contacts, their
+    // characters and their fields).
     void phoneFilesQuestionShots_data() { TestSupport::addShotLanguages(); }
     void phoneFilesQuestionShots()
     {
@@ -669,9 +736,11 @@ private slots:
         QFETCH(QString, suffix);
         load(S45);
         LangBase = StringTable::BaseOf(StringTable::Language(language));
+        AddressBookEntry longStreet = contact(5, u"Bianchi"_qs, u"Anna"_qs);
+        longStreet.Via = QString(140, u'v');
         AddressBook = {FreeAddressBookEntry(), contact(1, u"\u03a0\u03b1\u03c0\u03c0\u03ac\u03c2"_qs, u"\u039d\u03af\u03ba\u03bf\u03c2"_qs),
                        contact(2, u"\u041f\u0435\u0442\u0440\u043e\u0432"_qs, u"\u0418\u0432\u0430\u043d"_qs),
-                       contact(3, u"\u0141ukasik"_qs, u"Zbigniew"_qs), contact(4, u"Rossi"_qs, u"Mario"_qs)};
+                       contact(3, u"\u0141ukasik"_qs, u"Zbigniew"_qs), contact(4, u"Rossi"_qs, u"Mario"_qs), longStreet};
         AddressBookLoaded = true;
         w->show();
         TestSupport::clickNode(w, u"RUB_MMC"_qs);
