@@ -5,10 +5,10 @@
 #include "core/model_tables.h"
 #include "files/file_io.h"
 #include "platform/own_text.h"
+#include "files/phonebook_save_reads.h"
 #include "files/phonebook_table_copy.h"
 #include "link/link_state.h"
 #include "phonebook/group_suffixes.h"
-#include "phonebook/phonebook_reader.h"
 #include "phonebook/phonebook_store.h"
 #include "platform/vb.h"
 #include "sms/sms_reader.h"
@@ -101,13 +101,6 @@ QList<PlainRecord> memoryBlock(int memory, bool singleForm)
                         qint16(used && entry.VIP ? -1 : 0)});
     }
     return records;
-}
-
-bool ensureLoaded(int memory)
-{
-    if (!PbLoaded[memory] && Connected)
-        Modulo1::ReadPhonebookMemory(memory);
-    return PbLoaded[memory];
 }
 
 struct Record
@@ -309,7 +302,7 @@ bool SavePhonebookFile(const QString &path, quint8 selector)
     QList<PlainRecord> records;
     if (selector == 0) {
         for (int memory = 0; memory < PbMemoryCount; ++memory) {
-            if (!ensureLoaded(memory))
+            if (!PhonebookSaves::ReadIfMissing(memory))
                 return false;
         }
         if (!SmscLoaded && Connected)
@@ -323,7 +316,7 @@ bool SavePhonebookFile(const QString &path, quint8 selector)
         records.append({SmscPosition, QStringLiteral("SMSC"), SmscNumber});
     } else {
         const int memory = selector - 1;
-        if (!ensureLoaded(memory))
+        if (!PhonebookSaves::ReadIfMissing(memory))
             return false;
         records.append({selector, decimal(PbMaxNameLen[memory]), QLatin1String(PhonebookFileMagic)});
         records += memoryBlock(memory, true);

@@ -40,9 +40,10 @@ namespace Modulo1 {
 // Writes the file: selector 0 every phonebook and the service centre, 1
 // the SIM phonebook alone, 3 the phone phonebook alone. A memory not
 // loaded is read from the phone first while connected (and the service
-// centre for selector 0); False, with nothing written, when one is still
-// not loaded, for another selector, or on a file error (the old file then
-// stays whole).
+// centre for selector 0; a read that does not come to its end leaves the
+// table as it was, files/phonebook_save_reads.h); False, with nothing
+// written, when one is still not loaded, for another selector, or on a
+// file error (the old file then stays whole).
 bool SavePhonebookFile(const QString &path, quint8 selector);
 
 // Reads the file into the phonebook table: selector 255 every phonebook,

@@ -1,6 +1,7 @@
 #pragma once
-// A copy of the whole phonebook table taken before a file is read into
-// it, so that a file that turns out bad leaves the table as it was.
+// A copy of the whole phonebook table taken before a file or the phone is
+// read into it, so that a file that turns out bad, or a read that does not
+// come to its end, leaves the table as it was.
 
 #include "phonebook/phonebook_store.h"
 #include "sms/sms_table.h"
@@ -11,6 +12,7 @@ struct PhonebookTableCopy
     decltype(PbCapacity) capacity = PbCapacity;
     decltype(PbUsed) used = PbUsed;
     decltype(PbMaxNameLen) nameLen = PbMaxNameLen;
+    decltype(PbMaxNumberLen) numberLen = PbMaxNumberLen;
     decltype(PbIncomplete) incomplete = PbIncomplete;
     decltype(PbLoaded) loaded = PbLoaded;
     QString smsc = SmscNumber;
@@ -23,6 +25,7 @@ struct PhonebookTableCopy
         PbCapacity = capacity;
         PbUsed = used;
         PbMaxNameLen = nameLen;
+        PbMaxNumberLen = numberLen;
         PbIncomplete = incomplete;
         PbLoaded = loaded;
         SmscNumber = smsc;

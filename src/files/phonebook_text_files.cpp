@@ -8,8 +8,8 @@
 #include "files/csv_records.h"
 #include "files/file_io.h"
 #include "platform/own_text.h"
+#include "files/phonebook_save_reads.h"
 #include "files/phonebook_table_copy.h"
-#include "phonebook/phonebook_reader.h"
 #include "phonebook/phonebook_store.h"
 #include "platform/cp1252.h"
 #include "platform/vb.h"
@@ -20,13 +20,11 @@ constexpr int PhonebookTitleKey = 365; // "Phonebook "
 constexpr int NumbersKey = 366;        // "   Numbers: "
 
 // Both files hold whatever the table holds once each memory not loaded
-// has been read from the phone.
+// has been read from the phone (files/phonebook_save_reads.h).
 void readMissingMemories()
 {
-    for (int memory = 0; memory < PbMemoryCount; ++memory) {
-        if (!PbLoaded[memory])
-            Modulo1::ReadPhonebookMemory(memory);
-    }
+    for (int memory = 0; memory < PbMemoryCount; ++memory)
+        PhonebookSaves::ReadIfMissing(memory);
 }
 
 // Print-tab columns: text reaches column `column` (1-based) from `line`,

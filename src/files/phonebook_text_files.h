@@ -25,7 +25,9 @@ namespace Modulo1 {
 // then each used location with its position ending in column 3, the name
 // from column 6 and the number from column 25 (on the next line when the
 // name reaches that column). Memories not loaded are read from the phone
-// first. False on a file error, the old file then whole.
+// first while connected; a read that does not come to its end leaves the
+// table as it was (files/phonebook_save_reads.h), and the file holds what
+// the table holds. False on a file error, the old file then whole.
 bool SavePhonebookText(const QString &path);
 // The CSV file, as above.
 bool SavePhonebookCsv(const QString &path);

@@ -43,6 +43,8 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -228,6 +230,17 @@ private:
     }
 
     QString simName(int location) { return sim("SM").entries.value(location).name; }
+
+    // Every used location of the four memories: "memory/location: name|number".
+    static QStringList tableLines()
+    {
+        QStringList out;
+        for (int m = 0; m < PbMemoryCount; ++m)
+            for (int p = 1; p <= PbMaxLocations; ++p)
+                if (const PhonebookEntry &e = Phonebooks[m][p]; !e.Pos.isEmpty())
+                    out << QStringLiteral("%1/%2: %3|%4").arg(m).arg(e.Pos, e.Nome, e.Numero);
+        return out;
+    }
     QString storeName(int location) { return Phonebooks[MemorySim][location].Pos.isEmpty() ? QString() : Phonebooks[MemorySim][location].Nome; }
 
 private slots:
@@ -890,6 +903,84 @@ private slots:
         QCOMPARE(sim("SM").entries.keys(), QList<int>{2});
         QCOMPARE(pageNames(), QStringList{"Bravo"});
         QCOMPARE(sounds->heard, QStringList{"beep"});
+    }
+
+    // --- Saving the phonebook as text ------------------------------------------------------
+
+    void savesNeverChangeThePhonebook_data()
+    {
+        QTest::addColumn<int>("filter");
+        QTest::addColumn<QString>("file");
+        QTest::newRow("CSV") << 3 << "book.csv";
+        QTest::newRow("listing") << 2 << "book.txt";
+        QTest::newRow("phonebook file") << 1 << "book.rub";
+    }
+
+    // The phone memory read short (the phone says it holds two entries and
+    // one arrives): what arrived shows, and it is not taken as read. A
+    // save of every memory reads it again first; when that read is cut,
+    // the CSV file and the listing write what memory holds and the
+    // phonebook file, which needs every memory whole, is not written. The
+    // phonebook in memory and on the page is what it was, the Greek name
+    // the CSV file cannot hold included.
+    void savesNeverChangeThePhonebook()
+    {
+        QFETCH(int, filter);
+        QFETCH(QString, file);
+        showOnThePhone();
+        sim("SM").entries.insert(1, simEntry("+306944123456", QStringLiteral("\u039d\u03af\u03ba\u03bf\u03c2")));
+        sim("SM").entries.insert(2, simEntry("+39061234", "Mario"));
+        sim("ME").capacity = 20;
+        sim("ME").entries.insert(1, simEntry("+39021", "Anna"));
+        sim("ME").entries.insert(2, simEntry("+39022", "Bruno"));
+        link->phone.script("AT+CPBR=1,20", "\r\n+CPBR: 1,\"+39021\",145,\"0041006E006E0061\"\r\n\r\nOK\r\n", 1);
+        TestSupport::clickNode(w, "RUB_SIM");
+        QVERIFY(PbLoaded[MemorySim]);
+        QVERIFY(!PbLoaded[MemoryPhone] && PbIncomplete[MemoryPhone]);
+        QCOMPARE(Phonebooks[MemoryPhone][1].Nome, QStringLiteral("Anna"));
+        const QStringList page = pageNames();
+        const QStringList table = tableLines();
+        const auto loaded = PbLoaded;
+        const auto incomplete = PbIncomplete;
+        const auto used = PbUsed;
+
+        connect(&link->phone, &PhoneSim::Phone::lineReceived, this, [this](const QByteArray &line) {
+            if (line == "AT+CPBS=ME")
+                link->phone.cutLine();
+        });
+        prompts->shown.clear();
+        prompts->paths << AppPaths::programFile(file);
+        prompts->filterIndexes << filter;
+        // The whole phonebook's node saves every memory in a phonebook file.
+        if (filter == 1)
+            w->Espandi("RUB");
+        w->menuItem("mnuRubSalvaF")->trigger();
+
+        QVERIFY(link->phone.receivedLines().contains("AT+CPBS=ME"));
+        QCOMPARE(tableLines(), table);
+        QCOMPARE(PbLoaded, loaded);
+        QCOMPARE(PbIncomplete, incomplete);
+        QCOMPARE(PbUsed, used);
+        w->ShowRubrica(MemorySim);
+        QCOMPARE(pageNames(), page);
+        if (filter == 1) {
+            QVERIFY(!QFileInfo::exists(AppPaths::programFile(file)));
+            QVERIFY(prompts->messages().last().startsWith(Txt(256) + AppPaths::programFile(file)));
+            return;
+        }
+        // What memory holds is written; the CSV file says what its code page lost.
+        QFile saved(AppPaths::programFile(file));
+        QVERIFY(saved.open(QIODevice::ReadOnly));
+        const QByteArray bytes = saved.readAll();
+        QVERIFY(bytes.contains("Anna"));
+        QVERIFY(!bytes.contains("Bruno"));
+        QVERIFY(prompts->messages().last().contains(AppPaths::programFile(file)));
+        if (filter == 3) {
+            QVERIFY(bytes.contains(",?????,'+306944123456"));
+            QVERIFY(prompts->messages().last().contains(QStringLiteral("\u039d\u03af\u03ba\u03bf\u03c2")));
+        } else {
+            QVERIFY(bytes.contains(QStringLiteral("\u039d\u03af\u03ba\u03bf\u03c2").toUtf8()));
+        }
     }
 
     // --- VIP and group pages --------------------------------------------------------------------

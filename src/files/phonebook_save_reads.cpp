@@ -1,0 +1,20 @@
+#include "files/phonebook_save_reads.h"
+
+#include "files/phonebook_table_copy.h"
+#include "link/link_state.h"
+#include "phonebook/phonebook_reader.h"
+#include "phonebook/phonebook_store.h"
+
+namespace PhonebookSaves {
+
+bool ReadIfMissing(int memory)
+{
+    if (!PbLoaded[memory] && Connected) {
+        const PhonebookTableCopy before;
+        if (!Modulo1::ReadPhonebookMemory(memory))
+            before.restore();
+    }
+    return PbLoaded[memory];
+}
+
+} // namespace PhonebookSaves
