@@ -150,6 +150,34 @@ private:
         SmscLoaded = true;
     }
 
+    // Saves the address book as the phone's pair of files `data` and
+    // `index` through the menu, a question before the loss answered with
+    // `answer`; the prompts shown.
+    QList<Prompts::ScriptedPrompts::Shown> savePhoneFiles(const QString &data, const QString &index,
+                                                          Prompts::Answer answer = Prompts::Yes)
+    {
+        Prompts::ScriptedPrompts prompts;
+        prompts.paths << path(data) << path(index);
+        prompts.filterIndexes << 3;
+        prompts.answers << answer;
+        w->menuItem(u"mnuRubSalvaF"_qs)->trigger();
+        return prompts.shown;
+    }
+
+    static QStringList messagesOf(const QList<Prompts::ScriptedPrompts::Shown> &shown)
+    {
+        QStringList out;
+        for (const Prompts::ScriptedPrompts::Shown &s : shown)
+            if (s.kind == u"message")
+                out << s.text;
+        return out;
+    }
+
+    QString savedPairText(const QString &data, const QString &index) const
+    {
+        return Txt(255) + u"\n"_qs + path(data) + u"\n"_qs + path(index);
+    }
+
     // Runs `action` once the print window is open, then waits for it to close.
     void withPrintWindow(const std::function<void(frmPrint *)> &action)
     {
@@ -314,26 +342,17 @@ private slots:
 
         // Answered No: nothing written, nothing more said.
         {
-            Prompts::ScriptedPrompts prompts;
-            prompts.paths << path(u"5F02.adr"_qs) << path(u"7F02.adr"_qs);
-            prompts.filterIndexes << 3;
-            prompts.answers << Prompts::No;
-            w->menuItem(u"mnuRubSalvaF"_qs)->trigger();
-            QCOMPARE(prompts.messages(), QStringList{question});
-            QCOMPARE(prompts.shown.last().buttons, Prompts::Buttons::YesNo);
-            QCOMPARE(prompts.shown.last().icon, Prompts::Icon::Warning);
+            const QList<Prompts::ScriptedPrompts::Shown> shown = savePhoneFiles(u"5F02.adr"_qs, u"7F02.adr"_qs, Prompts::No);
+            QCOMPARE(messagesOf(shown), QStringList{question});
+            QCOMPARE(shown.last().buttons, Prompts::Buttons::YesNo);
+            QCOMPARE(shown.last().icon, Prompts::Icon::Warning);
             QVERIFY(!QFileInfo::exists(path(u"5F02.adr"_qs)));
             QVERIFY(!QFileInfo::exists(path(u"7F02.adr"_qs)));
         }
         // Answered Yes: written as told, Latin text exactly.
         {
-            Prompts::ScriptedPrompts prompts;
-            prompts.paths << path(u"5F02.adr"_qs) << path(u"7F02.adr"_qs);
-            prompts.filterIndexes << 3;
-            prompts.answers << Prompts::Yes;
-            w->menuItem(u"mnuRubSalvaF"_qs)->trigger();
-            QCOMPARE(prompts.messages(), (QStringList{question, Txt(255) + u"\n"_qs + path(u"5F02.adr"_qs) + u"\n"_qs
-                                                                    + path(u"7F02.adr"_qs)}));
+            QCOMPARE(messagesOf(savePhoneFiles(u"5F02.adr"_qs, u"7F02.adr"_qs)),
+                     (QStringList{question, savedPairText(u"5F02.adr"_qs, u"7F02.adr"_qs)}));
             RubricaIndirizzi pair;
             QVERIFY(pair.Carica(path(u"5F02.adr"_qs), path(u"7F02.adr"_qs)));
             QCOMPARE(pair.Totale(), qint16(3));
@@ -343,13 +362,8 @@ private slots:
         }
         // Latin text alone: no question.
         AddressBook = {FreeAddressBookEntry(), latin};
-        {
-            Prompts::ScriptedPrompts prompts;
-            prompts.paths << path(u"5F03.adr"_qs) << path(u"7F03.adr"_qs);
-            prompts.filterIndexes << 3;
-            w->menuItem(u"mnuRubSalvaF"_qs)->trigger();
-            QCOMPARE(prompts.messages(), (QStringList{Txt(255) + u"\n"_qs + path(u"5F03.adr"_qs) + u"\n"_qs + path(u"7F03.adr"_qs)}));
-        }
+        QCOMPARE(messagesOf(savePhoneFiles(u"5F03.adr"_qs, u"7F03.adr"_qs)),
+                 QStringList{savedPairText(u"5F03.adr"_qs, u"7F03.adr"_qs)});
     }
 
     // Each field of the pair has a length byte: a text over 126 characters
@@ -364,7 +378,7 @@ private slots:
         street.Via = QString(130, u'v');
         street.Email = QString(300, u'e') + u"@example.org"_qs;
         AddressBookEntry firstOnly = contact(2, QString(), QString(127, u'n'));
-        AddressBookEntry both = contact(3, u"Πάν"_qs, u"Anna"_qs);
+        AddressBookEntry both = contact(3, u"\u03a0\u03ac\u03bd"_qs, u"Anna"_qs);
         both.NumCell = u"+"_qs + QString(510, u'3');
         AddressBookEntry fits = contact(4, QString(126, u'c'), u"Luca"_qs);
         fits.URL = QString(254, u'u');
@@ -381,23 +395,15 @@ private slots:
 
         // Answered No: nothing written.
         {
-            Prompts::ScriptedPrompts prompts;
-            prompts.paths << path(u"5F02.adr"_qs) << path(u"7F02.adr"_qs);
-            prompts.filterIndexes << 3;
-            prompts.answers << Prompts::No;
-            w->menuItem(u"mnuRubSalvaF"_qs)->trigger();
-            QCOMPARE(prompts.messages(), QStringList{question});
-            QCOMPARE(prompts.shown.last().icon, Prompts::Icon::Warning);
+            const QList<Prompts::ScriptedPrompts::Shown> shown = savePhoneFiles(u"5F02.adr"_qs, u"7F02.adr"_qs, Prompts::No);
+            QCOMPARE(messagesOf(shown), QStringList{question});
+            QCOMPARE(shown.last().icon, Prompts::Icon::Warning);
             QVERIFY(!QFileInfo::exists(path(u"5F02.adr"_qs)));
         }
         // Answered Yes: written as told, the fields cut to their lengths.
         {
-            Prompts::ScriptedPrompts prompts;
-            prompts.paths << path(u"5F02.adr"_qs) << path(u"7F02.adr"_qs);
-            prompts.filterIndexes << 3;
-            prompts.answers << Prompts::Yes;
-            w->menuItem(u"mnuRubSalvaF"_qs)->trigger();
-            QCOMPARE(prompts.messages().size(), 2);
+            QCOMPARE(messagesOf(savePhoneFiles(u"5F02.adr"_qs, u"7F02.adr"_qs)),
+                     (QStringList{question, savedPairText(u"5F02.adr"_qs, u"7F02.adr"_qs)}));
             RubricaIndirizzi pair;
             QVERIFY(pair.Carica(path(u"5F02.adr"_qs), path(u"7F02.adr"_qs)));
             QCOMPARE(pair.Totale(), qint16(4));
@@ -409,13 +415,8 @@ private slots:
         }
         // Fields within their lengths alone: no question.
         AddressBook = {FreeAddressBookEntry(), fits};
-        {
-            Prompts::ScriptedPrompts prompts;
-            prompts.paths << path(u"5F03.adr"_qs) << path(u"7F03.adr"_qs);
-            prompts.filterIndexes << 3;
-            w->menuItem(u"mnuRubSalvaF"_qs)->trigger();
-            QCOMPARE(prompts.messages(), (QStringList{Txt(255) + u"\n"_qs + path(u"5F03.adr"_qs) + u"\n"_qs + path(u"7F03.adr"_qs)}));
-        }
+        QCOMPARE(messagesOf(savePhoneFiles(u"5F03.adr"_qs, u"7F03.adr"_qs)),
+                 QStringList{savedPairText(u"5F03.adr"_qs, u"7F03.adr"_qs)});
     }
 
     // The CSV saves keep Windows-1252 and say which entries lost

@@ -93,6 +93,23 @@ private:
 
     QStringList boxes() const { return prompts->messages(); }
 
+    // "alpha" and "beta" in the disk archive, the simulated phone's
+    // memories (5 and 10 places) read.
+    void twoArchivedAndThePhoneRead(SmsBench::Bench &bench)
+    {
+        bench.memory("SM").capacity = 5;
+        bench.memory("ME").capacity = 10;
+        QVERIFY(bench.link.open());
+        SmsServices::install();
+        for (const char *text : {"alpha", "beta"}) {
+            QString key;
+            QString records = deliverPdu(QString::fromLatin1(text), kAnna);
+            QVERIFY(Modulo1::AddSmsToDiskArchive(records, 0, 1, key, QString(), QString()));
+        }
+        Modulo1::ReadSmsMemory();
+        QVERIFY(SmsTableLoaded);
+    }
+
 private slots:
     void init()
     {
@@ -350,17 +367,7 @@ private slots:
     void diskArchiveIntoThePhone()
     {
         SmsBench::Bench bench;
-        bench.memory("SM").capacity = 5;
-        bench.memory("ME").capacity = 10;
-        QVERIFY(bench.link.open());
-        SmsServices::install();
-        for (const char *text : {"alpha", "beta"}) {
-            QString key;
-            QString records = deliverPdu(QString::fromLatin1(text), kAnna);
-            QVERIFY(Modulo1::AddSmsToDiskArchive(records, 0, 1, key, QString(), QString()));
-        }
-        Modulo1::ReadSmsMemory();
-        QVERIFY(SmsTableLoaded);
+        twoArchivedAndThePhoneRead(bench);
         bench.clear();
         wait->shown.clear();
         prompts->answers = {Prompts::Yes};
@@ -384,17 +391,7 @@ private slots:
     void diskArchiveIntoThePhoneWithALostAnswer()
     {
         SmsBench::Bench bench;
-        bench.memory("SM").capacity = 5;
-        bench.memory("ME").capacity = 10;
-        QVERIFY(bench.link.open());
-        SmsServices::install();
-        for (const char *text : {"alpha", "beta"}) {
-            QString key;
-            QString records = deliverPdu(QString::fromLatin1(text), kAnna);
-            QVERIFY(Modulo1::AddSmsToDiskArchive(records, 0, 1, key, QString(), QString()));
-        }
-        Modulo1::ReadSmsMemory();
-        QVERIFY(SmsTableLoaded);
+        twoArchivedAndThePhoneRead(bench);
         bench.store().faultOnData(2, PhoneSim::SimSmsStore::Fault::CutAfterDoing);
         prompts->answers = {Prompts::Yes};
         SmsCopies::Run(Transfer::DiskToPhone, rows({1, 2}));
