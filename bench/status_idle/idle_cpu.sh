@@ -51,10 +51,21 @@ QT_QPA_PLATFORM=offscreen "$program" -c > "$XDG_RUNTIME_DIR/marentix.out" 2>&1 &
 pid=$!
 ticks_per_second="$(getconf CLK_TCK)"
 cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$pid/stat"; }
-# Every thread's context switches: each is a wake-up of that thread (a
-# thread that ended meanwhile takes its count along, so the figure is a
-# lower bound when threads come and go).
-wakeups() { cat /proc/"$pid"/task/*/status 2>/dev/null | awk '/^(non)?voluntary_ctxt_switches/ { n += $2 } END { print n + 0 }'; }
+# Every thread's context switches, thread by thread ("tid count"): each is a
+# wake-up of that thread.
+wakeups() {
+    for status in /proc/"$pid"/task/*/status; do
+        awk '/^Pid:/ { tid = $2 } /^(non)?voluntary_ctxt_switches/ { n += $2 } END { if (tid) print tid, n + 0 }' "$status" 2>/dev/null || true
+    done
+}
+# The wake-ups between two such lists: a thread in both counts what it gained,
+# a thread that started meanwhile counts all of its own, and a thread that
+# ended meanwhile takes its count along (so the figure is a lower bound when
+# threads come and go, never less than nothing).
+wakeups_between() {
+    awk 'NR == FNR { before[$1] = $2; next } { n += $2 - ($1 in before ? before[$1] : 0) } END { print n + 0 }' \
+        <(printf '%s\n' "$1") <(printf '%s\n' "$2")
+}
 
 # The connect chain, the identification and the first polls take a few seconds.
 sleep 8
@@ -71,9 +82,10 @@ end_ns="$(date +%s%N)"
 elapsed="$(awk -v a="$start_ns" -v b="$end_ns" 'BEGIN { printf "%.2f", (b - a) / 1e9 }')"
 awk -v t="$((end - start))" -v hz="$ticks_per_second" -v s="$elapsed" \
     'BEGIN { printf "Marentix at rest, connected: %.2f s of processor time in %.1f s = %.2f %% of one core\n", t / hz, s, 100 * t / hz / s }'
-awk -v w="$((end_wakeups - start_wakeups))" -v s="$elapsed" \
+woken="$(wakeups_between "$start_wakeups" "$end_wakeups")"
+awk -v w="$woken" -v s="$elapsed" \
     'BEGIN { printf "its threads were woken %d times = %.1f a second\n", w, w / s }'
-awk -v t="$((end - start))" -v hz="$ticks_per_second" -v s="$elapsed" -v w="$((end_wakeups - start_wakeups))" \
+awk -v t="$((end - start))" -v hz="$ticks_per_second" -v s="$elapsed" -v w="$woken" \
     'BEGIN { printf "figure: idle.cpu_percent %.4f\nfigure: idle.wakeups_per_s %.3f\n", 100 * t / hz / s, w / s }'
 echo "Commands sent meanwhile (from the debug log):"
 tail -n +"$((lines_before + 1))" "$log" 2>/dev/null | grep -a '^AT' | sort | uniq -c || true
