@@ -15,6 +15,7 @@
 #include "files/file_io.h"
 #include "files/phonebook_text_files.h"
 #include "link/link_state.h"
+#include "link/operation_stops.h"
 #include "platform/vb.h"
 
 #include <algorithm>
@@ -121,6 +122,8 @@ bool SaveAddressBookCsv(const QString &path)
     if (!AddressBookLoaded && Connected) {
         const QList<AddressBookEntry> before = AddressBook;
         const bool beforeFromFile = AddressBookFromFile;
+        // A read that stops short is undone here, and the user told so.
+        const OperationStop::QuietReads quiet;
         ReadAddressBook();
         if (!AddressBookLoaded) {
             AddressBook = before;

@@ -10,6 +10,7 @@
 #include "platform/own_text.h"
 #include "files/phonebook_save_reads.h"
 #include "files/phonebook_table_copy.h"
+#include "link/link_state.h"
 #include "phonebook/phonebook_store.h"
 #include "platform/cp1252.h"
 #include "platform/vb.h"
@@ -23,8 +24,13 @@ constexpr int NumbersKey = 366;        // "   Numbers: "
 // has been read from the phone (files/phonebook_save_reads.h).
 void readMissingMemories()
 {
-    for (int memory = 0; memory < PbMemoryCount; ++memory)
-        PhonebookSaves::ReadIfMissing(memory);
+    // A read that did not come to its end (Cancel, a lost link, silence)
+    // ends the reading: the memories after it are not asked for.
+    for (int memory = 0; memory < PbMemoryCount; ++memory) {
+        const bool asked = !PbLoaded[memory] && Connected;
+        if (!PhonebookSaves::ReadIfMissing(memory) && asked)
+            break;
+    }
 }
 
 // Print-tab columns: text reaches column `column` (1-based) from `line`,

@@ -15,8 +15,25 @@ namespace {
 constexpr int CancelledKey = 893;
 constexpr int LinkLostKey = 894;
 constexpr int NoAnswerKey = 895;
+// "The phone could not be read completely: nothing that was shown was
+// changed, and nothing read in part was saved."
+constexpr int NothingChangedKey = 990;
+
+QuietReads *quiet = nullptr;
 
 } // namespace
+
+QuietReads::QuietReads() : outer_(quiet)
+{
+    quiet = this;
+}
+
+QuietReads::~QuietReads()
+{
+    quiet = outer_;
+    if (stopped_)
+        TellIncompleteRead(NothingChangedKey, why_);
+}
 
 Why OfLastCommand()
 {
@@ -53,6 +70,13 @@ QString WithReason(const QString &text, Why why)
 
 void TellIncompleteRead(int textKey, Why why)
 {
+    if (quiet) {
+        // The first stop's reason is the one told.
+        if (!quiet->stopped_)
+            quiet->why_ = why;
+        quiet->stopped_ = true;
+        return;
+    }
     Prompts::MsgBox(WithReason(Txt(textKey), why), Prompts::Buttons::Ok, Prompts::Icon::Warning, Modulo1::AppName());
 }
 

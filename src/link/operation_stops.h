@@ -34,6 +34,29 @@ QString WithReason(const QString &text, Why why);
 // A warning box: text `textKey` (which says what was read only in part)
 // and the reason.
 void TellIncompleteRead(int textKey, Why why);
+// A caller that reads what it lacks and, should the read stop short, puts
+// back what the read changed (a save) tells the user itself: while a
+// QuietReads lives, TellIncompleteRead shows nothing (its text would say
+// that what arrived is shown) and keeps the reason. At its end, text 990
+// ("…nothing that was shown was changed…") and the reason are told when a
+// read stopped short meanwhile.
+class QuietReads
+{
+public:
+    QuietReads();
+    ~QuietReads();
+    QuietReads(const QuietReads &) = delete;
+    QuietReads &operator=(const QuietReads &) = delete;
+    // A read stopped short while this lived (told at its end).
+    bool stopped() const { return stopped_; }
+
+private:
+    friend void TellIncompleteRead(int textKey, Why why);
+    QuietReads *outer_;
+    bool stopped_ = false;
+    Why why_ = Why::None;
+};
+
 // After a command of an operation: when it ended in one of the stops
 // above, the wait window goes, the user reads text `textKey` and the
 // reason, and true (the operation asks nothing more).

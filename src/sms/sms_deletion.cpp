@@ -21,6 +21,8 @@ namespace SmsDeletion {
 namespace {
 
 const QString CrLf2 = QStringLiteral("\r\n\r\n");
+// How much of a message not deleted names it in the box.
+constexpr int KeptTextChars = 60;
 
 QString questionEnd(int origin)
 {
@@ -81,8 +83,17 @@ void deleteInDiskArchive(const QList<int> &indexes)
 {
     for (int index : indexes)
         Modulo1::MarkDiskSmsDeleted(index);
-    Modulo1::DeleteArchivedSmsFiles();
-    Modulo1::PlaySoundFile(Sound::OkWav);
+    QList<int> kept;
+    if (Modulo1::DeleteArchivedSmsFiles(&kept)) {
+        Modulo1::PlaySoundFile(Sound::OkWav);
+        return;
+    }
+    // A file the system would not delete: its message stays listed, and
+    // the user reads which.
+    QString text = Txt(112);
+    for (int index : kept)
+        text += CrLf2 + Modulo1::SmsDisplayText(index, OriginDiskArchive).left(KeptTextChars);
+    Prompts::MsgBox(text, Prompts::Buttons::Ok, Prompts::Icon::Critical, Modulo1::AppName());
 }
 
 // The phone-side archive: the same over OBEX; several messages under a wait

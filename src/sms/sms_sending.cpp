@@ -11,6 +11,7 @@
 #include "core/string_table.h"
 #include "link/at_engine.h"
 #include "link/link_state.h"
+#include "link/lost_answers.h"
 #include "link/wait_window.h"
 
 #include <QScopeGuard>
@@ -19,8 +20,10 @@ namespace Modulo1 {
 
 namespace {
 
-
 enum class PartSent { Sent, Failed, Stopped };
+
+// Why the last send's outcome is unknown (None when it is known).
+OperationStop::Why lastSendLost = OperationStop::Why::None;
 
 PartSent sendPart(const QString &pdu)
 {
@@ -42,6 +45,9 @@ PartSent sendPart(const QString &pdu)
             continue;
         case SmsLink::Ending::Cancelled:
         case SmsLink::Ending::NoAnswer:
+            // The data went out and its answer was lost (Cancel while it
+            // was awaited, a cut line, silence): the phone may have sent it.
+            lastSendLost = LostAnswers::OfLastCommand();
             return PartSent::Stopped;
         }
     }
@@ -75,6 +81,7 @@ bool sendStored(int slot, SmsLink::Ending &ending)
 bool SendSmsPdu(const QString &text, const QString &number, QString &vpOrStamp, bool statusReport,
                 const QString &dcs, const QString &waitText)
 {
+    lastSendLost = OperationStop::Why::None;
     if (AtEngine::Busy())
         return false;
     EnsureSmscAddress();
@@ -101,6 +108,11 @@ bool SendSmsPdu(const QString &text, const QString &number, QString &vpOrStamp, 
         }
     }
     return result;
+}
+
+OperationStop::Why LastSendLost()
+{
+    return lastSendLost;
 }
 
 bool SendSmsFromMemory(int slot)

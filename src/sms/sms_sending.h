@@ -9,6 +9,8 @@
 // further part goes out. Nothing is marked sent that the phone did not
 // confirm.
 
+#include "link/operation_stops.h"
+
 #include <QString>
 
 namespace Modulo1 {
@@ -19,6 +21,12 @@ namespace Modulo1 {
 // sent; a part refused twice makes it false and the next part still goes.
 bool SendSmsPdu(const QString &text, const QString &number, QString &vpOrStamp, bool statusReport,
                 const QString &dcs, const QString &waitText);
+
+// After SendSmsPdu returned false: why the outcome of its last part is
+// unknown (its data went out and the answer was lost: Cancel while it was
+// awaited, a cut line, silence), or None when the phone refused it or
+// nothing went out. Sent messages cannot be read back from the phone.
+OperationStop::Why LastSendLost();
 
 // Sends the message in a table slot from the phone's memory, then the other
 // parts of its long message in part order; each part sent gets Stato 3.

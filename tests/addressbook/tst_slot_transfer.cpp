@@ -35,6 +35,7 @@
 
 #include <QFile>
 #include <QRegularExpression>
+#include "platform/user_prompts.h"
 #include <QTest>
 
 using LinkFixture::Kind;
@@ -327,7 +328,11 @@ private slots:
         AddressBookLoaded = false;
         bench.loseLinkAt = QStringLiteral("AT^SBNR=\"vcf\",10");
         const QString file = AppPaths::programFile(QStringLiteral("cut.csv"));
+        Prompts::ScriptedPrompts prompts;
         QVERIFY(Modulo1::SaveAddressBookCsv(file));
+        // Not the read's "…the contacts that arrived are shown": the save
+        // put the book back, and says so.
+        QCOMPARE(prompts.messages(), QStringList{Txt(990) + QStringLiteral("\n\nThe link to the phone was lost.")});
         QVERIFY(bench.lines().contains(QStringLiteral("AT^SBNR=\"vcf\",10")));
         QVERIFY(!AddressBookLoaded);
         QCOMPARE(positions(), (QList<int>{-1, 1, 2, 3, 4, 5}));

@@ -38,6 +38,7 @@
 #include "main_window_events.h"
 #include "test_support.h"
 #include "window_on_phone.h"
+#include "link/wait_window.h"
 
 #include <QAction>
 #include <QApplication>
@@ -877,6 +878,35 @@ private slots:
         QVERIFY(!writes().contains(QStringLiteral("AT+CPBW=3")));
     }
 
+    // Cancel pressed in the wait window while the phone is silent on the
+    // second deletion: whether that one went is not known (told), the third
+    // is not asked for, and the user reads that they cancelled and how many
+    // entries were not deleted; no success sound.
+    void deleteSeveralCancelled()
+    {
+        showSimPage({{1, simEntry("+391", "N1")}, {2, simEntry("+392", "N2")}, {3, simEntry("+393", "N3")}});
+        link->phone.script("AT+CPBW=2", QByteArray());
+        connect(&link->phone, &PhoneSim::Phone::lineReceived, this, [](const QByteArray &line) {
+            if (line == "AT+CPBW=2")
+                QTimer::singleShot(0, [] { WaitWindow::pAnnulla_Click(); });
+        });
+        for (int row = 1; row <= 3; ++row)
+            w->List1->topLevelItem(row - 1)->setSelected(true);
+        prompts->answers = {Prompts::Yes};
+        w->menuItem("mnuRubCanc")->trigger();
+
+        QVERIFY(!writes().contains(QStringLiteral("AT+CPBW=3")));
+        QVERIFY(sim("SM").entries.contains(3));
+        QCOMPARE(storeName(3), QStringLiteral("N3"));
+        const QStringList messages = prompts->messages();
+        QCOMPARE(messages.size(), 3);
+        QVERIFY2(messages.at(1).startsWith(Txt(963)), qPrintable(messages.at(1)));
+        QCOMPARE(messages.at(2), QStringLiteral("1 of the 3 entries were not deleted: the phone keeps them.\n\n"
+                                                "You cancelled it."));
+        QVERIFY(sounds->heard.isEmpty());
+        QVERIFY(!WaitWindow::IsShown());
+    }
+
     // --- Copy and move ---------------------------------------------------------------------
 
     // Three entries of the SIM moved into the phone memory through the
@@ -957,6 +987,10 @@ private slots:
         w->menuItem("mnuRubSalvaF")->trigger();
 
         QVERIFY(link->phone.receivedLines().contains("AT+CPBS=ME"));
+        // The read's own "…the entries that arrived are shown" would be
+        // untrue once the save puts the table back: the save says what is so.
+        QVERIFY(!prompts->messages().join(u'|').contains(Txt(977)));
+        QCOMPARE(prompts->messages().first(), Txt(990) + QStringLiteral("\n\nThe link to the phone was lost."));
         QCOMPARE(tableLines(), table);
         QCOMPARE(PbLoaded, loaded);
         QCOMPARE(PbIncomplete, incomplete);

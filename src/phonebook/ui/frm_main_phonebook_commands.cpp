@@ -199,7 +199,15 @@ void frmMain::DelRubrica()
             int failed = 0;
             int unknown = 0; // whether they went is not known (told)
             LostAnswers::NotDone lastFailure;
-            for (const RowToDelete &row : rows) {
+            for (qsizetype k = 0; k < rows.size(); ++k) {
+                const RowToDelete &row = rows.at(k);
+                // After Cancel the entries still to come are not asked for:
+                // they stay, and the user reads that they cancelled it.
+                if (send && WaitWindow::CancelPressed()) {
+                    failed += int(rows.size() - k);
+                    lastFailure.why = OperationStop::Why::Cancelled;
+                    break;
+                }
                 if (send) {
                     // Shown at once, and kept by the window should it be
                     // shown again (with Cancel, once the deletions take long).
@@ -210,8 +218,12 @@ void frmMain::DelRubrica()
                 }
                 if (deleteEntry(row.entry, false, send))
                     continue;
-                lastFailure = LostAnswers::NotDoneNow();
-                ++(lastFailure.unknown ? unknown : failed);
+                const LostAnswers::NotDone now = LostAnswers::NotDoneNow();
+                ++(now.unknown ? unknown : failed);
+                // The first stop's reason is kept (later refusals of
+                // commands not sent carry none).
+                if (lastFailure.why == OperationStop::Why::None)
+                    lastFailure = now;
             }
             if (send)
                 Modulo1::HideWait();

@@ -49,19 +49,29 @@ bool MarkFlexSmsDeleted(int index)
     return true;
 }
 
-bool DeleteArchivedSmsFiles()
+bool DeleteArchivedSmsFiles(QList<int> *kept)
 {
     CompactSmsObjects();
+    QSet<QString> stayed;   // the files that could not be deleted
     for (int i = 1; i <= DiskArchive.UBound();) {
-        const SmsArchiveEntry *entry = DiskArchive.element(i);
+        SmsArchiveEntry *entry = DiskArchive.element(i);
         if (entry->Indice != -1) {
             ++i;
             continue;
         }
         const QString host = ArchiveHostPath(entry->File);
         if (!host.isEmpty() && !entry->File.isEmpty()) {
-            if (QFile::exists(host))
-                QFile::remove(host);
+            // A file that stays would bring its message back at the next
+            // load: its entry stays listed, unmarked.
+            if (stayed.contains(host) || (QFile::exists(host) && !QFile::remove(host))) {
+                Debug::LogDebug(QStringLiteral("SMS archive: %1 could not be deleted").arg(host));
+                entry->Indice = i;
+                if (!stayed.contains(host) && kept)
+                    kept->append(i);
+                stayed.insert(host);
+                ++i;
+                continue;
+            }
             if (QFile::exists(host + QStringLiteral(".txt")))
                 QFile::remove(host + QStringLiteral(".txt"));
         }
@@ -69,7 +79,7 @@ bool DeleteArchivedSmsFiles()
     }
     ForgetNumberedNames();
     RebuildSmsLists();
-    return true;
+    return stayed.isEmpty();
 }
 
 bool DeleteFlexSmsFiles()

@@ -5,6 +5,8 @@
 // entries. The entries after a removed one move down a place and keep
 // their Indice; the long messages are regrouped afterwards.
 
+#include <QList>
+
 namespace Modulo1 {
 
 // Marks DiskArchive entry `index` and, for a part of a long message, every
@@ -14,8 +16,10 @@ bool MarkDiskSmsDeleted(int index);
 bool MarkFlexSmsDeleted(int index);
 // Deletes the file (and its ".txt" copy) of every marked DiskArchive entry
 // below the archive root and removes the entries. A file already gone only
-// loses its entry. Always True.
-bool DeleteArchivedSmsFiles();
+// loses its entry. A file that could not be deleted keeps its entries
+// (unmarked); False then, and `kept` (when given) receives, once per such
+// file, the index its first entry has after the pass.
+bool DeleteArchivedSmsFiles(QList<int> *kept = nullptr);
 // Deletes the file of every marked FlexArchive entry on the phone over OBEX,
 // each file once however many parts it holds (an entry without a file, or
 // whose file went with an earlier part, is just removed), and removes the

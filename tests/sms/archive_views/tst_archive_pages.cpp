@@ -41,6 +41,8 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTextEdit>
@@ -507,6 +509,39 @@ private slots:
         QCOMPARE(column(1), QStringList{"002"});
         QCOMPARE(SmsStatusCounts[1], qint16(1));
         QVERIFY(!WaitWindow::IsShown());
+    }
+
+    // Two archived messages deleted through the menu; the file of one
+    // cannot be deleted (a folder of its name stands in its place, which
+    // no file removal takes, as root too). That message stays listed and
+    // the user reads which was not deleted; the other goes; no success
+    // sound. A new load shows the same.
+    void deleteFromTheDiskArchiveWithAFileThatStays()
+    {
+        load(S45);
+        archived(deliverPdu(QStringLiteral("Keep me"), kAnna), 1);
+        archived(deliverPdu(QStringLiteral("Delete me"), kOther), 1);
+        Modulo1::ResetArchiveTables();
+        showDisk(QStringLiteral("SMS_ARC"));
+        QCOMPARE(w->List1->topLevelItemCount(), 2);
+        const QString stays = Modulo1::ArchiveHostPath(DiskArchive.element(numberOf(QStringLiteral("Keep")).toInt())->File);
+        const QString goes = Modulo1::ArchiveHostPath(DiskArchive.element(numberOf(QStringLiteral("Delete")).toInt())->File);
+        QVERIFY(QFile::remove(stays));
+        QVERIFY(QDir().mkpath(stays + QStringLiteral("/inside")));
+
+        selectOnly({numberOf(QStringLiteral("Keep")), numberOf(QStringLiteral("Delete"))});
+        prompts->answers = {Prompts::Yes};
+        w->menuItem(QStringLiteral("mnuSMSDel"))->trigger();
+
+        QCOMPARE(prompts->messages().size(), 2);
+        QCOMPARE(prompts->messages().at(1), QStringLiteral("Message has not been deleted.\r\n\r\nKeep me"));
+        QCOMPARE(prompts->shown.at(1).icon, Prompts::Icon::Critical);
+        QVERIFY(sounds->heard.isEmpty());
+        QVERIFY(!QFileInfo::exists(goes));
+        QCOMPARE(DiskArchive.UBound(), 1);
+        QCOMPARE(DiskArchive.element(1)->Sms.Testo, QStringLiteral("Keep me"));
+        QCOMPARE(DiskArchive.element(1)->Indice, 1);
+        QCOMPARE(column(2), QStringList{QStringLiteral("Keep me")});
     }
 
     void moveALongMessageAndAFailedCopy()

@@ -11,6 +11,7 @@
 
 #include "core/app_settings.h"
 #include "core/model_tables.h"
+#include "core/string_table.h"
 #include "link/link_state.h"
 #include "link/wait_window.h"
 #include "phonebook/phonebook_hooks.h"
@@ -58,6 +59,7 @@
 #include <QJsonObject>
 #include <QProcess>
 #include <QTest>
+#include <QTimer>
 
 #include <functional>
 
@@ -123,22 +125,32 @@ private:
         f->chkSaveArc->setChecked(true);
         return f;
     }
-    // Part 2's data line refused twice (the retry too), or the link cut under it.
+    // Part 2's data line refused twice (the retry too), the line cut under
+    // it before the phone took it, its answer lost past the time-out, or
+    // the line cut once the phone sent it. `reason`: empty for a refusal,
+    // else why the outcome of part 2 is unknown.
     static void addPartTwoRows()
     {
-        QTest::addColumn<bool>("cut");
+        QTest::addColumn<SimSmsStore::Fault>("fault");
         QTest::addColumn<int>("sentByPhone");
-        QTest::newRow("refused") << false << 2;
-        QTest::newRow("link cut") << true << 1;
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("refused") << SimSmsStore::Fault::Error << 2 << QString();
+        QTest::newRow("link cut") << SimSmsStore::Fault::Cut << 1 << QStringLiteral("The link to the phone was lost.");
+        QTest::newRow("answer lost") << SimSmsStore::Fault::AnswerLost << 2
+                                     << QStringLiteral("The phone stopped answering.");
+        QTest::newRow("cut once sent") << SimSmsStore::Fault::CutAfterDoing << 2
+                                       << QStringLiteral("The link to the phone was lost.");
     }
-    static void partTwoFault(SmsBench::Bench &bench, bool cut)
+    static void partTwoFault(SmsBench::Bench &bench, SimSmsStore::Fault fault)
     {
-        if (cut) {
-            bench.store().faultOnData(2, SimSmsStore::Fault::Cut);
-            return;
-        }
-        bench.store().faultOnData(2, SimSmsStore::Fault::Error);
-        bench.store().faultOnData(3, SimSmsStore::Fault::Error);
+        bench.store().faultOnData(2, fault);
+        if (fault == SimSmsStore::Fault::Error)
+            bench.store().faultOnData(3, SimSmsStore::Fault::Error);
+    }
+    // "It is not known whether the message was sent…", with the reason.
+    static QString sendUnknown(const QString &reason)
+    {
+        return Txt(878) + QStringLiteral("\n\n") + reason;
     }
 
 private slots:
@@ -149,6 +161,8 @@ private slots:
     void plainSendWithArchiveCopy();
     void plainSendArchiveCopyNotWritten();
     void plainSendRefused();
+    void plainSendAnswerLost_data();
+    void plainSendAnswerLost();
     void threeParts();
     void partTwoFails_data();
     void partTwoFails();
@@ -156,6 +170,7 @@ private slots:
     void independentParts();
     void independentPartTwoFails_data();
     void independentPartTwoFails();
+    void independentPartsArchiveCopyNotWritten();
     void listModeNeverSendsIndependentParts();
 
     void checks_data();
@@ -303,6 +318,55 @@ void tst_composer_sending::plainSendRefused()
     QVERIFY(sounds->played.isEmpty());
 }
 
+void tst_composer_sending::plainSendAnswerLost_data()
+{
+    QTest::addColumn<SimSmsStore::Fault>("fault");
+    QTest::addColumn<bool>("cancel");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("answer past the time-out") << SimSmsStore::Fault::AnswerLost << false
+                                              << QStringLiteral("The phone stopped answering.");
+    QTest::newRow("line cut once sent") << SimSmsStore::Fault::CutAfterDoing << false
+                                        << QStringLiteral("The link to the phone was lost.");
+    QTest::newRow("Cancel while the answer is late") << SimSmsStore::Fault::AnswerLost << true
+                                                     << QStringLiteral("You cancelled it.");
+}
+
+// The phone sent the message, but its answer to the data line was lost:
+// the message may have gone, and sent messages cannot be read back. The
+// user reads that the outcome is unknown and why, not "Message not sent.";
+// no success sound, nothing archived, the composer stays open.
+void tst_composer_sending::plainSendAnswerLost()
+{
+    QFETCH(SimSmsStore::Fault, fault);
+    QFETCH(bool, cancel);
+    QFETCH(QString, reason);
+    SmsBench::Bench bench;
+    QVERIFY(bench.link.open());
+    frmSMS *f = composer(ComposerMode::NewPhone, QStringLiteral("0"), QStringLiteral("Hello"));
+    f->chkSaveArc->setChecked(true);
+    bench.store().faultOnData(1, fault);
+    if (cancel) {
+        // Cancel once the data line is in (the phone takes its CR as an
+        // empty line) and its answer awaited.
+        connect(&bench.link.phone, &PhoneSim::Phone::lineReceived, this, [](const QByteArray &line) {
+            if (line.isEmpty())
+                QTimer::singleShot(20, [] { WaitWindow::pAnnulla_Click(); });
+        });
+    }
+
+    f->pInvia->click();
+
+    QCOMPARE(bench.store().sent.size(), 1);
+    QCOMPARE(prompts->messages(), QStringList{sendUnknown(reason)});
+    QCOMPARE(prompts->shown[0].icon, Prompts::Icon::Warning);
+    QCOMPARE(prompts->shown[0].title, QStringLiteral("Marenta S45"));
+    QVERIFY(sounds->played.isEmpty());
+    QVERIFY(archived.isEmpty());
+    QVERIFY(composerOpen());
+    QCOMPARE(f->messageText(), QStringLiteral("Hello"));
+    QVERIFY(!WaitWindow::IsShown());
+}
+
 void tst_composer_sending::threeParts()
 {
     SmsBench::Bench bench;
@@ -328,21 +392,25 @@ void tst_composer_sending::partTwoFails_data()
     addPartTwoRows();
 }
 
-// Refused: part 2 tried twice, part 3 still sent. Cut: part 2 not tried
-// again, part 3 not sent. Either way the message is not claimed sent.
+// Refused: part 2 tried twice, part 3 still sent, "Message not sent.".
+// Part 2's answer lost: not tried again, part 3 not sent, and whether the
+// message went is told as unknown. Either way the message is not claimed
+// sent.
 void tst_composer_sending::partTwoFails()
 {
-    QFETCH(bool, cut);
+    QFETCH(SimSmsStore::Fault, fault);
     QFETCH(int, sentByPhone);
+    QFETCH(QString, reason);
     SmsBench::Bench bench;
     QVERIFY(bench.link.open());
     frmSMS *f = longComposer(true, SmsBench::alphabetText(300));
-    partTwoFault(bench, cut);
+    partTwoFault(bench, fault);
 
     f->pInvia->click();
 
     QCOMPARE(bench.store().sent.size(), sentByPhone);
-    QCOMPARE(prompts->messages(), QStringList{QStringLiteral("Message not sent.")});
+    QCOMPARE(prompts->messages(),
+             QStringList{reason.isEmpty() ? QStringLiteral("Message not sent.") : sendUnknown(reason)});
     QVERIFY(composerOpen());
     QVERIFY(archived.isEmpty());
     QVERIFY(sounds->played.isEmpty());
@@ -395,24 +463,64 @@ void tst_composer_sending::independentPartTwoFails_data()
     addPartTwoRows();
 }
 
-// Refused: "Error", part 3 still goes, 2 sent. Cut: part 3 is not tried.
+// Refused: "Error", part 3 still goes, 2 sent. Part 2's answer lost: part
+// 3 is not tried, and the user reads that one part went and whether the
+// next did is not known.
 void tst_composer_sending::independentPartTwoFails()
 {
-    QFETCH(bool, cut);
+    QFETCH(SimSmsStore::Fault, fault);
     QFETCH(int, sentByPhone);
+    QFETCH(QString, reason);
     SmsBench::Bench bench;
     QVERIFY(bench.link.open());
     frmSMS *f = longComposer(false, SmsBench::alphabetText(400));
-    partTwoFault(bench, cut);
+    partTwoFault(bench, fault);
 
     f->pInvia->click();
 
     QCOMPARE(bench.store().sent.size(), sentByPhone);
+    QVERIFY(sounds->played.isEmpty());
+    QVERIFY(composerOpen());
+    if (!reason.isEmpty()) {
+        QCOMPARE(prompts->messages(),
+                 QStringList{QStringLiteral("Parts sent: 1 of 3. It is not known whether the next part was sent: the "
+                                            "phone\u2019s answer was lost. Check with the recipient or among the "
+                                            "phone\u2019s sent messages before sending it again.\n\n")
+                             + reason});
+        QCOMPARE(prompts->shown[0].icon, Prompts::Icon::Warning);
+        QCOMPARE(archived.size(), 1);
+        return;
+    }
     QCOMPARE(prompts->messages(),
              (QStringList{QStringLiteral("Error"), QStringLiteral("SMS sent: %1").arg(sentByPhone)}));
     QCOMPARE(prompts->shown[1].icon, Prompts::Icon::Critical);
     QCOMPARE(archived.size(), sentByPhone);
-    QVERIFY(composerOpen());
+}
+
+// Every part sent, but a part's copy for the disk archive not written:
+// told after "Message sent.", as the plain send tells it.
+void tst_composer_sending::independentPartsArchiveCopyNotWritten()
+{
+    SmsBench::Bench bench;
+    QVERIFY(bench.link.open());
+    int copies = 0;
+    SmsArchiveHooks::SaveSmsFile = [this, &copies](SmsArchiveEntry &entry, const QString &, QString &, int) {
+        if (++copies == 2)
+            return false;
+        archived << entry;
+        return true;
+    };
+    frmSMS *f = longComposer(false, SmsBench::alphabetText(400));
+
+    f->pInvia->click();
+
+    QCOMPARE(bench.store().sent.size(), 3);
+    QCOMPARE(copies, 3);
+    QCOMPARE(prompts->messages(), (QStringList{QStringLiteral("Message sent."),
+                                               QStringLiteral("Error while saving SMS in disk archive.")}));
+    QCOMPARE(prompts->shown[1].icon, Prompts::Icon::Critical);
+    QVERIFY(sounds->played.isEmpty());
+    QVERIFY(!composerOpen());
 }
 
 void tst_composer_sending::listModeNeverSendsIndependentParts()

@@ -9,6 +9,7 @@
 #include "core/model_tables.h"
 #include "core/string_table.h"
 #include "link/link_state.h"
+#include "link/operation_stops.h"
 #include "phonebook/phone_numbers.h"
 #include "platform/outside_sms_link.h"
 #include "platform/sound.h"
@@ -36,6 +37,18 @@ namespace {
 
 // The longest text of the alternative send mode.
 constexpr int OutsideProgramMaxChars = 140;
+
+// 878: whether the message was sent is not known; 879: parts sent %1 of
+// %2, whether the next one went is not known. Both ask the user to check
+// before sending again (the phone cannot show what it sent).
+constexpr int SendUnknownText = 878;
+constexpr int PartsSendUnknownText = 879;
+
+// A send whose last answer was lost: told as unknown, with the reason.
+void tellSendUnknown(const QString &text, OperationStop::Why why, const QString &title)
+{
+    Prompts::MsgBox(OperationStop::WithReason(text, why), Prompts::Buttons::Ok, Prompts::Icon::Warning, title);
+}
 
 void beep()
 {
@@ -143,7 +156,11 @@ void frmSMS::pInvia_Click()
 void frmSMS::sendPlain(const QString &sentText, QString &validity, bool statusReport, const QString &dcs)
 {
     if (!Modulo1::SendSmsPdu(sentText, txtNum->text(), validity, statusReport, dcs, QString())) {
-        Prompts::MsgBox(Txt(390), Prompts::Buttons::Ok, Prompts::Icon::Critical, boxTitle());
+        const OperationStop::Why lost = Modulo1::LastSendLost();
+        if (lost != OperationStop::Why::None)
+            tellSendUnknown(Txt(SendUnknownText), lost, boxTitle());
+        else
+            Prompts::MsgBox(Txt(390), Prompts::Buttons::Ok, Prompts::Icon::Critical, boxTitle());
         showAgain();
         return;
     }
@@ -190,16 +207,31 @@ void frmSMS::InviaLongSMS(bool statusReport, const QString &dcs)
     const QStringList parts = SmsComposer::IndependentParts(TestoSMS(messageText()), SmsComposer::PlainPartChars);
     const bool archive = chkSaveArc->isChecked() || AppSettings.AutoSaveSentSMS == 1;
     int sent = 0;
+    // A part's copy for the disk archive that could not be written is told
+    // with the outcome of the send.
+    bool archiveFailed = false;
+    const auto tellArchiveFailed = [&] {
+        if (archiveFailed)
+            Prompts::MsgBox(Txt(396), Prompts::Buttons::Ok, Prompts::Icon::Critical, boxTitle());
+    };
     for (int i = 0; i < parts.size(); ++i) {
         const QString wait = QStringLiteral("Invio Long SMS [") + QString::number(i + 1) + u']';
         if (Modulo1::SendSmsPdu(parts.at(i), number, validity, statusReport, dcs, wait)) {
             if (archive) {
                 QString folderKey;
-                Modulo1::ArchiveComposedSms(parts.at(i) + SmsSignature, number, validity, statusReport, dcs, 1, 3,
-                                            folderKey);
+                if (!Modulo1::ArchiveComposedSms(parts.at(i) + SmsSignature, number, validity, statusReport, dcs, 1, 3,
+                                                 folderKey))
+                    archiveFailed = true;
             }
             ++sent;
             continue;
+        }
+        const OperationStop::Why lost = Modulo1::LastSendLost();
+        if (lost != OperationStop::Why::None) {
+            tellSendUnknown(Txt(PartsSendUnknownText).arg(sent).arg(parts.size()), lost, boxTitle());
+            tellArchiveFailed();
+            showAgain();
+            return;
         }
         Prompts::MsgBox(Txt(26), Prompts::Buttons::Ok, Prompts::Icon::Critical, boxTitle());
         showAgain();
@@ -210,10 +242,12 @@ void frmSMS::InviaLongSMS(bool statusReport, const QString &dcs)
     }
     if (sent == parts.size()) {
         Prompts::MsgBox(Txt(389), Prompts::Buttons::Ok, Prompts::Icon::Information, boxTitle());
+        tellArchiveFailed();
         close();
         return;
     }
     Prompts::MsgBox(Txt(814) + QString::number(sent), Prompts::Buttons::Ok, Prompts::Icon::Critical, boxTitle());
+    tellArchiveFailed();
 }
 
 // --- The alternative send mode -----------------------------------------------------------
