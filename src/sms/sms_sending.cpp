@@ -69,10 +69,14 @@ bool sendStored(int slot, SmsLink::Ending &ending)
         SmsTable[size_t(slot)].Stato = 3;
         return true;
     }
-    // Without an answer the phone may have sent it and marked it sent: the
-    // table is read again before it is trusted.
-    if (ending == SmsLink::Ending::NoAnswer)
-        SmsTableLoaded = false;
+    // Without an answer (Cancel while it was awaited, a cut line, silence)
+    // the phone may have sent it and marked it sent: the outcome is
+    // unknown, and the table is read again before it is trusted.
+    if (ending == SmsLink::Ending::NoAnswer || ending == SmsLink::Ending::Cancelled) {
+        lastSendLost = LostAnswers::OfLastCommand();
+        if (lastSendLost != OperationStop::Why::None)
+            SmsTableLoaded = false;
+    }
     return false;
 }
 
@@ -115,10 +119,17 @@ OperationStop::Why LastSendLost()
     return lastSendLost;
 }
 
+QString SendUnknownMessage(OperationStop::Why why)
+{
+    constexpr int SendUnknownText = 878;
+    return OperationStop::WithReason(Txt(SendUnknownText), why);
+}
+
 bool SendSmsFromMemory(int slot)
 {
     if (slot < 1 || slot > SmsTableSlots || !Connected || AtEngine::Busy())
         return false;
+    lastSendLost = OperationStop::Why::None;
     EnsureSmscAddress();
     ShowWait(Txt(371), true);
     const auto done = qScopeGuard([] { HideWait(); });

@@ -22,11 +22,15 @@ namespace Modulo1 {
 bool SendSmsPdu(const QString &text, const QString &number, QString &vpOrStamp, bool statusReport,
                 const QString &dcs, const QString &waitText);
 
-// After SendSmsPdu returned false: why the outcome of its last part is
-// unknown (its data went out and the answer was lost: Cancel while it was
-// awaited, a cut line, silence), or None when the phone refused it or
-// nothing went out. Sent messages cannot be read back from the phone.
+// After SendSmsPdu or SendSmsFromMemory returned false: why the outcome of
+// its last part is unknown (its data or its AT+CMSS went out and the answer
+// was lost: Cancel while it was awaited, a cut line, silence), or None when
+// the phone refused it or nothing went out. Sent messages cannot be read
+// back from the phone.
 OperationStop::Why LastSendLost();
+// What the user reads then: whether the message was sent is not known,
+// why, and to check before sending it again (text 878 and the reason).
+QString SendUnknownMessage(OperationStop::Why why);
 
 // Sends the message in a table slot from the phone's memory, then the other
 // parts of its long message in part order; each part sent gets Stato 3.

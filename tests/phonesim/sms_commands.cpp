@@ -157,11 +157,10 @@ std::optional<Reply> refusedPdu(const QByteArray &pdu, int announced)
     return std::nullopt;
 }
 
-// The fault of a data line, applied; nullopt when it goes as usual.
+// A fault of a sending line, applied; nullopt when it goes as usual.
 // `done` runs the normal handling first for the faults that do it.
-std::optional<Reply> applyFault(Phone &phone, const std::function<Reply()> &done)
+std::optional<Reply> applyFault(Phone &phone, std::optional<SimSmsStore::Fault> fault, const std::function<Reply()> &done)
 {
-    const auto fault = smsStoreOf(phone).takeDataFault();
     if (!fault)
         return std::nullopt;
     switch (*fault) {
@@ -212,7 +211,7 @@ Reply cmgs(Phone &, const Call &call)
             return *refused;
         if (messageType(pdu) != 1)
             return Reply::cms(Cms::InvalidPduParameter);
-        if (auto faulty = applyFault(phone, send))
+        if (auto faulty = applyFault(phone, smsStoreOf(phone).takeDataFault(), send))
             return *faulty;
         return send();
     });
@@ -246,7 +245,7 @@ Reply cmgw(Phone &phone, const Call &call)
             return *refused;
         if (!statusFitsType(status, messageType(pdu)))
             return Reply::cms(Cms::InvalidPduParameter);
-        if (auto faulty = applyFault(phone, write))
+        if (auto faulty = applyFault(phone, smsStoreOf(phone).takeDataFault(), write))
             return *faulty;
         return write();
     });
@@ -266,9 +265,14 @@ Reply cmss(Phone &phone, const Call &call)
     SimSms &sms = m.messages[*index];
     if (messageType(sms.pdu) != 1)
         return Reply::cms(Cms::OperationNotAllowed);
-    store.sent << sms.pdu;
-    sms.stat = 3;
-    return Reply::ok({"+CMSS: " + QByteArray::number(store.nextReference())});
+    const auto send = [&store, &sms] {
+        store.sent << sms.pdu;
+        sms.stat = 3;
+        return Reply::ok({"+CMSS: " + QByteArray::number(store.nextReference())});
+    };
+    if (auto faulty = applyFault(phone, store.takeStoredSendFault(), send))
+        return *faulty;
+    return send();
 }
 
 Reply cmgd(Phone &phone, const Call &call)
@@ -389,6 +393,19 @@ int SimSmsStore::deliver(const QByteArray &pdu)
 void SimSmsStore::faultOnData(int nth, Fault fault)
 {
     faults.insert(dataLines + nth, fault);
+}
+
+void SimSmsStore::faultOnStoredSend(int nth, Fault fault)
+{
+    storedSendFaults.insert(storedSends + nth, fault);
+}
+
+std::optional<SimSmsStore::Fault> SimSmsStore::takeStoredSendFault()
+{
+    ++storedSends;
+    if (!storedSendFaults.contains(storedSends))
+        return std::nullopt;
+    return storedSendFaults.take(storedSends);
 }
 
 std::optional<SimSmsStore::Fault> SimSmsStore::takeDataFault()

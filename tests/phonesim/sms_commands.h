@@ -94,6 +94,9 @@ public:
     void faultOnData(int nth, Fault fault);
     // Tells the data handlers whether the line now arriving meets a fault.
     std::optional<Fault> takeDataFault();
+    // The same for "AT+CMSS" (a stored message sent): the `nth` from now on.
+    void faultOnStoredSend(int nth, Fault fault);
+    std::optional<Fault> takeStoredSendFault();
 
     // TP-MR of the next message sent: 1, 2, ... 255, 0, 1, ...
     int nextReference() { return reference++ & 0xff; }
@@ -103,6 +106,8 @@ private:
     QMap<QByteArray, SimSmsMemory> memories;
     QMap<int, Fault> faults;   // data line number -> fault
     int dataLines = 0;
+    QMap<int, Fault> storedSendFaults; // AT+CMSS number -> fault
+    int storedSends = 0;
     int reference = 1;
 };
 

@@ -177,6 +177,8 @@ private slots:
     void checks();
 
     void changeOfAStoredMessage();
+    void changeOfAStoredMessageAnswerLost_data();
+    void changeOfAStoredMessageAnswerLost();
     void replyFromTheSentFolderDeletesNothing();
 
     void saveInThePhone();
@@ -617,6 +619,47 @@ void tst_composer_sending::changeOfAStoredMessage()
     QCOMPARE(SmsTable[1].Stato, quint8(3));
     QCOMPARE(prompts->messages(), QStringList{QStringLiteral("Message sent.")});
     QVERIFY(!composerOpen());
+}
+
+void tst_composer_sending::changeOfAStoredMessageAnswerLost_data()
+{
+    QTest::addColumn<SimSmsStore::Fault>("fault");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("refused") << SimSmsStore::Fault::Error << QStringLiteral("Message not sent.");
+    QTest::newRow("answer past the time-out") << SimSmsStore::Fault::AnswerLost
+                                              << sendUnknown(QStringLiteral("The phone stopped answering."));
+    QTest::newRow("line cut once sent") << SimSmsStore::Fault::CutAfterDoing
+                                        << sendUnknown(QStringLiteral("The link to the phone was lost."));
+}
+
+// The changed message is stored again and sent from the phone's memory
+// (AT+CMSS). When that answer is lost the phone may have sent it: the user
+// reads that the outcome is unknown, not "Message not sent.", and the
+// table is to be read again before it is trusted.
+void tst_composer_sending::changeOfAStoredMessageAnswerLost()
+{
+    QFETCH(SimSmsStore::Fault, fault);
+    QFETCH(QString, message);
+    SmsBench::Bench bench;
+    mainWindow(QStringLiteral("SMS_NOOUT"));
+    QVERIFY(bench.link.open());
+    bench.memory("SM").capacity = 10;
+    bench.memory("SM").messages.insert(2, PhoneSim::SimSms{2, SmsBench::submitPdus(QStringLiteral("Ciao")).first().toLatin1()});
+    Modulo1::ReadSmsMemory();
+    QVERIFY(SmsTableLoaded);
+    frmSMS *f = composer(ComposerMode::EditPhone, QStringLiteral("002"), QStringLiteral("Ciao a tutti"));
+    bench.store().faultOnStoredSend(1, fault);
+
+    f->pInvia->click();
+
+    const bool lost = fault != SimSmsStore::Fault::Error;
+    QCOMPARE(bench.store().sent.size(), lost ? 1 : 0);
+    QCOMPARE(prompts->messages(), QStringList{message});
+    QCOMPARE(prompts->shown[0].icon, lost ? Prompts::Icon::Warning : Prompts::Icon::Critical);
+    QCOMPARE(SmsTableLoaded, !lost);
+    QVERIFY(sounds->played.isEmpty());
+    QVERIFY(composerOpen());
+    QVERIFY(!WaitWindow::IsShown());
 }
 
 void tst_composer_sending::replyFromTheSentFolderDeletesNothing()

@@ -9,6 +9,7 @@
 
 #include "core/model_tables.h"
 #include "link/link_state.h"
+#include "link/operation_stops.h"
 #include "link/wait_window.h"
 #include "list_fixtures.h"
 #include "modal_dialogs.h"
@@ -21,6 +22,7 @@
 #include "sms/composer/ui/frm_list_d.h"
 #include "sms/composer/ui/frm_sms.h"
 #include "sms/pdu_decoder.h"
+#include "sms/sms_sending.h"
 #include "sms/sms_table.h"
 #include "sms_bench.h"
 #include "sound_recorder.h"
@@ -125,6 +127,7 @@ private slots:
     void sendToEveryMember();
     void failureOnMemberTwo_data();
     void failureOnMemberTwo();
+    void answerLostOnMemberTwo();
     void memberWithoutAPhoneNumber();
     void listsButtonOpensTheEditor();
     void confirmationScreenshot();
@@ -364,6 +367,39 @@ void tst_list_send::failureOnMemberTwo()
     QTEST(prompts->shown[1].title, "reportTitle");
     QCOMPARE(prompts->shown[1].icon, Prompts::Icon::Information);
     QTEST(composerOpen(), "open");
+    QVERIFY(!WaitWindow::IsShown());
+}
+
+// Bob's message went out but its answer was lost: the phone may have sent
+// it, so the question says so (a retry may send it twice) instead of
+// "Message not sent:"; No goes on with Carla.
+void tst_list_send::answerLostOnMemberTwo()
+{
+    writeLists(friends());
+    SmsBench::Bench bench;
+    QVERIFY(bench.link.open());
+    frmSMS *f = listComposer(QStringLiteral("Hi"));
+    bench.clear();
+    bench.store().faultOnData(2, SimSmsStore::Fault::AnswerLost);
+    prompts->answers = {Prompts::No};
+    confirmWith(QStringLiteral("pOK"));
+
+    f->pInvia->click();
+
+    QStringList numbers;
+    for (const QString &s : sentNumbers(bench))
+        numbers << s.section(u'|', 0, 0);
+    QCOMPARE(numbers, (QStringList{"+393471111111", "3472222222", "+393473333333"}));
+    QCOMPARE(prompts->shown.size(), 2);
+    const Prompts::ScriptedPrompts::Shown &question = prompts->shown[0];
+    QCOMPARE(question.text, QStringLiteral("#2 [Bob]\r\n") + Modulo1::SendUnknownMessage(OperationStop::Why::NoAnswer)
+                                + QStringLiteral("\r\nRetry?\r\nSelecting 'NO' remaining SMSs will be sent.\r\n"
+                                                 "Selecting 'Cancel' will cancel the entire operation."));
+    QVERIFY(question.text.contains(QStringLiteral("It is not known whether the message was sent")));
+    QVERIFY(question.text.contains(QStringLiteral("The phone stopped answering.")));
+    QCOMPARE(question.icon, Prompts::Icon::Warning);
+    QCOMPARE(question.buttons, Prompts::Buttons::YesNoCancel);
+    QCOMPARE(prompts->shown[1].text, QStringLiteral("Messages sent: 2 of 3"));
     QVERIFY(!WaitWindow::IsShown());
 }
 

@@ -125,6 +125,12 @@ bool frmMain::InviaSMSdaTel()
         Aggiorna();
         return true;
     }
-    Prompts::MsgBox(Txt(280), Prompts::Buttons::Ok, Prompts::Icon::Critical, title);
+    const OperationStop::Why lost = Modulo1::LastSendLost();
+    // An answer lost: the phone may have sent it (the table is marked to
+    // be read again).
+    if (lost != OperationStop::Why::None)
+        Prompts::MsgBox(Modulo1::SendUnknownMessage(lost), Prompts::Buttons::Ok, Prompts::Icon::Warning, title);
+    else
+        Prompts::MsgBox(Txt(280), Prompts::Buttons::Ok, Prompts::Icon::Critical, title);
     return false;
 }

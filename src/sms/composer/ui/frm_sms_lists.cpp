@@ -118,15 +118,23 @@ void frmSMS::InviaLD(quint8 &listIndex, bool statusReport, const QString &dcs)
         QString validity = CalcolaValidita();
         // A number the phone cannot be given fails as a refused send would,
         // without a command to the phone.
-        if (Modulo1::IsValidPhoneNumber(number)
-            && Modulo1::SendSmsPdu(sentText, number, validity, statusReport, dcs, Txt(371) + place)) {
+        const bool tried = Modulo1::IsValidPhoneNumber(number);
+        if (tried && Modulo1::SendSmsPdu(sentText, number, validity, statusReport, dcs, Txt(371) + place)) {
             ++sent;
             ++i;
             continue;
         }
-        const QString question = Txt(399) + place + crlf + Txt(400) + crlf + Txt(401) + crlf + Txt(402);
-        const Prompts::Answer answer = Prompts::MsgBox(question, Prompts::Buttons::YesNoCancel,
-                                                       Prompts::Icon::Critical, Txt(398) + QStringLiteral(" - ") + Txt(26));
+        // An answer lost: the phone may have sent it, and a retry may send
+        // it twice; the user is told so before choosing.
+        const OperationStop::Why lost = tried ? Modulo1::LastSendLost() : OperationStop::Why::None;
+        const QString what = lost == OperationStop::Why::None
+                                 ? Txt(399) + place
+                                 : place.trimmed() + crlf + Modulo1::SendUnknownMessage(lost);
+        const QString question = what + crlf + Txt(400) + crlf + Txt(401) + crlf + Txt(402);
+        const Prompts::Answer answer =
+            Prompts::MsgBox(question, Prompts::Buttons::YesNoCancel,
+                            lost == OperationStop::Why::None ? Prompts::Icon::Critical : Prompts::Icon::Warning,
+                            Txt(398) + QStringLiteral(" - ") + Txt(26));
         if (answer == Prompts::Yes)
             continue;
         if (answer == Prompts::No) {

@@ -38,16 +38,15 @@ namespace {
 // The longest text of the alternative send mode.
 constexpr int OutsideProgramMaxChars = 140;
 
-// 878: whether the message was sent is not known; 879: parts sent %1 of
-// %2, whether the next one went is not known. Both ask the user to check
-// before sending again (the phone cannot show what it sent).
-constexpr int SendUnknownText = 878;
+// 879: parts sent %1 of %2, whether the next one went is not known; the
+// user is asked to check before sending again (the phone cannot show what
+// it sent).
 constexpr int PartsSendUnknownText = 879;
 
 // A send whose last answer was lost: told as unknown, with the reason.
-void tellSendUnknown(const QString &text, OperationStop::Why why, const QString &title)
+void tellSendUnknown(const QString &text, const QString &title)
 {
-    Prompts::MsgBox(OperationStop::WithReason(text, why), Prompts::Buttons::Ok, Prompts::Icon::Warning, title);
+    Prompts::MsgBox(text, Prompts::Buttons::Ok, Prompts::Icon::Warning, title);
 }
 
 void beep()
@@ -158,7 +157,7 @@ void frmSMS::sendPlain(const QString &sentText, QString &validity, bool statusRe
     if (!Modulo1::SendSmsPdu(sentText, txtNum->text(), validity, statusReport, dcs, QString())) {
         const OperationStop::Why lost = Modulo1::LastSendLost();
         if (lost != OperationStop::Why::None)
-            tellSendUnknown(Txt(SendUnknownText), lost, boxTitle());
+            tellSendUnknown(Modulo1::SendUnknownMessage(lost), boxTitle());
         else
             Prompts::MsgBox(Txt(390), Prompts::Buttons::Ok, Prompts::Icon::Critical, boxTitle());
         showAgain();
@@ -197,7 +196,11 @@ void frmSMS::sendChangedStoredMessage(int slot, const QString &sentText, QString
         close();
         return;
     }
-    Prompts::MsgBox(Txt(390), Prompts::Buttons::Ok, Prompts::Icon::Critical, boxTitle());
+    const OperationStop::Why lost = Modulo1::LastSendLost();
+    if (lost != OperationStop::Why::None)
+        tellSendUnknown(Modulo1::SendUnknownMessage(lost), boxTitle());
+    else
+        Prompts::MsgBox(Txt(390), Prompts::Buttons::Ok, Prompts::Icon::Critical, boxTitle());
 }
 
 void frmSMS::InviaLongSMS(bool statusReport, const QString &dcs)
@@ -228,7 +231,7 @@ void frmSMS::InviaLongSMS(bool statusReport, const QString &dcs)
         }
         const OperationStop::Why lost = Modulo1::LastSendLost();
         if (lost != OperationStop::Why::None) {
-            tellSendUnknown(Txt(PartsSendUnknownText).arg(sent).arg(parts.size()), lost, boxTitle());
+            tellSendUnknown(OperationStop::WithReason(Txt(PartsSendUnknownText).arg(sent).arg(parts.size()), lost), boxTitle());
             tellArchiveFailed();
             showAgain();
             return;
