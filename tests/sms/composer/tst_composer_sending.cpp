@@ -115,6 +115,21 @@ private:
         return f;
     }
     static bool composerOpen() { return Forms::isLoaded<frmSMS>(); }
+    // The unsent message "Ciao" at SIM location 2, read, and the composer
+    // changing it to "Ciao a tutti" over the main window's page; nullptr
+    // when the phone could not be read.
+    frmSMS *storedMessageChanged(SmsBench::Bench &bench)
+    {
+        mainWindow(QStringLiteral("SMS_NOOUT"));
+        if (!bench.link.open())
+            return nullptr;
+        bench.memory("SM").capacity = 10;
+        bench.memory("SM").messages.insert(2, PhoneSim::SimSms{2, SmsBench::submitPdus(QStringLiteral("Ciao")).first().toLatin1()});
+        Modulo1::ReadSmsMemory();
+        if (!SmsTableLoaded)
+            return nullptr;
+        return composer(ComposerMode::EditPhone, QStringLiteral("002"), QStringLiteral("Ciao a tutti"));
+    }
     // A long text: one concatenated message with EMS, independent parts without.
     frmSMS *longComposer(bool ems, const QString &text)
     {
@@ -596,13 +611,8 @@ void tst_composer_sending::checks()
 void tst_composer_sending::changeOfAStoredMessage()
 {
     SmsBench::Bench bench;
-    mainWindow(QStringLiteral("SMS_NOOUT"));
-    QVERIFY(bench.link.open());
-    bench.memory("SM").capacity = 10;
-    bench.memory("SM").messages.insert(2, PhoneSim::SimSms{2, SmsBench::submitPdus(QStringLiteral("Ciao")).first().toLatin1()});
-    Modulo1::ReadSmsMemory();
-    QVERIFY(SmsTableLoaded);
-    frmSMS *f = composer(ComposerMode::EditPhone, QStringLiteral("002"), QStringLiteral("Ciao a tutti"));
+    frmSMS *f = storedMessageChanged(bench);
+    QVERIFY(f);
     bench.clear();
 
     f->pInvia->click();
@@ -641,13 +651,8 @@ void tst_composer_sending::changeOfAStoredMessageAnswerLost()
     QFETCH(SimSmsStore::Fault, fault);
     QFETCH(QString, message);
     SmsBench::Bench bench;
-    mainWindow(QStringLiteral("SMS_NOOUT"));
-    QVERIFY(bench.link.open());
-    bench.memory("SM").capacity = 10;
-    bench.memory("SM").messages.insert(2, PhoneSim::SimSms{2, SmsBench::submitPdus(QStringLiteral("Ciao")).first().toLatin1()});
-    Modulo1::ReadSmsMemory();
-    QVERIFY(SmsTableLoaded);
-    frmSMS *f = composer(ComposerMode::EditPhone, QStringLiteral("002"), QStringLiteral("Ciao a tutti"));
+    frmSMS *f = storedMessageChanged(bench);
+    QVERIFY(f);
     bench.store().faultOnStoredSend(1, fault);
 
     f->pInvia->click();
