@@ -13,6 +13,7 @@
 #include "link/link_state.h"
 #include "link/lost_answers.h"
 #include "link/wait_window.h"
+#include "platform/user_prompts.h"
 
 #include <QScopeGuard>
 
@@ -123,6 +124,14 @@ QString SendUnknownMessage(OperationStop::Why why)
 {
     constexpr int SendUnknownText = 878;
     return OperationStop::WithReason(Txt(SendUnknownText), why);
+}
+
+void TellNotSent(int notSentText, const QString &title)
+{
+    if (lastSendLost != OperationStop::Why::None)
+        Prompts::MsgBox(SendUnknownMessage(lastSendLost), Prompts::Buttons::Ok, Prompts::Icon::Warning, title);
+    else
+        Prompts::MsgBox(Txt(notSentText), Prompts::Buttons::Ok, Prompts::Icon::Critical, title);
 }
 
 bool SendSmsFromMemory(int slot)

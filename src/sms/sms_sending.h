@@ -31,6 +31,10 @@ OperationStop::Why LastSendLost();
 // What the user reads then: whether the message was sent is not known,
 // why, and to check before sending it again (text 878 and the reason).
 QString SendUnknownMessage(OperationStop::Why why);
+// After such a false: a warning that the outcome is unknown when the last
+// answer was lost, else an error box with text `notSentText` ("Message not
+// sent."), under `title`.
+void TellNotSent(int notSentText, const QString &title);
 
 // Sends the message in a table slot from the phone's memory, then the other
 // parts of its long message in part order; each part sent gets Stato 3.

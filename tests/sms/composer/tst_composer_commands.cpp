@@ -140,6 +140,8 @@ private slots:
     void sendFromStorage();
     void sendFromStorageAnsweredNo();
     void sendFromStorageRefused();
+    void sendFromStorageAnswerLost_data();
+    void sendFromStorageAnswerLost();
     void sendFromStorageOnlyInPhoneFolders();
 };
 
@@ -408,6 +410,37 @@ void tst_composer_commands::sendFromStorageRefused()
     QCOMPARE(prompts->shown.at(1).text, QStringLiteral("Message not sent."));
     QCOMPARE(prompts->shown.at(1).icon, Prompts::Icon::Critical);
     QVERIFY(bench.store().sent.isEmpty());
+}
+
+void tst_composer_commands::sendFromStorageAnswerLost_data()
+{
+    QTest::addColumn<PhoneSim::SimSmsStore::Fault>("fault");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("answer past the time-out") << PhoneSim::SimSmsStore::Fault::AnswerLost
+                                              << QStringLiteral("The phone stopped answering.");
+    QTest::newRow("line cut once sent") << PhoneSim::SimSmsStore::Fault::CutAfterDoing
+                                        << QStringLiteral("The link to the phone was lost.");
+}
+
+// The phone sent the stored message, but its answer to AT+CMSS was lost:
+// whether it went is unknown, not "Message not sent.", and the table is
+// to be read again before it is trusted.
+void tst_composer_commands::sendFromStorageAnswerLost()
+{
+    QFETCH(PhoneSim::SimSmsStore::Fault, fault);
+    QFETCH(QString, reason);
+    SmsBench::Bench bench;
+    storedOnThePhone(bench);
+    w->Espandi(QStringLiteral("SMS_NOOUT"));
+    row({QStringLiteral("002")});
+    bench.store().faultOnStoredSend(1, fault);
+    prompts->answers << Prompts::Yes;
+    QVERIFY(!w->runCommand(Shell::command(Command::InviaSMSdaTel)));
+    QCOMPARE(bench.store().sent.size(), 1);
+    QCOMPARE(prompts->shown.size(), 2);
+    QCOMPARE(prompts->shown.at(1).text, Txt(878) + QStringLiteral("\n\n") + reason);
+    QCOMPARE(prompts->shown.at(1).icon, Prompts::Icon::Warning);
+    QVERIFY(!SmsTableLoaded);
 }
 
 void tst_composer_commands::sendFromStorageOnlyInPhoneFolders()

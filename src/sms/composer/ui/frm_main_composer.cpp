@@ -125,12 +125,8 @@ bool frmMain::InviaSMSdaTel()
         Aggiorna();
         return true;
     }
-    const OperationStop::Why lost = Modulo1::LastSendLost();
     // An answer lost: the phone may have sent it (the table is marked to
-    // be read again).
-    if (lost != OperationStop::Why::None)
-        Prompts::MsgBox(Modulo1::SendUnknownMessage(lost), Prompts::Buttons::Ok, Prompts::Icon::Warning, title);
-    else
-        Prompts::MsgBox(Txt(280), Prompts::Buttons::Ok, Prompts::Icon::Critical, title);
+    // be read again), and the user reads that the outcome is unknown.
+    Modulo1::TellNotSent(280, title);
     return false;
 }

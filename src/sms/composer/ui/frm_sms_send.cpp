@@ -43,12 +43,6 @@ constexpr int OutsideProgramMaxChars = 140;
 // it sent).
 constexpr int PartsSendUnknownText = 879;
 
-// A send whose last answer was lost: told as unknown, with the reason.
-void tellSendUnknown(const QString &text, const QString &title)
-{
-    Prompts::MsgBox(text, Prompts::Buttons::Ok, Prompts::Icon::Warning, title);
-}
-
 void beep()
 {
     Sound::current().beep();
@@ -155,11 +149,7 @@ void frmSMS::pInvia_Click()
 void frmSMS::sendPlain(const QString &sentText, QString &validity, bool statusReport, const QString &dcs)
 {
     if (!Modulo1::SendSmsPdu(sentText, txtNum->text(), validity, statusReport, dcs, QString())) {
-        const OperationStop::Why lost = Modulo1::LastSendLost();
-        if (lost != OperationStop::Why::None)
-            tellSendUnknown(Modulo1::SendUnknownMessage(lost), boxTitle());
-        else
-            Prompts::MsgBox(Txt(390), Prompts::Buttons::Ok, Prompts::Icon::Critical, boxTitle());
+        Modulo1::TellNotSent(390, boxTitle());
         showAgain();
         return;
     }
@@ -196,11 +186,7 @@ void frmSMS::sendChangedStoredMessage(int slot, const QString &sentText, QString
         close();
         return;
     }
-    const OperationStop::Why lost = Modulo1::LastSendLost();
-    if (lost != OperationStop::Why::None)
-        tellSendUnknown(Modulo1::SendUnknownMessage(lost), boxTitle());
-    else
-        Prompts::MsgBox(Txt(390), Prompts::Buttons::Ok, Prompts::Icon::Critical, boxTitle());
+    Modulo1::TellNotSent(390, boxTitle());
 }
 
 void frmSMS::InviaLongSMS(bool statusReport, const QString &dcs)
@@ -231,7 +217,8 @@ void frmSMS::InviaLongSMS(bool statusReport, const QString &dcs)
         }
         const OperationStop::Why lost = Modulo1::LastSendLost();
         if (lost != OperationStop::Why::None) {
-            tellSendUnknown(OperationStop::WithReason(Txt(PartsSendUnknownText).arg(sent).arg(parts.size()), lost), boxTitle());
+            Prompts::MsgBox(OperationStop::WithReason(Txt(PartsSendUnknownText).arg(sent).arg(parts.size()), lost),
+                            Prompts::Buttons::Ok, Prompts::Icon::Warning, boxTitle());
             tellArchiveFailed();
             showAgain();
             return;
