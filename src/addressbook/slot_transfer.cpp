@@ -3,6 +3,7 @@
 #include "addressbook/address_book.h"
 #include "addressbook/caller_groups.h"
 #include "addressbook/vcard_codec.h"
+#include "codecs/content_lines.h"
 #include "codecs/hex_codec.h"
 #include "core/app_settings.h"
 #include "core/debug_log.h"
@@ -230,6 +231,11 @@ QList<int> partSizes(int length)
     return sizes;
 }
 
+bool holdsCard(const QString &heldHex, const QString &card)
+{
+    return !heldHex.isEmpty() && ContentLines::sameContent(Modulo1::HexToText(heldHex), card);
+}
+
 QString hexOfReply(const QString &reply, int slot)
 {
     if (reply.startsWith(u"ERROR") || reply.mid(2, 2) == u"OK")
@@ -301,6 +307,7 @@ bool SendContact(qint16 index, bool showWait, bool send, bool clearFirst)
     bool result = true;
     if (send) {
         const qint16 position = AddressBook.at(index).Pos;
+        std::optional<QString> heldHex; // what the slot held when read back
         result = position >= 0 && position <= LastSlot && !WaitWindow::CancelPressed();
         // The slot is not emptied first: the phone replaces the card it
         // holds only when the new one's last part arrives, so a write that
@@ -310,16 +317,13 @@ bool SendContact(qint16 index, bool showWait, bool send, bool clearFirst)
             if (written == CardWrite::NotKept)
                 written = writeWithRoom(position, card, oldHex);
             // An answer lost: the slot is read back. It holds the new card
-            // (as sent, or as the phone keeps it: any card but the old one)
-            // or not.
+            // as written, or not.
             const OperationStop::Why lost = written == CardWrite::StoppedAtEnd ? LostAnswers::OfLastCommand() : OperationStop::Why::None;
             result = LostAnswers::Settle(written == CardWrite::Written, lost,
-                                         [position, &card, &oldHex]() -> std::optional<bool> {
-                                             const std::optional<QString> held = readBackSlot(position);
-                                             if (!held)
-                                                 return std::nullopt;
-                                             return held->compare(TextToHex(card), Qt::CaseInsensitive) == 0
-                                                 || (!held->isEmpty() && held->compare(oldHex, Qt::CaseInsensitive) != 0);
+                                         [position, &card, &heldHex]() -> std::optional<bool> {
+                                             heldHex = readBackSlot(position);
+                                             return heldHex ? std::optional<bool>(SlotTransfer::holdsCard(*heldHex, card))
+                                                            : std::nullopt;
                                          },
                                          markBookStale)
                 == LostAnswers::Outcome::Done;
@@ -328,6 +332,15 @@ bool SendContact(qint16 index, bool showWait, bool send, bool clearFirst)
             AddressBook[index].Pos = position;
         else
             AddressBook[index].VCardHex = oldHex;
+        // Read back, the card is the slot's; a slot that holds other than
+        // the table had (a card changed on the handset) tells that the
+        // table is no picture of the phone.
+        if (heldHex) {
+            AddressBook[index].VCardHex = *heldHex;
+            const bool heldOld = heldHex->isEmpty() ? oldHex.isEmpty() : SlotTransfer::holdsCard(*heldHex, HexToText(oldHex));
+            if (!result && !heldOld)
+                markBookStale();
+        }
     }
     LinkIdle = true;
     if (showWait)

@@ -23,6 +23,13 @@
 // the old one) is the slot emptied and the card written again, and should
 // that fail too the old card is written back.
 //
+// When the answer to the last part is lost, the slot is read back: the
+// write counts only when the slot holds the card as written (its content,
+// whatever form the phone gives it); any other card, the one the table had
+// included, means not made. The contact's card takes what the slot holds,
+// and a slot that holds other than the table had marks the address book
+// for a new read.
+//
 // The whole-book read offers Cancel; it stops at the first slot that the
 // phone did not answer (Cancel, a lost link, silence), in its second pass
 // too, keeps what it read, leaves AddressBookLoaded clear and tells the
@@ -57,6 +64,10 @@ QList<int> partSizes(int length);
 QString hexOfReply(const QString &reply, int slot);
 // The card that clears a slot.
 inline const QString EmptyCard = QStringLiteral("BEGIN:VCARD\r\nVERSION:1.0\r\nEND:VCARD\r\n");
+// Whether a slot that reads back `heldHex` (hexadecimal, empty for an
+// empty slot) holds `card` (text) as it was written: the same content
+// (codecs/content_lines.h, sameContent).
+bool holdsCard(const QString &heldHex, const QString &card);
 
 } // namespace SlotTransfer
 

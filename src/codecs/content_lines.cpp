@@ -200,6 +200,39 @@ QList<Line> parseAll(const QString &text)
     return lines;
 }
 
+namespace {
+
+// A line's parameters that say more than how its value is written, upper
+// case, in order.
+QStringList meaningfulParams(const Line &line)
+{
+    QStringList params;
+    for (const auto &[name, value] : line.params) {
+        const QString upper = value.toUpper();
+        if (name == u"ENCODING" || name == u"CHARSET" || (name == u"TYPE" && upper == u"QUOTED-PRINTABLE"))
+            continue;
+        params << name + u'=' + upper;
+    }
+    params.sort();
+    return params;
+}
+
+} // namespace
+
+bool sameContent(const QString &a, const QString &b)
+{
+    const QList<Line> x = parseAll(a);
+    const QList<Line> y = parseAll(b);
+    if (x.size() != y.size())
+        return false;
+    for (qsizetype i = 0; i < x.size(); ++i) {
+        if (x.at(i).name != y.at(i).name || x.at(i).value != y.at(i).value
+            || meaningfulParams(x.at(i)) != meaningfulParams(y.at(i)))
+            return false;
+    }
+    return true;
+}
+
 QString escapeText(const QString &value)
 {
     QString out;

@@ -77,6 +77,11 @@ bool isQuotedPrintable(QStringView line);
 std::optional<Line> parse(const QString &line);
 // Every line of a text that parses, each with the escapes of its card.
 QList<Line> parseAll(const QString &text);
+// Two cards or objects of the same content: the same lines in the same
+// order, each of the same name, value (quoted-printable decoded) and
+// parameters, whatever their form (line ends, folding, the case of names
+// and parameters, a value in quoted-printable or plain, its charset).
+bool sameContent(const QString &a, const QString &b);
 
 // A quoted-printable value decoded: "=XX" octets read as UTF-8 sequences
 // where they form them (`utf8`), every other octet as Windows-1252; soft

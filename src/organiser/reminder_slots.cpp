@@ -1,6 +1,7 @@
 #include "organiser/reminder_slots.h"
 
 #include "addressbook/card_refusals.h"
+#include "codecs/content_lines.h"
 #include "codecs/hex_codec.h"
 #include "core/file_services.h"
 #include "core/model_tables.h"
@@ -110,29 +111,20 @@ Written writeObject(int slot, const QString &object)
     return Written::Taken;
 }
 
-// The object the organiser table holds for a slot, as text (empty when
-// no element holds the slot).
-QString objectInTable(int slot)
-{
-    const int index = OrganiserTable::lastIndexOfPos(slot);
-    return index < 0 ? QString() : Modulo1::HexToText(OrganiserItems.at(index).ObjHex);
-}
-
 // Writes an object into a slot: true when the phone took it. When the
-// last part's answer is lost the slot is read back: it holds the object
-// (as sent, or as the phone keeps it: any object but what the table had
-// there) or not.
-bool writeSettled(int slot, const QString &object)
+// last part's answer is lost the slot is read back (`held`, when given,
+// tells what it held): it holds the object as written, or not.
+bool writeSettled(int slot, const QString &object, std::optional<QString> *held = nullptr)
 {
-    const QString before = objectInTable(slot);
     const Written written = writeObject(slot, object);
     const OperationStop::Why lost = written == Written::Lost ? LostAnswers::OfLastCommand() : OperationStop::Why::None;
     return LostAnswers::Settle(written == Written::Taken, lost,
-                               [slot, &object, &before]() -> std::optional<bool> {
-                                   const std::optional<QString> held = readBackSlot(slot);
-                                   if (!held)
-                                       return std::nullopt;
-                                   return *held == object || (!held->isEmpty() && *held != before);
+                               [slot, &object, held]() -> std::optional<bool> {
+                                   const std::optional<QString> there = readBackSlot(slot);
+                                   if (held)
+                                       *held = there;
+                                   return there ? std::optional<bool>(ReminderSlots::holdsObject(*there, object))
+                                                : std::nullopt;
                                },
                                markOrganiserStale)
         == LostAnswers::Outcome::Done;
@@ -147,6 +139,24 @@ int elementForSlot(int slot, bool &appended)
     if (appended)
         index = OrganiserTable::append();
     return index;
+}
+
+// The table shows at `slot` the object `held` (nothing, for an empty
+// slot): true when it parsed.
+bool takeSlot(int slot, const QString &held)
+{
+    if (held.isEmpty()) {
+        const int index = OrganiserTable::lastIndexOfPos(slot);
+        if (index >= 0)
+            OrganiserItems[index].Pos = -1;
+        return false;
+    }
+    bool appended = false;
+    const int index = elementForSlot(slot, appended);
+    const bool parsed = Modulo1::ParseVCalendar(held, index, qint16(slot));
+    if (!parsed && appended)
+        OrganiserTable::removeLast();
+    return parsed;
 }
 
 void writeReadLog(const QString &log)
@@ -190,6 +200,11 @@ QString objectOfReply(const QString &reply, int slot)
 QString logEntry(int slot, const QString &object)
 {
     return QStringLiteral("--- %1 ---\r\n").arg(slot) + object + QStringLiteral("\r\n\r\n");
+}
+
+bool holdsObject(const QString &held, const QString &object)
+{
+    return !held.isEmpty() && ContentLines::sameContent(held, object);
 }
 
 QString LastRefusal()
@@ -274,30 +289,24 @@ bool SendReminder(qint16 slot, const QDate &startDate, const QTime &startTime, c
     }
     const QString object = BuildReminderVCal(start, startAt, end, endAt, text, category, rule, alarm);
 
-    if (!send) {
-        bool appended = false;
-        const int index = elementForSlot(slot, appended);
-        const bool parsed = ParseVCalendar(object, index, slot);
-        if (!parsed && appended)
-            OrganiserTable::removeLast();
-        return parsed;
-    }
+    if (!send)
+        return takeSlot(slot, object);
 
     ShowWait(Txt(383), false);
     const auto done = qScopeGuard([] { HideWait(); });
-    if (!writeSettled(slot, object))
+    std::optional<QString> held;
+    if (!writeSettled(slot, object, &held)) {
+        // Not made, the slot read back: the table takes what it holds.
+        if (held)
+            takeSlot(slot, *held);
         return false;
+    }
     // The table takes the phone's own view of the reminder; should the read
     // back bring nothing, the object the phone has just taken stands in.
     QString stored = ReadCalendarObject(slot);
     if (stored.isEmpty())
         stored = object;
-    bool appended = false;
-    const int index = elementForSlot(slot, appended);
-    const bool parsed = ParseVCalendar(stored, index, slot);
-    if (!parsed && appended)
-        OrganiserTable::removeLast();
-    return parsed;
+    return takeSlot(slot, stored);
 }
 
 bool SendOrganiserItem(int index)

@@ -13,7 +13,11 @@
 // Windows-1252 character). An object is cut into parts of 126 characters.
 //
 // A write counts only when every part was taken: the first part the phone
-// refuses ends it with false. A reminder whose text Windows-1252 cannot
+// refuses ends it with false. When the answer to the last part is lost,
+// the slot is read back: the write counts only when the slot holds the
+// object as written (holdsObject); any other object, the one the table
+// had included, means not made, and a reminder written from the editor
+// (SendReminder) leaves the table with what the slot holds. A reminder whose text Windows-1252 cannot
 // hold goes out in quoted-printable UTF-8 (vcal_builders.h); a phone that
 // refuses it keeps the reminder it had, and LastRefusal says why, with
 // the characters, for the user.
@@ -47,6 +51,10 @@ QStringList partsOf(const QString &object);
 QString objectOfReply(const QString &reply, int slot);
 // The "prom.txt" entry of one slot.
 QString logEntry(int slot, const QString &object);
+// Whether a slot that reads back `held` (empty for an empty slot) holds
+// `object` as it was written: the same content, whatever form the phone
+// gives it (codecs/content_lines.h, sameContent).
+bool holdsObject(const QString &held, const QString &object);
 
 // Text 885: "The reminder "%1" was not written: %2. The phone keeps the
 // reminder it had."

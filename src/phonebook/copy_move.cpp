@@ -9,6 +9,7 @@
 #include "link/at_engine.h"
 #include "link/link_state.h"
 #include "link/lost_answers.h"
+#include "link/operation_stops.h"
 #include "link/wait_window.h"
 #include "obex/obex_session.h"
 #include "phonebook/phonebook_reader.h"
@@ -24,6 +25,9 @@ namespace {
 
 constexpr int NameLenWhenUnknown = 16;
 constexpr int MaxNewContacts = 499;
+// "%1 of the %2 entries were not copied." / "... not moved."
+constexpr int EntriesNotCopiedText = 901;
+constexpr int EntriesNotMovedText = 902;
 
 void noRoom()
 {
@@ -138,13 +142,39 @@ struct PhonebookItem {
     QString number;
 };
 
+// The user pressed Cancel in the transfer's wait window.
+bool cancelled(bool send)
+{
+    return send && WaitWindow::CancelPressed();
+}
+
+// The entries from `from` on were not transferred as the user cancelled:
+// counted, and told once at the end (no refusal, no beep).
+void noteCancelled(CopyMove::Result &result, qsizetype count, qsizetype from)
+{
+    result.cancelled = int(count - from);
+}
+
+// Tells the entries a Cancel kept from the transfer, once.
+void tellCancelled(const CopyMove::Result &result, qsizetype count, bool moving)
+{
+    if (result.cancelled > 0)
+        LostAnswers::TellNotDone(Txt(moving ? EntriesNotMovedText : EntriesNotCopiedText).arg(result.cancelled).arg(count),
+                                 OperationStop::Why::Cancelled);
+}
+
 template <class Item, class NameOf, class TakeFromSource>
 void writeIntoMemory(const QList<Item> &work, int target, bool moving, CopyMove::Result &result, NameOf nameOf,
                      TakeFromSource takeFromSource)
 {
     const bool send = Connected;
     int counter = 0;
-    for (const Item &item : work) {
+    for (qsizetype k = 0; k < work.size(); ++k) {
+        if (cancelled(send)) {
+            noteCancelled(result, work.size(), k);
+            break;
+        }
+        const Item &item = work.at(k);
         counter = Modulo1::NextPhonebookSlot(target, counter);
         if (counter == 0) {
             ++result.refused;
@@ -157,6 +187,13 @@ void writeIntoMemory(const QList<Item> &work, int target, bool moving, CopyMove:
             // target's free locations are no longer known.
             if (LostAnswers::AnyUnknown()) {
                 result.unknown = true;
+                if (cancelled(send))
+                    noteCancelled(result, work.size(), k + 1);
+                break;
+            }
+            // Stopped by Cancel before it went: no refusal either.
+            if (cancelled(send)) {
+                noteCancelled(result, work.size(), k);
                 break;
             }
             ++result.refused;
@@ -218,6 +255,7 @@ Result betweenMemories(const QList<PhonebookEntry> &work, int source, int target
     if (send)
         Modulo1::HideWait();
     soundAtTransferEnd(result, work.size(), choice == Move);
+    tellCancelled(result, work.size(), choice == Move);
     // The target holds what was written, unless it is to be read again.
     if (!result.unknown)
         PbLoaded[target] = true;
@@ -252,7 +290,12 @@ Result intoAddressBook(const QList<PhonebookEntry> &work, int source, const Ask 
     if (send)
         Modulo1::ShowWait(Txt(471), false);
     QStringList refused; // the entries the phone did not take, with why
-    for (const PhonebookEntry &e : work) {
+    for (qsizetype k = 0; k < work.size(); ++k) {
+        if (cancelled(send)) {
+            noteCancelled(result, work.size(), k);
+            break;
+        }
+        const PhonebookEntry &e = work.at(k);
         const qint16 position = Modulo1::NextAddressBookIndex(0);
         if (position <= 0 || !AddressBookTable::hasRoom()) {
             ++result.refused;
@@ -267,11 +310,20 @@ Result intoAddressBook(const QList<PhonebookEntry> &work, int source, const Ask 
         c.NumCasa = e.Numero;
         c.VIP = e.VIP;
         const bool ok = Modulo1::SendContact(qint16(index), false, send, false);
+        // Stopped by Cancel before it went, or while it went (its outcome
+        // unknown, told): no refusal.
+        const bool stoppedHere = !ok && cancelled(send);
         // Why the phone did not take it, before the link says anything else.
-        if (!ok)
+        if (!ok && !stoppedHere)
             refused << CardRefusals::refusedLine(e.Nome, index);
         if (Modulo1::UsesIrMC() && send)
             ModuloMMC::EsciModoObex();
+        if (stoppedHere) {
+            if (!LostAnswers::AnyUnknown() && index == int(AddressBook.size()) - 1)
+                AddressBookTable::removeLast();
+            noteCancelled(result, work.size(), LostAnswers::AnyUnknown() ? k + 1 : k);
+            break;
+        }
         if (!ok) {
             // The phone does not hold it: neither does the table.
             if (index == int(AddressBook.size()) - 1)
@@ -289,9 +341,14 @@ Result intoAddressBook(const QList<PhonebookEntry> &work, int source, const Ask 
     soundAtTransferEnd(result, work.size(), choice == Move);
     if (send)
         Modulo1::HideWait();
+    tellCancelled(result, work.size(), choice == Move);
     if (!refused.isEmpty())
         Prompts::MsgBox(CardRefusals::refusedList(refused), Prompts::Buttons::Ok, Prompts::Icon::Critical, Modulo1::AppName());
-    AddressBookLoaded = true;
+    // Without a phone the table is the address book; with one it was read
+    // first, and stays marked for a new read where a write showed it was
+    // no picture of the phone.
+    if (!send)
+        AddressBookLoaded = true;
     return result;
 }
 
@@ -321,6 +378,7 @@ Result fromAddressBook(const QList<ContactNumber> &work, int target, const Ask &
     soundAtTransferEnd(result, work.size(), choice == Move);
     if (send)
         Modulo1::HideWait();
+    tellCancelled(result, work.size(), choice == Move);
     // The target holds what was written, unless it is to be read again.
     if (!result.unknown)
         PbLoaded[target] = true;

@@ -9,7 +9,9 @@
 // connected phone was never read from (or whose last read stopped short)
 // is read first, and the transfer stops with "There isn't enought space!"
 // rather than write over a used location. A write the phone refuses gives
-// a beep and leaves the entry where it was; the copy into the address book
+// a beep and leaves the entry where it was; Cancel in the wait window stops
+// the transfer before the next entry, and the user reads once how many
+// entries were not copied or moved, as they cancelled it; the copy into the address book
 // names at its end the entries the phone did not take, and why (the
 // characters it refused in UTF-8, a write cut short). The success sound
 // ends a transfer only when every entry went (and, in a move, left its
@@ -43,6 +45,7 @@ struct Result {
     int refused = 0;
     int moved = 0;        // sources deleted (or numbers cleared) after a move
     bool unknown = false; // a write whose outcome is unknown ended it (told)
+    int cancelled = 0;    // entries not transferred as the user pressed Cancel (told once)
 };
 
 // The question of each command (texts 466/467, 489/490, 491/492).

@@ -104,6 +104,9 @@ std::optional<EntryFields> parseEntryLine(const QString &line)
     EntryFields fields;
     fields.location = clampedInt(vb::Val(QStringView(line).left(comma)));
     fields.number = line.mid(quote1 + 1, quote2 - quote1 - 1);
+    QString type = line.mid(quote2 + 1, quote3 - quote2 - 1);
+    type.remove(u',');
+    fields.type = clampedInt(vb::Val(type));
     const qsizetype nameStart = quote3 + 1;
     fields.nameText = line.mid(nameStart, std::max<qsizetype>(0, line.size() - 1 - nameStart));
     return fields;

@@ -42,11 +42,13 @@ QStringList entryLines(const QString &reply);
 // One entry line without its prefix: location, a comma, the number in
 // double quotes, a comma, the type, a comma, the name in double quotes.
 // The name runs from after the third quote to the line's last character
-// (the closing quote) excluded, so quotes inside a name survive. nullopt
-// for a line without a comma or without three quotes.
+// (the closing quote) excluded, so quotes inside a name survive. The type
+// is the number between the second and the third quote (0 when there is
+// none). nullopt for a line without a comma or without three quotes.
 struct EntryFields {
     int location = 0;
     QString number;
+    int type = 0;
     QString nameText;
 };
 std::optional<EntryFields> parseEntryLine(const QString &line);

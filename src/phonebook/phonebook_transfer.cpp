@@ -12,6 +12,7 @@
 #include "link/at_engine.h"
 #include "link/link_state.h"
 #include "link/lost_answers.h"
+#include "link/operation_stops.h"
 #include "link/status_queries.h"
 #include "link/wait_window.h"
 #include "obex/file_operations.h"
@@ -41,6 +42,8 @@ constexpr int WriteTimeout = 10;
 struct TransferRecord {
     int refusedWrites = 0;
     QStringList unsentEntries;
+    // Why it ended before its end (the link lost, Cancel); None when it ran through.
+    OperationStop::Why stop = OperationStop::Why::None;
 };
 TransferRecord record;
 // At most this many of them are named in a message; the rest are counted.
@@ -88,6 +91,17 @@ QString unsentText()
     return Txt(883) + StringTable::ListedLines(record.unsentEntries, NamedUnsentEntries);
 }
 
+// The transfer cannot go on: the link is gone, or the user pressed Cancel
+// in its wait window (the first of them is the reason told).
+bool cutShortNow()
+{
+    if (Connected && !WaitWindow::CancelPressed())
+        return false;
+    if (record.stop == OperationStop::Why::None)
+        record.stop = Connected ? OperationStop::Why::Cancelled : OperationStop::Why::LinkLost;
+    return true;
+}
+
 // Every early end of a transfer: the wait window closed, polling allowed.
 bool endTransfer(bool result)
 {
@@ -116,9 +130,9 @@ void reportAdded(int written, int toAdd, bool onlyNew, bool full)
     record.unsentEntries.clear();
 }
 
-// The end of an adding step cut short by a lost link: what was not put
-// into the phone is told, then the transfer ends.
-bool linkLostWhileAdding()
+// The end of an adding step cut short by a lost link or Cancel: what was
+// not put into the phone is told, and why, then the transfer ends.
+bool stoppedWhileAdding()
 {
     Modulo1::HideWait();
     Prompts::MsgBox(PhonebookTransfer::failureText(), Prompts::Buttons::Ok, Prompts::Icon::Critical,
@@ -154,9 +168,10 @@ void noteUnsentFrom(int memory, int location, int last)
 }
 
 // One memory of the complete overwrite. False when the memory could not
-// be selected or sized, or when a write was refused; `linkLost` when the
-// link went away under it.
-bool overwriteMemory(int memory, bool &linkLost)
+// be selected or sized, or when a write was refused; `stopped` when the
+// link went away under it or the user cancelled (the locations not reached
+// are told as not put into the phone, none of them as refused).
+bool overwriteMemory(int memory, bool &stopped)
 {
     if (!PbLoaded[memory]) {
         Debug::LogDebug(QStringLiteral("PutRubrica: memory never loaded, not sent"), memory);
@@ -189,23 +204,24 @@ bool overwriteMemory(int memory, bool &linkLost)
     PbMaxNameLen[memory] = quint8(std::clamp(range->maxNameLen, 0, 255));
 
     for (int location = first; location <= last; ++location) {
-        if (!Connected) {
-            linkLost = true;
+        if (cutShortNow()) {
+            stopped = true;
             noteUnsentFrom(memory, location, last);
             return false;
         }
         const PhonebookEntry &e = Phonebooks[memory][location];
         bool confirmed = false;
         OperationStop::Why lost = OperationStop::Why::None;
-        PhonebookEntry sent; // what goes out, as the store would show it (free, for a delete)
+        // What goes out (both empty for a delete).
+        QString name;
+        QString number;
         if (!e.Pos.isEmpty()) {
             Modulo1::SetWaitMessage(Txt(451) + u'[' + vb::Trim(e.Nome) + u']');
-            QString number = vb::Trim(e.Numero);
+            number = vb::Trim(e.Numero);
             if (PbMaxNumberLen[memory] > 0)
                 number = number.left(PbMaxNumberLen[memory]);
-            const QString name = PhonebookTransfer::nameWithinLimit(e.Nome, e.Gruppo, PbMaxNameLen[memory]);
+            name = PhonebookTransfer::nameWithinLimit(e.Nome, e.Gruppo, PbMaxNameLen[memory]);
             confirmed = Modulo1::SendPhonebookWrite(QString::number(location), name, number, WriteTimeout, &lost);
-            sent = Modulo1::PhonebookEntryAsStored(memory, location, QString::number(location), name, number);
         } else {
             Modulo1::SetWaitMessage(Txt(451) + u'[' + Txt(448) + u']');
             confirmed = StatusReplies::IsBareOk(Modulo1::SendAT(QStringLiteral("AT+CPBW=%1").arg(location), WriteTimeout, true));
@@ -213,15 +229,16 @@ bool overwriteMemory(int memory, bool &linkLost)
         }
         // An answer lost: the location is read back. The store is the copy
         // being put into the phone and stays as it is.
-        const LostAnswers::Outcome outcome = LostAnswers::Settle(confirmed, lost, [memory, location, &sent]() -> std::optional<bool> {
-            const std::optional<PhonebookEntry> held = Modulo1::ReadBackPhonebookLocation(memory, location);
-            return held ? std::optional<bool>(Modulo1::SamePhonebookEntry(*held, sent)) : std::nullopt;
+        const LostAnswers::Outcome outcome = LostAnswers::Settle(confirmed, lost, [&]() -> std::optional<bool> {
+            const std::optional<Modulo1::HeldPhonebookLocation> held = Modulo1::ReadBackPhonebookLocation(memory, location);
+            return held ? std::optional<bool>(Modulo1::PhoneHoldsPhonebookWrite(memory, location, *held, name, number))
+                        : std::nullopt;
         }, nullptr);
         if (outcome != LostAnswers::Outcome::Done) {
             allWritten = false;
-            if (!Connected) {
+            if (cutShortNow()) {
                 // This location too, unless its outcome is unknown (told).
-                linkLost = true;
+                stopped = true;
                 noteUnsentFrom(memory, outcome == LostAnswers::Outcome::Unknown ? location + 1 : location, last);
                 return false;
             }
@@ -238,13 +255,14 @@ bool overwriteMemory(int memory, bool &linkLost)
 // passed over: each written, once more (after leaving OBEX mode on the
 // IrMC models) when the phone refused it. A contact refused twice is
 // logged and told; one whose outcome is unknown was told so and is not
-// sent again; a lost link ends the walk, the contacts not reached told too.
-bool writeEveryContact(bool &linkLost)
+// sent again; a lost link or Cancel ends the walk, the contacts not
+// reached told too.
+bool writeEveryContact(bool &stopped)
 {
     bool allWritten = true;
     const int highest = int(AddressBook.size()) - 1;
-    const auto cutShort = [&linkLost, highest](int from) {
-        linkLost = true;
+    const auto cutShort = [&stopped, highest](int from) {
+        stopped = true;
         for (int rest = from; rest <= highest; ++rest)
             if (AddressBook[rest].Pos >= 0)
                 record.unsentEntries << contactLine(AddressBook.at(rest));
@@ -253,24 +271,24 @@ bool writeEveryContact(bool &linkLost)
     for (int i = 0; i <= highest; ++i) {
         if (AddressBook[i].Pos < 0)
             continue;
-        if (!Connected)
+        if (cutShortNow())
             return cutShort(i);
         AddressBook[i].Luid.clear();
         bool written = Modulo1::SendContact(qint16(i), false, true, false);
         // Once more, unless whether it went is unknown (told): a new entry
         // put twice could be stored twice.
         const bool unknown = !written && LostAnswers::AnyUnknown();
-        if (!written && !unknown && Connected) {
+        if (!written && !unknown && !cutShortNow()) {
             if (Modulo1::UsesIrMC())
                 ModuloMMC::EsciModoObex();
             written = Modulo1::SendContact(qint16(i), false, true, false);
         }
         if (unknown) {
             allWritten = false;
-            if (!Connected)
+            if (cutShortNow())
                 return cutShort(i + 1);
         } else if (!written) {
-            if (!Connected)
+            if (cutShortNow())
                 return cutShort(i);
             Debug::LogDebug(QStringLiteral("PutRubrica ##### errore invio contatto (%1)  %2 %3")
                                   .arg(i)
@@ -288,7 +306,7 @@ bool writeEveryContact(bool &linkLost)
 // phone's whole address book is deleted first, and each contact goes in
 // as a new entry, with the luid the phone gives it; when the phone keeps
 // its address book (the delete refused), nothing is written.
-bool overwriteAddressBook(bool &linkLost)
+bool overwriteAddressBook(bool &stopped)
 {
     if (!AddressBookLoaded) {
         Debug::LogDebug(QStringLiteral("PutRubrica: address book not sent"));
@@ -299,7 +317,7 @@ bool overwriteAddressBook(bool &linkLost)
     if (Modulo1::UsesIrMC()) {
         if (!Connected || !ModuloMMC::DeleteFile(AddressBookStore)) {
             Debug::LogDebug(QStringLiteral("PutRubrica: the phone's address book was not deleted"));
-            linkLost = !Connected;
+            stopped = cutShortNow();
             if (Connected)
                 ModuloMMC::EsciModoObex();
             return false;
@@ -308,7 +326,7 @@ bool overwriteAddressBook(bool &linkLost)
         for (AddressBookEntry &c : AddressBook)
             c.Luid.clear();
     }
-    const bool allWritten = writeEveryContact(linkLost);
+    const bool allWritten = writeEveryContact(stopped);
     if (Modulo1::UsesIrMC())
         ModuloMMC::EsciModoObex();
     return allWritten;
@@ -356,12 +374,12 @@ bool addToMemory(int memory, const QList<PhonebookEntry> &entries, bool onlyNew)
             // An entry whose outcome is unknown (told) ends the transfer
             // too: the memory's free locations are no longer known.
             const bool unknown = LostAnswers::AnyUnknown();
-            if (!Connected || unknown) {
+            if (cutShortNow() || unknown) {
                 // The entries after it never reached the phone; nor did
                 // this one, unless its outcome is unknown.
                 for (qsizetype rest = unknown ? n + 1 : n; rest < entries.size(); ++rest)
                     record.unsentEntries << entryLine(memory, 0, entries.at(rest).Nome, entries.at(rest).Numero);
-                return linkLostWhileAdding();
+                return stoppedWhileAdding();
             }
             // Refused: told at the end, and the next entry goes on.
             noteRefused(entryLine(memory, 0, e.Nome, e.Numero));
@@ -430,12 +448,12 @@ bool addToAddressBook(const QList<AddressBookEntry> &copy, bool onlyNew)
                 // Not on the phone: not in the table either.
                 const QString refused = refusedContactLine(index);
                 AddressBookTable::removeLast();
-                if (!Connected) {
+                if (cutShortNow()) {
                     record.unsentEntries << contactLine(c);
                     for (int rest = i + 1; rest <= copyHighest; ++rest)
                         if (copy[rest].Pos >= 0)
                             record.unsentEntries << contactLine(copy[rest]);
-                    return linkLostWhileAdding();
+                    return stoppedWhileAdding();
                 }
                 noteRefused(refused);
                 Debug::LogDebug(QStringLiteral("TransferPhonebook ##### contact refused"), i, c.Cognome);
@@ -504,9 +522,8 @@ QStringList lastUnsentEntries()
 
 QString failureText()
 {
-    if (record.unsentEntries.isEmpty())
-        return Txt(266);
-    return Txt(266) + QStringLiteral("\r\n\r\n") + unsentText();
+    const QString text = record.unsentEntries.isEmpty() ? Txt(266) : Txt(266) + QStringLiteral("\r\n\r\n") + unsentText();
+    return OperationStop::WithReason(text, record.stop);
 }
 
 } // namespace PhonebookTransfer
@@ -521,18 +538,18 @@ bool SendPhonebookToPhone(quint8 mask)
     PollAllowed = false;
     ShowWait(Txt(364), false);
     bool ok = true;
-    bool linkLost = false;
-    if ((mask & MaskSim) && !linkLost)
-        ok = overwriteMemory(MemorySim, linkLost) && ok;
-    if ((mask & MaskPhone) && !linkLost)
-        ok = overwriteMemory(MemoryPhone, linkLost) && ok;
-    if ((mask & MaskAddressBook) && !linkLost)
-        ok = overwriteAddressBook(linkLost) && ok;
+    bool stopped = false;
+    if ((mask & MaskSim) && !stopped)
+        ok = overwriteMemory(MemorySim, stopped) && ok;
+    if ((mask & MaskPhone) && !stopped)
+        ok = overwriteMemory(MemoryPhone, stopped) && ok;
+    if ((mask & MaskAddressBook) && !stopped)
+        ok = overwriteAddressBook(stopped) && ok;
     HideWait();
-    if (!linkLost)
+    if (!stopped)
         WritePbReadAllCopy();
     PollAllowed = true;
-    return ok && !linkLost;
+    return ok && !stopped;
 }
 
 bool TransferPhonebook(quint16 mask, bool onlyNew)

@@ -15,7 +15,9 @@
 //  - every write's reply is examined: a refused write is counted, logged,
 //    told to the user by name and makes the result false, and the
 //    transfer goes on with the next entry; a lost link ends it at once,
-//    and the entries it kept from the phone are told too;
+//    and so does Cancel (which the wait window offers once a write takes
+//    its time): the entries it kept from the phone are told too, as not
+//    put into the phone, with why (none of them as refused);
 //  - the overwrite tells the entries at locations the phone does not have
 //    (beyond its last location), which it cannot send;
 //  - on the IrMC models the overwrite deletes the phone's whole address
@@ -25,7 +27,7 @@
 //  - free and deleted address-book elements (Pos -1) are never sent.
 //
 // Both hold the status polling off (PollAllowed) and show the wait window
-// (text 364 "Putting Phonebook") without Cancel.
+// (text 364 "Putting Phonebook"), with Cancel once a write takes its time.
 #include <QString>
 #include <QStringList>
 

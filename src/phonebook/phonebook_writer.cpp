@@ -8,6 +8,7 @@
 #include "link/status_queries.h"
 #include "link/wait_window.h"
 #include "phonebook/automatic_copy.h"
+#include "phonebook/entry_editor_rules.h"
 #include "phonebook/group_suffixes.h"
 #include "phonebook/phone_charset.h"
 #include "phonebook/phonebook_reader.h"
@@ -118,12 +119,6 @@ bool SendPhonebookWrite(const QString &location, const QString &name, const QStr
     return confirmed;
 }
 
-bool SamePhonebookEntry(const PhonebookEntry &a, const PhonebookEntry &b)
-{
-    return a.Pos.isEmpty() == b.Pos.isEmpty() && a.Nome == b.Nome && a.Numero == b.Numero && a.Gruppo == b.Gruppo
-        && a.VIP == b.VIP;
-}
-
 PhonebookEntry PhonebookEntryAsStored(int memory, int slot, const QString &location, const QString &name, const QString &number)
 {
     PhonebookEntry &entry = Phonebooks[memory][slot];
@@ -138,7 +133,7 @@ PhonebookEntry PhonebookEntryAsStored(int memory, int slot, const QString &locat
     return stored;
 }
 
-std::optional<PhonebookEntry> ReadBackPhonebookLocation(int memory, int slot)
+std::optional<HeldPhonebookLocation> ReadBackPhonebookLocation(int memory, int slot)
 {
     if (!IsPbMemory(memory) || slot < 1 || slot > PbMaxLocations || !SelectPhonebookStorage(PhonebookStorageCode(memory)))
         return std::nullopt;
@@ -155,16 +150,68 @@ std::optional<PhonebookEntry> ReadBackPhonebookLocation(int memory, int slot)
             return std::nullopt;
         lines = LastAtReply().lines;
     }
-    // Read through the store's own line reader, the store left as it was.
+    // Read through the store's own line reader, the store left as it was;
+    // a line of another location is none of this one's.
+    HeldPhonebookLocation held;
     PhonebookEntry &entry = Phonebooks[memory][slot];
-    const PhonebookEntry held = entry;
+    const PhonebookEntry kept = entry;
     entry = PhonebookEntry{};
-    for (const QString &line : std::as_const(lines))
-        if (line.startsWith(u"+CPBR:"))
-            ParsePhonebookLine(memory, line.mid(7), coding);
-    const PhonebookEntry onPhone = entry;
-    entry = held;
-    return onPhone;
+    for (const QString &line : std::as_const(lines)) {
+        if (!line.startsWith(u"+CPBR:"))
+            continue;
+        const std::optional<PhonebookReplies::EntryFields> fields = PhonebookReplies::parseEntryLine(line.mid(7));
+        if (!fields || fields->location != slot)
+            continue;
+        ParsePhonebookLine(memory, line.mid(7), coding);
+        held.numberType = fields->type;
+    }
+    held.entry = entry;
+    entry = kept;
+    return held;
+}
+
+namespace {
+
+constexpr int InternationalNumberType = 145;
+
+// The name as the phone keeps it: the group-3 mark as the phone's code,
+// cut to the places the memory takes when that is known.
+QString nameAsKept(int memory, const QString &name)
+{
+    QString kept = name;
+    std::transform(kept.begin(), kept.end(), kept.begin(), onPhone);
+    return PbMaxNameLen[memory] > 0 ? EntryEditor::nameCutTo(kept, PbMaxNameLen[memory]) : kept;
+}
+
+// The names alike, a character the GSM alphabet lacks standing for
+// whatever the phone holds in its place.
+bool sameNameAsWritten(const QString &written, const QString &held)
+{
+    if (written.size() != held.size())
+        return false;
+    for (qsizetype i = 0; i < written.size(); ++i) {
+        const QChar c = written.at(i);
+        if (c != held.at(i) && GsmNames::codesOf(c).count > 0)
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+bool PhoneHoldsPhonebookWrite(int memory, int slot, const HeldPhonebookLocation &held, const QString &name,
+                              const QString &number)
+{
+    const bool deleting = name.isEmpty() && number.isEmpty();
+    const PhonebookEntry &there = held.entry;
+    if (deleting || there.Pos.isEmpty())
+        return deleting && there.Pos.isEmpty();
+    const bool numberHeld = there.Numero == number
+        || (number.startsWith(u'+') && held.numberType == InternationalNumberType && there.Numero == number.mid(1));
+    if (!numberHeld)
+        return false;
+    const PhonebookEntry written = PhonebookEntryAsStored(memory, slot, there.Pos, nameAsKept(memory, name), there.Numero);
+    return written.Gruppo == there.Gruppo && written.VIP == there.VIP && sameNameAsWritten(written.Nome, there.Nome);
 }
 
 bool WritePhonebookEntry(int memory, const QString &location, const QString &name, const QString &number, bool showWait, bool send)
@@ -178,7 +225,6 @@ bool WritePhonebookEntry(int memory, const QString &location, const QString &nam
     const bool deleting = name.isEmpty() && number.isEmpty();
     const int slot = int(vb::Val(location));
     const bool kept = slot >= 1 && slot <= PbMaxLocations;
-    const PhonebookEntry before = kept ? Phonebooks[memory][slot] : PhonebookEntry{};
     const PhonebookEntry after = deleting || !kept ? PhonebookEntry{} : PhonebookEntryAsStored(memory, slot, location, name, number);
 
     bool done = !send;
@@ -196,14 +242,12 @@ bool WritePhonebookEntry(int memory, const QString &location, const QString &nam
         const LostAnswers::Outcome outcome = LostAnswers::Settle(
             confirmed, lost,
             [&]() -> std::optional<bool> {
-                // The store takes what the phone holds there: what was
-                // written (nothing, for a delete), or an entry other than
-                // it held before, when the phone took the write in its own way.
-                const std::optional<PhonebookEntry> held = ReadBackPhonebookLocation(memory, slot);
+                // The store takes what the phone holds there, made or not.
+                const std::optional<HeldPhonebookLocation> held = ReadBackPhonebookLocation(memory, slot);
                 if (!held)
                     return std::nullopt;
-                Phonebooks[memory][slot] = *held;
-                return SamePhonebookEntry(*held, after) || (!held->Pos.isEmpty() && !SamePhonebookEntry(*held, before));
+                Phonebooks[memory][slot] = held->entry;
+                return PhoneHoldsPhonebookWrite(memory, slot, *held, name, number);
             },
             [memory] {
                 // Locations that look free may hold the entry.

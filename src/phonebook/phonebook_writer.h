@@ -21,9 +21,11 @@
 //   - when the answer to AT+CPBW was lost (link/lost_answers.h), the
 //     location is read back ("AT+CPBR=<location>") once the link answers:
 //     the store takes what the phone holds there, and the write counts as
-//     done when that is what was written (or anything new). When it cannot
-//     be read back, the outcome is unknown: the memory is marked for a new
-//     read (PbLoaded and PbIncomplete) and the user is told;
+//     done only when that is what was written (PhoneHoldsPhonebookWrite);
+//     anything else there (the entry the store had, or one the store never
+//     knew of, added on the handset) means the phone did not make it. When
+//     it cannot be read back, the outcome is unknown: the memory is marked
+//     for a new read (PbLoaded and PbIncomplete) and the user is told;
 //   - with send, the automatic copy "tmp.rub" is written afterwards,
 //     whether the phone accepted the write or not, unless its outcome is
 //     unknown (the copy would read the memory again at once).
@@ -74,13 +76,33 @@ bool SendPhonebookWrite(const QString &location, const QString &name, const QStr
 // the location text as passed, the group decoded from the name's suffix.
 PhonebookEntry PhonebookEntryAsStored(int memory, int slot, const QString &location, const QString &name,
                                       const QString &number);
-// Two entries alike as the store shows them (location used or free, name,
-// number, group).
-bool SamePhonebookEntry(const PhonebookEntry &a, const PhonebookEntry &b);
+
+// What a location holds on the phone, read back: the entry as the store
+// would keep it (free when the location is), and the type its number came
+// with (145, 129; 0 for a free location).
+struct HeldPhonebookLocation {
+    PhonebookEntry entry;
+    int numberType = 0;
+};
 // What location `slot` (1 to 250) of `memory` holds on the phone, read
 // again ("AT+CPBS", "AT+CPBR=<slot>", names in UCS-2 where the phone
-// offers it), an empty entry for a free location; the store is left as it
-// is. nullopt when the phone did not answer.
-std::optional<PhonebookEntry> ReadBackPhonebookLocation(int memory, int slot);
+// offers it); the store is left as it is. nullopt when the phone did not
+// answer.
+std::optional<HeldPhonebookLocation> ReadBackPhonebookLocation(int memory, int slot);
+// Whether the phone holds at `slot` what a write of `name` (the group's
+// suffix appended) and `number` put there (a free location for an empty
+// name and number), as a phone keeps a written entry:
+//   - a name longer than the memory takes (PbMaxNameLen, when known) cut
+//     to it, in the places the phone counts (EntryEditor::nameCutTo), its
+//     suffix with it;
+//   - a number that begins with "+" held without it, under type 145;
+//   - the group coding: the program's group-3 mark "¨" held as "¿", the
+//     group and the VIP mark taken from the suffix on both sides; a
+//     character the GSM alphabet lacks held as whatever the phone made of
+//     it (it goes out as \81 where the phone has no UCS-2).
+// Any other entry, the one the location held before included, is not
+// what was written.
+bool PhoneHoldsPhonebookWrite(int memory, int slot, const HeldPhonebookLocation &held, const QString &name,
+                              const QString &number);
 
 } // namespace Modulo1

@@ -23,6 +23,8 @@ namespace {
 const QString CrLf2 = QStringLiteral("\r\n\r\n");
 // How much of a message not deleted names it in the box.
 constexpr int KeptTextChars = 60;
+// "%1 of the %2 messages were not deleted: the phone keeps them."
+constexpr int MessagesNotDeletedText = 900;
 
 QString questionEnd(int origin)
 {
@@ -58,23 +60,42 @@ void deleteOnPhone(const QList<int> &phoneSlots)
         return;
     }
     Modulo1::ShowWait(Modulo1::DefaultWaitMessage, true);
+    const int count = int(phoneSlots.size());
     int deleted = 0;
-    for (int slot : phoneSlots) {
+    int kept = 0; // not deleted: refused, or left by a stop
+    OperationStop::Why stop = OperationStop::Why::None;
+    for (int k = 0; k < count; ++k) {
+        // After Cancel the messages still to come are not asked for.
+        if (WaitWindow::CancelPressed()) {
+            kept += count - k;
+            stop = OperationStop::Why::Cancelled;
+            break;
+        }
         // The wait window is already up: the parts of a long message are
         // deleted under it rather than under one of their own, which would
         // close it for the messages still to come.
-        if (Modulo1::DeleteSmsOnPhone(slot, false))
+        if (Modulo1::DeleteSmsOnPhone(phoneSlots.at(k), false)) {
             ++deleted;
-        else
-            notDeleted();
-        // Cancel, a lost link or silence: the messages still to come stay.
-        if (OperationStop::Stopped())
+            continue;
+        }
+        // One whose outcome is unknown was told so; the others are kept.
+        if (!LostAnswers::AnyUnknown())
+            ++kept;
+        // Cancel, a lost link or silence: the messages still to come stay,
+        // and the user reads at the end how many, and why.
+        stop = OperationStop::OfLastCommand();
+        if (stop != OperationStop::Why::None) {
+            kept += count - k - 1;
             break;
+        }
+        notDeleted();
     }
-    // The success sound only when every message went.
-    if (deleted == phoneSlots.size())
-        Modulo1::PlaySoundFile(Sound::OkWav);
     Modulo1::HideWait();
+    // The success sound only when every message went.
+    if (deleted == count)
+        Modulo1::PlaySoundFile(Sound::OkWav);
+    else if (stop != OperationStop::Why::None && kept > 0)
+        LostAnswers::TellNotDone(Txt(MessagesNotDeletedText).arg(kept).arg(count), stop);
 }
 
 // The disk archive: every message marked (a long message with all its

@@ -3,8 +3,10 @@
 // folder shows: the phone's memories (each message deleted in the phone
 // with all the parts of a long message), the disk archive or the archive on
 // the phone's file system. The user is asked first; a deletion the phone
-// refuses is reported for that message and the others still go; the
-// success sound follows only when every message went.
+// refuses is reported for that message and the others still go; Cancel, a
+// lost link or a silent phone stops a deletion of several messages, and the
+// user reads how many of them were not deleted, and why; the success sound
+// follows only when every message went.
 //
 // Deleting in the phone needs the phone: while it is not connected nothing
 // is asked or deleted, and the user is told the message was not deleted.

@@ -239,17 +239,30 @@ std::optional<int> FindStoredSmsPdu(int memory, const QString &pdu)
         return std::nullopt;
     const int capacity = memory == 0 ? SimSmsCapacity : PhoneSmsCapacity;
     const QString sought = tpduOf(pdu);
+    // What the table shows at a slot, as the phone's TPDU; empty for free.
+    const auto shownAt = [](int slot) { return slot < 1 || SmsSlotIsFree(slot) ? QString() : tpduOf(SmsTable[size_t(slot)].PDU); };
+    // Every location in order, those the table shows used too: the table
+    // may not know what the phone holds (a message deleted or received
+    // on the handset), and the phone stores at its own first free one.
     for (int location = 1; location <= capacity; ++location) {
         const int slot = SmsSlotOfLocation(memory, location);
-        if (!SmsSlotIsFree(slot))
-            continue;
+        const QString shown = shownAt(slot);
         const LocationRead read = readLocation(location, memory);
         if (!read.answered)
             return std::nullopt;
+        const QString held = read.message ? tpduOf(read.message->PDU) : QString();
+        if (!read.empty && !read.message)
+            continue;
+        // The table had it wrong: it is read again before it is used.
+        if (slot > 0 && held != shown)
+            SmsTableLoaded = false;
         if (read.empty)
             return 0;
-        if (read.message && tpduOf(read.message->PDU) == sought) {
-            SmsTable[size_t(slot)] = *read.message;
+        // The part as written, where the table did not show it already
+        // (the same message stored before is no part stored now).
+        if (held == sought && shown != sought) {
+            if (slot > 0)
+                SmsTable[size_t(slot)] = *read.message;
             return location;
         }
     }

@@ -39,11 +39,14 @@ void ReadOneSms(int slot);
 // answer.
 std::optional<bool> SmsSlotHoldsMessage(int slot);
 // After storing a part whose answer (its location) was lost: the location
-// of `memory` (0 SIM, 1 phone) that holds `pdu`, looked for among the
-// locations the table shows free, in order, as far as the first the phone
-// reports empty (a phone stores a message at its first free location); 0
-// when none holds it. nullopt when the phone did not answer. A location
-// found takes the message in the table.
+// of `memory` (0 SIM, 1 phone) that holds `pdu`, looked for in every
+// location in order, as far as the first the phone reports empty (a phone
+// stores a message at its first free location, which the table, stale,
+// may show used); a location where the table showed that same message
+// already is not it. 0 when none holds it. nullopt when the phone did not
+// answer. A location found takes the message in the table; a location that
+// holds other than the table showed marks the table for a new read
+// (SmsTableLoaded cleared).
 std::optional<int> FindStoredSmsPdu(int memory, const QString &pdu);
 
 // "AT+CSCA?", only while Connected: SmscNumber from the answer; SmscLoaded

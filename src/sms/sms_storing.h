@@ -7,8 +7,9 @@
 // "+CMGW: <index>" answer, a deletion an OK. When that answer is lost
 // (silence, a lost link, Cancel; link/lost_answers.h) the phone may or may
 // not have done it: it is asked as soon as the link answers (a deleted
-// message's location read again; for a stored part, the locations the
-// table shows free, for its PDU), and the table takes what it holds. When
+// message's location read again; for a stored part, the locations in
+// order up to the first free one, for its PDU), and the table takes what
+// it holds. When
 // it cannot be asked, the table no longer counts as loaded (it is read
 // again before the next use) and the user is told the outcome is unknown.
 // Both are refused while not Connected.
