@@ -8,7 +8,9 @@
 // middle, echo switched on, an indication inside every multi-line reply,
 // replies from the middle on later than their command's time-out, and the
 // status poll waiting on an unanswered question when the user starts the
-// operation. The watchdog's second is scaled down so that the table runs
+// operation. The entry editor's moves run besides with the program's table
+// out of date (an entry added on the handset at the location the move
+// goes to), the phone refusing that write after its time-out. The watchdog's second is scaled down so that the table runs
 // in a few minutes; Cancel is judged on a longer second, so that a wait
 // that counts seconds shows as late as it would be. A few cells run in
 // real time (a watchdog second of 1000 ms, the connect chain's steps as a
@@ -121,7 +123,8 @@ enum class Fault {
     Echo,          // echo switched on
     Indications,   // an indication inside every multi-line reply
     PastTimeout,   // from the middle on, every reply a second later than its command's time-out
-    PollWaiting    // the operation starts while the status poll waits on an unanswered question
+    PollWaiting,   // the operation starts while the status poll waits on an unanswered question
+    RefusedLate    // the operation's own write refused, after its time-out (operations with a stale table)
 };
 
 const char *nameOf(Fault f)
@@ -140,6 +143,7 @@ const char *nameOf(Fault f)
     case Fault::Indications: return "indications";
     case Fault::PastTimeout: return "slower than the time-out";
     case Fault::PollWaiting: return "status poll waiting";
+    case Fault::RefusedLate: return "stale table, refused after the time-out";
     }
     return "";
 }
@@ -156,7 +160,8 @@ const QList<Fault> &faults()
 // told as one.
 bool interrupts(Fault f)
 {
-    return f == Fault::Silence || f == Fault::CancelSilence || f == Fault::Cut || f == Fault::PastTimeout;
+    return f == Fault::Silence || f == Fault::CancelSilence || f == Fault::Cut || f == Fault::PastTimeout
+        || f == Fault::RefusedLate;
 }
 
 
@@ -274,6 +279,11 @@ struct Operation {
     // empty when they hold, else what went wrong.
     std::function<QString(Cell &, bool told)> judge;
     bool showsWait = true; // a wait window (with Cancel) is part of it
+    // Run under RefusedLate alone: the phone changed behind the program's
+    // back once `prepare` read it, and refuses the write that begins with
+    // `refusedLate`, after its time-out.
+    std::function<void(Cell &)> stale = nullptr;
+    QByteArray refusedLate = {};
 };
 
 // The phone's content, as each operation expects it.
@@ -401,6 +411,69 @@ bool addEntryInEditor(Cell &c, const QString &name, const QString &number, int l
     c.w->AddRubrica();
     const PhonebookEntry &entry = Phonebooks[MemoryPhone][location];
     return entry.Nome == name && entry.Numero == number;
+}
+
+// The edit command on the phone memory's page, as the user gives it: the
+// page's node clicked, the row of `location` selected, `typed` typed into
+// the editor's location box, OK clicked, `answers` given to its questions.
+// True when OK closed the editor (the program told the change made).
+bool editEntryInEditor(Cell &c, int location, const QString &typed, const QList<Prompts::Answer> &answers)
+{
+    TestSupport::clickNode(c.w, QStringLiteral("RUB_TEL"));
+    QTreeWidgetItem *row = c.w->List1->topLevelItem(c.w->IndexDi(location) - 1);
+    if (!row)
+        return false;
+    c.w->List1->clearSelection();
+    c.w->List1->setCurrentItem(row);
+    row->setSelected(true);
+    c.prompts->answers = answers;
+    bool closed = false;
+    QTimer::singleShot(0, c.w, [&typed, &closed] {
+        frmInputVoceRub *e = Forms::slot<frmInputVoceRub>().data();
+        if (!e || !e->isVisible())
+            return;
+        e->txtMem->selectAll();
+        QTest::keyClicks(e->txtMem, typed);
+        QTest::mouseClick(e->pOK, Qt::LeftButton);
+        // A write that failed leaves the editor open: the user closes it.
+        QPointer<frmInputVoceRub> still = Forms::slot<frmInputVoceRub>();
+        closed = !still || !still->isVisible();
+        if (!closed)
+            still->pAnnulla_Click();
+    });
+    c.w->EditRubrica();
+    return closed;
+}
+
+// The phone memory's locations 1 to 5, on the phone and in the table.
+QStringList phoneMemoryOnPhone(Cell &c)
+{
+    QStringList names;
+    const auto &entries = PhoneSim::phonebooksOf(c.phone()).memory("ME").entries;
+    for (int location = 1; location <= 5; ++location)
+        names << entries.value(location).name;
+    return names;
+}
+
+QStringList phoneMemoryInTable()
+{
+    QStringList names;
+    for (int location = 1; location <= 5; ++location)
+        names << (Phonebooks[MemoryPhone][location].Pos.isEmpty() ? QString() : Phonebooks[MemoryPhone][location].Nome);
+    return names;
+}
+
+// A move in the editor judged: told made, the phone holds `made`; not, it
+// holds `kept` (nothing lost) and the user read that it was not made, or
+// that its outcome is unknown; the table shows what the phone holds.
+QString judgeEditorMove(Cell &c, bool told, const QStringList &made, const QStringList &kept)
+{
+    const QStringList phone = phoneMemoryOnPhone(c);
+    if (phone != (told ? made : kept))
+        return QStringLiteral("told %1, the phone holds %2").arg(told ? "made" : "not made", phone.join(u','));
+    if (!told && !shownContains(c, 266) && !shownContains(c, 963))
+        return QStringLiteral("the move not made, and the user not told");
+    return check(phoneMemoryInTable() == phone, QStringLiteral("the table shows ") + phoneMemoryInTable().join(u','));
 }
 
 const QList<Operation> &operations()
@@ -721,6 +794,31 @@ const QList<Operation> &operations()
                  return check(held.contains("Meeting 2"), QStringLiteral("write told done, slot 5 holds ") + QString::fromLatin1(held));
              return check(held.contains("Meeting"), QStringLiteral("slot 5 lost its reminder"));
          }},
+        // Anna (location 1) moved to location 3, which the table shows free
+        // and the phone holds Xeno at.
+        {"phonebook editor move",
+         [](Cell &) { Modulo1::ReadPhonebookMemory(MemoryPhone); },
+         0,
+         [](Cell &c) { return editEntryInEditor(c, 1, QStringLiteral("3"), {}); },
+         [](Cell &c, bool told) -> QString {
+             return judgeEditorMove(c, told, {"", "Bruno", "Anna", "", "Carla"}, {"Anna", "Bruno", "Xeno", "", "Carla"});
+         },
+         true,
+         [](Cell &c) { PhoneSim::phonebooksOf(c.phone()).memory("ME").entries[3] = {"+39023333", 129, "Xeno"}; },
+         "AT+CPBW=3,"},
+        // Anna (location 1) to location 5, Carla's: Carla to move to the
+        // first free location after 1, 3, which the table shows free and
+        // the phone holds Xeno at.
+        {"phonebook occupant move",
+         [](Cell &) { Modulo1::ReadPhonebookMemory(MemoryPhone); },
+         0,
+         [](Cell &c) { return editEntryInEditor(c, 1, QStringLiteral("5"), {Prompts::No, Prompts::Ok}); },
+         [](Cell &c, bool told) -> QString {
+             return judgeEditorMove(c, told, {"", "Bruno", "Carla", "", "Anna"}, {"Anna", "Bruno", "Xeno", "", "Carla"});
+         },
+         true,
+         [](Cell &c) { PhoneSim::phonebooksOf(c.phone()).memory("ME").entries[3] = {"+39023333", 129, "Xeno"}; },
+         "AT+CPBW=3,"},
         {"reminder write-back",
          [](Cell &) {
              Modulo1::ReadReminders();
@@ -805,6 +903,16 @@ void applyFault(Cell &c, const Operation &op)
     case Fault::PollWaiting:
         // The battery poll's question goes unanswered (see runUnderFault).
         phone.script("AT+CBC", QByteArray());
+        break;
+    case Fault::RefusedLate:
+        // Refused, the answer two of the program's seconds past the
+        // time-out the engine armed; every other line answered at once.
+        phone.script(op.refusedLate, "\r\nERROR\r\n", 1, PhoneSim::Phone::Match::Prefix);
+        QObject::connect(&phone, &PhoneSim::Phone::lineReceived, &phone, [&c, &phone, at = op.refusedLate, t](const QByteArray &line) {
+            const bool refused = line.startsWith(at);
+            c.struck = c.struck || refused;
+            phone.setReplyDelay(refused ? (Watchdog::Tag() + 2) * t : 0);
+        });
         break;
     case Fault::Echo: phone.setEcho(true); break;
     case Fault::Indications:
@@ -960,6 +1068,12 @@ void tst_operation_faults::operationUnderFault_data()
     QTest::addColumn<int>("tickMs"); // 0: the fault's scaled tick
     QTest::addColumn<QByteArray>("strikeAt");
     for (int o = 0; o < operations().size(); ++o) {
+        // The operations of a stale table: under their late refusal alone.
+        if (operations().at(o).stale) {
+            QTest::addRow("%s / %s", operations().at(o).name, nameOf(Fault::RefusedLate))
+                << o << Fault::RefusedLate << Kind::Serial << 0 << QByteArray();
+            continue;
+        }
         for (Fault f : faults()) {
             const Operation &op = operations().at(o);
             if (f == Fault::CancelSilence && !op.showsWait)
@@ -1019,6 +1133,8 @@ void tst_operation_faults::operationUnderFault()
     SmscNumber = QStringLiteral("+393401234567");
     SmscLoaded = true;
     op.prepare(c);
+    if (op.stale)
+        op.stale(c);
     c.phone().clearReceived();
     c.prompts->shown.clear();
 

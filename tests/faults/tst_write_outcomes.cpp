@@ -6,7 +6,12 @@
 //   - the line is cut right after the command went out (a pseudo-terminal);
 //   - the IrDA bridge's socket closes right after it went out (TCP);
 //   - the phone refuses the change;
-//   - the answer is late and the user presses Cancel in the wait window.
+//   - the answer is late and the user presses Cancel in the wait window;
+// and, for the writes whose lost answer is settled by reading back what
+// the phone holds, with the program's picture of the phone out of date (a
+// change made on the handset since the program read it):
+//   - the phone refuses the change, after the time-out;
+//   - the phone makes it, its answer after the time-out.
 // The watchdog's second is scaled down (Cancel is judged on a longer one).
 //
 // Each cell is judged on five points:
@@ -81,7 +86,9 @@ enum class Condition {
     Cut,          // the line cut right after the command went out
     BridgeClosed, // the bridge's socket closed right after it went out
     Refused,      // the phone refuses the change
-    CancelLate    // the answer is late, and the user presses Cancel
+    CancelLate,   // the answer is late, and the user presses Cancel
+    StaleRefused, // the program's picture out of date; the phone refuses, after the time-out
+    StaleMade     // the program's picture out of date; the phone makes it, its answer after the time-out
 };
 
 const char *nameOf(Condition c)
@@ -92,8 +99,15 @@ const char *nameOf(Condition c)
     case Condition::BridgeClosed: return "bridge closed after the command";
     case Condition::Refused: return "refused";
     case Condition::CancelLate: return "cancel while the answer is late";
+    case Condition::StaleRefused: return "stale table, refused after the time-out";
+    case Condition::StaleMade: return "stale table, answer after the time-out";
     }
     return "";
+}
+
+bool isStale(Condition c)
+{
+    return c == Condition::StaleRefused || c == Condition::StaleMade;
 }
 
 // The bench of one cell: the phone on the link, what was shown, and the
@@ -176,6 +190,13 @@ struct Operation {
     // The program's copy is marked for a new read.
     std::function<bool()> markedStale;
     bool obex = false;
+    // The program's picture made out of date: the phone changed behind its
+    // back once `prepare` read it (none: no such cells), and which of the
+    // two stale conditions the operation meets.
+    std::function<void(Cell &)> stale = nullptr;
+    Condition staleCondition = Condition::StaleRefused;
+    // A data write refused: the phone refuses the data of part `part`.
+    std::function<void(Cell &, int part)> refuseData = nullptr;
 };
 
 QString check(bool ok, const QString &what)
@@ -261,13 +282,20 @@ void fillContactSlots(Cell &c)
     AddressBookLoaded = true;
 }
 
+// The value of a card's or object's line `name` ("N:", "DESCRIPTION:").
+QString valueOf(const QString &text, const QString &name)
+{
+    const qsizetype at = text.indexOf(QStringLiteral("\r\n") + name);
+    return at < 0 ? QString() : text.mid(at + 2 + name.size()).section(u'\r', 0, 0);
+}
+
+// The table's card of slot 3 is the one the phone holds there.
 QString contactCardShown(Cell &c)
 {
     const qint16 index = Modulo1::FindAddressBookById(3);
-    const bool holds = contactSlots(c).cards.value(3).contains("N:Rossini;");
-    const bool shown = index >= 0 && Modulo1::HexToText(AddressBook.at(index).VCardHex).contains(u"N:Rossini;");
-    return check(shown == holds, QStringLiteral("the table's card of slot 3 %1 the new name, the phone's %2")
-                                     .arg(shown ? "has" : "lacks", holds ? "has" : "lacks"));
+    const QString held = valueOf(QString::fromLatin1(contactSlots(c).cards.value(3)), QStringLiteral("N:"));
+    const QString shown = index >= 0 ? valueOf(Modulo1::HexToText(AddressBook.at(index).VCardHex), QStringLiteral("N:")) : QString();
+    return check(shown == held, QStringLiteral("the table's card of slot 3 has N:%1, the phone's N:%2").arg(shown, held));
 }
 
 QByteArray reminder(int day, const QByteArray &text)
@@ -292,11 +320,10 @@ void fillReminders(Cell &c)
 // The organiser shows at slot 5 what the phone holds there.
 QString reminderShown(Cell &c)
 {
-    const QByteArray held = reminderSlots(c).objects.value(5);
+    const QString held = valueOf(QString::fromLatin1(reminderSlots(c).objects.value(5)), QStringLiteral("DESCRIPTION:"));
     const qint16 index = Modulo1::FindOrganiserById(5);
     const QString shown = index >= 0 ? OrganiserItems.at(index).Testo : QString();
-    const QString expected = held.isEmpty() ? QString() : held.contains("DESCRIPTION:Lunch") ? QStringLiteral("Lunch") : QStringLiteral("Meeting");
-    return check(shown == expected, QStringLiteral("the organiser shows \"%1\" at slot 5, the phone holds \"%2\"").arg(shown, expected));
+    return check(shown == held, QStringLiteral("the organiser shows \"%1\" at slot 5, the phone holds \"%2\"").arg(shown, held));
 }
 
 // --- the IrMC stores (S55) ----------------------------------------------
@@ -395,11 +422,13 @@ const QList<Operation> &operations()
          [](Cell &c) { return simPhonebook(c).entries.value(2).name == u"Bruna"; },
          [](Cell &c, bool, bool holds) -> QString {
              const QString held = simPhonebook(c).entries.value(2).name;
-             if (held != u"Bruna" && held != u"Bruno")
+             if (held != u"Bruna" && held != u"Bruno" && held != u"Berta")
                  return QStringLiteral("location 2 lost: ") + held;
              return phonebookShown(holds, held);
          },
-         [] { return !PbLoaded[MemorySim]; }},
+         [] { return !PbLoaded[MemorySim]; }, false,
+         // Location 2 changed on the handset.
+         [](Cell &c) { simPhonebook(c).entries[2] = {"+39023333", 129, "Berta"}; }},
         {"phonebook delete", QStringLiteral("s45"),
          [](Cell &c) {
              auto &sim = simPhonebook(c);
@@ -433,7 +462,15 @@ const QList<Operation> &operations()
              // The phone memory's first place is the table's slot 7.
              return smsShown(7, simSms(c, "ME").messages.contains(1));
          },
-         [] { return !SmsTableLoaded; }},
+         [] { return !SmsTableLoaded; }, false,
+         // The table shows the phone memory's first place used by a
+         // message deleted on the handset since: the phone stores there.
+         [](Cell &c) {
+             simSms(c, "ME").messages = {{1, {1, SmsBench::deliverPdu(QStringLiteral("Vecchio"))}}};
+             Modulo1::ReadSmsMemory();
+             simSms(c, "ME").messages.clear();
+         },
+         Condition::StaleMade},
         {"address book slot write", QStringLiteral("s45"), fillContactSlots,
          [](const QByteArray &line) { return isLastPart(line, "AT^SBNW=\"vcf\",3,"); }, true, "AT^SBNW=\"vcf\",3,",
          [](Cell &) {
@@ -443,7 +480,10 @@ const QList<Operation> &operations()
          },
          [](Cell &c) { return contactSlots(c).cards.value(3).contains("N:Rossini;"); },
          [](Cell &c, bool, bool) { return contactCardShown(c); },
-         [] { return !AddressBookLoaded; }},
+         [] { return !AddressBookLoaded; }, false,
+         // Slot 3's card changed on the handset.
+         [](Cell &c) { contactSlots(c).cards[3] = card("Bianchi;Sara", "+39347250"); }, Condition::StaleRefused,
+         [](Cell &c, int part) { contactSlots(c).refuseDataOfPart = part; }},
         {"address book slot delete", QStringLiteral("s45"), fillContactSlots,
          [](const QByteArray &line) { return line == "AT^SBNW=\"vcf\",3,0"; }, false, "AT^SBNW=\"vcf\",3,0",
          [](Cell &) { return Modulo1::DeleteContact(Modulo1::FindAddressBookById(3), true, true); },
@@ -463,7 +503,10 @@ const QList<Operation> &operations()
          },
          [](Cell &c) { return reminderSlots(c).objects.value(5).contains("DESCRIPTION:Lunch"); },
          [](Cell &c, bool, bool) { return reminderShown(c); },
-         [] { return !OrganiserLoaded; }},
+         [] { return !OrganiserLoaded; }, false,
+         // Slot 5's reminder changed on the handset.
+         [](Cell &c) { reminderSlots(c).objects[5] = reminder(5, "Party"); }, Condition::StaleRefused,
+         [](Cell &c, int part) { reminderSlots(c).refuseDataOfPart = part; }},
         {"reminder delete", QStringLiteral("s45"), fillReminders,
          [](const QByteArray &line) { return line == "AT^SBNW=\"vcs\",5,0"; }, false, "AT^SBNW=\"vcs\",5,0",
          [](Cell &) { return Modulo1::DeleteCalendarEntry(5, true, true); },
@@ -566,10 +609,16 @@ void applyCondition(Cell &c, const Operation &op)
         c.sinceCancel.start();
         QTest::mouseClick(wait->pAnnulla, Qt::LeftButton);
     });
+    // Refused after the time-out: the refusal scripted (or, for data, the
+    // last part's data refused), then answered late.
+    if (c.condition == Condition::StaleRefused && !op.data)
+        phone.script(op.refused, "\r\n+CME ERROR: 3\r\n", 1, PhoneSim::Phone::Match::Prefix);
     auto strike = [&c, &op, &phone, press] {
         switch (c.condition) {
         case Condition::Late:
         case Condition::CancelLate:
+        case Condition::StaleRefused:
+        case Condition::StaleMade:
             if (op.obex) {
                 // Past the raw time-out, within the wait for a late answer
                 // before the next request.
@@ -595,7 +644,7 @@ void applyCondition(Cell &c, const Operation &op)
     };
     // 0 waiting for the change, 1 its data next, 2 struck.
     auto state = std::make_shared<int>(0);
-    auto onCommand = [&phone, &op, strike, state](const QByteArray &text, bool isData) {
+    auto onCommand = [&c, &phone, &op, strike, state](const QByteArray &text, bool isData) {
         if (*state == 2) {
             phone.setReplyDelay(0); // the next command is answered at once
         } else if (*state == 1 && isData) {
@@ -603,6 +652,9 @@ void applyCondition(Cell &c, const Operation &op)
             strike();
         } else if (!isData && op.isChange(text)) {
             *state = op.data ? 1 : 2;
+            // The announce "...,<part>,<parts>": that part's data refused.
+            if (op.data && c.condition == Condition::StaleRefused)
+                op.refuseData(c, text.split(',').value(text.count(',') - 1).toInt());
             if (!op.data)
                 strike();
         }
@@ -631,6 +683,8 @@ void clearCondition(Cell &c)
     QObject::disconnect(&phone, &PhoneSim::Phone::dataTaken, &phone, nullptr);
     QObject::disconnect(&c.obex(), &PhoneSim::ObexFrontEnd::requestReceived, &phone, nullptr);
     c.obex().clearFaults();
+    contactSlots(c).refuseDataOfPart = 0;
+    reminderSlots(c).refuseDataOfPart = 0;
     for (QTimer *press : phone.findChildren<QTimer *>(Qt::FindDirectChildrenOnly))
         delete press;
 }
@@ -706,8 +760,11 @@ void tst_write_outcomes::changeWithLostAnswer_data()
     QTest::addColumn<int>("operation");
     QTest::addColumn<Condition>("condition");
     for (int o = 0; o < operations().size(); ++o) {
+        const Operation &op = operations().at(o);
         for (Condition cond : {Condition::Late, Condition::Cut, Condition::BridgeClosed, Condition::Refused, Condition::CancelLate})
-            QTest::addRow("%s / %s", operations().at(o).name, nameOf(cond)) << o << cond;
+            QTest::addRow("%s / %s", op.name, nameOf(cond)) << o << cond;
+        if (op.stale)
+            QTest::addRow("%s / %s", op.name, nameOf(op.staleCondition)) << o << op.staleCondition;
     }
 }
 
@@ -732,6 +789,8 @@ void tst_write_outcomes::changeWithLostAnswer()
     Modulo1::InitTables();
     QVERIFY(openAsConnected(c, model));
     op.prepare(c);
+    if (isStale(condition))
+        op.stale(c);
     c.prompts->shown.clear();
 
     applyCondition(c, op);

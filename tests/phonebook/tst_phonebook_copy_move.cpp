@@ -2,9 +2,12 @@
 // address book, against the simulated S45 and offline: targets read before
 // anything is written to them, the next free locations, names within the
 // target's limit with their group mark, a refusal and a cut link in the
-// middle of a move (the source keeps what was not written), entries of one
-// name each taken once, and a contact that keeps its other numbers when
-// one of them moves out.
+// middle of a move (the source keeps what was not written), a target the
+// program's table shows free while the phone holds an entry there and
+// refuses the write after its time-out (the source keeps it), Cancel in the
+// middle (the entries after it told once as not moved, no refusal, no
+// beep), entries of one name each taken once, and a contact that keeps its
+// other numbers when one of them moves out.
 
 #include "phonebook_transfer_bench.h"
 
@@ -21,6 +24,9 @@
 #include "test_support.h"
 
 #include <QTest>
+#include <QTimer>
+
+#include <memory>
 
 using LinkFixture::Kind;
 using namespace TransferBench;
@@ -74,6 +80,9 @@ private slots:
     void copyReadsTheTargetFirst();
     void moveWithARefusalInTheMiddle();
     void moveWithACutLinkInTheMiddle();
+    void moveIntoAStaleTargetRefusedLate();
+    void moveCancelledInTheMiddle_data();
+    void moveCancelledInTheMiddle();
     void twoEntriesOfOneNameAreBothMoved();
     void groupMarkKeptWithinTheLimit();
     void offlineTargetsAreSized();
@@ -201,6 +210,97 @@ void tst_phonebook_copy_move::moveWithACutLinkInTheMiddle()
     // did not end with the success sound.
     QVERIFY(!PbLoaded[MemoryPhone]);
     QVERIFY(sound->played.isEmpty());
+}
+
+// The phone memory read, then an entry added at its location 1 on the
+// handset: the table shows it free. The first entry's write there is
+// refused after its time-out; reading the location back shows the
+// handset's entry, not the one written: not made, the entry stays in the
+// SIM (its move deletes nothing) and the table shows what the phone holds.
+void tst_phonebook_copy_move::moveIntoAStaleTargetRefusedLate()
+{
+    Bench bench(Kind::Serial);
+    QVERIFY(bench.link.open());
+    bench.memory("ME").capacity = 10;
+    for (int n = 1; n <= 2; ++n)
+        bench.memory("SM").entries.insert(n, simEntry(QStringLiteral("Name %1").arg(n), QStringLiteral("10%1").arg(n)));
+    QVERIFY(Modulo1::ReadPhonebookMemory(MemorySim));
+    QVERIFY(Modulo1::ReadPhonebookMemory(MemoryPhone));
+    bench.memory("ME").entries.insert(1, simEntry(QStringLiteral("Handset"), QStringLiteral("777")));
+    bench.link.phone.script("AT+CPBW=1,", "\r\nERROR\r\n", 1, PhoneSim::Phone::Match::Prefix);
+    QObject::connect(&bench.link.phone, &PhoneSim::Phone::lineReceived, &bench.link.phone, [&bench](const QByteArray &line) {
+        bench.link.phone.setReplyDelay(line.startsWith("AT+CPBW=1,\"") ? (Watchdog::Tag() + 2) * TickMs : 0);
+    });
+    Answer answer;
+    answer.choice = CopyMove::Move;
+
+    const CopyMove::Result r = CopyMove::betweenMemories(entriesAt(MemorySim, {1, 2}), MemorySim, MemoryPhone, answer.ask());
+
+    QCOMPARE(r.written, 1);
+    QCOMPARE(r.refused, 1);
+    QCOMPARE(bench.phoneBook("SM"), (QMap<int, QString>{{1, "Name 1|101"}}));
+    QCOMPARE(bench.phoneBook("ME"), (QMap<int, QString>{{1, "Handset|777"}, {2, "Name 2|102"}}));
+    QCOMPARE(tableOf(MemorySim), bench.phoneBook("SM"));
+    QCOMPARE(tableOf(MemoryPhone), bench.phoneBook("ME"));
+    QCOMPARE(sound->heard, QStringList{"beep"});
+}
+
+void tst_phonebook_copy_move::moveCancelledInTheMiddle_data()
+{
+    QTest::addColumn<QByteArray>("silentAt"); // what the phone leaves unanswered when Cancel is pressed
+    QTest::addColumn<int>("notMoved");        // told as not moved
+    QTest::addColumn<bool>("unknown");        // the one in flight of unknown outcome (told)
+    // The second entry's memory selected: it did not go.
+    QTest::newRow("while selecting the target") << QByteArray("AT+CPBS=ME") << 2 << false;
+    // The second entry's write: whether it went is not known.
+    QTest::newRow("while writing") << QByteArray("AT+CPBW=2,") << 1 << true;
+}
+
+// Three entries moved from the SIM; the user presses Cancel while the
+// phone leaves the second entry's command unanswered: the third is not
+// sent, the entries not moved are told once with the reason, none of them
+// as refused, no beep and no success sound.
+void tst_phonebook_copy_move::moveCancelledInTheMiddle()
+{
+    QFETCH(QByteArray, silentAt);
+    QFETCH(int, notMoved);
+    QFETCH(bool, unknown);
+    Bench bench(Kind::Serial);
+    QVERIFY(bench.link.open());
+    bench.memory("ME").capacity = 10;
+    for (int n = 1; n <= 3; ++n)
+        bench.memory("SM").entries.insert(n, simEntry(QStringLiteral("Name %1").arg(n), QStringLiteral("10%1").arg(n)));
+    QVERIFY(Modulo1::ReadPhonebookMemory(MemorySim));
+    QVERIFY(Modulo1::ReadPhonebookMemory(MemoryPhone));
+    bench.sent.clear();
+    // Silent once the first entry is moved (written, then deleted from the SIM).
+    auto moved = std::make_shared<bool>(false);
+    QObject::connect(&bench.link.phone, &PhoneSim::Phone::lineReceived, &bench.link.phone, [&bench, silentAt, moved](const QByteArray &line) {
+        if (line == "AT+CPBW=001") {
+            *moved = true;
+            bench.link.phone.script(silentAt, QByteArray(), 1, PhoneSim::Phone::Match::Prefix);
+        } else if (*moved && line.startsWith(silentAt)) {
+            QTimer::singleShot(0, [] { WaitWindow::pAnnulla_Click(); });
+        }
+    });
+    Answer answer;
+    answer.choice = CopyMove::Move;
+
+    const CopyMove::Result r = CopyMove::betweenMemories(entriesAt(MemorySim, {1, 2, 3}), MemorySim, MemoryPhone, answer.ask());
+
+    QCOMPARE(r.moved, 1);
+    QCOMPARE(r.refused, 0);
+    QCOMPARE(r.cancelled, notMoved);
+    QVERIFY(bench.linesStartingWith(QStringLiteral("AT+CPBW=3")).isEmpty());
+    QCOMPARE(bench.phoneBook("SM").keys(), (QList<int>{2, 3}));
+    const QString told = QStringLiteral("%1 of the 3 entries were not moved.\n\nYou cancelled it.").arg(notMoved);
+    QCOMPARE(prompts->messages().last(), told);
+    QCOMPARE(prompts->messages().count(told), 1);
+    QCOMPARE(prompts->messages().size(), unknown ? 2 : 1);
+    if (unknown)
+        QVERIFY(prompts->messages().first().startsWith(Txt(963)));
+    QVERIFY(sound->heard.isEmpty());
+    QVERIFY(!WaitWindow::IsShown());
 }
 
 void tst_phonebook_copy_move::twoEntriesOfOneNameAreBothMoved()

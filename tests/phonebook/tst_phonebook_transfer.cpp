@@ -23,6 +23,7 @@
 #include "test_support.h"
 
 #include <QTest>
+#include <QTimer>
 
 using LinkFixture::Kind;
 using namespace TransferBench;
@@ -68,6 +69,7 @@ private slots:
     void overwriteRefusalInTheMiddle();
     void overwriteCutLinkInTheMiddle();
     void overwriteCutLinkTellsEachEntryOnce();
+    void overwriteCancelledTellsTheRestOnce();
     void overwriteAddressBookSkipsFreeElements();
     void overwriteNamesTheContactsRefusedInUtf8();
 
@@ -294,6 +296,42 @@ void tst_phonebook_transfer::overwriteCutLinkTellsEachEntryOnce()
              (QStringList{QStringLiteral("[%1 009] Beyond the SIM  999 (beyond the phone's last location)").arg(sim),
                           QStringLiteral("[%1 003] New 3  103").arg(sim)}));
     QVERIFY(prompts->messages().contains(Txt(963) + QStringLiteral("\n\n") + Txt(894)));
+}
+
+// Cancel pressed while the phone leaves location 2's write unanswered:
+// whether that one went is unknown (told on its own), and the locations
+// after it are not sent: told once as not put into the phone, because the
+// user cancelled, none of them as refused; the phone memory is not touched.
+void tst_phonebook_transfer::overwriteCancelledTellsTheRestOnce()
+{
+    Bench bench(Kind::Serial);
+    QVERIFY(bench.link.open());
+    bench.memory("SM").capacity = 4;
+    PbLoaded[MemorySim] = true;
+    PbLoaded[MemoryPhone] = true;
+    for (int n = 1; n <= 4; ++n)
+        setEntry(MemorySim, n, QStringLiteral("New %1").arg(n), QStringLiteral("10%1").arg(n));
+    bench.memory("ME").entries.insert(1, simEntry(QStringLiteral("Phone memory"), QStringLiteral("1")));
+    bench.link.phone.script("AT+CPBW=2,", QByteArray(), 1, PhoneSim::Phone::Match::Prefix);
+    QObject::connect(&bench.link.phone, &PhoneSim::Phone::lineReceived, &bench.link.phone, [](const QByteArray &line) {
+        if (line.startsWith("AT+CPBW=2,"))
+            QTimer::singleShot(0, [] { WaitWindow::pAnnulla_Click(); });
+    });
+
+    QVERIFY(!Modulo1::SendPhonebookToPhone(MaskSim | MaskPhone));
+
+    QVERIFY(bench.linesStartingWith(QStringLiteral("AT+CPBW=3")).isEmpty());
+    QVERIFY(bench.linesStartingWith(QStringLiteral("AT+CPBS=ME")).isEmpty());
+    QCOMPARE(bench.phoneBook("ME"), (QMap<int, QString>{{1, "Phone memory|1"}}));
+    QCOMPARE(PhonebookTransfer::lastRefusedWrites(), 0);
+    const QString sim = PbMemoryNames.value(MemorySim);
+    QCOMPARE(PhonebookTransfer::lastUnsentEntries(),
+             (QStringList{QStringLiteral("[%1 003] New 3  103").arg(sim), QStringLiteral("[%1 004] New 4  104").arg(sim)}));
+    QVERIFY(PhonebookTransfer::failureText().endsWith(QStringLiteral("\n\n") + Txt(893)));
+    QCOMPARE(prompts->messages().size(), 1);
+    QVERIFY(prompts->messages().first().startsWith(Txt(963)));
+    QVERIFY(!WaitWindow::IsShown());
+    QVERIFY(PollAllowed);
 }
 
 void tst_phonebook_transfer::overwriteAddressBookSkipsFreeElements()

@@ -14,6 +14,7 @@
 #include "core/string_table.h"
 #include "link/indications.h"
 #include "link/ui/frm_wait.h"
+#include "link/wait_window.h"
 #include "phonebook/phonebook_hooks.h"
 #include "phonebook/phonebook_store.h"
 #include "phonebook_shots.h"
@@ -46,6 +47,7 @@
 #include <QTreeWidget>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 
 #include <memory>
 
@@ -788,11 +790,23 @@ private slots:
         QVERIFY(!WaitWindow::IsShown());
     }
 
-    // The line cut when the second deletion went out: whether the phone
-    // deleted it is unknown (told, not as a refusal), the third is not
-    // sent, and the deletion does not end with the success sound.
-    void deleteSeveralWithTheLinkCut()
+    void deleteSeveralStopped_data()
     {
+        QTest::addColumn<bool>("cancel"); // Cancel pressed while the phone is silent, else the line cut
+        QTest::addColumn<int>("reason");  // the reason told
+        QTest::newRow("line cut") << false << 894;
+        QTest::newRow("cancelled") << true << 893;
+    }
+
+    // The line cut when the second deletion went out, or Cancel pressed
+    // while the phone leaves it unanswered: whether the phone deleted it is
+    // unknown (told, not as a refusal), the third is not sent, the user
+    // reads how many of the three were not deleted and why, and the
+    // deletion does not end with the success sound.
+    void deleteSeveralStopped()
+    {
+        QFETCH(bool, cancel);
+        QFETCH(int, reason);
         load(S45);
         Bench bench;
         for (int k = 1; k <= 3; ++k)
@@ -801,20 +815,34 @@ private slots:
         readPhone(bench);
         PbLoaded[MemorySim] = true;
         showFolder(0);
-        connect(&bench.link.phone, &PhoneSim::Phone::lineReceived, this, [&bench](const QByteArray &line) {
-            if (line == "AT+CMGD=2")
+        if (cancel)
+            bench.link.phone.script("AT+CMGD=2", QByteArray());
+        connect(&bench.link.phone, &PhoneSim::Phone::lineReceived, this, [&bench, cancel](const QByteArray &line) {
+            if (line != "AT+CMGD=2")
+                return;
+            if (cancel)
+                QTimer::singleShot(0, [] { WaitWindow::pAnnulla_Click(); });
+            else
                 bench.link.phone.cutLine();
         });
         selectOnly({"001", "002", "003"});
 
         prompts->answers = {Prompts::Yes};
         w->menuItem(QStringLiteral("mnuSMSDel"))->trigger();
-        QCOMPARE(bench.lines(), (QStringList{select("SM"), "AT+CMGD=1", select("SM"), "AT+CMGD=2"}));
+        // (The folder shown again reads the memories anew once the line is back.)
+        QCOMPARE(bench.lines().mid(0, 4), (QStringList{select("SM"), "AT+CMGD=1", select("SM"), "AT+CMGD=2"}));
+        QVERIFY(!bench.lines().contains(QStringLiteral("AT+CMGD=3")));
         const QStringList messages = prompts->messages();
-        QCOMPARE(messages.size(), 2);
+        QCOMPARE(messages.size(), 3);
         QVERIFY2(messages.at(1).startsWith(Txt(963)), qPrintable(messages.at(1)));
+        QCOMPARE(messages.at(2), QStringLiteral("1 of the 3 messages were not deleted: the phone keeps them.\n\n") + Txt(reason));
+        QCOMPARE(prompts->shown.at(2).icon, Prompts::Icon::Critical);
         QVERIFY(sounds->heard.isEmpty());
-        QVERIFY(!SmsTableLoaded);
+        QVERIFY(bench.memory("SM").messages.contains(3));
+        QVERIFY(SmsTable[3].inUse());
+        // The second's outcome unknown: the memories are read again before
+        // use (at once, once the line is back).
+        QVERIFY(cancel || !SmsTableLoaded);
         QVERIFY(!WaitWindow::IsShown());
     }
 
