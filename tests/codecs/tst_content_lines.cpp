@@ -250,6 +250,33 @@ private slots:
         QCOMPARE(ContentLines::unfold(QStringLiteral("VERSION:3.0\r\n") + folded),
                  (QStringList{QStringLiteral("VERSION:3.0"), line}));
     }
+
+    // A card or object read back from a phone against the one written.
+    void sameContent_data()
+    {
+        QTest::addColumn<QString>("read");
+        QTest::addColumn<bool>("same");
+        // Written: "BEGIN:VCARD\r\nVERSION:1.0\r\nN:Rossi;Mario\r\nTEL;CELL:+39347\r\nEND:VCARD\r\n".
+        QTest::newRow("the same") << "BEGIN:VCARD\r\nVERSION:1.0\r\nN:Rossi;Mario\r\nTEL;CELL:+39347\r\nEND:VCARD\r\n" << true;
+        QTest::newRow("a blank more in the name (a 2.1 fold keeps it)")
+            << "begin:VCARD\nversion:1.0\nN:Rossi;\r\n Mario\ntel;cell:+39347\nend:VCARD" << false;
+        QTest::newRow("line ends and the case of names and parameters")
+            << "begin:VCARD\nversion:1.0\nN:Rossi;Mario\ntel;cell:+39347\nend:VCARD" << true;
+        QTest::newRow("a value in quoted-printable")
+            << "BEGIN:VCARD\r\nVERSION:1.0\r\nN;ENCODING=QUOTED-PRINTABLE;CHARSET=UTF-8:Rossi;=4Dario\r\nTEL;CELL:+39347\r\nEND:VCARD\r\n"
+            << true;
+        QTest::newRow("another name") << "BEGIN:VCARD\r\nVERSION:1.0\r\nN:Bianchi;Sara\r\nTEL;CELL:+39347\r\nEND:VCARD\r\n" << false;
+        QTest::newRow("another kind of number") << "BEGIN:VCARD\r\nVERSION:1.0\r\nN:Rossi;Mario\r\nTEL;HOME:+39347\r\nEND:VCARD\r\n" << false;
+        QTest::newRow("a line missing") << "BEGIN:VCARD\r\nVERSION:1.0\r\nN:Rossi;Mario\r\nEND:VCARD\r\n" << false;
+        QTest::newRow("empty") << "" << false;
+    }
+    void sameContent()
+    {
+        QFETCH(QString, read);
+        const QString written = QStringLiteral("BEGIN:VCARD\r\nVERSION:1.0\r\nN:Rossi;Mario\r\nTEL;CELL:+39347\r\nEND:VCARD\r\n");
+        QTEST(ContentLines::sameContent(read, written), "same");
+        QTEST(ContentLines::sameContent(written, read), "same");
+    }
 };
 
 QTEST_GUILESS_MAIN(tst_content_lines)

@@ -115,6 +115,8 @@ private slots:
     void writeAndReadBack_data();
     void writeAndReadBack();
     void writeCommand();
+    void heldAsWritten_data();
+    void heldAsWritten();
     void deleteEntry();
     void refusedSelectionWritesNothing();
     void refusedWriteKeepsTheStore();
@@ -671,6 +673,59 @@ void tst_phonebook_phone::writeCommand()
     bench.sent.clear();
     QVERIFY(Modulo1::WritePhonebookEntry(MemorySim, QStringLiteral("8"), QStringLiteral("Bob"), QStringLiteral("0612"), false, true));
     QCOMPARE(bench.lines().last(), QStringLiteral("AT+CPBW=8,\"0612\",129,\"Bob\""));
+}
+
+void tst_phonebook_phone::heldAsWritten_data()
+{
+    QTest::addColumn<int>("model");
+    QTest::addColumn<QString>("name");      // as written, the group's suffix appended
+    QTest::addColumn<QString>("number");
+    QTest::addColumn<QString>("heldName");  // as the phone gives it back; empty with an empty number: free
+    QTest::addColumn<QString>("heldNumber");
+    QTest::addColumn<int>("heldType");
+    QTest::addColumn<bool>("holds");
+    const int s45 = 5;
+    const int c55 = 10;
+    QTest::newRow("as written") << s45 << "Anna" << "+39347" << "Anna" << "+39347" << 145 << true;
+    QTest::newRow("another entry") << s45 << "Anna" << "+39347" << "Xeno" << "+39023" << 145 << false;
+    QTest::newRow("another number") << s45 << "Anna" << "+39347" << "Anna" << "+39348" << 145 << false;
+    QTest::newRow("free") << s45 << "Anna" << "+39347" << "" << "" << 0 << false;
+    QTest::newRow("name cut to the memory's 14 places")
+        << s45 << "Alessandro Rossi" << "0612" << "Alessandro Ros" << "0612" << 129 << true;
+    QTest::newRow("an extension character takes two places")
+        << s45 << "Alessandro €€" << "0612" << "Alessandro €" << "0612" << 129 << true;
+    QTest::newRow("a name shorter than the cut") << s45 << "Alessandro Rossi" << "0612" << "Alessandro Ro" << "0612" << 129 << false;
+    QTest::newRow("'+' number kept under 145") << s45 << "Anna" << "+39347" << "Anna" << "39347" << 145 << true;
+    QTest::newRow("'+' dropped under 129") << s45 << "Anna" << "+39347" << "Anna" << "39347" << 129 << false;
+    QTest::newRow("VIP mark") << s45 << "Anna!" << "1" << "Anna!" << "1" << 129 << true;
+    QTest::newRow("VIP mark lost") << s45 << "Anna!" << "1" << "Anna" << "1" << 129 << false;
+    QTest::newRow("VIP mark cut with the name")
+        << s45 << "Alessandro Ros!" << "1" << "Alessandro Ros" << "1" << 129 << true;
+    QTest::newRow("group 3's mark held as the phone's code") << c55 << "Marco\u00A8" << "1" << "Marco\u00BF" << "1" << 129 << true;
+    QTest::newRow("another group") << c55 << "Marco\u00A8" << "1" << "Marco$" << "1" << 129 << false;
+    QTest::newRow("letters the GSM alphabet lacks, held as the phone made them")
+        << s45 << "\u0418\u0432\u0430\u043D" << "1" << "????" << "1" << 129 << true;
+    QTest::newRow("deleted") << s45 << "" << "" << "" << "" << 0 << true;
+    QTest::newRow("not deleted") << s45 << "" << "" << "Anna" << "1" << 129 << false;
+}
+
+// What a location read back after a write whose answer was lost must hold
+// for the write to count as made: what was written, as a phone keeps it.
+void tst_phonebook_phone::heldAsWritten()
+{
+    QFETCH(int, model);
+    QFETCH(QString, name);
+    QFETCH(QString, number);
+    QFETCH(QString, heldName);
+    QFETCH(QString, heldNumber);
+    QFETCH(int, heldType);
+    PhoneModel = quint8(model);
+    PbMaxNameLen[MemorySim] = 14;
+    Modulo1::HeldPhonebookLocation held;
+    if (!heldName.isEmpty() || !heldNumber.isEmpty())
+        held.entry = Modulo1::PhonebookEntryAsStored(MemorySim, 5, QStringLiteral("005"), heldName, heldNumber);
+    held.numberType = heldType;
+    QTEST(Modulo1::PhoneHoldsPhonebookWrite(MemorySim, 5, held, name, number), "holds");
 }
 
 void tst_phonebook_phone::deleteEntry()

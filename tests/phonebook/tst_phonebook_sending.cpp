@@ -355,9 +355,11 @@ private slots:
                                                                      "[Addressbook] Verdi")});
             QCOMPARE(QStringList(onPhone.values()), (QStringList{"Rossi", "Bianchi"}));
         } else {
+            // And why.
             QCOMPARE(prompts->messages(), QStringList{QStringLiteral("Unable to send phonebook to phone.\r\n\r\n"
                                                                      "These entries were not put into the phone:\r\n"
-                                                                     "[Addressbook] Bianchi Marco\r\n[Addressbook] Verdi")});
+                                                                     "[Addressbook] Bianchi Marco\r\n[Addressbook] Verdi\n\n"
+                                                                     "The link to the phone was lost.")});
             QCOMPARE(QStringList(onPhone.values()), QStringList{"Rossi"});
         }
         QVERIFY(!ObexMode);
