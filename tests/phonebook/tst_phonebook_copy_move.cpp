@@ -91,6 +91,7 @@ private slots:
     void intoAddressBook();
     void intoAddressBookRefusedLeavesNoContact();
     void intoAddressBookNamesTheRefusedEntries();
+    void intoAddressBookCancelledInTheMiddle();
     void fromAddressBookMoveKeepsOtherNumbers();
     void fromAddressBookNameLengthAlwaysAsked();
     void compaction();
@@ -444,6 +445,40 @@ void tst_phonebook_copy_move::intoAddressBookRefusedLeavesNoContact()
     QCOMPARE(int(AddressBook[0].Pos), -1);
     QVERIFY(bench.contactSlots().cards.isEmpty());
     QCOMPARE(bench.phoneBook("SM"), (QMap<int, QString>{{1, "Anna|1"}}));
+}
+
+// Three entries copied into the address book; Cancel pressed while the
+// phone leaves the second contact's first part unannounced: the second
+// and third are told once as not copied, none as refused, no contact is
+// left in the table for them, no beep.
+void tst_phonebook_copy_move::intoAddressBookCancelledInTheMiddle()
+{
+    Bench bench(Kind::Serial);
+    QVERIFY(bench.link.open());
+    for (int n = 1; n <= 3; ++n)
+        bench.memory("SM").entries.insert(n, simEntry(QStringLiteral("Name %1").arg(n), QStringLiteral("10%1").arg(n)));
+    QVERIFY(Modulo1::ReadPhonebookMemory(MemorySim));
+    AddressBookLoaded = true;
+    bench.link.phone.script("AT^SBNW=\"vcf\",2,1,", QByteArray(), 1, PhoneSim::Phone::Match::Prefix);
+    QObject::connect(&bench.link.phone, &PhoneSim::Phone::lineReceived, &bench.link.phone, [](const QByteArray &line) {
+        if (line.startsWith("AT^SBNW=\"vcf\",2,1,"))
+            QTimer::singleShot(0, [] { WaitWindow::pAnnulla_Click(); });
+    });
+    Answer answer;
+
+    const CopyMove::Result r = CopyMove::intoAddressBook(entriesAt(MemorySim, {1, 2, 3}), MemorySim, answer.ask());
+
+    QCOMPARE(r.written, 1);
+    QCOMPARE(r.refused, 0);
+    QCOMPARE(r.cancelled, 2);
+    QCOMPARE(prompts->messages(), QStringList{u"2 of the 3 entries were not copied.\n\nYou cancelled it."_qs});
+    QCOMPARE(bench.contactSlots().cards.keys(), QList<int>{1});
+    QStringList table;
+    for (const AddressBookEntry &c : std::as_const(AddressBook))
+        if (c.Pos >= 0)
+            table << c.Cognome;
+    QCOMPARE(table, QStringList{"Name 1"});
+    QVERIFY(sound->heard.isEmpty());
 }
 
 // A phone that takes no UTF-8 refuses the cards of Greek and Cyrillic
