@@ -476,6 +476,13 @@ QString judgeEditorMove(Cell &c, bool told, const QStringList &made, const QStri
     return check(phoneMemoryInTable() == phone, QStringLiteral("the table shows ") + phoneMemoryInTable().join(u','));
 }
 
+// An entry added on the handset at the phone memory's location 3, after
+// the program read it.
+void xenoAddedOnTheHandset(Cell &c)
+{
+    PhoneSim::phonebooksOf(c.phone()).memory("ME").entries[3] = {"+39023333", 129, "Xeno"};
+}
+
 const QList<Operation> &operations()
 {
     static const QList<Operation> all = {
@@ -804,8 +811,7 @@ const QList<Operation> &operations()
              return judgeEditorMove(c, told, {"", "Bruno", "Anna", "", "Carla"}, {"Anna", "Bruno", "Xeno", "", "Carla"});
          },
          true,
-         [](Cell &c) { PhoneSim::phonebooksOf(c.phone()).memory("ME").entries[3] = {"+39023333", 129, "Xeno"}; },
-         "AT+CPBW=3,"},
+         xenoAddedOnTheHandset, "AT+CPBW=3,"},
         // Anna (location 1) to location 5, Carla's: Carla to move to the
         // first free location after 1, 3, which the table shows free and
         // the phone holds Xeno at.
@@ -817,8 +823,7 @@ const QList<Operation> &operations()
              return judgeEditorMove(c, told, {"", "Bruno", "Carla", "", "Anna"}, {"Anna", "Bruno", "Xeno", "", "Carla"});
          },
          true,
-         [](Cell &c) { PhoneSim::phonebooksOf(c.phone()).memory("ME").entries[3] = {"+39023333", 129, "Xeno"}; },
-         "AT+CPBW=3,"},
+         xenoAddedOnTheHandset, "AT+CPBW=3,"},
         {"reminder write-back",
          [](Cell &) {
              Modulo1::ReadReminders();

@@ -56,6 +56,16 @@ QList<PhonebookEntry> entriesAt(int memory, const QList<int> &locations)
     return out;
 }
 
+// The SIM holding "Name 1" (number 101) and on at its first `count`
+// locations, the phone memory (ten locations) empty; both read.
+bool readNamesInTheSim(Bench &bench, int count)
+{
+    bench.memory("ME").capacity = 10;
+    for (int n = 1; n <= count; ++n)
+        bench.memory("SM").entries.insert(n, simEntry(QStringLiteral("Name %1").arg(n), QStringLiteral("10%1").arg(n)));
+    return Modulo1::ReadPhonebookMemory(MemorySim) && Modulo1::ReadPhonebookMemory(MemoryPhone);
+}
+
 AddressBookEntry contact(qint16 pos, const QString &last, const QString &home, const QString &mobile = QString())
 {
     AddressBookEntry c;
@@ -158,11 +168,7 @@ void tst_phonebook_copy_move::moveWithARefusalInTheMiddle()
 {
     Bench bench(Kind::Serial);
     QVERIFY(bench.link.open());
-    bench.memory("ME").capacity = 10;
-    for (int n = 1; n <= 3; ++n)
-        bench.memory("SM").entries.insert(n, simEntry(QStringLiteral("Name %1").arg(n), QStringLiteral("10%1").arg(n)));
-    QVERIFY(Modulo1::ReadPhonebookMemory(MemorySim));
-    QVERIFY(Modulo1::ReadPhonebookMemory(MemoryPhone));
+    QVERIFY(readNamesInTheSim(bench, 3));
     bench.link.phone.script("AT+CPBW=2,", "\r\n+CME ERROR: 100\r\n", 1, PhoneSim::Phone::Match::Prefix);
     Answer answer;
     answer.choice = CopyMove::Move;
@@ -187,11 +193,7 @@ void tst_phonebook_copy_move::moveWithACutLinkInTheMiddle()
 {
     Bench bench(Kind::Serial);
     QVERIFY(bench.link.open());
-    bench.memory("ME").capacity = 10;
-    for (int n = 1; n <= 3; ++n)
-        bench.memory("SM").entries.insert(n, simEntry(QStringLiteral("Name %1").arg(n), QStringLiteral("10%1").arg(n)));
-    QVERIFY(Modulo1::ReadPhonebookMemory(MemorySim));
-    QVERIFY(Modulo1::ReadPhonebookMemory(MemoryPhone));
+    QVERIFY(readNamesInTheSim(bench, 3));
     bench.sent.clear();
     bench.cutOn(QStringLiteral("AT+CPBW=2,"), 1);
     Answer answer;
@@ -222,11 +224,7 @@ void tst_phonebook_copy_move::moveIntoAStaleTargetRefusedLate()
 {
     Bench bench(Kind::Serial);
     QVERIFY(bench.link.open());
-    bench.memory("ME").capacity = 10;
-    for (int n = 1; n <= 2; ++n)
-        bench.memory("SM").entries.insert(n, simEntry(QStringLiteral("Name %1").arg(n), QStringLiteral("10%1").arg(n)));
-    QVERIFY(Modulo1::ReadPhonebookMemory(MemorySim));
-    QVERIFY(Modulo1::ReadPhonebookMemory(MemoryPhone));
+    QVERIFY(readNamesInTheSim(bench, 2));
     bench.memory("ME").entries.insert(1, simEntry(QStringLiteral("Handset"), QStringLiteral("777")));
     bench.link.phone.script("AT+CPBW=1,", "\r\nERROR\r\n", 1, PhoneSim::Phone::Match::Prefix);
     QObject::connect(&bench.link.phone, &PhoneSim::Phone::lineReceived, &bench.link.phone, [&bench](const QByteArray &line) {
@@ -268,11 +266,7 @@ void tst_phonebook_copy_move::moveCancelledInTheMiddle()
     QFETCH(bool, unknown);
     Bench bench(Kind::Serial);
     QVERIFY(bench.link.open());
-    bench.memory("ME").capacity = 10;
-    for (int n = 1; n <= 3; ++n)
-        bench.memory("SM").entries.insert(n, simEntry(QStringLiteral("Name %1").arg(n), QStringLiteral("10%1").arg(n)));
-    QVERIFY(Modulo1::ReadPhonebookMemory(MemorySim));
-    QVERIFY(Modulo1::ReadPhonebookMemory(MemoryPhone));
+    QVERIFY(readNamesInTheSim(bench, 3));
     bench.sent.clear();
     // Silent once the first entry is moved (written, then deleted from the SIM).
     auto moved = std::make_shared<bool>(false);
