@@ -17,10 +17,10 @@
 // the slot is read back: the write counts only when the slot holds the
 // object as written (holdsObject); any other object, the one the table
 // had included, means not made, and a reminder written from the editor
-// (SendReminder) leaves the table with what the slot holds. A reminder whose text Windows-1252 cannot
-// hold goes out in quoted-printable UTF-8 (vcal_builders.h); a phone that
-// refuses it keeps the reminder it had, and LastRefusal says why, with
-// the characters, for the user.
+// (SendReminder) leaves the table with what the slot holds. A reminder
+// whose text Windows-1252 cannot hold goes out in quoted-printable UTF-8
+// (vcal_builders.h); a phone that refuses it keeps the reminder it had,
+// and LastRefusal says why, with the characters, for the user.
 //
 // A read of all slots offers Cancel; a slot the phone did not answer
 // (Cancel, a lost link, silence) ends it, and the user reads that the

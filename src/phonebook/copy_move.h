@@ -11,11 +11,11 @@
 // rather than write over a used location. A write the phone refuses gives
 // a beep and leaves the entry where it was; Cancel in the wait window stops
 // the transfer before the next entry, and the user reads once how many
-// entries were not copied or moved, as they cancelled it; the copy into the address book
-// names at its end the entries the phone did not take, and why (the
-// characters it refused in UTF-8, a write cut short). The success sound
-// ends a transfer only when every entry went (and, in a move, left its
-// source).
+// entries were not copied or moved, as they cancelled it (none of them
+// refused, no beep); the copy into the address book names at its end the
+// entries the phone did not take, and why (the characters it refused in
+// UTF-8, a write cut short). The success sound ends a transfer only when
+// every entry went (and, in a move, left its source).
 //
 // The entries to transfer are taken by their own memory and location (or
 // contact index), never looked up by name, so two entries of one name are
