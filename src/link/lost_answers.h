@@ -6,7 +6,10 @@
 // ground: it asks the phone. Each writer reads back what it changed (the
 // location, the slot, the message, the store's change log) as soon as the
 // link answers (the engine lets the late answer arrive first) and takes
-// what the phone holds. When the phone cannot be asked (the link is gone,
+// what the phone holds. The change counts as made only when the phone
+// holds what was written, as a phone keeps it (each store compares in one
+// place of its own); anything else there, the program's old picture of it
+// included, means not made. When the phone cannot be asked (the link is gone,
 // the user cancelled, or the read-back goes unanswered too) the outcome is
 // unknown: the store the change went to is marked as needing a new read,
 // so that nothing is taken from it before the phone is read again, and the
