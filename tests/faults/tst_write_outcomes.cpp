@@ -488,7 +488,7 @@ const QList<Operation> &operations()
          [](const QByteArray &line) { return line == "AT^SBNW=\"vcf\",3,0"; }, false, "AT^SBNW=\"vcf\",3,0",
          [](Cell &) { return Modulo1::DeleteContact(Modulo1::FindAddressBookById(3), true, true); },
          [](Cell &c) { return !contactSlots(c).cards.contains(3); },
-         [](Cell &c, bool, bool holds) -> QString {
+         [](Cell &, bool, bool holds) -> QString {
              const bool listed = Modulo1::FindAddressBookById(3) >= 0;
              return check(listed != holds, QStringLiteral("the table %1 slot 3's contact, the phone %2")
                                                .arg(listed ? "keeps" : "dropped", holds ? "deleted it" : "keeps it"));
