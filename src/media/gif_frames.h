@@ -19,7 +19,6 @@
 
 #include <QByteArray>
 #include <QList>
-#include <QSize>
 
 #include <optional>
 
@@ -30,9 +29,11 @@ namespace GifFrames {
 // some kilobytes.
 inline constexpr qint64 MaxFileBytes = 16 * 1024 * 1024;
 inline constexpr int MaxFrames = 1000;
-// The decoded frames together: four bytes a pixel of what each frame
-// decodes to (decodedSizes).
+// The decoded frames together, counted on what the decoder makes of each
+// (media/ui/decode_budget.h), and the frames' files the decoder is handed
+// together (each is the header followed by the frame's segment).
 inline constexpr qint64 MaxDecodedBytes = 64 * 1024 * 1024;
+inline constexpr qint64 MaxFrameFilesBytes = 64 * 1024 * 1024;
 
 // Where one frame's segment lies in the file, and its delay.
 struct Frame {
@@ -52,22 +53,6 @@ struct Layout {
 // no frame marker (a GIF87a file), or end inside a frame's graphic control
 // extension.
 std::optional<Layout> split(const QByteArray &bytes, qsizetype maxFrames = -1);
-
-// The logical screen of a GIF (bytes 6 to 9, little-endian): the size of
-// the picture each of its frames decodes to. Empty for fewer bytes.
-QSize screenSize(const QByteArray &bytes);
-
-// The size of the picture each frame's file decodes to, frame by frame,
-// found before any of them is decoded: the logical screen, except on a side
-// where the screen is 0 (a decoder then takes the image's own offset and
-// extent, clipped to nothing). The image is the first one a decoder meets
-// in the frame's file, by the file's block structure: in the header when
-// the header holds one (then every frame decodes that image), else in the
-// frame's segment. A frame without an image counts as the screen. Each
-// side is at least 1.
-QList<QSize> decodedSizes(const QByteArray &bytes, const Layout &layout);
-// What the frames take decoded together: four bytes a pixel of each.
-qint64 decodedBytes(const QByteArray &bytes, const Layout &layout);
 
 // Frame k's file: the header followed by the frame's segment.
 QByteArray frameFile(const QByteArray &bytes, const Layout &layout, qsizetype k);

@@ -2,9 +2,11 @@
 // file made to hurt) would meet them: each case runs in a child of this
 // test program whose address space is capped (as "ulimit -v" caps it), and
 // must end normally with a clear message. A GIF whose frames share a large
-// header, a GIF whose frames are pictures of an enormous screen, and one
-// whose frames are enormous pictures on a screen of 0 x 0, are
-// refused by the picture page of an S65 with text 928; a melody file of
+// header, a GIF whose frames are pictures of an enormous screen, one
+// whose frames are enormous pictures on a screen of 0 x 0, and GIFs whose
+// blocks a reckoning reads otherwise than the decoder (an extension that
+// ends at once, a frame marker inside the screen) are refused by the
+// picture page of an S65 with text 928; a melody file of
 // 3 GB (sparse: it takes no room on disk) is refused by the melody
 // manager before a byte of it is read, and so is a logo file of that size
 // by the logo page of an S45; the phone's slots are not touched.
@@ -84,6 +86,38 @@ QByteArray enormousScreenGif(int side)
     return gif;
 }
 
+// Frames whose extension before the image is one a walker through the
+// blocks ends at its first sub-block, of size 0 ("21 F9 00" or "21 FF 00"),
+// while a decoder skips the run of sub-blocks after it and decodes the
+// image behind: `frames` images of 5600 x 5600 on a screen of 0 x 0, from a
+// few dozen bytes each.
+QByteArray emptyExtensionGif(quint8 label, int frames)
+{
+    using PictureFiles::le16;
+    QByteArray gif = "GIF89a" + le16(0) + le16(0) + QByteArray::fromHex("800000" "FFFFFF000000");
+    for (int k = 0; k < frames; ++k) {
+        if (label != 0xF9)
+            gif += QByteArray::fromHex("21F904000A000000"); // the frame's marker
+        gif += '\x21' + QByteArray(1, char(label)) + '\0';
+        gif += QByteArray::fromHex("03616263" "00"); // a run of sub-blocks
+        gif += '\x2C' + le16(0) + le16(0) + le16(5600) + le16(5600) + '\0' + QByteArray::fromHex("0202440100");
+    }
+    return gif + ';';
+}
+
+// The first frame marker (00 21 F9) inside the screen descriptor: the
+// file's screen is 8448 x 249, but each later frame's file carries the
+// bytes of its own marker there: a screen of 8448 x 3321 for each.
+QByteArray markerInTheScreenGif(int frames)
+{
+    using PictureFiles::le16;
+    const QByteArray image = '\x2C' + le16(0) + le16(0) + le16(1) + le16(1) + '\0' + QByteArray::fromHex("0202440100");
+    QByteArray gif = "GIF89a" + QByteArray::fromHex("0021F900" "000000") + image;
+    for (int k = 1; k < frames; ++k)
+        gif += QByteArray::fromHex("21F90C000A00") + image;
+    return gif + ';';
+}
+
 } // namespace
 
 class tst_media_limits : public QObject
@@ -152,6 +186,10 @@ private slots:
         QTest::newRow("GIF frames sharing a large header") << "limitedSharedHeaderGif";
         QTest::newRow("GIF of an enormous screen") << "limitedEnormousScreenGif";
         QTest::newRow("GIF of enormous frames on a screen of 0 x 0") << "limitedEnormousFramesGif";
+        QTest::newRow("GIF whose control extensions end at once (21 F9 00)") << "limitedEmptyControlExtensionGif";
+        QTest::newRow("GIF whose application extensions end at once (21 FF 00)")
+            << "limitedEmptyApplicationExtensionGif";
+        QTest::newRow("GIF with its first frame marker in the screen") << "limitedMarkerInTheScreenGif";
         QTest::newRow("3 GB melody file") << "limitedHugeMelody";
         QTest::newRow("3 GB logo file") << "limitedHugeLogo";
     }
@@ -175,6 +213,12 @@ private slots:
     {
         refusedPicture(PictureFiles::framedGif({0, 0}, QList<QRect>(GifFrames::MaxFrames, QRect(0, 0, 5600, 5600))));
     }
+
+    // Each a few hundred bytes that a reckoning of the blocks took for
+    // frames of a few pixels, and that decode to over 100 MB a frame.
+    void limitedEmptyControlExtensionGif() { refusedPicture(emptyExtensionGif(0xF9, 4)); }
+    void limitedEmptyApplicationExtensionGif() { refusedPicture(emptyExtensionGif(0xFF, 4)); }
+    void limitedMarkerInTheScreenGif() { refusedPicture(markerInTheScreenGif(4)); }
 
     void limitedHugeMelody()
     {

@@ -85,48 +85,57 @@ private slots:
         QCOMPARE(GifFrames::split(gif, 3)->moreFrames, false);
     }
 
-    // What each frame decodes to is known before any frame is decoded: the
-    // sizes reckoned from the blocks are the decoder's own, whatever the
+    // Each frame shows what the decoder makes of its file, whatever the
     // screen says, wherever the image lies.
-    void decodedSizesAreTheDecodersOwn_data()
+    void framesAreWhatTheDecoderMakes_data()
     {
         using PictureFiles::framedGif;
         QTest::addColumn<QByteArray>("gif");
         QTest::addColumn<QList<QSize>>("sizes");
-        QTest::addColumn<bool>("decodes");
         QTest::newRow("a screen of 0 x 0: each image's offset and extent")
-            << framedGif({0, 0}, {{10, 20, 300, 200}, {0, 0, 40, 30}}) << QList<QSize>{{310, 220}, {40, 30}} << true;
+            << framedGif({0, 0}, {{10, 20, 300, 200}, {0, 0, 40, 30}}) << QList<QSize>{{310, 220}, {40, 30}};
         QTest::newRow("a screen clips larger images")
-            << framedGif({16, 12}, {{0, 0, 3000, 2000}, {5, 5, 1, 1}}) << QList<QSize>{{16, 12}, {16, 12}} << true;
-        QTest::newRow("a screen without width") << framedGif({0, 12}, {{7, 0, 30, 40}}) << QList<QSize>{{37, 12}} << true;
+            << framedGif({16, 12}, {{0, 0, 3000, 2000}, {5, 5, 1, 1}}) << QList<QSize>{{16, 12}, {16, 12}};
+        QTest::newRow("a screen without width") << framedGif({0, 12}, {{7, 0, 30, 40}}) << QList<QSize>{{37, 12}};
         QTest::newRow("an image in the header: every frame decodes it")
-            << framedGif({0, 0}, {{0, 0, 50, 60}, {0, 0, 5, 6}, {0, 0, 7, 8}}, true) << QList<QSize>{{50, 60}, {50, 60}}
-            << true;
+            << framedGif({0, 0}, {{0, 0, 50, 60}, {0, 0, 5, 6}, {0, 0, 7, 8}}, true) << QList<QSize>{{50, 60}, {50, 60}};
         QTest::newRow("comments that look like an enormous image")
-            << framedGif({0, 0}, {{0, 0, 50, 60}, {1, 2, 5, 6}}, false, true) << QList<QSize>{{50, 60}, {6, 8}}
-            << true;
-        QTest::newRow("a frame without an image: the screen, at least 1 a side")
-            << QByteArray("GIF89a") + PictureFiles::le16(0) + PictureFiles::le16(9)
-                   + QByteArray::fromHex("000000" "21F904000A000000" "3B")
-            << QList<QSize>{{1, 9}} << false;
+            << framedGif({0, 0}, {{0, 0, 50, 60}, {1, 2, 5, 6}}, false, true) << QList<QSize>{{50, 60}, {6, 8}};
     }
-    void decodedSizesAreTheDecodersOwn()
+    void framesAreWhatTheDecoderMakes()
     {
         QFETCH(QByteArray, gif);
         QFETCH(QList<QSize>, sizes);
-        QFETCH(bool, decodes);
-        const auto layout = GifFrames::split(gif);
-        QVERIFY(layout);
-        QCOMPARE(GifFrames::decodedSizes(gif, *layout), sizes);
-        qint64 bytes = 0;
-        for (qsizetype k = 0; k < sizes.size(); ++k) {
-            bytes += qint64(sizes.at(k).width()) * sizes.at(k).height() * 4;
-            const QImage decoded = QImage::fromData(GifFrames::decodable(GifFrames::frameFile(gif, *layout, k)), "GIF");
-            QCOMPARE(!decoded.isNull(), decodes);
-            if (decodes)
-                QCOMPARE(decoded.size(), sizes.at(k));
-        }
-        QCOMPARE(GifFrames::decodedBytes(gif, *layout), bytes);
+        AniGif player;
+        QVERIFY(player.LoadGif(file("framed.gif", gif), images, &timer, false));
+        QCOMPARE(images.size(), sizes.size());
+        for (qsizetype k = 0; k < sizes.size(); ++k)
+            QCOMPARE(images.at(k)->pixmap().size(), sizes.at(k));
+        QVERIFY(!player.refusedAsTooLarge());
+    }
+
+    // The frames together may take the bound decoded, not a byte more:
+    // frames of 2048 x 2048 take 16 MB each.
+    void framesTogetherWithinTheBound_data()
+    {
+        QTest::addColumn<int>("frames");
+        QTest::addColumn<bool>("loaded");
+        QTest::newRow("four frames: 64 MB") << 4 << true;
+        QTest::newRow("five frames: 80 MB") << 5 << false;
+    }
+    void framesTogetherWithinTheBound()
+    {
+        QFETCH(int, frames);
+        QFETCH(bool, loaded);
+        const QByteArray gif = PictureFiles::framedGif({2048, 2048}, QList<QRect>(frames, QRect(0, 0, 1, 1)));
+        const QPixmap before(3, 3);
+        images.first()->setPixmap(before);
+        AniGif player;
+        QCOMPARE(player.LoadGif(file("large.gif", gif), images, &timer, false), loaded);
+        QCOMPARE(player.refusedAsTooLarge(), !loaded);
+        // Refused, nothing of it stays: element 0 as it was.
+        QCOMPARE(images.size(), loaded ? frames : 1);
+        QCOMPARE(images.first()->pixmap().size(), loaded ? QSize(2048, 2048) : QSize(3, 3));
     }
 
     void notAnimations_data()

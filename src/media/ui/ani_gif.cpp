@@ -2,6 +2,7 @@
 
 #include "core/file_services.h"
 #include "media/gif_frames.h"
+#include "media/ui/decode_budget.h"
 
 #include <QImage>
 #include <QLabel>
@@ -47,14 +48,26 @@ bool AniGif::LoadGif(const QString &file, QList<QLabel *> &images, QTimer *timer
     const std::optional<GifFrames::Layout> layout = GifFrames::split(bytes, GifFrames::MaxFrames);
     if (!layout)
         return false;
-    // What the frames will take is known before one of them is decoded.
-    if (layout->moreFrames || GifFrames::decodedBytes(bytes, *layout) > GifFrames::MaxDecodedBytes) {
+    if (layout->moreFrames) {
         tooLarge_ = true;
         return false;
     }
+    // Each frame is bounded as the decoder makes it: the frames together
+    // within the budget, whatever a frame's blocks seem to say.
+    DecodeBudget budget(GifFrames::MaxDecodedBytes, GifFrames::MaxFrameFilesBytes);
     QLabel *first = images.first();
+    const QPixmap before = first->pixmap();
+    const QSize beforeSize = first->size();
     for (qsizetype k = 0; k < layout->frames.size(); ++k) {
-        const QImage picture = QImage::fromData(GifFrames::decodable(GifFrames::frameFile(bytes, *layout, k)), "GIF");
+        const QImage picture = budget.decode(GifFrames::decodable(GifFrames::frameFile(bytes, *layout, k)), "GIF");
+        if (budget.exceeded()) {
+            // Refused whole: nothing of it is shown.
+            removeFurtherElements(images);
+            first->setPixmap(before);
+            first->resize(beforeSize);
+            tooLarge_ = true;
+            return false;
+        }
         if (picture.isNull())
             return false;
         QLabel *element = first;

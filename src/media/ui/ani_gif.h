@@ -27,10 +27,12 @@ public:
     // empty name, a missing file, a file that is no GIF or has no frame
     // marker (the timer is stopped and element 0 alone is left, as it
     // was), and a frame that cannot be decoded (the frames before it stay).
-    // Frames are decoded one at a time; a file, a number of frames or
-    // decoded pictures beyond the bounds of media/gif_frames.h are refused
-    // before they are read or decoded (element 0 alone is left, and
-    // refusedAsTooLarge() says so).
+    // Frames are decoded one at a time, each bounded as the decoder makes
+    // it (media/ui/decode_budget.h): a file or a number of frames beyond
+    // the bounds of media/gif_frames.h is refused before it is decoded, and
+    // a frame that does not fit in what the frames before it left stops the
+    // load; either way element 0 alone is left, with the picture it had,
+    // and refusedAsTooLarge() says so.
     bool LoadGif(const QString &file, QList<QLabel *> &images, QTimer *timer, bool autoStart);
     // The last LoadGif refused the file as too large.
     bool refusedAsTooLarge() const { return tooLarge_; }

@@ -6,11 +6,14 @@
 #include "link/link_state.h"
 #include "link/ui/frm_wait.h"
 #include "link/wait_window.h"
+#include "media/gif_frames.h"
 #include "media/logo_models.h"
 #include "media/logo_slots.h"
 #include "media/ui/ani_gif.h"
+#include "media/ui/decode_budget.h"
 #include "media/ui/pc_browser.h"
 #include "obex/file_operations.h"
+#include "obex/flex_texts.h"
 #include "obex/folder_listing.h"
 #include "platform/app_paths.h"
 #include "platform/control_library.h"
@@ -498,7 +501,9 @@ void frmLogo::BV_FileClick(QString &FolderName, QString &FileName, QString &Cach
         setEnabled(true);
         return;
     }
-    const QImage picture = decodePicture(CacheFile);
+    // A file of the phone's, bounded as its pictures are.
+    DecodeBudget budget(GifFrames::MaxDecodedBytes, GifFrames::MaxFileBytes);
+    const QImage picture = budget.decodeFile(CacheFile);
     if (!picture.isNull()) {
         picPreview[1]->setStyleSheet(QString());
         picPreview[1]->clear();
@@ -539,6 +544,10 @@ void frmLogo::BV_FileAction(QString &Action, QString &ID, QString &FolderName, Q
     QVariant result(ok);
     if (BV)
         BV->ActionCallBack(Action, ID, managed, result);
+    // The control could not write the copy it opens: nothing opened.
+    if (ok && result == QVariant(false))
+        Prompts::MsgBox(FlexTexts::OpenCopyFailed(FileName, TempFolder), Prompts::Buttons::Ok, Prompts::Icon::Critical,
+                        Modulo1::AppName());
 }
 
 void frmLogo::closeEvent(QCloseEvent *event)

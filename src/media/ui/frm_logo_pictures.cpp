@@ -9,10 +9,12 @@
 #include "core/string_table.h"
 #include "link/link_state.h"
 #include "link/wait_window.h"
+#include "media/gif_frames.h"
 #include "media/logo_models.h"
 #include "media/logo_slots.h"
 #include "media/phone_pictures.h"
 #include "media/ui/ani_gif.h"
+#include "media/ui/decode_budget.h"
 #include "media/ui/pc_browser.h"
 #include "obex/file_operations.h"
 #include "obex/obex_session.h"
@@ -224,8 +226,22 @@ void frmLogo::showPhonePicture(int kind, const LogoModels::Screen &screen)
     if (player && player->LoadGif(local, images, TimerGif[size_t(row.player)], false)) {
         images.first()->setProperty("ownSize", QSize(images.first()->pixmap().size()));
         player->Play();
-    } else if (player && player->refusedAsTooLarge()) {
-        // Shown neither as an animation nor as a still picture.
+        return;
+    }
+    bool tooLarge = player && player->refusedAsTooLarge();
+    if (!tooLarge) {
+        // The still picture within the same bounds as an animation.
+        DecodeBudget budget(GifFrames::MaxDecodedBytes, GifFrames::MaxFileBytes);
+        const QImage still = budget.decodeFile(local);
+        if (!still.isNull()) {
+            images.first()->setPixmap(QPixmap::fromImage(still));
+            images.first()->setProperty("ownSize", QSize(still.size()));
+        }
+        tooLarge = budget.exceeded();
+    }
+    if (tooLarge) {
+        // Shown neither as an animation nor as a still picture; told once
+        // for each copy of the phone's file.
         const QFileInfo copy(local);
         const QString told =
             path + u'|' + QString::number(copy.size()) + u'|' + copy.lastModified().toString(Qt::ISODateWithMs);
@@ -233,12 +249,6 @@ void frmLogo::showPhonePicture(int kind, const LogoModels::Screen &screen)
             toldTooLarge_[size_t(row.player)] = told;
             Prompts::MsgBox(Txt(PictureTooLargeText).replace(QStringLiteral("$F"), path), Prompts::Buttons::Ok,
                             Prompts::Icon::Warning, Modulo1::AppName());
-        }
-    } else {
-        const QImage still = decodePicture(local);
-        if (!still.isNull()) {
-            images.first()->setPixmap(QPixmap::fromImage(still));
-            images.first()->setProperty("ownSize", QSize(still.size()));
         }
     }
 }
