@@ -3,6 +3,7 @@
 #include "core/app_settings.h"
 #include "core/debug_log.h"
 #include "core/desktop_services.h"
+#include "core/loaded_flags.h"
 #include "core/model_tables.h"
 #include "core/string_table.h"
 #include "link/at_engine.h"
@@ -16,6 +17,8 @@
 #include <QSet>
 #include <QTimer>
 
+#include <utility>
+
 namespace Indications {
 
 namespace {
@@ -28,13 +31,21 @@ struct Item {
     QString number;
 };
 
+// A place an indication names: its memory and index.
+using Place = std::pair<QString, int>;
+
 QList<Item> queue;
+// The places of the new-message indications in the queue: one lookup
+// tells whether a place waits already, however long the queue.
+QSet<Place> placesQueued;
 // The places read for new-message indications since the queue was last
 // empty. The reads answer indications with commands, and an indication
 // inside their replies naming a place read already is left: the read
 // covers it, and a line that repeats indications into every reply cannot
 // keep the program reading.
-QSet<QString> placesRead;
+QSet<Place> placesRead;
+// New-message indications dropped since the queue was last empty.
+int dropped = 0;
 bool running = false;
 bool ringSeen = false;
 constexpr int RetryMs = 200;
@@ -62,8 +73,13 @@ void leftOut(const char *hook)
     Debug::LogDebug(QStringLiteral("indication: %1 is not available").arg(QLatin1String(hook)));
 }
 
-// The place an indication names, as one key ("SM,9").
-QString placeOf(const Item &item)
+Place placeOf(const Item &item)
+{
+    return {item.memory, item.index};
+}
+
+// The place an indication names, as the log writes it ("SM,9").
+QString placeText(const Item &item)
 {
     return item.memory + u',' + QString::number(item.index);
 }
@@ -78,7 +94,7 @@ int slotOf(const Item &item)
     }
     const int slot = IndicationHooks::SmsSlotOf(item.memory, item.index);
     if (slot < 1)
-        Debug::LogDebug(QStringLiteral("new SMS at a place the memories do not have, left: ") + placeOf(item));
+        Debug::LogDebug(QStringLiteral("new SMS at a place the memories do not have, left: ") + placeText(item));
     return slot;
 }
 
@@ -205,10 +221,18 @@ void Take(const QString &line, Link link)
         item.memory = sms->memory;
         item.index = sms->index;
         // One read serves every indication of a place that waits.
-        for (const Item &queued : std::as_const(queue)) {
-            if (queued.kind == Item::NewSms && placeOf(queued) == placeOf(item))
-                return;
+        if (placesQueued.contains(placeOf(item)))
+            return;
+        if (placesQueued.size() >= MaxQueuedSms) {
+            // A flood: the message is not lost, the SMS table is read
+            // again whole, by the next indication handled or by the list.
+            ++dropped;
+            Shell::clearLoadedFlag(LoadedFlag::SmsTableLoaded);
+            Debug::LogDebug(QStringLiteral("new SMS indication dropped, %1 wait already: ").arg(MaxQueuedSms)
+                            + placeText(item));
+            return;
         }
+        placesQueued.insert(placeOf(item));
         queue.append(item);
         Schedule();
         return;
@@ -250,15 +274,22 @@ void RunWhenIdle()
         const Item item = queue.takeFirst();
         if (item.kind != Item::NewSms) {
             handleIncomingCall(item);
-        } else if (placesRead.contains(placeOf(item))) {
-            Debug::LogDebug(QStringLiteral("new SMS at a place just read, left: ") + placeOf(item));
+            continue;
+        }
+        placesQueued.remove(placeOf(item));
+        if (placesRead.contains(placeOf(item))) {
+            Debug::LogDebug(QStringLiteral("new SMS at a place just read, left: ") + placeText(item));
         } else {
             placesRead.insert(placeOf(item));
             handleNewSms(item);
         }
     }
-    if (queue.isEmpty())
+    if (queue.isEmpty()) {
         placesRead.clear();
+        if (dropped > 0)
+            Debug::LogDebug(QStringLiteral("new SMS indications dropped in all: %1").arg(dropped));
+        dropped = 0;
+    }
     running = false;
     Schedule();
 }
@@ -271,6 +302,8 @@ int Pending()
 void Discard()
 {
     queue.clear();
+    placesQueued.clear();
+    dropped = 0;
     placesRead.clear();
     ringSeen = false;
     retryTimer().stop();
@@ -279,6 +312,8 @@ void Discard()
 void resetForTests()
 {
     queue.clear();
+    placesQueued.clear();
+    dropped = 0;
     placesRead.clear();
     running = false;
     ringSeen = false;

@@ -23,7 +23,10 @@
 // indication of the same place that waits; and while the indications are
 // worked off, one naming a place read already for them is left, so that
 // indications arriving in the replies of those reads cannot keep the
-// program reading.
+// program reading. At most MaxQueuedSms places wait: an indication beyond
+// them (a flood) is logged and dropped, and the SMS table is marked as not
+// read, so the next indication handled, or the SMS list, reads the
+// memories whole and the message is not lost.
 // Incoming call (serial link only): one announcement per call, text 72
 // "Incoming call: " and the caller's name, titled with the model's
 // application name; repeated RINGs while it is open are dropped.
@@ -41,6 +44,10 @@
 namespace Indications {
 
 enum class Link { Serial, Socket };
+
+// The new-message indications that may wait, each for a place of its own:
+// more than the SMS table has places.
+inline constexpr int MaxQueuedSms = 200;
 
 // One unsolicited line from the receive path.
 void Take(const QString &line, Link link);

@@ -20,6 +20,7 @@
 #include "sms/sms_table.h"
 #include "test_support.h"
 
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
 #include <QTimer>
@@ -97,6 +98,7 @@ private slots:
     void newSmsArchiveOption_data();
     void newSmsArchiveOption();
     void waitsWhileTheLinkIsBusy();
+    void floodOfNewSmsIsBounded();
     void incomingCall_data();
     void incomingCall();
     void repeatedRingsGiveOneAnnouncement();
@@ -290,6 +292,49 @@ void tst_indications::waitsWhileTheLinkIsBusy()
     PollAllowed = true;
     QTest::qWait(300);
     QVERIFY(log.calls.isEmpty());
+}
+
+void tst_indications::floodOfNewSmsIsBounded()
+{
+    // 20 000 new-message indications for places of their own (340 KB from
+    // the phone) while a long operation runs, then a call: each line costs
+    // one lookup, at most MaxQueuedSms places wait, and the rest are
+    // dropped with the table marked for a new read, so no message is lost.
+    HookLog log;
+    installHooks(log);
+    IndicationHooks::ReadSmsMemory = [&log] {
+        log.record(QStringLiteral("read all"));
+        SmsTableLoaded = true;
+    };
+    SmsTableLoaded = true;
+    Prompts::ScriptedPrompts prompts;
+    PhoneOnLink link(Kind::Serial);
+    QVERIFY(link.open());
+    PollAllowed = false;
+    QByteArray flood;
+    for (int k = 1; k <= 20000; ++k)
+        flood += "\r\n+CMTI: \"SM\"," + QByteArray::number(k) + "\r\n";
+    flood += "\r\nRING\r\n\r\n+CLIP: \"+393471234567\",145\r\n";
+    QElapsedTimer took;
+    took.start();
+    link.phone.sendRaw(flood);
+    // The call arrives last: everything before it was taken.
+    QTRY_COMPARE_WITH_TIMEOUT(Indications::Pending(), Indications::MaxQueuedSms + 1, 60000);
+    // Before, every line was compared with every one waiting: 108 s.
+    QVERIFY2(took.elapsed() < 15000, qPrintable(QString::number(took.elapsed())));
+    QVERIFY(!SmsTableLoaded);
+    QVERIFY(log.calls.isEmpty());
+
+    PollAllowed = true;
+    QTRY_COMPARE_WITH_TIMEOUT(Indications::Pending(), 0, 30000);
+    // The first place handled reads the memories whole; then the places of
+    // the SIM's 20 are read and shown, the others left, and the call told.
+    QStringList calls{QStringLiteral("read all"), QStringLiteral("show 1")};
+    for (int k = 2; k <= 20; ++k)
+        calls << QStringLiteral("read %1").arg(k) << QStringLiteral("show %1").arg(k);
+    QCOMPARE(log.calls, calls);
+    QCOMPARE(prompts.shown.size(), 1);
+    QVERIFY(SmsTableLoaded);
 }
 
 void tst_indications::incomingCall_data()
