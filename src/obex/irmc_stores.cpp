@@ -319,18 +319,19 @@ constexpr int OrganiserNotReadText = 921;
 constexpr int NotesMissingText = 986;
 constexpr int CalendarMissingText = 987;
 constexpr int OrganiserFullText = 988;
+// "The phone's organiser holds more than $N entries ..., the rest was not read."
+constexpr int OrganiserExaminedText = 927;
 constexpr int RefusedText = 989;
 
 // What the organiser read brought: each store read or not, why the first
-// one that failed did, the items parsed, and whether the phone held more
-// than the table takes.
+// one that failed did, the items parsed and the objects looked at, and
+// whether the phone held more than the table takes or the read looks at.
 struct OrganiserRead
 {
     bool calendar = false;
     bool notes = false;
     OperationStop::Why why = OperationStop::Why::None;
-    int items = 0;
-    bool full = false;
+    OrganiserIrMC::StoreItems items;
 };
 
 // Gets one organiser store and appends its items, as many as the table
@@ -347,9 +348,7 @@ bool readOrganiserStore(OrganiserIrMC::Store store, const QString &waitText, Org
     }
     const QString text = OrganiserIrMC::textOf(bytes);
     if (calendar ? text.contains(QStringLiteral("BEGIN:VCALENDAR")) : !text.isEmpty()) {
-        const OrganiserIrMC::StoreItems items = OrganiserIrMC::AppendStoreItems(text, store, read.items);
-        read.items = items.parsed;
-        read.full = read.full || items.full;
+        read.items = OrganiserIrMC::AppendStoreItems(text, store, read.items);
     }
     return true;
 }
@@ -369,10 +368,16 @@ void tellOrganiserRead(const OrganiserRead &read)
     }
     if (!read.calendar || !read.notes)
         tell(read.calendar ? NotesMissingText : CalendarMissingText, Prompts::Icon::Warning);
-    if (read.full) {
+    if (read.items.full) {
         Debug::LogDebug(QStringLiteral("LeggiOrganizerIrMC: the organiser holds more items than the table takes"),
                         MaxOrganiserItems);
         Prompts::MsgBox(Txt(OrganiserFullText).replace(QStringLiteral("$N"), QString::number(MaxOrganiserItems)),
+                        Prompts::Buttons::Ok, Prompts::Icon::Warning, Modulo1::AppName());
+    } else if (read.items.examinedMost) {
+        Debug::LogDebug(QStringLiteral("LeggiOrganizerIrMC: the organiser holds more objects than a read looks at"),
+                        OrganiserIrMC::MaxExaminedObjects);
+        Prompts::MsgBox(Txt(OrganiserExaminedText).replace(QStringLiteral("$N"),
+                                                           QString::number(OrganiserIrMC::MaxExaminedObjects)),
                         Prompts::Buttons::Ok, Prompts::Icon::Warning, Modulo1::AppName());
     }
 }
@@ -458,7 +463,7 @@ int LeggiOrganizerIrMC()
     language.reset();
     Modulo1::HideWait();
     tellOrganiserRead(read);
-    return read.calendar || read.notes ? read.items : -1;
+    return read.calendar || read.notes ? read.items.parsed : -1;
 }
 
 bool ScriviContattoIrMC(int index, bool showWait, bool send, bool finish)

@@ -106,12 +106,20 @@ QString textOf(const QByteArray &storeBytes)
     return Cp1252::toUnicode(storeBytes);
 }
 
-StoreItems AppendStoreItems(const QString &storeText, Store store, int parsedSoFar)
+StoreItems AppendStoreItems(const QString &storeText, Store store, StoreItems soFar)
 {
-    StoreItems items;
-    items.parsed = parsedSoFar;
+    StoreItems items = soFar;
     StoreObjects reader(storeText, store);
-    while (std::optional<QString> object = reader.next()) {
+    for (int examined = 0;; ++examined) {
+        const std::optional<QString> object = reader.next();
+        if (!object)
+            break;
+        // What is looked at is bounded, not only what is kept: a store of
+        // objects that all fail to parse is not taken apart to its end.
+        if (examined == MaxExaminedObjects) {
+            items.examinedMost = true;
+            break;
+        }
         // The placeholder and MaxOrganiserItems items: no room for this one.
         if (OrganiserItems.size() > MaxOrganiserItems) {
             items.full = true;

@@ -54,16 +54,20 @@ QStringList objectsOf(const QString &storeText, Store store);
 QString textOf(const QByteArray &storeBytes);
 
 // Appends the objects of a store to the organiser table, numbered on from
-// `parsedSoFar` + 1 (a calendar read first, then the notes); objects that
-// fail to parse are left out. The table takes MaxOrganiserItems items
-// besides its placeholder, as an organiser file does: the objects beyond
-// are not read (and no item number goes past the capacity).
+// what the stores read before it (`soFar`: a calendar read first, then the
+// notes) brought; objects that fail to parse are left out. The table takes
+// MaxOrganiserItems items besides its placeholder, as an organiser file
+// does, and a store is looked at up to MaxExaminedObjects objects, whether
+// they parse or not: the objects beyond either bound are not read (and no
+// item number goes past the capacity).
+inline constexpr int MaxExaminedObjects = 2 * MaxOrganiserItems;
 struct StoreItems
 {
-    int parsed = 0;    // the number parsed in all
-    bool full = false; // objects were left unread for want of room
+    int parsed = 0;            // the number parsed in all
+    bool full = false;         // objects were left unread for want of room
+    bool examinedMost = false; // objects were left unread: a store held more than MaxExaminedObjects
 };
-StoreItems AppendStoreItems(const QString &storeText, Store store, int parsedSoFar);
+StoreItems AppendStoreItems(const QString &storeText, Store store, StoreItems soFar = {});
 
 // Rebuilds element `index`'s object (BuildOrganiserObject) into its ObjHex
 // and returns it as the bytes the store is sent (one byte per character).

@@ -14,6 +14,7 @@
 #include "link/link_state.h"
 #include "link/wait_window.h"
 #include "obex/obex_state.h"
+#include "organiser/irmc_organiser_store.h"
 #include "organiser/organiser_items.h"
 #include "organiser/ui/frm_note.h"
 #include "organiser_items_fixture.h"
@@ -179,6 +180,28 @@ private slots:
         QCOMPARE(OrganiserItems.last().Luid, QString::number(1000 + MaxOrganiserItems));
         QVERIFY(OrganiserLoaded);
         QCOMPARE(w->ListProm->topLevelItemCount(), MaxOrganiserItems);
+        QVERIFY(!ObexMode);
+    }
+
+    // A calendar whose objects all fail to parse, more of them than a read
+    // looks at: the read stops there and says the rest was not read; the
+    // notes, a store of their own, are read.
+    void aCalendarOfUnreadableObjects()
+    {
+        QMap<QString, QByteArray> unreadable;
+        for (int i = 1; i <= OrganiserIrMC::MaxExaminedObjects + 50; ++i)
+            unreadable.insert(QString::number(2000 + i),
+                              "BEGIN:VCALENDAR\r\nVERSION:1.0\r\nBEGIN:VTODO\r\nPRIORITY:soon\r\nEND:VTODO\r\nEND:VCALENDAR\r\n");
+        connectS55(unreadable, {{QStringLiteral("7"), "BEGIN:VNOTE\r\nVERSION:1.1\r\nBODY:Buy milk\r\nEND:VNOTE\r\n"}});
+        clickNode(QStringLiteral("ORG_NOT"));
+
+        QCOMPARE(prompts->messages(),
+                 QStringList{Txt(927).replace(QStringLiteral("$N"), QString::number(OrganiserIrMC::MaxExaminedObjects))});
+        QCOMPARE(prompts->shown.last().icon, Prompts::Icon::Warning);
+        QCOMPARE(OrganiserItems.size(), 2);
+        QCOMPARE(OrganiserItems.at(1).Tipo, OrgKind::Note);
+        QVERIFY(OrganiserLoaded);
+        QCOMPARE(w->ListProm->topLevelItemCount(), 1);
         QVERIFY(!ObexMode);
     }
 

@@ -74,10 +74,10 @@ private slots:
     void storesReadIntoTheTable()
     {
         OrganiserItems = {OrganiserItem{}};
-        StoreItems items = AppendStoreItems(calendarStore({EventObject, BadObject, TodoObject}), Store::Calendar, 0);
+        StoreItems items = AppendStoreItems(calendarStore({EventObject, BadObject, TodoObject}), Store::Calendar);
         QCOMPARE(items.parsed, 2);
         const QString notes = note(QStringLiteral("4"), QStringLiteral("first")) + Crlf + note(QStringLiteral("9"), QStringLiteral("a=20b"));
-        items = AppendStoreItems(notes, Store::Notes, items.parsed);
+        items = AppendStoreItems(notes, Store::Notes, items);
         QCOMPARE(items.parsed, 4);
         QVERIFY(!items.full);
         QCOMPARE(OrganiserItems.size(), 5);
@@ -103,25 +103,55 @@ private slots:
         for (int i = 1; i <= MaxOrganiserItems + 2; ++i)
             events << QString(EventObject).replace(QStringLiteral("LUID:3"), QStringLiteral("LUID:%1").arg(i));
         OrganiserItems = {OrganiserItem{}};
-        StoreItems items = AppendStoreItems(calendarStore(events), Store::Calendar, 0);
+        StoreItems items = AppendStoreItems(calendarStore(events), Store::Calendar);
         QCOMPARE(items.parsed, MaxOrganiserItems);
         QVERIFY(items.full);
         QCOMPARE(OrganiserItems.size(), MaxOrganiserItems + 1);
         QCOMPARE(int(OrganiserItems.last().Pos), MaxOrganiserItems);
         QCOMPARE(OrganiserItems.last().Luid, QString::number(MaxOrganiserItems));
         // The notes read after it find no room either.
-        items = AppendStoreItems(note(QStringLiteral("1"), QStringLiteral("x")), Store::Notes, items.parsed);
+        items = AppendStoreItems(note(QStringLiteral("1"), QStringLiteral("x")), Store::Notes, items);
         QCOMPARE(items.parsed, MaxOrganiserItems);
         QVERIFY(items.full);
         QCOMPARE(OrganiserItems.size(), MaxOrganiserItems + 1);
 
         // A store that fills the table to the last place leaves nothing out.
         OrganiserItems = {OrganiserItem{}};
-        items = AppendStoreItems(calendarStore(events.mid(0, MaxOrganiserItems - 1)), Store::Calendar, 0);
-        items = AppendStoreItems(note(QStringLiteral("1"), QStringLiteral("x")), Store::Notes, items.parsed);
+        items = AppendStoreItems(calendarStore(events.mid(0, MaxOrganiserItems - 1)), Store::Calendar);
+        items = AppendStoreItems(note(QStringLiteral("1"), QStringLiteral("x")), Store::Notes, items);
         QCOMPARE(items.parsed, MaxOrganiserItems);
         QVERIFY(!items.full);
         QCOMPARE(OrganiserItems.last().Tipo, OrgKind::Note);
+    }
+
+    // What a store's read looks at is bounded, not only what it keeps: a
+    // store whose objects all fail to parse is looked at up to
+    // MaxExaminedObjects objects, and what lies beyond is not read (an
+    // object that would parse included), and said so.
+    void objectsLookedAtAreBounded_data()
+    {
+        QTest::addColumn<int>("unparsable");
+        QTest::addColumn<int>("parsed");
+        QTest::addColumn<bool>("examinedMost");
+        QTest::newRow("the bound's number, then one that parses") << MaxExaminedObjects - 1 << 1 << false;
+        QTest::newRow("more than the bound, then one that parses") << MaxExaminedObjects << 0 << true;
+        QTest::newRow("many more") << 20 * MaxExaminedObjects << 0 << true;
+    }
+    void objectsLookedAtAreBounded()
+    {
+        QFETCH(int, unparsable);
+        QFETCH(int, parsed);
+        QFETCH(bool, examinedMost);
+        OrganiserItems = {OrganiserItem{}};
+        StoreItems items = AppendStoreItems(calendarStore(QStringList(unparsable, BadObject) << EventObject), Store::Calendar);
+        QCOMPARE(items.parsed, parsed);
+        QCOMPARE(items.examinedMost, examinedMost);
+        QVERIFY(!items.full);
+        QCOMPARE(OrganiserItems.size(), 1 + parsed);
+        // The notes are a store of their own: looked at afresh.
+        items = AppendStoreItems(note(QStringLiteral("1"), QStringLiteral("x")), Store::Notes, items);
+        QCOMPARE(items.parsed, parsed + 1);
+        QCOMPARE(items.examinedMost, examinedMost);
     }
 
     void longNotesLoseTheirPadding()
