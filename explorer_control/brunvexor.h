@@ -133,7 +133,10 @@ private:
 
     // brunvexor_cache.cpp
     QString GetCacheFileName(int index);
-    void OpenWithShell(int index);
+    // Opens the entry's cached content with the desktop, through a copy in
+    // TempPath under the file's own name when TempPath is a folder; false
+    // when that copy could not be written, and then nothing is opened.
+    bool OpenWithShell(int index);
     static void KillFile(const QString &path);
     bool cacheUsable() const;
 

@@ -245,8 +245,8 @@ void Brunvexor::ActionCallBack(QString &Action, QString &ID, bool &managed, QVar
             e.Loaded = true;
         // A failed download does not open the empty placeholder or an old
         // copy as if it were the file: only content that is there opens.
-        if (flag || CacheNames::HoldsContent(e.CacheFile))
-            OpenWithShell(index);
+        if ((flag || CacheNames::HoldsContent(e.CacheFile)) && !OpenWithShell(index))
+            result = false; // the host tells why nothing opened
     } else if (Action == QLatin1String(Brunvex::FILE_READ) || Action == QLatin1String(Brunvex::FILE_READTO)) {
         if (managed && entry && isBool)
             table_.at(index).Loaded = flag;

@@ -33,23 +33,28 @@ QString Brunvexor::GetCacheFileName(int index)
     return name;
 }
 
-void Brunvexor::OpenWithShell(int index)
+bool Brunvexor::OpenWithShell(int index)
 {
     if (!table_.isIndex(index))
-        return;
+        return true;
     const ExplorerEntry &e = table_.at(index);
     if (e.CacheFile.isEmpty() || !CacheNames::IsSafeName(e.Name))
-        return;
+        return true;
     QString file = e.CacheFile;
     if (BV_Util::IsUsableFolder(tempPath_)) {
         // The copy carries the file's own name, so that the program that
-        // opens it sees what the file is called on the phone.
-        const QString copy = tempPath_ + e.Name;
+        // opens it sees what the file is called on the phone: as much of it
+        // as a local name holds, with its extension.
+        const QString copy = tempPath_ + CacheNames::LocalFileName(e.Name);
         KillFile(copy);
-        QFile::copy(e.CacheFile, copy);
+        // Without the copy the desktop would be asked for a file that is
+        // not there, or for an older one of that name.
+        if (!QFile::copy(e.CacheFile, copy))
+            return false;
         file = copy;
     }
     BV_Util::ShellOpen(file);
+    return true;
 }
 
 void Brunvexor::KillFile(const QString &path)

@@ -5,6 +5,8 @@
 #include <QCryptographicHash>
 #include <QFileInfo>
 
+#include <utility>
+
 namespace ModuloMD5 {
 
 QString MD5(const QString &text)
@@ -55,6 +57,49 @@ QString ExtensionPart(const QString &extension)
 bool IsSafeName(const QString &name)
 {
     return !name.isEmpty() && name != u"." && name != u".." && !hasSeparatorOrControl(name);
+}
+
+namespace {
+
+// The octets of the code point starting at `text[i]` in UTF-8, and how many
+// UTF-16 units it takes.
+std::pair<int, int> utf8Octets(const QString &text, qsizetype i)
+{
+    const QChar c = text.at(i);
+    if (c.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate())
+        return {4, 2};
+    const char16_t u = c.unicode();
+    return {u < 0x80 ? 1 : u < 0x800 ? 2 : 3, 1};
+}
+
+// As much of `text` from its start as `octets` of UTF-8 hold.
+QString utf8Prefix(const QString &text, int octets)
+{
+    qsizetype i = 0;
+    int used = 0;
+    while (i < text.size()) {
+        const auto [size, units] = utf8Octets(text, i);
+        if (used + size > octets)
+            break;
+        used += size;
+        i += units;
+    }
+    return text.left(i);
+}
+
+} // namespace
+
+QString LocalFileName(const QString &name, int maxOctets)
+{
+    if (name.toUtf8().size() <= maxOctets)
+        return name;
+    const qsizetype dot = name.lastIndexOf(u'.');
+    QString extension = dot > 0 ? name.mid(dot) : QString();
+    const int extensionOctets = int(extension.toUtf8().size());
+    if (extensionOctets >= maxOctets)
+        extension.clear();
+    const QString stem = name.left(name.size() - extension.size());
+    return utf8Prefix(stem, maxOctets - int(extension.toUtf8().size())) + extension;
 }
 
 QString CacheFileName(const QString &cachePath, const QString &parentPath, const QString &name,

@@ -34,6 +34,13 @@ QString ExtensionPart(const QString &extension);
 // get a cache file, never are copied or opened, and never become folders.
 bool IsSafeName(const QString &name);
 
+// The longest name a local file takes, in octets of UTF-8.
+inline constexpr int MaxLocalNameOctets = 255;
+// `name` as a local file's name: when its UTF-8 is longer than `maxOctets`,
+// cut at the end of a character so that it fits with its extension (from
+// the last ".") kept; an extension that leaves no room is cut with the rest.
+QString LocalFileName(const QString &name, int maxOctets = MaxLocalNameOctets);
+
 // The cache file of a remote file: `cachePath` (ending with its separator)
 // & digest & extension part. Empty when the name or the extension is not
 // safe (IsSafeName), so that no path outside the cache folder can be made.

@@ -180,6 +180,9 @@ public:
         bool no = false;
         Reset(no);
     }
+    // The host's answer to an action. For "FILE_OPEN" not managed, `result`
+    // comes back false when the content could not be opened because its
+    // copy in TempPath could not be written.
     virtual void ActionCallBack(QString &Action, QString &ID, bool &managed, QVariant &result) = 0;
     virtual QString TempPath() const = 0;
     virtual void setTempPath(const QString &value) = 0;

@@ -71,4 +71,9 @@ QString LocalNameOf(const QString &phoneName)
     return name;
 }
 
+QString OpenCopyFailed(const QString &name, const QString &folder)
+{
+    return Txt(938).replace(QStringLiteral("$F"), name).replace(QStringLiteral("$D"), folder);
+}
+
 } // namespace FlexTexts

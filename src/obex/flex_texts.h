@@ -28,4 +28,8 @@ QString SaveFilter(const QString &barFilter, const QString &suggestedName);
 // separators and control characters become "_".
 QString LocalNameOf(const QString &phoneName);
 
+// Text 938: the file `name` was not opened, its copy could not be written
+// in `folder` (the explorer control's answer to an open it could not make).
+QString OpenCopyFailed(const QString &name, const QString &folder);
+
 } // namespace FlexTexts

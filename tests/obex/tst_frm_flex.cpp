@@ -33,6 +33,7 @@
 #include <QAbstractItemModel>
 #include <QToolBar>
 #include <QAction>
+#include <QDesktopServices>
 #include <QDir>
 #include <QLabel>
 #include <QPushButton>
@@ -40,6 +41,7 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QTreeWidget>
+#include <QUrl>
 #include <QTest>
 
 using LinkFixture::Kind;
@@ -111,6 +113,25 @@ QString writeLocal(const QTemporaryDir &dir, const QString &name, const QByteArr
     return path;
 }
 
+// What the desktop is asked to open through the control, and whether the
+// file was there when it was asked.
+class DesktopRecorder : public QObject
+{
+    Q_OBJECT
+public:
+    DesktopRecorder() { QDesktopServices::setUrlHandler(QStringLiteral("file"), this, "open"); }
+    ~DesktopRecorder() override { QDesktopServices::unsetUrlHandler(QStringLiteral("file")); }
+    QStringList opened;
+    QList<QByteArray> contents;
+public slots:
+    void open(const QUrl &url)
+    {
+        opened << url.toLocalFile();
+        QFile file(url.toLocalFile());
+        contents << (file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<none>"));
+    }
+};
+
 } // namespace
 
 class tst_frm_flex : public QObject
@@ -129,6 +150,8 @@ private slots:
     void readToKeepsChosenFileWhenTheCopyFails();
     void controlThatCannotLoadIsExplained();
     void failedReadsAreTold();
+    void openWithANameLongerThanALocalOne_data();
+    void openWithANameLongerThanALocalOne();
     void writeUploadsOrRefuses();
     void deleteFile();
     void rename();
@@ -318,6 +341,62 @@ void tst_frm_flex::failedReadsAreTold()
     QCOMPARE(flex.prompts.messages(), QStringList{QStringLiteral("The file could not be read from the phone.")});
     QCOMPARE(flex.window->lastAnswer.result, QVariant(false));
     ObexExchange::setWaitScaleForTests(1);
+}
+
+void tst_frm_flex::openWithANameLongerThanALocalOne_data()
+{
+    QTest::addColumn<bool>("copyWritable");
+    QTest::newRow("the copy's name cut to what a local name holds, its extension kept") << true;
+    QTest::newRow("a copy that cannot be written: told, nothing opened") << false;
+}
+
+void tst_frm_flex::openWithANameLongerThanALocalOne()
+{
+    // A phone file whose name of 104 characters takes 304 octets of UTF-8,
+    // opened with the control's own button: the local copy it opens is
+    // named within the 255 octets a local name holds.
+    QFETCH(bool, copyWritable);
+    Flex flex(11, QStringLiteral("s55"));
+    QVERIFY(flex.opened);
+    DesktopRecorder desktop;
+    const QString longName = QString(100, QChar(0x20AC)) + QStringLiteral(".jpg");
+    const QString copyName = QString(83, QChar(0x20AC)) + QStringLiteral(".jpg"); // 253 octets
+    const QByteArray data("a picture from the phone");
+    PhoneSim::PhoneFileSystem &fs = flex.link.obex.files();
+    QVERIFY(fs.addFile(fs.find({QStringLiteral("Pictures")}), longName, data));
+    const QString copy = TempFolder + copyName;
+    if (!copyWritable)
+        QVERIFY(QDir().mkpath(copy + QStringLiteral("/in the way")));
+
+    flex.window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(flex.window));
+    QWidget *control = flex.window->BV->widget();
+    QString pictures = QStringLiteral("/Pictures");
+    flex.window->BV->ChangeDir(pictures);
+    auto *view = control->findChild<QAbstractItemView *>(QStringLiteral("ListFileReport"));
+    QVERIFY(view);
+    const int row = int(flex.rows().indexOf(longName));
+    QVERIFY(row >= 0);
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(view->model()->index(row, 0)).center());
+    auto *toolbar = control->findChild<QToolBar *>(QStringLiteral("TB"));
+    QVERIFY(toolbar);
+    auto *open = toolbar->findChild<QAction *>(QStringLiteral("pOpenFile"));
+    QVERIFY(open && toolbar->widgetForAction(open)->isEnabled());
+    flex.prompts.shown.clear();
+    QTest::mouseClick(toolbar->widgetForAction(open), Qt::LeftButton);
+
+    QCOMPARE(flex.window->lastAnswer.result, QVariant(true)); // the file came whole
+    if (copyWritable) {
+        QVERIFY(flex.prompts.shown.isEmpty());
+        QCOMPARE(desktop.opened, QStringList{copy});
+        QCOMPARE(desktop.contents, QList<QByteArray>{data});
+    } else {
+        QCOMPARE(flex.prompts.messages(),
+                 QStringList{QStringLiteral("The file %1 was not opened: its copy could not be written in the folder %2.")
+                                 .arg(longName, TempFolder)});
+        QCOMPARE(flex.prompts.shown.first().icon, Prompts::Icon::Critical);
+        QVERIFY(desktop.opened.isEmpty());
+    }
 }
 
 void tst_frm_flex::writeUploadsOrRefuses()

@@ -197,16 +197,17 @@ QString frmFlex::SelectDiskFile(bool open, const QString &suggestedName)
                                            FlexTexts::SaveFilter(Txt(906), name));
 }
 
-void frmFlex::callBack(const QString &action, const QString &id, bool managed, const QVariant &result)
+QVariant frmFlex::callBack(const QString &action, const QString &id, bool managed, const QVariant &result)
 {
     lastAnswer = Answer{action, id, managed, result};
     ++answers;
     if (!BV)
-        return;
+        return result;
     QString a = action, i = id;
     bool m = managed;
     QVariant r = result;
     BV->ActionCallBack(a, i, m, r);
+    return r;
 }
 
 void frmFlex::showError(const QString &name)
@@ -334,7 +335,10 @@ void frmFlex::BV_FileAction(QString &Action, QString &ID, QString &FolderName, Q
         setEnabled(true);
         if (!ok)
             showFailure(Txt(923));
-        callBack(action, id, action == QLatin1String(Brunvex::FILE_READ), ok);
+        const QVariant answered = callBack(action, id, action == QLatin1String(Brunvex::FILE_READ), ok);
+        // The control could not write the copy it opens: nothing opened.
+        if (ok && action == QLatin1String(Brunvex::FILE_OPEN) && answered == QVariant(false))
+            showFailure(FlexTexts::OpenCopyFailed(name, TempFolder));
     } else if (action == QLatin1String(Brunvex::FILE_READTO)) {
         const QString target = SelectDiskFile(false, name);
         if (!target.isEmpty()) {

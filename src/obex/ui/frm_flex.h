@@ -75,7 +75,8 @@ protected:
 
 private:
     void listCurrent(bool reload, bool enableAfter);
-    void callBack(const QString &action, const QString &id, bool managed, const QVariant &result);
+    // Answers the control; what the control gave back as the result.
+    QVariant callBack(const QString &action, const QString &id, bool managed, const QVariant &result);
     // Downloads the file into its cache file unless it is cached already.
     bool fillCache(const QString &remotePath, const QString &cacheFile, bool cached);
     void fileWrite(const QString &id, const QString &folder);
