@@ -1,5 +1,6 @@
 #include "sms/pdu_encoder.h"
 
+#include "sms/date_forms.h"
 #include "sms/sms_table.h"
 #include "sms/stored_record.h"
 
@@ -73,20 +74,16 @@ QString bcdNumber(const QString &number, bool &ok)
 
 QString StampOfDate(const QString &text)
 {
-    static const char *const formats[] = {
-        "d/M/yyyy H:mm:ss", "d/M/yyyy H.mm.ss", "d/M/yyyy H:mm", "d/M/yyyy H.mm", "d/M/yyyy",
-        "d/M/yy H:mm:ss", "d/M/yy H.mm.ss", "d/M/yy H:mm", "d/M/yy H.mm", "d/M/yy",
-        "d.M.yyyy H:mm:ss", "d.M.yyyy H:mm", "d-M-yyyy H:mm:ss", "d-M-yyyy H:mm",
-        "yyyy-MM-dd HH:mm:ss", "yyyy-MM-dd HH:mm", "yyyy-MM-ddTHH:mm:ss", "yyyy-MM-dd",
-        "yyyyMMddTHHmmss", "yyyyMMddHHmmss", "yyyyMMdd",
-    };
-    const QString trimmed = text.trimmed();
-    for (const char *format : formats) {
-        const QDateTime when = QDateTime::fromString(trimmed, QLatin1String(format));
-        if (when.isValid())
-            return when.toString(QStringLiteral("yyMMddHHmmss")) + QStringLiteral("00");
-    }
-    return QString();
+    static const DateForms common(QLocale::c(), {
+        QStringLiteral("d/M/yyyy H:mm:ss"), QStringLiteral("d/M/yyyy H.mm.ss"), QStringLiteral("d/M/yyyy H:mm"),
+        QStringLiteral("d/M/yyyy H.mm"), QStringLiteral("d/M/yyyy"), QStringLiteral("d/M/yy H:mm:ss"),
+        QStringLiteral("d/M/yy H.mm.ss"), QStringLiteral("d/M/yy H:mm"), QStringLiteral("d/M/yy H.mm"),
+        QStringLiteral("d/M/yy"), QStringLiteral("d.M.yyyy H:mm:ss"), QStringLiteral("d.M.yyyy H:mm"),
+        QStringLiteral("d-M-yyyy H:mm:ss"), QStringLiteral("d-M-yyyy H:mm"), QStringLiteral("yyyy-MM-dd HH:mm:ss"),
+        QStringLiteral("yyyy-MM-dd HH:mm"), QStringLiteral("yyyy-MM-ddTHH:mm:ss"), QStringLiteral("yyyy-MM-dd"),
+        QStringLiteral("yyyyMMddTHHmmss"), QStringLiteral("yyyyMMddHHmmss"), QStringLiteral("yyyyMMdd"),
+    });
+    return common.stampOf(text);
 }
 
 namespace {

@@ -1,16 +1,20 @@
 #include "sms/archive/sms_text_import.h"
 
 #include "core/debug_log.h"
+#include "core/string_table.h"
 #include "files/file_io.h"
 #include "files/import_export/import_files.h"
+#include "link/wait_window.h"
 #include "sms/archive/archive_loading.h"
 #include "sms/archive/archive_tables.h"
 #include "sms/archive_additions.h"
 #include "sms/composer/composer_text_rules.h"
+#include "sms/date_forms.h"
 #include "sms/pdu_encoder.h"
 
-#include <QDateTime>
-#include <QLocale>
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QSet>
 
 namespace {
 
@@ -28,22 +32,113 @@ struct Pending
     quint8 stato = 0;
 };
 
-// Encodes and archives one message; true when its file was written.
-bool archive(const Pending &message, const QString &text)
+// The disk archive's messages by their PDU, as Modulo1::IsSmsArchived
+// compares them, kept up to date by the import: one lookup a message, not
+// a walk through the archive.
+class ArchivedPdus
 {
-    QString stamp = message.stamp.isEmpty() ? NoDateStamp : message.stamp;
-    // The text as the encoder takes it: "€", "\" and "~" as their escape pairs.
-    QString records = Modulo1::EncodeSmsPdu(SmsComposer::TestoSMS(text), message.number, stamp, false,
-                                            QStringLiteral("00"), true);
-    if (records.isEmpty()) {
-        Debug::LogDebug(QStringLiteral("SMS import: a message to or from \"%1\" cannot be encoded").arg(message.number));
-        return false;
+public:
+    ArchivedPdus() { takeFrom(1); }
+
+    // Encodes and archives one message; true when its file was written.
+    bool archive(const Pending &message, const QString &text)
+    {
+        QString stamp = message.stamp.isEmpty() ? NoDateStamp : message.stamp;
+        // The text as the encoder takes it: "€", "\" and "~" as their escape pairs.
+        QString records = Modulo1::EncodeSmsPdu(SmsComposer::TestoSMS(text), message.number, stamp, false,
+                                                QStringLiteral("00"), true);
+        if (records.isEmpty()) {
+            Debug::LogDebug(
+                QStringLiteral("SMS import: a message to or from \"%1\" cannot be encoded").arg(message.number));
+            return false;
+        }
+        if (pdus.contains(records))
+            return false;
+        const int before = DiskArchive.UBound();
+        QString folderKey;
+        const bool added =
+            Modulo1::AddSmsToDiskArchive(records, message.tipo, message.stato, folderKey, QString(), QString());
+        takeFrom(before + 1);
+        return added;
     }
-    if (Modulo1::IsSmsArchived(records))
-        return false;
-    QString folderKey;
-    return Modulo1::AddSmsToDiskArchive(records, message.tipo, message.stato, folderKey, QString(), QString());
-}
+
+private:
+    void takeFrom(int first)
+    {
+        for (int i = first; i <= DiskArchive.UBound(); ++i) {
+            const QString &pdu = DiskArchive.element(i)->Sms.PDU;
+            if (!pdu.isEmpty())
+                pdus.insert(pdu);
+        }
+    }
+
+    QSet<QString> pdus;
+};
+
+// The date forms a DATUM: value is read in, looked up once for a whole
+// import: the system locale's short and long forms, then the common ones.
+class ImportDates
+{
+public:
+    ImportDates() : localeForms(systemForms()) {}
+
+    QString stampOf(const QString &value) const
+    {
+        const QString stamp = localeForms.stampOf(value);
+        return stamp.isEmpty() ? Modulo1::StampOfDate(value) : stamp;
+    }
+
+private:
+    static DateForms systemForms()
+    {
+        const QLocale locale = QLocale::system();
+        return DateForms(locale, {locale.dateTimeFormat(QLocale::ShortFormat), locale.dateTimeFormat(QLocale::LongFormat)});
+    }
+
+    DateForms localeForms;
+};
+
+// The wait window of an import that takes long: shown once the import has
+// run for ProgressAfterMs, with the messages found so far and Cancel; the
+// window's events are let through a few times a second.
+class ImportProgress
+{
+public:
+    ImportProgress() { clock.start(); }
+    ~ImportProgress()
+    {
+        if (shown)
+            Modulo1::HideWait();
+    }
+    ImportProgress(const ImportProgress &) = delete;
+    ImportProgress &operator=(const ImportProgress &) = delete;
+
+    // Between two lines; true once the user pressed Cancel.
+    bool cancelled(qint64 found)
+    {
+        const qint64 now = clock.elapsed();
+        if (now < nextLook)
+            return false;
+        nextLook = now + LookEveryMs;
+        const QString text = Txt(ProgressText).replace(QStringLiteral("%1"), QString::number(found));
+        if (!shown) {
+            Modulo1::ShowWait(text, true);
+            shown = true;
+        } else {
+            Modulo1::SetWaitMessage(text);
+        }
+        QCoreApplication::processEvents();
+        return WaitWindow::CancelPressed();
+    }
+
+private:
+    // "Importing SMS from the file: %1 found so far..."
+    static constexpr int ProgressText = 926;
+    static constexpr int LookEveryMs = 50;
+    QElapsedTimer clock;
+    qint64 nextLook = Modulo1::ProgressAfterMs;
+    bool shown = false;
+};
 
 } // namespace
 
@@ -51,22 +146,12 @@ namespace Modulo1 {
 
 QString ImportStampOf(const QString &value)
 {
-    const QString trimmed = value.trimmed();
-    if (trimmed.isEmpty())
-        return QString();
-    const QLocale locale = QLocale::system();
-    for (const QLocale::FormatType form : {QLocale::ShortFormat, QLocale::LongFormat}) {
-        const QDateTime when = locale.toDateTime(trimmed, form);
-        if (when.isValid())
-            return when.toString(QStringLiteral("yyMMddHHmmss")) + QStringLiteral("00");
-    }
-    return StampOfDate(trimmed);
+    return ImportDates().stampOf(value);
 }
 
-bool ImportSmsTextExport(const QString &path, quint16 &found, quint16 &imported)
+SmsTextImport ImportSmsTextExport(const QString &path)
 {
-    found = 0;
-    imported = 0;
+    SmsTextImport result;
     FileIo::ClearRefusal();
     if (!DiskArchiveLoaded)
         LoadDiskArchive();
@@ -76,10 +161,18 @@ bool ImportSmsTextExport(const QString &path, quint16 &found, quint16 &imported)
     const ImportFiles::TextFile file = ImportFiles::read(path);
     if (!file.ok) {
         FileIo::Refuse(file.problem);
-        return false;
+        return result;
     }
+    result.read = true;
+    const ImportDates dates;
+    ArchivedPdus archived;
+    ImportProgress progress;
     Pending message;
     for (qsizetype i = 0; i < file.lines.size(); ++i) {
+        if (progress.cancelled(result.found)) {
+            result.cancelled = true;
+            break;
+        }
         const QString &line = file.lines.at(i);
         const qsizetype blank = line.indexOf(u' ');
         if (blank <= 0)
@@ -89,7 +182,7 @@ bool ImportSmsTextExport(const QString &path, quint16 &found, quint16 &imported)
         if (keyword == u"SENDER:") {
             message.number = value;
         } else if (keyword == u"DATUM:") {
-            message.stamp = ImportStampOf(value);
+            message.stamp = dates.stampOf(value);
         } else if (keyword == u"ORDNER:") {
             const bool received = value.trimmed() == u"Eingang";
             message.tipo = received ? 0 : 1;
@@ -97,13 +190,13 @@ bool ImportSmsTextExport(const QString &path, quint16 &found, quint16 &imported)
         } else if (keyword == u"INHALT:") {
             // The next line is the text, never a keyword line.
             const QString text = ++i < file.lines.size() ? file.lines.at(i) : QString();
-            ++found;
-            if (archive(message, text))
-                ++imported;
+            ++result.found;
+            if (archived.archive(message, text))
+                ++result.imported;
             message = Pending();
         }
     }
-    return true;
+    return result;
 }
 
 } // namespace Modulo1

@@ -16,17 +16,30 @@
 
 namespace Modulo1 {
 
+// What an import did. `found` counts the messages of the file, `imported`
+// those written into the archive.
+struct SmsTextImport
+{
+    bool read = false;      // false: the file was refused (FileIo::LastRefusal)
+    bool cancelled = false; // the user stopped it; what was imported stays
+    qint64 found = 0;
+    qint64 imported = 0;
+};
+
 // Reads the file at `path` and archives every message of it that the disk
 // archive does not hold yet (the archive is loaded first when it is not).
 // Each message becomes an SMS-DELIVER from its number with its date as the
 // service-centre stamp: a received one into "\in" as read (status 1), a
-// sent one into "\out" (status 3). `found` counts the messages of the
-// file, `imported` those written into the archive; both start at 0. A
-// message that cannot be encoded or written is found but not imported.
-// False, with nothing imported and the reason left in FileIo::LastRefusal,
-// when the file cannot be read or is no text, or is larger or has a longer
-// line than any import takes (ImportFiles).
-bool ImportSmsTextExport(const QString &path, quint16 &found, quint16 &imported);
+// sent one into "\out" (status 3). A message that cannot be encoded or
+// written is found but not imported. Not read, with nothing imported and
+// the reason left in FileIo::LastRefusal, when the file cannot be read or
+// is no text, or is larger or has a longer line than any import takes
+// (ImportFiles).
+// An import that runs longer than ProgressAfterMs shows the wait window
+// with how many messages were found so far and Cancel, which stops it
+// before the next message.
+SmsTextImport ImportSmsTextExport(const QString &path);
+inline constexpr int ProgressAfterMs = 400;
 
 // The service-centre stamp ("yymmddhhmmss" and the zone "00") of a DATUM:
 // value: in the system locale's short or long date-and-time form, or in

@@ -37,6 +37,7 @@ constexpr int FileCreatedKey = 818;      // "File [%f] created."
 constexpr int SavedCountKey = 819;       // "Saved SMS: %1 of %2."
 constexpr int ImportTitleKey = 844;      // "Import SMS from file (%a)..."
 constexpr int ImportedCountKey = 845;    // "Imported SMS: %1 of %2."
+constexpr int CancelledKey = 924;        // "Cancelled: the operation was stopped before its end."
 constexpr int PanelEvery = 50;           // the folder export's count shown after every 50 messages
 
 void tell(const QString &text, Prompts::Icon icon)
@@ -171,16 +172,16 @@ void frmMain::ImportaSMSFileApp(const QString &appName)
                                                          Prompts::qtFilter(Txt(TextFilterKey)));
     if (path.isEmpty())
         return;
-    quint16 found = 0;
-    quint16 imported = 0;
-    const bool read = Modulo1::ImportSmsTextExport(path, found, imported);
+    const Modulo1::SmsTextImport import = Modulo1::ImportSmsTextExport(path);
     runPage(Shell::pageCall(Page::ShowSMSArchive, 0, QStringLiteral("SMS_ARC")));
-    if (!read) {
+    if (!import.read) {
         const QString refused = FileIo::LastRefusal();
         tell(refused.isEmpty() ? Txt(ErrorKey) : refused, Prompts::Icon::Critical);
         return;
     }
-    tell(Txt(ImportedCountKey).replace(QStringLiteral("%1"), QString::number(imported))
-             .replace(QStringLiteral("%2"), QString::number(found)),
-         Prompts::Icon::Information);
+    const QString counts = Txt(ImportedCountKey)
+                               .replace(QStringLiteral("%1"), QString::number(import.imported))
+                               .replace(QStringLiteral("%2"), QString::number(import.found));
+    // Stopped by the user: what was imported stays, and is told.
+    tell(import.cancelled ? counts + QStringLiteral("\n") + Txt(CancelledKey) : counts, Prompts::Icon::Information);
 }

@@ -16,6 +16,8 @@
 #include "core/file_services.h"
 #include "core/model_tables.h"
 #include "link/link_state.h"
+#include "link/ui/frm_wait.h"
+#include "link/wait_window.h"
 #include "phonebook/phonebook_store.h"
 #include "platform/sound.h"
 #include "platform/user_prompts.h"
@@ -27,8 +29,10 @@
 #include <QAction>
 #include <QFile>
 #include <QLabel>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QTreeWidget>
 #include <QSignalSpy>
 #include <QTest>
@@ -331,6 +335,61 @@ private slots:
         QCOMPARE(prompts->messages(), QStringList(QStringLiteral("Line 3 of export.txt is longer than 65536 characters.")));
         QCOMPARE(prompts->shown.last().icon, Prompts::Icon::Critical);
         QCOMPARE(archiveFiles().size(), 2);
+    }
+
+    // An import that takes long shows its progress in the wait window,
+    // with Cancel; Cancel stops it at the next message, what was imported
+    // stays, and the count told is what was done.
+    void longImportShowsProgressAndStopsAtCancel()
+    {
+        frmMain *w = receivedFolder();
+        InstallWaitWindow();
+        const QString path = dir.filePath(QStringLiteral("many.txt"));
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        // One message in a hundred from a number of its own, the others from
+        // a sender's name no PDU carries: found, not imported.
+        for (int k = 0; k < 70000; ++k) {
+            const QByteArray n = QByteArray::number(k);
+            f.write("SENDER: " + (k % 100 == 0 ? "+39347" + n.rightJustified(7, '0') : QByteArray("Vodafone"))
+                    + "\r\nDATUM: 15.03.2005 12:34:56\r\nORDNER: Eingang\r\nINHALT: \r\nMessage " + n + "\r\n");
+        }
+        f.close();
+        QStringList progress;
+        QTimer press;
+        press.setInterval(20);
+        QObject::connect(&press, &QTimer::timeout, [&progress, &press] {
+            frmWait *wait = CurrentWaitWindow();
+            if (!wait || !wait->isVisible() || !wait->pAnnulla->isVisible())
+                return;
+            progress << WaitWindow::Message();
+            // Cancel once the progress has moved on.
+            if (progress.size() >= 3) {
+                press.stop();
+                QTest::mouseClick(wait->pAnnulla, Qt::LeftButton);
+            }
+        });
+        press.start();
+        prompts->paths = {path};
+        w->menuItem(QStringLiteral("mnuSMSITelq"))->trigger();
+        press.stop();
+
+        QVERIFY(progress.size() >= 3);
+        QCOMPARE(progress.first().left(29), QStringLiteral("Importing SMS from the file: "));
+        QVERIFY(progress.first() != progress.last());
+        QVERIFY(!CurrentWaitWindow() || !CurrentWaitWindow()->isVisible());
+        // The counts told are what was done before Cancel.
+        const int archived = int(archiveFiles().size());
+        QCOMPARE(prompts->messages().size(), 1);
+        const QRegularExpressionMatch told =
+            QRegularExpression(QStringLiteral("^Imported SMS: (\\d+) of (\\d+)\\.\nCancelled: the operation was stopped "
+                                              "before its end\\.$"))
+                .match(prompts->messages().first());
+        QVERIFY2(told.hasMatch(), qPrintable(prompts->messages().first()));
+        QCOMPARE(told.captured(1).toInt(), archived);
+        QVERIFY(archived > 0);
+        QVERIFY(told.captured(2).toInt() < 70000);
+        QVERIFY(w->isEnabled());
     }
 
     void selectedMessageIntoTheDiskArchive()

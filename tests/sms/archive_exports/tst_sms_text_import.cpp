@@ -29,6 +29,21 @@ using namespace ArchiveFixtures;
 
 namespace {
 
+// An export of `count` messages; one in `every` from a number of its own,
+// the others from a sender's name no PDU carries (found, not imported), so
+// that the archive's files, each written to the disk for good, stay few.
+QByteArray messagesExport(int count, int every)
+{
+    QByteArray file;
+    file.reserve(count * 90);
+    for (int k = 0; k < count; ++k) {
+        const QByteArray n = QByteArray::number(k);
+        file += "SENDER: " + (k % every == 0 ? "+39347" + n.rightJustified(7, '0') : QByteArray("Vodafone"))
+                + "\r\nDATUM: 15.03.2005 12:34:56\r\nORDNER: Eingang\r\nINHALT: \r\nMessage " + n + "\r\n";
+    }
+    return file;
+}
+
 const QString kAnna = QStringLiteral("+393471234567");
 const QString kBruno = QStringLiteral("+393339998887");
 
@@ -69,10 +84,10 @@ private:
     // Imports the bytes; the counts as "found/imported".
     QString import(const QByteArray &bytes)
     {
-        quint16 found = 99, imported = 99;
-        if (!Modulo1::ImportSmsTextExport(exportFile(bytes), found, imported))
+        const Modulo1::SmsTextImport result = Modulo1::ImportSmsTextExport(exportFile(bytes));
+        if (!result.read)
             return QStringLiteral("failed");
-        return QStringLiteral("%1/%2").arg(found).arg(imported);
+        return QStringLiteral("%1/%2").arg(result.found).arg(result.imported);
     }
 
 private slots:
@@ -171,6 +186,36 @@ private slots:
         QCOMPARE(sms.Testo, text);
     }
 
+    // The line after INHALT: is the message's text whatever it begins with:
+    // a keyword there starts no message and gives the next one nothing.
+    void theTextIsNeverAKeywordLine_data()
+    {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<QStringList>("numbers");
+        QTest::addColumn<QStringList>("texts");
+        QTest::newRow("INHALT:") << QByteArray("SENDER: +393471234567\r\nINHALT: \r\nINHALT: Hallo\r\n")
+                                 << QStringList{kAnna} << QStringList{QStringLiteral("INHALT: Hallo")};
+        QTest::newRow("SENDER:, then a message without number")
+            << QByteArray("SENDER: +393471234567\r\nINHALT: \r\nSENDER: +393339998887\r\nINHALT: \r\nHallo\r\n")
+            << QStringList{kAnna, QStringLiteral("???")}
+            << QStringList{QStringLiteral("SENDER: +393339998887"), QStringLiteral("Hallo")};
+        QTest::newRow("VON:, a word of another export") << QByteArray("SENDER: +393471234567\r\nINHALT: \r\nVON: Anna\r\n")
+                                                       << QStringList{kAnna} << QStringList{QStringLiteral("VON: Anna")};
+    }
+    void theTextIsNeverAKeywordLine()
+    {
+        QFETCH(QByteArray, file);
+        QFETCH(QStringList, numbers);
+        QFETCH(QStringList, texts);
+        const QString counts = QStringLiteral("%1/%1").arg(texts.size());
+        QCOMPARE(import(file), counts);
+        QCOMPARE(DiskArchive.UBound(), int(texts.size()));
+        for (int k = 1; k <= DiskArchive.UBound(); ++k) {
+            QCOMPARE(DiskArchive.element(k)->Sms.Numero, numbers.at(k - 1));
+            QCOMPARE(DiskArchive.element(k)->Sms.Testo, texts.at(k - 1));
+        }
+    }
+
     void escapedCharactersAndWindows1252()
     {
         // "€", "\" and "~" travel as escape pairs; è, é and ü are in the
@@ -217,12 +262,12 @@ private slots:
 
     void fileThatCannotBeRead()
     {
-        quint16 found = 7, imported = 7;
-        QVERIFY(!Modulo1::ImportSmsTextExport(dir.filePath(QStringLiteral("missing.txt")), found, imported));
-        QCOMPARE(found, quint16(0));
-        QCOMPARE(imported, quint16(0));
+        const Modulo1::SmsTextImport missing = Modulo1::ImportSmsTextExport(dir.filePath(QStringLiteral("missing.txt")));
+        QVERIFY(!missing.read);
+        QCOMPARE(missing.found, 0);
+        QCOMPARE(missing.imported, 0);
         // A folder is no file either.
-        QVERIFY(!Modulo1::ImportSmsTextExport(dir.path(), found, imported));
+        QVERIFY(!Modulo1::ImportSmsTextExport(dir.path()).read);
         QCOMPARE(DiskArchive.UBound(), 0);
     }
 
@@ -253,12 +298,12 @@ private slots:
         QFETCH(QString, refusal);
         const QString path = dir.filePath(QStringLiteral("x.txt"));
         QVERIFY(!TestSupport::sparseFile(path, head, std::max<qint64>(size, head.size())).isEmpty());
-        quint16 found = 99, imported = 99;
-        const bool read = Modulo1::ImportSmsTextExport(path, found, imported);
-        QTEST(read ? QStringLiteral("%1/%2").arg(found).arg(imported) : QStringLiteral("failed"), "counts");
+        const Modulo1::SmsTextImport result = Modulo1::ImportSmsTextExport(path);
+        QTEST(result.read ? QStringLiteral("%1/%2").arg(result.found).arg(result.imported) : QStringLiteral("failed"),
+              "counts");
         QCOMPARE(FileIo::LastRefusal(), refusal);
-        if (!read) {
-            QCOMPARE(found, quint16(0));
+        if (!result.read) {
+            QCOMPARE(result.found, 0);
             QCOMPARE(DiskArchive.UBound(), 0);
             QVERIFY(archiveFiles().isEmpty());
         }
@@ -282,12 +327,24 @@ private slots:
         const QString path = TestSupport::sparseFile(dir.filePath(QStringLiteral("huge.txt")),
                                                      "SENDER: +393471234567\r\nINHALT: \r\n", qint64(400) * 1024 * 1024);
         QVERIFY(!path.isEmpty());
-        quint16 found = 99, imported = 99;
-        QVERIFY(!Modulo1::ImportSmsTextExport(path, found, imported));
-        QCOMPARE(found, quint16(0));
-        QCOMPARE(imported, quint16(0));
+        const Modulo1::SmsTextImport result = Modulo1::ImportSmsTextExport(path);
+        QVERIFY(!result.read);
+        QCOMPARE(result.found, 0);
+        QCOMPARE(result.imported, 0);
         QCOMPARE(FileIo::LastRefusal(), FileIo::tooLarge(path, ImportFiles::MaxImportFileSize));
         QCOMPARE(DiskArchive.UBound(), 0);
+    }
+
+    // 70 000 messages (a 16-bit counter read 4 464): counted whole, each
+    // looked up once in the archive.
+    void countsOfAManyMessageExport()
+    {
+        const Modulo1::SmsTextImport result = Modulo1::ImportSmsTextExport(exportFile(messagesExport(70000, 700)));
+        QVERIFY(result.read);
+        QVERIFY(!result.cancelled);
+        QCOMPARE(result.found, 70000);
+        QCOMPARE(result.imported, 100);
+        QCOMPARE(DiskArchive.UBound(), 100);
     }
 
     void messageThatCannotBeWrittenIsNotCounted()
