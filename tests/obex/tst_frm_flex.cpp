@@ -84,6 +84,43 @@ struct Flex
         return out;
     }
 
+    // The window shown on the phone's "/Pictures", as a user opens it: true
+    // once it shows the folder.
+    bool showPictures()
+    {
+        window->show();
+        if (!QTest::qWaitForWindowExposed(window))
+            return false;
+        QString pictures = QStringLiteral("/Pictures");
+        window->BV->ChangeDir(pictures);
+        return list() != nullptr;
+    }
+    QAbstractItemView *list() const
+    {
+        return window->BV->widget()->findChild<QAbstractItemView *>(QStringLiteral("ListFileReport"));
+    }
+    // A click on the list's row of `name`; false when there is none.
+    bool clickRow(const QString &name)
+    {
+        const int row = int(rows().indexOf(name));
+        if (row < 0)
+            return false;
+        QTest::mouseClick(list()->viewport(), Qt::LeftButton, {}, list()->visualRect(list()->model()->index(row, 0)).center());
+        return true;
+    }
+    // A click on the control's toolbar button `key`; false when it is not
+    // there or not enabled.
+    bool clickButton(const char *key)
+    {
+        const auto *toolbar = window->BV->widget()->findChild<QToolBar *>(QStringLiteral("TB"));
+        const auto *action = toolbar ? toolbar->findChild<QAction *>(QLatin1String(key)) : nullptr;
+        QWidget *button = action ? toolbar->widgetForAction(const_cast<QAction *>(action)) : nullptr;
+        if (!button || !button->isEnabled())
+            return false;
+        QTest::mouseClick(button, Qt::LeftButton);
+        return true;
+    }
+
     QString fileAction(const QString &action, const QString &folder, const QString &name, QString cacheFile = QString(),
                        bool cacheOk = false)
     {
@@ -312,32 +349,14 @@ void tst_frm_flex::failedReadsAreTold()
     Flex flex(11, QStringLiteral("s55"));
     QVERIFY(flex.opened);
     ObexExchange::setWaitScaleForTests(0.05);
-    flex.window->show();
-    QVERIFY(QTest::qWaitForWindowExposed(flex.window));
-    QWidget *control = flex.window->BV->widget();
-    QString pictures = QStringLiteral("/Pictures");
-    flex.window->BV->ChangeDir(pictures);
-    auto *view = control->findChild<QAbstractItemView *>(QStringLiteral("ListFileReport"));
-    QVERIFY(view);
-    const QStringList rows = flex.rows();
-    const int logo = int(rows.indexOf(QStringLiteral("Logo.bmp")));
-    QVERIFY(logo >= 0);
-    auto *toolbar = control->findChild<QToolBar *>(QStringLiteral("TB"));
-    QVERIFY(toolbar);
-    const auto click = [&](const char *key) {
-        auto *action = toolbar->findChild<QAction *>(QLatin1String(key));
-        QWidget *button = action ? toolbar->widgetForAction(action) : nullptr;
-        QVERIFY(button && button->isEnabled());
-        QTest::mouseClick(button, Qt::LeftButton);
-    };
+    QVERIFY(flex.showPictures());
     flex.link.phone.setSilent(true);
     flex.prompts.shown.clear();
-    click("pRefresh");
+    QVERIFY(flex.clickButton("pRefresh"));
     QCOMPARE(flex.prompts.messages(), QStringList{QStringLiteral("The folder's contents could not be read from the phone.")});
     flex.prompts.shown.clear();
-    const QRect row = view->visualRect(view->model()->index(logo, 0));
-    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, row.center());
-    click("pOpenFile");
+    QVERIFY(flex.clickRow(QStringLiteral("Logo.bmp")));
+    QVERIFY(flex.clickButton("pOpenFile"));
     QCOMPARE(flex.prompts.messages(), QStringList{QStringLiteral("The file could not be read from the phone.")});
     QCOMPARE(flex.window->lastAnswer.result, QVariant(false));
     ObexExchange::setWaitScaleForTests(1);
@@ -368,22 +387,10 @@ void tst_frm_flex::openWithANameLongerThanALocalOne()
     if (!copyWritable)
         QVERIFY(QDir().mkpath(copy + QStringLiteral("/in the way")));
 
-    flex.window->show();
-    QVERIFY(QTest::qWaitForWindowExposed(flex.window));
-    QWidget *control = flex.window->BV->widget();
-    QString pictures = QStringLiteral("/Pictures");
-    flex.window->BV->ChangeDir(pictures);
-    auto *view = control->findChild<QAbstractItemView *>(QStringLiteral("ListFileReport"));
-    QVERIFY(view);
-    const int row = int(flex.rows().indexOf(longName));
-    QVERIFY(row >= 0);
-    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(view->model()->index(row, 0)).center());
-    auto *toolbar = control->findChild<QToolBar *>(QStringLiteral("TB"));
-    QVERIFY(toolbar);
-    auto *open = toolbar->findChild<QAction *>(QStringLiteral("pOpenFile"));
-    QVERIFY(open && toolbar->widgetForAction(open)->isEnabled());
+    QVERIFY(flex.showPictures());
+    QVERIFY(flex.clickRow(longName));
     flex.prompts.shown.clear();
-    QTest::mouseClick(toolbar->widgetForAction(open), Qt::LeftButton);
+    QVERIFY(flex.clickButton("pOpenFile"));
 
     QCOMPARE(flex.window->lastAnswer.result, QVariant(true)); // the file came whole
     if (copyWritable) {
