@@ -147,7 +147,7 @@ int main(int argc, char **argv)
         QElapsedTimer clock;
         clock.start();
         Modulo1::ClearReminders();
-        parsed = OrganiserIrMC::AppendStoreItems(store, OrganiserIrMC::Store::Calendar, 0).parsed;
+        parsed = OrganiserIrMC::AppendStoreItems(store, OrganiserIrMC::Store::Calendar).parsed;
         storeSeconds << clock.nsecsElapsed() / 1e9;
     }
     const double storeWire = wireSeconds(store.size());
