@@ -1,10 +1,12 @@
 #include "outlook/calendar_sync.h"
 
 #include "codecs/hex_codec.h"
+#include "core/debug_log.h"
 #include "core/model_tables.h"
 #include "organiser/repeat_rules.h"
 #include "organiser/vcal_builders.h"
 #include "outlook/appointment_events.h"
+#include "outlook/phone_repeats.h"
 
 #include <QUuid>
 
@@ -113,10 +115,19 @@ int CalendarSync::GetOutlookCal(const FolderReading::Progress &progress)
     const std::optional<OutlookFolder> folder = FolderReading::openToRead(OutlookFolderKind::Calendar, folderPath);
     if (!folder)
         return 0;
-    const QList<OutlookAppointment> appointments = FolderReading::appointments(*folder, progress, skipped);
+    repeatNotes.clear();
+    const int slotCount = Modulo1::MaxReminders();
+    const QList<ReadAppointment> appointments = FolderReading::appointments(*folder, slotCount, progress, skipped);
     CalOl = {OrganiserItem{}};
-    for (const OutlookAppointment &a : appointments)
-        CalOl.append(reminderOf(a));
+    for (const ReadAppointment &read : appointments) {
+        std::optional<RepeatNote> note;
+        for (const OutlookAppointment &a : PhoneRepeats::fit(read, slotCount, &note))
+            CalOl.append(reminderOf(a));
+        if (note) {
+            repeatNotes.append(*note);
+            Debug::LogDebug(QStringLiteral("Desktop calendar: a repeat the phone does not keep: ") + PhoneRepeats::textOf(*note));
+        }
+    }
     SelOl = QList<bool>(CalOl.size(), false);
     return outlookCount();
 }

@@ -13,10 +13,14 @@
 // start again when no end is set), a reminder when the alarm is set, and
 // the recurrence by the rule's first two characters ("D1" daily, "D7"/"W1"
 // weekly with every day code the rule holds, "MD" monthly, "Y1"/"YD"
-// yearly). The interval, count and end of a recurrence are not carried.
+// yearly). Towards the phone, an appointment whose repeat the phone does
+// not keep is split into its occurrences, kept without its exceptions or
+// left out, and named (PhoneRepeats); towards the desktop the phone's
+// rule has no count or end to carry.
 
 #include "organiser/organiser_items.h"
 #include "outlook/folder_reading.h"
+#include "outlook/phone_repeats.h"
 #include "outlook/sync_outcome.h"
 
 #include <QDate>
@@ -33,6 +37,8 @@ public:
     QList<bool> SelOl{false};
     QList<bool> SelTel{false};
     QList<SkippedItem> skipped;
+    // The appointments read whose repeat the phone does not keep as it is.
+    QList<RepeatNote> repeatNotes;
     QString folderPath;
 
     // The date range of the window: off ("All alarms"), or from a day on,
@@ -42,8 +48,10 @@ public:
     bool toOn = false;
     QDate to = QDate::currentDate();
 
-    // Reads the desktop calendar into CalOl (SelOl all clear); the number
-    // of appointments read, 0 when the folder cannot be opened.
+    // Reads the desktop calendar into CalOl (SelOl all clear): every
+    // appointment of every file as the phone keeps it (PhoneRepeats), the
+    // others named in repeatNotes. The number of entries, 0 when the
+    // folder cannot be opened.
     int GetOutlookCal(const FolderReading::Progress &progress = {});
     // Copies the reminders with a text and a start (and not deleted) into CalTel.
     int GetTelCal();

@@ -1,7 +1,7 @@
 #include "outlook/folder_reading.h"
 
 #include "core/debug_log.h"
-#include "outlook/appointment_events.h"
+#include "outlook/calendar_file_reader.h"
 #include "outlook/contact_cards.h"
 
 #include <QFileInfo>
@@ -20,13 +20,13 @@ QList<Item> readAll(const OutlookFolder &folder, const Progress &progress, QList
             progress(i, n);
         QString why;
         std::optional<Item> item;
+        const QString file = QFileInfo(folder.itemPath(i)).fileName();
         if (const std::optional<QString> text = folder.readItem(i, &why))
-            item = parse(*text, &why);
+            item = parse(*text, &why, file);
         if (item) {
             items.append(*item);
             continue;
         }
-        const QString file = QFileInfo(folder.itemPath(i)).fileName();
         skipped.append({file, why});
         Debug::LogDebug(QStringLiteral("Desktop folder: passed over ") + folder.itemPath(i) + QStringLiteral(": ") + why);
     }
@@ -69,17 +69,30 @@ SyncOutcome addTicked(OutlookFolderKind kind, int first, int last, const std::fu
 
 QList<OutlookContact> contacts(const OutlookFolder &folder, const Progress &progress, QList<SkippedItem> &skipped)
 {
-    return readAll<OutlookContact>(folder, progress, skipped, [](const QString &text, QString *why) {
+    return readAll<OutlookContact>(folder, progress, skipped, [](const QString &text, QString *why, const QString &) {
         return ContactCards::contactOf(text, why);
     });
 }
 
-QList<OutlookAppointment> appointments(const OutlookFolder &folder, const Progress &progress,
-                                       QList<SkippedItem> &skipped)
+QList<ReadAppointment> appointments(const OutlookFolder &folder, int occurrenceLimit, const Progress &progress,
+                                   QList<SkippedItem> &skipped)
 {
-    return readAll<OutlookAppointment>(folder, progress, skipped, [](const QString &text, QString *why) {
-        return AppointmentEvents::appointmentOf(text, why);
-    });
+    const auto parse = [&](const QString &text, QString *why, const QString &file) -> std::optional<QList<ReadAppointment>> {
+        QStringList passedOver;
+        QList<ReadAppointment> read = CalendarFileReader::appointmentsOf(text, occurrenceLimit, why, &passedOver);
+        // The events of a file that could be read stand; the others are named.
+        if (!read.isEmpty())
+            for (const QString &event : passedOver) {
+                skipped.append({file, QStringLiteral("the appointment \"%1\" has no readable start").arg(event)});
+                Debug::LogDebug(QStringLiteral("Desktop folder: passed over in ") + file + QStringLiteral(": ")
+                                + skipped.last().reason);
+            }
+        return read.isEmpty() ? std::nullopt : std::optional(read);
+    };
+    QList<ReadAppointment> all;
+    for (const QList<ReadAppointment> &file : readAll<QList<ReadAppointment>>(folder, progress, skipped, parse))
+        all += file;
+    return all;
 }
 
 } // namespace FolderReading

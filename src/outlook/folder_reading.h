@@ -4,6 +4,7 @@
 // item of the folder's kind is passed over, listed in `skipped` and noted
 // in the debug log; the file itself is left as it is.
 
+#include "outlook/calendar_file_reader.h"
 #include "outlook/outlook_items.h"
 #include "outlook/outlook_store.h"
 #include "outlook/sync_outcome.h"
@@ -31,7 +32,9 @@ SyncOutcome addTicked(OutlookFolderKind kind, int first, int last, const std::fu
                       const std::function<bool(int, OutlookFolder &)> &add, const Progress &progress);
 
 QList<OutlookContact> contacts(const OutlookFolder &folder, const Progress &progress, QList<SkippedItem> &skipped);
-QList<OutlookAppointment> appointments(const OutlookFolder &folder, const Progress &progress,
-                                       QList<SkippedItem> &skipped);
+// Every appointment of every file, the occurrences of a series that ends
+// counted up to `occurrenceLimit` (CalendarFileReader).
+QList<ReadAppointment> appointments(const OutlookFolder &folder, int occurrenceLimit, const Progress &progress,
+                                   QList<SkippedItem> &skipped);
 
 } // namespace FolderReading

@@ -13,6 +13,7 @@
 #include "phonebook/phonebook_store.h"
 
 #include "../organiser/organiser_test_zone.h"
+#include "debian_python.h"
 #include "outlook_fixture.h"
 #include "test_support.h"
 
@@ -270,20 +271,78 @@ private slots:
                     zone));
         OrganiserItems = {OrganiserItem{}};
         CalendarSync sync;
-        QCOMPARE(sync.GetOutlookCal(), 2);
+        // The weekly one ends: the phone, whose repeats never end, gets its
+        // seven Mondays, each a single reminder.
+        QCOMPARE(sync.GetOutlookCal(), 8);
         QVERIFY(sync.skipped.isEmpty());
-        QHash<QString, OrganiserItem> byText;
+        QMultiHash<QString, OrganiserItem> byText;
         for (const OrganiserItem &r : sync.CalOl.mid(1))
             byText.insert(r.Testo, r);
-        const OrganiserItem weekly = byText.value(QStringLiteral("Corso khal"));
-        QCOMPARE(weekly.Inizio.Stamp, QStringLiteral("20310714083000"));
-        QCOMPARE(weekly.Fine.Stamp, QStringLiteral("20310714093000"));
-        QCOMPARE(weekly.Ricorrenza, QStringLiteral("D7 MO"));
-        QCOMPARE(weekly.Allarme.Stamp, weekly.Inizio.Stamp);
+        QStringList mondays;
+        for (const OrganiserItem &weekly : byText.values(QStringLiteral("Corso khal"))) {
+            mondays << weekly.Inizio.Stamp;
+            QCOMPARE(weekly.Fine.Stamp.mid(8), QStringLiteral("093000"));
+            QVERIFY(weekly.Ricorrenza.isEmpty());
+            QCOMPARE(weekly.Allarme.Stamp, weekly.Inizio.Stamp);
+        }
+        mondays.sort();
+        QCOMPARE(mondays, (QStringList{QStringLiteral("20310714083000"), QStringLiteral("20310721083000"),
+                                       QStringLiteral("20310728083000"), QStringLiteral("20310804083000"),
+                                       QStringLiteral("20310811083000"), QStringLiteral("20310818083000"),
+                                       QStringLiteral("20310825083000")}));
+        QCOMPARE(sync.repeatNotes.size(), 1);
+        QCOMPARE(sync.repeatNotes.first().how, RepeatNote::Split);
+        QCOMPARE(sync.repeatNotes.first().alarms, 7);
         const OrganiserItem monthly = byText.value(QStringLiteral("Mensile"));
         QCOMPARE(monthly.Ricorrenza, QStringLiteral("MD"));
         QCOMPARE(monthly.Inizio.Stamp, QStringLiteral("20310720180000"));
         QVERIFY(monthly.Allarme.Stamp.trimmed().isEmpty());
+    }
+
+    // What the program writes, python3-icalendar reads as the program means
+    // it, and the program reads it back as it was.
+    void icalendarReadsWhatWeWrote()
+    {
+        PYTHON_WITH_OR_SKIP(python, QStringLiteral("icalendar"));
+        DesktopFolders folders;
+        OrganiserItems = {OrganiserItem{},
+                          reminder(1, QStringLiteral("Corso; settimanale, \u00e8"), QStringLiteral("20310714T083000"),
+                                   QStringLiteral("20310714T093000"), QStringLiteral("W1 MO WE #0")),
+                          reminder(2, QStringLiteral("Compleanno"), QStringLiteral("20310716T200000"),
+                                   QStringLiteral("20310716T210000"), QStringLiteral("Y1")),
+                          reminder(3, QStringLiteral("Una volta"), QStringLiteral("20310717T070000"),
+                                   QStringLiteral("20310717T071500"), QString())};
+        CalendarSync out;
+        out.GetTelCal();
+        out.SelSyncOl();
+        QCOMPARE(out.runToOutlook().copied, 3);
+        const auto listed = run(python, {QStringLiteral("-c"), QStringLiteral(
+            "import sys, glob\n"
+            "from icalendar import Calendar\n"
+            "rows = []\n"
+            "for name in glob.glob(sys.argv[1] + '/*.ics'):\n"
+            "    for e in Calendar.from_ical(open(name, 'rb').read()).walk('VEVENT'):\n"
+            "        rule = e.get('rrule')\n"
+            "        rows.append('|'.join([str(e['summary']), e.decoded('dtstart').isoformat(), e.decoded('dtend').isoformat(),\n"
+            "                              rule.to_ical().decode() if rule else '-', str(len(e.walk('VALARM')))]))\n"
+            "print('\\n'.join(sorted(rows)))\n"), folders.calendar});
+        QVERIFY(listed);
+        QCOMPARE(listed->trimmed().split(u'\n'),
+                 (QStringList{QStringLiteral("Compleanno|2031-07-16T20:00:00|2031-07-16T21:00:00|FREQ=YEARLY|1"),
+                              QStringLiteral("Corso; settimanale, \u00e8|2031-07-14T08:30:00|2031-07-14T09:30:00|FREQ=WEEKLY;BYDAY=MO,WE|1"),
+                              QStringLiteral("Una volta|2031-07-17T07:00:00|2031-07-17T07:15:00|-|1")}));
+        // Read back: each as it went out, nothing to tell.
+        OrganiserItems = {OrganiserItem{}};
+        CalendarSync in;
+        QCOMPARE(in.GetOutlookCal(), 3);
+        QVERIFY(in.repeatNotes.isEmpty());
+        QStringList back;
+        for (const OrganiserItem &r : in.CalOl.mid(1))
+            back << r.Testo + u'|' + r.Inizio.Stamp + u'|' + r.Fine.Stamp + u'|' + r.Ricorrenza;
+        back.sort();
+        QCOMPARE(back, (QStringList{QStringLiteral("Compleanno|20310716200000|20310716210000|Y1"),
+                                    QStringLiteral("Corso; settimanale, \u00e8|20310714083000|20310714093000|D7 MO WE"),
+                                    QStringLiteral("Una volta|20310717070000|20310717071500|")}));
     }
 
     void vdirsyncerCopiesOurItems()

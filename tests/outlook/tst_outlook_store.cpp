@@ -1,8 +1,10 @@
 // The desktop folders and their files: which files are items and in what
 // order, foreign and broken files passed over and left alone, new items
-// written whole under a fresh name, and the vCard and iCalendar forms of
-// contacts and appointments both ways.
+// written whole under a fresh name, the vCard and iCalendar forms of
+// contacts and appointments both ways, and what the reader of other
+// programs' calendar files tells of their repeats.
 #include "outlook/appointment_events.h"
+#include "outlook/calendar_file_reader.h"
 #include "outlook/contact_cards.h"
 #include "outlook/folder_reading.h"
 #include "outlook/outlook_store.h"
@@ -11,6 +13,7 @@
 #include "outlook_fixture.h"
 #include "test_support.h"
 
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QTest>
@@ -59,6 +62,14 @@ OutlookContact fullContact()
     c.WebPage = QStringLiteral("https://example.org/mario");
     c.User1 = QStringLiteral("Amici");
     return c;
+}
+
+// The first appointment of a calendar text, as the desktop folder reads it
+// for a phone of 50 reminder slots.
+std::optional<ReadAppointment> firstOf(const QString &text, QString *why = nullptr)
+{
+    const QList<ReadAppointment> all = CalendarFileReader::appointmentsOf(text, 50, why);
+    return all.isEmpty() ? std::nullopt : std::optional(all.first());
 }
 
 } // namespace
@@ -270,54 +281,163 @@ private slots:
     {
         QFETCH(QByteArray, zone);
         TimeZoneScope scope(zone.constData());
-        // A khal event with a zone, a reminder, an exception and a weekly rule.
+        // A khal event with its zone, a reminder, a moved occurrence and a
+        // rule of every second week until the end of June.
         const QString khal = QStringLiteral(
             "BEGIN:VCALENDAR\nVERSION:2.0\nPRODID:-//khal//EN\n"
-            "BEGIN:VTIMEZONE\nTZID:Europe/Rome\nBEGIN:STANDARD\nDTSTART:19701025T030000\nTZOFFSETFROM:+0200\n"
-            "TZOFFSETTO:+0100\nEND:STANDARD\nEND:VTIMEZONE\n"
+            "BEGIN:VTIMEZONE\nTZID:Europe/Rome\nBEGIN:STANDARD\nDTSTART:19701025T030000\n"
+            "RRULE:FREQ=YEARLY;BYDAY=-1SU;BYMONTH=10\nTZOFFSETFROM:+0200\nTZOFFSETTO:+0100\nEND:STANDARD\n"
+            "BEGIN:DAYLIGHT\nDTSTART:19700329T020000\nRRULE:FREQ=YEARLY;BYDAY=-1SU;BYMONTH=3\nTZOFFSETFROM:+0100\n"
+            "TZOFFSETTO:+0200\nEND:DAYLIGHT\nEND:VTIMEZONE\n"
             "BEGIN:VEVENT\nSUMMARY:Riunione\\, settimanale\nDTSTART;TZID=Europe/Rome:20240311T090000\n"
             "DTEND;TZID=Europe/Rome:20240311T100000\nRRULE:FREQ=WEEKLY;INTERVAL=2;BYDAY=MO,WE,SU;UNTIL=20240630T000000Z\n"
             "UID:k1\nBEGIN:VALARM\nACTION:DISPLAY\nTRIGGER:-PT10M\nEND:VALARM\nEND:VEVENT\n"
             "BEGIN:VEVENT\nRECURRENCE-ID;TZID=Europe/Rome:20240313T090000\nSUMMARY:moved\n"
             "DTSTART;TZID=Europe/Rome:20240313T110000\nUID:k1\nEND:VEVENT\nEND:VCALENDAR\n");
-        auto a = AppointmentEvents::appointmentOf(khal);
-        QVERIFY(a);
-        QCOMPARE(a->Subject, QStringLiteral("Riunione, settimanale"));
-        const QDateTime rome(QDate(2024, 3, 11), QTime(9, 0), QTimeZone("Europe/Rome"));
-        QCOMPARE(a->Start, rome.toLocalTime());
-        QCOMPARE(a->Start.secsTo(a->End), 3600);
-        QVERIFY(a->ReminderSet);
-        QVERIFY(a->IsRecurring);
-        QCOMPARE(a->RecurrenceType, int(Recurrence::Weekly));
-        QCOMPARE(a->DayOfWeekMask, Recurrence::Monday | Recurrence::Wednesday | Recurrence::Sunday);
+        const QList<ReadAppointment> both = CalendarFileReader::appointmentsOf(khal, 50);
+        QCOMPARE(both.size(), 2);
+        const ReadAppointment &r = both.first();
+        const OutlookAppointment &a = r.appointment;
+        QCOMPARE(a.Subject, QStringLiteral("Riunione, settimanale"));
+        const auto inRome = [](int month, int day, int hour) {
+            return QDateTime(QDate(2024, month, day), QTime(hour, 0), QTimeZone("Europe/Rome")).toLocalTime();
+        };
+        QCOMPARE(a.Start, inRome(3, 11, 9));
+        QCOMPARE(a.Start.secsTo(a.End), 3600);
+        QVERIFY(a.ReminderSet);
+        QVERIFY(a.IsRecurring);
+        QCOMPARE(a.RecurrenceType, int(Recurrence::Weekly));
+        QCOMPARE(a.DayOfWeekMask, Recurrence::Monday | Recurrence::Wednesday | Recurrence::Sunday);
+        // What the pattern leaves out: the interval, the end, the moved one.
+        QVERIFY(r.repeats && !r.patternExact && r.ends && r.exceptions);
+        // Every second week's Monday, Wednesday and Sunday at 9 in Rome,
+        // after the change to summer time too, but the moved Wednesday.
+        QCOMPARE(r.occurrences.mid(0, 4), (QList<QDateTime>{inRome(3, 11, 9), inRome(3, 17, 9), inRome(3, 25, 9), inRome(3, 27, 9)}));
+        QVERIFY(r.occurrences.contains(inRome(4, 8, 9)));
+        QCOMPARE(r.occurrences.last(), inRome(6, 23, 9));
+        QCOMPARE(r.occurrences.size(), 23);
+        // The moved occurrence is an appointment of its own.
+        QCOMPARE(both.last().appointment.Subject, QStringLiteral("moved"));
+        QCOMPARE(both.last().appointment.Start, inRome(3, 13, 11));
+        QVERIFY(!both.last().repeats);
 
-        // UTC, whole days, durations, rules the phone has no kind for.
-        a = AppointmentEvents::appointmentOf(QStringLiteral(
+        // UTC, whole days, durations.
+        auto one = firstOf(QStringLiteral(
             "BEGIN:VCALENDAR\r\nBEGIN:VEVENT\r\nDTSTART:20240311T080000Z\r\nDURATION:PT1H30M\r\n"
             "RRULE:FREQ=MONTHLY;BYDAY=2TU\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n"));
-        QVERIFY(a);
-        QCOMPARE(a->Start, QDateTime(QDate(2024, 3, 11), QTime(8, 0), Qt::UTC).toLocalTime());
-        QCOMPARE(a->Start.secsTo(a->End), 5400);
-        QVERIFY(!a->ReminderSet);
-        QCOMPARE(a->RecurrenceType, int(Recurrence::MonthNth));
-        a = AppointmentEvents::appointmentOf(QStringLiteral(
+        QVERIFY(one);
+        QCOMPARE(one->appointment.Start, QDateTime(QDate(2024, 3, 11), QTime(8, 0), Qt::UTC).toLocalTime());
+        QCOMPARE(one->appointment.Start.secsTo(one->appointment.End), 5400);
+        QVERIFY(!one->appointment.ReminderSet);
+        QCOMPARE(one->appointment.RecurrenceType, int(Recurrence::MonthNth));
+        one = firstOf(QStringLiteral(
             "BEGIN:VCALENDAR\nBEGIN:VEVENT\nDTSTART;VALUE=DATE:20240311\nRRULE:FREQ=WEEKLY\nEND:VEVENT\nEND:VCALENDAR\n"));
-        QVERIFY(a);
-        QCOMPARE(a->Start, QDateTime(QDate(2024, 3, 11), QTime(0, 0)));
-        QCOMPARE(a->End, QDateTime(QDate(2024, 3, 12), QTime(0, 0)));
-        QCOMPARE(a->DayOfWeekMask, int(Recurrence::Monday));
-        a = AppointmentEvents::appointmentOf(QStringLiteral(
+        QVERIFY(one);
+        QCOMPARE(one->appointment.Start, QDateTime(QDate(2024, 3, 11), QTime(0, 0)));
+        QCOMPARE(one->appointment.End, QDateTime(QDate(2024, 3, 12), QTime(0, 0)));
+        QCOMPARE(one->appointment.DayOfWeekMask, int(Recurrence::Monday));
+        QVERIFY(one->patternExact && !one->ends);
+        // A zone nobody knows is local time.
+        one = firstOf(QStringLiteral(
             "BEGIN:VCALENDAR\nBEGIN:VEVENT\nDTSTART;TZID=Mars/Olympus:20240311T090000\nRRULE:FREQ=HOURLY\n"
             "END:VEVENT\nEND:VCALENDAR\n"));
-        QVERIFY(a);
-        QCOMPARE(a->Start, QDateTime(QDate(2024, 3, 11), QTime(9, 0)));
-        QCOMPARE(a->RecurrenceType, -1);
+        QVERIFY(one);
+        QCOMPARE(one->appointment.Start, QDateTime(QDate(2024, 3, 11), QTime(9, 0)));
+        QCOMPARE(one->appointment.RecurrenceType, -1);
+        QVERIFY(!one->patternExact);
 
         QString why;
-        QVERIFY(!AppointmentEvents::appointmentOf(QStringLiteral("BEGIN:VCARD\nEND:VCARD\n"), &why));
-        QVERIFY(!AppointmentEvents::appointmentOf(QStringLiteral("BEGIN:VCALENDAR\nBEGIN:VTODO\nEND:VTODO\nEND:VCALENDAR\n"), &why));
-        QVERIFY(!AppointmentEvents::appointmentOf(QStringLiteral("BEGIN:VCALENDAR\nBEGIN:VEVENT\nDTSTART:2024\nEND:VEVENT\nEND:VCALENDAR\n"), &why));
+        QVERIFY(!firstOf(QStringLiteral("BEGIN:VCARD\nEND:VCARD\n"), &why));
         QVERIFY(!why.isEmpty());
+        why.clear();
+        QVERIFY(!firstOf(QStringLiteral("BEGIN:VCALENDAR\nBEGIN:VTODO\nEND:VTODO\nEND:VCALENDAR\n"), &why));
+        QVERIFY(!why.isEmpty());
+        why.clear();
+        QVERIFY(!firstOf(QStringLiteral("BEGIN:VCALENDAR\nBEGIN:VEVENT\nDTSTART:2024\nEND:VEVENT\nEND:VCALENDAR\n"), &why));
+        QVERIFY(!why.isEmpty());
+    }
+
+    // What the reader tells of a rule beyond the pattern fields; the
+    // event starts on Friday 15 March 2024 at 9 (floating).
+    void repeatsAsRead_data()
+    {
+        QTest::addColumn<QString>("lines");
+        QTest::addColumn<int>("type");
+        QTest::addColumn<bool>("exact");
+        QTest::addColumn<bool>("ends");
+        QTest::addColumn<bool>("exceptions");
+        QTest::addColumn<int>("occurrences");
+        QTest::newRow("monthly on its own day") << "RRULE:FREQ=MONTHLY;BYMONTHDAY=15" << int(Recurrence::Monthly) << true << false << false << 0;
+        QTest::newRow("monthly on two days") << "RRULE:FREQ=MONTHLY;BYMONTHDAY=1,15" << int(Recurrence::Monthly) << false << false << false << 0;
+        QTest::newRow("yearly on its own date") << "RRULE:FREQ=YEARLY;BYMONTH=3;BYMONTHDAY=15" << int(Recurrence::Yearly) << true << false << false << 0;
+        QTest::newRow("yearly in another month") << "RRULE:FREQ=YEARLY;BYMONTH=4" << int(Recurrence::Yearly) << false << false << false << 0;
+        QTest::newRow("daily on weekdays") << "RRULE:FREQ=DAILY;BYDAY=MO,TU,WE,TH,FR" << int(Recurrence::Daily) << false << false << false << 0;
+        QTest::newRow("weekly three times") << "RRULE:FREQ=WEEKLY;COUNT=3" << int(Recurrence::Weekly) << true << true << false << 3;
+        QTest::newRow("more than the slots") << "RRULE:FREQ=DAILY;COUNT=51" << int(Recurrence::Daily) << true << true << false << 0;
+        QTest::newRow("as many as the slots") << "RRULE:FREQ=DAILY;COUNT=52\nEXDATE:20240316T090000,20240317T090000"
+                                              << int(Recurrence::Daily) << true << true << true << 50;
+        QTest::newRow("a whole day taken out") << "RRULE:FREQ=HOURLY;INTERVAL=12;COUNT=4\nEXDATE;VALUE=DATE:20240316"
+                                               << -1 << false << true << true << 2;
+        QTest::newRow("dates alone") << "RDATE:20240401T090000,20240501T090000" << int(Recurrence::Daily) << false << true << false << 3;
+        QTest::newRow("a rule libical cannot read") << "RRULE:FREQ=FORTNIGHTLY" << int(Recurrence::Daily) << false << false << false << 0;
+        QTest::newRow("two rules") << "RRULE:FREQ=WEEKLY;COUNT=2\nRRULE:FREQ=MONTHLY;COUNT=2" << int(Recurrence::Weekly) << false << false << false << 0;
+        // libical would look for these through the centuries.
+        QTest::newRow("every second, never") << "RRULE:FREQ=SECONDLY;BYMONTH=2;BYMONTHDAY=30;UNTIL=20991231T000000Z"
+                                             << -1 << false << true << false << 0;
+        QTest::newRow("every hour, never") << "RRULE:FREQ=HOURLY;BYMONTH=2;BYMONTHDAY=30;COUNT=3" << -1 << false << true << false << 0;
+    }
+    void repeatsAsRead()
+    {
+        QFETCH(QString, lines);
+        QFETCH(int, type);
+        QFETCH(bool, exact);
+        QFETCH(bool, ends);
+        QFETCH(bool, exceptions);
+        QFETCH(int, occurrences);
+        QElapsedTimer clock;
+        clock.start();
+        const auto read = firstOf(QStringLiteral("BEGIN:VCALENDAR\nBEGIN:VEVENT\nUID:r\nSUMMARY:Ripetuto\nDTSTART:20240315T090000\n")
+                                  + lines + QStringLiteral("\nEND:VEVENT\nEND:VCALENDAR\n"));
+        QVERIFY(read);
+        QVERIFY(read->repeats);
+        QCOMPARE(read->appointment.RecurrenceType, type);
+        QCOMPARE(read->patternExact, exact);
+        QCOMPARE(read->ends, ends);
+        QCOMPARE(read->exceptions, exceptions);
+        QCOMPARE(read->occurrences.size(), occurrences);
+        if (occurrences > 0)
+            QCOMPARE(read->occurrences.first(), QDateTime(QDate(2024, 3, 15), QTime(9, 0)));
+        // Never a long walk: well under the budget and one step of libical's.
+        QVERIFY2(clock.elapsed() < 20000, qPrintable(QString::number(clock.elapsed())));
+    }
+
+    void everyEventOfAFileAndTheUnreadableOnesNamed()
+    {
+        DesktopFolders folders;
+        DesktopFolders::write(folders.calendar + QStringLiteral("/a.ics"),
+                              "BEGIN:VCALENDAR\r\nBEGIN:VEVENT\r\nUID:1\r\nSUMMARY:Uno\r\nDTSTART:20240311T090000\r\nEND:VEVENT\r\n"
+                              "BEGIN:VEVENT\r\nUID:2\r\nSUMMARY:Senza inizio\r\nDTSTART:2024\r\nEND:VEVENT\r\n"
+                              "BEGIN:VEVENT\r\nUID:3\r\nSUMMARY:Tre\r\nDTSTART:20240313T090000\r\nEND:VEVENT\r\n"
+                              "END:VCALENDAR\r\n");
+        // Two calendars in one file, the second cut short.
+        DesktopFolders::write(folders.calendar + QStringLiteral("/b.ics"),
+                              "BEGIN:VCALENDAR\nBEGIN:VEVENT\nSUMMARY:Quattro\nDTSTART:20240314T090000\nEND:VEVENT\nEND:VCALENDAR\n"
+                              "BEGIN:VCALENDAR\nBEGIN:VEVENT\nSUMMARY:Cinque\nDTSTART:20240315T090000\n");
+        DesktopFolders::write(folders.calendar + QStringLiteral("/c.ics"), QByteArray("\xff\xfe\x00\x01garbage", 12));
+        const auto before = DesktopFolders::snapshot(folders.calendar);
+        const auto folder = OutlookFolder::open(OutlookFolderKind::Calendar);
+        QVERIFY(folder);
+        QList<SkippedItem> skipped;
+        const QList<ReadAppointment> read = FolderReading::appointments(*folder, 50, {}, skipped);
+        QStringList subjects;
+        for (const ReadAppointment &r : read)
+            subjects << r.appointment.Subject;
+        QCOMPARE(subjects, (QStringList{QStringLiteral("Uno"), QStringLiteral("Tre"), QStringLiteral("Quattro"), QStringLiteral("Cinque")}));
+        QCOMPARE(skipped.size(), 2);
+        QCOMPARE(skipped.at(0).file, QStringLiteral("a.ics"));
+        QVERIFY2(skipped.at(0).reason.contains(QStringLiteral("Senza inizio")), qPrintable(skipped.at(0).reason));
+        QCOMPARE(skipped.at(1).file, QStringLiteral("c.ics"));
+        QCOMPARE(DesktopFolders::snapshot(folders.calendar), before);
     }
 
     void eventRoundTrip()
@@ -334,19 +454,23 @@ private slots:
         QVERIFY(text.contains(QStringLiteral("\r\nDTSTART:20310329T213000\r\n")));
         QVERIFY(text.contains(QStringLiteral("\r\nRRULE:FREQ=WEEKLY;BYDAY=MO,SU\r\n")));
         QVERIFY(text.contains(QStringLiteral("\r\nBEGIN:VALARM\r\n")));
-        const auto back = AppointmentEvents::appointmentOf(text);
-        QVERIFY(back);
-        QCOMPARE(back->Subject, a.Subject);
-        QCOMPARE(back->Start, a.Start);
-        QCOMPARE(back->End, a.End);
-        QVERIFY(back->ReminderSet);
-        QCOMPARE(back->DayOfWeekMask, a.DayOfWeekMask);
+        const auto read = firstOf(text);
+        QVERIFY(read);
+        const OutlookAppointment &back = read->appointment;
+        QCOMPARE(back.Subject, a.Subject);
+        QCOMPARE(back.Start, a.Start);
+        QCOMPARE(back.End, a.End);
+        QVERIFY(back.ReminderSet);
+        QCOMPARE(back.DayOfWeekMask, a.DayOfWeekMask);
+        // What the program writes, the phone keeps as it is.
+        QVERIFY(read->patternExact && !read->ends && !read->exceptions);
         // Without an end, the end reads back as the start.
         a.End = QDateTime();
         a.ReminderSet = false;
-        const auto noEnd = AppointmentEvents::appointmentOf(AppointmentEvents::calendarOf(a, QStringLiteral("u2"), QDateTime::currentDateTimeUtc()));
-        QCOMPARE(noEnd->End, noEnd->Start);
-        QVERIFY(!noEnd->ReminderSet);
+        const auto noEnd = firstOf(AppointmentEvents::calendarOf(a, QStringLiteral("u2"), QDateTime::currentDateTimeUtc()));
+        QVERIFY(noEnd);
+        QCOMPARE(noEnd->appointment.End, noEnd->appointment.Start);
+        QVERIFY(!noEnd->appointment.ReminderSet);
     }
 };
 

@@ -2,8 +2,9 @@
 // address book (names, default ticks, capacity, positions and cards of
 // copied contacts, group names), one phonebook memory (entries per number,
 // matching by number, capacity, locations) and the reminder calendar
-// (conversions both ways, sameness, date filter, capacity and slots, the
-// recurrence round trip in Rome and west of UTC).
+// (conversions both ways, the repeats each model keeps, sameness, date
+// filter, capacity and slots, the recurrence round trip in Rome and west
+// of UTC).
 #include "addressbook/address_book.h"
 #include "addressbook/caller_groups.h"
 #include "codecs/hex_codec.h"
@@ -28,6 +29,7 @@
 
 namespace {
 
+constexpr int D25 = 0;   // 30 reminder slots, weekly only on the start's day, no monthly repeat
 constexpr int S35 = 1;   // 30 reminder slots, no end times
 constexpr int S45 = 5;   // address book in slots, 50 reminders with end times
 constexpr int S55 = 11;  // IrMC address book
@@ -443,6 +445,52 @@ private slots:
         for (const auto &[type, rule] : kinds) {
             a.RecurrenceType = type;
             QCOMPARE(CalendarSync::reminderOf(a).Ricorrenza, rule);
+        }
+    }
+
+    // A desktop appointment repeating for ever, on a model: the reminder it
+    // becomes, or none and the note that names it.
+    void repeatsEachModelKeeps_data()
+    {
+        QTest::addColumn<int>("model");
+        QTest::addColumn<int>("type");
+        QTest::addColumn<int>("days");
+        QTest::addColumn<QString>("rule");  // "-": left out
+        const int monWed = Recurrence::Monday | Recurrence::Wednesday;
+        QTest::newRow("S45 weekly on two days") << S45 << int(Recurrence::Weekly) << monWed << "D7 MO WE";
+        QTest::newRow("D25 weekly on two days") << D25 << int(Recurrence::Weekly) << monWed << "-";
+        QTest::newRow("D25 weekly on its own day") << D25 << int(Recurrence::Weekly) << int(Recurrence::Monday) << "D7 MO";
+        QTest::newRow("S35 monthly") << S35 << int(Recurrence::Monthly) << 0 << "MD";
+        QTest::newRow("D25 monthly") << D25 << int(Recurrence::Monthly) << 0 << "-";
+        QTest::newRow("D25 yearly") << D25 << int(Recurrence::Yearly) << 0 << "Y1";
+        QTest::newRow("D25 daily") << D25 << int(Recurrence::Daily) << 0 << "D1";
+    }
+    void repeatsEachModelKeeps()
+    {
+        QFETCH(int, model);
+        QFETCH(int, type);
+        QFETCH(int, days);
+        QFETCH(QString, rule);
+        PhoneModel = quint8(model);
+        DesktopFolders folders;
+        OutlookAppointment a;
+        a.Subject = QStringLiteral("Corso");
+        a.Start = QDateTime(QDate(2031, 7, 7), QTime(18, 0));  // a Monday
+        a.IsRecurring = true;
+        a.RecurrenceType = type;
+        a.DayOfWeekMask = days;
+        DesktopFolders::write(folders.calendar + QStringLiteral("/a.ics"),
+                              AppointmentEvents::calendarOf(a, QStringLiteral("a"), QDateTime::currentDateTimeUtc()).toUtf8());
+        CalendarSync sync;
+        if (rule == u"-") {
+            QCOMPARE(sync.GetOutlookCal(), 0);
+            QCOMPARE(sync.repeatNotes.size(), 1);
+            QCOMPARE(sync.repeatNotes.first().how, RepeatNote::LeftOut);
+            QCOMPARE(PhoneRepeats::textOf(sync.repeatNotes.first()), QStringLiteral("Corso (left out)"));
+        } else {
+            QCOMPARE(sync.GetOutlookCal(), 1);
+            QCOMPARE(sync.CalOl.at(1).Ricorrenza, rule);
+            QVERIFY(sync.repeatNotes.isEmpty());
         }
     }
 

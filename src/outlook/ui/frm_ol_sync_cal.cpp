@@ -14,10 +14,14 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTimer>
+#include <QTreeWidget>
 #include <QVBoxLayout>
 
 namespace {
 constexpr int CalendarSyncWaitOwner = 9;
+// "Repeats the phone cannot keep: %1", and how many of them are named in full.
+constexpr int RepeatsNotKept = 546;
+constexpr int NotesShown = 4;
 
 // "dd/mm/yyyy hh.mm" of a date-time record.
 QString shownDate(const OrgDateTime &d)
@@ -56,6 +60,14 @@ frmOlSyncCal::frmOlSyncCal(QWidget *parent) : SyncWindow(CalendarSyncWaitOwner, 
     grid->addWidget(chkTo, 2, 0, Qt::AlignRight);
     grid->addWidget(pkDataTo, 2, 1);
     extraLayout->addWidget(Frame2);
+    // Under the desktop list and its folder line.
+    labRepeats = new QLabel(this);
+    labRepeats->setObjectName(QStringLiteral("labRepeats"));
+    labRepeats->setWordWrap(true);
+    labRepeats->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    labRepeats->setVisible(false);
+    if (auto *outer = qobject_cast<QVBoxLayout *>(layout()))
+        outer->insertWidget(outer->indexOf(Lista[OutlookSide]) + 2, labRepeats);
     // At opening "All alarms" is chosen and the range controls are unusable.
     optApp[0]->setChecked(true);
     pkDataFrom->setEnabled(false);
@@ -151,7 +163,21 @@ void frmOlSyncCal::reloadDesktopSide()
     sync.SelOl = {false};
     sync.skipped.clear();
     const int n = sync.GetOutlookCal([this](int value, int maximum) { readingProgress(value, maximum); });
+    showRepeatNotes();
     desktopSideRead(n, sync.folderPath, sync.skipped, !loading_);
+}
+
+void frmOlSyncCal::showRepeatNotes()
+{
+    QStringList all;
+    for (const RepeatNote &note : sync.repeatNotes)
+        all.append(PhoneRepeats::textOf(note));
+    QStringList shown = all.mid(0, NotesShown);
+    if (all.size() > NotesShown)
+        shown.append(QStringLiteral("\u2026"));
+    labRepeats->setText(Txt(RepeatsNotKept).arg(shown.join(QStringLiteral("; "))));
+    labRepeats->setToolTip(all.join(u'\n'));
+    labRepeats->setVisible(!all.isEmpty());
 }
 
 void frmOlSyncCal::optApp_Click()

@@ -3,7 +3,9 @@
 // appointments above, the phone's reminders below, the direction, the date
 // range ("All alarms", or from a day on and, with "to:", up to a day), and
 // the run of CalendarSync. After a run towards the phone the reminder
-// table is written to the phone when it is connected.
+// table is written to the phone when it is connected. Under the desktop
+// list, labRepeats names the appointments whose repeat the phone does not
+// keep as it is, and what became of each.
 
 #include "outlook/calendar_sync.h"
 #include "outlook/ui/sync_window.h"
@@ -23,6 +25,7 @@ public:
     QDateEdit *pkDataFrom = nullptr;
     QCheckBox *chkTo = nullptr;
     QDateEdit *pkDataTo = nullptr;
+    QLabel *labRepeats = nullptr;
 
     void Form_Load() override;
     void reloadDesktopSide() override;
@@ -45,5 +48,7 @@ protected:
     bool hidesTargetTicks() const override { return false; }
 
 private:
+    void showRepeatNotes();
+
     bool loading_ = false;
 };

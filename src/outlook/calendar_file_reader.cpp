@@ -1,0 +1,370 @@
+#include "outlook/calendar_file_reader.h"
+
+#include "outlook/appointment_events.h"
+
+#include <QElapsedTimer>
+#include <QHash>
+#include <QTimeZone>
+
+#include <libical/ical.h>
+
+#include <algorithm>
+#include <memory>
+#include <optional>
+
+namespace CalendarFileReader {
+
+namespace {
+
+struct FreeComponent
+{
+    void operator()(icalcomponent *c) const { icalcomponent_free(c); }
+};
+using Component = std::unique_ptr<icalcomponent, FreeComponent>;
+
+bool listed(const short *values)
+{
+    return values[0] != ICAL_RECURRENCE_ARRAY_MAX;
+}
+
+// The one value of a BY list, or nullopt when it has none or several.
+std::optional<short> onlyValue(const short *values)
+{
+    if (!listed(values) || values[1] != ICAL_RECURRENCE_ARRAY_MAX)
+        return std::nullopt;
+    return values[0];
+}
+
+// The zone a date-time of a property is given in.
+struct Zone
+{
+    icaltimezone *file = nullptr;  // a VTIMEZONE of the file
+    QTimeZone known;               // a zone the system knows by the TZID
+};
+
+Zone zoneOf(icalproperty *property, icalcomponent *calendar)
+{
+    Zone zone;
+    icalparameter *tzid = icalproperty_get_first_parameter(property, ICAL_TZID_PARAMETER);
+    const char *id = tzid ? icalparameter_get_tzid(tzid) : nullptr;
+    if (!id || !*id)
+        return zone;
+    zone.file = icalcomponent_get_timezone(calendar, id);
+    if (zone.file)
+        return zone;
+    const QByteArray name(id);
+    if (QTimeZone::isTimeZoneIdAvailable(name)) {
+        zone.known = QTimeZone(name);
+    } else {
+        const QByteArray iana = QTimeZone::windowsIdToDefaultIanaId(name);
+        if (!iana.isEmpty() && QTimeZone::isTimeZoneIdAvailable(iana))
+            zone.known = QTimeZone(iana);
+    }
+    return zone;
+}
+
+// A date or date-time in `zone` as local time; invalid when it is no date.
+QDateTime localOf(const icaltimetype &t, const Zone &zone)
+{
+    if (icaltime_is_null_time(t))
+        return QDateTime();
+    const QDate date(t.year, t.month, t.day);
+    if (!date.isValid())
+        return QDateTime();
+    if (t.is_date)
+        return QDateTime(date, QTime(0, 0));
+    const QTime time(t.hour, t.minute, t.second);
+    if (!time.isValid())
+        return QDateTime();
+    if (icaltime_is_utc(t))
+        return QDateTime(date, time, Qt::UTC).toLocalTime();
+    if (zone.file)
+        return QDateTime::fromSecsSinceEpoch(icaltime_as_timet_with_zone(t, zone.file));
+    if (zone.known.isValid())
+        return QDateTime(date, time, zone.known).toLocalTime();
+    return QDateTime(date, time);
+}
+
+QDateTime localOf(icalproperty *property, const icaltimetype &t, icalcomponent *calendar)
+{
+    return localOf(t, zoneOf(property, calendar));
+}
+
+QList<icalproperty *> propertiesOf(icalcomponent *c, icalproperty_kind kind)
+{
+    QList<icalproperty *> all;
+    for (icalproperty *p = icalcomponent_get_first_property(c, kind); p; p = icalcomponent_get_next_property(c, kind))
+        all.append(p);
+    return all;
+}
+
+// libical drops a property it cannot read and leaves an X-LIC-ERROR
+// naming it.
+bool unreadable(icalcomponent *event, const char *property)
+{
+    const QByteArray mark = QByteArray(" ") + property + " property";
+    for (icalproperty *error : propertiesOf(event, ICAL_XLICERROR_PROPERTY))
+        if (const char *text = icalproperty_get_xlicerror(error); text && QByteArray(text).contains(mark))
+            return true;
+    return false;
+}
+
+QString uidOf(icalcomponent *event)
+{
+    const char *uid = icalcomponent_get_uid(event);
+    return uid ? QString::fromUtf8(uid) : QString();
+}
+
+// The moved occurrences of each series: UID to the local starts they replace.
+using Moved = QHash<QString, QList<QDateTime>>;
+
+struct Reading
+{
+    icalcomponent *calendar = nullptr;
+    int limit = 0;
+    QElapsedTimer *clock = nullptr;
+    const Moved *moved = nullptr;
+};
+
+// The recurrence pattern of a rule, in the desktop's terms.
+void patternOf(const icalrecurrencetype &rule, ReadAppointment &read)
+{
+    OutlookAppointment &a = read.appointment;
+    a.IsRecurring = true;
+    const bool byDay = listed(rule.by_day);
+    switch (rule.freq) {
+    case ICAL_DAILY_RECURRENCE: a.RecurrenceType = Recurrence::Daily; break;
+    case ICAL_WEEKLY_RECURRENCE: a.RecurrenceType = Recurrence::Weekly; break;
+    case ICAL_MONTHLY_RECURRENCE: a.RecurrenceType = byDay ? Recurrence::MonthNth : Recurrence::Monthly; break;
+    case ICAL_YEARLY_RECURRENCE: a.RecurrenceType = byDay ? Recurrence::YearNth : Recurrence::Yearly; break;
+    default: a.RecurrenceType = -1; break;
+    }
+    bool plainDays = true;
+    if (a.RecurrenceType == Recurrence::Weekly) {
+        for (int i = 0; i < ICAL_BY_DAY_SIZE && rule.by_day[i] != ICAL_RECURRENCE_ARRAY_MAX; ++i) {
+            // libical: Sunday 1 ... Saturday 7; the flags: Sunday 1, Monday 2 ...
+            const int day = icalrecurrencetype_day_day_of_week(rule.by_day[i]);
+            if (day >= 1 && day <= 7)
+                a.DayOfWeekMask |= 1 << (day - 1);
+            plainDays = plainDays && icalrecurrencetype_day_position(rule.by_day[i]) == 0;
+        }
+        if (!a.DayOfWeekMask)
+            a.DayOfWeekMask = AppointmentEvents::dayFlagOf(a.Start.date());
+    }
+    // Only what the pattern says: the start's own day of the month, and month of the year.
+    const QDate start = a.Start.date();
+    const std::optional<short> monthDay = onlyValue(rule.by_month_day);
+    const std::optional<short> month = onlyValue(rule.by_month);
+    const bool ownMonthDay = !listed(rule.by_month_day) || monthDay == start.day();
+    const bool ownMonth = !listed(rule.by_month) || month == start.month();
+    const bool otherParts = listed(rule.by_second) || listed(rule.by_minute) || listed(rule.by_hour)
+        || listed(rule.by_year_day) || listed(rule.by_week_no) || listed(rule.by_set_pos);
+    bool exact = rule.interval <= 1 && !otherParts;
+    switch (a.RecurrenceType) {
+    case Recurrence::Daily: exact = exact && !byDay && !listed(rule.by_month_day) && !listed(rule.by_month); break;
+    case Recurrence::Weekly: exact = exact && plainDays && !listed(rule.by_month_day) && !listed(rule.by_month); break;
+    case Recurrence::Monthly: exact = exact && ownMonthDay && !listed(rule.by_month); break;
+    case Recurrence::Yearly: exact = exact && ownMonthDay && ownMonth; break;
+    default: exact = false; break;
+    }
+    read.patternExact = exact;
+    read.ends = read.ends || rule.count > 0 || !icaltime_is_null_time(rule.until);
+}
+
+// A rule whose next occurrence libical may look for through centuries
+// (a sub-daily one that BY parts make seldom): its occurrences are not counted.
+bool slowToCount(const icalrecurrencetype &rule)
+{
+    if (rule.freq == ICAL_SECONDLY_RECURRENCE || rule.freq == ICAL_MINUTELY_RECURRENCE)
+        return true;
+    return rule.freq == ICAL_HOURLY_RECURRENCE
+        && (listed(rule.by_month) || listed(rule.by_month_day) || listed(rule.by_year_day) || listed(rule.by_week_no)
+            || listed(rule.by_day) || listed(rule.by_hour) || listed(rule.by_set_pos));
+}
+
+// The UNTIL of a rule in the wall-clock time of the series' zone, which
+// libical compares the occurrences with.
+icalrecurrencetype wallClockUntil(icalrecurrencetype rule, const Zone &zone)
+{
+    if (zone.file || !icaltime_is_utc(rule.until))
+        return rule;
+    const icaltimetype u = rule.until;
+    const QDateTime utc(QDate(u.year, u.month, u.day), QTime(u.hour, u.minute, u.second), Qt::UTC);
+    const QDateTime wall = zone.known.isValid() ? utc.toTimeZone(zone.known) : utc.toLocalTime();
+    icaltimetype t = icaltime_null_time();
+    t.year = wall.date().year();
+    t.month = wall.date().month();
+    t.day = wall.date().day();
+    t.hour = wall.time().hour();
+    t.minute = wall.time().minute();
+    t.second = wall.time().second();
+    rule.until = t;
+    return rule;
+}
+
+// The occurrences of a series that ends: its rule's (or its start alone),
+// less its EXDATE dates and its moved occurrences, with its RDATE dates;
+// nullopt when they are more than the reading's limit or could not be
+// counted in time.
+std::optional<QList<QDateTime>> occurrencesOf(icalcomponent *event, icalproperty *start, icaltimetype first,
+                                              const std::optional<icalrecurrencetype> &rule, const Reading &reading)
+{
+    const Zone zone = zoneOf(start, reading.calendar);
+    QList<QDateTime> removed = reading.moved->value(uidOf(event));
+    QList<QDate> removedDays;
+    for (icalproperty *p : propertiesOf(event, ICAL_EXDATE_PROPERTY)) {
+        const icaltimetype t = icalproperty_get_exdate(p);
+        if (t.is_date)
+            removedDays.append(QDate(t.year, t.month, t.day));
+        else
+            removed.append(localOf(p, t, reading.calendar));
+    }
+    const auto kept = [&](const QDateTime &t) {
+        return t.isValid() && !removed.contains(t) && !removedDays.contains(t.date());
+    };
+    QList<QDateTime> all;
+    if (rule) {
+        if (slowToCount(*rule) || reading.clock->elapsed() > CountingBudgetMs)
+            return std::nullopt;
+        first.zone = zone.file;
+        icalrecur_iterator *it = icalrecur_iterator_new(wallClockUntil(*rule, zone), first);
+        if (!it)
+            return std::nullopt;
+        bool complete = false;
+        while (all.size() <= reading.limit && reading.clock->elapsed() <= CountingBudgetMs) {
+            const icaltimetype t = icalrecur_iterator_next(it);
+            if (icaltime_is_null_time(t)) {
+                complete = true;
+                break;
+            }
+            if (const QDateTime local = localOf(t, zone); kept(local))
+                all.append(local);
+        }
+        icalrecur_iterator_free(it);
+        if (!complete)
+            return std::nullopt;
+    } else if (const QDateTime local = localOf(first, zone); kept(local)) {
+        all.append(local);
+    }
+    for (icalproperty *p : propertiesOf(event, ICAL_RDATE_PROPERTY)) {
+        const icaldatetimeperiodtype value = icalproperty_get_rdate(p);
+        const icaltimetype t = icaltime_is_null_time(value.time) ? value.period.start : value.time;
+        if (const QDateTime local = localOf(p, t, reading.calendar); kept(local) && !all.contains(local))
+            all.append(local);
+    }
+    if (all.size() > reading.limit)
+        return std::nullopt;
+    std::sort(all.begin(), all.end());
+    return all;
+}
+
+std::optional<ReadAppointment> appointmentOf(icalcomponent *event, const Reading &reading)
+{
+    ReadAppointment read;
+    OutlookAppointment &a = read.appointment;
+    if (const char *summary = icalcomponent_get_summary(event))
+        a.Subject = QString::fromUtf8(summary);
+    icalproperty *start = icalcomponent_get_first_property(event, ICAL_DTSTART_PROPERTY);
+    if (!start)
+        return std::nullopt;
+    const icaltimetype first = icalproperty_get_dtstart(start);
+    a.Start = localOf(start, first, reading.calendar);
+    if (!a.Start.isValid())
+        return std::nullopt;
+    a.ReminderSet = icalcomponent_get_first_component(event, ICAL_VALARM_COMPONENT) != nullptr;
+    if (icalproperty *end = icalcomponent_get_first_property(event, ICAL_DTEND_PROPERTY))
+        a.End = localOf(end, icalproperty_get_dtend(end), reading.calendar);
+    if (!a.End.isValid())
+        if (icalproperty *duration = icalcomponent_get_first_property(event, ICAL_DURATION_PROPERTY))
+            if (const icaldurationtype d = icalproperty_get_duration(duration); !icaldurationtype_is_bad_duration(d))
+                a.End = a.Start.addSecs(icaldurationtype_as_int(d));
+    if (!a.End.isValid())
+        a.End = first.is_date ? a.Start.addDays(1) : a.Start;
+
+    const QList<icalproperty *> rules = propertiesOf(event, ICAL_RRULE_PROPERTY);
+    const bool dates = !propertiesOf(event, ICAL_RDATE_PROPERTY).isEmpty();
+    const bool badRule = unreadable(event, "RRULE") || unreadable(event, "RDATE");
+    read.repeats = !rules.isEmpty() || dates || badRule;
+    if (!read.repeats)
+        return read;
+    std::optional<icalrecurrencetype> rule;
+    if (!rules.isEmpty()) {
+        rule = icalproperty_get_rrule(rules.first());
+        patternOf(*rule, read);
+    } else {
+        // Dates alone: a series of single appointments.
+        read.patternExact = false;
+        read.ends = true;
+    }
+    if (rules.size() > 1 || badRule)
+        read.patternExact = read.ends = false;
+    read.exceptions = (dates && rule) || !propertiesOf(event, ICAL_EXDATE_PROPERTY).isEmpty()
+        || reading.moved->contains(uidOf(event));
+    if (read.ends && rules.size() <= 1 && !badRule)
+        if (const auto occurrences = occurrencesOf(event, start, first, rule, reading))
+            read.occurrences = *occurrences;
+    return read;
+}
+
+QList<icalcomponent *> componentsOf(icalcomponent *c, icalcomponent_kind kind)
+{
+    QList<icalcomponent *> all;
+    for (icalcomponent *i = icalcomponent_get_first_component(c, kind); i; i = icalcomponent_get_next_component(c, kind))
+        all.append(i);
+    return all;
+}
+
+QString nameOf(icalcomponent *event)
+{
+    const char *summary = icalcomponent_get_summary(event);
+    return summary && *summary ? QString::fromUtf8(summary) : uidOf(event);
+}
+
+} // namespace
+
+QList<ReadAppointment> appointmentsOf(const QString &text, int occurrenceLimit, QString *error, QStringList *passedOver)
+{
+    auto fail = [error](const char *why) {
+        if (error)
+            *error = QString::fromLatin1(why);
+        return QList<ReadAppointment>();
+    };
+    // A file libical cannot read is an error of that file, never the program's end.
+    icalerror_set_errors_are_fatal(0);
+    const Component root(icalparser_parse_string(text.toUtf8().constData()));
+    if (!root)
+        return fail("no iCalendar object in the file");
+    QList<icalcomponent *> calendars;
+    if (icalcomponent_isa(root.get()) == ICAL_VCALENDAR_COMPONENT)
+        calendars.append(root.get());
+    else if (icalcomponent_isa(root.get()) == ICAL_XROOT_COMPONENT)
+        calendars = componentsOf(root.get(), ICAL_VCALENDAR_COMPONENT);
+    if (calendars.isEmpty())
+        return fail("no iCalendar object in the file");
+
+    Moved moved;
+    for (icalcomponent *calendar : calendars)
+        for (icalcomponent *event : componentsOf(calendar, ICAL_VEVENT_COMPONENT))
+            if (icalproperty *id = icalcomponent_get_first_property(event, ICAL_RECURRENCEID_PROPERTY))
+                moved[uidOf(event)].append(localOf(id, icalproperty_get_recurrenceid(id), calendar));
+
+    QElapsedTimer clock;
+    clock.start();
+    QList<ReadAppointment> all;
+    bool anyEvent = false;
+    for (icalcomponent *calendar : calendars) {
+        const Reading reading{calendar, occurrenceLimit, &clock, &moved};
+        for (icalcomponent *event : componentsOf(calendar, ICAL_VEVENT_COMPONENT)) {
+            anyEvent = true;
+            if (const std::optional<ReadAppointment> read = appointmentOf(event, reading))
+                all.append(*read);
+            else if (passedOver)
+                passedOver->append(nameOf(event));
+        }
+    }
+    if (all.isEmpty())
+        return fail(anyEvent ? "the appointment has no readable start" : "no appointment (VEVENT) in the file");
+    return all;
+}
+
+} // namespace CalendarFileReader

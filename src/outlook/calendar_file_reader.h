@@ -1,0 +1,61 @@
+#pragma once
+// The appointments of one iCalendar file as desktop calendars write it: a
+// vdir item with one event, an export with many, Outlook's with its own
+// time zones. Read with libical: every VEVENT of every VCALENDAR of the
+// file, in file order.
+//
+// Times: a whole-day (DATE) value is 00:00 local time; a UTC time, and a
+// time whose TZID names a VTIMEZONE of the file, are turned into local
+// time by that zone's rules; a TZID the file does not define is looked up
+// as an IANA zone, then as a Windows zone name ("Eastern Standard Time");
+// an unknown one, and a floating time, is taken as local time. The end is
+// DTEND, else the start plus DURATION, else the start (a whole-day start:
+// the next day). An event with a VALARM has a reminder. A moved
+// occurrence (a VEVENT with RECURRENCE-ID) is an appointment of its own
+// and an exception of its series.
+//
+// Repeats: the appointment's pattern fields hold the nearest pattern of
+// the desktop's kinds (daily; weekly on the BYDAY days or the start's
+// day; monthly, or the n-th weekday of the month; yearly, or the n-th
+// weekday of the year; -1 any other frequency); ReadAppointment tells what
+// they leave out.
+
+#include "outlook/outlook_items.h"
+
+#include <QList>
+#include <QStringList>
+
+struct ReadAppointment
+{
+    OutlookAppointment appointment;
+    // RRULE or RDATE present.
+    bool repeats = false;
+    // The pattern fields say the whole rule: one of the four kinds,
+    // interval 1, no BY part but the days of a weekly rule and the
+    // start's own day (and month) of a monthly (yearly) one.
+    bool patternExact = true;
+    // COUNT or UNTIL, or only RDATE dates: the series ends.
+    bool ends = false;
+    // EXDATE, RDATE besides a rule, or a moved occurrence.
+    bool exceptions = false;
+    // The starts (local time) of every occurrence of a series that ends,
+    // in order, when it has no more than the limit asked for; else empty.
+    QList<QDateTime> occurrences;
+};
+
+namespace CalendarFileReader {
+
+// The time the occurrences of the series of one file may take to count;
+// past it a series is not counted (its occurrences stay empty). libical
+// looks for the next occurrence of a rule that never matches up to its
+// last year.
+inline constexpr qint64 CountingBudgetMs = 2000;
+
+// Every appointment of `text`, with the occurrences of series that end
+// counted up to `occurrenceLimit`. An event without a readable start is
+// passed over and named (its summary, or its UID) in `passedOver`. Empty,
+// and why in `error`, when the text holds no appointment that can be read.
+QList<ReadAppointment> appointmentsOf(const QString &text, int occurrenceLimit, QString *error = nullptr,
+                                      QStringList *passedOver = nullptr);
+
+} // namespace CalendarFileReader
