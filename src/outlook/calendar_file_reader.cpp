@@ -2,7 +2,6 @@
 
 #include "outlook/appointment_events.h"
 
-#include <QElapsedTimer>
 #include <QHash>
 #include <QTimeZone>
 
@@ -122,7 +121,7 @@ struct Reading
 {
     icalcomponent *calendar = nullptr;
     int limit = 0;
-    QElapsedTimer *clock = nullptr;
+    QDeadlineTimer countingDeadline;
     const Moved *moved = nullptr;
 };
 
@@ -224,14 +223,14 @@ std::optional<QList<QDateTime>> occurrencesOf(icalcomponent *event, icalproperty
     };
     QList<QDateTime> all;
     if (rule) {
-        if (slowToCount(*rule) || reading.clock->elapsed() > CountingBudgetMs)
+        if (slowToCount(*rule) || reading.countingDeadline.hasExpired())
             return std::nullopt;
         first.zone = zone.file;
         icalrecur_iterator *it = icalrecur_iterator_new(wallClockUntil(*rule, zone), first);
         if (!it)
             return std::nullopt;
         bool complete = false;
-        while (all.size() <= reading.limit && reading.clock->elapsed() <= CountingBudgetMs) {
+        while (all.size() <= reading.limit && !reading.countingDeadline.hasExpired()) {
             const icaltimetype t = icalrecur_iterator_next(it);
             if (icaltime_is_null_time(t)) {
                 complete = true;
@@ -299,7 +298,7 @@ std::optional<ReadAppointment> appointmentOf(icalcomponent *event, const Reading
     if (rules.size() > 1 || badRule)
         read.patternExact = read.ends = false;
     read.exceptions = (dates && rule) || !propertiesOf(event, ICAL_EXDATE_PROPERTY).isEmpty()
-        || reading.moved->contains(uidOf(event));
+        || (!uidOf(event).isEmpty() && reading.moved->contains(uidOf(event)));
     if (read.ends && rules.size() <= 1 && !badRule)
         if (const auto occurrences = occurrencesOf(event, start, first, rule, reading))
             read.occurrences = *occurrences;
@@ -322,7 +321,8 @@ QString nameOf(icalcomponent *event)
 
 } // namespace
 
-QList<ReadAppointment> appointmentsOf(const QString &text, int occurrenceLimit, QString *error, QStringList *passedOver)
+QList<ReadAppointment> appointmentsOf(const QString &text, int occurrenceLimit, QDeadlineTimer countingDeadline,
+                                      QString *error, QStringList *passedOver)
 {
     auto fail = [error](const char *why) {
         if (error)
@@ -345,15 +345,14 @@ QList<ReadAppointment> appointmentsOf(const QString &text, int occurrenceLimit, 
     Moved moved;
     for (icalcomponent *calendar : calendars)
         for (icalcomponent *event : componentsOf(calendar, ICAL_VEVENT_COMPONENT))
-            if (icalproperty *id = icalcomponent_get_first_property(event, ICAL_RECURRENCEID_PROPERTY))
+            if (icalproperty *id = icalcomponent_get_first_property(event, ICAL_RECURRENCEID_PROPERTY);
+                id && !uidOf(event).isEmpty())
                 moved[uidOf(event)].append(localOf(id, icalproperty_get_recurrenceid(id), calendar));
 
-    QElapsedTimer clock;
-    clock.start();
     QList<ReadAppointment> all;
     bool anyEvent = false;
     for (icalcomponent *calendar : calendars) {
-        const Reading reading{calendar, occurrenceLimit, &clock, &moved};
+        const Reading reading{calendar, occurrenceLimit, countingDeadline, &moved};
         for (icalcomponent *event : componentsOf(calendar, ICAL_VEVENT_COMPONENT)) {
             anyEvent = true;
             if (const std::optional<ReadAppointment> read = appointmentOf(event, reading))

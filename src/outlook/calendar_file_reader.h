@@ -22,6 +22,7 @@
 
 #include "outlook/outlook_items.h"
 
+#include <QDeadlineTimer>
 #include <QList>
 #include <QStringList>
 
@@ -45,17 +46,19 @@ struct ReadAppointment
 
 namespace CalendarFileReader {
 
-// The time the occurrences of the series of one file may take to count;
+// The time the occurrences of the series of a folder may take to count;
 // past it a series is not counted (its occurrences stay empty). libical
 // looks for the next occurrence of a rule that never matches up to its
-// last year.
+// last year: a sub-daily rule with BY parts, the slowest, is never counted.
 inline constexpr qint64 CountingBudgetMs = 2000;
 
 // Every appointment of `text`, with the occurrences of series that end
-// counted up to `occurrenceLimit`. An event without a readable start is
-// passed over and named (its summary, or its UID) in `passedOver`. Empty,
-// and why in `error`, when the text holds no appointment that can be read.
-QList<ReadAppointment> appointmentsOf(const QString &text, int occurrenceLimit, QString *error = nullptr,
-                                      QStringList *passedOver = nullptr);
+// counted up to `occurrenceLimit` while `countingDeadline` has not passed.
+// An event without a readable start is passed over and named (its
+// summary, or its UID) in `passedOver`. Empty, and why in `error`, when
+// the text holds no appointment that can be read.
+QList<ReadAppointment> appointmentsOf(const QString &text, int occurrenceLimit,
+                                      QDeadlineTimer countingDeadline = QDeadlineTimer(CountingBudgetMs),
+                                      QString *error = nullptr, QStringList *passedOver = nullptr);
 
 } // namespace CalendarFileReader

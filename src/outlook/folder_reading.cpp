@@ -4,6 +4,7 @@
 #include "outlook/calendar_file_reader.h"
 #include "outlook/contact_cards.h"
 
+#include <QDeadlineTimer>
 #include <QFileInfo>
 
 namespace FolderReading {
@@ -77,9 +78,13 @@ QList<OutlookContact> contacts(const OutlookFolder &folder, const Progress &prog
 QList<ReadAppointment> appointments(const OutlookFolder &folder, int occurrenceLimit, const Progress &progress,
                                    QList<SkippedItem> &skipped)
 {
+    // One budget for the whole folder: the reading ends in bounded time
+    // however many files hold rules that take long to count.
+    const QDeadlineTimer countingDeadline(CalendarFileReader::CountingBudgetMs);
     const auto parse = [&](const QString &text, QString *why, const QString &file) -> std::optional<QList<ReadAppointment>> {
         QStringList passedOver;
-        QList<ReadAppointment> read = CalendarFileReader::appointmentsOf(text, occurrenceLimit, why, &passedOver);
+        QList<ReadAppointment> read =
+            CalendarFileReader::appointmentsOf(text, occurrenceLimit, countingDeadline, why, &passedOver);
         // The events of a file that could be read stand; the others are named.
         if (!read.isEmpty())
             for (const QString &event : passedOver) {

@@ -21,6 +21,7 @@
 
 #include "debian_python.h"
 #include "outlook_fixture.h"
+#include "sync_window_fixture.h"
 #include "window_on_phone.h"
 
 #include <QLabel>
@@ -28,7 +29,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
-#include <QTimer>
 #include <QTreeWidget>
 #include <QTest>
 
@@ -156,7 +156,7 @@ private slots:
         frmMain *main = Forms::instance<frmMain>();
         main->Form_Load();
         bool ran = false;
-        whileOpen(main, [&](frmOlSyncCal *w) {
+        const auto asAUser = [&](frmOlSyncCal *w) {
             // Every event of every file: 25 entries, the split series as their occurrences.
             QTRY_COMPARE(w->labTot[SyncWindow::OutlookSide]->text(), QStringLiteral("25"));
             // The repeats the phone cannot keep are named, and what became of each.
@@ -181,7 +181,9 @@ private slots:
             QTRY_VERIFY(w->pSync->isEnabled());
             ran = true;
             QTest::mouseClick(w->pSync, Qt::LeftButton);
-        });
+        };
+        SyncWindowFixture::whileOpen<frmOlSyncCal>([main] { QVERIFY(main->runCommand(Shell::command(Command::SyncCal))); },
+                                                   asAUser);
         QVERIFY(ran);
         QCOMPARE(prompts->messages(), QStringList());
 
@@ -226,30 +228,6 @@ private slots:
         QVERIFY(phoneHolds(QStringLiteral("Controllo")).isEmpty());
     }
 
-private:
-    // Runs the main window's calendar synchronisation and `onOpen` once its
-    // window is loaded and takes input.
-    void whileOpen(frmMain *main, const std::function<void(frmOlSyncCal *)> &onOpen)
-    {
-        bool done = false;
-        QTimer poll;
-        poll.setInterval(0);
-        QObject::connect(&poll, &QTimer::timeout, [&] {
-            if (done || !Forms::isLoaded<frmOlSyncCal>())
-                return;
-            frmOlSyncCal *w = Forms::instance<frmOlSyncCal>();
-            if (!w->isVisible() || !w->isEnabled())
-                return;
-            done = true;
-            QPointer<frmOlSyncCal> window = w;
-            onOpen(w);
-            if (window && window->isVisible())
-                window->close();
-        });
-        poll.start();
-        QVERIFY(main->runCommand(Shell::command(Command::SyncCal)));
-        QVERIFY(done);
-    }
 };
 
 QTEST_MAIN(TstCalendarFiles)

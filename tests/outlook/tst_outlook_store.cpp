@@ -68,7 +68,8 @@ OutlookContact fullContact()
 // for a phone of 50 reminder slots.
 std::optional<ReadAppointment> firstOf(const QString &text, QString *why = nullptr)
 {
-    const QList<ReadAppointment> all = CalendarFileReader::appointmentsOf(text, 50, why);
+    const QList<ReadAppointment> all =
+        CalendarFileReader::appointmentsOf(text, 50, QDeadlineTimer(CalendarFileReader::CountingBudgetMs), why);
     return all.isEmpty() ? std::nullopt : std::optional(all.first());
 }
 
@@ -409,6 +410,18 @@ private slots:
             QCOMPARE(read->occurrences.first(), QDateTime(QDate(2024, 3, 15), QTime(9, 0)));
         // Never a long walk: well under the budget and one step of libical's.
         QVERIFY2(clock.elapsed() < 20000, qPrintable(QString::number(clock.elapsed())));
+    }
+
+    void countingStopsAtItsDeadline()
+    {
+        const QString weekly = QStringLiteral(
+            "BEGIN:VCALENDAR\nBEGIN:VEVENT\nDTSTART:20240315T090000\nRRULE:FREQ=WEEKLY;COUNT=3\nEND:VEVENT\nEND:VCALENDAR\n");
+        QCOMPARE(CalendarFileReader::appointmentsOf(weekly, 50, QDeadlineTimer(60000)).first().occurrences.size(), 3);
+        // Past the deadline (the folder's budget spent) a series is not counted.
+        const QList<ReadAppointment> late = CalendarFileReader::appointmentsOf(weekly, 50, QDeadlineTimer(0));
+        QCOMPARE(late.size(), 1);
+        QVERIFY(late.first().ends);
+        QVERIFY(late.first().occurrences.isEmpty());
     }
 
     void everyEventOfAFileAndTheUnreadableOnesNamed()

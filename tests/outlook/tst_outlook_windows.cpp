@@ -23,6 +23,7 @@
 #include "shell/ui/frm_main.h"
 
 #include "outlook_fixture.h"
+#include "sync_window_fixture.h"
 #include "test_support.h"
 
 #include <QCheckBox>
@@ -91,32 +92,7 @@ QStringList keys(QTreeWidget *list)
     return k;
 }
 
-// Runs `open` (which waits until the window closes) and `onOpen` once the
-// window of class W is loaded and enabled: at the first turn of the event
-// loop in which it takes input, as a user's click could come.
-template <class W>
-void whileOpen(const std::function<void()> &open, const std::function<void(W *)> &onOpen)
-{
-    bool done = false;
-    QTimer poll;
-    poll.setInterval(0);
-    QObject::connect(&poll, &QTimer::timeout, [&] {
-        if (done || !Forms::isLoaded<W>())
-            return;
-        W *w = Forms::instance<W>();
-        if (!w->isVisible() || !w->isEnabled() || !w->pSync)
-            return;
-        done = true;
-        QPointer<W> window = w;
-        onOpen(w);
-        // A failed check leaves the window open: close it so the launcher ends.
-        if (window && window->isVisible())
-            window->close();
-    });
-    poll.start();
-    open();
-    QVERIFY(done);
-}
+using SyncWindowFixture::whileOpen;
 
 } // namespace
 
