@@ -8,8 +8,10 @@
 #include <libical/ical.h>
 
 #include <algorithm>
+#include <cstring>
 #include <memory>
 #include <optional>
+#include <vector>
 
 namespace CalendarFileReader {
 
@@ -20,6 +22,64 @@ struct FreeComponent
     void operator()(icalcomponent *c) const { icalcomponent_free(c); }
 };
 using Component = std::unique_ptr<icalcomponent, FreeComponent>;
+struct FreeParser
+{
+    void operator()(icalparser *p) const { icalparser_free(p); }
+};
+
+// The lines of a text for libical's parser, as fgets would give them.
+struct LineSource
+{
+    const char *at;
+};
+char *nextLine(char *out, size_t size, void *data)
+{
+    auto *source = static_cast<LineSource *>(data);
+    if (!*source->at || size < 2)
+        return nullptr;
+    const char *end = std::strchr(source->at, '\n');
+    size_t n = end ? size_t(end - source->at) + 1 : std::strlen(source->at);
+    n = std::min(n, size - 1);
+    std::memcpy(out, source->at, n);
+    out[n] = 0;
+    source->at += n;
+    return out;
+}
+
+// The top-level components of a text: those it ends, and the one it ends
+// inside of (libical closes that one, and every component still open in
+// it, with an X-LIC-ERROR "Missing END tag"; the parser keeps it).
+struct Parsed
+{
+    std::unique_ptr<icalparser, FreeParser> parser{icalparser_new()};
+    std::vector<Component> complete;
+    icalcomponent *cut = nullptr;
+};
+
+void parse(const QByteArray &text, Parsed &parsed)
+{
+    LineSource source{text.constData()};
+    icalparser_set_gen_data(parsed.parser.get(), &source);
+    char *line = nullptr;
+    do {
+        line = icalparser_get_line(parsed.parser.get(), nextLine);
+        if (icalcomponent *c = icalparser_add_line(parsed.parser.get(), line))
+            parsed.complete.emplace_back(c);
+        if (line)
+            icalmemory_free_buffer(line);
+    } while (line);
+    parsed.cut = icalparser_clean(parsed.parser.get());
+}
+
+// Whether libical closed `c` at the end of a text that was cut short.
+bool cutShort(icalcomponent *c)
+{
+    for (icalproperty *p = icalcomponent_get_first_property(c, ICAL_XLICERROR_PROPERTY); p;
+         p = icalcomponent_get_next_property(c, ICAL_XLICERROR_PROPERTY))
+        if (const char *text = icalproperty_get_xlicerror(p); text && std::strstr(text, "Missing END tag"))
+            return true;
+    return false;
+}
 
 bool listed(const short *values)
 {
@@ -322,7 +382,7 @@ QString nameOf(icalcomponent *event)
 } // namespace
 
 QList<ReadAppointment> appointmentsOf(const QString &text, int occurrenceLimit, QDeadlineTimer countingDeadline,
-                                      QString *error, QStringList *passedOver)
+                                      QString *error, QList<PassedOver> *passedOver)
 {
     auto fail = [error](const char *why) {
         if (error)
@@ -331,14 +391,20 @@ QList<ReadAppointment> appointmentsOf(const QString &text, int occurrenceLimit, 
     };
     // A file libical cannot read is an error of that file, never the program's end.
     icalerror_set_errors_are_fatal(0);
-    const Component root(icalparser_parse_string(text.toUtf8().constData()));
-    if (!root)
-        return fail("no iCalendar object in the file");
+    Parsed parsed;
+    parse(text.toUtf8(), parsed);
+    QList<icalcomponent *> tops;
+    for (const Component &c : parsed.complete)
+        tops.append(c.get());
+    if (parsed.cut)
+        tops.append(parsed.cut);
     QList<icalcomponent *> calendars;
-    if (icalcomponent_isa(root.get()) == ICAL_VCALENDAR_COMPONENT)
-        calendars.append(root.get());
-    else if (icalcomponent_isa(root.get()) == ICAL_XROOT_COMPONENT)
-        calendars = componentsOf(root.get(), ICAL_VCALENDAR_COMPONENT);
+    for (icalcomponent *top : tops) {
+        if (icalcomponent_isa(top) == ICAL_VCALENDAR_COMPONENT)
+            calendars.append(top);
+        else if (icalcomponent_isa(top) == ICAL_XROOT_COMPONENT)
+            calendars += componentsOf(top, ICAL_VCALENDAR_COMPONENT);
+    }
     if (calendars.isEmpty())
         return fail("no iCalendar object in the file");
 
@@ -355,14 +421,19 @@ QList<ReadAppointment> appointmentsOf(const QString &text, int occurrenceLimit, 
         const Reading reading{calendar, occurrenceLimit, countingDeadline, &moved};
         for (icalcomponent *event : componentsOf(calendar, ICAL_VEVENT_COMPONENT)) {
             anyEvent = true;
-            if (const std::optional<ReadAppointment> read = appointmentOf(event, reading))
+            // What is left of an event the file ends in may lack its end,
+            // its repeat or its time zone: it is named, not read.
+            const std::optional<ReadAppointment> read =
+                cutShort(event) ? std::nullopt : appointmentOf(event, reading);
+            if (read)
                 all.append(*read);
             else if (passedOver)
-                passedOver->append(nameOf(event));
+                passedOver->append({nameOf(event), cutShort(event) ? QStringLiteral("the file ends inside it")
+                                                                    : QStringLiteral("it has no readable start")});
         }
     }
     if (all.isEmpty())
-        return fail(anyEvent ? "the appointment has no readable start" : "no appointment (VEVENT) in the file");
+        return fail(anyEvent ? "no appointment of the file can be read" : "no appointment (VEVENT) in the file");
     return all;
 }
 

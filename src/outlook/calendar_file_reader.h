@@ -24,7 +24,7 @@
 
 #include <QDeadlineTimer>
 #include <QList>
-#include <QStringList>
+#include <QString>
 
 struct ReadAppointment
 {
@@ -46,6 +46,13 @@ struct ReadAppointment
 
 namespace CalendarFileReader {
 
+// An event of a file that is not read, and why.
+struct PassedOver
+{
+    QString event;  // its summary, or its UID
+    QString why;
+};
+
 // The time the occurrences of the series of a folder may take to count;
 // past it a series is not counted (its occurrences stay empty). libical
 // looks for the next occurrence of a rule that never matches up to its
@@ -54,11 +61,11 @@ inline constexpr qint64 CountingBudgetMs = 2000;
 
 // Every appointment of `text`, with the occurrences of series that end
 // counted up to `occurrenceLimit` while `countingDeadline` has not passed.
-// An event without a readable start is passed over and named (its
-// summary, or its UID) in `passedOver`. Empty, and why in `error`, when
+// An event without a readable start, or that the file ends inside of, is
+// passed over and named in `passedOver`. Empty, and why in `error`, when
 // the text holds no appointment that can be read.
 QList<ReadAppointment> appointmentsOf(const QString &text, int occurrenceLimit,
                                       QDeadlineTimer countingDeadline = QDeadlineTimer(CountingBudgetMs),
-                                      QString *error = nullptr, QStringList *passedOver = nullptr);
+                                      QString *error = nullptr, QList<PassedOver> *passedOver = nullptr);
 
 } // namespace CalendarFileReader

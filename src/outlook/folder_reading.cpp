@@ -82,13 +82,13 @@ QList<ReadAppointment> appointments(const OutlookFolder &folder, int occurrenceL
     // however many files hold rules that take long to count.
     const QDeadlineTimer countingDeadline(CalendarFileReader::CountingBudgetMs);
     const auto parse = [&](const QString &text, QString *why, const QString &file) -> std::optional<QList<ReadAppointment>> {
-        QStringList passedOver;
+        QList<CalendarFileReader::PassedOver> passedOver;
         QList<ReadAppointment> read =
             CalendarFileReader::appointmentsOf(text, occurrenceLimit, countingDeadline, why, &passedOver);
         // The events of a file that could be read stand; the others are named.
         if (!read.isEmpty())
-            for (const QString &event : passedOver) {
-                skipped.append({file, QStringLiteral("the appointment \"%1\" has no readable start").arg(event)});
+            for (const CalendarFileReader::PassedOver &event : passedOver) {
+                skipped.append({file, QStringLiteral("the appointment \"%1\": %2").arg(event.event, event.why)});
                 Debug::LogDebug(QStringLiteral("Desktop folder: passed over in ") + file + QStringLiteral(": ")
                                 + skipped.last().reason);
             }

@@ -126,10 +126,7 @@ private slots:
         Modulo1::InitTables();
         folders = std::make_unique<DesktopFolders>();
         prompts = std::make_unique<Prompts::ScriptedPrompts>();
-        link = std::make_unique<LinkFixture::PhoneOnLink>(LinkFixture::Kind::Serial);
-        QVERIFY(link->open());
-        simSlots().objects.clear();
-        Connected = true;
+        Connected = false;
         LinkIdle = true;
     }
     void cleanup()
@@ -155,6 +152,11 @@ private slots:
 
         frmMain *main = Forms::instance<frmMain>();
         main->Form_Load();
+        // The S45 on the link, its reminder slots empty.
+        link = std::make_unique<LinkFixture::PhoneOnLink>(LinkFixture::Kind::Serial);
+        QVERIFY(link->open());
+        simSlots().objects.clear();
+        Connected = true;
         bool ran = false;
         const auto asAUser = [&](frmOlSyncCal *w) {
             // Every event of every file: 25 entries, the split series as their occurrences.

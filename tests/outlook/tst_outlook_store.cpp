@@ -432,10 +432,11 @@ private slots:
                               "BEGIN:VEVENT\r\nUID:2\r\nSUMMARY:Senza inizio\r\nDTSTART:2024\r\nEND:VEVENT\r\n"
                               "BEGIN:VEVENT\r\nUID:3\r\nSUMMARY:Tre\r\nDTSTART:20240313T090000\r\nEND:VEVENT\r\n"
                               "END:VCALENDAR\r\n");
-        // Two calendars in one file, the second cut short.
+        // Two calendars in one file, the second cut short inside its second event.
         DesktopFolders::write(folders.calendar + QStringLiteral("/b.ics"),
                               "BEGIN:VCALENDAR\nBEGIN:VEVENT\nSUMMARY:Quattro\nDTSTART:20240314T090000\nEND:VEVENT\nEND:VCALENDAR\n"
-                              "BEGIN:VCALENDAR\nBEGIN:VEVENT\nSUMMARY:Cinque\nDTSTART:20240315T090000\n");
+                              "BEGIN:VCALENDAR\nBEGIN:VEVENT\nSUMMARY:Cinque\nDTSTART:20240315T090000\nEND:VEVENT\n"
+                              "BEGIN:VEVENT\nSUMMARY:Sei\nDTSTART:20240316T090000\nRRULE:FREQ=DAI");
         DesktopFolders::write(folders.calendar + QStringLiteral("/c.ics"), QByteArray("\xff\xfe\x00\x01garbage", 12));
         const auto before = DesktopFolders::snapshot(folders.calendar);
         const auto folder = OutlookFolder::open(OutlookFolderKind::Calendar);
@@ -446,10 +447,13 @@ private slots:
         for (const ReadAppointment &r : read)
             subjects << r.appointment.Subject;
         QCOMPARE(subjects, (QStringList{QStringLiteral("Uno"), QStringLiteral("Tre"), QStringLiteral("Quattro"), QStringLiteral("Cinque")}));
-        QCOMPARE(skipped.size(), 2);
+        // Named: the event without a start, the one the file ends inside, the file that is no calendar.
+        QCOMPARE(skipped.size(), 3);
         QCOMPARE(skipped.at(0).file, QStringLiteral("a.ics"));
-        QVERIFY2(skipped.at(0).reason.contains(QStringLiteral("Senza inizio")), qPrintable(skipped.at(0).reason));
-        QCOMPARE(skipped.at(1).file, QStringLiteral("c.ics"));
+        QCOMPARE(skipped.at(0).reason, QStringLiteral("the appointment \"Senza inizio\": it has no readable start"));
+        QCOMPARE(skipped.at(1).file, QStringLiteral("b.ics"));
+        QCOMPARE(skipped.at(1).reason, QStringLiteral("the appointment \"Sei\": the file ends inside it"));
+        QCOMPARE(skipped.at(2).file, QStringLiteral("c.ics"));
         QCOMPARE(DesktopFolders::snapshot(folders.calendar), before);
     }
 
