@@ -1,5 +1,6 @@
 #include "addressbook/vcard_codec.h"
 
+#include "addressbook/card_fields.h"
 #include "addressbook/caller_groups.h"
 #include "codecs/content_lines.h"
 #include "codecs/conversions.h"
@@ -55,55 +56,35 @@ QString part(const QString &text)
     return ContentLines::unescapePart(text, ContentLines::Escapes::Separator);
 }
 
-// 1-based substring; `length` -1 for the rest.
-QString mid(const QString &s, qsizetype start, qsizetype length = -1)
+// The parts of a structured value, cut at the separators not escaped.
+QStringList partsOf(const QString &value)
 {
-    return vb::Mid(s, start, length);
+    return ContentLines::splitValue(value, u';', ContentLines::Escapes::Separator);
 }
 
-// The address by position: post-office box and extended address empty,
-// street, city, region empty, postcode, country. An escaped ";" ("\\;")
-// belongs to its part.
-void readAddress(const QString &value, AddressBookEntry &e)
+// What a card holds beyond its fields, gathered while its lines are read.
+struct Reading
 {
-    const qsizetype p1 = nextSeparator(2, value);
-    if (p1 == 0) {
-        // Not a form the phones write: the whole value is kept as the street.
-        e.Via = part(value.startsWith(u';') ? value.mid(1) : value);
-        return;
+    explicit Reading(AddressBookEntry &e)
+        : numbers({&e.NumCasa, &e.NumLavoro, &e.NumCell, &e.NumFax, &e.NumFax2})
+    {
     }
-    const qsizetype p2 = nextSeparator(p1 + 1, value);
-    if (p2 == 0) {
-        e.Via = part(mid(value, p1 + 1));
-        return;
-    }
-    e.Via = part(mid(value, p1 + 1, p2 - p1 - 1));
-    const qsizetype p3 = nextSeparator(p2 + 1, value);
-    if (p3 == 0) {
-        e.Citta = part(mid(value, p2 + 1));
-        return;
-    }
-    e.Citta = part(mid(value, p2 + 1, p3 - p2 - 1));
-    // One character (the empty region's closing ";") is skipped unread.
-    const qsizetype p4 = nextSeparator(p3 + 2, value);
-    if (p4 == 0) {
-        e.CAP = part(mid(value, p3 + 2));
-        return;
-    }
-    const QString postcode = part(mid(value, p3 + 2, p4 - p3 - 2));
-    if (!postcode.isEmpty())
-        e.CAP = postcode;
-    const QString country = part(mid(value, p4 + 1));
-    if (!country.isEmpty())
-        e.Stato = country;
-}
+    CardFields::NumberPlacer numbers;
+    QString fullName;
+    bool named = false;  // an N line gave a name
+    bool haveAddress = false;
+    QStringList lostAddresses;
+    QStringList lostEmails;
+};
 
-void intoFirstFree(QString &first, QString &second, const QString &value)
+void intoFirstFree(QString &first, QString &second, const QString &value, QStringList &lost)
 {
     if (first.isEmpty())
         first = value;
     else if (second.isEmpty())
         second = value;
+    else
+        lost.append(value);
 }
 
 QString luidOf(const QString &value)
@@ -114,16 +95,24 @@ QString luidOf(const QString &value)
     return luid;
 }
 
-// One line into the record; true for an "END:" line.
-bool readLine(const QString &line, AddressBookEntry &e)
+// The types of a TEL line's name ("TEL;CELL;PREF:" gives CELL and PREF),
+// upper case.
+QStringList telTypes(const QString &name)
+{
+    QStringList types = name.chopped(1).split(u';').mid(1);
+    for (QString &t : types)
+        t = t.trimmed().toUpper();
+    return types;
+}
+
+// One line into the record.
+void readLine(const QString &line, AddressBookEntry &e, Reading &r)
 {
     const qsizetype colon = line.indexOf(u':');
     if (colon < 0)
-        return false;
+        return;
     const QString name = line.left(colon + 1);
     const QString value = line.mid(colon + 1);
-    if (name == u"END:")
-        return true;
     if (name == u"CATEGORIES:") {
         e.VIP = value == u"VIP";
         e.Gruppo = e.VIP ? 0 : 1;
@@ -135,6 +124,8 @@ bool readLine(const QString &line, AddressBookEntry &e)
     } else if (name == u"N:") {
         // The family name up to the first separator, the given name after
         // it (further parts included).
+        for (const QString &p : partsOf(value))
+            r.named = r.named || !vb::Trim(p).isEmpty();
         const qsizetype semicolon = nextSeparator(1, value) - 1;
         if (semicolon < 0) {
             e.Cognome = part(value);
@@ -143,31 +134,37 @@ bool readLine(const QString &line, AddressBookEntry &e)
                 e.Cognome = part(value.left(semicolon));
             e.Nome = part(value.mid(semicolon + 1));
         }
+    } else if (name == u"FN:") {
+        r.fullName = part(value);
     } else if (name == u"ADR:" || name == u"ADR;HOME:") {
-        readAddress(value, e);
+        // The first address that holds anything; any further one is told.
+        const CardFields::Address address = CardFields::addressOf(partsOf(value));
+        if (address.isEmpty())
+            return;
+        if (r.haveAddress) {
+            r.lostAddresses.append(address.text());
+            return;
+        }
+        r.haveAddress = true;
+        e.Via = address.street;
+        e.Citta = address.city;
+        e.CAP = address.postcode;
+        e.Stato = address.country;
     } else if (name == u"ORG:") {
         // The company with its units, as one text.
         e.Ditta = part(value);
-    } else if (name == u"TEL;HOME:" || name == u"TEL;VOICE;HOME:") {
-        e.NumCasa = value;
-    } else if (name == u"TEL;WORK:" || name == u"TEL;VOICE;WORK:") {
-        e.NumLavoro = value;
-    } else if (name == u"TEL;CELL:") {
-        e.NumCell = value;
-    } else if (name == u"TEL;FAX:") {
-        e.NumFax = value;
-    } else if (name == u"TEL;FAX;HOME:") {
-        e.NumFax2 = value;
+    } else if (name == u"TEL:" || name.startsWith(u"TEL;")) {
+        // Every number, typed or not (a phone's "TEL:", "TEL;CELL;PREF:").
+        r.numbers.add(CardFields::numberKindOf(telTypes(name)), value);
     } else if (name == u"EMAIL:" || name == u"EMAIL;INTERNET:") {
-        intoFirstFree(e.Email, e.Email2, value);
+        intoFirstFree(e.Email, e.Email2, value, r.lostEmails);
     } else if (name == u"EMAIL;HOME;INTERNET:" || name == u"EMAIL;HOME:") {
-        intoFirstFree(e.Email2, e.Email, value);
+        intoFirstFree(e.Email2, e.Email, value, r.lostEmails);
     } else if (name == u"URL:") {
         e.URL = value;
     } else if (name == u"BDAY:") {
         e.Compleanno = vb::Trim(value);
     }
-    return false;
 }
 
 bool blank(const QString &s)
@@ -219,11 +216,36 @@ Parsed parse(const QString &input, qint16 position)
             return out;
         }
     }
+    // The card ends at the END line that closes it (a card nested in it, a
+    // 2.1 AGENT, has its own); whatever follows is not read.
+    Reading reading(out.entry);
+    int depth = 0;
     for (QString line : lines) {
         decodeParameters(line);
-        if (readLine(line, out.entry))
+        if (line.startsWith(u"BEGIN:")) {
+            ++depth;
+        } else if (line.startsWith(u"END:") && --depth <= 0) {
             out.complete = true;
+            break;
+        }
+        if (depth <= 1)
+            readLine(line, out.entry, reading);
     }
+    const QStringList lostNumbers = reading.numbers.finish();
+    // A card without a name of N (vCard 4.0 needs only FN) is named by FN,
+    // unless FN is only its company's name (a company's card).
+    const QString fullName = vb::Trim(reading.fullName);
+    if (!reading.named && !fullName.isEmpty() && fullName != vb::Trim(out.entry.Ditta)) {
+        out.entry.Cognome = reading.fullName;
+        out.entry.Nome.clear();
+    }
+    const QString name = Modulo1::DisplayNameOf(out.entry);
+    for (const QString &number : lostNumbers)
+        out.notTaken.append(CardFields::notTakenNumber(name, number));
+    for (const QString &address : std::as_const(reading.lostAddresses))
+        out.notTaken.append(CardFields::notTakenAddress(name, address));
+    for (const QString &email : std::as_const(reading.lostEmails))
+        out.notTaken.append(CardFields::notTakenEmail(name, email));
     return out;
 }
 

@@ -3,11 +3,21 @@
 //
 // A small, line-oriented dialect as the phones speak it: lines end with
 // CR LF; a fixed set of property names compared whole, parameters
-// included ("TEL;HOME:"); two parameter strings for UTF-8 and
-// quoted-printable UTF-8 values; the address read by position. Any other
-// line is skipped. The hexadecimal form (two hex digits per character, as
-// AT^SBNR/AT^SBNW and the ".ri" files carry it) holds no ":", which is how
-// the parser tells the two forms apart.
+// included ("EMAIL;HOME:"); two parameter strings for UTF-8 and
+// quoted-printable UTF-8 values. Any other line is skipped. The
+// hexadecimal form (two hex digits per character, as AT^SBNR/AT^SBNW and
+// the ".ri" files carry it) holds no ":", which is how the parser tells
+// the two forms apart.
+//
+// A card ends at the END line that closes it: what follows (the next card
+// of a text) is not read. Every number is read, whatever the types of its
+// TEL line ("TEL:" as gammu writes it, "TEL;CELL;PREF:"), and lands as
+// addressbook/card_fields.h says: in its own field, else in the first free
+// one; a number that finds none is told (notTaken). So is an address after
+// the first one that holds anything, which is read by its seven components
+// (card_fields.h), and an e-mail address after the two the record keeps.
+// A card whose N gives no name (vCard 4.0 asks only for FN) is named by its
+// FN, as the family name.
 //
 // Beyond the plain dialect the reader takes what phones and other programs
 // write besides, as every vCard is read (codecs/content_lines.h): lines may
@@ -41,6 +51,7 @@
 
 #include <QDateTime>
 #include <QString>
+#include <QStringList>
 
 namespace VCard {
 
@@ -54,6 +65,9 @@ struct Parsed
     bool complete = false;  // an "END:" line was among the lines taken
     bool refused = false;   // too long to be a card: nothing was read
     QString reason;         // why it was refused
+    // What the record has no field for, each told by the contact's name
+    // in the language in use (card_fields.h).
+    QStringList notTaken;
 };
 
 // Parses one card, plain text or hexadecimal, into a new record at

@@ -3,6 +3,9 @@
 #include "codecs/conversions.h"
 #include "platform/cp1252.h"
 
+#include <QRegularExpression>
+#include <QStringDecoder>
+
 namespace ContentLines {
 
 Escapes escapesOfVersion(const QString &version)
@@ -77,16 +80,14 @@ bool isQuotedPrintable(QStringView line)
     return line.left(colon).contains(u"QUOTED-PRINTABLE", Qt::CaseInsensitive);
 }
 
-QString decodeQuotedPrintable(QStringView value, bool utf8)
+QByteArray quotedPrintableOctets(QStringView value)
 {
-    if (utf8)
-        return ModuloConv::DecodificaQP(value, 1);
-    QString out;
+    QByteArray out;
     out.reserve(value.size());
     for (qsizetype i = 0; i < value.size(); ++i) {
         const QChar c = value[i];
         if (c != u'=' || i + 1 >= value.size()) {
-            out += c;
+            out += char(Cp1252::fromUnicode(c));
             continue;
         }
         if (value[i + 1] == u'\r' || value[i + 1] == u'\n') {
@@ -96,13 +97,73 @@ QString decodeQuotedPrintable(QStringView value, bool utf8)
         bool ok = false;
         const int octet = i + 2 < value.size() ? value.mid(i + 1, 2).toInt(&ok, 16) : -1;
         if (!ok) {
-            out += c;
+            out += '=';
             continue;
         }
-        out += Cp1252::toUnicode(static_cast<unsigned char>(octet));
+        out += char(octet);
         i += 2;
     }
     return out;
+}
+
+QString decodeQuotedPrintable(QStringView value, bool utf8)
+{
+    if (utf8)
+        return ModuloConv::DecodificaQP(value, 1);
+    return Cp1252::toUnicode(quotedPrintableOctets(value));
+}
+
+namespace {
+
+bool isUtf8(const QString &charset)
+{
+    return charset.compare(u"UTF-8", Qt::CaseInsensitive) == 0 || charset.compare(u"UTF8", Qt::CaseInsensitive) == 0;
+}
+
+// The names under which writers mean the Windows code page: its own, and
+// Latin-1 and ASCII, which desktop programs write for it (as the web reads
+// them too).
+bool isCp1252(const QString &charset)
+{
+    static const QStringList names{QStringLiteral("WINDOWS-1252"), QStringLiteral("CP1252"),
+                                   QStringLiteral("ISO-8859-1"),   QStringLiteral("ISO_8859-1"),
+                                   QStringLiteral("ISO8859-1"),    QStringLiteral("LATIN1"),
+                                   QStringLiteral("US-ASCII"),     QStringLiteral("ASCII")};
+    return names.contains(charset.toUpper());
+}
+
+// Values that are pictures, sounds or keys keep their base64 form.
+bool isBinary(const QString &name)
+{
+    static const QStringList names{QStringLiteral("PHOTO"), QStringLiteral("LOGO"), QStringLiteral("SOUND"),
+                                   QStringLiteral("KEY"), QStringLiteral("ATTACH")};
+    return names.contains(name);
+}
+
+// A character-set name as writers give it; longer ones are no names.
+constexpr qsizetype MaxCharsetName = 40;
+
+} // namespace
+
+QString textOfOctets(const QByteArray &octets, const QString &charset, QString *undecoded)
+{
+    if (charset.isEmpty())
+        return Cp1252::utf8OrCp1252(octets);
+    if (isCp1252(charset))
+        return Cp1252::toUnicode(octets);
+    const QByteArray name = charset.toLatin1();
+    QStringDecoder decoder = isUtf8(charset) ? QStringDecoder(QStringDecoder::Utf8)
+                             : charset.size() <= MaxCharsetName ? QStringDecoder(name.constData())
+                                                                : QStringDecoder();
+    if (!decoder.isValid()) {
+        if (undecoded)
+            *undecoded = charset;
+        return Cp1252::toUnicode(octets);
+    }
+    const QString text = decoder.decode(octets);
+    if (decoder.hasError() && undecoded)
+        *undecoded = charset;
+    return text;
 }
 
 namespace {
@@ -146,26 +207,45 @@ std::optional<Line> parse(const QString &line)
     if (name.isEmpty())
         return std::nullopt;
     result.name = name.toUpper();
-    bool quotedPrintable = false;
+    QString encoding;  // upper case; empty for none
     for (const QString &part : parts) {
         const qsizetype eq = part.indexOf(u'=');
         if (eq < 0) {
             const QString bare = part.trimmed();
-            if (bare.compare(u"QUOTED-PRINTABLE", Qt::CaseInsensitive) == 0)
-                quotedPrintable = true;
+            if (bare.compare(u"QUOTED-PRINTABLE", Qt::CaseInsensitive) == 0 || bare.compare(u"BASE64", Qt::CaseInsensitive) == 0)
+                encoding = bare.toUpper();
             result.params.append({QStringLiteral("TYPE"), bare});
             continue;
         }
         QString value = part.mid(eq + 1).trimmed();
         value.remove(u'"');
         const QString key = part.left(eq).trimmed().toUpper();
-        if (key == u"ENCODING" && value.compare(u"QUOTED-PRINTABLE", Qt::CaseInsensitive) == 0)
-            quotedPrintable = true;
+        if (key == u"ENCODING")
+            encoding = value.toUpper();
         result.params.append({key, value});
     }
-    if (quotedPrintable) {
-        const QString charset = result.param(QStringLiteral("CHARSET"));
-        result.value = decodeQuotedPrintable(result.value, charset.isEmpty() || charset.compare(u"UTF-8", Qt::CaseInsensitive) == 0);
+    const QString charset = result.param(QStringLiteral("CHARSET"));
+    if (encoding == u"QUOTED-PRINTABLE") {
+        // As ever for UTF-8 and a value without CHARSET; by its declared
+        // character set otherwise.
+        if (charset.isEmpty() || isUtf8(charset))
+            result.value = decodeQuotedPrintable(result.value, true);
+        else
+            result.value = textOfOctets(quotedPrintableOctets(result.value), charset, &result.undecoded);
+    } else if ((encoding == u"BASE64" || encoding == u"B") && !isBinary(result.name)) {
+        QString digits = result.value;
+        digits.remove(QRegularExpression(QStringLiteral("\\s")));
+        const QByteArray::FromBase64Result octets =
+            QByteArray::fromBase64Encoding(digits.toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
+        if (octets)
+            result.value = textOfOctets(*octets, charset, &result.undecoded);
+        else
+            result.undecoded = QStringLiteral("BASE64");
+    } else if (!charset.isEmpty() && !isUtf8(charset) && !isCp1252(charset) && Cp1252::canEncode(result.value)) {
+        // A value in another 8-bit character set, which the file's reading
+        // took as Windows-1252 (one character per octet): its octets again,
+        // read by the set it names.
+        result.value = textOfOctets(Cp1252::fromUnicode(result.value), charset, &result.undecoded);
     }
     return result;
 }
@@ -231,6 +311,31 @@ bool sameContent(const QString &a, const QString &b)
             return false;
     }
     return true;
+}
+
+QList<Object> objectsOf(const QList<Line> &lines, const QString &kind)
+{
+    const auto is = [&kind](const Line &line, QStringView name) {
+        return line.name == name && line.value.trimmed().compare(kind, Qt::CaseInsensitive) == 0;
+    };
+    QList<Object> objects;
+    int depth = 0;
+    for (const Line &line : lines) {
+        if (is(line, u"BEGIN") && depth++ == 0)
+            objects.append(Object{});
+        if (depth == 0)
+            continue;
+        objects.last().lines.append(line);
+        if (is(line, u"END") && --depth == 0)
+            objects.last().ended = true;
+    }
+    if (objects.isEmpty() && !lines.isEmpty()) {
+        Object all{lines, false};
+        for (const Line &line : lines)
+            all.ended = all.ended || is(line, u"END");
+        objects.append(all);
+    }
+    return objects;
 }
 
 QString escapeText(const QString &value)

@@ -15,12 +15,23 @@
 //
 // Parsing takes the 3.0 form of parameters (TEL;TYPE=HOME,VOICE), the bare
 // 2.1 form (TEL;HOME;VOICE) and quoted parameter values; names and types
-// are compared without regard to case. A quoted-printable value
-// (ENCODING=QUOTED-PRINTABLE, or the bare 2.1 parameter) is decoded there:
-// its octets read as UTF-8 when they are (the CHARSET the phones and the
-// desktop programs write), else, and for a CHARSET of another 8-bit code
-// page, as Windows-1252. TEXT values keep their escapes until textOf,
-// partsOf, unescapeText or splitValue.
+// are compared without regard to case. A value is decoded there by its
+// encoding and its declared character set (CHARSET, any set the system's
+// converters know):
+//  - quoted-printable (ENCODING=QUOTED-PRINTABLE, or the bare 2.1
+//    parameter): without CHARSET or with UTF-8, its octets read as UTF-8
+//    (the phones and the desktop programs write so); else by the set named;
+//  - base64 (ENCODING=BASE64, the bare 2.1 parameter, or 3.0's ENCODING=b),
+//    except pictures, sounds and keys: its octets by the set named, else as
+//    UTF-8 when they are and as Windows-1252 otherwise;
+//  - a plain value with a CHARSET of another 8-bit set (ISO-8859-2,
+//    KOI8-R, windows-1251 ...): the octets the file's reading took as
+//    Windows-1252 read again by that set.
+// Latin-1 and ASCII are read as Windows-1252, as writers mean them. A value
+// whose set is unknown or whose octets that set cannot read is kept as
+// Windows-1252 (or its base64 text), and the line says so (undecoded).
+// TEXT values keep their escapes until textOf, partsOf, unescapeText or
+// splitValue.
 //
 // Escapes go by the card's own version (Escapes): vCard 2.1, vCalendar 1.0
 // and a card without VERSION (as the phones write them) escape only the
@@ -33,6 +44,7 @@
 // lines, the phone's cards and objects included. fold folds at 75 octets
 // of UTF-8 without cutting a character.
 
+#include <QByteArray>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -53,7 +65,10 @@ struct Line
 {
     QString name;                           // upper case, group prefix removed
     QList<QPair<QString, QString>> params;  // name upper case; a bare 2.1 parameter has the name "TYPE"
-    QString value;                          // quoted-printable decoded, still escaped
+    QString value;                          // decoded (see above), still escaped
+    // The character set (or "BASE64") the value could not be decoded from;
+    // empty when it was, or needed none.
+    QString undecoded;
     // The escapes of the card or calendar the line belongs to (set by
     // parseAll from its VERSION line); Full for a line parsed alone.
     Escapes escapes = Escapes::Full;
@@ -87,6 +102,26 @@ bool sameContent(const QString &a, const QString &b);
 // where they form them (`utf8`), every other octet as Windows-1252; soft
 // line breaks dropped.
 QString decodeQuotedPrintable(QStringView value, bool utf8 = true);
+// The octets of a quoted-printable value, soft line breaks dropped.
+QByteArray quotedPrintableOctets(QStringView value);
+// Octets as text by a declared character set (see above; an empty set: UTF-8
+// when they are, else Windows-1252). A set that is unknown, or that cannot
+// read the octets, is named in `undecoded`.
+QString textOfOctets(const QByteArray &octets, const QString &charset, QString *undecoded = nullptr);
+
+// One card (or other object) of a text: its lines from its BEGIN line to the
+// END line that closes it, both included.
+struct Object
+{
+    QList<Line> lines;
+    bool ended = false;  // its END line was found
+};
+// The objects of `kind` ("VCARD") among a text's lines, in their order.
+// Objects of the same kind nested in one (a 2.1 AGENT's card) stay among
+// its lines; one without END runs to the last line; lines outside the
+// objects are left out. Lines with no BEGIN of the kind at all are one
+// object, ended when an END of the kind is among them.
+QList<Object> objectsOf(const QList<Line> &lines, const QString &kind);
 
 // TEXT value escaping (Full: vCard 3.0 and 4.0, iCalendar).
 QString escapeText(const QString &value);

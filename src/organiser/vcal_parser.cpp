@@ -129,8 +129,9 @@ Parsed parse(const QString &text, qint16 slot)
         const QStringView name = QStringView(line).left(colon + 1);
         const QString value = line.mid(colon + 1);
         // Only a quoted-printable value has soft line breaks: a plain value
-        // ending in "=" ("2+2=") is the whole text.
-        const bool goesOn = encoded && value.endsWith(u'=');
+        // ending in "=" ("2+2=") is the whole text. The break is the "=" that
+        // ends the line as written: an encoded "=" at the end ("=3D") is text.
+        const bool goesOn = encoded && raw.endsWith(u'=');
 
         if (name == u"BEGIN:") {
             r.Tipo = value;

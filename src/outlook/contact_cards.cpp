@@ -1,5 +1,6 @@
 #include "outlook/contact_cards.h"
 
+#include "addressbook/card_fields.h"
 #include "codecs/content_lines.h"
 
 namespace ContactCards {
@@ -68,36 +69,27 @@ QString cardOf(const OutlookContact &c, const QString &uid)
     return card;
 }
 
-std::optional<OutlookContact> contactOf(const QString &text, QString *error)
-{
-    const QList<ContentLines::Line> all = ContentLines::parseAll(text);
-    // The lines of the first card.
-    QList<ContentLines::Line> lines;
-    bool inside = false, ended = false;
-    for (const ContentLines::Line &line : all) {
-        if (line.name == u"BEGIN" && line.value.trimmed().compare(u"VCARD", Qt::CaseInsensitive) == 0) {
-            inside = true;
-            continue;
-        }
-        if (inside && line.name == u"END" && line.value.trimmed().compare(u"VCARD", Qt::CaseInsensitive) == 0) {
-            ended = true;
-            break;
-        }
-        if (inside)
-            lines.append(line);
-    }
-    if (!ended) {
-        if (error)
-            *error = inside ? QStringLiteral("the card has no end") : QStringLiteral("no vCard in the file");
-        return std::nullopt;
-    }
+namespace {
 
-    OutlookContact c;
-    bool haveN = false;
-    const ContentLines::Line *plainAddress = nullptr;
-    const ContentLines::Line *workAddress = nullptr;
-    QStringList prefEmails, emails;
-    QList<const ContentLines::Line *> untypedPhones;
+QString nameOf(const OutlookContact &c)
+{
+    if (!c.FullName.trimmed().isEmpty())
+        return c.FullName.trimmed();
+    const QString names = (c.LastName + u' ' + c.FirstName).trimmed();
+    return names.isEmpty() ? c.CompanyName.trimmed() : names;
+}
+
+// The contact of one card's lines.
+ReadContact contactOfCard(const QList<ContentLines::Line> &lines)
+{
+    ReadContact read;
+    OutlookContact &c = read.contact;
+    bool haveN = false, named = false;
+    const ContentLines::Line *address = nullptr;
+    QList<const ContentLines::Line *> addresses;
+    QStringList prefEmails, emails, undecoded;
+    CardFields::NumberPlacer numbers({&c.HomeTelephoneNumber, &c.BusinessTelephoneNumber, &c.MobileTelephoneNumber,
+                                      &c.BusinessFaxNumber, &c.HomeFaxNumber});
     for (const ContentLines::Line &line : lines) {
         const QString value = ContentLines::textOf(line);
         if (line.name == u"N" && !haveN) {
@@ -105,38 +97,25 @@ std::optional<OutlookContact> contactOf(const QString &text, QString *error)
             c.LastName = parts.value(0);
             c.FirstName = parts.value(1);
             haveN = true;
+            for (const QString &part : parts)
+                named = named || !part.trimmed().isEmpty();
         } else if (line.name == u"FN" && c.FullName.isEmpty()) {
             c.FullName = value;
         } else if (line.name == u"ORG" && c.CompanyName.isEmpty()) {
             // The organisation and its units as one text.
             c.CompanyName = ContentLines::joinedParts(line);
         } else if (line.name == u"ADR") {
-            if (line.hasType(QStringLiteral("WORK")) && !workAddress)
-                workAddress = &line;
-            else if (line.types().isEmpty() && !plainAddress)
-                plainAddress = &line;
+            if (CardFields::addressOf(ContentLines::partsOf(line)).isEmpty())
+                continue;
+            addresses.append(&line);
+            if (!address || (line.hasType(QStringLiteral("WORK")) && !address->hasType(QStringLiteral("WORK"))))
+                address = &line;
         } else if (line.name == u"TEL") {
             QStringList types = line.types();
             // vCard 4.0 may carry the types as a quoted list with blanks.
             for (QString &t : types)
                 t = t.trimmed();
-            const bool fax = types.contains(u"FAX"), home = types.contains(u"HOME"),
-                       work = types.contains(u"WORK"), cell = types.contains(u"CELL");
-            QString *target = nullptr;
-            if (cell && c.MobileTelephoneNumber.isEmpty())
-                target = &c.MobileTelephoneNumber;
-            else if (fax && home && c.HomeFaxNumber.isEmpty())
-                target = &c.HomeFaxNumber;
-            else if (fax && !home && c.BusinessFaxNumber.isEmpty())
-                target = &c.BusinessFaxNumber;
-            else if (!fax && home && c.HomeTelephoneNumber.isEmpty())
-                target = &c.HomeTelephoneNumber;
-            else if (!fax && work && c.BusinessTelephoneNumber.isEmpty())
-                target = &c.BusinessTelephoneNumber;
-            else if (!fax && !home && !work && !cell)
-                untypedPhones.append(&line);
-            if (target)
-                *target = ContentLines::telNumber(value);
+            numbers.add(CardFields::numberKindOf(types), ContentLines::telNumber(value));
         } else if (line.name == u"EMAIL") {
             (line.hasType(QStringLiteral("PREF")) || !line.param(QStringLiteral("PREF")).isEmpty() ? prefEmails : emails)
                 .append(value);
@@ -144,26 +123,62 @@ std::optional<OutlookContact> contactOf(const QString &text, QString *error)
             c.WebPage = value;
         } else if (line.name == u"CATEGORIES" && c.User1.isEmpty()) {
             c.User1 = ContentLines::partsOf(line, u',').value(0).trimmed();
+        } else {
+            continue;
         }
+        if (!line.undecoded.isEmpty() && !undecoded.contains(line.undecoded))
+            undecoded.append(line.undecoded);
     }
-    for (const ContentLines::Line *line : untypedPhones) {
-        if (!c.HomeTelephoneNumber.isEmpty())
-            break;
-        c.HomeTelephoneNumber = ContentLines::telNumber(ContentLines::textOf(*line));
-    }
-    if (const ContentLines::Line *adr = workAddress ? workAddress : plainAddress) {
-        const QStringList parts = ContentLines::partsOf(*adr);
-        c.BusinessAddressStreet = parts.value(2);
-        c.BusinessAddressCity = parts.value(3);
-        c.BusinessAddressPostalCode = parts.value(5);
-        c.BusinessAddressCountry = parts.value(6);
+    const QStringList lostNumbers = numbers.finish();
+    // The business address: the one typed WORK, else the first.
+    if (address) {
+        const CardFields::Address a = CardFields::addressOf(ContentLines::partsOf(*address));
+        c.BusinessAddressStreet = a.street;
+        c.BusinessAddressCity = a.city;
+        c.BusinessAddressPostalCode = a.postcode;
+        c.BusinessAddressCountry = a.country;
     }
     const QStringList ordered = prefEmails + emails;
     c.Email1Address = ordered.value(0);
     c.Email2Address = ordered.value(1);
-    if (!haveN && c.FirstName.isEmpty() && c.LastName.isEmpty())
-        c.LastName = c.FullName;
-    return c;
+    // A card whose N gives no name (vCard 4.0) is named by its FN, unless
+    // that is only what a card of a contact without a name carries (its
+    // company, a number: as cardOf writes it), which names nobody.
+    if (!named) {
+        OutlookContact nameless = c;
+        nameless.FullName.clear();
+        if (c.FullName.trimmed() != fullNameOf(nameless))
+            c.LastName = c.FullName;
+    }
+
+    const QString name = nameOf(c);
+    for (const QString &number : lostNumbers)
+        read.notTaken.append(CardFields::notTakenNumber(name, number));
+    for (const ContentLines::Line *other : std::as_const(addresses))
+        if (other != address)
+            read.notTaken.append(CardFields::notTakenAddress(name, CardFields::addressOf(ContentLines::partsOf(*other)).text()));
+    for (const QString &email : ordered.mid(2))
+        read.notTaken.append(CardFields::notTakenEmail(name, email));
+    for (const QString &charset : std::as_const(undecoded))
+        read.notTaken.append(CardFields::undecodedValue(name, charset));
+    return read;
+}
+
+} // namespace
+
+QList<ReadContact> contactsOf(const QString &text, QString *error)
+{
+    QList<ReadContact> contacts;
+    bool unended = false;
+    for (const ContentLines::Object &card : ContentLines::objectsOf(ContentLines::parseAll(text), QStringLiteral("VCARD"))) {
+        if (card.ended && card.lines.first().name == u"BEGIN")
+            contacts.append(contactOfCard(card.lines));
+        else
+            unended = true;
+    }
+    if (contacts.isEmpty() && error)
+        *error = unended ? QStringLiteral("the card has no end") : QStringLiteral("no vCard in the file");
+    return contacts;
 }
 
 } // namespace ContactCards

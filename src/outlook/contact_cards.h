@@ -16,22 +16,33 @@
 // FN is FullName when set, else first and last name, else the company,
 // else the first number (khard and the servers want a FN).
 //
-// Read: the first card of the file, vCard 2.1, 3.0 or 4.0, its values
-// unescaped by its own version; the company is the organisation with its
-// units ("Acme;Sales"), a tel: URI gives its number. The business
-// address is the ADR typed WORK, else the first without a type; a number
-// goes to the first free property its types fit (a TEL with no type but
-// VOICE counts as home when that is still free); the PREF e-mail first,
-// then the others in file order.
+// Read: every card of the file, vCard 2.1, 3.0 or 4.0, each one contact,
+// its values decoded and unescaped by its own version; the company is the
+// organisation with its units ("Acme;Sales"), a tel: URI gives its
+// number. The business address is the ADR typed WORK, else the first one,
+// by its seven components; a number lands as addressbook/card_fields.h
+// says (its own field, else the first free one); the PREF e-mail first,
+// then the others in file order. A card whose N gives no name is named by
+// its FN. What finds no property (numbers, addresses, e-mail addresses),
+// and a value whose character set cannot be read, is told by the contact's
+// name (notTaken).
 
 #include "outlook/outlook_items.h"
 
-#include <optional>
+#include <QList>
+#include <QStringList>
 
 namespace ContactCards {
 
+struct ReadContact
+{
+    OutlookContact contact;
+    QStringList notTaken;  // in the language in use, one line each
+};
+
 QString cardOf(const OutlookContact &contact, const QString &uid);
-// nullopt (and why in `error`) when the text holds no card with an end.
-std::optional<OutlookContact> contactOf(const QString &text, QString *error = nullptr);
+// The contacts of a file's cards, in their order; none (and why in `error`)
+// when it holds no card with an end.
+QList<ReadContact> contactsOf(const QString &text, QString *error = nullptr);
 
 } // namespace ContactCards

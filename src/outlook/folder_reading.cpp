@@ -70,9 +70,26 @@ SyncOutcome addTicked(OutlookFolderKind kind, int first, int last, const std::fu
 
 QList<OutlookContact> contacts(const OutlookFolder &folder, const Progress &progress, QList<SkippedItem> &skipped)
 {
-    return readAll<OutlookContact>(folder, progress, skipped, [](const QString &text, QString *why, const QString &) {
-        return ContactCards::contactOf(text, why);
-    });
+    // Every card of a file is a contact; what of them was not taken is told
+    // with the file, and so is a card of a file that could not be read
+    // when others of it could.
+    const auto parse = [&skipped](const QString &text, QString *why, const QString &file) -> std::optional<QList<OutlookContact>> {
+        QList<OutlookContact> found;
+        for (const ContactCards::ReadContact &read : ContactCards::contactsOf(text, why)) {
+            found.append(read.contact);
+            for (const QString &note : read.notTaken)
+                skipped.append({file, note, true});
+        }
+        if (found.isEmpty())
+            return std::nullopt;
+        if (!why->isEmpty())
+            skipped.append({file, *why, true});
+        return found;
+    };
+    QList<OutlookContact> all;
+    for (const QList<OutlookContact> &file : readAll<QList<OutlookContact>>(folder, progress, skipped, parse))
+        all += file;
+    return all;
 }
 
 QList<ReadAppointment> appointments(const OutlookFolder &folder, int occurrenceLimit, const Progress &progress,

@@ -1,8 +1,10 @@
 #pragma once
 // Reading every item of a desktop folder, in the folder's order, with a
-// progress report before each item. A file that cannot be read or holds no
+// progress report before each file. A file that cannot be read or holds no
 // item of the folder's kind is passed over, listed in `skipped` and noted
-// in the debug log; the file itself is left as it is.
+// in the debug log; the file itself is left as it is. A contacts file gives
+// a contact for each of its cards, and what of them was not taken is
+// listed in `skipped` too (`partly`).
 
 #include "outlook/calendar_file_reader.h"
 #include "outlook/outlook_items.h"

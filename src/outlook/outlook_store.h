@@ -73,9 +73,11 @@ private:
     QStringList files_;
 };
 
-// A file passed over while reading a folder, and why.
+// A file passed over while reading a folder, and why; or, `partly` set, a
+// file that was read but of which something was not taken, and what.
 struct SkippedItem
 {
     QString file;
     QString reason;
+    bool partly = false;
 };

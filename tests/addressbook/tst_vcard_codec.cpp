@@ -6,6 +6,7 @@
 
 #include "addressbook/address_book.h"
 #include "addressbook/caller_groups.h"
+#include "addressbook/card_fields.h"
 #include "addressbook/vcard_codec.h"
 #include "codecs/content_lines.h"
 #include "codecs/hex_codec.h"
@@ -64,7 +65,12 @@ private slots:
         QTest::newRow("url") << "URL:http://a.b/c?d=e" << "URL" << "http://a.b/c?d=e";
         QTest::newRow("birthday trimmed") << "BDAY: 1970-01-02 " << "Compleanno" << "1970-01-02";
         QTest::newRow("value untrimmed") << "ORG: Acme " << "Ditta" << " Acme ";
-        QTest::newRow("extra parameter skipped") << "TEL;CELL;PREF:347" << "NumCell" << "";
+        QTest::newRow("number with an extra parameter") << "TEL;CELL;PREF:347" << "NumCell" << "347";
+        QTest::newRow("untyped number (gammu)") << "TEL:0612" << "NumCasa" << "0612";
+        QTest::newRow("preferred number (gammu)") << "TEL;PREF:0613" << "NumCasa" << "0613";
+        QTest::newRow("voice number") << "TEL;VOICE:0614" << "NumCasa" << "0614";
+        QTest::newRow("home fax, other order") << "TEL;HOME;FAX:0615" << "NumFax2" << "0615";
+        QTest::newRow("extra parameter skipped") << "EMAIL;PREF:a@b.it" << "Email" << "";
         QTest::newRow("lower case skipped") << "org:Acme" << "Ditta" << "";
         QTest::newRow("value with colon") << "URL:http://x:8080/" << "URL" << "http://x:8080/";
     }
@@ -112,6 +118,15 @@ private slots:
         QTest::newRow("home address") << "ADR;HOME:;;Corso 2;Torino;;10121;" << QStringList{"Corso 2", "Torino", "10121", ""};
         QTest::newRow("all empty") << "ADR:;;;;;;" << QStringList{"", "", "", ""};
         QTest::newRow("no separator") << "ADR:Via Roma 1" << QStringList{"Via Roma 1", "", "", ""};
+        // By its seven components: the region goes with the city, the
+        // extended address and the post-office box with the street.
+        QTest::newRow("region") << "ADR:;;1 Main St;Springfield;IL;62701;USA"
+                                << QStringList{"1 Main St", "Springfield, IL", "62701", "USA"};
+        QTest::newRow("extended address") << "ADR:;Suite D2-630;2875 Laurier;Quebec;QC;G1V 2M2;Canada"
+                                          << QStringList{"2875 Laurier, Suite D2-630", "Quebec, QC", "G1V 2M2", "Canada"};
+        QTest::newRow("post-office box") << "ADR:P.O. Box 7;;;Roma;;00100;Italia"
+                                         << QStringList{"P.O. Box 7", "Roma", "00100", "Italia"};
+        QTest::newRow("escaped separator") << "ADR:;;Via A\\; B;Roma;;;" << QStringList{"Via A; B", "Roma", "", ""};
     }
     void address()
     {
@@ -119,6 +134,95 @@ private slots:
         QFETCH(QStringList, expected);
         const AddressBookEntry e = parse(card({line})).entry;
         QCOMPARE((QStringList{e.Via, e.Citta, e.CAP, e.Stato}), expected);
+    }
+
+    // Every number is kept or told: each takes its own field, else (and an
+    // untyped or voice number always) the first free field of its kind.
+    void everyNumberKeptOrTold_data()
+    {
+        QTest::addColumn<QStringList>("lines");
+        QTest::addColumn<QStringList>("fields"); // home, work, mobile, fax, home fax
+        QTest::addColumn<QStringList>("told");
+        QTest::newRow("home, untyped, voice") << QStringList{"TEL;HOME:1", "TEL:2", "TEL;VOICE:3"}
+                                              << QStringList{"1", "2", "3", "", ""} << QStringList();
+        QTest::newRow("two mobiles") << QStringList{"TEL;CELL:1", "TEL;CELL:2"} << QStringList{"2", "", "1", "", ""}
+                                     << QStringList();
+        QTest::newRow("untyped before typed") << QStringList{"TEL:1", "TEL;HOME:2", "TEL;WORK:3"}
+                                              << QStringList{"2", "3", "1", "", ""} << QStringList();
+        QTest::newRow("three faxes") << QStringList{"TEL;FAX:1", "TEL;FAX:2", "TEL;FAX:3"}
+                                     << QStringList{"", "", "", "1", "2"} << QStringList{"3"};
+        QTest::newRow("four untyped") << QStringList{"TEL:1", "TEL:2", "TEL:3", "TEL:4"}
+                                      << QStringList{"1", "2", "3", "", ""} << QStringList{"4"};
+        QTest::newRow("empty number") << QStringList{"TEL;CELL:", "TEL:5"} << QStringList{"5", "", "", "", ""}
+                                      << QStringList();
+    }
+    void everyNumberKeptOrTold()
+    {
+        QFETCH(QStringList, lines);
+        QFETCH(QStringList, fields);
+        QFETCH(QStringList, told);
+        const VCard::Parsed p = parse(card(QStringList{"N:Rossi;Anna"} + lines));
+        const AddressBookEntry &e = p.entry;
+        QCOMPARE((QStringList{e.NumCasa, e.NumLavoro, e.NumCell, e.NumFax, e.NumFax2}), fields);
+        QStringList expected;
+        for (const QString &number : told)
+            expected << CardFields::notTakenNumber(QStringLiteral("Rossi Anna"), number);
+        QCOMPARE(p.notTaken, expected);
+        QVERIFY(p.complete);
+    }
+
+    // The first address that holds anything is the contact's; a further
+    // one is told, and so is an e-mail address beyond the two kept.
+    void addressesAndEmailsTold()
+    {
+        const VCard::Parsed p = parse(card({"N:Rossi;Anna", "ADR:;;;;;;", "ADR;HOME:;;Via Po 1;Torino;;10100;Italia",
+                                            "ADR:;;Via Roma 2;Roma;RM;;", "EMAIL:a@x", "EMAIL:b@x", "EMAIL:c@x"}));
+        QCOMPARE(p.entry.Via, QStringLiteral("Via Po 1"));
+        QCOMPARE(p.entry.Citta, QStringLiteral("Torino"));
+        QCOMPARE(p.notTaken, (QStringList{CardFields::notTakenAddress(QStringLiteral("Rossi Anna"), QStringLiteral("Via Roma 2, Roma, RM")),
+                                          CardFields::notTakenEmail(QStringLiteral("Rossi Anna"), QStringLiteral("c@x"))}));
+        QVERIFY(p.notTaken.first().contains(QStringLiteral("Via Roma 2, Roma, RM")));
+    }
+
+    // A card ends at the END line that closes it: the next card of the text
+    // is not read into it; a card nested in it (a 2.1 AGENT) is its own.
+    void cardEndsAtItsEnd()
+    {
+        const QString two = card({"N:Uno;Anna", "TEL;CELL:1"}) + card({"N:Due;Bruno", "TEL;HOME:2", "EMAIL:b@x"});
+        VCard::Parsed p = parse(two);
+        QVERIFY(p.complete);
+        QCOMPARE(p.entry.Cognome, QStringLiteral("Uno"));
+        QCOMPARE(p.entry.NumCell, QStringLiteral("1"));
+        QCOMPARE(p.entry.NumCasa, QString());
+        QCOMPARE(p.entry.Email, QString());
+        p = parse(card({"N:Uno;Anna", "AGENT:", "BEGIN:VCARD", "N:Agente;X", "END:VCARD", "TEL;CELL:1"}) + card({"N:Due"}));
+        QVERIFY(p.complete);
+        QCOMPARE(p.entry.NumCell, QStringLiteral("1"));
+        QCOMPARE(p.entry.Cognome, QStringLiteral("Uno"));
+    }
+
+    // A card whose N gives no name (vCard 4.0) is named by FN; a company's
+    // card (FN is its company) keeps no name.
+    void nameFromFn_data()
+    {
+        QTest::addColumn<QStringList>("lines");
+        QTest::addColumn<QString>("cognome");
+        QTest::addColumn<QString>("nome");
+        QTest::newRow("no N") << QStringList{"VERSION:4.0", "FN:Anna Rossi"} << "Anna Rossi" << "";
+        QTest::newRow("empty N") << QStringList{"N:;;;;", "FN:Anna Rossi"} << "Anna Rossi" << "";
+        QTest::newRow("N wins") << QStringList{"FN:Anna R.", "N:Rossi;Anna"} << "Rossi" << "Anna";
+        QTest::newRow("given name only") << QStringList{"N:;Anna", "FN:Anna R."} << "" << "Anna";
+        QTest::newRow("company card") << QStringList{"N:;", "FN:Acme", "ORG:Acme"} << "" << "";
+        QTest::newRow("the phone's nameless card") << QStringList{"N:;", "ORG:Acme"} << "" << "";
+    }
+    void nameFromFn()
+    {
+        QFETCH(QStringList, lines);
+        QFETCH(QString, cognome);
+        QFETCH(QString, nome);
+        const AddressBookEntry e = parse(card(lines)).entry;
+        QCOMPARE(e.Cognome, cognome);
+        QCOMPARE(e.Nome, nome);
     }
 
     void emails_data()
@@ -196,8 +300,8 @@ private slots:
 
     void laterLineOverwrites()
     {
-        const AddressBookEntry e = parse(card({"TEL;CELL:1", "TEL;CELL:2", "N:A;B", "N:;C"})).entry;
-        QCOMPARE(e.NumCell, QStringLiteral("2"));
+        const AddressBookEntry e = parse(card({"URL:a", "URL:b", "N:A;B", "N:;C"})).entry;
+        QCOMPARE(e.URL, QStringLiteral("b"));
         QCOMPARE(e.Cognome, QStringLiteral("A")); // an empty last name leaves the earlier one
         QCOMPARE(e.Nome, QStringLiteral("C"));
     }
@@ -315,8 +419,13 @@ private slots:
         for (int i = 0; i < 10000; ++i)
             many << QStringLiteral("TEL;CELL:%1").arg(i);
         QVERIFY(parse(card(many)).refused);
-        QVERIFY(!parse(card(many.mid(0, 2000))).complete);
-        QCOMPARE(parse(card(many.mid(0, 2000))).entry.NumCell, QStringLiteral("48"));
+        const VCard::Parsed first50 = parse(card(many.mid(0, 2000)));
+        QVERIFY(!first50.complete);
+        // 49 numbers in the first 50 lines: three fields, 46 told.
+        QCOMPARE(first50.entry.NumCell, QStringLiteral("0"));
+        QCOMPARE(first50.entry.NumCasa, QStringLiteral("1"));
+        QCOMPARE(first50.entry.NumLavoro, QStringLiteral("2"));
+        QCOMPARE(first50.notTaken.size(), 46);
         // NULs are characters like any other.
         const VCard::Parsed nuls = parse(card({QStringLiteral("N:Ro") + QChar(0) + QStringLiteral("ssi;A"), QString(QChar(0))}));
         QVERIFY(nuls.complete);

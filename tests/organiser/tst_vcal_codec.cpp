@@ -163,6 +163,45 @@ private slots:
         QCOMPARE(item.Sommario, QStringLiteral("xy"));
     }
 
+    // A text that ends in "=" travels encoded ("=3D"): an encoded "=" at the
+    // end of a line is text, not a soft line break, so the next line is a
+    // property of its own, in every kind of object, as written and as read.
+    void encodedEqualsEndsTheText_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("event") << QString(OrgKind::Event) << u"\u03a9="_qs;
+        QTest::newRow("task") << QString(OrgKind::Todo) << u"2+2="_qs;
+        QTest::newRow("note") << QString(OrgKind::Note) << u"caff\u00e8=="_qs;
+    }
+    void encodedEqualsEndsTheText()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, text);
+        OrganiserItem item;
+        item.Tipo = kind;
+        item.Testo = text;
+        item.Classe = QStringLiteral("PUBLIC");
+        item.Inizio = at(2004, 3, 15, 14, 30);
+        const QString object = Modulo1::BuildOrganiserObject(item);
+        QVERIFY2(object.contains(QStringLiteral("=3D\r\n")), qPrintable(object));
+        const OrganiserItem back = parsed(object);
+        QCOMPARE(back.Tipo, kind);
+        QCOMPARE(kind == OrgKind::Note ? back.Testo : back.Sommario, text);
+        if (kind == OrgKind::Note)
+            QCOMPARE(back.Classe, QStringLiteral("PUBLIC"));
+        else
+            QCOMPARE(back.Inizio.Stamp, item.Inizio.Stamp);
+        // The phone's own line: the summary ends there, the object goes on.
+        const OrganiserItem phone = parsed(calendarObject(
+            {QStringLiteral("SUMMARY;CHARSET=UTF-8;ENCODING=QUOTED-PRINTABLE:=CE=A9=3D"), QStringLiteral("LOCATION:Roma")}));
+        QCOMPARE(phone.Sommario, u"\u03a9="_qs);
+        QCOMPARE(phone.Luogo, QStringLiteral("Roma"));
+        // An encoded "=" before a soft line break stays text.
+        QCOMPARE(parsed(calendarObject({QStringLiteral("DESCRIPTION;ENCODING=QUOTED-PRINTABLE:a=3D="), QStringLiteral("b")})).Testo,
+                 QStringLiteral("a=b"));
+    }
+
     void lastBeginWinsAndLabels_data()
     {
         QTest::addColumn<QString>("rule");

@@ -3,6 +3,7 @@
 // a calendar folder of their own, set in the settings, with helpers to put
 // files into them and to list what is there.
 
+#include "outlook/contact_cards.h"
 #include "outlook/outlook_store.h"
 
 #include <QCryptographicHash>
@@ -10,6 +11,8 @@
 #include <QFile>
 #include <QMap>
 #include <QTemporaryDir>
+
+#include <optional>
 
 struct DesktopFolders
 {
@@ -56,3 +59,12 @@ struct DesktopFolders
         return names;
     }
 };
+
+// The contact of the first card of a vCard text; none when it holds none.
+inline std::optional<OutlookContact> firstContact(const QString &text)
+{
+    const QList<ContactCards::ReadContact> all = ContactCards::contactsOf(text);
+    if (all.isEmpty())
+        return std::nullopt;
+    return all.first().contact;
+}

@@ -140,11 +140,14 @@ private slots:
         const bool root = QFileInfo(folders.contacts + QStringLiteral("/6-locked.vcf")).isReadable();
         QCOMPARE(read.size(), root ? 3 : 2);
         QCOMPARE(read.last().LastName, QStringLiteral("Rossi"));
-        QStringList names;
+        QStringList names, partly;
         for (const SkippedItem &s : skipped) {
-            names << s.file;
+            (s.partly ? partly : names) << s.file;
             QVERIFY2(!s.reason.isEmpty(), qPrintable(s.file));
         }
+        // The good cards were read, their home address told as not taken.
+        QCOMPARE(partly, root ? QStringList({"1-good.vcf", "6-locked.vcf", "8-good.vcf"})
+                              : QStringList({"1-good.vcf", "8-good.vcf"}));
         QStringList expected{QStringLiteral("2-event.vcf"), QStringLiteral("3-cut.vcf"), QStringLiteral("4-binary.vcf"),
                              QStringLiteral("5-huge.vcf")};
         if (!root)
@@ -190,7 +193,7 @@ private slots:
 
     void cardOfAKhardContact()
     {
-        const auto c = ContactCards::contactOf(QString::fromUtf8(KhardCard));
+        const auto c = firstContact(QString::fromUtf8(KhardCard));
         QVERIFY(c);
         QCOMPARE(c->FirstName, QStringLiteral("Mario"));
         QCOMPARE(c->LastName, QStringLiteral("Rossi"));
@@ -214,7 +217,7 @@ private slots:
     void cardsOfOtherVersions()
     {
         // 2.1 bare parameters; an untyped number is the home number.
-        auto c = ContactCards::contactOf(QStringLiteral("BEGIN:VCARD\r\nVERSION:2.1\r\nN:Bianchi;Anna\r\n"
+        auto c = firstContact(QStringLiteral("BEGIN:VCARD\r\nVERSION:2.1\r\nN:Bianchi;Anna\r\n"
                                                         "TEL;CELL;VOICE:333\r\nTEL:0612\r\nTEL;FAX:0613\r\nEND:VCARD\r\n"));
         QVERIFY(c);
         QCOMPARE(c->LastName, QStringLiteral("Bianchi"));
@@ -222,18 +225,21 @@ private slots:
         QCOMPARE(c->HomeTelephoneNumber, QStringLiteral("0612"));
         QCOMPARE(c->BusinessFaxNumber, QStringLiteral("0613"));
         // 4.0: quoted type lists, tel: URIs, no N.
-        c = ContactCards::contactOf(QStringLiteral("BEGIN:VCARD\nVERSION:4.0\nFN:Solo Nome\n"
+        c = firstContact(QStringLiteral("BEGIN:VCARD\nVERSION:4.0\nFN:Solo Nome\n"
                                                    "TEL;VALUE=uri;TYPE=\"cell,voice\":tel:+39-333\nEND:VCARD\n"));
         QVERIFY(c);
         QCOMPARE(c->MobileTelephoneNumber, QStringLiteral("+39-333"));
         QCOMPARE(c->LastName, QStringLiteral("Solo Nome"));
-        // The first of two cards.
-        c = ContactCards::contactOf(QStringLiteral("BEGIN:VCARD\nN:Uno;;\nEND:VCARD\nBEGIN:VCARD\nN:Due;;\nEND:VCARD\n"));
-        QCOMPARE(c->LastName, QStringLiteral("Uno"));
+        // Two cards in a file: two contacts.
+        const QList<ContactCards::ReadContact> two =
+            ContactCards::contactsOf(QStringLiteral("BEGIN:VCARD\nN:Uno;;\nEND:VCARD\nBEGIN:VCARD\nN:Due;;\nEND:VCARD\n"));
+        QCOMPARE(two.size(), 2);
+        QCOMPARE(two.at(0).contact.LastName, QStringLiteral("Uno"));
+        QCOMPARE(two.at(1).contact.LastName, QStringLiteral("Due"));
         // Each card unescaped by its own version: in 2.1 a backslash is
         // text and only ";" inside a part is escaped; the company keeps its
         // unit; a tel: URI in upper case gives its number too.
-        c = ContactCards::contactOf(QStringLiteral("BEGIN:VCARD\r\nVERSION:2.1\r\nN:c:\\dir;Anna\\;Maria\r\n"
+        c = firstContact(QStringLiteral("BEGIN:VCARD\r\nVERSION:2.1\r\nN:c:\\dir;Anna\\;Maria\r\n"
                                                    "ORG:A/S \\ B;Sales\r\nTEL;CELL:TEL:+7495\r\nEND:VCARD\r\n"));
         QVERIFY(c);
         QCOMPARE(c->LastName, QStringLiteral("c:\\dir"));
@@ -250,7 +256,7 @@ private slots:
         QVERIFY(card.contains(QStringLiteral("\r\nTEL;TYPE=CELL,VOICE:+393331234567\r\n")));
         QVERIFY(card.contains(QStringLiteral("\r\nN:Rossi\\; Jr\\, \\\\ \u00e8;Mario;;;\r\n")));
         QVERIFY(!card.contains(QRegularExpression(QStringLiteral("[^\r]\n"))));
-        const auto back = ContactCards::contactOf(card);
+        const auto back = firstContact(card);
         QVERIFY(back);
         QCOMPARE(back->FirstName, c.FirstName);
         QCOMPARE(back->LastName, c.LastName);

@@ -246,7 +246,7 @@ private slots:
         QCOMPARE(int(sync.RubIndOl.at(2).Gruppo), 99);
         // A slot model takes none of the three.
         PhoneModel = S45;
-        const AddressBookEntry slot = AddressBookSync::entryOf(*ContactCards::contactOf(
+        const AddressBookEntry slot = AddressBookSync::entryOf(*firstContact(
             DesktopFolders::read(folders.contacts + QStringLiteral("/1.vcf"))));
         QVERIFY(slot.NomeGruppo.isEmpty() && slot.Email2.isEmpty() && slot.NumFax2.isEmpty());
     }
@@ -378,7 +378,7 @@ private slots:
         QCOMPARE(sync.runToOutlook().copied, 1);
         const QStringList added = DesktopFolders::added(folders.contacts, before);
         QCOMPARE(added.size(), 1);
-        const auto back = ContactCards::contactOf(QString::fromUtf8(DesktopFolders::read(added.at(0))));
+        const auto back = firstContact(QString::fromUtf8(DesktopFolders::read(added.at(0))));
         QCOMPARE(back->FullName, QStringLiteral("Altro"));
         QCOMPARE(back->HomeTelephoneNumber, QStringLiteral("0699"));
     }

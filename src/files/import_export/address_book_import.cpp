@@ -1,5 +1,6 @@
 #include "files/import_export/address_book_import.h"
 
+#include "addressbook/card_fields.h"
 #include "addressbook/caller_groups.h"
 #include "addressbook/vcard_codec.h"
 #include "files/address_book_csv.h"
@@ -8,6 +9,7 @@
 #include "files/import_export/vcard_folder.h"
 
 #include <QCoreApplication>
+#include <QFileInfo>
 
 namespace ImportExport {
 
@@ -54,7 +56,36 @@ AddressBookEntry contactFromCsv(const QStringList &fields, const ColumnMap &map)
     return c;
 }
 
-ContactRows readAddressBookVCardFolder(const QString &folder)
+namespace {
+
+// The contact of one card of a file, and what of it is told.
+void takeCard(const ForeignCard &card, const QString &path, bool irmc, ContactRows &out)
+{
+    const VCard::Parsed parsed = VCard::parse(card.card, 0);
+    if (!card.ended || parsed.refused || !parsed.complete) {
+        out.skipped.append(ImportFiles::noEndLine(path));
+        return;
+    }
+    AddressBookEntry c = parsed.entry;
+    c.Pos = 0;
+    c.VCardHex.clear();
+    QString name = Modulo1::DisplayNameOf(c);
+    if (name.isEmpty())
+        name = QFileInfo(path).fileName();
+    out.skipped.append(parsed.notTaken);
+    // The slot models keep one fax and one e-mail address.
+    if (!irmc && !c.NumFax2.isEmpty())
+        out.skipped.append(CardFields::notTakenNumber(name, c.NumFax2));
+    if (!irmc && !c.Email2.isEmpty())
+        out.skipped.append(CardFields::notTakenEmail(name, c.Email2));
+    for (const QString &charset : card.undecoded)
+        out.skipped.append(CardFields::undecodedValue(name, charset));
+    out.contacts.append(c);
+}
+
+} // namespace
+
+ContactRows readAddressBookVCardFolder(const QString &folder, bool irmc)
 {
     ContactRows out;
     for (const QString &path : vCardFilesOf(folder)) {
@@ -63,14 +94,11 @@ ContactRows readAddressBookVCardFolder(const QString &folder)
             out.problem = file.problem;
             return out;
         }
-        if (Modulo1::ParseVCard(normalisedCard(file.text), -1, 0, true)) {
-            AddressBookEntry c = ParsedContact;
-            c.Pos = 0;
-            c.VCardHex.clear();
-            out.contacts.append(c);
-        } else {
+        const QList<ForeignCard> cards = normalisedCards(file.text);
+        if (cards.isEmpty())
             out.skipped.append(ImportFiles::noEndLine(path));
-        }
+        for (const ForeignCard &card : cards)
+            takeCard(card, path, irmc, out);
         QCoreApplication::processEvents();
     }
     out.ok = true;

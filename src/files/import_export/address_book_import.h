@@ -39,12 +39,17 @@ struct ContactRows {
     bool ok = false;
     QString problem;               // the source was refused: why
     QList<AddressBookEntry> contacts;
-    QStringList skipped;           // vCard files without an "END:" line
+    // What was not taken, one line each: a vCard without an "END:" line,
+    // named by its file, and what of a contact found no field or could not
+    // be decoded, named by the contact.
+    QStringList skipped;
 };
 
-// Every ".vcf" file of the folder through the program's vCard parser (one
-// contact per file; a file without an "END:" line is skipped and named).
-ContactRows readAddressBookVCardFolder(const QString &folder);
+// Every card of every ".vcf" file of the folder through the program's vCard
+// parser, one contact per card (a card without an "END:" line is skipped
+// and its file named). The model family (`irmc`) decides what a contact
+// keeps: the slot models have no second fax and no second e-mail address.
+ContactRows readAddressBookVCardFolder(const QString &folder, bool irmc);
 // Every LDIF record as one contact, attribute names in any case.
 ContactRows readAddressBookLdif(const QString &path, bool irmc);
 

@@ -1,5 +1,6 @@
 #include "files/import_export/phonebook_candidates.h"
 
+#include "addressbook/card_fields.h"
 #include "codecs/content_lines.h"
 #include "codecs/conversions.h"
 #include "files/csv_records.h"
@@ -8,6 +9,7 @@
 #include "files/import_export/vcard_folder.h"
 #include "phonebook/phone_numbers.h"
 
+#include <QFileInfo>
 #include <QStringList>
 
 namespace ImportExport {
@@ -89,25 +91,38 @@ PhonebookCandidates readPhonebookVCardFolder(const QString &folder)
             out.problem = file.problem;
             return out;
         }
-        // The lines as every vCard is read: folded lines and soft line
-        // breaks joined, quoted-printable values decoded; the values then
-        // unescaped by the card's own version (in a 3.0 card "D'Amico\\,
-        // Jr." is "D'Amico, Jr."; in a 2.1 card "c:\\dir" stays so). The last
-        // name line of the card wins; a name that was no quoted-printable
-        // value is still read with its "=XX" escapes decoded, as the phones'
-        // own cards carry them. A tel: URI gives its number.
-        QString name;
-        QList<QPair<QString, QString>> numbers;
-        for (const ContentLines::Line &line : ContentLines::parseAll(file.text)) {
-            if (line.name == u"FN") {
-                name = oneLine(ContentLines::textOf(line)).trimmed();
-            } else if (line.name == u"N") {
-                name = oneLine(ContentLines::partsOf(line).join(u' ')).trimmed();
-            } else if (line.name == u"TEL") {
-                numbers.append({ContentLines::telNumber(oneLine(ContentLines::textOf(line)).trimmed()).trimmed(), QString()});
+        // One record per card. The lines as every vCard is read: folded
+        // lines and soft line breaks joined, values decoded by their
+        // encoding and character set; the values then unescaped by the
+        // card's own version (in a 3.0 card "D'Amico\\, Jr." is "D'Amico,
+        // Jr."; in a 2.1 card "c:\\dir" stays so). The last name line of
+        // the card wins; a name that was no quoted-printable value is still
+        // read with its "=XX" escapes decoded, as the phones' own cards carry
+        // them. A tel: URI gives its number.
+        const QList<ContentLines::Object> cards =
+            ContentLines::objectsOf(ContentLines::parseAll(file.text), QStringLiteral("VCARD"));
+        for (const ContentLines::Object &card : cards) {
+            QString name;
+            QList<QPair<QString, QString>> numbers;
+            QStringList undecoded;
+            for (const ContentLines::Line &line : card.lines) {
+                if (line.name == u"FN") {
+                    name = oneLine(ContentLines::textOf(line)).trimmed();
+                } else if (line.name == u"N") {
+                    name = oneLine(ContentLines::partsOf(line).join(u' ')).trimmed();
+                } else if (line.name == u"TEL") {
+                    numbers.append({ContentLines::telNumber(oneLine(ContentLines::textOf(line)).trimmed()).trimmed(), QString()});
+                } else {
+                    continue;
+                }
+                if (!line.undecoded.isEmpty() && !undecoded.contains(line.undecoded))
+                    undecoded.append(line.undecoded);
             }
+            name = ModuloConv::DecodificaQP(name, 1);
+            for (const QString &charset : std::as_const(undecoded))
+                out.notes.append(CardFields::undecodedValue(name.isEmpty() ? QFileInfo(path).fileName() : name, charset));
+            addRecord(out, name, numbers);
         }
-        addRecord(out, ModuloConv::DecodificaQP(name, 1), numbers);
     }
     out.ok = true;
     return out;

@@ -7,6 +7,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 namespace ImportExport {
 
@@ -21,6 +22,7 @@ struct PhonebookCandidates {
     bool ok = false;      // the source was read to its end
     QString problem;      // the file was refused: why (empty otherwise)
     QList<PhonebookCandidate> rows;
+    QStringList notes;    // what could not be read as written, named by the record's name
 };
 
 // Lists the numbers of one record under its name: an empty number, or one

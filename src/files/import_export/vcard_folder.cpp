@@ -1,6 +1,7 @@
 #include "files/import_export/vcard_folder.h"
 
 #include "addressbook/address_book.h"
+#include "addressbook/card_fields.h"
 #include "addressbook/vcard_codec.h"
 #include "codecs/content_lines.h"
 #include "codecs/conversions.h"
@@ -187,87 +188,88 @@ QStringList dialectParts(const ContentLines::Line &line)
 
 } // namespace
 
-QString normalisedCard(const QString &text)
+namespace {
+
+// The TEL name of the dialect for a number of `kind`.
+QString telName(CardFields::NumberKind kind)
 {
+    switch (kind) {
+    case CardFields::NumberKind::Home: return QStringLiteral("TEL;HOME:");
+    case CardFields::NumberKind::Work: return QStringLiteral("TEL;WORK:");
+    case CardFields::NumberKind::Cell: return QStringLiteral("TEL;CELL:");
+    case CardFields::NumberKind::Fax: return QStringLiteral("TEL;FAX:");
+    case CardFields::NumberKind::HomeFax: return QStringLiteral("TEL;FAX;HOME:");
+    case CardFields::NumberKind::Voice: break;
+    }
+    return QStringLiteral("TEL:");
+}
+
+// One card of another program in the dialect (see normalisedCards).
+ForeignCard normalisedCard(const ContentLines::Object &object)
+{
+    ForeignCard card;
+    card.ended = object.ended;
     QStringList out;
-    // Per card: the number kinds already given, the untyped numbers, the
-    // e-mail addresses, and whether an address, a company and a web
-    // address were given.
-    QSet<QString> kinds;
-    QStringList untyped;
-    int emails = 0;
-    bool address = false, company = false, web = false;
-    const auto flushUntyped = [&] {
-        for (const QString &number : untyped)
-            for (const char *kind : {"HOME", "CELL", "WORK"})
-                if (!kinds.contains(QLatin1String(kind))) {
-                    kinds.insert(QLatin1String(kind));
-                    out << QStringLiteral("TEL;%1:").arg(QLatin1String(kind)) + number;
-                    break;
-                }
-        untyped.clear();
-    };
-    for (const ContentLines::Line &line : ContentLines::parseAll(text)) {
-        const ContentLines::Line *p = &line;
-        const QString &v = p->value;
-        QSet<QString> types;
-        for (const QString &t : p->types())
-            types.insert(t);
-        if (p->name == u"BEGIN") {
-            kinds.clear();
-            untyped.clear();
-            emails = 0;
-            address = company = web = false;
+    bool company = false, web = false;
+    // Inside the card itself the depth is 1 (from its BEGIN line on).
+    int depth = object.lines.isEmpty() || object.lines.first().name != u"BEGIN" ? 1 : 0;
+    for (const ContentLines::Line &line : object.lines) {
+        // The lines of a card nested in it (a 2.1 AGENT) are not its own.
+        const int level = line.name == u"BEGIN" ? ++depth : depth;
+        if (line.name == u"END")
+            --depth;
+        if (level != 1)
+            continue;
+        const QString &v = line.value;
+        bool taken = true;
+        if (line.name == u"BEGIN") {
             out << QStringLiteral("BEGIN:") + v.trimmed().toUpper();
-        } else if (p->name == u"END") {
-            flushUntyped();
+        } else if (line.name == u"END") {
             out << QStringLiteral("END:") + v.trimmed().toUpper();
-        } else if (p->name == u"N") {
+        } else if (line.name == u"N") {
             // Family and given name; the parser reads everything after the
             // first ";" as the given name, so the further parts stay out.
             const QStringList parts = dialectParts(line);
             out << QStringLiteral("N:") + parts.mid(0, 2).join(u';');
-        } else if (p->name == u"ADR" && !address) {
-            address = true;
-            out << (types.contains(QStringLiteral("HOME")) ? QStringLiteral("ADR;HOME:") : QStringLiteral("ADR:"))
-                    + dialectParts(line).join(u';');
-        } else if (p->name == u"ORG" && !company) {
+        } else if (line.name == u"FN") {
+            out << QStringLiteral("FN:") + dialectPart(ContentLines::textOf(line));
+        } else if (line.name == u"ADR") {
+            out << QStringLiteral("ADR:") + dialectParts(line).join(u';');
+        } else if (line.name == u"ORG" && !company) {
             company = true;
             // The company is one text: the organisation and its units
             // ("Acme;Sales").
             out << QStringLiteral("ORG:") + dialectPart(ContentLines::joinedParts(line));
-        } else if (p->name == u"TEL") {
+        } else if (line.name == u"TEL") {
             const QString number = ContentLines::telNumber(dialectValue(line).trimmed()).trimmed();
-            const QSet<QString> &t = types;
-            QString kind;
-            if (t.contains(QStringLiteral("FAX")))
-                kind = t.contains(QStringLiteral("HOME")) ? QStringLiteral("FAX;HOME") : QStringLiteral("FAX");
-            else if (t.contains(QStringLiteral("CELL")))
-                kind = QStringLiteral("CELL");
-            else if (t.contains(QStringLiteral("WORK")))
-                kind = QStringLiteral("WORK");
-            else if (t.contains(QStringLiteral("HOME")))
-                kind = QStringLiteral("HOME");
-            if (kind.isEmpty())
-                untyped << number;
-            else if (!kinds.contains(kind)) {
-                kinds.insert(kind);
-                out << QStringLiteral("TEL;") + kind + u':' + number;
-            }
-        } else if (p->name == u"EMAIL" && emails < 2) {
-            ++emails;
+            out << telName(CardFields::numberKindOf(line.types())) + number;
+        } else if (line.name == u"EMAIL") {
             out << QStringLiteral("EMAIL;INTERNET:") + dialectValue(line).trimmed();
-        } else if (p->name == u"URL" && !web) {
+        } else if (line.name == u"URL" && !web) {
             web = true;
             out << QStringLiteral("URL:") + dialectValue(line).trimmed();
-        } else if (p->name == u"CATEGORIES" && v.trimmed() == u"VIP") {
+        } else if (line.name == u"CATEGORIES" && v.trimmed() == u"VIP") {
             out << QStringLiteral("CATEGORIES:VIP");
-        } else if (p->name == u"X-ESI-CATEGORIES") {
+        } else if (line.name == u"X-ESI-CATEGORIES") {
             out << QStringLiteral("X-ESI-CATEGORIES:") + dialectValue(line);
+        } else {
+            taken = false;
         }
+        if (taken && !line.undecoded.isEmpty() && !card.undecoded.contains(line.undecoded))
+            card.undecoded.append(line.undecoded);
     }
-    flushUntyped();
-    return out.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n");
+    card.card = out.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n");
+    return card;
+}
+
+} // namespace
+
+QList<ForeignCard> normalisedCards(const QString &text)
+{
+    QList<ForeignCard> cards;
+    for (const ContentLines::Object &object : ContentLines::objectsOf(ContentLines::parseAll(text), QStringLiteral("VCARD")))
+        cards.append(normalisedCard(object));
+    return cards;
 }
 
 } // namespace ImportExport

@@ -27,6 +27,7 @@
 #include "files/import_export/export_request.h"
 
 #include <QByteArray>
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -54,14 +55,22 @@ QStringList vCardFilesOf(const QString &folder);
 // A card of another program in the form the program's vCard parser reads:
 // CR LF line ends, folded lines joined, property names in upper case,
 // vCard 3.0 and 4.0 parameters ("TEL;TYPE=cell,voice") and groups
-// ("item1.EMAIL") turned into the phones' own forms ("TEL;CELL"),
-// quoted-printable and charset values decoded, values unescaped by the
-// card's own version (a 2.1 card escapes only ";" in N, ADR and ORG, so
-// "c:\dir" stays so) and written with the dialect's 2.1 escapes, a tel:
-// URI (vCard 4.0) as its number, the company with its units as one text,
-// and every property the parser does not read (photos, notes, keys ...)
-// left out, so that a card with a photo still fits in the parser's 50
-// lines.
-QString normalisedCard(const QString &text);
+// ("item1.EMAIL") turned into the phones' own forms ("TEL;CELL", an
+// untyped or voice number "TEL:"), values decoded by their encoding and
+// character set (codecs/content_lines.h), unescaped by the card's own
+// version (a 2.1 card escapes only ";" in N, ADR and ORG, so "c:\dir"
+// stays so) and written with the dialect's 2.1 escapes, a tel: URI
+// (vCard 4.0) as its number, every address with its seven components,
+// every number and e-mail address (the parser places them and tells what
+// finds no field), the company with its units as one text, FN, and every
+// property the parser does not read (photos, notes, keys ...) left out, so
+// that a card with a photo still fits in the parser's 50 lines.
+struct ForeignCard {
+    QString card;
+    bool ended = false;      // the card's END line was there
+    QStringList undecoded;   // the character sets (or "BASE64") of its values that could not be decoded
+};
+// Every card of a file's text, in its order (a card ends at its END line).
+QList<ForeignCard> normalisedCards(const QString &text);
 
 } // namespace ImportExport

@@ -206,13 +206,19 @@ void SyncWindow::beginLoad()
 
 void SyncWindow::showFolder(const QString &folder, const QList<SkippedItem> &skipped)
 {
-    // Text 952: the desktop folder; 953: files of it passed over.
+    // Text 952: the desktop folder; 953: files of it passed over; 761:
+    // values of its items not taken. The tip tells each.
     QString text = Txt(952).arg(QDir::toNativeSeparators(folder));
     QStringList tips;
-    for (const SkippedItem &item : skipped)
+    int passedOver = 0;
+    for (const SkippedItem &item : skipped) {
         tips.append(item.file + QStringLiteral(": ") + item.reason);
-    if (!skipped.isEmpty())
-        text += QStringLiteral("   ") + Txt(953).arg(skipped.size());
+        passedOver += item.partly ? 0 : 1;
+    }
+    if (passedOver > 0)
+        text += QStringLiteral("   ") + Txt(953).arg(passedOver);
+    if (skipped.size() > passedOver)
+        text += QStringLiteral("   ") + Txt(761).arg(skipped.size() - passedOver);
     labFolder->setText(text);
     labFolder->setToolTip(tips.join(u'\n'));
 }

@@ -529,10 +529,10 @@ private slots:
             imported << row.name;
         QCOMPARE(QSet<QString>(imported.cbegin(), imported.cend()), QSet<QString>(names.cbegin(), names.cend()));
         QStringList lastNames;
-        for (const AddressBookEntry &c : readAddressBookVCardFolder(pb.path).contacts)
+        for (const AddressBookEntry &c : readAddressBookVCardFolder(pb.path, false).contacts)
             lastNames << c.Cognome;
         QCOMPARE(QSet<QString>(lastNames.cbegin(), lastNames.cend()), QSet<QString>(names.cbegin(), names.cend()));
-        const ContactRows contacts = readAddressBookVCardFolder(ab.path);
+        const ContactRows contacts = readAddressBookVCardFolder(ab.path, false);
         QVERIFY(contacts.ok);
         QCOMPARE(contacts.contacts.size(), people.size());
         for (const AddressBookEntry &c : contacts.contacts) {

@@ -268,14 +268,18 @@ private slots:
                   return b + "TEL;TYPE=HOME:0612\r\nEND:VCARD\r\n";
               }()},
              {"not-a-card.txt", "BEGIN:VCARD\nN:X\nEND:VCARD\n"}});
-        const ContactRows rows = readAddressBookVCardFolder(folder);
+        const ContactRows rows = readAddressBookVCardFolder(folder, false);
         QVERIFY(rows.ok);
-        QCOMPARE(rows.contacts.size(), 4);
+        QCOMPARE(rows.contacts.size(), 5);
         QCOMPARE(rows.contacts[0].Cognome, QStringLiteral("Rossi"));
         QCOMPARE(rows.contacts[0].NumCell, QStringLiteral("+39333"));
         QCOMPARE(rows.contacts[0].NumCasa, QStringLiteral("0612"));
-        QCOMPARE(rows.contacts[1].Cognome, QStringLiteral("Due")); // one row per file
-        const AddressBookEntry &anna = rows.contacts[2];
+        // One row per card, each with its own fields.
+        QCOMPARE(rows.contacts[1].Cognome, QStringLiteral("Uno"));
+        QCOMPARE(rows.contacts[1].NumCell, QStringLiteral("1"));
+        QCOMPARE(rows.contacts[2].Cognome, QStringLiteral("Due"));
+        QCOMPARE(rows.contacts[2].NumCell, QString());
+        const AddressBookEntry &anna = rows.contacts[3];
         QCOMPARE(anna.Nome, QStringLiteral("Ann\u00e0"));
         QCOMPARE(anna.NumCell, QStringLiteral("+39 347"));
         QCOMPARE(anna.NumLavoro, QStringLiteral("06 55"));
@@ -285,10 +289,10 @@ private slots:
         QCOMPARE(anna.Via, QStringLiteral("Via Po 1"));
         QCOMPARE(anna.Citta, QStringLiteral("Torino"));
         QCOMPARE(anna.CAP, QStringLiteral("10100"));
-        QCOMPARE(rows.contacts[3].NumCasa, QStringLiteral("0612"));
+        QCOMPARE(rows.contacts[4].NumCasa, QStringLiteral("0612"));
         QCOMPARE(rows.skipped, QStringList{ImportFiles::noEndLine(path("cards/d-noend.vcf"))});
         // An empty folder: nothing, no failure.
-        QVERIFY(readAddressBookVCardFolder(folderWith(QStringLiteral("empty"), {})).ok);
+        QVERIFY(readAddressBookVCardFolder(folderWith(QStringLiteral("empty"), {}), false).ok);
     }
 
     // A card khard writes (vCard 3.0, TYPE parameters, UTF-8, a folded note).
@@ -312,7 +316,7 @@ private slots:
             QSKIP("khard is not installed");
         QVERIFY(khard.waitForFinished(30000));
         QCOMPARE(vCardFilesOf(folder).size(), 1);
-        const ContactRows rows = readAddressBookVCardFolder(folder);
+        const ContactRows rows = readAddressBookVCardFolder(folder, false);
         QVERIFY(rows.ok);
         QCOMPARE(rows.contacts.size(), 1);
         const AddressBookEntry &c = rows.contacts[0];
@@ -465,7 +469,7 @@ private slots:
                        "FN:\xd0\x94\xd0\xbc\xd0\xb8\xd1\x82\xd1\x80\xd0\xb8\xd0\xb9\r\n"
                        "TEL;TYPE=cell;VALUE=uri:tel:+74951234567\r\nTEL;TYPE=home;VALUE=uri:TEL:+74957654321;ext=12\r\n"
                        "END:VCARD\r\n"}});
-        const ContactRows rows = readAddressBookVCardFolder(folder);
+        const ContactRows rows = readAddressBookVCardFolder(folder, false);
         QVERIFY(rows.ok);
         QCOMPARE(rows.contacts.size(), 3);
         QCOMPARE(rows.contacts[0].Cognome, QStringLiteral("c:\\dir"));
@@ -500,7 +504,7 @@ private slots:
         QCOMPARE(files.size(), 1);
         QVERIFY(bytesOf(files.first()).contains("VALUE=uri:tel:+74951234567"));
 
-        const ContactRows rows = readAddressBookVCardFolder(folder);
+        const ContactRows rows = readAddressBookVCardFolder(folder, false);
         QVERIFY(rows.ok);
         QCOMPARE(rows.contacts.size(), 1);
         const AddressBookEntry &e = rows.contacts.first();
@@ -538,7 +542,7 @@ private slots:
                                         "Webpage : https://example.org/giulia\n"));
         QCOMPARE(QDir(folder).entryList({QStringLiteral("*.vcf")}).size(), 1);
 
-        const ContactRows rows = readAddressBookVCardFolder(folder);
+        const ContactRows rows = readAddressBookVCardFolder(folder, false);
         QVERIFY(rows.ok);
         QCOMPARE(rows.contacts.size(), 1);
         const AddressBookEntry &e = rows.contacts.first();
@@ -708,7 +712,7 @@ private slots:
         // A vCard file far larger than a card.
         const QString folder = folderWith(QStringLiteral("huge"),
                                           {{"big.vcf", "BEGIN:VCARD\r\n" + QByteArray(2 * 1024 * 1024, '\n')}});
-        const ContactRows rows = readAddressBookVCardFolder(folder);
+        const ContactRows rows = readAddressBookVCardFolder(folder, false);
         QVERIFY(!rows.ok);
         QCOMPARE(rows.problem, FileIo::tooLarge(path("huge/big.vcf"), ImportFiles::MaxVCardFileSize));
         QVERIFY(!readPhonebookVCardFolder(folder).ok);
@@ -759,7 +763,7 @@ private slots:
         QVERIFY(!ldif.problem.isEmpty());
         if (!size) {
             const QString folder = folderWith(QStringLiteral("foreign cards"), {{"x.vcf", bytes}});
-            const ContactRows rows = readAddressBookVCardFolder(folder);
+            const ContactRows rows = readAddressBookVCardFolder(folder, false);
             QVERIFY(!rows.ok);
             QCOMPARE(rows.problem, FileIo::notOfItsKind(folder + QStringLiteral("/x.vcf")));
         }

@@ -87,6 +87,8 @@ bool frmImpRub::Form_Load()
                         Prompts::Icon::Critical, Modulo1::AppNameOf(PhoneModel));
         return false;
     }
+    if (!notes_.isEmpty())
+        tellNotTaken(notes_, Modulo1::AppNameOf(PhoneModel));
     if (QWidget *over = parentWidget())
         Modulo1::CenterForm(this, over);
     return true;
@@ -113,6 +115,7 @@ bool frmImpRub::fill(const ImportExport::PhonebookCandidates &rows)
     Lista->addTopLevelItems(items);
     ColumnFit::fit(Lista);
     refused_ = rows.problem;
+    notes_ = rows.notes;
     return rows.ok;
 }
 

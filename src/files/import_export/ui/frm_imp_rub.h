@@ -36,4 +36,5 @@ public:
 private:
     bool fill(const ImportExport::PhonebookCandidates &rows);
     QString refused_;
+    QStringList notes_;  // what the reader could not read as written
 };

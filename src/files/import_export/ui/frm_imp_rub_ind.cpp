@@ -126,13 +126,8 @@ bool frmImpRubInd::Form_Load()
         Prompts::MsgBox(text, Prompts::Buttons::Ok, Prompts::Icon::Critical, title);
         return false;
     }
-    if (!skipped_.isEmpty()) {
-        // The files the parser could not take are named, at most ten of them.
-        QStringList shown = skipped_.mid(0, 10);
-        if (skipped_.size() > 10)
-            shown << QStringLiteral("...");
-        Prompts::MsgBox(shown.join(u'\n'), Prompts::Buttons::Ok, Prompts::Icon::Warning, title);
-    }
+    if (!skipped_.isEmpty())
+        tellNotTaken(skipped_, title);
     return true;
 }
 
@@ -214,7 +209,7 @@ bool frmImpRubInd::listContacts(const ImportExport::ContactRows &rows)
 bool frmImpRubInd::ImportaRubricaVCF()
 {
     InitList();
-    return listContacts(ImportExport::readAddressBookVCardFolder(labFile->text()));
+    return listContacts(ImportExport::readAddressBookVCardFolder(labFile->text(), irmc_));
 }
 
 bool frmImpRubInd::ImportaRubricaNetscape()

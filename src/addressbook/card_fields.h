@@ -1,0 +1,84 @@
+#pragma once
+// Where the address and the numbers of a vCard land in a contact's fields,
+// for every reader of cards: the phone's cards, the vCard imports and the
+// desktop contact sync.
+//
+// The address is read by its seven components, by position: post-office
+// box, extended address, street, city, region, postcode, country. A
+// contact keeps street, city, postcode and country, so the street takes
+// the extended address and then the post-office box after it ("2875
+// Laurier, Suite D2-630"), and the city the region ("Springfield, IL"),
+// each joined by ", ".
+//
+// A number goes to the field of its type while that is free: CELL the
+// mobile, FAX with HOME the home fax, FAX the (office) fax, HOME the home,
+// WORK the office number. An untyped or voice number, and a typed one
+// whose field is taken, waits for the end of the card and then takes the
+// first free field of its kind (home, office, mobile for a voice number;
+// fax, home fax for a fax), in the card's order; a number that finds none
+// is handed back, for the reader to tell by the contact's name.
+
+#include <QString>
+#include <QStringList>
+
+namespace CardFields {
+
+struct Address
+{
+    QString street;
+    QString city;
+    QString postcode;
+    QString country;
+
+    bool isEmpty() const { return street.isEmpty() && city.isEmpty() && postcode.isEmpty() && country.isEmpty(); }
+    // The address on one line, as a message names it.
+    QString text() const;
+};
+
+// The address of an ADR value's components (missing ones are empty).
+Address addressOf(const QStringList &parts);
+
+enum class NumberKind { Voice, Home, Work, Cell, Fax, HomeFax };
+// The kind a TEL line's types give (upper case; others, such as PREF,
+// VOICE, MSG or X-..., give none of their own).
+NumberKind numberKindOf(const QStringList &types);
+
+// The number fields of one contact; `homeFax` may be null where the
+// contact has none.
+struct NumberFields
+{
+    QString *home = nullptr;
+    QString *work = nullptr;
+    QString *cell = nullptr;
+    QString *fax = nullptr;
+    QString *homeFax = nullptr;
+};
+
+// Places the numbers of one card (see above).
+class NumberPlacer
+{
+public:
+    explicit NumberPlacer(const NumberFields &fields) : fields_(fields) {}
+
+    // An empty number is no number.
+    void add(NumberKind kind, const QString &number);
+    // Places the numbers that waited; the numbers that found no field.
+    QStringList finish();
+
+private:
+    QString *own(NumberKind kind) const;
+
+    NumberFields fields_;
+    QList<QPair<NumberKind, QString>> waiting_;
+};
+
+// The lines that tell what of a card was not taken, in the language in use,
+// each beginning with the contact's name: a value no field was free for
+// ("Rossi Anna: Number "+39333" ..."), and a value whose character set or
+// encoding could not be read.
+QString notTakenNumber(const QString &contact, const QString &number);
+QString notTakenAddress(const QString &contact, const QString &address);
+QString notTakenEmail(const QString &contact, const QString &email);
+QString undecodedValue(const QString &contact, const QString &charset);
+
+} // namespace CardFields
