@@ -90,6 +90,7 @@ void resetForTests()
     AddressBookLoaded = false;
     AddressBookFromFile = false;
     ParsedContact = AddressBookEntry{};
+    CardsNotTaken.clear();
 }
 
 } // namespace AddressBookTable

@@ -16,6 +16,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 struct AddressBookEntry
 {
@@ -63,6 +64,11 @@ inline QList<AddressBookEntry> AddressBook{FreeAddressBookEntry()};
 inline bool AddressBookLoaded = false;
 inline bool AddressBookFromFile = false;
 inline AddressBookEntry ParsedContact;
+// What the cards Modulo1::ParseVCard read held beyond their records
+// (numbers, addresses, e-mail addresses no field was free for), one line
+// each, named by the contact: the whole-book readers empty it when they
+// start and tell it when they end (Modulo1::TellCardsNotTaken).
+inline QStringList CardsNotTaken;
 
 namespace Modulo1 {
 

@@ -1,6 +1,7 @@
 #include "addressbook/card_fields.h"
 
 #include "core/string_table.h"
+#include "platform/user_prompts.h"
 
 namespace CardFields {
 
@@ -120,6 +121,15 @@ QString notTakenEmail(const QString &contact, const QString &email)
 QString undecodedValue(const QString &contact, const QString &charset)
 {
     return Txt(UndecodedText).arg(contact, charset);
+}
+
+void tell(const QStringList &lines, const QString &title)
+{
+    constexpr int Shown = 10;
+    QStringList shown = lines.mid(0, Shown);
+    if (lines.size() > Shown)
+        shown << QStringLiteral("...");
+    Prompts::MsgBox(shown.join(u'\n'), Prompts::Buttons::Ok, Prompts::Icon::Warning, title);
 }
 
 } // namespace CardFields

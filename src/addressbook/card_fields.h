@@ -80,5 +80,7 @@ QString notTakenNumber(const QString &contact, const QString &number);
 QString notTakenAddress(const QString &contact, const QString &address);
 QString notTakenEmail(const QString &contact, const QString &email);
 QString undecodedValue(const QString &contact, const QString &charset);
+// Tells such lines in a warning titled `title`, at most ten of them.
+void tell(const QStringList &lines, const QString &title);
 
 } // namespace CardFields

@@ -145,6 +145,7 @@ void startTable()
     AddressBookFromFile = false;
     AddressBookLoaded = false;
     AddressBookTable::resetToFreeElement();
+    CardsNotTaken.clear();
 }
 
 // One pass over the slots 0 to 500. In the first pass a card that does not
@@ -200,6 +201,7 @@ void readSlotBook()
         Debug::LogDebug(QStringLiteral("address book read stopped: %1 contacts kept, not loaded").arg(AddressBook.size()));
         OperationStop::TellIncompleteRead(SlotTransfer::IncompleteReadText, why);
     }
+    Modulo1::TellCardsNotTaken();
 }
 
 void readIrMCBook()

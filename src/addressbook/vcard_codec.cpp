@@ -304,9 +304,20 @@ bool ParseVCard(const QString &text, qint16 index, qint16 position, bool parseOn
         return false;
     }
     ParsedContact = parsed.entry;
+    for (const QString &line : std::as_const(parsed.notTaken)) {
+        Debug::LogDebug(QStringLiteral("vCard: ") + line);
+        CardsNotTaken.append(line);
+    }
     if (!parseOnly)
         AddressBook[index] = parsed.entry;
     return parsed.complete;
+}
+
+void TellCardsNotTaken()
+{
+    if (!CardsNotTaken.isEmpty())
+        CardFields::tell(CardsNotTaken, AppName());
+    CardsNotTaken.clear();
 }
 
 QString BuildVCard(qint16 index)

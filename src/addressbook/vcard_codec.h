@@ -86,7 +86,10 @@ namespace Modulo1 {
 // AddressBook(index), replacing that element whole. True when the card
 // held an "END:" line. A refused card, or an index outside the table when
 // the element is to be stored, gives false and changes nothing.
+// What of the card its record has no field for goes to CardsNotTaken.
 bool ParseVCard(const QString &text, qint16 index, qint16 position, bool parseOnly);
+// Tells the user CardsNotTaken, if it holds anything, and empties it.
+void TellCardsNotTaken();
 // The card of AddressBook(index) for the connected model, or an empty text
 // for an index outside the table and, on the IrMC models, for a contact
 // whose group is not 0 to 8.

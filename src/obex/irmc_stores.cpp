@@ -394,6 +394,7 @@ int LeggiRubricaIrMC()
     AddressBookFromFile = false;
     AddressBookTable::resetToFreeElement();
     AddressBookLoaded = false;
+    CardsNotTaken.clear();
     int result = -1;
     int unread = 0;
     {
@@ -417,6 +418,7 @@ int LeggiRubricaIrMC()
     Modulo1::HideWait();
     if (unread > 0)
         reportUnreadCards(unread);
+    Modulo1::TellCardsNotTaken();
     if (result < 0)
         tellNotRead(Txt(920));
     return result;

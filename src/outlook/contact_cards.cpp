@@ -150,6 +150,10 @@ ReadContact contactOfCard(const QList<ContentLines::Line> &lines)
         if (c.FullName.trimmed() != fullNameOf(nameless))
             c.LastName = c.FullName;
     }
+    // A card without FN (vCard 2.1 asks only for N) has the full name its
+    // names make, as a desktop contact always has.
+    if (c.FullName.trimmed().isEmpty())
+        c.FullName = (c.FirstName + u' ' + c.LastName).trimmed();
 
     const QString name = nameOf(c);
     for (const QString &number : lostNumbers)

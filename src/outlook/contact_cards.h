@@ -23,9 +23,11 @@
 // by its seven components; a number lands as addressbook/card_fields.h
 // says (its own field, else the first free one); the PREF e-mail first,
 // then the others in file order. A card whose N gives no name is named by
-// its FN. What finds no property (numbers, addresses, e-mail addresses),
-// and a value whose character set cannot be read, is told by the contact's
-// name (notTaken).
+// its FN (unless that is only its company or number, as the writer makes
+// it for a contact without a name); one without FN has the full name its
+// N gives ("Anna Rossi"). What finds no property (numbers, addresses,
+// e-mail addresses), and a value whose character set cannot be read, is
+// told by the contact's name (notTaken).
 
 #include "outlook/outlook_items.h"
 

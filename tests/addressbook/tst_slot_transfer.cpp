@@ -11,6 +11,7 @@
 
 #include "addressbook/address_book.h"
 #include "addressbook/caller_groups.h"
+#include "addressbook/card_fields.h"
 #include "addressbook/card_refusals.h"
 #include "addressbook/slot_transfer.h"
 #include "addressbook/vcard_codec.h"
@@ -34,6 +35,9 @@
 #include "test_support.h"
 
 #include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QRegularExpression>
 #include "platform/user_prompts.h"
 #include <QTest>
@@ -223,6 +227,60 @@ private slots:
         QCOMPARE(AddressBook.at(1).Citta, QStringLiteral("Milano"));
         QCOMPARE(Modulo1::HexToText(AddressBook.at(2).VCardHex), QString::fromLatin1(card(QStringLiteral(";Luca"))));
         QCOMPARE(Modulo1::AddressBookDisplayName(2), QStringLiteral("Luca"));
+    }
+
+    // Cards as gammu writes them into the phone's slots (its vCard 2.1 and
+    // 1.0 forms, byte for byte what "gammu savefile" makes of one entry):
+    // the preferred "TEL;PREF:" and the untyped "TEL:" numbers are kept,
+    // each in a free field, and a number that finds none is told by the
+    // contact's name when the read ends.
+    void gammuCardsKeepEveryNumber()
+    {
+        const QByteArray vcard21 = "BEGIN:VCARD\r\nVERSION:2.1\r\nX-GAMMU-LOCATION:1\r\nX-GAMMU-MEMORY:ME\r\n"
+                                   "N:Rossi Anna\r\nTEL;PREF:+390611\r\nTEL;CELL:+393471\r\nTEL:+390622\r\n"
+                                   "TEL;WORK:+390633\r\nEND:VCARD\r\n";
+        const QByteArray vcard10 = "BEGIN:VCARD\r\nN:Rossi Anna\r\nTEL:+390611\r\nEND:VCARD\r\n";
+        if (!QStandardPaths::findExecutable(QStringLiteral("gammu")).isEmpty()) {
+            // The fixtures are what gammu writes.
+            QTemporaryDir dir;
+            QFile backup(dir.filePath(QStringLiteral("b.backup")));
+            QVERIFY(backup.open(QIODevice::WriteOnly));
+            backup.write("[Backup]\nFormat = 1.04\n\n[PhonePBK001]\nLocation = 1\nEntry00Type = Name\n"
+                         "Entry00Text = \"Rossi Anna\"\nEntry01Type = NumberGeneral\nEntry01Text = \"+390611\"\n"
+                         "Entry02Type = NumberMobile\nEntry02Text = \"+393471\"\nEntry03Type = NumberGeneral\n"
+                         "Entry03Text = \"+390622\"\nEntry04Type = NumberWork\nEntry04Text = \"+390633\"\n");
+            backup.close();
+            for (const auto &[form, expected] : {std::pair{"VCARD21", vcard21}, std::pair{"VCARD10", vcard10}}) {
+                QProcess gammu;
+                gammu.setWorkingDirectory(dir.path());
+                gammu.start(QStringLiteral("gammu"), {QStringLiteral("savefile"), QLatin1String(form), QStringLiteral("out.vcf"),
+                                                      QStringLiteral("b.backup"), QStringLiteral("ME"), QStringLiteral("1")});
+                QVERIFY(gammu.waitForFinished(30000));
+                QFile out(dir.filePath(QStringLiteral("out.vcf")));
+                QVERIFY(out.open(QIODevice::ReadOnly));
+                QCOMPARE(out.readAll(), expected);
+            }
+        }
+        Bench bench(Kind::Serial);
+        QVERIFY(bench.link.open());
+        bench.book().cards.insert(1, vcard21);
+        bench.book().cards.insert(2, vcard10);
+        Prompts::ScriptedPrompts prompts;
+
+        Modulo1::ReadAddressBook();
+
+        QVERIFY(AddressBookLoaded);
+        QCOMPARE(positions(), (QList<int>{-1, 1, 2}));
+        const AddressBookEntry &full = AddressBook.at(1);
+        QCOMPARE(full.Cognome, QStringLiteral("Rossi Anna"));
+        QCOMPARE(full.NumCasa, QStringLiteral("+390611"));
+        QCOMPARE(full.NumCell, QStringLiteral("+393471"));
+        QCOMPARE(full.NumLavoro, QStringLiteral("+390633"));
+        QCOMPARE(AddressBook.at(2).NumCasa, QStringLiteral("+390611"));
+        // Four voice numbers, three fields: the one left over is told.
+        QCOMPARE(prompts.messages(), QStringList{CardFields::notTakenNumber(QStringLiteral("Rossi Anna"), QStringLiteral("+390622"))});
+        QCOMPARE(prompts.shown.last().icon, Prompts::Icon::Warning);
+        QVERIFY(CardsNotTaken.isEmpty());
     }
 
     void modelFileContacts()

@@ -1,10 +1,13 @@
 // The one reader of vCard and vCalendar content lines: line ends of every
 // kind, folded lines (a blank or a tab, kept or dropped by the card's
-// VERSION), quoted-printable values with soft line breaks decoded by their
-// CHARSET, parameters in their 2.1 and 3.0 forms, TEXT escapes, and the
-// writer's folding at 75 octets.
+// VERSION), quoted-printable values with soft line breaks (an encoded "="
+// at the end is none), values decoded by their CHARSET (ISO-8859-2,
+// KOI8-R, windows-1251 ...) and base64, and what cannot be decoded named;
+// parameters in their 2.1 and 3.0 forms, the cards of a text, TEXT
+// escapes, and the writer's folding at 75 octets.
 
 #include "codecs/content_lines.h"
+#include "platform/cp1252.h"
 
 #include <QTest>
 
@@ -33,6 +36,8 @@ private slots:
             << QStringList{"VERSION:2.1", "N;CHARSET=UTF-8;ENCODING=QUOTED-PRINTABLE:Lo=C3=AFc Jean- Baptiste;Fran=C3=A7ois",
                            "TEL:1"};
         QTest::newRow("a plain value ending in =") << "NOTE:2+2=\r\nTEL:4" << QStringList{"NOTE:2+2=", "TEL:4"};
+        QTest::newRow("an encoded = at the end") << "NOTE;ENCODING=QUOTED-PRINTABLE:2+2=3D\r\nTEL:4"
+                                                 << QStringList{"NOTE;ENCODING=QUOTED-PRINTABLE:2+2=3D", "TEL:4"};
         QTest::newRow("empty lines dropped") << "\r\n\r\nA:1\r\n\r\n" << QStringList{"A:1"};
     }
     void unfold()
@@ -74,6 +79,26 @@ private slots:
             << "NOTE;CHARSET=ISO-8859-1;ENCODING=QUOTED-PRINTABLE:2+2=4" << "NOTE" << QStringList{} << "2+2=4";
         QTest::newRow("quoted-printable ending in =4, bare") << "NOTE;QUOTED-PRINTABLE:2+2=4" << "NOTE" << QStringList{}
                                                              << "2+2=4";
+        // Declared character sets and base64.
+        QTest::newRow("quoted-printable ISO-8859-2") << "N;CHARSET=ISO-8859-2;ENCODING=QUOTED-PRINTABLE:=A3=F3d=BC;Jan"
+                                                     << "N" << QStringList{} << "\u0141\u00f3d\u017a;Jan";
+        QTest::newRow("quoted-printable KOI8-R") << "FN;CHARSET=KOI8-R;ENCODING=QUOTED-PRINTABLE:=EB=CF=CC=D1"
+                                                 << "FN" << QStringList{} << "\u041a\u043e\u043b\u044f";
+        QTest::newRow("8-bit windows-1251, as the file was read") << "FN;CHARSET=windows-1251:" + Cp1252::toUnicode("\xC8\xE2\xE0\xED")
+                                                                  << "FN" << QStringList{} << "\u0418\u0432\u0430\u043d";
+        QTest::newRow("8-bit ISO-8859-2, bare 2.1 parameters") << "ADR;HOME;CHARSET=ISO-8859-2:;;" + Cp1252::toUnicode("\xA3\xF3" "d\xBC")
+                                                               << "ADR" << QStringList{"HOME"} << ";;\u0141\u00f3d\u017a";
+        QTest::newRow("Latin-1 read as Windows-1252") << "FN;CHARSET=ISO-8859-1;ENCODING=QUOTED-PRINTABLE:5=80"
+                                                      << "FN" << QStringList{} << "5\u20ac";
+        QTest::newRow("base64 UTF-8") << "N;CHARSET=UTF-8;ENCODING=BASE64:" + QString::fromLatin1(QStringLiteral("M\u00fcller;Hans").toUtf8().toBase64())
+                                      << "N" << QStringList{} << "M\u00fcller;Hans";
+        QTest::newRow("base64 without charset, 8-bit") << "N;ENCODING=BASE64:" + QString::fromLatin1(QByteArray("Caf\xe8").toBase64())
+                                                       << "N" << QStringList{} << "Caf\u00e8";
+        QTest::newRow("bare 2.1 base64, folded") << "NOTE;BASE64:Q2lh\r\n byB0dXR0aQ==" << "NOTE" << QStringList{} << "Ciao tutti";
+        QTest::newRow("3.0 b") << "NOTE;ENCODING=b;CHARSET=KOI8-R:" + QString::fromLatin1(QByteArray("\xEB\xCF\xCC\xD1").toBase64())
+                               << "NOTE" << QStringList{} << "\u041a\u043e\u043b\u044f";
+        QTest::newRow("a photo stays base64") << "PHOTO;ENCODING=BASE64;TYPE=JPEG:/9j/4AAQ" << "PHOTO" << QStringList{"JPEG"}
+                                              << "/9j/4AAQ";
     }
     void parse()
     {
@@ -83,8 +108,57 @@ private slots:
         QTEST(parsed->name, "name");
         QStringList got = parsed->types();
         got.removeAll(QStringLiteral("QUOTED-PRINTABLE"));
+        got.removeAll(QStringLiteral("BASE64"));
         QTEST(got, "types");
         QTEST(parsed->value, "value");
+    }
+
+    // A value whose character set is unknown, or whose octets its set
+    // cannot read, or whose base64 is broken, is kept as it stands and the
+    // line names what could not be read.
+    void undecodedValues_data()
+    {
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QString>("undecoded");
+        QTest::newRow("unknown set") << "FN;CHARSET=X-NOSUCH;ENCODING=QUOTED-PRINTABLE:Caf=E8" << "Caf\u00e8" << "X-NOSUCH";
+        QTest::newRow("unknown set, 8-bit") << "FN;CHARSET=X-NOSUCH:Caf\u00e8" << "Caf\u00e8" << "X-NOSUCH";
+        QTest::newRow("bad UTF-8 in base64") << "FN;CHARSET=UTF-8;ENCODING=BASE64:" + QString::fromLatin1(QByteArray("a\xff").toBase64())
+                                             << "a\ufffd" << "UTF-8";
+        QTest::newRow("broken base64") << "FN;ENCODING=BASE64:Q2l*" << "Q2l*" << "BASE64";
+        QTest::newRow("a long name is no set") << "FN;CHARSET=" + QString(60, u'A') + ":x" << "x" << QString(60, u'A');
+        QTest::newRow("decoded") << "FN;CHARSET=ISO-8859-2;ENCODING=QUOTED-PRINTABLE:=A3" << "\u0141" << "";
+    }
+    void undecodedValues()
+    {
+        QFETCH(QString, line);
+        const auto parsed = ContentLines::parse(line);
+        QVERIFY(parsed);
+        QTEST(parsed->value, "value");
+        QTEST(parsed->undecoded, "undecoded");
+    }
+
+    // The cards of a text: each from its BEGIN to the END that closes it.
+    void objectsOfCards()
+    {
+        const QList<ContentLines::Line> lines = ContentLines::parseAll(QStringLiteral(
+            "X-BEFORE:1\r\nBEGIN:VCARD\r\nN:A\r\nAGENT:\r\nBEGIN:VCARD\r\nN:Agent\r\nEND:VCARD\r\nEND:VCARD\r\n"
+            "X-BETWEEN:1\r\nbegin:vcard\r\nN:B\r\nEnd:VCard\r\nBEGIN:VCARD\r\nN:C\r\n"));
+        const QList<ContentLines::Object> cards = ContentLines::objectsOf(lines, QStringLiteral("VCARD"));
+        QCOMPARE(cards.size(), 3);
+        QCOMPARE(cards[0].lines.size(), 7);
+        QVERIFY(cards[0].ended);
+        QCOMPARE(cards[1].lines.size(), 3);
+        QCOMPARE(cards[1].lines[1].value, QStringLiteral("B"));
+        QVERIFY(cards[1].ended);
+        QCOMPARE(cards[2].lines.size(), 2);
+        QVERIFY(!cards[2].ended);
+        // Lines without any BEGIN: one object of them all.
+        const QList<ContentLines::Object> bare =
+            ContentLines::objectsOf(ContentLines::parseAll(QStringLiteral("N:A\r\nEND:VCARD\r\n")), QStringLiteral("VCARD"));
+        QCOMPARE(bare.size(), 1);
+        QVERIFY(bare[0].ended);
+        QVERIFY(ContentLines::objectsOf({}, QStringLiteral("VCARD")).isEmpty());
     }
 
     void notALine()

@@ -249,6 +249,35 @@ private slots:
                  object.constData());
     }
 
+    // A note whose text ends in "=" goes to the phone with that "=" encoded
+    // ("=3D" at the end of its line) and reads back from the phone as typed:
+    // the encoded "=" is no soft line break that would swallow the line
+    // after it.
+    void noteEndingInEqualsReadsBackAsTyped()
+    {
+        connectS55({}, {});
+        OrganiserLoaded = true; // nothing in it yet
+        clickNode(QStringLiteral("ORG_NOT"));
+        TestSupport::whenModal<frmNote>(this, [](frmNote *editor) {
+            editor->txtTesto->setFocus();
+            TestSupport::typeText(editor->txtTesto, u"Prezzo \u03a9="_qs);
+            QTest::mouseClick(editor->pOK, Qt::LeftButton);
+        });
+        TestSupport::clickToolbar(w, QStringLiteral("pNuovoProm"));
+        const QStringList onPhone = entriesOf(*link, "nt");
+        QCOMPARE(onPhone.size(), 1);
+        const QByteArray object = luidFolder(*link, "nt")->child(onPhone.first())->data;
+        QVERIFY2(object.contains("QUOTED-PRINTABLE:Prezzo=20=CE=A9=3D\r\nCLASS:"), object.constData());
+
+        // Read from the phone again.
+        TestSupport::clickToolbar(w, QStringLiteral("pAggiorna"));
+        QVERIFY(OrganiserLoaded);
+        QCOMPARE(OrganiserItems.size(), 2);
+        QCOMPARE(OrganiserItems.at(1).Testo, u"Prezzo \u03a9="_qs);
+        QCOMPARE(OrganiserItems.at(1).Classe, QStringLiteral("PUBLIC"));
+        QCOMPARE(w->ListProm->topLevelItemCount(), 1);
+    }
+
     // A note the program holds that is longer than the limit opens whole:
     // the limit stops typing, and the user may shorten it.
     void longerNoteOpensWhole()

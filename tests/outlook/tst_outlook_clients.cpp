@@ -5,6 +5,7 @@
 // vdirsyncer copies the program's items as items of a vdir. Each case is
 // skipped when its program is not installed.
 #include "addressbook/address_book.h"
+#include "addressbook/card_fields.h"
 #include "core/model_tables.h"
 #include "link/link_state.h"
 #include "organiser/organiser_items.h"
@@ -208,6 +209,67 @@ private slots:
         QCOMPARE(e.Citta, QStringLiteral("Roma"));
         QCOMPARE(e.Stato, QStringLiteral("Italia"));
         QCOMPARE(e.URL, QStringLiteral("https://example.org/giulia"));
+    }
+
+    // A contact khard made with five numbers (home, voice, a labelled
+    // "other", two mobiles) and two addresses, one with an extended address
+    // and a region: each number in its own field or the first free one,
+    // the business address taken, and what finds no field told by name.
+    void khardContactOfManyNumbers()
+    {
+        const QString khard = tool("khard");
+        if (khard.isEmpty())
+            QSKIP("khard is not installed");
+        DesktopFolders folders;
+        const QByteArray yaml = "First name : Carla\n"
+                                "Last name  : Verdi\n"
+                                "Phone :\n"
+                                "    home : 06 1111\n"
+                                "    voice : 06 2222\n"
+                                "    other : 06 3333\n"
+                                "    cell :\n"
+                                "        - 333 4444\n"
+                                "        - 333 5555\n"
+                                "Address :\n"
+                                "    home :\n"
+                                "        Street   : Via Roma 1\n"
+                                "        Extended : Scala B\n"
+                                "        Code     : 20100\n"
+                                "        City     : Milano\n"
+                                "        Region   : MI\n"
+                                "        Country  : Italia\n"
+                                "    work :\n"
+                                "        Street   : Via Po 2\n"
+                                "        City     : Torino\n";
+        const QString input = folders.root.path() + QStringLiteral("/new.yaml");
+        DesktopFolders::write(input, yaml);
+        QVERIFY(run(khard, {QStringLiteral("-c"), khardConfig(folders), QStringLiteral("new"), QStringLiteral("-a"),
+                            QStringLiteral("phone"), QStringLiteral("-i"), input}));
+        AddressBook = {FreeAddressBookEntry()};
+        AddressBookSync sync;
+        sync.reset();
+        QCOMPARE(sync.GetOutlookRub(), 1);
+        const AddressBookEntry &e = sync.RubIndOl.at(1);
+        QCOMPARE(e.Cognome, QStringLiteral("Verdi"));
+        QCOMPARE(e.NumCasa, QStringLiteral("06 1111"));
+        QCOMPARE(e.NumCell, QStringLiteral("333 4444"));
+        QCOMPARE(e.Via, QStringLiteral("Via Po 2"));
+        QCOMPARE(e.Citta, QStringLiteral("Torino"));
+        // khard writes its numbers in an order of its own: the office field
+        // takes the first of the waiting voice numbers, the others are told.
+        const QStringList waiting{QStringLiteral("06 2222"), QStringLiteral("06 3333"), QStringLiteral("333 5555")};
+        QVERIFY2(waiting.contains(e.NumLavoro), qPrintable(e.NumLavoro));
+        QStringList told;
+        for (const SkippedItem &item : std::as_const(sync.skipped)) {
+            QVERIFY(item.partly);
+            told << item.reason;
+        }
+        QStringList expected;
+        for (const QString &number : waiting)
+            if (number != e.NumLavoro)
+                expected << CardFields::notTakenNumber(QStringLiteral("Carla Verdi"), number);
+        expected << CardFields::notTakenAddress(QStringLiteral("Carla Verdi"), QStringLiteral("Via Roma 1, Scala B, Milano, MI, 20100, Italia"));
+        QCOMPARE(told, expected);
     }
 
     void khalListsWhatWeWrote_data()

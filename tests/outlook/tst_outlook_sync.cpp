@@ -7,6 +7,7 @@
 // of UTC).
 #include "addressbook/address_book.h"
 #include "addressbook/caller_groups.h"
+#include "addressbook/card_fields.h"
 #include "codecs/hex_codec.h"
 #include "core/app_settings.h"
 #include "core/model_tables.h"
@@ -319,6 +320,58 @@ private slots:
         QVERIFY(SyncMessages::showFailures(outcome));
         QVERIFY(prompts.messages().at(1).contains(QStringLiteral("cannot be opened or created")));
         QVERIFY(!SyncMessages::showFailures(SyncOutcome{}));
+    }
+
+    // A file of several cards (an "export all" of another program) gives
+    // one contact per card, each with its own numbers; every number of a
+    // card is kept (its own field, else the first free one) or told by the
+    // contact's name, as is an address beyond the one kept.
+    void everyCardAndEveryNumberOfAFile()
+    {
+        DesktopFolders folders;
+        DesktopFolders::write(folders.contacts + QStringLiteral("/export.vcf"),
+                              DesktopFolders::read(TestSupport::sourceFile(QStringLiteral("tests/files/import_export/cards/export-all-3.0.vcf")))
+                                  + "BEGIN:VCARD\r\nVERSION:3.0\r\nN:Delta;Dario;;;\r\nTEL;TYPE=HOME:061\r\nTEL:062\r\n"
+                                    "TEL;TYPE=VOICE:063\r\nEND:VCARD\r\n"
+                                    "BEGIN:VCARD\r\nVERSION:3.0\r\nN:Epsilon;Elena;;;\r\nTEL;TYPE=CELL:331\r\nTEL;TYPE=CELL:332\r\n"
+                                    "ADR;TYPE=HOME:;;Via Po 1;Torino;;;\r\nADR:;;Via Roma 2;Roma;;;\r\nEND:VCARD\r\n"
+                                    "BEGIN:VCARD\r\nVERSION:3.0\r\nN:Zeta;Zoe;;;\r\nTEL:1\r\nTEL:2\r\nTEL:3\r\nTEL:4\r\n"
+                                    "TEL;TYPE=FAX:5\r\nEND:VCARD\r\n");
+        PhoneModel = S55;
+        AddressBook = {FreeAddressBookEntry()};
+        AddressBookSync sync;
+        sync.reset();
+        QCOMPARE(sync.GetOutlookRub(), 6);
+        const auto numbers = [&sync](int j) {
+            const AddressBookEntry &e = sync.RubIndOl.at(j);
+            return QStringList{e.Cognome, e.NumCasa, e.NumLavoro, e.NumCell, e.NumFax, e.NumFax2, e.Email};
+        };
+        QCOMPARE(numbers(1), (QStringList{"Alfa", "", "", "+391111", "", "", "anna@example.org"}));
+        QCOMPARE(numbers(2), (QStringList{"Beta", "", "", "+392222", "", "", "bruno@example.org"}));
+        QCOMPARE(numbers(3), (QStringList{"Gamma", "+393333", "", "", "", "", ""}));
+        QCOMPARE(numbers(4), (QStringList{"Delta", "061", "062", "063", "", "", ""}));
+        QCOMPARE(numbers(5), (QStringList{"Epsilon", "332", "", "331", "", "", ""}));
+        QCOMPARE(sync.RubIndOl.at(5).Via, QStringLiteral("Via Po 1"));
+        QCOMPARE(numbers(6), (QStringList{"Zeta", "1", "2", "3", "5", "", ""}));
+        QStringList told;
+        for (const SkippedItem &item : std::as_const(sync.skipped)) {
+            QVERIFY(item.partly);
+            QCOMPARE(item.file, QStringLiteral("export.vcf"));
+            told << item.reason;
+        }
+        QCOMPARE(told, (QStringList{CardFields::notTakenAddress(QStringLiteral("Elena Epsilon"), QStringLiteral("Via Roma 2, Roma")),
+                                    CardFields::notTakenNumber(QStringLiteral("Zoe Zeta"), QStringLiteral("4"))}));
+
+        // The phonebook side: an entry for each number a card gave.
+        PhonebookSync phonebook(MemorySim);
+        QCOMPARE(phonebook.GetOutlookRub(), 6);
+        QStringList entries;
+        for (int i = 1; i <= phonebook.outlookCount(); ++i)
+            entries << phonebook.RubOl.at(i).Nome + u'=' + phonebook.RubOl.at(i).Numero;
+        QCOMPARE(entries, (QStringList{"Anna Alfa (Mob.)=+391111", "Bruno Beta (Mob.)=+392222", "Gino Gamma=+393333",
+                                       "Dario Delta=061", "Dario Delta (Off.)=062", "Dario Delta (Mob.)=063",
+                                       "Elena Epsilon=332", "Elena Epsilon (Mob.)=331", "Zoe Zeta=1", "Zoe Zeta (Off.)=2",
+                                       "Zoe Zeta (Mob.)=3", "Zoe Zeta (Fax)=5"}));
     }
 
     // --- Phonebook ------------------------------------------------------------

@@ -6,6 +6,7 @@
 // protocol. MARENTIX_SCREENSHOTS names a folder for pictures of the windows
 // in English and French.
 #include "addressbook/address_book.h"
+#include "addressbook/card_fields.h"
 #include "core/model_tables.h"
 #include "core/string_table.h"
 #include "link/link_state.h"
@@ -233,6 +234,32 @@ private slots:
         w.close();
         QVERIFY(DialogClosed);
         QCOMPARE(WaitOwner, quint8(0));
+    }
+
+    // A file of two cards gives two contacts; what of a card found no
+    // field is counted beside the files passed over, and told in the tip.
+    void cardsOfAFileAndWhatWasNotTaken()
+    {
+        DesktopFolders::write(folders->contacts + QStringLiteral("/all.vcf"),
+                              "BEGIN:VCARD\r\nVERSION:3.0\r\nN:Alfa;Anna;;;\r\nTEL;TYPE=CELL:+391111\r\nEND:VCARD\r\n"
+                              "BEGIN:VCARD\r\nVERSION:3.0\r\nN:Zeta;Zoe;;;\r\nTEL:1\r\nTEL:2\r\nTEL:3\r\nTEL:4\r\nEND:VCARD\r\n");
+        DesktopFolders::write(folders->contacts + QStringLiteral("/broken.vcf"), "garbage");
+        AddressBook = {FreeAddressBookEntry()};
+        frmOlSyncRubInd w;
+        w.setAttribute(Qt::WA_DeleteOnClose, false);
+        w.Form_Load();
+        w.Timer1_Timer();
+        QCOMPARE(w.labTot[0]->text(), QStringLiteral("2"));
+        QCOMPARE(keys(w.Lista[0]), (QStringList{QStringLiteral("k1"), QStringLiteral("k2")}));
+        QCOMPARE(w.rowOf(0, 1)->text(0), QStringLiteral("Alfa"));
+        QCOMPARE(w.rowOf(0, 2)->text(0), QStringLiteral("Zeta"));
+        QVERIFY2(w.labFolder->text().endsWith(QStringLiteral("   1 unreadable files skipped (left unchanged)   1 values not taken (see the tip)")),
+                 qPrintable(w.labFolder->text()));
+        QVERIFY(w.labFolder->toolTip().contains(
+            QStringLiteral("all.vcf: ") + CardFields::notTakenNumber(QStringLiteral("Zoe Zeta"), QStringLiteral("4"))));
+        QVERIFY(w.labFolder->toolTip().contains(QStringLiteral("broken.vcf: ")));
+        screenshot(&w, QStringLiteral("frmOlSyncRubInd-not-taken"));
+        w.close();
     }
 
     void addressBookRunsFromTheWindow()

@@ -20,6 +20,8 @@
 #include "core/app_settings.h"
 #include "core/model_tables.h"
 #include "core/string_table.h"
+#include "files/import_export/ui/frm_ie.h"
+#include "files/import_export/ui/frm_imp_rub.h"
 #include "link/link_state.h"
 #include "link/wait_window.h"
 #include "obex/obex_state.h"
@@ -41,9 +43,13 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
 #include <QFile>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTabWidget>
 #include <QTimer>
 #include <QToolBar>
 #include <QTreeWidget>
@@ -267,6 +273,55 @@ private slots:
     // "Add all numbers" with a name longer than the SIM takes: the phone
     // refuses that one entry; the others are added, and the user is told
     // which one was not.
+    // The usual "export all" file of another program, three vCard 3.0
+    // cards, imported into the SIM phonebook through the import windows
+    // and put into the phone with complete overwrite: the phone holds
+    // Anna, Bruno and Gino, each with their own number.
+    void cardsOfOneFileReachThePhoneEachWithItsNumber()
+    {
+        QVERIFY(connectS45());
+        simMemory("SM").entries.clear();
+        simMemory("SM").entries.insert(1, {QStringLiteral("+390000"), 145, QStringLiteral("Old")});
+        // The SIM read: the import fills the locations after Old's.
+        TestSupport::clickNode(w, QStringLiteral("RUB_SIM"));
+        QVERIFY(PbLoaded[MemorySim]);
+        QCOMPARE(w->List1->topLevelItemCount(), 1);
+
+        const QString folder = AppPaths::programFile(QStringLiteral("export all"));
+        QDir(folder).removeRecursively();
+        QVERIFY(QDir().mkpath(folder));
+        QVERIFY(QFile::copy(TestSupport::sourceFile(QStringLiteral("tests/files/import_export/cards/export-all-3.0.vcf")),
+                            folder + QStringLiteral("/contacts.vcf")));
+        QStringList rows;
+        TestSupport::whenModal<frmIE>(this, [&](frmIE *ie) {
+            ie->TABIE->setCurrentIndex(0);
+            ie->cmbImpRub->setCurrentIndex(1);
+            ie->txtFile[0]->clear();
+            QTest::keyClicks(ie->txtFile[0], folder);
+            QTest::mouseClick(ie->opt1[0], Qt::LeftButton, {}, indicatorOf(ie->opt1[0]));
+            QTest::mouseClick(ie->optImpRubAll, Qt::LeftButton, {}, indicatorOf(ie->optImpRubAll));
+            TestSupport::whenModal<frmImpRub>(this, [&](frmImpRub *window) {
+                for (int i = 0; i < window->Lista->topLevelItemCount(); ++i)
+                    rows << window->Lista->topLevelItem(i)->text(0) + u'=' + window->Lista->topLevelItem(i)->text(1);
+                QTest::mouseClick(window->pImporta, Qt::LeftButton);
+            });
+            QTRY_VERIFY(ie->pGo[0]->isEnabled());
+            QTest::mouseClick(ie->pGo[0], Qt::LeftButton);
+        });
+        QVERIFY(w->runCommand(Shell::command(Command::ShowIE)));
+        QCOMPARE(rows, (QStringList{"Anna Alfa=+391111", "Bruno Beta=+392222", "Gino Gamma=+393333"}));
+        prompts->shown.clear();
+
+        send(0, 0);
+
+        QVERIFY2(prompts->messages().isEmpty(), qPrintable(prompts->messages().join(u'|')));
+        QMap<int, QString> onPhone;
+        for (auto e = simMemory("SM").entries.cbegin(); e != simMemory("SM").entries.cend(); ++e)
+            onPhone.insert(e.key(), e->name + u'|' + e->number);
+        QCOMPARE(onPhone, (QMap<int, QString>{{1, "Old|+390000"}, {2, "Anna Alfa|+391111"}, {3, "Bruno Beta|+392222"},
+                                              {4, "Gino Gamma|+393333"}}));
+    }
+
     void addingTellsTheEntriesThePhoneRefused()
     {
         QVERIFY(connectS45());

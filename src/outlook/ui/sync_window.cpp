@@ -95,6 +95,7 @@ SyncWindow::SyncWindow(int waitOwner, bool flagAll, OutlookFolderKind kind, QWid
         if (side == 0) {
             labFolder = named(new QLabel(this), QStringLiteral("labFolder"));
             labFolder->setTextInteractionFlags(Qt::TextSelectableByMouse);
+            labFolder->setWordWrap(true);
             pFolder = named(new QPushButton(this), QStringLiteral("pFolder"));
             connect(pFolder, &QPushButton::clicked, this, &SyncWindow::pFolder_Click);
             auto *folderLine = new QHBoxLayout;

@@ -1,5 +1,6 @@
 #include "files/import_export/ui/frm_imp_rub.h"
 
+#include "addressbook/card_fields.h"
 #include "core/model_tables.h"
 #include "core/string_table.h"
 #include "core/ui/desktop_windows.h"
@@ -88,7 +89,7 @@ bool frmImpRub::Form_Load()
         return false;
     }
     if (!notes_.isEmpty())
-        tellNotTaken(notes_, Modulo1::AppNameOf(PhoneModel));
+        CardFields::tell(notes_, Modulo1::AppNameOf(PhoneModel));
     if (QWidget *over = parentWidget())
         Modulo1::CenterForm(this, over);
     return true;

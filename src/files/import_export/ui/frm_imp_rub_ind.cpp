@@ -1,5 +1,6 @@
 #include "files/import_export/ui/frm_imp_rub_ind.h"
 
+#include "addressbook/card_fields.h"
 #include "core/model_tables.h"
 #include "core/string_table.h"
 #include "core/ui/desktop_windows.h"
@@ -127,7 +128,7 @@ bool frmImpRubInd::Form_Load()
         return false;
     }
     if (!skipped_.isEmpty())
-        tellNotTaken(skipped_, title);
+        CardFields::tell(skipped_, title);
     return true;
 }
 

@@ -97,11 +97,3 @@ void ImportWindow::endImport(bool full, int imported, int selected)
     accept();
     ie->close();
 }
-
-void ImportWindow::tellNotTaken(const QStringList &lines, const QString &title)
-{
-    QStringList shown = lines.mid(0, 10);
-    if (lines.size() > 10)
-        shown << QStringLiteral("...");
-    Prompts::MsgBox(shown.join(u'\n'), Prompts::Buttons::Ok, Prompts::Icon::Warning, title);
-}

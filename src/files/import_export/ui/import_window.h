@@ -5,7 +5,6 @@
 // (the summary, then this window and the import/export window closed).
 
 #include <QDialog>
-#include <QStringList>
 
 class QFormLayout;
 class QGroupBox;
@@ -44,9 +43,6 @@ protected:
     int beginImport();
     // After the walk: the summary, then both windows closed.
     void endImport(bool full, int imported, int selected);
-    // Once the list is filled: what the reader did not take, one line each
-    // (at most ten of them shown), in a warning.
-    static void tellNotTaken(const QStringList &lines, const QString &title);
 
     frmIE *ie_ = nullptr;
 

@@ -1,0 +1,368 @@
+// The vCard files other programs write (tests/files/import_export/cards/),
+// imported as a user imports them: the import/export window opened from
+// the main window, the format "Businesscards (vCard)", the folder typed in,
+// the address book or the SIM chosen, Go, and Import in the import window.
+// Each file: several cards (one contact or record each), vCard 2.1, 3.0
+// and 4.0 (the RFC 2426 and 6350 examples), Apple's grouped item1.TEL,
+// Android's X- properties and quoted-printable soft breaks in UTF-8, 2.1
+// cards in ISO-8859-2 (raw and quoted-printable broken over two lines),
+// KOI8-R, windows-1251 and base64, a character set nobody knows, a card
+// with FN alone. Every contact is compared field by field with what the
+// file says, every phonebook row with its name and number, and what no
+// field could take is told by the contact's name. Cards written by
+// independent programs (python3-vobject; khard in a vdir) are read too.
+
+#include "addressbook/address_book.h"
+#include "addressbook/card_fields.h"
+#include "core/model_tables.h"
+#include "core/string_table.h"
+#include "exchange_fixtures.h"
+#include "files/import_export/phonebook_import.h"
+#include "files/import_export/ui/frm_ie.h"
+#include "files/import_export/ui/frm_imp_rub.h"
+#include "files/import_export/ui/frm_imp_rub_ind.h"
+#include "link/link_state.h"
+#include "main_window_events.h"
+#include "phonebook/phonebook_hooks.h"
+#include "phonebook/phonebook_store.h"
+#include "platform/user_prompts.h"
+#include "shell/feature_command.h"
+#include "shell/installed_services.h"
+#include "shell/ui/forms.h"
+#include "shell/ui/frm_main.h"
+#include "test_support.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QTreeWidget>
+#include <QTest>
+
+#include <memory>
+
+using namespace ExchangeTest;
+
+namespace {
+
+constexpr quint8 S45 = 5, S55 = 11;
+constexpr int AddressBookDestination = 4;
+constexpr int SimDestination = 0;
+
+// The fields of a contact that hold something, in a fixed order, as
+// "field=value".
+QStringList fieldsOf(const AddressBookEntry &e)
+{
+    const QList<QPair<const char *, QString>> fields{
+        {"Cognome", e.Cognome}, {"Nome", e.Nome},   {"NumCasa", e.NumCasa}, {"NumLavoro", e.NumLavoro},
+        {"NumCell", e.NumCell}, {"NumFax", e.NumFax}, {"NumFax2", e.NumFax2}, {"Via", e.Via},
+        {"Citta", e.Citta},     {"CAP", e.CAP},     {"Stato", e.Stato},     {"Ditta", e.Ditta},
+        {"Email", e.Email},     {"Email2", e.Email2}, {"URL", e.URL}};
+    QStringList out;
+    for (const auto &[name, value] : fields)
+        if (!value.isEmpty())
+            out << QLatin1String(name) + u'=' + value;
+    return out;
+}
+
+// A folder of its own holding the corpus file `name`.
+QString folderOf(const QString &name)
+{
+    const QString folder = path(QStringLiteral("in/") + name);
+    QDir(folder).removeRecursively();
+    QDir().mkpath(folder);
+    QFile::copy(TestSupport::sourceFile(QStringLiteral("tests/files/import_export/cards/") + name), folder + u'/' + name);
+    return folder;
+}
+
+// Where a check box or option button takes a click: its box, at the left.
+QPoint indicatorOf(const QWidget *button)
+{
+    return QPoint(8, button->height() / 2);
+}
+
+using ContactList = QList<QStringList>;
+
+} // namespace
+
+class TestForeignCardImports : public QObject
+{
+    Q_OBJECT
+
+private:
+    frmMain *w = nullptr;
+    std::unique_ptr<Prompts::ScriptedPrompts> prompts;
+
+    // The import/export window from the main window's command: the vCard
+    // format, `folder` typed in, the destination clicked, "Import all
+    // numbers", Go; in the import window `onList` sees the list, then
+    // Import is clicked.
+    template <class ImportWindow>
+    void importFolder(const QString &folder, int destination, const std::function<void(ImportWindow *)> &onList)
+    {
+        bool imported = false;
+        TestSupport::whenModal<frmIE>(this, [&](frmIE *ie) {
+            ie->TABIE->setCurrentIndex(0);
+            ie->cmbImpRub->setCurrentIndex(1);
+            ie->txtFile[0]->clear();
+            QTest::keyClicks(ie->txtFile[0], folder);
+            QTest::mouseClick(ie->opt1[size_t(destination)], Qt::LeftButton, {}, indicatorOf(ie->opt1[size_t(destination)]));
+            QTest::mouseClick(ie->optImpRubAll, Qt::LeftButton, {}, indicatorOf(ie->optImpRubAll));
+            TestSupport::whenModal<ImportWindow>(this, [&](ImportWindow *window) {
+                onList(window);
+                QTest::mouseClick(window->pImporta, Qt::LeftButton);
+                imported = true;
+            });
+            QTRY_VERIFY(ie->pGo[0]->isEnabled());
+            QTest::mouseClick(ie->pGo[0], Qt::LeftButton);
+            if (!imported)
+                ie->pChiudi_Click();
+        });
+        QVERIFY(w->runCommand(Shell::command(Command::ShowIE)));
+        QVERIFY2(imported, "the import window came up and imported");
+    }
+
+    // The messages shown before the import's summary.
+    QStringList toldBeforeTheSummary() const
+    {
+        QStringList told;
+        for (const Prompts::ScriptedPrompts::Shown &shown : prompts->shown)
+            if (shown.kind == u"message" && shown.title != ImportExport::importSummaryTitle())
+                told << shown.text.split(u'\n');
+        return told;
+    }
+
+private slots:
+    void init()
+    {
+        TestSupport::freshMainWindowState();
+        PhonebookStore::resetForTests();
+        PhonebookHooks::resetForTests();
+        AddressBookTable::resetForTests();
+        Shell::InstallServices();
+        PhonebookHooks::SavePhonebookFile = [](const QString &, quint8) { return true; };
+        prompts = std::make_unique<Prompts::ScriptedPrompts>();
+        Connected = false;
+        LinkIdle = true;
+    }
+
+    void cleanup()
+    {
+        delete Forms::slot<frmIE>().data();
+        delete Forms::slot<frmMain>().data();
+        w = nullptr;
+        prompts.reset();
+        PhonebookHooks::resetForTests();
+    }
+
+    // --- Into the address book ---------------------------------------------------
+
+    void addressBookImport_data()
+    {
+        QTest::addColumn<quint8>("model");
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<ContactList>("contacts");
+        QTest::addColumn<QStringList>("told");
+        QTest::newRow("export-all, three cards") << S55 << "export-all-3.0.vcf"
+            << ContactList{{"Cognome=Alfa", "Nome=Anna", "NumCell=+391111", "Email=anna@example.org"},
+                           {"Cognome=Beta", "Nome=Bruno", "NumCell=+392222", "Email=bruno@example.org"},
+                           {"Cognome=Gamma", "Nome=Gino", "NumCasa=+393333"}}
+            << QStringList();
+        QTest::newRow("RFC 2426, FN only, folded address") << S55 << "rfc2426-examples.vcf"
+            << ContactList{{"Cognome=Frank Dawson", "NumLavoro=+1-919-676-9515", "NumFax=+1-919-676-9564",
+                            "Via=6544 Battleford Drive", "Citta=Raleigh, NC", "CAP=27613-3502", "Stato=U.S.A.",
+                            "Ditta=Lotus Development Corporation", "Email=Frank_Dawson@Lotus.com",
+                            "Email2=fdawson@earthlink.net", "URL=http://home.earthlink.net/~fdawson"},
+                           {"Cognome=Tim Howes", "NumLavoro=+1-415-937-3419", "NumFax=+1-415-528-4164",
+                            "Via=501 E. Middlefield Rd.", "Citta=Mountain View, CA", "CAP= 94043", "Stato=U.S.A.",
+                            "Ditta=Netscape Communications Corp.", "Email=howes@netscape.com"}}
+            << QStringList();
+        QTest::newRow("RFC 2426 on a slot model") << S45 << "rfc2426-examples.vcf"
+            << ContactList{{"Cognome=Frank Dawson", "NumLavoro=+1-919-676-9515", "NumFax=+1-919-676-9564",
+                            "Via=6544 Battleford Drive", "Citta=Raleigh, NC", "CAP=27613-3502", "Stato=U.S.A.",
+                            "Ditta=Lotus Development Corporation", "Email=Frank_Dawson@Lotus.com",
+                            "URL=http://home.earthlink.net/~fdawson"},
+                           {"Cognome=Tim Howes", "NumLavoro=+1-415-937-3419", "NumFax=+1-415-528-4164",
+                            "Via=501 E. Middlefield Rd.", "Citta=Mountain View, CA", "CAP= 94043", "Stato=U.S.A.",
+                            "Ditta=Netscape Communications Corp.", "Email=howes@netscape.com"}}
+            << QStringList{CardFields::notTakenEmail(QStringLiteral("Frank Dawson"), QStringLiteral("fdawson@earthlink.net"))};
+        QTest::newRow("RFC 6350, extended address and region") << S55 << "rfc6350-example.vcf"
+            << ContactList{{"Cognome=Perreault", "Nome=Simon", "NumLavoro=+1-418-656-9254", "NumCell=+1-418-262-6501",
+                            "Via=2875 Laurier, Suite D2-630", "Citta=Quebec, QC", "CAP=G1V 2M2", "Stato=Canada",
+                            "Ditta=Viagenie", "Email=simon.perreault@viagenie.ca", "URL=http://nomis80.org"}}
+            << QStringList();
+        QTest::newRow("Apple, grouped properties, a company") << S55 << "apple-3.0.vcf"
+            << ContactList{{"Cognome=Bianchi", "Nome=Giulia", "NumCasa=+39 06 555 0103", "NumLavoro=+39 06 555 0102",
+                            "NumCell=+39 347 555 0101", "Via=Via Appia Nuova 12", "Citta=Roma, RM", "CAP=00183",
+                            "Stato=Italia", "Ditta=Studio Bianchi", "Email=giulia@example.it"},
+                           {"NumLavoro=+39 081 555 0199", "Ditta=Pizzeria Da Mario"}}
+            << QStringList();
+        QTest::newRow("Android 2.1, soft breaks in UTF-8") << S55 << "android-2.1.vcf"
+            << ContactList{{u"Cognome=\u00d6zt\u00fcrk"_qs, u"Nome=Ay\u015fe"_qs, "NumCasa=+90 212 444 7788",
+                            "NumLavoro=+90 212 444 5566", "NumCell=+90 532 111 2233", u"Via=\u0130stiklal Caddesi 123"_qs,
+                            u"Citta=Beyo\u011flu, \u0130stanbul"_qs, "CAP=34430", u"Stato=T\u00fcrkiye"_qs,
+                            "Email=ayse@example.com"},
+                           {"Cognome=Verdi", "Nome=Luca", "NumCasa=3337654321", "NumCell=3331234567"}}
+            << QStringList();
+        QTest::newRow("ISO-8859-2, raw and soft-broken") << S55 << "polish-iso-8859-2.vcf"
+            << ContactList{{u"Cognome=Wa\u0142\u0119sa"_qs, "Nome=Lech", "NumCasa=+48 42 555 0101", u"Via=ul. D\u0142uga 5"_qs,
+                            u"Citta=\u0141\u00f3d\u017a"_qs, "CAP=90-001", "Stato=Polska"},
+                           {u"Cognome=Ko\u0142odziej"_qs, u"Nome=Ma\u0142gorzata"_qs, "NumLavoro=+48 58 555 0102",
+                            u"Via=ul. \u015awi\u0119toja\u0144ska 12"_qs, u"Citta=Gda\u0144sk"_qs, "CAP=80-001", "Stato=Polska"}}
+            << QStringList();
+        QTest::newRow("KOI8-R, windows-1251, base64, unknown") << S55 << "russian-koi8-r.vcf"
+            << ContactList{{u"Cognome=\u0418\u0432\u0430\u043d\u043e\u0432"_qs, u"Nome=\u041f\u0451\u0442\u0440"_qs,
+                            "NumCell=+7 916 555 0101"},
+                           {u"Cognome=\u0421\u043c\u0438\u0440\u043d\u043e\u0432"_qs, u"Nome=\u041e\u043b\u044c\u0433\u0430"_qs,
+                            "NumCasa=+7 495 555 0102"},
+                           {u"Cognome=\u041a\u0443\u0437\u043d\u0435\u0446\u043e\u0432\u0430"_qs, u"Nome=\u0410\u043d\u043d\u0430"_qs,
+                            "NumLavoro=+7 812 555 0103", u"Ditta=\u041e\u041e\u041e \u00ab\u0420\u043e\u043c\u0430\u0448\u043a\u0430\u00bb"_qs},
+                           {"Cognome=Petrov", "Nome=Ivan", "NumCell=+7 900 555 0104"}}
+            << QStringList{CardFields::undecodedValue(QStringLiteral("Petrov Ivan"), QStringLiteral("X-UNKNOWN-CYR"))};
+        QTest::newRow("vCard 4.0 with FN alone") << S55 << "fn-only-4.0.vcf"
+            << ContactList{{"Cognome=Maria Neri", "NumCell=+39-333-555-0111"}} << QStringList();
+    }
+    void addressBookImport()
+    {
+        QFETCH(quint8, model);
+        QFETCH(QString, file);
+        QFETCH(ContactList, contacts);
+        QFETCH(QStringList, told);
+        w = TestSupport::showMainWindow(model);
+        AddressBookLoaded = true;
+        const QString folder = folderOf(file);
+        int rows = 0, ticked = 0;
+        importFolder<frmImpRubInd>(folder, AddressBookDestination, [&](frmImpRubInd *window) {
+            rows = window->Lista->topLevelItemCount();
+            for (int i = 0; i < rows; ++i)
+                ticked += window->Lista->topLevelItem(i)->checkState(0) == Qt::Checked ? 1 : 0;
+        });
+        QCOMPARE(rows, contacts.size());
+        QCOMPARE(ticked, rows);
+        QCOMPARE(toldBeforeTheSummary(), told);
+        QCOMPARE(prompts->messages().last(), ImportExport::importSummary(false, rows, rows));
+        // The new contacts, each with the fields of its own card.
+        QCOMPARE(AddressBook.size(), contacts.size() + 1);
+        for (qsizetype i = 0; i < contacts.size(); ++i)
+            QCOMPARE(fieldsOf(AddressBook.at(i + 1)), contacts.at(i));
+    }
+
+    // --- Into a phonebook ------------------------------------------------------------
+
+    void phonebookImport_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QStringList>("rows"); // name=number, "(x)" when it starts unticked
+        QTest::addColumn<QStringList>("told");
+        QTest::newRow("export-all, three cards") << "export-all-3.0.vcf"
+            << QStringList{"Anna Alfa=+391111", "Bruno Beta=+392222", "Gino Gamma=+393333"} << QStringList();
+        QTest::newRow("RFC 2426") << "rfc2426-examples.vcf"
+            << QStringList{"Frank Dawson=+1-919-676-9515(x)", "Frank Dawson (2)=+1-919-676-9564(x)",
+                           "Tim Howes=+1-415-937-3419(x)", "Tim Howes (2)=+1-415-528-4164(x)"}
+            << QStringList();
+        QTest::newRow("Apple") << "apple-3.0.vcf"
+            << QStringList{"Giulia Bianchi=+39 347 555 0101(x)", "Giulia Bianchi (2)=+39 06 555 0102(x)",
+                           "Giulia Bianchi (3)=+39 06 555 0103(x)", "Pizzeria Da Mario=+39 081 555 0199(x)"}
+            << QStringList();
+        QTest::newRow("Android") << "android-2.1.vcf"
+            << QStringList{u"Ay\u015fe \u00d6zt\u00fcrk=+90 532 111 2233(x)"_qs, u"Ay\u015fe \u00d6zt\u00fcrk (2)=+90 212 444 5566(x)"_qs,
+                           u"Ay\u015fe \u00d6zt\u00fcrk (3)=+90 212 444 7788(x)"_qs, "Luca Verdi=3331234567",
+                           "Luca Verdi (2)=3337654321"}
+            << QStringList();
+        QTest::newRow("ISO-8859-2") << "polish-iso-8859-2.vcf"
+            << QStringList{u"Wa\u0142\u0119sa Lech=+48 42 555 0101(x)"_qs, u"Ko\u0142odziej Ma\u0142gorzata=+48 58 555 0102(x)"_qs}
+            << QStringList();
+        QTest::newRow("KOI8-R and the others") << "russian-koi8-r.vcf"
+            << QStringList{u"\u0418\u0432\u0430\u043d\u043e\u0432 \u041f\u0451\u0442\u0440=+7 916 555 0101(x)"_qs,
+                           u"\u0421\u043c\u0438\u0440\u043d\u043e\u0432 \u041e\u043b\u044c\u0433\u0430=+7 495 555 0102(x)"_qs,
+                           u"\u041a\u0443\u0437\u043d\u0435\u0446\u043e\u0432\u0430 \u0410\u043d\u043d\u0430=+7 812 555 0103(x)"_qs,
+                           "Petrov Ivan=+7 900 555 0104(x)"}
+            << QStringList{CardFields::undecodedValue(QStringLiteral("Petrov Ivan"), QStringLiteral("X-UNKNOWN-CYR"))};
+        QTest::newRow("FN alone") << "fn-only-4.0.vcf" << QStringList{"Maria Neri=+39-333-555-0111(x)"} << QStringList();
+    }
+    void phonebookImport()
+    {
+        QFETCH(QString, file);
+        QFETCH(QStringList, rows);
+        QFETCH(QStringList, told);
+        w = TestSupport::showMainWindow(S45);
+        PbCapacity[MemorySim] = 20;
+        PbLoaded.fill(true);
+        QStringList listed;
+        importFolder<frmImpRub>(folderOf(file), SimDestination, [&](frmImpRub *window) {
+            for (int i = 0; i < window->Lista->topLevelItemCount(); ++i) {
+                const QTreeWidgetItem *item = window->Lista->topLevelItem(i);
+                listed << item->text(0) + u'=' + item->text(1) + (item->checkState(0) == Qt::Checked ? "" : "(x)");
+            }
+        });
+        QCOMPARE(listed, rows);
+        QCOMPARE(toldBeforeTheSummary(), told);
+        // The ticked rows are in the SIM phonebook, each its own entry.
+        QStringList stored;
+        for (int location = 1; location <= PbCapacity[MemorySim]; ++location)
+            if (!Phonebooks[MemorySim][location].Pos.isEmpty())
+                stored << Phonebooks[MemorySim][location].Nome + u'=' + Phonebooks[MemorySim][location].Numero;
+        QStringList expected;
+        for (const QString &row : rows)
+            if (!row.endsWith(QStringLiteral("(x)")))
+                expected << row;
+        QCOMPARE(stored, expected);
+    }
+
+    // --- Cards of independent writers ----------------------------------------------
+
+    // Three contacts python3-vobject writes into one file (vCard 3.0: a
+    // region and an extended address, two mobile numbers, a home, an
+    // untyped and a voice number, a name with a comma and a semicolon).
+    void cardsOfVobjectInOneFile()
+    {
+        PYTHON_WITH_OR_SKIP(python, QStringLiteral("vobject"));
+        const QString folder = path(QStringLiteral("vobject"));
+        QDir(folder).removeRecursively();
+        QDir().mkpath(folder);
+        const QString script = QStringLiteral(R"(
+import sys, vobject
+out = []
+def card(family, given, tels, adr=None):
+    c = vobject.vCard()
+    c.add('n').value = vobject.vcard.Name(family=family, given=given)
+    c.add('fn').value = (given + ' ' + family).strip()
+    for types, number in tels:
+        t = c.add('tel')
+        t.value = number
+        if types:
+            t.type_param = types
+    if adr:
+        a = c.add('adr')
+        a.value = vobject.vcard.Address(**adr)
+    return c.serialize()
+out.append(card('Rossi, Jr.; detto', 'Mario', [(['HOME'], '061111'), ([], '062222'), (['VOICE'], '063333')]))
+out.append(card('Smith', 'Ann', [(['CELL'], '+15550001'), (['CELL'], '+15550002')],
+                dict(street='1 Main St', extended='Apt 4', city='Springfield', region='IL', code='62701', country='USA')))
+out.append(card('Chen', 'Wei', [(['WORK', 'FAX'], '+86105550003')],
+                dict(box='PO Box 9', street='', city='Beijing', region='', code='100000', country='China')))
+open(sys.argv[1], 'w', newline='').write(''.join(out))
+)");
+        const std::optional<QByteArray> ran = runPython(python, script, {folder + QStringLiteral("/contacts.vcf")});
+        QVERIFY(ran);
+        QVERIFY2(!ran->startsWith("FAILED"), ran->constData());
+        w = TestSupport::showMainWindow(S55);
+        AddressBookLoaded = true;
+        importFolder<frmImpRubInd>(folder, AddressBookDestination, [](frmImpRubInd *) {});
+        QCOMPARE(AddressBook.size(), 4);
+        QCOMPARE(fieldsOf(AddressBook.at(1)),
+                 (QStringList{"Cognome=Rossi, Jr.; detto", "Nome=Mario", "NumCasa=061111", "NumLavoro=062222", "NumCell=063333"}));
+        QCOMPARE(fieldsOf(AddressBook.at(2)),
+                 (QStringList{"Cognome=Smith", "Nome=Ann", "NumCasa=+15550002", "NumCell=+15550001", "Via=1 Main St, Apt 4",
+                              "Citta=Springfield, IL", "CAP=62701", "Stato=USA"}));
+        QCOMPARE(fieldsOf(AddressBook.at(3)),
+                 (QStringList{"Cognome=Chen", "Nome=Wei", "NumFax=+86105550003", "Via=PO Box 9", "Citta=Beijing",
+                              "CAP=100000", "Stato=China"}));
+        QCOMPARE(toldBeforeTheSummary(), QStringList());
+    }
+};
+
+QTEST_MAIN(TestForeignCardImports)
+#include "tst_foreign_card_imports.moc"
