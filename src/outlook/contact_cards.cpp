@@ -180,8 +180,8 @@ QList<ReadContact> contactsOf(const QString &text, QString *error)
         else
             unended = true;
     }
-    if (contacts.isEmpty() && error)
-        *error = unended ? QStringLiteral("the card has no end") : QStringLiteral("no vCard in the file");
+    if (error && (unended || contacts.isEmpty()))
+        *error = unended ? QStringLiteral("a card has no end") : QStringLiteral("no vCard in the file");
     return contacts;
 }
 

@@ -43,8 +43,8 @@ struct ReadContact
 };
 
 QString cardOf(const OutlookContact &contact, const QString &uid);
-// The contacts of a file's cards, in their order; none (and why in `error`)
-// when it holds no card with an end.
+// The contacts of a file's cards, in their order; why in `error` when it
+// holds no card, or a card without an end (which gives no contact).
 QList<ReadContact> contactsOf(const QString &text, QString *error = nullptr);
 
 } // namespace ContactCards

@@ -230,6 +230,15 @@ private slots:
         QVERIFY(c);
         QCOMPARE(c->MobileTelephoneNumber, QStringLiteral("+39-333"));
         QCOMPARE(c->LastName, QStringLiteral("Solo Nome"));
+        // An empty N (vCard 4.0) names the card by FN too, unless FN is only
+        // its company; a card without FN has the full name of its N.
+        c = firstContact(QStringLiteral("BEGIN:VCARD\nVERSION:4.0\nN:;;;;\nFN:Solo Nome\nEND:VCARD\n"));
+        QCOMPARE(c->LastName, QStringLiteral("Solo Nome"));
+        c = firstContact(QStringLiteral("BEGIN:VCARD\nVERSION:3.0\nN:;;;;\nFN:Acme\nORG:Acme;\nEND:VCARD\n"));
+        QCOMPARE(c->LastName, QString());
+        QCOMPARE(c->CompanyName, QStringLiteral("Acme"));
+        c = firstContact(QStringLiteral("BEGIN:VCARD\nVERSION:2.1\nN:Rossi;Anna\nEND:VCARD\n"));
+        QCOMPARE(c->FullName, QStringLiteral("Anna Rossi"));
         // Two cards in a file: two contacts.
         const QList<ContactCards::ReadContact> two =
             ContactCards::contactsOf(QStringLiteral("BEGIN:VCARD\nN:Uno;;\nEND:VCARD\nBEGIN:VCARD\nN:Due;;\nEND:VCARD\n"));

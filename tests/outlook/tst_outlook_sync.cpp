@@ -336,7 +336,8 @@ private slots:
                                     "BEGIN:VCARD\r\nVERSION:3.0\r\nN:Epsilon;Elena;;;\r\nTEL;TYPE=CELL:331\r\nTEL;TYPE=CELL:332\r\n"
                                     "ADR;TYPE=HOME:;;Via Po 1;Torino;;;\r\nADR:;;Via Roma 2;Roma;;;\r\nEND:VCARD\r\n"
                                     "BEGIN:VCARD\r\nVERSION:3.0\r\nN:Zeta;Zoe;;;\r\nTEL:1\r\nTEL:2\r\nTEL:3\r\nTEL:4\r\n"
-                                    "TEL;TYPE=FAX:5\r\nEND:VCARD\r\n");
+                                    "TEL;TYPE=FAX:5\r\nEND:VCARD\r\n"
+                                    "BEGIN:VCARD\r\nVERSION:3.0\r\nN:Cut;Off;;;\r\nTEL:9\r\n");
         PhoneModel = S55;
         AddressBook = {FreeAddressBookEntry()};
         AddressBookSync sync;
@@ -359,8 +360,10 @@ private slots:
             QCOMPARE(item.file, QStringLiteral("export.vcf"));
             told << item.reason;
         }
+        // The last card, cut off before its end, gives no contact: told too.
         QCOMPARE(told, (QStringList{CardFields::notTakenAddress(QStringLiteral("Elena Epsilon"), QStringLiteral("Via Roma 2, Roma")),
-                                    CardFields::notTakenNumber(QStringLiteral("Zoe Zeta"), QStringLiteral("4"))}));
+                                    CardFields::notTakenNumber(QStringLiteral("Zoe Zeta"), QStringLiteral("4")),
+                                    QStringLiteral("a card has no end")}));
 
         // The phonebook side: an entry for each number a card gave.
         PhonebookSync phonebook(MemorySim);
