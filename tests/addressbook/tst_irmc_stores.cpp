@@ -9,6 +9,7 @@
 #include "obex_fixture.h"
 
 #include "addressbook/address_book.h"
+#include "addressbook/card_fields.h"
 #include "addressbook/caller_groups.h"
 #include "addressbook/card_refusals.h"
 #include "addressbook/slot_transfer.h"
@@ -168,6 +169,26 @@ private slots:
         QCOMPARE(asked, 1);
         QCOMPARE(s.atLines.first(), QStringLiteral("AT+CNMI=0,0,0,0,1"));
         QCOMPARE(s.atLines.last(), QStringLiteral("AT+CNMI=1,1,0,0,1"));
+    }
+
+    // The phone's store holding cards written by another program: untyped
+    // and preferred numbers kept in free fields, the one too many told by
+    // the contact's name when the read ends.
+    void everyNumberOfTheStoreKeptOrTold()
+    {
+        Setup s(Kind::Serial, QStringLiteral("s55"), S55);
+        QVERIFY(s.link.open());
+        s.link.obex.files().addFile(luidFolder(s.link), QStringLiteral("30.vcf"),
+                                    "BEGIN:VCARD\r\nVERSION:2.1\r\nX-IRMC-LUID:30\r\nN:Rossi Anna\r\nTEL;PREF:+390611\r\n"
+                                    "TEL;CELL:+393471\r\nTEL:+390622\r\nTEL;WORK:+390633\r\nTEL;FAX:0644\r\nEND:VCARD\r\n");
+        Prompts::ScriptedPrompts prompts;
+        QCOMPARE(ModuloMMC::LeggiRubricaIrMC(), 3);
+        const AddressBookEntry &e = AddressBook.at(2);
+        QCOMPARE(e.Luid, QStringLiteral("30"));
+        QCOMPARE((QStringList{e.NumCasa, e.NumLavoro, e.NumCell, e.NumFax}),
+                 (QStringList{"+390611", "+390633", "+393471", "0644"}));
+        QCOMPARE(prompts.messages(), QStringList{CardFields::notTakenNumber(QStringLiteral("Rossi Anna"), QStringLiteral("+390622"))});
+        QVERIFY(CardsNotTaken.isEmpty());
     }
 
     void manyPacketsAndAnEmptyStore()
