@@ -13,7 +13,7 @@ constexpr int AddressNotTakenText = 758;
 constexpr int EmailNotTakenText = 759;
 constexpr int UndecodedText = 760;
 
-QString joined(const QStringList &parts)
+QString joinedGiven(const QStringList &parts)
 {
     QStringList given;
     for (const QString &part : parts)
@@ -22,7 +22,7 @@ QString joined(const QStringList &parts)
     return given.join(QStringLiteral(", "));
 }
 
-bool isFax(NumberKind kind)
+bool isFaxKind(NumberKind kind)
 {
     return kind == NumberKind::Fax || kind == NumberKind::HomeFax;
 }
@@ -31,14 +31,14 @@ bool isFax(NumberKind kind)
 
 QString Address::text() const
 {
-    return joined({street, city, postcode, country});
+    return joinedGiven({street, city, postcode, country});
 }
 
 Address addressOf(const QStringList &parts)
 {
     Address a;
-    a.street = joined({parts.value(2), parts.value(1), parts.value(0)});
-    a.city = joined({parts.value(3), parts.value(4)});
+    a.street = joinedGiven({parts.value(2), parts.value(1), parts.value(0)});
+    a.city = joinedGiven({parts.value(3), parts.value(4)});
     a.postcode = parts.value(5);
     a.country = parts.value(6);
     return a;
@@ -86,7 +86,7 @@ QStringList NumberPlacer::finish()
 {
     QStringList lost;
     for (const auto &[kind, number] : std::as_const(waiting_)) {
-        const QList<QString *> candidates = isFax(kind) ? QList<QString *>{fields_.fax, fields_.homeFax}
+        const QList<QString *> candidates = isFaxKind(kind) ? QList<QString *>{fields_.fax, fields_.homeFax}
                                                         : QList<QString *>{fields_.home, fields_.work, fields_.cell};
         bool placed = false;
         for (QString *field : candidates) {

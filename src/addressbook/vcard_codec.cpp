@@ -63,9 +63,9 @@ QStringList partsOf(const QString &value)
 }
 
 // What a card holds beyond its fields, gathered while its lines are read.
-struct Reading
+struct CardReading
 {
-    explicit Reading(AddressBookEntry &e)
+    explicit CardReading(AddressBookEntry &e)
         : numbers({&e.NumCasa, &e.NumLavoro, &e.NumCell, &e.NumFax, &e.NumFax2})
     {
     }
@@ -97,7 +97,7 @@ QString luidOf(const QString &value)
 
 // The types of a TEL line's name ("TEL;CELL;PREF:" gives CELL and PREF),
 // upper case.
-QStringList telTypes(const QString &name)
+QStringList telTypesOf(const QString &name)
 {
     QStringList types = name.chopped(1).split(u';').mid(1);
     for (QString &t : types)
@@ -106,7 +106,7 @@ QStringList telTypes(const QString &name)
 }
 
 // One line into the record.
-void readLine(const QString &line, AddressBookEntry &e, Reading &r)
+void readLine(const QString &line, AddressBookEntry &e, CardReading &r)
 {
     const qsizetype colon = line.indexOf(u':');
     if (colon < 0)
@@ -155,7 +155,7 @@ void readLine(const QString &line, AddressBookEntry &e, Reading &r)
         e.Ditta = part(value);
     } else if (name == u"TEL:" || name.startsWith(u"TEL;")) {
         // Every number, typed or not (a phone's "TEL:", "TEL;CELL;PREF:").
-        r.numbers.add(CardFields::numberKindOf(telTypes(name)), value);
+        r.numbers.add(CardFields::numberKindOf(telTypesOf(name)), value);
     } else if (name == u"EMAIL:" || name == u"EMAIL;INTERNET:") {
         intoFirstFree(e.Email, e.Email2, value, r.lostEmails);
     } else if (name == u"EMAIL;HOME;INTERNET:" || name == u"EMAIL;HOME:") {
@@ -218,7 +218,7 @@ Parsed parse(const QString &input, qint16 position)
     }
     // The card ends at the END line that closes it (a card nested in it, a
     // 2.1 AGENT, has its own); whatever follows is not read.
-    Reading reading(out.entry);
+    CardReading reading(out.entry);
     int depth = 0;
     for (QString line : lines) {
         decodeParameters(line);

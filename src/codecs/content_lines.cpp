@@ -115,7 +115,7 @@ QString decodeQuotedPrintable(QStringView value, bool utf8)
 
 namespace {
 
-bool isUtf8(const QString &charset)
+bool namesUtf8(const QString &charset)
 {
     return charset.compare(u"UTF-8", Qt::CaseInsensitive) == 0 || charset.compare(u"UTF8", Qt::CaseInsensitive) == 0;
 }
@@ -123,7 +123,7 @@ bool isUtf8(const QString &charset)
 // The names under which writers mean the Windows code page: its own, and
 // Latin-1 and ASCII, which desktop programs write for it (as the web reads
 // them too).
-bool isCp1252(const QString &charset)
+bool namesCp1252(const QString &charset)
 {
     static const QStringList names{QStringLiteral("WINDOWS-1252"), QStringLiteral("CP1252"),
                                    QStringLiteral("ISO-8859-1"),   QStringLiteral("ISO_8859-1"),
@@ -133,7 +133,7 @@ bool isCp1252(const QString &charset)
 }
 
 // Values that are pictures, sounds or keys keep their base64 form.
-bool isBinary(const QString &name)
+bool isBinaryProperty(const QString &name)
 {
     static const QStringList names{QStringLiteral("PHOTO"), QStringLiteral("LOGO"), QStringLiteral("SOUND"),
                                    QStringLiteral("KEY"), QStringLiteral("ATTACH")};
@@ -149,10 +149,10 @@ QString textOfOctets(const QByteArray &octets, const QString &charset, QString *
 {
     if (charset.isEmpty())
         return Cp1252::utf8OrCp1252(octets);
-    if (isCp1252(charset))
+    if (namesCp1252(charset))
         return Cp1252::toUnicode(octets);
     const QByteArray name = charset.toLatin1();
-    QStringDecoder decoder = isUtf8(charset) ? QStringDecoder(QStringDecoder::Utf8)
+    QStringDecoder decoder = namesUtf8(charset) ? QStringDecoder(QStringDecoder::Utf8)
                              : charset.size() <= MaxCharsetName ? QStringDecoder(name.constData())
                                                                 : QStringDecoder();
     if (!decoder.isValid()) {
@@ -228,11 +228,11 @@ std::optional<Line> parse(const QString &line)
     if (encoding == u"QUOTED-PRINTABLE") {
         // As ever for UTF-8 and a value without CHARSET; by its declared
         // character set otherwise.
-        if (charset.isEmpty() || isUtf8(charset))
+        if (charset.isEmpty() || namesUtf8(charset))
             result.value = decodeQuotedPrintable(result.value, true);
         else
             result.value = textOfOctets(quotedPrintableOctets(result.value), charset, &result.undecoded);
-    } else if ((encoding == u"BASE64" || encoding == u"B") && !isBinary(result.name)) {
+    } else if ((encoding == u"BASE64" || encoding == u"B") && !isBinaryProperty(result.name)) {
         QString digits = result.value;
         digits.remove(QRegularExpression(QStringLiteral("\\s")));
         const QByteArray::FromBase64Result octets =
@@ -241,7 +241,7 @@ std::optional<Line> parse(const QString &line)
             result.value = textOfOctets(*octets, charset, &result.undecoded);
         else
             result.undecoded = QStringLiteral("BASE64");
-    } else if (!charset.isEmpty() && !isUtf8(charset) && !isCp1252(charset) && Cp1252::canEncode(result.value)) {
+    } else if (!charset.isEmpty() && !namesUtf8(charset) && !namesCp1252(charset) && Cp1252::canEncode(result.value)) {
         // A value in another 8-bit character set, which the file's reading
         // took as Windows-1252 (one character per octet): its octets again,
         // read by the set it names.

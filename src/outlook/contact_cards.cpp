@@ -71,7 +71,7 @@ QString cardOf(const OutlookContact &c, const QString &uid)
 
 namespace {
 
-QString nameOf(const OutlookContact &c)
+QString contactNameOf(const OutlookContact &c)
 {
     if (!c.FullName.trimmed().isEmpty())
         return c.FullName.trimmed();
@@ -155,7 +155,7 @@ ReadContact contactOfCard(const QList<ContentLines::Line> &lines)
     if (c.FullName.trimmed().isEmpty())
         c.FullName = (c.FirstName + u' ' + c.LastName).trimmed();
 
-    const QString name = nameOf(c);
+    const QString name = contactNameOf(c);
     for (const QString &number : lostNumbers)
         read.notTaken.append(CardFields::notTakenNumber(name, number));
     for (const ContentLines::Line *other : std::as_const(addresses))

@@ -186,12 +186,8 @@ QStringList dialectParts(const ContentLines::Line &line)
     return parts;
 }
 
-} // namespace
-
-namespace {
-
 // The TEL name of the dialect for a number of `kind`.
-QString telName(CardFields::NumberKind kind)
+QString dialectTelName(CardFields::NumberKind kind)
 {
     switch (kind) {
     case CardFields::NumberKind::Home: return QStringLiteral("TEL;HOME:");
@@ -242,7 +238,7 @@ ForeignCard normalisedCard(const ContentLines::Object &object)
             out << QStringLiteral("ORG:") + dialectPart(ContentLines::joinedParts(line));
         } else if (line.name == u"TEL") {
             const QString number = ContentLines::telNumber(dialectValue(line).trimmed()).trimmed();
-            out << telName(CardFields::numberKindOf(line.types())) + number;
+            out << dialectTelName(CardFields::numberKindOf(line.types())) + number;
         } else if (line.name == u"EMAIL") {
             out << QStringLiteral("EMAIL;INTERNET:") + dialectValue(line).trimmed();
         } else if (line.name == u"URL" && !web) {
