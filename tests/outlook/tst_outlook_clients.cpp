@@ -90,6 +90,18 @@ QString khalConfig(const DesktopFolders &folders, const QByteArray &zone)
     return path;
 }
 
+// A contact khard makes in the contacts folder from `yaml`, the address
+// book left empty; false when khard failed.
+bool khardMade(const QString &khard, const DesktopFolders &folders, const QByteArray &yaml)
+{
+    const QString input = folders.root.path() + QStringLiteral("/new.yaml");
+    DesktopFolders::write(input, yaml);
+    AddressBook = {FreeAddressBookEntry()};
+    return run(khard, {QStringLiteral("-c"), khardConfig(folders), QStringLiteral("new"), QStringLiteral("-a"),
+                       QStringLiteral("phone"), QStringLiteral("-i"), input})
+        .has_value();
+}
+
 OrganiserItem reminder(qint16 slot, const QString &text, const QString &start, const QString &end, const QString &rule)
 {
     OrganiserItem r;
@@ -186,11 +198,7 @@ private slots:
                                 "        City     : Roma\n"
                                 "        Country  : Italia\n"
                                 "Webpage : https://example.org/giulia\n";
-        const QString input = folders.root.path() + QStringLiteral("/new.yaml");
-        DesktopFolders::write(input, yaml);
-        QVERIFY(run(khard, {QStringLiteral("-c"), khardConfig(folders), QStringLiteral("new"), QStringLiteral("-a"),
-                            QStringLiteral("phone"), QStringLiteral("-i"), input}));
-        AddressBook = {FreeAddressBookEntry()};
+        QVERIFY(khardMade(khard, folders, yaml));
         AddressBookSync sync;
         sync.reset();
         QCOMPARE(sync.GetOutlookRub(), 1);
@@ -241,11 +249,7 @@ private slots:
                                 "    work :\n"
                                 "        Street   : Via Po 2\n"
                                 "        City     : Torino\n";
-        const QString input = folders.root.path() + QStringLiteral("/new.yaml");
-        DesktopFolders::write(input, yaml);
-        QVERIFY(run(khard, {QStringLiteral("-c"), khardConfig(folders), QStringLiteral("new"), QStringLiteral("-a"),
-                            QStringLiteral("phone"), QStringLiteral("-i"), input}));
-        AddressBook = {FreeAddressBookEntry()};
+        QVERIFY(khardMade(khard, folders, yaml));
         AddressBookSync sync;
         sync.reset();
         QCOMPARE(sync.GetOutlookRub(), 1);

@@ -20,7 +20,6 @@
 #include "core/app_settings.h"
 #include "core/model_tables.h"
 #include "core/string_table.h"
-#include "files/import_export/ui/frm_ie.h"
 #include "files/import_export/ui/frm_imp_rub.h"
 #include "link/link_state.h"
 #include "link/wait_window.h"
@@ -36,6 +35,7 @@
 #include "shell/ui/forms.h"
 #include "shell/ui/frm_main.h"
 #include "shell/view_code.h"
+#include "import_windows.h"
 #include "main_window_events.h"
 #include "test_support.h"
 #include "window_on_phone.h"
@@ -43,13 +43,10 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
-#include <QComboBox>
 #include <QDir>
 #include <QFile>
-#include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QTabWidget>
 #include <QTimer>
 #include <QToolBar>
 #include <QTreeWidget>
@@ -71,12 +68,6 @@ void setEntry(int memory, int location, const QString &name, const QString &numb
     e.Pos = QString::number(location);
     e.Nome = name;
     e.Numero = number;
-}
-
-// Where a check box or option button takes a click: its box, at the left.
-QPoint indicatorOf(const QWidget *button)
-{
-    return QPoint(8, button->height() / 2);
 }
 
 // The names of the cards a phone's address book holds, by luid.
@@ -110,13 +101,13 @@ private:
         TestSupport::clickNode(w, QStringLiteral("RUB"));
         bool ticked = false;
         TestSupport::whenModal<frmInviaRub>(this, [box, option, shot, &ticked](frmInviaRub *dialog) {
-            QTest::mouseClick(dialog->optX[size_t(option)], Qt::LeftButton, {}, indicatorOf(dialog->optX[size_t(option)]));
+            QTest::mouseClick(dialog->optX[size_t(option)], Qt::LeftButton, {}, TestSupport::indicatorOf(dialog->optX[size_t(option)]));
             ticked = dialog->Check1[size_t(box)]->isEnabled();
             if (!ticked) {
                 dialog->pAnnulla->click();
                 return;
             }
-            QTest::mouseClick(dialog->Check1[size_t(box)], Qt::LeftButton, {}, indicatorOf(dialog->Check1[size_t(box)]));
+            QTest::mouseClick(dialog->Check1[size_t(box)], Qt::LeftButton, {}, TestSupport::indicatorOf(dialog->Check1[size_t(box)]));
             if (!shot.isEmpty())
                 QVERIFY(PhonebookShots::save(dialog, shot));
             QTest::mouseClick(dialog->pOk, Qt::LeftButton);
@@ -293,22 +284,10 @@ private slots:
         QVERIFY(QFile::copy(TestSupport::sourceFile(QStringLiteral("tests/files/import_export/cards/export-all-3.0.vcf")),
                             folder + QStringLiteral("/contacts.vcf")));
         QStringList rows;
-        TestSupport::whenModal<frmIE>(this, [&](frmIE *ie) {
-            ie->TABIE->setCurrentIndex(0);
-            ie->cmbImpRub->setCurrentIndex(1);
-            ie->txtFile[0]->clear();
-            QTest::keyClicks(ie->txtFile[0], folder);
-            QTest::mouseClick(ie->opt1[0], Qt::LeftButton, {}, indicatorOf(ie->opt1[0]));
-            QTest::mouseClick(ie->optImpRubAll, Qt::LeftButton, {}, indicatorOf(ie->optImpRubAll));
-            TestSupport::whenModal<frmImpRub>(this, [&](frmImpRub *window) {
-                for (int i = 0; i < window->Lista->topLevelItemCount(); ++i)
-                    rows << window->Lista->topLevelItem(i)->text(0) + u'=' + window->Lista->topLevelItem(i)->text(1);
-                QTest::mouseClick(window->pImporta, Qt::LeftButton);
-            });
-            QTRY_VERIFY(ie->pGo[0]->isEnabled());
-            QTest::mouseClick(ie->pGo[0], Qt::LeftButton);
-        });
-        QVERIFY(w->runCommand(Shell::command(Command::ShowIE)));
+        QVERIFY(TestSupport::importVCardFolder<frmImpRub>(this, w, folder, TestSupport::ImportToSim, [&](frmImpRub *window) {
+            for (int i = 0; i < window->Lista->topLevelItemCount(); ++i)
+                rows << window->Lista->topLevelItem(i)->text(0) + u'=' + window->Lista->topLevelItem(i)->text(1);
+        }));
         QCOMPARE(rows, (QStringList{"Anna Alfa=+391111", "Bruno Beta=+392222", "Gino Gamma=+393333"}));
         prompts->shown.clear();
 

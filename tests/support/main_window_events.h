@@ -89,6 +89,12 @@ inline void doubleClickRow(QTreeWidget *list, QTreeWidgetItem *row)
     QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
 }
 
+// Where a check box or option button takes a click: its box, at the left.
+inline QPoint indicatorOf(const QWidget *button)
+{
+    return QPoint(8, button->height() / 2);
+}
+
 // `text` typed into `box` a key at a time, each key bringing its character
 // (as a keyboard of the text's script does: QTest::keyClicks knows Latin-1
 // only), so that the box's validator judges every key on its own.

@@ -18,26 +18,20 @@
 #include "core/string_table.h"
 #include "exchange_fixtures.h"
 #include "files/import_export/phonebook_import.h"
-#include "files/import_export/ui/frm_ie.h"
 #include "files/import_export/ui/frm_imp_rub.h"
 #include "files/import_export/ui/frm_imp_rub_ind.h"
 #include "link/link_state.h"
+#include "import_windows.h"
 #include "main_window_events.h"
 #include "phonebook/phonebook_hooks.h"
 #include "phonebook/phonebook_store.h"
 #include "platform/user_prompts.h"
-#include "shell/feature_command.h"
 #include "shell/installed_services.h"
 #include "shell/ui/forms.h"
 #include "shell/ui/frm_main.h"
 #include "test_support.h"
 
-#include <QComboBox>
 #include <QDir>
-#include <QLineEdit>
-#include <QPushButton>
-#include <QRadioButton>
-#include <QTabWidget>
 #include <QTreeWidget>
 #include <QTest>
 
@@ -48,8 +42,6 @@ using namespace ExchangeTest;
 namespace {
 
 constexpr quint8 S45 = 5, S55 = 11;
-constexpr int AddressBookDestination = 4;
-constexpr int SimDestination = 0;
 
 // The fields of a contact that hold something, in a fixed order, as
 // "field=value".
@@ -77,12 +69,6 @@ QString folderOf(const QString &name)
     return folder;
 }
 
-// Where a check box or option button takes a click: its box, at the left.
-QPoint indicatorOf(const QWidget *button)
-{
-    return QPoint(8, button->height() / 2);
-}
-
 using ContactList = QList<QStringList>;
 
 } // namespace
@@ -95,33 +81,11 @@ private:
     frmMain *w = nullptr;
     std::unique_ptr<Prompts::ScriptedPrompts> prompts;
 
-    // The import/export window from the main window's command: the vCard
-    // format, `folder` typed in, the destination clicked, "Import all
-    // numbers", Go; in the import window `onList` sees the list, then
-    // Import is clicked.
     template <class ImportWindow>
     void importFolder(const QString &folder, int destination, const std::function<void(ImportWindow *)> &onList)
     {
-        bool imported = false;
-        TestSupport::whenModal<frmIE>(this, [&](frmIE *ie) {
-            ie->TABIE->setCurrentIndex(0);
-            ie->cmbImpRub->setCurrentIndex(1);
-            ie->txtFile[0]->clear();
-            QTest::keyClicks(ie->txtFile[0], folder);
-            QTest::mouseClick(ie->opt1[size_t(destination)], Qt::LeftButton, {}, indicatorOf(ie->opt1[size_t(destination)]));
-            QTest::mouseClick(ie->optImpRubAll, Qt::LeftButton, {}, indicatorOf(ie->optImpRubAll));
-            TestSupport::whenModal<ImportWindow>(this, [&](ImportWindow *window) {
-                onList(window);
-                QTest::mouseClick(window->pImporta, Qt::LeftButton);
-                imported = true;
-            });
-            QTRY_VERIFY(ie->pGo[0]->isEnabled());
-            QTest::mouseClick(ie->pGo[0], Qt::LeftButton);
-            if (!imported)
-                ie->pChiudi_Click();
-        });
-        QVERIFY(w->runCommand(Shell::command(Command::ShowIE)));
-        QVERIFY2(imported, "the import window came up and imported");
+        QVERIFY2(TestSupport::importVCardFolder<ImportWindow>(this, w, folder, destination, onList),
+                 "the import window came up and imported");
     }
 
     // The messages shown before the import's summary.
@@ -234,7 +198,7 @@ private slots:
         AddressBookLoaded = true;
         const QString folder = folderOf(file);
         int rows = 0, ticked = 0;
-        importFolder<frmImpRubInd>(folder, AddressBookDestination, [&](frmImpRubInd *window) {
+        importFolder<frmImpRubInd>(folder, TestSupport::ImportToAddressBook, [&](frmImpRubInd *window) {
             rows = window->Lista->topLevelItemCount();
             for (int i = 0; i < rows; ++i)
                 ticked += window->Lista->topLevelItem(i)->checkState(0) == Qt::Checked ? 1 : 0;
@@ -291,7 +255,7 @@ private slots:
         PbCapacity[MemorySim] = 20;
         PbLoaded.fill(true);
         QStringList listed;
-        importFolder<frmImpRub>(folderOf(file), SimDestination, [&](frmImpRub *window) {
+        importFolder<frmImpRub>(folderOf(file), TestSupport::ImportToSim, [&](frmImpRub *window) {
             for (int i = 0; i < window->Lista->topLevelItemCount(); ++i) {
                 const QTreeWidgetItem *item = window->Lista->topLevelItem(i);
                 listed << item->text(0) + u'=' + item->text(1) + (item->checkState(0) == Qt::Checked ? "" : "(x)");
@@ -350,7 +314,7 @@ open(sys.argv[1], 'w', newline='').write(''.join(out))
         QVERIFY2(!ran->startsWith("FAILED"), ran->constData());
         w = TestSupport::showMainWindow(S55);
         AddressBookLoaded = true;
-        importFolder<frmImpRubInd>(folder, AddressBookDestination, [](frmImpRubInd *) {});
+        importFolder<frmImpRubInd>(folder, TestSupport::ImportToAddressBook, [](frmImpRubInd *) {});
         QCOMPARE(AddressBook.size(), 4);
         QCOMPARE(fieldsOf(AddressBook.at(1)),
                  (QStringList{"Cognome=Rossi, Jr.; detto", "Nome=Mario", "NumCasa=061111", "NumLavoro=062222", "NumCell=063333"}));

@@ -1,0 +1,58 @@
+#pragma once
+// An import as a user runs it, for the tests that drive the main window:
+// the import/export window opened by the main window's command, the
+// "Businesscards (vCard)" format, the folder typed in, the destination and
+// "Import all numbers" clicked, Go; in the import window that comes up the
+// test sees the list, then Import is clicked. Header only: for the tests
+// that link the windows.
+
+#include "files/import_export/ui/frm_ie.h"
+#include "main_window_events.h"
+#include "shell/feature_command.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QTest>
+
+#include <functional>
+
+namespace TestSupport {
+
+// The import/export window's destinations: a phonebook memory 0 to 3, the
+// address book 4.
+constexpr int ImportToSim = 0;
+constexpr int ImportToAddressBook = 4;
+
+// Imports the vCard folder `folder` into `destination` through the
+// windows; `onList` sees the import window (frmImpRub, frmImpRubInd) once
+// its list is filled. True when the import window came up and imported.
+template <class ImportWindow>
+bool importVCardFolder(QObject *context, frmMain *w, const QString &folder, int destination,
+                       const std::function<void(ImportWindow *)> &onList)
+{
+    bool imported = false;
+    whenModal<frmIE>(context, [&](frmIE *ie) {
+        ie->TABIE->setCurrentIndex(0);
+        ie->cmbImpRub->setCurrentIndex(1);
+        ie->txtFile[0]->clear();
+        QTest::keyClicks(ie->txtFile[0], folder);
+        QRadioButton *to = ie->opt1[size_t(destination)];
+        QTest::mouseClick(to, Qt::LeftButton, {}, indicatorOf(to));
+        QTest::mouseClick(ie->optImpRubAll, Qt::LeftButton, {}, indicatorOf(ie->optImpRubAll));
+        whenModal<ImportWindow>(context, [&](ImportWindow *window) {
+            onList(window);
+            QTest::mouseClick(window->pImporta, Qt::LeftButton);
+            imported = true;
+        });
+        QTRY_VERIFY(ie->pGo[0]->isEnabled());
+        QTest::mouseClick(ie->pGo[0], Qt::LeftButton);
+        if (!imported)
+            ie->pChiudi_Click();
+    });
+    return w->runCommand(Shell::command(Command::ShowIE)) && imported;
+}
+
+} // namespace TestSupport
