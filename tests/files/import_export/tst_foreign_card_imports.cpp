@@ -9,8 +9,9 @@
 // KOI8-R, windows-1251 and base64, a character set nobody knows, a card
 // with FN alone. Every contact is compared field by field with what the
 // file says, every phonebook row with its name and number, and what no
-// field could take is told by the contact's name. Cards written by
-// independent programs (python3-vobject; khard in a vdir) are read too.
+// field could take is told by the contact's name. A file of cards that
+// python3-vobject writes is read too (khard's cards: tst_exchange_imports
+// and the desktop sync's tst_outlook_clients).
 
 #include "addressbook/address_book.h"
 #include "addressbook/card_fields.h"
@@ -20,8 +21,8 @@
 #include "files/import_export/phonebook_import.h"
 #include "files/import_export/ui/frm_imp_rub.h"
 #include "files/import_export/ui/frm_imp_rub_ind.h"
-#include "link/link_state.h"
 #include "import_windows.h"
+#include "link/link_state.h"
 #include "main_window_events.h"
 #include "phonebook/phonebook_hooks.h"
 #include "phonebook/phonebook_store.h"
