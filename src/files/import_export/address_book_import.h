@@ -31,21 +31,30 @@ QList<int> preselectFields(const QStringList &titles, const QStringList &caption
 // field feeds it; of two rows choosing one field the later wins.
 ColumnMap columnMapOf(const QList<bool> &ticked, const QList<int> &chosen);
 
+// The names of an imported contact on one line: each control character
+// (a line break of a quoted CSV field or of a base64 LDIF value, a tab
+// ...) a blank, as the vCard reader keeps its names. The other fields stay
+// as read (a street of two lines goes to the phone's card on one).
+void NamesOnOneLine(AddressBookEntry &contact);
+
 // One CSV line through the map (values untrimmed; a missing column gives
-// an empty field; VIP from "True"/"False" or a number).
+// an empty field; VIP from "True"/"False" or a number); the names on one
+// line.
 AddressBookEntry contactFromCsv(const QStringList &fields, const ColumnMap &map);
 
 struct ContactRows {
     bool ok = false;
     QString problem;               // the source was refused: why
     QList<AddressBookEntry> contacts;
-    QStringList skipped;           // vCard files without an "END:" line
+    QStringList skipped;           // what was left out, for the user: vCard
+                                   // files without an "END:" line, what an
+                                   // LDIF contact had no field for
 };
 
 // Every ".vcf" file of the folder through the program's vCard parser (one
 // contact per file; a file without an "END:" line is skipped and named).
 ContactRows readAddressBookVCardFolder(const QString &folder);
-// Every LDIF record as one contact, attribute names in any case.
+// Every LDIF record as one contact (files/import_export/ldif_contacts.cpp).
 ContactRows readAddressBookLdif(const QString &path, bool irmc);
 
 // Synchronise mode: a contact starts unticked when some element of the
