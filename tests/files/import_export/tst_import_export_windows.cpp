@@ -31,6 +31,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
@@ -565,6 +566,7 @@ private slots:
         QFETCH(int, destination);
         load(S45);
         simPage();
+        QVERIFY(QDir().mkpath(path("cards")));
         write(path("cards/Rossi.vcf"), "BEGIN:VCARD\r\nVERSION:3.0\r\nN:Rossi;Mario;;;\r\nFN:Mario Rossi\r\n"
                                        "TEL;TYPE=CELL:+393331234567\r\nEND:VCARD\r\n");
         write(path("cards/Other.vcf"), "BEGIN:VCARD\r\nN:Altro;Uno\r\nTEL:0600\r\nEND:VCARD\r\n");
@@ -687,6 +689,54 @@ private slots:
         QCOMPARE(message.count(QStringLiteral("\r\n")), 3);
         QVERIFY(QFile::exists(path("long/Zoe Rossi.vcf")));
         QCOMPARE(QDir(path("long")).entryList(QDir::Files).size(), 2);
+    }
+
+    // Thunderbird's LDIF export into the address book, as a user runs it:
+    // three contacts listed, what the first one cannot keep named in a
+    // warning, and the contacts added with every field.
+    void thunderbirdLdifIntoTheAddressBook()
+    {
+        load(S45);
+        const QString p = TestSupport::sourceFile(QStringLiteral("tests/files/import_export/corpus/thunderbird.ldif"));
+        frmIE *ie = open();
+        ie->show();
+        QVERIFY(QTest::qWaitForWindowExposed(ie));
+        choose(ie->cmbImpRub, 2);
+        type(ie->txtFile[0], p);
+        QTest::mouseClick(ie->opt1[4], Qt::LeftButton);
+        QTRY_VERIFY(ie->pGo[0]->isEnabled());
+        QStringList rows;
+        whenShown<frmImpRubInd>([&](frmImpRubInd *window) {
+            // Last name, first name, home, office, mobile, street, city.
+            for (int i = 0; i < window->Lista->topLevelItemCount(); ++i) {
+                const QTreeWidgetItem *item = window->Lista->topLevelItem(i);
+                rows << QStringList{item->text(0), item->text(1), item->text(2), item->text(3), item->text(4),
+                                    item->text(6), item->text(7)}.join(u'|');
+            }
+            QTest::mouseClick(window->pImporta, Qt::LeftButton);
+        });
+        QTest::mouseClick(ie->pGo[0], Qt::LeftButton);
+        QCOMPARE(rows, (QStringList{"Bianchi|Anna|+390655501111|+390655501000|+393335550144|Via Appia Nuova 10, Scala B|"
+                                    "Citt\u00e0 di Castello, PG",
+                                    "Rossi | Gino||0612345678|+393471234567|Via del Corso 12|Milano, MI",
+                                    "|Line Break|0698765||||"}));
+        const QStringList messages = prompts->messages();
+        QCOMPARE(messages.size(), 2);
+        QVERIFY2(messages[0].startsWith(QStringLiteral("Bianchi Anna: ")) && messages[0].contains(QStringLiteral("street: Piazza Venezia 1")),
+                 qPrintable(messages[0]));
+        QCOMPARE(prompts->shown[0].icon, Prompts::Icon::Warning);
+        QCOMPARE(messages[1], QStringLiteral("\nVoci importate: 3 su 3"));
+        QCOMPARE(AddressBook.size(), 4);
+        const AddressBookEntry &anna = AddressBook[1];
+        QCOMPARE(anna.Email, QStringLiteral("anna@example.org"));
+        QCOMPARE(anna.NumFax, QStringLiteral("+390655501222"));
+        QCOMPARE(anna.CAP, QStringLiteral("06012"));
+        QCOMPARE(anna.Stato, QStringLiteral("Italia"));
+        QCOMPARE(anna.Ditta, QStringLiteral("ACME S.p.A."));
+        QCOMPARE(anna.URL, QStringLiteral("https://anna.example.org/"));
+        QCOMPARE(AddressBook[2].Nome, QStringLiteral(" Gino"));
+        QCOMPARE(AddressBook[2].URL, QStringLiteral("https://rossi.example.com/"));
+        QCOMPARE(AddressBook[3].Nome, QStringLiteral("Line Break"));
     }
 
     // A name with a line break, from a CSV file Python's csv wrote (a quoted
