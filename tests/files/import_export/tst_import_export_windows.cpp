@@ -34,6 +34,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
@@ -53,9 +54,10 @@ namespace {
 constexpr quint8 S35 = 1, S45 = 5, S55 = 11;
 
 // Runs `action` on the first modal window of class T that comes up (while
-// a modal loop runs), once.
+// a modal loop runs), once. The watch ends by itself once it acted; a test
+// that expects no such window ends it (deletes the timer) itself.
 template <class T>
-void whenShown(std::function<void(T *)> action)
+QPointer<QTimer> whenShown(std::function<void(T *)> action)
 {
     auto *timer = new QTimer;
     timer->setInterval(5);
@@ -67,6 +69,7 @@ void whenShown(std::function<void(T *)> action)
         }
     });
     timer->start();
+    return timer;
 }
 
 // Chooses item `index` of a drop-down list with the keyboard, as a user
@@ -619,7 +622,15 @@ private slots:
         const QString missing = path("nowhere/contacts.vcf");
         type(ie->txtFile[0], missing);
         QTRY_VERIFY(ie->pGo[0]->isEnabled());
+        bool listed = false; // an import window opened with an empty list
+        const QPointer<QTimer> watch = whenShown<frmImpRub>([&listed](frmImpRub *window) {
+            listed = true;
+            QTest::mouseClick(window->pAnnulla, Qt::LeftButton);
+        });
         QTest::mouseClick(ie->pGo[0], Qt::LeftButton);
+        delete watch.data();
+        QVERIFY(!listed);
+        QVERIFY(!prompts->shown.isEmpty());
         QCOMPARE(prompts->shown.last().icon, Prompts::Icon::Critical);
         QCOMPARE(prompts->messages().last(),
                  QStringLiteral("Impossibile importare!\nFormato del file errato o nessun contatto presente.\n\n")
