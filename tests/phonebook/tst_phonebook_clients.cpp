@@ -90,10 +90,9 @@ std::optional<Book> gsmpbReadSim(const QTemporaryDir &dir, const QString &device
     return book;
 }
 
-// Opens the program's link to the phone on `device` and puts `book` into
-// its SIM with the complete overwrite (as a phonebook file leaves the
-// program's table); true when every location was written.
-bool putIntoSim(const QString &device, const Book &book)
+// Opens the program's link to the phone on `device`, its tables empty;
+// true when the port opened.
+bool openLinkTo(const QString &device)
 {
     LinkFixture::resetLinkLayer(100); // 600 ms of silence per command: the phone is another process
     PhonebookStore::resetForTests();
@@ -102,7 +101,15 @@ bool putIntoSim(const QString &device, const Book &book)
     Link::MSComm1().setDevicePath(device);
     Link::MSComm1().setSettings(QStringLiteral("115200,N,8,1"));
     Link::PortaApri();
-    if (!Link::PortaAperta())
+    return Link::PortaAperta();
+}
+
+// Puts `book` into the SIM of the phone on `device` with the complete
+// overwrite (as a phonebook file leaves the program's table); true when
+// every location was written.
+bool putIntoSim(const QString &device, const Book &book)
+{
+    if (!openLinkTo(device))
         return false;
     PbLoaded[MemorySim] = true;
     PbLoaded[MemoryVipView] = true;
@@ -190,14 +197,7 @@ void tst_phonebook_clients::gammuReadsWhatTheProgramWrote()
     const QString device = startPhone(phone, writeModel(dir, QByteArray()), {QStringLiteral("--echo"), QStringLiteral("off")});
     QVERIFY2(!device.isEmpty(), "the simulated phone did not start");
 
-    LinkFixture::resetLinkLayer(100); // 600 ms of silence per command: the phone is another process
-    PhonebookStore::resetForTests();
-    PhonebookHooks::resetForTests();
-    IrDAMode = 0;
-    Link::MSComm1().setDevicePath(device);
-    Link::MSComm1().setSettings(QStringLiteral("115200,N,8,1"));
-    Link::PortaApri();
-    QVERIFY(Link::PortaAperta());
+    QVERIFY(openLinkTo(device));
     const Book written{{1, {QStringLiteral("Anna!"), QStringLiteral("+393471234567")}},
                        {2, {QString::fromUtf8("Caf\u00e8 @, 50%"), QStringLiteral("0612345")}},
                        {3, {QString::fromUtf8("Zo\u00eb"), QStringLiteral("555")}},
