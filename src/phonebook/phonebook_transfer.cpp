@@ -220,7 +220,8 @@ bool overwriteMemory(int memory, bool &stopped)
             number = vb::Trim(e.Numero);
             if (PbMaxNumberLen[memory] > 0)
                 number = number.left(PbMaxNumberLen[memory]);
-            name = PhonebookTransfer::nameWithinLimit(e.Nome, e.Gruppo, PbMaxNameLen[memory]);
+            // The limit counts the name as it goes out (a line break as one blank).
+            name = PhonebookTransfer::nameWithinLimit(Modulo1::PhonebookNameOnPhone(e.Nome), e.Gruppo, PbMaxNameLen[memory]);
             confirmed = Modulo1::SendPhonebookWrite(QString::number(location), name, number, WriteTimeout, &lost);
         } else {
             Modulo1::SetWaitMessage(Txt(451) + u'[' + Txt(448) + u']');

@@ -1,5 +1,6 @@
 #include "phonebook/phonebook_writer.h"
 
+#include "codecs/control_blanks.h"
 #include "codecs/gsm_names.h"
 #include "codecs/hex_codec.h"
 #include "link/at_engine.h"
@@ -74,16 +75,22 @@ QString EscapePhonebookText(const QString &text)
     return out;
 }
 
+QString PhonebookNameOnPhone(const QString &name)
+{
+    return ModuloConv::ControlsAsBlanks(name);
+}
+
 bool PhonebookNameNeedsUcs2(const QString &name)
 {
-    return !std::all_of(name.cbegin(), name.cend(), [](QChar c) { return c == QChar(8) || GsmNames::codesOf(onPhone(c)).count > 0; });
+    const QString held = PhonebookNameOnPhone(name);
+    return !std::all_of(held.cbegin(), held.cend(), [](QChar c) { return GsmNames::codesOf(onPhone(c)).count > 0; });
 }
 
 QString PhonebookNameArgument(const QString &name)
 {
-    if (!PhonebookNameNeedsUcs2(name))
-        return EscapePhonebookText(name);
-    QString held = name;
+    QString held = PhonebookNameOnPhone(name);
+    if (!PhonebookNameNeedsUcs2(held))
+        return EscapePhonebookText(held);
     std::transform(held.begin(), held.end(), held.begin(), onPhone);
     return u'"' + TextToUcs2Hex(held) + u'"';
 }
@@ -92,7 +99,7 @@ QString PhonebookWriteCommand(const QString &location, const QString &name, cons
 {
     return QStringLiteral("AT+CPBW=%1,%2,%3,%4")
         .arg(location, EscapePhonebookText(number), number.startsWith(u'+') ? QStringLiteral("145") : QStringLiteral("129"),
-             ucs2 ? PhonebookNameArgument(name) : EscapePhonebookText(name));
+             ucs2 ? PhonebookNameArgument(name) : EscapePhonebookText(PhonebookNameOnPhone(name)));
 }
 
 bool SendPhonebookWrite(const QString &location, const QString &name, const QString &number, int timeoutSeconds,
@@ -124,7 +131,7 @@ PhonebookEntry PhonebookEntryAsStored(int memory, int slot, const QString &locat
     PhonebookEntry &entry = Phonebooks[memory][slot];
     const PhonebookEntry held = entry;
     entry = PhonebookEntry{};
-    entry.Nome = name;
+    entry.Nome = PhonebookNameOnPhone(name);
     entry.Numero = number;
     entry.Pos = location;
     PhonebookEntryGroup(memory, slot);
@@ -174,11 +181,12 @@ namespace {
 
 constexpr int InternationalNumberType = 145;
 
-// The name as the phone keeps it: the group-3 mark as the phone's code,
-// cut to the places the memory takes when that is known.
+// The name as the phone keeps it: as it went (PhonebookNameOnPhone), the
+// group-3 mark as the phone's code, cut to the places the memory takes
+// when that is known.
 QString nameAsKept(int memory, const QString &name)
 {
-    QString kept = name;
+    QString kept = PhonebookNameOnPhone(name);
     std::transform(kept.begin(), kept.end(), kept.begin(), onPhone);
     return PbMaxNameLen[memory] > 0 ? EntryEditor::nameCutTo(kept, PbMaxNameLen[memory]) : kept;
 }

@@ -56,6 +56,12 @@ bool WritePhonebookEntry(int memory, const QString &location, const QString &nam
 // code 96 (\60). A character the alphabet cannot hold is \81.
 QString EscapePhonebookText(const QString &text);
 
+// The name as it goes to the phone: a name never carries a line break or
+// any other control character there (a line feed on the SIM stops other
+// programs reading the memory), each becomes a blank. The name argument
+// of AT+CPBW, the character set chosen for it and the store's copy of a
+// written entry all take this form.
+QString PhonebookNameOnPhone(const QString &name);
 // True for a name the GSM alphabet cannot hold (a Cyrillic letter, "ë").
 bool PhonebookNameNeedsUcs2(const QString &name);
 // The name argument of AT+CPBW: the escaped text, or, for a name the GSM

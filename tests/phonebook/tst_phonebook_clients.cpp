@@ -24,6 +24,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <optional>
+
 namespace {
 
 using PhoneSimClients::ClientRun;
@@ -64,6 +66,64 @@ QString writeModel(const QTemporaryDir &dir, const QByteArray &entries)
     return path;
 }
 
+// What gsmpb reads from the SIM ("index |name|number" lines, names in
+// Latin-1 as gsmpb converts them from the GSM alphabet); none when it did
+// not end well, its output then in `failure`. gsmpb sets the modem lines,
+// which a pseudo-terminal refuses.
+std::optional<Book> gsmpbReadSim(const QTemporaryDir &dir, const QString &device, QString &failure)
+{
+    const QString file = dir.filePath(QStringLiteral("sim.txt"));
+    const ClientRun r = runClient(QStringLiteral("gsmpb"), {QStringLiteral("-b"), QStringLiteral("115200"), QStringLiteral("-s"), device,
+                                                            QStringLiteral("-p"), QStringLiteral("SM"), QStringLiteral("-d"), file,
+                                                            QStringLiteral("-i"), QStringLiteral("-c")},
+                                  PhoneSimClients::modemLinesEnvironment());
+    failure = r.output;
+    QFile result(file);
+    if (r.exitCode != 0 || !result.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    Book book;
+    for (const QByteArray &line : result.readAll().split('\n')) {
+        const QList<QByteArray> f = line.split('|');
+        if (f.size() == 3)
+            book.insert(f[0].trimmed().toInt(), {QString::fromLatin1(f[1]), QString::fromLatin1(f[2])});
+    }
+    return book;
+}
+
+// Opens the program's link to the phone on `device`, its tables empty;
+// true when the port opened.
+bool openLinkTo(const QString &device)
+{
+    LinkFixture::resetLinkLayer(100); // 600 ms of silence per command: the phone is another process
+    PhonebookStore::resetForTests();
+    PhonebookHooks::resetForTests();
+    IrDAMode = 0;
+    Link::MSComm1().setDevicePath(device);
+    Link::MSComm1().setSettings(QStringLiteral("115200,N,8,1"));
+    Link::PortaApri();
+    return Link::PortaAperta();
+}
+
+// Puts `book` into the SIM of the phone on `device` with the complete
+// overwrite (as a phonebook file leaves the program's table); true when
+// every location was written.
+bool putIntoSim(const QString &device, const Book &book)
+{
+    if (!openLinkTo(device))
+        return false;
+    PbLoaded[MemorySim] = true;
+    PbLoaded[MemoryVipView] = true;
+    for (auto it = book.begin(); it != book.end(); ++it) {
+        PhonebookEntry &e = Phonebooks[MemorySim][it.key()];
+        e.Pos = QString::number(it.key());
+        e.Nome = it.value().first;
+        e.Numero = it.value().second;
+    }
+    const bool written = Modulo1::SendPhonebookToPhone(MaskSim);
+    Link::PortaChiudi();
+    return written;
+}
+
 } // namespace
 
 class tst_phonebook_clients : public QObject
@@ -76,6 +136,7 @@ private slots:
     void gsmpbReadsWhatThePhoneHolds();
     void gammuReadsWhatTheProgramWrote();
     void gammuReadsTheOverwrittenSim();
+    void clientsReadTheSimAfterNamesWithLineBreaks();
 };
 
 void tst_phonebook_clients::gammuReadsWhatThePhoneHolds_data()
@@ -113,30 +174,18 @@ void tst_phonebook_clients::gsmpbReadsWhatThePhoneHolds()
     const QString device = startPhone(phone, writeModel(dir, kEntries));
     QVERIFY2(!device.isEmpty(), "the simulated phone did not start");
 
-    // gsmpb sets the modem lines, which a pseudo-terminal refuses.
-    const QString file = dir.filePath(QStringLiteral("sim.txt"));
-    const ClientRun r = runClient(QStringLiteral("gsmpb"), {QStringLiteral("-b"), QStringLiteral("115200"), QStringLiteral("-s"), device, QStringLiteral("-p"),
-                                                            QStringLiteral("SM"), QStringLiteral("-d"), file, QStringLiteral("-i"), QStringLiteral("-c")},
-                                  PhoneSimClients::modemLinesEnvironment());
-    QVERIFY2(r.exitCode == 0, qPrintable(r.output));
-
-    // "index |name|number", names in Latin-1 as gsmpb converts them from
-    // the GSM alphabet. A name the GSM alphabet cannot hold reaches a
-    // GSM-alphabet client in the UCS-2 hexadecimal form.
-    QFile result(file);
-    QVERIFY(result.open(QIODevice::ReadOnly));
-    Book book;
-    for (const QByteArray &line : result.readAll().split('\n')) {
-        const QList<QByteArray> f = line.split('|');
-        if (f.size() == 3)
-            book.insert(f[0].trimmed().toInt(), {QString::fromLatin1(f[1]), QString::fromLatin1(f[2])});
-    }
+    // Names in Latin-1 as gsmpb converts them from the GSM alphabet. A name
+    // the GSM alphabet cannot hold reaches a GSM-alphabet client in the
+    // UCS-2 hexadecimal form.
+    QString failure;
+    const std::optional<Book> book = gsmpbReadSim(dir, device, failure);
+    QVERIFY2(book, qPrintable(failure));
     const Book expected{{1, {QStringLiteral("Anna Rossi"), QStringLiteral("+393471234567")}},
                         {2, {QString::fromUtf8("Caf\u00e9 @home $5"), QStringLiteral("0612345")}},
                         {3, {QStringLiteral("005A006F00EB"), QStringLiteral("555")}},
                         {7, {QStringLiteral("Bob!"), QStringLiteral("112")}},
                         {250, {QStringLiteral("0039 Office"), QStringLiteral("0039")}}};
-    QCOMPARE(book, expected);
+    QCOMPARE(*book, expected);
 }
 
 void tst_phonebook_clients::gammuReadsWhatTheProgramWrote()
@@ -148,14 +197,7 @@ void tst_phonebook_clients::gammuReadsWhatTheProgramWrote()
     const QString device = startPhone(phone, writeModel(dir, QByteArray()), {QStringLiteral("--echo"), QStringLiteral("off")});
     QVERIFY2(!device.isEmpty(), "the simulated phone did not start");
 
-    LinkFixture::resetLinkLayer(100); // 600 ms of silence per command: the phone is another process
-    PhonebookStore::resetForTests();
-    PhonebookHooks::resetForTests();
-    IrDAMode = 0;
-    Link::MSComm1().setDevicePath(device);
-    Link::MSComm1().setSettings(QStringLiteral("115200,N,8,1"));
-    Link::PortaApri();
-    QVERIFY(Link::PortaAperta());
+    QVERIFY(openLinkTo(device));
     const Book written{{1, {QStringLiteral("Anna!"), QStringLiteral("+393471234567")}},
                        {2, {QString::fromUtf8("Caf\u00e8 @, 50%"), QStringLiteral("0612345")}},
                        {3, {QString::fromUtf8("Zo\u00eb"), QStringLiteral("555")}},
@@ -179,29 +221,45 @@ void tst_phonebook_clients::gammuReadsTheOverwrittenSim()
     const QString device = startPhone(phone, writeModel(dir, kEntries), {QStringLiteral("--echo"), QStringLiteral("off")});
     QVERIFY2(!device.isEmpty(), "the simulated phone did not start");
 
-    LinkFixture::resetLinkLayer(100);
-    PhonebookStore::resetForTests();
-    PhonebookHooks::resetForTests();
-    IrDAMode = 0;
-    Link::MSComm1().setDevicePath(device);
-    Link::MSComm1().setSettings(QStringLiteral("115200,N,8,1"));
-    Link::PortaApri();
-    QVERIFY(Link::PortaAperta());
     const Book file{{2, {QStringLiteral("Anna"), QStringLiteral("+393471234567")}},
                     {3, {QString::fromUtf8("Caf\u00e8 @, 50%"), QStringLiteral("0612345")}},
                     {9, {QStringLiteral("Bob!"), QStringLiteral("*21#")}}};
-    PbLoaded[MemorySim] = true;
-    PbLoaded[MemoryVipView] = true;
-    for (auto it = file.begin(); it != file.end(); ++it) {
-        PhonebookEntry &e = Phonebooks[MemorySim][it.key()];
-        e.Pos = QString::number(it.key());
-        e.Nome = it.value().first;
-        e.Numero = it.value().second;
-    }
-    QVERIFY(Modulo1::SendPhonebookToPhone(MaskSim));
-    Link::PortaChiudi();
+    QVERIFY(putIntoSim(device, file));
 
     QCOMPARE(GammuPhonebook::read(dir, device, QStringLiteral("SM")), file);
+}
+
+// Names with line breaks in the program's table (a quoted CSV field, a
+// base64 LDIF value) put into the SIM: the phone holds blanks, and gsmpb,
+// which stops reading a memory at a name with a line feed, reads every
+// entry; gammu too.
+void tst_phonebook_clients::clientsReadTheSimAfterNamesWithLineBreaks()
+{
+    const bool gsmpb = !QStandardPaths::findExecutable(QStringLiteral("gsmpb")).isEmpty();
+    const bool gammu = !QStandardPaths::findExecutable(QStringLiteral("gammu")).isEmpty();
+    if (!gsmpb && !gammu)
+        QSKIP("neither gsmpb (gsm-utils) nor gammu is installed");
+    QTemporaryDir dir;
+    SimulatedPhone phone;
+    const QString device = startPhone(phone, writeModel(dir, QByteArray()), {QStringLiteral("--echo"), QStringLiteral("off")});
+    QVERIFY2(!device.isEmpty(), "the simulated phone did not start");
+
+    const Book table{{1, {QStringLiteral("Line\nBreak"), QStringLiteral("+393331234567")}},
+                     {2, {QStringLiteral("Two\r\nLines"), QStringLiteral("0612345")}},
+                     {3, {QStringLiteral("Tab\there"), QStringLiteral("555")}}};
+    QVERIFY(putIntoSim(device, table));
+
+    const Book expected{{1, {QStringLiteral("Line Break"), QStringLiteral("+393331234567")}},
+                        {2, {QStringLiteral("Two Lines"), QStringLiteral("0612345")}},
+                        {3, {QStringLiteral("Tab here"), QStringLiteral("555")}}};
+    if (gsmpb) {
+        QString failure;
+        const std::optional<Book> book = gsmpbReadSim(dir, device, failure);
+        QVERIFY2(book, qPrintable(failure));
+        QCOMPARE(*book, expected);
+    }
+    if (gammu)
+        QCOMPARE(GammuPhonebook::read(dir, device, QStringLiteral("SM")), expected);
 }
 
 QTEST_GUILESS_MAIN(tst_phonebook_clients)

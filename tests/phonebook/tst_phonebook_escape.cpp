@@ -16,6 +16,7 @@ private slots:
     void escape();
     void nameArgument_data();
     void nameArgument();
+    void writeCommand();
 };
 
 void tst_phonebook_escape::escape_data()
@@ -80,12 +81,29 @@ void tst_phonebook_escape::nameArgument_data()
     QTest::newRow("Greek small letters: UCS-2") << QString::fromUtf8("Νίκος") << "\"039D03AF03BA03BF03C2\"";
     QTest::newRow("group-3 mark in UCS-2 is the phone's 00BF") << QString::fromUtf8("\u0418\u00a8") << "\"041800BF\"";
     QTest::newRow("empty") << "" << "\"\"";
+    // A name never carries a control character to the phone: a blank each,
+    // CR LF one (the text escape above still writes them for a number).
+    QTest::newRow("line feed: a blank") << "Line\nBreak" << "\"Line Break\"";
+    QTest::newRow("CR LF: one blank") << "A\r\nB" << "\"A B\"";
+    QTest::newRow("tab, CR, backspace, NUL") << QStringLiteral("a\tb\rc") + QChar(8) + QChar(0) << "\"a b c  \"";
+    QTest::newRow("C1 control: a blank, no UCS-2") << QStringLiteral("a") + QChar(0x85) + u'b' << "\"a b\"";
+    QTest::newRow("UCS-2 name with a line feed") << QString::fromUtf8("Zo\u00eb\n") << "\"005A006F00EB0020\"";
 }
 
 void tst_phonebook_escape::nameArgument()
 {
     QFETCH(QString, name);
     QTEST(Modulo1::PhonebookNameArgument(name), "argument");
+}
+
+void tst_phonebook_escape::writeCommand()
+{
+    // The GSM form of the command, as for a phone without UCS-2.
+    QCOMPARE(Modulo1::PhonebookWriteCommand(QStringLiteral("3"), QStringLiteral("Line\nBreak"), QStringLiteral("0612"), false),
+             QStringLiteral("AT+CPBW=3,\"0612\",129,\"Line Break\""));
+    QCOMPARE(Modulo1::PhonebookWriteCommand(QStringLiteral("3"), QString::fromUtf8("Zo\u00eb\r\n"), QStringLiteral("0612"), true),
+             QStringLiteral("AT+CPBW=3,\"0612\",129,\"005A006F00EB0020\""));
+    QVERIFY(!Modulo1::PhonebookNameNeedsUcs2(QStringLiteral("Tab\there")));
 }
 
 QTEST_GUILESS_MAIN(tst_phonebook_escape)

@@ -15,6 +15,7 @@
 #include "link/at_watchdog.h"
 #include "link/link_state.h"
 #include "link/wait_window.h"
+#include "phonebook/group_suffixes.h"
 #include "phonebook/phonebook_hooks.h"
 #include "phonebook/phonebook_services.h"
 #include "phonebook/phone_charset.h"
@@ -25,6 +26,8 @@
 #include "platform/user_prompts.h"
 
 #include <QTest>
+
+#include <algorithm>
 
 using LinkFixture::Kind;
 using PhoneSim::SimPhonebookEntry;
@@ -117,6 +120,8 @@ private slots:
     void writeCommand();
     void heldAsWritten_data();
     void heldAsWritten();
+    void writeNameWithoutControlCharacters_data();
+    void writeNameWithoutControlCharacters();
     void deleteEntry();
     void refusedSelectionWritesNothing();
     void refusedWriteKeepsTheStore();
@@ -705,6 +710,10 @@ void tst_phonebook_phone::heldAsWritten_data()
     QTest::newRow("another group") << c55 << "Marco\u00A8" << "1" << "Marco$" << "1" << 129 << false;
     QTest::newRow("letters the GSM alphabet lacks, held as the phone made them")
         << s45 << "\u0418\u0432\u0430\u043D" << "1" << "????" << "1" << 129 << true;
+    QTest::newRow("a line break held as the blank it went as")
+        << s45 << "Line\nBreak" << "1" << "Line Break" << "1" << 129 << true;
+    QTest::newRow("CR LF takes one place of the cut")
+        << s45 << "Alessandro\r\nRossi" << "0612" << "Alessandro Ros" << "0612" << 129 << true;
     QTest::newRow("deleted") << s45 << "" << "" << "" << "" << 0 << true;
     QTest::newRow("not deleted") << s45 << "" << "" << "Anna" << "1" << 129 << false;
 }
@@ -726,6 +735,42 @@ void tst_phonebook_phone::heldAsWritten()
         held.entry = Modulo1::PhonebookEntryAsStored(MemorySim, 5, QStringLiteral("005"), heldName, heldNumber);
     held.numberType = heldType;
     QTEST(Modulo1::PhoneHoldsPhonebookWrite(MemorySim, 5, held, name, number), "holds");
+}
+
+// A name never carries a control character to the phone: each line break
+// (CR LF as one), tab or NUL goes as a blank, in the GSM form as in UCS-2;
+// the phone and the program's table hold the same name.
+void tst_phonebook_phone::writeNameWithoutControlCharacters_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QString>("held");
+    QTest::newRow("line feed") << QStringLiteral("Line\nBreak") << QStringLiteral("AT+CPBW=3,\"0612\",129,\"Line Break\"")
+                               << QStringLiteral("Line Break");
+    QTest::newRow("CR LF, CR, tab, NUL") << QStringLiteral("A\r\nB\rC\tD") + QChar(0)
+                                         << QStringLiteral("AT+CPBW=3,\"0612\",129,\"A B C D \"") << QStringLiteral("A B C D ");
+    QTest::newRow("VIP mark after a line break") << QStringLiteral("Anna\n!")
+                                                 << QStringLiteral("AT+CPBW=3,\"0612\",129,\"Anna !\"") << QStringLiteral("Anna !");
+    QTest::newRow("UCS-2") << QString::fromUtf8("\u0418\u0432\n\u0430\u043d")
+                           << QStringLiteral("AT+CPBW=3,\"0612\",129,\"0418043200200430043D\"")
+                           << QString::fromUtf8("\u0418\u0432 \u0430\u043d");
+}
+
+void tst_phonebook_phone::writeNameWithoutControlCharacters()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, command);
+    QFETCH(QString, held);
+    Bench bench(Kind::Serial);
+    QVERIFY(bench.link.open());
+    QVERIFY(Modulo1::WritePhonebookEntry(MemorySim, QStringLiteral("3"), name, QStringLiteral("0612"), false, true));
+    QCOMPARE(bench.lines().filter(QStringLiteral("AT+CPBW")), QStringList{command});
+    const QString onPhone = bench.memory("SM").entries.value(3).name;
+    QCOMPARE(onPhone, held);
+    QVERIFY(std::none_of(onPhone.cbegin(), onPhone.cend(), [](QChar c) { return c.category() == QChar::Other_Control; }));
+    // The table shows what the phone holds (a VIP mark is one only at the
+    // end of the name).
+    QCOMPARE(Modulo1::NameWithGroupSuffix(Phonebooks[MemorySim][3].Nome, Phonebooks[MemorySim][3].Gruppo), held);
 }
 
 void tst_phonebook_phone::deleteEntry()

@@ -72,6 +72,7 @@ private slots:
     void overwriteCancelledTellsTheRestOnce();
     void overwriteAddressBookSkipsFreeElements();
     void overwriteNamesTheContactsRefusedInUtf8();
+    void overwriteSendsNoControlCharacter();
 
     void addAllReadsThePhoneFirst_data() { LinkFixture::addKindRows(); }
     void addAllReadsThePhoneFirst();
@@ -171,6 +172,34 @@ void tst_phonebook_transfer::overwriteSim()
                                                          {3, "Alessandro Ro!|0612345"},
                                                          {4, "Cafe, \"Bar\"|112"}}));
     QCOMPARE(PhonebookTransfer::lastRefusedWrites(), 0);
+}
+
+// Names with line breaks, a tab and a NUL in the program's table (from a
+// file of another program): the complete overwrite sends a blank for each,
+// the phone holds no control character, and every location is confirmed.
+void tst_phonebook_transfer::overwriteSendsNoControlCharacter()
+{
+    Bench bench(Kind::Serial);
+    QVERIFY(bench.link.open());
+    bench.memory("SM").capacity = 4;
+    PbLoaded[MemorySim] = true;
+    setEntry(MemorySim, 1, QStringLiteral("Line\nBreak"), QStringLiteral("+393331234567"));
+    setEntry(MemorySim, 2, QStringLiteral("Tab\tCR\r\nLF and"), QStringLiteral("0612"), 1);
+    setEntry(MemorySim, 3, QString::fromUtf8("Zo\u00eb\n") + QChar(0), QStringLiteral("0613"));
+    // The SIM's 14 places count the name as it goes: CR LF is one blank.
+    setEntry(MemorySim, 4, QStringLiteral("Alessandro\r\nRo"), QStringLiteral("0614"), 1);
+
+    QVERIFY(Modulo1::SendPhonebookToPhone(MaskSim));
+
+    QCOMPARE(bench.linesStartingWith(QStringLiteral("AT+CPBW")),
+             (QStringList{"AT+CPBW=1,\"+393331234567\",145,\"Line Break\"", "AT+CPBW=2,\"0612\",129,\"Tab CR LF and!\"",
+                          "AT+CPBW=3,\"0613\",129,\"005A006F00EB00200020\"",
+                          "AT+CPBW=4,\"0614\",129,\"Alessandro Ro!\""}));
+    QCOMPARE(bench.phoneBook("SM"), (QMap<int, QString>{{1, "Line Break|+393331234567"}, {2, "Tab CR LF and!|0612"},
+                                                         {3, QString::fromUtf8("Zo\u00eb  |0613")},
+                                                         {4, "Alessandro Ro!|0614"}}));
+    QCOMPARE(PhonebookTransfer::lastRefusedWrites(), 0);
+    QVERIFY(PhonebookTransfer::lastUnsentEntries().isEmpty());
 }
 
 void tst_phonebook_transfer::overwritePhoneMemoryCutsToItsLimits()

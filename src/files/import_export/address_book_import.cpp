@@ -3,15 +3,21 @@
 #include "addressbook/card_fields.h"
 #include "addressbook/caller_groups.h"
 #include "addressbook/vcard_codec.h"
+#include "codecs/control_blanks.h"
 #include "files/address_book_csv.h"
 #include "files/import_export/import_files.h"
-#include "files/import_export/netscape_ldif.h"
 #include "files/import_export/vcard_folder.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
 
 namespace ImportExport {
+
+void NamesOnOneLine(AddressBookEntry &c)
+{
+    c.Nome = ModuloConv::ControlsAsBlanks(c.Nome);
+    c.Cognome = ModuloConv::ControlsAsBlanks(c.Cognome);
+}
 
 QList<int> preselectFields(const QStringList &titles, const QStringList &captions)
 {
@@ -53,6 +59,7 @@ AddressBookEntry contactFromCsv(const QStringList &fields, const ColumnMap &map)
         else if (const std::optional<bool> vip = Modulo1::BooleanText(fields[m]))
             c.VIP = *vip;
     }
+    NamesOnOneLine(c);
     return c;
 }
 
@@ -88,6 +95,10 @@ void takeCard(const ForeignCard &card, const QString &path, bool irmc, ContactRo
 ContactRows readAddressBookVCardFolder(const QString &folder, bool irmc)
 {
     ContactRows out;
+    if (!QFileInfo::exists(folder)) {
+        out.problem = ImportFiles::noSuchFileOrFolder(folder);
+        return out;
+    }
     for (const QString &path : vCardFilesOf(folder)) {
         const ImportFiles::TextFile file = ImportFiles::read(path, ImportFiles::MaxVCardFileSize);
         if (!file.ok) {
@@ -100,51 +111,6 @@ ContactRows readAddressBookVCardFolder(const QString &folder, bool irmc)
         for (const ForeignCard &card : cards)
             takeCard(card, path, irmc, out);
         QCoreApplication::processEvents();
-    }
-    out.ok = true;
-    return out;
-}
-
-ContactRows readAddressBookLdif(const QString &path, bool irmc)
-{
-    ContactRows out;
-    const LdifFile file = readLdif(path);
-    if (!file.ok) {
-        out.problem = file.problem;
-        return out;
-    }
-    for (const LdifRecord &record : file.records) {
-        AddressBookEntry c;
-        c.NomeGruppo = CallerGroups[0].Nome;
-        QString commonName;
-        for (const LdifLine &l : record) {
-            const QString a = l.name.toLower();
-            const QString &v = l.value;
-            if (a == u"cn") commonName = v;
-            else if (a == u"givenname") c.Nome = v;
-            else if (a == u"sn") c.Cognome = v;
-            else if (a == u"homephone") c.NumCasa = v;
-            else if (a == u"telephonenumber") c.NumLavoro = v;
-            else if (a == u"cellphone" || a == u"mobile") c.NumCell = v;
-            else if (a == u"facsimiletelephonenumber") c.NumFax = v;
-            else if (a == u"pager") c.NumFax2 = v;
-            else if (a == u"streetaddress") c.Via = v;
-            else if (a == u"locality") c.Citta = v;
-            else if (a == u"postalcode") c.CAP = v;
-            else if (a == u"countryname") c.Stato = v;
-            else if (a == u"o") c.Ditta = v;
-            else if (a == u"mail") c.Email = v;
-            else if (a == u"mozillasecondemail") c.Email2 = v;
-            else if (a == u"homeurl") c.URL = v;
-            else if (a == u"description" && !irmc) c.VIP = v == u"VIP";
-            else if (a == u"custom1") {
-                c.NomeGruppo = v;
-                c.Gruppo = quint8(Modulo1::GroupIndexByName(v));
-            }
-        }
-        if (c.Nome.isEmpty() && c.Cognome.isEmpty())
-            c.Nome = commonName;
-        out.contacts.append(c);
     }
     out.ok = true;
     return out;

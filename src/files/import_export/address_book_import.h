@@ -31,8 +31,15 @@ QList<int> preselectFields(const QStringList &titles, const QStringList &caption
 // field feeds it; of two rows choosing one field the later wins.
 ColumnMap columnMapOf(const QList<bool> &ticked, const QList<int> &chosen);
 
+// The names of an imported contact on one line: each control character
+// (a line break of a quoted CSV field or of a base64 LDIF value, a tab
+// ...) a blank, as the vCard reader keeps its names. The other fields stay
+// as read (a street of two lines goes to the phone's card on one).
+void NamesOnOneLine(AddressBookEntry &contact);
+
 // One CSV line through the map (values untrimmed; a missing column gives
-// an empty field; VIP from "True"/"False" or a number).
+// an empty field; VIP from "True"/"False" or a number); the names on one
+// line.
 AddressBookEntry contactFromCsv(const QStringList &fields, const ColumnMap &map);
 
 struct ContactRows {
@@ -41,7 +48,7 @@ struct ContactRows {
     QList<AddressBookEntry> contacts;
     // What was not taken, one line each: a vCard without an "END:" line,
     // named by its file, and what of a contact found no field or could not
-    // be decoded, named by the contact.
+    // be decoded, named by the contact (an LDIF contact's too).
     QStringList skipped;
 };
 
@@ -50,7 +57,8 @@ struct ContactRows {
 // and its file named). The model family (`irmc`) decides what a contact
 // keeps: the slot models have no second fax and no second e-mail address.
 ContactRows readAddressBookVCardFolder(const QString &folder, bool irmc);
-// Every LDIF record as one contact, attribute names in any case.
+// Every LDIF record as one contact, attribute names in any case
+// (files/import_export/ldif_contacts.cpp).
 ContactRows readAddressBookLdif(const QString &path, bool irmc);
 
 // Synchronise mode: a contact starts unticked when some element of the

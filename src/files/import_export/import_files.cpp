@@ -35,4 +35,9 @@ QString tooManyColumns(const QString &path, int maxColumns)
     return withFile(Txt(945), path).replace(QStringLiteral("$N"), QString::number(maxColumns));
 }
 
+QString noSuchFileOrFolder(const QString &path)
+{
+    return QString(Txt(764)).replace(QStringLiteral("$F"), path);
+}
+
 } // namespace ImportFiles

@@ -29,5 +29,6 @@ TextFile read(const QString &path, qint64 maxSize = MaxImportFileSize);
 QString badBase64(const QString &path, int line);
 QString noEndLine(const QString &path);
 QString tooManyColumns(const QString &path, int maxColumns);
+QString noSuchFileOrFolder(const QString &path);
 
 } // namespace ImportFiles

@@ -7,6 +7,8 @@
 
 #include <QStringDecoder>
 
+#include <algorithm>
+
 namespace ImportExport {
 
 namespace {
@@ -83,6 +85,11 @@ QString decodeBase64Value(const QByteArray &b64, bool &ok)
 
 } // namespace
 
+QString LdifLine::type() const
+{
+    return name.trimmed().toLower();
+}
+
 bool isSafeLdifValue(const QString &value)
 {
     if (value.isEmpty())
@@ -149,20 +156,35 @@ LdifFile readLdif(const QString &path)
     LdifRecord current;
     bool inRecord = false;
     bool versionOnly = false;  // the record so far is the leading "version" line alone
+    bool commentsOnly = false; // the lines since the last empty one are comments
     bool first = true;
+    // A change record says what to do to an entry held elsewhere, and is
+    // none itself.
+    const auto keep = [&out](const LdifRecord &record) {
+        const bool change = std::any_of(record.cbegin(), record.cend(), [](const LdifLine &l) {
+            return l.type() == u"changetype" && l.value.compare(u"add", Qt::CaseInsensitive) != 0;
+        });
+        if (!change)
+            out.records.append(record);
+    };
     for (const Physical &p : lines) {
         if (p.text.isEmpty()) {
-            if (!versionOnly)
-                out.records.append(current);
+            if (!versionOnly && !commentsOnly)
+                keep(current);
+            if (inRecord)
+                first = false;
             current.clear();
             inRecord = false;
             versionOnly = false;
-            first = false;
+            commentsOnly = false;
             continue;
         }
-        if (p.text.startsWith(u'#'))
+        if (p.text.startsWith(u'#')) {
+            commentsOnly = !inRecord;
             continue;
+        }
         inRecord = true;
+        commentsOnly = false;
         const qsizetype colon = p.text.indexOf(u':');
         if (colon < 0)
             continue;  // not an attribute: passed over
@@ -172,7 +194,7 @@ LdifFile readLdif(const QString &path)
         const QString rest = p.text.mid(colon + 1);
         if (rest.startsWith(u':')) {
             bool ok = false;
-            l.value = decodeBase64Value(rest.mid(1).toLatin1(), ok).trimmed();
+            l.value = decodeBase64Value(rest.mid(1).toLatin1(), ok);
             if (!ok) {
                 out.problem = ImportFiles::badBase64(path, p.number);
                 out.records.clear();
@@ -191,7 +213,7 @@ LdifFile readLdif(const QString &path)
         current.append(l);
     }
     if (inRecord && !versionOnly)
-        out.records.append(current);
+        keep(current);
     out.ok = true;
     return out;
 }

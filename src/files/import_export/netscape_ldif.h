@@ -11,11 +11,18 @@
 // leading "#" or blank, a trailing blank). The file is therefore plain
 // ASCII.
 //
-// Reading (both imports): a line that begins with a blank continues the
-// line before it; "name:: value" is base64, decoded as UTF-8 (else
-// Windows-1252); "name:< url" refers to outside content, which is never
-// fetched (the value reads as empty); "#" lines are comments; a "version"
-// line before the first record is not a record of its own.
+// Reading (both imports), as RFC 2849 has it: a line that begins with a
+// blank continues the line before it; "name:: value" is base64, decoded as
+// UTF-8 (else Windows-1252) and kept exactly, blanks at either end
+// included (they are why a writer chose base64); a plain value loses the
+// blanks around it; "name:< url" refers to outside content, which is never
+// fetched (the value reads as empty); "#" lines are comments, folded ones
+// too; a "version" line before the first record is not a record of its
+// own; a change record (a "changetype" other than "add": modify, delete,
+// a new name) holds no entry and is passed over. Attribute names are
+// compared without regard to case; a name with options ("cn;lang-ja",
+// beside the plain "cn") is another attribute, which the imports pass
+// over.
 
 #include "files/import_export/export_request.h"
 
@@ -34,6 +41,8 @@ struct LdifLine {
     QString name;
     QString value;
     int line = 0;
+    // The attribute's name in lower case, for comparing.
+    QString type() const;
 };
 // One record: the lines between empty lines (an empty record when two
 // empty lines follow each other).

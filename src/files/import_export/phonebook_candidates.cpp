@@ -2,6 +2,7 @@
 
 #include "addressbook/card_fields.h"
 #include "codecs/content_lines.h"
+#include "codecs/control_blanks.h"
 #include "codecs/conversions.h"
 #include "files/csv_records.h"
 #include "files/import_export/import_files.h"
@@ -12,21 +13,34 @@
 #include <QFileInfo>
 #include <QStringList>
 
+#include <algorithm>
+
 namespace ImportExport {
 
-void addRecord(PhonebookCandidates &out, const QString &name, const QList<QPair<QString, QString>> &numbersAndTips)
+namespace {
+
+PhonebookCandidate phonebookCandidate(const QString &name, const QString &number, const QString &tip = QString())
 {
+    PhonebookCandidate row;
+    row.name = name;
+    row.number = number;
+    row.tip = tip;
+    row.valid = Modulo1::IsValidPhoneNumber(number);
+    return row;
+}
+
+} // namespace
+
+void addRecord(PhonebookCandidates &out, const QString &recordName, const QList<QPair<QString, QString>> &numbersAndTips)
+{
+    const QString name = ModuloConv::ControlsAsBlanks(recordName);
     QStringList listed;
     int n = 1;
     for (const auto &[number, tip] : numbersAndTips) {
         if (number.isEmpty() || listed.contains(number))
             continue;
-        PhonebookCandidate row;
-        row.name = listed.isEmpty() ? name : name + QStringLiteral(" (") + QString::number(n) + u')';
-        row.number = number;
-        row.tip = tip;
-        row.valid = Modulo1::IsValidPhoneNumber(number);
-        out.rows.append(row);
+        out.rows.append(phonebookCandidate(listed.isEmpty() ? name : name + QStringLiteral(" (") + QString::number(n) + u')',
+                                  number, tip));
         listed.append(number);
         ++n;
     }
@@ -85,6 +99,10 @@ PhonebookCandidates readPhonebookCsv(const QString &path)
 PhonebookCandidates readPhonebookVCardFolder(const QString &folder)
 {
     PhonebookCandidates out;
+    if (!QFileInfo::exists(folder)) {
+        out.problem = ImportFiles::noSuchFileOrFolder(folder);
+        return out;
+    }
     for (const QString &path : vCardFilesOf(folder)) {
         const ImportFiles::TextFile file = ImportFiles::read(path, ImportFiles::MaxVCardFileSize);
         if (!file.ok) {
@@ -137,33 +155,36 @@ PhonebookCandidates readPhonebookLdif(const QString &path)
         return out;
     }
     for (const LdifRecord &record : file.records) {
-        // The record begins at its "cn" line (written in lower case); the
-        // lines before it are passed over.
-        qsizetype start = -1;
-        for (qsizetype i = 0; i < record.size() && start < 0; ++i)
-            if (record[i].name == u"cn")
-                start = i;
-        if (start < 0)
-            continue;
-        const QString name = record[start].value;
+        // The name is the record's first "cn", else its given name and
+        // surname; the numbers are those of the whole record, wherever its
+        // writer put the "cn" (python-ldap writes the attributes in
+        // alphabetical order, "cellphone" before "cn").
+        QString commonName, given, surname, anyPhone;
+        bool named = false;
         QList<QPair<QString, QString>> numbers;
-        QString anyPhone;
-        for (qsizetype i = start + 1; i < record.size(); ++i) {
-            const LdifLine &l = record[i];
-            if (l.name == u"cellphone" || l.name == u"homephone" || l.name == u"telephonenumber")
+        for (const LdifLine &l : record) {
+            const QString a = l.type();
+            if (a == u"cn" && !named) {
+                commonName = l.value;
+                named = true;
+            } else if (a == u"givenname") {
+                given = l.value;
+            } else if (a == u"sn") {
+                surname = l.value;
+            } else if (a == u"cellphone" || a == u"mobile" || a == u"homephone" || a == u"telephonenumber") {
                 numbers.append({l.value, QString()});
-            else if (l.name == u"xmozillaanyphone")
+            } else if (a == u"xmozillaanyphone") {
                 anyPhone = l.value;
+            }
         }
-        if (!numbers.isEmpty()) {
+        const QString name = named ? commonName : QStringList{given, surname}.join(u' ').trimmed();
+        const bool anyNumber = std::any_of(numbers.cbegin(), numbers.cend(), [](const auto &n) { return !n.first.isEmpty(); });
+        if (!named && name.isEmpty() && !anyNumber && anyPhone.isEmpty())
+            continue; // nothing of an entry: an empty record, a version line
+        if (anyNumber)
             addRecord(out, name, numbers);
-        } else {
-            PhonebookCandidate row;
-            row.name = name;
-            row.number = anyPhone;
-            row.valid = Modulo1::IsValidPhoneNumber(anyPhone);
-            out.rows.append(row);
-        }
+        else
+            out.rows.append(phonebookCandidate(ModuloConv::ControlsAsBlanks(name), anyPhone));
     }
     out.ok = true;
     return out;

@@ -27,6 +27,9 @@ struct PhonebookCandidates {
 
 // Lists the numbers of one record under its name: an empty number, or one
 // already listed for the record, is passed over and the next one taken.
+// The name is put on one line: each control character (a line break of a
+// quoted CSV field or of a base64 LDIF value, a tab) becomes a blank, so
+// that none reaches the phone.
 void addRecord(PhonebookCandidates &out, const QString &name, const QList<QPair<QString, QString>> &numbersAndTips);
 
 // The three readers.

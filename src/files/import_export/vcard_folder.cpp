@@ -5,6 +5,7 @@
 #include "addressbook/vcard_codec.h"
 #include "codecs/content_lines.h"
 #include "codecs/conversions.h"
+#include "core/file_name_bounds.h"
 #include "core/file_services.h"
 #include "platform/cp1252.h"
 #include "sms/archive/archive_paths.h"
@@ -31,17 +32,22 @@ QByteArray cardLine(const QString &text)
     return ContentLines::line(text).toUtf8();
 }
 
-// The file name of `name` within one export: safe characters, and a
-// number before ".vcf" when the name was written already.
+// The file name of `name` within one export: safe characters, a number
+// before ".vcf" when the name was written already, and no longer than the
+// system takes with both (VCardFileNameOctets).
 QString uniqueFileName(const QString &name, QSet<QString> &used)
 {
     QString base = name.trimmed();
     Modulo1::SafeFileName(base, true);
-    QString file = base + QStringLiteral(".vcf");
-    for (int n = 2; used.contains(file); ++n)
-        file = base + QStringLiteral(" (%1).vcf").arg(n);
-    used.insert(file);
-    return file;
+    for (int n = 1;; ++n) {
+        const QString end = (n == 1 ? QString() : QStringLiteral(" (%1)").arg(n)) + QStringLiteral(".vcf");
+        const QString file =
+            Modulo1::Utf8Prefix(base, VCardFileNameOctets - int(end.toUtf8().size())).trimmed() + end;
+        if (!used.contains(file)) {
+            used.insert(file);
+            return file;
+        }
+    }
 }
 
 QString contactFileName(const AddressBookEntry &c)
@@ -121,35 +127,79 @@ QByteArray contactVCardFile(int index)
     return Modulo1::BuildVCard(qint16(index)).toUtf8() + Crlf;
 }
 
-bool ExportVCardFolder(const ExportRequest &request)
+namespace {
+
+// One file of the export: its name, its card, and whom it holds (for the
+// user, when it cannot be written).
+struct CardFile {
+    QString name;
+    QByteArray card;
+    QString holder;
+};
+
+QList<CardFile> cardFilesOf(const ExportRequest &request)
 {
-    const QFileInfo folder(request.path);
-    if (request.path.isEmpty())
-        return false;
-    if (!folder.isDir() && !QDir().mkdir(request.path))
-        return false;
-    const QDir dir(request.path);
+    QList<CardFile> files;
     QSet<QString> used;
     if (request.addressBook) {
         for (int index : contactIndexes(request)) {
             const QString file = uniqueFileName(contactFileName(AddressBook[index]), used);
-            if (!Modulo1::WriteFileWhole(dir.filePath(file), withUid(contactVCardFile(index), ContactUidKind, file)))
-                return false;
+            const QString holder = Modulo1::DisplayNameOf(AddressBook[index]);
+            files.append({file, withUid(contactVCardFile(index), ContactUidKind, file), holder.isEmpty() ? file : holder});
         }
-        return true;
+        return files;
     }
     for (const PhoneRecord &r : phonebookRecords(request)) {
         const QString name = r.name.trimmed().isEmpty() ? r.number : r.name;
         const QString file = uniqueFileName(name, used);
-        if (!Modulo1::WriteFileWhole(dir.filePath(file),
-                                     withUid(phonebookVCard(r, request), PhonebookUidKind, file + u'\n' + r.number)))
-            return false;
+        files.append({file, withUid(phonebookVCard(r, request), PhonebookUidKind, file + u'\n' + r.number),
+                      oneLine(name)});
     }
-    return true;
+    return files;
+}
+
+} // namespace
+
+bool isVCardFilePath(const QString &path)
+{
+    const QFileInfo info(path);
+    return !path.isEmpty() && !info.isDir() && !path.endsWith(u'/')
+        && info.suffix().compare(u"vcf", Qt::CaseInsensitive) == 0;
+}
+
+bool ExportVCardFolder(const ExportRequest &request, QStringList *unwritten)
+{
+    if (unwritten)
+        unwritten->clear();
+    if (request.path.isEmpty())
+        return false;
+    const QList<CardFile> files = cardFilesOf(request);
+    if (isVCardFilePath(request.path)) {
+        QByteArray all;
+        for (const CardFile &f : files)
+            all += f.card;
+        return Modulo1::WriteFileWhole(request.path, all);
+    }
+    if (!QFileInfo(request.path).isDir() && !QDir().mkdir(request.path))
+        return false;
+    // A file that cannot be written is named, and the others still go.
+    const QDir dir(request.path);
+    bool all = true;
+    for (const CardFile &f : files) {
+        QString why;
+        if (Modulo1::WriteFileWhole(dir.filePath(f.name), f.card, Modulo1::FileAccess::Usual, &why))
+            continue;
+        all = false;
+        if (unwritten)
+            *unwritten << f.holder + QStringLiteral(" (") + why + u')';
+    }
+    return all;
 }
 
 QStringList vCardFilesOf(const QString &folder)
 {
+    if (QFileInfo(folder).isFile())
+        return {folder};
     const QDir dir(folder);
     if (folder.isEmpty() || !dir.exists())
         return {};

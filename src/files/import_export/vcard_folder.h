@@ -23,7 +23,16 @@
 // and ".vcf". Within one export a name already written gets " (2)",
 // " (3)" ... before ".vcf", so no entry replaces another; a contact
 // without a name is named after its company, else "contact <position>".
+// A name too long for the system is cut (VCardFileNameOctets, the
+// number and ".vcf" included), and a file that still cannot be written is
+// named to the user while the others are written.
+//
+// A path that names a ".vcf" file (and no folder) takes every card, one
+// after the other, in that one file: the form in which the desktop
+// programs exchange an address book. Both imports read such a file as
+// they read a folder.
 
+#include "core/file_name_bounds.h"
 #include "files/import_export/export_request.h"
 
 #include <QByteArray>
@@ -44,12 +53,25 @@ QByteArray utf8Card(const QByteArray &card);
 // its END line, unless it has a UID.
 QByteArray withUid(const QByteArray &card, const QString &kind, const QString &identity);
 
-// Creates the folder when missing (its parent must exist) and writes every
-// file; false at the first error (the files written before it stay).
-bool ExportVCardFolder(const ExportRequest &request);
+// The longest name of one file of the folder, in octets of UTF-8: what
+// the system takes (Modulo1::MaxFileNameOctets) less the ".XXXXXX" that
+// the whole-file writer's temporary file adds to the name when it
+// replaces a file of an earlier export.
+inline constexpr int VCardFileNameOctets = Modulo1::MaxFileNameOctets - int(sizeof(".XXXXXX") - 1);
+
+// True when `path` names one ".vcf" file (in any case), not a folder.
+bool isVCardFilePath(const QString &path);
+
+// A ".vcf" file path: every card into that file. Otherwise creates the
+// folder when missing (its parent must exist) and writes every file; a
+// file that cannot be written is listed in `unwritten` (whom it holds and
+// the system's reason) and the others are still written. False when
+// anything was not written.
+bool ExportVCardFolder(const ExportRequest &request, QStringList *unwritten = nullptr);
 
 // The ".vcf" files of a folder in the order the file system lists them
-// (not its sub-folders); none when it is no folder.
+// (not its sub-folders); a file: that file alone, whatever its name; none
+// when there is nothing at the path.
 QStringList vCardFilesOf(const QString &folder);
 
 // A card of another program in the form the program's vCard parser reads:

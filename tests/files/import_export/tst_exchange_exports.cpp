@@ -382,6 +382,141 @@ private slots:
         QVERIFY(built.contains("END:VCARD\r\n"));
     }
 
+    // Names longer than a file's name can be (400 letters; 400 "è", 800
+    // octets; 200 characters of four octets each; two alike that differ
+    // only beyond the cut): every contact is written, the ones after the
+    // long names too, each file's name within what the system takes with
+    // its number and ".vcf", no two alike; each card still holds the
+    // whole name, as python3-vobject and khard read it.
+    void vcardLongNames()
+    {
+        const QString clef = QString::fromUtf8("\U0001D11E");
+        const QList<QPair<QString, QString>> people = {
+            {QString(400, u'A'), QStringLiteral("Lungo")},
+            {QStringLiteral("Verdi"), QStringLiteral("Bruno")},
+            {QString(400, QChar(0xE8)), QString()},
+            {clef.repeated(200), QStringLiteral("Chiave")},
+            {QString(300, u'B') + QStringLiteral("uno"), QString()},
+            {QString(300, u'B') + QStringLiteral("due"), QString()},
+            {QStringLiteral("Zeno"), QStringLiteral("Zeta")}};
+        for (int i = 0; i < people.size(); ++i) {
+            AddressBookEntry c = rossi(qint16(i + 1));
+            c.Cognome = people[i].first;
+            c.Nome = people[i].second;
+            AddressBook << c;
+        }
+        ExportRequest r = contactsRequest();
+        r.path = path("long");
+        QStringList unwritten;
+        QVERIFY(ExportVCardFolder(r, &unwritten));
+        QVERIFY(unwritten.isEmpty());
+        const QStringList files = QDir(r.path).entryList(QDir::Files);
+        QCOMPARE(files.size(), people.size());
+        for (const QString &f : files) {
+            QVERIFY2(f.toUtf8().size() <= VCardFileNameOctets, qPrintable(f));
+            QVERIFY(VCardFileNameOctets <= 255);
+            QVERIFY(f.endsWith(QStringLiteral(".vcf")));
+        }
+        QVERIFY(files.contains(QStringLiteral("Bruno Verdi.vcf")));
+        QVERIFY(files.contains(QStringLiteral("Zeta Zeno.vcf")));
+        QVERIFY(files.contains(QStringLiteral("Lungo ") + QString(VCardFileNameOctets - 10, u'A') + QStringLiteral(".vcf")));
+        QVERIFY(files.contains(QString(VCardFileNameOctets / 2 - 2, QChar(0xE8)) + QStringLiteral(".vcf")));
+        QVERIFY(files.contains(QString(VCardFileNameOctets - 4, u'B') + QStringLiteral(".vcf")));
+        QVERIFY(files.contains(QString(VCardFileNameOctets - 8, u'B') + QStringLiteral(" (2).vcf")));
+        // The same export again replaces every file, the longest names too.
+        QVERIFY(ExportVCardFolder(r, &unwritten));
+        QVERIFY(unwritten.isEmpty());
+        QCOMPARE(QDir(r.path).entryList(QDir::Files), files);
+
+        PYTHON_WITH_OR_SKIP(python, "vobject");
+        const auto out = runPython(python,
+            QStringLiteral("import vobject,json,sys,glob,os\n"
+                           "res = []\n"
+                           "for f in sorted(glob.glob(os.path.join(sys.argv[1], '*.vcf'))):\n"
+                           "    n = vobject.readOne(open(f, encoding='utf-8').read()).n.value\n"
+                           "    res.append(n.family + '|' + n.given)\n"
+                           "print(json.dumps(sorted(res)))\n"),
+            {r.path});
+        QVERIFY(out);
+        QVERIFY2(!out->startsWith("FAILED"), out->constData());
+        QStringList expected;
+        for (const auto &[family, given] : people)
+            expected << family + u'|' + given;
+        expected.sort();
+        QStringList read;
+        for (const QJsonValue &v : QJsonDocument::fromJson(*out).array())
+            read << v.toString();
+        QCOMPARE(read, expected);
+
+        const QString khard = QStandardPaths::findExecutable(QStringLiteral("khard"));
+        if (khard.isEmpty())
+            QSKIP("khard is not installed");
+        const QString config = path("khard.conf");
+        QVERIFY(writeKhardConfig(config, path("long-pb-none"), r.path));
+        QDir().mkpath(path("long-pb-none"));
+        const std::optional<QStringList> listed = khardListed(khard, config);
+        QVERIFY(listed);
+        QCOMPARE(listed->size(), people.size());
+        QVERIFY(listed->contains(QStringLiteral("Bruno Verdi\tab")));
+        QVERIFY(listed->contains(QStringLiteral("Lungo ") + QString(400, u'A') + QStringLiteral("\tab")));
+    }
+
+    // A file the system will not write (a folder stands where it would
+    // go): the contact is named with the reason, and the contacts after it
+    // are still written.
+    void vcardFileThatCannotBeWritten()
+    {
+        for (const QString &name : {QStringLiteral("Anna"), QStringLiteral("Bruno"), QStringLiteral("Carla")}) {
+            AddressBookEntry c = rossi(qint16(AddressBook.size()));
+            c.Nome = name;
+            AddressBook << c;
+        }
+        ExportRequest r = contactsRequest();
+        r.path = path("blocked");
+        QVERIFY(QDir().mkpath(path("blocked/Bruno Rossi.vcf")));
+        QStringList unwritten;
+        QVERIFY(!ExportVCardFolder(r, &unwritten));
+        QCOMPARE(unwritten.size(), 1);
+        QVERIFY2(unwritten[0].startsWith(QStringLiteral("Rossi Bruno (")) && unwritten[0].size() > 14, qPrintable(unwritten[0]));
+        QVERIFY(bytesOf(path("blocked/Anna Rossi.vcf")).startsWith("BEGIN:VCARD\r\n"));
+        QVERIFY(bytesOf(path("blocked/Carla Rossi.vcf")).startsWith("BEGIN:VCARD\r\n"));
+    }
+
+    // A path that names a ".vcf" file takes every card in that one file
+    // (the form the desktop programs exchange); a folder of such a name
+    // stays a folder.
+    void vcardExportToOneFile()
+    {
+        put(0, 1, QStringLiteral("Mario"), QStringLiteral("+39061234"));
+        put(0, 2, QStringLiteral("Anna"), QStringLiteral("0612"));
+        ExportRequest r = phonebookRequest(false, true, false);
+        r.path = path("exp.vcf");
+        QVERIFY(ExportVCardFolder(r));
+        QVERIFY(QFileInfo(r.path).isFile());
+        const QByteArray both = bytesOf(r.path);
+        QCOMPARE(both.count("BEGIN:VCARD\r\n"), 2);
+        QVERIFY(both.startsWith("BEGIN:VCARD\r\nVERSION:2.1\r\nN:Mario;\r\n"));
+        QVERIFY(both.contains("END:VCARD\r\nBEGIN:VCARD\r\nVERSION:2.1\r\nN:Anna;\r\n"));
+        AddressBook << rossi(1);
+        ExportRequest c = contactsRequest();
+        c.path = path("CONTACTS.VCF");
+        QVERIFY(ExportVCardFolder(c));
+        QVERIFY(QFileInfo(c.path).isFile());
+        QVERIFY(QDir().mkpath(path("folder.vcf")));
+        r.path = path("folder.vcf");
+        QVERIFY(ExportVCardFolder(r));
+        QCOMPARE(QDir(r.path).entryList(QDir::Files), (QStringList{"Anna.vcf", "Mario.vcf"}));
+
+        PYTHON_WITH_OR_SKIP(python, "vobject");
+        const auto out = runPython(python,
+            QStringLiteral("import vobject,sys\n"
+                           "for c in vobject.readComponents(open(sys.argv[1], encoding='utf-8').read()):\n"
+                           "    print(c.fn.value + '|' + c.tel.value)\n"),
+            {path("exp.vcf")});
+        QVERIFY(out);
+        QCOMPARE(*out, QByteArray("Mario|+39061234\nAnna|0612\n"));
+    }
+
     // Phonebook entries and contacts (a phone's own card with a
     // quoted-printable UTF-8 name and an 8-bit street, a contact the program
     // builds the card of, with accents and a street of two lines), exported

@@ -433,7 +433,112 @@ private slots:
             "cn: Solo\nxmozillaanyphone: 0622\n\n"
             "cn: Niente\nmail: x@y\n\n"
             "CN: Upper\nhomephone: 0633\n"));
-        QCOMPARE(namesOf(c), (QStringList{"Anna=0611", "Anna (2)=333", "Solo=0622", "Niente=(x)"}));
+        // LDIF's attribute names have no case: "CN" is "cn".
+        QCOMPARE(namesOf(c), (QStringList{"Anna=0611", "Anna (2)=333", "Solo=0622", "Niente=(x)", "Upper=0633"}));
+    }
+
+    // Thunderbird's LDIF export, with its own attribute names and cases, a
+    // home and a work address, two web addresses; base64 values that keep
+    // a blank at either end, a base64 name holding a line break, folded
+    // lines, comments: each field as both imports take it.
+    void thunderbirdLdif()
+    {
+        const QString p = TestSupport::sourceFile(QStringLiteral("tests/files/import_export/corpus/thunderbird.ldif"));
+        const ContactRows rows = readAddressBookLdif(p, false);
+        QVERIFY(rows.ok);
+        QCOMPARE(rows.contacts.size(), 3);
+
+        const AddressBookEntry &anna = rows.contacts[0];
+        QCOMPARE(anna.Nome, QStringLiteral("Anna"));
+        QCOMPARE(anna.Cognome, QStringLiteral("Bianchi"));
+        QCOMPARE(anna.Email, QStringLiteral("anna@example.org"));
+        QCOMPARE(anna.Email2, QStringLiteral("anna.b@example.net"));
+        QCOMPARE(anna.NumLavoro, QStringLiteral("+390655501000"));
+        QCOMPARE(anna.NumCasa, QStringLiteral("+390655501111"));
+        QCOMPARE(anna.NumFax, QStringLiteral("+390655501222"));
+        QCOMPARE(anna.NumFax2, QStringLiteral("+390655501333"));
+        QCOMPARE(anna.NumCell, QStringLiteral("+393335550144"));
+        // The home address: its second street line with the street, its
+        // region with the city.
+        QCOMPARE(anna.Via, QStringLiteral("Via Appia Nuova 10, Scala B"));
+        QCOMPARE(anna.Citta, QStringLiteral("Citt\u00e0 di Castello, PG"));
+        QCOMPARE(anna.CAP, QStringLiteral("06012"));
+        QCOMPARE(anna.Stato, QStringLiteral("Italia"));
+        QCOMPARE(anna.Ditta, QStringLiteral("ACME S.p.A."));
+        QCOMPARE(anna.URL, QStringLiteral("https://anna.example.org/"));
+        QVERIFY(!anna.VIP);
+        // The work address and web address have no field left: named.
+        QCOMPARE(rows.skipped,
+                 QStringList{Txt(766)
+                                 .replace(QStringLiteral("$N"), QStringLiteral("Bianchi Anna"))
+                                 .replace(QStringLiteral("$V"),
+                                          QStringLiteral("street: Piazza Venezia 1; mozillaWorkStreet2: Piano 3; l: Roma; "
+                                                         "st: RM; postalCode: 00186; c: IT; "
+                                                         "mozillaWorkUrl: https://acme.example.com/"))});
+
+        // Base64 keeps the blanks its writer encoded it for; folded lines
+        // are joined; the work address is the contact's only one.
+        const AddressBookEntry &gino = rows.contacts[1];
+        QCOMPARE(gino.Nome, QStringLiteral(" Gino"));
+        QCOMPARE(gino.Cognome, QStringLiteral("Rossi "));
+        QCOMPARE(gino.NumLavoro, QStringLiteral("0612345678"));
+        QCOMPARE(gino.NumCell, QStringLiteral("+393471234567"));
+        QCOMPARE(gino.Via, QStringLiteral("Via del Corso 12"));
+        QCOMPARE(gino.Citta, QStringLiteral("Milano, MI"));
+        QCOMPARE(gino.CAP, QStringLiteral("20121"));
+        QCOMPARE(gino.Stato, QStringLiteral("Italia"));
+        QCOMPARE(gino.URL, QStringLiteral("https://rossi.example.com/"));
+        QVERIFY(gino.NumCasa.isEmpty());
+
+        // A name never keeps a line break.
+        QCOMPARE(rows.contacts[2].Nome, QStringLiteral("Line Break"));
+        QCOMPARE(rows.contacts[2].NumCasa, QStringLiteral("0698765"));
+
+        // The phonebook import: every number of the three, each under its
+        // contact's name, "mobile" included.
+        QCOMPARE(namesOf(readPhonebookLdif(p)),
+                 (QStringList{"Anna Bianchi=+390655501000", "Anna Bianchi (2)=+390655501111",
+                              "Anna Bianchi (3)=+393335550144", "Gino Rossi=0612345678", "Gino Rossi (2)=+393471234567",
+                              "Line Break=0698765"}));
+
+        // python3-ldap reads the same three entries from the corpus.
+        PYTHON_WITH_OR_SKIP(python, "ldif");
+        const auto out = runPython(python,
+            QStringLiteral("import ldif,sys\n"
+                           "p = ldif.LDIFRecordList(open(sys.argv[1], 'rb'))\n"
+                           "p.parse()\n"
+                           "for dn, e in p.all_records:\n"
+                           "    print(repr(e.get('GIVENNAME', e.get('givenName'))[0].decode()))\n"),
+            {p});
+        QVERIFY(out);
+        QCOMPARE(*out, QByteArray("'Anna'\n' Gino'\n'Line\\nBreak'\n"));
+    }
+
+    // The forms of RFC 2849: a version line, comments, several entries,
+    // values folded or in base64 (one holding a CR), a distinguished name in
+    // base64, names in UTF-8 with language options beside the plain ones;
+    // change records, of which only the one that adds an entry holds one.
+    void rfc2849Records()
+    {
+        const QString entries = TestSupport::sourceFile(QStringLiteral("tests/files/import_export/corpus/rfc2849-entries.ldif"));
+        const ContactRows rows = readAddressBookLdif(entries, false);
+        QVERIFY(rows.ok);
+        QStringList names;
+        for (const AddressBookEntry &c : rows.contacts)
+            names << c.Cognome + u'|' + c.Nome + u'|' + c.NumLavoro + u'|' + c.Email;
+        QCOMPARE(names, (QStringList{"Jensen||+1 408 555 1212|", "Jensen||+14085551213|", "Jensen||+14085551214|",
+                                     "\u5c0f\u7b20\u539f|\u30ed\u30c9\u30cb\u30fc|+81312345678|rogasawara@airius.co.jp"}));
+        QCOMPARE(namesOf(readPhonebookLdif(entries)),
+                 (QStringList{"Barbara Jensen=+1 408 555 1212(x)", "Bjorn Jensen=+14085551213", "Gern Jensen=+14085551214",
+                              "\u5c0f\u7b20\u539f \u30ed\u30c9\u30cb\u30fc=+81312345678"}));
+
+        const QString changes = TestSupport::sourceFile(QStringLiteral("tests/files/import_export/corpus/rfc2849-changes.ldif"));
+        const ContactRows added = readAddressBookLdif(changes, false);
+        QVERIFY(added.ok);
+        QCOMPARE(added.contacts.size(), 1);
+        QCOMPARE(added.contacts[0].Cognome, QStringLiteral("Jensen"));
+        QCOMPARE(added.contacts[0].NumLavoro, QStringLiteral("+14085551215"));
+        QCOMPARE(namesOf(readPhonebookLdif(changes)), QStringList{"Fiona Jensen=+14085551215"});
     }
 
     void phonebookVCards()
@@ -451,6 +556,36 @@ private slots:
         QVERIFY(c.ok);
         QCOMPARE(namesOf(c), (QStringList{"Rossi Mario=333", "Rossi Mario (2)=0612", "Caff\u00e8==41(x)", "Anna B.=0699",
                                           "D'Amico, Jr.=0655", "Verdi;Neri Ugo=0656"}));
+    }
+
+    // A ".vcf" file named where a folder is expected is read as the folder
+    // of that one file, by both imports; a path where nothing is is
+    // refused with its name, not read as an empty folder.
+    void vCardSingleFile()
+    {
+        const QString card = file(QStringLiteral("single/Rossi Mario.vcf"),
+                                  "BEGIN:VCARD\r\nVERSION:3.0\r\nN:Rossi;Mario;;;\r\nFN:Mario Rossi\r\n"
+                                  "TEL;TYPE=CELL:+393331234567\r\nTEL;TYPE=HOME:061234567\r\nEND:VCARD\r\n");
+        file(QStringLiteral("single/Other.vcf"), "BEGIN:VCARD\r\nN:Other;Card\r\nTEL:1\r\nEND:VCARD\r\n");
+        const ContactRows rows = readAddressBookVCardFolder(card, false);
+        QVERIFY(rows.ok);
+        QCOMPARE(rows.contacts.size(), 1);
+        QCOMPARE(rows.contacts[0].Cognome, QStringLiteral("Rossi"));
+        QCOMPARE(rows.contacts[0].Nome, QStringLiteral("Mario"));
+        QCOMPARE(rows.contacts[0].NumCell, QStringLiteral("+393331234567"));
+        QCOMPARE(rows.contacts[0].NumCasa, QStringLiteral("061234567"));
+        const PhonebookCandidates c = readPhonebookVCardFolder(card);
+        QVERIFY(c.ok);
+        QCOMPARE(namesOf(c), (QStringList{"Mario Rossi=+393331234567", "Mario Rossi (2)=061234567"}));
+
+        const QString nothing = path("single/missing.vcf");
+        const ContactRows none = readAddressBookVCardFolder(nothing, false);
+        QVERIFY(!none.ok);
+        QCOMPARE(none.problem, ImportFiles::noSuchFileOrFolder(nothing));
+        QVERIFY(none.problem.contains(nothing));
+        const PhonebookCandidates noRows = readPhonebookVCardFolder(nothing);
+        QVERIFY(!noRows.ok);
+        QCOMPARE(noRows.problem, none.problem);
     }
 
     // Each card unescaped by its own version: a 2.1 card (and one without
@@ -605,7 +740,9 @@ private slots:
 
     // --- Files of other programs ---------------------------------------------------
 
-    // python3-ldap writes base64 values and folds long lines.
+    // python3-ldap writes base64 values (non-ASCII text, a blank at either
+    // end, a line break) and folds long lines; it writes the attributes of
+    // an entry in alphabetical order, so "cellphone" comes before "cn".
     void ldifOfPythonLdap()
     {
         const QString p = path("py.ldif");
@@ -615,20 +752,39 @@ private slots:
                            "w = ldif.LDIFWriter(open(sys.argv[1], 'w'), cols=40)\n"
                            "w.unparse('cn=Caff\\u00e8 Rossi,o=x', {'cn': ['Caff\\u00e8 Rossi'.encode()],"
                            " 'givenName': ['Caff\\u00e8'.encode()], 'sn': [b'Rossi'], 'homePhone': [b'061234567'],"
-                           " 'streetAddress': [b'Via dei Mille 12, scala B, interno 4, Roma centro']})\n"),
+                           " 'cellphone': [b'+393331234567'], 'telephoneNumber': [b'0698765'],"
+                           " 'streetAddress': [b'Via dei Mille 12, scala B, interno 4, Roma centro']})\n"
+                           "w.unparse('cn=Anna', {'cn': [b' Anna '], 'givenName': [b' Anna'], 'sn': [b'Verdi '],"
+                           " 'mobile': [b'+393471112223']})\n"
+                           "w.unparse('cn=Line Break', {'cn': [b'Line\\nBreak'], 'sn': [b'Line\\r\\nBreak'],"
+                           " 'telephoneNumber': [b'0612']})\n"),
             {p});
         QVERIFY(out);
         QVERIFY2(!out->startsWith("FAILED"), out->constData());
         QVERIFY(bytesOf(p).contains("givenName:: "));
+        QVERIFY(bytesOf(p).contains("\n "));  // folded
         const ContactRows rows = readAddressBookLdif(p, false);
         QVERIFY(rows.ok);
-        QCOMPARE(rows.contacts.size(), 1);
-        QCOMPARE(rows.contacts[0].Nome, QStringLiteral("Caff\u00e8"));
-        QCOMPARE(rows.contacts[0].Cognome, QStringLiteral("Rossi"));
-        QCOMPARE(rows.contacts[0].NumCasa, QStringLiteral("061234567"));
-        QCOMPARE(rows.contacts[0].Via, QStringLiteral("Via dei Mille 12, scala B, interno 4, Roma centro"));
-        // The phonebook import compares the attribute names as written.
-        QCOMPARE(namesOf(readPhonebookLdif(p)), QStringList{QStringLiteral("Caff\u00e8 Rossi=(x)")});
+        QCOMPARE(rows.contacts.size(), 3);
+        const AddressBookEntry &caffe = rows.contacts[0];
+        QCOMPARE(caffe.Nome, QStringLiteral("Caff\u00e8"));
+        QCOMPARE(caffe.Cognome, QStringLiteral("Rossi"));
+        QCOMPARE(caffe.NumCasa, QStringLiteral("061234567"));
+        QCOMPARE(caffe.NumCell, QStringLiteral("+393331234567"));
+        QCOMPARE(caffe.NumLavoro, QStringLiteral("0698765"));
+        QCOMPARE(caffe.Via, QStringLiteral("Via dei Mille 12, scala B, interno 4, Roma centro"));
+        QCOMPARE(rows.contacts[1].Nome, QStringLiteral(" Anna"));
+        QCOMPARE(rows.contacts[1].Cognome, QStringLiteral("Verdi "));
+        QCOMPARE(rows.contacts[1].NumCell, QStringLiteral("+393471112223"));
+        QCOMPARE(rows.contacts[2].Cognome, QStringLiteral("Line Break"));
+        QCOMPARE(rows.contacts[2].NumLavoro, QStringLiteral("0612"));
+        // The phonebook import takes every number, whatever the order and
+        // the case of the attributes; the name keeps its blanks, not its
+        // line break.
+        QCOMPARE(namesOf(readPhonebookLdif(p)),
+                 (QStringList{QStringLiteral("Caff\u00e8 Rossi=+393331234567"), QStringLiteral("Caff\u00e8 Rossi (2)=061234567"),
+                              QStringLiteral("Caff\u00e8 Rossi (3)=0698765"), QStringLiteral(" Anna =+393471112223"),
+                              QStringLiteral("Line Break=0612")}));
     }
 
     // abook (an address book of its own) reads a vCard and writes its LDIF

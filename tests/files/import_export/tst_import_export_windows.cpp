@@ -31,13 +31,16 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QTimer>
+#include <QTabBar>
 #include <QTreeWidget>
 #include <QTest>
 
@@ -51,9 +54,10 @@ namespace {
 constexpr quint8 S35 = 1, S45 = 5, S55 = 11;
 
 // Runs `action` on the first modal window of class T that comes up (while
-// a modal loop runs), once.
+// a modal loop runs), once. The watch ends by itself once it acted; a test
+// that expects no such window ends it (deletes the timer) itself.
 template <class T>
-void whenShown(std::function<void(T *)> action)
+QPointer<QTimer> whenShown(std::function<void(T *)> action)
 {
     auto *timer = new QTimer;
     timer->setInterval(5);
@@ -65,6 +69,38 @@ void whenShown(std::function<void(T *)> action)
         }
     });
     timer->start();
+    return timer;
+}
+
+// Chooses item `index` of a drop-down list with the keyboard, as a user
+// does.
+void choose(QComboBox *list, int index)
+{
+    list->setFocus();
+    QTest::keyClick(list, Qt::Key_Home);
+    for (int i = 0; i < index; ++i)
+        QTest::keyClick(list, Qt::Key_Down);
+    QCOMPARE(list->currentIndex(), index);
+}
+
+// Types `text` into a path box, as a user does.
+void type(QLineEdit *box, const QString &text)
+{
+    box->setFocus();
+    box->selectAll();
+    QTest::keyClicks(box, text);
+    QCOMPARE(box->text(), text);
+}
+
+// The rows of an import window's list: "name=number", "(x)" when unticked.
+QStringList rowsOf(QTreeWidget *list, int numberColumn = 1)
+{
+    QStringList rows;
+    for (int i = 0; i < list->topLevelItemCount(); ++i) {
+        const QTreeWidgetItem *item = list->topLevelItem(i);
+        rows << item->text(0) + u'=' + item->text(numberColumn) + (item->checkState(0) == Qt::Checked ? "" : "(x)");
+    }
+    return rows;
 }
 
 bool saveShot(QWidget *window, const QString &name)
@@ -496,6 +532,273 @@ private slots:
         QVERIFY(Forms::isLoaded<frmIE>());
     }
 
+    // --- What the path takes --------------------------------------------------------
+
+    // The vCard format's path frames say that a ".vcf" file or a folder is
+    // taken; the other formats' say "File".
+    void pathCaptions()
+    {
+        load(S45);
+        frmIE *ie = open();
+        ie->show();
+        QVERIFY(QTest::qWaitForWindowExposed(ie));
+        QCOMPARE(ie->Frame8->title(), Txt(163));
+        choose(ie->cmbImpRub, 1);
+        QCOMPARE(ie->Frame8->title(), Txt(763));
+        choose(ie->cmbImpRub, 2);
+        QCOMPARE(ie->Frame8->title(), Txt(163));
+        QTest::mouseClick(ie->TABIE->tabBar(), Qt::LeftButton, {}, ie->TABIE->tabBar()->tabRect(1).center());
+        QCOMPARE(ie->TABIE->currentIndex(), 1);
+        QCOMPARE(ie->Frame6->title(), Txt(163));
+        choose(ie->cmbEspRub, 1);
+        QCOMPARE(ie->Frame6->title(), Txt(763));
+        choose(ie->cmbEspRub, 3);
+        QCOMPARE(ie->Frame6->title(), Txt(163));
+    }
+
+    // One ".vcf" file typed into the import field: its card is listed, for
+    // a phonebook memory as for the address book, and imported.
+    void importOneVCardFile_data()
+    {
+        QTest::addColumn<int>("destination");
+        QTest::newRow("SIM") << 0;
+        QTest::newRow("address book") << 4;
+    }
+    void importOneVCardFile()
+    {
+        QFETCH(int, destination);
+        load(S45);
+        simPage();
+        QVERIFY(QDir().mkpath(path("cards")));
+        write(path("cards/Rossi.vcf"), "BEGIN:VCARD\r\nVERSION:3.0\r\nN:Rossi;Mario;;;\r\nFN:Mario Rossi\r\n"
+                                       "TEL;TYPE=CELL:+393331234567\r\nEND:VCARD\r\n");
+        write(path("cards/Other.vcf"), "BEGIN:VCARD\r\nN:Altro;Uno\r\nTEL:0600\r\nEND:VCARD\r\n");
+        frmIE *ie = open();
+        ie->show();
+        QVERIFY(QTest::qWaitForWindowExposed(ie));
+        choose(ie->cmbImpRub, 1);
+        type(ie->txtFile[0], path("cards/Rossi.vcf"));
+        QTest::mouseClick(ie->opt1[destination], Qt::LeftButton);
+        QCOMPARE(ie->importDestination(), destination);
+        QTRY_VERIFY(ie->pGo[0]->isEnabled());
+        QStringList rows;
+        QString total;
+        if (destination == 4) {
+            whenShown<frmImpRubInd>([&](frmImpRubInd *window) {
+                rows = rowsOf(window->Lista, 4);
+                total = window->labTot->text();
+                QTest::mouseClick(window->pImporta, Qt::LeftButton);
+            });
+        } else {
+            whenShown<frmImpRub>([&](frmImpRub *window) {
+                rows = rowsOf(window->Lista);
+                total = window->labTot->text();
+                QTest::mouseClick(window->pImporta, Qt::LeftButton);
+            });
+        }
+        QTest::mouseClick(ie->pGo[0], Qt::LeftButton);
+        QCOMPARE(total, QStringLiteral("1"));
+        if (destination == 4) {
+            QCOMPARE(rows, QStringList{QStringLiteral("Rossi=+393331234567")});
+            QCOMPARE(AddressBook.last().Nome, QStringLiteral("Mario"));
+            QCOMPARE(AddressBook.last().NumCell, QStringLiteral("+393331234567"));
+        } else {
+            QCOMPARE(rows, QStringList{QStringLiteral("Mario Rossi=+393331234567")});
+            QCOMPARE(Phonebooks[0][4].Nome, QStringLiteral("Mario Rossi"));
+            QCOMPARE(Phonebooks[0][4].Numero, QStringLiteral("+393331234567"));
+        }
+        QCOMPARE(prompts->messages().last(), QStringLiteral("\nVoci importate: 1 su 1"));
+    }
+
+    // A path where nothing is: the import says so, with the path, and
+    // lists nothing.
+    void importFromAPathWhereNothingIs()
+    {
+        load(S45);
+        frmIE *ie = open();
+        ie->show();
+        QVERIFY(QTest::qWaitForWindowExposed(ie));
+        choose(ie->cmbImpRub, 1);
+        const QString missing = path("nowhere/contacts.vcf");
+        type(ie->txtFile[0], missing);
+        QTRY_VERIFY(ie->pGo[0]->isEnabled());
+        bool listed = false; // an import window opened with an empty list
+        const QPointer<QTimer> watch = whenShown<frmImpRub>([&listed](frmImpRub *window) {
+            listed = true;
+            QTest::mouseClick(window->pAnnulla, Qt::LeftButton);
+        });
+        QTest::mouseClick(ie->pGo[0], Qt::LeftButton);
+        delete watch.data();
+        QVERIFY(!listed);
+        QVERIFY(!prompts->shown.isEmpty());
+        QCOMPARE(prompts->shown.last().icon, Prompts::Icon::Critical);
+        QCOMPARE(prompts->messages().last(),
+                 QStringLiteral("Impossibile importare!\nFormato del file errato o nessun contatto presente.\n\n")
+                     + Txt(764).replace(QStringLiteral("$F"), missing));
+        QVERIFY(Forms::isLoaded<frmIE>());
+    }
+
+    // An export to "exp.vcf" writes that one file with every card, no
+    // folder of that name.
+    void exportToOneVCardFile()
+    {
+        load(S45);
+        simPage();
+        frmIE *ie = open();
+        ie->show();
+        QVERIFY(QTest::qWaitForWindowExposed(ie));
+        QTest::mouseClick(ie->TABIE->tabBar(), Qt::LeftButton, {}, ie->TABIE->tabBar()->tabRect(1).center());
+        choose(ie->cmbEspRub, 1);
+        type(ie->txtFile[1], path("exp.vcf"));
+        QTRY_VERIFY(ie->pGo[1]->isEnabled());
+        QTest::mouseClick(ie->pGo[1], Qt::LeftButton);
+        QCOMPARE(prompts->messages().last(), Txt(128));
+        QVERIFY(QFileInfo(path("exp.vcf")).isFile());
+        const QByteArray cards = bytesOf(path("exp.vcf"));
+        QCOMPARE(cards.count("BEGIN:VCARD\r\n"), 3);
+        for (const char *name : {"FN:Anna\r\n", "FN:Bruno\r\n", "FN:Carla\r\n"})
+            QVERIFY(cards.contains(name));
+    }
+
+    // The address book's export to a folder with a contact of a 400-letter
+    // name: every contact is written, the long one under a name the system
+    // takes; a contact whose file cannot be written is named in the
+    // message, and the others are written all the same.
+    void exportLongNamesToAFolder()
+    {
+        load(S45);
+        AddressBookEntry longName = rossi(1);
+        longName.Cognome = QString(400, u'L');
+        AddressBook = {FreeAddressBookEntry(), longName, rossi(2), rossi(3)};
+        AddressBook[2].Nome = QStringLiteral("Anna");
+        AddressBook[3].Nome = QStringLiteral("Zoe");
+        AddressBookLoaded = true;
+        w->Espandi(QStringLiteral("RUB_MMC"));
+        frmIE *ie = open();
+        ie->show();
+        QVERIFY(QTest::qWaitForWindowExposed(ie));
+        QTest::mouseClick(ie->TABIE->tabBar(), Qt::LeftButton, {}, ie->TABIE->tabBar()->tabRect(1).center());
+        choose(ie->cmbEspRub, 1);
+        type(ie->txtFile[1], path("long"));
+        QTRY_VERIFY(ie->pGo[1]->isEnabled());
+        QTest::mouseClick(ie->pGo[1], Qt::LeftButton);
+        QCOMPARE(prompts->messages().last(), Txt(128));
+        QStringList files = QDir(path("long")).entryList(QDir::Files);
+        QCOMPARE(files.size(), 3);
+        for (const QString &f : files)
+            QVERIFY(f.toUtf8().size() <= 255);
+        QVERIFY(files.contains(QStringLiteral("Anna Rossi.vcf")));
+        QVERIFY(files.contains(QStringLiteral("Zoe Rossi.vcf")));
+
+        // Anna's file cannot be written: she is named, Zoe is written.
+        QDir(path("long")).removeRecursively();
+        QVERIFY(QDir().mkpath(path("long/Anna Rossi.vcf")));
+        QTest::mouseClick(ie->pGo[1], Qt::LeftButton);
+        const QString message = prompts->messages().last();
+        QVERIFY2(message.startsWith(Txt(129) + QStringLiteral("\r\n\r\n") + Txt(765) + QStringLiteral("\r\nRossi Anna (")),
+                 qPrintable(message));
+        QCOMPARE(message.count(QStringLiteral("\r\n")), 3);
+        QVERIFY(QFile::exists(path("long/Zoe Rossi.vcf")));
+        QCOMPARE(QDir(path("long")).entryList(QDir::Files).size(), 2);
+    }
+
+    // Thunderbird's LDIF export into the address book, as a user runs it:
+    // three contacts listed, what the first one cannot keep named in a
+    // warning, and the contacts added with every field.
+    void thunderbirdLdifIntoTheAddressBook()
+    {
+        load(S45);
+        const QString p = TestSupport::sourceFile(QStringLiteral("tests/files/import_export/corpus/thunderbird.ldif"));
+        frmIE *ie = open();
+        ie->show();
+        QVERIFY(QTest::qWaitForWindowExposed(ie));
+        choose(ie->cmbImpRub, 2);
+        type(ie->txtFile[0], p);
+        QTest::mouseClick(ie->opt1[4], Qt::LeftButton);
+        QTRY_VERIFY(ie->pGo[0]->isEnabled());
+        QStringList rows;
+        whenShown<frmImpRubInd>([&](frmImpRubInd *window) {
+            // Last name, first name, home, office, mobile, street, city.
+            for (int i = 0; i < window->Lista->topLevelItemCount(); ++i) {
+                const QTreeWidgetItem *item = window->Lista->topLevelItem(i);
+                rows << QStringList{item->text(0), item->text(1), item->text(2), item->text(3), item->text(4),
+                                    item->text(6), item->text(7)}.join(u'|');
+            }
+            QTest::mouseClick(window->pImporta, Qt::LeftButton);
+        });
+        QTest::mouseClick(ie->pGo[0], Qt::LeftButton);
+        QCOMPARE(rows, (QStringList{"Bianchi|Anna|+390655501111|+390655501000|+393335550144|Via Appia Nuova 10, Scala B|"
+                                    "Citt\u00e0 di Castello, PG",
+                                    "Rossi | Gino||0612345678|+393471234567|Via del Corso 12|Milano, MI",
+                                    "|Line Break|0698765||||"}));
+        const QStringList messages = prompts->messages();
+        QCOMPARE(messages.size(), 2);
+        QVERIFY2(messages[0].startsWith(QStringLiteral("Bianchi Anna: ")) && messages[0].contains(QStringLiteral("street: Piazza Venezia 1")),
+                 qPrintable(messages[0]));
+        QCOMPARE(prompts->shown[0].icon, Prompts::Icon::Warning);
+        QCOMPARE(messages[1], QStringLiteral("\nVoci importate: 3 su 3"));
+        QCOMPARE(AddressBook.size(), 4);
+        const AddressBookEntry &anna = AddressBook[1];
+        QCOMPARE(anna.Email, QStringLiteral("anna@example.org"));
+        QCOMPARE(anna.NumFax, QStringLiteral("+390655501222"));
+        QCOMPARE(anna.CAP, QStringLiteral("06012"));
+        QCOMPARE(anna.Stato, QStringLiteral("Italia"));
+        QCOMPARE(anna.Ditta, QStringLiteral("ACME S.p.A."));
+        QCOMPARE(anna.URL, QStringLiteral("https://anna.example.org/"));
+        QCOMPARE(AddressBook[2].Nome, QStringLiteral(" Gino"));
+        QCOMPARE(AddressBook[2].URL, QStringLiteral("https://rossi.example.com/"));
+        QCOMPARE(AddressBook[3].Nome, QStringLiteral("Line Break"));
+    }
+
+    // A name with a line break, from a CSV file Python's csv wrote (a quoted
+    // field) and from an LDIF file (base64): listed and put into the SIM
+    // with a blank in its place.
+    void lineBreaksInImportedNames_data()
+    {
+        QTest::addColumn<int>("format");
+        QTest::addColumn<QString>("file");
+        QTest::newRow("CSV") << 0 << "names.csv";
+        QTest::newRow("LDIF") << 2 << "names.ldif";
+    }
+    void lineBreaksInImportedNames()
+    {
+        QFETCH(int, format);
+        QFETCH(QString, file);
+        load(S45);
+        simPage();
+        if (format == 0) {
+            PYTHON_WITH_OR_SKIP(python, "csv");
+            const auto out = runPython(python,
+                QStringLiteral("import csv,sys\n"
+                               "with open(sys.argv[1], 'w', newline='', encoding='cp1252') as f:\n"
+                               "    w = csv.writer(f, delimiter=';')\n"
+                               "    w.writerow(['Nome completo', 'Cellulare'])\n"
+                               "    w.writerow(['Line\\nBreak', '+393331234567'])\n"
+                               "    w.writerow(['Tab\\tand\\r\\nCR LF', '0612'])\n"),
+                {path(file)});
+            QVERIFY(out && !out->startsWith("FAILED"));
+            QVERIFY(bytesOf(path(file)).contains("\"Line\nBreak\""));
+        } else {
+            write(path(file), "dn: cn=x\ncn:: TGluZQpCcmVhaw==\ncellphone: +393331234567\n\n"
+                              "cn:: VGFiCWFuZA0KQ1IgTEY=\nhomephone: 0612\n");
+        }
+        frmIE *ie = open();
+        ie->show();
+        QVERIFY(QTest::qWaitForWindowExposed(ie));
+        choose(ie->cmbImpRub, format);
+        type(ie->txtFile[0], path(file));
+        QTRY_VERIFY(ie->pGo[0]->isEnabled());
+        QStringList rows;
+        whenShown<frmImpRub>([&](frmImpRub *window) {
+            rows = rowsOf(window->Lista);
+            QTest::mouseClick(window->pImporta, Qt::LeftButton);
+        });
+        QTest::mouseClick(ie->pGo[0], Qt::LeftButton);
+        QCOMPARE(rows, (QStringList{"Line Break=+393331234567", "Tab and CR LF=0612"}));
+        QCOMPARE(Phonebooks[0][4].Nome, QStringLiteral("Line Break"));
+        QCOMPARE(Phonebooks[0][5].Nome, QStringLiteral("Tab and CR LF"));
+    }
+
     // --- Screenshots ------------------------------------------------------------------
 
     void screenshots_data()
@@ -516,6 +819,11 @@ private slots:
         ie->cmbImpRub->setCurrentIndex(0);
         ie->txtFile[0]->setText(path("rubrica.csv"));
         QVERIFY(saveShot(ie, QStringLiteral("frmIE-import-%1.png").arg(suffix)));
+        ie->cmbImpRub->setCurrentIndex(1);
+        ie->txtFile[0]->setText(path("contatti.vcf"));
+        QVERIFY(saveShot(ie, QStringLiteral("frmIE-import-vcard-%1.png").arg(suffix)));
+        ie->cmbImpRub->setCurrentIndex(0);
+        ie->txtFile[0]->setText(path("rubrica.csv"));
         write(path("rubrica.csv"), "Nome completo;Cellulare;Telefono (ab.);\r\nDario Esposito;+39061234;0612;\r\n"
                                    "Elena;0644;abc;\r\n");
         auto *phonebook = new frmImpRub(ie);

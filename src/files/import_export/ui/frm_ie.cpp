@@ -294,11 +294,20 @@ void frmIE::Check1_Click(int index)
 void frmIE::cmbImpRub_Click()
 {
     txtFile[0]->clear();
+    pathCaption(0);
 }
 
 void frmIE::cmbEspRub_Click()
 {
     txtFile[1]->clear();
+    pathCaption(1);
+}
+
+void frmIE::pathCaption(int index)
+{
+    // The vCard format takes a ".vcf" file or a folder; the others a file.
+    const bool vCard = (index == 0 ? cmbImpRub : cmbEspRub)->currentIndex() == 1;
+    (index == 0 ? Frame8 : Frame6)->setTitle(Txt(vCard ? 763 : 163));
 }
 
 void frmIE::pBrowse_Click(int index)
@@ -378,7 +387,7 @@ bool frmIE::EsportaRubricaOutlookExpress()
 
 bool frmIE::EsportaRubricaVCard()
 {
-    return runExport(&ImportExport::ExportVCardFolder);
+    return ImportExport::ExportVCardFolder(exportRequest(), &unwritten_);
 }
 
 bool frmIE::EsportaRubricaNetscape()
@@ -402,6 +411,7 @@ void frmIE::pGo_Click(int index)
     }
     bool done = false;
     CodePageLosses::Clear();
+    unwritten_.clear();
     switch (cmbEspRub->currentIndex()) {
     case 0: done = EsportaRubricaOutlookExpress(); break;
     case 1: done = EsportaRubricaVCard(); break;
@@ -409,10 +419,17 @@ void frmIE::pGo_Click(int index)
     case 3: done = EsportaRubricaPalmDesktop(); break;
     default: return;
     }
-    // A written file whose code page lost characters of some entries says so.
+    // A written file whose code page lost characters of some entries says
+    // so; the entries whose files could not be written are named.
     const QString losses = done ? CodePageLosses::Notice() : QString();
-    Prompts::MsgBox(Txt(done ? 128 : 129) + (losses.isEmpty() ? QString() : QStringLiteral("\r\n\r\n") + losses),
-                    Prompts::Buttons::Ok, losses.isEmpty() ? Prompts::Icon::Information : Prompts::Icon::Warning,
+    QString text = Txt(done ? 128 : 129) + (losses.isEmpty() ? QString() : QStringLiteral("\r\n\r\n") + losses);
+    if (!unwritten_.isEmpty()) {
+        QStringList shown = unwritten_.mid(0, MaxNamedEntries);
+        if (unwritten_.size() > MaxNamedEntries)
+            shown << QStringLiteral("...");
+        text += QStringLiteral("\r\n\r\n") + Txt(765) + QStringLiteral("\r\n") + shown.join(QStringLiteral("\r\n"));
+    }
+    Prompts::MsgBox(text, Prompts::Buttons::Ok, losses.isEmpty() ? Prompts::Icon::Information : Prompts::Icon::Warning,
                     Modulo1::AppNameOf(PhoneModel));
 }
 

@@ -13,6 +13,7 @@
 // by the user or by another box's rule, runs that box's rule.
 
 #include <QDialog>
+#include <QStringList>
 
 #include <array>
 
@@ -78,5 +79,11 @@ public:
 
 private:
     bool runExport(bool (*writer)(const ImportExport::ExportRequest &));
+    // The path frame's caption for the page's format.
+    void pathCaption(int index);
     QString tag_;
+    // The entries the last vCard export could not write, and how many of
+    // them its message names.
+    QStringList unwritten_;
+    static constexpr int MaxNamedEntries = 10;
 };

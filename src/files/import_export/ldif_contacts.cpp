@@ -1,0 +1,153 @@
+// The address-book import of an LDIF file: one contact per record, the
+// attribute names in any case, those of the Netscape address book (which
+// this program writes) and those of Thunderbird.
+//
+// The contact keeps one postal address: Thunderbird's home address
+// ("mozillaHomeStreet", "mozillaHomeLocalityName" ...) when the record has
+// one, else the address of the standard attributes: Netscape's
+// "streetaddress", "locality", "postalcode", "countryname", and LDAP's
+// "street", "l", "st", "c", which Thunderbird writes for the work address
+// (with its "mozillaWorkStreet2"). A second street line joins the street,
+// the region the city, each after ", ". One web address as well: the home
+// one ("homeurl", "mozillaHomeUrl"), else the work one
+// ("mozillaWorkUrl"). What the contact cannot keep of these is named to
+// the user with the contact, never dropped in silence.
+
+#include "files/import_export/address_book_import.h"
+
+#include "addressbook/caller_groups.h"
+#include "codecs/control_blanks.h"
+#include "core/string_table.h"
+#include "files/import_export/netscape_ldif.h"
+
+#include <QLatin1String>
+
+#include <optional>
+
+namespace ImportExport {
+
+namespace {
+
+struct LdifAddress {
+    QString street, street2, city, region, postCode, country;
+    QList<LdifLine> given; // its lines with a value, to name them
+};
+
+struct AddressAttribute {
+    QLatin1String type;
+    QString LdifAddress::*part;
+};
+
+const AddressAttribute HomeAddressAttributes[] = {
+    {QLatin1String("mozillahomestreet"), &LdifAddress::street},
+    {QLatin1String("mozillahomestreet2"), &LdifAddress::street2},
+    {QLatin1String("mozillahomelocalityname"), &LdifAddress::city},
+    {QLatin1String("mozillahomestate"), &LdifAddress::region},
+    {QLatin1String("mozillahomepostalcode"), &LdifAddress::postCode},
+    {QLatin1String("mozillahomecountryname"), &LdifAddress::country}};
+
+const AddressAttribute StandardAddressAttributes[] = {
+    {QLatin1String("streetaddress"), &LdifAddress::street},
+    {QLatin1String("street"), &LdifAddress::street},
+    {QLatin1String("mozillaworkstreet2"), &LdifAddress::street2},
+    {QLatin1String("locality"), &LdifAddress::city},
+    {QLatin1String("l"), &LdifAddress::city},
+    {QLatin1String("st"), &LdifAddress::region},
+    {QLatin1String("postalcode"), &LdifAddress::postCode},
+    {QLatin1String("countryname"), &LdifAddress::country},
+    {QLatin1String("c"), &LdifAddress::country}};
+
+// Takes the line into `address` when its attribute is one of `attributes`.
+template <size_t N>
+bool takeAddressLine(LdifAddress &address, const LdifLine &l, const AddressAttribute (&attributes)[N])
+{
+    const QString type = l.type();
+    for (const AddressAttribute &a : attributes)
+        if (type == a.type) {
+            address.*a.part = l.value;
+            if (!l.value.isEmpty())
+                address.given << l;
+            return true;
+        }
+    return false;
+}
+
+QString joinedByComma(const QString &a, const QString &b)
+{
+    return a.isEmpty() || b.isEmpty() ? a + b : a + QStringLiteral(", ") + b;
+}
+
+// "<contact>: the contact keeps one address and one web address; not
+// imported: street: ...; l: ..."
+QString notKept(const QString &contact, const QList<LdifLine> &lines)
+{
+    QStringList values;
+    for (const LdifLine &l : lines)
+        values << l.name + QStringLiteral(": ") + ModuloConv::ControlsAsBlanks(l.value);
+    return Txt(766).replace(QStringLiteral("$N"), contact).replace(QStringLiteral("$V"), values.join(QStringLiteral("; ")));
+}
+
+} // namespace
+
+ContactRows readAddressBookLdif(const QString &path, bool irmc)
+{
+    ContactRows out;
+    const LdifFile file = readLdif(path);
+    if (!file.ok) {
+        out.problem = file.problem;
+        return out;
+    }
+    for (const LdifRecord &record : file.records) {
+        AddressBookEntry c;
+        c.NomeGruppo = CallerGroups[0].Nome;
+        QString commonName;
+        std::optional<LdifLine> homeUrl, workUrl;
+        LdifAddress home, standard;
+        for (const LdifLine &l : record) {
+            const QString a = l.type();
+            const QString &v = l.value;
+            if (takeAddressLine(home, l, HomeAddressAttributes) || takeAddressLine(standard, l, StandardAddressAttributes))
+                continue;
+            if (a == u"cn") commonName = v;
+            else if (a == u"givenname") c.Nome = v;
+            else if (a == u"sn") c.Cognome = v;
+            else if (a == u"homephone") c.NumCasa = v;
+            else if (a == u"telephonenumber") c.NumLavoro = v;
+            else if (a == u"cellphone" || a == u"mobile") c.NumCell = v;
+            else if (a == u"facsimiletelephonenumber") c.NumFax = v;
+            else if (a == u"pager") c.NumFax2 = v;
+            else if (a == u"o") c.Ditta = v;
+            else if (a == u"mail") c.Email = v;
+            else if (a == u"mozillasecondemail") c.Email2 = v;
+            else if (a == u"homeurl" || a == u"mozillahomeurl") homeUrl = l;
+            else if (a == u"mozillaworkurl") workUrl = l;
+            else if (a == u"description" && !irmc) c.VIP = v == u"VIP";
+            else if (a == u"custom1") {
+                c.NomeGruppo = v;
+                c.Gruppo = quint8(Modulo1::GroupIndexByName(v));
+            }
+        }
+        if (c.Nome.isEmpty() && c.Cognome.isEmpty())
+            c.Nome = commonName;
+        const bool homeGiven = !home.given.isEmpty();
+        const LdifAddress &kept = homeGiven ? home : standard;
+        c.Via = joinedByComma(kept.street, kept.street2);
+        c.Citta = joinedByComma(kept.city, kept.region);
+        c.CAP = kept.postCode;
+        c.Stato = kept.country;
+        const QString homeWeb = homeUrl ? homeUrl->value : QString();
+        const QString workWeb = workUrl ? workUrl->value : QString();
+        c.URL = homeWeb.isEmpty() ? workWeb : homeWeb;
+        QList<LdifLine> left = homeGiven ? standard.given : QList<LdifLine>{};
+        if (!homeWeb.isEmpty() && !workWeb.isEmpty() && workWeb != homeWeb)
+            left << *workUrl;
+        NamesOnOneLine(c);
+        if (!left.isEmpty())
+            out.skipped << notKept(Modulo1::DisplayNameOf(c).isEmpty() ? ModuloConv::ControlsAsBlanks(commonName) : Modulo1::DisplayNameOf(c), left);
+        out.contacts.append(c);
+    }
+    out.ok = true;
+    return out;
+}
+
+} // namespace ImportExport
