@@ -50,6 +50,10 @@ struct Wait {
     // A status poll: it steps aside for any other command (and did).
     bool yielding = false;
     bool steppedAside = false;
+    QString command;
+    // The answer of a line probe owed from before has begun: everything up
+    // to its final result belongs to earlier commands.
+    bool staleProbeAnswer = false;
 };
 Wait wait;
 
@@ -69,9 +73,28 @@ qint64 nowMs()
 // that no late answer is ever taken for the answer of a later command.
 struct Owed {
     qint64 sentMs = 0;
-    bool prompt = false; // the command awaits the data prompt
+    qint64 timeoutMs = 0; // the command's own time-out
+    bool prompt = false;  // the command awaits the data prompt
+    bool probe = false;   // the line probe: its answer can only be its own
 };
 QList<Owed> owed;
+
+// The line probe: a question whose answer no other command gets ("+CMEE:"
+// answers only "AT+CMEE?", which the program asks nowhere else). The phone
+// answers in order, so once the probe's answer has come, every answer owed
+// from before it has come or never will: the line is in step. Its answer
+// is recognisable even when it comes late, inside another command's reply.
+const QString SyncProbe = QStringLiteral("AT+CMEE?");
+const QString SyncProbeAnswer = QStringLiteral("+CMEE:");
+// The probe's own silence limit.
+constexpr int SyncProbeSeconds = 6;
+struct Probe {
+    bool awaited = false;  // sent, its answer not yet here
+    bool lineSeen = false; // the "+CMEE:" line of an answer arrived
+    bool answered = false;
+    bool eaten = false;    // taken in as data by a prompt that Esc closed
+};
+Probe probe;
 // The latest a late answer has come since the link was opened, from its
 // command's write: a phone that answered that late may do so again.
 qint64 longestLateMs = 0;
@@ -106,13 +129,35 @@ int bringBackDepth = 0;
 
 void oweAnswer(int timeoutSeconds, bool prompt = false, qint64 sentMs = -1)
 {
-    owed.append({sentMs < 0 ? nowMs() : sentMs, prompt});
+    owed.append({sentMs < 0 ? nowMs() : sentMs, qint64(qMax(timeoutSeconds, 0)) * Watchdog::TickMs(), prompt, false});
     resyncQuietTicks = qMax(resyncQuietTicks, qBound(ResyncQuietTicks, timeoutSeconds, ResyncQuietMaxTicks));
 }
 
 bool owesPrompt()
 {
     return std::any_of(owed.cbegin(), owed.cend(), [](const Owed &o) { return o.prompt; });
+}
+
+bool owesProbe()
+{
+    return std::any_of(owed.cbegin(), owed.cend(), [](const Owed &o) { return o.probe; });
+}
+
+// A probe's answer arrived whole: the oldest probe owed from before, and
+// every answer owed before it, is settled; with none owed, the probe just
+// sent is answered and the line is in step.
+void probeAnswered()
+{
+    const auto it = std::find_if(owed.cbegin(), owed.cend(), [](const Owed &o) { return o.probe; });
+    if (it != owed.cend()) {
+        owed.remove(0, it - owed.cbegin() + 1);
+        Debug::LogDebug(QStringLiteral("late answer of a line probe: what was owed before it is settled"));
+        return;
+    }
+    if (probe.awaited) {
+        probe.answered = true;
+        owed.clear();
+    }
 }
 
 // A late answer arrived: the oldest owed one's, as a phone answers in
@@ -206,8 +251,82 @@ void closeStrayPrompt(qsizetype at)
     RxBuffer.truncate(qMax(at, wait.active ? qsizetype(0) : idleStart));
     if (wait.active && !wait.final)
         wait.eaten = true;
+    if (probe.awaited && !probe.lineSeen)
+        probe.eaten = true;
     if (currentLoop)
         currentLoop->quit();
+}
+
+// The longest a command may wait in all, in watchdog ticks, however its
+// reply keeps coming: twice its silence limit and the time the largest
+// real reply takes on the slowest link.
+qint64 wholeWaitCeilingMs(int timeoutSeconds)
+{
+    return (2LL * qMax(timeoutSeconds, 0) + AtEngine::LargestReplySeconds) * Watchdog::TickMs();
+}
+
+// Puts the line in step when answers are still owed: a prompt that may be
+// open is closed with Esc (a phone at commands takes it as nothing), then
+// the line probe goes out, and everything that arrives before its answer
+// is an earlier command's. The probe is waited for at least until the
+// time-out of every command that owes an answer has passed, since its
+// write. A probe that goes unanswered is owed in turn: its answer is known
+// wherever it comes.
+void syncLine(bool socket, QEventLoop &loop, bool cancelStops)
+{
+    if (owesPrompt()) {
+        Debug::LogDebug(QStringLiteral("a prompt that never came may be open: closed with Esc"));
+        writeBytes(EscapeByte, socket);
+        oweAnswer(0);
+    }
+    Debug::LogDebug(QStringLiteral("%1 answer(s) still owed: the line is probed").arg(owed.size()));
+    qint64 deadlineMs = 0;
+    qint64 longestMs = 0;
+    for (const Owed &o : std::as_const(owed)) {
+        deadlineMs = qMax(deadlineMs, o.sentMs + o.timeoutMs);
+        longestMs = qMax(longestMs, o.timeoutMs);
+    }
+    const int tick = Watchdog::TickMs();
+    const int seconds = int(qMax<qint64>(SyncProbeSeconds, (deadlineMs - nowMs() + tick - 1) / tick));
+    const qint64 ceilingMs = wholeWaitCeilingMs(int(qMax<qint64>(seconds, longestMs / tick)));
+    RxBuffer.clear();
+    idleStart = 0;
+    ReceivePath::Splitter().startReply(SyncProbe, AtResults::expectedPrefixOf(SyncProbe));
+    probe = Probe();
+    probe.awaited = true;
+    Debug::LogDebug(SyncProbe);
+    const auto writeProbe = [socket] {
+        probe.eaten = false;
+        writeBytes(Cp1252::fromUnicode(SyncProbe) + '\r', socket);
+    };
+    writeProbe();
+    const qint64 sentMs = nowMs();
+    int retakes = 0;
+    Watchdog::Arm(seconds);
+    QElapsedTimer total;
+    total.start();
+    while (!probe.answered && linkOpen(socket) && Watchdog::IsArmed() && total.elapsed() < ceilingMs
+           && !(cancelStops && AbortRequested)) {
+        if (probe.eaten && retakes < MaxRetakes) {
+            ++retakes;
+            writeProbe();
+            continue;
+        }
+        pump(loop);
+    }
+    Watchdog::Disarm();
+    ReceivePath::Splitter().endReply();
+    Debug::LogDebug(RxBuffer + QStringLiteral("\r\n") + AtResults::Separator + QStringLiteral("\r\n"));
+    RxBuffer.clear();
+    if (probe.answered) {
+        Debug::LogDebug(QStringLiteral("the line is in step"));
+    } else if (linkOpen(socket)) {
+        // Its answer, when it comes, settles what was owed before it.
+        Debug::LogDebug(QStringLiteral("the line probe went unanswered"));
+        owed.append({sentMs, qint64(seconds) * tick, false, true});
+    }
+    probe = Probe();
+    resyncQuietTicks = ResyncQuietTicks;
 }
 
 // Lets the late answers of earlier commands arrive and drops them: until
@@ -215,6 +334,7 @@ void closeStrayPrompt(qsizetype at)
 // ticks while the phone has said nothing since opening) and the latest a
 // late answer has come on this link has passed since the last of them was
 // owed. A data prompt that comes meanwhile is closed with Esc (textArrived).
+// Answers still owed then are not given up: the line is probed (syncLine).
 void resync(bool socket, QEventLoop &loop, bool cancelStops)
 {
     if (owed.isEmpty())
@@ -251,12 +371,17 @@ void resync(bool socket, QEventLoop &loop, bool cancelStops)
         RxBuffer.clear();
         return;
     }
-    if (!owed.isEmpty())
-        Debug::LogDebug(QStringLiteral("%1 late answer(s) never came").arg(owed.size()));
     Debug::LogDebug(RxBuffer + QStringLiteral("\r\n") + AtResults::Separator + QStringLiteral("\r\n"));
-    owed.clear();
-    resyncQuietTicks = ResyncQuietTicks;
     RxBuffer.clear();
+    // Only probes owed: their answers are known wherever they come.
+    if (!std::all_of(owed.cbegin(), owed.cend(), [](const Owed &o) { return o.probe; }) && linkOpen(socket))
+        syncLine(socket, loop, cancelStops);
+    if (cancelStops && AbortRequested) {
+        RxBuffer.clear();
+        return;
+    }
+    if (owed.isEmpty())
+        resyncQuietTicks = ResyncQuietTicks;
 }
 
 // RxBuffer cut after the final result line (anything behind it in the same
@@ -298,14 +423,6 @@ AtReply finish(AtReply reply, bool socket)
     return reply;
 }
 
-// The longest a command may wait in all, in watchdog ticks, however its
-// reply keeps coming: twice its silence limit and the time the largest
-// real reply takes on the slowest link.
-qint64 wholeWaitCeilingMs(int timeoutSeconds)
-{
-    return (2LL * qMax(timeoutSeconds, 0) + AtEngine::LargestReplySeconds) * Watchdog::TickMs();
-}
-
 // Writes the command and waits for its end (one attempt).
 AtReply writeAndWait(const QString &command, int timeoutSeconds, bool appendCR, bool noWait, bool socket, bool yielding,
                      QEventLoop &loop)
@@ -318,6 +435,7 @@ AtReply writeAndWait(const QString &command, int timeoutSeconds, bool appendCR, 
     wait.socket = socket;
     wait.yielding = yielding;
     wait.awaitsPrompt = AtResults::awaitsPrompt(command);
+    wait.command = command;
 
     if ((command == u"+++" && Modulo1::EscapeUnanswered()) || (!socket && noWait)) {
         RxBuffer = AtResults::NoWaitOk;
@@ -647,17 +765,44 @@ void wake()
 void takeReplyLines(const QList<AtLineSplitter::Line> &lines, qsizetype base)
 {
     if (!wait.active || wait.eaten || wait.steppedAside) {
-        // Between commands, or while resynchronising: late answers.
+        // Between commands, or while resynchronising: late answers, and the
+        // line probe's answer.
         for (const AtLineSplitter::Line &line : lines) {
-            if (!owed.isEmpty() && AtResults::finalResultOf(line.text, false, line.crOnly))
+            if ((probe.awaited || owesProbe()) && line.text.startsWith(SyncProbeAnswer)) {
+                probe.lineSeen = true;
+                continue;
+            }
+            if (!AtResults::finalResultOf(line.text, false, line.crOnly))
+                continue;
+            if (probe.lineSeen) {
+                probe.lineSeen = false;
+                probeAnswered();
+            } else if (!owed.isEmpty()) {
                 takeLateAnswer(false);
+            }
         }
         return;
     }
     if (wait.final)
         return;
+    const bool probeOwed = owesProbe() && !wait.command.startsWith(SyncProbe.left(7), Qt::CaseInsensitive);
     for (const AtLineSplitter::Line &line : lines) {
+        if (probeOwed && line.text.startsWith(SyncProbeAnswer)) {
+            wait.staleProbeAnswer = true;
+            continue;
+        }
         if (auto match = AtResults::finalResultOf(line.text, wait.socket && Dialling, line.crOnly)) {
+            if (wait.staleProbeAnswer) {
+                // The late answer of a line probe, and whatever came before
+                // it: no part of this command's reply.
+                wait.staleProbeAnswer = false;
+                const qsizetype cut = qMin(base + line.end, RxBuffer.size());
+                Debug::LogDebug(QStringLiteral("late answers before this reply: ") + RxBuffer.left(cut));
+                RxBuffer.remove(0, cut);
+                base -= cut;
+                probeAnswered();
+                continue;
+            }
             wait.final = match;
             wait.finalLine = line.text;
             wait.finalEnd = base + line.end;
@@ -703,9 +848,21 @@ void LeavePrompt()
     promptOpen = false;
 }
 
+void LeavePossiblePrompt()
+{
+    Link::Write(EscapeByte);
+    Debug::LogDebug(QStringLiteral("Esc for a phone that may be at its prompt"));
+    // At its prompt the phone took the unanswered line as data, and answers
+    // the Esc instead; at commands it answers that line and not the Esc.
+    if (owed.isEmpty())
+        oweAnswer(0);
+    promptOpen = false;
+}
+
 void ForgetLateReplies()
 {
     owed.clear();
+    probe = Probe();
     resyncQuietTicks = ResyncQuietTicks;
     longestLateMs = 0;
     promptOpen = false;

@@ -125,6 +125,11 @@ void ExpectLateReply();
 // taking any data, and its answer (OK) is let pass before the next command.
 // A phone at commands takes it as nothing.
 void LeavePrompt();
+// Esc for a phone that may be at its data prompt because the last line
+// went unanswered: at its prompt it took that line as data and answers the
+// Esc; at commands it answers the line and takes the Esc as nothing. One
+// answer is due either way.
+void LeavePossiblePrompt();
 // The link was opened or closed: no answer of an earlier command is due.
 void ForgetLateReplies();
 // Answers of earlier commands still due.

@@ -16,6 +16,7 @@ namespace {
 
 int tickMs = 1000;
 int tag = 0;
+bool connecting = false;
 
 QTimer &timer()
 {
@@ -75,6 +76,8 @@ void TimerOUT_Timer()
                 Connected = false;
                 Link::PortaChiudi();
                 Prompts::MsgBox(Txt(100), Prompts::Buttons::Ok, Prompts::Icon::Critical, Modulo1::AppName());
+            } else if (connecting) {
+                Debug::LogDebug(QStringLiteral("no warning while connecting"));
             } else {
                 Prompts::MsgBox(QStringLiteral("Timeout"), Prompts::Buttons::Ok, Prompts::Icon::Critical, Modulo1::AppName());
             }
@@ -84,6 +87,11 @@ void TimerOUT_Timer()
         HandshakeBusy = false;
     }
     AtEngine::wake();
+}
+
+void SetConnecting(bool on)
+{
+    connecting = on;
 }
 
 int TickMs() { return tickMs; }
@@ -98,6 +106,7 @@ void resetForTests()
 {
     timer().stop();
     tag = 0;
+    connecting = false;
     setTickMsForTests(1000);
 }
 

@@ -12,6 +12,10 @@
 // makes it. The status timer's stop leaves a command's watchdog alone, so
 // a wait ends by its own silence limit whenever the status tick falls.
 //
+// While the connect handshake runs, the second expiry on a live link warns
+// of nothing: a phone that answers the wake-up probes late is no failure,
+// and whether the connect failed is the handshake's to say.
+//
 // The tick is 1000 ms in the program; tests shorten it, the counting
 // stays the same.
 
@@ -34,6 +38,9 @@ void Disarm();
 // a command in flight runs on to its silence limit.
 void DisarmUnlessWaiting();
 bool IsArmed();
+
+// The connect handshake runs (no "Timeout" warning meanwhile).
+void SetConnecting(bool connecting);
 
 // The tick (frmMain.TimerOUT_Timer).
 void TimerOUT_Timer();

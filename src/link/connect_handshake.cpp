@@ -66,15 +66,20 @@ bool WakePhone()
     };
     // A phone left at its data prompt (by an earlier session, a line cut
     // while it waited for data) takes every line as data and says nothing:
-    // Esc brings it back to commands (it answers OK) as soon as the first
+    // Esc brings it back to commands (it answers OK). It goes out at once
+    // when the echo step's "ATE0" is still unanswered, else as soon as a
     // line goes unanswered ("+++", which only the bridge socket waits for,
-    // or the first probe). A phone at commands answers them.
+    // or the first probe). A phone at commands takes it as nothing.
     bool promptLeft = false;
-    const auto unanswered = [&promptLeft](const AtReply &reply) {
-        if (reply.outcome != AtOutcome::Timeout || promptLeft)
-            return;
-        AtEngine::LeavePrompt();
+    const auto leavePrompt = [&promptLeft] {
+        AtEngine::LeavePossiblePrompt();
         promptLeft = true;
+    };
+    if (AtEngine::LateReplies() > 0)
+        leavePrompt();
+    const auto unanswered = [&promptLeft, &leavePrompt](const AtReply &reply) {
+        if (reply.outcome == AtOutcome::Timeout && !promptLeft)
+            leavePrompt();
     };
     unanswered(Modulo1::SendATReply(QStringLiteral("+++"), 6, true, true));
     if (WaitWindow::CancelPressed())

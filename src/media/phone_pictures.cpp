@@ -8,10 +8,13 @@
 #include "link/wait_window.h"
 #include "media/logo_slots.h"
 #include "obex/file_operations.h"
+#include "obex/obex_exchange.h"
 #include "obex/obex_session.h"
 #include "platform/app_paths.h"
 
 #include <QScopeGuard>
+
+#include <iterator>
 
 namespace {
 
@@ -142,6 +145,7 @@ bool ReadFlexPictures()
     ShowWait(Txt(367), false);
     const auto done = qScopeGuard([] { HideWait(); });
     using PhonePictures::Kind;
+    const PhonePictureFilesRecord before = PhonePictureFiles;
     // A question left unanswered (Cancel, silence, a lost link) ends the
     // read: nothing is fetched, the copies stay, and the user is told.
     const QString logo = GetPhonePicture(PhonePictures::TypeLogo);
@@ -154,14 +158,38 @@ bool ReadFlexPictures()
     if (OperationStop::StoppedAndTold())
         return false;
     // Each file the phone shows into its local copy; a failed download
-    // keeps the copy there was.
-    if (!logo.isEmpty())
-        ModuloMMC::DownloadToDisk(logo, PhonePictures::localFile(Kind::Logo), false);
-    if (!wallpaper.isEmpty())
-        ModuloMMC::DownloadToDisk(wallpaper, PhonePictures::localFile(Kind::Wallpaper), false);
-    if (!screensaver.isEmpty())
-        ModuloMMC::DownloadToDisk(screensaver, PhonePictures::localFile(Kind::Screensaver), true);
-    if (!logo.isEmpty() || !wallpaper.isEmpty() || !screensaver.isEmpty())
+    // keeps the copy there was. The three downloads are one operation:
+    // Cancel in any of them ends the read there.
+    struct Download {
+        Kind kind;
+        const QString &path;
+        QString PhonePictureFilesRecord::*entry;
+    };
+    const Download downloads[] = {{Kind::Logo, logo, &PhonePictureFilesRecord::logo},
+                                  {Kind::Wallpaper, wallpaper, &PhonePictureFilesRecord::wallpaper},
+                                  {Kind::Screensaver, screensaver, &PhonePictureFilesRecord::screensaver}};
+    const ObexExchange::Operation operation;
+    bool entered = false;
+    for (size_t i = 0; i < std::size(downloads); ++i) {
+        const Download &download = downloads[i];
+        if (download.path.isEmpty())
+            continue;
+        entered = true;
+        const bool disconnectAfter = download.kind == Kind::Screensaver;
+        if (ModuloMMC::DownloadToDisk(download.path, PhonePictures::localFile(download.kind), disconnectAfter))
+            continue;
+        const OperationStop::Why why = ObexExchange::WhyStopped();
+        if (why == OperationStop::Why::None)
+            continue; // refused by the phone: the copy there was stays
+        // Stopped: the pictures not read keep the paths of the copies shown.
+        for (size_t k = i; k < std::size(downloads); ++k)
+            PhonePictureFiles.*downloads[k].entry = before.*downloads[k].entry;
+        ModuloMMC::LeaveObexModeIfAnswering();
+        HideWait();
+        OperationStop::TellIncompleteRead(OperationStop::NotAllReadText, why);
+        return false;
+    }
+    if (entered)
         ModuloMMC::EsciModoObex();
     LogoLoaded = true;
     return true;

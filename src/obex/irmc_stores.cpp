@@ -72,17 +72,6 @@ struct EntryJob
     std::function<void(const QString &)> takeLuid;
 };
 
-// Leaves OBEX mode at the end of an operation, unless the user cancelled
-// it or the phone stopped answering: then the phone is left in OBEX mode
-// (ObexMode stays set) and the next AT command leaves it, so that Cancel
-// does not wait for the escape, and a silent phone is not sent AT commands
-// it will not answer either (their time-outs would take the link down).
-void leaveObexModeIfAnswering()
-{
-    if (!ObexExchange::Cancelled() && !ObexExchange::Unanswered())
-        ModuloMMC::EsciModoObex();
-}
-
 // The steps both single-entry operations share: wait window (with Cancel),
 // session, luid folder, change counter, then `act` with the counter;
 // `finish` closes.
@@ -102,7 +91,7 @@ bool withEntrySession(LuidStore store, bool showWait, bool finish,
                 ModuloMMC::ObexDisconnect(false);
         }
         if (finish)
-            leaveObexModeIfAnswering();
+            ModuloMMC::LeaveObexModeIfAnswering();
     }
     if (showWait)
         Modulo1::HideWait();
@@ -413,7 +402,7 @@ int LeggiRubricaIrMC()
                 Modulo1::SetWaitMessage(Txt(418) + QStringLiteral(" [100%]"));
             }
         }
-        leaveObexModeIfAnswering();
+        ModuloMMC::LeaveObexModeIfAnswering();
     }
     Modulo1::HideWait();
     if (unread > 0)
@@ -454,7 +443,7 @@ int LeggiOrganizerIrMC()
         } else {
             read.why = ObexExchange::WhyStopped();
         }
-        leaveObexModeIfAnswering();
+        ModuloMMC::LeaveObexModeIfAnswering();
     }
     // Only a read that brought both stores holds the phone's organiser.
     OrganiserLoaded = read.calendar && read.notes;

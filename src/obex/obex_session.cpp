@@ -86,6 +86,12 @@ void EsciModoObex()
     PollAllowed = true;
 }
 
+void LeaveObexModeIfAnswering()
+{
+    if (!ObexExchange::Cancelled() && !ObexExchange::Unanswered())
+        EsciModoObex();
+}
+
 bool ObexConnect(quint8 target)
 {
     if (!ObexMode)

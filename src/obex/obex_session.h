@@ -66,6 +66,13 @@ void EntraModoObex();
 // or 2000 ms (IrDA), "AT", "ATE0", PollAllowed set.
 void EsciModoObex();
 
+// Leaves OBEX mode at the end of an operation, unless the user cancelled
+// it or the phone stopped answering: then the phone is left in OBEX mode
+// (ObexMode stays set) and the next AT command leaves it, so that Cancel
+// does not wait for the escape, and a silent phone is not sent AT commands
+// it will not answer either (their time-outs would take the link down).
+void LeaveObexModeIfAnswering();
+
 // Opens a session with `target` (ObexCodes::ConnectFolderBrowsing 0 or
 // ObexCodes::ConnectIrMC 192), entering OBEX mode first when needed. True
 // when the phone answered Success; the session's flag is then set, and the

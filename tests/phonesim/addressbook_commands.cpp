@@ -1,6 +1,8 @@
 #include "phonesim/addressbook_commands.h"
 
 #include "phonesim/error_codes.h"
+#include "phonesim/irmc_store.h"
+#include "phonesim/obex_front_end.h"
 #include "phonesim/object_slots.h"
 #include "phonesim/phone.h"
 #include "phonesim/sim_arguments.h"
@@ -41,6 +43,21 @@ void abandonWrite(SimContactSlots &book)
     book.writeCard.clear();
 }
 
+// The read reply of a card, in parts of ReadPartBytes; OK alone for none.
+Reply cardReply(int slot, const QByteArray &card)
+{
+    if (card.isEmpty())
+        return Reply::ok();
+    const int parts = int((card.size() + ReadPartBytes - 1) / ReadPartBytes);
+    QList<QByteArray> lines;
+    for (int part = 1; part <= parts; ++part) {
+        lines.append("^SBNR: \"vcf\"," + QByteArray::number(slot) + ',' + QByteArray::number(part) + ','
+                     + QByteArray::number(parts));
+        lines.append(card.mid((part - 1) * ReadPartBytes, ReadPartBytes).toHex().toUpper());
+    }
+    return Reply::ok(lines);
+}
+
 Reply readContact(SimContactSlots &book, const Call &call)
 {
     const QList<QByteArray> p = call.params();
@@ -49,17 +66,27 @@ Reply readContact(SimContactSlots &book, const Call &call)
         return Reply::cme(Cme::InvalidIndex);
     if (*slot == book.unreadableSlot)
         return Reply::error();
-    const QByteArray card = book.cards.value(*slot);
-    if (card.isEmpty())
-        return Reply::ok();
-    const int parts = int((card.size() + ReadPartBytes - 1) / ReadPartBytes);
-    QList<QByteArray> lines;
-    for (int part = 1; part <= parts; ++part) {
-        lines.append("^SBNR: \"vcf\"," + QByteArray::number(*slot) + ',' + QByteArray::number(part) + ','
-                     + QByteArray::number(parts));
-        lines.append(card.mid((part - 1) * ReadPartBytes, ReadPartBytes).toHex().toUpper());
-    }
-    return Reply::ok(lines);
+    return cardReply(*slot, book.cards.value(*slot));
+}
+
+// An x55 or x65 keeps its address book in its IrMC store, and the maker's
+// object command reads the same cards: slot n is the entry of luid n,
+// within the range the model file's "objects" line gives "vcf".
+std::optional<std::pair<int, int>> storeCardRange(Phone &phone)
+{
+    if (phone.profile().value("filesystem").isEmpty())
+        return std::nullopt;
+    return ObjectSlots::listedRange(phone.profile().value("objects"), "vcf");
+}
+
+Reply readStoreCard(Phone &phone, const std::pair<int, int> &range, const Call &call)
+{
+    const QList<QByteArray> p = call.params();
+    const auto slot = toNumber(p.value(1));
+    if (p.size() != 2 || !slot || *slot < range.first || *slot > range.second)
+        return Reply::cme(Cme::InvalidIndex);
+    PhoneFileSystem &files = ObexFrontEnd::of(phone).files();
+    return cardReply(*slot, IrmcStore::entryObject(files, QStringLiteral("pb"), QString::number(*slot)));
 }
 
 Reply writeContact(SimContactSlots &book, const Call &call)
@@ -157,7 +184,10 @@ void addAddressBookCommands(CommandTable &table)
         if (!isVcf(call))
             return otherRead ? otherRead(phone, call) : Reply::error();
         SimContactSlots &book = contactSlotsOf(phone);
-        return book.lastSlot < 0 ? Reply::error() : readContact(book, call);
+        if (book.lastSlot >= 0)
+            return readContact(book, call);
+        const auto range = storeCardRange(phone);
+        return range ? readStoreCard(phone, *range, call) : Reply::error();
     });
     table.add("^SBNW", [otherWrite](Phone &phone, const Call &call) {
         if (!isVcf(call))
@@ -165,7 +195,10 @@ void addAddressBookCommands(CommandTable &table)
         SimContactSlots &book = contactSlotsOf(phone);
         return book.lastSlot < 0 ? Reply::error() : writeContact(book, call);
     });
-    ObjectSlots::advertise("vcf", [](Phone &phone) { return ObjectSlots::slotRange(0, contactSlotsOf(phone).lastSlot + 1); });
+    ObjectSlots::advertise("vcf", [](Phone &phone) {
+        const int last = contactSlotsOf(phone).lastSlot;
+        return last >= 0 ? ObjectSlots::slotRange(0, last + 1) : storeCardRange(phone);
+    });
     table.add("^SPBS", [](Phone &phone, const Call &call) {
         if (contactSlotsOf(phone).lastSlot < 0 || !call.isSet() || call.params().value(0).trimmed() != "ME")
             return Reply::error();

@@ -1,5 +1,6 @@
 #include "phonesim/command_sets.h"
 #include "phonesim/error_codes.h"
+#include "phonesim/network_commands.h"
 #include "phonesim/phone.h"
 #include "phonesim/sim_arguments.h"
 
@@ -203,7 +204,7 @@ Reply cops(Phone &phone, const Call &call)
             list += ",(" + QByteArray(forbidden ? "3" : "1") + "," + quoted(f.value(0).trimmed()) + ","
                 + quoted(f.value(1).trimmed()) + "," + quoted(f.value(2).trimmed()) + ",0)";
         }
-        return Reply::ok({"+COPS: " + list + ",,(0-4),(0,2)"});
+        return Reply::ok({"+COPS: " + list + ",,(0-4),(" + copsFormats(phone) + ")"});
     }
     if (call.isSet()) {
         const QList<QByteArray> p = call.params();
@@ -212,10 +213,10 @@ Reply cops(Phone &phone, const Call &call)
         if (!ok || mode < 0 || mode > 4)
             return Reply::cme(Cme::NotSupported);
         if (p.size() > 1) {
-            // The formats the phone's own "AT+COPS=?" lists: (0,2), the long
-            // name and the numeric code; the short name is refused.
+            // The formats the phone's own "AT+COPS=?" lists; any other is
+            // refused.
             const int format = p.value(1).toInt(&ok);
-            if (!ok || (format != 0 && format != 2))
+            if (!ok || !copsFormatListed(phone, format))
                 return Reply::cme(Cme::NotSupported);
             phone.setVar("COPSFORMAT", QByteArray::number(format));
         }

@@ -159,6 +159,18 @@ QByteArray storeObject(PhoneFileSystem &fs, const QString &store)
     return out;
 }
 
+QByteArray entryObject(PhoneFileSystem &fs, const QString &store, const QString &luid)
+{
+    const Kind *kind = kindOf(store);
+    PhoneFileSystem::Node *folder = luidFolder(fs, store);
+    if (!kind || !folder)
+        return {};
+    const PhoneFileSystem::Node *entry = folder->child(luid + QLatin1String(kind->extension));
+    if (!entry || entry->folder)
+        return {};
+    return withLuid(store == u"cal" ? calendarItem(entry->data) : entry->data, luid);
+}
+
 bool isLogName(const QString &name)
 {
     if (!name.endsWith(u".log", Qt::CaseInsensitive) || name.compare(u"cc.log", Qt::CaseInsensitive) == 0)

@@ -39,6 +39,9 @@ QString storeOfLuidFolder(const QStringList &folder);
 
 // The whole-store object, made afresh from the luid folder.
 QByteArray storeObject(PhoneFileSystem &fs, const QString &store);
+// The entry of `luid` as the whole-store object carries it (with its
+// X-IRMC-LUID); empty when there is none.
+QByteArray entryObject(PhoneFileSystem &fs, const QString &store, const QString &luid);
 // "<n>.log" of the luid folder (empty when `name` is no log name).
 bool isLogName(const QString &name);
 QByteArray changeLog(PhoneFileSystem &fs, const QString &store, const QString &name);

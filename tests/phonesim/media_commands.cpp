@@ -22,14 +22,6 @@ std::pair<int, int> boundsOf(const QByteArray &ranges)
     return {tones, volumes};
 }
 
-// The number of "mid" objects of the model's object ranges.
-int midSlotsOf(const QByteArray &objects)
-{
-    static const QRegularExpression mid(QStringLiteral(R"("mid"\s*,\s*\(\s*(\d+)\s*-\s*(\d+)\s*\))"));
-    const QRegularExpressionMatch m = mid.match(QString::fromLatin1(objects));
-    return m.hasMatch() ? m.captured(2).toInt() - m.captured(1).toInt() + 1 : 0;
-}
-
 Reply ringTone(Phone &phone, const Call &call)
 {
     SimPhoneMedia &media = phoneMediaOf(phone);
@@ -156,7 +148,7 @@ SimPhoneMedia &phoneMediaOf(Phone &phone)
     media->alert = profile.value("alert", "0").toInt();
     const QByteArray vibration = profile.value("vibration");
     media->vibration = vibration.isEmpty() ? -1 : vibration.toInt();
-    media->slotCount = midSlotsOf(profile.value("objects"));
+    media->slotCount = ObjectSlots::listedCount(profile.value("objects"), "mid");
     for (int index = 0; index < media->slotCount; ++index) {
         const QByteArray hex = profile.value("mid." + QByteArray::number(index));
         if (!hex.isEmpty())

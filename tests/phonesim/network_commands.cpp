@@ -161,6 +161,16 @@ SimNetworks &networksOf(Phone &phone)
     return *n;
 }
 
+QByteArray copsFormats(Phone &phone)
+{
+    return phone.profile().value("networks.form") == "short" ? "0,1,2" : "0,2";
+}
+
+bool copsFormatListed(Phone &phone, int format)
+{
+    return copsFormats(phone).split(',').contains(QByteArray::number(format));
+}
+
 void addNetworkCommands(CommandTable &table)
 {
     table.add("+COPN", copn);
@@ -184,7 +194,7 @@ void addNetworkCommands(CommandTable &table)
                 groups += '(' + QByteArray::number(network.status) + ',' + quoted(network.name) + ',' + shortName + ','
                           + (bare ? network.code : quoted(network.code)) + "),";
             }
-            const QByteArray lists = shortNames ? ",(0,1,3,4),(0,1,2)" : ",(0-4),(0,2)";
+            const QByteArray lists = (shortNames ? ",(0,1,3,4),(" : ",(0-4),(") + copsFormats(phone) + ')';
             // A slow phone is as late with its search as with any answer.
             phone.sendRaw(framed(phone, "+COPS: " + groups + lists), n.searchMs + phone.replyDelay());
             return Reply::raw({});

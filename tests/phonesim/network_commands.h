@@ -51,6 +51,13 @@ namespace PhoneSim {
 
 class Phone;
 
+// The operator formats the model's "AT+COPS=?" lists: (0,2), the long name
+// and the code, on the older phones; (0,1,2), the short name too, on the
+// x55 and x65 ("networks.form = short"). "AT+COPS=3,<f>" takes exactly
+// these.
+QByteArray copsFormats(Phone &phone);
+bool copsFormatListed(Phone &phone, int format);
+
 class SimNetworks : public QObject
 {
     Q_OBJECT

@@ -5,6 +5,7 @@
 #include "phonesim/sim_arguments.h"
 
 #include <QMap>
+#include <QRegularExpression>
 
 namespace PhoneSim::ObjectSlots {
 
@@ -85,6 +86,22 @@ QMap<QByteArray, SlotRange> &advertisedTypes()
 void advertise(const QByteArray &type, SlotRange range)
 {
     advertisedTypes().insert(type, std::move(range));
+}
+
+std::optional<std::pair<int, int>> listedRange(const QByteArray &objects, const QByteArray &type)
+{
+    const QRegularExpression entry(QStringLiteral(R"("%1"\s*,\s*\(\s*(\d+)\s*-\s*(\d+)\s*\))")
+                                       .arg(QRegularExpression::escape(QString::fromLatin1(type))));
+    const QRegularExpressionMatch m = entry.match(QString::fromLatin1(objects));
+    if (!m.hasMatch())
+        return std::nullopt;
+    return std::pair(m.captured(1).toInt(), m.captured(2).toInt());
+}
+
+int listedCount(const QByteArray &objects, const QByteArray &type)
+{
+    const auto range = listedRange(objects, type);
+    return range ? range->second - range->first + 1 : 0;
 }
 
 std::optional<std::pair<int, int>> slotRange(int first, int count)

@@ -72,6 +72,11 @@ using SlotRange = std::function<std::optional<std::pair<int, int>>(Phone &)>;
 // (^SBNR: ("bmp",(0-3)),("mid",(0-4)),("vcf",(0-500))). ERROR when it
 // serves none.
 void advertise(const QByteArray &type, SlotRange range);
+// The range the model file's "objects" line gives `type`
+// (objects = ("bmp",(0-3)),("mid",(0-4)),...); nullopt when it lists none.
+std::optional<std::pair<int, int>> listedRange(const QByteArray &objects, const QByteArray &type);
+// The number of slots of that range; 0 when it lists none.
+int listedCount(const QByteArray &objects, const QByteArray &type);
 // `count` slots from `first` on; nullopt for none.
 std::optional<std::pair<int, int>> slotRange(int first, int count);
 Reply advertised(Phone &phone, const QByteArray &name);

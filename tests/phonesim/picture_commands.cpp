@@ -5,7 +5,6 @@
 #include "phonesim/phone.h"
 #include "phonesim/sim_arguments.h"
 
-#include <QRegularExpression>
 
 namespace PhoneSim {
 
@@ -13,13 +12,6 @@ namespace {
 
 // Stands before each "/" of a path in a link the phone writes.
 constexpr char PathEscape = 27;
-
-int bmpSlotsOf(const QByteArray &objects)
-{
-    static const QRegularExpression bmp(QStringLiteral(R"("bmp"\s*,\s*\(\s*(\d+)\s*-\s*(\d+)\s*\))"));
-    const QRegularExpressionMatch m = bmp.match(QString::fromLatin1(objects));
-    return m.hasMatch() ? m.captured(2).toInt() - m.captured(1).toInt() + 1 : 0;
-}
 
 Reply readBitmap(Phone &phone, const Call &call)
 {
@@ -130,7 +122,7 @@ SimPhonePictures &phonePicturesOf(Phone &phone)
     auto *pictures = new SimPhonePictures(&phone);
     const ModelProfile &profile = phone.profile();
     if (profile.value("filesystem").isEmpty())
-        pictures->slotCount = bmpSlotsOf(profile.value("objects"));
+        pictures->slotCount = ObjectSlots::listedCount(profile.value("objects"), "bmp");
     for (int slot = 0; slot < pictures->slotCount; ++slot) {
         const QByteArray hex = profile.value("bmp." + QByteArray::number(slot));
         if (!hex.isEmpty())

@@ -77,6 +77,10 @@ private slots:
     void obexModeOnTheModelsThatHaveIt();
     void advertisedEqualsServed_data();
     void advertisedEqualsServed();
+    void cardsOfTheAddressBookBySlot_data();
+    void cardsOfTheAddressBookBySlot();
+    void operatorFormatsAsListed_data();
+    void operatorFormatsAsListed();
     void gprsStatus_data();
     void gprsStatus();
     void faultsAfterSomeCommands();
@@ -753,34 +757,43 @@ void tst_phonesim::realisticContent()
 
 void tst_phonesim::advertisedEqualsServed_data()
 {
+    // Every model file: the object types its "objects" line gives are the
+    // ones AT^SBNR=? and AT^SBNW=? list, and the ones served, over exactly
+    // those slots. The S45 family keeps bitmaps, melodies, address-book
+    // cards and reminders in slots; the x55 and x65 their melodies, and
+    // the cards of their IrMC address book (slot n the entry of luid n);
+    // their pictures and calendar are on the file system and in IrMC.
     QTest::addColumn<QString>("model");
-    QTest::addColumn<QByteArray>("listed");
-    // The object types each phone serves, with their slots: the S45 its
-    // bitmaps, melodies, address-book cards and reminders; the S55 and the
-    // S65 only their melodies (pictures, contacts and the calendar are on
-    // their file system and in their IrMC stores).
-    QTest::newRow("S45") << "s45" << QByteArray("(\"bmp\",(0-3)),(\"mid\",(0-4)),(\"vcf\",(0-500)),(\"vcs\",(1-50))");
-    QTest::newRow("S55") << "s55" << QByteArray("(\"mid\",(0-9))");
-    QTest::newRow("S65") << "s65" << QByteArray("(\"mid\",(0-9))");
+    for (const QString &name : ModelProfile::builtInNames())
+        QTest::newRow(qPrintable(name)) << name;
 }
 
 void tst_phonesim::advertisedEqualsServed()
 {
     QFETCH(QString, model);
-    QFETCH(QByteArray, listed);
     Phone phone(ModelProfile::builtIn(model));
+    const QByteArray listed = phone.profile().value("objects");
     const QByteArray ok = "\r\n\r\nOK\r\n";
-    QCOMPARE(phone.answer("AT^SBNR=?"), "\r\n^SBNR: " + listed + ok);
-    QCOMPARE(phone.answer("AT^SBNW=?"), "\r\n^SBNW: " + listed + ok);
-    // Each type listed is served (slot 0 or 1: a reply or an empty slot),
-    // each type not listed is refused.
-    static const QRegularExpression entry(QStringLiteral(R"re(\("(\w+)",\((\d+)-\d+\)\))re"));
+    if (listed.isEmpty()) {
+        QCOMPARE(phone.answer("AT^SBNR=?"), QByteArray("\r\nERROR\r\n"));
+    } else {
+        QCOMPARE(phone.answer("AT^SBNR=?"), "\r\n^SBNR: " + listed + ok);
+        QCOMPARE(phone.answer("AT^SBNW=?"), "\r\n^SBNW: " + listed + ok);
+    }
+    // Each type listed is served over its slots (a reply or an empty slot),
+    // and refused past them; each type not listed is refused.
+    static const QRegularExpression entry(QStringLiteral(R"re(\("(\w+)",\((\d+)-(\d+)\)\))re"));
     QStringList served;
     for (auto m = entry.globalMatch(QString::fromLatin1(listed)); m.hasNext();) {
         const auto match = m.next();
         served << match.captured(1);
-        const QByteArray reply = phone.answer("AT^SBNR=\"" + match.captured(1).toLatin1() + "\"," + match.captured(2).toLatin1());
-        QVERIFY2(reply.endsWith("\r\nOK\r\n"), reply.constData());
+        const QByteArray type = "AT^SBNR=\"" + match.captured(1).toLatin1() + "\",";
+        for (const QString &slot : {match.captured(2), match.captured(3)}) {
+            const QByteArray reply = phone.answer(type + slot.toLatin1());
+            QVERIFY2(reply.endsWith("\r\nOK\r\n"), (type + slot.toLatin1() + ": " + reply).constData());
+        }
+        const QByteArray past = phone.answer(type + QByteArray::number(match.captured(3).toInt() + 1));
+        QVERIFY2(!past.endsWith("\r\nOK\r\n"), past.constData());
     }
     for (const char *type : {"bmp", "mid", "vcf", "vcs"}) {
         if (!served.contains(QLatin1String(type)))
@@ -788,8 +801,69 @@ void tst_phonesim::advertisedEqualsServed()
     }
     // The x65 phones take the framed protocol of the data-cable programs,
     // as the x55 do.
-    if (model != u"s45")
+    if (model == u"s55" || model == u"s65")
         QCOMPARE(phone.answer("AT^SBFB=?"), "\r\n^SBFB: (0,1)" + ok);
+}
+
+void tst_phonesim::cardsOfTheAddressBookBySlot_data()
+{
+    QTest::addColumn<QString>("model");
+    QTest::newRow("S55") << "s55";
+    QTest::newRow("S65") << "s65";
+}
+
+void tst_phonesim::cardsOfTheAddressBookBySlot()
+{
+    // The object command reads the cards the IrMC address book holds: the
+    // same contacts both ways in.
+    QFETCH(QString, model);
+    Phone phone(ModelProfile::builtIn(model));
+    const QByteArray reply = phone.answer("AT^SBNR=\"vcf\",1");
+    QVERIFY2(reply.startsWith("\r\n^SBNR: \"vcf\",1,1,"), reply.constData());
+    const QList<QByteArray> lines = reply.split('\n');
+    QByteArray card;
+    for (const QByteArray &line : lines) {
+        const QByteArray text = line.trimmed();
+        if (!text.isEmpty() && !text.startsWith("^SBNR:") && text != "OK")
+            card += QByteArray::fromHex(text);
+    }
+    QVERIFY2(card.startsWith("BEGIN:VCARD\r\n") && card.contains("X-IRMC-LUID:1\r\n"), card.constData());
+    QVERIFY(phone.answer("AT^SBNR=\"vcf\",999").endsWith("\r\nOK\r\n")); // an empty slot
+}
+
+void tst_phonesim::operatorFormatsAsListed_data()
+{
+    QTest::addColumn<QString>("model");
+    QTest::addColumn<QList<int>>("formats");
+    QTest::newRow("S45") << "s45" << QList<int>{0, 2};
+    QTest::newRow("S55") << "s55" << QList<int>{0, 1, 2};
+    QTest::newRow("S65") << "s65" << QList<int>{0, 1, 2};
+}
+
+void tst_phonesim::operatorFormatsAsListed()
+{
+    // The operator formats AT+COPS=? lists are the ones AT+COPS=3,<f>
+    // takes, and AT+COPS? then answers in that format.
+    QFETCH(QString, model);
+    QFETCH(QList<int>, formats);
+    Phone phone(ModelProfile::builtIn(model));
+    phone.setEcho(false);
+    phone.setFastTiming();
+    QByteArray list;
+    for (int f : formats)
+        list += (list.isEmpty() ? "" : ",") + QByteArray::number(f);
+    const QByteArray search = exchange(phone, "AT+COPS=?\r", 6000);
+    QVERIFY2(search.contains("),(" + list + ")\r\n"), search.constData());
+    for (int f = 0; f <= 3; ++f) {
+        const QByteArray reply = exchange(phone, "AT+COPS=3," + QByteArray::number(f) + "\r");
+        if (!formats.contains(f)) {
+            QCOMPARE(reply, QByteArray("\r\nERROR\r\n"));
+            continue;
+        }
+        QCOMPARE(reply, QByteArray("\r\nOK\r\n"));
+        const QByteArray query = exchange(phone, "AT+COPS?\r");
+        QVERIFY2(query.startsWith("\r\n+COPS: 0," + QByteArray::number(f) + ",\""), query.constData());
+    }
 }
 
 void tst_phonesim::gprsStatus_data()

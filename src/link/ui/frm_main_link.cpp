@@ -192,10 +192,12 @@ void frmMain::TimerGetT_Timer()
     // The attempt shows its progress in the wait window, with Cancel; the
     // window stays disabled behind it.
     Modulo1::ShowWait(Txt(62), true);
+    Watchdog::SetConnecting(true);
     // However the handshake ends, the wait window goes, the window is
     // usable again afterwards, the status timer no longer sees a
     // handshake, and the window shows the link as the status timer will.
     const auto done = qScopeGuard([this] {
+        Watchdog::SetConnecting(false);
         Modulo1::HideWait();
         HandshakeBusy = false;
         handshakeRunning_ = false;
@@ -207,6 +209,9 @@ void frmMain::TimerGetT_Timer()
     setConnectButton(ConnectedPicture, 0);
 
     if (ConnectHandshake::WakePhone()) {
+        // The phone answers: probes it answered late were no strikes
+        // against the link it now gives.
+        TimeoutHits = 0;
         ConnectHandshake::SetResultFormat();
         HandshakeBusy = false;
         toolbarButton(ToolbarKey::pConnetti)->setEnabled(true);
@@ -234,11 +239,16 @@ void frmMain::TimerGetT_Timer()
         return;
     }
     // No answer, or the link closed during the probes: the link stays open.
+    // The connect failed, and says so (once: a link the watchdog dropped
+    // was told already).
+    const bool told = !PortaAperta();
     Connected = false;
     setEnabled(true);
     setConnectButton(0, 88);
     if (IrDAMode)
         toolbarButton(ToolbarKey::pConnetti)->setEnabled(true);
+    if (!told)
+        Prompts::MsgBox(Txt(100), Prompts::Buttons::Ok, Prompts::Icon::Critical, Modulo1::AppName());
 }
 
 void frmMain::handshakeIdentified()
