@@ -76,6 +76,7 @@ struct Owed {
     qint64 timeoutMs = 0; // the command's own time-out
     bool prompt = false;  // the command awaits the data prompt
     bool probe = false;   // the line probe: its answer can only be its own
+    bool escaped = false; // an Esc went out after it: its prompt is closed already
 };
 QList<Owed> owed;
 
@@ -129,7 +130,7 @@ int bringBackDepth = 0;
 
 void oweAnswer(int timeoutSeconds, bool prompt = false, qint64 sentMs = -1)
 {
-    owed.append({sentMs < 0 ? nowMs() : sentMs, qint64(qMax(timeoutSeconds, 0)) * Watchdog::TickMs(), prompt, false});
+    owed.append({sentMs < 0 ? nowMs() : sentMs, qint64(qMax(timeoutSeconds, 0)) * Watchdog::TickMs(), prompt, false, false});
     resyncQuietTicks = qMax(resyncQuietTicks, qBound(ResyncQuietTicks, timeoutSeconds, ResyncQuietMaxTicks));
 }
 
@@ -241,18 +242,30 @@ bool promptArrived()
 // flight went in as data and is sent again.
 void closeStrayPrompt(qsizetype at)
 {
-    Link::Write(EscapeByte);
-    Debug::LogDebug(QStringLiteral("prompt closed with Esc: no command awaits it"));
+    // The late prompt of a command after which an Esc went out already: the
+    // phone gave it before it took that Esc, which closed it (its answer is
+    // owed); nothing after it was taken as data.
+    const auto owner = std::find_if(owed.cbegin(), owed.cend(), [](const Owed &o) { return o.prompt; });
+    const bool closedAlready = owner != owed.cend() && owner->escaped;
+    if (closedAlready) {
+        Debug::LogDebug(QStringLiteral("late prompt, closed by the Esc sent after its command"));
+    } else {
+        Link::Write(EscapeByte);
+        Debug::LogDebug(QStringLiteral("prompt closed with Esc: no command awaits it"));
+    }
     takeLateAnswer(true);
-    oweAnswer(0);
+    if (!closedAlready)
+        oweAnswer(0);
     // Back to where the prompt's line began, framing included.
     while (at > 0 && (RxBuffer.at(at - 1) == u'\r' || RxBuffer.at(at - 1) == u'\n'))
         --at;
     RxBuffer.truncate(qMax(at, wait.active ? qsizetype(0) : idleStart));
-    if (wait.active && !wait.final)
-        wait.eaten = true;
-    if (probe.awaited && !probe.lineSeen)
-        probe.eaten = true;
+    if (!closedAlready) {
+        if (wait.active && !wait.final)
+            wait.eaten = true;
+        if (probe.awaited && !probe.lineSeen)
+            probe.eaten = true;
+    }
     if (currentLoop)
         currentLoop->quit();
 }
@@ -270,13 +283,16 @@ qint64 wholeWaitCeilingMs(int timeoutSeconds)
 // the line probe goes out, and everything that arrives before its answer
 // is an earlier command's. The probe is waited for at least until the
 // time-out of every command that owes an answer has passed, since its
-// write. A probe that goes unanswered is owed in turn: its answer is known
-// wherever it comes.
-void syncLine(bool socket, QEventLoop &loop, bool cancelStops)
+// write, and as long as the command that waits to go out would wait for
+// its own answer. A probe that goes unanswered is owed in turn (its answer
+// is known wherever it comes), and the line is not in step: false.
+bool syncLine(bool socket, QEventLoop &loop, bool cancelStops, int commandSeconds)
 {
     if (owesPrompt()) {
         Debug::LogDebug(QStringLiteral("a prompt that never came may be open: closed with Esc"));
         writeBytes(EscapeByte, socket);
+        for (Owed &o : owed)
+            o.escaped = true;
         oweAnswer(0);
     }
     Debug::LogDebug(QStringLiteral("%1 answer(s) still owed: the line is probed").arg(owed.size()));
@@ -287,7 +303,7 @@ void syncLine(bool socket, QEventLoop &loop, bool cancelStops)
         longestMs = qMax(longestMs, o.timeoutMs);
     }
     const int tick = Watchdog::TickMs();
-    const int seconds = int(qMax<qint64>(SyncProbeSeconds, (deadlineMs - nowMs() + tick - 1) / tick));
+    const int seconds = int(qMax<qint64>(qMax(SyncProbeSeconds, commandSeconds), (deadlineMs - nowMs() + tick - 1) / tick));
     const qint64 ceilingMs = wholeWaitCeilingMs(int(qMax<qint64>(seconds, longestMs / tick)));
     RxBuffer.clear();
     idleStart = 0;
@@ -318,15 +334,17 @@ void syncLine(bool socket, QEventLoop &loop, bool cancelStops)
     ReceivePath::Splitter().endReply();
     Debug::LogDebug(RxBuffer + QStringLiteral("\r\n") + AtResults::Separator + QStringLiteral("\r\n"));
     RxBuffer.clear();
-    if (probe.answered) {
+    const bool inStep = probe.answered;
+    if (inStep) {
         Debug::LogDebug(QStringLiteral("the line is in step"));
     } else if (linkOpen(socket)) {
         // Its answer, when it comes, settles what was owed before it.
         Debug::LogDebug(QStringLiteral("the line probe went unanswered"));
-        owed.append({sentMs, qint64(seconds) * tick, false, true});
+        owed.append({sentMs, qint64(seconds) * tick, false, true, false});
     }
     probe = Probe();
     resyncQuietTicks = ResyncQuietTicks;
+    return inStep;
 }
 
 // Lets the late answers of earlier commands arrive and drops them: until
@@ -335,10 +353,12 @@ void syncLine(bool socket, QEventLoop &loop, bool cancelStops)
 // late answer has come on this link has passed since the last of them was
 // owed. A data prompt that comes meanwhile is closed with Esc (textArrived).
 // Answers still owed then are not given up: the line is probed (syncLine).
-void resync(bool socket, QEventLoop &loop, bool cancelStops)
+// False when the line could not be put in step: the command must not go
+// out, as any answer it got might be another's.
+bool resync(bool socket, QEventLoop &loop, bool cancelStops, int commandSeconds)
 {
     if (owed.isEmpty())
-        return;
+        return true;
     Debug::LogDebug(QStringLiteral("waiting for %1 late answer(s)").arg(owed.size()));
     RxBuffer.clear();
     idleStart = 0;
@@ -369,19 +389,24 @@ void resync(bool socket, QEventLoop &loop, bool cancelStops)
         // Cancel while the line settles: the command does not go out, and
         // the answers still due are waited for before the next one.
         RxBuffer.clear();
-        return;
+        return true;
     }
     Debug::LogDebug(RxBuffer + QStringLiteral("\r\n") + AtResults::Separator + QStringLiteral("\r\n"));
     RxBuffer.clear();
-    // Only probes owed: their answers are known wherever they come.
-    if (!std::all_of(owed.cbegin(), owed.cend(), [](const Owed &o) { return o.probe; }) && linkOpen(socket))
-        syncLine(socket, loop, cancelStops);
+    // Only probes owed: their answers are known wherever they come. At the
+    // prompt of the command just sent the phone takes any line as data: no
+    // probe then. A phone that has said nothing since the link opened is
+    // not probed either: the connect's own probes wake it.
+    bool inStep = true;
+    if (Connected && !promptOpen && !std::all_of(owed.cbegin(), owed.cend(), [](const Owed &o) { return o.probe; }) && linkOpen(socket))
+        inStep = syncLine(socket, loop, cancelStops, commandSeconds);
     if (cancelStops && AbortRequested) {
         RxBuffer.clear();
-        return;
+        return true;
     }
     if (owed.isEmpty())
         resyncQuietTicks = ResyncQuietTicks;
+    return inStep;
 }
 
 // RxBuffer cut after the final result line (anything behind it in the same
@@ -620,11 +645,17 @@ AtReply exchange(const QString &command, int timeoutSeconds, bool appendCR, bool
         promptOpen = false;
     }
     for (int attempt = 0;; ++attempt) {
-        resync(socket, loop, cancelStops);
+        const bool inStep = resync(socket, loop, cancelStops, timeoutSeconds);
         if (!linkOpen(socket))
             return finish({QString(), AtOutcome::NotOpen, -1, {}}, socket);
         if (cancelStops && AbortRequested)
             return finish({AtResults::Errore, AtOutcome::Cancelled, -1, {}}, socket);
+        if (!inStep) {
+            // The phone answers nothing, not even the probe: the command is
+            // not sent, and told unanswered.
+            Debug::LogDebug(QStringLiteral("not sent, the line is not in step: ") + command);
+            return finish({QString(), AtOutcome::Timeout, -1, {}}, socket);
+        }
         const AtReply reply = writeAndWait(command, timeoutSeconds, appendCR, noWait, socket, yielding, loop);
         if (!wait.eaten || attempt >= MaxRetakes || AtResults::isData(command))
             return finish(reply, socket);

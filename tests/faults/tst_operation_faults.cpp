@@ -67,6 +67,8 @@
 #include "phonesim/lock_state.h"
 #include "phonesim/media_commands.h"
 #include "phonesim/network_commands.h"
+#include "phonesim/obex_front_end.h"
+#include "phonesim/phone_file_system.h"
 #include "phonesim/organiser_commands.h"
 #include "phonesim/phonebook_commands.h"
 #include "phonesim/picture_commands.h"
@@ -124,7 +126,10 @@ enum class Fault {
     Indications,   // an indication inside every multi-line reply
     PastTimeout,   // from the middle on, every reply a second later than its command's time-out
     PollWaiting,   // the operation starts while the status poll waits on an unanswered question
-    RefusedLate    // the operation's own write refused, after its time-out (operations with a stale table)
+    RefusedLate,   // the operation's own write refused, after its time-out (operations with a stale table)
+    PollLate,      // the operation starts while the status poll waits; its answer comes the cell's lateMs after its question
+    PromptLost,    // the data prompt of a command is lost on the wire: the phone sits at it unheard
+    LeftAtPrompt   // the phone was left at its data prompt before the operation
 };
 
 const char *nameOf(Fault f)
@@ -144,6 +149,9 @@ const char *nameOf(Fault f)
     case Fault::PastTimeout: return "slower than the time-out";
     case Fault::PollWaiting: return "status poll waiting";
     case Fault::RefusedLate: return "stale table, refused after the time-out";
+    case Fault::PollLate: return "status poll answering late";
+    case Fault::PromptLost: return "prompt never seen";
+    case Fault::LeftAtPrompt: return "left at its prompt";
     }
     return "";
 }
@@ -191,6 +199,8 @@ struct Cell {
     // the operation's count of lines), and whether it struck.
     QByteArray strikeAt;
     bool struck = false;
+    // How late the status poll's answer comes (PollLate).
+    int lateMs = 0;
     std::unique_ptr<SmsBench::Bench> bench;
     std::unique_ptr<Prompts::ScriptedPrompts> prompts;
     frmMain *w = nullptr;
@@ -284,6 +294,8 @@ struct Operation {
     // `refusedLate`, after its time-out.
     std::function<void(Cell &)> stale = nullptr;
     QByteArray refusedLate = {};
+    // Strike in OBEX mode instead: at this OBEX request of the operation.
+    int obexStrikeAfter = 0;
 };
 
 // The phone's content, as each operation expects it.
@@ -505,8 +517,13 @@ const QList<Operation> &operations()
              return Connected && PhoneInfo.Identified;
          },
          [](Cell &c, bool told) -> QString {
-             if (told)
+             if (told) {
+                 // A connect that succeeds says nothing of a time-out.
+                 for (const QString &m : c.prompts->messages())
+                     if (m == u"Timeout" || m.startsWith(Txt(100)))
+                         return QStringLiteral("connected, after a box that said \"%1\"").arg(m);
                  return check(PhoneModel == 5 && PhoneInfo.Manufacturer.contains(u"SIEMENS"), QStringLiteral("connected to a phone it did not identify"));
+             }
              // Not connected: the window says so.
              return check(!Connected && c.w->sbarPanel(1)->text() == Txt(78),
                           QStringLiteral("status bar shows \"%1\" after a failed connect").arg(c.w->sbarPanel(1)->text()));
@@ -786,6 +803,47 @@ const QList<Operation> &operations()
              return !LogoLoaded ? toldIncomplete(c, OperationStop::NotAllReadText, "picture read")
                                 : QStringLiteral("pictures marked as read after a read that did not finish");
          }},
+        {"s55 picture downloads",
+         [](Cell &c) {
+             // An S55 that shows a logo and a wallpaper file: the read is
+             // its three questions and two downloads.
+             if (c.phone().profile().value("filesystem").isEmpty())
+                 c.phone().profile() = PhoneSim::ModelProfile::builtIn(QStringLiteral("s55"));
+             PhoneSim::SimPhonePictures &pictures = PhoneSim::phonePicturesOf(c.phone());
+             pictures.pictures = {{102, "/Pictures/Logo.bmp"}, {103, "/Pictures/Sunset.bmp"}};
+             PhoneModel = 11;
+             LogoLoaded = false;
+             for (PhonePictures::Kind kind : {PhonePictures::Kind::Logo, PhonePictures::Kind::Wallpaper})
+                 QFile::remove(PhonePictures::localFile(kind));
+         },
+         3,
+         [](Cell &) { return Modulo1::ReadFlexPictures() && LogoLoaded; },
+         [](Cell &c, bool told) -> QString {
+             // Each copy there is holds the phone's file whole.
+             PhoneSim::PhoneFileSystem &files = PhoneSim::ObexFrontEnd::of(c.phone()).files();
+             const std::pair<PhonePictures::Kind, QStringList> shown[] = {
+                 {PhonePictures::Kind::Logo, {QStringLiteral("Pictures"), QStringLiteral("Logo.bmp")}},
+                 {PhonePictures::Kind::Wallpaper, {QStringLiteral("Pictures"), QStringLiteral("Sunset.bmp")}}};
+             int copies = 0;
+             for (const auto &[kind, path] : shown) {
+                 const QString local = PhonePictures::localFile(kind);
+                 if (!QFile::exists(local))
+                     continue;
+                 ++copies;
+                 const PhoneSim::PhoneFileSystem::Node *node = files.find(path);
+                 if (!node || fileBytes(local) != node->data)
+                     return QStringLiteral("the copy of %1 differs from the phone's file").arg(path.last());
+             }
+             if (told)
+                 return check(copies == 2, QStringLiteral("read told done with %1 copies").arg(copies));
+             if (LogoLoaded)
+                 return QStringLiteral("pictures marked as read after a read that did not finish");
+             return toldIncomplete(c, OperationStop::NotAllReadText, "picture read");
+         },
+         true,
+         nullptr,
+         {},
+         2},
         {"reminder write",
          [](Cell &) {},
          0,
@@ -865,6 +923,24 @@ void delayReplies(Cell &c, const Operation &op, int delayMs)
 // `strikeAfter` lines; and for every line after it when `everyLine`.
 void onStrike(Cell &c, const Operation &op, bool everyLine, const std::function<void()> &strike)
 {
+    if (op.obexStrikeAfter > 0 && c.strikeAt.isEmpty()) {
+        // At the OBEX request after the operation's first `obexStrikeAfter`
+        // (its CONNECT and downloads: the line carries no command then).
+        auto requests = std::make_shared<int>(0);
+        auto struck = std::make_shared<bool>(false);
+        QObject::connect(&PhoneSim::ObexFrontEnd::of(c.phone()), &PhoneSim::ObexFrontEnd::requestReceived, &c.phone(),
+                         [&c, requests, struck, after = op.obexStrikeAfter, everyLine, strike] {
+                             ++*requests;
+                             if (*struck && !everyLine)
+                                 return;
+                             if (*requests == after + 1 || *struck) {
+                                 *struck = true;
+                                 c.struck = true;
+                                 strike();
+                             }
+                         });
+        return;
+    }
     auto lines = std::make_shared<int>(0);
     auto struck = std::make_shared<bool>(false);
     const QByteArray at = c.strikeAt;
@@ -919,6 +995,25 @@ void applyFault(Cell &c, const Operation &op)
             phone.setReplyDelay(refused ? (Watchdog::Tag() + 2) * t : 0);
         });
         break;
+    case Fault::PollLate:
+        // The battery poll's answer comes late, within its time-out or
+        // past it; the user's operation starts meanwhile.
+        phone.script("AT+CBC", QList<PhoneSim::Phone::Timed>{{QByteArray("\r\n+CBC: 0,80\r\n\r\nOK\r\n"), c.lateMs}});
+        break;
+    case Fault::PromptLost:
+        phone.losePrompt();
+        break;
+    case Fault::LeftAtPrompt: {
+        // An earlier session left it there: a message announced, its prompt
+        // lost with that session.
+        const bool echo = phone.echo();
+        phone.setEcho(false);
+        phone.losePrompt();
+        phone.feed("AT+CMGW=19,2\r");
+        phone.clearReceived();
+        phone.setEcho(echo);
+        break;
+    }
     case Fault::Echo: phone.setEcho(true); break;
     case Fault::Indications:
         QObject::connect(&phone, &PhoneSim::Phone::lineReceived, &phone, [&phone](const QByteArray &) {
@@ -941,6 +1036,7 @@ void clearFault(Cell &c)
     phone.setEcho(false);
     phone.clearScripts();
     QObject::disconnect(&phone, &PhoneSim::Phone::lineReceived, &phone, nullptr);
+    QObject::disconnect(&PhoneSim::ObexFrontEnd::of(phone), &PhoneSim::ObexFrontEnd::requestReceived, &phone, nullptr);
 }
 
 // The link open and the phone known, as after a connect.
@@ -1010,7 +1106,7 @@ QString runsWithoutFault(Cell &c, const Operation &op)
 // status poll waits on its unanswered question, or on its own.
 bool runUnderFault(Cell &c, const Operation &op)
 {
-    if (c.fault != Fault::PollWaiting)
+    if (c.fault != Fault::PollWaiting && c.fault != Fault::PollLate)
         return op.run(c);
     bool told = false;
     bool ran = false;
@@ -1072,11 +1168,12 @@ void tst_operation_faults::operationUnderFault_data()
     QTest::addColumn<Kind>("kind");
     QTest::addColumn<int>("tickMs"); // 0: the fault's scaled tick
     QTest::addColumn<QByteArray>("strikeAt");
+    QTest::addColumn<int>("lateMs");
     for (int o = 0; o < operations().size(); ++o) {
         // The operations of a stale table: under their late refusal alone.
         if (operations().at(o).stale) {
             QTest::addRow("%s / %s", operations().at(o).name, nameOf(Fault::RefusedLate))
-                << o << Fault::RefusedLate << Kind::Serial << 0 << QByteArray();
+                << o << Fault::RefusedLate << Kind::Serial << 0 << QByteArray() << 0;
             continue;
         }
         for (Fault f : faults()) {
@@ -1087,23 +1184,37 @@ void tst_operation_faults::operationUnderFault_data()
             // the connect command are none.
             if (f == Fault::PollWaiting && (!op.showsWait || qstrcmp(op.name, "connect") == 0))
                 continue;
-            QTest::addRow("%s / %s", op.name, nameOf(f)) << o << f << Kind::Serial << 0 << QByteArray();
+            QTest::addRow("%s / %s", op.name, nameOf(f)) << o << f << Kind::Serial << 0 << QByteArray() << 0;
             // The link itself at stake: over the bridge socket too.
             if (f == Fault::Cut || f == Fault::CancelSilence)
-                QTest::addRow("%s / %s / tcp", op.name, nameOf(f)) << o << f << Kind::Socket << 0 << QByteArray();
+                QTest::addRow("%s / %s / tcp", op.name, nameOf(f)) << o << f << Kind::Socket << 0 << QByteArray() << 0;
         }
     }
     // In real time: Cancel while the phone is silent in the middle of the
     // identification, and the store of a three-part message with a phone
     // slower than the time-out from its second part on.
+    //   Then the status poll answering a user's add late, inside its
+    // time-out and past it; a message's prompt lost on the wire; a phone
+    // left at its prompt before the connect; and a phone that answers each
+    // command of the connect a second late, or holds its final result back.
     const int connect = operationNamed("connect");
     const int store = operationNamed("sms store");
+    const int add = operationNamed("phonebook add entry");
     for (Kind k : {Kind::Serial, Kind::Socket}) {
         const char *link = k == Kind::Serial ? "" : " / tcp";
         QTest::addRow("connect / cancel in silence at AT+CPWD=? / real time%s", link)
-            << connect << Fault::CancelSilence << k << RealTickMs << QByteArray("AT+CPWD=?");
+            << connect << Fault::CancelSilence << k << RealTickMs << QByteArray("AT+CPWD=?") << 0;
         QTest::addRow("sms store / slower than the time-out / real time%s", link)
-            << store << Fault::PastTimeout << k << RealTickMs << QByteArray();
+            << store << Fault::PastTimeout << k << RealTickMs << QByteArray() << 0;
+        for (int late : {4800, 5500, 6500})
+            QTest::addRow("phonebook add entry / status poll answering at %d ms / real time%s", late, link)
+                << add << Fault::PollLate << k << RealTickMs << QByteArray() << late;
+        QTest::addRow("sms store / prompt never seen%s", link) << store << Fault::PromptLost << k << 0 << QByteArray() << 0;
+        QTest::addRow("connect / left at its prompt / real time%s", link)
+            << connect << Fault::LeftAtPrompt << k << RealTickMs << QByteArray() << 0;
+        QTest::addRow("connect / delay 1 s / real time%s", link) << connect << Fault::Delay1 << k << RealTickMs << QByteArray() << 0;
+        QTest::addRow("connect / final result held back / real time%s", link)
+            << connect << Fault::FinalHeld << k << RealTickMs << QByteArray() << 0;
     }
 }
 
@@ -1114,6 +1225,7 @@ void tst_operation_faults::operationUnderFault()
     QFETCH(Kind, kind);
     QFETCH(int, tickMs);
     QFETCH(QByteArray, strikeAt);
+    QFETCH(int, lateMs);
     const Operation &op = operations().at(operation);
 
     Cell c;
@@ -1121,6 +1233,7 @@ void tst_operation_faults::operationUnderFault()
     c.fault = fault;
     c.tickMs = tickMs > 0 ? tickMs : fault == Fault::CancelSilence ? CancelTickMs : TickMs;
     c.strikeAt = strikeAt;
+    c.lateMs = lateMs;
     LinkFixture::resetLinkLayer(c.tickMs);
     ConnectHandshake::setStepIntervalMsForTests(c.tickMs);
     c.bench = std::make_unique<SmsBench::Bench>(kind);
@@ -1170,7 +1283,10 @@ void tst_operation_faults::operationUnderFault()
         onStrike(c, op, false, [&c, press] { press->start(c.tickMs * 3 / 2); });
     }
 
+    QElapsedTimer ran;
+    ran.start();
     const bool told = runUnderFault(c, op);
+    const qint64 ranMs = ran.elapsed();
     if (sinceCancel.isValid())
         c.cancelMs = cancelledWaitGone.goneMs >= 0 ? cancelledWaitGone.goneMs : sinceCancel.elapsed();
 
@@ -1180,8 +1296,21 @@ void tst_operation_faults::operationUnderFault()
     QVERIFY2(judged.isEmpty(), qPrintable(judged));
     if (interrupts(fault) && fault != Fault::PastTimeout && c.struck)
         QVERIFY2(!told, "told done though the phone stopped answering in the middle");
-    if (!interrupts(fault) && fault != Fault::Delay5)
+    if (!interrupts(fault) && fault != Fault::Delay5 && fault != Fault::PromptLost)
         QVERIFY2(told, "a fault the phone rides out made the operation fail");
+    // A phone left at its prompt is back within a few seconds: the connect
+    // takes little longer than with a phone at commands (two steps of the
+    // connect chain, then its commands).
+    if (fault == Fault::LeftAtPrompt)
+        QVERIFY2(ranMs <= 5 * c.tickMs, qPrintable(QStringLiteral("the connect took %1 ms").arg(ranMs)));
+    // The prompt never seen: the operations after it work, with no reconnect.
+    if (fault == Fault::PromptLost) {
+        for (const char *name : {"phonebook read", "sms read", "phonebook write"}) {
+            const QString after = runsWithoutFault(c, operations().at(operationNamed(name)));
+            QVERIFY2(after.isEmpty(), qPrintable(QStringLiteral("%1 after the lost prompt: %2").arg(QLatin1String(name), after)));
+        }
+        QVERIFY(Connected);
+    }
     // 3: no wait past its time-out; Cancel offered and within a second.
     QVERIFY2(c.worstOverrunMs <= SlackMs,
              qPrintable(QStringLiteral("\"%1\" waited %2 ms past its time-out").arg(c.worstCommand).arg(c.worstOverrunMs)));

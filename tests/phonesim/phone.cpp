@@ -404,7 +404,11 @@ void Phone::takeLine(const QByteArray &line)
         enqueueReply(final.verbatim, replyDelayMs, false);
         return;
     }
-    enqueueReply(applyInjection(replies, final), replyDelayMs);
+    const bool lost = final.result == Result::Prompt && promptLost;
+    if (lost)
+        promptLost = false;
+    else
+        enqueueReply(applyInjection(replies, final), replyDelayMs);
     if (final.result == Result::Prompt) {
         dataMode = true;
         dataBuffer.clear();

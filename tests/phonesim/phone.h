@@ -149,6 +149,9 @@ public:
     // Puts `text` (framed by the caller, e.g. "\r\n+CMTI: \"SM\",3\r\n") into
     // the next reply, a scripted one too.
     void injectIntoNextReply(const QByteArray &text, Placement where);
+    // The data prompt of the next command that gives one is lost on the
+    // wire: the phone is at its prompt, and nobody heard it say so.
+    void losePrompt() { promptLost = true; }
     // Ends the connection: the endpoint drops the client (TCP) or closes the
     // terminal (pty). Pending output is discarded.
     void cutLine();
@@ -221,6 +224,7 @@ private:
     FinalSplit finalSplitWhat = FinalSplit::ClosingCrLf;
     bool silent = false;
     bool deaf = false;
+    bool promptLost = false;
     int silentAfter = -1;
     int cutAfter = -1;
     QByteArray garbage;

@@ -436,9 +436,11 @@ void tst_link_faults::commandTakenInAsDataIsSentAgain_data()
 
 void tst_link_faults::commandTakenInAsDataIsSentAgain()
 {
-    // The phone is so late with a prompt that the next command went out
-    // before it, and became data. The prompt is closed, never taken for
-    // that command's answer, and the command is sent again and answered.
+    // The phone is so late with a prompt that it is still on its way when
+    // the next command is due. The prompt that may be open is closed with
+    // Esc before that command, and the line probed: the command goes out
+    // once, as a command, and is answered; the late prompt is never taken
+    // for its answer.
     QFETCH(Kind, kind);
     PhoneOnLink link(kind);
     QVERIFY(link.open());
@@ -448,9 +450,9 @@ void tst_link_faults::commandTakenInAsDataIsSentAgain()
     QCOMPARE(maker.outcome, AtOutcome::Ok);
     QCOMPARE(maker.text, QStringLiteral("SIEMENS"));
     QVERIFY(link.phone.receivedBytes().contains(Esc));
-    // Once as data, thrown away with the Esc, once as a command.
-    QCOMPARE(link.phone.receivedBytes().count("AT+CGMI\r"), 2);
+    QCOMPARE(link.phone.receivedBytes().count("AT+CGMI\r"), 1);
     QCOMPARE(link.phone.receivedLines().count("AT+CGMI"), 1);
+    QVERIFY(link.phone.receivedData().isEmpty() || !link.phone.receivedData().last().contains("AT+CGMI"));
     QCOMPARE(Modulo1::SendAT(QStringLiteral("AT+CGMM"), 6, true), QStringLiteral("S45"));
 }
 
