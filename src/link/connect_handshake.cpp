@@ -7,10 +7,14 @@
 #include "core/string_table.h"
 #include "link/at_engine.h"
 #include "link/at_link.h"
+#include "link/at_watchdog.h"
 #include "link/phone_identity.h"
 #include "link/wait_window.h"
 #include "platform/app_paths.h"
 #include "platform/serial_port.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
 
 namespace ConnectHandshake {
 
@@ -75,6 +79,12 @@ bool WakePhone()
         AtEngine::LeavePossiblePrompt();
         promptLeft = true;
     };
+    // The echo step's answer has had the connect chain's step to come; a
+    // tick more on a busy line.
+    QElapsedTimer echoWait;
+    echoWait.start();
+    while (AtEngine::LateReplies() > 0 && echoWait.elapsed() < Watchdog::TickMs() && Link::PortaAperta())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 10);
     if (AtEngine::LateReplies() > 0)
         leavePrompt();
     const auto unanswered = [&promptLeft, &leavePrompt](const AtReply &reply) {

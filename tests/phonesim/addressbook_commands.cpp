@@ -70,8 +70,9 @@ Reply readContact(SimContactSlots &book, const Call &call)
 }
 
 // An x55 or x65 keeps its address book in its IrMC store, and the maker's
-// object command reads the same cards: slot n is the entry of luid n,
-// within the range the model file's "objects" line gives "vcf".
+// object command reads the same cards: slot n (from 0, as the older
+// phones count their slots) is the entry of luid n + 1, within the range
+// the model file's "objects" line gives "vcf".
 std::optional<std::pair<int, int>> storeCardRange(Phone &phone)
 {
     if (phone.profile().value("filesystem").isEmpty())
@@ -86,7 +87,7 @@ Reply readStoreCard(Phone &phone, const std::pair<int, int> &range, const Call &
     if (p.size() != 2 || !slot || *slot < range.first || *slot > range.second)
         return Reply::cme(Cme::InvalidIndex);
     PhoneFileSystem &files = ObexFrontEnd::of(phone).files();
-    return cardReply(*slot, IrmcStore::entryObject(files, QStringLiteral("pb"), QString::number(*slot)));
+    return cardReply(*slot, IrmcStore::entryObject(files, QStringLiteral("pb"), QString::number(*slot + 1)));
 }
 
 Reply writeContact(SimContactSlots &book, const Call &call)

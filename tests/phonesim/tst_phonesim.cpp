@@ -761,7 +761,7 @@ void tst_phonesim::advertisedEqualsServed_data()
     // ones AT^SBNR=? and AT^SBNW=? list, and the ones served, over exactly
     // those slots. The S45 family keeps bitmaps, melodies, address-book
     // cards and reminders in slots; the x55 and x65 their melodies, and
-    // the cards of their IrMC address book (slot n the entry of luid n);
+    // the cards of their IrMC address book (slot n the entry of luid n + 1);
     // their pictures and calendar are on the file system and in IrMC.
     QTest::addColumn<QString>("model");
     for (const QString &name : ModelProfile::builtInNames())
@@ -814,12 +814,12 @@ void tst_phonesim::cardsOfTheAddressBookBySlot_data()
 
 void tst_phonesim::cardsOfTheAddressBookBySlot()
 {
-    // The object command reads the cards the IrMC address book holds: the
-    // same contacts both ways in.
+    // The object command reads the cards the IrMC address book holds (slot
+    // 0 the entry of luid 1): the same contacts both ways in.
     QFETCH(QString, model);
     Phone phone(ModelProfile::builtIn(model));
-    const QByteArray reply = phone.answer("AT^SBNR=\"vcf\",1");
-    QVERIFY2(reply.startsWith("\r\n^SBNR: \"vcf\",1,1,"), reply.constData());
+    const QByteArray reply = phone.answer("AT^SBNR=\"vcf\",0");
+    QVERIFY2(reply.startsWith("\r\n^SBNR: \"vcf\",0,1,"), reply.constData());
     const QList<QByteArray> lines = reply.split('\n');
     QByteArray card;
     for (const QByteArray &line : lines) {

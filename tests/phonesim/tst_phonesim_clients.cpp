@@ -188,10 +188,9 @@ void tst_phonesim_clients::gammuPerModel_data()
     // The standalone phone the interoperability checks use, on each model
     // where gammu reads the store the way the phone serves it: the S45's
     // address book from its vCard slots (AT^SBNR "vcf") and its reminder
-    // slots (AT^SBNR "vcs"), the newer phones' phonebook with AT+CPBR; the
-    // status loop everywhere. (On the x65 gammu reads the phone's phonebook
-    // as vCard slots too, which these phones keep in their IrMC store
-    // instead: not checked.)
+    // slots (AT^SBNR "vcs"), the x55's and x65's address book from the
+    // vCard slots that reach their IrMC store, the other newer phones'
+    // phonebook with AT+CPBR; the status loop everywhere.
     QTest::addColumn<QString>("model");
     QTest::addColumn<QStringList>("command");
     QTest::addColumn<QStringList>("expected");
@@ -200,9 +199,12 @@ void tst_phonesim_clients::gammuPerModel_data()
     const QStringList monitor = {QStringLiteral("monitor"), QStringLiteral("1")};
     QTest::newRow("S45 address book") << "s45" << memory << QStringList{"Zip code             : \"10121\""};
     QTest::newRow("S45 reminders") << "s45" << calendar << QStringList{"Description          : \"Team meeting\""};
-    QTest::newRow("S55 phonebook") << "s55" << memory << QStringList{"Name                 : \"Marco (ufficio)\""};
     QTest::newRow("C60 phonebook") << "c60" << memory << QStringList{"Name                 : \"Marco (ufficio)\""};
-    QTest::newRow("CF62 phonebook") << "cf62" << memory << QStringList{"Name                 : \"Marco (ufficio)\""};
+    // The cards the address book of their file systems holds (telecom/pb/luid).
+    const QStringList storeNames = {QStringLiteral("Last name            : \"Rossi\""),
+                                    QStringLiteral("Last name            : \"Bianchi\"")};
+    for (const char *model : {"s55", "cf62", "s65"})
+        QTest::addRow("%s address book", model) << QString::fromLatin1(model) << memory << storeNames;
     for (const char *model : {"s45", "s55", "c60", "s65"})
         QTest::addRow("%s status", model) << QString::fromLatin1(model) << monitor
                                           << QStringList{"Battery level        :", "GPRS                 : attached"};

@@ -457,10 +457,14 @@ void tst_at_engine::watchdogStrikes()
     Connected = connected;
     TimeoutHits = 0;
 
+    // On a phone that answered before, the strikes after the first fall on
+    // the probe that must put the line in step before the next command: that
+    // command is not sent, and the link closes while the probe waits.
+    const AtOutcome dropped = connected ? AtOutcome::NotOpen : AtOutcome::Closed;
     for (int strike = 1; strike <= lastStrike; ++strike) {
         HandshakeBusy = true;
         const AtReply reply = Modulo1::SendATReply(QStringLiteral("AT"), 2, true);
-        QCOMPARE(reply.outcome, strike == lastStrike ? AtOutcome::Closed : AtOutcome::Timeout);
+        QCOMPARE(reply.outcome, strike == lastStrike ? dropped : AtOutcome::Timeout);
         QCOMPARE(TimeoutHits, qint16(strike));
         QCOMPARE(statusTimerEnabled, strike);
         QVERIFY(!HandshakeBusy);
