@@ -127,6 +127,8 @@ int pollDepth = 0;
 int besidePollDepth = 0;
 // BringBack scopes open: their commands go out after Cancel too.
 int bringBackDepth = 0;
+// WakeUp scopes open: the connect's probes wake the phone.
+int wakeUpDepth = 0;
 
 void oweAnswer(int timeoutSeconds, bool prompt = false, qint64 sentMs = -1)
 {
@@ -394,12 +396,20 @@ bool resync(bool socket, QEventLoop &loop, bool cancelStops, int commandSeconds)
     Debug::LogDebug(RxBuffer + QStringLiteral("\r\n") + AtResults::Separator + QStringLiteral("\r\n"));
     RxBuffer.clear();
     // Only probes owed: their answers are known wherever they come. At the
-    // prompt of the command just sent the phone takes any line as data: no
-    // probe then. A phone that has said nothing since the link opened is
-    // not probed either: the connect's own probes wake it.
+    // prompt of the command just sent the phone takes any line as data, and
+    // a phone that has said nothing since the link opened, or is being woken
+    // by the connect's own probes (which all answer alike), is not probed
+    // either: those answers are given up.
     bool inStep = true;
-    if (Connected && !promptOpen && !std::all_of(owed.cbegin(), owed.cend(), [](const Owed &o) { return o.probe; }) && linkOpen(socket))
-        inStep = syncLine(socket, loop, cancelStops, commandSeconds);
+    const bool onlyProbes = std::all_of(owed.cbegin(), owed.cend(), [](const Owed &o) { return o.probe; });
+    if (!onlyProbes && linkOpen(socket)) {
+        if (Connected && !promptOpen && wakeUpDepth == 0) {
+            inStep = syncLine(socket, loop, cancelStops, commandSeconds);
+        } else {
+            Debug::LogDebug(QStringLiteral("%1 late answer(s) never came").arg(owed.size()));
+            owed.removeIf([](const Owed &o) { return !o.probe; });
+        }
+    }
     if (cancelStops && AbortRequested) {
         RxBuffer.clear();
         return true;
@@ -919,6 +929,16 @@ StatusPoll::~StatusPoll()
     --pollDepth;
 }
 
+WakeUp::WakeUp()
+{
+    ++wakeUpDepth;
+}
+
+WakeUp::~WakeUp()
+{
+    --wakeUpDepth;
+}
+
 BringBack::BringBack()
 {
     ++bringBackDepth;
@@ -936,6 +956,7 @@ void resetForTests()
     pollDepth = 0;
     besidePollDepth = 0;
     bringBackDepth = 0;
+    wakeUpDepth = 0;
     idleStart = 0;
 }
 

@@ -149,6 +149,18 @@ public:
     StatusPoll &operator=(const StatusPoll &) = delete;
 };
 
+// While one lives, the connect's probes wake the phone: answers owed are
+// given up after the quiet wait instead of being settled by the line probe
+// (the wake-up's probes answer alike, and a sleeping phone answers no probe).
+class WakeUp
+{
+public:
+    WakeUp();
+    ~WakeUp();
+    WakeUp(const WakeUp &) = delete;
+    WakeUp &operator=(const WakeUp &) = delete;
+};
+
 // Commands that bring the phone back to a known state (out of OBEX mode)
 // go out even after the operation was cancelled.
 class BringBack

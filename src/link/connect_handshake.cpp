@@ -64,6 +64,7 @@ QString LinkName()
 
 bool WakePhone()
 {
+    const AtEngine::WakeUp wakeUp;
     const auto probe = [](int attempt, int seconds) {
         Modulo1::SetWaitMessage(Txt(ProgressText).arg(LinkName()).arg(attempt).arg(WakeAttempts));
         return Modulo1::SendATReply(QStringLiteral("AT"), seconds, true);

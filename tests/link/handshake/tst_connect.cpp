@@ -94,7 +94,7 @@ private slots:
     void silentPhoneLosesTheLinkAtTheSecondProbe();
     void attemptShowsItsProgressWithCancel_data();
     void attemptShowsItsProgressWithCancel();
-    void phoneAnsweringOnlyTheEchoStepGetsTimeoutFirst();
+    void phoneAnsweringOnlyTheEchoStepIsToldTheConnectFailed();
     void phoneMissingOnlyTheFirstProbeIsAccepted();
     void connectingTwiceToggles();
     void missingPortShowsTextOneHundred();
@@ -327,10 +327,10 @@ void tst_connect::silentPhoneLosesTheLinkAtTheSecondProbe()
     QVERIFY(!window->PortaAperta());
     QVERIFY(!Connected);
     // "+++" and two probes went out before the link was dropped; after the
-    // first, unanswered, the probe for a phone in its USB protocol.
-    // The first probe unanswered, Esc goes out for a phone that may sit at
-    // its prompt: a phone at commands finds it before the next line.
-    QCOMPARE(linesOf(link->phone), QStringList({"ATE0", "+++", "AT", Esc + "AT^SQWE=1", UsbProbeThenAt}));
+    // first, unanswered, the probe for a phone in its USB protocol. The echo
+    // step's "ATE0" unanswered, Esc goes out first for a phone that may sit
+    // at its prompt: a phone at commands finds it before the next line.
+    QCOMPARE(linesOf(link->phone), QStringList({"ATE0", Esc + "+++", "AT", "AT^SQWE=1", UsbProbeThenAt}));
     QVERIFY(window->isEnabled());
     QCOMPARE(window->sbarPanel(1)->text(), QStringLiteral("Not connected"));
 }
@@ -387,7 +387,7 @@ void tst_connect::attemptShowsItsProgressWithCancel()
     QCOMPARE(progress, QStringList{Txt(896).arg(port).arg(1).arg(4)});
     // Nothing after Cancel: no probe for a phone in its USB protocol, no
     // second attempt.
-    QCOMPARE(linesOf(link->phone), QStringList({"ATE0", "+++", "AT"}));
+    QCOMPARE(linesOf(link->phone), QStringList({"ATE0", Esc + "+++", "AT"}));
     QVERIFY(cancelShown);
     QVERIFY(windowDisabled);
     QVERIFY(!shot.isEmpty());
@@ -403,10 +403,12 @@ void tst_connect::attemptShowsItsProgressWithCancel()
     QCOMPARE(window->sbarPanel(1)->text(), Txt(78));
 }
 
-void tst_connect::phoneAnsweringOnlyTheEchoStepGetsTimeoutFirst()
+void tst_connect::phoneAnsweringOnlyTheEchoStepIsToldTheConnectFailed()
 {
     setUpPhone(QStringLiteral("s45"));
     // Silent from the second line on: only the echo step's "ATE0" is answered.
+    // The probes' time-outs warn of nothing while the connect runs; the one
+    // box says that it failed.
     connect(&link->phone, &PhoneSim::Phone::lineReceived, this, [this] {
         if (link->phone.receivedLines().size() == 2)
             link->phone.setSilent(true);
@@ -415,7 +417,7 @@ void tst_connect::phoneAnsweringOnlyTheEchoStepGetsTimeoutFirst()
     window->Connetti();
     QVERIFY(connectChainEnds());
 
-    QCOMPARE(prompts->messages(), QStringList({QStringLiteral("Timeout"), Txt(100)}));
+    QCOMPARE(prompts->messages(), QStringList({Txt(100)}));
     QVERIFY(!window->PortaAperta());
     QVERIFY(!Connected);
     QCOMPARE(linesOf(link->phone), QStringList({"ATE0", "+++", "AT", Esc + "AT^SQWE=1", UsbProbeThenAt, "AT"}));
