@@ -170,6 +170,7 @@ bool ReadFlexPictures()
                                   {Kind::Screensaver, screensaver, &PhonePictureFilesRecord::screensaver}};
     const ObexExchange::Operation operation;
     bool entered = false;
+    bool allRead = true;
     for (size_t i = 0; i < std::size(downloads); ++i) {
         const Download &download = downloads[i];
         if (download.path.isEmpty())
@@ -179,8 +180,13 @@ bool ReadFlexPictures()
         if (ModuloMMC::DownloadToDisk(download.path, PhonePictures::localFile(download.kind), disconnectAfter))
             continue;
         const OperationStop::Why why = ObexExchange::WhyStopped();
-        if (why == OperationStop::Why::None)
-            continue; // refused by the phone: the copy there was stays
+        if (why == OperationStop::Why::None) {
+            // Refused, or not understood: the copy there was stays (with its
+            // path), and the pictures are not all read.
+            PhonePictureFiles.*download.entry = before.*download.entry;
+            allRead = false;
+            continue;
+        }
         // Stopped: the pictures not read keep the paths of the copies shown.
         for (size_t k = i; k < std::size(downloads); ++k)
             PhonePictureFiles.*downloads[k].entry = before.*downloads[k].entry;
@@ -191,6 +197,11 @@ bool ReadFlexPictures()
     }
     if (entered)
         ModuloMMC::EsciModoObex();
+    if (!allRead) {
+        HideWait();
+        OperationStop::TellIncompleteRead(OperationStop::NotAllReadText, OperationStop::Why::None);
+        return false;
+    }
     LogoLoaded = true;
     return true;
 }

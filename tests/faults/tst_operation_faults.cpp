@@ -55,6 +55,7 @@
 #include "media/logo_slots.h"
 #include "media/melody_slots.h"
 #include "media/phone_pictures.h"
+#include "obex/obex_services.h"
 #include "organiser/organiser_items.h"
 #include "organiser/reminder_commands.h"
 #include "organiser/reminder_slots.h"
@@ -838,6 +839,11 @@ const QList<Operation> &operations()
                  return check(copies == 2, QStringLiteral("read told done with %1 copies").arg(copies));
              if (LogoLoaded)
                  return QStringLiteral("pictures marked as read after a read that did not finish");
+             // Stopped by Cancel: it says so.
+             if (c.fault == Fault::CancelSilence && c.struck
+                 && !c.prompts->messages().join(u'\n').contains(OperationStop::Reason(OperationStop::Why::Cancelled)))
+                 return QStringLiteral("a read cancelled during its downloads did not say it was cancelled: ")
+                     + c.prompts->messages().join(u'|');
              return toldIncomplete(c, OperationStop::NotAllReadText, "picture read");
          },
          true,
@@ -971,7 +977,15 @@ void applyFault(Cell &c, const Operation &op)
     case Fault::Bytes1: phone.setChunking(1, 0); break;
     case Fault::Noise: phone.setGarbageBeforeReplies(QByteArray("\x00\xff~#\r\n", 6)); break;
     case Fault::Silence:
-    case Fault::CancelSilence: onStrike(c, op, false, [&phone] { phone.setSilentAfter(0); }); break;
+    case Fault::CancelSilence:
+        // In OBEX mode there is no next command line: silent at once.
+        onStrike(c, op, false, [&phone, obex = op.obexStrikeAfter > 0] {
+            if (obex)
+                phone.setSilent(true);
+            else
+                phone.setSilentAfter(0);
+        });
+        break;
     case Fault::Cut:
         // The phone takes the line (a prompt it gives keeps it waiting for
         // data), and the line goes before its answer.
@@ -1184,6 +1198,10 @@ void tst_operation_faults::operationUnderFault_data()
             // the connect command are none.
             if (f == Fault::PollWaiting && (!op.showsWait || qstrcmp(op.name, "connect") == 0))
                 continue;
+            // Line noise is a fault of the AT text: an OBEX response it
+            // precedes is no packet (the OBEX layer takes none).
+            if (f == Fault::Noise && op.obexStrikeAfter > 0)
+                continue;
             QTest::addRow("%s / %s", op.name, nameOf(f)) << o << f << Kind::Serial << 0 << QByteArray() << 0;
             // The link itself at stake: over the bridge socket too.
             if (f == Fault::Cut || f == Fault::CancelSilence)
@@ -1200,12 +1218,15 @@ void tst_operation_faults::operationUnderFault_data()
     const int connect = operationNamed("connect");
     const int store = operationNamed("sms store");
     const int add = operationNamed("phonebook add entry");
+    const int pictures = operationNamed("s55 picture downloads");
     for (Kind k : {Kind::Serial, Kind::Socket}) {
         const char *link = k == Kind::Serial ? "" : " / tcp";
         QTest::addRow("connect / cancel in silence at AT+CPWD=? / real time%s", link)
             << connect << Fault::CancelSilence << k << RealTickMs << QByteArray("AT+CPWD=?") << 0;
         QTest::addRow("sms store / slower than the time-out / real time%s", link)
             << store << Fault::PastTimeout << k << RealTickMs << QByteArray() << 0;
+        QTest::addRow("s55 picture downloads / cancel in silence / real time%s", link)
+            << pictures << Fault::CancelSilence << k << RealTickMs << QByteArray() << 0;
         for (int late : {4800, 5500, 6500})
             QTest::addRow("phonebook add entry / status poll answering at %d ms / real time%s", late, link)
                 << add << Fault::PollLate << k << RealTickMs << QByteArray() << late;
@@ -1235,6 +1256,9 @@ void tst_operation_faults::operationUnderFault()
     c.strikeAt = strikeAt;
     c.lateMs = lateMs;
     LinkFixture::resetLinkLayer(c.tickMs);
+    // The hooks the program installs at start that the link layer's reset
+    // cleared: the AT engine leaves OBEX mode before a command.
+    ObexServices::install();
     ConnectHandshake::setStepIntervalMsForTests(c.tickMs);
     c.bench = std::make_unique<SmsBench::Bench>(kind);
     c.prompts = std::make_unique<Prompts::ScriptedPrompts>();
@@ -1306,6 +1330,7 @@ void tst_operation_faults::operationUnderFault()
     // The prompt never seen: the operations after it work, with no reconnect.
     if (fault == Fault::PromptLost) {
         for (const char *name : {"phonebook read", "sms read", "phonebook write"}) {
+            fillPhone(c); // the content each operation's judge expects
             const QString after = runsWithoutFault(c, operations().at(operationNamed(name)));
             QVERIFY2(after.isEmpty(), qPrintable(QStringLiteral("%1 after the lost prompt: %2").arg(QLatin1String(name), after)));
         }
