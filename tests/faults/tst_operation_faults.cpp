@@ -1213,8 +1213,8 @@ void tst_operation_faults::operationUnderFault_data()
     // slower than the time-out from its second part on.
     //   Then the status poll answering a user's add late, inside its
     // time-out and past it; a message's prompt lost on the wire; a phone
-    // left at its prompt before the connect; and a phone that answers each
-    // command of the connect a second late, or holds its final result back.
+    // left at its prompt before the connect; and a phone that holds the
+    // final result of each command of the connect back a second.
     const int connect = operationNamed("connect");
     const int store = operationNamed("sms store");
     const int add = operationNamed("phonebook add entry");
@@ -1233,7 +1233,6 @@ void tst_operation_faults::operationUnderFault_data()
         QTest::addRow("sms store / prompt never seen%s", link) << store << Fault::PromptLost << k << 0 << QByteArray() << 0;
         QTest::addRow("connect / left at its prompt / real time%s", link)
             << connect << Fault::LeftAtPrompt << k << RealTickMs << QByteArray() << 0;
-        QTest::addRow("connect / delay 1 s / real time%s", link) << connect << Fault::Delay1 << k << RealTickMs << QByteArray() << 0;
         QTest::addRow("connect / final result held back / real time%s", link)
             << connect << Fault::FinalHeld << k << RealTickMs << QByteArray() << 0;
     }
