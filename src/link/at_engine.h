@@ -37,13 +37,26 @@
 // cleanReply): noise before the reply, a blank line left over from the
 // last one and bare CR line endings change nothing.
 //
-// Late answers: a command that timed out, was cancelled or went out
-// without waiting ("+++", the echo step's "ATE0") may still be answered.
-// Before the next command goes out, the engine lets those answers arrive
-// and drops them (until each has come, or the line has been quiet for
-// three or four watchdog ticks, by the time-out of the command that owes
-// it, and the latest a late answer has come on this link has passed), so
-// an answer is never taken for the answer of a later command.
+// Late answers: a command that timed out, was cancelled, stood aside as a
+// status poll or went out without waiting ("+++", the echo step's "ATE0")
+// may still be answered. Before the next command goes out, the engine lets
+// those answers arrive and drops them (until each has come, or the line
+// has been quiet for three or four watchdog ticks, by the time-out of the
+// command that owes it, and the latest a late answer has come on this link
+// has passed). Answers still owed then are not given up: the line is put
+// in step first. A prompt that a command awaited and never showed may be
+// open, so Esc closes it; then a probe goes out whose answer can only be
+// its own ("AT+CMEE?", answered "+CMEE: <n>", which the program asks
+// nowhere else). The phone answers in order, so whatever comes before the
+// probe's answer belongs to earlier commands. The probe is waited for at
+// least until every owed command's own time-out has passed, and as long as
+// the command about to go would wait. Unanswered, the probe is owed in turn
+// (its late answer, and all before it, is known and dropped wherever it
+// comes), and the command is not sent: it returns as unanswered (Timeout),
+// as no answer on that line could be told for its own. So an answer is
+// never taken for the answer of a later command. While the connect's
+// probes wake the phone (WakeUp), and before the phone has said anything
+// since the link opened, answers still owed are given up instead.
 //
 // The data prompt: data (text ended by Ctrl-Z, or Ctrl-Z alone) go out only
 // right after the prompt of the command just sent; otherwise they are
