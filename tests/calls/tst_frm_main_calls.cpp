@@ -432,7 +432,10 @@ private slots:
         // poll finding no call.
         const int polls = int(lines.count("AT+clcc"));
         QVERIFY2(polls >= 3 && polls <= 14, qPrintable(lines.join(' ')));
-        QCOMPARE(lines.size(), 1 + polls);
+        // Over the socket the dial waits for the call's progress past its
+        // time-out: the line is probed once ("AT+CMEE?") before the first poll.
+        QVERIFY(lines.count("AT+CMEE?") <= 1);
+        QCOMPARE(lines.size() - lines.count("AT+CMEE?"), 1 + polls);
         QVERIFY(waitShown && cancellable && minimised && pollHeld);
         QVERIFY(messages().isEmpty());
         QVERIFY(!WaitWindow::IsShown());
@@ -931,7 +934,8 @@ private slots:
         link->phone.setSilent(false);
 
         QTest::keyClick(pref, Qt::Key_Delete);
-        QCOMPARE(sent(), (QStringList{"AT^SPLW=5", "AT^SPLW=5", "AT^SPLW=5"}));
+        // After the unanswered one, the line is probed before the next.
+        QCOMPARE(sent(), (QStringList{"AT^SPLW=5", "AT^SPLW=5", "AT+CMEE?", "AT^SPLW=5"}));
         QCOMPARE(pref->topLevelItem(4)->text(1), QStringLiteral("<vuoto>"));
         QVERIFY(pref->topLevelItem(4)->text(2).isEmpty());
         QVERIFY(hasImage(pref->topLevelItem(4), 78));
