@@ -54,8 +54,8 @@
 // (its late answer, and all before it, is known and dropped wherever it
 // comes), and the command is not sent: it returns as unanswered (Timeout),
 // as no answer on that line could be told for its own. So an answer is
-// never taken for the answer of a later command. While the connect's
-// probes wake the phone (WakeUp), and before the phone has said anything
+// never taken for the answer of a later command. While the phone is woken
+// or brought back to commands (WakeUp), and before it has said anything
 // since the link opened, answers still owed are given up instead.
 //
 // The data prompt: data (text ended by Ctrl-Z, or Ctrl-Z alone) go out only
@@ -162,9 +162,11 @@ public:
     StatusPoll &operator=(const StatusPoll &) = delete;
 };
 
-// While one lives, the connect's probes wake the phone: answers owed are
-// given up after the quiet wait instead of being settled by the line probe
-// (the wake-up's probes answer alike, and a sleeping phone answers no probe).
+// While one lives, the phone is being woken or brought back to commands
+// (the connect's probes, leaving OBEX mode, the USB probe): answers owed
+// are given up after the quiet wait instead of being settled by the line
+// probe (those commands answer alike, and a sleeping phone answers no
+// probe).
 class WakeUp
 {
 public:

@@ -64,8 +64,10 @@ void EntraModoObex()
 
 void EsciModoObex()
 {
-    // The phone comes back to AT commands even from a cancelled operation.
+    // The phone comes back to AT commands even from a cancelled operation;
+    // its answers to the escape and the commands after it are alike.
     const AtEngine::BringBack bringBack;
+    const AtEngine::WakeUp wakeUp;
     if (ObexConnessoFB || ObexConnessoIrMC)
         ObexDisconnect(false);
     QCoreApplication::processEvents();
@@ -153,6 +155,8 @@ bool ProvaUsbX65()
 {
     if (IrDAMode)
         return false;
+    // Part of waking the phone: no line probe for a phone that answers none.
+    const AtEngine::WakeUp wakeUp;
     Modulo1::SendAT(QStringLiteral("AT^SQWE=1"), 6, true, true);
     Modulo1::Delay(ObexSession::BeforeUsbProbeMs);
     QByteArray reply;
