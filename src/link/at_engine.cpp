@@ -22,6 +22,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <iterator>
 #include <optional>
 
 Q_LOGGING_CATEGORY(lcLink, "marentix.link", QtWarningMsg)
@@ -51,9 +52,9 @@ struct Wait {
     bool yielding = false;
     bool steppedAside = false;
     QString command;
-    // The answer of a line probe owed from before has begun: everything up
-    // to its final result belongs to earlier commands.
-    bool staleProbeAnswer = false;
+    // The answer of a line probe owed from before has begun (its kind):
+    // everything up to its final result belongs to earlier commands.
+    int staleProbeAnswer = -1;
 };
 Wait wait;
 
@@ -75,23 +76,31 @@ struct Owed {
     qint64 sentMs = 0;
     qint64 timeoutMs = 0; // the command's own time-out
     bool prompt = false;  // the command awaits the data prompt
-    bool probe = false;   // the line probe: its answer can only be its own
+    bool probe = false;   // a line probe: its answer can only be its own
+    int probeKind = 0;    // which of the two
     bool escaped = false; // an Esc went out after it: its prompt is closed already
 };
 QList<Owed> owed;
 
-// The line probe: a question whose answer no other command gets ("+CMEE:"
-// answers only "AT+CMEE?", which the program asks nowhere else). The phone
-// answers in order, so once the probe's answer has come, every answer owed
-// from before it has come or never will: the line is in step. Its answer
-// is recognisable even when it comes late, inside another command's reply.
-const QString SyncProbe = QStringLiteral("AT+CMEE?");
-const QString SyncProbeAnswer = QStringLiteral("+CMEE:");
+// The line probes: questions whose answers no other command gets ("+CMEE:"
+// answers only "AT+CMEE?", "+CMEC:" only "AT+CMEC?", which the program asks
+// nowhere else). The phone answers in order, so once a probe's answer has
+// come, every answer owed from before it has come or never will: the line
+// is in step. Its answer is recognisable even when it comes late, inside
+// another command's reply. Two of them, taken in turn: the answer of a
+// probe sent while the other is still owed is never taken for that one's.
+struct ProbeText {
+    QString question;
+    QString answer;
+};
+const ProbeText SyncProbes[2] = {{QStringLiteral("AT+CMEE?"), QStringLiteral("+CMEE:")},
+                                 {QStringLiteral("AT+CMEC?"), QStringLiteral("+CMEC:")}};
 // The probe's own silence limit.
 constexpr int SyncProbeSeconds = 6;
 struct Probe {
+    int kind = 0;
     bool awaited = false;  // sent, its answer not yet here
-    bool lineSeen = false; // the "+CMEE:" line of an answer arrived
+    int lineSeen = -1;     // the answer line of this kind of probe arrived
     bool answered = false;
     bool eaten = false;    // taken in as data by a prompt that Esc closed
 };
@@ -132,7 +141,7 @@ int wakeUpDepth = 0;
 
 void oweAnswer(int timeoutSeconds, bool prompt = false, qint64 sentMs = -1)
 {
-    owed.append({sentMs < 0 ? nowMs() : sentMs, qint64(qMax(timeoutSeconds, 0)) * Watchdog::TickMs(), prompt, false, false});
+    owed.append({sentMs < 0 ? nowMs() : sentMs, qint64(qMax(timeoutSeconds, 0)) * Watchdog::TickMs(), prompt, false, 0, false});
     resyncQuietTicks = qMax(resyncQuietTicks, qBound(ResyncQuietTicks, timeoutSeconds, ResyncQuietMaxTicks));
 }
 
@@ -141,23 +150,37 @@ bool owesPrompt()
     return std::any_of(owed.cbegin(), owed.cend(), [](const Owed &o) { return o.prompt; });
 }
 
-bool owesProbe()
+bool owesProbe(int kind)
 {
-    return std::any_of(owed.cbegin(), owed.cend(), [](const Owed &o) { return o.probe; });
+    return std::any_of(owed.cbegin(), owed.cend(), [kind](const Owed &o) { return o.probe && o.probeKind == kind; });
 }
 
-// A probe's answer arrived whole: the oldest probe owed from before, and
-// every answer owed before it, is settled; with none owed, the probe just
-// sent is answered and the line is in step.
-void probeAnswered()
+// The kind of probe whose answer `line` is, among those owed or awaited
+// (and not the question of the command in flight); -1 for none.
+int probeAnswerOf(const QString &line, const QString &commandInFlight = {})
 {
-    const auto it = std::find_if(owed.cbegin(), owed.cend(), [](const Owed &o) { return o.probe; });
+    for (int kind = 0; kind < 2; ++kind) {
+        const ProbeText &text = SyncProbes[kind];
+        if (!line.startsWith(text.answer) || commandInFlight.startsWith(text.question.chopped(1), Qt::CaseInsensitive))
+            continue;
+        if (owesProbe(kind) || (probe.awaited && probe.kind == kind))
+            return kind;
+    }
+    return -1;
+}
+
+// The answer of a probe of `kind` arrived whole: the probe of that kind
+// owed from before, and every answer owed before it, is settled; with none
+// owed, the probe just sent is answered and the line is in step.
+void probeAnswered(int kind)
+{
+    const auto it = std::find_if(owed.cbegin(), owed.cend(), [kind](const Owed &o) { return o.probe && o.probeKind == kind; });
     if (it != owed.cend()) {
         owed.remove(0, it - owed.cbegin() + 1);
         Debug::LogDebug(QStringLiteral("late answer of a line probe: what was owed before it is settled"));
         return;
     }
-    if (probe.awaited) {
+    if (probe.awaited && probe.kind == kind) {
         probe.answered = true;
         owed.clear();
     }
@@ -265,7 +288,7 @@ void closeStrayPrompt(qsizetype at)
     if (!closedAlready) {
         if (wait.active && !wait.final)
             wait.eaten = true;
-        if (probe.awaited && !probe.lineSeen)
+        if (probe.awaited && probe.lineSeen < 0)
             probe.eaten = true;
     }
     if (currentLoop)
@@ -309,13 +332,15 @@ bool syncLine(bool socket, QEventLoop &loop, bool cancelStops, int commandSecond
     const qint64 ceilingMs = wholeWaitCeilingMs(int(qMax<qint64>(seconds, longestMs / tick)));
     RxBuffer.clear();
     idleStart = 0;
-    ReceivePath::Splitter().startReply(SyncProbe, AtResults::expectedPrefixOf(SyncProbe));
     probe = Probe();
+    probe.kind = owesProbe(0) && !owesProbe(1) ? 1 : 0;
     probe.awaited = true;
-    Debug::LogDebug(SyncProbe);
-    const auto writeProbe = [socket] {
+    const QString question = SyncProbes[probe.kind].question;
+    ReceivePath::Splitter().startReply(question, AtResults::expectedPrefixOf(question));
+    Debug::LogDebug(question);
+    const auto writeProbe = [socket, question] {
         probe.eaten = false;
-        writeBytes(Cp1252::fromUnicode(SyncProbe) + '\r', socket);
+        writeBytes(Cp1252::fromUnicode(question) + '\r', socket);
     };
     writeProbe();
     const qint64 sentMs = nowMs();
@@ -342,7 +367,7 @@ bool syncLine(bool socket, QEventLoop &loop, bool cancelStops, int commandSecond
     } else if (linkOpen(socket)) {
         // Its answer, when it comes, settles what was owed before it.
         Debug::LogDebug(QStringLiteral("the line probe went unanswered"));
-        owed.append({sentMs, qint64(seconds) * tick, false, true, false});
+        owed.append({sentMs, qint64(seconds) * tick, false, true, probe.kind, false});
     }
     probe = Probe();
     resyncQuietTicks = ResyncQuietTicks;
@@ -786,6 +811,11 @@ const AtReply &LastAtReply()
 
 namespace AtEngine {
 
+bool IsLineProbe(QStringView command)
+{
+    return std::any_of(std::begin(SyncProbes), std::end(SyncProbes), [command](const ProbeText &p) { return command == p.question; });
+}
+
 bool Busy()
 {
     // A status poll in flight steps aside: it keeps no one waiting.
@@ -809,15 +839,15 @@ void takeReplyLines(const QList<AtLineSplitter::Line> &lines, qsizetype base)
         // Between commands, or while resynchronising: late answers, and the
         // line probe's answer.
         for (const AtLineSplitter::Line &line : lines) {
-            if ((probe.awaited || owesProbe()) && line.text.startsWith(SyncProbeAnswer)) {
-                probe.lineSeen = true;
+            if (const int kind = probeAnswerOf(line.text); kind >= 0) {
+                probe.lineSeen = kind;
                 continue;
             }
             if (!AtResults::finalResultOf(line.text, false, line.crOnly))
                 continue;
-            if (probe.lineSeen) {
-                probe.lineSeen = false;
-                probeAnswered();
+            if (probe.lineSeen >= 0) {
+                probeAnswered(probe.lineSeen);
+                probe.lineSeen = -1;
             } else if (!owed.isEmpty()) {
                 takeLateAnswer(false);
             }
@@ -826,22 +856,22 @@ void takeReplyLines(const QList<AtLineSplitter::Line> &lines, qsizetype base)
     }
     if (wait.final)
         return;
-    const bool probeOwed = owesProbe() && !wait.command.startsWith(SyncProbe.left(7), Qt::CaseInsensitive);
     for (const AtLineSplitter::Line &line : lines) {
-        if (probeOwed && line.text.startsWith(SyncProbeAnswer)) {
-            wait.staleProbeAnswer = true;
+        if (const int kind = probeAnswerOf(line.text, wait.command); kind >= 0) {
+            wait.staleProbeAnswer = kind;
             continue;
         }
         if (auto match = AtResults::finalResultOf(line.text, wait.socket && Dialling, line.crOnly)) {
-            if (wait.staleProbeAnswer) {
+            if (wait.staleProbeAnswer >= 0) {
                 // The late answer of a line probe, and whatever came before
                 // it: no part of this command's reply.
-                wait.staleProbeAnswer = false;
+                const int kind = wait.staleProbeAnswer;
+                wait.staleProbeAnswer = -1;
                 const qsizetype cut = qMin(base + line.end, RxBuffer.size());
                 Debug::LogDebug(QStringLiteral("late answers before this reply: ") + RxBuffer.left(cut));
                 RxBuffer.remove(0, cut);
                 base -= cut;
-                probeAnswered();
+                probeAnswered(kind);
                 continue;
             }
             wait.final = match;

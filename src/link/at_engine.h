@@ -46,8 +46,9 @@
 // has passed). Answers still owed then are not given up: the line is put
 // in step first. A prompt that a command awaited and never showed may be
 // open, so Esc closes it; then a probe goes out whose answer can only be
-// its own ("AT+CMEE?", answered "+CMEE: <n>", which the program asks
-// nowhere else). The phone answers in order, so whatever comes before the
+// its own ("AT+CMEE?" answered "+CMEE: <n>", or "AT+CMEC?" answered
+// "+CMEC: ...", which the program asks nowhere else; taken in turn, so a
+// probe still owed is never taken for the next). The phone answers in order, so whatever comes before the
 // probe's answer belongs to earlier commands. The probe is waited for at
 // least until every owed command's own time-out has passed, and as long as
 // the command about to go would wait. Unanswered, the probe is owed in turn
@@ -114,6 +115,9 @@ constexpr qsizetype LargestReplyChars = 72 * 1024;
 constexpr qsizetype ReplyCeilingChars = 4 * LargestReplyChars;
 // Seconds the largest real reply takes on the slowest link (19200 bit/s).
 constexpr int LargestReplySeconds = 40;
+
+// The line probes the engine sends itself to put the line in step (above).
+bool IsLineProbe(QStringView command);
 
 // A command that keeps others waiting is in flight (a status poll does not).
 bool Busy();

@@ -6,6 +6,7 @@
 
 #include "link_fixture.h"
 
+#include "link/at_engine.h"
 #include "link/at_watchdog.h"
 #include "link/link_state.h"
 #include "link/wait_window.h"
@@ -45,11 +46,14 @@ public:
 
     PhoneSim::SimPhonebookMemory &memory(const char *code) { return PhoneSim::phonebooksOf(link.phone).memory(code); }
     PhoneSim::SimContactSlots &contactSlots() { return PhoneSim::contactSlotsOf(link.phone); }
+    // The command lines the operations sent, in order (the engine's own
+    // line probes left out).
     QStringList lines() const
     {
         QStringList out;
         for (const Sent &s : sent)
-            out << s.line;
+            if (!AtEngine::IsLineProbe(s.line))
+                out << s.line;
         return out;
     }
     QStringList linesStartingWith(const QString &prefix) const

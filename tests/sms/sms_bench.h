@@ -6,6 +6,7 @@
 
 #include "link_fixture.h"
 
+#include "link/at_engine.h"
 #include "link/at_watchdog.h"
 #include "link/link_state.h"
 #include "link/wait_window.h"
@@ -43,12 +44,13 @@ public:
 
     // The command lines, in order. A data line ends with Ctrl-Z and the
     // CR after it, which the phone takes as an empty command line: those
-    // are left out here (see dataTimeouts()).
+    // are left out here (see dataTimeouts()), and so are the engine's own
+    // line probes, which no operation sends.
     QStringList lines() const
     {
         QStringList out;
         for (const Sent &s : sent) {
-            if (!s.line.isEmpty())
+            if (!s.line.isEmpty() && !AtEngine::IsLineProbe(s.line))
                 out << s.line;
         }
         return out;
@@ -57,7 +59,7 @@ public:
     {
         QList<int> out;
         for (const Sent &s : sent) {
-            if (!s.line.isEmpty())
+            if (!s.line.isEmpty() && !AtEngine::IsLineProbe(s.line))
                 out << s.timeout;
         }
         return out;
