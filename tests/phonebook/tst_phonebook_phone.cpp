@@ -55,18 +55,22 @@ public:
     }
 
     PhoneSim::SimPhonebookMemory &memory(const char *code) { return PhoneSim::phonebooksOf(link.phone).memory(code); }
+    // The command lines the operations sent, and the time-outs armed for
+    // them, in order (the engine's own line probes left out).
     QStringList lines() const
     {
         QStringList out;
         for (const Sent &s : sent)
-            out << s.line;
+            if (!AtEngine::IsLineProbe(s.line))
+                out << s.line;
         return out;
     }
     QList<int> timeouts() const
     {
         QList<int> out;
         for (const Sent &s : sent)
-            out << s.timeout;
+            if (!AtEngine::IsLineProbe(s.line))
+                out << s.timeout;
         return out;
     }
 
