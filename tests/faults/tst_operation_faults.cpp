@@ -1212,11 +1212,13 @@ void tst_operation_faults::operationUnderFault_data()
     // identification, and the store of a three-part message with a phone
     // slower than the time-out from its second part on.
     //   Then the status poll answering a user's add late, inside its
-    // time-out and past it; a message's prompt lost on the wire; a phone
-    // left at its prompt before the connect; and a phone that holds the
-    // final result of each command of the connect back a second.
+    // time-out and past it; the prompt of a message stored or sent lost on
+    // the wire; a phone left at its prompt before the connect; and a phone
+    // that holds the final result of each command of the connect back a
+    // second.
     const int connect = operationNamed("connect");
     const int store = operationNamed("sms store");
+    const int send = operationNamed("sms 3-part send");
     const int add = operationNamed("phonebook add entry");
     const int pictures = operationNamed("s55 picture downloads");
     for (Kind k : {Kind::Serial, Kind::Socket}) {
@@ -1230,7 +1232,9 @@ void tst_operation_faults::operationUnderFault_data()
         for (int late : {4800, 5500, 6500})
             QTest::addRow("phonebook add entry / status poll answering at %d ms / real time%s", late, link)
                 << add << Fault::PollLate << k << RealTickMs << QByteArray() << late;
-        QTest::addRow("sms store / prompt never seen%s", link) << store << Fault::PromptLost << k << 0 << QByteArray() << 0;
+        for (int o : {store, send})
+            QTest::addRow("%s / prompt never seen%s", operations().at(o).name, link)
+                << o << Fault::PromptLost << k << 0 << QByteArray() << 0;
         QTest::addRow("connect / left at its prompt / real time%s", link)
             << connect << Fault::LeftAtPrompt << k << RealTickMs << QByteArray() << 0;
         QTest::addRow("connect / final result held back / real time%s", link)
