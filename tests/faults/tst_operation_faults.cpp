@@ -1214,13 +1214,15 @@ void tst_operation_faults::operationUnderFault_data()
     //   Then the status poll answering a user's add late, inside its
     // time-out and past it; the prompt of a message stored or sent lost on
     // the wire; a phone left at its prompt before the connect; and a phone
-    // that holds the final result of each command of the connect back a
-    // second.
+    // that answers each command of the connect a second late (over the
+    // serial line, where it used to raise a "Timeout" box), or holds its
+    // final result back a second.
     const int connect = operationNamed("connect");
     const int store = operationNamed("sms store");
     const int send = operationNamed("sms 3-part send");
     const int add = operationNamed("phonebook add entry");
     const int pictures = operationNamed("s55 picture downloads");
+    QTest::addRow("connect / delay 1 s / real time") << connect << Fault::Delay1 << Kind::Serial << RealTickMs << QByteArray() << 0;
     for (Kind k : {Kind::Serial, Kind::Socket}) {
         const char *link = k == Kind::Serial ? "" : " / tcp";
         QTest::addRow("connect / cancel in silence at AT+CPWD=? / real time%s", link)
