@@ -11,6 +11,7 @@
 #include "link/at_link.h"
 #include "link/connect_handshake.h"
 #include "link/link_state.h"
+#include "link/wait_window.h"
 #include "obex/obex_exchange.h"
 #include "obex/obex_packets.h"
 #include "obex/obex_session.h"
@@ -181,23 +182,44 @@ void tst_obex_session::disconnect()
 void tst_obex_session::atCommandLeavesObexMode_data()
 {
     QTest::addColumn<Kind>("kind");
-    QTest::newRow("serial") << Kind::Serial;
-    QTest::newRow("socket") << Kind::Socket;
+    QTest::addColumn<bool>("cancelled");
+    QTest::newRow("serial") << Kind::Serial << false;
+    QTest::newRow("socket") << Kind::Socket << false;
+    // The user pressed Cancel in the operation's wait window, and the
+    // operation ends in OBEX mode: no command of it goes out any more, but
+    // those that bring the phone back to AT commands do.
+    QTest::newRow("serial, the operation cancelled") << Kind::Serial << true;
+    QTest::newRow("socket, the operation cancelled") << Kind::Socket << true;
 }
 
 void tst_obex_session::atCommandLeavesObexMode()
 {
     QFETCH(Kind, kind);
+    QFETCH(bool, cancelled);
     ModelPhoneOnLink link(kind, QStringLiteral("s55"));
     QVERIFY(link.open());
     ObexFixture::installServices();
+    if (cancelled)
+        Modulo1::ShowWait(Modulo1::DefaultWaitMessage, true);
     QVERIFY(ModuloMMC::ObexConnect(FB));
     link.obex.clearReceived();
     LineClock lines(link.phone);
     LinkFixture::ProgramWrites writes;
 
-    const QString reply = Modulo1::SendAT(QStringLiteral("AT+CGMI"), 6, true);
-    QCOMPARE(reply, QStringLiteral("SIEMENS"));
+    if (cancelled) {
+        WaitWindow::pAnnulla_Click();
+        QCOMPARE(Modulo1::SendATReply(QStringLiteral("AT+CGMI"), 6, true).outcome, AtOutcome::Refused);
+        QVERIFY(link.obex.active());
+        ModuloMMC::EsciModoObex();
+        QVERIFY(WaitWindow::IsShown());
+        Modulo1::HideWait();
+        QCOMPARE(lines.names(), (QByteArrayList{"+++", "AT", "ATE0"}));
+        // The next operation finds the phone at AT commands.
+        QCOMPARE(Modulo1::SendAT(QStringLiteral("AT+CGMI"), 6, true), QStringLiteral("SIEMENS"));
+    } else {
+        const QString reply = Modulo1::SendAT(QStringLiteral("AT+CGMI"), 6, true);
+        QCOMPARE(reply, QStringLiteral("SIEMENS"));
+    }
     QCOMPARE(lines.names(), (QByteArrayList{"+++", "AT", "ATE0", "AT+CGMI"}));
     QCOMPARE(link.obex.requests().constFirst(), QByteArray::fromHex("810003"));
     // The DISCONNECT, then at least 1200 ms of silence before the escape,
