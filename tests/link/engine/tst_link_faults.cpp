@@ -25,6 +25,8 @@
 #include "link/status_queries.h"
 #include "link/unsolicited_routes.h"
 #include "link/wait_window.h"
+#include "platform/serial_port.h"
+#include "platform/tcp_link.h"
 #include "platform/user_prompts.h"
 #include "test_support.h"
 
@@ -526,11 +528,12 @@ void tst_link_faults::replyThatNeverEndsIsNoAnswer_data()
     QTest::addColumn<Kind>("kind");
     QTest::addColumn<int>("chunkBytes");
     QTest::addColumn<int>("everyMs");
+    QTest::addColumn<bool>("pastTheSize");
     for (Kind k : {Kind::Serial, Kind::Socket}) {
-        // Past the size ceiling within a second.
-        QTest::addRow("%s: a flood", nameOf(k)) << k << 8192 << 5;
+        // Past the size ceiling long before the time ceiling.
+        QTest::addRow("%s: a flood", nameOf(k)) << k << 8192 << 2 << true;
         // A trickle that keeps the silence count from ever running out.
-        QTest::addRow("%s: a trickle", nameOf(k)) << k << 16 << 20;
+        QTest::addRow("%s: a trickle", nameOf(k)) << k << 16 << 20 << false;
     }
 }
 
@@ -539,32 +542,77 @@ void tst_link_faults::replyThatNeverEndsIsNoAnswer()
     QFETCH(Kind, kind);
     QFETCH(int, chunkBytes);
     QFETCH(int, everyMs);
+    QFETCH(bool, pastTheSize);
     PhoneOnLink link(kind);
     QVERIFY(link.open());
     // A silence limit far longer than the stream's gaps, even on a busy
     // machine: only a ceiling ends the wait.
     const int timeout = 10;
     const qint64 ceilingMs = (2 * timeout + AtEngine::LargestReplySeconds) * qint64(Watchdog::TickMs());
+    const qsizetype ceiling = AtEngine::ReplyCeilingChars;
     QByteArray line(chunkBytes - 2, 'x');
     line += "\r\n";
+    qsizetype sent = 0; // what the phone has sent
     QTimer stream;
-    QObject::connect(&stream, &QTimer::timeout, &link.phone, [&link, &line] { link.phone.sendRaw(line); });
+    QObject::connect(&stream, &QTimer::timeout, &link.phone, [&link, &line, &sent] {
+        link.phone.sendRaw(line);
+        sent += line.size();
+    });
     link.phone.script("AT+CGMI", QByteArray());
     stream.start(everyMs);
     // Were the ceilings missing, the wait would last as long as the stream.
-    QTimer::singleShot(ceilingMs + 8000, &stream, &QTimer::stop);
+    QTimer streamEnd;
+    streamEnd.setSingleShot(true);
+    QObject::connect(&streamEnd, &QTimer::timeout, &stream, &QTimer::stop);
+    streamEnd.start(ceilingMs + 8000);
 
     QElapsedTimer clock;
     clock.start();
     const AtReply reply = Modulo1::SendATReply(QStringLiteral("AT+CGMI"), timeout, true);
     const qint64 waited = clock.elapsed();
+    const qsizetype sentByTheEnd = sent;
+    streamEnd.stop();
     QCOMPARE(reply.outcome, AtOutcome::Timeout);
     QVERIFY(reply.text.isEmpty());
     QVERIFY2(waited <= ceilingMs + 1000, qPrintable(QStringLiteral("waited %1 ms, ceiling %2 ms").arg(waited).arg(ceilingMs)));
-    // While nothing waits, the stream is not kept either.
-    QTest::qWait(200);
-    QVERIFY(RxBuffer.size() + ReceivePath::Splitter().held().size() <= 2 * AtEngine::ReplyCeilingChars);
+    // The size ceiling ends the wait as the reply passes it: by then the
+    // phone has sent little more than the ceiling, not the megabytes a
+    // flood comes to before the time ceiling.
+    if (pastTheSize)
+        QVERIFY2(sentByTheEnd < 2 * ceiling,
+                 qPrintable(QStringLiteral("the wait ended after %1 characters, ceiling %2").arg(sentByTheEnd).arg(ceiling)));
+
+    // While nothing waits, the stream is not kept either: the phone floods
+    // several times the ceiling, in lines and in an indication that never
+    // ends, and the program keeps no more than the ceiling's worth of each.
     stream.stop();
+    // The program has taken all the phone sent once its line has been
+    // quiet for a while.
+    QElapsedTimer sinceArrival;
+    sinceArrival.start();
+    QObject arrivals;
+    QObject::connect(&Link::MSComm1(), &SerialPort::OnComm, &arrivals, [&sinceArrival] { sinceArrival.start(); });
+    QObject::connect(&Link::Sock(), &TcpLink::DataArrival, &arrivals, [&sinceArrival] { sinceArrival.start(); });
+    const auto allTaken = [&link, &sinceArrival] {
+        return QTest::qWaitFor([&] { return !link.phone.outputPending() && sinceArrival.elapsed() >= 200; }, 60000);
+    };
+    QVERIFY(allTaken());
+    const QByteArray endless(8192, 'x');
+    const std::pair<QByteArray, QByteArray> floods[] = {{{}, endless.left(8190) + "\r\n"}, {"\r\n+CLIP: \"", endless}};
+    for (const auto &[start, more] : floods) {
+        if (!start.isEmpty())
+            link.phone.sendRaw(start);
+        line = more;
+        const qsizetype before = sent;
+        stream.start(2);
+        QTRY_VERIFY_WITH_TIMEOUT(sent - before >= 4 * ceiling, 60000);
+        stream.stop();
+        QVERIFY(allTaken());
+        const qsizetype kept = RxBuffer.size() + ReceivePath::Splitter().held().size();
+        QVERIFY2(kept <= 2 * ceiling, qPrintable(QStringLiteral("%1 characters kept of %2 sent while idle").arg(kept).arg(sent - before)));
+    }
+    link.phone.sendRaw("\r\n");
+    QVERIFY(allTaken());
     // The next operation works.
     QCOMPARE(Modulo1::SendAT(QStringLiteral("AT+CGMM"), 6, true), QStringLiteral("S45"));
 }
