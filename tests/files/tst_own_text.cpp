@@ -69,6 +69,10 @@ private slots:
             << true << u"ab\U0001F600"_qs << 3 << QByteArray("ab       ") << u"ab       "_qs;
         QTest::newRow("UTF-8, NUL kept") << true << u"A"_qs + QChar(0) << 2 << QByteArray("A\0    ", 6)
                                          << u"A"_qs + QChar(0) + u"    "_qs;
+        // The character of the byte-order mark at a field's start is the
+        // field's own (the file's mark comes before the records).
+        QTest::newRow("UTF-8, U+FEFF first kept") << true << u"\uFEFFAnna"_qs << 5
+                                                  << QByteArray("\xEF\xBB\xBF" "Anna        ") << u"\uFEFFAnna        "_qs;
     }
     void fields()
     {

@@ -85,6 +85,8 @@ const QList<Named> &everyScript()
         {MemorySim, 8, u"5\u20AC^ c:\\dir;x"_qs, u"0612"_qs, 0},
         {MemoryPhone, 4, u"\u0393\u03B9\u03CE\u03C1\u03B3\u03BF\u03C2 \u039B\u03AC\u03BC"_qs, u"+302101234567"_qs, 2},
         {MemoryPhone, 15, u"Zbigniew \u0141ukasik"_qs, u"+48221234567"_qs, 0},
+        // Pasted from a file that began with a byte-order mark.
+        {MemoryPhone, 16, u"\uFEFFAnna Rossi"_qs, u"+39061234567"_qs, 0},
     };
     return names;
 }

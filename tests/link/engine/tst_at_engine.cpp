@@ -1,6 +1,7 @@
 // The AT engine against the simulated phone, over a pseudo-terminal (the
 // serial port) and over TCP (the IrDA bridge socket): reply shaping, the
-// special results, refusals, Cancel, the watchdog's strikes and dialling.
+// special results, refusals, Cancel, the watchdog's strikes and dialling;
+// and the reason a quiet read tells when it stopped.
 
 #include "link_fixture.h"
 
@@ -77,6 +78,8 @@ private slots:
     void watchdogStoppedInsideTheWait();
     void linkClosingEndsTheWait_data();
     void linkClosingEndsTheWait();
+    void quietReadsTellTheirFirstStop_data();
+    void quietReadsTellTheirFirstStop();
     void serialDialReturnsAtOnceOrBeforeTheTimeOut();
     void serialCallProgressGoesToLastResult_data();
     void serialCallProgressGoesToLastResult();
@@ -593,6 +596,47 @@ void tst_at_engine::linkClosingEndsTheWait()
     // Ended by the cut, long before its own time-out.
     QVERIFY2(clock.elapsed() < 600 * Watchdog::TickMs() / 2, qPrintable(QString::number(clock.elapsed())));
     QVERIFY(!Link::PortaAperta());
+}
+
+void tst_at_engine::quietReadsTellTheirFirstStop_data()
+{
+    using Why = OperationStop::Why;
+    QTest::addColumn<QList<Why>>("outer");
+    QTest::addColumn<QList<Why>>("inner");
+    QTest::addColumn<QString>("told");
+    const QString nothingChanged = Txt(990) + QStringLiteral("\n\n");
+    QTest::newRow("no stop") << QList<Why>{} << QList<Why>{} << QString();
+    QTest::newRow("one stop") << QList<Why>{Why::LinkLost} << QList<Why>{} << nothingChanged + Txt(894);
+    // What follows a stop (the link lost after Cancel, Cancel pressed on a
+    // silent phone) is no reason of the read's stop.
+    QTest::newRow("cancelled, then the link lost")
+        << QList<Why>{Why::Cancelled, Why::LinkLost} << QList<Why>{} << nothingChanged + Txt(893);
+    QTest::newRow("silent, then cancelled")
+        << QList<Why>{Why::NoAnswer, Why::Cancelled} << QList<Why>{} << nothingChanged + Txt(895);
+    // A quiet read inside another tells the outer one, which tells the first stop.
+    QTest::newRow("inside another, first")
+        << QList<Why>{Why::LinkLost} << QList<Why>{Why::NoAnswer, Why::Cancelled} << nothingChanged + Txt(895);
+}
+
+void tst_at_engine::quietReadsTellTheirFirstStop()
+{
+    using Why = OperationStop::Why;
+    QFETCH(QList<Why>, outer);
+    QFETCH(QList<Why>, inner);
+    QFETCH(QString, told);
+    Prompts::ScriptedPrompts prompts;
+    {
+        const OperationStop::QuietReads quiet;
+        if (!inner.isEmpty()) {
+            const OperationStop::QuietReads innerQuiet;
+            for (Why why : inner)
+                OperationStop::TellIncompleteRead(OperationStop::NotAllReadText, why);
+        }
+        for (Why why : outer)
+            OperationStop::TellIncompleteRead(OperationStop::NotAllReadText, why);
+        QVERIFY(prompts.messages().isEmpty()); // told once the read is over
+    }
+    QCOMPARE(prompts.messages(), told.isEmpty() ? QStringList() : QStringList{told});
 }
 
 void tst_at_engine::serialDialReturnsAtOnceOrBeforeTheTimeOut()
