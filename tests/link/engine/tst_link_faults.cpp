@@ -6,21 +6,25 @@
 // dial; CONNECT; registration reports during "AT+CREG?"; and the routes
 // later subsystems add for their own indications. Then what a slow, silent
 // or busy phone does to an operation: Cancel stops the whole operation,
-// data wait for their own prompt, a prompt no command awaits is closed at
-// once, a late answer (an Esc's too) is never the next command's, the
-// status poll steps aside for a user's command, and a reply that never
-// ends is cut at its ceiling. Each of these ends with the next command
-// working. Waits are measured on the program's clock, with margins of
-// whole ticks.
+// a change whose answer is lost has an unknown outcome (the phone asked
+// about it while the link answers, never after Cancel), data wait for
+// their own prompt, a prompt no command awaits is closed at once, a late
+// answer (an Esc's too) is never the next command's, the status poll
+// steps aside for a user's command, and a reply that never ends is cut at
+// its ceiling. Each of these ends with the next command working (where
+// the line is still there). Waits are measured on the program's clock,
+// with margins of whole ticks.
 
 #include "link_fixture.h"
 
 #include "core/model_tables.h"
+#include "core/string_table.h"
 #include "link/at_engine.h"
 #include "link/at_link.h"
 #include "link/at_watchdog.h"
 #include "link/indications.h"
 #include "link/link_state.h"
+#include "link/lost_answers.h"
 #include "link/receive_path.h"
 #include "link/status_queries.h"
 #include "link/unsolicited_routes.h"
@@ -61,6 +65,8 @@ private slots:
     void laterSubsystemsRouteTheirIndications();
     void cancelStopsEveryLaterCommandOfTheOperation_data();
     void cancelStopsEveryLaterCommandOfTheOperation();
+    void changeWhoseAnswerIsLost_data();
+    void changeWhoseAnswerIsLost();
     void dataWaitForTheirOwnPrompt_data();
     void dataWaitForTheirOwnPrompt();
     void promptNoCommandAwaitsIsClosedAtOnce_data();
@@ -378,6 +384,101 @@ void tst_link_faults::cancelStopsEveryLaterCommandOfTheOperation()
     link.phone.setSilentAfter(-1);
     link.phone.setSilent(false);
     QCOMPARE(Modulo1::SendAT(QStringLiteral("AT+CGMM"), 6, true), QStringLiteral("S45"));
+}
+
+namespace {
+
+// How the answer of a change goes missing.
+enum class AnswerLost {
+    Silence,         // the phone says nothing until the time-out
+    WatchdogStopped, // something inside the wait stops the watchdog
+    Cancel,          // the user presses Cancel in the wait window
+    LineCut          // the line goes before the answer comes
+};
+
+} // namespace
+
+void tst_link_faults::changeWhoseAnswerIsLost_data()
+{
+    using Why = OperationStop::Why;
+    QTest::addColumn<Kind>("kind");
+    QTest::addColumn<AnswerLost>("lost");
+    QTest::addColumn<AtOutcome>("outcome");
+    QTest::addColumn<Why>("why");
+    QTest::addColumn<bool>("asked");
+    for (Kind kind : {Kind::Serial, Kind::Socket}) {
+        const char *k = nameOf(kind);
+        QTest::addRow("%s: silence", k) << kind << AnswerLost::Silence << AtOutcome::Timeout << Why::NoAnswer << true;
+        QTest::addRow("%s: watchdog stopped", k)
+            << kind << AnswerLost::WatchdogStopped << AtOutcome::WatchdogStopped << Why::NoAnswer << true;
+        QTest::addRow("%s: cancel", k) << kind << AnswerLost::Cancel << AtOutcome::Cancelled << Why::Cancelled << false;
+        QTest::addRow("%s: line cut", k) << kind << AnswerLost::LineCut << AtOutcome::Closed << Why::LinkLost << false;
+    }
+}
+
+void tst_link_faults::changeWhoseAnswerIsLost()
+{
+    // A phonebook write the phone leaves unanswered, its answer lost in
+    // each way a wait can end without one. The phone may have made the
+    // change: its outcome is unknown, never "not done". The phone is asked
+    // while the link answers, not after the user's Cancel (that stops the
+    // operation) nor on a line that is gone; when it cannot tell (here its
+    // read-back goes unanswered too), the store is marked for a new read
+    // and the user is told why the answer was lost.
+    QFETCH(Kind, kind);
+    QFETCH(AnswerLost, lost);
+    QFETCH(AtOutcome, outcome);
+    QFETCH(OperationStop::Why, why);
+    QFETCH(bool, asked);
+    PhoneOnLink link(kind);
+    QVERIFY(link.open());
+    const QByteArray change = "AT+CPBW=2,\"+39022222\",145,\"Bruna\"";
+    link.phone.setSilent(true);
+    Modulo1::ShowWait(QStringLiteral("Writing"), true);
+    QElapsedTimer sinceCancel;
+    QTimer strike;
+    strike.setSingleShot(true);
+    switch (lost) {
+    case AnswerLost::Silence:
+        break;
+    case AnswerLost::WatchdogStopped:
+        connect(&strike, &QTimer::timeout, [] { Watchdog::Disarm(); });
+        strike.start(5 * Watchdog::TickMs() / 2); // between two ticks
+        break;
+    case AnswerLost::Cancel:
+        pressCancelAfterSilenceOn(link, change, sinceCancel);
+        break;
+    case AnswerLost::LineCut:
+        connect(&strike, &QTimer::timeout, &link.phone, [&link] { link.phone.cutLine(); });
+        strike.start(Watchdog::TickMs() * 3 / 2);
+        break;
+    }
+
+    QCOMPARE(Modulo1::SendATReply(QString::fromLatin1(change), 6, true).outcome, outcome);
+    QCOMPARE(LostAnswers::OfLastCommand(), why);
+
+    bool phoneAsked = false;
+    bool markedStale = false;
+    LostAnswers::Begin();
+    const LostAnswers::Outcome settled = LostAnswers::Settle(
+        false, LostAnswers::OfLastCommand(),
+        [&phoneAsked]() -> std::optional<bool> {
+            phoneAsked = true;
+            return std::nullopt;
+        },
+        [&markedStale] { markedStale = true; });
+    Modulo1::HideWait();
+
+    QCOMPARE(settled, LostAnswers::Outcome::Unknown);
+    QCOMPARE(phoneAsked, asked);
+    QVERIFY(markedStale);
+    QVERIFY(LostAnswers::AnyUnknown());
+    QCOMPARE(prompts->messages(), QStringList{OperationStop::WithReason(Txt(963) + u' ' + Txt(964), why)});
+    // The next operation works where the line is still there.
+    if (lost != AnswerLost::LineCut) {
+        link.phone.setSilent(false);
+        QCOMPARE(Modulo1::SendAT(QStringLiteral("AT+CGMM"), 6, true), QStringLiteral("S45"));
+    }
 }
 
 void tst_link_faults::dataWaitForTheirOwnPrompt_data()
