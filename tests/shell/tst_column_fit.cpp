@@ -2,12 +2,14 @@
 // text with a space of air and at least as wide as its page made it; the
 // widest columns giving way when the list is too narrow, so that the others
 // stay in sight and whole; a cut text whole in its tooltip; a dragged width
-// kept; the list's new width shared out again.
+// kept; the list's new width shared out again; a list too narrow for its
+// columns scrolling sideways, its last column then one like the others.
 #include "shell/ui/column_fit.h"
 
 #include <QApplication>
 #include <QHeaderView>
 #include <QHelpEvent>
+#include <QScrollBar>
 #include <QTest>
 #include <QToolTip>
 #include <QTreeWidget>
@@ -43,6 +45,19 @@ struct SmsLikeList
     int space() const { return list.fontMetrics().horizontalAdvance(u' '); }
     // The right edge of the last column, in the viewport.
     int end() const { return list.header()->length() - list.header()->offset(); }
+    // The user drags the right edge of `column` by `by` pixels.
+    void dragEdgeOf(int column, int by)
+    {
+        QHeaderView *header = list.header();
+        const int edge = header->sectionViewportPosition(column) + header->sectionSize(column) - 1;
+        const int y = header->height() / 2;
+        QTest::mousePress(header->viewport(), Qt::LeftButton, {}, QPoint(edge, y));
+        QMouseEvent move(QEvent::MouseMove, QPointF(edge + by, y), header->viewport()->mapToGlobal(QPointF(edge + by, y)),
+                         Qt::LeftButton, Qt::LeftButton, {});
+        QApplication::sendEvent(header->viewport(), &move);
+        QTest::mouseRelease(header->viewport(), Qt::LeftButton, {}, QPoint(edge + by, y));
+        QTest::qWait(20);
+    }
     QTreeWidget list;
 };
 
@@ -125,21 +140,54 @@ private slots:
         SmsLikeList l(900);
         l.add({QStringLiteral("001"), QStringLiteral("Ci vediamo"), QStringLiteral("Anna"), QStringLiteral("15/03/05")});
         QTest::qWait(20);
-        QHeaderView *header = l.list.header();
-        const int edge = header->sectionViewportPosition(2) + header->sectionSize(2) - 1;
-        const int y = header->height() / 2;
-        QTest::mousePress(header->viewport(), Qt::LeftButton, {}, QPoint(edge, y));
-        QMouseEvent move(QEvent::MouseMove, QPointF(edge + 60, y), header->viewport()->mapToGlobal(QPointF(edge + 60, y)),
-                         Qt::LeftButton, Qt::LeftButton, {});
-        QApplication::sendEvent(header->viewport(), &move);
-        QTest::mouseRelease(header->viewport(), Qt::LeftButton, {}, QPoint(edge + 60, y));
-        QTest::qWait(20);
+        l.dragEdgeOf(2, 60);
         const int dragged = l.list.columnWidth(2);
         QVERIFY(dragged > 80);
         l.add({QStringLiteral("002"), QStringLiteral("Ok"), QStringLiteral("+302101234567890123456789012345678"),
                QStringLiteral("16/03/05")});
         ColumnFit::fit(&l.list);
         QCOMPARE(l.list.columnWidth(2), dragged);
+    }
+
+    // A list too narrow for what its columns can give up scrolls sideways,
+    // and its last column is then one like the others, not set to fill the
+    // list: scrolled to the end, the user drags its edge narrower, and the
+    // width stays when a column before it is dragged narrower too; then
+    // wider, to read its date whole. Made wide enough again, the last
+    // column fills the list once more.
+    void tooNarrowScrollsAndItsLastColumnIsLikeTheOthers()
+    {
+        SmsLikeList l(900);
+        l.add({QStringLiteral("021"), LongMessage, QStringLiteral("+302101234567890123456789012345678"),
+               QStringLiteral("16/03/05 12.00")});
+        QTRY_VERIFY(l.list.columnWidth(1) > 166);
+        l.list.resize(200, 200);
+        QTRY_VERIFY(l.list.columnWidth(3) < l.need(0, 3));
+        QHeaderView *header = l.list.header();
+        const int over = header->length() - l.list.viewport()->width();
+        QVERIFY2(over > 0, qPrintable(QString::number(over)));
+        QVERIFY(!header->stretchLastSection());
+        QScrollBar *sideways = l.list.horizontalScrollBar();
+        sideways->setValue(sideways->maximum());
+        QTRY_COMPARE(l.end(), l.list.viewport()->width());
+
+        const int narrower = l.list.columnWidth(3) - 20;
+        l.dragEdgeOf(3, -20);
+        QCOMPARE(l.list.columnWidth(3), narrower);
+        l.dragEdgeOf(1, -over / 2);
+        QTest::qWait(20);
+        QCOMPARE(l.list.columnWidth(3), narrower);
+
+        sideways->setValue(sideways->maximum());
+        const int wider = l.need(0, 3) + l.space();
+        l.dragEdgeOf(3, wider - narrower);
+        QCOMPARE(l.list.columnWidth(3), wider);
+        ColumnFit::fit(&l.list);
+        QCOMPARE(l.list.columnWidth(3), wider);
+
+        l.list.resize(1400, 200);
+        QTRY_COMPARE(l.end(), l.list.viewport()->width());
+        QVERIFY(header->stretchLastSection());
     }
 };
 
