@@ -59,7 +59,8 @@ QString ValidityPeriodText(QStringView value)
         return QString::number(m / 60) + Txt(TxtHoursAnd) + QString::number(m % 60) + Txt(TxtMins);
     }
     if (v >= 144 && v <= 167)
-        return QLocale::system().toString(double(v - 143) / 2 + 12, 'g', 6) + Txt(TxtHours);
+        // In the locale of the language in use ("12,5 ore").
+        return QLocale().toString(double(v - 143) / 2 + 12, 'g', 6) + Txt(TxtHours);
     if (v >= 168 && v <= 196)
         return QString::number(v - 166) + Txt(TxtDays);
     if (v >= 197 && v <= 255)

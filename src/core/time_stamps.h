@@ -16,8 +16,9 @@ QString FormatStamp(QStringView field);
 // The relative validity period as text, in the current language (texts 372
 // to 377): 0 to 143 are (v + 1) x 5 minutes ("30 mins", "1 hours 5 mins",
 // "24 hours"), 144 to 167 half hours past 12 hours ("12.5 hours", with the
-// system's decimal separator), 168 to 196 days, 197 to 255 weeks. An empty
-// field, a text without a number and any other value read "Unknown".
+// decimal separator of the language in use), 168 to 196 days, 197 to 255
+// weeks. An empty field, a text without a number and any other value read
+// "Unknown".
 QString ValidityPeriodText(QStringView value);
 
 // "yyyymmddhhmmss" from a stamp yymmddhhmmss...: century 19 when the first

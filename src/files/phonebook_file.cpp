@@ -346,7 +346,9 @@ bool LoadPhonebookFile(const QString &path, quint8 selector)
         return fail("not a phonebook file");
     if (magic->position == 0)
         return loadAllForm(reader, *magic, selector) ? true : fail("damaged");
-    if ((magic->position == 1 || magic->position == 3) && selector == magic->position)
+    // A file of one phonebook loads into its own memory when that one, or
+    // every phonebook the file holds, is asked for.
+    if ((magic->position == 1 || magic->position == 3) && (selector == magic->position || selector == 255))
         return loadSingleForm(reader, *magic, magic->position - 1) ? true : fail("damaged");
     // A phonebook other than the one asked for: nothing is read.
     return fail("another phonebook");

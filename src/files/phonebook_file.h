@@ -46,14 +46,15 @@ namespace Modulo1 {
 // file error (the old file then stays whole).
 bool SavePhonebookFile(const QString &path, quint8 selector);
 
-// Reads the file into the phonebook table: selector 255 every phonebook,
-// 1 the SIM phonebook, 3 the phone phonebook. True once read; the memories
-// read and PbLoaded(4) are then marked loaded. Any failure (no file, one
-// larger than the format can be, another magic text, a record out of its
-// place, a capacity above 250, a file cut short, no service-centre record,
-// a file of one phonebook that holds another memory than the one asked
-// for) refuses the file: the table and its loaded flags stay as they were,
-// and the reason is in FileIo::LastRefusal.
+// Reads the file into the phonebook table: selector 255 every phonebook
+// the file holds (the four, or the one of a file of one phonebook), 1 the
+// SIM phonebook, 3 the phone phonebook. True once read; the memories read
+// and PbLoaded(4) are then marked loaded. Any failure (no file, one larger
+// than the format can be, another magic text, a record out of its place, a
+// capacity above 250, a file cut short, no service-centre record, a file of
+// one phonebook that holds another memory than the one asked for) refuses
+// the file: the table and its loaded flags stay as they were, and the
+// reason is in FileIo::LastRefusal.
 bool LoadPhonebookFile(const QString &path, quint8 selector);
 
 } // namespace Modulo1

@@ -3,6 +3,7 @@
 #include "core/string_table.h"
 #include "organiser/item_categories.h"
 #include "organiser/organiser_items.h"
+#include "organiser/repeat_rules.h"
 #include "platform/vb.h"
 
 namespace OrganiserPages {
@@ -64,7 +65,7 @@ QList<ListRow> reminderRows()
         row.position = positionText(item.Pos);
         row.text = item.Testo;
         row.date = dateText(item.Inizio);
-        row.type = vb::Trim(item.DescRicorrenza);
+        row.type = RepeatRules::shownLabel(item.Ricorrenza, item.DescRicorrenza);
         row.sortKey = item.Inizio.Stamp;
         row.index = i;
         row.picture = reminderPicture(item);
@@ -129,7 +130,7 @@ QList<ListRow> itemRows(const QString &kind, const QDateTime &now)
         } else if (event) {
             row.text = text;
             row.date = dateText(item.Inizio);
-            row.type = vb::Trim(item.DescRicorrenza);
+            row.type = RepeatRules::shownLabel(item.Ricorrenza, item.DescRicorrenza);
             row.sortKey = item.Inizio.Stamp;
         } else {
             row.text = text;

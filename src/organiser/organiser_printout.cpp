@@ -2,6 +2,7 @@
 
 #include "core/string_table.h"
 #include "organiser/item_categories.h"
+#include "organiser/repeat_rules.h"
 #include "platform/vb.h"
 
 #include <QDate>
@@ -42,7 +43,7 @@ void appendEvent(QList<PrintRun> &runs, const OrganiserItem &item)
         const QString label = Txt(847);
         runs << run(QString(label).remove(u':') + QString(qMax(0, 16 - int(label.size())), u' ') + item.Luogo + Crlf);
     }
-    const QString repeatLabel = vb::Trim(item.DescRicorrenza);
+    const QString repeatLabel = RepeatRules::shownLabel(item.Ricorrenza, item.DescRicorrenza);
     runs << run(PrintRuns::padded(repeatLabel, 15));
     QString when = dateTimeText(item.Inizio);
     if (item.Fine.Stamp == item.Inizio.Stamp)

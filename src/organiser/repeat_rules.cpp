@@ -51,6 +51,16 @@ QString label(const QString &rule)
     return Txt(labelKey(rule));
 }
 
+QString shownLabel(const QString &rule, const QString &stored)
+{
+    const QString trimmed = vb::Trim(stored);
+    for (int language = 0; language < StringTable::LanguageCount; ++language) {
+        if (!trimmed.isEmpty() && trimmed == StringTable::Text(labelKey(rule), StringTable::Language(language)))
+            return label(rule);
+    }
+    return trimmed;
+}
+
 Kind kindOf(const QString &rule)
 {
     const QString head = vb::Left(rule, 2);

@@ -43,6 +43,11 @@ int weekdayIndex(const QDate &date);
 int labelKey(const QString &rule);
 // The label itself, in the language in use.
 QString label(const QString &rule);
+// The label a list shows for an item that keeps `stored` as its label:
+// the rule's label in the language in use when `stored` is that label in
+// any language (the language may have changed since it was made), else
+// `stored` as it is, trimmed (a label that came from a file).
+QString shownLabel(const QString &rule, const QString &stored);
 
 // The repeat option a stored rule selects, by its first two characters:
 // "D1" Daily; "D7", "W1" Weekly; "Y1", "YD" Yearly; "MD" Monthly; else Single.

@@ -128,6 +128,17 @@ QList<int> ConcatPartStarts(const QString &text)
     return starts;
 }
 
+QList<int> MessageLengths(const QString &text)
+{
+    if (text.size() <= SingleSmsChars)
+        return {int(text.size())};
+    const QList<int> starts = ConcatPartStarts(text);
+    QList<int> lengths;
+    for (qsizetype k = 0; k < starts.size(); ++k)
+        lengths << (k + 1 < starts.size() ? starts[k + 1] : int(text.size())) - starts[k];
+    return lengths;
+}
+
 QString EncodeSmsPdu(const QString &text, const QString &number, QString &vpOrStamp,
                      bool statusReport, const QString &dcs, bool deliverMode)
 {

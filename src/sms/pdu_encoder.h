@@ -50,4 +50,9 @@ inline constexpr int ConcatPartChars = 152;
 // the character it escapes.
 QList<int> ConcatPartStarts(const QString &text);
 
+// The characters of each message EncodeSmsPdu makes of a prepared text:
+// the whole text when it fits one message (an empty one too), else each
+// concatenated part.
+QList<int> MessageLengths(const QString &text);
+
 } // namespace Modulo1

@@ -4,11 +4,14 @@
 #include "core/string_table.h"
 #include "core/time_stamps.h"
 #include "phonebook/name_lookups.h"
+#include "sms/archive/archive_paths.h"
 #include "sms/archive/archive_tables.h"
 #include "sms/archive/long_sms_grouping.h"
 #include "sms/pdu_decoder.h"
 #include "sms/sms_alphabet.h"
 #include "sms/sms_table.h"
+
+#include <QDir>
 
 namespace SmsDetail {
 
@@ -28,13 +31,16 @@ Run value(const QString &text, quint8 colour = Black)
     return Run{text, colour, Arial, 10, false};
 }
 
-// Where the message lies: the archive file, or the memory and location.
+// Where the message lies: the archive file (on disk as this system writes
+// its paths), or the memory and location.
 QString locationNote(int index, int origin)
 {
     switch (origin) {
     case OriginDiskArchive:
-        if (const SmsArchiveEntry *e = DiskArchive.element(index))
-            return QStringLiteral("\t(sms") + e->File + u')';
+        if (const SmsArchiveEntry *e = DiskArchive.element(index)) {
+            const QString path = Modulo1::ArchiveHostPath(e->File);
+            return QStringLiteral("\t(") + QDir::toNativeSeparators(path.isEmpty() ? e->File : path) + u')';
+        }
         return QString();
     case OriginFlexArchive:
         if (const SmsArchiveEntry *e = FlexArchive.element(index))

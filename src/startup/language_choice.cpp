@@ -1,6 +1,7 @@
 #include "startup/language_choice.h"
 
 #include "core/app_settings.h"
+#include "core/interface_language.h"
 #include "core/string_table.h"
 
 namespace Startup {
@@ -32,11 +33,13 @@ void StoreLanguage(int language)
     Modulo1::SaveAppSetting(SettingsKeys::General, QStringLiteral("Language"), QString::number(language));
     AppSettings.Language = quint8(language);
     LangBase = StringTable::BaseOf(language);
+    InterfaceLanguage::Apply(language);
 }
 
 void ApplyStoredLanguage()
 {
     LangBase = AppSettings.Language * 1000 + 1;
+    InterfaceLanguage::Apply(AppSettings.Language);
 }
 
 } // namespace Startup

@@ -14,11 +14,12 @@ bool LanguageMustBeAsked();
 int PreselectedLanguage();
 
 // Records the choice: stored as text under "General", "Language" of the
-// current model's title, kept in the settings, and LangBase follows it.
+// current model's title, kept in the settings, and LangBase, Qt's own texts
+// and the locale of dates and numbers follow it (core/interface_language.h).
 void StoreLanguage(int language);
 
-// LangBase from the stored language (the start-up sets it once the
-// language is known).
+// LangBase, Qt's texts and the locale from the stored language (the
+// start-up sets them once the language is known).
 void ApplyStoredLanguage();
 
 } // namespace Startup

@@ -436,6 +436,9 @@ private slots:
             QCOMPARE(w->labRI[size_t(i)]->text(), full.at(i));
             QVERIFY2(w->IcoRI[size_t(i)]->isVisible(), qPrintable(QString::number(i)));
         }
+        // The first row shows the whole name, last name first: its caption
+        // says "Name", not "First name".
+        QCOMPARE(w->labRIDet[0]->text(), Txt(6) + u':');
         // Nothing is cut: not a caption, not a value, not the pane's title.
         QCOMPARE(TestSupport::cutTexts(w->frameRI), QStringList());
         for (QLabel *label : w->labRI)

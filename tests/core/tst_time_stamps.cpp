@@ -1,4 +1,5 @@
 #include "codecs/org_date_time.h"
+#include "core/interface_language.h"
 #include "core/string_table.h"
 #include "core/time_stamps.h"
 
@@ -67,6 +68,11 @@ private slots:
         QCOMPARE(Modulo1::ValidityPeriodText(u"170"),
                  QStringLiteral("4") + StringTable::Text(376, StringTable::Italian));
         QCOMPARE(Modulo1::ValidityPeriodText(u""), StringTable::Text(372, StringTable::Italian));
+        // Numbers as the language writes them, whatever the system's locale.
+        InterfaceLanguage::Apply(StringTable::Italian);
+        const QString halfHours = Modulo1::ValidityPeriodText(u"144");
+        InterfaceLanguage::Apply(StringTable::English);
+        QCOMPARE(halfHours, QStringLiteral("12,5") + StringTable::Text(373, StringTable::Italian));
     }
 
     void expandYear_data()

@@ -318,19 +318,23 @@ private slots:
 
     void anotherMemorysFileLoadsNothing()
     {
-        // A phone-phonebook file opened for the SIM, or as "all": a failure
-        // that reads nothing, so the table and its flags stay as they were.
+        // A phone-phonebook file opened for the SIM: a failure that reads
+        // nothing, so the table and its flags stay as they were.
         v1Table();
         QVERIFY(Modulo1::SavePhonebookFile(path("me.rub"), 3));
         Phonebooks[MemoryPhone][1].Nome = QStringLiteral("Changed");
         PbLoaded[MemoryVipView] = true;
-        for (quint8 selector : {quint8(1), quint8(255)}) {
-            QVERIFY(!Modulo1::LoadPhonebookFile(path("me.rub"), selector));
-            QCOMPARE(Phonebooks[MemoryPhone][1].Nome, QStringLiteral("Changed"));
-            QVERIFY(PbLoaded[MemorySim] && PbLoaded[MemoryPhone] && PbLoaded[MemoryVipView]);
+        QVERIFY(!Modulo1::LoadPhonebookFile(path("me.rub"), 1));
+        QCOMPARE(Phonebooks[MemoryPhone][1].Nome, QStringLiteral("Changed"));
+        QVERIFY(PbLoaded[MemorySim] && PbLoaded[MemoryPhone] && PbLoaded[MemoryVipView]);
+        // Asked for every phonebook it holds, or for its own, it loads.
+        for (quint8 selector : {quint8(255), quint8(3)}) {
+            Phonebooks[MemoryPhone][1].Nome = QStringLiteral("Changed");
+            Phonebooks[MemorySim][1].Nome = QStringLiteral("Kept");
+            QVERIFY(Modulo1::LoadPhonebookFile(path("me.rub"), selector));
+            QCOMPARE(Phonebooks[MemoryPhone][1].Nome, QStringLiteral("Anna"));
+            QCOMPARE(Phonebooks[MemorySim][1].Nome, QStringLiteral("Kept"));
         }
-        QVERIFY(Modulo1::LoadPhonebookFile(path("me.rub"), 3));
-        QCOMPARE(Phonebooks[MemoryPhone][1].Nome, QStringLiteral("Anna"));
         // A first position that names no form at all reads nothing either.
         QByteArray odd = bytesOf(path("me.rub"));
         odd[0] = 2;

@@ -312,7 +312,9 @@ private slots:
         QVERIFY(!w->picPreview[0]->pixmap().isNull());
 
         // A dropped picture shows its size, red when the slot wants another.
+        QVERIFY(!w->labDim->isVisible());
         w->SetLogo3(QStringLiteral("c.bmp"));
+        QVERIFY(w->labDim->isVisible() && w->labL[2]->isVisible());
         QCOMPARE(w->labDim->text(), QStringLiteral("32x57"));
         QCOMPARE(w->labDim->palette().color(QPalette::WindowText), QColor(255, 0, 0));
         w->SetLogo3(QStringLiteral("b.jpg"));
@@ -577,6 +579,9 @@ private slots:
                                                      .arg(text.width()).arg(text.height()).arg(text.x()).arg(text.y())
                                                      .arg(area.width()).arg(area.height())));
         QVERIFY(w->PicLogo->heightForWidth(w->PicLogo->width()) <= w->PicLogo->height());
+        // No picture shown, so no picture size beside the text that says so.
+        QVERIFY(!w->labDim->isVisible());
+        QVERIFY(!w->labL[2]->isVisible());
         shoot(w, QStringLiteral("logo_empty_%1.png").arg(suffix));
         // No caption of the window is cut, the size legend's among them.
         const QStringList cut = TestSupport::cutTextsOf(w);

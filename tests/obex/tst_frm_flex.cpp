@@ -243,9 +243,11 @@ void tst_frm_flex::loadShowsRootAndSpace()
     QVERIFY(!rows.contains(QStringLiteral("telecom")));
     QVERIFY(flex.rows().isEmpty()); // no files in the root
     QVERIFY(flex.window->SBPanel1->text().startsWith(QStringLiteral("Space available: ")));
-    QCOMPARE(flex.window->windowTitle(), AppNames.value(11) + QStringLiteral(" - File Explorer"));
+    QCOMPARE(flex.window->windowTitle(), AppNames.value(11) + QStringLiteral(" - Flexmemory"));
+    // The title says whose files the window shows and where: never the
+    // folder's path alone ("/" at the root).
     flex.window->Timer1_Timer();
-    QCOMPARE(flex.window->windowTitle(), flex.window->BV->CurrentPath());
+    QCOMPARE(flex.window->windowTitle(), AppNames.value(11) + QStringLiteral(" - Flexmemory: /"));
     flex.window->close();
     QCOMPARE(WaitOwner, 0);
     flex.window = nullptr; // deleted on close

@@ -21,13 +21,17 @@
 #include "core/model_tables.h"
 #include "core/string_table.h"
 #include "files/import_export/ui/frm_imp_rub.h"
+#include "link/connect_handshake.h"
 #include "link/link_state.h"
 #include "link/wait_window.h"
 #include "obex/obex_state.h"
 #include "phonebook/phonebook_store.h"
 #include "phonebook/ui/frm_invia_rub.h"
+#include "sms/sms_table.h"
 #include "phonesim/phonebook_commands.h"
 #include "platform/app_paths.h"
+#include "platform/com_ports.h"
+#include "platform/settings_store.h"
 #include "platform/sound.h"
 #include "platform/user_prompts.h"
 #include "shell/feature_command.h"
@@ -150,6 +154,7 @@ private slots:
         s45.reset();
         s55.reset();
         LinkFixture::resetLinkLayer();
+        ComPorts::resetForTests();
         // The phonebooks and their working copy are not left to the next test.
         PhonebookStore::resetForTests();
         QFile::remove(AppPaths::programFile(QStringLiteral("tmp.rub")));
@@ -259,6 +264,68 @@ private slots:
             QVERIFY2(!line.contains(u"\\3F"_qs, Qt::CaseInsensitive), qPrintable(line));
             QVERIFY2(!line.contains(u"003F"_qs, Qt::CaseInsensitive), qPrintable(line));
         }
+    }
+
+    void fileOpenedRightAfterConnecting_data()
+    {
+        QTest::addColumn<QString>("savedFrom");   // the node the file was saved from
+        QTest::newRow("all phonebooks") << QStringLiteral("RUB");
+        QTest::newRow("the SIM phonebook alone") << QStringLiteral("RUB_SIM");
+    }
+
+    // Connect, read nothing, open a phonebook file the program saved, put
+    // it into the phone: the file opens as it opens without the phone, the
+    // send command is offered, and the phone's SIM then holds the file's
+    // entries.
+    void fileOpenedRightAfterConnecting()
+    {
+        QFETCH(QString, savedFrom);
+        // A run without the phone saves the SIM phonebook it holds.
+        load(S45);
+        PbLoaded.fill(true);
+        for (int m = 0; m < PbMemoryCount; ++m)
+            PbCapacity[m] = 10;
+        setEntry(MemorySim, 1, u"Anna"_qs, u"+391111"_qs);
+        setEntry(MemorySim, 4, u"Bruno"_qs, u"+394444"_qs);
+        PbUsed[MemorySim] = 2;
+        SmscNumber = u"+393401234567"_qs;
+        const QString file = AppPaths::programFile(u"a1.rub"_qs);
+        TestSupport::clickNode(w, savedFrom);
+        prompts->paths << file;
+        w->menuItem(u"mnuRubSalvaF"_qs)->trigger();
+        QVERIFY(QFile::exists(file));
+        delete Forms::slot<frmMain>().data();
+        PhonebookStore::resetForTests();
+        prompts->shown.clear();
+
+        // A later run connects to the phone with the connect command.
+        s45 = std::make_unique<LinkFixture::PhoneOnLink>(LinkFixture::Kind::Serial);
+        s45->phone.setEcho(true);
+        simMemory("SM").entries.insert(7, {u"+397"_qs, 129, u"Old"_qs});
+        ComPorts::setDevicePath(3, s45->pty->slavePath());
+        Modulo1::SaveAppSetting(SettingsKeys::Config, u"Porta"_qs, u"3"_qs);
+        AppSettings.Speed = 3;
+        ConnectHandshake::setStepIntervalMsForTests(30);
+        load(S45);
+        w->Connetti();
+        QVERIFY(QTest::qWaitFor(
+            [this] { return !w->TimerEcho->isActive() && !w->TimerGetT->isActive() && !HandshakeBusy; }, 10000));
+        QVERIFY(Connected);
+        QVERIFY(!PbLoaded[MemorySim]);
+
+        prompts->paths << file;
+        w->menuItem(u"mnuRubApriF"_qs)->trigger();
+        QCOMPARE(prompts->messages(), QStringList{Txt(262) + u"\n"_qs + Txt(263)});
+        QCOMPARE(Phonebooks[MemorySim][4].Nome, u"Bruno"_qs);
+        QVERIFY(w->toolbarButton(u"pInviaRub"_qs)->isEnabled());
+        prompts->shown.clear();
+
+        send(0, 0);
+        QVERIFY2(prompts->messages().isEmpty(), qPrintable(prompts->messages().join(u'|')));
+        const PhoneSim::SimPhonebookMemory &sim = simMemory("SM");
+        QCOMPARE(sim.entries.keys(), (QList<int>{1, 4}));
+        QCOMPARE(sim.entries.value(1).name, u"Anna"_qs);
+        QCOMPARE(sim.entries.value(4).number, u"+394444"_qs);
     }
 
     // "Add all numbers" with a name longer than the SIM takes: the phone

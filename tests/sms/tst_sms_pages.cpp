@@ -587,7 +587,8 @@ private slots:
         w->List1->addTopLevelItem(new QTreeWidgetItem(QStringList{"0001", "archived"}));
         w->toolbarButton(19)->setEnabled(false);
         w->ShowSMSTxt(1, false);
-        QVERIFY(w->txtSMS->toPlainText().contains(QStringLiteral("(sms\\in\\Anna (1).smi)")));
+        const QString file = QDir(AppSettings.SMSArcDir).filePath(QStringLiteral("in/Anna (1).smi"));
+        QVERIFY(w->txtSMS->toPlainText().contains(u'(' + QDir::toNativeSeparators(file) + u')'));
         QCOMPARE(selectedRows(), QStringList{"0001"});
         QVERIFY(!enabled(19));
     }

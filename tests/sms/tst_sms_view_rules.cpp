@@ -4,6 +4,7 @@
 // the runs of the detail view for the three stores, the deletion's folder,
 // store and questions, and the rows of the summary page.
 
+#include "core/app_settings.h"
 #include "core/model_tables.h"
 #include "codecs/hex_codec.h"
 #include "core/string_table.h"
@@ -18,6 +19,7 @@
 #include "sms_view_data.h"
 #include "test_support.h"
 
+#include <QDir>
 #include <QTest>
 
 using namespace SmsViewData;
@@ -361,11 +363,15 @@ private slots:
         put(3, r);
         tableRead(20);
         archive(DiskArchive, QStringLiteral("\\in\\Name (1).smi"), r);
+        AppSettings.SMSArcDir = QStringLiteral("/home/anna/Marenta/sms");
         archive(FlexArchive, QStringLiteral("Archive/in/Name (1).smi"), r);
         const QList<Run> phone = SmsDetail::Build(3, OriginSmsTable).runs;
         const SmsDetail::View disk = SmsDetail::Build(1, OriginDiskArchive);
         const SmsDetail::View flex = SmsDetail::Build(1, OriginFlexArchive);
-        QCOMPARE(disk.runs.at(2), note(QStringLiteral("\t(sms\\in\\Name (1).smi)\r\n")));
+        // The archive file where it lies on this system, not a Windows path.
+        const QString file = QStringLiteral("/home/anna/Marenta/sms/in/Name (1).smi");
+        QCOMPARE(disk.runs.at(2), note(QStringLiteral("\t(") + QDir::toNativeSeparators(file) + QStringLiteral(")\r\n")));
+        QVERIFY(!disk.runs.at(2).text.contains(u'\\'));
         QCOMPARE(flex.runs.at(2), note(QStringLiteral("\t(Archive/in/Name (1).smi)\r\n")));
         // Only the location differs.
         QCOMPARE(disk.runs.mid(3), phone.mid(3));

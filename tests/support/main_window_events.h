@@ -14,6 +14,7 @@
 #include "shell/ui/forms.h"
 #include "shell/ui/frm_main.h"
 #include "shell/view_code.h"
+#include "startup/language_choice.h"
 #include "test_support.h"
 
 #include <QAction>
@@ -47,7 +48,9 @@ inline void freshMainWindowState()
 inline frmMain *showMainWindow(quint8 model, int language = StringTable::English)
 {
     PhoneModel = model;
-    LangBase = StringTable::BaseOf(language);
+    // The language as the start-up sets it: the texts, Qt's own and the locale.
+    AppSettings.Language = quint8(language);
+    Startup::ApplyStoredLanguage();
     Modulo1::InitTables();
     Modulo1::InitGroupNames();
     frmMain *w = Forms::instance<frmMain>();

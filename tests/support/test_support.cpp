@@ -5,6 +5,7 @@
 #include "addressbook/contact_form_hooks.h"
 #include "addressbook/slot_transfer.h"
 #include "core/app_settings.h"
+#include "core/interface_language.h"
 #include "core/loaded_flags.h"
 #include "core/model_tables.h"
 #include "core/string_table.h"
@@ -47,6 +48,7 @@ void resetProgramState()
     ModelTables::resetForTests();
     LinkState::resetForTests();
     StringTable::resetForTests();
+    InterfaceLanguage::Apply(StringTable::English);
     LoadedFlagHooks::resetForTests();
     InitialReads::resetForTests();
     OrganiserTable::resetForTests();

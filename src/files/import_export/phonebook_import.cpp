@@ -1,24 +1,29 @@
 #include "files/import_export/phonebook_import.h"
 
+#include "core/string_table.h"
 #include "phonebook/name_lookups.h"
 #include "phonebook/phonebook_store.h"
 
 namespace ImportExport {
 
-QString importSummaryTitle()
-{
-    return QStringLiteral("Importazione rubrica");
-}
+namespace {
+
+// 500 "Imported entries: %1 of %2", 501 "No space left.", 502 the file
+// refused.
+constexpr int ImportedCountText = 500;
+constexpr int NoSpaceLeftText = 501;
+constexpr int ImportRefusedText = 502;
+
+} // namespace
 
 QString importSummary(bool full, int imported, int selected)
 {
-    return (full ? QStringLiteral("Spazio esaurito.") : QString()) + QStringLiteral("\nVoci importate: ")
-        + QString::number(imported) + QStringLiteral(" su ") + QString::number(selected);
+    return (full ? Txt(NoSpaceLeftText) : QString()) + u'\n' + Txt(ImportedCountText).arg(imported).arg(selected);
 }
 
 QString importRefusal()
 {
-    return QStringLiteral("Impossibile importare!\nFormato del file errato o nessun contatto presente.");
+    return Txt(ImportRefusedText);
 }
 
 bool AggiungiNum(const PhonebookCandidate &row, int memory, int &location)

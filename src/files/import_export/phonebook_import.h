@@ -8,10 +8,10 @@
 
 namespace ImportExport {
 
-// The fixed texts of the summary of both imports.
-QString importSummaryTitle();  // "Importazione rubrica"
+// The summary of both imports: "No space left." when the memory filled
+// up, then the count imported of the count ticked, in the language in use.
 QString importSummary(bool full, int imported, int selected);
-// "Impossibile importare!" and the reason the format gives.
+// The refusal of a file that holds nothing to import.
 QString importRefusal();
 
 // Puts one row into the first free location after `location` (which then

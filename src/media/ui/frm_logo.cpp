@@ -151,6 +151,9 @@ void frmLogo::buildLegends()
     labL[2] = label(picLegenda[0], 0, 288, 1680, 240);
     labDimR = label(picLegenda[0], 1725, 0, 1000, 240, QStringLiteral("97x26"));
     labDim = label(picLegenda[0], 1725, 285, 1000, 240, QStringLiteral("97x26"));
+    // The size of a dropped picture and its caption show once one is dropped.
+    labL[2]->hide();
+    labDim->hide();
     picLegenda[1] = box(this, QStringLiteral("picLegenda1"), 90, 1260, 2730, 2385);
     picLegenda[1]->hide();
     for (int row = 0; row < 3; ++row) {

@@ -104,6 +104,10 @@ void frmLogo::ShowLogo(bool rebuild)
                            static_cast<QWidget *>(pAggLogo)})
             w->show();
     }
+    // The size of a dropped picture is shown while that picture is: the
+    // slot's own picture, or its absence, takes the drop area now.
+    labDim->hide();
+    labL[2]->hide();
     const QImage picture = LogoReadOk ? decodePicture(LogoSlots::localFile()) : QImage();
     if (LogoReadOk && !picture.isNull()) {
         showSlotPicture(picture);

@@ -78,13 +78,12 @@ void frmMain::buildMidiPanel()
     labMel[0]->setMinimumWidth(130);
     labVol = panelLabel(frameMidi, QStringLiteral("labVol"), QStringLiteral("?"));
 
-    // The phone's alert mode and vibration. The captions are the same in
-    // every language.
+    // The phone's alert mode and vibration; the language loader sets their
+    // captions.
     auto *alert = new QHBoxLayout;
     alert->setSpacing(14);
-    static const char *const alertCaptions[3] = {"On", "Off", "Beep"};
     for (int i = 0; i < 3; ++i) {
-        optAlert[i] = new QRadioButton(QString::fromLatin1(alertCaptions[i]), frameMidi);
+        optAlert[i] = new QRadioButton(frameMidi);
         optAlert[i]->setObjectName(QStringLiteral("optAlert(%1)").arg(i));
         alert->addWidget(optAlert[i]);
         connect(optAlert[i], &QRadioButton::clicked, this, [this, i] { optAlert_Click(i); });

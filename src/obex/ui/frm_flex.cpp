@@ -115,13 +115,14 @@ void frmFlex::Form_Load()
 
 void frmFlex::InitLang()
 {
-    setWindowTitle(Modulo1::AppName() + QStringLiteral(" - File Explorer"));
+    setWindowTitle(Modulo1::AppName() + QStringLiteral(" - Flexmemory"));
 }
 
 void frmFlex::Timer1_Timer()
 {
+    // The window says whose files it shows, and where in them.
     if (BV)
-        setWindowTitle(BV->CurrentPath());
+        setWindowTitle(Modulo1::AppName() + QStringLiteral(" - Flexmemory: ") + BV->CurrentPath());
 }
 
 void frmFlex::resizeEvent(QResizeEvent *event)

@@ -1,5 +1,6 @@
 #include "organiser/ui/frm_days.h"
 
+#include "core/interface_language.h"
 #include "core/model_tables.h"
 #include "core/string_table.h"
 #include "core/ui/desktop_windows.h"
@@ -11,21 +12,6 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QVBoxLayout>
-
-namespace {
-
-// The locale of the user-interface language, whose day names the boxes show.
-QLocale interfaceLocale()
-{
-    switch ((LangBase - 1) / 1000) {
-    case StringTable::Italian: return QLocale(QLocale::Italian, QLocale::Italy);
-    case StringTable::French: return QLocale(QLocale::French, QLocale::France);
-    case StringTable::German: return QLocale(QLocale::German, QLocale::Germany);
-    default: return QLocale(QLocale::English, QLocale::UnitedKingdom);
-    }
-}
-
-} // namespace
 
 frmDays::frmDays(QWidget *opener) : QDialog(opener)
 {
@@ -79,7 +65,7 @@ void frmDays::Form_Load()
 void frmDays::InitLang()
 {
     setWindowTitle(Txt(380));
-    const QLocale locale = interfaceLocale();
+    const QLocale locale = InterfaceLanguage::Current();
     for (int day = 0; day < 7; ++day) {
         QString name = locale.dayName(day + 1, QLocale::LongFormat);
         if (!name.isEmpty())

@@ -90,7 +90,8 @@ void frmOlSyncCal::InitLang()
 
 QStringList frmOlSyncCal::headers() const
 {
-    return {Txt(302), Txt(303), Txt(303), Txt(304), Txt(593)};
+    // The two date columns are the start and the end: 498 "Start", 499 "End".
+    return {Txt(302), Txt(498), Txt(499), Txt(304), Txt(593)};
 }
 
 QList<int> frmOlSyncCal::entryIndices(int side) const

@@ -74,7 +74,6 @@ SyncWindow::SyncWindow(int waitOwner, bool flagAll, OutlookFolderKind kind, QWid
             connect(chkFlagAll[side], &QCheckBox::toggled, this, [this, side](bool on) { FlagAll(side, on); });
         }
         chkShowSel[side] = named(new QCheckBox(this), QStringLiteral("chkShowSel") + n);
-        chkShowSel[side]->setToolTip(QStringLiteral("Mostra solo elementi selezionati"));
         heading->addWidget(chkShowSel[side]);
         connect(chkShowSel[side], &QCheckBox::toggled, this, [this, side] { chkShowSel_Click(side); });
         outer->addLayout(heading);
@@ -166,6 +165,8 @@ void SyncWindow::setCaptions(int titleKey, int outlookKey, int phoneKey, int cou
         labTotText[side]->setText(Txt(countKey));
         labSelText[side]->setText(Txt(183));
         chkShowSel[side]->setText(Txt(184));
+        // The tool tip says the same, in the language of the window.
+        chkShowSel[side]->setToolTip(Txt(184));
         if (chkFlagAll[side])
             chkFlagAll[side]->setText(Txt(657));
     }

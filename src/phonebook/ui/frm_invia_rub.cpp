@@ -93,7 +93,7 @@ void frmInviaRub::InitLang()
     Check1[1]->setText(Txt(37));
     Check1[2]->setText(Txt(38));
     Check1[3]->setText(Txt(40));
-    Check1[4]->setText(QStringLiteral("Rubrica Indirizzi"));
+    Check1[4]->setText(Txt(131));
     Frame2->setTitle(Txt(552));
     optX[0]->setText(Txt(484));
     optX[1]->setText(Txt(485));

@@ -20,6 +20,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTreeWidget>
 
 void frmMain::InitLang()
@@ -90,15 +91,20 @@ void frmMain::InitLang()
     const QString customRingtone = Txt(821);
     Command1->setToolTip(vb::Left(customRingtone, qMax<qsizetype>(0, customRingtone.size() - 3)));
     chkVib->setText(Txt(67));
+    // The alert modes: 514 "On", 979 "Off", 980 "Beep".
+    static const int alertKeys[3] = {514, 979, 980};
+    for (int i = 0; i < 3; ++i)
+        optAlert[i]->setText(Txt(alertKeys[i]));
 
     // 7. Toolbar tooltips (the "&" stays in the stored text).
     for (const ToolbarButtonDef &def : Shell::toolbarTable())
         if (def.tooltipKey > 0)
             toolbarButton(def.index)->setToolTip(Txt(def.tooltipKey));
 
-    // 8. Contact-detail captions.
+    // 8. Contact-detail captions. The first label shows the whole name,
+    // last name and first name: text 6 "Name".
     frameRI->setTitle(Txt(148));
-    static const int detailKeys[9] = {133, 134, 135, 136, 137, 142, 149, 143, 144};
+    static const int detailKeys[9] = {6, 134, 135, 136, 137, 142, 149, 143, 144};
     for (int i = 0; i < 9; ++i)
         labRIDet[i]->setText(Txt(detailKeys[i]) + u':');
 

@@ -1,6 +1,8 @@
 #include "sms/composer/composer_text_rules.h"
 
 #include "codecs/gsm_codec.h"
+#include "sms/composer/independent_parts.h"
+#include "sms/pdu_encoder.h"
 
 namespace SmsComposer {
 
@@ -39,28 +41,43 @@ int Lunghezza(QStringView text)
     return n;
 }
 
+bool SendsIndependentParts(QStringView text, const MessageOptions &options)
+{
+    return options.longOn && !options.emsOn && !text.isEmpty();
+}
+
+int AppendedSeptets(QStringView text, const MessageOptions &options)
+{
+    return SendsIndependentParts(text, options) ? 0 : Lunghezza(options.appended);
+}
+
 int MessageLimit(QStringView text, const MessageOptions &options, int currentLimit)
 {
     if (options.longOn && !options.emsOn)
         return currentLimit;
     const int base = options.longOn ? options.longMaxChars : options.maxChars;
-    const int limit = base + (int(text.size()) - Lunghezza(text));
+    const int limit = base - AppendedSeptets(text, options);
     return limit > 0 ? limit : 1;
-}
-
-int PartSize(const MessageOptions &options)
-{
-    return options.longOn && options.emsOn ? EmsPartChars : PlainPartChars;
 }
 
 MessageCounts CountMessage(QStringView text, const MessageOptions &options)
 {
-    const int size = PartSize(options);
     MessageCounts c;
-    c.used = Lunghezza(text);
+    c.used = Lunghezza(text) + AppendedSeptets(text, options);
     c.available = options.maxChars - c.used;
-    c.parts = c.used == 0 ? 0 : (c.used - 1) / size + 1;
-    c.lastPartLeft = c.used % size == 0 ? 0 : size - c.used % size;
+    const QString prepared = TestoSMS(text.toString());
+    int partChars = PlainPartChars;
+    QList<int> lengths;
+    if (SendsIndependentParts(text, options)) {
+        for (const QString &part : IndependentParts(prepared, PlainPartChars))
+            lengths << int(part.size());
+    } else if (!prepared.isEmpty() || !options.appended.isEmpty()) {
+        lengths = Modulo1::MessageLengths(prepared + TestoSMS(options.appended));
+        if (lengths.size() > 1)
+            partChars = Modulo1::ConcatPartChars;
+    }
+    c.parts = int(lengths.size());
+    c.lastPartLeft = lengths.isEmpty() ? 0 : partChars - lengths.constLast();
     return c;
 }
 
@@ -71,10 +88,15 @@ int CursorPosition(QStringView text, int cursor)
 
 QString CutToLimit(const QString &text, const MessageOptions &options)
 {
-    if (options.longOn || text.size() <= options.maxChars)
+    if (options.longOn)
         return text;
-    QString cut = text.left(qMax(0, options.maxChars));
-    if (cut.endsWith(Cr))
+    const int limit = qMax(0, options.maxChars - AppendedSeptets(text, options));
+    int septets = 0;
+    qsizetype keep = 0;
+    while (keep < text.size() && septets + septetsOf(text.at(keep)) <= limit)
+        septets += septetsOf(text.at(keep++));
+    QString cut = text.left(keep);
+    if (keep < text.size() && cut.endsWith(Cr))
         cut.chop(1);
     return cut;
 }

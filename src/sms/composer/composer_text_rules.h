@@ -16,10 +16,10 @@
 namespace SmsComposer {
 
 // The longest message of one part, the longest long message with EMS
-// (the captions and tag of labChMax), and the part sizes of a long text.
+// (the captions and tag of labChMax), and the parts of a long text sent
+// as independent messages.
 inline constexpr int ShortMaxChars = 160;
 inline constexpr int LongEmsMaxChars = 760;
-inline constexpr int EmsPartChars = 152;
 inline constexpr int PlainPartChars = 160;
 
 // The message box's limit value for "no limit".
@@ -36,35 +36,48 @@ struct MessageOptions
     int longMaxChars = LongEmsMaxChars; // labChMax's tag
     bool longOn = false;              // chkLong ticked
     bool emsOn = false;               // chkEMS ticked (it only counts with chkLong)
+    // The line the composer appends to a message it sends, stores or
+    // archives as one message (SmsSignature); empty where nothing is
+    // appended (the alternative send mode hands the text over as it is).
+    QString appended;
 };
 
-// The limit of the message box after its whole content has been counted:
-// without the long option the caption's maximum, with long and EMS the
-// tag's, each plus (characters - septets), so that the box holds as many
-// characters as fit the maximum in septets; long without EMS keeps
-// `currentLimit` (no limit, as the option set it). A limit the sum would
-// bring to zero or below allows no more typing: it is 1, never the "no
-// limit" that a zero means.
+// Whether the composer sends the text as independent messages of 160
+// (the long option without EMS, with some text): each part goes out as
+// it is, without the appended line. Otherwise the text goes as one
+// message, the appended line after it, cut into concatenated parts by the
+// encoder when it is longer than one.
+bool SendsIndependentParts(QStringView text, const MessageOptions &options);
+
+// The septets of the appended line that count towards this text's limit
+// and counters: none for independent parts.
+int AppendedSeptets(QStringView text, const MessageOptions &options);
+
+// The limit of the message box, in septets of the typed text: without the
+// long option the caption's maximum, with long and EMS the tag's, each
+// less the appended line, so that what the box holds and the line go out
+// as the window says; long without EMS keeps `currentLimit` (no limit, as
+// the option set it). A limit that would be zero or below allows no more
+// typing: it is 1, never the "no limit" that a zero means.
 int MessageLimit(QStringView text, const MessageOptions &options, int currentLimit);
 
-// The counters under the message box.
+// The counters under the message box, of what goes out: the typed text
+// and the appended line, in the messages the phone is sent.
 struct MessageCounts
 {
-    int used = 0;          // labChUsati and labChLong: septets used
+    int used = 0;          // labChUsati and labChLong: septets sent
     int available = 0;     // labChDisp: maxChars - used (negative when over)
     int parts = 0;         // labSMSLong: messages that carry the text (0 for none)
     int lastPartLeft = 0;  // labChDispLong: septets left in the last of them
 };
-// Part size: 152 with long and EMS, 160 otherwise.
-int PartSize(const MessageOptions &options);
 MessageCounts CountMessage(QStringView text, const MessageOptions &options);
 
 // labPos: the septets of the first `cursor` characters.
 int CursorPosition(QStringView text, int cursor);
 
-// The text the focus rule leaves: without the long option, a text of more
-// characters than maxChars keeps that many leading characters (characters,
-// not septets; a line break is not split, its CR goes too).
+// The text the focus rule leaves: without the long option, a text longer
+// than its limit (MessageLimit) keeps its leading characters up to that
+// many septets (a line break is not split, its CR goes too).
 QString CutToLimit(const QString &text, const MessageOptions &options);
 
 // TestoSMS: the text for the encoder. Every LF dropped (a line break goes out

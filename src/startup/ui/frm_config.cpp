@@ -215,7 +215,7 @@ void frmConfig::buildPhonebookTab()
 void frmConfig::buildSmsTab()
 {
     Frame6 = named(new QGroupBox(fraSMS), "Frame6");
-    Label7 = named(new QLabel(QStringLiteral("Cartella base per archivio SMS:"), Frame6), "Label7");
+    Label7 = named(new QLabel(Frame6), "Label7");
     txtDir = named(new QLineEdit(Frame6), "txtDir");
     txtDir->setMinimumWidth(320);
     txtDir->installEventFilter(this);
@@ -317,6 +317,7 @@ void frmConfig::InitLang()
     chkShowCal->setText(Txt(428));
 
     Frame6->setTitle(Txt(809));
+    Label7->setText(Txt(503));
     chkApriArc->setText(Txt(810));
     chkRicSMS->setText(Txt(832));
     chkNotSMS->setText(Txt(812));

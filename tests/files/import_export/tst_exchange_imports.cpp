@@ -374,9 +374,9 @@ private slots:
         const AddressBookImportResult r = importIntoAddressBook({rossi(0), rossi(0)}, false);
         QCOMPARE(r.imported, 0);
         QVERIFY(r.full);
-        QCOMPARE(importSummary(r.full, r.imported, 2), QStringLiteral("Spazio esaurito.\nVoci importate: 0 su 2"));
+        QCOMPARE(importSummary(r.full, r.imported, 2), QStringLiteral("No space left.\nImported entries: 0 of 2"));
         QVERIFY(!AddressBookLoaded);
-        QCOMPARE(importSummary(false, 0, 0), QStringLiteral("\nVoci importate: 0 su 0"));
+        QCOMPARE(importSummary(false, 0, 0), QStringLiteral("\nImported entries: 0 of 0"));
     }
 
     // 2 000 contacts of an LDIF file into a book with 480 contacts: the
@@ -399,7 +399,7 @@ private slots:
         QCOMPARE(AddressBook.last().Pos, qint16(500));
         QCOMPARE(AddressBook.last().Nome, QStringLiteral("N19"));
         QVERIFY(AddressBookLoaded);
-        QCOMPARE(importSummary(r.full, r.imported, 2000), QStringLiteral("Spazio esaurito.\nVoci importate: 20 su 2000"));
+        QCOMPARE(importSummary(r.full, r.imported, 2000), QStringLiteral("No space left.\nImported entries: 20 of 2000"));
     }
 
     // --- Phonebook import readers ------------------------------------------------------------
@@ -722,7 +722,7 @@ private slots:
         const PhonebookImportResult r = importIntoPhonebook(rows, 0, true);
         QVERIFY(r.full);
         QCOMPARE(r.imported, 4);
-        QCOMPARE(importSummary(r.full, r.imported, 10), QStringLiteral("Spazio esaurito.\nVoci importate: 4 su 10"));
+        QCOMPARE(importSummary(r.full, r.imported, 10), QStringLiteral("No space left.\nImported entries: 4 of 10"));
         QCOMPARE(Phonebooks[0][2].Nome, QStringLiteral("Star!"));
         QVERIFY(Phonebooks[0][2].VIP);
         QCOMPARE(Phonebooks[0][2].Gruppo, quint8(1));

@@ -448,8 +448,8 @@ private slots:
         ie->pGo_Click(0);
         QCOMPARE(rows, (QStringList{"Dario=+39061234", "Elena=0644", "Elena (2)=abc(x)"}));
         QCOMPARE(counts, QStringLiteral("3/2/SIM/Import all numbers"));
-        QCOMPARE(prompts->messages().last(), QStringLiteral("\nVoci importate: 2 su 2"));
-        QCOMPARE(prompts->shown.last().title, QStringLiteral("Importazione rubrica"));
+        QCOMPARE(prompts->messages().last(), QStringLiteral("\nImported entries: 2 of 2"));
+        QCOMPARE(prompts->shown.last().title, QStringLiteral("Import phonebook"));
         QCOMPARE(Phonebooks[0][4].Nome, QStringLiteral("Dario"));
         QCOMPARE(Phonebooks[0][5].Numero, QStringLiteral("0644"));
         QTRY_VERIFY(!Forms::isLoaded<frmIE>() || Forms::slot<frmIE>()->isHidden());
@@ -463,7 +463,7 @@ private slots:
         ie->cmbImpRub->setCurrentIndex(2);
         ie->txtFile[0]->setText(path("bad.ldif"));
         ie->pGo_Click(0);
-        QVERIFY(prompts->messages().last().startsWith(QStringLiteral("Impossibile importare!\n")));
+        QVERIFY(prompts->messages().last().startsWith(QStringLiteral("Cannot import!\n")));
         QVERIFY(prompts->messages().last().contains(QStringLiteral("bad.ldif")));
         QCOMPARE(prompts->shown.last().icon, Prompts::Icon::Critical);
         QVERIFY(Forms::isLoaded<frmIE>());
@@ -507,6 +507,7 @@ private slots:
         QCOMPARE(preselected, (QList<int>{1, 0, -1, 6, 7, 8, -1, -1, 4, -1, 5, -1, -1}));
         // The contact whose names are there already starts unticked.
         QCOMPARE(rows, (QStringList{"Rossi Mario ACME(x)", "Rossi Anna ACME"}));
+        // In Italian, as the window is.
         QCOMPARE(prompts->messages().last(), QStringLiteral("\nVoci importate: 1 su 1"));
         QCOMPARE(AddressBook.size(), 3);
         QCOMPARE(AddressBook[2].Nome, QStringLiteral("Anna"));
@@ -526,7 +527,7 @@ private slots:
         whenShown<frmPreImpRubInd>([](frmPreImpRubInd *mapping) { mapping->close(); });
         ie->pGo_Click(0);
         QCOMPARE(prompts->messages().last(),
-                 QStringLiteral("Impossibile importare!\nFormato del file errato o nessun contatto presente."));
+                 QStringLiteral("Cannot import!\nWrong file format, or no contact in the file."));
         QCOMPARE(prompts->shown.last().icon, Prompts::Icon::Critical);
         QCOMPARE(AddressBook.size(), 1);
         QVERIFY(Forms::isLoaded<frmIE>());

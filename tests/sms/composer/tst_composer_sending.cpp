@@ -3,8 +3,9 @@
 // included), a message of three parts, part 2 refused, the link cut during
 // part 2 (reported, nothing claimed sent, nothing archived), the archive
 // copy (one not written is told, without the success sound), the
-// independent parts of a long text (no signature on the wire, with it in
-// the archive; a refused part, a cut link), the checks (number, text,
+// independent parts of a long text (no signature on the wire nor in the
+// archive; a refused part, a cut link), the counters against the messages
+// the phone is handed at and around each limit, the checks (number, text,
 // validity), the change of a stored message, a reply from the sent folder
 // that deletes nothing, the four ways of saving, and the alternative send
 // mode through a fake outside program.
@@ -30,6 +31,7 @@
 #include "sms/archive/archive_writers.h"
 #include "sms/archive_additions.h"
 #include "sms/archive_hooks.h"
+#include "sms/composer/composer_text_rules.h"
 #include "sms/composer/ui/frm_sms.h"
 #include "sms/composer/ui/message_text_box.h"
 #include "sms/pdu_decoder.h"
@@ -42,6 +44,7 @@
 #include "test_support.h"
 
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QDir>
 #include <QLabel>
@@ -187,6 +190,8 @@ private slots:
     void independentPartTwoFails();
     void independentPartsArchiveCopyNotWritten();
     void listModeNeverSendsIndependentParts();
+    void countersTellWhatGoesOut_data();
+    void countersTellWhatGoesOut();
 
     void checks_data();
     void checks();
@@ -457,20 +462,23 @@ void tst_composer_sending::independentParts()
     // Memory selected once; one announce per part, each under its own wait text.
     QCOMPARE(bench.lines().first(), QStringLiteral("AT+CPMS=\"SM\",\"SM\",\"SM\""));
     QCOMPARE(bench.lines().size(), 4);
-    QCOMPARE(bench.sent[1].waitMessage, QStringLiteral("Invio Long SMS [1]"));
+    QCOMPARE(bench.sent[1].waitMessage, QStringLiteral("Sending long SMS [1]"));
     QCOMPARE(bench.sent.last().waitMessage.isEmpty() ? bench.sent[bench.sent.size() - 2].waitMessage
                                                     : bench.sent.last().waitMessage,
-             QStringLiteral("Invio Long SMS [3]"));
+             QStringLiteral("Sending long SMS [3]"));
     // No concatenation header: every part a message of its own.
     for (const SmsRecord &r : SmsBench::sentMessages(bench))
         QCOMPARE(r.Parte, quint8(0));
-    // Each part archived with the signature (a message of its own, of two
-    // parts where the signature makes it longer than 160 characters).
+    // Each part archived as it went out: a message of its own, without
+    // the line that only a message sent whole carries.
     QCOMPARE(archived.size(), 3);
-    QCOMPARE(archived[0].Sms.Parti, quint8(2));
-    QCOMPARE(archived[2].Sms.Testo, SmsBench::alphabetText(170).right(12) + kSignature);
-    for (const SmsArchiveEntry &e : archived)
+    QCOMPARE(archived[0].Sms.Testo, texts[0]);
+    QCOMPARE(archived[1].Sms.Testo, texts[1]);
+    QCOMPARE(archived[2].Sms.Testo, SmsBench::alphabetText(170).right(12));
+    for (const SmsArchiveEntry &e : archived) {
+        QCOMPARE(e.Sms.Parti, quint8(0));
         QCOMPARE(e.Sms.Stato, quint8(3));
+    }
     QCOMPARE(prompts->messages(), QStringList{QStringLiteral("Message sent.")});
     QVERIFY(!composerOpen());
 }
@@ -556,6 +564,115 @@ void tst_composer_sending::listModeNeverSendsIndependentParts()
     QVERIFY(composerOpen());
 }
 
+// --- The counters against what goes out ----------------------------------------------------------------
+
+void tst_composer_sending::countersTellWhatGoesOut_data()
+{
+    QTest::addColumn<int>("mode");        // 0 one message, 1 long with EMS, 2 long of independent parts
+    QTest::addColumn<bool>("save");       // Save (AT+CMGW) in place of Send (AT+CMGS)
+    QTest::addColumn<QString>("pasted");  // pasted into the message box
+    QTest::addColumn<QString>("typed");   // then typed, key by key
+    QTest::addColumn<int>("kept");        // the characters the box keeps of both
+    QTest::addColumn<int>("used");        // septets that go out, the line included where it goes
+    QTest::addColumn<int>("parts");       // messages the phone is handed
+    const QString euro = QStringLiteral("\u20AC");
+    const auto text = [](int n) { return SmsBench::alphabetText(n); };
+    // One message: 126 septets and the 34 of the line fill it.
+    QTest::newRow("one message, 126 typed") << 0 << false << text(125) << "z" << 126 << 160 << 1;
+    QTest::newRow("one message, a 127th refused") << 0 << false << text(126) << "z" << 126 << 160 << 1;
+    QTest::newRow("one message, a euro with one septet left refused") << 0 << false << text(125) << euro << 125 << 159 << 1;
+    QTest::newRow("one message, a euro in the last two") << 0 << false << text(124) << euro << 125 << 160 << 1;
+    QTest::newRow("one message, 150 pasted, 126 kept") << 0 << false << text(150) << "" << 126 << 160 << 1;
+    QTest::newRow("one message saved, 150 pasted") << 0 << true << text(150) << "" << 126 << 160 << 1;
+    QTest::newRow("one message, 35 typed") << 0 << false << text(34) << "z" << 35 << 69 << 1;
+    // Long with EMS: one message up to 160 with the line, then parts of 152,
+    // the line in the last; 726 and the line fill the five parts of 760.
+    QTest::newRow("long with EMS, 126: one message") << 1 << false << text(125) << "z" << 126 << 160 << 1;
+    QTest::newRow("long with EMS, 127: two parts") << 1 << false << text(126) << "z" << 127 << 161 << 2;
+    QTest::newRow("long with EMS saved, 127: two parts") << 1 << true << text(126) << "z" << 127 << 161 << 2;
+    QTest::newRow("long with EMS, 726: five parts") << 1 << false << text(725) << "z" << 726 << 760 << 5;
+    QTest::newRow("long with EMS, a 727th refused") << 1 << false << text(726) << "z" << 726 << 760 << 5;
+    // Long without EMS: independent messages of 160, without the line.
+    QTest::newRow("independent, 160: one part") << 2 << false << text(159) << "z" << 160 << 160 << 1;
+    QTest::newRow("independent, 161: two parts") << 2 << false << text(160) << "z" << 161 << 161 << 2;
+    QTest::newRow("independent, 320: two parts") << 2 << false << text(319) << "z" << 320 << 320 << 2;
+}
+
+// The counters say what goes out: the user pastes and types into the
+// message box as on an S45, reads the counters and presses Send (or
+// Save); the phone is handed as many messages as the window showed, each
+// announced with the length of its PDU, and they carry the septets the
+// window counted: the text and the line appended after it, or the
+// independent parts without the line.
+void tst_composer_sending::countersTellWhatGoesOut()
+{
+    QFETCH(int, mode);
+    QFETCH(bool, save);
+    QFETCH(QString, pasted);
+    QFETCH(QString, typed);
+    QFETCH(int, kept);
+    QFETCH(int, used);
+    QFETCH(int, parts);
+    SmsBench::Bench bench;
+    QVERIFY(bench.link.open());
+    bench.memory("SM").capacity = 10;
+    Modulo1::ReadSmsMemory();
+    frmSMS *f = composer(ComposerMode::NewPhone, QStringLiteral("0"), QString());
+    f->chkSaveArc->setChecked(false);
+    if (mode != 0) {
+        f->chkLong->setChecked(true);
+        f->chkEMS->setChecked(mode == 1);
+    }
+    QApplication::setActiveWindow(f);
+    QVERIFY(QTest::qWaitForWindowActive(f));
+    f->txtMess->setFocus(Qt::TabFocusReason);
+    QGuiApplication::clipboard()->setText(pasted);
+    QTest::keyClick(f->txtMess, Qt::Key_V, Qt::ControlModifier);
+    for (const QChar c : typed) {
+        // A key of its own for each character, the euro sign's too.
+        const Qt::Key key = c == QChar(0x20AC) ? Qt::Key_unknown : Qt::Key(c.toUpper().unicode());
+        QTest::sendKeyEvent(QTest::Click, f->txtMess, key, QString(c), Qt::NoModifier);
+    }
+    const QString box = f->messageText();
+    QCOMPARE(box.size(), qsizetype(kept));
+    QCOMPARE((pasted + typed).left(kept), box);
+
+    // What the window says.
+    const QLabel *usedLabel = mode == 0 ? f->labChUsati : f->labChLong;
+    QCOMPARE(usedLabel->text(), QString::number(used));
+    if (mode == 0)
+        QCOMPARE(f->labChDisp->text(), QString::number(160 - used));
+    else
+        QCOMPARE(f->labSMSLong->text(), QString::number(parts));
+    QCOMPARE(f->labFirma->isVisible(), mode != 2);
+    bench.clear();
+
+    (save ? f->pSalva : f->pInvia)->click();
+
+    // What the phone was handed: one announce per message, each with the
+    // length of the PDU that follows it (its service-centre part left out).
+    const QString command = save ? QStringLiteral("AT+CMGW=") : QStringLiteral("AT+CMGS=");
+    const QStringList announces = bench.lines().filter(command);
+    const QStringList pdus = bench.data();
+    QCOMPARE(announces.size(), parts);
+    QCOMPARE(pdus.size(), parts);
+    int septets = 0;
+    QString carried;
+    for (int k = 0; k < parts; ++k) {
+        const QString pdu = pdus.at(k);
+        const int smscOctets = pdu.left(2).toInt(nullptr, 16) + 1;
+        QCOMPARE(announces.at(k).mid(command.size()).section(u',', 0, 0).toInt(), int(pdu.size() / 2 - smscOctets));
+        SmsRecord r;
+        QString hex = pdu;
+        QVERIFY(Modulo1::DecodeSmsPdu(r, hex));
+        septets += SmsComposer::Lunghezza(r.Testo);
+        carried += r.Testo;
+    }
+    QCOMPARE(septets, used);
+    QCOMPARE(carried, mode == 2 ? box : box + kSignature);
+    QVERIFY(!composerOpen());
+}
+
 // --- Checks -----------------------------------------------------------------------------------------------
 
 void tst_composer_sending::checks_data()
@@ -570,6 +687,10 @@ void tst_composer_sending::checks_data()
     QTest::newRow("letters") << "+39abc" << "Hi" << QString() << "txtNum" << "+39abc";
     QTest::newRow("^ after a line break and a euro")
         << kTo << QString::fromUtf8("a\r\n\u20ac b^c") << QString() << "txtMess" << "^";
+    // A text the GSM alphabet cannot carry (it would need UCS-2): refused
+    // before anything goes out, its first such character shown.
+    QTest::newRow("Cyrillic") << kTo << QString::fromUtf8("ok \u041F\u0440\u0438\u0432\u0435\u0442") << QString()
+                              << "txtMess" << QString::fromUtf8("\u041F");
     QTest::newRow("validity beyond 720 minutes") << kTo << "Hi" << "721" << "txtTempo" << "721";
     QTest::newRow("validity not a number") << kTo << "Hi" << "abc" << "txtTempo" << "abc";
 }

@@ -21,6 +21,8 @@ using namespace SmsComposer;
 namespace {
 
 const QString Euro = QStringLiteral("\u20AC");
+// The line the composer appends for an S45: 34 septets.
+const QString Signature = QStringLiteral("   -<< Inviato con Marenta S45 >>-");
 
 MessageOptions shortMode()
 {
@@ -104,18 +106,22 @@ void tst_composer_text_rules::limit_data()
     QTest::addColumn<QString>("text");
     QTest::addColumn<bool>("longOn");
     QTest::addColumn<bool>("emsOn");
+    QTest::addColumn<QString>("appended");
     QTest::addColumn<int>("current");
     QTest::addColumn<int>("expected");
-    QTest::newRow("short, empty") << QString() << false << false << 160 << 160;
-    QTest::newRow("short, a line break gains one") << QStringLiteral("abcde\r\nfgh") << false << false << 160 << 161;
-    QTest::newRow("short, a euro costs one") << Euro << false << false << 160 << 159;
-    QTest::newRow("short, the EMS tick alone changes nothing") << Euro << false << true << 160 << 159;
-    QTest::newRow("long with EMS") << QStringLiteral("a\r\nb") << true << true << 760 << 761;
-    QTest::newRow("long with EMS, tilde") << QStringLiteral("~") << true << true << 760 << 759;
-    QTest::newRow("long plain keeps no limit") << QString(300, u'x') << true << false << 0 << 0;
-    // 160 euro signs would make the sum 0, which means "no limit" to the box.
-    QTest::newRow("short, 160 euro signs allow no more") << QString(160, Euro.at(0)) << false << false << 160 << 1;
-    QTest::newRow("short, 200 euro signs allow no more") << QString(200, Euro.at(0)) << false << false << 160 << 1;
+    // The limit counts septets of the typed text, whatever characters hold them.
+    QTest::newRow("short, empty") << QString() << false << false << QString() << 160 << 160;
+    QTest::newRow("short, a line break or a euro changes nothing")
+        << QStringLiteral("abcde\r\n\u20ACfgh") << false << false << QString() << 160 << 160;
+    QTest::newRow("short, the EMS tick alone changes nothing") << Euro << false << true << QString() << 160 << 160;
+    QTest::newRow("long with EMS") << QStringLiteral("a\r\nb") << true << true << QString() << 760 << 760;
+    QTest::newRow("long plain keeps no limit") << QString(300, u'x') << true << false << QString() << 0 << 0;
+    // The line the composer appends takes its room.
+    QTest::newRow("short, with the line") << QString() << false << false << Signature << 160 << 126;
+    QTest::newRow("long with EMS, with the line") << QString() << true << true << Signature << 760 << 726;
+    QTest::newRow("long plain, the parts go without it") << QStringLiteral("x") << true << false << Signature << 0 << 0;
+    QTest::newRow("a line longer than the message allows no typing")
+        << QString() << false << false << QString(200, u'-') << 160 << 1;
 }
 
 void tst_composer_text_rules::limit()
@@ -123,11 +129,13 @@ void tst_composer_text_rules::limit()
     QFETCH(QString, text);
     QFETCH(bool, longOn);
     QFETCH(bool, emsOn);
+    QFETCH(QString, appended);
     QFETCH(int, current);
     QFETCH(int, expected);
     MessageOptions o;
     o.longOn = longOn;
     o.emsOn = emsOn;
+    o.appended = appended;
     QCOMPARE(MessageLimit(text, o, current), expected);
 }
 
@@ -136,21 +144,37 @@ void tst_composer_text_rules::counters_data()
     QTest::addColumn<QString>("text");
     QTest::addColumn<bool>("longOn");
     QTest::addColumn<bool>("emsOn");
+    QTest::addColumn<QString>("appended");
     QTest::addColumn<int>("used");
     QTest::addColumn<int>("available");
     QTest::addColumn<int>("parts");
     QTest::addColumn<int>("lastPartLeft");
-    QTest::newRow("empty") << QString() << false << false << 0 << 160 << 0 << 0;
-    QTest::newRow("empty, long with EMS") << QString() << true << true << 0 << 160 << 0 << 0;
-    QTest::newRow("one septet") << QStringLiteral("a") << false << false << 1 << 159 << 1 << 159;
-    QTest::newRow("160, long plain") << QString(160, u'a') << true << false << 160 << 0 << 1 << 0;
-    QTest::newRow("161, long plain") << QString(161, u'a') << true << false << 161 << -1 << 2 << 159;
-    QTest::newRow("152, long with EMS") << QString(152, u'a') << true << true << 152 << 8 << 1 << 0;
-    QTest::newRow("153, long with EMS") << QString(153, u'a') << true << true << 153 << 7 << 2 << 151;
-    QTest::newRow("153 with a euro, long with EMS") << QString(151, u'a') + Euro << true << true << 153 << 7 << 2 << 151;
-    QTest::newRow("over the short limit goes negative") << QString(170, u'a') << false << false << 170 << -10 << 2 << 150;
-    QTest::newRow("line breaks count one") << QStringLiteral("a\r\nb\r\nc") << false << false << 5 << 155 << 1 << 155;
-    QTest::newRow("EMS tick without long counts 160 parts") << QString(153, u'a') << false << true << 153 << 7 << 1 << 7;
+    const QString none;
+    QTest::newRow("empty") << QString() << false << false << none << 0 << 160 << 0 << 0;
+    QTest::newRow("empty, long with EMS") << QString() << true << true << none << 0 << 160 << 0 << 0;
+    QTest::newRow("one septet") << QStringLiteral("a") << false << false << none << 1 << 159 << 1 << 159;
+    QTest::newRow("160, long plain") << QString(160, u'a') << true << false << none << 160 << 0 << 1 << 0;
+    QTest::newRow("161, long plain") << QString(161, u'a') << true << false << none << 161 << -1 << 2 << 159;
+    // Up to 160 septets go as one message, also with the EMS option; a
+    // longer text in concatenated parts of 152.
+    QTest::newRow("160, long with EMS") << QString(160, u'a') << true << true << none << 160 << 0 << 1 << 0;
+    QTest::newRow("161, long with EMS") << QString(161, u'a') << true << true << none << 161 << -1 << 2 << 143;
+    QTest::newRow("304, long with EMS") << QString(304, u'a') << true << true << none << 304 << -144 << 2 << 0;
+    // A part never ends between the escape and the character it escapes.
+    QTest::newRow("euro across the part end, long with EMS")
+        << QString(151, u'a') + Euro + QString(10, u'b') << true << true << none << 163 << -3 << 2 << 140;
+    QTest::newRow("over the short limit goes negative") << QString(170, u'a') << false << false << none << 170 << -10 << 2 << 134;
+    QTest::newRow("line breaks count one") << QStringLiteral("a\r\nb\r\nc") << false << false << none << 5 << 155 << 1 << 155;
+    // The appended line counts wherever it goes out.
+    QTest::newRow("empty, with the line") << QString() << false << false << Signature << 34 << 126 << 1 << 126;
+    QTest::newRow("126 and the line") << QString(126, u'a') << false << false << Signature << 160 << 0 << 1 << 0;
+    QTest::newRow("127 and the line, long with EMS")
+        << QString(127, u'a') << true << true << Signature << 161 << -1 << 2 << 143;
+    QTest::newRow("726 and the line, long with EMS")
+        << QString(726, u'a') << true << true << Signature << 760 << -600 << 5 << 0;
+    QTest::newRow("long plain: the parts go without the line")
+        << QString(161, u'a') << true << false << Signature << 161 << -1 << 2 << 159;
+    QTest::newRow("long plain, empty: the line alone goes") << QString() << true << false << Signature << 34 << 126 << 1 << 126;
 }
 
 void tst_composer_text_rules::counters()
@@ -158,6 +182,7 @@ void tst_composer_text_rules::counters()
     QFETCH(QString, text);
     QFETCH(bool, longOn);
     QFETCH(bool, emsOn);
+    QFETCH(QString, appended);
     QFETCH(int, used);
     QFETCH(int, available);
     QFETCH(int, parts);
@@ -165,6 +190,7 @@ void tst_composer_text_rules::counters()
     MessageOptions o;
     o.longOn = longOn;
     o.emsOn = emsOn;
+    o.appended = appended;
     const MessageCounts c = CountMessage(text, o);
     QCOMPARE(c.used, used);
     QCOMPARE(c.available, available);
@@ -187,22 +213,29 @@ void tst_composer_text_rules::cutOnFocus_data()
 {
     QTest::addColumn<QString>("text");
     QTest::addColumn<bool>("longOn");
+    QTest::addColumn<QString>("appended");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("200 characters short") << QString(200, u'a') << false << QString(160, u'a');
-    QTest::newRow("exactly 160") << QString(160, u'a') << false << QString(160, u'a');
-    QTest::newRow("long keeps all") << QString(200, u'a') << true << QString(200, u'a');
-    // Characters count, not septets: 100 euro signs stay.
-    QTest::newRow("characters, not septets") << QString(100, Euro.at(0)) << false << QString(100, Euro.at(0));
-    QTest::newRow("a line break is not split") << QString(159, u'a') + QStringLiteral("\r\nb") << false
-                                               << QString(159, u'a');
+    QTest::newRow("200 characters short") << QString(200, u'a') << false << QString() << QString(160, u'a');
+    QTest::newRow("exactly 160") << QString(160, u'a') << false << QString() << QString(160, u'a');
+    QTest::newRow("long keeps all") << QString(200, u'a') << true << QString() << QString(200, u'a');
+    // Septets count: 100 euro signs are 200 septets.
+    QTest::newRow("septets, not characters") << QString(100, Euro.at(0)) << false << QString() << QString(80, Euro.at(0));
+    QTest::newRow("a line break is not split") << QString(159, u'a') + QStringLiteral("\r\nb") << false << QString()
+                                               << QString(159, u'a') + QStringLiteral("\r\n");
+    QTest::newRow("a line break at the limit goes whole") << QString(160, u'a') + QStringLiteral("\r\nb") << false
+                                                          << QString() << QString(160, u'a');
+    QTest::newRow("the appended line takes its room") << QString(150, u'a') << false << Signature << QString(126, u'a');
 }
 
 void tst_composer_text_rules::cutOnFocus()
 {
     QFETCH(QString, text);
     QFETCH(bool, longOn);
+    QFETCH(QString, appended);
     QFETCH(QString, expected);
-    QCOMPARE(CutToLimit(text, longOn ? longMode(false) : shortMode()), expected);
+    MessageOptions o = longOn ? longMode(false) : shortMode();
+    o.appended = appended;
+    QCOMPARE(CutToLimit(text, o), expected);
 }
 
 void tst_composer_text_rules::prepared_data()

@@ -353,15 +353,26 @@ void tst_frm_sms::counters_data()
     QTest::addColumn<QString>("text");
     QTest::addColumn<bool>("longOn");
     QTest::addColumn<bool>("emsOn");
+    QTest::addColumn<bool>("withLine");       // the program's line appended (SmsSignature)
     QTest::addColumn<QStringList>("shown");   // used, available, long used, parts, left in the last
-    QTest::newRow("empty") << QString() << false << true << QStringList{"0", "160", "0", "0", "0"};
-    QTest::newRow("a line break and a euro") << QStringLiteral("ab\r\n") + Euro << false << true
+    QTest::newRow("empty") << QString() << false << true << false << QStringList{"0", "160", "0", "0", "0"};
+    QTest::newRow("a line break and a euro") << QStringLiteral("ab\r\n") + Euro << false << true << false
                                              << QStringList{"5", "155", "5", "1", "155"};
-    QTest::newRow("160, long plain") << QString(160, u'a') << true << false << QStringList{"160", "0", "160", "1", "0"};
-    QTest::newRow("161, long plain") << QString(161, u'a') << true << false
+    QTest::newRow("160, long plain") << QString(160, u'a') << true << false << false
+                                     << QStringList{"160", "0", "160", "1", "0"};
+    QTest::newRow("161, long plain") << QString(161, u'a') << true << false << false
                                      << QStringList{"161", "-1", "161", "2", "159"};
-    QTest::newRow("153, long with EMS") << QString(153, u'a') << true << true
-                                        << QStringList{"153", "7", "153", "2", "151"};
+    QTest::newRow("153, long with EMS: still one message") << QString(153, u'a') << true << true << false
+                                                          << QStringList{"153", "7", "153", "1", "7"};
+    QTest::newRow("161, long with EMS") << QString(161, u'a') << true << true << false
+                                        << QStringList{"161", "-1", "161", "2", "143"};
+    // The line the composer appends counts where it goes out, and is shown.
+    QTest::newRow("empty, with the line") << QString() << false << true << true
+                                          << QStringList{"34", "126", "34", "1", "126"};
+    QTest::newRow("127 and the line, long with EMS") << QString(127, u'a') << true << true << true
+                                                     << QStringList{"161", "-1", "161", "2", "143"};
+    QTest::newRow("long plain: parts without the line") << QString(161, u'a') << true << false << true
+                                                        << QStringList{"161", "-1", "161", "2", "159"};
 }
 
 void tst_frm_sms::counters()
@@ -369,14 +380,21 @@ void tst_frm_sms::counters()
     QFETCH(QString, text);
     QFETCH(bool, longOn);
     QFETCH(bool, emsOn);
+    QFETCH(bool, withLine);
     QFETCH(QStringList, shown);
-    frmSMS *f = load();
+    if (withLine)
+        SmsSignature = QStringLiteral("   -<< Inviato con Marenta S45 >>-");
+    frmSMS *f = this->shown(load());
     f->chkLong->setChecked(longOn);
     f->chkEMS->setChecked(emsOn);
     f->setMessageText(text);
     const QStringList labels{f->labChUsati->text(), f->labChDisp->text(), f->labChLong->text(),
                              f->labSMSLong->text(), f->labChDispLong->text()};
     QCOMPARE(labels, shown);
+    // The line is shown under the text while it will go out.
+    QCOMPARE(f->labFirma->isVisible(), withLine && !(longOn && !emsOn && !text.isEmpty()));
+    if (withLine)
+        QCOMPARE(f->labFirma->text(), SmsSignature);
 }
 
 // --- The message box --------------------------------------------------------------------
@@ -423,17 +441,18 @@ void tst_frm_sms::lineBreakNeedsTwoCharacters()
 {
     frmSMS *f = shown(load());
     f->txtMess->setFocus();
-    // 158 letters and a break: 159 septets in 160 characters; the limit
-    // grows to 161 and the next letter still fits, a further break does not.
+    // 158 letters and a break: 159 septets in 160 characters (a break goes
+    // out as one CR). The limit stays 160 septets: a further break fits,
+    // then no letter.
     f->setMessageText(QString(158, u'a'));
     f->txtMess->moveCursor(QTextCursor::End);
     QTest::keyClick(f->txtMess, Qt::Key_Return);
     QCOMPARE(f->messageText(), QString(158, u'a') + QStringLiteral("\r\n"));
-    QCOMPARE(f->txtMess->maxLength(), 161);
+    QCOMPARE(f->txtMess->maxLength(), 160);
     QTest::keyClick(f->txtMess, Qt::Key_Return);
-    QCOMPARE(f->messageText(), QString(158, u'a') + QStringLiteral("\r\n"));
+    QCOMPARE(f->messageText(), QString(158, u'a') + QStringLiteral("\r\n\r\n"));
     QTest::keyClicks(f->txtMess, QStringLiteral("bc"));
-    QCOMPARE(f->messageText(), QString(158, u'a') + QStringLiteral("\r\nb"));
+    QCOMPARE(f->messageText(), QString(158, u'a') + QStringLiteral("\r\n\r\n"));
     QCOMPARE(f->labChUsati->text(), QStringLiteral("160"));
 }
 
@@ -465,7 +484,7 @@ void tst_frm_sms::cursorPosition()
     f->txtMess->setFocus();
     f->setMessageText(Euro + Euro + QStringLiteral("abcdef"));
     const int limit = f->txtMess->maxLength();
-    QCOMPARE(limit, 158);
+    QCOMPARE(limit, 160);
     f->txtMess->select(1, 0);
     // Key down shows the position before the key moves the cursor, key up
     // after it.

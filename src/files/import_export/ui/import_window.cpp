@@ -91,7 +91,7 @@ int ImportWindow::beginImport()
 void ImportWindow::endImport(bool full, int imported, int selected)
 {
     Prompts::MsgBox(ImportExport::importSummary(full, imported, selected), Prompts::Buttons::Ok,
-                    Prompts::Icon::Information, ImportExport::importSummaryTitle());
+                    Prompts::Icon::Information, windowTitle());
     PBar->hide();
     frmIE *ie = ie_;
     accept();

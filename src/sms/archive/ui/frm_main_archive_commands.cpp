@@ -3,6 +3,7 @@
 // a stored message in the composer, and the message pane's number tooltip.
 #include "shell/ui/frm_main.h"
 
+#include "core/app_settings.h"
 #include "core/string_table.h"
 #include "link/link_state.h"
 #include "platform/vb.h"
@@ -10,7 +11,6 @@
 #include "sms/archive/archive_tables.h"
 #include "sms/archive/sms_command_states.h"
 #include "sms/archive/sms_move.h"
-#include "sms/composer/composer_text_rules.h"
 #include "sms/composer/ui/frm_sms.h"
 #include "sms/ems.h"
 #include "sms/sms_detail_view.h"
@@ -105,16 +105,17 @@ void frmMain::EditSMS()
         return;
     const QString number = record->Numero;
     QString text = Modulo1::SmsDisplayText(index, origin);
-    const bool longMessage = text.size() > SmsComposer::ShortMaxChars;
+    // The line the composer appended when the message was kept is appended
+    // again when it is kept anew: it is no part of the text to change.
+    if (!SmsSignature.isEmpty() && text.endsWith(SmsSignature))
+        text.chop(SmsSignature.size());
     text.replace(u'\n', QStringLiteral("\r\n"));
     const QString file = archive ? DiskArchive.element(index)->File : QString();
 
     frmSMS::Open(
         [&](frmSMS &composer) {
             composer.txtNum->setText(number);
-            if (longMessage)
-                composer.chkLong->setChecked(true);
-            composer.setMessageText(text);
+            composer.presetText(text);
             composer.setOpening(archive ? ComposerMode::EditArchive : ComposerMode::EditPhone, rowText);
             if (archive)
                 composer.labPath->setText(file);

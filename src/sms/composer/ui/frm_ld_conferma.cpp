@@ -1,5 +1,6 @@
 #include "sms/composer/ui/frm_ld_conferma.h"
 
+#include "core/string_table.h"
 #include "link/link_state.h"
 
 #include <QCloseEvent>
@@ -26,11 +27,11 @@ frmLDConferma::frmLDConferma(QWidget *owner) : QDialog(owner)
     Lista->setObjectName(QStringLiteral("Lista"));
     Lista->setSelectionMode(QAbstractItemView::NoSelection);
     Lista->setFocusPolicy(Qt::NoFocus);
-    // The captions are the same in every language.
+    // "&OK" is the same in every language; Cancel is text 523.
     pOK = new QPushButton(QStringLiteral("&OK"), this);
     pOK->setObjectName(QStringLiteral("pOK"));
     pOK->setDefault(true);
-    pAnnulla = new QPushButton(QStringLiteral("&Annulla"), this);
+    pAnnulla = new QPushButton(Txt(523), this);
     pAnnulla->setObjectName(QStringLiteral("pAnnulla"));
     auto *buttons = new QHBoxLayout;
     buttons->addStretch();

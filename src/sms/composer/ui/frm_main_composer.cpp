@@ -85,10 +85,8 @@ void frmMain::RispondiSMS()
     frmSMS::Open(
         [&](frmSMS &composer) {
             composer.setOpening(ComposerMode::Reply);
-            if (text.size() > SmsComposer::ShortMaxChars)
-                composer.chkLong->setChecked(true);
             composer.txtNum->setText(sender);
-            composer.setMessageText(text);
+            composer.presetText(text);
             composer.optLD[0]->setEnabled(false);
             composer.optLD[1]->setEnabled(false);
             composer.setWindowTitle(Txt(249));

@@ -61,6 +61,16 @@ constexpr int VirtualKeyF12 = 123;
 // How much larger than their 49 x 19 pixels the pickers show their pictures.
 constexpr int PreviewScale = 2;
 
+// Captions of the message options and of the pickers: 512 "Long SMS",
+// 991 and 992 the tooltips of the long message's counters, 505 the
+// pickers' title, 506 "Picture-%1" and 493 "Sound-%1" (SMS or EMS).
+constexpr int LongSmsText = 512;
+constexpr int LastPartLeftTip = 991;
+constexpr int PartsNeededTip = 992;
+constexpr int PickersTitle = 505;
+constexpr int PictureElement = 506;
+constexpr int SoundElement = 493;
+
 QMainWindow *mainWindow()
 {
     return Forms::slot<frmMain>().data();
@@ -236,11 +246,18 @@ void frmSMS::buildMessageFrame()
     txtMess->setFont(fixed);
     txtMess->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     txtMess->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    // The box's limit counts septets, as the phone will carry the text.
+    txtMess->setLengthRule(&SmsComposer::Lunghezza);
+    // The line that goes out after the text, shown where it will.
+    labFirma = named(new QLabel(SmsSignature, Frame4), "labFirma");
+    labFirma->setFont(fixed);
+    labFirma->setTextFormat(Qt::PlainText);
+    labFirma->setEnabled(false);
     {
         const QFontMetrics fm(fixed);
         txtMess->setMinimumSize(fm.horizontalAdvance(QString(40, u'M')) + 30, fm.lineSpacing() * 8 + 12);
     }
-    chkLong = named(new QCheckBox(QStringLiteral("Long SMS"), Frame4), "chkLong");
+    chkLong = named(new QCheckBox(Frame4), "chkLong");
     chkLong->setEnabled(false);
     chkEMS = named(new QCheckBox(QStringLiteral("EMS"), Frame4), "chkEMS");
     chkEMS->setChecked(true);
@@ -271,9 +288,10 @@ void frmSMS::buildMessageFrame()
     countersRow->addLayout(cursorRow, 0, 1);
     auto *messageGrid = new QGridLayout(Frame4);
     messageGrid->addWidget(txtMess, 0, 0);
-    messageGrid->addLayout(optionsRow, 1, 0);
-    messageGrid->addLayout(countersRow, 2, 0);
-    messageGrid->addWidget(Picture1, 0, 1, 3, 1);
+    messageGrid->addWidget(labFirma, 1, 0);
+    messageGrid->addLayout(optionsRow, 2, 0);
+    messageGrid->addLayout(countersRow, 3, 0);
+    messageGrid->addWidget(Picture1, 0, 1, 4, 1);
     messageGrid->setColumnStretch(0, 1);
     messageGrid->setRowStretch(0, 1);
     messageGrid->setHorizontalSpacing(12);
@@ -303,10 +321,8 @@ void frmSMS::buildCounters()
     labChLong = counter(boxLong, "labChLong", Qt::blue);
     Label8 = named(new QLabel(boxLong), "Label8");
     labChDispLong = counter(boxLong, "labChDispLong", Qt::red);
-    labChDispLong->setToolTip(QStringLiteral("Caratteri disponibili nell'ultimo segmento"));
     Label9 = named(new QLabel(QStringLiteral("SMS:"), boxLong), "Label9");
     labSMSLong = counter(boxLong, "labSMSLong", Qt::blue);
-    labSMSLong->setToolTip(QStringLiteral("SMS necessari per l'invio del messaggio"));
     auto *longRow = new QHBoxLayout(boxLong);
     longRow->setContentsMargins(0, 0, 0, 0);
     for (QWidget *w : {static_cast<QWidget *>(Label6), static_cast<QWidget *>(labChLong), static_cast<QWidget *>(Label8),
@@ -322,17 +338,17 @@ void frmSMS::buildCounters()
 void frmSMS::buildPickers()
 {
     Picture1 = named(new QWidget(Frame4), "Picture1");
-    Label12 = named(new QLabel(QStringLiteral("Siemens SMS stuff"), Picture1), "Label12");
+    Label12 = named(new QLabel(Picture1), "Label12");
     QFont bold = Label12->font();
     bold.setBold(true);
     Label12->setFont(bold);
     const QSize preview = pickerPreviewSize();
-    buildPickerRow(boxIcoSMS, "boxIcoSMS", 0, "Picture-SMS", picIcoSMS, "picIcoSMS", ScrollIcoSMS, "ScrollIcoSMS",
+    buildPickerRow(boxIcoSMS, "boxIcoSMS", 0, picIcoSMS, "picIcoSMS", ScrollIcoSMS, "ScrollIcoSMS",
                    EmsMarkers::PictureCount, pInsertImg, "pInsertImg");
-    buildPickerRow(boxIcoEMS, "boxIcoEMS", 1, "Picture-EMS", picIcoEMS, "picIcoEMS", ScrollIcoEMS, "ScrollIcoEMS",
+    buildPickerRow(boxIcoEMS, "boxIcoEMS", 1, picIcoEMS, "picIcoEMS", ScrollIcoEMS, "ScrollIcoEMS",
                    EmsMarkers::AnimationCount, pInsertIcoEMS, "pInsertIcoEMS");
-    buildPickerRow(boxSoundEMS, "boxSoundEMS", 2, "Sound-EMS", labSoundEMS, "labSoundEMS", ScrollSoundEMS,
-                   "ScrollSoundEMS", EmsMarkers::SoundCount, pInsertSoundEMS, "pInsertSoundEMS");
+    buildPickerRow(boxSoundEMS, "boxSoundEMS", 2, labSoundEMS, "labSoundEMS", ScrollSoundEMS, "ScrollSoundEMS",
+                   EmsMarkers::SoundCount, pInsertSoundEMS, "pInsertSoundEMS");
     picIcoSMS->setPixmap(QPixmap::fromImage(EmsPictures::picture(1)).scaled(preview));
     picIcoEMS->setPixmap(QPixmap::fromImage(EmsPictures::animation(1)).scaled(preview));
     auto *pickers = new QVBoxLayout(Picture1);
@@ -344,13 +360,12 @@ void frmSMS::buildPickers()
     pickers->addStretch();
 }
 
-void frmSMS::buildPickerRow(QWidget *&box, const char *boxName, int info, const char *infoText, QLabel *&view,
-                            const char *viewName, QScrollBar *&scroll, const char *scrollName, int count,
-                            QPushButton *&insert, const char *insertName)
+void frmSMS::buildPickerRow(QWidget *&box, const char *boxName, int info, QLabel *&view, const char *viewName,
+                            QScrollBar *&scroll, const char *scrollName, int count, QPushButton *&insert,
+                            const char *insertName)
 {
     box = named(new QWidget(Picture1), boxName);
-    labInfo[size_t(info)] = named(new QLabel(QString::fromLatin1(infoText), box),
-                                  QStringLiteral("labInfo(%1)").arg(info).toLatin1().constData());
+    labInfo[size_t(info)] = named(new QLabel(box), QStringLiteral("labInfo(%1)").arg(info).toLatin1().constData());
     insert = named(new QPushButton(QStringLiteral("<--"), box), insertName);
     insert->setToolTip(QStringLiteral("Insert"));
     view = named(new QLabel(box), viewName);
@@ -455,8 +470,8 @@ void frmSMS::Form_Load()
     InitLang();
     boxLong->hide();
     labSoundEMS->setText(SoundNames[1]);
-    // 6.
-    txtMess->setMaxLength(maxChars());
+    // 6. The limit and the counters, the appended line included.
+    txtMess_Change();
     chkLong->setEnabled(true);
     // 7 to 9.
     if (!PbLoaded[0])
@@ -547,6 +562,13 @@ void frmSMS::InitLang()
     Label11->setText(Txt(656));
     Label6->setText(Txt(582));
     Label8->setText(Txt(583).replace(u':', QStringLiteral(" (SMS):")));
+    chkLong->setText(Txt(LongSmsText));
+    labChDispLong->setToolTip(Txt(LastPartLeftTip));
+    labSMSLong->setToolTip(Txt(PartsNeededTip));
+    Label12->setText(Txt(PickersTitle));
+    labInfo[0]->setText(Txt(PictureElement).arg(QStringLiteral("SMS")));
+    labInfo[1]->setText(Txt(PictureElement).arg(QStringLiteral("EMS")));
+    labInfo[2]->setText(Txt(SoundElement).arg(QStringLiteral("EMS")));
     for (int n = 1; n <= EmsMarkers::SoundCount; ++n)
         SoundNames[size_t(n)] = EmsMarkers::SoundName(n);
 }
@@ -655,13 +677,16 @@ SmsComposer::MessageOptions frmSMS::messageOptions() const
     o.longMaxChars = labChMaxTag().toInt();
     o.longOn = chkLong->isChecked();
     o.emsOn = chkEMS->isChecked();
+    // What the outside program is handed goes as it is.
+    if (!alternativeSendMode())
+        o.appended = SmsSignature;
     return o;
 }
 
 void frmSMS::chkLong_Click()
 {
     if (chkLong->isChecked()) {
-        txtMess->setMaxLength(labChMaxTag().toInt());
+        txtMess->setMaxLength(SmsComposer::MessageLimit(messageText(), messageOptions(), labChMaxTag().toInt()));
         chkEMS->setVisible(true);
         // Ticking a clear box runs the EMS switch.
         chkEMS->setChecked(true);
@@ -672,10 +697,11 @@ void frmSMS::chkLong_Click()
         chkEMS->hide();
         boxShort->show();
         boxLong->hide();
-        txtMess->setMaxLength(maxChars());
+        txtMess->setMaxLength(SmsComposer::MessageLimit(messageText(), messageOptions(), maxChars()));
         const QString text = messageText();
-        if (text.size() > maxChars())
-            setMessageText(SmsComposer::CutToLimit(text, messageOptions()));
+        const QString cut = SmsComposer::CutToLimit(text, messageOptions());
+        if (cut != text)
+            setMessageText(cut);
         pSalva->setEnabled(true);
     }
     txtMess_Change();
@@ -684,10 +710,10 @@ void frmSMS::chkLong_Click()
 void frmSMS::chkEMS_Click()
 {
     pSalva->setEnabled(chkEMS->isChecked() && Modulo1::SupportsLongSms());
-    if (chkEMS->isChecked())
-        txtMess->setMaxLength(labChMaxTag().toInt());
+    if (chkLong->isChecked() && !chkEMS->isChecked())
+        txtMess->setMaxLength(SmsComposer::NoLimit);
     else
-        txtMess->setMaxLength(chkLong->isChecked() ? SmsComposer::NoLimit : maxChars());
+        txtMess->setMaxLength(SmsComposer::MessageLimit(messageText(), messageOptions(), txtMess->maxLength()));
     txtMess_Change();
 }
 
@@ -701,6 +727,14 @@ QString frmSMS::messageText() const
 void frmSMS::setMessageText(const QString &text)
 {
     txtMess->setText(text);
+}
+
+void frmSMS::presetText(const QString &text)
+{
+    if (!chkLong->isChecked()
+        && SmsComposer::Lunghezza(text) + SmsComposer::AppendedSeptets(text, messageOptions()) > maxChars())
+        chkLong->setChecked(true);
+    setMessageText(text);
 }
 
 int frmSMS::Lunghezza(const QString &text)
@@ -735,6 +769,7 @@ void frmSMS::txtMess_Change()
     labChLong->setText(QString::number(c.used));
     labSMSLong->setText(QString::number(c.parts));
     labChDispLong->setText(QString::number(c.lastPartLeft));
+    labFirma->setVisible(SmsComposer::AppendedSeptets(text, messageOptions()) > 0);
     if (alternativeSendMode())
         pokeOutsideProgram(QStringLiteral("txtMsg"), text);
 }

@@ -108,6 +108,9 @@ public:
     // The message text, line breaks as CR LF, and setting it by code.
     QString messageText() const;
     void setMessageText(const QString &text);
+    // An opener's text: the long option ticked first when the text and the
+    // appended line do not fit one message, then the text set.
+    void presetText(const QString &text);
     // Selects the character of the message whose prepared form
     // (TestoSMS) has position `preparedPos` (1-based), and gives the
     // message box the focus: what the send and save commands show when
@@ -200,6 +203,9 @@ public:
     QPushButton *pAnnulla = nullptr;
     QPushButton *pInviaW = nullptr;
     QLabel *labPath = nullptr;
+    // Under the message: the line the composer appends (SmsSignature),
+    // shown while the message will carry it.
+    QLabel *labFirma = nullptr;
 
     // labChMax's tag: the longest long message with EMS parts.
     QString labChMaxTag() const;
@@ -232,9 +238,9 @@ private:
     void buildPickers();
     // One picker in Picture1: its caption (labInfo(info)) above the insert
     // button, the preview and the scroll bar through `count` elements.
-    void buildPickerRow(QWidget *&box, const char *boxName, int info, const char *infoText, QLabel *&view,
-                        const char *viewName, QScrollBar *&scroll, const char *scrollName, int count,
-                        QPushButton *&insert, const char *insertName);
+    void buildPickerRow(QWidget *&box, const char *boxName, int info, QLabel *&view, const char *viewName,
+                        QScrollBar *&scroll, const char *scrollName, int count, QPushButton *&insert,
+                        const char *insertName);
     // The foot: the archive tick and the command buttons (and the hidden
     // path label); returns the row of buttons.
     QHBoxLayout *buildFoot();

@@ -43,6 +43,9 @@ constexpr int OutsideProgramMaxChars = 140;
 // it sent).
 constexpr int PartsSendUnknownText = 879;
 
+// 504: the wait text of part %1 of a long message of independent parts.
+constexpr int LongPartWaitText = 504;
+
 void beep()
 {
     Sound::current().beep();
@@ -134,7 +137,7 @@ void frmSMS::pInvia_Click()
         InviaLD(list, statusReport, dcs);
         return;
     }
-    if (chkLong->isChecked() && !chkEMS->isChecked() && !prepared.isEmpty()) {
+    if (SmsComposer::SendsIndependentParts(messageText(), messageOptions())) {
         InviaLongSMS(statusReport, dcs);
         return;
     }
@@ -204,12 +207,13 @@ void frmSMS::InviaLongSMS(bool statusReport, const QString &dcs)
             Prompts::MsgBox(Txt(396), Prompts::Buttons::Ok, Prompts::Icon::Critical, boxTitle());
     };
     for (int i = 0; i < parts.size(); ++i) {
-        const QString wait = QStringLiteral("Invio Long SMS [") + QString::number(i + 1) + u']';
+        const QString wait = Txt(LongPartWaitText).arg(i + 1);
         if (Modulo1::SendSmsPdu(parts.at(i), number, validity, statusReport, dcs, wait)) {
+            // The copy holds what went out: the part, without the line a
+            // message of its own would carry.
             if (archive) {
                 QString folderKey;
-                if (!Modulo1::ArchiveComposedSms(parts.at(i) + SmsSignature, number, validity, statusReport, dcs, 1, 3,
-                                                 folderKey))
+                if (!Modulo1::ArchiveComposedSms(parts.at(i), number, validity, statusReport, dcs, 1, 3, folderKey))
                     archiveFailed = true;
             }
             ++sent;

@@ -47,8 +47,15 @@ void MessageTextBox::setText(const QString &text)
     setPlainText(boxForm(text));
 }
 
+int MessageTextBox::lengthOf(QStringView text) const
+{
+    return lengthRule_ ? lengthRule_(text) : int(text.size());
+}
+
 int MessageTextBox::textLength() const
 {
+    if (lengthRule_)
+        return lengthRule_(text());
     return document()->characterCount() - 1 + document()->blockCount() - 1;
 }
 
@@ -104,10 +111,21 @@ QString MessageTextBox::fitting(const QString &typed) const
     const QString insert = crLfForm(typed);
     if (maxLength_ <= 0)
         return insert;
-    const int room = maxLength_ - (textLength() - selLength());
-    if (room >= insert.size())
+    const QString selected = crLfForm(textCursor().selectedText());
+    const int room = maxLength_ - (textLength() - lengthOf(selected));
+    if (room >= lengthOf(insert))
         return insert;
-    QString part = insert.left(qMax(0, room));
+    // The longest start of the insertion that fits.
+    qsizetype keep = 0;
+    int used = 0;
+    while (keep < insert.size()) {
+        const int next = lengthOf(QStringView(insert).mid(keep, 1));
+        if (used + next > room)
+            break;
+        used += next;
+        ++keep;
+    }
+    QString part = insert.left(keep);
     if (part.endsWith(u'\r'))
         part.chop(1);  // a line break is never split
     return part;
