@@ -361,7 +361,8 @@ private slots:
         w.setAttribute(Qt::WA_DeleteOnClose, false);
         w.Form_Load();
         QCOMPARE(WaitOwner, quint8(9));
-        QCOMPARE(headerTexts(w.Lista[0]), (QStringList{QStringLiteral("Text"), QStringLiteral("Date"), QStringLiteral("Date"),
+        // The two date columns say which date each holds.
+        QCOMPARE(headerTexts(w.Lista[0]), (QStringList{QStringLiteral("Text"), QStringLiteral("Start"), QStringLiteral("End"),
                                                        QStringLiteral("Type"), QStringLiteral("Active")}));
         QCOMPARE(w.Lista[0]->topLevelItem(0)->text(1), QStringLiteral("10/03/2024 09.00"));
         QCOMPARE(w.Lista[0]->topLevelItem(0)->text(4), QStringLiteral("Yes"));

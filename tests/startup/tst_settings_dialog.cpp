@@ -453,7 +453,8 @@ private slots:
         // Fixed texts stay as they are in every language.
         QCOMPARE(dialog.Frame2->title(), QStringLiteral("Hardware"));
         QCOMPARE(dialog.Label6->text(), QStringLiteral("bps"));
-        QCOMPARE(dialog.Label7->text(), QStringLiteral("Cartella base per archivio SMS:"));
+        // The archive folder's caption in the language, not in Italian.
+        QCOMPARE(dialog.Label7->text(), StringTable::Text(503, StringTable::German));
         // Every caption is a real text of the table.
         for (auto *widget : dialog.findChildren<QWidget *>()) {
             QString text;
