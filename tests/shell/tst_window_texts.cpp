@@ -480,13 +480,25 @@ private slots:
         QVERIFY2(noFaults(faults), "faults listed above");
     }
 
-    // The language changed while the program runs, from German to Italian
-    // with the language dialog: the page shown is drawn again in Italian,
-    // its rows too (an appointment's repeat that read "Einmalig"), and Qt's
-    // own buttons and the dates follow.
+    void languageChangedWhileRunning_data()
+    {
+        QTest::addColumn<int>("model");
+        QTest::addColumn<QString>("node");
+        QTest::newRow("S65 appointments") << 22 << QStringLiteral("ORG_APP");
+        QTest::newRow("S45 reminders, the calendar window open") << 5 << QStringLiteral("CAL");
+    }
+
+    // The language changed while the program runs, from German to French
+    // with the language dialog: the page shown is drawn again in French,
+    // its rows too (an appointment's repeat that read "Einmalig"), a
+    // window left open beside it (the calendar), and Qt's own buttons and
+    // the dates follow.
     void languageChangedWhileRunning()
     {
-        frmMain *w = loadMain(22, StringTable::German);
+        QFETCH(int, model);
+        QFETCH(QString, node);
+        frmMain *w = loadMain(quint8(model), StringTable::German);
+        AppSettings.ShowCal = 1;
         OrganiserItem appointment;
         appointment.Pos = 3;
         appointment.Tipo = OrgKind::Event;
@@ -496,24 +508,36 @@ private slots:
         appointment.Inizio.Data = QStringLiteral("15/12/2026");
         appointment.Inizio.Ora = QStringLiteral("09.30.00");
         appointment.Inizio.Stamp = QStringLiteral("20261215093000");
+        appointment.Allarme = appointment.Inizio;
         OrganiserItems.append(appointment);
         OrganiserLoaded = true;
-        TestSupport::clickNode(w, QStringLiteral("ORG_APP"));
-        const auto repeatShown = [w] {
-            const QList<QTreeWidgetItem *> rows = w->ListProm->findItems(QStringLiteral("Zahnarzt"), Qt::MatchExactly, 1);
-            return rows.isEmpty() ? QString() : rows.first()->text(3);
+        TestSupport::clickNode(w, node);
+        const auto row = [w] {
+            return w->ListProm->findItems(QStringLiteral("Zahnarzt"), Qt::MatchExactly, 1).value(0);
         };
-        QCOMPARE(repeatShown(), QStringLiteral("Einmalig"));
+        QVERIFY(row());
+        QCOMPARE(row()->text(3), QStringLiteral("Einmalig"));
+        QPointer<frmCal> calendar;
+        if (node == u"CAL") {
+            TestSupport::clickRow(w->ListProm, row());
+            calendar = frmCal::existing();
+            QVERIFY(calendar && calendar->isVisible());
+        }
 
         TestSupport::whenModal<frmLang>(this, [](frmLang *dialog) {
-            QTest::mouseClick(dialog->optLang[0], Qt::LeftButton, {}, QPoint(8, dialog->optLang[0]->height() / 2));
+            QTest::mouseClick(dialog->optLang[2], Qt::LeftButton, {}, QPoint(8, dialog->optLang[2]->height() / 2));
             QTest::mouseClick(dialog->Command1, Qt::LeftButton);
         });
         w->menuItem(QStringLiteral("mnuOLingua"))->trigger();
-        QCOMPARE(LangBase, StringTable::BaseOf(StringTable::Italian));
+        QCOMPARE(LangBase, StringTable::BaseOf(StringTable::French));
 
-        QCOMPARE(repeatShown(), QStringLiteral("Singolo"));
+        QVERIFY(row());
+        QCOMPARE(row()->text(3), QStringLiteral("Unique"));
         QStringList faults = withPlace(foreignTextsOf(w), QStringLiteral("main window"));
+        if (node == u"CAL") {
+            QVERIFY(calendar && calendar->isVisible());
+            faults << withPlace(foreignTextsOf(calendar), QStringLiteral("calendar window"));
+        }
         QString seen;
         PlatformUi::WidgetPrompts boxes;
         faults << openAndInspect(

@@ -65,8 +65,13 @@ QDate frmCal::dayForNewItem()
 
 void frmCal::Form_Load()
 {
-    setWindowTitle(Txt(46));
+    InitLang();
     Form_Resize();
+}
+
+void frmCal::InitLang()
+{
+    setWindowTitle(Txt(46));
 }
 
 void frmCal::Form_Resize()

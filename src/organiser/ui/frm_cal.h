@@ -17,6 +17,9 @@ public:
     explicit frmCal(QWidget *parent = nullptr);
 
     void Form_Load();
+    // The window's caption in the language in use (also after the
+    // language changed while the window was open).
+    void InitLang();
     void Form_Resize();
     void Calendario_DateDblClick(const QDate &date);
 

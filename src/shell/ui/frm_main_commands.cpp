@@ -9,6 +9,7 @@
 #include "core/string_table.h"
 #include "link/at_engine.h"
 #include "link/link_state.h"
+#include "organiser/ui/frm_cal.h"
 #include "phonebook/phonebook_reader.h"
 #include "platform/user_prompts.h"
 #include "shell/detail_labels.h"
@@ -554,6 +555,9 @@ void frmMain::mnuOLingua_Click()
     const QString key = selectedKey();
     Modulo1::InitTables();
     InitLang();
+    // The windows that stay open beside the main window follow too.
+    if (frmCal *calendar = frmCal::existing())
+        calendar->InitLang();
     Espandi(key);
     if (QTreeWidgetItem *node = D25Tree->selectedItems().value(0))
         D25Tree_NodeClick(node);
