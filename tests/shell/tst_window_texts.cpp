@@ -11,6 +11,7 @@
 #include "core/string_table.h"
 #include "link/link_state.h"
 #include "organiser/organiser_items.h"
+#include "sms/composer/ems_markers.h"
 #include "phonebook/phonebook_store.h"
 #include "platform/app_paths.h"
 #include "platform/ui/widget_prompts.h"
@@ -148,7 +149,9 @@ QString rectText(const QRect &r)
 // What is wrong with a window as it first shows: texts cut, access keys
 // clashing (on each page of its tabs), and a place off the screen or, for
 // a window that opens over another (`centred`), away from its middle.
-QStringList inspect(QWidget *window, QWidget *main, bool centred, bool qtDialog = false)
+// The captions it shows on each page are added to `texts` when one is
+// given.
+QStringList inspect(QWidget *window, QWidget *main, bool centred, bool qtDialog = false, QStringList *texts = nullptr)
 {
     QStringList faults;
     const QString name = window->objectName().isEmpty() ? QString::fromLatin1(window->metaObject()->className())
@@ -162,6 +165,8 @@ QStringList inspect(QWidget *window, QWidget *main, bool centred, bool qtDialog 
                 tab->setCurrentIndex(page);
             QTest::qWait(5);
             faults << withPlace(foreignTextsOf(window), name);
+            if (texts)
+                *texts << TestSupport::shownCaptionsOf(window);
             // Qt's own dialogs are laid out by Qt.
             if (qtDialog)
                 continue;
@@ -189,8 +194,10 @@ QStringList inspect(QWidget *window, QWidget *main, bool centred, bool qtDialog 
 // Runs `open` (which may show a modal window and wait for it) and looks at
 // the first new window it shows; then presses Escape, which must close it.
 // Returns the faults found; the window's class name in `seen`.
+// The captions the window showed are put in `texts` when one is given.
 QStringList openAndInspect(const std::function<void()> &open, QWidget *main, QString *seen, bool escapeCloses,
-                           const QString &shot = QString(), bool centred = true, bool qtDialog = false)
+                           const QString &shot = QString(), bool centred = true, bool qtDialog = false,
+                           QStringList *texts = nullptr)
 {
     QSet<QWidget *> before;
     for (QWidget *top : QApplication::topLevelWidgets())
@@ -222,7 +229,7 @@ QStringList openAndInspect(const std::function<void()> &open, QWidget *main, QSt
         QTest::qWait(30);
         if (!window)
             return;
-        faults << inspect(window, main, centred, qtDialog);
+        faults << inspect(window, main, centred, qtDialog, texts);
         for (QTabWidget *tab : window->findChildren<QTabWidget *>())
             tab->setCurrentIndex(0);
         QTest::qWait(10);
@@ -547,8 +554,89 @@ private slots:
         QVERIFY2(noFaults(faults), "faults listed above");
     }
 
+    void textsFollowTheLanguage_data()
+    {
+        QTest::addColumn<int>("model");
+        QTest::addColumn<QString>("window");
+        QTest::newRow("composer") << 5 << QStringLiteral("composer");
+        QTest::newRow("settings") << 5 << QStringLiteral("settings");
+        QTest::newRow("send phonebook") << 5 << QStringLiteral("send phonebook");
+        QTest::newRow("melody page") << 5 << QStringLiteral("melody page");
+    }
+
+    // The window opened in each of the four languages: a caption it shows
+    // in all four alike is a text left in one language, unless the string
+    // table itself writes it alike in all four ("EMS"). A text the code
+    // writes in itself, in whatever language, is found this way even when
+    // no row of the table holds it.
+    void textsFollowTheLanguage()
+    {
+        QFETCH(int, model);
+        QFETCH(QString, window);
+        QSet<QString> alike;
+        bool first = true;
+        for (int language : kLanguages) {
+            session.reset();
+            session = std::make_unique<WindowFixture::Session>();
+            frmMain *w = loadMain(quint8(model), language);
+            QStringList texts;
+            if (window == u"melody page") {
+                TestSupport::clickNode(w, QStringLiteral("MEL"));
+                QTest::qWait(30);
+                texts = TestSupport::shownCaptionsOf(w->frameMidi);
+            } else {
+                std::function<void()> open;
+                if (window == u"composer")
+                    open = [w] { w->InviaSMS(false, true, -1, QString()); };
+                else if (window == u"settings")
+                    open = [w] { w->menuItem(QStringLiteral("mnuOConf"))->trigger(); };
+                else
+                    open = [w] { (new frmInviaRub(w))->show(); };
+                QString seen;
+                openAndInspect(open, w, &seen, true, QString(), true, false, &texts);
+                QVERIFY2(!texts.isEmpty(), qPrintable(window));
+            }
+            QSet<QString> compared;
+            for (const QString &text : std::as_const(texts))
+                compared << TestSupport::comparedText(text);
+            alike = first ? compared : alike.intersect(compared);
+            first = false;
+        }
+        // The table's texts that are the same in every language.
+        QSet<QString> sameInTable;
+        for (int key : StringTable::Keys()) {
+            const QString italian = TestSupport::comparedText(StringTable::Text(key, StringTable::Italian));
+            bool same = true;
+            for (int language : kLanguages)
+                same = same
+                    && TestSupport::comparedText(StringTable::Text(key, StringTable::Language(language))) == italian;
+            if (same)
+                sameInTable << italian;
+        }
+        // What is alike by design: the line appended to messages, the
+        // names of the phone's EMS sounds, the settings' fixed captions
+        // (the link's hardware, its speeds, the port's device), "OK", and
+        // the tooltips of the picker and melody buttons, for which the
+        // table holds no row yet.
+        QSet<QString> fixed{TestSupport::comparedText(SmsSignature), QStringLiteral("ok"), QStringLiteral("insert"),
+                            QStringLiteral("play"), QStringLiteral("stop"), QStringLiteral("hardware"),
+                            QStringLiteral("bps")};
+        for (int n = 1; n <= EmsMarkers::SoundCount; ++n)
+            fixed << TestSupport::comparedText(EmsMarkers::SoundName(n));
+        // Words, not numbers or marks.
+        const QRegularExpression words(QStringLiteral("\\p{L}.*\\p{L}"));
+        QStringList faults;
+        for (const QString &text : std::as_const(alike))
+            if (text.contains(words) && !sameInTable.contains(text) && !fixed.contains(text) && !text.endsWith(u" bps")
+                && !text.startsWith(u'/'))
+                faults << QStringLiteral("%1: \"%2\" in every language").arg(window, text);
+        faults.sort();
+        QVERIFY2(noFaults(faults), "texts that do not follow the language, listed above");
+    }
+
     // Pictures to look at: the main window, the settings dialog, the
-    // composer and the import/export window in German and Italian.
+    // composer, the import/export window and a question in German and
+    // Italian.
     void look_data()
     {
         QTest::addColumn<int>("language");
@@ -572,6 +660,11 @@ private slots:
                                         QStringLiteral("marentix-composer-%1.png").arg(suffix))));
         QVERIFY(noFaults(openAndInspect([w] { w->menuItem(QStringLiteral("mnuRubIE"))->trigger(); }, w, &seen, true,
                                         QStringLiteral("marentix-import-export-%1.png").arg(suffix))));
+        // A question, with Qt's own buttons in the language.
+        PlatformUi::WidgetPrompts boxes;
+        QVERIFY(noFaults(openAndInspect(
+            [&] { boxes.messageBox(Txt(388), Prompts::Buttons::YesNoCancel, Prompts::Icon::Question, Modulo1::AppName()); },
+            w, &seen, true, QStringLiteral("marentix-question-%1.png").arg(suffix))));
     }
 };
 

@@ -123,9 +123,9 @@ inline QSet<QString> qtEnglishTexts(int language, QString *missing)
     return english;
 }
 
-// The texts `window` shows: captions, titles and tooltips of its visible
-// controls, the entries of its lists, combo boxes and headers.
-inline QStringList shownTextsOf(QWidget *window)
+// The captions `window` shows: its title, and the captions and tooltips
+// of its visible labels, buttons, group boxes and tabs.
+inline QStringList shownCaptionsOf(QWidget *window)
 {
     QStringList texts{window->windowTitle()};
     for (QWidget *w : window->findChildren<QWidget *>()) {
@@ -141,7 +141,20 @@ inline QStringList shownTextsOf(QWidget *window)
         else if (auto *t = qobject_cast<QTabBar *>(w))
             for (int i = 0; i < t->count(); ++i)
                 texts << t->tabText(i);
-        else if (auto *c = qobject_cast<QComboBox *>(w))
+    }
+    texts.removeAll(QString());
+    return texts;
+}
+
+// The texts `window` shows: its captions, and the entries of its lists,
+// combo boxes and headers.
+inline QStringList shownTextsOf(QWidget *window)
+{
+    QStringList texts = shownCaptionsOf(window);
+    for (QWidget *w : window->findChildren<QWidget *>()) {
+        if (!w->isVisible())
+            continue;
+        if (auto *c = qobject_cast<QComboBox *>(w))
             for (int i = 0; i < c->count(); ++i)
                 texts << c->itemText(i);
         if (auto *h = qobject_cast<QHeaderView *>(w); h && h->model())
