@@ -89,13 +89,15 @@ private:
                  "the import window came up and imported");
     }
 
-    // The messages shown before the import's summary.
+    // The messages shown before the import's summary, which comes last.
     QStringList toldBeforeTheSummary() const
     {
+        QStringList messages = prompts->messages();
+        if (!messages.isEmpty())
+            messages.removeLast();
         QStringList told;
-        for (const Prompts::ScriptedPrompts::Shown &shown : prompts->shown)
-            if (shown.kind == u"message" && shown.title != ImportExport::importSummaryTitle())
-                told << shown.text.split(u'\n');
+        for (const QString &text : std::as_const(messages))
+            told << text.split(u'\n');
         return told;
     }
 
