@@ -562,6 +562,7 @@ private slots:
         QTest::newRow("settings") << 5 << QStringLiteral("settings");
         QTest::newRow("send phonebook") << 5 << QStringLiteral("send phonebook");
         QTest::newRow("melody page") << 5 << QStringLiteral("melody page");
+        QTest::newRow("melodies") << 22 << QStringLiteral("melodies");
     }
 
     // The window opened in each of the four languages: a caption it shows
@@ -590,6 +591,8 @@ private slots:
                     open = [w] { w->InviaSMS(false, true, -1, QString()); };
                 else if (window == u"settings")
                     open = [w] { w->menuItem(QStringLiteral("mnuOConf"))->trigger(); };
+                else if (window == u"melodies")
+                    open = [w] { frmMidi::ShowModal(w); };
                 else
                     open = [w] { (new frmInviaRub(w))->show(); };
                 QString seen;
@@ -615,12 +618,10 @@ private slots:
         }
         // What is alike by design: the line appended to messages, the
         // names of the phone's EMS sounds, the settings' fixed captions
-        // (the link's hardware, its speeds, the port's device), "OK", and
-        // the tooltips of the picker and melody buttons, for which the
-        // table holds no row yet.
-        QSet<QString> fixed{TestSupport::comparedText(SmsSignature), QStringLiteral("ok"), QStringLiteral("insert"),
-                            QStringLiteral("play"), QStringLiteral("stop"), QStringLiteral("hardware"),
-                            QStringLiteral("bps")};
+        // (the link's hardware, its speeds, the port's device), the
+        // melody window's "Browser" frame, and "OK".
+        QSet<QString> fixed{TestSupport::comparedText(SmsSignature), QStringLiteral("ok"), QStringLiteral("hardware"),
+                            QStringLiteral("bps"), QStringLiteral("browser")};
         for (int n = 1; n <= EmsMarkers::SoundCount; ++n)
             fixed << TestSupport::comparedText(EmsMarkers::SoundName(n));
         // Words, not numbers or marks.

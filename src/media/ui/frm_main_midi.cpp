@@ -103,11 +103,9 @@ void frmMain::buildMidiPanel()
     pPlay = new QToolButton(frameMidi);
     pPlay->setObjectName(QStringLiteral("pPlay"));
     pPlay->setIcon(style()->standardIcon(QStyle::SP_MediaPlay));
-    pPlay->setToolTip(QStringLiteral("Play"));
     pStop = new QToolButton(frameMidi);
     pStop->setObjectName(QStringLiteral("pStop"));
     pStop->setIcon(style()->standardIcon(QStyle::SP_MediaStop));
-    pStop->setToolTip(QStringLiteral("Stop"));
     pStop->setEnabled(false);
     pSetMidi = new QPushButton(frameMidi);
     pSetMidi->setObjectName(QStringLiteral("pSetMidi"));

@@ -44,14 +44,13 @@ constexpr int BoxSize = 56;
 constexpr int BoxLeft = 14;
 constexpr int BoxTop = 22;
 
-QToolButton *pictureButton(QWidget *parent, const char *name, const QIcon &icon, const QString &tip)
+QToolButton *pictureButton(QWidget *parent, const char *name, const QIcon &icon)
 {
     auto *button = new QToolButton(parent);
     button->setObjectName(QString::fromLatin1(name));
     button->setIcon(icon);
     button->setIconSize(QSize(22, 22));
     button->setAutoRaise(false);
-    button->setToolTip(tip);
     return button;
 }
 
@@ -137,11 +136,11 @@ QLayout *frmMidi::buildSlotCommands()
     QFont bold = labX->font();
     bold.setBold(true);
     labX->setFont(bold);
-    pPlay = pictureButton(this, "pPlay", s->standardIcon(QStyle::SP_MediaPlay), QStringLiteral("Play"));
-    pStop = pictureButton(this, "pStop", s->standardIcon(QStyle::SP_MediaStop), QStringLiteral("Stop"));
+    pPlay = pictureButton(this, "pPlay", s->standardIcon(QStyle::SP_MediaPlay));
+    pStop = pictureButton(this, "pStop", s->standardIcon(QStyle::SP_MediaStop));
     pStop->setEnabled(false);
-    pDel = pictureButton(this, "pDel", s->standardIcon(QStyle::SP_TrashIcon), QStringLiteral("Cancella"));
-    pSave = pictureButton(this, "pSave", s->standardIcon(QStyle::SP_DialogSaveButton), QStringLiteral("Salva su file"));
+    pDel = pictureButton(this, "pDel", s->standardIcon(QStyle::SP_TrashIcon));
+    pSave = pictureButton(this, "pSave", s->standardIcon(QStyle::SP_DialogSaveButton));
     auto *slotRow = new QHBoxLayout;
     slotRow->addWidget(Label1);
     slotRow->addWidget(labX);
@@ -164,8 +163,8 @@ void frmMidi::buildBrowser()
     ListMidi = Browser->fileList();
     ListMidi->setObjectName(QStringLiteral("ListMidi"));
     ListMidi->installEventFilter(this);
-    pPreview = pictureButton(Frame1, "pPreview", s->standardIcon(QStyle::SP_MediaVolume), QStringLiteral("Ascolta"));
-    pSend = pictureButton(Frame1, "pSend", s->standardIcon(QStyle::SP_ArrowUp), QString());
+    pPreview = pictureButton(Frame1, "pPreview", s->standardIcon(QStyle::SP_MediaVolume));
+    pSend = pictureButton(Frame1, "pSend", s->standardIcon(QStyle::SP_ArrowUp));
     auto *browserButtons = new QVBoxLayout;
     browserButtons->addWidget(pPreview);
     browserButtons->addWidget(pSend);
@@ -237,6 +236,10 @@ void frmMidi::InitLang()
 {
     setWindowTitle(Txt(53));
     pSend->setToolTip(Txt(297));
+    PreviewButtons::setTips(pPlay, pStop);
+    pDel->setToolTip(Txt(699));
+    pSave->setToolTip(Txt(730));
+    pPreview->setToolTip(Txt(939));
     Label1->setText(Txt(821));
     labInfo->setText(Txt(822));
 }

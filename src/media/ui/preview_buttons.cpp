@@ -1,5 +1,6 @@
 #include "media/ui/preview_buttons.h"
 
+#include "core/string_table.h"
 #include "link/link_state.h"
 
 #include <QAbstractButton>
@@ -29,6 +30,12 @@ bool startPlaying(QAbstractButton *play, QAbstractButton *stop)
 bool stopPlaying(QAbstractButton *play, QAbstractButton *stop)
 {
     return handOver(stop, play);
+}
+
+void setTips(QAbstractButton *play, QAbstractButton *stop)
+{
+    play->setToolTip(Txt(880));
+    stop->setToolTip(Txt(999));
 }
 
 } // namespace PreviewButtons

@@ -13,5 +13,7 @@ namespace PreviewButtons {
 bool startPlaying(QAbstractButton *play, QAbstractButton *stop);
 // The stop click: the same the other way.
 bool stopPlaying(QAbstractButton *play, QAbstractButton *stop);
+// Their tooltips in the language shown: 880 "Play", 999 "Stop".
+void setTips(QAbstractButton *play, QAbstractButton *stop);
 
 } // namespace PreviewButtons

@@ -9,6 +9,7 @@
 #include "link/connect_handshake.h"
 #include "link/link_state.h"
 #include "link/phone_identity.h"
+#include "media/ui/preview_buttons.h"
 #include "platform/vb.h"
 #include "shell/menu_table.h"
 #include "shell/toolbar_table.h"
@@ -91,6 +92,7 @@ void frmMain::InitLang()
     const QString customRingtone = Txt(821);
     Command1->setToolTip(vb::Left(customRingtone, qMax<qsizetype>(0, customRingtone.size() - 3)));
     chkVib->setText(Txt(67));
+    PreviewButtons::setTips(pPlay, pStop);
     // The alert modes: 514 "On", 979 "Off", 980 "Beep".
     static const int alertKeys[3] = {514, 979, 980};
     for (int i = 0; i < 3; ++i)

@@ -70,6 +70,8 @@ constexpr int PartsNeededTip = 992;
 constexpr int PickersTitle = 505;
 constexpr int PictureElement = 506;
 constexpr int SoundElement = 493;
+// The pickers' insert buttons' tooltip, "Insert".
+constexpr int InsertTip = 774;
 
 QMainWindow *mainWindow()
 {
@@ -367,7 +369,6 @@ void frmSMS::buildPickerRow(QWidget *&box, const char *boxName, int info, QLabel
     box = named(new QWidget(Picture1), boxName);
     labInfo[size_t(info)] = named(new QLabel(box), QStringLiteral("labInfo(%1)").arg(info).toLatin1().constData());
     insert = named(new QPushButton(QStringLiteral("<--"), box), insertName);
-    insert->setToolTip(QStringLiteral("Insert"));
     view = named(new QLabel(box), viewName);
     view->setFrameShape(QFrame::Panel);
     view->setFrameShadow(QFrame::Sunken);
@@ -566,6 +567,8 @@ void frmSMS::InitLang()
     labChDispLong->setToolTip(Txt(LastPartLeftTip));
     labSMSLong->setToolTip(Txt(PartsNeededTip));
     Label12->setText(Txt(PickersTitle));
+    for (QPushButton *insert : {pInsertImg, pInsertIcoEMS, pInsertSoundEMS})
+        insert->setToolTip(Txt(InsertTip));
     labInfo[0]->setText(Txt(PictureElement).arg(QStringLiteral("SMS")));
     labInfo[1]->setText(Txt(PictureElement).arg(QStringLiteral("EMS")));
     labInfo[2]->setText(Txt(SoundElement).arg(QStringLiteral("EMS")));
