@@ -608,7 +608,7 @@ private slots:
             QCOMPARE(Phonebooks[0][4].Nome, QStringLiteral("Mario Rossi"));
             QCOMPARE(Phonebooks[0][4].Numero, QStringLiteral("+393331234567"));
         }
-        QCOMPARE(prompts->messages().last(), QStringLiteral("\nVoci importate: 1 su 1"));
+        QCOMPARE(prompts->messages().last(), QStringLiteral("\nImported entries: 1 of 1"));
     }
 
     // A path where nothing is: the import says so, with the path, and
@@ -634,7 +634,7 @@ private slots:
         QVERIFY(!prompts->shown.isEmpty());
         QCOMPARE(prompts->shown.last().icon, Prompts::Icon::Critical);
         QCOMPARE(prompts->messages().last(),
-                 QStringLiteral("Impossibile importare!\nFormato del file errato o nessun contatto presente.\n\n")
+                 QStringLiteral("Cannot import!\nWrong file format, or no contact in the file.\n\n")
                      + Txt(764).replace(QStringLiteral("$F"), missing));
         QVERIFY(Forms::isLoaded<frmIE>());
     }
@@ -737,7 +737,7 @@ private slots:
         QVERIFY2(messages[0].startsWith(QStringLiteral("Bianchi Anna: ")) && messages[0].contains(QStringLiteral("street: Piazza Venezia 1")),
                  qPrintable(messages[0]));
         QCOMPARE(prompts->shown[0].icon, Prompts::Icon::Warning);
-        QCOMPARE(messages[1], QStringLiteral("\nVoci importate: 3 su 3"));
+        QCOMPARE(messages[1], QStringLiteral("\nImported entries: 3 of 3"));
         QCOMPARE(AddressBook.size(), 4);
         const AddressBookEntry &anna = AddressBook[1];
         QCOMPARE(anna.Email, QStringLiteral("anna@example.org"));
