@@ -6,9 +6,16 @@
 // test sees the list, then Import is clicked. Header only: for the tests
 // that link the windows.
 
+#include "addressbook/address_book.h"
 #include "files/import_export/ui/frm_ie.h"
+#include "link/link_state.h"
 #include "main_window_events.h"
+#include "phonebook/phonebook_hooks.h"
+#include "phonebook/phonebook_store.h"
+#include "platform/user_prompts.h"
 #include "shell/feature_command.h"
+#include "shell/installed_services.h"
+#include "shell/ui/forms.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -18,6 +25,7 @@
 #include <QTest>
 
 #include <functional>
+#include <memory>
 
 namespace TestSupport {
 
@@ -25,6 +33,29 @@ namespace TestSupport {
 // address book 4.
 constexpr int ImportToSim = 0;
 constexpr int ImportToAddressBook = 4;
+
+// What an import test starts from once the program's state is reset: empty
+// phonebooks and address book, the program's services, phonebook files
+// saved nowhere, no phone; the prompts, answered by the test, are returned.
+inline std::unique_ptr<Prompts::ScriptedPrompts> emptyStoresForImport()
+{
+    PhonebookStore::resetForTests();
+    PhonebookHooks::resetForTests();
+    AddressBookTable::resetForTests();
+    Shell::InstallServices();
+    PhonebookHooks::SavePhonebookFile = [](const QString &, quint8) { return true; };
+    Connected = false;
+    LinkIdle = true;
+    return std::make_unique<Prompts::ScriptedPrompts>();
+}
+
+// Closes the windows an import test opened and puts the phonebook hooks back.
+inline void closeImportWindows()
+{
+    delete Forms::slot<frmIE>().data();
+    delete Forms::slot<frmMain>().data();
+    PhonebookHooks::resetForTests();
+}
 
 // Imports the vCard folder `folder` into `destination` through the
 // windows; `onList` sees the import window (frmImpRub, frmImpRubInd) once

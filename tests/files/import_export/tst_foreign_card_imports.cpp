@@ -105,23 +105,14 @@ private slots:
     void init()
     {
         TestSupport::freshMainWindowState();
-        PhonebookStore::resetForTests();
-        PhonebookHooks::resetForTests();
-        AddressBookTable::resetForTests();
-        Shell::InstallServices();
-        PhonebookHooks::SavePhonebookFile = [](const QString &, quint8) { return true; };
-        prompts = std::make_unique<Prompts::ScriptedPrompts>();
-        Connected = false;
-        LinkIdle = true;
+        prompts = TestSupport::emptyStoresForImport();
     }
 
     void cleanup()
     {
-        delete Forms::slot<frmIE>().data();
-        delete Forms::slot<frmMain>().data();
+        TestSupport::closeImportWindows();
         w = nullptr;
         prompts.reset();
-        PhonebookHooks::resetForTests();
     }
 
     // --- Into the address book ---------------------------------------------------

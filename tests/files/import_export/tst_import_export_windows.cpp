@@ -18,6 +18,7 @@
 #include "files/import_export/ui/frm_imp_rub.h"
 #include "files/import_export/ui/frm_imp_rub_ind.h"
 #include "files/import_export/ui/frm_pre_imp_rub_ind.h"
+#include "import_windows.h"
 #include "link/link_state.h"
 #include "phonebook/phonebook_hooks.h"
 #include "phonebook/phonebook_store.h"
@@ -168,23 +169,14 @@ private slots:
     void init()
     {
         TestSupport::resetProgramState();
-        PhonebookStore::resetForTests();
-        PhonebookHooks::resetForTests();
-        AddressBookTable::resetForTests();
-        Shell::InstallServices();
-        PhonebookHooks::SavePhonebookFile = [](const QString &, quint8) { return true; };
-        prompts = std::make_unique<Prompts::ScriptedPrompts>();
-        Connected = false;
-        LinkIdle = true;
+        prompts = TestSupport::emptyStoresForImport();
     }
 
     void cleanup()
     {
-        delete Forms::slot<frmIE>().data();
-        delete Forms::slot<frmMain>().data();
+        TestSupport::closeImportWindows();
         w = nullptr;
         prompts.reset();
-        PhonebookHooks::resetForTests();
     }
 
     // --- Opening ----------------------------------------------------------------
