@@ -48,10 +48,11 @@
 // open, so Esc closes it; then a probe goes out whose answer can only be
 // its own ("AT+CMEE?" answered "+CMEE: <n>", or "AT+CMEC?" answered
 // "+CMEC: ...", which the program asks nowhere else; taken in turn, so a
-// probe still owed is never taken for the next). The phone answers in order, so whatever comes before the
-// probe's answer belongs to earlier commands. The probe is waited for at
-// least until every owed command's own time-out has passed, and as long as
-// the command about to go would wait. Unanswered, the probe is owed in turn
+// probe still owed is never taken for the next). The phone answers in
+// order, so whatever comes before the probe's answer belongs to earlier
+// commands. The probe is waited for at least until every owed command's
+// own time-out has passed, and as long as the command about to go would
+// wait. Unanswered, the probe is owed in turn
 // (its late answer, and all before it, is known and dropped wherever it
 // comes), and the command is not sent: it returns as unanswered (Timeout),
 // as no answer on that line could be told for its own. So an answer is
