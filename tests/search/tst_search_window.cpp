@@ -3,11 +3,13 @@
 // phone); the options buttons and the "Options" hint flashing six ticks;
 // the option menus' enabling and the items a model lacks; the stores the
 // main window's search command ticks by page; a run (rows of every store,
-// the final count, the disk archive read again); the jump from a result to
-// its page and line, for each store, by click and by arrow key. Last,
-// screenshots of the window with hits from every store in English and
-// German (saved into MARENTIX_SHOT_DIR, or the test's program folder),
-// checked for texts cut short.
+// the final count, the disk archive read again); the result list over the
+// search's own result (its heap blocks follow the search's, and its
+// columns fit texts far down a long list); the jump from a result to its
+// page and line, for each store, by a user's click, double click and arrow
+// key. Last, screenshots of the window with hits from every store in
+// English and German (saved into MARENTIX_SHOT_DIR, or the test's program
+// folder), checked for texts cut short.
 
 #include "addressbook/caller_groups.h"
 #include "core/app_settings.h"
@@ -17,6 +19,7 @@
 #include "platform/app_paths.h"
 #include "platform/user_prompts.h"
 #include "search/ui/frm_search.h"
+#include "heap_allocations.h"
 #include "search_fixture.h"
 #include "shell/ui/forms.h"
 #include "shell/ui/frm_main.h"
@@ -33,6 +36,7 @@
 #include <QPushButton>
 #include <QTextEdit>
 #include <QToolButton>
+#include <QTreeView>
 #include <QTreeWidget>
 #include <QSignalSpy>
 #include <QTimer>
@@ -91,31 +95,40 @@ private:
         return s;
     }
 
-    // A run with every store ticked and the text "mar"; the rows' keys.
+    // A run with every store ticked and the text "mar", by a click on Find;
+    // the rows' keys.
     QStringList runAll(frmSearch *s)
     {
         s->txtFind->setText(QStringLiteral("mar"));
         for (QCheckBox *b : s->chkFind)
             b->setChecked(true);
-        s->pOK_Click();
+        QTest::mouseClick(s->pOK, Qt::LeftButton);
+        return keysOf(s);
+    }
+
+    static QAbstractItemModel *rows(frmSearch *s) { return s->ListRes->model(); }
+    static QStringList keysOf(frmSearch *s)
+    {
         QStringList keys;
-        for (int i = 0; i < s->ListRes->topLevelItemCount(); ++i)
-            keys << s->ListRes->topLevelItem(i)->data(0, frmSearch::KeyRole).toString();
+        for (int i = 0; i < rows(s)->rowCount(); ++i)
+            keys << rows(s)->index(i, 0).data(frmSearch::KeyRole).toString();
         return keys;
     }
 
-    // Selects the result row with `key` and clicks it.
-    void clickResult(frmSearch *s, const QString &key)
+    // The result row with `key`, brought into sight and clicked, or double
+    // clicked, as a user does.
+    void clickResult(frmSearch *s, const QString &key, bool twice = true)
     {
-        for (int i = 0; i < s->ListRes->topLevelItemCount(); ++i) {
-            QTreeWidgetItem *row = s->ListRes->topLevelItem(i);
-            if (row->data(0, frmSearch::KeyRole).toString() == key) {
-                s->ListRes->setCurrentItem(row);
-                s->ListRes_Click();
-                return;
-            }
-        }
-        QFAIL(qPrintable(u"no row "_qs + key));
+        const int row = int(keysOf(s).indexOf(key));
+        QVERIFY2(row >= 0, qPrintable(u"no row "_qs + key));
+        const QModelIndex index = rows(s)->index(row, 1);
+        s->ListRes->scrollTo(index);
+        const QPoint at = s->ListRes->visualRect(index).center();
+        if (twice)
+            QTest::mouseDClick(s->ListRes->viewport(), Qt::LeftButton, {}, at);
+        else
+            QTest::mouseClick(s->ListRes->viewport(), Qt::LeftButton, {}, at);
+        QCOMPARE(s->ListRes->currentIndex().row(), row);
     }
 
     QString selectedColumn(QTreeWidget *list, int column) const
@@ -331,22 +344,32 @@ private slots:
                                     "lst_0_1"}));
         QVERIFY(s->ListRes->isVisible());
         QVERIFY(s->pOK->isEnabled());
-        QCOMPARE(s->ListRes->headerItem()->text(0), QStringLiteral("#"));
-        QCOMPARE(s->ListRes->headerItem()->text(2), QStringLiteral("Type"));
+        QCOMPARE(rows(s)->columnCount(), 3);
+        QCOMPARE(rows(s)->headerData(0, Qt::Horizontal).toString(), QStringLiteral("#"));
+        QCOMPARE(rows(s)->headerData(1, Qt::Horizontal).toString(), QString());
+        QCOMPARE(rows(s)->headerData(2, Qt::Horizontal).toString(), QStringLiteral("Type"));
+        QVERIFY(!s->ListRes->isHeaderHidden());
         QCOMPARE(prompts.shown.size(), 1);
         QCOMPARE(prompts.shown.first().text, QStringLiteral("Search done.\nObjects found: 9"));
         QCOMPARE(prompts.shown.first().title, Modulo1::AppName());
         QCOMPARE(prompts.shown.first().icon, Prompts::Icon::Information);
-        QTreeWidgetItem *first = s->ListRes->topLevelItem(0);
-        QCOMPARE(first->text(0), QStringLiteral("003"));
-        QCOMPARE(first->text(1), QStringLiteral("Mario   0612345"));
-        QCOMPARE(first->text(2), QStringLiteral("SIM"));
-        QVERIFY(!first->icon(0).isNull());
+        const auto cell = [s](int row, int column) { return rows(s)->index(row, column).data().toString(); };
+        QCOMPARE(cell(0, 0), QStringLiteral("003"));
+        QCOMPARE(cell(0, 1), QStringLiteral("Mario   0612345"));
+        QCOMPARE(cell(0, 2), QStringLiteral("SIM"));
+        QCOMPARE(cell(3, 1), QStringLiteral("Meet at the market"));
+        QCOMPARE(cell(3, 2), QStringLiteral("Incoming SMS"));
+        QCOMPARE(cell(8, 0), QStringLiteral("02"));
+        QCOMPARE(cell(8, 2), QStringLiteral("Calls received"));
+        for (int row = 0; row < rows(s)->rowCount(); ++row)
+            QVERIFY(!rows(s)->index(row, 0).data(Qt::DecorationRole).value<QIcon>().isNull());
+        // The rows are in the order found; the list does not sort them.
+        QVERIFY(!s->ListRes->isSortingEnabled());
 
         // A second run starts from an empty list; nothing found reports 0.
         s->txtFind->setText(QStringLiteral("zzz"));
-        s->pOK_Click();
-        QCOMPARE(s->ListRes->topLevelItemCount(), 0);
+        QTest::mouseClick(s->pOK, Qt::LeftButton);
+        QCOMPARE(rows(s)->rowCount(), 0);
         QCOMPARE(prompts.shown.last().text, QStringLiteral("Search done.\nObjects found: 0"));
     }
 
@@ -358,11 +381,11 @@ private slots:
         frmSearch *s = open();
         s->txtFind->setText(QStringLiteral("mar"));
         s->chkFind[2]->setChecked(true);
-        s->pOK_Click();
-        QCOMPARE(s->ListRes->topLevelItemCount(), 1);
+        QTest::mouseClick(s->pOK, Qt::LeftButton);
+        QCOMPARE(rows(s)->rowCount(), 1);
         s->chkAgg[2]->setChecked(true);
-        s->pOK_Click();
-        QCOMPARE(s->ListRes->topLevelItemCount(), 0);
+        QTest::mouseClick(s->pOK, Qt::LeftButton);
+        QCOMPARE(rows(s)->rowCount(), 0);
         QVERIFY(DiskArchiveLoaded);
         QVERIFY(QDir(AppSettings.SMSArcDir).exists(QStringLiteral("in")));
     }
@@ -378,7 +401,7 @@ private slots:
         frmSearch *s = open();
         runAll(s);
 
-        clickResult(s, QStringLiteral("rub_2_2"));
+        clickResult(s, QStringLiteral("rub_2_2"), false);
         QCOMPARE(int(CurrentView), int(ViewRubrica));
         QCOMPARE(selectedColumn(w->List1, 2), QStringLiteral("007"));
         QCOMPARE(w->List1->currentItem()->text(0), QStringLiteral("Marta"));
@@ -446,25 +469,96 @@ private slots:
         Prompts::ScriptedPrompts prompts;
         frmSearch *s = open();
         runAll(s);
-        // A click on nothing does nothing.
-        s->ListRes->setCurrentItem(s->ListRes->topLevelItem(0));
-        s->ListRes->setFocus();
-        s->ListRes_Click();
+        clickResult(s, QStringLiteral("rub_0_1"), false);
         QCOMPARE(selectedColumn(w->List1, 2), QStringLiteral("003"));
         QTest::keyClick(s->ListRes, Qt::Key_Down);
-        QCOMPARE(s->ListRes->currentItem(), s->ListRes->topLevelItem(1));
+        QCOMPARE(s->ListRes->currentIndex().row(), 1);
         QCOMPARE(selectedColumn(w->List1, 2), QStringLiteral("007"));
         QCOMPARE(w->List1->currentItem()->text(0), QStringLiteral("Marta"));
     }
 
     void emptyListClickDoesNothing()
     {
+        Prompts::ScriptedPrompts prompts;
         frmSearch *s = open();
+        s->txtFind->setText(QStringLiteral("zzz"));
+        s->chkFind[4]->setChecked(true);
+        QTest::mouseClick(s->pOK, Qt::LeftButton);
+        QVERIFY(s->ListRes->isVisible());
+        QCOMPARE(rows(s)->rowCount(), 0);
         const quint8 before = CurrentView;
         QSignalSpy pages(w, &frmMain::pageRequested);
-        s->ListRes_Click();
+        QTest::mouseClick(s->ListRes->viewport(), Qt::LeftButton, {}, s->ListRes->viewport()->rect().center());
+        QTest::mouseDClick(s->ListRes->viewport(), Qt::LeftButton, {}, s->ListRes->viewport()->rect().center());
+        QTest::keyClick(s->ListRes, Qt::Key_Down);
         QCOMPARE(pages.size(), 0);
         QCOMPARE(CurrentView, before);
+    }
+
+    // The list shows the search's own result: a Find takes heap blocks for
+    // what the search found (a hit's key and number) and next to nothing
+    // for showing it, however many rows (no item per row, no copy of a
+    // hit). From 2 000 to 20 000 archived messages, one in ten a hit.
+    void findTakesHeapBlocksForTheHitsAlone()
+    {
+        if (!HeapAllocations::counted())
+            QSKIP("the heap is kept by the sanitizers in this build");
+        Prompts::ScriptedPrompts prompts;
+        frmSearch *s = open();
+        s->txtFind->setText(QStringLiteral("mar"));
+        s->chkFind[2]->setChecked(true);
+        const auto findIn = [s](int messages, qint64 &blocks) {
+            Modulo1::ResetArchiveTables();
+            for (int i = 1; i <= messages; ++i)
+                archivedSms(QStringLiteral("\\in\\m (%1).smi").arg(i), 1, QStringLiteral("+39347%1").arg(i % 97),
+                            i % 10 == 0 ? QStringLiteral("see you at the MARINA, %1").arg(i) : QStringLiteral("nothing %1").arg(i));
+            QCoreApplication::processEvents();
+            const qint64 before = HeapAllocations::count();
+            QTest::mouseClick(s->pOK, Qt::LeftButton);
+            // What the list does for the new rows at the next turns of the
+            // event loop (its layout, the columns fitted, the paint).
+            for (int turn = 0; turn < 5; ++turn)
+                QCoreApplication::processEvents();
+            blocks = HeapAllocations::count() - before;
+            return rows(s)->rowCount();
+        };
+        qint64 small = 0, large = 0;
+        QCOMPARE(findIn(2000, small), 200);
+        QCOMPARE(findIn(20000, large), 2000);
+        QCOMPARE(rows(s)->index(1999, 1).data().toString(), QStringLiteral("see you at the MARINA, 20000"));
+        const double perHit = double(large - small) / 1800.0;
+        qInfo("heap blocks of a Find: %lld for 200 hits, %lld for 2 000; %.2f for each further hit",
+              static_cast<long long>(small), static_cast<long long>(large), perHit);
+        QVERIFY2(perHit <= 4, qPrintable(QStringLiteral("%1 heap blocks for each further hit").arg(perHit)));
+    }
+
+    // The columns fit texts that lie far down a long list: the type of a
+    // call-list hit after 2 500 archived messages is shown whole.
+    void columnsFitTextsFarDownALongList()
+    {
+        Prompts::ScriptedPrompts prompts;
+        for (int i = 1; i <= 2500; ++i)
+            archivedSms(QStringLiteral("\\in\\m (%1).smi").arg(i), 1, QStringLiteral("+39347%1").arg(i % 97),
+                        QStringLiteral("%1 see you at the marina tomorrow at eight, and bring the charts for the trip")
+                            .arg(i));
+        call(CallsReceived, 1, QStringLiteral("Mario"), QStringLiteral("0612345"));
+        frmSearch *s = open();
+        QVERIFY(QTest::qWaitForWindowExposed(s));
+        s->txtFind->setText(QStringLiteral("mar"));
+        s->chkFind[2]->setChecked(true);
+        s->chkFind[4]->setChecked(true);
+        QTest::mouseClick(s->pOK, Qt::LeftButton);
+        QTest::qWait(50);
+        const int last = rows(s)->rowCount() - 1;
+        QCOMPARE(last, 2500);
+        const QModelIndex type = rows(s)->index(last, 2);
+        QCOMPARE(type.data().toString(), QStringLiteral("Calls received"));
+        QVERIFY2(s->ListRes->columnWidth(2) >= s->ListRes->sizeHintForIndex(type).width(),
+                 qPrintable(QStringLiteral("%1 < %2").arg(s->ListRes->columnWidth(2)).arg(s->ListRes->sizeHintForIndex(type).width())));
+        // The number column holds the widest number, far down too.
+        const QModelIndex number = rows(s)->index(2499, 0);
+        QCOMPARE(number.data().toString(), QStringLiteral("2500"));
+        QVERIFY(s->ListRes->columnWidth(0) >= s->ListRes->sizeHintForIndex(number).width());
     }
 
     void cancelUnloadsTheWindow()
@@ -495,14 +589,14 @@ private slots:
         runAll(s);
         s->chkFind[0]->setChecked(false);
         s->chkFind[0]->setChecked(true);  // the hint beside the phonebook's options
-        s->ListRes->setCurrentItem(s->ListRes->topLevelItem(2));
+        s->ListRes->setCurrentIndex(rows(s)->index(2, 0));
         QTest::qWait(30);
         QVERIFY(!TestSupport::saveWindowShot(s, u"search_"_qs + suffix + u".png"_qs).isEmpty());
         const QStringList cut = TestSupport::cutTexts(s);
         QVERIFY2(cut.isEmpty(), qPrintable(cut.join(u" | "_qs)));
         // Each store's rows with their pictures.
-        for (int row = 0; row < s->ListRes->topLevelItemCount(); ++row)
-            QVERIFY(!s->ListRes->topLevelItem(row)->icon(0).isNull());
+        for (int row = 0; row < rows(s)->rowCount(); ++row)
+            QVERIFY(!rows(s)->index(row, 0).data(Qt::DecorationRole).value<QIcon>().isNull());
     }
 };
 

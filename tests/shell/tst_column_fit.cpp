@@ -3,13 +3,15 @@
 // widest columns giving way when the list is too narrow, so that the others
 // stay in sight and whole; a cut text whole in its tooltip; a dragged width
 // kept; the list's new width shared out again; a list too narrow for its
-// columns scrolling sideways, its last column then one like the others.
+// columns scrolling sideways, its last column then one like the others; a
+// view over a model that names the rows of its longest texts, measured there.
 #include "shell/ui/column_fit.h"
 
 #include <QApplication>
 #include <QHeaderView>
 #include <QHelpEvent>
 #include <QScrollBar>
+#include <QStandardItemModel>
 #include <QTest>
 #include <QToolTip>
 #include <QTreeWidget>
@@ -188,6 +190,35 @@ private slots:
         l.list.resize(1400, 200);
         QTRY_COMPARE(l.end(), l.list.viewport()->width());
         QVERIFY(header->stretchLastSection());
+    }
+
+    // A view over a model of many rows: the model names the row of each
+    // column's longest text, and the fit measures it, far past the rows a
+    // fit measures otherwise.
+    void aModelViewMeasuresTheRowsItsModelNames()
+    {
+        QStandardItemModel model(6000, 2);
+        for (int r = 0; r < model.rowCount(); ++r) {
+            model.setItem(r, 0, new QStandardItem(QString::number(r)));
+            model.setItem(r, 1, new QStandardItem(r == 5000 ? QStringLiteral("Ελένη Γεωργίου, Αθήνα") : QStringLiteral("Anna")));
+        }
+        model.setHorizontalHeaderLabels({QStringLiteral("n°"), QStringLiteral("Name")});
+        QTreeView view;
+        view.setModel(&model);
+        view.setRootIsDecorated(false);
+        view.setUniformRowHeights(true);
+        view.header()->setStretchLastSection(false);
+        ColumnFit::install(&view);
+        view.resize(900, 200);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        const int need = view.sizeHintForIndex(model.index(5000, 1)).width();
+        ColumnFit::fit(&view);
+        QVERIFY(view.columnWidth(1) < need); // row 5000 lies past what is measured
+        model.setHeaderData(1, Qt::Horizontal, QVariant::fromValue(QList<int>{5000}), ColumnFit::WidestRowsRole);
+        model.setHeaderData(0, Qt::Horizontal, QVariant::fromValue(QList<int>{5999}), ColumnFit::WidestRowsRole);
+        QTRY_COMPARE(view.columnWidth(1), need + view.fontMetrics().horizontalAdvance(u' '));
+        QVERIFY(view.columnWidth(0) >= view.sizeHintForIndex(model.index(5999, 0)).width());
     }
 };
 

@@ -30,7 +30,7 @@
 #include <QScopeGuard>
 #include <QTimer>
 #include <QToolButton>
-#include <QTreeWidget>
+#include <QTreeView>
 #include <QVBoxLayout>
 
 const QColor frmSearch::FlashRed = QColor(255, 0, 0);
@@ -40,18 +40,6 @@ namespace {
 
 // Twips in pixels at the shell's factor, the fraction dropped.
 constexpr int pixelsOf(int twips) { return twips / Shell::TwipsPerPixel; }
-
-// The window's sixteen pictures, drawn as the main list draws the same
-// things: contact cards in the caller groups' colours, the envelopes of
-// received and outgoing messages, a call-list sheet, the reminder
-// categories (meeting, memo, call, birthday).
-QIcon searchPicture(int index)
-{
-    static const int listImages[] = {0, 80, 81, 82, 83, 84, 67, 65, 2, 30, 31, 32, 33, 89, 90, 91, 92};
-    if (index < 1 || index > 16)
-        return {};
-    return DrawnIcons::listImage(listImages[index]);
-}
 
 QAction *checkItem(QMenu *menu, bool ticked)
 {
@@ -118,9 +106,14 @@ frmSearch::frmSearch(QWidget *parent)
     whereLayout->setColumnStretch(1, 1);
 
     labRes = new QLabel(this);
-    ListRes = new QTreeWidget(this);
+    ListRes = new QTreeView(this);
     ListRes->setObjectName(QStringLiteral("ListRes"));
+    results_ = new SearchResultModel(this);
+    ListRes->setModel(results_);
     ListRes->setRootIsDecorated(false);
+    ListRes->setItemsExpandable(false);
+    // Rows of one height: the list need not ask each row for its size.
+    ListRes->setUniformRowHeights(true);
     ListRes->setIconSize(QSize(16, 16));
     ListRes->setMinimumHeight(pixelsOf(2955));
     ColumnFit::install(ListRes);
@@ -169,7 +162,7 @@ frmSearch::frmSearch(QWidget *parent)
     connect(pOK, &QPushButton::clicked, this, &frmSearch::pOK_Click);
     connect(pAnnulla, &QPushButton::clicked, this, &frmSearch::pAnnulla_Click);
     WindowKeys::cancelOnEscape(this, pAnnulla);
-    connect(ListRes, &QTreeWidget::itemClicked, this, &frmSearch::ListRes_Click);
+    connect(ListRes, &QTreeView::clicked, this, &frmSearch::ListRes_Click);
     ListRes->installEventFilter(this);
     setTabOrder(txtFind, chkCase);
 
@@ -403,10 +396,7 @@ void frmSearch::pOK_Click()
 
     // 2. The result list, empty, with its three columns.
     ListRes->setVisible(false);
-    ListRes->clear();
-    ListRes->setColumnCount(3);
-    ListRes->setHeaderLabels({QStringLiteral("#"), QString(), Txt(326)});
-    ListRes->headerItem()->setData(2, KeyRole, QStringLiteral("D"));
+    results_->clear();
     ColumnFit::setGivenWidth(ListRes, 0, pixelsOf(700));
     ColumnFit::setGivenWidth(ListRes, 1, pixelsOf(2800));
     ColumnFit::setGivenWidth(ListRes, 2, pixelsOf(1500));
@@ -430,7 +420,7 @@ void frmSearch::pOK_Click()
             ReadStore(store, options());
         if (!alive)
             return;
-        addHits(SearchStore(store, query, options()));
+        results_->appendHits(SearchStore(store, query, options()));
     }
 
     // The number column as wide as its pictures and numbers need.
@@ -444,38 +434,24 @@ void frmSearch::pOK_Click()
     pOK->setFocus();
 
     // 6.
-    Prompts::MsgBox(Txt(678) + QString::number(ListRes->topLevelItemCount()), Prompts::Buttons::Ok,
+    Prompts::MsgBox(Txt(678) + QString::number(results_->rowCount()), Prompts::Buttons::Ok,
                     Prompts::Icon::Information, Modulo1::AppName());
-}
-
-void frmSearch::addHits(const QList<Search::Hit> &hits)
-{
-    QList<QTreeWidgetItem *> rows;
-    rows.reserve(hits.size());
-    for (const Search::Hit &hit : hits) {
-        auto *row = new QTreeWidgetItem({hit.number, hit.found, hit.type});
-        row->setData(0, KeyRole, hit.key);
-        row->setData(0, NumberRole, hit.storedNumber);
-        if (hit.picture > 0)
-            row->setIcon(0, searchPicture(hit.picture));
-        rows.append(row);
-    }
-    ListRes->addTopLevelItems(rows);
 }
 
 // --- Results shown in the main window ---------------------------------------------
 
 void frmSearch::ListRes_Click()
 {
-    if (ListRes->topLevelItemCount() == 0)
+    if (results_->rowCount() == 0)
         return;
-    QTreeWidgetItem *row = ListRes->currentItem();
-    if (!row)
+    const QModelIndex current = ListRes->currentIndex();
+    const Search::Hit *hit = current.isValid() ? results_->hitAt(current.row()) : nullptr;
+    if (!hit)
         return;
     frmMain *main = Forms::slot<frmMain>().data();
     if (!main)
         return;
-    main->ShowSearchResult(row->data(0, KeyRole).toString(), row->text(0), row->data(0, NumberRole).toString());
+    main->ShowSearchResult(hit->key, hit->number, hit->storedNumber);
 }
 
 void frmSearch::ListRes_KeyUp()

@@ -3,11 +3,14 @@
 // their "Update" boxes, the option menus of the phonebook and the two SMS
 // stores behind small red buttons (ticking such a store flashes an
 // "Options" hint beside its button), the Find button and the result list.
-// A click on a result, or any key released in the list, shows the result's
-// item in the main window; the window stays open beside it. One instance;
-// Cancel closes and deletes it, with its results and options.
+// The list shows the search's own result through a model (one row per hit,
+// nothing copied). A click on a result, or any key released in the list,
+// shows the result's item in the main window, the row's own hit; the
+// window stays open beside it. One instance; Cancel closes and deletes it,
+// with its results and options.
 
 #include "search/store_search.h"
+#include "search/ui/result_model.h"
 
 #include <QColor>
 #include <QWidget>
@@ -24,7 +27,7 @@ class QMenu;
 class QPushButton;
 class QTimer;
 class QToolButton;
-class QTreeWidget;
+class QTreeView;
 
 class frmSearch : public QWidget
 {
@@ -61,9 +64,11 @@ public:
     int flashingStore() const { return flashStore_; }
     int flashTicks() const { return flashTicks_; }
 
-    // Row data of ListRes (column 0) besides the key: a call-list hit's number.
-    static constexpr int KeyRole = Qt::UserRole;
-    static constexpr int NumberRole = Qt::UserRole + 1;
+    // Row data of ListRes besides its texts: the key, a call-list hit's number.
+    static constexpr int KeyRole = SearchResultModel::KeyRole;
+    static constexpr int NumberRole = SearchResultModel::NumberRole;
+    // The rows of ListRes.
+    const SearchResultModel &results() const { return *results_; }
 
     QGroupBox *frameTxt = nullptr;
     QLineEdit *txtFind = nullptr;
@@ -76,7 +81,7 @@ public:
     std::array<QCheckBox *, Search::StoreCount> chkFind{};
     std::array<QCheckBox *, Search::StoreCount> chkAgg{};
     QLabel *labRes = nullptr;
-    QTreeWidget *ListRes = nullptr;
+    QTreeView *ListRes = nullptr;
     QFrame *boxFlash = nullptr;
     QLabel *labFlash = nullptr;
     QTimer *TimerFlash = nullptr;
@@ -97,9 +102,9 @@ protected:
 private:
     void buildMenus();
     void setButtonColour(QWidget *button, const QColor &colour);
-    void addHits(const QList<Search::Hit> &hits);
     void smsMenuClick(std::array<QAction *, Search::Item::SmsItems> &items, int index);
 
+    SearchResultModel *results_ = nullptr;
     bool anyStore_ = false;
     bool running_ = false;
     QColor boxColour_;

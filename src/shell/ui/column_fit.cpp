@@ -5,7 +5,7 @@
 #include <QHelpEvent>
 #include <QTimer>
 #include <QToolTip>
-#include <QTreeWidget>
+#include <QTreeView>
 
 #include <algorithm>
 #include <limits>
@@ -16,6 +16,9 @@ namespace {
 
 // How many rows are measured: enough for every list a phone fills.
 constexpr int MeasuredRows = 2000;
+// Of a list whose model names the rows of its longest texts, the first
+// rows measured besides those.
+constexpr int SampledRows = 100;
 // Per column, the width its page gave it and the width the last fit left
 // it at (StretchedMark where the last column filled the list): a width that
 // differs from the latter was set by the page since, and is its new one.
@@ -23,6 +26,8 @@ constexpr int MeasuredRows = 2000;
 // nothing the fit watches.
 const char *const GivenWidths = "marentixColumnFitGiven";
 const char *const FittedWidths = "marentixColumnFitFitted";
+// Per column, 1 where its width is the user's (a drag of its edge).
+const char *const UsersWidths = "marentixColumnFitUsers";
 constexpr int Unknown = -2;
 constexpr int StretchedMark = -1;
 // The characters a column that gives way to the others still shows.
@@ -36,21 +41,36 @@ struct Measure {
     QList<int> text;
 };
 
-Measure measure(QTreeWidget *list)
+int columnCount(const QTreeView *list)
+{
+    return list->header()->count();
+}
+
+Measure measure(QTreeView *list)
 {
     Measure m;
-    const int columns = list->columnCount();
+    const int columns = columnCount(list);
     m.header.fill(0, columns);
     m.text.fill(0, columns);
     QAbstractItemModel *model = list->model();
-    const int rows = qMin(model->rowCount(), MeasuredRows);
+    if (!model)
+        return m;
+    const int rows = model->rowCount();
     for (int c = 0; c < columns; ++c) {
         if (list->isColumnHidden(c))
             continue;
         m.header[c] = list->isHeaderHidden() ? 0 : list->header()->sectionSizeHint(c);
+        // Every row up to MeasuredRows; where the model names the rows of
+        // its longest texts, the first rows and those.
+        const QVariant named = model->headerData(c, Qt::Horizontal, WidestRowsRole);
+        const int first = qMin(rows, named.isValid() ? SampledRows : MeasuredRows);
+        const auto widthAt = [&](int r) { return list->sizeHintForIndex(model->index(r, c)).width(); };
         int text = 0;
-        for (int r = 0; r < rows; ++r)
-            text = qMax(text, list->sizeHintForIndex(model->index(r, c)).width());
+        for (int r = 0; r < first; ++r)
+            text = qMax(text, widthAt(r));
+        for (int r : named.value<QList<int>>())
+            if (r >= first && r < rows)
+                text = qMax(text, widthAt(r));
         if (text > 0 && c == 0 && list->rootIsDecorated())
             text += list->indentation();
         m.text[c] = text;
@@ -58,15 +78,15 @@ Measure measure(QTreeWidget *list)
     return m;
 }
 
-QList<int> widthsOf(const QTreeWidget *list, const char *name)
+QList<int> widthsOf(const QTreeView *list, const char *name)
 {
     QList<int> widths = list->property(name).value<QList<int>>();
-    while (widths.size() < list->columnCount())
+    while (widths.size() < columnCount(list))
         widths.append(Unknown);
     return widths;
 }
 
-void setWidthOf(QTreeWidget *list, const char *name, int column, int width)
+void setWidthOf(QTreeView *list, const char *name, int column, int width)
 {
     QList<int> widths = widthsOf(list, name);
     widths[column] = width;
@@ -77,7 +97,7 @@ void setWidthOf(QTreeWidget *list, const char *name, int column, int width)
 // setGivenWidth, or the one it set on the list since the last fit, or,
 // for a list never fitted before, the width the column has (none for a
 // last column that fills the list: its texts decide).
-int givenWidth(QTreeWidget *list, int column, bool filling)
+int givenWidth(QTreeView *list, int column, bool filling)
 {
     const int current = filling ? 0 : list->columnWidth(column);
     const int given = widthsOf(list, GivenWidths).at(column);
@@ -123,13 +143,13 @@ int commonWidth(const QList<Column> &columns, int room)
     return low;
 }
 
-void apply(QTreeWidget *list, const Measure &m)
+void apply(QTreeView *list, const Measure &m)
 {
     QHeaderView *header = list->header();
     if (!list->property(StretchProperty).isValid())
         list->setProperty(StretchProperty, header->stretchLastSection());
     const bool stretchWanted = list->property(StretchProperty).toBool();
-    if (m.header.size() != list->columnCount())
+    if (m.header.size() != columnCount(list))
         return;
 
     // A space's width after the widest text keeps it off the next column
@@ -147,7 +167,7 @@ void apply(QTreeWidget *list, const Measure &m)
     for (int c : shown) {
         Column column;
         column.index = c;
-        column.users = list->headerItem()->data(c, UsersWidthRole).toBool();
+        column.users = isUsersWidth(list, c);
         if (column.users) {
             column.want = list->columnWidth(c);
             column.texts = column.want;
@@ -198,7 +218,7 @@ void apply(QTreeWidget *list, const Measure &m)
 class Fitter : public QObject
 {
 public:
-    explicit Fitter(QTreeWidget *list) : QObject(list), list_(list)
+    explicit Fitter(QTreeView *list) : QObject(list), list_(list)
     {
         QAbstractItemModel *model = list->model();
         const auto changed = [this] {
@@ -248,7 +268,7 @@ private:
         pending_ = true;
         QTimer::singleShot(0, this, [this] {
             pending_ = false;
-            if (!measured_ || last_.header.size() != list_->columnCount()) {
+            if (!measured_ || last_.header.size() != columnCount(list_)) {
                 last_ = measure(list_);
                 measured_ = true;
             }
@@ -271,7 +291,7 @@ private:
         return true;
     }
 
-    QTreeWidget *list_;
+    QTreeView *list_;
     Measure last_;
     bool measured_ = false;
     bool pending_ = false;
@@ -280,7 +300,7 @@ private:
 
 } // namespace
 
-void install(QTreeWidget *list)
+void install(QTreeView *list)
 {
     static const char *const installed = "marentixColumnFit";
     if (!list || list->property(installed).toBool())
@@ -289,22 +309,27 @@ void install(QTreeWidget *list)
     new Fitter(list);
 }
 
-void setGivenWidth(QTreeWidget *list, int column, int pixels)
+void setGivenWidth(QTreeView *list, int column, int pixels)
 {
-    if (!list || column < 0 || column >= list->columnCount())
+    if (!list || column < 0 || column >= columnCount(list))
         return;
     list->setColumnWidth(column, pixels);
     setWidthOf(list, GivenWidths, column, pixels);
     setWidthOf(list, FittedWidths, column, list->columnWidth(column));
 }
 
-void setUsersWidth(QTreeWidget *list, int column, bool users)
+void setUsersWidth(QTreeView *list, int column, bool users)
 {
-    if (list && column >= 0 && column < list->columnCount())
-        list->headerItem()->setData(column, UsersWidthRole, users);
+    if (list && column >= 0 && column < columnCount(list))
+        setWidthOf(list, UsersWidths, column, users ? 1 : 0);
 }
 
-void fit(QTreeWidget *list)
+bool isUsersWidth(const QTreeView *list, int column)
+{
+    return list && column >= 0 && column < columnCount(list) && widthsOf(list, UsersWidths).at(column) == 1;
+}
+
+void fit(QTreeView *list)
 {
     if (list)
         apply(list, measure(list));

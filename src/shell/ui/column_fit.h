@@ -13,28 +13,37 @@
 // Widths a page gives (its design, or a width stored from an earlier visit)
 // are where a column starts; a fit runs once the event loop is reached
 // after rows, headers or the list's size changed.
+//
+// The texts measured: every row of a list that a phone fills (up to a
+// couple of thousand rows). A list over a model that knows its longest
+// texts (the search's results, as many as an archive holds) names their
+// rows in its header data (WidestRowsRole); then the list's first rows and
+// those are measured, whatever the number of rows.
 
 #include <Qt>
 
-class QTreeWidget;
+class QTreeView;
 
 namespace ColumnFit {
 
-// The header item's role that marks a column's width as the user's.
-constexpr int UsersWidthRole = Qt::UserRole + 41;
+// A model's horizontal header data in this role: the rows (a QList<int>)
+// that hold the longest texts of the column, so that a fit measures those
+// and a few more instead of every row.
+constexpr int WidestRowsRole = Qt::UserRole + 42;
 
 // From now on the columns of `list` follow its rows and its size.
-void install(QTreeWidget *list);
+void install(QTreeView *list);
 
 // Gives column `column` the width `pixels` as its page's own: the column
 // starts there and is never made narrower than that to fit its texts.
-void setGivenWidth(QTreeWidget *list, int column, int pixels);
+void setGivenWidth(QTreeView *list, int column, int pixels);
 
 // Whether column `column` keeps its width as it is; set by a drag of the
 // column's edge, cleared when a page sets up its columns.
-void setUsersWidth(QTreeWidget *list, int column, bool users);
+void setUsersWidth(QTreeView *list, int column, bool users);
+bool isUsersWidth(const QTreeView *list, int column);
 
 // Fits the columns of `list` to their texts now.
-void fit(QTreeWidget *list);
+void fit(QTreeView *list);
 
 } // namespace ColumnFit

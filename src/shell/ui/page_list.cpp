@@ -86,7 +86,7 @@ const QIcon &picture(int index)
     return *it;
 }
 
-void showSelectionWithoutFocus(QTreeWidget *list, bool shown)
+void showSelectionWithoutFocus(QAbstractItemView *list, bool shown)
 {
     QPalette pal = list->palette();
     const auto colour = [&pal](QPalette::ColorRole role) { return pal.color(QPalette::Active, role); };

@@ -11,6 +11,7 @@
 #include <QStringList>
 #include <QTreeWidgetItem>
 
+class QAbstractItemView;
 class QTreeWidget;
 
 namespace PageList {
@@ -35,7 +36,7 @@ int columnOfKey(const QTreeWidget *list, const QString &key);
 const QIcon &picture(int index);
 
 // Whether the selected rows stay marked while the list has no focus.
-void showSelectionWithoutFocus(QTreeWidget *list, bool shown);
+void showSelectionWithoutFocus(QAbstractItemView *list, bool shown);
 
 // The list emptied and set up for label and value rows: the label column a
 // third of the list's width, the value column the list's width divided by

@@ -1,0 +1,147 @@
+#include "search/ui/result_model.h"
+
+#include "core/string_table.h"
+#include "shell/ui/column_fit.h"
+#include "shell/ui/page_list.h"
+
+#include <QIcon>
+
+#include <algorithm>
+
+namespace {
+
+// The window's sixteen pictures, drawn as the main list draws the same
+// things: contact cards in the caller groups' colours, the envelopes of
+// received and outgoing messages, a call-list sheet, the reminder
+// categories (meeting, memo, call, birthday). Drawn once, shared by every
+// row that shows them.
+QIcon searchPicture(int index)
+{
+    static const int listImages[] = {0, 80, 81, 82, 83, 84, 67, 65, 2, 30, 31, 32, 33, 89, 90, 91, 92};
+    if (index < 1 || index > 16)
+        return {};
+    return PageList::picture(listImages[index]);
+}
+
+// How many of the longest texts of a column the header names: several,
+// each a text of its own, since the longest in characters need not be the
+// widest on the screen.
+constexpr qsizetype WidestNamed = 8;
+
+const QString &textOf(const Search::Hit &hit, int column)
+{
+    return column == 0 ? hit.number : column == 1 ? hit.found : hit.type;
+}
+
+} // namespace
+
+SearchResultModel::SearchResultModel(QObject *parent) : QAbstractTableModel(parent) {}
+
+void SearchResultModel::clear()
+{
+    beginResetModel();
+    hits_.clear();
+    widestKnown_ = false;
+    endResetModel();
+}
+
+void SearchResultModel::appendHits(QList<Search::Hit> hits)
+{
+    if (hits.isEmpty())
+        return;
+    const int first = int(hits_.size());
+    beginInsertRows({}, first, first + int(hits.size()) - 1);
+    if (hits_.isEmpty())
+        hits_ = std::move(hits);
+    else
+        hits_.append(std::move(hits));
+    widestKnown_ = false;
+    endInsertRows();
+}
+
+const Search::Hit *SearchResultModel::hitAt(int row) const
+{
+    return row >= 0 && row < hits_.size() ? &hits_.at(row) : nullptr;
+}
+
+int SearchResultModel::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : int(hits_.size());
+}
+
+int SearchResultModel::columnCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : ColumnCount;
+}
+
+QVariant SearchResultModel::data(const QModelIndex &index, int role) const
+{
+    const Search::Hit *hit = index.isValid() ? hitAt(index.row()) : nullptr;
+    if (!hit)
+        return {};
+    switch (role) {
+    case Qt::DisplayRole:
+        return textOf(*hit, index.column());
+    case Qt::DecorationRole:
+        return index.column() == 0 && hit->picture > 0 ? QVariant(searchPicture(hit->picture)) : QVariant();
+    case KeyRole:
+        return hit->key;
+    case NumberRole:
+        return hit->storedNumber;
+    default:
+        return {};
+    }
+}
+
+QVariant SearchResultModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation != Qt::Horizontal || section < 0 || section >= ColumnCount)
+        return {};
+    switch (role) {
+    case Qt::DisplayRole:
+        return section == 0 ? QStringLiteral("#") : section == 1 ? QString() : Txt(326);
+    case KeyRole:
+        return section == 2 ? QStringLiteral("D") : QString();
+    case ColumnFit::WidestRowsRole:
+        return QVariant::fromValue(widestRows(section));
+    default:
+        return {};
+    }
+}
+
+// One pass over the hits: per column, the rows of the longest texts, each
+// text once.
+QList<int> SearchResultModel::widestRows(int column) const
+{
+    if (!widestKnown_) {
+        for (int c = 0; c < ColumnCount; ++c) {
+            QList<int> &rows = widest_[size_t(c)];
+            rows.clear();
+            qsizetype shortest = -1; // the shortest length among `rows` once full
+            for (int r = 0; r < hits_.size(); ++r) {
+                const QString &text = textOf(hits_.at(r), c);
+                if (rows.size() == WidestNamed && text.size() <= shortest)
+                    continue;
+                const bool known = std::any_of(rows.cbegin(), rows.cend(),
+                                               [&](int k) { return textOf(hits_.at(k), c) == text; });
+                if (known)
+                    continue;
+                if (rows.size() == WidestNamed) {
+                    const auto least = std::min_element(rows.begin(), rows.end(), [&](int a, int b) {
+                        return textOf(hits_.at(a), c).size() < textOf(hits_.at(b), c).size();
+                    });
+                    *least = r;
+                } else {
+                    rows.append(r);
+                }
+                if (rows.size() == WidestNamed) {
+                    shortest = textOf(hits_.at(rows.first()), c).size();
+                    for (int k : rows)
+                        shortest = qMin(shortest, textOf(hits_.at(k), c).size());
+                }
+            }
+        }
+        widestKnown_ = true;
+    }
+    return widest_[size_t(column)];
+}
