@@ -1,5 +1,6 @@
 #include "core/debug_log.h"
 
+#include "core/local_clock.h"
 #include "platform/app_paths.h"
 #include "platform/cp1252.h"
 #include "platform/vb.h"
@@ -38,11 +39,23 @@ QList<SecretCommand> &secretCommands()
 
 QTime fixedClock;
 
-// The log stays open while the program runs: an entry costs one write, and
-// goes to the system at once, so a crash loses nothing already logged.
+// What a burst gathers before it is written anyway.
+constexpr qsizetype BurstWriteBytes = 64 * 1024;
+
+// The log stays open while the program runs. Entries wait in `pending`
+// while a burst stands, and go to the system with one write.
 struct OpenLog {
     QFile file;
     QString path;
+    QByteArray pending;
+    int burstDepth = 0;
+    qint64 writes = 0;
+
+    ~OpenLog()
+    {
+        if (file.isOpen() && !pending.isEmpty())
+            file.write(pending);
+    }
 };
 
 OpenLog &openLog()
@@ -59,15 +72,18 @@ void closeLog()
 
 // The log file, opened for appending when it is not open yet; a log that was
 // deleted meanwhile (by a second start, or by the user) is created anew, and
-// so is one in another program folder. nullptr when it cannot be opened.
-QFile *logFile()
+// so is one in another program folder. `size` receives its size. nullptr
+// when it cannot be opened.
+QFile *logFile(qint64 *size)
 {
     OpenLog &log = openLog();
     const QString path = LogFilePath();
+    struct stat st {};
     if (log.file.isOpen()) {
-        struct stat st {};
-        if (log.path == path && ::fstat(log.file.handle(), &st) == 0 && st.st_nlink > 0)
+        if (log.path == path && ::fstat(log.file.handle(), &st) == 0 && st.st_nlink > 0) {
+            *size = st.st_size;
             return &log.file;
+        }
         closeLog();
     }
     log.file.setFileName(path);
@@ -75,7 +91,54 @@ QFile *logFile()
         return nullptr;
     log.file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     log.path = path;
+    *size = ::fstat(log.file.handle(), &st) == 0 ? st.st_size : log.file.size();
     return &log.file;
+}
+
+// The log moved aside, replacing the one moved aside before; where it cannot
+// be moved, it is emptied, so that the ceiling holds.
+void moveAside()
+{
+    const QString path = openLog().path;
+    closeLog();
+    QFile::remove(RotatedLogFilePath());
+    if (!QFile::rename(path, RotatedLogFilePath()))
+        QFile::remove(path);
+}
+
+// Writes what has gathered, with one write (a full disk, say, drops it: the
+// next write tries again; logging never stops the program).
+void writePending()
+{
+    OpenLog &log = openLog();
+    if (log.pending.isEmpty())
+        return;
+    qint64 size = 0;
+    QFile *file = logFile(&size);
+    if (file && size > 0 && size + log.pending.size() > LogCeilingBytes) {
+        moveAside();
+        file = logFile(&size);
+    }
+    if (file) {
+        ++log.writes;
+        if (file->write(log.pending) != log.pending.size())
+            closeLog();
+    }
+    log.pending.clear();
+}
+
+// "[hh:mm:ss]" and CR LF.
+QString timeHead(const QTime &time)
+{
+    if (!time.isValid())
+        return QStringLiteral("[]\r\n");
+    QString head = QStringLiteral("[00:00:00]\r\n");
+    const int parts[] = {time.hour(), time.minute(), time.second()};
+    for (int k = 0; k < 3; ++k) {
+        head[1 + 3 * k] = QChar(u'0' + parts[k] / 10);
+        head[2 + 3 * k] = QChar(u'0' + parts[k] % 10);
+    }
+    return head;
 }
 
 // The parameters after a marker run to the end of the line or to a ";"
@@ -277,30 +340,41 @@ QByteArray FormatEntry(const QTime &time, const QVariant &text, const QVariant &
     QString entry = MaskSecrets(entryText(text));
     appendAtNextZone(entry, MaskSecrets(printed(value1)));
     appendAtNextZone(entry, MaskSecrets(printed(value2)));
-    const QString head = u'[' + time.toString(QStringLiteral("hh:mm:ss")) + QStringLiteral("]\r\n");
-    return Cp1252::fromUnicode(head + entry + QStringLiteral("\r\n"));
+    return Cp1252::fromUnicode(timeHead(time) + entry + QStringLiteral("\r\n"));
 }
 
 QString LogFilePath() { return AppPaths::programFile(QStringLiteral("debug22.dat")); }
 
+QString RotatedLogFilePath() { return AppPaths::programFile(QStringLiteral("debug22.dat.1")); }
+
+Burst::Burst(End end) : end_(end) { ++openLog().burstDepth; }
+
+Burst::~Burst()
+{
+    OpenLog &log = openLog();
+    if (--log.burstDepth == 0 || end_ == WrittenOnReturn)
+        writePending();
+}
+
 void LogDebug(const QVariant &text, const QVariant &value1, const QVariant &value2)
 {
-    const QTime now = fixedClock.isValid() ? fixedClock : QTime::currentTime();
-    const QByteArray entry = FormatEntry(now, text, value1, value2);
-    QFile *file = logFile();
-    if (!file)
-        return; // a log that cannot be written never stops the program
-    if (file->write(entry) != entry.size())
-        closeLog(); // a full disk, say: the next entry tries again
+    OpenLog &log = openLog();
+    const QTime now = fixedClock.isValid() ? fixedClock : LocalClock::Now().time();
+    log.pending += FormatEntry(now, text, value1, value2);
+    if (log.burstDepth == 0 || log.pending.size() >= BurstWriteBytes)
+        writePending();
 }
 
 void DeleteOldLogs()
 {
     closeLog();
-    for (const char *name : {"debug22.dat", "debug0.dat", "debug55.dat"})
+    openLog().pending.clear();
+    for (const char *name : {"debug22.dat", "debug22.dat.1", "debug0.dat", "debug55.dat"})
         QFile::remove(AppPaths::programFile(QString::fromLatin1(name)));
 }
 
 void setClockForTests(const QTime &time) { fixedClock = time; }
+
+qint64 WritesSoFar() { return openLog().writes; }
 
 } // namespace Debug

@@ -16,9 +16,20 @@
 // that cannot be written is dropped.
 //
 // The file is opened at the first entry and stays open while the program
-// runs; each entry goes to the system as it is written, so a crash loses
-// none. A log deleted meanwhile (DeleteOldLogs, a second start, the user)
-// is created anew at the next entry.
+// runs. An entry goes to the system before LogDebug returns, so a crash
+// loses none, except inside a Burst: the entries of a burst (an AT command
+// with its reply, a chunk of unsolicited lines) gather in memory and go to
+// the system with one write when the burst ends, before the call that
+// opened it returns. A log deleted meanwhile (DeleteOldLogs, a second
+// start, the user) is created anew at the next write.
+//
+// The log has a ceiling: a write that would take "debug22.dat" past
+// LogCeilingBytes first moves it aside to "debug22.dat.1" (replacing the one
+// before) and starts it anew, so that a phone streaming text for days fills
+// no disk: the two files hold the newest LogCeilingBytes to twice that.
+//
+// The time of day of an entry is the local clock (core/local_clock.h): the
+// time zone is not read again for every entry.
 
 #include <QByteArray>
 #include <QList>
@@ -27,6 +38,26 @@
 #include <QVariant>
 
 namespace Debug {
+
+// The most "debug22.dat" grows to before it is moved aside.
+constexpr qint64 LogCeilingBytes = 16 * 1024 * 1024;
+
+// While a Burst stands, entries gather in memory; they are written with one
+// write when the burst ends (the outermost of nested bursts; one that is
+// WrittenOnReturn writes what has gathered at its own end, nested or not),
+// or as soon as they reach a size worth a write of their own.
+class Burst
+{
+public:
+    enum End { AtOutermost, WrittenOnReturn };
+    explicit Burst(End end = AtOutermost);
+    ~Burst();
+    Burst(const Burst &) = delete;
+    Burst &operator=(const Burst &) = delete;
+
+private:
+    End end_;
+};
 
 // Appends one entry to "debug22.dat" in the program folder.
 void LogDebug(const QVariant &text, const QVariant &value1 = QString(), const QVariant &value2 = QString());
@@ -45,14 +76,17 @@ QString MaskSecrets(const QString &text);
 // comma-separated parameters to hide (empty: all of them).
 void AddSecretCommand(const QString &marker, const QList<int> &fields);
 
-// The log file's full path.
+// The log file's full path, and the path of the log moved aside at the ceiling.
 QString LogFilePath();
-// Deletes the logs of earlier runs ("debug22.dat", "debug0.dat",
-// "debug55.dat") from the program folder, closing the open log first; the
-// start-up form calls it first.
+QString RotatedLogFilePath();
+// Deletes the logs of earlier runs ("debug22.dat" with the one moved aside,
+// "debug0.dat", "debug55.dat") from the program folder, closing the open
+// log first; the start-up form calls it first.
 void DeleteOldLogs();
 
 // Tests: a fixed clock for LogDebug (an invalid time returns to the real one).
 void setClockForTests(const QTime &time);
+// Tests: the writes made to the log files so far.
+qint64 WritesSoFar();
 
 } // namespace Debug

@@ -1,15 +1,22 @@
 // The debug log: the exact bytes of an entry, the masking of codes, the
 // place of the file, the file kept open with every entry on disk at once,
-// a log deleted while the program runs, and a log that cannot be written.
+// a burst's entries in one write, the ceiling with the log moved aside, the
+// time zone read once, a log deleted while the program runs, and a log
+// that cannot be written.
 #include "core/debug_log.h"
 
+#include "core/local_clock.h"
 #include "platform/app_paths.h"
 #include "test_support.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTest>
+
+#include <cstdlib>
+#include <ctime>
 
 #include <unistd.h>
 
@@ -34,11 +41,27 @@ QByteArray onDisk(const QString &path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
+// The system clock as a test sets it, in milliseconds since the epoch.
+qint64 testEpochMs = 0;
+qint64 testEpoch() { return testEpochMs; }
+
+// The process's time zone: a POSIX rule, or the system's own (empty).
+void setZone(const QByteArray &rule)
+{
+    if (rule.isEmpty())
+        qunsetenv("TZ");
+    else
+        qputenv("TZ", rule);
+    tzset();
+}
+
 } // namespace
 
 class tst_DebugLog : public QObject
 {
     Q_OBJECT
+
+    const QByteArray zoneAtStart_ = qgetenv("TZ");
 
 private slots:
     void init()
@@ -49,6 +72,8 @@ private slots:
     void cleanup()
     {
         Debug::setClockForTests(QTime());
+        LocalClock::setEpochClockForTests(nullptr);
+        setZone(zoneAtStart_);
         QFile(AppPaths::programFolder()).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     }
 
@@ -154,6 +179,119 @@ private slots:
                 firstFds = fds;
             QCOMPARE(fds, firstFds);
         }
+    }
+
+    void aBurstIsOneWrite()
+    {
+        const QString path = Debug::LogFilePath();
+        QByteArray expected;
+        const auto entry = [&expected](const QString &text) {
+            Debug::LogDebug(text);
+            expected += Debug::FormatEntry(QTime(14, 3, 7), text);
+        };
+        const qint64 before = Debug::WritesSoFar();
+        {
+            const Debug::Burst command(Debug::Burst::WrittenOnReturn);
+            entry(QStringLiteral("AT+CPBR=1,250"));
+            {
+                // A chunk of indications inside the command's wait: part of
+                // the command's burst.
+                const Debug::Burst chunk;
+                for (int i = 0; i < 10; ++i)
+                    entry(QStringLiteral("--->+CREG: 1<---"));
+            }
+            QCOMPARE(Debug::WritesSoFar(), before);
+            {
+                // A command sent beside it (a status poll that stepped
+                // aside): its entries are in the file when it returns.
+                const Debug::Burst beside(Debug::Burst::WrittenOnReturn);
+                entry(QStringLiteral("AT+CBC"));
+                entry(QStringLiteral("\r\n+CBC: 0,80\r\n"));
+            }
+            QCOMPARE(Debug::WritesSoFar(), before + 1);
+            QCOMPARE(onDisk(path), expected);
+            entry(QStringLiteral("\r\n+CPBR: 1,\"1\",129,\"A\"\r\n\r\nOK\r\n"));
+        }
+        QCOMPARE(Debug::WritesSoFar(), before + 2);
+        QCOMPARE(onDisk(path), expected);
+        // Outside a burst every entry is written at once.
+        entry(QStringLiteral("alone"));
+        QCOMPARE(Debug::WritesSoFar(), before + 3);
+        QCOMPARE(onDisk(path), expected);
+    }
+
+    void aLongBurstIsWrittenInParts()
+    {
+        // A burst that gathers far more than a write's worth (a flood while
+        // a command waits) holds no more than that in memory.
+        const qint64 before = Debug::WritesSoFar();
+        const QString line = QStringLiteral("--->+CREG: 1,\"%1\"<---").arg(QString(100, u'A'));
+        QByteArray expected;
+        {
+            const Debug::Burst command(Debug::Burst::WrittenOnReturn);
+            for (int i = 0; i < 4000; ++i) {
+                Debug::LogDebug(line);
+                expected += Debug::FormatEntry(QTime(14, 3, 7), line);
+            }
+            QVERIFY(Debug::WritesSoFar() - before >= expected.size() / (128 * 1024));
+            QVERIFY(onDisk(Debug::LogFilePath()).size() >= expected.size() - 128 * 1024);
+        }
+        QCOMPARE(onDisk(Debug::LogFilePath()), expected);
+        QVERIFY(Debug::WritesSoFar() - before < 4000 / 100);
+    }
+
+    void theLogHasACeiling()
+    {
+        // A phone streaming text for days: the log is moved aside at its
+        // ceiling, and the two files hold the newest entries in order.
+        const QString path = Debug::LogFilePath();
+        const QString aside = Debug::RotatedLogFilePath();
+        const QByteArray entry = Debug::FormatEntry(QTime(14, 3, 7), QString(60000, u'x'));
+        const qint64 entries = 2 * Debug::LogCeilingBytes / entry.size() + 50;
+        for (qint64 i = 0; i < entries; ++i)
+            Debug::LogDebug(QStringLiteral("%1 %2").arg(i, 8, 10, QLatin1Char('0')).arg(QString(60000 - 9, u'x')));
+        const qint64 size = QFileInfo(path).size();
+        const qint64 asideSize = QFileInfo(aside).size();
+        QVERIFY2(size <= Debug::LogCeilingBytes, qPrintable(QString::number(size)));
+        QVERIFY2(asideSize <= Debug::LogCeilingBytes && asideSize > Debug::LogCeilingBytes - entry.size(),
+                 qPrintable(QString::number(asideSize)));
+        // The newest entry ends the log; the one moved aside ends with the
+        // entry just before the log's first.
+        const QByteArray log = onDisk(path);
+        const QByteArray before = onDisk(aside);
+        const auto numberAt = [](const QByteArray &bytes, qsizetype at) { return bytes.mid(at + 12, 8).toLongLong(); };
+        QCOMPARE(numberAt(log, log.size() - entry.size()), entries - 1);
+        QCOMPARE(numberAt(before, before.size() - entry.size()) + 1, numberAt(log, 0));
+        QCOMPARE(log.size() % entry.size(), 0);
+        // A new start deletes both.
+        Debug::DeleteOldLogs();
+        QVERIFY(!QFile::exists(path));
+        QVERIFY(!QFile::exists(aside));
+    }
+
+    void theTimeZoneIsReadOnce()
+    {
+        // The clock of every entry is the system's; the zone's offset is
+        // read once, and again only after the quarter hour it was read in.
+        Debug::setClockForTests(QTime());
+        LocalClock::setEpochClockForTests(&testEpoch);
+        const qint64 t = QDateTime(QDate(2026, 3, 1), QTime(10, 0, 5), Qt::UTC).toMSecsSinceEpoch();
+        const auto headOf = [](qint64 ms) {
+            testEpochMs = ms;
+            const qsizetype before = onDisk(Debug::LogFilePath()).size();
+            Debug::LogDebug(QStringLiteral("AT"));
+            return onDisk(Debug::LogFilePath()).mid(before, 10);
+        };
+        setZone("UTC0");
+        QCOMPARE(headOf(t), QByteArray("[10:00:05]"));
+        // The zone changes under the program: entries in the same quarter
+        // hour keep the offset read for it.
+        setZone("XYZ-5:45");
+        QCOMPARE(headOf(t + 60000), QByteArray("[10:01:05]"));
+        QCOMPARE(headOf(t + 14 * 60000), QByteArray("[10:14:05]"));
+        // The next quarter hour reads it again (a change to summer time shows).
+        QCOMPARE(headOf(t + 15 * 60000), QByteArray("[16:00:05]"));
+        QCOMPARE(headOf(t + 16 * 60000), QByteArray("[16:01:05]"));
     }
 
     void aLogDeletedMeanwhileIsStartedAnew()
