@@ -765,6 +765,9 @@ AtReply besidePoll(const std::function<AtReply()> &run)
 
 AtReply send(const QString &command, int timeoutSeconds, bool appendCR, bool noWait, bool socket)
 {
+    // The command's log entries (the command, its reply, what came
+    // meanwhile) go to the log with one write, before the call returns.
+    const Debug::Burst logBurst(Debug::Burst::WrittenOnReturn);
     if (auto refused = refusal(command))
         return *refused;
     const auto run = [&] {

@@ -59,6 +59,8 @@ void takeCallProgress()
 
 void takeText(const QString &text, Indications::Link link)
 {
+    // The unsolicited lines of a chunk reach the log with one write.
+    const Debug::Burst logBurst;
     if (!Connected) {
         Connected = true;
         Watchdog::Disarm();
