@@ -282,6 +282,9 @@ OperationStop::Why AnswerLost()
 QString SendAndWaitLogged(const QByteArray &request, const QByteArray &logged, QByteArray &reply, int timeoutMs,
                           const QString &label)
 {
+    // The exchange's log entries (the request, the reply's chunks) go to
+    // the log with one write, before the call returns.
+    const Debug::Burst logBurst(Debug::Burst::WrittenOnReturn);
     QElapsedTimer sinceCall;
     sinceCall.start();
     reply.clear();
