@@ -12,6 +12,7 @@
 #include <QInputDialog>
 #include <QMainWindow>
 #include <QMessageBox>
+#include <QThreadPool>
 
 namespace PlatformUi {
 
@@ -165,6 +166,12 @@ bool DesktopLauncher::openUrl(const QUrl &url) { return QDesktopServices::openUr
 
 void install()
 {
+    // Painting large areas (the wait window's pictures, a list) spreads the
+    // work over Qt's pool of threads. An idle pool thread ends after 30 s
+    // and is started again at the next such paint, so that a program at
+    // rest woke for threads coming and going; once started, they now stay,
+    // asleep, until they have work.
+    QThreadPool::globalInstance()->setExpiryTimeout(-1);
     static WidgetPrompts prompts;
     static DesktopLauncher launcher;
     static SoundPlayer sound;

@@ -4,7 +4,9 @@
 // there is an audio device, else the system beep) and opening links and
 // documents (the desktop's handlers), and the setter of the computer's
 // clock (the system's time service). The program calls
-// PlatformUi::install() once, right after creating the application object.
+// PlatformUi::install() once, right after creating the application object;
+// it also keeps the threads that painting starts from ending and starting
+// again while the program rests.
 
 #include "core/desktop_services.h"
 #include "platform/sound.h"

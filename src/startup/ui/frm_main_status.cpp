@@ -6,6 +6,7 @@
 
 #include "calls/operator_tables.h"
 #include "calls/signal_level.h"
+#include "core/local_clock.h"
 #include "core/string_table.h"
 #include "link/at_engine.h"
 #include "link/at_link.h"
@@ -238,8 +239,9 @@ void frmMain::Timer1_Timer()
             SignalBox->update();
     }
 
-    // The PC's own date and time on the clock page.
-    const std::array<QString, 5> clock = StatusTimer::ClockFields(QDateTime::currentDateTime());
+    // The PC's own date and time on the clock page (the local clock, which
+    // does not read the time zone again every second).
+    const std::array<QString, 5> clock = StatusTimer::ClockFields(LocalClock::Now());
     setText(txtGGpc, clock[0]);
     setText(txtMMpc, clock[1]);
     setText(txtAApc, clock[2]);
