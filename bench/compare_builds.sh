@@ -15,22 +15,28 @@
 #
 # What is measured, each bench in turn on both builds, round after round
 # (the build that goes first changes every round, so a machine that grows
-# busier or quieter weighs on both alike):
+# busier or quieter weighs on both alike; every bench also runs its own
+# ways in turn within a round):
 #   1. reads through the window against the same read headless and a bare
 #      client on the same phone: SIM phonebook, SMS memories, address book
 #      slots, reminder slots (bench_phonebook_read, bench_sms_read,
 #      bench_addressbook_read, bench_organiser_read);
-#   2. start to the first command and to the connected window (bench_startup);
+#   2. start to the first command and to the window showing the phone
+#      connected (bench_startup);
 #   3. idle processor time and wake-ups, connected (status_idle/idle_cpu.sh);
 #   4. archived messages of one contact moved into a folder holding the same
 #      names, 300, 1 000 and 3 000 (bench_sms_archive_move);
-#   5. a text search of an archive of 100 000 and 200 000 messages
-#      (bench_search_stores).
-# Every bench prints lines "figure: <name> <value>"; the table gives each
-# figure's median over the rounds for both builds and their ratio.
+#   5. the search function and the window's Find through archives of
+#      10 000, 100 000 and 200 000 messages (bench_search_stores).
+# Every bench prints lines "figure: <name> <value>". The table gives, for
+# each figure and build, the median over the rounds with the least and the
+# most value of the rounds, and the ratio of the medians; a difference is
+# marked as beyond the noise ("*") only when the two builds' ranges do not
+# overlap, so that a ratio the rounds' own spread could give is not read
+# as a change. The machine's load is noted at the start and the end.
 #
 # Options:
-#   --rounds N        rounds (default 3)
+#   --rounds N        rounds (default 5)
 #   --items LIST      the items to run, of 1 2 3 4 5 (default all: 12345)
 #   --idle-seconds S  the idle interval (default 60)
 #   --quick           a smoke run: one round, small sizes, 10 s of idle
@@ -39,7 +45,7 @@
 # turn with the program.
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
-rounds=3
+rounds=5
 items=12345
 idle_seconds=60
 quick=0
@@ -51,7 +57,7 @@ while [ $# -gt 0 ]; do
         --idle-seconds) idle_seconds="$2"; shift 2 ;;
         --quick) quick=1; shift ;;
         --keep) keep="$2"; shift 2 ;;
-        -h|--help) sed -n '2,40p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
+        -h|--help) sed -n '2,45p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
         -*) echo "unknown option $1" >&2; exit 2 ;;
         *) break ;;
     esac
@@ -77,13 +83,13 @@ fi
 
 contacts=200
 move_sizes=(300 1000 3000)
-search_messages=100000
-search_rounds=5
+search_sizes=(10000 100000 200000)
+search_rounds=3
 if [ "$quick" = 1 ]; then
     rounds=1
     contacts=20
     move_sizes=(100 300)
-    search_messages=10000
+    search_sizes=(2000 4000)
     search_rounds=1
     idle_seconds=10
 fi
@@ -112,12 +118,13 @@ bench() {
         2) run "$side" startup "$tree/bench/startup/bench_startup" --runs 1 --no-gammu ;;
         3) run "$side" idle env MARENTIX_BUILD="$tree" "$here/status_idle/idle_cpu.sh" "$idle_seconds" ;;
         4) run "$side" archive_move "$tree/bench/sms_archive_move/bench_sms_archive_move" "${move_sizes[@]}" ;;
-        5) run "$side" search "$tree/bench/search_stores/bench_search_stores" "$search_messages" "$search_rounds" ;;
+        5) run "$side" search "$tree/bench/search_stores/bench_search_stores" --rounds "$search_rounds" "${search_sizes[@]}" ;;
     esac
 }
 
 echo "before: $before ($(cat "$before/../commit" 2>/dev/null || echo '?'))" >&2
 echo "after:  $after ($(cat "$after/../commit" 2>/dev/null || echo '?'))" >&2
+load_start="$(cut -d' ' -f1-3 /proc/loadavg)"
 for round in $(seq "$rounds"); do
     echo "round $round of $rounds" >&2
     for item in $(echo "$items" | grep -o '[1-5]'); do
@@ -131,7 +138,7 @@ for round in $(seq "$rounds"); do
     done
 done
 
-python3 - "$work/before.figures" "$work/after.figures" "$rounds" <<'EOF'
+python3 - "$work/before.figures" "$work/after.figures" "$rounds" "$load_start" "$(cut -d' ' -f1-3 /proc/loadavg)" "$(nproc)" <<'EOF'
 import statistics, sys
 def read(path):
     figures = {}
@@ -144,13 +151,20 @@ def read(path):
     return figures
 before, after = read(sys.argv[1]), read(sys.argv[2])
 names = list(dict.fromkeys(list(before) + list(after)))
-print(f"medians of {sys.argv[3]} round(s), the two builds in turn")
-print(f"{'figure':46} {'before':>12} {'after':>12} {'after/before':>13}")
+print(f"medians of {sys.argv[3]} round(s), the two builds in turn; [least .. most] of the rounds")
+print(f"machine load (1, 5, 15 min) at the start: {sys.argv[4]}, at the end: {sys.argv[5]}, on {sys.argv[6]} cores")
+print(f"{'figure':44} {'before':>28} {'after':>28} {'after/before':>13}")
+def cell(values):
+    if not values:
+        return f"{'-':>28}"
+    text = f"{statistics.median(values):.4g} [{min(values):.4g} .. {max(values):.4g}]"
+    return f"{text:>28}"
 for name in names:
-    b = statistics.median(before[name]) if name in before else None
-    a = statistics.median(after[name]) if name in after else None
-    ratio = f"{a / b:13.3f}" if a is not None and b else f"{'':13}"
-    fb = f"{b:12.4f}" if b is not None else f"{'-':>12}"
-    fa = f"{a:12.4f}" if a is not None else f"{'-':>12}"
-    print(f"{name:46} {fb} {fa} {ratio}")
+    b, a = before.get(name, []), after.get(name, [])
+    ratio = ""
+    if b and a and statistics.median(b):
+        beyond = max(a) < min(b) or min(a) > max(b)
+        ratio = f"{statistics.median(a) / statistics.median(b):.3f}{' *' if beyond else '  '}"
+    print(f"{name:44} {cell(b)} {cell(a)} {ratio:>13}")
+print("* the two builds' ranges do not overlap: a difference beyond the noise of these rounds")
 EOF

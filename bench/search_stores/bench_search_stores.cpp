@@ -1,45 +1,68 @@
-// One search through every store: the four phonebook memories of 250
-// entries each, 500 contacts, the 150 SMS slots, an SMS disk archive of N
-// messages and 500 organiser items, all filled in memory on an S55 (IrMC
-// address book, organiser). Each round runs the search of all five stores
-// (Search::SearchStore, what the Find button runs, without the window) for
-// a text ("mar": names, descriptions, message texts, the parties' names)
-// and for a number (the number rule on every number field). The archive of
-// N and the archive of 2N messages are searched in turn, round by round;
-// the figures are the median, the fastest and the slowest round and the
-// middle half (25th to 75th percentile) of each, and the ratio of the
-// medians shows how the search grows with the archive. Each round is timed
-// twice: on the wall clock, and as the processor time the thread used,
-// which a machine busy with other work does not inflate.
+// What a search through every store costs, and what the user waits for:
+// the four phonebook memories of 250 entries each, 500 contacts, the 150
+// SMS slots, an SMS disk archive of N messages and 500 organiser items,
+// all filled in memory on an S55 (IrMC address book, organiser). Each
+// round, for each archive size in turn (the order rotating round by round):
+//   - the search function alone: Search::SearchStore of all five stores,
+//     what the Find button runs, for a text ("mar": names, descriptions,
+//     message texts, the parties' names) and for a number (the number rule
+//     on every number field);
+//   - the window's Find as a user runs it: the main window and the search
+//     window (offscreen) with every store ticked and the text "mar", a
+//     click on Find, until the result list has painted its rows (the
+//     message box that follows answers at once; a user reads it over the
+//     painted list).
+// Each is timed on the wall clock and as the processor time of the whole
+// process (all threads), which a machine busy with other work does not
+// inflate. The figures are the median, the fastest and the slowest round
+// and the middle half (25th to 75th percentile): the spread of each figure
+// beside it. Find over the search function says what showing the hits
+// adds; the time per message at each size says whether both grow linearly
+// with the archive.
 //
 // The archive searched is the program's own list, as in the program: the
-// archives of N and 2N messages are swapped into it, never copied (a copy
-// would share the list's data, and the search's first look would then copy
-// every message again, a cost of the bench that the program never pays).
+// archives are swapped into it, never copied (a copy would share the
+// list's data, and the search's first look would then copy every message
+// again, a cost of the bench that the program never pays).
 // The lines "figure: <name> <value>" are for bench/compare_builds.sh.
 //
-//   bench_search_stores [messages] [rounds]
+//   bench_search_stores [--rounds R] [messages ...]      (default: 5 rounds; 10000 100000 200000)
+
+#include "support/bench_window.h"
 
 #include "addressbook/address_book.h"
-#include "addressbook/addressbook_services.h"
 #include "addressbook/caller_groups.h"
 #include "core/app_settings.h"
 #include "core/model_tables.h"
 #include "core/string_table.h"
 #include "organiser/organiser_items.h"
-#include "phonebook/phonebook_services.h"
 #include "phonebook/phonebook_store.h"
+#include "platform/user_prompts.h"
 #include "search/store_search.h"
+#include "search/ui/frm_search.h"
+#include "shell/installed_services.h"
+#include "shell/ui/forms.h"
+#include "shell/ui/frm_main.h"
 #include "sms/archive/archive_tables.h"
 #include "sms/sms_table.h"
 
-#include <QCoreApplication>
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QCheckBox>
 #include <QElapsedTimer>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QRandomGenerator>
+#include <QTemporaryDir>
+#include <QTest>
+// The result list is a tree view over a model, or (before that) a tree widget.
+#include <QTreeView>
+#include <QTreeWidget>
 
 #include <algorithm>
 #include <ctime>
 #include <cstdio>
+#include <map>
 #include <utility>
 
 namespace {
@@ -135,10 +158,11 @@ SmsArchiveList makeArchive(QRandomGenerator &random, int messages)
     return list;
 }
 
-double threadMs()
+// The processor time of the whole process, in milliseconds.
+double processMs()
 {
     timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
     return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
 }
 
@@ -151,85 +175,187 @@ double at(QList<double> values, double q)
 struct Figures
 {
     QList<double> ms;     // wall clock
-    QList<double> cpuMs;  // the thread's processor time
+    QList<double> cpuMs;  // the process's processor time
     int hits = 0;
 
+    void add(double wall, double cpu)
+    {
+        ms << wall;
+        cpuMs << cpu;
+    }
     void print(const char *what) const
     {
-        std::printf("  %-24s wall: median %7.2f ms, min %7.2f, max %7.2f, middle half %.2f-%.2f\n", what,
+        std::printf("  %-26s wall: median %8.2f ms, min %8.2f, max %8.2f, middle half %.2f-%.2f\n", what,
                     at(ms, 0.5), at(ms, 0), at(ms, 1), at(ms, 0.25), at(ms, 0.75));
-        std::printf("  %-24s cpu:  median %7.2f ms, min %7.2f, max %7.2f, middle half %.2f-%.2f   (%d hits)\n", "",
+        std::printf("  %-26s cpu:  median %8.2f ms, min %8.2f, max %8.2f, middle half %.2f-%.2f   (%d hits)\n", "",
                     at(cpuMs, 0.5), at(cpuMs, 0), at(cpuMs, 1), at(cpuMs, 0.25), at(cpuMs, 0.75), hits);
     }
+    double cpu() const { return at(cpuMs, 0.5); }
 };
 
-// One search of all five stores; its time and its number of hits.
+// One search of all five stores by the function alone.
 void searchAll(const Search::Query &q, Figures &figures)
 {
     const Search::Options options;
     QElapsedTimer clock;
     clock.start();
-    const double cpuStart = threadMs();
+    const double cpuStart = processMs();
     int hits = 0;
     for (int store = 0; store < Search::StoreCount; ++store)
         hits += int(Search::SearchStore(store, q, options).size());
-    figures.cpuMs << threadMs() - cpuStart;
-    figures.ms << clock.nsecsElapsed() / 1e6;
+    figures.add(clock.nsecsElapsed() / 1e6, processMs() - cpuStart);
     figures.hits = hits;
+}
+
+// Notes the first paint of the result list's rows.
+class PaintSeen : public QObject
+{
+public:
+    explicit PaintSeen(QAbstractItemView *list) : list_(list) { list->viewport()->installEventFilter(this); }
+    bool painted = false;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint && list_->model()->rowCount() > 0)
+            painted = true;
+        return false;
+    }
+
+private:
+    QAbstractItemView *list_;
+};
+
+// The window's Find, clicked, until the list has painted its rows.
+void findInWindow(frmSearch *s, Figures &figures)
+{
+    auto *list = static_cast<QAbstractItemView *>(s->ListRes);
+    PaintSeen seen(list);
+    QElapsedTimer clock;
+    clock.start();
+    const double cpuStart = processMs();
+    QTest::mouseClick(s->pOK, Qt::LeftButton);
+    while (!seen.painted && clock.elapsed() < 60000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    figures.add(clock.nsecsElapsed() / 1e6, processMs() - cpuStart);
+    figures.hits = list->model()->rowCount();
 }
 
 } // namespace
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
-    const int messages = argc > 1 ? atoi(argv[1]) : 10000;
-    const int rounds = argc > 2 ? atoi(argv[2]) : 21;
+    QTemporaryDir dir;
+    BenchWindow::useFolders(dir);
+    QApplication app(argc, argv);
+    int rounds = 5;
+    QList<int> sizes;
+    const QStringList args = app.arguments().mid(1);
+    for (qsizetype i = 0; i < args.size(); ++i) {
+        if (args.at(i) == QLatin1String("--rounds") && i + 1 < args.size())
+            rounds = qMax(1, args.at(++i).toInt());
+        else if (args.at(i).toInt() > 0)
+            sizes << args.at(i).toInt();
+    }
+    if (sizes.isEmpty())
+        sizes = {10000, 100000, 200000};
+
+    Shell::InstallServices();
     PhoneModel = S55;
     LangBase = StringTable::BaseOf(StringTable::English);
     HomePrefix = QStringLiteral("+39");
     Modulo1::InitTables();
     Modulo1::InitGroupNames();
-    PhonebookServices::install();
-    AddressBookServices::install();
 
     QRandomGenerator random(20260315);
     fillPhoneStores(random);
-    SmsArchiveList single = makeArchive(random, messages);
-    SmsArchiveList twice = makeArchive(random, 2 * messages);
+    std::map<int, SmsArchiveList> archives;
+    for (int n : sizes)
+        archives[n] = makeArchive(random, n);
     DiskArchiveLoaded = true;
+
+    frmMain *w = Forms::instance<frmMain>();
+    w->Form_Load();
+    w->resize(940, 620);
+    w->show();
+    w->ShowSearch(0);
+    frmSearch *s = Forms::slot<frmSearch>().data();
+    if (!s) {
+        std::printf("FAILED: no search window\n");
+        return 1;
+    }
+    s->txtFind->setText(QStringLiteral("mar"));
+    for (QCheckBox *box : s->chkFind)
+        box->setChecked(true);
+    QTest::qWaitForWindowExposed(s);
+    Prompts::ScriptedPrompts prompts;
 
     const Search::Query text{QStringLiteral("mar"), false, false};
     const Search::Query number{QStringLiteral("03471000400"), false, false};
-    Figures textN, text2N, numberN, number2N;
-    std::swap(DiskArchive, single);
-    searchAll(text, textN);   // a first round that is not counted
-    std::swap(DiskArchive, single);
-    textN = Figures{};
-    for (int r = 0; r < rounds; ++r) {
-        std::swap(DiskArchive, single);
-        searchAll(text, textN);
-        searchAll(number, numberN);
-        std::swap(DiskArchive, single);
-        std::swap(DiskArchive, twice);
-        searchAll(text, text2N);
-        searchAll(number, number2N);
-        std::swap(DiskArchive, twice);
+    std::map<int, Figures> textN, numberN, findN;
+    for (int round = -1; round < rounds; ++round) {
+        for (qsizetype k = 0; k < sizes.size(); ++k) {
+            const int n = sizes.at((k + qMax(round, 0)) % sizes.size());
+            std::swap(DiskArchive, archives[n]);
+            Figures searched, numbered, found;
+            // The function and the window in turn, the order changing round by round.
+            if (round % 2 == 0) {
+                searchAll(text, searched);
+                findInWindow(s, found);
+            } else {
+                findInWindow(s, found);
+                searchAll(text, searched);
+            }
+            searchAll(number, numbered);
+            prompts.shown.clear();
+            std::swap(DiskArchive, archives[n]);
+            if (round < 0)
+                continue; // a first round that is not counted
+            const auto keep = [](Figures &into, const Figures &from) {
+                into.ms += from.ms;
+                into.cpuMs += from.cpuMs;
+                into.hits = from.hits;
+            };
+            keep(textN[n], searched);
+            keep(numberN[n], numbered);
+            keep(findN[n], found);
+        }
     }
+
     std::printf("stores: 4 x 250 phonebook entries, %lld contacts, 150 SMS slots, 500 organiser items, 30 call-list rows\n",
                 static_cast<long long>(AddressBook.size() - 1));
-    std::printf("one search of all five stores, %d rounds each, interleaved:\n", rounds);
-    std::printf("archive of %d messages:\n", messages);
-    textN.print("text \"mar\":");
-    numberN.print("number \"03471000400\":");
-    std::printf("archive of %d messages:\n", 2 * messages);
-    text2N.print("text \"mar\":");
-    number2N.print("number \"03471000400\":");
-    std::printf("growth with the archive doubled (ratio of the cpu medians): text %.2f, number %.2f\n",
-                at(text2N.cpuMs, 0.5) / at(textN.cpuMs, 0.5), at(number2N.cpuMs, 0.5) / at(numberN.cpuMs, 0.5));
-    std::printf("figure: search.text.%d.cpu_ms %.3f\n", messages, at(textN.cpuMs, 0.5));
-    std::printf("figure: search.text.%d.cpu_ms %.3f\n", 2 * messages, at(text2N.cpuMs, 0.5));
-    std::printf("figure: search.text.growth %.4f\n", at(text2N.cpuMs, 0.5) / at(textN.cpuMs, 0.5));
-    std::printf("figure: search.number.%d.cpu_ms %.3f\n", 2 * messages, at(number2N.cpuMs, 0.5));
-    return 0;
+    std::printf("%d rounds, the sizes and the two ways in turn; the processor time is the whole process's\n", rounds);
+    bool allShown = true;
+    for (int n : sizes) {
+        std::printf("archive of %d messages:\n", n);
+        textN[n].print("search, text \"mar\":");
+        numberN[n].print("search, number:");
+        findN[n].print("window's Find, \"mar\":");
+        const double ratio = findN[n].cpu() / textN[n].cpu();
+        std::printf("  Find over the search function: %.3f (processor time), %.3f (wall)\n", ratio,
+                    at(findN[n].ms, 0.5) / at(textN[n].ms, 0.5));
+        std::printf("  per 1000 messages: search %.3f ms, Find %.3f ms (processor time)\n", 1000 * textN[n].cpu() / n,
+                    1000 * findN[n].cpu() / n);
+        if (findN[n].hits != textN[n].hits) {
+            std::printf("  MISMATCH: the window shows %d rows, the search found %d\n", findN[n].hits, textN[n].hits);
+            allShown = false;
+        }
+        std::printf("figure: search.text.%d.cpu_ms %.3f\n", n, textN[n].cpu());
+        std::printf("figure: search.number.%d.cpu_ms %.3f\n", n, numberN[n].cpu());
+        std::printf("figure: find.text.%d.cpu_ms %.3f\n", n, findN[n].cpu());
+        std::printf("figure: find.text.%d.wall_ms %.3f\n", n, at(findN[n].ms, 0.5));
+        std::printf("figure: find.text.%d.over_search %.4f\n", n, ratio);
+    }
+    if (sizes.size() > 1) {
+        const int first = sizes.first(), last = sizes.last();
+        const double growthSearch = textN[last].cpu() / textN[first].cpu();
+        const double growthFind = findN[last].cpu() / findN[first].cpu();
+        std::printf("growth from %d to %d messages (x%.1f): search %.2f, Find %.2f\n", first, last, double(last) / first,
+                    growthSearch, growthFind);
+        std::printf("figure: search.text.growth %.4f\n", growthSearch);
+        std::printf("figure: find.text.growth %.4f\n", growthFind);
+    }
+    delete s;
+    delete w;
+    return allShown ? 0 : 1;
 }

@@ -195,11 +195,17 @@ inline double bareClientSeconds(const QString &device, const QList<QByteArray> &
     tcgetattr(fd, &raw);
     cfmakeraw(&raw);
     tcsetattr(fd, TCSANOW, &raw);
+    // A final result ends the answer: OK, ERROR, the data prompt, or a
+    // "+CME ERROR:" or "+CMS ERROR:" line with its code (waiting on past
+    // one would flatter the program with a stall of the client's own).
     const auto ended = [](const QByteArray &answer) {
         if (answer.endsWith("OK\r\n") || answer.endsWith("ERROR\r\n") || answer.endsWith("> "))
             return true;
-        const qsizetype last = answer.lastIndexOf("\r\n+CMS ERROR:");
-        return last >= 0 && answer.endsWith("\r\n") && answer.indexOf("\r\n", last + 2) == answer.size() - 2;
+        if (!answer.endsWith("\r\n"))
+            return false;
+        const qsizetype before = answer.lastIndexOf("\r\n", answer.size() - 3);
+        const QByteArray last = answer.mid(before < 0 ? 0 : before + 2);
+        return last.startsWith("+CME ERROR:") || last.startsWith("+CMS ERROR:");
     };
     QElapsedTimer clock;
     clock.start();

@@ -11,7 +11,8 @@
 //     shown and the silent wait display;
 //   window: the main window (offscreen) with its wait window, and the click
 //     on the store's node in the navigation tree that a user makes, which
-//     reads the store and fills its page.
+//     reads the store and fills its page, timed until the page's list has
+//     painted its rows (the repaint the event loop does after the click).
 // The four runs (the bare client's two) and a peer, where there is one,
 // take turns in a rotating order, each round against a phone started fresh;
 // every figure is the median of the rounds. Header only, for the benches
@@ -112,6 +113,54 @@ inline frmMain *mainWindow(quint8 model)
     return w;
 }
 
+// Notes the paints of a list's rows, and when the last came.
+class Paints : public QObject
+{
+public:
+    explicit Paints(QWidget *viewport) : viewport_(viewport)
+    {
+        clock.start();
+        viewport->installEventFilter(this);
+    }
+    ~Paints() override { viewport_->removeEventFilter(this); }
+    QElapsedTimer clock;
+    qint64 lastNs = -1;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint)
+            lastNs = clock.nsecsElapsed();
+        return false;
+    }
+
+private:
+    QWidget *viewport_;
+};
+
+// The user's wait for a click that fills the main list: the click's own
+// work, then what the event loop does for it afterwards (the columns fitted
+// to the new rows, the list painted again), until the loop has been quiet
+// for `quietMs`; seconds from the click to the list's last paint (or to the
+// click's end where nothing painted).
+inline double clickUntilPainted(frmMain *w, const std::function<void()> &click, int quietMs = 100)
+{
+    Paints paints(w->List1->viewport());
+    click();
+    const qint64 clickEndNs = paints.clock.nsecsElapsed();
+    QElapsedTimer quiet;
+    quiet.start();
+    qint64 seen = paints.lastNs;
+    while (quiet.elapsed() < quietMs) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        if (paints.lastNs != seen) {
+            seen = paints.lastNs;
+            quiet.restart();
+        }
+    }
+    return qMax(clickEndNs, paints.lastNs) / 1e9;
+}
+
 // Opens the program's link to `device`, as connected and idle.
 inline bool openLink(const QString &device)
 {
@@ -172,11 +221,11 @@ inline Figures measure(frmMain *w, const Read &read, const QString &phonesim, co
             QTest::qWait(50);
             read.forget();
             phone.takeLog();
-            QElapsedTimer clock;
-            clock.start();
-            if (!clickNode(w, read.node))
-                f.failure = QStringLiteral("no node %1 in the tree").arg(read.node);
-            const double seconds = clock.nsecsElapsed() / 1e9;
+            // Until the page's list has painted its rows, the columns fitted.
+            const double seconds = clickUntilPainted(w, [&] {
+                if (!clickNode(w, read.node))
+                    f.failure = QStringLiteral("no node %1 in the tree").arg(read.node);
+            });
             QThread::msleep(100);
             windowCommands = phone.takeLog();
             f.windowCommands = int(windowCommands.size());
@@ -240,6 +289,20 @@ inline void print(const Read &read, const Figures &f)
     if (f.windowCommands != f.commands || f.windowItems != f.items)
         std::printf("%-18s   (through the window: %d commands, a bare client %.3f s for them; %d read)\n", "",
                     f.windowCommands, bareWindow, f.windowItems);
+    // The spread: each round's ratios (the ways of a round share a phone
+    // and a moment of the machine), least / median / most.
+    const auto ratios = [](const QList<double> &a, const QList<double> &b) {
+        QList<double> r;
+        for (qsizetype i = 0; i < qMin(a.size(), b.size()); ++i)
+            if (b.at(i) > 0)
+                r << a.at(i) / b.at(i);
+        std::sort(r.begin(), r.end());
+        return r;
+    };
+    const QList<double> wb = ratios(f.window, f.bareWindow), hb = ratios(f.headless, f.bare);
+    if (!wb.isEmpty() && !hb.isEmpty())
+        std::printf("%-18s   per round: w/bare %.3f / %.3f / %.3f, h/bare %.3f / %.3f / %.3f (least / median / most)\n", "",
+                    wb.first(), median(wb), wb.last(), hb.first(), median(hb), hb.last());
     if (read.peer) {
         if (f.peer.isEmpty()) {
             std::printf("%-18s   %s: FAILED, %s\n", "", read.peerName, qPrintable(f.peerFailure));
