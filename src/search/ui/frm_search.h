@@ -67,8 +67,6 @@ public:
     // Row data of ListRes besides its texts: the key, a call-list hit's number.
     static constexpr int KeyRole = SearchResultModel::KeyRole;
     static constexpr int NumberRole = SearchResultModel::NumberRole;
-    // The rows of ListRes.
-    const SearchResultModel &results() const { return *results_; }
 
     QGroupBox *frameTxt = nullptr;
     QLineEdit *txtFind = nullptr;

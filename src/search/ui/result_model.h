@@ -34,7 +34,6 @@ public:
     void clear();
     // These hits (taken over, not copied) become the rows after the last.
     void appendHits(QList<Search::Hit> hits);
-    const QList<Search::Hit> &hits() const { return hits_; }
     // The hit of row `row`; nullptr outside the rows.
     const Search::Hit *hitAt(int row) const;
 
