@@ -287,7 +287,8 @@ int main(int argc, char **argv)
     s->txtFind->setText(QStringLiteral("mar"));
     for (QCheckBox *box : s->chkFind)
         box->setChecked(true);
-    QTest::qWaitForWindowExposed(s);
+    if (!QTest::qWaitForWindowExposed(s))
+        std::printf("note: the search window was not shown; its list may not paint\n");
     Prompts::ScriptedPrompts prompts;
 
     const Search::Query text{QStringLiteral("mar"), false, false};

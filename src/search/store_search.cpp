@@ -15,6 +15,7 @@
 #include <QHash>
 
 #include <algorithm>
+#include <utility>
 
 #include <span>
 
@@ -151,7 +152,7 @@ void searchPhonebooks(const Query &q, const TextRule &text, const Options &optio
             Hit hit = nameAndNumberHit("rub", memory, location, 3, entry.Nome, entry.Numero, int(hits.size()) + 1);
             hit.type = PbMemoryNames.value(memory);
             hit.picture = GroupPicture(entry.Gruppo);
-            hits.append(hit);
+            hits.append(std::move(hit));
         }
     }
 }
@@ -187,7 +188,7 @@ void searchAddressBook(const Query &q, const TextRule &text, const Options &opti
         row.type = Txt(131);
         row.picture = irmc ? GroupPicture(contact.Gruppo) : (contact.VIP ? VipContactPicture : ContactPicture);
         row.index = contact.Pos;
-        hits.append(row);
+        hits.append(std::move(row));
     }
 }
 
@@ -333,7 +334,7 @@ QList<Hit> CercaOrganizer(const Query &q)
         hit.type = vb::Trim(item.DescRicorrenza);
         hit.picture = organiserPicture(item.Categoria);
         hit.index = item.Pos;
-        hits.append(hit);
+        hits.append(std::move(hit));
     }
     return hits;
 }
@@ -351,7 +352,7 @@ QList<Hit> CercaListe(const Query &q)
             hit.type = Txt(48 + kind);
             hit.picture = CallListPicture;
             hit.storedNumber = entry.Numero;
-            hits.append(hit);
+            hits.append(std::move(hit));
         }
     }
     return hits;

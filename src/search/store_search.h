@@ -79,6 +79,13 @@ struct Hit
     friend bool operator==(const Hit &, const Hit &) = default;
 };
 
+} // namespace Search
+
+// Texts and numbers only: a list of hits grows by moving its memory.
+Q_DECLARE_TYPEINFO(Search::Hit, Q_RELOCATABLE_TYPE);
+
+namespace Search {
+
 // The text rule.
 bool Compare(const QString &text, const QString &pattern, bool matchCase, bool exact);
 // The number rule: the stored number, trimmed, is not empty, and

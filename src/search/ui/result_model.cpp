@@ -40,7 +40,8 @@ SearchResultModel::SearchResultModel(QObject *parent) : QAbstractTableModel(pare
 void SearchResultModel::clear()
 {
     beginResetModel();
-    hits_.clear();
+    parts_.clear();
+    ends_.clear();
     widestKnown_ = false;
     endResetModel();
 }
@@ -49,24 +50,25 @@ void SearchResultModel::appendHits(QList<Search::Hit> hits)
 {
     if (hits.isEmpty())
         return;
-    const int first = int(hits_.size());
+    const int first = rowCount();
     beginInsertRows({}, first, first + int(hits.size()) - 1);
-    if (hits_.isEmpty())
-        hits_ = std::move(hits);
-    else
-        hits_.append(std::move(hits));
+    ends_.append(first + int(hits.size()));
+    parts_.append(std::move(hits));
     widestKnown_ = false;
     endInsertRows();
 }
 
 const Search::Hit *SearchResultModel::hitAt(int row) const
 {
-    return row >= 0 && row < hits_.size() ? &hits_.at(row) : nullptr;
+    if (row < 0 || row >= rowCount())
+        return nullptr;
+    const qsizetype part = std::upper_bound(ends_.cbegin(), ends_.cend(), row) - ends_.cbegin();
+    return &parts_.at(part).at(row - (part > 0 ? ends_.at(part - 1) : 0));
 }
 
 int SearchResultModel::rowCount(const QModelIndex &parent) const
 {
-    return parent.isValid() ? 0 : int(hits_.size());
+    return parent.isValid() || ends_.isEmpty() ? 0 : ends_.constLast();
 }
 
 int SearchResultModel::columnCount(const QModelIndex &parent) const
@@ -113,35 +115,42 @@ QVariant SearchResultModel::headerData(int section, Qt::Orientation orientation,
 // text once.
 QList<int> SearchResultModel::widestRows(int column) const
 {
-    if (!widestKnown_) {
-        for (int c = 0; c < ColumnCount; ++c) {
-            QList<int> &rows = widest_[size_t(c)];
-            rows.clear();
-            qsizetype shortest = -1; // the shortest length among `rows` once full
-            for (int r = 0; r < hits_.size(); ++r) {
-                const QString &text = textOf(hits_.at(r), c);
-                if (rows.size() == WidestNamed && text.size() <= shortest)
+    if (widestKnown_)
+        return widest_[size_t(column)];
+    struct Longest {
+        int row;
+        const QString *text;
+    };
+    for (int c = 0; c < ColumnCount; ++c) {
+        QList<Longest> longest;
+        qsizetype shortest = -1; // the shortest length among `longest` once full
+        int row = 0;
+        for (const QList<Search::Hit> &part : parts_) {
+            for (const Search::Hit &hit : part) {
+                const QString &text = textOf(hit, c);
+                const int r = row++;
+                if (longest.size() == WidestNamed && text.size() <= shortest)
                     continue;
-                const bool known = std::any_of(rows.cbegin(), rows.cend(),
-                                               [&](int k) { return textOf(hits_.at(k), c) == text; });
-                if (known)
+                if (std::any_of(longest.cbegin(), longest.cend(), [&](const Longest &l) { return *l.text == text; }))
                     continue;
-                if (rows.size() == WidestNamed) {
-                    const auto least = std::min_element(rows.begin(), rows.end(), [&](int a, int b) {
-                        return textOf(hits_.at(a), c).size() < textOf(hits_.at(b), c).size();
-                    });
-                    *least = r;
-                } else {
-                    rows.append(r);
-                }
-                if (rows.size() == WidestNamed) {
-                    shortest = textOf(hits_.at(rows.first()), c).size();
-                    for (int k : rows)
-                        shortest = qMin(shortest, textOf(hits_.at(k), c).size());
+                if (longest.size() == WidestNamed)
+                    *std::min_element(longest.begin(), longest.end(), [](const Longest &a, const Longest &b) {
+                        return a.text->size() < b.text->size();
+                    }) = {r, &text};
+                else
+                    longest.append({r, &text});
+                if (longest.size() == WidestNamed) {
+                    shortest = longest.first().text->size();
+                    for (const Longest &l : longest)
+                        shortest = qMin(shortest, l.text->size());
                 }
             }
         }
-        widestKnown_ = true;
+        QList<int> &rows = widest_[size_t(c)];
+        rows.clear();
+        for (const Longest &l : longest)
+            rows.append(l.row);
     }
+    widestKnown_ = true;
     return widest_[size_t(column)];
 }

@@ -3,8 +3,9 @@
 // one row per hit, in the order the search gave them, three columns (the
 // item's number in its store with its picture, what was found, the store
 // or kind), nothing copied and no item made per hit, so that showing the
-// hits of a large archive costs little beside finding them. The hit of a
-// row is the row's own element of the result.
+// hits of a large archive costs little beside finding them. Each store's
+// hits stay the list its search gave; the hit of a row is the row's own
+// element of them.
 //
 // For the column rule, the header tells the rows that hold each column's
 // longest texts (ColumnFit::WidestRowsRole), so that fitting the columns
@@ -32,7 +33,7 @@ public:
 
     // No rows.
     void clear();
-    // These hits (taken over, not copied) become the rows after the last.
+    // These hits (the list taken over as it is) become the rows after the last.
     void appendHits(QList<Search::Hit> hits);
     // The hit of row `row`; nullptr outside the rows.
     const Search::Hit *hitAt(int row) const;
@@ -45,7 +46,9 @@ public:
 private:
     QList<int> widestRows(int column) const;
 
-    QList<Search::Hit> hits_;
+    // The stores' hits in their order, and the row after each one's last.
+    QList<QList<Search::Hit>> parts_;
+    QList<int> ends_;
     // Per column, the rows of its longest texts, found when first asked.
     mutable std::array<QList<int>, ColumnCount> widest_;
     mutable bool widestKnown_ = false;
