@@ -11,14 +11,17 @@
 //     window (offscreen) with every store ticked and the text "mar", a
 //     click on Find, until the result list has painted its rows (the
 //     message box that follows answers at once; a user reads it over the
-//     painted list).
+//     painted list). A Find ends the results of the one before: an
+//     untimed Find of the same archive goes first, so that each timed one
+//     ends results of its own size, as the function's round ends its own.
 // Each is timed on the wall clock and as the processor time of the whole
 // process (all threads), which a machine busy with other work does not
 // inflate. The figures are the median, the fastest and the slowest round
 // and the middle half (25th to 75th percentile): the spread of each figure
-// beside it. Find over the search function says what showing the hits
-// adds; the time per message at each size says whether both grow linearly
-// with the archive.
+// beside it. Find over the search function, taken round by round (the two
+// ran at the same moment of the machine), says what showing the hits adds;
+// the time per message at each size says whether both grow linearly with
+// the archive.
 //
 // The archive searched is the program's own list, as in the program: the
 // archives are swapped into it, never copied (a copy would share the
@@ -294,11 +297,16 @@ int main(int argc, char **argv)
     const Search::Query text{QStringLiteral("mar"), false, false};
     const Search::Query number{QStringLiteral("03471000400"), false, false};
     std::map<int, Figures> textN, numberN, findN;
+    std::map<int, QList<double>> ratios; // Find over the search, round by round (processor time)
     for (int round = -1; round < rounds; ++round) {
         for (qsizetype k = 0; k < sizes.size(); ++k) {
             const int n = sizes.at((k + qMax(round, 0)) % sizes.size());
             std::swap(DiskArchive, archives[n]);
-            Figures searched, numbered, found;
+            Figures searched, numbered, found, before;
+            // A Find ends the results of the Find before it: an untimed one
+            // first, so that the timed one ends results of its own size, as
+            // the search function's round ends its own.
+            findInWindow(s, before);
             // The function and the window in turn, the order changing round by round.
             if (round % 2 == 0) {
                 searchAll(text, searched);
@@ -320,6 +328,7 @@ int main(int argc, char **argv)
             keep(textN[n], searched);
             keep(numberN[n], numbered);
             keep(findN[n], found);
+            ratios[n] << found.cpuMs.first() / searched.cpuMs.first();
         }
     }
 
@@ -333,8 +342,9 @@ int main(int argc, char **argv)
         numberN[n].print("search, number:");
         findN[n].print("window's Find, \"mar\":");
         const double ratio = findN[n].cpu() / textN[n].cpu();
-        std::printf("  Find over the search function: %.3f (processor time), %.3f (wall)\n", ratio,
-                    at(findN[n].ms, 0.5) / at(textN[n].ms, 0.5));
+        std::printf("  Find over the search function: %.3f (processor time), %.3f (wall); round by round %.3f / %.3f / %.3f "
+                    "(least / median / most)\n",
+                    ratio, at(findN[n].ms, 0.5) / at(textN[n].ms, 0.5), at(ratios[n], 0), at(ratios[n], 0.5), at(ratios[n], 1));
         std::printf("  per 1000 messages: search %.3f ms, Find %.3f ms (processor time)\n", 1000 * textN[n].cpu() / n,
                     1000 * findN[n].cpu() / n);
         if (findN[n].hits != textN[n].hits) {
@@ -345,7 +355,7 @@ int main(int argc, char **argv)
         std::printf("figure: search.number.%d.cpu_ms %.3f\n", n, numberN[n].cpu());
         std::printf("figure: find.text.%d.cpu_ms %.3f\n", n, findN[n].cpu());
         std::printf("figure: find.text.%d.wall_ms %.3f\n", n, at(findN[n].ms, 0.5));
-        std::printf("figure: find.text.%d.over_search %.4f\n", n, ratio);
+        std::printf("figure: find.text.%d.over_search %.4f\n", n, at(ratios[n], 0.5));
     }
     if (sizes.size() > 1) {
         const int first = sizes.first(), last = sizes.last();
