@@ -255,8 +255,8 @@ private slots:
         QVERIFY(s->pOK->isEnabled());
         QTest::mouseClick(s->pOK, Qt::LeftButton);
         QStringList found;
-        for (int i = 0; i < s->ListRes->topLevelItemCount(); ++i)
-            found << s->ListRes->topLevelItem(i)->text(1);
+        for (int i = 0; i < s->ListRes->model()->rowCount(); ++i)
+            found << s->ListRes->model()->index(i, 1).data().toString();
         QCOMPARE(found, QStringList{QString::fromUtf8("\u0418\u0432\u0430\u043d \u041f\u0435\u0442\u0440\u043e\u0432   +393470000007")});
     }
 };
