@@ -124,10 +124,13 @@ private:
         const QModelIndex index = rows(s)->index(row, 1);
         s->ListRes->scrollTo(index);
         const QPoint at = s->ListRes->visualRect(index).center();
-        if (twice)
+        QTest::mouseClick(s->ListRes->viewport(), Qt::LeftButton, {}, at);
+        if (twice) {
+            // A double click as the system delivers it: the first click,
+            // then the second press as a double click, and its release.
             QTest::mouseDClick(s->ListRes->viewport(), Qt::LeftButton, {}, at);
-        else
-            QTest::mouseClick(s->ListRes->viewport(), Qt::LeftButton, {}, at);
+            QTest::mouseRelease(s->ListRes->viewport(), Qt::LeftButton, {}, at);
+        }
         QCOMPARE(s->ListRes->currentIndex().row(), row);
     }
 
@@ -523,6 +526,7 @@ private slots:
             return rows(s)->rowCount();
         };
         qint64 small = 0, large = 0;
+        QCOMPARE(findIn(200, small), 20); // the list's first rows, drawn once
         QCOMPARE(findIn(2000, small), 200);
         QCOMPARE(findIn(20000, large), 2000);
         QCOMPARE(rows(s)->index(1999, 1).data().toString(), QStringLiteral("see you at the MARINA, 20000"));
@@ -532,8 +536,8 @@ private slots:
         QVERIFY2(perHit <= 4, qPrintable(QStringLiteral("%1 heap blocks for each further hit").arg(perHit)));
     }
 
-    // The columns fit texts that lie far down a long list: the type of a
-    // call-list hit after 2 500 archived messages is shown whole.
+    // The columns fit texts that lie far down a long list: the repeat of an
+    // organiser hit after 2 500 archived messages is shown whole.
     void columnsFitTextsFarDownALongList()
     {
         Prompts::ScriptedPrompts prompts;
@@ -541,18 +545,23 @@ private slots:
             archivedSms(QStringLiteral("\\in\\m (%1).smi").arg(i), 1, QStringLiteral("+39347%1").arg(i % 97),
                         QStringLiteral("%1 see you at the marina tomorrow at eight, and bring the charts for the trip")
                             .arg(i));
-        call(CallsReceived, 1, QStringLiteral("Mario"), QStringLiteral("0612345"));
+        organiserItem(5, QStringLiteral("Call Marco"), QStringLiteral("PHONE CALL"));
+        const QString repeat = QStringLiteral("Every two weeks");
+        OrganiserItems.last().DescRicorrenza = repeat;
         frmSearch *s = open();
         QVERIFY(QTest::qWaitForWindowExposed(s));
         s->txtFind->setText(QStringLiteral("mar"));
         s->chkFind[2]->setChecked(true);
-        s->chkFind[4]->setChecked(true);
+        s->chkFind[3]->setChecked(true);
         QTest::mouseClick(s->pOK, Qt::LeftButton);
         QTest::qWait(50);
         const int last = rows(s)->rowCount() - 1;
         QCOMPARE(last, 2500);
         const QModelIndex type = rows(s)->index(last, 2);
-        QCOMPARE(type.data().toString(), QStringLiteral("Calls received"));
+        QCOMPARE(type.data().toString(), repeat);
+        // Wider than every type above it, and not so wide that its column
+        // gives way to the others.
+        QVERIFY(s->ListRes->sizeHintForIndex(type).width() > s->ListRes->sizeHintForIndex(rows(s)->index(0, 2)).width());
         QVERIFY2(s->ListRes->columnWidth(2) >= s->ListRes->sizeHintForIndex(type).width(),
                  qPrintable(QStringLiteral("%1 < %2").arg(s->ListRes->columnWidth(2)).arg(s->ListRes->sizeHintForIndex(type).width())));
         // The number column holds the widest number, far down too.

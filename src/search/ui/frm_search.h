@@ -4,10 +4,10 @@
 // stores behind small red buttons (ticking such a store flashes an
 // "Options" hint beside its button), the Find button and the result list.
 // The list shows the search's own result through a model (one row per hit,
-// nothing copied). A click on a result, or any key released in the list,
-// shows the result's item in the main window, the row's own hit; the
-// window stays open beside it. One instance; Cancel closes and deletes it,
-// with its results and options.
+// nothing copied). A click on a result (a double click too), or any key
+// released in the list, shows the result's item in the main window, the
+// row's own hit; the window stays open beside it. One instance; Cancel
+// closes and deletes it, with its results and options.
 
 #include "search/store_search.h"
 #include "search/ui/result_model.h"

@@ -61,7 +61,7 @@ private slots:
         QVERIFY2(written.contains("AT+TEST"), written.constData());
         QVERIFY2(written.contains("--->+CREG: 1<---"), written.constData());
         if (kind == Kind::Serial)
-            QVERIFY2(written.contains("X\r\n\r\nOK\r\n\r\n---------------"), written.constData());
+            QVERIFY2(written.contains("]\r\nX\r\n---------------"), written.constData());
     }
 
     void unsolicitedLinesOfAChunkAreOneWrite_data()
