@@ -1,7 +1,8 @@
 // The debug log of the link against the simulated phone, over a
 // pseudo-terminal and over TCP: a command's entries (the command, what came
 // meanwhile, its reply) are in the file when the engine's call returns,
-// written with one write; the unsolicited lines of a chunk with one write.
+// written with one write; the unsolicited lines of a chunk with one write;
+// an entry outside both (the link closed by the phone) as it is made.
 
 #include "link_fixture.h"
 
@@ -89,6 +90,36 @@ private slots:
         QVERIFY(chunks > 0);
         QVERIFY2(Debug::WritesSoFar() - writesBefore <= chunks,
                  qPrintable(QStringLiteral("%1 writes for %2 chunks").arg(Debug::WritesSoFar() - writesBefore).arg(chunks)));
+    }
+
+    void anEntryOutsideACommandIsOnDiskAtOnce_data()
+    {
+        addKindRows();
+    }
+    void anEntryOutsideACommandIsOnDiskAtOnce()
+    {
+        QFETCH(Kind, kind);
+        PhoneOnLink link(kind);
+        QVERIFY(link.open());
+        // The phone goes away while no command waits. The program notes it
+        // in its handler of the link's event; a handler connected after the
+        // program's own runs as that one returns, and finds the entry there.
+        const qsizetype before = logBytes().size();
+        int handled = 0;
+        QByteArray seen;
+        const auto look = [&] {
+            ++handled;
+            seen = logBytes().mid(before);
+        };
+        QObject context;
+        if (kind == Kind::Serial)
+            QObject::connect(&Link::MSComm1(), &SerialPort::OnComm, &context, look);
+        else
+            QObject::connect(&Link::Sock(), &TcpLink::Closed, &context, look);
+        link.phone.cutLine();
+        QTRY_VERIFY(!Connected);
+        QVERIFY(handled > 0);
+        QVERIFY2(seen.contains("link closed"), seen.constData());
     }
 };
 
