@@ -192,6 +192,9 @@ Start startProgram(const QString &program, const QString &device, BenchPhone::Ph
             if (line.trimmed().toUpper() == "AT+CLIP=1")
                 start.lastCommand = now;
         }
+        // Without an event loop here, the program's output reaches its
+        // buffer only when asked for.
+        marentix.waitForReadyRead(0);
         output += marentix.readAll();
         const qsizetype at = output.indexOf(ShownLine);
         if (at >= 0 && output.indexOf('\n', at) > at) {
