@@ -2,15 +2,17 @@
 // text with a space of air and at least as wide as its page made it; the
 // widest columns giving way when the list is too narrow, so that the others
 // stay in sight and whole; a cut text whole in its tooltip; a dragged width
-// kept; the list's new width shared out again; a list too narrow for its
-// columns scrolling sideways, its last column then one like the others; a
-// view over a model that names the rows of its longest texts, measured there.
+// kept; the list's new width shared out again; a fit that changes nothing
+// moving no column; a list too narrow for its columns scrolling sideways,
+// its last column then one like the others; a view over a model that names
+// the rows of its longest texts, measured there.
 #include "shell/ui/column_fit.h"
 
 #include <QApplication>
 #include <QHeaderView>
 #include <QHelpEvent>
 #include <QScrollBar>
+#include <QSignalSpy>
 #include <QStandardItemModel>
 #include <QTest>
 #include <QToolTip>
@@ -134,6 +136,29 @@ private slots:
         l.list.resize(520, 200);
         QTRY_VERIFY(l.list.columnWidth(1) < l.need(0, 1));
         QVERIFY(l.end() <= l.list.viewport()->width());
+    }
+
+    // A fit that finds every width as it is moves no column: the list is
+    // not laid out and painted once more for nothing (with its last column
+    // stretched, and with the list too narrow for it to stretch).
+    void aFitThatChangesNothingMovesNoColumn_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::newRow("last column filling the list") << 900;
+        QTest::newRow("list too narrow") << 240;
+    }
+    void aFitThatChangesNothingMovesNoColumn()
+    {
+        QFETCH(int, width);
+        SmsLikeList l(width);
+        l.add({QStringLiteral("001"), LongMessage, QStringLiteral("Ελένη Γεωργίου"), QStringLiteral("15/03/05 12.34")});
+        QTRY_VERIFY(l.list.columnWidth(1) != 166); // fitted: wider, or giving way
+        QTest::qWait(20);
+        QSignalSpy moved(l.list.header(), &QHeaderView::sectionResized);
+        ColumnFit::fit(&l.list);
+        l.list.resize(width, 200); // the same size: no new fit either
+        QTest::qWait(20);
+        QCOMPARE(moved.count(), 0);
     }
 
     // A width the user dragged stays, however long the texts.

@@ -17,8 +17,9 @@ namespace {
 // How many rows are measured: enough for every list a phone fills.
 constexpr int MeasuredRows = 2000;
 // Of a list whose model names the rows of its longest texts, the first
-// rows measured besides those.
-constexpr int SampledRows = 100;
+// rows measured besides those: about what a list shows at once, a hedge
+// for a text that is wider on the screen than longer ones.
+constexpr int SampledRows = 25;
 // Per column, the width its page gave it and the width the last fit left
 // it at (StretchedMark where the last column filled the list): a width that
 // differs from the latter was set by the page since, and is its new one.
@@ -204,15 +205,25 @@ void apply(QTreeView *list, const Measure &m)
         sum += c.want;
     }
     const bool stretch = stretchWanted && sum <= room;
-    header->setStretchLastSection(false);
-    for (const Column &c : columns) {
-        list->setColumnWidth(c.index, c.want);
-        setWidthOf(list, FittedWidths, c.index, list->columnWidth(c.index));
+    // A fit that leaves every width as it is touches nothing: setting the
+    // widths again (the last column let go of the list's width and stretched
+    // again) would lay out and paint the whole list once more for nothing.
+    // A last column that stays stretched is as wide as it wants: the others
+    // leave it at least that much of the list.
+    const bool unchanged = header->stretchLastSection() == stretch
+        && std::all_of(columns.cbegin(), columns.cend(), [&](const Column &c) {
+               return (stretch && c.index == columns.constLast().index) || list->columnWidth(c.index) == c.want;
+           });
+    if (!unchanged) {
+        header->setStretchLastSection(false);
+        for (const Column &c : columns)
+            list->setColumnWidth(c.index, c.want);
+        if (stretch)
+            header->setStretchLastSection(true);
     }
-    if (stretch) {
-        header->setStretchLastSection(true);
-        setWidthOf(list, FittedWidths, columns.constLast().index, StretchedMark);
-    }
+    for (const Column &c : columns)
+        setWidthOf(list, FittedWidths, c.index, stretch && c.index == columns.constLast().index ? StretchedMark
+                                                                                               : list->columnWidth(c.index));
 }
 
 class Fitter : public QObject
@@ -241,6 +252,15 @@ public:
         });
         // A list made wider or narrower shares its width out again.
         list->viewport()->installEventFilter(this);
+    }
+
+    // Measures the texts and fits the columns now; a fit still to come
+    // after the same changes uses the same measure.
+    void fitNow()
+    {
+        last_ = measure(list_);
+        measured_ = true;
+        apply(list_, last_);
     }
 
 protected:
@@ -331,8 +351,15 @@ bool isUsersWidth(const QTreeView *list, int column)
 
 void fit(QTreeView *list)
 {
-    if (list)
-        apply(list, measure(list));
+    if (!list)
+        return;
+    for (QObject *child : list->children()) {
+        if (auto *fitter = dynamic_cast<Fitter *>(child)) {
+            fitter->fitNow();
+            return;
+        }
+    }
+    apply(list, measure(list));
 }
 
 } // namespace ColumnFit
