@@ -394,8 +394,9 @@ void frmSearch::pOK_Click()
     pAnnulla->setEnabled(false);
     QPointer<frmSearch> alive(this);
 
-    // 2. The result list, empty, with its three columns.
-    ListRes->setVisible(false);
+    // 2. The result list, empty, with its three columns. (A list already
+    // shown stays so: nothing is painted before it is filled, and hiding it
+    // would only have the window paint what lies beneath it as well.)
     results_->clear();
     ColumnFit::setGivenWidth(ListRes, 0, pixelsOf(700));
     ColumnFit::setGivenWidth(ListRes, 1, pixelsOf(2800));

@@ -121,34 +121,43 @@ QList<int> SearchResultModel::widestRows(int column) const
         int row;
         const QString *text;
     };
-    for (int c = 0; c < ColumnCount; ++c) {
+    // The longest texts of one column so far.
+    struct Column {
         QList<Longest> longest;
         qsizetype shortest = -1; // the shortest length among `longest` once full
-        int row = 0;
-        for (const QList<Search::Hit> &part : parts_) {
-            for (const Search::Hit &hit : part) {
-                const QString &text = textOf(hit, c);
-                const int r = row++;
-                if (longest.size() == WidestNamed && text.size() <= shortest)
-                    continue;
-                if (std::any_of(longest.cbegin(), longest.cend(), [&](const Longest &l) { return *l.text == text; }))
-                    continue;
-                if (longest.size() == WidestNamed)
-                    *std::min_element(longest.begin(), longest.end(), [](const Longest &a, const Longest &b) {
-                        return a.text->size() < b.text->size();
-                    }) = {r, &text};
-                else
-                    longest.append({r, &text});
-                if (longest.size() == WidestNamed) {
-                    shortest = longest.first().text->size();
-                    for (const Longest &l : longest)
-                        shortest = qMin(shortest, l.text->size());
-                }
+
+        void offer(int row, const QString &text)
+        {
+            if (longest.size() == WidestNamed && text.size() <= shortest)
+                return;
+            if (std::any_of(longest.cbegin(), longest.cend(), [&](const Longest &l) { return *l.text == text; }))
+                return;
+            if (longest.size() == WidestNamed)
+                *std::min_element(longest.begin(), longest.end(), [](const Longest &a, const Longest &b) {
+                    return a.text->size() < b.text->size();
+                }) = {row, &text};
+            else
+                longest.append({row, &text});
+            if (longest.size() == WidestNamed) {
+                shortest = longest.first().text->size();
+                for (const Longest &l : longest)
+                    shortest = qMin(shortest, l.text->size());
             }
         }
+    };
+    std::array<Column, ColumnCount> columns;
+    int row = 0;
+    for (const QList<Search::Hit> &part : parts_) {
+        for (const Search::Hit &hit : part) {
+            for (int c = 0; c < ColumnCount; ++c)
+                columns[size_t(c)].offer(row, textOf(hit, c));
+            ++row;
+        }
+    }
+    for (int c = 0; c < ColumnCount; ++c) {
         QList<int> &rows = widest_[size_t(c)];
         rows.clear();
-        for (const Longest &l : longest)
+        for (const Longest &l : columns[size_t(c)].longest)
             rows.append(l.row);
     }
     widestKnown_ = true;
