@@ -6,20 +6,29 @@
 //   - the search function alone: Search::SearchStore of all five stores,
 //     what the Find button runs, for a text ("mar": names, descriptions,
 //     message texts, the parties' names) and for a number (the number rule
-//     on every number field);
+//     on every number field); the text search is run a second time at once
+//     as well: the first one's result takes fresh memory (the window still
+//     holds results of the same size), the second takes the memory the
+//     first left, as the search inside Find takes the memory of the
+//     results it ended; the two show how much the memory's state weighs;
 //   - the window's Find as a user runs it: the main window and the search
 //     window (offscreen) with every store ticked and the text "mar", a
-//     click on Find, until the result list has painted its rows (the
+//     click on Find, until the result list has painted its new rows (the
 //     message box that follows answers at once; a user reads it over the
-//     painted list). A Find ends the results of the one before: an
-//     untimed Find of the same archive goes first, so that each timed one
-//     ends results of its own size, as the function's round ends its own.
+//     painted list); and, beside it, until the event loop has nothing left
+//     to do for the Find (work put off past the first paint counts there).
+//     A Find ends the results of the one before: an untimed Find of the
+//     same archive goes first, so that each timed one ends results of its
+//     own size, as the function's round ends its own.
+// What an earlier step left waiting in the event loop runs, untimed, before
+// each step.
 // Each is timed on the wall clock and as the processor time of the whole
 // process (all threads), which a machine busy with other work does not
 // inflate. The figures are the median, the fastest and the slowest round
 // and the middle half (25th to 75th percentile): the spread of each figure
-// beside it. Find over the search function, taken round by round (the two
-// ran at the same moment of the machine), says what showing the hits adds;
+// beside it. Find over the search function (both runs), taken round by
+// round (they ran at the same moment of the machine), says what showing the
+// hits adds;
 // the time per message at each size says whether both grow linearly with
 // the archive.
 //
@@ -196,9 +205,21 @@ struct Figures
     double cpu() const { return at(cpuMs, 0.5); }
 };
 
+// Runs what the event loop has waiting (a fit, a layout, a paint still
+// owed), untimed, so that no step is charged with what the one before it
+// left behind.
+void settle()
+{
+    for (int i = 0; i < 3; ++i) {
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    }
+}
+
 // One search of all five stores by the function alone.
 void searchAll(const Search::Query &q, Figures &figures)
 {
+    settle();
     const Search::Options options;
     QElapsedTimer clock;
     clock.start();
@@ -210,17 +231,20 @@ void searchAll(const Search::Query &q, Figures &figures)
     figures.hits = hits;
 }
 
-// Notes the first paint of the result list's rows.
+// Notes the first paint of the result list's rows after the click's
+// search has run (a paint during the click itself, of the button pressed,
+// may still show the results before).
 class PaintSeen : public QObject
 {
 public:
     explicit PaintSeen(QAbstractItemView *list) : list_(list) { list->viewport()->installEventFilter(this); }
+    bool searched = false;
     bool painted = false;
 
 protected:
     bool eventFilter(QObject *, QEvent *event) override
     {
-        if (event->type() == QEvent::Paint && list_->model()->rowCount() > 0)
+        if (event->type() == QEvent::Paint && searched && list_->model()->rowCount() > 0)
             painted = true;
         return false;
     }
@@ -229,11 +253,19 @@ private:
     QAbstractItemView *list_;
 };
 
-// The window's Find, clicked, until the list has painted its rows.
-void findInWindow(frmSearch *s, Figures &figures)
+// The window's Find, clicked, until the list has painted its new rows
+// (`figures`), and until the event loop has nothing left to do for it
+// (`settled`: work put off past the first paint, such as a second fit of
+// the columns or a second paint, counts there).
+void findInWindow(frmSearch *s, Figures &figures, Figures *settled = nullptr)
 {
+    settle();
     auto *list = static_cast<QAbstractItemView *>(s->ListRes);
     PaintSeen seen(list);
+    // Connected after the window's own handler: runs once the search is done.
+    const QMetaObject::Connection done = QObject::connect(s->pOK, &QPushButton::clicked, &seen, [&seen] {
+        seen.searched = true;
+    });
     QElapsedTimer clock;
     clock.start();
     const double cpuStart = processMs();
@@ -242,6 +274,14 @@ void findInWindow(frmSearch *s, Figures &figures)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
     figures.add(clock.nsecsElapsed() / 1e6, processMs() - cpuStart);
     figures.hits = list->model()->rowCount();
+    QObject::disconnect(done);
+    if (!seen.painted)
+        std::printf("note: the list did not paint its rows within a minute\n");
+    if (settled) {
+        settle();
+        settled->add(clock.nsecsElapsed() / 1e6, processMs() - cpuStart);
+        settled->hits = figures.hits;
+    }
 }
 
 } // namespace
@@ -296,24 +336,29 @@ int main(int argc, char **argv)
 
     const Search::Query text{QStringLiteral("mar"), false, false};
     const Search::Query number{QStringLiteral("03471000400"), false, false};
-    std::map<int, Figures> textN, numberN, findN;
-    std::map<int, QList<double>> ratios; // Find over the search, round by round (processor time)
+    std::map<int, Figures> textN, againN, numberN, findN, settledN;
+    std::map<int, QList<double>> ratios, ratiosAgain; // Find over the search, round by round (processor time)
     for (int round = -1; round < rounds; ++round) {
         for (qsizetype k = 0; k < sizes.size(); ++k) {
             const int n = sizes.at((k + qMax(round, 0)) % sizes.size());
             std::swap(DiskArchive, archives[n]);
-            Figures searched, numbered, found, before;
+            Figures searched, again, numbered, found, settled, before;
             // A Find ends the results of the Find before it: an untimed one
             // first, so that the timed one ends results of its own size, as
             // the search function's round ends its own.
             findInWindow(s, before);
             // The function and the window in turn, the order changing round by round.
+            // The search a second time at once: its result takes the memory
+            // the first one's left, as Find's search takes the memory of the
+            // results it ended.
             if (round % 2 == 0) {
                 searchAll(text, searched);
-                findInWindow(s, found);
+                searchAll(text, again);
+                findInWindow(s, found, &settled);
             } else {
-                findInWindow(s, found);
+                findInWindow(s, found, &settled);
                 searchAll(text, searched);
+                searchAll(text, again);
             }
             searchAll(number, numbered);
             prompts.shown.clear();
@@ -326,9 +371,12 @@ int main(int argc, char **argv)
                 into.hits = from.hits;
             };
             keep(textN[n], searched);
+            keep(againN[n], again);
             keep(numberN[n], numbered);
             keep(findN[n], found);
+            keep(settledN[n], settled);
             ratios[n] << found.cpuMs.first() / searched.cpuMs.first();
+            ratiosAgain[n] << found.cpuMs.first() / again.cpuMs.first();
         }
     }
 
@@ -339,12 +387,17 @@ int main(int argc, char **argv)
     for (int n : sizes) {
         std::printf("archive of %d messages:\n", n);
         textN[n].print("search, text \"mar\":");
+        againN[n].print("  ... again at once:");
         numberN[n].print("search, number:");
         findN[n].print("window's Find, \"mar\":");
+        settledN[n].print("  ... until all is done:");
         const double ratio = findN[n].cpu() / textN[n].cpu();
         std::printf("  Find over the search function: %.3f (processor time), %.3f (wall); round by round %.3f / %.3f / %.3f "
                     "(least / median / most)\n",
                     ratio, at(findN[n].ms, 0.5) / at(textN[n].ms, 0.5), at(ratios[n], 0), at(ratios[n], 0.5), at(ratios[n], 1));
+        std::printf("  Find over the search run again at once: %.3f (processor time); round by round %.3f / %.3f / %.3f\n",
+                    findN[n].cpu() / againN[n].cpu(), at(ratiosAgain[n], 0), at(ratiosAgain[n], 0.5),
+                    at(ratiosAgain[n], 1));
         std::printf("  per 1000 messages: search %.3f ms, Find %.3f ms (processor time)\n", 1000 * textN[n].cpu() / n,
                     1000 * findN[n].cpu() / n);
         if (findN[n].hits != textN[n].hits) {
@@ -356,6 +409,9 @@ int main(int argc, char **argv)
         std::printf("figure: find.text.%d.cpu_ms %.3f\n", n, findN[n].cpu());
         std::printf("figure: find.text.%d.wall_ms %.3f\n", n, at(findN[n].ms, 0.5));
         std::printf("figure: find.text.%d.over_search %.4f\n", n, at(ratios[n], 0.5));
+        std::printf("figure: find.settled.%d.cpu_ms %.3f\n", n, settledN[n].cpu());
+        std::printf("figure: search.again.%d.cpu_ms %.3f\n", n, againN[n].cpu());
+        std::printf("figure: find.text.%d.over_again %.4f\n", n, at(ratiosAgain[n], 0.5));
     }
     if (sizes.size() > 1) {
         const int first = sizes.first(), last = sizes.last();

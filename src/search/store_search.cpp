@@ -304,6 +304,10 @@ QList<Hit> CercaSMS(bool archive, const Query &q, const Options &options)
     const SmsTypes types;
     QList<Hit> hits;
     if (archive) {
+        // Room for every message at once: a list that grew by copying
+        // would move its hits several times over; pages of the room that
+        // no hit needs are never touched.
+        hits.reserve(qMax(0, DiskArchive.UBound()));
         for (int i = 1; i <= DiskArchive.UBound(); ++i) {
             const SmsRecord &sms = DiskArchive.element(i)->Sms;
             if (sms.Lunghezza >= 0 && isHit(sms))

@@ -217,6 +217,37 @@ private slots:
         QVERIFY(header->stretchLastSection());
     }
 
+    // A text wider than the whole list ends the measuring of its column;
+    // once the list grows wider than that, the column's texts are measured
+    // again, and the longest, in a later row, shows whole.
+    void aListGrownWiderMeasuresAgain()
+    {
+        SmsLikeList l(300);
+        const QString half = LongMessage.left(LongMessage.size() / 2);
+        l.add({QStringLiteral("001"), half, QStringLiteral("Anna"), QStringLiteral("15/03/05 12.34")});
+        l.add({QStringLiteral("002"), LongMessage, QStringLiteral("Anna"), QStringLiteral("15/03/05 12.35")});
+        QVERIFY(l.need(0, 1) > l.list.viewport()->width());
+        ColumnFit::fit(&l.list);
+        QVERIFY(l.list.columnWidth(1) < l.need(0, 1));
+        l.list.resize(l.need(1, 1) + 600, 200);
+        QTRY_COMPARE(l.list.columnWidth(1), l.need(1, 1) + l.space());
+    }
+
+    // Cells alike are laid out once, but a cell with a font of its own is
+    // measured in that font.
+    void aCellInAFontOfItsOwnIsMeasuredInIt()
+    {
+        SmsLikeList l(900);
+        for (int r = 0; r < 5; ++r)
+            l.add({QStringLiteral("00%1").arg(r), QStringLiteral("Ci vediamo alle otto"), QStringLiteral("Anna"),
+                   QStringLiteral("15/03/05 12.34")});
+        QFont large = l.list.font();
+        large.setPointSize(large.pointSize() * 3);
+        l.list.topLevelItem(3)->setFont(1, large);
+        QVERIFY(l.need(3, 1) > l.need(0, 1));
+        QTRY_COMPARE(l.list.columnWidth(1), l.need(3, 1) + l.space());
+    }
+
     // A view over a model of many rows: the model names the row of each
     // column's longest text, and the fit measures it, far past the rows a
     // fit measures otherwise.

@@ -1,14 +1,21 @@
 #include "shell/ui/column_fit.h"
 
 #include <QEvent>
+#include <QHash>
 #include <QHeaderView>
 #include <QHelpEvent>
+#include <QIcon>
+#include <QStyledItemDelegate>
 #include <QTimer>
 #include <QToolTip>
 #include <QTreeView>
 
 #include <algorithm>
+#include <array>
 #include <limits>
+#include <optional>
+#include <typeinfo>
+#include <utility>
 
 namespace ColumnFit {
 
@@ -40,12 +47,69 @@ const char *const StretchProperty = "marentixColumnFitStretch";
 struct Measure {
     QList<int> header;
     QList<int> text;
+    // The list's width when measured, and whether a column's measuring
+    // stopped at a text wider than that: such a column asks for more than
+    // the list has whatever its other texts, until the list grows wider.
+    int room = 0;
+    bool stoppedAtRoom = false;
 };
 
 int columnCount(const QTreeView *list)
 {
     return list->header()->count();
 }
+
+// The width a cell asks for, measured once for cells alike: the same text
+// and picture, with no font, check box or size of their own, drawn by the
+// list's plain delegate (a number or a kind repeated down a column is laid
+// out once, not once per row).
+class CellWidths
+{
+public:
+    explicit CellWidths(const QTreeView *list) : list_(list) {}
+
+    int widthOf(const QModelIndex &index)
+    {
+        const auto key = keyOf(index);
+        if (!key)
+            return list_->sizeHintForIndex(index).width();
+        const auto known = known_.constFind(*key);
+        if (known != known_.cend())
+            return *known;
+        const int width = list_->sizeHintForIndex(index).width();
+        known_.insert(*key, width);
+        return width;
+    }
+
+private:
+    using Key = std::pair<QString, qint64>;
+
+    std::optional<Key> keyOf(const QModelIndex &index) const
+    {
+        const QAbstractItemDelegate *delegate = list_->itemDelegateForIndex(index);
+        if (!delegate || typeid(*delegate) != typeid(QStyledItemDelegate))
+            return std::nullopt;
+        std::array<QModelRoleData, 5> roles{QModelRoleData(Qt::DisplayRole), QModelRoleData(Qt::DecorationRole),
+                                            QModelRoleData(Qt::FontRole), QModelRoleData(Qt::CheckStateRole),
+                                            QModelRoleData(Qt::SizeHintRole)};
+        index.model()->multiData(index, roles);
+        if (roles[2].data().isValid() || roles[3].data().isValid() || roles[4].data().isValid())
+            return std::nullopt;
+        const QVariant &display = roles[0].data();
+        const QVariant &picture = roles[1].data();
+        if (display.isValid() && display.metaType() != QMetaType::fromType<QString>())
+            return std::nullopt;
+        qint64 pictureKey = 0;
+        if (picture.metaType() == QMetaType::fromType<QIcon>())
+            pictureKey = picture.value<QIcon>().cacheKey();
+        else if (picture.isValid())
+            return std::nullopt;
+        return Key{display.toString(), pictureKey};
+    }
+
+    const QTreeView *list_;
+    QHash<Key, int> known_;
+};
 
 Measure measure(QTreeView *list)
 {
@@ -57,21 +121,30 @@ Measure measure(QTreeView *list)
     if (!model)
         return m;
     const int rows = model->rowCount();
+    m.room = list->viewport()->width();
     for (int c = 0; c < columns; ++c) {
         if (list->isColumnHidden(c))
             continue;
         m.header[c] = list->isHeaderHidden() ? 0 : list->header()->sectionSizeHint(c);
         // Every row up to MeasuredRows; where the model names the rows of
-        // its longest texts, the first rows and those.
+        // its longest texts, those first, then the first rows. A text wider
+        // than the whole list ends the column's measuring: nothing after it
+        // can change what the column gets.
         const QVariant named = model->headerData(c, Qt::Horizontal, WidestRowsRole);
         const int first = qMin(rows, named.isValid() ? SampledRows : MeasuredRows);
-        const auto widthAt = [&](int r) { return list->sizeHintForIndex(model->index(r, c)).width(); };
-        int text = 0;
+        QList<int> measured = named.value<QList<int>>();
+        measured.removeIf([rows, first](int r) { return r < first || r >= rows; });
         for (int r = 0; r < first; ++r)
-            text = qMax(text, widthAt(r));
-        for (int r : named.value<QList<int>>())
-            if (r >= first && r < rows)
-                text = qMax(text, widthAt(r));
+            measured.append(r);
+        CellWidths cells(list);
+        int text = 0;
+        for (int r : std::as_const(measured)) {
+            text = qMax(text, cells.widthOf(model->index(r, c)));
+            if (m.room > 0 && text > m.room) {
+                m.stoppedAtRoom = true;
+                break;
+            }
+        }
         if (text > 0 && c == 0 && list->rootIsDecorated())
             text += list->indentation();
         m.text[c] = text;
@@ -288,7 +361,8 @@ private:
         pending_ = true;
         QTimer::singleShot(0, this, [this] {
             pending_ = false;
-            if (!measured_ || last_.header.size() != columnCount(list_)) {
+            if (!measured_ || last_.header.size() != columnCount(list_)
+                || (last_.stoppedAtRoom && list_->viewport()->width() > last_.room)) {
                 last_ = measure(list_);
                 measured_ = true;
             }

@@ -17,8 +17,11 @@
 // The texts measured: every row of a list that a phone fills (up to a
 // couple of thousand rows). A list over a model that knows its longest
 // texts (the search's results, as many as an archive holds) names their
-// rows in its header data (WidestRowsRole); then the list's first rows and
-// those are measured, whatever the number of rows.
+// rows in its header data (WidestRowsRole); then those and the list's first
+// rows are measured, whatever the number of rows. A column's measuring ends
+// at a text wider than the whole list (it gives way whatever its other
+// texts are), and starts again when the list grows wider than it was. Cells
+// alike (the same text and picture) are measured once.
 
 #include <Qt>
 

@@ -1,6 +1,7 @@
 #include "shell/ui/drawn_icons.h"
 
 #include <QIconEngine>
+#include <QList>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
@@ -19,7 +20,58 @@ class DrawnEngine : public QIconEngine
 public:
     explicit DrawnEngine(Drawing draw) : draw_(std::move(draw)) {}
 
-    void paint(QPainter *painter, const QRect &rect, QIcon::Mode mode, QIcon::State) override
+    void paint(QPainter *painter, const QRect &rect, QIcon::Mode mode, QIcon::State state) override
+    {
+        // A list paints the same picture row after row: drawn once per
+        // size and look, then copied (only where the painter merely moves,
+        // so that a scaled or turned painter still gets the drawing itself).
+        if (painter->transform().type() <= QTransform::TxTranslate && !rect.isEmpty()) {
+            const qreal scale = painter->device() ? painter->device()->devicePixelRatio() : 1.0;
+            painter->drawPixmap(rect, drawn(rect.size(), mode, state, scale));
+            return;
+        }
+        draw(painter, rect, mode);
+    }
+
+    QPixmap pixmap(const QSize &size, QIcon::Mode mode, QIcon::State state) override
+    {
+        return scaledPixmap(size, mode, state, 1.0);
+    }
+
+    QPixmap scaledPixmap(const QSize &size, QIcon::Mode mode, QIcon::State, qreal scale) override
+    {
+        QPixmap pm(size * scale);
+        pm.setDevicePixelRatio(scale);
+        pm.fill(Qt::transparent);
+        QPainter p(&pm);
+        draw(&p, QRect(QPoint(0, 0), size), mode);
+        return pm;
+    }
+
+    QIconEngine *clone() const override { return new DrawnEngine(draw_); }
+
+private:
+    struct Drawn {
+        QSize size;
+        QIcon::Mode mode;
+        qreal scale;
+        QPixmap pixmap;
+    };
+    // The few sizes and looks a picture is painted in.
+    static constexpr qsizetype DrawnKept = 8;
+
+    QPixmap drawn(const QSize &size, QIcon::Mode mode, QIcon::State state, qreal scale)
+    {
+        for (const Drawn &d : drawn_)
+            if (d.size == size && d.mode == mode && qFuzzyCompare(d.scale, scale))
+                return d.pixmap;
+        if (drawn_.size() == DrawnKept)
+            drawn_.removeFirst();
+        drawn_.append({size, mode, scale, scaledPixmap(size, mode, state, scale)});
+        return drawn_.constLast().pixmap;
+    }
+
+    void draw(QPainter *painter, const QRect &rect, QIcon::Mode mode)
     {
         painter->save();
         painter->setRenderHint(QPainter::Antialiasing);
@@ -31,25 +83,8 @@ public:
         painter->restore();
     }
 
-    QPixmap pixmap(const QSize &size, QIcon::Mode mode, QIcon::State state) override
-    {
-        return scaledPixmap(size, mode, state, 1.0);
-    }
-
-    QPixmap scaledPixmap(const QSize &size, QIcon::Mode mode, QIcon::State state, qreal scale) override
-    {
-        QPixmap pm(size * scale);
-        pm.setDevicePixelRatio(scale);
-        pm.fill(Qt::transparent);
-        QPainter p(&pm);
-        paint(&p, QRect(QPoint(0, 0), size), mode, state);
-        return pm;
-    }
-
-    QIconEngine *clone() const override { return new DrawnEngine(draw_); }
-
-private:
     Drawing draw_;
+    QList<Drawn> drawn_;
 };
 
 QIcon make(Drawing draw) { return QIcon(new DrawnEngine(std::move(draw))); }
