@@ -32,18 +32,15 @@ constexpr int VipContactPicture = 2;
 
 const QString Gap = QStringLiteral("   ");
 
-// `prefix` and then `value` (not negative) in decimal, at least `width`
-// digits with zeros in front: one text, written in place, as every hit
-// needs two of them.
-QString decimalAfter(QLatin1StringView prefix, qint64 value, int width)
+// `value` (not negative) in decimal, at least `width` digits with zeros in
+// front, written in place.
+QString zeroPaddedDecimal(qint64 value, int width)
 {
     int digits = 1;
     for (qint64 rest = value / 10; rest > 0; rest /= 10)
         ++digits;
-    QString text(prefix.size() + qMax(width, digits), u'0');
+    QString text(qMax(width, digits), u'0');
     QChar *out = text.data();
-    for (qsizetype i = 0; i < prefix.size(); ++i)
-        out[i] = QChar(prefix[i]);
     for (qsizetype at = text.size() - 1; value > 0; --at, value /= 10)
         out[at] = QChar(u'0' + int(value % 10));
     return text;
@@ -52,14 +49,9 @@ QString decimalAfter(QLatin1StringView prefix, qint64 value, int width)
 // A place or position as column 1 shows it: "007" (width 3), "03" (width 2).
 QString zeroPadded(int value, int width)
 {
-    return value < 0 ? vb::FormatNumber(value, QString(width, u'0')) : decimalAfter({}, value, width);
+    return value < 0 ? vb::FormatNumber(value, QString(width, u'0')) : zeroPaddedDecimal(value, width);
 }
 
-// A row key: the store's prefix and the hit's count, "sma_12".
-QString rowKey(QLatin1StringView prefix, qsizetype count)
-{
-    return decimalAfter(prefix, count, 1);
-}
 
 bool isAscii(QStringView text)
 {
@@ -99,12 +91,13 @@ private:
 // A hit of a list of names with numbers (a phonebook memory, a call
 // list): its key with the memory or list, and the place in column 1 with
 // `width` digits.
-Hit nameAndNumberHit(const char *prefix, int list, int place, int width, const QString &name, const QString &number,
-                     int count)
+Hit nameAndNumberHit(QLatin1StringView store, int list, int place, int width, const QString &name,
+                     const QString &number, int count)
 {
     Hit hit;
-    hit.key = QStringLiteral("%1_%2_%3").arg(QLatin1String(prefix)).arg(list).arg(count);
-    hit.number = zeroPadded(place, width);
+    hit.store = store;
+    hit.count = count;
+    hit.width = width;
     hit.found = name + Gap + number;
     hit.memory = list;
     hit.index = place;
@@ -149,7 +142,7 @@ void searchPhonebooks(const Query &q, const TextRule &text, const Options &optio
                 continue;
             if (!text(entry.Nome) && !NumberMatches(q.pattern, entry.Numero))
                 continue;
-            Hit hit = nameAndNumberHit("rub", memory, location, 3, entry.Nome, entry.Numero, int(hits.size()) + 1);
+            Hit hit = nameAndNumberHit(QLatin1StringView("rub"), memory, location, 3, entry.Nome, entry.Numero, int(hits.size()) + 1);
             hit.type = PbMemoryNames.value(memory);
             hit.picture = GroupPicture(entry.Gruppo);
             hits.append(std::move(hit));
@@ -182,8 +175,8 @@ void searchAddressBook(const Query &q, const TextRule &text, const Options &opti
         if (!hit)
             continue;
         Hit row;
-        row.key = QStringLiteral("rin_%1").arg(hits.size() + 1);
-        row.number = zeroPadded(contact.Pos, 3);
+        row.store = QLatin1StringView("rin");
+        row.count = int(hits.size()) + 1;
         row.found = Modulo1::AddressBookDisplayName(qint16(i)) + Gap + description;
         row.type = Txt(131);
         row.picture = irmc ? GroupPicture(contact.Gruppo) : (contact.VIP ? VipContactPicture : ContactPicture);
@@ -245,8 +238,8 @@ struct SmsTypes
 Hit smsHit(bool archive, int index, const SmsRecord &sms, int count, const SmsTypes &types)
 {
     Hit hit;
-    hit.key = rowKey(archive ? QLatin1StringView("sma_") : QLatin1StringView("sms_"), count);
-    hit.number = zeroPadded(index, 3);
+    hit.store = archive ? QLatin1StringView("sma") : QLatin1StringView("sms");
+    hit.count = count;
     hit.found = sms.Testo;
     hit.type = received(sms) ? types.incoming : types.outgoing;
     hit.picture = received(sms) ? IncomingSmsPicture : OutgoingSmsPicture;
@@ -270,6 +263,19 @@ int organiserPicture(const QString &category)
 }
 
 } // namespace
+
+QString Hit::key() const
+{
+    QString key = store + u'_';
+    if (memory >= 0)
+        key += QString::number(memory) + u'_';
+    return key + QString::number(count);
+}
+
+QString Hit::number() const
+{
+    return zeroPadded(index, width);
+}
 
 bool Compare(const QString &text, const QString &pattern, bool matchCase, bool exact)
 {
@@ -332,8 +338,8 @@ QList<Hit> CercaOrganizer(const Query &q)
         if (item.Pos < 0 || !text(item.Testo))
             continue;
         Hit hit;
-        hit.key = QStringLiteral("cal_%1").arg(hits.size() + 1);
-        hit.number = zeroPadded(item.Pos, 3);
+        hit.store = QLatin1StringView("cal");
+        hit.count = int(hits.size()) + 1;
         hit.found = item.Testo;
         hit.type = vb::Trim(item.DescRicorrenza);
         hit.picture = organiserPicture(item.Categoria);
@@ -352,7 +358,7 @@ QList<Hit> CercaListe(const Query &q)
             const CallListEntry &entry = CallLists[size_t(kind)][size_t(r - 1)];
             if (!text(entry.Nome) && !NumberMatches(q.pattern, entry.Numero))
                 continue;
-            Hit hit = nameAndNumberHit("lst", kind, r, 2, entry.Nome, entry.Numero, int(hits.size()) + 1);
+            Hit hit = nameAndNumberHit(QLatin1StringView("lst"), kind, r, 2, entry.Nome, entry.Numero, int(hits.size()) + 1);
             hit.type = Txt(48 + kind);
             hit.picture = CallListPicture;
             hit.storedNumber = entry.Numero;

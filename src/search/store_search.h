@@ -61,20 +61,30 @@ struct Query
     bool exact = false;
 };
 
-// One row of the result list.
+// One row of the result list. Its key and its number are made when asked
+// for, from the store, the count and the place: a search of a large
+// archive makes no text of its own per hit (the texts it shows are the
+// items' own, shared).
 struct Hit
 {
-    QString key;      // "rub_2_1", "rin_1", "sms_1", "sma_1", "cal_1", "lst_0_1"
-    QString number;   // column 1: the item's number in its store, "000" ("00" for call lists)
-    QString found;    // column 2: what was found
-    QString type;     // column 3: the store or kind
-    int picture = 0;  // 1 to 16 of the window's pictures; 0 none
+    QLatin1StringView store; // the key's store: "rub", "rin", "sms", "sma", "cal", "lst"
+    int count = 0;           // the hit's count among its store's hits, from 1
+    int width = 3;           // the digits of column 1 at least (2 for call lists)
+    QString found;           // column 2: what was found
+    QString type;            // column 3: the store or kind
+    int picture = 0;         // 1 to 16 of the window's pictures; 0 none
     // Where the item lies: the memory or list (0 to 3 or 0 to 2), the
     // location, position, slot, archive index, element or list row; and
     // for call lists the stored number the jump looks for.
     int memory = -1;
     int index = 0;
     QString storedNumber;
+
+    // "rub_2_1", "rin_1", "sms_1", "sma_1", "cal_1", "lst_0_1": the store,
+    // the memory or list where there is one, the count.
+    QString key() const;
+    // Column 1: the item's number in its store, "007" ("03" for call lists).
+    QString number() const;
 
     friend bool operator==(const Hit &, const Hit &) = default;
 };

@@ -498,10 +498,11 @@ private slots:
         QCOMPARE(CurrentView, before);
     }
 
-    // The list shows the search's own result: a Find takes heap blocks for
-    // what the search found (a hit's key and number) and next to nothing
-    // for showing it, however many rows (no item per row, no copy of a
-    // hit). From 2 000 to 20 000 archived messages, one in ten a hit.
+    // The list shows the search's own result: a Find takes no heap block
+    // per hit, neither for finding it (its key and number are made when
+    // asked for) nor for showing it, however many rows (no item per row, no
+    // copy of a hit, no text made per row but for the rows painted). From
+    // 2 000 to 20 000 archived messages, one in ten a hit.
     void findTakesHeapBlocksForTheHitsAlone()
     {
         if (!HeapAllocations::counted())
@@ -533,7 +534,7 @@ private slots:
         const double perHit = double(large - small) / 1800.0;
         qInfo("heap blocks of a Find: %lld for 200 hits, %lld for 2 000; %.2f for each further hit",
               static_cast<long long>(small), static_cast<long long>(large), perHit);
-        QVERIFY2(perHit <= 4, qPrintable(QStringLiteral("%1 heap blocks for each further hit").arg(perHit)));
+        QVERIFY2(perHit < 0.5, qPrintable(QStringLiteral("%1 heap blocks for each further hit").arg(perHit)));
     }
 
     // The columns fit texts that lie far down a long list: the repeat of an

@@ -38,7 +38,7 @@ QStringList keysOf(const QList<Hit> &hits)
 {
     QStringList keys;
     for (const Hit &h : hits)
-        keys << h.key;
+        keys << h.key();
     return keys;
 }
 
@@ -163,7 +163,7 @@ private slots:
         const QList<Hit> hits = CercaRubriche(mar, options);
         QCOMPARE(keysOf(hits), (QStringList{"rub_0_1", "rub_2_2", "rub_2_3", "rub_3_4"}));
         const Hit &phone = hits.at(1);
-        QCOMPARE(phone.number, QStringLiteral("007"));
+        QCOMPARE(phone.number(), QStringLiteral("007"));
         QCOMPARE(phone.found, QStringLiteral("Mario   3471234567"));
         QCOMPARE(phone.type, QStringLiteral("Phone"));
         QCOMPARE(phone.picture, 2);              // the VIP group's card
@@ -198,12 +198,12 @@ private slots:
         const QList<Hit> hits = CercaRubriche(mar, options);
         QCOMPARE(keysOf(hits), (QStringList{"rin_1", "rin_2"}));
         QCOMPARE(hits.at(0).found, QStringLiteral("Rossi Mario   "));
-        QCOMPARE(hits.at(0).number, QStringLiteral("001"));
+        QCOMPARE(hits.at(0).number(), QStringLiteral("001"));
         QCOMPARE(hits.at(0).type, QStringLiteral("Addressbook"));
         QCOMPARE(hits.at(0).picture, 1);
         // Company and city both match: the city, the later field, is named.
         QCOMPARE(hits.at(1).found, QStringLiteral("Bianchi Luca   (City: Marsala)"));
-        QCOMPARE(hits.at(1).number, QStringLiteral("005"));
+        QCOMPARE(hits.at(1).number(), QStringLiteral("005"));
         QCOMPARE(hits.at(1).picture, 2);  // VIP, on a model without IrMC groups
 
         // Numbers: each kind with its label; the home number with its own.
@@ -231,7 +231,7 @@ private slots:
         AddressBook[b].VIP = true;
         const QList<Hit> hits = CercaRubriche(mar, Options{});
         QCOMPARE(keysOf(hits), (QStringList{"rin_1", "rin_2"}));
-        QCOMPARE(hits.at(0).number, QStringLiteral("000"));
+        QCOMPARE(hits.at(0).number(), QStringLiteral("000"));
         QCOMPARE(hits.at(0).picture, 4);  // group 3's card
         QCOMPARE(hits.at(1).picture, 1);  // a group no group bears
     }
@@ -249,13 +249,13 @@ private slots:
         Options options;
         QList<Hit> hits = CercaSMS(false, mar, options);
         QCOMPARE(keysOf(hits), (QStringList{"sms_1", "sms_2", "sms_3"}));
-        QCOMPARE(hits.at(0).number, QStringLiteral("002"));
+        QCOMPARE(hits.at(0).number(), QStringLiteral("002"));
         QCOMPARE(hits.at(0).found, QStringLiteral("see you"));
         QCOMPARE(hits.at(0).type, QStringLiteral("Incoming SMS"));
         QCOMPARE(hits.at(0).picture, 7);
         QCOMPARE(hits.at(1).type, QStringLiteral("Outgoing SMS"));
         QCOMPARE(hits.at(1).picture, 6);
-        QCOMPARE(hits.at(2).number, QStringLiteral("012"));
+        QCOMPARE(hits.at(2).number(), QStringLiteral("012"));
 
         // Folders: an unticked folder's message is never a hit.
         options.phoneSms[Item::SmsIncoming] = false;
@@ -288,13 +288,13 @@ private slots:
         // The hit names the archive entry: its index, and through it the
         // folder the message lies in.
         QCOMPARE(hits.at(0).index, work);
-        QCOMPARE(hits.at(0).number, QStringLiteral("002"));
+        QCOMPARE(hits.at(0).number(), QStringLiteral("002"));
         QVERIFY(DiskArchive.element(hits.at(0).index)->File.startsWith(QStringLiteral("\\Work\\2004\\")));
         QCOMPARE(hits.at(0).picture, 7);
         QCOMPARE(hits.at(1).index, sent);
         QCOMPARE(hits.at(1).type, QStringLiteral("Outgoing SMS"));
         QCOMPARE(hits.at(1).picture, 6);
-        const std::optional<JumpTarget> target = JumpTargetOf(hits.at(0).key, hits.at(0).number);
+        const std::optional<JumpTarget> target = JumpTargetOf(hits.at(0).key(), hits.at(0).number());
         QVERIFY(target);
         QCOMPARE(target->kind, Jump::ArchivedSms);
         QCOMPARE(target->n, work);
@@ -309,11 +309,11 @@ private slots:
         QCOMPARE(CercaSMS(true, mar, options).size(), 2);
     }
 
-    // A search of the archive takes heap blocks for what it finds, not for
-    // what it looks through: from 2 000 to 20 000 messages, one in ten
-    // holding the text, the blocks grow with the hits alone (the two texts
-    // of a hit's key and number); and every hit is the message it names, in
-    // table order.
+    // A search of the archive takes no heap block per message it looks
+    // through nor per hit it finds (a hit's key and number are made when
+    // asked for; its texts are the message's own): from 2 000 to 20 000
+    // messages, one in ten holding the text, the blocks stay as they were;
+    // and every hit is the message it names, in table order.
     void archiveSearchWorkFollowsTheHits()
     {
         if (!HeapAllocations::counted())
@@ -336,16 +336,16 @@ private slots:
         for (qsizetype k = 0; k < many.size(); ++k) {
             const Hit &hit = many.at(k);
             const int index = 10 * int(k + 1);
-            QCOMPARE(hit.key, QStringLiteral("sma_%1").arg(k + 1));
+            QCOMPARE(hit.key(), QStringLiteral("sma_%1").arg(k + 1));
             QCOMPARE(hit.index, index);
-            QCOMPARE(hit.number, QStringLiteral("%1").arg(index, 3, 10, QLatin1Char('0')));
+            QCOMPARE(hit.number(), QStringLiteral("%1").arg(index, 3, 10, QLatin1Char('0')));
             QCOMPARE(hit.found, QStringLiteral("see you at the MARINA, %1").arg(index));
             QCOMPARE(hit.type, QStringLiteral("Outgoing SMS"));
         }
         const double perHit = double(large - small) / double(many.size() - few.size());
         qInfo("heap blocks: %lld for 2 000 messages, %lld for 20 000; %.2f for each further hit", static_cast<long long>(small),
               static_cast<long long>(large), perHit);
-        QVERIFY2(perHit <= 3, qPrintable(QStringLiteral("%1 heap blocks for each further hit").arg(perHit)));
+        QVERIFY2(perHit < 0.5, qPrintable(QStringLiteral("%1 heap blocks for each further hit").arg(perHit)));
     }
 
     void organiserRows_data()
@@ -373,8 +373,8 @@ private slots:
         const QList<Hit> hits = CercaOrganizer(mar);
         QCOMPARE(hits.size(), categories.size());
         for (int i = 0; i < hits.size(); ++i) {
-            QCOMPARE(hits.at(i).key, QStringLiteral("cal_%1").arg(i + 1));
-            QCOMPARE(hits.at(i).number, QStringLiteral("%1").arg(i + 1, 3, 10, QLatin1Char('0')));
+            QCOMPARE(hits.at(i).key(), QStringLiteral("cal_%1").arg(i + 1));
+            QCOMPARE(hits.at(i).number(), QStringLiteral("%1").arg(i + 1, 3, 10, QLatin1Char('0')));
             QCOMPARE(hits.at(i).type, QStringLiteral("Single"));
             QCOMPARE(hits.at(i).picture, pictures.at(i));
         }
@@ -388,12 +388,12 @@ private slots:
         call(CallsMissed, 2, QStringLiteral("Mario"), QString());
         const QList<Hit> hits = CercaListe(mar);
         QCOMPARE(keysOf(hits), (QStringList{"lst_0_1", "lst_1_2", "lst_2_3"}));
-        QCOMPARE(hits.at(0).number, QStringLiteral("03"));
+        QCOMPARE(hits.at(0).number(), QStringLiteral("03"));
         QCOMPARE(hits.at(0).found, QStringLiteral("Mario   0622"));
         QCOMPARE(hits.at(0).type, QStringLiteral("Calls received"));
         QCOMPARE(hits.at(0).picture, 8);
         QCOMPARE(hits.at(0).storedNumber, QStringLiteral("0622"));
-        QCOMPARE(hits.at(2).number, QStringLiteral("10"));
+        QCOMPARE(hits.at(2).number(), QStringLiteral("10"));
         QCOMPARE(hits.at(2).type, QStringLiteral("Calls dialled"));
         QCOMPARE(keysOf(CercaListe({QStringLiteral("0611")})), QStringList{"lst_0_1"});
         QVERIFY(CercaListe({QStringLiteral("0")}).isEmpty());

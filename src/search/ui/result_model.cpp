@@ -28,9 +28,22 @@ QIcon searchPicture(int index)
 // widest on the screen.
 constexpr qsizetype WidestNamed = 8;
 
-const QString &textOf(const Search::Hit &hit, int column)
+QString textOf(const Search::Hit &hit, int column)
 {
-    return column == 0 ? hit.number : column == 1 ? hit.found : hit.type;
+    return column == 0 ? hit.number() : column == 1 ? hit.found : hit.type;
+}
+
+// The length of textOf(hit, column), without making the number's text.
+qsizetype lengthOf(const Search::Hit &hit, int column)
+{
+    if (column != 0)
+        return column == 1 ? hit.found.size() : hit.type.size();
+    if (hit.index < 0)
+        return hit.number().size();
+    int digits = 1;
+    for (int rest = hit.index / 10; rest > 0; rest /= 10)
+        ++digits;
+    return qMax(hit.width, digits);
 }
 
 } // namespace
@@ -87,7 +100,7 @@ QVariant SearchResultModel::data(const QModelIndex &index, int role) const
     case Qt::DecorationRole:
         return index.column() == 0 && hit->picture > 0 ? QVariant(searchPicture(hit->picture)) : QVariant();
     case KeyRole:
-        return hit->key;
+        return hit->key();
     case NumberRole:
         return hit->storedNumber;
     default:
@@ -119,29 +132,30 @@ QList<int> SearchResultModel::widestRows(int column) const
         return widest_[size_t(column)];
     struct Longest {
         int row;
-        const QString *text;
+        QString text;
     };
     // The longest texts of one column so far.
     struct Column {
         QList<Longest> longest;
         qsizetype shortest = -1; // the shortest length among `longest` once full
 
-        void offer(int row, const QString &text)
+        void offer(int row, const Search::Hit &hit, int column)
         {
-            if (longest.size() == WidestNamed && text.size() <= shortest)
+            if (longest.size() == WidestNamed && lengthOf(hit, column) <= shortest)
                 return;
-            if (std::any_of(longest.cbegin(), longest.cend(), [&](const Longest &l) { return *l.text == text; }))
+            QString text = textOf(hit, column);
+            if (std::any_of(longest.cbegin(), longest.cend(), [&](const Longest &l) { return l.text == text; }))
                 return;
             if (longest.size() == WidestNamed)
                 *std::min_element(longest.begin(), longest.end(), [](const Longest &a, const Longest &b) {
-                    return a.text->size() < b.text->size();
-                }) = {row, &text};
+                    return a.text.size() < b.text.size();
+                }) = {row, std::move(text)};
             else
-                longest.append({row, &text});
+                longest.append({row, std::move(text)});
             if (longest.size() == WidestNamed) {
-                shortest = longest.first().text->size();
+                shortest = longest.first().text.size();
                 for (const Longest &l : longest)
-                    shortest = qMin(shortest, l.text->size());
+                    shortest = qMin(shortest, l.text.size());
             }
         }
     };
@@ -150,7 +164,7 @@ QList<int> SearchResultModel::widestRows(int column) const
     for (const QList<Search::Hit> &part : parts_) {
         for (const Search::Hit &hit : part) {
             for (int c = 0; c < ColumnCount; ++c)
-                columns[size_t(c)].offer(row, textOf(hit, c));
+                columns[size_t(c)].offer(row, hit, c);
             ++row;
         }
     }
