@@ -111,7 +111,9 @@ private:
     QHash<Key, int> known_;
 };
 
-Measure measure(QTreeView *list)
+// Measures the texts of `list`; with `stopAtRoom`, a column's measuring
+// ends at a text wider than the whole list.
+Measure measure(QTreeView *list, bool stopAtRoom = true)
 {
     Measure m;
     const int columns = columnCount(list);
@@ -140,7 +142,7 @@ Measure measure(QTreeView *list)
         int text = 0;
         for (int r : std::as_const(measured)) {
             text = qMax(text, cells.widthOf(model->index(r, c)));
-            if (m.room > 0 && text > m.room) {
+            if (stopAtRoom && m.room > 0 && text > m.room) {
                 m.stoppedAtRoom = true;
                 break;
             }
@@ -361,9 +363,12 @@ private:
         pending_ = true;
         QTimer::singleShot(0, this, [this] {
             pending_ = false;
-            if (!measured_ || last_.header.size() != columnCount(list_)
-                || (last_.stoppedAtRoom && list_->viewport()->width() > last_.room)) {
-                last_ = measure(list_);
+            // A list grown wider than a text that ended a column's
+            // measuring has its texts measured again, all of them this
+            // time, so that widening it step by step measures once.
+            const bool grown = measured_ && last_.stoppedAtRoom && list_->viewport()->width() > last_.room;
+            if (!measured_ || last_.header.size() != columnCount(list_) || grown) {
+                last_ = measure(list_, !grown);
                 measured_ = true;
             }
             apply(list_, last_);

@@ -20,8 +20,9 @@
 // rows in its header data (WidestRowsRole); then those and the list's first
 // rows are measured, whatever the number of rows. A column's measuring ends
 // at a text wider than the whole list (it gives way whatever its other
-// texts are), and starts again when the list grows wider than it was. Cells
-// alike (the same text and picture) are measured once.
+// texts are); once the list grows wider than it was, its texts are measured
+// again, all of them. Cells alike (the same text and picture) are measured
+// once.
 
 #include <Qt>
 
