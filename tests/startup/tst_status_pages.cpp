@@ -20,6 +20,7 @@
 #include "link/connect_handshake.h"
 #include "link/link_state.h"
 #include "link/phone_identity.h"
+#include "link/receive_path.h"
 #include "platform/com_ports.h"
 #include "platform/settings_store.h"
 #include "platform/user_prompts.h"
@@ -134,6 +135,7 @@ private slots:
     void refusedBridgeShowsAtOnce();
     void ledShowsACommandInFlight();
     void idleConnectedWindowWakesOnlyForTheStatusTick();
+    void pollsLeaveOnlyTheStatusTickRunning();
     void noPollWhileAnotherCommandWaits();
     void noPollFromANestedWait();
 
@@ -598,6 +600,40 @@ void tst_status_pages::idleConnectedWindowWakesOnlyForTheStatusTick()
         seen << QStringLiteral("%1 x%2").arg(it.key()).arg(it.value());
     QVERIFY2(events.total <= ticks + 1, qPrintable(QStringLiteral("%1 status ticks: %2").arg(ticks).arg(seen.join(u", "))));
     QVERIFY(window->LedLibero[0]->isVisibleTo(window));
+}
+
+void tst_status_pages::pollsLeaveOnlyTheStatusTickRunning()
+{
+    // Connected and at rest: once a tick's battery and signal polls are
+    // answered, the LED is green and no timer of the program but the status
+    // tick is left to wake it (the LED tick a poll started is not left to
+    // find the link idle 100 ms later).
+    connectTo(QStringLiteral("s45"));
+    QTRY_VERIFY_WITH_TIMEOUT(linesOf(link->phone).contains(QStringLiteral("ATE0+CSQ")), 5000);
+    QTRY_VERIFY(LinkIdle && !window->TimerLed->isActive());
+    link->phone.clearReceived();
+    window->BatteryPollTicks = StatusTimer::BatteryPollAfter;
+    window->SignalPollTicks = StatusTimer::SignalPollAfter;
+
+    QStringList activeAfterPolls;
+    bool ledGreen = false;
+    QObject context;
+    // Connected after the window's own handler: this runs as the tick that
+    // polled returns.
+    connect(window->Timer1, &QTimer::timeout, &context, [&] {
+        if (!activeAfterPolls.isEmpty() || !linesOf(link->phone).contains(QStringLiteral("ATE0+CSQ")))
+            return;
+        QList<QTimer *> timers = window->findChildren<QTimer *>();
+        timers << &Watchdog::TimerOUT() << &ReceivePath::TimerRaw() << &ReceivePath::TOutRaw();
+        for (const QTimer *timer : std::as_const(timers))
+            if (timer->isActive())
+                activeAfterPolls << (timer->objectName().isEmpty() ? QStringLiteral("(unnamed)") : timer->objectName());
+        ledGreen = window->LedLibero[0]->isVisibleTo(window) && !window->LedLibero[1]->isVisibleTo(window);
+    });
+    QTRY_VERIFY_WITH_TIMEOUT(!activeAfterPolls.isEmpty(), 5000);
+    QCOMPARE(linesOf(link->phone), QStringList({"AT+CBC", "ATE0+CSQ"}));
+    QCOMPARE(activeAfterPolls, QStringList{"Timer1"});
+    QVERIFY(ledGreen);
 }
 
 void tst_status_pages::bothPollsDueOnAnIdleLink()

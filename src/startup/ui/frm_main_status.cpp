@@ -238,6 +238,10 @@ void frmMain::Timer1_Timer()
         if (CurrentView == ViewRete)
             SignalBox->update();
     }
+    // A poll's LED shows green as soon as the poll is over: the LED tick it
+    // started does not wake the idle program once more to find the link idle.
+    if ((plan.batteryDue || plan.signalDue) && TimerLed->isActive())
+        TimerLed_Timer();
 
     // The PC's own date and time on the clock page (the local clock, which
     // does not read the time zone again every second).
