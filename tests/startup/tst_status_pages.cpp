@@ -136,6 +136,7 @@ private slots:
     void ledShowsACommandInFlight();
     void idleConnectedWindowWakesOnlyForTheStatusTick();
     void pollsLeaveOnlyTheStatusTickRunning();
+    void pollsPaintOnlyAChangedReading();
     void noPollWhileAnotherCommandWaits();
     void noPollFromANestedWait();
 
@@ -634,6 +635,52 @@ void tst_status_pages::pollsLeaveOnlyTheStatusTickRunning()
     QCOMPARE(linesOf(link->phone), QStringList({"AT+CBC", "ATE0+CSQ"}));
     QCOMPARE(activeAfterPolls, QStringList{"Timer1"});
     QVERIFY(ledGreen);
+}
+
+void tst_status_pages::pollsPaintOnlyAChangedReading()
+{
+    // The battery and signal pictures are painted again when a poll reads
+    // another value, not at every poll that finds the phone as it was.
+    connectTo(QStringLiteral("s45"));
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    QTRY_VERIFY_WITH_TIMEOUT(window->IcoSegn->isVisible() && window->IcoBatt->isVisible(), 5000);
+    QTRY_VERIFY(LinkIdle && !window->TimerLed->isActive());
+    QTest::qWait(3 * FastTickMs); // the first pictures' own paint is over
+
+    struct Paints : QObject {
+        QHash<QObject *, int> count;
+        bool eventFilter(QObject *watched, QEvent *event) override
+        {
+            if (event->type() == QEvent::Paint)
+                ++count[watched];
+            return false;
+        }
+    } paints;
+    const auto pollBoth = [this] {
+        link->phone.clearReceived();
+        window->BatteryPollTicks = StatusTimer::BatteryPollAfter;
+        window->SignalPollTicks = StatusTimer::SignalPollAfter;
+        QTRY_COMPARE_WITH_TIMEOUT(linesOf(link->phone), QStringList({"AT+CBC", "ATE0+CSQ"}), 5000);
+        // Two more ticks: whatever the polls changed has been painted.
+        int ticks = 0;
+        QObject context;
+        connect(window->Timer1, &QTimer::timeout, &context, [&ticks] { ++ticks; });
+        QTRY_VERIFY(ticks >= 2);
+    };
+    window->IcoBatt->installEventFilter(&paints);
+    window->IcoSegn->installEventFilter(&paints);
+
+    pollBoth();
+    QCOMPARE(paints.count.value(window->IcoBatt), 0);
+    QCOMPARE(paints.count.value(window->IcoSegn), 0);
+    QCOMPARE(window->IcoSegn->toolTip(), QStringLiteral("-83 dBm"));
+
+    link->phone.profile().setValue("signal", "5,99");
+    pollBoth();
+    QCOMPARE(window->IcoSegn->toolTip(), QStringLiteral("-103 dBm"));
+    QVERIFY(paints.count.value(window->IcoSegn) > 0);
+    QCOMPARE(paints.count.value(window->IcoBatt), 0);
 }
 
 void tst_status_pages::bothPollsDueOnAnIdleLink()
