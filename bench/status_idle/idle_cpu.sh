@@ -119,10 +119,17 @@ if [ "$use_perf" = 1 ]; then
         [ "$(readlink "$fd" 2>/dev/null)" = "$port" ] && { port_fd="${fd##*/}"; break; }
     done
     [ -n "$port_fd" ] || { echo "Marentix does not hold the phone's port $port open." >&2; exit 1; }
-    perf record -q -e sched:sched_switch \
-        -e syscalls:sys_enter_write --filter "fd == $port_fd" -e syscalls:sys_enter_read --filter "fd == $port_fd" \
-        -p "$pid" -o "$work/switches.data" -- sleep "$seconds" 2> "$work/record.err"
-    perf script -i "$work/switches.data" -F tid,time,event,trace > "$work/switches.txt" 2>> "$work/record.err"
+    recording_from=$SECONDS
+    if ! perf record -q -e sched:sched_switch \
+            -e syscalls:sys_enter_write --filter "fd == $port_fd" -e syscalls:sys_enter_read --filter "fd == $port_fd" \
+            -p "$pid" -o "$work/switches.data" -- sleep "$seconds" 2> "$work/record.err" \
+        || ! perf script -i "$work/switches.data" -F tid,time,event,trace > "$work/switches.txt" 2>> "$work/record.err"; then
+        echo "perf could not follow the switches (see $work/record.err): no wake-ups besides the polls." >&2
+        rm -f "$work/switches.txt"
+        # The interval runs its full length all the same.
+        rest=$((seconds - (SECONDS - recording_from)))
+        [ "$rest" -gt 0 ] && sleep "$rest"
+    fi
 else
     sleep "$seconds"
 fi
@@ -180,7 +187,11 @@ if use_perf:
     # Each thread's switches in time order, and the port's writes and reads.
     switches = collections.defaultdict(list)  # tid -> [(time, slept)]
     port = []  # (time, "write" or "read")
-    for line in open(f"{work}/switches.txt"):
+    try:
+        recorded_lines = open(f"{work}/switches.txt").readlines()
+    except OSError:
+        recorded_lines = None
+    for line in recorded_lines or []:
         m = re.match(r"\s*(\d+)\s+([\d.]+):\s+(\S+):\s*(.*)", line)
         if not m:
             continue
@@ -214,6 +225,8 @@ if use_perf:
             if k + 1 < len(events) and own(t, events[k + 1][0]):
                 polls_own += 1
     recorded = float(seconds)
+    if recorded_lines is None:
+        wakeups = None
     parts = [intervals[k:k + 10] for k in range(0, elapsed, 10)]
     part_cpu = [100 * sum(i[1] for i in p) / 1e9 / len(p) for p in parts]
     part_woken = [sum(i[2] for i in p) / len(p) for p in parts]
