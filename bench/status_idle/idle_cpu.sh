@@ -246,7 +246,7 @@ print(f"  processor time {cpu_ns / 1e9:.3f} s = {100 * cpu_ns / 1e9 / elapsed:.3
 print(f"  context switches (wake-ups and preemptions) {int(woken)} = {woken / elapsed:.2f} a second")
 if part_cpu:
     print(f"  spread over the {len(part_cpu)} parts of 10 s: {min(part_cpu):.3f} / {statistics.median(part_cpu):.3f} / {max(part_cpu):.3f} % of a core, "
-          f"{min(part_woken):.2f} / {statistics.median(part_woken):.2f} / {max(part_woken):.2f} wake-ups a second (least / median / most)")
+          f"{min(part_woken):.2f} / {statistics.median(part_woken):.2f} / {max(part_woken):.2f} context switches a second (least / median / most)")
 if wakeups is not None:
     print(f"  recorded switch by switch: {wakeups} wake-ups ({wakeups / recorded:.2f} a second) and {preempted} preemptions by other load")
     print(f"  {len(exchanges)} exchanges with the phone took {polls_own} of the wake-ups; besides them: {(wakeups - polls_own) / recorded:.2f} wake-ups a second")
