@@ -15,10 +15,20 @@
 #   - the share of one core and the wake-ups a second over the interval,
 #     with their spread over its 10-second parts (least, median, most);
 #   - the commands the phone received meanwhile (the battery and signal
-#     polls, from the debug log), and the wake-ups a second in the seconds
-#     that carried no command: what the program costs at rest besides the
-#     polls' own exchanges;
+#     polls, from the debug log), and the wake-ups a second besides the
+#     polls' own exchanges: what the program costs at rest.
 #   - the same as "figure:" lines for bench/compare_builds.sh.
+# A context switch is a wake-up only when the thread went to sleep; one
+# that another program's load took the processor from (preempted, still
+# runnable) is counted apart. For this, `perf record` follows the threads'
+# switches over the interval with their times, and the program's writes to
+# and reads from the phone's port: an exchange runs from the write of a
+# command to the last read of its reply (reads less than a second apart),
+# and a wake-up is the exchange's own when the thread went to sleep after
+# the exchange began and before its last read, and ran again by then. The
+# status tick that writes a poll woke before the write: it stays a status
+# tick; anything that wakes after the reply's last read (an LED tick that
+# finds the link idle) is no part of the exchange.
 # Without perf, the script reads /proc/<pid>/task/*/schedstat (ns) and the
 # context switches of each thread at both ends instead, and says that
 # threads ending meanwhile are lost. The simulated phone runs at real-time
@@ -100,7 +110,29 @@ threads() {
 sleep "$settle"
 kill -0 "$pid" 2>/dev/null || { echo "Marentix ended early:" >&2; cat "$work/marentix.out" >&2; exit 1; }
 threads > "$work/threads.before"
-sleep "$seconds"
+if [ "$use_perf" = 1 ]; then
+    # The program's descriptor of the phone's port: its writes are the
+    # commands, its reads the replies.
+    port="$(readlink -f "$MARENTIX_PHONE_TTY")"
+    port_fd=""
+    for fd in /proc/"$pid"/fd/*; do
+        [ "$(readlink "$fd" 2>/dev/null)" = "$port" ] && { port_fd="${fd##*/}"; break; }
+    done
+    [ -n "$port_fd" ] || { echo "Marentix does not hold the phone's port $port open." >&2; exit 1; }
+    recording_from=$SECONDS
+    if ! perf record -q -e sched:sched_switch \
+            -e syscalls:sys_enter_write --filter "fd == $port_fd" -e syscalls:sys_enter_read --filter "fd == $port_fd" \
+            -p "$pid" -o "$work/switches.data" -- sleep "$seconds" 2> "$work/record.err" \
+        || ! perf script -i "$work/switches.data" -F tid,time,event,trace > "$work/switches.txt" 2>> "$work/record.err"; then
+        echo "perf could not follow the switches (see $work/record.err): no wake-ups besides the polls." >&2
+        rm -f "$work/switches.txt"
+        # The interval runs its full length all the same.
+        rest=$((seconds - (SECONDS - recording_from)))
+        [ "$rest" -gt 0 ] && sleep "$rest"
+    fi
+else
+    sleep "$seconds"
+fi
 threads > "$work/threads.after"
 sleep 1.5
 kill "$pid" 2>/dev/null || true
@@ -115,7 +147,6 @@ use_perf, start_wall, settle, seconds = use_perf == "1", float(start_wall), int(
 
 # The commands the phone received in the interval, by the second of the day.
 commands = collections.Counter()
-command_seconds = set()
 start_day = datetime.datetime.fromtimestamp(start_wall)
 midnight = start_day.replace(hour=0, minute=0, second=0, microsecond=0).timestamp()
 try:
@@ -131,7 +162,6 @@ for i, line in enumerate(lines):
         at += 86400  # past midnight
     if start_wall + settle <= at < start_wall + settle + seconds + 1:
         commands[lines[i + 1].rstrip()] += 1
-        command_seconds.add(int(at))
 
 if use_perf:
     # Second by second: (end of the interval since the start, ns of processor time, switches).
@@ -154,12 +184,49 @@ if use_perf:
     cpu_ns = sum(i[1] for i in intervals)
     woken = sum(i[2] for i in intervals)
     how = "perf stat, every thread including those that came and went"
-    # The seconds that carried a command (the one before too: an
-    # interval ends within a second of the log's clock).
-    def quiet(t):
-        second = int(start_wall + t)
-        return not any(s in command_seconds for s in (second - 1, second, second + 1))
-    quiet_switches = [i[2] for i in intervals if quiet(i[0])]
+    # Each thread's switches in time order, and the port's writes and reads.
+    switches = collections.defaultdict(list)  # tid -> [(time, slept)]
+    port = []  # (time, "write" or "read")
+    try:
+        recorded_lines = open(f"{work}/switches.txt").readlines()
+    except OSError:
+        recorded_lines = None
+    for line in recorded_lines or []:
+        m = re.match(r"\s*(\d+)\s+([\d.]+):\s+(\S+):\s*(.*)", line)
+        if not m:
+            continue
+        tid, t, event, trace = int(m[1]), float(m[2]), m[3], m[4]
+        if event == "sched:sched_switch":
+            state = re.search(r"prev_state=(\S+)", trace)
+            switches[tid].append((t, bool(state) and not state[1].startswith("R")))
+        elif event.startswith("syscalls:sys_enter_"):
+            port.append((t, event.rsplit("_", 1)[1]))
+    port.sort()
+    exchanges = []  # [begin, end]: a command's write to its reply's last read
+    for t, kind in port:
+        if exchanges and t - exchanges[-1][1] < 1.0:
+            exchanges[-1][1] = t
+        elif kind == "write":
+            exchanges.append([t, t])
+    # A thread that went to sleep during an exchange and ran again by its
+    # end (the run that takes the last chunk of the reply ends a little
+    # after the read: 50 ms are allowed for it).
+    def own(slept_at, next_switch):
+        return any(b <= slept_at < e and next_switch < e + 0.05 for b, e in exchanges)
+    wakeups = preempted = polls_own = 0
+    for tid, events in switches.items():
+        for k, (t, slept) in enumerate(events):
+            if not slept:
+                preempted += 1
+                continue
+            wakeups += 1
+            # Woken between this sleep and the thread's next switch (the
+            # last sleep of the interval: woken after it, if at all).
+            if k + 1 < len(events) and own(t, events[k + 1][0]):
+                polls_own += 1
+    recorded = float(seconds)
+    if recorded_lines is None:
+        wakeups = None
     parts = [intervals[k:k + 10] for k in range(0, elapsed, 10)]
     part_cpu = [100 * sum(i[1] for i in p) / 1e9 / len(p) for p in parts]
     part_woken = [sum(i[2] for i in p) / len(p) for p in parts]
@@ -171,22 +238,25 @@ else:
     woken = sum(sw - before.get(tid, (0, 0))[1] for tid, (_, sw) in after.items())
     elapsed = seconds
     how = "/proc schedstat (ns) and context switches; threads that ended meanwhile are LOST (perf was not available)"
-    quiet_switches, part_cpu, part_woken = [], [], []
+    part_cpu, part_woken = [], []
+    wakeups = None
 
 print(f"Marentix at rest, connected, {elapsed} s ({how}):")
 print(f"  processor time {cpu_ns / 1e9:.3f} s = {100 * cpu_ns / 1e9 / elapsed:.3f} % of one core")
-print(f"  its threads were woken {int(woken)} times = {woken / elapsed:.2f} a second")
+print(f"  context switches (wake-ups and preemptions) {int(woken)} = {woken / elapsed:.2f} a second")
 if part_cpu:
     print(f"  spread over the {len(part_cpu)} parts of 10 s: {min(part_cpu):.3f} / {statistics.median(part_cpu):.3f} / {max(part_cpu):.3f} % of a core, "
-          f"{min(part_woken):.2f} / {statistics.median(part_woken):.2f} / {max(part_woken):.2f} wake-ups a second (least / median / most)")
-if quiet_switches:
-    print(f"  in the {len(quiet_switches)} seconds without a command (and not beside one): {sum(quiet_switches) / len(quiet_switches):.2f} wake-ups a second")
+          f"{min(part_woken):.2f} / {statistics.median(part_woken):.2f} / {max(part_woken):.2f} context switches a second (least / median / most)")
+if wakeups is not None:
+    print(f"  recorded switch by switch: {wakeups} wake-ups ({wakeups / recorded:.2f} a second) and {preempted} preemptions by other load")
+    print(f"  {len(exchanges)} exchanges with the phone took {polls_own} of the wake-ups; besides them: {(wakeups - polls_own) / recorded:.2f} wake-ups a second")
 print("Commands sent meanwhile (from the debug log):")
 for command, n in sorted(commands.items()):
     print(f"  {n:4d} {command}")
 print(f"figure: idle.cpu_percent {100 * cpu_ns / 1e9 / elapsed:.4f}")
 print(f"figure: idle.wakeups_per_s {woken / elapsed:.4f}")
-if quiet_switches:
-    print(f"figure: idle.wakeups_per_s_besides_polls {sum(quiet_switches) / len(quiet_switches):.4f}")
+if wakeups is not None:
+    print(f"figure: idle.wakeups_per_s_besides_polls {(wakeups - polls_own) / recorded:.4f}")
+    print(f"figure: idle.preemptions_per_s {preempted / recorded:.4f}")
 print(f"figure: idle.commands {sum(commands.values())}")
 EOF

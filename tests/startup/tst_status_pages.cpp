@@ -20,6 +20,7 @@
 #include "link/connect_handshake.h"
 #include "link/link_state.h"
 #include "link/phone_identity.h"
+#include "link/receive_path.h"
 #include "platform/com_ports.h"
 #include "platform/settings_store.h"
 #include "platform/user_prompts.h"
@@ -134,6 +135,8 @@ private slots:
     void refusedBridgeShowsAtOnce();
     void ledShowsACommandInFlight();
     void idleConnectedWindowWakesOnlyForTheStatusTick();
+    void pollsLeaveOnlyTheStatusTickRunning();
+    void pollsPaintOnlyAChangedReading();
     void noPollWhileAnotherCommandWaits();
     void noPollFromANestedWait();
 
@@ -598,6 +601,86 @@ void tst_status_pages::idleConnectedWindowWakesOnlyForTheStatusTick()
         seen << QStringLiteral("%1 x%2").arg(it.key()).arg(it.value());
     QVERIFY2(events.total <= ticks + 1, qPrintable(QStringLiteral("%1 status ticks: %2").arg(ticks).arg(seen.join(u", "))));
     QVERIFY(window->LedLibero[0]->isVisibleTo(window));
+}
+
+void tst_status_pages::pollsLeaveOnlyTheStatusTickRunning()
+{
+    // Connected and at rest: once a tick's battery and signal polls are
+    // answered, the LED is green and no timer of the program but the status
+    // tick is left to wake it (the LED tick a poll started is not left to
+    // find the link idle 100 ms later).
+    connectTo(QStringLiteral("s45"));
+    QTRY_VERIFY_WITH_TIMEOUT(linesOf(link->phone).contains(QStringLiteral("ATE0+CSQ")), 5000);
+    QTRY_VERIFY(LinkIdle && !window->TimerLed->isActive());
+    link->phone.clearReceived();
+    window->BatteryPollTicks = StatusTimer::BatteryPollAfter;
+    window->SignalPollTicks = StatusTimer::SignalPollAfter;
+
+    QStringList activeAfterPolls;
+    bool ledGreen = false;
+    QObject context;
+    // Connected after the window's own handler: this runs as the tick that
+    // polled returns.
+    connect(window->Timer1, &QTimer::timeout, &context, [&] {
+        if (!activeAfterPolls.isEmpty() || !linesOf(link->phone).contains(QStringLiteral("ATE0+CSQ")))
+            return;
+        QList<QTimer *> timers = window->findChildren<QTimer *>();
+        timers << &Watchdog::TimerOUT() << &ReceivePath::TimerRaw() << &ReceivePath::TOutRaw();
+        for (const QTimer *timer : std::as_const(timers))
+            if (timer->isActive())
+                activeAfterPolls << (timer->objectName().isEmpty() ? QStringLiteral("(unnamed)") : timer->objectName());
+        ledGreen = window->LedLibero[0]->isVisibleTo(window) && !window->LedLibero[1]->isVisibleTo(window);
+    });
+    QTRY_VERIFY_WITH_TIMEOUT(!activeAfterPolls.isEmpty(), 5000);
+    QCOMPARE(linesOf(link->phone), QStringList({"AT+CBC", "ATE0+CSQ"}));
+    QCOMPARE(activeAfterPolls, QStringList{"Timer1"});
+    QVERIFY(ledGreen);
+}
+
+void tst_status_pages::pollsPaintOnlyAChangedReading()
+{
+    // The battery and signal pictures are painted again when a poll reads
+    // another value, not at every poll that finds the phone as it was.
+    connectTo(QStringLiteral("s45"));
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    QTRY_VERIFY_WITH_TIMEOUT(window->IcoSegn->isVisible() && window->IcoBatt->isVisible(), 5000);
+    QTRY_VERIFY(LinkIdle && !window->TimerLed->isActive());
+    QTest::qWait(3 * FastTickMs); // the first pictures' own paint is over
+
+    struct Paints : QObject {
+        QHash<QObject *, int> count;
+        bool eventFilter(QObject *watched, QEvent *event) override
+        {
+            if (event->type() == QEvent::Paint)
+                ++count[watched];
+            return false;
+        }
+    } paints;
+    const auto pollBoth = [this] {
+        link->phone.clearReceived();
+        window->BatteryPollTicks = StatusTimer::BatteryPollAfter;
+        window->SignalPollTicks = StatusTimer::SignalPollAfter;
+        QTRY_COMPARE_WITH_TIMEOUT(linesOf(link->phone), QStringList({"AT+CBC", "ATE0+CSQ"}), 5000);
+        // Two more ticks: whatever the polls changed has been painted.
+        int ticks = 0;
+        QObject context;
+        connect(window->Timer1, &QTimer::timeout, &context, [&ticks] { ++ticks; });
+        QTRY_VERIFY(ticks >= 2);
+    };
+    window->IcoBatt->installEventFilter(&paints);
+    window->IcoSegn->installEventFilter(&paints);
+
+    pollBoth();
+    QCOMPARE(paints.count.value(window->IcoBatt), 0);
+    QCOMPARE(paints.count.value(window->IcoSegn), 0);
+    QCOMPARE(window->IcoSegn->toolTip(), QStringLiteral("-83 dBm"));
+
+    link->phone.profile().setValue("signal", "5,99");
+    pollBoth();
+    QCOMPARE(window->IcoSegn->toolTip(), QStringLiteral("-103 dBm"));
+    QVERIFY(paints.count.value(window->IcoSegn) > 0);
+    QCOMPARE(paints.count.value(window->IcoBatt), 0);
 }
 
 void tst_status_pages::bothPollsDueOnAnIdleLink()

@@ -83,9 +83,18 @@ void addStatusRows(QTreeWidget *list, const QList<StatusRows::Row> &rows)
     }
 }
 
-QPixmap stripPicture(const QWidget *on, int index)
+// A battery or signal picture of the status bar: painted again only when
+// the reading moves to another picture of the strip (or the screen's pixel
+// ratio changed), not at every poll that finds the phone as it was.
+void showStripPicture(QLabel *label, int index)
 {
-    return StatusPictures::strip(index, on->devicePixelRatioF());
+    static const char *const shownIndex = "stripIndex";
+    const QPixmap shown = label->pixmap();
+    if (!shown.isNull() && label->property(shownIndex).toInt() == index
+        && shown.devicePixelRatio() == label->devicePixelRatioF())
+        return;
+    label->setPixmap(StatusPictures::strip(index, label->devicePixelRatioF()));
+    label->setProperty(shownIndex, index);
 }
 
 } // namespace
@@ -206,7 +215,7 @@ void frmMain::Timer1_Timer()
         const auto look = steppedAside() ? std::nullopt : StatusTimer::TakeBatteryReply(reply);
         if (look) {
             if (look->picture)
-                IcoBatt->setPixmap(stripPicture(IcoBatt, *look->picture));
+                showStripPicture(IcoBatt, *look->picture);
             IcoBatt->setToolTip(look->tooltip);
             IcoBatt->setVisible(Connected && !IcoBatt->pixmap().isNull());
         }
@@ -225,7 +234,7 @@ void frmMain::Timer1_Timer()
     if (plan.signalDue && !signal.isNull() && !steppedAside()) {
         const StatusTimer::StatusPicture look = StatusTimer::SignalPicture(signal);
         if (look.picture)
-            IcoSegn->setPixmap(stripPicture(IcoSegn, *look.picture));
+            showStripPicture(IcoSegn, *look.picture);
         IcoSegn->setToolTip(look.tooltip);
         IcoSegn->setVisible(Connected);
         if (CurrentView == ViewRete && List1->topLevelItemCount() >= StatusRows::SignalRow) {
@@ -238,6 +247,10 @@ void frmMain::Timer1_Timer()
         if (CurrentView == ViewRete)
             SignalBox->update();
     }
+    // A poll's LED shows green as soon as the poll is over: the LED tick it
+    // started does not wake the idle program once more to find the link idle.
+    if ((plan.batteryDue || plan.signalDue) && TimerLed->isActive())
+        TimerLed_Timer();
 
     // The PC's own date and time on the clock page (the local clock, which
     // does not read the time zone again every second).
