@@ -24,14 +24,11 @@
 
 #include "support/bench_phone.h"
 
-#include "link/ui/frm_wait.h"
 #include "link/wait_window.h"
-#include "platform/ui/widget_prompts.h"
-#include "shell/installed_services.h"
 #include "shell/ui/forms.h"
 #include "shell/ui/frm_main.h"
 #include "startup/status_timer.h"
-#include "startup/ui/frm_i.h"
+#include "startup/ui/program_start.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -97,21 +94,13 @@ private:
     bool shown_ = false;
 };
 
-// The program's entry, as src/app/main.cpp has it, with the watcher.
+// The program's own start, with the watcher.
 int runAsProgram(int argc, char **argv)
 {
     QApplication app(argc, argv);
-    QApplication::setOrganizationName(QStringLiteral("Marentix"));
-    QApplication::setApplicationName(QStringLiteral("Marentix"));
-    QApplication::setApplicationVersion(QStringLiteral(MARENTIX_VERSION));
     ConnectedShown watcher;
     app.installEventFilter(&watcher);
-    PlatformUi::install();
-    InstallWaitWindow();
-    Shell::InstallServices();
-    if (!frmI::Start())
-        return 0;
-    return app.exec();
+    return ProgramStart::Run(app);
 }
 
 QString spread(const QList<double> &values)
