@@ -6,6 +6,8 @@
 #include <QRegularExpression>
 #include <QStringDecoder>
 
+#include <algorithm>
+
 namespace ContentLines {
 
 Escapes escapesOfVersion(const QString &version)
@@ -35,12 +37,54 @@ QString Line::param(const QString &name) const
     return QString();
 }
 
+namespace {
+
+// What unfolding knows of the head (the text before the first ":") of the
+// logical line it is joining, looked at once for each character it is
+// given: whether it names the quoted-printable encoding (isQuotedPrintable).
+// A line without ":" is all head, however many lines are joined to it.
+class JoinedHead
+{
+public:
+    // A new logical line.
+    void restart()
+    {
+        colon = -1;
+        seen = 0;
+        quotedPrintable = false;
+    }
+    // The logical line, after characters were joined to it (or its last
+    // one taken away).
+    void follow(const QString &line)
+    {
+        seen = std::min(seen, line.size());
+        if (colon >= 0)
+            return;
+        const QLatin1String marker("QUOTED-PRINTABLE");
+        // A name cut by a line's join is found where it ends.
+        const qsizetype from = std::max<qsizetype>(0, seen - (marker.size() - 1));
+        colon = line.indexOf(u':', seen);
+        const qsizetype end = colon < 0 ? line.size() : colon;
+        quotedPrintable = quotedPrintable || QStringView(line).mid(from, end - from).contains(marker, Qt::CaseInsensitive);
+        seen = line.size();
+    }
+    bool namesQuotedPrintable() const { return quotedPrintable; }
+
+private:
+    qsizetype colon = -1;  // -1: not found yet
+    qsizetype seen = 0;    // the characters looked at
+    bool quotedPrintable = false;
+};
+
+} // namespace
+
 QStringList unfold(const QString &text, int maxPhysicalLines)
 {
     QString normal = text;
     normal.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     normal.replace(u'\r', u'\n');
     QStringList lines;
+    JoinedHead head;          // of the last line
     bool softBreak = false;   // the last line's quoted-printable value goes on
     // vCard 3.0 and 4.0 (and iCalendar) fold by adding a blank or a tab that
     // unfolding drops; vCard 2.1 and vCalendar 1.0 fold before a blank that
@@ -52,11 +96,13 @@ QStringList unfold(const QString &text, int maxPhysicalLines)
             break;
         if (softBreak && !lines.isEmpty()) {
             lines.last().chop(1);
+            head.follow(lines.last());
             lines.last() += raw;
         } else if ((raw.startsWith(u' ') || raw.startsWith(u'\t')) && !lines.isEmpty()) {
             lines.last() += dropsFoldingBlank ? raw.mid(1) : raw;
         } else {
             lines.append(raw);
+            head.restart();
             // A new card or calendar: its own VERSION line decides.
             const QString kind = raw.mid(6).trimmed();
             if (raw.startsWith(u"BEGIN:", Qt::CaseInsensitive)
@@ -66,7 +112,8 @@ QStringList unfold(const QString &text, int maxPhysicalLines)
             else if (raw.startsWith(u"VERSION:", Qt::CaseInsensitive))
                 dropsFoldingBlank = raw.mid(8).trimmed().isEmpty() || escapesOfVersion(raw.mid(8)) == Escapes::Full;
         }
-        softBreak = lines.last().endsWith(u'=') && isQuotedPrintable(lines.last());
+        head.follow(lines.last());
+        softBreak = lines.last().endsWith(u'=') && head.namesQuotedPrintable();
     }
     lines.removeAll(QString());
     return lines;
@@ -254,29 +301,37 @@ QList<Line> parseAll(const QString &text)
 {
     QList<Line> lines;
     // The card or calendar the lines belong to: where it began, how deep
-    // its nested objects go, and its escapes (those of a card without
-    // VERSION until its VERSION line says otherwise, for all its lines).
+    // its nested objects go, and its escapes: those of its last VERSION
+    // line, else those of a card without VERSION. They are known once the
+    // card has ended (or the text), so its lines take them then, each line
+    // once however many VERSION lines the card holds. Lines outside a card
+    // have the escapes of a card without VERSION.
+    const Escapes unversioned = escapesOfVersion(QString());
     qsizetype objectStart = 0;
     int depth = 0;
-    Escapes escapes = escapesOfVersion(QString());
+    Escapes escapes = unversioned;
+    const auto stampObject = [&lines, &objectStart, &escapes] {
+        for (qsizetype i = objectStart; i < lines.size(); ++i)
+            lines[i].escapes = escapes;
+    };
     for (const QString &raw : unfold(text)) {
         std::optional<Line> line = parse(raw);
         if (!line)
             continue;
         if (line->name == u"BEGIN" && depth++ == 0) {
             objectStart = lines.size();
-            escapes = escapesOfVersion(QString());
+            escapes = unversioned;
         }
-        if (line->name == u"VERSION" && depth > 0) {
+        if (line->name == u"VERSION" && depth > 0)
             escapes = escapesOfVersion(line->value);
-            for (qsizetype i = objectStart; i < lines.size(); ++i)
-                lines[i].escapes = escapes;
-        }
-        line->escapes = escapes;
-        lines.append(*line);
-        if (line->name == u"END" && depth > 0 && --depth == 0)
-            escapes = escapesOfVersion(QString());
+        line->escapes = unversioned;
+        const bool ends = line->name == u"END" && depth > 0 && --depth == 0;
+        lines.append(std::move(*line));
+        if (ends)
+            stampObject();
     }
+    if (depth > 0)
+        stampObject();
     return lines;
 }
 

@@ -7,6 +7,8 @@
 
 #include <QFile>
 
+#include <algorithm>
+
 #include <sys/stat.h>
 
 namespace Debug {
@@ -106,6 +108,41 @@ void moveAside()
         QFile::remove(path);
 }
 
+QTime entryTime()
+{
+    return fixedClock.isValid() ? fixedClock : LocalClock::Now().time();
+}
+
+// Cuts what is to be written to the room left in the log: its first bytes,
+// then an entry that says how much was left out. The log never grows past
+// its ceiling, not even for one entry larger than the whole log (a flood of
+// text the phone sent with no line end).
+void cutToRoom(QByteArray &pending, qint64 room)
+{
+    if (pending.size() <= room)
+        return;
+    // The note names the bytes left out, and takes room itself: the bytes
+    // kept shrink until the note fits beside them.
+    qint64 kept = room;
+    QByteArray note;
+    for (;;) {
+        note = "\r\n"
+               + FormatEntry(entryTime(), QStringLiteral("(the entry above is cut at the log's ceiling: %1 bytes of it "
+                                                         "are left out)")
+                                              .arg(pending.size() - kept));
+        const qint64 fits = std::max<qint64>(0, room - note.size());
+        if (fits == kept)
+            break;
+        kept = fits;
+    }
+    if (kept + note.size() > room) {
+        pending.clear();
+        return;
+    }
+    pending.truncate(kept);
+    pending += note;
+}
+
 // Writes what has gathered, with one write (a full disk, say, drops it: the
 // next write tries again; logging never stops the program).
 void writePending()
@@ -120,9 +157,12 @@ void writePending()
         file = logFile(&size);
     }
     if (file) {
-        ++log.writes;
-        if (file->write(log.pending) != log.pending.size())
-            closeLog();
+        cutToRoom(log.pending, LogCeilingBytes - size);
+        if (!log.pending.isEmpty()) {
+            ++log.writes;
+            if (file->write(log.pending) != log.pending.size())
+                closeLog();
+        }
     }
     log.pending.clear();
 }
@@ -359,8 +399,7 @@ Burst::~Burst()
 void LogDebug(const QVariant &text, const QVariant &value1, const QVariant &value2)
 {
     OpenLog &log = openLog();
-    const QTime now = fixedClock.isValid() ? fixedClock : LocalClock::Now().time();
-    log.pending += FormatEntry(now, text, value1, value2);
+    log.pending += FormatEntry(entryTime(), text, value1, value2);
     if (log.burstDepth == 0 || log.pending.size() >= BurstWriteBytes)
         writePending();
 }

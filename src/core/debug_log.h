@@ -27,6 +27,9 @@
 // LogCeilingBytes first moves it aside to "debug22.dat.1" (replacing the one
 // before) and starts it anew, so that a phone streaming text for days fills
 // no disk: the two files hold the newest LogCeilingBytes to twice that.
+// What is larger than the whole log (one entry of a phone's text without
+// end) is cut there, and an entry after it says how many bytes were left
+// out.
 //
 // The time of day of an entry is the local clock (core/local_clock.h): the
 // time zone is not read again for every entry.

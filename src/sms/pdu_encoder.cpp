@@ -12,6 +12,7 @@
 #include <QDateTime>
 #include <QList>
 #include <QRandomGenerator>
+#include <QTimeZone>
 
 namespace Modulo1 {
 
@@ -74,6 +75,11 @@ QString bcdNumber(const QString &number, bool &ok)
 
 QString StampOfDate(const QString &text)
 {
+    return StampOfDate(text, QTimeZone::systemTimeZone());
+}
+
+QString StampOfDate(const QString &text, const QTimeZone &zone)
+{
     static const DateForms common(QLocale::c(), {
         QStringLiteral("d/M/yyyy H:mm:ss"), QStringLiteral("d/M/yyyy H.mm.ss"), QStringLiteral("d/M/yyyy H:mm"),
         QStringLiteral("d/M/yyyy H.mm"), QStringLiteral("d/M/yyyy"), QStringLiteral("d/M/yy H:mm:ss"),
@@ -83,7 +89,7 @@ QString StampOfDate(const QString &text)
         QStringLiteral("yyyy-MM-dd HH:mm"), QStringLiteral("yyyy-MM-ddTHH:mm:ss"), QStringLiteral("yyyy-MM-dd"),
         QStringLiteral("yyyyMMddTHHmmss"), QStringLiteral("yyyyMMddHHmmss"), QStringLiteral("yyyyMMdd"),
     });
-    return common.stampOf(text);
+    return common.stampOf(text, zone);
 }
 
 namespace {

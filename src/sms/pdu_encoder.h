@@ -9,6 +9,7 @@
 
 #include <QList>
 #include <QString>
+#include <QTimeZone>
 #include <QtGlobal>
 
 #include <functional>
@@ -34,8 +35,11 @@ QString EncodeSmsPdu(const QString &text, const QString &number, QString &vpOrSt
 
 // A date and time in one of the forms people and other programs write
 // ("15/03/2005 12:34", "15.03.2005 12:34:00", "2005-03-15 12:34:00"), as
-// "yymmddhhmmss" + "00"; empty when the text reads as no date.
+// "yymmddhhmmss" + "00"; empty when the text reads as no date, or as a time
+// that the system's time zone (or `zone`, looked up once for many dates)
+// skips.
 QString StampOfDate(const QString &text);
+QString StampOfDate(const QString &text, const QTimeZone &zone);
 
 // Where the 16-bit reference of a concatenated message comes from. By default
 // a random number; tests fix it. An empty function restores the default.

@@ -8,6 +8,7 @@
 
 #include "codecs/content_lines.h"
 #include "platform/cp1252.h"
+#include "work_cost.h"
 
 #include <QTest>
 
@@ -233,6 +234,51 @@ private slots:
             if (l.name == u"FN")
                 names << ContentLines::textOf(l);
         QCOMPARE(names, (QStringList{QStringLiteral("a\\b"), QStringLiteral("a\\\\b")}));
+    }
+
+    // A card's lines take its escapes once, however many VERSION lines it
+    // holds and however many cards never end, and a line folded without end
+    // is looked at once for its encoding: eight times the lines cost
+    // about eight times as much (each VERSION line stamped every line before
+    // it again, and 80 000 of them in a 1 MB card took two minutes). The
+    // last VERSION line of a card still decides for all its lines.
+    void linearInTheirLines_data()
+    {
+        QTest::addColumn<QString>("head");
+        QTest::addColumn<QString>("repeated");
+        QTest::addColumn<QString>("tail");
+        QTest::addColumn<int>("linesRepeated");
+        QTest::addColumn<int>("linesBesides");
+        QTest::newRow("many VERSION lines") << "BEGIN:VCARD\r\nFN:a\\,b\r\n" << "VERSION:2.1\r\n"
+                                            << "VERSION:3.0\r\nEND:VCARD\r\n" << 1 << 4;
+        QTest::newRow("cards without END") << "" << "BEGIN:VCARD\r\nVERSION:3.0\r\nN:a\\,b\r\n" << "" << 3 << 0;
+        // Folded on and on, and no ":" to end its name: no value.
+        QTest::newRow("a folded line without a value") << "BEGIN:VCARD\r\nVERSION:3.0\r\nFN:a\\,b\r\nX-NOTE"
+                                                       << "\r\n =" << "\r\nEND:VCARD\r\n" << 0 << 4;
+    }
+    void linearInTheirLines()
+    {
+        QFETCH(QString, head);
+        QFETCH(QString, repeated);
+        QFETCH(QString, tail);
+        QFETCH(int, linesRepeated);
+        QFETCH(int, linesBesides);
+        constexpr int Few = 4000;
+        constexpr int Many = 8 * Few;
+        qint64 costs[2] = {};
+        for (const int count : {Few, Many}) {
+            const QString text = head + repeated.repeated(count) + tail;
+            QList<ContentLines::Line> lines;
+            costs[count == Many] = WorkCost::cheapest(count == Many ? 2 : 5, [&] { lines = ContentLines::parseAll(text); });
+            QCOMPARE(lines.size(), qsizetype(count) * linesRepeated + linesBesides);
+            QVERIFY(std::all_of(lines.cbegin(), lines.cend(),
+                                [](const ContentLines::Line &l) { return l.escapes == ContentLines::Escapes::Full; }));
+            const auto named = std::find_if(lines.cbegin(), lines.cend(),
+                                            [](const ContentLines::Line &l) { return l.name == u"FN" || l.name == u"N"; });
+            QVERIFY(named != lines.cend());
+            QCOMPARE(ContentLines::textOf(*named), QStringLiteral("a,b"));
+        }
+        QVERIFY2(costs[1] < 20 * costs[0], qPrintable(QStringLiteral("%1 ns, then %2 ns").arg(costs[0]).arg(costs[1])));
     }
 
     // A 2.1 part written and read back: only ";" is escaped.

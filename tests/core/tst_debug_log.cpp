@@ -17,6 +17,7 @@
 
 #include <cstdlib>
 #include <ctime>
+#include <optional>
 
 #include <unistd.h>
 
@@ -267,6 +268,62 @@ private slots:
         Debug::DeleteOldLogs();
         QVERIFY(!QFile::exists(path));
         QVERIFY(!QFile::exists(aside));
+    }
+
+    // One entry larger than the whole log (a phone's text without end): cut
+    // at the ceiling, with an entry that says how much was left out, into an
+    // empty log, after other entries, and after other entries of its burst;
+    // the next entry starts the log anew.
+    void anEntryLargerThanTheCeilingIsCut_data()
+    {
+        QTest::addColumn<int>("entriesBefore");
+        QTest::addColumn<bool>("inABurst");
+        QTest::addColumn<int>("beyond");   // characters of the entry beyond the ceiling
+        QTest::newRow("into an empty log") << 0 << false << 1;
+        QTest::newRow("after other entries") << 3 << false << 100000;
+        QTest::newRow("in a burst after other entries") << 3 << true << 100000;
+    }
+    void anEntryLargerThanTheCeilingIsCut()
+    {
+        QFETCH(int, entriesBefore);
+        QFETCH(bool, inABurst);
+        QFETCH(int, beyond);
+        const QString path = Debug::LogFilePath();
+        const QString huge = QStringLiteral("+CMT: ") + QString(Debug::LogCeilingBytes + beyond, u'x');
+        const QByteArray hugeEntry = Debug::FormatEntry(QTime(14, 3, 7), huge);
+        QByteArray before;
+        {
+            std::optional<Debug::Burst> burst;
+            if (inABurst)
+                burst.emplace(Debug::Burst::WrittenOnReturn);
+            for (int i = 0; i < entriesBefore; ++i) {
+                Debug::LogDebug(QStringLiteral("AT+CMGR=%1").arg(i));
+                before += Debug::FormatEntry(QTime(14, 3, 7), QStringLiteral("AT+CMGR=%1").arg(i));
+            }
+            Debug::LogDebug(huge);
+        }
+        const QByteArray log = onDisk(path);
+        QVERIFY2(log.size() <= Debug::LogCeilingBytes, qPrintable(QString::number(log.size())));
+        QVERIFY(log.size() > Debug::LogCeilingBytes - 300);
+        // Entries of the same burst stay before it; earlier ones were moved aside.
+        const QByteArray kept = inABurst ? before : QByteArray();
+        QVERIFY(log.startsWith(kept + hugeEntry.left(1000)));
+        QCOMPARE(onDisk(Debug::RotatedLogFilePath()), inABurst ? QByteArray() : before);
+        // The note ends the log and names what it lacks of the entry.
+        const qsizetype noteAt = log.lastIndexOf("\r\n[14:03:07]\r\n(the entry above is cut");
+        QVERIFY(noteAt > 0);
+        const qint64 leftOut = kept.size() + hugeEntry.size() - noteAt;
+        QCOMPARE(log.mid(noteAt),
+                 "\r\n"
+                     + Debug::FormatEntry(QTime(14, 3, 7),
+                                          QStringLiteral("(the entry above is cut at the log's ceiling: %1 bytes of it "
+                                                         "are left out)")
+                                              .arg(leftOut)));
+        QCOMPARE(log.left(noteAt), kept + hugeEntry.left(noteAt - kept.size()));
+        // The next entry: the log moved aside, the cut entry in the one aside.
+        Debug::LogDebug(QStringLiteral("AT"));
+        QCOMPARE(onDisk(path), Debug::FormatEntry(QTime(14, 3, 7), QStringLiteral("AT")));
+        QCOMPARE(onDisk(Debug::RotatedLogFilePath()), log);
     }
 
     void theTimeZoneIsReadOnce()

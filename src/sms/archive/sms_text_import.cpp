@@ -15,6 +15,7 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QSet>
+#include <QTimeZone>
 
 namespace {
 
@@ -75,17 +76,18 @@ private:
     QSet<QString> pdus;
 };
 
-// The date forms a DATUM: value is read in, looked up once for a whole
-// import: the system locale's short and long forms, then the common ones.
+// The date forms a DATUM: value is read in, and the time zone of its
+// time, looked up once for a whole import: the system locale's short and
+// long forms, then the common ones, in the system's zone.
 class ImportDates
 {
 public:
-    ImportDates() : localeForms(systemForms()) {}
+    ImportDates() : localeForms(systemForms()), zone(QTimeZone::systemTimeZone()) {}
 
     QString stampOf(const QString &value) const
     {
-        const QString stamp = localeForms.stampOf(value);
-        return stamp.isEmpty() ? Modulo1::StampOfDate(value) : stamp;
+        const QString stamp = localeForms.stampOf(value, zone);
+        return stamp.isEmpty() ? Modulo1::StampOfDate(value, zone) : stamp;
     }
 
 private:
@@ -96,6 +98,7 @@ private:
     }
 
     DateForms localeForms;
+    QTimeZone zone;
 };
 
 // The wait window of an import that takes long: shown once the import has

@@ -18,8 +18,10 @@
 #include "files/import_export/phonebook_import.h"
 #include "files/import_export/vcard_folder.h"
 #include "files/import_export/export_request.h"
+#include "outlook/contact_cards.h"
 #include "phonebook/phonebook_store.h"
 #include "test_support.h"
+#include "work_cost.h"
 
 #include <QProcess>
 #include <QStandardPaths>
@@ -329,6 +331,68 @@ private slots:
         QCOMPARE(c.Ditta, QStringLiteral("ACME"));
         // The phonebook import takes the same card.
         QCOMPARE(namesOf(readPhonebookVCardFolder(folder)).size(), 3);
+    }
+
+    // --- Cards read in time linear in their lines ------------------------------------------
+
+    // A card of many VERSION lines (80 000 in a 1 MB card took two minutes)
+    // and cards that never end, read by the address book's vCard folder
+    // import, the phonebook import and the desktop contact sync: eight times
+    // the lines cost about eight times as much, and the cards read as before
+    // (the last VERSION line decides how the card escapes its values).
+    void cardsReadInTimeLinearInTheirLines_data()
+    {
+        QTest::addColumn<QString>("reader");
+        QTest::addColumn<QByteArray>("head");
+        QTest::addColumn<QByteArray>("repeated");
+        QTest::addColumn<QByteArray>("tail");
+        QTest::addColumn<QString>("read");
+        const QByteArray anna = "N:Rossi\\, Jr.;Anna\r\nTEL;CELL:+393331234567\r\n";
+        const QByteArray versions[] = {"BEGIN:VCARD\r\n" + anna, "VERSION:2.1\r\n", "VERSION:3.0\r\nEND:VCARD\r\n"};
+        const QByteArray unended[] = {"", "BEGIN:VCARD\r\nVERSION:3.0\r\n" + anna, ""};
+        const auto add = [](const char *reader, const char *kind, const QByteArray(&parts)[3], const char *read) {
+            QTest::addRow("%s, %s", reader, kind) << QString::fromLatin1(reader) << parts[0] << parts[1] << parts[2]
+                                                 << QString::fromUtf8(read);
+        };
+        add("address book", "many VERSION lines", versions, "Rossi, Jr./Anna/+393331234567");
+        add("address book", "cards without END", unended, "");
+        add("phonebook", "many VERSION lines", versions, "Rossi, Jr. Anna=+393331234567");
+        add("phonebook", "cards without END", unended, "Rossi, Jr. Anna=+393331234567");
+        add("desktop contacts", "many VERSION lines", versions, "Rossi, Jr./Anna/+393331234567");
+        add("desktop contacts", "cards without END", unended, "a card has no end");
+    }
+    void cardsReadInTimeLinearInTheirLines()
+    {
+        QFETCH(QString, reader);
+        QFETCH(QByteArray, head);
+        QFETCH(QByteArray, repeated);
+        QFETCH(QByteArray, tail);
+        constexpr int Few = 1500;
+        constexpr int Many = 8 * Few;
+        qint64 costs[2] = {};
+        for (const int count : {Few, Many}) {
+            const QByteArray card = head + repeated.repeated(count) + tail;
+            QVERIFY(card.size() <= ImportFiles::MaxVCardFileSize);
+            const QString folder = folderWith(QStringLiteral("linear"), {{QStringLiteral("card.vcf"), card}});
+            QStringList read;
+            costs[count == Many] = WorkCost::cheapest(1, [&] {
+                if (reader == u"address book") {
+                    const ContactRows rows = readAddressBookVCardFolder(folder, false);
+                    for (const AddressBookEntry &c : rows.contacts)
+                        read << c.Cognome + u'/' + c.Nome + u'/' + c.NumCell;
+                } else if (reader == u"phonebook") {
+                    read = namesOf(readPhonebookVCardFolder(folder));
+                } else {
+                    QString error;
+                    for (const ContactCards::ReadContact &c : ContactCards::contactsOf(QString::fromUtf8(card), &error))
+                        read << c.contact.LastName + u'/' + c.contact.FirstName + u'/' + c.contact.MobileTelephoneNumber;
+                    if (read.isEmpty())
+                        read << error;
+                }
+            });
+            QTEST(read.join(u'|'), "read");
+        }
+        QVERIFY2(costs[1] < 20 * costs[0], qPrintable(QStringLiteral("%1 ns, then %2 ns").arg(costs[0]).arg(costs[1])));
     }
 
     // --- Adding contacts ------------------------------------------------------------------

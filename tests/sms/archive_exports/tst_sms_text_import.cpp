@@ -19,10 +19,12 @@
 #include "files/file_io.h"
 #include "files/import_export/import_files.h"
 #include "memory_limited.h"
+#include "work_cost.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <QTimeZone>
 #include <QTest>
 
 using namespace ArchiveFixtures;
@@ -258,6 +260,110 @@ private slots:
         QFETCH(QString, value);
         QFETCH(QString, stamp);
         QCOMPARE(Modulo1::ImportStampOf(value), stamp);
+    }
+
+    // The days the clocks change, as the system's local time reads them
+    // (the tests run in Rome): the hour skipped in spring reads as no date,
+    // both 2:30 of the autumn night as 2:30, and a day whose midnight was
+    // skipped (1916) starts at one.
+    void dateFormsOnDaysTheClocksChange_data()
+    {
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QString>("stamp");
+        QTest::newRow("before the hour skipped") << "27.03.2005 01:59:59" << "05032701595900";
+        QTest::newRow("in the hour skipped") << "27.03.2005 02:30:00" << "";
+        QTest::newRow("in the hour skipped, ISO") << "2005-03-27T02:00:00" << "";
+        QTest::newRow("after the hour skipped") << "27/03/2005 03.00.00" << "05032703000000";
+        QTest::newRow("in the hour twice") << "30.10.2005 02:30:00" << "05103002300000";
+        QTest::newRow("midnight skipped, a date alone") << "1916-06-04" << "16060401000000";
+        QTest::newRow("midnight skipped") << "4.6.1916 0:30" << "";
+    }
+    void dateFormsOnDaysTheClocksChange()
+    {
+        QFETCH(QString, value);
+        QFETCH(QString, stamp);
+        QCOMPARE(Modulo1::ImportStampOf(value), stamp);
+    }
+
+    // Every quarter hour of the days the clocks changed in Rome since 1916,
+    // in three forms, reads as Qt reads the whole date and time in the
+    // system's local time.
+    void dateFormsAsTheLocalTimeReadsThem()
+    {
+        const QTimeZone rome("Europe/Rome");
+        QVERIFY(rome.isValid());
+        QCOMPARE(QTimeZone::systemTimeZone(), rome);
+        const QStringList forms{QStringLiteral("d.M.yyyy H:mm:ss"), QStringLiteral("yyyy-MM-ddTHH:mm:ss"),
+                                QStringLiteral("yyyy-MM-dd")};
+        const QString written[] = {QStringLiteral("dd.MM.yyyy HH:mm:ss"), QStringLiteral("yyyy-MM-ddTHH:mm:ss"),
+                                   QStringLiteral("yyyy-MM-dd")};
+        int days = 0;
+        int skipped = 0;
+        for (const QTimeZone::OffsetData &change :
+             rome.transitions(QDateTime(QDate(1900, 1, 1), QTime(0, 0), Qt::UTC),
+                              QDateTime(QDate(2038, 1, 1), QTime(0, 0), Qt::UTC))) {
+            ++days;
+            const QDate day = change.atUtc.toTimeZone(rome).date();
+            for (int minute = 0; minute < 24 * 60; minute += 15) {
+                const QDateTime at(day, QTime(0, 0).addSecs(minute * 60), Qt::UTC);
+                for (int f = 0; f < 3; ++f) {
+                    const QString value = at.toString(written[f]);
+                    const QDateTime local = QLocale::c().toDateTime(value, forms.at(f));
+                    const QString expected =
+                        local.isValid() ? local.toString(QStringLiteral("yyMMddHHmmss")) + QStringLiteral("00") : QString();
+                    skipped += expected.isEmpty();
+                    QCOMPARE(Modulo1::ImportStampOf(value), expected);
+                    if (f == 2)
+                        break;
+                }
+            }
+        }
+        QVERIFY(days > 150);
+        QVERIFY(skipped > 150 * 4);
+    }
+
+    // The import's cost grows as its messages: eight times the messages,
+    // each with a date of its own, cost about eight times as much, and each
+    // message has its date.
+    void costLinearInTheMessages_data()
+    {
+        QTest::addColumn<QString>("dateForm");
+        QTest::newRow("German") << "dd.MM.yyyy HH:mm:ss";
+        QTest::newRow("ISO") << "yyyy-MM-dd HH:mm:ss";
+        QTest::newRow("Italian") << "dd/MM/yyyy HH.mm.ss";
+    }
+    void costLinearInTheMessages()
+    {
+        QFETCH(QString, dateForm);
+        constexpr int Few = 500;
+        constexpr int Many = 8 * Few;
+        const QDateTime first(QDate(2005, 3, 26), QTime(23, 0));
+        qint64 costs[2] = {};
+        for (const int count : {Few, Many}) {
+            // One message in a hundred from a number of its own: archived.
+            QByteArray file;
+            for (int k = 0; k < count; ++k)
+                file += "SENDER: " + (k % 100 == 0 ? "+39347" + QByteArray::number(count + k).rightJustified(7, '0')
+                                                   : QByteArray("Vodafone"))
+                        + "\r\nDATUM: " + first.addSecs(k * 61).toString(dateForm).toLatin1()
+                        + "\r\nORDNER: Eingang\r\nINHALT: \r\nMessage\r\n";
+            const QString path = exportFile(file);
+            Modulo1::SmsTextImport result;
+            costs[count == Many] = WorkCost::cheapest(1, [&] { result = Modulo1::ImportSmsTextExport(path); });
+            QCOMPARE(result.found, count);
+            QCOMPARE(result.imported, count / 100);
+        }
+        QVERIFY2(costs[1] < 20 * costs[0], qPrintable(QStringLiteral("%1 ns, then %2 ns").arg(costs[0]).arg(costs[1])));
+        // The archived messages' dates, the hour skipped in spring included.
+        QCOMPARE(DiskArchive.UBound(), (Few + Many) / 100);
+        for (int i = 1; i <= DiskArchive.UBound(); ++i) {
+            const int count = i <= Few / 100 ? Few : Many;
+            const int k = (i - 1 - (count == Few ? 0 : Few / 100)) * 100;
+            const QDateTime local = QLocale::c().toDateTime(first.addSecs(k * 61).toString(dateForm), dateForm);
+            const QString stamp = local.isValid() ? local.toString(QStringLiteral("yyMMddHHmmss")) + QStringLiteral("00")
+                                                  : QStringLiteral("00000000000000");
+            QCOMPARE(DiskArchive.element(i)->Sms.Data, stamp);
+        }
     }
 
     void fileThatCannotBeRead()
