@@ -134,6 +134,22 @@ private slots:
                    .replace("TZOFFSETFROM:+0100\r\nTZOFFSETTO:+0200", "TZOFFSETFROM:-0500\r\nTZOFFSETTO:-0400")
                    .replace("TZOFFSETFROM:+0200\r\nTZOFFSETTO:+0100", "TZOFFSETFROM:-0400\r\nTZOFFSETTO:-0500")
             << QByteArray("Eastern Standard Time") << QByteArray("America/New_York");
+        // With its history since 1966: single summers, then rules of their years.
+        QByteArray summers;
+        for (const char *day : {"19660522", "19670528", "19680526", "19690601", "19700531"})
+            summers += QByteArray("\r\nRDATE:") + day + "T000000";
+        const QByteArray history =
+            "BEGIN:VTIMEZONE\r\nTZID:Europe/Rome\r\nTZURL:http://tzurl.org/zoneinfo/Europe/Rome\r\n"
+            "BEGIN:DAYLIGHT\r\nDTSTART:19660522T000000" + summers + "\r\nTZOFFSETFROM:+0100\r\nTZOFFSETTO:+0200\r\nEND:DAYLIGHT\r\n"
+            "BEGIN:STANDARD\r\nDTSTART:19660925T000000\r\nRDATE:19670924T000000\r\nRDATE:19680922T000000\r\n"
+            "TZOFFSETFROM:+0200\r\nTZOFFSETTO:+0100\r\nEND:STANDARD\r\n"
+            "BEGIN:DAYLIGHT\r\nDTSTART:19810329T020000\r\nRRULE:FREQ=YEARLY;BYMONTH=3;BYDAY=-1SU\r\n"
+            "TZOFFSETFROM:+0100\r\nTZOFFSETTO:+0200\r\nEND:DAYLIGHT\r\n"
+            "BEGIN:STANDARD\r\nDTSTART:19810927T030000\r\nRRULE:FREQ=YEARLY;UNTIL=19950924T010000Z;BYMONTH=9;BYDAY=-1SU\r\n"
+            "TZOFFSETFROM:+0200\r\nTZOFFSETTO:+0100\r\nEND:STANDARD\r\n"
+            "BEGIN:STANDARD\r\nDTSTART:19961027T030000\r\nRRULE:FREQ=YEARLY;BYMONTH=10;BYDAY=-1SU\r\n"
+            "TZOFFSETFROM:+0200\r\nTZOFFSETTO:+0100\r\nEND:STANDARD\r\nEND:VTIMEZONE\r\n";
+        QTest::newRow("Rome with its history") << history << QByteArray("Europe/Rome") << QByteArray("Europe/Rome");
     }
     void zonesOfCalendarProgramsConvertAsTheSystemsZone()
     {
@@ -141,10 +157,13 @@ private slots:
         QFETCH(QByteArray, tzid);
         QFETCH(QByteArray, iana);
         // Winter and summer, the hour after each change, a year long past and one to come.
-        const QList<QDateTime> times{QDateTime(QDate(2024, 1, 15), QTime(9, 0)),  QDateTime(QDate(2024, 7, 15), QTime(9, 0)),
+        QList<QDateTime> times{QDateTime(QDate(2024, 1, 15), QTime(9, 0)),  QDateTime(QDate(2024, 7, 15), QTime(9, 0)),
                                      QDateTime(QDate(2024, 3, 31), QTime(3, 30)), QDateTime(QDate(2024, 11, 3), QTime(3, 30)),
                                      QDateTime(QDate(2024, 10, 27), QTime(4, 0)), QDateTime(QDate(2024, 3, 10), QTime(4, 0)),
                                      QDateTime(QDate(1999, 8, 1), QTime(12, 0)),  QDateTime(QDate(2031, 12, 24), QTime(20, 0))};
+        // Before 1996 Rome's summer ended in September.
+        if (QTest::currentDataTag() == QByteArrayView("Rome with its history"))
+            times += {QDateTime(QDate(1990, 10, 10), QTime(12, 0)), QDateTime(QDate(1990, 9, 20), QTime(12, 0))};
         DesktopFolders folders;
         for (qsizetype i = 0; i < times.size(); ++i)
             DesktopFolders::write(folders.calendar + QStringLiteral("/%1.ics").arg(i),
