@@ -11,8 +11,8 @@ namespace CalendarZones {
 
 namespace {
 
-// The changes are counted up to this year (libical expands some twenty
-// years past the time asked for, and never past 2037).
+// The changes are counted up to this year: past the years libical expands
+// for the times of calendars, so the count is never short of its work.
 constexpr int LastYearCounted = 2100;
 // The years whose days a yearly rule is tried on: enough for every
 // weekday to fall on every date, and for leap years.
