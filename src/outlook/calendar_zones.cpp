@@ -11,9 +11,10 @@ namespace CalendarZones {
 
 namespace {
 
-// The changes are counted up to this year: past the years libical expands
-// for the times of calendars, so the count is never short of its work.
-constexpr int LastYearCounted = 2100;
+// The changes are counted up to the last year libical expands a zone to
+// (for a time of that year or later), so that the count is never short of
+// its work.
+constexpr int LastYearCounted = 2582;
 // The years whose days a yearly rule is tried on: enough for every
 // weekday to fall on every date, and for leap years.
 constexpr int YearsTried = 28;

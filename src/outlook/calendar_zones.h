@@ -17,17 +17,19 @@ namespace CalendarZones {
 
 // What a time zone is: its offset changes a few times a year at most (rules
 // that repeat yearly, each on a day most years have, or single dates),
-// and no more than this many times from its first change to the year 2100
-// (a zone of two rules starting in 1601, as Outlook writes it, has about
-// 1 000).
+// and no more than this many times from its first change to the last year
+// libical expands (a zone of two rules starting in 1601, as Outlook writes
+// it, has about 2 000).
 inline constexpr int MostChangesPerYear = 6;
 inline constexpr int MostChanges = 2500;
-// The changes the zones of one folder read may bring in all: about two
-// seconds of libical's expanding.
-inline constexpr int MostChangesPerRead = 150000;
+// The changes the zones of one folder read may bring in all: a few
+// seconds of libical's expanding at most (times of this century take it
+// a quarter of that or less).
+inline constexpr int MostChangesPerRead = 200000;
 
-// The changes a VTIMEZONE brings up to the year 2100 (counted from its
-// rules, not expanded), or -1 when its rules are not those of a time zone.
+// The changes a VTIMEZONE brings up to the last year libical expands
+// (counted from its rules, not expanded), or -1 when its rules are not
+// those of a time zone.
 int changesOf(icalcomponent *vtimezone);
 
 // The zones of the files of one folder read: a definition met again (the

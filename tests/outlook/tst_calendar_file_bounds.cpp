@@ -156,17 +156,18 @@ private slots:
         QFETCH(QByteArray, definition);
         QFETCH(QByteArray, tzid);
         QFETCH(QByteArray, iana);
-        // Winter and summer, the hour after each change, a year long past and one to come.
+        // Winter and summer, the hour after each change, a year long past and years to come.
         QList<QDateTime> times{QDateTime(QDate(2024, 1, 15), QTime(9, 0)),  QDateTime(QDate(2024, 7, 15), QTime(9, 0)),
                                      QDateTime(QDate(2024, 3, 31), QTime(3, 30)), QDateTime(QDate(2024, 11, 3), QTime(3, 30)),
                                      QDateTime(QDate(2024, 10, 27), QTime(4, 0)), QDateTime(QDate(2024, 3, 10), QTime(4, 0)),
-                                     QDateTime(QDate(1999, 8, 1), QTime(12, 0)),  QDateTime(QDate(2031, 12, 24), QTime(20, 0))};
+                                     QDateTime(QDate(1999, 8, 1), QTime(12, 0)),  QDateTime(QDate(2031, 12, 24), QTime(20, 0)),
+                                     QDateTime(QDate(2500, 7, 15), QTime(12, 0))};
         // Before 1996 Rome's summer ended in September.
         if (QTest::currentDataTag() == QByteArrayView("Rome with its history"))
             times += {QDateTime(QDate(1990, 10, 10), QTime(12, 0)), QDateTime(QDate(1990, 9, 20), QTime(12, 0))};
         DesktopFolders folders;
         for (qsizetype i = 0; i < times.size(); ++i)
-            DesktopFolders::write(folders.calendar + QStringLiteral("/%1.ics").arg(i),
+            DesktopFolders::write(folders.calendar + QStringLiteral("/%1.ics").arg(i, 2, 10, QLatin1Char('0')),
                                   calendar(definition, tzid, times.at(i).toString(u"yyyyMMdd'T'HHmmss").toLatin1(),
                                            QByteArray::number(i)));
         QList<SkippedItem> skipped;
@@ -293,15 +294,15 @@ private slots:
             if (i == 0)
                 CalendarFileReader::appointmentsOf(QString::fromLatin1(text), 50, alone);
         }
-        // The changes of one zone of two rules from 1601 to 2100.
-        QCOMPARE(alone.zones().changes(), 1000);
+        // The changes of one zone of two rules from 1601 to 2582, libical's last year.
+        QCOMPARE(alone.zones().changes(), 2 * (2582 - 1601 + 1));
         QCOMPARE(folderRead.zones().changes(), alone.zones().changes());
         // Another definition is another zone.
         CalendarFileReader::appointmentsOf(
             QString::fromLatin1(calendar(QByteArray(outlook).replace("T020000", "T010000"), "W. Europe Standard Time",
                                          "20240715T090000")),
             50, folderRead);
-        QCOMPARE(folderRead.zones().changes(), 2000);
+        QCOMPARE(folderRead.zones().changes(), 2 * alone.zones().changes());
     }
 
     // A folder of one-event files each holding its Outlook zone reads in
@@ -346,7 +347,7 @@ private slots:
     // not yet read is replaced and named like one that is no zone.
     void theZonesOfAFolderReadAreBounded()
     {
-        constexpr int PerZone = 1000;  // two rules from 1601 to 2100
+        constexpr int PerZone = 2 * (2582 - 1601 + 1);  // two rules from 1601 to libical's last year
         const int read = CalendarZones::MostChangesPerRead / PerZone;
         DesktopFolders folders;
         for (int i = 0; i < read + 5; ++i) {
