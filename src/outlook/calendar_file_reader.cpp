@@ -1,8 +1,10 @@
 #include "outlook/calendar_file_reader.h"
 
 #include "outlook/appointment_events.h"
+#include "outlook/calendar_zones.h"
 
 #include <QHash>
+#include <QSet>
 #include <QTimeZone>
 
 #include <libical/ical.h>
@@ -101,25 +103,57 @@ struct Zone
     QTimeZone known;               // a zone the system knows by the TZID
 };
 
-Zone zoneOf(icalproperty *property, icalcomponent *calendar)
+// The zone the system knows by `name`, as an IANA zone or a Windows zone
+// name; invalid when it knows none.
+QTimeZone systemZoneNamed(const QByteArray &name)
 {
-    Zone zone;
+    if (QTimeZone::isTimeZoneIdAvailable(name))
+        return QTimeZone(name);
+    const QByteArray iana = QTimeZone::windowsIdToDefaultIanaId(name);
+    if (!iana.isEmpty() && QTimeZone::isTimeZoneIdAvailable(iana))
+        return QTimeZone(iana);
+    return QTimeZone();
+}
+
+// The zones the times of a calendar are given in, by TZID: those it
+// defines, each read through the folder read's zones, and the others it
+// names, each looked up once.
+using Zones = QHash<QByteArray, Zone>;
+
+Zones zonesOf(icalcomponent *calendar, CalendarZones::ZoneCache &cache, QList<ZoneNotRead> *notRead)
+{
+    Zones zones;
+    for (icalcomponent *c = icalcomponent_get_first_component(calendar, ICAL_VTIMEZONE_COMPONENT); c;
+         c = icalcomponent_get_next_component(calendar, ICAL_VTIMEZONE_COMPONENT)) {
+        icalproperty *tzid = icalcomponent_get_first_property(c, ICAL_TZID_PROPERTY);
+        const char *id = tzid ? icalproperty_get_tzid(tzid) : nullptr;
+        if (!id || !*id || zones.contains(id))
+            continue;
+        Zone zone;
+        zone.file = cache.zoneOf(c);
+        if (!zone.file) {
+            zone.known = systemZoneNamed(id);
+            const ZoneNotRead note{QString::fromUtf8(id), zone.known.isValid()};
+            const auto named = [&note](const ZoneNotRead &n) { return n.tzid == note.tzid; };
+            if (notRead && std::none_of(notRead->cbegin(), notRead->cend(), named))
+                notRead->append(note);
+        }
+        zones.insert(id, zone);
+    }
+    return zones;
+}
+
+Zone zoneOf(icalproperty *property, Zones &zones)
+{
     icalparameter *tzid = icalproperty_get_first_parameter(property, ICAL_TZID_PARAMETER);
     const char *id = tzid ? icalparameter_get_tzid(tzid) : nullptr;
     if (!id || !*id)
-        return zone;
-    zone.file = icalcomponent_get_timezone(calendar, id);
-    if (zone.file)
-        return zone;
+        return Zone();
     const QByteArray name(id);
-    if (QTimeZone::isTimeZoneIdAvailable(name)) {
-        zone.known = QTimeZone(name);
-    } else {
-        const QByteArray iana = QTimeZone::windowsIdToDefaultIanaId(name);
-        if (!iana.isEmpty() && QTimeZone::isTimeZoneIdAvailable(iana))
-            zone.known = QTimeZone(iana);
-    }
-    return zone;
+    auto known = zones.constFind(name);
+    if (known == zones.constEnd())
+        known = zones.insert(name, Zone{nullptr, systemZoneNamed(name)});
+    return *known;
 }
 
 // A date or date-time in `zone` as local time; invalid when it is no date.
@@ -144,9 +178,9 @@ QDateTime localOf(const icaltimetype &t, const Zone &zone)
     return QDateTime(date, time);
 }
 
-QDateTime localOf(icalproperty *property, const icaltimetype &t, icalcomponent *calendar)
+QDateTime localOf(icalproperty *property, const icaltimetype &t, Zones &zones)
 {
-    return localOf(t, zoneOf(property, calendar));
+    return localOf(t, zoneOf(property, zones));
 }
 
 QList<icalproperty *> propertiesOf(icalcomponent *c, icalproperty_kind kind)
@@ -179,7 +213,7 @@ using Moved = QHash<QString, QList<QDateTime>>;
 
 struct Reading
 {
-    icalcomponent *calendar = nullptr;
+    Zones *zones = nullptr;
     int limit = 0;
     QDeadlineTimer countingDeadline;
     const Moved *moved = nullptr;
@@ -268,29 +302,37 @@ icalrecurrencetype wallClockUntil(icalrecurrencetype rule, const Zone &zone)
 std::optional<QList<QDateTime>> occurrencesOf(icalcomponent *event, icalproperty *start, icaltimetype first,
                                               const std::optional<icalrecurrencetype> &rule, const Reading &reading)
 {
-    const Zone zone = zoneOf(start, reading.calendar);
-    QList<QDateTime> removed = reading.moved->value(uidOf(event));
-    QList<QDate> removedDays;
+    // Every path looks at the deadline: a series of dates alone may hold
+    // tens of thousands of them.
+    const QDeadlineTimer &deadline = reading.countingDeadline;
+    if (deadline.hasExpired())
+        return std::nullopt;
+    const Zone zone = zoneOf(start, *reading.zones);
+    const QList<QDateTime> moved = reading.moved->value(uidOf(event));
+    QSet<QDateTime> removed(moved.cbegin(), moved.cend());
+    QSet<QDate> removedDays;
     for (icalproperty *p : propertiesOf(event, ICAL_EXDATE_PROPERTY)) {
+        if (deadline.hasExpired())
+            return std::nullopt;
         const icaltimetype t = icalproperty_get_exdate(p);
         if (t.is_date)
-            removedDays.append(QDate(t.year, t.month, t.day));
+            removedDays.insert(QDate(t.year, t.month, t.day));
         else
-            removed.append(localOf(p, t, reading.calendar));
+            removed.insert(localOf(p, t, *reading.zones));
     }
     const auto kept = [&](const QDateTime &t) {
         return t.isValid() && !removed.contains(t) && !removedDays.contains(t.date());
     };
     QList<QDateTime> all;
     if (rule) {
-        if (slowToCount(*rule) || reading.countingDeadline.hasExpired())
+        if (slowToCount(*rule))
             return std::nullopt;
         first.zone = zone.file;
         icalrecur_iterator *it = icalrecur_iterator_new(wallClockUntil(*rule, zone), first);
         if (!it)
             return std::nullopt;
         bool complete = false;
-        while (all.size() <= reading.limit && !reading.countingDeadline.hasExpired()) {
+        while (all.size() <= reading.limit && !deadline.hasExpired()) {
             const icaltimetype t = icalrecur_iterator_next(it);
             if (icaltime_is_null_time(t)) {
                 complete = true;
@@ -305,11 +347,17 @@ std::optional<QList<QDateTime>> occurrencesOf(icalcomponent *event, icalproperty
     } else if (const QDateTime local = localOf(first, zone); kept(local)) {
         all.append(local);
     }
+    QSet<QDateTime> taken(all.cbegin(), all.cend());
     for (icalproperty *p : propertiesOf(event, ICAL_RDATE_PROPERTY)) {
+        // More than the limit, or out of time: not counted.
+        if (all.size() > reading.limit || deadline.hasExpired())
+            return std::nullopt;
         const icaldatetimeperiodtype value = icalproperty_get_rdate(p);
         const icaltimetype t = icaltime_is_null_time(value.time) ? value.period.start : value.time;
-        if (const QDateTime local = localOf(p, t, reading.calendar); kept(local) && !all.contains(local))
+        if (const QDateTime local = localOf(p, t, *reading.zones); kept(local) && !taken.contains(local)) {
             all.append(local);
+            taken.insert(local);
+        }
     }
     if (all.size() > reading.limit)
         return std::nullopt;
@@ -327,12 +375,12 @@ std::optional<ReadAppointment> appointmentOf(icalcomponent *event, const Reading
     if (!start)
         return std::nullopt;
     const icaltimetype first = icalproperty_get_dtstart(start);
-    a.Start = localOf(start, first, reading.calendar);
+    a.Start = localOf(start, first, *reading.zones);
     if (!a.Start.isValid())
         return std::nullopt;
     a.ReminderSet = icalcomponent_get_first_component(event, ICAL_VALARM_COMPONENT) != nullptr;
     if (icalproperty *end = icalcomponent_get_first_property(event, ICAL_DTEND_PROPERTY))
-        a.End = localOf(end, icalproperty_get_dtend(end), reading.calendar);
+        a.End = localOf(end, icalproperty_get_dtend(end), *reading.zones);
     if (!a.End.isValid())
         if (icalproperty *duration = icalcomponent_get_first_property(event, ICAL_DURATION_PROPERTY))
             if (const icaldurationtype d = icalproperty_get_duration(duration); !icaldurationtype_is_bad_duration(d))
@@ -381,8 +429,22 @@ QString nameOf(icalcomponent *event)
 
 } // namespace
 
+FolderRead::FolderRead(QDeadlineTimer countingDeadline)
+    : countingDeadline(countingDeadline), zones_(std::make_unique<CalendarZones::ZoneCache>())
+{
+}
+
+FolderRead::~FolderRead() = default;
+
 QList<ReadAppointment> appointmentsOf(const QString &text, int occurrenceLimit, QDeadlineTimer countingDeadline,
                                       QString *error, QList<PassedOver> *passedOver)
+{
+    FolderRead read(countingDeadline);
+    return appointmentsOf(text, occurrenceLimit, read, error, passedOver);
+}
+
+QList<ReadAppointment> appointmentsOf(const QString &text, int occurrenceLimit, FolderRead &folderRead,
+                                      QString *error, QList<PassedOver> *passedOver, QList<ZoneNotRead> *zonesNotRead)
 {
     auto fail = [error](const char *why) {
         if (error)
@@ -408,17 +470,22 @@ QList<ReadAppointment> appointmentsOf(const QString &text, int occurrenceLimit, 
     if (calendars.isEmpty())
         return fail("no iCalendar object in the file");
 
-    Moved moved;
+    QList<Zones> zones;
     for (icalcomponent *calendar : calendars)
-        for (icalcomponent *event : componentsOf(calendar, ICAL_VEVENT_COMPONENT))
+        zones.append(zonesOf(calendar, folderRead.zones(), zonesNotRead));
+
+    Moved moved;
+    for (qsizetype i = 0; i < calendars.size(); ++i)
+        for (icalcomponent *event : componentsOf(calendars.at(i), ICAL_VEVENT_COMPONENT))
             if (icalproperty *id = icalcomponent_get_first_property(event, ICAL_RECURRENCEID_PROPERTY);
                 id && !uidOf(event).isEmpty())
-                moved[uidOf(event)].append(localOf(id, icalproperty_get_recurrenceid(id), calendar));
+                moved[uidOf(event)].append(localOf(id, icalproperty_get_recurrenceid(id), zones[i]));
 
     QList<ReadAppointment> all;
     bool anyEvent = false;
-    for (icalcomponent *calendar : calendars) {
-        const Reading reading{calendar, occurrenceLimit, countingDeadline, &moved};
+    for (qsizetype i = 0; i < calendars.size(); ++i) {
+        icalcomponent *calendar = calendars.at(i);
+        const Reading reading{&zones[i], occurrenceLimit, folderRead.countingDeadline, &moved};
         for (icalcomponent *event : componentsOf(calendar, ICAL_VEVENT_COMPONENT)) {
             anyEvent = true;
             // What is left of an event the file ends in may lack its end,

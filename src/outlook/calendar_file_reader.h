@@ -8,7 +8,10 @@
 // time whose TZID names a VTIMEZONE of the file, are turned into local
 // time by that zone's rules; a TZID the file does not define is looked up
 // as an IANA zone, then as a Windows zone name ("Eastern Standard Time");
-// an unknown one, and a floating time, is taken as local time. The end is
+// an unknown one, and a floating time, is taken as local time. A
+// VTIMEZONE whose rules are not those of a time zone (its offset changing
+// more than a few times a year: CalendarZones) is not read: its TZID is
+// then looked up as one the file does not define, and the zone is named. The end is
 // DTEND, else the start plus DURATION, else the start (a whole-day start:
 // the next day). An event with a VALARM has a reminder. A moved
 // occurrence (a VEVENT with RECURRENCE-ID) is an appointment of its own
@@ -25,6 +28,12 @@
 #include <QDeadlineTimer>
 #include <QList>
 #include <QString>
+
+#include <memory>
+
+namespace CalendarZones {
+class ZoneCache;
+}
 
 struct ReadAppointment
 {
@@ -53,17 +62,50 @@ struct PassedOver
     QString why;
 };
 
+// A time zone a file defines that is not read (its rules are not those of
+// a time zone, or the folder's zones are too many to expand), and what its
+// times are taken in instead.
+struct ZoneNotRead
+{
+    QString tzid;
+    // The system's zone of that name; else local time.
+    bool systemZone = false;
+};
+
 // The time the occurrences of the series of a folder may take to count;
 // past it a series is not counted (its occurrences stay empty). libical
 // looks for the next occurrence of a rule that never matches up to its
 // last year: a sub-daily rule with BY parts, the slowest, is never counted.
 inline constexpr qint64 CountingBudgetMs = 2000;
 
+// What the files of one folder read share: the time the series may take
+// to count, and the time zones the files define, each definition read and
+// expanded once however many files hold it.
+class FolderRead
+{
+public:
+    explicit FolderRead(QDeadlineTimer countingDeadline = QDeadlineTimer(CountingBudgetMs));
+    FolderRead(const FolderRead &) = delete;
+    FolderRead &operator=(const FolderRead &) = delete;
+    ~FolderRead();
+
+    QDeadlineTimer countingDeadline;
+    CalendarZones::ZoneCache &zones() { return *zones_; }
+
+private:
+    std::unique_ptr<CalendarZones::ZoneCache> zones_;
+};
+
 // Every appointment of `text`, with the occurrences of series that end
-// counted up to `occurrenceLimit` while `countingDeadline` has not passed.
-// An event without a readable start, or that the file ends inside of, is
-// passed over and named in `passedOver`. Empty, and why in `error`, when
-// the text holds no appointment that can be read.
+// counted up to `occurrenceLimit` while the read's counting deadline has
+// not passed. An event without a readable start, or that the file ends
+// inside of, is passed over and named in `passedOver`; a zone of the file
+// that is not read is named in `zonesNotRead`. Empty, and why in `error`,
+// when the text holds no appointment that can be read.
+QList<ReadAppointment> appointmentsOf(const QString &text, int occurrenceLimit, FolderRead &read,
+                                      QString *error = nullptr, QList<PassedOver> *passedOver = nullptr,
+                                      QList<ZoneNotRead> *zonesNotRead = nullptr);
+// The same for a file read alone.
 QList<ReadAppointment> appointmentsOf(const QString &text, int occurrenceLimit,
                                       QDeadlineTimer countingDeadline = QDeadlineTimer(CountingBudgetMs),
                                       QString *error = nullptr, QList<PassedOver> *passedOver = nullptr);

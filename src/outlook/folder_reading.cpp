@@ -1,15 +1,20 @@
 #include "outlook/folder_reading.h"
 
 #include "core/debug_log.h"
+#include "core/string_table.h"
 #include "outlook/calendar_file_reader.h"
 #include "outlook/contact_cards.h"
 
-#include <QDeadlineTimer>
 #include <QFileInfo>
 
 namespace FolderReading {
 
 namespace {
+
+// "the time zone \"%1\" is not read, ...: the system's zone of that name
+// is used instead", "...: its times are taken as local time".
+constexpr int ZoneReplaced = 947;
+constexpr int ZoneTakenAsLocal = 948;
 
 template <class Item, class Parse>
 QList<Item> readAll(const OutlookFolder &folder, const Progress &progress, QList<SkippedItem> &skipped, Parse parse)
@@ -96,17 +101,26 @@ QList<ReadAppointment> appointments(const OutlookFolder &folder, int occurrenceL
                                    QList<SkippedItem> &skipped)
 {
     // One budget for the whole folder: the reading ends in bounded time
-    // however many files hold rules that take long to count.
-    const QDeadlineTimer countingDeadline(CalendarFileReader::CountingBudgetMs);
+    // however many files hold rules that take long to count; and the time
+    // zones its files define, each definition expanded once.
+    CalendarFileReader::FolderRead folderRead;
     const auto parse = [&](const QString &text, QString *why, const QString &file) -> std::optional<QList<ReadAppointment>> {
         QList<CalendarFileReader::PassedOver> passedOver;
+        QList<CalendarFileReader::ZoneNotRead> zonesNotRead;
         QList<ReadAppointment> read =
-            CalendarFileReader::appointmentsOf(text, occurrenceLimit, countingDeadline, why, &passedOver);
+            CalendarFileReader::appointmentsOf(text, occurrenceLimit, folderRead, why, &passedOver, &zonesNotRead);
         // The events of a file that could be read stand; the others are named.
         if (!read.isEmpty())
             for (const CalendarFileReader::PassedOver &event : passedOver) {
                 skipped.append({file, QStringLiteral("the appointment \"%1\": %2").arg(event.event, event.why)});
                 Debug::LogDebug(QStringLiteral("Desktop folder: passed over in ") + file + QStringLiteral(": ")
+                                + skipped.last().reason);
+            }
+        // Its times were read in another zone: the file is told with it.
+        if (!read.isEmpty())
+            for (const CalendarFileReader::ZoneNotRead &zone : zonesNotRead) {
+                skipped.append({file, Txt(zone.systemZone ? ZoneReplaced : ZoneTakenAsLocal).arg(zone.tzid), true});
+                Debug::LogDebug(QStringLiteral("Desktop folder: a time zone not read in ") + file + QStringLiteral(": ")
                                 + skipped.last().reason);
             }
         return read.isEmpty() ? std::nullopt : std::optional(read);

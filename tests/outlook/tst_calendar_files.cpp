@@ -230,6 +230,52 @@ private slots:
         QVERIFY(phoneHolds(QStringLiteral("Controllo")).isEmpty());
     }
 
+    // A file whose New York zone changes every minute (a file made to
+    // hurt: the window used to read it for more than ten minutes) opens at
+    // once: its event in the system's New York zone, the file named under
+    // the desktop list with what was done, the event sent as any other.
+    void aZoneThatIsNoZoneIsNamedWithItsFile()
+    {
+        DesktopFolders::write(folders->calendar + QStringLiteral("/minutes.ics"),
+                              "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//test//EN\r\n"
+                              "BEGIN:VTIMEZONE\r\nTZID:America/New_York\r\n"
+                              "BEGIN:STANDARD\r\nDTSTART:19701101T020000\r\nRRULE:FREQ=MINUTELY\r\n"
+                              "TZOFFSETFROM:-0400\r\nTZOFFSETTO:-0500\r\nEND:STANDARD\r\nEND:VTIMEZONE\r\n"
+                              "BEGIN:VEVENT\r\nUID:m1\r\nSUMMARY:Call with New York\r\n"
+                              "DTSTART;TZID=America/New_York:20310320T100000\r\nDTEND;TZID=America/New_York:20310320T110000\r\n"
+                              "END:VEVENT\r\nEND:VCALENDAR\r\n");
+        frmMain *main = Forms::instance<frmMain>();
+        main->Form_Load();
+        link = std::make_unique<LinkFixture::PhoneOnLink>(LinkFixture::Kind::Serial);
+        QVERIFY(link->open());
+        simSlots().objects.clear();
+        Connected = true;
+        bool ran = false;
+        const auto asAUser = [&](frmOlSyncCal *w) {
+            QTRY_COMPARE(w->labTot[SyncWindow::OutlookSide]->text(), QStringLiteral("1"));
+            QVERIFY2(w->labFolder->text().endsWith(QStringLiteral("   1 values not taken (see the tip)")),
+                     qPrintable(w->labFolder->text()));
+            QCOMPARE(w->labFolder->toolTip(),
+                     QStringLiteral("minutes.ics: time zone \"America/New_York\" not read (its rules are not those of a "
+                                    "time zone, or too many): times taken in the system's zone of that name"));
+            const QString shots = qEnvironmentVariable("MARENTIX_SCREENSHOTS");
+            if (!shots.isEmpty())
+                w->grab().save(shots + QStringLiteral("/sync_calendar_zone_not_read.png"));
+            QRadioButton *toPhone = w->optSync[1];
+            QTest::mouseClick(toPhone, Qt::LeftButton, {}, QPoint(6, toPhone->height() / 2));
+            QTRY_COMPARE(w->labSel[SyncWindow::OutlookSide]->text(), QStringLiteral("1"));
+            QTRY_VERIFY(w->pSync->isEnabled());
+            ran = true;
+            QTest::mouseClick(w->pSync, Qt::LeftButton);
+        };
+        SyncWindowFixture::whileOpen<frmOlSyncCal>([main] { QVERIFY(main->runCommand(Shell::command(Command::SyncCal))); },
+                                                   asAUser);
+        QVERIFY(ran);
+        QCOMPARE(prompts->messages(), QStringList());
+        // New York already on summer time while Rome is not yet: 10 there is 15 here.
+        QCOMPARE(phoneHolds(QStringLiteral("Call with New York")), (QStringList{"20310320T150000 20310320T160000 -"}));
+    }
+
 };
 
 QTEST_MAIN(TstCalendarFiles)
