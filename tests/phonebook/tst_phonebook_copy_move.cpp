@@ -249,10 +249,14 @@ void tst_phonebook_copy_move::moveCancelledInTheMiddle_data()
     QTest::addColumn<QByteArray>("silentAt"); // what the phone leaves unanswered when Cancel is pressed
     QTest::addColumn<int>("notMoved");        // told as not moved
     QTest::addColumn<bool>("unknown");        // the one in flight of unknown outcome (told)
+    QTest::addColumn<QString>("named");       // the entries named as moved, not moved and unknown
     // The second entry's memory selected: it did not go.
-    QTest::newRow("while selecting the target") << QByteArray("AT+CPBS=ME") << 2 << false;
+    QTest::newRow("while selecting the target") << QByteArray("AT+CPBS=ME") << 2 << false
+                                                << QStringLiteral("Moved: Name 1\nNot moved: Name 2, Name 3");
     // The second entry's write: whether it went is not known.
-    QTest::newRow("while writing") << QByteArray("AT+CPBW=2,") << 1 << true;
+    QTest::newRow("while writing") << QByteArray("AT+CPBW=2,") << 1 << true
+                                   << QStringLiteral("Moved: Name 1\nNot moved: Name 3\n"
+                                                     "Not known, as the phone\u2019s answer was lost: Name 2");
 }
 
 // Three entries moved from the SIM; the user presses Cancel while the
@@ -264,6 +268,7 @@ void tst_phonebook_copy_move::moveCancelledInTheMiddle()
     QFETCH(QByteArray, silentAt);
     QFETCH(int, notMoved);
     QFETCH(bool, unknown);
+    QFETCH(QString, named);
     Bench bench(Kind::Serial);
     QVERIFY(bench.link.open());
     QVERIFY(readNamesInTheSim(bench, 3));
@@ -288,7 +293,7 @@ void tst_phonebook_copy_move::moveCancelledInTheMiddle()
     QCOMPARE(r.cancelled, notMoved);
     QVERIFY(bench.linesStartingWith(QStringLiteral("AT+CPBW=3")).isEmpty());
     QCOMPARE(bench.phoneBook("SM").keys(), (QList<int>{2, 3}));
-    const QString told = QStringLiteral("%1 of the 3 entries were not moved.\n\nYou cancelled it.").arg(notMoved);
+    const QString told = QStringLiteral("%1 of the 3 entries were not moved.\n%2\n\nYou cancelled it.").arg(notMoved).arg(named);
     QCOMPARE(prompts->messages().last(), told);
     QCOMPARE(prompts->messages().count(told), 1);
     QCOMPARE(prompts->messages().size(), unknown ? 2 : 1);
@@ -465,7 +470,8 @@ void tst_phonebook_copy_move::intoAddressBookCancelledInTheMiddle()
     QCOMPARE(r.written, 1);
     QCOMPARE(r.refused, 0);
     QCOMPARE(r.cancelled, 2);
-    QCOMPARE(prompts->messages(), QStringList{u"2 of the 3 entries were not copied.\n\nYou cancelled it."_qs});
+    QCOMPARE(prompts->messages(), QStringList{u"2 of the 3 entries were not copied.\nCopied: Name 1\n"
+                                              "Not copied: Name 2, Name 3\n\nYou cancelled it."_qs});
     QCOMPARE(bench.contactSlots().cards.keys(), QList<int>{1});
     QStringList table;
     for (const AddressBookEntry &c : std::as_const(AddressBook))
