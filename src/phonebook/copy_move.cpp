@@ -197,9 +197,10 @@ QString namesOf(const QStringList &names)
 
 // Tells once, after a Cancel stopped the transfer, what became of its
 // entries: how many were not copied or moved, which were and which were
-// not, which are now in both places, and which had their answer lost.
+// not, which are now in both places, and which had their answer lost (with
+// what the writer held back of that, `lost`).
 void tellCancelled(const CopyMove::Result &result, const QStringList &labels, bool moving, const QString &target,
-                   const QString &source)
+                   const QString &source, LostAnswers::HeldTelling &lost)
 {
     if (!result.stoppedByCancel)
         return;
@@ -213,7 +214,8 @@ void tellCancelled(const CopyMove::Result &result, const QStringList &labels, bo
         case CopyMove::Fate::Refused: notDone << labels.at(k); break;
         }
     }
-    // The only entry left was the one whose answer was lost: told already.
+    // The only entry left was the one whose answer was lost: `lost` tells
+    // that on its own.
     if (notDone.isEmpty())
         return;
     QString text = Txt(moving ? EntriesNotMovedText : EntriesNotCopiedText).arg(notDone.size()).arg(labels.size());
@@ -224,6 +226,8 @@ void tellCancelled(const CopyMove::Result &result, const QStringList &labels, bo
         text += u'\n' + Txt(InBothListText).arg(target, source, namesOf(inBoth));
     if (!unknown.isEmpty())
         text += u'\n' + Txt(UnknownListText).arg(namesOf(unknown));
+    if (const QString unknownOutcome = lost.take(); !unknownOutcome.isEmpty())
+        text += u'\n' + unknownOutcome;
     LostAnswers::TellNotDone(text, OperationStop::Why::Cancelled);
 }
 
@@ -342,6 +346,7 @@ Result betweenMemories(const QList<PhonebookEntry> &work, int source, int target
     if (send)
         Modulo1::ShowWait(Txt(471), false);
     AutomaticCopy::HeldBack copyHeld;
+    LostAnswers::HeldTelling lostAnswers;
     writeIntoMemory(
         work, target, choice == Move, result,
         [target](const PhonebookEntry &e) {
@@ -353,7 +358,8 @@ Result betweenMemories(const QList<PhonebookEntry> &work, int source, int target
         Modulo1::HideWait();
     copyHeld.end(result.stoppedByCancel);
     soundAtTransferEnd(result, work.size(), choice == Move);
-    tellCancelled(result, labelsOf(work), choice == Move, PbMemoryNames.value(target), PbMemoryNames.value(source));
+    tellCancelled(result, labelsOf(work), choice == Move, PbMemoryNames.value(target), PbMemoryNames.value(source),
+                  lostAnswers);
     // The target holds what was written, unless it is to be read again.
     if (!result.unknown)
         PbLoaded[target] = true;
@@ -388,6 +394,7 @@ Result intoAddressBook(const QList<PhonebookEntry> &work, int source, const Ask 
     if (send)
         Modulo1::ShowWait(Txt(471), false);
     AutomaticCopy::HeldBack copyHeld;
+    LostAnswers::HeldTelling lostAnswers;
     result.fates = QList<Fate>(work.size(), Fate::NotSent);
     QStringList refused; // the entries the phone did not take, with why
     for (qsizetype k = 0; k < work.size(); ++k) {
@@ -451,7 +458,8 @@ Result intoAddressBook(const QList<PhonebookEntry> &work, int source, const Ask 
     if (send)
         Modulo1::HideWait();
     copyHeld.end(result.stoppedByCancel);
-    tellCancelled(result, labelsOf(work), choice == Move, Txt(AddressBookText), PbMemoryNames.value(source));
+    tellCancelled(result, labelsOf(work), choice == Move, Txt(AddressBookText), PbMemoryNames.value(source),
+                  lostAnswers);
     if (!refused.isEmpty())
         Prompts::MsgBox(CardRefusals::refusedList(refused), Prompts::Buttons::Ok, Prompts::Icon::Critical, Modulo1::AppName());
     // Without a phone the table is the address book; with one it was read
@@ -478,6 +486,7 @@ Result fromAddressBook(const QList<ContactNumber> &work, int target, const Ask &
     if (send)
         Modulo1::ShowWait(Txt(471), false);
     AutomaticCopy::HeldBack copyHeld;
+    LostAnswers::HeldTelling lostAnswers;
     writeIntoMemory(
         work, target, choice == Move, result,
         [target](const ContactNumber &n) { return PhonebookItem{n.Nome.left(PbMaxNameLen[target]), n.Numero}; },
@@ -490,7 +499,8 @@ Result fromAddressBook(const QList<ContactNumber> &work, int target, const Ask &
     if (send)
         Modulo1::HideWait();
     copyHeld.end(result.stoppedByCancel);
-    tellCancelled(result, labelsOf(work), choice == Move, PbMemoryNames.value(target), Txt(AddressBookText));
+    tellCancelled(result, labelsOf(work), choice == Move, PbMemoryNames.value(target), Txt(AddressBookText),
+                  lostAnswers);
     // The target holds what was written, unless it is to be read again.
     if (!result.unknown)
         PbLoaded[target] = true;

@@ -188,6 +188,8 @@ private slots:
     {
         QTest::addColumn<bool>("move");
         QTest::addColumn<QByteArray>("after"); // Cancel once the phone takes the line after this one
+        QTest::addColumn<int>("occurrence");   // ... after its occurrence of this count (the
+                                               // phone memory's read before the question selects it once)
         QTest::addColumn<QStringList>("sim");  // what the phone's memories hold afterwards
         QTest::addColumn<QStringList>("phone");
         QTest::addColumn<QString>("told");     // the one message shown
@@ -195,21 +197,32 @@ private slots:
         // Anna written into the phone memory; Cancel before her SIM
         // location is deleted: she is in both, and nothing else moved.
         QTest::newRow("move, Cancel after the first write")
-            << true << QByteArray("AT+CPBW=1,") << QStringList{"1:Anna", "2:Bruno", "3:Carla"} << QStringList{"1:Anna"}
+            << true << QByteArray("AT+CPBW=1,") << 1 << QStringList{"1:Anna", "2:Bruno", "3:Carla"} << QStringList{"1:Anna"}
             << QStringLiteral("3 of the 3 entries were not moved.\n"
                               "Not moved: Anna, Bruno, Carla\n"
                               "Written into Phone but not yet taken from SIM, so now in both: Anna\n\n"
                               "You cancelled it.");
         // Anna moved; Cancel before Bruno is written.
         QTest::newRow("move, Cancel after the first delete")
-            << true << QByteArray("AT+CPBW=001") << QStringList{"2:Bruno", "3:Carla"} << QStringList{"1:Anna"}
+            << true << QByteArray("AT+CPBW=001") << 1 << QStringList{"2:Bruno", "3:Carla"} << QStringList{"1:Anna"}
             << QStringLiteral("2 of the 3 entries were not moved.\n"
                               "Moved: Anna\n"
                               "Not moved: Bruno, Carla\n\n"
                               "You cancelled it.");
+        // Anna moved; Cancel while Bruno's write is on its way: the phone
+        // took it (he is in both), the answer is lost, and whether he was
+        // written is not known; Carla is not sent.
+        QTest::newRow("move, Cancel while the second write is in flight")
+            << true << QByteArray("AT+CPBS=ME") << 3 << QStringList{"2:Bruno", "3:Carla"}
+            << QStringList{"1:Anna", "2:Bruno"}
+            << QStringLiteral("1 of the 3 entries were not moved.\n"
+                              "Moved: Anna\n"
+                              "Not moved: Carla\n"
+                              "Not known, as the phone\u2019s answer was lost: Bruno\n")
+                   + Txt(963) + u' ' + Txt(964) + QStringLiteral("\n\nYou cancelled it.");
         // A copy: Anna copied; Cancel before Bruno is written.
         QTest::newRow("copy, Cancel after the first write")
-            << false << QByteArray("AT+CPBW=1,") << QStringList{"1:Anna", "2:Bruno", "3:Carla"} << QStringList{"1:Anna"}
+            << false << QByteArray("AT+CPBW=1,") << 1 << QStringList{"1:Anna", "2:Bruno", "3:Carla"} << QStringList{"1:Anna"}
             << QStringLiteral("2 of the 3 entries were not copied.\n"
                               "Copied: Anna\n"
                               "Not copied: Bruno, Carla\n\n"
@@ -223,6 +236,7 @@ private slots:
     {
         QFETCH(bool, move);
         QFETCH(QByteArray, after);
+        QFETCH(int, occurrence);
         QFETCH(QStringList, sim);
         QFETCH(QStringList, phone);
         QFETCH(QString, told);
@@ -233,19 +247,19 @@ private slots:
         QObject watching;
         QElapsedTimer sinceCancel;
         QList<QByteArray> afterCancel;
-        auto seen = std::make_shared<bool>(false);
+        auto seen = std::make_shared<int>(0);
         auto armed = std::make_shared<bool>(false);
         connect(&link->phone, &PhoneSim::Phone::lineReceived, &watching, [&, seen, armed](const QByteArray &line) {
             if (sinceCancel.isValid()) {
                 afterCancel << line;
                 return;
             }
-            if (*seen && !*armed) {
+            if (*seen == occurrence && !*armed) {
                 *armed = true;
                 clickCancelWhenOffered(&watching, [&sinceCancel] { sinceCancel.start(); });
             }
             if (line.startsWith(after))
-                *seen = true;
+                ++*seen;
         });
 
         // The phone memory is read before the question; the transfer's
@@ -270,7 +284,12 @@ private slots:
             QCOMPARE(!Phonebooks[MemorySim][location].Pos.isEmpty(), inSim);
         }
         QCOMPARE(Phonebooks[MemoryPhone][1].Nome, QStringLiteral("Anna"));
-        QVERIFY(Phonebooks[MemoryPhone][2].Pos.isEmpty());
+        // A write whose answer was lost: the phone memory is to be read
+        // again before any location of it is taken as free.
+        if (phone.size() > 1)
+            QVERIFY(!PbLoaded[MemoryPhone] && PbIncomplete[MemoryPhone]);
+        else
+            QVERIFY(Phonebooks[MemoryPhone][2].Pos.isEmpty());
         // The automatic copy was not written from a transfer the user stopped.
         QVERIFY(!QFile::exists(Modulo1::PbReadAllCopyPath()));
         // The late answer of the command Cancel ended comes; the next

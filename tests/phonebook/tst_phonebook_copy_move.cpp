@@ -261,8 +261,9 @@ void tst_phonebook_copy_move::moveCancelledInTheMiddle_data()
 
 // Three entries moved from the SIM; the user presses Cancel while the
 // phone leaves the second entry's command unanswered: the third is not
-// sent, the entries not moved are told once with the reason, none of them
-// as refused, no beep and no success sound.
+// sent, and one message names the entries moved, those not moved and the
+// one whose answer was lost, with the reason; none of them is refused, no
+// beep and no success sound.
 void tst_phonebook_copy_move::moveCancelledInTheMiddle()
 {
     QFETCH(QByteArray, silentAt);
@@ -293,12 +294,12 @@ void tst_phonebook_copy_move::moveCancelledInTheMiddle()
     QCOMPARE(r.cancelled, notMoved);
     QVERIFY(bench.linesStartingWith(QStringLiteral("AT+CPBW=3")).isEmpty());
     QCOMPARE(bench.phoneBook("SM").keys(), (QList<int>{2, 3}));
-    const QString told = QStringLiteral("%1 of the 3 entries were not moved.\n%2\n\nYou cancelled it.").arg(notMoved).arg(named);
-    QCOMPARE(prompts->messages().last(), told);
-    QCOMPARE(prompts->messages().count(told), 1);
-    QCOMPARE(prompts->messages().size(), unknown ? 2 : 1);
+    // One message: with the lost answer's own words (the phone memory is
+    // to be read again) when the write in flight had its answer lost.
     if (unknown)
-        QVERIFY(prompts->messages().first().startsWith(Txt(963)));
+        named += u'\n' + Txt(963) + u' ' + Txt(964);
+    const QString told = QStringLiteral("%1 of the 3 entries were not moved.\n%2\n\nYou cancelled it.").arg(notMoved).arg(named);
+    QCOMPARE(prompts->messages(), QStringList{told});
     QVERIFY(sound->heard.isEmpty());
     QVERIFY(!WaitWindow::IsShown());
 }
