@@ -102,6 +102,7 @@ private slots:
     void intoAddressBookRefusedLeavesNoContact();
     void intoAddressBookNamesTheRefusedEntries();
     void intoAddressBookCancelledInTheMiddle();
+    void intoAddressBookMoveCancelledBeforeTheDelete();
     void fromAddressBookMoveKeepsOtherNumbers();
     void fromAddressBookNameLengthAlwaysAsked();
     void compaction();
@@ -479,6 +480,43 @@ void tst_phonebook_copy_move::intoAddressBookCancelledInTheMiddle()
         if (c.Pos >= 0)
             table << c.Cognome;
     QCOMPARE(table, QStringList{"Name 1"});
+    QVERIFY(sound->heard.isEmpty());
+}
+
+// Two entries moved into the address book; Cancel pressed while the phone
+// is silent on the SIM's selection for the first entry's delete: the
+// contact is written, the SIM keeps the entry (it is in both), nothing more
+// is written or deleted, and one message names both entries as not moved
+// and the first as in both.
+void tst_phonebook_copy_move::intoAddressBookMoveCancelledBeforeTheDelete()
+{
+    Bench bench(Kind::Serial);
+    QVERIFY(bench.link.open());
+    for (int n = 1; n <= 2; ++n)
+        bench.memory("SM").entries.insert(n, simEntry(QStringLiteral("Name %1").arg(n), QStringLiteral("10%1").arg(n)));
+    QVERIFY(Modulo1::ReadPhonebookMemory(MemorySim));
+    AddressBookLoaded = true;
+    bench.sent.clear();
+    bench.link.phone.script("AT+CPBS=SM", QByteArray(), 1);
+    QObject::connect(&bench.link.phone, &PhoneSim::Phone::lineReceived, &bench.link.phone, [](const QByteArray &line) {
+        if (line == "AT+CPBS=SM")
+            QTimer::singleShot(0, [] { WaitWindow::pAnnulla_Click(); });
+    });
+    Answer answer;
+    answer.choice = CopyMove::Move;
+
+    const CopyMove::Result r = CopyMove::intoAddressBook(entriesAt(MemorySim, {1, 2}), MemorySim, answer.ask());
+
+    QCOMPARE(r.written, 1);
+    QCOMPARE(r.moved, 0);
+    QCOMPARE(r.refused, 0);
+    QCOMPARE(bench.contactSlots().cards.keys(), QList<int>{1});
+    QCOMPARE(bench.phoneBook("SM").keys(), (QList<int>{1, 2}));
+    QVERIFY(bench.linesStartingWith(QStringLiteral("AT+CPBW")).isEmpty());
+    QCOMPARE(bench.linesStartingWith(QStringLiteral("AT^SBNW")).size(), 1);
+    QCOMPARE(prompts->messages(), QStringList{u"2 of the 2 entries were not moved.\nNot moved: Name 1, Name 2\n"
+                                              "Written into Addressbook but not yet taken from SIM, so now in both: "
+                                              "Name 1\n\nYou cancelled it."_qs});
     QVERIFY(sound->heard.isEmpty());
 }
 
