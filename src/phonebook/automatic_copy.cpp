@@ -2,15 +2,24 @@
 
 #include "link/operation_stops.h"
 #include "phonebook/phonebook_hooks.h"
+#include "phonebook/phonebook_store.h"
 #include "platform/app_paths.h"
 
 #include <QFile>
+
+#include <algorithm>
 
 namespace {
 
 // Transfers holding the copy back, and whether a write of theirs owes it.
 int heldDepth = 0;
 bool owed = false;
+
+// The copy can be written from the store alone, without reading a memory.
+bool everyMemoryLoaded()
+{
+    return std::all_of(PbLoaded.cbegin(), PbLoaded.cbegin() + PbMemoryCount, [](bool loaded) { return loaded; });
+}
 
 } // namespace
 
@@ -56,7 +65,7 @@ void HeldBack::end(bool cancelled)
         return;
     owed = false;
     bool written = false;
-    if (!cancelled) {
+    if (!cancelled || everyMemoryLoaded()) {
         const OperationStop::QuietReads quiet(OperationStop::QuietReads::AtEnd::TellNothing);
         written = Modulo1::WritePbReadAllCopy();
     }

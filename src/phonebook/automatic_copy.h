@@ -11,12 +11,12 @@
 // of it does not read the memories the copy lacks, each under a wait window
 // of its own that would close the transfer's window and take its Cancel;
 // the copy is written once, at the transfer's end. A transfer the user
-// cancelled asks nothing more of the phone: the copy is not written then,
-// and the old one, which no longer describes the phone, is removed, so that
-// nothing takes it for the phone's content (the adding transfer reads the
-// phone instead). So is it when the copy cannot be written at the end (a
-// read of a memory it lacks stopped short, which tells nothing: the user
-// never asked for that read).
+// cancelled reads no memory for it: the copy is written then only when
+// every memory is loaded; else the old one, which no longer describes the
+// phone, is removed, so that nothing takes it for the phone's content (the
+// adding transfer reads the phone instead). So is it when the copy cannot
+// be written at the end (a read of a memory it lacks stopped short, which
+// tells nothing: the user never asked for that read).
 
 #include <QString>
 
@@ -48,8 +48,8 @@ public:
     HeldBack &operator=(const HeldBack &) = delete;
 
     // The transfer's end: when one of its writes was sent, the copy is
-    // written (`cancelled` false) or the old one removed (`cancelled`
-    // true, or the copy not written). Once; later calls do nothing.
+    // written (after a Cancel only from memories all loaded), or else the
+    // old one removed. Once; later calls do nothing.
     void end(bool cancelled);
 
 private:

@@ -48,6 +48,7 @@
 #include <QTimer>
 #include <QTreeWidget>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -116,8 +117,10 @@ private:
     // (ten locations) empty. The user opens the SIM page, which reads the
     // four memories, and cancels once the SIM is read, while the phone is
     // slow to select the fixed-dialling memory: the SIM page shows, the
-    // other memories are not read (the move reads its target first).
-    void showSimPage()
+    // other memories are not read (the move reads its target first). With
+    // `readAll` the user lets the page read them all (and the automatic
+    // copy is written).
+    void showSimPage(bool readAll = false)
     {
         w = TestSupport::showMainWindow(5);
         link = std::make_unique<LinkFixture::PhoneOnLink>(LinkFixture::Kind::Serial);
@@ -127,6 +130,13 @@ private:
         memory("SM").entries = {{1, simEntry("Anna", "+391")}, {2, simEntry("Bruno", "+392")}, {3, simEntry("Carla", "+393")}};
         memory("ME").capacity = 10;
         memory("FD").entries = {{1, simEntry("Fixed", "112")}};
+        if (readAll) {
+            TestSupport::clickNode(w, QStringLiteral("RUB_SIM"));
+            QVERIFY(std::all_of(PbLoaded.cbegin(), PbLoaded.cbegin() + PbMemoryCount, [](bool b) { return b; }));
+            QVERIFY(QFile::exists(Modulo1::PbReadAllCopyPath()));
+            QVERIFY(prompts->messages().isEmpty());
+            return;
+        }
         link->phone.script("AT+CPBS=FD", QList<PhoneSim::Phone::Timed>{{QByteArray("\r\nOK\r\n"), 3 * LateMs}});
         QObject watching;
         connect(&link->phone, &PhoneSim::Phone::lineReceived, &watching, [&watching](const QByteArray &line) {
@@ -193,6 +203,7 @@ private slots:
         QTest::addColumn<QStringList>("sim");  // what the phone's memories hold afterwards
         QTest::addColumn<QStringList>("phone");
         QTest::addColumn<QString>("told");     // the one message shown
+        QTest::addColumn<bool>("allRead");     // every memory read before: the automatic copy kept up to date
 
         // Anna written into the phone memory; Cancel before her SIM
         // location is deleted: she is in both, and nothing else moved.
@@ -201,14 +212,16 @@ private slots:
             << QStringLiteral("3 of the 3 entries were not moved.\n"
                               "Not moved: Anna, Bruno, Carla\n"
                               "Written into Phone but not yet taken from SIM, so now in both: Anna\n\n"
-                              "You cancelled it.");
+                              "You cancelled it.")
+            << false;
         // Anna moved; Cancel before Bruno is written.
         QTest::newRow("move, Cancel after the first delete")
             << true << QByteArray("AT+CPBW=001") << 1 << QStringList{"2:Bruno", "3:Carla"} << QStringList{"1:Anna"}
             << QStringLiteral("2 of the 3 entries were not moved.\n"
                               "Moved: Anna\n"
                               "Not moved: Bruno, Carla\n\n"
-                              "You cancelled it.");
+                              "You cancelled it.")
+            << false;
         // Anna moved; Cancel while Bruno's write is on its way: the phone
         // took it (he is in both), the answer is lost, and whether he was
         // written is not known; Carla is not sent.
@@ -219,14 +232,25 @@ private slots:
                               "Moved: Anna\n"
                               "Not moved: Carla\n"
                               "Not known, as the phone\u2019s answer was lost: Bruno\n")
-                   + Txt(963) + u' ' + Txt(964) + QStringLiteral("\n\nYou cancelled it.");
+                   + Txt(963) + u' ' + Txt(964) + QStringLiteral("\n\nYou cancelled it.")
+            << false;
         // A copy: Anna copied; Cancel before Bruno is written.
         QTest::newRow("copy, Cancel after the first write")
             << false << QByteArray("AT+CPBW=1,") << 1 << QStringList{"1:Anna", "2:Bruno", "3:Carla"} << QStringList{"1:Anna"}
             << QStringLiteral("2 of the 3 entries were not copied.\n"
                               "Copied: Anna\n"
                               "Not copied: Bruno, Carla\n\n"
-                              "You cancelled it.");
+                              "You cancelled it.")
+            << false;
+        // Every memory read: the automatic copy needs no read, and holds
+        // what the phone holds after the Cancel.
+        QTest::newRow("move, every memory read, Cancel after the first write")
+            << true << QByteArray("AT+CPBW=1,") << 1 << QStringList{"1:Anna", "2:Bruno", "3:Carla"} << QStringList{"1:Anna"}
+            << QStringLiteral("3 of the 3 entries were not moved.\n"
+                              "Not moved: Anna, Bruno, Carla\n"
+                              "Written into Phone but not yet taken from SIM, so now in both: Anna\n\n"
+                              "You cancelled it.")
+            << true;
     }
 
     // Three entries moved (or copied) from the SIM into the phone memory,
@@ -240,7 +264,8 @@ private slots:
         QFETCH(QStringList, sim);
         QFETCH(QStringList, phone);
         QFETCH(QString, told);
-        showSimPage();
+        QFETCH(bool, allRead);
+        showSimPage(allRead);
 
         // The phone's clock sets the moment: the line after `after`; Cancel
         // is clicked as soon as the wait window offers it.
@@ -290,8 +315,18 @@ private slots:
             QVERIFY(!PbLoaded[MemoryPhone] && PbIncomplete[MemoryPhone]);
         else
             QVERIFY(Phonebooks[MemoryPhone][2].Pos.isEmpty());
-        // The automatic copy was not written from a transfer the user stopped.
-        QVERIFY(!QFile::exists(Modulo1::PbReadAllCopyPath()));
+        // The automatic copy: no memory was read for it after the Cancel;
+        // written from memories all loaded it holds what the phone holds,
+        // else there is none (the adding transfer reads the phone).
+        QCOMPARE(QFile::exists(Modulo1::PbReadAllCopyPath()), allRead);
+        if (allRead) {
+            PhonebookStore::resetForTests();
+            QVERIFY(Modulo1::LoadPhonebookFile(Modulo1::PbReadAllCopyPath(), 255));
+            QCOMPARE(Phonebooks[MemoryPhone][1].Nome, QStringLiteral("Anna"));
+            QVERIFY(Phonebooks[MemoryPhone][2].Pos.isEmpty());
+            for (int location = 1; location <= 3; ++location)
+                QVERIFY(!Phonebooks[MemorySim][location].Pos.isEmpty());
+        }
         // The late answer of the command Cancel ended comes; the next
         // operation works: the SIM read again.
         link->phone.setReplyDelay(0);
