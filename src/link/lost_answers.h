@@ -23,6 +23,8 @@
 
 #include "link/operation_stops.h"
 
+#include <QString>
+
 #include <functional>
 #include <optional>
 

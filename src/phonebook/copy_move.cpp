@@ -35,7 +35,7 @@ constexpr int EntriesNotMovedText = 902;
 constexpr int MovedListText = 946;
 constexpr int NotMovedListText = 947;
 constexpr int CopiedListText = 948;
-constexpr int NotCopiedListText = 949;
+constexpr int NotCopiedListText = 962;
 constexpr int InBothListText = 960;
 constexpr int UnknownListText = 961;
 // "... and %1 more."
