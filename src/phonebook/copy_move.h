@@ -14,12 +14,12 @@
 // written whose source was not yet deleted stays in both places), and the
 // user reads once, as they cancelled it, how many entries were not copied
 // or moved, which were and which were not, which are now in both places
-// and which had their answer lost (none of them refused, no beep). The
-// automatic phonebook copy is held back while the transfer writes
-// (phonebook/automatic_copy.h): no read of other memories under a window of
-// its own takes the transfer's Cancel. The copy into the address book names at its end the
-// entries the phone did not take, and why (the characters it refused in
-// UTF-8, a write cut short). The success sound ends a transfer only when
+// and which had their answer lost, in that one message (none of them
+// refused, no beep). The automatic phonebook copy is held back while the
+// transfer writes (phonebook/automatic_copy.h): no read of other memories
+// under a window of its own takes the transfer's Cancel. The copy into the
+// address book names at its end the entries the phone did not take, and
+// why (the characters it refused in UTF-8, a write cut short). The success sound ends a transfer only when
 // every entry went (and, in a move, left its source).
 //
 // The entries to transfer are taken by their own memory and location (or

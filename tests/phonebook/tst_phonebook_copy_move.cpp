@@ -5,9 +5,10 @@
 // middle of a move (the source keeps what was not written), a target the
 // program's table shows free while the phone holds an entry there and
 // refuses the write after its time-out (the source keeps it), Cancel in the
-// middle (the entries after it told once as not moved, no refusal, no
-// beep), entries of one name each taken once, and a contact that keeps its
-// other numbers when one of them moves out.
+// middle (one message naming the entries moved, not moved, in both places
+// or of unknown outcome; no refusal, no beep), entries of one name each
+// taken once, and a contact that keeps its other numbers when one of them
+// moves out.
 
 #include "phonebook_transfer_bench.h"
 
