@@ -32,12 +32,12 @@ constexpr int EntriesNotMovedText = 902;
 // The lines under it: "Moved: %1", "Not moved: %1", "Copied: %1", "Not
 // copied: %1", "Written into %1 but not yet taken from %2, so now in both:
 // %3" and "Not known, as the phone's answer was lost: %1".
-constexpr int MovedListText = 946;
-constexpr int NotMovedListText = 947;
-constexpr int CopiedListText = 948;
-constexpr int NotCopiedListText = 962;
-constexpr int InBothListText = 960;
-constexpr int UnknownListText = 961;
+constexpr int MovedListText = 419;
+constexpr int NotMovedListText = 420;
+constexpr int CopiedListText = 421;
+constexpr int NotCopiedListText = 422;
+constexpr int InBothListText = 423;
+constexpr int UnknownListText = 424;
 // "... and %1 more."
 constexpr int MoreText = 969;
 // The names a line of that message shows; the rest are counted.
