@@ -8,6 +8,8 @@
 #include "link/link_state.h"
 #include "platform/user_prompts.h"
 
+#include <utility>
+
 namespace LostAnswers {
 
 namespace {
@@ -18,6 +20,12 @@ constexpr int UnknownOutcomeText = 963;
 constexpr int ReadAgainText = 964;
 
 bool unknownSinceBegin = false;
+HeldTelling *held = nullptr;
+
+void tell(const QString &text, OperationStop::Why why)
+{
+    Prompts::MsgBox(OperationStop::WithReason(text, why), Prompts::Buttons::Ok, Prompts::Icon::Warning, Modulo1::AppName());
+}
 
 bool linkAnswers()
 {
@@ -65,8 +73,35 @@ Outcome Settle(bool confirmed, OperationStop::Why lost, const ReadBack &readBack
     QString text = Txt(UnknownOutcomeText);
     if (markStale)
         text += u' ' + Txt(ReadAgainText);
-    Prompts::MsgBox(OperationStop::WithReason(text, lost), Prompts::Buttons::Ok, Prompts::Icon::Warning, Modulo1::AppName());
+    if (held) {
+        // The first is told; a store marked later still says so.
+        if (held->text_.isEmpty()) {
+            held->text_ = text;
+            held->why_ = lost;
+        } else if (markStale && !held->text_.contains(Txt(ReadAgainText))) {
+            held->text_ += u' ' + Txt(ReadAgainText);
+        }
+        return Outcome::Unknown;
+    }
+    tell(text, lost);
     return Outcome::Unknown;
+}
+
+HeldTelling::HeldTelling() : outer_(held)
+{
+    held = this;
+}
+
+HeldTelling::~HeldTelling()
+{
+    held = outer_;
+    if (!text_.isEmpty())
+        tell(text_, why_);
+}
+
+QString HeldTelling::take()
+{
+    return std::exchange(text_, QString());
 }
 
 bool AnyUnknown()

@@ -23,6 +23,8 @@
 
 #include "link/operation_stops.h"
 
+#include <QString>
+
 #include <functional>
 #include <optional>
 
@@ -68,6 +70,30 @@ NotDone NotDoneNow();
 // Tells the user that changes were not made: `text` and the reason, in an
 // error box under the program's name.
 void TellNotDone(const QString &text, OperationStop::Why why);
+
+// A caller that tells the outcome of many changes in one message of its
+// own (a transfer of many entries after the user's Cancel): while one
+// lives, an unknown outcome is not told at once; its text (text 963, and
+// 964 when a store was marked) waits here. The caller takes it into its
+// message (take); what it did not take is told when this ends, as Settle
+// would have told it.
+class HeldTelling
+{
+public:
+    HeldTelling();
+    ~HeldTelling();
+    HeldTelling(const HeldTelling &) = delete;
+    HeldTelling &operator=(const HeldTelling &) = delete;
+    // The first unknown outcome's text, without its reason; empty when
+    // none. It is no longer told at the end.
+    QString take();
+
+private:
+    friend Outcome Settle(bool, OperationStop::Why, const ReadBack &, const std::function<void()> &);
+    HeldTelling *outer_;
+    QString text_;
+    OperationStop::Why why_ = OperationStop::Why::None;
+};
 
 // Tests: nothing settled.
 void resetForTests();

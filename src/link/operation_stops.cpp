@@ -23,7 +23,7 @@ QuietReads *quiet = nullptr;
 
 } // namespace
 
-QuietReads::QuietReads() : outer_(quiet)
+QuietReads::QuietReads(AtEnd atEnd) : outer_(quiet), atEnd_(atEnd)
 {
     quiet = this;
 }
@@ -31,7 +31,7 @@ QuietReads::QuietReads() : outer_(quiet)
 QuietReads::~QuietReads()
 {
     quiet = outer_;
-    if (stopped_)
+    if (stopped_ && atEnd_ == AtEnd::TellNothingChanged)
         TellIncompleteRead(NothingChangedKey, why_);
 }
 

@@ -39,11 +39,13 @@ void TellIncompleteRead(int textKey, Why why);
 // QuietReads lives, TellIncompleteRead shows nothing (its text would say
 // that what arrived is shown) and keeps the reason. At its end, text 990
 // ("…nothing that was shown was changed…") and the reason are told when a
-// read stopped short meanwhile.
+// read stopped short meanwhile; a caller whose read the user never asked
+// for (the automatic copy, which is simply not written then) tells nothing.
 class QuietReads
 {
 public:
-    QuietReads();
+    enum class AtEnd { TellNothingChanged, TellNothing };
+    explicit QuietReads(AtEnd atEnd = AtEnd::TellNothingChanged);
     ~QuietReads();
     QuietReads(const QuietReads &) = delete;
     QuietReads &operator=(const QuietReads &) = delete;
@@ -53,6 +55,7 @@ public:
 private:
     friend void TellIncompleteRead(int textKey, Why why);
     QuietReads *outer_;
+    AtEnd atEnd_;
     bool stopped_ = false;
     Why why_ = Why::None;
 };

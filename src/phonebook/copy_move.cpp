@@ -12,6 +12,7 @@
 #include "link/operation_stops.h"
 #include "link/wait_window.h"
 #include "obex/obex_session.h"
+#include "phonebook/automatic_copy.h"
 #include "phonebook/phonebook_reader.h"
 #include "phonebook/phonebook_transfer.h"
 #include "phonebook/phonebook_writer.h"
@@ -28,6 +29,20 @@ constexpr int MaxNewContacts = 499;
 // "%1 of the %2 entries were not copied." / "... not moved."
 constexpr int EntriesNotCopiedText = 901;
 constexpr int EntriesNotMovedText = 902;
+// The lines under it: "Moved: %1", "Not moved: %1", "Copied: %1", "Not
+// copied: %1", "Written into %1 but not yet taken from %2, so now in both:
+// %3" and "Not known, as the phone's answer was lost: %1".
+constexpr int MovedListText = 419;
+constexpr int NotMovedListText = 420;
+constexpr int CopiedListText = 421;
+constexpr int NotCopiedListText = 422;
+constexpr int InBothListText = 423;
+constexpr int UnknownListText = 424;
+// "... and %1 more."
+constexpr int MoreText = 969;
+// The names a line of that message shows; the rest are counted.
+constexpr int NamesShown = 20;
+constexpr int AddressBookText = 131;
 
 void noRoom()
 {
@@ -148,19 +163,95 @@ bool cancelled(bool send)
     return send && WaitWindow::CancelPressed();
 }
 
-// The entries from `from` on were not transferred as the user cancelled:
-// counted, and told once at the end (no refusal, no beep).
+// The entries from `from` on were not sent as the user cancelled: the
+// transfer stops, and is told once at its end (no refusal, no beep).
 void noteCancelled(CopyMove::Result &result, qsizetype count, qsizetype from)
 {
     result.cancelled = int(count - from);
+    result.stoppedByCancel = true;
 }
 
-// Tells the entries a Cancel kept from the transfer, once.
-void tellCancelled(const CopyMove::Result &result, qsizetype count, bool moving)
+// How an entry is named to the user: its name, else its number.
+template <class Item>
+QString labelOf(const Item &item)
 {
-    if (result.cancelled > 0)
-        LostAnswers::TellNotDone(Txt(moving ? EntriesNotMovedText : EntriesNotCopiedText).arg(result.cancelled).arg(count),
-                                 OperationStop::Why::Cancelled);
+    return item.Nome.isEmpty() ? item.Numero : item.Nome;
+}
+
+template <class Item>
+QStringList labelsOf(const QList<Item> &work)
+{
+    QStringList labels;
+    for (const Item &item : work)
+        labels << labelOf(item);
+    return labels;
+}
+
+QString namesOf(const QStringList &names)
+{
+    QString text = names.mid(0, NamesShown).join(QStringLiteral(", "));
+    if (names.size() > NamesShown)
+        text += u' ' + Txt(MoreText).arg(names.size() - NamesShown);
+    return text;
+}
+
+// Tells once, after a Cancel stopped the transfer, what became of its
+// entries: how many were not copied or moved, which were and which were
+// not, which are now in both places, and which had their answer lost (with
+// what the writer held back of that, `lost`).
+void tellCancelled(const CopyMove::Result &result, const QStringList &labels, bool moving, const QString &target,
+                   const QString &source, LostAnswers::HeldTelling &lost)
+{
+    if (!result.stoppedByCancel)
+        return;
+    QStringList done, notDone, inBoth, unknown;
+    for (qsizetype k = 0; k < labels.size(); ++k) {
+        switch (result.fates.value(k, CopyMove::Fate::NotSent)) {
+        case CopyMove::Fate::Done: done << labels.at(k); break;
+        case CopyMove::Fate::Unknown: unknown << labels.at(k); break;
+        case CopyMove::Fate::InBoth: inBoth << labels.at(k); notDone << labels.at(k); break;
+        case CopyMove::Fate::NotSent:
+        case CopyMove::Fate::Refused: notDone << labels.at(k); break;
+        }
+    }
+    // The only entry left was the one whose answer was lost: `lost` tells
+    // that on its own.
+    if (notDone.isEmpty())
+        return;
+    QString text = Txt(moving ? EntriesNotMovedText : EntriesNotCopiedText).arg(notDone.size()).arg(labels.size());
+    if (!done.isEmpty())
+        text += u'\n' + Txt(moving ? MovedListText : CopiedListText).arg(namesOf(done));
+    text += u'\n' + Txt(moving ? NotMovedListText : NotCopiedListText).arg(namesOf(notDone));
+    if (!inBoth.isEmpty())
+        text += u'\n' + Txt(InBothListText).arg(target, source, namesOf(inBoth));
+    if (!unknown.isEmpty())
+        text += u'\n' + Txt(UnknownListText).arg(namesOf(unknown));
+    if (const QString unknownOutcome = lost.take(); !unknownOutcome.isEmpty())
+        text += u'\n' + unknownOutcome;
+    LostAnswers::TellNotDone(text, OperationStop::Why::Cancelled);
+}
+
+// The source of entry `k` of a move, once its copy is written: taken
+// (`take`), unless the user pressed Cancel meanwhile, which stops the move
+// with the entry in both places. A source that is not taken keeps it too,
+// or its delete's answer was lost (told); Cancel during that delete stops
+// the move after it.
+template <class Take>
+void takeOrKeep(CopyMove::Result &result, qsizetype count, qsizetype k, bool send, Take take)
+{
+    if (cancelled(send)) {
+        result.fates[k] = CopyMove::Fate::InBoth;
+        noteCancelled(result, count, k + 1);
+        return;
+    }
+    if (take()) {
+        ++result.moved;
+        result.fates[k] = CopyMove::Fate::Done;
+        return;
+    }
+    result.fates[k] = LostAnswers::AnyUnknown() ? CopyMove::Fate::Unknown : CopyMove::Fate::InBoth;
+    if (cancelled(send))
+        noteCancelled(result, count, k + 1);
 }
 
 template <class Item, class NameOf, class TakeFromSource>
@@ -168,6 +259,7 @@ void writeIntoMemory(const QList<Item> &work, int target, bool moving, CopyMove:
                      TakeFromSource takeFromSource)
 {
     const bool send = Connected;
+    result.fates = QList<CopyMove::Fate>(work.size(), CopyMove::Fate::NotSent);
     int counter = 0;
     for (qsizetype k = 0; k < work.size(); ++k) {
         if (cancelled(send)) {
@@ -178,6 +270,7 @@ void writeIntoMemory(const QList<Item> &work, int target, bool moving, CopyMove:
         counter = Modulo1::NextPhonebookSlot(target, counter);
         if (counter == 0) {
             ++result.refused;
+            result.fates[k] = CopyMove::Fate::Refused;
             beep();
             break;
         }
@@ -187,6 +280,7 @@ void writeIntoMemory(const QList<Item> &work, int target, bool moving, CopyMove:
             // target's free locations are no longer known.
             if (LostAnswers::AnyUnknown()) {
                 result.unknown = true;
+                result.fates[k] = CopyMove::Fate::Unknown;
                 if (cancelled(send))
                     noteCancelled(result, work.size(), k + 1);
                 break;
@@ -197,6 +291,7 @@ void writeIntoMemory(const QList<Item> &work, int target, bool moving, CopyMove:
                 break;
             }
             ++result.refused;
+            result.fates[k] = CopyMove::Fate::Refused;
             beep();
             if (send && !Connected)
                 break;
@@ -204,8 +299,13 @@ void writeIntoMemory(const QList<Item> &work, int target, bool moving, CopyMove:
         }
         ++result.written;
         ++PbUsed[target];
-        if (moving && takeFromSource(item))
-            ++result.moved;
+        if (!moving) {
+            result.fates[k] = CopyMove::Fate::Done;
+            continue;
+        }
+        takeOrKeep(result, work.size(), k, send, [&] { return takeFromSource(item); });
+        if (result.stoppedByCancel)
+            break;
     }
 }
 
@@ -245,6 +345,8 @@ Result betweenMemories(const QList<PhonebookEntry> &work, int source, int target
     const bool send = Connected;
     if (send)
         Modulo1::ShowWait(Txt(471), false);
+    AutomaticCopy::HeldBack copyHeld;
+    LostAnswers::HeldTelling lostAnswers;
     writeIntoMemory(
         work, target, choice == Move, result,
         [target](const PhonebookEntry &e) {
@@ -254,8 +356,10 @@ Result betweenMemories(const QList<PhonebookEntry> &work, int source, int target
     // 9. End.
     if (send)
         Modulo1::HideWait();
+    copyHeld.end(result.stoppedByCancel);
     soundAtTransferEnd(result, work.size(), choice == Move);
-    tellCancelled(result, work.size(), choice == Move);
+    tellCancelled(result, labelsOf(work), choice == Move, PbMemoryNames.value(target), PbMemoryNames.value(source),
+                  lostAnswers);
     // The target holds what was written, unless it is to be read again.
     if (!result.unknown)
         PbLoaded[target] = true;
@@ -289,6 +393,9 @@ Result intoAddressBook(const QList<PhonebookEntry> &work, int source, const Ask 
     const bool send = Connected;
     if (send)
         Modulo1::ShowWait(Txt(471), false);
+    AutomaticCopy::HeldBack copyHeld;
+    LostAnswers::HeldTelling lostAnswers;
+    result.fates = QList<Fate>(work.size(), Fate::NotSent);
     QStringList refused; // the entries the phone did not take, with why
     for (qsizetype k = 0; k < work.size(); ++k) {
         if (cancelled(send)) {
@@ -299,6 +406,7 @@ Result intoAddressBook(const QList<PhonebookEntry> &work, int source, const Ask 
         const qint16 position = Modulo1::NextAddressBookIndex(0);
         if (position <= 0 || !AddressBookTable::hasRoom()) {
             ++result.refused;
+            result.fates[k] = Fate::Refused;
             beep();
             break;
         }
@@ -321,6 +429,8 @@ Result intoAddressBook(const QList<PhonebookEntry> &work, int source, const Ask 
         if (stoppedHere) {
             if (!LostAnswers::AnyUnknown() && index == int(AddressBook.size()) - 1)
                 AddressBookTable::removeLast();
+            if (LostAnswers::AnyUnknown())
+                result.fates[k] = Fate::Unknown;
             noteCancelled(result, work.size(), LostAnswers::AnyUnknown() ? k + 1 : k);
             break;
         }
@@ -329,19 +439,27 @@ Result intoAddressBook(const QList<PhonebookEntry> &work, int source, const Ask 
             if (index == int(AddressBook.size()) - 1)
                 AddressBookTable::removeLast();
             ++result.refused;
+            result.fates[k] = Fate::Refused;
             beep();
             if (send && !Connected)
                 break;
             continue;
         }
         ++result.written;
-        if (choice == Move && deleteFromSource(source, e, send))
-            ++result.moved;
+        if (choice != Move) {
+            result.fates[k] = Fate::Done;
+            continue;
+        }
+        takeOrKeep(result, work.size(), k, send, [&] { return deleteFromSource(source, e, send); });
+        if (result.stoppedByCancel)
+            break;
     }
     soundAtTransferEnd(result, work.size(), choice == Move);
     if (send)
         Modulo1::HideWait();
-    tellCancelled(result, work.size(), choice == Move);
+    copyHeld.end(result.stoppedByCancel);
+    tellCancelled(result, labelsOf(work), choice == Move, Txt(AddressBookText), PbMemoryNames.value(source),
+                  lostAnswers);
     if (!refused.isEmpty())
         Prompts::MsgBox(CardRefusals::refusedList(refused), Prompts::Buttons::Ok, Prompts::Icon::Critical, Modulo1::AppName());
     // Without a phone the table is the address book; with one it was read
@@ -367,6 +485,8 @@ Result fromAddressBook(const QList<ContactNumber> &work, int target, const Ask &
     const bool send = Connected;
     if (send)
         Modulo1::ShowWait(Txt(471), false);
+    AutomaticCopy::HeldBack copyHeld;
+    LostAnswers::HeldTelling lostAnswers;
     writeIntoMemory(
         work, target, choice == Move, result,
         [target](const ContactNumber &n) { return PhonebookItem{n.Nome.left(PbMaxNameLen[target]), n.Numero}; },
@@ -378,7 +498,9 @@ Result fromAddressBook(const QList<ContactNumber> &work, int target, const Ask &
     soundAtTransferEnd(result, work.size(), choice == Move);
     if (send)
         Modulo1::HideWait();
-    tellCancelled(result, work.size(), choice == Move);
+    copyHeld.end(result.stoppedByCancel);
+    tellCancelled(result, labelsOf(work), choice == Move, PbMemoryNames.value(target), Txt(AddressBookText),
+                  lostAnswers);
     // The target holds what was written, unless it is to be read again.
     if (!result.unknown)
         PbLoaded[target] = true;

@@ -10,11 +10,16 @@
 // is read first, and the transfer stops with "There isn't enought space!"
 // rather than write over a used location. A write the phone refuses gives
 // a beep and leaves the entry where it was; Cancel in the wait window stops
-// the transfer before the next entry, and the user reads once how many
-// entries were not copied or moved, as they cancelled it (none of them
-// refused, no beep); the copy into the address book names at its end the
-// entries the phone did not take, and why (the characters it refused in
-// UTF-8, a write cut short). The success sound ends a transfer only when
+// the transfer: nothing more is written or deleted after it (an entry
+// written whose source was not yet deleted stays in both places), and the
+// user reads once, as they cancelled it, how many entries were not copied
+// or moved, which were and which were not, which are now in both places
+// and which had their answer lost, in that one message (none of them
+// refused, no beep). The automatic phonebook copy is held back while the
+// transfer writes (phonebook/automatic_copy.h): no read of other memories
+// under a window of its own takes the transfer's Cancel. The copy into the
+// address book names at its end the entries the phone did not take, and
+// why (the characters it refused in UTF-8, a write cut short). The success sound ends a transfer only when
 // every entry went (and, in a move, left its source).
 //
 // The entries to transfer are taken by their own memory and location (or
@@ -39,13 +44,24 @@ struct ContactNumber {
     QString Numero;
 };
 
+// What became of one entry of the work list.
+enum class Fate {
+    NotSent, // nothing of it went to the phone
+    Done,    // copied, or moved (written, and taken from its source)
+    Refused, // the phone refused its write
+    InBoth,  // written, and still in its source: a move that stopped before taking it
+    Unknown  // its write's (or its source's delete's) answer was lost (told)
+};
+
 struct Result {
     bool started = false; // the user chose copy or move and the transfer ran
     int written = 0;
     int refused = 0;
     int moved = 0;        // sources deleted (or numbers cleared) after a move
     bool unknown = false; // a write whose outcome is unknown ended it (told)
-    int cancelled = 0;    // entries not transferred as the user pressed Cancel (told once)
+    int cancelled = 0;    // entries not sent at all as the user pressed Cancel
+    bool stoppedByCancel = false; // the user's Cancel ended it (told once)
+    QList<Fate> fates;    // per entry of the work list, in its order
 };
 
 // The question of each command (texts 466/467, 489/490, 491/492).

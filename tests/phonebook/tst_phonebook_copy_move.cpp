@@ -5,9 +5,10 @@
 // middle of a move (the source keeps what was not written), a target the
 // program's table shows free while the phone holds an entry there and
 // refuses the write after its time-out (the source keeps it), Cancel in the
-// middle (the entries after it told once as not moved, no refusal, no
-// beep), entries of one name each taken once, and a contact that keeps its
-// other numbers when one of them moves out.
+// middle (one message naming the entries moved, not moved, in both places
+// or of unknown outcome; no refusal, no beep), entries of one name each
+// taken once, and a contact that keeps its other numbers when one of them
+// moves out.
 
 #include "phonebook_transfer_bench.h"
 
@@ -102,6 +103,7 @@ private slots:
     void intoAddressBookRefusedLeavesNoContact();
     void intoAddressBookNamesTheRefusedEntries();
     void intoAddressBookCancelledInTheMiddle();
+    void intoAddressBookMoveCancelledBeforeTheDelete();
     void fromAddressBookMoveKeepsOtherNumbers();
     void fromAddressBookNameLengthAlwaysAsked();
     void compaction();
@@ -249,21 +251,27 @@ void tst_phonebook_copy_move::moveCancelledInTheMiddle_data()
     QTest::addColumn<QByteArray>("silentAt"); // what the phone leaves unanswered when Cancel is pressed
     QTest::addColumn<int>("notMoved");        // told as not moved
     QTest::addColumn<bool>("unknown");        // the one in flight of unknown outcome (told)
+    QTest::addColumn<QString>("named");       // the entries named as moved, not moved and unknown
     // The second entry's memory selected: it did not go.
-    QTest::newRow("while selecting the target") << QByteArray("AT+CPBS=ME") << 2 << false;
+    QTest::newRow("while selecting the target") << QByteArray("AT+CPBS=ME") << 2 << false
+                                                << QStringLiteral("Moved: Name 1\nNot moved: Name 2, Name 3");
     // The second entry's write: whether it went is not known.
-    QTest::newRow("while writing") << QByteArray("AT+CPBW=2,") << 1 << true;
+    QTest::newRow("while writing") << QByteArray("AT+CPBW=2,") << 1 << true
+                                   << QStringLiteral("Moved: Name 1\nNot moved: Name 3\n"
+                                                     "Not known, as the phone\u2019s answer was lost: Name 2");
 }
 
 // Three entries moved from the SIM; the user presses Cancel while the
 // phone leaves the second entry's command unanswered: the third is not
-// sent, the entries not moved are told once with the reason, none of them
-// as refused, no beep and no success sound.
+// sent, and one message names the entries moved, those not moved and the
+// one whose answer was lost, with the reason; none of them is refused, no
+// beep and no success sound.
 void tst_phonebook_copy_move::moveCancelledInTheMiddle()
 {
     QFETCH(QByteArray, silentAt);
     QFETCH(int, notMoved);
     QFETCH(bool, unknown);
+    QFETCH(QString, named);
     Bench bench(Kind::Serial);
     QVERIFY(bench.link.open());
     QVERIFY(readNamesInTheSim(bench, 3));
@@ -288,12 +296,12 @@ void tst_phonebook_copy_move::moveCancelledInTheMiddle()
     QCOMPARE(r.cancelled, notMoved);
     QVERIFY(bench.linesStartingWith(QStringLiteral("AT+CPBW=3")).isEmpty());
     QCOMPARE(bench.phoneBook("SM").keys(), (QList<int>{2, 3}));
-    const QString told = QStringLiteral("%1 of the 3 entries were not moved.\n\nYou cancelled it.").arg(notMoved);
-    QCOMPARE(prompts->messages().last(), told);
-    QCOMPARE(prompts->messages().count(told), 1);
-    QCOMPARE(prompts->messages().size(), unknown ? 2 : 1);
+    // One message: with the lost answer's own words (the phone memory is
+    // to be read again) when the write in flight had its answer lost.
     if (unknown)
-        QVERIFY(prompts->messages().first().startsWith(Txt(963)));
+        named += u'\n' + Txt(963) + u' ' + Txt(964);
+    const QString told = QStringLiteral("%1 of the 3 entries were not moved.\n%2\n\nYou cancelled it.").arg(notMoved).arg(named);
+    QCOMPARE(prompts->messages(), QStringList{told});
     QVERIFY(sound->heard.isEmpty());
     QVERIFY(!WaitWindow::IsShown());
 }
@@ -465,13 +473,51 @@ void tst_phonebook_copy_move::intoAddressBookCancelledInTheMiddle()
     QCOMPARE(r.written, 1);
     QCOMPARE(r.refused, 0);
     QCOMPARE(r.cancelled, 2);
-    QCOMPARE(prompts->messages(), QStringList{u"2 of the 3 entries were not copied.\n\nYou cancelled it."_qs});
+    QCOMPARE(prompts->messages(), QStringList{u"2 of the 3 entries were not copied.\nCopied: Name 1\n"
+                                              "Not copied: Name 2, Name 3\n\nYou cancelled it."_qs});
     QCOMPARE(bench.contactSlots().cards.keys(), QList<int>{1});
     QStringList table;
     for (const AddressBookEntry &c : std::as_const(AddressBook))
         if (c.Pos >= 0)
             table << c.Cognome;
     QCOMPARE(table, QStringList{"Name 1"});
+    QVERIFY(sound->heard.isEmpty());
+}
+
+// Two entries moved into the address book; Cancel pressed while the phone
+// is silent on the SIM's selection for the first entry's delete: the
+// contact is written, the SIM keeps the entry (it is in both), nothing more
+// is written or deleted, and one message names both entries as not moved
+// and the first as in both.
+void tst_phonebook_copy_move::intoAddressBookMoveCancelledBeforeTheDelete()
+{
+    Bench bench(Kind::Serial);
+    QVERIFY(bench.link.open());
+    for (int n = 1; n <= 2; ++n)
+        bench.memory("SM").entries.insert(n, simEntry(QStringLiteral("Name %1").arg(n), QStringLiteral("10%1").arg(n)));
+    QVERIFY(Modulo1::ReadPhonebookMemory(MemorySim));
+    AddressBookLoaded = true;
+    bench.sent.clear();
+    bench.link.phone.script("AT+CPBS=SM", QByteArray(), 1);
+    QObject::connect(&bench.link.phone, &PhoneSim::Phone::lineReceived, &bench.link.phone, [](const QByteArray &line) {
+        if (line == "AT+CPBS=SM")
+            QTimer::singleShot(0, [] { WaitWindow::pAnnulla_Click(); });
+    });
+    Answer answer;
+    answer.choice = CopyMove::Move;
+
+    const CopyMove::Result r = CopyMove::intoAddressBook(entriesAt(MemorySim, {1, 2}), MemorySim, answer.ask());
+
+    QCOMPARE(r.written, 1);
+    QCOMPARE(r.moved, 0);
+    QCOMPARE(r.refused, 0);
+    QCOMPARE(bench.contactSlots().cards.keys(), QList<int>{1});
+    QCOMPARE(bench.phoneBook("SM").keys(), (QList<int>{1, 2}));
+    QVERIFY(bench.linesStartingWith(QStringLiteral("AT+CPBW")).isEmpty());
+    QCOMPARE(bench.linesStartingWith(QStringLiteral("AT^SBNW")).size(), 1);
+    QCOMPARE(prompts->messages(), QStringList{u"2 of the 2 entries were not moved.\nNot moved: Name 1, Name 2\n"
+                                              "Written into Addressbook but not yet taken from SIM, so now in both: "
+                                              "Name 1\n\nYou cancelled it."_qs});
     QVERIFY(sound->heard.isEmpty());
 }
 
