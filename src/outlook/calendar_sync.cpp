@@ -8,6 +8,7 @@
 #include "outlook/appointment_events.h"
 #include "outlook/phone_repeats.h"
 
+#include <QTimeZone>
 #include <QUuid>
 
 namespace {
@@ -75,7 +76,15 @@ QDateTime CalendarSync::dateTimeOfStamp(const QString &stamp)
     const QTime time = QTime::fromString(s.mid(8), QStringLiteral("HHmmss"));
     if (!date.isValid() || !time.isValid())
         return QDateTime();
-    return QDateTime(date, time);
+    const QDateTime local(date, time);
+    if (local.isValid())
+        return local;
+    // A time the clocks skip (02:30 on the day they go forward) is still the
+    // time the phone shows, and the desktop's file holds it as written
+    // (floating): the same wall-clock time at the offset in force before
+    // the change.
+    const int offset = QDateTime(date.addDays(-1), time).offsetFromUtc();
+    return QDateTime(date, time, QTimeZone(offset));
 }
 
 OrganiserItem CalendarSync::reminderOf(const OutlookAppointment &a)

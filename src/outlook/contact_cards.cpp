@@ -92,6 +92,7 @@ ReadContact contactOfCard(const QList<ContentLines::Line> &lines)
                                       &c.BusinessFaxNumber, &c.HomeFaxNumber});
     for (const ContentLines::Line &line : lines) {
         const QString value = ContentLines::textOf(line);
+        read.group = read.group || CardFields::isGroupKind(line.name, value);
         if (line.name == u"N" && !haveN) {
             const QStringList parts = ContentLines::partsOf(line);
             c.LastName = parts.value(0);
@@ -156,8 +157,14 @@ ReadContact contactOfCard(const QList<ContentLines::Line> &lines)
         c.FullName = (c.FirstName + u' ' + c.LastName).trimmed();
 
     const QString name = contactNameOf(c);
+    if (read.group) {
+        read.notTaken = {CardFields::groupPassedOver(name)};
+        return read;
+    }
     for (const QString &number : lostNumbers)
         read.notTaken.append(CardFields::notTakenNumber(name, number));
+    for (const QString &number : numbers.pagers())
+        read.notTaken.append(CardFields::notTakenPager(name, number));
     for (const ContentLines::Line *other : std::as_const(addresses))
         if (other != address)
             read.notTaken.append(CardFields::notTakenAddress(name, CardFields::addressOf(ContentLines::partsOf(*other)).text()));

@@ -26,8 +26,9 @@
 // its FN (unless that is only its company or number, as the writer makes
 // it for a contact without a name); one without FN has the full name its
 // N gives ("Anna Rossi"). What finds no property (numbers, addresses,
-// e-mail addresses), and a value whose character set cannot be read, is
-// told by the contact's name (notTaken).
+// e-mail addresses, a pager number, which no property takes), and a value
+// whose character set cannot be read, is told by the contact's name
+// (notTaken).
 
 #include "outlook/outlook_items.h"
 
@@ -40,6 +41,9 @@ struct ReadContact
 {
     OutlookContact contact;
     QStringList notTaken;  // in the language in use, one line each
+    // A group of contacts (KIND:group, Apple's X-ADDRESSBOOKSERVER-KIND):
+    // no contact; notTaken says it was passed over.
+    bool group = false;
 };
 
 QString cardOf(const OutlookContact &contact, const QString &uid);

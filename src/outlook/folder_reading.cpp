@@ -75,12 +75,17 @@ QList<OutlookContact> contacts(const OutlookFolder &folder, const Progress &prog
     // when others of it could.
     const auto parse = [&skipped](const QString &text, QString *why, const QString &file) -> std::optional<QList<OutlookContact>> {
         QList<OutlookContact> found;
+        bool groups = false;
         for (const ContactCards::ReadContact &read : ContactCards::contactsOf(text, why)) {
-            found.append(read.contact);
+            // A group of contacts is told, and is no contact.
+            if (read.group)
+                groups = true;
+            else
+                found.append(read.contact);
             for (const QString &note : read.notTaken)
                 skipped.append({file, note, true});
         }
-        if (found.isEmpty())
+        if (found.isEmpty() && !groups)
             return std::nullopt;
         if (!why->isEmpty())
             skipped.append({file, *why, true});

@@ -579,6 +579,35 @@ private slots:
         QVERIFY(!CalendarSync::appointmentOf(r));
     }
 
+    // A reminder at a time the clocks skip (02:30 on the day they go
+    // forward in Rome) is copied as the phone has it: the desktop's file
+    // holds floating times, which need no conversion.
+    void reminderAtATimeTheClocksSkip()
+    {
+        TimeZoneScope scope("Europe/Rome");
+        DesktopFolders folders;
+        OrganiserItems = {OrganiserItem{}, reminder(1, QStringLiteral("Colazione"), QStringLiteral("20270328T023000"), QString(),
+                                                     true, QStringLiteral("20270328T033000"))};
+        CalendarSync out;
+        QCOMPARE(out.GetTelCal(), 1);
+        out.SelSyncOl();
+        const SyncOutcome outcome = out.runToOutlook();
+        QCOMPARE(outcome.copied, 1);
+        QCOMPARE(outcome.failed, 0);
+        const QStringList files = QDir(folders.calendar).entryList(QDir::Files);
+        QCOMPARE(files.size(), 1);
+        const QByteArray text = DesktopFolders::read(folders.calendar + u'/' + files.first());
+        QVERIFY2(text.contains("DTSTART:20270328T023000\r\n"), text.constData());
+        QVERIFY(text.contains("DTEND:20270328T033000\r\n"));
+        // Read back from the desktop, it is the same reminder: nothing is
+        // offered again.
+        CalendarSync in;
+        QCOMPARE(in.GetOutlookCal(), 1);
+        in.GetTelCal();
+        in.SelSyncOl();
+        QCOMPARE(SyncMessages::tickCount(in.SelTel), 0);
+    }
+
     void recurringRoundTrip_data()
     {
         QTest::addColumn<QByteArray>("zone");

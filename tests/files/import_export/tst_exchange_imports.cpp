@@ -6,6 +6,7 @@
 // the phonebook import's three readers and its placing of rows; and
 // hostile files refused with a reason.
 
+#include "addressbook/card_fields.h"
 #include "addressbook/address_book.h"
 #include "addressbook/caller_groups.h"
 #include "core/model_tables.h"
@@ -404,6 +405,24 @@ private slots:
 
     // --- Phonebook import readers ------------------------------------------------------------
 
+    // Rows that end in empty fields, as spreadsheets and address books
+    // write them ("a,b,,": RFC 4180 reads one empty field after each
+    // separator): every row is read, none refuses the file.
+    void phonebookCsvRowsEndingEmpty()
+    {
+        const PhonebookCandidates c = readPhonebookCsv(file(QStringLiteral("empty-ends.csv"),
+            "Name,Mobile,Home,Work\r\nAnna,3331234,,\r\nBruno,,0612,\r\nCarla,,,0613\r\n"));
+        QVERIFY(c.ok);
+        QCOMPARE(namesOf(c), (QStringList{"Anna=3331234", "Bruno=0612", "Carla=0613"}));
+        QCOMPARE(c.rows[1].tip, QStringLiteral("Home"));
+        // Python's csv module reads the same rows from the file.
+        PYTHON_WITH_OR_SKIP(python, "csv");
+        const auto out = runPython(python, QStringLiteral("import csv,sys\nprint([len(r) for r in csv.reader(open(sys.argv[1]))])\n"),
+                                   {path("empty-ends.csv")});
+        QVERIFY(out);
+        QCOMPARE(*out, QByteArray("[4, 4, 4, 4]\n"));
+    }
+
     void phonebookCsv()
     {
         PhonebookCandidates c = readPhonebookCsv(file(QStringLiteral("v14.csv"),
@@ -456,7 +475,8 @@ private slots:
         QCOMPARE(anna.NumLavoro, QStringLiteral("+390655501000"));
         QCOMPARE(anna.NumCasa, QStringLiteral("+390655501111"));
         QCOMPARE(anna.NumFax, QStringLiteral("+390655501222"));
-        QCOMPARE(anna.NumFax2, QStringLiteral("+390655501333"));
+        // The pager is no home fax: no field takes it (below).
+        QVERIFY(anna.NumFax2.isEmpty());
         QCOMPARE(anna.NumCell, QStringLiteral("+393335550144"));
         // The home address: its second street line with the street, its
         // region with the city.
@@ -467,14 +487,21 @@ private slots:
         QCOMPARE(anna.Ditta, QStringLiteral("ACME S.p.A."));
         QCOMPARE(anna.URL, QStringLiteral("https://anna.example.org/"));
         QVERIFY(!anna.VIP);
-        // The work address and web address have no field left: named.
+        // The work address and web address have no field left, the pager
+        // no field of its kind, and the second e-mail address none on this
+        // slot model: each named.
         QCOMPARE(rows.skipped,
-                 QStringList{Txt(766)
-                                 .replace(QStringLiteral("$N"), QStringLiteral("Bianchi Anna"))
-                                 .replace(QStringLiteral("$V"),
-                                          QStringLiteral("street: Piazza Venezia 1; mozillaWorkStreet2: Piano 3; l: Roma; "
-                                                         "st: RM; postalCode: 00186; c: IT; "
-                                                         "mozillaWorkUrl: https://acme.example.com/"))});
+                 (QStringList{Txt(766)
+                                  .replace(QStringLiteral("$N"), QStringLiteral("Bianchi Anna"))
+                                  .replace(QStringLiteral("$V"),
+                                           QStringLiteral("street: Piazza Venezia 1; mozillaWorkStreet2: Piano 3; l: Roma; "
+                                                          "st: RM; postalCode: 00186; c: IT; "
+                                                          "mozillaWorkUrl: https://acme.example.com/")),
+                              CardFields::notTakenPager(QStringLiteral("Bianchi Anna"), QStringLiteral("+390655501333")),
+                              CardFields::notTakenEmail(QStringLiteral("Bianchi Anna"), QStringLiteral("anna.b@example.net"))}));
+        // On an IrMC model the second e-mail address is kept.
+        PhoneModel = 11;
+        QCOMPARE(readAddressBookLdif(p, true).skipped.size(), 2);
 
         // Base64 keeps the blanks its writer encoded it for; folded lines
         // are joined; the work address is the contact's only one.
