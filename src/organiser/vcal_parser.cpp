@@ -106,7 +106,7 @@ Parsed parse(const QString &text, qint16 slot)
     // joined before they are decoded: a break may fall between the octets
     // of one UTF-8 character ("pr=C3=" + "=A9sentation").
     TextField continued = TextField::None;
-    QString encoded;  // the continued value as written, its soft breaks removed
+    QString written;  // the continued value as written, its soft breaks removed
 
     for (const QString &raw : lines) {
         if (raw.size() > MaxLineLength)
@@ -114,9 +114,9 @@ Parsed parse(const QString &text, qint16 slot)
 
         if (continued != TextField::None) {
             QString &field = continued == TextField::Summary ? r.Sommario : r.Testo;
-            encoded.chop(1);
-            encoded += raw;
-            field = ModuloConv::DecodificaQP(encoded, 1);
+            written.chop(1);
+            written += raw;
+            field = ModuloConv::DecodificaQP(written, 1);
             if (continued == TextField::Description)
                 r.Sommario = r.Testo;
             if (!raw.endsWith(u'='))
@@ -167,13 +167,13 @@ Parsed parse(const QString &text, qint16 slot)
             r.Sommario = value;
             if (goesOn) {
                 continued = TextField::Summary;
-                encoded = raw.mid(raw.indexOf(u':') + 1);
+                written = raw.mid(raw.indexOf(u':') + 1);
             }
         } else if (name == u"DESCRIPTION:" || name == u"BODY:") {
             r.Testo = value;
             if (goesOn) {
                 continued = TextField::Description;
-                encoded = raw.mid(raw.indexOf(u':') + 1);
+                written = raw.mid(raw.indexOf(u':') + 1);
             }
         } else if (name == u"LOCATION:") {
             r.Luogo = value;

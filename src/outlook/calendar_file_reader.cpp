@@ -1,6 +1,7 @@
 #include "outlook/calendar_file_reader.h"
 
 #include "outlook/appointment_events.h"
+#include "outlook/wall_clock.h"
 
 #include <QHash>
 #include <QTimeZone>
@@ -131,7 +132,7 @@ QDateTime localOf(const icaltimetype &t, const Zone &zone)
     if (!date.isValid())
         return QDateTime();
     if (t.is_date)
-        return QDateTime(date, QTime(0, 0));
+        return WallClock::localTime(date, QTime(0, 0));
     const QTime time(t.hour, t.minute, t.second);
     if (!time.isValid())
         return QDateTime();
@@ -141,7 +142,8 @@ QDateTime localOf(const icaltimetype &t, const Zone &zone)
         return QDateTime::fromSecsSinceEpoch(icaltime_as_timet_with_zone(t, zone.file));
     if (zone.known.isValid())
         return QDateTime(date, time, zone.known).toLocalTime();
-    return QDateTime(date, time);
+    // Floating: the wall clock's, a time the clocks skip included.
+    return WallClock::localTime(date, time);
 }
 
 QDateTime localOf(icalproperty *property, const icaltimetype &t, icalcomponent *calendar)

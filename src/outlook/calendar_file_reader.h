@@ -8,7 +8,8 @@
 // time whose TZID names a VTIMEZONE of the file, are turned into local
 // time by that zone's rules; a TZID the file does not define is looked up
 // as an IANA zone, then as a Windows zone name ("Eastern Standard Time");
-// an unknown one, and a floating time, is taken as local time. The end is
+// an unknown one, and a floating time, is taken as local time (a time the
+// clocks skip keeps its wall-clock time: outlook/wall_clock.h). The end is
 // DTEND, else the start plus DURATION, else the start (a whole-day start:
 // the next day). An event with a VALARM has a reminder. A moved
 // occurrence (a VEVENT with RECURRENCE-ID) is an appointment of its own

@@ -7,8 +7,8 @@
 #include "organiser/vcal_builders.h"
 #include "outlook/appointment_events.h"
 #include "outlook/phone_repeats.h"
+#include "outlook/wall_clock.h"
 
-#include <QTimeZone>
 #include <QUuid>
 
 namespace {
@@ -74,17 +74,9 @@ QDateTime CalendarSync::dateTimeOfStamp(const QString &stamp)
         return QDateTime();
     const QDate date = QDate::fromString(s.left(8), QStringLiteral("yyyyMMdd"));
     const QTime time = QTime::fromString(s.mid(8), QStringLiteral("HHmmss"));
-    if (!date.isValid() || !time.isValid())
-        return QDateTime();
-    const QDateTime local(date, time);
-    if (local.isValid())
-        return local;
-    // A time the clocks skip (02:30 on the day they go forward) is still the
-    // time the phone shows, and the desktop's file holds it as written
-    // (floating): the same wall-clock time at the offset in force before
-    // the change.
-    const int offset = QDateTime(date.addDays(-1), time).offsetFromUtc();
-    return QDateTime(date, time, QTimeZone(offset));
+    // A time the clocks skip is still the time the phone shows, and the
+    // desktop's file holds it as written (floating).
+    return WallClock::localTime(date, time);
 }
 
 OrganiserItem CalendarSync::reminderOf(const OutlookAppointment &a)

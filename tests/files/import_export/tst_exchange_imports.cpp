@@ -618,7 +618,8 @@ private slots:
     // Each card unescaped by its own version: a 2.1 card (and one without
     // VERSION) escapes only ";" inside a part, so "c:\\dir" is "c:\\dir"
     // there and "c:\\\\dir" in 3.0; a vCard 4.0 tel: URI gives its number,
-    // the scheme in either case; the company keeps its unit.
+    // the scheme in either case, and its extension after a pause; the
+    // company keeps its unit.
     void cardsReadByTheirVersion()
     {
         const QString folder = folderWith(
@@ -642,10 +643,10 @@ private slots:
         QCOMPARE(rows.contacts[1].Ditta, QStringLiteral("A/S \\ B;Sales"));
         QCOMPARE(rows.contacts[2].Cognome, QString::fromUtf8("\u0401\u043b\u043a\u0438\u043d"));
         QCOMPARE(rows.contacts[2].NumCell, QStringLiteral("+74951234567"));
-        QCOMPARE(rows.contacts[2].NumCasa, QStringLiteral("+74957654321"));
+        QCOMPARE(rows.contacts[2].NumCasa, QStringLiteral("+74957654321p12"));
         QCOMPARE(namesOf(readPhonebookVCardFolder(folder)),
                  (QStringList{"c:\\dir=+39061", "c:\\new x;y=+39062", QString::fromUtf8("\u0414\u043c\u0438\u0442\u0440\u0438\u0439=+74951234567"),
-                              QString::fromUtf8("\u0414\u043c\u0438\u0442\u0440\u0438\u0439 (2)=+74957654321")}));
+                              QString::fromUtf8("\u0414\u043c\u0438\u0442\u0440\u0438\u0439 (2)=+74957654321p12(x)")}));
     }
 
     // khard's own vCard 4.0 (TEL;TYPE=cell;VALUE=uri:tel:...), read by both
