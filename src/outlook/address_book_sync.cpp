@@ -1,5 +1,6 @@
 #include "outlook/address_book_sync.h"
 
+#include "addressbook/card_fields.h"
 #include "addressbook/caller_groups.h"
 #include "addressbook/vcard_codec.h"
 #include "codecs/hex_codec.h"
@@ -74,7 +75,19 @@ int AddressBookSync::GetOutlookRub(const FolderReading::Progress &progress)
     const std::optional<OutlookFolder> folder = FolderReading::openToRead(OutlookFolderKind::Contacts, folderPath);
     if (!folder)
         return 0;
-    const QList<OutlookContact> contacts = FolderReading::contacts(*folder, progress, skipped);
+    // The slot models keep one fax and one e-mail address (entryOf): the
+    // home fax and the second address are named.
+    const auto notKept = [](const OutlookContact &c) {
+        QStringList notes;
+        if (Modulo1::UsesIrMC())
+            return notes;
+        if (!c.HomeFaxNumber.isEmpty())
+            notes << CardFields::notTakenNumber(ContactCards::nameOf(c), c.HomeFaxNumber);
+        if (!c.Email2Address.isEmpty())
+            notes << CardFields::notTakenEmail(ContactCards::nameOf(c), c.Email2Address);
+        return notes;
+    };
+    const QList<OutlookContact> contacts = FolderReading::contacts(*folder, progress, skipped, notKept);
     RubIndOl = {AddressBookEntry{}};
     for (const OutlookContact &c : contacts)
         RubIndOl.append(entryOf(c));

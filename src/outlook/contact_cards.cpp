@@ -69,15 +69,15 @@ QString cardOf(const OutlookContact &c, const QString &uid)
     return card;
 }
 
-namespace {
-
-QString contactNameOf(const OutlookContact &c)
+QString nameOf(const OutlookContact &c)
 {
     if (!c.FullName.trimmed().isEmpty())
         return c.FullName.trimmed();
     const QString names = (c.LastName + u' ' + c.FirstName).trimmed();
     return names.isEmpty() ? c.CompanyName.trimmed() : names;
 }
+
+namespace {
 
 // The contact of one card's lines.
 ReadContact contactOfCard(const QList<ContentLines::Line> &lines)
@@ -156,7 +156,7 @@ ReadContact contactOfCard(const QList<ContentLines::Line> &lines)
     if (c.FullName.trimmed().isEmpty())
         c.FullName = (c.FirstName + u' ' + c.LastName).trimmed();
 
-    const QString name = contactNameOf(c);
+    const QString name = nameOf(c);
     if (read.group) {
         read.notTaken = {CardFields::groupPassedOver(name)};
         return read;

@@ -47,6 +47,9 @@ struct ReadContact
 };
 
 QString cardOf(const OutlookContact &contact, const QString &uid);
+// The name by which a contact is told: its full name, else its names,
+// else its company.
+QString nameOf(const OutlookContact &contact);
 // The contacts of a file's cards, in their order; why in `error` when it
 // holds no card, or a card without an end (which gives no contact).
 QList<ReadContact> contactsOf(const QString &text, QString *error = nullptr);
