@@ -100,8 +100,10 @@ bool isGroupKind(const QString &propertyName, const QString &value)
         && value.trimmed().compare(u"group", Qt::CaseInsensitive) == 0;
 }
 
-QString birthdayOf(const QString &value)
+QString birthdayOf(const QString &value, const QString &omittedYear)
 {
+    if (!omittedYear.trimmed().isEmpty() && value.trimmed().startsWith(omittedYear.trimmed()))
+        return QString();
     const QString v = value.trimmed();
     const QString day = v.left(v.indexOf(u'T') < 0 ? v.size() : v.indexOf(u'T'));
     for (const QString &format : {QStringLiteral("yyyy-MM-dd"), QStringLiteral("yyyyMMdd")}) {

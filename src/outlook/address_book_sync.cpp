@@ -42,6 +42,7 @@ AddressBookEntry AddressBookSync::entryOf(const OutlookContact &c)
         e.Email2 = c.Email2Address;
         e.NomeGruppo = c.User1.trimmed();
         e.Gruppo = quint8(Modulo1::GroupIndexByName(e.NomeGruppo));
+        e.Compleanno = c.Birthday;
     }
     return e;
 }
@@ -66,6 +67,8 @@ OutlookContact AddressBookSync::contactOf(const AddressBookEntry &e)
         c.HomeFaxNumber = e.NumFax2;
         c.Email2Address = e.Email2;
         c.User1 = e.NomeGruppo;
+        if (e.Compleanno != u"0000-00-00")
+            c.Birthday = CardFields::birthdayOf(e.Compleanno);
     }
     return c;
 }
@@ -75,8 +78,9 @@ int AddressBookSync::GetOutlookRub(const FolderReading::Progress &progress)
     const std::optional<OutlookFolder> folder = FolderReading::openToRead(OutlookFolderKind::Contacts, folderPath);
     if (!folder)
         return 0;
-    // The slot models keep one fax and one e-mail address (entryOf): the
-    // home fax and the second address are named.
+    // The slot models keep one fax, one e-mail address and no birthday
+    // (entryOf): the home fax, the second address and the birthday are
+    // named.
     const auto notKept = [](const OutlookContact &c) {
         QStringList notes;
         if (Modulo1::UsesIrMC())
@@ -85,6 +89,8 @@ int AddressBookSync::GetOutlookRub(const FolderReading::Progress &progress)
             notes << CardFields::notTakenNumber(ContactCards::nameOf(c), c.HomeFaxNumber);
         if (!c.Email2Address.isEmpty())
             notes << CardFields::notTakenEmail(ContactCards::nameOf(c), c.Email2Address);
+        if (!c.Birthday.isEmpty())
+            notes << CardFields::notTakenBirthday(ContactCards::nameOf(c), c.Birthday);
         return notes;
     };
     const QList<OutlookContact> contacts = FolderReading::contacts(*folder, progress, skipped, notKept);

@@ -64,6 +64,7 @@ QString cardOf(const OutlookContact &c, const QString &uid)
     addLine(card, QStringLiteral("EMAIL;TYPE=INTERNET,PREF"), c.Email1Address);
     addLine(card, QStringLiteral("EMAIL;TYPE=INTERNET"), c.Email2Address);
     addLine(card, QStringLiteral("URL"), c.WebPage);
+    addLine(card, QStringLiteral("BDAY"), c.Birthday);
     addLine(card, QStringLiteral("CATEGORIES"), c.User1);
     card += QStringLiteral("END:VCARD\r\n");
     return card;
@@ -88,6 +89,7 @@ ReadContact contactOfCard(const QList<ContentLines::Line> &lines)
     const ContentLines::Line *address = nullptr;
     QList<const ContentLines::Line *> addresses;
     QStringList prefEmails, emails, undecoded;
+    QString yearless;
     CardFields::NumberPlacer numbers({&c.HomeTelephoneNumber, &c.BusinessTelephoneNumber, &c.MobileTelephoneNumber,
                                       &c.BusinessFaxNumber, &c.HomeFaxNumber});
     for (const ContentLines::Line &line : lines) {
@@ -120,6 +122,11 @@ ReadContact contactOfCard(const QList<ContentLines::Line> &lines)
         } else if (line.name == u"EMAIL") {
             (line.hasType(QStringLiteral("PREF")) || !line.param(QStringLiteral("PREF")).isEmpty() ? prefEmails : emails)
                 .append(value);
+        } else if (line.name == u"BDAY" && c.Birthday.isEmpty() && yearless.isEmpty()) {
+            // A date without its year is kept by no contact: told.
+            c.Birthday = CardFields::birthdayOf(value, line.param(QStringLiteral("X-APPLE-OMIT-YEAR")));
+            if (c.Birthday.isEmpty())
+                yearless = value.trimmed();
         } else if (line.name == u"URL" && c.WebPage.isEmpty()) {
             c.WebPage = value;
         } else if (line.name == u"CATEGORIES" && c.User1.isEmpty()) {
@@ -170,6 +177,8 @@ ReadContact contactOfCard(const QList<ContentLines::Line> &lines)
             read.notTaken.append(CardFields::notTakenAddress(name, CardFields::addressOf(ContentLines::partsOf(*other)).text()));
     for (const QString &email : ordered.mid(2))
         read.notTaken.append(CardFields::notTakenEmail(name, email));
+    if (!yearless.isEmpty())
+        read.notTaken.append(CardFields::notTakenYearlessBirthday(name, yearless));
     for (const QString &charset : std::as_const(undecoded))
         read.notTaken.append(CardFields::undecodedValue(name, charset));
     return read;

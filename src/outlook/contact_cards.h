@@ -13,6 +13,7 @@
 //   Email2Address            EMAIL;TYPE=INTERNET
 //   WebPage                  URL
 //   User1                    CATEGORIES
+//   Birthday                 BDAY (yyyy-mm-dd)
 // FN is FullName when set, else first and last name, else the company,
 // else the first number (khard and the servers want a FN).
 //
@@ -26,7 +27,8 @@
 // its FN (unless that is only its company or number, as the writer makes
 // it for a contact without a name); one without FN has the full name its
 // N gives ("Anna Rossi"). What finds no property (numbers, addresses,
-// e-mail addresses, a pager number, which no property takes), and a value
+// e-mail addresses, a pager number, which no property takes, a birthday
+// without its year), and a value
 // whose character set cannot be read, is told by the contact's name
 // (notTaken).
 

@@ -145,6 +145,9 @@ private slots:
         mario.Ditta = QStringLiteral("Rossi, Figli & C.");
         mario.Via = QStringLiteral("Via Po 2");
         mario.Citta = QStringLiteral("Torino");
+        // On an IrMC model the birthday goes to the desktop too.
+        PhoneModel = 11;
+        mario.Compleanno = QStringLiteral("1970-01-15");
         AddressBook = {FreeAddressBookEntry(), mario, contact(2, QStringLiteral("Anna"), QStringLiteral("Bianchi"))};
         AddressBookSync sync;
         sync.reset();
@@ -162,7 +165,8 @@ private slots:
         for (const QString &expected :
              {QStringLiteral("First name: Mario"), QStringLiteral("Last name: Rossi"), QStringLiteral("061234567"),
               QStringLiteral("067654321"), QStringLiteral("+393331234567"), QStringLiteral("067654322"),
-              QStringLiteral("mario@example.org"), QStringLiteral("Rossi, Figli & C."), QStringLiteral("Via Po 2")})
+              QStringLiteral("mario@example.org"), QStringLiteral("Rossi, Figli & C."), QStringLiteral("Via Po 2"),
+              QStringLiteral("1970-01-15")})
             QVERIFY2(show->contains(expected), qPrintable(expected + QStringLiteral(" in\n") + *show));
         const auto phones = run(khard, {QStringLiteral("-c"), config, QStringLiteral("phone"), QStringLiteral("--parsable"),
                                         QStringLiteral("Rossi")});

@@ -380,7 +380,8 @@ private slots:
     // Desktop contacts as Evolution, Apple and Nextcloud keep them: a pager
     // is told and never stored as another number, a group card is passed
     // over and told, and on a slot model the home fax and the second e-mail
-    // address are told.
+    // address are told; the birthday is kept on an IrMC model and told on a
+    // slot model.
     void desktopContactsKeepOrNameEveryField_data()
     {
         QTest::addColumn<quint8>("model");
@@ -391,7 +392,8 @@ private slots:
         QTest::newRow("IrMC model") << quint8(S55) << common;
         QTest::newRow("slot model") << quint8(S45)
                                     << common + QStringList{CardFields::notTakenNumber(sara, QStringLiteral("+39 02 555 0208")),
-                                                            CardFields::notTakenEmail(sara, QStringLiteral("s.colombo@example.com"))};
+                                                            CardFields::notTakenEmail(sara, QStringLiteral("s.colombo@example.com")),
+                                                            CardFields::notTakenBirthday(sara, QStringLiteral("1990-02-28"))};
     }
     void desktopContactsKeepOrNameEveryField()
     {
@@ -416,6 +418,7 @@ private slots:
         QCOMPARE((QStringList{e.Cognome, e.NumCasa, e.NumLavoro, e.NumCell, e.NumFax}),
                  (QStringList{"Colombo", "+39 02 555 0201", "", "+39 340 555 0202", ""}));
         QCOMPARE(e.NumFax2, model == S55 ? QStringLiteral("+39 02 555 0208") : QString());
+        QCOMPARE(e.Compleanno, model == S55 ? QStringLiteral("1990-02-28") : QString());
         QStringList reasons;
         for (const SkippedItem &item : std::as_const(sync.skipped))
             reasons << item.reason;

@@ -302,9 +302,8 @@ ForeignCard normalisedCard(const ContentLines::Object &object)
             birthday = true;
             // As the contact keeps it, "yyyy-mm-dd"; a date without its year
             // (vCard 4.0 "--0115", Apple's stand-in year) is told.
-            const QString omitted = line.param(QStringLiteral("X-APPLE-OMIT-YEAR"));
-            const QString date = CardFields::birthdayOf(v);
-            if (!date.isEmpty() && (omitted.isEmpty() || !date.startsWith(omitted)))
+            const QString date = CardFields::birthdayOf(v, line.param(QStringLiteral("X-APPLE-OMIT-YEAR")));
+            if (!date.isEmpty())
                 out << QStringLiteral("BDAY:") + date;
             else if (!v.trimmed().isEmpty())
                 card.yearlessBirthday = oneLine(v.trimmed());
