@@ -21,7 +21,7 @@ constexpr int UndecodedText = 760;
 constexpr int PagerNotTakenText = 946;
 constexpr int BirthdayNotTakenText = 947;
 constexpr int GroupPassedOverText = 948;
-constexpr int YearlessBirthdayText = 949;
+constexpr int YearlessBirthdayText = 960;
 
 QString joinedGiven(const QStringList &parts)
 {
