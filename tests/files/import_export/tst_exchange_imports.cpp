@@ -445,6 +445,17 @@ private slots:
         QVERIFY(readPhonebookCsv(file(QStringLiteral("none.csv"), "Nome\r\nA\r\n")).rows.isEmpty());
     }
 
+    // A Thunderbird mailing list is no phonebook entry: passed over, and
+    // named.
+    void phonebookLdifMailingList()
+    {
+        const PhonebookCandidates c =
+            readPhonebookLdif(TestSupport::sourceFile(QStringLiteral("tests/files/import_export/corpus/thunderbird-list.ldif")));
+        QVERIFY(c.ok);
+        QCOMPARE(namesOf(c), (QStringList{"Paolo Fontana=+390255550501", "Paolo Fontana (2)=+393355550502"}));
+        QCOMPARE(c.notes, QStringList{CardFields::groupPassedOver(QStringLiteral("Squadra"))});
+    }
+
     void phonebookLdif()
     {
         const PhonebookCandidates c = readPhonebookLdif(file(QStringLiteral("pb.ldif"),
