@@ -324,6 +324,35 @@ private slots:
         QCOMPARE(stored, expected);
     }
 
+    // --- A phonebook CSV of a contact program -----------------------------------------
+
+    // Rows that end in empty fields ("Anna,3331234,,", RFC 4180), as
+    // address books and spreadsheets write them: every row is listed and
+    // imported, the file is not refused.
+    void phonebookCsvRowsEndingEmpty()
+    {
+        w = TestSupport::showMainWindow(S45);
+        PbCapacity[MemorySim] = 20;
+        PbLoaded.fill(true);
+        const QString file = path(QStringLiteral("contacts.csv"));
+        QFile out(file);
+        QVERIFY(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        out.write("Name,Mobile,Home,Work\r\nAnna Alfa,3331234,,\r\nBruno Beta,,0612345,\r\nCarla Gamma,,,0698765\r\n");
+        out.close();
+        QStringList listed;
+        QVERIFY(TestSupport::importFile<frmImpRub>(this, w, file, TestSupport::ImportCsv, TestSupport::ImportToSim,
+                                                   [&](frmImpRub *window) {
+            for (int i = 0; i < window->Lista->topLevelItemCount(); ++i)
+                listed << window->Lista->topLevelItem(i)->text(0) + u'=' + window->Lista->topLevelItem(i)->text(1);
+        }));
+        QCOMPARE(listed, (QStringList{"Anna Alfa=3331234", "Bruno Beta=0612345", "Carla Gamma=0698765"}));
+        QStringList stored;
+        for (int location = 1; location <= PbCapacity[MemorySim]; ++location)
+            if (!Phonebooks[MemorySim][location].Pos.isEmpty())
+                stored << Phonebooks[MemorySim][location].Nome + u'=' + Phonebooks[MemorySim][location].Numero;
+        QCOMPARE(stored, listed);
+    }
+
     // --- Thunderbird's LDIF ------------------------------------------------------------
 
     // Thunderbird's LDIF through the address-book import: the second
