@@ -18,10 +18,10 @@ constexpr int AddressNotTakenText = 758;
 constexpr int EmailNotTakenText = 759;
 constexpr int UndecodedText = 760;
 // Texts: a pager number and a birthday not taken; a group passed over.
-constexpr int PagerNotTakenText = 946;
-constexpr int BirthdayNotTakenText = 947;
-constexpr int GroupPassedOverText = 948;
-constexpr int YearlessBirthdayText = 960;
+constexpr int PagerNotTakenText = 206;
+constexpr int BirthdayNotTakenText = 207;
+constexpr int GroupPassedOverText = 208;
+constexpr int YearlessBirthdayText = 209;
 
 QString joinedGiven(const QStringList &parts)
 {
