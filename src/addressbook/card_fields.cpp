@@ -1,7 +1,12 @@
 #include "addressbook/card_fields.h"
 
+#include "codecs/content_lines.h"
 #include "core/string_table.h"
 #include "platform/user_prompts.h"
+
+#include <QDate>
+
+#include <optional>
 
 namespace CardFields {
 
@@ -12,6 +17,11 @@ constexpr int NumberNotTakenText = 757;
 constexpr int AddressNotTakenText = 758;
 constexpr int EmailNotTakenText = 759;
 constexpr int UndecodedText = 760;
+// Texts: a pager number and a birthday not taken; a group passed over.
+constexpr int PagerNotTakenText = 206;
+constexpr int BirthdayNotTakenText = 207;
+constexpr int GroupPassedOverText = 208;
+constexpr int YearlessBirthdayText = 209;
 
 QString joinedGiven(const QStringList &parts)
 {
@@ -46,6 +56,8 @@ Address addressOf(const QStringList &parts)
 
 NumberKind numberKindOf(const QStringList &types)
 {
+    if (types.contains(QStringLiteral("PAGER")))
+        return NumberKind::Pager;
     const bool home = types.contains(QStringLiteral("HOME"));
     if (types.contains(QStringLiteral("FAX")))
         return home ? NumberKind::HomeFax : NumberKind::Fax;
@@ -58,6 +70,50 @@ NumberKind numberKindOf(const QStringList &types)
     return NumberKind::Voice;
 }
 
+QStringList typesOf(const QString &nameWithParameters)
+{
+    QString line = nameWithParameters;
+    if (!line.endsWith(u':'))
+        line += u':';
+    const std::optional<ContentLines::Line> parsed = ContentLines::parse(line);
+    if (!parsed)
+        return {};
+    QStringList types = parsed->types();
+    // vCard 4.0 may carry the types as a quoted list with blanks.
+    for (QString &t : types)
+        t = t.trimmed();
+    return types;
+}
+
+bool namesVip(const QString &categories)
+{
+    for (const QString &category : ContentLines::splitValue(categories, u','))
+        if (category.trimmed().compare(u"VIP", Qt::CaseInsensitive) == 0)
+            return true;
+    return false;
+}
+
+bool isGroupKind(const QString &propertyName, const QString &value)
+{
+    const QString name = propertyName.trimmed().toUpper();
+    return (name == u"KIND" || name == u"X-ADDRESSBOOKSERVER-KIND")
+        && value.trimmed().compare(u"group", Qt::CaseInsensitive) == 0;
+}
+
+QString birthdayOf(const QString &value, const QString &omittedYear)
+{
+    if (!omittedYear.trimmed().isEmpty() && value.trimmed().startsWith(omittedYear.trimmed()))
+        return QString();
+    const QString v = value.trimmed();
+    const QString day = v.left(v.indexOf(u'T') < 0 ? v.size() : v.indexOf(u'T'));
+    for (const QString &format : {QStringLiteral("yyyy-MM-dd"), QStringLiteral("yyyyMMdd")}) {
+        const QDate date = QDate::fromString(day, format);
+        if (date.isValid())
+            return date.toString(QStringLiteral("yyyy-MM-dd"));
+    }
+    return QString();
+}
+
 QString *NumberPlacer::own(NumberKind kind) const
 {
     switch (kind) {
@@ -66,7 +122,8 @@ QString *NumberPlacer::own(NumberKind kind) const
     case NumberKind::Cell: return fields_.cell;
     case NumberKind::Fax: return fields_.fax;
     case NumberKind::HomeFax: return fields_.homeFax;
-    case NumberKind::Voice: break;
+    case NumberKind::Voice:
+    case NumberKind::Pager: break;
     }
     return nullptr;
 }
@@ -75,6 +132,10 @@ void NumberPlacer::add(NumberKind kind, const QString &number)
 {
     if (number.isEmpty())
         return;
+    if (kind == NumberKind::Pager) {
+        pagers_.append(number);
+        return;
+    }
     QString *field = own(kind);
     if (field && field->isEmpty())
         *field = number;
@@ -121,6 +182,26 @@ QString notTakenEmail(const QString &contact, const QString &email)
 QString undecodedValue(const QString &contact, const QString &charset)
 {
     return Txt(UndecodedText).arg(contact, charset);
+}
+
+QString notTakenPager(const QString &contact, const QString &number)
+{
+    return Txt(PagerNotTakenText).arg(contact, number);
+}
+
+QString notTakenBirthday(const QString &contact, const QString &birthday)
+{
+    return Txt(BirthdayNotTakenText).arg(contact, birthday);
+}
+
+QString notTakenYearlessBirthday(const QString &contact, const QString &birthday)
+{
+    return Txt(YearlessBirthdayText).arg(contact, birthday);
+}
+
+QString groupPassedOver(const QString &name)
+{
+    return Txt(GroupPassedOverText).arg(name);
 }
 
 void tell(const QStringList &lines, const QString &title)

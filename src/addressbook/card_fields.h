@@ -16,7 +16,12 @@
 // whose field is taken, waits for the end of the card and then takes the
 // first free field of its kind (home, office, mobile for a voice number;
 // fax, home fax for a fax), in the card's order; a number that finds none
-// is handed back, for the reader to tell by the contact's name.
+// is handed back, for the reader to tell by the contact's name. A pager
+// number is of a kind no contact has a field for: it is never stored as
+// another kind of number, and always handed back (pagers()).
+//
+// Types are read in either form, 2.1's bare "TEL;CELL" and 3.0's
+// "TEL;TYPE=CELL" or "TYPE=cell,voice", in any case (typesOf).
 
 #include <QString>
 #include <QStringList>
@@ -38,10 +43,28 @@ struct Address
 // The address of an ADR value's components (missing ones are empty).
 Address addressOf(const QStringList &parts);
 
-enum class NumberKind { Voice, Home, Work, Cell, Fax, HomeFax };
+enum class NumberKind { Voice, Home, Work, Cell, Fax, HomeFax, Pager };
 // The kind a TEL line's types give (upper case; others, such as PREF,
-// VOICE, MSG or X-..., give none of their own).
+// VOICE, MSG or X-..., give none of their own). PAGER is a pager whatever
+// else it says ("TEL;WORK;PAGER").
 NumberKind numberKindOf(const QStringList &types);
+// The types of a property's name with its parameters ("TEL;CELL;PREF",
+// "TEL;TYPE=cell,voice", "EMAIL;TYPE=INTERNET;TYPE=HOME", a trailing ":"
+// allowed), upper case, in either form as every card is read
+// (codecs/content_lines.h).
+QStringList typesOf(const QString &nameWithParameters);
+
+// Whether a CATEGORIES value (a comma list: "Family,VIP") names VIP.
+bool namesVip(const QString &categories);
+// Whether a KIND (vCard 4.0) or X-ADDRESSBOOKSERVER-KIND (Apple) line
+// makes its card a group of contacts, which is no contact.
+bool isGroupKind(const QString &propertyName, const QString &value);
+
+// A birthday as a contact keeps it ("yyyy-mm-dd") from a BDAY value as
+// cards write it: "1970-01-15", "19700115", either with a time after it;
+// empty for a date without a year ("--0115", or the stand-in year that
+// Apple's X-APPLE-OMIT-YEAR names, `omittedYear`) or no date.
+QString birthdayOf(const QString &value, const QString &omittedYear = QString());
 
 // The number fields of one contact; `homeFax` may be null where the
 // contact has none.
@@ -64,12 +87,15 @@ public:
     void add(NumberKind kind, const QString &number);
     // Places the numbers that waited; the numbers that found no field.
     QStringList finish();
+    // The pager numbers of the card, which no field takes.
+    QStringList pagers() const { return pagers_; }
 
 private:
     QString *own(NumberKind kind) const;
 
     NumberFields fields_;
     QList<QPair<NumberKind, QString>> waiting_;
+    QStringList pagers_;
 };
 
 // The lines that tell what of a card was not taken, in the language in use,
@@ -80,6 +106,15 @@ QString notTakenNumber(const QString &contact, const QString &number);
 QString notTakenAddress(const QString &contact, const QString &address);
 QString notTakenEmail(const QString &contact, const QString &email);
 QString undecodedValue(const QString &contact, const QString &charset);
+// A pager number: the contact has no field for one.
+QString notTakenPager(const QString &contact, const QString &number);
+// A birthday on a contact that keeps none (the slot models); one without
+// its year, which no contact keeps.
+QString notTakenBirthday(const QString &contact, const QString &birthday);
+QString notTakenYearlessBirthday(const QString &contact, const QString &birthday);
+// A card or record that is a group of contacts (a mailing list), passed
+// over; `name` is the group's.
+QString groupPassedOver(const QString &name);
 // Tells such lines in a warning titled `title`, at most ten of them.
 void tell(const QStringList &lines, const QString &title);
 

@@ -95,14 +95,12 @@ QString luidOf(const QString &value)
     return luid;
 }
 
-// The types of a TEL line's name ("TEL;CELL;PREF:" gives CELL and PREF),
-// upper case.
-QStringList telTypesOf(const QString &name)
+// The property of a line's name with its parameters ("TEL;TYPE=CELL:"
+// is TEL, "item1.TEL:" too), upper case.
+QString propertyOf(const QString &name)
 {
-    QStringList types = name.chopped(1).split(u';').mid(1);
-    for (QString &t : types)
-        t = t.trimmed().toUpper();
-    return types;
+    const QString property = name.chopped(1).section(u';', 0, 0).trimmed().toUpper();
+    return property.mid(property.lastIndexOf(u'.') + 1);
 }
 
 // One line into the record.
@@ -113,8 +111,9 @@ void readLine(const QString &line, AddressBookEntry &e, CardReading &r)
         return;
     const QString name = line.left(colon + 1);
     const QString value = line.mid(colon + 1);
+    const QString property = propertyOf(name);
     if (name == u"CATEGORIES:") {
-        e.VIP = value == u"VIP";
+        e.VIP = CardFields::namesVip(value);
         e.Gruppo = e.VIP ? 0 : 1;
     } else if (name == u"X-ESI-CATEGORIES:") {
         e.NomeGruppo = value;
@@ -136,8 +135,9 @@ void readLine(const QString &line, AddressBookEntry &e, CardReading &r)
         }
     } else if (name == u"FN:") {
         r.fullName = part(value);
-    } else if (name == u"ADR:" || name == u"ADR;HOME:") {
-        // The first address that holds anything; any further one is told.
+    } else if (property == u"ADR") {
+        // The first address that holds anything, whatever its types; any
+        // further one is told.
         const CardFields::Address address = CardFields::addressOf(partsOf(value));
         if (address.isEmpty())
             return;
@@ -153,17 +153,23 @@ void readLine(const QString &line, AddressBookEntry &e, CardReading &r)
     } else if (name == u"ORG:") {
         // The company with its units, as one text.
         e.Ditta = part(value);
-    } else if (name == u"TEL:" || name.startsWith(u"TEL;")) {
-        // Every number, typed or not (a phone's "TEL:", "TEL;CELL;PREF:").
-        r.numbers.add(CardFields::numberKindOf(telTypesOf(name)), value);
-    } else if (name == u"EMAIL:" || name == u"EMAIL;INTERNET:") {
-        intoFirstFree(e.Email, e.Email2, value, r.lostEmails);
-    } else if (name == u"EMAIL;HOME;INTERNET:" || name == u"EMAIL;HOME:") {
-        intoFirstFree(e.Email2, e.Email, value, r.lostEmails);
+    } else if (property == u"TEL") {
+        // Every number, typed or not, its types in either form (a phone's
+        // "TEL:", "TEL;CELL;PREF:", another tool's "TEL;TYPE=CELL:").
+        r.numbers.add(CardFields::numberKindOf(CardFields::typesOf(name)), value);
+    } else if (property == u"EMAIL") {
+        // The home address in the second field first, any other in the first.
+        if (CardFields::typesOf(name).contains(QStringLiteral("HOME")))
+            intoFirstFree(e.Email2, e.Email, value, r.lostEmails);
+        else
+            intoFirstFree(e.Email, e.Email2, value, r.lostEmails);
     } else if (name == u"URL:") {
         e.URL = value;
     } else if (name == u"BDAY:") {
-        e.Compleanno = vb::Trim(value);
+        // As the record keeps it ("yyyy-mm-dd"); a value of no such date as
+        // it came.
+        const QString birthday = CardFields::birthdayOf(value);
+        e.Compleanno = birthday.isEmpty() ? vb::Trim(value) : birthday;
     }
 }
 
@@ -242,6 +248,8 @@ Parsed parse(const QString &input, qint16 position)
     const QString name = Modulo1::DisplayNameOf(out.entry);
     for (const QString &number : lostNumbers)
         out.notTaken.append(CardFields::notTakenNumber(name, number));
+    for (const QString &number : reading.numbers.pagers())
+        out.notTaken.append(CardFields::notTakenPager(name, number));
     for (const QString &address : std::as_const(reading.lostAddresses))
         out.notTaken.append(CardFields::notTakenAddress(name, address));
     for (const QString &email : std::as_const(reading.lostEmails))

@@ -11,11 +11,16 @@
 //
 // A card ends at the END line that closes it: what follows (the next card
 // of a text) is not read. Every number is read, whatever the types of its
-// TEL line ("TEL:" as gammu writes it, "TEL;CELL;PREF:"), and lands as
-// addressbook/card_fields.h says: in its own field, else in the first free
-// one; a number that finds none is told (notTaken). So is an address after
-// the first one that holds anything, which is read by its seven components
-// (card_fields.h), and an e-mail address after the two the record keeps.
+// TEL line ("TEL:" as gammu writes it, "TEL;CELL;PREF:", and the 3.0 form
+// "TEL;TYPE=CELL:" or "TEL;TYPE=cell,voice:" that other tools write onto
+// the phone), and lands as addressbook/card_fields.h says: in its own
+// field, else in the first free one; a number that finds none, and a pager
+// number, is told (notTaken). So is an address after the first one that
+// holds anything, whatever its types, which is read by its seven
+// components (card_fields.h), and an e-mail address after the two the
+// record keeps (a HOME one goes to the second field first). CATEGORIES is
+// a comma list: VIP among it marks the contact VIP. BDAY is kept as
+// "yyyy-mm-dd" when it is a date ("19700115" too).
 // A card whose N gives no name (vCard 4.0 asks only for FN) is named by its
 // FN, as the family name.
 //

@@ -143,7 +143,8 @@ QStringList partsOf(const Line &line, QChar separator = u';');
 QString joinedParts(const Line &line, QChar separator = u';');
 
 // The number a TEL value gives: a tel: URI (vCard 4.0, VALUE=uri; the
-// scheme in either case) gives the number it holds, without its
+// scheme in either case) gives the number it holds, its extension ("ext=42")
+// after the phone's pause "p" ("+49-30-999888p42"), and none of its other
 // parameters; any other value is the number itself.
 QString telNumber(const QString &value);
 

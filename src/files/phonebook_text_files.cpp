@@ -143,7 +143,14 @@ bool LoadPhonebookCsv(const QString &path)
     while (!reader.atEnd()) {
         const QStringView line = reader.peekLine();
         const QString separator = line.contains(u',') ? QStringLiteral(",") : QStringLiteral(";");
-        const QStringList fields = reader.next(separator);
+        QStringList fields = reader.next(separator);
+        // A row a spreadsheet left empty (",,") is no title; the empty
+        // fields a spreadsheet adds at the end of a row ("1,Anna,'333,,")
+        // are none of the entry's.
+        if (fields.join(QString()).isEmpty() && fields.size() > 1)
+            continue;
+        while (fields.size() > 3 && fields.last().isEmpty())
+            fields.removeLast();
         if (current >= PbMemoryCount)
             return refuse(foreign, "a line after the fourth phonebook");
         const bool numbered = fields.size() > 1 && isLocationField(fields.first());

@@ -36,9 +36,11 @@ bool SavePhonebookCsv(const QString &path);
 // "," as separator when it holds one, else ";", and is read as every CSV
 // file is (files/csv_records.h: a field a spreadsheet put in double quotes
 // keeps its separators). A line without separator, or a title padded by a
-// spreadsheet with empty fields, closes one memory and opens the next. An
-// entry line: the location, the name (every field up to the last, so a
-// name with a comma survives) and the number, whose leading apostrophe is
+// spreadsheet with empty fields, closes one memory and opens the next; a
+// row of empty fields only (",,") is passed over. An entry line, without
+// the empty fields a spreadsheet adds at its end ("1,Anna,'333,,"): the
+// location, the name (every field up to the last, so a name with a comma
+// survives) and the number, whose leading apostrophe is
 // dropped when it has one; a name ending in "!" is a VIP entry. A memory's
 // capacity becomes its last location read (the phone memory: the model's
 // default).

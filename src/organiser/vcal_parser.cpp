@@ -102,8 +102,11 @@ Parsed parse(const QString &text, qint16 slot)
     r.Allarme.Stamp = QString(OrgDateTime::StampWidth, u' ');
 
     // A soft line break continues SUMMARY in Sommario, DESCRIPTION and BODY
-    // in Testo (which Sommario then follows).
+    // in Testo (which Sommario then follows). The value's encoded lines are
+    // joined before they are decoded: a break may fall between the octets
+    // of one UTF-8 character ("pr=C3=" + "=A9sentation").
     TextField continued = TextField::None;
+    QString written;  // the continued value as written, its soft breaks removed
 
     for (const QString &raw : lines) {
         if (raw.size() > MaxLineLength)
@@ -111,8 +114,9 @@ Parsed parse(const QString &text, qint16 slot)
 
         if (continued != TextField::None) {
             QString &field = continued == TextField::Summary ? r.Sommario : r.Testo;
-            field.chop(1);
-            field += ModuloConv::DecodificaQP(raw, 1);
+            written.chop(1);
+            written += raw;
+            field = ModuloConv::DecodificaQP(written, 1);
             if (continued == TextField::Description)
                 r.Sommario = r.Testo;
             if (!raw.endsWith(u'='))
@@ -161,12 +165,16 @@ Parsed parse(const QString &text, qint16 slot)
             r.Ricorrenza = value;
         } else if (name == u"SUMMARY:") {
             r.Sommario = value;
-            if (goesOn)
+            if (goesOn) {
                 continued = TextField::Summary;
+                written = raw.mid(raw.indexOf(u':') + 1);
+            }
         } else if (name == u"DESCRIPTION:" || name == u"BODY:") {
             r.Testo = value;
-            if (goesOn)
+            if (goesOn) {
                 continued = TextField::Description;
+                written = raw.mid(raw.indexOf(u':') + 1);
+            }
         } else if (name == u"LOCATION:") {
             r.Luogo = value;
         } else if (name == u"STATUS:") {

@@ -9,7 +9,9 @@
 // (the value is quoted-printable, its bytes UTF-8); a line with any other
 // parameter is passed over. A quoted-printable SUMMARY, DESCRIPTION or
 // BODY value ending in "=" goes on in the next line (a soft line break);
-// the continuation extends the property that started it.
+// the continuation extends the property that started it, and the value is
+// decoded once its lines are joined (a break may fall inside a UTF-8
+// character).
 //
 // Date-times are the compact form "yyyymmddThhmmss", optionally ending in
 // "Z" (UTC, stored as local time); a date alone is read as its midnight.

@@ -1,5 +1,6 @@
 #include "outlook/address_book_sync.h"
 
+#include "addressbook/card_fields.h"
 #include "addressbook/caller_groups.h"
 #include "addressbook/vcard_codec.h"
 #include "codecs/hex_codec.h"
@@ -41,6 +42,7 @@ AddressBookEntry AddressBookSync::entryOf(const OutlookContact &c)
         e.Email2 = c.Email2Address;
         e.NomeGruppo = c.User1.trimmed();
         e.Gruppo = quint8(Modulo1::GroupIndexByName(e.NomeGruppo));
+        e.Compleanno = c.Birthday;
     }
     return e;
 }
@@ -65,6 +67,8 @@ OutlookContact AddressBookSync::contactOf(const AddressBookEntry &e)
         c.HomeFaxNumber = e.NumFax2;
         c.Email2Address = e.Email2;
         c.User1 = e.NomeGruppo;
+        if (e.Compleanno != u"0000-00-00")
+            c.Birthday = CardFields::birthdayOf(e.Compleanno);
     }
     return c;
 }
@@ -74,7 +78,22 @@ int AddressBookSync::GetOutlookRub(const FolderReading::Progress &progress)
     const std::optional<OutlookFolder> folder = FolderReading::openToRead(OutlookFolderKind::Contacts, folderPath);
     if (!folder)
         return 0;
-    const QList<OutlookContact> contacts = FolderReading::contacts(*folder, progress, skipped);
+    // The slot models keep one fax, one e-mail address and no birthday
+    // (entryOf): the home fax, the second address and the birthday are
+    // named.
+    const auto notKept = [](const OutlookContact &c) {
+        QStringList notes;
+        if (Modulo1::UsesIrMC())
+            return notes;
+        if (!c.HomeFaxNumber.isEmpty())
+            notes << CardFields::notTakenNumber(ContactCards::nameOf(c), c.HomeFaxNumber);
+        if (!c.Email2Address.isEmpty())
+            notes << CardFields::notTakenEmail(ContactCards::nameOf(c), c.Email2Address);
+        if (!c.Birthday.isEmpty())
+            notes << CardFields::notTakenBirthday(ContactCards::nameOf(c), c.Birthday);
+        return notes;
+    };
+    const QList<OutlookContact> contacts = FolderReading::contacts(*folder, progress, skipped, notKept);
     RubIndOl = {AddressBookEntry{}};
     for (const OutlookContact &c : contacts)
         RubIndOl.append(entryOf(c));

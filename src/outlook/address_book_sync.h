@@ -12,9 +12,10 @@
 // CompanyName, Citta/Stato/CAP/Via the business address, NumCasa home,
 // NumLavoro business, NumCell mobile, NumFax business fax, URL WebPage,
 // Email Email1Address; on the IrMC models also NumFax2 home fax, Email2
-// Email2Address and NomeGruppo User1 (read trimmed, and its group index by
-// name, 99 when no group bears it). VIP, birthday, Luid and Pos are not
-// exchanged.
+// Email2Address, NomeGruppo User1 (read trimmed, and its group index by
+// name, 99 when no group bears it) and Compleanno Birthday. VIP, Luid and
+// Pos are not exchanged. On the slot models what the desktop contact holds
+// of the home fax, the second e-mail address and the birthday is named.
 
 #include "addressbook/address_book.h"
 #include "outlook/folder_reading.h"

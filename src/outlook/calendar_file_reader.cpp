@@ -2,6 +2,7 @@
 
 #include "outlook/appointment_events.h"
 #include "outlook/calendar_zones.h"
+#include "outlook/wall_clock.h"
 
 #include <QHash>
 #include <QSet>
@@ -165,7 +166,7 @@ QDateTime localOf(const icaltimetype &t, const Zone &zone)
     if (!date.isValid())
         return QDateTime();
     if (t.is_date)
-        return QDateTime(date, QTime(0, 0));
+        return WallClock::localTime(date, QTime(0, 0));
     const QTime time(t.hour, t.minute, t.second);
     if (!time.isValid())
         return QDateTime();
@@ -175,7 +176,8 @@ QDateTime localOf(const icaltimetype &t, const Zone &zone)
         return QDateTime::fromSecsSinceEpoch(icaltime_as_timet_with_zone(t, zone.file));
     if (zone.known.isValid())
         return QDateTime(date, time, zone.known).toLocalTime();
-    return QDateTime(date, time);
+    // Floating: the wall clock's, a time the clocks skip included.
+    return WallClock::localTime(date, time);
 }
 
 QDateTime localOf(icalproperty *property, const icaltimetype &t, Zones &zones)

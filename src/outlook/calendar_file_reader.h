@@ -8,7 +8,8 @@
 // time whose TZID names a VTIMEZONE of the file, are turned into local
 // time by that zone's rules; a TZID the file does not define is looked up
 // as an IANA zone, then as a Windows zone name ("Eastern Standard Time");
-// an unknown one, and a floating time, is taken as local time. A
+// an unknown one, and a floating time, is taken as local time (a time the
+// clocks skip keeps its wall-clock time: outlook/wall_clock.h). A
 // VTIMEZONE whose rules are not those of a time zone (its offset changing
 // more than a few times a year: CalendarZones) is not read: its TZID is
 // then looked up as one the file does not define, and the zone is named. The end is

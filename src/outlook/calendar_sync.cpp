@@ -7,6 +7,7 @@
 #include "organiser/vcal_builders.h"
 #include "outlook/appointment_events.h"
 #include "outlook/phone_repeats.h"
+#include "outlook/wall_clock.h"
 
 #include <QUuid>
 
@@ -73,9 +74,9 @@ QDateTime CalendarSync::dateTimeOfStamp(const QString &stamp)
         return QDateTime();
     const QDate date = QDate::fromString(s.left(8), QStringLiteral("yyyyMMdd"));
     const QTime time = QTime::fromString(s.mid(8), QStringLiteral("HHmmss"));
-    if (!date.isValid() || !time.isValid())
-        return QDateTime();
-    return QDateTime(date, time);
+    // A time the clocks skip is still the time the phone shows, and the
+    // desktop's file holds it as written (floating).
+    return WallClock::localTime(date, time);
 }
 
 OrganiserItem CalendarSync::reminderOf(const OutlookAppointment &a)

@@ -79,6 +79,8 @@ public:
     static QString ruleOf(const OutlookAppointment &appointment);
     static void applyRule(const QString &rule, OutlookAppointment &into);
     // A stamp "yyyymmddhhmmss" as local time; invalid when it is not one.
+    // A time the clocks skip keeps its wall-clock time (at the offset before
+    // the change), so that it is written as the phone has it.
     static QDateTime dateTimeOfStamp(const QString &stamp);
     // Reminder slots in use (Pos 1 or more) in OrganiserItems.
     static int slotsInUse();

@@ -64,20 +64,21 @@ QString cardOf(const OutlookContact &c, const QString &uid)
     addLine(card, QStringLiteral("EMAIL;TYPE=INTERNET,PREF"), c.Email1Address);
     addLine(card, QStringLiteral("EMAIL;TYPE=INTERNET"), c.Email2Address);
     addLine(card, QStringLiteral("URL"), c.WebPage);
+    addLine(card, QStringLiteral("BDAY"), c.Birthday);
     addLine(card, QStringLiteral("CATEGORIES"), c.User1);
     card += QStringLiteral("END:VCARD\r\n");
     return card;
 }
 
-namespace {
-
-QString contactNameOf(const OutlookContact &c)
+QString nameOf(const OutlookContact &c)
 {
     if (!c.FullName.trimmed().isEmpty())
         return c.FullName.trimmed();
     const QString names = (c.LastName + u' ' + c.FirstName).trimmed();
     return names.isEmpty() ? c.CompanyName.trimmed() : names;
 }
+
+namespace {
 
 // The contact of one card's lines.
 ReadContact contactOfCard(const QList<ContentLines::Line> &lines)
@@ -88,10 +89,12 @@ ReadContact contactOfCard(const QList<ContentLines::Line> &lines)
     const ContentLines::Line *address = nullptr;
     QList<const ContentLines::Line *> addresses;
     QStringList prefEmails, emails, undecoded;
+    QString yearless;
     CardFields::NumberPlacer numbers({&c.HomeTelephoneNumber, &c.BusinessTelephoneNumber, &c.MobileTelephoneNumber,
                                       &c.BusinessFaxNumber, &c.HomeFaxNumber});
     for (const ContentLines::Line &line : lines) {
         const QString value = ContentLines::textOf(line);
+        read.group = read.group || CardFields::isGroupKind(line.name, value);
         if (line.name == u"N" && !haveN) {
             const QStringList parts = ContentLines::partsOf(line);
             c.LastName = parts.value(0);
@@ -119,6 +122,11 @@ ReadContact contactOfCard(const QList<ContentLines::Line> &lines)
         } else if (line.name == u"EMAIL") {
             (line.hasType(QStringLiteral("PREF")) || !line.param(QStringLiteral("PREF")).isEmpty() ? prefEmails : emails)
                 .append(value);
+        } else if (line.name == u"BDAY" && c.Birthday.isEmpty() && yearless.isEmpty()) {
+            // A date without its year is kept by no contact: told.
+            c.Birthday = CardFields::birthdayOf(value, line.param(QStringLiteral("X-APPLE-OMIT-YEAR")));
+            if (c.Birthday.isEmpty())
+                yearless = value.trimmed();
         } else if (line.name == u"URL" && c.WebPage.isEmpty()) {
             c.WebPage = value;
         } else if (line.name == u"CATEGORIES" && c.User1.isEmpty()) {
@@ -155,14 +163,22 @@ ReadContact contactOfCard(const QList<ContentLines::Line> &lines)
     if (c.FullName.trimmed().isEmpty())
         c.FullName = (c.FirstName + u' ' + c.LastName).trimmed();
 
-    const QString name = contactNameOf(c);
+    const QString name = nameOf(c);
+    if (read.group) {
+        read.notTaken = {CardFields::groupPassedOver(name)};
+        return read;
+    }
     for (const QString &number : lostNumbers)
         read.notTaken.append(CardFields::notTakenNumber(name, number));
+    for (const QString &number : numbers.pagers())
+        read.notTaken.append(CardFields::notTakenPager(name, number));
     for (const ContentLines::Line *other : std::as_const(addresses))
         if (other != address)
             read.notTaken.append(CardFields::notTakenAddress(name, CardFields::addressOf(ContentLines::partsOf(*other)).text()));
     for (const QString &email : ordered.mid(2))
         read.notTaken.append(CardFields::notTakenEmail(name, email));
+    if (!yearless.isEmpty())
+        read.notTaken.append(CardFields::notTakenYearlessBirthday(name, yearless));
     for (const QString &charset : std::as_const(undecoded))
         read.notTaken.append(CardFields::undecodedValue(name, charset));
     return read;

@@ -13,6 +13,7 @@
 //   Email2Address            EMAIL;TYPE=INTERNET
 //   WebPage                  URL
 //   User1                    CATEGORIES
+//   Birthday                 BDAY (yyyy-mm-dd)
 // FN is FullName when set, else first and last name, else the company,
 // else the first number (khard and the servers want a FN).
 //
@@ -26,8 +27,10 @@
 // its FN (unless that is only its company or number, as the writer makes
 // it for a contact without a name); one without FN has the full name its
 // N gives ("Anna Rossi"). What finds no property (numbers, addresses,
-// e-mail addresses), and a value whose character set cannot be read, is
-// told by the contact's name (notTaken).
+// e-mail addresses, a pager number, which no property takes, a birthday
+// without its year), and a value
+// whose character set cannot be read, is told by the contact's name
+// (notTaken).
 
 #include "outlook/outlook_items.h"
 
@@ -40,9 +43,15 @@ struct ReadContact
 {
     OutlookContact contact;
     QStringList notTaken;  // in the language in use, one line each
+    // A group of contacts (KIND:group, Apple's X-ADDRESSBOOKSERVER-KIND):
+    // no contact; notTaken says it was passed over.
+    bool group = false;
 };
 
 QString cardOf(const OutlookContact &contact, const QString &uid);
+// The name by which a contact is told: its full name, else its names,
+// else its company.
+QString nameOf(const OutlookContact &contact);
 // The contacts of a file's cards, in their order; why in `error` when it
 // holds no card, or a card without an end (which gives no contact).
 QList<ReadContact> contactsOf(const QString &text, QString *error = nullptr);

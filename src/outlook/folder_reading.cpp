@@ -73,19 +73,29 @@ SyncOutcome addTicked(OutlookFolderKind kind, int first, int last, const std::fu
     return outcome;
 }
 
-QList<OutlookContact> contacts(const OutlookFolder &folder, const Progress &progress, QList<SkippedItem> &skipped)
+QList<OutlookContact> contacts(const OutlookFolder &folder, const Progress &progress, QList<SkippedItem> &skipped,
+                               const std::function<QStringList(const OutlookContact &)> &notKept)
 {
     // Every card of a file is a contact; what of them was not taken is told
     // with the file, and so is a card of a file that could not be read
     // when others of it could.
-    const auto parse = [&skipped](const QString &text, QString *why, const QString &file) -> std::optional<QList<OutlookContact>> {
+    const auto parse = [&skipped, &notKept](const QString &text, QString *why,
+                                            const QString &file) -> std::optional<QList<OutlookContact>> {
         QList<OutlookContact> found;
+        bool groups = false;
         for (const ContactCards::ReadContact &read : ContactCards::contactsOf(text, why)) {
-            found.append(read.contact);
+            // A group of contacts is told, and is no contact.
+            if (read.group)
+                groups = true;
+            else
+                found.append(read.contact);
             for (const QString &note : read.notTaken)
                 skipped.append({file, note, true});
+            if (notKept && !read.group)
+                for (const QString &note : notKept(read.contact))
+                    skipped.append({file, note, true});
         }
-        if (found.isEmpty())
+        if (found.isEmpty() && !groups)
             return std::nullopt;
         if (!why->isEmpty())
             skipped.append({file, *why, true});

@@ -12,6 +12,7 @@
 #include "outlook/sync_outcome.h"
 
 #include <QList>
+#include <QStringList>
 
 #include <functional>
 
@@ -33,7 +34,10 @@ std::optional<OutlookFolder> openToRead(OutlookFolderKind kind, QString &folderP
 SyncOutcome addTicked(OutlookFolderKind kind, int first, int last, const std::function<bool(int)> &ticked,
                       const std::function<bool(int, OutlookFolder &)> &add, const Progress &progress);
 
-QList<OutlookContact> contacts(const OutlookFolder &folder, const Progress &progress, QList<SkippedItem> &skipped);
+// Every contact of every file; what of a contact its reader or `notKept`
+// (what the phone keeps not of it) names is told with its file.
+QList<OutlookContact> contacts(const OutlookFolder &folder, const Progress &progress, QList<SkippedItem> &skipped,
+                               const std::function<QStringList(const OutlookContact &)> &notKept = {});
 // Every appointment of every file, the occurrences of a series that ends
 // counted up to `occurrenceLimit` (CalendarFileReader).
 QList<ReadAppointment> appointments(const OutlookFolder &folder, int occurrenceLimit, const Progress &progress,

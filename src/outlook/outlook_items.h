@@ -26,6 +26,7 @@ struct OutlookContact
     QString Email2Address;
     QString WebPage;
     QString User1;  // the caller-group name
+    QString Birthday;  // "yyyy-mm-dd"
 };
 
 // Recurrence types and weekday flags of an appointment's pattern.

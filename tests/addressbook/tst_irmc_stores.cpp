@@ -191,6 +191,39 @@ private slots:
         QVERIFY(CardsNotTaken.isEmpty());
     }
 
+    // Cards written onto the phone by other tools type their numbers in
+    // vCard 3.0's form (TEL;TYPE=CELL): each number lands in the field of
+    // its type, never in a free one by position; a pager is told.
+    void typedNumbersOfTheStore_data()
+    {
+        QTest::addColumn<Kind>("kind");
+        QTest::addColumn<QString>("model");
+        QTest::addColumn<int>("index");
+        QTest::newRow("S55 serial") << Kind::Serial << "s55" << 11;
+        QTest::newRow("S65 socket") << Kind::Socket << "s65" << 22;
+    }
+    void typedNumbersOfTheStore()
+    {
+        QFETCH(Kind, kind);
+        QFETCH(QString, model);
+        QFETCH(int, index);
+        Setup s(kind, model, index);
+        QVERIFY(s.link.open());
+        s.link.obex.files().addFile(luidFolder(s.link), QStringLiteral("30.vcf"),
+                                    "BEGIN:VCARD\r\nVERSION:3.0\r\nX-IRMC-LUID:30\r\nN:Rossi;Anna\r\n"
+                                    "TEL;TYPE=WORK:+390633\r\nTEL;TYPE=cell,voice:+393471\r\nTEL;TYPE=HOME:+390611\r\n"
+                                    "TEL;TYPE=FAX;TYPE=HOME:0655\r\nTEL;TYPE=PAGER:0699\r\nCATEGORIES:Family,VIP\r\n"
+                                    "BDAY:19700115\r\nEND:VCARD\r\n");
+        Prompts::ScriptedPrompts prompts;
+        QCOMPARE(ModuloMMC::LeggiRubricaIrMC(), 3);
+        const AddressBookEntry &e = AddressBook.at(2);
+        QCOMPARE(e.Luid, QStringLiteral("30"));
+        QCOMPARE((QStringList{e.NumCasa, e.NumLavoro, e.NumCell, e.NumFax, e.NumFax2}),
+                 (QStringList{"+390611", "+390633", "+393471", "", "0655"}));
+        QCOMPARE(e.Compleanno, QStringLiteral("1970-01-15"));
+        QCOMPARE(prompts.messages(), QStringList{CardFields::notTakenPager(QStringLiteral("Rossi Anna"), QStringLiteral("0699"))});
+    }
+
     void manyPacketsAndAnEmptyStore()
     {
         Setup s(Kind::Serial, QStringLiteral("s55"), S55);

@@ -70,7 +70,9 @@ private slots:
         QTest::newRow("preferred number (gammu)") << "TEL;PREF:0613" << "NumCasa" << "0613";
         QTest::newRow("voice number") << "TEL;VOICE:0614" << "NumCasa" << "0614";
         QTest::newRow("home fax, other order") << "TEL;HOME;FAX:0615" << "NumFax2" << "0615";
-        QTest::newRow("extra parameter skipped") << "EMAIL;PREF:a@b.it" << "Email" << "";
+        QTest::newRow("preferred e-mail kept") << "EMAIL;PREF:a@b.it" << "Email" << "a@b.it";
+        QTest::newRow("birthday without dashes") << "BDAY:19700102" << "Compleanno" << "1970-01-02";
+        QTest::newRow("tool's home fax") << "TEL;TYPE=HOME;TYPE=FAX:0616" << "NumFax2" << "0616";
         QTest::newRow("lower case skipped") << "org:Acme" << "Ditta" << "";
         QTest::newRow("value with colon") << "URL:http://x:8080/" << "URL" << "http://x:8080/";
     }
@@ -82,7 +84,9 @@ private slots:
         const AddressBookEntry e = parse(card({line})).entry;
         const QHash<QString, QString> fields = {
             {"Ditta", e.Ditta}, {"NumCasa", e.NumCasa}, {"NumLavoro", e.NumLavoro}, {"NumCell", e.NumCell},
-            {"NumFax", e.NumFax}, {"NumFax2", e.NumFax2}, {"URL", e.URL}, {"Compleanno", e.Compleanno}};
+            {"NumFax", e.NumFax}, {"NumFax2", e.NumFax2}, {"URL", e.URL}, {"Compleanno", e.Compleanno},
+            {"Email", e.Email}};
+        QVERIFY(fields.contains(field));
         QCOMPARE(fields.value(field), value);
     }
 
@@ -171,6 +175,60 @@ private slots:
         QVERIFY(p.complete);
     }
 
+    // Cards that other tools write onto the phone type their numbers in
+    // vCard 3.0's form: each number goes to the field of its type, never to
+    // a free one by its position.
+    void typedNumbersInEitherForm_data()
+    {
+        QTest::addColumn<QStringList>("lines");
+        QTest::addColumn<QStringList>("fields"); // home, work, mobile, fax, home fax
+        QTest::newRow("TYPE= work, cell, home")
+            << QStringList{"TEL;TYPE=WORK:1", "TEL;TYPE=CELL:2", "TEL;TYPE=HOME:3"} << QStringList{"3", "1", "2", "", ""};
+        QTest::newRow("lists and lower case")
+            << QStringList{"TEL;TYPE=work,voice:1", "TEL;TYPE=cell,voice:2", "TEL;type=home:3", "TEL;TYPE=fax,work:4"}
+            << QStringList{"3", "1", "2", "4", ""};
+        QTest::newRow("one TYPE per parameter, home fax")
+            << QStringList{"TEL;TYPE=FAX;TYPE=HOME:5", "TEL;TYPE=CELL;TYPE=PREF:6"} << QStringList{"", "", "6", "", "5"};
+        QTest::newRow("vCard 4.0 quoted list") << QStringList{"TEL;TYPE=\"cell,voice\":7", "TEL;VALUE=uri;TYPE=home:8"}
+                                                << QStringList{"8", "", "7", "", ""};
+        QTest::newRow("bare 2.1 in lower case") << QStringList{"TEL;work:9", "TEL;cell:10"}
+                                                << QStringList{"", "9", "10", "", ""};
+    }
+    void typedNumbersInEitherForm()
+    {
+        QFETCH(QStringList, lines);
+        QFETCH(QStringList, fields);
+        const VCard::Parsed p = parse(card(QStringList{"VERSION:3.0", "N:Rossi;Anna"} + lines));
+        const AddressBookEntry &e = p.entry;
+        QCOMPARE((QStringList{e.NumCasa, e.NumLavoro, e.NumCell, e.NumFax, e.NumFax2}), fields);
+        QCOMPARE(p.notTaken, QStringList());
+    }
+
+    // A pager number has no field of its kind: it is never stored as a home
+    // or other number, and is told.
+    void pagerTold()
+    {
+        const VCard::Parsed p = parse(card({"N:Rossi;Anna", "TEL;PAGER:111", "TEL;TYPE=pager:222", "TEL;WORK;PAGER:333"}));
+        const AddressBookEntry &e = p.entry;
+        QCOMPARE((QStringList{e.NumCasa, e.NumLavoro, e.NumCell, e.NumFax, e.NumFax2}), QStringList(5));
+        const QString name = QStringLiteral("Rossi Anna");
+        QCOMPARE(p.notTaken, (QStringList{CardFields::notTakenPager(name, QStringLiteral("111")),
+                                          CardFields::notTakenPager(name, QStringLiteral("222")),
+                                          CardFields::notTakenPager(name, QStringLiteral("333"))}));
+    }
+
+    // E-mail addresses and addresses in the 3.0 form are read as well.
+    void typedEmailsAndAddresses()
+    {
+        const VCard::Parsed p = parse(card({"VERSION:3.0", "N:Rossi;Anna", "EMAIL;TYPE=INTERNET;TYPE=HOME:h@x",
+                                            "EMAIL;TYPE=INTERNET,WORK:w@x", "ADR;TYPE=WORK:;;Via Po 1;Torino;;10100;Italia"}));
+        QCOMPARE(p.entry.Email, QStringLiteral("w@x"));
+        QCOMPARE(p.entry.Email2, QStringLiteral("h@x"));
+        QCOMPARE(p.entry.Via, QStringLiteral("Via Po 1"));
+        QCOMPARE(p.entry.CAP, QStringLiteral("10100"));
+        QCOMPARE(p.notTaken, QStringList());
+    }
+
     // The first address that holds anything is the contact's; a further
     // one is told, and so is an e-mail address beyond the two kept.
     void addressesAndEmailsTold()
@@ -253,6 +311,12 @@ private slots:
         e = parse(card({"CATEGORIES:Business"})).entry;
         QVERIFY(!e.VIP);
         QCOMPARE(e.Gruppo, quint8(1));
+        // A comma list.
+        e = parse(card({"CATEGORIES:Family,VIP"})).entry;
+        QVERIFY(e.VIP);
+        QCOMPARE(e.Gruppo, quint8(0));
+        e = parse(card({"CATEGORIES:Family,VIPs"})).entry;
+        QVERIFY(!e.VIP);
         e = parse(card({"N:A"})).entry;
         QCOMPARE(e.Gruppo, quint8(0));
         e = parse(card({"X-ESI-CATEGORIES:VIP"})).entry;

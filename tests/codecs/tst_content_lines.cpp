@@ -306,7 +306,12 @@ private slots:
         QTest::addColumn<QString>("number");
         QTest::newRow("4.0 uri") << "tel:+74951234567" << "+74951234567";
         QTest::newRow("upper case scheme") << "TEL:+74951234567" << "+74951234567";
-        QTest::newRow("uri parameters") << "tel:+1-201-555-0123;ext=1234" << "+1-201-555-0123";
+        // The extension is dialled after the phone's pause; other parameters
+        // say nothing of the number.
+        QTest::newRow("extension") << "tel:+1-201-555-0123;ext=1234" << "+1-201-555-0123p1234";
+        QTest::newRow("extension after another parameter") << "tel:+49-30-999888;isub=1;EXT=42" << "+49-30-999888p42";
+        QTest::newRow("other parameters") << "tel:7042;phone-context=example.com" << "7042";
+        QTest::newRow("empty extension") << "tel:7042;ext=" << "7042";
         QTest::newRow("plain number") << "+39 06 1234" << "+39 06 1234";
         QTest::newRow("a number with a colon is no uri") << "telex:123" << "telex:123";
     }

@@ -116,6 +116,15 @@ private slots:
             << QByteArray("File generato da Marenta S45\nPhonebook SIM;;\n1;Mario;'+39061234\n"
                           "Phonebook Special SIM;;\nPhonebook Phone;;\n4;Anna;'0612\n")
             << 2 << 4 << "Anna" << "0612";
+        // A spreadsheet pads every row to its widest and leaves an empty row
+        // of separators: the entry keeps its number, the row opens no memory.
+        QTest::newRow("rows ending in empty fields")
+            << QByteArray("File generato da Marenta S45,,,\r\nPhonebook SIM,,,\r\n1,Mario,'+39061234,,\r\n,,,\r\n"
+                          "2,Anna,'0612,\r\nPhonebook Special SIM,,,\r\n")
+            << 0 << 2 << "Anna" << "0612";
+        QTest::newRow("padded entry keeps its number")
+            << QByteArray("File generato da Marenta S45,,,\r\nPhonebook SIM,,,\r\n1,Mario,'+39061234,,\r\n")
+            << 0 << 1 << "Mario" << "+39061234";
         QTest::newRow("number without apostrophe") << head + "001,Mario,+39061234\r\n" << 0 << 1 << "Mario"
                                                    << "+39061234";
         QTest::newRow("comma in the name") << head + "001,Rossi, Mario,'+39061234\r\n" << 0 << 1 << "Rossi, Mario"

@@ -163,6 +163,32 @@ private slots:
         QCOMPARE(item.Sommario, QStringLiteral("xy"));
     }
 
+    // A soft line break between the octets of one UTF-8 character (as
+    // writers that break at a fixed width do): the lines are joined, then
+    // decoded, never decoded one by one ("prÃ©sentation").
+    void softLineBreakInsideACharacter_data()
+    {
+        QTest::addColumn<QStringList>("lines");
+        QTest::addColumn<QString>("summary");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("summary, two octets")
+            << QStringList{"SUMMARY;CHARSET=UTF-8;ENCODING=QUOTED-PRINTABLE:pr=C3=", "=A9sentation"} << u"pr\u00e9sentation"_qs
+            << "";
+        QTest::newRow("description, three octets over three lines")
+            << QStringList{"DESCRIPTION;CHARSET=UTF-8;ENCODING=QUOTED-PRINTABLE:=E2=", "=82=", "=AC 5"} << u"\u20ac 5"_qs
+            << u"\u20ac 5"_qs;
+        QTest::newRow("without CHARSET") << QStringList{"DESCRIPTION;ENCODING=QUOTED-PRINTABLE:caf=C3=", "=A8 ok"}
+                                         << u"caf\u00e8 ok"_qs << u"caf\u00e8 ok"_qs;
+    }
+    void softLineBreakInsideACharacter()
+    {
+        QFETCH(QStringList, lines);
+        const OrganiserItem item = parsed(calendarObject(lines + QStringList{"LOCATION:Roma"}));
+        QTEST(item.Sommario, "summary");
+        QTEST(item.Testo, "text");
+        QCOMPARE(item.Luogo, QStringLiteral("Roma"));
+    }
+
     // A text that ends in "=" travels encoded ("=3D"): an encoded "=" at the
     // end of a line is text, not a soft line break, so the next line is a
     // property of its own, in every kind of object, as written and as read.

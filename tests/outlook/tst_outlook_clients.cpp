@@ -145,6 +145,9 @@ private slots:
         mario.Ditta = QStringLiteral("Rossi, Figli & C.");
         mario.Via = QStringLiteral("Via Po 2");
         mario.Citta = QStringLiteral("Torino");
+        // On an IrMC model the birthday goes to the desktop too.
+        PhoneModel = 11;
+        mario.Compleanno = QStringLiteral("1970-01-15");
         AddressBook = {FreeAddressBookEntry(), mario, contact(2, QStringLiteral("Anna"), QStringLiteral("Bianchi"))};
         AddressBookSync sync;
         sync.reset();
@@ -162,7 +165,8 @@ private slots:
         for (const QString &expected :
              {QStringLiteral("First name: Mario"), QStringLiteral("Last name: Rossi"), QStringLiteral("061234567"),
               QStringLiteral("067654321"), QStringLiteral("+393331234567"), QStringLiteral("067654322"),
-              QStringLiteral("mario@example.org"), QStringLiteral("Rossi, Figli & C."), QStringLiteral("Via Po 2")})
+              QStringLiteral("mario@example.org"), QStringLiteral("Rossi, Figli & C."), QStringLiteral("Via Po 2"),
+              QStringLiteral("1970-01-15")})
             QVERIFY2(show->contains(expected), qPrintable(expected + QStringLiteral(" in\n") + *show));
         const auto phones = run(khard, {QStringLiteral("-c"), config, QStringLiteral("phone"), QStringLiteral("--parsable"),
                                         QStringLiteral("Rossi")});
@@ -366,7 +370,8 @@ private slots:
     }
 
     // What the program writes, python3-icalendar reads as the program means
-    // it, and the program reads it back as it was.
+    // it, and the program reads it back as it was: a time the clocks skip
+    // (02:30 on the day they go forward in Rome) included, in floating time.
     void icalendarReadsWhatWeWrote()
     {
         PYTHON_WITH_OR_SKIP(python, QStringLiteral("icalendar"));
@@ -377,11 +382,13 @@ private slots:
                           reminder(2, QStringLiteral("Compleanno"), QStringLiteral("20310716T200000"),
                                    QStringLiteral("20310716T210000"), QStringLiteral("Y1")),
                           reminder(3, QStringLiteral("Una volta"), QStringLiteral("20310717T070000"),
-                                   QStringLiteral("20310717T071500"), QString())};
+                                   QStringLiteral("20310717T071500"), QString()),
+                          reminder(4, QStringLiteral("Ora legale"), QStringLiteral("20270328T023000"),
+                                   QStringLiteral("20270328T033000"), QString())};
         CalendarSync out;
         out.GetTelCal();
         out.SelSyncOl();
-        QCOMPARE(out.runToOutlook().copied, 3);
+        QCOMPARE(out.runToOutlook().copied, 4);
         const auto listed = run(python, {QStringLiteral("-c"), QStringLiteral(
             "import sys, glob\n"
             "from icalendar import Calendar\n"
@@ -396,11 +403,12 @@ private slots:
         QCOMPARE(listed->trimmed().split(u'\n'),
                  (QStringList{QStringLiteral("Compleanno|2031-07-16T20:00:00|2031-07-16T21:00:00|FREQ=YEARLY|1"),
                               QStringLiteral("Corso; settimanale, \u00e8|2031-07-14T08:30:00|2031-07-14T09:30:00|FREQ=WEEKLY;BYDAY=MO,WE|1"),
+                              QStringLiteral("Ora legale|2027-03-28T02:30:00|2027-03-28T03:30:00|-|1"),
                               QStringLiteral("Una volta|2031-07-17T07:00:00|2031-07-17T07:15:00|-|1")}));
         // Read back: each as it went out, nothing to tell.
         OrganiserItems = {OrganiserItem{}};
         CalendarSync in;
-        QCOMPARE(in.GetOutlookCal(), 3);
+        QCOMPARE(in.GetOutlookCal(), 4);
         QVERIFY(in.repeatNotes.isEmpty());
         QStringList back;
         for (const OrganiserItem &r : in.CalOl.mid(1))
@@ -408,6 +416,7 @@ private slots:
         back.sort();
         QCOMPARE(back, (QStringList{QStringLiteral("Compleanno|20310716200000|20310716210000|Y1"),
                                     QStringLiteral("Corso; settimanale, \u00e8|20310714083000|20310714093000|D7 MO WE"),
+                                    QStringLiteral("Ora legale|20270328023000|20270328033000|"),
                                     QStringLiteral("Una volta|20310717070000|20310717071500|")}));
     }
 

@@ -377,6 +377,54 @@ private slots:
                                        "Zoe Zeta (Mob.)=3", "Zoe Zeta (Fax)=5"}));
     }
 
+    // Desktop contacts as Evolution, Apple and Nextcloud keep them: a pager
+    // is told and never stored as another number, a group card is passed
+    // over and told, and on a slot model the home fax and the second e-mail
+    // address are told; the birthday is kept on an IrMC model and told on a
+    // slot model.
+    void desktopContactsKeepOrNameEveryField_data()
+    {
+        QTest::addColumn<quint8>("model");
+        QTest::addColumn<QStringList>("told");
+        const QString sara = QStringLiteral("Sara Colombo");
+        const QStringList common{CardFields::groupPassedOver(QStringLiteral("Amici")),
+                                 CardFields::notTakenPager(sara, QStringLiteral("+39 02 555 0209"))};
+        QTest::newRow("IrMC model") << quint8(S55) << common;
+        QTest::newRow("slot model") << quint8(S45)
+                                    << common + QStringList{CardFields::notTakenNumber(sara, QStringLiteral("+39 02 555 0208")),
+                                                            CardFields::notTakenEmail(sara, QStringLiteral("s.colombo@example.com")),
+                                                            CardFields::notTakenBirthday(sara, QStringLiteral("1990-02-28"))};
+    }
+    void desktopContactsKeepOrNameEveryField()
+    {
+        QFETCH(quint8, model);
+        QFETCH(QStringList, told);
+        DesktopFolders folders;
+        const auto corpus = [](const char *name) {
+            return DesktopFolders::read(TestSupport::sourceFile(QStringLiteral("tests/files/import_export/cards/") + QLatin1String(name)));
+        };
+        // Apple's group card alone in a file of its own, as a vdir keeps it.
+        const QByteArray apple = corpus("apple-group-3.0.vcf");
+        DesktopFolders::write(folders.contacts + QStringLiteral("/a-group.vcf"), apple.mid(apple.indexOf("BEGIN:VCARD", 10)));
+        QByteArray evolution = corpus("evolution-3.0.vcf");
+        evolution.replace("TEL;TYPE=CELL:", "TEL;TYPE=HOME,FAX:+39 02 555 0208\r\nTEL;TYPE=CELL:");
+        DesktopFolders::write(folders.contacts + QStringLiteral("/b-evolution.vcf"), evolution);
+        PhoneModel = model;
+        AddressBook = {FreeAddressBookEntry()};
+        AddressBookSync sync;
+        sync.reset();
+        QCOMPARE(sync.GetOutlookRub(), 1);
+        const AddressBookEntry &e = sync.RubIndOl.at(1);
+        QCOMPARE((QStringList{e.Cognome, e.NumCasa, e.NumLavoro, e.NumCell, e.NumFax}),
+                 (QStringList{"Colombo", "+39 02 555 0201", "", "+39 340 555 0202", ""}));
+        QCOMPARE(e.NumFax2, model == S55 ? QStringLiteral("+39 02 555 0208") : QString());
+        QCOMPARE(e.Compleanno, model == S55 ? QStringLiteral("1990-02-28") : QString());
+        QStringList reasons;
+        for (const SkippedItem &item : std::as_const(sync.skipped))
+            reasons << item.reason;
+        QCOMPARE(reasons, told);
+    }
+
     // --- Phonebook ------------------------------------------------------------
 
     void entriesPerNumber()
@@ -577,6 +625,35 @@ private slots:
         // A start that is no date gives nothing.
         r.Inizio.Stamp = QStringLiteral("20241399000000");
         QVERIFY(!CalendarSync::appointmentOf(r));
+    }
+
+    // A reminder at a time the clocks skip (02:30 on the day they go
+    // forward in Rome) is copied as the phone has it: the desktop's file
+    // holds floating times, which need no conversion.
+    void reminderAtATimeTheClocksSkip()
+    {
+        TimeZoneScope scope("Europe/Rome");
+        DesktopFolders folders;
+        OrganiserItems = {OrganiserItem{}, reminder(1, QStringLiteral("Colazione"), QStringLiteral("20270328T023000"), QString(),
+                                                     true, QStringLiteral("20270328T033000"))};
+        CalendarSync out;
+        QCOMPARE(out.GetTelCal(), 1);
+        out.SelSyncOl();
+        const SyncOutcome outcome = out.runToOutlook();
+        QCOMPARE(outcome.copied, 1);
+        QCOMPARE(outcome.failed, 0);
+        const QStringList files = QDir(folders.calendar).entryList(QDir::Files);
+        QCOMPARE(files.size(), 1);
+        const QByteArray text = DesktopFolders::read(folders.calendar + u'/' + files.first());
+        QVERIFY2(text.contains("DTSTART:20270328T023000\r\n"), text.constData());
+        QVERIFY(text.contains("DTEND:20270328T033000\r\n"));
+        // Read back from the desktop, it is the same reminder: nothing is
+        // offered again.
+        CalendarSync in;
+        QCOMPARE(in.GetOutlookCal(), 1);
+        in.GetTelCal();
+        in.SelSyncOl();
+        QCOMPARE(SyncMessages::tickCount(in.SelTel), 0);
     }
 
     void recurringRoundTrip_data()

@@ -57,19 +57,23 @@ inline void closeImportWindows()
     PhonebookHooks::resetForTests();
 }
 
-// Imports the vCard folder `folder` into `destination` through the
-// windows; `onList` sees the import window (frmImpRub, frmImpRubInd) once
-// its list is filled. True when the import window came up and imported.
+// The import formats, in the order the import/export window lists them.
+enum ImportFormat { ImportCsv = 0, ImportVCard = 1, ImportLdif = 2 };
+
+// Imports `path` (a file, or a vCard folder) in `format` into
+// `destination` through the windows; `onList` sees the import window
+// (frmImpRub, frmImpRubInd) once its list is filled. True when the import
+// window came up and imported.
 template <class ImportWindow>
-bool importVCardFolder(QObject *context, frmMain *w, const QString &folder, int destination,
-                       const std::function<void(ImportWindow *)> &onList)
+bool importFile(QObject *context, frmMain *w, const QString &path, int format, int destination,
+                const std::function<void(ImportWindow *)> &onList)
 {
     bool imported = false;
     whenModal<frmIE>(context, [&](frmIE *ie) {
         ie->TABIE->setCurrentIndex(0);
-        ie->cmbImpRub->setCurrentIndex(1);
+        ie->cmbImpRub->setCurrentIndex(format);
         ie->txtFile[0]->clear();
-        QTest::keyClicks(ie->txtFile[0], folder);
+        QTest::keyClicks(ie->txtFile[0], path);
         QRadioButton *to = ie->opt1[size_t(destination)];
         QTest::mouseClick(to, Qt::LeftButton, {}, indicatorOf(to));
         QTest::mouseClick(ie->optImpRubAll, Qt::LeftButton, {}, indicatorOf(ie->optImpRubAll));
@@ -84,6 +88,14 @@ bool importVCardFolder(QObject *context, frmMain *w, const QString &folder, int 
             ie->pChiudi_Click();
     });
     return w->runCommand(Shell::command(Command::ShowIE)) && imported;
+}
+
+// Imports the vCard folder `folder` (importFile).
+template <class ImportWindow>
+bool importVCardFolder(QObject *context, frmMain *w, const QString &folder, int destination,
+                       const std::function<void(ImportWindow *)> &onList)
+{
+    return importFile<ImportWindow>(context, w, folder, ImportVCard, destination, onList);
 }
 
 } // namespace TestSupport

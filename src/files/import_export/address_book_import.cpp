@@ -63,6 +63,18 @@ AddressBookEntry contactFromCsv(const QStringList &fields, const ColumnMap &map)
     return c;
 }
 
+void tellWhatTheModelKeepsNot(const AddressBookEntry &c, bool irmc, const QString &name, QStringList &skipped)
+{
+    if (irmc)
+        return;
+    if (!c.NumFax2.isEmpty())
+        skipped.append(CardFields::notTakenNumber(name, c.NumFax2));
+    if (!c.Email2.isEmpty())
+        skipped.append(CardFields::notTakenEmail(name, c.Email2));
+    if (!c.Compleanno.isEmpty() && c.Compleanno != u"0000-00-00")
+        skipped.append(CardFields::notTakenBirthday(name, c.Compleanno));
+}
+
 namespace {
 
 // The contact of one card of a file, and what of it is told.
@@ -79,12 +91,15 @@ void takeCard(const ForeignCard &card, const QString &path, bool irmc, ContactRo
     QString name = Modulo1::DisplayNameOf(c);
     if (name.isEmpty())
         name = QFileInfo(path).fileName();
+    // A group of contacts holds none of its own.
+    if (card.group) {
+        out.skipped.append(CardFields::groupPassedOver(name));
+        return;
+    }
     out.skipped.append(parsed.notTaken);
-    // The slot models keep one fax and one e-mail address.
-    if (!irmc && !c.NumFax2.isEmpty())
-        out.skipped.append(CardFields::notTakenNumber(name, c.NumFax2));
-    if (!irmc && !c.Email2.isEmpty())
-        out.skipped.append(CardFields::notTakenEmail(name, c.Email2));
+    tellWhatTheModelKeepsNot(c, irmc, name, out.skipped);
+    if (!card.yearlessBirthday.isEmpty())
+        out.skipped.append(CardFields::notTakenYearlessBirthday(name, card.yearlessBirthday));
     for (const QString &charset : card.undecoded)
         out.skipped.append(CardFields::undecodedValue(name, charset));
     out.contacts.append(c);
@@ -130,11 +145,10 @@ bool AggiungiNum(const AddressBookEntry &contact, qint16 &lastPosition, bool irm
     lastPosition = position;
     if (position <= 0)
         return false;
-    // The columns of the list, and nothing else: no card, no birthday, no
-    // identity of another phone.
+    // The columns of the list and, on the IrMC models, the birthday; no
+    // card, no identity of another phone.
     AddressBookEntry c = contact;
     c.Luid.clear();
-    c.Compleanno.clear();
     c.GruppoZero = false;
     c.VCardHex.clear();
     if (irmc) {
@@ -144,6 +158,7 @@ bool AggiungiNum(const AddressBookEntry &contact, qint16 &lastPosition, bool irm
     } else {
         c.NumFax2.clear();
         c.Email2.clear();
+        c.Compleanno.clear();
         c.NomeGruppo.clear();
         c.Gruppo = 0;
     }

@@ -52,10 +52,15 @@ struct ContactRows {
     QStringList skipped;
 };
 
+// What the contacts of the model family (`irmc`) do not keep of `c`, told
+// by `name` into `skipped`: on the slot models the second fax, the second
+// e-mail address and the birthday (which AggiungiNum leaves out there).
+void tellWhatTheModelKeepsNot(const AddressBookEntry &c, bool irmc, const QString &name, QStringList &skipped);
+
 // Every card of every ".vcf" file of the folder through the program's vCard
 // parser, one contact per card (a card without an "END:" line is skipped
-// and its file named). The model family (`irmc`) decides what a contact
-// keeps: the slot models have no second fax and no second e-mail address.
+// and its file named; a group card is passed over and named). The model
+// family (`irmc`) decides what a contact keeps (tellWhatTheModelKeepsNot).
 ContactRows readAddressBookVCardFolder(const QString &folder, bool irmc);
 // Every LDIF record as one contact, attribute names in any case
 // (files/import_export/ldif_contacts.cpp).
@@ -67,8 +72,9 @@ bool namesAlreadyThere(const AddressBookEntry &contact);
 
 // Adds `contact` at the lowest free position above `lastPosition` (which
 // then holds it), appended at the end of the table; false when the book
-// is full. On the IrMC models the group follows the group name and the
-// contact gets the Luid "IMPORTED.<position>", elsewhere the VIP mark.
+// is full. On the IrMC models the group follows the group name, the
+// contact gets the Luid "IMPORTED.<position>" and keeps its birthday;
+// elsewhere the VIP mark.
 bool AggiungiNum(const AddressBookEntry &contact, qint16 &lastPosition, bool irmc);
 
 struct AddressBookImportResult {

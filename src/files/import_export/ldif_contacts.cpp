@@ -12,16 +12,27 @@
 // one ("homeurl", "mozillaHomeUrl"), else the work one
 // ("mozillaWorkUrl"). What the contact cannot keep of these is named to
 // the user with the contact, never dropped in silence.
+//
+// Numbers keep their kind: the home fax is "homeFacsimileTelephoneNumber"
+// (the name Evolution gives it, and the one this program writes); a pager
+// number has no field of its kind and is named. So are, on the slot
+// models, the second e-mail address and the birthday (Thunderbird's
+// "birthyear", "birthmonth" and "birthday"), which the IrMC models keep.
+// A mailing list (objectclass groupOfNames) is no contact: it is passed
+// over and named.
 
 #include "files/import_export/address_book_import.h"
 
+#include "addressbook/card_fields.h"
 #include "addressbook/caller_groups.h"
 #include "codecs/control_blanks.h"
 #include "core/string_table.h"
 #include "files/import_export/netscape_ldif.h"
 
+#include <QDate>
 #include <QLatin1String>
 
+#include <algorithm>
 #include <optional>
 
 namespace ImportExport {
@@ -87,6 +98,24 @@ QString notKept(const QString &contact, const QList<LdifLine> &lines)
     return Txt(766).replace(QStringLiteral("$N"), contact).replace(QStringLiteral("$V"), values.join(QStringLiteral("; ")));
 }
 
+// Thunderbird's birthday attributes.
+struct LdifBirthday {
+    QString year, month, day;
+
+    bool isEmpty() const { return year.isEmpty() && month.isEmpty() && day.isEmpty(); }
+    // "yyyy-mm-dd", empty when it names no whole date.
+    QString date() const
+    {
+        const QDate d(year.toInt(), month.toInt(), day.toInt());
+        return year.size() == 4 && d.isValid() ? d.toString(QStringLiteral("yyyy-MM-dd")) : QString();
+    }
+    // As given, for the user ("--01-15" without the year).
+    QString text() const
+    {
+        return (year.isEmpty() ? QStringLiteral("-") : year) + u'-' + month + u'-' + day;
+    }
+};
+
 } // namespace
 
 ContactRows readAddressBookLdif(const QString &path, bool irmc)
@@ -101,6 +130,8 @@ ContactRows readAddressBookLdif(const QString &path, bool irmc)
         AddressBookEntry c;
         c.NomeGruppo = CallerGroups[0].Nome;
         QString commonName;
+        QStringList pagers;
+        LdifBirthday birthday;
         std::optional<LdifLine> homeUrl, workUrl;
         LdifAddress home, standard;
         for (const LdifLine &l : record) {
@@ -115,7 +146,11 @@ ContactRows readAddressBookLdif(const QString &path, bool irmc)
             else if (a == u"telephonenumber") c.NumLavoro = v;
             else if (a == u"cellphone" || a == u"mobile") c.NumCell = v;
             else if (a == u"facsimiletelephonenumber") c.NumFax = v;
-            else if (a == u"pager") c.NumFax2 = v;
+            else if (a == u"homefacsimiletelephonenumber") c.NumFax2 = v;
+            else if (a == u"pager") { if (!v.isEmpty()) pagers << v; }
+            else if (a == u"birthyear") birthday.year = v;
+            else if (a == u"birthmonth") birthday.month = v;
+            else if (a == u"birthday") birthday.day = v;
             else if (a == u"o") c.Ditta = v;
             else if (a == u"mail") c.Email = v;
             else if (a == u"mozillasecondemail") c.Email2 = v;
@@ -142,8 +177,20 @@ ContactRows readAddressBookLdif(const QString &path, bool irmc)
         if (!homeWeb.isEmpty() && !workWeb.isEmpty() && workWeb != homeWeb)
             left << *workUrl;
         NamesOnOneLine(c);
+        const QString name =
+            Modulo1::DisplayNameOf(c).isEmpty() ? ModuloConv::ControlsAsBlanks(commonName) : Modulo1::DisplayNameOf(c);
+        if (isGroupOfNames(record)) {
+            out.skipped << CardFields::groupPassedOver(name);
+            continue;
+        }
         if (!left.isEmpty())
-            out.skipped << notKept(Modulo1::DisplayNameOf(c).isEmpty() ? ModuloConv::ControlsAsBlanks(commonName) : Modulo1::DisplayNameOf(c), left);
+            out.skipped << notKept(name, left);
+        for (const QString &pager : std::as_const(pagers))
+            out.skipped << CardFields::notTakenPager(name, pager);
+        c.Compleanno = birthday.date();
+        if (!birthday.isEmpty() && c.Compleanno.isEmpty())
+            out.skipped << CardFields::notTakenYearlessBirthday(name, birthday.text());
+        tellWhatTheModelKeepsNot(c, irmc, name, out.skipped);
         out.contacts.append(c);
     }
     out.ok = true;

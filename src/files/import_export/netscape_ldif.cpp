@@ -64,7 +64,8 @@ QByteArray contactRecord(const AddressBookEntry &c, bool irmc)
     out += attribute(QStringLiteral("facsimiletelephonenumber"), c.NumFax);
     out += attribute(QStringLiteral("homeurl"), c.URL);
     if (irmc) {
-        out += attribute(QStringLiteral("pager"), c.NumFax2);
+        // The home fax under its own kind, never as a pager.
+        out += attribute(QStringLiteral("homeFacsimileTelephoneNumber"), c.NumFax2);
         out += attribute(QStringLiteral("mozillaSecondEmail"), c.Email2);
         out += attribute(QStringLiteral("custom1"), c.NomeGruppo);
     }
@@ -88,6 +89,13 @@ QString decodeBase64Value(const QByteArray &b64, bool &ok)
 QString LdifLine::type() const
 {
     return name.trimmed().toLower();
+}
+
+bool isGroupOfNames(const LdifRecord &record)
+{
+    return std::any_of(record.cbegin(), record.cend(), [](const LdifLine &l) {
+        return l.type() == u"objectclass" && l.value.trimmed().compare(u"groupOfNames", Qt::CaseInsensitive) == 0;
+    });
 }
 
 bool isSafeLdifValue(const QString &value)

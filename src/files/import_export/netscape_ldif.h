@@ -54,6 +54,10 @@ struct LdifFile {
     QList<LdifRecord> records;
 };
 
+// Whether a record is a group of entries (objectclass groupOfNames: a
+// Thunderbird mailing list) rather than one person.
+bool isGroupOfNames(const LdifRecord &record);
+
 // Reads the records of `path`; a base64 value that does not decode refuses
 // the whole file (with its line number).
 LdifFile readLdif(const QString &path);

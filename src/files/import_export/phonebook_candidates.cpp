@@ -48,8 +48,8 @@ void addRecord(PhonebookCandidates &out, const QString &recordName, const QList<
 
 namespace {
 
-// A record's fields after its first (a separator that ends the record adds
-// no empty field after it).
+// The column titles after the first (a separator that ends the header adds
+// no column after it).
 QStringList fieldsAfterFirst(const QStringList &record)
 {
     QStringList fields = record.mid(1);
@@ -84,7 +84,9 @@ PhonebookCandidates readPhonebookCsv(const QString &path)
         const QStringList record = reader.next(sep);
         if (record.size() < 2)
             return out;
-        const QStringList values = fieldsAfterFirst(record);
+        // Every field of a row is its own, an empty one at its end too
+        // ("Anna,333,,": RFC 4180).
+        const QStringList values = record.mid(1);
         if (values.size() < titles.size())
             return out;
         QList<QPair<QString, QString>> numbers;
@@ -123,7 +125,9 @@ PhonebookCandidates readPhonebookVCardFolder(const QString &folder)
             QString name;
             QList<QPair<QString, QString>> numbers;
             QStringList undecoded;
+            bool group = false;
             for (const ContentLines::Line &line : card.lines) {
+                group = group || CardFields::isGroupKind(line.name, line.value);
                 if (line.name == u"FN") {
                     name = oneLine(ContentLines::textOf(line)).trimmed();
                 } else if (line.name == u"N") {
@@ -137,6 +141,11 @@ PhonebookCandidates readPhonebookVCardFolder(const QString &folder)
                     undecoded.append(line.undecoded);
             }
             name = ModuloConv::DecodificaQP(name, 1);
+            // A group of contacts is no entry.
+            if (group) {
+                out.notes.append(CardFields::groupPassedOver(name.isEmpty() ? QFileInfo(path).fileName() : name));
+                continue;
+            }
             for (const QString &charset : std::as_const(undecoded))
                 out.notes.append(CardFields::undecodedValue(name.isEmpty() ? QFileInfo(path).fileName() : name, charset));
             addRecord(out, name, numbers);
@@ -155,6 +164,13 @@ PhonebookCandidates readPhonebookLdif(const QString &path)
         return out;
     }
     for (const LdifRecord &record : file.records) {
+        // A mailing list is no entry.
+        if (isGroupOfNames(record)) {
+            const auto cn = std::find_if(record.cbegin(), record.cend(), [](const LdifLine &l) { return l.type() == u"cn"; });
+            out.notes.append(CardFields::groupPassedOver(cn == record.cend() ? QFileInfo(path).fileName()
+                                                                          : ModuloConv::ControlsAsBlanks(cn->value)));
+            continue;
+        }
         // The name is the record's first "cn", else its given name and
         // surname; the numbers are those of the whole record, wherever its
         // writer put the "cn" (python-ldap writes the attributes in

@@ -245,6 +245,7 @@ QString dialectTelName(CardFields::NumberKind kind)
     case CardFields::NumberKind::Cell: return QStringLiteral("TEL;CELL:");
     case CardFields::NumberKind::Fax: return QStringLiteral("TEL;FAX:");
     case CardFields::NumberKind::HomeFax: return QStringLiteral("TEL;FAX;HOME:");
+    case CardFields::NumberKind::Pager: return QStringLiteral("TEL;PAGER:");
     case CardFields::NumberKind::Voice: break;
     }
     return QStringLiteral("TEL:");
@@ -256,7 +257,7 @@ ForeignCard normalisedCard(const ContentLines::Object &object)
     ForeignCard card;
     card.ended = object.ended;
     QStringList out;
-    bool company = false, web = false;
+    bool company = false, web = false, birthday = false;
     // Inside the card itself the depth is 1 (from its BEGIN line on).
     int depth = object.lines.isEmpty() || object.lines.first().name != u"BEGIN" ? 1 : 0;
     for (const ContentLines::Line &line : object.lines) {
@@ -294,8 +295,20 @@ ForeignCard normalisedCard(const ContentLines::Object &object)
         } else if (line.name == u"URL" && !web) {
             web = true;
             out << QStringLiteral("URL:") + dialectValue(line).trimmed();
-        } else if (line.name == u"CATEGORIES" && v.trimmed() == u"VIP") {
+        } else if (line.name == u"CATEGORIES" && CardFields::namesVip(v)) {
+            // A comma list ("Family,VIP").
             out << QStringLiteral("CATEGORIES:VIP");
+        } else if (line.name == u"BDAY" && !birthday) {
+            birthday = true;
+            // As the contact keeps it, "yyyy-mm-dd"; a date without its year
+            // (vCard 4.0 "--0115", Apple's stand-in year) is told.
+            const QString date = CardFields::birthdayOf(v, line.param(QStringLiteral("X-APPLE-OMIT-YEAR")));
+            if (!date.isEmpty())
+                out << QStringLiteral("BDAY:") + date;
+            else if (!v.trimmed().isEmpty())
+                card.yearlessBirthday = oneLine(v.trimmed());
+        } else if (CardFields::isGroupKind(line.name, v)) {
+            card.group = true;
         } else if (line.name == u"X-ESI-CATEGORIES") {
             out << QStringLiteral("X-ESI-CATEGORIES:") + dialectValue(line);
         } else {

@@ -84,13 +84,20 @@ QStringList vCardFilesOf(const QString &folder);
 // stays so) and written with the dialect's 2.1 escapes, a tel: URI
 // (vCard 4.0) as its number, every address with its seven components,
 // every number and e-mail address (the parser places them and tells what
-// finds no field), the company with its units as one text, FN, and every
+// finds no field; a pager as "TEL;PAGER", which no field takes), the
+// company with its units as one text, FN, VIP among the CATEGORIES, the
+// birthday as "yyyy-mm-dd" (one without its year is handed back), and every
 // property the parser does not read (photos, notes, keys ...) left out, so
 // that a card with a photo still fits in the parser's 50 lines.
 struct ForeignCard {
     QString card;
     bool ended = false;      // the card's END line was there
     QStringList undecoded;   // the character sets (or "BASE64") of its values that could not be decoded
+    // A group of contacts (KIND:group, Apple's X-ADDRESSBOOKSERVER-KIND),
+    // which is no contact.
+    bool group = false;
+    // A BDAY without its year, as written: no contact keeps it.
+    QString yearlessBirthday;
 };
 // Every card of a file's text, in its order (a card ends at its END line).
 QList<ForeignCard> normalisedCards(const QString &text);

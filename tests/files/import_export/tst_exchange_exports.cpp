@@ -225,8 +225,10 @@ private slots:
         r.irmc = true;
         const QByteArray irmc = netscapeLdif(r);
         QVERIFY(!irmc.contains("description"));
-        QVERIFY(irmc.contains("homeurl: http://example.org\r\npager: 0622222\r\nmozillaSecondEmail: m2@example.org\r\n"
-                              "custom1: Famiglia\r\nobjectclass: top\r\n"));
+        // The home fax under its own kind, never as a pager.
+        QVERIFY(irmc.contains("homeurl: http://example.org\r\nhomeFacsimileTelephoneNumber: 0622222\r\n"
+                              "mozillaSecondEmail: m2@example.org\r\ncustom1: Famiglia\r\nobjectclass: top\r\n"));
+        QVERIFY(!irmc.contains("pager"));
     }
 
     void ldifSafeValues()
@@ -287,6 +289,42 @@ private slots:
         QCOMPARE(back.contacts[0].Citta, QStringLiteral("Citt\u00e0"));
         QCOMPARE(back.contacts[0].Via, QStringLiteral("Via Roma 3\r\nint. 2"));
         QCOMPARE(back.contacts[0].NumCell, QStringLiteral("+393331234567"));
+    }
+
+    // On an IrMC model the home fax, the second e-mail address and the
+    // group go out too: python3-ldap reads them by their kinds, and our own
+    // reader puts each back into its own field.
+    void ldifIrmcRoundTrip()
+    {
+        AddressBookEntry c = rossi();
+        c.NumFax2 = QStringLiteral("0622222");
+        c.Email2 = QStringLiteral("m2@example.org");
+        c.NomeGruppo = QStringLiteral("Famiglia");
+        AddressBook.append(c);
+        ExportRequest r = contactsRequest();
+        r.irmc = true;
+        r.path = path("irmc.ldif");
+        QVERIFY(ExportNetscapeLdif(r));
+        PhoneModel = 11;
+        const ContactRows back = readAddressBookLdif(r.path, true);
+        QVERIFY(back.ok);
+        QCOMPARE(back.skipped, QStringList());
+        QCOMPARE(back.contacts.size(), 1);
+        QCOMPARE(back.contacts[0].NumFax2, QStringLiteral("0622222"));
+        QCOMPARE(back.contacts[0].NumFax, c.NumFax);
+        QCOMPARE(back.contacts[0].Email2, QStringLiteral("m2@example.org"));
+        QCOMPARE(back.contacts[0].NomeGruppo, QStringLiteral("Famiglia"));
+        PYTHON_WITH_OR_SKIP(python, "ldif");
+        const auto out = runPython(python,
+            QStringLiteral("import ldif,sys\n"
+                           "p = ldif.LDIFRecordList(open(sys.argv[1],'rb'))\n"
+                           "p.parse()\n"
+                           "e = p.all_records[0][1]\n"
+                           "print(e['homeFacsimileTelephoneNumber'][0].decode(), e['mozillaSecondEmail'][0].decode(),"
+                           " 'pager' in e)\n"),
+            {r.path});
+        QVERIFY(out);
+        QCOMPARE(*out, QByteArray("0622222 m2@example.org False\n"));
     }
 
     // --- vCard folder ------------------------------------------------------------

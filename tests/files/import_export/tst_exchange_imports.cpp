@@ -6,6 +6,7 @@
 // the phonebook import's three readers and its placing of rows; and
 // hostile files refused with a reason.
 
+#include "addressbook/card_fields.h"
 #include "addressbook/address_book.h"
 #include "addressbook/caller_groups.h"
 #include "core/model_tables.h"
@@ -468,6 +469,24 @@ private slots:
 
     // --- Phonebook import readers ------------------------------------------------------------
 
+    // Rows that end in empty fields, as spreadsheets and address books
+    // write them ("a,b,,": RFC 4180 reads one empty field after each
+    // separator): every row is read, none refuses the file.
+    void phonebookCsvRowsEndingEmpty()
+    {
+        const PhonebookCandidates c = readPhonebookCsv(file(QStringLiteral("empty-ends.csv"),
+            "Name,Mobile,Home,Work\r\nAnna,3331234,,\r\nBruno,,0612,\r\nCarla,,,0613\r\n"));
+        QVERIFY(c.ok);
+        QCOMPARE(namesOf(c), (QStringList{"Anna=3331234", "Bruno=0612", "Carla=0613"}));
+        QCOMPARE(c.rows[1].tip, QStringLiteral("Home"));
+        // Python's csv module reads the same rows from the file.
+        PYTHON_WITH_OR_SKIP(python, "csv");
+        const auto out = runPython(python, QStringLiteral("import csv,sys\nprint([len(r) for r in csv.reader(open(sys.argv[1]))])\n"),
+                                   {path("empty-ends.csv")});
+        QVERIFY(out);
+        QCOMPARE(*out, QByteArray("[4, 4, 4, 4]\n"));
+    }
+
     void phonebookCsv()
     {
         PhonebookCandidates c = readPhonebookCsv(file(QStringLiteral("v14.csv"),
@@ -488,6 +507,17 @@ private slots:
         // Fewer values than titles ends it too; a header with neither separator lists nothing.
         QVERIFY(!readPhonebookCsv(file(QStringLiteral("short.csv"), "N;A;B\r\nX;1\r\n")).ok);
         QVERIFY(readPhonebookCsv(file(QStringLiteral("none.csv"), "Nome\r\nA\r\n")).rows.isEmpty());
+    }
+
+    // A Thunderbird mailing list is no phonebook entry: passed over, and
+    // named.
+    void phonebookLdifMailingList()
+    {
+        const PhonebookCandidates c =
+            readPhonebookLdif(TestSupport::sourceFile(QStringLiteral("tests/files/import_export/corpus/thunderbird-list.ldif")));
+        QVERIFY(c.ok);
+        QCOMPARE(namesOf(c), (QStringList{"Paolo Fontana=+390255550501", "Paolo Fontana (2)=+393355550502"}));
+        QCOMPARE(c.notes, QStringList{CardFields::groupPassedOver(QStringLiteral("Squadra"))});
     }
 
     void phonebookLdif()
@@ -520,7 +550,8 @@ private slots:
         QCOMPARE(anna.NumLavoro, QStringLiteral("+390655501000"));
         QCOMPARE(anna.NumCasa, QStringLiteral("+390655501111"));
         QCOMPARE(anna.NumFax, QStringLiteral("+390655501222"));
-        QCOMPARE(anna.NumFax2, QStringLiteral("+390655501333"));
+        // The pager is no home fax: no field takes it (below).
+        QVERIFY(anna.NumFax2.isEmpty());
         QCOMPARE(anna.NumCell, QStringLiteral("+393335550144"));
         // The home address: its second street line with the street, its
         // region with the city.
@@ -531,14 +562,21 @@ private slots:
         QCOMPARE(anna.Ditta, QStringLiteral("ACME S.p.A."));
         QCOMPARE(anna.URL, QStringLiteral("https://anna.example.org/"));
         QVERIFY(!anna.VIP);
-        // The work address and web address have no field left: named.
+        // The work address and web address have no field left, the pager
+        // no field of its kind, and the second e-mail address none on this
+        // slot model: each named.
         QCOMPARE(rows.skipped,
-                 QStringList{Txt(766)
-                                 .replace(QStringLiteral("$N"), QStringLiteral("Bianchi Anna"))
-                                 .replace(QStringLiteral("$V"),
-                                          QStringLiteral("street: Piazza Venezia 1; mozillaWorkStreet2: Piano 3; l: Roma; "
-                                                         "st: RM; postalCode: 00186; c: IT; "
-                                                         "mozillaWorkUrl: https://acme.example.com/"))});
+                 (QStringList{Txt(766)
+                                  .replace(QStringLiteral("$N"), QStringLiteral("Bianchi Anna"))
+                                  .replace(QStringLiteral("$V"),
+                                           QStringLiteral("street: Piazza Venezia 1; mozillaWorkStreet2: Piano 3; l: Roma; "
+                                                          "st: RM; postalCode: 00186; c: IT; "
+                                                          "mozillaWorkUrl: https://acme.example.com/")),
+                              CardFields::notTakenPager(QStringLiteral("Bianchi Anna"), QStringLiteral("+390655501333")),
+                              CardFields::notTakenEmail(QStringLiteral("Bianchi Anna"), QStringLiteral("anna.b@example.net"))}));
+        // On an IrMC model the second e-mail address is kept.
+        PhoneModel = 11;
+        QCOMPARE(readAddressBookLdif(p, true).skipped.size(), 2);
 
         // Base64 keeps the blanks its writer encoded it for; folded lines
         // are joined; the work address is the contact's only one.
@@ -655,7 +693,8 @@ private slots:
     // Each card unescaped by its own version: a 2.1 card (and one without
     // VERSION) escapes only ";" inside a part, so "c:\\dir" is "c:\\dir"
     // there and "c:\\\\dir" in 3.0; a vCard 4.0 tel: URI gives its number,
-    // the scheme in either case; the company keeps its unit.
+    // the scheme in either case, and its extension after a pause; the
+    // company keeps its unit.
     void cardsReadByTheirVersion()
     {
         const QString folder = folderWith(
@@ -679,10 +718,10 @@ private slots:
         QCOMPARE(rows.contacts[1].Ditta, QStringLiteral("A/S \\ B;Sales"));
         QCOMPARE(rows.contacts[2].Cognome, QString::fromUtf8("\u0401\u043b\u043a\u0438\u043d"));
         QCOMPARE(rows.contacts[2].NumCell, QStringLiteral("+74951234567"));
-        QCOMPARE(rows.contacts[2].NumCasa, QStringLiteral("+74957654321"));
+        QCOMPARE(rows.contacts[2].NumCasa, QStringLiteral("+74957654321p12"));
         QCOMPARE(namesOf(readPhonebookVCardFolder(folder)),
                  (QStringList{"c:\\dir=+39061", "c:\\new x;y=+39062", QString::fromUtf8("\u0414\u043c\u0438\u0442\u0440\u0438\u0439=+74951234567"),
-                              QString::fromUtf8("\u0414\u043c\u0438\u0442\u0440\u0438\u0439 (2)=+74957654321")}));
+                              QString::fromUtf8("\u0414\u043c\u0438\u0442\u0440\u0438\u0439 (2)=+74957654321p12(x)")}));
     }
 
     // khard's own vCard 4.0 (TEL;TYPE=cell;VALUE=uri:tel:...), read by both

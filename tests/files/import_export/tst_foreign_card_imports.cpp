@@ -52,11 +52,13 @@ QStringList fieldsOf(const AddressBookEntry &e)
         {"Cognome", e.Cognome}, {"Nome", e.Nome},   {"NumCasa", e.NumCasa}, {"NumLavoro", e.NumLavoro},
         {"NumCell", e.NumCell}, {"NumFax", e.NumFax}, {"NumFax2", e.NumFax2}, {"Via", e.Via},
         {"Citta", e.Citta},     {"CAP", e.CAP},     {"Stato", e.Stato},     {"Ditta", e.Ditta},
-        {"Email", e.Email},     {"Email2", e.Email2}, {"URL", e.URL}};
+        {"Email", e.Email},     {"Email2", e.Email2}, {"URL", e.URL},       {"Compleanno", e.Compleanno}};
     QStringList out;
     for (const auto &[name, value] : fields)
         if (!value.isEmpty())
             out << QLatin1String(name) + u'=' + value;
+    if (e.VIP)
+        out << QStringLiteral("VIP");
     return out;
 }
 
@@ -146,11 +148,13 @@ private slots:
                             "Via=501 E. Middlefield Rd.", "Citta=Mountain View, CA", "CAP= 94043", "Stato=U.S.A.",
                             "Ditta=Netscape Communications Corp.", "Email=howes@netscape.com"}}
             << QStringList{CardFields::notTakenEmail(QStringLiteral("Frank Dawson"), QStringLiteral("fdawson@earthlink.net"))};
+        // The extension of a tel: URI is dialled after a pause; a birthday
+        // without its year is told.
         QTest::newRow("RFC 6350, extended address and region") << S55 << "rfc6350-example.vcf"
-            << ContactList{{"Cognome=Perreault", "Nome=Simon", "NumLavoro=+1-418-656-9254", "NumCell=+1-418-262-6501",
+            << ContactList{{"Cognome=Perreault", "Nome=Simon", "NumLavoro=+1-418-656-9254p102", "NumCell=+1-418-262-6501",
                             "Via=2875 Laurier, Suite D2-630", "Citta=Quebec, QC", "CAP=G1V 2M2", "Stato=Canada",
                             "Ditta=Viagenie", "Email=simon.perreault@viagenie.ca", "URL=http://nomis80.org"}}
-            << QStringList();
+            << QStringList{CardFields::notTakenYearlessBirthday(QStringLiteral("Perreault Simon"), QStringLiteral("--0203"))};
         QTest::newRow("Apple, grouped properties, a company") << S55 << "apple-3.0.vcf"
             << ContactList{{"Cognome=Bianchi", "Nome=Giulia", "NumCasa=+39 06 555 0103", "NumLavoro=+39 06 555 0102",
                             "NumCell=+39 347 555 0101", "Via=Via Appia Nuova 12", "Citta=Roma, RM", "CAP=00183",
@@ -181,6 +185,52 @@ private slots:
             << QStringList{CardFields::undecodedValue(QStringLiteral("Petrov Ivan"), QStringLiteral("X-UNKNOWN-CYR"))};
         QTest::newRow("vCard 4.0 with FN alone") << S55 << "fn-only-4.0.vcf"
             << ContactList{{"Cognome=Maria Neri", "NumCell=+39-333-555-0111"}} << QStringList();
+        // Every field where the contact has a place for it, or named: the
+        // birthday kept on the IrMC models and named on the slot models,
+        // VIP among the categories, a pager never stored as another number,
+        // a tel: URI's extension, a group card passed over.
+        QTest::newRow("Google 3.0 on an IrMC model") << S55 << "google-3.0.vcf"
+            << ContactList{{"Cognome=Neri", "Nome=Carla", "NumCasa=+39 06 555 1234", "NumCell=+39 333 765 4321",
+                            "Email=carla@example.com", "Compleanno=1985-04-12"}}
+            << QStringList();
+        QTest::newRow("Google 3.0 on a slot model") << S45 << "google-3.0.vcf"
+            << ContactList{{"Cognome=Neri", "Nome=Carla", "NumCasa=+39 06 555 1234", "NumCell=+39 333 765 4321",
+                            "Email=carla@example.com", "VIP"}}
+            << QStringList{CardFields::notTakenBirthday(QStringLiteral("Neri Carla"), QStringLiteral("1985-04-12"))};
+        QTest::newRow("Outlook 2.1 in windows-1252, a pager") << S55 << "outlook-2.1-cp1252.vcf"
+            << ContactList{{u"Cognome=M\u00fcller"_qs, u"Nome=J\u00fcrgen"_qs, "NumLavoro=+49 89 555 0101",
+                            "NumCell=+49 171 555 0103", "NumFax=+49 89 555 0105", u"Via=Hauptstra\u00dfe 5"_qs,
+                            u"Citta=M\u00fcnchen"_qs, "CAP=80331", "Stato=Deutschland", u"Ditta=B\u00e4ckerei M\u00fcller"_qs,
+                            "Email=juergen@example.de", "Compleanno=1970-01-15"}}
+            << QStringList{CardFields::notTakenPager(u"M\u00fcller J\u00fcrgen"_qs, QStringLiteral("+49 89 555 0104"))};
+        QTest::newRow("Nextcloud/DAVx5 4.0, extension, group") << S55 << "nextcloud-4.0.vcf"
+            << ContactList{{"Cognome=Weber", "Nome=Hans", "NumLavoro=+49-30-999888p42", "NumCell=+49-170-5550199",
+                            "Via=Unter den Linden 1", "Citta=Berlin", "CAP=10117", "Stato=Deutschland",
+                            "Email=hans.weber@example.de", "Compleanno=1975-06-30"}}
+            << QStringList{CardFields::groupPassedOver(QStringLiteral("Kollegen"))};
+        QTest::newRow("Nextcloud/DAVx5 4.0 on a slot model") << S45 << "nextcloud-4.0.vcf"
+            << ContactList{{"Cognome=Weber", "Nome=Hans", "NumLavoro=+49-30-999888p42", "NumCell=+49-170-5550199",
+                            "Via=Unter den Linden 1", "Citta=Berlin", "CAP=10117", "Stato=Deutschland",
+                            "Email=hans.weber@example.de", "VIP"}}
+            << QStringList{CardFields::notTakenBirthday(QStringLiteral("Weber Hans"), QStringLiteral("1975-06-30")),
+                           CardFields::groupPassedOver(QStringLiteral("Kollegen"))};
+        QTest::newRow("Evolution 3.0, a pager beside a free field") << S55 << "evolution-3.0.vcf"
+            << ContactList{{"Cognome=Colombo", "Nome=Sara", "NumCasa=+39 02 555 0201", "NumCell=+39 340 555 0202",
+                            "Email=sara@example.it", "Email2=s.colombo@example.com", "Compleanno=1990-02-28"}}
+            << QStringList{CardFields::notTakenPager(QStringLiteral("Colombo Sara"), QStringLiteral("+39 02 555 0209"))};
+        QTest::newRow("Apple 3.0, a group card, no year") << S55 << "apple-group-3.0.vcf"
+            << ContactList{{"Cognome=Ricci", "Nome=Elena", "NumCasa=+39 055 555 0301", "NumCell=+39 348 555 0302"}}
+            << QStringList{CardFields::notTakenPager(QStringLiteral("Ricci Elena"), QStringLiteral("+39 055 555 0309")),
+                           CardFields::notTakenYearlessBirthday(QStringLiteral("Ricci Elena"), QStringLiteral("1604-03-15")),
+                           CardFields::groupPassedOver(QStringLiteral("Amici"))};
+        QTest::newRow("an old phone's 2.1 backup") << S55 << "old-phone-2.1.vcf"
+            << ContactList{{"Cognome=Galli", "Nome=Marco", "NumCasa=0255550402", "NumLavoro=0255550403",
+                            "NumCell=+393475550401", "Compleanno=1968-07-22"}}
+            << QStringList();
+        QTest::newRow("an old phone's 2.1 backup on a slot model") << S45 << "old-phone-2.1.vcf"
+            << ContactList{{"Cognome=Galli", "Nome=Marco", "NumCasa=0255550402", "NumLavoro=0255550403",
+                            "NumCell=+393475550401"}}
+            << QStringList{CardFields::notTakenBirthday(QStringLiteral("Galli Marco"), QStringLiteral("1968-07-22"))};
     }
     void addressBookImport()
     {
@@ -239,6 +289,11 @@ private slots:
                            "Petrov Ivan=+7 900 555 0104(x)"}
             << QStringList{CardFields::undecodedValue(QStringLiteral("Petrov Ivan"), QStringLiteral("X-UNKNOWN-CYR"))};
         QTest::newRow("FN alone") << "fn-only-4.0.vcf" << QStringList{"Maria Neri=+39-333-555-0111(x)"} << QStringList();
+        // A group card lists no row, and says why.
+        QTest::newRow("Apple group card") << "apple-group-3.0.vcf"
+            << QStringList{"Elena Ricci=+39 055 555 0301(x)", "Elena Ricci (2)=+39 055 555 0309(x)",
+                           "Elena Ricci (3)=+39 348 555 0302(x)"}
+            << QStringList{CardFields::groupPassedOver(QStringLiteral("Amici"))};
     }
     void phonebookImport()
     {
@@ -267,6 +322,79 @@ private slots:
             if (!row.endsWith(QStringLiteral("(x)")))
                 expected << row;
         QCOMPARE(stored, expected);
+    }
+
+    // --- A phonebook CSV of a contact program -----------------------------------------
+
+    // Rows that end in empty fields ("Anna,3331234,,", RFC 4180), as
+    // address books and spreadsheets write them: every row is listed and
+    // imported, the file is not refused.
+    void phonebookCsvRowsEndingEmpty()
+    {
+        w = TestSupport::showMainWindow(S45);
+        PbCapacity[MemorySim] = 20;
+        PbLoaded.fill(true);
+        const QString file = path(QStringLiteral("contacts.csv"));
+        QFile out(file);
+        QVERIFY(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        out.write("Name,Mobile,Home,Work\r\nAnna Alfa,3331234,,\r\nBruno Beta,,0612345,\r\nCarla Gamma,,,0698765\r\n");
+        out.close();
+        QStringList listed;
+        QVERIFY(TestSupport::importFile<frmImpRub>(this, w, file, TestSupport::ImportCsv, TestSupport::ImportToSim,
+                                                   [&](frmImpRub *window) {
+            for (int i = 0; i < window->Lista->topLevelItemCount(); ++i)
+                listed << window->Lista->topLevelItem(i)->text(0) + u'=' + window->Lista->topLevelItem(i)->text(1);
+        }));
+        QCOMPARE(listed, (QStringList{"Anna Alfa=3331234", "Bruno Beta=0612345", "Carla Gamma=0698765"}));
+        QStringList stored;
+        for (int location = 1; location <= PbCapacity[MemorySim]; ++location)
+            if (!Phonebooks[MemorySim][location].Pos.isEmpty())
+                stored << Phonebooks[MemorySim][location].Nome + u'=' + Phonebooks[MemorySim][location].Numero;
+        QCOMPARE(stored, listed);
+    }
+
+    // --- Thunderbird's LDIF ------------------------------------------------------------
+
+    // Thunderbird's LDIF through the address-book import: the second
+    // e-mail address and the birthday kept on the IrMC models and named on
+    // the slot models, the pager named (never the home fax), the mailing
+    // list passed over and named.
+    void thunderbirdLdifImport_data()
+    {
+        QTest::addColumn<quint8>("model");
+        QTest::addColumn<QStringList>("contact");
+        QTest::addColumn<QStringList>("told");
+        const QString paolo = QStringLiteral("Fontana Paolo");
+        QTest::newRow("IrMC model") << S55
+            << QStringList{"Cognome=Fontana", "Nome=Paolo", "NumCasa=+390255550501", "NumCell=+393355550502",
+                           "Email=paolo@example.org", "Email2=paolo.f@example.net", "Compleanno=1982-09-03"}
+            << QStringList{CardFields::notTakenPager(paolo, QStringLiteral("+390255550509")),
+                           CardFields::groupPassedOver(QStringLiteral("Squadra"))};
+        QTest::newRow("slot model") << S45
+            << QStringList{"Cognome=Fontana", "Nome=Paolo", "NumCasa=+390255550501", "NumCell=+393355550502",
+                           "Email=paolo@example.org"}
+            << QStringList{CardFields::notTakenPager(paolo, QStringLiteral("+390255550509")),
+                           CardFields::notTakenEmail(paolo, QStringLiteral("paolo.f@example.net")),
+                           CardFields::notTakenBirthday(paolo, QStringLiteral("1982-09-03")),
+                           CardFields::groupPassedOver(QStringLiteral("Squadra"))};
+    }
+    void thunderbirdLdifImport()
+    {
+        QFETCH(quint8, model);
+        QFETCH(QStringList, contact);
+        QFETCH(QStringList, told);
+        w = TestSupport::showMainWindow(model);
+        AddressBookLoaded = true;
+        const QString file = path(QStringLiteral("thunderbird-list.ldif"));
+        QFile::remove(file);
+        QVERIFY(QFile::copy(TestSupport::sourceFile(QStringLiteral("tests/files/import_export/corpus/thunderbird-list.ldif")), file));
+        int rows = 0;
+        QVERIFY(TestSupport::importFile<frmImpRubInd>(this, w, file, TestSupport::ImportLdif, TestSupport::ImportToAddressBook,
+                                                      [&](frmImpRubInd *window) { rows = window->Lista->topLevelItemCount(); }));
+        QCOMPARE(rows, 1);
+        QCOMPARE(toldBeforeTheSummary(), told);
+        QCOMPARE(AddressBook.size(), 2);
+        QCOMPARE(fieldsOf(AddressBook.at(1)), contact);
     }
 
     // --- Cards of independent writers ----------------------------------------------
