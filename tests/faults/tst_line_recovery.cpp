@@ -50,8 +50,10 @@ using LinkFixture::Kind;
 namespace {
 
 constexpr int RealTickMs = 1000;
-// What a busy machine may add to a step's bound.
-constexpr int SlackMs = 700;
+// What a busy machine may add to a step's bound (a step may chain three
+// waits, each woken on a quarter of the watchdog's second). Without the
+// line's recovery a step waits three seconds or more per command.
+constexpr int SlackMs = 1500;
 
 const QByteArray Esc(1, char(27));
 const QString To = QStringLiteral("+39347123456");
@@ -179,9 +181,13 @@ void tst_line_recovery::lineRecovers_data()
         QTest::addRow("ERROR to AT+CMEE?, a write's answer lost%s", link)
             << Condition::RefusesCmee << k
             << QList<Step>{{Op::PhonebookWrite, 6000 + Settles, 0, false}, {Op::PhonebookRead, Quick}, {Op::SmsRead, Quick}};
+        // The probes taken in turn: the second is AT+CMEC?, refused while
+        // the poll's question might still be answered within its time-out:
+        // the refusal is the probe's once the line has stayed quiet three
+        // seconds more.
         QTest::addRow("ERROR to AT+CMEC?, the status poll unanswered twice%s", link)
             << Condition::RefusesCmec << k
-            << QList<Step>{{Op::PhonebookRead, Settles, 0, true, true}, {Op::SmsRead, Settles, 0, true, true},
+            << QList<Step>{{Op::PhonebookRead, Settles, 0, true, true}, {Op::SmsRead, Settles + 3000, 0, true, true},
                            {Op::PhonebookRead, Quick}};
         // The announce unanswered fails the store (its caller tells); then
         // the Esc that leads the probe is refused, which answers it.
