@@ -244,7 +244,13 @@ void tst_line_recovery::lineRecovers()
     switch (condition) {
     case Condition::LateWriteLostProbe:
         phone.script("AT+CPBW=2,", QList<PhoneSim::Phone::Timed>{{QByteArray("\r\nOK\r\n"), 11000}}, 1, Match::Prefix);
-        phone.script(Esc + "AT+CMEE?", QByteArray(), 1);
+        // The first probe's answer lost, whatever leads its line.
+        QObject::connect(&phone, &PhoneSim::Phone::lineReceived, &phone, [&phone, lost = false](const QByteArray &line) mutable {
+            if (!lost && line.endsWith("AT+CMEE?")) {
+                lost = true;
+                phone.script(line, QByteArray(), 1);
+            }
+        });
         break;
     case Condition::RefusesCmee:
         phone.script("AT+CPBW=2,", QByteArray(), 1, Match::Prefix);
