@@ -72,12 +72,13 @@ qint64 nowMs()
 // that closed a prompt), oldest first. Their answers may still come;
 // before the next command the engine lets them arrive and drops them, so
 // that no late answer is ever taken for the answer of a later command.
+// Each is settled by its answer, by the answer of the line probe sent
+// after it, or by that probe's time-out (which runs at least to its own):
+// nothing is owed past the probe that follows it.
 struct Owed {
     qint64 sentMs = 0;
     qint64 timeoutMs = 0; // the command's own time-out
     bool prompt = false;  // the command awaits the data prompt
-    bool probe = false;   // a line probe: its answer can only be its own
-    int probeKind = 0;    // which of the two
     bool escaped = false; // an Esc went out after it: its prompt is closed already
 };
 QList<Owed> owed;
@@ -86,9 +87,17 @@ QList<Owed> owed;
 // answers only "AT+CMEE?", "+CMEC:" only "AT+CMEC?", which the program asks
 // nowhere else). The phone answers in order, so once a probe's answer has
 // come, every answer owed from before it has come or never will: the line
-// is in step. Its answer is recognisable even when it comes late, inside
-// another command's reply. Two of them, taken in turn: the answer of a
-// probe sent while the other is still owed is never taken for that one's.
+// is in step. Its answer is recognisable wherever it comes, late inside
+// another command's reply too, so an unanswered probe is owed nothing: its
+// answer is dropped with its final result whenever it comes. Two of them,
+// taken in turn: the late answer of the last probe is never taken for the
+// answer of the next. A phone that refuses a probe (ERROR, +CME ERROR; a
+// phone may refuse a line that an Esc leads) has answered it: once nothing
+// owed before it may still answer within its own time-out, a refusal is
+// the probe's; before that, it is taken for the oldest answer owed, and
+// for the probe's once nothing is owed and the line has stayed quiet as
+// long as the engine waits for a late answer (a phone answers in order,
+// and answers the probe at once).
 struct ProbeText {
     QString question;
     QString answer;
@@ -103,8 +112,13 @@ struct Probe {
     int lineSeen = -1;     // the answer line of this kind of probe arrived
     bool answered = false;
     bool eaten = false;    // taken in as data by a prompt that Esc closed
+    // A refusal came while answers owed from before might still come: it
+    // was taken for the oldest of them, but may be the probe's own.
+    bool refusedMaybe = false;
 };
 Probe probe;
+// The kind of the next probe (they are taken in turn).
+int nextProbeKind = 0;
 // The latest a late answer has come since the link was opened, from its
 // command's write: a phone that answered that late may do so again.
 qint64 longestLateMs = 0;
@@ -141,7 +155,7 @@ int wakeUpDepth = 0;
 
 void oweAnswer(int timeoutSeconds, bool prompt = false, qint64 sentMs = -1)
 {
-    owed.append({sentMs < 0 ? nowMs() : sentMs, qint64(qMax(timeoutSeconds, 0)) * Watchdog::TickMs(), prompt, false, 0, false});
+    owed.append({sentMs < 0 ? nowMs() : sentMs, qint64(qMax(timeoutSeconds, 0)) * Watchdog::TickMs(), prompt, false});
     resyncQuietTicks = qMax(resyncQuietTicks, qBound(ResyncQuietTicks, timeoutSeconds, ResyncQuietMaxTicks));
 }
 
@@ -150,39 +164,36 @@ bool owesPrompt()
     return std::any_of(owed.cbegin(), owed.cend(), [](const Owed &o) { return o.prompt; });
 }
 
-bool owesProbe(int kind)
+// An owed answer may still come within its command's own time-out (a
+// command cancelled before it ran out).
+bool owesWithinTimeout()
 {
-    return std::any_of(owed.cbegin(), owed.cend(), [kind](const Owed &o) { return o.probe && o.probeKind == kind; });
+    const qint64 now = nowMs();
+    return std::any_of(owed.cbegin(), owed.cend(), [now](const Owed &o) { return now < o.sentMs + o.timeoutMs; });
 }
 
-// The kind of probe whose answer `line` is, among those owed or awaited
-// (and not the question of the command in flight); -1 for none.
+// The kind of probe whose answer `line` is (unless it answers the command
+// in flight, the question itself); -1 for none.
 int probeAnswerOf(const QString &line, const QString &commandInFlight = {})
 {
     for (int kind = 0; kind < 2; ++kind) {
         const ProbeText &text = SyncProbes[kind];
-        if (!line.startsWith(text.answer) || commandInFlight.startsWith(text.question.chopped(1), Qt::CaseInsensitive))
-            continue;
-        if (owesProbe(kind) || (probe.awaited && probe.kind == kind))
+        if (line.startsWith(text.answer) && !commandInFlight.startsWith(text.question.chopped(1), Qt::CaseInsensitive))
             return kind;
     }
     return -1;
 }
 
-// The answer of a probe of `kind` arrived whole: the probe of that kind
-// owed from before, and every answer owed before it, is settled; with none
-// owed, the probe just sent is answered and the line is in step.
+// The answer of a probe of `kind` arrived whole: when it is the probe just
+// sent, every answer owed before it is settled and the line is in step; an
+// earlier probe's late answer settles nothing more.
 void probeAnswered(int kind)
 {
-    const auto it = std::find_if(owed.cbegin(), owed.cend(), [kind](const Owed &o) { return o.probe && o.probeKind == kind; });
-    if (it != owed.cend()) {
-        owed.remove(0, it - owed.cbegin() + 1);
-        Debug::LogDebug(QStringLiteral("late answer of a line probe: what was owed before it is settled"));
-        return;
-    }
     if (probe.awaited && probe.kind == kind) {
         probe.answered = true;
         owed.clear();
+    } else {
+        Debug::LogDebug(QStringLiteral("late answer of an earlier line probe, dropped"));
     }
 }
 
@@ -309,17 +320,25 @@ qint64 wholeWaitCeilingMs(int timeoutSeconds)
 // is an earlier command's. The probe is waited for at least until the
 // time-out of every command that owes an answer has passed, since its
 // write, and as long as the command that waits to go out would wait for
-// its own answer. A probe that goes unanswered is owed in turn (its answer
-// is known wherever it comes), and the line is not in step: false.
+// its own answer. A probe that goes unanswered has run past every owed
+// command's time-out: what was owed is given up (the probe's late answer
+// is known wherever it comes), and the line is not in step: false. Its
+// silence counts as the watchdog's, with no box of its own: the command
+// it went before returns unanswered, and its caller tells the user.
 bool syncLine(bool socket, QEventLoop &loop, bool cancelStops, int commandSeconds)
 {
-    if (owesPrompt()) {
-        Debug::LogDebug(QStringLiteral("a prompt that never came may be open: closed with Esc"));
-        writeBytes(EscapeByte, socket);
-        for (Owed &o : owed)
-            o.escaped = true;
+    // A prompt may be open: one that a command awaited and never showed, or
+    // one the phone was left at (by the user on the handset, by another
+    // program) that took the unanswered command in as data. Esc closes it;
+    // a phone at commands takes it as nothing, or refuses the probe line it
+    // leads, which answers the probe all the same.
+    Debug::LogDebug(QStringLiteral("Esc for a prompt that may be open"));
+    writeBytes(EscapeByte, socket);
+    const bool promptOwed = owesPrompt();
+    for (Owed &o : owed)
+        o.escaped = true;
+    if (promptOwed)
         oweAnswer(0);
-    }
     Debug::LogDebug(QStringLiteral("%1 answer(s) still owed: the line is probed").arg(owed.size()));
     qint64 deadlineMs = 0;
     qint64 longestMs = 0;
@@ -333,7 +352,8 @@ bool syncLine(bool socket, QEventLoop &loop, bool cancelStops, int commandSecond
     RxBuffer.clear();
     idleStart = 0;
     probe = Probe();
-    probe.kind = owesProbe(0) && !owesProbe(1) ? 1 : 0;
+    probe.kind = nextProbeKind;
+    nextProbeKind = 1 - nextProbeKind;
     probe.awaited = true;
     const QString question = SyncProbes[probe.kind].question;
     ReceivePath::Splitter().startReply(question, AtResults::expectedPrefixOf(question));
@@ -343,8 +363,8 @@ bool syncLine(bool socket, QEventLoop &loop, bool cancelStops, int commandSecond
         writeBytes(Cp1252::fromUnicode(question) + '\r', socket);
     };
     writeProbe();
-    const qint64 sentMs = nowMs();
     int retakes = 0;
+    const Watchdog::CallerTells callerTells;
     Watchdog::Arm(seconds);
     QElapsedTimer total;
     total.start();
@@ -355,6 +375,11 @@ bool syncLine(bool socket, QEventLoop &loop, bool cancelStops, int commandSecond
             writeProbe();
             continue;
         }
+        if (probe.refusedMaybe && owed.isEmpty() && sinceLastChunk.elapsed() >= qint64(ResyncQuietTicks) * tick) {
+            Debug::LogDebug(QStringLiteral("nothing after the refusal: it was the line probe's"));
+            probeAnswered(probe.kind);
+            break;
+        }
         pump(loop);
     }
     Watchdog::Disarm();
@@ -364,10 +389,9 @@ bool syncLine(bool socket, QEventLoop &loop, bool cancelStops, int commandSecond
     const bool inStep = probe.answered;
     if (inStep) {
         Debug::LogDebug(QStringLiteral("the line is in step"));
-    } else if (linkOpen(socket)) {
-        // Its answer, when it comes, settles what was owed before it.
-        Debug::LogDebug(QStringLiteral("the line probe went unanswered"));
-        owed.append({sentMs, qint64(seconds) * tick, false, true, probe.kind, false});
+    } else if (linkOpen(socket) && !(cancelStops && AbortRequested)) {
+        Debug::LogDebug(QStringLiteral("the line probe went unanswered: %1 late answer(s) given up").arg(owed.size()));
+        owed.clear();
     }
     probe = Probe();
     resyncQuietTicks = ResyncQuietTicks;
@@ -420,19 +444,17 @@ bool resync(bool socket, QEventLoop &loop, bool cancelStops, int commandSeconds)
     }
     Debug::LogDebug(RxBuffer + QStringLiteral("\r\n") + AtResults::Separator + QStringLiteral("\r\n"));
     RxBuffer.clear();
-    // Only probes owed: their answers are known wherever they come. At the
-    // prompt of the command just sent the phone takes any line as data, and
-    // a phone that has said nothing since the link opened, or is being woken
-    // by the connect's own probes (which all answer alike), is not probed
-    // either: those answers are given up.
+    // At the prompt of the command just sent the phone takes any line as
+    // data, and a phone that has said nothing since the link opened, or is
+    // being woken by the connect's own probes (which all answer alike), is
+    // not probed: those answers are given up.
     bool inStep = true;
-    const bool onlyProbes = std::all_of(owed.cbegin(), owed.cend(), [](const Owed &o) { return o.probe; });
-    if (!onlyProbes && linkOpen(socket)) {
+    if (!owed.isEmpty() && linkOpen(socket)) {
         if (Connected && !promptOpen && wakeUpDepth == 0) {
             inStep = syncLine(socket, loop, cancelStops, commandSeconds);
         } else {
             Debug::LogDebug(QStringLiteral("%1 late answer(s) never came").arg(owed.size()));
-            owed.removeIf([](const Owed &o) { return !o.probe; });
+            owed.clear();
         }
     }
     if (cancelStops && AbortRequested) {
@@ -816,6 +838,9 @@ namespace AtEngine {
 
 bool IsLineProbe(QStringView command)
 {
+    // The Esc that goes before it, for a prompt that may be open.
+    while (command.startsWith(QChar(27)))
+        command = command.mid(1);
     return std::any_of(std::begin(SyncProbes), std::end(SyncProbes), [command](const ProbeText &p) { return command == p.question; });
 }
 
@@ -846,12 +871,20 @@ void takeReplyLines(const QList<AtLineSplitter::Line> &lines, qsizetype base)
                 probe.lineSeen = kind;
                 continue;
             }
-            if (!AtResults::finalResultOf(line.text, false, line.crOnly))
+            const std::optional<AtResults::FinalMatch> final = AtResults::finalResultOf(line.text, false, line.crOnly);
+            if (!final)
                 continue;
             if (probe.lineSeen >= 0) {
                 probeAnswered(probe.lineSeen);
                 probe.lineSeen = -1;
+            } else if (probe.awaited && isErrorOutcome(final->outcome) && !owesWithinTimeout()) {
+                // Refused: an answer all the same, and the probe's, as
+                // nothing owed before it may still answer.
+                Debug::LogDebug(QStringLiteral("the line probe was refused: an answer all the same"));
+                probeAnswered(probe.kind);
             } else if (!owed.isEmpty()) {
+                if (probe.awaited && isErrorOutcome(final->outcome))
+                    probe.refusedMaybe = true;
                 takeLateAnswer(false);
             }
         }
@@ -937,6 +970,7 @@ void ForgetLateReplies()
 {
     owed.clear();
     probe = Probe();
+    nextProbeKind = 0;
     resyncQuietTicks = ResyncQuietTicks;
     longestLateMs = 0;
     promptOpen = false;

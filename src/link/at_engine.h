@@ -43,20 +43,25 @@
 // those answers arrive and drops them (until each has come, or the line
 // has been quiet for three or four watchdog ticks, by the time-out of the
 // command that owes it, and the latest a late answer has come on this link
-// has passed). Answers still owed then are not given up: the line is put
-// in step first. A prompt that a command awaited and never showed may be
-// open, so Esc closes it; then a probe goes out whose answer can only be
-// its own ("AT+CMEE?" answered "+CMEE: <n>", or "AT+CMEC?" answered
-// "+CMEC: ...", which the program asks nowhere else; taken in turn, so a
-// probe still owed is never taken for the next). The phone answers in
-// order, so whatever comes before the probe's answer belongs to earlier
-// commands. The probe is waited for at least until every owed command's
-// own time-out has passed, and as long as the command about to go would
-// wait. Unanswered, the probe is owed in turn
-// (its late answer, and all before it, is known and dropped wherever it
-// comes), and the command is not sent: it returns as unanswered (Timeout),
-// as no answer on that line could be told for its own. So an answer is
-// never taken for the answer of a later command. While the phone is woken
+// has passed). Answers still owed then are not given up at once: the line
+// is put in step first. A prompt may be open (one that a command awaited
+// and never showed, or one the phone was left at, which took the
+// unanswered command in as data), so Esc closes it; then a probe goes out
+// whose answer can only be its own ("AT+CMEE?" answered "+CMEE: <n>", or
+// "AT+CMEC?" answered "+CMEC: ...", which the program asks nowhere else;
+// taken in turn, so the last probe's late answer is never taken for the
+// next). The phone answers in order, so whatever comes before the probe's
+// answer belongs to earlier commands. A refusal (ERROR, +CME ERROR: a
+// phone may refuse the line the Esc leads) answers the probe too, once
+// nothing owed may still answer within its own time-out. The probe is
+// waited for at least until every owed command's own time-out has passed,
+// and as long as the command about to go would wait. Unanswered, what was
+// owed is given up with it (nothing stays owed past that time-out; the
+// probe's late answer, with its final result, is known and dropped
+// wherever it comes), and the command is not sent: it returns as
+// unanswered (Timeout). The probe's silence counts as the watchdog's, but
+// shows no box of its own: the command's caller tells the user. Once the
+// line is in step nothing is waited for. While the phone is woken
 // or brought back to commands (WakeUp), and before it has said anything
 // since the link opened, answers still owed are given up instead.
 //
@@ -117,7 +122,8 @@ constexpr qsizetype ReplyCeilingChars = 4 * LargestReplyChars;
 // Seconds the largest real reply takes on the slowest link (19200 bit/s).
 constexpr int LargestReplySeconds = 40;
 
-// The line probes the engine sends itself to put the line in step (above).
+// The line probes the engine sends itself to put the line in step (above),
+// as the phone reads them: with or without the Esc that goes before them.
 bool IsLineProbe(QStringView command);
 
 // A command that keeps others waiting is in flight (a status poll does not).

@@ -17,6 +17,7 @@ namespace {
 int tickMs = 1000;
 int tag = 0;
 bool connecting = false;
+int callerTellsDepth = 0;
 
 QTimer &timer()
 {
@@ -78,6 +79,8 @@ void TimerOUT_Timer()
                 Prompts::MsgBox(Txt(100), Prompts::Buttons::Ok, Prompts::Icon::Critical, Modulo1::AppName());
             } else if (connecting) {
                 Debug::LogDebug(QStringLiteral("no warning while connecting"));
+            } else if (callerTellsDepth > 0) {
+                Debug::LogDebug(QStringLiteral("no warning: the caller tells what stopped"));
             } else {
                 Prompts::MsgBox(QStringLiteral("Timeout"), Prompts::Buttons::Ok, Prompts::Icon::Critical, Modulo1::AppName());
             }
@@ -94,6 +97,16 @@ void SetConnecting(bool on)
     connecting = on;
 }
 
+CallerTells::CallerTells()
+{
+    ++callerTellsDepth;
+}
+
+CallerTells::~CallerTells()
+{
+    --callerTellsDepth;
+}
+
 int TickMs() { return tickMs; }
 
 void setTickMsForTests(int ms)
@@ -107,6 +120,7 @@ void resetForTests()
     timer().stop();
     tag = 0;
     connecting = false;
+    callerTellsDepth = 0;
     setTickMsForTests(1000);
 }
 

@@ -42,6 +42,20 @@ bool IsArmed();
 // The connect handshake runs (no "Timeout" warning meanwhile).
 void SetConnecting(bool connecting);
 
+// While one lives, an expiry still counts, but the second on a live link
+// shows no "Timeout" box: the wait is one whose caller tells the user
+// itself what stopped (the engine's own line probe, whose command returns
+// unanswered; the read that asks the phone whether a change was made), so
+// that one operation shows one message.
+class CallerTells
+{
+public:
+    CallerTells();
+    ~CallerTells();
+    CallerTells(const CallerTells &) = delete;
+    CallerTells &operator=(const CallerTells &) = delete;
+};
+
 // The tick (frmMain.TimerOUT_Timer).
 void TimerOUT_Timer();
 

@@ -5,6 +5,7 @@
 #include "core/string_table.h"
 #include "link/at_engine.h"
 #include "link/at_link.h"
+#include "link/at_watchdog.h"
 #include "link/link_state.h"
 #include "platform/user_prompts.h"
 
@@ -61,6 +62,8 @@ Outcome Settle(bool confirmed, OperationStop::Why lost, const ReadBack &readBack
         return confirmed ? Outcome::Done : Outcome::NotDone;
     // The user's Cancel stops the operation: the phone is not asked again.
     if (lost != OperationStop::Why::Cancelled && linkAnswers() && readBack) {
+        // Should the read go unanswered too, the one message is the one below.
+        const Watchdog::CallerTells callerTells;
         if (const std::optional<bool> holds = readBack()) {
             Debug::LogDebug(QStringLiteral("answer lost, read back: the change is %1").arg(*holds ? u"made" : u"not made"));
             return *holds ? Outcome::Done : Outcome::NotDone;

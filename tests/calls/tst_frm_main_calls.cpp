@@ -433,9 +433,11 @@ private slots:
         const int polls = int(lines.count("AT+clcc"));
         QVERIFY2(polls >= 3 && polls <= 14, qPrintable(lines.join(' ')));
         // Over the socket the dial waits for the call's progress past its
-        // time-out: the line is probed once ("AT+CMEE?") before the first poll.
-        QVERIFY(lines.count("AT+CMEE?") <= 1);
-        QCOMPARE(lines.size() - lines.count("AT+CMEE?"), 1 + polls);
+        // time-out: the line is probed once (Esc, for a prompt that may be
+        // open, and "AT+CMEE?") before the first poll.
+        const QString probe = QStringLiteral("\x1b" "AT+CMEE?");
+        QVERIFY(lines.count(probe) <= 1);
+        QCOMPARE(lines.size() - lines.count(probe), 1 + polls);
         QVERIFY(waitShown && cancellable && minimised && pollHeld);
         QVERIFY(messages().isEmpty());
         QVERIFY(!WaitWindow::IsShown());
@@ -934,8 +936,9 @@ private slots:
         link->phone.setSilent(false);
 
         QTest::keyClick(pref, Qt::Key_Delete);
-        // After the unanswered one, the line is probed before the next.
-        QCOMPARE(sent(), (QStringList{"AT^SPLW=5", "AT^SPLW=5", "AT+CMEE?", "AT^SPLW=5"}));
+        // After the unanswered one, the line is probed before the next (Esc
+        // first, for a prompt that may be open).
+        QCOMPARE(sent(), (QStringList{"AT^SPLW=5", "AT^SPLW=5", "\x1b" "AT+CMEE?", "AT^SPLW=5"}));
         QCOMPARE(pref->topLevelItem(4)->text(1), QStringLiteral("<vuoto>"));
         QVERIFY(pref->topLevelItem(4)->text(2).isEmpty());
         QVERIFY(hasImage(pref->topLevelItem(4), 78));

@@ -17,6 +17,7 @@
 #include "core/string_table.h"
 #include "link/at_link.h"
 #include "link/link_state.h"
+#include "link/operation_stops.h"
 #include "link/wait_window.h"
 #include "media/binary_files.h"
 #include "media/binary_slots.h"
@@ -24,6 +25,7 @@
 #include "media/phone_pictures.h"
 #include "phonesim/obex_front_end.h"
 #include "phonesim/picture_commands.h"
+#include "platform/user_prompts.h"
 #include "test_support.h"
 
 #include <QTemporaryDir>
@@ -389,6 +391,39 @@ private slots:
         QCOMPARE(fileBytes(PhonePictures::localFile(PhonePictures::Kind::Screensaver)), QByteArray("kept"));
         QVERIFY(!ObexMode);
         QVERIFY(LogoLoaded);
+        QVERIFY(!WaitWindow::IsShown());
+    }
+
+    void readFlexPicturesWithADownloadRefused()
+    {
+        // The phone refuses the wallpaper's download (an OBEX error, no
+        // Cancel): the logo is read, the wallpaper's copy and path stay as
+        // they were, and the pictures are neither marked read nor told read.
+        Prompts::ScriptedPrompts prompts;
+        Bench bench(Kind::Serial, QStringLiteral("s55"));
+        QVERIFY(bench.link.open());
+        PhoneModel = 11;
+        writeFile(PhonePictures::localFile(PhonePictures::Kind::Wallpaper), "kept");
+        QByteArray sunset; // the file's name as its Name header carries it
+        for (char c : QByteArray("Sunset.bmp"))
+            sunset += QByteArray(1, '\0') + c;
+        PhoneSim::ObexFrontEnd::of(bench.link.phone)
+            .addFault({PhoneSim::ObexFrontEnd::FaultKind::Refuse,
+                       [sunset](const QByteArray &request) { return request.contains(sunset); }, -1, QByteArray(1, char(0xC3))});
+
+        QVERIFY(!Modulo1::ReadFlexPictures());
+
+        QVERIFY(!LogoLoaded);
+        const QByteArray logo = PhoneSim::ObexFrontEnd::of(bench.link.phone).files().find({"Pictures", "Logo.bmp"})->data;
+        QCOMPARE(fileBytes(PhonePictures::localFile(PhonePictures::Kind::Logo)), logo);
+        QCOMPARE(PhonePictureFiles.logo, QStringLiteral("Pictures/Logo.bmp"));
+        QCOMPARE(fileBytes(PhonePictures::localFile(PhonePictures::Kind::Wallpaper)), QByteArray("kept"));
+        QCOMPARE(PhonePictureFiles.wallpaper, QString());
+        // Told in part, and not as cancelled.
+        QCOMPARE(prompts.messages().size(), 1);
+        QVERIFY(prompts.messages().first().startsWith(Txt(OperationStop::NotAllReadText)));
+        QVERIFY(!prompts.messages().first().contains(OperationStop::Reason(OperationStop::Why::Cancelled)));
+        QVERIFY(!ObexMode);
         QVERIFY(!WaitWindow::IsShown());
     }
 

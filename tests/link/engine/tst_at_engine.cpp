@@ -72,6 +72,10 @@ private slots:
     void cancelBeforeADialIsKept();
     void watchdogStrikes_data();
     void watchdogStrikes();
+    void secondStrikeOfACommandWarns_data();
+    void secondStrikeOfACommandWarns();
+    void lateProbeAnswerIsNoReply_data();
+    void lateProbeAnswerIsNoReply();
     void firstDataStopsTheConnectWatchdog_data();
     void firstDataStopsTheConnectWatchdog();
     void watchdogStoppedInsideTheWait_data();
@@ -460,33 +464,106 @@ void tst_at_engine::watchdogStrikes()
     Connected = connected;
     TimeoutHits = 0;
 
-    // On a phone that answered before, the strikes after the first fall on
-    // the probe that must put the line in step before the next command: that
-    // command is not sent, and the link closes while the probe waits.
-    const AtOutcome dropped = connected ? AtOutcome::NotOpen : AtOutcome::Closed;
+    // On a phone that answered before, the second strike falls on the probe
+    // that must put the line in step before the next command: that command
+    // is not sent and returns unanswered, for its caller to tell (the probe
+    // shows no box of its own), and what was owed is given up with the
+    // probe. The third command goes out at once, and its silence closes
+    // the link.
     for (int strike = 1; strike <= lastStrike; ++strike) {
         HandshakeBusy = true;
         const AtReply reply = Modulo1::SendATReply(QStringLiteral("AT"), 2, true);
-        QCOMPARE(reply.outcome, strike == lastStrike ? dropped : AtOutcome::Timeout);
+        QCOMPARE(reply.outcome, strike == lastStrike ? AtOutcome::Closed : AtOutcome::Timeout);
         QCOMPARE(TimeoutHits, qint16(strike));
         QCOMPARE(statusTimerEnabled, strike);
         QVERIFY(!HandshakeBusy);
         QVERIFY(logText().contains(QStringLiteral("timeout! [%1]").arg(strike - 1)));
-        if (strike == 1) {
-            QVERIFY(prompts.shown.isEmpty()); // the first expiry is only logged
+        if (strike < lastStrike) {
+            QVERIFY(prompts.shown.isEmpty()); // logged only
             QVERIFY(Link::PortaAperta());
-        } else if (strike < lastStrike) {
-            QCOMPARE(prompts.messages(), QStringList{QStringLiteral("Timeout")});
-            QCOMPARE(prompts.shown.last().title, QStringLiteral("Marenta S45"));
-            QVERIFY(Link::PortaAperta());
+            QCOMPARE(AtEngine::LateReplies(), strike == 1 ? 1 : 0);
         }
     }
     QVERIFY(!Link::PortaAperta());
     QVERIFY(!Connected);
-    QCOMPARE(prompts.shown.last().text, Txt(100));
+    QCOMPARE(prompts.messages(), QStringList{Txt(100)});
     QCOMPARE(prompts.shown.last().icon, Prompts::Icon::Critical);
     QCOMPARE(prompts.shown.last().title, QStringLiteral("Marenta S45"));
     QVERIFY(Txt(100).startsWith(QStringLiteral("Unable to connect to phone.")));
+}
+
+void tst_at_engine::secondStrikeOfACommandWarns_data()
+{
+    QTest::addColumn<Kind>("kind");
+    addLinkRows([](Kind k, const QByteArray &n) { QTest::newRow(n.constData()) << k; });
+}
+
+void tst_at_engine::secondStrikeOfACommandWarns()
+{
+    // The second expiry on a live link that falls on a command of the
+    // caller's own (the probe before it answered) still warns "Timeout".
+    QFETCH(Kind, kind);
+    Prompts::ScriptedPrompts prompts;
+    PhoneOnLink link(kind);
+    QVERIFY(link.open());
+    Connected = true;
+    TimeoutHits = 0;
+    link.phone.setSilent(true);
+    QCOMPARE(Modulo1::SendATReply(QStringLiteral("AT+CSQ"), 2, true).outcome, AtOutcome::Timeout);
+    QVERIFY(prompts.shown.isEmpty());
+    // The probe is answered, the command after it is not.
+    QObject::connect(&link.phone, &Phone::lineReceived, &link.phone, [&link](const QByteArray &line) {
+        if (line.endsWith("AT+CMEE?")) {
+            link.phone.setSilent(false);
+            link.phone.setSilentAfter(1);
+        }
+    });
+    QCOMPARE(Modulo1::SendATReply(QStringLiteral("AT+CSQ"), 2, true).outcome, AtOutcome::Timeout);
+    QCOMPARE(TimeoutHits, qint16(2));
+    QCOMPARE(prompts.messages(), QStringList{QStringLiteral("Timeout")});
+    QVERIFY(Link::PortaAperta());
+}
+
+void tst_at_engine::lateProbeAnswerIsNoReply_data()
+{
+    QTest::addColumn<Kind>("kind");
+    addLinkRows([](Kind k, const QByteArray &n) { QTest::newRow(n.constData()) << k; });
+}
+
+void tst_at_engine::lateProbeAnswerIsNoReply()
+{
+    // A command goes unanswered; the probe before the next goes unanswered
+    // too, and that command is not sent. The probe's answer comes at last
+    // while the command after goes out, before its reply (the phone answers
+    // in order): it is no part of that reply, and nothing is owed.
+    QFETCH(Kind, kind);
+    Prompts::ScriptedPrompts prompts;
+    PhoneOnLink link(kind);
+    QVERIFY(link.open());
+    Connected = true;
+    TimeoutHits = 0;
+    link.phone.script("AT+CSQ", QByteArray());
+    link.phone.script(QByteArray(1, char(27)) + "AT+CMEE?", QByteArray());
+    QCOMPARE(Modulo1::SendATReply(QStringLiteral("AT+CSQ"), 2, true).outcome, AtOutcome::Timeout);
+    QCOMPARE(Modulo1::SendATReply(QStringLiteral("AT+CGMI"), 2, true).outcome, AtOutcome::Timeout);
+    QVERIFY(!link.phone.receivedLines().contains("AT+CGMI"));
+    QCOMPARE(AtEngine::LateReplies(), 0);
+
+    QObject::connect(&link.phone, &Phone::lineReceived, &link.phone, [&link](const QByteArray &line) {
+        if (line == "AT+CGMI")
+            link.phone.sendRaw("\r\n+CMEE: 0\r\n\r\nOK\r\n");
+    });
+    const AtReply reply = Modulo1::SendATReply(QStringLiteral("AT+CGMI"), 2, true);
+    QCOMPARE(reply.outcome, AtOutcome::Ok);
+    QCOMPARE(reply.lines, QStringList{QStringLiteral("SIEMENS")});
+    QVERIFY(!reply.text.contains(QStringLiteral("CMEE")));
+    // The next command gets its own reply too.
+    const AtReply next = Modulo1::SendATReply(QStringLiteral("AT+CGMM"), 2, true);
+    QCOMPARE(next.outcome, AtOutcome::Ok);
+    QVERIFY(!next.lines.isEmpty());
+    QVERIFY(!next.text.contains(QStringLiteral("SIEMENS")));
+    QCOMPARE(AtEngine::LateReplies(), 0);
+    QVERIFY(prompts.shown.isEmpty());
 }
 
 void tst_at_engine::firstDataStopsTheConnectWatchdog_data()

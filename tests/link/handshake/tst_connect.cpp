@@ -632,7 +632,14 @@ void tst_connect::connectsThroughTheBridgeProgram()
     QVERIFY(prompts->shown.isEmpty());
     QVERIFY(Connected);
     QCOMPARE(int(PhoneModel), 5);
-    QCOMPARE(linesOf(link->phone), WakeAndFormat + Identification + Indications);
+    // The bridge adds its own hops to the echo step's answer: on a busy
+    // machine it may come after the step's tick, and the connect then
+    // leads "+++" with an Esc, for a phone that might be at its prompt
+    // (one at commands takes it as nothing). Either is right.
+    QStringList lines = linesOf(link->phone);
+    if (lines.size() > 1 && lines.at(1) == Esc + QStringLiteral("+++"))
+        lines[1] = QStringLiteral("+++");
+    QCOMPARE(lines, WakeAndFormat + Identification + Indications);
     QCOMPARE(window->sbarPanel(1)->text(), QStringLiteral("Connected to IrDA"));
 
     // Closing the link leaves the bridge running, as the next connection

@@ -1,0 +1,325 @@
+// A line that recovers by itself, in real time (a watchdog second of
+// 1000 ms) against the simulated S45: each row puts the phone in a state
+// the engine must bring the line back from (an answer lost with the line
+// probe's answer, a phone that refuses a probe or a line an Esc leads, a
+// phone left at its data prompt), runs the operation that meets it, then
+// the operations a user runs next. Each step is stated with the longest
+// the user may wait for it and the messages it may show:
+//   - the operation that meets the fault ends within its bound and shows
+//     at most one message, the one stated (never the raw "Timeout" box
+//     beside it);
+//   - the operations after it are told done, each within its bound (a few
+//     milliseconds of work, plus the engine's settling of the line where a
+//     row says so), with no message; the link stays open.
+
+#include "core/model_tables.h"
+#include "core/string_table.h"
+#include "link/at_engine.h"
+#include "link/at_link.h"
+#include "link/at_watchdog.h"
+#include "link/connect_handshake.h"
+#include "link/link_state.h"
+#include "link/operation_stops.h"
+#include "link/ui/frm_wait.h"
+#include "link_fixture.h"
+#include "main_window_events.h"
+#include "obex/obex_services.h"
+#include "phonebook/phonebook_reader.h"
+#include "phonebook/phonebook_store.h"
+#include "phonebook/phonebook_writer.h"
+#include "phonesim/phonebook_commands.h"
+#include "phonesim/sms_commands.h"
+#include "platform/user_prompts.h"
+#include "shell/ui/forms.h"
+#include "shell/ui/frm_main.h"
+#include "sms/sms_reader.h"
+#include "sms/sms_storing.h"
+#include "sms/sms_table.h"
+#include "sms_bench.h"
+#include "test_support.h"
+
+#include <QElapsedTimer>
+#include <QTest>
+#include <QTimer>
+
+#include <functional>
+#include <memory>
+
+using LinkFixture::Kind;
+
+namespace {
+
+constexpr int RealTickMs = 1000;
+// What a busy machine may add to a step's bound (a step may chain three
+// waits, each woken on a quarter of the watchdog's second). Without the
+// line's recovery a step waits three seconds or more per command.
+constexpr int SlackMs = 1500;
+
+const QByteArray Esc(1, char(27));
+const QString To = QStringLiteral("+39347123456");
+
+enum class Condition {
+    LateWriteLostProbe,   // a write answered 11 s late, inside the probe's wait, and the probe's answer lost
+    RefusesCmee,          // the phone answers ERROR to AT+CMEE?; a write's answer lost
+    RefusesCmec,          // the phone answers ERROR to AT+CMEC?; the status poll's question unanswered twice
+    RefusesEscLedLine,    // the phone answers ERROR to a line an Esc leads; a store's announce unanswered
+    LeftAtPromptConnected, // the phone sits at its data prompt, unheard, while connected
+    PromptHeardConnected   // the phone goes to its data prompt while connected, and says so
+};
+
+enum class Op { PhonebookRead, SmsRead, PhonebookWrite, SmsStore };
+
+const char *nameOf(Op op)
+{
+    switch (op) {
+    case Op::PhonebookRead: return "phonebook read";
+    case Op::SmsRead: return "sms read";
+    case Op::PhonebookWrite: return "phonebook write";
+    case Op::SmsStore: return "sms store";
+    }
+    return "";
+}
+
+// One step of a row: the operation, the longest the user waits for it, the
+// message it shows (a text key whose text the one message starts with; 0:
+// none), and whether it must be told done.
+struct Step {
+    Op op;
+    int boundMs;
+    int messageKey = 0;
+    bool done = true;
+    // The status poll waits on an unanswered question when it starts.
+    bool pollWaiting = false;
+};
+
+void fillPhone(PhoneSim::Phone &phone)
+{
+    PhoneSim::SimPhonebookMemory &me = PhoneSim::phonebooksOf(phone).memory("ME");
+    me.offered = true;
+    me.capacity = 20;
+    me.entries = {{1, {"+39021111", 129, "Anna"}}, {2, {"+39022222", 129, "Bruno"}}, {5, {"+39025555", 129, "Carla"}}};
+    PhoneSim::SimSmsStore &sms = PhoneSim::smsStoreOf(phone);
+    sms.memory("SM").capacity = 6;
+    sms.memory("SM").messages = {{1, {1, SmsBench::deliverPdu(QStringLiteral("Ciao"))}},
+                                 {3, {1, SmsBench::deliverPdu(QStringLiteral("Domani"))}}};
+    sms.memory("ME").capacity = 6;
+    sms.memory("ME").messages.clear();
+}
+
+bool run(Op op)
+{
+    switch (op) {
+    case Op::PhonebookRead:
+        return Modulo1::ReadPhonebookMemory(MemoryPhone) && PbLoaded[MemoryPhone];
+    case Op::SmsRead:
+        Modulo1::ReadSmsMemory();
+        return SmsTableLoaded;
+    case Op::PhonebookWrite:
+        return Modulo1::WritePhonebookEntry(MemoryPhone, QStringLiteral("2"), QStringLiteral("Bruna"), QStringLiteral("+39029999"), true, true);
+    case Op::SmsStore: {
+        QString vp = QStringLiteral("FF");
+        bool toSim = false;
+        return Modulo1::StoreComposedSms(QStringLiteral("Ci vediamo alle otto"), To, vp, false, QStringLiteral("00"), 2, toSim);
+    }
+    }
+    return false;
+}
+
+} // namespace
+
+class tst_line_recovery : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+    void lineRecovers_data();
+    void lineRecovers();
+
+private:
+    frmMain *w = nullptr;
+    std::unique_ptr<SmsBench::Bench> bench;
+    std::unique_ptr<Prompts::ScriptedPrompts> prompts;
+};
+
+void tst_line_recovery::init()
+{
+    TestSupport::resetProgramState();
+}
+
+void tst_line_recovery::cleanup()
+{
+    delete Forms::slot<frmMain>().data();
+    bench.reset();
+    prompts.reset();
+    LinkFixture::resetLinkLayer();
+    ConnectHandshake::setStepIntervalMsForTests(1000);
+}
+
+void tst_line_recovery::lineRecovers_data()
+{
+    QTest::addColumn<Condition>("condition");
+    QTest::addColumn<Kind>("kind");
+    QTest::addColumn<QList<Step>>("steps");
+    // The first operation after a lost answer waits for the line to settle
+    // (four quiet seconds after a command of 6, then the probe answered at
+    // once).
+    constexpr int Settles = 4000;
+    constexpr int Quick = 500;
+    for (Kind k : {Kind::Serial, Kind::Socket}) {
+        const char *link = k == Kind::Serial ? "" : " / tcp";
+        // The write waits its 6 s, the line 4 quiet seconds and the probe its
+        // 6: one message, that the outcome is unknown. Then every operation
+        // at its own speed, the probe's answer owed nothing.
+        QTest::addRow("write answered 11 s late, the probe's answer lost%s", link)
+            << Condition::LateWriteLostProbe << k
+            << QList<Step>{{Op::PhonebookWrite, 6000 + Settles + 6000, 963, false}, {Op::PhonebookRead, Quick}, {Op::SmsRead, Quick},
+                           {Op::PhonebookRead, Quick}, {Op::SmsRead, Quick}, {Op::PhonebookRead, Quick}};
+        // The refusal answers the probe: the read-back finds the write not
+        // made (no message: the caller tells its own failure), the link stays.
+        QTest::addRow("ERROR to AT+CMEE?, a write's answer lost%s", link)
+            << Condition::RefusesCmee << k
+            << QList<Step>{{Op::PhonebookWrite, 6000 + Settles, 0, false}, {Op::PhonebookRead, Quick}, {Op::SmsRead, Quick}};
+        // The probes taken in turn: the second is AT+CMEC?, refused while
+        // the poll's question might still be answered within its time-out:
+        // the refusal is the probe's once the line has stayed quiet three
+        // seconds more.
+        QTest::addRow("ERROR to AT+CMEC?, the status poll unanswered twice%s", link)
+            << Condition::RefusesCmec << k
+            << QList<Step>{{Op::PhonebookRead, Settles, 0, true, true}, {Op::SmsRead, Settles + 3000, 0, true, true},
+                           {Op::PhonebookRead, Quick}};
+        // The announce unanswered fails the store (its caller tells); then
+        // the Esc that leads the probe is refused, which answers it.
+        QTest::addRow("ERROR to a line an Esc leads, a store's announce unanswered%s", link)
+            << Condition::RefusesEscLedLine << k
+            << QList<Step>{{Op::SmsStore, 6000 + Settles, 0, false}, {Op::PhonebookRead, Settles}, {Op::SmsRead, Quick},
+                           {Op::PhonebookRead, Quick}};
+        // The command the phone took in as data goes unanswered; the Esc
+        // before the probe brings the phone back to commands, and from the
+        // next operation on everything works.
+        QTest::addRow("left at its prompt while connected%s", link)
+            << Condition::LeftAtPromptConnected << k
+            << QList<Step>{{Op::PhonebookRead, 6000, 977, false}, {Op::SmsRead, Settles}, {Op::PhonebookRead, Quick},
+                           {Op::SmsRead, Quick}};
+        // A prompt that comes while nothing waits is closed as it comes.
+        QTest::addRow("at its prompt while connected, heard%s", link)
+            << Condition::PromptHeardConnected << k
+            << QList<Step>{{Op::PhonebookRead, Quick}, {Op::SmsRead, Quick}};
+    }
+}
+
+void tst_line_recovery::lineRecovers()
+{
+    QFETCH(Condition, condition);
+    QFETCH(Kind, kind);
+    QFETCH(QList<Step>, steps);
+
+    LinkFixture::resetLinkLayer(RealTickMs);
+    ObexServices::install();
+    ConnectHandshake::setStepIntervalMsForTests(RealTickMs);
+    bench = std::make_unique<SmsBench::Bench>(kind);
+    prompts = std::make_unique<Prompts::ScriptedPrompts>();
+    PhoneModel = 5;
+    LangBase = StringTable::BaseOf(StringTable::English);
+    Modulo1::InitTables();
+    Modulo1::InitGroupNames();
+    w = TestSupport::showMainWindow(5);
+    InstallWaitWindow();
+    PhoneSim::Phone &phone = bench->link.phone;
+    if (kind == Kind::Serial)
+        Link::MSComm1().setDevicePath(bench->link.pty->slavePath());
+    fillPhone(phone);
+    QVERIFY(bench->link.open());
+    PhoneModel = 5;
+    Connected = true;
+    LinkIdle = true;
+    PollAllowed = true;
+    TimeoutHits = 0;
+    SmscNumber = QStringLiteral("+393401234567");
+    SmscLoaded = true;
+    Modulo1::ReadPhonebookMemory(MemoryPhone);
+
+    using Match = PhoneSim::Phone::Match;
+    switch (condition) {
+    case Condition::LateWriteLostProbe:
+        phone.script("AT+CPBW=2,", QList<PhoneSim::Phone::Timed>{{QByteArray("\r\nOK\r\n"), 11000}}, 1, Match::Prefix);
+        // The first probe's answer lost, whatever leads its line.
+        QObject::connect(&phone, &PhoneSim::Phone::lineReceived, &phone, [&phone, lost = false](const QByteArray &line) mutable {
+            if (!lost && line.endsWith("AT+CMEE?")) {
+                lost = true;
+                phone.script(line, QByteArray(), 1);
+            }
+        });
+        break;
+    case Condition::RefusesCmee:
+        phone.script("AT+CPBW=2,", QByteArray(), 1, Match::Prefix);
+        for (const QByteArray &line : {QByteArray("AT+CMEE?"), Esc + "AT+CMEE?"})
+            phone.script(line, "\r\nERROR\r\n", -1);
+        break;
+    case Condition::RefusesCmec:
+        phone.script("AT+CBC", QByteArray(), 2);
+        for (const QByteArray &line : {QByteArray("AT+CMEC?"), Esc + "AT+CMEC?"})
+            phone.script(line, "\r\nERROR\r\n", -1);
+        break;
+    case Condition::RefusesEscLedLine:
+        phone.script("AT+CMGW=", QByteArray(), 1, Match::Prefix);
+        phone.script(Esc, "\r\nERROR\r\n", -1, Match::Prefix);
+        break;
+    case Condition::LeftAtPromptConnected: {
+        // Another program's announce, its prompt never heard here.
+        phone.setEcho(false);
+        phone.losePrompt();
+        phone.feed("AT+CMGW=19,2\r");
+        break;
+    }
+    case Condition::PromptHeardConnected:
+        phone.feed("AT+CMGW=19,2\r");
+        QVERIFY(QTest::qWaitFor([&phone] { return !phone.outputPending(); }, 5000));
+        break;
+    }
+    phone.clearReceived();
+
+    for (qsizetype s = 0; s < steps.size(); ++s) {
+        const Step &step = steps.at(s);
+        const QString where = QStringLiteral("step %1 (%2)").arg(s + 1).arg(QLatin1String(nameOf(step.op)));
+        prompts->shown.clear();
+        bool told = false;
+        QElapsedTimer waited;
+        waited.start();
+        if (step.pollWaiting) {
+            // The user starts the operation while the battery poll waits on
+            // its question.
+            bool ran = false;
+            QTimer::singleShot(200, w, [&] {
+                waited.restart();
+                told = run(step.op);
+                ran = true;
+            });
+            w->BatteryPollTicks = 77;
+            w->Timer1_Timer();
+            QVERIFY2(QTest::qWaitFor([&ran] { return ran; }, 30000), qPrintable(where + QStringLiteral(": did not run")));
+        } else {
+            told = run(step.op);
+        }
+        const qint64 ms = waited.elapsed();
+        const QStringList shown = prompts->messages();
+        QVERIFY2(ms <= step.boundMs + SlackMs,
+                 qPrintable(where + QStringLiteral(": the user waited %1 ms (at most %2)").arg(ms).arg(step.boundMs)));
+        QVERIFY2(told == step.done, qPrintable(where + (told ? QStringLiteral(": told done") : QStringLiteral(": failed"))));
+        if (step.messageKey == 0) {
+            QVERIFY2(shown.isEmpty(), qPrintable(where + QStringLiteral(": showed ") + shown.join(u'|')));
+        } else {
+            // One message for the operation, never a "Timeout" box beside it.
+            QVERIFY2(shown.size() == 1, qPrintable(where + QStringLiteral(": showed ") + shown.join(u'|')));
+            QVERIFY2(shown.first().startsWith(Txt(step.messageKey)), qPrintable(where + QStringLiteral(": showed ") + shown.first()));
+        }
+        QVERIFY2(Connected && Link::PortaAperta(), qPrintable(where + QStringLiteral(": the link was closed")));
+        QVERIFY(!AtEngine::InFlight());
+    }
+    // Nothing is owed any more.
+    QCOMPARE(AtEngine::LateReplies(), 0);
+}
+
+QTEST_MAIN(tst_line_recovery)
+#include "tst_line_recovery.moc"
