@@ -285,9 +285,10 @@ private slots:
         ie->txtFile[0]->setText(QStringLiteral("typed.csv"));
         ie->TimerValid_Timer();
         QVERIFY(ie->pGo[0]->isEnabled());
-        // Another format empties the path; the folder chooser's Cancel too.
+        // Another format keeps the path (see formatChoiceKeepsThePath); the
+        // folder chooser's Cancel empties it.
         ie->cmbImpRub->setCurrentIndex(1);
-        QVERIFY(ie->txtFile[0]->text().isEmpty());
+        QCOMPARE(ie->txtFile[0]->text(), QStringLiteral("typed.csv"));
         ie->txtFile[0]->setText(QStringLiteral("/somewhere"));
         ie->pBrowse_Click(0);
         QVERIFY(ie->txtFile[0]->text().isEmpty());
@@ -529,6 +530,30 @@ private slots:
 
     // The vCard format's path frames say that a ".vcf" file or a folder is
     // taken; the other formats' say "File".
+    // The path typed before the format is chosen stays: a file for every
+    // format, a folder for the vCard format; a folder goes when a format
+    // that reads only files is chosen.
+    void formatChoiceKeepsThePath()
+    {
+        load(S45);
+        frmIE *ie = open();
+        ie->show();
+        QVERIFY(QTest::qWaitForWindowExposed(ie));
+        const QString file = path("typed first.ldif");
+        type(ie->txtFile[0], file);
+        choose(ie->cmbImpRub, 2);
+        QCOMPARE(ie->txtFile[0]->text(), file);
+        choose(ie->cmbImpRub, 1);
+        QCOMPARE(ie->txtFile[0]->text(), file);
+        const QString folder = path("cards folder");
+        QVERIFY(QDir().mkpath(folder));
+        type(ie->txtFile[0], folder);
+        choose(ie->cmbImpRub, 1);
+        QCOMPARE(ie->txtFile[0]->text(), folder);
+        choose(ie->cmbImpRub, 0);
+        QVERIFY(ie->txtFile[0]->text().isEmpty());
+    }
+
     void pathCaptions()
     {
         load(S45);

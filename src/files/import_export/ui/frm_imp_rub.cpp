@@ -95,22 +95,39 @@ bool frmImpRub::Form_Load()
     return true;
 }
 
-bool frmImpRub::fill(const ImportExport::PhonebookCandidates &rows)
+int frmImpRub::destination() const
 {
+    for (int i = 0; i <= 3; ++i)
+        if (ie_->opt1[i]->isChecked())
+            return i;
+    return -1;
+}
+
+bool frmImpRub::fill(const ImportExport::PhonebookCandidates &read)
+{
+    // The rows as the destination memory will take them: the user sees the
+    // shortened names and why a row starts unticked before anything is put.
+    ImportExport::PhonebookCandidates rows = read;
+    ImportExport::fitToMemory(rows, destination());
     Lista->clear();
-    Lista->setHeaderLabels({Txt(6), Txt(7)});
+    Lista->setHeaderLabels({Txt(6), Txt(7), Txt(412)});
     ColumnFit::setGivenWidth(Lista, 0, 2600 / Shell::TwipsPerPixel);
     ColumnFit::setGivenWidth(Lista, 1, 2300 / Shell::TwipsPerPixel);
     QList<QTreeWidgetItem *> items;
     for (const ImportExport::PhonebookCandidate &c : rows.rows) {
-        auto *item = new QTreeWidgetItem({c.name, c.number});
+        auto *item = new QTreeWidgetItem({c.name, c.number, c.note});
         item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
         item->setCheckState(0, c.valid ? Qt::Checked : Qt::Unchecked);
         item->setData(1, NumberRole, c.number);
-        if (!c.tip.isNull()) {
-            item->setToolTip(0, c.tip);
-            item->setToolTip(1, c.tip);
-        }
+        // The tip: the CSV column the number came from, and the note.
+        QStringList tip;
+        if (!c.tip.isEmpty())
+            tip << c.tip;
+        if (!c.note.isEmpty())
+            tip << c.note;
+        if (!c.tip.isNull() || !c.note.isEmpty())
+            for (int column = 0; column < 3; ++column)
+                item->setToolTip(column, tip.join(u'\n'));
         items.append(item);
     }
     Lista->addTopLevelItems(items);
@@ -139,10 +156,7 @@ bool frmImpRub::ImportaRubricaNetscape()
 void frmImpRub::pImporta_Click()
 {
     const int selected = beginImport();
-    int memory = -1;
-    for (int i = 0; i <= 3 && memory < 0; ++i)
-        if (ie_->opt1[i]->isChecked())
-            memory = i;
+    const int memory = destination();
     QList<ImportExport::PhonebookCandidate> ticked;
     for (int i = 0; i < Lista->topLevelItemCount(); ++i) {
         const QTreeWidgetItem *item = Lista->topLevelItem(i);
@@ -151,5 +165,5 @@ void frmImpRub::pImporta_Click()
     }
     const ImportExport::PhonebookImportResult result = ImportExport::importIntoPhonebook(
         ticked, memory, ie_->optImpRubSync->isChecked(), [this](int n) { PBar->setValue(n); });
-    endImport(result.full, result.imported, selected);
+    endImport(result.full, result.imported, selected, ImportExport::notYetOnPhoneNote());
 }

@@ -34,7 +34,9 @@ public:
     QLabel *labFile = nullptr, *labMod = nullptr, *labRub = nullptr;
 
 private:
-    bool fill(const ImportExport::PhonebookCandidates &rows);
+    bool fill(const ImportExport::PhonebookCandidates &read);
+    // The memory chosen in the import/export window (0 to 3), -1 when none.
+    int destination() const;
     QString refused_;
     QStringList notes_;  // what the reader could not read as written
 };
