@@ -227,9 +227,10 @@ bool overwriteMemory(int memory, bool &stopped)
         QString number;
         if (!e.Pos.isEmpty()) {
             Modulo1::SetWaitMessage(Txt(451) + u'[' + vb::Trim(e.Nome) + u']');
+            // The number as the phone dials it, never cut: a number cut to
+            // the memory's length is another number. One too long for the
+            // memory is refused by the phone and told, with why.
             number = Modulo1::DialableNumber(e.Numero);
-            if (PbMaxNumberLen[memory] > 0)
-                number = number.left(PbMaxNumberLen[memory]);
             // The limit counts the name as it goes out (a line break as one blank).
             name = PhonebookTransfer::nameWithinLimit(Modulo1::PhonebookNameOnPhone(e.Nome), e.Gruppo, PbMaxNameLen[memory]);
             confirmed = Modulo1::SendPhonebookWrite(QString::number(location), name, number, WriteTimeout, &lost);

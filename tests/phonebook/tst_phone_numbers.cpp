@@ -219,7 +219,7 @@ void tst_phone_numbers::dialable_data()
     QTest::newRow("service code") << "*31# 0612" << "*31#0612" << -1;
     QTest::newRow("pause") << "0612 P 34 p5" << "0612P34p5" << -1;
     QTest::newRow("already dialable") << "+393337654321" << "+393337654321" << -1;
-    QTest::newRow("an extension") << "+39 02 555 ext. 12" << "+3902555ext12" << 7;
+    QTest::newRow("an extension") << "+39 02 555 ext. 12" << "+3902555ext12" << 8;
     QTest::newRow("a plus inside") << "0039+06" << "0039+06" << 4;
     QTest::newRow("a letter") << "0800 FLOWERS" << "0800FLOWERS" << 4;
     QTest::newRow("a comma") << "0612,34" << "0612,34" << 4;

@@ -6,7 +6,9 @@
 // refused and goes on with the others, and the complete overwrite of the
 // S55's address book deletes the phone's whole book and writes every
 // contact again, a refusal and a cut link included; a phonebook file of
-// Greek, Cyrillic and Polish names put in with complete overwrite.
+// Greek, Cyrillic and Polish names put in with complete overwrite; the
+// contacts other programs export imported through the import windows and
+// put into the SIM of the S45 and the S55, a refused one named with why.
 // Afterwards the phone holds what the program held, or the user is told
 // what it does not hold.
 
@@ -329,9 +331,6 @@ private slots:
         QCOMPARE(sim.entries.value(4).number, u"+394444"_qs);
     }
 
-    // "Add all numbers" with a name longer than the SIM takes: the phone
-    // refuses that one entry; the others are added, and the user is told
-    // which one was not.
     // The usual "export all" file of another program, three vCard 3.0
     // cards, imported into the SIM phonebook through the import windows
     // and put into the phone with complete overwrite: the phone holds
@@ -445,7 +444,7 @@ private slots:
                                     "Luca Bianchi=+39025550000ext12 | the character \"e\" (position 13) cannot be dialled",
                                     "Pizzeria Da Gi=0738995174 ticked | " + shortened.arg("Pizzeria Da Gino"),
                                     "Verdi Emma=+61738995174 ticked",
-                                    "Verdi Emma (2)=00390644445555666677778888 | the number has 26 digits, this phonebook holds 20"}));
+                                    "Verdi Emma (2)=00390644445555666677778888 | the number has 26 characters, this phonebook holds 20"}));
         QCOMPARE(prompts->messages().size(), 1);
         QCOMPARE(prompts->messages().first(),
                  QStringLiteral("\nImported entries: 8 of 8\n\nThey are in the program only: the phone receives them with "
@@ -467,7 +466,7 @@ private slots:
         // The refused entry is named with why, and stays in the list.
         QCOMPARE(prompts->messages().size(), 1);
         QVERIFY2(prompts->messages().first().contains(
-                     QStringLiteral("Verdi Emma (2)  00390644445555666677778888 (the number has 26 digits, this phonebook holds 20)")),
+                     QStringLiteral("Verdi Emma (2)  00390644445555666677778888 (the number has 26 characters, this phonebook holds 20)")),
                  qPrintable(prompts->messages().first()));
         QCOMPARE(prompts->shown.first().icon, Prompts::Icon::Critical);
         bool kept = false;
@@ -476,6 +475,9 @@ private slots:
         QVERIFY(kept);
     }
 
+    // "Add all numbers" with a name longer than the SIM takes: the phone
+    // refuses that one entry; the others are added, and the user is told
+    // which one was not, and why; it stays in the program's phonebook.
     void addingTellsTheEntriesThePhoneRefused()
     {
         QVERIFY(connectS45());
@@ -491,13 +493,16 @@ private slots:
         QCOMPARE(prompts->messages(),
                  QStringList{QStringLiteral("Added numbers: 2 of 3.\r\n\r\n"
                                             "These entries were not put into the phone:\r\n"
-                                            "[%1] Alessandro Rossi Junior  +392")
+                                            "[%1] Alessandro Rossi Junior  +392 (the name takes 23 characters, this phonebook holds 14)")
                                  .arg(PbMemoryNames.value(MemorySim))});
         QCOMPARE(prompts->shown.first().icon, Prompts::Icon::Critical);
         QStringList names;
         for (const PhoneSim::SimPhonebookEntry &e : simMemory("SM").entries)
             names << e.name;
         QCOMPARE(names, (QStringList{"Anna", "Bruno"}));
+        // The refused entry stays in the program's list, where it was to go.
+        QCOMPARE(Phonebooks[MemorySim][2].Nome, QStringLiteral("Alessandro Rossi Junior"));
+        QCOMPARE(Phonebooks[MemorySim][2].Pos, QStringLiteral("2"));
     }
 
     // The S55's address book as the program holds it (read, then changed:

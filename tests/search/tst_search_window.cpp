@@ -42,6 +42,7 @@
 #include <QTreeWidget>
 #include <QSignalSpy>
 #include <QTimer>
+#include <QRadioButton>
 #include <QTest>
 
 using namespace SearchFixture;

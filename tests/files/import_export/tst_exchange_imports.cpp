@@ -529,7 +529,7 @@ private slots:
         QCOMPARE(names, (QStringList{"Jensen||+1 408 555 1212|", "Jensen||+14085551213|", "Jensen||+14085551214|",
                                      "\u5c0f\u7b20\u539f|\u30ed\u30c9\u30cb\u30fc|+81312345678|rogasawara@airius.co.jp"}));
         QCOMPARE(namesOf(readPhonebookLdif(entries)),
-                 (QStringList{"Barbara Jensen=+1 408 555 1212(x)", "Bjorn Jensen=+14085551213", "Gern Jensen=+14085551214",
+                 (QStringList{"Barbara Jensen=+14085551212", "Bjorn Jensen=+14085551213", "Gern Jensen=+14085551214",
                               "\u5c0f\u7b20\u539f \u30ed\u30c9\u30cb\u30fc=+81312345678"}));
 
         const QString changes = TestSupport::sourceFile(QStringLiteral("tests/files/import_export/corpus/rfc2849-changes.ldif"));
@@ -580,7 +580,7 @@ private slots:
                            "Luca Bianchi=+39025550000ext12 unticked the character \"e\" (position 13) cannot be dialled",
                            "Pizzeria Da Gi=0738995174 ticked " + shortened.arg("Pizzeria Da Gino"),
                            "Verdi Emma=+61738995174 ticked",
-                           "Verdi Emma (2)=00390644445555666677778888 unticked the number has 26 digits, this phonebook holds 20"};
+                           "Verdi Emma (2)=00390644445555666677778888 unticked the number has 26 characters, this phonebook holds 20"};
         QTest::newRow("Outlook CSV")
             << 0 << QStringLiteral("outlook-phonebook.csv")
             << QStringList{"Giulia Conti=+393456789012 ticked", "Giulia Con (2)=0287654321 ticked " + shortened.arg("Giulia Conti (2)"),
@@ -778,7 +778,8 @@ private slots:
             numbers << row.number;
         }
         numbers.sort();
-        QCOMPARE(numbers, (QStringList{"+39 333 7654321", "06 5551234", "06 5559999"}));
+        // The phonebook lists them as a phone dials them.
+        QCOMPARE(numbers, (QStringList{"+393337654321", "065551234", "065559999"}));
     }
 
     // --- Placing phonebook rows -----------------------------------------------------------
@@ -790,9 +791,9 @@ private slots:
         Phonebooks[0][3] = {QStringLiteral("003"), QStringLiteral("Other"), QStringLiteral("0699"), false, 0};
         Phonebooks[0][2].Gruppo = 4; // left by an entry deleted from it
         QList<PhonebookCandidate> rows;
-        rows << PhonebookCandidate{QStringLiteral("Dup"), QStringLiteral("0612345"), {}, true};
+        rows << PhonebookCandidate{QStringLiteral("Dup"), QStringLiteral("0612345"), {}, true, {}, {}};
         for (int i = 0; i < 9; ++i)
-            rows << PhonebookCandidate{QStringLiteral("N%1").arg(i), QStringLiteral("07%1").arg(i), {}, true};
+            rows << PhonebookCandidate{QStringLiteral("N%1").arg(i), QStringLiteral("07%1").arg(i), {}, true, {}, {}};
         rows[1].name = QStringLiteral("Star!");
         // Synchronise: the number already there in another notation is passed over.
         const PhonebookImportResult r = importIntoPhonebook(rows, 0, true);

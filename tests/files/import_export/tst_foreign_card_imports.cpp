@@ -200,7 +200,8 @@ private slots:
         QCOMPARE(rows, contacts.size());
         QCOMPARE(ticked, rows);
         QCOMPARE(toldBeforeTheSummary(), told);
-        QCOMPARE(prompts->messages().last(), ImportExport::importSummary(false, rows, rows));
+        QCOMPARE(prompts->messages().last(),
+                 ImportExport::importSummary(false, rows, rows) + (rows > 0 ? QStringLiteral("\n\n") + ImportExport::notYetOnPhoneNote() : QString()));
         // The new contacts, each with the fields of its own card.
         QCOMPARE(AddressBook.size(), contacts.size() + 1);
         for (qsizetype i = 0; i < contacts.size(); ++i)

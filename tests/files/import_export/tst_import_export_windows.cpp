@@ -14,6 +14,7 @@
 #include "../csv_reader.h"
 #include "exchange_fixtures.h"
 #include "files/import_export/outlook_express_csv.h"
+#include "files/import_export/phonebook_import.h"
 #include "files/import_export/ui/frm_ie.h"
 #include "files/import_export/ui/frm_imp_rub.h"
 #include "files/import_export/ui/frm_imp_rub_ind.h"
@@ -441,7 +442,7 @@ private slots:
         ie->pGo_Click(0);
         QCOMPARE(rows, (QStringList{"Dario=+39061234", "Elena=0644", "Elena (2)=abc(x)"}));
         QCOMPARE(counts, QStringLiteral("3/2/SIM/Import all numbers"));
-        QCOMPARE(prompts->messages().last(), QStringLiteral("\nImported entries: 2 of 2"));
+        QCOMPARE(prompts->messages().last(), QStringLiteral("\nImported entries: 2 of 2\n\n") + ImportExport::notYetOnPhoneNote());
         QCOMPARE(prompts->shown.last().title, QStringLiteral("Import phonebook"));
         QCOMPARE(Phonebooks[0][4].Nome, QStringLiteral("Dario"));
         QCOMPARE(Phonebooks[0][5].Numero, QStringLiteral("0644"));
@@ -501,7 +502,9 @@ private slots:
         // The contact whose names are there already starts unticked.
         QCOMPARE(rows, (QStringList{"Rossi Mario ACME(x)", "Rossi Anna ACME"}));
         // In Italian, as the window is.
-        QCOMPARE(prompts->messages().last(), QStringLiteral("\nVoci importate: 1 su 1"));
+        QCOMPARE(prompts->messages().last(),
+                 QStringLiteral("\nVoci importate: 1 su 1\n\nSono solo nel programma: il telefono li riceve con "
+                                "\u00abScrivi l'intera rubrica nel telefono\u00bb."));
         QCOMPARE(AddressBook.size(), 3);
         QCOMPARE(AddressBook[2].Nome, QStringLiteral("Anna"));
         QCOMPARE(AddressBook[2].Pos, qint16(2));
@@ -625,7 +628,7 @@ private slots:
             QCOMPARE(Phonebooks[0][4].Nome, QStringLiteral("Mario Rossi"));
             QCOMPARE(Phonebooks[0][4].Numero, QStringLiteral("+393331234567"));
         }
-        QCOMPARE(prompts->messages().last(), QStringLiteral("\nImported entries: 1 of 1"));
+        QCOMPARE(prompts->messages().last(), QStringLiteral("\nImported entries: 1 of 1\n\n") + ImportExport::notYetOnPhoneNote());
     }
 
     // A path where nothing is: the import says so, with the path, and
@@ -754,7 +757,7 @@ private slots:
         QVERIFY2(messages[0].startsWith(QStringLiteral("Bianchi Anna: ")) && messages[0].contains(QStringLiteral("street: Piazza Venezia 1")),
                  qPrintable(messages[0]));
         QCOMPARE(prompts->shown[0].icon, Prompts::Icon::Warning);
-        QCOMPARE(messages[1], QStringLiteral("\nImported entries: 3 of 3"));
+        QCOMPARE(messages[1], QStringLiteral("\nImported entries: 3 of 3\n\n") + ImportExport::notYetOnPhoneNote());
         QCOMPARE(AddressBook.size(), 4);
         const AddressBookEntry &anna = AddressBook[1];
         QCOMPARE(anna.Email, QStringLiteral("anna@example.org"));

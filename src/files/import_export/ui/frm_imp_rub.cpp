@@ -160,8 +160,13 @@ void frmImpRub::pImporta_Click()
     QList<ImportExport::PhonebookCandidate> ticked;
     for (int i = 0; i < Lista->topLevelItemCount(); ++i) {
         const QTreeWidgetItem *item = Lista->topLevelItem(i);
-        if (item->checkState(0) == Qt::Checked)
-            ticked.append({item->text(0), item->text(1), QString(), true});
+        if (item->checkState(0) == Qt::Checked) {
+            ImportExport::PhonebookCandidate row;
+            row.name = item->text(0);
+            row.number = item->text(1);
+            row.valid = true;
+            ticked.append(row);
+        }
     }
     const ImportExport::PhonebookImportResult result = ImportExport::importIntoPhonebook(
         ticked, memory, ie_->optImpRubSync->isChecked(), [this](int n) { PBar->setValue(n); });
