@@ -54,6 +54,8 @@
 #include <QFile>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyle>
+#include <QStyleOptionViewItem>
 #include <QTimer>
 #include <QToolBar>
 #include <QTreeWidget>
@@ -430,12 +432,15 @@ private slots:
                 QVERIFY(PhonebookShots::save(window, QStringLiteral("frmImpRub-reasons-en.png")));
             // The number too long for the SIM is ticked by hand.
             QTreeWidgetItem *tooLong = window->Lista->topLevelItem(8);
-            QTest::mouseClick(window->Lista->viewport(), Qt::LeftButton, {},
-                              window->Lista->visualItemRect(tooLong).center());
-            QTest::keyClick(window->Lista->viewport(), Qt::Key_Space);
+            QStyleOptionViewItem box;
+            box.initFrom(window->Lista->viewport());
+            box.rect = window->Lista->visualItemRect(tooLong);
+            box.features = QStyleOptionViewItem::HasCheckIndicator | QStyleOptionViewItem::HasDisplay;
+            const QRect indicator = window->Lista->style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &box, window->Lista);
+            QTest::mouseClick(window->Lista->viewport(), Qt::LeftButton, {}, indicator.center());
             QCOMPARE(tooLong->checkState(0), Qt::Checked);
         }));
-        const QString shortened = QStringLiteral("name shortened to the phonebook's 14 characters (it was: %1)");
+        const QString shortened = QStringLiteral("name shortened to 14 characters (was: %1)");
         QCOMPARE(rows, (QStringList{"Neri Paolo=+393401112222 ticked",
                                     "Dott. Giovanni=+393337654321 ticked | " + shortened.arg("Dott. Giovanni Ferrari"),
                                     "Dott. Giov (2)=+390212345678 ticked | " + shortened.arg("Dott. Giovanni Ferrari (2)"),
@@ -443,7 +448,7 @@ private slots:
                                     "Maria Ross (2)=+39065551234 ticked | " + shortened.arg("Maria Rossi (2)"),
                                     "Luca Bianchi=+39025550000ext12 | the character \"e\" (position 13) cannot be dialled",
                                     "Pizzeria Da Gi=0738995174 ticked | " + shortened.arg("Pizzeria Da Gino"),
-                                    "Verdi Emma=+61738995174 ticked",
+                                    "Verdi Emma=+61412345678 ticked",
                                     "Verdi Emma (2)=00390644445555666677778888 | the number has 26 characters, this phonebook holds 20"}));
         QCOMPARE(prompts->messages().size(), 1);
         QCOMPARE(prompts->messages().first(),
@@ -462,7 +467,7 @@ private slots:
         }
         QCOMPARE(onPhone, (QStringList{"Old|+390000", "Neri Paolo|+393401112222", "Dott. Giovanni|+393337654321",
                                        "Dott. Giov (2)|+390212345678", "Maria Rossi|+393475550101",
-                                       "Maria Ross (2)|+39065551234", "Pizzeria Da Gi|0738995174", "Verdi Emma|+61738995174"}));
+                                       "Maria Ross (2)|+39065551234", "Pizzeria Da Gi|0738995174", "Verdi Emma|+61412345678"}));
         // The refused entry is named with why, and stays in the list.
         QCOMPARE(prompts->messages().size(), 1);
         QVERIFY2(prompts->messages().first().contains(

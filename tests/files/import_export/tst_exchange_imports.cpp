@@ -569,7 +569,7 @@ private slots:
         QTest::addColumn<int>("format");
         QTest::addColumn<QString>("file");
         QTest::addColumn<QStringList>("rows");
-        const QString shortened = QStringLiteral("name shortened to the phonebook's 14 characters (it was: %1)");
+        const QString shortened = QStringLiteral("name shortened to 14 characters (was: %1)");
         QTest::newRow("vCard folder: Android, Apple, Google")
             << 1 << QStringLiteral("contacts")
             << QStringList{"Neri Paolo=+393401112222 ticked",
@@ -579,7 +579,7 @@ private slots:
                            "Maria Ross (2)=+39065551234 ticked " + shortened.arg("Maria Rossi (2)"),
                            "Luca Bianchi=+39025550000ext12 unticked the character \"e\" (position 13) cannot be dialled",
                            "Pizzeria Da Gi=0738995174 ticked " + shortened.arg("Pizzeria Da Gino"),
-                           "Verdi Emma=+61738995174 ticked",
+                           "Verdi Emma=+61412345678 ticked",
                            "Verdi Emma (2)=00390644445555666677778888 unticked the number has 26 characters, this phonebook holds 20"};
         QTest::newRow("Outlook CSV")
             << 0 << QStringLiteral("outlook-phonebook.csv")

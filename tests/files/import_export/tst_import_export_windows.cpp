@@ -548,12 +548,18 @@ private slots:
         QCOMPARE(ie->txtFile[0]->text(), file);
         choose(ie->cmbImpRub, 1);
         QCOMPARE(ie->txtFile[0]->text(), file);
+        // A folder typed under LDIF stays when the vCard format is chosen
+        // (one step up the list), and goes with the CSV format.
+        choose(ie->cmbImpRub, 2);
         const QString folder = path("cards folder");
         QVERIFY(QDir().mkpath(folder));
         type(ie->txtFile[0], folder);
-        choose(ie->cmbImpRub, 1);
+        ie->cmbImpRub->setFocus();
+        QTest::keyClick(ie->cmbImpRub, Qt::Key_Up);
+        QCOMPARE(ie->cmbImpRub->currentIndex(), 1);
         QCOMPARE(ie->txtFile[0]->text(), folder);
-        choose(ie->cmbImpRub, 0);
+        QTest::keyClick(ie->cmbImpRub, Qt::Key_Up);
+        QCOMPARE(ie->cmbImpRub->currentIndex(), 0);
         QVERIFY(ie->txtFile[0]->text().isEmpty());
     }
 

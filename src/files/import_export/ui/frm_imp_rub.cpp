@@ -21,6 +21,8 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QFontMetrics>
+#include <QScreen>
 #include <QTimer>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -132,6 +134,17 @@ bool frmImpRub::fill(const ImportExport::PhonebookCandidates &read)
     }
     Lista->addTopLevelItems(items);
     ColumnFit::fit(Lista);
+    // Room for the notes beside the names and numbers, as far as the screen allows.
+    int noteWidth = 0;
+    for (const ImportExport::PhonebookCandidate &c : rows.rows)
+        noteWidth = qMax(noteWidth, Lista->fontMetrics().horizontalAdvance(c.note));
+    if (noteWidth > 0) {
+        const int wanted = (2600 + 2300) / Shell::TwipsPerPixel + noteWidth + 16 * Lista->fontMetrics().averageCharWidth();
+        const QRect screen = this->screen() ? this->screen()->availableGeometry() : QRect();
+        const int room = screen.isValid() ? screen.width() * 9 / 10 : wanted;
+        if (wanted > width())
+            resize(qMin(wanted, room), height());
+    }
     refused_ = rows.problem;
     notes_ = rows.notes;
     return rows.ok;
