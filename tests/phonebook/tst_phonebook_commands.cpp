@@ -477,7 +477,7 @@ private slots:
         QTest::newRow("an extension after blanks") << "Anna" << "+39 02 ext 5" << "1"
                                                    << "Invalid numbero: the character \"e\" (position 6) cannot be dialled";
         QTest::newRow("more digits than a phone dials") << "Anna" << "+39 0123 4567 8901 2345 6789" << "1"
-                                                        << "Invalid numbero: the number has 23 characters, this phonebook holds 21";
+                                                        << "Invalid numbero: the number has 23 characters, this phonebook holds 20";
         QTest::newRow("location zero") << "Anna" << "+39" << "0" << "";
         QTest::newRow("location beyond the memory") << "Anna" << "+39" << "251" << "";
         QTest::newRow("location not a number") << "Anna" << "+39" << "x" << "";
