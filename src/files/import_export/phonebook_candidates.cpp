@@ -32,6 +32,21 @@ PhonebookCandidate phonebookCandidate(const QString &name, const QString &writte
     return row;
 }
 
+// The name a card gives: the last of its N and FN lines that holds a
+// name, so that a company's card ("FN:Pizzeria Da Gino", "N:;;;;") is
+// named by its FN. The parts of N are joined by one blank, the empty ones
+// passed over.
+struct CardName {
+    QString fromN, fromFn;
+    bool nLast = false;  // the last line that held a name was N
+    QString name() const
+    {
+        if (fromN.isEmpty() || fromFn.isEmpty())
+            return fromN.isEmpty() ? fromFn : fromN;
+        return nLast ? fromN : fromFn;
+    }
+};
+
 // The non-empty parts, each trimmed, joined by one blank.
 QString joinedName(const QStringList &parts)
 {
@@ -43,15 +58,6 @@ QString joinedName(const QStringList &parts)
 }
 
 } // namespace
-
-QString CardName::name() const
-{
-    if (fromN.isEmpty())
-        return fromFn;
-    if (fromFn.isEmpty())
-        return fromN;
-    return nLast ? fromN : fromFn;
-}
 
 void fitToMemory(PhonebookCandidates &candidates, int memory)
 {

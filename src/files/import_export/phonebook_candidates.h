@@ -42,16 +42,6 @@ void addRecord(PhonebookCandidates &out, const QString &name, const QList<QPair<
 // numbers), and the note gives the name as written.
 void fitToMemory(PhonebookCandidates &candidates, int memory);
 
-// The name a card gives: the name part of its N line when it has one,
-// else its FN (a company card "N:;;;;" with "FN:Pizzeria Da Gino"); when
-// several such lines hold a name, the last. The parts of N are joined by
-// one blank, the empty ones passed over.
-struct CardName {
-    QString fromN, fromFn;
-    bool nLast = false;  // the last line that held a name was N
-    QString name() const;
-};
-
 // The three readers.
 PhonebookCandidates readPhonebookCsv(const QString &path);
 PhonebookCandidates readPhonebookVCardFolder(const QString &folder);

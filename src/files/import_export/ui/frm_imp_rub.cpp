@@ -12,6 +12,7 @@
 #include "shell/ui/column_fit.h"
 
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -21,7 +22,6 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QFontMetrics>
 #include <QScreen>
 #include <QTimer>
 #include <QTreeWidget>
