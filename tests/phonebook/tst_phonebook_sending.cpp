@@ -480,6 +480,51 @@ private slots:
         QVERIFY(kept);
     }
 
+    // Outlook's CSV and Thunderbird's LDIF of companies imported into the
+    // S45's SIM through the windows and put into the phone: numbers as the
+    // phone dials them, names within its 14 characters, a company named by
+    // its company (never a blank name).
+    void csvAndLdifReachTheSim_data()
+    {
+        QTest::addColumn<int>("format");
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QStringList>("held");
+        QTest::newRow("Outlook CSV") << 0 << QStringLiteral("outlook-phonebook.csv")
+                                     << QStringList{"Giulia Conti|+393456789012", "Giulia Con (2)|0287654321",
+                                                    "Dott. Giovanni|+393337654321", "Dott. Giov (2)|+390212345678"};
+        QTest::newRow("Thunderbird LDIF") << 2 << QStringLiteral("thunderbird-company.ldif")
+                                          << QStringList{"Pizzeria Da Gi|0738995174", "Ferramenta Ros|+39065557777"};
+    }
+
+    void csvAndLdifReachTheSim()
+    {
+        QFETCH(int, format);
+        QFETCH(QString, file);
+        QFETCH(QStringList, held);
+        QVERIFY(connectS45());
+        simMemory("SM").entries.clear();
+        TestSupport::clickNode(w, QStringLiteral("RUB_SIM"));
+        QVERIFY(PbLoaded[MemorySim]);
+        const QString path = AppPaths::programFile(file);
+        QFile::remove(path);
+        QVERIFY(QFile::copy(TestSupport::sourceFile(QStringLiteral("tests/files/import_export/corpus/") + file), path));
+        int ticked = 0;
+        QVERIFY(TestSupport::importThroughWindows<frmImpRub>(this, w, format, path, TestSupport::ImportToSim, [&](frmImpRub *window) {
+            for (int i = 0; i < window->Lista->topLevelItemCount(); ++i)
+                ticked += window->Lista->topLevelItem(i)->checkState(0) == Qt::Checked ? 1 : 0;
+        }));
+        QCOMPARE(ticked, held.size());
+        prompts->shown.clear();
+
+        send(0, 0);
+
+        QVERIFY2(prompts->messages().isEmpty(), qPrintable(prompts->messages().join(u'|')));
+        QStringList onPhone;
+        for (const PhoneSim::SimPhonebookEntry &e : simMemory("SM").entries)
+            onPhone << e.name + u'|' + e.number;
+        QCOMPARE(onPhone, held);
+    }
+
     // "Add all numbers" with a name longer than the SIM takes: the phone
     // refuses that one entry; the others are added, and the user is told
     // which one was not, and why; it stays in the program's phonebook.

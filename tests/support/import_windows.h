@@ -1,7 +1,7 @@
 #pragma once
 // An import as a user runs it, for the tests that drive the main window:
 // the import/export window opened by the main window's command, the
-// "Businesscards (vCard)" format, the folder typed in, the destination and
+// format chosen ("Businesscards (vCard)" for a folder), the path typed in, the destination and
 // "Import all numbers" clicked, Go; in the import window that comes up the
 // test sees the list, then Import is clicked. Header only: for the tests
 // that link the windows.
@@ -57,19 +57,20 @@ inline void closeImportWindows()
     PhonebookHooks::resetForTests();
 }
 
-// Imports the vCard folder `folder` into `destination` through the
+// Imports the file or folder `path` of import format `format` (0 Outlook
+// Express CSV, 1 vCard, 2 Netscape LDIF) into `destination` through the
 // windows; `onList` sees the import window (frmImpRub, frmImpRubInd) once
 // its list is filled. True when the import window came up and imported.
 template <class ImportWindow>
-bool importVCardFolder(QObject *context, frmMain *w, const QString &folder, int destination,
-                       const std::function<void(ImportWindow *)> &onList)
+bool importThroughWindows(QObject *context, frmMain *w, int format, const QString &path, int destination,
+                          const std::function<void(ImportWindow *)> &onList)
 {
     bool imported = false;
     whenModal<frmIE>(context, [&](frmIE *ie) {
         ie->TABIE->setCurrentIndex(0);
-        ie->cmbImpRub->setCurrentIndex(1);
+        ie->cmbImpRub->setCurrentIndex(format);
         ie->txtFile[0]->clear();
-        QTest::keyClicks(ie->txtFile[0], folder);
+        QTest::keyClicks(ie->txtFile[0], path);
         QRadioButton *to = ie->opt1[size_t(destination)];
         QTest::mouseClick(to, Qt::LeftButton, {}, indicatorOf(to));
         QTest::mouseClick(ie->optImpRubAll, Qt::LeftButton, {}, indicatorOf(ie->optImpRubAll));
@@ -84,6 +85,14 @@ bool importVCardFolder(QObject *context, frmMain *w, const QString &folder, int 
             ie->pChiudi_Click();
     });
     return w->runCommand(Shell::command(Command::ShowIE)) && imported;
+}
+
+// The vCard folder `folder` imported so.
+template <class ImportWindow>
+bool importVCardFolder(QObject *context, frmMain *w, const QString &folder, int destination,
+                       const std::function<void(ImportWindow *)> &onList)
+{
+    return importThroughWindows<ImportWindow>(context, w, 1, folder, destination, onList);
 }
 
 } // namespace TestSupport
