@@ -19,6 +19,7 @@
 #include "obex/obex_session.h"
 #include "phonebook/automatic_copy.h"
 #include "phonebook/entry_editor_rules.h"
+#include "phonebook/entry_fit.h"
 #include "phonebook/group_suffixes.h"
 #include "phonebook/phone_numbers.h"
 #include "phonebook/phonebook_page_rows.h"
@@ -69,6 +70,15 @@ QString entryLine(int memory, int location, const QString &name, const QString &
     if (!vb::Trim(number).isEmpty())
         line += QStringLiteral("  ") + vb::Trim(number);
     return line;
+}
+
+// The line of an entry the phone refused, with why: what of the name or
+// number that went out (`sentName`, its group's suffix appended, and
+// `sentNumber`) the memory cannot hold, else that the phone refused it.
+QString refusedEntryLine(int memory, int location, const QString &name, const QString &sentName, const QString &sentNumber)
+{
+    return entryLine(memory, location, name, sentNumber) + QStringLiteral(" (")
+        + PhonebookFit::refusalReason(memory, sentName, 0, sentNumber) + u')';
 }
 
 QString contactLine(const AddressBookEntry &contact)
@@ -217,9 +227,10 @@ bool overwriteMemory(int memory, bool &stopped)
         QString number;
         if (!e.Pos.isEmpty()) {
             Modulo1::SetWaitMessage(Txt(451) + u'[' + vb::Trim(e.Nome) + u']');
-            number = vb::Trim(e.Numero);
-            if (PbMaxNumberLen[memory] > 0)
-                number = number.left(PbMaxNumberLen[memory]);
+            // The number as the phone dials it, never cut: a number cut to
+            // the memory's length is another number. One too long for the
+            // memory is refused by the phone and told, with why.
+            number = Modulo1::DialableNumber(e.Numero);
             // The limit counts the name as it goes out (a line break as one blank).
             name = PhonebookTransfer::nameWithinLimit(Modulo1::PhonebookNameOnPhone(e.Nome), e.Gruppo, PbMaxNameLen[memory]);
             confirmed = Modulo1::SendPhonebookWrite(QString::number(location), name, number, WriteTimeout, &lost);
@@ -244,7 +255,8 @@ bool overwriteMemory(int memory, bool &stopped)
                 return false;
             }
             if (outcome == LostAnswers::Outcome::NotDone) {
-                noteRefused(entryLine(memory, location, e.Pos.isEmpty() ? Txt(448) : e.Nome, e.Numero));
+                noteRefused(e.Pos.isEmpty() ? entryLine(memory, location, Txt(448))
+                                            : refusedEntryLine(memory, location, e.Nome, name, number));
                 Debug::LogDebug(QStringLiteral("PutRubrica ##### write refused: location %1").arg(location));
             }
         }
@@ -382,8 +394,13 @@ bool addToMemory(int memory, const QList<PhonebookEntry> &entries, bool onlyNew)
                     record.unsentEntries << entryLine(memory, 0, entries.at(rest).Nome, entries.at(rest).Numero);
                 return stoppedWhileAdding();
             }
-            // Refused: told at the end, and the next entry goes on.
-            noteRefused(entryLine(memory, 0, e.Nome, e.Numero));
+            // Refused: told at the end, with why, and the next entry goes
+            // on. The entry stays in the program's phonebook, where the
+            // write would have put it (on the phone that location is free):
+            // it is not lost from the list the user put into the phone.
+            noteRefused(refusedEntryLine(memory, 0, e.Nome, e.Nome, Modulo1::DialableNumber(e.Numero)));
+            Phonebooks[memory][cursor] = e;
+            Phonebooks[memory][cursor].Pos = QString::number(cursor);
             Debug::LogDebug(QStringLiteral("TransferPhonebook ##### write refused at"), cursor, e.Nome);
             continue;
         }

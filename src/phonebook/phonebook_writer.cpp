@@ -11,6 +11,7 @@
 #include "phonebook/automatic_copy.h"
 #include "phonebook/entry_editor_rules.h"
 #include "phonebook/group_suffixes.h"
+#include "phonebook/phone_numbers.h"
 #include "phonebook/phone_charset.h"
 #include "phonebook/phonebook_reader.h"
 #include "phonebook/phonebook_replies.h"
@@ -222,8 +223,11 @@ bool PhoneHoldsPhonebookWrite(int memory, int slot, const HeldPhonebookLocation 
     return written.Gruppo == there.Gruppo && written.VIP == there.VIP && sameNameAsWritten(written.Nome, there.Nome);
 }
 
-bool WritePhonebookEntry(int memory, const QString &location, const QString &name, const QString &number, bool showWait, bool send)
+bool WritePhonebookEntry(int memory, const QString &location, const QString &name, const QString &written, bool showWait, bool send)
 {
+    // A number from a file or another program ("+39 333 765 4321") goes
+    // out, and is kept, as the phone stores it.
+    const QString number = DialableNumber(written);
     LostAnswers::Begin();
     if (memory < 0 || memory >= PbMemoryCount || !isLocationText(location) || (send && AtEngine::Busy()))
         return false;

@@ -5,6 +5,9 @@
 // WritePhonebookEntry(memory, location, name, number, showWait, send):
 //   - the name is the one the phone shall hold, the caller-group suffix
 //     already appended (phonebook/group_suffixes.h);
+//   - the number is made dialable first (Modulo1::DialableNumber: blanks,
+//     dashes, dots, parentheses, a "tel:" prefix removed); the store
+//     keeps it so;
 //   - an empty name with an empty number deletes the location;
 //   - with send, the memory is selected first ("AT+CPBS=<code>", 6 s); a
 //     selection the phone does not answer OK ends the write with false

@@ -597,14 +597,17 @@ void tst_phonebook_phone::writeAndReadBack_data()
     QTest::addColumn<QString>("number");
     QTest::addColumn<QString>("nome");
     QTest::addColumn<int>("group");
-    QTest::newRow("VIP") << 5 << "Anna!" << "+393471234567" << "Anna" << 1;
+    QTest::addColumn<QString>("held"); // the number as the phone and the store hold it
+    QTest::newRow("VIP") << 5 << "Anna!" << "+393471234567" << "Anna" << 1 << "+393471234567";
     QTest::newRow("GSM specials") << 5 << QString::fromUtf8("@$\u00e8\u00e9_%,.\u00a1\u00a3 \"q\"") << "0612"
-                                  << QString::fromUtf8("@$\u00e8\u00e9_%,.\u00a1\u00a3 \"q\"") << 0;
-    QTest::newRow("group 5 on a groups model") << 10 << "Rossi$" << "0612" << "Rossi" << 5;
-    QTest::newRow("group 7 on a groups model") << 10 << QString::fromUtf8("Bianchi\u00a4") << "0612" << "Bianchi" << 7;
-    QTest::newRow("UCS-2 name") << 5 << QString::fromUtf8("Zo\u00eb") << "555" << QString::fromUtf8("Zo\u00eb") << 0;
-    QTest::newRow("number with blanks and a hyphen") << 5 << "Bob" << "+39 06-1234" << "Bob" << 0;
-    QTest::newRow("semicolon in the name") << 5 << "a;b" << "1" << "a;b" << 0;
+                                  << QString::fromUtf8("@$\u00e8\u00e9_%,.\u00a1\u00a3 \"q\"") << 0 << "0612";
+    QTest::newRow("group 5 on a groups model") << 10 << "Rossi$" << "0612" << "Rossi" << 5 << "0612";
+    QTest::newRow("group 7 on a groups model") << 10 << QString::fromUtf8("Bianchi\u00a4") << "0612" << "Bianchi" << 7 << "0612";
+    QTest::newRow("UCS-2 name") << 5 << QString::fromUtf8("Zo\u00eb") << "555" << QString::fromUtf8("Zo\u00eb") << 0 << "555";
+    // Written as the phone dials it.
+    QTest::newRow("number with blanks and a hyphen") << 5 << "Bob" << "+39 06-1234" << "Bob" << 0 << "+39061234";
+    QTest::newRow("number of a contact program") << 5 << "Gino" << "tel:(07) 3899.5174" << "Gino" << 0 << "0738995174";
+    QTest::newRow("semicolon in the name") << 5 << "a;b" << "1" << "a;b" << 0 << "1";
 }
 
 void tst_phonebook_phone::writeAndReadBack()
@@ -612,6 +615,7 @@ void tst_phonebook_phone::writeAndReadBack()
     QFETCH(int, model);
     QFETCH(QString, name);
     QFETCH(QString, number);
+    QFETCH(QString, held);
     Bench bench(Kind::Serial);
     QVERIFY(bench.link.open());
     bench.memory("ME").maxNameLen = 40;
@@ -620,17 +624,17 @@ void tst_phonebook_phone::writeAndReadBack()
     QVERIFY(Modulo1::WritePhonebookEntry(MemoryPhone, QStringLiteral("7"), name, number, true, true));
 
     // The phone holds exactly what was written, suffix included.
-    const auto &held = bench.memory("ME").entries;
-    QVERIFY(held.contains(7));
-    QCOMPARE(held.value(7).name, name);
-    QCOMPARE(held.value(7).number, number);
-    QCOMPARE(held.value(7).type, number.startsWith(u'+') ? 145 : 129);
+    const auto &onPhone = bench.memory("ME").entries;
+    QVERIFY(onPhone.contains(7));
+    QCOMPARE(onPhone.value(7).name, name);
+    QCOMPARE(onPhone.value(7).number, held);
+    QCOMPARE(onPhone.value(7).type, number.startsWith(u'+') ? 145 : 129);
     // The store took it with the group decoded.
     const PhonebookEntry &stored = Phonebooks[MemoryPhone][7];
     QCOMPARE(stored.Pos, QStringLiteral("7"));
     QTEST(stored.Nome, "nome");
     QTEST(int(stored.Gruppo), "group");
-    QCOMPARE(stored.Numero, number);
+    QCOMPARE(stored.Numero, held);
     QCOMPARE(copies, 1);
     QVERIFY(!WaitWindow::IsShown());
 
@@ -638,7 +642,7 @@ void tst_phonebook_phone::writeAndReadBack()
     Modulo1::ReadPhonebookMemory(MemoryPhone);
     QTEST(Phonebooks[MemoryPhone][7].Nome, "nome");
     QTEST(int(Phonebooks[MemoryPhone][7].Gruppo), "group");
-    QCOMPARE(Phonebooks[MemoryPhone][7].Numero, number);
+    QCOMPARE(Phonebooks[MemoryPhone][7].Numero, held);
 }
 
 void tst_phonebook_phone::writeUcs2NameUnderUcs2()
@@ -674,8 +678,9 @@ void tst_phonebook_phone::writeCommand()
 {
     Bench bench(Kind::Socket);
     QVERIFY(bench.link.open());
+    // The number goes out as the phone dials it, its blank taken out.
     QVERIFY(Modulo1::WritePhonebookEntry(MemorySim, QStringLiteral("007"), QStringLiteral("Anna!"), QStringLiteral("+39 347"), false, true));
-    QCOMPARE(bench.lines(), (QStringList{"AT+CPBS=SM", "AT+CPBW=007,\"+39 347\",145,\"Anna!\""}));
+    QCOMPARE(bench.lines(), (QStringList{"AT+CPBS=SM", "AT+CPBW=007,\"+39347\",145,\"Anna!\""}));
     QCOMPARE(bench.timeouts(), (QList<int>{6, 6}));
     QCOMPARE(Phonebooks[MemorySim][7].Pos, QStringLiteral("007"));
 

@@ -6,7 +6,9 @@
 // refused and goes on with the others, and the complete overwrite of the
 // S55's address book deletes the phone's whole book and writes every
 // contact again, a refusal and a cut link included; a phonebook file of
-// Greek, Cyrillic and Polish names put in with complete overwrite.
+// Greek, Cyrillic and Polish names put in with complete overwrite; the
+// contacts other programs export imported through the import windows and
+// put into the SIM of the S45 and the S55, a refused one named with why.
 // Afterwards the phone holds what the program held, or the user is told
 // what it does not hold.
 
@@ -25,6 +27,7 @@
 #include "link/link_state.h"
 #include "link/wait_window.h"
 #include "obex/obex_state.h"
+#include "phonebook/phone_numbers.h"
 #include "phonebook/phonebook_store.h"
 #include "phonebook/ui/frm_invia_rub.h"
 #include "sms/sms_table.h"
@@ -51,6 +54,8 @@
 #include <QFile>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyle>
+#include <QStyleOptionViewItem>
 #include <QTimer>
 #include <QToolBar>
 #include <QTreeWidget>
@@ -328,9 +333,6 @@ private slots:
         QCOMPARE(sim.entries.value(4).number, u"+394444"_qs);
     }
 
-    // "Add all numbers" with a name longer than the SIM takes: the phone
-    // refuses that one entry; the others are added, and the user is told
-    // which one was not.
     // The usual "export all" file of another program, three vCard 3.0
     // cards, imported into the SIM phonebook through the import windows
     // and put into the phone with complete overwrite: the phone holds
@@ -368,6 +370,164 @@ private slots:
                                               {4, "Gino Gamma|+393333"}}));
     }
 
+    // What contact programs export (Apple's "export all", Google's and
+    // Android's cards: numbers with blanks, dashes, parentheses and tel:
+    // URIs, long names, a company card) imported into the SIM through the
+    // import windows, then put into the phone as a user does, on the S45
+    // and the S55. The list shows the names shortened to the SIM and why a
+    // row starts unticked; the SIM then holds every number dialable and
+    // every name within its 14 characters. A number too long for the SIM,
+    // ticked by hand, is refused by the phone: the user is told which
+    // entry and why, and it stays in the program's phonebook.
+    void contactsOfOtherProgramsReachTheSim_data()
+    {
+        QTest::addColumn<quint8>("model");
+        QTest::addColumn<int>("option");
+        QTest::newRow("S45, complete overwrite") << S45 << 0;
+        QTest::newRow("S45, only new numbers") << S45 << 2;
+        QTest::newRow("S55, complete overwrite") << S55 << 0;
+    }
+
+    void contactsOfOtherProgramsReachTheSim()
+    {
+        QFETCH(quint8, model);
+        QFETCH(int, option);
+        PhoneSim::Phone *phone = nullptr;
+        if (model == S45) {
+            QVERIFY(connectS45());
+            phone = &s45->phone;
+        } else {
+            ObexFixture::reset(S55);
+            s55 = std::make_unique<ObexFixture::ModelPhoneOnLink>(LinkFixture::Kind::Serial, QStringLiteral("s55"));
+            ObexFixture::installServices();
+            ObexFixture::scaleWaits(0.02, s55->obex);
+            load(S55);
+            QVERIFY(s55->open());
+            Connected = true;
+            LinkIdle = true;
+            phone = &s55->phone;
+        }
+        PhoneSim::SimPhonebookMemory &sim = PhoneSim::phonebooksOf(*phone).memory("SM");
+        sim.maxNameLen = 14;
+        sim.maxNumberLen = 20;
+        sim.entries.clear();
+        sim.entries.insert(1, {QStringLiteral("+390000"), 145, QStringLiteral("Old")});
+        TestSupport::clickNode(w, QStringLiteral("RUB_SIM"));
+        QVERIFY(PbLoaded[MemorySim]);
+
+        const QString folder = AppPaths::programFile(QStringLiteral("contacts"));
+        QDir(folder).removeRecursively();
+        QVERIFY(QDir().mkpath(folder));
+        const QDir corpus(TestSupport::sourceFile(QStringLiteral("tests/files/import_export/corpus/contacts")));
+        for (const QString &name : corpus.entryList(QDir::Files))
+            QVERIFY(QFile::copy(corpus.filePath(name), folder + u'/' + name));
+        QStringList rows;
+        QVERIFY(TestSupport::importVCardFolder<frmImpRub>(this, w, folder, TestSupport::ImportToSim, [&](frmImpRub *window) {
+            for (int i = 0; i < window->Lista->topLevelItemCount(); ++i) {
+                QTreeWidgetItem *row = window->Lista->topLevelItem(i);
+                rows << row->text(0) + u'=' + row->text(1) + (row->checkState(0) == Qt::Checked ? QStringLiteral(" ticked") : QString())
+                        + (row->text(2).isEmpty() ? QString() : QStringLiteral(" | ") + row->text(2));
+            }
+            if (model == S45 && option == 0)
+                QVERIFY(PhonebookShots::save(window, QStringLiteral("frmImpRub-reasons-en.png")));
+            // The number too long for the SIM is ticked by hand.
+            QTreeWidgetItem *tooLong = window->Lista->topLevelItem(8);
+            QStyleOptionViewItem box;
+            box.initFrom(window->Lista->viewport());
+            box.rect = window->Lista->visualItemRect(tooLong);
+            box.features = QStyleOptionViewItem::HasCheckIndicator | QStyleOptionViewItem::HasDisplay;
+            const QRect indicator = window->Lista->style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &box, window->Lista);
+            QTest::mouseClick(window->Lista->viewport(), Qt::LeftButton, {}, indicator.center());
+            QCOMPARE(tooLong->checkState(0), Qt::Checked);
+        }));
+        const QString shortened = QStringLiteral("name shortened to 14 characters (was: %1)");
+        QCOMPARE(rows, (QStringList{"Neri Paolo=+393401112222 ticked",
+                                    "Dott. Giovanni=+393337654321 ticked | " + shortened.arg("Dott. Giovanni Ferrari"),
+                                    "Dott. Giov (2)=+390212345678 ticked | " + shortened.arg("Dott. Giovanni Ferrari (2)"),
+                                    "Maria Rossi=+393475550101 ticked",
+                                    "Maria Ross (2)=+39065551234 ticked | " + shortened.arg("Maria Rossi (2)"),
+                                    "Luca Bianchi=+39025550000ext12 | the character \"e\" (position 13) cannot be dialled",
+                                    "Pizzeria Da Gi=0738995174 ticked | " + shortened.arg("Pizzeria Da Gino"),
+                                    "Verdi Emma=+61412345678 ticked",
+                                    "Verdi Emma (2)=00390644445555666677778888 | the number has 26 characters, this phonebook holds 20"}));
+        QCOMPARE(prompts->messages().size(), 1);
+        QCOMPARE(prompts->messages().first(),
+                 QStringLiteral("\nImported entries: 8 of 8\n\nThey are in the program only: the phone receives them with "
+                                "\u201cPut entire phonebook in phone\u201d."));
+        prompts->shown.clear();
+
+        send(0, option);
+
+        // The phone holds every entry but the refused one, dialable and within the SIM's names.
+        QStringList onPhone;
+        for (auto e = sim.entries.cbegin(); e != sim.entries.cend(); ++e) {
+            QCOMPARE(Modulo1::UndialableCharacterAt(e->number), -1);
+            QVERIFY2(e->name.size() <= 14, qPrintable(e->name));
+            onPhone << e->name + u'|' + e->number;
+        }
+        QCOMPARE(onPhone, (QStringList{"Old|+390000", "Neri Paolo|+393401112222", "Dott. Giovanni|+393337654321",
+                                       "Dott. Giov (2)|+390212345678", "Maria Rossi|+393475550101",
+                                       "Maria Ross (2)|+39065551234", "Pizzeria Da Gi|0738995174", "Verdi Emma|+61412345678"}));
+        // The refused entry is named with why, and stays in the list.
+        QCOMPARE(prompts->messages().size(), 1);
+        QVERIFY2(prompts->messages().first().contains(
+                     QStringLiteral("Verdi Emma (2)  00390644445555666677778888 (the number has 26 characters, this phonebook holds 20)")),
+                 qPrintable(prompts->messages().first()));
+        QCOMPARE(prompts->shown.first().icon, Prompts::Icon::Critical);
+        bool kept = false;
+        for (int location = 1; location <= PbMaxLocations; ++location)
+            kept = kept || (!Phonebooks[MemorySim][location].Pos.isEmpty() && Phonebooks[MemorySim][location].Nome == u"Verdi Emma (2)");
+        QVERIFY(kept);
+    }
+
+    // Outlook's CSV and Thunderbird's LDIF of companies imported into the
+    // S45's SIM through the windows and put into the phone: numbers as the
+    // phone dials them, names within its 14 characters, a company named by
+    // its company (never a blank name).
+    void csvAndLdifReachTheSim_data()
+    {
+        QTest::addColumn<int>("format");
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QStringList>("held");
+        QTest::newRow("Outlook CSV") << 0 << QStringLiteral("outlook-phonebook.csv")
+                                     << QStringList{"Giulia Conti|+393456789012", "Giulia Con (2)|0287654321",
+                                                    "Dott. Giovanni|+393337654321", "Dott. Giov (2)|+390212345678"};
+        QTest::newRow("Thunderbird LDIF") << 2 << QStringLiteral("thunderbird-company.ldif")
+                                          << QStringList{"Pizzeria Da Gi|0738995174", "Ferramenta Ros|+39065557777"};
+    }
+
+    void csvAndLdifReachTheSim()
+    {
+        QFETCH(int, format);
+        QFETCH(QString, file);
+        QFETCH(QStringList, held);
+        QVERIFY(connectS45());
+        simMemory("SM").entries.clear();
+        TestSupport::clickNode(w, QStringLiteral("RUB_SIM"));
+        QVERIFY(PbLoaded[MemorySim]);
+        const QString path = AppPaths::programFile(file);
+        QFile::remove(path);
+        QVERIFY(QFile::copy(TestSupport::sourceFile(QStringLiteral("tests/files/import_export/corpus/") + file), path));
+        int ticked = 0;
+        QVERIFY(TestSupport::importFile<frmImpRub>(this, w, path, format, TestSupport::ImportToSim, [&](frmImpRub *window) {
+            for (int i = 0; i < window->Lista->topLevelItemCount(); ++i)
+                ticked += window->Lista->topLevelItem(i)->checkState(0) == Qt::Checked ? 1 : 0;
+        }));
+        QCOMPARE(ticked, held.size());
+        prompts->shown.clear();
+
+        send(0, 0);
+
+        QVERIFY2(prompts->messages().isEmpty(), qPrintable(prompts->messages().join(u'|')));
+        QStringList onPhone;
+        for (const PhoneSim::SimPhonebookEntry &e : simMemory("SM").entries)
+            onPhone << e.name + u'|' + e.number;
+        QCOMPARE(onPhone, held);
+    }
+
+    // "Add all numbers" with a name longer than the SIM takes: the phone
+    // refuses that one entry; the others are added, and the user is told
+    // which one was not, and why; it stays in the program's phonebook.
     void addingTellsTheEntriesThePhoneRefused()
     {
         QVERIFY(connectS45());
@@ -383,13 +543,16 @@ private slots:
         QCOMPARE(prompts->messages(),
                  QStringList{QStringLiteral("Added numbers: 2 of 3.\r\n\r\n"
                                             "These entries were not put into the phone:\r\n"
-                                            "[%1] Alessandro Rossi Junior  +392")
+                                            "[%1] Alessandro Rossi Junior  +392 (the name takes 23 characters, this phonebook holds 14)")
                                  .arg(PbMemoryNames.value(MemorySim))});
         QCOMPARE(prompts->shown.first().icon, Prompts::Icon::Critical);
         QStringList names;
         for (const PhoneSim::SimPhonebookEntry &e : simMemory("SM").entries)
             names << e.name;
         QCOMPARE(names, (QStringList{"Anna", "Bruno"}));
+        // The refused entry stays in the program's list, where it was to go.
+        QCOMPARE(Phonebooks[MemorySim][2].Nome, QStringLiteral("Alessandro Rossi Junior"));
+        QCOMPARE(Phonebooks[MemorySim][2].Pos, QStringLiteral("2"));
     }
 
     // The S55's address book as the program holds it (read, then changed:

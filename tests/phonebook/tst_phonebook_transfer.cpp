@@ -534,12 +534,16 @@ void tst_phonebook_transfer::addRefusalInTheMiddle()
 
     QVERIFY(!Modulo1::TransferPhonebook(MaskSim, false));
 
-    // The refused entry is told by name; the next one is added all the same.
+    // The refused entry is told by name, and why as far as the program can
+    // tell (the phone gives no reason); the next one is added all the same.
+    // The refused entry stays in the program's list, at the location it was
+    // to take, which the phone leaves free.
     QCOMPARE(bench.phoneBook("SM"), (QMap<int, QString>{{1, "Keep|1"}, {2, "New 1|51"}, {4, "New 3|53"}}));
-    QCOMPARE(tableOf(MemorySim), bench.phoneBook("SM"));
+    QCOMPARE(tableOf(MemorySim), (QMap<int, QString>{{1, "Keep|1"}, {2, "New 1|51"}, {3, "New 2|52"}, {4, "New 3|53"}}));
     QCOMPARE(PhonebookTransfer::lastRefusedWrites(), 1);
     QCOMPARE(prompts->messages(), QStringList{QStringLiteral("Added numbers: 2 of 3.\r\n\r\n"
-                                                             "These entries were not put into the phone:\r\n[%1] New 2  52")
+                                                             "These entries were not put into the phone:\r\n"
+                                                             "[%1] New 2  52 (the phone refused it)")
                                                   .arg(PbMemoryNames.value(MemorySim))});
     QVERIFY(!WaitWindow::IsShown());
     QVERIFY(PollAllowed);

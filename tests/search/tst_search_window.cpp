@@ -16,6 +16,7 @@
 #include "core/model_tables.h"
 #include "core/string_table.h"
 #include "link/link_state.h"
+#include "main_window_events.h"
 #include "platform/app_paths.h"
 #include "platform/user_prompts.h"
 #include "search/ui/frm_search.h"
@@ -24,6 +25,7 @@
 #include "shell/ui/forms.h"
 #include "shell/ui/frm_main.h"
 #include "shell/view_code.h"
+#include "startup/ui/frm_lang.h"
 #include "test_support.h"
 #include "window_shots.h"
 
@@ -40,6 +42,7 @@
 #include <QTreeWidget>
 #include <QSignalSpy>
 #include <QTimer>
+#include <QRadioButton>
 #include <QTest>
 
 using namespace SearchFixture;
@@ -177,6 +180,26 @@ private slots:
         QVERIFY(s->pOK->isEnabled());
         s->chkFind[4]->setChecked(false);
         QVERIFY(!s->pOK->isEnabled());
+    }
+
+    // A language chosen while the search window is open: the window takes
+    // it at once, as the main window does, and keeps what the user typed.
+    void followsALiveLanguageSwitch()
+    {
+        frmSearch *s = open();
+        QVERIFY(s && s->isVisible());
+        QCOMPARE(s->windowTitle(), QStringLiteral("Search"));
+        s->txtFind->setText(QStringLiteral("mar"));
+        TestSupport::whenModal<frmLang>(this, [](frmLang *dialog) {
+            QTest::mouseClick(dialog->optLang[2], Qt::LeftButton, {}, QPoint(8, dialog->optLang[2]->height() / 2));
+            QTest::mouseClick(dialog->Command1, Qt::LeftButton);
+        });
+        w->menuItem(QStringLiteral("mnuOLingua"))->trigger();
+        QCOMPARE(LangBase, StringTable::BaseOf(StringTable::French));
+        QCOMPARE(s->windowTitle(), QStringLiteral("Rechercher"));
+        QCOMPARE(s->chkFind[0]->text(), QStringLiteral("&R\u00e9pertoire"));
+        QCOMPARE(s->pAnnulla->text(), Txt(523));
+        QCOMPARE(s->txtFind->text(), QStringLiteral("mar"));
     }
 
     void updateBoxes()

@@ -162,7 +162,10 @@ ContactRows readAddressBookLdif(const QString &path, bool irmc)
                 c.Gruppo = quint8(Modulo1::GroupIndexByName(v));
             }
         }
-        if (c.Nome.isEmpty() && c.Cognome.isEmpty())
+        // A contact without a name takes the "cn" as its first name, unless
+        // that only repeats its company (a company's card) or is blank.
+        if (c.Nome.isEmpty() && c.Cognome.isEmpty() && !commonName.trimmed().isEmpty()
+            && commonName.trimmed() != c.Ditta.trimmed())
             c.Nome = commonName;
         const bool homeGiven = !home.given.isEmpty();
         const LdifAddress &kept = homeGiven ? home : standard;

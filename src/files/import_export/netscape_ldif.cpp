@@ -44,7 +44,12 @@ QByteArray phonebookRecord(const PhoneRecord &r, const ExportRequest &request)
 
 QByteArray contactRecord(const AddressBookEntry &c, bool irmc)
 {
-    const QString full = c.Nome + u' ' + c.Cognome;
+    // A contact without a name (a company's) is named by its company, as
+    // address programs name it: never a blank-only "cn", which reads back
+    // as a first name " ".
+    QString full = c.Nome + u' ' + c.Cognome;
+    if (full.trimmed().isEmpty())
+        full = c.Ditta.trimmed();
     QByteArray out = dnLine(full);
     out += attribute(QStringLiteral("cn"), full, false);
     out += attribute(QStringLiteral("mail"), c.Email);

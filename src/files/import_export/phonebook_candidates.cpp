@@ -8,7 +8,9 @@
 #include "files/import_export/import_files.h"
 #include "files/import_export/netscape_ldif.h"
 #include "files/import_export/vcard_folder.h"
+#include "phonebook/entry_fit.h"
 #include "phonebook/phone_numbers.h"
+#include "phonebook/phonebook_store.h"
 
 #include <QFileInfo>
 #include <QStringList>
@@ -19,17 +21,71 @@ namespace ImportExport {
 
 namespace {
 
-PhonebookCandidate phonebookCandidate(const QString &name, const QString &number, const QString &tip = QString())
+PhonebookCandidate phonebookCandidate(const QString &name, const QString &written, const QString &tip = QString())
 {
     PhonebookCandidate row;
     row.name = name;
-    row.number = number;
+    row.number = Modulo1::DialableNumber(written);
     row.tip = tip;
-    row.valid = Modulo1::IsValidPhoneNumber(number);
+    row.note = PhonebookFit::numberProblem(row.number, Modulo1::LongestNumberAsWritten(row.number));
+    row.valid = row.note.isEmpty();
     return row;
 }
 
+// The name a card gives: the last of its N and FN lines that holds a
+// name, so that a company's card ("FN:Pizzeria Da Gino", "N:;;;;") is
+// named by its FN. The parts of N are joined by one blank, the empty ones
+// passed over.
+struct CardName {
+    QString fromN, fromFn;
+    bool nLast = false;  // the last line that held a name was N
+    QString name() const
+    {
+        if (fromN.isEmpty() || fromFn.isEmpty())
+            return fromN.isEmpty() ? fromFn : fromN;
+        return nLast ? fromN : fromFn;
+    }
+};
+
+// The non-empty parts, each trimmed, joined by one blank.
+QString joinedName(const QStringList &parts)
+{
+    QStringList kept;
+    for (const QString &part : parts)
+        if (!part.trimmed().isEmpty())
+            kept << part.trimmed();
+    return kept.join(u' ');
+}
+
 } // namespace
+
+void fitToMemory(PhonebookCandidates &candidates, int memory)
+{
+    if (!IsPbMemory(memory))
+        return;
+    for (PhonebookCandidate &row : candidates.rows) {
+        QStringList notes;
+        const QString numberProblem = PhonebookFit::numberProblem(row.number, PbMaxNumberLen[memory]);
+        if (!numberProblem.isEmpty()) {
+            row.valid = false;
+            notes << numberProblem;
+        } else if (!row.note.isEmpty()) {
+            notes << row.note;
+        }
+        // An entry of the VIP group (its name ends in "!") carries the group's mark on the phone.
+        const int group = row.name.endsWith(u'!') ? 1 : 0;
+        QString fitted = PhonebookFit::nameWithin(row.name, group, PbMaxNameLen[memory]);
+        if (fitted != row.name && !row.counter.isEmpty()) {
+            const QString base = row.name.chopped(row.counter.size());
+            fitted = PhonebookFit::nameWithin(base, group, PbMaxNameLen[memory] - int(row.counter.size())) + row.counter;
+        }
+        if (fitted != row.name) {
+            notes << PhonebookFit::shortenedNote(row.name, PbMaxNameLen[memory]);
+            row.name = fitted;
+        }
+        row.note = notes.join(QStringLiteral("; "));
+    }
+}
 
 void addRecord(PhonebookCandidates &out, const QString &recordName, const QList<QPair<QString, QString>> &numbersAndTips)
 {
@@ -39,8 +95,9 @@ void addRecord(PhonebookCandidates &out, const QString &recordName, const QList<
     for (const auto &[number, tip] : numbersAndTips) {
         if (number.isEmpty() || listed.contains(number))
             continue;
-        out.rows.append(phonebookCandidate(listed.isEmpty() ? name : name + QStringLiteral(" (") + QString::number(n) + u')',
-                                  number, tip));
+        const QString counter = listed.isEmpty() ? QString() : QStringLiteral(" (") + QString::number(n) + u')';
+        out.rows.append(phonebookCandidate(name + counter, number, tip));
+        out.rows.last().counter = counter;
         listed.append(number);
         ++n;
     }
@@ -122,16 +179,27 @@ PhonebookCandidates readPhonebookVCardFolder(const QString &folder)
         const QList<ContentLines::Object> cards =
             ContentLines::objectsOf(ContentLines::parseAll(file.text), QStringLiteral("VCARD"));
         for (const ContentLines::Object &card : cards) {
-            QString name;
+            CardName cardName;
             QList<QPair<QString, QString>> numbers;
             QStringList undecoded;
             bool group = false;
             for (const ContentLines::Line &line : card.lines) {
                 group = group || CardFields::isGroupKind(line.name, line.value);
                 if (line.name == u"FN") {
-                    name = oneLine(ContentLines::textOf(line)).trimmed();
+                    const QString fn = oneLine(ContentLines::textOf(line)).trimmed();
+                    if (!fn.isEmpty()) {
+                        cardName.fromFn = fn;
+                        cardName.nLast = false;
+                    }
                 } else if (line.name == u"N") {
-                    name = oneLine(ContentLines::partsOf(line).join(u' ')).trimmed();
+                    QStringList parts = ContentLines::partsOf(line);
+                    for (QString &part : parts)
+                        part = oneLine(part);
+                    const QString n = joinedName(parts);
+                    if (!n.isEmpty()) {
+                        cardName.fromN = n;
+                        cardName.nLast = true;
+                    }
                 } else if (line.name == u"TEL") {
                     numbers.append({ContentLines::telNumber(oneLine(ContentLines::textOf(line)).trimmed()).trimmed(), QString()});
                 } else {
@@ -140,7 +208,7 @@ PhonebookCandidates readPhonebookVCardFolder(const QString &folder)
                 if (!line.undecoded.isEmpty() && !undecoded.contains(line.undecoded))
                     undecoded.append(line.undecoded);
             }
-            name = ModuloConv::DecodificaQP(name, 1);
+            const QString name = ModuloConv::DecodificaQP(cardName.name(), 1);
             // A group of contacts is no entry.
             if (group) {
                 out.notes.append(CardFields::groupPassedOver(name.isEmpty() ? QFileInfo(path).fileName() : name));
@@ -175,7 +243,7 @@ PhonebookCandidates readPhonebookLdif(const QString &path)
         // surname; the numbers are those of the whole record, wherever its
         // writer put the "cn" (python-ldap writes the attributes in
         // alphabetical order, "cellphone" before "cn").
-        QString commonName, given, surname, anyPhone;
+        QString commonName, given, surname, company, anyPhone;
         bool named = false;
         QList<QPair<QString, QString>> numbers;
         for (const LdifLine &l : record) {
@@ -187,13 +255,19 @@ PhonebookCandidates readPhonebookLdif(const QString &path)
                 given = l.value;
             } else if (a == u"sn") {
                 surname = l.value;
+            } else if (a == u"o") {
+                company = l.value;
             } else if (a == u"cellphone" || a == u"mobile" || a == u"homephone" || a == u"telephonenumber") {
                 numbers.append({l.value, QString()});
             } else if (a == u"xmozillaanyphone") {
                 anyPhone = l.value;
             }
         }
-        const QString name = named ? commonName : QStringList{given, surname}.join(u' ').trimmed();
+        // A blank-only "cn" (written for a contact without a name) names
+        // nothing; a record without any name is named by its company.
+        QString name = named && !commonName.trimmed().isEmpty() ? commonName : joinedName({given, surname});
+        if (name.isEmpty())
+            name = company.trimmed();
         const bool anyNumber = std::any_of(numbers.cbegin(), numbers.cend(), [](const auto &n) { return !n.first.isEmpty(); });
         if (!named && name.isEmpty() && !anyNumber && anyPhone.isEmpty())
             continue; // nothing of an entry: an empty record, a version line

@@ -2,8 +2,9 @@
 // What the three readers of the phonebook import list: one row per
 // candidate number, in file order. Within one record the first number is
 // named with the record's name alone, every further one with the name and
-// " (n)" (the second "(2)"). A row starts ticked when the number is a
-// valid phone number.
+// " (n)" (the second "(2)"). The number is listed made dialable (blanks,
+// dashes, dots, parentheses and a "tel:" prefix removed); a row starts
+// ticked when that is a valid phone number, and says why when it is not.
 
 #include <QList>
 #include <QString>
@@ -13,9 +14,11 @@ namespace ImportExport {
 
 struct PhonebookCandidate {
     QString name;
-    QString number;
-    QString tip;  // CSV: the title of the column the number came from
+    QString number;   // made dialable (Modulo1::DialableNumber)
+    QString tip;      // CSV: the title of the column the number came from
     bool valid = false;
+    QString note;     // why the row starts unticked, and what was changed to fit
+    QString counter;  // " (2)" of a record's further numbers, at the end of the name
 };
 
 struct PhonebookCandidates {
@@ -31,6 +34,13 @@ struct PhonebookCandidates {
 // quoted CSV field or of a base64 LDIF value, a tab) becomes a blank, so
 // that none reaches the phone.
 void addRecord(PhonebookCandidates &out, const QString &name, const QList<QPair<QString, QString>> &numbersAndTips);
+
+// The rows fitted to the destination memory, as the phone will take them:
+// a number longer than the memory holds starts unticked, with why; a name
+// longer than it holds is shortened (PhonebookFit::nameWithin; the VIP
+// mark "!" stays, and so does the counter " (2)" of a record's further
+// numbers), and the note gives the name as written.
+void fitToMemory(PhonebookCandidates &candidates, int memory);
 
 // The three readers.
 PhonebookCandidates readPhonebookCsv(const QString &path);

@@ -2,6 +2,7 @@
 
 #include "core/string_table.h"
 #include "phonebook/name_lookups.h"
+#include "phonebook/phone_numbers.h"
 #include "phonebook/phonebook_store.h"
 
 namespace ImportExport {
@@ -13,12 +14,20 @@ namespace {
 constexpr int ImportedCountText = 500;
 constexpr int NoSpaceLeftText = 501;
 constexpr int ImportRefusedText = 502;
+// 413 "They are in the program only: ...", 603 the command that puts them.
+constexpr int NotYetOnPhoneText = 413;
+constexpr int PutEntirePhonebookText = 603;
 
 } // namespace
 
 QString importSummary(bool full, int imported, int selected)
 {
     return (full ? Txt(NoSpaceLeftText) : QString()) + u'\n' + Txt(ImportedCountText).arg(imported).arg(selected);
+}
+
+QString notYetOnPhoneNote()
+{
+    return Txt(NotYetOnPhoneText).arg(Txt(PutEntirePhonebookText));
 }
 
 QString importRefusal()
@@ -33,7 +42,7 @@ bool AggiungiNum(const PhonebookCandidate &row, int memory, int &location)
         return false;
     PhonebookEntry &e = Phonebooks[memory][location];
     e.Nome = row.name;
-    e.Numero = row.number;
+    e.Numero = Modulo1::DialableNumber(row.number);
     e.Pos = QString::number(location);
     e.VIP = row.name.endsWith(u'!');
     // A free location may still carry the group of the entry deleted from

@@ -11,6 +11,10 @@ namespace ImportExport {
 // The summary of both imports: "No space left." when the memory filled
 // up, then the count imported of the count ticked, in the language in use.
 QString importSummary(bool full, int imported, int selected);
+// Under the summary of an import that placed something: the entries are
+// in the program's tables only, and reach the phone when they are put
+// into it ("Put entire phonebook in phone").
+QString notYetOnPhoneNote();
 // The refusal of a file that holds nothing to import.
 QString importRefusal();
 

@@ -9,6 +9,7 @@
 #include "link/ui/frm_wait.h"
 #include "phonebook/caller_group_names.h"
 #include "phonebook/entry_editor_rules.h"
+#include "phonebook/entry_fit.h"
 #include "phonebook/group_suffixes.h"
 #include "phonebook/phone_numbers.h"
 #include "phonebook/phonebook_store.h"
@@ -263,9 +264,15 @@ bool frmInputVoceRub::nameAndNumberFit(int group, const QString &title)
         txtNome->setFocus();
         return false;
     }
-    if (!Modulo1::IsValidPhoneNumber(txtNumero->text())
-        || EntryEditor::numberTooLong(txtNumero->text(), PbMaxNumberLen[m])) {
-        Prompts::MsgBox(Txt(386), Prompts::Buttons::Ok, Prompts::Icon::None, title);
+    // What is wrong with the number, if anything: the first character that
+    // cannot be dialled, or its length (the memory's, else the longest
+    // number a phone dials), once blanks, dashes and the like are taken out
+    // as the write takes them out.
+    const QString number = Modulo1::DialableNumber(txtNumero->text());
+    const int longest = PbMaxNumberLen[m] > 0 ? PbMaxNumberLen[m] : Modulo1::LongestNumberAsWritten(number);
+    const QString why = PhonebookFit::numberProblem(number, longest);
+    if (!why.isEmpty()) {
+        Prompts::MsgBox(Txt(386) + QStringLiteral(": ") + why, Prompts::Buttons::Ok, Prompts::Icon::None, title);
         txtNumero->setFocus();
         return false;
     }

@@ -12,9 +12,11 @@
 #include "organiser/ui/frm_cal.h"
 #include "phonebook/phonebook_reader.h"
 #include "platform/user_prompts.h"
+#include "search/ui/frm_search.h"
 #include "shell/detail_labels.h"
 #include "shell/list_rules.h"
 #include "shell/menu_bindings.h"
+#include "shell/ui/forms.h"
 #include "shell/view_code.h"
 #include "shell/virtual_keys.h"
 #include "sms/new_sms_indication.h"
@@ -558,6 +560,8 @@ void frmMain::mnuOLingua_Click()
     // The windows that stay open beside the main window follow too.
     if (frmCal *calendar = frmCal::existing())
         calendar->InitLang();
+    if (frmSearch *search = Forms::slot<frmSearch>().data())
+        search->InitLang();
     Espandi(key);
     if (QTreeWidgetItem *node = D25Tree->selectedItems().value(0))
         D25Tree_NodeClick(node);

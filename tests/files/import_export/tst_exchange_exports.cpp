@@ -327,6 +327,63 @@ private slots:
         QCOMPARE(*out, QByteArray("0622222 m2@example.org False\n"));
     }
 
+    // A company's contact (no first or last name) is named by its company,
+    // as python-ldap and Thunderbird read a "cn", never by a blank; read
+    // back, it is the same contact: no first name " ", nor its company's.
+    void ldifOfACompany()
+    {
+        AddressBookEntry c;
+        c.Pos = 1;
+        c.Ditta = QStringLiteral("Pizzeria Da Gino");
+        c.NumLavoro = QStringLiteral("+390738995174");
+        AddressBook.append(c);
+        ExportRequest r = contactsRequest();
+        r.path = path("company.ldif");
+        QVERIFY(ExportNetscapeLdif(r));
+        const QByteArray file = bytesOf(r.path);
+        QVERIFY2(file.contains("dn: cn=Pizzeria Da Gino\r\ncn:Pizzeria Da Gino\r\n"), file.constData());
+        const ContactRows back = readAddressBookLdif(r.path, false);
+        QVERIFY(back.ok);
+        QCOMPARE(back.contacts.size(), 1);
+        QCOMPARE(back.contacts[0].Nome, QString());
+        QCOMPARE(back.contacts[0].Cognome, QString());
+        QCOMPARE(back.contacts[0].Ditta, QStringLiteral("Pizzeria Da Gino"));
+        QCOMPARE(back.contacts[0].NumLavoro, QStringLiteral("+390738995174"));
+        PYTHON_WITH_OR_SKIP(python, "ldif");
+        const auto out = runPython(python,
+            QStringLiteral("import ldif,json,sys\n"
+                           "p = ldif.LDIFRecordList(open(sys.argv[1],'rb'))\n"
+                           "p.parse()\n"
+                           "print(json.dumps([[dn, {k: [x.decode('utf-8') for x in v] for k, v in e.items()}]"
+                           " for dn, e in p.all_records]))\n"),
+            {r.path});
+        QVERIFY(out);
+        QVERIFY2(!out->startsWith("FAILED"), out->constData());
+        const QJsonArray records = QJsonDocument::fromJson(*out).array();
+        QCOMPARE(records.size(), 1);
+        QCOMPARE(records[0].toArray()[0].toString(), QStringLiteral("cn=Pizzeria Da Gino"));
+        const QJsonObject e = records[0].toArray()[1].toObject();
+        QCOMPARE(e[QStringLiteral("cn")].toArray()[0].toString(), QStringLiteral("Pizzeria Da Gino"));
+        QCOMPARE(e[QStringLiteral("o")].toArray()[0].toString(), QStringLiteral("Pizzeria Da Gino"));
+    }
+
+    // A blank-only "cn", as earlier exports wrote for such a contact, is
+    // read as no name at all, by both imports.
+    void blankCommonNameReadsAsNone()
+    {
+        const QString p = path("blank-cn.ldif");
+        QVERIFY(write(p, "dn:: Y249IA==\r\ncn:: IA==\r\no: Ferramenta Rossi\r\ntelephonenumber: +39065557777\r\n\r\n"));
+        const ContactRows contacts = readAddressBookLdif(p, false);
+        QVERIFY(contacts.ok);
+        QCOMPARE(contacts.contacts.size(), 1);
+        QCOMPARE(contacts.contacts[0].Nome, QString());
+        QCOMPARE(contacts.contacts[0].Ditta, QStringLiteral("Ferramenta Rossi"));
+        const PhonebookCandidates rows = readPhonebookLdif(p);
+        QVERIFY(rows.ok);
+        QCOMPARE(rows.rows.size(), 1);
+        QCOMPARE(rows.rows[0].name, QStringLiteral("Ferramenta Rossi"));
+    }
+
     // --- vCard folder ------------------------------------------------------------
 
     void vcardPhonebookV18()

@@ -631,7 +631,7 @@ private slots:
         QCOMPARE(names, (QStringList{"Jensen||+1 408 555 1212|", "Jensen||+14085551213|", "Jensen||+14085551214|",
                                      "\u5c0f\u7b20\u539f|\u30ed\u30c9\u30cb\u30fc|+81312345678|rogasawara@airius.co.jp"}));
         QCOMPARE(namesOf(readPhonebookLdif(entries)),
-                 (QStringList{"Barbara Jensen=+1 408 555 1212(x)", "Bjorn Jensen=+14085551213", "Gern Jensen=+14085551214",
+                 (QStringList{"Barbara Jensen=+14085551212", "Bjorn Jensen=+14085551213", "Gern Jensen=+14085551214",
                               "\u5c0f\u7b20\u539f \u30ed\u30c9\u30cb\u30fc=+81312345678"}));
 
         const QString changes = TestSupport::sourceFile(QStringLiteral("tests/files/import_export/corpus/rfc2849-changes.ldif"));
@@ -658,6 +658,82 @@ private slots:
         QVERIFY(c.ok);
         QCOMPARE(namesOf(c), (QStringList{"Rossi Mario=333", "Rossi Mario (2)=0612", "Caff\u00e8==41(x)", "Anna B.=0699",
                                           "D'Amico, Jr.=0655", "Verdi;Neri Ugo=0656"}));
+    }
+
+    // Files as other programs export them (Apple's "export all", Google's
+    // and Android's cards, Outlook's CSV, Thunderbird's LDIF of companies)
+    // listed for a SIM of 14-character names and 20-digit numbers: every
+    // number as the phone dials it, the names as written (a company card's
+    // FN where N is empty), shortened to the SIM with their counter kept,
+    // and a row that cannot go says why.
+    void phonebookRowsOfOtherPrograms_data()
+    {
+        QTest::addColumn<int>("format");
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QStringList>("rows");
+        const QString shortened = QStringLiteral("name shortened to 14 characters (was: %1)");
+        QTest::newRow("vCard folder: Android, Apple, Google")
+            << 1 << QStringLiteral("contacts")
+            << QStringList{"Neri Paolo=+393401112222 ticked",
+                           "Dott. Giovanni=+393337654321 ticked " + shortened.arg("Dott. Giovanni Ferrari"),
+                           "Dott. Giov (2)=+390212345678 ticked " + shortened.arg("Dott. Giovanni Ferrari (2)"),
+                           "Maria Rossi=+393475550101 ticked",
+                           "Maria Ross (2)=+39065551234 ticked " + shortened.arg("Maria Rossi (2)"),
+                           "Luca Bianchi=+39025550000ext12 unticked the character \"e\" (position 13) cannot be dialled",
+                           "Pizzeria Da Gi=0738995174 ticked " + shortened.arg("Pizzeria Da Gino"),
+                           "Verdi Emma=+61412345678 ticked",
+                           "Verdi Emma (2)=00390644445555666677778888 unticked the number has 26 characters, this phonebook holds 20"};
+        QTest::newRow("Outlook CSV")
+            << 0 << QStringLiteral("outlook-phonebook.csv")
+            << QStringList{"Giulia Conti=+393456789012 ticked", "Giulia Con (2)=0287654321 ticked " + shortened.arg("Giulia Conti (2)"),
+                           "Dott. Giovanni=+393337654321 ticked " + shortened.arg("Dott. Giovanni Ferrari"),
+                           "Dott. Giov (2)=+390212345678 ticked " + shortened.arg("Dott. Giovanni Ferrari (2)")};
+        QTest::newRow("Thunderbird LDIF of companies")
+            << 2 << QStringLiteral("thunderbird-company.ldif")
+            << QStringList{"Pizzeria Da Gi=0738995174 ticked " + shortened.arg("Pizzeria Da Gino"),
+                           "Ferramenta Ros=+39065557777 ticked " + shortened.arg("Ferramenta Rossi")};
+    }
+
+    void phonebookRowsOfOtherPrograms()
+    {
+        QFETCH(int, format);
+        QFETCH(QString, file);
+        QFETCH(QStringList, rows);
+        PbMaxNameLen[MemorySim] = 14;
+        PbMaxNumberLen[MemorySim] = 20;
+        const QString p = TestSupport::sourceFile(QStringLiteral("tests/files/import_export/corpus/") + file);
+        PhonebookCandidates c = format == 0 ? readPhonebookCsv(p) : format == 1 ? readPhonebookVCardFolder(p) : readPhonebookLdif(p);
+        QVERIFY(c.ok);
+        fitToMemory(c, MemorySim);
+        QStringList listed;
+        for (const PhonebookCandidate &r : c.rows)
+            listed << (r.name + u'=' + r.number + (r.valid ? QStringLiteral(" ticked") : QStringLiteral(" unticked"))
+                       + (r.note.isEmpty() ? QString() : u' ' + r.note));
+        QCOMPARE(listed, rows);
+    }
+
+    // Names joined from their parts have one blank between parts, and a
+    // card's empty N leaves its FN as the name, wherever the lines stand.
+    void phonebookCardNames_data()
+    {
+        QTest::addColumn<QByteArray>("card");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("FN, then an empty N") << QByteArray("FN:Pizzeria Da Gino\r\nN:;;;;\r\n") << QStringLiteral("Pizzeria Da Gino");
+        QTest::newRow("an empty N, then FN") << QByteArray("N:;;;;\r\nFN:Pizzeria Da Gino\r\n") << QStringLiteral("Pizzeria Da Gino");
+        QTest::newRow("an empty FN, then N") << QByteArray("FN:\r\nN:Rossi;Anna;;;\r\n") << QStringLiteral("Rossi Anna");
+        QTest::newRow("empty middle parts") << QByteArray("N:Rossi;;Maria;;\r\n") << QStringLiteral("Rossi Maria");
+        QTest::newRow("blanks around parts") << QByteArray("N: Rossi ; Anna ;;;\r\n") << QStringLiteral("Rossi Anna");
+    }
+
+    void phonebookCardNames()
+    {
+        QFETCH(QByteArray, card);
+        QFETCH(QString, name);
+        const QString folder = folderWith(QStringLiteral("cardnames"),
+                                          {{"1.vcf", "BEGIN:VCARD\r\nVERSION:3.0\r\n" + card + "TEL:0612\r\nEND:VCARD\r\n"}});
+        const PhonebookCandidates c = readPhonebookVCardFolder(folder);
+        QVERIFY(c.ok);
+        QCOMPARE(namesOf(c), QStringList{name + QStringLiteral("=0612")});
     }
 
     // A ".vcf" file named where a folder is expected is read as the folder
@@ -805,7 +881,8 @@ private slots:
             numbers << row.number;
         }
         numbers.sort();
-        QCOMPARE(numbers, (QStringList{"+39 333 7654321", "06 5551234", "06 5559999"}));
+        // The phonebook lists them as a phone dials them.
+        QCOMPARE(numbers, (QStringList{"+393337654321", "065551234", "065559999"}));
     }
 
     // --- Placing phonebook rows -----------------------------------------------------------
@@ -817,9 +894,9 @@ private slots:
         Phonebooks[0][3] = {QStringLiteral("003"), QStringLiteral("Other"), QStringLiteral("0699"), false, 0};
         Phonebooks[0][2].Gruppo = 4; // left by an entry deleted from it
         QList<PhonebookCandidate> rows;
-        rows << PhonebookCandidate{QStringLiteral("Dup"), QStringLiteral("0612345"), {}, true};
+        rows << PhonebookCandidate{QStringLiteral("Dup"), QStringLiteral("0612345"), {}, true, {}, {}};
         for (int i = 0; i < 9; ++i)
-            rows << PhonebookCandidate{QStringLiteral("N%1").arg(i), QStringLiteral("07%1").arg(i), {}, true};
+            rows << PhonebookCandidate{QStringLiteral("N%1").arg(i), QStringLiteral("07%1").arg(i), {}, true, {}, {}};
         rows[1].name = QStringLiteral("Star!");
         // Synchronise: the number already there in another notation is passed over.
         const PhonebookImportResult r = importIntoPhonebook(rows, 0, true);

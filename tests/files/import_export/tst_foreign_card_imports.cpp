@@ -250,7 +250,8 @@ private slots:
         QCOMPARE(rows, contacts.size());
         QCOMPARE(ticked, rows);
         QCOMPARE(toldBeforeTheSummary(), told);
-        QCOMPARE(prompts->messages().last(), ImportExport::importSummary(false, rows, rows));
+        QCOMPARE(prompts->messages().last(),
+                 ImportExport::importSummary(false, rows, rows) + (rows > 0 ? QStringLiteral("\n\n") + ImportExport::notYetOnPhoneNote() : QString()));
         // The new contacts, each with the fields of its own card.
         QCOMPARE(AddressBook.size(), contacts.size() + 1);
         for (qsizetype i = 0; i < contacts.size(); ++i)
@@ -267,32 +268,32 @@ private slots:
         QTest::newRow("export-all, three cards") << "export-all-3.0.vcf"
             << QStringList{"Anna Alfa=+391111", "Bruno Beta=+392222", "Gino Gamma=+393333"} << QStringList();
         QTest::newRow("RFC 2426") << "rfc2426-examples.vcf"
-            << QStringList{"Frank Dawson=+1-919-676-9515(x)", "Frank Dawson (2)=+1-919-676-9564(x)",
-                           "Tim Howes=+1-415-937-3419(x)", "Tim Howes (2)=+1-415-528-4164(x)"}
+            << QStringList{"Frank Dawson=+19196769515", "Frank Dawson (2)=+19196769564",
+                           "Tim Howes=+14159373419", "Tim Howes (2)=+14155284164"}
             << QStringList();
         QTest::newRow("Apple") << "apple-3.0.vcf"
-            << QStringList{"Giulia Bianchi=+39 347 555 0101(x)", "Giulia Bianchi (2)=+39 06 555 0102(x)",
-                           "Giulia Bianchi (3)=+39 06 555 0103(x)", "Pizzeria Da Mario=+39 081 555 0199(x)"}
+            << QStringList{"Giulia Bianchi=+393475550101", "Giulia Bianchi (2)=+39065550102",
+                           "Giulia Bianchi (3)=+39065550103", "Pizzeria Da Mario=+390815550199"}
             << QStringList();
         QTest::newRow("Android") << "android-2.1.vcf"
-            << QStringList{u"Ay\u015fe \u00d6zt\u00fcrk=+90 532 111 2233(x)"_qs, u"Ay\u015fe \u00d6zt\u00fcrk (2)=+90 212 444 5566(x)"_qs,
-                           u"Ay\u015fe \u00d6zt\u00fcrk (3)=+90 212 444 7788(x)"_qs, "Luca Verdi=3331234567",
+            << QStringList{u"Ay\u015fe \u00d6zt\u00fcrk=+905321112233"_qs, u"Ay\u015fe \u00d6zt\u00fcrk (2)=+902124445566"_qs,
+                           u"Ay\u015fe \u00d6zt\u00fcrk (3)=+902124447788"_qs, "Luca Verdi=3331234567",
                            "Luca Verdi (2)=3337654321"}
             << QStringList();
         QTest::newRow("ISO-8859-2") << "polish-iso-8859-2.vcf"
-            << QStringList{u"Wa\u0142\u0119sa Lech=+48 42 555 0101(x)"_qs, u"Ko\u0142odziej Ma\u0142gorzata=+48 58 555 0102(x)"_qs}
+            << QStringList{u"Wa\u0142\u0119sa Lech=+48425550101"_qs, u"Ko\u0142odziej Ma\u0142gorzata=+48585550102"_qs}
             << QStringList();
         QTest::newRow("KOI8-R and the others") << "russian-koi8-r.vcf"
-            << QStringList{u"\u0418\u0432\u0430\u043d\u043e\u0432 \u041f\u0451\u0442\u0440=+7 916 555 0101(x)"_qs,
-                           u"\u0421\u043c\u0438\u0440\u043d\u043e\u0432 \u041e\u043b\u044c\u0433\u0430=+7 495 555 0102(x)"_qs,
-                           u"\u041a\u0443\u0437\u043d\u0435\u0446\u043e\u0432\u0430 \u0410\u043d\u043d\u0430=+7 812 555 0103(x)"_qs,
-                           "Petrov Ivan=+7 900 555 0104(x)"}
+            << QStringList{u"\u0418\u0432\u0430\u043d\u043e\u0432 \u041f\u0451\u0442\u0440=+79165550101"_qs,
+                           u"\u0421\u043c\u0438\u0440\u043d\u043e\u0432 \u041e\u043b\u044c\u0433\u0430=+74955550102"_qs,
+                           u"\u041a\u0443\u0437\u043d\u0435\u0446\u043e\u0432\u0430 \u0410\u043d\u043d\u0430=+78125550103"_qs,
+                           "Petrov Ivan=+79005550104"}
             << QStringList{CardFields::undecodedValue(QStringLiteral("Petrov Ivan"), QStringLiteral("X-UNKNOWN-CYR"))};
-        QTest::newRow("FN alone") << "fn-only-4.0.vcf" << QStringList{"Maria Neri=+39-333-555-0111(x)"} << QStringList();
+        QTest::newRow("FN alone") << "fn-only-4.0.vcf" << QStringList{"Maria Neri=+393335550111"} << QStringList();
         // A group card lists no row, and says why.
         QTest::newRow("Apple group card") << "apple-group-3.0.vcf"
-            << QStringList{"Elena Ricci=+39 055 555 0301(x)", "Elena Ricci (2)=+39 055 555 0309(x)",
-                           "Elena Ricci (3)=+39 348 555 0302(x)"}
+            << QStringList{"Elena Ricci=+390555550301", "Elena Ricci (2)=+390555550309",
+                           "Elena Ricci (3)=+393485550302"}
             << QStringList{CardFields::groupPassedOver(QStringLiteral("Amici"))};
     }
     void phonebookImport()

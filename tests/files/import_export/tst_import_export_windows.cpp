@@ -14,6 +14,7 @@
 #include "../csv_reader.h"
 #include "exchange_fixtures.h"
 #include "files/import_export/outlook_express_csv.h"
+#include "files/import_export/phonebook_import.h"
 #include "files/import_export/ui/frm_ie.h"
 #include "files/import_export/ui/frm_imp_rub.h"
 #include "files/import_export/ui/frm_imp_rub_ind.h"
@@ -285,9 +286,10 @@ private slots:
         ie->txtFile[0]->setText(QStringLiteral("typed.csv"));
         ie->TimerValid_Timer();
         QVERIFY(ie->pGo[0]->isEnabled());
-        // Another format empties the path; the folder chooser's Cancel too.
+        // Another format keeps the path (see formatChoiceKeepsThePath); the
+        // folder chooser's Cancel empties it.
         ie->cmbImpRub->setCurrentIndex(1);
-        QVERIFY(ie->txtFile[0]->text().isEmpty());
+        QCOMPARE(ie->txtFile[0]->text(), QStringLiteral("typed.csv"));
         ie->txtFile[0]->setText(QStringLiteral("/somewhere"));
         ie->pBrowse_Click(0);
         QVERIFY(ie->txtFile[0]->text().isEmpty());
@@ -440,7 +442,7 @@ private slots:
         ie->pGo_Click(0);
         QCOMPARE(rows, (QStringList{"Dario=+39061234", "Elena=0644", "Elena (2)=abc(x)"}));
         QCOMPARE(counts, QStringLiteral("3/2/SIM/Import all numbers"));
-        QCOMPARE(prompts->messages().last(), QStringLiteral("\nImported entries: 2 of 2"));
+        QCOMPARE(prompts->messages().last(), QStringLiteral("\nImported entries: 2 of 2\n\n") + ImportExport::notYetOnPhoneNote());
         QCOMPARE(prompts->shown.last().title, QStringLiteral("Import phonebook"));
         QCOMPARE(Phonebooks[0][4].Nome, QStringLiteral("Dario"));
         QCOMPARE(Phonebooks[0][5].Numero, QStringLiteral("0644"));
@@ -500,7 +502,9 @@ private slots:
         // The contact whose names are there already starts unticked.
         QCOMPARE(rows, (QStringList{"Rossi Mario ACME(x)", "Rossi Anna ACME"}));
         // In Italian, as the window is.
-        QCOMPARE(prompts->messages().last(), QStringLiteral("\nVoci importate: 1 su 1"));
+        QCOMPARE(prompts->messages().last(),
+                 QStringLiteral("\nVoci importate: 1 su 1\n\nSono solo nel programma: il telefono li riceve con "
+                                "\u00abScrivi l'intera rubrica nel telefono\u00bb."));
         QCOMPARE(AddressBook.size(), 3);
         QCOMPARE(AddressBook[2].Nome, QStringLiteral("Anna"));
         QCOMPARE(AddressBook[2].Pos, qint16(2));
@@ -529,6 +533,36 @@ private slots:
 
     // The vCard format's path frames say that a ".vcf" file or a folder is
     // taken; the other formats' say "File".
+    // The path typed before the format is chosen stays: a file for every
+    // format, a folder for the vCard format; a folder goes when a format
+    // that reads only files is chosen.
+    void formatChoiceKeepsThePath()
+    {
+        load(S45);
+        frmIE *ie = open();
+        ie->show();
+        QVERIFY(QTest::qWaitForWindowExposed(ie));
+        const QString file = path("typed first.ldif");
+        type(ie->txtFile[0], file);
+        choose(ie->cmbImpRub, 2);
+        QCOMPARE(ie->txtFile[0]->text(), file);
+        choose(ie->cmbImpRub, 1);
+        QCOMPARE(ie->txtFile[0]->text(), file);
+        // A folder typed under LDIF stays when the vCard format is chosen
+        // (one step up the list), and goes with the CSV format.
+        choose(ie->cmbImpRub, 2);
+        const QString folder = path("cards folder");
+        QVERIFY(QDir().mkpath(folder));
+        type(ie->txtFile[0], folder);
+        ie->cmbImpRub->setFocus();
+        QTest::keyClick(ie->cmbImpRub, Qt::Key_Up);
+        QCOMPARE(ie->cmbImpRub->currentIndex(), 1);
+        QCOMPARE(ie->txtFile[0]->text(), folder);
+        QTest::keyClick(ie->cmbImpRub, Qt::Key_Up);
+        QCOMPARE(ie->cmbImpRub->currentIndex(), 0);
+        QVERIFY(ie->txtFile[0]->text().isEmpty());
+    }
+
     void pathCaptions()
     {
         load(S45);
@@ -600,7 +634,7 @@ private slots:
             QCOMPARE(Phonebooks[0][4].Nome, QStringLiteral("Mario Rossi"));
             QCOMPARE(Phonebooks[0][4].Numero, QStringLiteral("+393331234567"));
         }
-        QCOMPARE(prompts->messages().last(), QStringLiteral("\nImported entries: 1 of 1"));
+        QCOMPARE(prompts->messages().last(), QStringLiteral("\nImported entries: 1 of 1\n\n") + ImportExport::notYetOnPhoneNote());
     }
 
     // A path where nothing is: the import says so, with the path, and
@@ -729,7 +763,7 @@ private slots:
         QVERIFY2(messages[0].startsWith(QStringLiteral("Bianchi Anna: ")) && messages[0].contains(QStringLiteral("street: Piazza Venezia 1")),
                  qPrintable(messages[0]));
         QCOMPARE(prompts->shown[0].icon, Prompts::Icon::Warning);
-        QCOMPARE(messages[1], QStringLiteral("\nImported entries: 3 of 3"));
+        QCOMPARE(messages[1], QStringLiteral("\nImported entries: 3 of 3\n\n") + ImportExport::notYetOnPhoneNote());
         QCOMPARE(AddressBook.size(), 4);
         const AddressBookEntry &anna = AddressBook[1];
         QCOMPARE(anna.Email, QStringLiteral("anna@example.org"));

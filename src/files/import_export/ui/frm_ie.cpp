@@ -293,7 +293,11 @@ void frmIE::Check1_Click(int index)
 
 void frmIE::cmbImpRub_Click()
 {
-    txtFile[0]->clear();
+    // The path typed stays when the new format can read it: every format
+    // reads a file, the vCard format a folder too; a folder typed for the
+    // vCard format goes when another format is chosen.
+    if (cmbImpRub->currentIndex() != 1 && QFileInfo(txtFile[0]->text()).isDir())
+        txtFile[0]->clear();
     pathCaption(0);
 }
 

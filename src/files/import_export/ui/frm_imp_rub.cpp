@@ -12,6 +12,7 @@
 #include "shell/ui/column_fit.h"
 
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -21,6 +22,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QTimer>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -95,26 +97,54 @@ bool frmImpRub::Form_Load()
     return true;
 }
 
-bool frmImpRub::fill(const ImportExport::PhonebookCandidates &rows)
+int frmImpRub::destination() const
 {
+    for (int i = 0; i <= 3; ++i)
+        if (ie_->opt1[i]->isChecked())
+            return i;
+    return -1;
+}
+
+bool frmImpRub::fill(const ImportExport::PhonebookCandidates &read)
+{
+    // The rows as the destination memory will take them: the user sees the
+    // shortened names and why a row starts unticked before anything is put.
+    ImportExport::PhonebookCandidates rows = read;
+    ImportExport::fitToMemory(rows, destination());
     Lista->clear();
-    Lista->setHeaderLabels({Txt(6), Txt(7)});
+    Lista->setHeaderLabels({Txt(6), Txt(7), Txt(412)});
     ColumnFit::setGivenWidth(Lista, 0, 2600 / Shell::TwipsPerPixel);
     ColumnFit::setGivenWidth(Lista, 1, 2300 / Shell::TwipsPerPixel);
     QList<QTreeWidgetItem *> items;
     for (const ImportExport::PhonebookCandidate &c : rows.rows) {
-        auto *item = new QTreeWidgetItem({c.name, c.number});
+        auto *item = new QTreeWidgetItem({c.name, c.number, c.note});
         item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
         item->setCheckState(0, c.valid ? Qt::Checked : Qt::Unchecked);
         item->setData(1, NumberRole, c.number);
-        if (!c.tip.isNull()) {
-            item->setToolTip(0, c.tip);
-            item->setToolTip(1, c.tip);
-        }
+        // The tip: the CSV column the number came from, and the note.
+        QStringList tip;
+        if (!c.tip.isEmpty())
+            tip << c.tip;
+        if (!c.note.isEmpty())
+            tip << c.note;
+        if (!c.tip.isNull() || !c.note.isEmpty())
+            for (int column = 0; column < 3; ++column)
+                item->setToolTip(column, tip.join(u'\n'));
         items.append(item);
     }
     Lista->addTopLevelItems(items);
     ColumnFit::fit(Lista);
+    // Room for the notes beside the names and numbers, as far as the screen allows.
+    int noteWidth = 0;
+    for (const ImportExport::PhonebookCandidate &c : rows.rows)
+        noteWidth = qMax(noteWidth, Lista->fontMetrics().horizontalAdvance(c.note));
+    if (noteWidth > 0) {
+        const int wanted = (2600 + 2300) / Shell::TwipsPerPixel + noteWidth + 16 * Lista->fontMetrics().averageCharWidth();
+        const QRect screen = this->screen() ? this->screen()->availableGeometry() : QRect();
+        const int room = screen.isValid() ? screen.width() * 9 / 10 : wanted;
+        if (wanted > width())
+            resize(qMin(wanted, room), height());
+    }
     refused_ = rows.problem;
     notes_ = rows.notes;
     return rows.ok;
@@ -139,17 +169,19 @@ bool frmImpRub::ImportaRubricaNetscape()
 void frmImpRub::pImporta_Click()
 {
     const int selected = beginImport();
-    int memory = -1;
-    for (int i = 0; i <= 3 && memory < 0; ++i)
-        if (ie_->opt1[i]->isChecked())
-            memory = i;
+    const int memory = destination();
     QList<ImportExport::PhonebookCandidate> ticked;
     for (int i = 0; i < Lista->topLevelItemCount(); ++i) {
         const QTreeWidgetItem *item = Lista->topLevelItem(i);
-        if (item->checkState(0) == Qt::Checked)
-            ticked.append({item->text(0), item->text(1), QString(), true});
+        if (item->checkState(0) == Qt::Checked) {
+            ImportExport::PhonebookCandidate row;
+            row.name = item->text(0);
+            row.number = item->text(1);
+            row.valid = true;
+            ticked.append(row);
+        }
     }
     const ImportExport::PhonebookImportResult result = ImportExport::importIntoPhonebook(
         ticked, memory, ie_->optImpRubSync->isChecked(), [this](int n) { PBar->setValue(n); });
-    endImport(result.full, result.imported, selected);
+    endImport(result.full, result.imported, selected, ImportExport::notYetOnPhoneNote());
 }

@@ -1,6 +1,8 @@
 #pragma once
-// The phonebook import: the numbers of an exchange file, one row each,
-// ticked when the number is a valid phone number; Import puts the ticked
+// The phonebook import: the numbers of an exchange file, one row each, as
+// the destination memory will take them (numbers made dialable, names
+// shortened to the memory), ticked when the number fits; a third column
+// says why a row is unticked and what was shortened. Import puts the ticked
 // rows into free locations of the chosen phonebook memory (in memory
 // only), shows a summary and closes this window and the import/export
 // window. A file that cannot be taken at all (unreadable, too large, a
@@ -34,7 +36,9 @@ public:
     QLabel *labFile = nullptr, *labMod = nullptr, *labRub = nullptr;
 
 private:
-    bool fill(const ImportExport::PhonebookCandidates &rows);
+    bool fill(const ImportExport::PhonebookCandidates &read);
+    // The memory chosen in the import/export window (0 to 3), -1 when none.
+    int destination() const;
     QString refused_;
     QStringList notes_;  // what the reader could not read as written
 };

@@ -231,5 +231,5 @@ void frmImpRubInd::pImporta_Click()
     }
     const ImportExport::AddressBookImportResult result =
         ImportExport::importIntoAddressBook(ticked, irmc_, [this](int n) { PBar->setValue(n); });
-    endImport(result.full, result.imported, selected);
+    endImport(result.full, result.imported, selected, ImportExport::notYetOnPhoneNote());
 }

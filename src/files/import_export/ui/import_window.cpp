@@ -88,9 +88,12 @@ int ImportWindow::beginImport()
     return selected;
 }
 
-void ImportWindow::endImport(bool full, int imported, int selected)
+void ImportWindow::endImport(bool full, int imported, int selected, const QString &note)
 {
-    Prompts::MsgBox(ImportExport::importSummary(full, imported, selected), Prompts::Buttons::Ok,
+    QString summary = ImportExport::importSummary(full, imported, selected);
+    if (imported > 0 && !note.isEmpty())
+        summary += QStringLiteral("\n\n") + note;
+    Prompts::MsgBox(summary, Prompts::Buttons::Ok,
                     Prompts::Icon::Information, windowTitle());
     PBar->hide();
     frmIE *ie = ie_;

@@ -41,8 +41,9 @@ protected:
     // Before the walk: the counters frozen and the progress bar shown; the
     // number of ticked rows.
     int beginImport();
-    // After the walk: the summary, then both windows closed.
-    void endImport(bool full, int imported, int selected);
+    // After the walk: the summary (with `note` under it when anything was
+    // imported), then both windows closed.
+    void endImport(bool full, int imported, int selected, const QString &note = QString());
 
     frmIE *ie_ = nullptr;
 
