@@ -1,10 +1,12 @@
 #include "phonebook/free_locations.h"
 
+#include "link/wait_window.h"
 #include "phonebook/phonebook_store.h"
 #include "phonebook/phonebook_writer.h"
 
 #include <QList>
 #include <QMap>
+#include <QScopeGuard>
 
 #include <algorithm>
 
@@ -28,6 +30,15 @@ std::optional<int> CheckFreePhonebookSlots(int memory, int after, int count, boo
     if (!IsPbMemory(memory) || count <= 0)
         return 0;
     after = std::max(after, 0);
+    // The reads wait for the phone as any command does: in the wait
+    // window, with Cancel (the caller's own window when it shows one).
+    const bool ownWait = send && !WaitWindow::IsShown();
+    if (ownWait)
+        ShowWait(DefaultWaitMessage, true);
+    const auto done = qScopeGuard([ownWait] {
+        if (ownWait)
+            HideWait();
+    });
     // Every location the table shows free up to `read` was read: the
     // ranges start at a location shown free and nothing lies between them
     // but used ones.

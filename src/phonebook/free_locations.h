@@ -15,8 +15,9 @@
 // places the table showed free, the places still wanted further on are
 // read the same way, until enough are known free or none is left.
 //
-// Without a connected phone (`send` false) the table is the memory, and is
-// taken as it is.
+// The reads wait in the wait window, with Cancel (the caller's, when one is
+// shown). Without a connected phone (`send` false) the table is the
+// memory, and is taken as it is.
 
 #include <optional>
 

@@ -229,46 +229,48 @@ private slots:
         QTest::addColumn<Entries>("after");
         QTest::addColumn<QStringList>("told");
         QTest::addColumn<bool>("stillOpen");
+        QTest::addColumn<QList<int>>("unseen"); // places the program had no need to look at
         QTest::newRow("add: the handset took the place proposed")
             << 6 << QString() << adds("Hand", "+3977") << QString() << QList<int>()
-            << Entries{{1, "One|+391"}, {2, "Two|+392"}, {3, "Hand|+3977"}, {4, "New|+3955"}} << QStringList() << false;
+            << Entries{{1, "One|+391"}, {2, "Two|+392"}, {3, "Hand|+3977"}, {4, "New|+3955"}} << QStringList() << false << QList<int>();
         QTest::newRow("add: the handset took the last free places")
             << 4 << QString() << both(adds("Hand", "+3977"), adds("Hand2", "+3978")) << QString() << QList<int>()
             << Entries{{1, "One|+391"}, {2, "Two|+392"}, {3, "Hand|+3977"}, {4, "Hand2|+3978"}}
-            << QStringList{Txt(101)} << true;
-        // (The program looks at the place it writes only: the table learns
-        // of 5 at its next read.)
+            << QStringList{Txt(101)} << true << QList<int>();
+        // (The program looks at the place it writes only: its table learns
+        // of 5 at the next read.)
         QTest::newRow("add: the handset left the place proposed free")
             << 6 << QString() << storesAt(5, "Hand", "+3977") << QString() << QList<int>()
-            << Entries{{1, "One|+391"}, {2, "Two|+392"}, {3, "New|+3955"}, {5, "Hand|+3977"}} << QStringList() << false;
+            << Entries{{1, "One|+391"}, {2, "Two|+392"}, {3, "New|+3955"}, {5, "Hand|+3977"}} << QStringList() << false
+            << QList<int>{5};
         QTest::newRow("add at a typed place the handset took: Cancel")
             << 6 << QString() << storesAt(5, "Hand", "+3977") << "5" << QList<int>{Prompts::Cancel}
             << Entries{{1, "One|+391"}, {2, "Two|+392"}, {5, "Hand|+3977"}}
-            << QStringList{EntryEditor::takenLocationQuestion("5", PhonebookEntry{"005", "Hand", "+3977"})} << true;
+            << QStringList{EntryEditor::takenLocationQuestion("5", PhonebookEntry{"005", "Hand", "+3977"})} << true << QList<int>();
         QTest::newRow("add at a typed place the handset took: its entry moved away")
             << 6 << QString() << storesAt(5, "Hand", "+3977") << "5" << QList<int>{Prompts::No, Prompts::Ok}
             << Entries{{1, "One|+391"}, {2, "Two|+392"}, {3, "Hand|+3977"}, {5, "New|+3955"}}
             << QStringList{EntryEditor::takenLocationQuestion("5", PhonebookEntry{"005", "Hand", "+3977"}),
                            EntryEditor::occupantMovedNotice(PhonebookEntry{"005", "Hand", "+3977"}, 3)}
-            << false;
+            << false << QList<int>();
         QTest::newRow("edit moved to a place the handset took: Cancel")
             << 6 << "Two" << storesAt(4, "Hand", "+3977") << "4" << QList<int>{Prompts::Cancel}
             << Entries{{1, "One|+391"}, {2, "Two|+392"}, {4, "Hand|+3977"}}
-            << QStringList{EntryEditor::takenLocationQuestion("4", PhonebookEntry{"004", "Hand", "+3977"})} << true;
+            << QStringList{EntryEditor::takenLocationQuestion("4", PhonebookEntry{"004", "Hand", "+3977"})} << true << QList<int>();
         QTest::newRow("edit moved to a free place")
             << 6 << "Two" << nothing() << "4" << QList<int>()
-            << Entries{{1, "One|+391"}, {4, "New|+3955"}} << QStringList() << false;
+            << Entries{{1, "One|+391"}, {4, "New|+3955"}} << QStringList() << false << QList<int>();
         QTest::newRow("the occupant's spare place taken on the handset")
             << 6 << "Two" << adds("Hand", "+3977") << "1" << QList<int>{Prompts::No, Prompts::Ok}
             << Entries{{1, "New|+3955"}, {3, "Hand|+3977"}, {4, "One|+391"}}
             << QStringList{EntryEditor::takenLocationQuestion("1", PhonebookEntry{"001", "One", "+391"}),
                            EntryEditor::occupantMovedNotice(PhonebookEntry{"001", "One", "+391"}, 4)}
-            << false;
+            << false << QList<int>();
         QTest::newRow("the occupant's spare place: the handset took the last")
             << 3 << "Two" << adds("Hand", "+3977") << "1" << QList<int>{Prompts::No}
             << Entries{{1, "One|+391"}, {2, "Two|+392"}, {3, "Hand|+3977"}}
             << QStringList{EntryEditor::takenLocationQuestion("1", PhonebookEntry{"001", "One", "+391"}), Txt(483)}
-            << true;
+            << true << QList<int>();
     }
 
     void editorWritesWhereThePhoneHasRoom()
@@ -281,6 +283,7 @@ private slots:
         QFETCH(Entries, after);
         QFETCH(QStringList, told);
         QFETCH(bool, stillOpen);
+        QFETCH(QList<int>, unseen);
         showSimPage({{1, "One|+391"}, {2, "Two|+392"}}, capacity);
         for (int a : answers)
             prompts->answers << Prompts::Answer(a);
@@ -291,8 +294,8 @@ private slots:
         QCOMPARE(phoneOf("SM"), after);
         // The table shows what the phone holds wherever the program looked.
         Entries seen = after;
-        if (QTest::currentDataTag() == QLatin1String("add: the handset left the place proposed free"))
-            seen.remove(5);
+        for (int location : unseen)
+            seen.remove(location);
         QCOMPARE(TransferBench::tableOf(MemorySim), seen);
         QCOMPARE(sounds->heard.size(), stillOpen ? 0 : 1);
     }

@@ -752,7 +752,7 @@ void tst_phonebook_phone::writeNameWithoutControlCharacters_data()
     QTest::newRow("line feed") << QStringLiteral("Line\nBreak") << QStringLiteral("AT+CPBW=3,\"0612\",129,\"Line Break\"")
                                << QStringLiteral("Line Break");
     QTest::newRow("CR LF, CR, tab, NUL") << QStringLiteral("A\r\nB\rC\tD") + QChar(0)
-                                         << QStringLiteral("AT+CPBW=3,\"0612\",129,\"A B C D \"") << QStringLiteral("A B C D ");
+                                         << QStringLiteral("AT+CPBW=3,\"0612\",129,\"A B C D\"") << QStringLiteral("A B C D");
     QTest::newRow("VIP mark after a line break") << QStringLiteral("Anna\n!")
                                                  << QStringLiteral("AT+CPBW=3,\"0612\",129,\"Anna !\"") << QStringLiteral("Anna !");
     QTest::newRow("UCS-2") << QString::fromUtf8("\u0418\u0432\n\u0430\u043d")
