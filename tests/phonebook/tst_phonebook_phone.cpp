@@ -718,6 +718,12 @@ void tst_phonebook_phone::heldAsWritten_data()
         << s45 << "Line\nBreak" << "1" << "Line Break" << "1" << 129 << true;
     QTest::newRow("CR LF takes one place of the cut")
         << s45 << "Alessandro\r\nRossi" << "0612" << "Alessandro Ros" << "0612" << 129 << true;
+    // The phone's own form of a written entry.
+    QTest::newRow("blanks at the end not kept") << s45 << "Two  " << "1" << "Two" << "1" << 129 << true;
+    QTest::newRow("letters in the phone's case") << s45 << "Anna Rossi" << "1" << "ANNA ROSSI" << "1" << 129 << true;
+    QTest::newRow("a pause in the phone's case") << s45 << "Anna" << "0612p34w5" << "Anna" << "0612P34W5" << 129 << true;
+    QTest::newRow("a blank inside lost") << s45 << "A B" << "1" << "AB" << "1" << 129 << false;
+    QTest::newRow("another letter") << s45 << "Anna" << "1" << "Anne" << "1" << 129 << false;
     QTest::newRow("deleted") << s45 << "" << "" << "" << "" << 0 << true;
     QTest::newRow("not deleted") << s45 << "" << "" << "Anna" << "1" << 129 << false;
 }
