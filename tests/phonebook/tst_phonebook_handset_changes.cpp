@@ -300,6 +300,25 @@ private slots:
         QCOMPARE(sounds->heard.size(), stillOpen ? 0 : 1);
     }
 
+    // The phone does not answer the look at the place (it falls silent):
+    // nothing is written, the user is told why, the editor keeps the entry.
+    void silentPhoneWritesNothing()
+    {
+        showSimPage({{1, "One|+391"}, {2, "Two|+392"}}, 6);
+        link->phone.setSilentAfter(0);
+
+        QVERIFY(edit(QString(), nothing(), QStringLiteral("New"), QStringLiteral("+3955"), QString()));
+
+        QCOMPARE(prompts->messages().size(), 1);
+        QVERIFY(prompts->messages().first().startsWith(Txt(266)));
+        QVERIFY(prompts->messages().first().size() > Txt(266).size()); // with why
+        for (const QByteArray &line : link->phone.receivedLines())
+            QVERIFY2(!line.startsWith("AT+CPBW"), line.constData());
+        link->phone.setSilent(false);
+        QCOMPARE(phoneOf("SM"), (Entries{{1, "One|+391"}, {2, "Two|+392"}}));
+        QCOMPARE(sounds->heard.size(), 0);
+    }
+
     // The occupant move with a late answer: "Two " (a blank at its end, as
     // the editor keeps it) moved onto Five at 5, "No" to overwriting. Five
     // goes to a free place, Two to 5, whose answer comes after the

@@ -6,6 +6,7 @@
 #include "core/ui/desktop_windows.h"
 #include "link/link_state.h"
 #include "link/lost_answers.h"
+#include "link/operation_stops.h"
 #include "link/ui/frm_wait.h"
 #include "phonebook/caller_group_names.h"
 #include "phonebook/entry_editor_rules.h"
@@ -30,9 +31,20 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include <optional>
+
 namespace {
 
 constexpr int EditorOwnerCode = 2;
+
+// The phone did not say which places are free (silent, the link lost, or
+// the user cancelled): nothing is written, the user is told why, and the
+// editor keeps what was typed.
+std::nullopt_t freePlaceUnknown()
+{
+    LostAnswers::TellNotDone(Txt(266), OperationStop::OfLastCommand());
+    return std::nullopt;
+}
 
 int editedMemory()
 {
@@ -302,7 +314,7 @@ std::optional<EntryEditor::WriteOutcome> frmInputVoceRub::writeWhereTyped(EntryE
     if (Phonebooks[w.memory][*typed].Pos.isEmpty()) {
         const std::optional<int> free = Modulo1::NextFreePhonebookSlotOnPhone(w.memory, *typed - 1, w.send);
         if (!free)
-            return EntryEditor::WriteOutcome::NothingWritten;
+            return freePlaceUnknown();
         if (*free == *typed)
             return EntryEditor::writeElsewhere(w);
         // A new entry at the place proposed goes to the next one free.
@@ -336,7 +348,7 @@ std::optional<EntryEditor::WriteOutcome> frmInputVoceRub::writeOverOccupant(cons
     // The occupant's new place, free on the phone now.
     const std::optional<int> free = Modulo1::NextFreePhonebookSlotOnPhone(w.memory, 1, w.send);
     if (!free)
-        return EntryEditor::WriteOutcome::NothingWritten;
+        return freePlaceUnknown();
     if (*free == 0) {
         Prompts::MsgBox(Txt(483), Prompts::Buttons::Ok, Prompts::Icon::Critical, title);
         return std::nullopt;
