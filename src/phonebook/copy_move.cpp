@@ -13,6 +13,7 @@
 #include "link/wait_window.h"
 #include "obex/obex_session.h"
 #include "phonebook/automatic_copy.h"
+#include "phonebook/free_locations.h"
 #include "phonebook/phonebook_reader.h"
 #include "phonebook/phonebook_transfer.h"
 #include "phonebook/phonebook_writer.h"
@@ -67,6 +68,24 @@ bool prepareTarget(int target, int count)
 bool roomFor(int target, int count)
 {
     if (count > Modulo1::PbLastLocation(target) - PbUsed[target]) {
+        noRoom();
+        return false;
+    }
+    return true;
+}
+
+// The target's free places as the phone holds them now, read just before
+// the writes (the handset may have taken some since the target was read):
+// false, told, when the phone did not answer or has no room for them all.
+bool roomOnPhone(int target, int count, bool moving)
+{
+    const std::optional<int> free = Modulo1::CheckFreePhonebookSlots(target, 0, count, Connected);
+    if (!free) {
+        LostAnswers::TellNotDone(Txt(moving ? EntriesNotMovedText : EntriesNotCopiedText).arg(count).arg(count),
+                                 OperationStop::OfLastCommand());
+        return false;
+    }
+    if (*free < count) {
         noRoom();
         return false;
     }
@@ -339,6 +358,8 @@ Result betweenMemories(const QList<PhonebookEntry> &work, int source, int target
         PbMaxNameLen[target] = PbMaxNameLen[source];
     if (PbMaxNameLen[target] < PbMaxNameLen[source] && !nameLengthAccepted(target))
         return result;
+    if (!roomOnPhone(target, int(work.size()), choice == Move))
+        return result;
 
     // 8. Each entry at the next free location of the target.
     result.started = true;
@@ -479,6 +500,8 @@ Result fromAddressBook(const QList<ContactNumber> &work, int target, const Ask &
     if (PbMaxNameLen[target] == 0)
         PbMaxNameLen[target] = NameLenWhenUnknown;
     if (!nameLengthAccepted(target))
+        return result;
+    if (!roomOnPhone(target, int(work.size()), choice == Move))
         return result;
 
     result.started = true;

@@ -8,7 +8,10 @@
 // Every target location is one the program knows to be free: a target the
 // connected phone was never read from (or whose last read stopped short)
 // is read first, and the transfer stops with "There isn't enought space!"
-// rather than write over a used location. A write the phone refuses gives
+// rather than write over a used location. Right before the writes, once
+// the user has answered, the places they will use are read from the phone
+// (phonebook/free_locations.h): an entry added on the handset since the
+// read is kept and shown, and the entries go to places free on the phone. A write the phone refuses gives
 // a beep and leaves the entry where it was; Cancel in the wait window stops
 // the transfer: nothing more is written or deleted after it (an entry
 // written whose source was not yet deleted stays in both places), and the

@@ -119,8 +119,34 @@ WriteOutcome writeElsewhere(const EntryWrite &w)
 {
     if (!write(w, w.location, w.name, w.number))
         return notWritten();
+    if (w.adding)
+        return WriteOutcome::Done;
     return clear(w, w.start) ? WriteOutcome::Done : WriteOutcome::StartNotCleared;
 }
+
+namespace {
+
+// What the phone shows at the target of a move whose write it did not
+// confirm.
+enum class AtTarget { Entry, Occupant, Other };
+
+AtTarget shownAtTarget(const EntryWrite &w, int target, const QString &occupantName, const QString &occupantNumber)
+{
+    if (!w.send)
+        return AtTarget::Occupant;
+    const std::optional<Modulo1::HeldPhonebookLocation> held = Modulo1::ReadBackPhonebookLocation(w.memory, target);
+    if (!held)
+        return AtTarget::Other;
+    // The table shows what the phone holds there.
+    Phonebooks[w.memory][target] = held->entry;
+    if (Modulo1::PhoneHoldsPhonebookWrite(w.memory, target, *held, w.name, w.number))
+        return AtTarget::Entry;
+    if (Modulo1::PhoneHoldsPhonebookWrite(w.memory, target, *held, occupantName, occupantNumber))
+        return AtTarget::Occupant;
+    return AtTarget::Other;
+}
+
+} // namespace
 
 WriteOutcome moveOccupantAndWrite(const EntryWrite &w, int freeLocation)
 {
@@ -136,11 +162,19 @@ WriteOutcome moveOccupantAndWrite(const EntryWrite &w, int freeLocation)
         // occupant's new copy may be the only one left, and stays.
         if (LostAnswers::AnyUnknown())
             return WriteOutcome::Unknown;
-        // The occupant is still where it was: its new copy goes again.
-        clear(w, freeLocation);
-        return WriteOutcome::NothingWritten;
+        switch (shownAtTarget(w, *target, occupantName, occupant.Numero)) {
+        case AtTarget::Entry:
+            break; // made, in the phone's own form: the move goes on
+        case AtTarget::Occupant:
+            // The occupant is still where it was: its new copy goes again.
+            clear(w, freeLocation);
+            return WriteOutcome::NothingWritten;
+        case AtTarget::Other:
+            // The new copy may be the only one left: it stays.
+            return WriteOutcome::NothingWritten;
+        }
     }
-    if (w.start == freeLocation)
+    if (w.start == freeLocation || w.adding)
         return WriteOutcome::Done;
     return clear(w, w.start) ? WriteOutcome::Done : WriteOutcome::StartNotCleared;
 }

@@ -72,6 +72,7 @@ struct EntryWrite {
     QString name;          // as the phone holds it: the group's suffix appended
     QString number;
     bool send = false;     // talk to the phone (connected when OK was pressed)
+    bool adding = false;   // a new entry: its starting location held nothing, and nothing is cleared there
 };
 
 enum class WriteOutcome {
@@ -88,9 +89,13 @@ WriteOutcome writeInPlace(const EntryWrite &w);
 WriteOutcome writeElsewhere(const EntryWrite &w);
 // A taken location whose occupant moves to `freeLocation` (its name with
 // its own group's suffix), then the entry written at the typed location,
-// then the starting location cleared unless the occupant went there. When
-// the entry cannot be written after the occupant moved, the occupant is at
-// both locations and the outcome is NothingWritten (nothing was lost).
+// then the starting location cleared unless the occupant went there. A
+// write of the entry the phone did not confirm is judged by what the phone
+// shows at the typed location, read back: the entry there (in the phone's
+// own form of it) is the write made; the occupant's new copy is cleared
+// only when the occupant is still there, and kept whenever anything else
+// (or nothing that could be read) is, so the occupant is never lost; the
+// outcome is then NothingWritten.
 WriteOutcome moveOccupantAndWrite(const EntryWrite &w, int freeLocation);
 
 } // namespace EntryEditor

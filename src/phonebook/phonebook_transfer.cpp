@@ -20,6 +20,7 @@
 #include "phonebook/automatic_copy.h"
 #include "phonebook/entry_editor_rules.h"
 #include "phonebook/entry_fit.h"
+#include "phonebook/free_locations.h"
 #include "phonebook/group_suffixes.h"
 #include "phonebook/phone_numbers.h"
 #include "phonebook/phonebook_page_rows.h"
@@ -360,20 +361,35 @@ bool addToMemory(int memory, const QList<PhonebookEntry> &entries, bool onlyNew)
 
     Modulo1::ShowWait(Txt(364), false);
     int cursor = memory == MemorySim ? 0 : 1;
+    // With onlyNew, an entry whose number the phone already has is passed over.
+    const auto passedOver = [&](const PhonebookEntry &e) {
+        if (!onlyNew)
+            return false;
+        for (int location = 1; location <= capacity; ++location) {
+            const PhonebookEntry &held = Phonebooks[memory][location];
+            if (!held.Pos.isEmpty() && Modulo1::SameNumber(e.Numero, held.Numero))
+                return true;
+        }
+        return false;
+    };
+    // The places the entries will take, read from the phone right before
+    // the writes: the handset may have taken some since the read.
+    const auto wanted = std::count_if(entries.cbegin(), entries.cend(), [&](const PhonebookEntry &e) { return !passedOver(e); });
+    if (!Modulo1::CheckFreePhonebookSlots(memory, cursor, int(wanted), true)) {
+        if (record.stop == OperationStop::Why::None)
+            record.stop = OperationStop::OfLastCommand();
+        for (const PhonebookEntry &e : entries)
+            if (!passedOver(e))
+                record.unsentEntries << entryLine(memory, 0, e.Nome, e.Numero);
+        return stoppedWhileAdding();
+    }
     int toAdd = 0;
     int written = 0;
     bool full = false;
     for (qsizetype n = 0; n < entries.size(); ++n) {
         const PhonebookEntry &e = entries.at(n);
-        if (onlyNew) {
-            bool known = false;
-            for (int location = 1; location <= capacity && !known; ++location) {
-                const PhonebookEntry &held = Phonebooks[memory][location];
-                known = !held.Pos.isEmpty() && Modulo1::SameNumber(e.Numero, held.Numero);
-            }
-            if (known)
-                continue;
-        }
+        if (passedOver(e))
+            continue;
         ++toAdd;
         if (full)
             continue;

@@ -12,6 +12,9 @@
 //    phone's entries;
 //  - the adding transfer reads the phone's memory first and writes only to
 //    locations that read showed free; a read that stopped short ends it;
+//    once the user has answered, the places the entries will take are read
+//    again right before the writes (phonebook/free_locations.h), so an
+//    entry the handset added meanwhile is kept;
 //  - every write's reply is examined: a refused write is counted, logged,
 //    told to the user by name and makes the result false, and the
 //    transfer goes on with the next entry; a lost link ends it at once,

@@ -78,7 +78,11 @@ QString EscapePhonebookText(const QString &text)
 
 QString PhonebookNameOnPhone(const QString &name)
 {
-    return ModuloConv::ControlsAsBlanks(name);
+    QString held = ModuloConv::ControlsAsBlanks(name);
+    // The phone keeps no blank at a name's end: none is sent.
+    while (held.endsWith(u' '))
+        held.chop(1);
+    return held;
 }
 
 bool PhonebookNameNeedsUcs2(const QString &name)
@@ -141,9 +145,24 @@ PhonebookEntry PhonebookEntryAsStored(int memory, int slot, const QString &locat
     return stored;
 }
 
-std::optional<HeldPhonebookLocation> ReadBackPhonebookLocation(int memory, int slot)
+namespace {
+
+// The entry lines of the last reply, as they arrived.
+QStringList entryLinesOfLastReply()
 {
-    if (!IsPbMemory(memory) || slot < 1 || slot > PbMaxLocations || !SelectPhonebookStorage(PhonebookStorageCode(memory)))
+    QStringList lines;
+    for (const QString &line : LastAtReply().lines)
+        if (line.startsWith(u"+CPBR:"))
+            lines << line;
+    return lines;
+}
+
+} // namespace
+
+std::optional<QMap<int, HeldPhonebookLocation>> ReadBackPhonebookLocations(int memory, int first, int last)
+{
+    if (!IsPbMemory(memory) || first < 1 || last < first || last > PbMaxLocations
+        || !SelectPhonebookStorage(PhonebookStorageCode(memory)))
         return std::nullopt;
     QStringList lines;
     PhonebookReplies::NameCoding coding = PhonebookReplies::NameCoding::Gsm;
@@ -153,29 +172,45 @@ std::optional<HeldPhonebookLocation> ReadBackPhonebookLocation(int memory, int s
             return std::nullopt;
         if (charset.active())
             coding = PhonebookReplies::NameCoding::Ucs2;
-        SendAT(QStringLiteral("AT+CPBR=%1").arg(slot), CommandTimeout, true);
-        if (LastAtReply().outcome != AtOutcome::Ok)
+        if (first < last)
+            SendAT(QStringLiteral("AT+CPBR=%1,%2").arg(first).arg(last), CommandTimeout, true);
+        if (first < last && LastAtReply().outcome == AtOutcome::Ok) {
+            lines = entryLinesOfLastReply();
+        } else if (first < last && LastAtReply().outcome != AtOutcome::Error && LastAtReply().outcome != AtOutcome::CmeError) {
             return std::nullopt;
-        lines = LastAtReply().lines;
+        } else {
+            // One location, or a phone that refuses ranges: each alone.
+            for (int slot = first; slot <= last; ++slot) {
+                SendAT(QStringLiteral("AT+CPBR=%1").arg(slot), CommandTimeout, true);
+                if (LastAtReply().outcome != AtOutcome::Ok)
+                    return std::nullopt;
+                lines << entryLinesOfLastReply();
+            }
+        }
     }
     // Read through the store's own line reader, the store left as it was;
-    // a line of another location is none of this one's.
-    HeldPhonebookLocation held;
-    PhonebookEntry &entry = Phonebooks[memory][slot];
-    const PhonebookEntry kept = entry;
-    entry = PhonebookEntry{};
+    // a line of a location outside the range is none of the range's.
+    QMap<int, HeldPhonebookLocation> held;
     for (const QString &line : std::as_const(lines)) {
-        if (!line.startsWith(u"+CPBR:"))
-            continue;
         const std::optional<PhonebookReplies::EntryFields> fields = PhonebookReplies::parseEntryLine(line.mid(7));
-        if (!fields || fields->location != slot)
+        if (!fields || fields->location < first || fields->location > last)
             continue;
+        PhonebookEntry &entry = Phonebooks[memory][fields->location];
+        const PhonebookEntry kept = entry;
+        entry = PhonebookEntry{};
         ParsePhonebookLine(memory, line.mid(7), coding);
-        held.numberType = fields->type;
+        held[fields->location] = HeldPhonebookLocation{entry, fields->type};
+        entry = kept;
     }
-    held.entry = entry;
-    entry = kept;
     return held;
+}
+
+std::optional<HeldPhonebookLocation> ReadBackPhonebookLocation(int memory, int slot)
+{
+    const std::optional<QMap<int, HeldPhonebookLocation>> held = ReadBackPhonebookLocations(memory, slot, slot);
+    if (!held)
+        return std::nullopt;
+    return held->value(slot);
 }
 
 namespace {
@@ -192,18 +227,37 @@ QString nameAsKept(int memory, const QString &name)
     return PbMaxNameLen[memory] > 0 ? EntryEditor::nameCutTo(kept, PbMaxNameLen[memory]) : kept;
 }
 
-// The names alike, a character the GSM alphabet lacks standing for
-// whatever the phone holds in its place.
-bool sameNameAsWritten(const QString &written, const QString &held)
+// The text without the blanks at its end, which the phone does not keep.
+QStringView withoutTrailingBlanks(const QString &text)
 {
+    QStringView view(text);
+    while (view.endsWith(u' '))
+        view.chop(1);
+    return view;
+}
+
+// The names alike as the phone keeps a name: in either case, without
+// blanks at its end, a character the GSM alphabet lacks standing for
+// whatever the phone holds in its place.
+bool sameNameAsWritten(const QString &writtenName, const QString &heldName)
+{
+    const QStringView written = withoutTrailingBlanks(writtenName);
+    const QStringView held = withoutTrailingBlanks(heldName);
     if (written.size() != held.size())
         return false;
     for (qsizetype i = 0; i < written.size(); ++i) {
         const QChar c = written.at(i);
-        if (c != held.at(i) && GsmNames::codesOf(c).count > 0)
+        if (c.toCaseFolded() != held.at(i).toCaseFolded() && GsmNames::codesOf(c).count > 0)
             return false;
     }
     return true;
+}
+
+// The numbers alike as the phone keeps a number: its pause and wait
+// characters ("p", "w") in either case.
+bool sameNumberAsWritten(const QString &written, const QString &held)
+{
+    return written.compare(held, Qt::CaseInsensitive) == 0;
 }
 
 } // namespace
@@ -215,8 +269,9 @@ bool PhoneHoldsPhonebookWrite(int memory, int slot, const HeldPhonebookLocation 
     const PhonebookEntry &there = held.entry;
     if (deleting || there.Pos.isEmpty())
         return deleting && there.Pos.isEmpty();
-    const bool numberHeld = there.Numero == number
-        || (number.startsWith(u'+') && held.numberType == InternationalNumberType && there.Numero == number.mid(1));
+    const bool numberHeld = sameNumberAsWritten(number, there.Numero)
+        || (number.startsWith(u'+') && held.numberType == InternationalNumberType
+            && sameNumberAsWritten(number.mid(1), there.Numero));
     if (!numberHeld)
         return false;
     const PhonebookEntry written = PhonebookEntryAsStored(memory, slot, there.Pos, nameAsKept(memory, name), there.Numero);

@@ -41,6 +41,7 @@
 #include "link/operation_stops.h"
 #include "phonebook/phonebook_store.h"
 
+#include <QMap>
 #include <QString>
 
 #include <optional>
@@ -61,7 +62,8 @@ QString EscapePhonebookText(const QString &text);
 
 // The name as it goes to the phone: a name never carries a line break or
 // any other control character there (a line feed on the SIM stops other
-// programs reading the memory), each becomes a blank. The name argument
+// programs reading the memory), each becomes a blank; blanks at its end
+// are not sent, as the phone would not keep them ("Two " is held as "Two"). The name argument
 // of AT+CPBW, the character set chosen for it and the store's copy of a
 // written entry all take this form.
 QString PhonebookNameOnPhone(const QString &name);
@@ -98,13 +100,22 @@ struct HeldPhonebookLocation {
 // offers it); the store is left as it is. nullopt when the phone did not
 // answer.
 std::optional<HeldPhonebookLocation> ReadBackPhonebookLocation(int memory, int slot);
+// What locations `first` to `last` (1 to 250) of `memory` hold on the
+// phone, in one range read ("AT+CPBR=<first>,<last>"; one location alone
+// for a single one, and each alone on a phone that refuses the range): the
+// used ones, by location; the store is left as it is. nullopt when the
+// phone did not answer.
+std::optional<QMap<int, HeldPhonebookLocation>> ReadBackPhonebookLocations(int memory, int first, int last);
 // Whether the phone holds at `slot` what a write of `name` (the group's
 // suffix appended) and `number` put there (a free location for an empty
 // name and number), as a phone keeps a written entry:
 //   - a name longer than the memory takes (PbMaxNameLen, when known) cut
 //     to it, in the places the phone counts (EntryEditor::nameCutTo), its
 //     suffix with it;
-//   - a number that begins with "+" held without it, under type 145;
+//   - the name in the phone's own form: without blanks at its end, its
+//     letters in either case;
+//   - a number that begins with "+" held without it, under type 145; its
+//     pause and wait characters ("p", "w") in either case;
 //   - the group coding: the program's group-3 mark "¨" held as "¿", the
 //     group and the VIP mark taken from the suffix on both sides; a
 //     character the GSM alphabet lacks held as whatever the phone made of

@@ -878,16 +878,21 @@ const QList<Operation> &operations()
          xenoAddedOnTheHandset, "AT+CPBW=3,"},
         // Anna (location 1) to location 5, Carla's: Carla to move to the
         // first free location after 1, 3, which the table shows free and
-        // the phone holds Xeno at.
+        // the phone holds Xeno at. The program looks at 3 first and moves
+        // Carla to 4, the place really free; Anna's write is the one refused.
         {"phonebook occupant move",
          [](Cell &) { Modulo1::ReadPhonebookMemory(MemoryPhone); },
          0,
          [](Cell &c) { return editEntryInEditor(c, 1, QStringLiteral("5"), {Prompts::No, Prompts::Ok}); },
          [](Cell &c, bool told) -> QString {
-             return judgeEditorMove(c, told, {"", "Bruno", "Carla", "", "Anna"}, {"Anna", "Bruno", "Xeno", "", "Carla"});
+             // Carla's place: 3, or 4 when the handset took 3.
+             const QString third = phoneMemoryOnPhone(c).value(2);
+             const QStringList made = third == u"Xeno" ? QStringList{"", "Bruno", "Xeno", "Carla", "Anna"}
+                                                       : QStringList{"", "Bruno", "Carla", "", "Anna"};
+             return judgeEditorMove(c, told, made, {"Anna", "Bruno", third == u"Xeno" ? third : QString(), "", "Carla"});
          },
          true,
-         xenoAddedOnTheHandset, "AT+CPBW=3,"},
+         xenoAddedOnTheHandset, "AT+CPBW=5,"},
         {"reminder write-back",
          [](Cell &) {
              Modulo1::ReadReminders();

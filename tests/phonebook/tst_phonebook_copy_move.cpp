@@ -3,8 +3,8 @@
 // anything is written to them, the next free locations, names within the
 // target's limit with their group mark, a refusal and a cut link in the
 // middle of a move (the source keeps what was not written), a target the
-// program's table shows free while the phone holds an entry there and
-// refuses the write after its time-out (the source keeps it), Cancel in the
+// handset takes right after the program looked at it, the phone refusing
+// the write after its time-out (the source keeps it), Cancel in the
 // middle (one message naming the entries moved, not moved, in both places
 // or of unknown outcome; no refusal, no beep), entries of one name each
 // taken once, and a contact that keeps its other numbers when one of them
@@ -227,10 +227,14 @@ void tst_phonebook_copy_move::moveIntoAStaleTargetRefusedLate()
     Bench bench(Kind::Serial);
     QVERIFY(bench.link.open());
     QVERIFY(readNamesInTheSim(bench, 2));
-    bench.memory("ME").entries.insert(1, simEntry(QStringLiteral("Handset"), QStringLiteral("777")));
     bench.link.phone.script("AT+CPBW=1,", "\r\nERROR\r\n", 1, PhoneSim::Phone::Match::Prefix);
     QObject::connect(&bench.link.phone, &PhoneSim::Phone::lineReceived, &bench.link.phone, [&bench](const QByteArray &line) {
-        bench.link.phone.setReplyDelay(line.startsWith("AT+CPBW=1,\"") ? (Watchdog::Tag() + 2) * TickMs : 0);
+        const bool writeAt1 = line.startsWith("AT+CPBW=1,\"");
+        // The handset takes location 1 after the program looked at it, as
+        // the write goes out.
+        if (writeAt1)
+            bench.memory("ME").entries.insert(1, simEntry(QStringLiteral("Handset"), QStringLiteral("777")));
+        bench.link.phone.setReplyDelay(writeAt1 ? (Watchdog::Tag() + 2) * TickMs : 0);
     });
     Answer answer;
     answer.choice = CopyMove::Move;

@@ -82,12 +82,14 @@ void tst_phonebook_escape::nameArgument_data()
     QTest::newRow("group-3 mark in UCS-2 is the phone's 00BF") << QString::fromUtf8("\u0418\u00a8") << "\"041800BF\"";
     QTest::newRow("empty") << "" << "\"\"";
     // A name never carries a control character to the phone: a blank each,
-    // CR LF one (the text escape above still writes them for a number).
+    // CR LF one (the text escape above still writes them for a number); nor
+    // blanks at its end, which the phone does not keep.
     QTest::newRow("line feed: a blank") << "Line\nBreak" << "\"Line Break\"";
     QTest::newRow("CR LF: one blank") << "A\r\nB" << "\"A B\"";
-    QTest::newRow("tab, CR, backspace, NUL") << QStringLiteral("a\tb\rc") + QChar(8) + QChar(0) << "\"a b c  \"";
+    QTest::newRow("tab, CR, backspace, NUL") << QStringLiteral("a\tb\rc") + QChar(8) + QChar(0) << "\"a b c\"";
+    QTest::newRow("blanks at the end") << "Two  " << "\"Two\"";
     QTest::newRow("C1 control: a blank, no UCS-2") << QStringLiteral("a") + QChar(0x85) + u'b' << "\"a b\"";
-    QTest::newRow("UCS-2 name with a line feed") << QString::fromUtf8("Zo\u00eb\n") << "\"005A006F00EB0020\"";
+    QTest::newRow("UCS-2 name with a line feed") << QString::fromUtf8("Zo\u00eb\n") << "\"005A006F00EB\"";
 }
 
 void tst_phonebook_escape::nameArgument()
@@ -102,7 +104,7 @@ void tst_phonebook_escape::writeCommand()
     QCOMPARE(Modulo1::PhonebookWriteCommand(QStringLiteral("3"), QStringLiteral("Line\nBreak"), QStringLiteral("0612"), false),
              QStringLiteral("AT+CPBW=3,\"0612\",129,\"Line Break\""));
     QCOMPARE(Modulo1::PhonebookWriteCommand(QStringLiteral("3"), QString::fromUtf8("Zo\u00eb\r\n"), QStringLiteral("0612"), true),
-             QStringLiteral("AT+CPBW=3,\"0612\",129,\"005A006F00EB0020\""));
+             QStringLiteral("AT+CPBW=3,\"0612\",129,\"005A006F00EB\""));
     QVERIFY(!Modulo1::PhonebookNameNeedsUcs2(QStringLiteral("Tab\there")));
 }
 

@@ -723,6 +723,12 @@ void tst_phonebook_phone::heldAsWritten_data()
         << s45 << "Line\nBreak" << "1" << "Line Break" << "1" << 129 << true;
     QTest::newRow("CR LF takes one place of the cut")
         << s45 << "Alessandro\r\nRossi" << "0612" << "Alessandro Ros" << "0612" << 129 << true;
+    // The phone's own form of a written entry.
+    QTest::newRow("blanks at the end not kept") << s45 << "Two  " << "1" << "Two" << "1" << 129 << true;
+    QTest::newRow("letters in the phone's case") << s45 << "Anna Rossi" << "1" << "ANNA ROSSI" << "1" << 129 << true;
+    QTest::newRow("a pause in the phone's case") << s45 << "Anna" << "0612p34w5" << "Anna" << "0612P34W5" << 129 << true;
+    QTest::newRow("a blank inside lost") << s45 << "A B" << "1" << "AB" << "1" << 129 << false;
+    QTest::newRow("another letter") << s45 << "Anna" << "1" << "Anne" << "1" << 129 << false;
     QTest::newRow("deleted") << s45 << "" << "" << "" << "" << 0 << true;
     QTest::newRow("not deleted") << s45 << "" << "" << "Anna" << "1" << 129 << false;
 }
@@ -757,7 +763,7 @@ void tst_phonebook_phone::writeNameWithoutControlCharacters_data()
     QTest::newRow("line feed") << QStringLiteral("Line\nBreak") << QStringLiteral("AT+CPBW=3,\"0612\",129,\"Line Break\"")
                                << QStringLiteral("Line Break");
     QTest::newRow("CR LF, CR, tab, NUL") << QStringLiteral("A\r\nB\rC\tD") + QChar(0)
-                                         << QStringLiteral("AT+CPBW=3,\"0612\",129,\"A B C D \"") << QStringLiteral("A B C D ");
+                                         << QStringLiteral("AT+CPBW=3,\"0612\",129,\"A B C D\"") << QStringLiteral("A B C D");
     QTest::newRow("VIP mark after a line break") << QStringLiteral("Anna\n!")
                                                  << QStringLiteral("AT+CPBW=3,\"0612\",129,\"Anna !\"") << QStringLiteral("Anna !");
     QTest::newRow("UCS-2") << QString::fromUtf8("\u0418\u0432\n\u0430\u043d")

@@ -186,17 +186,18 @@ void tst_phonebook_transfer::overwriteSendsNoControlCharacter()
     setEntry(MemorySim, 1, QStringLiteral("Line\nBreak"), QStringLiteral("+393331234567"));
     setEntry(MemorySim, 2, QStringLiteral("Tab\tCR\r\nLF and"), QStringLiteral("0612"), 1);
     setEntry(MemorySim, 3, QString::fromUtf8("Zo\u00eb\n") + QChar(0), QStringLiteral("0613"));
-    // The SIM's 14 places count the name as it goes: CR LF is one blank.
+    // The SIM's 14 places count the name as it goes: CR LF is one blank;
+    // the blanks a name would end in do not go.
     setEntry(MemorySim, 4, QStringLiteral("Alessandro\r\nRo"), QStringLiteral("0614"), 1);
 
     QVERIFY(Modulo1::SendPhonebookToPhone(MaskSim));
 
     QCOMPARE(bench.linesStartingWith(QStringLiteral("AT+CPBW")),
              (QStringList{"AT+CPBW=1,\"+393331234567\",145,\"Line Break\"", "AT+CPBW=2,\"0612\",129,\"Tab CR LF and!\"",
-                          "AT+CPBW=3,\"0613\",129,\"005A006F00EB00200020\"",
+                          "AT+CPBW=3,\"0613\",129,\"005A006F00EB\"",
                           "AT+CPBW=4,\"0614\",129,\"Alessandro Ro!\""}));
     QCOMPARE(bench.phoneBook("SM"), (QMap<int, QString>{{1, "Line Break|+393331234567"}, {2, "Tab CR LF and!|0612"},
-                                                         {3, QString::fromUtf8("Zo\u00eb  |0613")},
+                                                         {3, QString::fromUtf8("Zo\u00eb|0613")},
                                                          {4, "Alessandro Ro!|0614"}}));
     QCOMPARE(PhonebookTransfer::lastRefusedWrites(), 0);
     QVERIFY(PhonebookTransfer::lastUnsentEntries().isEmpty());

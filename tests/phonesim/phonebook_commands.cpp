@@ -336,7 +336,7 @@ Reply cpbw(Phone &phone, const Call &call)
     SimPhonebookEntry entry;
     entry.number = *number;
     entry.type = toNumber(f.values.value(2)).value_or(number->startsWith(u'+') ? 145 : 129);
-    entry.name = *name;
+    entry.name = storedName(*name);
     m.entries.insert(location, entry);
     return Reply::ok();
 }
@@ -412,6 +412,68 @@ void SimPhonebooks::fillSample(const QByteArray &code, int count)
         entry.type = 145;
         entry.name = QStringLiteral("Contact %1").arg(n, 3, 10, QLatin1Char('0'));
         m.entries.insert(n, entry);
+    }
+}
+
+QString storedName(const QString &name)
+{
+    QString kept = name;
+    while (kept.endsWith(u' '))
+        kept.chop(1);
+    return kept;
+}
+
+int SimPhonebooks::addOnHandset(const QByteArray &code, const QString &name, const QString &number)
+{
+    if (!has(code) || !memory(code).offered || memory(code).readOnly)
+        return 0;
+    SimPhonebookMemory &m = memory(code);
+    for (int location = 1; location <= m.capacity; ++location) {
+        if (!m.entries.contains(location)) {
+            changeOnHandset(code, location, name, number);
+            return location;
+        }
+    }
+    return 0;
+}
+
+void SimPhonebooks::changeOnHandset(const QByteArray &code, int location, const QString &name, const QString &number)
+{
+    SimPhonebookMemory &m = memory(code);
+    if (location < 1 || location > m.capacity)
+        return;
+    if (name.isEmpty() && number.isEmpty()) {
+        m.entries.remove(location);
+        return;
+    }
+    SimPhonebookEntry entry;
+    entry.number = number;
+    entry.type = number.startsWith(u'+') ? 145 : 129;
+    entry.name = storedName(name);
+    m.entries.insert(location, entry);
+}
+
+void SimPhonebooks::handsetChangeAfter(const QByteArray &after, const std::function<void(SimPhonebooks &)> &change)
+{
+    handsetChanges.append({after.toUpper(), false, change});
+    auto *phone = qobject_cast<Phone *>(parent());
+    if (listening || !phone)
+        return;
+    listening = true;
+    connect(phone, &Phone::lineReceived, this, &SimPhonebooks::takeLine);
+}
+
+void SimPhonebooks::takeLine(const QByteArray &line)
+{
+    for (qsizetype i = 0; i < handsetChanges.size();) {
+        if (handsetChanges[i].armed) {
+            const std::function<void(SimPhonebooks &)> change = handsetChanges.takeAt(i).change;
+            change(*this);
+            continue;
+        }
+        if (line.toUpper().startsWith(handsetChanges[i].after))
+            handsetChanges[i].armed = true;
+        ++i;
     }
 }
 

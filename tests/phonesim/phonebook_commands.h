@@ -5,7 +5,8 @@
 // (test form, ranges, single locations) and AT+CPBW (write, delete, test
 // form).
 //
-// Names are kept as text; the bytes a SIM would hold for one are
+// Names are kept as text, without blanks at their end (storedName); the
+// bytes a SIM would hold for one are
 // SimGsm::storedAlpha. On the wire, under AT+CSCS="GSM" (the start state),
 // a name that the GSM 03.38 default alphabet with its extension table can
 // hold goes out as the bytes of its GSM codes ("@" is byte 0, "$" byte 2,
@@ -33,6 +34,8 @@
 #include <QObject>
 #include <QString>
 #include <QStringList>
+
+#include <functional>
 
 namespace PhoneSim {
 
@@ -75,10 +78,38 @@ public:
     // ("Contact 001", "+3934700000001"...), for benchmarks and clients.
     void fillSample(const QByteArray &code, int count);
 
+    // --- the handset's user -------------------------------------------------
+    // What a user does on the handset itself while the program is connected,
+    // as the handset does it: a new entry takes the memory's first free
+    // location (the location, 0 when the memory is full or not offered);
+    // a change replaces the entry at a location, an empty name and number
+    // delete it. Names are kept in the phone's own form (storedName).
+    int addOnHandset(const QByteArray &code, const QString &name, const QString &number);
+    void changeOnHandset(const QByteArray &code, int location, const QString &name, const QString &number);
+    // A handset change on the phone's own clock: `change` runs once, when
+    // the phone takes the first command line after the next one that starts
+    // with `after` (without regard to case), before it answers it. So the
+    // change lands after the program has had the answer to that command
+    // (its read of the memory) and before its next command.
+    void handsetChangeAfter(const QByteArray &after, const std::function<void(SimPhonebooks &)> &change);
+
 private:
+    void takeLine(const QByteArray &line);
+
     QMap<QByteArray, SimPhonebookMemory> memories;
     QList<QByteArray> order;
+    struct HandsetChange {
+        QByteArray after;
+        bool armed = false; // the command it follows has come
+        std::function<void(SimPhonebooks &)> change;
+    };
+    QList<HandsetChange> handsetChanges;
+    bool listening = false;
 };
+
+// A name as the phone keeps it: without blanks at its end (the phone keeps
+// "Two " as "Two").
+QString storedName(const QString &name);
 
 // The phonebook of `phone`, set up from its model file on first use.
 SimPhonebooks &phonebooksOf(Phone &phone);

@@ -29,6 +29,7 @@ private slots:
     void exchanges();
     void modelFileEntries();
     void sampleEntries();
+    void handsetUser();
 };
 
 void tst_phonesim_phonebook::exchanges_data()
@@ -70,6 +71,11 @@ void tst_phonesim_phonebook::exchanges_data()
         << QList<QByteArray>{"AT+CPBW=1,\"1\",129,\"\\1Be\\1Be\\1Be\\1Be\\1Be\\1Be\\1Be\\1Be\""} << error;
     QTest::newRow("seven extension characters fit")
         << QList<QByteArray>{"AT+CPBW=1,\"1\",129,\"\\1Be\\1Be\\1Be\\1Be\\1Be\\1Be\\1Be\""} << ok;
+    // The phone keeps no blank at a name's end; blanks inside stay.
+    QTest::newRow("blanks at a name's end are not kept") << QList<QByteArray>{"AT+CPBW=2,\"1\",129,\"Two  \"", "AT+CPBR=2"}
+                                                         << QByteArray("\r\n+CPBR: 2,\"1\",129,\"Two\"\r\n" + ok);
+    QTest::newRow("blanks inside a name are kept") << QList<QByteArray>{"AT+CPBW=2,\"1\",129,\" A  B \"", "AT+CPBR=2"}
+                                                   << QByteArray("\r\n+CPBR: 2,\"1\",129,\" A  B\"\r\n" + ok);
     QTest::newRow("empty location") << QList<QByteArray>{"AT+CPBR=7"} << ok;
     QTest::newRow("empty range") << QList<QByteArray>{"AT+CPBR=1,250"} << ok;
     QTest::newRow("outside the memory") << QList<QByteArray>{"AT+CPBR=251"} << error;
@@ -118,6 +124,29 @@ void tst_phonesim_phonebook::sampleEntries()
     // The memories are the test's to change.
     phonebooksOf(phone).memory("SM").refuseRangeRead = true;
     QCOMPARE(phone.answer("AT+CPBR=1,2"), QByteArray("\r\nERROR\r\n"));
+}
+
+// The handset's user: a new entry at the first free location, a change
+// at a location; a change scripted after a command lands before the next
+// one is answered.
+void tst_phonesim_phonebook::handsetUser()
+{
+    Phone phone(profileWith("pb.sm = 3,20,14\n"));
+    SimPhonebooks &books = phonebooksOf(phone);
+    QCOMPARE(books.addOnHandset("SM", QStringLiteral("Hand "), QStringLiteral("+3977")), 1);
+    books.changeOnHandset("SM", 3, QStringLiteral("Three"), QStringLiteral("333"));
+    QCOMPARE(books.addOnHandset("SM", QStringLiteral("Next"), QStringLiteral("222")), 2);
+    QCOMPARE(books.addOnHandset("SM", QStringLiteral("Full"), QStringLiteral("444")), 0);
+    QCOMPARE(phone.answer("AT+CPBR=1,3"), QByteArray("\r\n+CPBR: 1,\"+3977\",145,\"Hand\"\r\n+CPBR: 2,\"222\",129,\"Next\"\r\n"
+                                                   "+CPBR: 3,\"333\",129,\"Three\"\r\n\r\nOK\r\n"));
+    books.changeOnHandset("SM", 2, QString(), QString());
+    QVERIFY(!books.memory("SM").entries.contains(2));
+
+    books.handsetChangeAfter("AT+CPBR=1,", [](SimPhonebooks &b) { b.addOnHandset("SM", QStringLiteral("Late"), QStringLiteral("5")); });
+    phone.feed("AT+CPBR=1,3\r");
+    QVERIFY(!books.memory("SM").entries.contains(2)); // not yet: the read is answered as it was
+    phone.feed("AT+CPBR=2\r");
+    QCOMPARE(books.memory("SM").entries.value(2).name, QStringLiteral("Late"));
 }
 
 QTEST_GUILESS_MAIN(tst_phonesim_phonebook)

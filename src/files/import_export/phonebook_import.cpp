@@ -1,6 +1,9 @@
 #include "files/import_export/phonebook_import.h"
 
 #include "core/string_table.h"
+#include "link/at_engine.h"
+#include "link/link_state.h"
+#include "phonebook/free_locations.h"
 #include "phonebook/name_lookups.h"
 #include "phonebook/phone_numbers.h"
 #include "phonebook/phonebook_store.h"
@@ -57,6 +60,12 @@ PhonebookImportResult importIntoPhonebook(const QList<PhonebookCandidate> &ticke
     PhonebookImportResult result;
     if (memory < 0 || memory >= PbMemoryCount)
         return result;
+    // With the phone connected, the places the rows will take are read
+    // from it first: an entry added on the handset since the memory was
+    // read is kept and shown, not covered by an imported row. (Unanswered,
+    // the table is taken as it is: nothing goes to the phone here.)
+    if (Connected && !AtEngine::Busy())
+        Modulo1::CheckFreePhonebookSlots(memory, 0, int(ticked.size()), true);
     int location = 0;
     for (const PhonebookCandidate &row : ticked) {
         if (synchronise && PbCapacity[memory] > 0

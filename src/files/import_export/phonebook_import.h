@@ -29,7 +29,8 @@ struct PhonebookImportResult {
     bool full = false;  // stopped: no free location was left
 };
 
-// Walks `ticked` in order: in synchronise mode a row whose number the
+// Walks `ticked` in order (with the phone connected, the places the rows
+// will take are read from it first: phonebook/free_locations.h): in synchronise mode a row whose number the
 // memory already holds (in any notation SameNumber accepts) is passed
 // over; every other row goes to AggiungiNum until it reports a full
 // memory. `progress` is told the count after each row placed.

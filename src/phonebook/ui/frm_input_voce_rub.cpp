@@ -6,10 +6,12 @@
 #include "core/ui/desktop_windows.h"
 #include "link/link_state.h"
 #include "link/lost_answers.h"
+#include "link/operation_stops.h"
 #include "link/ui/frm_wait.h"
 #include "phonebook/caller_group_names.h"
 #include "phonebook/entry_editor_rules.h"
 #include "phonebook/entry_fit.h"
+#include "phonebook/free_locations.h"
 #include "phonebook/group_suffixes.h"
 #include "phonebook/phone_numbers.h"
 #include "phonebook/phonebook_store.h"
@@ -30,9 +32,20 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include <optional>
+
 namespace {
 
 constexpr int EditorOwnerCode = 2;
+
+// The phone did not say which places are free (silent, the link lost, or
+// the user cancelled): nothing is written, the user is told why, and the
+// editor keeps what was typed.
+std::nullopt_t freePlaceUnknown()
+{
+    LostAnswers::TellNotDone(Txt(266), OperationStop::OfLastCommand());
+    return std::nullopt;
+}
 
 int editedMemory()
 {
@@ -289,25 +302,44 @@ EntryEditor::EntryWrite frmInputVoceRub::entryToWrite(int group, bool send)
     w.send = send;
     txtMem->setText(txtMem->text().trimmed());
     w.location = txtMem->text();
+    w.adding = w.start >= 1 && w.start <= PbMaxLocations && Phonebooks[w.memory][w.start].Pos.isEmpty();
     return w;
 }
 
-std::optional<EntryEditor::WriteOutcome> frmInputVoceRub::writeWhereTyped(const EntryEditor::EntryWrite &w,
+std::optional<EntryEditor::WriteOutcome> frmInputVoceRub::writeWhereTyped(EntryEditor::EntryWrite w,
                                                                           const QString &title)
 {
     const std::optional<int> typed = EntryEditor::typedLocation(w.location);
     // 6. The entry stays where it is.
-    if (typed && *typed == w.start)
+    if (typed && *typed == w.start && !w.adding)
         return EntryEditor::writeInPlace(w);
-    // 7. Another location, within the memory.
+    // 7. Another location (or a new entry's), within the memory.
     if (!typed || *typed < 1 || *typed > Modulo1::PbLastLocation(w.memory))
         return std::nullopt;
-    const PhonebookEntry occupant = Phonebooks[w.memory][*typed];
-    // 8. Free.
-    if (occupant.Pos.isEmpty())
-        return EntryEditor::writeElsewhere(w);
+    // 8. Free, as the phone holds it now: the handset may have taken it
+    // since the memory was read.
+    if (Phonebooks[w.memory][*typed].Pos.isEmpty()) {
+        const std::optional<int> free = Modulo1::NextFreePhonebookSlotOnPhone(w.memory, *typed - 1, w.send);
+        if (!free)
+            return freePlaceUnknown();
+        if (*free == *typed)
+            return EntryEditor::writeElsewhere(w);
+        // A new entry at the place proposed goes to the next one free.
+        if (w.adding && *typed == w.start) {
+            if (*free == 0) {
+                Prompts::MsgBox(Txt(101), Prompts::Buttons::Ok, Prompts::Icon::Critical, title);
+                return std::nullopt;
+            }
+            w.location = QString::number(*free);
+            w.start = *free;
+            txtMem->setText(w.location);
+            SelectedEntryIndex = qint16(*free);
+            return EntryEditor::writeElsewhere(w);
+        }
+        // A location the user typed, taken on the handset: as any taken one.
+    }
     // 9. Taken: overwrite, move the occupant, or think again.
-    return writeOverOccupant(w, occupant, title);
+    return writeOverOccupant(w, Phonebooks[w.memory][*typed], title);
 }
 
 std::optional<EntryEditor::WriteOutcome> frmInputVoceRub::writeOverOccupant(const EntryEditor::EntryWrite &w,
@@ -320,14 +352,17 @@ std::optional<EntryEditor::WriteOutcome> frmInputVoceRub::writeOverOccupant(cons
         return EntryEditor::writeElsewhere(w);
     if (answer != Prompts::No)
         return std::nullopt;
-    const int free = Modulo1::NextPhonebookSlot(w.memory, 1);
-    if (free == 0) {
+    // The occupant's new place, free on the phone now.
+    const std::optional<int> free = Modulo1::NextFreePhonebookSlotOnPhone(w.memory, 1, w.send);
+    if (!free)
+        return freePlaceUnknown();
+    if (*free == 0) {
         Prompts::MsgBox(Txt(483), Prompts::Buttons::Ok, Prompts::Icon::Critical, title);
         return std::nullopt;
     }
-    Prompts::MsgBox(EntryEditor::occupantMovedNotice(occupant, free), Prompts::Buttons::Ok,
+    Prompts::MsgBox(EntryEditor::occupantMovedNotice(occupant, *free), Prompts::Buttons::Ok,
                     Prompts::Icon::Information, title);
-    return EntryEditor::moveOccupantAndWrite(w, free);
+    return EntryEditor::moveOccupantAndWrite(w, *free);
 }
 
 void frmInputVoceRub::closeAfterWrite(EntryEditor::WriteOutcome outcome, const QString &title)

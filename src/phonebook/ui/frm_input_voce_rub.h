@@ -84,8 +84,12 @@ private:
     EntryEditor::EntryWrite entryToWrite(int group, bool send);
     // Writes the entry at the typed location; nullopt when OK stops
     // without writing (a location outside the memory, Cancel, no room for
-    // the occupant).
-    std::optional<EntryEditor::WriteOutcome> writeWhereTyped(const EntryEditor::EntryWrite &w, const QString &title);
+    // the occupant, no room for a new entry). A location the table shows
+    // free is read from the phone first: a new entry whose proposed place
+    // the handset took goes to the next place free on the phone (the
+    // location box shows it); a location the user typed that the handset
+    // took is asked about as any taken one.
+    std::optional<EntryEditor::WriteOutcome> writeWhereTyped(EntryEditor::EntryWrite w, const QString &title);
     // The typed location holds `occupant`: the user chooses to overwrite
     // it, to move it to the first free location, or to think again.
     std::optional<EntryEditor::WriteOutcome> writeOverOccupant(const EntryEditor::EntryWrite &w,

@@ -1,0 +1,517 @@
+// A user who keeps the program open while using the phone: after the
+// program read a phonebook memory, an entry is added (or changed) on the
+// handset itself, then the program writes a new entry. Driven through the
+// windows a user uses (the main window's menus and lists, the entry
+// editor, the copy-or-move question, the send dialog, the import windows)
+// against the simulated S45, the handset's change made on the phone's side
+// between the program's read and its write. Afterwards nothing of the
+// handset's is lost, the program's entries are at places that were really
+// free, and the program's tables show what the phone holds.
+//
+// And the occupant move of the entry editor (an entry moved onto a taken
+// location, the occupant moved away to a free place): the write of the
+// entry is judged by what the phone shows at the target, a name the phone
+// keeps in its own form ("Two " kept as "Two") is the written entry, and
+// the occupant's spare copy goes only when the occupant is still at the
+// target. Late answers come on the simulated phone's own clock.
+
+#include "link_fixture.h"
+#include "phonebook_transfer_bench.h"
+
+#include "core/app_settings.h"
+#include "core/model_tables.h"
+#include "core/string_table.h"
+#include "files/import_export/ui/frm_imp_rub.h"
+#include "link/at_watchdog.h"
+#include "link/link_state.h"
+#include "phonebook/phonebook_store.h"
+#include "phonebook/ui/frm_input_voce_rub.h"
+#include "phonebook/ui/frm_invia_rub.h"
+#include "phonebook/ui/msg_box_rub.h"
+#include "phonesim/phonebook_commands.h"
+#include "platform/app_paths.h"
+#include "platform/sound.h"
+#include "platform/user_prompts.h"
+#include "shell/ui/forms.h"
+#include "shell/ui/frm_main.h"
+#include "import_windows.h"
+#include "main_window_events.h"
+#include "sound_recorder.h"
+#include "test_support.h"
+#include "window_on_phone.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <QTreeWidget>
+
+#include <functional>
+#include <memory>
+
+using Entries = QMap<int, QString>; // location -> "name|number"
+// What the handset's user does, on the phone's side.
+using HandsetChange = std::function<void(PhoneSim::SimPhonebooks &)>;
+
+namespace {
+
+constexpr quint8 S45 = 5;
+// The watchdog's tick of the window tests (startWindowsOnThePhone).
+constexpr int TickMs = 50;
+
+HandsetChange adds(const QString &name, const QString &number, const QByteArray &code = "SM")
+{
+    return [=](PhoneSim::SimPhonebooks &books) { books.addOnHandset(code, name, number); };
+}
+
+HandsetChange storesAt(int location, const QString &name, const QString &number, const QByteArray &code = "SM")
+{
+    return [=](PhoneSim::SimPhonebooks &books) { books.changeOnHandset(code, location, name, number); };
+}
+
+HandsetChange both(const HandsetChange &first, const HandsetChange &second)
+{
+    return [=](PhoneSim::SimPhonebooks &books) {
+        first(books);
+        second(books);
+    };
+}
+
+HandsetChange nothing()
+{
+    return [](PhoneSim::SimPhonebooks &) {};
+}
+
+} // namespace
+
+class tst_phonebook_handset_changes : public QObject
+{
+    Q_OBJECT
+
+private:
+    frmMain *w = nullptr;
+    std::unique_ptr<LinkFixture::PhoneOnLink> link;
+    std::unique_ptr<Prompts::ScriptedPrompts> prompts;
+    std::unique_ptr<TestSupport::SoundRecorder> sounds;
+
+    PhoneSim::SimPhonebooks &books() { return PhoneSim::phonebooksOf(link->phone); }
+    PhoneSim::SimPhonebookMemory &sim(const char *code) { return books().memory(code); }
+
+    Entries phoneOf(const char *code)
+    {
+        Entries out;
+        const auto &entries = sim(code).entries;
+        for (auto it = entries.cbegin(); it != entries.cend(); ++it)
+            out.insert(it.key(), it.value().name + u'|' + it.value().number);
+        return out;
+    }
+
+    // The S45's main window on the simulated phone, its SIM holding
+    // `entries` (capacity `capacity`) and read: the SIM page shown.
+    void showSimPage(const Entries &entries, int capacity)
+    {
+        w = TestSupport::showMainWindow(S45);
+        link = std::make_unique<LinkFixture::PhoneOnLink>(LinkFixture::Kind::Serial);
+        QVERIFY(link->open());
+        Connected = true;
+        LinkIdle = true;
+        sim("SM").capacity = capacity;
+        sim("SM").entries.clear();
+        for (auto it = entries.cbegin(); it != entries.cend(); ++it)
+            sim("SM").entries.insert(it.key(), TransferBench::simEntry(it.value().section(u'|', 0, 0), it.value().section(u'|', 1)));
+        TestSupport::clickNode(w, QStringLiteral("RUB_SIM"));
+        QVERIFY(PbLoaded[MemorySim]);
+    }
+
+    QTreeWidgetItem *rowOf(const QString &name)
+    {
+        for (int i = 0; i < w->List1->topLevelItemCount(); ++i)
+            if (w->List1->topLevelItem(i)->text(0) == name)
+                return w->List1->topLevelItem(i);
+        return nullptr;
+    }
+
+    // The entry editor opened by Add (edited empty) or by a double click on
+    // the row of `edited`; the handset's change made while it is open, then
+    // the name, number and location typed (a null location: the one
+    // proposed) and OK clicked. The editor is closed with Cancel when it
+    // stays open; whether it did is returned.
+    bool edit(const QString &edited, const HandsetChange &change, const QString &name, const QString &number,
+              const QString &location)
+    {
+        bool stillOpen = false;
+        bool opened = false;
+        TestSupport::whenModal<frmInputVoceRub>(this, [&](frmInputVoceRub *e) {
+            opened = true;
+            change(books());
+            e->txtNome->selectAll();
+            QTest::keyClicks(e->txtNome, name);
+            e->txtNumero->selectAll();
+            QTest::keyClicks(e->txtNumero, number);
+            if (!location.isNull()) {
+                e->txtMem->selectAll();
+                QTest::keyClicks(e->txtMem, location);
+            }
+            QTest::mouseClick(e->pOK, Qt::LeftButton);
+            if (QPointer<frmInputVoceRub> still = Forms::slot<frmInputVoceRub>(); still && still->isVisible()) {
+                stillOpen = true;
+                QTest::mouseClick(still->pAnnulla, Qt::LeftButton);
+            }
+        });
+        if (edited.isEmpty()) {
+            w->menuItem(QStringLiteral("mnuRubNuovo"))->trigger();
+        } else {
+            QTreeWidgetItem *row = rowOf(edited);
+            if (!row)
+                return false;
+            TestSupport::doubleClickRow(w->List1, row);
+        }
+        return opened && stillOpen;
+    }
+
+    // The phone answers the next command line that starts with `prefix`
+    // two of the program's seconds after the time-out it armed (on the
+    // phone's own clock), with `refusal` when one is given; the command
+    // after it is answered at once again.
+    void answerLate(const QByteArray &prefix, const QByteArray &refusal = {})
+    {
+        if (!refusal.isEmpty())
+            link->phone.script(prefix, refusal, 1, PhoneSim::Phone::Match::Prefix);
+        auto struck = std::make_shared<int>(0);
+        connect(&link->phone, &PhoneSim::Phone::lineReceived, this, [this, prefix, struck](const QByteArray &line) {
+            if (*struck == 1) {
+                link->phone.setReplyDelay(0);
+                *struck = 2;
+            } else if (*struck == 0 && line.startsWith(prefix)) {
+                link->phone.setReplyDelay((Watchdog::Tag() + 2) * TickMs);
+                *struck = 1;
+            }
+        });
+    }
+
+private slots:
+    void init()
+    {
+        TestSupport::startWindowsOnThePhone();
+        Sound::InstallSoundFiles();
+        AppSettings.Sound = 1;
+        prompts = std::make_unique<Prompts::ScriptedPrompts>();
+        sounds = std::make_unique<TestSupport::SoundRecorder>();
+        Connected = false;
+        LinkIdle = true;
+    }
+
+    void cleanup()
+    {
+        delete Forms::slot<frmInputVoceRub>().data();
+        delete Forms::slot<frmMain>().data();
+        w = nullptr;
+        link.reset();
+        prompts.reset();
+        sounds.reset();
+        LinkFixture::resetLinkLayer();
+        PhonebookStore::resetForTests();
+        QFile::remove(AppPaths::programFile(QStringLiteral("tmp.rub")));
+    }
+
+    // --- the entry editor ----------------------------------------------------------
+
+    void editorWritesWhereThePhoneHasRoom_data()
+    {
+        QTest::addColumn<int>("capacity");
+        QTest::addColumn<QString>("edited");   // empty: Add
+        QTest::addColumn<HandsetChange>("change");
+        QTest::addColumn<QString>("typed");    // null: the location proposed
+        QTest::addColumn<QList<int>>("answers");
+        QTest::addColumn<Entries>("after");
+        QTest::addColumn<QStringList>("told");
+        QTest::addColumn<bool>("stillOpen");
+        QTest::addColumn<QList<int>>("unseen"); // places the program had no need to look at
+        QTest::newRow("add: the handset took the place proposed")
+            << 6 << QString() << adds("Hand", "+3977") << QString() << QList<int>()
+            << Entries{{1, "One|+391"}, {2, "Two|+392"}, {3, "Hand|+3977"}, {4, "New|+3955"}} << QStringList() << false << QList<int>();
+        QTest::newRow("add: the handset took the last free places")
+            << 4 << QString() << both(adds("Hand", "+3977"), adds("Hand2", "+3978")) << QString() << QList<int>()
+            << Entries{{1, "One|+391"}, {2, "Two|+392"}, {3, "Hand|+3977"}, {4, "Hand2|+3978"}}
+            << QStringList{Txt(101)} << true << QList<int>();
+        // (The program looks at the place it writes only: its table learns
+        // of 5 at the next read.)
+        QTest::newRow("add: the handset left the place proposed free")
+            << 6 << QString() << storesAt(5, "Hand", "+3977") << QString() << QList<int>()
+            << Entries{{1, "One|+391"}, {2, "Two|+392"}, {3, "New|+3955"}, {5, "Hand|+3977"}} << QStringList() << false
+            << QList<int>{5};
+        QTest::newRow("add at a typed place the handset took: Cancel")
+            << 6 << QString() << storesAt(5, "Hand", "+3977") << "5" << QList<int>{Prompts::Cancel}
+            << Entries{{1, "One|+391"}, {2, "Two|+392"}, {5, "Hand|+3977"}}
+            << QStringList{EntryEditor::takenLocationQuestion("5", PhonebookEntry{"005", "Hand", "+3977"})} << true << QList<int>();
+        QTest::newRow("add at a typed place the handset took: its entry moved away")
+            << 6 << QString() << storesAt(5, "Hand", "+3977") << "5" << QList<int>{Prompts::No, Prompts::Ok}
+            << Entries{{1, "One|+391"}, {2, "Two|+392"}, {3, "Hand|+3977"}, {5, "New|+3955"}}
+            << QStringList{EntryEditor::takenLocationQuestion("5", PhonebookEntry{"005", "Hand", "+3977"}),
+                           EntryEditor::occupantMovedNotice(PhonebookEntry{"005", "Hand", "+3977"}, 3)}
+            << false << QList<int>();
+        QTest::newRow("edit moved to a place the handset took: Cancel")
+            << 6 << "Two" << storesAt(4, "Hand", "+3977") << "4" << QList<int>{Prompts::Cancel}
+            << Entries{{1, "One|+391"}, {2, "Two|+392"}, {4, "Hand|+3977"}}
+            << QStringList{EntryEditor::takenLocationQuestion("4", PhonebookEntry{"004", "Hand", "+3977"})} << true << QList<int>();
+        QTest::newRow("edit moved to a free place")
+            << 6 << "Two" << nothing() << "4" << QList<int>()
+            << Entries{{1, "One|+391"}, {4, "New|+3955"}} << QStringList() << false << QList<int>();
+        QTest::newRow("the occupant's spare place taken on the handset")
+            << 6 << "Two" << adds("Hand", "+3977") << "1" << QList<int>{Prompts::No, Prompts::Ok}
+            << Entries{{1, "New|+3955"}, {3, "Hand|+3977"}, {4, "One|+391"}}
+            << QStringList{EntryEditor::takenLocationQuestion("1", PhonebookEntry{"001", "One", "+391"}),
+                           EntryEditor::occupantMovedNotice(PhonebookEntry{"001", "One", "+391"}, 4)}
+            << false << QList<int>();
+        QTest::newRow("the occupant's spare place: the handset took the last")
+            << 3 << "Two" << adds("Hand", "+3977") << "1" << QList<int>{Prompts::No}
+            << Entries{{1, "One|+391"}, {2, "Two|+392"}, {3, "Hand|+3977"}}
+            << QStringList{EntryEditor::takenLocationQuestion("1", PhonebookEntry{"001", "One", "+391"}), Txt(483)}
+            << true << QList<int>();
+    }
+
+    void editorWritesWhereThePhoneHasRoom()
+    {
+        QFETCH(int, capacity);
+        QFETCH(QString, edited);
+        QFETCH(HandsetChange, change);
+        QFETCH(QString, typed);
+        QFETCH(QList<int>, answers);
+        QFETCH(Entries, after);
+        QFETCH(QStringList, told);
+        QFETCH(bool, stillOpen);
+        QFETCH(QList<int>, unseen);
+        showSimPage({{1, "One|+391"}, {2, "Two|+392"}}, capacity);
+        for (int a : answers)
+            prompts->answers << Prompts::Answer(a);
+
+        QCOMPARE(edit(edited, change, QStringLiteral("New"), QStringLiteral("+3955"), typed), stillOpen);
+
+        QCOMPARE(prompts->messages(), told);
+        QCOMPARE(phoneOf("SM"), after);
+        // The table shows what the phone holds wherever the program looked.
+        Entries seen = after;
+        for (int location : unseen)
+            seen.remove(location);
+        QCOMPARE(TransferBench::tableOf(MemorySim), seen);
+        QCOMPARE(sounds->heard.size(), stillOpen ? 0 : 1);
+    }
+
+    // The phone does not answer the look at the place (it falls silent):
+    // nothing is written, the user is told why, the editor keeps the entry.
+    void silentPhoneWritesNothing()
+    {
+        showSimPage({{1, "One|+391"}, {2, "Two|+392"}}, 6);
+        link->phone.setSilentAfter(0);
+
+        QVERIFY(edit(QString(), nothing(), QStringLiteral("New"), QStringLiteral("+3955"), QString()));
+
+        QCOMPARE(prompts->messages().size(), 1);
+        QVERIFY(prompts->messages().first().startsWith(Txt(266)));
+        QVERIFY(prompts->messages().first().size() > Txt(266).size()); // with why
+        for (const QByteArray &line : link->phone.receivedLines())
+            QVERIFY2(!line.startsWith("AT+CPBW"), line.constData());
+        link->phone.setSilent(false);
+        QCOMPARE(phoneOf("SM"), (Entries{{1, "One|+391"}, {2, "Two|+392"}}));
+        QCOMPARE(sounds->heard.size(), 0);
+    }
+
+    // The occupant move with a late answer: "Two " (a blank at its end, as
+    // the editor keeps it) moved onto Five at 5, "No" to overwriting. Five
+    // goes to a free place, Two to 5, whose answer comes after the
+    // time-out; what the phone then shows at 5 decides.
+    void occupantMoveJudgedByTheTarget_data()
+    {
+        QTest::addColumn<QByteArray>("refusal"); // of the write at 5, empty: made
+        QTest::addColumn<HandsetChange>("change"); // made on the handset while the editor is open
+        QTest::addColumn<Entries>("after");
+        QTest::addColumn<bool>("stillOpen");
+        QTest::newRow("made, the name kept as the phone keeps it")
+            << QByteArray() << nothing() << Entries{{1, "One|+391"}, {3, "Five|+395"}, {5, "Two|+392"}} << false;
+        QTest::newRow("refused: the occupant still there, its copy goes")
+            << QByteArray("\r\n+CME ERROR: 3\r\n") << nothing()
+            << Entries{{1, "One|+391"}, {2, "Two|+392"}, {5, "Five|+395"}} << true;
+        QTest::newRow("refused, the target changed on the handset: the copy stays")
+            << QByteArray("\r\n+CME ERROR: 3\r\n") << storesAt(5, "Cinque", "+395")
+            << Entries{{1, "One|+391"}, {2, "Two|+392"}, {3, "Five|+395"}, {5, "Cinque|+395"}} << true;
+    }
+
+    void occupantMoveJudgedByTheTarget()
+    {
+        QFETCH(QByteArray, refusal);
+        QFETCH(HandsetChange, change);
+        QFETCH(Entries, after);
+        QFETCH(bool, stillOpen);
+        showSimPage({{1, "One|+391"}, {2, "Two|+392"}, {5, "Five|+395"}}, 6);
+        answerLate("AT+CPBW=5,", refusal);
+        prompts->answers = {Prompts::No, Prompts::Ok};
+
+        QCOMPARE(edit(QStringLiteral("Two"), change, QStringLiteral("Two "), QStringLiteral("+392"), QStringLiteral("5")), stillOpen);
+
+        // No trailing blank goes out.
+        QVERIFY(link->phone.receivedLines().contains("AT+CPBW=5,\"+392\",145,\"Two\""));
+        QCOMPARE(phoneOf("SM"), after);
+        QCOMPARE(TransferBench::tableOf(MemorySim), after);
+        const QString failed = Txt(266);
+        QCOMPARE(prompts->messages().contains(failed), stillOpen);
+        QCOMPARE(sounds->heard.size(), stillOpen ? 0 : 1);
+    }
+
+    // --- copy and move between the memories ----------------------------------------------
+
+    void copyOrMoveIntoPlacesFreeOnThePhone_data()
+    {
+        QTest::addColumn<int>("meCapacity");
+        QTest::addColumn<bool>("moving");
+        QTest::addColumn<Entries>("simAfter");
+        QTest::addColumn<Entries>("meAfter");
+        QTest::addColumn<QStringList>("told");
+        const Entries sim{{1, "Anna|+391"}, {2, "Bruno|+392"}};
+        QTest::newRow("copy") << 10 << false << sim
+                              << Entries{{1, "Xeno|+3999"}, {2, "Hand|+3977"}, {3, "Anna|+391"}, {4, "Bruno|+392"}}
+                              << QStringList();
+        QTest::newRow("move") << 10 << true << Entries{}
+                              << Entries{{1, "Xeno|+3999"}, {2, "Hand|+3977"}, {3, "Anna|+391"}, {4, "Bruno|+392"}}
+                              << QStringList();
+        QTest::newRow("no room left for both") << 3 << true << sim
+                                               << Entries{{1, "Xeno|+3999"}, {2, "Hand|+3977"}}
+                                               << QStringList{Txt(473)};
+    }
+
+    void copyOrMoveIntoPlacesFreeOnThePhone()
+    {
+        QFETCH(int, meCapacity);
+        QFETCH(bool, moving);
+        QFETCH(Entries, simAfter);
+        QFETCH(Entries, meAfter);
+        QFETCH(QStringList, told);
+        w = TestSupport::showMainWindow(S45);
+        link = std::make_unique<LinkFixture::PhoneOnLink>(LinkFixture::Kind::Serial);
+        QVERIFY(link->open());
+        Connected = true;
+        LinkIdle = true;
+        sim("ME").capacity = meCapacity;
+        sim("ME").entries.insert(1, TransferBench::simEntry("Xeno", "+3999"));
+        sim("SM").entries.insert(1, TransferBench::simEntry("Anna", "+391"));
+        sim("SM").entries.insert(2, TransferBench::simEntry("Bruno", "+392"));
+        TestSupport::clickNode(w, QStringLiteral("RUB_TEL"));
+        QVERIFY(PbLoaded[MemoryPhone]);
+        TestSupport::clickNode(w, QStringLiteral("RUB_SIM"));
+        TestSupport::clickRow(w->List1, rowOf("Anna"));
+        TestSupport::clickRow(w->List1, rowOf("Bruno"), Qt::LeftButton, Qt::ControlModifier);
+
+        bool asked = false;
+        TestSupport::whenModal<MsgBoxRub>(this, [&](MsgBoxRub *box) {
+            asked = true;
+            books().addOnHandset("ME", QStringLiteral("Hand"), QStringLiteral("+3977"));
+            QTest::mouseClick(moving ? box->pSposta : box->pCopia, Qt::LeftButton);
+        });
+        w->menuItem(QStringLiteral("popRMove"), 0)->trigger();
+
+        QVERIFY(asked);
+        QCOMPARE(prompts->messages(), told);
+        QCOMPARE(phoneOf("SM"), simAfter);
+        QCOMPARE(phoneOf("ME"), meAfter);
+        QCOMPARE(TransferBench::tableOf(MemoryPhone), meAfter);
+        QCOMPARE(TransferBench::tableOf(MemorySim), simAfter);
+    }
+
+    // --- putting the phonebook into the phone, adding ----------------------------------------
+
+    void addingTakesPlacesFreeOnThePhone_data()
+    {
+        QTest::addColumn<int>("capacity");
+        QTest::addColumn<Entries>("after");
+        QTest::addColumn<QStringList>("told");
+        QTest::newRow("room for all") << 10
+                                      << Entries{{1, "Old|+390"}, {2, "Hand|+3977"}, {3, "Anna|+391"}, {4, "Bruno|+392"}}
+                                      << QStringList{Txt(440) + "2" + Txt(441) + "2."};
+        QTest::newRow("the handset took a place counted on") << 3
+                                                              << Entries{{1, "Old|+390"}, {2, "Hand|+3977"}, {3, "Anna|+391"}}
+                                                              << QStringList{Txt(439) + "\r\n" + Txt(440) + "1" + Txt(441) + "2."};
+    }
+
+    void addingTakesPlacesFreeOnThePhone()
+    {
+        QFETCH(int, capacity);
+        QFETCH(Entries, after);
+        QFETCH(QStringList, told);
+        w = TestSupport::showMainWindow(S45);
+        link = std::make_unique<LinkFixture::PhoneOnLink>(LinkFixture::Kind::Serial);
+        QVERIFY(link->open());
+        Connected = true;
+        LinkIdle = true;
+        sim("SM").capacity = capacity;
+        sim("SM").entries.insert(1, TransferBench::simEntry("Old", "+390"));
+        // The program's SIM phonebook (a file, say) to be added.
+        PbLoaded[MemorySim] = true;
+        PbCapacity[MemorySim] = qint16(capacity);
+        TransferBench::setEntry(MemorySim, 1, QStringLiteral("Anna"), QStringLiteral("+391"));
+        TransferBench::setEntry(MemorySim, 2, QStringLiteral("Bruno"), QStringLiteral("+392"));
+        TestSupport::clickNode(w, QStringLiteral("RUB"));
+        // The handset adds an entry right after the transfer read the SIM.
+        books().handsetChangeAfter("AT+CPBR=1,", adds("Hand", "+3977"));
+        TestSupport::whenModal<frmInviaRub>(this, [](frmInviaRub *dialog) {
+            QTest::mouseClick(dialog->optX[1], Qt::LeftButton, {}, TestSupport::indicatorOf(dialog->optX[1]));
+            QTest::mouseClick(dialog->Check1[0], Qt::LeftButton, {}, TestSupport::indicatorOf(dialog->Check1[0]));
+            QTest::mouseClick(dialog->pOk, Qt::LeftButton);
+        });
+        TestSupport::clickToolbar(w, QStringLiteral("pInviaRub"));
+
+        QCOMPARE(prompts->messages().join(u'|'), told.join(u'|'));
+        QCOMPARE(phoneOf("SM"), after);
+        QCOMPARE(TransferBench::tableOf(MemorySim), after);
+    }
+
+    // --- the import --------------------------------------------------------------------------
+
+    // Three cards imported into the SIM phonebook while connected, the
+    // handset having added entries since the SIM was read; then put into
+    // the phone with complete overwrite: the handset's entries are there.
+    void importTakesPlacesFreeOnThePhone_data()
+    {
+        QTest::addColumn<HandsetChange>("change");
+        QTest::addColumn<Entries>("after");
+        const QString anna = "Anna Alfa|+391111", bruno = "Bruno Beta|+392222", gino = "Gino Gamma|+393333";
+        QTest::newRow("no change on the handset")
+            << nothing() << Entries{{1, "Old|+390000"}, {2, anna}, {3, bruno}, {4, gino}};
+        QTest::newRow("one added on the handset")
+            << adds("Hand", "+3977") << Entries{{1, "Old|+390000"}, {2, "Hand|+3977"}, {3, anna}, {4, bruno}, {5, gino}};
+        QTest::newRow("two, one between the places counted on")
+            << both(adds("Hand", "+3977"), storesAt(4, "Hand2", "+3978"))
+            << Entries{{1, "Old|+390000"}, {2, "Hand|+3977"}, {3, anna}, {4, "Hand2|+3978"}, {5, bruno}, {6, gino}};
+    }
+
+    void importTakesPlacesFreeOnThePhone()
+    {
+        QFETCH(HandsetChange, change);
+        QFETCH(Entries, after);
+        showSimPage({{1, "Old|+390000"}}, 10);
+
+        const QString folder = AppPaths::programFile(QStringLiteral("export all"));
+        QDir(folder).removeRecursively();
+        QVERIFY(QDir().mkpath(folder));
+        QVERIFY(QFile::copy(TestSupport::sourceFile(QStringLiteral("tests/files/import_export/cards/export-all-3.0.vcf")),
+                            folder + QStringLiteral("/contacts.vcf")));
+        QVERIFY(TestSupport::importVCardFolder<frmImpRub>(this, w, folder, TestSupport::ImportToSim,
+                                                          [&](frmImpRub *) { change(books()); }));
+        prompts->shown.clear();
+
+        TestSupport::clickNode(w, QStringLiteral("RUB"));
+        TestSupport::whenModal<frmInviaRub>(this, [](frmInviaRub *dialog) {
+            QTest::mouseClick(dialog->optX[0], Qt::LeftButton, {}, TestSupport::indicatorOf(dialog->optX[0]));
+            QTest::mouseClick(dialog->Check1[0], Qt::LeftButton, {}, TestSupport::indicatorOf(dialog->Check1[0]));
+            QTest::mouseClick(dialog->pOk, Qt::LeftButton);
+        });
+        TestSupport::clickToolbar(w, QStringLiteral("pInviaRub"));
+
+        QVERIFY2(prompts->messages().isEmpty(), qPrintable(prompts->messages().join(u'|')));
+        QCOMPARE(phoneOf("SM"), after);
+    }
+};
+
+QTEST_MAIN(tst_phonebook_handset_changes)
+#include "tst_phonebook_handset_changes.moc"
