@@ -322,8 +322,12 @@ private slots:
         phoneBook.lastSlot = 500;
         phoneBook.cards.clear();
         phoneBook.refuseDataOfPart = 1;
+        // The phone holds Anna Rossi in slot 1, the table as a read left it.
+        const QByteArray rossi = "BEGIN:VCARD\r\nVERSION:1.0\r\nCATEGORIES:VIP\r\nN:Rossi;Anna\r\nEND:VCARD\r\n";
+        phoneBook.cards.insert(1, rossi);
         AddressBook = {FreeAddressBookEntry(), named(1, "Rossi", "Anna")};
         AddressBook[1].VIP = true;
+        AddressBook[1].VCardHex = Modulo1::TextToHex(QString::fromLatin1(rossi));
 
         // A new contact: the phone keeps what it had, the element gone
         // again, the editor open.
