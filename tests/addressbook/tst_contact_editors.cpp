@@ -21,7 +21,6 @@
 #include "core/app_settings.h"
 #include "core/model_tables.h"
 #include "core/string_table.h"
-#include "link/at_engine.h"
 #include "link/at_watchdog.h"
 #include "link/link_state.h"
 #include "obex/irmc_stores.h"
@@ -50,6 +49,7 @@
 #include <QTest>
 
 #include <algorithm>
+#include <utility>
 
 using LinkFixture::Kind;
 
@@ -679,18 +679,9 @@ private slots:
             phoneBook.refuseCards = 1;
             // The refusal is held until the program's wait for it has run
             // out, and goes out a tick later on the phone's clock.
-            QObject::connect(&phone, &PhoneSim::Phone::dataTaken, &phone, [&phone](const QByteArray &) {
-                if (phone.holdingAnswers() || AtEngine::LateReplies() > 0)
-                    return;
-                phone.holdAnswers();
-                auto *watch = new QTimer(&phone);
-                QObject::connect(watch, &QTimer::timeout, &phone, [&phone, watch] {
-                    if (AtEngine::LateReplies() == 0)
-                        return;
-                    watch->stop();
-                    phone.resumeAnswers(Watchdog::TickMs());
-                });
-                watch->start(1);
+            QObject::connect(&phone, &PhoneSim::Phone::dataTaken, &phone, [&phone, held = false](const QByteArray &) mutable {
+                if (!std::exchange(held, true))
+                    LinkFixture::answerAfterTimeout(phone, Watchdog::TickMs());
             });
             break;
         }

@@ -141,27 +141,6 @@ struct Cell {
     bool answeredAfterTimeout = false;
 };
 
-// The phone holds what it says from now on; once the program's wait for
-// the command just taken has run out (the engine owes its answer), the
-// answer goes out one of the program's seconds later, on the phone's
-// clock. However busy the machine, it comes after the time-out.
-void answerAfterTimeout(Cell &c)
-{
-    PhoneSim::Phone &phone = c.phone();
-    phone.holdAnswers();
-    const int owedBefore = AtEngine::LateReplies();
-    auto *watch = new QTimer(&phone);
-    watch->setInterval(1);
-    QObject::connect(watch, &QTimer::timeout, &phone, [&c, &phone, watch, owedBefore] {
-        if (AtEngine::LateReplies() <= owedBefore)
-            return;
-        watch->stop();
-        c.answeredAfterTimeout = true;
-        phone.resumeAnswers(c.tickMs);
-    });
-    watch->start();
-}
-
 // Point 3: the longest an engine wait ran past the time-out it was armed
 // with, on the program's clock: a wait is the time the watchdog stays
 // armed while a command is in flight.
@@ -655,7 +634,8 @@ void applyCondition(Cell &c, const Operation &op)
                 break;
             }
             if (c.condition != Condition::CancelLate) {
-                answerAfterTimeout(c);
+                // One of the program's seconds after its time-out.
+                LinkFixture::answerAfterTimeout(phone, c.tickMs, [&c] { c.answeredAfterTimeout = true; });
                 break;
             }
             // Two of the program's seconds past the time-out it armed.
