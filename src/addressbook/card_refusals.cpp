@@ -1,6 +1,7 @@
 #include "addressbook/card_refusals.h"
 
 #include "addressbook/address_book.h"
+#include "addressbook/slot_transfer.h"
 #include "addressbook/vcard_codec.h"
 #include "codecs/content_lines.h"
 #include "core/model_tables.h"
@@ -56,6 +57,11 @@ QString reason(int index)
 {
     if (index < 0 || index >= AddressBook.size() || !phoneAnswered())
         return {};
+    const SlotTransfer::WriteLeft left = SlotTransfer::LastWriteLeft();
+    if (left.left == SlotTransfer::SlotLeft::ChangedOnPhone)
+        return Txt(ChangedOnPhoneText).arg(left.slot);
+    if (left.left == SlotTransfer::SlotLeft::Emptied)
+        return Txt(LeftEmptyText).arg(left.slot);
     const QString characters = listedInUtf8(Modulo1::BuildVCard(qint16(index)));
     return characters.isEmpty() ? QString() : Txt(ReasonText).arg(characters);
 }

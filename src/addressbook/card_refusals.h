@@ -31,9 +31,20 @@ constexpr int ReasonText = 975;
 QString listedInUtf8(const QString &object);
 // Characters one by one, a blank between them ("ΩЖ" is "Ω Ж").
 QString spaced(const QString &characters);
-// After a write of AddressBook(index) that did not succeed: text 975 with
-// those characters (a blank between them), when the phone answered the
-// write and the card carries any; else empty.
+// Text 762: "its slot (%1) was changed on the phone since the address book
+// was read, and the program now shows what the phone holds there"; text
+// 768: "the phone refused it and would not take back the card it had in
+// slot %1, which is now empty; the program keeps the contact".
+constexpr int ChangedOnPhoneText = 762;
+constexpr int LeftEmptyText = 768;
+// Text 767: the editor's whole sentence for a slot left empty ("The
+// contact "%1" was not written: ... slot %2, which is now empty. ...").
+constexpr int LeftEmptyMessageText = 767;
+// After a write of AddressBook(index) that did not succeed, when the phone
+// answered it: on the slot models, the slot read back holding a card changed
+// on the handset (text 762) or left empty (text 768, slot_transfer.h); else
+// text 975 with the characters the card carries in UTF-8 (a blank between
+// them), when it carries any; else empty.
 QString reason(int index);
 // Text 974 for the contact `name` and a reason from reason().
 QString notWritten(const QString &name, const QString &why);

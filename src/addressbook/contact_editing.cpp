@@ -54,6 +54,7 @@ Outcome commit(int tag, const EditorFields &fields)
     // 3, 4. The write; no status poll meanwhile.
     PollAllowed = false;
     const auto pollAgain = qScopeGuard([] { PollAllowed = true; });
+    const QString name = Modulo1::DisplayNameOf(AddressBook.at(index));
     if (Modulo1::SendContact(qint16(index), Connected, Connected, true))
         return Outcome::Written;
 
@@ -61,17 +62,27 @@ Outcome commit(int tag, const EditorFields &fields)
     // and the address book is read again before it is used.
     if (LostAnswers::AnyUnknown())
         return Outcome::Unknown;
-    // 5. Refused. On the slot models a write that did not finish leaves
-    // the card the phone had, and the user reads so, and why; a card the
-    // phone refused while it carries characters in UTF-8 is named, with
-    // those characters, on every model.
-    const QString utf8 = CardRefusals::reason(index);
-    const QString text = !utf8.isEmpty()
-        ? CardRefusals::notWritten(Modulo1::DisplayNameOf(AddressBook.at(index)), utf8)
-        : Modulo1::UsesIrMC()
-        ? Txt(26)
-        : OperationStop::WithReason(Txt(SlotTransfer::NotWrittenText), OperationStop::OfLastCommand());
+    // 5. Refused. The user reads which contact and why: a card the phone
+    // refused while it carries characters in UTF-8 is named with those
+    // characters, on every model. On the slot models a write that did not
+    // finish leaves the card the phone had; one the phone answered was
+    // refused, and its slot read back tells what the phone holds there: its
+    // card, a card changed on the handset (which the contact now shows), or
+    // nothing, when the card it had would not go back.
+    const SlotTransfer::WriteLeft left = SlotTransfer::LastWriteLeft();
+    const QString why = CardRefusals::reason(index);
+    const bool answered = OperationStop::OfLastCommand() == OperationStop::Why::None;
+    const QString text = left.left == SlotTransfer::SlotLeft::Emptied
+        ? Txt(CardRefusals::LeftEmptyMessageText).arg(name).arg(left.slot)
+        : !why.isEmpty()     ? CardRefusals::notWritten(name, why)
+        : Modulo1::UsesIrMC() ? Txt(26)
+        : answered           ? CardRefusals::notWritten(name, Txt(CardRefusals::RefusedText))
+                             : OperationStop::WithReason(Txt(SlotTransfer::NotWrittenText), OperationStop::OfLastCommand());
     Prompts::MsgBox(text, Prompts::Buttons::Ok, Prompts::Icon::Critical, Modulo1::AppNameOf(PhoneModel));
+    // The contact shows the handset's card now: nothing of the editor's
+    // goes back over it.
+    if (left.left == SlotTransfer::SlotLeft::ChangedOnPhone)
+        return Outcome::Refused;
     if (isNew) {
         if (index == AddressBook.size() - 1)
             AddressBookTable::removeLast();

@@ -7,9 +7,11 @@
 // an edit, 10000 plus the position for a new contact. OK appends the new
 // element (a position above 499 makes OK do nothing), stores the editor's
 // fields, writes the contact (Modulo1::SendContact, to the phone while
-// connected, else only its VCardHex), and on a refusal tells "Error",
-// removes the new element again or puts back the edited one's stored
-// values, and leaves the editor open.
+// connected, else only its VCardHex), and on a refusal tells which
+// contact was not written and why, removes the new element again or puts
+// back the edited one's stored values (unless its slot, read back, held a
+// card changed on the handset, which the element then shows), and leaves
+// the editor open.
 
 #include "addressbook/address_book.h"
 

@@ -39,6 +39,9 @@ void markBookStale()
     AddressBookLoaded = false;
 }
 
+// What the last failed slot write left in its slot (SlotTransfer::LastWriteLeft).
+SlotTransfer::WriteLeft lastWriteLeft;
+
 // The hexadecimal card a slot holds, read again after a change whose answer
 // was lost (empty for an empty slot); nullopt when the phone did not answer.
 std::optional<QString> readBackSlot(qint16 position)
@@ -112,29 +115,132 @@ CardWrite writeCard(qint16 position, const QString &card)
     return CardWrite::Written;
 }
 
-// The phone refused to keep a card whose parts it all took. With the old
-// card still in the slot there may be no room for the new one: the slot is
-// emptied and the card written again; should that fail too, the old card
-// (`oldHex`, as the phone gave it or was last given it) goes back.
-// A refusal that names another cause leaves the slot alone.
-CardWrite writeWithRoom(qint16 position, const QString &card, const QString &oldHex)
+// Whether a slot that reads back `heldHex` holds the card the table had
+// for it (`tableHex`, both hexadecimal; empty for an empty slot).
+bool holdsTableCard(const QString &heldHex, const QString &tableHex)
 {
-    const AtReply &refusal = Modulo1::LastAtReply();
-    if (refusal.outcome == AtOutcome::CmeError && refusal.errorCode != SlotTransfer::MemoryFull)
-        return CardWrite::NotKept;
-    Debug::LogDebug(QStringLiteral("slot %1 would not keep the card: emptied and written again").arg(position));
-    Modulo1::SendAT(slotCommand(position, QStringLiteral(",0")), SlotTransfer::ClearTimeout, true);
-    if (OperationStop::Stopped())
+    return heldHex.isEmpty() ? tableHex.isEmpty() : SlotTransfer::holdsCard(heldHex, Modulo1::HexToText(tableHex));
+}
+
+// What a write that did not succeed found in its slot.
+struct SlotLook {
+    std::optional<QString> held; // the slot's card when last read (hexadecimal, empty for none); nullopt: unread
+    QString emptiedCard;         // the card the program emptied the slot of (text); empty when it did not
+};
+
+// The slot, emptied to make room, did not take the new card: it is read,
+// and only while it is still empty does its card go back; it is read
+// again, to know what it holds in the end.
+CardWrite giveBack(qint16 position, const QString &card, SlotLook &look)
+{
+    look.held = readBackSlot(position);
+    if (!look.held)
         return CardWrite::StoppedAtEnd;
-    CardWrite again = writeCard(position, card);
-    // From here on the slot may be empty: a stop leaves it unknown.
-    if (again == CardWrite::Stopped)
-        again = CardWrite::StoppedAtEnd;
-    if (again != CardWrite::Written && again != CardWrite::StoppedAtEnd && !oldHex.isEmpty()) {
+    if (SlotTransfer::holdsCard(*look.held, card))
+        return CardWrite::Written;
+    if (look.held->isEmpty()) {
         Debug::LogDebug(QStringLiteral("slot %1: the card it held is written back").arg(position));
-        writeCard(position, Modulo1::HexToText(oldHex));
+        writeCard(position, look.emptiedCard);
+        look.held = readBackSlot(position);
+        if (!look.held)
+            return CardWrite::StoppedAtEnd;
     }
-    return again;
+    return CardWrite::NotKept;
+}
+
+// The phone took every part of `card` and would not keep it. The slot is
+// read first, and what the phone holds there stays:
+//   - the new card: the phone kept it after all;
+//   - another card than the table's (`oldHex`), or none where the table
+//     had one: the slot was changed on the handset since it was read;
+//   - the table's card: there may be no room for the new card beside the
+//     one it replaces. The phone is asked to take the card it holds over
+//     itself; only once it has (so it will take it back) is the slot
+//     emptied and the new card written again; refused once more, the slot
+//     is read and, still empty, given back its card.
+// A refusal that names another cause than a full memory leaves the slot
+// alone, as does a slot the table had empty (no room to gain).
+CardWrite writeWithRoom(qint16 position, const QString &card, const QString &oldHex, SlotLook &look)
+{
+    const AtReply refusal = Modulo1::LastAtReply();
+    look.held = readBackSlot(position);
+    // Unread, the slot holds what it held: the phone said it did not keep the card.
+    if (!look.held)
+        return CardWrite::NotKept;
+    if (SlotTransfer::holdsCard(*look.held, card))
+        return CardWrite::Written;
+    const bool roomMayHelp = !(refusal.outcome == AtOutcome::CmeError && refusal.errorCode != SlotTransfer::MemoryFull);
+    if (!holdsTableCard(*look.held, oldHex) || look.held->isEmpty() || !roomMayHelp)
+        return CardWrite::NotKept;
+    const QString heldText = Modulo1::HexToText(*look.held);
+    if (writeCard(position, heldText) != CardWrite::Written) {
+        Debug::LogDebug(QStringLiteral("slot %1 would not take its own card again: left as it is").arg(position));
+        return CardWrite::NotKept;
+    }
+    Debug::LogDebug(QStringLiteral("slot %1 would not keep the card: emptied and written again").arg(position));
+    look.emptiedCard = heldText;
+    const bool emptied = StatusReplies::IsBareOk(
+        Modulo1::SendAT(slotCommand(position, QStringLiteral(",0")), SlotTransfer::ClearTimeout, true));
+    // From here on the slot may be empty. Cancel or a lost link leave it
+    // unknown; a phone that only answered late is asked.
+    const auto unknownNow = [] {
+        return OperationStop::Stopped() && OperationStop::OfLastCommand() != OperationStop::Why::NoAnswer;
+    };
+    if (unknownNow())
+        return CardWrite::StoppedAtEnd;
+    if (OperationStop::Stopped())
+        return giveBack(position, card, look);
+    if (!emptied)
+        return CardWrite::NotKept;
+    const CardWrite again = writeCard(position, card);
+    if (again == CardWrite::Written)
+        return again;
+    if (unknownNow())
+        return CardWrite::StoppedAtEnd;
+    return giveBack(position, card, look);
+}
+
+// The contact AddressBook(index) after a write of slot `position` that did
+// not succeed, as the slot was last read (`look`): the table's card where
+// the slot holds it (or the read did not come); a slot the program emptied
+// for room and could not give its card back keeps the contact in the
+// table, its only copy; where the phone holds another card (changed, or
+// emptied, on the handset since the read) the contact becomes that card,
+// or a free element, and the address book is to be read again.
+void keepWhatTheSlotHolds(int index, qint16 position, const QString &oldHex, const SlotLook &look)
+{
+    using SlotTransfer::SlotLeft;
+    AddressBookEntry &contact = AddressBook[index];
+    contact.VCardHex = oldHex;
+    lastWriteLeft = {SlotLeft::Unknown, position};
+    if (!look.held)
+        return;
+    if (holdsTableCard(*look.held, oldHex)) {
+        lastWriteLeft.left = SlotLeft::Kept;
+        if (!look.held->isEmpty())
+            contact.VCardHex = *look.held;
+        return;
+    }
+    if (look.held->isEmpty() && !look.emptiedCard.isEmpty()) {
+        lastWriteLeft.left = SlotLeft::Emptied;
+        Debug::LogDebug(QStringLiteral("slot %1 left empty: its card would not go back").arg(position));
+        return;
+    }
+    lastWriteLeft.left = SlotLeft::ChangedOnPhone;
+    markBookStale();
+    Debug::LogDebug(QStringLiteral("slot %1 was changed on the handset: the table takes its card").arg(position));
+    if (look.held->isEmpty()) {
+        contact.Pos = -1;
+        contact.VCardHex.clear();
+        return;
+    }
+    // Taken as the table's picture of the slot, not as a read: a line the
+    // codec leaves out is no news to tell.
+    const qsizetype notices = CardsNotTaken.size();
+    Modulo1::ParseVCard(*look.held, qint16(index), position, false);
+    CardsNotTaken.resize(notices);
+    AddressBook[index].Pos = position;
+    AddressBook[index].VCardHex = *look.held;
 }
 
 enum class Pass { Complete, ParseFailed, Stopped };
@@ -233,6 +339,11 @@ QList<int> partSizes(int length)
     return sizes;
 }
 
+WriteLeft LastWriteLeft()
+{
+    return lastWriteLeft;
+}
+
 bool holdsCard(const QString &heldHex, const QString &card)
 {
     return !heldHex.isEmpty() && ContentLines::sameContent(Modulo1::HexToText(heldHex), card);
@@ -290,6 +401,7 @@ void ReadAddressBook()
 bool SendContact(qint16 index, bool showWait, bool send, bool clearFirst)
 {
     LostAnswers::Begin();
+    lastWriteLeft = {};
     if (UsesIrMC())
         return ModuloMMC::ScriviContattoIrMC(index, showWait, send, clearFirst);
     if (index < 0 || index >= AddressBook.size())
@@ -309,7 +421,7 @@ bool SendContact(qint16 index, bool showWait, bool send, bool clearFirst)
     bool result = true;
     if (send) {
         const qint16 position = AddressBook.at(index).Pos;
-        std::optional<QString> heldHex; // what the slot held when read back
+        SlotLook look; // what the slot held when last read
         result = position >= 0 && position <= LastSlot && !WaitWindow::CancelPressed();
         // The slot is not emptied first: the phone replaces the card it
         // holds only when the new one's last part arrives, so a write that
@@ -317,31 +429,26 @@ bool SendContact(qint16 index, bool showWait, bool send, bool clearFirst)
         if (result) {
             CardWrite written = writeCard(position, card);
             if (written == CardWrite::NotKept)
-                written = writeWithRoom(position, card, oldHex);
+                written = writeWithRoom(position, card, oldHex, look);
             // An answer lost: the slot is read back. It holds the new card
             // as written, or not.
             const OperationStop::Why lost = written == CardWrite::StoppedAtEnd ? LostAnswers::OfLastCommand() : OperationStop::Why::None;
             result = LostAnswers::Settle(written == CardWrite::Written, lost,
-                                         [position, &card, &heldHex]() -> std::optional<bool> {
-                                             heldHex = readBackSlot(position);
-                                             return heldHex ? std::optional<bool>(SlotTransfer::holdsCard(*heldHex, card))
-                                                            : std::nullopt;
+                                         [position, &card, &look]() -> std::optional<bool> {
+                                             look.held = readBackSlot(position);
+                                             return look.held ? std::optional<bool>(SlotTransfer::holdsCard(*look.held, card))
+                                                              : std::nullopt;
                                          },
                                          markBookStale)
                 == LostAnswers::Outcome::Done;
         }
-        if (result)
+        if (result) {
             AddressBook[index].Pos = position;
-        else
-            AddressBook[index].VCardHex = oldHex;
-        // Read back, the card is the slot's; a slot that holds other than
-        // the table had (a card changed on the handset) tells that the
-        // table is no picture of the phone.
-        if (heldHex) {
-            AddressBook[index].VCardHex = *heldHex;
-            const bool heldOld = heldHex->isEmpty() ? oldHex.isEmpty() : SlotTransfer::holdsCard(*heldHex, HexToText(oldHex));
-            if (!result && !heldOld)
-                markBookStale();
+            // Read back holding it, the card is the slot's, in the phone's form.
+            if (look.held && SlotTransfer::holdsCard(*look.held, card))
+                AddressBook[index].VCardHex = *look.held;
+        } else {
+            keepWhatTheSlotHolds(index, position, oldHex, look);
         }
     }
     LinkIdle = true;

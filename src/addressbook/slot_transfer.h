@@ -18,10 +18,16 @@
 // A write counts only when every part's Ctrl-Z was answered OK. The slot
 // is never emptied before a write: the phone replaces a card only when the
 // new one's last part arrives, so a write that fails half way (refused,
-// cancelled, the link lost, silence) leaves the old card. Only when the
-// phone takes every part and still will not keep the card (no room beside
-// the old one) is the slot emptied and the card written again, and should
-// that fail too the old card is written back.
+// cancelled, the link lost, silence) leaves the old card. When the phone
+// takes every part and still will not keep the card, the slot is read
+// before anything else is done, and what the phone holds there stays: a
+// card other than the table's (changed or emptied on the handset since the
+// read) is kept and becomes the contact's card. Only a slot that holds the
+// table's card, the one being replaced, may lack room for the new card
+// beside it: once the phone has taken that card again over itself (so it
+// will take it back), the slot is emptied and the new card written again;
+// refused once more, the slot is read and, found empty, given its card
+// back. A phone that refuses everything keeps the card it had.
 //
 // When the answer to the last part is lost, the slot is read back: the
 // write counts only when the slot holds the card as written (its content,
@@ -36,6 +42,7 @@
 // user why (text 890 and the reason).
 
 #include <QList>
+#include <QtGlobal>
 #include <QString>
 
 #include <functional>
@@ -62,6 +69,20 @@ QList<int> partSizes(int length);
 // in order, as far as they come without a gap. Empty for an empty slot
 // (bare OK), a refusal, and a reply that holds no part of this slot.
 QString hexOfReply(const QString &reply, int slot);
+// What the last contact write that did not succeed left in its slot, as
+// read back (for the caller's message, card_refusals.h).
+enum class SlotLeft {
+    Unknown,        // not read back: the write stopped short, or nothing was sent
+    Kept,           // the phone refused the card and keeps the one it had
+    ChangedOnPhone, // the slot held another card than the table's (or none where the table
+                    // had one): kept; the contact now shows it (or is free), the book is to be read again
+    Emptied         // emptied for room, it would not take its own card back: empty; the contact stays in the table
+};
+struct WriteLeft {
+    SlotLeft left = SlotLeft::Unknown;
+    qint16 slot = -1;
+};
+WriteLeft LastWriteLeft();
 // The card that clears a slot.
 inline const QString EmptyCard = QStringLiteral("BEGIN:VCARD\r\nVERSION:1.0\r\nEND:VCARD\r\n");
 // Whether a slot that reads back `heldHex` (hexadecimal, empty for an
@@ -80,7 +101,8 @@ QString ReadVCardObject(qint16 position);
 // Writes AddressBook(index) to the phone (`send`; without it only VCardHex
 // is rebuilt). On the slot models `clearFirst` is not used (see above); on
 // the IrMC models it is the write's `finish`. A failed write leaves
-// VCardHex as it was.
+// VCardHex as it was, but where the slot, read back, holds a card changed
+// on the handset: the contact then takes that card (SlotLeft above).
 bool SendContact(qint16 index, bool showWait, bool send, bool clearFirst);
 // Empties one slot and writes the empty card into it (slot models only).
 bool DeleteVCardSlot(qint16 position);

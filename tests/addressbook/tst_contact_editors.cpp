@@ -21,6 +21,7 @@
 #include "core/app_settings.h"
 #include "core/model_tables.h"
 #include "core/string_table.h"
+#include "link/at_watchdog.h"
 #include "link/link_state.h"
 #include "obex/irmc_stores.h"
 #include "phonesim/addressbook_commands.h"
@@ -43,10 +44,12 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QToolButton>
+#include <QTimer>
 #include <QTreeWidgetItem>
 #include <QTest>
 
 #include <algorithm>
+#include <utility>
 
 using LinkFixture::Kind;
 
@@ -135,6 +138,36 @@ void saveShot(QWidget *w, const QString &name)
         return;
     QDir().mkpath(folder);
     w->grab().save(QDir(folder).filePath(name + QStringLiteral(".png")));
+}
+
+
+// --- A contact write the slot phone refuses ------------------------------------
+
+// What the phone and its user do around the editor's write of slot 3.
+enum class SlotCase {
+    RoomAfterEmptying,       // no room for the new card beside the old: taken once the slot is emptied
+    RefusedAlways,           // the phone stores no card at all for now
+    ChangedOnHandset,        // the handset changed the card since the read; the write refused
+    EmptiedOnHandset,        // the handset emptied the slot since the read; the write refused
+    HandsetFillsEmptiedSlot, // emptied for room, the handset stores a card there before the card goes back
+    OwnCardRefusedBack,      // emptied for room, the phone refuses the new card and then its own
+    StaleLateRefusal         // the handset changed the card; the refusal comes after the program's time-out
+};
+
+const QByteArray RossiCard = "BEGIN:VCARD\r\nVERSION:1.0\r\nN:Rossi;Mario\r\nTEL;CELL:+39347030\r\nEND:VCARD\r\n";
+const QByteArray BianchiCard = "BEGIN:VCARD\r\nVERSION:1.0\r\nN:Bianchi;Sara\r\nTEL;CELL:+39347250\r\nEND:VCARD\r\n";
+const QByteArray VerdiCard = "BEGIN:VCARD\r\nVERSION:1.0\r\nN:Verdi;Luca\r\nTEL;CELL:+39347777\r\nEND:VCARD\r\n";
+const QByteArray NeriCard = "BEGIN:VCARD\r\nVERSION:1.0\r\nN:Neri;Anna\r\nTEL;CELL:+39347050\r\nEND:VCARD\r\n";
+
+// The program's own line probes and status polls aside, the lines it sent
+// that concern slot 3.
+QList<QByteArray> slot3Lines(const PhoneSim::Phone &phone)
+{
+    QList<QByteArray> out;
+    for (const QByteArray &line : phone.receivedLines())
+        if (line.startsWith("AT^SBNR=\"vcf\",3") || line.startsWith("AT^SBNW=\"vcf\",3,"))
+            out << line;
+    return out;
 }
 
 } // namespace
@@ -289,8 +322,12 @@ private slots:
         phoneBook.lastSlot = 500;
         phoneBook.cards.clear();
         phoneBook.refuseDataOfPart = 1;
+        // The phone holds Anna Rossi in slot 1, the table as a read left it.
+        const QByteArray rossi = "BEGIN:VCARD\r\nVERSION:1.0\r\nCATEGORIES:VIP\r\nN:Rossi;Anna\r\nEND:VCARD\r\n";
+        phoneBook.cards.insert(1, rossi);
         AddressBook = {FreeAddressBookEntry(), named(1, "Rossi", "Anna")};
         AddressBook[1].VIP = true;
+        AddressBook[1].VCardHex = Modulo1::TextToHex(QString::fromLatin1(rossi));
 
         // A new contact: the phone keeps what it had, the element gone
         // again, the editor open.
@@ -299,7 +336,8 @@ private slots:
             e->pOK_Click();
         });
         QVERIFY(open);
-        QCOMPARE(prompts->messages(), QStringList{"The contact was not written: the phone keeps the one it had."});
+        QCOMPARE(prompts->messages(),
+                 QStringList{"The contact \"Bianchi\" was not written: the phone refused it. The phone keeps the card it had."});
         QCOMPARE(prompts->shown.last().icon, Prompts::Icon::Critical);
         QCOMPARE(prompts->shown.last().title, QStringLiteral("Marenta S45"));
         QCOMPARE(AddressBook.size(), 2);
@@ -540,6 +578,147 @@ private slots:
         QVERIFY(phoneBook.cards.value(1).contains("\r\nN;CHARSET=UTF-8;ENCODING=QUOTED-PRINTABLE:=CE=A0=CF=80=CE=AC=CF=82;Anna\r\n"));
         Modulo1::ReadAddressBook();
         QCOMPARE(AddressBook.at(Modulo1::FindAddressBookById(1)).Cognome, greek);
+    }
+
+    // A contact edited in the slot editor of an S45 whose phone does not
+    // keep the card: the slot is read before anything is emptied or put
+    // back, the phone keeps what it holds, the table shows it, and the user
+    // reads which contact was not written and why.
+    void slotRefusals_data()
+    {
+        const QString changed = QStringLiteral(
+            "The contact \"Rossini Mario\" was not written: its slot (3) was changed on the phone since the address "
+            "book was read, and the program now shows what the phone holds there. The phone keeps the card it had.");
+        QTest::addColumn<SlotCase>("slotCase");
+        QTest::addColumn<QByteArray>("slotHolds");  // exactly, or "N:..." it contains
+        QTest::addColumn<QString>("told");          // empty: no message
+        QTest::addColumn<QString>("tableShows");    // the last name of slot 3's contact; empty: none
+        QTest::addColumn<bool>("toReadAgain");      // the address book marked for a new read
+        QTest::addColumn<bool>("emptied");          // the program emptied slot 3 on the way
+        QTest::newRow("refused for room, taken after emptying")
+            << SlotCase::RoomAfterEmptying << QByteArray("N:Rossini;Mario") << QString() << "Rossini" << false << true;
+        QTest::newRow("refused always")
+            << SlotCase::RefusedAlways << RossiCard
+            << "The contact \"Rossini Mario\" was not written: the phone refused it. The phone keeps the card it had."
+            << "Rossi" << false << false;
+        QTest::newRow("changed on the handset since the read")
+            << SlotCase::ChangedOnHandset << BianchiCard << changed << "Bianchi" << true << false;
+        QTest::newRow("emptied on the handset since the read")
+            << SlotCase::EmptiedOnHandset << QByteArray() << changed << QString() << true << false;
+        QTest::newRow("handset stores into the slot emptied for room")
+            << SlotCase::HandsetFillsEmptiedSlot << VerdiCard << changed << "Verdi" << true << true;
+        QTest::newRow("its own card refused back")
+            << SlotCase::OwnCardRefusedBack << QByteArray()
+            << "The contact \"Rossini Mario\" was not written: the phone refused it, and would not take back the card it "
+               "had in slot 3, which is now empty. The program keeps the contact: write it again, or save the address book "
+               "to a file."
+            << "Rossi" << false << true;
+        QTest::newRow("stale table, refused after the time-out")
+            << SlotCase::StaleLateRefusal << BianchiCard << changed << "Bianchi" << true << false;
+    }
+
+    void slotRefusals()
+    {
+        QFETCH(SlotCase, slotCase);
+        QFETCH(QByteArray, slotHolds);
+        QFETCH(QString, told);
+        QFETCH(QString, tableShows);
+        QFETCH(bool, toReadAgain);
+        QFETCH(bool, emptied);
+
+        LinkFixture::resetLinkLayer(20);
+        PhoneModel = S45;
+        LinkFixture::PhoneOnLink link(Kind::Serial);
+        QVERIFY(link.open());
+        PhoneSim::Phone &phone = link.phone;
+        PhoneSim::SimContactSlots &phoneBook = PhoneSim::contactSlotsOf(phone);
+        phoneBook.lastSlot = 20;
+        phoneBook.cards = {{3, RossiCard}, {5, NeriCard}};
+        Modulo1::ReadAddressBook();
+        QVERIFY(AddressBookLoaded);
+        const qint16 index = Modulo1::FindAddressBookById(3);
+        QVERIFY(index >= 0);
+
+        // The phone side, between the program's read and its write.
+        bool emptiedSeen = false;
+        switch (slotCase) {
+        case SlotCase::RoomAfterEmptying:
+            // Room for slot 5's card and two of slot 3's old one, not for
+            // the new one beside it (which is longer: the program adds a
+            // REV and an ADR line).
+            phoneBook.memoryBytes = int(NeriCard.size() + 2 * RossiCard.size() + 7);
+            break;
+        case SlotCase::RefusedAlways:
+            phoneBook.refuseCards = -1;
+            break;
+        case SlotCase::ChangedOnHandset:
+            phoneBook.handsetStores(3, BianchiCard);
+            phoneBook.refuseCards = 1;
+            break;
+        case SlotCase::EmptiedOnHandset:
+            phoneBook.handsetEmpties(3);
+            phoneBook.refuseCards = 1;
+            break;
+        case SlotCase::HandsetFillsEmptiedSlot:
+        case SlotCase::OwnCardRefusedBack:
+            phoneBook.refuseCards = 1;
+            QObject::connect(&phone, &PhoneSim::Phone::lineReceived, &phone, [&, slotCase](const QByteArray &line) {
+                if (line == "AT^SBNW=\"vcf\",3,0") {
+                    emptiedSeen = true;
+                    // The new card refused again (and, for the second case,
+                    // the old one after it).
+                    phoneBook.refuseCards = slotCase == SlotCase::OwnCardRefusedBack ? 2 : 1;
+                } else if (emptiedSeen && slotCase == SlotCase::HandsetFillsEmptiedSlot && line.startsWith("AT^SBNR=\"vcf\",3")
+                           && !phoneBook.cards.contains(3)) {
+                    phoneBook.handsetStores(3, VerdiCard);
+                }
+            });
+            break;
+        case SlotCase::StaleLateRefusal:
+            phoneBook.handsetStores(3, BianchiCard);
+            phoneBook.refuseCards = 1;
+            // The refusal is held until the program's wait for it has run
+            // out, and goes out a tick later on the phone's clock.
+            QObject::connect(&phone, &PhoneSim::Phone::dataTaken, &phone, [&phone, held = false](const QByteArray &) mutable {
+                if (!std::exchange(held, true))
+                    LinkFixture::answerAfterTimeout(phone, Watchdog::TickMs());
+            });
+            break;
+        }
+        phone.clearReceived();
+
+        const bool open = visit<frmRI>([index] { frmRI::EditContact(index); }, [](frmRI *e) {
+            e->txtCognome->setText(QStringLiteral("Rossini"));
+            QTest::mouseClick(e->pOK, Qt::LeftButton);
+        });
+        QObject::disconnect(&phone, nullptr, &phone, nullptr);
+
+        // The phone's slot.
+        const QByteArray held = phoneBook.cards.value(3);
+        if (slotHolds.startsWith("N:"))
+            QVERIFY2(held.contains("\r\n" + slotHolds + "\r\n"), held.constData());
+        else
+            QCOMPARE(held, slotHolds);
+        // What the user read, and the editor.
+        QCOMPARE(prompts->messages(), told.isEmpty() ? QStringList() : QStringList{told});
+        QCOMPARE(open, !told.isEmpty());
+        // The table: slot 3's contact as the phone holds it (the contact
+        // kept where the phone lost its card), and no other.
+        const qint16 shown = Modulo1::FindAddressBookById(3);
+        QCOMPARE(shown >= 0 ? AddressBook.at(shown).Cognome : QString(), tableShows);
+        if (!held.isEmpty())
+            QVERIFY2(SlotTransfer::holdsCard(AddressBook.at(shown).VCardHex, QString::fromLatin1(held)),
+                     qPrintable(Modulo1::HexToText(AddressBook.at(shown).VCardHex) + QStringLiteral(" / ") + QString::fromLatin1(held)));
+        QCOMPARE(!AddressBookLoaded, toReadAgain);
+        QCOMPARE(Modulo1::FindAddressBookById(5) >= 0, true);
+        // On the wire: the slot read before it was emptied, and emptied
+        // only where room was to be made from the card the table had.
+        const QList<QByteArray> lines = slot3Lines(phone);
+        const qsizetype emptiedAt = lines.indexOf("AT^SBNW=\"vcf\",3,0");
+        QCOMPARE(emptiedAt >= 0, emptied);
+        QVERIFY(lines.value(0).startsWith("AT^SBNW=\"vcf\",3,1,"));
+        if (emptied)
+            QVERIFY2(lines.mid(0, emptiedAt).contains("AT^SBNR=\"vcf\",3"), lines.join(' ').constData());
     }
 
     void utf8CardRefusedOnTheIrmcPhone()

@@ -13,6 +13,9 @@
 //   - the phone refuses the change, after the time-out;
 //   - the phone makes it, its answer after the time-out.
 // The watchdog's second is scaled down (Cancel is judged on a longer one).
+// An answer after the time-out is held by the phone until the program's
+// wait for it has run out, then sent on the phone's clock: it is late on a
+// machine with every core busy too.
 //
 // Each cell is judged on five points:
 //   1. the outcome told is true against what the phone holds (its store
@@ -133,6 +136,9 @@ struct Cell {
     qint64 worstOverrunMs = 0;
     QElapsedTimer sinceCancel;
     bool cancelOffered = true;
+    // A late answer held by the phone went out only once the program's
+    // wait for it had run out.
+    bool answeredAfterTimeout = false;
 };
 
 // Point 3: the longest an engine wait ran past the time-out it was armed
@@ -627,10 +633,14 @@ void applyCondition(Cell &c, const Operation &op)
                     press->start(int(ObexExchange::OfferCancelAfterMs * ObexScale));
                 break;
             }
+            if (c.condition != Condition::CancelLate) {
+                // One of the program's seconds after its time-out.
+                LinkFixture::answerAfterTimeout(phone, c.tickMs, [&c] { c.answeredAfterTimeout = true; });
+                break;
+            }
             // Two of the program's seconds past the time-out it armed.
             phone.setReplyDelay((Watchdog::Tag() + 2) * c.tickMs);
-            if (c.condition == Condition::CancelLate)
-                press->start(c.tickMs * 3 / 2);
+            press->start(c.tickMs * 3 / 2);
             break;
         case Condition::Cut:
         case Condition::BridgeClosed:
@@ -678,6 +688,8 @@ void clearCondition(Cell &c)
 {
     PhoneSim::Phone &phone = c.phone();
     phone.setFastTiming();
+    if (phone.holdingAnswers())
+        phone.resumeAnswers(0);
     phone.clearScripts();
     QObject::disconnect(&phone, &PhoneSim::Phone::lineReceived, &phone, nullptr);
     QObject::disconnect(&phone, &PhoneSim::Phone::dataTaken, &phone, nullptr);
@@ -798,6 +810,9 @@ void tst_write_outcomes::changeWithLostAnswer()
     const bool told = op.run(c);
     const qint64 cancelMs = c.sinceCancel.isValid() ? c.sinceCancel.elapsed() : -1;
 
+    // The late answer came after the program's time-out.
+    const bool heldLate = !op.obex && (condition == Condition::Late || isStale(condition));
+    QVERIFY2(!heldLate || c.answeredAfterTimeout, "the phone's late answer never went out after the time-out");
     // 1 and 2.
     const QString judged = judge(c, op, told);
     QVERIFY2(judged.isEmpty(), qPrintable(judged));

@@ -130,6 +130,11 @@ Reply writeContact(SimContactSlots &book, const Call &call)
         abandonWrite(book);
         if (!isCard(card) || (book.refuseUtf8Cards && card.toUpper().contains("CHARSET=UTF-8")))
             return Reply::error();
+        if (book.refuseCards != 0) {
+            if (book.refuseCards > 0)
+                --book.refuseCards;
+            return Reply::error();
+        }
         if (book.memoryBytes > 0) {
             qsizetype used = card.size();
             for (const QByteArray &held : std::as_const(book.cards))

@@ -16,7 +16,8 @@
 // 500, a part out of order (each write starts with part 1 and goes on with
 // the next part of the same slot and count), part data that are not an
 // even number of hexadecimal digits or longer than 252 digits, and a card
-// that is no vCard. A model without address-book slots answers ERROR;
+// that is no vCard. A card the phone does not keep leaves its slot as it
+// was; emptying a slot is never refused. A model without address-book slots answers ERROR;
 // other object types go on to the commands the phone had before.
 //
 // What a phone holds comes from its model file:
@@ -59,6 +60,18 @@ public:
     // replaces included (that one goes only once the new one is kept);
     // else its last part is refused with +CME ERROR 20, memory full.
     int memoryBytes = 0;
+    // A phone that will not store cards for now: the next `refuseCards`
+    // cards arriving whole are refused with a plain ERROR after their last
+    // part (under any AT+CMEE), each slot keeping its card; -1 every card.
+    int refuseCards = 0;
+
+    // The handset's user at the phone's own address-book menu: a card
+    // stored in `slot` (in place of the one there) or the slot emptied,
+    // between any two commands of the line. A write in progress from the
+    // line goes on: its card replaces this one only when its last part
+    // arrives.
+    void handsetStores(int slot, const QByteArray &card) { cards.insert(slot, card); }
+    void handsetEmpties(int slot) { cards.remove(slot); }
 
     // The write in progress: slot, parts announced, parts taken so far.
     int writeSlot = -1;

@@ -594,8 +594,20 @@ void Phone::enqueue(const QByteArray &bytes, int delayMs, bool burst)
         pumpTimer.start(0);
 }
 
+void Phone::resumeAnswers(int afterMs)
+{
+    holding = false;
+    const qint64 due = now() + std::max(0, afterMs);
+    for (Item &item : queue)
+        item.dueMs = std::max(item.dueMs, due);
+    if (!queue.isEmpty())
+        pumpTimer.start(0);
+}
+
 void Phone::pump()
 {
+    if (holding)
+        return;
     const qint64 t = now();
     while (!queue.isEmpty()) {
         Item &head = queue.first();

@@ -149,6 +149,14 @@ public:
     // Puts `text` (framed by the caller, e.g. "\r\n+CMTI: \"SM\",3\r\n") into
     // the next reply, a scripted one too.
     void injectIntoNextReply(const QByteArray &text, Placement where);
+    // A phone busy at its own work (storing into its memory) answers late:
+    // from holdAnswers() on, it goes on taking what comes but everything it
+    // says waits, in order, until resumeAnswers(), and goes out `afterMs`
+    // after it on the phone's clock. Tests tie a late answer to the program's
+    // time-out this way, not to the machine's speed.
+    void holdAnswers() { holding = true; }
+    void resumeAnswers(int afterMs);
+    bool holdingAnswers() const { return holding; }
     // The data prompt of the next command that gives one is lost on the
     // wire: the phone is at its prompt, and nobody heard it say so.
     void losePrompt() { promptLost = true; }
@@ -225,6 +233,7 @@ private:
     bool silent = false;
     bool deaf = false;
     bool promptLost = false;
+    bool holding = false;
     int silentAfter = -1;
     int cutAfter = -1;
     QByteArray garbage;

@@ -1,6 +1,7 @@
 // The simulated phone on its own: what a client sees on the wire for each
 // command line, the faults it can play, and its two endpoints.
 
+#include "phonesim/addressbook_commands.h"
 #include "phonesim/model_profile.h"
 #include "phonesim/obex_front_end.h"
 #include "phonesim/phonebook_commands.h"
@@ -79,6 +80,8 @@ private slots:
     void advertisedEqualsServed();
     void cardsOfTheAddressBookBySlot_data();
     void cardsOfTheAddressBookBySlot();
+    void cardsRefusedAndChangedOnTheHandset();
+    void heldAnswersWaitForResume();
     void operatorFormatsAsListed_data();
     void operatorFormatsAsListed();
     void gprsStatus_data();
@@ -829,6 +832,62 @@ void tst_phonesim::cardsOfTheAddressBookBySlot()
     }
     QVERIFY2(card.startsWith("BEGIN:VCARD\r\n") && card.contains("X-IRMC-LUID:1\r\n"), card.constData());
     QVERIFY(phone.answer("AT^SBNR=\"vcf\",999").endsWith("\r\nOK\r\n")); // an empty slot
+}
+
+void tst_phonesim::cardsRefusedAndChangedOnTheHandset()
+{
+    // A phone that will not store the next card answers a plain ERROR after
+    // its last part, numeric error codes or not, and keeps the card it had;
+    // the handset's user stores and empties slots between two commands.
+    Phone phone;
+    phone.setEcho(false);
+    phone.setFastTiming();
+    phone.setCmee(1);
+    SimContactSlots &book = contactSlotsOf(phone);
+    book.lastSlot = 10;
+    const QByteArray rossi = "BEGIN:VCARD\r\nVERSION:1.0\r\nN:Rossi;Mario\r\nEND:VCARD\r\n";
+    const QByteArray bianchi = "BEGIN:VCARD\r\nVERSION:1.0\r\nN:Bianchi;Sara\r\nEND:VCARD\r\n";
+    book.cards = {{3, rossi}};
+    book.refuseCards = 1;
+    QCOMPARE(exchange(phone, "AT^SBNW=\"vcf\",3,1,1\r"), QByteArray("\r\n> "));
+    QCOMPARE(exchange(phone, bianchi.toHex().toUpper() + "\x1a"), QByteArray("\r\nERROR\r\n"));
+    QCOMPARE(book.cards.value(3), rossi);
+    QCOMPARE(exchange(phone, "AT^SBNW=\"vcf\",3,1,1\r"), QByteArray("\r\n> "));
+    QCOMPARE(exchange(phone, bianchi.toHex().toUpper() + "\x1a"), QByteArray("\r\nOK\r\n"));
+    QCOMPARE(book.cards.value(3), bianchi);
+
+    book.handsetStores(4, rossi);
+    QVERIFY(exchange(phone, "AT^SBNR=\"vcf\",4\r").contains(rossi.toHex().toUpper()));
+    book.handsetEmpties(3);
+    QCOMPARE(exchange(phone, "AT^SBNR=\"vcf\",3\r"), QByteArray("\r\nOK\r\n"));
+}
+
+void tst_phonesim::heldAnswersWaitForResume()
+{
+    // Held, the phone takes commands and says nothing; resumed, everything
+    // it owes goes out in order, after the delay given, on its own clock.
+    Phone phone;
+    phone.setEcho(false);
+    phone.setFastTiming();
+    QByteArray got;
+    QList<qint64> at;
+    QElapsedTimer clock;
+    connect(&phone, &Phone::output, this, [&](const QByteArray &b) {
+        got += b;
+        at << clock.elapsed();
+    });
+    clock.start();
+    phone.holdAnswers();
+    phone.feed("AT+CMEE=1\r");
+    phone.feed("AT+FOO\r");
+    QTest::qWait(100);
+    QVERIFY(got.isEmpty());
+    QVERIFY(phone.outputPending());
+    const qint64 resumed = clock.elapsed();
+    phone.resumeAnswers(200);
+    QVERIFY(!phone.holdingAnswers());
+    QTRY_COMPARE_WITH_TIMEOUT(got, QByteArray("\r\nOK\r\n\r\nERROR\r\n"), 5000);
+    QVERIFY2(at.constFirst() >= resumed + 199, qPrintable(QString::number(at.constFirst() - resumed)));
 }
 
 void tst_phonesim::operatorFormatsAsListed_data()

@@ -54,11 +54,14 @@ bool regroup(int index, int group, QStringList &refused)
     if (index < 0 || index >= AddressBook.size() || AddressBook.at(index).Pos < 0)
         return false;
     const quint8 before = AddressBook.at(index).Gruppo;
+    const QString name = Modulo1::DisplayNameOf(AddressBook.at(index));
     AddressBook[index].Gruppo = quint8(group);
     if (Modulo1::SendContact(qint16(index), false, Connected, false))
         return true;
-    refused << CardRefusals::refusedLine(Modulo1::DisplayNameOf(AddressBook.at(index)), index);
-    AddressBook[index].Gruppo = before;
+    refused << CardRefusals::refusedLine(name, index);
+    // A contact that took the handset's card from its slot keeps it.
+    if (SlotTransfer::LastWriteLeft().left != SlotTransfer::SlotLeft::ChangedOnPhone)
+        AddressBook[index].Gruppo = before;
     return false;
 }
 

@@ -17,6 +17,7 @@
 #include "sms/sms_table.h"
 
 #include <QTest>
+#include <QTimer>
 
 namespace LinkFixture {
 
@@ -153,6 +154,24 @@ QList<int> SentLog::timeouts() const
     for (const Sent &s : sent)
         out << s.timeout;
     return out;
+}
+
+void answerAfterTimeout(PhoneSim::Phone &phone, int afterMs, const std::function<void()> &released)
+{
+    phone.holdAnswers();
+    const int owedBefore = AtEngine::LateReplies();
+    auto *watch = new QTimer(&phone);
+    watch->setInterval(1);
+    QObject::connect(watch, &QTimer::timeout, &phone, [&phone, watch, owedBefore, afterMs, released] {
+        if (AtEngine::LateReplies() <= owedBefore)
+            return;
+        watch->deleteLater();
+        watch->stop();
+        phone.resumeAnswers(afterMs);
+        if (released)
+            released();
+    });
+    watch->start();
 }
 
 } // namespace LinkFixture

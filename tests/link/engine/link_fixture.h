@@ -14,6 +14,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 
 namespace LinkFixture {
@@ -94,5 +95,12 @@ public:
     QStringList lines() const;
     QList<int> timeouts() const;
 };
+
+// A late answer tied to the program's time-out, not to the machine's
+// speed: the phone holds what it says from now on (Phone::holdAnswers)
+// until the program's wait for the command it is taking has run out (the
+// engine then owes its answer, AtEngine::LateReplies), and then says it
+// `afterMs` later on its own clock. `released`, when given, is called then.
+void answerAfterTimeout(PhoneSim::Phone &phone, int afterMs, const std::function<void()> &released = nullptr);
 
 } // namespace LinkFixture
