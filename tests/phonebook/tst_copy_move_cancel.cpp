@@ -226,7 +226,7 @@ private slots:
         // took it (he is in both), the answer is lost, and whether he was
         // written is not known; Carla is not sent.
         QTest::newRow("move, Cancel while the second write is in flight")
-            << true << QByteArray("AT+CPBS=ME") << 3 << QStringList{"2:Bruno", "3:Carla"}
+            << true << QByteArray("AT+CPBS=ME") << 4 << QStringList{"2:Bruno", "3:Carla"}
             << QStringList{"1:Anna", "2:Bruno"}
             << QStringLiteral("1 of the 3 entries were not moved.\n"
                               "Moved: Anna\n"

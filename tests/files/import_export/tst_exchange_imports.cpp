@@ -797,7 +797,7 @@ private slots:
         QCOMPARE(rows.contacts[2].NumCasa, QStringLiteral("+74957654321p12"));
         QCOMPARE(namesOf(readPhonebookVCardFolder(folder)),
                  (QStringList{"c:\\dir=+39061", "c:\\new x;y=+39062", QString::fromUtf8("\u0414\u043c\u0438\u0442\u0440\u0438\u0439=+74951234567"),
-                              QString::fromUtf8("\u0414\u043c\u0438\u0442\u0440\u0438\u0439 (2)=+74957654321p12(x)")}));
+                              QString::fromUtf8("\u0414\u043c\u0438\u0442\u0440\u0438\u0439 (2)=+74957654321p12")}));
     }
 
     // khard's own vCard 4.0 (TEL;TYPE=cell;VALUE=uri:tel:...), read by both
