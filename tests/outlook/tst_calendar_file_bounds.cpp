@@ -15,13 +15,12 @@
 #include "memory_limited.h"
 #include "outlook_fixture.h"
 #include "test_support.h"
+#include "work_cost.h"
 
-#include <QElapsedTimer>
 #include <QTest>
 #include <QTimeZone>
 
 #include <algorithm>
-#include <functional>
 
 namespace {
 
@@ -63,20 +62,6 @@ QList<ReadAppointment> readFolder(QList<SkippedItem> &skipped)
 {
     const auto folder = OutlookFolder::open(OutlookFolderKind::Calendar);
     return folder ? FolderReading::appointments(*folder, 50, {}, skipped) : QList<ReadAppointment>();
-}
-
-// The shortest of `runs` runs of `step`, in nanoseconds.
-qint64 fastestOf(int runs, const std::function<void()> &step)
-{
-    qint64 fastest = -1;
-    for (int i = 0; i < runs; ++i) {
-        QElapsedTimer clock;
-        clock.start();
-        step();
-        const qint64 took = clock.nsecsElapsed();
-        fastest = fastest < 0 ? took : std::min(fastest, took);
-    }
-    return fastest;
 }
 
 // An event of many extra dates (RDATE) at 9 on every day from 16 March
@@ -334,8 +319,8 @@ private slots:
         qint64 bareTime = -1;
         // Interleaved, so that a busy machine weighs on both alike.
         for (int round = 0; round < 3; ++round) {
-            const qint64 z = fastestOf(1, [&] { readAll(*zonedFolder); });
-            const qint64 b = fastestOf(1, [&] { readAll(*bareFolder); });
+            const qint64 z = WorkCost::cheapest(1, [&] { readAll(*zonedFolder); });
+            const qint64 b = WorkCost::cheapest(1, [&] { readAll(*bareFolder); });
             zonedTime = zonedTime < 0 ? z : std::min(zonedTime, z);
             bareTime = bareTime < 0 ? b : std::min(bareTime, b);
         }
@@ -394,7 +379,7 @@ private slots:
         for (int s = 0; s < 2; ++s) {
             const QString text = manyDates(sizes[s], removed, same);
             QList<ReadAppointment> read;
-            times[s] = fastestOf(3, [&] {
+            times[s] = WorkCost::cheapest(3, [&] {
                 read = CalendarFileReader::appointmentsOf(text, 100000, QDeadlineTimer(600000));
             });
             QCOMPARE(read.size(), 1);
