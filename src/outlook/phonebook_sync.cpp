@@ -3,12 +3,17 @@
 #include "core/model_tables.h"
 #include "core/string_table.h"
 #include "link/link_state.h"
+#include "link/lost_answers.h"
+#include "link/operation_stops.h"
 #include "outlook/contact_cards.h"
+#include "phonebook/free_locations.h"
 #include "phonebook/phone_numbers.h"
 #include "phonebook/phonebook_transfer.h"
 #include "platform/user_prompts.h"
 
 #include <QUuid>
+
+#include <optional>
 
 QList<PhonebookEntry> PhonebookSync::entriesOf(const OutlookContact &c)
 {
@@ -140,10 +145,18 @@ SyncOutcome PhonebookSync::runToOutlook(const FolderReading::Progress &progress)
 SyncOutcome PhonebookSync::runToPhonebook(const FolderReading::Progress &progress)
 {
     SyncOutcome outcome;
-    const int free = PbCapacity[memory_] - PbUsed[memory_];
     const int ticked = tickedOutlook();
-    if (free < ticked) {
-        SyncMessages::showNoRoom(202, ticked - free, 201);
+    // The places the entries will take, read from the phone when it is
+    // connected: the handset may have taken some since the phonebook was
+    // read, and the table then shows them free.
+    const std::optional<int> free = Modulo1::CheckFreePhonebookSlots(memory_, 0, ticked, Connected);
+    if (!free) {
+        LostAnswers::TellNotDone(Txt(266), OperationStop::OfLastCommand());
+        outcome.kind = SyncOutcome::PlacesUnknown;
+        return outcome;
+    }
+    if (*free < ticked) {
+        SyncMessages::showNoRoom(202, ticked - *free, 201);
         outcome.kind = SyncOutcome::NoRoom;
         return outcome;
     }

@@ -50,6 +50,11 @@ public:
     bool RubXToRubOl(int location, OutlookFolder &folder);
 
     SyncOutcome runToOutlook(const FolderReading::Progress &progress = {});
+    // The ticked desktop entries into the memory's free places, then (when
+    // connected) put into the phone by the adding transfer. Connected, the
+    // places they will take are read from the phone first
+    // (phonebook/free_locations.h): NoRoom when it has fewer, PlacesUnknown
+    // when it did not answer (told), nothing changed in either case.
     SyncOutcome runToPhonebook(const FolderReading::Progress &progress = {});
 
     // The candidate entries of one desktop contact.

@@ -9,7 +9,9 @@
 
 struct SyncOutcome
 {
-    enum Kind { Done, NoRoom, FolderUnavailable } kind = Done;
+    // PlacesUnknown: the phone did not say which of its places are free
+    // (silent, the link lost, Cancel): nothing was changed, and the user told.
+    enum Kind { Done, NoRoom, FolderUnavailable, PlacesUnknown } kind = Done;
     int copied = 0;
     int failed = 0;
     QString folder;

@@ -393,6 +393,13 @@ bool addToMemory(int memory, const QList<PhonebookEntry> &entries, bool onlyNew)
         ++toAdd;
         if (full)
             continue;
+        // After Cancel (pressed while nothing was in flight) nothing more goes out.
+        if (cutShortNow()) {
+            for (qsizetype rest = n; rest < entries.size(); ++rest)
+                if (!passedOver(entries.at(rest)))
+                    record.unsentEntries << entryLine(memory, 0, entries.at(rest).Nome, entries.at(rest).Numero);
+            return stoppedWhileAdding();
+        }
         cursor = Modulo1::NextPhonebookSlot(memory, cursor);
         if (cursor == 0) {
             full = true;
@@ -599,12 +606,23 @@ bool TransferPhonebook(quint16 mask, bool onlyNew)
                 entries[memory].append(Phonebooks[memory][location]);
     const QList<AddressBookEntry> copy = AddressBook;
 
+    // The automatic copy waits for the transfer's end: a write of it would
+    // read the memories it lacks, each under a wait window of its own that
+    // would take the transfer's Cancel.
+    AutomaticCopy::HeldBack copyHeld;
+    const auto ended = [&copyHeld] {
+        // Cut short (Cancel, the link lost) or refused: the copy only
+        // from memories all loaded, no read for it.
+        copyHeld.end(true);
+        return false;
+    };
     if ((mask & MaskSim) && !addToMemory(MemorySim, entries[MemorySim], onlyNew))
-        return false;
+        return ended();
     if ((mask & MaskPhone) && !addToMemory(MemoryPhone, entries[MemoryPhone], onlyNew))
-        return false;
+        return ended();
     if ((mask & MaskAddressBook) && !addToAddressBook(copy, onlyNew))
-        return false;
+        return ended();
+    copyHeld.end(false);
     PollAllowed = true;
     // Every step ran to its end; the entries the phone refused were told.
     return record.refusedWrites == 0;

@@ -31,6 +31,9 @@
 //
 // Both hold the status polling off (PollAllowed) and show the wait window
 // (text 364 "Putting Phonebook"), with Cancel once a write takes its time.
+// The adding transfer holds the automatic copy back until its end
+// (AutomaticCopy::HeldBack), so that Cancel stops the whole transfer and
+// the user reads one message.
 #include <QString>
 #include <QStringList>
 

@@ -30,6 +30,7 @@
 #include "phonebook/phonebook_hooks.h"
 #include "phonebook/phonebook_reader.h"
 #include "phonebook/phonebook_store.h"
+#include "phonebook/ui/frm_invia_rub.h"
 #include "phonebook/ui/msg_box_rub.h"
 #include "phonesim/phonebook_commands.h"
 #include "platform/sound.h"
@@ -44,6 +45,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
@@ -199,7 +201,8 @@ private slots:
         QTest::addColumn<bool>("move");
         QTest::addColumn<QByteArray>("after"); // Cancel once the phone takes the line after this one
         QTest::addColumn<int>("occurrence");   // ... after its occurrence of this count (the
-                                               // phone memory's read before the question selects it once)
+                                               // phone memory's read before the question selects it
+                                               // once, the look at its free places once more)
         QTest::addColumn<QStringList>("sim");  // what the phone's memories hold afterwards
         QTest::addColumn<QStringList>("phone");
         QTest::addColumn<QString>("told");     // the one message shown
@@ -330,6 +333,91 @@ private slots:
         // The late answer of the command Cancel ended comes; the next
         // operation works: the SIM read again.
         link->phone.setReplyDelay(0);
+        QVERIFY(Modulo1::ReadPhonebookMemory(MemorySim));
+        QCOMPARE(prompts->messages().size(), 1);
+    }
+
+    // The adding transfer ("only new entries") of three entries the SIM
+    // lacks, every answer 0.7 s late, the other memories never read: Cancel
+    // clicked in the wait window once the phone has taken the line after
+    // the first write. The writes end there (no read for the automatic copy
+    // takes the Cancel and lets the transfer go on), and the user reads one
+    // message, which names the entries not put into the phone.
+    void cancelStopsTheAddingTransfer()
+    {
+        showSimPage();
+        memory("SM").capacity = 10;
+        // The program's SIM phonebook holds three entries more (from a
+        // file, say), which the phone does not have.
+        const QStringList added{QStringLiteral("Dino"), QStringLiteral("Ema"), QStringLiteral("Fabio")};
+        for (int i = 0; i < int(added.size()); ++i)
+            Phonebooks[MemorySim][4 + i] = {QString::number(4 + i), added.at(i), QStringLiteral("+39") + QString::number(4 + i), false, 0};
+        PbCapacity[MemorySim] = 10;
+
+        QObject watching;
+        QElapsedTimer sinceCancel;
+        QList<QByteArray> afterCancel;
+        auto seen = std::make_shared<int>(0);
+        auto armed = std::make_shared<bool>(false);
+        connect(&link->phone, &PhoneSim::Phone::lineReceived, &watching, [&, seen, armed](const QByteArray &line) {
+            if (sinceCancel.isValid()) {
+                afterCancel << line;
+                return;
+            }
+            if (*seen == 1 && !*armed) {
+                *armed = true;
+                // The answer in flight stays late; the phone answers the
+                // next lines at once (the page shown again reads what it lacks).
+                clickCancelWhenOffered(&watching, [this, &sinceCancel] {
+                    sinceCancel.start();
+                    link->phone.setReplyDelay(0);
+                });
+            }
+            if (line.startsWith("AT+CPBW"))
+                ++*seen;
+        });
+        // The phonebook page, which reads the memories not read yet: the
+        // user cancels it again while the phone is slow to select the
+        // fixed-dialling memory.
+        link->phone.script("AT+CPBS=FD", QList<PhoneSim::Phone::Timed>{{QByteArray("\r\nOK\r\n"), 3 * LateMs}});
+        {
+            QObject pageRead;
+            connect(&link->phone, &PhoneSim::Phone::lineReceived, &pageRead, [&pageRead](const QByteArray &line) {
+                if (line == "AT+CPBS=FD")
+                    clickCancelWhenOffered(&pageRead, [] {});
+            });
+            TestSupport::clickNode(w, QStringLiteral("RUB"));
+        }
+        QVERIFY(!PbLoaded[MemoryFixedDialling] && !PbLoaded[MemoryPhone] && !PbLoaded[MemoryOwnNumbers]);
+        prompts->shown.clear();
+        TestSupport::whenModal<frmInviaRub>(this, [this](frmInviaRub *dialog) {
+            QTest::mouseClick(dialog->optX[2], Qt::LeftButton, {}, TestSupport::indicatorOf(dialog->optX[2]));
+            QTest::mouseClick(dialog->Check1[0], Qt::LeftButton, {}, TestSupport::indicatorOf(dialog->Check1[0]));
+            link->phone.setReplyDelay(LateMs);
+            QTest::mouseClick(dialog->pOk, Qt::LeftButton);
+        });
+        // When the transfer's wait window goes.
+        qint64 wentOnMs = -1;
+        QTimer ended;
+        connect(&ended, &QTimer::timeout, this, [&] {
+            if (wentOnMs < 0 && sinceCancel.isValid() && !WaitWindow::IsShown())
+                wentOnMs = sinceCancel.elapsed();
+        });
+        ended.start(5);
+        TestSupport::clickToolbar(w, QStringLiteral("pInviaRub"));
+        ended.stop();
+
+        QVERIFY2(sinceCancel.isValid(), "Cancel was never offered");
+        // No entry written after the Cancel.
+        for (const QByteArray &line : std::as_const(afterCancel))
+            QVERIFY2(!line.startsWith("AT+CPBW"), line.constData());
+        // Dino went in; Ema and Fabio did not.
+        QCOMPARE(held(memory("SM")), (QStringList{"1:Anna", "2:Bruno", "3:Carla", "4:Dino"}));
+        QVERIFY2(wentOnMs <= LateMs + SlackMs, qPrintable(QStringLiteral("went on %1 ms after Cancel").arg(wentOnMs)));
+        QCOMPARE(prompts->messages().join(u'|'),
+                 Txt(266) + QStringLiteral("\r\n\r\n") + Txt(883)
+                     + QStringLiteral("\r\n[SIM] Ema  +395\r\n[SIM] Fabio  +396\n\nYou cancelled it."));
+        QVERIFY(!WaitWindow::IsShown());
         QVERIFY(Modulo1::ReadPhonebookMemory(MemorySim));
         QCOMPARE(prompts->messages().size(), 1);
     }

@@ -115,7 +115,7 @@ void frmOlSyncRub::pSync_Click()
         const SyncOutcome outcome = sync.runToPhonebook([this](int value, int) { stepProgress(value); });
         endProgress();
         setEnabled(true);
-        if (outcome.kind == SyncOutcome::NoRoom) {
+        if (outcome.kind == SyncOutcome::NoRoom || outcome.kind == SyncOutcome::PlacesUnknown) {
             Timer1->start();
             return;
         }
