@@ -662,6 +662,19 @@ AtReply writeAndWait(const QString &command, int timeoutSeconds, bool appendCR, 
     return reply;
 }
 
+// A command that met silence, not one line of an answer, may go again
+// once the line is in step, when sending it twice changes nothing on the
+// phone (a read, a query, the choice of a memory): a write, a delete or a
+// send never goes again on a guess (its caller asks the phone what came of
+// it). Not a status poll (it steps aside), nor while the phone is woken,
+// dialled or not yet connected, nor after Cancel.
+bool mayResendUnheard(const QString &command, const AtReply &reply, bool noWait, bool yielding, bool cancelStops)
+{
+    return reply.outcome == AtOutcome::Timeout && reply.lines.isEmpty() && !noWait && !yielding && Connected && !Dialling
+        && wakeUpDepth == 0 && !promptOpen && !owed.isEmpty() && !(cancelStops && AbortRequested)
+        && AtResults::changesNothing(command) && !AtEngine::IsLineProbe(command);
+}
+
 AtReply exchange(const QString &command, int timeoutSeconds, bool appendCR, bool noWait, bool socket)
 {
     engineBusy = true;
@@ -701,6 +714,7 @@ AtReply exchange(const QString &command, int timeoutSeconds, bool appendCR, bool
         oweAnswer(0);
         promptOpen = false;
     }
+    bool resentOnce = false;
     for (int attempt = 0;; ++attempt) {
         const bool inStep = resync(socket, loop, cancelStops, timeoutSeconds);
         if (!linkOpen(socket))
@@ -714,9 +728,34 @@ AtReply exchange(const QString &command, int timeoutSeconds, bool appendCR, bool
             return finish({QString(), AtOutcome::Timeout, -1, {}}, socket);
         }
         const AtReply reply = writeAndWait(command, timeoutSeconds, appendCR, noWait, socket, yielding, loop);
-        if (!wait.eaten || attempt >= MaxRetakes || AtResults::isData(command))
-            return finish(reply, socket);
-        Debug::LogDebug(QStringLiteral("sent again: ") + command);
+        if (wait.eaten && attempt < MaxRetakes && !AtResults::isData(command)) {
+            Debug::LogDebug(QStringLiteral("sent again: ") + command);
+            continue;
+        }
+        if (!resentOnce && mayResendUnheard(command, reply, noWait, yielding, cancelStops)) {
+            // Not a sound from the phone: it may sit at a data prompt nobody
+            // heard (left there on the handset, or by another program), which
+            // took the command in as data. The line probe, led by its Esc,
+            // puts the line in step at once; the first send's answer, should
+            // the phone only have been slow, is owed and dropped before the
+            // probe's. A command that changes nothing goes again, once.
+            resentOnce = true;
+            wait = Wait();
+            Debug::LogDebug(QStringLiteral("no answer at all: the line is probed at once"));
+            // One silence, one strike: the probe's silence counts it, should
+            // the phone answer nothing; an answer is none.
+            if (TimeoutHits > 0)
+                --TimeoutHits;
+            if (syncLine(socket, loop, cancelStops, timeoutSeconds)) {
+                Debug::LogDebug(QStringLiteral("sent again, the line in step: ") + command);
+                continue;
+            }
+            // The probe went unanswered too: the phone is silent.
+            if (linkOpen(socket) && !(cancelStops && AbortRequested))
+                return finish(reply, socket);
+            continue; // the link closed or the user cancelled: said at the top
+        }
+        return finish(reply, socket);
     }
 }
 
