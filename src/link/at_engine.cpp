@@ -55,6 +55,8 @@ struct Wait {
     // The answer of a line probe owed from before has begun (its kind):
     // everything up to its final result belongs to earlier commands.
     int staleProbeAnswer = -1;
+    // The reply went past its ceiling: the phone talked, endlessly.
+    bool pastCeiling = false;
 };
 Wait wait;
 
@@ -578,6 +580,7 @@ AtReply writeAndWait(const QString &command, int timeoutSeconds, bool appendCR, 
             || sinceWrite.elapsed() > ceilingMs) {
             // A reply that never ends is no answer.
             beyondCeiling = true;
+            wait.pastCeiling = true;
             ended = AtOutcome::Timeout;
             break;
         }
@@ -662,7 +665,7 @@ AtReply writeAndWait(const QString &command, int timeoutSeconds, bool appendCR, 
     return reply;
 }
 
-// A command that met silence, not one line of an answer, may go again
+// A command that met silence, not a character of an answer, may go again
 // once the line is in step, when sending it twice changes nothing on the
 // phone (a read, a query, the choice of a memory): a write, a delete or a
 // send never goes again on a guess (its caller asks the phone what came of
@@ -670,8 +673,8 @@ AtReply writeAndWait(const QString &command, int timeoutSeconds, bool appendCR, 
 // dialled or not yet connected, nor after Cancel.
 bool mayResendUnheard(const QString &command, const AtReply &reply, bool noWait, bool yielding, bool cancelStops)
 {
-    return reply.outcome == AtOutcome::Timeout && reply.lines.isEmpty() && !noWait && !yielding && Connected && !Dialling
-        && wakeUpDepth == 0 && !promptOpen && !owed.isEmpty() && !(cancelStops && AbortRequested)
+    return reply.outcome == AtOutcome::Timeout && reply.text.isEmpty() && reply.lines.isEmpty() && !wait.pastCeiling
+        && !noWait && !yielding && Connected && !Dialling && wakeUpDepth == 0 && !promptOpen && !owed.isEmpty() && !(cancelStops && AbortRequested)
         && AtResults::changesNothing(command) && !AtEngine::IsLineProbe(command);
 }
 
