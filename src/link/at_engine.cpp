@@ -674,8 +674,8 @@ AtReply writeAndWait(const QString &command, int timeoutSeconds, bool appendCR, 
 bool mayResendUnheard(const QString &command, const AtReply &reply, bool noWait, bool yielding, bool cancelStops)
 {
     return reply.outcome == AtOutcome::Timeout && reply.text.isEmpty() && reply.lines.isEmpty() && !wait.pastCeiling
-        && !noWait && !yielding && Connected && !Dialling && wakeUpDepth == 0 && !promptOpen && !owed.isEmpty() && !(cancelStops && AbortRequested)
-        && AtResults::changesNothing(command) && !AtEngine::IsLineProbe(command);
+        && !noWait && !yielding && Connected && !Dialling && wakeUpDepth == 0 && !promptOpen && !owed.isEmpty()
+        && !(cancelStops && AbortRequested) && AtResults::changesNothing(command) && !AtEngine::IsLineProbe(command);
 }
 
 AtReply exchange(const QString &command, int timeoutSeconds, bool appendCR, bool noWait, bool socket)
