@@ -671,11 +671,16 @@ AtReply writeAndWait(const QString &command, int timeoutSeconds, bool appendCR, 
 // send never goes again on a guess (its caller asks the phone what came of
 // it). Not a status poll (it steps aside), nor while the phone is woken,
 // dialled or not yet connected, nor after Cancel.
+bool mayResend(const QString &command, bool noWait, bool yielding)
+{
+    return !noWait && !yielding && Connected && !Dialling && wakeUpDepth == 0 && AtResults::changesNothing(command)
+        && !AtEngine::IsLineProbe(command);
+}
+
 bool mayResendUnheard(const QString &command, const AtReply &reply, bool noWait, bool yielding, bool cancelStops)
 {
     return reply.outcome == AtOutcome::Timeout && reply.text.isEmpty() && reply.lines.isEmpty() && !wait.pastCeiling
-        && !noWait && !yielding && Connected && !Dialling && wakeUpDepth == 0 && !promptOpen && !owed.isEmpty()
-        && !(cancelStops && AbortRequested) && AtResults::changesNothing(command) && !AtEngine::IsLineProbe(command);
+        && !promptOpen && !owed.isEmpty() && !(cancelStops && AbortRequested) && mayResend(command, noWait, yielding);
 }
 
 AtReply exchange(const QString &command, int timeoutSeconds, bool appendCR, bool noWait, bool socket)
@@ -730,7 +735,18 @@ AtReply exchange(const QString &command, int timeoutSeconds, bool appendCR, bool
             Debug::LogDebug(QStringLiteral("not sent, the line is not in step: ") + command);
             return finish({QString(), AtOutcome::Timeout, -1, {}}, socket);
         }
+        // A command that may go again shows no "Timeout" box of its own
+        // silence until it is known that it does not.
+        std::optional<Watchdog::CallerTells> mayTellLater;
+        if (!resentOnce && mayResend(command, noWait, yielding))
+            mayTellLater.emplace();
         const AtReply reply = writeAndWait(command, timeoutSeconds, appendCR, noWait, socket, yielding, loop);
+        const bool boxWithheld = mayTellLater && mayTellLater->withheld();
+        mayTellLater.reset();
+        const auto tellWithheld = [&] {
+            if (boxWithheld && Connected && linkOpen(socket))
+                Watchdog::WarnTimeout();
+        };
         if (wait.eaten && attempt < MaxRetakes && !AtResults::isData(command)) {
             Debug::LogDebug(QStringLiteral("sent again: ") + command);
             continue;
@@ -754,10 +770,13 @@ AtReply exchange(const QString &command, int timeoutSeconds, bool appendCR, bool
                 continue;
             }
             // The probe went unanswered too: the phone is silent.
-            if (linkOpen(socket) && !(cancelStops && AbortRequested))
+            if (linkOpen(socket) && !(cancelStops && AbortRequested)) {
+                tellWithheld();
                 return finish(reply, socket);
+            }
             continue; // the link closed or the user cancelled: said at the top
         }
+        tellWithheld();
         return finish(reply, socket);
     }
 }

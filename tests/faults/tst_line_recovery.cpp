@@ -65,6 +65,7 @@ enum class Condition {
     RefusesCmec,          // the phone answers ERROR to AT+CMEC?; the status poll's question unanswered twice
     RefusesEscLedLine,    // the phone answers ERROR to a line an Esc leads; a store's announce unanswered
     LeftAtPromptConnected, // the phone sits at its data prompt, unheard, while connected
+    LeftAtPromptStruck,    // the same, after a time-out since connect
     PromptBeforeWrite,     // the same, opened between the write's memory choice and the write
     SlowQuery,             // the phone answers a read's query only after its time-out
     SecondStrikeWrite,     // a write's answer lost at the second strike since connect; its read-back refused
@@ -210,6 +211,11 @@ void tst_line_recovery::lineRecovers_data()
         QTest::addRow("left at its prompt while connected, an SMS read meets it%s", link)
             << Condition::LeftAtPromptConnected << k
             << QList<Step>{{Op::SmsRead, 6000 + Quick}, {Op::PhonebookRead, Quick}, {Op::SmsRead, Quick}};
+        // The read's silence is the second strike since connect: the read is
+        // done all the same, and no "Timeout" box is shown for it.
+        QTest::addRow("left at its prompt after a time-out%s", link)
+            << Condition::LeftAtPromptStruck << k
+            << QList<Step>{{Op::PhonebookRead, 6000 + Quick}, {Op::SmsRead, Quick}, {Op::PhonebookRead, Quick}};
         // A write never goes twice on a guess: it is told not done (the
         // read-back finds the entry as it was; the caller tells its own
         // failure), and the phone received it once.
@@ -290,6 +296,9 @@ void tst_line_recovery::lineRecovers()
         phone.script("AT+CMGW=", QByteArray(), 1, Match::Prefix);
         phone.script(Esc, "\r\nERROR\r\n", -1, Match::Prefix);
         break;
+    case Condition::LeftAtPromptStruck:
+        TimeoutHits = 1; // an earlier time-out since connect
+        [[fallthrough]];
     case Condition::LeftAtPromptConnected: {
         // Another program's announce, its prompt never heard here.
         phone.setEcho(false);
