@@ -55,6 +55,8 @@ struct Wait {
     // The answer of a line probe owed from before has begun (its kind):
     // everything up to its final result belongs to earlier commands.
     int staleProbeAnswer = -1;
+    // The reply went past its ceiling: the phone talked, endlessly.
+    bool pastCeiling = false;
 };
 Wait wait;
 
@@ -578,6 +580,7 @@ AtReply writeAndWait(const QString &command, int timeoutSeconds, bool appendCR, 
             || sinceWrite.elapsed() > ceilingMs) {
             // A reply that never ends is no answer.
             beyondCeiling = true;
+            wait.pastCeiling = true;
             ended = AtOutcome::Timeout;
             break;
         }
@@ -662,6 +665,24 @@ AtReply writeAndWait(const QString &command, int timeoutSeconds, bool appendCR, 
     return reply;
 }
 
+// A command that met silence, not a character of an answer, may go again
+// once the line is in step, when sending it twice changes nothing on the
+// phone (a read, a query, the choice of a memory): a write, a delete or a
+// send never goes again on a guess (its caller asks the phone what came of
+// it). Not a status poll (it steps aside), nor while the phone is woken,
+// dialled or not yet connected, nor after Cancel.
+bool mayResend(const QString &command, bool noWait, bool yielding)
+{
+    return !noWait && !yielding && Connected && !Dialling && wakeUpDepth == 0 && AtResults::changesNothing(command)
+        && !AtEngine::IsLineProbe(command);
+}
+
+bool mayResendUnheard(const QString &command, const AtReply &reply, bool noWait, bool yielding, bool cancelStops)
+{
+    return reply.outcome == AtOutcome::Timeout && reply.text.isEmpty() && reply.lines.isEmpty() && !wait.pastCeiling
+        && !promptOpen && !owed.isEmpty() && !(cancelStops && AbortRequested) && mayResend(command, noWait, yielding);
+}
+
 AtReply exchange(const QString &command, int timeoutSeconds, bool appendCR, bool noWait, bool socket)
 {
     engineBusy = true;
@@ -701,6 +722,7 @@ AtReply exchange(const QString &command, int timeoutSeconds, bool appendCR, bool
         oweAnswer(0);
         promptOpen = false;
     }
+    bool resentOnce = false;
     for (int attempt = 0;; ++attempt) {
         const bool inStep = resync(socket, loop, cancelStops, timeoutSeconds);
         if (!linkOpen(socket))
@@ -713,10 +735,49 @@ AtReply exchange(const QString &command, int timeoutSeconds, bool appendCR, bool
             Debug::LogDebug(QStringLiteral("not sent, the line is not in step: ") + command);
             return finish({QString(), AtOutcome::Timeout, -1, {}}, socket);
         }
+        // A command that may go again shows no "Timeout" box of its own
+        // silence until it is known that it does not.
+        std::optional<Watchdog::CallerTells> mayTellLater;
+        if (!resentOnce && mayResend(command, noWait, yielding))
+            mayTellLater.emplace();
         const AtReply reply = writeAndWait(command, timeoutSeconds, appendCR, noWait, socket, yielding, loop);
-        if (!wait.eaten || attempt >= MaxRetakes || AtResults::isData(command))
-            return finish(reply, socket);
-        Debug::LogDebug(QStringLiteral("sent again: ") + command);
+        const bool boxWithheld = mayTellLater && mayTellLater->withheld();
+        mayTellLater.reset();
+        const auto tellWithheld = [&] {
+            if (boxWithheld && Connected && linkOpen(socket))
+                Watchdog::WarnTimeout();
+        };
+        if (wait.eaten && attempt < MaxRetakes && !AtResults::isData(command)) {
+            Debug::LogDebug(QStringLiteral("sent again: ") + command);
+            continue;
+        }
+        if (!resentOnce && mayResendUnheard(command, reply, noWait, yielding, cancelStops)) {
+            // Not a sound from the phone: it may sit at a data prompt nobody
+            // heard (left there on the handset, or by another program), which
+            // took the command in as data. The line probe, led by its Esc,
+            // puts the line in step at once; the first send's answer, should
+            // the phone only have been slow, is owed and dropped before the
+            // probe's. A command that changes nothing goes again, once.
+            resentOnce = true;
+            wait = Wait();
+            Debug::LogDebug(QStringLiteral("no answer at all: the line is probed at once"));
+            // One silence, one strike: the probe's silence counts it, should
+            // the phone answer nothing; an answer is none.
+            if (TimeoutHits > 0)
+                --TimeoutHits;
+            if (syncLine(socket, loop, cancelStops, timeoutSeconds)) {
+                Debug::LogDebug(QStringLiteral("sent again, the line in step: ") + command);
+                continue;
+            }
+            // The probe went unanswered too: the phone is silent.
+            if (linkOpen(socket) && !(cancelStops && AbortRequested)) {
+                tellWithheld();
+                return finish(reply, socket);
+            }
+            continue; // the link closed or the user cancelled: said at the top
+        }
+        tellWithheld();
+        return finish(reply, socket);
     }
 }
 

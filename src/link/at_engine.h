@@ -65,6 +65,19 @@
 // or brought back to commands (WakeUp), and before it has said anything
 // since the link opened, answers still owed are given up instead.
 //
+// A command that meets silence (not one line of its answer before its
+// time-out) may have met a data prompt nobody heard, which took it in as
+// data. The line is put in step at once (Esc, then the probe, as above);
+// when the probe is answered and the command changes nothing on the phone
+// (AtResults::changesNothing: a read, a query, the choice of a memory), it
+// is sent again, once. The first send's answer, should the phone only have
+// been slow, is owed and dropped before the probe's, never taken for the
+// second's. One silence is one watchdog strike, the command's or, when the
+// probe goes unanswered too, the probe's; the "Timeout" box of that strike
+// waits until it is known that the command does not go again. A write, a
+// delete or a send is never sent again on a guess: it returns unanswered
+// and its caller asks the phone what came of it.
+//
 // The data prompt: data (text ended by Ctrl-Z, or Ctrl-Z alone) go out only
 // right after the prompt of the command just sent; otherwise they are
 // refused, with the outcome of that command when it went unanswered. A

@@ -2,6 +2,9 @@
 
 #include "platform/vb.h"
 
+#include <algorithm>
+#include <iterator>
+
 namespace AtResults {
 
 namespace {
@@ -187,6 +190,26 @@ bool awaitsPrompt(QStringView command)
     if (c.startsWith(u"AT+CMGS=") || c.startsWith(u"AT+CMGW"))
         return true;
     return c.startsWith(u"AT^SBNW=") && c.count(u',') >= 3;
+}
+
+bool changesNothing(QStringView command)
+{
+    // Reads, and choices that only say what the next commands act on.
+    static const QStringView ReadOnly[] = {u"AT+CPBR=", u"AT+CPBF=", u"AT+CMGL",  u"AT+CMGR=", u"AT^SBNR=",
+                                          u"AT+CPBS=", u"AT+CPMS=", u"AT+CSCS=", u"AT+CMGF="};
+    static const QStringView Whole[] = {u"AT+CGMI", u"AT+CGMM", u"AT+CGMR", u"AT+CGSN", u"AT+CIMI",
+                                       u"AT^SCID", u"AT+CBC",  u"AT+CSQ",  u"ATI"};
+    const QStringView c = command.trimmed();
+    if (!c.startsWith(u"AT", Qt::CaseInsensitive) || !isSafeCommand(c) || c.contains(CtrlZ) || c.contains(u';'))
+        return false;
+    // A query ("AT+CPBS?") or a test ("AT+CPBR=?"); a "?" at the end of a
+    // command's arguments is no question.
+    if (c.endsWith(u"=?") || (c.endsWith(u'?') && !c.contains(u'=')))
+        return true;
+    const auto startsWith = [c](QStringView head) { return c.startsWith(head, Qt::CaseInsensitive); };
+    if (std::any_of(std::begin(ReadOnly), std::end(ReadOnly), startsWith))
+        return true;
+    return std::any_of(std::begin(Whole), std::end(Whole), [c](QStringView whole) { return c.compare(whole, Qt::CaseInsensitive) == 0; });
 }
 
 bool isData(QStringView command)

@@ -100,6 +100,14 @@ QString expectedPrefixOf(QStringView command);
 // ("AT^SBNW=<type>,<index>,<part>,<parts>"; the short form that empties a
 // slot has no prompt).
 bool awaitsPrompt(QStringView command);
+// True for a command that changes nothing the phone holds, so that it may
+// be sent again when its answer is lost: a query ("AT+CPBS?") or a test
+// ("AT+CPBR=?"), a read (AT+CPBR, AT+CPBF, AT+CMGL, AT+CMGR, AT^SBNR, the
+// identity and status reads), and the choice of what later commands act on
+// (AT+CPBS=, AT+CPMS=, AT+CSCS=, AT+CMGF=), which leaves the phone as it
+// was however often it goes. Everything else (a write, a delete, a send,
+// data, a dial, "+++", a command not known here) may change the phone.
+bool changesNothing(QStringView command);
 // True for data that follows a prompt: text ended by Ctrl-Z, or Ctrl-Z alone.
 bool isData(QStringView command);
 

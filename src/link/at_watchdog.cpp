@@ -18,6 +18,7 @@ int tickMs = 1000;
 int tag = 0;
 bool connecting = false;
 int callerTellsDepth = 0;
+int withheldBoxes = 0; // "Timeout" boxes a CallerTells scope held back
 
 QTimer &timer()
 {
@@ -79,10 +80,8 @@ void TimerOUT_Timer()
                 Prompts::MsgBox(Txt(100), Prompts::Buttons::Ok, Prompts::Icon::Critical, Modulo1::AppName());
             } else if (connecting) {
                 Debug::LogDebug(QStringLiteral("no warning while connecting"));
-            } else if (callerTellsDepth > 0) {
-                Debug::LogDebug(QStringLiteral("no warning: the caller tells what stopped"));
             } else {
-                Prompts::MsgBox(QStringLiteral("Timeout"), Prompts::Buttons::Ok, Prompts::Icon::Critical, Modulo1::AppName());
+                WarnTimeout();
             }
         }
         if (LinkHooks::EnableStatusTimer)
@@ -97,9 +96,24 @@ void SetConnecting(bool on)
     connecting = on;
 }
 
-CallerTells::CallerTells()
+void WarnTimeout()
+{
+    if (callerTellsDepth > 0) {
+        ++withheldBoxes;
+        Debug::LogDebug(QStringLiteral("no warning: the caller tells what stopped"));
+        return;
+    }
+    Prompts::MsgBox(QStringLiteral("Timeout"), Prompts::Buttons::Ok, Prompts::Icon::Critical, Modulo1::AppName());
+}
+
+CallerTells::CallerTells() : withheldBefore_(withheldBoxes)
 {
     ++callerTellsDepth;
+}
+
+bool CallerTells::withheld() const
+{
+    return withheldBoxes > withheldBefore_;
 }
 
 CallerTells::~CallerTells()

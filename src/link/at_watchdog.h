@@ -54,7 +54,17 @@ public:
     ~CallerTells();
     CallerTells(const CallerTells &) = delete;
     CallerTells &operator=(const CallerTells &) = delete;
+    // A "Timeout" box was held back while this one lived.
+    bool withheld() const;
+
+private:
+    int withheldBefore_;
 };
+
+// The "Timeout" box of a second expiry on a live link, held back by a
+// CallerTells scope whose caller finds it tells nothing after all; inside
+// another CallerTells scope it is held back again.
+void WarnTimeout();
 
 // The tick (frmMain.TimerOUT_Timer).
 void TimerOUT_Timer();

@@ -4,6 +4,7 @@
 #include "codecs/gsm_names.h"
 #include "codecs/hex_codec.h"
 #include "link/at_engine.h"
+#include "link/at_watchdog.h"
 #include "link/lost_answers.h"
 #include "link/operation_stops.h"
 #include "link/status_queries.h"
@@ -124,7 +125,13 @@ bool SendPhonebookWrite(const QString &location, const QString &name, const QStr
             return false;
     }
     const QString command = PhonebookWriteCommand(location, name, number, charset && charset->active());
+    // A caller that takes what was lost settles the outcome and tells it: a
+    // lost answer shows no box of the watchdog's beside that message.
+    std::optional<Watchdog::CallerTells> callerTells;
+    if (lost)
+        callerTells.emplace();
     const bool confirmed = StatusReplies::IsBareOk(SendAT(command, timeoutSeconds, true));
+    callerTells.reset();
     // Taken before the character set goes back, which is a command too.
     if (lost)
         *lost = LostAnswers::OfLastCommand();
@@ -300,6 +307,8 @@ bool WritePhonebookEntry(int memory, const QString &location, const QString &nam
         OperationStop::Why lost = OperationStop::Why::None;
         bool confirmed = false;
         if (deleting) {
+            // Settled below, and told there when its answer is lost.
+            const Watchdog::CallerTells callerTells;
             confirmed = StatusReplies::IsBareOk(SendAT(QStringLiteral("AT+CPBW=") + location, Modulo1::CommandTimeout, true));
             lost = LostAnswers::OfLastCommand();
         } else {

@@ -10,6 +10,7 @@
 
 #include "core/debug_log.h"
 #include "link/at_engine.h"
+#include "link/at_watchdog.h"
 #include "link/link_state.h"
 #include "link/lost_answers.h"
 #include "link/wait_window.h"
@@ -49,7 +50,12 @@ int storePart(int memory, const QString &pdu, quint8 stato, SmsLink::Ending &end
     // is closed by the engine), and an unanswered announce stops the store.
     if (LastAtReply().outcome != AtOutcome::Prompt)
         return 0;
-    const QString reply = SendAT(pdu + AtLines::CtrlZ, SmsLink::CommandTimeout, true);
+    // Its outcome is settled below, and told there when its answer is lost.
+    QString reply;
+    {
+        const Watchdog::CallerTells callerTells;
+        reply = SendAT(pdu + AtLines::CtrlZ, SmsLink::CommandTimeout, true);
+    }
     ending = SmsLink::LastEnding();
     // The location the phone gave, 0 for none.
     const int index = ending == SmsLink::Ending::Answered ? SmsReplies::StoredIndex(reply).value_or(0) : 0;
@@ -86,7 +92,11 @@ bool deleteStored(int slot, SmsLink::Ending &ending)
     ending = SmsLink::LastEnding();
     if (SmsLink::Stops(ending))
         return false;
-    SendAT(QStringLiteral("AT+CMGD=") + QString::number(where.location), SmsLink::CommandTimeout, true);
+    {
+        // Settled below, and told there when its answer is lost.
+        const Watchdog::CallerTells callerTells;
+        SendAT(QStringLiteral("AT+CMGD=") + QString::number(where.location), SmsLink::CommandTimeout, true);
+    }
     ending = SmsLink::LastEnding();
     const OperationStop::Why lost = LostAnswers::OfLastCommand();
     const LostAnswers::Outcome outcome = LostAnswers::Settle(

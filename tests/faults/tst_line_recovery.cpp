@@ -42,6 +42,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 
@@ -64,6 +65,10 @@ enum class Condition {
     RefusesCmec,          // the phone answers ERROR to AT+CMEC?; the status poll's question unanswered twice
     RefusesEscLedLine,    // the phone answers ERROR to a line an Esc leads; a store's announce unanswered
     LeftAtPromptConnected, // the phone sits at its data prompt, unheard, while connected
+    LeftAtPromptStruck,    // the same, after a time-out since connect
+    PromptBeforeWrite,     // the same, opened between the write's memory choice and the write
+    SlowQuery,             // the phone answers a read's query only after its time-out
+    SecondStrikeWrite,     // a write's answer lost at the second strike since connect; its read-back refused
     PromptHeardConnected   // the phone goes to its data prompt while connected, and says so
 };
 
@@ -195,13 +200,38 @@ void tst_line_recovery::lineRecovers_data()
             << Condition::RefusesEscLedLine << k
             << QList<Step>{{Op::SmsStore, 6000 + Settles, 0, false}, {Op::PhonebookRead, Settles}, {Op::SmsRead, Quick},
                            {Op::PhonebookRead, Quick}};
-        // The command the phone took in as data goes unanswered; the Esc
-        // before the probe brings the phone back to commands, and from the
-        // next operation on everything works.
+        // The command the phone took in as data meets silence; the Esc
+        // before the probe brings the phone back to commands at once, and
+        // the command, which changes nothing, goes again: the read is done,
+        // after its time-out and the probe, and so is everything after it.
         QTest::addRow("left at its prompt while connected%s", link)
             << Condition::LeftAtPromptConnected << k
-            << QList<Step>{{Op::PhonebookRead, 6000, 977, false}, {Op::SmsRead, Settles}, {Op::PhonebookRead, Quick},
+            << QList<Step>{{Op::PhonebookRead, 6000 + Quick}, {Op::SmsRead, Quick}, {Op::PhonebookRead, Quick},
                            {Op::SmsRead, Quick}};
+        QTest::addRow("left at its prompt while connected, an SMS read meets it%s", link)
+            << Condition::LeftAtPromptConnected << k
+            << QList<Step>{{Op::SmsRead, 6000 + Quick}, {Op::PhonebookRead, Quick}, {Op::SmsRead, Quick}};
+        // The read's silence is the second strike since connect: the read is
+        // done all the same, and no "Timeout" box is shown for it.
+        QTest::addRow("left at its prompt after a time-out%s", link)
+            << Condition::LeftAtPromptStruck << k
+            << QList<Step>{{Op::PhonebookRead, 6000 + Quick}, {Op::SmsRead, Quick}, {Op::PhonebookRead, Quick}};
+        // A write never goes twice on a guess: it is told not done (the
+        // read-back finds the entry as it was; the caller tells its own
+        // failure), and the phone received it once.
+        QTest::addRow("at its prompt when a write comes%s", link)
+            << Condition::PromptBeforeWrite << k
+            << QList<Step>{{Op::PhonebookWrite, 6000 + Settles, 0, false}, {Op::PhonebookRead, Quick}, {Op::SmsRead, Quick}};
+        // The query's late answer comes after its time-out, before the
+        // probe's: it is dropped, and the query sent again answers the read.
+        QTest::addRow("a read's query answered after its time-out%s", link)
+            << Condition::SlowQuery << k
+            << QList<Step>{{Op::PhonebookRead, 6000 + Quick}, {Op::SmsRead, Quick}, {Op::PhonebookRead, Quick}};
+        // The write's silence is the second strike: no "Timeout" box, the one
+        // message says that its outcome is unknown.
+        QTest::addRow("a write's answer lost at the second strike%s", link)
+            << Condition::SecondStrikeWrite << k
+            << QList<Step>{{Op::PhonebookWrite, 6000 + Settles, 963, false}, {Op::PhonebookRead, Quick}, {Op::SmsRead, Quick}};
         // A prompt that comes while nothing waits is closed as it comes.
         QTest::addRow("at its prompt while connected, heard%s", link)
             << Condition::PromptHeardConnected << k
@@ -266,6 +296,9 @@ void tst_line_recovery::lineRecovers()
         phone.script("AT+CMGW=", QByteArray(), 1, Match::Prefix);
         phone.script(Esc, "\r\nERROR\r\n", -1, Match::Prefix);
         break;
+    case Condition::LeftAtPromptStruck:
+        TimeoutHits = 1; // an earlier time-out since connect
+        [[fallthrough]];
     case Condition::LeftAtPromptConnected: {
         // Another program's announce, its prompt never heard here.
         phone.setEcho(false);
@@ -273,6 +306,37 @@ void tst_line_recovery::lineRecovers()
         phone.feed("AT+CMGW=19,2\r");
         break;
     }
+    case Condition::PromptBeforeWrite:
+        // Another program's announce comes between the write's choice of
+        // the memory and the write: its prompt never heard here.
+        QObject::connect(&phone, &PhoneSim::Phone::lineReceived, &phone, [&phone, opened = false](const QByteArray &line) mutable {
+            if (!opened && line == "AT+CPBS=ME") {
+                opened = true;
+                QTimer::singleShot(0, &phone, [&phone] {
+                    phone.setEcho(false);
+                    phone.losePrompt();
+                    phone.feed("AT+CMGW=19,2\r");
+                });
+            }
+        });
+        break;
+    case Condition::SlowQuery:
+        // Busy at its own work: the answer to the memory's query waits until
+        // the probe has come, after the query's time-out.
+        QObject::connect(&phone, &PhoneSim::Phone::lineReceived, &phone, [&phone, held = false](const QByteArray &line) mutable {
+            if (!held && line == "AT+CPBS?") {
+                held = true;
+                phone.holdAnswers();
+            } else if (phone.holdingAnswers() && (line.endsWith("AT+CMEE?") || line.endsWith("AT+CMEC?"))) {
+                phone.resumeAnswers(300);
+            }
+        });
+        break;
+    case Condition::SecondStrikeWrite:
+        phone.script("AT+CPBW=2,", QByteArray(), 1, Match::Prefix);
+        phone.script("AT+CPBR=2", "\r\nERROR\r\n", 1, Match::Prefix);
+        TimeoutHits = 1; // an earlier time-out since connect
+        break;
     case Condition::PromptHeardConnected:
         phone.feed("AT+CMGW=19,2\r");
         QVERIFY(QTest::qWaitFor([&phone] { return !phone.outputPending(); }, 5000));
@@ -319,6 +383,34 @@ void tst_line_recovery::lineRecovers()
     }
     // Nothing is owed any more.
     QCOMPARE(AtEngine::LateReplies(), 0);
+
+    const auto sent = [&phone](const QByteArray &head) {
+        return std::count_if(phone.receivedLines().cbegin(), phone.receivedLines().cend(),
+                             [&head](const QByteArray &line) { return line.startsWith(head); });
+    };
+    switch (condition) {
+    case Condition::PromptBeforeWrite:
+    case Condition::SecondStrikeWrite: {
+        // The write went out once (as data, into the prompt, for one of
+        // them), and the phone holds the entry as it was.
+        QCOMPARE(phone.receivedBytes().count("AT+CPBW=2,"), 1);
+        const auto &me = PhoneSim::phonebooksOf(phone).memory("ME").entries;
+        QVERIFY(me.contains(2));
+        QCOMPARE(me.value(2).name, QStringLiteral("Bruno"));
+        QCOMPARE(Phonebooks[MemoryPhone][2].Nome, QStringLiteral("Bruno"));
+        break;
+    }
+    case Condition::SlowQuery:
+        // Asked twice, each answer taken once: the entries as the phone holds them.
+        QCOMPARE(sent("AT+CPBS?"), 3);
+        QCOMPARE(Phonebooks[MemoryPhone][1].Nome, QStringLiteral("Anna"));
+        QCOMPARE(Phonebooks[MemoryPhone][2].Nome, QStringLiteral("Bruno"));
+        QCOMPARE(Phonebooks[MemoryPhone][5].Nome, QStringLiteral("Carla"));
+        QVERIFY(Phonebooks[MemoryPhone][3].Nome.isEmpty());
+        break;
+    default:
+        break;
+    }
 }
 
 QTEST_MAIN(tst_line_recovery)

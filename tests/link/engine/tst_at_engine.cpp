@@ -502,6 +502,7 @@ void tst_at_engine::secondStrikeOfACommandWarns()
 {
     // The second expiry on a live link that falls on a command of the
     // caller's own (the probe before it answered) still warns "Timeout".
+    // A delete: it never goes again on a guess.
     QFETCH(Kind, kind);
     Prompts::ScriptedPrompts prompts;
     PhoneOnLink link(kind);
@@ -509,7 +510,7 @@ void tst_at_engine::secondStrikeOfACommandWarns()
     Connected = true;
     TimeoutHits = 0;
     link.phone.setSilent(true);
-    QCOMPARE(Modulo1::SendATReply(QStringLiteral("AT+CSQ"), 2, true).outcome, AtOutcome::Timeout);
+    QCOMPARE(Modulo1::SendATReply(QStringLiteral("AT+CMGD=1"), 2, true).outcome, AtOutcome::Timeout);
     QVERIFY(prompts.shown.isEmpty());
     // The probe is answered, the command after it is not.
     QObject::connect(&link.phone, &Phone::lineReceived, &link.phone, [&link](const QByteArray &line) {
@@ -518,7 +519,7 @@ void tst_at_engine::secondStrikeOfACommandWarns()
             link.phone.setSilentAfter(1);
         }
     });
-    QCOMPARE(Modulo1::SendATReply(QStringLiteral("AT+CSQ"), 2, true).outcome, AtOutcome::Timeout);
+    QCOMPARE(Modulo1::SendATReply(QStringLiteral("AT+CMGD=1"), 2, true).outcome, AtOutcome::Timeout);
     QCOMPARE(TimeoutHits, qint16(2));
     QCOMPARE(prompts.messages(), QStringList{QStringLiteral("Timeout")});
     QVERIFY(Link::PortaAperta());
@@ -542,9 +543,10 @@ void tst_at_engine::lateProbeAnswerIsNoReply()
     QVERIFY(link.open());
     Connected = true;
     TimeoutHits = 0;
-    link.phone.script("AT+CSQ", QByteArray());
+    // A delete: it never goes again on a guess.
+    link.phone.script("AT+CMGD=1", QByteArray());
     link.phone.script(QByteArray(1, char(27)) + "AT+CMEE?", QByteArray());
-    QCOMPARE(Modulo1::SendATReply(QStringLiteral("AT+CSQ"), 2, true).outcome, AtOutcome::Timeout);
+    QCOMPARE(Modulo1::SendATReply(QStringLiteral("AT+CMGD=1"), 2, true).outcome, AtOutcome::Timeout);
     QCOMPARE(Modulo1::SendATReply(QStringLiteral("AT+CGMI"), 2, true).outcome, AtOutcome::Timeout);
     QVERIFY(!link.phone.receivedLines().contains("AT+CGMI"));
     QCOMPARE(AtEngine::LateReplies(), 0);

@@ -49,6 +49,8 @@ private slots:
     void expectedPrefix();
     void safeCommands_data();
     void safeCommands();
+    void commandsThatChangeNothing_data();
+    void commandsThatChangeNothing();
 };
 
 void tst_at_lines::splitting_data()
@@ -244,6 +246,46 @@ void tst_at_lines::safeCommands()
     QFETCH(QString, command);
     QFETCH(bool, safe);
     QCOMPARE(AtResults::isSafeCommand(command), safe);
+}
+
+// Only a command that changes nothing on the phone may be sent twice
+// when its answer is lost: a write, a delete or a send never.
+void tst_at_lines::commandsThatChangeNothing_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<bool>("changesNothing");
+    QTest::newRow("memory query") << "AT+CPBS?" << true;
+    QTest::newRow("range test") << "AT+CPBR=?" << true;
+    QTest::newRow("phonebook range read") << "AT+CPBR=1,250" << true;
+    QTest::newRow("phonebook read, lower case") << "at+cpbr=3" << true;
+    QTest::newRow("phonebook memory chosen") << "AT+CPBS=\"SM\"" << true;
+    QTest::newRow("sms list") << "AT+CMGL=4" << true;
+    QTest::newRow("sms read") << "AT+CMGR=3" << true;
+    QTest::newRow("sms memories query") << "AT+CPMS?" << true;
+    QTest::newRow("object read") << "AT^SBNR=\"vcf\",2" << true;
+    QTest::newRow("battery") << "AT+CBC" << true;
+    QTest::newRow("phonebook write") << "AT+CPBW=1,\"123\",129,\"Anna\"" << false;
+    QTest::newRow("phonebook write, a name ending in ?") << "AT+CPBW=1,\"123\",129,Chi?" << false;
+    QTest::newRow("phonebook delete") << "AT+CPBW=1" << false;
+    QTest::newRow("sms delete") << "AT+CMGD=3" << false;
+    QTest::newRow("sms send") << "AT+CMGS=23" << false;
+    QTest::newRow("sms store") << "AT+CMGW=23,2" << false;
+    QTest::newRow("object write") << "AT^SBNW=\"vcf\",2,1,1" << false;
+    QTest::newRow("object delete") << "AT^SBNW=\"vcf\",2,0" << false;
+    QTest::newRow("dial") << "ATD+39021111;" << false;
+    QTest::newRow("dial ending in a query") << "ATD*#06#;AT+CPBS?" << false;
+    QTest::newRow("service centre set") << "AT+CSCA=\"+393401234567\"" << false;
+    QTest::newRow("clock set") << "AT+CCLK=\"26/12/15,18:00:00\"" << false;
+    QTest::newRow("escape") << "+++" << false;
+    QTest::newRow("data") << QStringLiteral("Come stai?") + QChar(26) << false;
+    QTest::newRow("read glued to a write") << "AT+CPBR=1\rAT+CPBW=1" << false;
+}
+
+void tst_at_lines::commandsThatChangeNothing()
+{
+    QFETCH(QString, command);
+    QFETCH(bool, changesNothing);
+    QCOMPARE(AtResults::changesNothing(command), changesNothing);
 }
 
 QTEST_GUILESS_MAIN(tst_at_lines)
