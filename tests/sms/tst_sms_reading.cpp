@@ -271,7 +271,8 @@ void tst_sms_reading::silenceEndsTheRead()
     sim.capacity = 10;
     sim.messages.insert(2, SimSms{1, SmsBench::deliverPdu(QStringLiteral("two"))});
     sim.messages.insert(5, SimSms{1, SmsBench::deliverPdu(QStringLiteral("five"))});
-    bench.link.phone.script("AT+CMGR=3", QByteArray());
+    // Silent to that read, whenever it comes; the line probes it answers.
+    bench.link.phone.script("AT+CMGR=3", QByteArray(), -1);
     QVERIFY(bench.link.open());
     SmsTableLoaded = true;
     SmsTable[5].Testo = QStringLiteral("five, read before");
@@ -279,8 +280,10 @@ void tst_sms_reading::silenceEndsTheRead()
 
     Modulo1::ReadSmsMemory();
 
-    // A phone that stops answering is not asked for every other location.
-    QCOMPARE(bench.lines(), readLines(QStringLiteral("SM"), 1, 3));
+    // A phone that stops answering is not asked for every other location:
+    // the read it met silence with goes once more (the line in step, it
+    // changes nothing), and no further.
+    QCOMPARE(bench.lines(), readLines(QStringLiteral("SM"), 1, 3) << QStringLiteral("AT+CMGR=3"));
     QVERIFY(!SmsTableLoaded);
     QCOMPARE(SmsTable[2].Testo, QStringLiteral("two"));
     QVERIFY(slotIsEmpty(3));
