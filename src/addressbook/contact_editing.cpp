@@ -1,6 +1,7 @@
 #include "addressbook/contact_editing.h"
 
 #include "addressbook/card_refusals.h"
+#include "addressbook/free_slots.h"
 #include "addressbook/slot_transfer.h"
 #include "core/model_tables.h"
 #include "core/string_table.h"
@@ -13,6 +14,7 @@
 #include <QScopeGuard>
 
 #include <algorithm>
+#include <optional>
 
 namespace Modulo1 {
 
@@ -35,7 +37,21 @@ Outcome commit(int tag, const EditorFields &fields)
     const bool isNew = tag > NewContactTag;
     int index = tag;
     if (isNew) {
-        const int position = tag - NewContactTag;
+        int position = tag - NewContactTag;
+        // On the slot models the slot the table shows free is read first:
+        // the handset may have stored a card there since the book was read.
+        if (Connected && !Modulo1::UsesIrMC() && position <= LastNewPosition) {
+            const std::optional<qint16> free = Modulo1::NextFreeAddressBookSlotOnPhone(qint16(position - 1), true);
+            if (!free) {
+                LostAnswers::TellNotDone(Txt(266), OperationStop::OfLastCommand());
+                return Outcome::Refused;
+            }
+            if (*free <= 0) {
+                Prompts::MsgBox(Txt(101), Prompts::Buttons::Ok, Prompts::Icon::Critical, Modulo1::AppNameOf(PhoneModel));
+                return Outcome::Refused;
+            }
+            position = *free;
+        }
         if (position > LastNewPosition)
             return Outcome::NothingDone;
         index = AddressBookTable::append();

@@ -42,16 +42,6 @@ void markBookStale()
 // What the last failed slot write left in its slot (SlotTransfer::LastWriteLeft).
 SlotTransfer::WriteLeft lastWriteLeft;
 
-// The hexadecimal card a slot holds, read again after a change whose answer
-// was lost (empty for an empty slot); nullopt when the phone did not answer.
-std::optional<QString> readBackSlot(qint16 position)
-{
-    const QString hex = Modulo1::ReadVCardObject(position);
-    if (Modulo1::LastAtReply().outcome != AtOutcome::Ok)
-        return std::nullopt;
-    return hex;
-}
-
 // Empties a contact slot ("AT^SBNW" with no part); true on a bare OK, or,
 // the answer lost, when the slot reads back empty.
 bool emptySlot(qint16 position)
@@ -60,7 +50,7 @@ bool emptySlot(qint16 position)
         Modulo1::SendAT(slotCommand(position, QStringLiteral(",0")), SlotTransfer::DeleteTimeout, true));
     return LostAnswers::Settle(confirmed, LostAnswers::OfLastCommand(),
                                [position]() -> std::optional<bool> {
-                                   const std::optional<QString> held = readBackSlot(position);
+                                   const std::optional<QString> held = SlotTransfer::readBackSlot(position);
                                    return held ? std::optional<bool>(held->isEmpty()) : std::nullopt;
                                },
                                markBookStale)
@@ -133,7 +123,7 @@ struct SlotLook {
 // again, to know what it holds in the end.
 CardWrite giveBack(qint16 position, const QString &card, SlotLook &look)
 {
-    look.held = readBackSlot(position);
+    look.held = SlotTransfer::readBackSlot(position);
     if (!look.held)
         return CardWrite::StoppedAtEnd;
     if (SlotTransfer::holdsCard(*look.held, card))
@@ -141,7 +131,7 @@ CardWrite giveBack(qint16 position, const QString &card, SlotLook &look)
     if (look.held->isEmpty()) {
         Debug::LogDebug(QStringLiteral("slot %1: the card it held is written back").arg(position));
         writeCard(position, look.emptiedCard);
-        look.held = readBackSlot(position);
+        look.held = SlotTransfer::readBackSlot(position);
         if (!look.held)
             return CardWrite::StoppedAtEnd;
     }
@@ -163,7 +153,7 @@ CardWrite giveBack(qint16 position, const QString &card, SlotLook &look)
 CardWrite writeWithRoom(qint16 position, const QString &card, const QString &oldHex, SlotLook &look)
 {
     const AtReply refusal = Modulo1::LastAtReply();
-    look.held = readBackSlot(position);
+    look.held = SlotTransfer::readBackSlot(position);
     // Unread, the slot holds what it held: the phone said it did not keep the card.
     if (!look.held)
         return CardWrite::NotKept;
@@ -344,6 +334,14 @@ WriteLeft LastWriteLeft()
     return lastWriteLeft;
 }
 
+std::optional<QString> readBackSlot(qint16 position)
+{
+    const QString hex = Modulo1::ReadVCardObject(position);
+    if (Modulo1::LastAtReply().outcome != AtOutcome::Ok)
+        return std::nullopt;
+    return hex;
+}
+
 bool holdsCard(const QString &heldHex, const QString &card)
 {
     return !heldHex.isEmpty() && ContentLines::sameContent(Modulo1::HexToText(heldHex), card);
@@ -435,7 +433,7 @@ bool SendContact(qint16 index, bool showWait, bool send, bool clearFirst)
             const OperationStop::Why lost = written == CardWrite::StoppedAtEnd ? LostAnswers::OfLastCommand() : OperationStop::Why::None;
             result = LostAnswers::Settle(written == CardWrite::Written, lost,
                                          [position, &card, &look]() -> std::optional<bool> {
-                                             look.held = readBackSlot(position);
+                                             look.held = SlotTransfer::readBackSlot(position);
                                              return look.held ? std::optional<bool>(SlotTransfer::holdsCard(*look.held, card))
                                                               : std::nullopt;
                                          },

@@ -46,6 +46,7 @@
 #include <QString>
 
 #include <functional>
+#include <optional>
 
 namespace SlotTransfer {
 
@@ -83,6 +84,9 @@ struct WriteLeft {
     qint16 slot = -1;
 };
 WriteLeft LastWriteLeft();
+// The hexadecimal card a slot holds now, as the phone gives it (empty for
+// an empty slot); nullopt when the phone did not answer the read.
+std::optional<QString> readBackSlot(qint16 position);
 // The card that clears a slot.
 inline const QString EmptyCard = QStringLiteral("BEGIN:VCARD\r\nVERSION:1.0\r\nEND:VCARD\r\n");
 // Whether a slot that reads back `heldHex` (hexadecimal, empty for an

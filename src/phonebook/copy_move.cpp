@@ -2,6 +2,7 @@
 
 #include "addressbook/address_book.h"
 #include "addressbook/card_refusals.h"
+#include "addressbook/free_slots.h"
 #include "addressbook/slot_transfer.h"
 #include "core/desktop_services.h"
 #include "core/model_tables.h"
@@ -22,6 +23,7 @@
 #include "platform/vb.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace {
 
@@ -418,13 +420,21 @@ Result intoAddressBook(const QList<PhonebookEntry> &work, int source, const Ask 
     LostAnswers::HeldTelling lostAnswers;
     result.fates = QList<Fate>(work.size(), Fate::NotSent);
     QStringList refused; // the entries the phone did not take, with why
+    std::optional<OperationStop::Why> notLooked; // why the phone did not say which slot is free
     for (qsizetype k = 0; k < work.size(); ++k) {
         if (cancelled(send)) {
             noteCancelled(result, work.size(), k);
             break;
         }
         const PhonebookEntry &e = work.at(k);
-        const qint16 position = Modulo1::NextAddressBookIndex(0);
+        // The slot is read first: the handset may have stored a card there.
+        const std::optional<qint16> free = Modulo1::NextFreeAddressBookSlotOnPhone(0, send);
+        if (!free) {
+            // Which slot is free is unknown: nothing more is written.
+            notLooked = OperationStop::OfLastCommand();
+            break;
+        }
+        const qint16 position = *free;
         if (position <= 0 || !AddressBookTable::hasRoom()) {
             ++result.refused;
             result.fates[k] = Fate::Refused;
@@ -481,6 +491,8 @@ Result intoAddressBook(const QList<PhonebookEntry> &work, int source, const Ask 
     copyHeld.end(result.stoppedByCancel);
     tellCancelled(result, labelsOf(work), choice == Move, Txt(AddressBookText), PbMemoryNames.value(source),
                   lostAnswers);
+    if (notLooked)
+        LostAnswers::TellNotDone(Txt(266), *notLooked);
     if (!refused.isEmpty())
         Prompts::MsgBox(CardRefusals::refusedList(refused), Prompts::Buttons::Ok, Prompts::Icon::Critical, Modulo1::AppName());
     // Without a phone the table is the address book; with one it was read

@@ -3,6 +3,7 @@
 #include "addressbook/address_book.h"
 #include "addressbook/card_refusals.h"
 #include "addressbook/contact_editing.h"
+#include "addressbook/free_slots.h"
 #include "addressbook/slot_transfer.h"
 #include "platform/app_paths.h"
 #include "core/debug_log.h"
@@ -459,6 +460,12 @@ bool addToAddressBook(const QList<AddressBookEntry> &copy, bool onlyNew)
     }
 
     Modulo1::ShowWait(Txt(364), false);
+    // The contacts from the `first`th on never reached the phone.
+    const auto unsentFrom = [&](int first) {
+        for (int rest = first; rest <= copyHighest; ++rest)
+            if (copy[rest].Pos >= 0)
+                record.unsentEntries << contactLine(copy[rest]);
+    };
     qint16 cursor = 0;
     int toAdd = 0;
     int written = 0;
@@ -475,7 +482,17 @@ bool addToAddressBook(const QList<AddressBookEntry> &copy, bool onlyNew)
                 continue;
         }
         ++toAdd;
-        const qint16 position = full || !AddressBookTable::hasRoom() ? qint16(0) : Modulo1::NextAddressBookIndex(cursor);
+        // The slot is read first: the handset may have stored a card there.
+        const std::optional<qint16> free = full || !AddressBookTable::hasRoom()
+            ? std::optional<qint16>(0)
+            : Modulo1::NextFreeAddressBookSlotOnPhone(cursor, true);
+        if (!free) {
+            if (record.stop == OperationStop::Why::None)
+                record.stop = OperationStop::OfLastCommand();
+            unsentFrom(i);
+            return stoppedWhileAdding();
+        }
+        const qint16 position = *free;
         if (position <= 0) {
             full = true;
         } else {
@@ -490,10 +507,7 @@ bool addToAddressBook(const QList<AddressBookEntry> &copy, bool onlyNew)
                 const QString refused = refusedContactLine(index);
                 AddressBookTable::removeLast();
                 if (cutShortNow()) {
-                    record.unsentEntries << contactLine(c);
-                    for (int rest = i + 1; rest <= copyHighest; ++rest)
-                        if (copy[rest].Pos >= 0)
-                            record.unsentEntries << contactLine(copy[rest]);
+                    unsentFrom(i);
                     return stoppedWhileAdding();
                 }
                 noteRefused(refused);

@@ -418,7 +418,8 @@ void tst_phonebook_copy_move::intoAddressBook()
 
     QCOMPARE(r.written, 2);
     QCOMPARE(answer.asked, QStringList{"Copy or move selected numbers from SIM to Addressbook?"});
-    QCOMPARE(bench.linesStartingWith(QStringLiteral("AT^SBNR")).size(), 501);
+    // The book read whole, then each new contact's slot looked at.
+    QCOMPARE(bench.linesStartingWith(QStringLiteral("AT^SBNR")).size(), 501 + 2);
     QCOMPARE(bench.contactSlots().cards.keys(), (QList<int>{1, 2, 3}));
     const qint16 anna = Modulo1::FindAddressBookById(2);
     QVERIFY(anna >= 0);

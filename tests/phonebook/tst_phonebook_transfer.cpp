@@ -592,8 +592,9 @@ void tst_phonebook_transfer::addContactsToTheAddressBook()
 
     QVERIFY(Modulo1::TransferPhonebook(MaskAddressBook, true));
 
-    // Read first, then only Bruno (Anna is known by name) at the first free position.
-    QCOMPARE(bench.linesStartingWith(QStringLiteral("AT^SBNR")).size(), 501);
+    // Read first, then only Bruno (Anna is known by name) at the first free
+    // position, which is read once more just before the write.
+    QCOMPARE(bench.linesStartingWith(QStringLiteral("AT^SBNR")).size(), 501 + 1);
     QCOMPARE(bench.contactSlots().cards.keys(), (QList<int>{1, 2, 4}));
     QVERIFY(bench.contactSlots().cards.value(2).contains("Bianchi"));
     QCOMPARE(prompts->messages(), QStringList{"Added numbers: 1 of 1 new."});

@@ -1,0 +1,51 @@
+#include "addressbook/free_slots.h"
+
+#include "addressbook/address_book.h"
+#include "addressbook/slot_transfer.h"
+#include "addressbook/vcard_codec.h"
+#include "core/model_tables.h"
+#include "link/wait_window.h"
+
+#include <QScopeGuard>
+#include <QString>
+
+namespace Modulo1 {
+
+std::optional<qint16> NextFreeAddressBookSlotOnPhone(qint16 after, bool send)
+{
+    const bool look = send && !UsesIrMC();
+    // The reads wait for the phone as any command does: in the wait
+    // window, with Cancel (the caller's own window when it shows one).
+    const bool ownWait = look && !WaitWindow::IsShown();
+    if (ownWait)
+        ShowWait(DefaultWaitMessage, true);
+    const auto done = qScopeGuard([ownWait] {
+        if (ownWait)
+            HideWait();
+    });
+    for (;;) {
+        const qint16 slot = NextAddressBookIndex(after);
+        if (slot <= 0 || slot > LastSlot || !look)
+            return slot > LastSlot ? qint16(0) : slot;
+        const std::optional<QString> held = SlotTransfer::readBackSlot(slot);
+        if (!held)
+            return std::nullopt;
+        if (held->isEmpty())
+            return slot;
+        // The handset stored a card here: the table takes it, as a read
+        // would have (a card that does not parse is left out, as a read
+        // leaves it), and the search goes on past its slot.
+        const qsizetype notices = CardsNotTaken.size();
+        const int index = AddressBookTable::append();
+        if (ParseVCard(*held, qint16(index), slot, false)) {
+            AddressBook[index].Pos = slot;
+            AddressBook[index].VCardHex = *held;
+        } else if (index == AddressBook.size() - 1) {
+            AddressBookTable::removeLast();
+        }
+        CardsNotTaken.resize(notices);
+        after = slot;
+    }
+}
+
+} // namespace Modulo1

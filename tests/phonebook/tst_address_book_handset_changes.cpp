@@ -1,0 +1,222 @@
+// The address book of a slot model (the S45) kept open while the phone is
+// used: after the program read the book, the handset's user stores a card
+// in the slot the program's table shows free, then the program writes a
+// new contact (the New contact command; a phonebook entry copied into the
+// address book). Driven through the windows a user uses against the
+// simulated S45, the handset's card stored on the phone's side between the
+// program's read and its write. Afterwards the handset's card is where the
+// handset put it, the new contact is in the next slot really free, and
+// the program's table shows both; a phone silent when the slot is looked
+// at gets nothing written, and the user one message.
+
+#include "link_fixture.h"
+#include "main_window_events.h"
+#include "phonebook_transfer_bench.h"
+
+#include "addressbook/address_book.h"
+#include "addressbook/ui/frm_ri.h"
+#include "core/app_settings.h"
+#include "core/string_table.h"
+#include "link/link_state.h"
+#include "phonebook/phonebook_store.h"
+#include "phonebook/ui/msg_box_rub.h"
+#include "phonesim/addressbook_commands.h"
+#include "phonesim/phonebook_commands.h"
+#include "platform/sound.h"
+#include "platform/user_prompts.h"
+#include "shell/ui/forms.h"
+#include "shell/ui/frm_main.h"
+#include "sound_recorder.h"
+#include "test_support.h"
+
+#include <QAction>
+#include <QToolBar>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <QTreeWidget>
+
+#include <memory>
+
+namespace {
+
+constexpr quint8 S45 = 5;
+
+const QByteArray RossiCard = "BEGIN:VCARD\r\nVERSION:1.0\r\nN:Rossi;Mario\r\nTEL;CELL:+39347030\r\nEND:VCARD\r\n";
+const QByteArray BianchiCard = "BEGIN:VCARD\r\nVERSION:1.0\r\nN:Bianchi;Sara\r\nTEL;CELL:+39347250\r\nEND:VCARD\r\n";
+
+// Slot -> last name.
+using Names = QMap<int, QString>;
+
+// How the new contact comes about.
+enum class Path { NewContact, CopiedFromSim };
+
+} // namespace
+
+class tst_address_book_handset_changes : public QObject
+{
+    Q_OBJECT
+
+private:
+    frmMain *w = nullptr;
+    std::unique_ptr<LinkFixture::PhoneOnLink> link;
+    std::unique_ptr<Prompts::ScriptedPrompts> prompts;
+    std::unique_ptr<TestSupport::SoundRecorder> sounds;
+
+    PhoneSim::SimContactSlots &phoneSlots() { return PhoneSim::contactSlotsOf(link->phone); }
+
+    // The last names of the table's contacts, by slot.
+    Names tableNames()
+    {
+        Names out;
+        for (const AddressBookEntry &c : std::as_const(AddressBook))
+            if (c.Pos >= 0)
+                out.insert(c.Pos, c.Cognome);
+        return out;
+    }
+
+    QTreeWidgetItem *rowOf(const QString &name)
+    {
+        for (int i = 0; i < w->List1->topLevelItemCount(); ++i)
+            if (w->List1->topLevelItem(i)->text(0) == name)
+                return w->List1->topLevelItem(i);
+        return nullptr;
+    }
+
+private slots:
+    void init()
+    {
+        TestSupport::startWindowsOnThePhone();
+        Sound::InstallSoundFiles();
+        AppSettings.Sound = 1;
+        prompts = std::make_unique<Prompts::ScriptedPrompts>();
+        sounds = std::make_unique<TestSupport::SoundRecorder>();
+        Connected = false;
+        LinkIdle = true;
+    }
+
+    void cleanup()
+    {
+        delete Forms::slot<frmRI>().data();
+        delete Forms::slot<frmMain>().data();
+        w = nullptr;
+        link.reset();
+        prompts.reset();
+        sounds.reset();
+        LinkFixture::resetLinkLayer();
+        PhonebookStore::resetForTests();
+        AddressBookTable::resetForTests();
+    }
+
+    void newContactGoesWhereThePhoneHasRoom_data()
+    {
+        QTest::addColumn<int>("path");
+        QTest::addColumn<bool>("silent");          // the phone does not answer once the handset stored its card
+        QTest::addColumn<QList<int>>("slotsAfter"); // the phone's slots
+        QTest::addColumn<Names>("tableAfter");
+        QTest::addColumn<QString>("newName");       // what slot 3 holds, empty: nothing
+        QTest::newRow("New contact, the handset stored a card in the slot proposed")
+            << int(Path::NewContact) << false << QList<int>{1, 2, 3}
+            << Names{{1, "Rossi"}, {2, "Bianchi"}, {3, "Verdi"}} << "N:Verdi;";
+        QTest::newRow("SIM entry copied, the handset stored a card in the slot the table shows free")
+            << int(Path::CopiedFromSim) << false << QList<int>{1, 2, 3}
+            << Names{{1, "Rossi"}, {2, "Bianchi"}, {3, "Anna"}} << "N:Anna";
+        QTest::newRow("New contact, the phone silent at the look")
+            << int(Path::NewContact) << true << QList<int>{1, 2} << Names{{1, "Rossi"}} << QString();
+        QTest::newRow("SIM entry copied, the phone silent at the look")
+            << int(Path::CopiedFromSim) << true << QList<int>{1, 2} << Names{{1, "Rossi"}} << QString();
+    }
+
+    void newContactGoesWhereThePhoneHasRoom()
+    {
+        QFETCH(int, path);
+        QFETCH(bool, silent);
+        QFETCH(QList<int>, slotsAfter);
+        QFETCH(Names, tableAfter);
+        QFETCH(QString, newName);
+
+        w = TestSupport::showMainWindow(S45);
+        link = std::make_unique<LinkFixture::PhoneOnLink>(LinkFixture::Kind::Serial);
+        QVERIFY(link->open());
+        Connected = true;
+        LinkIdle = true;
+        phoneSlots().lastSlot = 20;
+        phoneSlots().cards = {{1, RossiCard}};
+        PhoneSim::phonebooksOf(link->phone).memory("SM").entries.insert(1, TransferBench::simEntry("Anna", "+391"));
+        TestSupport::clickNode(w, QStringLiteral("RUB_MMC"));
+        QVERIFY(AddressBookLoaded);
+        QCOMPARE(tableNames(), (Names{{1, "Rossi"}}));
+
+        // The handset's user, between the program's read and its write.
+        const auto handset = [&] {
+            phoneSlots().handsetStores(2, BianchiCard);
+            if (silent)
+                link->phone.setSilentAfter(0);
+        };
+        bool opened = false;
+        if (path == int(Path::NewContact)) {
+            bool stillOpen = false;
+            // The editor, once it shows.
+            auto *poll = new QTimer(this);
+            connect(poll, &QTimer::timeout, poll, [&, poll] {
+                frmRI *e = Forms::slot<frmRI>().data();
+                if (!e || !e->isVisible())
+                    return;
+                poll->stop();
+                poll->deleteLater();
+                opened = true;
+                handset();
+                QTest::keyClicks(e->txtCognome, QStringLiteral("Verdi"));
+                QTest::mouseClick(e->pOK, Qt::LeftButton);
+                if (QPointer<frmRI> still = Forms::slot<frmRI>(); still && still->isVisible()) {
+                    stillOpen = true;
+                    QTest::mouseClick(still->pAnnulla, Qt::LeftButton);
+                }
+            });
+            poll->start(10);
+            // The editor of a new contact at the slot the page proposes,
+            // the one the table shows free.
+            frmRI::NewContact(Modulo1::NextAddressBookIndex(0));
+            QVERIFY2(opened, qPrintable(prompts->messages().join(u'|') + QString::number(CurrentView)));
+            // Nothing written: the editor keeps what was typed.
+            QCOMPARE(stillOpen, silent);
+        } else {
+            TestSupport::clickNode(w, QStringLiteral("RUB_SIM"));
+            QVERIFY(PbLoaded[MemorySim]);
+            TestSupport::clickRow(w->List1, rowOf("Anna"));
+            TestSupport::whenModal<MsgBoxRub>(this, [&](MsgBoxRub *box) {
+                opened = true;
+                handset();
+                QTest::mouseClick(box->pCopia, Qt::LeftButton);
+            });
+            w->menuItem(QStringLiteral("popRMove"), 1)->trigger();
+        }
+        link->phone.setSilent(false);
+        QVERIFY(opened);
+
+        // The phone's slots: the handset's card kept, the new one after it.
+        QCOMPARE(phoneSlots().cards.keys(), slotsAfter);
+        QCOMPARE(phoneSlots().cards.value(1), RossiCard);
+        QCOMPARE(phoneSlots().cards.value(2), BianchiCard);
+        if (!newName.isEmpty())
+            QVERIFY2(phoneSlots().cards.value(3).contains("\r\n" + newName.toLatin1()), phoneSlots().cards.value(3).constData());
+        // The table shows what the phone holds.
+        QCOMPARE(tableNames(), tableAfter);
+        // Silent: one message, text 266 and why; else none.
+        if (silent) {
+            QCOMPARE(prompts->messages().size(), 1);
+            QVERIFY(prompts->messages().first().startsWith(Txt(266)));
+            QVERIFY(prompts->messages().first().size() > Txt(266).size());
+            for (const QByteArray &line : link->phone.receivedLines())
+                QVERIFY2(!line.startsWith("AT^SBNW"), line.constData());
+        } else {
+            QCOMPARE(prompts->messages(), QStringList());
+        }
+        // The SIM entry stays where it was (copied, not moved).
+        QCOMPARE(PhoneSim::phonebooksOf(link->phone).memory("SM").entries.size(), 1);
+    }
+};
+
+QTEST_MAIN(tst_address_book_handset_changes)
+#include "tst_address_book_handset_changes.moc"
