@@ -1,6 +1,5 @@
 #include "outlook/calendar_zones.h"
 
-#include <QHash>
 #include <QList>
 
 #include <algorithm>
@@ -311,14 +310,6 @@ std::optional<qint64> onsetOf(const icaltimetype &t, int from)
     return secondsOf(t) + (icaltime_is_utc(t) ? from : 0);
 }
 
-QList<icalproperty *> propertiesOf(icalcomponent *c, icalproperty_kind kind)
-{
-    QList<icalproperty *> all;
-    for (icalproperty *p = icalcomponent_get_first_property(c, kind); p; p = icalcomponent_get_next_property(c, kind))
-        all.append(p);
-    return all;
-}
-
 // An offset of a day or more is no offset of a time zone.
 bool anOffset(int seconds)
 {
@@ -355,10 +346,10 @@ icaltimetype timeOf(qint64 seconds)
 std::optional<ZoneRules> ZoneRules::of(icalcomponent *vtimezone)
 {
     ZoneRules zone;
-    QHash<qint64, int> singlesInYear;
+    std::vector<qint64> singleYears;
     const auto single = [&](qint64 wall, int from, int to) {
         zone.singles_.push_back({wall - from, from, to});
-        return ++singlesInYear[yearOf(wall)] <= MostChangesPerYear;
+        singleYears.push_back(yearOf(wall));
     };
     for (icalcomponent *c = icalcomponent_get_first_component(vtimezone, ICAL_ANY_COMPONENT); c;
          c = icalcomponent_get_next_component(vtimezone, ICAL_ANY_COMPONENT)) {
@@ -368,18 +359,22 @@ std::optional<ZoneRules> ZoneRules::of(icalcomponent *vtimezone)
         // An observance has one start and one offset each side of it, and
         // nothing libical could not read (it leaves an X-LIC-ERROR where
         // it drops a property).
-        const QList<icalproperty *> starts = propertiesOf(c, ICAL_DTSTART_PROPERTY);
-        const QList<icalproperty *> froms = propertiesOf(c, ICAL_TZOFFSETFROM_PROPERTY);
-        const QList<icalproperty *> tos = propertiesOf(c, ICAL_TZOFFSETTO_PROPERTY);
-        if (starts.size() != 1 || froms.size() != 1 || tos.size() != 1
-            || icalcomponent_get_first_property(c, ICAL_XLICERROR_PROPERTY))
+        const auto one = [c](icalproperty_kind property) {
+            return icalcomponent_count_properties(c, property) == 1 ? icalcomponent_get_first_property(c, property) : nullptr;
+        };
+        icalproperty *const startProperty = one(ICAL_DTSTART_PROPERTY);
+        icalproperty *const fromProperty = one(ICAL_TZOFFSETFROM_PROPERTY);
+        icalproperty *const toProperty = one(ICAL_TZOFFSETTO_PROPERTY);
+        if (!startProperty || !fromProperty || !toProperty || icalcomponent_get_first_property(c, ICAL_XLICERROR_PROPERTY))
             return std::nullopt;
-        const int from = icalproperty_get_tzoffsetfrom(froms.first());
-        const int to = icalproperty_get_tzoffsetto(tos.first());
-        const std::optional<qint64> start = onsetOf(icalproperty_get_dtstart(starts.first()), from);
-        if (!anOffset(from) || !anOffset(to) || !start || !single(*start, from, to))
+        const int from = icalproperty_get_tzoffsetfrom(fromProperty);
+        const int to = icalproperty_get_tzoffsetto(toProperty);
+        const std::optional<qint64> start = onsetOf(icalproperty_get_dtstart(startProperty), from);
+        if (!anOffset(from) || !anOffset(to) || !start)
             return std::nullopt;
-        for (icalproperty *p : propertiesOf(c, ICAL_RRULE_PROPERTY)) {
+        single(*start, from, to);
+        for (icalproperty *p = icalcomponent_get_first_property(c, ICAL_RRULE_PROPERTY); p;
+             p = icalcomponent_get_next_property(c, ICAL_RRULE_PROPERTY)) {
             std::optional<Rule> rule = ruleOf(icalproperty_get_rrule(p), *start, from, to);
             if (!rule)
                 return std::nullopt;
@@ -387,14 +382,21 @@ std::optional<ZoneRules> ZoneRules::of(icalcomponent *vtimezone)
             if (!rule->last || *rule->last > rule->start)
                 zone.rules_.push_back(*rule);
         }
-        for (icalproperty *p : propertiesOf(c, ICAL_RDATE_PROPERTY)) {
+        for (icalproperty *p = icalcomponent_get_first_property(c, ICAL_RDATE_PROPERTY); p;
+             p = icalcomponent_get_next_property(c, ICAL_RDATE_PROPERTY)) {
             const icaldatetimeperiodtype value = icalproperty_get_rdate(p);
             const std::optional<qint64> date =
                 onsetOf(icaltime_is_null_time(value.time) ? value.period.start : value.time, from);
-            if (!date || !single(*date, from, to))
+            if (!date)
                 return std::nullopt;
+            single(*date, from, to);
         }
     }
+    // A few single dates a year.
+    std::sort(singleYears.begin(), singleYears.end());
+    for (std::size_t i = MostChangesPerYear; i < singleYears.size(); ++i)
+        if (singleYears[i] == singleYears[i - MostChangesPerYear])
+            return std::nullopt;
     if (zone.singles_.empty())
         return std::nullopt;
 

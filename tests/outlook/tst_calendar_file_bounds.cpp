@@ -441,6 +441,22 @@ private slots:
     {
         QFETCH(int, kind);
         QFETCH(int, size);
+        // Each in a program of its own, under a memory limit: a heap no
+        // other case has worn, and the memory the file takes bounded too.
+        if (!TestSupport::inMemoryLimitedChild()) {
+            const QString test = QStringLiteral("tst_calendar_file_bounds");
+            const QString tag = QString::fromLatin1(QTest::currentDataTag());
+            const TestSupport::LimitedRun run =
+                TestSupport::runUnderMemoryLimit(test, QStringLiteral("zoneReproducersReadInLinearTime:") + tag);
+            QVERIFY2(run.exitCode == 0
+                         && run.output.contains(QStringLiteral("PASS   : %1::zoneReproducersReadInLinearTime(%2)").arg(test, tag)),
+                     qPrintable(run.output));
+            // Its figures, told again here.
+            const QString told = QStringLiteral("(%1) ").arg(tag);
+            if (const qsizetype figures = run.output.indexOf(told); figures >= 0)
+                qInfo("%s", qPrintable(run.output.mid(figures + told.size()).section(u'\n', 0, 0)));
+            return;
+        }
         std::unique_ptr<DesktopFolders> folders[2];
         std::optional<OutlookFolder> folder[2];
         qint64 bytes[2] = {0, 0};
@@ -468,11 +484,14 @@ private slots:
             QCOMPARE(notes, expected);
         }
         // The least of a few rounds, the two sizes in turn, so that a busy
-        // machine weighs on both alike; measured again when it was busier
-        // for one of them.
+        // machine weighs on both alike; measured again a little later when
+        // it was busier for one of them (other programs' work weighs on
+        // the longer reading more).
         qint64 costs[2] = {0, 0};
         QString figures;
-        for (int attempt = 0; attempt < 3; ++attempt) {
+        for (int attempt = 0; attempt < 5; ++attempt) {
+            if (attempt > 0)
+                QTest::qSleep(300);
             costs[0] = costs[1] = std::numeric_limits<qint64>::max();
             for (int round = 0; round < 7; ++round)
                 for (int s = 0; s < 2; ++s)
@@ -488,6 +507,32 @@ private slots:
         QVERIFY2(costs[1] < 4.5 * costs[0], qPrintable(figures));
         QVERIFY2(costs[1] < bytes[1] * 1000, qPrintable(figures));  // under 1 s per MB
         qInfo("%s", qPrintable(figures));
+    }
+
+    // A calendar of many zones reads in time linear in them: 32 times as
+    // many take some 32 times as long (libical's own table of a calendar's
+    // zones, emptied in time growing with the square of their number, made
+    // it some 100 times).
+    void aCalendarOfManyZonesReadsInLinearTime()
+    {
+        constexpr int Few = 250;
+        constexpr int Many = 32 * Few;
+        qint64 costs[2] = {0, 0};
+        for (const int zones : {Few, Many}) {
+            QByteArray text = "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//test//EN\r\n";
+            for (int z = 0; z < zones; ++z)
+                text += "BEGIN:VTIMEZONE\r\nTZID:Z" + QByteArray::number(z) + "\r\nBEGIN:STANDARD\r\nDTSTART:19700101T000000\r\n"
+                    "TZOFFSETFROM:+0100\r\nTZOFFSETTO:+0100\r\nEND:STANDARD\r\nEND:VTIMEZONE\r\n";
+            text += "BEGIN:VEVENT\r\nUID:z\r\nDTSTART;TZID=Z" + QByteArray::number(zones - 1)
+                + ":20240715T090000\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n";
+            const QString calendarText = QString::fromLatin1(text);
+            QList<ReadAppointment> read;
+            costs[zones == Many] = WorkCost::cheapest(3, [&] { read = CalendarFileReader::appointmentsOf(calendarText, 50); });
+            QCOMPARE(read.size(), 1);
+            QCOMPARE(read.first().appointment.Start.toUTC(), QDateTime(QDate(2024, 7, 15), QTime(8, 0), Qt::UTC));
+        }
+        QVERIFY2(costs[1] < 48 * costs[0], qPrintable(QStringLiteral("%1 zones %2 ms, %3 zones %4 ms")
+                                                          .arg(Few).arg(costs[0] / 1e6).arg(Many).arg(costs[1] / 1e6)));
     }
 
     // The deadline may pass while the extra dates (RDATE) of a long series

@@ -8,6 +8,7 @@
 // file's; and the end a DURATION gives.
 #include "core/string_table.h"
 #include "outlook/calendar_file_reader.h"
+#include "outlook/calendar_zones.h"
 #include "outlook/folder_reading.h"
 #include "outlook/outlook_store.h"
 
@@ -244,6 +245,32 @@ private slots:
         const QList<qint64> read = instantsRead(calendarAt(definition, tzid, walls));
         QCOMPARE(read.size(), walls.size());
         const QStringList wrong = misread(walls, read, expected);
+        QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(u"; ")));
+    }
+
+    // The other way round, for the end of a series (UNTIL, in UTC): the
+    // offset each zone gives at every half hour around every change of
+    // the system's zone data to 2100 is the system's.
+    void zonesGiveTheSystemsOffsetAtEveryInstant_data() { zonesReadAsTheSystemsZoneAroundEveryChange_data(); }
+    void zonesGiveTheSystemsOffsetAtEveryInstant()
+    {
+        QFETCH(QByteArray, definition);
+        QFETCH(QByteArray, iana);
+        QFETCH(int, fromYear);
+        const QTimeZone system(iana);
+        icalcomponent *vtimezone = icalparser_parse_string(definition.constData());
+        QVERIFY(vtimezone);
+        const std::optional<CalendarZones::ZoneRules> rules = CalendarZones::ZoneRules::of(vtimezone);
+        icalcomponent_free(vtimezone);
+        QVERIFY(rules);
+        QStringList wrong;
+        const QDateTime from(QDate(fromYear, 1, 1), QTime(0, 0), Qt::UTC);
+        for (const QTimeZone::OffsetData &t : changesOf(system, from, QDateTime(QDate(2100, 12, 31), QTime(0, 0), Qt::UTC)))
+            for (int halfHours = -6; halfHours <= 6 && wrong.size() < 5; ++halfHours) {
+                const qint64 instant = t.atUtc.toSecsSinceEpoch() + halfHours * 1800;
+                if (rules->offsetAtInstant(instant) != offsetAt(system, instant))
+                    wrong.append(QDateTime::fromSecsSinceEpoch(instant, Qt::UTC).toString(Qt::ISODate));
+            }
         QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(u"; ")));
     }
 
