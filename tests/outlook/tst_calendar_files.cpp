@@ -34,6 +34,8 @@
 #include <QTest>
 #include <QTimeZone>
 
+#include <functional>
+
 namespace {
 
 constexpr quint8 S45 = 5;
@@ -101,6 +103,31 @@ class TstCalendarFiles : public QObject
 
     PhoneSim::SimReminderSlots &simSlots() { return PhoneSim::reminderSlotsOf(link->phone); }
 
+    // The calendar window opened from the main window with the S45 on the
+    // link (its reminder slots empty), `steps` taken in it as a user takes
+    // them, then Synchronize pressed; no message shown.
+    void synchroniseAsAUser(const std::function<void(frmOlSyncCal *)> &steps)
+    {
+        frmMain *main = Forms::instance<frmMain>();
+        main->Form_Load();
+        link = std::make_unique<LinkFixture::PhoneOnLink>(LinkFixture::Kind::Serial);
+        QVERIFY(link->open());
+        simSlots().objects.clear();
+        Connected = true;
+        bool ran = false;
+        SyncWindowFixture::whileOpen<frmOlSyncCal>([main] { QVERIFY(main->runCommand(Shell::command(Command::SyncCal))); },
+                                                   [&](frmOlSyncCal *w) {
+                                                       steps(w);
+                                                       if (QTest::currentTestFailed())
+                                                           return;
+                                                       QTRY_VERIFY(w->pSync->isEnabled());
+                                                       ran = true;
+                                                       QTest::mouseClick(w->pSync, Qt::LeftButton);
+                                                   });
+        QVERIFY(ran);
+        QCOMPARE(prompts->messages(), QStringList());
+    }
+
     // The reminders the phone holds with a text, each as its start, its
     // end and its repeat ("-" none), in the order of their starts.
     QStringList phoneHolds(const QString &text)
@@ -152,14 +179,6 @@ private slots:
             QVERIFY(QFile::copy(TestSupport::sourceFile(QStringLiteral("tests/outlook/calendar_files/") + QLatin1String(name)),
                                 folders->calendar + u'/' + QLatin1String(name)));
 
-        frmMain *main = Forms::instance<frmMain>();
-        main->Form_Load();
-        // The S45 on the link, its reminder slots empty.
-        link = std::make_unique<LinkFixture::PhoneOnLink>(LinkFixture::Kind::Serial);
-        QVERIFY(link->open());
-        simSlots().objects.clear();
-        Connected = true;
-        bool ran = false;
         const auto asAUser = [&](frmOlSyncCal *w) {
             // Every event of every file: 25 entries, the split series as their occurrences.
             QTRY_COMPARE(w->labTot[SyncWindow::OutlookSide]->text(), QStringLiteral("25"));
@@ -182,14 +201,10 @@ private slots:
             QTest::mouseClick(toPhone, Qt::LeftButton, {}, QPoint(6, toPhone->height() / 2));
             QVERIFY(toPhone->isChecked());
             QTRY_COMPARE(w->labSel[SyncWindow::OutlookSide]->text(), QStringLiteral("25"));
-            QTRY_VERIFY(w->pSync->isEnabled());
-            ran = true;
-            QTest::mouseClick(w->pSync, Qt::LeftButton);
         };
-        SyncWindowFixture::whileOpen<frmOlSyncCal>([main] { QVERIFY(main->runCommand(Shell::command(Command::SyncCal))); },
-                                                   asAUser);
-        QVERIFY(ran);
-        QCOMPARE(prompts->messages(), QStringList());
+        synchroniseAsAUser(asAUser);
+        if (QTest::currentTestFailed())
+            return;
 
         QCOMPARE(simSlots().objects.size(), 25);
         // The export: all three events, a UTC time and a whole day in local time.
@@ -246,13 +261,6 @@ private slots:
                               "BEGIN:VEVENT\r\nUID:m1\r\nSUMMARY:Call with New York\r\n"
                               "DTSTART;TZID=America/New_York:20310320T100000\r\nDTEND;TZID=America/New_York:20310320T110000\r\n"
                               "END:VEVENT\r\nEND:VCALENDAR\r\n");
-        frmMain *main = Forms::instance<frmMain>();
-        main->Form_Load();
-        link = std::make_unique<LinkFixture::PhoneOnLink>(LinkFixture::Kind::Serial);
-        QVERIFY(link->open());
-        simSlots().objects.clear();
-        Connected = true;
-        bool ran = false;
         const auto asAUser = [&](frmOlSyncCal *w) {
             QTRY_COMPARE(w->labTot[SyncWindow::OutlookSide]->text(), QStringLiteral("1"));
             QVERIFY2(w->labFolder->text().endsWith(QStringLiteral("   1 values not taken (see the tip)")),
@@ -266,14 +274,10 @@ private slots:
             QRadioButton *toPhone = w->optSync[1];
             QTest::mouseClick(toPhone, Qt::LeftButton, {}, QPoint(6, toPhone->height() / 2));
             QTRY_COMPARE(w->labSel[SyncWindow::OutlookSide]->text(), QStringLiteral("1"));
-            QTRY_VERIFY(w->pSync->isEnabled());
-            ran = true;
-            QTest::mouseClick(w->pSync, Qt::LeftButton);
         };
-        SyncWindowFixture::whileOpen<frmOlSyncCal>([main] { QVERIFY(main->runCommand(Shell::command(Command::SyncCal))); },
-                                                   asAUser);
-        QVERIFY(ran);
-        QCOMPARE(prompts->messages(), QStringList());
+        synchroniseAsAUser(asAUser);
+        if (QTest::currentTestFailed())
+            return;
         // New York already on summer time while Rome is not yet: 10 there is 15 here.
         QCOMPARE(phoneHolds(QStringLiteral("Call with New York")), (QStringList{"20310320T150000 20310320T160000 -"}));
     }
@@ -320,13 +324,6 @@ private slots:
         }
         QVERIFY(expected.size() > 10 && expected.size() <= 50);
 
-        frmMain *main = Forms::instance<frmMain>();
-        main->Form_Load();
-        link = std::make_unique<LinkFixture::PhoneOnLink>(LinkFixture::Kind::Serial);
-        QVERIFY(link->open());
-        simSlots().objects.clear();
-        Connected = true;
-        bool ran = false;
         const auto asAUser = [&](frmOlSyncCal *w) {
             QTRY_COMPARE(w->labTot[SyncWindow::OutlookSide]->text(), QString::number(Files));
             // No file named: every zone was read.
@@ -349,14 +346,10 @@ private slots:
             const QString shots = qEnvironmentVariable("MARENTIX_SCREENSHOTS");
             if (!shots.isEmpty())
                 w->grab().save(shots + QStringLiteral("/sync_calendar_travel.png"));
-            QTRY_VERIFY(w->pSync->isEnabled());
-            ran = true;
-            QTest::mouseClick(w->pSync, Qt::LeftButton);
         };
-        SyncWindowFixture::whileOpen<frmOlSyncCal>([main] { QVERIFY(main->runCommand(Shell::command(Command::SyncCal))); },
-                                                   asAUser);
-        QVERIFY(ran);
-        QCOMPARE(prompts->messages(), QStringList());
+        synchroniseAsAUser(asAUser);
+        if (QTest::currentTestFailed())
+            return;
         QStringList held;
         for (const QByteArray &bytes : simSlots().objects) {
             const QString object = QString::fromLatin1(bytes);
