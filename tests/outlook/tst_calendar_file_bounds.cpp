@@ -15,6 +15,7 @@
 
 #include "memory_limited.h"
 #include "outlook_fixture.h"
+#include "outlook_zones.h"
 #include "test_support.h"
 #include "work_cost.h"
 
@@ -83,22 +84,7 @@ QString manyDates(int dates, bool removed, bool same)
     return text + QStringLiteral("END:VEVENT\r\nEND:VCALENDAR\r\n");
 }
 
-// Outlook's zone of `tzid`, its standard time `hours` from UTC, its
-// summer time an hour ahead from the last Sunday of March to the last of
-// October, rules from 1601 (or from `fromYear`).
-QByteArray outlookZone(const QByteArray &tzid, int hours, const QByteArray &fromYear = "1601")
-{
-    const auto offset = [](int h) {
-        return QByteArray(h < 0 ? "-" : "+") + QByteArray::number(std::abs(h)).rightJustified(2, '0') + "00";
-    };
-    return "BEGIN:VTIMEZONE\r\nTZID:" + tzid + "\r\nBEGIN:STANDARD\r\nDTSTART:" + fromYear
-        + "0101T030000\r\nTZOFFSETFROM:" + offset(hours + 1) + "\r\nTZOFFSETTO:" + offset(hours)
-        + "\r\nRRULE:FREQ=YEARLY;INTERVAL=1;BYDAY=-1SU;BYMONTH=10\r\nEND:STANDARD\r\nBEGIN:DAYLIGHT\r\nDTSTART:" + fromYear
-        + "0101T020000\r\nTZOFFSETFROM:" + offset(hours) + "\r\nTZOFFSETTO:" + offset(hours + 1)
-        + "\r\nRRULE:FREQ=YEARLY;INTERVAL=1;BYDAY=-1SU;BYMONTH=3\r\nEND:DAYLIGHT\r\nEND:VTIMEZONE\r\n";
-}
-
-// The instant of noon of `date` in the zone of outlookZone(…, 1), by the
+// The instant of noon of `date` in the zone of OutlookZones::zone(…, 1), by the
 // calendar alone: summer time from the last Sunday of March to the last
 // of October.
 qint64 noonInCentralEurope(const QDate &date)
@@ -145,12 +131,12 @@ Reproducer reproducer(Reproduces kind, int n)
     case YearlyFromYear0:
         for (int i = 0; i < n; ++i) {
             const QByteArray tzid = "Zone " + QByteArray::number(i);
-            r.files.append(head + outlookZone(tzid, 1, "0000") + event(i, tzid, july) + "END:VCALENDAR\r\n");
+            r.files.append(head + OutlookZones::zone(tzid, 1, "0000") + event(i, tzid, july) + "END:VCALENDAR\r\n");
             r.instants.append(noonInCentralEurope(july));
         }
         break;
     case EventsIn3000: {
-        QByteArray text = head + outlookZone("W. Europe Standard Time", 1);
+        QByteArray text = head + OutlookZones::zone("W. Europe Standard Time", 1);
         for (int i = 0; i < n; ++i) {
             const QDate date = QDate(3000, 1, 1).addDays(i * 7 % 365);
             text += event(i, "W. Europe Standard Time", date);
@@ -163,7 +149,7 @@ Reproducer reproducer(Reproduces kind, int n)
         // Two rules from 1334: 2 500 changes to libical's last year.
         QByteArray text = head;
         for (int z = 0; z < n; ++z)
-            text += outlookZone("Zone " + QByteArray::number(z), 1, "1334");
+            text += OutlookZones::zone("Zone " + QByteArray::number(z), 1, "1334");
         for (int z = 0; z < n; ++z)
             for (int i = 0; i < 100; ++i) {
                 const QDate date = QDate(1400 + i * 86, 1, 1).addDays((z * 100 + i) * 37 % 365);
@@ -390,7 +376,7 @@ private slots:
             const QDateTime wall(QDate(2024, 7, 1).addDays(i % 30), QTime(9, i % 60), Qt::UTC);
             const QByteArray start = wall.toString(u"yyyyMMdd'T'HHmmss").toLatin1();
             const QString name = QStringLiteral("/%1.ics").arg(i, 4, 10, QLatin1Char('0'));
-            DesktopFolders::write(zoned.calendar + name, calendar(outlookZone(tzid, hours), tzid, start, QByteArray::number(i)));
+            DesktopFolders::write(zoned.calendar + name, calendar(OutlookZones::zone(tzid, hours), tzid, start, QByteArray::number(i)));
             DesktopFolders::write(bare.calendar + name,
                                   calendar(QByteArray(), "", start, QByteArray::number(i)).replace("DTSTART;TZID=:", "DTSTART:"));
             // Summer time: an hour ahead of the zone's standard time.

@@ -21,6 +21,7 @@
 
 #include "debian_python.h"
 #include "outlook_fixture.h"
+#include "outlook_zones.h"
 #include "sync_window_fixture.h"
 #include "window_on_phone.h"
 
@@ -292,9 +293,6 @@ private slots:
     void aFolderOfTravelCalendarsReachesThePhoneAtItsInstants()
     {
         static constexpr int Files = 500;
-        const auto offset = [](int h) {
-            return QByteArray(h < 0 ? "-" : "+") + QByteArray::number(std::abs(h)).rightJustified(2, '0') + "00";
-        };
         QStringList expected;
         const QDate from(2031, 3, 25);
         const QDate to(2031, 4, 5);
@@ -305,15 +303,11 @@ private slots:
             const QTime time(12, i % 60);
             DesktopFolders::write(
                 folders->calendar + QStringLiteral("/travel%1.ics").arg(i, 3, 10, QLatin1Char('0')),
-                "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//test//EN\r\nBEGIN:VTIMEZONE\r\nTZID:" + tzid + "\r\n"
-                "BEGIN:STANDARD\r\nDTSTART:16010101T030000\r\nTZOFFSETFROM:" + offset(hours + 1) + "\r\nTZOFFSETTO:" + offset(hours)
-                + "\r\nRRULE:FREQ=YEARLY;INTERVAL=1;BYDAY=-1SU;BYMONTH=10\r\nEND:STANDARD\r\nBEGIN:DAYLIGHT\r\n"
-                  "DTSTART:16010101T020000\r\nTZOFFSETFROM:" + offset(hours) + "\r\nTZOFFSETTO:" + offset(hours + 1)
-                + "\r\nRRULE:FREQ=YEARLY;INTERVAL=1;BYDAY=-1SU;BYMONTH=3\r\nEND:DAYLIGHT\r\nEND:VTIMEZONE\r\n"
-                  "BEGIN:VEVENT\r\nUID:travel" + QByteArray::number(i) + "\r\nSUMMARY:Viaggio " + QByteArray::number(i)
-                + "\r\nDTSTART;TZID=" + tzid + ':' + QDateTime(date, time).toString(u"yyyyMMdd'T'HHmmss").toLatin1()
-                + "\r\nDTEND;TZID=" + tzid + ':' + QDateTime(date, time.addSecs(3600)).toString(u"yyyyMMdd'T'HHmmss").toLatin1()
-                + "\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n");
+                "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//test//EN\r\n" + OutlookZones::zone(tzid, hours)
+                    + "BEGIN:VEVENT\r\nUID:travel" + QByteArray::number(i) + "\r\nSUMMARY:Viaggio " + QByteArray::number(i)
+                    + "\r\nDTSTART;TZID=" + tzid + ':' + QDateTime(date, time).toString(u"yyyyMMdd'T'HHmmss").toLatin1()
+                    + "\r\nDTEND;TZID=" + tzid + ':' + QDateTime(date, time.addSecs(3600)).toString(u"yyyyMMdd'T'HHmmss").toLatin1()
+                    + "\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n");
             // Summer time there from the last Sunday of March, an hour ahead.
             const QDate lastSunday = QDate(2031, 3, 31).addDays(-(QDate(2031, 3, 31).dayOfWeek() % 7));
             const int there = (hours + (date >= lastSunday ? 1 : 0)) * 3600;
