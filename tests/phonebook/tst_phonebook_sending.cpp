@@ -27,7 +27,7 @@
 #include "link/link_state.h"
 #include "link/wait_window.h"
 #include "obex/obex_state.h"
-#include "phonebook/phone_numbers.h"
+#include "phonebook/numbers_for_phone.h"
 #include "phonebook/phonebook_store.h"
 #include "phonebook/ui/frm_invia_rub.h"
 #include "sms/sms_table.h"
@@ -375,10 +375,11 @@ private slots:
     // URIs, long names, a company card) imported into the SIM through the
     // import windows, then put into the phone as a user does, on the S45
     // and the S55. The list shows the names shortened to the SIM and why a
-    // row starts unticked; the SIM then holds every number dialable and
-    // every name within its 14 characters. A number too long for the SIM,
-    // ticked by hand, is refused by the phone: the user is told which
-    // entry and why, and it stays in the program's phonebook.
+    // row starts unticked, an extension goes after the phone's pause, with
+    // its note; the SIM then holds every number dialable and every name
+    // within its 14 characters. A number too long for any phone, ticked by
+    // hand, is not sent: the user is told which entry and why, and it stays
+    // in the program's phonebook.
     void contactsOfOtherProgramsReachTheSim_data()
     {
         QTest::addColumn<quint8>("model");
@@ -446,13 +447,14 @@ private slots:
                                     "Dott. Giov (2)=+390212345678 ticked | " + shortened.arg("Dott. Giovanni Ferrari (2)"),
                                     "Maria Rossi=+393475550101 ticked",
                                     "Maria Ross (2)=+39065551234 ticked | " + shortened.arg("Maria Rossi (2)"),
-                                    "Luca Bianchi=+39025550000ext12 | the character \"e\" (position 13) cannot be dialled",
+                                    "Luca Bianchi=+39025550000P12 ticked | +39 02 555 0000 ext. 12 \u2192 +39025550000P12 "
+                                    "(the extension dialled after a pause)",
                                     "Pizzeria Da Gi=0738995174 ticked | " + shortened.arg("Pizzeria Da Gino"),
                                     "Verdi Emma=+61412345678 ticked",
-                                    "Verdi Emma (2)=00390644445555666677778888 | the number has 26 characters, this phonebook holds 20"}));
+                                    "Verdi Emma (2)=00390644445555666677778888 | too long for a phone number"}));
         QCOMPARE(prompts->messages().size(), 1);
         QCOMPARE(prompts->messages().first(),
-                 QStringLiteral("\nImported entries: 8 of 8\n\nThey are in the program only: the phone receives them with "
+                 QStringLiteral("\nImported entries: 9 of 9\n\nThey are in the program only: the phone receives them with "
                                 "\u201cPut entire phonebook in phone\u201d."));
         prompts->shown.clear();
 
@@ -461,17 +463,18 @@ private slots:
         // The phone holds every entry but the refused one, dialable and within the SIM's names.
         QStringList onPhone;
         for (auto e = sim.entries.cbegin(); e != sim.entries.cend(); ++e) {
-            QCOMPARE(Modulo1::UndialableCharacterAt(e->number), -1);
+            QVERIFY2(!Modulo1::CleanNumberForPhone(e->number).refused(), qPrintable(e->number));
             QVERIFY2(e->name.size() <= 14, qPrintable(e->name));
             onPhone << e->name + u'|' + e->number;
         }
         QCOMPARE(onPhone, (QStringList{"Old|+390000", "Neri Paolo|+393401112222", "Dott. Giovanni|+393337654321",
                                        "Dott. Giov (2)|+390212345678", "Maria Rossi|+393475550101",
-                                       "Maria Ross (2)|+39065551234", "Pizzeria Da Gi|0738995174", "Verdi Emma|+61412345678"}));
+                                       "Maria Ross (2)|+39065551234", "Luca Bianchi|+39025550000P12", "Pizzeria Da Gi|0738995174",
+                                       "Verdi Emma|+61412345678"}));
         // The refused entry is named with why, and stays in the list.
         QCOMPARE(prompts->messages().size(), 1);
         QVERIFY2(prompts->messages().first().contains(
-                     QStringLiteral("Verdi Emma (2)  00390644445555666677778888 (the number has 26 characters, this phonebook holds 20)")),
+                     QStringLiteral("Verdi Emma (2)  00390644445555666677778888 (too long for a phone number)")),
                  qPrintable(prompts->messages().first()));
         QCOMPARE(prompts->shown.first().icon, Prompts::Icon::Critical);
         bool kept = false;

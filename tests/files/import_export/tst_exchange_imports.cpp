@@ -396,6 +396,59 @@ private slots:
         QVERIFY2(costs[1] < 20 * costs[0], qPrintable(QStringLiteral("%1 ns, then %2 ns").arg(costs[0]).arg(costs[1])));
     }
 
+    // One record with many numbers, as each phonebook reader takes it: the
+    // numbers already listed for the record are no list searched again for
+    // every number, so four times the numbers cost about four times as much.
+    void numbersOfOneRecordReadInLinearTime_data()
+    {
+        QTest::addColumn<QString>("reader");
+        QTest::addColumn<int>("few");
+        QTest::newRow("LDIF") << "ldif" << 3000;
+        QTest::newRow("vCard") << "vcard" << 3000;
+        // One CSV line holds no more than 64 KB.
+        QTest::newRow("CSV") << "csv" << 1000;
+    }
+    void numbersOfOneRecordReadInLinearTime()
+    {
+        QFETCH(QString, reader);
+        QFETCH(int, few);
+        const int Few = few;
+        const int Many = 4 * few;
+        qint64 costs[2] = {};
+        for (const int count : {Few, Many}) {
+            // Numbers all different, national and with a country code.
+            QByteArrayList numbers;
+            for (int i = 0; i < count; ++i)
+                numbers << (i % 2 ? "+39 06 " : "06 ") + QByteArray::number(1000000 + i);
+            QByteArray bytes;
+            if (reader == u"ldif") {
+                bytes = "dn: cn=Anna\ncn: Anna\n";
+                for (const QByteArray &n : std::as_const(numbers))
+                    bytes += "mobile: " + n + '\n';
+            } else if (reader == u"vcard") {
+                bytes = "BEGIN:VCARD\r\nVERSION:3.0\r\nFN:Anna\r\n";
+                for (const QByteArray &n : std::as_const(numbers))
+                    bytes += "TEL;TYPE=CELL:" + n + "\r\n";
+                bytes += "END:VCARD\r\n";
+            } else {
+                bytes = "Name" + QByteArray(";Tel").repeated(count) + "\r\nAnna;" + numbers.join(';') + "\r\n";
+            }
+            const QString source = reader == u"vcard" ? folderWith(QStringLiteral("many"), {{QStringLiteral("anna.vcf"), bytes}})
+                                                      : file(QStringLiteral("many.") + reader, bytes);
+            PhonebookCandidates read;
+            costs[count == Many] = WorkCost::cheapest(3, [&] {
+                read = reader == u"ldif" ? readPhonebookLdif(source)
+                     : reader == u"vcard" ? readPhonebookVCardFolder(source)
+                                          : readPhonebookCsv(source);
+            });
+            QVERIFY2(read.ok, qPrintable(read.problem));
+            QCOMPARE(read.rows.size(), count);
+            QCOMPARE(read.rows.last().number, u"+3906"_qs + QString::number(1000000 + count - 1));
+            QCOMPARE(read.rows.last().name, u"Anna (%1)"_qs.arg(count));
+        }
+        QVERIFY2(costs[1] * 2 < 9 * costs[0], qPrintable(QStringLiteral("%1 ns, then %2 ns").arg(costs[0]).arg(costs[1])));
+    }
+
     // --- Adding contacts ------------------------------------------------------------------
 
     void synchroniseNames()
@@ -662,7 +715,7 @@ private slots:
 
     // Files as other programs export them (Apple's "export all", Google's
     // and Android's cards, Outlook's CSV, Thunderbird's LDIF of companies)
-    // listed for a SIM of 14-character names and 20-digit numbers: every
+    // listed for a SIM of 14-character names and 20-digit (or 12-digit) numbers: every
     // number as the phone dials it, the names as written (a company card's
     // FN where N is empty), shortened to the SIM with their counter kept,
     // and a row that cannot go says why.
@@ -670,26 +723,44 @@ private slots:
     {
         QTest::addColumn<int>("format");
         QTest::addColumn<QString>("file");
+        QTest::addColumn<int>("numberLength");
         QTest::addColumn<QStringList>("rows");
         const QString shortened = QStringLiteral("name shortened to 14 characters (was: %1)");
+        const QString extension =
+            QStringLiteral("+39 02 555 0000 ext. 12 \u2192 +39025550000P12 (the extension dialled after a pause)");
         QTest::newRow("vCard folder: Android, Apple, Google")
-            << 1 << QStringLiteral("contacts")
+            << 1 << QStringLiteral("contacts") << 20
             << QStringList{"Neri Paolo=+393401112222 ticked",
                            "Dott. Giovanni=+393337654321 ticked " + shortened.arg("Dott. Giovanni Ferrari"),
                            "Dott. Giov (2)=+390212345678 ticked " + shortened.arg("Dott. Giovanni Ferrari (2)"),
                            "Maria Rossi=+393475550101 ticked",
                            "Maria Ross (2)=+39065551234 ticked " + shortened.arg("Maria Rossi (2)"),
-                           "Luca Bianchi=+39025550000ext12 unticked the character \"e\" (position 13) cannot be dialled",
+                           "Luca Bianchi=+39025550000P12 ticked " + extension,
                            "Pizzeria Da Gi=0738995174 ticked " + shortened.arg("Pizzeria Da Gino"),
                            "Verdi Emma=+61412345678 ticked",
-                           "Verdi Emma (2)=00390644445555666677778888 unticked the number has 26 characters, this phonebook holds 20"};
+                           "Verdi Emma (2)=00390644445555666677778888 unticked too long for a phone number"};
+        // A SIM that takes numbers of 12 characters: each longer one starts
+        // unticked, with why, one of exactly 12 ticked.
+        const QString over12 = QStringLiteral("the number has %1 characters, this phonebook holds 12");
+        QTest::newRow("vCard folder, numbers of 12")
+            << 1 << QStringLiteral("contacts") << 12
+            << QStringList{"Neri Paolo=+393401112222 unticked " + over12.arg(13),
+                           "Dott. Giovanni=+393337654321 unticked " + over12.arg(13) + "; " + shortened.arg("Dott. Giovanni Ferrari"),
+                           "Dott. Giov (2)=+390212345678 unticked " + over12.arg(13) + "; "
+                               + shortened.arg("Dott. Giovanni Ferrari (2)"),
+                           "Maria Rossi=+393475550101 unticked " + over12.arg(13),
+                           "Maria Ross (2)=+39065551234 ticked " + shortened.arg("Maria Rossi (2)"),
+                           "Luca Bianchi=+39025550000P12 unticked " + extension + "; " + over12.arg(15),
+                           "Pizzeria Da Gi=0738995174 ticked " + shortened.arg("Pizzeria Da Gino"),
+                           "Verdi Emma=+61412345678 ticked",
+                           "Verdi Emma (2)=00390644445555666677778888 unticked too long for a phone number"};
         QTest::newRow("Outlook CSV")
-            << 0 << QStringLiteral("outlook-phonebook.csv")
+            << 0 << QStringLiteral("outlook-phonebook.csv") << 20
             << QStringList{"Giulia Conti=+393456789012 ticked", "Giulia Con (2)=0287654321 ticked " + shortened.arg("Giulia Conti (2)"),
                            "Dott. Giovanni=+393337654321 ticked " + shortened.arg("Dott. Giovanni Ferrari"),
                            "Dott. Giov (2)=+390212345678 ticked " + shortened.arg("Dott. Giovanni Ferrari (2)")};
         QTest::newRow("Thunderbird LDIF of companies")
-            << 2 << QStringLiteral("thunderbird-company.ldif")
+            << 2 << QStringLiteral("thunderbird-company.ldif") << 20
             << QStringList{"Pizzeria Da Gi=0738995174 ticked " + shortened.arg("Pizzeria Da Gino"),
                            "Ferramenta Ros=+39065557777 ticked " + shortened.arg("Ferramenta Rossi")};
     }
@@ -698,9 +769,10 @@ private slots:
     {
         QFETCH(int, format);
         QFETCH(QString, file);
+        QFETCH(int, numberLength);
         QFETCH(QStringList, rows);
         PbMaxNameLen[MemorySim] = 14;
-        PbMaxNumberLen[MemorySim] = 20;
+        PbMaxNumberLen[MemorySim] = quint8(numberLength);
         const QString p = TestSupport::sourceFile(QStringLiteral("tests/files/import_export/corpus/") + file);
         PhonebookCandidates c = format == 0 ? readPhonebookCsv(p) : format == 1 ? readPhonebookVCardFolder(p) : readPhonebookLdif(p);
         QVERIFY(c.ok);
