@@ -20,18 +20,15 @@ constexpr int ChangedText = 74;
 constexpr int LettersText = 75;
 constexpr int ExtensionText = 76;
 constexpr int NationalPrefixText = 431;
-// Refusals: 77 a number in a domain's context, 113 no country's code,
-// 115 too short, 116 too long, 427 no number at all, 406 a character no
-// phone dials.
+// Refusals: 77 a number in a domain's context, 427 no number at all, 406
+// a character no phone dials.
 constexpr int DomainContextText = 77;
-constexpr int NoCountryText = 113;
-constexpr int TooShortText = 115;
-constexpr int TooLongText = 116;
 constexpr int NotANumberText = 427;
 constexpr int UndialableText = 406;
 
-// No one writes a number longer than this; a longer text is refused before
-// it is read (what reads it stays linear and small).
+// No one writes a number longer than this: a longer text is taken as
+// written, without its blanks and separators, and not read further (what
+// reads it stays small); the memory's length refuses it.
 constexpr int LongestWritten = 100;
 
 // The separators people write inside a number.
@@ -162,26 +159,14 @@ Cleaned international(const QString &idd, const QString &body, bool word)
     using i18n::phonenumbers::PhoneNumberUtil;
     PhoneNumberUtil *const util = PhoneNumberUtil::GetInstance();
     i18n::phonenumbers::PhoneNumber parsed;
-    const PhoneNumberUtil::ErrorType error = util->Parse((u'+' + written).toStdString(), "ZZ", &parsed);
-    switch (error) {
-    case PhoneNumberUtil::NO_PARSING_ERROR:
-        break;
-    case PhoneNumberUtil::INVALID_COUNTRY_CODE_ERROR:
-        out.refusal = Txt(NoCountryText).arg(idd + written);
-        break;
-    case PhoneNumberUtil::TOO_SHORT_AFTER_IDD:
-    case PhoneNumberUtil::TOO_SHORT_NSN:
-        out.refusal = Txt(TooShortText);
-        break;
-    case PhoneNumberUtil::TOO_LONG_NSN:
-        out.refusal = Txt(TooLongText);
-        break;
-    default:
-        out.refusal = Txt(NotANumberText);
-        break;
-    }
-    if (error != PhoneNumberUtil::NO_PARSING_ERROR)
+    if (util->Parse((u'+' + written).toStdString(), "ZZ", &parsed) != PhoneNumberUtil::NO_PARSING_ERROR) {
+        // What the library cannot read (a code it does not know, a number
+        // shorter or longer than any it knows) stays as written: the phone
+        // dials what the user wrote, and the memory's length still bounds it.
+        out.number = idd + (word ? keypadDigits(written) : written);
+        out.letters = word;
         return out;
+    }
     std::string e164;
     util->Format(parsed, PhoneNumberUtil::E164, &e164);
     const QString digits = QString::fromStdString(e164).mid(1);
@@ -355,7 +340,6 @@ NumberForPhone CleanNumberForPhone(const QString &written)
         return out;
     if (text.size() > LongestWritten) {
         out.number = plain(text);
-        out.refusal = Txt(TooLongText);
         return out;
     }
     const Outcome cleaned = clean(text);

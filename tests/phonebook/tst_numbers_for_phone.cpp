@@ -3,7 +3,7 @@
 // phone receives, the note that names a change, or why it is refused; a
 // cleaned number cleaned again comes back as it is, with no note; the
 // same in another language but the words; a text far longer than any
-// number is refused without being read.
+// number is not read further.
 
 #include "core/string_table.h"
 #include "phonebook/numbers_for_phone.h"
@@ -61,13 +61,15 @@ private slots:
                  u"0800-FLOWERS x12 \u2192 08003569377P12 (Durchwahl nach einer Pause gew\u00e4hlt; Buchstaben als Ziffern der Tastatur)"_qs);
     }
 
-    // A text no one writes as a number (a whole line of digits) is refused
-    // as too long, whatever it holds.
-    void longTextRefused()
+    // A text no one writes as a number (a whole line of digits) is taken as
+    // written, without its blanks, and not read further: the memory's
+    // length refuses it.
+    void longTextTakenAsWritten()
     {
-        const Modulo1::NumberForPhone cleaned = Modulo1::CleanNumberForPhone(u"+39 "_qs + QString(200, u'5'));
-        QCOMPARE(cleaned.refusal, u"too long for a phone number"_qs);
-        QCOMPARE(cleaned.number, u"+39"_qs + QString(200, u'5'));
+        const Modulo1::NumberForPhone cleaned = Modulo1::CleanNumberForPhone(u"+39 (0)"_qs + QString(200, u'5') + u" ext. 1"_qs);
+        QCOMPARE(cleaned.number, u"+390"_qs + QString(200, u'5') + u"ext1"_qs);
+        QCOMPARE(cleaned.refusal, QString());
+        QCOMPARE(cleaned.note, QString());
     }
 };
 

@@ -103,9 +103,9 @@ inline QList<Row> rows()
         note("caller id and a (0)", u"#31#+44 (0)20 7946 0000"_qs, u"#31#+442079460000"_qs, nationalPrefix),
         same("divert code", u"**21*0612#"_qs, u"**21*0612#"_qs),
         same("00 kept", u"0044 20 7946 0000"_qs, u"00442079460000"_qs),
-        // Refused, with why.
-        refused("no country", u"+999 1234"_qs, u"+9991234"_qs, u"+9991234 does not begin with any country's calling code"_qs),
-        refused("too short", u"+49 1"_qs, u"+491"_qs, u"too short for a phone number"_qs),
+        // What the phone-number library does not know stays as written.
+        same("no country's code", u"+999 1234"_qs, u"+9991234"_qs),
+        same("shorter than any", u"+49 1"_qs, u"+491"_qs),
         refused("plus inside", u"0039+06"_qs, u"0039+06"_qs, undialable(u"+"_qs, 5)),
     };
 }
