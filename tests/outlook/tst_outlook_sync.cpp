@@ -425,6 +425,33 @@ private slots:
         QCOMPARE(reasons, told);
     }
 
+    // A desktop contact's numbers on their way into the address book: each
+    // as the phone dials it; one no phone dials left out; both told, by the
+    // contact's name, when the folder is read.
+    void desktopNumbersAsThePhoneDialsThem()
+    {
+        DesktopFolders folders;
+        OutlookContact c = named(QStringLiteral("Mario"), QStringLiteral("Rossi"));
+        c.HomeTelephoneNumber = QStringLiteral("+44 (0)20 7946 0000");
+        c.BusinessTelephoneNumber = QStringLiteral("tel:7042;phone-context=example.com");
+        c.MobileTelephoneNumber = QStringLiteral("+39 333 765 4321");
+        writeContact(folders, QStringLiteral("m"), c);
+        PhoneModel = S45;
+        AddressBook = {FreeAddressBookEntry()};
+        AddressBookSync sync;
+        sync.reset();
+        QCOMPARE(sync.GetOutlookRub(), 1);
+        const AddressBookEntry &e = sync.RubIndOl.at(1);
+        QCOMPARE((QStringList{e.NumCasa, e.NumLavoro, e.NumCell}), (QStringList{"+442079460000", "", "+393337654321"}));
+        QStringList reasons;
+        for (const SkippedItem &item : std::as_const(sync.skipped))
+            reasons << item.reason;
+        QCOMPARE(reasons, (QStringList{u"Mario Rossi: Tel.: +44 (0)20 7946 0000 \u2192 +442079460000 "
+                                       u"(the national prefix left out after the country code)"_qs,
+                                       u"Mario Rossi: Tel. Office: the number 7042 is local to \"example.com\" "
+                                       u"and cannot be dialled from a phone"_qs}));
+    }
+
     // --- Phonebook ------------------------------------------------------------
 
     // One entry per number, each as the phone dials it; a number no phone
