@@ -133,6 +133,15 @@ private:
         return PhoneSim::phonebooksOf(s45->phone).memory(code);
     }
 
+    // What the S45's SIM holds: "name|number" for each used location, in order.
+    QStringList simEntries()
+    {
+        QStringList out;
+        for (const PhoneSim::SimPhonebookEntry &e : simMemory("SM").entries)
+            out << e.name + u'|' + e.number;
+        return out;
+    }
+
     bool connectS45()
     {
         load(S45);
@@ -561,10 +570,7 @@ private slots:
         send(0, 0);
 
         QVERIFY2(prompts->messages().isEmpty(), qPrintable(prompts->messages().join(u'|')));
-        QStringList onPhone;
-        for (const PhoneSim::SimPhonebookEntry &e : simMemory("SM").entries)
-            onPhone << e.name + u'|' + e.number;
-        QCOMPARE(onPhone, expectedOnPhone);
+        QCOMPARE(simEntries(), expectedOnPhone);
     }
 
     // The same table as the home numbers of contacts in an LDIF file,
@@ -665,10 +671,7 @@ private slots:
         send(0, 0);
 
         QVERIFY2(prompts->messages().isEmpty(), qPrintable(prompts->messages().join(u'|')));
-        QStringList onPhone;
-        for (const PhoneSim::SimPhonebookEntry &e : simMemory("SM").entries)
-            onPhone << e.name + u'|' + e.number;
-        QCOMPARE(onPhone, held);
+        QCOMPARE(simEntries(), held);
     }
 
     // "Add all numbers" with a name longer than the SIM takes: the phone
