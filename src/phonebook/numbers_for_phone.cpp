@@ -30,11 +30,19 @@ constexpr int UndialableText = 406;
 // written, without its blanks and separators, and not read further (what
 // reads it stays small); the memory's length refuses it.
 constexpr int LongestWritten = 100;
+// A country code and the longest number of any country (3 and 17 digits):
+// the library is not asked about a longer one, which it cannot read.
+constexpr int LongestInternational = 20;
 
 // The separators people write inside a number.
 bool isSeparator(QChar c)
 {
-    return c == u' ' || c == u'-' || c == u'.' || c == u'/' || c == u'(' || c == u')' || c == u'[' || c == u']';
+    switch (c.unicode()) {
+    case u' ': case u'-': case u'.': case u'/': case u'(': case u')': case u'[': case u']':
+        return true;
+    default:
+        return false;
+    }
 }
 
 bool isDigit(QChar c)
@@ -147,19 +155,20 @@ struct Cleaned {
     bool nationalPrefix = false;  // a "(0)" after the country code left out
 };
 
-// A number with a country code ("+" or `idd` "00" before `body`), read by
-// the phone-number library with that country's rules.
-Cleaned international(const QString &idd, const QString &body, bool word)
+// A number with a country code ("+" or `idd` "00" before `written`, which
+// is without blanks and separators), read by the phone-number library with
+// that country's rules.
+Cleaned international(const QString &idd, const QString &written, bool word)
 {
     Cleaned out;
-    const QString written = plain(body);
     out.refusal = undialable(written, [word](QChar c, qsizetype) { return isDigit(c) || (word && isLetter(c)); }, idd.size());
     if (!out.refusal.isEmpty())
         return out;
     using i18n::phonenumbers::PhoneNumberUtil;
     PhoneNumberUtil *const util = PhoneNumberUtil::GetInstance();
     i18n::phonenumbers::PhoneNumber parsed;
-    if (util->Parse((u'+' + written).toStdString(), "ZZ", &parsed) != PhoneNumberUtil::NO_PARSING_ERROR) {
+    if (written.size() > LongestInternational
+        || util->Parse((u'+' + written).toStdString(), "ZZ", &parsed) != PhoneNumberUtil::NO_PARSING_ERROR) {
         // What the library cannot read (a code it does not know, a number
         // shorter or longer than any it knows) stays as written: the phone
         // dials what the user wrote, and the memory's length still bounds it.
@@ -188,11 +197,11 @@ Cleaned national(const QString &written, bool word)
     return out;
 }
 
-// The number before any pause (`word`: its letters are a word's):
-// international ("+44", "(+44)", "0044"), or national.
-Cleaned dialled(const QString &main, bool word)
+// The number before any pause, without blanks and separators (`word`: its
+// letters are a word's): international ("+44", "(+44)", "0044"), or
+// national.
+Cleaned dialled(const QString &written, bool word)
 {
-    const QString written = plain(main);
     if (written.startsWith(u'+'))
         return international(QStringLiteral("+"), written.mid(1), word);
     if (written.startsWith(QLatin1String("00")))
@@ -294,10 +303,10 @@ Outcome cleanNumber(const Parts &parts)
     if (!word)
         for (qsizetype i = 0; i < number.size() && pause < 0; ++i)
             pause = isPause(number.at(i)) ? i : -1;
-    const QString main = pause < 0 ? number : number.left(pause);
+    const QString main = plain(pause < 0 ? QStringView(number) : QStringView(number).left(pause));
     const QString after = pause < 0 ? QString() : plain(QStringView(number).mid(pause));
     Cleaned first;
-    if (!plain(main).isEmpty())
+    if (!main.isEmpty())
         first = dialled(main, word);
     else if (after.isEmpty())
         first.refusal = Txt(NotANumberText);
@@ -305,7 +314,7 @@ Outcome cleanNumber(const Parts &parts)
     out.refusal = first.refusal;
     if (out.refusal.isEmpty())
         out.refusal = undialable(after, [](QChar c, qsizetype) { return isDigit(c) || c == u'*' || c == u'#' || isPause(c); },
-                                 plain(main).size());
+                                 main.size());
     if (!parts.extension.isEmpty()) {
         out.number += Modulo1::PhonePause + parts.extension;
         out.why << Txt(ExtensionText);
