@@ -623,6 +623,37 @@ private slots:
             QCOMPARE(bench.book().cards.value(12), old);
     }
 
+    void writeRefusedForAnotherCauseLeavesTheSlot_data()
+    {
+        QTest::addColumn<int>("code"); // of the +CME ERROR after the last part
+        QTest::newRow("unknown error") << 100;
+        QTest::newRow("text too long") << 24;
+    }
+    void writeRefusedForAnotherCauseLeavesTheSlot()
+    {
+        // The phone takes every part and refuses the card for a cause it
+        // names that is no want of room: emptying the slot gains nothing,
+        // so it is never emptied, and the old card stays.
+        QFETCH(int, code);
+        Bench bench(Kind::Serial);
+        QVERIFY(bench.link.open());
+        bench.link.phone.setCmee(1);
+        const QByteArray old = card(QStringLiteral("Old"));
+        bench.book().cards.insert(12, old);
+        AddressBook = {contactOfCardLength(200)};
+        AddressBook[0].VCardHex = Modulo1::TextToHex(QString::fromLatin1(old));
+        bench.book().refuseCards = -1;
+        bench.book().refuseCardsCme = code;
+
+        QVERIFY(!Modulo1::SendContact(0, false, true, true));
+
+        QCOMPARE(bench.book().cards.value(12), old);
+        for (const QString &line : bench.lines())
+            QVERIFY2(!line.startsWith(QStringLiteral("AT^SBNW=\"vcf\",12,0")), qPrintable(line));
+        QCOMPARE(SlotTransfer::LastWriteLeft().left, SlotTransfer::SlotLeft::Kept);
+        QCOMPARE(AddressBook.at(0).VCardHex, Modulo1::TextToHex(QString::fromLatin1(old)));
+    }
+
     void clearSlot()
     {
         Bench bench(Kind::Socket);
