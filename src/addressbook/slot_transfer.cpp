@@ -487,10 +487,9 @@ bool DeleteContact(qint16 index, bool showWait, bool send)
         const qint16 position = AddressBook.at(index).Pos;
         SlotLook look;
         look.held = SlotTransfer::readBackSlot(position);
-        // The card the phone was last seen to hold for it; one never sent
-        // as the table has it now.
-        const QString tableHex =
-            AddressBook.at(index).VCardHex.isEmpty() ? TextToHex(BuildVCard(index)) : AddressBook.at(index).VCardHex;
+        // The card the phone was last seen to hold for it (none for a
+        // contact never read from the phone nor written to it).
+        const QString tableHex = AddressBook.at(index).VCardHex;
         if (!look.held) {
             result = false;
         } else if (!look.held->isEmpty() && !holdsTableCard(*look.held, tableHex)) {

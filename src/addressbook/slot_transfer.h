@@ -114,12 +114,12 @@ bool DeleteVCardSlot(qint16 position);
 // its element free; true when the phone took it (always without `send`).
 // False for an index outside the table or an element already free. On the
 // slot models the slot is read first (one AT^SBNR) and emptied only while
-// it holds the contact's card as the table has it (VCardHex; the card
-// built from the contact when it has none); found empty, the contact is
-// gone already (true, nothing sent). A slot that holds another card now
-// (changed on the handset since the read) is left as it is: false, the
-// contact takes the slot's card, the book is to be read again, and
-// LastWriteLeft() tells ChangedOnPhone.
+// it holds the contact's card as the table has it (VCardHex, the card last
+// read from the slot or written to it); found empty, the contact is gone
+// already (true, nothing sent). A slot that holds another card now
+// (changed on the handset since the read, or a card the table never had
+// for it) is left as it is: false, the contact takes the slot's card, the
+// book is to be read again, and LastWriteLeft() tells ChangedOnPhone.
 bool DeleteContact(qint16 index, bool showWait, bool send);
 // The same for the first contact whose position is `position`; with none,
 // a slot model still has that slot emptied.

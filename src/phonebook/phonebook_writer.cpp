@@ -164,10 +164,6 @@ QStringList entryLinesOfLastReply()
     return lines;
 }
 
-} // namespace
-
-namespace {
-
 // The entry lines of locations `first` to `last` of the memory selected,
 // in the character set the phone is in: one range read, or each location
 // alone on a phone that refuses ranges (one location is read alone).

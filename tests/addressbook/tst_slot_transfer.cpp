@@ -642,7 +642,8 @@ private slots:
         bench.book().cards.insert(12, old);
         AddressBook = {contactOfCardLength(200)};
         AddressBook[0].VCardHex = Modulo1::TextToHex(QString::fromLatin1(old));
-        bench.book().refuseCards = -1;
+        // The new card refused once; the old one the phone would take back.
+        bench.book().refuseCards = 1;
         bench.book().refuseCardsCme = code;
 
         QVERIFY(!Modulo1::SendContact(0, false, true, true));
@@ -714,10 +715,12 @@ private slots:
         AddressBookEntry e;
         e.Pos = 7;
         e.Cognome = QStringLiteral("Seven");
+        e.VCardHex = Modulo1::TextToHex(QString::fromLatin1(card(QStringLiteral("Seven"))));
         AddressBook = {FreeAddressBookEntry(), e};
         QVERIFY(Modulo1::DeleteAddressBookEntry(7, false, true));
-        QCOMPARE(bench.lines(), QStringList{QStringLiteral("AT^SBNW=\"vcf\",7,0")});
-        QCOMPARE(bench.sent.at(0).timeout, 6);
+        // The slot looked at first: it holds the contact's card.
+        QCOMPARE(bench.lines(), (QStringList{QStringLiteral("AT^SBNR=\"vcf\",7"), QStringLiteral("AT^SBNW=\"vcf\",7,0")}));
+        QCOMPARE(bench.sent.at(1).timeout, 6);
         QVERIFY(!bench.book().cards.contains(7));
         QCOMPARE(positions(), (QList<int>{-1, -1}));
         QCOMPARE(AddressBook.at(1).Cognome, QStringLiteral("Seven")); // only marked free

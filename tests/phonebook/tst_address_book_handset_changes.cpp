@@ -282,7 +282,7 @@ private slots:
         const QList<QByteArray> sent = link->phone.receivedLines().mid(sentBefore);
         for (qsizetype i = 0; i < sent.size(); ++i) {
             if (sent.at(i).startsWith("AT^SBNW=\"vcf\",") && sent.at(i).endsWith(",0")) {
-                const QByteArray slot = sent.at(i).mid(13).chopped(2);
+                const QByteArray slot = sent.at(i).mid(14).chopped(2);
                 QVERIFY2(i > 0 && sent.at(i - 1) == "AT^SBNR=\"vcf\"," + slot, sent.at(i).constData());
                 QVERIFY2(emptied || slot != "2", sent.at(i).constData());
             }

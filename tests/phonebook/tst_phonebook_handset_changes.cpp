@@ -396,7 +396,7 @@ private slots:
 
     // The occupant move where the phone cannot be asked what the target
     // holds: Two moved onto Five at 5, "No" to overwriting, Five copied to
-    // 3 first; then the write at 5 goes unconfirmed and every read of 5
+    // 3 first; then the write at 5 goes unconfirmed and the read of 5
     // goes unanswered (the phone answers all else). Whether Five is still
     // at 5 is not known, so its copy at 3 stays, whatever came of the write:
     // made late, or refused once the handset had stored another entry there.
@@ -422,8 +422,9 @@ private slots:
             link->phone.script("AT+CPBW=5,", "\r\n+CME ERROR: 3\r\n", 1, PhoneSim::Phone::Match::Prefix);
         else
             answerLate("AT+CPBW=5,");
-        // Every read of location 5 (and the engine's one repeat of it) unanswered.
-        link->phone.script("AT+CPBR=5", QByteArray(), -1);
+        // The read of location 5 and the engine's one repeat of it
+        // unanswered; the phone answers all else (a wrong deletion too).
+        link->phone.script("AT+CPBR=5", QByteArray(), 2);
         prompts->answers = {Prompts::No, Prompts::Ok};
 
         QVERIFY(edit(QStringLiteral("Two"), change, QStringLiteral("Two"), QStringLiteral("+392"), QStringLiteral("5")));
@@ -506,7 +507,8 @@ private slots:
 
         const QString question = rows.size() == 1 ? PhonebookCommands::deleteOneQuestion(rows.first())
                                                   : PhonebookCommands::deleteSeveralQuestion(int(rows.size()));
-        QCOMPARE(prompts->messages(), told.isEmpty() ? QStringList{question} : QStringList{question, told});
+        const QStringList shown = told.isEmpty() ? QStringList{question} : QStringList{question, told};
+        QCOMPARE(prompts->messages(), shown);
         QCOMPARE(phoneOf(code.constData()), after);
         QCOMPARE(TransferBench::tableOf(memory), after);
         // One look per row, right before its deletion; the memory is
