@@ -14,10 +14,12 @@
 //     (Modulo1::WritePhonebookEntry), in the same two states;
 //   - a batch of 50 new entries, each place looked at right before its
 //     write (Modulo1::NextFreePhonebookSlotOnPhone, then the write), as the
-//     transfers do; beside the least time for writing them blind plus one
-//     read each: a bare client on a phone of its own sending the selection,
-//     then one AT+CPBR and one AT+CPBW per entry, each line the moment the
-//     last answer has ended;
+//     transfers do; beside writing them blind plus one read each: the
+//     program's own 50 writes with no look and its 50 reads of one place
+//     (Modulo1::ReadBackPhonebookLocation), and the least time for the same
+//     lines, a bare client on a phone of its own sending the selection, then
+//     one AT+CPBR and one AT+CPBW per entry, each line the moment the last
+//     answer has ended;
 //   - deleting 10 rows of the SIM page (selected, Delete, Yes), with the
 //     deletions and the reads counted.
 // Every figure is the median of the rounds; the commands are those the
@@ -114,7 +116,7 @@ Timed newEntry(frmMain *w, BenchPhone::PhoneProcess &phone, const QString &name,
 }
 
 struct Round {
-    Timed newOther, newSelected, writeOther, writeSelected, batch, deletes;
+    Timed newOther, newSelected, writeOther, writeSelected, batch, blindWrites, blindReads, deletes;
     double bareBatchMs = 0;
     QString failure;
 };
@@ -168,6 +170,17 @@ Round round(frmMain *w, const QString &phonesim, const BenchPhone::ModelFile &mo
         r.failure = QStringLiteral("the batch stopped short: %1").arg(commandsText(r.batch.commands));
         return r;
     }
+
+    // The same number written blind, then read one place at a time.
+    r.blindWrites = timed(phone, [] {
+        for (int i = 1; i <= BatchEntries; ++i)
+            Modulo1::WritePhonebookEntry(MemorySim, QString::number(100 + i), QStringLiteral("Blind %1").arg(i),
+                                         QStringLiteral("+39347330%1").arg(i, 4, 10, QLatin1Char('0')), false, true);
+    });
+    r.blindReads = timed(phone, [] {
+        for (int i = 1; i <= BatchEntries; ++i)
+            Modulo1::ReadBackPhonebookLocation(MemorySim, 100 + i);
+    });
 
     // Deleting rows of the page: the first rows of the list, selected.
     BenchReads::clickNode(w, QStringLiteral("SMS_ARC"));
@@ -265,8 +278,12 @@ int main(int argc, char **argv)
     printFigure("batch of 50, a look before each write:", rounds, &Round::batch);
     const double batch = medianOf(rounds, [](const Round &r) { return r.batch.ms; });
     const double bare = medianOf(rounds, [](const Round &r) { return r.bareBatchMs; });
+    printFigure("the program's 50 blind writes:", rounds, &Round::blindWrites);
+    printFigure("the program's 50 reads of one place:", rounds, &Round::blindReads);
+    const double blind = medianOf(rounds, [](const Round &r) { return r.blindWrites.ms + r.blindReads.ms; });
     std::printf("%-44s %8.1f ms  %3d commands\n", "bare client, 50 blind writes + 50 reads:", bare, 1 + 2 * BatchEntries);
-    std::printf("batch / (blind writes + one read each): %.2fx\n", batch / bare);
+    std::printf("batch / (the program's blind writes + reads): %.2fx; batch / bare client: %.2fx\n", batch / blind,
+                batch / bare);
     printFigure("delete of 10 rows through the page:", rounds, &Round::deletes);
     const Timed &deletes = rounds.last().deletes;
     std::printf("delete of 10 rows: %d deletions, %d reads (AT+CPBR), %d selections\n", countStarting(deletes.commands, "AT+CPBW"),

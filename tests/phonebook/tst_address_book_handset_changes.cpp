@@ -78,6 +78,21 @@ private:
         return out;
     }
 
+    // The S45's main window on the simulated phone, its slots 0 to 20
+    // holding `cards`, and the address-book page shown (the book read).
+    void showAddressBookPage(const QMap<int, QByteArray> &cards)
+    {
+        w = TestSupport::showMainWindow(S45);
+        link = std::make_unique<LinkFixture::PhoneOnLink>(LinkFixture::Kind::Serial);
+        QVERIFY(link->open());
+        Connected = true;
+        LinkIdle = true;
+        phoneSlots().lastSlot = 20;
+        phoneSlots().cards = cards;
+        TestSupport::clickNode(w, QStringLiteral("RUB_MMC"));
+        QVERIFY(AddressBookLoaded);
+    }
+
     QTreeWidgetItem *rowOf(const QString &name)
     {
         for (int i = 0; i < w->List1->topLevelItemCount(); ++i)
@@ -138,16 +153,8 @@ private slots:
         QFETCH(Names, tableAfter);
         QFETCH(QString, newName);
 
-        w = TestSupport::showMainWindow(S45);
-        link = std::make_unique<LinkFixture::PhoneOnLink>(LinkFixture::Kind::Serial);
-        QVERIFY(link->open());
-        Connected = true;
-        LinkIdle = true;
-        phoneSlots().lastSlot = 20;
-        phoneSlots().cards = {{1, RossiCard}};
+        showAddressBookPage({{1, RossiCard}});
         PhoneSim::phonebooksOf(link->phone).memory("SM").entries.insert(1, TransferBench::simEntry("Anna", "+391"));
-        TestSupport::clickNode(w, QStringLiteral("RUB_MMC"));
-        QVERIFY(AddressBookLoaded);
         QCOMPARE(tableNames(), (Names{{1, "Rossi"}}));
 
         // The handset's user, between the program's read and its write.
@@ -249,15 +256,7 @@ private slots:
         QFETCH(QList<int>, slotsAfter);
         QFETCH(Names, tableAfter);
         QFETCH(QString, told);
-        w = TestSupport::showMainWindow(S45);
-        link = std::make_unique<LinkFixture::PhoneOnLink>(LinkFixture::Kind::Serial);
-        QVERIFY(link->open());
-        Connected = true;
-        LinkIdle = true;
-        phoneSlots().lastSlot = 20;
-        phoneSlots().cards = {{1, RossiCard}, {2, BianchiCard}, {3, NeriCard}};
-        TestSupport::clickNode(w, QStringLiteral("RUB_MMC"));
-        QVERIFY(AddressBookLoaded);
+        showAddressBookPage({{1, RossiCard}, {2, BianchiCard}, {3, NeriCard}});
         if (emptied)
             phoneSlots().handsetEmpties(2);
         else
