@@ -22,7 +22,10 @@
 #include "core/app_settings.h"
 #include "core/model_tables.h"
 #include "core/string_table.h"
+#include "files/import_export/phonebook_import.h"
 #include "files/import_export/ui/frm_imp_rub.h"
+#include "files/import_export/ui/frm_imp_rub_ind.h"
+#include "files/import_export/ui/frm_pre_imp_rub_ind.h"
 #include "link/connect_handshake.h"
 #include "link/link_state.h"
 #include "link/wait_window.h"
@@ -42,6 +45,7 @@
 #include "shell/ui/forms.h"
 #include "shell/ui/frm_main.h"
 #include "shell/view_code.h"
+#include "contact_fields.h"
 #include "import_windows.h"
 #include "main_window_events.h"
 #include "test_support.h"
@@ -50,6 +54,8 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
 #include <QDir>
 #include <QFile>
 #include <QPushButton>
@@ -523,6 +529,200 @@ private slots:
         for (const PhoneSim::SimPhonebookEntry &e : simMemory("SM").entries)
             onPhone << e.name + u'|' + e.number;
         QCOMPARE(onPhone, held);
+    }
+
+    // The exports of Google Contacts (UTF-8) and Outlook (Windows-1252), and
+    // a CSV with a blank line, rows with only a name, a short row and a
+    // value list, imported into the S45's SIM through the windows and put
+    // into the phone: the list shows a row for each number of the phone
+    // columns (never a birthday, a postcode or an address), each name as the
+    // SIM takes it; the rows that name someone without a number are told by
+    // name and line; the phone then holds every listed row.
+    void contactProgramCsvReachesTheSim_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QStringList>("rows");   // name=number, " | " and the note
+        QTest::addColumn<QStringList>("told");
+        const QString shortened = QStringLiteral(" | name shortened to 14 characters (was: %1)");
+        QTest::newRow("Google")
+            << "google-contacts.csv"
+            << QStringList{"Giovanni Rossi=+393331234567", "Giovanni R (2)=+393450001111" + shortened.arg("Giovanni Rossi (2)"),
+                           "Giovanni R (3)=+390212345678" + shortened.arg("Giovanni Rossi (3)"),
+                           "Giovanni R (4)=+390298765432" + shortened.arg("Giovanni Rossi (4)"),
+                           "Pizzeria Da Gi=0738995174" + shortened.arg("Pizzeria Da Gino"),
+                           u"Am\u00e9lie Lef\u00e8vre=+33144556677"_qs,
+                           u"Am\u00e9lie Lef (2)=+33144556678"_qs + shortened.arg(u"Am\u00e9lie Lef\u00e8vre (2)"_qs)}
+            << QStringList{"Luca Verdi (line 9): no number, the row was not listed."};
+        QTest::newRow("Outlook")
+            << "outlook-contacts.csv"
+            << QStringList{"Giulia Conti=+393456789012", "Giulia Con (2)=0287654321" + shortened.arg("Giulia Conti (2)"),
+                           "Giulia Con (3)=0287654322" + shortened.arg("Giulia Conti (3)"),
+                           "Giovanni Ferra=+393337654321" + shortened.arg("Giovanni Ferrari"),
+                           "Giovanni F (2)=+390212345678" + shortened.arg("Giovanni Ferrari (2)"),
+                           "Ferramenta Ros=+39065557777" + shortened.arg("Ferramenta Rossi"),
+                           u"Am\u00e9lie Lef\u00e8vre=+33144556677"_qs}
+            << QStringList();
+        QTest::newRow("blank line and short rows")
+            << "phonebook-gaps.csv"
+            << QStringList{"Anna Alfa=3331234567", "Carla Gamma=3337654321", "Dario Neri=0612345678",
+                           "Dario Neri (2)=0698765432", "Rossi, Elena=3339998888", "Gino Viola=3451112222",
+                           "Gino Viola (2)=3453334444"}
+            << QStringList{"Bruno Beta (line 4): no number, the row was not listed.",
+                           "Franco Blu (line 9): no number, the row was not listed."};
+    }
+
+    void contactProgramCsvReachesTheSim()
+    {
+        QFETCH(QString, file);
+        QFETCH(QStringList, rows);
+        QFETCH(QStringList, told);
+        QVERIFY(connectS45());
+        simMemory("SM").maxNameLen = 14;
+        simMemory("SM").entries.clear();
+        TestSupport::clickNode(w, QStringLiteral("RUB_SIM"));
+        QVERIFY(PbLoaded[MemorySim]);
+        const QString path = AppPaths::programFile(file);
+        QFile::remove(path);
+        QVERIFY(QFile::copy(TestSupport::sourceFile(QStringLiteral("tests/files/import_export/corpus/") + file), path));
+        QStringList listed;
+        QVERIFY(TestSupport::importFile<frmImpRub>(this, w, path, TestSupport::ImportCsv, TestSupport::ImportToSim,
+                                                   [&](frmImpRub *window) {
+            for (int i = 0; i < window->Lista->topLevelItemCount(); ++i) {
+                const QTreeWidgetItem *row = window->Lista->topLevelItem(i);
+                QVERIFY2(row->checkState(0) == Qt::Checked, qPrintable(row->text(0)));
+                listed << row->text(0) + u'=' + row->text(1) + (row->text(2).isEmpty() ? QString() : " | " + row->text(2));
+            }
+            if (file.startsWith(u"google"))
+                QVERIFY(PhonebookShots::save(window, QStringLiteral("frmImpRub-google-csv-en.png")));
+        }));
+        QCOMPARE(listed, rows);
+        // What no row holds, then the summary.
+        QCOMPARE(prompts->messages().size(), told.isEmpty() ? 1 : 2);
+        if (!told.isEmpty())
+            QCOMPARE(prompts->messages().first(), told.join(u'\n'));
+        QCOMPARE(prompts->messages().last(), ImportExport::importSummary(false, int(rows.size()), int(rows.size())) +
+                                                 QStringLiteral("\n\n") + ImportExport::notYetOnPhoneNote());
+        prompts->shown.clear();
+
+        send(0, 0);
+
+        QVERIFY2(prompts->messages().isEmpty(), qPrintable(prompts->messages().join(u'|')));
+        QStringList onPhone;
+        for (const PhoneSim::SimPhonebookEntry &e : simMemory("SM").entries)
+            onPhone << e.name + u'=' + e.number;
+        QStringList expected;
+        for (const QString &row : rows)
+            expected << row.section(QStringLiteral(" | "), 0, 0);
+        QCOMPARE(onPhone, expected);
+    }
+
+    // The exports of Google Contacts and Outlook imported into the S55's
+    // address book through the windows (the column mapping preselected
+    // from the headers, OK), listed, and put into the phone whole: each
+    // number in the field of its type (Google's types beside its numbers,
+    // its value lists each on its own), the e-mail addresses in the two
+    // fields, the company's business address; what has no field is told by
+    // the contact's name; the phone then holds every contact so.
+    void contactProgramCsvReachesTheAddressBook_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QList<QStringList>>("contacts");
+        QTest::addColumn<QStringList>("told");
+        const QString giovanni = QStringLiteral("Rossi Giovanni");
+        QTest::newRow("Google")
+            << "google-contacts.csv"
+            << QList<QStringList>{{"Cognome=Rossi", "Nome=Giovanni", "NumCasa=+39 02 9876 5432", "NumLavoro=+39 02 1234 5678",
+                                   "NumCell=+39 333 123 4567", "Via=Via Roma 1", "Citta=Milano", "CAP=20121", "Stato=Italia",
+                                   "Ditta=ACME S.p.A.", "Email=giovanni@example.it", "Email2=g.rossi@example.com",
+                                   "URL=http://example.it/giovanni"},
+                                  {"NumLavoro=0738 995174", "Ditta=Pizzeria Da Gino"},
+                                  {u"Cognome=Lef\u00e8vre"_qs, u"Nome=Am\u00e9lie"_qs, "NumCasa=+33 1 44 55 66 77",
+                                   "NumFax=+33 1 44 55 66 78", "Via=12 rue Oberkampf", "Citta=Paris", "CAP=75011", "Stato=France"},
+                                  {"Cognome=Verdi", "Nome=Luca", "Email=luca@example.org"}}
+            << QStringList{CardFields::notTakenNumber(giovanni, QStringLiteral("+39 345 000 1111")),
+                           CardFields::notTakenEmail(giovanni, QStringLiteral("rossi@acme.example"))};
+        QTest::newRow("Outlook")
+            << "outlook-contacts.csv"
+            << QList<QStringList>{{"Cognome=Conti", "Nome=Giulia", "NumLavoro=(02) 8765-4321", "NumCell=+39 345 678 9012",
+                                   "NumFax=02 8765 4322", "Via=Via Verdi, 5", "Citta=Milano", "CAP=20121", "Stato=Italia",
+                                   "Ditta=Studio Conti", "Email=giulia.conti@example.it"},
+                                  {"Cognome=Ferrari", "Nome=Giovanni", "NumLavoro=+39 02 1234 5678", "NumCell=+39 333 765 4321",
+                                   "Email=g.ferrari@example.it"},
+                                  {"NumLavoro=+39 06 555 7777", "Via=Via Appia 10", "Citta=Roma", "CAP=00183",
+                                   "Ditta=Ferramenta Rossi"},
+                                  {u"Cognome=Lef\u00e8vre"_qs, u"Nome=Am\u00e9lie"_qs, "NumCasa=+33 1 44 55 66 77",
+                                   "Citta=Paris", "CAP=75011", "Stato=France", "Email=f.lefevre@example.fr",
+                                   "Email2=amelie@example.com"}}
+            << QStringList();
+    }
+
+    void contactProgramCsvReachesTheAddressBook()
+    {
+        QFETCH(QString, file);
+        QFETCH(QList<QStringList>, contacts);
+        QFETCH(QStringList, told);
+        ObexFixture::reset(S55);
+        s55 = std::make_unique<ObexFixture::ModelPhoneOnLink>(LinkFixture::Kind::Serial, QStringLiteral("s55"));
+        ObexFixture::installServices();
+        ObexFixture::scaleWaits(0.02, s55->obex);
+        load(S55);
+        QVERIFY(s55->open());
+        Connected = true;
+        LinkIdle = true;
+        PhoneSim::PhoneFileSystem::Node *folder =
+            s55->obex.files().find({QStringLiteral("telecom"), QStringLiteral("pb"), QStringLiteral("luid")});
+        TestSupport::clickNode(w, QStringLiteral("RUB_MMC")); // read from the phone: Rossi, Bianchi
+        QCOMPARE(AddressBook.size(), 2);
+        for (const AddressBookEntry &own : std::as_const(AddressBook))
+            contacts << TestSupport::fieldsOf(own);
+
+        const QString path = AppPaths::programFile(file);
+        QFile::remove(path);
+        QVERIFY(QFile::copy(TestSupport::sourceFile(QStringLiteral("tests/files/import_export/corpus/") + file), path));
+        const bool google = file.startsWith(u"google");
+        QStringList mapped;
+        TestSupport::whenModal<frmPreImpRubInd>(this, [&](frmPreImpRubInd *mapping) {
+            for (int i = 0; i < mapping->chkCampo.size(); ++i)
+                if (mapping->chkCampo[i]->isChecked())
+                    mapped << mapping->labCampo[i]->text() + QStringLiteral(" > ") + mapping->cmbCampo[i]->currentText()
+                                  + (mapping->labTipo[i] ? u' ' + mapping->labTipo[i]->text() : QString());
+            if (google)
+                QVERIFY(PhonebookShots::save(mapping, QStringLiteral("frmPreImpRubInd-google-csv-en.png")));
+            QTest::mouseClick(mapping->pOK, Qt::LeftButton);
+        });
+        int rows = 0;
+        QVERIFY(TestSupport::importFile<frmImpRubInd>(this, w, path, TestSupport::ImportCsv, TestSupport::ImportToAddressBook,
+                                                      [&](frmImpRubInd *window) {
+            rows = window->Lista->topLevelItemCount();
+            if (google)
+                QVERIFY(PhonebookShots::save(window, QStringLiteral("frmImpRubInd-google-csv-en.png")));
+        }));
+        if (google)
+            QCOMPARE(mapped, (QStringList{"Given Name > First name", "Family Name > Last name",
+                                          "E-mail 1 - Value > e-mail", "E-mail 2 - Value > e-mail",
+                                          "Phone 1 - Value > Tel. by the type in \u201cPhone 1 - Type\u201d",
+                                          "Phone 2 - Value > Tel. by the type in \u201cPhone 2 - Type\u201d",
+                                          "Phone 3 - Value > Tel. by the type in \u201cPhone 3 - Type\u201d",
+                                          "Address 1 - Street > Street", "Address 1 - City > City",
+                                          "Address 1 - Postal Code > Post code", "Address 1 - Country > Country",
+                                          "Organization 1 - Name > Company", "Website 1 - Value > URL"}));
+        QCOMPARE(rows, contacts.size() - 2);
+        QStringList messages = prompts->messages();
+        QCOMPARE(messages.takeLast(), ImportExport::importSummary(false, rows, rows) + QStringLiteral("\n\n")
+                                          + ImportExport::notYetOnPhoneNote());
+        QCOMPARE(messages, told.isEmpty() ? QStringList() : QStringList{told.join(u'\n')});
+        prompts->shown.clear();
+
+        send(4, 0);
+
+        QVERIFY2(prompts->messages().isEmpty(), qPrintable(prompts->messages().join(u'|')));
+        QList<QStringList> onPhone;
+        for (const auto &card : folder->children)
+            if (card->name.endsWith(QLatin1String(".vcf")))
+                onPhone << TestSupport::fieldsOf(VCard::parse(QString::fromLatin1(card->data), 0).entry);
+        std::sort(onPhone.begin(), onPhone.end());
+        std::sort(contacts.begin(), contacts.end());
+        QCOMPARE(onPhone, contacts);
     }
 
     // "Add all numbers" with a name longer than the SIM takes: the phone
