@@ -34,6 +34,7 @@
 #include "phonebook/phonebook_store.h"
 #include "phonebook/ui/frm_invia_rub.h"
 #include "sms/sms_table.h"
+#include "phonesim/addressbook_commands.h"
 #include "phonesim/phonebook_commands.h"
 #include "platform/app_paths.h"
 #include "platform/com_ports.h"
@@ -60,6 +61,7 @@
 #include <QFile>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
 #include <QStyle>
 #include <QStyleOptionViewItem>
 #include <QTimer>
@@ -616,13 +618,13 @@ private slots:
         QCOMPARE(onPhone, expected);
     }
 
-    // The exports of Google Contacts and Outlook imported into the S55's
+    // The exports of Google Contacts and Outlook imported into the S45's
     // address book through the windows (the column mapping preselected
     // from the headers, OK), listed, and put into the phone whole: each
     // number in the field of its type (Google's types beside its numbers,
-    // its value lists each on its own), the e-mail addresses in the two
-    // fields, the company's business address; what has no field is told by
-    // the contact's name; the phone then holds every contact so.
+    // its value lists each on its own), the e-mail address, the company's
+    // business address; what has no field is told by the contact's name;
+    // the phone then holds every contact so, beside its own.
     void contactProgramCsvReachesTheAddressBook_data()
     {
         QTest::addColumn<QString>("file");
@@ -633,14 +635,14 @@ private slots:
             << "google-contacts.csv"
             << QList<QStringList>{{"Cognome=Rossi", "Nome=Giovanni", "NumCasa=+39 02 9876 5432", "NumLavoro=+39 02 1234 5678",
                                    "NumCell=+39 333 123 4567", "Via=Via Roma 1", "Citta=Milano", "CAP=20121", "Stato=Italia",
-                                   "Ditta=ACME S.p.A.", "Email=giovanni@example.it", "Email2=g.rossi@example.com",
-                                   "URL=http://example.it/giovanni"},
+                                   "Ditta=ACME S.p.A.", "Email=giovanni@example.it", "URL=http://example.it/giovanni"},
                                   {"NumLavoro=0738 995174", "Ditta=Pizzeria Da Gino"},
                                   {u"Cognome=Lef\u00e8vre"_qs, u"Nome=Am\u00e9lie"_qs, "NumCasa=+33 1 44 55 66 77",
                                    "NumFax=+33 1 44 55 66 78", "Via=12 rue Oberkampf", "Citta=Paris", "CAP=75011", "Stato=France"},
                                   {"Cognome=Verdi", "Nome=Luca", "Email=luca@example.org"}}
             << QStringList{CardFields::notTakenNumber(giovanni, QStringLiteral("+39 345 000 1111")),
-                           CardFields::notTakenEmail(giovanni, QStringLiteral("rossi@acme.example"))};
+                           CardFields::notTakenEmail(giovanni, QStringLiteral("rossi@acme.example")),
+                           CardFields::notTakenEmail(giovanni, QStringLiteral("g.rossi@example.com"))};
         QTest::newRow("Outlook")
             << "outlook-contacts.csv"
             << QList<QStringList>{{"Cognome=Conti", "Nome=Giulia", "NumLavoro=(02) 8765-4321", "NumCell=+39 345 678 9012",
@@ -651,9 +653,8 @@ private slots:
                                   {"NumLavoro=+39 06 555 7777", "Via=Via Appia 10", "Citta=Roma", "CAP=00183",
                                    "Ditta=Ferramenta Rossi"},
                                   {u"Cognome=Lef\u00e8vre"_qs, u"Nome=Am\u00e9lie"_qs, "NumCasa=+33 1 44 55 66 77",
-                                   "Citta=Paris", "CAP=75011", "Stato=France", "Email=f.lefevre@example.fr",
-                                   "Email2=amelie@example.com"}}
-            << QStringList();
+                                   "Citta=Paris", "CAP=75011", "Stato=France", "Email=f.lefevre@example.fr"}}
+            << QStringList{CardFields::notTakenEmail(u"Lef\u00e8vre Am\u00e9lie"_qs, QStringLiteral("amelie@example.com"))};
     }
 
     void contactProgramCsvReachesTheAddressBook()
@@ -661,20 +662,14 @@ private slots:
         QFETCH(QString, file);
         QFETCH(QList<QStringList>, contacts);
         QFETCH(QStringList, told);
-        ObexFixture::reset(S55);
-        s55 = std::make_unique<ObexFixture::ModelPhoneOnLink>(LinkFixture::Kind::Serial, QStringLiteral("s55"));
-        ObexFixture::installServices();
-        ObexFixture::scaleWaits(0.02, s55->obex);
-        load(S55);
-        QVERIFY(s55->open());
-        Connected = true;
-        LinkIdle = true;
-        PhoneSim::PhoneFileSystem::Node *folder =
-            s55->obex.files().find({QStringLiteral("telecom"), QStringLiteral("pb"), QStringLiteral("luid")});
-        TestSupport::clickNode(w, QStringLiteral("RUB_MMC")); // read from the phone: Rossi, Bianchi
-        QCOMPARE(AddressBook.size(), 2);
-        for (const AddressBookEntry &own : std::as_const(AddressBook))
-            contacts << TestSupport::fieldsOf(own);
+        QVERIFY(connectS45());
+        PhoneSim::SimContactSlots &book = PhoneSim::contactSlotsOf(s45->phone);
+        TestSupport::clickNode(w, QStringLiteral("RUB_MMC")); // read from the phone
+        const qsizetype own = AddressBook.size();
+        QVERIFY(own > 0);
+        for (const AddressBookEntry &e : std::as_const(AddressBook))
+            if (e.Pos >= 0)
+                contacts << TestSupport::fieldsOf(e);
 
         const QString path = AppPaths::programFile(file);
         QFile::remove(path);
@@ -686,8 +681,12 @@ private slots:
                 if (mapping->chkCampo[i]->isChecked())
                     mapped << mapping->labCampo[i]->text() + QStringLiteral(" > ") + mapping->cmbCampo[i]->currentText()
                                   + (mapping->labTipo[i] ? u' ' + mapping->labTipo[i]->text() : QString());
-            if (google)
+            if (google) {
+                // The rows of the numbers in sight.
+                const auto typed = std::find_if(mapping->labTipo.cbegin(), mapping->labTipo.cend(), [](QLabel *l) { return l; });
+                mapping->findChild<QScrollArea *>()->ensureWidgetVisible(*typed, 0, 200);
                 QVERIFY(PhonebookShots::save(mapping, QStringLiteral("frmPreImpRubInd-google-csv-en.png")));
+            }
             QTest::mouseClick(mapping->pOK, Qt::LeftButton);
         });
         int rows = 0;
@@ -706,7 +705,7 @@ private slots:
                                           "Address 1 - Street > Street", "Address 1 - City > City",
                                           "Address 1 - Postal Code > Post code", "Address 1 - Country > Country",
                                           "Organization 1 - Name > Company", "Website 1 - Value > URL"}));
-        QCOMPARE(rows, contacts.size() - 2);
+        QCOMPARE(rows, 4);
         QStringList messages = prompts->messages();
         QCOMPARE(messages.takeLast(), ImportExport::importSummary(false, rows, rows) + QStringLiteral("\n\n")
                                           + ImportExport::notYetOnPhoneNote());
@@ -717,9 +716,8 @@ private slots:
 
         QVERIFY2(prompts->messages().isEmpty(), qPrintable(prompts->messages().join(u'|')));
         QList<QStringList> onPhone;
-        for (const auto &card : folder->children)
-            if (card->name.endsWith(QLatin1String(".vcf")))
-                onPhone << TestSupport::fieldsOf(VCard::parse(QString::fromLatin1(card->data), 0).entry);
+        for (const QByteArray &card : std::as_const(book.cards))
+            onPhone << TestSupport::fieldsOf(VCard::parse(QString::fromLatin1(card), 0).entry);
         std::sort(onPhone.begin(), onPhone.end());
         std::sort(contacts.begin(), contacts.end());
         QCOMPARE(onPhone, contacts);

@@ -61,12 +61,11 @@ constexpr KnownCsvTitle KnownCsvTitles[] = {
     {"e-mail 3 address", CsvRole::Email},
     {"primary email", CsvRole::Email},
     {"secondary email", CsvRole::Email},
-    // Addresses: Outlook's, Thunderbird's.
+    // Addresses: Outlook's (its "Home Address" is the whole address on
+    // several lines, read by neither), Thunderbird's.
     {"home street", CsvRole::Street},
     {"business street", CsvRole::Street},
     {"other street", CsvRole::Street},
-    {"home address", CsvRole::Street},
-    {"work address", CsvRole::Street},
     {"home city", CsvRole::City},
     {"business city", CsvRole::City},
     {"other city", CsvRole::City},

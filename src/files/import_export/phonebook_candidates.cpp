@@ -164,7 +164,8 @@ PhonebookCandidates readPhonebookCsv(const QString &path)
         const bool anyNumber = std::any_of(numbers.cbegin(), numbers.cend(),
                                            [](const auto &n) { return !n.first.trimmed().isEmpty(); });
         if (!anyNumber) {
-            if (!name.trimmed().isEmpty())
+            // (A quote never closed is told below.)
+            if (!name.trimmed().isEmpty() && !reader.incomplete())
                 out.notes.append(ImportFiles::rowWithoutNumber(ModuloConv::ControlsAsBlanks(name).trimmed(),
                                                                reader.lineOfRecord()));
             continue;

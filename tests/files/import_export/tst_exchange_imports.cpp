@@ -552,11 +552,11 @@ private slots:
             "Giovanni Ferrari (2)=+390212345678 Business Phone", "Ferramenta Rossi=+39065557777 Business Phone",
             u"Am\u00e9lie Lef\u00e8vre=+33144556677 Home Phone"_qs};
         QTest::newRow("Google, CR LF") << "google-contacts.csv" << QByteArray("utf-8") << google
-                                       << QStringList{ImportFiles::rowWithoutNumber(QStringLiteral("Luca Verdi"), 8)};
+                                       << QStringList{ImportFiles::rowWithoutNumber(QStringLiteral("Luca Verdi"), 9)};
         QTest::newRow("Google, LF") << "google-contacts.csv LF" << QByteArray("utf-8") << google
-                                    << QStringList{ImportFiles::rowWithoutNumber(QStringLiteral("Luca Verdi"), 8)};
+                                    << QStringList{ImportFiles::rowWithoutNumber(QStringLiteral("Luca Verdi"), 9)};
         QTest::newRow("Google, byte-order mark") << "google-contacts.csv BOM" << QByteArray("utf-8-sig") << google
-                                                 << QStringList{ImportFiles::rowWithoutNumber(QStringLiteral("Luca Verdi"), 8)};
+                                                 << QStringList{ImportFiles::rowWithoutNumber(QStringLiteral("Luca Verdi"), 9)};
         QTest::newRow("Outlook, Windows-1252") << "outlook-contacts.csv" << QByteArray("cp1252") << outlook << QStringList();
         QTest::newRow("Outlook, LF") << "outlook-contacts.csv LF" << QByteArray("cp1252") << outlook << QStringList();
     }

@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 frmPreImpRubInd::frmPreImpRubInd(frmImpRubInd *import, const QStringList &titles,
@@ -78,8 +79,6 @@ frmPreImpRubInd::frmPreImpRubInd(frmImpRubInd *import, const QStringList &titles
     scroll->setWidget(rows);
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setMinimumWidth(rows->sizeHint().width() + 24);
-    scroll->setMinimumHeight(qMin(rows->sizeHint().height() + 4, 520));
     pOK = new QPushButton(QStringLiteral("&OK"), this);
     pOK->setObjectName(QStringLiteral("pOK"));
     pOK->setDefault(true);
@@ -88,6 +87,9 @@ frmPreImpRubInd::frmPreImpRubInd(frmImpRubInd *import, const QStringList &titles
     window->addWidget(pOK, 0, Qt::AlignHCenter);
     connect(pOK, &QPushButton::clicked, this, &frmPreImpRubInd::pOK_Click);
     Form_Load();
+    // Room for the rows as their texts made them.
+    scroll->setMinimumWidth(rows->sizeHint().width() + scroll->verticalScrollBar()->sizeHint().width() + 8);
+    scroll->setMinimumHeight(qMin(rows->sizeHint().height() + 4, 520));
 }
 
 void frmPreImpRubInd::Form_Load()
