@@ -8,8 +8,9 @@
 // contact again, a refusal and a cut link included; a phonebook file of
 // Greek, Cyrillic and Polish names put in with complete overwrite; the
 // contacts other programs export imported through the import windows and
-// put into the SIM of the S45 and the S55, a refused one named with why.
-// Afterwards the phone holds what the program held, or the user is told
+// put into the SIM of the S45 and the S55, a refused one named with why;
+// Google's and Outlook's CSV exports and a CSV with gaps imported into the
+// S45's SIM and address book and put into the phone. Afterwards the phone holds what the program held, or the user is told
 // what it does not hold.
 
 #include "obex_fixture.h"
@@ -47,6 +48,7 @@
 #include "shell/ui/frm_main.h"
 #include "shell/view_code.h"
 #include "contact_fields.h"
+#include "corpus_contacts.h"
 #include "import_windows.h"
 #include "main_window_events.h"
 #include "test_support.h"
@@ -488,66 +490,35 @@ private slots:
         QVERIFY(kept);
     }
 
-    // Outlook's CSV and Thunderbird's LDIF of companies imported into the
-    // S45's SIM through the windows and put into the phone: numbers as the
-    // phone dials them, names within its 14 characters, a company named by
-    // its company (never a blank name).
+    // Files of contact programs imported into the S45's SIM through the
+    // windows and put into the phone: Outlook's and Google's CSV exports
+    // (UTF-8 and Windows-1252), Thunderbird's LDIF of companies, and a CSV
+    // with a blank line, rows with only a name, a short row and a value
+    // list. The list shows a row for each number of the phone columns
+    // (never a birthday, a postcode or an address), dialable, each name as
+    // the SIM takes it (a company named by its company, never a blank
+    // name); the rows that name someone without a number are told by name
+    // and line; the phone then holds every listed row.
     void csvAndLdifReachTheSim_data()
     {
         QTest::addColumn<int>("format");
         QTest::addColumn<QString>("file");
-        QTest::addColumn<QStringList>("held");
-        QTest::newRow("Outlook CSV") << 0 << QStringLiteral("outlook-phonebook.csv")
-                                     << QStringList{"Giulia Conti|+393456789012", "Giulia Con (2)|0287654321",
-                                                    "Dott. Giovanni|+393337654321", "Dott. Giov (2)|+390212345678"};
-        QTest::newRow("Thunderbird LDIF") << 2 << QStringLiteral("thunderbird-company.ldif")
-                                          << QStringList{"Pizzeria Da Gi|0738995174", "Ferramenta Ros|+39065557777"};
-    }
-
-    void csvAndLdifReachTheSim()
-    {
-        QFETCH(int, format);
-        QFETCH(QString, file);
-        QFETCH(QStringList, held);
-        QVERIFY(connectS45());
-        simMemory("SM").entries.clear();
-        TestSupport::clickNode(w, QStringLiteral("RUB_SIM"));
-        QVERIFY(PbLoaded[MemorySim]);
-        const QString path = AppPaths::programFile(file);
-        QFile::remove(path);
-        QVERIFY(QFile::copy(TestSupport::sourceFile(QStringLiteral("tests/files/import_export/corpus/") + file), path));
-        int ticked = 0;
-        QVERIFY(TestSupport::importFile<frmImpRub>(this, w, path, format, TestSupport::ImportToSim, [&](frmImpRub *window) {
-            for (int i = 0; i < window->Lista->topLevelItemCount(); ++i)
-                ticked += window->Lista->topLevelItem(i)->checkState(0) == Qt::Checked ? 1 : 0;
-        }));
-        QCOMPARE(ticked, held.size());
-        prompts->shown.clear();
-
-        send(0, 0);
-
-        QVERIFY2(prompts->messages().isEmpty(), qPrintable(prompts->messages().join(u'|')));
-        QStringList onPhone;
-        for (const PhoneSim::SimPhonebookEntry &e : simMemory("SM").entries)
-            onPhone << e.name + u'|' + e.number;
-        QCOMPARE(onPhone, held);
-    }
-
-    // The exports of Google Contacts (UTF-8) and Outlook (Windows-1252), and
-    // a CSV with a blank line, rows with only a name, a short row and a
-    // value list, imported into the S45's SIM through the windows and put
-    // into the phone: the list shows a row for each number of the phone
-    // columns (never a birthday, a postcode or an address), each name as the
-    // SIM takes it; the rows that name someone without a number are told by
-    // name and line; the phone then holds every listed row.
-    void contactProgramCsvReachesTheSim_data()
-    {
-        QTest::addColumn<QString>("file");
         QTest::addColumn<QStringList>("rows");   // name=number, " | " and the note
         QTest::addColumn<QStringList>("told");
         const QString shortened = QStringLiteral(" | name shortened to 14 characters (was: %1)");
+        QTest::newRow("Outlook CSV of names and numbers")
+            << 0 << "outlook-phonebook.csv"
+            << QStringList{"Giulia Conti=+393456789012", "Giulia Con (2)=0287654321" + shortened.arg("Giulia Conti (2)"),
+                           "Dott. Giovanni=+393337654321" + shortened.arg("Dott. Giovanni Ferrari"),
+                           "Dott. Giov (2)=+390212345678" + shortened.arg("Dott. Giovanni Ferrari (2)")}
+            << QStringList();
+        QTest::newRow("Thunderbird LDIF")
+            << 2 << "thunderbird-company.ldif"
+            << QStringList{"Pizzeria Da Gi=0738995174" + shortened.arg("Pizzeria Da Gino"),
+                           "Ferramenta Ros=+39065557777" + shortened.arg("Ferramenta Rossi")}
+            << QStringList();
         QTest::newRow("Google")
-            << "google-contacts.csv"
+            << 0 << "google-contacts.csv"
             << QStringList{"Giovanni Rossi=+393331234567", "Giovanni R (2)=+393450001111" + shortened.arg("Giovanni Rossi (2)"),
                            "Giovanni R (3)=+390212345678" + shortened.arg("Giovanni Rossi (3)"),
                            "Giovanni R (4)=+390298765432" + shortened.arg("Giovanni Rossi (4)"),
@@ -556,7 +527,7 @@ private slots:
                            u"Am\u00e9lie Lef (2)=+33144556678"_qs + shortened.arg(u"Am\u00e9lie Lef\u00e8vre (2)"_qs)}
             << QStringList{"Luca Verdi (line 9): no number, the row was not listed."};
         QTest::newRow("Outlook")
-            << "outlook-contacts.csv"
+            << 0 << "outlook-contacts.csv"
             << QStringList{"Giulia Conti=+393456789012", "Giulia Con (2)=0287654321" + shortened.arg("Giulia Conti (2)"),
                            "Giulia Con (3)=0287654322" + shortened.arg("Giulia Conti (3)"),
                            "Giovanni Ferra=+393337654321" + shortened.arg("Giovanni Ferrari"),
@@ -565,7 +536,7 @@ private slots:
                            u"Am\u00e9lie Lef\u00e8vre=+33144556677"_qs}
             << QStringList();
         QTest::newRow("blank line and short rows")
-            << "phonebook-gaps.csv"
+            << 0 << "phonebook-gaps.csv"
             << QStringList{"Anna Alfa=3331234567", "Carla Gamma=3337654321", "Dario Neri=0612345678",
                            "Dario Neri (2)=0698765432", "Rossi, Elena=3339998888", "Gino Viola=3451112222",
                            "Gino Viola (2)=3453334444"}
@@ -573,8 +544,9 @@ private slots:
                            "Franco Blu (line 9): no number, the row was not listed."};
     }
 
-    void contactProgramCsvReachesTheSim()
+    void csvAndLdifReachTheSim()
     {
+        QFETCH(int, format);
         QFETCH(QString, file);
         QFETCH(QStringList, rows);
         QFETCH(QStringList, told);
@@ -587,8 +559,7 @@ private slots:
         QFile::remove(path);
         QVERIFY(QFile::copy(TestSupport::sourceFile(QStringLiteral("tests/files/import_export/corpus/") + file), path));
         QStringList listed;
-        QVERIFY(TestSupport::importFile<frmImpRub>(this, w, path, TestSupport::ImportCsv, TestSupport::ImportToSim,
-                                                   [&](frmImpRub *window) {
+        QVERIFY(TestSupport::importFile<frmImpRub>(this, w, path, format, TestSupport::ImportToSim, [&](frmImpRub *window) {
             for (int i = 0; i < window->Lista->topLevelItemCount(); ++i) {
                 const QTreeWidgetItem *row = window->Lista->topLevelItem(i);
                 QVERIFY2(row->checkState(0) == Qt::Checked, qPrintable(row->text(0)));
@@ -628,40 +599,17 @@ private slots:
     void contactProgramCsvReachesTheAddressBook_data()
     {
         QTest::addColumn<QString>("file");
-        QTest::addColumn<QList<QStringList>>("contacts");
-        QTest::addColumn<QStringList>("told");
-        const QString giovanni = QStringLiteral("Rossi Giovanni");
-        QTest::newRow("Google")
-            << "google-contacts.csv"
-            << QList<QStringList>{{"Cognome=Rossi", "Nome=Giovanni", "NumCasa=+39 02 9876 5432", "NumLavoro=+39 02 1234 5678",
-                                   "NumCell=+39 333 123 4567", "Via=Via Roma 1", "Citta=Milano", "CAP=20121", "Stato=Italia",
-                                   "Ditta=ACME S.p.A.", "Email=giovanni@example.it", "URL=http://example.it/giovanni"},
-                                  {"NumLavoro=0738 995174", "Ditta=Pizzeria Da Gino"},
-                                  {u"Cognome=Lef\u00e8vre"_qs, u"Nome=Am\u00e9lie"_qs, "NumCasa=+33 1 44 55 66 77",
-                                   "NumFax=+33 1 44 55 66 78", "Via=12 rue Oberkampf", "Citta=Paris", "CAP=75011", "Stato=France"},
-                                  {"Cognome=Verdi", "Nome=Luca", "Email=luca@example.org"}}
-            << QStringList{CardFields::notTakenNumber(giovanni, QStringLiteral("+39 345 000 1111")),
-                           CardFields::notTakenEmail(giovanni, QStringLiteral("rossi@acme.example")),
-                           CardFields::notTakenEmail(giovanni, QStringLiteral("g.rossi@example.com"))};
-        QTest::newRow("Outlook")
-            << "outlook-contacts.csv"
-            << QList<QStringList>{{"Cognome=Conti", "Nome=Giulia", "NumLavoro=(02) 8765-4321", "NumCell=+39 345 678 9012",
-                                   "NumFax=02 8765 4322", "Via=Via Verdi, 5", "Citta=Milano", "CAP=20121", "Stato=Italia",
-                                   "Ditta=Studio Conti", "Email=giulia.conti@example.it"},
-                                  {"Cognome=Ferrari", "Nome=Giovanni", "NumLavoro=+39 02 1234 5678", "NumCell=+39 333 765 4321",
-                                   "Email=g.ferrari@example.it"},
-                                  {"NumLavoro=+39 06 555 7777", "Via=Via Appia 10", "Citta=Roma", "CAP=00183",
-                                   "Ditta=Ferramenta Rossi"},
-                                  {u"Cognome=Lef\u00e8vre"_qs, u"Nome=Am\u00e9lie"_qs, "NumCasa=+33 1 44 55 66 77",
-                                   "Citta=Paris", "CAP=75011", "Stato=France", "Email=f.lefevre@example.fr"}}
-            << QStringList{CardFields::notTakenEmail(u"Lef\u00e8vre Am\u00e9lie"_qs, QStringLiteral("amelie@example.com"))};
+        QTest::addColumn<TestSupport::CorpusContacts>("expected");
+        QTest::newRow("Google") << "google-contacts.csv" << TestSupport::googleCsvContacts(false);
+        QTest::newRow("Outlook") << "outlook-contacts.csv" << TestSupport::outlookCsvContacts(false);
     }
 
     void contactProgramCsvReachesTheAddressBook()
     {
         QFETCH(QString, file);
-        QFETCH(QList<QStringList>, contacts);
-        QFETCH(QStringList, told);
+        QFETCH(TestSupport::CorpusContacts, expected);
+        QList<QStringList> contacts = expected.contacts;
+        const QStringList told = expected.told;
         QVERIFY(connectS45());
         PhoneSim::SimContactSlots &book = PhoneSim::contactSlotsOf(s45->phone);
         TestSupport::clickNode(w, QStringLiteral("RUB_MMC")); // read from the phone

@@ -23,6 +23,7 @@
 #include "phonebook/phonebook_store.h"
 #include "test_support.h"
 #include "work_cost.h"
+#include "corpus_contacts.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -603,51 +604,16 @@ private slots:
     {
         QTest::addColumn<QString>("file");
         QTest::addColumn<bool>("irmc");
-        QTest::addColumn<QList<QStringList>>("contacts");
-        QTest::addColumn<QStringList>("told");
-        const QStringList rossi{"Cognome=Rossi", "Nome=Giovanni", "NumCasa=+39 02 9876 5432", "NumLavoro=+39 02 1234 5678",
-                                "NumCell=+39 333 123 4567", "Via=Via Roma 1", "Citta=Milano", "CAP=20121", "Stato=Italia",
-                                "Ditta=ACME S.p.A.", "Email=giovanni@example.it"};
-        const QList<QStringList> google{
-            rossi + QStringList{"Email2=g.rossi@example.com", "URL=http://example.it/giovanni"},
-            {"NumLavoro=0738 995174", "Ditta=Pizzeria Da Gino"},
-            {u"Cognome=Lef\u00e8vre"_qs, u"Nome=Am\u00e9lie"_qs, "NumCasa=+33 1 44 55 66 77", "NumFax=+33 1 44 55 66 78",
-             "Via=12 rue Oberkampf", "Citta=Paris", "CAP=75011", "Stato=France"},
-            {"Cognome=Verdi", "Nome=Luca", "Email=luca@example.org"}};
-        const QString giovanni = QStringLiteral("Rossi Giovanni");
-        QTest::newRow("Google, an IrMC model")
-            << "google-contacts.csv" << true << google
-            << QStringList{CardFields::notTakenNumber(giovanni, QStringLiteral("+39 345 000 1111")),
-                           CardFields::notTakenEmail(giovanni, QStringLiteral("rossi@acme.example"))};
-        QList<QStringList> onSlots = google;
-        onSlots[0] = rossi + QStringList{"URL=http://example.it/giovanni"};
-        QTest::newRow("Google, a slot model")
-            << "google-contacts.csv" << false << onSlots
-            << QStringList{CardFields::notTakenNumber(giovanni, QStringLiteral("+39 345 000 1111")),
-                           CardFields::notTakenEmail(giovanni, QStringLiteral("rossi@acme.example")),
-                           CardFields::notTakenEmail(giovanni, QStringLiteral("g.rossi@example.com"))};
-        // The primary phone repeats the mobile; the company's business
-        // address stands in for the home address it lacks.
-        QTest::newRow("Outlook")
-            << "outlook-contacts.csv" << true
-            << QList<QStringList>{{"Cognome=Conti", "Nome=Giulia", "NumLavoro=(02) 8765-4321", "NumCell=+39 345 678 9012",
-                                   "NumFax=02 8765 4322", "Via=Via Verdi, 5", "Citta=Milano", "CAP=20121", "Stato=Italia",
-                                   "Ditta=Studio Conti", "Email=giulia.conti@example.it"},
-                                  {"Cognome=Ferrari", "Nome=Giovanni", "NumLavoro=+39 02 1234 5678", "NumCell=+39 333 765 4321",
-                                   "Email=g.ferrari@example.it"},
-                                  {"NumLavoro=+39 06 555 7777", "Via=Via Appia 10", "Citta=Roma", "CAP=00183",
-                                   "Ditta=Ferramenta Rossi"},
-                                  {u"Cognome=Lef\u00e8vre"_qs, u"Nome=Am\u00e9lie"_qs, "NumCasa=+33 1 44 55 66 77",
-                                   "Citta=Paris", "CAP=75011", "Stato=France", "Email=f.lefevre@example.fr",
-                                   "Email2=amelie@example.com"}}
-            << QStringList();
+        QTest::addColumn<TestSupport::CorpusContacts>("expected");
+        QTest::newRow("Google, an IrMC model") << "google-contacts.csv" << true << TestSupport::googleCsvContacts(true);
+        QTest::newRow("Google, a slot model") << "google-contacts.csv" << false << TestSupport::googleCsvContacts(false);
+        QTest::newRow("Outlook, an IrMC model") << "outlook-contacts.csv" << true << TestSupport::outlookCsvContacts(true);
     }
     void contactProgramCsvForTheAddressBook()
     {
         QFETCH(QString, file);
         QFETCH(bool, irmc);
-        QFETCH(QList<QStringList>, contacts);
-        QFETCH(QStringList, told);
+        QFETCH(TestSupport::CorpusContacts, expected);
         const CsvTable table = readAddressBookCsv(TestSupport::sourceFile(QStringLiteral("tests/files/import_export/corpus/") + file));
         QVERIFY(table.ok);
         QVERIFY(table.layout.contactProgram);
@@ -663,8 +629,8 @@ private slots:
             QVERIFY(AggiungiNum(c, last, irmc));
             read << fieldsOf(AddressBook.last());
         }
-        QCOMPARE(read, contacts);
-        QCOMPARE(notTaken, told);
+        QCOMPARE(read, expected.contacts);
+        QCOMPARE(notTaken, expected.told);
     }
 
     // Each rule of the address-book CSV on its own, in a file of Google's
