@@ -21,8 +21,10 @@ namespace {
 // "%1: %2 “%3” was not taken: the contact keeps one."
 constexpr int SecondValueNotTakenText = 289;
 
-// The fields of the column map that hold a number, and the kind of each.
-constexpr int FirstNumberField = 2, LastNumberField = 5, MappedEmailField = 11, MappedVipField = 13;
+// The fields of the column map that hold a number (and the kind of each),
+// an address, the e-mail address and the VIP mark.
+constexpr int FirstNumberField = 2, LastNumberField = 5, FirstAddressField = 6, LastAddressField = 9;
+constexpr int MappedEmailField = 11, MappedVipField = 13;
 
 bool isMappedNumberField(int field)
 {
@@ -145,7 +147,7 @@ AddressBookEntry contactFromCsv(const QStringList &fields, const QList<int> &col
     if (layout.contactProgram) {
         QList<int> mapped;
         for (int i = 0; i < columnFields.size(); ++i)
-            if (columnFields[i] >= 6 && columnFields[i] <= 9 && layout.columns.value(i).address >= 0)
+            if (columnFields[i] >= FirstAddressField && columnFields[i] <= LastAddressField && layout.columns.value(i).address >= 0)
                 mapped.append(layout.columns[i].address);
         QList<CardFields::Address> others = addressesOfRow(layout, fields, mapped);
         if (!mapped.isEmpty() && !others.isEmpty() && c.Via.isEmpty() && c.Citta.isEmpty() && c.CAP.isEmpty() && c.Stato.isEmpty()) {

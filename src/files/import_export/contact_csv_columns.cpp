@@ -217,14 +217,11 @@ QList<CsvNumber> numbersOfRow(const ContactCsvLayout &layout, const QStringList 
         if (column.role != CsvRole::Phone)
             continue;
         CsvNumber n;
-        n.kind = column.kind;
         n.source = titles.value(i);
         if (column.typeColumn >= 0) {
             const QString type = fields.value(column.typeColumn).trimmed();
-            if (const std::optional<CsvKind> kind = kindOfType(type)) {
-                n.kind = *kind;
+            if (kindOfType(type))
                 n.source += QStringLiteral(" (") + (type.startsWith(u'*') ? type.mid(1).trimmed() : type) + u')';
-            }
         }
         for (const QString &value : listedValues(fields[i])) {
             n.number = value.trimmed();

@@ -76,7 +76,6 @@ std::optional<CardFields::NumberKind> kindOfType(const QString &type);
 
 struct CsvNumber {
     QString number;
-    CardFields::NumberKind kind = CardFields::NumberKind::Voice;
     QString source;  // the column's title, with the type when one was given ("Phone 1 - Value (Mobile)")
 };
 
