@@ -10,14 +10,31 @@ namespace {
 using CsvKind = CardFields::NumberKind;
 
 struct KnownCsvTitle {
-    const char *title;  // lower case
+    const char *title;  // lower case, UTF-8
     CsvRole role;
     CsvKind kind = CsvKind::Voice;
+    bool own = false;   // a title of the program's own "Outlook Express (CSV)" export
 };
 
-// The titles of Outlook's, Google's and Thunderbird's exports that either
-// import reads; every other title is read by neither.
+// The titles of Outlook's, Google's and Thunderbird's exports, and of the
+// program's own, that either import reads; every other title is read by
+// neither.
 constexpr KnownCsvTitle KnownCsvTitles[] = {
+    // The program's own export, both forms (fixed Italian titles).
+    {"nome completo", CsvRole::FullName, CsvKind::Voice, true},
+    {"nome", CsvRole::GivenName, CsvKind::Voice, true},
+    {"cognome", CsvRole::FamilyName, CsvKind::Voice, true},
+    {"cellulare", CsvRole::Phone, CsvKind::Cell, true},
+    {"telefono (ab.)", CsvRole::Phone, CsvKind::Home, true},
+    {"telefono (uff.)", CsvRole::Phone, CsvKind::Work, true},
+    {"fax (uff.):", CsvRole::Phone, CsvKind::Fax, true},
+    {"indirizzo di posta elettronica", CsvRole::Email, CsvKind::Voice, true},
+    {"via (ab.)", CsvRole::Street, CsvKind::Voice, true},
+    {"citt\xc3\xa0 (ab.)", CsvRole::City, CsvKind::Voice, true},
+    {"cap (ab.)", CsvRole::PostCode, CsvKind::Voice, true},
+    {"paese (ab.)", CsvRole::Country, CsvKind::Voice, true},
+    {"societ\xc3\xa0", CsvRole::Company, CsvKind::Voice, true},
+    {"pagina web professionale", CsvRole::Web, CsvKind::Voice, true},
     // Names.
     {"name", CsvRole::FullName},
     {"display name", CsvRole::FullName},
@@ -137,7 +154,7 @@ ContactCsvLayout contactCsvLayout(const QStringList &titles)
     static const QHash<QString, KnownCsvTitle> known = [] {
         QHash<QString, KnownCsvTitle> table;
         for (const KnownCsvTitle &t : KnownCsvTitles)
-            table.insert(QString::fromLatin1(t.title), t);
+            table.insert(QString::fromUtf8(t.title), t);
         return table;
     }();
     ContactCsvLayout layout;
@@ -147,7 +164,7 @@ ContactCsvLayout contactCsvLayout(const QStringList &titles)
         if (m.hasMatch() && (m.captured(3) == u"type" || m.captured(3) == u"label"))
             typeColumns.insert(m.captured(1) + u' ' + m.captured(2), i);
     }
-    bool named = false, phoned = false;
+    bool named = false, phoned = false, foreign = false;
     QStringList addresses;  // the key of each address met: "home", "address 1" ...
     for (const QString &title : titles) {
         CsvColumn column;
@@ -156,9 +173,11 @@ ContactCsvLayout contactCsvLayout(const QStringList &titles)
         if (const auto t = known.constFind(k); t != known.cend()) {
             column.role = t->role;
             column.kind = t->kind;
-            address = k.section(u' ', 0, 0);
+            address = t->own ? QString() : k.section(u' ', 0, 0);
+            foreign = foreign || !t->own;
         } else if (const QRegularExpressionMatch m = googleColumn().match(k); m.hasMatch()) {
             column.role = roleOfGoogleColumn(m.captured(1), m.captured(3));
+            foreign = foreign || column.role != CsvRole::Other;
             if (column.role == CsvRole::Phone)
                 column.typeColumn = typeColumns.value(m.captured(1) + u' ' + m.captured(2), -1);
             address = m.captured(1) + u' ' + m.captured(2);
@@ -173,7 +192,8 @@ ContactCsvLayout contactCsvLayout(const QStringList &titles)
         phoned = phoned || column.role == CsvRole::Phone;
         layout.columns.append(column);
     }
-    layout.contactProgram = named && phoned;
+    layout.byRoles = named && phoned;
+    layout.contactProgram = layout.byRoles && foreign;
     return layout;
 }
 

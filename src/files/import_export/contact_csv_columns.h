@@ -6,15 +6,19 @@
 // Label"), Outlook's English export ("First Name", "Middle Name", "Last
 // Name", "Company", ..., "Mobile Phone", "Business Phone", "Home Phone",
 // "Business Fax") and Thunderbird's ("Display Name", "Mobile Number", "Work
-// Phone"). Titles are compared without regard to case or surrounding
-// blanks.
+// Phone"); and the fixed Italian titles of the program's own "Outlook
+// Express (CSV)" export ("Nome", "Cognome", ..., "Cellulare", "Telefono
+// (ab.)", "CAP (ab.)"). Titles are compared without regard to case or
+// surrounding blanks.
 //
 // Such a file is read by these roles: the name from the name columns (or
 // the company), the numbers from the phone columns, each with the kind its
 // column gives (Google's from the type column beside it), never a
 // birthday, a postcode or an address as a number. A file whose titles name
-// no name column or no phone column is not taken for a contact program's:
-// its columns are read as the file of the import's own format.
+// no name column or no phone column is read as each import reads any
+// file. (The address-book import keeps its preselection by the fields'
+// captions for the program's own titles: only another program's export is
+// a contactProgram.)
 //
 // Google writes several values of one field in that field, each after
 // " ::: " ("+39 333 123 4567 ::: +39 345 000 1111"); each is a value of its
@@ -58,7 +62,8 @@ struct CsvColumn {
 };
 
 struct ContactCsvLayout {
-    bool contactProgram = false;  // the titles are a contact program's
+    bool byRoles = false;         // the titles name a name and a phone column
+    bool contactProgram = false;  // ... and those of another program's export
     QList<CsvColumn> columns;     // one per title
 };
 

@@ -146,7 +146,7 @@ PhonebookCandidates readPhonebookCsv(const QString &path)
         const QStringList record = reader.next(sep);
         QString name;
         QList<QPair<QString, QString>> numbers;
-        if (layout.contactProgram) {
+        if (layout.byRoles) {
             name = nameOfRow(layout, record);
             for (const CsvNumber &n : numbersOfRow(layout, headerFields, record))
                 numbers.append({n.number, n.source});

@@ -505,6 +505,16 @@ private slots:
         QCOMPARE(c.rows[0].tip, QStringLiteral("Tel; home"));
         // A header with neither separator lists nothing.
         QVERIFY(readPhonebookCsv(file(QStringLiteral("none.csv"), "Nome\r\nA\r\n")).rows.isEmpty());
+        // The address-book form of the same export: the name of both name
+        // columns, the numbers of the phone columns only (never the
+        // postcode "00100", the street or the e-mail address).
+        AddressBook.append(rossi());
+        ExportRequest r;
+        r.addressBook = true;
+        c = readPhonebookCsv(file(QStringLiteral("own-abook.csv"), outlookExpressCsv(r)));
+        QCOMPARE(namesOf(c), (QStringList{"Mario Rossi=061234567", "Mario Rossi (2)=+393331234567",
+                                          "Mario Rossi (3)=0698765", "Mario Rossi (4)=0611111"}));
+        QCOMPARE(c.rows[1].tip, QStringLiteral("Cellulare"));
     }
 
     // A blank line, a row with only a name, a row shorter than the header,
