@@ -8,6 +8,7 @@
 #include "files/address_book_csv.h"
 #include "files/import_export/import_files.h"
 #include "files/import_export/vcard_folder.h"
+#include "phonebook/phone_numbers.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -191,15 +192,18 @@ AddressBookEntry contactFromCsv(const QStringList &fields, const QList<int> &col
         }
     }
     // The numbers of a kind first, so that a number of no kind that repeats
-    // one of them ("Primary Phone" beside "Mobile Phone") is not placed twice.
+    // one of them ("Primary Phone" beside "Mobile Phone", in any notation
+    // that dials the same) is not placed twice.
     std::stable_partition(found.begin(), found.end(),
                           [](const auto &n) { return n.first != CardFields::NumberKind::Voice; });
     CardFields::NumberPlacer numbers({&c.NumCasa, &c.NumLavoro, &c.NumCell, &c.NumFax, &c.NumFax2});
-    QStringList placed;
+    QStringList placed;  // as dialled
     for (const auto &[kind, number] : std::as_const(found)) {
-        if (placed.contains(number.trimmed()))
+        const QString dialled = Modulo1::DialableNumber(number);
+        if (std::any_of(placed.cbegin(), placed.cend(),
+                        [&](const QString &p) { return Modulo1::SameNumber(dialled, p) || Modulo1::SameNumber(p, dialled); }))
             continue;
-        placed.append(number.trimmed());
+        placed.append(dialled);
         numbers.add(kind, number);
     }
     for (const QString &number : numbers.finish())

@@ -53,8 +53,8 @@ AddressBookEntry contactFromCsv(const QStringList &fields, const ColumnMap &map)
 // column that feeds it. Every column that feeds a number field gives its
 // numbers, placed as a card's are (CardFields::NumberPlacer): by the kind
 // of their field, or, where the file says, by the type beside them
-// (Google's "Phone 1 - Type"); a number already placed is not placed
-// twice. Every column that feeds the e-mail field gives its addresses, to
+// (Google's "Phone 1 - Type"); a number already placed (in any notation
+// Modulo1::SameNumber takes for it) is not placed twice. Every column that feeds the e-mail field gives its addresses, to
 // the e-mail field and then the second one. A value list (" ::: ") gives
 // each value on its own; what finds no field (a second value of a text
 // field, a number or an e-mail address with no field left, a pager) is

@@ -659,6 +659,9 @@ private slots:
         QTest::newRow("a type of no field: the first free one")
             << "Anna,Alfa,Other,0611,Home,0612,," << 2 << 2
             << QStringList{"Cognome=Alfa", "Nome=Anna", "NumCasa=0612", "NumLavoro=0611"} << QStringList();
+        QTest::newRow("a number of no kind that repeats a mobile in another notation")
+            << "Anna,Alfa,Mobile,+39 333 123 4567,Other,333 1234567,," << 2 << 2
+            << QStringList{"Cognome=Alfa", "Nome=Anna", "NumCell=+39 333 123 4567"} << QStringList();
         QTest::newRow("a pager: never a number")
             << "Anna,Alfa,Pager,0611,,,," << 2 << 2 << QStringList{"Cognome=Alfa", "Nome=Anna"}
             << QStringList{CardFields::notTakenPager(anna, QStringLiteral("0611"))};
