@@ -3,8 +3,11 @@
 // (any case, base64, folded lines) and vCard readers (LF-only, folded,
 // vCard 3.0 from khard, several cards in a file, a card without END);
 // synchronise mode, positions and a full address book (2 000 contacts);
-// the phonebook import's three readers and its placing of rows; and
-// hostile files refused with a reason.
+// the phonebook import's three readers and its placing of rows; the CSV
+// exports of Google Contacts and Outlook read by their headers into both
+// imports (read as Python's csv module reads them, with CR LF, LF and a
+// byte-order mark), and a CSV with a blank line and short rows read to its
+// end; and hostile files refused with a reason.
 
 #include "addressbook/card_fields.h"
 #include "addressbook/address_book.h"
