@@ -8,6 +8,7 @@
 #include "files/address_book_csv.h"
 #include "files/import_export/import_files.h"
 #include "files/import_export/vcard_folder.h"
+#include "phonebook/numbers_for_phone.h"
 #include "phonebook/phone_numbers.h"
 
 #include <QCoreApplication>
@@ -199,7 +200,7 @@ AddressBookEntry contactFromCsv(const QStringList &fields, const QList<int> &col
     CardFields::NumberPlacer numbers({&c.NumCasa, &c.NumLavoro, &c.NumCell, &c.NumFax, &c.NumFax2});
     QStringList placed;  // as dialled
     for (const auto &[kind, number] : std::as_const(found)) {
-        const QString dialled = Modulo1::DialableNumber(number);
+        const QString dialled = Modulo1::CleanNumberForPhone(number).number;
         if (std::any_of(placed.cbegin(), placed.cend(),
                         [&](const QString &p) { return Modulo1::SameNumber(dialled, p) || Modulo1::SameNumber(p, dialled); }))
             continue;
