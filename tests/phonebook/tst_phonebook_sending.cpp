@@ -816,6 +816,11 @@ private slots:
         QList<QStringList> onPhone;
         for (const QByteArray &card : std::as_const(book.cards))
             onPhone << TestSupport::fieldsOf(VCard::parse(QString::fromLatin1(card), 0).entry);
+        // Every number goes as the phone dials it.
+        for (QStringList &fields : contacts)
+            for (QString &field : fields)
+                if (field.startsWith(u"Num"))
+                    field = field.section(u'=', 0, 0) + u'=' + Modulo1::CleanNumberForPhone(field.section(u'=', 1)).number;
         std::sort(onPhone.begin(), onPhone.end());
         std::sort(contacts.begin(), contacts.end());
         QCOMPARE(onPhone, contacts);
