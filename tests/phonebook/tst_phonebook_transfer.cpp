@@ -161,8 +161,10 @@ void tst_phonebook_transfer::overwriteSim()
     QCOMPARE(bench.sent[1].timeout, 6);
     for (int i = 2; i < bench.sent.size(); ++i)
         QCOMPARE(bench.sent[i].timeout, 10);
-    QCOMPARE(bench.sent[2].waitMessage, QStringLiteral("Store [Anna]"));
-    QCOMPARE(bench.sent[3].waitMessage, QStringLiteral("Store [empty]"));
+    // Each location named, and counted against the SIM's.
+    QCOMPARE(bench.sent[2].waitMessage, QStringLiteral("Store [Anna] 1/8"));
+    QCOMPARE(bench.sent[3].waitMessage, QStringLiteral("Store [empty] 2/8"));
+    QCOMPARE(bench.sent.last().waitMessage, QStringLiteral("Store [empty] 8/8"));
     QVERIFY(!WaitWindow::IsShown());
     QVERIFY(PollAllowed);
     QCOMPARE(int(PbCapacity[MemorySim]), 8);

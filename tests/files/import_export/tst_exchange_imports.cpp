@@ -418,6 +418,7 @@ private slots:
         QList<AddressBookEntry> news(4, rossi(0));
         PhoneModel = 11; // IrMC: the Luid and the group from its name
         news[0].NomeGruppo = CallerGroups[2].Nome;
+        news[2].NomeGruppo = QStringLiteral("Colleghi");
         const AddressBookImportResult r = importIntoAddressBook(news, true);
         QCOMPARE(r.imported, 4);
         QVERIFY(!r.full);
@@ -428,7 +429,12 @@ private slots:
         QCOMPARE(added, (QList<qint16>{3, 4, 6, 7}));
         QCOMPARE(AddressBook[4].Luid, QStringLiteral("IMPORTED.3"));
         QCOMPARE(AddressBook[4].Gruppo, quint8(2));
-        QCOMPARE(AddressBook[5].Gruppo, quint8(UnknownGroup));
+        // A contact that names no group (as other programs' contacts come)
+        // is in no group, under its name; one of a name no group bears waits
+        // for the user to name it.
+        QCOMPARE(AddressBook[5].Gruppo, quint8(0));
+        QCOMPARE(AddressBook[5].NomeGruppo, CallerGroups[0].Nome);
+        QCOMPARE(AddressBook[6].Gruppo, quint8(UnknownGroup));
         QVERIFY(AddressBookLoaded);
     }
 

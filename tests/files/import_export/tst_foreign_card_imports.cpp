@@ -223,6 +223,13 @@ private slots:
             << QStringList{CardFields::notTakenPager(QStringLiteral("Ricci Elena"), QStringLiteral("+39 055 555 0309")),
                            CardFields::notTakenYearlessBirthday(QStringLiteral("Ricci Elena"), QStringLiteral("1604-03-15")),
                            CardFields::groupPassedOver(QStringLiteral("Amici"))};
+        // 3.0's escapes: a comma in the family name, a semicolon in the
+        // company, a street of two lines.
+        QTest::newRow("3.0 escapes") << S55 << "escapes-3.0.vcf"
+            << ContactList{{"Cognome=O'Brien, Jr.", "Nome=Patrick", "NumCasa=+44 20 8550 1234", "NumCell=+44 7700 900123",
+                            "Via=88 ASHURST AVENUE\nBARKINGSIDE", "Citta=ILFORD", "CAP=IG6 1EW", "Stato=UK",
+                            "Ditta=Smith; Sons"}}
+            << QStringList();
         QTest::newRow("an old phone's 2.1 backup") << S55 << "old-phone-2.1.vcf"
             << ContactList{{"Cognome=Galli", "Nome=Marco", "NumCasa=0255550402", "NumLavoro=0255550403",
                             "NumCell=+393475550401", "Compleanno=1968-07-22"}}
