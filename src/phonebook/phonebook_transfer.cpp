@@ -59,6 +59,8 @@ constexpr int NamedUnsentEntries = 20;
 // 217: "on the phone as “%1”".
 constexpr int AlreadyOnPhoneText = 214;
 constexpr int OnPhoneAsText = 217;
+// Text 250: "Phonebook put into the phone: %1."
+constexpr int OverwrittenText = 250;
 
 const QString AddressBookStore = QStringLiteral("telecom/pb.vcf");
 
@@ -636,6 +638,18 @@ QString failureText()
 {
     const QString text = record.unsentEntries.isEmpty() ? Txt(266) : Txt(266) + QStringLiteral("\r\n\r\n") + unsentText();
     return OperationStop::WithReason(text, record.stop);
+}
+
+QString overwrittenText(quint8 mask)
+{
+    QStringList memories;
+    if (mask & MaskSim)
+        memories << PbMemoryNames.value(MemorySim);
+    if (mask & MaskPhone)
+        memories << PbMemoryNames.value(MemoryPhone);
+    if (mask & MaskAddressBook)
+        memories << Txt(131);
+    return Txt(OverwrittenText).arg(memories.join(QStringLiteral(", ")));
 }
 
 } // namespace PhonebookTransfer

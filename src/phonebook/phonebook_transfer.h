@@ -60,6 +60,10 @@ QStringList lastUnsentEntries();
 // Text 266 "Unable to send phonebook to phone.", and under it the entries
 // of lastUnsentEntries when there are any.
 QString failureText();
+// The end of a complete overwrite that wrote everything: text 250
+// "Phonebook put into the phone: %1." with the memories of `mask` ("SIM,
+// Addressbook").
+QString overwrittenText(quint8 mask);
 } // namespace PhonebookTransfer
 
 namespace Modulo1 {

@@ -25,6 +25,7 @@
 #include "link/at_watchdog.h"
 #include "link/link_state.h"
 #include "phonebook/phonebook_store.h"
+#include "phonebook/phonebook_transfer.h"
 #include "phonebook/ui/frm_input_voce_rub.h"
 #include "phonebook/ui/frm_invia_rub.h"
 #include "phonebook/ui/msg_box_rub.h"
@@ -508,7 +509,7 @@ private slots:
         });
         TestSupport::clickToolbar(w, QStringLiteral("pInviaRub"));
 
-        QVERIFY2(prompts->messages().isEmpty(), qPrintable(prompts->messages().join(u'|')));
+        QCOMPARE(prompts->messages(), QStringList{PhonebookTransfer::overwrittenText(MaskSim)});
         QCOMPARE(phoneOf("SM"), after);
     }
 };

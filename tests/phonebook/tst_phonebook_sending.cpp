@@ -32,6 +32,7 @@
 #include "obex/obex_state.h"
 #include "phonebook/phone_numbers.h"
 #include "phonebook/phonebook_store.h"
+#include "phonebook/phonebook_transfer.h"
 #include "phonebook/ui/frm_invia_rub.h"
 #include "sms/sms_table.h"
 #include "phonesim/phonebook_commands.h"
@@ -136,11 +137,13 @@ private:
 
     void load(quint8 model) { w = TestSupport::showMainWindow(model); }
 
-    // The send dialog from the merged page's toolbar: `box` ticked,
+    // The send dialog from the merged page's toolbar, or from the
+    // address-book page's menu item "Put Phonebook": `box` ticked,
     // `option` chosen, OK.
-    void send(int box, int option, const QString &shot = QString())
+    enum class From { MergedPage, AddressBookPage };
+    void send(int box, int option, const QString &shot = QString(), From from = From::MergedPage)
     {
-        TestSupport::clickNode(w, QStringLiteral("RUB"));
+        TestSupport::clickNode(w, from == From::MergedPage ? QStringLiteral("RUB") : QStringLiteral("RUB_MMC"));
         bool ticked = false;
         TestSupport::whenModal<frmInviaRub>(this, [box, option, shot, &ticked](frmInviaRub *dialog) {
             QTest::mouseClick(dialog->optX[size_t(option)], Qt::LeftButton, {}, TestSupport::indicatorOf(dialog->optX[size_t(option)]));
@@ -154,7 +157,13 @@ private:
                 QVERIFY(PhonebookShots::save(dialog, shot));
             QTest::mouseClick(dialog->pOk, Qt::LeftButton);
         });
-        TestSupport::clickToolbar(w, QStringLiteral("pInviaRub"));
+        if (from == From::MergedPage) {
+            TestSupport::clickToolbar(w, QStringLiteral("pInviaRub"));
+        } else {
+            QAction *item = w->menuItem(QStringLiteral("mnuRubInvia"));
+            QVERIFY(item->isEnabled());
+            item->trigger();
+        }
         QVERIFY2(ticked, "the memory is offered");
     }
 
@@ -345,7 +354,9 @@ private slots:
         w->toolbarButton(u"pInviaRub"_qs)->setEnabled(true);
         send(0, 0);
         send(2, 0);
-        QVERIFY2(prompts->messages().isEmpty(), qPrintable(prompts->messages().join(u'|')));
+        // Each overwrite ends with its message.
+        QCOMPARE(prompts->messages(), (QStringList{PhonebookTransfer::overwrittenText(MaskSim),
+                                                   PhonebookTransfer::overwrittenText(MaskPhone)}));
 
         for (const QString &code : names.keys()) {
             const PhoneSim::SimPhonebookMemory &memory = simMemory(code.toLatin1().constData());
@@ -418,7 +429,7 @@ private slots:
         prompts->shown.clear();
 
         send(0, 0);
-        QVERIFY2(prompts->messages().isEmpty(), qPrintable(prompts->messages().join(u'|')));
+        QCOMPARE(prompts->messages(), QStringList{PhonebookTransfer::overwrittenText(MaskSim)});
         const PhoneSim::SimPhonebookMemory &sim = simMemory("SM");
         QCOMPARE(sim.entries.keys(), (QList<int>{1, 4}));
         QCOMPARE(sim.entries.value(1).name, u"Anna"_qs);
@@ -454,7 +465,7 @@ private slots:
 
         send(0, 0);
 
-        QVERIFY2(prompts->messages().isEmpty(), qPrintable(prompts->messages().join(u'|')));
+        QCOMPARE(prompts->messages(), QStringList{PhonebookTransfer::overwrittenText(MaskSim)});
         QMap<int, QString> onPhone;
         for (auto e = simMemory("SM").entries.cbegin(); e != simMemory("SM").entries.cend(); ++e)
             onPhone.insert(e.key(), e->name + u'|' + e->number);
@@ -610,7 +621,7 @@ private slots:
 
         send(0, 0);
 
-        QVERIFY2(prompts->messages().isEmpty(), qPrintable(prompts->messages().join(u'|')));
+        QCOMPARE(prompts->messages(), QStringList{PhonebookTransfer::overwrittenText(MaskSim)});
         QStringList onPhone;
         for (const PhoneSim::SimPhonebookEntry &e : simMemory("SM").entries)
             onPhone << e.name + u'|' + e.number;
@@ -698,7 +709,7 @@ private slots:
 
         const QMap<QString, QString> onPhone = namesOnPhone(folder);
         if (fault.isEmpty()) {
-            QVERIFY2(prompts->messages().isEmpty(), qPrintable(prompts->messages().join(u'|')));
+            QCOMPARE(prompts->messages(), QStringList{PhonebookTransfer::overwrittenText(MaskAddressBook)});
             QCOMPARE(onPhone.size(), 3);
             // Each contact under the luid the phone gave it now.
             for (int i = 0; i < 3; ++i)
@@ -728,8 +739,8 @@ private slots:
     // the imported contacts at once and the phone's after the put; the
     // phone holds every contact with its numbers and no group (the group
     // names it uses); the wait window names each contact as it goes; the
-    // user reads how many were added, or nothing on a complete overwrite
-    // that wrote everything.
+    // user reads how many were added, or that the complete overwrite put
+    // everything.
     void othersContactsReachTheS65_data()
     {
         QTest::addColumn<int>("language");
@@ -737,18 +748,24 @@ private slots:
         QTest::addColumn<QString>("file");
         QTest::addColumn<int>("option");
         QTest::addColumn<QStringList>("added");
+        // The page the import and the put start from ("RUB_SIM": the import
+        // window opened on the SIM page, the put from the merged page).
+        QTest::addColumn<QString>("page");
         const QString android = QStringLiteral("tests/files/import_export/cards/android-2.1.vcf");
         // In the file's order.
         const QStringList androidContacts{u"\u00d6zt\u00fcrk Ay\u015fe|+90 212 444 7788|+90 212 444 5566|+90 532 111 2233|"_qs,
                                           u"Verdi Luca|3337654321||3331234567|"_qs};
-        QTest::newRow("Android 2.1, French, only new") << int(StringTable::French) << 1 << android << 2 << androidContacts;
-        QTest::newRow("Android 2.1, German, overwrite") << int(StringTable::German) << 1 << android << 0 << androidContacts;
+        const QString book = QStringLiteral("RUB_MMC");
+        QTest::newRow("Android 2.1, French, only new") << int(StringTable::French) << 1 << android << 2 << androidContacts << book;
+        QTest::newRow("Android 2.1, German, overwrite") << int(StringTable::German) << 1 << android << 0 << androidContacts << book;
+        QTest::newRow("Android 2.1, from the SIM page, only new")
+            << int(StringTable::English) << 1 << android << 2 << androidContacts << QStringLiteral("RUB_SIM");
         QTest::newRow("Thunderbird LDIF, German, only new")
             << int(StringTable::German) << 2 << QStringLiteral("tests/files/import_export/corpus/thunderbird-list.ldif") << 2
-            << QStringList{u"Fontana Paolo|+390255550501||+393355550502|"_qs};
+            << QStringList{u"Fontana Paolo|+390255550501||+393355550502|"_qs} << book;
         QTest::newRow("3.0 escapes, English, only new")
             << int(StringTable::English) << 1 << QStringLiteral("tests/files/import_export/cards/escapes-3.0.vcf") << 2
-            << QStringList{u"O'Brien, Jr. Patrick|+44 20 8550 1234||+44 7700 900123|"_qs};
+            << QStringList{u"O'Brien, Jr. Patrick|+44 20 8550 1234||+44 7700 900123|"_qs} << book;
     }
     void othersContactsReachTheS65()
     {
@@ -757,11 +774,14 @@ private slots:
         QFETCH(QString, file);
         QFETCH(int, option);
         QFETCH(QStringList, added);
+        QFETCH(QString, page);
+        const bool onBook = page == u"RUB_MMC";
         QVERIFY(connectS65(language));
         const QStringList held{u"Bianchi Marco|+390212345678|||"_qs, u"Rossi Anna|||+393471234567|"_qs};
         QCOMPARE(contactsOnPhone(s65Book()), held);
         TestSupport::clickNode(w, QStringLiteral("RUB_MMC")); // read from the phone
         QCOMPARE(listedContacts(w), (QStringList{"Bianchi Marco", "Rossi Anna"}));
+        TestSupport::clickNode(w, page);
 
         const QString path = corpusCopy(file);
         QVERIFY(!path.isEmpty());
@@ -775,16 +795,18 @@ private slots:
         for (const QString &contact : added)
             names << contact.section(u'|', 0, 0);
         names.sort();
-        QCOMPARE(listedContacts(w), names);
-        QVERIFY(w->sbarPanel(5)->text().startsWith(QString::number(names.size()) + u'/'));
-        const bool shots = file.endsWith(QLatin1String("android-2.1.vcf"));
+        if (onBook) {
+            QCOMPARE(listedContacts(w), names);
+            QVERIFY(w->sbarPanel(5)->text().startsWith(QString::number(names.size()) + u'/'));
+        }
+        const bool shots = onBook && file.endsWith(QLatin1String("android-2.1.vcf"));
         if (shots) {
             QVERIFY(PhonebookShots::save(w, QStringLiteral("s65-imported-%1.png").arg(language)));
             saveNote(prompts->messages().last(), QStringLiteral("s65-import-note-%1.png").arg(language));
         }
         prompts->shown.clear();
 
-        send(4, option);
+        send(4, option, QString(), onBook ? From::AddressBookPage : From::MergedPage);
 
         // Every contact on the phone, with its numbers, in no group.
         QStringList expected = held + added;
@@ -801,9 +823,9 @@ private slots:
             expected.sort();
         }
         QCOMPARE(onPhone, expected);
-        // The user reads the count, or nothing after a complete overwrite.
+        // The user reads the count, or, after a complete overwrite, that it was put.
         const QString count = Txt(440) + QString::number(added.size()) + Txt(441) + QString::number(added.size()) + Txt(443);
-        QCOMPARE(prompts->messages(), option == 2 ? QStringList{count} : QStringList());
+        QCOMPARE(prompts->messages(), QStringList{option == 2 ? count : PhonebookTransfer::overwrittenText(MaskAddressBook)});
         // The wait window named each contact as its card went.
         QCOMPARE(messagesAtPuts.size(), option == 2 ? added.size() : held.size() + added.size());
         for (const QString &message : std::as_const(messagesAtPuts)) {
@@ -814,7 +836,8 @@ private slots:
         QCOMPARE(messagesAtPuts.last(), Txt(option == 2 ? 450 : 451) + u'[' + added.last().section(u'|', 0, 0) + QStringLiteral("] ")
                                             + all + u'/' + all);
         // The list shows the phone's address book, every contact under the luid the phone gave it.
-        QCOMPARE(listedContacts(w), names);
+        if (onBook)
+            QCOMPARE(listedContacts(w), names);
         for (const AddressBookEntry &c : std::as_const(AddressBook))
             QVERIFY2(c.Pos < 0 || s65Book()->child(c.Luid + QStringLiteral(".vcf")), qPrintable(Modulo1::DisplayNameOf(c)));
         if (shots) {
@@ -852,7 +875,7 @@ private slots:
 
         send(4, 0);
 
-        QVERIFY2(prompts->messages().isEmpty(), qPrintable(prompts->messages().join(u'|')));
+        QCOMPARE(prompts->messages(), QStringList{PhonebookTransfer::overwrittenText(MaskAddressBook)});
         QCOMPARE(messages, (QStringList{"Store [Rossi Anna] 1/2", "Store [Bianchi Marco] 2/2"}));
         const QList<QByteArray> lines = s45->phone.receivedLines();
         QVERIFY(lines.contains("AT^SBNW=\"vcf\",1,1,1"));
@@ -884,7 +907,7 @@ private slots:
                                                              [](frmImpRubInd *) {}));
         TestSupport::clickNode(w, QStringLiteral("RUB_SIM"));
         PbLoaded[MemorySim] = true;
-        setEntry(MemorySim, 3, QStringLiteral("Anna"), QStringLiteral("+39 347 123 4567"));
+        setEntry(MemorySim, 3, QStringLiteral("Anna"), QStringLiteral("03471234567"));
         setEntry(MemorySim, 4, QStringLiteral("Nuovo"), QStringLiteral("+39065555"));
         prompts->shown.clear();
 
@@ -897,7 +920,7 @@ private slots:
                                              "[Addressbook] Rossi Anna"),
                               QStringLiteral("Added numbers: 1 of 1 new.\r\n\r\n"
                                              "Not added, as the phone holds them already (an entry by its number, a contact by its name):\r\n"
-                                             "[%1] Anna  +39 347 123 4567 (on the phone as \u201cAnna R.\u201d)")
+                                             "[%1] Anna  03471234567 (on the phone as \u201cAnna R.\u201d)")
                                   .arg(PbMemoryNames.value(MemorySim))}));
         QStringList onPhone = contactsOnPhone(s65Book());
         QCOMPARE(onPhone.size(), 3);
@@ -935,7 +958,7 @@ private slots:
 
         send(4, 0);
 
-        QVERIFY2(prompts->messages().isEmpty(), qPrintable(prompts->messages().join(u'|')));
+        QCOMPARE(prompts->messages(), QStringList{PhonebookTransfer::overwrittenText(MaskAddressBook)});
         QByteArray written;
         for (const auto &child : s65Book()->children)
             if (child->data.contains("O'Brien"))

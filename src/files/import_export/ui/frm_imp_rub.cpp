@@ -32,7 +32,7 @@ namespace {
 
 constexpr int NumberRole = Qt::UserRole;
 // The record (contact) a row's number belongs to, counted from 0.
-constexpr int RecordRole = Qt::UserRole + 1;
+constexpr int NumberRecordRole = Qt::UserRole + 1;
 
 } // namespace
 
@@ -125,7 +125,7 @@ bool frmImpRub::fill(const ImportExport::PhonebookCandidates &read)
         // A record's first number has no counter; its further ones have.
         if (c.counter.isEmpty())
             ++record;
-        item->setData(0, RecordRole, record);
+        item->setData(0, NumberRecordRole, record);
         item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
         item->setCheckState(0, c.valid ? Qt::Checked : Qt::Unchecked);
         item->setData(1, NumberRole, c.number);
@@ -178,7 +178,7 @@ QString frmImpRub::countOf(const QList<const QTreeWidgetItem *> &rows) const
 {
     QSet<int> records;
     for (const QTreeWidgetItem *row : rows)
-        records.insert(row->data(0, RecordRole).toInt());
+        records.insert(row->data(0, NumberRecordRole).toInt());
     QString count = QString::number(records.size());
     if (rows.size() > records.size())
         count += QStringLiteral(" (") + QString::number(rows.size()) + Txt(105) + u')';
