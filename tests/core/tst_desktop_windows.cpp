@@ -257,6 +257,11 @@ private slots:
                 return;
             }
             QTest::keyClicks(name, typed);
+            if (folderToo && typed == u"cards") {
+                // For a look: the chooser with a folder about to be chosen.
+                const QString shots = qEnvironmentVariable("MARENTIX_SHOT_DIR", QDir::tempPath());
+                dialog->grab().save(QDir(shots).filePath(QStringLiteral("file-or-folder-chooser-en.png")));
+            }
             QTest::mouseClick(buttons->button(QDialogButtonBox::Open), Qt::LeftButton);
             if (dialog->isVisible()) {
                 openedFolder = dialog->directory().absolutePath();

@@ -785,8 +785,13 @@ private slots:
 
         const QString path = corpusCopy(file);
         QVERIFY(!path.isEmpty());
+        const bool shots = onBook && file.endsWith(QLatin1String("android-2.1.vcf"));
         QVERIFY(TestSupport::importFile<frmImpRubInd>(this, w, path, format, TestSupport::ImportToAddressBook,
-                                                      [](frmImpRubInd *) {}));
+                                                      [&](frmImpRubInd *window) {
+                                                          if (shots)
+                                                              QVERIFY(PhonebookShots::save(
+                                                                  window, QStringLiteral("s65-import-window-%1.png").arg(language)));
+                                                      }));
         QCOMPARE(prompts->messages().last(), ImportExport::importSummary(false, int(added.size()), int(added.size()))
                                                  + QStringLiteral("\n\n") + ImportExport::notYetOnPhoneNote());
         QVERIFY(prompts->messages().last().contains(Txt(709).remove(u'&')));
@@ -799,7 +804,6 @@ private slots:
             QCOMPARE(listedContacts(w), names);
             QVERIFY(w->sbarPanel(5)->text().startsWith(QString::number(names.size()) + u'/'));
         }
-        const bool shots = onBook && file.endsWith(QLatin1String("android-2.1.vcf"));
         if (shots) {
             QVERIFY(PhonebookShots::save(w, QStringLiteral("s65-imported-%1.png").arg(language)));
             saveNote(prompts->messages().last(), QStringLiteral("s65-import-note-%1.png").arg(language));

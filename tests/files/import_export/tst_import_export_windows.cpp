@@ -442,6 +442,7 @@ private slots:
             }
             counts = window->labTot->text() + u'/' + window->labSel->text() + u'/' + window->labRub->text() + u'/'
                 + window->labMod->text();
+            QVERIFY(saveShot(window, QStringLiteral("frmImpRub-counts-en.png")));
             window->pImporta_Click();
         });
         ie->pGo_Click(0);
