@@ -1,5 +1,5 @@
 #pragma once
-// The "Businesscards (vCard)" exchange form: a folder of ".vcf" files, one
+// The "Business cards (vCard)" exchange form: a folder of ".vcf" files, one
 // per phonebook entry or contact.
 //
 // A phonebook entry is written as a vCard 2.1 (N with the whole name as the

@@ -718,6 +718,32 @@ private slots:
         QCOMPARE(listed, rows);
     }
 
+    // A name shortened to the memory where a blank stands keeps none at its
+    // end, nor before the counter of a further number.
+    void shortenedNamesEndWithoutABlank_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QStringList>("listed");
+        QTest::newRow("before the counter") << u"Fran\u00e7oise Dupont"_qs
+                                            << QStringList{u"Fran\u00e7oise Dupo"_qs, u"Fran\u00e7oise (2)"_qs};
+        QTest::newRow("at the end") << QStringLiteral("Ristorante Da Gino")
+                                    << QStringList{QStringLiteral("Ristorante Da"), QStringLiteral("Ristorante (2)")};
+    }
+    void shortenedNamesEndWithoutABlank()
+    {
+        QFETCH(QString, name);
+        QFETCH(QStringList, listed);
+        PbMaxNameLen[MemorySim] = 14;
+        PbMaxNumberLen[MemorySim] = 20;
+        PhonebookCandidates c;
+        addRecord(c, name, {{QStringLiteral("+39061"), QString()}, {QStringLiteral("+39062"), QString()}});
+        fitToMemory(c, MemorySim);
+        QStringList names;
+        for (const PhonebookCandidate &r : c.rows)
+            names << r.name;
+        QCOMPARE(names, listed);
+    }
+
     // Names joined from their parts have one blank between parts, and a
     // card's empty N leaves its FN as the name, wherever the lines stand.
     void phonebookCardNames_data()

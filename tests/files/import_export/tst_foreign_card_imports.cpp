@@ -1,6 +1,6 @@
 // The vCard files other programs write (tests/files/import_export/cards/),
 // imported as a user imports them: the import/export window opened from
-// the main window, the format "Businesscards (vCard)", the folder typed in,
+// the main window, the format "Business cards (vCard)", the folder typed in,
 // the address book or the SIM chosen, Go, and Import in the import window.
 // Each file: several cards (one contact or record each), vCard 2.1, 3.0
 // and 4.0 (the RFC 2426 and 6350 examples), Apple's grouped item1.TEL,
