@@ -406,6 +406,31 @@ private slots:
                  Txt(CardRefusals::ReasonText).arg(QString::fromUtf8("\u0401 \u043b \u043a \u0438 \u043d")));
     }
 
+    // An imported contact, whose luid ("IMPORTED.3") the phone never gave,
+    // goes in as a new entry when it is written (edited, say), and takes
+    // the luid the phone gives it.
+    void importedContactGoesInAsANewEntry()
+    {
+        Setup s(Kind::Serial, QStringLiteral("s65"), 22);
+        QVERIFY(s.link.open());
+        AddressBook = {contact(QStringLiteral("Verdi"), QStringLiteral("IMPORTED.3"))};
+        const auto cards = [&s] {
+            qsizetype n = 0;
+            for (const auto &child : luidFolder(s.link)->children)
+                n += child->name.endsWith(QLatin1String(".vcf")) ? 1 : 0;
+            return n;
+        };
+        const qsizetype entries = cards();
+        QVERIFY(ModuloMMC::ScriviContattoIrMC(0, false, true, true));
+        const QList<QByteArray> puts = requestsWithOpcode(s.link.obex, 0x02);
+        QVERIFY(!puts.isEmpty());
+        QVERIFY(!puts.first().contains("IMPORTED"));
+        QCOMPARE(cards(), entries + 1);
+        const QString luid = AddressBook.at(0).Luid;
+        QVERIFY(IrMCTransfer::isPlainLuid(luid));
+        QVERIFY(luidFolder(s.link)->child(luid + QStringLiteral(".vcf"))->data.contains("N:Verdi;"));
+    }
+
     // A contact whose group name no group bears has no card the phone
     // could take: nothing goes to the phone, and the reason names its group
     // and the window that settles it.
