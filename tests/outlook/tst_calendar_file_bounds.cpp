@@ -98,7 +98,7 @@ qint64 noonInCentralEurope(const QDate &date)
 }
 
 // The files of the issues that took libical minutes, or did not end.
-enum Reproduces { DailyFromYear0, YearlyFromYear0, EventsIn3000, ThroughTheYears, TwoStarts };
+enum Reproduces { DailyFromYear0, HourlyFromYear0, MinutelyFromYear0, YearlyFromYear0, EventsIn3000, ThroughTheYears, TwoStarts };
 
 struct Reproducer
 {
@@ -120,14 +120,18 @@ Reproducer reproducer(Reproduces kind, int n)
     const QDate july(2024, 7, 15);
     switch (kind) {
     case DailyFromYear0:
+    case HourlyFromYear0:
+    case MinutelyFromYear0: {
         // Refused: its times in the system's zone of its name.
+        const QByteArray frequency = kind == DailyFromYear0 ? "DAILY" : kind == HourlyFromYear0 ? "HOURLY" : "MINUTELY";
         for (int i = 0; i < n; ++i) {
-            r.files.append(calendar(romeWithDaylight("Europe/Rome", "DTSTART:00000101T020000\r\nRRULE:FREQ=DAILY"),
+            r.files.append(calendar(romeWithDaylight("Europe/Rome", "DTSTART:00000101T020000\r\nRRULE:FREQ=" + frequency),
                                     "Europe/Rome", "20240715T090000", QByteArray::number(i)));
             r.instants.append(QDateTime(july, QTime(7, 0), Qt::UTC).toSecsSinceEpoch());
             r.notes.append(Txt(ZoneReplacedText).arg(QStringLiteral("Europe/Rome")));
         }
         break;
+    }
     case YearlyFromYear0:
         for (int i = 0; i < n; ++i) {
             const QByteArray tzid = "Zone " + QByteArray::number(i);
@@ -418,6 +422,8 @@ private slots:
         QTest::addColumn<int>("kind");
         QTest::addColumn<int>("size");
         QTest::newRow("zones from the year 0000 of a daily rule, a file each") << int(DailyFromYear0) << 100;
+        QTest::newRow("zones from the year 0000 of an hourly rule, a file each") << int(HourlyFromYear0) << 100;
+        QTest::newRow("zones from the year 0000 of a minutely rule, a file each") << int(MinutelyFromYear0) << 100;
         QTest::newRow("zones from the year 0000 of yearly rules, a file each") << int(YearlyFromYear0) << 100;
         QTest::newRow("an Outlook zone and events in the year 3000") << int(EventsIn3000) << 400;
         QTest::newRow("zones of 2 500 changes, events stepping through the years") << int(ThroughTheYears) << 5;
