@@ -61,8 +61,9 @@ struct Style
     std::function<QByteArray(int)> tzid;
     std::function<QByteArray(int)> zone;
     int year = 2024;
-    std::optional<OutlookFolder> folder;
-    QList<double> read;
+    std::optional<OutlookFolder> folder{};
+    qint64 bytes = 0;
+    QList<double> read{};
 };
 
 // Event i of a folder: a different day and hour for each, with its zone's
@@ -83,12 +84,14 @@ QByteArray eventFile(int i, const Style &style)
     return text + "END:VEVENT\r\nEND:VCALENDAR\r\n";
 }
 
-bool writeFolder(const QString &path, int files, const Style &style)
+bool writeFolder(const QString &path, int files, Style &style)
 {
     for (int i = 0; i < files; ++i) {
         QFile file(path + QStringLiteral("/bench-%1.ics").arg(i, 5, 10, QLatin1Char('0')));
-        if (!file.open(QIODevice::WriteOnly) || file.write(eventFile(i, style)) < 0)
+        const qint64 written = file.open(QIODevice::WriteOnly) ? file.write(eventFile(i, style)) : -1;
+        if (written < 0)
             return false;
+        style.bytes += written;
     }
     return true;
 }
@@ -159,8 +162,8 @@ int main(int argc, char **argv)
     std::printf("calendar folder of %d one-event files, median of %d runs, per file\n", files, runs);
     for (const Style &style : styles) {
         const double perFile = median(style.read) / files;
-        std::printf("%-38s folder read %8.4f ms (x%5.2f of bare)\n", style.name, perFile * 1e3,
-                    bare > 0 ? perFile / bare : 0);
+        std::printf("%-38s folder read %8.4f ms (x%5.2f of bare), %7.1f ms per MB\n", style.name, perFile * 1e3,
+                    bare > 0 ? perFile / bare : 0, median(style.read) * 1e3 / (double(style.bytes) / 1e6));
     }
     return 0;
 }
