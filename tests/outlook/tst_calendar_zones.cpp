@@ -311,27 +311,36 @@ private slots:
     }
 
     // The first and the last times a calendar writes, in zones of a fixed
-    // offset from the year 0000: 00:30 of 1 January of the year 1 an hour
-    // east of UTC is still the year 0 there (it read 24 hours late), 23:30
-    // of the last day of 9999 five hours west already the year 10000.
+    // offset from the year 0000, defined by the file or known to the
+    // system alone: 00:30 of 1 January of the year 1 an hour east of UTC
+    // is still the year 0 there (it read 24 hours late), 23:30 of the last
+    // day of 9999 five hours west already the year 10000.
     void theFirstAndLastTimesReadAtTheirInstants_data()
     {
         QTest::addColumn<QByteArray>("offset");
+        QTest::addColumn<QByteArray>("systemZone");
         QTest::addColumn<QDateTime>("wall");
         QTest::addColumn<int>("offsetSeconds");
-        QTest::newRow("year 1, east") << QByteArray("+0100") << QDateTime(QDate(1, 1, 1), QTime(0, 30), Qt::UTC) << 3600;
-        QTest::newRow("year 1, west") << QByteArray("-0500") << QDateTime(QDate(1, 1, 1), QTime(0, 30), Qt::UTC) << -18000;
-        QTest::newRow("year 9999, east") << QByteArray("+0100") << QDateTime(QDate(9999, 12, 31), QTime(23, 30), Qt::UTC) << 3600;
-        QTest::newRow("year 9999, west") << QByteArray("-0500") << QDateTime(QDate(9999, 12, 31), QTime(23, 30), Qt::UTC) << -18000;
+        const QDateTime first(QDate(1, 1, 1), QTime(0, 30), Qt::UTC);
+        const QDateTime last(QDate(9999, 12, 31), QTime(23, 30), Qt::UTC);
+        QTest::newRow("year 1, east") << QByteArray("+0100") << QByteArray() << first << 3600;
+        QTest::newRow("year 1, west") << QByteArray("-0500") << QByteArray() << first << -18000;
+        QTest::newRow("year 9999, east") << QByteArray("+0100") << QByteArray() << last << 3600;
+        QTest::newRow("year 9999, west") << QByteArray("-0500") << QByteArray() << last << -18000;
+        // Tokyo then kept its mean time, +09:18:59; New York's winter is -05:00.
+        QTest::newRow("year 1, east, the system's zone") << QByteArray() << QByteArray("Asia/Tokyo") << first << 33539;
+        QTest::newRow("year 9999, west, the system's zone") << QByteArray() << QByteArray("America/New_York") << last << -18000;
     }
     void theFirstAndLastTimesReadAtTheirInstants()
     {
         QFETCH(QByteArray, offset);
+        QFETCH(QByteArray, systemZone);
         QFETCH(QDateTime, wall);
         QFETCH(int, offsetSeconds);
-        const QByteArray definition =
-            zone("Fixed", {observance("STANDARD", offset.constData(), offset.constData(), "DTSTART:00000101T000000")});
-        const QList<qint64> read = instantsRead(calendarAt(definition, "Fixed", {wall}));
+        const QByteArray definition = systemZone.isEmpty()
+            ? zone("Fixed", {observance("STANDARD", offset.constData(), offset.constData(), "DTSTART:00000101T000000")})
+            : QByteArray();
+        const QList<qint64> read = instantsRead(calendarAt(definition, systemZone.isEmpty() ? "Fixed" : systemZone, {wall}));
         QCOMPARE(read.size(), 1);
         const QDateTime expected(wall.date(), wall.time(), QTimeZone(offsetSeconds));
         QCOMPARE(QDateTime::fromSecsSinceEpoch(read.first(), Qt::UTC), expected.toUTC());
