@@ -97,7 +97,7 @@ qint64 noonInCentralEurope(const QDate &date)
     return QDateTime(date, QTime(12, 0), Qt::UTC).toSecsSinceEpoch() - (summer ? 7200 : 3600);
 }
 
-// The files of the issues that took libical minutes, or did not end.
+// The calendar files that took libical minutes to read, or never ended.
 enum Reproduces { DailyFromYear0, HourlyFromYear0, MinutelyFromYear0, YearlyFromYear0, EventsIn3000, ThroughTheYears, TwoStarts };
 
 struct Reproducer
