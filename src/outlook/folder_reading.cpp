@@ -111,8 +111,7 @@ QList<ReadAppointment> appointments(const OutlookFolder &folder, int occurrenceL
                                    QList<SkippedItem> &skipped)
 {
     // One budget for the whole folder: the reading ends in bounded time
-    // however many files hold rules that take long to count; and the time
-    // zones its files define, each definition expanded once.
+    // however many files hold rules that take long to count.
     CalendarFileReader::FolderRead folderRead;
     const auto parse = [&](const QString &text, QString *why, const QString &file) -> std::optional<QList<ReadAppointment>> {
         QList<CalendarFileReader::PassedOver> passedOver;
