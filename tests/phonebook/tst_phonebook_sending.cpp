@@ -8,7 +8,8 @@
 // contact again, a refusal and a cut link included; a phonebook file of
 // Greek, Cyrillic and Polish names put in with complete overwrite; the
 // contacts other programs export imported through the import windows and
-// put into the SIM of the S45 and the S55, a refused one named with why.
+// put into the SIM of the S45 and the S55, a refused one named with why,
+// an export with a photo on every contact among them.
 // Afterwards the phone holds what the program held, or the user is told
 // what it does not hold.
 
@@ -42,6 +43,7 @@
 #include "shell/ui/forms.h"
 #include "shell/ui/frm_main.h"
 #include "shell/view_code.h"
+#include "address_book_exports.h"
 #include "import_windows.h"
 #include "main_window_events.h"
 #include "test_support.h"
@@ -478,6 +480,45 @@ private slots:
         for (int location = 1; location <= PbMaxLocations; ++location)
             kept = kept || (!Phonebooks[MemorySim][location].Pos.isEmpty() && Phonebooks[MemorySim][location].Nome == u"Verdi Emma (2)");
         QVERIFY(kept);
+    }
+
+    // An address book's export with a 30 KB photo on every contact (1.7
+    // MB, as Android writes it; the import refused every vCard file above
+    // 1 MB), imported into the S45's SIM through the windows and put into
+    // the phone: the phone holds every contact with its number; a photo is
+    // no concern of a phonebook, so nothing is told.
+    void exportWithPhotosReachesTheSim()
+    {
+        constexpr int Contacts = 40;
+        QVERIFY(connectS45());
+        simMemory("SM").entries.clear();
+        TestSupport::clickNode(w, QStringLiteral("RUB_SIM"));
+        QVERIFY(PbLoaded[MemorySim]);
+        const QString folder = AppPaths::programFile(QStringLiteral("photos"));
+        QDir(folder).removeRecursively();
+        QVERIFY(QDir().mkpath(folder));
+        QVERIFY(TestSupport::writeExportWithPhotos(folder + QStringLiteral("/export.vcf"), TestSupport::ExportForm::Android21,
+                                                   Contacts, 30 * 1024));
+        QStringList expected;
+        for (int i = 1; i <= Contacts; ++i)
+            expected << QStringLiteral("Anna ") + TestSupport::exportedFamilyName(i) + u'|' + TestSupport::exportedNumber(i);
+        QStringList rows;
+        QVERIFY(TestSupport::importVCardFolder<frmImpRub>(this, w, folder, TestSupport::ImportToSim, [&](frmImpRub *window) {
+            for (int i = 0; i < window->Lista->topLevelItemCount(); ++i)
+                if (window->Lista->topLevelItem(i)->checkState(0) == Qt::Checked)
+                    rows << window->Lista->topLevelItem(i)->text(0) + u'|' + window->Lista->topLevelItem(i)->text(1);
+        }));
+        QCOMPARE(rows, expected);
+        QCOMPARE(prompts->messages().size(), 1); // the summary alone
+        prompts->shown.clear();
+
+        send(0, 0);
+
+        QVERIFY2(prompts->messages().isEmpty(), qPrintable(prompts->messages().join(u'|')));
+        QStringList onPhone;
+        for (const PhoneSim::SimPhonebookEntry &e : simMemory("SM").entries)
+            onPhone << e.name + u'|' + e.number;
+        QCOMPARE(onPhone, expected);
     }
 
     // Outlook's CSV and Thunderbird's LDIF of companies imported into the

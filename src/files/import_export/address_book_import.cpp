@@ -5,6 +5,7 @@
 #include "addressbook/vcard_codec.h"
 #include "codecs/control_blanks.h"
 #include "files/address_book_csv.h"
+#include "files/import_export/card_files.h"
 #include "files/import_export/import_files.h"
 #include "files/import_export/vcard_folder.h"
 
@@ -97,6 +98,8 @@ void takeCard(const ForeignCard &card, const QString &path, bool irmc, ContactRo
         return;
     }
     out.skipped.append(parsed.notTaken);
+    if (!card.unplaced.isEmpty())
+        out.skipped.append(CardFields::notTakenFields(name, card.unplaced));
     tellWhatTheModelKeepsNot(c, irmc, name, out.skipped);
     if (!card.yearlessBirthday.isEmpty())
         out.skipped.append(CardFields::notTakenYearlessBirthday(name, card.yearlessBirthday));
@@ -114,19 +117,28 @@ ContactRows readAddressBookVCardFolder(const QString &folder, bool irmc)
         out.problem = ImportFiles::noSuchFileOrFolder(folder);
         return out;
     }
+    ImportFiles::CardBudget budget;
+    int photos = 0;
     for (const QString &path : vCardFilesOf(folder)) {
-        const ImportFiles::TextFile file = ImportFiles::read(path, ImportFiles::MaxVCardFileSize);
+        bool anyCard = false;
+        const ImportFiles::CardFileReading file = ImportFiles::readCards(path, budget, [&](const ContentLines::Object &card) {
+            anyCard = true;
+            takeCard(normalisedCard(card), path, irmc, out);
+        });
         if (!file.ok) {
+            // Nothing of a folder with a file that is no address book.
+            out = ContactRows{};
             out.problem = file.problem;
             return out;
         }
-        const QList<ForeignCard> cards = normalisedCards(file.text);
-        if (cards.isEmpty())
+        if (!anyCard)
             out.skipped.append(ImportFiles::noEndLine(path));
-        for (const ForeignCard &card : cards)
-            takeCard(card, path, irmc, out);
+        photos += file.photos;
         QCoreApplication::processEvents();
     }
+    // Named once, before what each contact lacks.
+    if (photos > 0)
+        out.skipped.prepend(ImportFiles::photosNotTaken(photos));
     out.ok = true;
     return out;
 }

@@ -42,7 +42,9 @@ void addRecord(PhonebookCandidates &out, const QString &name, const QList<QPair<
 // numbers), and the note gives the name as written.
 void fitToMemory(PhonebookCandidates &candidates, int memory);
 
-// The three readers.
+// The three readers. A pager number, of a vCard ("TEL;PAGER") or of an
+// LDIF record ("pager"), is named in `notes` and never listed: as on every
+// way to the phone, no entry takes one.
 PhonebookCandidates readPhonebookCsv(const QString &path);
 PhonebookCandidates readPhonebookVCardFolder(const QString &folder);
 PhonebookCandidates readPhonebookLdif(const QString &path);
