@@ -482,59 +482,28 @@ private slots:
         QVERIFY(kept);
     }
 
-    // An address book's export with a 30 KB photo on every contact (1.7
-    // MB, as Android writes it; the import refused every vCard file above
-    // 1 MB), imported into the S45's SIM through the windows and put into
-    // the phone: the phone holds every contact with its number; a photo is
-    // no concern of a phonebook, so nothing is told.
-    void exportWithPhotosReachesTheSim()
-    {
-        constexpr int Contacts = 40;
-        QVERIFY(connectS45());
-        simMemory("SM").entries.clear();
-        TestSupport::clickNode(w, QStringLiteral("RUB_SIM"));
-        QVERIFY(PbLoaded[MemorySim]);
-        const QString folder = AppPaths::programFile(QStringLiteral("photos"));
-        QDir(folder).removeRecursively();
-        QVERIFY(QDir().mkpath(folder));
-        QVERIFY(TestSupport::writeExportWithPhotos(folder + QStringLiteral("/export.vcf"), TestSupport::ExportForm::Android21,
-                                                   Contacts, 30 * 1024));
-        QStringList expected;
-        for (int i = 1; i <= Contacts; ++i)
-            expected << QStringLiteral("Anna ") + TestSupport::exportedFamilyName(i) + u'|' + TestSupport::exportedNumber(i);
-        QStringList rows;
-        QVERIFY(TestSupport::importVCardFolder<frmImpRub>(this, w, folder, TestSupport::ImportToSim, [&](frmImpRub *window) {
-            for (int i = 0; i < window->Lista->topLevelItemCount(); ++i)
-                if (window->Lista->topLevelItem(i)->checkState(0) == Qt::Checked)
-                    rows << window->Lista->topLevelItem(i)->text(0) + u'|' + window->Lista->topLevelItem(i)->text(1);
-        }));
-        QCOMPARE(rows, expected);
-        QCOMPARE(prompts->messages().size(), 1); // the summary alone
-        prompts->shown.clear();
-
-        send(0, 0);
-
-        QVERIFY2(prompts->messages().isEmpty(), qPrintable(prompts->messages().join(u'|')));
-        QStringList onPhone;
-        for (const PhoneSim::SimPhonebookEntry &e : simMemory("SM").entries)
-            onPhone << e.name + u'|' + e.number;
-        QCOMPARE(onPhone, expected);
-    }
-
     // Outlook's CSV and Thunderbird's LDIF of companies imported into the
     // S45's SIM through the windows and put into the phone: numbers as the
     // phone dials them, names within its 14 characters, a company named by
-    // its company (never a blank name).
+    // its company (never a blank name). And an address book's export with a
+    // 30 KB photo on every contact (1.7 MB, as Android writes it; the import
+    // refused every vCard file above 1 MB): the phone holds every contact
+    // with its number, and nothing is told of the photos, no concern of a
+    // phonebook.
     void csvAndLdifReachTheSim_data()
     {
         QTest::addColumn<int>("format");
-        QTest::addColumn<QString>("file");
+        QTest::addColumn<QString>("file"); // of the corpus; none: the export with photos
         QTest::addColumn<QStringList>("held");
         QTest::newRow("Outlook CSV") << 0 << QStringLiteral("outlook-phonebook.csv")
                                      << QStringList{"Giulia Conti|+393456789012", "Giulia Con (2)|0287654321",
                                                     "Dott. Giovanni|+393337654321", "Dott. Giov (2)|+390212345678"};
         QTest::newRow("Thunderbird LDIF") << 2 << QStringLiteral("thunderbird-company.ldif")
                                           << QStringList{"Pizzeria Da Gi|0738995174", "Ferramenta Ros|+39065557777"};
+        QStringList withPhotos;
+        for (int i = 1; i <= 40; ++i)
+            withPhotos << QStringLiteral("Anna ") + TestSupport::exportedFamilyName(i) + u'|' + TestSupport::exportedNumber(i);
+        QTest::newRow("vCard export with photos") << 1 << QString() << withPhotos;
     }
 
     void csvAndLdifReachTheSim()
@@ -546,15 +515,24 @@ private slots:
         simMemory("SM").entries.clear();
         TestSupport::clickNode(w, QStringLiteral("RUB_SIM"));
         QVERIFY(PbLoaded[MemorySim]);
-        const QString path = AppPaths::programFile(file);
+        const QString path = AppPaths::programFile(file.isEmpty() ? QStringLiteral("photos") : file);
         QFile::remove(path);
-        QVERIFY(QFile::copy(TestSupport::sourceFile(QStringLiteral("tests/files/import_export/corpus/") + file), path));
+        if (file.isEmpty()) {
+            QDir(path).removeRecursively();
+            QVERIFY(QDir().mkpath(path));
+            QVERIFY(TestSupport::writeExportWithPhotos(path + QStringLiteral("/export.vcf"), TestSupport::ExportForm::Android21,
+                                                       int(held.size()), 30 * 1024));
+        } else {
+            QVERIFY(QFile::copy(TestSupport::sourceFile(QStringLiteral("tests/files/import_export/corpus/") + file), path));
+        }
         int ticked = 0;
         QVERIFY(TestSupport::importFile<frmImpRub>(this, w, path, format, TestSupport::ImportToSim, [&](frmImpRub *window) {
             for (int i = 0; i < window->Lista->topLevelItemCount(); ++i)
                 ticked += window->Lista->topLevelItem(i)->checkState(0) == Qt::Checked ? 1 : 0;
         }));
         QCOMPARE(ticked, held.size());
+        if (file.isEmpty())
+            QCOMPARE(prompts->messages().size(), 1); // the summary alone: nothing of the photos
         prompts->shown.clear();
 
         send(0, 0);

@@ -119,11 +119,16 @@ ContactRows readAddressBookVCardFolder(const QString &folder, bool irmc)
     }
     ImportFiles::CardBudget budget;
     int photos = 0;
+    qint64 cards = 0;
     for (const QString &path : vCardFilesOf(folder)) {
         bool anyCard = false;
         const ImportFiles::CardFileReading file = ImportFiles::readCards(path, budget, [&](const ContentLines::Object &card) {
             anyCard = true;
             takeCard(normalisedCard(card), path, irmc, out);
+            // A file of thousands of cards lets window messages run as a
+            // folder of as many files does.
+            if (++cards % 256 == 0)
+                QCoreApplication::processEvents();
         });
         if (!file.ok) {
             // Nothing of a folder with a file that is no address book.

@@ -49,10 +49,16 @@ std::optional<bool> isUtf8Text(QFile &file, QString &problem)
 {
     QStringDecoder utf8(QStringDecoder::Utf8);
     QByteArray tail;
+    qint64 octets = 0;
     while (!file.atEnd()) {
         const QByteArray chunk = file.read(ChunkSize);
         if (file.error() != QFileDevice::NoError) {
             problem = FileIo::cannotRead(file.fileName());
+            return std::nullopt;
+        }
+        // A file that grows while it is read is as large as it gets.
+        if ((octets += chunk.size()) > MaxCardFileSize) {
+            problem = FileIo::tooLarge(file.fileName(), MaxCardFileSize);
             return std::nullopt;
         }
         if (!FileIo::isText(chunk)) {
@@ -60,8 +66,9 @@ std::optional<bool> isUtf8Text(QFile &file, QString &problem)
             return std::nullopt;
         }
         // Decoding happens once the result is taken.
-        if (!utf8.hasError())
+        if (!utf8.hasError()) {
             [[maybe_unused]] const QString decoded = utf8.decode(chunk);
+        }
         tail = chunk.size() >= 4 ? chunk.right(4) : (tail + chunk).right(4);
     }
     return !utf8.hasError() && !endsInsideUtf8Sequence(tail);
@@ -108,8 +115,9 @@ CardFileReading readCards(const QString &path, CardBudget &budget,
         }
         if (end)
             reader.finish();
-        for (const ContentLines::Object &object : reader.take()) {
-            if (--budget.cards < 0)
+        const QList<ContentLines::Object> cards = reader.take();
+        for (const ContentLines::Object &object : cards) {
+            if (budget.characters < 0 || --budget.cards < 0)
                 break;
             card(object);
         }

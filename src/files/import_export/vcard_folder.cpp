@@ -262,7 +262,7 @@ QString dialectTelName(CardFields::NumberKind kind, QString label)
 
 } // namespace
 
-// One card of another program in the dialect (see normalisedCards).
+// One card of another program in the dialect (see vcard_folder.h).
 ForeignCard normalisedCard(const ContentLines::Object &object)
 {
     ForeignCard card;

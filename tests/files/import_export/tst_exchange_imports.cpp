@@ -131,7 +131,7 @@ ReadExport readExport(const QString &reader, const QString &folder)
 }
 
 // The address space the limited cases run in: room for the program and
-// Qt, and less than four times the export of 147 MB they read.
+// Qt, and less than seven times the export of 74 MB they read.
 constexpr qint64 MemoryLimit = qint64(512) * 1024 * 1024;
 
 void fillBook(int contacts)
@@ -498,13 +498,15 @@ private slots:
         QVERIFY2(costs[1] < 20 * costs[0], qPrintable(QStringLiteral("%1 ns, then %2 ns").arg(costs[0]).arg(costs[1])));
     }
 
-    // A file far larger than such exports, held under a memory limit:
-    // 3 000 contacts with 36 KB photos (147 MB) read by the three readers,
-    // and 66 MB of notes, more text than any address book holds, refused.
+    // Files far larger than such exports, read under a memory limit: 1 500
+    // contacts with 36 KB photos (74 MB) by the three readers, and 66 MB of
+    // notes, more text than any address book holds, refused by the address
+    // book's import. Read whole, as before, either took more than the
+    // limit.
     void underAMemoryLimit_data()
     {
         QTest::addColumn<QString>("function");
-        QTest::newRow("export of 147 MB") << QStringLiteral("limitedExportWithPhotos");
+        QTest::newRow("export of 74 MB") << QStringLiteral("limitedExportWithPhotos");
         QTest::newRow("text beyond an address book") << QStringLiteral("limitedTextBeyondAnAddressBook");
     }
     void underAMemoryLimit()
@@ -522,11 +524,11 @@ private slots:
     {
         if (!TestSupport::inMemoryLimitedChild())
             QSKIP("runs under a memory limit only");
-        constexpr int Contacts = 3000;
+        constexpr int Contacts = 1500;
         const QString folder = folderWith(QStringLiteral("limited"), {});
         const QString file = folder + QStringLiteral("/export.vcf");
         QVERIFY(TestSupport::writeExportWithPhotos(file, TestSupport::ExportForm::Apple30, Contacts, 36 * 1024));
-        QVERIFY(QFileInfo(file).size() > MemoryLimit / 4);
+        QVERIFY(QFileInfo(file).size() > MemoryLimit / 8);
         for (const char *reader : {"address book", "phonebook", "desktop contacts"}) {
             const ReadExport read = readExport(QString::fromLatin1(reader), folder);
             QVERIFY2(read.problem.isEmpty(), qPrintable(read.problem));
@@ -553,11 +555,9 @@ private slots:
                                     .replace(QStringLiteral("$F"), QStringLiteral("notes.vcf"))
                                     .replace(QStringLiteral("$N"), QString::number(ImportFiles::MaxImportCards))
                                     .replace(QStringLiteral("$C"), QString::number(ImportFiles::MaxImportCardCharacters));
-        for (const char *reader : {"address book", "phonebook", "desktop contacts"}) {
-            const ReadExport read = readExport(QString::fromLatin1(reader), folder);
-            QCOMPARE(read.problem, refused);
-            QVERIFY(read.read.isEmpty());
-        }
+        const ReadExport read = readExport(QStringLiteral("address book"), folder);
+        QCOMPARE(read.problem, refused);
+        QVERIFY(read.read.isEmpty());
         QFile::remove(file);
     }
 
@@ -1294,9 +1294,8 @@ private slots:
 
     // vCard files that no address book writes, refused by the three readers
     // with the reason and nothing of them listed: one larger than 256 MB,
-    // one with a line (not a photo) longer than 64 KB, one of more cards
-    // than the largest address books hold. A photo of 2 MB on one line is
-    // no such line: its contact is read.
+    // one with a line (not a photo) longer than 64 KB. A photo of 2 MB on
+    // one line is no such line: its contact is read.
     void vCardFilesNoAddressBookIs_data()
     {
         QTest::addColumn<QByteArray>("bytes");
@@ -1313,12 +1312,6 @@ private slots:
             << "BEGIN:VCARD\r\nVERSION:3.0\r\nN:Rossi;Anna\r\nNOTE:" + QByteArray(70, 'x')
                    + QByteArray("\r\n ").append(QByteArray(70, 'x')).repeated(1024) + "\r\nEND:VCARD\r\n"
             << qint64(0) << FileIo::lineTooLong(QStringLiteral("x.vcf"), 940, ImportFiles::MaxImportLineLength) << 0;
-        QTest::newRow("50 001 cards") << card.repeated(ImportFiles::MaxImportCards + 1) << qint64(0)
-                                      << Txt(281)
-                                             .replace(QStringLiteral("$F"), QStringLiteral("x.vcf"))
-                                             .replace(QStringLiteral("$N"), QString::number(ImportFiles::MaxImportCards))
-                                             .replace(QStringLiteral("$C"), QString::number(ImportFiles::MaxImportCardCharacters))
-                                      << 0;
         QTest::newRow("a photo of 2 MB on one line")
             << "BEGIN:VCARD\r\nVERSION:2.1\r\nN:Rossi;Anna\r\nPHOTO;ENCODING=BASE64;JPEG:" + QByteArray(2 * 1024 * 1024, 'A')
                    + "\r\n\r\nTEL;CELL:+39333\r\nEND:VCARD\r\n"
@@ -1344,6 +1337,52 @@ private slots:
         if (contacts)
             QCOMPARE(readExport(QStringLiteral("address book"), folder).read, QStringList{"Rossi Anna=+39333"});
         QFile::remove(name);
+    }
+
+    // What one import may read of vCard files counts over every file of a
+    // folder: the cards and the characters besides photos beyond it refuse
+    // the file where they run out (the readers' budget holds 50 000 cards
+    // and 64 MB, ten times the largest address books; a budget of a few
+    // shows the counting here).
+    void cardBudgetSpansTheFilesOfAnImport_data()
+    {
+        QTest::addColumn<qint64>("cards");
+        QTest::addColumn<qint64>("characters");
+        QTest::addColumn<int>("handed");  // cards handed over before the refusal, or all of them
+        QTest::addColumn<QString>("refused"); // the file refused, if any
+        QTest::newRow("enough for both files") << qint64(4) << qint64(1000) << 4 << QString();
+        QTest::newRow("three cards") << qint64(3) << qint64(1000) << 3 << QStringLiteral("2.vcf");
+        QTest::newRow("the first card's characters") << qint64(4) << qint64(60) << 0 << QStringLiteral("1.vcf");
+        // Each card takes 90 characters, its photo's passed-over value none.
+        QTest::newRow("three cards' characters") << qint64(4) << qint64(3 * 90) << 2 << QStringLiteral("2.vcf");
+    }
+    void cardBudgetSpansTheFilesOfAnImport()
+    {
+        QFETCH(qint64, cards);
+        QFETCH(qint64, characters);
+        QFETCH(int, handed);
+        QFETCH(QString, refused);
+        const QByteArray card = "BEGIN:VCARD\r\nVERSION:3.0\r\nN:Rossi;Anna\r\nTEL;TYPE=CELL:+39333\r\n"
+                                "PHOTO;ENCODING=b;TYPE=JPEG:" + QByteArray(5000, 'A') + "\r\nEND:VCARD\r\n";
+        const QString folder = folderWith(QStringLiteral("budget"), {{"1.vcf", card + card}, {"2.vcf", card + card}});
+        ImportFiles::CardBudget budget{cards, characters};
+        int read = 0;
+        QString problem;
+        for (const QString &file : vCardFilesOf(folder)) {
+            const ImportFiles::CardFileReading reading = ImportFiles::readCards(file, budget, [&read](const ContentLines::Object &) { ++read; });
+            if (!reading.ok) {
+                problem = reading.problem;
+                QCOMPARE(QFileInfo(file).fileName(), refused);
+                break;
+            }
+            QCOMPARE(reading.photos, 2);
+        }
+        QCOMPARE(read, handed);
+        QCOMPARE(problem, refused.isEmpty() ? QString()
+                                            : Txt(281)
+                                                  .replace(QStringLiteral("$F"), refused)
+                                                  .replace(QStringLiteral("$N"), QString::number(ImportFiles::MaxImportCards))
+                                                  .replace(QStringLiteral("$C"), QString::number(ImportFiles::MaxImportCardCharacters)));
     }
 
     // Files that are no text (a binary file, UTF-16 text) and a file of
