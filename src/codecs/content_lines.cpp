@@ -424,7 +424,9 @@ class ObjectGrouper
 public:
     explicit ObjectGrouper(const QString &kind) : kind_(kind) {}
 
-    void add(const Line &line, QList<Object> &out)
+    // A line (copied, or moved when it is given to keep).
+    template <class L>
+    void add(L &&line, QList<Object> &out)
     {
         if (is(line, u"BEGIN") && depth_++ == 0) {
             current_ = Object{};
@@ -434,13 +436,14 @@ public:
         if (depth_ == 0) {
             // Lines outside the objects count only while none has begun.
             if (!any_) {
-                loose_.lines.append(line);
                 loose_.ended = loose_.ended || is(line, u"END");
+                loose_.lines.append(std::forward<L>(line));
             }
             return;
         }
-        current_.lines.append(line);
-        if (is(line, u"END") && --depth_ == 0) {
+        const bool ends = is(line, u"END") && --depth_ == 0;
+        current_.lines.append(std::forward<L>(line));
+        if (ends) {
             current_.ended = true;
             out.append(std::exchange(current_, Object{}));
         }
@@ -506,8 +509,9 @@ struct ObjectReader::State
     // The lines that have their escapes into objects.
     void group()
     {
+        // The lines are not needed once grouped.
         for (; grouped < stamper.released(); ++grouped)
-            grouper.add(lines.at(grouped), done);
+            grouper.add(std::move(lines[grouped]), done);
         if (grouped == lines.size()) {
             lines.clear();
             grouped = 0;
