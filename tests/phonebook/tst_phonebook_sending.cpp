@@ -23,7 +23,10 @@
 #include "core/app_settings.h"
 #include "core/model_tables.h"
 #include "core/string_table.h"
+#include "addressbook/card_fields.h"
+#include "files/import_export/card_files.h"
 #include "files/import_export/ui/frm_imp_rub.h"
+#include "files/import_export/ui/frm_imp_rub_ind.h"
 #include "link/connect_handshake.h"
 #include "link/link_state.h"
 #include "link/wait_window.h"
@@ -32,6 +35,7 @@
 #include "phonebook/phonebook_store.h"
 #include "phonebook/ui/frm_invia_rub.h"
 #include "sms/sms_table.h"
+#include "phonesim/addressbook_commands.h"
 #include "phonesim/phonebook_commands.h"
 #include "platform/app_paths.h"
 #include "platform/com_ports.h"
@@ -542,6 +546,49 @@ private slots:
         for (const PhoneSim::SimPhonebookEntry &e : simMemory("SM").entries)
             onPhone << e.name + u'|' + e.number;
         QCOMPARE(onPhone, held);
+    }
+
+    // Apple's export with photos (a second iPhone number, a title, a
+    // nickname, a note, a second web address) imported into the S45's
+    // address book through the windows and put into the phone whole: the
+    // user is told, once, that the photos are not taken, where the second
+    // mobile number went and what has no field; the phone's slots hold each
+    // contact with every number and field the program kept.
+    void exportWithPhotosReachesTheAddressBook()
+    {
+        QVERIFY(connectS45());
+        PhoneSim::SimContactSlots &phoneSlots = PhoneSim::contactSlotsOf(s45->phone);
+        phoneSlots.lastSlot = 20;
+        phoneSlots.cards.clear();
+        TestSupport::clickNode(w, QStringLiteral("RUB_MMC"));
+        QVERIFY(AddressBookLoaded);
+        const QString folder = AppPaths::programFile(QStringLiteral("apple"));
+        QDir(folder).removeRecursively();
+        QVERIFY(QDir().mkpath(folder));
+        QVERIFY(QFile::copy(TestSupport::sourceFile(QStringLiteral("tests/files/import_export/cards/apple-photos-3.0.vcf")),
+                            folder + QStringLiteral("/contacts.vcf")));
+        prompts->shown.clear();
+        QVERIFY(TestSupport::importVCardFolder<frmImpRubInd>(this, w, folder, TestSupport::ImportToAddressBook,
+                                                             [](frmImpRubInd *window) { QCOMPARE(window->Lista->topLevelItemCount(), 2); }));
+        const QString chiara = QStringLiteral("Marino Chiara");
+        QCOMPARE(prompts->messages().first().split(u'\n'),
+                 (QStringList{ImportFiles::photosNotTaken(2),
+                              CardFields::storedAsAnotherKind(chiara, {"+39 348 555 0602", Txt(136), Txt(134)}),
+                              CardFields::notTakenFields(chiara, {"NICKNAME: Chicca", "TITLE: Architetta", "URL: https://chiara.example.it",
+                                                                  "NOTE: Cliente dal 2019 Preferisce WhatsApp, non le email"})}));
+        prompts->shown.clear();
+
+        send(4, 0);
+
+        QVERIFY2(prompts->messages().isEmpty(), qPrintable(prompts->messages().join(u'|')));
+        QStringList onPhone;
+        for (const QByteArray &card : std::as_const(phoneSlots.cards)) {
+            const AddressBookEntry e = VCard::parse(QString::fromLatin1(card), 0).entry;
+            onPhone << QStringList{e.Cognome, e.Nome, e.NumCasa, e.NumLavoro, e.NumCell, e.Ditta, e.Email, e.URL}.join(u'|');
+        }
+        QCOMPARE(onPhone, (QStringList{"Marino|Chiara|+39 348 555 0602|+39 02 555 0603|+39 347 555 0601|Studio Marino|"
+                                       "chiara@example.it|https://studiomarino.example.it",
+                                       "Greco|Paolo|||+39 333 555 0611|||"}));
     }
 
     // "Add all numbers" with a name longer than the SIM takes: the phone
