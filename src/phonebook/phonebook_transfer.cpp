@@ -23,6 +23,7 @@
 #include "phonebook/entry_fit.h"
 #include "phonebook/free_locations.h"
 #include "phonebook/group_suffixes.h"
+#include "phonebook/numbers_for_phone.h"
 #include "phonebook/phone_numbers.h"
 #include "phonebook/phonebook_page_rows.h"
 #include "phonebook/phonebook_reader.h"
@@ -231,8 +232,16 @@ bool overwriteMemory(int memory, bool &stopped)
             Modulo1::SetWaitMessage(Txt(451) + u'[' + vb::Trim(e.Nome) + u']');
             // The number as the phone dials it, never cut: a number cut to
             // the memory's length is another number. One too long for the
-            // memory is refused by the phone and told, with why.
-            number = Modulo1::DialableNumber(e.Numero);
+            // memory is refused by the phone and told, with why; one no
+            // phone dials is not sent, and told so (the location keeps
+            // what the phone has there).
+            const Modulo1::NumberForPhone cleaned = Modulo1::CleanNumberForPhone(e.Numero);
+            if (cleaned.refused()) {
+                allWritten = false;
+                noteRefused(refusedEntryLine(memory, location, e.Nome, e.Nome, e.Numero));
+                continue;
+            }
+            number = cleaned.number;
             // The limit counts the name as it goes out (a line break as one blank).
             name = PhonebookTransfer::nameWithinLimit(Modulo1::PhonebookNameOnPhone(e.Nome), e.Gruppo, PbMaxNameLen[memory]);
             confirmed = Modulo1::SendPhonebookWrite(QString::number(location), name, number, WriteTimeout, &lost);
@@ -362,13 +371,15 @@ bool addToMemory(int memory, const QList<PhonebookEntry> &entries, bool onlyNew)
 
     Modulo1::ShowWait(Txt(364), false);
     int cursor = memory == MemorySim ? 0 : 1;
-    // With onlyNew, an entry whose number the phone already has is passed over.
+    // With onlyNew, an entry whose number (as it would go) the phone
+    // already has is passed over.
     const auto passedOver = [&](const PhonebookEntry &e) {
         if (!onlyNew)
             return false;
+        const QString number = Modulo1::CleanNumberForPhone(e.Numero).number;
         for (int location = 1; location <= capacity; ++location) {
             const PhonebookEntry &held = Phonebooks[memory][location];
-            if (!held.Pos.isEmpty() && Modulo1::SameNumber(e.Numero, held.Numero))
+            if (!held.Pos.isEmpty() && Modulo1::SameNumber(number, held.Numero))
                 return true;
         }
         return false;
@@ -422,7 +433,7 @@ bool addToMemory(int memory, const QList<PhonebookEntry> &entries, bool onlyNew)
             // on. The entry stays in the program's phonebook, where the
             // write would have put it (on the phone that location is free):
             // it is not lost from the list the user put into the phone.
-            noteRefused(refusedEntryLine(memory, 0, e.Nome, e.Nome, Modulo1::DialableNumber(e.Numero)));
+            noteRefused(refusedEntryLine(memory, 0, e.Nome, e.Nome, e.Numero));
             Phonebooks[memory][cursor] = e;
             Phonebooks[memory][cursor].Pos = QString::number(cursor);
             Debug::LogDebug(QStringLiteral("TransferPhonebook ##### write refused at"), cursor, e.Nome);
