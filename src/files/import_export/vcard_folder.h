@@ -83,7 +83,8 @@ QStringList vCardFilesOf(const QString &folder);
 // character set (codecs/content_lines.h), unescaped by the card's own
 // version (a 2.1 card escapes only ";" in N, ADR and ORG, so "c:\dir"
 // stays so) and written with the dialect's 2.1 escapes, a tel: URI
-// (vCard 4.0) as its number, every address with its seven components,
+// (vCard 4.0) whole, for the import's cleaning of numbers for the phone,
+// every address with its seven components,
 // every number and e-mail address (the parser places them and tells what
 // finds no field; a pager as "TEL;PAGER", which no field takes; a number's
 // kind of its own, Google's "Google Voice" label or Android's "X-Ufficio",
