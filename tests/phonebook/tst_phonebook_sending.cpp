@@ -9,8 +9,11 @@
 // Greek, Cyrillic and Polish names put in with complete overwrite; the
 // contacts other programs export imported through the import windows and
 // put into the SIM of the S45 and the S55, a refused one named with why,
-// an export with a photo on every contact among them.
-// Afterwards the phone holds what the program held, or the user is told
+// an export with a photo on every contact among them; Google's and
+// Outlook's CSV exports and a CSV with gaps imported into the S45's SIM
+// and address book and put into the phone, and Apple's export with photos
+// into its address book. Afterwards the phone holds what the program held,
+// or the user is told
 // what it does not hold.
 
 #include "obex_fixture.h"
@@ -25,8 +28,10 @@
 #include "core/string_table.h"
 #include "addressbook/card_fields.h"
 #include "files/import_export/card_files.h"
+#include "files/import_export/phonebook_import.h"
 #include "files/import_export/ui/frm_imp_rub.h"
 #include "files/import_export/ui/frm_imp_rub_ind.h"
+#include "files/import_export/ui/frm_pre_imp_rub_ind.h"
 #include "link/connect_handshake.h"
 #include "link/link_state.h"
 #include "link/wait_window.h"
@@ -48,6 +53,8 @@
 #include "shell/ui/frm_main.h"
 #include "shell/view_code.h"
 #include "address_book_exports.h"
+#include "contact_fields.h"
+#include "corpus_contacts.h"
 #include "import_windows.h"
 #include "main_window_events.h"
 #include "test_support.h"
@@ -57,10 +64,13 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
 #include <QDir>
 #include <QFile>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
 #include <QStyle>
 #include <QStyleOptionViewItem>
 #include <QTimer>
@@ -636,36 +646,76 @@ private slots:
         QCOMPARE(onPhone, expectedOnPhone);
     }
 
-    // Outlook's CSV and Thunderbird's LDIF of companies imported into the
-    // S45's SIM through the windows and put into the phone: numbers as the
-    // phone dials them, names within its 14 characters, a company named by
-    // its company (never a blank name). And an address book's export with a
-    // 30 KB photo on every contact (1.7 MB, as Android writes it; the import
-    // refused every vCard file above 1 MB): the phone holds every contact
-    // with its number, and nothing is told of the photos, no concern of a
-    // phonebook.
+    // Files of contact programs imported into the S45's SIM through the
+    // windows and put into the phone: Outlook's and Google's CSV exports
+    // (UTF-8 and Windows-1252), Thunderbird's LDIF of companies, and a CSV
+    // with a blank line, rows with only a name, a short row and a value
+    // list. The list shows a row for each number of the phone columns
+    // (never a birthday, a postcode or an address), dialable, each name as
+    // the SIM takes it (a company named by its company, never a blank
+    // name); the rows that name someone without a number are told by name
+    // and line; the phone then holds every listed row. And an address
+    // book's export with a 30 KB photo on every contact (1.7 MB, as Android
+    // writes it; the import refused every vCard file above 1 MB): every
+    // contact with its number, and nothing told of the photos, no concern
+    // of a phonebook.
     void csvAndLdifReachTheSim_data()
     {
         QTest::addColumn<int>("format");
-        QTest::addColumn<QString>("file"); // of the corpus; none: the export with photos
-        QTest::addColumn<QStringList>("held");
-        QTest::newRow("Outlook CSV") << 0 << QStringLiteral("outlook-phonebook.csv")
-                                     << QStringList{"Giulia Conti|+393456789012", "Giulia Con (2)|0287654321",
-                                                    "Dott. Giovanni|+393337654321", "Dott. Giov (2)|+390212345678"};
-        QTest::newRow("Thunderbird LDIF") << 2 << QStringLiteral("thunderbird-company.ldif")
-                                          << QStringList{"Pizzeria Da Gi|0738995174", "Ferramenta Ros|+39065557777"};
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QStringList>("rows");   // name=number, " | " and the note
+        QTest::addColumn<QStringList>("told");
+        const QString shortened = QStringLiteral(" | name shortened to 14 characters (was: %1)");
+        QTest::newRow("Outlook CSV of names and numbers")
+            << 0 << "outlook-phonebook.csv"
+            << QStringList{"Giulia Conti=+393456789012", "Giulia Con (2)=0287654321" + shortened.arg("Giulia Conti (2)"),
+                           "Dott. Giovanni=+393337654321" + shortened.arg("Dott. Giovanni Ferrari"),
+                           "Dott. Giov (2)=+390212345678" + shortened.arg("Dott. Giovanni Ferrari (2)")}
+            << QStringList();
+        QTest::newRow("Thunderbird LDIF")
+            << 2 << "thunderbird-company.ldif"
+            << QStringList{"Pizzeria Da Gi=0738995174" + shortened.arg("Pizzeria Da Gino"),
+                           "Ferramenta Ros=+39065557777" + shortened.arg("Ferramenta Rossi")}
+            << QStringList();
+        QTest::newRow("Google")
+            << 0 << "google-contacts.csv"
+            << QStringList{"Giovanni Rossi=+393331234567", "Giovanni R (2)=+393450001111" + shortened.arg("Giovanni Rossi (2)"),
+                           "Giovanni R (3)=+390212345678" + shortened.arg("Giovanni Rossi (3)"),
+                           "Giovanni R (4)=+390298765432" + shortened.arg("Giovanni Rossi (4)"),
+                           "Pizzeria Da Gi=0738995174" + shortened.arg("Pizzeria Da Gino"),
+                           u"Am\u00e9lie Lef\u00e8vre=+33144556677"_qs,
+                           u"Am\u00e9lie Lef (2)=+33144556678"_qs + shortened.arg(u"Am\u00e9lie Lef\u00e8vre (2)"_qs)}
+            << QStringList{"Luca Verdi (line 9): no number, the row was not listed."};
+        QTest::newRow("Outlook")
+            << 0 << "outlook-contacts.csv"
+            << QStringList{"Giulia Conti=+393456789012", "Giulia Con (2)=0287654321" + shortened.arg("Giulia Conti (2)"),
+                           "Giulia Con (3)=0287654322" + shortened.arg("Giulia Conti (3)"),
+                           "Giovanni Ferra=+393337654321" + shortened.arg("Giovanni Ferrari"),
+                           "Giovanni F (2)=+390212345678" + shortened.arg("Giovanni Ferrari (2)"),
+                           "Ferramenta Ros=+39065557777" + shortened.arg("Ferramenta Rossi"),
+                           u"Am\u00e9lie Lef\u00e8vre=+33144556677"_qs}
+            << QStringList();
+        QTest::newRow("blank line and short rows")
+            << 0 << "phonebook-gaps.csv"
+            << QStringList{"Anna Alfa=3331234567", "Carla Gamma=3337654321", "Dario Neri=0612345678",
+                           "Dario Neri (2)=0698765432", "Rossi, Elena=3339998888", "Gino Viola=3451112222",
+                           "Gino Viola (2)=3453334444"}
+            << QStringList{"Bruno Beta (line 4): no number, the row was not listed.",
+                           "Franco Blu (line 9): no number, the row was not listed."};
         QStringList withPhotos;
         for (int i = 1; i <= 40; ++i)
-            withPhotos << QStringLiteral("Anna ") + TestSupport::exportedFamilyName(i) + u'|' + TestSupport::exportedNumber(i);
-        QTest::newRow("vCard export with photos") << 1 << QString() << withPhotos;
+            withPhotos << QStringLiteral("Anna ") + TestSupport::exportedFamilyName(i) + u'=' + TestSupport::exportedNumber(i);
+        QTest::newRow("vCard export with photos") << 1 << QString() << withPhotos << QStringList();
     }
 
     void csvAndLdifReachTheSim()
     {
         QFETCH(int, format);
         QFETCH(QString, file);
-        QFETCH(QStringList, held);
+        QFETCH(QStringList, rows);
+        QFETCH(QStringList, told);
         QVERIFY(connectS45());
+        simMemory("SM").maxNameLen = 14;
         simMemory("SM").entries.clear();
         TestSupport::clickNode(w, QStringLiteral("RUB_SIM"));
         QVERIFY(PbLoaded[MemorySim]);
@@ -675,24 +725,126 @@ private slots:
             QDir(path).removeRecursively();
             QVERIFY(QDir().mkpath(path));
             QVERIFY(TestSupport::writeExportWithPhotos(path + QStringLiteral("/export.vcf"), TestSupport::ExportForm::Android21,
-                                                       int(held.size()), 30 * 1024));
+                                                       int(rows.size()), 30 * 1024));
         } else {
             QVERIFY(QFile::copy(TestSupport::sourceFile(QStringLiteral("tests/files/import_export/corpus/") + file), path));
         }
-        int ticked = 0;
+        QStringList listed;
         QVERIFY(TestSupport::importFile<frmImpRub>(this, w, path, format, TestSupport::ImportToSim, [&](frmImpRub *window) {
-            for (int i = 0; i < window->Lista->topLevelItemCount(); ++i)
-                ticked += window->Lista->topLevelItem(i)->checkState(0) == Qt::Checked ? 1 : 0;
+            for (int i = 0; i < window->Lista->topLevelItemCount(); ++i) {
+                const QTreeWidgetItem *row = window->Lista->topLevelItem(i);
+                QVERIFY2(row->checkState(0) == Qt::Checked, qPrintable(row->text(0)));
+                listed << row->text(0) + u'=' + row->text(1) + (row->text(2).isEmpty() ? QString() : " | " + row->text(2));
+            }
+            if (file.startsWith(u"google"))
+                QVERIFY(PhonebookShots::save(window, QStringLiteral("frmImpRub-google-csv-en.png")));
         }));
-        QCOMPARE(ticked, held.size());
-        if (file.isEmpty())
-            QCOMPARE(prompts->messages().size(), 1); // the summary alone: nothing of the photos
+        QCOMPARE(listed, rows);
+        // What no row holds, then the summary.
+        QCOMPARE(prompts->messages().size(), told.isEmpty() ? 1 : 2);
+        if (!told.isEmpty())
+            QCOMPARE(prompts->messages().first(), told.join(u'\n'));
+        QCOMPARE(prompts->messages().last(), ImportExport::importSummary(false, int(rows.size()), int(rows.size())) +
+                                                 QStringLiteral("\n\n") + ImportExport::notYetOnPhoneNote());
         prompts->shown.clear();
 
         send(0, 0);
 
         QVERIFY2(prompts->messages().isEmpty(), qPrintable(prompts->messages().join(u'|')));
-        QCOMPARE(simEntries(), held);
+        QStringList onPhone;
+        for (const PhoneSim::SimPhonebookEntry &e : simMemory("SM").entries)
+            onPhone << e.name + u'=' + e.number;
+        QStringList expected;
+        for (const QString &row : rows)
+            expected << row.section(QStringLiteral(" | "), 0, 0);
+        QCOMPARE(onPhone, expected);
+    }
+
+    // The exports of Google Contacts and Outlook imported into the S45's
+    // address book through the windows (the column mapping preselected
+    // from the headers, OK), listed, and put into the phone whole: each
+    // number in the field of its type (Google's types beside its numbers,
+    // its value lists each on its own), the e-mail address, the company's
+    // business address; what has no field is told by the contact's name;
+    // the phone then holds every contact so, beside its own.
+    void contactProgramCsvReachesTheAddressBook_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<TestSupport::CorpusContacts>("expected");
+        QTest::newRow("Google") << "google-contacts.csv" << TestSupport::googleCsvContacts(false);
+        QTest::newRow("Outlook") << "outlook-contacts.csv" << TestSupport::outlookCsvContacts(false);
+    }
+
+    void contactProgramCsvReachesTheAddressBook()
+    {
+        QFETCH(QString, file);
+        QFETCH(TestSupport::CorpusContacts, expected);
+        QList<QStringList> contacts = expected.contacts;
+        const QStringList told = expected.told;
+        QVERIFY(connectS45());
+        PhoneSim::SimContactSlots &book = PhoneSim::contactSlotsOf(s45->phone);
+        TestSupport::clickNode(w, QStringLiteral("RUB_MMC")); // read from the phone
+        const qsizetype own = AddressBook.size();
+        QVERIFY(own > 0);
+        for (const AddressBookEntry &e : std::as_const(AddressBook))
+            if (e.Pos >= 0)
+                contacts << TestSupport::fieldsOf(e);
+
+        const QString path = AppPaths::programFile(file);
+        QFile::remove(path);
+        QVERIFY(QFile::copy(TestSupport::sourceFile(QStringLiteral("tests/files/import_export/corpus/") + file), path));
+        const bool google = file.startsWith(u"google");
+        QStringList mapped;
+        TestSupport::whenModal<frmPreImpRubInd>(this, [&](frmPreImpRubInd *mapping) {
+            for (int i = 0; i < mapping->chkCampo.size(); ++i)
+                if (mapping->chkCampo[i]->isChecked())
+                    mapped << mapping->labCampo[i]->text() + QStringLiteral(" > ") + mapping->cmbCampo[i]->currentText()
+                                  + (mapping->labTipo[i] ? u' ' + mapping->labTipo[i]->text() : QString());
+            if (google) {
+                // The rows of the numbers in sight.
+                const auto typed = std::find_if(mapping->labTipo.cbegin(), mapping->labTipo.cend(), [](QLabel *l) { return l; });
+                mapping->findChild<QScrollArea *>()->ensureWidgetVisible(*typed, 0, 200);
+                QVERIFY(PhonebookShots::save(mapping, QStringLiteral("frmPreImpRubInd-google-csv-en.png")));
+            }
+            QTest::mouseClick(mapping->pOK, Qt::LeftButton);
+        });
+        int rows = 0;
+        QVERIFY(TestSupport::importFile<frmImpRubInd>(this, w, path, TestSupport::ImportCsv, TestSupport::ImportToAddressBook,
+                                                      [&](frmImpRubInd *window) {
+            rows = window->Lista->topLevelItemCount();
+            if (google)
+                QVERIFY(PhonebookShots::save(window, QStringLiteral("frmImpRubInd-google-csv-en.png")));
+        }));
+        if (google)
+            QCOMPARE(mapped, (QStringList{"Given Name > First name", "Family Name > Last name",
+                                          "E-mail 1 - Value > e-mail", "E-mail 2 - Value > e-mail",
+                                          "Phone 1 - Value > Tel. by the type in \u201cPhone 1 - Type\u201d",
+                                          "Phone 2 - Value > Tel. by the type in \u201cPhone 2 - Type\u201d",
+                                          "Phone 3 - Value > Tel. by the type in \u201cPhone 3 - Type\u201d",
+                                          "Address 1 - Street > Street", "Address 1 - City > City",
+                                          "Address 1 - Postal Code > Post code", "Address 1 - Country > Country",
+                                          "Organization 1 - Name > Company", "Website 1 - Value > URL"}));
+        QCOMPARE(rows, 4);
+        QStringList messages = prompts->messages();
+        QCOMPARE(messages.takeLast(), ImportExport::importSummary(false, rows, rows) + QStringLiteral("\n\n")
+                                          + ImportExport::notYetOnPhoneNote());
+        QCOMPARE(messages, told.isEmpty() ? QStringList() : QStringList{told.join(u'\n')});
+        prompts->shown.clear();
+
+        send(4, 0);
+
+        QVERIFY2(prompts->messages().isEmpty(), qPrintable(prompts->messages().join(u'|')));
+        QList<QStringList> onPhone;
+        for (const QByteArray &card : std::as_const(book.cards))
+            onPhone << TestSupport::fieldsOf(VCard::parse(QString::fromLatin1(card), 0).entry);
+        // Every number goes as the phone dials it.
+        for (QStringList &fields : contacts)
+            for (QString &field : fields)
+                if (field.startsWith(u"Num"))
+                    field = field.section(u'=', 0, 0) + u'=' + Modulo1::CleanNumberForPhone(field.section(u'=', 1)).number;
+        std::sort(onPhone.begin(), onPhone.end());
+        std::sort(contacts.begin(), contacts.end());
+        QCOMPARE(onPhone, contacts);
     }
 
     // Apple's export with photos (a second iPhone number, a title, a

@@ -6,6 +6,7 @@
 #include "codecs/conversions.h"
 #include "files/csv_records.h"
 #include "files/import_export/card_files.h"
+#include "files/import_export/contact_csv_columns.h"
 #include "files/import_export/import_files.h"
 #include "files/import_export/netscape_ldif.h"
 #include "files/import_export/vcard_folder.h"
@@ -161,21 +162,43 @@ PhonebookCandidates readPhonebookCsv(const QString &path)
     else
         return out;
     Csv::Reader reader(file.text);
-    const QStringList titles = fieldsAfterFirst(reader.next(sep));
+    const QStringList headerFields = reader.next(sep);
+    const QStringList titles = fieldsAfterFirst(headerFields);
+    // A contact program's file is read by its columns' roles; any other by
+    // its first column, the name, and its number columns.
+    const ContactCsvLayout layout = contactCsvLayout(headerFields);
     while (!reader.atEnd()) {
         const QStringList record = reader.next(sep);
-        if (record.size() < 2)
-            return out;
-        // Every field of a row is its own, an empty one at its end too
-        // ("Anna,333,,": RFC 4180).
-        const QStringList values = record.mid(1);
-        if (values.size() < titles.size())
-            return out;
+        QString name;
         QList<QPair<QString, QString>> numbers;
-        for (qsizetype c = 0; c < titles.size(); ++c)
-            numbers.append({values[c], titles[c]});
-        addRecord(out, record.first(), numbers);
+        if (layout.byRoles) {
+            name = nameOfRow(layout, record);
+            for (const CsvNumber &n : numbersOfRow(layout, headerFields, record))
+                numbers.append({n.number, n.source});
+        } else {
+            // Every field of a row is its own, an empty one at its end too
+            // ("Anna,333,,": RFC 4180); a row shorter than the header has
+            // no number in the columns it lacks.
+            name = record.first();
+            for (qsizetype c = 0; c < titles.size(); ++c)
+                for (const QString &value : listedValues(record.value(c + 1)))
+                    numbers.append({value, titles[c]});
+        }
+        // A blank line, or a row of empty fields, holds nothing; a row
+        // with a name and no number is named.
+        const bool anyNumber = std::any_of(numbers.cbegin(), numbers.cend(),
+                                           [](const auto &n) { return !n.first.trimmed().isEmpty(); });
+        if (!anyNumber) {
+            // (A quote never closed is told below.)
+            if (!name.trimmed().isEmpty() && !reader.incomplete())
+                out.notes.append(ImportFiles::rowWithoutNumber(ModuloConv::ControlsAsBlanks(name).trimmed(),
+                                                               reader.lineOfRecord()));
+            continue;
+        }
+        addRecord(out, name, numbers);
     }
+    if (reader.incomplete())
+        out.notes.append(ImportFiles::unclosedQuote(path, reader.lineOfRecord()));
     out.ok = true;
     return out;
 }

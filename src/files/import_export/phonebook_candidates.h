@@ -47,9 +47,15 @@ void addRecord(PhonebookCandidates &out, const QString &name, const QList<QPair<
 // numbers), and the note gives the name as written.
 void fitToMemory(PhonebookCandidates &candidates, int memory);
 
-// The three readers. A pager number, of a vCard ("TEL;PAGER") or of an
-// LDIF record ("pager"), is named in `notes` and never listed: as on every
-// way to the phone, no entry takes one.
+// The three readers. The CSV reader reads every row to the end of the
+// file: a contact program's export by its columns' roles
+// (contact_csv_columns.h), any other file by its first column, the name,
+// and the numbers of the columns after it; a value list (" ::: ") gives
+// each value its own row. A row that names someone without a number, and a
+// double quote never closed, are told in `notes`; a blank line holds
+// nothing. A pager number, of a vCard ("TEL;PAGER") or of an LDIF record
+// ("pager"), is named in `notes` and never listed: as on every way to the
+// phone, no entry takes one.
 PhonebookCandidates readPhonebookCsv(const QString &path);
 PhonebookCandidates readPhonebookVCardFolder(const QString &folder);
 PhonebookCandidates readPhonebookLdif(const QString &path);

@@ -29,6 +29,7 @@
 #include "shell/ui/forms.h"
 #include "shell/ui/frm_main.h"
 #include "test_support.h"
+#include "window_shots.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -873,6 +874,12 @@ private slots:
         auto *mapping = new frmPreImpRubInd(new frmImpRubInd(ie), ImportExport::outlookExpressAddressTitles());
         QVERIFY(saveShot(mapping, QStringLiteral("frmPreImpRubInd-%1.png").arg(suffix)));
         delete mapping->parentWidget();
+        // A contact program's columns, a number typed by the column beside it.
+        const QStringList google{"Name", "Given Name", "Family Name", "Birthday", "Phone 1 - Type", "Phone 1 - Value"};
+        auto *typed = new frmPreImpRubInd(new frmImpRubInd(ie), google, ImportExport::contactCsvLayout(google));
+        QVERIFY(saveShot(typed, QStringLiteral("frmPreImpRubInd-google-%1.png").arg(suffix)));
+        QCOMPARE(TestSupport::cutTexts(typed), QStringList());
+        delete typed->parentWidget();
     }
 
 private:
