@@ -309,6 +309,10 @@ void readIrMCBook()
     ModuloMMC::LeggiRubricaIrMC();
     if (indications)
         Modulo1::SetNewSmsIndication(true);
+    // The groups named as the phone names them, in its language; what
+    // is still unknown the user settles.
+    if (Modulo1::TakeGroupNamesOfPhone() && AddressBookHooks::GroupNamesChanged)
+        AddressBookHooks::GroupNamesChanged();
     if (!Modulo1::AllGroupsKnown() && AddressBookHooks::ShowGroupNames)
         AddressBookHooks::ShowGroupNames();
 }
@@ -529,5 +533,6 @@ namespace AddressBookHooks {
 void resetForTests()
 {
     ShowGroupNames = nullptr;
+    GroupNamesChanged = nullptr;
 }
 } // namespace AddressBookHooks

@@ -131,5 +131,8 @@ namespace AddressBookHooks {
 // After an IrMC read that left contacts in groups whose names no group
 // bears, the group-names dialog is shown (installed by its window).
 inline std::function<void()> ShowGroupNames;
+// After a read that gave groups the names the phone uses for them: the
+// group names shown (the tree's group nodes) follow.
+inline std::function<void()> GroupNamesChanged;
 void resetForTests();
 } // namespace AddressBookHooks

@@ -26,6 +26,7 @@
 #include "link/link_state.h"
 #include "phonebook/phonebook_command_rules.h"
 #include "phonebook/phonebook_store.h"
+#include "phonebook/phonebook_transfer.h"
 #include "phonebook/ui/frm_input_voce_rub.h"
 #include "phonebook/ui/frm_invia_rub.h"
 #include "phonebook/ui/msg_box_rub.h"
@@ -693,7 +694,7 @@ private slots:
         });
         TestSupport::clickToolbar(w, QStringLiteral("pInviaRub"));
 
-        QVERIFY2(prompts->messages().isEmpty(), qPrintable(prompts->messages().join(u'|')));
+        QCOMPARE(prompts->messages(), QStringList{PhonebookTransfer::overwrittenText(MaskSim)});
         QCOMPARE(phoneOf("SM"), after);
     }
 };

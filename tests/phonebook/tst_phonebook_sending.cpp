@@ -20,6 +20,7 @@
 #include "phonebook_shots.h"
 
 #include "addressbook/address_book.h"
+#include "addressbook/address_book_page.h"
 #include "addressbook/caller_groups.h"
 #include "addressbook/contact_form_hooks.h"
 #include "addressbook/vcard_codec.h"
@@ -38,6 +39,7 @@
 #include "obex/obex_state.h"
 #include "phonebook/numbers_for_phone.h"
 #include "phonebook/phonebook_store.h"
+#include "phonebook/phonebook_transfer.h"
 #include "phonebook/ui/frm_invia_rub.h"
 #include "sms/sms_table.h"
 #include "phonesim/addressbook_commands.h"
@@ -68,6 +70,8 @@
 #include <QLabel>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollArea>
@@ -78,10 +82,13 @@
 #include <QTreeWidget>
 #include <QTest>
 
+#include <algorithm>
+
 namespace {
 
 constexpr quint8 S45 = 5;
 constexpr quint8 S55 = 11;
+constexpr quint8 S65 = 22;
 
 struct SimEntry {
     QString number;
@@ -106,6 +113,31 @@ QMap<QString, QString> namesOnPhone(PhoneSim::PhoneFileSystem::Node *folder)
     return names;
 }
 
+// The contacts a phone's address book holds, each as "name|home|work|mobile|group".
+QStringList contactsOnPhone(PhoneSim::PhoneFileSystem::Node *folder)
+{
+    QStringList contacts;
+    for (const auto &child : folder->children) {
+        if (!child->name.endsWith(QLatin1String(".vcf")))
+            continue;
+        const AddressBookEntry c = VCard::parse(QString::fromLatin1(child->data), 0).entry;
+        contacts << QStringList{Modulo1::DisplayNameOf(c), c.NumCasa, c.NumLavoro, c.NumCell, c.NomeGruppo}.join(u'|');
+    }
+    contacts.sort();
+    return contacts;
+}
+
+// The address-book page's contact rows (the first row of each contact), by name.
+QStringList listedContacts(const frmMain *w)
+{
+    QStringList names;
+    for (int i = 0; i < w->List1->topLevelItemCount(); ++i)
+        if (w->List1->topLevelItem(i)->data(0, AddressBookPage::OwnRowRole).toBool())
+            names << w->List1->topLevelItem(i)->text(0);
+    names.sort();
+    return names;
+}
+
 } // namespace
 
 class tst_phonebook_sending : public QObject
@@ -120,11 +152,13 @@ private:
 
     void load(quint8 model) { w = TestSupport::showMainWindow(model); }
 
-    // The send dialog from the merged page's toolbar: `box` ticked,
+    // The send dialog from the merged page's toolbar, or from the
+    // address-book page's menu item "Put Phonebook": `box` ticked,
     // `option` chosen, OK.
-    void send(int box, int option, const QString &shot = QString())
+    enum class From { MergedPage, AddressBookPage };
+    void send(int box, int option, const QString &shot = QString(), From from = From::MergedPage)
     {
-        TestSupport::clickNode(w, QStringLiteral("RUB"));
+        TestSupport::clickNode(w, from == From::MergedPage ? QStringLiteral("RUB") : QStringLiteral("RUB_MMC"));
         bool ticked = false;
         TestSupport::whenModal<frmInviaRub>(this, [box, option, shot, &ticked](frmInviaRub *dialog) {
             QTest::mouseClick(dialog->optX[size_t(option)], Qt::LeftButton, {}, TestSupport::indicatorOf(dialog->optX[size_t(option)]));
@@ -138,7 +172,13 @@ private:
                 QVERIFY(PhonebookShots::save(dialog, shot));
             QTest::mouseClick(dialog->pOk, Qt::LeftButton);
         });
-        TestSupport::clickToolbar(w, QStringLiteral("pInviaRub"));
+        if (from == From::MergedPage) {
+            TestSupport::clickToolbar(w, QStringLiteral("pInviaRub"));
+        } else {
+            QAction *item = w->menuItem(QStringLiteral("mnuRubInvia"));
+            QVERIFY(item->isEnabled());
+            item->trigger();
+        }
         QVERIFY2(ticked, "the memory is offered");
     }
 
@@ -154,6 +194,64 @@ private:
         for (const PhoneSim::SimPhonebookEntry &e : simMemory("SM").entries)
             out << e.name + u'|' + e.number;
         return out;
+    }
+
+    std::unique_ptr<ObexFixture::ModelPhoneOnLink> s65;
+    // The wait window's message as each contact's card reached the phone.
+    QStringList messagesAtPuts;
+
+    // The S65 connected, the main window in `language`; every put of a
+    // card into its address book notes the wait window's message.
+    bool connectS65(int language)
+    {
+        ObexFixture::reset(S65);
+        s65 = std::make_unique<ObexFixture::ModelPhoneOnLink>(LinkFixture::Kind::Serial, QStringLiteral("s65"));
+        ObexFixture::installServices();
+        ObexFixture::scaleWaits(0.02, s65->obex);
+        w = TestSupport::showMainWindow(S65, language);
+        if (!s65->open())
+            return false;
+        Connected = true;
+        LinkIdle = true;
+        messagesAtPuts.clear();
+        s65->obex.addFault({PhoneSim::ObexFrontEnd::FaultKind::Refuse,
+                            [this](const QByteArray &r) {
+                                if (quint8(r.at(0)) == 0x02 && r.contains("BEGIN:VCARD"))
+                                    messagesAtPuts << WaitWindow::Message();
+                                return false;
+                            },
+                            -1, QByteArray()});
+        return true;
+    }
+
+    // A message the user read, shown in a box of the window's language, saved for a look.
+    static void saveNote(const QString &text, const QString &name)
+    {
+        QMessageBox box(QMessageBox::Information, Modulo1::AppName(), text);
+        box.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&box));
+        QVERIFY(PhonebookShots::save(&box, name));
+    }
+
+    PhoneSim::PhoneFileSystem::Node *s65Book()
+    {
+        return s65->obex.files().find({QStringLiteral("telecom"), QStringLiteral("pb"), QStringLiteral("luid")});
+    }
+
+    // `file` of the corpus in a folder of its own (a vCard file), or by
+    // itself in the program folder; its path.
+    QString corpusCopy(const QString &file)
+    {
+        const QString source = TestSupport::sourceFile(file);
+        if (!file.endsWith(QLatin1String(".vcf"))) {
+            const QString path = AppPaths::programFile(QFileInfo(file).fileName());
+            QFile::remove(path);
+            return QFile::copy(source, path) ? path : QString();
+        }
+        const QString folder = AppPaths::programFile(QStringLiteral("cards"));
+        QDir(folder).removeRecursively();
+        QDir().mkpath(folder);
+        return QFile::copy(source, folder + u'/' + QFileInfo(file).fileName()) ? folder : QString();
     }
 
     bool connectS45()
@@ -184,6 +282,7 @@ private slots:
         prompts.reset();
         s45.reset();
         s55.reset();
+        s65.reset();
         LinkFixture::resetLinkLayer();
         ComPorts::resetForTests();
         // The phonebooks and their working copy are not left to the next test.
@@ -279,7 +378,9 @@ private slots:
         w->toolbarButton(u"pInviaRub"_qs)->setEnabled(true);
         send(0, 0);
         send(2, 0);
-        QVERIFY2(prompts->messages().isEmpty(), qPrintable(prompts->messages().join(u'|')));
+        // Each overwrite ends with its message.
+        QCOMPARE(prompts->messages(), (QStringList{PhonebookTransfer::overwrittenText(MaskSim),
+                                                   PhonebookTransfer::overwrittenText(MaskPhone)}));
 
         for (const QString &code : names.keys()) {
             const PhoneSim::SimPhonebookMemory &memory = simMemory(code.toLatin1().constData());
@@ -352,7 +453,7 @@ private slots:
         prompts->shown.clear();
 
         send(0, 0);
-        QVERIFY2(prompts->messages().isEmpty(), qPrintable(prompts->messages().join(u'|')));
+        QCOMPARE(prompts->messages(), QStringList{PhonebookTransfer::overwrittenText(MaskSim)});
         const PhoneSim::SimPhonebookMemory &sim = simMemory("SM");
         QCOMPARE(sim.entries.keys(), (QList<int>{1, 4}));
         QCOMPARE(sim.entries.value(1).name, u"Anna"_qs);
@@ -388,7 +489,7 @@ private slots:
 
         send(0, 0);
 
-        QVERIFY2(prompts->messages().isEmpty(), qPrintable(prompts->messages().join(u'|')));
+        QCOMPARE(prompts->messages(), QStringList{PhonebookTransfer::overwrittenText(MaskSim)});
         QMap<int, QString> onPhone;
         for (auto e = simMemory("SM").entries.cbegin(); e != simMemory("SM").entries.cend(); ++e)
             onPhone.insert(e.key(), e->name + u'|' + e->number);
@@ -481,7 +582,7 @@ private slots:
         QCOMPARE(prompts->messages().size(), 1);
         QCOMPARE(prompts->messages().first(),
                  QStringLiteral("\nImported entries: 9 of 9\n\nThey are in the program only: the phone receives them with "
-                                "\u201cPut entire phonebook in phone\u201d."));
+                                "\u201cPut Phonebook\u201d."));
         prompts->shown.clear();
 
         send(0, option);
@@ -750,7 +851,7 @@ private slots:
 
         send(0, 0);
 
-        QVERIFY2(prompts->messages().isEmpty(), qPrintable(prompts->messages().join(u'|')));
+        QCOMPARE(prompts->messages(), QStringList{PhonebookTransfer::overwrittenText(MaskSim)});
         QStringList onPhone;
         for (const PhoneSim::SimPhonebookEntry &e : simMemory("SM").entries)
             onPhone << e.name + u'=' + e.number;
@@ -879,7 +980,7 @@ private slots:
 
         send(4, 0);
 
-        QVERIFY2(prompts->messages().isEmpty(), qPrintable(prompts->messages().join(u'|')));
+        QCOMPARE(prompts->messages(), QStringList{PhonebookTransfer::overwrittenText(MaskAddressBook)});
         QStringList onPhone;
         for (const QByteArray &card : std::as_const(phoneSlots.cards)) {
             const AddressBookEntry e = VCard::parse(QString::fromLatin1(card), 0).entry;
@@ -971,7 +1072,7 @@ private slots:
 
         const QMap<QString, QString> onPhone = namesOnPhone(folder);
         if (fault.isEmpty()) {
-            QVERIFY2(prompts->messages().isEmpty(), qPrintable(prompts->messages().join(u'|')));
+            QCOMPARE(prompts->messages(), QStringList{PhonebookTransfer::overwrittenText(MaskAddressBook)});
             QCOMPARE(onPhone.size(), 3);
             // Each contact under the luid the phone gave it now.
             for (int i = 0; i < 3; ++i)
@@ -981,7 +1082,7 @@ private slots:
         } else if (fault == u"refused") {
             QCOMPARE(prompts->messages(), QStringList{QStringLiteral("Unable to send phonebook to phone.\r\n\r\n"
                                                                      "These entries were not put into the phone:\r\n"
-                                                                     "[Addressbook] Verdi")});
+                                                                     "[Addressbook] Verdi (the phone refused it)")});
             QCOMPARE(QStringList(onPhone.values()), (QStringList{"Rossi", "Bianchi"}));
         } else {
             // And why.
@@ -992,6 +1093,254 @@ private slots:
             QCOMPARE(QStringList(onPhone.values()), QStringList{"Rossi"});
         }
         QVERIFY(!ObexMode);
+    }
+
+    // Another program's contacts imported into the S65's address book
+    // through the windows, in French or German (an Android 2.1 export, a
+    // Thunderbird LDIF, a 3.0 card with escapes), then put into the phone
+    // with "Add only new numbers" or complete overwrite: the list shows
+    // the imported contacts at once and the phone's after the put; the
+    // phone holds every contact with its numbers and no group (the group
+    // names it uses); the wait window names each contact as it goes; the
+    // user reads how many were added, or that the complete overwrite put
+    // everything.
+    void othersContactsReachTheS65_data()
+    {
+        QTest::addColumn<int>("language");
+        QTest::addColumn<int>("format");
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<int>("option");
+        QTest::addColumn<QStringList>("added");
+        // The page the import and the put start from ("RUB_SIM": the import
+        // window opened on the SIM page, the put from the merged page).
+        QTest::addColumn<QString>("page");
+        const QString android = QStringLiteral("tests/files/import_export/cards/android-2.1.vcf");
+        // In the file's order.
+        const QStringList androidContacts{u"\u00d6zt\u00fcrk Ay\u015fe|+90 212 444 7788|+90 212 444 5566|+90 532 111 2233|"_qs,
+                                          u"Verdi Luca|3337654321||3331234567|"_qs};
+        const QString book = QStringLiteral("RUB_MMC");
+        QTest::newRow("Android 2.1, French, only new") << int(StringTable::French) << 1 << android << 2 << androidContacts << book;
+        QTest::newRow("Android 2.1, German, overwrite") << int(StringTable::German) << 1 << android << 0 << androidContacts << book;
+        QTest::newRow("Android 2.1, from the SIM page, only new")
+            << int(StringTable::English) << 1 << android << 2 << androidContacts << QStringLiteral("RUB_SIM");
+        QTest::newRow("Thunderbird LDIF, German, only new")
+            << int(StringTable::German) << 2 << QStringLiteral("tests/files/import_export/corpus/thunderbird-list.ldif") << 2
+            << QStringList{u"Fontana Paolo|+390255550501||+393355550502|"_qs} << book;
+        QTest::newRow("3.0 escapes, English, only new")
+            << int(StringTable::English) << 1 << QStringLiteral("tests/files/import_export/cards/escapes-3.0.vcf") << 2
+            << QStringList{u"O'Brien, Jr. Patrick|+44 20 8550 1234||+44 7700 900123|"_qs} << book;
+    }
+    void othersContactsReachTheS65()
+    {
+        QFETCH(int, language);
+        QFETCH(int, format);
+        QFETCH(QString, file);
+        QFETCH(int, option);
+        QFETCH(QStringList, added);
+        QFETCH(QString, page);
+        const bool onBook = page == u"RUB_MMC";
+        QVERIFY(connectS65(language));
+        const QStringList held{u"Bianchi Marco|+390212345678|||"_qs, u"Rossi Anna|||+393471234567|"_qs};
+        QCOMPARE(contactsOnPhone(s65Book()), held);
+        TestSupport::clickNode(w, QStringLiteral("RUB_MMC")); // read from the phone
+        QCOMPARE(listedContacts(w), (QStringList{"Bianchi Marco", "Rossi Anna"}));
+        TestSupport::clickNode(w, page);
+
+        const QString path = corpusCopy(file);
+        QVERIFY(!path.isEmpty());
+        const bool shots = onBook && file.endsWith(QLatin1String("android-2.1.vcf"));
+        QVERIFY(TestSupport::importFile<frmImpRubInd>(this, w, path, format, TestSupport::ImportToAddressBook,
+                                                      [&](frmImpRubInd *window) {
+                                                          if (shots)
+                                                              QVERIFY(PhonebookShots::save(
+                                                                  window, QStringLiteral("s65-import-window-%1.png").arg(language)));
+                                                      }));
+        QCOMPARE(prompts->messages().last(), ImportExport::importSummary(false, int(added.size()), int(added.size()))
+                                                 + QStringLiteral("\n\n") + ImportExport::notYetOnPhoneNote());
+        QVERIFY(prompts->messages().last().contains(Txt(709).remove(u'&')));
+        // The list shows the imported contacts at once.
+        QStringList names{"Bianchi Marco", "Rossi Anna"};
+        for (const QString &contact : added)
+            names << contact.section(u'|', 0, 0);
+        names.sort();
+        if (onBook) {
+            QCOMPARE(listedContacts(w), names);
+            QVERIFY(w->sbarPanel(5)->text().startsWith(QString::number(names.size()) + u'/'));
+        }
+        if (shots) {
+            QVERIFY(PhonebookShots::save(w, QStringLiteral("s65-imported-%1.png").arg(language)));
+            saveNote(prompts->messages().last(), QStringLiteral("s65-import-note-%1.png").arg(language));
+        }
+        prompts->shown.clear();
+
+        send(4, option, QString(), onBook ? From::AddressBookPage : From::MergedPage);
+
+        // Every contact on the phone, with its numbers, in no group.
+        QStringList expected = held + added;
+        for (QString &contact : expected)
+            contact += CallerGroups[0].Nome;
+        expected.sort();
+        QCOMPARE(contactsOnPhone(s65Book()).size(), expected.size());
+        QStringList onPhone = contactsOnPhone(s65Book());
+        if (option == 2) {
+            // Only the new ones were written; the phone's own keep their card.
+            for (QString &contact : expected)
+                if (held.contains(contact.chopped(CallerGroups[0].Nome.size())))
+                    contact.chop(CallerGroups[0].Nome.size());
+            expected.sort();
+        }
+        QCOMPARE(onPhone, expected);
+        // The user reads the count, or, after a complete overwrite, that it was put.
+        const QString count = Txt(440) + QString::number(added.size()) + Txt(441) + QString::number(added.size()) + Txt(443);
+        QCOMPARE(prompts->messages(), QStringList{option == 2 ? count : PhonebookTransfer::overwrittenText(MaskAddressBook)});
+        // The wait window named each contact as its card went.
+        QCOMPARE(messagesAtPuts.size(), option == 2 ? added.size() : held.size() + added.size());
+        for (const QString &message : std::as_const(messagesAtPuts)) {
+            QVERIFY2(message.startsWith(Txt(option == 2 ? 450 : 451) + u'['), qPrintable(message));
+            QVERIFY2(!message.contains(QLatin1String("cc.log")), qPrintable(message));
+        }
+        const QString all = QString::number(held.size() + added.size());
+        QCOMPARE(messagesAtPuts.last(), Txt(option == 2 ? 450 : 451) + u'[' + added.last().section(u'|', 0, 0) + QStringLiteral("] ")
+                                            + all + u'/' + all);
+        // The list shows the phone's address book, every contact under the luid the phone gave it.
+        if (onBook)
+            QCOMPARE(listedContacts(w), names);
+        for (const AddressBookEntry &c : std::as_const(AddressBook))
+            QVERIFY2(c.Pos < 0 || s65Book()->child(c.Luid + QStringLiteral(".vcf")), qPrintable(Modulo1::DisplayNameOf(c)));
+        if (shots) {
+            QVERIFY(PhonebookShots::save(w, QStringLiteral("s65-put-%1.png").arg(language)));
+            if (!prompts->messages().isEmpty())
+                saveNote(prompts->messages().last(), QStringLiteral("s65-put-note-%1.png").arg(language));
+        }
+        QVERIFY(!ObexMode);
+    }
+
+    // The S45's address book put into the phone with complete overwrite:
+    // while it runs, the wait window names the contact being written and
+    // counts them ("Store [Rossi Anna] 1/2"); the slots then hold the cards.
+    void overwriteOfASlotAddressBookCounts()
+    {
+        QVERIFY(connectS45());
+        AddressBookLoaded = true;
+        AddressBookEntry rossi;
+        rossi.Pos = 1;
+        rossi.Cognome = QStringLiteral("Rossi");
+        rossi.Nome = QStringLiteral("Anna");
+        rossi.NumCell = QStringLiteral("+393471234567");
+        AddressBookEntry bianchi = rossi;
+        bianchi.Pos = 2;
+        bianchi.Cognome = QStringLiteral("Bianchi");
+        bianchi.Nome = QStringLiteral("Marco");
+        AddressBook.append(rossi);
+        AddressBook.append(bianchi);
+        // What the wait window says as each contact's first part is announced.
+        QStringList messages;
+        connect(&s45->phone, &PhoneSim::Phone::lineReceived, this, [&messages](const QByteArray &line) {
+            if (line.startsWith("AT^SBNW=\"vcf\",") && line.endsWith(",1,1"))
+                messages << WaitWindow::Message();
+        });
+
+        send(4, 0);
+
+        QCOMPARE(prompts->messages(), QStringList{PhonebookTransfer::overwrittenText(MaskAddressBook)});
+        QCOMPARE(messages, (QStringList{"Store [Rossi Anna] 1/2", "Store [Bianchi Marco] 2/2"}));
+        const QList<QByteArray> lines = s45->phone.receivedLines();
+        QVERIFY(lines.contains("AT^SBNW=\"vcf\",1,1,1"));
+        QVERIFY(lines.contains("AT^SBNW=\"vcf\",2,1,1"));
+    }
+
+    // "Add only new numbers" names what it passes over as on the phone
+    // already when the phone holds it otherwise: a contact of the same name
+    // whose card differs (not the phone's own contacts, read before the
+    // import), a SIM entry whose number the phone holds under another
+    // name (not one it holds under the same). Nothing vanishes unnamed.
+    void onlyNewNamesWhatThePhoneHolds()
+    {
+        QVERIFY(connectS65(StringTable::English));
+        PhoneSim::SimPhonebookMemory &sim = PhoneSim::phonebooksOf(s65->phone).memory("SM");
+        sim.entries.clear();
+        sim.entries.insert(1, {QStringLiteral("+393471234567"), 145, QStringLiteral("Anna R.")});
+        sim.entries.insert(2, {QStringLiteral("+39061111"), 145, QStringLiteral("Ufficio")});
+        TestSupport::clickNode(w, QStringLiteral("RUB_MMC"));
+        const QString folder = AppPaths::programFile(QStringLiteral("cards"));
+        QDir(folder).removeRecursively();
+        QVERIFY(QDir().mkpath(folder));
+        QFile cards(folder + QStringLiteral("/contacts.vcf"));
+        QVERIFY(cards.open(QIODevice::WriteOnly));
+        cards.write("BEGIN:VCARD\r\nVERSION:3.0\r\nN:Rossi;Anna;;;\r\nTEL;TYPE=WORK:+39 02 555 0000\r\nEND:VCARD\r\n"
+                    "BEGIN:VCARD\r\nVERSION:3.0\r\nN:Neri;Carla;;;\r\nTEL;TYPE=CELL:+39 333 765 4321\r\nEND:VCARD\r\n");
+        cards.close();
+        QVERIFY(TestSupport::importVCardFolder<frmImpRubInd>(this, w, folder, TestSupport::ImportToAddressBook,
+                                                             [](frmImpRubInd *) {}));
+        TestSupport::clickNode(w, QStringLiteral("RUB_SIM"));
+        PbLoaded[MemorySim] = true;
+        setEntry(MemorySim, 3, QStringLiteral("Anna"), QStringLiteral("03471234567"));
+        setEntry(MemorySim, 4, QStringLiteral("Nuovo"), QStringLiteral("+39065555"));
+        prompts->shown.clear();
+
+        send(4, 2);
+        send(0, 2);
+
+        QCOMPARE(prompts->messages(),
+                 (QStringList{QStringLiteral("Added numbers: 1 of 1 new.\r\n\r\n"
+                                             "Not added, as the phone holds them already (an entry by its number, a contact by its name):\r\n"
+                                             "[Addressbook] Rossi Anna"),
+                              QStringLiteral("Added numbers: 1 of 1 new.\r\n\r\n"
+                                             "Not added, as the phone holds them already (an entry by its number, a contact by its name):\r\n"
+                                             "[%1] Anna  03471234567 (on the phone as \u201cAnna R.\u201d)")
+                                  .arg(PbMemoryNames.value(MemorySim))}));
+        QStringList onPhone = contactsOnPhone(s65Book());
+        QCOMPARE(onPhone.size(), 3);
+        QVERIFY(onPhone.filter(QStringLiteral("Neri Carla")).size() == 1);
+        QCOMPARE(sim.entries.size(), 3);
+    }
+
+    // A card another program put on the S65 in vCard 3.0 is read by its
+    // own escapes (a comma in the family name, a semicolon in the company,
+    // a street of two lines), listed so, and put back into the phone in
+    // the phone's own form, every value on its line.
+    void aVersion30CardOnTheS65()
+    {
+        QVERIFY(connectS65(StringTable::English));
+        QFile file(TestSupport::sourceFile(QStringLiteral("tests/files/import_export/cards/escapes-3.0.vcf")));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QByteArray card = file.readAll();
+        card.replace("VERSION:3.0\r\n", "VERSION:3.0\r\nX-IRMC-LUID:3\r\n");
+        s65->obex.files().addFile(s65Book(), QStringLiteral("3.vcf"), card);
+
+        TestSupport::clickNode(w, QStringLiteral("RUB_MMC"));
+        QCOMPARE(listedContacts(w), (QStringList{"Bianchi Marco", "O'Brien, Jr. Patrick", "Rossi Anna"}));
+        const auto read = std::find_if(AddressBook.cbegin(), AddressBook.cend(), [](const AddressBookEntry &c) { return c.Luid == u"3"; });
+        QVERIFY(read != AddressBook.cend());
+        QCOMPARE(read->Cognome, QStringLiteral("O'Brien, Jr."));
+        QCOMPARE(read->Nome, QStringLiteral("Patrick"));
+        QCOMPARE(read->Ditta, QStringLiteral("Smith; Sons"));
+        QCOMPARE(read->Via, QStringLiteral("88 ASHURST AVENUE\nBARKINGSIDE"));
+        QCOMPARE(read->Citta, QStringLiteral("ILFORD"));
+        QCOMPARE(read->CAP, QStringLiteral("IG6 1EW"));
+        QCOMPARE(read->Stato, QStringLiteral("UK"));
+        QCOMPARE(read->NumCasa, QStringLiteral("+44 20 8550 1234"));
+        QCOMPARE(read->NumCell, QStringLiteral("+44 7700 900123"));
+        prompts->shown.clear();
+
+        send(4, 0);
+
+        QCOMPARE(prompts->messages(), QStringList{PhonebookTransfer::overwrittenText(MaskAddressBook)});
+        QByteArray written;
+        for (const auto &child : s65Book()->children)
+            if (child->data.contains("O'Brien"))
+                written = child->data;
+        QVERIFY2(written.contains("\r\nN:O'Brien, Jr.;Patrick\r\n"
+                                  "ADR:;;88 ASHURST AVENUE BARKINGSIDE;ILFORD;;IG6 1EW;UK\r\n"
+                                  "ORG:Smith\\; Sons\r\n"),
+                 written.constData());
+        QVERIFY(!written.contains("\\n"));
+        QVERIFY(!written.contains("VERSION"));
+        // Read back, the phone's card gives the contact as it was, the street on one line.
+        const AddressBookEntry back = VCard::parse(QString::fromLatin1(written), 0).entry;
+        QCOMPARE(Modulo1::DisplayNameOf(back), QStringLiteral("O'Brien, Jr. Patrick"));
+        QCOMPARE(back.Ditta, QStringLiteral("Smith; Sons"));
+        QCOMPARE(back.Via, QStringLiteral("88 ASHURST AVENUE BARKINGSIDE"));
     }
 };
 

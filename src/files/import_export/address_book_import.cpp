@@ -348,7 +348,11 @@ bool AggiungiNum(const AddressBookEntry &contact, qint16 &lastPosition, bool irm
     c.VCardHex.clear();
     if (irmc) {
         c.VIP = false;
-        c.Gruppo = quint8(Modulo1::GroupIndexByName(c.NomeGruppo));
+        // A contact that names no group (every contact of another program)
+        // is in no group, which the phone's card names as group 0's name.
+        c.Gruppo = quint8(Modulo1::GroupOfNamed(c.NomeGruppo));
+        if (c.NomeGruppo.trimmed().isEmpty())
+            c.NomeGruppo = CallerGroups[0].Nome;
         c.Luid = QStringLiteral("IMPORTED.") + QString::number(position);
     } else {
         c.NumFax2.clear();

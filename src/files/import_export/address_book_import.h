@@ -96,9 +96,10 @@ bool namesAlreadyThere(const AddressBookEntry &contact);
 
 // Adds `contact` at the lowest free position above `lastPosition` (which
 // then holds it), appended at the end of the table; false when the book
-// is full. On the IrMC models the group follows the group name, the
-// contact gets the Luid "IMPORTED.<position>" and keeps its birthday;
-// elsewhere the VIP mark.
+// is full. On the IrMC models the group follows the group name (a contact
+// that names none is in group 0, and carries its name), the contact gets
+// the Luid "IMPORTED.<position>" and keeps its birthday; elsewhere the VIP
+// mark.
 bool AggiungiNum(const AddressBookEntry &contact, qint16 &lastPosition, bool irmc);
 
 struct AddressBookImportResult {

@@ -13,6 +13,7 @@
 #include "phonebook/entry_fit.h"
 #include "phonebook/numbers_for_phone.h"
 #include "phonebook/phonebook_store.h"
+#include "platform/vb.h"
 
 #include <QFileInfo>
 #include <QSet>
@@ -95,10 +96,15 @@ void fitToMemory(PhonebookCandidates &candidates, int memory)
         }
         // An entry of the VIP group (its name ends in "!") carries the group's mark on the phone.
         const int group = row.name.endsWith(u'!') ? 1 : 0;
+        // A name cut after a blank keeps no blank at its end, nor before the
+        // counter ("Françoise (2)").
         QString fitted = PhonebookFit::nameWithin(row.name, group, PbMaxNameLen[memory]);
+        if (fitted != row.name)
+            fitted = vb::RTrim(fitted);
         if (fitted != row.name && !row.counter.isEmpty()) {
             const QString base = row.name.chopped(row.counter.size());
-            fitted = PhonebookFit::nameWithin(base, group, PbMaxNameLen[memory] - int(row.counter.size())) + row.counter;
+            fitted = vb::RTrim(PhonebookFit::nameWithin(base, group, PbMaxNameLen[memory] - int(row.counter.size())))
+                + row.counter;
         }
         if (fitted != row.name) {
             notes << PhonebookFit::shortenedNote(row.name, PbMaxNameLen[memory]);

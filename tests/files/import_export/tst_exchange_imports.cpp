@@ -738,6 +738,7 @@ private slots:
         QList<AddressBookEntry> news(4, rossi(0));
         PhoneModel = 11; // IrMC: the Luid and the group from its name
         news[0].NomeGruppo = CallerGroups[2].Nome;
+        news[2].NomeGruppo = QStringLiteral("Colleghi");
         const AddressBookImportResult r = importIntoAddressBook(news, true);
         QCOMPARE(r.imported, 4);
         QVERIFY(!r.full);
@@ -748,7 +749,12 @@ private slots:
         QCOMPARE(added, (QList<qint16>{3, 4, 6, 7}));
         QCOMPARE(AddressBook[4].Luid, QStringLiteral("IMPORTED.3"));
         QCOMPARE(AddressBook[4].Gruppo, quint8(2));
-        QCOMPARE(AddressBook[5].Gruppo, quint8(UnknownGroup));
+        // A contact that names no group (as other programs' contacts come)
+        // is in no group, under its name; one of a name no group bears waits
+        // for the user to name it.
+        QCOMPARE(AddressBook[5].Gruppo, quint8(0));
+        QCOMPARE(AddressBook[5].NomeGruppo, CallerGroups[0].Nome);
+        QCOMPARE(AddressBook[6].Gruppo, quint8(UnknownGroup));
         QVERIFY(AddressBookLoaded);
     }
 
@@ -1245,6 +1251,32 @@ private slots:
             listed << (r.name + u'=' + r.number + (r.valid ? QStringLiteral(" ticked") : QStringLiteral(" unticked"))
                        + (r.note.isEmpty() ? QString() : u' ' + r.note));
         QCOMPARE(listed, rows);
+    }
+
+    // A name shortened to the memory where a blank stands keeps none at its
+    // end, nor before the counter of a further number.
+    void shortenedNamesEndWithoutABlank_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QStringList>("listed");
+        QTest::newRow("before the counter") << u"Fran\u00e7oise Dupont"_qs
+                                            << QStringList{u"Fran\u00e7oise Dupo"_qs, u"Fran\u00e7oise (2)"_qs};
+        QTest::newRow("at the end") << QStringLiteral("Ristorante Da Gino")
+                                    << QStringList{QStringLiteral("Ristorante Da"), QStringLiteral("Ristorante (2)")};
+    }
+    void shortenedNamesEndWithoutABlank()
+    {
+        QFETCH(QString, name);
+        QFETCH(QStringList, listed);
+        PbMaxNameLen[MemorySim] = 14;
+        PbMaxNumberLen[MemorySim] = 20;
+        PhonebookCandidates c;
+        addRecord(c, name, {{QStringLiteral("+39061"), QString()}, {QStringLiteral("+39062"), QString()}});
+        fitToMemory(c, MemorySim);
+        QStringList names;
+        for (const PhonebookCandidate &r : c.rows)
+            names << r.name;
+        QCOMPARE(names, listed);
     }
 
     // Names joined from their parts have one blank between parts, and a

@@ -1,6 +1,6 @@
 // The vCard files other programs write (tests/files/import_export/cards/),
 // imported as a user imports them: the import/export window opened from
-// the main window, the format "Businesscards (vCard)", the folder typed in,
+// the main window, the format "Business cards (vCard)", the folder typed in,
 // the address book or the SIM chosen, Go, and Import in the import window.
 // Each file: several cards (one contact or record each), vCard 2.1, 3.0
 // and 4.0 (the RFC 2426 and 6350 examples), Apple's grouped item1.TEL,
@@ -243,6 +243,14 @@ private slots:
             << QStringList{CardFields::notTakenPager(QStringLiteral("Ricci Elena"), QStringLiteral("+39 055 555 0309")),
                            CardFields::notTakenYearlessBirthday(QStringLiteral("Ricci Elena"), QStringLiteral("1604-03-15")),
                            CardFields::groupPassedOver(QStringLiteral("Amici"))};
+        // 3.0's escapes: a comma in the family name, a semicolon in the
+        // company, a street of two lines.
+        QTest::newRow("3.0 escapes") << S55 << "escapes-3.0.vcf"
+            << ContactList{{"Cognome=O'Brien, Jr.", "Nome=Patrick", "NumCasa=+442085501234", "NumCell=+447700900123",
+                            "Via=88 ASHURST AVENUE\nBARKINGSIDE", "Citta=ILFORD", "CAP=IG6 1EW", "Stato=UK",
+                            "Ditta=Smith; Sons"}}
+            << QStringList{CardFields::notTakenFields(QStringLiteral("O'Brien, Jr. Patrick"),
+                                                      {"NOTE: Back door, not the front; ring twice Thanks"})};
         QTest::newRow("an old phone's 2.1 backup") << S55 << "old-phone-2.1.vcf"
             << ContactList{{"Cognome=Galli", "Nome=Marco", "NumCasa=0255550402", "NumLavoro=0255550403",
                             "NumCell=+393475550401", "Compleanno=1968-07-22"}}
