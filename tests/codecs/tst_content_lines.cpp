@@ -360,20 +360,24 @@ private slots:
         QFETCH(int, linesBesides);
         constexpr int Few = 4000;
         constexpr int Many = 8 * Few;
-        qint64 costs[2] = {};
-        for (const int count : {Few, Many}) {
-            const QString text = head + repeated.repeated(count) + tail;
-            QList<ContentLines::Line> lines;
-            costs[count == Many] = WorkCost::cheapest(count == Many ? 2 : 5, [&] { lines = ContentLines::parseAll(text); });
-            QCOMPARE(lines.size(), qsizetype(count) * linesRepeated + linesBesides);
-            QVERIFY(std::all_of(lines.cbegin(), lines.cend(),
+        const QString texts[2] = {head + repeated.repeated(Few) + tail, head + repeated.repeated(Many) + tail};
+        // Read in turns, the least of a few rounds each: a load that comes and
+        // goes on a busy machine weighs on both sizes alike, while a reader
+        // that goes over its lines again for every line costs some sixty
+        // times as much on eight times the lines.
+        QList<ContentLines::Line> lines[2];
+        const auto [few, many] = WorkCost::cheapestInTurns(4, [&] { lines[0] = ContentLines::parseAll(texts[0]); },
+                                                           [&] { lines[1] = ContentLines::parseAll(texts[1]); });
+        for (int k = 0; k < 2; ++k) {
+            QCOMPARE(lines[k].size(), qsizetype(k ? Many : Few) * linesRepeated + linesBesides);
+            QVERIFY(std::all_of(lines[k].cbegin(), lines[k].cend(),
                                 [](const ContentLines::Line &l) { return l.escapes == ContentLines::Escapes::Full; }));
-            const auto named = std::find_if(lines.cbegin(), lines.cend(),
+            const auto named = std::find_if(lines[k].cbegin(), lines[k].cend(),
                                             [](const ContentLines::Line &l) { return l.name == u"FN" || l.name == u"N"; });
-            QVERIFY(named != lines.cend());
+            QVERIFY(named != lines[k].cend());
             QCOMPARE(ContentLines::textOf(*named), QStringLiteral("a,b"));
         }
-        QVERIFY2(costs[1] < 20 * costs[0], qPrintable(QStringLiteral("%1 ns, then %2 ns").arg(costs[0]).arg(costs[1])));
+        QVERIFY2(many < 20 * few, qPrintable(QStringLiteral("%1 ns, then %2 ns").arg(few).arg(many)));
     }
 
     // A 2.1 part written and read back: only ";" is escaped.

@@ -425,30 +425,39 @@ private slots:
         QFETCH(QByteArray, tail);
         constexpr int Few = 1500;
         constexpr int Many = 8 * Few;
-        qint64 costs[2] = {};
-        for (const int count : {Few, Many}) {
-            const QByteArray card = head + repeated.repeated(count) + tail;
-            QVERIFY(card.size() <= ImportFiles::MaxImportFileSize);
-            const QString folder = folderWith(QStringLiteral("linear"), {{QStringLiteral("card.vcf"), card}});
-            QStringList read;
-            costs[count == Many] = WorkCost::cheapest(1, [&] {
-                if (reader == u"address book") {
-                    const ContactRows rows = readAddressBookVCardFolder(folder, false);
-                    for (const AddressBookEntry &c : rows.contacts)
-                        read << c.Cognome + u'/' + c.Nome + u'/' + c.NumCell;
-                } else if (reader == u"phonebook") {
-                    read = namesOf(readPhonebookVCardFolder(folder));
-                } else {
-                    QString error;
-                    for (const ContactCards::ReadContact &c : ContactCards::contactsOf(QString::fromUtf8(card), &error))
-                        read << c.contact.LastName + u'/' + c.contact.FirstName + u'/' + c.contact.MobileTelephoneNumber;
-                    if (read.isEmpty())
-                        read << error;
-                }
-            });
-            QTEST(read.join(u'|'), "read");
+        QByteArray cards[2];
+        QString folders[2];
+        for (int k = 0; k < 2; ++k) {
+            cards[k] = head + repeated.repeated(k ? Many : Few) + tail;
+            QVERIFY(cards[k].size() <= ImportFiles::MaxImportFileSize);
+            folders[k] = folderWith(QStringLiteral("linear%1").arg(k), {{QStringLiteral("card.vcf"), cards[k]}});
         }
-        QVERIFY2(costs[1] < 20 * costs[0], qPrintable(QStringLiteral("%1 ns, then %2 ns").arg(costs[0]).arg(costs[1])));
+        const auto readOne = [&reader, &cards, &folders](int k) {
+            QStringList read;
+            if (reader == u"address book") {
+                const ContactRows rows = readAddressBookVCardFolder(folders[k], false);
+                for (const AddressBookEntry &c : rows.contacts)
+                    read << c.Cognome + u'/' + c.Nome + u'/' + c.NumCell;
+            } else if (reader == u"phonebook") {
+                read = namesOf(readPhonebookVCardFolder(folders[k]));
+            } else {
+                QString error;
+                for (const ContactCards::ReadContact &c : ContactCards::contactsOf(QString::fromUtf8(cards[k]), &error))
+                    read << c.contact.LastName + u'/' + c.contact.FirstName + u'/' + c.contact.MobileTelephoneNumber;
+                if (read.isEmpty())
+                    read << error;
+            }
+            return read.join(u'|');
+        };
+        // Read in turns, the least of a few rounds each: a load that comes and
+        // goes on a busy machine weighs on both sizes alike, while a reader
+        // that goes over its lines again for every line costs some sixty
+        // times as much on eight times the lines.
+        QString read[2];
+        const auto [few, many] = WorkCost::cheapestInTurns(4, [&] { read[0] = readOne(0); }, [&] { read[1] = readOne(1); });
+        QTEST(read[0], "read");
+        QTEST(read[1], "read");
+        QVERIFY2(many < 20 * few, qPrintable(QStringLiteral("%1 ns, then %2 ns").arg(few).arg(many)));
     }
 
     // --- Exports with photos ---------------------------------------------------------------
