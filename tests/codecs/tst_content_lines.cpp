@@ -362,9 +362,10 @@ private slots:
         constexpr int Many = 8 * Few;
         const QString texts[2] = {head + repeated.repeated(Few) + tail, head + repeated.repeated(Many) + tail};
         // Read in turns, the least of a few rounds each: a load that comes and
-        // goes on a busy machine weighs on both sizes alike, while a reader
-        // that goes over its lines again for every line costs some sixty
-        // times as much on eight times the lines.
+        // goes on a busy machine weighs on both sizes alike. Eight times the
+        // lines cost 7 to 18 times as much with every core busy (the larger
+        // text fits no cache), a reader that goes over a card's lines again
+        // for each of its lines 55 to 65 times as much.
         QList<ContentLines::Line> lines[2];
         const auto [few, many] = WorkCost::cheapestInTurns(4, [&] { lines[0] = ContentLines::parseAll(texts[0]); },
                                                            [&] { lines[1] = ContentLines::parseAll(texts[1]); });
@@ -377,7 +378,7 @@ private slots:
             QVERIFY(named != lines[k].cend());
             QCOMPARE(ContentLines::textOf(*named), QStringLiteral("a,b"));
         }
-        QVERIFY2(many < 20 * few, qPrintable(QStringLiteral("%1 ns, then %2 ns").arg(few).arg(many)));
+        QVERIFY2(many < 30 * few, qPrintable(QStringLiteral("%1 ns, then %2 ns").arg(few).arg(many)));
     }
 
     // A 2.1 part written and read back: only ";" is escaped.

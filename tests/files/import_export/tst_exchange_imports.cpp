@@ -450,14 +450,15 @@ private slots:
             return read.join(u'|');
         };
         // Read in turns, the least of a few rounds each: a load that comes and
-        // goes on a busy machine weighs on both sizes alike, while a reader
-        // that goes over its lines again for every line costs some sixty
-        // times as much on eight times the lines.
+        // goes on a busy machine weighs on both sizes alike. Eight times the
+        // lines cost 7 to 18 times as much with every core busy (the larger
+        // text fits no cache), a reader that goes over a card's lines again
+        // for each of its lines 55 to 65 times as much.
         QString read[2];
         const auto [few, many] = WorkCost::cheapestInTurns(4, [&] { read[0] = readOne(0); }, [&] { read[1] = readOne(1); });
         QTEST(read[0], "read");
         QTEST(read[1], "read");
-        QVERIFY2(many < 20 * few, qPrintable(QStringLiteral("%1 ns, then %2 ns").arg(few).arg(many)));
+        QVERIFY2(many < 30 * few, qPrintable(QStringLiteral("%1 ns, then %2 ns").arg(few).arg(many)));
     }
 
     // --- Exports with photos ---------------------------------------------------------------
