@@ -20,9 +20,9 @@
 // number stored so in the field of another kind (a second mobile number in
 // the home field), and a number of a kind of its own that the card names
 // (a label: "Google Voice") stored as a voice number, is handed back too,
-// with where it went (moves()), so that the reader tells it. A pager number is of a kind no
-// contact has a field for: it is never stored as another kind of number,
-// and always handed back (pagers()).
+// with where it went (moves()), so that the reader tells it. A pager
+// number is of a kind no contact has a field for: it is never stored as
+// another kind of number, and always handed back (pagers()).
 //
 // Types are read in either form, 2.1's bare "TEL;CELL" and 3.0's
 // "TEL;TYPE=CELL" or "TYPE=cell,voice", in any case (typesOf).
