@@ -222,9 +222,9 @@ PhonebookCandidates readPhonebookVCardFolder(const QString &folder)
     // (in a 3.0 card "D'Amico\\, Jr." is "D'Amico, Jr."; in a 2.1 card
     // "c:\\dir" stays so). The last name line of the card wins; a name that
     // was no quoted-printable value is still read with its "=XX" escapes
-    // decoded, as the phones' own cards carry them. A tel: URI gives its
-    // number. A pager number is no number to call a person on: it is
-    // named, never listed, as on every way to the phone.
+    // decoded, as the phones' own cards carry them. A pager number is no
+    // number to call a person on: it is named, never listed, as on every way
+    // to the phone.
     ImportFiles::CardBudget budget;
     for (const QString &path : vCardFilesOf(folder)) {
         const auto takeCard = [&](const ContentLines::Object &card) {
