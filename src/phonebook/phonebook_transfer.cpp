@@ -45,12 +45,24 @@ constexpr int WriteTimeout = 10;
 struct TransferRecord {
     int refusedWrites = 0;
     QStringList unsentEntries;
+    // Of a step cut short: the entries it put into the phone, and those
+    // whose outcome is unknown (their answer lost, the place not read back).
+    QStringList putEntries;
+    QStringList unknownEntries;
+    // What the writers held back of the unknown outcomes (LostAnswers::
+    // HeldTelling), and why their answer was lost.
+    QString unknownText;
+    OperationStop::Why unknownWhy = OperationStop::Why::None;
     // Why it ended before its end (the link lost, Cancel); None when it ran through.
     OperationStop::Why stop = OperationStop::Why::None;
 };
 TransferRecord record;
 // At most this many of them are named in a message; the rest are counted.
 constexpr int NamedUnsentEntries = 20;
+// "These entries were put into the phone:", "Whether these entries were
+// put into the phone is not known:"
+constexpr int PutListText = 3;
+constexpr int UnknownListText = 4;
 
 const QString AddressBookStore = QStringLiteral("telecom/pb.vcf");
 
@@ -103,6 +115,42 @@ QString unsentText()
     return Txt(883) + StringTable::ListedLines(record.unsentEntries, NamedUnsentEntries);
 }
 
+// After the text of a transfer that did not put everything: the entries
+// put (when `withPut`), those not put, and those of unknown outcome with
+// what the writers said of them, each list after an empty line.
+QString entriesText(bool withPut)
+{
+    QString text;
+    if (withPut && !record.putEntries.isEmpty())
+        text += QStringLiteral("\r\n\r\n") + Txt(PutListText) + StringTable::ListedLines(record.putEntries, NamedUnsentEntries);
+    if (!record.unsentEntries.isEmpty())
+        text += QStringLiteral("\r\n\r\n") + unsentText();
+    if (!record.unknownEntries.isEmpty() || !record.unknownText.isEmpty()) {
+        text += QStringLiteral("\r\n\r\n") + Txt(UnknownListText) + StringTable::ListedLines(record.unknownEntries, NamedUnsentEntries);
+        if (!record.unknownText.isEmpty())
+            text += QStringLiteral("\r\n") + record.unknownText;
+    }
+    return text;
+}
+
+// Why the transfer did not put everything: its stop, else why an answer
+// was lost.
+OperationStop::Why reasonTold()
+{
+    return record.stop != OperationStop::Why::None ? record.stop : record.unknownWhy;
+}
+
+// What the writers held back of unknown outcomes, taken into the record
+// (the first one's text and why).
+void takeUnknownOutcome(LostAnswers::HeldTelling &lost)
+{
+    const OperationStop::Why why = lost.why();
+    if (const QString text = lost.take(); !text.isEmpty() && record.unknownText.isEmpty()) {
+        record.unknownText = text;
+        record.unknownWhy = why;
+    }
+}
+
 // The transfer cannot go on: the link is gone, or the user pressed Cancel
 // in its wait window (the first of them is the reason told).
 bool cutShortNow()
@@ -125,10 +173,14 @@ bool endTransfer(bool result)
 // "Added numbers: 3 of 5 new." and its variants, as each step reports;
 // the entries the phone refused are named after it. `full`: the memory
 // had no room for some.
+QString addedSentence(int written, int toAdd, bool onlyNew)
+{
+    return Txt(440) + QString::number(written) + Txt(441) + QString::number(toAdd) + (onlyNew ? Txt(443) : QStringLiteral("."));
+}
+
 void reportAdded(int written, int toAdd, bool onlyNew, bool full)
 {
-    const QString sentence = Txt(440) + QString::number(written) + Txt(441) + QString::number(toAdd)
-        + (onlyNew ? Txt(443) : QStringLiteral("."));
+    const QString sentence = addedSentence(written, toAdd, onlyNew);
     if (toAdd == 0) {
         Prompts::MsgBox(Txt(442), Prompts::Buttons::Ok, Prompts::Icon::Information, Modulo1::AppName());
     } else if (written == toAdd) {
@@ -142,14 +194,24 @@ void reportAdded(int written, int toAdd, bool onlyNew, bool full)
     record.unsentEntries.clear();
 }
 
-// The end of an adding step cut short by a lost link or Cancel: what was
-// not put into the phone is told, and why, then the transfer ends.
-bool stoppedWhileAdding()
+// The end of an adding step cut short (a lost link, Cancel, a silent phone,
+// a write of unknown outcome): one message says how many of its entries
+// were added, names each as put, not put or of unknown outcome (with what
+// the writers held back of that, `lost`), and why it stopped; then the
+// transfer ends.
+bool stoppedWhileAdding(bool onlyNew, LostAnswers::HeldTelling &lost)
 {
     Modulo1::HideWait();
-    Prompts::MsgBox(PhonebookTransfer::failureText(), Prompts::Buttons::Ok, Prompts::Icon::Critical,
+    takeUnknownOutcome(lost);
+    const int put = int(record.putEntries.size());
+    const int toAdd = put + int(record.unsentEntries.size() + record.unknownEntries.size());
+    const bool allPut = put == toAdd;
+    Prompts::MsgBox(OperationStop::WithReason(addedSentence(put, toAdd, onlyNew) + entriesText(true), reasonTold()),
+                    Prompts::Buttons::Ok, allPut ? Prompts::Icon::Information : Prompts::Icon::Critical,
                     Modulo1::AppName());
     record.unsentEntries.clear();
+    record.putEntries.clear();
+    record.unknownEntries.clear();
     return endTransfer(false);
 }
 
@@ -177,6 +239,17 @@ void noteUnsentFrom(int memory, int location, int last)
         if (!Phonebooks[memory][location].Pos.isEmpty())
             record.unsentEntries << entryLine(memory, location, Phonebooks[memory][location].Nome,
                                        Phonebooks[memory][location].Numero);
+}
+
+// After a change at `location` that the phone did not make: the table
+// takes what the phone holds there, read back; unanswered, the memory is
+// marked to be read again.
+void takeWhatThePhoneHolds(int memory, int location)
+{
+    if (const std::optional<Modulo1::HeldPhonebookLocation> held = Modulo1::ReadBackPhonebookLocation(memory, location))
+        Phonebooks[memory][location] = held->entry;
+    else
+        Modulo1::MarkPhonebookForNewRead(memory);
 }
 
 // One memory of the complete overwrite. False when the memory could not
@@ -221,7 +294,8 @@ bool overwriteMemory(int memory, bool &stopped)
             noteUnsentFrom(memory, location, last);
             return false;
         }
-        const PhonebookEntry &e = Phonebooks[memory][location];
+        // The store's entry, as it is put (the table may take the phone's below).
+        const PhonebookEntry e = Phonebooks[memory][location];
         bool confirmed = false;
         OperationStop::Why lost = OperationStop::Why::None;
         // What goes out (both empty for a delete).
@@ -241,26 +315,43 @@ bool overwriteMemory(int memory, bool &stopped)
             confirmed = StatusReplies::IsBareOk(Modulo1::SendAT(QStringLiteral("AT+CPBW=%1").arg(location), WriteTimeout, true));
             lost = LostAnswers::OfLastCommand();
         }
-        // An answer lost: the location is read back. The store is the copy
-        // being put into the phone and stays as it is.
-        const LostAnswers::Outcome outcome = LostAnswers::Settle(confirmed, lost, [&]() -> std::optional<bool> {
-            const std::optional<Modulo1::HeldPhonebookLocation> held = Modulo1::ReadBackPhonebookLocation(memory, location);
-            return held ? std::optional<bool>(Modulo1::PhoneHoldsPhonebookWrite(memory, location, *held, name, number))
-                        : std::nullopt;
-        }, nullptr);
-        if (outcome != LostAnswers::Outcome::Done) {
-            allWritten = false;
-            if (cutShortNow()) {
-                // This location too, unless its outcome is unknown (told).
-                stopped = true;
-                noteUnsentFrom(memory, outcome == LostAnswers::Outcome::Unknown ? location + 1 : location, last);
-                return false;
-            }
-            if (outcome == LostAnswers::Outcome::NotDone) {
-                noteRefused(e.Pos.isEmpty() ? entryLine(memory, location, Txt(448))
-                                            : refusedEntryLine(memory, location, e.Nome, name, number));
-                Debug::LogDebug(QStringLiteral("PutRubrica ##### write refused: location %1").arg(location));
-            }
+        // An answer lost (or its wait cancelled): the location is read back,
+        // and the table takes what the phone holds there, made or not.
+        bool readBack = false;
+        const LostAnswers::Outcome outcome = LostAnswers::Settle(
+            confirmed, lost,
+            [&]() -> std::optional<bool> {
+                const std::optional<Modulo1::HeldPhonebookLocation> held = Modulo1::ReadBackPhonebookLocation(memory, location);
+                if (!held)
+                    return std::nullopt;
+                readBack = true;
+                const bool holds = Modulo1::PhoneHoldsPhonebookWrite(memory, location, *held, name, number);
+                Phonebooks[memory][location] = held->entry;
+                return holds;
+            },
+            // The location may hold the entry or what it held.
+            [memory] { Modulo1::MarkPhonebookForNewRead(memory); });
+        if (outcome == LostAnswers::Outcome::Done)
+            continue;
+        allWritten = false;
+        // What the phone did not make never stands in the table for what it
+        // holds: a refused entry is no entry of the phone's.
+        if (outcome == LostAnswers::Outcome::Unknown)
+            record.unknownEntries << (e.Pos.isEmpty() ? entryLine(memory, location, Txt(448)) : entryLine(memory, location, e.Nome, e.Numero));
+        else if (!readBack)
+            takeWhatThePhoneHolds(memory, location);
+        if (cutShortNow()) {
+            // This location too, when it was not made.
+            stopped = true;
+            if (outcome == LostAnswers::Outcome::NotDone && !e.Pos.isEmpty())
+                record.unsentEntries << entryLine(memory, location, e.Nome, e.Numero);
+            noteUnsentFrom(memory, location + 1, last);
+            return false;
+        }
+        if (outcome == LostAnswers::Outcome::NotDone) {
+            noteRefused(e.Pos.isEmpty() ? entryLine(memory, location, Txt(448))
+                                        : refusedEntryLine(memory, location, e.Nome, name, number));
+            Debug::LogDebug(QStringLiteral("PutRubrica ##### write refused: location %1").arg(location));
         }
     }
     return allWritten;
@@ -269,7 +360,7 @@ bool overwriteMemory(int memory, bool &stopped)
 // The contacts of the complete overwrite, in table order, free elements
 // passed over: each written, once more (after leaving OBEX mode on the
 // IrMC models) when the phone refused it. A contact refused twice is
-// logged and told; one whose outcome is unknown was told so and is not
+// logged and told; one whose outcome is unknown is told so and is not
 // sent again; a lost link or Cancel ends the walk, the contacts not
 // reached told too.
 bool writeEveryContact(bool &stopped)
@@ -300,6 +391,7 @@ bool writeEveryContact(bool &stopped)
         }
         if (unknown) {
             allWritten = false;
+            record.unknownEntries << contactLine(AddressBook.at(i));
             if (cutShortNow())
                 return cutShort(i + 1);
         } else if (!written) {
@@ -361,6 +453,8 @@ bool addToMemory(int memory, const QList<PhonebookEntry> &entries, bool onlyNew)
         return endTransfer(false);
 
     Modulo1::ShowWait(Txt(364), false);
+    // The writes tell nothing themselves: this step tells each entry once.
+    LostAnswers::HeldTelling lostAnswers;
     int cursor = memory == MemorySim ? 0 : 1;
     // With onlyNew, an entry whose number the phone already has is passed over.
     const auto passedOver = [&](const PhonebookEntry &e) {
@@ -373,66 +467,77 @@ bool addToMemory(int memory, const QList<PhonebookEntry> &entries, bool onlyNew)
         }
         return false;
     };
-    // The places the entries will take, read from the phone right before
-    // the writes: the handset may have taken some since the read.
-    const auto wanted = std::count_if(entries.cbegin(), entries.cend(), [&](const PhonebookEntry &e) { return !passedOver(e); });
-    if (!Modulo1::CheckFreePhonebookSlots(memory, cursor, int(wanted), true)) {
-        if (record.stop == OperationStop::Why::None)
-            record.stop = OperationStop::OfLastCommand();
-        for (const PhonebookEntry &e : entries)
-            if (!passedOver(e))
-                record.unsentEntries << entryLine(memory, 0, e.Nome, e.Numero);
-        return stoppedWhileAdding();
-    }
-    int toAdd = 0;
+    // Each entry to add, as it is written; from a stop on, those not put.
+    QList<const PhonebookEntry *> toWrite;
+    for (const PhonebookEntry &e : entries)
+        if (!passedOver(e))
+            toWrite << &e;
+    const auto notPutFrom = [&](qsizetype first) {
+        for (qsizetype rest = first; rest < toWrite.size(); ++rest)
+            record.unsentEntries << entryLine(memory, 0, toWrite.at(rest)->Nome, toWrite.at(rest)->Numero);
+    };
     int written = 0;
-    bool full = false;
-    for (qsizetype n = 0; n < entries.size(); ++n) {
-        const PhonebookEntry &e = entries.at(n);
-        if (passedOver(e))
-            continue;
-        ++toAdd;
-        if (full)
-            continue;
+    qsizetype noRoomFrom = -1; // the first entry the memory had no room for
+    for (qsizetype n = 0; n < toWrite.size() && noRoomFrom < 0; ++n) {
+        const PhonebookEntry &e = *toWrite.at(n);
         // After Cancel (pressed while nothing was in flight) nothing more goes out.
         if (cutShortNow()) {
-            for (qsizetype rest = n; rest < entries.size(); ++rest)
-                if (!passedOver(entries.at(rest)))
-                    record.unsentEntries << entryLine(memory, 0, entries.at(rest).Nome, entries.at(rest).Numero);
-            return stoppedWhileAdding();
+            notPutFrom(n);
+            return stoppedWhileAdding(onlyNew, lostAnswers);
         }
-        cursor = Modulo1::NextPhonebookSlot(memory, cursor);
-        if (cursor == 0) {
-            full = true;
-            continue;
+        // The place, looked at right before its write: the handset may
+        // have taken it since the read or the last write.
+        const std::optional<int> place = Modulo1::NextFreePhonebookSlotOnPhone(memory, cursor, true);
+        if (!place) {
+            if (!cutShortNow())
+                record.stop = OperationStop::OfLastCommand();
+            notPutFrom(n);
+            return stoppedWhileAdding(onlyNew, lostAnswers);
         }
+        if (*place == 0) {
+            noRoomFrom = n;
+            break;
+        }
+        cursor = *place;
         Modulo1::SetWaitMessage(Txt(450) + u'[' + e.Nome + u']');
-        if (!Modulo1::WritePhonebookEntry(memory, QString::number(cursor), e.Nome, e.Numero, false, true)) {
-            // An entry whose outcome is unknown (told) ends the transfer
-            // too: the memory's free locations are no longer known.
-            const bool unknown = LostAnswers::AnyUnknown();
-            if (cutShortNow() || unknown) {
-                // The entries after it never reached the phone; nor did
-                // this one, unless its outcome is unknown.
-                for (qsizetype rest = unknown ? n + 1 : n; rest < entries.size(); ++rest)
-                    record.unsentEntries << entryLine(memory, 0, entries.at(rest).Nome, entries.at(rest).Numero);
-                return stoppedWhileAdding();
-            }
-            // Refused: told at the end, with why, and the next entry goes
-            // on. The entry stays in the program's phonebook, where the
-            // write would have put it (on the phone that location is free):
-            // it is not lost from the list the user put into the phone.
-            noteRefused(refusedEntryLine(memory, 0, e.Nome, e.Nome, Modulo1::DialableNumber(e.Numero)));
-            Phonebooks[memory][cursor] = e;
-            Phonebooks[memory][cursor].Pos = QString::number(cursor);
-            Debug::LogDebug(QStringLiteral("TransferPhonebook ##### write refused at"), cursor, e.Nome);
+        if (Modulo1::WritePhonebookEntry(memory, QString::number(cursor), e.Nome, e.Numero, false, true)) {
+            ++PbUsed[memory];
+            ++written;
+            record.putEntries << entryLine(memory, cursor, e.Nome, e.Numero);
             continue;
         }
-        ++PbUsed[memory];
-        ++written;
+        // An entry whose outcome is unknown ends the step: the memory's
+        // free locations are no longer known (it is to be read again).
+        if (LostAnswers::AnyUnknown()) {
+            record.unknownEntries << entryLine(memory, cursor, e.Nome, e.Numero);
+            if (!cutShortNow())
+                record.stop = lostAnswers.why();
+            notPutFrom(n + 1);
+            return stoppedWhileAdding(onlyNew, lostAnswers);
+        }
+        // Not made, and Cancel pressed (read back without it, or stopped
+        // before it went): neither it nor the rest went.
+        if (cutShortNow()) {
+            notPutFrom(n);
+            return stoppedWhileAdding(onlyNew, lostAnswers);
+        }
+        // Refused: told at the end, with why, and the next entry goes on.
+        // The table keeps what the phone holds at that place (free, when
+        // looked at): the entry stays where the user put it from (the file,
+        // the import), never at a location of the phone's table.
+        noteRefused(refusedEntryLine(memory, 0, e.Nome, e.Nome, Modulo1::DialableNumber(e.Numero)));
+        Debug::LogDebug(QStringLiteral("TransferPhonebook ##### write refused at"), cursor, e.Nome);
+    }
+    // Cancel pressed during the last write, or the link lost after it: the
+    // user reads what became of each entry all the same.
+    if (cutShortNow()) {
+        if (noRoomFrom >= 0)
+            notPutFrom(noRoomFrom);
+        return stoppedWhileAdding(onlyNew, lostAnswers);
     }
     Modulo1::HideWait();
-    reportAdded(written, toAdd, onlyNew, full);
+    record.putEntries.clear();
+    reportAdded(written, int(toWrite.size()), onlyNew, noRoomFrom >= 0);
     Modulo1::WritePbReadAllCopy();
     return true;
 }
@@ -460,6 +565,7 @@ bool addToAddressBook(const QList<AddressBookEntry> &copy, bool onlyNew)
     }
 
     Modulo1::ShowWait(Txt(364), false);
+    LostAnswers::HeldTelling lostAnswers;
     // The contacts from the `first`th on never reached the phone.
     const auto unsentFrom = [&](int first) {
         for (int rest = first; rest <= copyHighest; ++rest)
@@ -490,7 +596,7 @@ bool addToAddressBook(const QList<AddressBookEntry> &copy, bool onlyNew)
             if (record.stop == OperationStop::Why::None)
                 record.stop = OperationStop::OfLastCommand();
             unsentFrom(i);
-            return stoppedWhileAdding();
+            return stoppedWhileAdding(onlyNew, lostAnswers);
         }
         const qint16 position = *free;
         if (position <= 0) {
@@ -503,12 +609,20 @@ bool addToAddressBook(const QList<AddressBookEntry> &copy, bool onlyNew)
             AddressBook[index].Luid.clear();
             AddressBook[index].VCardHex.clear();
             if (!Modulo1::SendContact(qint16(index), false, true, false)) {
-                // Not on the phone: not in the table either.
+                // Not on the phone (or not known to be, the book to be read
+                // again): not in the table either.
                 const QString refused = refusedContactLine(index);
                 AddressBookTable::removeLast();
+                if (LostAnswers::AnyUnknown()) {
+                    record.unknownEntries << contactLine(c);
+                    if (!cutShortNow())
+                        record.stop = lostAnswers.why();
+                    unsentFrom(i + 1);
+                    return stoppedWhileAdding(onlyNew, lostAnswers);
+                }
                 if (cutShortNow()) {
                     unsentFrom(i);
-                    return stoppedWhileAdding();
+                    return stoppedWhileAdding(onlyNew, lostAnswers);
                 }
                 noteRefused(refused);
                 Debug::LogDebug(QStringLiteral("TransferPhonebook ##### contact refused"), i, c.Cognome);
@@ -517,12 +631,16 @@ bool addToAddressBook(const QList<AddressBookEntry> &copy, bool onlyNew)
                 continue;
             }
             ++written;
+            record.putEntries << contactLine(c);
         }
         Debug::LogDebug(QStringLiteral("%1 --> %2    %3").arg(i).arg(position).arg(c.Cognome));
     }
     if (Modulo1::UsesIrMC())
         ModuloMMC::EsciModoObex();
+    if (cutShortNow())
+        return stoppedWhileAdding(onlyNew, lostAnswers);
     Modulo1::HideWait();
+    record.putEntries.clear();
     reportAdded(written, toAdd, onlyNew, full);
     Modulo1::SaveAddressBookRi(AppPaths::programFile(WorkingCopyFile));
     return true;
@@ -577,8 +695,7 @@ QStringList lastUnsentEntries()
 
 QString failureText()
 {
-    const QString text = record.unsentEntries.isEmpty() ? Txt(266) : Txt(266) + QStringLiteral("\r\n\r\n") + unsentText();
-    return OperationStop::WithReason(text, record.stop);
+    return OperationStop::WithReason(Txt(266) + entriesText(false), reasonTold());
 }
 
 } // namespace PhonebookTransfer
@@ -592,6 +709,8 @@ bool SendPhonebookToPhone(quint8 mask)
         return false;
     PollAllowed = false;
     ShowWait(Txt(364), false);
+    // The writes tell nothing themselves: failureText tells each entry once.
+    LostAnswers::HeldTelling lostAnswers;
     bool ok = true;
     bool stopped = false;
     if ((mask & MaskSim) && !stopped)
@@ -601,7 +720,9 @@ bool SendPhonebookToPhone(quint8 mask)
     if ((mask & MaskAddressBook) && !stopped)
         ok = overwriteAddressBook(stopped) && ok;
     HideWait();
-    if (!stopped)
+    takeUnknownOutcome(lostAnswers);
+    // Not while a memory is to be read again: the copy would read it at once.
+    if (!stopped && !PbIncomplete[MemorySim] && !PbIncomplete[MemoryPhone])
         WritePbReadAllCopy();
     PollAllowed = true;
     return ok && !stopped;

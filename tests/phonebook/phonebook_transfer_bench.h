@@ -119,4 +119,20 @@ inline PhoneSim::SimPhonebookEntry simEntry(const QString &name, const QString &
     return e;
 }
 
+// Presses Cancel in the wait window as a user does: once the window
+// offers it (a window shown without Cancel offers it when a command takes
+// its time).
+inline void pressCancelWhenOffered(QObject *context)
+{
+    auto *poll = new QTimer(context);
+    QObject::connect(poll, &QTimer::timeout, context, [poll] {
+        if (!WaitWindow::CancelOffered())
+            return;
+        poll->stop();
+        poll->deleteLater();
+        WaitWindow::pAnnulla_Click();
+    });
+    poll->start(5);
+}
+
 } // namespace TransferBench

@@ -254,27 +254,24 @@ void tst_phonebook_copy_move::moveCancelledInTheMiddle_data()
 {
     QTest::addColumn<QByteArray>("silentAt"); // what the phone leaves unanswered when Cancel is pressed
     QTest::addColumn<int>("notMoved");        // told as not moved
-    QTest::addColumn<bool>("unknown");        // the one in flight of unknown outcome (told)
-    QTest::addColumn<QString>("named");       // the entries named as moved, not moved and unknown
+    QTest::addColumn<QString>("named");       // the entries named as moved and not moved
     // The second entry's memory selected: it did not go.
-    QTest::newRow("while selecting the target") << QByteArray("AT+CPBS=ME") << 2 << false
+    QTest::newRow("while selecting the target") << QByteArray("AT+CPBS=ME") << 2
                                                 << QStringLiteral("Moved: Name 1\nNot moved: Name 2, Name 3");
-    // The second entry's write: whether it went is not known.
-    QTest::newRow("while writing") << QByteArray("AT+CPBW=2,") << 1 << true
-                                   << QStringLiteral("Moved: Name 1\nNot moved: Name 3\n"
-                                                     "Not known, as the phone\u2019s answer was lost: Name 2");
+    // The second entry's write: read back once the wait was cancelled,
+    // the phone does not hold it.
+    QTest::newRow("while writing") << QByteArray("AT+CPBW=2,") << 2
+                                   << QStringLiteral("Moved: Name 1\nNot moved: Name 2, Name 3");
 }
 
 // Three entries moved from the SIM; the user presses Cancel while the
 // phone leaves the second entry's command unanswered: the third is not
-// sent, and one message names the entries moved, those not moved and the
-// one whose answer was lost, with the reason; none of them is refused, no
-// beep and no success sound.
+// sent, and one message names the entries moved and those not moved, with
+// the reason; none of them is refused, no beep and no success sound.
 void tst_phonebook_copy_move::moveCancelledInTheMiddle()
 {
     QFETCH(QByteArray, silentAt);
     QFETCH(int, notMoved);
-    QFETCH(bool, unknown);
     QFETCH(QString, named);
     Bench bench(Kind::Serial);
     QVERIFY(bench.link.open());
@@ -287,7 +284,7 @@ void tst_phonebook_copy_move::moveCancelledInTheMiddle()
             *moved = true;
             bench.link.phone.script(silentAt, QByteArray(), 1, PhoneSim::Phone::Match::Prefix);
         } else if (*moved && line.startsWith(silentAt)) {
-            QTimer::singleShot(0, [] { WaitWindow::pAnnulla_Click(); });
+            pressCancelWhenOffered(&bench.link.phone);
         }
     });
     Answer answer;
@@ -300,10 +297,6 @@ void tst_phonebook_copy_move::moveCancelledInTheMiddle()
     QCOMPARE(r.cancelled, notMoved);
     QVERIFY(bench.linesStartingWith(QStringLiteral("AT+CPBW=3")).isEmpty());
     QCOMPARE(bench.phoneBook("SM").keys(), (QList<int>{2, 3}));
-    // One message: with the lost answer's own words (the phone memory is
-    // to be read again) when the write in flight had its answer lost.
-    if (unknown)
-        named += u'\n' + Txt(963) + u' ' + Txt(964);
     const QString told = QStringLiteral("%1 of the 3 entries were not moved.\n%2\n\nYou cancelled it.").arg(notMoved).arg(named);
     QCOMPARE(prompts->messages(), QStringList{told});
     QVERIFY(sound->heard.isEmpty());

@@ -468,16 +468,19 @@ private slots:
         QCOMPARE(onPhone, (QStringList{"Old|+390000", "Neri Paolo|+393401112222", "Dott. Giovanni|+393337654321",
                                        "Dott. Giov (2)|+390212345678", "Maria Rossi|+393475550101",
                                        "Maria Ross (2)|+39065551234", "Pizzeria Da Gi|0738995174", "Verdi Emma|+61412345678"}));
-        // The refused entry is named with why, and stays in the list.
+        // The refused entry is named with why (the import list still offers
+        // it, to be mended and put again).
         QCOMPARE(prompts->messages().size(), 1);
         QVERIFY2(prompts->messages().first().contains(
                      QStringLiteral("Verdi Emma (2)  00390644445555666677778888 (the number has 26 characters, this phonebook holds 20)")),
                  qPrintable(prompts->messages().first()));
         QCOMPARE(prompts->shown.first().icon, Prompts::Icon::Critical);
-        bool kept = false;
+        // It takes no location of the table, which shows what the phone holds.
+        QStringList inTable;
         for (int location = 1; location <= PbMaxLocations; ++location)
-            kept = kept || (!Phonebooks[MemorySim][location].Pos.isEmpty() && Phonebooks[MemorySim][location].Nome == u"Verdi Emma (2)");
-        QVERIFY(kept);
+            if (!Phonebooks[MemorySim][location].Pos.isEmpty())
+                inTable << Phonebooks[MemorySim][location].Nome + u'|' + Phonebooks[MemorySim][location].Numero;
+        QCOMPARE(inTable, onPhone);
     }
 
     // Outlook's CSV and Thunderbird's LDIF of companies imported into the
@@ -527,7 +530,7 @@ private slots:
 
     // "Add all numbers" with a name longer than the SIM takes: the phone
     // refuses that one entry; the others are added, and the user is told
-    // which one was not, and why; it stays in the program's phonebook.
+    // which one was not, and why; the table shows what the phone holds.
     void addingTellsTheEntriesThePhoneRefused()
     {
         QVERIFY(connectS45());
@@ -550,9 +553,96 @@ private slots:
         for (const PhoneSim::SimPhonebookEntry &e : simMemory("SM").entries)
             names << e.name;
         QCOMPARE(names, (QStringList{"Anna", "Bruno"}));
-        // The refused entry stays in the program's list, where it was to go.
-        QCOMPARE(Phonebooks[MemorySim][2].Nome, QStringLiteral("Alessandro Rossi Junior"));
-        QCOMPARE(Phonebooks[MemorySim][2].Pos, QStringLiteral("2"));
+        // The refused entry takes no location of the phone's table: the
+        // place it was to take is free there, as on the phone.
+        QVERIFY(Phonebooks[MemorySim][2].Pos.isEmpty());
+        QCOMPARE(Phonebooks[MemorySim][3].Nome, QStringLiteral("Bruno"));
+    }
+
+    // The program's SIM phonebook (a file, say) put into the S45's SIM,
+    // which holds Old1 and Old2, the phone refusing the entry meant for
+    // location 2 ("Long": a number longer than the SIM takes, or a plain
+    // ERROR). The phone keeps Old2; the one message names the entry and
+    // why; the table, and so the SIM page, shows what the phone holds: the
+    // row at location 2 is Old2, and the delete command asks about Old2,
+    // never about the refused entry.
+    void refusedEntryNeverStandsInTheTable_data()
+    {
+        QTest::addColumn<int>("option");       // 0 complete overwrite, 1 add all numbers
+        QTest::addColumn<QString>("number");   // Long's
+        QTest::addColumn<bool>("plainError");  // the phone answers Long's write with a plain ERROR
+        QTest::addColumn<QStringList>("phone"); // the SIM afterwards
+        QTest::addColumn<QString>("told");
+        const QString longNumber = QStringLiteral("+39012345678901234567890123");
+        const QString sim = PbMemoryNames.value(MemorySim);
+        QTest::newRow("overwrite, a 27-digit number")
+            << 0 << longNumber << false << QStringList{"1:New1", "2:Old2"}
+            << QStringLiteral("Unable to send phonebook to phone.\r\n\r\nThese entries were not put into the phone:\r\n"
+                              "[%1 002] Long  %2 (the number has 27 characters, this phonebook holds 20)")
+                   .arg(sim, longNumber);
+        QTest::newRow("overwrite, a plain ERROR")
+            << 0 << QStringLiteral("+39333") << true << QStringList{"1:New1", "2:Old2"}
+            << QStringLiteral("Unable to send phonebook to phone.\r\n\r\nThese entries were not put into the phone:\r\n"
+                              "[%1 002] Long  +39333 (the phone refused it)")
+                   .arg(sim);
+        QTest::newRow("add all, a 27-digit number")
+            << 1 << longNumber << false << QStringList{"1:Old1", "2:Old2", "3:New1"}
+            << QStringLiteral("Added numbers: 1 of 2.\r\n\r\nThese entries were not put into the phone:\r\n"
+                              "[%1] Long  %2 (the number has 27 characters, this phonebook holds 20)")
+                   .arg(sim, longNumber);
+    }
+
+    void refusedEntryNeverStandsInTheTable()
+    {
+        QFETCH(int, option);
+        QFETCH(QString, number);
+        QFETCH(bool, plainError);
+        QFETCH(QStringList, phone);
+        QFETCH(QString, told);
+        QVERIFY(connectS45());
+        PhoneSim::SimPhonebookMemory &phoneSim = simMemory("SM");
+        phoneSim.capacity = 10;
+        phoneSim.maxNumberLen = 20;
+        phoneSim.entries = {{1, {QStringLiteral("+391"), 145, QStringLiteral("Old1")}},
+                            {2, {QStringLiteral("+392"), 145, QStringLiteral("Old2")}}};
+        if (plainError)
+            s45->phone.script("AT+CPBW=2,", "\r\nERROR\r\n", 1, PhoneSim::Phone::Match::Prefix);
+        // The program's SIM phonebook, as a file gives it.
+        PbLoaded[MemorySim] = true;
+        PbCapacity[MemorySim] = 10;
+        PbMaxNumberLen[MemorySim] = 20;
+        setEntry(MemorySim, 1, QStringLiteral("New1"), QStringLiteral("+3955"));
+        setEntry(MemorySim, 2, QStringLiteral("Long"), number);
+
+        send(0, option);
+
+        QStringList held;
+        for (auto it = phoneSim.entries.cbegin(); it != phoneSim.entries.cend(); ++it)
+            held << QStringLiteral("%1:%2").arg(it.key()).arg(it.value().name);
+        QCOMPARE(held, phone);
+        QCOMPARE(prompts->messages(), QStringList{told});
+        prompts->shown.clear();
+
+        // The SIM page: one row per entry of the phone's, Long nowhere.
+        TestSupport::clickNode(w, QStringLiteral("RUB_SIM"));
+        QStringList rows;
+        QTreeWidgetItem *atTwo = nullptr;
+        for (int i = 0; i < w->List1->topLevelItemCount(); ++i) {
+            QTreeWidgetItem *row = w->List1->topLevelItem(i);
+            rows << QString::number(row->text(2).toInt()) + u':' + row->text(0);
+            if (row->text(2) == u"002")
+                atTwo = row;
+        }
+        rows.sort(); // the page lists by name
+        QCOMPARE(rows, phone);
+        // Delete on the row at location 2 asks about the phone's Old2;
+        // answered No, the phone keeps it.
+        QVERIFY(atTwo);
+        TestSupport::clickRow(w->List1, atTwo);
+        prompts->answers = {Prompts::No};
+        w->menuItem(QStringLiteral("mnuRubCanc"))->trigger();
+        QCOMPARE(prompts->messages(), QStringList{QStringLiteral("Delete [Old2] from phonebook?")});
+        QCOMPARE(phoneSim.entries.value(2).name, QStringLiteral("Old2"));
     }
 
     // The S55's address book as the program holds it (read, then changed:

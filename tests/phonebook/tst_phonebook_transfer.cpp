@@ -265,11 +265,14 @@ void tst_phonebook_transfer::overwriteRefusalInTheMiddle()
 
     QVERIFY(!Modulo1::SendPhonebookToPhone(MaskSim));
 
-    // Counted, and every other location still written.
+    // Counted, and every other location still written; the refused
+    // location read back: the table shows what the phone kept there.
     QCOMPARE(PhonebookTransfer::lastRefusedWrites(), 1);
     QCOMPARE(bench.linesStartingWith(QStringLiteral("AT+CPBW")).size(), 5);
     QCOMPARE(bench.phoneBook("SM"), (QMap<int, QString>{{1, "New 1|101"}, {2, "New 2|102"}, {3, "Phone three|333"},
                                                          {4, "New 4|104"}, {5, "New 5|105"}}));
+    QCOMPARE(tableOf(MemorySim), bench.phoneBook("SM"));
+    QVERIFY(PbLoaded[MemorySim]);
     QVERIFY(!WaitWindow::IsShown());
     QVERIFY(PollAllowed);
 }
@@ -318,20 +321,28 @@ void tst_phonebook_transfer::overwriteCutLinkTellsEachEntryOnce()
 
     // The entry beyond the SIM's last location is told once, as such;
     // then those the cut kept from the phone. Location 2's write reached
-    // the phone before the line went: not "unsent", but of unknown outcome
-    // (told on its own).
+    // the phone before the line went: not "unsent", but of unknown outcome,
+    // named in the one failure text, and the SIM is to be read again.
     const QString sim = PbMemoryNames.value(MemorySim);
     QCOMPARE(bench.phoneBook("SM").value(2), QStringLiteral("New 2|102"));
     QCOMPARE(PhonebookTransfer::lastUnsentEntries(),
              (QStringList{QStringLiteral("[%1 009] Beyond the SIM  999 (beyond the phone's last location)").arg(sim),
                           QStringLiteral("[%1 003] New 3  103").arg(sim)}));
-    QVERIFY(prompts->messages().contains(Txt(963) + QStringLiteral("\n\n") + Txt(894)));
+    QVERIFY(prompts->messages().isEmpty());
+    QCOMPARE(PhonebookTransfer::failureText(),
+             Txt(266) + QStringLiteral("\r\n\r\n") + Txt(883)
+                 + QStringLiteral("\r\n[%1 009] Beyond the SIM  999 (beyond the phone's last location)"
+                                  "\r\n[%1 003] New 3  103\r\n\r\n").arg(sim)
+                 + Txt(4) + QStringLiteral("\r\n[%1 002] New 2  102\r\n").arg(sim) + Txt(963) + u' ' + Txt(964)
+                 + QStringLiteral("\n\n") + Txt(894));
+    QVERIFY(!PbLoaded[MemorySim] && PbIncomplete[MemorySim]);
 }
 
 // Cancel pressed while the phone leaves location 2's write unanswered:
-// whether that one went is unknown (told on its own), and the locations
-// after it are not sent: told once as not put into the phone, because the
-// user cancelled, none of them as refused; the phone memory is not touched.
+// location 2 is read back (the phone did not take it), and it and the
+// locations after it are told once as not put into the phone, because the
+// user cancelled, none of them as refused, in the one failure text; the
+// phone memory is not touched, and the table shows what the SIM holds at 2.
 void tst_phonebook_transfer::overwriteCancelledTellsTheRestOnce()
 {
     Bench bench(Kind::Serial);
@@ -343,9 +354,9 @@ void tst_phonebook_transfer::overwriteCancelledTellsTheRestOnce()
         setEntry(MemorySim, n, QStringLiteral("New %1").arg(n), QStringLiteral("10%1").arg(n));
     bench.memory("ME").entries.insert(1, simEntry(QStringLiteral("Phone memory"), QStringLiteral("1")));
     bench.link.phone.script("AT+CPBW=2,", QByteArray(), 1, PhoneSim::Phone::Match::Prefix);
-    QObject::connect(&bench.link.phone, &PhoneSim::Phone::lineReceived, &bench.link.phone, [](const QByteArray &line) {
+    QObject::connect(&bench.link.phone, &PhoneSim::Phone::lineReceived, &bench.link.phone, [&bench](const QByteArray &line) {
         if (line.startsWith("AT+CPBW=2,"))
-            QTimer::singleShot(0, [] { WaitWindow::pAnnulla_Click(); });
+            pressCancelWhenOffered(&bench.link.phone);
     });
 
     QVERIFY(!Modulo1::SendPhonebookToPhone(MaskSim | MaskPhone));
@@ -356,10 +367,15 @@ void tst_phonebook_transfer::overwriteCancelledTellsTheRestOnce()
     QCOMPARE(PhonebookTransfer::lastRefusedWrites(), 0);
     const QString sim = PbMemoryNames.value(MemorySim);
     QCOMPARE(PhonebookTransfer::lastUnsentEntries(),
-             (QStringList{QStringLiteral("[%1 003] New 3  103").arg(sim), QStringLiteral("[%1 004] New 4  104").arg(sim)}));
-    QVERIFY(PhonebookTransfer::failureText().endsWith(QStringLiteral("\n\n") + Txt(893)));
-    QCOMPARE(prompts->messages().size(), 1);
-    QVERIFY(prompts->messages().first().startsWith(Txt(963)));
+             (QStringList{QStringLiteral("[%1 002] New 2  102").arg(sim), QStringLiteral("[%1 003] New 3  103").arg(sim),
+                          QStringLiteral("[%1 004] New 4  104").arg(sim)}));
+    QCOMPARE(PhonebookTransfer::failureText(), Txt(266) + QStringLiteral("\r\n\r\n") + Txt(883)
+                                                   + QStringLiteral("\r\n[%1 002] New 2  102\r\n[%1 003] New 3  103"
+                                                                    "\r\n[%1 004] New 4  104\n\n").arg(sim)
+                                                   + Txt(893));
+    QVERIFY(prompts->messages().isEmpty());
+    QCOMPARE(bench.phoneBook("SM"), (QMap<int, QString>{{1, "New 1|101"}}));
+    QVERIFY(Phonebooks[MemorySim][2].Pos.isEmpty());
     QVERIFY(!WaitWindow::IsShown());
     QVERIFY(PollAllowed);
 }
@@ -537,10 +553,9 @@ void tst_phonebook_transfer::addRefusalInTheMiddle()
 
     // The refused entry is told by name, and why as far as the program can
     // tell (the phone gives no reason); the next one is added all the same.
-    // The refused entry stays in the program's list, at the location it was
-    // to take, which the phone leaves free.
+    // The location it was to take stays free in the table, as on the phone.
     QCOMPARE(bench.phoneBook("SM"), (QMap<int, QString>{{1, "Keep|1"}, {2, "New 1|51"}, {4, "New 3|53"}}));
-    QCOMPARE(tableOf(MemorySim), (QMap<int, QString>{{1, "Keep|1"}, {2, "New 1|51"}, {3, "New 2|52"}, {4, "New 3|53"}}));
+    QCOMPARE(tableOf(MemorySim), bench.phoneBook("SM"));
     QCOMPARE(PhonebookTransfer::lastRefusedWrites(), 1);
     QCOMPARE(prompts->messages(), QStringList{QStringLiteral("Added numbers: 2 of 3.\r\n\r\n"
                                                              "These entries were not put into the phone:\r\n"
