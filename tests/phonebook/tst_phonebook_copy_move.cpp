@@ -161,6 +161,8 @@ void tst_phonebook_copy_move::copyReadsTheTargetFirst()
     QCOMPARE(bench.phoneBook("ME"),
              (QMap<int, QString>{{1, "Phone one|1"}, {2, "Phone two|2"}, {3, "Anna|55"}, {4, "Bob|66"}}));
     QCOMPARE(tableOf(MemoryPhone), bench.phoneBook("ME"));
+    // Each place looked at right before its write.
+    QCOMPARE(writesNotLookedAt(bench.lines()), QStringList());
     QCOMPARE(bench.phoneBook("SM").size(), 2); // a copy
     QCOMPARE(sound->played.size(), 1);
     QVERIFY(sound->played.first().endsWith(QLatin1String("ok.wav")));

@@ -448,6 +448,10 @@ void tst_phonebook_transfer::addAllReadsThePhoneFirst()
                                                          {4, "Phone four|444"}, {5, "File two|062"}}));
     QCOMPARE(tableOf(MemorySim), bench.phoneBook("SM"));
     QCOMPARE(prompts->messages(), QStringList{"Added numbers: 2 of 2."});
+    // Each place looked at right before its write; no range read of the
+    // memory beside the transfer's own full read.
+    QCOMPARE(writesNotLookedAt(bench.lines()), QStringList());
+    QCOMPARE(bench.lines().filter(QRegularExpression(QStringLiteral("^AT\\+CPBR=\\d+,"))), QStringList{"AT+CPBR=1,10"});
     QVERIFY(PollAllowed);
 }
 
