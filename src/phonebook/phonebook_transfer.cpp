@@ -170,14 +170,14 @@ bool endTransfer(bool result)
     return result;
 }
 
-// "Added numbers: 3 of 5 new." and its variants, as each step reports;
-// the entries the phone refused are named after it. `full`: the memory
-// had no room for some.
+// "Added numbers: 3 of 5 new." (with `onlyNew`) or "... of 5.".
 QString addedSentence(int written, int toAdd, bool onlyNew)
 {
     return Txt(440) + QString::number(written) + Txt(441) + QString::number(toAdd) + (onlyNew ? Txt(443) : QStringLiteral("."));
 }
 
+// That sentence and its variants, as each step reports; the entries the
+// phone refused are named after it. `full`: the memory had no room for some.
 void reportAdded(int written, int toAdd, bool onlyNew, bool full)
 {
     const QString sentence = addedSentence(written, toAdd, onlyNew);
@@ -467,19 +467,22 @@ bool addToMemory(int memory, const QList<PhonebookEntry> &entries, bool onlyNew)
         }
         return false;
     };
-    // Each entry to add, as it is written; from a stop on, those not put.
-    QList<const PhonebookEntry *> toWrite;
-    for (const PhonebookEntry &e : entries)
-        if (!passedOver(e))
-            toWrite << &e;
+    // The entries from the `first`th on that were to be added: not put.
     const auto notPutFrom = [&](qsizetype first) {
-        for (qsizetype rest = first; rest < toWrite.size(); ++rest)
-            record.unsentEntries << entryLine(memory, 0, toWrite.at(rest)->Nome, toWrite.at(rest)->Numero);
+        for (qsizetype rest = first; rest < entries.size(); ++rest)
+            if (!passedOver(entries.at(rest)))
+                record.unsentEntries << entryLine(memory, 0, entries.at(rest).Nome, entries.at(rest).Numero);
     };
+    int toAdd = 0;
     int written = 0;
     qsizetype noRoomFrom = -1; // the first entry the memory had no room for
-    for (qsizetype n = 0; n < toWrite.size() && noRoomFrom < 0; ++n) {
-        const PhonebookEntry &e = *toWrite.at(n);
+    for (qsizetype n = 0; n < entries.size(); ++n) {
+        const PhonebookEntry &e = entries.at(n);
+        if (passedOver(e))
+            continue;
+        ++toAdd;
+        if (noRoomFrom >= 0)
+            continue;
         // After Cancel (pressed while nothing was in flight) nothing more goes out.
         if (cutShortNow()) {
             notPutFrom(n);
@@ -496,7 +499,7 @@ bool addToMemory(int memory, const QList<PhonebookEntry> &entries, bool onlyNew)
         }
         if (*place == 0) {
             noRoomFrom = n;
-            break;
+            continue;
         }
         cursor = *place;
         Modulo1::SetWaitMessage(Txt(450) + u'[' + e.Nome + u']');
@@ -537,7 +540,7 @@ bool addToMemory(int memory, const QList<PhonebookEntry> &entries, bool onlyNew)
     }
     Modulo1::HideWait();
     record.putEntries.clear();
-    reportAdded(written, int(toWrite.size()), onlyNew, noRoomFrom >= 0);
+    reportAdded(written, toAdd, onlyNew, noRoomFrom >= 0);
     Modulo1::WritePbReadAllCopy();
     return true;
 }
