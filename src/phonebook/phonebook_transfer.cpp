@@ -23,6 +23,7 @@
 #include "phonebook/entry_fit.h"
 #include "phonebook/free_locations.h"
 #include "phonebook/group_suffixes.h"
+#include "phonebook/numbers_for_phone.h"
 #include "phonebook/phone_numbers.h"
 #include "phonebook/phonebook_page_rows.h"
 #include "phonebook/phonebook_reader.h"
@@ -61,8 +62,8 @@ TransferRecord record;
 constexpr int NamedUnsentEntries = 20;
 // "These entries were put into the phone:", "Whether these entries were
 // put into the phone is not known:"
-constexpr int PutListText = 3;
-constexpr int UnknownListText = 4;
+constexpr int PutEntriesText = 3;
+constexpr int UnknownEntriesText = 4;
 
 const QString AddressBookStore = QStringLiteral("telecom/pb.vcf");
 
@@ -122,11 +123,11 @@ QString entriesText(bool withPut)
 {
     QString text;
     if (withPut && !record.putEntries.isEmpty())
-        text += QStringLiteral("\r\n\r\n") + Txt(PutListText) + StringTable::ListedLines(record.putEntries, NamedUnsentEntries);
+        text += QStringLiteral("\r\n\r\n") + Txt(PutEntriesText) + StringTable::ListedLines(record.putEntries, NamedUnsentEntries);
     if (!record.unsentEntries.isEmpty())
         text += QStringLiteral("\r\n\r\n") + unsentText();
     if (!record.unknownEntries.isEmpty() || !record.unknownText.isEmpty()) {
-        text += QStringLiteral("\r\n\r\n") + Txt(UnknownListText) + StringTable::ListedLines(record.unknownEntries, NamedUnsentEntries);
+        text += QStringLiteral("\r\n\r\n") + Txt(UnknownEntriesText) + StringTable::ListedLines(record.unknownEntries, NamedUnsentEntries);
         if (!record.unknownText.isEmpty())
             text += QStringLiteral("\r\n") + record.unknownText;
     }
@@ -305,8 +306,18 @@ bool overwriteMemory(int memory, bool &stopped)
             Modulo1::SetWaitMessage(Txt(451) + u'[' + vb::Trim(e.Nome) + u']');
             // The number as the phone dials it, never cut: a number cut to
             // the memory's length is another number. One too long for the
-            // memory is refused by the phone and told, with why.
-            number = Modulo1::DialableNumber(e.Numero);
+            // memory is refused by the phone and told, with why; one no
+            // phone dials is not sent, and told so (the location keeps
+            // what the phone has there).
+            const Modulo1::NumberForPhone cleaned = Modulo1::CleanNumberForPhone(e.Numero);
+            if (cleaned.refused()) {
+                allWritten = false;
+                noteRefused(refusedEntryLine(memory, location, e.Nome, e.Nome, e.Numero));
+                // Nor does it stand in the table for what the phone keeps there.
+                takeWhatThePhoneHolds(memory, location);
+                continue;
+            }
+            number = cleaned.number;
             // The limit counts the name as it goes out (a line break as one blank).
             name = PhonebookTransfer::nameWithinLimit(Modulo1::PhonebookNameOnPhone(e.Nome), e.Gruppo, PbMaxNameLen[memory]);
             confirmed = Modulo1::SendPhonebookWrite(QString::number(location), name, number, WriteTimeout, &lost);
@@ -456,13 +467,15 @@ bool addToMemory(int memory, const QList<PhonebookEntry> &entries, bool onlyNew)
     // The writes tell nothing themselves: this step tells each entry once.
     LostAnswers::HeldTelling lostAnswers;
     int cursor = memory == MemorySim ? 0 : 1;
-    // With onlyNew, an entry whose number the phone already has is passed over.
+    // With onlyNew, an entry whose number (as it would go) the phone
+    // already has is passed over.
     const auto passedOver = [&](const PhonebookEntry &e) {
         if (!onlyNew)
             return false;
+        const QString number = Modulo1::CleanNumberForPhone(e.Numero).number;
         for (int location = 1; location <= capacity; ++location) {
             const PhonebookEntry &held = Phonebooks[memory][location];
-            if (!held.Pos.isEmpty() && Modulo1::SameNumber(e.Numero, held.Numero))
+            if (!held.Pos.isEmpty() && Modulo1::SameNumber(number, held.Numero))
                 return true;
         }
         return false;
@@ -528,7 +541,7 @@ bool addToMemory(int memory, const QList<PhonebookEntry> &entries, bool onlyNew)
         // The table keeps what the phone holds at that place (free, when
         // looked at): the entry stays where the user put it from (the file,
         // the import), never at a location of the phone's table.
-        noteRefused(refusedEntryLine(memory, 0, e.Nome, e.Nome, Modulo1::DialableNumber(e.Numero)));
+        noteRefused(refusedEntryLine(memory, 0, e.Nome, e.Nome, e.Numero));
         Debug::LogDebug(QStringLiteral("TransferPhonebook ##### write refused at"), cursor, e.Nome);
     }
     // Cancel pressed during the last write, or the link lost after it: the

@@ -12,7 +12,7 @@
 #include "phonebook/automatic_copy.h"
 #include "phonebook/entry_editor_rules.h"
 #include "phonebook/group_suffixes.h"
-#include "phonebook/phone_numbers.h"
+#include "phonebook/numbers_for_phone.h"
 #include "phonebook/phone_charset.h"
 #include "phonebook/phonebook_reader.h"
 #include "phonebook/phonebook_replies.h"
@@ -287,11 +287,14 @@ bool PhoneHoldsPhonebookWrite(int memory, int slot, const HeldPhonebookLocation 
 
 bool WritePhonebookEntry(int memory, const QString &location, const QString &name, const QString &written, bool showWait, bool send)
 {
-    // A number from a file or another program ("+39 333 765 4321") goes
-    // out, and is kept, as the phone stores it.
-    const QString number = DialableNumber(written);
+    // A number from a file or another program ("+44 (0)20 7946 0000") goes
+    // out, and is kept, as the phone dials it; one no phone dials is not
+    // sent at all.
+    const NumberForPhone cleaned = CleanNumberForPhone(written);
+    const QString number = cleaned.number;
     LostAnswers::Begin();
-    if (memory < 0 || memory >= PbMemoryCount || !isLocationText(location) || (send && AtEngine::Busy()))
+    if (memory < 0 || memory >= PbMemoryCount || !isLocationText(location) || (send && AtEngine::Busy())
+        || cleaned.refused())
         return false;
     if (showWait)
         ShowWait(DefaultWaitMessage, true);

@@ -5,9 +5,10 @@
 // WritePhonebookEntry(memory, location, name, number, showWait, send):
 //   - the name is the one the phone shall hold, the caller-group suffix
 //     already appended (phonebook/group_suffixes.h);
-//   - the number is made dialable first (Modulo1::DialableNumber: blanks,
-//     dashes, dots, parentheses, a "tel:" prefix removed); the store
-//     keeps it so;
+//   - the number goes as the phone dials it (Modulo1::CleanNumberForPhone:
+//     blanks and separators out, "(0)" after a country code by that
+//     country's rule, an extension after a pause ...); the store keeps it
+//     so; a number no phone dials is refused before anything is sent;
 //   - an empty name with an empty number deletes the location;
 //   - with send, the memory is selected first ("AT+CPBS=<code>", 6 s); a
 //     selection the phone does not answer OK ends the write with false

@@ -23,14 +23,16 @@
 #include "core/model_tables.h"
 #include "core/string_table.h"
 #include "files/import_export/ui/frm_imp_rub.h"
+#include "files/import_export/ui/frm_imp_rub_ind.h"
 #include "link/connect_handshake.h"
 #include "link/link_state.h"
 #include "link/wait_window.h"
 #include "obex/obex_state.h"
-#include "phonebook/phone_numbers.h"
+#include "phonebook/numbers_for_phone.h"
 #include "phonebook/phonebook_store.h"
 #include "phonebook/ui/frm_invia_rub.h"
 #include "sms/sms_table.h"
+#include "phonesim/addressbook_commands.h"
 #include "phonesim/phonebook_commands.h"
 #include "platform/app_paths.h"
 #include "platform/com_ports.h"
@@ -46,6 +48,7 @@
 #include "main_window_events.h"
 #include "test_support.h"
 #include "window_on_phone.h"
+#include "written_numbers.h"
 
 #include <QAction>
 #include <QApplication>
@@ -128,6 +131,15 @@ private:
     PhoneSim::SimPhonebookMemory &simMemory(const char *code)
     {
         return PhoneSim::phonebooksOf(s45->phone).memory(code);
+    }
+
+    // What the S45's SIM holds: "name|number" for each used location, in order.
+    QStringList simEntries()
+    {
+        QStringList out;
+        for (const PhoneSim::SimPhonebookEntry &e : simMemory("SM").entries)
+            out << e.name + u'|' + e.number;
+        return out;
     }
 
     bool connectS45()
@@ -375,10 +387,11 @@ private slots:
     // URIs, long names, a company card) imported into the SIM through the
     // import windows, then put into the phone as a user does, on the S45
     // and the S55. The list shows the names shortened to the SIM and why a
-    // row starts unticked; the SIM then holds every number dialable and
-    // every name within its 14 characters. A number too long for the SIM,
-    // ticked by hand, is refused by the phone: the user is told which
-    // entry and why, and it stays in the program's phonebook.
+    // row starts unticked, an extension goes after the phone's pause, with
+    // its note; the SIM then holds every number dialable and every name
+    // within its 14 characters. A number too long for the SIM, ticked by
+    // hand, is refused by the phone: the user is told which entry and why,
+    // and it stays in the program's phonebook.
     void contactsOfOtherProgramsReachTheSim_data()
     {
         QTest::addColumn<quint8>("model");
@@ -446,13 +459,14 @@ private slots:
                                     "Dott. Giov (2)=+390212345678 ticked | " + shortened.arg("Dott. Giovanni Ferrari (2)"),
                                     "Maria Rossi=+393475550101 ticked",
                                     "Maria Ross (2)=+39065551234 ticked | " + shortened.arg("Maria Rossi (2)"),
-                                    "Luca Bianchi=+39025550000ext12 | the character \"e\" (position 13) cannot be dialled",
+                                    "Luca Bianchi=+39025550000P12 ticked | +39 02 555 0000 ext. 12 \u2192 +39025550000P12 "
+                                    "(the extension dialled after a pause)",
                                     "Pizzeria Da Gi=0738995174 ticked | " + shortened.arg("Pizzeria Da Gino"),
                                     "Verdi Emma=+61412345678 ticked",
                                     "Verdi Emma (2)=00390644445555666677778888 | the number has 26 characters, this phonebook holds 20"}));
         QCOMPARE(prompts->messages().size(), 1);
         QCOMPARE(prompts->messages().first(),
-                 QStringLiteral("\nImported entries: 8 of 8\n\nThey are in the program only: the phone receives them with "
+                 QStringLiteral("\nImported entries: 9 of 9\n\nThey are in the program only: the phone receives them with "
                                 "\u201cPut entire phonebook in phone\u201d."));
         prompts->shown.clear();
 
@@ -461,13 +475,14 @@ private slots:
         // The phone holds every entry but the refused one, dialable and within the SIM's names.
         QStringList onPhone;
         for (auto e = sim.entries.cbegin(); e != sim.entries.cend(); ++e) {
-            QCOMPARE(Modulo1::UndialableCharacterAt(e->number), -1);
+            QVERIFY2(!Modulo1::CleanNumberForPhone(e->number).refused(), qPrintable(e->number));
             QVERIFY2(e->name.size() <= 14, qPrintable(e->name));
             onPhone << e->name + u'|' + e->number;
         }
         QCOMPARE(onPhone, (QStringList{"Old|+390000", "Neri Paolo|+393401112222", "Dott. Giovanni|+393337654321",
                                        "Dott. Giov (2)|+390212345678", "Maria Rossi|+393475550101",
-                                       "Maria Ross (2)|+39065551234", "Pizzeria Da Gi|0738995174", "Verdi Emma|+61412345678"}));
+                                       "Maria Ross (2)|+39065551234", "Luca Bianchi|+39025550000P12", "Pizzeria Da Gi|0738995174",
+                                       "Verdi Emma|+61412345678"}));
         // The refused entry is named with why (the import list still offers
         // it, to be mended and put again).
         QCOMPARE(prompts->messages().size(), 1);
@@ -481,6 +496,143 @@ private slots:
             if (!Phonebooks[MemorySim][location].Pos.isEmpty())
                 inTable << Phonebooks[MemorySim][location].Nome + u'|' + Phonebooks[MemorySim][location].Numero;
         QCOMPARE(inTable, onPhone);
+    }
+
+    // The table of numbers as people write them (written_numbers.h), one
+    // contact each, in an LDIF file and in a folder of vCards, imported
+    // into the S45's SIM through the import windows and put into the phone:
+    // the list shows each number as it will go with its note, the numbers
+    // no phone dials unticked with why; the SIM then holds every other
+    // number exactly as the table says, and nothing of the refused ones.
+    void numbersAsPeopleWriteThemReachTheSim_data()
+    {
+        QTest::addColumn<int>("format");
+        QTest::newRow("LDIF") << int(TestSupport::ImportLdif);
+        QTest::newRow("vCard folder") << int(TestSupport::ImportVCard);
+    }
+    void numbersAsPeopleWriteThemReachTheSim()
+    {
+        QFETCH(int, format);
+        QVERIFY(connectS45());
+        simMemory("SM").maxNumberLen = 20;
+        simMemory("SM").entries.clear();
+        TestSupport::clickNode(w, QStringLiteral("RUB_SIM"));
+        QVERIFY(PbLoaded[MemorySim]);
+
+        const QList<WrittenNumbers::Row> table = WrittenNumbers::rows();
+        const QString source = AppPaths::programFile(format == TestSupport::ImportLdif ? u"numbers.ldif"_qs : u"numbers"_qs);
+        QDir(source).removeRecursively();
+        QFile::remove(source);
+        QByteArray ldif;
+        if (format == TestSupport::ImportVCard)
+            QVERIFY(QDir().mkpath(source));
+        QStringList expectedRows, expectedOnPhone;
+        for (int i = 0; i < table.size(); ++i) {
+            const WrittenNumbers::Row &row = table.at(i);
+            const QString name = QStringLiteral("n%1").arg(i + 1, 2, 10, QLatin1Char('0'));
+            if (format == TestSupport::ImportLdif) {
+                // Every value in base64, as its invisible marks and other scripts ask.
+                ldif += "dn: cn=" + name.toUtf8() + "\ncn: " + name.toUtf8() + "\ntelephonenumber:: " + row.written.toUtf8().toBase64()
+                    + "\n\n";
+            } else {
+                QFile card(source + u'/' + name + QStringLiteral(".vcf"));
+                QVERIFY(card.open(QIODevice::WriteOnly));
+                // A tel: URI as vCard 4.0 writes one; anything else as a 3.0 card's text.
+                const bool uri = row.written.startsWith(u"tel:", Qt::CaseInsensitive);
+                QString value = row.written;
+                if (!uri)
+                    value.replace(u',', QStringLiteral("\\,")).replace(u';', QStringLiteral("\\;"));
+                card.write((QStringLiteral("BEGIN:VCARD\r\nVERSION:%1\r\nFN:%2\r\nTEL%3:%4\r\nEND:VCARD\r\n")
+                                .arg(uri ? u"4.0"_qs : u"3.0"_qs, name, uri ? u";VALUE=uri"_qs : QString(), value))
+                               .toUtf8());
+            }
+            expectedRows << name + u'=' + row.number + (row.refused ? QString() : QStringLiteral(" ticked"))
+                    + (row.note.isEmpty() ? QString() : QStringLiteral(" | ") + row.note);
+            if (!row.refused)
+                expectedOnPhone << name + u'|' + row.number;
+        }
+        if (format == TestSupport::ImportLdif) {
+            QFile file(source);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(ldif);
+        }
+
+        QStringList rows;
+        QVERIFY(TestSupport::importFile<frmImpRub>(this, w, source, format, TestSupport::ImportToSim, [&](frmImpRub *window) {
+            for (int i = 0; i < window->Lista->topLevelItemCount(); ++i) {
+                QTreeWidgetItem *row = window->Lista->topLevelItem(i);
+                rows << row->text(0) + u'=' + row->text(1) + (row->checkState(0) == Qt::Checked ? QStringLiteral(" ticked") : QString())
+                        + (row->text(2).isEmpty() ? QString() : QStringLiteral(" | ") + row->text(2));
+            }
+            if (format == TestSupport::ImportLdif)
+                QVERIFY(PhonebookShots::save(window, QStringLiteral("frmImpRub-numbers-en.png")));
+        }));
+        QCOMPARE(rows, expectedRows);
+        prompts->shown.clear();
+
+        send(0, 0);
+
+        QVERIFY2(prompts->messages().isEmpty(), qPrintable(prompts->messages().join(u'|')));
+        QCOMPARE(simEntries(), expectedOnPhone);
+    }
+
+    // The same table as the home numbers of contacts in an LDIF file,
+    // imported into the S45's address book through the import windows and
+    // put into the phone: the list's Note column tells each change and
+    // each refusal, a contact whose number no phone dials starts unticked,
+    // and the phone's cards carry every other number as the table says.
+    void numbersAsPeopleWriteThemReachTheS45sAddressBook()
+    {
+        QVERIFY(connectS45());
+        PhoneSim::SimContactSlots &cards = PhoneSim::contactSlotsOf(s45->phone);
+        cards.lastSlot = 500;
+        cards.cards.clear();
+        TestSupport::clickNode(w, QStringLiteral("RUB_MMC"));
+        QVERIFY(AddressBookLoaded);
+
+        const QList<WrittenNumbers::Row> table = WrittenNumbers::rows();
+        QByteArray ldif;
+        QStringList expectedRows, expectedOnPhone;
+        for (int i = 0; i < table.size(); ++i) {
+            const WrittenNumbers::Row &row = table.at(i);
+            const QString name = QStringLiteral("n%1").arg(i + 1, 2, 10, QLatin1Char('0'));
+            ldif += "dn: cn=" + name.toUtf8() + "\ncn: " + name.toUtf8() + "\nhomephone:: " + row.written.toUtf8().toBase64() + "\n\n";
+            expectedRows << name + u'=' + row.number + (row.refused ? QString() : QStringLiteral(" ticked"))
+                    + (row.note.isEmpty() ? QString() : QStringLiteral(" | Tel.: ") + row.note);
+            if (!row.refused)
+                expectedOnPhone << name + u'|' + row.number;
+        }
+        const QString source = AppPaths::programFile(u"contacts.ldif"_qs);
+        QFile file(source);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(ldif);
+        file.close();
+
+        QStringList rows;
+        QVERIFY(TestSupport::importFile<frmImpRubInd>(this, w, source, TestSupport::ImportLdif, TestSupport::ImportToAddressBook,
+                                                      [&](frmImpRubInd *window) {
+            const int note = window->Lista->columnCount() - 1;
+            QCOMPARE(window->Lista->headerItem()->text(note), QStringLiteral("Note"));
+            for (int i = 0; i < window->Lista->topLevelItemCount(); ++i) {
+                QTreeWidgetItem *row = window->Lista->topLevelItem(i);
+                // First name, then the home number.
+                rows << row->text(1) + u'=' + row->text(2) + (row->checkState(0) == Qt::Checked ? QStringLiteral(" ticked") : QString())
+                        + (row->text(note).isEmpty() ? QString() : QStringLiteral(" | ") + row->text(note));
+            }
+            QVERIFY(PhonebookShots::save(window, QStringLiteral("frmImpRubInd-numbers-en.png")));
+        }));
+        QCOMPARE(rows, expectedRows);
+        prompts->shown.clear();
+
+        send(4, 0);
+
+        QVERIFY2(prompts->messages().isEmpty(), qPrintable(prompts->messages().join(u'|')));
+        QStringList onPhone;
+        for (const QByteArray &card : std::as_const(cards.cards)) {
+            const AddressBookEntry e = VCard::parse(QString::fromLatin1(card), 0).entry;
+            onPhone << e.Nome + u'|' + e.NumCasa;
+        }
+        QCOMPARE(onPhone, expectedOnPhone);
     }
 
     // Outlook's CSV and Thunderbird's LDIF of companies imported into the
@@ -522,10 +674,7 @@ private slots:
         send(0, 0);
 
         QVERIFY2(prompts->messages().isEmpty(), qPrintable(prompts->messages().join(u'|')));
-        QStringList onPhone;
-        for (const PhoneSim::SimPhonebookEntry &e : simMemory("SM").entries)
-            onPhone << e.name + u'|' + e.number;
-        QCOMPARE(onPhone, held);
+        QCOMPARE(simEntries(), held);
     }
 
     // "Add all numbers" with a name longer than the SIM takes: the phone
@@ -584,6 +733,11 @@ private slots:
             << 0 << QStringLiteral("+39333") << true << QStringList{"1:New1", "2:Old2"}
             << QStringLiteral("Unable to send phonebook to phone.\r\n\r\nThese entries were not put into the phone:\r\n"
                               "[%1 002] Long  +39333 (the phone refused it)")
+                   .arg(sim);
+        QTest::newRow("overwrite, a number no phone dials")
+            << 0 << QStringLiteral("+39333q1") << false << QStringList{"1:New1", "2:Old2"}
+            << QStringLiteral("Unable to send phonebook to phone.\r\n\r\nThese entries were not put into the phone:\r\n"
+                              "[%1 002] Long  +39333q1 (the character \"q\" (position 7) cannot be dialled)")
                    .arg(sim);
         QTest::newRow("add all, a 27-digit number")
             << 1 << longNumber << false << QStringList{"1:Old1", "2:Old2", "3:New1"}

@@ -5,7 +5,6 @@
 #include "link/link_state.h"
 #include "phonebook/free_locations.h"
 #include "phonebook/name_lookups.h"
-#include "phonebook/phone_numbers.h"
 #include "phonebook/phonebook_store.h"
 
 namespace ImportExport {
@@ -45,7 +44,8 @@ bool AggiungiNum(const PhonebookCandidate &row, int memory, int &location)
         return false;
     PhonebookEntry &e = Phonebooks[memory][location];
     e.Nome = row.name;
-    e.Numero = Modulo1::DialableNumber(row.number);
+    // The number as the list shows it: as it goes to the phone.
+    e.Numero = row.number;
     e.Pos = QString::number(location);
     e.VIP = row.name.endsWith(u'!');
     // A free location may still carry the group of the entry deleted from

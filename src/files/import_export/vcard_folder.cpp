@@ -288,7 +288,9 @@ ForeignCard normalisedCard(const ContentLines::Object &object)
             // ("Acme;Sales").
             out << QStringLiteral("ORG:") + dialectPart(ContentLines::joinedParts(line));
         } else if (line.name == u"TEL") {
-            const QString number = ContentLines::telNumber(dialectValue(line).trimmed()).trimmed();
+            // A tel: URI stays whole: the import cleans it for the phone,
+            // reading its context and its extension.
+            const QString number = dialectValue(line).trimmed();
             out << dialectTelName(CardFields::numberKindOf(line.types())) + number;
         } else if (line.name == u"EMAIL") {
             out << QStringLiteral("EMAIL;INTERNET:") + dialectValue(line).trimmed();

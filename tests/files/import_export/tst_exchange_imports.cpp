@@ -7,6 +7,7 @@
 // hostile files refused with a reason.
 
 #include "addressbook/card_fields.h"
+#include "addressbook/card_numbers.h"
 #include "addressbook/address_book.h"
 #include "addressbook/caller_groups.h"
 #include "core/model_tables.h"
@@ -396,6 +397,74 @@ private slots:
         QVERIFY2(costs[1] < 20 * costs[0], qPrintable(QStringLiteral("%1 ns, then %2 ns").arg(costs[0]).arg(costs[1])));
     }
 
+    // One record with many numbers, as each phonebook reader takes it: the
+    // numbers already listed for the record are no list searched again for
+    // every number, so four times the numbers cost about four times as much
+    // (at most 4.5 times). The numbers are national, which the cleaning
+    // reads without the phone-number library: what is measured is the walk
+    // of the record.
+    void numbersOfOneRecordReadInLinearTime_data()
+    {
+        QTest::addColumn<QString>("reader");
+        QTest::newRow("LDIF") << "ldif";
+        QTest::newRow("vCard") << "vcard";
+        QTest::newRow("CSV") << "csv";
+    }
+    void numbersOfOneRecordReadInLinearTime()
+    {
+        QFETCH(QString, reader);
+        // A thousand numbers, and four thousand (one CSV line holds no more
+        // than 64 KB); a list searched again for each number costs some
+        // seven times as much there.
+        constexpr int Few = 1000;
+        QString sources[2];
+        for (const int count : {Few, 4 * Few}) {
+            QByteArrayList numbers;
+            for (int i = 0; i < count; ++i)
+                numbers << "06 " + QByteArray::number(1000000 + i);
+            QByteArray bytes;
+            if (reader == u"ldif") {
+                bytes = "dn: cn=Anna\ncn: Anna\n";
+                for (const QByteArray &n : std::as_const(numbers))
+                    bytes += "mobile: " + n + '\n';
+            } else if (reader == u"vcard") {
+                bytes = "BEGIN:VCARD\r\nVERSION:3.0\r\nFN:Anna\r\n";
+                for (const QByteArray &n : std::as_const(numbers))
+                    bytes += "TEL;TYPE=CELL:" + n + "\r\n";
+                bytes += "END:VCARD\r\n";
+            } else {
+                bytes = "Name" + QByteArray(";Tel").repeated(count) + "\r\nAnna;" + numbers.join(';') + "\r\n";
+            }
+            const QString name = QStringLiteral("numbers%1").arg(count);
+            sources[count > Few] = reader == u"vcard" ? folderWith(name, {{QStringLiteral("anna.vcf"), bytes}})
+                                                      : file(name + u'.' + reader, bytes);
+        }
+        PhonebookCandidates read[2];
+        const auto readWith = [&reader](const QString &source) {
+            return reader == u"ldif" ? readPhonebookLdif(source)
+                 : reader == u"vcard" ? readPhonebookVCardFolder(source)
+                                      : readPhonebookCsv(source);
+        };
+        // A machine busy with other work slows the larger input more (its
+        // caches are shared): the measure is taken again, up to three times,
+        // before the reader is found slower than linear.
+        std::pair<qint64, qint64> costs;
+        for (int attempt = 0; attempt < 3; ++attempt) {
+            costs = WorkCost::cheapestInTurns(9, [&] { read[0] = readWith(sources[0]); }, [&] { read[1] = readWith(sources[1]); });
+            if (costs.second * 2 < 9 * costs.first)
+                break;
+        }
+        const auto [few, many] = costs;
+        for (int k = 0; k < 2; ++k) {
+            const int count = k ? 4 * Few : Few;
+            QVERIFY2(read[k].ok, qPrintable(read[k].problem));
+            QCOMPARE(read[k].rows.size(), count);
+            QCOMPARE(read[k].rows.last().number, u"06"_qs + QString::number(1000000 + count - 1));
+            QCOMPARE(read[k].rows.last().name, u"Anna (%1)"_qs.arg(count));
+        }
+        QVERIFY2(many * 2 < 9 * few, qPrintable(QStringLiteral("%1 ns, then %2 ns").arg(few).arg(many)));
+    }
+
     // --- Adding contacts ------------------------------------------------------------------
 
     void synchroniseNames()
@@ -662,7 +731,7 @@ private slots:
 
     // Files as other programs export them (Apple's "export all", Google's
     // and Android's cards, Outlook's CSV, Thunderbird's LDIF of companies)
-    // listed for a SIM of 14-character names and 20-digit numbers: every
+    // listed for a SIM of 14-character names and 20-digit (or 12-digit) numbers: every
     // number as the phone dials it, the names as written (a company card's
     // FN where N is empty), shortened to the SIM with their counter kept,
     // and a row that cannot go says why.
@@ -670,26 +739,44 @@ private slots:
     {
         QTest::addColumn<int>("format");
         QTest::addColumn<QString>("file");
+        QTest::addColumn<int>("numberLength");
         QTest::addColumn<QStringList>("rows");
         const QString shortened = QStringLiteral("name shortened to 14 characters (was: %1)");
+        const QString extension =
+            QStringLiteral("+39 02 555 0000 ext. 12 \u2192 +39025550000P12 (the extension dialled after a pause)");
         QTest::newRow("vCard folder: Android, Apple, Google")
-            << 1 << QStringLiteral("contacts")
+            << 1 << QStringLiteral("contacts") << 20
             << QStringList{"Neri Paolo=+393401112222 ticked",
                            "Dott. Giovanni=+393337654321 ticked " + shortened.arg("Dott. Giovanni Ferrari"),
                            "Dott. Giov (2)=+390212345678 ticked " + shortened.arg("Dott. Giovanni Ferrari (2)"),
                            "Maria Rossi=+393475550101 ticked",
                            "Maria Ross (2)=+39065551234 ticked " + shortened.arg("Maria Rossi (2)"),
-                           "Luca Bianchi=+39025550000ext12 unticked the character \"e\" (position 13) cannot be dialled",
+                           "Luca Bianchi=+39025550000P12 ticked " + extension,
                            "Pizzeria Da Gi=0738995174 ticked " + shortened.arg("Pizzeria Da Gino"),
                            "Verdi Emma=+61412345678 ticked",
                            "Verdi Emma (2)=00390644445555666677778888 unticked the number has 26 characters, this phonebook holds 20"};
+        // A SIM that takes numbers of 12 characters: each longer one starts
+        // unticked, with why, one of exactly 12 ticked.
+        const QString over12 = QStringLiteral("the number has %1 characters, this phonebook holds 12");
+        QTest::newRow("vCard folder, numbers of 12")
+            << 1 << QStringLiteral("contacts") << 12
+            << QStringList{"Neri Paolo=+393401112222 unticked " + over12.arg(13),
+                           "Dott. Giovanni=+393337654321 unticked " + over12.arg(13) + "; " + shortened.arg("Dott. Giovanni Ferrari"),
+                           "Dott. Giov (2)=+390212345678 unticked " + over12.arg(13) + "; "
+                               + shortened.arg("Dott. Giovanni Ferrari (2)"),
+                           "Maria Rossi=+393475550101 unticked " + over12.arg(13),
+                           "Maria Ross (2)=+39065551234 ticked " + shortened.arg("Maria Rossi (2)"),
+                           "Luca Bianchi=+39025550000P12 unticked " + extension + "; " + over12.arg(15),
+                           "Pizzeria Da Gi=0738995174 ticked " + shortened.arg("Pizzeria Da Gino"),
+                           "Verdi Emma=+61412345678 ticked",
+                           "Verdi Emma (2)=00390644445555666677778888 unticked " + over12.arg(26)};
         QTest::newRow("Outlook CSV")
-            << 0 << QStringLiteral("outlook-phonebook.csv")
+            << 0 << QStringLiteral("outlook-phonebook.csv") << 20
             << QStringList{"Giulia Conti=+393456789012 ticked", "Giulia Con (2)=0287654321 ticked " + shortened.arg("Giulia Conti (2)"),
                            "Dott. Giovanni=+393337654321 ticked " + shortened.arg("Dott. Giovanni Ferrari"),
                            "Dott. Giov (2)=+390212345678 ticked " + shortened.arg("Dott. Giovanni Ferrari (2)")};
         QTest::newRow("Thunderbird LDIF of companies")
-            << 2 << QStringLiteral("thunderbird-company.ldif")
+            << 2 << QStringLiteral("thunderbird-company.ldif") << 20
             << QStringList{"Pizzeria Da Gi=0738995174 ticked " + shortened.arg("Pizzeria Da Gino"),
                            "Ferramenta Ros=+39065557777 ticked " + shortened.arg("Ferramenta Rossi")};
     }
@@ -698,9 +785,10 @@ private slots:
     {
         QFETCH(int, format);
         QFETCH(QString, file);
+        QFETCH(int, numberLength);
         QFETCH(QStringList, rows);
         PbMaxNameLen[MemorySim] = 14;
-        PbMaxNumberLen[MemorySim] = 20;
+        PbMaxNumberLen[MemorySim] = quint8(numberLength);
         const QString p = TestSupport::sourceFile(QStringLiteral("tests/files/import_export/corpus/") + file);
         PhonebookCandidates c = format == 0 ? readPhonebookCsv(p) : format == 1 ? readPhonebookVCardFolder(p) : readPhonebookLdif(p);
         QVERIFY(c.ok);
@@ -793,15 +881,21 @@ private slots:
         QCOMPARE(rows.contacts[1].Nome, QStringLiteral("x;y"));
         QCOMPARE(rows.contacts[1].Ditta, QStringLiteral("A/S \\ B;Sales"));
         QCOMPARE(rows.contacts[2].Cognome, QString::fromUtf8("\u0401\u043b\u043a\u0438\u043d"));
-        QCOMPARE(rows.contacts[2].NumCell, QStringLiteral("+74951234567"));
-        QCOMPARE(rows.contacts[2].NumCasa, QStringLiteral("+74957654321p12"));
+        // A tel: URI is kept whole for the cleaning, which lists it as the
+        // phone dials it (the extension after the pause).
+        QCOMPARE(rows.contacts[2].NumCell, QStringLiteral("tel:+74951234567"));
+        QCOMPARE(rows.contacts[2].NumCasa, QStringLiteral("TEL:+74957654321;ext=12"));
+        AddressBookEntry listed = rows.contacts[2];
+        CardNumbers::clean(listed, false);
+        QCOMPARE(listed.NumCell, QStringLiteral("+74951234567"));
+        QCOMPARE(listed.NumCasa, QStringLiteral("+74957654321P12"));
         QCOMPARE(namesOf(readPhonebookVCardFolder(folder)),
                  (QStringList{"c:\\dir=+39061", "c:\\new x;y=+39062", QString::fromUtf8("\u0414\u043c\u0438\u0442\u0440\u0438\u0439=+74951234567"),
-                              QString::fromUtf8("\u0414\u043c\u0438\u0442\u0440\u0438\u0439 (2)=+74957654321p12")}));
+                              QString::fromUtf8("\u0414\u043c\u0438\u0442\u0440\u0438\u0439 (2)=+74957654321P12")}));
     }
 
     // khard's own vCard 4.0 (TEL;TYPE=cell;VALUE=uri:tel:...), read by both
-    // imports: the number without its scheme, the backslash and the unit
+    // imports: the number as the phone dials it, the backslash and the unit
     // of the company kept.
     void khardFourCardReadBack()
     {
@@ -825,7 +919,10 @@ private slots:
         QCOMPARE(e.Cognome, QStringLiteral("c:\\dir"));
         QCOMPARE(e.Nome, QString::fromUtf8("\u0414\u043c\u0438\u0442\u0440\u0438\u0439"));
         QCOMPARE(e.Ditta, QString::fromUtf8("\u03a9\u03bc\u03ad\u03b3\u03b1; A/S \\ B"));
-        QCOMPARE(e.NumCell, QStringLiteral("+74951234567"));
+        QCOMPARE(e.NumCell, QStringLiteral("tel:+74951234567"));
+        AddressBookEntry listed = e;
+        CardNumbers::clean(listed, false);
+        QCOMPARE(listed.NumCell, QStringLiteral("+74951234567"));
         // The phonebook import names it by its last name line, khard's N.
         QCOMPARE(namesOf(readPhonebookVCardFolder(folder)),
                  QStringList{QString::fromUtf8("c:\\dir \u0414\u043c\u0438\u0442\u0440\u0438\u0439=+74951234567")});
@@ -894,9 +991,9 @@ private slots:
         Phonebooks[0][3] = {QStringLiteral("003"), QStringLiteral("Other"), QStringLiteral("0699"), false, 0};
         Phonebooks[0][2].Gruppo = 4; // left by an entry deleted from it
         QList<PhonebookCandidate> rows;
-        rows << PhonebookCandidate{QStringLiteral("Dup"), QStringLiteral("0612345"), {}, true, {}, {}};
+        rows << PhonebookCandidate{QStringLiteral("Dup"), QStringLiteral("0612345"), {}, true, {}, {}, {}, {}};
         for (int i = 0; i < 9; ++i)
-            rows << PhonebookCandidate{QStringLiteral("N%1").arg(i), QStringLiteral("07%1").arg(i), {}, true, {}, {}};
+            rows << PhonebookCandidate{QStringLiteral("N%1").arg(i), QStringLiteral("07%1").arg(i), {}, true, {}, {}, {}, {}};
         rows[1].name = QStringLiteral("Star!");
         // Synchronise: the number already there in another notation is passed over.
         const PhonebookImportResult r = importIntoPhonebook(rows, 0, true);
