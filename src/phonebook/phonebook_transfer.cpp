@@ -216,6 +216,28 @@ bool stoppedWhileAdding(bool onlyNew, LostAnswers::HeldTelling &lost)
     return endTransfer(false);
 }
 
+// After a write of an adding step that did not go: when its outcome is
+// unknown (named so; the entries after it, `notPutFrom(n + 1)`, not put)
+// or the user cancelled (it and the rest, `notPutFrom(n)`, not put), the
+// step ends with its one message; nullopt when it goes on (a refusal).
+template <class NotPutFrom>
+std::optional<bool> endAfterFailedWrite(const QString &line, qsizetype n, NotPutFrom notPutFrom, bool onlyNew,
+                                        LostAnswers::HeldTelling &lost)
+{
+    if (LostAnswers::AnyUnknown()) {
+        record.unknownEntries << line;
+        if (!cutShortNow())
+            record.stop = lost.why();
+        notPutFrom(n + 1);
+        return stoppedWhileAdding(onlyNew, lost);
+    }
+    if (cutShortNow()) {
+        notPutFrom(n);
+        return stoppedWhileAdding(onlyNew, lost);
+    }
+    return std::nullopt;
+}
+
 // The space check of "Add all numbers": false when the memory is full or
 // the user declines to send only the first `free` of `total`.
 bool roomAccepted(int free, int total)
@@ -522,21 +544,11 @@ bool addToMemory(int memory, const QList<PhonebookEntry> &entries, bool onlyNew)
             record.putEntries << entryLine(memory, cursor, e.Nome, e.Numero);
             continue;
         }
-        // An entry whose outcome is unknown ends the step: the memory's
-        // free locations are no longer known (it is to be read again).
-        if (LostAnswers::AnyUnknown()) {
-            record.unknownEntries << entryLine(memory, cursor, e.Nome, e.Numero);
-            if (!cutShortNow())
-                record.stop = lostAnswers.why();
-            notPutFrom(n + 1);
-            return stoppedWhileAdding(onlyNew, lostAnswers);
-        }
-        // Not made, and Cancel pressed (read back without it, or stopped
-        // before it went): neither it nor the rest went.
-        if (cutShortNow()) {
-            notPutFrom(n);
-            return stoppedWhileAdding(onlyNew, lostAnswers);
-        }
+        // Its outcome unknown (the memory's free locations are no longer
+        // known), or Cancel: the step ends.
+        if (const std::optional<bool> ended =
+                endAfterFailedWrite(entryLine(memory, cursor, e.Nome, e.Numero), n, notPutFrom, onlyNew, lostAnswers))
+            return *ended;
         // Refused: told at the end, with why, and the next entry goes on.
         // The table keeps what the phone holds at that place (free, when
         // looked at): the entry stays where the user put it from (the file,
@@ -629,17 +641,8 @@ bool addToAddressBook(const QList<AddressBookEntry> &copy, bool onlyNew)
                 // again): not in the table either.
                 const QString refused = refusedContactLine(index);
                 AddressBookTable::removeLast();
-                if (LostAnswers::AnyUnknown()) {
-                    record.unknownEntries << contactLine(c);
-                    if (!cutShortNow())
-                        record.stop = lostAnswers.why();
-                    unsentFrom(i + 1);
-                    return stoppedWhileAdding(onlyNew, lostAnswers);
-                }
-                if (cutShortNow()) {
-                    unsentFrom(i);
-                    return stoppedWhileAdding(onlyNew, lostAnswers);
-                }
+                if (const std::optional<bool> ended = endAfterFailedWrite(contactLine(c), i, unsentFrom, onlyNew, lostAnswers))
+                    return *ended;
                 noteRefused(refused);
                 Debug::LogDebug(QStringLiteral("TransferPhonebook ##### contact refused"), i, c.Cognome);
                 if (Modulo1::UsesIrMC())

@@ -589,6 +589,13 @@ void tst_phonebook_transfer::addCutLinkInTheMiddle()
     QCOMPARE(bench.phoneBook("SM"), (QMap<int, QString>{{1, "Keep|1"}, {2, "New 1|51"}, {3, "New 2|52"}}));
     QCOMPARE(tableOf(MemorySim), (QMap<int, QString>{{1, "Keep|1"}, {2, "New 1|51"}}));
     QVERIFY(bench.linesStartingWith(QStringLiteral("AT+CPBS=ME")).isEmpty());
+    // One message names each entry: put, not put, or of unknown outcome.
+    const QString simName = PbMemoryNames.value(MemorySim);
+    QCOMPARE(prompts->messages(),
+             QStringList{QStringLiteral("Added numbers: 1 of 3.\r\n\r\n") + Txt(3) + QStringLiteral("\r\n[%1 002] New 1  51\r\n\r\n").arg(simName)
+                         + Txt(883) + QStringLiteral("\r\n[%1] New 3  53\r\n\r\n").arg(simName) + Txt(4)
+                         + QStringLiteral("\r\n[%1 003] New 2  52\r\n").arg(simName) + Txt(963) + u' ' + Txt(964)
+                         + QStringLiteral("\n\n") + Txt(894)});
     QVERIFY(!WaitWindow::IsShown());
     QVERIFY(PollAllowed);
 }
