@@ -189,8 +189,9 @@ bool cancelled(bool send)
 }
 
 // The entries from `from` on were not sent, as the transfer stopped (`why`:
-// the user's Cancel, or the phone not answering the look at a place): it
-// is told once at its end (no refusal, no beep).
+// the user's Cancel, or the phone not answering the look at a place; None
+// when it refused the look or had no place left): it is told once at its
+// end (no refusal, no beep).
 void noteStopped(CopyMove::Result &result, qsizetype count, qsizetype from, OperationStop::Why why)
 {
     result.cancelled = int(count - from);
@@ -243,7 +244,7 @@ QString namesOf(const QStringList &names)
 void tellStopped(const CopyMove::Result &result, const QStringList &labels, bool moving, const QString &target,
                  const QString &source, LostAnswers::HeldTelling &lost)
 {
-    if (result.stopped == OperationStop::Why::None && !result.noRoomLeft)
+    if (result.stopped == OperationStop::Why::None && result.cancelled == 0)
         return;
     QStringList done, notDone, inBoth, unknown;
     for (qsizetype k = 0; k < labels.size(); ++k) {

@@ -70,10 +70,10 @@ struct Result {
     int refused = 0;
     int moved = 0;        // sources deleted (or numbers cleared) after a move
     bool unknown = false; // a write whose outcome is unknown ended it (told)
-    int cancelled = 0;    // entries not sent at all as the transfer stopped
-    // Why the transfer stopped before its end (told once, at its end): the
-    // user's Cancel, or the phone silent (the link lost) at the look at a
-    // place; None when it was not stopped so.
+    int cancelled = 0;    // entries not sent at all as the transfer stopped (told once, at its end)
+    // Why the transfer stopped before its end: the user's Cancel, or the
+    // phone silent (the link lost) at the look at a place; None when it was
+    // not stopped so.
     OperationStop::Why stopped = OperationStop::Why::None;
     bool noRoomLeft = false; // stopped: the places counted on were taken on the handset (told)
     QList<Fate> fates;    // per entry of the work list, in its order

@@ -94,6 +94,7 @@ private slots:
     void moveIntoAStaleTargetRefusedLate();
     void moveCancelledInTheMiddle_data();
     void moveCancelledInTheMiddle();
+    void moveStopsAtAnUnansweredLook();
     void twoEntriesOfOneNameAreBothMoved();
     void groupMarkKeptWithinTheLimit();
     void offlineTargetsAreSized();
@@ -301,6 +302,31 @@ void tst_phonebook_copy_move::moveCancelledInTheMiddle()
     QCOMPARE(bench.phoneBook("SM").keys(), (QList<int>{2, 3}));
     const QString told = QStringLiteral("%1 of the 3 entries were not moved.\n%2\n\nYou cancelled it.").arg(notMoved).arg(named);
     QCOMPARE(prompts->messages(), QStringList{told});
+    QVERIFY(sound->heard.isEmpty());
+    QVERIFY(!WaitWindow::IsShown());
+}
+
+// Three entries moved from the SIM; the phone does not answer the look at
+// the second entry's place: nothing more is written or deleted, and one
+// message names the entries moved and those not, and why.
+void tst_phonebook_copy_move::moveStopsAtAnUnansweredLook()
+{
+    Bench bench(Kind::Serial);
+    QVERIFY(bench.link.open());
+    QVERIFY(readNamesInTheSim(bench, 3));
+    bench.link.phone.script("AT+CPBR=2", QByteArray(), -1);
+    Answer answer;
+    answer.choice = CopyMove::Move;
+
+    const CopyMove::Result r = CopyMove::betweenMemories(entriesAt(MemorySim, {1, 2, 3}), MemorySim, MemoryPhone, answer.ask());
+
+    QCOMPARE(r.moved, 1);
+    QCOMPARE(r.cancelled, 2);
+    QVERIFY(bench.linesStartingWith(QStringLiteral("AT+CPBW=2")).isEmpty());
+    QCOMPARE(bench.phoneBook("SM").keys(), (QList<int>{2, 3}));
+    QCOMPARE(bench.phoneBook("ME").keys(), QList<int>{1});
+    QCOMPARE(prompts->messages(), QStringList{u"2 of the 3 entries were not moved.\nMoved: Name 1\nNot moved: Name 2, Name 3\n\n"_qs
+                                              + Txt(895)});
     QVERIFY(sound->heard.isEmpty());
     QVERIFY(!WaitWindow::IsShown());
 }
