@@ -56,6 +56,10 @@ struct TransferRecord {
     OperationStop::Why unknownWhy = OperationStop::Why::None;
     // Why it ended before its end (the link lost, Cancel); None when it ran through.
     OperationStop::Why stop = OperationStop::Why::None;
+    // What "Add only new numbers" passed over as on the phone already, when
+    // the phone holds it otherwise: an entry whose number it holds under
+    // another name, a contact of the same name whose card differs.
+    QStringList alreadyOnPhone;
 };
 TransferRecord record;
 // At most this many of them are named in a message; the rest are counted.
@@ -64,6 +68,12 @@ constexpr int NamedUnsentEntries = 20;
 // put into the phone is not known:"
 constexpr int PutEntriesText = 3;
 constexpr int UnknownEntriesText = 4;
+// Text 214: "Not added, as the phone holds them already (...):"; text
+// 217: "on the phone as “%1”".
+constexpr int AlreadyOnPhoneText = 214;
+constexpr int OnPhoneAsText = 217;
+// Text 250: "Phonebook put into the phone: %1."
+constexpr int OverwrittenText = 250;
 
 const QString AddressBookStore = QStringLiteral("telecom/pb.vcf");
 
@@ -101,12 +111,28 @@ QString contactLine(const AddressBookEntry &contact)
     return u'[' + Txt(131) + QStringLiteral("] ") + Modulo1::DisplayNameOf(contact);
 }
 
-// The line of AddressBook(index), refused by the phone: with why, when its
-// card carries characters the phone may not take.
+// The line of AddressBook(index), not written: with why (a card that could
+// not be made, characters the phone may not take, the write cut short, or
+// the phone's refusal).
 QString refusedContactLine(int index)
 {
-    const QString why = CardRefusals::reason(index);
-    return contactLine(AddressBook.at(index)) + (why.isEmpty() ? QString() : QStringLiteral(" (") + why + u')');
+    return u'[' + Txt(131) + QStringLiteral("] ")
+        + CardRefusals::refusedLine(Modulo1::DisplayNameOf(AddressBook.at(index)), index);
+}
+
+// The wait window's message while a contact goes to the phone, the `n`th
+// of `total`: "Adding [Rossi Anna] 3/12" (`verb`: text 450 "Adding ", 451
+// "Store ").
+void showContactGoing(int verb, const AddressBookEntry &contact, int n, int total)
+{
+    Modulo1::SetWaitMessage(Txt(verb) + u'[' + Modulo1::DisplayNameOf(contact) + QStringLiteral("] ")
+                            + QString::number(n) + u'/' + QString::number(total));
+}
+
+// The number of contacts (not free elements) of `book`.
+int contactCount(const QList<AddressBookEntry> &book)
+{
+    return int(std::count_if(book.cbegin(), book.cend(), [](const AddressBookEntry &c) { return c.Pos >= 0; }));
 }
 
 // The entries not put into the phone, under text 883: the first ones
@@ -171,6 +197,15 @@ bool endTransfer(bool result)
     return result;
 }
 
+// The entries passed over as on the phone already, named under a step's
+// sentence; empty when none.
+QString alreadyOnPhoneText()
+{
+    return record.alreadyOnPhone.isEmpty() ? QString()
+                                           : QStringLiteral("\r\n\r\n") + Txt(AlreadyOnPhoneText)
+            + StringTable::ListedLines(record.alreadyOnPhone, NamedUnsentEntries);
+}
+
 // "Added numbers: 3 of 5 new." (with `onlyNew`) or "... of 5.".
 QString addedSentence(int written, int toAdd, bool onlyNew)
 {
@@ -182,17 +217,48 @@ QString addedSentence(int written, int toAdd, bool onlyNew)
 void reportAdded(int written, int toAdd, bool onlyNew, bool full)
 {
     const QString sentence = addedSentence(written, toAdd, onlyNew);
+    const QString passedOver = alreadyOnPhoneText();
     if (toAdd == 0) {
-        Prompts::MsgBox(Txt(442), Prompts::Buttons::Ok, Prompts::Icon::Information, Modulo1::AppName());
+        Prompts::MsgBox(Txt(442) + passedOver, Prompts::Buttons::Ok, Prompts::Icon::Information, Modulo1::AppName());
     } else if (written == toAdd) {
-        Prompts::MsgBox(sentence, Prompts::Buttons::Ok, Prompts::Icon::Information, Modulo1::AppName());
+        Prompts::MsgBox(sentence + passedOver, Prompts::Buttons::Ok, Prompts::Icon::Information, Modulo1::AppName());
     } else {
         QString text = full ? Txt(439) + QStringLiteral("\r\n") + sentence : sentence;
         if (!record.unsentEntries.isEmpty())
             text += QStringLiteral("\r\n\r\n") + unsentText();
-        Prompts::MsgBox(text, Prompts::Buttons::Ok, Prompts::Icon::Critical, Modulo1::AppName());
+        Prompts::MsgBox(text + passedOver, Prompts::Buttons::Ok, Prompts::Icon::Critical, Modulo1::AppName());
     }
     record.unsentEntries.clear();
+    record.alreadyOnPhone.clear();
+}
+
+// An entry "Add only new numbers" passes over, since the phone holds its
+// number: named when the phone holds it under another name.
+void noteEntryOnPhone(int memory, const PhonebookEntry &e)
+{
+    for (int location = 1; location <= PbMaxLocations; ++location) {
+        const PhonebookEntry &held = Phonebooks[memory][location];
+        if (held.Pos.isEmpty() || !Modulo1::SameNumber(e.Numero, held.Numero))
+            continue;
+        if (vb::Trim(held.Nome) != vb::Trim(e.Nome))
+            record.alreadyOnPhone << entryLine(memory, 0, e.Nome, e.Numero) + QStringLiteral(" (")
+                    + Txt(OnPhoneAsText).arg(vb::Trim(held.Nome)) + u')';
+        return;
+    }
+}
+
+// A contact "Add only new numbers" passes over, since the phone holds one
+// of its name: named unless it is that contact's very card (the program's
+// copy of what the phone held).
+void noteContactOnPhone(const AddressBookEntry &c)
+{
+    for (const AddressBookEntry &held : std::as_const(AddressBook)) {
+        if (vb::Trim(held.Cognome) != vb::Trim(c.Cognome) || vb::Trim(held.Nome) != vb::Trim(c.Nome))
+            continue;
+        if (c.VCardHex.isEmpty() || c.VCardHex != held.VCardHex)
+            record.alreadyOnPhone << contactLine(c);
+        return;
+    }
 }
 
 // The end of an adding step cut short (a lost link, Cancel, a silent phone,
@@ -207,12 +273,14 @@ bool stoppedWhileAdding(bool onlyNew, LostAnswers::HeldTelling &lost)
     const int put = int(record.putEntries.size());
     const int toAdd = put + int(record.unsentEntries.size() + record.unknownEntries.size());
     const bool allPut = put == toAdd;
-    Prompts::MsgBox(OperationStop::WithReason(addedSentence(put, toAdd, onlyNew) + entriesText(true), reasonTold()),
+    Prompts::MsgBox(OperationStop::WithReason(addedSentence(put, toAdd, onlyNew) + entriesText(true) + alreadyOnPhoneText(),
+                                              reasonTold()),
                     Prompts::Buttons::Ok, allPut ? Prompts::Icon::Information : Prompts::Icon::Critical,
                     Modulo1::AppName());
     record.unsentEntries.clear();
     record.putEntries.clear();
     record.unknownEntries.clear();
+    record.alreadyOnPhone.clear();
     return endTransfer(false);
 }
 
@@ -324,8 +392,10 @@ bool overwriteMemory(int memory, bool &stopped)
         // What goes out (both empty for a delete).
         QString name;
         QString number;
+        // "Store [Rossi Anna] 12/250": where the overwrite stands.
+        const QString count = u' ' + QString::number(location - first + 1) + u'/' + QString::number(last - first + 1);
         if (!e.Pos.isEmpty()) {
-            Modulo1::SetWaitMessage(Txt(451) + u'[' + vb::Trim(e.Nome) + u']');
+            Modulo1::SetWaitMessage(Txt(451) + u'[' + vb::Trim(e.Nome) + u']' + count);
             // The number as the phone dials it, never cut: a number cut to
             // the memory's length is another number. One too long for the
             // memory is refused by the phone and told, with why; one no
@@ -344,7 +414,7 @@ bool overwriteMemory(int memory, bool &stopped)
             name = PhonebookTransfer::nameWithinLimit(Modulo1::PhonebookNameOnPhone(e.Nome), e.Gruppo, PbMaxNameLen[memory]);
             confirmed = Modulo1::SendPhonebookWrite(QString::number(location), name, number, WriteTimeout, &lost);
         } else {
-            Modulo1::SetWaitMessage(Txt(451) + u'[' + Txt(448) + u']');
+            Modulo1::SetWaitMessage(Txt(451) + u'[' + Txt(448) + u']' + count);
             confirmed = StatusReplies::IsBareOk(Modulo1::SendAT(QStringLiteral("AT+CPBW=%1").arg(location), WriteTimeout, true));
             lost = LostAnswers::OfLastCommand();
         }
@@ -400,6 +470,8 @@ bool writeEveryContact(bool &stopped)
 {
     bool allWritten = true;
     const int highest = int(AddressBook.size()) - 1;
+    const int total = contactCount(AddressBook);
+    int n = 0;
     const auto cutShort = [&stopped, highest](int from) {
         stopped = true;
         for (int rest = from; rest <= highest; ++rest)
@@ -412,6 +484,7 @@ bool writeEveryContact(bool &stopped)
             continue;
         if (cutShortNow())
             return cutShort(i);
+        showContactGoing(451, AddressBook.at(i), ++n, total);
         AddressBook[i].Luid.clear();
         bool written = Modulo1::SendContact(qint16(i), false, true, false);
         // Once more, unless whether it went is unknown (told): a new entry
@@ -436,8 +509,6 @@ bool writeEveryContact(bool &stopped)
             allWritten = false;
             noteRefused(refusedContactLine(i));
         }
-        Modulo1::SetWaitMessage(Txt(364) + QStringLiteral(" [") + QString::number(PhonebookTransfer::progressPercent(i, highest))
-                                + QStringLiteral("%]"));
     }
     return allWritten;
 }
@@ -513,8 +584,10 @@ bool addToMemory(int memory, const QList<PhonebookEntry> &entries, bool onlyNew)
     qsizetype noRoomFrom = -1; // the first entry the memory had no room for
     for (qsizetype n = 0; n < entries.size(); ++n) {
         const PhonebookEntry &e = entries.at(n);
-        if (passedOver(e))
+        if (passedOver(e)) {
+            noteEntryOnPhone(memory, e);
             continue;
+        }
         ++toAdd;
         if (noRoomFrom >= 0)
             continue;
@@ -579,18 +652,9 @@ bool addToAddressBook(const QList<AddressBookEntry> &copy, bool onlyNew)
         return endTransfer(false);
     PollAllowed = false;
     const int copyHighest = int(copy.size()) - 1;
-    int contacts = 0;
-    for (const AddressBookEntry &c : copy)
-        if (c.Pos >= 0)
-            ++contacts;
-    if (!onlyNew) {
-        int held = 0;
-        for (const AddressBookEntry &c : std::as_const(AddressBook))
-            if (c.Pos >= 0)
-                ++held;
-        if (!roomAccepted(AddressBookCapacity - held, contacts))
-            return endTransfer(false);
-    }
+    const int contacts = contactCount(copy);
+    if (!onlyNew && !roomAccepted(AddressBookCapacity - contactCount(AddressBook), contacts))
+        return endTransfer(false);
 
     Modulo1::ShowWait(Txt(364), false);
     LostAnswers::HeldTelling lostAnswers;
@@ -604,16 +668,18 @@ bool addToAddressBook(const QList<AddressBookEntry> &copy, bool onlyNew)
     int toAdd = 0;
     int written = 0;
     bool full = false;
+    int n = 0;
     for (int i = 0; i <= copyHighest; ++i) {
         const AddressBookEntry &c = copy[i];
         if (c.Pos < 0)
             continue;
-        Modulo1::SetWaitMessage(Txt(450) + u'[' + QString::number(PhonebookTransfer::progressPercent(i, copyHighest))
-                                + QStringLiteral("%]"));
+        showContactGoing(450, c, ++n, contacts);
         if (onlyNew) {
             Debug::LogDebug(c.Nome + u' ' + c.Cognome);
-            if (Modulo1::ContactNameExists(c))
+            if (Modulo1::ContactNameExists(c)) {
+                noteContactOnPhone(c);
                 continue;
+            }
         }
         ++toAdd;
         // The slot is read first: the handset may have stored a card there.
@@ -715,6 +781,18 @@ QStringList lastUnsentEntries()
 QString failureText()
 {
     return OperationStop::WithReason(Txt(266) + entriesText(false), reasonTold());
+}
+
+QString overwrittenText(quint8 mask)
+{
+    QStringList memories;
+    if (mask & MaskSim)
+        memories << PbMemoryNames.value(MemorySim);
+    if (mask & MaskPhone)
+        memories << PbMemoryNames.value(MemoryPhone);
+    if (mask & MaskAddressBook)
+        memories << Txt(131);
+    return Txt(OverwrittenText).arg(memories.join(QStringLiteral(", ")));
 }
 
 } // namespace PhonebookTransfer

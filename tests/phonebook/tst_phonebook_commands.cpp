@@ -1076,8 +1076,9 @@ private slots:
         connectAndRead();
         sim("SM").entries.insert(3, simEntry("+39111", "Same!"));
         sim("ME").entries.insert(3, simEntry("+39222", "Same!"));
-        Modulo1::ReadPhonebookMemory(MemorySim);
+        // The SIM read last: the write selects the phone memory.
         Modulo1::ReadPhonebookMemory(MemoryPhone);
+        Modulo1::ReadPhonebookMemory(MemorySim);
         link->phone.clearReceived();
         w->Espandi("RUB_ROS");
         w->ShowRubrica(4);

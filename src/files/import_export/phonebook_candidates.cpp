@@ -5,12 +5,14 @@
 #include "codecs/control_blanks.h"
 #include "codecs/conversions.h"
 #include "files/csv_records.h"
+#include "files/import_export/contact_csv_columns.h"
 #include "files/import_export/import_files.h"
 #include "files/import_export/netscape_ldif.h"
 #include "files/import_export/vcard_folder.h"
 #include "phonebook/entry_fit.h"
 #include "phonebook/numbers_for_phone.h"
 #include "phonebook/phonebook_store.h"
+#include "platform/vb.h"
 
 #include <QFileInfo>
 #include <QSet>
@@ -93,10 +95,15 @@ void fitToMemory(PhonebookCandidates &candidates, int memory)
         }
         // An entry of the VIP group (its name ends in "!") carries the group's mark on the phone.
         const int group = row.name.endsWith(u'!') ? 1 : 0;
+        // A name cut after a blank keeps no blank at its end, nor before the
+        // counter ("Françoise (2)").
         QString fitted = PhonebookFit::nameWithin(row.name, group, PbMaxNameLen[memory]);
+        if (fitted != row.name)
+            fitted = vb::RTrim(fitted);
         if (fitted != row.name && !row.counter.isEmpty()) {
             const QString base = row.name.chopped(row.counter.size());
-            fitted = PhonebookFit::nameWithin(base, group, PbMaxNameLen[memory] - int(row.counter.size())) + row.counter;
+            fitted = vb::RTrim(PhonebookFit::nameWithin(base, group, PbMaxNameLen[memory] - int(row.counter.size())))
+                + row.counter;
         }
         if (fitted != row.name) {
             notes << PhonebookFit::shortenedNote(row.name, PbMaxNameLen[memory]);
@@ -160,21 +167,43 @@ PhonebookCandidates readPhonebookCsv(const QString &path)
     else
         return out;
     Csv::Reader reader(file.text);
-    const QStringList titles = fieldsAfterFirst(reader.next(sep));
+    const QStringList headerFields = reader.next(sep);
+    const QStringList titles = fieldsAfterFirst(headerFields);
+    // A contact program's file is read by its columns' roles; any other by
+    // its first column, the name, and its number columns.
+    const ContactCsvLayout layout = contactCsvLayout(headerFields);
     while (!reader.atEnd()) {
         const QStringList record = reader.next(sep);
-        if (record.size() < 2)
-            return out;
-        // Every field of a row is its own, an empty one at its end too
-        // ("Anna,333,,": RFC 4180).
-        const QStringList values = record.mid(1);
-        if (values.size() < titles.size())
-            return out;
+        QString name;
         QList<QPair<QString, QString>> numbers;
-        for (qsizetype c = 0; c < titles.size(); ++c)
-            numbers.append({values[c], titles[c]});
-        addRecord(out, record.first(), numbers);
+        if (layout.byRoles) {
+            name = nameOfRow(layout, record);
+            for (const CsvNumber &n : numbersOfRow(layout, headerFields, record))
+                numbers.append({n.number, n.source});
+        } else {
+            // Every field of a row is its own, an empty one at its end too
+            // ("Anna,333,,": RFC 4180); a row shorter than the header has
+            // no number in the columns it lacks.
+            name = record.first();
+            for (qsizetype c = 0; c < titles.size(); ++c)
+                for (const QString &value : listedValues(record.value(c + 1)))
+                    numbers.append({value, titles[c]});
+        }
+        // A blank line, or a row of empty fields, holds nothing; a row
+        // with a name and no number is named.
+        const bool anyNumber = std::any_of(numbers.cbegin(), numbers.cend(),
+                                           [](const auto &n) { return !n.first.trimmed().isEmpty(); });
+        if (!anyNumber) {
+            // (A quote never closed is told below.)
+            if (!name.trimmed().isEmpty() && !reader.incomplete())
+                out.notes.append(ImportFiles::rowWithoutNumber(ModuloConv::ControlsAsBlanks(name).trimmed(),
+                                                               reader.lineOfRecord()));
+            continue;
+        }
+        addRecord(out, name, numbers);
     }
+    if (reader.incomplete())
+        out.notes.append(ImportFiles::unclosedQuote(path, reader.lineOfRecord()));
     out.ok = true;
     return out;
 }

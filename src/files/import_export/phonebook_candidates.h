@@ -47,7 +47,13 @@ void addRecord(PhonebookCandidates &out, const QString &name, const QList<QPair<
 // numbers), and the note gives the name as written.
 void fitToMemory(PhonebookCandidates &candidates, int memory);
 
-// The three readers.
+// The three readers. The CSV reader reads every row to the end of the
+// file: a contact program's export by its columns' roles
+// (contact_csv_columns.h), any other file by its first column, the name,
+// and the numbers of the columns after it; a value list (" ::: ") gives
+// each value its own row. A row that names someone without a number, and a
+// double quote never closed, are told in `notes`; a blank line holds
+// nothing.
 PhonebookCandidates readPhonebookCsv(const QString &path);
 PhonebookCandidates readPhonebookVCardFolder(const QString &folder);
 PhonebookCandidates readPhonebookLdif(const QString &path);

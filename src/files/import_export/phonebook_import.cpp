@@ -16,9 +16,10 @@ namespace {
 constexpr int ImportedCountText = 500;
 constexpr int NoSpaceLeftText = 501;
 constexpr int ImportRefusedText = 502;
-// 413 "They are in the program only: ...", 603 the command that puts them.
+// 413 "They are in the program only: ...", 709 the menu item that puts
+// them ("&Put Phonebook"), named as the menu shows it.
 constexpr int NotYetOnPhoneText = 413;
-constexpr int PutEntirePhonebookText = 603;
+constexpr int PutPhonebookMenuText = 709;
 
 } // namespace
 
@@ -29,7 +30,7 @@ QString importSummary(bool full, int imported, int selected)
 
 QString notYetOnPhoneNote()
 {
-    return Txt(NotYetOnPhoneText).arg(Txt(PutEntirePhonebookText));
+    return Txt(NotYetOnPhoneText).arg(Txt(PutPhonebookMenuText).remove(u'&'));
 }
 
 QString importRefusal()

@@ -3,8 +3,11 @@
 // (any case, base64, folded lines) and vCard readers (LF-only, folded,
 // vCard 3.0 from khard, several cards in a file, a card without END);
 // synchronise mode, positions and a full address book (2 000 contacts);
-// the phonebook import's three readers and its placing of rows; and
-// hostile files refused with a reason.
+// the phonebook import's three readers and its placing of rows; the CSV
+// exports of Google Contacts and Outlook read by their headers into both
+// imports (read as Python's csv module reads them, with CR LF, LF and a
+// byte-order mark), and a CSV with a blank line and short rows read to its
+// end; and hostile files refused with a reason.
 
 #include "addressbook/card_fields.h"
 #include "addressbook/card_numbers.h"
@@ -24,7 +27,10 @@
 #include "phonebook/phonebook_store.h"
 #include "test_support.h"
 #include "work_cost.h"
+#include "corpus_contacts.h"
 
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QDir>
@@ -487,6 +493,7 @@ private slots:
         QList<AddressBookEntry> news(4, rossi(0));
         PhoneModel = 11; // IrMC: the Luid and the group from its name
         news[0].NomeGruppo = CallerGroups[2].Nome;
+        news[2].NomeGruppo = QStringLiteral("Colleghi");
         const AddressBookImportResult r = importIntoAddressBook(news, true);
         QCOMPARE(r.imported, 4);
         QVERIFY(!r.full);
@@ -497,7 +504,12 @@ private slots:
         QCOMPARE(added, (QList<qint16>{3, 4, 6, 7}));
         QCOMPARE(AddressBook[4].Luid, QStringLiteral("IMPORTED.3"));
         QCOMPARE(AddressBook[4].Gruppo, quint8(2));
-        QCOMPARE(AddressBook[5].Gruppo, quint8(UnknownGroup));
+        // A contact that names no group (as other programs' contacts come)
+        // is in no group, under its name; one of a name no group bears waits
+        // for the user to name it.
+        QCOMPARE(AddressBook[5].Gruppo, quint8(0));
+        QCOMPARE(AddressBook[5].NomeGruppo, CallerGroups[0].Nome);
+        QCOMPARE(AddressBook[6].Gruppo, quint8(UnknownGroup));
         QVERIFY(AddressBookLoaded);
     }
 
@@ -569,13 +581,200 @@ private slots:
         c = readPhonebookCsv(file(QStringLiteral("comma.csv"), "\"Name\",\"Tel; home\"\n\"Rossi\",\"0612\"\n"));
         QCOMPARE(namesOf(c), QStringList{"Rossi=0612"});
         QCOMPARE(c.rows[0].tip, QStringLiteral("Tel; home"));
-        // A line without the separator ends the reading; the rows before stay.
-        c = readPhonebookCsv(file(QStringLiteral("stop.csv"), "Nome;Tel\r\nA;1\r\n\r\nB;2\r\n"));
-        QVERIFY(!c.ok);
-        QCOMPARE(namesOf(c), QStringList{"A=1"});
-        // Fewer values than titles ends it too; a header with neither separator lists nothing.
-        QVERIFY(!readPhonebookCsv(file(QStringLiteral("short.csv"), "N;A;B\r\nX;1\r\n")).ok);
+        // A header with neither separator lists nothing.
         QVERIFY(readPhonebookCsv(file(QStringLiteral("none.csv"), "Nome\r\nA\r\n")).rows.isEmpty());
+        // The address-book form of the same export: the name of both name
+        // columns, the numbers of the phone columns only (never the
+        // postcode "00100", the street or the e-mail address).
+        AddressBook.append(rossi());
+        ExportRequest r;
+        r.addressBook = true;
+        c = readPhonebookCsv(file(QStringLiteral("own-abook.csv"), outlookExpressCsv(r)));
+        QCOMPARE(namesOf(c), (QStringList{"Mario Rossi=061234567", "Mario Rossi (2)=+393331234567",
+                                          "Mario Rossi (3)=0698765", "Mario Rossi (4)=0611111"}));
+        QCOMPARE(c.rows[1].tip, QStringLiteral("Cellulare"));
+    }
+
+    // A blank line, a row with only a name, a row shorter than the header,
+    // a row of empty fields: the reading goes on to the end of the file,
+    // and the rows that name someone without a number are told by their
+    // name and line. A value list (" ::: ") gives a row for each value.
+    void phonebookCsvReadsEveryRow()
+    {
+        const PhonebookCandidates c =
+            readPhonebookCsv(TestSupport::sourceFile(QStringLiteral("tests/files/import_export/corpus/phonebook-gaps.csv")));
+        QVERIFY(c.ok);
+        QCOMPARE(namesOf(c), (QStringList{"Anna Alfa=3331234567", "Carla Gamma=3337654321", "Dario Neri=0612345678",
+                                          "Dario Neri (2)=0698765432", "Rossi, Elena=3339998888", "Gino Viola=3451112222",
+                                          "Gino Viola (2)=3453334444"}));
+        QCOMPARE(c.notes, (QStringList{ImportFiles::rowWithoutNumber(QStringLiteral("Bruno Beta"), 4),
+                                       ImportFiles::rowWithoutNumber(QStringLiteral("Franco Blu"), 9)}));
+        QCOMPARE(c.notes.first(), QStringLiteral("Bruno Beta (line 4): no number, the row was not listed."));
+        // A double quote that never closes: what follows it is one value, and that is told.
+        const QString open = file(QStringLiteral("open-quote.csv"), "Name;Tel\r\nAnna;0612\r\n\"Bruno;0613\r\nCarla;0614\r\n");
+        const PhonebookCandidates q = readPhonebookCsv(open);
+        QCOMPARE(namesOf(q), QStringList{"Anna=0612"});
+        QCOMPARE(q.notes, QStringList{ImportFiles::unclosedQuote(open, 3)});
+        QCOMPARE(readAddressBookCsv(open).notes, QStringList{ImportFiles::unclosedQuote(open, 3)});
+    }
+
+    // The exports of Google Contacts and Outlook read by their headers: the
+    // name from the name columns (the company for a company), the numbers
+    // from the phone columns with their types (Google's lists each on its
+    // own), never a birthday, a postcode or an address as a number. Read
+    // the same with CR LF or LF line ends and with a byte-order mark; the
+    // fields are those Python's csv module reads.
+    void contactProgramCsvForThePhonebook_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QByteArray>("encoding");   // Python's name of it
+        QTest::addColumn<QStringList>("rows");      // name=number tip
+        QTest::addColumn<QStringList>("told");
+        const QStringList google{
+            "Giovanni Rossi=+393331234567 Phone 1 - Value (Mobile)", "Giovanni Rossi (2)=+393450001111 Phone 1 - Value (Mobile)",
+            "Giovanni Rossi (3)=+390212345678 Phone 2 - Value (Work)", "Giovanni Rossi (4)=+390298765432 Phone 3 - Value (Home)",
+            "Pizzeria Da Gino=0738995174 Phone 1 - Value (Work)", u"Am\u00e9lie Lef\u00e8vre=+33144556677 Phone 1 - Value (Home)"_qs,
+            u"Am\u00e9lie Lef\u00e8vre (2)=+33144556678 Phone 2 - Value (Work Fax)"_qs};
+        const QStringList outlook{
+            "Giulia Conti=+393456789012 Primary Phone", "Giulia Conti (2)=0287654321 Business Phone",
+            "Giulia Conti (3)=0287654322 Business Fax", "Giovanni Ferrari=+393337654321 Mobile Phone",
+            "Giovanni Ferrari (2)=+390212345678 Business Phone", "Ferramenta Rossi=+39065557777 Business Phone",
+            u"Am\u00e9lie Lef\u00e8vre=+33144556677 Home Phone"_qs};
+        QTest::newRow("Google, CR LF") << "google-contacts.csv" << QByteArray("utf-8") << google
+                                       << QStringList{ImportFiles::rowWithoutNumber(QStringLiteral("Luca Verdi"), 9)};
+        QTest::newRow("Google, LF") << "google-contacts.csv LF" << QByteArray("utf-8") << google
+                                    << QStringList{ImportFiles::rowWithoutNumber(QStringLiteral("Luca Verdi"), 9)};
+        QTest::newRow("Google, byte-order mark") << "google-contacts.csv BOM" << QByteArray("utf-8-sig") << google
+                                                 << QStringList{ImportFiles::rowWithoutNumber(QStringLiteral("Luca Verdi"), 9)};
+        QTest::newRow("Outlook, Windows-1252") << "outlook-contacts.csv" << QByteArray("cp1252") << outlook << QStringList();
+        QTest::newRow("Outlook, LF") << "outlook-contacts.csv LF" << QByteArray("cp1252") << outlook << QStringList();
+    }
+    void contactProgramCsvForThePhonebook()
+    {
+        QFETCH(QString, file);
+        QFETCH(QByteArray, encoding);
+        QFETCH(QStringList, rows);
+        QFETCH(QStringList, told);
+        const QString name = file.section(u' ', 0, 0);
+        QByteArray bytes = bytesOf(TestSupport::sourceFile(QStringLiteral("tests/files/import_export/corpus/") + name));
+        if (file.endsWith(u" LF"))
+            bytes.replace("\r\n", "\n");
+        if (file.endsWith(u" BOM"))
+            bytes.prepend("\xEF\xBB\xBF");
+        const QString p = ExchangeTest::path(file + QStringLiteral(".csv"));
+        QVERIFY(write(p, bytes));
+        const PhonebookCandidates c = readPhonebookCsv(p);
+        QVERIFY(c.ok);
+        QStringList listed;
+        for (const PhonebookCandidate &r : c.rows)
+            listed << r.name + u'=' + r.number + u' ' + r.tip;
+        QCOMPARE(listed, rows);
+        QCOMPARE(c.notes, told);
+        // Every field as Python's csv module reads it.
+        PYTHON_WITH_OR_SKIP(python, "csv");
+        const auto out = runPython(python, QStringLiteral("import csv,sys,json\n"
+                                                          "print(json.dumps(list(csv.reader(open(sys.argv[1], encoding=sys.argv[2], newline='')))))\n"),
+                                   {p, QString::fromLatin1(encoding)});
+        QVERIFY(out);
+        QVERIFY2(!out->startsWith("FAILED"), out->constData());
+        const CsvTable table = readAddressBookCsv(p);
+        QVERIFY(table.ok);
+        QJsonArray ours{QJsonArray::fromStringList(table.titles)};
+        for (const QStringList &row : table.rows)
+            ours.append(QJsonArray::fromStringList(row));
+        QCOMPARE(QJsonDocument::fromJson(*out).array(), ours);
+    }
+
+    // The same files into the address book, through the preselection of
+    // their columns: each value to its field by its type, the rest told by
+    // the contact's name.
+    void contactProgramCsvForTheAddressBook_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<bool>("irmc");
+        QTest::addColumn<TestSupport::CorpusContacts>("expected");
+        QTest::newRow("Google, an IrMC model") << "google-contacts.csv" << true << TestSupport::googleCsvContacts(true);
+        QTest::newRow("Google, a slot model") << "google-contacts.csv" << false << TestSupport::googleCsvContacts(false);
+        QTest::newRow("Outlook, an IrMC model") << "outlook-contacts.csv" << true << TestSupport::outlookCsvContacts(true);
+    }
+    void contactProgramCsvForTheAddressBook()
+    {
+        QFETCH(QString, file);
+        QFETCH(bool, irmc);
+        QFETCH(TestSupport::CorpusContacts, expected);
+        const CsvTable table = readAddressBookCsv(TestSupport::sourceFile(QStringLiteral("tests/files/import_export/corpus/") + file));
+        QVERIFY(table.ok);
+        QVERIFY(table.layout.contactProgram);
+        const QList<int> chosen = preselectFields(table.titles, captions(), table.layout);
+        const QList<int> fields = columnFieldsOf(QList<bool>(chosen.size(), true), chosen);
+        QList<QStringList> read;
+        QStringList notTaken;
+        for (const QStringList &row : table.rows) {
+            AddressBookEntry c = contactFromCsv(row, fields, table.layout, &notTaken);
+            tellWhatTheModelKeepsNot(c, irmc, Modulo1::DisplayNameOf(c), notTaken);
+            qint16 last = 0;
+            AddressBookTable::resetForTests();
+            QVERIFY(AggiungiNum(c, last, irmc));
+            read << fieldsOf(AddressBook.last());
+        }
+        QCOMPARE(read, expected.contacts);
+        QCOMPARE(notTaken, expected.told);
+    }
+
+    // Each rule of the address-book CSV on its own, in a file of Google's
+    // columns: a type that names no field, a pager, a list in a text field,
+    // more e-mail addresses than fields, a phone column the map leaves out,
+    // a column whose type is empty.
+    void addressBookCsvRules_data()
+    {
+        // Given,Family,Phone 1 - Type,Phone 1 - Value,Phone 2 - Type,Phone 2 - Value,E-mail 1 - Value,Website 1 - Value
+        QTest::addColumn<QString>("row");
+        QTest::addColumn<int>("phone1");   // the field the user gives each "Phone - Value" column
+        QTest::addColumn<int>("phone2");
+        QTest::addColumn<QStringList>("contact");
+        QTest::addColumn<QStringList>("told");
+        const QString anna = QStringLiteral("Alfa Anna");
+        QTest::newRow("a type of no field: the first free one")
+            << "Anna,Alfa,Other,0611,Home,0612,," << 2 << 2
+            << QStringList{"Cognome=Alfa", "Nome=Anna", "NumCasa=0612", "NumLavoro=0611"} << QStringList();
+        QTest::newRow("a number of no kind that repeats a mobile in another notation")
+            << "Anna,Alfa,Mobile,+39 333 123 4567,Other,333 1234567,," << 2 << 2
+            << QStringList{"Cognome=Alfa", "Nome=Anna", "NumCell=+39 333 123 4567"} << QStringList();
+        QTest::newRow("a pager: never a number")
+            << "Anna,Alfa,Pager,0611,,,," << 2 << 2 << QStringList{"Cognome=Alfa", "Nome=Anna"}
+            << QStringList{CardFields::notTakenPager(anna, QStringLiteral("0611"))};
+        QTest::newRow("no type: the field chosen")
+            << "Anna,Alfa,,0611,,,," << 4 << 2 << QStringList{"Cognome=Alfa", "Nome=Anna", "NumCell=0611"} << QStringList();
+        QTest::newRow("a type: the type, whatever the field")
+            << "Anna,Alfa,Work,0611,,,," << 4 << 2 << QStringList{"Cognome=Alfa", "Nome=Anna", "NumLavoro=0611"} << QStringList();
+        QTest::newRow("three e-mail addresses")
+            << "Anna,Alfa,,,,,a@x.it ::: b@x.it ::: c@x.it," << 2 << 2
+            << QStringList{"Cognome=Alfa", "Nome=Anna", "Email=a@x.it", "Email2=b@x.it"}
+            << QStringList{CardFields::notTakenEmail(anna, QStringLiteral("c@x.it"))};
+        QTest::newRow("two web pages")
+            << "Anna,Alfa,,,,,,http://a.it ::: http://b.it" << 2 << 2 << QStringList{"Cognome=Alfa", "Nome=Anna", "URL=http://a.it"}
+            << QStringList{QStringLiteral("Alfa Anna: URL \u201chttp://b.it\u201d was not taken: the contact keeps one.")};
+        QTest::newRow("a phone column left out")
+            << "Anna,Alfa,Mobile,333,Work,0699,," << 2 << -1 << QStringList{"Cognome=Alfa", "Nome=Anna", "NumCell=333"}
+            << QStringList{CardFields::notTakenNumber(anna, QStringLiteral("0699"))};
+    }
+    void addressBookCsvRules()
+    {
+        QFETCH(QString, row);
+        QFETCH(int, phone1);
+        QFETCH(int, phone2);
+        QFETCH(QStringList, contact);
+        QFETCH(QStringList, told);
+        const QString p = file(QStringLiteral("rules.csv"),
+                               "Given Name,Family Name,Phone 1 - Type,Phone 1 - Value,Phone 2 - Type,Phone 2 - Value,"
+                               "E-mail 1 - Value,Website 1 - Value\n" + row.toUtf8() + "\n");
+        const CsvTable table = readAddressBookCsv(p);
+        QVERIFY(table.layout.contactProgram);
+        QCOMPARE(preselectFields(table.titles, captions(), table.layout), (QList<int>{1, 0, -1, 2, -1, 2, 11, 12}));
+        QStringList notTaken;
+        const AddressBookEntry c = contactFromCsv(table.rows.value(0), {1, 0, -1, phone1, -1, phone2, 11, 12}, table.layout, &notTaken);
+        QCOMPARE(fieldsOf(c), contact);
+        QCOMPARE(notTaken, told);
     }
 
     // A Thunderbird mailing list is no phonebook entry: passed over, and
@@ -798,6 +997,32 @@ private slots:
             listed << (r.name + u'=' + r.number + (r.valid ? QStringLiteral(" ticked") : QStringLiteral(" unticked"))
                        + (r.note.isEmpty() ? QString() : u' ' + r.note));
         QCOMPARE(listed, rows);
+    }
+
+    // A name shortened to the memory where a blank stands keeps none at its
+    // end, nor before the counter of a further number.
+    void shortenedNamesEndWithoutABlank_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QStringList>("listed");
+        QTest::newRow("before the counter") << u"Fran\u00e7oise Dupont"_qs
+                                            << QStringList{u"Fran\u00e7oise Dupo"_qs, u"Fran\u00e7oise (2)"_qs};
+        QTest::newRow("at the end") << QStringLiteral("Ristorante Da Gino")
+                                    << QStringList{QStringLiteral("Ristorante Da"), QStringLiteral("Ristorante (2)")};
+    }
+    void shortenedNamesEndWithoutABlank()
+    {
+        QFETCH(QString, name);
+        QFETCH(QStringList, listed);
+        PbMaxNameLen[MemorySim] = 14;
+        PbMaxNumberLen[MemorySim] = 20;
+        PhonebookCandidates c;
+        addRecord(c, name, {{QStringLiteral("+39061"), QString()}, {QStringLiteral("+39062"), QString()}});
+        fitToMemory(c, MemorySim);
+        QStringList names;
+        for (const PhonebookCandidate &r : c.rows)
+            names << r.name;
+        QCOMPARE(names, listed);
     }
 
     // Names joined from their parts have one blank between parts, and a

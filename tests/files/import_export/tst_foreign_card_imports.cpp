@@ -1,6 +1,6 @@
 // The vCard files other programs write (tests/files/import_export/cards/),
 // imported as a user imports them: the import/export window opened from
-// the main window, the format "Businesscards (vCard)", the folder typed in,
+// the main window, the format "Business cards (vCard)", the folder typed in,
 // the address book or the SIM chosen, Go, and Import in the import window.
 // Each file: several cards (one contact or record each), vCard 2.1, 3.0
 // and 4.0 (the RFC 2426 and 6350 examples), Apple's grouped item1.TEL,
@@ -43,24 +43,6 @@ using namespace ExchangeTest;
 namespace {
 
 constexpr quint8 S45 = 5, S55 = 11;
-
-// The fields of a contact that hold something, in a fixed order, as
-// "field=value".
-QStringList fieldsOf(const AddressBookEntry &e)
-{
-    const QList<QPair<const char *, QString>> fields{
-        {"Cognome", e.Cognome}, {"Nome", e.Nome},   {"NumCasa", e.NumCasa}, {"NumLavoro", e.NumLavoro},
-        {"NumCell", e.NumCell}, {"NumFax", e.NumFax}, {"NumFax2", e.NumFax2}, {"Via", e.Via},
-        {"Citta", e.Citta},     {"CAP", e.CAP},     {"Stato", e.Stato},     {"Ditta", e.Ditta},
-        {"Email", e.Email},     {"Email2", e.Email2}, {"URL", e.URL},       {"Compleanno", e.Compleanno}};
-    QStringList out;
-    for (const auto &[name, value] : fields)
-        if (!value.isEmpty())
-            out << QLatin1String(name) + u'=' + value;
-    if (e.VIP)
-        out << QStringLiteral("VIP");
-    return out;
-}
 
 // A folder of its own holding the corpus file `name`.
 QString folderOf(const QString &name)
@@ -223,6 +205,13 @@ private slots:
             << QStringList{CardFields::notTakenPager(QStringLiteral("Ricci Elena"), QStringLiteral("+39 055 555 0309")),
                            CardFields::notTakenYearlessBirthday(QStringLiteral("Ricci Elena"), QStringLiteral("1604-03-15")),
                            CardFields::groupPassedOver(QStringLiteral("Amici"))};
+        // 3.0's escapes: a comma in the family name, a semicolon in the
+        // company, a street of two lines.
+        QTest::newRow("3.0 escapes") << S55 << "escapes-3.0.vcf"
+            << ContactList{{"Cognome=O'Brien, Jr.", "Nome=Patrick", "NumCasa=+44 20 8550 1234", "NumCell=+44 7700 900123",
+                            "Via=88 ASHURST AVENUE\nBARKINGSIDE", "Citta=ILFORD", "CAP=IG6 1EW", "Stato=UK",
+                            "Ditta=Smith; Sons"}}
+            << QStringList();
         QTest::newRow("an old phone's 2.1 backup") << S55 << "old-phone-2.1.vcf"
             << ContactList{{"Cognome=Galli", "Nome=Marco", "NumCasa=0255550402", "NumLavoro=0255550403",
                             "NumCell=+393475550401", "Compleanno=1968-07-22"}}

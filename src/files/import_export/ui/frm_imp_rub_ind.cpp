@@ -73,7 +73,6 @@ QList<Column> columnsFor(bool irmc)
 
 frmImpRubInd::frmImpRubInd(frmIE *ie) : ImportWindow(ie, QStringLiteral("frmImpRubInd")), irmc_(Modulo1::UsesIrMC())
 {
-    map_.fill(-1);
     addInfo(Label2, labFile, "labFile");
     addInfo(Label5, labMod, "labMod");
     addInfo(Label3, labTot, "labTot");
@@ -178,9 +177,9 @@ void frmImpRubInd::fitColumns()
     ColumnFit::fit(Lista);
 }
 
-void frmImpRubInd::setVett(const ImportExport::ColumnMap &map)
+void frmImpRubInd::setVett(const QList<int> &columnFields)
 {
-    map_ = map;
+    columnFields_ = columnFields;
     mapConfirmed_ = true;
 }
 
@@ -196,13 +195,15 @@ bool frmImpRubInd::ImportaRubricaOutlookExpress()
         return false;
     }
     mapConfirmed_ = false;
-    auto *mapping = new frmPreImpRubInd(this, table.titles);
+    auto *mapping = new frmPreImpRubInd(this, table.titles, table.layout);
     Modulo1::CenterForm(mapping, this);
     mapping->exec();
     if (!mapConfirmed_)
         return false;
+    skipped_ = table.notes;
     for (const QStringList &fields : table.rows) {
-        working = ImportExport::contactFromCsv(fields, map_);
+        working = ImportExport::contactFromCsv(fields, columnFields_, table.layout, &skipped_);
+        ImportExport::tellWhatTheModelKeepsNot(working, irmc_, Modulo1::DisplayNameOf(working), skipped_);
         AddToList();
     }
     return true;
