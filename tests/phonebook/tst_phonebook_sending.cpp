@@ -681,7 +681,7 @@ private slots:
 
         send(0, 0);
 
-        QVERIFY2(prompts->messages().isEmpty(), qPrintable(prompts->messages().join(u'|')));
+        QCOMPARE(prompts->messages(), QStringList{PhonebookTransfer::overwrittenText(MaskSim)});
         QCOMPARE(simEntries(), expectedOnPhone);
     }
 
@@ -735,7 +735,7 @@ private slots:
 
         send(4, 0);
 
-        QVERIFY2(prompts->messages().isEmpty(), qPrintable(prompts->messages().join(u'|')));
+        QCOMPARE(prompts->messages(), QStringList{PhonebookTransfer::overwrittenText(MaskAddressBook)});
         QStringList onPhone;
         for (const QByteArray &card : std::as_const(cards.cards)) {
             const AddressBookEntry e = VCard::parse(QString::fromLatin1(card), 0).entry;
@@ -916,7 +916,7 @@ private slots:
 
         send(4, 0);
 
-        QVERIFY2(prompts->messages().isEmpty(), qPrintable(prompts->messages().join(u'|')));
+        QCOMPARE(prompts->messages(), QStringList{PhonebookTransfer::overwrittenText(MaskAddressBook)});
         QList<QStringList> onPhone;
         for (const QByteArray &card : std::as_const(book.cards))
             onPhone << TestSupport::fieldsOf(VCard::parse(QString::fromLatin1(card), 0).entry);
@@ -1207,7 +1207,14 @@ private slots:
         send(4, option, QString(), onBook ? From::AddressBookPage : From::MergedPage);
 
         // Every contact on the phone, with its numbers, in no group.
-        QStringList expected = held + added;
+        // Every number as the phone dials it.
+        QStringList expected = held;
+        for (const QString &contact : std::as_const(added)) {
+            QStringList parts = contact.split(u'|');
+            for (qsizetype i = 1; i < parts.size() && i <= 3; ++i)
+                parts[i] = Modulo1::CleanNumberForPhone(parts[i]).number;
+            expected << parts.join(u'|');
+        }
         for (QString &contact : expected)
             contact += CallerGroups[0].Nome;
         expected.sort();

@@ -208,7 +208,7 @@ private slots:
         // 3.0's escapes: a comma in the family name, a semicolon in the
         // company, a street of two lines.
         QTest::newRow("3.0 escapes") << S55 << "escapes-3.0.vcf"
-            << ContactList{{"Cognome=O'Brien, Jr.", "Nome=Patrick", "NumCasa=+44 20 8550 1234", "NumCell=+44 7700 900123",
+            << ContactList{{"Cognome=O'Brien, Jr.", "Nome=Patrick", "NumCasa=+442085501234", "NumCell=+447700900123",
                             "Via=88 ASHURST AVENUE\nBARKINGSIDE", "Citta=ILFORD", "CAP=IG6 1EW", "Stato=UK",
                             "Ditta=Smith; Sons"}}
             << QStringList();
