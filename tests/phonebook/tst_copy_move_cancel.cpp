@@ -207,6 +207,7 @@ private slots:
         QTest::addColumn<QByteArray>("at");    // Cancel clicked as the phone takes this line (its answer on its way) ...
         QTest::addColumn<bool>("after");       // ... or the line after it
         QTest::addColumn<bool>("again");       // and once more as the phone takes the next line (the look back)
+        QTest::addColumn<QByteArrayList>("sentAfter"); // the lines the phone takes after Cancel, before the message
         QTest::addColumn<QStringList>("sim");  // what the phone's memories hold afterwards
         QTest::addColumn<QStringList>("phone");
         QTest::addColumn<QString>("told");     // the one message shown
@@ -216,7 +217,7 @@ private slots:
         // Anna written into the phone memory; Cancel before her SIM
         // location is deleted: she is in both, and nothing else moved.
         QTest::newRow("move, Cancel after the first write")
-            << true << QByteArray("AT+CPBW=1,") << true << false << QStringList{"1:Anna", "2:Bruno", "3:Carla"}
+            << true << QByteArray("AT+CPBW=1,") << true << false << QByteArrayList{} << QStringList{"1:Anna", "2:Bruno", "3:Carla"}
             << QStringList{"1:Anna"}
             << QStringLiteral("3 of the 3 entries were not moved.\n"
                               "Not moved: Anna, Bruno, Carla\n"
@@ -224,19 +225,19 @@ private slots:
             << false;
         // Anna moved; Cancel before Bruno is written.
         QTest::newRow("move, Cancel after the first delete")
-            << true << QByteArray("AT+CPBW=001") << true << false << QStringList{"2:Bruno", "3:Carla"} << QStringList{"1:Anna"}
+            << true << QByteArray("AT+CPBW=001") << true << false << QByteArrayList{} << QStringList{"2:Bruno", "3:Carla"} << QStringList{"1:Anna"}
             << QStringLiteral("2 of the 3 entries were not moved.\nMoved: Anna\nNot moved: Bruno, Carla") + cancelled
             << false;
         // Cancel while Anna's SIM location is being deleted: the location
         // is read back (the phone deleted it), so she is moved.
         QTest::newRow("move, Cancel while the first delete is in flight")
-            << true << QByteArray("AT+CPBW=001") << false << false << QStringList{"2:Bruno", "3:Carla"} << QStringList{"1:Anna"}
+            << true << QByteArray("AT+CPBW=001") << false << false << QByteArrayList{"AT+CPBR=1"} << QStringList{"2:Bruno", "3:Carla"} << QStringList{"1:Anna"}
             << QStringLiteral("2 of the 3 entries were not moved.\nMoved: Anna\nNot moved: Bruno, Carla") + cancelled
             << false;
         // Anna moved; Cancel while Bruno's write is on its way: the phone
         // took it, which the look back shows: he is in both; Carla is not sent.
         QTest::newRow("move, Cancel while the second write is in flight")
-            << true << QByteArray("AT+CPBW=2,") << false << false << QStringList{"2:Bruno", "3:Carla"}
+            << true << QByteArray("AT+CPBW=2,") << false << false << QByteArrayList{"AT+CPBR=2"} << QStringList{"2:Bruno", "3:Carla"}
             << QStringList{"1:Anna", "2:Bruno"}
             << QStringLiteral("2 of the 3 entries were not moved.\n"
                               "Moved: Anna\n"
@@ -247,7 +248,7 @@ private slots:
         // whether Bruno was written is not known, and told as a wait the
         // user cancelled.
         QTest::newRow("move, Cancel during the second write and during its look back")
-            << true << QByteArray("AT+CPBW=2,") << false << true << QStringList{"2:Bruno", "3:Carla"}
+            << true << QByteArray("AT+CPBW=2,") << false << true << QByteArrayList{"AT+CPBR=2"} << QStringList{"2:Bruno", "3:Carla"}
             << QStringList{"1:Anna", "2:Bruno"}
             << QStringLiteral("1 of the 3 entries were not moved.\n"
                               "Moved: Anna\n"
@@ -257,7 +258,7 @@ private slots:
             << false;
         // Cancel during the last write: its entry is named too.
         QTest::newRow("move, Cancel while the last write is in flight")
-            << true << QByteArray("AT+CPBW=3,") << false << false << QStringList{"3:Carla"}
+            << true << QByteArray("AT+CPBW=3,") << false << false << QByteArrayList{"AT+CPBR=3"} << QStringList{"3:Carla"}
             << QStringList{"1:Anna", "2:Bruno", "3:Carla"}
             << QStringLiteral("1 of the 3 entries were not moved.\n"
                               "Moved: Anna, Bruno\n"
@@ -266,19 +267,19 @@ private slots:
             << false;
         // Cancel during the last delete: every entry went, and is named.
         QTest::newRow("move, Cancel while the last delete is in flight")
-            << true << QByteArray("AT+CPBW=003") << false << false << QStringList{}
+            << true << QByteArray("AT+CPBW=003") << false << false << QByteArrayList{"AT+CPBR=3"} << QStringList{}
             << QStringList{"1:Anna", "2:Bruno", "3:Carla"} << QStringLiteral("Moved: Anna, Bruno, Carla") + cancelled
             << false;
         // A copy: Anna copied; Cancel before Bruno is written.
         QTest::newRow("copy, Cancel after the first write")
-            << false << QByteArray("AT+CPBW=1,") << true << false << QStringList{"1:Anna", "2:Bruno", "3:Carla"}
+            << false << QByteArray("AT+CPBW=1,") << true << false << QByteArrayList{} << QStringList{"1:Anna", "2:Bruno", "3:Carla"}
             << QStringList{"1:Anna"}
             << QStringLiteral("2 of the 3 entries were not copied.\nCopied: Anna\nNot copied: Bruno, Carla") + cancelled
             << false;
         // Every memory read: the automatic copy needs no read, and holds
         // what the phone holds after the Cancel.
         QTest::newRow("move, every memory read, Cancel after the first write")
-            << true << QByteArray("AT+CPBW=1,") << true << false << QStringList{"1:Anna", "2:Bruno", "3:Carla"}
+            << true << QByteArray("AT+CPBW=1,") << true << false << QByteArrayList{} << QStringList{"1:Anna", "2:Bruno", "3:Carla"}
             << QStringList{"1:Anna"}
             << QStringLiteral("3 of the 3 entries were not moved.\n"
                               "Not moved: Anna, Bruno, Carla\n"
@@ -295,6 +296,7 @@ private slots:
         QFETCH(QByteArray, at);
         QFETCH(bool, after);
         QFETCH(bool, again);
+        QFETCH(QByteArrayList, sentAfter);
         QFETCH(QStringList, sim);
         QFETCH(QStringList, phone);
         QFETCH(QString, told);
@@ -310,7 +312,9 @@ private slots:
         auto clickAgain = std::make_shared<bool>(again);
         connect(&link->phone, &PhoneSim::Phone::lineReceived, &watching, [&, armed, clickAgain](const QByteArray &line) {
             if (sinceCancel.isValid()) {
-                afterCancel << line;
+                // The transfer's own lines: those before its one message.
+                if (prompts->shown.isEmpty())
+                    afterCancel << line;
                 if (*clickAgain) {
                     *clickAgain = false;
                     clickCancelWhenOffered(&watching, [] {});
@@ -331,10 +335,10 @@ private slots:
         const qint64 wentOnMs = sinceCancel.isValid() ? sinceCancel.elapsed() : -1;
 
         QVERIFY2(sinceCancel.isValid(), "Cancel was never offered");
-        // Nothing more written or deleted after the Cancel; only the look
-        // back at the change whose answer was on its way.
-        for (const QByteArray &line : std::as_const(afterCancel))
-            QVERIFY2(!line.startsWith("AT+CPBW"), line.constData());
+        // Nothing more written or deleted after the Cancel, nor any
+        // selection or query; only the look back at the change whose answer
+        // was on its way.
+        QCOMPARE(afterCancel, sentAfter);
         QCOMPARE(held(memory("SM")), sim);
         QCOMPARE(held(memory("ME")), phone);
         // The transfer ended within the answer that was in flight and the
@@ -376,6 +380,7 @@ private slots:
         QTest::addColumn<QByteArray>("at"); // Cancel clicked as the phone takes this line ...
         QTest::addColumn<bool>("after");    // ... or the line after it
         QTest::addColumn<bool>("again");    // and once more as the phone takes the next line (the look back)
+        QTest::addColumn<QByteArrayList>("sentAfter"); // the lines the phone takes after Cancel, before the message
         QTest::addColumn<QStringList>("sim");
         QTest::addColumn<QString>("told");
         const QStringList held{"1:Anna", "2:Bruno", "3:Carla"};
@@ -385,25 +390,25 @@ private slots:
         const QString cancelled = QStringLiteral("\n\nYou cancelled it.");
         // Dino written; Cancel before Ema's place is looked at.
         QTest::newRow("Cancel after the first write")
-            << QByteArray("AT+CPBW=") << true << false << (held + QStringList{"4:Dino"})
+            << QByteArray("AT+CPBW=") << true << false << QByteArrayList{} << (held + QStringList{"4:Dino"})
             << QStringLiteral("Added numbers: 1 of 3 new.") + put + QStringLiteral("\r\n[%1 004] Dino  +394").arg(sim)
                    + notPut + QStringLiteral("\r\n[%1] Ema  +395\r\n[%1] Fabio  +396").arg(sim) + cancelled;
         // Cancel while Ema's write is on its way: read back, she is put.
         QTest::newRow("Cancel while the second write is in flight")
-            << QByteArray("AT+CPBW=5,") << false << false << (held + QStringList{"4:Dino", "5:Ema"})
+            << QByteArray("AT+CPBW=5,") << false << false << QByteArrayList{"AT+CPBR=5"} << (held + QStringList{"4:Dino", "5:Ema"})
             << QStringLiteral("Added numbers: 2 of 3 new.") + put
                    + QStringLiteral("\r\n[%1 004] Dino  +394\r\n[%1 005] Ema  +395").arg(sim) + notPut
                    + QStringLiteral("\r\n[%1] Fabio  +396").arg(sim) + cancelled;
         // Cancel during the last write: all three are on the phone, and
         // the message says so.
         QTest::newRow("Cancel while the last write is in flight")
-            << QByteArray("AT+CPBW=6,") << false << false << (held + QStringList{"4:Dino", "5:Ema", "6:Fabio"})
+            << QByteArray("AT+CPBW=6,") << false << false << QByteArrayList{"AT+CPBR=6"} << (held + QStringList{"4:Dino", "5:Ema", "6:Fabio"})
             << QStringLiteral("Added numbers: 3 of 3 new.") + put
                    + QStringLiteral("\r\n[%1 004] Dino  +394\r\n[%1 005] Ema  +395\r\n[%1 006] Fabio  +396").arg(sim)
                    + cancelled;
         // Cancel during Ema's write and during its look back: not known.
         QTest::newRow("Cancel during the second write and during its look back")
-            << QByteArray("AT+CPBW=5,") << false << true << (held + QStringList{"4:Dino", "5:Ema"})
+            << QByteArray("AT+CPBW=5,") << false << true << QByteArrayList{"AT+CPBR=5"} << (held + QStringList{"4:Dino", "5:Ema"})
             << QStringLiteral("Added numbers: 1 of 3 new.") + put + QStringLiteral("\r\n[%1 004] Dino  +394").arg(sim)
                    + notPut + QStringLiteral("\r\n[%1] Fabio  +396").arg(sim) + QStringLiteral("\r\n\r\n") + Txt(4)
                    + QStringLiteral("\r\n[%1 005] Ema  +395\r\n").arg(sim) + Txt(64) + u' ' + Txt(964) + cancelled;
@@ -421,6 +426,7 @@ private slots:
         QFETCH(QByteArray, at);
         QFETCH(bool, after);
         QFETCH(bool, again);
+        QFETCH(QByteArrayList, sentAfter);
         QFETCH(QStringList, sim);
         QFETCH(QString, told);
         showSimPage();
@@ -443,7 +449,9 @@ private slots:
         const auto answerAtOnce = [this] { link->phone.setReplyDelay(0); };
         connect(&link->phone, &PhoneSim::Phone::lineReceived, &watching, [&, armed, clickAgain](const QByteArray &line) {
             if (sinceCancel.isValid()) {
-                afterCancel << line;
+                // The transfer's own lines: those before its one message.
+                if (prompts->shown.isEmpty())
+                    afterCancel << line;
                 if (*clickAgain) {
                     *clickAgain = false;
                     clickCancelWhenOffered(&watching, answerAtOnce);
@@ -493,9 +501,10 @@ private slots:
         ended.stop();
 
         QVERIFY2(sinceCancel.isValid(), "Cancel was never offered");
-        // No entry written after the Cancel.
-        for (const QByteArray &line : std::as_const(afterCancel))
-            QVERIFY2(!line.startsWith("AT+CPBW"), line.constData());
+        // Nothing written after the Cancel, nor any selection or read of
+        // the transfer's; only the look back at the write in flight. (The
+        // page, shown again after the message, reads what it lacks.)
+        QCOMPARE(afterCancel, sentAfter);
         QCOMPARE(held(memory("SM")), sim);
         // Within the answer in flight (and the look back's, when it is
         // cancelled too), on the phone's clock.
