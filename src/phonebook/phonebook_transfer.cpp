@@ -60,6 +60,10 @@ struct TransferRecord {
     // the phone holds it otherwise: an entry whose number it holds under
     // another name, a contact of the same name whose card differs.
     QStringList alreadyOnPhone;
+    // The entries put whose number went out changed beyond blanks and
+    // separators, each with the change ("+44 (0)20 7946 0000 →
+    // +442079460000"), so that no change goes unnamed.
+    QStringList changedNumbers;
 };
 TransferRecord record;
 // At most this many of them are named in a message; the rest are counted.
@@ -74,6 +78,8 @@ constexpr int AlreadyOnPhoneText = 214;
 constexpr int OnPhoneAsText = 217;
 // Text 250: "Phonebook put into the phone: %1."
 constexpr int OverwrittenText = 250;
+// "These numbers went onto the phone as it dials them:"
+constexpr int ChangedNumbersText = 394;
 
 const QString AddressBookStore = QStringLiteral("telecom/pb.vcf");
 
@@ -197,6 +203,14 @@ bool endTransfer(bool result)
     return result;
 }
 
+// An entry put at `location` whose number went out changed (`cleaned`'s
+// note): named in the transfer's message.
+void noteNumberChanged(int memory, int location, const QString &name, const Modulo1::NumberForPhone &cleaned)
+{
+    if (!cleaned.note.isEmpty())
+        record.changedNumbers << entryLine(memory, location, name) + QStringLiteral("  ") + cleaned.note;
+}
+
 // The entries passed over as on the phone already, named under a step's
 // sentence; empty when none.
 QString alreadyOnPhoneText()
@@ -217,7 +231,7 @@ QString addedSentence(int written, int toAdd, bool onlyNew)
 void reportAdded(int written, int toAdd, bool onlyNew, bool full)
 {
     const QString sentence = addedSentence(written, toAdd, onlyNew);
-    const QString passedOver = alreadyOnPhoneText();
+    const QString passedOver = PhonebookTransfer::changedNumbersText() + alreadyOnPhoneText();
     if (toAdd == 0) {
         Prompts::MsgBox(Txt(442) + passedOver, Prompts::Buttons::Ok, Prompts::Icon::Information, Modulo1::AppName());
     } else if (written == toAdd) {
@@ -230,6 +244,7 @@ void reportAdded(int written, int toAdd, bool onlyNew, bool full)
     }
     record.unsentEntries.clear();
     record.alreadyOnPhone.clear();
+    record.changedNumbers.clear();
 }
 
 // An entry "Add only new numbers" passes over, since the phone holds its
@@ -273,7 +288,8 @@ bool stoppedWhileAdding(bool onlyNew, LostAnswers::HeldTelling &lost)
     const int put = int(record.putEntries.size());
     const int toAdd = put + int(record.unsentEntries.size() + record.unknownEntries.size());
     const bool allPut = put == toAdd;
-    Prompts::MsgBox(OperationStop::WithReason(addedSentence(put, toAdd, onlyNew) + entriesText(true) + alreadyOnPhoneText(),
+    Prompts::MsgBox(OperationStop::WithReason(addedSentence(put, toAdd, onlyNew) + entriesText(true) + PhonebookTransfer::changedNumbersText()
+                                                  + alreadyOnPhoneText(),
                                               reasonTold()),
                     Prompts::Buttons::Ok, allPut ? Prompts::Icon::Information : Prompts::Icon::Critical,
                     Modulo1::AppName());
@@ -281,6 +297,7 @@ bool stoppedWhileAdding(bool onlyNew, LostAnswers::HeldTelling &lost)
     record.putEntries.clear();
     record.unknownEntries.clear();
     record.alreadyOnPhone.clear();
+    record.changedNumbers.clear();
     return endTransfer(false);
 }
 
@@ -392,6 +409,7 @@ bool overwriteMemory(int memory, bool &stopped)
         // What goes out (both empty for a delete).
         QString name;
         QString number;
+        Modulo1::NumberForPhone cleaned;
         // "Store [Rossi Anna] 12/250": where the overwrite stands.
         const QString count = u' ' + QString::number(location - first + 1) + u'/' + QString::number(last - first + 1);
         if (!e.Pos.isEmpty()) {
@@ -401,7 +419,7 @@ bool overwriteMemory(int memory, bool &stopped)
             // memory is refused by the phone and told, with why; one no
             // phone dials is not sent, and told so (the location keeps
             // what the phone has there).
-            const Modulo1::NumberForPhone cleaned = Modulo1::CleanNumberForPhone(e.Numero);
+            cleaned = Modulo1::CleanNumberForPhone(e.Numero);
             if (cleaned.refused()) {
                 allWritten = false;
                 noteRefused(refusedEntryLine(memory, location, e.Nome, e.Nome, e.Numero));
@@ -434,8 +452,10 @@ bool overwriteMemory(int memory, bool &stopped)
             },
             // The location may hold the entry or what it held.
             [memory] { Modulo1::MarkPhonebookForNewRead(memory); });
-        if (outcome == LostAnswers::Outcome::Done)
+        if (outcome == LostAnswers::Outcome::Done) {
+            noteNumberChanged(memory, location, e.Nome, cleaned);
             continue;
+        }
         allWritten = false;
         // What the phone did not make never stands in the table for what it
         // holds: a refused entry is no entry of the phone's.
@@ -615,6 +635,7 @@ bool addToMemory(int memory, const QList<PhonebookEntry> &entries, bool onlyNew)
             ++PbUsed[memory];
             ++written;
             record.putEntries << entryLine(memory, cursor, e.Nome, e.Numero);
+            noteNumberChanged(memory, cursor, e.Nome, Modulo1::CleanNumberForPhone(e.Numero));
             continue;
         }
         // Its outcome unknown (the memory's free locations are no longer
@@ -780,7 +801,14 @@ QStringList lastUnsentEntries()
 
 QString failureText()
 {
-    return OperationStop::WithReason(Txt(266) + entriesText(false), reasonTold());
+    return OperationStop::WithReason(Txt(266) + entriesText(false) + changedNumbersText(), reasonTold());
+}
+
+QString changedNumbersText()
+{
+    return record.changedNumbers.isEmpty() ? QString()
+                                           : QStringLiteral("\r\n\r\n") + Txt(ChangedNumbersText)
+            + StringTable::ListedLines(record.changedNumbers, NamedUnsentEntries);
 }
 
 QString overwrittenText(quint8 mask)

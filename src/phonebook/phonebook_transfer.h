@@ -82,6 +82,13 @@ QStringList lastUnsentEntries();
 // of lastUnsentEntries, then those whose outcome is unknown with what the
 // writers said of them, then why it stopped.
 QString failureText();
+// The entries the last transfer put whose number went out changed beyond
+// blanks and separators (cleaned for the phone: a country's national
+// prefix left out, letters as the keypad's digits, an extension after a
+// pause), each with its change, under text 394 after an empty line; empty
+// when none. The adding transfer's message and failureText carry it; the
+// overwrite's window adds it to text 250.
+QString changedNumbersText();
 // The end of a complete overwrite that wrote everything: text 250
 // "Phonebook put into the phone: %1." with the memories of `mask` ("SIM,
 // Addressbook").

@@ -1052,6 +1052,65 @@ private slots:
         QCOMPARE(phoneSim.entries.value(2).name, QStringLiteral("Old2"));
     }
 
+    // The program's SIM phonebook as an older file gives it, its numbers
+    // as people write them, put into the S45's SIM (which holds Old1 at 1)
+    // by each transfer: every number goes out as the phone dials it, and
+    // the one message names each number changed beyond blanks and
+    // separators, as written and as sent, where it went; a number changed
+    // by its blanks alone is not named. With a refusal, the failure's
+    // message names the changes of the entries that were put.
+    void transfersNameEveryNumberChanged_data()
+    {
+        QTest::addColumn<int>("option");      // 0 complete overwrite, 1 add all numbers
+        QTest::addColumn<bool>("refuseTwo");  // the phone answers the write of Plain with a plain ERROR
+        QTest::addColumn<QStringList>("phone");
+        QTest::addColumn<QString>("told");
+        const QString sim = QStringLiteral("SIM");
+        const QString uk = WrittenNumbers::changed(u"+44 (0)20 7946 0000"_qs, u"+442079460000"_qs, WrittenNumbers::nationalPrefix);
+        const QString ext = WrittenNumbers::changed(u"+1 555 123 4567 ext. 89"_qs, u"+15551234567P89"_qs, WrittenNumbers::extension);
+        const QString changed = QStringLiteral("\r\n\r\nThese numbers went onto the phone as it dials them:");
+        QTest::newRow("overwrite")
+            << 0 << false << QStringList{"UK|+442079460000", "Plain|+393331234567", "Ext|+15551234567P89"}
+            << QStringLiteral("Phonebook put into the phone: SIM.") + changed
+                   + QStringLiteral("\r\n[%1 001] UK  %2\r\n[%1 003] Ext  %3").arg(sim, uk, ext);
+        QTest::newRow("overwrite, one refused")
+            << 0 << true << QStringList{"UK|+442079460000", "Ext|+15551234567P89"}
+            << QStringLiteral("Unable to send phonebook to phone.\r\n\r\nThese entries were not put into the phone:\r\n"
+                              "[%1 002] Plain  +393331234567 (the phone refused it)")
+                       .arg(sim)
+                   + changed + QStringLiteral("\r\n[%1 001] UK  %2\r\n[%1 003] Ext  %3").arg(sim, uk, ext);
+        QTest::newRow("add all")
+            << 1 << false << QStringList{"Old1|+391", "UK|+442079460000", "Plain|+393331234567", "Ext|+15551234567P89"}
+            << QStringLiteral("Added numbers: 3 of 3.") + changed
+                   + QStringLiteral("\r\n[%1 002] UK  %2\r\n[%1 004] Ext  %3").arg(sim, uk, ext);
+    }
+
+    void transfersNameEveryNumberChanged()
+    {
+        QFETCH(int, option);
+        QFETCH(bool, refuseTwo);
+        QFETCH(QStringList, phone);
+        QFETCH(QString, told);
+        QVERIFY(connectS45());
+        PhoneSim::SimPhonebookMemory &phoneSim = simMemory("SM");
+        phoneSim.capacity = 10;
+        phoneSim.maxNumberLen = 20;
+        phoneSim.entries = {{1, {QStringLiteral("+391"), 145, QStringLiteral("Old1")}}};
+        if (refuseTwo)
+            s45->phone.script("AT+CPBW=2,", "\r\nERROR\r\n", 1, PhoneSim::Phone::Match::Prefix);
+        PbLoaded[MemorySim] = true;
+        PbCapacity[MemorySim] = 10;
+        PbMaxNumberLen[MemorySim] = 20;
+        setEntry(MemorySim, 1, QStringLiteral("UK"), QStringLiteral("+44 (0)20 7946 0000"));
+        setEntry(MemorySim, 2, QStringLiteral("Plain"), QStringLiteral("+39 333 1234567"));
+        setEntry(MemorySim, 3, QStringLiteral("Ext"), QStringLiteral("+1 555 123 4567 ext. 89"));
+
+        send(0, option);
+
+        QCOMPARE(simEntries(), phone);
+        QCOMPARE(prompts->messages(), QStringList{told});
+    }
+
     // The S55's address book as the program holds it (read, then changed:
     // a number edited offline, a contact added without a luid, a deleted
     // element) put into the phone whole.
