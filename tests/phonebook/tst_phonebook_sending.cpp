@@ -181,6 +181,26 @@ private:
         return PhoneSim::phonebooksOf(s45->phone).memory(code);
     }
 
+    // The S45 connected, its SIM of ten locations (numbers of up to 20
+    // characters) holding `held`; with `refuseTwo` it answers the write of
+    // location 2 with a plain ERROR. The program's SIM phonebook, as a
+    // file gives it, is loaded with the same limits and no entry yet.
+    bool connectS45WithSimOfTen(const QMap<int, PhoneSim::SimPhonebookEntry> &held, bool refuseTwo)
+    {
+        if (!connectS45())
+            return false;
+        PhoneSim::SimPhonebookMemory &phoneSim = simMemory("SM");
+        phoneSim.capacity = 10;
+        phoneSim.maxNumberLen = 20;
+        phoneSim.entries = held;
+        if (refuseTwo)
+            s45->phone.script("AT+CPBW=2,", "\r\nERROR\r\n", 1, PhoneSim::Phone::Match::Prefix);
+        PbLoaded[MemorySim] = true;
+        PbCapacity[MemorySim] = 10;
+        PbMaxNumberLen[MemorySim] = 20;
+        return true;
+    }
+
     // What the S45's SIM holds: "name|number" for each used location, in order.
     QStringList simEntries()
     {
@@ -1006,18 +1026,10 @@ private slots:
         QFETCH(bool, plainError);
         QFETCH(QStringList, phone);
         QFETCH(QString, told);
-        QVERIFY(connectS45());
+        QVERIFY(connectS45WithSimOfTen({{1, {QStringLiteral("+391"), 145, QStringLiteral("Old1")}},
+                                        {2, {QStringLiteral("+392"), 145, QStringLiteral("Old2")}}},
+                                       plainError));
         PhoneSim::SimPhonebookMemory &phoneSim = simMemory("SM");
-        phoneSim.capacity = 10;
-        phoneSim.maxNumberLen = 20;
-        phoneSim.entries = {{1, {QStringLiteral("+391"), 145, QStringLiteral("Old1")}},
-                            {2, {QStringLiteral("+392"), 145, QStringLiteral("Old2")}}};
-        if (plainError)
-            s45->phone.script("AT+CPBW=2,", "\r\nERROR\r\n", 1, PhoneSim::Phone::Match::Prefix);
-        // The program's SIM phonebook, as a file gives it.
-        PbLoaded[MemorySim] = true;
-        PbCapacity[MemorySim] = 10;
-        PbMaxNumberLen[MemorySim] = 20;
         setEntry(MemorySim, 1, QStringLiteral("New1"), QStringLiteral("+3955"));
         setEntry(MemorySim, 2, QStringLiteral("Long"), number);
 
@@ -1091,16 +1103,7 @@ private slots:
         QFETCH(bool, refuseTwo);
         QFETCH(QStringList, phone);
         QFETCH(QString, told);
-        QVERIFY(connectS45());
-        PhoneSim::SimPhonebookMemory &phoneSim = simMemory("SM");
-        phoneSim.capacity = 10;
-        phoneSim.maxNumberLen = 20;
-        phoneSim.entries = {{1, {QStringLiteral("+391"), 145, QStringLiteral("Old1")}}};
-        if (refuseTwo)
-            s45->phone.script("AT+CPBW=2,", "\r\nERROR\r\n", 1, PhoneSim::Phone::Match::Prefix);
-        PbLoaded[MemorySim] = true;
-        PbCapacity[MemorySim] = 10;
-        PbMaxNumberLen[MemorySim] = 20;
+        QVERIFY(connectS45WithSimOfTen({{1, {QStringLiteral("+391"), 145, QStringLiteral("Old1")}}}, refuseTwo));
         setEntry(MemorySim, 1, QStringLiteral("UK"), QStringLiteral("+44 (0)20 7946 0000"));
         setEntry(MemorySim, 2, QStringLiteral("Plain"), QStringLiteral("+39 333 1234567"));
         setEntry(MemorySim, 3, QStringLiteral("Ext"), QStringLiteral("+1 555 123 4567 ext. 89"));
