@@ -659,6 +659,9 @@ bool addToMemory(int memory, const QList<PhonebookEntry> &entries, bool onlyNew)
     }
     Modulo1::HideWait();
     record.putEntries.clear();
+    // The entries the memory had no room for are named with those refused.
+    if (noRoomFrom >= 0)
+        notPutFrom(noRoomFrom);
     reportAdded(written, toAdd, onlyNew, noRoomFrom >= 0);
     Modulo1::WritePbReadAllCopy();
     return true;

@@ -630,20 +630,22 @@ private slots:
         QTest::addColumn<QByteArray>("changeAfter"); // the handset adds its entry after this command
         QTest::addColumn<Entries>("after");
         QTest::addColumn<QStringList>("told");
+        // The entry the memory had no room for, named.
+        const QString bruno = QStringLiteral("\r\n\r\nThese entries were not put into the phone:\r\n[SIM] Bruno  +392");
         // Right after the transfer read the SIM.
         QTest::newRow("room for all") << 10 << QByteArray("AT+CPBR=1,")
                                       << Entries{{1, "Old|+390"}, {2, "Hand|+3977"}, {3, "Anna|+391"}, {4, "Bruno|+392"}}
                                       << QStringList{Txt(440) + "2" + Txt(441) + "2."};
         QTest::newRow("the handset took a place counted on") << 3 << QByteArray("AT+CPBR=1,")
                                                               << Entries{{1, "Old|+390"}, {2, "Hand|+3977"}, {3, "Anna|+391"}}
-                                                              << QStringList{Txt(439) + "\r\n" + Txt(440) + "1" + Txt(441) + "2."};
+                                                              << QStringList{Txt(439) + "\r\n" + Txt(440) + "1" + Txt(441) + "2." + bruno};
         // While the transfer writes: each place is looked at right before its write.
         QTest::newRow("the handset adds after the first write")
             << 10 << QByteArray("AT+CPBW=") << Entries{{1, "Old|+390"}, {2, "Anna|+391"}, {3, "Hand|+3977"}, {4, "Bruno|+392"}}
             << QStringList{Txt(440) + "2" + Txt(441) + "2."};
         QTest::newRow("the handset takes the last place after the first write")
             << 3 << QByteArray("AT+CPBW=") << Entries{{1, "Old|+390"}, {2, "Anna|+391"}, {3, "Hand|+3977"}}
-            << QStringList{Txt(439) + "\r\n" + Txt(440) + "1" + Txt(441) + "2."};
+            << QStringList{Txt(439) + "\r\n" + Txt(440) + "1" + Txt(441) + "2." + bruno};
     }
 
     void addingTakesPlacesFreeOnThePhone()

@@ -505,7 +505,8 @@ void tst_phonebook_transfer::addToFullMemory()
     PbLoaded[MemorySim] = true;
     QVERIFY(Modulo1::TransferPhonebook(MaskSim, true));
     QCOMPARE(prompts->messages(),
-             QStringList{"Unable to add all numbers. Phonebook full.\r\nAdded numbers: 0 of 1 new."});
+             QStringList{"Unable to add all numbers. Phonebook full.\r\nAdded numbers: 0 of 1 new.\r\n\r\n"
+                         "These entries were not put into the phone:\r\n[SIM] New  3"});
     QVERIFY(bench.linesStartingWith(QStringLiteral("AT+CPBW")).isEmpty());
     QCOMPARE(bench.phoneBook("SM"), (QMap<int, QString>{{1, "One|1"}, {2, "Two|2"}}));
 }
@@ -526,14 +527,15 @@ void tst_phonebook_transfer::addDeclinedWhenTooFew()
     QCOMPARE(prompts->messages(), QStringList{"There's not enought memory available in phonebook.  I send only the first 2 numbers of 3."});
     QVERIFY(bench.linesStartingWith(QStringLiteral("AT+CPBW")).isEmpty());
 
-    // Yes fills the free locations and says not all fitted.
+    // Yes fills the free locations and says not all fitted, naming the one left out.
     prompts->shown.clear();
     for (int n = 1; n <= 3; ++n)
         setEntry(MemorySim, n, QStringLiteral("New %1").arg(n), QStringLiteral("5%1").arg(n));
     prompts->answers = {Prompts::Yes};
     QVERIFY(Modulo1::TransferPhonebook(MaskSim, false));
     QCOMPARE(bench.phoneBook("SM"), (QMap<int, QString>{{1, "One|1"}, {2, "New 1|51"}, {3, "New 2|52"}}));
-    QCOMPARE(prompts->messages().last(), QStringLiteral("Unable to add all numbers. Phonebook full.\r\nAdded numbers: 2 of 3."));
+    QCOMPARE(prompts->messages().last(), QStringLiteral("Unable to add all numbers. Phonebook full.\r\nAdded numbers: 2 of 3.\r\n\r\n"
+                                                        "These entries were not put into the phone:\r\n[SIM] New 3  53"));
 }
 
 void tst_phonebook_transfer::addToEmptyPhoneMemoryStartsAtTwo()
