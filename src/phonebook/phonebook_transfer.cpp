@@ -288,9 +288,9 @@ bool stoppedWhileAdding(bool onlyNew, LostAnswers::HeldTelling &lost)
     const int put = int(record.putEntries.size());
     const int toAdd = put + int(record.unsentEntries.size() + record.unknownEntries.size());
     const bool allPut = put == toAdd;
-    Prompts::MsgBox(OperationStop::WithReason(addedSentence(put, toAdd, onlyNew) + entriesText(true) + PhonebookTransfer::changedNumbersText()
-                                                  + alreadyOnPhoneText(),
-                                              reasonTold()),
+    const QString text = addedSentence(put, toAdd, onlyNew) + entriesText(true) + PhonebookTransfer::changedNumbersText()
+        + alreadyOnPhoneText();
+    Prompts::MsgBox(OperationStop::WithReason(text, reasonTold()),
                     Prompts::Buttons::Ok, allPut ? Prompts::Icon::Information : Prompts::Icon::Critical,
                     Modulo1::AppName());
     record.unsentEntries.clear();
