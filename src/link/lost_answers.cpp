@@ -7,8 +7,10 @@
 #include "link/at_link.h"
 #include "link/at_watchdog.h"
 #include "link/link_state.h"
+#include "link/wait_window.h"
 #include "platform/user_prompts.h"
 
+#include <optional>
 #include <utility>
 
 namespace LostAnswers {
@@ -16,8 +18,11 @@ namespace LostAnswers {
 namespace {
 
 // "The phone's answer to this change was lost...: whether the change was
-// made is not known." and "The list will be read from the phone again..."
+// made is not known.", "You cancelled the wait for the phone's answer to
+// this change...: whether the change was made is not known." and "The
+// list will be read from the phone again..."
 constexpr int UnknownOutcomeText = 963;
+constexpr int CancelledWaitText = 64;
 constexpr int ReadAgainText = 964;
 
 bool unknownSinceBegin = false;
@@ -60,10 +65,17 @@ Outcome Settle(bool confirmed, OperationStop::Why lost, const ReadBack &readBack
 {
     if (lost == OperationStop::Why::None)
         return confirmed ? Outcome::Done : Outcome::NotDone;
-    // The user's Cancel stops the operation: the phone is not asked again.
-    if (lost != OperationStop::Why::Cancelled && linkAnswers() && readBack) {
+    // The user's Cancel stops the operation: the phone is not asked again,
+    // unless a caller tells what became of each change (HeldTelling): the
+    // change whose wait was cancelled is then read back like any other.
+    const bool cancelled = lost == OperationStop::Why::Cancelled;
+    if ((!cancelled || held) && linkAnswers() && readBack) {
         // Should the read go unanswered too, the one message is the one below.
         const Watchdog::CallerTells callerTells;
+        // After Cancel the operation sends nothing more, this read aside.
+        std::optional<WaitWindow::CancelSetAside> readAfterCancel;
+        if (cancelled)
+            readAfterCancel.emplace();
         if (const std::optional<bool> holds = readBack()) {
             Debug::LogDebug(QStringLiteral("answer lost, read back: the change is %1").arg(*holds ? u"made" : u"not made"));
             return *holds ? Outcome::Done : Outcome::NotDone;
@@ -73,7 +85,8 @@ Outcome Settle(bool confirmed, OperationStop::Why lost, const ReadBack &readBack
     unknownSinceBegin = true;
     if (markStale)
         markStale();
-    QString text = Txt(UnknownOutcomeText);
+    // Told by the caller, a cancelled wait is told as such.
+    QString text = Txt(cancelled && held ? CancelledWaitText : UnknownOutcomeText);
     if (markStale)
         text += u' ' + Txt(ReadAgainText);
     if (held) {

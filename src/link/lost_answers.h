@@ -76,7 +76,10 @@ void TellNotDone(const QString &text, OperationStop::Why why);
 // lives, an unknown outcome is not told at once; its text (text 963, and
 // 964 when a store was marked) waits here. The caller takes it into its
 // message (take); what it did not take is told when this ends, as Settle
-// would have told it.
+// would have told it. And a change whose wait the user cancelled is read
+// back too (that one read goes out after the Cancel), so that the caller
+// names each entry by what the phone shows; only when it cannot be read
+// is its outcome unknown, told as a wait the user cancelled (text 64).
 class HeldTelling
 {
 public:
@@ -87,6 +90,8 @@ public:
     // The first unknown outcome's text, without its reason; empty when
     // none. It is no longer told at the end.
     QString take();
+    // Why the first unknown outcome's answer was lost; None when none was.
+    OperationStop::Why why() const { return why_; }
 
 private:
     friend Outcome Settle(bool, OperationStop::Why, const ReadBack &, const std::function<void()> &);

@@ -177,6 +177,16 @@ bool CancelPressed()
     return cancelPressed;
 }
 
+CancelSetAside::CancelSetAside() : pressed_(cancelPressed)
+{
+    cancelPressed = false;
+}
+
+CancelSetAside::~CancelSetAside()
+{
+    cancelPressed = cancelPressed || pressed_;
+}
+
 bool IsShown() { return shown; }
 QString Message() { return message; }
 bool CancelOffered() { return shown && WaitCancellable; }

@@ -78,6 +78,22 @@ void pAnnulla_Click();
 // its next step and can tell the user it was cancelled.
 bool CancelPressed();
 
+// While one lives, a Cancel already pressed is set aside: the one read
+// that finds out what a cancelled change left (link/lost_answers.h) goes
+// out and is judged by its own answers. A Cancel pressed meanwhile stops
+// that read; at its end Cancel counts as pressed again.
+class CancelSetAside
+{
+public:
+    CancelSetAside();
+    ~CancelSetAside();
+    CancelSetAside(const CancelSetAside &) = delete;
+    CancelSetAside &operator=(const CancelSetAside &) = delete;
+
+private:
+    bool pressed_;
+};
+
 // What the window shows now.
 bool IsShown();
 QString Message();

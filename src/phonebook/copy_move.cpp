@@ -41,6 +41,10 @@ constexpr int CopiedListText = 421;
 constexpr int NotCopiedListText = 422;
 constexpr int InBothListText = 423;
 constexpr int UnknownListText = 424;
+// "Not known, as you cancelled the wait for the phone's answer: %1"
+constexpr int UnknownAsCancelledListText = 321;
+// "There isn't enought space!"
+constexpr int NoRoomText = 473;
 // "... and %1 more."
 constexpr int MoreText = 969;
 // The names a line of that message shows; the rest are counted.
@@ -49,7 +53,7 @@ constexpr int AddressBookText = 131;
 
 void noRoom()
 {
-    Prompts::MsgBox(Txt(473), Prompts::Buttons::Ok, Prompts::Icon::Critical, Modulo1::AppName());
+    Prompts::MsgBox(Txt(NoRoomText), Prompts::Buttons::Ok, Prompts::Icon::Critical, Modulo1::AppName());
 }
 
 // The target's table as the phone holds it: read first when the phone is
@@ -184,12 +188,27 @@ bool cancelled(bool send)
     return send && WaitWindow::CancelPressed();
 }
 
-// The entries from `from` on were not sent as the user cancelled: the
-// transfer stops, and is told once at its end (no refusal, no beep).
-void noteCancelled(CopyMove::Result &result, qsizetype count, qsizetype from)
+// The entries from `from` on were not sent, as the transfer stopped (`why`:
+// the user's Cancel, or the phone not answering the look at a place; None
+// when it refused the look or had no place left): it is told once at its
+// end (no refusal, no beep).
+void noteStopped(CopyMove::Result &result, qsizetype count, qsizetype from, OperationStop::Why why)
 {
     result.cancelled = int(count - from);
-    result.stoppedByCancel = true;
+    result.stopped = why;
+}
+
+void noteCancelled(CopyMove::Result &result, qsizetype count, qsizetype from)
+{
+    noteStopped(result, count, from, OperationStop::Why::Cancelled);
+}
+
+// Cancel pressed during the last change, with no entry left to stop: every
+// entry is told all the same.
+void noteCancelledAtTheEnd(CopyMove::Result &result, bool send)
+{
+    if (result.stopped == OperationStop::Why::None && cancelled(send))
+        result.stopped = OperationStop::Why::Cancelled;
 }
 
 // How an entry is named to the user: its name, else its number.
@@ -216,14 +235,16 @@ QString namesOf(const QStringList &names)
     return text;
 }
 
-// Tells once, after a Cancel stopped the transfer, what became of its
-// entries: how many were not copied or moved, which were and which were
-// not, which are now in both places, and which had their answer lost (with
-// what the writer held back of that, `lost`).
-void tellCancelled(const CopyMove::Result &result, const QStringList &labels, bool moving, const QString &target,
-                   const QString &source, LostAnswers::HeldTelling &lost)
+// Tells once, after the transfer stopped (Cancel, the phone silent at a
+// look, no place left), what became of each of its entries: how many were
+// not copied or moved, which were and which were not, which are now in
+// both places, and which are of unknown outcome (with what the writer held
+// back of that, `lost`), each as the phone showed it when read back; then
+// why it stopped.
+void tellStopped(const CopyMove::Result &result, const QStringList &labels, bool moving, const QString &target,
+                 const QString &source, LostAnswers::HeldTelling &lost)
 {
-    if (!result.stoppedByCancel)
+    if (result.stopped == OperationStop::Why::None && result.cancelled == 0)
         return;
     QStringList done, notDone, inBoth, unknown;
     for (qsizetype k = 0; k < labels.size(); ++k) {
@@ -235,28 +256,37 @@ void tellCancelled(const CopyMove::Result &result, const QStringList &labels, bo
         case CopyMove::Fate::Refused: notDone << labels.at(k); break;
         }
     }
-    // The only entry left was the one whose answer was lost: `lost` tells
-    // that on its own.
-    if (notDone.isEmpty())
-        return;
-    QString text = Txt(moving ? EntriesNotMovedText : EntriesNotCopiedText).arg(notDone.size()).arg(labels.size());
+    // Every entry is named, the last one too when it alone is left.
+    QStringList lines;
+    if (!notDone.isEmpty())
+        lines << Txt(moving ? EntriesNotMovedText : EntriesNotCopiedText).arg(notDone.size()).arg(labels.size());
     if (!done.isEmpty())
-        text += u'\n' + Txt(moving ? MovedListText : CopiedListText).arg(namesOf(done));
-    text += u'\n' + Txt(moving ? NotMovedListText : NotCopiedListText).arg(namesOf(notDone));
+        lines << Txt(moving ? MovedListText : CopiedListText).arg(namesOf(done));
+    if (!notDone.isEmpty())
+        lines << Txt(moving ? NotMovedListText : NotCopiedListText).arg(namesOf(notDone));
     if (!inBoth.isEmpty())
-        text += u'\n' + Txt(InBothListText).arg(target, source, namesOf(inBoth));
-    if (!unknown.isEmpty())
-        text += u'\n' + Txt(UnknownListText).arg(namesOf(unknown));
+        lines << Txt(InBothListText).arg(target, source, namesOf(inBoth));
+    if (!unknown.isEmpty()) {
+        const bool waitCancelled = lost.why() == OperationStop::Why::Cancelled;
+        lines << Txt(waitCancelled ? UnknownAsCancelledListText : UnknownListText).arg(namesOf(unknown));
+    }
     if (const QString unknownOutcome = lost.take(); !unknownOutcome.isEmpty())
-        text += u'\n' + unknownOutcome;
-    LostAnswers::TellNotDone(text, OperationStop::Why::Cancelled);
+        lines << unknownOutcome;
+    QString text = lines.join(u'\n');
+    if (result.noRoomLeft)
+        text += QStringLiteral("\n\n") + Txt(NoRoomText);
+    // Every entry went (Cancel came during the last change): no failure.
+    const bool allDone = notDone.isEmpty() && unknown.isEmpty();
+    Prompts::MsgBox(OperationStop::WithReason(text, result.stopped), Prompts::Buttons::Ok,
+                    allDone ? Prompts::Icon::Information : Prompts::Icon::Critical, Modulo1::AppName());
 }
 
 // The source of entry `k` of a move, once its copy is written: taken
 // (`take`), unless the user pressed Cancel meanwhile, which stops the move
 // with the entry in both places. A source that is not taken keeps it too,
-// or its delete's answer was lost (told); Cancel during that delete stops
-// the move after it.
+// or its delete's outcome is unknown (the answer lost and the source not
+// read back); Cancel during that delete stops the move after it, the
+// source counted by what the phone shows there.
 template <class Take>
 void takeOrKeep(CopyMove::Result &result, qsizetype count, qsizetype k, bool send, Take take)
 {
@@ -288,11 +318,19 @@ void writeIntoMemory(const QList<Item> &work, int target, bool moving, CopyMove:
             break;
         }
         const Item &item = work.at(k);
-        counter = Modulo1::NextPhonebookSlot(target, counter);
+        // The place is looked at right before its write: the handset may
+        // have taken it since the last look.
+        const std::optional<int> place = Modulo1::NextFreePhonebookSlotOnPhone(target, counter, send);
+        if (!place) {
+            // Whether it is free is not known: nothing more is written.
+            noteStopped(result, work.size(), k, cancelled(send) ? OperationStop::Why::Cancelled : OperationStop::OfLastCommand());
+            break;
+        }
+        counter = *place;
         if (counter == 0) {
-            ++result.refused;
-            result.fates[k] = CopyMove::Fate::Refused;
-            beep();
+            // The places counted on were taken on the handset.
+            result.noRoomLeft = true;
+            noteStopped(result, work.size(), k, OperationStop::Why::None);
             break;
         }
         const PhonebookItem written = nameOf(item);
@@ -325,9 +363,10 @@ void writeIntoMemory(const QList<Item> &work, int target, bool moving, CopyMove:
             continue;
         }
         takeOrKeep(result, work.size(), k, send, [&] { return takeFromSource(item); });
-        if (result.stoppedByCancel)
+        if (result.stoppedByCancel())
             break;
     }
+    noteCancelledAtTheEnd(result, send);
 }
 
 } // namespace
@@ -379,9 +418,9 @@ Result betweenMemories(const QList<PhonebookEntry> &work, int source, int target
     // 9. End.
     if (send)
         Modulo1::HideWait();
-    copyHeld.end(result.stoppedByCancel);
+    copyHeld.end(result.stopped != OperationStop::Why::None);
     soundAtTransferEnd(result, work.size(), choice == Move);
-    tellCancelled(result, labelsOf(work), choice == Move, PbMemoryNames.value(target), PbMemoryNames.value(source),
+    tellStopped(result, labelsOf(work), choice == Move, PbMemoryNames.value(target), PbMemoryNames.value(source),
                   lostAnswers);
     // The target holds what was written, unless it is to be read again.
     if (!result.unknown)
@@ -431,7 +470,10 @@ Result intoAddressBook(const QList<PhonebookEntry> &work, int source, const Ask 
         const std::optional<qint16> free = Modulo1::NextFreeAddressBookSlotOnPhone(0, send);
         if (!free) {
             // Which slot is free is unknown: nothing more is written.
-            notLooked = OperationStop::OfLastCommand();
+            if (cancelled(send))
+                noteCancelled(result, work.size(), k);
+            else
+                notLooked = OperationStop::OfLastCommand();
             break;
         }
         const qint16 position = *free;
@@ -482,14 +524,15 @@ Result intoAddressBook(const QList<PhonebookEntry> &work, int source, const Ask 
             continue;
         }
         takeOrKeep(result, work.size(), k, send, [&] { return deleteFromSource(source, e, send); });
-        if (result.stoppedByCancel)
+        if (result.stoppedByCancel())
             break;
     }
+    noteCancelledAtTheEnd(result, send);
     soundAtTransferEnd(result, work.size(), choice == Move);
     if (send)
         Modulo1::HideWait();
-    copyHeld.end(result.stoppedByCancel);
-    tellCancelled(result, labelsOf(work), choice == Move, Txt(AddressBookText), PbMemoryNames.value(source),
+    copyHeld.end(result.stopped != OperationStop::Why::None);
+    tellStopped(result, labelsOf(work), choice == Move, Txt(AddressBookText), PbMemoryNames.value(source),
                   lostAnswers);
     if (notLooked)
         LostAnswers::TellNotDone(Txt(266), *notLooked);
@@ -533,8 +576,8 @@ Result fromAddressBook(const QList<ContactNumber> &work, int target, const Ask &
     soundAtTransferEnd(result, work.size(), choice == Move);
     if (send)
         Modulo1::HideWait();
-    copyHeld.end(result.stoppedByCancel);
-    tellCancelled(result, labelsOf(work), choice == Move, PbMemoryNames.value(target), Txt(AddressBookText),
+    copyHeld.end(result.stopped != OperationStop::Why::None);
+    tellStopped(result, labelsOf(work), choice == Move, PbMemoryNames.value(target), Txt(AddressBookText),
                   lostAnswers);
     // The target holds what was written, unless it is to be read again.
     if (!result.unknown)

@@ -8,17 +8,24 @@
 // Every target location is one the program knows to be free: a target the
 // connected phone was never read from (or whose last read stopped short)
 // is read first, and the transfer stops with "There isn't enought space!"
-// rather than write over a used location. Right before the writes, once
-// the user has answered, the places they will use are read from the phone
-// (phonebook/free_locations.h): an entry added on the handset since the
-// read is kept and shown, and the entries go to places free on the phone. A write the phone refuses gives
-// a beep and leaves the entry where it was; Cancel in the wait window stops
-// the transfer: nothing more is written or deleted after it (an entry
-// written whose source was not yet deleted stays in both places), and the
-// user reads once, as they cancelled it, how many entries were not copied
-// or moved, which were and which were not, which are now in both places
-// and which had their answer lost, in that one message (none of them
-// refused, no beep). The automatic phonebook copy is held back while the
+// rather than write over a used location. Once the user has answered, the
+// places the entries will use are read from the phone (one range read, so
+// that a target the handset filled meanwhile is told before anything is
+// written), and each place is looked at again right before its own write
+// (phonebook/free_locations.h): an entry the handset adds during the
+// transfer is kept and shown, and the entry goes to the next place free
+// on the phone; when none is left, or the phone does not answer a look,
+// nothing more is written and the user is told as after a Cancel. A write
+// the phone refuses gives a beep and leaves the entry where it was; Cancel
+// in the wait window stops the transfer: nothing more is written or deleted
+// after it (an entry written whose source was not yet deleted stays in
+// both places). A write or delete whose answer the Cancel cut short is read
+// back (that one read goes out after the Cancel) and counts by what the
+// phone shows. The user reads once, as they cancelled it, how many entries
+// were not copied or moved, which were and which were not, which are now
+// in both places and which are of unknown outcome (the read back
+// unanswered), in that one message (none of them refused, no beep), which
+// names every entry, the last one too. The automatic phonebook copy is held back while the
 // transfer writes (phonebook/automatic_copy.h): no read of other memories
 // under a window of its own takes the transfer's Cancel. The copy into the
 // address book names at its end the entries the phone did not take, and
@@ -28,6 +35,7 @@
 // The entries to transfer are taken by their own memory and location (or
 // contact index), never looked up by name, so two entries of one name are
 // each taken once.
+#include "link/operation_stops.h"
 #include "phonebook/phonebook_store.h"
 
 #include <QList>
@@ -62,9 +70,15 @@ struct Result {
     int refused = 0;
     int moved = 0;        // sources deleted (or numbers cleared) after a move
     bool unknown = false; // a write whose outcome is unknown ended it (told)
-    int cancelled = 0;    // entries not sent at all as the user pressed Cancel
-    bool stoppedByCancel = false; // the user's Cancel ended it (told once)
+    int cancelled = 0;    // entries not sent at all as the transfer stopped (told once, at its end)
+    // Why the transfer stopped before its end: the user's Cancel, or the
+    // phone silent (the link lost) at the look at a place; None when it was
+    // not stopped so.
+    OperationStop::Why stopped = OperationStop::Why::None;
+    bool noRoomLeft = false; // stopped: the places counted on were taken on the handset (told)
     QList<Fate> fates;    // per entry of the work list, in its order
+
+    bool stoppedByCancel() const { return stopped == OperationStop::Why::Cancelled; }
 };
 
 // The question of each command (texts 466/467, 489/490, 491/492).

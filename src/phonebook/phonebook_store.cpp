@@ -34,6 +34,14 @@ int UsedLocationCount(int memory)
     return used;
 }
 
+void MarkPhonebookForNewRead(int memory)
+{
+    if (!IsPbMemory(memory))
+        return;
+    PbLoaded[memory] = false;
+    PbIncomplete[memory] = true;
+}
+
 void ClearPhonebookMemory(int memory)
 {
     if (!IsPbMemory(memory))

@@ -104,6 +104,12 @@ void ForEachUsedLocation(int memory, Visit visit)
 // The number of used locations of `memory`, as ForEachUsedLocation visits them.
 int UsedLocationCount(int memory);
 
+// The memory's table is no longer the phone's content (a change of
+// unknown outcome, a location that could not be read back): PbLoaded and
+// PbIncomplete say it is to be read again before any location of it is
+// taken as free or as holding what it shows.
+void MarkPhonebookForNewRead(int memory);
+
 // Empties one memory before it is read or loaded: PbUsed 0, PbCapacity the
 // model's default, every location free, PbIncomplete clear. The length
 // limits and PbLoaded stay.

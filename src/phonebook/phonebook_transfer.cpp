@@ -46,22 +46,40 @@ constexpr int WriteTimeout = 10;
 struct TransferRecord {
     int refusedWrites = 0;
     QStringList unsentEntries;
+    // Of a step cut short: the entries it put into the phone, and those
+    // whose outcome is unknown (their answer lost, the place not read back).
+    QStringList putEntries;
+    QStringList unknownEntries;
+    // What the writers held back of the unknown outcomes (LostAnswers::
+    // HeldTelling), and why their answer was lost.
+    QString unknownText;
+    OperationStop::Why unknownWhy = OperationStop::Why::None;
     // Why it ended before its end (the link lost, Cancel); None when it ran through.
     OperationStop::Why stop = OperationStop::Why::None;
     // What "Add only new numbers" passed over as on the phone already, when
     // the phone holds it otherwise: an entry whose number it holds under
     // another name, a contact of the same name whose card differs.
     QStringList alreadyOnPhone;
+    // The entries put whose number went out changed beyond blanks and
+    // separators, each with the change ("+44 (0)20 7946 0000 →
+    // +442079460000"), so that no change goes unnamed.
+    QStringList changedNumbers;
 };
 TransferRecord record;
 // At most this many of them are named in a message; the rest are counted.
 constexpr int NamedUnsentEntries = 20;
+// "These entries were put into the phone:", "Whether these entries were
+// put into the phone is not known:"
+constexpr int PutEntriesText = 3;
+constexpr int UnknownEntriesText = 4;
 // Text 214: "Not added, as the phone holds them already (...):"; text
 // 217: "on the phone as “%1”".
 constexpr int AlreadyOnPhoneText = 214;
 constexpr int OnPhoneAsText = 217;
 // Text 250: "Phonebook put into the phone: %1."
 constexpr int OverwrittenText = 250;
+// "These numbers went onto the phone as it dials them:"
+constexpr int ChangedNumbersText = 394;
 
 const QString AddressBookStore = QStringLiteral("telecom/pb.vcf");
 
@@ -130,6 +148,42 @@ QString unsentText()
     return Txt(883) + StringTable::ListedLines(record.unsentEntries, NamedUnsentEntries);
 }
 
+// After the text of a transfer that did not put everything: the entries
+// put (when `withPut`), those not put, and those of unknown outcome with
+// what the writers said of them, each list after an empty line.
+QString entriesText(bool withPut)
+{
+    QString text;
+    if (withPut && !record.putEntries.isEmpty())
+        text += QStringLiteral("\r\n\r\n") + Txt(PutEntriesText) + StringTable::ListedLines(record.putEntries, NamedUnsentEntries);
+    if (!record.unsentEntries.isEmpty())
+        text += QStringLiteral("\r\n\r\n") + unsentText();
+    if (!record.unknownEntries.isEmpty() || !record.unknownText.isEmpty()) {
+        text += QStringLiteral("\r\n\r\n") + Txt(UnknownEntriesText) + StringTable::ListedLines(record.unknownEntries, NamedUnsentEntries);
+        if (!record.unknownText.isEmpty())
+            text += QStringLiteral("\r\n") + record.unknownText;
+    }
+    return text;
+}
+
+// Why the transfer did not put everything: its stop, else why an answer
+// was lost.
+OperationStop::Why reasonTold()
+{
+    return record.stop != OperationStop::Why::None ? record.stop : record.unknownWhy;
+}
+
+// What the writers held back of unknown outcomes, taken into the record
+// (the first one's text and why).
+void takeUnknownOutcome(LostAnswers::HeldTelling &lost)
+{
+    const OperationStop::Why why = lost.why();
+    if (const QString text = lost.take(); !text.isEmpty() && record.unknownText.isEmpty()) {
+        record.unknownText = text;
+        record.unknownWhy = why;
+    }
+}
+
 // The transfer cannot go on: the link is gone, or the user pressed Cancel
 // in its wait window (the first of them is the reason told).
 bool cutShortNow()
@@ -149,18 +203,35 @@ bool endTransfer(bool result)
     return result;
 }
 
-// "Added numbers: 3 of 5 new." and its variants, as each step reports;
-// the entries the phone refused are named after it. `full`: the memory
-// had no room for some.
+// An entry put at `location` whose number went out changed (`cleaned`'s
+// note): named in the transfer's message.
+void noteNumberChanged(int memory, int location, const QString &name, const Modulo1::NumberForPhone &cleaned)
+{
+    if (!cleaned.note.isEmpty())
+        record.changedNumbers << entryLine(memory, location, name) + QStringLiteral("  ") + cleaned.note;
+}
+
+// The entries passed over as on the phone already, named under a step's
+// sentence; empty when none.
+QString alreadyOnPhoneText()
+{
+    return record.alreadyOnPhone.isEmpty() ? QString()
+                                           : QStringLiteral("\r\n\r\n") + Txt(AlreadyOnPhoneText)
+            + StringTable::ListedLines(record.alreadyOnPhone, NamedUnsentEntries);
+}
+
+// "Added numbers: 3 of 5 new." (with `onlyNew`) or "... of 5.".
+QString addedSentence(int written, int toAdd, bool onlyNew)
+{
+    return Txt(440) + QString::number(written) + Txt(441) + QString::number(toAdd) + (onlyNew ? Txt(443) : QStringLiteral("."));
+}
+
+// That sentence and its variants, as each step reports; the entries the
+// phone refused are named after it. `full`: the memory had no room for some.
 void reportAdded(int written, int toAdd, bool onlyNew, bool full)
 {
-    const QString sentence = Txt(440) + QString::number(written) + Txt(441) + QString::number(toAdd)
-        + (onlyNew ? Txt(443) : QStringLiteral("."));
-    // The entries passed over as on the phone already are named under it.
-    const QString passedOver = record.alreadyOnPhone.isEmpty()
-        ? QString()
-        : QStringLiteral("\r\n\r\n") + Txt(AlreadyOnPhoneText)
-            + StringTable::ListedLines(record.alreadyOnPhone, NamedUnsentEntries);
+    const QString sentence = addedSentence(written, toAdd, onlyNew);
+    const QString passedOver = PhonebookTransfer::changedNumbersText() + alreadyOnPhoneText();
     if (toAdd == 0) {
         Prompts::MsgBox(Txt(442) + passedOver, Prompts::Buttons::Ok, Prompts::Icon::Information, Modulo1::AppName());
     } else if (written == toAdd) {
@@ -173,6 +244,7 @@ void reportAdded(int written, int toAdd, bool onlyNew, bool full)
     }
     record.unsentEntries.clear();
     record.alreadyOnPhone.clear();
+    record.changedNumbers.clear();
 }
 
 // An entry "Add only new numbers" passes over, since the phone holds its
@@ -204,15 +276,51 @@ void noteContactOnPhone(const AddressBookEntry &c)
     }
 }
 
-// The end of an adding step cut short by a lost link or Cancel: what was
-// not put into the phone is told, and why, then the transfer ends.
-bool stoppedWhileAdding()
+// The end of an adding step cut short (a lost link, Cancel, a silent phone,
+// a write of unknown outcome): one message says how many of its entries
+// were added, names each as put, not put or of unknown outcome (with what
+// the writers held back of that, `lost`), and why it stopped; then the
+// transfer ends.
+bool stoppedWhileAdding(bool onlyNew, LostAnswers::HeldTelling &lost)
 {
     Modulo1::HideWait();
-    Prompts::MsgBox(PhonebookTransfer::failureText(), Prompts::Buttons::Ok, Prompts::Icon::Critical,
+    takeUnknownOutcome(lost);
+    const int put = int(record.putEntries.size());
+    const int toAdd = put + int(record.unsentEntries.size() + record.unknownEntries.size());
+    const bool allPut = put == toAdd;
+    const QString text = addedSentence(put, toAdd, onlyNew) + entriesText(true) + PhonebookTransfer::changedNumbersText()
+        + alreadyOnPhoneText();
+    Prompts::MsgBox(OperationStop::WithReason(text, reasonTold()),
+                    Prompts::Buttons::Ok, allPut ? Prompts::Icon::Information : Prompts::Icon::Critical,
                     Modulo1::AppName());
     record.unsentEntries.clear();
+    record.putEntries.clear();
+    record.unknownEntries.clear();
+    record.alreadyOnPhone.clear();
+    record.changedNumbers.clear();
     return endTransfer(false);
+}
+
+// After a write of an adding step that did not go: when its outcome is
+// unknown (named so; the entries after it, `notPutFrom(n + 1)`, not put)
+// or the user cancelled (it and the rest, `notPutFrom(n)`, not put), the
+// step ends with its one message; nullopt when it goes on (a refusal).
+template <class NotPutFrom>
+std::optional<bool> endAfterFailedWrite(const QString &line, qsizetype n, NotPutFrom notPutFrom, bool onlyNew,
+                                        LostAnswers::HeldTelling &lost)
+{
+    if (LostAnswers::AnyUnknown()) {
+        record.unknownEntries << line;
+        if (!cutShortNow())
+            record.stop = lost.why();
+        notPutFrom(n + 1);
+        return stoppedWhileAdding(onlyNew, lost);
+    }
+    if (cutShortNow()) {
+        notPutFrom(n);
+        return stoppedWhileAdding(onlyNew, lost);
+    }
+    return std::nullopt;
 }
 
 // The space check of "Add all numbers": false when the memory is full or
@@ -239,6 +347,17 @@ void noteUnsentFrom(int memory, int location, int last)
         if (!Phonebooks[memory][location].Pos.isEmpty())
             record.unsentEntries << entryLine(memory, location, Phonebooks[memory][location].Nome,
                                        Phonebooks[memory][location].Numero);
+}
+
+// After a change at `location` that the phone did not make: the table
+// takes what the phone holds there, read back; unanswered, the memory is
+// marked to be read again.
+void takeWhatThePhoneHolds(int memory, int location)
+{
+    if (const std::optional<Modulo1::HeldPhonebookLocation> held = Modulo1::ReadBackPhonebookLocation(memory, location))
+        Phonebooks[memory][location] = held->entry;
+    else
+        Modulo1::MarkPhonebookForNewRead(memory);
 }
 
 // One memory of the complete overwrite. False when the memory could not
@@ -283,12 +402,14 @@ bool overwriteMemory(int memory, bool &stopped)
             noteUnsentFrom(memory, location, last);
             return false;
         }
-        const PhonebookEntry &e = Phonebooks[memory][location];
+        // The store's entry, as it is put (the table may take the phone's below).
+        const PhonebookEntry e = Phonebooks[memory][location];
         bool confirmed = false;
         OperationStop::Why lost = OperationStop::Why::None;
         // What goes out (both empty for a delete).
         QString name;
         QString number;
+        Modulo1::NumberForPhone cleaned;
         // "Store [Rossi Anna] 12/250": where the overwrite stands.
         const QString count = u' ' + QString::number(location - first + 1) + u'/' + QString::number(last - first + 1);
         if (!e.Pos.isEmpty()) {
@@ -298,10 +419,12 @@ bool overwriteMemory(int memory, bool &stopped)
             // memory is refused by the phone and told, with why; one no
             // phone dials is not sent, and told so (the location keeps
             // what the phone has there).
-            const Modulo1::NumberForPhone cleaned = Modulo1::CleanNumberForPhone(e.Numero);
+            cleaned = Modulo1::CleanNumberForPhone(e.Numero);
             if (cleaned.refused()) {
                 allWritten = false;
                 noteRefused(refusedEntryLine(memory, location, e.Nome, e.Nome, e.Numero));
+                // Nor does it stand in the table for what the phone keeps there.
+                takeWhatThePhoneHolds(memory, location);
                 continue;
             }
             number = cleaned.number;
@@ -313,26 +436,45 @@ bool overwriteMemory(int memory, bool &stopped)
             confirmed = StatusReplies::IsBareOk(Modulo1::SendAT(QStringLiteral("AT+CPBW=%1").arg(location), WriteTimeout, true));
             lost = LostAnswers::OfLastCommand();
         }
-        // An answer lost: the location is read back. The store is the copy
-        // being put into the phone and stays as it is.
-        const LostAnswers::Outcome outcome = LostAnswers::Settle(confirmed, lost, [&]() -> std::optional<bool> {
-            const std::optional<Modulo1::HeldPhonebookLocation> held = Modulo1::ReadBackPhonebookLocation(memory, location);
-            return held ? std::optional<bool>(Modulo1::PhoneHoldsPhonebookWrite(memory, location, *held, name, number))
-                        : std::nullopt;
-        }, nullptr);
-        if (outcome != LostAnswers::Outcome::Done) {
-            allWritten = false;
-            if (cutShortNow()) {
-                // This location too, unless its outcome is unknown (told).
-                stopped = true;
-                noteUnsentFrom(memory, outcome == LostAnswers::Outcome::Unknown ? location + 1 : location, last);
-                return false;
-            }
-            if (outcome == LostAnswers::Outcome::NotDone) {
-                noteRefused(e.Pos.isEmpty() ? entryLine(memory, location, Txt(448))
-                                            : refusedEntryLine(memory, location, e.Nome, name, number));
-                Debug::LogDebug(QStringLiteral("PutRubrica ##### write refused: location %1").arg(location));
-            }
+        // An answer lost (or its wait cancelled): the location is read back,
+        // and the table takes what the phone holds there, made or not.
+        bool readBack = false;
+        const LostAnswers::Outcome outcome = LostAnswers::Settle(
+            confirmed, lost,
+            [&]() -> std::optional<bool> {
+                const std::optional<Modulo1::HeldPhonebookLocation> held = Modulo1::ReadBackPhonebookLocation(memory, location);
+                if (!held)
+                    return std::nullopt;
+                readBack = true;
+                const bool holds = Modulo1::PhoneHoldsPhonebookWrite(memory, location, *held, name, number);
+                Phonebooks[memory][location] = held->entry;
+                return holds;
+            },
+            // The location may hold the entry or what it held.
+            [memory] { Modulo1::MarkPhonebookForNewRead(memory); });
+        if (outcome == LostAnswers::Outcome::Done) {
+            noteNumberChanged(memory, location, e.Nome, cleaned);
+            continue;
+        }
+        allWritten = false;
+        // What the phone did not make never stands in the table for what it
+        // holds: a refused entry is no entry of the phone's.
+        if (outcome == LostAnswers::Outcome::Unknown)
+            record.unknownEntries << (e.Pos.isEmpty() ? entryLine(memory, location, Txt(448)) : entryLine(memory, location, e.Nome, e.Numero));
+        else if (!readBack)
+            takeWhatThePhoneHolds(memory, location);
+        if (cutShortNow()) {
+            // This location too, when it was not made.
+            stopped = true;
+            if (outcome == LostAnswers::Outcome::NotDone && !e.Pos.isEmpty())
+                record.unsentEntries << entryLine(memory, location, e.Nome, e.Numero);
+            noteUnsentFrom(memory, location + 1, last);
+            return false;
+        }
+        if (outcome == LostAnswers::Outcome::NotDone) {
+            noteRefused(e.Pos.isEmpty() ? entryLine(memory, location, Txt(448))
+                                        : refusedEntryLine(memory, location, e.Nome, name, number));
+            Debug::LogDebug(QStringLiteral("PutRubrica ##### write refused: location %1").arg(location));
         }
     }
     return allWritten;
@@ -341,7 +483,7 @@ bool overwriteMemory(int memory, bool &stopped)
 // The contacts of the complete overwrite, in table order, free elements
 // passed over: each written, once more (after leaving OBEX mode on the
 // IrMC models) when the phone refused it. A contact refused twice is
-// logged and told; one whose outcome is unknown was told so and is not
+// logged and told; one whose outcome is unknown is told so and is not
 // sent again; a lost link or Cancel ends the walk, the contacts not
 // reached told too.
 bool writeEveryContact(bool &stopped)
@@ -375,6 +517,7 @@ bool writeEveryContact(bool &stopped)
         }
         if (unknown) {
             allWritten = false;
+            record.unknownEntries << contactLine(AddressBook.at(i));
             if (cutShortNow())
                 return cutShort(i + 1);
         } else if (!written) {
@@ -434,6 +577,8 @@ bool addToMemory(int memory, const QList<PhonebookEntry> &entries, bool onlyNew)
         return endTransfer(false);
 
     Modulo1::ShowWait(Txt(364), false);
+    // The writes tell nothing themselves: this step tells each entry once.
+    LostAnswers::HeldTelling lostAnswers;
     int cursor = memory == MemorySim ? 0 : 1;
     // With onlyNew, an entry whose number (as it would go) the phone
     // already has is passed over.
@@ -448,20 +593,15 @@ bool addToMemory(int memory, const QList<PhonebookEntry> &entries, bool onlyNew)
         }
         return false;
     };
-    // The places the entries will take, read from the phone right before
-    // the writes: the handset may have taken some since the read.
-    const auto wanted = std::count_if(entries.cbegin(), entries.cend(), [&](const PhonebookEntry &e) { return !passedOver(e); });
-    if (!Modulo1::CheckFreePhonebookSlots(memory, cursor, int(wanted), true)) {
-        if (record.stop == OperationStop::Why::None)
-            record.stop = OperationStop::OfLastCommand();
-        for (const PhonebookEntry &e : entries)
-            if (!passedOver(e))
-                record.unsentEntries << entryLine(memory, 0, e.Nome, e.Numero);
-        return stoppedWhileAdding();
-    }
+    // The entries from the `first`th on that were to be added: not put.
+    const auto notPutFrom = [&](qsizetype first) {
+        for (qsizetype rest = first; rest < entries.size(); ++rest)
+            if (!passedOver(entries.at(rest)))
+                record.unsentEntries << entryLine(memory, 0, entries.at(rest).Nome, entries.at(rest).Numero);
+    };
     int toAdd = 0;
     int written = 0;
-    bool full = false;
+    qsizetype noRoomFrom = -1; // the first entry the memory had no room for
     for (qsizetype n = 0; n < entries.size(); ++n) {
         const PhonebookEntry &e = entries.at(n);
         if (passedOver(e)) {
@@ -469,47 +609,60 @@ bool addToMemory(int memory, const QList<PhonebookEntry> &entries, bool onlyNew)
             continue;
         }
         ++toAdd;
-        if (full)
+        if (noRoomFrom >= 0)
             continue;
         // After Cancel (pressed while nothing was in flight) nothing more goes out.
         if (cutShortNow()) {
-            for (qsizetype rest = n; rest < entries.size(); ++rest)
-                if (!passedOver(entries.at(rest)))
-                    record.unsentEntries << entryLine(memory, 0, entries.at(rest).Nome, entries.at(rest).Numero);
-            return stoppedWhileAdding();
+            notPutFrom(n);
+            return stoppedWhileAdding(onlyNew, lostAnswers);
         }
-        cursor = Modulo1::NextPhonebookSlot(memory, cursor);
-        if (cursor == 0) {
-            full = true;
+        // The place, looked at right before its write: the handset may
+        // have taken it since the read or the last write.
+        const std::optional<int> place = Modulo1::NextFreePhonebookSlotOnPhone(memory, cursor, true);
+        if (!place) {
+            if (!cutShortNow())
+                record.stop = OperationStop::OfLastCommand();
+            notPutFrom(n);
+            return stoppedWhileAdding(onlyNew, lostAnswers);
+        }
+        if (*place == 0) {
+            noRoomFrom = n;
             continue;
         }
+        cursor = *place;
         Modulo1::SetWaitMessage(Txt(450) + u'[' + e.Nome + u']');
-        if (!Modulo1::WritePhonebookEntry(memory, QString::number(cursor), e.Nome, e.Numero, false, true)) {
-            // An entry whose outcome is unknown (told) ends the transfer
-            // too: the memory's free locations are no longer known.
-            const bool unknown = LostAnswers::AnyUnknown();
-            if (cutShortNow() || unknown) {
-                // The entries after it never reached the phone; nor did
-                // this one, unless its outcome is unknown.
-                for (qsizetype rest = unknown ? n + 1 : n; rest < entries.size(); ++rest)
-                    record.unsentEntries << entryLine(memory, 0, entries.at(rest).Nome, entries.at(rest).Numero);
-                return stoppedWhileAdding();
-            }
-            // Refused: told at the end, with why, and the next entry goes
-            // on. The entry stays in the program's phonebook, where the
-            // write would have put it (on the phone that location is free):
-            // it is not lost from the list the user put into the phone.
-            noteRefused(refusedEntryLine(memory, 0, e.Nome, e.Nome, e.Numero));
-            Phonebooks[memory][cursor] = e;
-            Phonebooks[memory][cursor].Pos = QString::number(cursor);
-            Debug::LogDebug(QStringLiteral("TransferPhonebook ##### write refused at"), cursor, e.Nome);
+        if (Modulo1::WritePhonebookEntry(memory, QString::number(cursor), e.Nome, e.Numero, false, true)) {
+            ++PbUsed[memory];
+            ++written;
+            record.putEntries << entryLine(memory, cursor, e.Nome, e.Numero);
+            noteNumberChanged(memory, cursor, e.Nome, Modulo1::CleanNumberForPhone(e.Numero));
             continue;
         }
-        ++PbUsed[memory];
-        ++written;
+        // Its outcome unknown (the memory's free locations are no longer
+        // known), or Cancel: the step ends.
+        if (const std::optional<bool> ended =
+                endAfterFailedWrite(entryLine(memory, cursor, e.Nome, e.Numero), n, notPutFrom, onlyNew, lostAnswers))
+            return *ended;
+        // Refused: told at the end, with why, and the next entry goes on.
+        // The table keeps what the phone holds at that place (free, when
+        // looked at): the entry stays where the user put it from (the file,
+        // the import), never at a location of the phone's table.
+        noteRefused(refusedEntryLine(memory, 0, e.Nome, e.Nome, e.Numero));
+        Debug::LogDebug(QStringLiteral("TransferPhonebook ##### write refused at"), cursor, e.Nome);
+    }
+    // Cancel pressed during the last write, or the link lost after it: the
+    // user reads what became of each entry all the same.
+    if (cutShortNow()) {
+        if (noRoomFrom >= 0)
+            notPutFrom(noRoomFrom);
+        return stoppedWhileAdding(onlyNew, lostAnswers);
     }
     Modulo1::HideWait();
-    reportAdded(written, toAdd, onlyNew, full);
+    record.putEntries.clear();
+    // The entries the memory had no room for are named with those refused.
+    if (noRoomFrom >= 0)
+        notPutFrom(noRoomFrom);
+    reportAdded(written, toAdd, onlyNew, noRoomFrom >= 0);
     Modulo1::WritePbReadAllCopy();
     return true;
 }
@@ -528,6 +681,7 @@ bool addToAddressBook(const QList<AddressBookEntry> &copy, bool onlyNew)
         return endTransfer(false);
 
     Modulo1::ShowWait(Txt(364), false);
+    LostAnswers::HeldTelling lostAnswers;
     // The contacts from the `first`th on never reached the phone.
     const auto unsentFrom = [&](int first) {
         for (int rest = first; rest <= copyHighest; ++rest)
@@ -560,7 +714,7 @@ bool addToAddressBook(const QList<AddressBookEntry> &copy, bool onlyNew)
             if (record.stop == OperationStop::Why::None)
                 record.stop = OperationStop::OfLastCommand();
             unsentFrom(i);
-            return stoppedWhileAdding();
+            return stoppedWhileAdding(onlyNew, lostAnswers);
         }
         const qint16 position = *free;
         if (position <= 0) {
@@ -573,13 +727,12 @@ bool addToAddressBook(const QList<AddressBookEntry> &copy, bool onlyNew)
             AddressBook[index].Luid.clear();
             AddressBook[index].VCardHex.clear();
             if (!Modulo1::SendContact(qint16(index), false, true, false)) {
-                // Not on the phone: not in the table either.
+                // Not on the phone (or not known to be, the book to be read
+                // again): not in the table either.
                 const QString refused = refusedContactLine(index);
                 AddressBookTable::removeLast();
-                if (cutShortNow()) {
-                    unsentFrom(i);
-                    return stoppedWhileAdding();
-                }
+                if (const std::optional<bool> ended = endAfterFailedWrite(contactLine(c), i, unsentFrom, onlyNew, lostAnswers))
+                    return *ended;
                 noteRefused(refused);
                 Debug::LogDebug(QStringLiteral("TransferPhonebook ##### contact refused"), i, c.Cognome);
                 if (Modulo1::UsesIrMC())
@@ -587,12 +740,16 @@ bool addToAddressBook(const QList<AddressBookEntry> &copy, bool onlyNew)
                 continue;
             }
             ++written;
+            record.putEntries << contactLine(c);
         }
         Debug::LogDebug(QStringLiteral("%1 --> %2    %3").arg(i).arg(position).arg(c.Cognome));
     }
     if (Modulo1::UsesIrMC())
         ModuloMMC::EsciModoObex();
+    if (cutShortNow())
+        return stoppedWhileAdding(onlyNew, lostAnswers);
     Modulo1::HideWait();
+    record.putEntries.clear();
     reportAdded(written, toAdd, onlyNew, full);
     Modulo1::SaveAddressBookRi(AppPaths::programFile(WorkingCopyFile));
     return true;
@@ -647,8 +804,14 @@ QStringList lastUnsentEntries()
 
 QString failureText()
 {
-    const QString text = record.unsentEntries.isEmpty() ? Txt(266) : Txt(266) + QStringLiteral("\r\n\r\n") + unsentText();
-    return OperationStop::WithReason(text, record.stop);
+    return OperationStop::WithReason(Txt(266) + entriesText(false) + changedNumbersText(), reasonTold());
+}
+
+QString changedNumbersText()
+{
+    return record.changedNumbers.isEmpty() ? QString()
+                                           : QStringLiteral("\r\n\r\n") + Txt(ChangedNumbersText)
+            + StringTable::ListedLines(record.changedNumbers, NamedUnsentEntries);
 }
 
 QString overwrittenText(quint8 mask)
@@ -674,6 +837,8 @@ bool SendPhonebookToPhone(quint8 mask)
         return false;
     PollAllowed = false;
     ShowWait(Txt(364), false);
+    // The writes tell nothing themselves: failureText tells each entry once.
+    LostAnswers::HeldTelling lostAnswers;
     bool ok = true;
     bool stopped = false;
     if ((mask & MaskSim) && !stopped)
@@ -683,7 +848,9 @@ bool SendPhonebookToPhone(quint8 mask)
     if ((mask & MaskAddressBook) && !stopped)
         ok = overwriteAddressBook(stopped) && ok;
     HideWait();
-    if (!stopped)
+    takeUnknownOutcome(lostAnswers);
+    // Not while a memory is to be read again: the copy would read it at once.
+    if (!stopped && !PbIncomplete[MemorySim] && !PbIncomplete[MemoryPhone])
         WritePbReadAllCopy();
     PollAllowed = true;
     return ok && !stopped;

@@ -12,17 +12,33 @@
 //    phone's entries;
 //  - the adding transfer reads the phone's memory first and writes only to
 //    locations that read showed free; a read that stopped short ends it;
-//    once the user has answered, the places the entries will take are read
-//    again right before the writes (phonebook/free_locations.h), so an
-//    entry the handset added meanwhile is kept;
+//    each place is looked at again right before its own write
+//    (phonebook/free_locations.h), so an entry the handset adds during the
+//    transfer is kept and the entry goes to the next place free on the
+//    phone;
 //  - every write's reply is examined: a refused write is counted, logged,
 //    told to the user by name and makes the result false, and the
 //    transfer goes on with the next entry; a lost link ends it at once,
 //    and so does Cancel (which the wait window offers once a write takes
 //    its time): the entries it kept from the phone are told too, as not
 //    put into the phone, with why (none of them as refused);
+//  - a refused entry never takes a location of the phone's table: after a
+//    refused write, or one of unknown outcome, the table at that location
+//    holds what the phone holds there (read back, or the memory marked to
+//    be read again); the entry stays where it came from (the file, the
+//    import list) and is named in the message;
+//  - a write whose answer the user's Cancel cut short is read back
+//    (LostAnswers::HeldTelling) and counts by what the phone shows; the
+//    writers tell nothing themselves, and one message (the overwrite's
+//    failureText, each adding step's own) names each entry as put, not
+//    put or of unknown outcome, never "Unable to send" for entries all put;
 //  - the overwrite tells the entries at locations the phone does not have
-//    (beyond its last location), which it cannot send;
+//    (beyond its last location), which it cannot send; the adding transfer
+//    names the entries the memory had no room for;
+//  - every number goes out as the phone dials it (Modulo1::
+//    CleanNumberForPhone), and one that went changed beyond blanks and
+//    separators is named in the message, as written and as sent
+//    (changedNumbersText);
 //  - on the IrMC models the overwrite deletes the phone's whole address
 //    book ("telecom/pb.vcf") and writes every contact again as a new
 //    entry, each taking the luid the phone gives it; when the phone keeps
@@ -68,8 +84,16 @@ int lastRefusedWrites();
 // each: "[SIM 005] Rossi Anna  +39333", "[Addressbook] Rossi Anna".
 QStringList lastUnsentEntries();
 // Text 266 "Unable to send phonebook to phone.", and under it the entries
-// of lastUnsentEntries when there are any.
+// of lastUnsentEntries, then those whose outcome is unknown with what the
+// writers said of them, then why it stopped.
 QString failureText();
+// The entries the last transfer put whose number went out changed beyond
+// blanks and separators (cleaned for the phone: a country's national
+// prefix left out, letters as the keypad's digits, an extension after a
+// pause), each with its change, under text 394 after an empty line; empty
+// when none. The adding transfer's message and failureText carry it; the
+// overwrite's window adds it to text 250.
+QString changedNumbersText();
 // The end of a complete overwrite that wrote everything: text 250
 // "Phonebook put into the phone: %1." with the memories of `mask` ("SIM,
 // Addressbook").

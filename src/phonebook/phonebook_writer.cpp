@@ -355,11 +355,8 @@ bool WritePhonebookEntry(int memory, const QString &location, const QString &nam
                 Phonebooks[memory][slot] = held->entry;
                 return PhoneHoldsPhonebookWrite(memory, slot, *held, name, number);
             },
-            [memory] {
-                // Locations that look free may hold the entry.
-                PbLoaded[memory] = false;
-                PbIncomplete[memory] = true;
-            });
+            // Locations that look free may hold the entry.
+            [memory] { MarkPhonebookForNewRead(memory); });
         done = outcome == LostAnswers::Outcome::Done;
     }
     if (done && kept && !readBack)

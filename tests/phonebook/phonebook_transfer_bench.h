@@ -18,6 +18,8 @@
 #include "sound_recorder.h"
 
 #include <QMap>
+#include <QRegularExpression>
+#include <QSet>
 #include <QStringList>
 #include <QTimer>
 
@@ -117,6 +119,46 @@ inline PhoneSim::SimPhonebookEntry simEntry(const QString &name, const QString &
     e.type = number.startsWith(u'+') ? 145 : 129;
     e.name = name;
     return e;
+}
+
+// The writes of new entries ("AT+CPBW=<n>,...") among `lines` whose place
+// was not read ("AT+CPBR=<n>", or a range holding it) since the write
+// before: each write of a batch looks at its place right before it.
+inline QStringList writesNotLookedAt(const QStringList &lines)
+{
+    static const QRegularExpression read(QStringLiteral("^AT\\+CPBR=(\\d+)(?:,(\\d+))?$"));
+    static const QRegularExpression write(QStringLiteral("^AT\\+CPBW=(\\d+),"));
+    QStringList notLooked;
+    QSet<int> looked;
+    for (const QString &line : lines) {
+        if (const QRegularExpressionMatch m = read.match(line); m.hasMatch()) {
+            const int first = m.captured(1).toInt();
+            const int last = m.captured(2).isEmpty() ? first : m.captured(2).toInt();
+            for (int n = first; n <= last; ++n)
+                looked.insert(n);
+        } else if (const QRegularExpressionMatch m = write.match(line); m.hasMatch()) {
+            if (!looked.contains(m.captured(1).toInt()))
+                notLooked << line;
+            looked.clear();
+        }
+    }
+    return notLooked;
+}
+
+// Presses Cancel in the wait window as a user does: once the window
+// offers it (a window shown without Cancel offers it when a command takes
+// its time).
+inline void pressCancelWhenOffered(QObject *context)
+{
+    auto *poll = new QTimer(context);
+    QObject::connect(poll, &QTimer::timeout, context, [poll] {
+        if (!WaitWindow::CancelOffered())
+            return;
+        poll->stop();
+        poll->deleteLater();
+        WaitWindow::pAnnulla_Click();
+    });
+    poll->start(5);
 }
 
 } // namespace TransferBench

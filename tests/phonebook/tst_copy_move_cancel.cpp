@@ -79,9 +79,14 @@ QStringList held(const PhoneSim::SimPhonebookMemory &memory)
     return out;
 }
 
-bool isPhonebookChange(const QByteArray &line)
+// The program's table of a memory, the same way.
+QStringList heldInTable(int memory)
 {
-    return line.startsWith("AT+CPBW") || line.startsWith("AT+CPBS");
+    QStringList out;
+    for (int location = 1; location <= PbMaxLocations; ++location)
+        if (!Phonebooks[memory][location].Pos.isEmpty())
+            out << QStringLiteral("%1:%2").arg(location).arg(Phonebooks[memory][location].Nome);
+    return out;
 }
 
 // Clicks Cancel in the wait window as soon as it offers it, then calls
@@ -199,97 +204,129 @@ private slots:
     void cancelStopsTheTransfer_data()
     {
         QTest::addColumn<bool>("move");
-        QTest::addColumn<QByteArray>("after"); // Cancel once the phone takes the line after this one
-        QTest::addColumn<int>("occurrence");   // ... after its occurrence of this count (the
-                                               // phone memory's read before the question selects it
-                                               // once; the look at its free places and the first
-                                               // write find it selected, the second selects it again
-                                               // after the SIM's delete)
+        QTest::addColumn<QByteArray>("at");    // Cancel clicked as the phone takes this line (its answer on its way) ...
+        QTest::addColumn<bool>("after");       // ... or the line after it
+        QTest::addColumn<bool>("again");       // and once more as the phone takes the next line (the look back)
+        QTest::addColumn<QByteArrayList>("sentAfter"); // the lines the phone takes after Cancel, before the message
         QTest::addColumn<QStringList>("sim");  // what the phone's memories hold afterwards
         QTest::addColumn<QStringList>("phone");
         QTest::addColumn<QString>("told");     // the one message shown
         QTest::addColumn<bool>("allRead");     // every memory read before: the automatic copy kept up to date
 
+        const QString cancelled = QStringLiteral("\n\nYou cancelled it.");
         // Anna written into the phone memory; Cancel before her SIM
         // location is deleted: she is in both, and nothing else moved.
         QTest::newRow("move, Cancel after the first write")
-            << true << QByteArray("AT+CPBW=1,") << 1 << QStringList{"1:Anna", "2:Bruno", "3:Carla"} << QStringList{"1:Anna"}
+            << true << QByteArray("AT+CPBW=1,") << true << false << QByteArrayList{} << QStringList{"1:Anna", "2:Bruno", "3:Carla"}
+            << QStringList{"1:Anna"}
             << QStringLiteral("3 of the 3 entries were not moved.\n"
                               "Not moved: Anna, Bruno, Carla\n"
-                              "Written into Phone but not yet taken from SIM, so now in both: Anna\n\n"
-                              "You cancelled it.")
+                              "Written into Phone but not yet taken from SIM, so now in both: Anna") + cancelled
             << false;
         // Anna moved; Cancel before Bruno is written.
         QTest::newRow("move, Cancel after the first delete")
-            << true << QByteArray("AT+CPBW=001") << 1 << QStringList{"2:Bruno", "3:Carla"} << QStringList{"1:Anna"}
-            << QStringLiteral("2 of the 3 entries were not moved.\n"
-                              "Moved: Anna\n"
-                              "Not moved: Bruno, Carla\n\n"
-                              "You cancelled it.")
+            << true << QByteArray("AT+CPBW=001") << true << false << QByteArrayList{} << QStringList{"2:Bruno", "3:Carla"} << QStringList{"1:Anna"}
+            << QStringLiteral("2 of the 3 entries were not moved.\nMoved: Anna\nNot moved: Bruno, Carla") + cancelled
+            << false;
+        // Cancel while Anna's SIM location is being deleted: the location
+        // is read back (the phone deleted it), so she is moved.
+        QTest::newRow("move, Cancel while the first delete is in flight")
+            << true << QByteArray("AT+CPBW=001") << false << false << QByteArrayList{"AT+CPBR=1"} << QStringList{"2:Bruno", "3:Carla"} << QStringList{"1:Anna"}
+            << QStringLiteral("2 of the 3 entries were not moved.\nMoved: Anna\nNot moved: Bruno, Carla") + cancelled
             << false;
         // Anna moved; Cancel while Bruno's write is on its way: the phone
-        // took it (he is in both), the answer is lost, and whether he was
-        // written is not known; Carla is not sent.
+        // took it, which the look back shows: he is in both; Carla is not sent.
         QTest::newRow("move, Cancel while the second write is in flight")
-            << true << QByteArray("AT+CPBS=ME") << 2 << QStringList{"2:Bruno", "3:Carla"}
+            << true << QByteArray("AT+CPBW=2,") << false << false << QByteArrayList{"AT+CPBR=2"} << QStringList{"2:Bruno", "3:Carla"}
+            << QStringList{"1:Anna", "2:Bruno"}
+            << QStringLiteral("2 of the 3 entries were not moved.\n"
+                              "Moved: Anna\n"
+                              "Not moved: Bruno, Carla\n"
+                              "Written into Phone but not yet taken from SIM, so now in both: Bruno") + cancelled
+            << false;
+        // The same, and Cancel again while the phone memory is read back:
+        // whether Bruno was written is not known, and told as a wait the
+        // user cancelled.
+        QTest::newRow("move, Cancel during the second write and during its look back")
+            << true << QByteArray("AT+CPBW=2,") << false << true << QByteArrayList{"AT+CPBR=2"} << QStringList{"2:Bruno", "3:Carla"}
             << QStringList{"1:Anna", "2:Bruno"}
             << QStringLiteral("1 of the 3 entries were not moved.\n"
                               "Moved: Anna\n"
                               "Not moved: Carla\n"
-                              "Not known, as the phone\u2019s answer was lost: Bruno\n")
-                   + Txt(963) + u' ' + Txt(964) + QStringLiteral("\n\nYou cancelled it.")
+                              "Not known, as you cancelled the wait for the phone\u2019s answer: Bruno\n")
+                   + Txt(64) + u' ' + Txt(964) + cancelled
+            << false;
+        // Cancel during the last write: its entry is named too.
+        QTest::newRow("move, Cancel while the last write is in flight")
+            << true << QByteArray("AT+CPBW=3,") << false << false << QByteArrayList{"AT+CPBR=3"} << QStringList{"3:Carla"}
+            << QStringList{"1:Anna", "2:Bruno", "3:Carla"}
+            << QStringLiteral("1 of the 3 entries were not moved.\n"
+                              "Moved: Anna, Bruno\n"
+                              "Not moved: Carla\n"
+                              "Written into Phone but not yet taken from SIM, so now in both: Carla") + cancelled
+            << false;
+        // Cancel during the last delete: every entry went, and is named.
+        QTest::newRow("move, Cancel while the last delete is in flight")
+            << true << QByteArray("AT+CPBW=003") << false << false << QByteArrayList{"AT+CPBR=3"} << QStringList{}
+            << QStringList{"1:Anna", "2:Bruno", "3:Carla"} << QStringLiteral("Moved: Anna, Bruno, Carla") + cancelled
             << false;
         // A copy: Anna copied; Cancel before Bruno is written.
         QTest::newRow("copy, Cancel after the first write")
-            << false << QByteArray("AT+CPBW=1,") << 1 << QStringList{"1:Anna", "2:Bruno", "3:Carla"} << QStringList{"1:Anna"}
-            << QStringLiteral("2 of the 3 entries were not copied.\n"
-                              "Copied: Anna\n"
-                              "Not copied: Bruno, Carla\n\n"
-                              "You cancelled it.")
+            << false << QByteArray("AT+CPBW=1,") << true << false << QByteArrayList{} << QStringList{"1:Anna", "2:Bruno", "3:Carla"}
+            << QStringList{"1:Anna"}
+            << QStringLiteral("2 of the 3 entries were not copied.\nCopied: Anna\nNot copied: Bruno, Carla") + cancelled
             << false;
         // Every memory read: the automatic copy needs no read, and holds
         // what the phone holds after the Cancel.
         QTest::newRow("move, every memory read, Cancel after the first write")
-            << true << QByteArray("AT+CPBW=1,") << 1 << QStringList{"1:Anna", "2:Bruno", "3:Carla"} << QStringList{"1:Anna"}
+            << true << QByteArray("AT+CPBW=1,") << true << false << QByteArrayList{} << QStringList{"1:Anna", "2:Bruno", "3:Carla"}
+            << QStringList{"1:Anna"}
             << QStringLiteral("3 of the 3 entries were not moved.\n"
                               "Not moved: Anna, Bruno, Carla\n"
-                              "Written into Phone but not yet taken from SIM, so now in both: Anna\n\n"
-                              "You cancelled it.")
+                              "Written into Phone but not yet taken from SIM, so now in both: Anna") + cancelled
             << true;
     }
 
     // Three entries moved (or copied) from the SIM into the phone memory,
-    // every answer 0.7 s late; Cancel clicked in the wait window once the
-    // phone has answered `after` and taken the next line.
+    // every answer 0.7 s late; Cancel clicked in the wait window as the
+    // phone takes the line starting with `at` (or the line after it).
     void cancelStopsTheTransfer()
     {
         QFETCH(bool, move);
-        QFETCH(QByteArray, after);
-        QFETCH(int, occurrence);
+        QFETCH(QByteArray, at);
+        QFETCH(bool, after);
+        QFETCH(bool, again);
+        QFETCH(QByteArrayList, sentAfter);
         QFETCH(QStringList, sim);
         QFETCH(QStringList, phone);
         QFETCH(QString, told);
         QFETCH(bool, allRead);
         showSimPage(allRead);
 
-        // The phone's clock sets the moment: the line after `after`; Cancel
-        // is clicked as soon as the wait window offers it.
+        // The phone's clock sets the moments: Cancel is clicked as soon as
+        // the wait window offers it once the phone took the line.
         QObject watching;
         QElapsedTimer sinceCancel;
         QList<QByteArray> afterCancel;
-        auto seen = std::make_shared<int>(0);
-        auto armed = std::make_shared<bool>(false);
-        connect(&link->phone, &PhoneSim::Phone::lineReceived, &watching, [&, seen, armed](const QByteArray &line) {
+        auto armed = std::make_shared<int>(0); // 1: at the next line; 2: clicked
+        auto clickAgain = std::make_shared<bool>(again);
+        connect(&link->phone, &PhoneSim::Phone::lineReceived, &watching, [&, armed, clickAgain](const QByteArray &line) {
             if (sinceCancel.isValid()) {
-                afterCancel << line;
+                // The transfer's own lines: those before its one message.
+                if (prompts->shown.isEmpty())
+                    afterCancel << line;
+                if (*clickAgain) {
+                    *clickAgain = false;
+                    clickCancelWhenOffered(&watching, [] {});
+                }
                 return;
             }
-            if (*seen == occurrence && !*armed) {
-                *armed = true;
+            if (*armed == 1 || (*armed == 0 && !after && line.startsWith(at))) {
+                *armed = 2;
                 clickCancelWhenOffered(&watching, [&sinceCancel] { sinceCancel.start(); });
+            } else if (*armed == 0 && line.startsWith(at)) {
+                *armed = 1;
             }
-            if (line.startsWith(after))
-                ++*seen;
         });
 
         // The phone memory is read before the question; the transfer's
@@ -298,28 +335,29 @@ private slots:
         const qint64 wentOnMs = sinceCancel.isValid() ? sinceCancel.elapsed() : -1;
 
         QVERIFY2(sinceCancel.isValid(), "Cancel was never offered");
-        // Nothing more asked of the phone's phonebooks after the Cancel.
-        for (const QByteArray &line : std::as_const(afterCancel))
-            QVERIFY2(!isPhonebookChange(line), line.constData());
+        // Nothing more written or deleted after the Cancel, nor any
+        // selection or query; only the look back at the change whose answer
+        // was on its way.
+        QCOMPARE(afterCancel, sentAfter);
         QCOMPARE(held(memory("SM")), sim);
         QCOMPARE(held(memory("ME")), phone);
-        // The transfer ended within the answer that was in flight.
-        QVERIFY2(wentOnMs <= LateMs + SlackMs, qPrintable(QStringLiteral("went on %1 ms after Cancel").arg(wentOnMs)));
+        // The transfer ended within the answer that was in flight and the
+        // answers to the look back, each 0.7 s late on the phone's clock.
+        const qint64 boundMs = (afterCancel.size() + 1) * LateMs + SlackMs;
+        QVERIFY2(wentOnMs <= boundMs, qPrintable(QStringLiteral("went on %1 ms after Cancel, %2 lines")
+                                                     .arg(wentOnMs)
+                                                     .arg(afterCancel.size())));
         QCOMPARE(prompts->messages().join(u'|'), told);
-        QVERIFY(sounds->heard.isEmpty());
+        // The success sound only when every entry was moved.
+        QCOMPARE(sounds->heard.size(), move && sim.isEmpty() ? 1 : 0);
         QVERIFY(!WaitWindow::IsShown());
-        // The program's tables show what the phone holds.
-        for (int location = 1; location <= 3; ++location) {
-            const bool inSim = memory("SM").entries.contains(location);
-            QCOMPARE(!Phonebooks[MemorySim][location].Pos.isEmpty(), inSim);
-        }
-        QCOMPARE(Phonebooks[MemoryPhone][1].Nome, QStringLiteral("Anna"));
-        // A write whose answer was lost: the phone memory is to be read
-        // again before any location of it is taken as free.
-        if (phone.size() > 1)
+        // The program's tables show what the phone holds; where the look
+        // back went unanswered, the phone memory is to be read again.
+        QCOMPARE(heldInTable(MemorySim), sim);
+        if (again)
             QVERIFY(!PbLoaded[MemoryPhone] && PbIncomplete[MemoryPhone]);
         else
-            QVERIFY(Phonebooks[MemoryPhone][2].Pos.isEmpty());
+            QCOMPARE(heldInTable(MemoryPhone), phone);
         // The automatic copy: no memory was read for it after the Cancel;
         // written from memories all loaded it holds what the phone holds,
         // else there is none (the adding transfer reads the phone).
@@ -327,10 +365,8 @@ private slots:
         if (allRead) {
             PhonebookStore::resetForTests();
             QVERIFY(Modulo1::LoadPhonebookFile(Modulo1::PbReadAllCopyPath(), 255));
-            QCOMPARE(Phonebooks[MemoryPhone][1].Nome, QStringLiteral("Anna"));
-            QVERIFY(Phonebooks[MemoryPhone][2].Pos.isEmpty());
-            for (int location = 1; location <= 3; ++location)
-                QVERIFY(!Phonebooks[MemorySim][location].Pos.isEmpty());
+            QCOMPARE(heldInTable(MemoryPhone), phone);
+            QCOMPARE(heldInTable(MemorySim), sim);
         }
         // The late answer of the command Cancel ended comes; the next
         // operation works: the SIM read again.
@@ -339,14 +375,60 @@ private slots:
         QCOMPARE(prompts->messages().size(), 1);
     }
 
+    void cancelStopsTheAddingTransfer_data()
+    {
+        QTest::addColumn<QByteArray>("at"); // Cancel clicked as the phone takes this line ...
+        QTest::addColumn<bool>("after");    // ... or the line after it
+        QTest::addColumn<bool>("again");    // and once more as the phone takes the next line (the look back)
+        QTest::addColumn<QByteArrayList>("sentAfter"); // the lines the phone takes after Cancel, before the message
+        QTest::addColumn<QStringList>("sim");
+        QTest::addColumn<QString>("told");
+        const QStringList held{"1:Anna", "2:Bruno", "3:Carla"};
+        const QString sim = PbMemoryNames.value(MemorySim);
+        const QString put = QStringLiteral("\r\n\r\n") + Txt(3);
+        const QString notPut = QStringLiteral("\r\n\r\n") + Txt(883);
+        const QString cancelled = QStringLiteral("\n\nYou cancelled it.");
+        // Dino written; Cancel before Ema's place is looked at.
+        QTest::newRow("Cancel after the first write")
+            << QByteArray("AT+CPBW=") << true << false << QByteArrayList{} << (held + QStringList{"4:Dino"})
+            << QStringLiteral("Added numbers: 1 of 3 new.") + put + QStringLiteral("\r\n[%1 004] Dino  +394").arg(sim)
+                   + notPut + QStringLiteral("\r\n[%1] Ema  +395\r\n[%1] Fabio  +396").arg(sim) + cancelled;
+        // Cancel while Ema's write is on its way: read back, she is put.
+        QTest::newRow("Cancel while the second write is in flight")
+            << QByteArray("AT+CPBW=5,") << false << false << QByteArrayList{"AT+CPBR=5"} << (held + QStringList{"4:Dino", "5:Ema"})
+            << QStringLiteral("Added numbers: 2 of 3 new.") + put
+                   + QStringLiteral("\r\n[%1 004] Dino  +394\r\n[%1 005] Ema  +395").arg(sim) + notPut
+                   + QStringLiteral("\r\n[%1] Fabio  +396").arg(sim) + cancelled;
+        // Cancel during the last write: all three are on the phone, and
+        // the message says so.
+        QTest::newRow("Cancel while the last write is in flight")
+            << QByteArray("AT+CPBW=6,") << false << false << QByteArrayList{"AT+CPBR=6"} << (held + QStringList{"4:Dino", "5:Ema", "6:Fabio"})
+            << QStringLiteral("Added numbers: 3 of 3 new.") + put
+                   + QStringLiteral("\r\n[%1 004] Dino  +394\r\n[%1 005] Ema  +395\r\n[%1 006] Fabio  +396").arg(sim)
+                   + cancelled;
+        // Cancel during Ema's write and during its look back: not known.
+        QTest::newRow("Cancel during the second write and during its look back")
+            << QByteArray("AT+CPBW=5,") << false << true << QByteArrayList{"AT+CPBR=5"} << (held + QStringList{"4:Dino", "5:Ema"})
+            << QStringLiteral("Added numbers: 1 of 3 new.") + put + QStringLiteral("\r\n[%1 004] Dino  +394").arg(sim)
+                   + notPut + QStringLiteral("\r\n[%1] Fabio  +396").arg(sim) + QStringLiteral("\r\n\r\n") + Txt(4)
+                   + QStringLiteral("\r\n[%1 005] Ema  +395\r\n").arg(sim) + Txt(64) + u' ' + Txt(964) + cancelled;
+    }
+
     // The adding transfer ("only new entries") of three entries the SIM
     // lacks, every answer 0.7 s late, the other memories never read: Cancel
-    // clicked in the wait window once the phone has taken the line after
-    // the first write. The writes end there (no read for the automatic copy
-    // takes the Cancel and lets the transfer go on), and the user reads one
-    // message, which names the entries not put into the phone.
+    // clicked in the wait window as the phone takes a chosen line. The
+    // writes end there (no read for the automatic copy takes the Cancel and
+    // lets the transfer go on; the write whose answer was on its way is
+    // read back), and the user reads one message, which names each entry as
+    // put into the phone, not put, or of unknown outcome.
     void cancelStopsTheAddingTransfer()
     {
+        QFETCH(QByteArray, at);
+        QFETCH(bool, after);
+        QFETCH(bool, again);
+        QFETCH(QByteArrayList, sentAfter);
+        QFETCH(QStringList, sim);
+        QFETCH(QString, told);
         showSimPage();
         memory("SM").capacity = 10;
         // The program's SIM phonebook holds three entries more (from a
@@ -359,24 +441,33 @@ private slots:
         QObject watching;
         QElapsedTimer sinceCancel;
         QList<QByteArray> afterCancel;
-        auto seen = std::make_shared<int>(0);
-        auto armed = std::make_shared<bool>(false);
-        connect(&link->phone, &PhoneSim::Phone::lineReceived, &watching, [&, seen, armed](const QByteArray &line) {
+        auto armed = std::make_shared<int>(0); // 1: at the next line; 2: clicked
+        auto clickAgain = std::make_shared<bool>(again);
+        // The answer in flight stays late; the phone answers the lines
+        // after the last click at once (the page shown again reads what
+        // it lacks).
+        const auto answerAtOnce = [this] { link->phone.setReplyDelay(0); };
+        connect(&link->phone, &PhoneSim::Phone::lineReceived, &watching, [&, armed, clickAgain](const QByteArray &line) {
             if (sinceCancel.isValid()) {
-                afterCancel << line;
+                // The transfer's own lines: those before its one message.
+                if (prompts->shown.isEmpty())
+                    afterCancel << line;
+                if (*clickAgain) {
+                    *clickAgain = false;
+                    clickCancelWhenOffered(&watching, answerAtOnce);
+                }
                 return;
             }
-            if (*seen == 1 && !*armed) {
-                *armed = true;
-                // The answer in flight stays late; the phone answers the
-                // next lines at once (the page shown again reads what it lacks).
-                clickCancelWhenOffered(&watching, [this, &sinceCancel] {
+            if (*armed == 1 || (*armed == 0 && !after && line.startsWith(at))) {
+                *armed = 2;
+                clickCancelWhenOffered(&watching, [&sinceCancel, again, answerAtOnce] {
                     sinceCancel.start();
-                    link->phone.setReplyDelay(0);
+                    if (!again)
+                        answerAtOnce();
                 });
+            } else if (*armed == 0 && line.startsWith(at)) {
+                *armed = 1;
             }
-            if (line.startsWith("AT+CPBW"))
-                ++*seen;
         });
         // The phonebook page, which reads the memories not read yet: the
         // user cancels it again while the phone is slow to select the
@@ -410,17 +501,21 @@ private slots:
         ended.stop();
 
         QVERIFY2(sinceCancel.isValid(), "Cancel was never offered");
-        // No entry written after the Cancel.
-        for (const QByteArray &line : std::as_const(afterCancel))
-            QVERIFY2(!line.startsWith("AT+CPBW"), line.constData());
-        // Dino went in; Ema and Fabio did not.
-        QCOMPARE(held(memory("SM")), (QStringList{"1:Anna", "2:Bruno", "3:Carla", "4:Dino"}));
-        QVERIFY2(wentOnMs <= LateMs + SlackMs, qPrintable(QStringLiteral("went on %1 ms after Cancel").arg(wentOnMs)));
-        QCOMPARE(prompts->messages().join(u'|'),
-                 Txt(266) + QStringLiteral("\r\n\r\n") + Txt(883)
-                     + QStringLiteral("\r\n[SIM] Ema  +395\r\n[SIM] Fabio  +396\n\nYou cancelled it."));
+        // Nothing written after the Cancel, nor any selection or read of
+        // the transfer's; only the look back at the write in flight. (The
+        // page, shown again after the message, reads what it lacks.)
+        QCOMPARE(afterCancel, sentAfter);
+        QCOMPARE(held(memory("SM")), sim);
+        // Within the answer in flight (and the look back's, when it is
+        // cancelled too), on the phone's clock.
+        const qint64 boundMs = (again ? 2 : 1) * LateMs + SlackMs;
+        QVERIFY2(wentOnMs <= boundMs, qPrintable(QStringLiteral("went on %1 ms after Cancel").arg(wentOnMs)));
+        QCOMPARE(prompts->messages().join(u'|'), told);
+        // Never "Unable to send" for entries that were all put.
+        QCOMPARE(prompts->shown.first().icon, sim.size() == 6 ? Prompts::Icon::Information : Prompts::Icon::Critical);
         QVERIFY(!WaitWindow::IsShown());
         QVERIFY(Modulo1::ReadPhonebookMemory(MemorySim));
+        QCOMPARE(heldInTable(MemorySim), sim);
         QCOMPARE(prompts->messages().size(), 1);
     }
 

@@ -94,6 +94,7 @@ private slots:
     void moveIntoAStaleTargetRefusedLate();
     void moveCancelledInTheMiddle_data();
     void moveCancelledInTheMiddle();
+    void moveStopsAtAnUnansweredLook();
     void twoEntriesOfOneNameAreBothMoved();
     void groupMarkKeptWithinTheLimit();
     void offlineTargetsAreSized();
@@ -162,6 +163,8 @@ void tst_phonebook_copy_move::copyReadsTheTargetFirst()
     QCOMPARE(bench.phoneBook("ME"),
              (QMap<int, QString>{{1, "Phone one|1"}, {2, "Phone two|2"}, {3, "Anna|55"}, {4, "Bob|66"}}));
     QCOMPARE(tableOf(MemoryPhone), bench.phoneBook("ME"));
+    // Each place looked at right before its write.
+    QCOMPARE(writesNotLookedAt(bench.lines()), QStringList());
     QCOMPARE(bench.phoneBook("SM").size(), 2); // a copy
     QCOMPARE(sound->played.size(), 1);
     QVERIFY(sound->played.first().endsWith(QLatin1String("ok.wav")));
@@ -255,27 +258,24 @@ void tst_phonebook_copy_move::moveCancelledInTheMiddle_data()
 {
     QTest::addColumn<QByteArray>("silentAt"); // what the phone leaves unanswered when Cancel is pressed
     QTest::addColumn<int>("notMoved");        // told as not moved
-    QTest::addColumn<bool>("unknown");        // the one in flight of unknown outcome (told)
-    QTest::addColumn<QString>("named");       // the entries named as moved, not moved and unknown
+    QTest::addColumn<QString>("named");       // the entries named as moved and not moved
     // The second entry's memory selected: it did not go.
-    QTest::newRow("while selecting the target") << QByteArray("AT+CPBS=ME") << 2 << false
+    QTest::newRow("while selecting the target") << QByteArray("AT+CPBS=ME") << 2
                                                 << QStringLiteral("Moved: Name 1\nNot moved: Name 2, Name 3");
-    // The second entry's write: whether it went is not known.
-    QTest::newRow("while writing") << QByteArray("AT+CPBW=2,") << 1 << true
-                                   << QStringLiteral("Moved: Name 1\nNot moved: Name 3\n"
-                                                     "Not known, as the phone\u2019s answer was lost: Name 2");
+    // The second entry's write: read back once the wait was cancelled,
+    // the phone does not hold it.
+    QTest::newRow("while writing") << QByteArray("AT+CPBW=2,") << 2
+                                   << QStringLiteral("Moved: Name 1\nNot moved: Name 2, Name 3");
 }
 
 // Three entries moved from the SIM; the user presses Cancel while the
 // phone leaves the second entry's command unanswered: the third is not
-// sent, and one message names the entries moved, those not moved and the
-// one whose answer was lost, with the reason; none of them is refused, no
-// beep and no success sound.
+// sent, and one message names the entries moved and those not moved, with
+// the reason; none of them is refused, no beep and no success sound.
 void tst_phonebook_copy_move::moveCancelledInTheMiddle()
 {
     QFETCH(QByteArray, silentAt);
     QFETCH(int, notMoved);
-    QFETCH(bool, unknown);
     QFETCH(QString, named);
     Bench bench(Kind::Serial);
     QVERIFY(bench.link.open());
@@ -288,7 +288,7 @@ void tst_phonebook_copy_move::moveCancelledInTheMiddle()
             *moved = true;
             bench.link.phone.script(silentAt, QByteArray(), 1, PhoneSim::Phone::Match::Prefix);
         } else if (*moved && line.startsWith(silentAt)) {
-            QTimer::singleShot(0, [] { WaitWindow::pAnnulla_Click(); });
+            pressCancelWhenOffered(&bench.link.phone);
         }
     });
     Answer answer;
@@ -301,12 +301,33 @@ void tst_phonebook_copy_move::moveCancelledInTheMiddle()
     QCOMPARE(r.cancelled, notMoved);
     QVERIFY(bench.linesStartingWith(QStringLiteral("AT+CPBW=3")).isEmpty());
     QCOMPARE(bench.phoneBook("SM").keys(), (QList<int>{2, 3}));
-    // One message: with the lost answer's own words (the phone memory is
-    // to be read again) when the write in flight had its answer lost.
-    if (unknown)
-        named += u'\n' + Txt(963) + u' ' + Txt(964);
     const QString told = QStringLiteral("%1 of the 3 entries were not moved.\n%2\n\nYou cancelled it.").arg(notMoved).arg(named);
     QCOMPARE(prompts->messages(), QStringList{told});
+    QVERIFY(sound->heard.isEmpty());
+    QVERIFY(!WaitWindow::IsShown());
+}
+
+// Three entries moved from the SIM; the phone does not answer the look at
+// the second entry's place: nothing more is written or deleted, and one
+// message names the entries moved and those not, and why.
+void tst_phonebook_copy_move::moveStopsAtAnUnansweredLook()
+{
+    Bench bench(Kind::Serial);
+    QVERIFY(bench.link.open());
+    QVERIFY(readNamesInTheSim(bench, 3));
+    bench.link.phone.script("AT+CPBR=2", QByteArray(), -1);
+    Answer answer;
+    answer.choice = CopyMove::Move;
+
+    const CopyMove::Result r = CopyMove::betweenMemories(entriesAt(MemorySim, {1, 2, 3}), MemorySim, MemoryPhone, answer.ask());
+
+    QCOMPARE(r.moved, 1);
+    QCOMPARE(r.cancelled, 2);
+    QVERIFY(bench.linesStartingWith(QStringLiteral("AT+CPBW=2")).isEmpty());
+    QCOMPARE(bench.phoneBook("SM").keys(), (QList<int>{2, 3}));
+    QCOMPARE(bench.phoneBook("ME").keys(), QList<int>{1});
+    QCOMPARE(prompts->messages(), QStringList{u"2 of the 3 entries were not moved.\nMoved: Name 1\nNot moved: Name 2, Name 3\n\n"_qs
+                                              + Txt(895)});
     QVERIFY(sound->heard.isEmpty());
     QVERIFY(!WaitWindow::IsShown());
 }

@@ -552,25 +552,39 @@ private slots:
     {
         QTest::addColumn<int>("meCapacity");
         QTest::addColumn<bool>("moving");
+        QTest::addColumn<QByteArray>("after"); // the handset adds its entry after this command; empty: during the question
         QTest::addColumn<Entries>("simAfter");
         QTest::addColumn<Entries>("meAfter");
         QTest::addColumn<QStringList>("told");
         const Entries sim{{1, "Anna|+391"}, {2, "Bruno|+392"}};
-        QTest::newRow("copy") << 10 << false << sim
+        QTest::newRow("copy") << 10 << false << QByteArray() << sim
                               << Entries{{1, "Xeno|+3999"}, {2, "Hand|+3977"}, {3, "Anna|+391"}, {4, "Bruno|+392"}}
                               << QStringList();
-        QTest::newRow("move") << 10 << true << Entries{}
+        QTest::newRow("move") << 10 << true << QByteArray() << Entries{}
                               << Entries{{1, "Xeno|+3999"}, {2, "Hand|+3977"}, {3, "Anna|+391"}, {4, "Bruno|+392"}}
                               << QStringList();
-        QTest::newRow("no room left for both") << 3 << true << sim
+        QTest::newRow("no room left for both") << 3 << true << QByteArray() << sim
                                                << Entries{{1, "Xeno|+3999"}, {2, "Hand|+3977"}}
                                                << QStringList{Txt(473)};
+        // The handset takes the next place while the transfer writes:
+        // each place is looked at right before its write.
+        QTest::newRow("copy, the handset adds after the first write")
+            << 10 << false << QByteArray("AT+CPBW=") << sim
+            << Entries{{1, "Xeno|+3999"}, {2, "Anna|+391"}, {3, "Hand|+3977"}, {4, "Bruno|+392"}} << QStringList();
+        QTest::newRow("move, the handset adds after the first write")
+            << 10 << true << QByteArray("AT+CPBW=") << Entries{}
+            << Entries{{1, "Xeno|+3999"}, {2, "Anna|+391"}, {3, "Hand|+3977"}, {4, "Bruno|+392"}} << QStringList();
+        QTest::newRow("copy, the handset takes the last place after the first write")
+            << 3 << false << QByteArray("AT+CPBW=") << sim
+            << Entries{{1, "Xeno|+3999"}, {2, "Anna|+391"}, {3, "Hand|+3977"}}
+            << QStringList{QStringLiteral("1 of the 2 entries were not copied.\nCopied: Anna\nNot copied: Bruno\n\n") + Txt(473)};
     }
 
     void copyOrMoveIntoPlacesFreeOnThePhone()
     {
         QFETCH(int, meCapacity);
         QFETCH(bool, moving);
+        QFETCH(QByteArray, after);
         QFETCH(Entries, simAfter);
         QFETCH(Entries, meAfter);
         QFETCH(QStringList, told);
@@ -592,7 +606,10 @@ private slots:
         bool asked = false;
         TestSupport::whenModal<MsgBoxRub>(this, [&](MsgBoxRub *box) {
             asked = true;
-            books().addOnHandset("ME", QStringLiteral("Hand"), QStringLiteral("+3977"));
+            if (after.isEmpty())
+                books().addOnHandset("ME", QStringLiteral("Hand"), QStringLiteral("+3977"));
+            else
+                books().handsetChangeAfter(after, adds("Hand", "+3977", "ME"));
             QTest::mouseClick(moving ? box->pSposta : box->pCopia, Qt::LeftButton);
         });
         w->menuItem(QStringLiteral("popRMove"), 0)->trigger();
@@ -610,19 +627,31 @@ private slots:
     void addingTakesPlacesFreeOnThePhone_data()
     {
         QTest::addColumn<int>("capacity");
+        QTest::addColumn<QByteArray>("changeAfter"); // the handset adds its entry after this command
         QTest::addColumn<Entries>("after");
         QTest::addColumn<QStringList>("told");
-        QTest::newRow("room for all") << 10
+        // The entry the memory had no room for, named.
+        const QString bruno = QStringLiteral("\r\n\r\nThese entries were not put into the phone:\r\n[SIM] Bruno  +392");
+        // Right after the transfer read the SIM.
+        QTest::newRow("room for all") << 10 << QByteArray("AT+CPBR=1,")
                                       << Entries{{1, "Old|+390"}, {2, "Hand|+3977"}, {3, "Anna|+391"}, {4, "Bruno|+392"}}
                                       << QStringList{Txt(440) + "2" + Txt(441) + "2."};
-        QTest::newRow("the handset took a place counted on") << 3
+        QTest::newRow("the handset took a place counted on") << 3 << QByteArray("AT+CPBR=1,")
                                                               << Entries{{1, "Old|+390"}, {2, "Hand|+3977"}, {3, "Anna|+391"}}
-                                                              << QStringList{Txt(439) + "\r\n" + Txt(440) + "1" + Txt(441) + "2."};
+                                                              << QStringList{Txt(439) + "\r\n" + Txt(440) + "1" + Txt(441) + "2." + bruno};
+        // While the transfer writes: each place is looked at right before its write.
+        QTest::newRow("the handset adds after the first write")
+            << 10 << QByteArray("AT+CPBW=") << Entries{{1, "Old|+390"}, {2, "Anna|+391"}, {3, "Hand|+3977"}, {4, "Bruno|+392"}}
+            << QStringList{Txt(440) + "2" + Txt(441) + "2."};
+        QTest::newRow("the handset takes the last place after the first write")
+            << 3 << QByteArray("AT+CPBW=") << Entries{{1, "Old|+390"}, {2, "Anna|+391"}, {3, "Hand|+3977"}}
+            << QStringList{Txt(439) + "\r\n" + Txt(440) + "1" + Txt(441) + "2." + bruno};
     }
 
     void addingTakesPlacesFreeOnThePhone()
     {
         QFETCH(int, capacity);
+        QFETCH(QByteArray, changeAfter);
         QFETCH(Entries, after);
         QFETCH(QStringList, told);
         w = TestSupport::showMainWindow(S45);
@@ -638,8 +667,8 @@ private slots:
         TransferBench::setEntry(MemorySim, 1, QStringLiteral("Anna"), QStringLiteral("+391"));
         TransferBench::setEntry(MemorySim, 2, QStringLiteral("Bruno"), QStringLiteral("+392"));
         TestSupport::clickNode(w, QStringLiteral("RUB"));
-        // The handset adds an entry right after the transfer read the SIM.
-        books().handsetChangeAfter("AT+CPBR=1,", adds("Hand", "+3977"));
+        // The handset adds an entry on the phone's clock.
+        books().handsetChangeAfter(changeAfter, adds("Hand", "+3977"));
         TestSupport::whenModal<frmInviaRub>(this, [](frmInviaRub *dialog) {
             QTest::mouseClick(dialog->optX[1], Qt::LeftButton, {}, TestSupport::indicatorOf(dialog->optX[1]));
             QTest::mouseClick(dialog->Check1[0], Qt::LeftButton, {}, TestSupport::indicatorOf(dialog->Check1[0]));

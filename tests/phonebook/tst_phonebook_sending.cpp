@@ -187,6 +187,26 @@ private:
         return PhoneSim::phonebooksOf(s45->phone).memory(code);
     }
 
+    // The S45 connected, its SIM of ten locations (numbers of up to 20
+    // characters) holding `held`; with `refuseTwo` it answers the write of
+    // location 2 with a plain ERROR. The program's SIM phonebook, as a
+    // file gives it, is loaded with the same limits and no entry yet.
+    bool connectS45WithSimOfTen(const QMap<int, PhoneSim::SimPhonebookEntry> &held, bool refuseTwo)
+    {
+        if (!connectS45())
+            return false;
+        PhoneSim::SimPhonebookMemory &phoneSim = simMemory("SM");
+        phoneSim.capacity = 10;
+        phoneSim.maxNumberLen = 20;
+        phoneSim.entries = held;
+        if (refuseTwo)
+            s45->phone.script("AT+CPBW=2,", "\r\nERROR\r\n", 1, PhoneSim::Phone::Match::Prefix);
+        PbLoaded[MemorySim] = true;
+        PbCapacity[MemorySim] = 10;
+        PbMaxNumberLen[MemorySim] = 20;
+        return true;
+    }
+
     // What the S45's SIM holds: "name|number" for each used location, in order.
     QStringList simEntries()
     {
@@ -598,16 +618,19 @@ private slots:
                                        "Dott. Giov (2)|+390212345678", "Maria Rossi|+393475550101",
                                        "Maria Ross (2)|+39065551234", "Luca Bianchi|+39025550000P12", "Pizzeria Da Gi|0738995174",
                                        "Verdi Emma|+61412345678"}));
-        // The refused entry is named with why, and stays in the list.
+        // The refused entry is named with why (the import list still offers
+        // it, to be mended and put again).
         QCOMPARE(prompts->messages().size(), 1);
         QVERIFY2(prompts->messages().first().contains(
                      QStringLiteral("Verdi Emma (2)  00390644445555666677778888 (the number has 26 characters, this phonebook holds 20)")),
                  qPrintable(prompts->messages().first()));
         QCOMPARE(prompts->shown.first().icon, Prompts::Icon::Critical);
-        bool kept = false;
+        // It takes no location of the table, which shows what the phone holds.
+        QStringList inTable;
         for (int location = 1; location <= PbMaxLocations; ++location)
-            kept = kept || (!Phonebooks[MemorySim][location].Pos.isEmpty() && Phonebooks[MemorySim][location].Nome == u"Verdi Emma (2)");
-        QVERIFY(kept);
+            if (!Phonebooks[MemorySim][location].Pos.isEmpty())
+                inTable << Phonebooks[MemorySim][location].Nome + u'|' + Phonebooks[MemorySim][location].Numero;
+        QCOMPARE(inTable, onPhone);
     }
 
     // The table of numbers as people write them (written_numbers.h), one
@@ -993,7 +1016,7 @@ private slots:
 
     // "Add all numbers" with a name longer than the SIM takes: the phone
     // refuses that one entry; the others are added, and the user is told
-    // which one was not, and why; it stays in the program's phonebook.
+    // which one was not, and why; the table shows what the phone holds.
     void addingTellsTheEntriesThePhoneRefused()
     {
         QVERIFY(connectS45());
@@ -1016,9 +1039,143 @@ private slots:
         for (const PhoneSim::SimPhonebookEntry &e : simMemory("SM").entries)
             names << e.name;
         QCOMPARE(names, (QStringList{"Anna", "Bruno"}));
-        // The refused entry stays in the program's list, where it was to go.
-        QCOMPARE(Phonebooks[MemorySim][2].Nome, QStringLiteral("Alessandro Rossi Junior"));
-        QCOMPARE(Phonebooks[MemorySim][2].Pos, QStringLiteral("2"));
+        // The refused entry takes no location of the phone's table: the
+        // place it was to take is free there, as on the phone.
+        QVERIFY(Phonebooks[MemorySim][2].Pos.isEmpty());
+        QCOMPARE(Phonebooks[MemorySim][3].Nome, QStringLiteral("Bruno"));
+    }
+
+    // The program's SIM phonebook (a file, say) put into the S45's SIM,
+    // which holds Old1 and Old2, the phone refusing the entry meant for
+    // location 2 ("Long": a number longer than the SIM takes, or a plain
+    // ERROR). The phone keeps Old2; the one message names the entry and
+    // why; the table, and so the SIM page, shows what the phone holds: the
+    // row at location 2 is Old2, and the delete command asks about Old2,
+    // never about the refused entry.
+    void refusedEntryNeverStandsInTheTable_data()
+    {
+        QTest::addColumn<int>("option");       // 0 complete overwrite, 1 add all numbers
+        QTest::addColumn<QString>("number");   // Long's
+        QTest::addColumn<bool>("plainError");  // the phone answers Long's write with a plain ERROR
+        QTest::addColumn<QStringList>("phone"); // the SIM afterwards
+        QTest::addColumn<QString>("told");
+        const QString longNumber = QStringLiteral("+39012345678901234567890123");
+        const QString sim = PbMemoryNames.value(MemorySim);
+        QTest::newRow("overwrite, a 27-digit number")
+            << 0 << longNumber << false << QStringList{"1:New1", "2:Old2"}
+            << QStringLiteral("Unable to send phonebook to phone.\r\n\r\nThese entries were not put into the phone:\r\n"
+                              "[%1 002] Long  %2 (the number has 27 characters, this phonebook holds 20)")
+                   .arg(sim, longNumber);
+        QTest::newRow("overwrite, a plain ERROR")
+            << 0 << QStringLiteral("+39333") << true << QStringList{"1:New1", "2:Old2"}
+            << QStringLiteral("Unable to send phonebook to phone.\r\n\r\nThese entries were not put into the phone:\r\n"
+                              "[%1 002] Long  +39333 (the phone refused it)")
+                   .arg(sim);
+        QTest::newRow("overwrite, a number no phone dials")
+            << 0 << QStringLiteral("+39333q1") << false << QStringList{"1:New1", "2:Old2"}
+            << QStringLiteral("Unable to send phonebook to phone.\r\n\r\nThese entries were not put into the phone:\r\n"
+                              "[%1 002] Long  +39333q1 (the character \"q\" (position 7) cannot be dialled)")
+                   .arg(sim);
+        QTest::newRow("add all, a 27-digit number")
+            << 1 << longNumber << false << QStringList{"1:Old1", "2:Old2", "3:New1"}
+            << QStringLiteral("Added numbers: 1 of 2.\r\n\r\nThese entries were not put into the phone:\r\n"
+                              "[%1] Long  %2 (the number has 27 characters, this phonebook holds 20)")
+                   .arg(sim, longNumber);
+    }
+
+    void refusedEntryNeverStandsInTheTable()
+    {
+        QFETCH(int, option);
+        QFETCH(QString, number);
+        QFETCH(bool, plainError);
+        QFETCH(QStringList, phone);
+        QFETCH(QString, told);
+        QVERIFY(connectS45WithSimOfTen({{1, {QStringLiteral("+391"), 145, QStringLiteral("Old1")}},
+                                        {2, {QStringLiteral("+392"), 145, QStringLiteral("Old2")}}},
+                                       plainError));
+        PhoneSim::SimPhonebookMemory &phoneSim = simMemory("SM");
+        setEntry(MemorySim, 1, QStringLiteral("New1"), QStringLiteral("+3955"));
+        setEntry(MemorySim, 2, QStringLiteral("Long"), number);
+
+        send(0, option);
+
+        QStringList held;
+        for (auto it = phoneSim.entries.cbegin(); it != phoneSim.entries.cend(); ++it)
+            held << QStringLiteral("%1:%2").arg(it.key()).arg(it.value().name);
+        QCOMPARE(held, phone);
+        QCOMPARE(prompts->messages(), QStringList{told});
+        prompts->shown.clear();
+
+        // The SIM page: one row per entry of the phone's, Long nowhere.
+        TestSupport::clickNode(w, QStringLiteral("RUB_SIM"));
+        QStringList rows;
+        QTreeWidgetItem *atTwo = nullptr;
+        for (int i = 0; i < w->List1->topLevelItemCount(); ++i) {
+            QTreeWidgetItem *row = w->List1->topLevelItem(i);
+            rows << QString::number(row->text(2).toInt()) + u':' + row->text(0);
+            if (row->text(2) == u"002")
+                atTwo = row;
+        }
+        rows.sort(); // the page lists by name
+        QCOMPARE(rows, phone);
+        // Delete on the row at location 2 asks about the phone's Old2;
+        // answered No, the phone keeps it.
+        QVERIFY(atTwo);
+        TestSupport::clickRow(w->List1, atTwo);
+        prompts->answers = {Prompts::No};
+        w->menuItem(QStringLiteral("mnuRubCanc"))->trigger();
+        QCOMPARE(prompts->messages(), QStringList{QStringLiteral("Delete [Old2] from phonebook?")});
+        QCOMPARE(phoneSim.entries.value(2).name, QStringLiteral("Old2"));
+    }
+
+    // The program's SIM phonebook as an older file gives it, its numbers
+    // as people write them, put into the S45's SIM (which holds Old1 at 1)
+    // by each transfer: every number goes out as the phone dials it, and
+    // the one message names each number changed beyond blanks and
+    // separators, as written and as sent, where it went; a number changed
+    // by its blanks alone is not named. With a refusal, the failure's
+    // message names the changes of the entries that were put.
+    void transfersNameEveryNumberChanged_data()
+    {
+        QTest::addColumn<int>("option");      // 0 complete overwrite, 1 add all numbers
+        QTest::addColumn<bool>("refuseTwo");  // the phone answers the write of Plain with a plain ERROR
+        QTest::addColumn<QStringList>("phone");
+        QTest::addColumn<QString>("told");
+        const QString sim = QStringLiteral("SIM");
+        const QString uk = WrittenNumbers::changed(u"+44 (0)20 7946 0000"_qs, u"+442079460000"_qs, WrittenNumbers::nationalPrefix);
+        const QString ext = WrittenNumbers::changed(u"+1 555 123 4567 ext. 89"_qs, u"+15551234567P89"_qs, WrittenNumbers::extension);
+        const QString changed = QStringLiteral("\r\n\r\nThese numbers went onto the phone as it dials them:");
+        QTest::newRow("overwrite")
+            << 0 << false << QStringList{"UK|+442079460000", "Plain|+393331234567", "Ext|+15551234567P89"}
+            << QStringLiteral("Phonebook put into the phone: SIM.") + changed
+                   + QStringLiteral("\r\n[%1 001] UK  %2\r\n[%1 003] Ext  %3").arg(sim, uk, ext);
+        QTest::newRow("overwrite, one refused")
+            << 0 << true << QStringList{"UK|+442079460000", "Ext|+15551234567P89"}
+            << QStringLiteral("Unable to send phonebook to phone.\r\n\r\nThese entries were not put into the phone:\r\n"
+                              "[%1 002] Plain  +393331234567 (the phone refused it)")
+                       .arg(sim)
+                   + changed + QStringLiteral("\r\n[%1 001] UK  %2\r\n[%1 003] Ext  %3").arg(sim, uk, ext);
+        QTest::newRow("add all")
+            << 1 << false << QStringList{"Old1|+391", "UK|+442079460000", "Plain|+393331234567", "Ext|+15551234567P89"}
+            << QStringLiteral("Added numbers: 3 of 3.") + changed
+                   + QStringLiteral("\r\n[%1 002] UK  %2\r\n[%1 004] Ext  %3").arg(sim, uk, ext);
+    }
+
+    void transfersNameEveryNumberChanged()
+    {
+        QFETCH(int, option);
+        QFETCH(bool, refuseTwo);
+        QFETCH(QStringList, phone);
+        QFETCH(QString, told);
+        QVERIFY(connectS45WithSimOfTen({{1, {QStringLiteral("+391"), 145, QStringLiteral("Old1")}}}, refuseTwo));
+        setEntry(MemorySim, 1, QStringLiteral("UK"), QStringLiteral("+44 (0)20 7946 0000"));
+        setEntry(MemorySim, 2, QStringLiteral("Plain"), QStringLiteral("+39 333 1234567"));
+        setEntry(MemorySim, 3, QStringLiteral("Ext"), QStringLiteral("+1 555 123 4567 ext. 89"));
+
+        send(0, option);
+
+        QCOMPARE(simEntries(), phone);
+        QCOMPARE(prompts->messages(), QStringList{told});
     }
 
     // The S55's address book as the program holds it (read, then changed:

@@ -267,11 +267,14 @@ void tst_phonebook_transfer::overwriteRefusalInTheMiddle()
 
     QVERIFY(!Modulo1::SendPhonebookToPhone(MaskSim));
 
-    // Counted, and every other location still written.
+    // Counted, and every other location still written; the refused
+    // location read back: the table shows what the phone kept there.
     QCOMPARE(PhonebookTransfer::lastRefusedWrites(), 1);
     QCOMPARE(bench.linesStartingWith(QStringLiteral("AT+CPBW")).size(), 5);
     QCOMPARE(bench.phoneBook("SM"), (QMap<int, QString>{{1, "New 1|101"}, {2, "New 2|102"}, {3, "Phone three|333"},
                                                          {4, "New 4|104"}, {5, "New 5|105"}}));
+    QCOMPARE(tableOf(MemorySim), bench.phoneBook("SM"));
+    QVERIFY(PbLoaded[MemorySim]);
     QVERIFY(!WaitWindow::IsShown());
     QVERIFY(PollAllowed);
 }
@@ -320,20 +323,28 @@ void tst_phonebook_transfer::overwriteCutLinkTellsEachEntryOnce()
 
     // The entry beyond the SIM's last location is told once, as such;
     // then those the cut kept from the phone. Location 2's write reached
-    // the phone before the line went: not "unsent", but of unknown outcome
-    // (told on its own).
+    // the phone before the line went: not "unsent", but of unknown outcome,
+    // named in the one failure text, and the SIM is to be read again.
     const QString sim = PbMemoryNames.value(MemorySim);
     QCOMPARE(bench.phoneBook("SM").value(2), QStringLiteral("New 2|102"));
     QCOMPARE(PhonebookTransfer::lastUnsentEntries(),
              (QStringList{QStringLiteral("[%1 009] Beyond the SIM  999 (beyond the phone's last location)").arg(sim),
                           QStringLiteral("[%1 003] New 3  103").arg(sim)}));
-    QVERIFY(prompts->messages().contains(Txt(963) + QStringLiteral("\n\n") + Txt(894)));
+    QVERIFY(prompts->messages().isEmpty());
+    QCOMPARE(PhonebookTransfer::failureText(),
+             Txt(266) + QStringLiteral("\r\n\r\n") + Txt(883)
+                 + QStringLiteral("\r\n[%1 009] Beyond the SIM  999 (beyond the phone's last location)"
+                                  "\r\n[%1 003] New 3  103\r\n\r\n").arg(sim)
+                 + Txt(4) + QStringLiteral("\r\n[%1 002] New 2  102\r\n").arg(sim) + Txt(963) + u' ' + Txt(964)
+                 + QStringLiteral("\n\n") + Txt(894));
+    QVERIFY(!PbLoaded[MemorySim] && PbIncomplete[MemorySim]);
 }
 
 // Cancel pressed while the phone leaves location 2's write unanswered:
-// whether that one went is unknown (told on its own), and the locations
-// after it are not sent: told once as not put into the phone, because the
-// user cancelled, none of them as refused; the phone memory is not touched.
+// location 2 is read back (the phone did not take it), and it and the
+// locations after it are told once as not put into the phone, because the
+// user cancelled, none of them as refused, in the one failure text; the
+// phone memory is not touched, and the table shows what the SIM holds at 2.
 void tst_phonebook_transfer::overwriteCancelledTellsTheRestOnce()
 {
     Bench bench(Kind::Serial);
@@ -345,9 +356,9 @@ void tst_phonebook_transfer::overwriteCancelledTellsTheRestOnce()
         setEntry(MemorySim, n, QStringLiteral("New %1").arg(n), QStringLiteral("10%1").arg(n));
     bench.memory("ME").entries.insert(1, simEntry(QStringLiteral("Phone memory"), QStringLiteral("1")));
     bench.link.phone.script("AT+CPBW=2,", QByteArray(), 1, PhoneSim::Phone::Match::Prefix);
-    QObject::connect(&bench.link.phone, &PhoneSim::Phone::lineReceived, &bench.link.phone, [](const QByteArray &line) {
+    QObject::connect(&bench.link.phone, &PhoneSim::Phone::lineReceived, &bench.link.phone, [&bench](const QByteArray &line) {
         if (line.startsWith("AT+CPBW=2,"))
-            QTimer::singleShot(0, [] { WaitWindow::pAnnulla_Click(); });
+            pressCancelWhenOffered(&bench.link.phone);
     });
 
     QVERIFY(!Modulo1::SendPhonebookToPhone(MaskSim | MaskPhone));
@@ -358,10 +369,15 @@ void tst_phonebook_transfer::overwriteCancelledTellsTheRestOnce()
     QCOMPARE(PhonebookTransfer::lastRefusedWrites(), 0);
     const QString sim = PbMemoryNames.value(MemorySim);
     QCOMPARE(PhonebookTransfer::lastUnsentEntries(),
-             (QStringList{QStringLiteral("[%1 003] New 3  103").arg(sim), QStringLiteral("[%1 004] New 4  104").arg(sim)}));
-    QVERIFY(PhonebookTransfer::failureText().endsWith(QStringLiteral("\n\n") + Txt(893)));
-    QCOMPARE(prompts->messages().size(), 1);
-    QVERIFY(prompts->messages().first().startsWith(Txt(963)));
+             (QStringList{QStringLiteral("[%1 002] New 2  102").arg(sim), QStringLiteral("[%1 003] New 3  103").arg(sim),
+                          QStringLiteral("[%1 004] New 4  104").arg(sim)}));
+    QCOMPARE(PhonebookTransfer::failureText(), Txt(266) + QStringLiteral("\r\n\r\n") + Txt(883)
+                                                   + QStringLiteral("\r\n[%1 002] New 2  102\r\n[%1 003] New 3  103"
+                                                                    "\r\n[%1 004] New 4  104\n\n").arg(sim)
+                                                   + Txt(893));
+    QVERIFY(prompts->messages().isEmpty());
+    QCOMPARE(bench.phoneBook("SM"), (QMap<int, QString>{{1, "New 1|101"}}));
+    QVERIFY(Phonebooks[MemorySim][2].Pos.isEmpty());
     QVERIFY(!WaitWindow::IsShown());
     QVERIFY(PollAllowed);
 }
@@ -434,6 +450,10 @@ void tst_phonebook_transfer::addAllReadsThePhoneFirst()
                                                          {4, "Phone four|444"}, {5, "File two|062"}}));
     QCOMPARE(tableOf(MemorySim), bench.phoneBook("SM"));
     QCOMPARE(prompts->messages(), QStringList{"Added numbers: 2 of 2."});
+    // Each place looked at right before its write; no range read of the
+    // memory beside the transfer's own full read.
+    QCOMPARE(writesNotLookedAt(bench.lines()), QStringList());
+    QCOMPARE(bench.lines().filter(QRegularExpression(QStringLiteral("^AT\\+CPBR=\\d+,"))), QStringList{"AT+CPBR=1,10"});
     QVERIFY(PollAllowed);
 }
 
@@ -485,7 +505,8 @@ void tst_phonebook_transfer::addToFullMemory()
     PbLoaded[MemorySim] = true;
     QVERIFY(Modulo1::TransferPhonebook(MaskSim, true));
     QCOMPARE(prompts->messages(),
-             QStringList{"Unable to add all numbers. Phonebook full.\r\nAdded numbers: 0 of 1 new."});
+             QStringList{"Unable to add all numbers. Phonebook full.\r\nAdded numbers: 0 of 1 new.\r\n\r\n"
+                         "These entries were not put into the phone:\r\n[SIM] New  3"});
     QVERIFY(bench.linesStartingWith(QStringLiteral("AT+CPBW")).isEmpty());
     QCOMPARE(bench.phoneBook("SM"), (QMap<int, QString>{{1, "One|1"}, {2, "Two|2"}}));
 }
@@ -506,14 +527,15 @@ void tst_phonebook_transfer::addDeclinedWhenTooFew()
     QCOMPARE(prompts->messages(), QStringList{"There's not enought memory available in phonebook.  I send only the first 2 numbers of 3."});
     QVERIFY(bench.linesStartingWith(QStringLiteral("AT+CPBW")).isEmpty());
 
-    // Yes fills the free locations and says not all fitted.
+    // Yes fills the free locations and says not all fitted, naming the one left out.
     prompts->shown.clear();
     for (int n = 1; n <= 3; ++n)
         setEntry(MemorySim, n, QStringLiteral("New %1").arg(n), QStringLiteral("5%1").arg(n));
     prompts->answers = {Prompts::Yes};
     QVERIFY(Modulo1::TransferPhonebook(MaskSim, false));
     QCOMPARE(bench.phoneBook("SM"), (QMap<int, QString>{{1, "One|1"}, {2, "New 1|51"}, {3, "New 2|52"}}));
-    QCOMPARE(prompts->messages().last(), QStringLiteral("Unable to add all numbers. Phonebook full.\r\nAdded numbers: 2 of 3."));
+    QCOMPARE(prompts->messages().last(), QStringLiteral("Unable to add all numbers. Phonebook full.\r\nAdded numbers: 2 of 3.\r\n\r\n"
+                                                        "These entries were not put into the phone:\r\n[SIM] New 3  53"));
 }
 
 void tst_phonebook_transfer::addToEmptyPhoneMemoryStartsAtTwo()
@@ -544,10 +566,9 @@ void tst_phonebook_transfer::addRefusalInTheMiddle()
 
     // The refused entry is told by name, and why as far as the program can
     // tell (the phone gives no reason); the next one is added all the same.
-    // The refused entry stays in the program's list, at the location it was
-    // to take, which the phone leaves free.
+    // The location it was to take stays free in the table, as on the phone.
     QCOMPARE(bench.phoneBook("SM"), (QMap<int, QString>{{1, "Keep|1"}, {2, "New 1|51"}, {4, "New 3|53"}}));
-    QCOMPARE(tableOf(MemorySim), (QMap<int, QString>{{1, "Keep|1"}, {2, "New 1|51"}, {3, "New 2|52"}, {4, "New 3|53"}}));
+    QCOMPARE(tableOf(MemorySim), bench.phoneBook("SM"));
     QCOMPARE(PhonebookTransfer::lastRefusedWrites(), 1);
     QCOMPARE(prompts->messages(), QStringList{QStringLiteral("Added numbers: 2 of 3.\r\n\r\n"
                                                              "These entries were not put into the phone:\r\n"
@@ -577,6 +598,13 @@ void tst_phonebook_transfer::addCutLinkInTheMiddle()
     QCOMPARE(bench.phoneBook("SM"), (QMap<int, QString>{{1, "Keep|1"}, {2, "New 1|51"}, {3, "New 2|52"}}));
     QCOMPARE(tableOf(MemorySim), (QMap<int, QString>{{1, "Keep|1"}, {2, "New 1|51"}}));
     QVERIFY(bench.linesStartingWith(QStringLiteral("AT+CPBS=ME")).isEmpty());
+    // One message names each entry: put, not put, or of unknown outcome.
+    const QString simName = PbMemoryNames.value(MemorySim);
+    QCOMPARE(prompts->messages(),
+             QStringList{QStringLiteral("Added numbers: 1 of 3.\r\n\r\n") + Txt(3) + QStringLiteral("\r\n[%1 002] New 1  51\r\n\r\n").arg(simName)
+                         + Txt(883) + QStringLiteral("\r\n[%1] New 3  53\r\n\r\n").arg(simName) + Txt(4)
+                         + QStringLiteral("\r\n[%1 003] New 2  52\r\n").arg(simName) + Txt(963) + u' ' + Txt(964)
+                         + QStringLiteral("\n\n") + Txt(894)});
     QVERIFY(!WaitWindow::IsShown());
     QVERIFY(PollAllowed);
 }

@@ -140,7 +140,8 @@ void frmInviaRub::pOK_Click()
         // The overwrite ends with its message on every model: what was put,
         // or what was not.
         if (Modulo1::SendPhonebookToPhone(quint8(mask)))
-            Prompts::MsgBox(PhonebookTransfer::overwrittenText(quint8(mask)), Prompts::Buttons::Ok,
+            Prompts::MsgBox(PhonebookTransfer::overwrittenText(quint8(mask)) + PhonebookTransfer::changedNumbersText(),
+                            Prompts::Buttons::Ok,
                             Prompts::Icon::Information, title);
         else
             Prompts::MsgBox(PhonebookTransfer::failureText(), Prompts::Buttons::Ok, Prompts::Icon::Critical, title);
