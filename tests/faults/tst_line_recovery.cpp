@@ -223,7 +223,8 @@ void tst_line_recovery::lineRecovers_data()
             << Condition::PromptBeforeWrite << k
             << QList<Step>{{Op::PhonebookWrite, 6000 + Settles, 0, false}, {Op::PhonebookRead, Quick}, {Op::SmsRead, Quick}};
         // The query's late answer comes after its time-out, before the
-        // probe's: it is dropped, and the query sent again answers the read.
+        // probe's: it shows the query's own line, and is its answer (a slow
+        // phone is not cut); the query is not sent again.
         QTest::addRow("a read's query answered after its time-out%s", link)
             << Condition::SlowQuery << k
             << QList<Step>{{Op::PhonebookRead, 6000 + Quick}, {Op::SmsRead, Quick}, {Op::PhonebookRead, Quick}};
@@ -401,8 +402,9 @@ void tst_line_recovery::lineRecovers()
         break;
     }
     case Condition::SlowQuery:
-        // Asked twice, each answer taken once: the entries as the phone holds them.
-        QCOMPARE(sent("AT+CPBS?"), 3);
+        // Asked once by each of the two phonebook reads, the first one's late
+        // answer taken: the entries as the phone holds them.
+        QCOMPARE(sent("AT+CPBS?"), 2);
         QCOMPARE(Phonebooks[MemoryPhone][1].Nome, QStringLiteral("Anna"));
         QCOMPARE(Phonebooks[MemoryPhone][2].Nome, QStringLiteral("Bruno"));
         QCOMPARE(Phonebooks[MemoryPhone][5].Nome, QStringLiteral("Carla"));

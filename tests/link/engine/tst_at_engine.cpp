@@ -374,14 +374,15 @@ void tst_at_engine::nestedCallIsRefused()
     QVERIFY(link.open());
     link.phone.setReplyDelay(150);
     AtReply inner;
-    // 60 s are 1.2 s at the test's tick.
+    // 60 s are 1.2 s at the test's tick. Not a read: a read that has not
+    // begun its answer within 6 s is met by silence.
     QTimer::singleShot(30, [&inner] { inner = Modulo1::SendATReply(QStringLiteral("AT+CGSN"), 6, true); });
-    const AtReply outer = Modulo1::SendATReply(QStringLiteral("AT+CGMI"), 60, true);
-    QCOMPARE(outer.text, QStringLiteral("SIEMENS"));
+    const AtReply outer = Modulo1::SendATReply(QStringLiteral("AT+CSCA=\"+393401234567\""), 60, true);
+    QCOMPARE(outer.text, AtResults::BareOk);
     QCOMPARE(outer.outcome, AtOutcome::Ok);
     QCOMPARE(inner.text, QStringLiteral("ERRORE"));
     QCOMPARE(inner.outcome, AtOutcome::Refused);
-    QCOMPARE(link.phone.receivedLines(), QList<QByteArray>{"AT+CGMI"});
+    QCOMPARE(link.phone.receivedLines(), QList<QByteArray>{"AT+CSCA=\"+393401234567\""});
 }
 
 void tst_at_engine::cancel_data()
