@@ -432,8 +432,8 @@ LineSync syncLine(bool socket, QEventLoop &loop, bool cancelStops, int commandSe
     const qint64 limitMs = qint64(seconds) * tick;
     QTimer limit;
     limit.setSingleShot(true);
+    limit.setTimerType(Qt::PreciseTimer);
     QObject::connect(&limit, &QTimer::timeout, [] { AtEngine::wake(); });
-    limit.start(int(limitMs));
     while (!probe.answered && linkOpen(socket) && (Watchdog::IsArmed() || probe.reply) && total.elapsed() < ceilingMs
            && !(cancelStops && AbortRequested)) {
         if (probe.eaten && retakes < MaxRetakes) {
@@ -454,6 +454,7 @@ LineSync syncLine(bool socket, QEventLoop &loop, bool cancelStops, int commandSe
                 Debug::LogDebug(QStringLiteral("the line probe's answer is still to come"));
                 break;
             }
+            limit.start(int(leftMs));
         } else if (Watchdog::IsArmed()) {
             TimeoutCount = qint16(qBound<qint64>(1, (leftMs + tick - 1) / tick, qint64(TimeoutCount)));
         }

@@ -136,7 +136,8 @@ enum class Fault {
     LeftAtPrompt,  // the phone was left at its data prompt before the operation
     Late,          // every answer the cell's lateMs late (in the program's milliseconds)
     StruckLate,    // the answer to the cell's strikeAt line lateMs late, every other at once
-    StruckSlow     // the answer to the cell's strikeAt line sent in parts lateMs apart, its first line at once
+    StruckSlow,    // the answer to the cell's strikeAt line sent in parts lateMs apart, its first line at once
+    ProbeLookalike // a line like a line probe's answer inside the answer to the cell's strikeAt line
 };
 
 const char *nameOf(Fault f)
@@ -162,6 +163,7 @@ const char *nameOf(Fault f)
     case Fault::Late: return "every answer late";
     case Fault::StruckLate: return "one answer late";
     case Fault::StruckSlow: return "one answer sent slowly";
+    case Fault::ProbeLookalike: return "a line like a probe's answer";
     }
     return "";
 }
@@ -188,7 +190,7 @@ bool interrupts(Fault f)
 bool timesTheWait(Fault f)
 {
     return f == Fault::CancelSilence || f == Fault::Silence || f == Fault::Late || f == Fault::StruckLate
-        || f == Fault::StruckSlow;
+        || f == Fault::StruckSlow || f == Fault::ProbeLookalike;
 }
 
 
@@ -962,15 +964,28 @@ int silentWaitSeconds(const Operation &op)
     return longer.value(op.name, FirstAnswerSeconds) + ProbeSeconds;
 }
 
-// The same in milliseconds of the cell. Silent in OBEX mode, the OBEX
-// layer waits for its response on the machine's clock (TOutRaw), and then
-// goes back to commands.
-qint64 silentWaitMs(const Operation &op, const Cell &c)
+// The longest the user waits once the cell's fault strikes, in its
+// milliseconds; -1 where the cell does not time it. On a silent phone (or
+// one slower than the time-outs), as above; silent in OBEX mode, the OBEX
+// layer waits for its response on the machine's clock (TOutRaw) and then
+// goes back to commands. A reply holding a line like a probe's answer is
+// a phone that answers at once: a second.
+qint64 waitBoundMs(const Operation &op, const Cell &c)
 {
-    const qint64 wait = qint64(silentWaitSeconds(op)) * c.tickMs;
-    if (op.obexStrikeAfter > 0 && c.strikeAt.isEmpty())
-        return ReceivePath::TOutRaw().interval() + wait;
-    return wait;
+    switch (c.fault) {
+    case Fault::Silence:
+    case Fault::Late:
+    case Fault::StruckLate: {
+        const qint64 wait = qint64(silentWaitSeconds(op)) * c.tickMs;
+        if (op.obexStrikeAfter > 0 && c.strikeAt.isEmpty())
+            return ReceivePath::TOutRaw().interval() + wait;
+        return wait;
+    }
+    case Fault::ProbeLookalike:
+        return c.tickMs;
+    default:
+        return -1;
+    }
 }
 
 // A late phone: every reply late; in an operation of hundreds of commands
@@ -1112,6 +1127,11 @@ void applyFault(Cell &c, const Operation &op)
             else // in parts of 64 bytes: the first holds the reply's first line whole
                 phone.setChunking(now ? 64 : 0, c.lateMs * t / 1000);
         });
+        break;
+    case Fault::ProbeLookalike:
+        // What a bridge or another phone may put into a reply while no line
+        // probe is owed: "+CMEE: 0" among a phonebook's entries.
+        onStrike(c, op, false, [&phone] { phone.injectIntoNextReply("\r\n+CMEE: 0\r\n", PhoneSim::Phone::Placement::Middle); });
         break;
     case Fault::Echo: phone.setEcho(true); break;
     case Fault::Indications:
@@ -1341,6 +1361,9 @@ void tst_operation_faults::operationUnderFault_data()
         << operationNamed("phonebook write") << Fault::Late << Kind::Serial << 0 << QByteArray() << 8000;
     QTest::addRow("phonebook read / its range read begun 8 s late") << read << Fault::StruckLate << Kind::Serial << 0 << rangeRead << 8000;
     QTest::addRow("phonebook read / its range read in parts 10 s apart") << read << Fault::StruckSlow << Kind::Serial << 0 << rangeRead << 10000;
+    // A line like a line probe's answer where no probe is owed: a reply's
+    // text like any other.
+    QTest::addRow("phonebook read / +CMEE: 0 among its entries") << read << Fault::ProbeLookalike << Kind::Serial << 0 << rangeRead << 0;
 }
 
 void tst_operation_faults::operationUnderFault()
@@ -1442,11 +1465,9 @@ void tst_operation_faults::operationUnderFault()
         }
         QVERIFY(Connected);
     }
-    // The user's wait on a silent or a late phone, once the phone fell
-    // silent (or took the first line): within the first-answer wait of the
-    // command that meets it and one line probe.
-    if (waitedMs >= 0 && (fault == Fault::Silence || fault == Fault::Late || fault == Fault::StruckLate)) {
-        const qint64 boundMs = silentWaitMs(op, c);
+    // The user's wait once the fault struck (on a late phone, once it took
+    // the first line), where the cell times it (waitBoundMs).
+    if (const qint64 boundMs = waitBoundMs(op, c); waitedMs >= 0 && boundMs >= 0) {
         qInfo("the user waited %.1f s (at most %.1f s)", double(waitedMs) / c.tickMs, double(boundMs) / c.tickMs);
         QVERIFY2(waitedMs <= boundMs + SlackMs, qPrintable(QStringLiteral("the user waited %1 s, at most %2 s")
                                                                .arg(double(waitedMs) / c.tickMs, 0, 'f', 1)
@@ -1454,8 +1475,9 @@ void tst_operation_faults::operationUnderFault()
     }
     // A slow phone that answers is never cut: what it answers is taken, and
     // the command it is slow with goes once.
-    if (fault == Fault::StruckLate || fault == Fault::StruckSlow || (fault == Fault::Late && op.name == QByteArrayView("network search"))) {
-        QVERIFY2(told, "a slow phone's answer was not taken");
+    if (fault == Fault::StruckLate || fault == Fault::StruckSlow || fault == Fault::ProbeLookalike
+        || (fault == Fault::Late && op.name == QByteArrayView("network search"))) {
+        QVERIFY2(told, "the phone's answer was not taken");
         const QByteArray slow = fault == Fault::Late ? QByteArray("AT+COPS=?") : c.strikeAt;
         QCOMPARE(linesSent.count(slow), 1);
     }
