@@ -36,6 +36,19 @@ QString logText()
 
 const QByteArray CtrlZ(1, char(26));
 
+// A command goes unanswered (a delete: it never goes again on a guess), and
+// so does the line probe "AT+CMEE?" before the next command, which is not
+// sent: that probe is owed its answer.
+void leaveProbeUnanswered(PhoneOnLink &link)
+{
+    link.phone.script("AT+CMGD=1", QByteArray());
+    link.phone.script(QByteArray(1, char(27)) + "AT+CMEE?", QByteArray());
+    QCOMPARE(Modulo1::SendATReply(QStringLiteral("AT+CMGD=1"), 2, true).outcome, AtOutcome::Timeout);
+    QCOMPARE(Modulo1::SendATReply(QStringLiteral("AT+CGMI"), 2, true).outcome, AtOutcome::Timeout);
+    QVERIFY(!link.phone.receivedLines().contains("AT+CGMI"));
+    QCOMPARE(AtEngine::LateReplies(), 0);
+}
+
 } // namespace
 
 class tst_at_engine : public QObject
@@ -546,13 +559,9 @@ void tst_at_engine::lateProbeAnswerIsNoReply()
     QVERIFY(link.open());
     Connected = true;
     TimeoutHits = 0;
-    // A delete: it never goes again on a guess.
-    link.phone.script("AT+CMGD=1", QByteArray());
-    link.phone.script(QByteArray(1, char(27)) + "AT+CMEE?", QByteArray());
-    QCOMPARE(Modulo1::SendATReply(QStringLiteral("AT+CMGD=1"), 2, true).outcome, AtOutcome::Timeout);
-    QCOMPARE(Modulo1::SendATReply(QStringLiteral("AT+CGMI"), 2, true).outcome, AtOutcome::Timeout);
-    QVERIFY(!link.phone.receivedLines().contains("AT+CGMI"));
-    QCOMPARE(AtEngine::LateReplies(), 0);
+    leaveProbeUnanswered(link);
+    if (QTest::currentTestFailed())
+        return;
 
     QObject::connect(&link.phone, &Phone::lineReceived, &link.phone, [&link](const QByteArray &line) {
         if (line == "AT+CGMI")
@@ -617,12 +626,9 @@ void tst_at_engine::probeAnswerLookalikesAreReplyText()
     Connected = true;
     TimeoutHits = 0;
     if (probeOwed) {
-        // A delete goes unanswered (it never goes again on a guess), and so
-        // does the probe before the next command, which is not sent.
-        link.phone.script("AT+CMGD=1", QByteArray());
-        link.phone.script(QByteArray(1, char(27)) + "AT+CMEE?", QByteArray());
-        QCOMPARE(Modulo1::SendATReply(QStringLiteral("AT+CMGD=1"), 2, true).outcome, AtOutcome::Timeout);
-        QCOMPARE(Modulo1::SendATReply(QStringLiteral("AT+CGMI"), 2, true).outcome, AtOutcome::Timeout);
+        leaveProbeUnanswered(link);
+        if (QTest::currentTestFailed())
+            return;
         TimeoutHits = 0;
     }
     link.phone.clearReceived();
