@@ -8,11 +8,11 @@ MARENTIX_ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 MARENTIX_BUILD="${MARENTIX_BUILD:-$MARENTIX_ROOT/build}"
 
 # Build tools, Qt with its own translations (the buttons and dialogs Qt
-# draws, in the user's language), and libical (the desktop calendar's
-# iCalendar files).
+# draws, in the user's language), libical (the desktop calendar's
+# iCalendar files) and libphonenumber (numbers read by each country's rules).
 MARENTIX_PACKAGES=(
     cmake ninja-build g++ pkg-config ccache lld
-    qt6-base-dev qt6-serialport-dev qt6-multimedia-dev qt6-svg-dev qt6-translations-l10n libical-dev
+    qt6-base-dev qt6-serialport-dev qt6-multimedia-dev qt6-svg-dev qt6-translations-l10n libical-dev libphonenumber-dev
     fonts-dejavu-core
 )
 # Programs the tests and the simulated phone use: independent AT clients and a

@@ -71,6 +71,39 @@ qint16 GroupIndexByName(const QString &name)
     return found;
 }
 
+qint16 GroupOfNamed(const QString &name)
+{
+    return name.trimmed().isEmpty() ? 0 : GroupIndexByName(name);
+}
+
+bool TakeGroupNamesOfPhone()
+{
+    bool taken = false;
+    bool kept = false;
+    for (const AddressBookEntry &entry : std::as_const(AddressBook)) {
+        if (entry.Gruppo != UnknownGroup || GroupIndexByName(entry.NomeGruppo) != UnknownGroup)
+            continue;
+        for (int g = 0; g < int(CallerGroups.size()); ++g) {
+            const QStringList defaults = DefaultCallerGroupNames(g);
+            CallerGroup &group = CallerGroups[std::size_t(g)];
+            if (defaults.contains(entry.NomeGruppo) && defaults.contains(group.Nome)) {
+                group.Nome = entry.NomeGruppo;
+                taken = true;
+                kept = kept || g > 0;
+                break;
+            }
+        }
+    }
+    if (!taken)
+        return false;
+    for (AddressBookEntry &entry : AddressBook)
+        if (entry.Gruppo == UnknownGroup)
+            entry.Gruppo = quint8(GroupIndexByName(entry.NomeGruppo));
+    if (kept)
+        SaveGroupNames();
+    return true;
+}
+
 bool AllGroupsKnown()
 {
     for (const AddressBookEntry &entry : std::as_const(AddressBook)) {

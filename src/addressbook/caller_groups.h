@@ -38,6 +38,20 @@ namespace Modulo1 {
 void InitGroupNames();
 // The last group whose current name equals `name` exactly; 99 when none.
 qint16 GroupIndexByName(const QString &name);
+// The group of a contact that carries the group name `name`: one that
+// names none (blank: a card without X-ESI-CATEGORIES, another program's
+// contact, a CSV row) is in no group, 0; any other name as
+// GroupIndexByName says.
+qint16 GroupOfNamed(const QString &name);
+// The phone names its groups in its own menu language, and a card written
+// to it must name the group as the phone does. After the phone's address
+// book was read: a group name a contact carries that no group bears, but
+// that is the default name of group g in one of the program's four
+// languages, becomes group g's name while g still bears a default name
+// (in any language; a name the user gave stays), and the contacts that
+// carry it go into group g. The names of groups 1 to 8 taken so are kept
+// in "custom.grp". True when a name was taken.
+bool TakeGroupNamesOfPhone();
 // False when some element of AddressBook (free ones too) has group 99.
 bool AllGroupsKnown();
 // Writes the names of groups 1 to 8 to "custom.grp" (replaced whole), one

@@ -1,6 +1,7 @@
 #include "addressbook/card_refusals.h"
 
 #include "addressbook/address_book.h"
+#include "addressbook/caller_groups.h"
 #include "addressbook/slot_transfer.h"
 #include "addressbook/vcard_codec.h"
 #include "codecs/content_lines.h"
@@ -55,7 +56,13 @@ QString listedInUtf8(const QString &object)
 
 QString reason(int index)
 {
-    if (index < 0 || index >= AddressBook.size() || !phoneAnswered())
+    if (index < 0 || index >= AddressBook.size())
+        return {};
+    // No card can be made for a group the phone does not have: nothing was sent.
+    const AddressBookEntry &contact = AddressBook.at(index);
+    if (Modulo1::UsesIrMC() && contact.Gruppo >= CallerGroups.size())
+        return Txt(UnknownGroupText).arg(contact.NomeGruppo, Txt(GroupNamesWindowText));
+    if (!phoneAnswered())
         return {};
     const SlotTransfer::WriteLeft left = SlotTransfer::LastWriteLeft();
     if (left.left == SlotTransfer::SlotLeft::ChangedOnPhone)

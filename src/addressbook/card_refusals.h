@@ -40,7 +40,14 @@ constexpr int LeftEmptyText = 768;
 // Text 767: the editor's whole sentence for a slot left empty ("The
 // contact "%1" was not written: ... slot %2, which is now empty. ...").
 constexpr int LeftEmptyMessageText = 767;
-// After a write of AddressBook(index) that did not succeed, when the phone
+// Text 210: "its group “%1” is none of the phone's groups, so its card
+// could not be made: ..." (%2: text 680, the group-names window); text
+// 680 "Groups management".
+constexpr int UnknownGroupText = 210;
+constexpr int GroupNamesWindowText = 680;
+// After a write of AddressBook(index) that did not succeed: on the IrMC
+// models, for a contact whose group no group bears (99), text 210, since
+// no card could be made and nothing was sent; else, when the phone
 // answered it: on the slot models, the slot read back holding a card changed
 // on the handset (text 762) or left empty (text 768, slot_transfer.h); else
 // text 975 with the characters the card carries in UTF-8 (a blank between

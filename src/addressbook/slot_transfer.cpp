@@ -17,6 +17,7 @@
 #include "link/status_queries.h"
 #include "link/wait_window.h"
 #include "obex/irmc_stores.h"
+#include "phonebook/phone_selection.h"
 #include "platform/app_paths.h"
 #include "platform/sound.h"
 #include "sms/new_sms_indication.h"
@@ -308,6 +309,10 @@ void readIrMCBook()
     ModuloMMC::LeggiRubricaIrMC();
     if (indications)
         Modulo1::SetNewSmsIndication(true);
+    // The groups named as the phone names them, in its language; what
+    // is still unknown the user settles.
+    if (Modulo1::TakeGroupNamesOfPhone() && AddressBookHooks::GroupNamesChanged)
+        AddressBookHooks::GroupNamesChanged();
     if (!Modulo1::AllGroupsKnown() && AddressBookHooks::ShowGroupNames)
         AddressBookHooks::ShowGroupNames();
 }
@@ -406,8 +411,12 @@ bool SendContact(qint16 index, bool showWait, bool send, bool clearFirst)
         return false;
     if (showWait) {
         ShowWait(DefaultWaitMessage, true);
-        if (send)
+        if (send) {
             SendAT(QStringLiteral("AT^SPBS=ME"), SlotTransfer::SelectTimeout, true);
+            // A selection of the phone's own: the phonebook commands select
+            // their memory again.
+            PhoneSelection::ForgetStorage();
+        }
         for (int round = 0; round < SettleRounds && !WaitWindow::CancelPressed(); ++round)
             QCoreApplication::processEvents();
     }
@@ -470,12 +479,31 @@ bool DeleteVCardSlot(qint16 position)
 bool DeleteContact(qint16 index, bool showWait, bool send)
 {
     LostAnswers::Begin();
+    lastWriteLeft = {};
     if (index < 0 || index >= AddressBook.size() || AddressBook.at(index).Pos < 0)
         return false;
     bool result = true;
-    if (send) {
-        result = UsesIrMC() ? ModuloMMC::CancellaContattoIrMC(index, showWait, send, false)
-                            : emptySlot(AddressBook.at(index).Pos);
+    if (send && UsesIrMC()) {
+        result = ModuloMMC::CancellaContattoIrMC(index, showWait, send, false);
+    } else if (send) {
+        // The slot is looked at first: it is emptied only while it holds
+        // the card the table has for the contact.
+        const qint16 position = AddressBook.at(index).Pos;
+        SlotLook look;
+        look.held = SlotTransfer::readBackSlot(position);
+        // The card the phone was last seen to hold for it (none for a
+        // contact never read from the phone nor written to it).
+        const QString tableHex = AddressBook.at(index).VCardHex;
+        if (!look.held) {
+            result = false;
+        } else if (!look.held->isEmpty() && !holdsTableCard(*look.held, tableHex)) {
+            // Changed on the handset: left as it is, the contact shows it.
+            keepWhatTheSlotHolds(index, position, tableHex, look);
+            result = false;
+        } else {
+            // Found empty, the card is gone already.
+            result = look.held->isEmpty() || emptySlot(position);
+        }
     }
     if (result)
         AddressBook[index].Pos = -1;
@@ -505,5 +533,6 @@ namespace AddressBookHooks {
 void resetForTests()
 {
     ShowGroupNames = nullptr;
+    GroupNamesChanged = nullptr;
 }
 } // namespace AddressBookHooks

@@ -70,8 +70,8 @@ QList<int> partSizes(int length);
 // in order, as far as they come without a gap. Empty for an empty slot
 // (bare OK), a refusal, and a reply that holds no part of this slot.
 QString hexOfReply(const QString &reply, int slot);
-// What the last contact write that did not succeed left in its slot, as
-// read back (for the caller's message, card_refusals.h).
+// What the last contact write or delete that did not succeed left in its
+// slot, as read back (for the caller's message, card_refusals.h).
 enum class SlotLeft {
     Unknown,        // not read back: the write stopped short, or nothing was sent
     Kept,           // the phone refused the card and keeps the one it had
@@ -112,7 +112,14 @@ bool SendContact(qint16 index, bool showWait, bool send, bool clearFirst);
 bool DeleteVCardSlot(qint16 position);
 // Deletes the contact AddressBook(index) on the phone (`send`) and marks
 // its element free; true when the phone took it (always without `send`).
-// False for an index outside the table or an element already free.
+// False for an index outside the table or an element already free. On the
+// slot models the slot is read first (one AT^SBNR) and emptied only while
+// it holds the contact's card as the table has it (VCardHex, the card last
+// read from the slot or written to it); found empty, the contact is gone
+// already (true, nothing sent). A slot that holds another card now
+// (changed on the handset since the read, or a card the table never had
+// for it) is left as it is: false, the contact takes the slot's card, the
+// book is to be read again, and LastWriteLeft() tells ChangedOnPhone.
 bool DeleteContact(qint16 index, bool showWait, bool send);
 // The same for the first contact whose position is `position`; with none,
 // a slot model still has that slot emptied.
@@ -124,5 +131,8 @@ namespace AddressBookHooks {
 // After an IrMC read that left contacts in groups whose names no group
 // bears, the group-names dialog is shown (installed by its window).
 inline std::function<void()> ShowGroupNames;
+// After a read that gave groups the names the phone uses for them: the
+// group names shown (the tree's group nodes) follow.
+inline std::function<void()> GroupNamesChanged;
 void resetForTests();
 } // namespace AddressBookHooks

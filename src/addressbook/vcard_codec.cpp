@@ -40,35 +40,60 @@ void decodeParameters(QString &line)
     line = name + u':' + value;
 }
 
-// 1-based search for the next separator ";" from `start` that is not
-// escaped ("\\;"), 0 when there is none (or `start` is past the end).
-qsizetype nextSeparator(qsizetype start, const QString &s)
+// The 0-based place of the first separator ";" of a structured value that
+// is not escaped (by the card's escapes), -1 when there is none.
+qsizetype firstSeparator(const QString &s, ContentLines::Escapes escapes)
 {
-    for (qsizetype at = std::max<qsizetype>(start, 1) - 1; at < s.size(); ++at)
-        if (s.at(at) == u';' && (at == 0 || s.at(at - 1) != u'\\'))
-            return at + 1;
-    return 0;
+    for (qsizetype at = 0; at < s.size(); ++at) {
+        const QChar c = s.at(at);
+        if (c == u'\\' && at + 1 < s.size() && (escapes == ContentLines::Escapes::Full || s.at(at + 1) == u';'))
+            ++at;
+        else if (c == u';')
+            return at;
+    }
+    return -1;
 }
 
-// A part of a structured value as the card escapes it: only "\\;".
-QString part(const QString &text)
+// A part of a structured value as the card escapes it: a 2.1 card, and one
+// without VERSION, only "\;"; a 3.0 or 4.0 card "\\", "\,", "\;" and a
+// line break as "\n" too.
+QString part(const QString &text, ContentLines::Escapes escapes)
 {
-    return ContentLines::unescapePart(text, ContentLines::Escapes::Separator);
+    return ContentLines::unescapePart(text, escapes);
+}
+
+// A name or a company: one line, a line break a blank.
+QString oneLinePart(const QString &text, ContentLines::Escapes escapes)
+{
+    return ContentLines::oneLine(part(text, escapes));
 }
 
 // The parts of a structured value, cut at the separators not escaped.
-QStringList partsOf(const QString &value)
+QStringList partsOf(const QString &value, ContentLines::Escapes escapes)
 {
-    return ContentLines::splitValue(value, u';', ContentLines::Escapes::Separator);
+    return ContentLines::splitValue(value, u';', escapes);
+}
+
+// The escapes of a card: those of its VERSION (before its END line).
+ContentLines::Escapes escapesOf(const QStringList &lines)
+{
+    for (const QString &line : lines) {
+        if (line.startsWith(u"END:"))
+            break;
+        if (line.startsWith(u"VERSION:"))
+            return ContentLines::escapesOfVersion(line.mid(8));
+    }
+    return ContentLines::Escapes::Separator;
 }
 
 // What a card holds beyond its fields, gathered while its lines are read.
 struct CardReading
 {
-    explicit CardReading(AddressBookEntry &e)
-        : numbers({&e.NumCasa, &e.NumLavoro, &e.NumCell, &e.NumFax, &e.NumFax2})
+    CardReading(AddressBookEntry &e, ContentLines::Escapes escapes)
+        : escapes(escapes), numbers({&e.NumCasa, &e.NumLavoro, &e.NumCell, &e.NumFax, &e.NumFax2})
     {
     }
+    ContentLines::Escapes escapes;
     CardFields::NumberPlacer numbers;
     QString fullName;
     bool named = false;  // an N line gave a name
@@ -112,37 +137,44 @@ void readLine(const QString &line, AddressBookEntry &e, CardReading &r)
     const QString name = line.left(colon + 1);
     const QString value = line.mid(colon + 1);
     const QString property = propertyOf(name);
+    const ContentLines::Escapes escapes = r.escapes;
     if (name == u"CATEGORIES:") {
         e.VIP = CardFields::namesVip(value);
         e.Gruppo = e.VIP ? 0 : 1;
     } else if (name == u"X-ESI-CATEGORIES:") {
-        e.NomeGruppo = value;
-        e.Gruppo = quint8(Modulo1::GroupIndexByName(value));
+        e.NomeGruppo = oneLinePart(value, escapes);
+        e.Gruppo = quint8(Modulo1::GroupOfNamed(e.NomeGruppo));
     } else if (name == u"X-IRMC-LUID:") {
         e.Luid = luidOf(value);
     } else if (name == u"N:") {
         // The family name up to the first separator, the given name after
-        // it (further parts included).
-        for (const QString &p : partsOf(value))
+        // it (further parts included), each on one line. A 3.0 or 4.0 card
+        // (which another program wrote) gives its family and given names,
+        // as the vCard import takes them.
+        const QStringList parts = partsOf(value, escapes);
+        for (const QString &p : parts)
             r.named = r.named || !vb::Trim(p).isEmpty();
-        const qsizetype semicolon = nextSeparator(1, value) - 1;
-        if (semicolon < 0) {
-            e.Cognome = part(value);
+        const qsizetype semicolon = firstSeparator(value, escapes);
+        if (escapes == ContentLines::Escapes::Full) {
+            e.Cognome = ContentLines::oneLine(parts.value(0));
+            e.Nome = ContentLines::oneLine(parts.value(1));
+        } else if (semicolon < 0) {
+            e.Cognome = oneLinePart(value, escapes);
         } else {
             if (semicolon > 0)
-                e.Cognome = part(value.left(semicolon));
-            e.Nome = part(value.mid(semicolon + 1));
+                e.Cognome = oneLinePart(value.left(semicolon), escapes);
+            e.Nome = oneLinePart(value.mid(semicolon + 1), escapes);
         }
     } else if (name == u"FN:") {
-        r.fullName = part(value);
+        r.fullName = oneLinePart(value, escapes);
     } else if (property == u"ADR") {
         // The first address that holds anything, whatever its types; any
-        // further one is told.
-        const CardFields::Address address = CardFields::addressOf(partsOf(value));
+        // further one is told. A line break of a 3.0 card ("\n") stays one.
+        const CardFields::Address address = CardFields::addressOf(partsOf(value, escapes));
         if (address.isEmpty())
             return;
         if (r.haveAddress) {
-            r.lostAddresses.append(address.text());
+            r.lostAddresses.append(ContentLines::oneLine(address.text()));
             return;
         }
         r.haveAddress = true;
@@ -152,7 +184,7 @@ void readLine(const QString &line, AddressBookEntry &e, CardReading &r)
         e.Stato = address.country;
     } else if (name == u"ORG:") {
         // The company with its units, as one text.
-        e.Ditta = part(value);
+        e.Ditta = oneLinePart(value, escapes);
     } else if (property == u"TEL") {
         // Every number, typed or not, its types in either form (a phone's
         // "TEL:", "TEL;CELL;PREF:", another tool's "TEL;TYPE=CELL:").
@@ -224,7 +256,7 @@ Parsed parse(const QString &input, qint16 position)
     }
     // The card ends at the END line that closes it (a card nested in it, a
     // 2.1 AGENT, has its own); whatever follows is not read.
-    CardReading reading(out.entry);
+    CardReading reading(out.entry, escapesOf(lines));
     int depth = 0;
     for (QString line : lines) {
         decodeParameters(line);

@@ -46,11 +46,17 @@
 // A line break inside a value goes out as a blank, so no value can start a
 // property of its own.
 //
-// Escapes are vCard 2.1's, the card's own: a ";" inside a part of N, ADR
-// or ORG is written "\;" and read back as ";"; every other backslash is
-// text. A run of ";" at the end of the given name stays as it came (the
-// empty name parts of a card the phone wrote), and the company is one part,
-// its units included ("Acme; Sales").
+// Escapes go by the card's own VERSION (codecs/content_lines.h). The
+// builder writes vCard 2.1's, the phones' own: a ";" inside a part of N,
+// ADR or ORG is written "\;"; a card of 2.1 or without VERSION is read so,
+// every other backslash being text. A 3.0 or 4.0 card (one that another
+// program put on the phone) is read by its own: "\n" is a line break,
+// "\," a comma, "\;" a semicolon and "\\" a backslash, in the names, the
+// company, the group name and the address; a line break stays one in the
+// address and is a blank in the names, the company and the group name, which
+// are one line. A run of ";" at the end of the given name stays as it came
+// (the empty name parts of a card the phone wrote), and the company is one
+// part, its units included ("Acme; Sales").
 
 #include "addressbook/address_book.h"
 

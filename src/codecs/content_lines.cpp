@@ -494,19 +494,6 @@ QString joinedParts(const Line &line, QChar separator)
     return parts.join(separator);
 }
 
-QString telNumber(const QString &value)
-{
-    if (!value.startsWith(u"tel:", Qt::CaseInsensitive))
-        return value;
-    const QStringList parts = value.mid(4).split(u';');
-    QString number = parts.first();
-    // An extension is dialled after a pause, as the phone dials one typed so.
-    for (const QString &parameter : parts.mid(1))
-        if (parameter.startsWith(u"ext=", Qt::CaseInsensitive) && parameter.size() > 4)
-            number += u'p' + parameter.mid(4);
-    return number;
-}
-
 QString oneLine(const QString &value)
 {
     QString v = value;

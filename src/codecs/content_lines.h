@@ -142,12 +142,6 @@ QStringList partsOf(const Line &line, QChar separator = u';');
 // left out ("Acme;Sales;" is "Acme;Sales").
 QString joinedParts(const Line &line, QChar separator = u';');
 
-// The number a TEL value gives: a tel: URI (vCard 4.0, VALUE=uri; the
-// scheme in either case) gives the number it holds, its extension ("ext=42")
-// after the phone's pause "p" ("+49-30-999888p42"), and none of its other
-// parameters; any other value is the number itself.
-QString telNumber(const QString &value);
-
 // A value on one line: every line break (CR LF, CR or LF) becomes one
 // blank, so that nothing from outside can begin a property of its own.
 QString oneLine(const QString &value);

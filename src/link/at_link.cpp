@@ -14,6 +14,7 @@ namespace Link {
 namespace {
 
 quint16 port = TcpLink::BridgePort;
+quint32 openings = 0;
 
 struct Links {
     SerialPort serial;
@@ -66,8 +67,14 @@ bool PortaAperta()
     return MSComm1().PortOpen();
 }
 
+quint32 Openings()
+{
+    return openings;
+}
+
 void PortaApri()
 {
+    ++openings;
     AtEngine::ForgetLateReplies();
     if (IrDAMode) {
         Sock().Close();

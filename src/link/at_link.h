@@ -30,6 +30,12 @@ bool PortaAperta();
 // IrDA: closes the socket and connects it to the bridge; serial: opens the
 // port. Failures are not reported here: the caller tests PortaAperta.
 void PortaApri();
+// How many times the link was opened since the program started. What the
+// program learnt of the phone's own state through one opening (the memory
+// its phonebook commands act on, phonebook/phone_selection.h) holds only
+// while this count stays the same: the link opened again may lead to
+// another phone, or to one that started afresh.
+quint32 Openings();
 // Leaves OBEX mode first when the phone is in it, lets pending events run
 // once, closes the link and clears Connected. Indications still waiting
 // to be handled are dropped.

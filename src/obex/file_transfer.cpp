@@ -39,7 +39,7 @@ QString quoted(const QString &label, const QString &path)
 struct Progress
 {
     QString waitText;      // the caller's message, or empty
-    QString fileName;      // shown when there is no message
+    QString fileName;      // shown when there is no message; empty: nothing shown
     bool speedLine = true; // files show the speed line, listings do not
     QElapsedTimer started;
     int lastPercent = 0;
@@ -52,7 +52,7 @@ struct Progress
             Modulo1::SetWaitMessage(waitText + QStringLiteral(" [%1%]").arg(lastPercent));
             return;
         }
-        if (!speedLine || total < 0)
+        if (!speedLine || total < 0 || fileName.isEmpty())
             return;
         QString message = fileName + QStringLiteral("  >>");
         if (total > SpeedLineAbove) {
@@ -74,7 +74,7 @@ struct Progress
             }
             return;
         }
-        if (speedLine && total > SpeedLineAbove) {
+        if (speedLine && total > SpeedLineAbove && !fileName.isEmpty()) {
             if (lastSpeed.isEmpty())
                 lastSpeed = speed(received);
             Modulo1::SetWaitMessage(fileName + QStringLiteral("  >>\n [100%] %1kB @ %2kB/s").arg(received / 1024).arg(lastSpeed));
@@ -213,7 +213,11 @@ bool GetObject(const QString &path, QByteArray &bytes, const QString &waitText, 
     Modulo1::Delay(BeforeGetMs);
     Progress progress;
     progress.waitText = waitText;
-    progress.fileName = prepared.name;
+    // A file of a luid folder (the change counter, the change log) is the
+    // program's own business: the wait window keeps naming the entry being
+    // written.
+    if (!session.luid)
+        progress.fileName = prepared.name;
     ObexTransfer::Get get;
     get.request = [name = prepared.name](QByteArray &request) { return ModuloMMC::GetRequest(name, request); };
     get.label = quoted(QStringLiteral("OBEX - GetFileX55("), path);

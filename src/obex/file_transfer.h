@@ -81,7 +81,9 @@ PreparedPath PreparePath(const QString &path);
 // and luid folder).
 ObexTransfer::Place PlaceOf(const PreparedPath &prepared, const ObexTransfer::Place &session = {});
 
-// GetFileX55 in the session `session` (the IrMC stores pass theirs).
+// GetFileX55 in the session `session` (the IrMC stores pass theirs). A
+// file of a luid folder, without a wait text, leaves the wait window's
+// message as it is: the file's name would say nothing to the user.
 bool GetObject(const QString &path, QByteArray &bytes, const QString &waitText, const ObexTransfer::Place &session);
 
 // The percentage of the rough progress of a get or a listing after `count`

@@ -461,6 +461,11 @@ bool ScriviContattoIrMC(int index, bool showWait, bool send, bool finish)
 {
     if (!Modulo1::UsesIrMC() || !validContact(index))
         return false;
+    // A luid the phone did not give (an imported contact's "IMPORTED.<n>")
+    // names no entry on the phone: sent, the contact goes in as a new entry.
+    const QString luid = vb::Trim(AddressBook.at(index).Luid);
+    if (send && !luid.isEmpty() && !IrMCTransfer::isPlainLuid(luid))
+        AddressBook[index].Luid.clear();
     // A write the phone did not take leaves the card the table had.
     const QString held = AddressBook.at(index).VCardHex;
     const bool written = writeEntry(contactJob(index), showWait, send, finish);

@@ -20,7 +20,7 @@ void AddressBookSync::reset()
     skipped.clear();
 }
 
-AddressBookEntry AddressBookSync::entryOf(const OutlookContact &c)
+AddressBookEntry AddressBookSync::entryOf(const OutlookContact &c, CardNumbers::Told *told)
 {
     AddressBookEntry e;
     e.Nome = c.FirstName;
@@ -44,6 +44,9 @@ AddressBookEntry AddressBookSync::entryOf(const OutlookContact &c)
         e.Gruppo = quint8(Modulo1::GroupIndexByName(e.NomeGruppo));
         e.Compleanno = c.Birthday;
     }
+    const CardNumbers::Told numbers = CardNumbers::clean(e, true);
+    if (told)
+        *told = numbers;
     return e;
 }
 
@@ -82,7 +85,13 @@ int AddressBookSync::GetOutlookRub(const FolderReading::Progress &progress)
     // (entryOf): the home fax, the second address and the birthday are
     // named.
     const auto notKept = [](const OutlookContact &c) {
+        // The numbers as they go to the phone: each change, and each number
+        // no phone dials (left out), named before anything is copied.
+        CardNumbers::Told told;
+        entryOf(c, &told);
         QStringList notes;
+        for (const QString &number : told.changes + told.refusals)
+            notes << CardNumbers::line(ContactCards::nameOf(c), number);
         if (Modulo1::UsesIrMC())
             return notes;
         if (!c.HomeFaxNumber.isEmpty())

@@ -18,6 +18,7 @@
 // of the home fax, the second e-mail address and the birthday is named.
 
 #include "addressbook/address_book.h"
+#include "addressbook/card_numbers.h"
 #include "outlook/folder_reading.h"
 #include "outlook/sync_outcome.h"
 
@@ -62,7 +63,10 @@ public:
     SyncOutcome runToOutlook(const FolderReading::Progress &progress = {});
     SyncOutcome runToAddressBook(const FolderReading::Progress &progress = {});
 
-    // The record of a contact file and the contact of a record, by the mapping.
-    static AddressBookEntry entryOf(const OutlookContact &contact);
+    // The record of a contact file and the contact of a record, by the
+    // mapping. The record's numbers are as they go to the phone
+    // (CardNumbers): one no phone dials is left out; what changed and
+    // what was left out goes into `told`.
+    static AddressBookEntry entryOf(const OutlookContact &contact, CardNumbers::Told *told = nullptr);
     static OutlookContact contactOf(const AddressBookEntry &entry);
 };

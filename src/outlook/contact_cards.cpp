@@ -118,7 +118,9 @@ ReadContact contactOfCard(const QList<ContentLines::Line> &lines)
             // vCard 4.0 may carry the types as a quoted list with blanks.
             for (QString &t : types)
                 t = t.trimmed();
-            numbers.add(CardFields::numberKindOf(types), ContentLines::telNumber(value));
+            // A tel: URI stays whole: the cleaning for the phone reads its
+            // context and its extension (phonebook/numbers_for_phone.h).
+            numbers.add(CardFields::numberKindOf(types), value);
         } else if (line.name == u"EMAIL") {
             (line.hasType(QStringLiteral("PREF")) || !line.param(QStringLiteral("PREF")).isEmpty() ? prefEmails : emails)
                 .append(value);

@@ -1,5 +1,6 @@
 #include "outlook/phonebook_sync.h"
 
+#include "addressbook/card_numbers.h"
 #include "core/model_tables.h"
 #include "core/string_table.h"
 #include "link/link_state.h"
@@ -7,6 +8,7 @@
 #include "link/operation_stops.h"
 #include "outlook/contact_cards.h"
 #include "phonebook/free_locations.h"
+#include "phonebook/numbers_for_phone.h"
 #include "phonebook/phone_numbers.h"
 #include "phonebook/phonebook_transfer.h"
 #include "platform/user_prompts.h"
@@ -15,7 +17,7 @@
 
 #include <optional>
 
-QList<PhonebookEntry> PhonebookSync::entriesOf(const OutlookContact &c)
+QList<PhonebookEntry> PhonebookSync::entriesOf(const OutlookContact &c, QStringList *told)
 {
     QList<PhonebookEntry> entries;
     const QString name = c.FullName;
@@ -28,9 +30,14 @@ QList<PhonebookEntry> PhonebookSync::entriesOf(const OutlookContact &c)
     for (const auto &[number, entryName] : numbers) {
         if (number.isEmpty())
             continue;
+        const Modulo1::NumberForPhone cleaned = Modulo1::CleanNumberForPhone(number);
+        if (told && (cleaned.refused() || !cleaned.note.isEmpty()))
+            *told << CardNumbers::line(entryName, cleaned.refused() ? cleaned.refusal : cleaned.note);
+        if (cleaned.refused() || cleaned.number.isEmpty())
+            continue;
         PhonebookEntry e;
         e.Nome = entryName;
-        e.Numero = QString(number).remove(u' ');
+        e.Numero = cleaned.number;
         e.VIP = false;
         e.Gruppo = 0;
         entries.append(e);
@@ -43,7 +50,13 @@ int PhonebookSync::GetOutlookRub(const FolderReading::Progress &progress)
     const std::optional<OutlookFolder> folder = FolderReading::openToRead(OutlookFolderKind::Contacts, folderPath);
     if (!folder)
         return 0;
-    const QList<OutlookContact> contacts = FolderReading::contacts(*folder, progress, skipped);
+    // What of the numbers changes or cannot go is told with each contact.
+    const auto told = [](const OutlookContact &c) {
+        QStringList lines;
+        entriesOf(c, &lines);
+        return lines;
+    };
+    const QList<OutlookContact> contacts = FolderReading::contacts(*folder, progress, skipped, told);
     RubOl = {PhonebookEntry{}};
     for (const OutlookContact &c : contacts)
         RubOl.append(entriesOf(c));

@@ -3,7 +3,9 @@
 // the desktop contacts folder. Each number of a desktop contact is one
 // candidate entry: the home number under the contact's full name, the
 // business, mobile and fax numbers with " (Off.)", " (Mob.)" and " (Fax)"
-// (texts 146, 147, 137) after it; blanks are taken out of the number.
+// (texts 146, 147, 137) after it; each number as it goes to the phone
+// (phonebook/numbers_for_phone.h), one no phone dials no candidate; what
+// changed and what was left out is told when the folder is read.
 // Matching is by number only (Modulo1::SameNumber); nothing is changed or
 // deleted on either side, ticked entries are added as new: a phonebook
 // entry as a contact with its name and home number, a desktop entry at the
@@ -57,8 +59,9 @@ public:
     // when it did not answer (told), nothing changed in either case.
     SyncOutcome runToPhonebook(const FolderReading::Progress &progress = {});
 
-    // The candidate entries of one desktop contact.
-    static QList<PhonebookEntry> entriesOf(const OutlookContact &contact);
+    // The candidate entries of one desktop contact, and the lines that tell
+    // its numbers' changes and refusals (each under the entry's name).
+    static QList<PhonebookEntry> entriesOf(const OutlookContact &contact, QStringList *told = nullptr);
 
 private:
     int memory_;

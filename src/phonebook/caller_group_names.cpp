@@ -28,6 +28,17 @@ QString DefaultCallerGroupName(int group)
     return Txt((UsesIrMC() ? IrMcNameKeys : NameKeys)[std::size_t(group)]);
 }
 
+QStringList DefaultCallerGroupNames(int group)
+{
+    if (!validGroup(group))
+        return {};
+    const int key = (UsesIrMC() ? IrMcNameKeys : NameKeys)[std::size_t(group)];
+    QStringList names;
+    for (int language = 0; language < StringTable::LanguageCount; ++language)
+        names << StringTable::Text(key, StringTable::Language(language));
+    return names;
+}
+
 QString CallerGroupName(int group)
 {
     if (!validGroup(group))

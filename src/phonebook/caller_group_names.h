@@ -13,6 +13,7 @@
 // "Group C" (texts 652, 648 to 651, 690 to 693).
 
 #include <QString>
+#include <QStringList>
 
 namespace Modulo1 {
 
@@ -21,6 +22,10 @@ QString CallerGroupName(int group);
 // The default name of group 0 to 8 for the connected model, in the
 // language in use; empty for any other number.
 QString DefaultCallerGroupName(int group);
+// The default names of group 0 to 8 for the connected model in each of the
+// program's languages (Italian, English, French, German); none for any
+// other number.
+QStringList DefaultCallerGroupNames(int group);
 
 // The code of the group's phonebook page: 31 + group (the VIP group, 1,
 // has 32); 0 for a number outside 0 to 8.

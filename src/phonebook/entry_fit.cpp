@@ -8,9 +8,8 @@
 
 namespace {
 
-// 406 an undialable character, 407 no number, 408 a number too long,
-// 409 a name shortened, 410 refused by the phone, 411 a name too long.
-constexpr int UndialableText = 406;
+// 407 no number, 408 a number too long, 409 a name shortened, 410
+// refused by the phone, 411 a name too long.
 constexpr int NoNumberText = 407;
 constexpr int NumberTooLongText = 408;
 constexpr int NameShortenedText = 409;
@@ -28,13 +27,19 @@ namespace PhonebookFit {
 
 QString numberProblem(const QString &number, int maxNumberLen)
 {
-    if (number.isEmpty())
+    return numberProblem(Modulo1::CleanNumberForPhone(number), maxNumberLen);
+}
+
+QString numberProblem(const Modulo1::NumberForPhone &cleaned, int maxNumberLen)
+{
+    if (cleaned.refused())
+        return cleaned.refusal;
+    if (cleaned.number.isEmpty())
         return Txt(NoNumberText);
-    const qsizetype at = Modulo1::UndialableCharacterAt(number);
-    if (at >= 0)
-        return Txt(UndialableText).arg(number.at(at)).arg(at + 1);
-    if (EntryEditor::numberTooLong(number, maxNumberLen))
-        return Txt(NumberTooLongText).arg(number.size()).arg(maxNumberLen);
+    // The longest number a phone dials, where the memory's limit is not known.
+    const int longest = maxNumberLen > 0 ? maxNumberLen : Modulo1::LongestNumberAsWritten(cleaned.number);
+    if (EntryEditor::numberTooLong(cleaned.number, longest))
+        return Txt(NumberTooLongText).arg(cleaned.number.size()).arg(longest);
     return {};
 }
 

@@ -3,16 +3,22 @@
 // phonebook file) fits a phonebook memory, and why not, in words the user
 // reads beside the entry: the import list and the refusals of a write.
 // The limits are the memory's as last read from the phone (PbMaxNameLen,
-// PbMaxNumberLen); a limit not known (0) passes every length.
+// PbMaxNumberLen); a name limit not known (0) passes every length, a
+// number limit not known the longest number a phone dials.
+
+#include "phonebook/numbers_for_phone.h"
 
 #include <QString>
 
 namespace PhonebookFit {
 
-// Why `number` cannot be stored as it is (take it made dialable first,
-// Modulo1::DialableNumber): no number, the first character a phone cannot
-// store, or more characters than `maxNumberLen`. Empty when it fits.
+// Why `number` (as written, or as it goes to the phone) cannot be stored:
+// why the phone cannot take it at all (Modulo1::CleanNumberForPhone), no
+// number, or more characters, cleaned, than `maxNumberLen` (when 0, the
+// longest number a phone dials). Empty when it fits.
 QString numberProblem(const QString &number, int maxNumberLen);
+// The same for a number cleaned already.
+QString numberProblem(const Modulo1::NumberForPhone &cleaned, int maxNumberLen);
 // Why `name` (the group's suffix not yet appended) does not fit a memory
 // of `maxNameLen` places. Empty when it fits.
 QString nameProblem(const QString &name, int group, int maxNameLen);

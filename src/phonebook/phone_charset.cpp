@@ -5,6 +5,7 @@
 #include "link/link_state.h"
 #include "link/operation_stops.h"
 #include "link/status_queries.h"
+#include "phonebook/phone_selection.h"
 
 namespace PhoneCharset {
 
@@ -21,8 +22,22 @@ bool backToGsm()
 
 bool offersUcs2()
 {
+    if (const std::optional<bool> known = PhoneSelection::OffersUcs2())
+        return *known;
     const QString reply = Modulo1::SendAT(QStringLiteral("AT+CSCS=?"), Modulo1::CommandTimeout, true);
-    return Modulo1::LastAtReply().outcome == AtOutcome::Ok && reply.toUpper().contains(QLatin1String("\"UCS2\""));
+    switch (Modulo1::LastAtReply().outcome) {
+    case AtOutcome::Ok:
+        PhoneSelection::Ucs2Offered(reply.toUpper().contains(QLatin1String("\"UCS2\"")));
+        break;
+    case AtOutcome::Error:
+    case AtOutcome::CmeError:
+        // A phone that will not list its character sets has the GSM one.
+        PhoneSelection::Ucs2Offered(false);
+        break;
+    default:
+        return false; // unanswered: asked again next time
+    }
+    return *PhoneSelection::OffersUcs2();
 }
 
 Ucs2Scope::Ucs2Scope()

@@ -8,7 +8,8 @@
 
 namespace PhoneCharset {
 
-// The phone lists "UCS2" among its character sets (AT+CSCS=?, 6 s).
+// The phone lists "UCS2" among its character sets (AT+CSCS=?, 6 s, asked
+// once for each opening of the link: phonebook/phone_selection.h).
 bool offersUcs2();
 
 // The phone under AT+CSCS="UCS2" for the scope's lifetime, when it lists

@@ -77,30 +77,4 @@ bool IsValidPhoneNumber(const QString &number)
     return std::all_of(rest.begin(), rest.end(), [](QChar c) { return (c >= u'0' && c <= u'9') || c == u'*' || c == u'#'; });
 }
 
-QString DialableNumber(const QString &number)
-{
-    QStringView rest(number);
-    rest = rest.trimmed();
-    if (rest.startsWith(QLatin1String("tel:"), Qt::CaseInsensitive))
-        rest = rest.mid(4);
-    QString out;
-    out.reserve(rest.size());
-    for (const QChar c : rest)
-        if (!c.isSpace() && c != u'-' && c != u'.' && c != u'(' && c != u')')
-            out.append(c);
-    return out;
-}
-
-qsizetype UndialableCharacterAt(const QString &number)
-{
-    for (qsizetype i = 0; i < number.size(); ++i) {
-        const QChar c = number.at(i);
-        const bool stored = (c >= u'0' && c <= u'9') || c == u'*' || c == u'#' || c.toUpper() == PhonePause
-            || (c == u'+' && i == 0);
-        if (!stored)
-            return i;
-    }
-    return -1;
-}
-
 } // namespace Modulo1

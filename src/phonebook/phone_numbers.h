@@ -46,19 +46,8 @@ inline int LongestNumberAsWritten(const QString &number)
     return LongestDialledDigits + (number.startsWith(u'+') ? 1 : 0);
 }
 
-// The phone's pause, as a handset stores it in a number ("P"; "p" is taken too).
+// The phone's pause, as a handset stores it in a number ("P"; "p" is taken
+// too). A number goes to the phone as phonebook/numbers_for_phone.h cleans it.
 inline constexpr QChar PhonePause = u'P';
-
-// The number as a phone takes it in a phonebook, from the way address
-// programs write it ("+39 333 765 4321", "(07) 3899-5174", "0049.30.999",
-// "tel:+4930999"): a leading "tel:" and every blank (any white space),
-// "-", "." and parenthesis removed. Everything else stays as written, so
-// a number that is dialable already comes back unchanged, and a letter or
-// any other character a phone cannot store is kept for the caller to name.
-QString DialableNumber(const QString &number);
-// Where the first character of `number` that a phonebook cannot store
-// is (0-based): anything but "+" at the start, the digits, "*", "#" and
-// the pause. -1 when every character can be stored.
-qsizetype UndialableCharacterAt(const QString &number);
 
 } // namespace Modulo1

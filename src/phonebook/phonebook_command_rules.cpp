@@ -47,4 +47,12 @@ QString deletingText(const QString &name)
     return Txt(449) + u'[' + name + u']';
 }
 
+QString bracketed(const QStringList &names)
+{
+    QStringList shown;
+    for (const QString &name : names)
+        shown << u'[' + name + u']';
+    return shown.join(QStringLiteral(", "));
+}
+
 } // namespace PhonebookCommands

@@ -12,6 +12,7 @@
 // edit or delete.
 
 #include <QString>
+#include <QStringList>
 
 namespace PhonebookCommands {
 
@@ -34,5 +35,7 @@ QString deleteOneQuestion(const QString &name);
 QString deleteSeveralQuestion(int count);
 // The wait window's text while one row is deleted: "Deleting [name]".
 QString deletingText(const QString &name);
+// The rows' names as a message names them: "[Anna], [Bruno]".
+QString bracketed(const QStringList &names);
 
 } // namespace PhonebookCommands

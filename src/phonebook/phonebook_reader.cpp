@@ -11,6 +11,7 @@
 #include "phonebook/automatic_copy.h"
 #include "phonebook/name_lookups.h"
 #include "phonebook/phone_charset.h"
+#include "phonebook/phone_selection.h"
 #include "phonebook/phonebook_replies.h"
 #include "phonebook/phonebook_store.h"
 #include "platform/user_prompts.h"
@@ -152,7 +153,14 @@ namespace Modulo1 {
 
 bool SelectPhonebookStorage(const QString &code)
 {
-    return StatusReplies::IsBareOk(SendAT(QStringLiteral("AT+CPBS=") + code, Modulo1::CommandTimeout, true));
+    if (PhoneSelection::Storage() == code.toUpper())
+        return true;
+    const bool selected = StatusReplies::IsBareOk(SendAT(QStringLiteral("AT+CPBS=") + code, Modulo1::CommandTimeout, true));
+    if (selected)
+        PhoneSelection::StorageSelected(code);
+    else
+        PhoneSelection::ForgetStorage();
+    return selected;
 }
 
 bool ReadPhonebookMemory(int memory)

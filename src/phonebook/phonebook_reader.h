@@ -3,13 +3,14 @@
 // the store (phonebook/phonebook_store.h), with the phonebook commands of
 // GSM 07.07 through the AT engine.
 //
-// A memory is read as: "AT+CPBS=<code>" (6 s), "AT+CPBS?" (6 s: used and
-// capacity), "AT+CPBR=?" (6 s: the range and the length limits), then the
-// whole range in one "AT+CPBR=<first>,<last>" (120 s). When the phone
-// refuses the range, every location is read alone ("AT+CPBR=<n>", 6 s).
-// The entries are read under AT+CSCS="UCS2" where the phone lists it
-// (phonebook/phone_charset.h), so that names in any script arrive whole;
-// the phone is set back to "GSM" right after.
+// A memory is read as: "AT+CPBS=<code>" (6 s; not sent when the phone has
+// that memory selected already, phonebook/phone_selection.h), "AT+CPBS?"
+// (6 s: used and capacity), "AT+CPBR=?" (6 s: the range and the length
+// limits), then the whole range in one "AT+CPBR=<first>,<last>" (120 s).
+// When the phone refuses the range, every location is read alone
+// ("AT+CPBR=<n>", 6 s). The entries are read under AT+CSCS="UCS2" where
+// the phone lists it (phonebook/phone_charset.h), so that names in any
+// script arrive whole; the phone is set back to "GSM" right after.
 // A memory the phone does not offer (the selection is not answered OK)
 // stays empty with the model's default capacity and still counts as read,
 // so it is not asked for again until a refresh. After the read that leaves
@@ -57,7 +58,8 @@ void ParseCallListLine(int kind, const QString &line,
                        PhonebookReplies::NameCoding coding = PhonebookReplies::NameCoding::Gsm);
 
 // Selects a phonebook or call-list storage ("AT+CPBS=<code>", 6 s); true
-// when the phone answered a bare OK.
+// when the phone answered a bare OK. Nothing is sent when the phone has it
+// selected already (phonebook/phone_selection.h).
 bool SelectPhonebookStorage(const QString &code);
 
 } // namespace Modulo1

@@ -124,6 +124,11 @@ bool isUcs2HexName(const QString &nameText)
     return true;
 }
 
+bool ambiguousUnderGsm(const QString &nameText)
+{
+    return !nameText.isEmpty() && isHexGroups(nameText) && !isUcs2HexName(nameText);
+}
+
 QString nameOf(const QString &nameText, NameCoding coding)
 {
     if (coding == NameCoding::Ucs2 ? isHexGroups(nameText) : isUcs2HexName(nameText))

@@ -23,6 +23,7 @@
 #include "phonebook/entry_fit.h"
 #include "phonebook/free_locations.h"
 #include "phonebook/group_suffixes.h"
+#include "phonebook/numbers_for_phone.h"
 #include "phonebook/phone_numbers.h"
 #include "phonebook/phonebook_page_rows.h"
 #include "phonebook/phonebook_reader.h"
@@ -47,10 +48,20 @@ struct TransferRecord {
     QStringList unsentEntries;
     // Why it ended before its end (the link lost, Cancel); None when it ran through.
     OperationStop::Why stop = OperationStop::Why::None;
+    // What "Add only new numbers" passed over as on the phone already, when
+    // the phone holds it otherwise: an entry whose number it holds under
+    // another name, a contact of the same name whose card differs.
+    QStringList alreadyOnPhone;
 };
 TransferRecord record;
 // At most this many of them are named in a message; the rest are counted.
 constexpr int NamedUnsentEntries = 20;
+// Text 214: "Not added, as the phone holds them already (...):"; text
+// 217: "on the phone as “%1”".
+constexpr int AlreadyOnPhoneText = 214;
+constexpr int OnPhoneAsText = 217;
+// Text 250: "Phonebook put into the phone: %1."
+constexpr int OverwrittenText = 250;
 
 const QString AddressBookStore = QStringLiteral("telecom/pb.vcf");
 
@@ -88,12 +99,28 @@ QString contactLine(const AddressBookEntry &contact)
     return u'[' + Txt(131) + QStringLiteral("] ") + Modulo1::DisplayNameOf(contact);
 }
 
-// The line of AddressBook(index), refused by the phone: with why, when its
-// card carries characters the phone may not take.
+// The line of AddressBook(index), not written: with why (a card that could
+// not be made, characters the phone may not take, the write cut short, or
+// the phone's refusal).
 QString refusedContactLine(int index)
 {
-    const QString why = CardRefusals::reason(index);
-    return contactLine(AddressBook.at(index)) + (why.isEmpty() ? QString() : QStringLiteral(" (") + why + u')');
+    return u'[' + Txt(131) + QStringLiteral("] ")
+        + CardRefusals::refusedLine(Modulo1::DisplayNameOf(AddressBook.at(index)), index);
+}
+
+// The wait window's message while a contact goes to the phone, the `n`th
+// of `total`: "Adding [Rossi Anna] 3/12" (`verb`: text 450 "Adding ", 451
+// "Store ").
+void showContactGoing(int verb, const AddressBookEntry &contact, int n, int total)
+{
+    Modulo1::SetWaitMessage(Txt(verb) + u'[' + Modulo1::DisplayNameOf(contact) + QStringLiteral("] ")
+                            + QString::number(n) + u'/' + QString::number(total));
+}
+
+// The number of contacts (not free elements) of `book`.
+int contactCount(const QList<AddressBookEntry> &book)
+{
+    return int(std::count_if(book.cbegin(), book.cend(), [](const AddressBookEntry &c) { return c.Pos >= 0; }));
 }
 
 // The entries not put into the phone, under text 883: the first ones
@@ -129,17 +156,52 @@ void reportAdded(int written, int toAdd, bool onlyNew, bool full)
 {
     const QString sentence = Txt(440) + QString::number(written) + Txt(441) + QString::number(toAdd)
         + (onlyNew ? Txt(443) : QStringLiteral("."));
+    // The entries passed over as on the phone already are named under it.
+    const QString passedOver = record.alreadyOnPhone.isEmpty()
+        ? QString()
+        : QStringLiteral("\r\n\r\n") + Txt(AlreadyOnPhoneText)
+            + StringTable::ListedLines(record.alreadyOnPhone, NamedUnsentEntries);
     if (toAdd == 0) {
-        Prompts::MsgBox(Txt(442), Prompts::Buttons::Ok, Prompts::Icon::Information, Modulo1::AppName());
+        Prompts::MsgBox(Txt(442) + passedOver, Prompts::Buttons::Ok, Prompts::Icon::Information, Modulo1::AppName());
     } else if (written == toAdd) {
-        Prompts::MsgBox(sentence, Prompts::Buttons::Ok, Prompts::Icon::Information, Modulo1::AppName());
+        Prompts::MsgBox(sentence + passedOver, Prompts::Buttons::Ok, Prompts::Icon::Information, Modulo1::AppName());
     } else {
         QString text = full ? Txt(439) + QStringLiteral("\r\n") + sentence : sentence;
         if (!record.unsentEntries.isEmpty())
             text += QStringLiteral("\r\n\r\n") + unsentText();
-        Prompts::MsgBox(text, Prompts::Buttons::Ok, Prompts::Icon::Critical, Modulo1::AppName());
+        Prompts::MsgBox(text + passedOver, Prompts::Buttons::Ok, Prompts::Icon::Critical, Modulo1::AppName());
     }
     record.unsentEntries.clear();
+    record.alreadyOnPhone.clear();
+}
+
+// An entry "Add only new numbers" passes over, since the phone holds its
+// number: named when the phone holds it under another name.
+void noteEntryOnPhone(int memory, const PhonebookEntry &e)
+{
+    for (int location = 1; location <= PbMaxLocations; ++location) {
+        const PhonebookEntry &held = Phonebooks[memory][location];
+        if (held.Pos.isEmpty() || !Modulo1::SameNumber(e.Numero, held.Numero))
+            continue;
+        if (vb::Trim(held.Nome) != vb::Trim(e.Nome))
+            record.alreadyOnPhone << entryLine(memory, 0, e.Nome, e.Numero) + QStringLiteral(" (")
+                    + Txt(OnPhoneAsText).arg(vb::Trim(held.Nome)) + u')';
+        return;
+    }
+}
+
+// A contact "Add only new numbers" passes over, since the phone holds one
+// of its name: named unless it is that contact's very card (the program's
+// copy of what the phone held).
+void noteContactOnPhone(const AddressBookEntry &c)
+{
+    for (const AddressBookEntry &held : std::as_const(AddressBook)) {
+        if (vb::Trim(held.Cognome) != vb::Trim(c.Cognome) || vb::Trim(held.Nome) != vb::Trim(c.Nome))
+            continue;
+        if (c.VCardHex.isEmpty() || c.VCardHex != held.VCardHex)
+            record.alreadyOnPhone << contactLine(c);
+        return;
+    }
 }
 
 // The end of an adding step cut short by a lost link or Cancel: what was
@@ -227,17 +289,27 @@ bool overwriteMemory(int memory, bool &stopped)
         // What goes out (both empty for a delete).
         QString name;
         QString number;
+        // "Store [Rossi Anna] 12/250": where the overwrite stands.
+        const QString count = u' ' + QString::number(location - first + 1) + u'/' + QString::number(last - first + 1);
         if (!e.Pos.isEmpty()) {
-            Modulo1::SetWaitMessage(Txt(451) + u'[' + vb::Trim(e.Nome) + u']');
+            Modulo1::SetWaitMessage(Txt(451) + u'[' + vb::Trim(e.Nome) + u']' + count);
             // The number as the phone dials it, never cut: a number cut to
             // the memory's length is another number. One too long for the
-            // memory is refused by the phone and told, with why.
-            number = Modulo1::DialableNumber(e.Numero);
+            // memory is refused by the phone and told, with why; one no
+            // phone dials is not sent, and told so (the location keeps
+            // what the phone has there).
+            const Modulo1::NumberForPhone cleaned = Modulo1::CleanNumberForPhone(e.Numero);
+            if (cleaned.refused()) {
+                allWritten = false;
+                noteRefused(refusedEntryLine(memory, location, e.Nome, e.Nome, e.Numero));
+                continue;
+            }
+            number = cleaned.number;
             // The limit counts the name as it goes out (a line break as one blank).
             name = PhonebookTransfer::nameWithinLimit(Modulo1::PhonebookNameOnPhone(e.Nome), e.Gruppo, PbMaxNameLen[memory]);
             confirmed = Modulo1::SendPhonebookWrite(QString::number(location), name, number, WriteTimeout, &lost);
         } else {
-            Modulo1::SetWaitMessage(Txt(451) + u'[' + Txt(448) + u']');
+            Modulo1::SetWaitMessage(Txt(451) + u'[' + Txt(448) + u']' + count);
             confirmed = StatusReplies::IsBareOk(Modulo1::SendAT(QStringLiteral("AT+CPBW=%1").arg(location), WriteTimeout, true));
             lost = LostAnswers::OfLastCommand();
         }
@@ -276,6 +348,8 @@ bool writeEveryContact(bool &stopped)
 {
     bool allWritten = true;
     const int highest = int(AddressBook.size()) - 1;
+    const int total = contactCount(AddressBook);
+    int n = 0;
     const auto cutShort = [&stopped, highest](int from) {
         stopped = true;
         for (int rest = from; rest <= highest; ++rest)
@@ -288,6 +362,7 @@ bool writeEveryContact(bool &stopped)
             continue;
         if (cutShortNow())
             return cutShort(i);
+        showContactGoing(451, AddressBook.at(i), ++n, total);
         AddressBook[i].Luid.clear();
         bool written = Modulo1::SendContact(qint16(i), false, true, false);
         // Once more, unless whether it went is unknown (told): a new entry
@@ -311,8 +386,6 @@ bool writeEveryContact(bool &stopped)
             allWritten = false;
             noteRefused(refusedContactLine(i));
         }
-        Modulo1::SetWaitMessage(Txt(364) + QStringLiteral(" [") + QString::number(PhonebookTransfer::progressPercent(i, highest))
-                                + QStringLiteral("%]"));
     }
     return allWritten;
 }
@@ -362,13 +435,15 @@ bool addToMemory(int memory, const QList<PhonebookEntry> &entries, bool onlyNew)
 
     Modulo1::ShowWait(Txt(364), false);
     int cursor = memory == MemorySim ? 0 : 1;
-    // With onlyNew, an entry whose number the phone already has is passed over.
+    // With onlyNew, an entry whose number (as it would go) the phone
+    // already has is passed over.
     const auto passedOver = [&](const PhonebookEntry &e) {
         if (!onlyNew)
             return false;
+        const QString number = Modulo1::CleanNumberForPhone(e.Numero).number;
         for (int location = 1; location <= capacity; ++location) {
             const PhonebookEntry &held = Phonebooks[memory][location];
-            if (!held.Pos.isEmpty() && Modulo1::SameNumber(e.Numero, held.Numero))
+            if (!held.Pos.isEmpty() && Modulo1::SameNumber(number, held.Numero))
                 return true;
         }
         return false;
@@ -389,8 +464,10 @@ bool addToMemory(int memory, const QList<PhonebookEntry> &entries, bool onlyNew)
     bool full = false;
     for (qsizetype n = 0; n < entries.size(); ++n) {
         const PhonebookEntry &e = entries.at(n);
-        if (passedOver(e))
+        if (passedOver(e)) {
+            noteEntryOnPhone(memory, e);
             continue;
+        }
         ++toAdd;
         if (full)
             continue;
@@ -422,7 +499,7 @@ bool addToMemory(int memory, const QList<PhonebookEntry> &entries, bool onlyNew)
             // on. The entry stays in the program's phonebook, where the
             // write would have put it (on the phone that location is free):
             // it is not lost from the list the user put into the phone.
-            noteRefused(refusedEntryLine(memory, 0, e.Nome, e.Nome, Modulo1::DialableNumber(e.Numero)));
+            noteRefused(refusedEntryLine(memory, 0, e.Nome, e.Nome, e.Numero));
             Phonebooks[memory][cursor] = e;
             Phonebooks[memory][cursor].Pos = QString::number(cursor);
             Debug::LogDebug(QStringLiteral("TransferPhonebook ##### write refused at"), cursor, e.Nome);
@@ -446,18 +523,9 @@ bool addToAddressBook(const QList<AddressBookEntry> &copy, bool onlyNew)
         return endTransfer(false);
     PollAllowed = false;
     const int copyHighest = int(copy.size()) - 1;
-    int contacts = 0;
-    for (const AddressBookEntry &c : copy)
-        if (c.Pos >= 0)
-            ++contacts;
-    if (!onlyNew) {
-        int held = 0;
-        for (const AddressBookEntry &c : std::as_const(AddressBook))
-            if (c.Pos >= 0)
-                ++held;
-        if (!roomAccepted(AddressBookCapacity - held, contacts))
-            return endTransfer(false);
-    }
+    const int contacts = contactCount(copy);
+    if (!onlyNew && !roomAccepted(AddressBookCapacity - contactCount(AddressBook), contacts))
+        return endTransfer(false);
 
     Modulo1::ShowWait(Txt(364), false);
     // The contacts from the `first`th on never reached the phone.
@@ -470,16 +538,18 @@ bool addToAddressBook(const QList<AddressBookEntry> &copy, bool onlyNew)
     int toAdd = 0;
     int written = 0;
     bool full = false;
+    int n = 0;
     for (int i = 0; i <= copyHighest; ++i) {
         const AddressBookEntry &c = copy[i];
         if (c.Pos < 0)
             continue;
-        Modulo1::SetWaitMessage(Txt(450) + u'[' + QString::number(PhonebookTransfer::progressPercent(i, copyHighest))
-                                + QStringLiteral("%]"));
+        showContactGoing(450, c, ++n, contacts);
         if (onlyNew) {
             Debug::LogDebug(c.Nome + u' ' + c.Cognome);
-            if (Modulo1::ContactNameExists(c))
+            if (Modulo1::ContactNameExists(c)) {
+                noteContactOnPhone(c);
                 continue;
+            }
         }
         ++toAdd;
         // The slot is read first: the handset may have stored a card there.
@@ -579,6 +649,18 @@ QString failureText()
 {
     const QString text = record.unsentEntries.isEmpty() ? Txt(266) : Txt(266) + QStringLiteral("\r\n\r\n") + unsentText();
     return OperationStop::WithReason(text, record.stop);
+}
+
+QString overwrittenText(quint8 mask)
+{
+    QStringList memories;
+    if (mask & MaskSim)
+        memories << PbMemoryNames.value(MemorySim);
+    if (mask & MaskPhone)
+        memories << PbMemoryNames.value(MemoryPhone);
+    if (mask & MaskAddressBook)
+        memories << Txt(131);
+    return Txt(OverwrittenText).arg(memories.join(QStringLiteral(", ")));
 }
 
 } // namespace PhonebookTransfer

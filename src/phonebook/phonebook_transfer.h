@@ -27,7 +27,17 @@
 //    book ("telecom/pb.vcf") and writes every contact again as a new
 //    entry, each taking the luid the phone gives it; when the phone keeps
 //    its address book, nothing is written;
-//  - free and deleted address-book elements (Pos -1) are never sent.
+//  - free and deleted address-book elements (Pos -1) are never sent;
+//  - every contact not written is named with why (a card that could not be
+//    made for a group the phone does not have, characters the phone may not
+//    take, the write cut short, the phone's refusal);
+//  - "Add only new numbers" names what it passes over when the phone holds
+//    it otherwise (an entry whose number it holds under another name, a
+//    contact of the same name whose card differs), so nothing the user put
+//    in vanishes unnamed;
+//  - the wait window names the entry or contact being written and counts
+//    them ("Store [Rossi Anna] 3/12"); a complete overwrite that wrote
+//    everything ends with its message, as one that did not does.
 //
 // Both hold the status polling off (PollAllowed) and show the wait window
 // (text 364 "Putting Phonebook"), with Cancel once a write takes its time.
@@ -60,6 +70,10 @@ QStringList lastUnsentEntries();
 // Text 266 "Unable to send phonebook to phone.", and under it the entries
 // of lastUnsentEntries when there are any.
 QString failureText();
+// The end of a complete overwrite that wrote everything: text 250
+// "Phonebook put into the phone: %1." with the memories of `mask` ("SIM,
+// Addressbook").
+QString overwrittenText(quint8 mask);
 } // namespace PhonebookTransfer
 
 namespace Modulo1 {

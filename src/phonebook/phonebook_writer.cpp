@@ -12,7 +12,7 @@
 #include "phonebook/automatic_copy.h"
 #include "phonebook/entry_editor_rules.h"
 #include "phonebook/group_suffixes.h"
-#include "phonebook/phone_numbers.h"
+#include "phonebook/numbers_for_phone.h"
 #include "phonebook/phone_charset.h"
 #include "phonebook/phonebook_reader.h"
 #include "phonebook/phonebook_replies.h"
@@ -164,6 +164,36 @@ QStringList entryLinesOfLastReply()
     return lines;
 }
 
+// The entry lines of locations `first` to `last` of the memory selected,
+// in the character set the phone is in: one range read, or each location
+// alone on a phone that refuses ranges (one location is read alone).
+// nullopt when the phone did not answer.
+std::optional<QStringList> readLocationLines(int first, int last)
+{
+    if (first < last) {
+        SendAT(QStringLiteral("AT+CPBR=%1,%2").arg(first).arg(last), CommandTimeout, true);
+        if (LastAtReply().outcome == AtOutcome::Ok)
+            return entryLinesOfLastReply();
+        if (LastAtReply().outcome != AtOutcome::Error && LastAtReply().outcome != AtOutcome::CmeError)
+            return std::nullopt;
+    }
+    QStringList lines;
+    for (int slot = first; slot <= last; ++slot) {
+        SendAT(QStringLiteral("AT+CPBR=%1").arg(slot), CommandTimeout, true);
+        if (LastAtReply().outcome != AtOutcome::Ok)
+            return std::nullopt;
+        lines << entryLinesOfLastReply();
+    }
+    return lines;
+}
+
+// A line whose name the GSM read cannot tell.
+bool nameUntold(const QString &line)
+{
+    const std::optional<PhonebookReplies::EntryFields> fields = PhonebookReplies::parseEntryLine(line.mid(7));
+    return fields && PhonebookReplies::ambiguousUnderGsm(fields->nameText);
+}
+
 } // namespace
 
 std::optional<QMap<int, HeldPhonebookLocation>> ReadBackPhonebookLocations(int memory, int first, int last)
@@ -171,34 +201,31 @@ std::optional<QMap<int, HeldPhonebookLocation>> ReadBackPhonebookLocations(int m
     if (!IsPbMemory(memory) || first < 1 || last < first || last > PbMaxLocations
         || !SelectPhonebookStorage(PhonebookStorageCode(memory)))
         return std::nullopt;
-    QStringList lines;
+    // Read in the GSM character set the phone is left in, with no switch
+    // around the read: there the phone gives a name the GSM alphabet cannot
+    // hold in UCS-2 hexadecimal. Only a name that form leaves in doubt is
+    // read again under UCS2, where the phone offers it.
+    if (!PhoneCharset::RestoreIfPending())
+        return std::nullopt;
+    std::optional<QStringList> lines = readLocationLines(first, last);
+    if (!lines)
+        return std::nullopt;
     PhonebookReplies::NameCoding coding = PhonebookReplies::NameCoding::Gsm;
-    {
+    if (std::any_of(lines->cbegin(), lines->cend(), nameUntold) && PhoneCharset::offersUcs2()) {
         const PhoneCharset::Ucs2Scope charset;
         if (OperationStop::Stopped())
             return std::nullopt;
-        if (charset.active())
+        if (charset.active()) {
+            lines = readLocationLines(first, last);
+            if (!lines)
+                return std::nullopt;
             coding = PhonebookReplies::NameCoding::Ucs2;
-        if (first < last)
-            SendAT(QStringLiteral("AT+CPBR=%1,%2").arg(first).arg(last), CommandTimeout, true);
-        if (first < last && LastAtReply().outcome == AtOutcome::Ok) {
-            lines = entryLinesOfLastReply();
-        } else if (first < last && LastAtReply().outcome != AtOutcome::Error && LastAtReply().outcome != AtOutcome::CmeError) {
-            return std::nullopt;
-        } else {
-            // One location, or a phone that refuses ranges: each alone.
-            for (int slot = first; slot <= last; ++slot) {
-                SendAT(QStringLiteral("AT+CPBR=%1").arg(slot), CommandTimeout, true);
-                if (LastAtReply().outcome != AtOutcome::Ok)
-                    return std::nullopt;
-                lines << entryLinesOfLastReply();
-            }
         }
     }
     // Read through the store's own line reader, the store left as it was;
     // a line of a location outside the range is none of the range's.
     QMap<int, HeldPhonebookLocation> held;
-    for (const QString &line : std::as_const(lines)) {
+    for (const QString &line : std::as_const(*lines)) {
         const std::optional<PhonebookReplies::EntryFields> fields = PhonebookReplies::parseEntryLine(line.mid(7));
         if (!fields || fields->location < first || fields->location > last)
             continue;
@@ -287,11 +314,14 @@ bool PhoneHoldsPhonebookWrite(int memory, int slot, const HeldPhonebookLocation 
 
 bool WritePhonebookEntry(int memory, const QString &location, const QString &name, const QString &written, bool showWait, bool send)
 {
-    // A number from a file or another program ("+39 333 765 4321") goes
-    // out, and is kept, as the phone stores it.
-    const QString number = DialableNumber(written);
+    // A number from a file or another program ("+44 (0)20 7946 0000") goes
+    // out, and is kept, as the phone dials it; one no phone dials is not
+    // sent at all.
+    const NumberForPhone cleaned = CleanNumberForPhone(written);
+    const QString number = cleaned.number;
     LostAnswers::Begin();
-    if (memory < 0 || memory >= PbMemoryCount || !isLocationText(location) || (send && AtEngine::Busy()))
+    if (memory < 0 || memory >= PbMemoryCount || !isLocationText(location) || (send && AtEngine::Busy())
+        || cleaned.refused())
         return false;
     if (showWait)
         ShowWait(DefaultWaitMessage, true);

@@ -5,14 +5,16 @@
 // WritePhonebookEntry(memory, location, name, number, showWait, send):
 //   - the name is the one the phone shall hold, the caller-group suffix
 //     already appended (phonebook/group_suffixes.h);
-//   - the number is made dialable first (Modulo1::DialableNumber: blanks,
-//     dashes, dots, parentheses, a "tel:" prefix removed); the store
-//     keeps it so;
+//   - the number goes as the phone dials it (Modulo1::CleanNumberForPhone:
+//     blanks and separators out, "(0)" after a country code by that
+//     country's rule, an extension after a pause ...); the store keeps it
+//     so; a number no phone dials is refused before anything is sent;
 //   - an empty name with an empty number deletes the location;
-//   - with send, the memory is selected first ("AT+CPBS=<code>", 6 s); a
-//     selection the phone does not answer OK ends the write with false
-//     and nothing is written (the command would otherwise land in
-//     whatever memory was selected before);
+//   - with send, the memory is selected first ("AT+CPBS=<code>", 6 s,
+//     unless the phone has it selected already); a selection the phone
+//     does not answer OK ends the write with false and nothing is written
+//     (the command would otherwise land in whatever memory was selected
+//     before);
 //   - "AT+CPBW=<location>,<number>,<type>,<name>" (6 s), type 145 for a
 //     number that begins with "+", else 129; "AT+CPBW=<location>" deletes;
 //     a name the GSM alphabet cannot hold is written in UCS-2 under
@@ -95,17 +97,20 @@ struct HeldPhonebookLocation {
     PhonebookEntry entry;
     int numberType = 0;
 };
-// What location `slot` (1 to 250) of `memory` holds on the phone, read
-// again ("AT+CPBS", "AT+CPBR=<slot>", names in UCS-2 where the phone
-// offers it); the store is left as it is. nullopt when the phone did not
-// answer.
-std::optional<HeldPhonebookLocation> ReadBackPhonebookLocation(int memory, int slot);
 // What locations `first` to `last` (1 to 250) of `memory` hold on the
 // phone, in one range read ("AT+CPBR=<first>,<last>"; one location alone
 // for a single one, and each alone on a phone that refuses the range): the
 // used ones, by location; the store is left as it is. nullopt when the
-// phone did not answer.
+// phone did not answer. A look before a write or a delete, so it costs one
+// command: the memory is selected only when the phone has another one
+// selected (phonebook/phone_selection.h), and the read goes in the GSM
+// character set the phone is in, where it gives a name the GSM alphabet
+// cannot hold in UCS-2 hexadecimal; only when a name read so cannot be told
+// (PhonebookReplies::ambiguousUnderGsm) is the range read again under
+// AT+CSCS="UCS2", where the phone offers it.
 std::optional<QMap<int, HeldPhonebookLocation>> ReadBackPhonebookLocations(int memory, int first, int last);
+// The same for location `slot` (1 to 250) alone.
+std::optional<HeldPhonebookLocation> ReadBackPhonebookLocation(int memory, int slot);
 // Whether the phone holds at `slot` what a write of `name` (the group's
 // suffix appended) and `number` put there (a free location for an empty
 // name and number), as a phone keeps a written entry:

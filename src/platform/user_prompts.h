@@ -23,6 +23,10 @@ struct FileRequest {
     QString start;         // the proposed file or folder
     QString filter;        // Qt's form, see qtFilter
     QString defaultSuffix; // added to a name typed without one ("rub")
+    // A folder may be chosen as well as a file (the vCard exchange form
+    // takes either): one selected and confirmed is the choice, where a
+    // file chooser would only open it.
+    bool folderToo = false;
 };
 struct FileChoice {
     QString path;        // empty when cancelled

@@ -16,6 +16,7 @@
 #include "addressbook/contact_form_hooks.h"
 #include "addressbook/contact_selection.h"
 #include "addressbook/vcard_codec.h"
+#include "codecs/hex_codec.h"
 #include "core/app_settings.h"
 #include "core/model_tables.h"
 #include "core/string_table.h"
@@ -825,11 +826,14 @@ private slots:
 
         QCOMPARE(prompts->messages(), QStringList{"Delete 3 numbers from phonebook?"});
         QCOMPARE(prompts->shown.first().title, QStringLiteral("Confirm elimination"));
-        QCOMPARE(log.lines(), (QStringList{"AT^SBNW=\"vcf\",1,0", "AT^SBNW=\"vcf\",2,0", "AT^SBNW=\"vcf\",4,0"}));
+        // Each slot read right before it is emptied.
+        QCOMPARE(log.lines(), (QStringList{"AT^SBNR=\"vcf\",1", "AT^SBNW=\"vcf\",1,0", "AT^SBNR=\"vcf\",2",
+                                           "AT^SBNW=\"vcf\",2,0", "AT^SBNR=\"vcf\",4", "AT^SBNW=\"vcf\",4,0"}));
         QStringList progress;
         for (const auto &s : log.sent)
             progress << s.waitMessage;
-        QCOMPARE(progress, (QStringList{"Deleting [33%]", "Deleting [66%]", "Deleting [100%]"}));
+        QCOMPARE(progress, (QStringList{"Deleting [33%]", "Deleting [33%]", "Deleting [66%]", "Deleting [66%]",
+                                        "Deleting [100%]", "Deleting [100%]"}));
         QCOMPARE(book.cards.keys(), QList<int>{9});
         QCOMPARE(sounds->played, QStringList{"ok.wav"});
         QVERIFY(!WaitWindow::IsShown());
@@ -850,15 +854,18 @@ private slots:
         Connected = true;
         LinkIdle = true;
         AddressBook = {person(-1, QString()), person(1, QStringLiteral("Alpha")), person(501, QStringLiteral("Beyond"))};
+        // Alpha's card as read from its slot.
+        AddressBook[1].VCardHex = Modulo1::TextToHex(QString::fromLatin1(card(QStringLiteral("Alpha"))));
         AddressBookLoaded = true;
         w->ShowRubricaIndirizzi(false, AddressBookPage::AllGroups);
         LinkFixture::SentLog log(link.phone);
         selectRows({1, 2});
         prompts->answers = {Prompts::Yes};
         w->DelRubricaIndirizzi();
-        // Slot 501 is no slot: refused, tried once more, kept; the user is
-        // told, and no success sounds.
-        QCOMPARE(log.lines(), (QStringList{"AT^SBNW=\"vcf\",1,0", "AT^SBNW=\"vcf\",501,0", "AT^SBNW=\"vcf\",501,0"}));
+        // Slot 501 is no slot: its read refused, tried once more, kept; the
+        // user is told, and no success sounds.
+        QCOMPARE(log.lines(), (QStringList{"AT^SBNR=\"vcf\",1", "AT^SBNW=\"vcf\",1,0", "AT^SBNR=\"vcf\",501",
+                                           "AT^SBNR=\"vcf\",501"}));
         QCOMPARE(column(1), QStringList{"Beyond"});
         QCOMPARE(prompts->messages(), (QStringList{"Delete 2 numbers from phonebook?",
                                                    "1 of the 2 contacts were not deleted: the phone keeps them."}));

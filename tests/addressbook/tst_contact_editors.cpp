@@ -36,6 +36,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDateEdit>
 #include <QDir>
 #include <QFile>
@@ -362,6 +363,61 @@ private slots:
         QVERIFY(!AddressBook.at(1).VIP);
         QVERIFY(phoneBook.cards.value(1).contains("N:Rossini;Anna"));
         QCOMPARE(sounds->heard.size(), 1);
+    }
+
+    // The numbers typed into the slot editor, on the phone: under the boxes
+    // the editor says how each will go and why one cannot; OK refuses the
+    // one no phone dials (nothing is sent), and once it is put right writes
+    // the card with every number as the phone dials it.
+    void numbersGoAsThePhoneDialsThem()
+    {
+        LinkFixture::resetLinkLayer(20);
+        PhoneModel = S45;
+        LinkFixture::PhoneOnLink link(Kind::Serial);
+        QVERIFY(link.open());
+        Connected = true;
+        PhoneSim::SimContactSlots &phoneBook = PhoneSim::contactSlotsOf(link.phone);
+        phoneBook.lastSlot = 500;
+        phoneBook.cards.clear();
+        AddressBook = {FreeAddressBookEntry()};
+
+        QString notes, refusal;
+        bool notesShown = false;
+        const bool open = visit<frmRI>([] { frmRI::NewContact(1); }, [&](frmRI *e) {
+            QVERIFY(!e->labNumbers->isVisible());
+            QTest::keyClicks(e->txtCognome, QStringLiteral("Fiori"));
+            QTest::keyClicks(e->txtNumCasa, QStringLiteral("0800-FLOWERS"));
+            QTest::keyClicks(e->txtNumCell, QStringLiteral("+44 (0)20 7946 0000"));
+            QTest::keyClicks(e->txtNumLavoro, QStringLiteral("tel:7042;phone-context=example.com"));
+            QTest::keyClicks(e->txtNumFax, QStringLiteral("030/1234567"));
+            notesShown = e->labNumbers->isVisible();
+            notes = e->labNumbers->text();
+            QCoreApplication::processEvents(); // the window grows to show them
+            saveShot(e, QStringLiteral("frmRI-numbers-en"));
+            QTest::mouseClick(e->pOK, Qt::LeftButton);
+            refusal = prompts->messages().join(u'|');
+            QVERIFY(phoneBook.cards.isEmpty());
+            QCOMPARE(AddressBook.size(), 1);
+            e->txtNumLavoro->clear();
+            QTest::keyClicks(e->txtNumLavoro, QStringLiteral("+41 (0) 44 668 18 00 ext. 12"));
+            QTest::mouseClick(e->pOK, Qt::LeftButton);
+        });
+        QVERIFY(!open);
+        QVERIFY(notesShown);
+        QCOMPARE(notes, QString::fromUtf8("Tel.: 0800-FLOWERS \u2192 08003569377 (letters as the keypad's digits)\n"
+                                          "Tel. Office: the number 7042 is local to \"example.com\" and cannot be dialled from a phone\n"
+                                          "Tel. Mobile: +44 (0)20 7946 0000 \u2192 +442079460000 "
+                                          "(the national prefix left out after the country code)"));
+        QCOMPARE(refusal, QStringLiteral("Invalid numbero: Tel. Office: the number 7042 is local to \"example.com\" "
+                                         "and cannot be dialled from a phone"));
+        QCOMPARE(AddressBook.size(), 2);
+        const AddressBookEntry &e = AddressBook.at(1);
+        QCOMPARE(QStringList({e.NumCasa, e.NumLavoro, e.NumCell, e.NumFax}),
+                 QStringList({"08003569377", "+41446681800P12", "+442079460000", "0301234567"}));
+        const QByteArray card = phoneBook.cards.value(1);
+        for (const char *line : {"TEL;HOME:08003569377\r\n", "TEL;WORK:+41446681800P12\r\n", "TEL;CELL:+442079460000\r\n",
+                                 "TEL;FAX:0301234567\r\n"})
+            QVERIFY2(card.contains(line), card.constData());
     }
 
     // --- The extended editor -----------------------------------------------------------

@@ -171,6 +171,60 @@ private slots:
         QCOMPARE(s.atLines.last(), QStringLiteral("AT+CNMI=1,1,0,0,1"));
     }
 
+    // The phone names its groups in its own menu language. The program's
+    // window in German, the phone's cards name groups in French: a name that
+    // is a group's default name in one of the program's languages becomes
+    // that group's name (while the user gave it none), so the contacts are
+    // in their groups and the cards written name the group as the phone
+    // does, and the name is kept; a group the user named, and a name of no
+    // language, stay for the user to settle.
+    void groupNamesTakeThePhonesLanguage()
+    {
+        Setup s(Kind::Serial, QStringLiteral("s65"), 22);
+        LangBase = StringTable::BaseOf(StringTable::German);
+        Modulo1::InitGroupNames();
+        QCOMPARE(CallerGroups[3].Nome, QStringLiteral("B\u00fcro"));
+        CallerGroups[5].Nome = QStringLiteral("Tennis"); // the user's own name
+        QVERIFY(s.link.open());
+        PhoneSim::PhoneFileSystem &fs = s.link.obex.files();
+        const auto add = [&](const char *luid, const QByteArray &group, const QByteArray &name) {
+            fs.addFile(luidFolder(s.link), QString::fromLatin1(luid) + QStringLiteral(".vcf"),
+                       "BEGIN:VCARD\r\nVERSION:2.1\r\nX-IRMC-LUID:" + QByteArray(luid) + "\r\nX-ESI-CATEGORIES:" + group
+                           + "\r\nN:" + name + "\r\nEND:VCARD\r\n");
+        };
+        add("30", "Bureau", "Verdi;Gino");
+        add("31", "Loisirs", "Neri;Ada");
+        add("32", "Colleghi", "Bruni;Eva");
+        int asked = 0;
+        int renamed = 0;
+        AddressBookHooks::ShowGroupNames = [&asked] { ++asked; };
+        AddressBookHooks::GroupNamesChanged = [&renamed] { ++renamed; };
+
+        Modulo1::ReadAddressBook();
+
+        QCOMPARE(CallerGroups[3].Nome, QStringLiteral("Bureau"));
+        QCOMPARE(CallerGroups[5].Nome, QStringLiteral("Tennis"));
+        const auto groupOf = [](const QString &luid) {
+            for (const AddressBookEntry &c : std::as_const(AddressBook))
+                if (c.Luid == luid)
+                    return int(c.Gruppo);
+            return -1;
+        };
+        QCOMPARE(groupOf(QStringLiteral("30")), 3);
+        QCOMPARE(groupOf(QStringLiteral("31")), 99);
+        QCOMPARE(groupOf(QStringLiteral("32")), 99);
+        QCOMPARE(renamed, 1);
+        QCOMPARE(asked, 1);
+        // Kept for the next run.
+        CallerGroups[3].Nome.clear();
+        QVERIFY(Modulo1::LoadGroupNames());
+        QCOMPARE(CallerGroups[3].Nome, QStringLiteral("Bureau"));
+        // A contact of group 3 goes to the phone under the phone's name.
+        AddressBookEntry e = contact(QStringLiteral("Rossi"), QString(), 3);
+        AddressBook.append(e);
+        QVERIFY(Modulo1::BuildVCard(qint16(AddressBook.size() - 1)).contains(QStringLiteral("\r\nX-ESI-CATEGORIES:Bureau\r\n")));
+    }
+
     // The phone's store holding cards written by another program: untyped
     // and preferred numbers kept in free fields, the one too many told by
     // the contact's name when the read ends.
@@ -350,6 +404,51 @@ private slots:
         QCOMPARE(AddressBook.at(0).Luid, QStringLiteral("1"));
         QCOMPARE(CardRefusals::reason(0),
                  Txt(CardRefusals::ReasonText).arg(QString::fromUtf8("\u0401 \u043b \u043a \u0438 \u043d")));
+    }
+
+    // An imported contact, whose luid ("IMPORTED.3") the phone never gave,
+    // goes in as a new entry when it is written (edited, say), and takes
+    // the luid the phone gives it.
+    void importedContactGoesInAsANewEntry()
+    {
+        Setup s(Kind::Serial, QStringLiteral("s65"), 22);
+        QVERIFY(s.link.open());
+        AddressBook = {contact(QStringLiteral("Verdi"), QStringLiteral("IMPORTED.3"))};
+        const auto cards = [&s] {
+            qsizetype n = 0;
+            for (const auto &child : luidFolder(s.link)->children)
+                n += child->name.endsWith(QLatin1String(".vcf")) ? 1 : 0;
+            return n;
+        };
+        const qsizetype entries = cards();
+        QVERIFY(ModuloMMC::ScriviContattoIrMC(0, false, true, true));
+        const QList<QByteArray> puts = requestsWithOpcode(s.link.obex, 0x02);
+        QVERIFY(!puts.isEmpty());
+        QVERIFY(!puts.first().contains("IMPORTED"));
+        QCOMPARE(cards(), entries + 1);
+        const QString luid = AddressBook.at(0).Luid;
+        QVERIFY(IrMCTransfer::isPlainLuid(luid));
+        QVERIFY(luidFolder(s.link)->child(luid + QStringLiteral(".vcf"))->data.contains("N:Verdi;"));
+    }
+
+    // A contact whose group name no group bears has no card the phone
+    // could take: nothing goes to the phone, and the reason names its group
+    // and the window that settles it.
+    void contactOfAnUnknownGroupIsToldWhy()
+    {
+        Setup s(Kind::Serial, QStringLiteral("s65"), 22);
+        QVERIFY(s.link.open());
+        AddressBookEntry e = contact(QStringLiteral("Verdi"), QString(), UnknownGroup);
+        e.NomeGruppo = QStringLiteral("Colleghi");
+        AddressBook = {e};
+        const qsizetype entries = luidFolder(s.link)->children.size();
+        QVERIFY(!ModuloMMC::ScriviContattoIrMC(0, false, true, true));
+        QCOMPARE(requestsWithOpcode(s.link.obex, 0x02).size(), 0);
+        QCOMPARE(requestsWithOpcode(s.link.obex, 0x82).size(), 0);
+        QCOMPARE(luidFolder(s.link)->children.size(), entries);
+        QCOMPARE(CardRefusals::reason(0), Txt(CardRefusals::UnknownGroupText).arg(QStringLiteral("Colleghi"), Txt(680)));
+        QVERIFY(CardRefusals::reason(0).contains(QStringLiteral("\u201cColleghi\u201d")));
+        QVERIFY(CardRefusals::reason(0).contains(QStringLiteral("Groups management")));
     }
 
     // A luid that is no plain identifier is refused: never kept, never

@@ -623,6 +623,38 @@ private slots:
             QCOMPARE(bench.book().cards.value(12), old);
     }
 
+    void writeRefusedForAnotherCauseLeavesTheSlot_data()
+    {
+        QTest::addColumn<int>("code"); // of the +CME ERROR after the last part
+        QTest::newRow("unknown error") << 100;
+        QTest::newRow("text too long") << 24;
+    }
+    void writeRefusedForAnotherCauseLeavesTheSlot()
+    {
+        // The phone takes every part and refuses the card for a cause it
+        // names that is no want of room: emptying the slot gains nothing,
+        // so it is never emptied, and the old card stays.
+        QFETCH(int, code);
+        Bench bench(Kind::Serial);
+        QVERIFY(bench.link.open());
+        bench.link.phone.setCmee(1);
+        const QByteArray old = card(QStringLiteral("Old"));
+        bench.book().cards.insert(12, old);
+        AddressBook = {contactOfCardLength(200)};
+        AddressBook[0].VCardHex = Modulo1::TextToHex(QString::fromLatin1(old));
+        // The new card refused once; the old one the phone would take back.
+        bench.book().refuseCards = 1;
+        bench.book().refuseCardsCme = code;
+
+        QVERIFY(!Modulo1::SendContact(0, false, true, true));
+
+        QCOMPARE(bench.book().cards.value(12), old);
+        for (const QString &line : bench.lines())
+            QVERIFY2(!line.startsWith(QStringLiteral("AT^SBNW=\"vcf\",12,0")), qPrintable(line));
+        QCOMPARE(SlotTransfer::LastWriteLeft().left, SlotTransfer::SlotLeft::Kept);
+        QCOMPARE(AddressBook.at(0).VCardHex, Modulo1::TextToHex(QString::fromLatin1(old)));
+    }
+
     void clearSlot()
     {
         Bench bench(Kind::Socket);
@@ -683,10 +715,12 @@ private slots:
         AddressBookEntry e;
         e.Pos = 7;
         e.Cognome = QStringLiteral("Seven");
+        e.VCardHex = Modulo1::TextToHex(QString::fromLatin1(card(QStringLiteral("Seven"))));
         AddressBook = {FreeAddressBookEntry(), e};
         QVERIFY(Modulo1::DeleteAddressBookEntry(7, false, true));
-        QCOMPARE(bench.lines(), QStringList{QStringLiteral("AT^SBNW=\"vcf\",7,0")});
-        QCOMPARE(bench.sent.at(0).timeout, 6);
+        // The slot looked at first: it holds the contact's card.
+        QCOMPARE(bench.lines(), (QStringList{QStringLiteral("AT^SBNR=\"vcf\",7"), QStringLiteral("AT^SBNW=\"vcf\",7,0")}));
+        QCOMPARE(bench.sent.at(1).timeout, 6);
         QVERIFY(!bench.book().cards.contains(7));
         QCOMPARE(positions(), (QList<int>{-1, -1}));
         QCOMPARE(AddressBook.at(1).Cognome, QStringLiteral("Seven")); // only marked free

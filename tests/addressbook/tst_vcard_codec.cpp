@@ -325,6 +325,9 @@ private slots:
         e = parse(card({"X-ESI-CATEGORIES:Colleghi"})).entry;
         QCOMPARE(e.Gruppo, quint8(99));
         QCOMPARE(e.NomeGruppo, QStringLiteral("Colleghi"));
+        // A card that names no group is in none.
+        e = parse(card({"X-ESI-CATEGORIES: "})).entry;
+        QCOMPARE(e.Gruppo, quint8(0));
     }
 
     void luids_data()
@@ -695,6 +698,61 @@ private slots:
         // A phone's own five-part name is written back as it came.
         const AddressBookEntry phone = parse(card({"N:Rossi;Anna;;;"})).entry;
         QVERIFY(VCard::build(phone, false, Noon, QString()).contains(QStringLiteral("\r\nN:Rossi;Anna;;;\r\n")));
+    }
+
+    // A card by its own VERSION: 3.0 and 4.0 escape "\\", "\,", "\;" and
+    // line breaks in every text; 2.1 (and a card without VERSION) only a ";"
+    // inside a part. A line break stays one in the street and is a blank in
+    // the names and the company.
+    void escapesByVersion_data()
+    {
+        QTest::addColumn<QString>("version");
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("value");
+        const QString adr = QStringLiteral("ADR;HOME:;;88 ASHURST AVENUE\\nBARKINGSIDE;ILFORD;;IG6 1EW;UK");
+        QTest::newRow("3.0 street of two lines") << "3.0" << adr << "Via" << "88 ASHURST AVENUE\nBARKINGSIDE";
+        QTest::newRow("4.0 street of two lines") << "4.0" << adr << "Via" << "88 ASHURST AVENUE\nBARKINGSIDE";
+        QTest::newRow("2.1 keeps the backslash") << "2.1" << adr << "Via" << "88 ASHURST AVENUE\\nBARKINGSIDE";
+        QTest::newRow("no VERSION keeps it") << "" << adr << "Via" << "88 ASHURST AVENUE\\nBARKINGSIDE";
+        QTest::newRow("3.0 comma in the family name") << "3.0" << "N:O'Brien\\, Jr.;Patrick" << "Cognome" << "O'Brien, Jr.";
+        QTest::newRow("3.0 given name after it") << "3.0" << "N:O'Brien\\, Jr.;Patrick" << "Nome" << "Patrick";
+        QTest::newRow("3.0 escaped backslash before the separator") << "3.0" << "N:Rossi\\\\;Anna" << "Cognome" << "Rossi\\";
+        QTest::newRow("3.0 semicolon in the company") << "3.0" << "ORG:Smith\\; Sons" << "Ditta" << "Smith; Sons";
+        QTest::newRow("3.0 line break in a name") << "3.0" << "N:Rossi\\nBianchi;Anna" << "Cognome" << "Rossi Bianchi";
+        QTest::newRow("3.0 comma in the city") << "3.0" << "ADR:;;1 High St;Ilford\\, Essex;;;" << "Citta" << "Ilford, Essex";
+        QTest::newRow("2.1 c:\\dir") << "2.1" << "ADR:;;c:\\dir;;;;" << "Via" << "c:\\dir";
+        QTest::newRow("3.0 group name") << "3.0" << "X-ESI-CATEGORIES:Amici\\, vicini" << "NomeGruppo" << "Amici, vicini";
+    }
+    void escapesByVersion()
+    {
+        QFETCH(QString, version);
+        QFETCH(QString, line);
+        QFETCH(QString, field);
+        QFETCH(QString, value);
+        QStringList lines;
+        if (!version.isEmpty())
+            lines << QStringLiteral("VERSION:") + version;
+        lines << line;
+        const AddressBookEntry e = parse(card(lines)).entry;
+        const QMap<QString, QString> fields{{"Via", e.Via}, {"Citta", e.Citta}, {"Cognome", e.Cognome},
+                                            {"Nome", e.Nome}, {"Ditta", e.Ditta}, {"NomeGruppo", e.NomeGruppo}};
+        QCOMPARE(fields.value(field), value);
+    }
+
+    // What a 3.0 card gave goes back to the phone in the phone's own form:
+    // 2.1's escapes, every value on one line.
+    void aVersion30CardWrittenBack()
+    {
+        const AddressBookEntry e = parse(card({"VERSION:3.0", "N:O'Brien\\, Jr.;Patrick",
+                                               "ADR;HOME:;;88 ASHURST AVENUE\\nBARKINGSIDE;ILFORD;;IG6 1EW;UK",
+                                               "ORG:Smith\\; Sons"})).entry;
+        const QString text = VCard::build(e, true, Noon, QStringLiteral("No group"));
+        QVERIFY2(text.contains(QStringLiteral("\r\nN:O'Brien, Jr.;Patrick\r\n"
+                                              "ADR:;;88 ASHURST AVENUE BARKINGSIDE;ILFORD;;IG6 1EW;UK\r\n"
+                                              "ORG:Smith\\; Sons\r\n")),
+                 qPrintable(text));
+        QVERIFY(!text.contains(u"\\n"));
     }
 
     void buildKeepsValuesOnOneLine()

@@ -11,6 +11,7 @@
 #include "debian_python.h"
 #include "test_support.h"
 
+#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -145,6 +146,41 @@ private slots:
                      qPrintable(cases[i].name + QStringLiteral(":\n") + props.join(u'\n') + QStringLiteral("\n!=\n")
                                 + cases[i].expected.join(u'\n')));
         }
+    }
+
+    // A vCard 3.0 card with escapes, as another program writes it onto the
+    // phone: the program's card reader finds the names, the company and the
+    // street that the independent reader finds.
+    void aVersion30CardReadAsVobjectReadsIt()
+    {
+        const QString path = TestSupport::sourceFile(QStringLiteral("tests/files/import_export/cards/escapes-3.0.vcf"));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const AddressBookEntry ours = VCard::parse(QString::fromUtf8(file.readAll()), 0).entry;
+        const QString script = TestSupport::sourceFile(QStringLiteral("tests/addressbook/vcard_reader.py"));
+        PYTHON_WITH_OR_SKIP(python, "vobject");
+        QProcess reader;
+        reader.start(python, QStringList{script, path});
+        QVERIFY(reader.waitForFinished(60000));
+        QVERIFY2(reader.exitCode() == 0, reader.readAllStandardError().constData());
+        QMap<QString, QString> found;
+        for (const QJsonValue &p : QJsonDocument::fromJson(reader.readAllStandardOutput()).array().at(0).toObject().value(u"props").toArray())
+            found.insert(p.toArray().at(0).toString(), p.toArray().at(2).toString());
+        // vobject shows a ";" within a component as "\;".
+        const auto unescaped = [](QString s) { return s.replace(QStringLiteral("\\;"), QStringLiteral(";")); };
+        const QStringList n = found.value(QStringLiteral("N")).split(u';');
+        QCOMPARE(ours.Cognome, n.value(0));
+        QCOMPARE(ours.Nome, n.value(1));
+        QCOMPARE(ours.Ditta, unescaped(found.value(QStringLiteral("ORG"))));
+        const QStringList adr = found.value(QStringLiteral("ADR")).split(u';');
+        QCOMPARE(ours.Via, adr.value(2));
+        QCOMPARE(ours.Citta, adr.value(3));
+        QCOMPARE(ours.CAP, adr.value(5));
+        QCOMPARE(ours.Stato, adr.value(6));
+        // What they both found, spelled out.
+        QCOMPARE(ours.Cognome, QStringLiteral("O'Brien, Jr."));
+        QCOMPARE(ours.Ditta, QStringLiteral("Smith; Sons"));
+        QCOMPARE(ours.Via, QStringLiteral("88 ASHURST AVENUE\nBARKINGSIDE"));
     }
 };
 

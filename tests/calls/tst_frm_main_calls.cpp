@@ -226,10 +226,14 @@ private slots:
         Phonebooks[0][7] = {"007", "Bob", "0123456789", false, 0};
         Phonebooks[2][3] = {"003", "Marco!", "+393470000002", false, 0};
         w->ShowList(CallsMissed);
+        // The phone's character sets asked once, for the first list.
         QStringList reads;
-        for (const char *list : {"RC", "MC", "LD"})
-            reads << QStringLiteral("AT+CPBS=") + QLatin1String(list) << "AT+CSCS=?" << "AT+CSCS=\"UCS2\"" << "AT+CPBR=1,10"
-                  << "AT+CSCS=\"GSM\"";
+        for (const char *list : {"RC", "MC", "LD"}) {
+            reads << QStringLiteral("AT+CPBS=") + QLatin1String(list);
+            if (reads.size() == 1)
+                reads << "AT+CSCS=?";
+            reads << "AT+CSCS=\"UCS2\"" << "AT+CPBR=1,10" << "AT+CSCS=\"GSM\"";
+        }
         QCOMPARE(sent(), reads);
         QVERIFY(CallListLoaded[0] && CallListLoaded[1] && CallListLoaded[2]);
         QCOMPARE(CurrentView, quint8(ViewList));

@@ -300,27 +300,6 @@ private slots:
         QCOMPARE(ContentLines::joinedParts(lines.at(2)), QStringLiteral("Acme;Sales"));
     }
 
-    void telNumbers_data()
-    {
-        QTest::addColumn<QString>("value");
-        QTest::addColumn<QString>("number");
-        QTest::newRow("4.0 uri") << "tel:+74951234567" << "+74951234567";
-        QTest::newRow("upper case scheme") << "TEL:+74951234567" << "+74951234567";
-        // The extension is dialled after the phone's pause; other parameters
-        // say nothing of the number.
-        QTest::newRow("extension") << "tel:+1-201-555-0123;ext=1234" << "+1-201-555-0123p1234";
-        QTest::newRow("extension after another parameter") << "tel:+49-30-999888;isub=1;EXT=42" << "+49-30-999888p42";
-        QTest::newRow("other parameters") << "tel:7042;phone-context=example.com" << "7042";
-        QTest::newRow("empty extension") << "tel:7042;ext=" << "7042";
-        QTest::newRow("plain number") << "+39 06 1234" << "+39 06 1234";
-        QTest::newRow("a number with a colon is no uri") << "telex:123" << "telex:123";
-    }
-    void telNumbers()
-    {
-        QFETCH(QString, value);
-        QTEST(ContentLines::telNumber(value), "number");
-    }
-
     // No value from outside breaks its line, in any writer of lines.
     void valuesStayOnTheirLine()
     {

@@ -5,6 +5,11 @@
 
 #include <QApplication>
 #include <QDateEdit>
+#include <QDialogButtonBox>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QTemporaryDir>
 #include <QDialog>
 #include <QGuiApplication>
 #include <QVBoxLayout>
@@ -214,6 +219,64 @@ private slots:
         bool ok = true;
         QCOMPARE(prompts.inputBox(QStringLiteral("Name"), QStringLiteral("Group"), QStringLiteral("Family"), &ok), QString());
         QVERIFY(!ok);
+    }
+
+    // The vCard exchange form's chooser: a folder typed (or selected) and
+    // confirmed is the choice, as a ".vcf" file is; a plain file chooser
+    // opens the folder instead; Cancel chooses nothing.
+    void fileOrFolderChooser_data()
+    {
+        QTest::addColumn<bool>("folderToo");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("chosen"); // relative to the folder; "-" for none
+        QTest::newRow("a folder") << true << "cards" << "cards";
+        QTest::newRow("a file") << true << "book.vcf" << "book.vcf";
+        QTest::newRow("cancelled") << true << "" << "-";
+        QTest::newRow("a file chooser opens the folder") << false << "cards" << "-";
+    }
+    void fileOrFolderChooser()
+    {
+        QFETCH(bool, folderToo);
+        QFETCH(QString, typed);
+        QFETCH(QString, chosen);
+        QTemporaryDir dir;
+        QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("cards")));
+        QFile book(dir.filePath(QStringLiteral("book.vcf")));
+        QVERIFY(book.open(QIODevice::WriteOnly));
+        book.close();
+        PlatformUi::WidgetPrompts prompts;
+        QString openedFolder;
+        QTimer::singleShot(0, [&] {
+            QTRY_VERIFY(qobject_cast<QFileDialog *>(QApplication::activeModalWidget()));
+            auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+            auto *buttons = dialog->findChild<QDialogButtonBox *>(QStringLiteral("buttonBox"));
+            auto *name = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+            QVERIFY(buttons && name);
+            if (typed.isEmpty()) {
+                QTest::mouseClick(buttons->button(QDialogButtonBox::Cancel), Qt::LeftButton);
+                return;
+            }
+            QTest::keyClicks(name, typed);
+            if (folderToo && typed == u"cards") {
+                // For a look: the chooser with a folder about to be chosen.
+                const QString shots = qEnvironmentVariable("MARENTIX_SHOT_DIR", QDir::tempPath());
+                dialog->grab().save(QDir(shots).filePath(QStringLiteral("file-or-folder-chooser-en.png")));
+            }
+            QTest::mouseClick(buttons->button(QDialogButtonBox::Open), Qt::LeftButton);
+            if (dialog->isVisible()) {
+                openedFolder = dialog->directory().absolutePath();
+                dialog->reject();
+            }
+        });
+        Prompts::FileRequest request;
+        request.title = QStringLiteral("Import phonebook");
+        request.start = dir.path();
+        request.filter = QStringLiteral("Business cards (vCard) (*.vcf)");
+        request.folderToo = folderToo;
+        const Prompts::FileChoice choice = prompts.chooseFile(request);
+        QCOMPARE(choice.path, chosen == u"-" ? QString() : QDir(dir.path()).filePath(chosen));
+        if (!folderToo)
+            QCOMPARE(openedFolder, QDir(dir.path()).filePath(QStringLiteral("cards")));
     }
 
     void installMakesThemCurrent()

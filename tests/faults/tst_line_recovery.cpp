@@ -328,7 +328,9 @@ void tst_line_recovery::lineRecovers()
         break;
     case Condition::PromptBeforeWrite:
         // Another program's announce comes between the write's choice of
-        // the memory and the write: its prompt never heard here.
+        // the memory and the write: its prompt never heard here. (The SIM
+        // read last, so that the write chooses the phone memory again.)
+        Modulo1::ReadPhonebookMemory(MemorySim);
         QObject::connect(&phone, &PhoneSim::Phone::lineReceived, &phone, [&phone, opened = false](const QByteArray &line) mutable {
             if (!opened && line == "AT+CPBS=ME") {
                 opened = true;

@@ -211,10 +211,10 @@ private slots:
         QCOMPARE(e.Nome, QStringLiteral("Giulia"));
         QCOMPARE(e.Cognome, QStringLiteral("Neri"));
         QCOMPARE(e.Ditta, QStringLiteral("Neri Srl"));
-        QCOMPARE(e.NumCell, QStringLiteral("+39 333 7654321"));
-        QCOMPARE(e.NumCasa, QStringLiteral("06 5551234"));
-        QCOMPARE(e.NumLavoro, QStringLiteral("06 5559999"));
-        QCOMPARE(e.NumFax, QStringLiteral("06 5559998"));
+        QCOMPARE(e.NumCell, QStringLiteral("+393337654321"));
+        QCOMPARE(e.NumCasa, QStringLiteral("065551234"));
+        QCOMPARE(e.NumLavoro, QStringLiteral("065559999"));
+        QCOMPARE(e.NumFax, QStringLiteral("065559998"));
         QCOMPARE(e.Email, QStringLiteral("giulia@example.org"));
         QCOMPARE(e.Via, QStringLiteral("Via Appia 10"));
         QCOMPARE(e.CAP, QStringLiteral("00100"));
@@ -259,14 +259,17 @@ private slots:
         QCOMPARE(sync.GetOutlookRub(), 1);
         const AddressBookEntry &e = sync.RubIndOl.at(1);
         QCOMPARE(e.Cognome, QStringLiteral("Verdi"));
-        QCOMPARE(e.NumCasa, QStringLiteral("06 1111"));
-        QCOMPARE(e.NumCell, QStringLiteral("333 4444"));
+        QCOMPARE(e.NumCasa, QStringLiteral("061111"));
+        QCOMPARE(e.NumCell, QStringLiteral("3334444"));
         QCOMPARE(e.Via, QStringLiteral("Via Po 2"));
         QCOMPARE(e.Citta, QStringLiteral("Torino"));
         // khard writes its numbers in an order of its own: the office field
         // takes the first of the waiting voice numbers, the others are told.
+        // (The field holds the number as it goes to the phone, without blanks.)
         const QStringList waiting{QStringLiteral("06 2222"), QStringLiteral("06 3333"), QStringLiteral("333 5555")};
-        QVERIFY2(waiting.contains(e.NumLavoro), qPrintable(e.NumLavoro));
+        const auto taken = std::find_if(waiting.cbegin(), waiting.cend(),
+                                        [&e](const QString &number) { return QString(number).remove(u' ') == e.NumLavoro; });
+        QVERIFY2(taken != waiting.cend(), qPrintable(e.NumLavoro));
         QStringList told;
         for (const SkippedItem &item : std::as_const(sync.skipped)) {
             QVERIFY(item.partly);
@@ -274,7 +277,7 @@ private slots:
         }
         QStringList expected;
         for (const QString &number : waiting)
-            if (number != e.NumLavoro)
+            if (number != *taken)
                 expected << CardFields::notTakenNumber(QStringLiteral("Carla Verdi"), number);
         expected << CardFields::notTakenAddress(QStringLiteral("Carla Verdi"), QStringLiteral("Via Roma 1, Scala B, Milano, MI, 20100, Italia"));
         QCOMPARE(told, expected);

@@ -228,7 +228,8 @@ private slots:
         c = firstContact(QStringLiteral("BEGIN:VCARD\nVERSION:4.0\nFN:Solo Nome\n"
                                                    "TEL;VALUE=uri;TYPE=\"cell,voice\":tel:+39-333\nEND:VCARD\n"));
         QVERIFY(c);
-        QCOMPARE(c->MobileTelephoneNumber, QStringLiteral("+39-333"));
+        // The URI whole: it is cleaned where it goes to the phone.
+        QCOMPARE(c->MobileTelephoneNumber, QStringLiteral("tel:+39-333"));
         QCOMPARE(c->LastName, QStringLiteral("Solo Nome"));
         // An empty N (vCard 4.0) names the card by FN too, unless FN is only
         // its company; a card without FN has the full name of its N.
@@ -247,14 +248,14 @@ private slots:
         QCOMPARE(two.at(1).contact.LastName, QStringLiteral("Due"));
         // Each card unescaped by its own version: in 2.1 a backslash is
         // text and only ";" inside a part is escaped; the company keeps its
-        // unit; a tel: URI in upper case gives its number too.
+        // unit; a tel: URI in upper case is kept whole too.
         c = firstContact(QStringLiteral("BEGIN:VCARD\r\nVERSION:2.1\r\nN:c:\\dir;Anna\\;Maria\r\n"
                                                    "ORG:A/S \\ B;Sales\r\nTEL;CELL:TEL:+7495\r\nEND:VCARD\r\n"));
         QVERIFY(c);
         QCOMPARE(c->LastName, QStringLiteral("c:\\dir"));
         QCOMPARE(c->FirstName, QStringLiteral("Anna;Maria"));
         QCOMPARE(c->CompanyName, QStringLiteral("A/S \\ B;Sales"));
-        QCOMPARE(c->MobileTelephoneNumber, QStringLiteral("+7495"));
+        QCOMPARE(c->MobileTelephoneNumber, QStringLiteral("TEL:+7495"));
     }
 
     void contactRoundTrip()

@@ -416,8 +416,8 @@ private slots:
         QCOMPARE(sync.GetOutlookRub(), 1);
         const AddressBookEntry &e = sync.RubIndOl.at(1);
         QCOMPARE((QStringList{e.Cognome, e.NumCasa, e.NumLavoro, e.NumCell, e.NumFax}),
-                 (QStringList{"Colombo", "+39 02 555 0201", "", "+39 340 555 0202", ""}));
-        QCOMPARE(e.NumFax2, model == S55 ? QStringLiteral("+39 02 555 0208") : QString());
+                 (QStringList{"Colombo", "+39025550201", "", "+393405550202", ""}));
+        QCOMPARE(e.NumFax2, model == S55 ? QStringLiteral("+39025550208") : QString());
         QCOMPARE(e.Compleanno, model == S55 ? QStringLiteral("1990-02-28") : QString());
         QStringList reasons;
         for (const SkippedItem &item : std::as_const(sync.skipped))
@@ -425,22 +425,57 @@ private slots:
         QCOMPARE(reasons, told);
     }
 
+    // A desktop contact's numbers on their way into the address book: each
+    // as the phone dials it; one no phone dials left out; both told, by the
+    // contact's name, when the folder is read.
+    void desktopNumbersAsThePhoneDialsThem()
+    {
+        DesktopFolders folders;
+        OutlookContact c = named(QStringLiteral("Mario"), QStringLiteral("Rossi"));
+        c.HomeTelephoneNumber = QStringLiteral("+44 (0)20 7946 0000");
+        c.BusinessTelephoneNumber = QStringLiteral("tel:7042;phone-context=example.com");
+        c.MobileTelephoneNumber = QStringLiteral("+39 333 765 4321");
+        writeContact(folders, QStringLiteral("m"), c);
+        PhoneModel = S45;
+        AddressBook = {FreeAddressBookEntry()};
+        AddressBookSync sync;
+        sync.reset();
+        QCOMPARE(sync.GetOutlookRub(), 1);
+        const AddressBookEntry &e = sync.RubIndOl.at(1);
+        QCOMPARE((QStringList{e.NumCasa, e.NumLavoro, e.NumCell}), (QStringList{"+442079460000", "", "+393337654321"}));
+        QStringList reasons;
+        for (const SkippedItem &item : std::as_const(sync.skipped))
+            reasons << item.reason;
+        QCOMPARE(reasons, (QStringList{u"Mario Rossi: Tel.: +44 (0)20 7946 0000 \u2192 +442079460000 "
+                                       u"(the national prefix left out after the country code)"_qs,
+                                       u"Mario Rossi: Tel. Office: the number 7042 is local to \"example.com\" "
+                                       u"and cannot be dialled from a phone"_qs}));
+    }
+
     // --- Phonebook ------------------------------------------------------------
 
+    // One entry per number, each as the phone dials it; a number no phone
+    // dials is no entry; the changes and the refusal are told.
     void entriesPerNumber()
     {
         OutlookContact c;
         c.FullName = QStringLiteral("Test");
         c.HomeTelephoneNumber = QStringLiteral("06 123 45");
-        c.BusinessTelephoneNumber = QStringLiteral("(06) 99-1");
-        c.MobileTelephoneNumber = QStringLiteral("+39 333");
-        const QList<PhonebookEntry> entries = PhonebookSync::entriesOf(c);
+        c.BusinessTelephoneNumber = QStringLiteral("+44 (0)20 7946 0000");
+        c.MobileTelephoneNumber = QStringLiteral("(06) 99-1");
+        c.BusinessFaxNumber = QStringLiteral("tel:7042;phone-context=example.com");
+        QStringList told;
+        const QList<PhonebookEntry> entries = PhonebookSync::entriesOf(c, &told);
         QCOMPARE(entries.size(), 3);
         QCOMPARE(entries.at(0).Nome, QStringLiteral("Test"));
         QCOMPARE(entries.at(0).Numero, QStringLiteral("0612345"));
         QCOMPARE(entries.at(1).Nome, QStringLiteral("Test (Off.)"));
-        QCOMPARE(entries.at(1).Numero, QStringLiteral("(06)99-1"));
+        QCOMPARE(entries.at(1).Numero, QStringLiteral("+442079460000"));
         QCOMPARE(entries.at(2).Nome, QStringLiteral("Test (Mob.)"));
+        QCOMPARE(entries.at(2).Numero, QStringLiteral("06991"));
+        QCOMPARE(told, (QStringList{u"Test (Off.): +44 (0)20 7946 0000 \u2192 +442079460000 "
+                                    u"(the national prefix left out after the country code)"_qs,
+                                    u"Test (Fax): the number 7042 is local to \"example.com\" and cannot be dialled from a phone"_qs}));
         QVERIFY(PhonebookSync::entriesOf(OutlookContact{}).isEmpty());
     }
 

@@ -45,6 +45,8 @@ constexpr quint8 S45 = 5;
 
 const QByteArray RossiCard = "BEGIN:VCARD\r\nVERSION:1.0\r\nN:Rossi;Mario\r\nTEL;CELL:+39347030\r\nEND:VCARD\r\n";
 const QByteArray BianchiCard = "BEGIN:VCARD\r\nVERSION:1.0\r\nN:Bianchi;Sara\r\nTEL;CELL:+39347250\r\nEND:VCARD\r\n";
+const QByteArray NeriCard = "BEGIN:VCARD\r\nVERSION:1.0\r\nN:Neri;Luca\r\nTEL;CELL:+39347260\r\nEND:VCARD\r\n";
+const QByteArray VerdiCard = "BEGIN:VCARD\r\nVERSION:1.0\r\nN:Verdi;Gino\r\nTEL;CELL:+39347270\r\nEND:VCARD\r\n";
 
 // Slot -> last name.
 using Names = QMap<int, QString>;
@@ -74,6 +76,21 @@ private:
             if (c.Pos >= 0)
                 out.insert(c.Pos, c.Cognome);
         return out;
+    }
+
+    // The S45's main window on the simulated phone, its slots 0 to 20
+    // holding `cards`, and the address-book page shown (the book read).
+    void showAddressBookPage(const QMap<int, QByteArray> &cards)
+    {
+        w = TestSupport::showMainWindow(S45);
+        link = std::make_unique<LinkFixture::PhoneOnLink>(LinkFixture::Kind::Serial);
+        QVERIFY(link->open());
+        Connected = true;
+        LinkIdle = true;
+        phoneSlots().lastSlot = 20;
+        phoneSlots().cards = cards;
+        TestSupport::clickNode(w, QStringLiteral("RUB_MMC"));
+        QVERIFY(AddressBookLoaded);
     }
 
     QTreeWidgetItem *rowOf(const QString &name)
@@ -136,16 +153,8 @@ private slots:
         QFETCH(Names, tableAfter);
         QFETCH(QString, newName);
 
-        w = TestSupport::showMainWindow(S45);
-        link = std::make_unique<LinkFixture::PhoneOnLink>(LinkFixture::Kind::Serial);
-        QVERIFY(link->open());
-        Connected = true;
-        LinkIdle = true;
-        phoneSlots().lastSlot = 20;
-        phoneSlots().cards = {{1, RossiCard}};
+        showAddressBookPage({{1, RossiCard}});
         PhoneSim::phonebooksOf(link->phone).memory("SM").entries.insert(1, TransferBench::simEntry("Anna", "+391"));
-        TestSupport::clickNode(w, QStringLiteral("RUB_MMC"));
-        QVERIFY(AddressBookLoaded);
         QCOMPARE(tableNames(), (Names{{1, "Rossi"}}));
 
         // The handset's user, between the program's read and its write.
@@ -215,6 +224,68 @@ private slots:
         }
         // The SIM entry stays where it was (copied, not moved).
         QCOMPARE(PhoneSim::phonebooksOf(link->phone).memory("SM").entries.size(), 1);
+    }
+
+    // Contacts deleted with the Delete key (Yes to the question) after the
+    // handset's user changed or emptied the slot of one of them: each slot
+    // is read right before it is emptied (one AT^SBNR), only the card the
+    // row shows goes, and a slot that holds another card now is named in
+    // the one message and left as the handset made it; the book is read
+    // again, so the table shows what the phone holds.
+    void deleteTakesOnlyTheCardTheRowShows_data()
+    {
+        QTest::addColumn<QStringList>("rows");      // selected, in list order
+        QTest::addColumn<bool>("emptied");          // the handset empties slot 2 (else stores Verdi's card there)
+        QTest::addColumn<QList<int>>("slotsAfter");
+        QTest::addColumn<Names>("tableAfter");
+        QTest::addColumn<QString>("told");          // after the question; empty: nothing (and the sound)
+        QTest::newRow("two, one changed on the handset")
+            << QStringList{"Bianchi Sara", "Rossi Mario"} << false << QList<int>{2, 3}
+            << Names{{2, "Verdi"}, {3, "Neri"}} << Txt(71).arg("[Bianchi Sara]");
+        QTest::newRow("one, changed on the handset")
+            << QStringList{"Bianchi Sara"} << false << QList<int>{1, 2, 3}
+            << Names{{1, "Rossi"}, {2, "Verdi"}, {3, "Neri"}} << Txt(71).arg("[Bianchi Sara]");
+        QTest::newRow("two, one emptied on the handset")
+            << QStringList{"Bianchi Sara", "Rossi Mario"} << true << QList<int>{3} << Names{{3, "Neri"}} << QString();
+    }
+
+    void deleteTakesOnlyTheCardTheRowShows()
+    {
+        QFETCH(QStringList, rows);
+        QFETCH(bool, emptied);
+        QFETCH(QList<int>, slotsAfter);
+        QFETCH(Names, tableAfter);
+        QFETCH(QString, told);
+        showAddressBookPage({{1, RossiCard}, {2, BianchiCard}, {3, NeriCard}});
+        if (emptied)
+            phoneSlots().handsetEmpties(2);
+        else
+            phoneSlots().handsetStores(2, VerdiCard);
+        prompts->answers = {Prompts::Yes};
+        const qsizetype sentBefore = link->phone.receivedLines().size();
+
+        for (qsizetype i = 0; i < rows.size(); ++i) {
+            QTreeWidgetItem *row = rowOf(rows.at(i));
+            QVERIFY2(row, qPrintable(rows.at(i)));
+            TestSupport::clickRow(w->List1, row, Qt::LeftButton, i == 0 ? Qt::NoModifier : Qt::ControlModifier);
+        }
+        QTest::keyClick(w->List1, Qt::Key_Delete);
+
+        QCOMPARE(phoneSlots().cards.keys(), slotsAfter);
+        QCOMPARE(phoneSlots().cards.value(3), NeriCard);
+        QCOMPARE(tableNames(), tableAfter);
+        QCOMPARE(prompts->messages().mid(1), told.isEmpty() ? QStringList() : QStringList{told});
+        QCOMPARE(sounds->heard.size(), told.isEmpty() ? 1 : 0);
+        // Each slot emptied was read right before; slot 2 never emptied
+        // while it held another card.
+        const QList<QByteArray> sent = link->phone.receivedLines().mid(sentBefore);
+        for (qsizetype i = 0; i < sent.size(); ++i) {
+            if (sent.at(i).startsWith("AT^SBNW=\"vcf\",") && sent.at(i).endsWith(",0")) {
+                const QByteArray slot = sent.at(i).mid(14).chopped(2);
+                QVERIFY2(i > 0 && sent.at(i - 1) == "AT^SBNR=\"vcf\"," + slot, sent.at(i).constData());
+                QVERIFY2(emptied || slot != "2", sent.at(i).constData());
+            }
+        }
     }
 };
 

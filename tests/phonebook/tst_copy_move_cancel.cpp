@@ -202,7 +202,9 @@ private slots:
         QTest::addColumn<QByteArray>("after"); // Cancel once the phone takes the line after this one
         QTest::addColumn<int>("occurrence");   // ... after its occurrence of this count (the
                                                // phone memory's read before the question selects it
-                                               // once, the look at its free places once more)
+                                               // once; the look at its free places and the first
+                                               // write find it selected, the second selects it again
+                                               // after the SIM's delete)
         QTest::addColumn<QStringList>("sim");  // what the phone's memories hold afterwards
         QTest::addColumn<QStringList>("phone");
         QTest::addColumn<QString>("told");     // the one message shown
@@ -229,7 +231,7 @@ private slots:
         // took it (he is in both), the answer is lost, and whether he was
         // written is not known; Carla is not sent.
         QTest::newRow("move, Cancel while the second write is in flight")
-            << true << QByteArray("AT+CPBS=ME") << 4 << QStringList{"2:Bruno", "3:Carla"}
+            << true << QByteArray("AT+CPBS=ME") << 2 << QStringList{"2:Bruno", "3:Carla"}
             << QStringList{"1:Anna", "2:Bruno"}
             << QStringLiteral("1 of the 3 entries were not moved.\n"
                               "Moved: Anna\n"

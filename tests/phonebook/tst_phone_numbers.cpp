@@ -57,8 +57,6 @@ private slots:
     void international();
     void valid_data();
     void valid();
-    void dialable_data();
-    void dialable();
 
     void nameByNumber_data();
     void nameByNumber();
@@ -201,38 +199,6 @@ void tst_phone_numbers::valid()
 {
     QFETCH(QString, number);
     QTEST(Modulo1::IsValidPhoneNumber(number), "valid");
-}
-
-// Numbers as address programs write them, made dialable; what no phone
-// stores is kept for the caller to name (the first such character).
-void tst_phone_numbers::dialable_data()
-{
-    QTest::addColumn<QString>("written");
-    QTest::addColumn<QString>("dialable");
-    QTest::addColumn<int>("undialableAt");
-    QTest::newRow("Apple") << "+39 333 765 4321" << "+393337654321" << -1;
-    QTest::newRow("Google") << "(07) 3899-5174" << "0738995174" << -1;
-    QTest::newRow("dots") << "0049.30.999" << "004930999" << -1;
-    QTest::newRow("tel: URI") << "tel:+39-340-111-2222" << "+393401112222" << -1;
-    QTest::newRow("TEL: in capitals") << "TEL:+4930" << "+4930" << -1;
-    QTest::newRow("no-break space and tab") << QStringLiteral("+39\u00a0333\t1") << "+393331" << -1;
-    QTest::newRow("service code") << "*31# 0612" << "*31#0612" << -1;
-    QTest::newRow("pause") << "0612 P 34 p5" << "0612P34p5" << -1;
-    QTest::newRow("already dialable") << "+393337654321" << "+393337654321" << -1;
-    QTest::newRow("an extension") << "+39 02 555 ext. 12" << "+3902555ext12" << 8;
-    QTest::newRow("a plus inside") << "0039+06" << "0039+06" << 4;
-    QTest::newRow("a letter") << "0800 FLOWERS" << "0800FLOWERS" << 4;
-    QTest::newRow("a comma") << "0612,34" << "0612,34" << 4;
-    QTest::newRow("empty") << "" << "" << -1;
-}
-
-void tst_phone_numbers::dialable()
-{
-    QFETCH(QString, written);
-    QFETCH(QString, dialable);
-    QCOMPARE(Modulo1::DialableNumber(written), dialable);
-    QCOMPARE(Modulo1::DialableNumber(dialable), dialable);
-    QTEST(int(Modulo1::UndialableCharacterAt(dialable)), "undialableAt");
 }
 
 void tst_phone_numbers::nameByNumber_data()

@@ -8,6 +8,7 @@
 #include "link_fixture.h"
 #include "phonesim/client_programs.h"
 #include "test_support.h"
+#include "written_numbers.h"
 
 #include "link/at_link.h"
 #include "link/link_state.h"
@@ -136,6 +137,7 @@ private slots:
     void gsmpbReadsWhatThePhoneHolds();
     void gammuReadsWhatTheProgramWrote();
     void gammuReadsTheOverwrittenSim();
+    void gammuReadsEachNumberAsSent();
     void clientsReadTheSimAfterNamesWithLineBreaks();
 };
 
@@ -227,6 +229,37 @@ void tst_phonebook_clients::gammuReadsTheOverwrittenSim()
     QVERIFY(putIntoSim(device, file));
 
     QCOMPARE(GammuPhonebook::read(dir, device, QStringLiteral("SM")), file);
+}
+
+// The table of numbers as people write them (written_numbers.h) in the
+// program's SIM phonebook, as a file or another program leaves it, put into
+// the phone with the complete overwrite: each number goes as the phone
+// dials it, gammu reads every one back exactly so, and a number no phone
+// dials is not sent (its location stays empty), told with why.
+void tst_phonebook_clients::gammuReadsEachNumberAsSent()
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("gammu")).isEmpty())
+        QSKIP("gammu is not installed");
+    QTemporaryDir dir;
+    SimulatedPhone phone;
+    const QString device = startPhone(phone, writeModel(dir, QByteArray()), {QStringLiteral("--echo"), QStringLiteral("off")});
+    QVERIFY2(!device.isEmpty(), "the simulated phone did not start");
+
+    Book table, expected;
+    QStringList refused;
+    int location = 0;
+    for (const WrittenNumbers::Row &row : WrittenNumbers::rows()) {
+        const QString name = QStringLiteral("n%1").arg(++location, 2, 10, QLatin1Char('0'));
+        table.insert(location, {name, row.written});
+        if (row.refused)
+            refused << QStringLiteral("[SIM %1] %2  %3 (%4)").arg(location, 3, 10, QLatin1Char('0')).arg(name, row.written.trimmed(), row.note);
+        else
+            expected.insert(location, {name, row.number});
+    }
+    QVERIFY(!putIntoSim(device, table));
+    QCOMPARE(PhonebookTransfer::lastUnsentEntries(), refused);
+
+    QCOMPARE(GammuPhonebook::read(dir, device, QStringLiteral("SM")), expected);
 }
 
 // Names with line breaks in the program's table (a quoted CSV field, a

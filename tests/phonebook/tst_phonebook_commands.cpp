@@ -38,6 +38,7 @@
 #include "main_window_events.h"
 #include "test_support.h"
 #include "window_on_phone.h"
+#include "written_numbers.h"
 #include "link/wait_window.h"
 
 #include <QAction>
@@ -474,8 +475,7 @@ private slots:
         QTest::newRow("empty number") << "Anna" << "" << "1" << "Invalid numbero: no number";
         QTest::newRow("letters in the number") << "Anna" << "12a" << "1"
                                                << "Invalid numbero: the character \"a\" (position 3) cannot be dialled";
-        QTest::newRow("an extension after blanks") << "Anna" << "+39 02 ext 5" << "1"
-                                                   << "Invalid numbero: the character \"e\" (position 6) cannot be dialled";
+        QTest::newRow("an extension alone") << "Anna" << "ext 5" << "1" << "Invalid numbero: not a phone number";
         QTest::newRow("more digits than a phone dials") << "Anna" << "+39 0123 4567 8901 2345 6789" << "1"
                                                         << "Invalid numbero: the number has 23 characters, this phonebook holds 20";
         QTest::newRow("location zero") << "Anna" << "+39" << "0" << "";
@@ -710,6 +710,51 @@ private slots:
         QVERIFY(!visit.stillOpenAfterOk);
         QCOMPARE(simName(5), QStringLiteral("Alessandro Ros"));
         QCOMPARE(sim("SM").entries.value(5).number, QStringLiteral("+39123456789"));
+    }
+
+    // Every number of the table of numbers as people write them
+    // (written_numbers.h), typed into the entry editor of a new SIM entry
+    // on the phone: before OK the editor says under the number how it will
+    // go, or why it cannot; OK writes the number as the phone dials it, or
+    // refuses it with that reason and writes nothing.
+    void numbersAsPeopleWriteThemThroughTheEditor()
+    {
+        showOnThePhone();
+        sim("SM").maxNumberLen = 20;
+        sim("SM").entries.clear();
+        TestSupport::clickNode(w, QStringLiteral("RUB_SIM"));
+        QCOMPARE(int(PbMaxNumberLen[MemorySim]), 20);
+        QStringList notes, expectedNotes, refusals, expectedRefusals, expectedOnPhone;
+        int n = 0;
+        for (const WrittenNumbers::Row &row : WrittenNumbers::rows()) {
+            const QString name = QStringLiteral("n%1").arg(++n, 2, 10, QLatin1Char('0'));
+            const int shownBefore = int(prompts->shown.size());
+            const EditorVisit visit = withEditor([this] { TestSupport::clickToolbar(w, QStringLiteral("pNuovo")); },
+                                                 [&](frmInputVoceRub *e) {
+                                                     QTest::keyClicks(e->txtNome, name);
+                                                     TestSupport::typeText(e->txtNumero, row.written);
+                                                     notes << name + u'=' + (e->labNumero->isVisible() ? e->labNumero->text() : QString());
+                                                     if (n == 1)
+                                                         QVERIFY(PhonebookShots::save(e, QStringLiteral("frmInputVoceRub-note-en.png")));
+                                                     QTest::mouseClick(e->pOK, Qt::LeftButton);
+                                                 });
+            QVERIFY2(visit.opened, qPrintable(row.tag));
+            QCOMPARE(visit.stillOpenAfterOk, row.refused);
+            expectedNotes << name + u'=' + row.note;
+            if (row.refused) {
+                expectedRefusals << QStringLiteral("Invalid numbero: ") + row.note;
+                for (qsizetype i = shownBefore; i < prompts->shown.size(); ++i)
+                    refusals << prompts->shown.at(i).text;
+            } else {
+                expectedOnPhone << name + u'|' + row.number;
+            }
+        }
+        QCOMPARE(notes, expectedNotes);
+        QCOMPARE(refusals, expectedRefusals);
+        QStringList onPhone;
+        for (const SimPhonebookEntry &e : std::as_const(sim("SM").entries))
+            onPhone << e.name + u'|' + e.number;
+        QCOMPARE(onPhone, expectedOnPhone);
     }
 
     // A SIM whose names take 14 places, and a stored name that takes more
@@ -1031,8 +1076,9 @@ private slots:
         connectAndRead();
         sim("SM").entries.insert(3, simEntry("+39111", "Same!"));
         sim("ME").entries.insert(3, simEntry("+39222", "Same!"));
-        Modulo1::ReadPhonebookMemory(MemorySim);
+        // The SIM read last: the write selects the phone memory.
         Modulo1::ReadPhonebookMemory(MemoryPhone);
+        Modulo1::ReadPhonebookMemory(MemorySim);
         link->phone.clearReceived();
         w->Espandi("RUB_ROS");
         w->ShowRubrica(4);

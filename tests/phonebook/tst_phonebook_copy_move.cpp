@@ -156,7 +156,8 @@ void tst_phonebook_copy_move::copyReadsTheTargetFirst()
     QVERIFY(r.started);
     QCOMPARE(r.written, 2);
     QCOMPARE(answer.asked, QStringList{"Copy or move selected numbers from SIM to Phone?"});
-    QCOMPARE(bench.lines().mid(0, 7), (QStringList{"AT+CPBS=ME", "AT+CPBS?", "AT+CPBR=?", "AT+CSCS=?", "AT+CSCS=\"UCS2\"",
+    // (The phone's character sets are known from the SIM's read.)
+    QCOMPARE(bench.lines().mid(0, 6), (QStringList{"AT+CPBS=ME", "AT+CPBS?", "AT+CPBR=?", "AT+CSCS=\"UCS2\"",
                                                    "AT+CPBR=1,10", "AT+CSCS=\"GSM\""}));
     QCOMPARE(bench.phoneBook("ME"),
              (QMap<int, QString>{{1, "Phone one|1"}, {2, "Phone two|2"}, {3, "Anna|55"}, {4, "Bob|66"}}));
@@ -501,6 +502,8 @@ void tst_phonebook_copy_move::intoAddressBookMoveCancelledBeforeTheDelete()
     for (int n = 1; n <= 2; ++n)
         bench.memory("SM").entries.insert(n, simEntry(QStringLiteral("Name %1").arg(n), QStringLiteral("10%1").arg(n)));
     QVERIFY(Modulo1::ReadPhonebookMemory(MemorySim));
+    // The phone memory read last: the SIM is selected again for the delete.
+    QVERIFY(Modulo1::ReadPhonebookMemory(MemoryPhone));
     AddressBookLoaded = true;
     bench.sent.clear();
     bench.link.phone.script("AT+CPBS=SM", QByteArray(), 1);

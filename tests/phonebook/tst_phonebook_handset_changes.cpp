@@ -24,7 +24,9 @@
 #include "files/import_export/ui/frm_imp_rub.h"
 #include "link/at_watchdog.h"
 #include "link/link_state.h"
+#include "phonebook/phonebook_command_rules.h"
 #include "phonebook/phonebook_store.h"
+#include "phonebook/phonebook_transfer.h"
 #include "phonebook/ui/frm_input_voce_rub.h"
 #include "phonebook/ui/frm_invia_rub.h"
 #include "phonebook/ui/msg_box_rub.h"
@@ -113,17 +115,50 @@ private:
     // `entries` (capacity `capacity`) and read: the SIM page shown.
     void showSimPage(const Entries &entries, int capacity)
     {
+        showPage("SM", entries, capacity);
+    }
+
+    // The same for the memory of `code` ("SM" or "ME"): its page shown.
+    void showPage(const char *code, const Entries &entries, int capacity)
+    {
         w = TestSupport::showMainWindow(S45);
         link = std::make_unique<LinkFixture::PhoneOnLink>(LinkFixture::Kind::Serial);
         QVERIFY(link->open());
         Connected = true;
         LinkIdle = true;
-        sim("SM").capacity = capacity;
-        sim("SM").entries.clear();
+        sim(code).capacity = capacity;
+        sim(code).entries.clear();
         for (auto it = entries.cbegin(); it != entries.cend(); ++it)
-            sim("SM").entries.insert(it.key(), TransferBench::simEntry(it.value().section(u'|', 0, 0), it.value().section(u'|', 1)));
-        TestSupport::clickNode(w, QStringLiteral("RUB_SIM"));
-        QVERIFY(PbLoaded[MemorySim]);
+            sim(code).entries.insert(it.key(), TransferBench::simEntry(it.value().section(u'|', 0, 0), it.value().section(u'|', 1)));
+        const bool phoneMemory = QByteArray(code) == "ME";
+        TestSupport::clickNode(w, phoneMemory ? QStringLiteral("RUB_TEL") : QStringLiteral("RUB_SIM"));
+        QVERIFY(PbLoaded[phoneMemory ? MemoryPhone : MemorySim]);
+    }
+
+    // The rows of `names` selected (a click, then Ctrl and a click on each
+    // further one) and the Delete key pressed on the list.
+    void deleteRows(const QStringList &names)
+    {
+        for (qsizetype i = 0; i < names.size(); ++i) {
+            QTreeWidgetItem *row = rowOf(names.at(i));
+            QVERIFY2(row, qPrintable(names.at(i)));
+            TestSupport::clickRow(w->List1, row, Qt::LeftButton, i == 0 ? Qt::NoModifier : Qt::ControlModifier);
+        }
+        QTest::keyClick(w->List1, Qt::Key_Delete);
+    }
+
+    // The looks at single places (AT+CPBR=<n>) and the deletions
+    // (AT+CPBW=<n>) the phone took since `from`.
+    QList<QByteArray> singleReadsAndDeletes(qsizetype from)
+    {
+        QList<QByteArray> out;
+        const QList<QByteArray> &lines = link->phone.receivedLines();
+        for (qsizetype i = from; i < lines.size(); ++i) {
+            const QByteArray &line = lines.at(i);
+            if ((line.startsWith("AT+CPBR=") || line.startsWith("AT+CPBW=")) && !line.contains(',') && !line.endsWith('?'))
+                out << line;
+        }
+        return out;
     }
 
     QTreeWidgetItem *rowOf(const QString &name)
@@ -360,6 +395,157 @@ private slots:
         QCOMPARE(sounds->heard.size(), stillOpen ? 0 : 1);
     }
 
+    // The occupant move where the phone cannot be asked what the target
+    // holds: Two moved onto Five at 5, "No" to overwriting, Five copied to
+    // 3 first; then the write at 5 goes unconfirmed and the read of 5
+    // goes unanswered (the phone answers all else). Whether Five is still
+    // at 5 is not known, so its copy at 3 stays, whatever came of the write:
+    // made late, or refused once the handset had stored another entry there.
+    void occupantCopyStaysWhenTheTargetCannotBeRead_data()
+    {
+        QTest::addColumn<bool>("refusedAtOnce"); // else: answered OK after the time-out
+        QTest::addColumn<HandsetChange>("change");
+        QTest::addColumn<Entries>("after");
+        QTest::newRow("the write's answer lost, its read-back unanswered")
+            << false << nothing() << Entries{{1, "One|+391"}, {2, "Two|+392"}, {3, "Five|+395"}, {5, "Two|+392"}};
+        QTest::newRow("refused, the target changed on the handset, the look at it unanswered")
+            << true << storesAt(5, "Cinque", "+3955")
+            << Entries{{1, "One|+391"}, {2, "Two|+392"}, {3, "Five|+395"}, {5, "Cinque|+3955"}};
+    }
+
+    void occupantCopyStaysWhenTheTargetCannotBeRead()
+    {
+        QFETCH(bool, refusedAtOnce);
+        QFETCH(HandsetChange, change);
+        QFETCH(Entries, after);
+        showSimPage({{1, "One|+391"}, {2, "Two|+392"}, {5, "Five|+395"}}, 6);
+        if (refusedAtOnce)
+            link->phone.script("AT+CPBW=5,", "\r\n+CME ERROR: 3\r\n", 1, PhoneSim::Phone::Match::Prefix);
+        else
+            answerLate("AT+CPBW=5,");
+        // The read of location 5 and the engine's one repeat of it
+        // unanswered; the phone answers all else (a wrong deletion too).
+        link->phone.script("AT+CPBR=5", QByteArray(), 2);
+        prompts->answers = {Prompts::No, Prompts::Ok};
+
+        QVERIFY(edit(QStringLiteral("Two"), change, QStringLiteral("Two"), QStringLiteral("+392"), QStringLiteral("5")));
+
+        link->phone.clearScripts();
+        QCOMPARE(phoneOf("SM"), after);
+        // Neither the copy nor the entry's own place was cleared.
+        for (const QByteArray &line : link->phone.receivedLines())
+            QVERIFY2(line != "AT+CPBW=3" && line != "AT+CPBW=2", line.constData());
+        QCOMPARE(sounds->heard.size(), 0);
+    }
+
+    // --- deleting ------------------------------------------------------------------
+
+    // Rows deleted with the Delete key (Yes to the question) while the
+    // handset's user changes their places, on the phone's clock: each place
+    // is looked at right before its deletion (one AT+CPBR each, the memory
+    // not selected again), only what the row shows goes, and a place that
+    // holds another entry now is named in the one message and left as the
+    // handset made it; the memory is read again, so the table shows what
+    // the phone holds.
+    void deleteTakesOnlyWhatTheRowShows_data()
+    {
+        QTest::addColumn<QByteArray>("code");
+        QTest::addColumn<QStringList>("rows");       // selected, in list order
+        QTest::addColumn<QByteArray>("changeAfter"); // the handset changes when the phone has taken this command ("": before the Delete key)
+        QTest::addColumn<HandsetChange>("change");
+        QTest::addColumn<QList<QByteArray>>("wire"); // the looks and deletions, in order
+        QTest::addColumn<Entries>("after");
+        QTest::addColumn<QString>("told");           // after the question; empty: nothing (and the sound)
+        const QString hand = "Hand|+3977";
+        QTest::newRow("several on the SIM: a place changed after the first deletion")
+            << QByteArray("SM") << QStringList{"Four", "Three", "Two"} << QByteArray("AT+CPBW=4")
+            << storesAt(3, "Hand", "+3977")
+            << QList<QByteArray>{"AT+CPBR=4", "AT+CPBW=4", "AT+CPBR=3", "AT+CPBR=2", "AT+CPBW=2"}
+            << Entries{{1, "One|+391"}, {3, hand}} << Txt(69).arg("[Three]");
+        QTest::newRow("several in the phone memory: two places changed before")
+            << QByteArray("ME") << QStringList{"Four", "Three", "Two"} << QByteArray()
+            << both(storesAt(2, "Hand", "+3977", "ME"), storesAt(4, "Hand2", "+3978", "ME"))
+            << QList<QByteArray>{"AT+CPBR=4", "AT+CPBR=3", "AT+CPBW=3", "AT+CPBR=2"}
+            << Entries{{1, "One|+391"}, {2, hand}, {4, "Hand2|+3978"}} << Txt(70).arg("[Four], [Two]");
+        QTest::newRow("several: a place emptied on the handset")
+            << QByteArray("SM") << QStringList{"Three", "Two"} << QByteArray() << storesAt(3, QString(), QString())
+            << QList<QByteArray>{"AT+CPBR=3", "AT+CPBR=2", "AT+CPBW=2"}
+            << Entries{{1, "One|+391"}, {4, "Four|+394"}} << QString();
+        QTest::newRow("one: its place changed on the handset")
+            << QByteArray("SM") << QStringList{"Three"} << QByteArray() << storesAt(3, "Hand", "+3977")
+            << QList<QByteArray>{"AT+CPBR=3"}
+            << Entries{{1, "One|+391"}, {2, "Two|+392"}, {3, hand}, {4, "Four|+394"}} << Txt(69).arg("[Three]");
+        QTest::newRow("one: its number changed on the handset")
+            << QByteArray("ME") << QStringList{"Two"} << QByteArray() << storesAt(2, "Two", "+3922", "ME")
+            << QList<QByteArray>{"AT+CPBR=2"}
+            << Entries{{1, "One|+391"}, {2, "Two|+3922"}, {3, "Three|+393"}, {4, "Four|+394"}} << Txt(69).arg("[Two]");
+        QTest::newRow("one, as the row shows it")
+            << QByteArray("SM") << QStringList{"Three"} << QByteArray() << nothing()
+            << QList<QByteArray>{"AT+CPBR=3", "AT+CPBW=3"}
+            << Entries{{1, "One|+391"}, {2, "Two|+392"}, {4, "Four|+394"}} << QString();
+    }
+
+    void deleteTakesOnlyWhatTheRowShows()
+    {
+        QFETCH(QByteArray, code);
+        QFETCH(QStringList, rows);
+        QFETCH(QByteArray, changeAfter);
+        QFETCH(HandsetChange, change);
+        QFETCH(QList<QByteArray>, wire);
+        QFETCH(Entries, after);
+        QFETCH(QString, told);
+        const Entries before{{1, "One|+391"}, {2, "Two|+392"}, {3, "Three|+393"}, {4, "Four|+394"}};
+        showPage(code.constData(), before, 10);
+        const int memory = code == "ME" ? MemoryPhone : MemorySim;
+        if (changeAfter.isEmpty())
+            change(books());
+        else
+            books().handsetChangeAfter(changeAfter, change);
+        prompts->answers = {Prompts::Yes};
+        const qsizetype sentBefore = link->phone.receivedLines().size();
+
+        deleteRows(rows);
+
+        const QString question = rows.size() == 1 ? PhonebookCommands::deleteOneQuestion(rows.first())
+                                                  : PhonebookCommands::deleteSeveralQuestion(int(rows.size()));
+        const QStringList shown = told.isEmpty() ? QStringList{question} : QStringList{question, told};
+        QCOMPARE(prompts->messages(), shown);
+        QCOMPARE(phoneOf(code.constData()), after);
+        QCOMPARE(TransferBench::tableOf(memory), after);
+        // One look per row, right before its deletion; the memory is
+        // selected once for them all (the page's read left the last of the
+        // four selected), and not again to be read again.
+        QCOMPARE(singleReadsAndDeletes(sentBefore), wire);
+        const QList<QByteArray> sent = link->phone.receivedLines().mid(sentBefore);
+        QCOMPARE(sent.count("AT+CPBS=" + code), 1);
+        QCOMPARE(sent.count("AT+CPBS?"), told.isEmpty() ? 0 : 1);
+        QCOMPARE(sounds->heard.size(), told.isEmpty() ? 1 : 0);
+        QCOMPARE(w->List1->topLevelItemCount(), int(after.size()));
+    }
+
+    // Names that a read under the GSM character set gives as hexadecimal
+    // text, or that look like it, and characters it gives as control bytes
+    // (@ is code 0, the euro sign an escape): each row is deleted, none is
+    // taken for a place changed on the handset.
+    void deleteLooksAtNamesInEveryScript()
+    {
+        const Entries names{{1, QString::fromUtf8("\u674e\u660e|+391")}, {2, "Pizza@Home|+392"}, {3, "CAFE|+393"},
+                            {4, QString::fromUtf8("J\u00fcrgen \u20ac|+394")}, {5, QString::fromUtf8("\u0418\u0432\u0430\u043d|+395")},
+                            {6, "Keep|+396"}};
+        showSimPage(names, 10);
+        prompts->answers = {Prompts::Yes};
+        QStringList rows;
+        for (int location = 1; location <= 5; ++location)
+            rows << names.value(location).section(u'|', 0, 0);
+
+        deleteRows(rows);
+
+        QCOMPARE(prompts->messages(), QStringList{PhonebookCommands::deleteSeveralQuestion(5)});
+        QCOMPARE(phoneOf("SM"), (Entries{{6, "Keep|+396"}}));
+        QCOMPARE(TransferBench::tableOf(MemorySim), (Entries{{6, "Keep|+396"}}));
+        QCOMPARE(sounds->heard.size(), 1);
+    }
+
     // --- copy and move between the memories ----------------------------------------------
 
     void copyOrMoveIntoPlacesFreeOnThePhone_data()
@@ -508,7 +694,7 @@ private slots:
         });
         TestSupport::clickToolbar(w, QStringLiteral("pInviaRub"));
 
-        QVERIFY2(prompts->messages().isEmpty(), qPrintable(prompts->messages().join(u'|')));
+        QCOMPARE(prompts->messages(), QStringList{PhonebookTransfer::overwrittenText(MaskSim)});
         QCOMPARE(phoneOf("SM"), after);
     }
 };

@@ -115,6 +115,8 @@ private slots:
     void characterSetPutBackBeforeAGsmWrite();
     void writeUcs2NameUnderUcs2_data() { LinkFixture::addKindRows(); }
     void writeUcs2NameUnderUcs2();
+    void writeUcs2NameWithoutUcs2_data() { LinkFixture::addKindRows(); }
+    void writeUcs2NameWithoutUcs2();
     void automaticCopyAfterTheFourth();
     void callLists();
     void refusedCallList();
@@ -452,10 +454,11 @@ void tst_phonebook_phone::cancelStopsTheRead()
              (QStringList{"AT+CPBR=1,250"}));
     QVERIFY(PhoneCharset::RestorePending());
     QCOMPARE(bench.link.phone.var("CSCS", "GSM"), QByteArray("UCS2"));
-    // A name in the GSM alphabet written before that puts GSM back first.
+    // A name in the GSM alphabet written before that puts GSM back first
+    // (the SIM, which the read selected, is not selected again).
     QVERIFY(Modulo1::WritePhonebookEntry(MemorySim, QStringLiteral("2"), QStringLiteral("Bruno"), QStringLiteral("2"), false, true));
     QCOMPARE(bench.lines().mid(bench.lines().indexOf(QStringLiteral("AT+CPBR=1,250")) + 1),
-             (QStringList{"AT+CPBS=SM", "AT+CSCS=\"GSM\"", "AT+CPBW=2,\"2\",129,\"Bruno\""}));
+             (QStringList{"AT+CSCS=\"GSM\"", "AT+CPBW=2,\"2\",129,\"Bruno\""}));
     QVERIFY(!PhoneCharset::RestorePending());
     QCOMPARE(bench.link.phone.var("CSCS", "GSM"), QByteArray("GSM"));
     QVERIFY(!PbLoaded[MemorySim]);
@@ -512,7 +515,8 @@ void tst_phonebook_phone::characterSetPutBackBeforeAGsmWrite()
     bench.sent.clear();
     QCOMPARE(Modulo1::WritePhonebookEntry(MemorySim, QStringLiteral("2"), QStringLiteral("Bruno"), QStringLiteral("2"), false, true),
              written);
-    QStringList expected{"AT+CPBS=SM", "AT+CSCS=\"GSM\""};
+    // The SIM, which the read selected, is not selected again.
+    QStringList expected{"AT+CSCS=\"GSM\""};
     if (written)
         expected << "AT+CPBW=2,\"2\",129,\"Bruno\"";
     QCOMPARE(bench.lines(), expected);
@@ -663,13 +667,20 @@ void tst_phonebook_phone::writeUcs2NameUnderUcs2()
     // Brackets are in the GSM alphabet's extension table: no UCS-2 for them.
     bench.sent.clear();
     QVERIFY(Modulo1::WritePhonebookEntry(MemorySim, QStringLiteral("4"), QStringLiteral("Ab[c]"), QStringLiteral("1"), false, true));
-    QCOMPARE(bench.lines(), (QStringList{"AT+CPBS=SM", "AT+CPBW=4,\"1\",129,\"Ab\\1B\\3Cc\\1B\\3E\""}));
+    // (The SIM is selected already, and its character sets known.)
+    QCOMPARE(bench.lines(), (QStringList{"AT+CPBW=4,\"1\",129,\"Ab\\1B\\3Cc\\1B\\3E\""}));
     QCOMPARE(bench.memory("SM").entries.value(4).name, QStringLiteral("Ab[c]"));
 
+}
+
+void tst_phonebook_phone::writeUcs2NameWithoutUcs2()
+{
     // A phone without UCS-2 gets the escaped form, which it stores as GSM
     // text (one character for each it cannot hold).
-    bench.sent.clear();
+    QFETCH(Kind, kind);
+    Bench bench(kind);
     bench.link.phone.profile().setValue("charsets", "GSM");
+    QVERIFY(bench.link.open());
     QVERIFY(Modulo1::WritePhonebookEntry(MemorySim, QStringLiteral("5"), QString::fromUtf8("Zo\u00eb"), QStringLiteral("1"), false, true));
     QCOMPARE(bench.lines(), (QStringList{"AT+CPBS=SM", "AT+CSCS=?", "AT+CPBW=5,\"1\",129,\"Zo\\81\""}));
 }

@@ -8,29 +8,36 @@
 // contact again, a refusal and a cut link included; a phonebook file of
 // Greek, Cyrillic and Polish names put in with complete overwrite; the
 // contacts other programs export imported through the import windows and
-// put into the SIM of the S45 and the S55, a refused one named with why.
-// Afterwards the phone holds what the program held, or the user is told
+// put into the SIM of the S45 and the S55, a refused one named with why;
+// Google's and Outlook's CSV exports and a CSV with gaps imported into the
+// S45's SIM and address book and put into the phone. Afterwards the phone holds what the program held, or the user is told
 // what it does not hold.
 
 #include "obex_fixture.h"
 #include "phonebook_shots.h"
 
 #include "addressbook/address_book.h"
+#include "addressbook/address_book_page.h"
 #include "addressbook/caller_groups.h"
 #include "addressbook/contact_form_hooks.h"
 #include "addressbook/vcard_codec.h"
 #include "core/app_settings.h"
 #include "core/model_tables.h"
 #include "core/string_table.h"
+#include "files/import_export/phonebook_import.h"
 #include "files/import_export/ui/frm_imp_rub.h"
+#include "files/import_export/ui/frm_imp_rub_ind.h"
+#include "files/import_export/ui/frm_pre_imp_rub_ind.h"
 #include "link/connect_handshake.h"
 #include "link/link_state.h"
 #include "link/wait_window.h"
 #include "obex/obex_state.h"
-#include "phonebook/phone_numbers.h"
+#include "phonebook/numbers_for_phone.h"
 #include "phonebook/phonebook_store.h"
+#include "phonebook/phonebook_transfer.h"
 #include "phonebook/ui/frm_invia_rub.h"
 #include "sms/sms_table.h"
+#include "phonesim/addressbook_commands.h"
 #include "phonesim/phonebook_commands.h"
 #include "platform/app_paths.h"
 #include "platform/com_ports.h"
@@ -42,18 +49,26 @@
 #include "shell/ui/forms.h"
 #include "shell/ui/frm_main.h"
 #include "shell/view_code.h"
+#include "contact_fields.h"
+#include "corpus_contacts.h"
 #include "import_windows.h"
 #include "main_window_events.h"
 #include "test_support.h"
 #include "window_on_phone.h"
+#include "written_numbers.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
 #include <QStyle>
 #include <QStyleOptionViewItem>
 #include <QTimer>
@@ -61,10 +76,13 @@
 #include <QTreeWidget>
 #include <QTest>
 
+#include <algorithm>
+
 namespace {
 
 constexpr quint8 S45 = 5;
 constexpr quint8 S55 = 11;
+constexpr quint8 S65 = 22;
 
 struct SimEntry {
     QString number;
@@ -89,6 +107,31 @@ QMap<QString, QString> namesOnPhone(PhoneSim::PhoneFileSystem::Node *folder)
     return names;
 }
 
+// The contacts a phone's address book holds, each as "name|home|work|mobile|group".
+QStringList contactsOnPhone(PhoneSim::PhoneFileSystem::Node *folder)
+{
+    QStringList contacts;
+    for (const auto &child : folder->children) {
+        if (!child->name.endsWith(QLatin1String(".vcf")))
+            continue;
+        const AddressBookEntry c = VCard::parse(QString::fromLatin1(child->data), 0).entry;
+        contacts << QStringList{Modulo1::DisplayNameOf(c), c.NumCasa, c.NumLavoro, c.NumCell, c.NomeGruppo}.join(u'|');
+    }
+    contacts.sort();
+    return contacts;
+}
+
+// The address-book page's contact rows (the first row of each contact), by name.
+QStringList listedContacts(const frmMain *w)
+{
+    QStringList names;
+    for (int i = 0; i < w->List1->topLevelItemCount(); ++i)
+        if (w->List1->topLevelItem(i)->data(0, AddressBookPage::OwnRowRole).toBool())
+            names << w->List1->topLevelItem(i)->text(0);
+    names.sort();
+    return names;
+}
+
 } // namespace
 
 class tst_phonebook_sending : public QObject
@@ -103,11 +146,13 @@ private:
 
     void load(quint8 model) { w = TestSupport::showMainWindow(model); }
 
-    // The send dialog from the merged page's toolbar: `box` ticked,
+    // The send dialog from the merged page's toolbar, or from the
+    // address-book page's menu item "Put Phonebook": `box` ticked,
     // `option` chosen, OK.
-    void send(int box, int option, const QString &shot = QString())
+    enum class From { MergedPage, AddressBookPage };
+    void send(int box, int option, const QString &shot = QString(), From from = From::MergedPage)
     {
-        TestSupport::clickNode(w, QStringLiteral("RUB"));
+        TestSupport::clickNode(w, from == From::MergedPage ? QStringLiteral("RUB") : QStringLiteral("RUB_MMC"));
         bool ticked = false;
         TestSupport::whenModal<frmInviaRub>(this, [box, option, shot, &ticked](frmInviaRub *dialog) {
             QTest::mouseClick(dialog->optX[size_t(option)], Qt::LeftButton, {}, TestSupport::indicatorOf(dialog->optX[size_t(option)]));
@@ -121,13 +166,86 @@ private:
                 QVERIFY(PhonebookShots::save(dialog, shot));
             QTest::mouseClick(dialog->pOk, Qt::LeftButton);
         });
-        TestSupport::clickToolbar(w, QStringLiteral("pInviaRub"));
+        if (from == From::MergedPage) {
+            TestSupport::clickToolbar(w, QStringLiteral("pInviaRub"));
+        } else {
+            QAction *item = w->menuItem(QStringLiteral("mnuRubInvia"));
+            QVERIFY(item->isEnabled());
+            item->trigger();
+        }
         QVERIFY2(ticked, "the memory is offered");
     }
 
     PhoneSim::SimPhonebookMemory &simMemory(const char *code)
     {
         return PhoneSim::phonebooksOf(s45->phone).memory(code);
+    }
+
+    // What the S45's SIM holds: "name|number" for each used location, in order.
+    QStringList simEntries()
+    {
+        QStringList out;
+        for (const PhoneSim::SimPhonebookEntry &e : simMemory("SM").entries)
+            out << e.name + u'|' + e.number;
+        return out;
+    }
+
+    std::unique_ptr<ObexFixture::ModelPhoneOnLink> s65;
+    // The wait window's message as each contact's card reached the phone.
+    QStringList messagesAtPuts;
+
+    // The S65 connected, the main window in `language`; every put of a
+    // card into its address book notes the wait window's message.
+    bool connectS65(int language)
+    {
+        ObexFixture::reset(S65);
+        s65 = std::make_unique<ObexFixture::ModelPhoneOnLink>(LinkFixture::Kind::Serial, QStringLiteral("s65"));
+        ObexFixture::installServices();
+        ObexFixture::scaleWaits(0.02, s65->obex);
+        w = TestSupport::showMainWindow(S65, language);
+        if (!s65->open())
+            return false;
+        Connected = true;
+        LinkIdle = true;
+        messagesAtPuts.clear();
+        s65->obex.addFault({PhoneSim::ObexFrontEnd::FaultKind::Refuse,
+                            [this](const QByteArray &r) {
+                                if (quint8(r.at(0)) == 0x02 && r.contains("BEGIN:VCARD"))
+                                    messagesAtPuts << WaitWindow::Message();
+                                return false;
+                            },
+                            -1, QByteArray()});
+        return true;
+    }
+
+    // A message the user read, shown in a box of the window's language, saved for a look.
+    static void saveNote(const QString &text, const QString &name)
+    {
+        QMessageBox box(QMessageBox::Information, Modulo1::AppName(), text);
+        box.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&box));
+        QVERIFY(PhonebookShots::save(&box, name));
+    }
+
+    PhoneSim::PhoneFileSystem::Node *s65Book()
+    {
+        return s65->obex.files().find({QStringLiteral("telecom"), QStringLiteral("pb"), QStringLiteral("luid")});
+    }
+
+    // `file` of the corpus in a folder of its own (a vCard file), or by
+    // itself in the program folder; its path.
+    QString corpusCopy(const QString &file)
+    {
+        const QString source = TestSupport::sourceFile(file);
+        if (!file.endsWith(QLatin1String(".vcf"))) {
+            const QString path = AppPaths::programFile(QFileInfo(file).fileName());
+            QFile::remove(path);
+            return QFile::copy(source, path) ? path : QString();
+        }
+        const QString folder = AppPaths::programFile(QStringLiteral("cards"));
+        QDir(folder).removeRecursively();
+        QDir().mkpath(folder);
+        return QFile::copy(source, folder + u'/' + QFileInfo(file).fileName()) ? folder : QString();
     }
 
     bool connectS45()
@@ -158,6 +276,7 @@ private slots:
         prompts.reset();
         s45.reset();
         s55.reset();
+        s65.reset();
         LinkFixture::resetLinkLayer();
         ComPorts::resetForTests();
         // The phonebooks and their working copy are not left to the next test.
@@ -253,7 +372,9 @@ private slots:
         w->toolbarButton(u"pInviaRub"_qs)->setEnabled(true);
         send(0, 0);
         send(2, 0);
-        QVERIFY2(prompts->messages().isEmpty(), qPrintable(prompts->messages().join(u'|')));
+        // Each overwrite ends with its message.
+        QCOMPARE(prompts->messages(), (QStringList{PhonebookTransfer::overwrittenText(MaskSim),
+                                                   PhonebookTransfer::overwrittenText(MaskPhone)}));
 
         for (const QString &code : names.keys()) {
             const PhoneSim::SimPhonebookMemory &memory = simMemory(code.toLatin1().constData());
@@ -326,7 +447,7 @@ private slots:
         prompts->shown.clear();
 
         send(0, 0);
-        QVERIFY2(prompts->messages().isEmpty(), qPrintable(prompts->messages().join(u'|')));
+        QCOMPARE(prompts->messages(), QStringList{PhonebookTransfer::overwrittenText(MaskSim)});
         const PhoneSim::SimPhonebookMemory &sim = simMemory("SM");
         QCOMPARE(sim.entries.keys(), (QList<int>{1, 4}));
         QCOMPARE(sim.entries.value(1).name, u"Anna"_qs);
@@ -362,7 +483,7 @@ private slots:
 
         send(0, 0);
 
-        QVERIFY2(prompts->messages().isEmpty(), qPrintable(prompts->messages().join(u'|')));
+        QCOMPARE(prompts->messages(), QStringList{PhonebookTransfer::overwrittenText(MaskSim)});
         QMap<int, QString> onPhone;
         for (auto e = simMemory("SM").entries.cbegin(); e != simMemory("SM").entries.cend(); ++e)
             onPhone.insert(e.key(), e->name + u'|' + e->number);
@@ -375,10 +496,11 @@ private slots:
     // URIs, long names, a company card) imported into the SIM through the
     // import windows, then put into the phone as a user does, on the S45
     // and the S55. The list shows the names shortened to the SIM and why a
-    // row starts unticked; the SIM then holds every number dialable and
-    // every name within its 14 characters. A number too long for the SIM,
-    // ticked by hand, is refused by the phone: the user is told which
-    // entry and why, and it stays in the program's phonebook.
+    // row starts unticked, an extension goes after the phone's pause, with
+    // its note; the SIM then holds every number dialable and every name
+    // within its 14 characters. A number too long for the SIM, ticked by
+    // hand, is refused by the phone: the user is told which entry and why,
+    // and it stays in the program's phonebook.
     void contactsOfOtherProgramsReachTheSim_data()
     {
         QTest::addColumn<quint8>("model");
@@ -446,14 +568,15 @@ private slots:
                                     "Dott. Giov (2)=+390212345678 ticked | " + shortened.arg("Dott. Giovanni Ferrari (2)"),
                                     "Maria Rossi=+393475550101 ticked",
                                     "Maria Ross (2)=+39065551234 ticked | " + shortened.arg("Maria Rossi (2)"),
-                                    "Luca Bianchi=+39025550000ext12 | the character \"e\" (position 13) cannot be dialled",
+                                    "Luca Bianchi=+39025550000P12 ticked | +39 02 555 0000 ext. 12 \u2192 +39025550000P12 "
+                                    "(the extension dialled after a pause)",
                                     "Pizzeria Da Gi=0738995174 ticked | " + shortened.arg("Pizzeria Da Gino"),
                                     "Verdi Emma=+61412345678 ticked",
                                     "Verdi Emma (2)=00390644445555666677778888 | the number has 26 characters, this phonebook holds 20"}));
         QCOMPARE(prompts->messages().size(), 1);
         QCOMPARE(prompts->messages().first(),
-                 QStringLiteral("\nImported entries: 8 of 8\n\nThey are in the program only: the phone receives them with "
-                                "\u201cPut entire phonebook in phone\u201d."));
+                 QStringLiteral("\nImported entries: 9 of 9\n\nThey are in the program only: the phone receives them with "
+                                "\u201cPut Phonebook\u201d."));
         prompts->shown.clear();
 
         send(0, option);
@@ -461,13 +584,14 @@ private slots:
         // The phone holds every entry but the refused one, dialable and within the SIM's names.
         QStringList onPhone;
         for (auto e = sim.entries.cbegin(); e != sim.entries.cend(); ++e) {
-            QCOMPARE(Modulo1::UndialableCharacterAt(e->number), -1);
+            QVERIFY2(!Modulo1::CleanNumberForPhone(e->number).refused(), qPrintable(e->number));
             QVERIFY2(e->name.size() <= 14, qPrintable(e->name));
             onPhone << e->name + u'|' + e->number;
         }
         QCOMPARE(onPhone, (QStringList{"Old|+390000", "Neri Paolo|+393401112222", "Dott. Giovanni|+393337654321",
                                        "Dott. Giov (2)|+390212345678", "Maria Rossi|+393475550101",
-                                       "Maria Ross (2)|+39065551234", "Pizzeria Da Gi|0738995174", "Verdi Emma|+61412345678"}));
+                                       "Maria Ross (2)|+39065551234", "Luca Bianchi|+39025550000P12", "Pizzeria Da Gi|0738995174",
+                                       "Verdi Emma|+61412345678"}));
         // The refused entry is named with why, and stays in the list.
         QCOMPARE(prompts->messages().size(), 1);
         QVERIFY2(prompts->messages().first().contains(
@@ -480,49 +604,327 @@ private slots:
         QVERIFY(kept);
     }
 
-    // Outlook's CSV and Thunderbird's LDIF of companies imported into the
-    // S45's SIM through the windows and put into the phone: numbers as the
-    // phone dials them, names within its 14 characters, a company named by
-    // its company (never a blank name).
+    // The table of numbers as people write them (written_numbers.h), one
+    // contact each, in an LDIF file and in a folder of vCards, imported
+    // into the S45's SIM through the import windows and put into the phone:
+    // the list shows each number as it will go with its note, the numbers
+    // no phone dials unticked with why; the SIM then holds every other
+    // number exactly as the table says, and nothing of the refused ones.
+    void numbersAsPeopleWriteThemReachTheSim_data()
+    {
+        QTest::addColumn<int>("format");
+        QTest::newRow("LDIF") << int(TestSupport::ImportLdif);
+        QTest::newRow("vCard folder") << int(TestSupport::ImportVCard);
+    }
+    void numbersAsPeopleWriteThemReachTheSim()
+    {
+        QFETCH(int, format);
+        QVERIFY(connectS45());
+        simMemory("SM").maxNumberLen = 20;
+        simMemory("SM").entries.clear();
+        TestSupport::clickNode(w, QStringLiteral("RUB_SIM"));
+        QVERIFY(PbLoaded[MemorySim]);
+
+        const QList<WrittenNumbers::Row> table = WrittenNumbers::rows();
+        const QString source = AppPaths::programFile(format == TestSupport::ImportLdif ? u"numbers.ldif"_qs : u"numbers"_qs);
+        QDir(source).removeRecursively();
+        QFile::remove(source);
+        QByteArray ldif;
+        if (format == TestSupport::ImportVCard)
+            QVERIFY(QDir().mkpath(source));
+        QStringList expectedRows, expectedOnPhone;
+        for (int i = 0; i < table.size(); ++i) {
+            const WrittenNumbers::Row &row = table.at(i);
+            const QString name = QStringLiteral("n%1").arg(i + 1, 2, 10, QLatin1Char('0'));
+            if (format == TestSupport::ImportLdif) {
+                // Every value in base64, as its invisible marks and other scripts ask.
+                ldif += "dn: cn=" + name.toUtf8() + "\ncn: " + name.toUtf8() + "\ntelephonenumber:: " + row.written.toUtf8().toBase64()
+                    + "\n\n";
+            } else {
+                QFile card(source + u'/' + name + QStringLiteral(".vcf"));
+                QVERIFY(card.open(QIODevice::WriteOnly));
+                // A tel: URI as vCard 4.0 writes one; anything else as a 3.0 card's text.
+                const bool uri = row.written.startsWith(u"tel:", Qt::CaseInsensitive);
+                QString value = row.written;
+                if (!uri)
+                    value.replace(u',', QStringLiteral("\\,")).replace(u';', QStringLiteral("\\;"));
+                card.write((QStringLiteral("BEGIN:VCARD\r\nVERSION:%1\r\nFN:%2\r\nTEL%3:%4\r\nEND:VCARD\r\n")
+                                .arg(uri ? u"4.0"_qs : u"3.0"_qs, name, uri ? u";VALUE=uri"_qs : QString(), value))
+                               .toUtf8());
+            }
+            expectedRows << name + u'=' + row.number + (row.refused ? QString() : QStringLiteral(" ticked"))
+                    + (row.note.isEmpty() ? QString() : QStringLiteral(" | ") + row.note);
+            if (!row.refused)
+                expectedOnPhone << name + u'|' + row.number;
+        }
+        if (format == TestSupport::ImportLdif) {
+            QFile file(source);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(ldif);
+        }
+
+        QStringList rows;
+        QVERIFY(TestSupport::importFile<frmImpRub>(this, w, source, format, TestSupport::ImportToSim, [&](frmImpRub *window) {
+            for (int i = 0; i < window->Lista->topLevelItemCount(); ++i) {
+                QTreeWidgetItem *row = window->Lista->topLevelItem(i);
+                rows << row->text(0) + u'=' + row->text(1) + (row->checkState(0) == Qt::Checked ? QStringLiteral(" ticked") : QString())
+                        + (row->text(2).isEmpty() ? QString() : QStringLiteral(" | ") + row->text(2));
+            }
+            if (format == TestSupport::ImportLdif)
+                QVERIFY(PhonebookShots::save(window, QStringLiteral("frmImpRub-numbers-en.png")));
+        }));
+        QCOMPARE(rows, expectedRows);
+        prompts->shown.clear();
+
+        send(0, 0);
+
+        QCOMPARE(prompts->messages(), QStringList{PhonebookTransfer::overwrittenText(MaskSim)});
+        QCOMPARE(simEntries(), expectedOnPhone);
+    }
+
+    // The same table as the home numbers of contacts in an LDIF file,
+    // imported into the S45's address book through the import windows and
+    // put into the phone: the list's Note column tells each change and
+    // each refusal, a contact whose number no phone dials starts unticked,
+    // and the phone's cards carry every other number as the table says.
+    void numbersAsPeopleWriteThemReachTheS45sAddressBook()
+    {
+        QVERIFY(connectS45());
+        PhoneSim::SimContactSlots &cards = PhoneSim::contactSlotsOf(s45->phone);
+        cards.lastSlot = 500;
+        cards.cards.clear();
+        TestSupport::clickNode(w, QStringLiteral("RUB_MMC"));
+        QVERIFY(AddressBookLoaded);
+
+        const QList<WrittenNumbers::Row> table = WrittenNumbers::rows();
+        QByteArray ldif;
+        QStringList expectedRows, expectedOnPhone;
+        for (int i = 0; i < table.size(); ++i) {
+            const WrittenNumbers::Row &row = table.at(i);
+            const QString name = QStringLiteral("n%1").arg(i + 1, 2, 10, QLatin1Char('0'));
+            ldif += "dn: cn=" + name.toUtf8() + "\ncn: " + name.toUtf8() + "\nhomephone:: " + row.written.toUtf8().toBase64() + "\n\n";
+            expectedRows << name + u'=' + row.number + (row.refused ? QString() : QStringLiteral(" ticked"))
+                    + (row.note.isEmpty() ? QString() : QStringLiteral(" | Tel.: ") + row.note);
+            if (!row.refused)
+                expectedOnPhone << name + u'|' + row.number;
+        }
+        const QString source = AppPaths::programFile(u"contacts.ldif"_qs);
+        QFile file(source);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(ldif);
+        file.close();
+
+        QStringList rows;
+        QVERIFY(TestSupport::importFile<frmImpRubInd>(this, w, source, TestSupport::ImportLdif, TestSupport::ImportToAddressBook,
+                                                      [&](frmImpRubInd *window) {
+            const int note = window->Lista->columnCount() - 1;
+            QCOMPARE(window->Lista->headerItem()->text(note), QStringLiteral("Note"));
+            for (int i = 0; i < window->Lista->topLevelItemCount(); ++i) {
+                QTreeWidgetItem *row = window->Lista->topLevelItem(i);
+                // First name, then the home number.
+                rows << row->text(1) + u'=' + row->text(2) + (row->checkState(0) == Qt::Checked ? QStringLiteral(" ticked") : QString())
+                        + (row->text(note).isEmpty() ? QString() : QStringLiteral(" | ") + row->text(note));
+            }
+            QVERIFY(PhonebookShots::save(window, QStringLiteral("frmImpRubInd-numbers-en.png")));
+        }));
+        QCOMPARE(rows, expectedRows);
+        prompts->shown.clear();
+
+        send(4, 0);
+
+        QCOMPARE(prompts->messages(), QStringList{PhonebookTransfer::overwrittenText(MaskAddressBook)});
+        QStringList onPhone;
+        for (const QByteArray &card : std::as_const(cards.cards)) {
+            const AddressBookEntry e = VCard::parse(QString::fromLatin1(card), 0).entry;
+            onPhone << e.Nome + u'|' + e.NumCasa;
+        }
+        QCOMPARE(onPhone, expectedOnPhone);
+    }
+
+    // Files of contact programs imported into the S45's SIM through the
+    // windows and put into the phone: Outlook's and Google's CSV exports
+    // (UTF-8 and Windows-1252), Thunderbird's LDIF of companies, and a CSV
+    // with a blank line, rows with only a name, a short row and a value
+    // list. The list shows a row for each number of the phone columns
+    // (never a birthday, a postcode or an address), dialable, each name as
+    // the SIM takes it (a company named by its company, never a blank
+    // name); the rows that name someone without a number are told by name
+    // and line; the phone then holds every listed row.
     void csvAndLdifReachTheSim_data()
     {
         QTest::addColumn<int>("format");
         QTest::addColumn<QString>("file");
-        QTest::addColumn<QStringList>("held");
-        QTest::newRow("Outlook CSV") << 0 << QStringLiteral("outlook-phonebook.csv")
-                                     << QStringList{"Giulia Conti|+393456789012", "Giulia Con (2)|0287654321",
-                                                    "Dott. Giovanni|+393337654321", "Dott. Giov (2)|+390212345678"};
-        QTest::newRow("Thunderbird LDIF") << 2 << QStringLiteral("thunderbird-company.ldif")
-                                          << QStringList{"Pizzeria Da Gi|0738995174", "Ferramenta Ros|+39065557777"};
+        QTest::addColumn<QStringList>("rows");   // name=number, " | " and the note
+        QTest::addColumn<QStringList>("told");
+        const QString shortened = QStringLiteral(" | name shortened to 14 characters (was: %1)");
+        QTest::newRow("Outlook CSV of names and numbers")
+            << 0 << "outlook-phonebook.csv"
+            << QStringList{"Giulia Conti=+393456789012", "Giulia Con (2)=0287654321" + shortened.arg("Giulia Conti (2)"),
+                           "Dott. Giovanni=+393337654321" + shortened.arg("Dott. Giovanni Ferrari"),
+                           "Dott. Giov (2)=+390212345678" + shortened.arg("Dott. Giovanni Ferrari (2)")}
+            << QStringList();
+        QTest::newRow("Thunderbird LDIF")
+            << 2 << "thunderbird-company.ldif"
+            << QStringList{"Pizzeria Da Gi=0738995174" + shortened.arg("Pizzeria Da Gino"),
+                           "Ferramenta Ros=+39065557777" + shortened.arg("Ferramenta Rossi")}
+            << QStringList();
+        QTest::newRow("Google")
+            << 0 << "google-contacts.csv"
+            << QStringList{"Giovanni Rossi=+393331234567", "Giovanni R (2)=+393450001111" + shortened.arg("Giovanni Rossi (2)"),
+                           "Giovanni R (3)=+390212345678" + shortened.arg("Giovanni Rossi (3)"),
+                           "Giovanni R (4)=+390298765432" + shortened.arg("Giovanni Rossi (4)"),
+                           "Pizzeria Da Gi=0738995174" + shortened.arg("Pizzeria Da Gino"),
+                           u"Am\u00e9lie Lef\u00e8vre=+33144556677"_qs,
+                           u"Am\u00e9lie Lef (2)=+33144556678"_qs + shortened.arg(u"Am\u00e9lie Lef\u00e8vre (2)"_qs)}
+            << QStringList{"Luca Verdi (line 9): no number, the row was not listed."};
+        QTest::newRow("Outlook")
+            << 0 << "outlook-contacts.csv"
+            << QStringList{"Giulia Conti=+393456789012", "Giulia Con (2)=0287654321" + shortened.arg("Giulia Conti (2)"),
+                           "Giulia Con (3)=0287654322" + shortened.arg("Giulia Conti (3)"),
+                           "Giovanni Ferra=+393337654321" + shortened.arg("Giovanni Ferrari"),
+                           "Giovanni F (2)=+390212345678" + shortened.arg("Giovanni Ferrari (2)"),
+                           "Ferramenta Ros=+39065557777" + shortened.arg("Ferramenta Rossi"),
+                           u"Am\u00e9lie Lef\u00e8vre=+33144556677"_qs}
+            << QStringList();
+        QTest::newRow("blank line and short rows")
+            << 0 << "phonebook-gaps.csv"
+            << QStringList{"Anna Alfa=3331234567", "Carla Gamma=3337654321", "Dario Neri=0612345678",
+                           "Dario Neri (2)=0698765432", "Rossi, Elena=3339998888", "Gino Viola=3451112222",
+                           "Gino Viola (2)=3453334444"}
+            << QStringList{"Bruno Beta (line 4): no number, the row was not listed.",
+                           "Franco Blu (line 9): no number, the row was not listed."};
     }
 
     void csvAndLdifReachTheSim()
     {
         QFETCH(int, format);
         QFETCH(QString, file);
-        QFETCH(QStringList, held);
+        QFETCH(QStringList, rows);
+        QFETCH(QStringList, told);
         QVERIFY(connectS45());
+        simMemory("SM").maxNameLen = 14;
         simMemory("SM").entries.clear();
         TestSupport::clickNode(w, QStringLiteral("RUB_SIM"));
         QVERIFY(PbLoaded[MemorySim]);
         const QString path = AppPaths::programFile(file);
         QFile::remove(path);
         QVERIFY(QFile::copy(TestSupport::sourceFile(QStringLiteral("tests/files/import_export/corpus/") + file), path));
-        int ticked = 0;
+        QStringList listed;
         QVERIFY(TestSupport::importFile<frmImpRub>(this, w, path, format, TestSupport::ImportToSim, [&](frmImpRub *window) {
-            for (int i = 0; i < window->Lista->topLevelItemCount(); ++i)
-                ticked += window->Lista->topLevelItem(i)->checkState(0) == Qt::Checked ? 1 : 0;
+            for (int i = 0; i < window->Lista->topLevelItemCount(); ++i) {
+                const QTreeWidgetItem *row = window->Lista->topLevelItem(i);
+                QVERIFY2(row->checkState(0) == Qt::Checked, qPrintable(row->text(0)));
+                listed << row->text(0) + u'=' + row->text(1) + (row->text(2).isEmpty() ? QString() : " | " + row->text(2));
+            }
+            if (file.startsWith(u"google"))
+                QVERIFY(PhonebookShots::save(window, QStringLiteral("frmImpRub-google-csv-en.png")));
         }));
-        QCOMPARE(ticked, held.size());
+        QCOMPARE(listed, rows);
+        // What no row holds, then the summary.
+        QCOMPARE(prompts->messages().size(), told.isEmpty() ? 1 : 2);
+        if (!told.isEmpty())
+            QCOMPARE(prompts->messages().first(), told.join(u'\n'));
+        QCOMPARE(prompts->messages().last(), ImportExport::importSummary(false, int(rows.size()), int(rows.size())) +
+                                                 QStringLiteral("\n\n") + ImportExport::notYetOnPhoneNote());
         prompts->shown.clear();
 
         send(0, 0);
 
-        QVERIFY2(prompts->messages().isEmpty(), qPrintable(prompts->messages().join(u'|')));
+        QCOMPARE(prompts->messages(), QStringList{PhonebookTransfer::overwrittenText(MaskSim)});
         QStringList onPhone;
         for (const PhoneSim::SimPhonebookEntry &e : simMemory("SM").entries)
-            onPhone << e.name + u'|' + e.number;
-        QCOMPARE(onPhone, held);
+            onPhone << e.name + u'=' + e.number;
+        QStringList expected;
+        for (const QString &row : rows)
+            expected << row.section(QStringLiteral(" | "), 0, 0);
+        QCOMPARE(onPhone, expected);
+    }
+
+    // The exports of Google Contacts and Outlook imported into the S45's
+    // address book through the windows (the column mapping preselected
+    // from the headers, OK), listed, and put into the phone whole: each
+    // number in the field of its type (Google's types beside its numbers,
+    // its value lists each on its own), the e-mail address, the company's
+    // business address; what has no field is told by the contact's name;
+    // the phone then holds every contact so, beside its own.
+    void contactProgramCsvReachesTheAddressBook_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<TestSupport::CorpusContacts>("expected");
+        QTest::newRow("Google") << "google-contacts.csv" << TestSupport::googleCsvContacts(false);
+        QTest::newRow("Outlook") << "outlook-contacts.csv" << TestSupport::outlookCsvContacts(false);
+    }
+
+    void contactProgramCsvReachesTheAddressBook()
+    {
+        QFETCH(QString, file);
+        QFETCH(TestSupport::CorpusContacts, expected);
+        QList<QStringList> contacts = expected.contacts;
+        const QStringList told = expected.told;
+        QVERIFY(connectS45());
+        PhoneSim::SimContactSlots &book = PhoneSim::contactSlotsOf(s45->phone);
+        TestSupport::clickNode(w, QStringLiteral("RUB_MMC")); // read from the phone
+        const qsizetype own = AddressBook.size();
+        QVERIFY(own > 0);
+        for (const AddressBookEntry &e : std::as_const(AddressBook))
+            if (e.Pos >= 0)
+                contacts << TestSupport::fieldsOf(e);
+
+        const QString path = AppPaths::programFile(file);
+        QFile::remove(path);
+        QVERIFY(QFile::copy(TestSupport::sourceFile(QStringLiteral("tests/files/import_export/corpus/") + file), path));
+        const bool google = file.startsWith(u"google");
+        QStringList mapped;
+        TestSupport::whenModal<frmPreImpRubInd>(this, [&](frmPreImpRubInd *mapping) {
+            for (int i = 0; i < mapping->chkCampo.size(); ++i)
+                if (mapping->chkCampo[i]->isChecked())
+                    mapped << mapping->labCampo[i]->text() + QStringLiteral(" > ") + mapping->cmbCampo[i]->currentText()
+                                  + (mapping->labTipo[i] ? u' ' + mapping->labTipo[i]->text() : QString());
+            if (google) {
+                // The rows of the numbers in sight.
+                const auto typed = std::find_if(mapping->labTipo.cbegin(), mapping->labTipo.cend(), [](QLabel *l) { return l; });
+                mapping->findChild<QScrollArea *>()->ensureWidgetVisible(*typed, 0, 200);
+                QVERIFY(PhonebookShots::save(mapping, QStringLiteral("frmPreImpRubInd-google-csv-en.png")));
+            }
+            QTest::mouseClick(mapping->pOK, Qt::LeftButton);
+        });
+        int rows = 0;
+        QVERIFY(TestSupport::importFile<frmImpRubInd>(this, w, path, TestSupport::ImportCsv, TestSupport::ImportToAddressBook,
+                                                      [&](frmImpRubInd *window) {
+            rows = window->Lista->topLevelItemCount();
+            if (google)
+                QVERIFY(PhonebookShots::save(window, QStringLiteral("frmImpRubInd-google-csv-en.png")));
+        }));
+        if (google)
+            QCOMPARE(mapped, (QStringList{"Given Name > First name", "Family Name > Last name",
+                                          "E-mail 1 - Value > e-mail", "E-mail 2 - Value > e-mail",
+                                          "Phone 1 - Value > Tel. by the type in \u201cPhone 1 - Type\u201d",
+                                          "Phone 2 - Value > Tel. by the type in \u201cPhone 2 - Type\u201d",
+                                          "Phone 3 - Value > Tel. by the type in \u201cPhone 3 - Type\u201d",
+                                          "Address 1 - Street > Street", "Address 1 - City > City",
+                                          "Address 1 - Postal Code > Post code", "Address 1 - Country > Country",
+                                          "Organization 1 - Name > Company", "Website 1 - Value > URL"}));
+        QCOMPARE(rows, 4);
+        QStringList messages = prompts->messages();
+        QCOMPARE(messages.takeLast(), ImportExport::importSummary(false, rows, rows) + QStringLiteral("\n\n")
+                                          + ImportExport::notYetOnPhoneNote());
+        QCOMPARE(messages, told.isEmpty() ? QStringList() : QStringList{told.join(u'\n')});
+        prompts->shown.clear();
+
+        send(4, 0);
+
+        QCOMPARE(prompts->messages(), QStringList{PhonebookTransfer::overwrittenText(MaskAddressBook)});
+        QList<QStringList> onPhone;
+        for (const QByteArray &card : std::as_const(book.cards))
+            onPhone << TestSupport::fieldsOf(VCard::parse(QString::fromLatin1(card), 0).entry);
+        // Every number goes as the phone dials it.
+        for (QStringList &fields : contacts)
+            for (QString &field : fields)
+                if (field.startsWith(u"Num"))
+                    field = field.section(u'=', 0, 0) + u'=' + Modulo1::CleanNumberForPhone(field.section(u'=', 1)).number;
+        std::sort(onPhone.begin(), onPhone.end());
+        std::sort(contacts.begin(), contacts.end());
+        QCOMPARE(onPhone, contacts);
     }
 
     // "Add all numbers" with a name longer than the SIM takes: the phone
@@ -606,7 +1008,7 @@ private slots:
 
         const QMap<QString, QString> onPhone = namesOnPhone(folder);
         if (fault.isEmpty()) {
-            QVERIFY2(prompts->messages().isEmpty(), qPrintable(prompts->messages().join(u'|')));
+            QCOMPARE(prompts->messages(), QStringList{PhonebookTransfer::overwrittenText(MaskAddressBook)});
             QCOMPARE(onPhone.size(), 3);
             // Each contact under the luid the phone gave it now.
             for (int i = 0; i < 3; ++i)
@@ -616,7 +1018,7 @@ private slots:
         } else if (fault == u"refused") {
             QCOMPARE(prompts->messages(), QStringList{QStringLiteral("Unable to send phonebook to phone.\r\n\r\n"
                                                                      "These entries were not put into the phone:\r\n"
-                                                                     "[Addressbook] Verdi")});
+                                                                     "[Addressbook] Verdi (the phone refused it)")});
             QCOMPARE(QStringList(onPhone.values()), (QStringList{"Rossi", "Bianchi"}));
         } else {
             // And why.
@@ -627,6 +1029,261 @@ private slots:
             QCOMPARE(QStringList(onPhone.values()), QStringList{"Rossi"});
         }
         QVERIFY(!ObexMode);
+    }
+
+    // Another program's contacts imported into the S65's address book
+    // through the windows, in French or German (an Android 2.1 export, a
+    // Thunderbird LDIF, a 3.0 card with escapes), then put into the phone
+    // with "Add only new numbers" or complete overwrite: the list shows
+    // the imported contacts at once and the phone's after the put; the
+    // phone holds every contact with its numbers and no group (the group
+    // names it uses); the wait window names each contact as it goes; the
+    // user reads how many were added, or that the complete overwrite put
+    // everything.
+    void othersContactsReachTheS65_data()
+    {
+        QTest::addColumn<int>("language");
+        QTest::addColumn<int>("format");
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<int>("option");
+        QTest::addColumn<QStringList>("added");
+        // The page the import and the put start from ("RUB_SIM": the import
+        // window opened on the SIM page, the put from the merged page).
+        QTest::addColumn<QString>("page");
+        const QString android = QStringLiteral("tests/files/import_export/cards/android-2.1.vcf");
+        // In the file's order.
+        const QStringList androidContacts{u"\u00d6zt\u00fcrk Ay\u015fe|+90 212 444 7788|+90 212 444 5566|+90 532 111 2233|"_qs,
+                                          u"Verdi Luca|3337654321||3331234567|"_qs};
+        const QString book = QStringLiteral("RUB_MMC");
+        QTest::newRow("Android 2.1, French, only new") << int(StringTable::French) << 1 << android << 2 << androidContacts << book;
+        QTest::newRow("Android 2.1, German, overwrite") << int(StringTable::German) << 1 << android << 0 << androidContacts << book;
+        QTest::newRow("Android 2.1, from the SIM page, only new")
+            << int(StringTable::English) << 1 << android << 2 << androidContacts << QStringLiteral("RUB_SIM");
+        QTest::newRow("Thunderbird LDIF, German, only new")
+            << int(StringTable::German) << 2 << QStringLiteral("tests/files/import_export/corpus/thunderbird-list.ldif") << 2
+            << QStringList{u"Fontana Paolo|+390255550501||+393355550502|"_qs} << book;
+        QTest::newRow("3.0 escapes, English, only new")
+            << int(StringTable::English) << 1 << QStringLiteral("tests/files/import_export/cards/escapes-3.0.vcf") << 2
+            << QStringList{u"O'Brien, Jr. Patrick|+44 20 8550 1234||+44 7700 900123|"_qs} << book;
+    }
+    void othersContactsReachTheS65()
+    {
+        QFETCH(int, language);
+        QFETCH(int, format);
+        QFETCH(QString, file);
+        QFETCH(int, option);
+        QFETCH(QStringList, added);
+        QFETCH(QString, page);
+        const bool onBook = page == u"RUB_MMC";
+        QVERIFY(connectS65(language));
+        const QStringList held{u"Bianchi Marco|+390212345678|||"_qs, u"Rossi Anna|||+393471234567|"_qs};
+        QCOMPARE(contactsOnPhone(s65Book()), held);
+        TestSupport::clickNode(w, QStringLiteral("RUB_MMC")); // read from the phone
+        QCOMPARE(listedContacts(w), (QStringList{"Bianchi Marco", "Rossi Anna"}));
+        TestSupport::clickNode(w, page);
+
+        const QString path = corpusCopy(file);
+        QVERIFY(!path.isEmpty());
+        const bool shots = onBook && file.endsWith(QLatin1String("android-2.1.vcf"));
+        QVERIFY(TestSupport::importFile<frmImpRubInd>(this, w, path, format, TestSupport::ImportToAddressBook,
+                                                      [&](frmImpRubInd *window) {
+                                                          if (shots)
+                                                              QVERIFY(PhonebookShots::save(
+                                                                  window, QStringLiteral("s65-import-window-%1.png").arg(language)));
+                                                      }));
+        QCOMPARE(prompts->messages().last(), ImportExport::importSummary(false, int(added.size()), int(added.size()))
+                                                 + QStringLiteral("\n\n") + ImportExport::notYetOnPhoneNote());
+        QVERIFY(prompts->messages().last().contains(Txt(709).remove(u'&')));
+        // The list shows the imported contacts at once.
+        QStringList names{"Bianchi Marco", "Rossi Anna"};
+        for (const QString &contact : added)
+            names << contact.section(u'|', 0, 0);
+        names.sort();
+        if (onBook) {
+            QCOMPARE(listedContacts(w), names);
+            QVERIFY(w->sbarPanel(5)->text().startsWith(QString::number(names.size()) + u'/'));
+        }
+        if (shots) {
+            QVERIFY(PhonebookShots::save(w, QStringLiteral("s65-imported-%1.png").arg(language)));
+            saveNote(prompts->messages().last(), QStringLiteral("s65-import-note-%1.png").arg(language));
+        }
+        prompts->shown.clear();
+
+        send(4, option, QString(), onBook ? From::AddressBookPage : From::MergedPage);
+
+        // Every contact on the phone, with its numbers, in no group.
+        // Every number as the phone dials it.
+        QStringList expected = held;
+        for (const QString &contact : std::as_const(added)) {
+            QStringList parts = contact.split(u'|');
+            for (qsizetype i = 1; i < parts.size() && i <= 3; ++i)
+                parts[i] = Modulo1::CleanNumberForPhone(parts[i]).number;
+            expected << parts.join(u'|');
+        }
+        for (QString &contact : expected)
+            contact += CallerGroups[0].Nome;
+        expected.sort();
+        QCOMPARE(contactsOnPhone(s65Book()).size(), expected.size());
+        QStringList onPhone = contactsOnPhone(s65Book());
+        if (option == 2) {
+            // Only the new ones were written; the phone's own keep their card.
+            for (QString &contact : expected)
+                if (held.contains(contact.chopped(CallerGroups[0].Nome.size())))
+                    contact.chop(CallerGroups[0].Nome.size());
+            expected.sort();
+        }
+        QCOMPARE(onPhone, expected);
+        // The user reads the count, or, after a complete overwrite, that it was put.
+        const QString count = Txt(440) + QString::number(added.size()) + Txt(441) + QString::number(added.size()) + Txt(443);
+        QCOMPARE(prompts->messages(), QStringList{option == 2 ? count : PhonebookTransfer::overwrittenText(MaskAddressBook)});
+        // The wait window named each contact as its card went.
+        QCOMPARE(messagesAtPuts.size(), option == 2 ? added.size() : held.size() + added.size());
+        for (const QString &message : std::as_const(messagesAtPuts)) {
+            QVERIFY2(message.startsWith(Txt(option == 2 ? 450 : 451) + u'['), qPrintable(message));
+            QVERIFY2(!message.contains(QLatin1String("cc.log")), qPrintable(message));
+        }
+        const QString all = QString::number(held.size() + added.size());
+        QCOMPARE(messagesAtPuts.last(), Txt(option == 2 ? 450 : 451) + u'[' + added.last().section(u'|', 0, 0) + QStringLiteral("] ")
+                                            + all + u'/' + all);
+        // The list shows the phone's address book, every contact under the luid the phone gave it.
+        if (onBook)
+            QCOMPARE(listedContacts(w), names);
+        for (const AddressBookEntry &c : std::as_const(AddressBook))
+            QVERIFY2(c.Pos < 0 || s65Book()->child(c.Luid + QStringLiteral(".vcf")), qPrintable(Modulo1::DisplayNameOf(c)));
+        if (shots) {
+            QVERIFY(PhonebookShots::save(w, QStringLiteral("s65-put-%1.png").arg(language)));
+            if (!prompts->messages().isEmpty())
+                saveNote(prompts->messages().last(), QStringLiteral("s65-put-note-%1.png").arg(language));
+        }
+        QVERIFY(!ObexMode);
+    }
+
+    // The S45's address book put into the phone with complete overwrite:
+    // while it runs, the wait window names the contact being written and
+    // counts them ("Store [Rossi Anna] 1/2"); the slots then hold the cards.
+    void overwriteOfASlotAddressBookCounts()
+    {
+        QVERIFY(connectS45());
+        AddressBookLoaded = true;
+        AddressBookEntry rossi;
+        rossi.Pos = 1;
+        rossi.Cognome = QStringLiteral("Rossi");
+        rossi.Nome = QStringLiteral("Anna");
+        rossi.NumCell = QStringLiteral("+393471234567");
+        AddressBookEntry bianchi = rossi;
+        bianchi.Pos = 2;
+        bianchi.Cognome = QStringLiteral("Bianchi");
+        bianchi.Nome = QStringLiteral("Marco");
+        AddressBook.append(rossi);
+        AddressBook.append(bianchi);
+        // What the wait window says as each contact's first part is announced.
+        QStringList messages;
+        connect(&s45->phone, &PhoneSim::Phone::lineReceived, this, [&messages](const QByteArray &line) {
+            if (line.startsWith("AT^SBNW=\"vcf\",") && line.endsWith(",1,1"))
+                messages << WaitWindow::Message();
+        });
+
+        send(4, 0);
+
+        QCOMPARE(prompts->messages(), QStringList{PhonebookTransfer::overwrittenText(MaskAddressBook)});
+        QCOMPARE(messages, (QStringList{"Store [Rossi Anna] 1/2", "Store [Bianchi Marco] 2/2"}));
+        const QList<QByteArray> lines = s45->phone.receivedLines();
+        QVERIFY(lines.contains("AT^SBNW=\"vcf\",1,1,1"));
+        QVERIFY(lines.contains("AT^SBNW=\"vcf\",2,1,1"));
+    }
+
+    // "Add only new numbers" names what it passes over as on the phone
+    // already when the phone holds it otherwise: a contact of the same name
+    // whose card differs (not the phone's own contacts, read before the
+    // import), a SIM entry whose number the phone holds under another
+    // name (not one it holds under the same). Nothing vanishes unnamed.
+    void onlyNewNamesWhatThePhoneHolds()
+    {
+        QVERIFY(connectS65(StringTable::English));
+        PhoneSim::SimPhonebookMemory &sim = PhoneSim::phonebooksOf(s65->phone).memory("SM");
+        sim.entries.clear();
+        sim.entries.insert(1, {QStringLiteral("+393471234567"), 145, QStringLiteral("Anna R.")});
+        sim.entries.insert(2, {QStringLiteral("+39061111"), 145, QStringLiteral("Ufficio")});
+        TestSupport::clickNode(w, QStringLiteral("RUB_MMC"));
+        const QString folder = AppPaths::programFile(QStringLiteral("cards"));
+        QDir(folder).removeRecursively();
+        QVERIFY(QDir().mkpath(folder));
+        QFile cards(folder + QStringLiteral("/contacts.vcf"));
+        QVERIFY(cards.open(QIODevice::WriteOnly));
+        cards.write("BEGIN:VCARD\r\nVERSION:3.0\r\nN:Rossi;Anna;;;\r\nTEL;TYPE=WORK:+39 02 555 0000\r\nEND:VCARD\r\n"
+                    "BEGIN:VCARD\r\nVERSION:3.0\r\nN:Neri;Carla;;;\r\nTEL;TYPE=CELL:+39 333 765 4321\r\nEND:VCARD\r\n");
+        cards.close();
+        QVERIFY(TestSupport::importVCardFolder<frmImpRubInd>(this, w, folder, TestSupport::ImportToAddressBook,
+                                                             [](frmImpRubInd *) {}));
+        TestSupport::clickNode(w, QStringLiteral("RUB_SIM"));
+        PbLoaded[MemorySim] = true;
+        setEntry(MemorySim, 3, QStringLiteral("Anna"), QStringLiteral("03471234567"));
+        setEntry(MemorySim, 4, QStringLiteral("Nuovo"), QStringLiteral("+39065555"));
+        prompts->shown.clear();
+
+        send(4, 2);
+        send(0, 2);
+
+        QCOMPARE(prompts->messages(),
+                 (QStringList{QStringLiteral("Added numbers: 1 of 1 new.\r\n\r\n"
+                                             "Not added, as the phone holds them already (an entry by its number, a contact by its name):\r\n"
+                                             "[Addressbook] Rossi Anna"),
+                              QStringLiteral("Added numbers: 1 of 1 new.\r\n\r\n"
+                                             "Not added, as the phone holds them already (an entry by its number, a contact by its name):\r\n"
+                                             "[%1] Anna  03471234567 (on the phone as \u201cAnna R.\u201d)")
+                                  .arg(PbMemoryNames.value(MemorySim))}));
+        QStringList onPhone = contactsOnPhone(s65Book());
+        QCOMPARE(onPhone.size(), 3);
+        QVERIFY(onPhone.filter(QStringLiteral("Neri Carla")).size() == 1);
+        QCOMPARE(sim.entries.size(), 3);
+    }
+
+    // A card another program put on the S65 in vCard 3.0 is read by its
+    // own escapes (a comma in the family name, a semicolon in the company,
+    // a street of two lines), listed so, and put back into the phone in
+    // the phone's own form, every value on its line.
+    void aVersion30CardOnTheS65()
+    {
+        QVERIFY(connectS65(StringTable::English));
+        QFile file(TestSupport::sourceFile(QStringLiteral("tests/files/import_export/cards/escapes-3.0.vcf")));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QByteArray card = file.readAll();
+        card.replace("VERSION:3.0\r\n", "VERSION:3.0\r\nX-IRMC-LUID:3\r\n");
+        s65->obex.files().addFile(s65Book(), QStringLiteral("3.vcf"), card);
+
+        TestSupport::clickNode(w, QStringLiteral("RUB_MMC"));
+        QCOMPARE(listedContacts(w), (QStringList{"Bianchi Marco", "O'Brien, Jr. Patrick", "Rossi Anna"}));
+        const auto read = std::find_if(AddressBook.cbegin(), AddressBook.cend(), [](const AddressBookEntry &c) { return c.Luid == u"3"; });
+        QVERIFY(read != AddressBook.cend());
+        QCOMPARE(read->Cognome, QStringLiteral("O'Brien, Jr."));
+        QCOMPARE(read->Nome, QStringLiteral("Patrick"));
+        QCOMPARE(read->Ditta, QStringLiteral("Smith; Sons"));
+        QCOMPARE(read->Via, QStringLiteral("88 ASHURST AVENUE\nBARKINGSIDE"));
+        QCOMPARE(read->Citta, QStringLiteral("ILFORD"));
+        QCOMPARE(read->CAP, QStringLiteral("IG6 1EW"));
+        QCOMPARE(read->Stato, QStringLiteral("UK"));
+        QCOMPARE(read->NumCasa, QStringLiteral("+44 20 8550 1234"));
+        QCOMPARE(read->NumCell, QStringLiteral("+44 7700 900123"));
+        prompts->shown.clear();
+
+        send(4, 0);
+
+        QCOMPARE(prompts->messages(), QStringList{PhonebookTransfer::overwrittenText(MaskAddressBook)});
+        QByteArray written;
+        for (const auto &child : s65Book()->children)
+            if (child->data.contains("O'Brien"))
+                written = child->data;
+        QVERIFY2(written.contains("\r\nN:O'Brien, Jr.;Patrick\r\n"
+                                  "ADR:;;88 ASHURST AVENUE BARKINGSIDE;ILFORD;;IG6 1EW;UK\r\n"
+                                  "ORG:Smith\\; Sons\r\n"),
+                 written.constData());
+        QVERIFY(!written.contains("\\n"));
+        QVERIFY(!written.contains("VERSION"));
+        // Read back, the phone's card gives the contact as it was, the street on one line.
+        const AddressBookEntry back = VCard::parse(QString::fromLatin1(written), 0).entry;
+        QCOMPARE(Modulo1::DisplayNameOf(back), QStringLiteral("O'Brien, Jr. Patrick"));
+        QCOMPARE(back.Ditta, QStringLiteral("Smith; Sons"));
+        QCOMPARE(back.Via, QStringLiteral("88 ASHURST AVENUE BARKINGSIDE"));
     }
 };
 

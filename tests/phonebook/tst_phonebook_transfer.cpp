@@ -161,8 +161,10 @@ void tst_phonebook_transfer::overwriteSim()
     QCOMPARE(bench.sent[1].timeout, 6);
     for (int i = 2; i < bench.sent.size(); ++i)
         QCOMPARE(bench.sent[i].timeout, 10);
-    QCOMPARE(bench.sent[2].waitMessage, QStringLiteral("Store [Anna]"));
-    QCOMPARE(bench.sent[3].waitMessage, QStringLiteral("Store [empty]"));
+    // Each location named, and counted against the SIM's.
+    QCOMPARE(bench.sent[2].waitMessage, QStringLiteral("Store [Anna] 1/8"));
+    QCOMPARE(bench.sent[3].waitMessage, QStringLiteral("Store [empty] 2/8"));
+    QCOMPARE(bench.sent.last().waitMessage, QStringLiteral("Store [empty] 8/8"));
     QVERIFY(!WaitWindow::IsShown());
     QVERIFY(PollAllowed);
     QCOMPARE(int(PbCapacity[MemorySim]), 8);
@@ -448,7 +450,12 @@ void tst_phonebook_transfer::addOnlyNewPassesKnownNumbers()
 
     QVERIFY(Modulo1::TransferPhonebook(MaskSim, true));
     QCOMPARE(bench.phoneBook("SM"), (QMap<int, QString>{{1, "Anna|+393471234567"}, {2, "Bob|555"}}));
-    QCOMPARE(prompts->messages(), QStringList{"Added numbers: 1 of 1 new."});
+    // The entry passed over is named, with the name the phone has for it.
+    QCOMPARE(prompts->messages(),
+             QStringList{QStringLiteral("Added numbers: 1 of 1 new.\r\n\r\n"
+                                        "Not added, as the phone holds them already (an entry by its number, a contact by its name):\r\n"
+                                        "[%1] Anna again  03471234567 (on the phone as \u201cAnna\u201d)")
+                             .arg(PbMemoryNames.value(MemorySim))});
 
     // Everything is there now.
     prompts->shown.clear();
@@ -597,7 +604,11 @@ void tst_phonebook_transfer::addContactsToTheAddressBook()
     QCOMPARE(bench.linesStartingWith(QStringLiteral("AT^SBNR")).size(), 501 + 1);
     QCOMPARE(bench.contactSlots().cards.keys(), (QList<int>{1, 2, 4}));
     QVERIFY(bench.contactSlots().cards.value(2).contains("Bianchi"));
-    QCOMPARE(prompts->messages(), QStringList{"Added numbers: 1 of 1 new."});
+    // The file's Anna, whose card is not the phone's, is named.
+    QCOMPARE(prompts->messages(),
+             QStringList{QStringLiteral("Added numbers: 1 of 1 new.\r\n\r\n"
+                                        "Not added, as the phone holds them already (an entry by its number, a contact by its name):\r\n"
+                                        "[Addressbook] Rossi  Anna")});
     QVERIFY(PollAllowed);
 }
 

@@ -133,7 +133,7 @@ Reply writeContact(SimContactSlots &book, const Call &call)
         if (book.refuseCards != 0) {
             if (book.refuseCards > 0)
                 --book.refuseCards;
-            return Reply::error();
+            return book.refuseCardsCme >= 0 ? Reply::cme(book.refuseCardsCme) : Reply::error();
         }
         if (book.memoryBytes > 0) {
             qsizetype used = card.size();

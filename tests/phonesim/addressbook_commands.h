@@ -63,7 +63,10 @@ public:
     // A phone that will not store cards for now: the next `refuseCards`
     // cards arriving whole are refused with a plain ERROR after their last
     // part (under any AT+CMEE), each slot keeping its card; -1 every card.
+    // With `refuseCardsCme` (0 or more) they are refused with that +CME
+    // ERROR code instead, as AT+CMEE has the phone report it.
     int refuseCards = 0;
+    int refuseCardsCme = -1;
 
     // The handset's user at the phone's own address-book menu: a card
     // stored in `slot` (in place of the one there) or the slot emptied,

@@ -386,7 +386,8 @@ private slots:
         QCOMPARE(dialog.txtDir->text(), QStringLiteral("/srv/archive"));
         QCOMPARE(prompts.shown.size(), 2);
         QCOMPARE(prompts.shown[1].kind, QStringLiteral("folder"));
-        QCOMPARE(prompts.shown[1].title, QStringLiteral("Scegli cartella base"));
+        // Titled in the window's language.
+        QCOMPARE(prompts.shown[1].title, QStringLiteral("Base folder of the SMS archive"));
     }
 
     void emptyFolderKeepsTheFocus()

@@ -1,7 +1,7 @@
 #pragma once
 // An import as a user runs it, for the tests that drive the main window:
 // the import/export window opened by the main window's command, the
-// format chosen ("Businesscards (vCard)" for a folder), the path typed in, the destination and
+// format chosen ("Business cards (vCard)" for a folder), the path typed in, the destination and
 // "Import all numbers" clicked, Go; in the import window that comes up the
 // test sees the list, then Import is clicked. Header only: for the tests
 // that link the windows.

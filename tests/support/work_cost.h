@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <utility>
 
 #include <time.h>
 
@@ -32,6 +33,20 @@ qint64 cheapest(int rounds, Work &&work)
         least = std::min(least, threadNs() - start);
     }
     return std::max<qint64>(least, 1);
+}
+
+// The least processor time of each of two pieces of work, run in turns
+// `rounds` times, in nanoseconds (at least 1 each): a load that comes and
+// goes on the machine weighs on both alike.
+template <typename First, typename Second>
+std::pair<qint64, qint64> cheapestInTurns(int rounds, First &&first, Second &&second)
+{
+    std::pair<qint64, qint64> least{std::numeric_limits<qint64>::max(), std::numeric_limits<qint64>::max()};
+    for (int round = 0; round < rounds; ++round) {
+        least.first = std::min(least.first, cheapest(1, first));
+        least.second = std::min(least.second, cheapest(1, second));
+    }
+    return least;
 }
 
 } // namespace WorkCost

@@ -1,8 +1,11 @@
 #include "addressbook/ui/contact_editor_base.h"
 
+#include "addressbook/card_numbers.h"
+#include "core/model_tables.h"
 #include "core/string_table.h"
 #include "core/ui/desktop_windows.h"
 #include "link/link_state.h"
+#include "platform/user_prompts.h"
 #include "shell/ui/forms.h"
 #include "shell/ui/frm_main.h"
 
@@ -93,6 +96,52 @@ ContactEditorBase::ContactEditorBase(bool extended, const QString &objectName)
     pAnnulla->setObjectName(QStringLiteral("pAnnulla"));
     pAnnulla->setAutoDefault(false);
     connect(pAnnulla, &QPushButton::clicked, this, &ContactEditorBase::pAnnulla_Click);
+
+    labNumbers = new QLabel(FrameNum);
+    labNumbers->setObjectName(QStringLiteral("labNumbers"));
+    labNumbers->setWordWrap(true);
+    labNumbers->setTextFormat(Qt::PlainText);
+    labNumbers->hide();
+    for (const auto &[box, caption] : numberBoxes())
+        connect(box, &QLineEdit::textChanged, this, &ContactEditorBase::showNumberNotes);
+}
+
+QList<std::pair<QLineEdit *, QString>> ContactEditorBase::numberBoxes() const
+{
+    AddressBookEntry captions;
+    const QList<CardNumbers::Field> fields = CardNumbers::fieldsOf(captions);
+    QList<std::pair<QLineEdit *, QString>> boxes;
+    QLineEdit *const inOrder[] = {txtNumCasa, txtNumLavoro, txtNumCell, txtNumFax, txtNumFax2};
+    for (int i = 0; i < 5; ++i)
+        if (inOrder[i])
+            boxes.append({inOrder[i], fields.at(i).caption});
+    return boxes;
+}
+
+void ContactEditorBase::showNumberNotes()
+{
+    QStringList lines;
+    for (const auto &[box, caption] : numberBoxes()) {
+        const Modulo1::NumberForPhone cleaned = Modulo1::CleanNumberForPhone(box->text());
+        if (cleaned.refused() || !cleaned.note.isEmpty())
+            lines << CardNumbers::line(caption, cleaned.refused() ? cleaned.refusal : cleaned.note);
+    }
+    labNumbers->setText(lines.join(u'\n'));
+    labNumbers->setVisible(!lines.isEmpty());
+}
+
+bool ContactEditorBase::numbersDialable()
+{
+    for (const auto &[box, caption] : numberBoxes()) {
+        const Modulo1::NumberForPhone cleaned = Modulo1::CleanNumberForPhone(box->text());
+        if (!cleaned.refused())
+            continue;
+        Prompts::MsgBox(Txt(386) + QStringLiteral(": ") + CardNumbers::line(caption, cleaned.refusal), Prompts::Buttons::Ok,
+                        Prompts::Icon::None, Modulo1::AppNameOf(PhoneModel));
+        box->setFocus();
+        return false;
+    }
+    return true;
 }
 
 QLabel *ContactEditorBase::newLabel(int index)
@@ -178,6 +227,8 @@ void ContactEditorBase::storeTexts(AddressBookEntry &e) const
     const QList<QLineEdit *> boxes = textBoxes();
     for (int i = 0; i < boxes.size(); ++i)
         *fields.at(i) = boxes.at(i)->text();
+    // The notes were shown under the boxes; a refused number never gets here.
+    CardNumbers::clean(e, false);
 }
 
 void ContactEditorBase::restoreTexts(AddressBookEntry &e) const

@@ -57,6 +57,9 @@ public:
     std::array<QLabel *, 17> labRID{};
     QPushButton *pOK = nullptr;
     QPushButton *pAnnulla = nullptr;
+    // Under the number boxes: how each number typed goes to the phone, when
+    // more than blanks and separators change, or why it cannot go.
+    QLabel *labNumbers = nullptr;
 
     // The text boxes, in the order OK writes them.
     QList<QLineEdit *> textBoxes() const;
@@ -66,9 +69,13 @@ public:
     static void setBoxText(QLineEdit *box, const QString &text);
 
     // The text boxes from the contact / into it / back from their Tags.
+    // The numbers are stored as they go to the phone (CardNumbers).
     void fillTexts(const AddressBookEntry &e);
     void storeTexts(AddressBookEntry &e) const;
     void restoreTexts(AddressBookEntry &e) const;
+    // Before OK writes anything: false, after telling which number and why,
+    // when a number cannot go onto the phone (the focus goes to its box).
+    bool numbersDialable();
 
     void pAnnulla_Click();
 
@@ -85,4 +92,9 @@ protected:
     static void addField(QGridLayout *grid, int row, int column, QLabel *label, QLineEdit *box);
     QLineEdit *newBox(QWidget *frame, const char *name, int limit);
     QLabel *newLabel(int index);
+
+private:
+    // The number boxes, each with the caption of its field.
+    QList<std::pair<QLineEdit *, QString>> numberBoxes() const;
+    void showNumberNotes();
 };

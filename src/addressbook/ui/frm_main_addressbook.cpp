@@ -14,9 +14,15 @@
 #include "files/file_commands.h"
 #include "platform/user_prompts.h"
 
+#include <QPointer>
+
 void frmMain::setUpAddressBook()
 {
     AddressBookHooks::ShowGroupNames = [] { frmGruppi::ShowModal(); };
+    AddressBookHooks::GroupNamesChanged = [main = QPointer<frmMain>(this)] {
+        if (main)
+            main->AggiornaGruppi();
+    };
     // The page's Edit and Add open the contact form of the model: the
     // extended one where the address book is an IrMC store.
     ContactFormHooks::Open = [](const ContactFormRequest &request) {

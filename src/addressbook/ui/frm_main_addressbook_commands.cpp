@@ -19,6 +19,7 @@
 #include "link/wait_window.h"
 #include "obex/irmc_stores.h"
 #include "obex/obex_session.h"
+#include "phonebook/phonebook_command_rules.h"
 #include "phonebook/ui/phonebook_list.h"
 #include "platform/sound.h"
 #include "platform/user_prompts.h"
@@ -190,6 +191,16 @@ namespace {
 constexpr int ContactNotDeletedText = 965;
 constexpr int ContactsNotDeletedText = 966;
 constexpr int BookNotDeletedText = 967;
+// "The phone now holds another contact where %1 was: ..." and the same for
+// several.
+constexpr int ContactHeldOtherText = 71;
+constexpr int ContactsHeldOtherText = 73;
+
+// The last delete found the contact's slot holding another card: left.
+bool slotHeldOther()
+{
+    return SlotTransfer::LastWriteLeft().left == SlotTransfer::SlotLeft::ChangedOnPhone;
+}
 
 } // namespace
 
@@ -207,14 +218,19 @@ void frmMain::DelRubricaIndirizzi()
                 Modulo1::ShowWait(Modulo1::DefaultWaitMessage, false);
             const bool deleted = Modulo1::DeleteContact(qint16(contacts.first()), false, Connected);
             const LostAnswers::NotDone notDeleted = LostAnswers::NotDoneNow();
+            const bool heldOther = !deleted && slotHeldOther();
             if (Modulo1::UsesIrMC())
                 ModuloMMC::EsciModoObex();
             if (Connected)
                 Modulo1::HideWait();
-            // A refusal is told (an unknown outcome was told already); only
-            // a delete the phone took sounds as a success.
+            // A refusal is told (an unknown outcome was told already), and
+            // so is a slot that holds another contact now, left as it is;
+            // only a delete the phone took sounds as a success.
             if (deleted)
                 Modulo1::PlaySoundFile(Sound::OkWav);
+            else if (heldOther)
+                LostAnswers::TellNotDone(Txt(ContactHeldOtherText).arg(PhonebookCommands::bracketed({selection.firstText})),
+                                         OperationStop::Why::None);
             else if (!notDeleted.unknown)
                 LostAnswers::TellNotDone(Txt(ContactNotDeletedText), notDeleted.why);
         }
@@ -224,6 +240,7 @@ void frmMain::DelRubricaIndirizzi()
         const bool wholeBook = Modulo1::UsesIrMC() && selectedKey() == u"RUB_MMC" && count == selection.listed;
         int failed = 0;
         int unknown = 0;
+        QStringList heldOther; // contacts whose slots hold other cards now: left
         LostAnswers::NotDone lastFailure;
         if (wholeBook) {
             // Every contact of the book: one delete of the phone's whole
@@ -243,8 +260,13 @@ void frmMain::DelRubricaIndirizzi()
                 ++done;
                 if (Connected)
                     Modulo1::SetWaitMessage(ContactSelection::deleteProgress(ContactSelection::percent(done, count)));
+                const QString name = Modulo1::AddressBookDisplayName(qint16(contact));
                 if (Modulo1::DeleteContact(qint16(contact), false, Connected))
                     continue;
+                if (slotHeldOther()) {
+                    heldOther << name;
+                    continue;
+                }
                 // Once more, unless whether the first went is unknown (told).
                 if (!LostAnswers::AnyUnknown() && Modulo1::DeleteContact(qint16(contact), false, Connected))
                     continue;
@@ -255,14 +277,20 @@ void frmMain::DelRubricaIndirizzi()
         if (Connected) {
             if (Modulo1::UsesIrMC())
                 ModuloMMC::EsciModoObex();
-            if (failed == 0 && unknown == 0)
+            if (failed == 0 && unknown == 0 && heldOther.isEmpty())
                 Modulo1::PlaySoundFile(Sound::OkWav);
             Modulo1::HideWait();
         }
-        if (failed > 0 && wholeBook)
-            LostAnswers::TellNotDone(Txt(BookNotDeletedText), lastFailure.why);
-        else if (failed > 0)
-            LostAnswers::TellNotDone(Txt(ContactsNotDeletedText).arg(failed).arg(count), lastFailure.why);
+        // One message: the contacts the phone kept are counted, those left
+        // in slots that hold other cards now are named.
+        QStringList told;
+        if (failed > 0)
+            told << (wholeBook ? Txt(BookNotDeletedText) : Txt(ContactsNotDeletedText).arg(failed).arg(count));
+        if (!heldOther.isEmpty())
+            told << Txt(heldOther.size() == 1 ? ContactHeldOtherText : ContactsHeldOtherText)
+                        .arg(PhonebookCommands::bracketed(heldOther));
+        if (!told.isEmpty())
+            LostAnswers::TellNotDone(told.join(u'\n'), lastFailure.why);
     }
 
     AddressBookTable::compact();

@@ -24,6 +24,7 @@ frmRI::frmRI() : ContactEditorBase(false, QStringLiteral("frmRI"))
     addField(num, 0, 2, labRID[4], txtNumCell);
     addField(num, 1, 0, labRID[3], txtNumLavoro);
     addField(num, 1, 2, labRID[5], txtNumFax);
+    num->addWidget(labNumbers, 2, 0, 1, 4);
 
     labRID[13] = newLabel(13);
     chkVIP = new QCheckBox(this);
@@ -73,6 +74,8 @@ void frmRI::SaveData()
 
 void frmRI::pOK_Click()
 {
+    if (!numbersDialable())
+        return;
     ContactEditing::EditorFields fields;
     fields.store = [this](AddressBookEntry &e) {
         storeTexts(e);

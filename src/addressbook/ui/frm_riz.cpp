@@ -58,6 +58,7 @@ frmRIz::frmRIz() : ContactEditorBase(true, QStringLiteral("frmRIz"))
         num->addWidget(pickNum[i], i, 2);
         connect(pickNum[i], &QToolButton::clicked, this, [this, i] { pickNum_Click(i); });
     }
+    num->addWidget(labNumbers, 5, 0, 1, 3);
 
     // Misc: the group and the birthday.
     FrameAltro = new QGroupBox(this);
@@ -183,6 +184,8 @@ void frmRIz::Sel(const QString &number)
 
 void frmRIz::pOK_Click()
 {
+    if (!numbersDialable())
+        return;
     ContactEditing::EditorFields fields;
     fields.clearLuidOfNew = true;
     fields.store = [this](AddressBookEntry &e) {

@@ -4,14 +4,46 @@
 #include "addressbook/caller_groups.h"
 #include "addressbook/vcard_codec.h"
 #include "codecs/control_blanks.h"
+#include "core/string_table.h"
 #include "files/address_book_csv.h"
 #include "files/import_export/import_files.h"
 #include "files/import_export/vcard_folder.h"
+#include "phonebook/numbers_for_phone.h"
+#include "phonebook/phone_numbers.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
 
+#include <algorithm>
+
 namespace ImportExport {
+
+namespace {
+
+// "%1: %2 “%3” was not taken: the contact keeps one."
+constexpr int SecondValueNotTakenText = 289;
+
+// The fields of the column map that hold a number (and the kind of each),
+// an address, the e-mail address and the VIP mark.
+constexpr int FirstNumberField = 2, LastNumberField = 5, FirstAddressField = 6, LastAddressField = 9;
+constexpr int MappedEmailField = 11, MappedVipField = 13;
+
+bool isMappedNumberField(int field)
+{
+    return field >= FirstNumberField && field <= LastNumberField;
+}
+
+CardFields::NumberKind kindOfMappedField(int field)
+{
+    switch (field) {
+    case 2: return CardFields::NumberKind::Home;
+    case 3: return CardFields::NumberKind::Work;
+    case 4: return CardFields::NumberKind::Cell;
+    default: return CardFields::NumberKind::Fax;
+    }
+}
+
+} // namespace
 
 void NamesOnOneLine(AddressBookEntry &c)
 {
@@ -19,10 +51,22 @@ void NamesOnOneLine(AddressBookEntry &c)
     c.Cognome = ModuloConv::ControlsAsBlanks(c.Cognome);
 }
 
-QList<int> preselectFields(const QStringList &titles, const QStringList &captions)
+QList<int> preselectFields(const QStringList &titles, const QStringList &captions, const ContactCsvLayout &layout)
 {
     QList<int> chosen;
     std::array<bool, MappedFieldCount> taken{};
+    if (layout.contactProgram) {
+        for (const CsvColumn &column : layout.columns) {
+            int field = fieldOfColumn(column);
+            // A text field takes one column; numbers and e-mail addresses take each of theirs.
+            if (field >= 0 && !isMappedNumberField(field) && field != MappedEmailField && taken[field])
+                field = -1;
+            if (field >= 0)
+                taken[field] = true;
+            chosen.append(field);
+        }
+        return chosen;
+    }
     for (const QString &title : titles) {
         int candidate = -1;
         for (int k = 0; k < MappedFieldCount && k < captions.size(); ++k)
@@ -39,27 +83,157 @@ ColumnMap columnMapOf(const QList<bool> &ticked, const QList<int> &chosen)
 {
     ColumnMap map;
     map.fill(-1);
-    for (int i = 0; i < ticked.size() && i < chosen.size(); ++i)
-        if (ticked[i] && chosen[i] >= 0 && chosen[i] < MappedFieldCount)
-            map[chosen[i]] = qint16(i);
+    const QList<int> fields = columnFieldsOf(ticked, chosen);
+    for (int i = 0; i < fields.size(); ++i)
+        if (fields[i] >= 0)
+            map[fields[i]] = qint16(i);
     return map;
+}
+
+QList<int> columnFieldsOf(const QList<bool> &ticked, const QList<int> &chosen)
+{
+    QList<int> fields;
+    for (int i = 0; i < ticked.size() && i < chosen.size(); ++i)
+        fields.append(ticked[i] && chosen[i] >= 0 && chosen[i] < MappedFieldCount ? chosen[i] : -1);
+    return fields;
 }
 
 AddressBookEntry contactFromCsv(const QStringList &fields, const ColumnMap &map)
 {
+    QList<int> columnFields;
+    for (int k = 0; k < MappedFieldCount; ++k) {
+        if (map[k] < 0)
+            continue;
+        while (columnFields.size() <= map[k])
+            columnFields.append(-1);
+        columnFields[map[k]] = k;
+    }
+    return contactFromCsv(fields, columnFields, ContactCsvLayout{}, nullptr);
+}
+
+AddressBookEntry contactFromCsv(const QStringList &fields, const QList<int> &columnFields,
+                                const ContactCsvLayout &layout, QStringList *notTaken)
+{
     AddressBookEntry c;
-    QString *const targets[] = {&c.Cognome, &c.Nome,  &c.NumCasa, &c.NumLavoro, &c.NumCell, &c.NumFax, &c.Via,
-                                &c.Citta,   &c.CAP,   &c.Stato,   &c.Ditta,     &c.Email,   &c.URL};
+    // What was not taken, told once the names are known.
+    enum class LostKind { Text, Number, Pager, Email, Address };
+    struct Lost {
+        LostKind kind;
+        int field;  // a text field's number
+        QString value;
+    };
+    QList<Lost> lost;
+    // Text fields and VIP: the column the map gives (the later of two).
+    QString *const texts[] = {&c.Cognome, &c.Nome, nullptr, nullptr, nullptr, nullptr, &c.Via,
+                              &c.Citta,   &c.CAP,  &c.Stato, &c.Ditta, nullptr, &c.URL};
+    const ColumnMap map = columnMapOf(QList<bool>(columnFields.size(), true), columnFields);
     for (int k = 0; k < MappedFieldCount; ++k) {
         const int m = map[k];
-        if (m < 0 || m >= fields.size())
+        if (m < 0 || m >= fields.size() || isMappedNumberField(k) || k == MappedEmailField)
             continue;
-        if (k < 13)
-            *targets[k] = fields[m];
-        else if (const std::optional<bool> vip = Modulo1::BooleanText(fields[m]))
-            c.VIP = *vip;
+        if (k == MappedVipField) {
+            if (const std::optional<bool> vip = Modulo1::BooleanText(fields[m]))
+                c.VIP = *vip;
+            continue;
+        }
+        // A list's first value goes to the field.
+        const QStringList values = listedValues(fields[m]);
+        *texts[k] = values.size() > 1 ? values.first() : fields[m];
+        for (qsizetype v = 1; v < values.size(); ++v)
+            lost.append({LostKind::Text, k, values[v]});
+    }
+    // A contact program's file: when the address the map gives is empty in
+    // this row, the row's first other address takes its place (Outlook's
+    // company with a business address only); any further one, and every
+    // one when the map gives no address, is told.
+    if (layout.contactProgram) {
+        QList<int> mapped;
+        for (int i = 0; i < columnFields.size(); ++i)
+            if (columnFields[i] >= FirstAddressField && columnFields[i] <= LastAddressField && layout.columns.value(i).address >= 0)
+                mapped.append(layout.columns[i].address);
+        QList<CardFields::Address> others = addressesOfRow(layout, fields, mapped);
+        if (!mapped.isEmpty() && !others.isEmpty() && c.Via.isEmpty() && c.Citta.isEmpty() && c.CAP.isEmpty() && c.Stato.isEmpty()) {
+            const CardFields::Address first = others.takeFirst();
+            c.Via = first.street;
+            c.Citta = first.city;
+            c.CAP = first.postcode;
+            c.Stato = first.country;
+        }
+        for (const CardFields::Address &other : std::as_const(others))
+            lost.append({LostKind::Address, -1, other.text()});
+    }
+    // Numbers and e-mail addresses: every column that feeds one.
+    QList<QPair<CardFields::NumberKind, QString>> found;
+    QStringList emails;
+    for (int i = 0; i < columnFields.size() && i < fields.size(); ++i) {
+        const int field = columnFields[i];
+        const CsvColumn column = layout.columns.value(i);
+        // The kind the type beside the column gives, if any.
+        const std::optional<CardFields::NumberKind> typed =
+            column.typeColumn >= 0 ? kindOfType(fields.value(column.typeColumn)) : std::nullopt;
+        if (isMappedNumberField(field)) {
+            // A contact program's column of no kind ("Primary Phone",
+            // "Other Phone") left at its field takes the first free field.
+            const bool ofNoKind = column.role == CsvRole::Phone && column.kind == CardFields::NumberKind::Voice
+                               && field == fieldOfColumn(column);
+            const CardFields::NumberKind kind = typed.value_or(ofNoKind ? column.kind : kindOfMappedField(field));
+            for (const QString &number : listedValues(fields[i]))
+                found.append({kind, number});
+        } else if (field == MappedEmailField) {
+            for (const QString &email : listedValues(fields[i]))
+                if (!emails.contains(email))
+                    emails.append(email);
+        } else if (field < 0 && layout.contactProgram && (column.role == CsvRole::Phone || column.role == CsvRole::Email)) {
+            // A contact program's number or e-mail column that feeds no field.
+            const LostKind kind = column.role == CsvRole::Email                                  ? LostKind::Email
+                                : typed.value_or(column.kind) == CardFields::NumberKind::Pager ? LostKind::Pager
+                                                                                                 : LostKind::Number;
+            for (const QString &left : listedValues(fields[i]))
+                lost.append({kind, -1, left.trimmed()});
+        }
+    }
+    // The numbers of a kind first, so that a number of no kind that repeats
+    // one of them ("Primary Phone" beside "Mobile Phone", in any notation
+    // that dials the same) is not placed twice.
+    std::stable_partition(found.begin(), found.end(),
+                          [](const auto &n) { return n.first != CardFields::NumberKind::Voice; });
+    CardFields::NumberPlacer numbers({&c.NumCasa, &c.NumLavoro, &c.NumCell, &c.NumFax, &c.NumFax2});
+    QStringList placed;  // as dialled
+    for (const auto &[kind, number] : std::as_const(found)) {
+        const QString dialled = Modulo1::CleanNumberForPhone(number).number;
+        if (std::any_of(placed.cbegin(), placed.cend(),
+                        [&](const QString &p) { return Modulo1::SameNumber(dialled, p) || Modulo1::SameNumber(p, dialled); }))
+            continue;
+        placed.append(dialled);
+        numbers.add(kind, number);
+    }
+    for (const QString &number : numbers.finish())
+        lost.append({LostKind::Number, -1, number});
+    for (const QString &pager : numbers.pagers())
+        lost.append({LostKind::Pager, -1, pager});
+    for (qsizetype e = 0; e < emails.size(); ++e) {
+        if (e == 0)
+            c.Email = emails[e];
+        else if (e == 1)
+            c.Email2 = emails[e];
+        else
+            lost.append({LostKind::Email, -1, emails[e]});
     }
     NamesOnOneLine(c);
+    if (notTaken) {
+        const QString name = Modulo1::DisplayNameOf(c);
+        for (const Lost &l : std::as_const(lost)) {
+            switch (l.kind) {
+            case LostKind::Number: notTaken->append(CardFields::notTakenNumber(name, l.value)); break;
+            case LostKind::Pager: notTaken->append(CardFields::notTakenPager(name, l.value)); break;
+            case LostKind::Email: notTaken->append(CardFields::notTakenEmail(name, l.value)); break;
+            case LostKind::Address: notTaken->append(CardFields::notTakenAddress(name, l.value)); break;
+            case LostKind::Text:
+                notTaken->append(Txt(SecondValueNotTakenText).arg(name, Txt(FirstFieldCaption + l.field), l.value));
+                break;
+            }
+        }
+    }
     return c;
 }
 
@@ -153,7 +327,11 @@ bool AggiungiNum(const AddressBookEntry &contact, qint16 &lastPosition, bool irm
     c.VCardHex.clear();
     if (irmc) {
         c.VIP = false;
-        c.Gruppo = quint8(Modulo1::GroupIndexByName(c.NomeGruppo));
+        // A contact that names no group (every contact of another program)
+        // is in no group, which the phone's card names as group 0's name.
+        c.Gruppo = quint8(Modulo1::GroupOfNamed(c.NomeGruppo));
+        if (c.NomeGruppo.trimmed().isEmpty())
+            c.NomeGruppo = CallerGroups[0].Nome;
         c.Luid = QStringLiteral("IMPORTED.") + QString::number(position);
     } else {
         c.NumFax2.clear();

@@ -5,6 +5,7 @@
 // contacts (nothing is sent to the phone here).
 
 #include "addressbook/address_book.h"
+#include "files/import_export/contact_csv_columns.h"
 #include "files/import_export/outlook_express_csv.h"
 
 #include <QList>
@@ -25,11 +26,18 @@ using ColumnMap = std::array<qint16, MappedFieldCount>;
 
 // The field preselected for each column title: the last field whose
 // caption occurs in the title (case-sensitive), among the fields no earlier
-// column took; -1 for none.
-QList<int> preselectFields(const QStringList &titles, const QStringList &captions);
+// column took; -1 for none. A contact program's file (`layout`) is
+// preselected by its columns' roles instead: each name, address, company
+// and web column its field (the first of each), every phone and e-mail
+// column the field of its kind (a pager none).
+QList<int> preselectFields(const QStringList &titles, const QStringList &captions,
+                           const ContactCsvLayout &layout = {});
 // The map from the rows of the mapping window: a ticked row with a chosen
 // field feeds it; of two rows choosing one field the later wins.
 ColumnMap columnMapOf(const QList<bool> &ticked, const QList<int> &chosen);
+// The field each column feeds (-1 for none), from the rows of the mapping
+// window.
+QList<int> columnFieldsOf(const QList<bool> &ticked, const QList<int> &chosen);
 
 // The names of an imported contact on one line: each control character
 // (a line break of a quoted CSV field or of a base64 LDIF value, a tab
@@ -41,6 +49,19 @@ void NamesOnOneLine(AddressBookEntry &contact);
 // an empty field; VIP from "True"/"False" or a number); the names on one
 // line.
 AddressBookEntry contactFromCsv(const QStringList &fields, const ColumnMap &map);
+// The same with the field of each column: a text field takes the last
+// column that feeds it. Every column that feeds a number field gives its
+// numbers, placed as a card's are (CardFields::NumberPlacer): by the kind
+// of their field, or, where the file says, by the type beside them
+// (Google's "Phone 1 - Type"); a number already placed (in any notation
+// Modulo1::SameNumber takes for it) is not placed twice. Every column that feeds the e-mail field gives its addresses, to
+// the e-mail field and then the second one. A value list (" ::: ") gives
+// each value on its own; what finds no field (a second value of a text
+// field, a number or an e-mail address with no field left, a pager) is
+// told into `notTaken` by the contact's name, and so are the numbers and
+// e-mail addresses of a contact program's columns that feed no field.
+AddressBookEntry contactFromCsv(const QStringList &fields, const QList<int> &columnFields,
+                                const ContactCsvLayout &layout, QStringList *notTaken);
 
 struct ContactRows {
     bool ok = false;
@@ -72,9 +93,10 @@ bool namesAlreadyThere(const AddressBookEntry &contact);
 
 // Adds `contact` at the lowest free position above `lastPosition` (which
 // then holds it), appended at the end of the table; false when the book
-// is full. On the IrMC models the group follows the group name, the
-// contact gets the Luid "IMPORTED.<position>" and keeps its birthday;
-// elsewhere the VIP mark.
+// is full. On the IrMC models the group follows the group name (a contact
+// that names none is in group 0, and carries its name), the contact gets
+// the Luid "IMPORTED.<position>" and keeps its birthday; elsewhere the VIP
+// mark.
 bool AggiungiNum(const AddressBookEntry &contact, qint16 &lastPosition, bool irmc);
 
 struct AddressBookImportResult {

@@ -40,4 +40,14 @@ QString noSuchFileOrFolder(const QString &path)
     return QString(Txt(764)).replace(QStringLiteral("$F"), path);
 }
 
+QString rowWithoutNumber(const QString &name, int line)
+{
+    return Txt(288).arg(name, QString::number(line));
+}
+
+QString unclosedQuote(const QString &path, int line)
+{
+    return Txt(292).arg(QFileInfo(path).fileName(), QString::number(line));
+}
+
 } // namespace ImportFiles

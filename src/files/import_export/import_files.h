@@ -30,5 +30,10 @@ QString badBase64(const QString &path, int line);
 QString noEndLine(const QString &path);
 QString tooManyColumns(const QString &path, int maxColumns);
 QString noSuchFileOrFolder(const QString &path);
+// A CSV row that names someone but holds no number: not listed.
+QString rowWithoutNumber(const QString &name, int line);
+// A CSV value opened by a double quote that is never closed: the rest of
+// the file, from `line` on, was read as that one value.
+QString unclosedQuote(const QString &path, int line);
 
 } // namespace ImportFiles

@@ -90,10 +90,16 @@ CsvTable readAddressBookCsv(const QString &path)
         return table;
     const QString &header = file.lines.first();
     const QString separator = !header.contains(u';') && header.contains(u',') ? QStringLiteral(",") : Sep;
-    QList<QStringList> records = Csv::records(file.text, separator);
+    Csv::Reader reader(file.text);
+    QList<QStringList> records;
+    while (!reader.atEnd())
+        records << reader.next(separator);
     if (records.isEmpty() || records.first().size() < 2)
         return table;
+    if (reader.incomplete())
+        table.notes.append(ImportFiles::unclosedQuote(path, reader.lineOfRecord()));
     table.titles = records.takeFirst();
+    table.layout = contactCsvLayout(table.titles);
     table.rows = records;
     table.ok = true;
     return table;

@@ -12,6 +12,7 @@
 // A ";", CR or LF inside a value is written as a blank: either would move
 // every later field of the row for any reader.
 
+#include "files/import_export/contact_csv_columns.h"
 #include "files/import_export/export_request.h"
 
 #include <QByteArray>
@@ -39,7 +40,9 @@ struct CsvTable {
     bool ok = false;
     QString problem;            // a reason beyond the fixed refusal, or empty
     QStringList titles;         // the header's columns, the first included
+    ContactCsvLayout layout;    // what the titles are, when they are a contact program's
     QList<QStringList> rows;    // every further line, blank ones included
+    QStringList notes;          // what could not be read as written (a quote never closed)
 };
 
 // Refused: a file that cannot be read, a first line holding the program's

@@ -5,14 +5,17 @@
 #include "codecs/control_blanks.h"
 #include "codecs/conversions.h"
 #include "files/csv_records.h"
+#include "files/import_export/contact_csv_columns.h"
 #include "files/import_export/import_files.h"
 #include "files/import_export/netscape_ldif.h"
 #include "files/import_export/vcard_folder.h"
 #include "phonebook/entry_fit.h"
-#include "phonebook/phone_numbers.h"
+#include "phonebook/numbers_for_phone.h"
 #include "phonebook/phonebook_store.h"
+#include "platform/vb.h"
 
 #include <QFileInfo>
+#include <QSet>
 #include <QStringList>
 
 #include <algorithm>
@@ -21,14 +24,34 @@ namespace ImportExport {
 
 namespace {
 
-PhonebookCandidate phonebookCandidate(const QString &name, const QString &written, const QString &tip = QString())
+// The note of a row: what was changed, then what is wrong, if anything.
+QString joinedNotes(const QStringList &notes)
+{
+    QStringList kept;
+    for (const QString &note : notes)
+        if (!note.isEmpty())
+            kept << note;
+    return kept.join(QStringLiteral("; "));
+}
+
+// The number's problem at a memory of `maxNumberLen` (0: not known).
+QString problemAt(const PhonebookCandidate &row, int maxNumberLen)
+{
+    return PhonebookFit::numberProblem(Modulo1::NumberForPhone{row.number, row.change, row.refusal}, maxNumberLen);
+}
+
+PhonebookCandidate phonebookCandidate(const QString &name, const Modulo1::NumberForPhone &cleaned,
+                                      const QString &tip = QString())
 {
     PhonebookCandidate row;
     row.name = name;
-    row.number = Modulo1::DialableNumber(written);
+    row.number = cleaned.number;
+    row.change = cleaned.note;
+    row.refusal = cleaned.refusal;
     row.tip = tip;
-    row.note = PhonebookFit::numberProblem(row.number, Modulo1::LongestNumberAsWritten(row.number));
-    row.valid = row.note.isEmpty();
+    const QString problem = problemAt(row, 0);
+    row.valid = problem.isEmpty();
+    row.note = joinedNotes({row.change, problem});
     return row;
 }
 
@@ -64,41 +87,49 @@ void fitToMemory(PhonebookCandidates &candidates, int memory)
     if (!IsPbMemory(memory))
         return;
     for (PhonebookCandidate &row : candidates.rows) {
-        QStringList notes;
-        const QString numberProblem = PhonebookFit::numberProblem(row.number, PbMaxNumberLen[memory]);
+        QStringList notes{row.change};
+        const QString numberProblem = problemAt(row, PbMaxNumberLen[memory]);
         if (!numberProblem.isEmpty()) {
             row.valid = false;
             notes << numberProblem;
-        } else if (!row.note.isEmpty()) {
-            notes << row.note;
         }
         // An entry of the VIP group (its name ends in "!") carries the group's mark on the phone.
         const int group = row.name.endsWith(u'!') ? 1 : 0;
+        // A name cut after a blank keeps no blank at its end, nor before the
+        // counter ("Françoise (2)").
         QString fitted = PhonebookFit::nameWithin(row.name, group, PbMaxNameLen[memory]);
+        if (fitted != row.name)
+            fitted = vb::RTrim(fitted);
         if (fitted != row.name && !row.counter.isEmpty()) {
             const QString base = row.name.chopped(row.counter.size());
-            fitted = PhonebookFit::nameWithin(base, group, PbMaxNameLen[memory] - int(row.counter.size())) + row.counter;
+            fitted = vb::RTrim(PhonebookFit::nameWithin(base, group, PbMaxNameLen[memory] - int(row.counter.size())))
+                + row.counter;
         }
         if (fitted != row.name) {
             notes << PhonebookFit::shortenedNote(row.name, PbMaxNameLen[memory]);
             row.name = fitted;
         }
-        row.note = notes.join(QStringLiteral("; "));
+        row.note = joinedNotes(notes);
     }
 }
 
 void addRecord(PhonebookCandidates &out, const QString &recordName, const QList<QPair<QString, QString>> &numbersAndTips)
 {
     const QString name = ModuloConv::ControlsAsBlanks(recordName);
-    QStringList listed;
+    // The numbers listed for the record, as they go: a set, so that a
+    // record of many numbers costs no more for each than for the first.
+    QSet<QString> listed;
     int n = 1;
     for (const auto &[number, tip] : numbersAndTips) {
-        if (number.isEmpty() || listed.contains(number))
+        if (number.isEmpty())
+            continue;
+        const Modulo1::NumberForPhone cleaned = Modulo1::CleanNumberForPhone(number);
+        if (cleaned.number.isEmpty() || listed.contains(cleaned.number))
             continue;
         const QString counter = listed.isEmpty() ? QString() : QStringLiteral(" (") + QString::number(n) + u')';
-        out.rows.append(phonebookCandidate(name + counter, number, tip));
+        out.rows.append(phonebookCandidate(name + counter, cleaned, tip));
         out.rows.last().counter = counter;
-        listed.append(number);
+        listed.insert(cleaned.number);
         ++n;
     }
 }
@@ -136,21 +167,43 @@ PhonebookCandidates readPhonebookCsv(const QString &path)
     else
         return out;
     Csv::Reader reader(file.text);
-    const QStringList titles = fieldsAfterFirst(reader.next(sep));
+    const QStringList headerFields = reader.next(sep);
+    const QStringList titles = fieldsAfterFirst(headerFields);
+    // A contact program's file is read by its columns' roles; any other by
+    // its first column, the name, and its number columns.
+    const ContactCsvLayout layout = contactCsvLayout(headerFields);
     while (!reader.atEnd()) {
         const QStringList record = reader.next(sep);
-        if (record.size() < 2)
-            return out;
-        // Every field of a row is its own, an empty one at its end too
-        // ("Anna,333,,": RFC 4180).
-        const QStringList values = record.mid(1);
-        if (values.size() < titles.size())
-            return out;
+        QString name;
         QList<QPair<QString, QString>> numbers;
-        for (qsizetype c = 0; c < titles.size(); ++c)
-            numbers.append({values[c], titles[c]});
-        addRecord(out, record.first(), numbers);
+        if (layout.byRoles) {
+            name = nameOfRow(layout, record);
+            for (const CsvNumber &n : numbersOfRow(layout, headerFields, record))
+                numbers.append({n.number, n.source});
+        } else {
+            // Every field of a row is its own, an empty one at its end too
+            // ("Anna,333,,": RFC 4180); a row shorter than the header has
+            // no number in the columns it lacks.
+            name = record.first();
+            for (qsizetype c = 0; c < titles.size(); ++c)
+                for (const QString &value : listedValues(record.value(c + 1)))
+                    numbers.append({value, titles[c]});
+        }
+        // A blank line, or a row of empty fields, holds nothing; a row
+        // with a name and no number is named.
+        const bool anyNumber = std::any_of(numbers.cbegin(), numbers.cend(),
+                                           [](const auto &n) { return !n.first.trimmed().isEmpty(); });
+        if (!anyNumber) {
+            // (A quote never closed is told below.)
+            if (!name.trimmed().isEmpty() && !reader.incomplete())
+                out.notes.append(ImportFiles::rowWithoutNumber(ModuloConv::ControlsAsBlanks(name).trimmed(),
+                                                               reader.lineOfRecord()));
+            continue;
+        }
+        addRecord(out, name, numbers);
     }
+    if (reader.incomplete())
+        out.notes.append(ImportFiles::unclosedQuote(path, reader.lineOfRecord()));
     out.ok = true;
     return out;
 }
@@ -201,7 +254,8 @@ PhonebookCandidates readPhonebookVCardFolder(const QString &folder)
                         cardName.nLast = true;
                     }
                 } else if (line.name == u"TEL") {
-                    numbers.append({ContentLines::telNumber(oneLine(ContentLines::textOf(line)).trimmed()).trimmed(), QString()});
+                    // A tel: URI goes whole to the cleaning, which reads its context and extension.
+                    numbers.append({oneLine(ContentLines::textOf(line)).trimmed(), QString()});
                 } else {
                     continue;
                 }
@@ -274,7 +328,7 @@ PhonebookCandidates readPhonebookLdif(const QString &path)
         if (anyNumber)
             addRecord(out, name, numbers);
         else
-            out.rows.append(phonebookCandidate(ModuloConv::ControlsAsBlanks(name), anyPhone));
+            out.rows.append(phonebookCandidate(ModuloConv::ControlsAsBlanks(name), Modulo1::CleanNumberForPhone(anyPhone)));
     }
     out.ok = true;
     return out;

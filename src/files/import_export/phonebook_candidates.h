@@ -2,9 +2,10 @@
 // What the three readers of the phonebook import list: one row per
 // candidate number, in file order. Within one record the first number is
 // named with the record's name alone, every further one with the name and
-// " (n)" (the second "(2)"). The number is listed made dialable (blanks,
-// dashes, dots, parentheses and a "tel:" prefix removed); a row starts
-// ticked when that is a valid phone number, and says why when it is not.
+// " (n)" (the second "(2)"). The number is listed as it goes to the phone
+// (Modulo1::CleanNumberForPhone), the change named in the row's note; a
+// row starts ticked when the phone can take that number, and says why
+// when it cannot.
 
 #include <QList>
 #include <QString>
@@ -14,11 +15,13 @@ namespace ImportExport {
 
 struct PhonebookCandidate {
     QString name;
-    QString number;   // made dialable (Modulo1::DialableNumber)
+    QString number;   // as it goes to the phone; refused: without blanks and separators
     QString tip;      // CSV: the title of the column the number came from
     bool valid = false;
-    QString note;     // why the row starts unticked, and what was changed to fit
+    QString note;     // what was changed, and why the row starts unticked
     QString counter;  // " (2)" of a record's further numbers, at the end of the name
+    QString change;   // the number as written and as it goes, when more than blanks went
+    QString refusal;  // why no phone dials the number
 };
 
 struct PhonebookCandidates {
@@ -29,20 +32,28 @@ struct PhonebookCandidates {
 };
 
 // Lists the numbers of one record under its name: an empty number, or one
-// already listed for the record, is passed over and the next one taken.
+// already listed for the record (as it goes to the phone), is passed over
+// and the next one taken; in time linear in the numbers.
 // The name is put on one line: each control character (a line break of a
 // quoted CSV field or of a base64 LDIF value, a tab) becomes a blank, so
 // that none reaches the phone.
 void addRecord(PhonebookCandidates &out, const QString &name, const QList<QPair<QString, QString>> &numbersAndTips);
 
 // The rows fitted to the destination memory, as the phone will take them:
-// a number longer than the memory holds starts unticked, with why; a name
+// a number no phone dials, or longer than the memory holds, starts
+// unticked, with why (and a number changed keeps its note); a name
 // longer than it holds is shortened (PhonebookFit::nameWithin; the VIP
 // mark "!" stays, and so does the counter " (2)" of a record's further
 // numbers), and the note gives the name as written.
 void fitToMemory(PhonebookCandidates &candidates, int memory);
 
-// The three readers.
+// The three readers. The CSV reader reads every row to the end of the
+// file: a contact program's export by its columns' roles
+// (contact_csv_columns.h), any other file by its first column, the name,
+// and the numbers of the columns after it; a value list (" ::: ") gives
+// each value its own row. A row that names someone without a number, and a
+// double quote never closed, are told in `notes`; a blank line holds
+// nothing.
 PhonebookCandidates readPhonebookCsv(const QString &path);
 PhonebookCandidates readPhonebookVCardFolder(const QString &folder);
 PhonebookCandidates readPhonebookLdif(const QString &path);

@@ -5,7 +5,6 @@
 #include "link/link_state.h"
 #include "phonebook/free_locations.h"
 #include "phonebook/name_lookups.h"
-#include "phonebook/phone_numbers.h"
 #include "phonebook/phonebook_store.h"
 
 namespace ImportExport {
@@ -17,9 +16,10 @@ namespace {
 constexpr int ImportedCountText = 500;
 constexpr int NoSpaceLeftText = 501;
 constexpr int ImportRefusedText = 502;
-// 413 "They are in the program only: ...", 603 the command that puts them.
+// 413 "They are in the program only: ...", 709 the menu item that puts
+// them ("&Put Phonebook"), named as the menu shows it.
 constexpr int NotYetOnPhoneText = 413;
-constexpr int PutEntirePhonebookText = 603;
+constexpr int PutPhonebookMenuText = 709;
 
 } // namespace
 
@@ -30,7 +30,7 @@ QString importSummary(bool full, int imported, int selected)
 
 QString notYetOnPhoneNote()
 {
-    return Txt(NotYetOnPhoneText).arg(Txt(PutEntirePhonebookText));
+    return Txt(NotYetOnPhoneText).arg(Txt(PutPhonebookMenuText).remove(u'&'));
 }
 
 QString importRefusal()
@@ -45,7 +45,8 @@ bool AggiungiNum(const PhonebookCandidate &row, int memory, int &location)
         return false;
     PhonebookEntry &e = Phonebooks[memory][location];
     e.Nome = row.name;
-    e.Numero = Modulo1::DialableNumber(row.number);
+    // The number as the list shows it: as it goes to the phone.
+    e.Numero = row.number;
     e.Pos = QString::number(location);
     e.VIP = row.name.endsWith(u'!');
     // A free location may still carry the group of the entry deleted from

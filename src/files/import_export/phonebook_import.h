@@ -13,7 +13,7 @@ namespace ImportExport {
 QString importSummary(bool full, int imported, int selected);
 // Under the summary of an import that placed something: the entries are
 // in the program's tables only, and reach the phone when they are put
-// into it ("Put entire phonebook in phone").
+// into it, by the menu item as the menu names it ("Put Phonebook").
 QString notYetOnPhoneNote();
 // The refusal of a file that holds nothing to import.
 QString importRefusal();

@@ -219,11 +219,13 @@ QString dialectValue(const ContentLines::Line &line)
     return oneLine(ContentLines::textOf(line));
 }
 
-// A text as one part of a structured value of the dialect, which escapes
-// a ";" of its own text as vCard 2.1 does.
+// A text as one part of a structured value of the dialect, escaped as a
+// vCard 3.0 escapes it ("\\", "\,", "\;", a line break "\n"), which the
+// parser reads by the VERSION the dialect's card declares: a street of two
+// lines stays so (the names and the company the parser puts on one line).
 QString dialectPart(const QString &text)
 {
-    return ContentLines::escapePart(oneLine(text), ContentLines::Escapes::Separator);
+    return ContentLines::escapePart(text, ContentLines::Escapes::Full);
 }
 
 // The parts of a structured value, unescaped by the card's version, each
@@ -288,7 +290,9 @@ ForeignCard normalisedCard(const ContentLines::Object &object)
             // ("Acme;Sales").
             out << QStringLiteral("ORG:") + dialectPart(ContentLines::joinedParts(line));
         } else if (line.name == u"TEL") {
-            const QString number = ContentLines::telNumber(dialectValue(line).trimmed()).trimmed();
+            // A tel: URI stays whole: the import cleans it for the phone,
+            // reading its context and its extension.
+            const QString number = dialectValue(line).trimmed();
             out << dialectTelName(CardFields::numberKindOf(line.types())) + number;
         } else if (line.name == u"EMAIL") {
             out << QStringLiteral("EMAIL;INTERNET:") + dialectValue(line).trimmed();
@@ -310,13 +314,15 @@ ForeignCard normalisedCard(const ContentLines::Object &object)
         } else if (CardFields::isGroupKind(line.name, v)) {
             card.group = true;
         } else if (line.name == u"X-ESI-CATEGORIES") {
-            out << QStringLiteral("X-ESI-CATEGORIES:") + dialectValue(line);
+            out << QStringLiteral("X-ESI-CATEGORIES:") + dialectPart(ContentLines::textOf(line));
         } else {
             taken = false;
         }
         if (taken && !line.undecoded.isEmpty() && !card.undecoded.contains(line.undecoded))
             card.undecoded.append(line.undecoded);
     }
+    // The escapes the dialect's values carry, declared after BEGIN.
+    out.insert(!out.isEmpty() && out.constFirst().startsWith(u"BEGIN:") ? 1 : 0, QStringLiteral("VERSION:3.0"));
     card.card = out.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n");
     return card;
 }

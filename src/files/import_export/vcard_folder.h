@@ -1,5 +1,5 @@
 #pragma once
-// The "Businesscards (vCard)" exchange form: a folder of ".vcf" files, one
+// The "Business cards (vCard)" exchange form: a folder of ".vcf" files, one
 // per phonebook entry or contact.
 //
 // A phonebook entry is written as a vCard 2.1 (N with the whole name as the
@@ -81,7 +81,8 @@ QStringList vCardFilesOf(const QString &folder);
 // untyped or voice number "TEL:"), values decoded by their encoding and
 // character set (codecs/content_lines.h), unescaped by the card's own
 // version (a 2.1 card escapes only ";" in N, ADR and ORG, so "c:\dir"
-// stays so) and written with the dialect's 2.1 escapes, a tel: URI
+// stays so) and written with 3.0's escapes under "VERSION:3.0" (a line
+// break of the address stays one), a tel: URI
 // (vCard 4.0) as its number, every address with its seven components,
 // every number and e-mail address (the parser places them and tells what
 // finds no field; a pager as "TEL;PAGER", which no field takes), the

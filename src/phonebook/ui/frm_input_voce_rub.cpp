@@ -13,7 +13,7 @@
 #include "phonebook/entry_fit.h"
 #include "phonebook/free_locations.h"
 #include "phonebook/group_suffixes.h"
-#include "phonebook/phone_numbers.h"
+#include "phonebook/numbers_for_phone.h"
 #include "phonebook/phonebook_store.h"
 #include "platform/sound.h"
 #include "platform/user_prompts.h"
@@ -45,6 +45,13 @@ std::nullopt_t freePlaceUnknown()
 {
     LostAnswers::TellNotDone(Txt(266), OperationStop::OfLastCommand());
     return std::nullopt;
+}
+
+// The places a typed number takes on the phone (one it cannot take, as
+// written without blanks and separators).
+int lengthOnPhone(const QString &typed)
+{
+    return int(Modulo1::CleanNumberForPhone(typed).number.size());
 }
 
 int editedMemory()
@@ -105,6 +112,12 @@ frmInputVoceRub::frmInputVoceRub(QWidget *parent) : EditorDialog(parent)
     fields->addWidget(Label3, 2, 1);
     fields->addWidget(txtMem, 2, 2);
     fields->addWidget(picVip, 2, 3);
+    labNumero = new QLabel(frameContatto);
+    labNumero->setObjectName(QStringLiteral("labNumero"));
+    labNumero->setWordWrap(true);
+    labNumero->setTextFormat(Qt::PlainText);
+    labNumero->hide();
+    fields->addWidget(labNumero, 3, 1, 1, 3);
     fields->setColumnStretch(3, 1);
 
     frameGruppo = new QGroupBox(this);
@@ -128,6 +141,7 @@ frmInputVoceRub::frmInputVoceRub(QWidget *parent) : EditorDialog(parent)
 
     connect(chkRossa, &QCheckBox::toggled, this, [this] { chkRossa_Click(); });
     connect(txtNome, &QLineEdit::textChanged, this, [this] { txtNome_Change(); });
+    connect(txtNumero, &QLineEdit::textChanged, this, [this] { txtNumero_Change(); });
     connect(pOK, &QPushButton::clicked, this, &frmInputVoceRub::pOK_Click);
     connect(pAnnulla, &QPushButton::clicked, this, &frmInputVoceRub::pAnnulla_Click);
 
@@ -146,8 +160,10 @@ void frmInputVoceRub::Form_Load()
     const int m = editedMemory();
     if (PbMaxNameLen[m] != 0)
         limitTyping(txtNome, PbMaxNameLen[m], EntryEditor::nameLength);
+    // A number's limit counts it as it goes to the phone: blanks and
+    // brackets typed take no place.
     if (PbMaxNumberLen[m] != 0)
-        limitTyping(txtNumero, PbMaxNumberLen[m]);
+        limitTyping(txtNumero, PbMaxNumberLen[m], lengthOnPhone);
 }
 
 void frmInputVoceRub::InitLang()
@@ -234,6 +250,13 @@ void frmInputVoceRub::txtNome_Change()
     chkRossa->setChecked(EntryEditor::hasVipMark(txtNome->text()));
 }
 
+void frmInputVoceRub::txtNumero_Change()
+{
+    const Modulo1::NumberForPhone cleaned = Modulo1::CleanNumberForPhone(txtNumero->text());
+    labNumero->setText(cleaned.refused() ? cleaned.refusal : cleaned.note);
+    labNumero->setVisible(!labNumero->text().isEmpty());
+}
+
 void frmInputVoceRub::matchVipMarkToBox()
 {
     const QString name = txtNome->text();
@@ -277,13 +300,10 @@ bool frmInputVoceRub::nameAndNumberFit(int group, const QString &title)
         txtNome->setFocus();
         return false;
     }
-    // What is wrong with the number, if anything: the first character that
-    // cannot be dialled, or its length (the memory's, else the longest
-    // number a phone dials), once blanks, dashes and the like are taken out
-    // as the write takes them out.
-    const QString number = Modulo1::DialableNumber(txtNumero->text());
-    const int longest = PbMaxNumberLen[m] > 0 ? PbMaxNumberLen[m] : Modulo1::LongestNumberAsWritten(number);
-    const QString why = PhonebookFit::numberProblem(number, longest);
+    // What is wrong with the number, if anything: why no phone dials it, or
+    // its length (the memory's, else the longest number a phone dials), as
+    // the write sends it.
+    const QString why = PhonebookFit::numberProblem(txtNumero->text(), PbMaxNumberLen[m]);
     if (!why.isEmpty()) {
         Prompts::MsgBox(Txt(386) + QStringLiteral(": ") + why, Prompts::Buttons::Ok, Prompts::Icon::None, title);
         txtNumero->setFocus();

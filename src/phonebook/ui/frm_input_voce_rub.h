@@ -46,6 +46,9 @@ public:
     void InitLang();
     void chkRossa_Click();
     void txtNome_Change();
+    // The note under the number: how it goes to the phone, when more than
+    // blanks and separators change, or why it cannot go.
+    void txtNumero_Change();
     void pOK_Click();
     void pAnnulla_Click();
 
@@ -57,6 +60,7 @@ public:
     QLineEdit *txtNome = nullptr;
     QLineEdit *txtNumero = nullptr;
     QLineEdit *txtMem = nullptr;
+    QLabel *labNumero = nullptr;
     QWidget *picVip = nullptr;
     QCheckBox *chkRossa = nullptr;
     QLabel *labVIP = nullptr;

@@ -137,7 +137,12 @@ void frmInviaRub::pOK_Click()
     }
     const int mask = checkedMask();
     if (optX[0]->isChecked()) {
-        if (!Modulo1::SendPhonebookToPhone(quint8(mask)))
+        // The overwrite ends with its message on every model: what was put,
+        // or what was not.
+        if (Modulo1::SendPhonebookToPhone(quint8(mask)))
+            Prompts::MsgBox(PhonebookTransfer::overwrittenText(quint8(mask)), Prompts::Buttons::Ok,
+                            Prompts::Icon::Information, title);
+        else
             Prompts::MsgBox(PhonebookTransfer::failureText(), Prompts::Buttons::Ok, Prompts::Icon::Critical, title);
     } else {
         Modulo1::TransferPhonebook(quint16(mask), optX[2]->isChecked());

@@ -14,8 +14,9 @@
 #include "phonebook/entry_editor_rules.h"
 #include "phonebook/number_normalisation.h"
 #include "phonebook/phonebook_command_rules.h"
+#include "phonebook/phonebook_delete.h"
+#include "phonebook/phonebook_reader.h"
 #include "phonebook/phonebook_store.h"
-#include "phonebook/phonebook_writer.h"
 #include "phonebook/ui/frm_input_voce_rub.h"
 #include "phonebook/ui/phonebook_list.h"
 #include "platform/sound.h"
@@ -27,6 +28,7 @@
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QSet>
 #include <QTreeWidget>
 
 namespace {
@@ -35,6 +37,10 @@ namespace {
 // entries were not deleted: the phone keeps them."
 constexpr int EntryNotDeletedText = 824;
 constexpr int EntriesNotDeletedText = 773;
+// "The phone holds another entry now where %1 was: ..." and the same for
+// several rows.
+constexpr int EntryHeldOtherText = 69;
+constexpr int EntriesHeldOtherText = 70;
 
 struct RowToDelete {
     QString name;
@@ -51,11 +57,6 @@ void presetGroup(frmInputVoceRub *editor, int group, bool vip)
     } else if (vip) {
         editor->chkRossa->setChecked(true);
     }
-}
-
-bool deleteEntry(const PhonebookList::RowEntry &entry, bool showWait, bool send)
-{
-    return Modulo1::WritePhonebookEntry(entry.memory, QString::number(entry.location), QString(), QString(), showWait, send);
 }
 
 } // namespace
@@ -180,11 +181,22 @@ void frmMain::DelRubrica()
         if (Prompts::MsgBox(PhonebookCommands::deleteOneQuestion(rows.first().name), Prompts::Buttons::YesNo,
                             Prompts::Icon::Question, title) == Prompts::Yes) {
             // Only a deletion the phone made sounds as a success; a refusal
-            // is told (an unknown outcome was told already).
-            if (deleteEntry(rows.first().entry, Connected, Connected)) {
+            // is told (an unknown outcome was told already), and so is a
+            // place that holds another entry now, left as it is.
+            const RowToDelete &row = rows.first();
+            switch (Modulo1::DeleteShownPhonebookEntry(row.entry.memory, row.entry.location, Connected, Connected)) {
+            case Modulo1::ShownDelete::Deleted:
                 Modulo1::PlaySoundFile(Sound::OkWav);
-            } else if (const LostAnswers::NotDone notDeleted = LostAnswers::NotDoneNow(); !notDeleted.unknown) {
-                LostAnswers::TellNotDone(Txt(EntryNotDeletedText), notDeleted.why);
+                break;
+            case Modulo1::ShownDelete::HoldsOther:
+                Modulo1::ReadPhonebookMemory(row.entry.memory);
+                LostAnswers::TellNotDone(Txt(EntryHeldOtherText).arg(PhonebookCommands::bracketed({row.name})),
+                                         OperationStop::Why::None);
+                break;
+            case Modulo1::ShownDelete::NotDeleted:
+                if (const LostAnswers::NotDone notDeleted = LostAnswers::NotDoneNow(); !notDeleted.unknown)
+                    LostAnswers::TellNotDone(Txt(EntryNotDeletedText), notDeleted.why);
+                break;
             }
         }
     } else if (n > 1) {
@@ -198,6 +210,8 @@ void frmMain::DelRubrica()
                 Modulo1::ShowWait(Modulo1::DefaultWaitMessage, false);
             int failed = 0;
             int unknown = 0; // whether they went is not known (told)
+            QStringList heldOther; // rows whose places hold other entries now: left
+            QSet<int> readAgain;   // the memories of those
             LostAnswers::NotDone lastFailure;
             for (qsizetype k = 0; k < rows.size(); ++k) {
                 const RowToDelete &row = rows.at(k);
@@ -216,8 +230,15 @@ void frmMain::DelRubrica()
                     if (frmWait *wait = CurrentWaitWindow())
                         wait->setMessage(text);
                 }
-                if (deleteEntry(row.entry, false, send))
+                const Modulo1::ShownDelete done =
+                    Modulo1::DeleteShownPhonebookEntry(row.entry.memory, row.entry.location, false, send);
+                if (done == Modulo1::ShownDelete::Deleted)
                     continue;
+                if (done == Modulo1::ShownDelete::HoldsOther) {
+                    heldOther << row.name;
+                    readAgain << row.entry.memory;
+                    continue;
+                }
                 const LostAnswers::NotDone now = LostAnswers::NotDoneNow();
                 ++(now.unknown ? unknown : failed);
                 // The first stop's reason is kept (later refusals of
@@ -227,12 +248,24 @@ void frmMain::DelRubrica()
             }
             if (send)
                 Modulo1::HideWait();
+            // The memories where the phone held other entries than the
+            // table: read again, to show what it holds.
+            for (int m = 0; m < PbMemoryCount; ++m)
+                if (readAgain.contains(m))
+                    Modulo1::ReadPhonebookMemory(m);
             // Only a complete deletion sounds as a success; the entries the
-            // phone kept are counted.
-            if (failed == 0 && unknown == 0)
+            // phone kept are counted, those left in places that hold other
+            // entries now are named, in one message.
+            QStringList told;
+            if (failed > 0)
+                told << Txt(EntriesNotDeletedText).arg(failed).arg(n);
+            if (!heldOther.isEmpty())
+                told << Txt(heldOther.size() == 1 ? EntryHeldOtherText : EntriesHeldOtherText)
+                            .arg(PhonebookCommands::bracketed(heldOther));
+            if (failed == 0 && unknown == 0 && heldOther.isEmpty())
                 Modulo1::PlaySoundFile(Sound::OkWav);
-            else if (failed > 0)
-                LostAnswers::TellNotDone(Txt(EntriesNotDeletedText).arg(failed).arg(n), lastFailure.why);
+            else if (!told.isEmpty())
+                LostAnswers::TellNotDone(told.join(QStringLiteral("\n")), lastFailure.why);
         }
     }
 

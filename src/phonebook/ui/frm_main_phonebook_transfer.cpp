@@ -76,7 +76,7 @@ void frmMain::InviaRubrica()
     auto *dialog = new frmInviaRub(this);
     DialogClosed = false;
     dialog->exec();
-    AggiornaVis();
+    AggiornaVisRubriche();
 }
 
 void frmMain::SpostaRub()

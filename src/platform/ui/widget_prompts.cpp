@@ -90,6 +90,26 @@ QMessageBox::Icon iconOf(Prompts::Icon icon)
     return QMessageBox::NoIcon;
 }
 
+// A file chooser in which, with `folderToo`, a folder selected and
+// confirmed is chosen too, where a file chooser would open it (a double
+// click still does).
+class FileOrFolderDialog : public QFileDialog
+{
+public:
+    using QFileDialog::QFileDialog;
+    bool folderToo = false;
+
+    void accept() override
+    {
+        const QStringList files = selectedFiles();
+        if (folderToo && !files.isEmpty() && QFileInfo(files.constFirst()).isDir()) {
+            QDialog::accept();
+            return;
+        }
+        QFileDialog::accept();
+    }
+};
+
 } // namespace
 
 Prompts::Answer WidgetPrompts::messageBox(const QString &text, Prompts::Buttons buttons, Prompts::Icon icon,
@@ -136,7 +156,11 @@ QString WidgetPrompts::inputBox(const QString &prompt, const QString &title, con
 
 Prompts::FileChoice WidgetPrompts::chooseFile(const Prompts::FileRequest &request)
 {
-    QFileDialog dialog(dialogParent(), request.title);
+    FileOrFolderDialog dialog(dialogParent(), request.title);
+    // Only the program's own chooser takes a folder for a file.
+    dialog.folderToo = request.folderToo;
+    if (request.folderToo)
+        dialog.setOption(QFileDialog::DontUseNativeDialog, true);
     dialog.setAcceptMode(request.save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dialog.setFileMode(request.save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
     dialog.setOption(QFileDialog::DontConfirmOverwrite, !request.save);

@@ -73,6 +73,11 @@ public:
     QAction *beginLabelValuePage(quint8 view, double valueDivisor);
     void Aggiorna();
     void AggiornaVis();
+    // The page of the selected node shown again from memory after the
+    // phonebooks or the address book changed (an import, a put into the
+    // phone): AggiornaVis, and the address-book pages too, which it leaves
+    // alone.
+    void AggiornaVisRubriche();
 
     // --- Navigation tree --------------------------------------------------
     void InitLang();

@@ -3,6 +3,7 @@
 // procedure.
 #include "shell/ui/frm_main.h"
 
+#include "addressbook/address_book_page.h"
 #include "core/model_tables.h"
 #include "media/melody_slots.h"
 #include "organiser/ui/frm_cal.h"
@@ -215,4 +216,13 @@ void frmMain::AggiornaVis()
         return;
     for (const PageCall &page : Shell::redisplayPages(keyOf(selected.first()), tagOf(selected.first())))
         runPage(page);
+}
+
+void frmMain::AggiornaVisRubriche()
+{
+    const QString key = selectedKey();
+    if (key == u"RUB_MMC" || key.startsWith(u"RUBMMC_GRP"))
+        ShowRubricaIndirizzi(false, AddressBookPage::groupOfNode(key));
+    else
+        AggiornaVis();
 }

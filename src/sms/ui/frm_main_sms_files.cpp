@@ -110,7 +110,7 @@ void frmMain::SalvaSMSFileTxt(int selectedCount)
         return;
     }
 
-    const QString folder = Modulo1::BrowseForFolder(QStringLiteral("Scegli directory"));
+    const QString folder = Modulo1::BrowseForFolder(Txt(SaveTextTitleKey));
     if (folder.isEmpty())
         return;
     SmsTextExports::Counts counts;

@@ -418,7 +418,11 @@ void frmConfig::pRefreshPort_Click()
 
 void frmConfig::pBrowse_Click()
 {
-    const QString folder = Modulo1::BrowseForFolder(QStringLiteral("Scegli cartella base"));
+    // The chooser's title is the folder's caption in the window's language, without its colon.
+    QString title = Txt(503);
+    while (title.endsWith(u':') || title.endsWith(u' '))
+        title.chop(1);
+    const QString folder = Modulo1::BrowseForFolder(title);
     if (!folder.isEmpty())
         txtDir->setText(folder);
 }

@@ -6,6 +6,7 @@
 #include "addressbook/address_book.h"
 #include "files/import_export/export_request.h"
 #include "platform/app_paths.h"
+#include "contact_fields.h"
 #include "debian_python.h"
 
 #include <QDir>
@@ -21,6 +22,7 @@ using FilesTest::bytesOf;
 using FilesTest::path;
 using FilesTest::put;
 using FilesTest::write;
+using TestSupport::fieldsOf;
 
 inline AddressBookEntry rossi(qint16 pos = 1)
 {

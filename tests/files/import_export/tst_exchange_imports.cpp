@@ -3,10 +3,14 @@
 // (any case, base64, folded lines) and vCard readers (LF-only, folded,
 // vCard 3.0 from khard, several cards in a file, a card without END);
 // synchronise mode, positions and a full address book (2 000 contacts);
-// the phonebook import's three readers and its placing of rows; and
-// hostile files refused with a reason.
+// the phonebook import's three readers and its placing of rows; the CSV
+// exports of Google Contacts and Outlook read by their headers into both
+// imports (read as Python's csv module reads them, with CR LF, LF and a
+// byte-order mark), and a CSV with a blank line and short rows read to its
+// end; and hostile files refused with a reason.
 
 #include "addressbook/card_fields.h"
+#include "addressbook/card_numbers.h"
 #include "addressbook/address_book.h"
 #include "addressbook/caller_groups.h"
 #include "core/model_tables.h"
@@ -23,7 +27,10 @@
 #include "phonebook/phonebook_store.h"
 #include "test_support.h"
 #include "work_cost.h"
+#include "corpus_contacts.h"
 
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QDir>
@@ -396,6 +403,74 @@ private slots:
         QVERIFY2(costs[1] < 20 * costs[0], qPrintable(QStringLiteral("%1 ns, then %2 ns").arg(costs[0]).arg(costs[1])));
     }
 
+    // One record with many numbers, as each phonebook reader takes it: the
+    // numbers already listed for the record are no list searched again for
+    // every number, so four times the numbers cost about four times as much
+    // (at most 4.5 times). The numbers are national, which the cleaning
+    // reads without the phone-number library: what is measured is the walk
+    // of the record.
+    void numbersOfOneRecordReadInLinearTime_data()
+    {
+        QTest::addColumn<QString>("reader");
+        QTest::newRow("LDIF") << "ldif";
+        QTest::newRow("vCard") << "vcard";
+        QTest::newRow("CSV") << "csv";
+    }
+    void numbersOfOneRecordReadInLinearTime()
+    {
+        QFETCH(QString, reader);
+        // A thousand numbers, and four thousand (one CSV line holds no more
+        // than 64 KB); a list searched again for each number costs some
+        // seven times as much there.
+        constexpr int Few = 1000;
+        QString sources[2];
+        for (const int count : {Few, 4 * Few}) {
+            QByteArrayList numbers;
+            for (int i = 0; i < count; ++i)
+                numbers << "06 " + QByteArray::number(1000000 + i);
+            QByteArray bytes;
+            if (reader == u"ldif") {
+                bytes = "dn: cn=Anna\ncn: Anna\n";
+                for (const QByteArray &n : std::as_const(numbers))
+                    bytes += "mobile: " + n + '\n';
+            } else if (reader == u"vcard") {
+                bytes = "BEGIN:VCARD\r\nVERSION:3.0\r\nFN:Anna\r\n";
+                for (const QByteArray &n : std::as_const(numbers))
+                    bytes += "TEL;TYPE=CELL:" + n + "\r\n";
+                bytes += "END:VCARD\r\n";
+            } else {
+                bytes = "Name" + QByteArray(";Tel").repeated(count) + "\r\nAnna;" + numbers.join(';') + "\r\n";
+            }
+            const QString name = QStringLiteral("numbers%1").arg(count);
+            sources[count > Few] = reader == u"vcard" ? folderWith(name, {{QStringLiteral("anna.vcf"), bytes}})
+                                                      : file(name + u'.' + reader, bytes);
+        }
+        PhonebookCandidates read[2];
+        const auto readWith = [&reader](const QString &source) {
+            return reader == u"ldif" ? readPhonebookLdif(source)
+                 : reader == u"vcard" ? readPhonebookVCardFolder(source)
+                                      : readPhonebookCsv(source);
+        };
+        // A machine busy with other work slows the larger input more (its
+        // caches are shared): the measure is taken again, up to three times,
+        // before the reader is found slower than linear.
+        std::pair<qint64, qint64> costs;
+        for (int attempt = 0; attempt < 3; ++attempt) {
+            costs = WorkCost::cheapestInTurns(9, [&] { read[0] = readWith(sources[0]); }, [&] { read[1] = readWith(sources[1]); });
+            if (costs.second * 2 < 9 * costs.first)
+                break;
+        }
+        const auto [few, many] = costs;
+        for (int k = 0; k < 2; ++k) {
+            const int count = k ? 4 * Few : Few;
+            QVERIFY2(read[k].ok, qPrintable(read[k].problem));
+            QCOMPARE(read[k].rows.size(), count);
+            QCOMPARE(read[k].rows.last().number, u"06"_qs + QString::number(1000000 + count - 1));
+            QCOMPARE(read[k].rows.last().name, u"Anna (%1)"_qs.arg(count));
+        }
+        QVERIFY2(many * 2 < 9 * few, qPrintable(QStringLiteral("%1 ns, then %2 ns").arg(few).arg(many)));
+    }
+
     // --- Adding contacts ------------------------------------------------------------------
 
     void synchroniseNames()
@@ -418,6 +493,7 @@ private slots:
         QList<AddressBookEntry> news(4, rossi(0));
         PhoneModel = 11; // IrMC: the Luid and the group from its name
         news[0].NomeGruppo = CallerGroups[2].Nome;
+        news[2].NomeGruppo = QStringLiteral("Colleghi");
         const AddressBookImportResult r = importIntoAddressBook(news, true);
         QCOMPARE(r.imported, 4);
         QVERIFY(!r.full);
@@ -428,7 +504,12 @@ private slots:
         QCOMPARE(added, (QList<qint16>{3, 4, 6, 7}));
         QCOMPARE(AddressBook[4].Luid, QStringLiteral("IMPORTED.3"));
         QCOMPARE(AddressBook[4].Gruppo, quint8(2));
-        QCOMPARE(AddressBook[5].Gruppo, quint8(UnknownGroup));
+        // A contact that names no group (as other programs' contacts come)
+        // is in no group, under its name; one of a name no group bears waits
+        // for the user to name it.
+        QCOMPARE(AddressBook[5].Gruppo, quint8(0));
+        QCOMPARE(AddressBook[5].NomeGruppo, CallerGroups[0].Nome);
+        QCOMPARE(AddressBook[6].Gruppo, quint8(UnknownGroup));
         QVERIFY(AddressBookLoaded);
     }
 
@@ -500,13 +581,200 @@ private slots:
         c = readPhonebookCsv(file(QStringLiteral("comma.csv"), "\"Name\",\"Tel; home\"\n\"Rossi\",\"0612\"\n"));
         QCOMPARE(namesOf(c), QStringList{"Rossi=0612"});
         QCOMPARE(c.rows[0].tip, QStringLiteral("Tel; home"));
-        // A line without the separator ends the reading; the rows before stay.
-        c = readPhonebookCsv(file(QStringLiteral("stop.csv"), "Nome;Tel\r\nA;1\r\n\r\nB;2\r\n"));
-        QVERIFY(!c.ok);
-        QCOMPARE(namesOf(c), QStringList{"A=1"});
-        // Fewer values than titles ends it too; a header with neither separator lists nothing.
-        QVERIFY(!readPhonebookCsv(file(QStringLiteral("short.csv"), "N;A;B\r\nX;1\r\n")).ok);
+        // A header with neither separator lists nothing.
         QVERIFY(readPhonebookCsv(file(QStringLiteral("none.csv"), "Nome\r\nA\r\n")).rows.isEmpty());
+        // The address-book form of the same export: the name of both name
+        // columns, the numbers of the phone columns only (never the
+        // postcode "00100", the street or the e-mail address).
+        AddressBook.append(rossi());
+        ExportRequest r;
+        r.addressBook = true;
+        c = readPhonebookCsv(file(QStringLiteral("own-abook.csv"), outlookExpressCsv(r)));
+        QCOMPARE(namesOf(c), (QStringList{"Mario Rossi=061234567", "Mario Rossi (2)=+393331234567",
+                                          "Mario Rossi (3)=0698765", "Mario Rossi (4)=0611111"}));
+        QCOMPARE(c.rows[1].tip, QStringLiteral("Cellulare"));
+    }
+
+    // A blank line, a row with only a name, a row shorter than the header,
+    // a row of empty fields: the reading goes on to the end of the file,
+    // and the rows that name someone without a number are told by their
+    // name and line. A value list (" ::: ") gives a row for each value.
+    void phonebookCsvReadsEveryRow()
+    {
+        const PhonebookCandidates c =
+            readPhonebookCsv(TestSupport::sourceFile(QStringLiteral("tests/files/import_export/corpus/phonebook-gaps.csv")));
+        QVERIFY(c.ok);
+        QCOMPARE(namesOf(c), (QStringList{"Anna Alfa=3331234567", "Carla Gamma=3337654321", "Dario Neri=0612345678",
+                                          "Dario Neri (2)=0698765432", "Rossi, Elena=3339998888", "Gino Viola=3451112222",
+                                          "Gino Viola (2)=3453334444"}));
+        QCOMPARE(c.notes, (QStringList{ImportFiles::rowWithoutNumber(QStringLiteral("Bruno Beta"), 4),
+                                       ImportFiles::rowWithoutNumber(QStringLiteral("Franco Blu"), 9)}));
+        QCOMPARE(c.notes.first(), QStringLiteral("Bruno Beta (line 4): no number, the row was not listed."));
+        // A double quote that never closes: what follows it is one value, and that is told.
+        const QString open = file(QStringLiteral("open-quote.csv"), "Name;Tel\r\nAnna;0612\r\n\"Bruno;0613\r\nCarla;0614\r\n");
+        const PhonebookCandidates q = readPhonebookCsv(open);
+        QCOMPARE(namesOf(q), QStringList{"Anna=0612"});
+        QCOMPARE(q.notes, QStringList{ImportFiles::unclosedQuote(open, 3)});
+        QCOMPARE(readAddressBookCsv(open).notes, QStringList{ImportFiles::unclosedQuote(open, 3)});
+    }
+
+    // The exports of Google Contacts and Outlook read by their headers: the
+    // name from the name columns (the company for a company), the numbers
+    // from the phone columns with their types (Google's lists each on its
+    // own), never a birthday, a postcode or an address as a number. Read
+    // the same with CR LF or LF line ends and with a byte-order mark; the
+    // fields are those Python's csv module reads.
+    void contactProgramCsvForThePhonebook_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QByteArray>("encoding");   // Python's name of it
+        QTest::addColumn<QStringList>("rows");      // name=number tip
+        QTest::addColumn<QStringList>("told");
+        const QStringList google{
+            "Giovanni Rossi=+393331234567 Phone 1 - Value (Mobile)", "Giovanni Rossi (2)=+393450001111 Phone 1 - Value (Mobile)",
+            "Giovanni Rossi (3)=+390212345678 Phone 2 - Value (Work)", "Giovanni Rossi (4)=+390298765432 Phone 3 - Value (Home)",
+            "Pizzeria Da Gino=0738995174 Phone 1 - Value (Work)", u"Am\u00e9lie Lef\u00e8vre=+33144556677 Phone 1 - Value (Home)"_qs,
+            u"Am\u00e9lie Lef\u00e8vre (2)=+33144556678 Phone 2 - Value (Work Fax)"_qs};
+        const QStringList outlook{
+            "Giulia Conti=+393456789012 Primary Phone", "Giulia Conti (2)=0287654321 Business Phone",
+            "Giulia Conti (3)=0287654322 Business Fax", "Giovanni Ferrari=+393337654321 Mobile Phone",
+            "Giovanni Ferrari (2)=+390212345678 Business Phone", "Ferramenta Rossi=+39065557777 Business Phone",
+            u"Am\u00e9lie Lef\u00e8vre=+33144556677 Home Phone"_qs};
+        QTest::newRow("Google, CR LF") << "google-contacts.csv" << QByteArray("utf-8") << google
+                                       << QStringList{ImportFiles::rowWithoutNumber(QStringLiteral("Luca Verdi"), 9)};
+        QTest::newRow("Google, LF") << "google-contacts.csv LF" << QByteArray("utf-8") << google
+                                    << QStringList{ImportFiles::rowWithoutNumber(QStringLiteral("Luca Verdi"), 9)};
+        QTest::newRow("Google, byte-order mark") << "google-contacts.csv BOM" << QByteArray("utf-8-sig") << google
+                                                 << QStringList{ImportFiles::rowWithoutNumber(QStringLiteral("Luca Verdi"), 9)};
+        QTest::newRow("Outlook, Windows-1252") << "outlook-contacts.csv" << QByteArray("cp1252") << outlook << QStringList();
+        QTest::newRow("Outlook, LF") << "outlook-contacts.csv LF" << QByteArray("cp1252") << outlook << QStringList();
+    }
+    void contactProgramCsvForThePhonebook()
+    {
+        QFETCH(QString, file);
+        QFETCH(QByteArray, encoding);
+        QFETCH(QStringList, rows);
+        QFETCH(QStringList, told);
+        const QString name = file.section(u' ', 0, 0);
+        QByteArray bytes = bytesOf(TestSupport::sourceFile(QStringLiteral("tests/files/import_export/corpus/") + name));
+        if (file.endsWith(u" LF"))
+            bytes.replace("\r\n", "\n");
+        if (file.endsWith(u" BOM"))
+            bytes.prepend("\xEF\xBB\xBF");
+        const QString p = ExchangeTest::path(file + QStringLiteral(".csv"));
+        QVERIFY(write(p, bytes));
+        const PhonebookCandidates c = readPhonebookCsv(p);
+        QVERIFY(c.ok);
+        QStringList listed;
+        for (const PhonebookCandidate &r : c.rows)
+            listed << r.name + u'=' + r.number + u' ' + r.tip;
+        QCOMPARE(listed, rows);
+        QCOMPARE(c.notes, told);
+        // Every field as Python's csv module reads it.
+        PYTHON_WITH_OR_SKIP(python, "csv");
+        const auto out = runPython(python, QStringLiteral("import csv,sys,json\n"
+                                                          "print(json.dumps(list(csv.reader(open(sys.argv[1], encoding=sys.argv[2], newline='')))))\n"),
+                                   {p, QString::fromLatin1(encoding)});
+        QVERIFY(out);
+        QVERIFY2(!out->startsWith("FAILED"), out->constData());
+        const CsvTable table = readAddressBookCsv(p);
+        QVERIFY(table.ok);
+        QJsonArray ours{QJsonArray::fromStringList(table.titles)};
+        for (const QStringList &row : table.rows)
+            ours.append(QJsonArray::fromStringList(row));
+        QCOMPARE(QJsonDocument::fromJson(*out).array(), ours);
+    }
+
+    // The same files into the address book, through the preselection of
+    // their columns: each value to its field by its type, the rest told by
+    // the contact's name.
+    void contactProgramCsvForTheAddressBook_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<bool>("irmc");
+        QTest::addColumn<TestSupport::CorpusContacts>("expected");
+        QTest::newRow("Google, an IrMC model") << "google-contacts.csv" << true << TestSupport::googleCsvContacts(true);
+        QTest::newRow("Google, a slot model") << "google-contacts.csv" << false << TestSupport::googleCsvContacts(false);
+        QTest::newRow("Outlook, an IrMC model") << "outlook-contacts.csv" << true << TestSupport::outlookCsvContacts(true);
+    }
+    void contactProgramCsvForTheAddressBook()
+    {
+        QFETCH(QString, file);
+        QFETCH(bool, irmc);
+        QFETCH(TestSupport::CorpusContacts, expected);
+        const CsvTable table = readAddressBookCsv(TestSupport::sourceFile(QStringLiteral("tests/files/import_export/corpus/") + file));
+        QVERIFY(table.ok);
+        QVERIFY(table.layout.contactProgram);
+        const QList<int> chosen = preselectFields(table.titles, captions(), table.layout);
+        const QList<int> fields = columnFieldsOf(QList<bool>(chosen.size(), true), chosen);
+        QList<QStringList> read;
+        QStringList notTaken;
+        for (const QStringList &row : table.rows) {
+            AddressBookEntry c = contactFromCsv(row, fields, table.layout, &notTaken);
+            tellWhatTheModelKeepsNot(c, irmc, Modulo1::DisplayNameOf(c), notTaken);
+            qint16 last = 0;
+            AddressBookTable::resetForTests();
+            QVERIFY(AggiungiNum(c, last, irmc));
+            read << fieldsOf(AddressBook.last());
+        }
+        QCOMPARE(read, expected.contacts);
+        QCOMPARE(notTaken, expected.told);
+    }
+
+    // Each rule of the address-book CSV on its own, in a file of Google's
+    // columns: a type that names no field, a pager, a list in a text field,
+    // more e-mail addresses than fields, a phone column the map leaves out,
+    // a column whose type is empty.
+    void addressBookCsvRules_data()
+    {
+        // Given,Family,Phone 1 - Type,Phone 1 - Value,Phone 2 - Type,Phone 2 - Value,E-mail 1 - Value,Website 1 - Value
+        QTest::addColumn<QString>("row");
+        QTest::addColumn<int>("phone1");   // the field the user gives each "Phone - Value" column
+        QTest::addColumn<int>("phone2");
+        QTest::addColumn<QStringList>("contact");
+        QTest::addColumn<QStringList>("told");
+        const QString anna = QStringLiteral("Alfa Anna");
+        QTest::newRow("a type of no field: the first free one")
+            << "Anna,Alfa,Other,0611,Home,0612,," << 2 << 2
+            << QStringList{"Cognome=Alfa", "Nome=Anna", "NumCasa=0612", "NumLavoro=0611"} << QStringList();
+        QTest::newRow("a number of no kind that repeats a mobile in another notation")
+            << "Anna,Alfa,Mobile,+39 333 123 4567,Other,333 1234567,," << 2 << 2
+            << QStringList{"Cognome=Alfa", "Nome=Anna", "NumCell=+39 333 123 4567"} << QStringList();
+        QTest::newRow("a pager: never a number")
+            << "Anna,Alfa,Pager,0611,,,," << 2 << 2 << QStringList{"Cognome=Alfa", "Nome=Anna"}
+            << QStringList{CardFields::notTakenPager(anna, QStringLiteral("0611"))};
+        QTest::newRow("no type: the field chosen")
+            << "Anna,Alfa,,0611,,,," << 4 << 2 << QStringList{"Cognome=Alfa", "Nome=Anna", "NumCell=0611"} << QStringList();
+        QTest::newRow("a type: the type, whatever the field")
+            << "Anna,Alfa,Work,0611,,,," << 4 << 2 << QStringList{"Cognome=Alfa", "Nome=Anna", "NumLavoro=0611"} << QStringList();
+        QTest::newRow("three e-mail addresses")
+            << "Anna,Alfa,,,,,a@x.it ::: b@x.it ::: c@x.it," << 2 << 2
+            << QStringList{"Cognome=Alfa", "Nome=Anna", "Email=a@x.it", "Email2=b@x.it"}
+            << QStringList{CardFields::notTakenEmail(anna, QStringLiteral("c@x.it"))};
+        QTest::newRow("two web pages")
+            << "Anna,Alfa,,,,,,http://a.it ::: http://b.it" << 2 << 2 << QStringList{"Cognome=Alfa", "Nome=Anna", "URL=http://a.it"}
+            << QStringList{QStringLiteral("Alfa Anna: URL \u201chttp://b.it\u201d was not taken: the contact keeps one.")};
+        QTest::newRow("a phone column left out")
+            << "Anna,Alfa,Mobile,333,Work,0699,," << 2 << -1 << QStringList{"Cognome=Alfa", "Nome=Anna", "NumCell=333"}
+            << QStringList{CardFields::notTakenNumber(anna, QStringLiteral("0699"))};
+    }
+    void addressBookCsvRules()
+    {
+        QFETCH(QString, row);
+        QFETCH(int, phone1);
+        QFETCH(int, phone2);
+        QFETCH(QStringList, contact);
+        QFETCH(QStringList, told);
+        const QString p = file(QStringLiteral("rules.csv"),
+                               "Given Name,Family Name,Phone 1 - Type,Phone 1 - Value,Phone 2 - Type,Phone 2 - Value,"
+                               "E-mail 1 - Value,Website 1 - Value\n" + row.toUtf8() + "\n");
+        const CsvTable table = readAddressBookCsv(p);
+        QVERIFY(table.layout.contactProgram);
+        QCOMPARE(preselectFields(table.titles, captions(), table.layout), (QList<int>{1, 0, -1, 2, -1, 2, 11, 12}));
+        QStringList notTaken;
+        const AddressBookEntry c = contactFromCsv(table.rows.value(0), {1, 0, -1, phone1, -1, phone2, 11, 12}, table.layout, &notTaken);
+        QCOMPARE(fieldsOf(c), contact);
+        QCOMPARE(notTaken, told);
     }
 
     // A Thunderbird mailing list is no phonebook entry: passed over, and
@@ -662,7 +930,7 @@ private slots:
 
     // Files as other programs export them (Apple's "export all", Google's
     // and Android's cards, Outlook's CSV, Thunderbird's LDIF of companies)
-    // listed for a SIM of 14-character names and 20-digit numbers: every
+    // listed for a SIM of 14-character names and 20-digit (or 12-digit) numbers: every
     // number as the phone dials it, the names as written (a company card's
     // FN where N is empty), shortened to the SIM with their counter kept,
     // and a row that cannot go says why.
@@ -670,26 +938,44 @@ private slots:
     {
         QTest::addColumn<int>("format");
         QTest::addColumn<QString>("file");
+        QTest::addColumn<int>("numberLength");
         QTest::addColumn<QStringList>("rows");
         const QString shortened = QStringLiteral("name shortened to 14 characters (was: %1)");
+        const QString extension =
+            QStringLiteral("+39 02 555 0000 ext. 12 \u2192 +39025550000P12 (the extension dialled after a pause)");
         QTest::newRow("vCard folder: Android, Apple, Google")
-            << 1 << QStringLiteral("contacts")
+            << 1 << QStringLiteral("contacts") << 20
             << QStringList{"Neri Paolo=+393401112222 ticked",
                            "Dott. Giovanni=+393337654321 ticked " + shortened.arg("Dott. Giovanni Ferrari"),
                            "Dott. Giov (2)=+390212345678 ticked " + shortened.arg("Dott. Giovanni Ferrari (2)"),
                            "Maria Rossi=+393475550101 ticked",
                            "Maria Ross (2)=+39065551234 ticked " + shortened.arg("Maria Rossi (2)"),
-                           "Luca Bianchi=+39025550000ext12 unticked the character \"e\" (position 13) cannot be dialled",
+                           "Luca Bianchi=+39025550000P12 ticked " + extension,
                            "Pizzeria Da Gi=0738995174 ticked " + shortened.arg("Pizzeria Da Gino"),
                            "Verdi Emma=+61412345678 ticked",
                            "Verdi Emma (2)=00390644445555666677778888 unticked the number has 26 characters, this phonebook holds 20"};
+        // A SIM that takes numbers of 12 characters: each longer one starts
+        // unticked, with why, one of exactly 12 ticked.
+        const QString over12 = QStringLiteral("the number has %1 characters, this phonebook holds 12");
+        QTest::newRow("vCard folder, numbers of 12")
+            << 1 << QStringLiteral("contacts") << 12
+            << QStringList{"Neri Paolo=+393401112222 unticked " + over12.arg(13),
+                           "Dott. Giovanni=+393337654321 unticked " + over12.arg(13) + "; " + shortened.arg("Dott. Giovanni Ferrari"),
+                           "Dott. Giov (2)=+390212345678 unticked " + over12.arg(13) + "; "
+                               + shortened.arg("Dott. Giovanni Ferrari (2)"),
+                           "Maria Rossi=+393475550101 unticked " + over12.arg(13),
+                           "Maria Ross (2)=+39065551234 ticked " + shortened.arg("Maria Rossi (2)"),
+                           "Luca Bianchi=+39025550000P12 unticked " + extension + "; " + over12.arg(15),
+                           "Pizzeria Da Gi=0738995174 ticked " + shortened.arg("Pizzeria Da Gino"),
+                           "Verdi Emma=+61412345678 ticked",
+                           "Verdi Emma (2)=00390644445555666677778888 unticked " + over12.arg(26)};
         QTest::newRow("Outlook CSV")
-            << 0 << QStringLiteral("outlook-phonebook.csv")
+            << 0 << QStringLiteral("outlook-phonebook.csv") << 20
             << QStringList{"Giulia Conti=+393456789012 ticked", "Giulia Con (2)=0287654321 ticked " + shortened.arg("Giulia Conti (2)"),
                            "Dott. Giovanni=+393337654321 ticked " + shortened.arg("Dott. Giovanni Ferrari"),
                            "Dott. Giov (2)=+390212345678 ticked " + shortened.arg("Dott. Giovanni Ferrari (2)")};
         QTest::newRow("Thunderbird LDIF of companies")
-            << 2 << QStringLiteral("thunderbird-company.ldif")
+            << 2 << QStringLiteral("thunderbird-company.ldif") << 20
             << QStringList{"Pizzeria Da Gi=0738995174 ticked " + shortened.arg("Pizzeria Da Gino"),
                            "Ferramenta Ros=+39065557777 ticked " + shortened.arg("Ferramenta Rossi")};
     }
@@ -698,9 +984,10 @@ private slots:
     {
         QFETCH(int, format);
         QFETCH(QString, file);
+        QFETCH(int, numberLength);
         QFETCH(QStringList, rows);
         PbMaxNameLen[MemorySim] = 14;
-        PbMaxNumberLen[MemorySim] = 20;
+        PbMaxNumberLen[MemorySim] = quint8(numberLength);
         const QString p = TestSupport::sourceFile(QStringLiteral("tests/files/import_export/corpus/") + file);
         PhonebookCandidates c = format == 0 ? readPhonebookCsv(p) : format == 1 ? readPhonebookVCardFolder(p) : readPhonebookLdif(p);
         QVERIFY(c.ok);
@@ -710,6 +997,32 @@ private slots:
             listed << (r.name + u'=' + r.number + (r.valid ? QStringLiteral(" ticked") : QStringLiteral(" unticked"))
                        + (r.note.isEmpty() ? QString() : u' ' + r.note));
         QCOMPARE(listed, rows);
+    }
+
+    // A name shortened to the memory where a blank stands keeps none at its
+    // end, nor before the counter of a further number.
+    void shortenedNamesEndWithoutABlank_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QStringList>("listed");
+        QTest::newRow("before the counter") << u"Fran\u00e7oise Dupont"_qs
+                                            << QStringList{u"Fran\u00e7oise Dupo"_qs, u"Fran\u00e7oise (2)"_qs};
+        QTest::newRow("at the end") << QStringLiteral("Ristorante Da Gino")
+                                    << QStringList{QStringLiteral("Ristorante Da"), QStringLiteral("Ristorante (2)")};
+    }
+    void shortenedNamesEndWithoutABlank()
+    {
+        QFETCH(QString, name);
+        QFETCH(QStringList, listed);
+        PbMaxNameLen[MemorySim] = 14;
+        PbMaxNumberLen[MemorySim] = 20;
+        PhonebookCandidates c;
+        addRecord(c, name, {{QStringLiteral("+39061"), QString()}, {QStringLiteral("+39062"), QString()}});
+        fitToMemory(c, MemorySim);
+        QStringList names;
+        for (const PhonebookCandidate &r : c.rows)
+            names << r.name;
+        QCOMPARE(names, listed);
     }
 
     // Names joined from their parts have one blank between parts, and a
@@ -793,15 +1106,21 @@ private slots:
         QCOMPARE(rows.contacts[1].Nome, QStringLiteral("x;y"));
         QCOMPARE(rows.contacts[1].Ditta, QStringLiteral("A/S \\ B;Sales"));
         QCOMPARE(rows.contacts[2].Cognome, QString::fromUtf8("\u0401\u043b\u043a\u0438\u043d"));
-        QCOMPARE(rows.contacts[2].NumCell, QStringLiteral("+74951234567"));
-        QCOMPARE(rows.contacts[2].NumCasa, QStringLiteral("+74957654321p12"));
+        // A tel: URI is kept whole for the cleaning, which lists it as the
+        // phone dials it (the extension after the pause).
+        QCOMPARE(rows.contacts[2].NumCell, QStringLiteral("tel:+74951234567"));
+        QCOMPARE(rows.contacts[2].NumCasa, QStringLiteral("TEL:+74957654321;ext=12"));
+        AddressBookEntry listed = rows.contacts[2];
+        CardNumbers::clean(listed, false);
+        QCOMPARE(listed.NumCell, QStringLiteral("+74951234567"));
+        QCOMPARE(listed.NumCasa, QStringLiteral("+74957654321P12"));
         QCOMPARE(namesOf(readPhonebookVCardFolder(folder)),
                  (QStringList{"c:\\dir=+39061", "c:\\new x;y=+39062", QString::fromUtf8("\u0414\u043c\u0438\u0442\u0440\u0438\u0439=+74951234567"),
-                              QString::fromUtf8("\u0414\u043c\u0438\u0442\u0440\u0438\u0439 (2)=+74957654321p12")}));
+                              QString::fromUtf8("\u0414\u043c\u0438\u0442\u0440\u0438\u0439 (2)=+74957654321P12")}));
     }
 
     // khard's own vCard 4.0 (TEL;TYPE=cell;VALUE=uri:tel:...), read by both
-    // imports: the number without its scheme, the backslash and the unit
+    // imports: the number as the phone dials it, the backslash and the unit
     // of the company kept.
     void khardFourCardReadBack()
     {
@@ -825,7 +1144,10 @@ private slots:
         QCOMPARE(e.Cognome, QStringLiteral("c:\\dir"));
         QCOMPARE(e.Nome, QString::fromUtf8("\u0414\u043c\u0438\u0442\u0440\u0438\u0439"));
         QCOMPARE(e.Ditta, QString::fromUtf8("\u03a9\u03bc\u03ad\u03b3\u03b1; A/S \\ B"));
-        QCOMPARE(e.NumCell, QStringLiteral("+74951234567"));
+        QCOMPARE(e.NumCell, QStringLiteral("tel:+74951234567"));
+        AddressBookEntry listed = e;
+        CardNumbers::clean(listed, false);
+        QCOMPARE(listed.NumCell, QStringLiteral("+74951234567"));
         // The phonebook import names it by its last name line, khard's N.
         QCOMPARE(namesOf(readPhonebookVCardFolder(folder)),
                  QStringList{QString::fromUtf8("c:\\dir \u0414\u043c\u0438\u0442\u0440\u0438\u0439=+74951234567")});
@@ -894,9 +1216,9 @@ private slots:
         Phonebooks[0][3] = {QStringLiteral("003"), QStringLiteral("Other"), QStringLiteral("0699"), false, 0};
         Phonebooks[0][2].Gruppo = 4; // left by an entry deleted from it
         QList<PhonebookCandidate> rows;
-        rows << PhonebookCandidate{QStringLiteral("Dup"), QStringLiteral("0612345"), {}, true, {}, {}};
+        rows << PhonebookCandidate{QStringLiteral("Dup"), QStringLiteral("0612345"), {}, true, {}, {}, {}, {}};
         for (int i = 0; i < 9; ++i)
-            rows << PhonebookCandidate{QStringLiteral("N%1").arg(i), QStringLiteral("07%1").arg(i), {}, true, {}, {}};
+            rows << PhonebookCandidate{QStringLiteral("N%1").arg(i), QStringLiteral("07%1").arg(i), {}, true, {}, {}, {}, {}};
         rows[1].name = QStringLiteral("Star!");
         // Synchronise: the number already there in another notation is passed over.
         const PhonebookImportResult r = importIntoPhonebook(rows, 0, true);

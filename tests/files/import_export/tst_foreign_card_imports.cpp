@@ -1,6 +1,6 @@
 // The vCard files other programs write (tests/files/import_export/cards/),
 // imported as a user imports them: the import/export window opened from
-// the main window, the format "Businesscards (vCard)", the folder typed in,
+// the main window, the format "Business cards (vCard)", the folder typed in,
 // the address book or the SIM chosen, Go, and Import in the import window.
 // Each file: several cards (one contact or record each), vCard 2.1, 3.0
 // and 4.0 (the RFC 2426 and 6350 examples), Apple's grouped item1.TEL,
@@ -43,24 +43,6 @@ using namespace ExchangeTest;
 namespace {
 
 constexpr quint8 S45 = 5, S55 = 11;
-
-// The fields of a contact that hold something, in a fixed order, as
-// "field=value".
-QStringList fieldsOf(const AddressBookEntry &e)
-{
-    const QList<QPair<const char *, QString>> fields{
-        {"Cognome", e.Cognome}, {"Nome", e.Nome},   {"NumCasa", e.NumCasa}, {"NumLavoro", e.NumLavoro},
-        {"NumCell", e.NumCell}, {"NumFax", e.NumFax}, {"NumFax2", e.NumFax2}, {"Via", e.Via},
-        {"Citta", e.Citta},     {"CAP", e.CAP},     {"Stato", e.Stato},     {"Ditta", e.Ditta},
-        {"Email", e.Email},     {"Email2", e.Email2}, {"URL", e.URL},       {"Compleanno", e.Compleanno}};
-    QStringList out;
-    for (const auto &[name, value] : fields)
-        if (!value.isEmpty())
-            out << QLatin1String(name) + u'=' + value;
-    if (e.VIP)
-        out << QStringLiteral("VIP");
-    return out;
-}
 
 // A folder of its own holding the corpus file `name`.
 QString folderOf(const QString &name)
@@ -131,98 +113,105 @@ private slots:
                            {"Cognome=Gamma", "Nome=Gino", "NumCasa=+393333"}}
             << QStringList();
         QTest::newRow("RFC 2426, FN only, folded address") << S55 << "rfc2426-examples.vcf"
-            << ContactList{{"Cognome=Frank Dawson", "NumLavoro=+1-919-676-9515", "NumFax=+1-919-676-9564",
+            << ContactList{{"Cognome=Frank Dawson", "NumLavoro=+19196769515", "NumFax=+19196769564",
                             "Via=6544 Battleford Drive", "Citta=Raleigh, NC", "CAP=27613-3502", "Stato=U.S.A.",
                             "Ditta=Lotus Development Corporation", "Email=Frank_Dawson@Lotus.com",
                             "Email2=fdawson@earthlink.net", "URL=http://home.earthlink.net/~fdawson"},
-                           {"Cognome=Tim Howes", "NumLavoro=+1-415-937-3419", "NumFax=+1-415-528-4164",
+                           {"Cognome=Tim Howes", "NumLavoro=+14159373419", "NumFax=+14155284164",
                             "Via=501 E. Middlefield Rd.", "Citta=Mountain View, CA", "CAP= 94043", "Stato=U.S.A.",
                             "Ditta=Netscape Communications Corp.", "Email=howes@netscape.com"}}
             << QStringList();
         QTest::newRow("RFC 2426 on a slot model") << S45 << "rfc2426-examples.vcf"
-            << ContactList{{"Cognome=Frank Dawson", "NumLavoro=+1-919-676-9515", "NumFax=+1-919-676-9564",
+            << ContactList{{"Cognome=Frank Dawson", "NumLavoro=+19196769515", "NumFax=+19196769564",
                             "Via=6544 Battleford Drive", "Citta=Raleigh, NC", "CAP=27613-3502", "Stato=U.S.A.",
                             "Ditta=Lotus Development Corporation", "Email=Frank_Dawson@Lotus.com",
                             "URL=http://home.earthlink.net/~fdawson"},
-                           {"Cognome=Tim Howes", "NumLavoro=+1-415-937-3419", "NumFax=+1-415-528-4164",
+                           {"Cognome=Tim Howes", "NumLavoro=+14159373419", "NumFax=+14155284164",
                             "Via=501 E. Middlefield Rd.", "Citta=Mountain View, CA", "CAP= 94043", "Stato=U.S.A.",
                             "Ditta=Netscape Communications Corp.", "Email=howes@netscape.com"}}
             << QStringList{CardFields::notTakenEmail(QStringLiteral("Frank Dawson"), QStringLiteral("fdawson@earthlink.net"))};
         // The extension of a tel: URI is dialled after a pause; a birthday
         // without its year is told.
         QTest::newRow("RFC 6350, extended address and region") << S55 << "rfc6350-example.vcf"
-            << ContactList{{"Cognome=Perreault", "Nome=Simon", "NumLavoro=+1-418-656-9254p102", "NumCell=+1-418-262-6501",
+            << ContactList{{"Cognome=Perreault", "Nome=Simon", "NumLavoro=+14186569254P102", "NumCell=+14182626501",
                             "Via=2875 Laurier, Suite D2-630", "Citta=Quebec, QC", "CAP=G1V 2M2", "Stato=Canada",
                             "Ditta=Viagenie", "Email=simon.perreault@viagenie.ca", "URL=http://nomis80.org"}}
             << QStringList{CardFields::notTakenYearlessBirthday(QStringLiteral("Perreault Simon"), QStringLiteral("--0203"))};
         QTest::newRow("Apple, grouped properties, a company") << S55 << "apple-3.0.vcf"
-            << ContactList{{"Cognome=Bianchi", "Nome=Giulia", "NumCasa=+39 06 555 0103", "NumLavoro=+39 06 555 0102",
-                            "NumCell=+39 347 555 0101", "Via=Via Appia Nuova 12", "Citta=Roma, RM", "CAP=00183",
+            << ContactList{{"Cognome=Bianchi", "Nome=Giulia", "NumCasa=+39065550103", "NumLavoro=+39065550102",
+                            "NumCell=+393475550101", "Via=Via Appia Nuova 12", "Citta=Roma, RM", "CAP=00183",
                             "Stato=Italia", "Ditta=Studio Bianchi", "Email=giulia@example.it"},
-                           {"NumLavoro=+39 081 555 0199", "Ditta=Pizzeria Da Mario"}}
+                           {"NumLavoro=+390815550199", "Ditta=Pizzeria Da Mario"}}
             << QStringList();
         QTest::newRow("Android 2.1, soft breaks in UTF-8") << S55 << "android-2.1.vcf"
-            << ContactList{{u"Cognome=\u00d6zt\u00fcrk"_qs, u"Nome=Ay\u015fe"_qs, "NumCasa=+90 212 444 7788",
-                            "NumLavoro=+90 212 444 5566", "NumCell=+90 532 111 2233", u"Via=\u0130stiklal Caddesi 123"_qs,
+            << ContactList{{u"Cognome=\u00d6zt\u00fcrk"_qs, u"Nome=Ay\u015fe"_qs, "NumCasa=+902124447788",
+                            "NumLavoro=+902124445566", "NumCell=+905321112233", u"Via=\u0130stiklal Caddesi 123"_qs,
                             u"Citta=Beyo\u011flu, \u0130stanbul"_qs, "CAP=34430", u"Stato=T\u00fcrkiye"_qs,
                             "Email=ayse@example.com"},
                            {"Cognome=Verdi", "Nome=Luca", "NumCasa=3337654321", "NumCell=3331234567"}}
             << QStringList();
         QTest::newRow("ISO-8859-2, raw and soft-broken") << S55 << "polish-iso-8859-2.vcf"
-            << ContactList{{u"Cognome=Wa\u0142\u0119sa"_qs, "Nome=Lech", "NumCasa=+48 42 555 0101", u"Via=ul. D\u0142uga 5"_qs,
+            << ContactList{{u"Cognome=Wa\u0142\u0119sa"_qs, "Nome=Lech", "NumCasa=+48425550101", u"Via=ul. D\u0142uga 5"_qs,
                             u"Citta=\u0141\u00f3d\u017a"_qs, "CAP=90-001", "Stato=Polska"},
-                           {u"Cognome=Ko\u0142odziej"_qs, u"Nome=Ma\u0142gorzata"_qs, "NumLavoro=+48 58 555 0102",
+                           {u"Cognome=Ko\u0142odziej"_qs, u"Nome=Ma\u0142gorzata"_qs, "NumLavoro=+48585550102",
                             u"Via=ul. \u015awi\u0119toja\u0144ska 12"_qs, u"Citta=Gda\u0144sk"_qs, "CAP=80-001", "Stato=Polska"}}
             << QStringList();
         QTest::newRow("KOI8-R, windows-1251, base64, unknown") << S55 << "russian-koi8-r.vcf"
             << ContactList{{u"Cognome=\u0418\u0432\u0430\u043d\u043e\u0432"_qs, u"Nome=\u041f\u0451\u0442\u0440"_qs,
-                            "NumCell=+7 916 555 0101"},
+                            "NumCell=+79165550101"},
                            {u"Cognome=\u0421\u043c\u0438\u0440\u043d\u043e\u0432"_qs, u"Nome=\u041e\u043b\u044c\u0433\u0430"_qs,
-                            "NumCasa=+7 495 555 0102"},
+                            "NumCasa=+74955550102"},
                            {u"Cognome=\u041a\u0443\u0437\u043d\u0435\u0446\u043e\u0432\u0430"_qs, u"Nome=\u0410\u043d\u043d\u0430"_qs,
-                            "NumLavoro=+7 812 555 0103", u"Ditta=\u041e\u041e\u041e \u00ab\u0420\u043e\u043c\u0430\u0448\u043a\u0430\u00bb"_qs},
-                           {"Cognome=Petrov", "Nome=Ivan", "NumCell=+7 900 555 0104"}}
+                            "NumLavoro=+78125550103", u"Ditta=\u041e\u041e\u041e \u00ab\u0420\u043e\u043c\u0430\u0448\u043a\u0430\u00bb"_qs},
+                           {"Cognome=Petrov", "Nome=Ivan", "NumCell=+79005550104"}}
             << QStringList{CardFields::undecodedValue(QStringLiteral("Petrov Ivan"), QStringLiteral("X-UNKNOWN-CYR"))};
         QTest::newRow("vCard 4.0 with FN alone") << S55 << "fn-only-4.0.vcf"
-            << ContactList{{"Cognome=Maria Neri", "NumCell=+39-333-555-0111"}} << QStringList();
+            << ContactList{{"Cognome=Maria Neri", "NumCell=+393335550111"}} << QStringList();
         // Every field where the contact has a place for it, or named: the
         // birthday kept on the IrMC models and named on the slot models,
         // VIP among the categories, a pager never stored as another number,
         // a tel: URI's extension, a group card passed over.
         QTest::newRow("Google 3.0 on an IrMC model") << S55 << "google-3.0.vcf"
-            << ContactList{{"Cognome=Neri", "Nome=Carla", "NumCasa=+39 06 555 1234", "NumCell=+39 333 765 4321",
+            << ContactList{{"Cognome=Neri", "Nome=Carla", "NumCasa=+39065551234", "NumCell=+393337654321",
                             "Email=carla@example.com", "Compleanno=1985-04-12"}}
             << QStringList();
         QTest::newRow("Google 3.0 on a slot model") << S45 << "google-3.0.vcf"
-            << ContactList{{"Cognome=Neri", "Nome=Carla", "NumCasa=+39 06 555 1234", "NumCell=+39 333 765 4321",
+            << ContactList{{"Cognome=Neri", "Nome=Carla", "NumCasa=+39065551234", "NumCell=+393337654321",
                             "Email=carla@example.com", "VIP"}}
             << QStringList{CardFields::notTakenBirthday(QStringLiteral("Neri Carla"), QStringLiteral("1985-04-12"))};
         QTest::newRow("Outlook 2.1 in windows-1252, a pager") << S55 << "outlook-2.1-cp1252.vcf"
-            << ContactList{{u"Cognome=M\u00fcller"_qs, u"Nome=J\u00fcrgen"_qs, "NumLavoro=+49 89 555 0101",
-                            "NumCell=+49 171 555 0103", "NumFax=+49 89 555 0105", u"Via=Hauptstra\u00dfe 5"_qs,
+            << ContactList{{u"Cognome=M\u00fcller"_qs, u"Nome=J\u00fcrgen"_qs, "NumLavoro=+49895550101",
+                            "NumCell=+491715550103", "NumFax=+49895550105", u"Via=Hauptstra\u00dfe 5"_qs,
                             u"Citta=M\u00fcnchen"_qs, "CAP=80331", "Stato=Deutschland", u"Ditta=B\u00e4ckerei M\u00fcller"_qs,
                             "Email=juergen@example.de", "Compleanno=1970-01-15"}}
             << QStringList{CardFields::notTakenPager(u"M\u00fcller J\u00fcrgen"_qs, QStringLiteral("+49 89 555 0104"))};
         QTest::newRow("Nextcloud/DAVx5 4.0, extension, group") << S55 << "nextcloud-4.0.vcf"
-            << ContactList{{"Cognome=Weber", "Nome=Hans", "NumLavoro=+49-30-999888p42", "NumCell=+49-170-5550199",
+            << ContactList{{"Cognome=Weber", "Nome=Hans", "NumLavoro=+4930999888P42", "NumCell=+491705550199",
                             "Via=Unter den Linden 1", "Citta=Berlin", "CAP=10117", "Stato=Deutschland",
                             "Email=hans.weber@example.de", "Compleanno=1975-06-30"}}
             << QStringList{CardFields::groupPassedOver(QStringLiteral("Kollegen"))};
         QTest::newRow("Nextcloud/DAVx5 4.0 on a slot model") << S45 << "nextcloud-4.0.vcf"
-            << ContactList{{"Cognome=Weber", "Nome=Hans", "NumLavoro=+49-30-999888p42", "NumCell=+49-170-5550199",
+            << ContactList{{"Cognome=Weber", "Nome=Hans", "NumLavoro=+4930999888P42", "NumCell=+491705550199",
                             "Via=Unter den Linden 1", "Citta=Berlin", "CAP=10117", "Stato=Deutschland",
                             "Email=hans.weber@example.de", "VIP"}}
             << QStringList{CardFields::notTakenBirthday(QStringLiteral("Weber Hans"), QStringLiteral("1975-06-30")),
                            CardFields::groupPassedOver(QStringLiteral("Kollegen"))};
         QTest::newRow("Evolution 3.0, a pager beside a free field") << S55 << "evolution-3.0.vcf"
-            << ContactList{{"Cognome=Colombo", "Nome=Sara", "NumCasa=+39 02 555 0201", "NumCell=+39 340 555 0202",
+            << ContactList{{"Cognome=Colombo", "Nome=Sara", "NumCasa=+39025550201", "NumCell=+393405550202",
                             "Email=sara@example.it", "Email2=s.colombo@example.com", "Compleanno=1990-02-28"}}
             << QStringList{CardFields::notTakenPager(QStringLiteral("Colombo Sara"), QStringLiteral("+39 02 555 0209"))};
         QTest::newRow("Apple 3.0, a group card, no year") << S55 << "apple-group-3.0.vcf"
-            << ContactList{{"Cognome=Ricci", "Nome=Elena", "NumCasa=+39 055 555 0301", "NumCell=+39 348 555 0302"}}
+            << ContactList{{"Cognome=Ricci", "Nome=Elena", "NumCasa=+390555550301", "NumCell=+393485550302"}}
             << QStringList{CardFields::notTakenPager(QStringLiteral("Ricci Elena"), QStringLiteral("+39 055 555 0309")),
                            CardFields::notTakenYearlessBirthday(QStringLiteral("Ricci Elena"), QStringLiteral("1604-03-15")),
                            CardFields::groupPassedOver(QStringLiteral("Amici"))};
+        // 3.0's escapes: a comma in the family name, a semicolon in the
+        // company, a street of two lines.
+        QTest::newRow("3.0 escapes") << S55 << "escapes-3.0.vcf"
+            << ContactList{{"Cognome=O'Brien, Jr.", "Nome=Patrick", "NumCasa=+442085501234", "NumCell=+447700900123",
+                            "Via=88 ASHURST AVENUE\nBARKINGSIDE", "Citta=ILFORD", "CAP=IG6 1EW", "Stato=UK",
+                            "Ditta=Smith; Sons"}}
+            << QStringList();
         QTest::newRow("an old phone's 2.1 backup") << S55 << "old-phone-2.1.vcf"
             << ContactList{{"Cognome=Galli", "Nome=Marco", "NumCasa=0255550402", "NumLavoro=0255550403",
                             "NumCell=+393475550401", "Compleanno=1968-07-22"}}

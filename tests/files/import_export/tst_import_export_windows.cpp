@@ -29,6 +29,7 @@
 #include "shell/ui/forms.h"
 #include "shell/ui/frm_main.h"
 #include "test_support.h"
+#include "window_shots.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -287,14 +288,19 @@ private slots:
         ie->TimerValid_Timer();
         QVERIFY(ie->pGo[0]->isEnabled());
         // Another format keeps the path (see formatChoiceKeepsThePath); the
-        // folder chooser's Cancel empties it.
+        // vCard chooser (a file or a folder, titled in the window's
+        // language) starts at the typed path, and its Cancel keeps it.
         ie->cmbImpRub->setCurrentIndex(1);
         QCOMPARE(ie->txtFile[0]->text(), QStringLiteral("typed.csv"));
         ie->txtFile[0]->setText(QStringLiteral("/somewhere"));
         ie->pBrowse_Click(0);
-        QVERIFY(ie->txtFile[0]->text().isEmpty());
-        QCOMPARE(prompts->shown.last().kind, QStringLiteral("folder"));
-        QCOMPARE(prompts->shown.last().title, QStringLiteral("Scegli directory"));
+        QCOMPARE(ie->txtFile[0]->text(), QStringLiteral("/somewhere"));
+        QCOMPARE(prompts->shown.last().kind, QStringLiteral("open"));
+        QCOMPARE(prompts->shown.last().title, Txt(130));
+        QCOMPARE(prompts->shown.last().text, QStringLiteral("/somewhere"));
+        prompts->paths << path("cards");
+        ie->pBrowse_Click(0);
+        QCOMPARE(ie->txtFile[0]->text(), path("cards"));
         // A file dialog's Cancel leaves the path; a name gets the extension.
         ie->cmbEspRub->setCurrentIndex(2);
         ie->txtFile[1]->setText(QStringLiteral("kept.ldif"));
@@ -437,11 +443,13 @@ private slots:
             }
             counts = window->labTot->text() + u'/' + window->labSel->text() + u'/' + window->labRub->text() + u'/'
                 + window->labMod->text();
+            QVERIFY(saveShot(window, QStringLiteral("frmImpRub-counts-en.png")));
             window->pImporta_Click();
         });
         ie->pGo_Click(0);
         QCOMPARE(rows, (QStringList{"Dario=+39061234", "Elena=0644", "Elena (2)=abc(x)"}));
-        QCOMPARE(counts, QStringLiteral("3/2/SIM/Import all numbers"));
+        // The counters count contacts, and their numbers when those are more.
+        QCOMPARE(counts, QStringLiteral("2 (3 numbers)/2/SIM/Import all numbers"));
         QCOMPARE(prompts->messages().last(), QStringLiteral("\nImported entries: 2 of 2\n\n") + ImportExport::notYetOnPhoneNote());
         QCOMPARE(prompts->shown.last().title, QStringLiteral("Import phonebook"));
         QCOMPARE(Phonebooks[0][4].Nome, QStringLiteral("Dario"));
@@ -504,7 +512,7 @@ private slots:
         // In Italian, as the window is.
         QCOMPARE(prompts->messages().last(),
                  QStringLiteral("\nVoci importate: 1 su 1\n\nSono solo nel programma: il telefono li riceve con "
-                                "\u00abScrivi l'intera rubrica nel telefono\u00bb."));
+                                "\u00abScrivi rubrica\u00bb."));
         QCOMPARE(AddressBook.size(), 3);
         QCOMPARE(AddressBook[2].Nome, QStringLiteral("Anna"));
         QCOMPARE(AddressBook[2].Pos, qint16(2));
@@ -873,6 +881,12 @@ private slots:
         auto *mapping = new frmPreImpRubInd(new frmImpRubInd(ie), ImportExport::outlookExpressAddressTitles());
         QVERIFY(saveShot(mapping, QStringLiteral("frmPreImpRubInd-%1.png").arg(suffix)));
         delete mapping->parentWidget();
+        // A contact program's columns, a number typed by the column beside it.
+        const QStringList google{"Name", "Given Name", "Family Name", "Birthday", "Phone 1 - Type", "Phone 1 - Value"};
+        auto *typed = new frmPreImpRubInd(new frmImpRubInd(ie), google, ImportExport::contactCsvLayout(google));
+        QVERIFY(saveShot(typed, QStringLiteral("frmPreImpRubInd-google-%1.png").arg(suffix)));
+        QCOMPARE(TestSupport::cutTexts(typed), QStringList());
+        delete typed->parentWidget();
     }
 
 private:

@@ -12,6 +12,7 @@
 #include "link/receive_path.h"
 #include "link/wait_window.h"
 #include "phonebook/phone_charset.h"
+#include "phonebook/phone_selection.h"
 #include "platform/serial_port.h"
 #include "platform/tcp_link.h"
 #include "sms/sms_table.h"
@@ -39,6 +40,7 @@ void resetLinkLayer(int tickMs)
     WaitWindow::resetForTests();
     MenuLanguage::resetForTests();
     PhoneCharset::resetForTests();
+    PhoneSelection::resetForTests();
     AtEngine::resetForTests();
     LostAnswers::resetForTests();
     AppSettingsState::resetForTests();

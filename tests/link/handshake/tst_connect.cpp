@@ -718,15 +718,19 @@ void tst_connect::initialPhonebookRead()
     QVERIFY(connectChainEnds(20000));
 
     // After the identification, the four memories in turn, each selected,
-    // sized and read whole under UCS2, then the service centre for the phonebooks'
-    // working copy "tmp.rub", and the S45's address book slot by slot; then
-    // the caller id is switched on.
+    // sized and read whole under UCS2 (the phone's character sets asked
+    // once), then the service centre for the phonebooks' working copy
+    // "tmp.rub", and the S45's address book slot by slot; then the caller
+    // id is switched on.
     QStringList reads;
     if (autoGetRub) {
         const QList<QPair<QString, int>> memories = {{"SM", 250}, {"FD", 10}, {"ME", 100}, {"ON", 3}};
-        for (const auto &[code, last] : memories)
-            reads << "AT+CPBS=" + code << "AT+CPBS?" << "AT+CPBR=?" << "AT+CSCS=?" << "AT+CSCS=\"UCS2\""
-                  << QStringLiteral("AT+CPBR=1,%1").arg(last) << "AT+CSCS=\"GSM\"";
+        for (const auto &[code, last] : memories) {
+            reads << "AT+CPBS=" + code << "AT+CPBS?" << "AT+CPBR=?";
+            if (code == u"SM")
+                reads << "AT+CSCS=?";
+            reads << "AT+CSCS=\"UCS2\"" << QStringLiteral("AT+CPBR=1,%1").arg(last) << "AT+CSCS=\"GSM\"";
+        }
         reads << QStringLiteral("AT+CSCA?");
         for (int slot = 0; slot <= 500; ++slot)
             reads << QStringLiteral("AT^SBNR=\"vcf\",%1").arg(slot);

@@ -164,7 +164,7 @@ private slots:
         prompts->paths = {dir.path()};
         w->menuItem(QStringLiteral("popSSFile"), 0)->trigger();
         QCOMPARE(prompts->shown.first().kind, QStringLiteral("folder"));
-        QCOMPARE(prompts->shown.first().title, QStringLiteral("Scegli directory"));
+        QCOMPARE(prompts->shown.first().title, QStringLiteral("Save as text file"));
         for (const char *name : {"Anna (1).txt", "Anna (2).txt", "+393339998887 (1).txt"})
             QVERIFY2(QFileInfo::exists(dir.filePath(QString::fromUtf8(name))), name);
         QVERIFY(contentOf(dir.filePath(QStringLiteral("Anna (2).txt"))).contains("From Anna again"));

@@ -319,8 +319,18 @@ void frmIE::pBrowse_Click(int index)
     const int format = (index == 0 ? cmbImpRub : cmbEspRub)->currentIndex();
     const QString folder = AppPaths::programFolder();
     if (format == 1) {
-        // The folder chooser's answer goes in as it is: Cancel empties the path.
-        txtFile[index]->setText(Prompts::current().browseForFolder(QStringLiteral("Scegli directory"), folder));
+        // The vCard form is a ".vcf" file or a folder: the chooser takes
+        // either, from the path typed (else the program folder); Cancel
+        // keeps the path.
+        Prompts::FileRequest request;
+        request.save = index == 1;
+        request.title = Txt(index == 0 ? 130 : 124);
+        request.start = txtFile[index]->text().isEmpty() ? folder : txtFile[index]->text();
+        request.filter = Txt(155) + QStringLiteral(" (*.vcf)");
+        request.folderToo = true;
+        const QString chosen = Prompts::current().chooseFile(request).path;
+        if (!chosen.isEmpty())
+            txtFile[index]->setText(chosen);
         return;
     }
     if (format < 0)

@@ -23,6 +23,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <QSet>
 #include <QTimer>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -30,6 +31,8 @@
 namespace {
 
 constexpr int NumberRole = Qt::UserRole;
+// The record (contact) a row's number belongs to, counted from 0.
+constexpr int NumberRecordRole = Qt::UserRole + 1;
 
 } // namespace
 
@@ -116,8 +119,13 @@ bool frmImpRub::fill(const ImportExport::PhonebookCandidates &read)
     ColumnFit::setGivenWidth(Lista, 0, 2600 / Shell::TwipsPerPixel);
     ColumnFit::setGivenWidth(Lista, 1, 2300 / Shell::TwipsPerPixel);
     QList<QTreeWidgetItem *> items;
+    int record = -1;
     for (const ImportExport::PhonebookCandidate &c : rows.rows) {
         auto *item = new QTreeWidgetItem({c.name, c.number, c.note});
+        // A record's first number has no counter; its further ones have.
+        if (c.counter.isEmpty())
+            ++record;
+        item->setData(0, NumberRecordRole, record);
         item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
         item->setCheckState(0, c.valid ? Qt::Checked : Qt::Unchecked);
         item->setData(1, NumberRole, c.number);
@@ -165,6 +173,17 @@ bool frmImpRub::ImportaRubricaNetscape()
     return fill(ImportExport::readPhonebookLdif(labFile->text()));
 }
 
+
+QString frmImpRub::countOf(const QList<const QTreeWidgetItem *> &rows) const
+{
+    QSet<int> records;
+    for (const QTreeWidgetItem *row : rows)
+        records.insert(row->data(0, NumberRecordRole).toInt());
+    QString count = QString::number(records.size());
+    if (rows.size() > records.size())
+        count += QStringLiteral(" (") + QString::number(rows.size()) + Txt(105) + u')';
+    return count;
+}
 
 void frmImpRub::pImporta_Click()
 {

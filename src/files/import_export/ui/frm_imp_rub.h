@@ -31,6 +31,9 @@ public:
     bool ImportaRubricaVCF();
     bool ImportaRubricaNetscape();
     void pImporta_Click() override;
+    // The contacts the rows are (a record's further numbers are rows of
+    // their own), and the numbers when they are more: "5 (10 numbers)".
+    QString countOf(const QList<const QTreeWidgetItem *> &rows) const override;
 
     QLabel *Label2 = nullptr, *Label5 = nullptr, *Label6 = nullptr;
     QLabel *labFile = nullptr, *labMod = nullptr, *labRub = nullptr;

@@ -1,6 +1,7 @@
 #include "files/import_export/ui/frm_imp_rub_ind.h"
 
 #include "addressbook/card_fields.h"
+#include "addressbook/card_numbers.h"
 #include "core/model_tables.h"
 #include "core/string_table.h"
 #include "core/ui/desktop_windows.h"
@@ -29,6 +30,8 @@
 namespace {
 
 constexpr int RecordRole = Qt::UserRole;
+// Text 412 "Note".
+constexpr int NoteText = 412;
 // More columns than any address book has: a header beyond it is not one.
 constexpr int MaxCsvColumns = 256;
 
@@ -70,7 +73,6 @@ QList<Column> columnsFor(bool irmc)
 
 frmImpRubInd::frmImpRubInd(frmIE *ie) : ImportWindow(ie, QStringLiteral("frmImpRubInd")), irmc_(Modulo1::UsesIrMC())
 {
-    map_.fill(-1);
     addInfo(Label2, labFile, "labFile");
     addInfo(Label5, labMod, "labMod");
     addInfo(Label3, labTot, "labTot");
@@ -138,6 +140,8 @@ void frmImpRubInd::InitList()
     QStringList captions;
     for (const Column &c : columnsFor(irmc_))
         captions << c.caption;
+    // Last, the note: how a number goes to the phone, or why it cannot.
+    captions << Txt(NoteText);
     Lista->setHeaderLabels(captions);
     for (int i = 0; i < captions.size(); ++i)
         ColumnFit::setGivenWidth(Lista, i, 1000 / Shell::TwipsPerPixel);
@@ -146,13 +150,22 @@ void frmImpRubInd::InitList()
 
 void frmImpRubInd::AddToList()
 {
+    // The numbers as they go to the phone; a contact with one no phone
+    // dials starts unticked, with why.
+    const CardNumbers::Told told = CardNumbers::clean(working, false);
     QStringList texts;
     for (const Column &c : columnsFor(irmc_))
         texts << c.value(working);
+    const QString note = (told.changes + told.refusals).join(QStringLiteral("; "));
+    texts << note;
     auto *item = new QTreeWidgetItem(texts);
     item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+    if (!note.isEmpty())
+        for (int column = 0; column < texts.size(); ++column)
+            item->setToolTip(column, (told.changes + told.refusals).join(u'\n'));
     const bool all = ie_->optImpRubAll->isChecked();
-    item->setCheckState(0, all || !ImportExport::namesAlreadyThere(working) ? Qt::Checked : Qt::Unchecked);
+    const bool ticked = (all || !ImportExport::namesAlreadyThere(working)) && told.refusals.isEmpty();
+    item->setCheckState(0, ticked ? Qt::Checked : Qt::Unchecked);
     item->setData(0, RecordRole, QVariant::fromValue(Lista->topLevelItemCount()));
     records_.append(working);
     Lista->addTopLevelItem(item);
@@ -164,9 +177,9 @@ void frmImpRubInd::fitColumns()
     ColumnFit::fit(Lista);
 }
 
-void frmImpRubInd::setVett(const ImportExport::ColumnMap &map)
+void frmImpRubInd::setVett(const QList<int> &columnFields)
 {
-    map_ = map;
+    columnFields_ = columnFields;
     mapConfirmed_ = true;
 }
 
@@ -182,13 +195,15 @@ bool frmImpRubInd::ImportaRubricaOutlookExpress()
         return false;
     }
     mapConfirmed_ = false;
-    auto *mapping = new frmPreImpRubInd(this, table.titles);
+    auto *mapping = new frmPreImpRubInd(this, table.titles, table.layout);
     Modulo1::CenterForm(mapping, this);
     mapping->exec();
     if (!mapConfirmed_)
         return false;
+    skipped_ = table.notes;
     for (const QStringList &fields : table.rows) {
-        working = ImportExport::contactFromCsv(fields, map_);
+        working = ImportExport::contactFromCsv(fields, columnFields_, table.layout, &skipped_);
+        ImportExport::tellWhatTheModelKeepsNot(working, irmc_, Modulo1::DisplayNameOf(working), skipped_);
         AddToList();
     }
     return true;

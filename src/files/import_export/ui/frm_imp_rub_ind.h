@@ -31,8 +31,9 @@ public:
     void AddToList();
     // Fits the columns to their captions and values now.
     void fitColumns();
-    // The mapping window's OK.
-    void setVett(const ImportExport::ColumnMap &map);
+    // The mapping window's OK: the field each column feeds (-1 for none),
+    // of which the column map is made (ImportExport::columnMapOf).
+    void setVett(const QList<int> &columnFields);
     void pImporta_Click() override;
 
     // The record a reader fills for the contact being read.
@@ -45,7 +46,7 @@ private:
     // Lists the contacts a vCard or LDIF reader gave; false when it failed.
     bool listContacts(const ImportExport::ContactRows &rows);
     bool irmc_ = false;
-    ImportExport::ColumnMap map_{};
+    QList<int> columnFields_;
     bool mapConfirmed_ = false;
     QString problem_;
     QStringList skipped_;

@@ -26,6 +26,6 @@ void frmMain::ShowIE()
         ShowRubricaCompleta();
         return;
     }
-    AggiornaVis();
+    AggiornaVisRubriche();
     ListPlace::restore(List1, place);
 }

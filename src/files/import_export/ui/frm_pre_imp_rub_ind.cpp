@@ -11,10 +11,12 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
-frmPreImpRubInd::frmPreImpRubInd(frmImpRubInd *import, const QStringList &titles)
-    : QDialog(import), import_(import)
+frmPreImpRubInd::frmPreImpRubInd(frmImpRubInd *import, const QStringList &titles,
+                                 const ImportExport::ContactCsvLayout &layout)
+    : QDialog(import), import_(import), layout_(layout)
 {
     setObjectName(QStringLiteral("frmPreImpRubInd"));
     setAttribute(Qt::WA_DeleteOnClose);
@@ -32,13 +34,13 @@ frmPreImpRubInd::frmPreImpRubInd(frmImpRubInd *import, const QStringList &titles
     frameRI->setObjectName(QStringLiteral("frameRI"));
     const int n = int(titles.size());
     grid->addWidget(frameFile, 0, 0, n + 2, 3);
-    grid->addWidget(frameRI, 0, 4, n + 2, 4);
+    grid->addWidget(frameRI, 0, 4, n + 2, 5);
     grid->setRowMinimumHeight(0, frameFile->fontMetrics().height() + 12);
     grid->setRowMinimumHeight(n + 1, 4);
     grid->setColumnMinimumWidth(0, 4);
     grid->setColumnMinimumWidth(2, 4);
     grid->setColumnMinimumWidth(4, 4);
-    grid->setColumnMinimumWidth(7, 4);
+    grid->setColumnMinimumWidth(8, 4);
     QFont bold = font();
     bold.setBold(true);
     for (int i = 0; i < n; ++i) {
@@ -57,6 +59,16 @@ frmPreImpRubInd::frmPreImpRubInd(frmImpRubInd *import, const QStringList &titles
         grid->addWidget(arrow, i + 1, 3);
         grid->addWidget(check, i + 1, 5);
         grid->addWidget(field, i + 1, 6);
+        // A number column typed by another column (Google's "Phone 1 -
+        // Type"): its numbers go by that type; the field takes the untyped.
+        QLabel *byType = nullptr;
+        const int typeColumn = layout_.columns.value(i).typeColumn;
+        if (typeColumn >= 0 && typeColumn < n) {
+            byType = new QLabel(rows);
+            byType->setObjectName(QStringLiteral("labTipo(%1)").arg(i));
+            grid->addWidget(byType, i + 1, 7);
+        }
+        labTipo << byType;
         labCampo << title;
         labF << arrow;
         chkCampo << check;
@@ -67,8 +79,6 @@ frmPreImpRubInd::frmPreImpRubInd(frmImpRubInd *import, const QStringList &titles
     scroll->setWidget(rows);
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setMinimumWidth(rows->sizeHint().width() + 24);
-    scroll->setMinimumHeight(qMin(rows->sizeHint().height() + 4, 520));
     pOK = new QPushButton(QStringLiteral("&OK"), this);
     pOK->setObjectName(QStringLiteral("pOK"));
     pOK->setDefault(true);
@@ -77,6 +87,9 @@ frmPreImpRubInd::frmPreImpRubInd(frmImpRubInd *import, const QStringList &titles
     window->addWidget(pOK, 0, Qt::AlignHCenter);
     connect(pOK, &QPushButton::clicked, this, &frmPreImpRubInd::pOK_Click);
     Form_Load();
+    // Room for the rows as their texts made them.
+    scroll->setMinimumWidth(rows->sizeHint().width() + scroll->verticalScrollBar()->sizeHint().width() + 8);
+    scroll->setMinimumHeight(qMin(rows->sizeHint().height() + 4, 520));
 }
 
 void frmPreImpRubInd::Form_Load()
@@ -90,6 +103,9 @@ void frmPreImpRubInd::InitLang()
     setWindowTitle(Txt(178));
     frameFile->setTitle(Txt(163));
     frameRI->setTitle(Txt(131));
+    for (int i = 0; i < labTipo.size(); ++i)
+        if (labTipo[i])
+            labTipo[i]->setText(Txt(291).arg(labCampo[layout_.columns[i].typeColumn]->text()));
 }
 
 void frmPreImpRubInd::InitCmb()
@@ -100,7 +116,7 @@ void frmPreImpRubInd::InitCmb()
     QStringList titles;
     for (const QLabel *title : std::as_const(labCampo))
         titles << title->text();
-    const QList<int> chosen = ImportExport::preselectFields(titles, captions);
+    const QList<int> chosen = ImportExport::preselectFields(titles, captions, layout_);
     for (int i = 0; i < cmbCampo.size(); ++i) {
         cmbCampo[i]->clear();
         cmbCampo[i]->addItems(captions);
@@ -128,6 +144,6 @@ void frmPreImpRubInd::pOK_Click()
         chosen << cmbCampo[i]->currentIndex();
         Debug::LogDebug(labCampo[i]->text(), cmbCampo[i]->currentText(), cmbCampo[i]->currentIndex());
     }
-    import_->setVett(ImportExport::columnMapOf(ticked, chosen));
+    import_->setVett(ImportExport::columnFieldsOf(ticked, chosen));
     accept();
 }

@@ -2,7 +2,9 @@
 // The column mapping of a CSV import into the address book: one row per
 // column of the file's header (its title, an arrow, a box "import it" and
 // the address-book field it feeds). A field is preselected for each
-// column whose title holds the field's caption; OK hands the map to the
+// column whose title holds the field's caption, or, in a contact program's
+// file, by what the column is; a column whose numbers take their kind from
+// a type column beside it says so after its field. OK hands the map to the
 // address-book import. Closing the window otherwise gives no map, and the
 // import does not take place.
 
@@ -22,7 +24,8 @@ class frmPreImpRubInd : public QDialog
     Q_OBJECT
 
 public:
-    frmPreImpRubInd(frmImpRubInd *import, const QStringList &titles);
+    frmPreImpRubInd(frmImpRubInd *import, const QStringList &titles,
+                    const ImportExport::ContactCsvLayout &layout = {});
 
     void Form_Load();
     void InitLang();
@@ -36,8 +39,11 @@ public:
     QList<QLabel *> labF;
     QList<QCheckBox *> chkCampo;
     QList<QComboBox *> cmbCampo;
+    // Per row: "by the type in ..." for a column typed by another, else null.
+    QList<QLabel *> labTipo;
     QPushButton *pOK = nullptr;
 
 private:
     frmImpRubInd *import_ = nullptr;
+    ImportExport::ContactCsvLayout layout_;
 };

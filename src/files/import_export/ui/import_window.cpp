@@ -62,14 +62,29 @@ void ImportWindow::addInfo(QLabel *&caption, QLabel *&value, const char *name)
     info_->addRow(caption, value);
 }
 
+namespace {
+
+// The rows of `list`, or its ticked ones.
+QList<const QTreeWidgetItem *> rowsOf(const QTreeWidget *list, bool tickedOnly)
+{
+    QList<const QTreeWidgetItem *> rows;
+    for (int i = 0; i < list->topLevelItemCount(); ++i)
+        if (!tickedOnly || list->topLevelItem(i)->checkState(0) == Qt::Checked)
+            rows.append(list->topLevelItem(i));
+    return rows;
+}
+
+} // namespace
+
 void ImportWindow::TimerSel_Timer()
 {
-    int ticked = 0;
-    for (int i = 0; i < Lista->topLevelItemCount(); ++i)
-        if (Lista->topLevelItem(i)->checkState(0) == Qt::Checked)
-            ++ticked;
-    labTot->setText(QString::number(Lista->topLevelItemCount()));
-    labSel->setText(QString::number(ticked));
+    labTot->setText(countOf(rowsOf(Lista, false)));
+    labSel->setText(countOf(rowsOf(Lista, true)));
+}
+
+QString ImportWindow::countOf(const QList<const QTreeWidgetItem *> &rows) const
+{
+    return QString::number(rows.size());
 }
 
 void ImportWindow::pAnnulla_Click()
@@ -81,7 +96,7 @@ int ImportWindow::beginImport()
 {
     TimerSel->stop();
     TimerSel_Timer();
-    const int selected = labSel->text().toInt();
+    const int selected = int(rowsOf(Lista, true).size());
     PBar->setRange(0, qMax(selected, 1));
     PBar->setValue(0);
     PBar->show();

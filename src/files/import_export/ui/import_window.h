@@ -13,6 +13,7 @@ class QProgressBar;
 class QPushButton;
 class QTimer;
 class QTreeWidget;
+class QTreeWidgetItem;
 class frmIE;
 
 class ImportWindow : public QDialog
@@ -44,6 +45,10 @@ protected:
     // After the walk: the summary (with `note` under it when anything was
     // imported), then both windows closed.
     void endImport(bool full, int imported, int selected, const QString &note = QString());
+    // The counters' figure for `rows` (all, or the ticked ones): how many
+    // contacts they are, one a row unless a window lists a contact's
+    // numbers on rows of their own.
+    virtual QString countOf(const QList<const QTreeWidgetItem *> &rows) const;
 
     frmIE *ie_ = nullptr;
 

@@ -1,0 +1,38 @@
+#pragma once
+// The numbers of a contact as they go to the phone's address book: each of
+// the home, office, mobile, fax and second fax numbers through the one
+// cleaning of phonebook/numbers_for_phone.h, so that a contact's card
+// carries numbers the phone dials, as a phonebook entry does. The address-
+// book import, the desktop synchronisation and the contact editors call it.
+
+#include "addressbook/address_book.h"
+#include "phonebook/numbers_for_phone.h"
+
+#include <QList>
+#include <QStringList>
+
+namespace CardNumbers {
+
+// One number field of a contact: its caption (texts 134 to 137, the second
+// fax "Fax (2)") and its place in `contact`.
+struct Field {
+    QString caption;
+    QString *number;
+};
+// The five number fields of `contact`, in the order of the editors' boxes.
+QList<Field> fieldsOf(AddressBookEntry &contact);
+
+// The caption and a note or refusal on one line: "Tel. Office: ...".
+QString line(const QString &caption, const QString &text);
+
+struct Told {
+    QStringList changes;   // "Fax: 0800-FLOWERS → 08003569377 (...)"
+    QStringList refusals;  // "Tel.: the number 7042 is local to ..."
+};
+
+// Each number of `contact` as it goes, in place; a number no phone dials
+// is kept as written without blanks and separators, or left out when
+// `dropRefused`. What changed and what the phone cannot take is told.
+Told clean(AddressBookEntry &contact, bool dropRefused);
+
+} // namespace CardNumbers

@@ -1,0 +1,340 @@
+#include "files/import_export/contact_csv_columns.h"
+
+#include <QHash>
+#include <QRegularExpression>
+
+namespace ImportExport {
+
+namespace {
+
+using CsvKind = CardFields::NumberKind;
+
+struct KnownCsvTitle {
+    const char *title;  // lower case, UTF-8
+    CsvRole role;
+    CsvKind kind = CsvKind::Voice;
+    bool own = false;   // a title of the program's own "Outlook Express (CSV)" export
+};
+
+// The titles of Outlook's, Google's and Thunderbird's exports, and of the
+// program's own, that either import reads; every other title is read by
+// neither.
+constexpr KnownCsvTitle KnownCsvTitles[] = {
+    // The program's own export, both forms (fixed Italian titles).
+    {"nome completo", CsvRole::FullName, CsvKind::Voice, true},
+    {"nome", CsvRole::GivenName, CsvKind::Voice, true},
+    {"cognome", CsvRole::FamilyName, CsvKind::Voice, true},
+    {"cellulare", CsvRole::Phone, CsvKind::Cell, true},
+    {"telefono (ab.)", CsvRole::Phone, CsvKind::Home, true},
+    {"telefono (uff.)", CsvRole::Phone, CsvKind::Work, true},
+    {"fax (uff.):", CsvRole::Phone, CsvKind::Fax, true},
+    {"indirizzo di posta elettronica", CsvRole::Email, CsvKind::Voice, true},
+    {"via (ab.)", CsvRole::Street, CsvKind::Voice, true},
+    {"citt\xc3\xa0 (ab.)", CsvRole::City, CsvKind::Voice, true},
+    {"cap (ab.)", CsvRole::PostCode, CsvKind::Voice, true},
+    {"paese (ab.)", CsvRole::Country, CsvKind::Voice, true},
+    {"societ\xc3\xa0", CsvRole::Company, CsvKind::Voice, true},
+    {"pagina web professionale", CsvRole::Web, CsvKind::Voice, true},
+    // Names.
+    {"name", CsvRole::FullName},
+    {"display name", CsvRole::FullName},
+    {"first name", CsvRole::GivenName},
+    {"given name", CsvRole::GivenName},
+    {"middle name", CsvRole::MiddleName},
+    {"additional name", CsvRole::MiddleName},
+    {"last name", CsvRole::FamilyName},
+    {"family name", CsvRole::FamilyName},
+    {"company", CsvRole::Company},
+    {"organization", CsvRole::Company},
+    {"organization name", CsvRole::Company},
+    {"organization 1 - name", CsvRole::Company},
+    // Outlook's numbers.
+    {"home phone", CsvRole::Phone, CsvKind::Home},
+    {"home phone 2", CsvRole::Phone, CsvKind::Home},
+    {"business phone", CsvRole::Phone, CsvKind::Work},
+    {"business phone 2", CsvRole::Phone, CsvKind::Work},
+    {"company main phone", CsvRole::Phone, CsvKind::Work},
+    {"mobile phone", CsvRole::Phone, CsvKind::Cell},
+    {"primary phone", CsvRole::Phone},
+    {"other phone", CsvRole::Phone},
+    {"car phone", CsvRole::Phone},
+    {"radio phone", CsvRole::Phone},
+    {"callback", CsvRole::Phone},
+    {"isdn", CsvRole::Phone},
+    {"assistant's phone", CsvRole::Phone},
+    {"tty/tdd phone", CsvRole::Phone},
+    {"business fax", CsvRole::Phone, CsvKind::Fax},
+    {"other fax", CsvRole::Phone, CsvKind::Fax},
+    {"home fax", CsvRole::Phone, CsvKind::HomeFax},
+    {"pager", CsvRole::Phone, CsvKind::Pager},
+    // Thunderbird's numbers.
+    {"work phone", CsvRole::Phone, CsvKind::Work},
+    {"mobile number", CsvRole::Phone, CsvKind::Cell},
+    {"fax number", CsvRole::Phone, CsvKind::Fax},
+    {"pager number", CsvRole::Phone, CsvKind::Pager},
+    // E-mail addresses.
+    {"e-mail address", CsvRole::Email},
+    {"e-mail 2 address", CsvRole::Email},
+    {"e-mail 3 address", CsvRole::Email},
+    {"primary email", CsvRole::Email},
+    {"secondary email", CsvRole::Email},
+    // Addresses: Outlook's (its "Home Address" is the whole address on
+    // several lines, read by neither), Thunderbird's.
+    {"home street", CsvRole::Street},
+    {"business street", CsvRole::Street},
+    {"other street", CsvRole::Street},
+    {"home city", CsvRole::City},
+    {"business city", CsvRole::City},
+    {"other city", CsvRole::City},
+    {"work city", CsvRole::City},
+    {"home postal code", CsvRole::PostCode},
+    {"business postal code", CsvRole::PostCode},
+    {"other postal code", CsvRole::PostCode},
+    {"home zipcode", CsvRole::PostCode},
+    {"work zipcode", CsvRole::PostCode},
+    {"home country", CsvRole::Country},
+    {"home country/region", CsvRole::Country},
+    {"business country", CsvRole::Country},
+    {"business country/region", CsvRole::Country},
+    {"other country", CsvRole::Country},
+    {"other country/region", CsvRole::Country},
+    {"work country", CsvRole::Country},
+    // Web pages.
+    {"web page", CsvRole::Web},
+    {"web page 1", CsvRole::Web},
+    {"web page 2", CsvRole::Web},
+};
+
+// Google's numbered columns: "Phone 1 - Value", "Address 2 - City" ...
+// (the kind of value, its number, what of it).
+const QRegularExpression &googleColumn()
+{
+    static const QRegularExpression re(QStringLiteral("^(.+) (\\d+) - (.+)$"));
+    return re;
+}
+
+CsvRole roleOfGoogleColumn(const QString &what, const QString &part)
+{
+    if (part != u"value") {
+        if (what == u"address") {
+            if (part == u"street")
+                return CsvRole::Street;
+            if (part == u"city")
+                return CsvRole::City;
+            if (part == u"postal code")
+                return CsvRole::PostCode;
+            if (part == u"country")
+                return CsvRole::Country;
+        }
+        return CsvRole::Other;
+    }
+    if (what == u"phone")
+        return CsvRole::Phone;
+    if (what == u"e-mail")
+        return CsvRole::Email;
+    if (what == u"website")
+        return CsvRole::Web;
+    return CsvRole::Other;
+}
+
+QString csvTitleKey(const QString &title)
+{
+    return title.trimmed().toLower();
+}
+
+bool isAddressRole(CsvRole role)
+{
+    return role == CsvRole::Street || role == CsvRole::City || role == CsvRole::PostCode || role == CsvRole::Country;
+}
+
+} // namespace
+
+ContactCsvLayout contactCsvLayout(const QStringList &titles)
+{
+    static const QHash<QString, KnownCsvTitle> known = [] {
+        QHash<QString, KnownCsvTitle> table;
+        for (const KnownCsvTitle &t : KnownCsvTitles)
+            table.insert(QString::fromUtf8(t.title), t);
+        return table;
+    }();
+    ContactCsvLayout layout;
+    QHash<QString, int> typeColumns;  // "phone 1" -> the column of its type
+    for (int i = 0; i < titles.size(); ++i) {
+        const QRegularExpressionMatch m = googleColumn().match(csvTitleKey(titles[i]));
+        if (m.hasMatch() && (m.captured(3) == u"type" || m.captured(3) == u"label"))
+            typeColumns.insert(m.captured(1) + u' ' + m.captured(2), i);
+    }
+    bool named = false, phoned = false, foreign = false;
+    QStringList addresses;  // the key of each address met: "home", "address 1" ...
+    for (const QString &title : titles) {
+        CsvColumn column;
+        const QString k = csvTitleKey(title);
+        QString address;
+        if (const auto t = known.constFind(k); t != known.cend()) {
+            column.role = t->role;
+            column.kind = t->kind;
+            address = t->own ? QString() : k.section(u' ', 0, 0);
+            foreign = foreign || !t->own;
+        } else if (const QRegularExpressionMatch m = googleColumn().match(k); m.hasMatch()) {
+            column.role = roleOfGoogleColumn(m.captured(1), m.captured(3));
+            foreign = foreign || column.role != CsvRole::Other;
+            if (column.role == CsvRole::Phone)
+                column.typeColumn = typeColumns.value(m.captured(1) + u' ' + m.captured(2), -1);
+            address = m.captured(1) + u' ' + m.captured(2);
+        }
+        if (isAddressRole(column.role)) {
+            if (!addresses.contains(address))
+                addresses.append(address);
+            column.address = int(addresses.indexOf(address));
+        }
+        named = named || column.role == CsvRole::FullName || column.role == CsvRole::GivenName
+             || column.role == CsvRole::FamilyName;
+        phoned = phoned || column.role == CsvRole::Phone;
+        layout.columns.append(column);
+    }
+    layout.byRoles = named && phoned;
+    layout.contactProgram = layout.byRoles && foreign;
+    return layout;
+}
+
+QStringList listedValues(const QString &field)
+{
+    static const QString separator = QStringLiteral(" ::: ");
+    if (!field.contains(separator))
+        return field.trimmed().isEmpty() ? QStringList() : QStringList{field};
+    QStringList values;
+    for (const QString &value : field.split(separator))
+        if (!value.trimmed().isEmpty())
+            values.append(value.trimmed());
+    return values;
+}
+
+std::optional<CardFields::NumberKind> kindOfType(const QString &type)
+{
+    QString t = type.trimmed().toLower();
+    if (t.startsWith(u'*'))
+        t = t.mid(1).trimmed();
+    if (t.isEmpty())
+        return std::nullopt;
+    if (t.contains(u"pager"))
+        return CsvKind::Pager;
+    if (t.contains(u"fax"))
+        return t.contains(u"home") ? CsvKind::HomeFax : CsvKind::Fax;
+    if (t.contains(u"mobile"))
+        return CsvKind::Cell;
+    if (t == u"home")
+        return CsvKind::Home;
+    if (t == u"work")
+        return CsvKind::Work;
+    return CsvKind::Voice;
+}
+
+QList<CsvNumber> numbersOfRow(const ContactCsvLayout &layout, const QStringList &titles, const QStringList &fields)
+{
+    QList<CsvNumber> numbers;
+    for (int i = 0; i < layout.columns.size() && i < fields.size(); ++i) {
+        const CsvColumn &column = layout.columns[i];
+        if (column.role != CsvRole::Phone)
+            continue;
+        CsvNumber n;
+        n.source = titles.value(i);
+        if (column.typeColumn >= 0) {
+            const QString type = fields.value(column.typeColumn).trimmed();
+            if (kindOfType(type))
+                n.source += QStringLiteral(" (") + (type.startsWith(u'*') ? type.mid(1).trimmed() : type) + u')';
+        }
+        for (const QString &value : listedValues(fields[i])) {
+            n.number = value.trimmed();
+            numbers.append(n);
+        }
+    }
+    return numbers;
+}
+
+QString nameOfRow(const ContactCsvLayout &layout, const QStringList &fields)
+{
+    QString full, company;
+    QStringList given, middle, family;
+    for (int i = 0; i < layout.columns.size() && i < fields.size(); ++i) {
+        const QString value = fields[i].trimmed();
+        if (value.isEmpty())
+            continue;
+        switch (layout.columns[i].role) {
+        case CsvRole::FullName:
+            if (full.isEmpty())
+                full = value;
+            break;
+        case CsvRole::GivenName: given << value; break;
+        case CsvRole::MiddleName: middle << value; break;
+        case CsvRole::FamilyName: family << value; break;
+        case CsvRole::Company:
+            if (company.isEmpty())
+                company = value;
+            break;
+        default: break;
+        }
+    }
+    if (!full.isEmpty())
+        return full;
+    const QString joined = (given + middle + family).join(u' ');
+    return joined.isEmpty() ? company : joined;
+}
+
+QList<CardFields::Address> addressesOfRow(const ContactCsvLayout &layout, const QStringList &fields,
+                                          const QList<int> &except)
+{
+    QList<CardFields::Address> addresses;
+    QList<int> numbers;
+    for (int i = 0; i < layout.columns.size() && i < fields.size(); ++i) {
+        const CsvColumn &column = layout.columns[i];
+        if (column.address < 0 || except.contains(column.address))
+            continue;
+        qsizetype at = numbers.indexOf(column.address);
+        if (at < 0) {
+            numbers.append(column.address);
+            addresses.append(CardFields::Address{});
+            at = addresses.size() - 1;
+        }
+        CardFields::Address &a = addresses[at];
+        QString *const part = column.role == CsvRole::Street ? &a.street
+                            : column.role == CsvRole::City   ? &a.city
+                            : column.role == CsvRole::PostCode ? &a.postcode
+                                                               : &a.country;
+        if (part->isEmpty())
+            *part = listedValues(fields[i]).value(0).trimmed();
+    }
+    addresses.removeIf([](const CardFields::Address &a) { return a.isEmpty(); });
+    return addresses;
+}
+
+int fieldOfColumn(const CsvColumn &column)
+{
+    switch (column.role) {
+    case CsvRole::FamilyName: return 0;
+    case CsvRole::GivenName: return 1;
+    case CsvRole::Phone:
+        switch (column.kind) {
+        case CsvKind::Home:
+        case CsvKind::Voice: return 2;
+        case CsvKind::Work: return 3;
+        case CsvKind::Cell: return 4;
+        case CsvKind::Fax:
+        case CsvKind::HomeFax: return 5;
+        case CsvKind::Pager: return -1;
+        }
+        return -1;
+    case CsvRole::Street: return 6;
+    case CsvRole::City: return 7;
+    case CsvRole::PostCode: return 8;
+    case CsvRole::Country: return 9;
+    case CsvRole::Company: return 10;
+    case CsvRole::Email: return 11;
+    case CsvRole::Web: return 12;
+    case CsvRole::Other:
+    case CsvRole::FullName:
+    case CsvRole::MiddleName: break;
+    }
+    return -1;
+}
+
+} // namespace ImportExport

@@ -1,0 +1,104 @@
+#pragma once
+// The columns of a contact program's CSV export, recognised by their
+// titles, for both CSV imports: Google Contacts ("Name", "Given Name",
+// "Family Name", ..., "Phone 1 - Type", "Phone 1 - Value"; its newer
+// export "First Name", "Last Name", "Organization Name", "Phone 1 -
+// Label"), Outlook's English export ("First Name", "Middle Name", "Last
+// Name", "Company", ..., "Mobile Phone", "Business Phone", "Home Phone",
+// "Business Fax") and Thunderbird's ("Display Name", "Mobile Number", "Work
+// Phone"); and the fixed Italian titles of the program's own "Outlook
+// Express (CSV)" export ("Nome", "Cognome", ..., "Cellulare", "Telefono
+// (ab.)", "CAP (ab.)"). Titles are compared without regard to case or
+// surrounding blanks.
+//
+// Such a file is read by these roles: the name from the name columns (or
+// the company), the numbers from the phone columns, each with the kind its
+// column gives (Google's from the type column beside it), never a
+// birthday, a postcode or an address as a number. A file whose titles name
+// no name column or no phone column is read as each import reads any
+// file. (The address-book import keeps its preselection by the fields'
+// captions for the program's own titles: only another program's export is
+// a contactProgram.)
+//
+// Google writes several values of one field in that field, each after
+// " ::: " ("+39 333 123 4567 ::: +39 345 000 1111"); each is a value of its
+// own.
+
+#include "addressbook/card_fields.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+namespace ImportExport {
+
+enum class CsvRole {
+    Other,       // read by neither import (a birthday, a note, a type column ...)
+    FullName,
+    GivenName,
+    MiddleName,
+    FamilyName,
+    Company,
+    Phone,
+    Email,
+    Street,
+    City,
+    PostCode,
+    Country,
+    Web,
+};
+
+struct CsvColumn {
+    CsvRole role = CsvRole::Other;
+    // A phone column's own kind (Voice for one that names none).
+    CardFields::NumberKind kind = CardFields::NumberKind::Voice;
+    // Google's phone columns: the column whose value gives the kind, -1 for none.
+    int typeColumn = -1;
+    // The columns of one address (Outlook's "Home ...", Google's "Address 1
+    // - ...") share a number, from 0 in the order of the file; -1 for none.
+    int address = -1;
+};
+
+struct ContactCsvLayout {
+    bool byRoles = false;         // the titles name a name and a phone column
+    bool contactProgram = false;  // ... and those of another program's export
+    QList<CsvColumn> columns;     // one per title
+};
+
+ContactCsvLayout contactCsvLayout(const QStringList &titles);
+
+// The values of one field: cut at " ::: ", each trimmed, the empty ones
+// left out. A field without " ::: " is one value as it stands (untrimmed).
+QStringList listedValues(const QString &field);
+
+// The kind of number a Google type names: "Mobile", "Home", "Work", "Work
+// Fax", "Home Fax", "Pager" ("* Mobile": the "*" marks the first of its
+// kind); any other type ("Main", "Other", one the user typed) a voice
+// number; none for an empty type.
+std::optional<CardFields::NumberKind> kindOfType(const QString &type);
+
+struct CsvNumber {
+    QString number;
+    QString source;  // the column's title, with the type when one was given ("Phone 1 - Value (Mobile)")
+};
+
+// The numbers of one row of a contact program's file, column by column,
+// each value of a list on its own.
+QList<CsvNumber> numbersOfRow(const ContactCsvLayout &layout, const QStringList &titles, const QStringList &fields);
+
+// The name of one row of a contact program's file: the full name, else the
+// given, middle and family names joined by one blank, else the company.
+QString nameOfRow(const ContactCsvLayout &layout, const QStringList &fields);
+
+// The addresses of one row of a contact program's file other than
+// `except`, in the order of the file, each that holds anything.
+QList<CardFields::Address> addressesOfRow(const ContactCsvLayout &layout, const QStringList &fields,
+                                          const QList<int> &except);
+
+// The address-book field (0 to 12, the column map's numbers) a recognised
+// column feeds, -1 for none (a pager: no contact has a field for one).
+int fieldOfColumn(const CsvColumn &column);
+
+} // namespace ImportExport

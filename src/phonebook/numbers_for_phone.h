@@ -1,0 +1,54 @@
+#pragma once
+// A number as it goes onto the phone, from the way people and address
+// programs write it: the one place that cleans a number for the phone. The
+// phonebook imports, the entry editor, the phonebook writer and the
+// transfers, the address-book import, the contact editors and the desktop
+// synchronisation all call it, so the same text gives the same number on
+// every path.
+//
+// What it does, so that the number dials the same person:
+//  - the text is read as what it shows: full-width digits and signs, any
+//    script's digits, dashes and minus signs, blanks of every kind; the
+//    invisible marks a phone's "copy" puts around a number are dropped;
+//  - blanks and the separators people write ("-", ".", "/", brackets) go;
+//  - a number with a country code ("+44", or "0044": "00" is the
+//    international prefix and is kept as written) is read by the phone-
+//    number library with that country's rules: "+44 (0)20 7946 0000" is
+//    +442079460000, while Italy keeps its "0" ("+39 (0)2 1234567" is
+//    +39021234567). A number without one stays national: no country is
+//    guessed;
+//  - an RFC 3966 "tel:" URI gives its number; a local number in the
+//    context of a global number ("tel:863-1234;phone-context=+1-914-555")
+//    is dialled with that prefix, one in a domain's context
+//    ("tel:7042;phone-context=example.com") cannot be dialled from a phone
+//    and is refused;
+//  - an extension ("ext. 89", "x89", ";ext=89", and Android's ",89") is
+//    dialled after the phone's pause ("P");
+//  - letters of a word ("0800-FLOWERS", three letters or more) are the
+//    keypad's digits; a pause or wait ("p", "w") is kept where it stands;
+//    any other letter is refused;
+//  - a service code ("*31#", "#31#0123", "**21*0612#") is kept as
+//    written, the number after a code that hides or shows the caller's
+//    number cleaned as any other.
+// Every change beyond blanks and separators is named in `note`, with the
+// number as written and as it will go ("+44 (0)20 7946 0000 →
+// +442079460000"), so the user can see it before anything is sent. A text
+// that cannot go onto the phone has its reason in `refusal`; its `number`
+// is then the text without blanks and separators, for the list that shows
+// it. Cleaning a cleaned number gives it back unchanged, with no note. The
+// memory's length limit is not checked here (PhonebookFit::numberProblem).
+
+#include <QString>
+
+namespace Modulo1 {
+
+struct NumberForPhone {
+    QString number;   // as the phone will hold and dial it; empty for an empty text
+    QString note;     // the change beyond blanks and separators, named; empty when none
+    QString refusal;  // why it cannot go onto the phone; empty when it can
+    bool refused() const { return !refusal.isEmpty(); }
+};
+
+NumberForPhone CleanNumberForPhone(const QString &written);
+
+} // namespace Modulo1

@@ -1,0 +1,45 @@
+#include "phonebook/phonebook_delete.h"
+
+#include "core/debug_log.h"
+#include "link/lost_answers.h"
+#include "link/wait_window.h"
+#include "phonebook/group_suffixes.h"
+#include "phonebook/phonebook_store.h"
+#include "phonebook/phonebook_writer.h"
+
+#include <QScopeGuard>
+
+namespace Modulo1 {
+
+ShownDelete DeleteShownPhonebookEntry(int memory, int location, bool showWait, bool send)
+{
+    const QString place = QString::number(location);
+    if (!send || !IsPbMemory(memory) || location < 1 || location > PbMaxLocations)
+        return WritePhonebookEntry(memory, place, QString(), QString(), showWait, send) ? ShownDelete::Deleted
+                                                                                      : ShownDelete::NotDeleted;
+    LostAnswers::Begin();
+    if (showWait)
+        ShowWait(DefaultWaitMessage, true);
+    const auto done = qScopeGuard([showWait] {
+        if (showWait)
+            HideWait();
+    });
+    const PhonebookEntry shown = Phonebooks[memory][location];
+    const std::optional<HeldPhonebookLocation> held = ReadBackPhonebookLocation(memory, location);
+    if (!held)
+        return ShownDelete::NotDeleted;
+    if (held->entry.Pos.isEmpty()) {
+        Phonebooks[memory][location] = PhonebookEntry{};
+        return ShownDelete::Deleted;
+    }
+    if (shown.Pos.isEmpty()
+        || !PhoneHoldsPhonebookWrite(memory, location, *held, NameWithGroupSuffix(shown.Nome, shown.Gruppo), shown.Numero)) {
+        Debug::LogDebug(QStringLiteral("phonebook %1 location %2 holds another entry: not deleted").arg(memory).arg(location));
+        Phonebooks[memory][location] = held->entry;
+        return ShownDelete::HoldsOther;
+    }
+    return WritePhonebookEntry(memory, place, QString(), QString(), false, true) ? ShownDelete::Deleted
+                                                                               : ShownDelete::NotDeleted;
+}
+
+} // namespace Modulo1
