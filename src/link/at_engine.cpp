@@ -33,7 +33,9 @@ constexpr QChar CtrlZ = QChar(26);
 const QByteArray EscapeByte(1, char(27));
 
 bool engineBusy = false;
-QEventLoop *currentLoop = nullptr;
+// The engine's waits now running, innermost last: a wait that runs beside
+// a status poll runs inside the poll's.
+QList<QEventLoop *> runningLoops;
 AtReply lastReply;
 
 // The wait in progress.
@@ -280,9 +282,9 @@ AtReply refuse(const QString &command, const char *why)
 // Lets events run until something the wait watches may have changed.
 void pump(QEventLoop &loop)
 {
-    currentLoop = &loop;
+    runningLoops.append(&loop);
     loop.exec();
-    currentLoop = nullptr;
+    runningLoops.removeOne(&loop);
 }
 
 void writeBytes(const QByteArray &bytes, bool socket)
@@ -342,8 +344,7 @@ void closeStrayPrompt(qsizetype at)
         if (probe.awaited && probe.lineSeen < 0)
             probe.eaten = true;
     }
-    if (currentLoop)
-        currentLoop->quit();
+    AtEngine::wake();
 }
 
 // The longest a command may wait in all, in watchdog ticks, however its
@@ -933,17 +934,14 @@ AtReply besidePoll(const std::function<AtReply()> &run)
         Debug::LogDebug(QStringLiteral("the status poll steps aside"));
     }
     const Wait poll = wait;
-    QEventLoop *const pollLoop = currentLoop;
     wait = Wait();
     engineBusy = false;
-    currentLoop = nullptr;
     ReceivePath::Splitter().endReply();
     ++besidePollDepth;
     const AtReply reply = run();
     --besidePollDepth;
     wait = poll;
     engineBusy = true;
-    currentLoop = pollLoop;
     AtEngine::wake();
     return reply;
 }
@@ -1018,10 +1016,18 @@ bool InFlight()
     return engineBusy;
 }
 
+int CommandSeconds()
+{
+    return wait.active ? wait.timeoutSeconds : Watchdog::Tag();
+}
+
 void wake()
 {
-    if (currentLoop)
-        currentLoop->quit();
+    // Every wait running looks again at what it watches: the innermost at
+    // once, those it runs inside once it has returned. No wait depends on
+    // which of them is the innermost to end by its own limit.
+    for (QEventLoop *loop : std::as_const(runningLoops))
+        loop->quit();
 }
 
 void takeReplyLines(const QList<AtLineSplitter::Line> &lines, qsizetype base)

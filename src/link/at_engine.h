@@ -154,6 +154,11 @@ bool IsLineProbe(QStringView command);
 bool Busy();
 // Any command is in flight, a status poll too.
 bool InFlight();
+// The silence limit, in seconds, of the command whose answer is awaited now,
+// as its caller gave it (a read that has not begun its answer is given up
+// sooner: the watchdog's Tag is its first-answer wait then); between
+// commands, and for the line probe, the watchdog's Tag.
+int CommandSeconds();
 // Something the wait watches may have changed: let it look.
 void wake();
 // The receive path hands over the complete reply lines of a chunk; `base`
