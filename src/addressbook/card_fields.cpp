@@ -22,6 +22,16 @@ constexpr int PagerNotTakenText = 206;
 constexpr int BirthdayNotTakenText = 207;
 constexpr int GroupPassedOverText = 208;
 constexpr int YearlessBirthdayText = 209;
+// Texts: a number stored as another kind; properties no field takes.
+constexpr int StoredAsAnotherKindText = 273;
+constexpr int FieldsNotTakenText = 278;
+// Captions of the number fields: home, office, mobile, fax.
+constexpr int HomeCaption = 134;
+constexpr int WorkCaption = 135;
+constexpr int CellCaption = 136;
+constexpr int FaxCaption = 137;
+// The longest value a message quotes whole.
+constexpr qsizetype ShortValueLength = 60;
 
 QString joinedGiven(const QStringList &parts)
 {
@@ -85,6 +95,28 @@ QStringList typesOf(const QString &nameWithParameters)
     return types;
 }
 
+QHash<QString, QString> groupLabels(const QList<ContentLines::Line> &lines)
+{
+    QHash<QString, QString> labels;
+    for (const ContentLines::Line &line : lines) {
+        if (line.name != u"X-ABLABEL" || line.group.isEmpty())
+            continue;
+        const QString label = ContentLines::textOf(line).trimmed();
+        // Apple's own names of the usual kinds: "_$!<Mobile>!$_".
+        if (!label.isEmpty() && !(label.startsWith(u"_$!<") && label.endsWith(u">!$_")))
+            labels.insert(line.group.toUpper(), label);
+    }
+    return labels;
+}
+
+QString numberLabelOf(const ContentLines::Line &tel, const QHash<QString, QString> &groupLabels)
+{
+    for (const auto &[key, value] : tel.params)
+        if (key == u"TYPE" && value.startsWith(u"X-", Qt::CaseInsensitive) && value.size() > 2)
+            return value.mid(2).trimmed();
+    return groupLabels.value(tel.group.toUpper());
+}
+
 bool namesVip(const QString &categories)
 {
     for (const QString &category : ContentLines::splitValue(categories, u','))
@@ -128,7 +160,20 @@ QString *NumberPlacer::own(NumberKind kind) const
     return nullptr;
 }
 
-void NumberPlacer::add(NumberKind kind, const QString &number)
+QString NumberPlacer::captionOf(const QString *field) const
+{
+    if (field == fields_.home)
+        return Txt(HomeCaption);
+    if (field == fields_.work)
+        return Txt(WorkCaption);
+    if (field == fields_.cell)
+        return Txt(CellCaption);
+    if (field == fields_.fax)
+        return Txt(FaxCaption);
+    return Txt(FaxCaption) + QStringLiteral(" (2)");
+}
+
+void NumberPlacer::add(NumberKind kind, const QString &number, const QString &label)
 {
     if (number.isEmpty())
         return;
@@ -140,25 +185,32 @@ void NumberPlacer::add(NumberKind kind, const QString &number)
     if (field && field->isEmpty())
         *field = number;
     else
-        waiting_.append({kind, number});
+        waiting_.append({kind, number, label});
 }
 
 QStringList NumberPlacer::finish()
 {
     QStringList lost;
-    for (const auto &[kind, number] : std::as_const(waiting_)) {
-        const QList<QString *> candidates = isFaxKind(kind) ? QList<QString *>{fields_.fax, fields_.homeFax}
-                                                        : QList<QString *>{fields_.home, fields_.work, fields_.cell};
-        bool placed = false;
-        for (QString *field : candidates) {
+    for (const Waiting &w : std::as_const(waiting_)) {
+        // A typed number waits only when its own field is taken.
+        QString *ownField = own(w.kind);
+        const QList<QString *> candidates = isFaxKind(w.kind) ? QList<QString *>{fields_.fax, fields_.homeFax}
+                                                              : QList<QString *>{fields_.home, fields_.work, fields_.cell};
+        QString *placed = nullptr;
+        for (QString *field : std::as_const(candidates)) {
             if (field && field->isEmpty()) {
-                *field = number;
-                placed = true;
+                placed = field;
                 break;
             }
         }
-        if (!placed)
-            lost.append(number);
+        if (!placed) {
+            lost.append(w.number);
+            continue;
+        }
+        *placed = w.number;
+        // A voice number without a label has no kind to lose.
+        if (!w.label.isEmpty() || ownField)
+            moves_.append({w.number, w.label.isEmpty() ? captionOf(ownField) : w.label, captionOf(placed)});
     }
     waiting_.clear();
     return lost;
@@ -189,6 +241,16 @@ QString notTakenPager(const QString &contact, const QString &number)
     return Txt(PagerNotTakenText).arg(contact, number);
 }
 
+QString storedAsAnotherKind(const QString &contact, const NumberMove &move)
+{
+    return Txt(StoredAsAnotherKindText).arg(contact, move.number, move.kind, move.field);
+}
+
+QString notTakenFields(const QString &contact, const QStringList &namesAndValues)
+{
+    return Txt(FieldsNotTakenText).arg(contact, namesAndValues.join(QStringLiteral("; ")));
+}
+
 QString notTakenBirthday(const QString &contact, const QString &birthday)
 {
     return Txt(BirthdayNotTakenText).arg(contact, birthday);
@@ -211,6 +273,41 @@ void tell(const QStringList &lines, const QString &title)
     if (lines.size() > Shown)
         shown << QStringLiteral("...");
     Prompts::MsgBox(shown.join(u'\n'), Prompts::Buttons::Ok, Prompts::Icon::Warning, title);
+}
+
+} // namespace CardFields
+
+namespace CardFields {
+
+QString shortValue(const QString &value)
+{
+    const QString v = ContentLines::oneLine(value).trimmed();
+    return v.size() <= ShortValueLength ? v : v.left(ShortValueLength) + QChar(0x2026);
+}
+
+bool UnplacedFields::take(const ContentLines::Line &line)
+{
+    static const QStringList named{QStringLiteral("TITLE"), QStringLiteral("NICKNAME"), QStringLiteral("NOTE")};
+    // Android writes a nickname as "X-ANDROID-CUSTOM:vnd.android.cursor.item/nickname;Ayse;1;;;".
+    if (line.name == u"X-ANDROID-CUSTOM") {
+        const QStringList parts = ContentLines::partsOf(line);
+        if (parts.value(0).trimmed() != u"vnd.android.cursor.item/nickname")
+            return false;
+        if (const QString nickname = shortValue(parts.value(1)); !nickname.isEmpty())
+            names_.append(QStringLiteral("NICKNAME: ") + nickname);
+        return true;
+    }
+    const bool web = line.name == u"URL";
+    if (!web && !named.contains(line.name))
+        return false;
+    const QString value = shortValue(ContentLines::textOf(line));
+    if (value.isEmpty())
+        return true;
+    // The first web address is the contact's own.
+    if (web && !std::exchange(webAddress_, true))
+        return false;
+    names_.append(line.name + QStringLiteral(": ") + value);
+    return true;
 }
 
 } // namespace CardFields

@@ -16,13 +16,20 @@
 // whose field is taken, waits for the end of the card and then takes the
 // first free field of its kind (home, office, mobile for a voice number;
 // fax, home fax for a fax), in the card's order; a number that finds none
-// is handed back, for the reader to tell by the contact's name. A pager
+// is handed back, for the reader to tell by the contact's name. A typed
+// number stored so in the field of another kind (a second mobile number in
+// the home field), and a number of a kind of its own that the card names
+// (a label: "Google Voice") stored as a voice number, is handed back too,
+// with where it went (moves()), so that the reader tells it. A pager
 // number is of a kind no contact has a field for: it is never stored as
 // another kind of number, and always handed back (pagers()).
 //
 // Types are read in either form, 2.1's bare "TEL;CELL" and 3.0's
 // "TEL;TYPE=CELL" or "TYPE=cell,voice", in any case (typesOf).
 
+#include "codecs/content_lines.h"
+
+#include <QHash>
 #include <QString>
 #include <QStringList>
 
@@ -54,6 +61,16 @@ NumberKind numberKindOf(const QStringList &types);
 // (codecs/content_lines.h).
 QStringList typesOf(const QString &nameWithParameters);
 
+// The labels a card gives its groups of lines that are kinds of their own
+// (Apple's and Google's "item1.X-ABLabel:Google Voice" beside
+// "item1.TEL:..."), by group; the labels Apple writes for the usual kinds
+// ("_$!<Mobile>!$_", "_$!<Other>!$_") are none.
+QHash<QString, QString> groupLabels(const QList<ContentLines::Line> &lines);
+// The kind of its own a TEL line gives its number beyond its types: an
+// X- type ("TEL;X-Ufficio", as Android writes a label; "Ufficio"), else
+// its group's label; empty for none.
+QString numberLabelOf(const ContentLines::Line &tel, const QHash<QString, QString> &groupLabels = {});
+
 // Whether a CATEGORIES value (a comma list: "Family,VIP") names VIP.
 bool namesVip(const QString &categories);
 // Whether a KIND (vCard 4.0) or X-ADDRESSBOOKSERVER-KIND (Apple) line
@@ -77,25 +94,48 @@ struct NumberFields
     QString *homeFax = nullptr;
 };
 
+// A number stored in the field of another kind than its own, for the
+// user: the number, its kind (or its label) and the field's kind, each
+// as the lists name them ("Tel. Mobile", "Tel.").
+struct NumberMove
+{
+    QString number;
+    QString kind;
+    QString field;
+};
+
 // Places the numbers of one card (see above).
 class NumberPlacer
 {
 public:
     explicit NumberPlacer(const NumberFields &fields) : fields_(fields) {}
 
-    // An empty number is no number.
-    void add(NumberKind kind, const QString &number);
+    // An empty number is no number. `label` is the kind of its own the card
+    // gives it (numberLabelOf).
+    void add(NumberKind kind, const QString &number, const QString &label = QString());
     // Places the numbers that waited; the numbers that found no field.
     QStringList finish();
     // The pager numbers of the card, which no field takes.
     QStringList pagers() const { return pagers_; }
+    // The numbers finish() stored in the field of another kind, or that
+    // carry a label.
+    QList<NumberMove> moves() const { return moves_; }
 
 private:
+    struct Waiting
+    {
+        NumberKind kind;
+        QString number;
+        QString label;
+    };
     QString *own(NumberKind kind) const;
+    // The kind of a field, as the lists name it.
+    QString captionOf(const QString *field) const;
 
     NumberFields fields_;
-    QList<QPair<NumberKind, QString>> waiting_;
+    QList<Waiting> waiting_;
     QStringList pagers_;
+    QList<NumberMove> moves_;
 };
 
 // The lines that tell what of a card was not taken, in the language in use,
@@ -108,6 +148,12 @@ QString notTakenEmail(const QString &contact, const QString &email);
 QString undecodedValue(const QString &contact, const QString &charset);
 // A pager number: the contact has no field for one.
 QString notTakenPager(const QString &contact, const QString &number);
+// A number stored in the field of another kind (NumberPlacer::moves).
+QString storedAsAnotherKind(const QString &contact, const NumberMove &move);
+// The properties of a card that no field of a contact takes, named with
+// their values: the title, the nickname, the note, every web address after
+// the first (UnplacedFields).
+QString notTakenFields(const QString &contact, const QStringList &namesAndValues);
 // A birthday on a contact that keeps none (the slot models); one without
 // its year, which no contact keeps.
 QString notTakenBirthday(const QString &contact, const QString &birthday);
@@ -117,5 +163,25 @@ QString notTakenYearlessBirthday(const QString &contact, const QString &birthday
 QString groupPassedOver(const QString &name);
 // Tells such lines in a warning titled `title`, at most ten of them.
 void tell(const QStringList &lines, const QString &title);
+
+// The properties of one card that no field of a contact takes, gathered
+// as its lines are read: TITLE, NICKNAME (Android's X-ANDROID-CUSTOM
+// nickname too) and NOTE, and every URL after the first; each named by its
+// property with its value on one line, a long value shortened.
+class UnplacedFields
+{
+public:
+    // Takes the line when it is one of those; false when it is not.
+    bool take(const ContentLines::Line &line);
+    // "TITLE: Ingegnera", "URL: https://...", in the card's order.
+    QStringList names() const { return names_; }
+
+private:
+    bool webAddress_ = false;
+    QStringList names_;
+};
+// A value as a message names it: on one line, and its first characters
+// only when it is long.
+QString shortValue(const QString &value);
 
 } // namespace CardFields

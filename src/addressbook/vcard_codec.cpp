@@ -187,8 +187,11 @@ void readLine(const QString &line, AddressBookEntry &e, CardReading &r)
         e.Ditta = oneLinePart(value, escapes);
     } else if (property == u"TEL") {
         // Every number, typed or not, its types in either form (a phone's
-        // "TEL:", "TEL;CELL;PREF:", another tool's "TEL;TYPE=CELL:").
-        r.numbers.add(CardFields::numberKindOf(CardFields::typesOf(name)), value);
+        // "TEL:", "TEL;CELL;PREF:", another tool's "TEL;TYPE=CELL:"), and
+        // the kind of its own an X- type names ("TEL;X-Ufficio:").
+        const std::optional<ContentLines::Line> tel = ContentLines::parse(name);
+        r.numbers.add(CardFields::numberKindOf(CardFields::typesOf(name)), value,
+                      tel ? CardFields::numberLabelOf(*tel) : QString());
     } else if (property == u"EMAIL") {
         // The home address in the second field first, any other in the first.
         if (CardFields::typesOf(name).contains(QStringLiteral("HOME")))
@@ -280,6 +283,8 @@ Parsed parse(const QString &input, qint16 position)
     const QString name = Modulo1::DisplayNameOf(out.entry);
     for (const QString &number : lostNumbers)
         out.notTaken.append(CardFields::notTakenNumber(name, number));
+    for (const CardFields::NumberMove &move : reading.numbers.moves())
+        out.notTaken.append(CardFields::storedAsAnotherKind(name, move));
     for (const QString &number : reading.numbers.pagers())
         out.notTaken.append(CardFields::notTakenPager(name, number));
     for (const QString &address : std::as_const(reading.lostAddresses))

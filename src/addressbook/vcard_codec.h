@@ -14,9 +14,11 @@
 // TEL line ("TEL:" as gammu writes it, "TEL;CELL;PREF:", and the 3.0 form
 // "TEL;TYPE=CELL:" or "TEL;TYPE=cell,voice:" that other tools write onto
 // the phone), and lands as addressbook/card_fields.h says: in its own
-// field, else in the first free one; a number that finds none, and a pager
-// number, is told (notTaken). So is an address after the first one that
-// holds anything, whatever its types, which is read by its seven
+// field, else in the first free one; a number that finds none, a pager
+// number, and a number stored in the field of another kind (a second
+// mobile number; one of a kind the card names with an X- type,
+// "TEL;X-Ufficio:"), is told (notTaken). So is an address after the first
+// one that holds anything, whatever its types, which is read by its seven
 // components (card_fields.h), and an e-mail address after the two the
 // record keeps (a HOME one goes to the second field first). CATEGORIES is
 // a comma list: VIP among it marks the contact VIP. BDAY is kept as

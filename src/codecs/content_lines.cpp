@@ -7,6 +7,7 @@
 #include <QStringDecoder>
 
 #include <algorithm>
+#include <utility>
 
 namespace ContentLines {
 
@@ -37,86 +38,150 @@ QString Line::param(const QString &name) const
     return QString();
 }
 
+Unfolder::Unfolder(const QStringList &passedOver) : passedOver_(passedOver) {}
+
+void Unfolder::followHead()
+{
+    seen_ = std::min(seen_, current_.size());
+    if (colon_ >= 0)
+        return;
+    const QLatin1String marker("QUOTED-PRINTABLE");
+    // A name cut by a line's join is found where it ends.
+    const qsizetype from = std::max<qsizetype>(0, seen_ - (marker.size() - 1));
+    colon_ = current_.indexOf(u':', seen_);
+    const qsizetype end = colon_ < 0 ? current_.size() : colon_;
+    quotedPrintable_ = quotedPrintable_ || QStringView(current_).mid(from, end - from).contains(marker, Qt::CaseInsensitive);
+    seen_ = current_.size();
+    if (colon_ < 0 || passedOver_.isEmpty())
+        return;
+    // The property of the head: its name, without group and parameters.
+    QString property = current_.left(colon_).section(u';', 0, 0).trimmed().toUpper();
+    property = property.mid(property.lastIndexOf(u'.') + 1);
+    if (!passedOver_.contains(property))
+        return;
+    passingOver_ = property;
+    countPassedOver(current_.size() > colon_ + 1);
+    current_.truncate(colon_ + 1);
+}
+
+void Unfolder::countPassedOver(bool anything)
+{
+    if (anything && !counted_) {
+        ++passedOverCounts_[passingOver_];
+        counted_ = true;
+    }
+}
+
+void Unfolder::append(QStringView piece)
+{
+    if (!passingOver_.isEmpty()) {
+        countPassedOver(!piece.isEmpty());
+        return;
+    }
+    current_ += piece;
+    followHead();
+}
+
+void Unfolder::completeLine()
+{
+    if (haveCurrent_ && !current_.isEmpty())
+        done_.append(std::exchange(current_, QString()));
+    current_.clear();
+    haveCurrent_ = false;
+}
+
+void Unfolder::startLine(QStringView piece)
+{
+    if (softBreak_ && haveCurrent_) {
+        current_.chop(1);
+        followHead();
+        append(piece);
+        return;
+    }
+    if ((piece.startsWith(u' ') || piece.startsWith(u'\t')) && haveCurrent_) {
+        append(dropsFoldingBlank_ ? piece.mid(1) : piece);
+        return;
+    }
+    completeLine();
+    haveCurrent_ = true;
+    inFirstPhysical_ = true;
+    colon_ = -1;
+    seen_ = 0;
+    quotedPrintable_ = false;
+    passingOver_.clear();
+    counted_ = false;
+    append(piece);
+}
+
+void Unfolder::feed(QStringView piece, bool endsLine)
+{
+    if (atLineStart_)
+        startLine(piece);
+    else
+        append(piece);
+    atLineStart_ = endsLine;
+    if (!endsLine)
+        return;
+    if (inFirstPhysical_) {
+        inFirstPhysical_ = false;
+        // A new card or calendar: its own VERSION line decides.
+        if (current_.startsWith(u"BEGIN:", Qt::CaseInsensitive)) {
+            const QStringView kind = QStringView(current_).mid(6).trimmed();
+            if (kind.compare(u"VCARD", Qt::CaseInsensitive) == 0 || kind.compare(u"VCALENDAR", Qt::CaseInsensitive) == 0)
+                dropsFoldingBlank_ = false;
+        } else if (current_.startsWith(u"VERSION:", Qt::CaseInsensitive)) {
+            dropsFoldingBlank_ = current_.mid(8).trimmed().isEmpty() || escapesOfVersion(current_.mid(8)) == Escapes::Full;
+        }
+    }
+    softBreak_ = passingOver_.isEmpty() && current_.endsWith(u'=') && quotedPrintable_;
+}
+
+void Unfolder::finish()
+{
+    completeLine();
+    atLineStart_ = true;
+    softBreak_ = false;
+}
+
+QStringList Unfolder::take()
+{
+    return std::exchange(done_, {});
+}
+
 namespace {
 
-// What unfolding knows of the head (the text before the first ":") of the
-// logical line it is joining, looked at once for each character it is
-// given: whether it names the quoted-printable encoding (isQuotedPrintable).
-// A line without ":" is all head, however many lines are joined to it.
-class JoinedHead
+// Feeds `unfolder` the physical lines of a text, at most `maxPhysicalLines`
+// of them when that is above 0; `take` after each. Physical lines end at
+// CR LF, LF or CR; a text that ends with a line end has an empty line after
+// it, which changes nothing.
+template <class Take>
+void unfoldText(const QString &text, int maxPhysicalLines, Unfolder &unfolder, Take take)
 {
-public:
-    // A new logical line.
-    void restart()
-    {
-        colon = -1;
-        seen = 0;
-        quotedPrintable = false;
+    int taken = 0;
+    qsizetype start = 0;
+    const qsizetype n = text.size();
+    for (qsizetype i = 0; i <= n; ++i) {
+        if (i < n && text.at(i) != u'\r' && text.at(i) != u'\n')
+            continue;
+        if (maxPhysicalLines > 0 && ++taken > maxPhysicalLines)
+            break;
+        unfolder.feed(QStringView(text).mid(start, i - start));
+        take();
+        if (i + 1 < n && text.at(i) == u'\r' && text.at(i + 1) == u'\n')
+            ++i;
+        start = i + 1;
     }
-    // The logical line, after characters were joined to it (or its last
-    // one taken away).
-    void follow(const QString &line)
-    {
-        seen = std::min(seen, line.size());
-        if (colon >= 0)
-            return;
-        const QLatin1String marker("QUOTED-PRINTABLE");
-        // A name cut by a line's join is found where it ends.
-        const qsizetype from = std::max<qsizetype>(0, seen - (marker.size() - 1));
-        colon = line.indexOf(u':', seen);
-        const qsizetype end = colon < 0 ? line.size() : colon;
-        quotedPrintable = quotedPrintable || QStringView(line).mid(from, end - from).contains(marker, Qt::CaseInsensitive);
-        seen = line.size();
-    }
-    bool namesQuotedPrintable() const { return quotedPrintable; }
-
-private:
-    qsizetype colon = -1;  // -1: not found yet
-    qsizetype seen = 0;    // the characters looked at
-    bool quotedPrintable = false;
-};
+    unfolder.finish();
+    take();
+}
 
 } // namespace
 
 QStringList unfold(const QString &text, int maxPhysicalLines)
 {
-    QString normal = text;
-    normal.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    normal.replace(u'\r', u'\n');
-    QStringList lines;
-    JoinedHead head;          // of the last line
-    bool softBreak = false;   // the last line's quoted-printable value goes on
-    // vCard 3.0 and 4.0 (and iCalendar) fold by adding a blank or a tab that
-    // unfolding drops; vCard 2.1 and vCalendar 1.0 fold before a blank that
-    // belongs to the text, and so do the phones, whatever their VERSION.
-    bool dropsFoldingBlank = false;
-    int taken = 0;
-    for (const QString &raw : normal.split(u'\n')) {
-        if (maxPhysicalLines > 0 && ++taken > maxPhysicalLines)
-            break;
-        if (softBreak && !lines.isEmpty()) {
-            lines.last().chop(1);
-            head.follow(lines.last());
-            lines.last() += raw;
-        } else if ((raw.startsWith(u' ') || raw.startsWith(u'\t')) && !lines.isEmpty()) {
-            lines.last() += dropsFoldingBlank ? raw.mid(1) : raw;
-        } else {
-            lines.append(raw);
-            head.restart();
-            // A new card or calendar: its own VERSION line decides.
-            const QString kind = raw.mid(6).trimmed();
-            if (raw.startsWith(u"BEGIN:", Qt::CaseInsensitive)
-                && (kind.compare(u"VCARD", Qt::CaseInsensitive) == 0
-                    || kind.compare(u"VCALENDAR", Qt::CaseInsensitive) == 0))
-                dropsFoldingBlank = false;
-            else if (raw.startsWith(u"VERSION:", Qt::CaseInsensitive))
-                dropsFoldingBlank = raw.mid(8).trimmed().isEmpty() || escapesOfVersion(raw.mid(8)) == Escapes::Full;
-        }
-        head.follow(lines.last());
-        softBreak = lines.last().endsWith(u'=') && head.namesQuotedPrintable();
-    }
-    lines.removeAll(QString());
-    return lines;
+    Unfolder unfolder;
+    unfoldText(text, maxPhysicalLines, unfolder, [] {});
+    return unfolder.take();
 }
 
 bool isQuotedPrintable(QStringView line)
@@ -249,8 +314,10 @@ std::optional<Line> parse(const QString &line)
         start = semi + 1;
     }
     QString name = parts.takeFirst().trimmed();
-    if (const qsizetype dot = name.lastIndexOf(u'.'); dot >= 0)
+    if (const qsizetype dot = name.lastIndexOf(u'.'); dot >= 0) {
+        result.group = name.left(dot);
         name = name.mid(dot + 1);
+    }
     if (name.isEmpty())
         return std::nullopt;
     result.name = name.toUpper();
@@ -297,42 +364,195 @@ std::optional<Line> parse(const QString &line)
     return result;
 }
 
+// The parts of the object reader, named (not file-local) since the
+// reader's own state holds them.
+namespace ObjectReading {
+
+// parseAll's escapes, line by line: a card's (or calendar's) lines take
+// its escapes once it has ended: those of its last VERSION line, else those
+// of a card without VERSION. They are known once the card has ended (or the
+// text), so its lines take them then, each line once however many VERSION
+// lines the card holds. Lines outside a card have the escapes of a card
+// without VERSION. The lines are added to one list, in which those before
+// released() have their escapes.
+class EscapeStamper
+{
+public:
+    void add(Line line, QList<Line> &lines)
+    {
+        line.escapes = Unversioned;
+        if (line.name == u"BEGIN" && depth_++ == 0) {
+            start_ = lines.size();
+            escapes_ = Unversioned;
+        }
+        if (line.name == u"VERSION" && depth_ > 0)
+            escapes_ = escapesOfVersion(line.value);
+        const bool ends = line.name == u"END" && depth_ > 0 && --depth_ == 0;
+        lines.append(std::move(line));
+        if (ends)
+            stamp(lines);
+        else if (depth_ == 0)
+            start_ = lines.size();
+    }
+    void finish(QList<Line> &lines)
+    {
+        if (depth_ > 0)
+            stamp(lines);
+        depth_ = 0;
+    }
+    qsizetype released() const { return start_; }
+    // The list was emptied of the lines released.
+    void restart() { start_ = 0; }
+
+private:
+    void stamp(QList<Line> &lines)
+    {
+        for (qsizetype i = start_; i < lines.size(); ++i)
+            lines[i].escapes = escapes_;
+        start_ = lines.size();
+    }
+
+    const Escapes Unversioned = escapesOfVersion(QString());
+    qsizetype start_ = 0;
+    int depth_ = 0;
+    Escapes escapes_ = Unversioned;
+};
+
+// objectsOf, line by line.
+class ObjectGrouper
+{
+public:
+    explicit ObjectGrouper(const QString &kind) : kind_(kind) {}
+
+    // A line (copied, or moved when it is given to keep).
+    template <class L>
+    void add(L &&line, QList<Object> &out)
+    {
+        if (is(line, u"BEGIN") && depth_++ == 0) {
+            current_ = Object{};
+            any_ = true;
+            loose_ = Object{};
+        }
+        if (depth_ == 0) {
+            // Lines outside the objects count only while none has begun.
+            if (!any_) {
+                loose_.ended = loose_.ended || is(line, u"END");
+                loose_.lines.append(std::forward<L>(line));
+            }
+            return;
+        }
+        const bool ends = is(line, u"END") && --depth_ == 0;
+        current_.lines.append(std::forward<L>(line));
+        if (ends) {
+            current_.ended = true;
+            out.append(std::exchange(current_, Object{}));
+        }
+    }
+    void finish(QList<Object> &out)
+    {
+        if (depth_ > 0)
+            out.append(std::exchange(current_, Object{}));
+        else if (!any_ && !loose_.lines.isEmpty())
+            out.append(std::exchange(loose_, Object{}));
+        depth_ = 0;
+    }
+
+private:
+    bool is(const Line &line, QStringView name) const
+    {
+        return line.name == name && line.value.trimmed().compare(kind_, Qt::CaseInsensitive) == 0;
+    }
+
+    QString kind_;
+    int depth_ = 0;
+    bool any_ = false;
+    Object current_;
+    Object loose_;
+};
+
+} // namespace ObjectReading
+
 QList<Line> parseAll(const QString &text)
 {
     QList<Line> lines;
-    // The card or calendar the lines belong to: where it began, how deep
-    // its nested objects go, and its escapes: those of its last VERSION
-    // line, else those of a card without VERSION. They are known once the
-    // card has ended (or the text), so its lines take them then, each line
-    // once however many VERSION lines the card holds. Lines outside a card
-    // have the escapes of a card without VERSION.
-    const Escapes unversioned = escapesOfVersion(QString());
-    qsizetype objectStart = 0;
-    int depth = 0;
-    Escapes escapes = unversioned;
-    const auto stampObject = [&lines, &objectStart, &escapes] {
-        for (qsizetype i = objectStart; i < lines.size(); ++i)
-            lines[i].escapes = escapes;
-    };
-    for (const QString &raw : unfold(text)) {
-        std::optional<Line> line = parse(raw);
-        if (!line)
-            continue;
-        if (line->name == u"BEGIN" && depth++ == 0) {
-            objectStart = lines.size();
-            escapes = unversioned;
-        }
-        if (line->name == u"VERSION" && depth > 0)
-            escapes = escapesOfVersion(line->value);
-        line->escapes = unversioned;
-        const bool ends = line->name == u"END" && depth > 0 && --depth == 0;
-        lines.append(std::move(*line));
-        if (ends)
-            stampObject();
-    }
-    if (depth > 0)
-        stampObject();
+    ObjectReading::EscapeStamper stamper;
+    Unfolder unfolder;
+    // Each line parsed as soon as it is unfolded.
+    unfoldText(text, 0, unfolder, [&] {
+        for (const QString &raw : unfolder.take())
+            if (std::optional<Line> line = parse(raw))
+                stamper.add(std::move(*line), lines);
+    });
+    stamper.finish(lines);
     return lines;
+}
+
+QList<Object> objectsOf(const QList<Line> &lines, const QString &kind)
+{
+    QList<Object> objects;
+    ObjectReading::ObjectGrouper grouper(kind);
+    for (const Line &line : lines)
+        grouper.add(line, objects);
+    grouper.finish(objects);
+    return objects;
+}
+
+struct ObjectReader::State
+{
+    explicit State(const QString &kind) : grouper(kind) {}
+    ObjectReading::EscapeStamper stamper;
+    ObjectReading::ObjectGrouper grouper;
+    QList<Line> lines;
+    qsizetype grouped = 0;
+    QList<Object> done;
+
+    // The lines that have their escapes into objects.
+    void group()
+    {
+        // The lines are not needed once grouped.
+        for (; grouped < stamper.released(); ++grouped)
+            grouper.add(std::move(lines[grouped]), done);
+        if (grouped == lines.size()) {
+            lines.clear();
+            grouped = 0;
+            stamper.restart();
+        }
+    }
+};
+
+ObjectReader::ObjectReader(const QString &kind) : state_(std::make_unique<State>(kind)) {}
+
+ObjectReader::~ObjectReader() = default;
+
+void ObjectReader::add(Line line)
+{
+    state_->stamper.add(std::move(line), state_->lines);
+    state_->group();
+}
+
+void ObjectReader::finish()
+{
+    state_->stamper.finish(state_->lines);
+    state_->group();
+    state_->grouper.finish(state_->done);
+}
+
+QList<Object> ObjectReader::take()
+{
+    return std::exchange(state_->done, {});
+}
+
+QList<Object> objectsOfText(const QString &text, const QString &kind)
+{
+    ObjectReader reader(kind);
+    Unfolder unfolder;
+    unfoldText(text, 0, unfolder, [&] {
+        for (const QString &raw : unfolder.take())
+            if (std::optional<Line> line = parse(raw))
+                reader.add(std::move(*line));
+    });
+    reader.finish();
+    return reader.take();
 }
 
 namespace {
@@ -366,31 +586,6 @@ bool sameContent(const QString &a, const QString &b)
             return false;
     }
     return true;
-}
-
-QList<Object> objectsOf(const QList<Line> &lines, const QString &kind)
-{
-    const auto is = [&kind](const Line &line, QStringView name) {
-        return line.name == name && line.value.trimmed().compare(kind, Qt::CaseInsensitive) == 0;
-    };
-    QList<Object> objects;
-    int depth = 0;
-    for (const Line &line : lines) {
-        if (is(line, u"BEGIN") && depth++ == 0)
-            objects.append(Object{});
-        if (depth == 0)
-            continue;
-        objects.last().lines.append(line);
-        if (is(line, u"END") && --depth == 0)
-            objects.last().ended = true;
-    }
-    if (objects.isEmpty() && !lines.isEmpty()) {
-        Object all{lines, false};
-        for (const Line &line : lines)
-            all.ended = all.ended || is(line, u"END");
-        objects.append(all);
-    }
-    return objects;
 }
 
 QString escapeText(const QString &value)

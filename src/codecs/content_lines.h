@@ -45,11 +45,13 @@
 // of UTF-8 without cutting a character.
 
 #include <QByteArray>
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
 #include <QStringView>
 
+#include <memory>
 #include <optional>
 
 namespace ContentLines {
@@ -64,6 +66,7 @@ Escapes escapesOfVersion(const QString &version);
 struct Line
 {
     QString name;                           // upper case, group prefix removed
+    QString group;                          // the group prefix ("item1" of "item1.TEL"), as written
     QList<QPair<QString, QString>> params;  // name upper case; a bare 2.1 parameter has the name "TYPE"
     QString value;                          // decoded (see above), still escaped
     // The character set (or "BASE64") the value could not be decoded from;
@@ -85,6 +88,61 @@ struct Line
 // `maxPhysicalLines` above 0 only the first that many lines of the text are
 // taken.
 QStringList unfold(const QString &text, int maxPhysicalLines = 0);
+
+// Unfolding as the lines come, one physical line (or a piece of one) at a
+// time, as a file is read: unfold() is this over a whole text. The values
+// of the properties named in `passedOver` (upper case: pictures, sounds,
+// keys) are passed over as they come and never held: their line comes out
+// with an empty value, however long the value was, and the values that held
+// anything are counted by property.
+class Unfolder
+{
+public:
+    explicit Unfolder(const QStringList &passedOver = {});
+
+    // The next piece of the current physical line (without its line end);
+    // `endsLine` when the line ends after it. A piece that does not end its
+    // line is never empty.
+    void feed(QStringView piece, bool endsLine = true);
+    // The text has ended: the last logical line is complete.
+    void finish();
+    // The logical lines completed since the last call (never an empty one).
+    QStringList take();
+    // The characters held of the logical line being joined.
+    qsizetype pending() const { return current_.size(); }
+    // The values of `property` that were passed over.
+    int passedOver(const QString &property) const { return passedOverCounts_.value(property); }
+
+private:
+    void startLine(QStringView piece);
+    void append(QStringView piece);
+    void completeLine();
+    // Looks at the characters of the current line that were not looked at
+    // yet for the end of its name and the quoted-printable encoding.
+    void followHead();
+    void countPassedOver(bool anything);
+
+    QStringList passedOver_;
+    QHash<QString, int> passedOverCounts_;
+    QStringList done_;
+    QString current_;
+    bool haveCurrent_ = false;
+    bool atLineStart_ = true;
+    bool inFirstPhysical_ = false; // the current logical line is still on its first physical line
+    bool softBreak_ = false;       // the last line's quoted-printable value goes on
+    // vCard 3.0 and 4.0 (and iCalendar) fold by adding a blank or a tab that
+    // unfolding drops; vCard 2.1 and vCalendar 1.0 fold before a blank that
+    // belongs to the text, and so do the phones, whatever their VERSION.
+    bool dropsFoldingBlank_ = false;
+    // What is known of the current line's head (the text before its first
+    // ":"), each character looked at once: a line without ":" is all head,
+    // however many lines are joined to it.
+    qsizetype colon_ = -1;  // -1: not found yet
+    qsizetype seen_ = 0;
+    bool quotedPrintable_ = false;
+    QString passingOver_;  // the property whose value the current line passes over
+    bool counted_ = false; // that value held anything, and was counted
+};
 // Whether a line's parameters (the text before its first ":") name the
 // quoted-printable encoding.
 bool isQuotedPrintable(QStringView line);
@@ -122,6 +180,28 @@ struct Object
 // objects are left out. Lines with no BEGIN of the kind at all are one
 // object, ended when an END of the kind is among them.
 QList<Object> objectsOf(const QList<Line> &lines, const QString &kind);
+// The same of a text's lines (parseAll), each line parsed as it is unfolded.
+QList<Object> objectsOfText(const QString &text, const QString &kind);
+
+// parseAll and objectsOf as the lines come, for a file read card by card:
+// each parsed line is added, and every object of `kind` is handed out
+// once it has ended (with its lines' escapes), the last one without END
+// and the lone object of a text without any BEGIN of the kind at finish.
+class ObjectReader
+{
+public:
+    explicit ObjectReader(const QString &kind);
+    ~ObjectReader();
+
+    void add(Line line);
+    void finish();
+    // The objects completed since the last call.
+    QList<Object> take();
+
+private:
+    struct State;
+    std::unique_ptr<State> state_;
+};
 
 // TEXT value escaping (Full: vCard 3.0 and 4.0, iCalendar).
 QString escapeText(const QString &value);

@@ -59,15 +59,67 @@ struct Parsed
     icalcomponent *cut = nullptr;
 };
 
-void parse(const QByteArray &text, Parsed &parsed)
+// Whether a content line begins or ends a VTIMEZONE or another
+// component: +1, -1, 0 when it does neither.
+struct Boundary
+{
+    int depth = 0;
+    bool zone = false;
+};
+
+Boundary boundaryOf(const char *line)
+{
+    const QByteArrayView text = QByteArrayView(line).trimmed();
+    const qsizetype colon = text.indexOf(':');
+    if (colon < 0)
+        return {};
+    const QByteArrayView name = text.first(colon).trimmed();
+    const bool begins = name.compare("BEGIN", Qt::CaseInsensitive) == 0;
+    if (!begins && name.compare("END", Qt::CaseInsensitive) != 0)
+        return {};
+    return {begins ? 1 : -1, text.sliced(colon + 1).trimmed().compare("VTIMEZONE", Qt::CaseInsensitive) == 0};
+}
+
+// The time zones (VTIMEZONE) of the top-level components are parsed on
+// their own and handed to `zoneParsed` with the place of their top-level
+// component, then freed: libical keeps a table of the zones of a
+// component, which it empties in time growing with the square of their
+// number (a file of 20 000 zones took seconds), and zones kept to the end
+// take memory that events alone do not.
+void parse(const QByteArray &text, Parsed &parsed,
+           const std::function<void(std::size_t top, icalcomponent *zone)> &zoneParsed)
 {
     LineSource source{text.constData()};
     icalparser_set_gen_data(parsed.parser.get(), &source);
+    int depth = 0;      // of the components open in the main parser
+    int zoneDepth = 0;  // of those open in the zone being read, if any
+    std::unique_ptr<icalparser, FreeParser> zone;
     char *line = nullptr;
     do {
         line = icalparser_get_line(parsed.parser.get(), nextLine);
-        if (icalcomponent *c = icalparser_add_line(parsed.parser.get(), line))
-            parsed.complete.emplace_back(c);
+        const Boundary boundary = line ? boundaryOf(line) : Boundary();
+        if (!zone && depth > 0 && boundary.depth > 0 && boundary.zone)
+            zone.reset(icalparser_new());
+        if (zone && line) {
+            zoneDepth += boundary.depth;
+            if (const Component complete{icalparser_add_line(zone.get(), line)})
+                zoneParsed(parsed.complete.size(), complete.get());
+            if (zoneDepth <= 0) {
+                zone.reset();
+                zoneDepth = 0;
+            }
+        } else {
+            // The text ends inside a zone: what there is of it (the parser keeps it).
+            if (zone)
+                if (icalcomponent *cut = icalparser_clean(zone.get()))
+                    zoneParsed(parsed.complete.size(), cut);
+            zone.reset();
+            depth = std::max(0, depth + boundary.depth);
+            if (icalcomponent *c = icalparser_add_line(parsed.parser.get(), line)) {
+                parsed.complete.emplace_back(c);
+                depth = 0;
+            }
+        }
         if (line)
             icalmemory_free_buffer(line);
     } while (line);
@@ -100,8 +152,8 @@ std::optional<short> onlyValue(const short *values)
 // The zone a date-time of a property is given in.
 struct Zone
 {
-    icaltimezone *file = nullptr;  // a VTIMEZONE of the file
-    QTimeZone known;               // a zone the system knows by the TZID
+    std::shared_ptr<const CalendarZones::ZoneRules> file;  // a VTIMEZONE of the file
+    QTimeZone known;                                       // a zone the system knows by the TZID
 };
 
 // The zone the system knows by `name`, as an IANA zone or a Windows zone
@@ -117,31 +169,30 @@ QTimeZone systemZoneNamed(const QByteArray &name)
 }
 
 // The zones the times of a calendar are given in, by TZID: those it
-// defines, each read through the folder read's zones, and the others it
-// names, each looked up once.
+// defines, and the others it names, each looked up once.
 using Zones = QHash<QByteArray, Zone>;
 
-Zones zonesOf(icalcomponent *calendar, CalendarZones::ZoneCache &cache, QList<ZoneNotRead> *notRead)
+// A zone a calendar defines, read into `zones` unless they hold its TZID;
+// one not read is named in `notRead` once a file (`named` holds their
+// TZIDs).
+void addZone(Zones &zones, icalcomponent *vtimezone, QSet<QString> &named, QList<ZoneNotRead> *notRead)
 {
-    Zones zones;
-    for (icalcomponent *c = icalcomponent_get_first_component(calendar, ICAL_VTIMEZONE_COMPONENT); c;
-         c = icalcomponent_get_next_component(calendar, ICAL_VTIMEZONE_COMPONENT)) {
-        icalproperty *tzid = icalcomponent_get_first_property(c, ICAL_TZID_PROPERTY);
-        const char *id = tzid ? icalproperty_get_tzid(tzid) : nullptr;
-        if (!id || !*id || zones.contains(id))
-            continue;
-        Zone zone;
-        zone.file = cache.zoneOf(c);
-        if (!zone.file) {
-            zone.known = systemZoneNamed(id);
-            const ZoneNotRead note{QString::fromUtf8(id), zone.known.isValid()};
-            const auto named = [&note](const ZoneNotRead &n) { return n.tzid == note.tzid; };
-            if (notRead && std::none_of(notRead->cbegin(), notRead->cend(), named))
-                notRead->append(note);
+    icalproperty *tzid = icalcomponent_get_first_property(vtimezone, ICAL_TZID_PROPERTY);
+    const char *id = tzid ? icalproperty_get_tzid(tzid) : nullptr;
+    if (!id || !*id || zones.contains(id))
+        return;
+    Zone zone;
+    if (std::optional<CalendarZones::ZoneRules> rules = CalendarZones::ZoneRules::of(vtimezone)) {
+        zone.file = std::make_shared<const CalendarZones::ZoneRules>(std::move(*rules));
+    } else {
+        zone.known = systemZoneNamed(id);
+        const QString name = QString::fromUtf8(id);
+        if (notRead && !named.contains(name)) {
+            named.insert(name);
+            notRead->append({name, zone.known.isValid()});
         }
-        zones.insert(id, zone);
     }
-    return zones;
+    zones.insert(id, zone);
 }
 
 Zone zoneOf(icalproperty *property, Zones &zones)
@@ -172,10 +223,12 @@ QDateTime localOf(const icaltimetype &t, const Zone &zone)
         return QDateTime();
     if (icaltime_is_utc(t))
         return QDateTime(date, time, Qt::UTC).toLocalTime();
-    if (zone.file)
-        return QDateTime::fromSecsSinceEpoch(icaltime_as_timet_with_zone(t, zone.file));
+    if (zone.file) {
+        const qint64 wall = CalendarZones::secondsOf(t);
+        return QDateTime::fromSecsSinceEpoch(wall - zone.file->offsetAtWallClock(wall));
+    }
     if (zone.known.isValid())
-        return QDateTime(date, time, zone.known).toLocalTime();
+        return WallClock::zoneTime(date, time, zone.known).toLocalTime();
     // Floating: the wall clock's, a time the clocks skip included.
     return WallClock::localTime(date, time);
 }
@@ -217,7 +270,7 @@ struct Reading
 {
     Zones *zones = nullptr;
     int limit = 0;
-    QDeadlineTimer countingDeadline;
+    const FolderRead *folder = nullptr;  // its counting time
     const Moved *moved = nullptr;
 };
 
@@ -281,19 +334,17 @@ bool slowToCount(const icalrecurrencetype &rule)
 // libical compares the occurrences with.
 icalrecurrencetype wallClockUntil(icalrecurrencetype rule, const Zone &zone)
 {
-    if (zone.file || !icaltime_is_utc(rule.until))
+    if (!icaltime_is_utc(rule.until))
         return rule;
-    const icaltimetype u = rule.until;
-    const QDateTime utc(QDate(u.year, u.month, u.day), QTime(u.hour, u.minute, u.second), Qt::UTC);
-    const QDateTime wall = zone.known.isValid() ? utc.toTimeZone(zone.known) : utc.toLocalTime();
-    icaltimetype t = icaltime_null_time();
-    t.year = wall.date().year();
-    t.month = wall.date().month();
-    t.day = wall.date().day();
-    t.hour = wall.time().hour();
-    t.minute = wall.time().minute();
-    t.second = wall.time().second();
-    rule.until = t;
+    const qint64 instant = CalendarZones::secondsOf(rule.until);
+    int offset = 0;
+    if (zone.file) {
+        offset = zone.file->offsetAtInstant(instant);
+    } else {
+        const QDateTime utc = QDateTime::fromSecsSinceEpoch(instant, Qt::UTC);
+        offset = zone.known.isValid() ? zone.known.offsetFromUtc(utc) : utc.toLocalTime().offsetFromUtc();
+    }
+    rule.until = CalendarZones::timeOf(instant + offset);
     return rule;
 }
 
@@ -306,15 +357,15 @@ std::optional<QList<QDateTime>> occurrencesOf(icalcomponent *event, icalproperty
 {
     // Every path looks at the deadline: a series of dates alone may hold
     // tens of thousands of them.
-    const QDeadlineTimer &deadline = reading.countingDeadline;
-    if (deadline.hasExpired())
+    const auto timeOver = [&reading] { return reading.folder->countingTimeOver(); };
+    if (timeOver())
         return std::nullopt;
     const Zone zone = zoneOf(start, *reading.zones);
     const QList<QDateTime> moved = reading.moved->value(uidOf(event));
     QSet<QDateTime> removed(moved.cbegin(), moved.cend());
     QSet<QDate> removedDays;
     for (icalproperty *p : propertiesOf(event, ICAL_EXDATE_PROPERTY)) {
-        if (deadline.hasExpired())
+        if (timeOver())
             return std::nullopt;
         const icaltimetype t = icalproperty_get_exdate(p);
         if (t.is_date)
@@ -329,12 +380,15 @@ std::optional<QList<QDateTime>> occurrencesOf(icalcomponent *event, icalproperty
     if (rule) {
         if (slowToCount(*rule))
             return std::nullopt;
-        first.zone = zone.file;
+        // A UTC start's occurrences are UTC; the others are wall-clock
+        // times, the zone applied to each.
+        if (!icaltime_is_utc(first))
+            first.zone = nullptr;
         icalrecur_iterator *it = icalrecur_iterator_new(wallClockUntil(*rule, zone), first);
         if (!it)
             return std::nullopt;
         bool complete = false;
-        while (all.size() <= reading.limit && !deadline.hasExpired()) {
+        while (all.size() <= reading.limit && !timeOver()) {
             const icaltimetype t = icalrecur_iterator_next(it);
             if (icaltime_is_null_time(t)) {
                 complete = true;
@@ -352,7 +406,7 @@ std::optional<QList<QDateTime>> occurrencesOf(icalcomponent *event, icalproperty
     QSet<QDateTime> taken(all.cbegin(), all.cend());
     for (icalproperty *p : propertiesOf(event, ICAL_RDATE_PROPERTY)) {
         // More than the limit, or out of time: not counted.
-        if (all.size() > reading.limit || deadline.hasExpired())
+        if (all.size() > reading.limit || timeOver())
             return std::nullopt;
         const icaldatetimeperiodtype value = icalproperty_get_rdate(p);
         const icaltimetype t = icaltime_is_null_time(value.time) ? value.period.start : value.time;
@@ -365,6 +419,18 @@ std::optional<QList<QDateTime>> occurrencesOf(icalcomponent *event, icalproperty
         return std::nullopt;
     std::sort(all.begin(), all.end());
     return all;
+}
+
+// The end a DURATION gives after `start`; none when it goes back, or past
+// the last year a calendar writes.
+QDateTime endAfter(const QDateTime &start, const icaldurationtype &d)
+{
+    if (icaldurationtype_is_bad_duration(d) || d.is_neg)
+        return QDateTime();
+    const qint64 seconds =
+        ((qint64(d.weeks) * 7 + d.days) * 24 + d.hours) * 3600 + qint64(d.minutes) * 60 + qint64(d.seconds);
+    const QDateTime end = start.addSecs(seconds);
+    return end.isValid() && end.date().year() <= 9999 ? end : QDateTime();
 }
 
 std::optional<ReadAppointment> appointmentOf(icalcomponent *event, const Reading &reading)
@@ -385,8 +451,7 @@ std::optional<ReadAppointment> appointmentOf(icalcomponent *event, const Reading
         a.End = localOf(end, icalproperty_get_dtend(end), *reading.zones);
     if (!a.End.isValid())
         if (icalproperty *duration = icalcomponent_get_first_property(event, ICAL_DURATION_PROPERTY))
-            if (const icaldurationtype d = icalproperty_get_duration(duration); !icaldurationtype_is_bad_duration(d))
-                a.End = a.Start.addSecs(icaldurationtype_as_int(d));
+            a.End = endAfter(a.Start, icalproperty_get_duration(duration));
     if (!a.End.isValid())
         a.End = first.is_date ? a.Start.addDays(1) : a.Start;
 
@@ -431,12 +496,15 @@ QString nameOf(icalcomponent *event)
 
 } // namespace
 
-FolderRead::FolderRead(QDeadlineTimer countingDeadline)
-    : countingDeadline(countingDeadline), zones_(std::make_unique<CalendarZones::ZoneCache>())
+FolderRead::FolderRead(QDeadlineTimer countingDeadline, Clock clock)
+    : countingDeadline_(countingDeadline), clock_(std::move(clock))
 {
 }
 
-FolderRead::~FolderRead() = default;
+bool FolderRead::countingTimeOver() const
+{
+    return clock_ ? clock_() >= countingDeadline_.deadlineNSecs() : countingDeadline_.hasExpired();
+}
 
 QList<ReadAppointment> appointmentsOf(const QString &text, int occurrenceLimit, QDeadlineTimer countingDeadline,
                                       QString *error, QList<PassedOver> *passedOver)
@@ -455,26 +523,38 @@ QList<ReadAppointment> appointmentsOf(const QString &text, int occurrenceLimit, 
     };
     // A file libical cannot read is an error of that file, never the program's end.
     icalerror_set_errors_are_fatal(0);
+    // The zones of each top-level component, read as the text is parsed.
+    std::vector<Zones> zonesOfTop;
+    QSet<QString> named;
     Parsed parsed;
-    parse(text.toUtf8(), parsed);
+    parse(text.toUtf8(), parsed, [&](std::size_t top, icalcomponent *zone) {
+        if (zonesOfTop.size() <= top)
+            zonesOfTop.resize(top + 1);
+        addZone(zonesOfTop[top], zone, named, zonesNotRead);
+    });
     QList<icalcomponent *> tops;
     for (const Component &c : parsed.complete)
         tops.append(c.get());
     if (parsed.cut)
         tops.append(parsed.cut);
+    // Each calendar with its zones: those of its top-level component, and
+    // any left in it.
     QList<icalcomponent *> calendars;
-    for (icalcomponent *top : tops) {
-        if (icalcomponent_isa(top) == ICAL_VCALENDAR_COMPONENT)
-            calendars.append(top);
-        else if (icalcomponent_isa(top) == ICAL_XROOT_COMPONENT)
-            calendars += componentsOf(top, ICAL_VCALENDAR_COMPONENT);
+    QList<Zones> zones;
+    for (qsizetype t = 0; t < tops.size(); ++t) {
+        icalcomponent *top = tops.at(t);
+        const QList<icalcomponent *> ofTop = icalcomponent_isa(top) == ICAL_VCALENDAR_COMPONENT ? QList{top}
+            : icalcomponent_isa(top) == ICAL_XROOT_COMPONENT ? componentsOf(top, ICAL_VCALENDAR_COMPONENT)
+                                                             : QList<icalcomponent *>();
+        for (icalcomponent *calendar : ofTop) {
+            calendars.append(calendar);
+            zones.append(std::size_t(t) < zonesOfTop.size() ? zonesOfTop[std::size_t(t)] : Zones());
+            for (icalcomponent *zone : componentsOf(calendar, ICAL_VTIMEZONE_COMPONENT))
+                addZone(zones.last(), zone, named, zonesNotRead);
+        }
     }
     if (calendars.isEmpty())
         return fail("no iCalendar object in the file");
-
-    QList<Zones> zones;
-    for (icalcomponent *calendar : calendars)
-        zones.append(zonesOf(calendar, folderRead.zones(), zonesNotRead));
 
     Moved moved;
     for (qsizetype i = 0; i < calendars.size(); ++i)
@@ -487,7 +567,7 @@ QList<ReadAppointment> appointmentsOf(const QString &text, int occurrenceLimit, 
     bool anyEvent = false;
     for (qsizetype i = 0; i < calendars.size(); ++i) {
         icalcomponent *calendar = calendars.at(i);
-        const Reading reading{&zones[i], occurrenceLimit, folderRead.countingDeadline, &moved};
+        const Reading reading{&zones[i], occurrenceLimit, &folderRead, &moved};
         for (icalcomponent *event : componentsOf(calendar, ICAL_VEVENT_COMPONENT)) {
             anyEvent = true;
             // What is left of an event the file ends in may lack its end,

@@ -6,15 +6,17 @@
 //
 // Times: a whole-day (DATE) value is 00:00 local time; a UTC time, and a
 // time whose TZID names a VTIMEZONE of the file, are turned into local
-// time by that zone's rules; a TZID the file does not define is looked up
-// as an IANA zone, then as a Windows zone name ("Eastern Standard Time");
-// an unknown one, and a floating time, is taken as local time (a time the
-// clocks skip keeps its wall-clock time: outlook/wall_clock.h). A
-// VTIMEZONE whose rules are not those of a time zone (its offset changing
-// more than a few times a year: CalendarZones) is not read: its TZID is
-// then looked up as one the file does not define, and the zone is named. The end is
-// DTEND, else the start plus DURATION, else the start (a whole-day start:
-// the next day). An event with a VALARM has a reminder. A moved
+// time by that zone's rules (CalendarZones); a TZID the file does not
+// define is looked up as an IANA zone, then as a Windows zone name
+// ("Eastern Standard Time"); an unknown one, and a floating time, is taken
+// as local time. A time the clocks skip takes the offset before the
+// change, one they go through twice its first occurrence (RFC 5545 3.3.5;
+// outlook/wall_clock.h). A VTIMEZONE whose rules are not those of a time
+// zone (its offset changing more than a few times a year) is not read: its
+// TZID is then looked up as one the file does not define, and the zone is
+// named. The end is DTEND, else the start plus DURATION (one that goes
+// back, or past the year 9999, is none), else the start (a whole-day
+// start: the next day). An event with a VALARM has a reminder. A moved
 // occurrence (a VEVENT with RECURRENCE-ID) is an appointment of its own
 // and an exception of its series.
 //
@@ -30,11 +32,7 @@
 #include <QList>
 #include <QString>
 
-#include <memory>
-
-namespace CalendarZones {
-class ZoneCache;
-}
+#include <functional>
 
 struct ReadAppointment
 {
@@ -64,8 +62,7 @@ struct PassedOver
 };
 
 // A time zone a file defines that is not read (its rules are not those of
-// a time zone, or the folder's zones are too many to expand), and what its
-// times are taken in instead.
+// a time zone), and what its times are taken in instead.
 struct ZoneNotRead
 {
     QString tzid;
@@ -79,22 +76,20 @@ struct ZoneNotRead
 // last year: a sub-daily rule with BY parts, the slowest, is never counted.
 inline constexpr qint64 CountingBudgetMs = 2000;
 
-// What the files of one folder read share: the time the series may take
-// to count, and the time zones the files define, each definition read and
-// expanded once however many files hold it.
+// What the files of one folder read share: the time their series may take
+// to count, read on the system's steady clock or on a clock of the
+// caller's (nanoseconds, as QDeadlineTimer counts them).
 class FolderRead
 {
 public:
-    explicit FolderRead(QDeadlineTimer countingDeadline = QDeadlineTimer(CountingBudgetMs));
-    FolderRead(const FolderRead &) = delete;
-    FolderRead &operator=(const FolderRead &) = delete;
-    ~FolderRead();
+    using Clock = std::function<qint64()>;
+    explicit FolderRead(QDeadlineTimer countingDeadline = QDeadlineTimer(CountingBudgetMs), Clock clock = {});
 
-    QDeadlineTimer countingDeadline;
-    CalendarZones::ZoneCache &zones() { return *zones_; }
+    bool countingTimeOver() const;
 
 private:
-    std::unique_ptr<CalendarZones::ZoneCache> zones_;
+    QDeadlineTimer countingDeadline_;
+    Clock clock_;
 };
 
 // Every appointment of `text`, with the occurrences of series that end

@@ -1,56 +1,101 @@
 #pragma once
 // The time zones (VTIMEZONE) of calendar files, for the calendar file
-// reader. libical turns a time of a zone into UTC by expanding every
-// change of the zone's offset from the zone's first one to some years past
-// the time: a definition whose rules change the offset every hour, minute
-// or second, or on a day that never comes, keeps it expanding for minutes
-// or without end; and a definition read again for every file of a folder
-// is expanded again each time. So a definition is first weighed, and read
-// once per folder read.
+// reader. A zone as calendar programs write it changes its offset by a
+// yearly rule or two (a day of one month: "the last Sunday of March") and
+// on a few single dates (each observance's DTSTART, its RDATEs). Such a
+// zone is read into its rules once and evaluated for the one time asked:
+// the latest onset at or before that time, looked for from that time's
+// year backwards, never by expanding every change from the zone's first
+// one. So a time costs the same in 1601, 2030 or 9999, and a zone costs
+// what reading its text costs. A definition of other rules (a change every
+// hour, on every day of a month, on a day that never comes, more than a
+// few changes a year) is not read.
+//
+// Times are counted in seconds from 1970-01-01 00:00 of the proleptic
+// Gregorian calendar with a year 0, as iCalendar writes years 0000 to
+// 9999: a wall-clock time of a zone ("wall"), or an instant (UTC).
 
-#include <QByteArray>
-#include <QHash>
+#include <QtGlobal>
 
 #include <libical/ical.h>
 
+#include <array>
+#include <optional>
+#include <vector>
+
 namespace CalendarZones {
 
-// What a time zone is: its offset changes a few times a year at most (rules
-// that repeat yearly, each on a day most years have, or single dates),
-// and no more than this many times from its first change to the last year
-// libical expands (a zone of two rules starting in 1601, as Outlook writes
-// it, has about 2 000).
+// The most changes a time zone makes in a year: by one rule, by its single
+// dates, or the rules at work in one year.
 inline constexpr int MostChangesPerYear = 6;
-inline constexpr int MostChanges = 2500;
-// The changes the zones of one folder read may bring in all: a few
-// seconds of libical's expanding at most (times of this century take it
-// a quarter of that or less).
-inline constexpr int MostChangesPerRead = 200000;
 
-// The changes a VTIMEZONE brings up to the last year libical expands
-// (counted from its rules, not expanded), or -1 when its rules are not
-// those of a time zone.
-int changesOf(icalcomponent *vtimezone);
+// The seconds of a date and a second of its day; of a libical time as it
+// is written (its zone, if any, not applied).
+qint64 secondsOf(qint64 year, int month, int day, int secondOfDay);
+qint64 secondsOf(const icaltimetype &t);
+// The floating libical time of `seconds`.
+icaltimetype timeOf(qint64 seconds);
 
-// The zones of the files of one folder read: a definition met again (the
-// same TZID and rules) is the same libical zone, expanded once.
-class ZoneCache
+class ZoneRules
 {
 public:
-    ZoneCache() = default;
-    ZoneCache(const ZoneCache &) = delete;
-    ZoneCache &operator=(const ZoneCache &) = delete;
-    ~ZoneCache();
+    // The rules of `vtimezone`; nullopt when they are not those of a time zone.
+    static std::optional<ZoneRules> of(icalcomponent *vtimezone);
 
-    // The zone of `vtimezone`; null when its rules are not those of a time
-    // zone, or when the read's changes (MostChangesPerRead) are spent.
-    icaltimezone *zoneOf(icalcomponent *vtimezone);
-    // The changes the zones read so far bring.
-    int changes() const { return changes_; }
+    // The offset from UTC, in seconds, of a wall-clock time of the zone. A
+    // time the clocks skip takes the offset before the change, a time they
+    // go through twice its first (RFC 5545 3.3.5); a time before the zone's
+    // first onset the offset that onset changes from.
+    int offsetAtWallClock(qint64 wall) const;
+    // The offset from UTC in force at an instant.
+    int offsetAtInstant(qint64 instant) const;
+
+    // A yearly rule of an observance: its onsets after the observance's DTSTART.
+    struct Rule
+    {
+        int from = 0;  // the observance's TZOFFSETFROM and TZOFFSETTO
+        int to = 0;
+        qint64 start = 0;  // the observance's DTSTART (wall)
+        qint64 startYear = 0;
+        int month = 1;
+        int interval = 1;
+        int secondOfDay = 0;
+        // The years after which the days it takes repeat, in its intervals.
+        int cycle = 1;
+        // The days of its month it takes (bit d for day d), by the weekday
+        // of the month's first day (0 Sunday) and whether the month is a
+        // February of 29 days.
+        std::array<std::array<quint32, 2>, 7> days{};
+        // Its last onset (wall), by UNTIL or COUNT; none: it goes on.
+        std::optional<qint64> last;
+    };
+    // An onset that is a single date: a DTSTART, an RDATE, the last onset
+    // of a rule that ends.
+    struct Onset
+    {
+        qint64 instant = 0;
+        int from = 0;
+        int to = 0;
+    };
 
 private:
-    QHash<QByteArray, icaltimezone *> zones_;  // by definition; null: not read
-    int changes_ = 0;
+    // The rules at work from a year to the next span's.
+    struct Span
+    {
+        qint64 fromYear = 0;
+        std::vector<int> rules;
+    };
+    // The latest onset of the rules at work around `year` (a year either
+    // side) that is not after `latestWall`(from, to), the wall time an
+    // onset of an observance of these offsets may have at most.
+    template <typename LatestWall>
+    std::optional<Onset> latestRuleOnset(qint64 year, const LatestWall &latestWall) const;
+
+    std::vector<Onset> singles_;  // by instant
+    std::vector<Rule> rules_;
+    std::vector<Span> spans_;     // by year
+    int before_ = 0;              // the offset before the first onset
+    int leastAfter_ = 0;          // of the single onsets: the least max(from, to)
 };
 
 } // namespace CalendarZones

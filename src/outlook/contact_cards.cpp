@@ -92,9 +92,13 @@ ReadContact contactOfCard(const QList<ContentLines::Line> &lines)
     QString yearless;
     CardFields::NumberPlacer numbers({&c.HomeTelephoneNumber, &c.BusinessTelephoneNumber, &c.MobileTelephoneNumber,
                                       &c.BusinessFaxNumber, &c.HomeFaxNumber});
+    const QHash<QString, QString> labels = CardFields::groupLabels(lines);
+    CardFields::UnplacedFields unplaced;
     for (const ContentLines::Line &line : lines) {
         const QString value = ContentLines::textOf(line);
         read.group = read.group || CardFields::isGroupKind(line.name, value);
+        if (unplaced.take(line))
+            continue;
         if (line.name == u"N" && !haveN) {
             const QStringList parts = ContentLines::partsOf(line);
             c.LastName = parts.value(0);
@@ -120,7 +124,7 @@ ReadContact contactOfCard(const QList<ContentLines::Line> &lines)
                 t = t.trimmed();
             // A tel: URI stays whole: the cleaning for the phone reads its
             // context and its extension (phonebook/numbers_for_phone.h).
-            numbers.add(CardFields::numberKindOf(types), value);
+            numbers.add(CardFields::numberKindOf(types), value, CardFields::numberLabelOf(line, labels));
         } else if (line.name == u"EMAIL") {
             (line.hasType(QStringLiteral("PREF")) || !line.param(QStringLiteral("PREF")).isEmpty() ? prefEmails : emails)
                 .append(value);
@@ -172,6 +176,8 @@ ReadContact contactOfCard(const QList<ContentLines::Line> &lines)
     }
     for (const QString &number : lostNumbers)
         read.notTaken.append(CardFields::notTakenNumber(name, number));
+    for (const CardFields::NumberMove &move : numbers.moves())
+        read.notTaken.append(CardFields::storedAsAnotherKind(name, move));
     for (const QString &number : numbers.pagers())
         read.notTaken.append(CardFields::notTakenPager(name, number));
     for (const ContentLines::Line *other : std::as_const(addresses))
@@ -181,6 +187,8 @@ ReadContact contactOfCard(const QList<ContentLines::Line> &lines)
         read.notTaken.append(CardFields::notTakenEmail(name, email));
     if (!yearless.isEmpty())
         read.notTaken.append(CardFields::notTakenYearlessBirthday(name, yearless));
+    if (!unplaced.names().isEmpty())
+        read.notTaken.append(CardFields::notTakenFields(name, unplaced.names()));
     for (const QString &charset : std::as_const(undecoded))
         read.notTaken.append(CardFields::undecodedValue(name, charset));
     return read;
@@ -188,19 +196,29 @@ ReadContact contactOfCard(const QList<ContentLines::Line> &lines)
 
 } // namespace
 
+void FileContacts::add(const ContentLines::Object &card)
+{
+    if (card.ended && card.lines.first().name == u"BEGIN")
+        contacts.append(contactOfCard(card.lines));
+    else
+        unended = true;
+}
+
+QString FileContacts::error() const
+{
+    if (unended)
+        return QStringLiteral("a card has no end");
+    return contacts.isEmpty() ? QStringLiteral("no vCard in the file") : QString();
+}
+
 QList<ReadContact> contactsOf(const QString &text, QString *error)
 {
-    QList<ReadContact> contacts;
-    bool unended = false;
-    for (const ContentLines::Object &card : ContentLines::objectsOf(ContentLines::parseAll(text), QStringLiteral("VCARD"))) {
-        if (card.ended && card.lines.first().name == u"BEGIN")
-            contacts.append(contactOfCard(card.lines));
-        else
-            unended = true;
-    }
-    if (error && (unended || contacts.isEmpty()))
-        *error = unended ? QStringLiteral("a card has no end") : QStringLiteral("no vCard in the file");
-    return contacts;
+    FileContacts file;
+    for (const ContentLines::Object &card : ContentLines::objectsOfText(text, QStringLiteral("VCARD")))
+        file.add(card);
+    if (error && !file.error().isEmpty())
+        *error = file.error();
+    return file.contacts;
 }
 
 } // namespace ContactCards

@@ -28,14 +28,17 @@
 // it for a contact without a name); one without FN has the full name its
 // N gives ("Anna Rossi"). What finds no property (numbers, addresses,
 // e-mail addresses, a pager number, which no property takes, a birthday
-// without its year), and a value
-// whose character set cannot be read, is told by the contact's name
-// (notTaken).
+// without its year, the title, nickname, note and web addresses after the
+// first), a number stored as another kind than its own (a second mobile
+// number, a "Google Voice" number), and a value whose character set cannot
+// be read, is told by the contact's name (notTaken).
 
+#include "codecs/content_lines.h"
 #include "outlook/outlook_items.h"
 
 #include <QList>
 #include <QStringList>
+
 
 namespace ContactCards {
 
@@ -52,8 +55,18 @@ QString cardOf(const OutlookContact &contact, const QString &uid);
 // The name by which a contact is told: its full name, else its names,
 // else its company.
 QString nameOf(const OutlookContact &contact);
-// The contacts of a file's cards, in their order; why in `error` when it
-// holds no card, or a card without an end (which gives no contact).
+// The contacts of one file's cards, as they come, in their order.
+struct FileContacts
+{
+    QList<ReadContact> contacts;
+    bool unended = false;  // a card had no end, and gave no contact
+
+    void add(const ContentLines::Object &card);
+    // Why the file holds no card, or a card without an end; empty when
+    // every card gave a contact.
+    QString error() const;
+};
+// The contacts of a file's cards (FileContacts); why in `error`.
 QList<ReadContact> contactsOf(const QString &text, QString *error = nullptr);
 
 } // namespace ContactCards

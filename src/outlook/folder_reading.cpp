@@ -2,9 +2,11 @@
 
 #include "core/debug_log.h"
 #include "core/string_table.h"
+#include "files/import_export/card_files.h"
 #include "outlook/calendar_file_reader.h"
 #include "outlook/contact_cards.h"
 
+#include <QDir>
 #include <QFileInfo>
 
 namespace FolderReading {
@@ -78,12 +80,32 @@ QList<OutlookContact> contacts(const OutlookFolder &folder, const Progress &prog
 {
     // Every card of a file is a contact; what of them was not taken is told
     // with the file, and so is a card of a file that could not be read
-    // when others of it could.
-    const auto parse = [&skipped, &notKept](const QString &text, QString *why,
-                                            const QString &file) -> std::optional<QList<OutlookContact>> {
+    // when others of it could. The files are read card by card, as the
+    // imports read a vCard file (files/import_export/card_files.h), with
+    // one budget for the whole folder; their photos are passed over, and
+    // named once.
+    QList<OutlookContact> all;
+    ImportFiles::CardBudget budget;
+    int photos = 0;
+    const int n = folder.Count();
+    for (int i = 1; i <= n; ++i) {
+        if (progress)
+            progress(i, n);
+        const QString file = QFileInfo(folder.itemPath(i)).fileName();
+        ContactCards::FileContacts cards;
+        const ImportFiles::CardFileReading reading =
+            ImportFiles::readCards(folder.itemPath(i), budget, [&cards](const ContentLines::Object &card) { cards.add(card); });
+        const auto passOver = [&](const QString &why) {
+            skipped.append({file, why});
+            Debug::LogDebug(QStringLiteral("Desktop folder: passed over ") + folder.itemPath(i) + QStringLiteral(": ") + why);
+        };
+        if (!reading.ok) {
+            passOver(reading.problem);
+            continue;
+        }
         QList<OutlookContact> found;
         bool groups = false;
-        for (const ContactCards::ReadContact &read : ContactCards::contactsOf(text, why)) {
+        for (const ContactCards::ReadContact &read : std::as_const(cards.contacts)) {
             // A group of contacts is told, and is no contact.
             if (read.group)
                 groups = true;
@@ -95,15 +117,18 @@ QList<OutlookContact> contacts(const OutlookFolder &folder, const Progress &prog
                 for (const QString &note : notKept(read.contact))
                     skipped.append({file, note, true});
         }
-        if (found.isEmpty() && !groups)
-            return std::nullopt;
-        if (!why->isEmpty())
-            skipped.append({file, *why, true});
-        return found;
-    };
-    QList<OutlookContact> all;
-    for (const QList<OutlookContact> &file : readAll<QList<OutlookContact>>(folder, progress, skipped, parse))
-        all += file;
+        const QString why = cards.error();
+        if (found.isEmpty() && !groups) {
+            passOver(why);
+            continue;
+        }
+        if (!why.isEmpty())
+            skipped.append({file, why, true});
+        photos += reading.photos;
+        all += found;
+    }
+    if (photos > 0)
+        skipped.append({QDir(folder.path()).dirName(), ImportFiles::photosNotTaken(photos), true});
     return all;
 }
 
@@ -111,8 +136,7 @@ QList<ReadAppointment> appointments(const OutlookFolder &folder, int occurrenceL
                                    QList<SkippedItem> &skipped)
 {
     // One budget for the whole folder: the reading ends in bounded time
-    // however many files hold rules that take long to count; and the time
-    // zones its files define, each definition expanded once.
+    // however many files hold rules that take long to count.
     CalendarFileReader::FolderRead folderRead;
     const auto parse = [&](const QString &text, QString *why, const QString &file) -> std::optional<QList<ReadAppointment>> {
         QList<CalendarFileReader::PassedOver> passedOver;

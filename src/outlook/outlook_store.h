@@ -40,7 +40,9 @@ void setFolder(OutlookFolderKind kind, const QString &path);
 class OutlookFolder
 {
 public:
-    // The biggest file read as an item; a longer one is passed over.
+    // The biggest file read as an item by readItem (the calendar's); a
+    // longer one is passed over. A contacts file is read card by card as
+    // every vCard file (files/import_export/card_files.h), with its bounds.
     static constexpr qint64 MaxItemBytes = 1 << 20;
 
     // The folder of `kind` for reading: nullopt when it does not exist or

@@ -141,36 +141,54 @@ private slots:
     }
 
     // Every number is kept or told: each takes its own field, else (and an
-    // untyped or voice number always) the first free field of its kind.
+    // untyped or voice number always) the first free field of its kind. A
+    // typed number in the field of another kind, and a number of a kind of
+    // its own that an X- type names, is told where it went.
     void everyNumberKeptOrTold_data()
     {
         QTest::addColumn<QStringList>("lines");
         QTest::addColumn<QStringList>("fields"); // home, work, mobile, fax, home fax
         QTest::addColumn<QStringList>("told");
+        // "number|kind|field": the kind and the field by their captions' keys
+        // (home 134, office 135, mobile 136, fax 137, the home fax "137 (2)"),
+        // or the kind as the card names it.
+        QTest::addColumn<QStringList>("moved");
         QTest::newRow("home, untyped, voice") << QStringList{"TEL;HOME:1", "TEL:2", "TEL;VOICE:3"}
-                                              << QStringList{"1", "2", "3", "", ""} << QStringList();
+                                              << QStringList{"1", "2", "3", "", ""} << QStringList() << QStringList();
         QTest::newRow("two mobiles") << QStringList{"TEL;CELL:1", "TEL;CELL:2"} << QStringList{"2", "", "1", "", ""}
-                                     << QStringList();
+                                     << QStringList() << QStringList{"2|136|134"};
         QTest::newRow("untyped before typed") << QStringList{"TEL:1", "TEL;HOME:2", "TEL;WORK:3"}
-                                              << QStringList{"2", "3", "1", "", ""} << QStringList();
+                                              << QStringList{"2", "3", "1", "", ""} << QStringList() << QStringList();
         QTest::newRow("three faxes") << QStringList{"TEL;FAX:1", "TEL;FAX:2", "TEL;FAX:3"}
-                                     << QStringList{"", "", "", "1", "2"} << QStringList{"3"};
+                                     << QStringList{"", "", "", "1", "2"} << QStringList{"3"} << QStringList{"2|137|137 (2)"};
         QTest::newRow("four untyped") << QStringList{"TEL:1", "TEL:2", "TEL:3", "TEL:4"}
-                                      << QStringList{"1", "2", "3", "", ""} << QStringList{"4"};
+                                      << QStringList{"1", "2", "3", "", ""} << QStringList{"4"} << QStringList();
         QTest::newRow("empty number") << QStringList{"TEL;CELL:", "TEL:5"} << QStringList{"5", "", "", "", ""}
-                                      << QStringList();
+                                      << QStringList() << QStringList();
+        QTest::newRow("a kind of its own") << QStringList{"TEL;HOME:1", "TEL;X-Ufficio:2"} << QStringList{"1", "2", "", "", ""}
+                                           << QStringList() << QStringList{"2|Ufficio|135"};
     }
     void everyNumberKeptOrTold()
     {
         QFETCH(QStringList, lines);
         QFETCH(QStringList, fields);
         QFETCH(QStringList, told);
+        QFETCH(QStringList, moved);
         const VCard::Parsed p = parse(card(QStringList{"N:Rossi;Anna"} + lines));
         const AddressBookEntry &e = p.entry;
         QCOMPARE((QStringList{e.NumCasa, e.NumLavoro, e.NumCell, e.NumFax, e.NumFax2}), fields);
         QStringList expected;
         for (const QString &number : told)
             expected << CardFields::notTakenNumber(QStringLiteral("Rossi Anna"), number);
+        const auto caption = [](const QString &key) {
+            bool numeric = false;
+            const int k = key.section(u' ', 0, 0).toInt(&numeric);
+            return numeric ? Txt(k) + key.mid(3) : key;
+        };
+        for (const QString &move : moved)
+            expected << CardFields::storedAsAnotherKind(QStringLiteral("Rossi Anna"),
+                                                        {move.section(u'|', 0, 0), caption(move.section(u'|', 1, 1)),
+                                                         caption(move.section(u'|', 2, 2))});
         QCOMPARE(p.notTaken, expected);
         QVERIFY(p.complete);
     }
@@ -488,11 +506,12 @@ private slots:
         QVERIFY(parse(card(many)).refused);
         const VCard::Parsed first50 = parse(card(many.mid(0, 2000)));
         QVERIFY(!first50.complete);
-        // 49 numbers in the first 50 lines: three fields, 46 told.
+        // 49 numbers in the first 50 lines: three fields, 46 told, and the
+        // two mobiles stored as home and office told where they went.
         QCOMPARE(first50.entry.NumCell, QStringLiteral("0"));
         QCOMPARE(first50.entry.NumCasa, QStringLiteral("1"));
         QCOMPARE(first50.entry.NumLavoro, QStringLiteral("2"));
-        QCOMPARE(first50.notTaken.size(), 46);
+        QCOMPARE(first50.notTaken.size(), 48);
         // NULs are characters like any other.
         const VCard::Parsed nuls = parse(card({QStringLiteral("N:Ro") + QChar(0) + QStringLiteral("ssi;A"), QString(QChar(0))}));
         QVERIFY(nuls.complete);

@@ -47,6 +47,80 @@ private slots:
         QTEST(ContentLines::unfold(text), "lines");
     }
 
+    // A file is read a piece at a time: each physical line fed in pieces of
+    // one, two, three or seven characters, cut anywhere, unfolds as the
+    // whole text does (the texts of unfold_data).
+    void unfoldingInPieces_data() { unfold_data(); }
+    void unfoldingInPieces()
+    {
+        QFETCH(QString, text);
+        QFETCH(QStringList, lines);
+        QString normal = text;
+        normal.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\r', u'\n');
+        for (const int size : {1, 2, 3, 7}) {
+            ContentLines::Unfolder unfolder;
+            QStringList read;
+            for (const QString &physical : normal.split(u'\n')) {
+                if (physical.isEmpty())
+                    unfolder.feed(physical, true);
+                for (qsizetype at = 0; at < physical.size(); at += size)
+                    unfolder.feed(QStringView(physical).mid(at, size), at + size >= physical.size());
+                read += unfolder.take();
+            }
+            unfolder.finish();
+            read += unfolder.take();
+            QCOMPARE(read, lines);
+        }
+    }
+
+    // The pictures of a card (Apple's folded base64, Android's 2.1 base64
+    // that a blank line ends, a vCard 4.0 data: URI, a 2.1 value on one long
+    // line, a logo) are passed over as they come: the line stays with no
+    // value, what follows is read as ever, and each value is counted once.
+    void picturesPassedOver_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QStringList>("lines");
+        const QString base64 = QStringLiteral("/9j/4AAQSkZJRgABAQEASABIAAD/2wBDAAEBAQEBAQEBAQEBAQEBAQEBAQEBAQEBAQEBAQEB");
+        QTest::newRow("Apple 3.0, folded")
+            << "BEGIN:VCARD\r\nVERSION:3.0\r\nPHOTO;ENCODING=b;TYPE=JPEG:" + base64 + "\r\n " + base64 + "\r\n "
+                   + base64 + "\r\nTEL;type=CELL:+39333\r\nEND:VCARD\r\n"
+            << QStringList{"BEGIN:VCARD", "VERSION:3.0", "PHOTO;ENCODING=b;TYPE=JPEG:", "TEL;type=CELL:+39333", "END:VCARD"};
+        QTest::newRow("Android 2.1, a blank line ends it")
+            << "BEGIN:VCARD\r\nVERSION:2.1\r\nPHOTO;ENCODING=BASE64;JPEG:" + base64 + "\r\n " + base64 + "\r\n "
+                   + base64 + "\r\n\r\nNOTE:x\r\nEND:VCARD\r\n"
+            << QStringList{"BEGIN:VCARD", "VERSION:2.1", "PHOTO;ENCODING=BASE64;JPEG:", "NOTE:x", "END:VCARD"};
+        QTest::newRow("4.0 data: URI")
+            << "BEGIN:VCARD\nVERSION:4.0\nitem1.PHOTO:data:image/jpeg;base64," + base64 + "\n " + base64
+                   + "\nFN:A\nEND:VCARD\n"
+            << QStringList{"BEGIN:VCARD", "VERSION:4.0", "item1.PHOTO:", "FN:A", "END:VCARD"};
+        QTest::newRow("one long 2.1 line, a logo")
+            << "BEGIN:VCARD\rLOGO;TYPE=GIF;ENCODING=BASE64:" + base64.repeated(50) + "\rN:A\rEND:VCARD"
+            << QStringList{"BEGIN:VCARD", "LOGO;TYPE=GIF;ENCODING=BASE64:", "N:A", "END:VCARD"};
+    }
+    void picturesPassedOver()
+    {
+        QFETCH(QString, text);
+        QFETCH(QStringList, lines);
+        ContentLines::Unfolder unfolder({QStringLiteral("PHOTO"), QStringLiteral("LOGO")});
+        QString normal = text;
+        normal.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\r', u'\n');
+        qsizetype held = 0;
+        for (const QString &physical : normal.split(u'\n')) {
+            // In pieces of 16 characters, as a file comes.
+            if (physical.isEmpty())
+                unfolder.feed(physical, true);
+            for (qsizetype at = 0; at < physical.size(); at += 16) {
+                unfolder.feed(QStringView(physical).mid(at, 16), at + 16 >= physical.size());
+                held = std::max(held, unfolder.pending());
+            }
+        }
+        unfolder.finish();
+        QCOMPARE(unfolder.take(), lines);
+        QCOMPARE(unfolder.passedOver(QStringLiteral("PHOTO")) + unfolder.passedOver(QStringLiteral("LOGO")), 1);
+        QVERIFY2(held < 64, qPrintable(QString::number(held)));
+    }
+
     void physicalLineLimit()
     {
         const QString text = QStringLiteral("A:1\r\n 2\r\nB:3\r\nC:4\r\n");
@@ -142,18 +216,39 @@ private slots:
     // The cards of a text: each from its BEGIN to the END that closes it.
     void objectsOfCards()
     {
-        const QList<ContentLines::Line> lines = ContentLines::parseAll(QStringLiteral(
+        const QString text = QStringLiteral(
             "X-BEFORE:1\r\nBEGIN:VCARD\r\nN:A\r\nAGENT:\r\nBEGIN:VCARD\r\nN:Agent\r\nEND:VCARD\r\nEND:VCARD\r\n"
-            "X-BETWEEN:1\r\nbegin:vcard\r\nN:B\r\nEnd:VCard\r\nBEGIN:VCARD\r\nN:C\r\n"));
+            "X-BETWEEN:1\r\nbegin:vcard\r\nVERSION:3.0\r\nN:B\r\nEnd:VCard\r\nBEGIN:VCARD\r\nN:C\r\n");
+        const QList<ContentLines::Line> lines = ContentLines::parseAll(text);
         const QList<ContentLines::Object> cards = ContentLines::objectsOf(lines, QStringLiteral("VCARD"));
         QCOMPARE(cards.size(), 3);
         QCOMPARE(cards[0].lines.size(), 7);
         QVERIFY(cards[0].ended);
-        QCOMPARE(cards[1].lines.size(), 3);
-        QCOMPARE(cards[1].lines[1].value, QStringLiteral("B"));
+        QCOMPARE(cards[1].lines.size(), 4);
+        QCOMPARE(cards[1].lines[2].value, QStringLiteral("B"));
         QVERIFY(cards[1].ended);
         QCOMPARE(cards[2].lines.size(), 2);
         QVERIFY(!cards[2].ended);
+        // Read as a file is, line by line, the same cards, with the same
+        // escapes.
+        ContentLines::ObjectReader reader(QStringLiteral("VCARD"));
+        QList<ContentLines::Object> read;
+        for (const QString &line : ContentLines::unfold(text)) {
+            reader.add(*ContentLines::parse(line));
+            read += reader.take();
+        }
+        reader.finish();
+        read += reader.take();
+        QCOMPARE(read.size(), cards.size());
+        for (qsizetype i = 0; i < read.size(); ++i) {
+            QCOMPARE(read[i].ended, cards[i].ended);
+            QCOMPARE(read[i].lines.size(), cards[i].lines.size());
+            for (qsizetype l = 0; l < read[i].lines.size(); ++l) {
+                QCOMPARE(read[i].lines[l].value, cards[i].lines[l].value);
+                QVERIFY(read[i].lines[l].escapes == cards[i].lines[l].escapes);
+            }
+        }
+        QVERIFY(read[1].lines[2].escapes == ContentLines::Escapes::Full);
         // Lines without any BEGIN: one object of them all.
         const QList<ContentLines::Object> bare =
             ContentLines::objectsOf(ContentLines::parseAll(QStringLiteral("N:A\r\nEND:VCARD\r\n")), QStringLiteral("VCARD"));
@@ -265,20 +360,25 @@ private slots:
         QFETCH(int, linesBesides);
         constexpr int Few = 4000;
         constexpr int Many = 8 * Few;
-        qint64 costs[2] = {};
-        for (const int count : {Few, Many}) {
-            const QString text = head + repeated.repeated(count) + tail;
-            QList<ContentLines::Line> lines;
-            costs[count == Many] = WorkCost::cheapest(count == Many ? 2 : 5, [&] { lines = ContentLines::parseAll(text); });
-            QCOMPARE(lines.size(), qsizetype(count) * linesRepeated + linesBesides);
-            QVERIFY(std::all_of(lines.cbegin(), lines.cend(),
+        const QString texts[2] = {head + repeated.repeated(Few) + tail, head + repeated.repeated(Many) + tail};
+        // Read in turns, the least of a few rounds each: a load that comes and
+        // goes on a busy machine weighs on both sizes alike. Eight times the
+        // lines cost 7 to 18 times as much with every core busy (the larger
+        // text fits no cache), a reader that goes over a card's lines again
+        // for each of its lines 55 to 65 times as much.
+        QList<ContentLines::Line> lines[2];
+        const auto [few, many] = WorkCost::cheapestInTurns(4, [&] { lines[0] = ContentLines::parseAll(texts[0]); },
+                                                           [&] { lines[1] = ContentLines::parseAll(texts[1]); });
+        for (int k = 0; k < 2; ++k) {
+            QCOMPARE(lines[k].size(), qsizetype(k ? Many : Few) * linesRepeated + linesBesides);
+            QVERIFY(std::all_of(lines[k].cbegin(), lines[k].cend(),
                                 [](const ContentLines::Line &l) { return l.escapes == ContentLines::Escapes::Full; }));
-            const auto named = std::find_if(lines.cbegin(), lines.cend(),
+            const auto named = std::find_if(lines[k].cbegin(), lines[k].cend(),
                                             [](const ContentLines::Line &l) { return l.name == u"FN" || l.name == u"N"; });
-            QVERIFY(named != lines.cend());
+            QVERIFY(named != lines[k].cend());
             QCOMPARE(ContentLines::textOf(*named), QStringLiteral("a,b"));
         }
-        QVERIFY2(costs[1] < 20 * costs[0], qPrintable(QStringLiteral("%1 ns, then %2 ns").arg(costs[0]).arg(costs[1])));
+        QVERIFY2(many < 30 * few, qPrintable(QStringLiteral("%1 ns, then %2 ns").arg(few).arg(many)));
     }
 
     // A 2.1 part written and read back: only ";" is escaped.

@@ -3,17 +3,19 @@
 // second, or on a day that never comes) is not read but replaced by the
 // system's zone of its name, or taken as local time, and named with its
 // file; zones as Outlook, Google and Apple write them convert as the
-// system's zone does; a folder of files that each hold the same zone reads
-// it once; and events of many extra or removed dates take time in
-// proportion to them, within the folder's counting budget.
+// system's zone does; a folder of files each with a zone of its own reads
+// every zone, and the files that took minutes to read (zones from the
+// year 0000, times of the year 3000) read in time linear in their size;
+// and events of many extra or removed dates take time in proportion to
+// them, within the folder's counting budget.
 #include "core/string_table.h"
 #include "outlook/calendar_file_reader.h"
-#include "outlook/calendar_zones.h"
 #include "outlook/folder_reading.h"
 #include "outlook/outlook_store.h"
 
 #include "memory_limited.h"
 #include "outlook_fixture.h"
+#include "outlook_zones.h"
 #include "test_support.h"
 #include "work_cost.h"
 
@@ -21,6 +23,9 @@
 #include <QTimeZone>
 
 #include <algorithm>
+#include <limits>
+#include <memory>
+#include <optional>
 
 namespace {
 
@@ -77,6 +82,103 @@ QString manyDates(int dates, bool removed, bool same)
             text += QStringLiteral("EXDATE:%1T090000\r\n").arg(day);
     }
     return text + QStringLiteral("END:VEVENT\r\nEND:VCALENDAR\r\n");
+}
+
+// The instant of noon of `date` in the zone of OutlookZones::zone(…, 1), by the
+// calendar alone: summer time from the last Sunday of March to the last
+// of October.
+qint64 noonInCentralEurope(const QDate &date)
+{
+    const auto lastSunday = [&date](int month) {
+        const QDate last(date.year(), month, QDate(date.year(), month, 1).daysInMonth());
+        return last.addDays(-(last.dayOfWeek() % 7));
+    };
+    const bool summer = date >= lastSunday(3) && date < lastSunday(10);
+    return QDateTime(date, QTime(12, 0), Qt::UTC).toSecsSinceEpoch() - (summer ? 7200 : 3600);
+}
+
+// The calendar files that took libical minutes to read, or never ended.
+enum Reproduces { DailyFromYear0, HourlyFromYear0, MinutelyFromYear0, YearlyFromYear0, EventsIn3000, ThroughTheYears, TwoStarts };
+
+struct Reproducer
+{
+    QList<QByteArray> files;
+    QList<qint64> instants;  // of every event, in order
+    QStringList notes;       // of the zones not read
+};
+
+// A reproducer of `kind` of `n` files, events or zones.
+Reproducer reproducer(Reproduces kind, int n)
+{
+    Reproducer r;
+    const QByteArray head = "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//test//EN\r\n";
+    const auto event = [](int i, const QByteArray &tzid, const QDate &date, int hour = 12) {
+        return "BEGIN:VEVENT\r\nUID:r" + QByteArray::number(i) + "\r\nDTSTART;TZID=" + tzid + ':'
+            + date.toString(u"yyyyMMdd").toLatin1() + 'T' + QByteArray::number(hour).rightJustified(2, '0')
+            + "0000\r\nEND:VEVENT\r\n";
+    };
+    const QDate july(2024, 7, 15);
+    switch (kind) {
+    case DailyFromYear0:
+    case HourlyFromYear0:
+    case MinutelyFromYear0: {
+        // Refused: its times in the system's zone of its name.
+        const QByteArray frequency = kind == DailyFromYear0 ? "DAILY" : kind == HourlyFromYear0 ? "HOURLY" : "MINUTELY";
+        for (int i = 0; i < n; ++i) {
+            r.files.append(calendar(romeWithDaylight("Europe/Rome", "DTSTART:00000101T020000\r\nRRULE:FREQ=" + frequency),
+                                    "Europe/Rome", "20240715T090000", QByteArray::number(i)));
+            r.instants.append(QDateTime(july, QTime(7, 0), Qt::UTC).toSecsSinceEpoch());
+            r.notes.append(Txt(ZoneReplacedText).arg(QStringLiteral("Europe/Rome")));
+        }
+        break;
+    }
+    case YearlyFromYear0:
+        for (int i = 0; i < n; ++i) {
+            const QByteArray tzid = "Zone " + QByteArray::number(i);
+            r.files.append(head + OutlookZones::zone(tzid, 1, "0000") + event(i, tzid, july) + "END:VCALENDAR\r\n");
+            r.instants.append(noonInCentralEurope(july));
+        }
+        break;
+    case EventsIn3000: {
+        QByteArray text = head + OutlookZones::zone("W. Europe Standard Time", 1);
+        for (int i = 0; i < n; ++i) {
+            const QDate date = QDate(3000, 1, 1).addDays(i * 7 % 365);
+            text += event(i, "W. Europe Standard Time", date);
+            r.instants.append(noonInCentralEurope(date));
+        }
+        r.files.append(text + "END:VCALENDAR\r\n");
+        break;
+    }
+    case ThroughTheYears: {
+        // Two rules from 1334: 2 500 changes to libical's last year.
+        QByteArray text = head;
+        for (int z = 0; z < n; ++z)
+            text += OutlookZones::zone("Zone " + QByteArray::number(z), 1, "1334");
+        for (int z = 0; z < n; ++z)
+            for (int i = 0; i < 100; ++i) {
+                const QDate date = QDate(1400 + i * 86, 1, 1).addDays((z * 100 + i) * 37 % 365);
+                text += event(z * 100 + i, "Zone " + QByteArray::number(z), date);
+                r.instants.append(noonInCentralEurope(date));
+            }
+        r.files.append(text + "END:VCALENDAR\r\n");
+        break;
+    }
+    case TwoStarts: {
+        // Refused: a name the system does not know, so local time.
+        QByteArray text = head;
+        for (int z = 0; z < n; ++z)
+            text += romeWithDaylight("Zone " + QByteArray::number(z),
+                                     "DTSTART:99990329T020000\r\nDTSTART:16010329T020000\r\nRRULE:FREQ=YEARLY;BYMONTH=3;BYDAY=-1SU");
+        for (int z = 0; z < n; ++z) {
+            text += event(z, "Zone " + QByteArray::number(z), july, 9);
+            r.instants.append(QDateTime(july, QTime(9, 0)).toSecsSinceEpoch());
+            r.notes.append(Txt(ZoneTakenAsLocalText).arg(QStringLiteral("Zone %1").arg(z)));
+        }
+        r.files.append(text + "END:VCALENDAR\r\n");
+        break;
+    }
+    }
+    return r;
 }
 
 } // namespace
@@ -191,11 +293,21 @@ private slots:
         for (int day = 2; day <= 300; ++day)
             dates += "\r\nRDATE:" + QDate(2024, 1, 1).addDays(day - 1).toString(u"yyyyMMdd").toLatin1() + "T020000";
         QTest::newRow("a change every day of a year") << rome(dates.constData()) << QByteArray("Europe/Rome");
-        // Two rules of every year since the year 1: more changes than a zone has.
-        QTest::newRow("rules from the year 1")
-            << zone("Europe/Rome", "DTSTART:00010329T020000\r\nRRULE:FREQ=YEARLY;BYMONTH=3;BYDAY=-1SU",
-                    "DTSTART:00011025T030000\r\nRRULE:FREQ=YEARLY;BYMONTH=10;BYDAY=-1SU")
+        QTest::newRow("every day from the year 0000")
+            << rome("DTSTART:00000101T020000\r\nRRULE:FREQ=DAILY") << QByteArray("Europe/Rome");
+        QTest::newRow("an observance of two starts")
+            << rome("DTSTART:99990329T020000\r\nDTSTART:16010329T020000\r\nRRULE:FREQ=YEARLY;BYMONTH=3;BYDAY=-1SU")
             << QByteArray("Europe/Rome");
+        QTest::newRow("an observance without its start") << rome("RRULE:FREQ=YEARLY;BYMONTH=3;BYDAY=-1SU") << QByteArray("Europe/Rome");
+        QTest::newRow("an offset of a day")
+            << rome("DTSTART:19700329T020000\r\nRRULE:FREQ=YEARLY;BYMONTH=3;BYDAY=-1SU").replace("TZOFFSETTO:+0200", "TZOFFSETTO:+2400")
+            << QByteArray("Europe/Rome");
+        QTest::newRow("more rules at work in a year than changes a zone makes") << [] {
+            QByteArray rules = "DTSTART:19700329T020000";
+            for (int day = 1; day <= 7; ++day)
+                rules += "\r\nRRULE:FREQ=YEARLY;BYMONTH=3;BYMONTHDAY=" + QByteArray::number(day);
+            return romeWithDaylight("Europe/Rome", rules);
+        }() << QByteArray("Europe/Rome");
         QTest::newRow("Windows name, every minute")
             << romeWithDaylight("W. Europe Standard Time", "DTSTART:16010101T020000\r\nRRULE:FREQ=MINUTELY")
             << QByteArray("W. Europe Standard Time");
@@ -251,66 +363,39 @@ private slots:
     void limitedHourlyZones8() { hourlyZones(8); }
     void limitedHourlyZones80() { hourlyZones(80); }
 
-    // The folder's files hold the same zone (as a vdir of one-event files
-    // does): its definition is taken once, however many files hold it.
-    void aZoneHeldByManyFilesIsReadOnce_data()
+    // A folder of travel calendars, each file with a zone of its own (a
+    // name and offsets of its own, Outlook's rules from 1601): every zone
+    // read and none named, every event at its instant, in time of the
+    // order of the same folder without zones (the folder's budget of
+    // changes read the first 101 such zones, each costing some 25 files).
+    void aFolderOfFilesEachWithItsOwnZoneReadsEveryZone()
     {
-        QTest::addColumn<int>("files");
-        QTest::newRow("10 files") << 10;
-        QTest::newRow("100 files") << 100;
-    }
-    void aZoneHeldByManyFilesIsReadOnce()
-    {
-        QFETCH(int, files);
-        const QByteArray outlook =
-            zone("W. Europe Standard Time", "DTSTART:16010101T020000\r\nRRULE:FREQ=YEARLY;INTERVAL=1;BYDAY=-1SU;BYMONTH=3",
-                 "DTSTART:16010101T030000\r\nRRULE:FREQ=YEARLY;INTERVAL=1;BYDAY=-1SU;BYMONTH=10");
-        CalendarFileReader::FolderRead folderRead;
-        CalendarFileReader::FolderRead alone;
-        for (int i = 0; i < files; ++i) {
-            // What differs between files of one zone (its LAST-MODIFIED) is not the zone.
-            QByteArray zoneOfFile = outlook;
-            zoneOfFile.replace("TZID:W. Europe Standard Time\r\n",
-                               "TZID:W. Europe Standard Time\r\nLAST-MODIFIED:2024" + QByteArray::number(1000 + i) + "T000000Z\r\n");
-            const QByteArray text = calendar(zoneOfFile, "W. Europe Standard Time", "20240715T090000", QByteArray::number(i));
-            const QList<ReadAppointment> read = CalendarFileReader::appointmentsOf(QString::fromLatin1(text), 50, folderRead);
-            QCOMPARE(read.size(), 1);
-            QCOMPARE(read.first().appointment.Start, inZone("Europe/Rome", 2024, 7, 15, 9, 0));
-            if (i == 0)
-                CalendarFileReader::appointmentsOf(QString::fromLatin1(text), 50, alone);
-        }
-        // The changes of one zone of two rules from 1601 to 2582, libical's last year.
-        QCOMPARE(alone.zones().changes(), 2 * (2582 - 1601 + 1));
-        QCOMPARE(folderRead.zones().changes(), alone.zones().changes());
-        // Another definition is another zone.
-        CalendarFileReader::appointmentsOf(
-            QString::fromLatin1(calendar(QByteArray(outlook).replace("T020000", "T010000"), "W. Europe Standard Time",
-                                         "20240715T090000")),
-            50, folderRead);
-        QCOMPARE(folderRead.zones().changes(), 2 * alone.zones().changes());
-    }
-
-    // A folder of one-event files each holding its Outlook zone reads in
-    // time of the order of the same folder without zones (it took some
-    // 200 times that, each file expanding its zone from 1601 again).
-    void aFolderOfZonedFilesReadsAsFastAsWithoutZones()
-    {
-        const QByteArray outlook =
-            zone("W. Europe Standard Time", "DTSTART:16010101T020000\r\nRRULE:FREQ=YEARLY;INTERVAL=1;BYDAY=-1SU;BYMONTH=3",
-                 "DTSTART:16010101T030000\r\nRRULE:FREQ=YEARLY;INTERVAL=1;BYDAY=-1SU;BYMONTH=10");
-        static constexpr int Files = 200;
+        static constexpr int Files = 500;
         DesktopFolders zoned;
         DesktopFolders bare;
+        QList<qint64> instants;
         for (int i = 0; i < Files; ++i) {
-            const QByteArray start = QDateTime(QDate(2024, 1, 1).addDays(i), QTime(9, 0)).toString(u"yyyyMMdd'T'HHmmss").toLatin1();
-            DesktopFolders::write(zoned.calendar + QStringLiteral("/%1.ics").arg(i),
-                                  calendar(outlook, "W. Europe Standard Time", start, QByteArray::number(i)));
-            DesktopFolders::write(bare.calendar + QStringLiteral("/%1.ics").arg(i),
+            const QByteArray tzid = "Travel " + QByteArray::number(i);
+            const int hours = i % 23 - 11;
+            const QDateTime wall(QDate(2024, 7, 1).addDays(i % 30), QTime(9, i % 60), Qt::UTC);
+            const QByteArray start = wall.toString(u"yyyyMMdd'T'HHmmss").toLatin1();
+            const QString name = QStringLiteral("/%1.ics").arg(i, 4, 10, QLatin1Char('0'));
+            DesktopFolders::write(zoned.calendar + name, calendar(OutlookZones::zone(tzid, hours), tzid, start, QByteArray::number(i)));
+            DesktopFolders::write(bare.calendar + name,
                                   calendar(QByteArray(), "", start, QByteArray::number(i)).replace("DTSTART;TZID=:", "DTSTART:"));
+            // Summer time: an hour ahead of the zone's standard time.
+            instants.append(wall.toSecsSinceEpoch() - (hours + 1) * 3600);
         }
         const auto zonedFolder = OutlookFolder::openPath(OutlookFolderKind::Calendar, zoned.calendar, false);
         const auto bareFolder = OutlookFolder::openPath(OutlookFolderKind::Calendar, bare.calendar, false);
         QVERIFY(zonedFolder && bareFolder);
+        QList<SkippedItem> skipped;
+        const QList<ReadAppointment> read = FolderReading::appointments(*zonedFolder, 50, {}, skipped);
+        QVERIFY2(skipped.isEmpty(), qPrintable(skipped.value(0).file + u' ' + skipped.value(0).reason));
+        QCOMPARE(read.size(), Files);
+        for (int i = 0; i < Files; ++i)
+            QCOMPARE(read.at(i).appointment.Start.toSecsSinceEpoch(), instants.at(i));
+
         const auto readAll = [](const OutlookFolder &folder) {
             QList<SkippedItem> skipped;
             QCOMPARE(FolderReading::appointments(folder, 50, {}, skipped).size(), Files);
@@ -324,33 +409,148 @@ private slots:
             zonedTime = zonedTime < 0 ? z : std::min(zonedTime, z);
             bareTime = bareTime < 0 ? b : std::min(bareTime, b);
         }
-        QVERIFY2(zonedTime < 15 * bareTime, qPrintable(QStringLiteral("zoned %1 ms, bare %2 ms")
-                                                           .arg(zonedTime / 1e6).arg(bareTime / 1e6)));
+        QVERIFY2(zonedTime < 4 * bareTime, qPrintable(QStringLiteral("zoned %1 ms, bare %2 ms")
+                                                          .arg(zonedTime / 1e6).arg(bareTime / 1e6)));
     }
 
-    // The changes of a folder's zones are bounded too: past them, a zone
-    // not yet read is replaced and named like one that is no zone.
-    void theZonesOfAFolderReadAreBounded()
+    // The files that took libical minutes, or did not end, read in time
+    // linear in their size: four times as large costs at most about four
+    // and a half times as much, a megabyte well under a second; every
+    // event at its instant, and a zone not read named with its file.
+    void zoneReproducersReadInLinearTime_data()
     {
-        constexpr int PerZone = 2 * (2582 - 1601 + 1);  // two rules from 1601 to libical's last year
-        const int read = CalendarZones::MostChangesPerRead / PerZone;
-        DesktopFolders folders;
-        for (int i = 0; i < read + 5; ++i) {
-            const QByteArray tzid = "Zone " + QByteArray::number(i);
-            const QByteArray definition = zone(tzid, "DTSTART:16010101T020000\r\nRRULE:FREQ=YEARLY;BYDAY=-1SU;BYMONTH=3",
-                                               "DTSTART:16010101T030000\r\nRRULE:FREQ=YEARLY;BYDAY=-1SU;BYMONTH=10");
-            // Floating times: the zones are defined, not expanded.
-            DesktopFolders::write(folders.calendar + QStringLiteral("/%1.ics").arg(i, 4, 10, QLatin1Char('0')),
-                                  calendar(definition, tzid, "20240715T090000", QByteArray::number(i))
-                                      .replace("DTSTART;TZID=" + tzid + ':', "DTSTART:"));
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<int>("size");
+        QTest::newRow("zones from the year 0000 of a daily rule, a file each") << int(DailyFromYear0) << 100;
+        QTest::newRow("zones from the year 0000 of an hourly rule, a file each") << int(HourlyFromYear0) << 100;
+        QTest::newRow("zones from the year 0000 of a minutely rule, a file each") << int(MinutelyFromYear0) << 100;
+        QTest::newRow("zones from the year 0000 of yearly rules, a file each") << int(YearlyFromYear0) << 100;
+        QTest::newRow("an Outlook zone and events in the year 3000") << int(EventsIn3000) << 400;
+        QTest::newRow("zones of 2 500 changes, events stepping through the years") << int(ThroughTheYears) << 5;
+        QTest::newRow("zones whose observance has two starts") << int(TwoStarts) << 250;
+    }
+    void zoneReproducersReadInLinearTime()
+    {
+        QFETCH(int, kind);
+        QFETCH(int, size);
+        // Each in a program of its own, under a memory limit: a heap no
+        // other case has worn, and the memory the file takes bounded too.
+        if (!TestSupport::inMemoryLimitedChild()) {
+            const QString test = QStringLiteral("tst_calendar_file_bounds");
+            const QString tag = QString::fromLatin1(QTest::currentDataTag());
+            const TestSupport::LimitedRun run =
+                TestSupport::runUnderMemoryLimit(test, QStringLiteral("zoneReproducersReadInLinearTime:") + tag);
+            QVERIFY2(run.exitCode == 0
+                         && run.output.contains(QStringLiteral("PASS   : %1::zoneReproducersReadInLinearTime(%2)").arg(test, tag)),
+                     qPrintable(run.output));
+            // Its figures, told again here.
+            const QString told = QStringLiteral("(%1) ").arg(tag);
+            if (const qsizetype figures = run.output.indexOf(told); figures >= 0)
+                qInfo("%s", qPrintable(run.output.mid(figures + told.size()).section(u'\n', 0, 0)));
+            return;
         }
-        QList<SkippedItem> skipped;
-        QCOMPARE(readFolder(skipped).size(), read + 5);
-        QCOMPARE(skipped.size(), 5);
-        for (int i = 0; i < 5; ++i) {
-            QCOMPARE(skipped.at(i).file, QStringLiteral("%1.ics").arg(read + i, 4, 10, QLatin1Char('0')));
-            QCOMPARE(skipped.at(i).reason, Txt(ZoneTakenAsLocalText).arg(QStringLiteral("Zone %1").arg(read + i)));
+        std::unique_ptr<DesktopFolders> folders[2];
+        std::optional<OutlookFolder> folder[2];
+        qint64 bytes[2] = {0, 0};
+        for (int s = 0; s < 2; ++s) {
+            const Reproducer r = reproducer(Reproduces(kind), size * (s ? 4 : 1));
+            folders[s] = std::make_unique<DesktopFolders>();
+            for (qsizetype f = 0; f < r.files.size(); ++f) {
+                DesktopFolders::write(folders[s]->calendar + QStringLiteral("/%1.ics").arg(f, 4, 10, QLatin1Char('0')),
+                                      r.files.at(f));
+                bytes[s] += r.files.at(f).size();
+            }
+            folder[s] = OutlookFolder::openPath(OutlookFolderKind::Calendar, folders[s]->calendar, false);
+            QVERIFY(folder[s]);
+            QList<SkippedItem> skipped;
+            const QList<ReadAppointment> read = FolderReading::appointments(*folder[s], 50, {}, skipped);
+            QCOMPARE(read.size(), r.instants.size());
+            for (qsizetype i = 0; i < read.size(); ++i)
+                QCOMPARE(read.at(i).appointment.Start.toSecsSinceEpoch(), r.instants.at(i));
+            QStringList notes;
+            for (const SkippedItem &item : skipped)
+                notes.append(item.reason);
+            notes.sort();
+            QStringList expected = r.notes;
+            expected.sort();
+            QCOMPARE(notes, expected);
         }
+        // The least of a few rounds, the two sizes in turn, so that a busy
+        // machine weighs on both alike; measured again a little later when
+        // it was busier for one of them (other programs' work weighs on
+        // the longer reading more).
+        qint64 costs[2] = {0, 0};
+        QString figures;
+        for (int attempt = 0; attempt < 5; ++attempt) {
+            if (attempt > 0)
+                QTest::qSleep(300);
+            costs[0] = costs[1] = std::numeric_limits<qint64>::max();
+            for (int round = 0; round < 7; ++round)
+                for (int s = 0; s < 2; ++s)
+                    costs[s] = std::min(costs[s], WorkCost::cheapest(1, [&] {
+                        QList<SkippedItem> skipped;
+                        FolderReading::appointments(*folder[s], 50, {}, skipped);
+                    }));
+            figures += QStringLiteral("%1 bytes %2 ms, %3 bytes %4 ms; ")
+                           .arg(bytes[0]).arg(costs[0] / 1e6).arg(bytes[1]).arg(costs[1] / 1e6);
+            if (costs[1] < 4.5 * costs[0])
+                break;
+        }
+        QVERIFY2(costs[1] < 4.5 * costs[0], qPrintable(figures));
+        QVERIFY2(costs[1] < bytes[1] * 1000, qPrintable(figures));  // under 1 s per MB
+        qInfo("%s", qPrintable(figures));
+    }
+
+    // A calendar of many zones reads in time linear in them: 32 times as
+    // many take some 32 times as long (libical's own table of a calendar's
+    // zones, emptied in time growing with the square of their number, made
+    // it some 100 times).
+    void aCalendarOfManyZonesReadsInLinearTime()
+    {
+        constexpr int Few = 250;
+        constexpr int Many = 32 * Few;
+        qint64 costs[2] = {0, 0};
+        for (const int zones : {Few, Many}) {
+            QByteArray text = "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//test//EN\r\n";
+            for (int z = 0; z < zones; ++z)
+                text += "BEGIN:VTIMEZONE\r\nTZID:Z" + QByteArray::number(z) + "\r\nBEGIN:STANDARD\r\nDTSTART:19700101T000000\r\n"
+                    "TZOFFSETFROM:+0100\r\nTZOFFSETTO:+0100\r\nEND:STANDARD\r\nEND:VTIMEZONE\r\n";
+            text += "BEGIN:VEVENT\r\nUID:z\r\nDTSTART;TZID=Z" + QByteArray::number(zones - 1)
+                + ":20240715T090000\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n";
+            const QString calendarText = QString::fromLatin1(text);
+            QList<ReadAppointment> read;
+            costs[zones == Many] = WorkCost::cheapest(3, [&] { read = CalendarFileReader::appointmentsOf(calendarText, 50); });
+            QCOMPARE(read.size(), 1);
+            QCOMPARE(read.first().appointment.Start.toUTC(), QDateTime(QDate(2024, 7, 15), QTime(8, 0), Qt::UTC));
+        }
+        QVERIFY2(costs[1] < 48 * costs[0], qPrintable(QStringLiteral("%1 zones %2 ms, %3 zones %4 ms")
+                                                          .arg(Few).arg(costs[0] / 1e6).arg(Many).arg(costs[1] / 1e6)));
+    }
+
+    // The deadline may pass while the extra dates (RDATE) of a long series
+    // of them are read, under the occurrence limit: the series is then
+    // not counted. The read's clock moves on a millisecond at each look,
+    // so the deadline passes at the 500th date of 2 000.
+    void theDeadlinePassingAmongExtraDatesLeavesThemUncounted()
+    {
+        const QString text = manyDates(2000, false, false);
+        QDeadlineTimer deadline = QDeadlineTimer::current();
+        deadline += 500;
+        qint64 now = deadline.deadlineNSecs() - 500 * 1000000;
+        int looks = 0;
+        CalendarFileReader::FolderRead late(deadline, [&] {
+            ++looks;
+            return now += 1000000;
+        });
+        const QList<ReadAppointment> read = CalendarFileReader::appointmentsOf(text, 100000, late);
+        QCOMPARE(read.size(), 1);
+        QVERIFY(read.first().repeats && read.first().ends);
+        QVERIFY(read.first().occurrences.isEmpty());
+        // It stopped there, not at the end of the dates.
+        QVERIFY2(looks > 400 && looks < 600, qPrintable(QString::number(looks)));
+        // A clock short of the deadline, every date counted.
+        CalendarFileReader::FolderRead inTime(deadline, [&] { return deadline.deadlineNSecs() - 1; });
+        QCOMPARE(CalendarFileReader::appointmentsOf(text, 100000, inTime).first().occurrences.size(), 2001);
     }
 
     // Extra and removed dates: twenty times as many take some twenty times

@@ -21,9 +21,11 @@
 
 #include "debian_python.h"
 #include "outlook_fixture.h"
+#include "outlook_zones.h"
 #include "sync_window_fixture.h"
 #include "window_on_phone.h"
 
+#include <QDateEdit>
 #include <QLabel>
 #include <QProcess>
 #include <QPushButton>
@@ -31,6 +33,9 @@
 #include <QRegularExpression>
 #include <QTreeWidget>
 #include <QTest>
+#include <QTimeZone>
+
+#include <functional>
 
 namespace {
 
@@ -99,6 +104,31 @@ class TstCalendarFiles : public QObject
 
     PhoneSim::SimReminderSlots &simSlots() { return PhoneSim::reminderSlotsOf(link->phone); }
 
+    // The calendar window opened from the main window with the S45 on the
+    // link (its reminder slots empty), `steps` taken in it as a user takes
+    // them, then Synchronize pressed; no message shown.
+    void synchroniseAsAUser(const std::function<void(frmOlSyncCal *)> &steps)
+    {
+        frmMain *main = Forms::instance<frmMain>();
+        main->Form_Load();
+        link = std::make_unique<LinkFixture::PhoneOnLink>(LinkFixture::Kind::Serial);
+        QVERIFY(link->open());
+        simSlots().objects.clear();
+        Connected = true;
+        bool ran = false;
+        SyncWindowFixture::whileOpen<frmOlSyncCal>([main] { QVERIFY(main->runCommand(Shell::command(Command::SyncCal))); },
+                                                   [&](frmOlSyncCal *w) {
+                                                       steps(w);
+                                                       if (QTest::currentTestFailed())
+                                                           return;
+                                                       QTRY_VERIFY(w->pSync->isEnabled());
+                                                       ran = true;
+                                                       QTest::mouseClick(w->pSync, Qt::LeftButton);
+                                                   });
+        QVERIFY(ran);
+        QCOMPARE(prompts->messages(), QStringList());
+    }
+
     // The reminders the phone holds with a text, each as its start, its
     // end and its repeat ("-" none), in the order of their starts.
     QStringList phoneHolds(const QString &text)
@@ -150,14 +180,6 @@ private slots:
             QVERIFY(QFile::copy(TestSupport::sourceFile(QStringLiteral("tests/outlook/calendar_files/") + QLatin1String(name)),
                                 folders->calendar + u'/' + QLatin1String(name)));
 
-        frmMain *main = Forms::instance<frmMain>();
-        main->Form_Load();
-        // The S45 on the link, its reminder slots empty.
-        link = std::make_unique<LinkFixture::PhoneOnLink>(LinkFixture::Kind::Serial);
-        QVERIFY(link->open());
-        simSlots().objects.clear();
-        Connected = true;
-        bool ran = false;
         const auto asAUser = [&](frmOlSyncCal *w) {
             // Every event of every file: 25 entries, the split series as their occurrences.
             QTRY_COMPARE(w->labTot[SyncWindow::OutlookSide]->text(), QStringLiteral("25"));
@@ -180,14 +202,10 @@ private slots:
             QTest::mouseClick(toPhone, Qt::LeftButton, {}, QPoint(6, toPhone->height() / 2));
             QVERIFY(toPhone->isChecked());
             QTRY_COMPARE(w->labSel[SyncWindow::OutlookSide]->text(), QStringLiteral("25"));
-            QTRY_VERIFY(w->pSync->isEnabled());
-            ran = true;
-            QTest::mouseClick(w->pSync, Qt::LeftButton);
         };
-        SyncWindowFixture::whileOpen<frmOlSyncCal>([main] { QVERIFY(main->runCommand(Shell::command(Command::SyncCal))); },
-                                                   asAUser);
-        QVERIFY(ran);
-        QCOMPARE(prompts->messages(), QStringList());
+        synchroniseAsAUser(asAUser);
+        if (QTest::currentTestFailed())
+            return;
 
         QCOMPARE(simSlots().objects.size(), 25);
         // The export: all three events, a UTC time and a whole day in local time.
@@ -244,13 +262,6 @@ private slots:
                               "BEGIN:VEVENT\r\nUID:m1\r\nSUMMARY:Call with New York\r\n"
                               "DTSTART;TZID=America/New_York:20310320T100000\r\nDTEND;TZID=America/New_York:20310320T110000\r\n"
                               "END:VEVENT\r\nEND:VCALENDAR\r\n");
-        frmMain *main = Forms::instance<frmMain>();
-        main->Form_Load();
-        link = std::make_unique<LinkFixture::PhoneOnLink>(LinkFixture::Kind::Serial);
-        QVERIFY(link->open());
-        simSlots().objects.clear();
-        Connected = true;
-        bool ran = false;
         const auto asAUser = [&](frmOlSyncCal *w) {
             QTRY_COMPARE(w->labTot[SyncWindow::OutlookSide]->text(), QStringLiteral("1"));
             QVERIFY2(w->labFolder->text().endsWith(QStringLiteral("   1 values not taken (see the tip)")),
@@ -264,18 +275,97 @@ private slots:
             QRadioButton *toPhone = w->optSync[1];
             QTest::mouseClick(toPhone, Qt::LeftButton, {}, QPoint(6, toPhone->height() / 2));
             QTRY_COMPARE(w->labSel[SyncWindow::OutlookSide]->text(), QStringLiteral("1"));
-            QTRY_VERIFY(w->pSync->isEnabled());
-            ran = true;
-            QTest::mouseClick(w->pSync, Qt::LeftButton);
         };
-        SyncWindowFixture::whileOpen<frmOlSyncCal>([main] { QVERIFY(main->runCommand(Shell::command(Command::SyncCal))); },
-                                                   asAUser);
-        QVERIFY(ran);
-        QCOMPARE(prompts->messages(), QStringList());
+        synchroniseAsAUser(asAUser);
+        if (QTest::currentTestFailed())
+            return;
         // New York already on summer time while Rome is not yet: 10 there is 15 here.
         QCOMPARE(phoneHolds(QStringLiteral("Call with New York")), (QStringList{"20310320T150000 20310320T160000 -"}));
     }
 
+    // A folder of travel calendars, 500 files each with a zone of its own
+    // (a name and an offset of its own, Outlook's rules of summer time):
+    // the window lists every event and names no file (the folder's budget
+    // of changes read only the first 101 such zones, and put every later
+    // event in local time); the user picks twelve days around the change
+    // to summer time and sends them; the phone holds each at its instant
+    // in local time.
+    void aFolderOfTravelCalendarsReachesThePhoneAtItsInstants()
+    {
+        static constexpr int Files = 500;
+        QStringList expected;
+        const QDate from(2031, 3, 25);
+        const QDate to(2031, 4, 5);
+        for (int i = 0; i < Files; ++i) {
+            const QByteArray tzid = "Travel " + QByteArray::number(i);
+            const int hours = i % 23 - 11;
+            const QDate date = QDate(2031, 1, 1).addDays(i % 180);
+            const QTime time(12, i % 60);
+            DesktopFolders::write(
+                folders->calendar + QStringLiteral("/travel%1.ics").arg(i, 3, 10, QLatin1Char('0')),
+                "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//test//EN\r\n" + OutlookZones::zone(tzid, hours)
+                    + "BEGIN:VEVENT\r\nUID:travel" + QByteArray::number(i) + "\r\nSUMMARY:Viaggio " + QByteArray::number(i)
+                    + "\r\nDTSTART;TZID=" + tzid + ':' + QDateTime(date, time).toString(u"yyyyMMdd'T'HHmmss").toLatin1()
+                    + "\r\nDTEND;TZID=" + tzid + ':' + QDateTime(date, time.addSecs(3600)).toString(u"yyyyMMdd'T'HHmmss").toLatin1()
+                    + "\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n");
+            // Summer time there from the last Sunday of March, an hour ahead.
+            const QDate lastSunday = QDate(2031, 3, 31).addDays(-(QDate(2031, 3, 31).dayOfWeek() % 7));
+            const int there = (hours + (date >= lastSunday ? 1 : 0)) * 3600;
+            const QDateTime start = QDateTime(date, time, QTimeZone(there)).toLocalTime();
+            if (start.date() >= from && start.date() <= to)
+                expected.append(QStringLiteral("Viaggio %1 ").arg(i) + start.toString(u"yyyyMMdd'T'HHmmss") + u' '
+                                + start.addSecs(3600).toString(u"yyyyMMdd'T'HHmmss"));
+        }
+        QVERIFY(expected.size() > 10 && expected.size() <= 50);
+
+        const auto asAUser = [&](frmOlSyncCal *w) {
+            QTRY_COMPARE(w->labTot[SyncWindow::OutlookSide]->text(), QString::number(Files));
+            // No file named: every zone was read.
+            QVERIFY2(!w->labFolder->text().contains(QStringLiteral("not taken")), qPrintable(w->labFolder->text()));
+            QVERIFY(w->labFolder->toolTip().isEmpty());
+            QRadioButton *toPhone = w->optSync[1];
+            QTest::mouseClick(toPhone, Qt::LeftButton, {}, QPoint(6, toPhone->height() / 2));
+            QTRY_COMPARE(w->labSel[SyncWindow::OutlookSide]->text(), QString::number(Files));
+            // Alarms from 25 March to 5 April.
+            QRadioButton *range = w->optApp[1];
+            QTest::mouseClick(range, Qt::LeftButton, {}, QPoint(6, range->height() / 2));
+            // The end first: while the start is typed it is never after it.
+            QTest::mouseClick(w->chkTo, Qt::LeftButton, {}, QPoint(6, w->chkTo->height() / 2));
+            QVERIFY(w->chkTo->isChecked());
+            typeDate(w->pkDataTo, to);
+            typeDate(w->pkDataFrom, from);
+            QCOMPARE(w->pkDataFrom->date(), from);
+            QCOMPARE(w->pkDataTo->date(), to);
+            QTRY_COMPARE(w->labSel[SyncWindow::OutlookSide]->text(), QString::number(expected.size()));
+            const QString shots = qEnvironmentVariable("MARENTIX_SCREENSHOTS");
+            if (!shots.isEmpty())
+                w->grab().save(shots + QStringLiteral("/sync_calendar_travel.png"));
+        };
+        synchroniseAsAUser(asAUser);
+        if (QTest::currentTestFailed())
+            return;
+        QStringList held;
+        for (const QByteArray &bytes : simSlots().objects) {
+            const QString object = QString::fromLatin1(bytes);
+            held.append(propertyOf(object, QStringLiteral("DESCRIPTION")) + u' ' + propertyOf(object, QStringLiteral("DTSTART"))
+                        + u' ' + propertyOf(object, QStringLiteral("DTEND")));
+        }
+        held.sort();
+        expected.sort();
+        QCOMPARE(held, expected);
+    }
+
+private:
+    // Types `date` into a date field as a user does: a click on its day,
+    // then the day, the month and the year typed over, each moving on to
+    // the next.
+    static void typeDate(QDateEdit *field, const QDate &date)
+    {
+        QTest::mouseClick(field, Qt::LeftButton, {}, QPoint(8, field->height() / 2));
+        QCOMPARE(field->currentSection(), QDateTimeEdit::DaySection);
+        for (const char *part : {"dd", "MM", "yyyy"})
+            QTest::keyClicks(field, date.toString(QString::fromLatin1(part)));
+    }
 };
 
 QTEST_MAIN(TstCalendarFiles)

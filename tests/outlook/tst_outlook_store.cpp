@@ -145,9 +145,10 @@ private slots:
             (s.partly ? partly : names) << s.file;
             QVERIFY2(!s.reason.isEmpty(), qPrintable(s.file));
         }
-        // The good cards were read, their home address told as not taken.
-        QCOMPARE(partly, root ? QStringList({"1-good.vcf", "6-locked.vcf", "8-good.vcf"})
-                              : QStringList({"1-good.vcf", "8-good.vcf"}));
+        // The good cards were read, their home address and their note told
+        // as not taken.
+        QCOMPARE(partly, root ? QStringList({"1-good.vcf", "1-good.vcf", "6-locked.vcf", "6-locked.vcf", "8-good.vcf", "8-good.vcf"})
+                              : QStringList({"1-good.vcf", "1-good.vcf", "8-good.vcf", "8-good.vcf"}));
         QStringList expected{QStringLiteral("2-event.vcf"), QStringLiteral("3-cut.vcf"), QStringLiteral("4-binary.vcf"),
                              QStringLiteral("5-huge.vcf")};
         if (!root)

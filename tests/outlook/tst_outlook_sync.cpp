@@ -360,8 +360,10 @@ private slots:
             QCOMPARE(item.file, QStringLiteral("export.vcf"));
             told << item.reason;
         }
-        // The last card, cut off before its end, gives no contact: told too.
-        QCOMPARE(told, (QStringList{CardFields::notTakenAddress(QStringLiteral("Elena Epsilon"), QStringLiteral("Via Roma 2, Roma")),
+        // The last card, cut off before its end, gives no contact: told too;
+        // so is where the second mobile number went.
+        QCOMPARE(told, (QStringList{CardFields::storedAsAnotherKind(QStringLiteral("Elena Epsilon"), {"332", Txt(136), Txt(134)}),
+                                    CardFields::notTakenAddress(QStringLiteral("Elena Epsilon"), QStringLiteral("Via Roma 2, Roma")),
                                     CardFields::notTakenNumber(QStringLiteral("Zoe Zeta"), QStringLiteral("4")),
                                     QStringLiteral("a card has no end")}));
 

@@ -8,9 +8,12 @@
 // contact again, a refusal and a cut link included; a phonebook file of
 // Greek, Cyrillic and Polish names put in with complete overwrite; the
 // contacts other programs export imported through the import windows and
-// put into the SIM of the S45 and the S55, a refused one named with why;
-// Google's and Outlook's CSV exports and a CSV with gaps imported into the
-// S45's SIM and address book and put into the phone. Afterwards the phone holds what the program held, or the user is told
+// put into the SIM of the S45 and the S55, a refused one named with why,
+// an export with a photo on every contact among them; Google's and
+// Outlook's CSV exports and a CSV with gaps imported into the S45's SIM
+// and address book and put into the phone, and Apple's export with photos
+// into its address book. Afterwards the phone holds what the program held,
+// or the user is told
 // what it does not hold.
 
 #include "obex_fixture.h"
@@ -24,6 +27,8 @@
 #include "core/app_settings.h"
 #include "core/model_tables.h"
 #include "core/string_table.h"
+#include "addressbook/card_fields.h"
+#include "files/import_export/card_files.h"
 #include "files/import_export/phonebook_import.h"
 #include "files/import_export/ui/frm_imp_rub.h"
 #include "files/import_export/ui/frm_imp_rub_ind.h"
@@ -49,6 +54,7 @@
 #include "shell/ui/forms.h"
 #include "shell/ui/frm_main.h"
 #include "shell/view_code.h"
+#include "address_book_exports.h"
 #include "contact_fields.h"
 #include "corpus_contacts.h"
 #include "import_windows.h"
@@ -749,7 +755,11 @@ private slots:
     // (never a birthday, a postcode or an address), dialable, each name as
     // the SIM takes it (a company named by its company, never a blank
     // name); the rows that name someone without a number are told by name
-    // and line; the phone then holds every listed row.
+    // and line; the phone then holds every listed row. And an address
+    // book's export with a 30 KB photo on every contact (1.7 MB, as Android
+    // writes it; the import refused every vCard file above 1 MB): every
+    // contact with its number, and nothing told of the photos, no concern
+    // of a phonebook.
     void csvAndLdifReachTheSim_data()
     {
         QTest::addColumn<int>("format");
@@ -793,6 +803,10 @@ private slots:
                            "Gino Viola (2)=3453334444"}
             << QStringList{"Bruno Beta (line 4): no number, the row was not listed.",
                            "Franco Blu (line 9): no number, the row was not listed."};
+        QStringList withPhotos;
+        for (int i = 1; i <= 40; ++i)
+            withPhotos << QStringLiteral("Anna ") + TestSupport::exportedFamilyName(i) + u'=' + TestSupport::exportedNumber(i);
+        QTest::newRow("vCard export with photos") << 1 << QString() << withPhotos << QStringList();
     }
 
     void csvAndLdifReachTheSim()
@@ -806,9 +820,16 @@ private slots:
         simMemory("SM").entries.clear();
         TestSupport::clickNode(w, QStringLiteral("RUB_SIM"));
         QVERIFY(PbLoaded[MemorySim]);
-        const QString path = AppPaths::programFile(file);
+        const QString path = AppPaths::programFile(file.isEmpty() ? QStringLiteral("photos") : file);
         QFile::remove(path);
-        QVERIFY(QFile::copy(TestSupport::sourceFile(QStringLiteral("tests/files/import_export/corpus/") + file), path));
+        if (file.isEmpty()) {
+            QDir(path).removeRecursively();
+            QVERIFY(QDir().mkpath(path));
+            QVERIFY(TestSupport::writeExportWithPhotos(path + QStringLiteral("/export.vcf"), TestSupport::ExportForm::Android21,
+                                                       int(rows.size()), 30 * 1024));
+        } else {
+            QVERIFY(QFile::copy(TestSupport::sourceFile(QStringLiteral("tests/files/import_export/corpus/") + file), path));
+        }
         QStringList listed;
         QVERIFY(TestSupport::importFile<frmImpRub>(this, w, path, format, TestSupport::ImportToSim, [&](frmImpRub *window) {
             for (int i = 0; i < window->Lista->topLevelItemCount(); ++i) {
@@ -925,6 +946,49 @@ private slots:
         std::sort(onPhone.begin(), onPhone.end());
         std::sort(contacts.begin(), contacts.end());
         QCOMPARE(onPhone, contacts);
+    }
+
+    // Apple's export with photos (a second iPhone number, a title, a
+    // nickname, a note, a second web address) imported into the S45's
+    // address book through the windows and put into the phone whole: the
+    // user is told, once, that the photos are not taken, where the second
+    // mobile number went and what has no field; the phone's slots hold each
+    // contact with every number and field the program kept.
+    void exportWithPhotosReachesTheAddressBook()
+    {
+        QVERIFY(connectS45());
+        PhoneSim::SimContactSlots &phoneSlots = PhoneSim::contactSlotsOf(s45->phone);
+        phoneSlots.lastSlot = 20;
+        phoneSlots.cards.clear();
+        TestSupport::clickNode(w, QStringLiteral("RUB_MMC"));
+        QVERIFY(AddressBookLoaded);
+        const QString folder = AppPaths::programFile(QStringLiteral("apple"));
+        QDir(folder).removeRecursively();
+        QVERIFY(QDir().mkpath(folder));
+        QVERIFY(QFile::copy(TestSupport::sourceFile(QStringLiteral("tests/files/import_export/cards/apple-photos-3.0.vcf")),
+                            folder + QStringLiteral("/contacts.vcf")));
+        prompts->shown.clear();
+        QVERIFY(TestSupport::importVCardFolder<frmImpRubInd>(this, w, folder, TestSupport::ImportToAddressBook,
+                                                             [](frmImpRubInd *window) { QCOMPARE(window->Lista->topLevelItemCount(), 2); }));
+        const QString chiara = QStringLiteral("Marino Chiara");
+        QCOMPARE(prompts->messages().first().split(u'\n'),
+                 (QStringList{ImportFiles::photosNotTaken(2),
+                              CardFields::storedAsAnotherKind(chiara, {"+39 348 555 0602", Txt(136), Txt(134)}),
+                              CardFields::notTakenFields(chiara, {"NICKNAME: Chicca", "TITLE: Architetta", "URL: https://chiara.example.it",
+                                                                  "NOTE: Cliente dal 2019 Preferisce WhatsApp, non le email"})}));
+        prompts->shown.clear();
+
+        send(4, 0);
+
+        QCOMPARE(prompts->messages(), QStringList{PhonebookTransfer::overwrittenText(MaskAddressBook)});
+        QStringList onPhone;
+        for (const QByteArray &card : std::as_const(phoneSlots.cards)) {
+            const AddressBookEntry e = VCard::parse(QString::fromLatin1(card), 0).entry;
+            onPhone << QStringList{e.Cognome, e.Nome, e.NumCasa, e.NumLavoro, e.NumCell, e.Ditta, e.Email, e.URL}.join(u'|');
+        }
+        QCOMPARE(onPhone, (QStringList{"Marino|Chiara|+393485550602|+39025550603|+393475550601|Studio Marino|"
+                                       "chiara@example.it|https://studiomarino.example.it",
+                                       "Greco|Paolo|||+393335550611|||"}));
     }
 
     // "Add all numbers" with a name longer than the SIM takes: the phone

@@ -6,6 +6,7 @@
 #include "codecs/control_blanks.h"
 #include "core/string_table.h"
 #include "files/address_book_csv.h"
+#include "files/import_export/card_files.h"
 #include "files/import_export/import_files.h"
 #include "files/import_export/vcard_folder.h"
 #include "phonebook/numbers_for_phone.h"
@@ -233,6 +234,10 @@ AddressBookEntry contactFromCsv(const QStringList &fields, const QList<int> &col
                 break;
             }
         }
+        // A number stored in the field of another kind (a second mobile
+        // number) is told where it went, as a card's is.
+        for (const CardFields::NumberMove &move : numbers.moves())
+            notTaken->append(CardFields::storedAsAnotherKind(name, move));
     }
     return c;
 }
@@ -271,6 +276,8 @@ void takeCard(const ForeignCard &card, const QString &path, bool irmc, ContactRo
         return;
     }
     out.skipped.append(parsed.notTaken);
+    if (!card.unplaced.isEmpty())
+        out.skipped.append(CardFields::notTakenFields(name, card.unplaced));
     tellWhatTheModelKeepsNot(c, irmc, name, out.skipped);
     if (!card.yearlessBirthday.isEmpty())
         out.skipped.append(CardFields::notTakenYearlessBirthday(name, card.yearlessBirthday));
@@ -288,19 +295,33 @@ ContactRows readAddressBookVCardFolder(const QString &folder, bool irmc)
         out.problem = ImportFiles::noSuchFileOrFolder(folder);
         return out;
     }
+    ImportFiles::CardBudget budget;
+    int photos = 0;
+    qint64 cards = 0;
     for (const QString &path : vCardFilesOf(folder)) {
-        const ImportFiles::TextFile file = ImportFiles::read(path, ImportFiles::MaxVCardFileSize);
+        bool anyCard = false;
+        const ImportFiles::CardFileReading file = ImportFiles::readCards(path, budget, [&](const ContentLines::Object &card) {
+            anyCard = true;
+            takeCard(normalisedCard(card), path, irmc, out);
+            // A file of thousands of cards lets window messages run as a
+            // folder of as many files does.
+            if (++cards % 256 == 0)
+                QCoreApplication::processEvents();
+        });
         if (!file.ok) {
+            // Nothing of a folder with a file that is no address book.
+            out = ContactRows{};
             out.problem = file.problem;
             return out;
         }
-        const QList<ForeignCard> cards = normalisedCards(file.text);
-        if (cards.isEmpty())
+        if (!anyCard)
             out.skipped.append(ImportFiles::noEndLine(path));
-        for (const ForeignCard &card : cards)
-            takeCard(card, path, irmc, out);
+        photos += file.photos;
         QCoreApplication::processEvents();
     }
+    // Named once, before what each contact lacks.
+    if (photos > 0)
+        out.skipped.prepend(ImportFiles::photosNotTaken(photos));
     out.ok = true;
     return out;
 }

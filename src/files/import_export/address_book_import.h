@@ -80,8 +80,11 @@ void tellWhatTheModelKeepsNot(const AddressBookEntry &c, bool irmc, const QStrin
 
 // Every card of every ".vcf" file of the folder through the program's vCard
 // parser, one contact per card (a card without an "END:" line is skipped
-// and its file named; a group card is passed over and named). The model
-// family (`irmc`) decides what a contact keeps (tellWhatTheModelKeepsNot).
+// and its file named; a group card is passed over and named), the files
+// read card by card with their photos passed over and named once
+// (files/import_export/card_files.h); what no field takes (a title, a
+// note ...) is named with the contact. The model family (`irmc`) decides
+// what a contact keeps (tellWhatTheModelKeepsNot).
 ContactRows readAddressBookVCardFolder(const QString &folder, bool irmc);
 // Every LDIF record as one contact, attribute names in any case
 // (files/import_export/ldif_contacts.cpp).

@@ -4,7 +4,8 @@
 // Windows-1252 otherwise, cut into lines at CR LF, LF or CR. A file that is
 // not what an address book can be (no text, larger than MaxImportFileSize,
 // a line longer than MaxImportLineLength) is refused with a reason the user
-// can read, before anything of it is listed.
+// can read, before anything of it is listed. A vCard file is read card by
+// card instead, with bounds of its own (files/import_export/card_files.h).
 
 #include "files/file_io.h"
 
@@ -15,8 +16,6 @@ namespace ImportFiles {
 
 constexpr qint64 MaxImportFileSize = 16 * 1024 * 1024;
 constexpr qsizetype MaxImportLineLength = 64 * 1024;
-// One vCard file of the folder: a business card with a photo stays far below.
-constexpr qint64 MaxVCardFileSize = 1024 * 1024;
 
 using TextFile = FileIo::TextFile;
 

@@ -19,7 +19,9 @@
 // models, the second e-mail address and the birthday (Thunderbird's
 // "birthyear", "birthmonth" and "birthday"), which the IrMC models keep.
 // A mailing list (objectclass groupOfNames) is no contact: it is passed
-// over and named.
+// over and named. So are the title, the nickname and the note
+// ("description", unless it is the VIP mark the slot models keep, or the
+// line this program's phonebook export writes), which no field takes.
 
 #include "files/import_export/address_book_import.h"
 
@@ -130,7 +132,7 @@ ContactRows readAddressBookLdif(const QString &path, bool irmc)
         AddressBookEntry c;
         c.NomeGruppo = CallerGroups[0].Nome;
         QString commonName;
-        QStringList pagers;
+        QStringList pagers, unplaced;
         LdifBirthday birthday;
         std::optional<LdifLine> homeUrl, workUrl;
         LdifAddress home, standard;
@@ -156,8 +158,15 @@ ContactRows readAddressBookLdif(const QString &path, bool irmc)
             else if (a == u"mozillasecondemail") c.Email2 = v;
             else if (a == u"homeurl" || a == u"mozillahomeurl") homeUrl = l;
             else if (a == u"mozillaworkurl") workUrl = l;
-            else if (a == u"description" && !irmc) c.VIP = v == u"VIP";
-            else if (a == u"custom1") {
+            else if (a == u"description") {
+                if (!irmc)
+                    c.VIP = v == u"VIP";
+                if ((irmc || v != u"VIP") && !v.startsWith(u"Generato da ") && !v.trimmed().isEmpty())
+                    unplaced << l.name + QStringLiteral(": ") + CardFields::shortValue(v);
+            } else if (a == u"title" || a == u"mozillanickname") {
+                if (!v.trimmed().isEmpty())
+                    unplaced << l.name + QStringLiteral(": ") + CardFields::shortValue(v);
+            } else if (a == u"custom1") {
                 c.NomeGruppo = v;
                 c.Gruppo = quint8(Modulo1::GroupIndexByName(v));
             }
@@ -190,6 +199,8 @@ ContactRows readAddressBookLdif(const QString &path, bool irmc)
             out.skipped << notKept(name, left);
         for (const QString &pager : std::as_const(pagers))
             out.skipped << CardFields::notTakenPager(name, pager);
+        if (!unplaced.isEmpty())
+            out.skipped << CardFields::notTakenFields(name, unplaced);
         c.Compleanno = birthday.date();
         if (!birthday.isEmpty() && c.Compleanno.isEmpty())
             out.skipped << CardFields::notTakenYearlessBirthday(name, birthday.text());

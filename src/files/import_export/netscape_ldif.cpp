@@ -1,6 +1,7 @@
 #include "files/import_export/netscape_ldif.h"
 
 #include "addressbook/address_book.h"
+#include "addressbook/card_fields.h"
 #include "core/file_services.h"
 #include "files/import_export/import_files.h"
 #include "platform/cp1252.h"
@@ -68,6 +69,13 @@ QByteArray contactRecord(const AddressBookEntry &c, bool irmc)
     out += attribute(QStringLiteral("telephonenumber"), c.NumLavoro);
     out += attribute(QStringLiteral("facsimiletelephonenumber"), c.NumFax);
     out += attribute(QStringLiteral("homeurl"), c.URL);
+    // The birthday as Thunderbird keeps it (its import reads it back):
+    // year, month and day, each on its own line.
+    if (const QString birthday = CardFields::birthdayOf(c.Compleanno); !birthday.isEmpty()) {
+        out += attribute(QStringLiteral("birthyear"), birthday.mid(0, 4));
+        out += attribute(QStringLiteral("birthmonth"), birthday.mid(5, 2));
+        out += attribute(QStringLiteral("birthday"), birthday.mid(8, 2));
+    }
     if (irmc) {
         // The home fax under its own kind, never as a pager.
         out += attribute(QStringLiteral("homeFacsimileTelephoneNumber"), c.NumFax2);

@@ -3,6 +3,10 @@
 // phonebook entry or contact, with the attribute names of the Netscape
 // address book, each record ended by an empty line. CR LF line ends.
 //
+// A contact's birthday goes out as Thunderbird writes it ("birthyear",
+// "birthmonth" and "birthday", each of its digits), which Thunderbird and
+// the address-book import read back.
+//
 // Values follow RFC 2849 so that every LDIF reader takes the file: a value
 // that is not a safe string (a line break, a NUL, a character outside
 // ASCII, a leading blank, ":" or "<", a trailing blank) is written as

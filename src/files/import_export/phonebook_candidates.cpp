@@ -5,6 +5,7 @@
 #include "codecs/control_blanks.h"
 #include "codecs/conversions.h"
 #include "files/csv_records.h"
+#include "files/import_export/card_files.h"
 #include "files/import_export/contact_csv_columns.h"
 #include "files/import_export/import_files.h"
 #include "files/import_export/netscape_ldif.h"
@@ -215,26 +216,21 @@ PhonebookCandidates readPhonebookVCardFolder(const QString &folder)
         out.problem = ImportFiles::noSuchFileOrFolder(folder);
         return out;
     }
+    // One record per card. The lines as every vCard is read: folded lines
+    // and soft line breaks joined, values decoded by their encoding and
+    // character set; the values then unescaped by the card's own version
+    // (in a 3.0 card "D'Amico\\, Jr." is "D'Amico, Jr."; in a 2.1 card
+    // "c:\\dir" stays so). The last name line of the card wins; a name that
+    // was no quoted-printable value is still read with its "=XX" escapes
+    // decoded, as the phones' own cards carry them. A pager number is no
+    // number to call a person on: it is named, never listed, as on every way
+    // to the phone.
+    ImportFiles::CardBudget budget;
     for (const QString &path : vCardFilesOf(folder)) {
-        const ImportFiles::TextFile file = ImportFiles::read(path, ImportFiles::MaxVCardFileSize);
-        if (!file.ok) {
-            out.problem = file.problem;
-            return out;
-        }
-        // One record per card. The lines as every vCard is read: folded
-        // lines and soft line breaks joined, values decoded by their
-        // encoding and character set; the values then unescaped by the
-        // card's own version (in a 3.0 card "D'Amico\\, Jr." is "D'Amico,
-        // Jr."; in a 2.1 card "c:\\dir" stays so). The last name line of
-        // the card wins; a name that was no quoted-printable value is still
-        // read with its "=XX" escapes decoded, as the phones' own cards carry
-        // them. A tel: URI gives its number.
-        const QList<ContentLines::Object> cards =
-            ContentLines::objectsOf(ContentLines::parseAll(file.text), QStringLiteral("VCARD"));
-        for (const ContentLines::Object &card : cards) {
+        const auto takeCard = [&](const ContentLines::Object &card) {
             CardName cardName;
             QList<QPair<QString, QString>> numbers;
-            QStringList undecoded;
+            QStringList undecoded, pagers;
             bool group = false;
             for (const ContentLines::Line &line : card.lines) {
                 group = group || CardFields::isGroupKind(line.name, line.value);
@@ -255,7 +251,11 @@ PhonebookCandidates readPhonebookVCardFolder(const QString &folder)
                     }
                 } else if (line.name == u"TEL") {
                     // A tel: URI goes whole to the cleaning, which reads its context and extension.
-                    numbers.append({oneLine(ContentLines::textOf(line)).trimmed(), QString()});
+                    const QString number = oneLine(ContentLines::textOf(line)).trimmed();
+                    if (CardFields::numberKindOf(line.types()) != CardFields::NumberKind::Pager)
+                        numbers.append({number, QString()});
+                    else if (!number.isEmpty())
+                        pagers.append(number);
                 } else {
                     continue;
                 }
@@ -263,14 +263,23 @@ PhonebookCandidates readPhonebookVCardFolder(const QString &folder)
                     undecoded.append(line.undecoded);
             }
             const QString name = ModuloConv::DecodificaQP(cardName.name(), 1);
+            const QString toldName = name.isEmpty() ? QFileInfo(path).fileName() : name;
             // A group of contacts is no entry.
             if (group) {
-                out.notes.append(CardFields::groupPassedOver(name.isEmpty() ? QFileInfo(path).fileName() : name));
-                continue;
+                out.notes.append(CardFields::groupPassedOver(toldName));
+                return;
             }
             for (const QString &charset : std::as_const(undecoded))
-                out.notes.append(CardFields::undecodedValue(name.isEmpty() ? QFileInfo(path).fileName() : name, charset));
+                out.notes.append(CardFields::undecodedValue(toldName, charset));
+            for (const QString &pager : std::as_const(pagers))
+                out.notes.append(CardFields::notTakenPager(toldName, pager));
             addRecord(out, name, numbers);
+        };
+        const ImportFiles::CardFileReading file = ImportFiles::readCards(path, budget, takeCard);
+        if (!file.ok) {
+            out = PhonebookCandidates{};
+            out.problem = file.problem;
+            return out;
         }
     }
     out.ok = true;
@@ -300,6 +309,7 @@ PhonebookCandidates readPhonebookLdif(const QString &path)
         QString commonName, given, surname, company, anyPhone;
         bool named = false;
         QList<QPair<QString, QString>> numbers;
+        QStringList pagers;
         for (const LdifLine &l : record) {
             const QString a = l.type();
             if (a == u"cn" && !named) {
@@ -315,6 +325,8 @@ PhonebookCandidates readPhonebookLdif(const QString &path)
                 numbers.append({l.value, QString()});
             } else if (a == u"xmozillaanyphone") {
                 anyPhone = l.value;
+            } else if (a == u"pager" && !l.value.isEmpty()) {
+                pagers.append(l.value);
             }
         }
         // A blank-only "cn" (written for a contact without a name) names
@@ -323,6 +335,9 @@ PhonebookCandidates readPhonebookLdif(const QString &path)
         if (name.isEmpty())
             name = company.trimmed();
         const bool anyNumber = std::any_of(numbers.cbegin(), numbers.cend(), [](const auto &n) { return !n.first.isEmpty(); });
+        // A pager number is named, never listed (as a vCard's).
+        for (const QString &pager : std::as_const(pagers))
+            out.notes.append(CardFields::notTakenPager(ModuloConv::ControlsAsBlanks(name), pager));
         if (!named && name.isEmpty() && !anyNumber && anyPhone.isEmpty())
             continue; // nothing of an entry: an empty record, a version line
         if (anyNumber)

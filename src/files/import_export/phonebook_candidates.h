@@ -53,7 +53,9 @@ void fitToMemory(PhonebookCandidates &candidates, int memory);
 // and the numbers of the columns after it; a value list (" ::: ") gives
 // each value its own row. A row that names someone without a number, and a
 // double quote never closed, are told in `notes`; a blank line holds
-// nothing.
+// nothing. A pager number, of a vCard ("TEL;PAGER") or of an LDIF record
+// ("pager"), is named in `notes` and never listed: as on every way to the
+// phone, no entry takes one.
 PhonebookCandidates readPhonebookCsv(const QString &path);
 PhonebookCandidates readPhonebookVCardFolder(const QString &folder);
 PhonebookCandidates readPhonebookLdif(const QString &path);

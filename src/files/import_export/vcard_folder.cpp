@@ -238,28 +238,41 @@ QStringList dialectParts(const ContentLines::Line &line)
     return parts;
 }
 
-// The TEL name of the dialect for a number of `kind`.
-QString dialectTelName(CardFields::NumberKind kind)
+// The TEL name of the dialect for a number of `kind`, with the kind of its
+// own the card names as an X- type ("TEL;X-Google Voice:"), which the
+// parser tells where the number goes.
+QString dialectTelName(CardFields::NumberKind kind, QString label)
 {
+    QString name = QStringLiteral("TEL");
     switch (kind) {
-    case CardFields::NumberKind::Home: return QStringLiteral("TEL;HOME:");
-    case CardFields::NumberKind::Work: return QStringLiteral("TEL;WORK:");
-    case CardFields::NumberKind::Cell: return QStringLiteral("TEL;CELL:");
-    case CardFields::NumberKind::Fax: return QStringLiteral("TEL;FAX:");
-    case CardFields::NumberKind::HomeFax: return QStringLiteral("TEL;FAX;HOME:");
-    case CardFields::NumberKind::Pager: return QStringLiteral("TEL;PAGER:");
+    case CardFields::NumberKind::Home: name += QStringLiteral(";HOME"); break;
+    case CardFields::NumberKind::Work: name += QStringLiteral(";WORK"); break;
+    case CardFields::NumberKind::Cell: name += QStringLiteral(";CELL"); break;
+    case CardFields::NumberKind::Fax: name += QStringLiteral(";FAX"); break;
+    case CardFields::NumberKind::HomeFax: name += QStringLiteral(";FAX;HOME"); break;
+    case CardFields::NumberKind::Pager: name += QStringLiteral(";PAGER"); break;
     case CardFields::NumberKind::Voice: break;
     }
-    return QStringLiteral("TEL:");
+    // Nothing of the label may end the type or the name.
+    for (const QChar c : {u';', u':', u'=', u',', u'"'})
+        label.replace(c, u' ');
+    label = ContentLines::oneLine(label).trimmed();
+    if (!label.isEmpty())
+        name += QStringLiteral(";X-") + label;
+    return name + u':';
 }
 
-// One card of another program in the dialect (see normalisedCards).
+} // namespace
+
+// One card of another program in the dialect (see vcard_folder.h).
 ForeignCard normalisedCard(const ContentLines::Object &object)
 {
     ForeignCard card;
     card.ended = object.ended;
     QStringList out;
     bool company = false, web = false, birthday = false;
+    const QHash<QString, QString> labels = CardFields::groupLabels(object.lines);
+    CardFields::UnplacedFields unplaced;
     // Inside the card itself the depth is 1 (from its BEGIN line on).
     int depth = object.lines.isEmpty() || object.lines.first().name != u"BEGIN" ? 1 : 0;
     for (const ContentLines::Line &line : object.lines) {
@@ -271,7 +284,9 @@ ForeignCard normalisedCard(const ContentLines::Object &object)
             continue;
         const QString &v = line.value;
         bool taken = true;
-        if (line.name == u"BEGIN") {
+        if (unplaced.take(line)) {
+            // named (below), no field takes it
+        } else if (line.name == u"BEGIN") {
             out << QStringLiteral("BEGIN:") + v.trimmed().toUpper();
         } else if (line.name == u"END") {
             out << QStringLiteral("END:") + v.trimmed().toUpper();
@@ -293,7 +308,7 @@ ForeignCard normalisedCard(const ContentLines::Object &object)
             // A tel: URI stays whole: the import cleans it for the phone,
             // reading its context and its extension.
             const QString number = dialectValue(line).trimmed();
-            out << dialectTelName(CardFields::numberKindOf(line.types())) + number;
+            out << dialectTelName(CardFields::numberKindOf(line.types()), CardFields::numberLabelOf(line, labels)) + number;
         } else if (line.name == u"EMAIL") {
             out << QStringLiteral("EMAIL;INTERNET:") + dialectValue(line).trimmed();
         } else if (line.name == u"URL" && !web) {
@@ -324,17 +339,8 @@ ForeignCard normalisedCard(const ContentLines::Object &object)
     // The escapes the dialect's values carry, declared after BEGIN.
     out.insert(!out.isEmpty() && out.constFirst().startsWith(u"BEGIN:") ? 1 : 0, QStringLiteral("VERSION:3.0"));
     card.card = out.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n");
+    card.unplaced = unplaced.names();
     return card;
-}
-
-} // namespace
-
-QList<ForeignCard> normalisedCards(const QString &text)
-{
-    QList<ForeignCard> cards;
-    for (const ContentLines::Object &object : ContentLines::objectsOf(ContentLines::parseAll(text), QStringLiteral("VCARD")))
-        cards.append(normalisedCard(object));
-    return cards;
 }
 
 } // namespace ImportExport

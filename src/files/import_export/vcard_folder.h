@@ -32,6 +32,7 @@
 // programs exchange an address book. Both imports read such a file as
 // they read a folder.
 
+#include "codecs/content_lines.h"
 #include "core/file_name_bounds.h"
 #include "files/import_export/export_request.h"
 
@@ -82,14 +83,19 @@ QStringList vCardFilesOf(const QString &folder);
 // character set (codecs/content_lines.h), unescaped by the card's own
 // version (a 2.1 card escapes only ";" in N, ADR and ORG, so "c:\dir"
 // stays so) and written with 3.0's escapes under "VERSION:3.0" (a line
-// break of the address stays one), a tel: URI
-// (vCard 4.0) as its number, every address with its seven components,
+// break of the address stays one), a tel: URI (vCard 4.0) whole, for the
+// import's cleaning of numbers for the phone, every address with its seven
+// components,
 // every number and e-mail address (the parser places them and tells what
-// finds no field; a pager as "TEL;PAGER", which no field takes), the
-// company with its units as one text, FN, VIP among the CATEGORIES, the
-// birthday as "yyyy-mm-dd" (one without its year is handed back), and every
-// property the parser does not read (photos, notes, keys ...) left out, so
-// that a card with a photo still fits in the parser's 50 lines.
+// finds no field; a pager as "TEL;PAGER", which no field takes; a number's
+// kind of its own, Google's "Google Voice" label or Android's "X-Ufficio",
+// as an X- type, so that the parser tells where it went), the company with
+// its units as one text, FN, VIP among the CATEGORIES, the birthday as
+// "yyyy-mm-dd" (one without its year is handed back), and every property
+// the parser does not read left out, so that a card with a photo still
+// fits in the parser's 50 lines: its title, nickname, note and web
+// addresses after the first are handed back to be named, its photos were
+// passed over as the file was read (files/import_export/card_files.h).
 struct ForeignCard {
     QString card;
     bool ended = false;      // the card's END line was there
@@ -99,8 +105,9 @@ struct ForeignCard {
     bool group = false;
     // A BDAY without its year, as written: no contact keeps it.
     QString yearlessBirthday;
+    // What no field takes, named: "TITLE: Ingegnera" (CardFields::UnplacedFields).
+    QStringList unplaced;
 };
-// Every card of a file's text, in its order (a card ends at its END line).
-QList<ForeignCard> normalisedCards(const QString &text);
+ForeignCard normalisedCard(const ContentLines::Object &object);
 
 } // namespace ImportExport

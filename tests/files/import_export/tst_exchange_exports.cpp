@@ -291,29 +291,40 @@ private slots:
         QCOMPARE(back.contacts[0].NumCell, QStringLiteral("+393331234567"));
     }
 
-    // On an IrMC model the home fax, the second e-mail address and the
-    // group go out too: python3-ldap reads them by their kinds, and our own
-    // reader puts each back into its own field.
+    // On an IrMC model the home fax, the second e-mail address, the group
+    // and the birthday go out too (the birthday as Thunderbird writes it; the
+    // phone's "no birthday", 0000-00-00, not at all): python3-ldap reads
+    // them by their kinds, and our own reader puts each back into its own
+    // field.
     void ldifIrmcRoundTrip()
     {
         AddressBookEntry c = rossi();
         c.NumFax2 = QStringLiteral("0622222");
         c.Email2 = QStringLiteral("m2@example.org");
         c.NomeGruppo = QStringLiteral("Famiglia");
+        c.Compleanno = QStringLiteral("1982-09-03");
         AddressBook.append(c);
+        AddressBookEntry none = rossi(2);
+        none.Nome = QStringLiteral("Anna");
+        none.Compleanno = QStringLiteral("0000-00-00");
+        AddressBook.append(none);
         ExportRequest r = contactsRequest();
         r.irmc = true;
         r.path = path("irmc.ldif");
         QVERIFY(ExportNetscapeLdif(r));
+        QVERIFY(bytesOf(r.path).contains("homeurl: http://example.org\r\nbirthyear: 1982\r\nbirthmonth: 09\r\nbirthday: 03\r\n"));
+        QCOMPARE(bytesOf(r.path).count("birthyear"), 1);
         PhoneModel = 11;
         const ContactRows back = readAddressBookLdif(r.path, true);
         QVERIFY(back.ok);
         QCOMPARE(back.skipped, QStringList());
-        QCOMPARE(back.contacts.size(), 1);
+        QCOMPARE(back.contacts.size(), 2);
         QCOMPARE(back.contacts[0].NumFax2, QStringLiteral("0622222"));
         QCOMPARE(back.contacts[0].NumFax, c.NumFax);
         QCOMPARE(back.contacts[0].Email2, QStringLiteral("m2@example.org"));
         QCOMPARE(back.contacts[0].NomeGruppo, QStringLiteral("Famiglia"));
+        QCOMPARE(back.contacts[0].Compleanno, QStringLiteral("1982-09-03"));
+        QCOMPARE(back.contacts[1].Compleanno, QString());
         PYTHON_WITH_OR_SKIP(python, "ldif");
         const auto out = runPython(python,
             QStringLiteral("import ldif,sys\n"
@@ -321,10 +332,11 @@ private slots:
                            "p.parse()\n"
                            "e = p.all_records[0][1]\n"
                            "print(e['homeFacsimileTelephoneNumber'][0].decode(), e['mozillaSecondEmail'][0].decode(),"
-                           " 'pager' in e)\n"),
+                           " 'pager' in e, b'-'.join(e['birthyear'] + e['birthmonth'] + e['birthday']).decode(),"
+                           " 'birthyear' in p.all_records[1][1])\n"),
             {r.path});
         QVERIFY(out);
-        QCOMPARE(*out, QByteArray("0622222 m2@example.org False\n"));
+        QCOMPARE(*out, QByteArray("0622222 m2@example.org False 1982-09-03 False\n"));
     }
 
     // A company's contact (no first or last name) is named by its company,

@@ -23,8 +23,13 @@
 #include "files/import_export/phonebook_import.h"
 #include "files/import_export/vcard_folder.h"
 #include "files/import_export/export_request.h"
+#include "files/import_export/card_files.h"
 #include "outlook/contact_cards.h"
+#include "outlook/folder_reading.h"
+#include "outlook/outlook_store.h"
 #include "phonebook/phonebook_store.h"
+#include "address_book_exports.h"
+#include "memory_limited.h"
 #include "test_support.h"
 #include "work_cost.h"
 #include "corpus_contacts.h"
@@ -93,6 +98,48 @@ bool khardNew(const QString &folder, const char *version, const QByteArray &yaml
                                       QStringLiteral("-i"), path("khard-new.yaml")});
     return p.waitForFinished(60000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
 }
+
+// What `reader` ("address book", "phonebook", "desktop contacts") reads
+// of the vCard files in `folder`: one line per contact or row ("Rossi1
+// Anna=+393330000001"), and what it named.
+struct ReadExport {
+    QStringList read;
+    QStringList named;
+    QString problem;
+};
+ReadExport readExport(const QString &reader, const QString &folder)
+{
+    ReadExport out;
+    if (reader == u"address book") {
+        const ContactRows rows = readAddressBookVCardFolder(folder, true);
+        for (const AddressBookEntry &c : rows.contacts)
+            out.read << c.Cognome + u' ' + c.Nome + u'=' + c.NumCell;
+        out.named = rows.skipped;
+        out.problem = rows.problem;
+    } else if (reader == u"phonebook") {
+        const PhonebookCandidates rows = readPhonebookVCardFolder(folder);
+        for (const PhonebookCandidate &r : rows.rows)
+            out.read << r.name + u'=' + r.number;
+        out.named = rows.notes;
+        out.problem = rows.problem;
+    } else {
+        const std::optional<OutlookFolder> desktop = OutlookFolder::openPath(OutlookFolderKind::Contacts, folder, false);
+        QList<SkippedItem> skipped;
+        for (const OutlookContact &c : FolderReading::contacts(*desktop, {}, skipped))
+            out.read << c.LastName + u' ' + c.FirstName + u'=' + c.MobileTelephoneNumber;
+        for (const SkippedItem &item : skipped) {
+            if (item.partly)
+                out.named << item.reason;
+            else
+                out.problem = item.reason;
+        }
+    }
+    return out;
+}
+
+// The address space the limited cases run in: room for the program and
+// Qt, and less than seven times the export of 74 MB they read.
+constexpr qint64 MemoryLimit = qint64(512) * 1024 * 1024;
 
 void fillBook(int contacts)
 {
@@ -300,7 +347,8 @@ private slots:
         QCOMPARE(anna.Citta, QStringLiteral("Torino"));
         QCOMPARE(anna.CAP, QStringLiteral("10100"));
         QCOMPARE(rows.contacts[4].NumCasa, QStringLiteral("0612"));
-        QCOMPARE(rows.skipped, QStringList{ImportFiles::noEndLine(path("cards/d-noend.vcf"))});
+        // The photo is passed over, and named once before the rest.
+        QCOMPARE(rows.skipped, (QStringList{ImportFiles::photosNotTaken(1), ImportFiles::noEndLine(path("cards/d-noend.vcf"))}));
         // An empty folder: nothing, no failure.
         QVERIFY(readAddressBookVCardFolder(folderWith(QStringLiteral("empty"), {}), false).ok);
     }
@@ -377,31 +425,238 @@ private slots:
         QFETCH(QByteArray, tail);
         constexpr int Few = 1500;
         constexpr int Many = 8 * Few;
+        QByteArray cards[2];
+        QString folders[2];
+        for (int k = 0; k < 2; ++k) {
+            cards[k] = head + repeated.repeated(k ? Many : Few) + tail;
+            QVERIFY(cards[k].size() <= ImportFiles::MaxImportFileSize);
+            folders[k] = folderWith(QStringLiteral("linear%1").arg(k), {{QStringLiteral("card.vcf"), cards[k]}});
+        }
+        const auto readOne = [&reader, &cards, &folders](int k) {
+            QStringList read;
+            if (reader == u"address book") {
+                const ContactRows rows = readAddressBookVCardFolder(folders[k], false);
+                for (const AddressBookEntry &c : rows.contacts)
+                    read << c.Cognome + u'/' + c.Nome + u'/' + c.NumCell;
+            } else if (reader == u"phonebook") {
+                read = namesOf(readPhonebookVCardFolder(folders[k]));
+            } else {
+                QString error;
+                for (const ContactCards::ReadContact &c : ContactCards::contactsOf(QString::fromUtf8(cards[k]), &error))
+                    read << c.contact.LastName + u'/' + c.contact.FirstName + u'/' + c.contact.MobileTelephoneNumber;
+                if (read.isEmpty())
+                    read << error;
+            }
+            return read.join(u'|');
+        };
+        // Read in turns, the least of a few rounds each: a load that comes and
+        // goes on a busy machine weighs on both sizes alike. Eight times the
+        // lines cost 7 to 18 times as much with every core busy (the larger
+        // text fits no cache), a reader that goes over a card's lines again
+        // for each of its lines 55 to 65 times as much.
+        QString read[2];
+        const auto [few, many] = WorkCost::cheapestInTurns(4, [&] { read[0] = readOne(0); }, [&] { read[1] = readOne(1); });
+        QTEST(read[0], "read");
+        QTEST(read[1], "read");
+        QVERIFY2(many < 30 * few, qPrintable(QStringLiteral("%1 ns, then %2 ns").arg(few).arg(many)));
+    }
+
+    // --- Exports with photos ---------------------------------------------------------------
+
+    // An address book's "export all" with a 30 KB photo on every contact,
+    // as Apple (vCard 3.0), Android (2.1, base64 that a blank line ends) and
+    // a vCard 4.0 writer (data: URI) write it, read whole by the address
+    // book's import, the phonebook import and the desktop contacts (which
+    // refused every file above 1 MB): every contact with its name and
+    // number, the photos passed over and named once, and 320 contacts (13
+    // MB) cost about eight times what 40 cost.
+    void exportsWithPhotosReadInTimeLinearInTheirSize_data()
+    {
+        QTest::addColumn<int>("form");
+        QTest::addColumn<QString>("reader");
+        const QList<QPair<const char *, TestSupport::ExportForm>> forms{
+            {"Apple 3.0", TestSupport::ExportForm::Apple30},
+            {"Android 2.1", TestSupport::ExportForm::Android21},
+            {"vCard 4.0 data URI", TestSupport::ExportForm::DataUri40}};
+        for (const auto &[name, form] : forms)
+            for (const char *reader : {"address book", "phonebook", "desktop contacts"})
+                QTest::addRow("%s, %s", name, reader) << int(form) << QString::fromLatin1(reader);
+    }
+    void exportsWithPhotosReadInTimeLinearInTheirSize()
+    {
+        QFETCH(int, form);
+        QFETCH(QString, reader);
+        PhoneModel = 11; // S55: the desktop contacts' notes as an IrMC model's
+        constexpr int Few = 40;
+        constexpr int Many = 8 * Few;
+        constexpr int PhotoOctets = 30 * 1024;
         qint64 costs[2] = {};
         for (const int count : {Few, Many}) {
-            const QByteArray card = head + repeated.repeated(count) + tail;
-            QVERIFY(card.size() <= ImportFiles::MaxVCardFileSize);
-            const QString folder = folderWith(QStringLiteral("linear"), {{QStringLiteral("card.vcf"), card}});
-            QStringList read;
-            costs[count == Many] = WorkCost::cheapest(1, [&] {
-                if (reader == u"address book") {
-                    const ContactRows rows = readAddressBookVCardFolder(folder, false);
-                    for (const AddressBookEntry &c : rows.contacts)
-                        read << c.Cognome + u'/' + c.Nome + u'/' + c.NumCell;
-                } else if (reader == u"phonebook") {
-                    read = namesOf(readPhonebookVCardFolder(folder));
-                } else {
-                    QString error;
-                    for (const ContactCards::ReadContact &c : ContactCards::contactsOf(QString::fromUtf8(card), &error))
-                        read << c.contact.LastName + u'/' + c.contact.FirstName + u'/' + c.contact.MobileTelephoneNumber;
-                    if (read.isEmpty())
-                        read << error;
-                }
-            });
-            QTEST(read.join(u'|'), "read");
+            const QString folder = folderWith(QStringLiteral("photos"), {});
+            const QString file = folder + QStringLiteral("/export.vcf");
+            QVERIFY(TestSupport::writeExportWithPhotos(file, TestSupport::ExportForm(form), count, PhotoOctets));
+            QVERIFY(QFileInfo(file).size() > qint64(count) * PhotoOctets * 4 / 3);
+            ReadExport read;
+            costs[count == Many] = WorkCost::cheapest(1, [&] { read = readExport(reader, folder); });
+            QVERIFY2(read.problem.isEmpty(), qPrintable(read.problem));
+            QStringList expected;
+            const bool dataUri = TestSupport::ExportForm(form) == TestSupport::ExportForm::DataUri40;
+            for (int i = 1; i <= count; ++i) {
+                const QString family = TestSupport::exportedFamilyName(i);
+                // The phonebook names a card by its last name line, and
+                // lists its numbers cleaned for the phone; the contacts keep
+                // a tel: URI whole for the cleaning when they are imported.
+                const bool fnLast = reader == u"phonebook" && !dataUri;
+                expected << (fnLast ? QStringLiteral("Anna ") + family : family + QStringLiteral(" Anna")) + u'='
+                                + (dataUri && reader != u"phonebook" ? QStringLiteral("tel:") : QString())
+                                + TestSupport::exportedNumber(i);
+            }
+            QCOMPARE(read.read, expected);
+            // The phonebook takes names and numbers alone; the others name
+            // the photos once.
+            QCOMPARE(read.named, reader == u"phonebook" ? QStringList() : QStringList{ImportFiles::photosNotTaken(count)});
         }
         QVERIFY2(costs[1] < 20 * costs[0], qPrintable(QStringLiteral("%1 ns, then %2 ns").arg(costs[0]).arg(costs[1])));
     }
+
+    // Files far larger than such exports, read under a memory limit: 1 500
+    // contacts with 36 KB photos (74 MB) by the three readers, and 66 MB of
+    // notes, more text than any address book holds, refused by the address
+    // book's import. Read whole, as before, either took more than the
+    // limit.
+    void underAMemoryLimit_data()
+    {
+        QTest::addColumn<QString>("function");
+        QTest::newRow("export of 74 MB") << QStringLiteral("limitedExportWithPhotos");
+        QTest::newRow("text beyond an address book") << QStringLiteral("limitedTextBeyondAnAddressBook");
+    }
+    void underAMemoryLimit()
+    {
+        if (TestSupport::inMemoryLimitedChild())
+            QSKIP("runs the cases, not in them");
+        QFETCH(QString, function);
+        const QString test = QStringLiteral("tst_exchange_imports");
+        const TestSupport::LimitedRun run = TestSupport::runUnderMemoryLimit(test, function, MemoryLimit);
+        QVERIFY2(run.exitCode == 0 && run.output.contains(QStringLiteral("PASS   : TestExchangeImports::") + function),
+                 qPrintable(run.output));
+    }
+
+    void limitedExportWithPhotos()
+    {
+        if (!TestSupport::inMemoryLimitedChild())
+            QSKIP("runs under a memory limit only");
+        constexpr int Contacts = 1500;
+        const QString folder = folderWith(QStringLiteral("limited"), {});
+        const QString file = folder + QStringLiteral("/export.vcf");
+        QVERIFY(TestSupport::writeExportWithPhotos(file, TestSupport::ExportForm::Apple30, Contacts, 36 * 1024));
+        QVERIFY(QFileInfo(file).size() > MemoryLimit / 8);
+        for (const char *reader : {"address book", "phonebook", "desktop contacts"}) {
+            const ReadExport read = readExport(QString::fromLatin1(reader), folder);
+            QVERIFY2(read.problem.isEmpty(), qPrintable(read.problem));
+            QCOMPARE(read.read.size(), Contacts);
+            QCOMPARE(read.read.last().section(u'=', 1), TestSupport::exportedNumber(Contacts));
+        }
+        QFile::remove(file);
+    }
+
+    void limitedTextBeyondAnAddressBook()
+    {
+        if (!TestSupport::inMemoryLimitedChild())
+            QSKIP("runs under a memory limit only");
+        const QString folder = folderWith(QStringLiteral("notes"), {});
+        const QString file = folder + QStringLiteral("/notes.vcf");
+        {
+            QFile out(file);
+            QVERIFY(out.open(QIODevice::WriteOnly));
+            const QByteArray note = "NOTE:" + QByteArray(60 * 1024, 'n') + "\r\n";
+            for (int i = 1; i <= 1100; ++i)
+                QVERIFY(out.write("BEGIN:VCARD\r\nVERSION:3.0\r\nN:Rossi;Anna\r\n" + note + "END:VCARD\r\n") > 0);
+        }
+        const QString refused = Txt(281)
+                                    .replace(QStringLiteral("$F"), QStringLiteral("notes.vcf"))
+                                    .replace(QStringLiteral("$N"), QString::number(ImportFiles::MaxImportCards))
+                                    .replace(QStringLiteral("$C"), QString::number(ImportFiles::MaxImportCardCharacters));
+        const ReadExport read = readExport(QStringLiteral("address book"), folder);
+        QCOMPARE(read.problem, refused);
+        QVERIFY(read.read.isEmpty());
+        QFile::remove(file);
+    }
+
+    // --- What has no place ------------------------------------------------------------------
+
+    // A card with more than a contact keeps: a second iPhone number, a
+    // Google Voice number, a pager, a title, a nickname, a note, a second
+    // web address. The address book's import and the desktop contacts keep
+    // every number they can and name where the second mobile and the
+    // Google Voice number went, and name the rest; the phonebook lists
+    // every number but the pager, which it names.
+    void fieldsWithNoPlaceAreNamed()
+    {
+        PhoneModel = 11;
+        const QString folder = folderWith(
+            QStringLiteral("no place"),
+            {{"giulia.vcf", "BEGIN:VCARD\r\nVERSION:3.0\r\nPRODID:-//Apple Inc.//iPhone OS 17.2//EN\r\nN:Bianchi;Giulia;;;\r\n"
+                            "FN:Giulia Bianchi\r\nTITLE:Avvocata\r\nNICKNAME:Giuli\r\n"
+                            "NOTE:Chiamare dopo le 18\\, mai la domenica\r\n"
+                            "TEL;type=IPHONE;type=CELL;type=VOICE;type=pref:+39 347 555 0101\r\n"
+                            "TEL;type=IPHONE;type=CELL;type=VOICE:+39 347 555 0102\r\n"
+                            "item1.TEL:+1 202 555 0199\r\nitem1.X-ABLabel:Google Voice\r\n"
+                            "TEL;type=PAGER:+39 06 555 0109\r\nitem2.TEL:+39 06 555 0110\r\nitem2.X-ABLabel:_$!<Other>!$_\r\n"
+                            "URL:https://giulia.example.it\r\nitem3.URL:https://studio.example.it\r\nEND:VCARD\r\n"}});
+        // Told by the name each reader gives the contact: the address book
+        // its names, the desktop its full name. The untyped number
+        // ("Other") finds no field left, and is named so.
+        const auto told = [](const QString &giulia) {
+            return QStringList{
+                CardFields::notTakenNumber(giulia, QStringLiteral("+39 06 555 0110")),
+                CardFields::storedAsAnotherKind(giulia, {"+39 347 555 0102", Txt(136), Txt(134)}),
+                CardFields::storedAsAnotherKind(giulia, {"+1 202 555 0199", "Google Voice", Txt(135)}),
+                CardFields::notTakenPager(giulia, QStringLiteral("+39 06 555 0109")),
+                CardFields::notTakenFields(giulia, {"TITLE: Avvocata", "NICKNAME: Giuli", "NOTE: Chiamare dopo le 18, mai la domenica",
+                                                    "URL: https://studio.example.it"})};
+        };
+
+        const ContactRows rows = readAddressBookVCardFolder(folder, true);
+        QVERIFY(rows.ok);
+        QCOMPARE(rows.contacts.size(), 1);
+        const AddressBookEntry &c = rows.contacts.first();
+        QCOMPARE(c.NumCell, QStringLiteral("+39 347 555 0101"));
+        QCOMPARE(c.NumCasa, QStringLiteral("+39 347 555 0102"));
+        QCOMPARE(c.NumLavoro, QStringLiteral("+1 202 555 0199"));
+        QCOMPARE(c.URL, QStringLiteral("https://giulia.example.it"));
+        QCOMPARE(rows.skipped, told(QStringLiteral("Bianchi Giulia")));
+
+        const std::optional<OutlookFolder> desktop = OutlookFolder::openPath(OutlookFolderKind::Contacts, folder, false);
+        QList<SkippedItem> skipped;
+        const QList<OutlookContact> contacts = FolderReading::contacts(*desktop, {}, skipped);
+        QCOMPARE(contacts.size(), 1);
+        QCOMPARE(contacts.first().MobileTelephoneNumber, c.NumCell);
+        QCOMPARE(contacts.first().HomeTelephoneNumber, c.NumCasa);
+        QCOMPARE(contacts.first().BusinessTelephoneNumber, c.NumLavoro);
+        QCOMPARE(contacts.first().WebPage, c.URL);
+        QStringList reasons;
+        for (const SkippedItem &item : skipped)
+            reasons << item.reason;
+        QCOMPARE(reasons, told(QStringLiteral("Giulia Bianchi")));
+
+        const PhonebookCandidates pb = readPhonebookVCardFolder(folder);
+        QCOMPARE(namesOf(pb), (QStringList{"Giulia Bianchi=+393475550101", "Giulia Bianchi (2)=+393475550102",
+                                           "Giulia Bianchi (3)=+12025550199", "Giulia Bianchi (4)=+39065550110"}));
+        QCOMPARE(pb.notes, QStringList{CardFields::notTakenPager(QStringLiteral("Giulia Bianchi"), QStringLiteral("+39 06 555 0109"))});
+    }
+
+    // An LDIF pager goes the way of a vCard's: named, never listed for the
+    // phonebook.
+    void phonebookLdifNamesItsPager()
+    {
+        const PhonebookCandidates c = readPhonebookLdif(file(QStringLiteral("pager.ldif"),
+            "dn: cn=Anna\ncn: Anna\nhomephone: 0611\npager: 0699\n\ncn: Solo\npager: 0688\n"));
+        QCOMPARE(namesOf(c), (QStringList{"Anna=0611", "Solo=(x)"}));
+        QCOMPARE(c.notes, (QStringList{CardFields::notTakenPager(QStringLiteral("Anna"), QStringLiteral("0699")),
+                                       CardFields::notTakenPager(QStringLiteral("Solo"), QStringLiteral("0688"))}));
+    }
+
+    // --- Records of many numbers --------------------------------------------------------------
 
     // One record with many numbers, as each phonebook reader takes it: the
     // numbers already listed for the record are no list searched again for
@@ -722,7 +977,8 @@ private slots:
     }
 
     // Each rule of the address-book CSV on its own, in a file of Google's
-    // columns: a type that names no field, a pager, a list in a text field,
+    // columns: a type that names no field, a second mobile number, a
+    // pager, a list in a text field,
     // more e-mail addresses than fields, a phone column the map leaves out,
     // a column whose type is empty.
     void addressBookCsvRules_data()
@@ -740,6 +996,10 @@ private slots:
         QTest::newRow("a number of no kind that repeats a mobile in another notation")
             << "Anna,Alfa,Mobile,+39 333 123 4567,Other,333 1234567,," << 2 << 2
             << QStringList{"Cognome=Alfa", "Nome=Anna", "NumCell=+39 333 123 4567"} << QStringList();
+        QTest::newRow("two mobiles: the second where there is room, and told")
+            << "Anna,Alfa,Mobile,333,Mobile,334,," << 2 << 2
+            << QStringList{"Cognome=Alfa", "Nome=Anna", "NumCasa=334", "NumCell=333"}
+            << QStringList{CardFields::storedAsAnotherKind(anna, {"334", Txt(136), Txt(134)})};
         QTest::newRow("a pager: never a number")
             << "Anna,Alfa,Pager,0611,,,," << 2 << 2 << QStringList{"Cognome=Alfa", "Nome=Anna"}
             << QStringList{CardFields::notTakenPager(anna, QStringLiteral("0611"))};
@@ -778,14 +1038,15 @@ private slots:
     }
 
     // A Thunderbird mailing list is no phonebook entry: passed over, and
-    // named.
+    // named; so is the pager.
     void phonebookLdifMailingList()
     {
         const PhonebookCandidates c =
             readPhonebookLdif(TestSupport::sourceFile(QStringLiteral("tests/files/import_export/corpus/thunderbird-list.ldif")));
         QVERIFY(c.ok);
         QCOMPARE(namesOf(c), (QStringList{"Paolo Fontana=+390255550501", "Paolo Fontana (2)=+393355550502"}));
-        QCOMPARE(c.notes, QStringList{CardFields::groupPassedOver(QStringLiteral("Squadra"))});
+        QCOMPARE(c.notes, (QStringList{CardFields::notTakenPager(QStringLiteral("Paolo Fontana"), QStringLiteral("+390255550509")),
+                                       CardFields::groupPassedOver(QStringLiteral("Squadra"))}));
     }
 
     void phonebookLdif()
@@ -831,8 +1092,9 @@ private slots:
         QCOMPARE(anna.URL, QStringLiteral("https://anna.example.org/"));
         QVERIFY(!anna.VIP);
         // The work address and web address have no field left, the pager
-        // no field of its kind, and the second e-mail address none on this
-        // slot model: each named.
+        // no field of its kind, the nickname, title and note none at all,
+        // and the second e-mail address none on this slot model: each
+        // named.
         QCOMPARE(rows.skipped,
                  (QStringList{Txt(766)
                                   .replace(QStringLiteral("$N"), QStringLiteral("Bianchi Anna"))
@@ -841,10 +1103,12 @@ private slots:
                                                           "st: RM; postalCode: 00186; c: IT; "
                                                           "mozillaWorkUrl: https://acme.example.com/")),
                               CardFields::notTakenPager(QStringLiteral("Bianchi Anna"), QStringLiteral("+390655501333")),
+                              CardFields::notTakenFields(QStringLiteral("Bianchi Anna"),
+                                                         {"mozillaNickname: Annina", "title: Ingegnera", "description: Una nota"}),
                               CardFields::notTakenEmail(QStringLiteral("Bianchi Anna"), QStringLiteral("anna.b@example.net"))}));
         // On an IrMC model the second e-mail address is kept.
         PhoneModel = 11;
-        QCOMPARE(readAddressBookLdif(p, true).skipped.size(), 2);
+        QCOMPARE(readAddressBookLdif(p, true).skipped.size(), 3);
 
         // Base64 keeps the blanks its writer encoded it for; folded lines
         // are joined; the work address is the contact's only one.
@@ -1367,15 +1631,101 @@ private slots:
         QVERIFY(!pb.ok);
         QVERIFY(pb.rows.isEmpty());
         QCOMPARE(pb.problem, t.problem);
-        // A vCard file far larger than a card.
-        const QString folder = folderWith(QStringLiteral("huge"),
-                                          {{"big.vcf", "BEGIN:VCARD\r\n" + QByteArray(2 * 1024 * 1024, '\n')}});
-        const ContactRows rows = readAddressBookVCardFolder(folder, false);
-        QVERIFY(!rows.ok);
-        QCOMPARE(rows.problem, FileIo::tooLarge(path("huge/big.vcf"), ImportFiles::MaxVCardFileSize));
-        QVERIFY(!readPhonebookVCardFolder(folder).ok);
         QVERIFY(!readPhonebookLdif(path("nothing.ldif")).ok);
         QVERIFY(!readPhonebookLdif(path("nothing.ldif")).problem.isEmpty());
+    }
+
+    // vCard files that no address book writes, refused by the three readers
+    // with the reason and nothing of them listed: one larger than 256 MB,
+    // one with a line (not a photo) longer than 64 KB. A photo of 2 MB on
+    // one line is no such line: its contact is read.
+    void vCardFilesNoAddressBookIs_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<qint64>("size"); // a file of that many octets (its rest NUL) instead
+        QTest::addColumn<QString>("problem");
+        QTest::addColumn<int>("contacts");
+        const QByteArray card = "BEGIN:VCARD\r\nVERSION:3.0\r\nN:Rossi;Anna\r\nTEL;TYPE=CELL:+39333\r\nEND:VCARD\r\n";
+        QTest::newRow("larger than 256 MB") << card << ImportFiles::MaxCardFileSize + 1
+                                            << FileIo::tooLarge(QStringLiteral("x.vcf"), ImportFiles::MaxCardFileSize) << 0;
+        QTest::newRow("a note of 70 KB")
+            << "BEGIN:VCARD\r\nVERSION:3.0\r\nN:Rossi;Anna\r\nNOTE:" + QByteArray(70 * 1024, 'x') + "\r\nEND:VCARD\r\n"
+            << qint64(0) << FileIo::lineTooLong(QStringLiteral("x.vcf"), 4, ImportFiles::MaxImportLineLength) << 0;
+        QTest::newRow("a note of 70 KB, folded")
+            << "BEGIN:VCARD\r\nVERSION:3.0\r\nN:Rossi;Anna\r\nNOTE:" + QByteArray(70, 'x')
+                   + QByteArray("\r\n ").append(QByteArray(70, 'x')).repeated(1024) + "\r\nEND:VCARD\r\n"
+            << qint64(0) << FileIo::lineTooLong(QStringLiteral("x.vcf"), 940, ImportFiles::MaxImportLineLength) << 0;
+        QTest::newRow("a photo of 2 MB on one line")
+            << "BEGIN:VCARD\r\nVERSION:2.1\r\nN:Rossi;Anna\r\nPHOTO;ENCODING=BASE64;JPEG:" + QByteArray(2 * 1024 * 1024, 'A')
+                   + "\r\n\r\nTEL;CELL:+39333\r\nEND:VCARD\r\n"
+            << qint64(0) << QString() << 1;
+    }
+    void vCardFilesNoAddressBookIs()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(qint64, size);
+        QFETCH(QString, problem);
+        QFETCH(int, contacts);
+        const QString folder = folderWith(QStringLiteral("no book"), {});
+        const QString name = folder + QStringLiteral("/x.vcf");
+        if (size)
+            QVERIFY(!TestSupport::sparseFile(name, bytes, size).isEmpty());
+        else
+            QVERIFY(write(name, bytes));
+        for (const char *reader : {"address book", "phonebook", "desktop contacts"}) {
+            const ReadExport read = readExport(QString::fromLatin1(reader), folder);
+            QCOMPARE(read.problem, problem);
+            QCOMPARE(read.read.size(), contacts);
+        }
+        if (contacts)
+            QCOMPARE(readExport(QStringLiteral("address book"), folder).read, QStringList{"Rossi Anna=+39333"});
+        QFile::remove(name);
+    }
+
+    // What one import may read of vCard files counts over every file of a
+    // folder: the cards and the characters besides photos beyond it refuse
+    // the file where they run out (the readers' budget holds 50 000 cards
+    // and 64 MB, ten times the largest address books; a budget of a few
+    // shows the counting here).
+    void cardBudgetSpansTheFilesOfAnImport_data()
+    {
+        QTest::addColumn<qint64>("cards");
+        QTest::addColumn<qint64>("characters");
+        QTest::addColumn<int>("handed");  // cards handed over before the refusal, or all of them
+        QTest::addColumn<QString>("refused"); // the file refused, if any
+        QTest::newRow("enough for both files") << qint64(4) << qint64(1000) << 4 << QString();
+        QTest::newRow("three cards") << qint64(3) << qint64(1000) << 3 << QStringLiteral("2.vcf");
+        QTest::newRow("the first card's characters") << qint64(4) << qint64(60) << 0 << QStringLiteral("1.vcf");
+        // Each card takes 90 characters, its photo's passed-over value none.
+        QTest::newRow("three cards' characters") << qint64(4) << qint64(3 * 90) << 2 << QStringLiteral("2.vcf");
+    }
+    void cardBudgetSpansTheFilesOfAnImport()
+    {
+        QFETCH(qint64, cards);
+        QFETCH(qint64, characters);
+        QFETCH(int, handed);
+        QFETCH(QString, refused);
+        const QByteArray card = "BEGIN:VCARD\r\nVERSION:3.0\r\nN:Rossi;Anna\r\nTEL;TYPE=CELL:+39333\r\n"
+                                "PHOTO;ENCODING=b;TYPE=JPEG:" + QByteArray(5000, 'A') + "\r\nEND:VCARD\r\n";
+        const QString folder = folderWith(QStringLiteral("budget"), {{"1.vcf", card + card}, {"2.vcf", card + card}});
+        ImportFiles::CardBudget budget{cards, characters};
+        int read = 0;
+        QString problem;
+        for (const QString &file : vCardFilesOf(folder)) {
+            const ImportFiles::CardFileReading reading = ImportFiles::readCards(file, budget, [&read](const ContentLines::Object &) { ++read; });
+            if (!reading.ok) {
+                problem = reading.problem;
+                QCOMPARE(QFileInfo(file).fileName(), refused);
+                break;
+            }
+            QCOMPARE(reading.photos, 2);
+        }
+        QCOMPARE(read, handed);
+        QCOMPARE(problem, refused.isEmpty() ? QString()
+                                            : Txt(281)
+                                                  .replace(QStringLiteral("$F"), refused)
+                                                  .replace(QStringLiteral("$N"), QString::number(ImportFiles::MaxImportCards))
+                                                  .replace(QStringLiteral("$C"), QString::number(ImportFiles::MaxImportCardCharacters)));
     }
 
     // Files that are no text (a binary file, UTF-16 text) and a file of

@@ -7,17 +7,23 @@
 // Android's X- properties and quoted-printable soft breaks in UTF-8, 2.1
 // cards in ISO-8859-2 (raw and quoted-printable broken over two lines),
 // KOI8-R, windows-1251 and base64, a character set nobody knows, a card
-// with FN alone. Every contact is compared field by field with what the
-// file says, every phonebook row with its name and number, and what no
-// field could take is told by the contact's name. A file of cards that
+// with FN alone, exports with photos (Apple's, Android's, Google's photo
+// address) and what no field takes (a second iPhone number, a Google Voice
+// number, a title, a nickname, a note, a second web address), an "export
+// all" of 300 contacts with photos generated for the test. Every contact
+// is compared field by field with what the file says, every phonebook row
+// with its name and number, and what no field could take is told by the
+// contact's name. A file of cards that
 // python3-vobject writes is read too (khard's cards: tst_exchange_imports
 // and the desktop sync's tst_outlook_clients).
 
+#include "address_book_exports.h"
 #include "addressbook/address_book.h"
 #include "addressbook/card_fields.h"
 #include "core/model_tables.h"
 #include "core/string_table.h"
 #include "exchange_fixtures.h"
+#include "files/import_export/card_files.h"
 #include "files/import_export/phonebook_import.h"
 #include "files/import_export/ui/frm_imp_rub.h"
 #include "files/import_export/ui/frm_imp_rub_ind.h"
@@ -137,19 +143,51 @@ private slots:
                             "Via=2875 Laurier, Suite D2-630", "Citta=Quebec, QC", "CAP=G1V 2M2", "Stato=Canada",
                             "Ditta=Viagenie", "Email=simon.perreault@viagenie.ca", "URL=http://nomis80.org"}}
             << QStringList{CardFields::notTakenYearlessBirthday(QStringLiteral("Perreault Simon"), QStringLiteral("--0203"))};
+        // The photo passed over, and named once.
         QTest::newRow("Apple, grouped properties, a company") << S55 << "apple-3.0.vcf"
             << ContactList{{"Cognome=Bianchi", "Nome=Giulia", "NumCasa=+39065550103", "NumLavoro=+39065550102",
                             "NumCell=+393475550101", "Via=Via Appia Nuova 12", "Citta=Roma, RM", "CAP=00183",
                             "Stato=Italia", "Ditta=Studio Bianchi", "Email=giulia@example.it"},
                            {"NumLavoro=+390815550199", "Ditta=Pizzeria Da Mario"}}
-            << QStringList();
+            << QStringList{ImportFiles::photosNotTaken(1)};
+        // The number Android labels "Ufficio" and a second mobile number
+        // stored where there is room, and each named; the nickname and the
+        // note have no field.
         QTest::newRow("Android 2.1, soft breaks in UTF-8") << S55 << "android-2.1.vcf"
             << ContactList{{u"Cognome=\u00d6zt\u00fcrk"_qs, u"Nome=Ay\u015fe"_qs, "NumCasa=+902124447788",
                             "NumLavoro=+902124445566", "NumCell=+905321112233", u"Via=\u0130stiklal Caddesi 123"_qs,
                             u"Citta=Beyo\u011flu, \u0130stanbul"_qs, "CAP=34430", u"Stato=T\u00fcrkiye"_qs,
                             "Email=ayse@example.com"},
                            {"Cognome=Verdi", "Nome=Luca", "NumCasa=3337654321", "NumCell=3331234567"}}
-            << QStringList();
+            << QStringList{CardFields::storedAsAnotherKind(u"\u00d6zt\u00fcrk Ay\u015fe"_qs, {"+90 212 444 5566", "Ufficio", Txt(135)}),
+                           CardFields::notTakenFields(u"\u00d6zt\u00fcrk Ay\u015fe"_qs,
+                                                      {"NICKNAME: Ayse", u"NOTE: Una nota che va a capo a met\u00e0 di una lettera"_qs}),
+                           CardFields::storedAsAnotherKind(QStringLiteral("Verdi Luca"), {"3337654321", Txt(136), Txt(134)})};
+        // Apple's export with photos: a second iPhone number, a title, a
+        // nickname, a note and a second web address.
+        QTest::newRow("Apple 3.0 with photos") << S55 << "apple-photos-3.0.vcf"
+            << ContactList{{"Cognome=Marino", "Nome=Chiara", "NumCasa=+393485550602", "NumLavoro=+39025550603",
+                            "NumCell=+393475550601", "Ditta=Studio Marino", "Email=chiara@example.it",
+                            "URL=https://studiomarino.example.it"},
+                           {"Cognome=Greco", "Nome=Paolo", "NumCell=+393335550611"}}
+            << QStringList{ImportFiles::photosNotTaken(2),
+                           CardFields::storedAsAnotherKind(QStringLiteral("Marino Chiara"), {"+39 348 555 0602", Txt(136), Txt(134)}),
+                           CardFields::notTakenFields(QStringLiteral("Marino Chiara"),
+                                                      {"NICKNAME: Chicca", "TITLE: Architetta", "URL: https://chiara.example.it",
+                                                       "NOTE: Cliente dal 2019 Preferisce WhatsApp, non le email"})};
+        // Google's: a Google Voice number, a photo by its address.
+        QTest::newRow("Google 3.0, Google Voice") << S55 << "google-voice-3.0.vcf"
+            << ContactList{{"Cognome=Esposito", "Nome=Marco", "NumCasa=+390815550703", "NumLavoro=+14155550702",
+                            "NumCell=+393335550701", "Email=marco@example.com", "URL=https://marco.example.com"}}
+            << QStringList{ImportFiles::photosNotTaken(1),
+                           CardFields::storedAsAnotherKind(QStringLiteral("Esposito Marco"), {"+1 415-555-0702", "Google Voice", Txt(135)}),
+                           CardFields::notTakenFields(QStringLiteral("Esposito Marco"),
+                                                      {"NICKNAME: Marchino", "URL: https://github.com/marco", "NOTE: Conosciuto a Napoli"})};
+        QTest::newRow("Android 2.1 with a photo") << S55 << "android-photo-2.1.vcf"
+            << ContactList{{"Cognome=Fabbri", "Nome=Lucia", "NumCasa=+390515550803", "NumLavoro=+393205550802",
+                            "NumCell=+393205550801", "Email=lucia@example.it"}}
+            << QStringList{ImportFiles::photosNotTaken(1),
+                           CardFields::storedAsAnotherKind(QStringLiteral("Fabbri Lucia"), {"+39 320 555 0802", Txt(136), Txt(135)})};
         QTest::newRow("ISO-8859-2, raw and soft-broken") << S55 << "polish-iso-8859-2.vcf"
             << ContactList{{u"Cognome=Wa\u0142\u0119sa"_qs, "Nome=Lech", "NumCasa=+48425550101", u"Via=ul. D\u0142uga 5"_qs,
                             u"Citta=\u0141\u00f3d\u017a"_qs, "CAP=90-001", "Stato=Polska"},
@@ -211,7 +249,8 @@ private slots:
             << ContactList{{"Cognome=O'Brien, Jr.", "Nome=Patrick", "NumCasa=+442085501234", "NumCell=+447700900123",
                             "Via=88 ASHURST AVENUE\nBARKINGSIDE", "Citta=ILFORD", "CAP=IG6 1EW", "Stato=UK",
                             "Ditta=Smith; Sons"}}
-            << QStringList();
+            << QStringList{CardFields::notTakenFields(QStringLiteral("O'Brien, Jr. Patrick"),
+                                                      {"NOTE: Back door, not the front; ring twice Thanks"})};
         QTest::newRow("an old phone's 2.1 backup") << S55 << "old-phone-2.1.vcf"
             << ContactList{{"Cognome=Galli", "Nome=Marco", "NumCasa=0255550402", "NumLavoro=0255550403",
                             "NumCell=+393475550401", "Compleanno=1968-07-22"}}
@@ -279,11 +318,24 @@ private slots:
                            "Petrov Ivan=+79005550104"}
             << QStringList{CardFields::undecodedValue(QStringLiteral("Petrov Ivan"), QStringLiteral("X-UNKNOWN-CYR"))};
         QTest::newRow("FN alone") << "fn-only-4.0.vcf" << QStringList{"Maria Neri=+393335550111"} << QStringList();
-        // A group card lists no row, and says why.
+        // A group card lists no row, and says why; a pager is named, never
+        // listed.
         QTest::newRow("Apple group card") << "apple-group-3.0.vcf"
-            << QStringList{"Elena Ricci=+390555550301", "Elena Ricci (2)=+390555550309",
-                           "Elena Ricci (3)=+393485550302"}
-            << QStringList{CardFields::groupPassedOver(QStringLiteral("Amici"))};
+            << QStringList{"Elena Ricci=+390555550301", "Elena Ricci (2)=+393485550302"}
+            << QStringList{CardFields::notTakenPager(QStringLiteral("Elena Ricci"), QStringLiteral("+39 055 555 0309")),
+                           CardFields::groupPassedOver(QStringLiteral("Amici"))};
+        // Exports with photos: every number, the photos no concern of a
+        // phonebook.
+        QTest::newRow("Apple with photos") << "apple-photos-3.0.vcf"
+            << QStringList{"Chiara Marino=+393475550601", "Chiara Marino (2)=+393485550602", "Chiara Marino (3)=+39025550603",
+                           "Paolo Greco=+393335550611"}
+            << QStringList();
+        QTest::newRow("Google Voice") << "google-voice-3.0.vcf"
+            << QStringList{"Esposito Marco=+393335550701", "Esposito Marco (2)=+14155550702", "Esposito Marco (3)=+390815550703"}
+            << QStringList();
+        QTest::newRow("Android with a photo") << "android-photo-2.1.vcf"
+            << QStringList{"Lucia Fabbri=+393205550801", "Lucia Fabbri (2)=+393205550802", "Lucia Fabbri (3)=+390515550803"}
+            << QStringList();
     }
     void phonebookImport()
     {
@@ -312,6 +364,39 @@ private slots:
             if (!row.endsWith(QStringLiteral("(x)")))
                 expected << row;
         QCOMPARE(stored, expected);
+    }
+
+    // An address book's "export all" of 300 contacts with 30 KB photos
+    // (12.8 MB, as Apple writes it), which the import refused above 1 MB:
+    // every contact listed, ticked and imported with its name and number,
+    // and the photos named once.
+    void exportOfThreeHundredContactsWithPhotos()
+    {
+        constexpr int Contacts = 300;
+        w = TestSupport::showMainWindow(S55);
+        AddressBookLoaded = true;
+        const QString folder = path(QStringLiteral("in/export-all"));
+        QDir(folder).removeRecursively();
+        QDir().mkpath(folder);
+        QVERIFY(TestSupport::writeExportWithPhotos(folder + QStringLiteral("/export.vcf"), TestSupport::ExportForm::Apple30,
+                                                   Contacts, 30 * 1024));
+        QVERIFY(QFileInfo(folder + QStringLiteral("/export.vcf")).size() > 12 * 1024 * 1024);
+        int rows = 0, ticked = 0;
+        importFolder<frmImpRubInd>(folder, TestSupport::ImportToAddressBook, [&](frmImpRubInd *window) {
+            rows = window->Lista->topLevelItemCount();
+            for (int i = 0; i < rows; ++i)
+                ticked += window->Lista->topLevelItem(i)->checkState(0) == Qt::Checked ? 1 : 0;
+        });
+        QCOMPARE(rows, Contacts);
+        QCOMPARE(ticked, Contacts);
+        QCOMPARE(toldBeforeTheSummary(), QStringList{ImportFiles::photosNotTaken(Contacts)});
+        QCOMPARE(prompts->messages().last(),
+                 ImportExport::importSummary(false, Contacts, Contacts) + QStringLiteral("\n\n") + ImportExport::notYetOnPhoneNote());
+        QCOMPARE(AddressBook.size(), Contacts + 1);
+        for (const int i : {1, 150, Contacts})
+            QCOMPARE(fieldsOf(AddressBook.at(i)),
+                     (QStringList{u"Cognome="_qs + TestSupport::exportedFamilyName(i), "Nome=Anna",
+                                  u"NumCell="_qs + TestSupport::exportedNumber(i)}));
     }
 
     // --- A phonebook CSV of a contact program -----------------------------------------
@@ -436,7 +521,9 @@ open(sys.argv[1], 'w', newline='').write(''.join(out))
         QCOMPARE(fieldsOf(AddressBook.at(3)),
                  (QStringList{"Cognome=Chen", "Nome=Wei", "NumFax=+86105550003", "Via=PO Box 9", "Citta=Beijing",
                               "CAP=100000", "Stato=China"}));
-        QCOMPARE(toldBeforeTheSummary(), QStringList());
+        // The second mobile number went where there was room, and is named.
+        QCOMPARE(toldBeforeTheSummary(),
+                 QStringList{CardFields::storedAsAnotherKind(QStringLiteral("Smith Ann"), {"+15550002", Txt(136), Txt(134)})});
     }
 };
 

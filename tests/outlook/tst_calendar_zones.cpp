@@ -1,0 +1,492 @@
+// The time zones calendar files define, read as the zones they stand for:
+// Rome, New York and Sydney as Outlook, Google, Apple and Mozilla write
+// them, and a zone of single dates (RDATE), each time around every change
+// of the system's zone data from 1970 to 2100 at the instant the system
+// gives it; zones from the year 0 and times of every year to 9999; a time
+// the clocks skip at the instant python3-icalendar reads, one they go
+// through twice at its first; a zone of one file never taken for another
+// file's; and the end a DURATION gives.
+#include "core/string_table.h"
+#include "outlook/calendar_file_reader.h"
+#include "outlook/calendar_zones.h"
+#include "outlook/folder_reading.h"
+#include "outlook/outlook_store.h"
+
+#include "debian_python.h"
+#include "outlook_fixture.h"
+#include "test_support.h"
+
+#include <QProcess>
+#include <QTest>
+#include <QTimeZone>
+
+namespace {
+
+// A VTIMEZONE of `tzid` with `observances`, each line of them its own.
+QByteArray zone(const QByteArray &tzid, const QList<QByteArray> &observances)
+{
+    QByteArray text = "BEGIN:VTIMEZONE\r\nTZID:" + tzid + "\r\n";
+    for (const QByteArray &o : observances)
+        text += o + "\r\n";
+    return text + "END:VTIMEZONE\r\n";
+}
+
+// An observance (STANDARD or DAYLIGHT) from `from` to `to` with its lines.
+QByteArray observance(const char *kind, const char *from, const char *to, const QByteArray &lines)
+{
+    return QByteArray("BEGIN:") + kind + "\r\nTZOFFSETFROM:" + from + "\r\nTZOFFSETTO:" + to + "\r\n" + lines + "\r\nEND:"
+        + kind;
+}
+
+// A calendar of `zones` and one event at each wall-clock time of `starts`
+// (given as UTC date-times) in `tzid`.
+QByteArray calendarAt(const QByteArray &zones, const QByteArray &tzid, const QList<QDateTime> &starts)
+{
+    QByteArray text = "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//test//EN\r\n" + zones;
+    for (qsizetype i = 0; i < starts.size(); ++i)
+        text += "BEGIN:VEVENT\r\nUID:e" + QByteArray::number(i) + "\r\nDTSTART;TZID=" + tzid + ':'
+            + starts.at(i).toString(u"yyyyMMdd'T'HHmmss").toLatin1().rightJustified(15, '0') + "\r\nEND:VEVENT\r\n";
+    return text + "END:VCALENDAR\r\n";
+}
+
+// The changes of `zone` from `from` to `to`. The system's zone data lists
+// them to 2037 and has rules for the years after, which Qt gives the next
+// change by when asked from after the last listed one.
+QList<QTimeZone::OffsetData> changesOf(const QTimeZone &zone, const QDateTime &from, const QDateTime &to)
+{
+    QList<QTimeZone::OffsetData> changes;
+    for (QTimeZone::OffsetData t = zone.nextTransition(from); t.atUtc.isValid() && t.atUtc <= to;
+         t = zone.nextTransition(t.atUtc.addSecs(1)))
+        changes.append(t);
+    return changes;
+}
+
+int offsetAt(const QTimeZone &zone, qint64 instant)
+{
+    return zone.offsetFromUtc(QDateTime::fromSecsSinceEpoch(instant, Qt::UTC));
+}
+
+// The instant of a wall-clock time of `zone` (given as a UTC date-time) by
+// the system's zone data, as RFC 5545 3.3.5 reads it: its first
+// occurrence; a time the clocks skip at the offset before them.
+qint64 instantBySystem(const QTimeZone &zone, const QDateTime &wall)
+{
+    const qint64 w = wall.toSecsSinceEpoch();
+    const QList<QTimeZone::OffsetData> near = changesOf(zone, wall.addDays(-2), wall.addDays(2));
+    QList<int> offsets{offsetAt(zone, w - 2 * 86400), offsetAt(zone, w + 2 * 86400)};
+    for (const QTimeZone::OffsetData &t : near)
+        offsets.append(t.offsetFromUtc);
+    std::optional<qint64> first;
+    for (const int o : offsets)
+        if (offsetAt(zone, w - o) == o && (!first || w - o < *first))
+            first = w - o;
+    if (first)
+        return *first;
+    // Skipped: the change whose gap holds it.
+    for (const QTimeZone::OffsetData &t : near) {
+        const qint64 at = t.atUtc.toSecsSinceEpoch();
+        const int before = offsetAt(zone, at - 1);
+        if (w >= at + before && w < at + t.offsetFromUtc)
+            return w - before;
+    }
+    return std::numeric_limits<qint64>::min();
+}
+
+// The wall-clock times (as UTC date-times) around every change of `zone`
+// from `fromYear` to 2100, every half hour from three hours before to
+// three after, and noon of the 15th of every month.
+QList<QDateTime> wallTimesAroundChanges(const QTimeZone &zone, int fromYear)
+{
+    QList<QDateTime> walls;
+    const QDateTime from(QDate(fromYear, 1, 1), QTime(0, 0), Qt::UTC);
+    const QDateTime to(QDate(2100, 12, 31), QTime(0, 0), Qt::UTC);
+    for (const QTimeZone::OffsetData &t : changesOf(zone, from, to)) {
+        const QDateTime change = t.atUtc.addSecs(offsetAt(zone, t.atUtc.toSecsSinceEpoch() - 1));
+        for (int halfHours = -6; halfHours <= 6; ++halfHours)
+            walls.append(change.addSecs(halfHours * 1800));
+    }
+    for (int year = fromYear; year <= 2100; ++year)
+        for (int month = 1; month <= 12; ++month)
+            walls.append(QDateTime(QDate(year, month, 15), QTime(12, 0), Qt::UTC));
+    return walls;
+}
+
+// Rome's changes from 1970 to 1995 as single dates of the system's zone
+// data, and its rules since 1996, as libical and Evolution write a zone.
+QByteArray romeOfSingleDates()
+{
+    const QTimeZone rome("Europe/Rome");
+    QByteArray summer;
+    QByteArray winter;
+    for (const QTimeZone::OffsetData &t : changesOf(rome, QDateTime(QDate(1970, 1, 1), QTime(0, 0), Qt::UTC),
+                                                    QDateTime(QDate(1995, 12, 31), QTime(0, 0), Qt::UTC))) {
+        const int before = offsetAt(rome, t.atUtc.toSecsSinceEpoch() - 1);
+        QByteArray &dates = t.offsetFromUtc > before ? summer : winter;
+        const QByteArray onset = t.atUtc.addSecs(before).toString(u"yyyyMMdd'T'HHmmss").toLatin1();
+        dates += (dates.isEmpty() ? "DTSTART:" : "\r\nRDATE:") + onset;
+    }
+    return zone("/freeassociation.sourceforge.net/Europe/Rome",
+                {observance("DAYLIGHT", "+0100", "+0200", summer), observance("STANDARD", "+0200", "+0100", winter),
+                 observance("DAYLIGHT", "+0100", "+0200", "DTSTART:19960331T020000\r\nRRULE:FREQ=YEARLY;BYMONTH=3;BYDAY=-1SU"),
+                 observance("STANDARD", "+0200", "+0100", "DTSTART:19961027T030000\r\nRRULE:FREQ=YEARLY;BYMONTH=10;BYDAY=-1SU")});
+}
+
+const QByteArray OutlookRome =
+    zone("W. Europe Standard Time",
+         {observance("STANDARD", "+0200", "+0100", "DTSTART:16010101T030000\r\nRRULE:FREQ=YEARLY;INTERVAL=1;BYDAY=-1SU;BYMONTH=10"),
+          observance("DAYLIGHT", "+0100", "+0200", "DTSTART:16010101T020000\r\nRRULE:FREQ=YEARLY;INTERVAL=1;BYDAY=-1SU;BYMONTH=3")});
+const QByteArray GoogleRome =
+    zone("Europe/Rome", {"X-LIC-LOCATION:Europe/Rome",
+                         observance("DAYLIGHT", "+0100", "+0200", "TZNAME:CEST\r\nDTSTART:19700329T020000\r\nRRULE:FREQ=YEARLY;BYMONTH=3;BYDAY=-1SU"),
+                         observance("STANDARD", "+0200", "+0100", "TZNAME:CET\r\nDTSTART:19701025T030000\r\nRRULE:FREQ=YEARLY;BYMONTH=10;BYDAY=-1SU")});
+
+// The instant (seconds from 1970 UTC) at which `text` reads each of its events.
+QList<qint64> instantsRead(const QByteArray &text)
+{
+    QList<qint64> instants;
+    for (const ReadAppointment &read : CalendarFileReader::appointmentsOf(QString::fromUtf8(text), 50))
+        instants.append(read.appointment.Start.toSecsSinceEpoch());
+    return instants;
+}
+
+// The first wall-clock times (of `walls`) read at another instant than `expected`.
+QStringList misread(const QList<QDateTime> &walls, const QList<qint64> &read, const QList<qint64> &expected)
+{
+    QStringList wrong;
+    for (qsizetype i = 0; i < walls.size() && wrong.size() < 5; ++i)
+        if (read.value(i) != expected.at(i))
+            wrong.append(QStringLiteral("%1 read at %2, not %3")
+                             .arg(walls.at(i).toString(u"yyyy-MM-dd HH:mm"),
+                                  QDateTime::fromSecsSinceEpoch(read.value(i), Qt::UTC).toString(Qt::ISODate),
+                                  QDateTime::fromSecsSinceEpoch(expected.at(i), Qt::UTC).toString(Qt::ISODate)));
+    return wrong;
+}
+
+} // namespace
+
+class tst_calendar_zones : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init() { TestSupport::resetProgramState(); }
+
+    // Each zone as its writer writes it, from the first year its rules
+    // are those of the system's zone data: every time around every change
+    // to 2100, and the middle of every month, at the system's instant.
+    void zonesReadAsTheSystemsZoneAroundEveryChange_data()
+    {
+        QTest::addColumn<QByteArray>("definition");
+        QTest::addColumn<QByteArray>("tzid");
+        QTest::addColumn<QByteArray>("iana");
+        QTest::addColumn<int>("fromYear");
+        QTest::newRow("Rome as Outlook writes it, from 1601") << OutlookRome << QByteArray("W. Europe Standard Time")
+                                                               << QByteArray("Europe/Rome") << 1996;
+        QTest::newRow("Rome as Google writes it, from 1970") << GoogleRome << QByteArray("Europe/Rome")
+                                                              << QByteArray("Europe/Rome") << 1996;
+        QTest::newRow("Rome as Apple writes it, from 1981 and 1996")
+            << zone("Europe/Rome",
+                    {observance("DAYLIGHT", "+0100", "+0200", "RRULE:FREQ=YEARLY;BYMONTH=3;BYDAY=-1SU\r\nDTSTART:19810329T020000\r\nTZNAME:CEST"),
+                     observance("STANDARD", "+0200", "+0100", "RRULE:FREQ=YEARLY;BYMONTH=10;BYDAY=-1SU\r\nDTSTART:19961027T030000\r\nTZNAME:CET")})
+            << QByteArray("Europe/Rome") << QByteArray("Europe/Rome") << 1997;
+        QTest::newRow("Rome as Mozilla writes it, its last week as month days")
+            << zone("/mozilla.org/20050126_1/Europe/Rome",
+                    {observance("DAYLIGHT", "+0100", "+0200",
+                                "DTSTART:19700329T020000\r\nRRULE:FREQ=YEARLY;BYMONTH=3;BYMONTHDAY=25,26,27,28,29,30,31;BYDAY=SU"),
+                     observance("STANDARD", "+0200", "+0100",
+                                "DTSTART:19701025T030000\r\nRRULE:FREQ=YEARLY;BYMONTH=10;BYMONTHDAY=25,26,27,28,29,30,31;BYDAY=SU")})
+            << QByteArray("/mozilla.org/20050126_1/Europe/Rome") << QByteArray("Europe/Rome") << 1996;
+        // tzurl.org's, with its history: single summers, then rules of their years.
+        QTest::newRow("Rome with its history, rules ending by UNTIL")
+            << zone("Europe/Rome",
+                    {"TZURL:http://tzurl.org/zoneinfo/Europe/Rome",
+                     observance("DAYLIGHT", "+0100", "+0200",
+                                "DTSTART:19660522T000000\r\nRDATE:19670528T000000\r\nRDATE:19680526T000000\r\nRDATE:19690601T000000"),
+                     observance("STANDARD", "+0200", "+0100",
+                                "DTSTART:19660925T000000\r\nRDATE:19670924T000000\r\nRDATE:19680922T000000\r\nRDATE:19690928T000000"),
+                     observance("DAYLIGHT", "+0100", "+0200", "DTSTART:19810329T020000\r\nRRULE:FREQ=YEARLY;BYMONTH=3;BYDAY=-1SU"),
+                     observance("STANDARD", "+0200", "+0100",
+                                "DTSTART:19810927T030000\r\nRRULE:FREQ=YEARLY;UNTIL=19950924T010000Z;BYMONTH=9;BYDAY=-1SU"),
+                     observance("STANDARD", "+0200", "+0100", "DTSTART:19961027T030000\r\nRRULE:FREQ=YEARLY;BYMONTH=10;BYDAY=-1SU")})
+            << QByteArray("Europe/Rome") << QByteArray("Europe/Rome") << 1981;
+        QTest::newRow("Rome of single dates to 1995, then rules")
+            << romeOfSingleDates() << QByteArray("/freeassociation.sourceforge.net/Europe/Rome") << QByteArray("Europe/Rome")
+            << 1970;
+        QTest::newRow("New York as Outlook writes it, from 1601")
+            << zone("Eastern Standard Time",
+                    {observance("STANDARD", "-0400", "-0500", "DTSTART:16010101T020000\r\nRRULE:FREQ=YEARLY;INTERVAL=1;BYDAY=1SU;BYMONTH=11"),
+                     observance("DAYLIGHT", "-0500", "-0400", "DTSTART:16010101T020000\r\nRRULE:FREQ=YEARLY;INTERVAL=1;BYDAY=2SU;BYMONTH=3")})
+            << QByteArray("Eastern Standard Time") << QByteArray("America/New_York") << 2007;
+        QTest::newRow("New York as Apple writes it, from 2007")
+            << zone("America/New_York",
+                    {observance("DAYLIGHT", "-0500", "-0400", "DTSTART:20070311T020000\r\nRRULE:FREQ=YEARLY;BYMONTH=3;BYDAY=2SU\r\nTZNAME:EDT"),
+                     observance("STANDARD", "-0400", "-0500", "DTSTART:20071104T020000\r\nRRULE:FREQ=YEARLY;BYMONTH=11;BYDAY=1SU\r\nTZNAME:EST")})
+            << QByteArray("America/New_York") << QByteArray("America/New_York") << 2007;
+        // South: summer across the new year.
+        QTest::newRow("Sydney as Google writes it, from 1970")
+            << zone("Australia/Sydney",
+                    {observance("STANDARD", "+1100", "+1000", "TZNAME:AEST\r\nDTSTART:19700405T030000\r\nRRULE:FREQ=YEARLY;BYMONTH=4;BYDAY=1SU"),
+                     observance("DAYLIGHT", "+1000", "+1100", "TZNAME:AEDT\r\nDTSTART:19701004T020000\r\nRRULE:FREQ=YEARLY;BYMONTH=10;BYDAY=1SU")})
+            << QByteArray("Australia/Sydney") << QByteArray("Australia/Sydney") << 2008;
+    }
+    void zonesReadAsTheSystemsZoneAroundEveryChange()
+    {
+        QFETCH(QByteArray, definition);
+        QFETCH(QByteArray, tzid);
+        QFETCH(QByteArray, iana);
+        QFETCH(int, fromYear);
+        const QTimeZone system(iana);
+        const QList<QDateTime> walls = wallTimesAroundChanges(system, fromYear);
+        // Two changes a year to 2100, or more.
+        QVERIFY(walls.size() > (2100 - fromYear) * 2 * 13);
+        QList<qint64> expected;
+        for (const QDateTime &wall : walls)
+            expected.append(instantBySystem(system, wall));
+        const QList<qint64> read = instantsRead(calendarAt(definition, tzid, walls));
+        QCOMPARE(read.size(), walls.size());
+        const QStringList wrong = misread(walls, read, expected);
+        QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(u"; ")));
+    }
+
+    // The other way round, for the end of a series (UNTIL, in UTC): the
+    // offset each zone gives at every half hour around every change of
+    // the system's zone data to 2100 is the system's.
+    void zonesGiveTheSystemsOffsetAtEveryInstant_data() { zonesReadAsTheSystemsZoneAroundEveryChange_data(); }
+    void zonesGiveTheSystemsOffsetAtEveryInstant()
+    {
+        QFETCH(QByteArray, definition);
+        QFETCH(QByteArray, iana);
+        QFETCH(int, fromYear);
+        const QTimeZone system(iana);
+        icalcomponent *vtimezone = icalparser_parse_string(definition.constData());
+        QVERIFY(vtimezone);
+        const std::optional<CalendarZones::ZoneRules> rules = CalendarZones::ZoneRules::of(vtimezone);
+        icalcomponent_free(vtimezone);
+        QVERIFY(rules);
+        QStringList wrong;
+        const QDateTime from(QDate(fromYear, 1, 1), QTime(0, 0), Qt::UTC);
+        for (const QTimeZone::OffsetData &t : changesOf(system, from, QDateTime(QDate(2100, 12, 31), QTime(0, 0), Qt::UTC)))
+            for (int halfHours = -6; halfHours <= 6 && wrong.size() < 5; ++halfHours) {
+                const qint64 instant = t.atUtc.toSecsSinceEpoch() + halfHours * 1800;
+                if (rules->offsetAtInstant(instant) != offsetAt(system, instant))
+                    wrong.append(QDateTime::fromSecsSinceEpoch(instant, Qt::UTC).toString(Qt::ISODate));
+            }
+        QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(u"; ")));
+    }
+
+    // A zone whose rules start in the year 0000 (Outlook's rules of Rome),
+    // read for times of every age to 9999 at the instant the calendar
+    // alone gives: summer time from 03:00 of the last Sunday of March (the
+    // hour before skipped: the offset before) to 03:00 of the last Sunday
+    // of October (the hour before gone through twice: its first).
+    void aZoneReadsAtEveryYearFromItsStart()
+    {
+        const QByteArray definition =
+            zone("Since year 0", {observance("STANDARD", "+0200", "+0100", "DTSTART:00001029T030000\r\nRRULE:FREQ=YEARLY;BYDAY=-1SU;BYMONTH=10"),
+                                  observance("DAYLIGHT", "+0100", "+0200", "DTSTART:00000326T020000\r\nRRULE:FREQ=YEARLY;BYDAY=-1SU;BYMONTH=3")});
+        QList<QDateTime> walls;
+        QList<qint64> expected;
+        for (const int year : {1, 2, 4, 99, 100, 400, 1000, 1582, 1600, 1601, 1900, 1970, 2000, 2038, 2100, 2400, 2582, 2583,
+                               3000, 4321, 8000, 9999}) {
+            const auto lastSunday = [year](int month) {
+                const QDate last(year, month, QDate(year, month, 1).daysInMonth());
+                return last.addDays(-(last.dayOfWeek() % 7));
+            };
+            const QDateTime summerFrom(lastSunday(3), QTime(3, 0), Qt::UTC);
+            const QDateTime summerTo(lastSunday(10), QTime(3, 0), Qt::UTC);
+            QList<QDateTime> times{QDateTime(QDate(year, 1, 15), QTime(12, 0), Qt::UTC),
+                                   QDateTime(QDate(year, 7, 15), QTime(12, 0), Qt::UTC)};
+            for (const QDateTime &change : {summerFrom, summerTo})
+                for (const int minutes : {-90, -30, 0, 30})
+                    times.append(change.addSecs(minutes * 60));
+            for (const QDateTime &wall : times) {
+                walls.append(wall);
+                expected.append(wall.toSecsSinceEpoch() - (wall >= summerFrom && wall < summerTo ? 7200 : 3600));
+            }
+        }
+        const QList<qint64> read = instantsRead(calendarAt(definition, "Since year 0", walls));
+        QCOMPARE(read.size(), walls.size());
+        const QStringList wrong = misread(walls, read, expected);
+        QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(u"; ")));
+    }
+
+    // The first and the last times a calendar writes, in zones of a fixed
+    // offset from the year 0000, defined by the file or known to the
+    // system alone: 00:30 of 1 January of the year 1 an hour east of UTC
+    // is still the year 0 there (it read 24 hours late), 23:30 of the last
+    // day of 9999 five hours west already the year 10000.
+    void theFirstAndLastTimesReadAtTheirInstants_data()
+    {
+        QTest::addColumn<QByteArray>("offset");
+        QTest::addColumn<QByteArray>("systemZone");
+        QTest::addColumn<QDateTime>("wall");
+        QTest::addColumn<int>("offsetSeconds");
+        const QDateTime first(QDate(1, 1, 1), QTime(0, 30), Qt::UTC);
+        const QDateTime last(QDate(9999, 12, 31), QTime(23, 30), Qt::UTC);
+        QTest::newRow("year 1, east") << QByteArray("+0100") << QByteArray() << first << 3600;
+        QTest::newRow("year 1, west") << QByteArray("-0500") << QByteArray() << first << -18000;
+        QTest::newRow("year 9999, east") << QByteArray("+0100") << QByteArray() << last << 3600;
+        QTest::newRow("year 9999, west") << QByteArray("-0500") << QByteArray() << last << -18000;
+        // Tokyo then kept its mean time, +09:18:59; New York's winter is -05:00.
+        QTest::newRow("year 1, east, the system's zone") << QByteArray() << QByteArray("Asia/Tokyo") << first << 33539;
+        QTest::newRow("year 9999, west, the system's zone") << QByteArray() << QByteArray("America/New_York") << last << -18000;
+    }
+    void theFirstAndLastTimesReadAtTheirInstants()
+    {
+        QFETCH(QByteArray, offset);
+        QFETCH(QByteArray, systemZone);
+        QFETCH(QDateTime, wall);
+        QFETCH(int, offsetSeconds);
+        const QByteArray definition = systemZone.isEmpty()
+            ? zone("Fixed", {observance("STANDARD", offset.constData(), offset.constData(), "DTSTART:00000101T000000")})
+            : QByteArray();
+        const QList<qint64> read = instantsRead(calendarAt(definition, systemZone.isEmpty() ? "Fixed" : systemZone, {wall}));
+        QCOMPARE(read.size(), 1);
+        const QDateTime expected(wall.date(), wall.time(), QTimeZone(offsetSeconds));
+        QCOMPARE(QDateTime::fromSecsSinceEpoch(read.first(), Qt::UTC), expected.toUTC());
+    }
+
+    // A time the clocks skip (02:30 of the day summer time begins), in a
+    // zone the file defines or one only the system knows, at the instant
+    // python3-icalendar reads: with the offset before the gap (RFC 5545
+    // 3.3.5). It was passed over as having no readable start.
+    void aTimeTheClocksSkipReadsAsPythonIcalendarReadsIt()
+    {
+        PYTHON_WITH_OR_SKIP(python, QStringLiteral("icalendar"), QStringLiteral("pytz"));
+        const QByteArray text =
+            "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//test//EN\r\n" + QByteArray(GoogleRome).replace("TZID:Europe/Rome", "TZID:Travel")
+            + "BEGIN:VEVENT\r\nUID:a\r\nSUMMARY:defined\r\nDTSTART;TZID=Travel:20260329T023000\r\nEND:VEVENT\r\n"
+              "BEGIN:VEVENT\r\nUID:b\r\nSUMMARY:system\r\nDTSTART;TZID=Europe/Rome:20260329T023000\r\nEND:VEVENT\r\n"
+              "BEGIN:VEVENT\r\nUID:c\r\nSUMMARY:after\r\nDTSTART;TZID=Europe/Rome:20260329T033000\r\nEND:VEVENT\r\n"
+              "END:VCALENDAR\r\n";
+        QProcess reader;
+        reader.start(python, {QStringLiteral("-c"), QStringLiteral("import sys\nfrom icalendar import Calendar\n"
+                                                                   "for e in Calendar.from_ical(sys.stdin.buffer.read()).walk('VEVENT'):\n"
+                                                                   "    print(int(e.decoded('dtstart').timestamp()))\n")});
+        reader.write(text);
+        reader.closeWriteChannel();
+        QVERIFY(reader.waitForFinished(60000));
+        QCOMPARE(reader.exitCode(), 0);
+        QList<qint64> byPython;
+        for (const QByteArray &line : reader.readAllStandardOutput().split('\n'))
+            if (!line.isEmpty())
+                byPython.append(line.toLongLong());
+        // 02:30 at +01:00, and after the gap 03:30 at +02:00: the same instant.
+        const qint64 beforeTheGap = QDateTime(QDate(2026, 3, 29), QTime(1, 30), Qt::UTC).toSecsSinceEpoch();
+        QCOMPARE(byPython, (QList<qint64>{beforeTheGap, beforeTheGap, beforeTheGap}));
+        QCOMPARE(instantsRead(text), byPython);
+    }
+
+    // A time the clocks go through twice (02:30 of the day summer time
+    // ends) is its first occurrence, at the summer offset, in a zone the
+    // file defines and in one only the system knows, alike.
+    void aTimeTheClocksGoThroughTwiceIsItsFirst()
+    {
+        const QByteArray text = "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//test//EN\r\n" + OutlookRome
+            + "BEGIN:VEVENT\r\nUID:a\r\nDTSTART;TZID=W. Europe Standard Time:20261025T023000\r\nEND:VEVENT\r\n"
+              "BEGIN:VEVENT\r\nUID:b\r\nDTSTART;TZID=Europe/Rome:20261025T023000\r\nEND:VEVENT\r\n"
+              "BEGIN:VEVENT\r\nUID:c\r\nDTSTART;TZID=Europe/Rome:20261025T033000\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n";
+        const qint64 first = QDateTime(QDate(2026, 10, 25), QTime(0, 30), Qt::UTC).toSecsSinceEpoch();
+        QCOMPARE(instantsRead(text), (QList<qint64>{first, first, first + 2 * 3600}));
+    }
+
+    // A zone is its own file's: a TZID crafted so that its name and rules
+    // spell the name and rules of the next file's zone (as one text they
+    // were the same) does not put that file's "12:00 at -05:00" at 12:00Z.
+    void aZoneOfOneFileIsNeverAnotherFilesZone()
+    {
+        const QByteArray westRule = "BEGIN:STANDARD\r\nDTSTART:19700101T000000\r\nTZOFFSETFROM:-0500\r\nTZOFFSETTO:-0500\r\nEND:STANDARD\r\n";
+        const QByteArray later = "BEGIN:STANDARD\r\nDTSTART:21000101T000000\r\nTZOFFSETFROM:+0000\r\nTZOFFSETTO:+0000\r\nEND:STANDARD\r\n";
+        // The first file's TZID: "West", a line break and the west rule, its last line break left to the join.
+        QByteArray crafted = "West\\n" + westRule.chopped(1);
+        crafted.replace("\r", "\\r").replace("\n", "\\n");
+        DesktopFolders folders;
+        DesktopFolders::write(folders.calendar + QStringLiteral("/a.ics"),
+                              "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//test//EN\r\nBEGIN:VTIMEZONE\r\nTZID:" + crafted + "\r\n"
+                                  + later + "END:VTIMEZONE\r\nBEGIN:VEVENT\r\nUID:a\r\nDTSTART:20240715T120000Z\r\nEND:VEVENT\r\n"
+                                  "END:VCALENDAR\r\n");
+        DesktopFolders::write(folders.calendar + QStringLiteral("/b.ics"),
+                              "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//test//EN\r\nBEGIN:VTIMEZONE\r\nTZID:West\r\n" + westRule + later
+                                  + "END:VTIMEZONE\r\nBEGIN:VEVENT\r\nUID:b\r\nDTSTART;TZID=West:20240715T120000\r\nEND:VEVENT\r\n"
+                                    "END:VCALENDAR\r\n");
+        QList<SkippedItem> skipped;
+        const auto folder = OutlookFolder::open(OutlookFolderKind::Calendar);
+        QVERIFY(folder);
+        const QList<ReadAppointment> read = FolderReading::appointments(*folder, 50, {}, skipped);
+        QCOMPARE(read.size(), 2);
+        QCOMPARE(read.at(0).appointment.Start.toUTC(), QDateTime(QDate(2024, 7, 15), QTime(12, 0), Qt::UTC));
+        QCOMPARE(read.at(1).appointment.Start.toUTC(), QDateTime(QDate(2024, 7, 15), QTime(17, 0), Qt::UTC));
+    }
+
+    // A series in a zone of the file ends at the instant its UNTIL (UTC)
+    // names: the Sunday summer time ends, 09:00 there is 08:00Z; a second
+    // before it that Sunday is left out.
+    void aSeriesInAZoneOfTheFileEndsAtItsInstant_data()
+    {
+        QTest::addColumn<QByteArray>("until");
+        QTest::addColumn<int>("occurrences");
+        QTest::newRow("at its last occurrence") << QByteArray("20241027T080000Z") << 4;
+        QTest::newRow("a second before it") << QByteArray("20241027T075959Z") << 3;
+    }
+    void aSeriesInAZoneOfTheFileEndsAtItsInstant()
+    {
+        QFETCH(QByteArray, until);
+        QFETCH(int, occurrences);
+        const QByteArray text = "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//test//EN\r\n" + OutlookRome
+            + "BEGIN:VEVENT\r\nUID:w\r\nDTSTART;TZID=W. Europe Standard Time:20241006T090000\r\nRRULE:FREQ=WEEKLY;UNTIL="
+            + until + "\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n";
+        const QList<ReadAppointment> read = CalendarFileReader::appointmentsOf(QString::fromLatin1(text), 50);
+        QCOMPARE(read.size(), 1);
+        QList<QDateTime> expected;
+        for (int week = 0; week < occurrences; ++week)
+            expected.append(QDateTime(QDate(2024, 10, 6).addDays(7 * week), QTime(9, 0), QTimeZone("Europe/Rome")));
+        QCOMPARE(read.first().occurrences, expected);
+    }
+
+    // A series of UTC times repeats at its UTC time, across the change to
+    // summer time too.
+    void aSeriesOfUtcTimesRepeatsAtItsInstant()
+    {
+        const QString text = QStringLiteral("BEGIN:VCALENDAR\r\nBEGIN:VEVENT\r\nUID:u\r\nDTSTART:20240317T080000Z\r\n"
+                                            "RRULE:FREQ=WEEKLY;COUNT=3\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n");
+        const QList<ReadAppointment> read = CalendarFileReader::appointmentsOf(text, 50);
+        QCOMPARE(read.size(), 1);
+        QList<QDateTime> expected;
+        for (int week = 0; week < 3; ++week)
+            expected.append(QDateTime(QDate(2024, 3, 17).addDays(7 * week), QTime(8, 0), Qt::UTC));
+        QCOMPARE(read.first().occurrences, expected);
+    }
+
+    // The end a DURATION gives, after the start: one so long that it
+    // would pass the year 9999 (it went round to 1969), or one going back,
+    // gives none, and the end is the start (a whole day's: the next day).
+    void theEndOfADuration_data()
+    {
+        QTest::addColumn<QByteArray>("start");
+        QTest::addColumn<QByteArray>("duration");
+        QTest::addColumn<qint64>("seconds");
+        QTest::newRow("an hour and a half") << QByteArray("20240311T080000Z") << QByteArray("PT1H30M") << qint64(5400);
+        QTest::newRow("a week and a day") << QByteArray("20240311T080000Z") << QByteArray("P1W1D") << qint64(8 * 86400);
+        QTest::newRow("to the last year") << QByteArray("20240311T080000Z") << QByteArray("P400000W") << qint64(400000) * 7 * 86400;
+        QTest::newRow("99 999 999 weeks") << QByteArray("20240311T080000Z") << QByteArray("P99999999W") << qint64(0);
+        QTest::newRow("2 147 483 647 days") << QByteArray("20240311T080000Z") << QByteArray("P2147483647D") << qint64(0);
+        QTest::newRow("going back") << QByteArray("20240311T080000Z") << QByteArray("-PT1H") << qint64(0);
+        QTest::newRow("a whole day, 2 147 483 647 days") << QByteArray("VALUE=DATE:20240311") << QByteArray("P2147483647D")
+                                                         << qint64(86400);
+    }
+    void theEndOfADuration()
+    {
+        QFETCH(QByteArray, start);
+        QFETCH(QByteArray, duration);
+        QFETCH(qint64, seconds);
+        const QByteArray text = "BEGIN:VCALENDAR\r\nBEGIN:VEVENT\r\nUID:d\r\nDTSTART" + QByteArray(start.contains('=') ? ";" : ":")
+            + start + "\r\nDURATION:" + duration + "\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n";
+        const QList<ReadAppointment> read = CalendarFileReader::appointmentsOf(QString::fromLatin1(text), 50);
+        QCOMPARE(read.size(), 1);
+        const OutlookAppointment &a = read.first().appointment;
+        QCOMPARE(a.Start.secsTo(a.End), seconds);
+    }
+};
+
+QTEST_GUILESS_MAIN(tst_calendar_zones)
+#include "tst_calendar_zones.moc"
