@@ -33,7 +33,9 @@ constexpr QChar CtrlZ = QChar(26);
 const QByteArray EscapeByte(1, char(27));
 
 bool engineBusy = false;
-QEventLoop *currentLoop = nullptr;
+// The engine's waits now running, innermost last: a wait that runs beside
+// a status poll runs inside the poll's.
+QList<QEventLoop *> runningLoops;
 AtReply lastReply;
 
 // The wait in progress.
@@ -52,8 +54,12 @@ struct Wait {
     bool yielding = false;
     bool steppedAside = false;
     QString command;
-    // The answer of a line probe owed from before has begun (its kind):
-    // everything up to its final result belongs to earlier commands.
+    // The command's own silence limit; until its answer begins, the watchdog
+    // runs on its first-answer wait (AtResults::firstAnswerSeconds).
+    int timeoutSeconds = 0;
+    // The answer of a line probe sent earlier and not answered has begun
+    // (its kind): when its final result follows, it and everything before
+    // it belong to earlier commands.
     int staleProbeAnswer = -1;
     // The reply went past its ceiling: the phone talked, endlessly.
     bool pastCeiling = false;
@@ -91,15 +97,18 @@ QList<Owed> owed;
 // come, every answer owed from before it has come or never will: the line
 // is in step. Its answer is recognisable wherever it comes, late inside
 // another command's reply too, so an unanswered probe is owed nothing: its
-// answer is dropped with its final result whenever it comes. Two of them,
-// taken in turn: the late answer of the last probe is never taken for the
-// answer of the next. A phone that refuses a probe (ERROR, +CME ERROR; a
-// phone may refuse a line that an Esc leads) has answered it: once nothing
-// owed before it may still answer within its own time-out, a refusal is
-// the probe's; before that, it is taken for the oldest answer owed, and
-// for the probe's once nothing is owed and the line has stayed quiet as
-// long as the engine waits for a late answer (a phone answers in order,
-// and answers the probe at once).
+// answer is dropped with its final result whenever it comes. Such a line is
+// a probe's answer only while a probe of its kind has been sent and not
+// answered, and only where that answer can stand: alone on its line (the
+// answer's name and its numbers), its final result the next line. Two of
+// them, taken in turn: the late answer of the last probe is never taken
+// for the answer of the next. A phone that refuses a probe (ERROR, +CME
+// ERROR; a phone may refuse a line that an Esc leads) has answered it: once
+// nothing owed before it may still answer within its own time-out, a
+// refusal is the probe's; before that, it is taken for the oldest answer
+// owed, and for the probe's once nothing is owed and the line has stayed
+// quiet as long as the engine waits for a late answer (a phone answers in
+// order, and answers the probe at once).
 struct ProbeText {
     QString question;
     QString answer;
@@ -110,17 +119,26 @@ const ProbeText SyncProbes[2] = {{QStringLiteral("AT+CMEE?"), QStringLiteral("+C
 constexpr int SyncProbeSeconds = 6;
 struct Probe {
     int kind = 0;
-    bool awaited = false;  // sent, its answer not yet here
-    int lineSeen = -1;     // the answer line of this kind of probe arrived
+    bool awaited = false;  // sent, and waited for now
+    int lineSeen = -1;     // the answer line of a probe not answered arrived (its kind)
     bool answered = false;
     bool eaten = false;    // taken in as data by a prompt that Esc closed
     // A refusal came while answers owed from before might still come: it
     // was taken for the oldest of them, but may be the probe's own.
     bool refusedMaybe = false;
+    // The probe goes right after a command that met silence (its answer's
+    // prefix, "+CPBR:"): that command's answer, should it come before the
+    // probe's showing lines of its own, is its reply (`reply`).
+    QString silentPrefix;
+    std::optional<AtReply> reply;
+    // Where the answer now arriving begins in RxBuffer.
+    qsizetype answerFrom = 0;
 };
 Probe probe;
 // The kind of the next probe (they are taken in turn).
 int nextProbeKind = 0;
+// The probes sent whose answers have not come: bit k for kind k.
+int unansweredProbes = 0;
 // The latest a late answer has come since the link was opened, from its
 // command's write: a phone that answered that late may do so again.
 qint64 longestLateMs = 0;
@@ -155,9 +173,9 @@ int bringBackDepth = 0;
 // WakeUp scopes open: the connect's probes wake the phone.
 int wakeUpDepth = 0;
 
-void oweAnswer(int timeoutSeconds, bool prompt = false, qint64 sentMs = -1)
+void oweAnswer(int timeoutSeconds, bool prompt = false, std::optional<qint64> sentMs = std::nullopt)
 {
-    owed.append({sentMs < 0 ? nowMs() : sentMs, qint64(qMax(timeoutSeconds, 0)) * Watchdog::TickMs(), prompt, false});
+    owed.append({sentMs.value_or(nowMs()), qint64(qMax(timeoutSeconds, 0)) * Watchdog::TickMs(), prompt, false});
     resyncQuietTicks = qMax(resyncQuietTicks, qBound(ResyncQuietTicks, timeoutSeconds, ResyncQuietMaxTicks));
 }
 
@@ -174,13 +192,18 @@ bool owesWithinTimeout()
     return std::any_of(owed.cbegin(), owed.cend(), [now](const Owed &o) { return now < o.sentMs + o.timeoutMs; });
 }
 
-// The kind of probe whose answer `line` is (unless it answers the command
-// in flight, the question itself); -1 for none.
+// The kind of the probe sent and not answered whose answer `line` can be
+// (the answer's name and its numbers alone, unless the command in flight
+// is the question itself); -1 for none. Its final result must follow.
 int probeAnswerOf(const QString &line, const QString &commandInFlight = {})
 {
     for (int kind = 0; kind < 2; ++kind) {
         const ProbeText &text = SyncProbes[kind];
-        if (line.startsWith(text.answer) && !commandInFlight.startsWith(text.question.chopped(1), Qt::CaseInsensitive))
+        if (!(unansweredProbes & (1 << kind)) || !line.startsWith(text.answer)
+            || commandInFlight.startsWith(text.question.chopped(1), Qt::CaseInsensitive))
+            continue;
+        const QStringView numbers = QStringView(line).mid(text.answer.size()).trimmed();
+        if (!numbers.isEmpty() && std::all_of(numbers.cbegin(), numbers.cend(), [](QChar c) { return c.isDigit() || c == u','; }))
             return kind;
     }
     return -1;
@@ -191,6 +214,7 @@ int probeAnswerOf(const QString &line, const QString &commandInFlight = {})
 // earlier probe's late answer settles nothing more.
 void probeAnswered(int kind)
 {
+    unansweredProbes &= ~(1 << kind);
     if (probe.awaited && probe.kind == kind) {
         probe.answered = true;
         owed.clear();
@@ -214,6 +238,22 @@ void takeLateAnswer(bool prompt)
     const qint64 late = nowMs() - owed.at(k).sentMs;
     longestLateMs = qMax(longestLateMs, qMin<qint64>(late, qint64(LongestLateTicks) * Watchdog::TickMs()));
     owed.remove(0, k + 1);
+}
+
+// A late answer is settling the command after whose silence the probe went
+// (the last answer owed): when it shows lines of that command's own and
+// ends in OK, it is that command's reply, come late. Anything else (a bare
+// OK, a refusal) may be the answer of the Esc before the probe.
+void takeSilentCommandReply(const AtResults::FinalMatch &final, qsizetype end)
+{
+    if (!probe.awaited || probe.silentPrefix.isEmpty() || final.outcome != AtOutcome::Ok)
+        return;
+    const qsizetype from = qMin(probe.answerFrom, RxBuffer.size());
+    const AtResults::CleanReply clean = AtResults::cleanReply(RxBuffer.mid(from, qMin(end, RxBuffer.size()) - from), final);
+    const QString &prefix = probe.silentPrefix;
+    if (std::none_of(clean.lines.cbegin(), clean.lines.cend(), [&prefix](const QString &l) { return l.startsWith(prefix); }))
+        return;
+    probe.reply = AtReply{AtResults::shapeReply(clean.text), AtOutcome::Ok, -1, clean.lines};
 }
 
 bool linkOpen(bool socket)
@@ -242,9 +282,9 @@ AtReply refuse(const QString &command, const char *why)
 // Lets events run until something the wait watches may have changed.
 void pump(QEventLoop &loop)
 {
-    currentLoop = &loop;
+    runningLoops.append(&loop);
     loop.exec();
-    currentLoop = nullptr;
+    runningLoops.removeOne(&loop);
 }
 
 void writeBytes(const QByteArray &bytes, bool socket)
@@ -304,8 +344,7 @@ void closeStrayPrompt(qsizetype at)
         if (probe.awaited && probe.lineSeen < 0)
             probe.eaten = true;
     }
-    if (currentLoop)
-        currentLoop->quit();
+    AtEngine::wake();
 }
 
 // The longest a command may wait in all, in watchdog ticks, however its
@@ -316,18 +355,32 @@ qint64 wholeWaitCeilingMs(int timeoutSeconds)
     return (2LL * qMax(timeoutSeconds, 0) + AtEngine::LargestReplySeconds) * Watchdog::TickMs();
 }
 
+// How a line probe left the line.
+struct LineSync {
+    bool inStep = false;
+    // The answer of the command that met silence, come before the probe's.
+    std::optional<AtReply> reply;
+};
+
 // Puts the line in step when answers are still owed: a prompt that may be
 // open is closed with Esc (a phone at commands takes it as nothing), then
 // the line probe goes out, and everything that arrives before its answer
-// is an earlier command's. The probe is waited for at least until the
-// time-out of every command that owes an answer has passed, since its
-// write, and as long as the command that waits to go out would wait for
-// its own answer. A probe that goes unanswered has run past every owed
-// command's time-out: what was owed is given up (the probe's late answer
-// is known wherever it comes), and the line is not in step: false. Its
-// silence counts as the watchdog's, with no box of its own: the command
-// it went before returns unanswered, and its caller tells the user.
-bool syncLine(bool socket, QEventLoop &loop, bool cancelStops, int commandSeconds)
+// is an earlier command's. The probe is waited for its own silence limit,
+// and at least until the time-out of every command that owes an answer has
+// passed, since its write: once those have passed, nothing owed may still
+// answer within its time-out, and the probe needs no longer. A probe that
+// goes unanswered has run past every owed command's time-out: what was
+// owed is given up (the probe's late answer is known wherever it comes),
+// and the line is not in step. Its silence counts as the watchdog's, with
+// no box of its own: the command it went before returns unanswered, and
+// its caller tells the user.
+//   `silentCommand`: the probe goes right after this command met silence.
+// Its answer, should it come before the probe's with lines of its own (a
+// slow phone), is its reply; a bare OK or a refusal may be the answer of
+// the Esc before the probe (a prompt nobody heard took the command in as
+// data) and is not taken. `commandSeconds`, its own limit, bounds how long
+// that answer may take in all.
+LineSync syncLine(bool socket, QEventLoop &loop, bool cancelStops, int commandSeconds, const QString &silentCommand = {})
 {
     // A prompt may be open: one that a command awaited and never showed, or
     // one the phone was left at (by the user on the handset, by another
@@ -349,14 +402,17 @@ bool syncLine(bool socket, QEventLoop &loop, bool cancelStops, int commandSecond
         longestMs = qMax(longestMs, o.timeoutMs);
     }
     const int tick = Watchdog::TickMs();
-    const int seconds = int(qMax<qint64>(qMax(SyncProbeSeconds, commandSeconds), (deadlineMs - nowMs() + tick - 1) / tick));
-    const qint64 ceilingMs = wholeWaitCeilingMs(int(qMax<qint64>(seconds, longestMs / tick)));
+    const int seconds = int(qMax<qint64>(SyncProbeSeconds, (deadlineMs - nowMs() + tick - 1) / tick));
+    const qint64 ceilingMs = wholeWaitCeilingMs(int(qMax<qint64>(qMax(seconds, commandSeconds), longestMs / tick)));
     RxBuffer.clear();
     idleStart = 0;
     probe = Probe();
     probe.kind = nextProbeKind;
     nextProbeKind = 1 - nextProbeKind;
     probe.awaited = true;
+    unansweredProbes |= 1 << probe.kind;
+    if (!silentCommand.isEmpty())
+        probe.silentPrefix = AtResults::expectedPrefixOf(silentCommand);
     const QString question = SyncProbes[probe.kind].question;
     ReceivePath::Splitter().startReply(question, AtResults::expectedPrefixOf(question));
     Debug::LogDebug(question);
@@ -370,7 +426,16 @@ bool syncLine(bool socket, QEventLoop &loop, bool cancelStops, int commandSecond
     Watchdog::Arm(seconds);
     QElapsedTimer total;
     total.start();
-    while (!probe.answered && linkOpen(socket) && Watchdog::IsArmed() && total.elapsed() < ceilingMs
+    // The probe's own limit runs from its write: the answers owed that
+    // arrive meanwhile do not make it wait longer (they came past their
+    // commands' time-outs). Once the command that met silence has its
+    // answer, the rest of the wait is no silence of the phone's: no strike.
+    const qint64 limitMs = qint64(seconds) * tick;
+    QTimer limit;
+    limit.setSingleShot(true);
+    limit.setTimerType(Qt::PreciseTimer);
+    QObject::connect(&limit, &QTimer::timeout, [] { AtEngine::wake(); });
+    while (!probe.answered && linkOpen(socket) && (Watchdog::IsArmed() || probe.reply) && total.elapsed() < ceilingMs
            && !(cancelStops && AbortRequested)) {
         if (probe.eaten && retakes < MaxRetakes) {
             ++retakes;
@@ -382,14 +447,26 @@ bool syncLine(bool socket, QEventLoop &loop, bool cancelStops, int commandSecond
             probeAnswered(probe.kind);
             break;
         }
+        const qint64 leftMs = limitMs - total.elapsed();
+        if (probe.reply) {
+            if (Watchdog::IsArmed())
+                Watchdog::Disarm();
+            if (leftMs <= 0) {
+                Debug::LogDebug(QStringLiteral("the line probe's answer is still to come"));
+                break;
+            }
+            limit.start(int(leftMs));
+        } else if (Watchdog::IsArmed()) {
+            TimeoutCount = qint16(qBound<qint64>(1, (leftMs + tick - 1) / tick, qint64(TimeoutCount)));
+        }
         pump(loop);
     }
     Watchdog::Disarm();
     ReceivePath::Splitter().endReply();
     Debug::LogDebug(RxBuffer + QStringLiteral("\r\n") + AtResults::Separator + QStringLiteral("\r\n"));
     RxBuffer.clear();
-    const bool inStep = probe.answered;
-    if (inStep) {
+    const LineSync sync{probe.answered, probe.reply};
+    if (sync.inStep) {
         Debug::LogDebug(QStringLiteral("the line is in step"));
     } else if (linkOpen(socket) && !(cancelStops && AbortRequested)) {
         Debug::LogDebug(QStringLiteral("the line probe went unanswered: %1 late answer(s) given up").arg(owed.size()));
@@ -397,7 +474,7 @@ bool syncLine(bool socket, QEventLoop &loop, bool cancelStops, int commandSecond
     }
     probe = Probe();
     resyncQuietTicks = ResyncQuietTicks;
-    return inStep;
+    return sync;
 }
 
 // Lets the late answers of earlier commands arrive and drops them: until
@@ -406,6 +483,8 @@ bool syncLine(bool socket, QEventLoop &loop, bool cancelStops, int commandSecond
 // late answer has come on this link has passed since the last of them was
 // owed. A data prompt that comes meanwhile is closed with Esc (textArrived).
 // Answers still owed then are not given up: the line is probed (syncLine).
+// When every answer owed is past its command's own time-out, no quiet wait
+// would bring it any sooner than the probe: the probe goes at once.
 // False when the line could not be put in step: the command must not go
 // out, as any answer it got might be another's.
 bool resync(bool socket, QEventLoop &loop, bool cancelStops, int commandSeconds)
@@ -418,42 +497,49 @@ bool resync(bool socket, QEventLoop &loop, bool cancelStops, int commandSeconds)
     // This wait is no command's silence: the watchdog (still armed for the
     // first answer after opening) counts from the next command on.
     Watchdog::Disarm();
-    const int tick = Watchdog::TickMs();
-    // A phone that has said nothing yet since the link opened gets a
-    // shorter wait, so a silent line is given up sooner.
-    const int quietTicks = Connected ? resyncQuietTicks : ResyncQuietTicks - 1;
-    const qint64 lateMs = longestLateMs;
-    const qint64 longestMs = qMax<qint64>(qint64(ResyncMaxTicks) * tick, lateMs + 2 * tick);
-    QElapsedTimer total;
-    total.start();
-    sinceLastChunk.start();
-    QTimer wake;
-    wake.setInterval(qMax(1, tick / 4));
-    QObject::connect(&wake, &QTimer::timeout, [] { AtEngine::wake(); });
-    wake.start();
-    while (!owed.isEmpty() && linkOpen(socket) && total.elapsed() < longestMs && !(cancelStops && AbortRequested)) {
-        const bool quiet = sinceLastChunk.elapsed() >= quietTicks * tick;
-        const bool overdue = nowMs() >= owed.last().sentMs + lateMs + tick;
-        if (quiet && overdue)
-            break;
-        pump(loop);
-    }
-    if (cancelStops && AbortRequested) {
-        // Cancel while the line settles: the command does not go out, and
-        // the answers still due are waited for before the next one.
-        RxBuffer.clear();
-        return true;
-    }
-    Debug::LogDebug(RxBuffer + QStringLiteral("\r\n") + AtResults::Separator + QStringLiteral("\r\n"));
-    RxBuffer.clear();
     // At the prompt of the command just sent the phone takes any line as
     // data, and a phone that has said nothing since the link opened, or is
     // being woken by the connect's own probes (which all answer alike), is
     // not probed: those answers are given up.
+    const bool mayProbe = Connected && !promptOpen && wakeUpDepth == 0;
+    const qint64 now = nowMs();
+    const bool pastTimeouts = std::all_of(owed.cbegin(), owed.cend(), [now](const Owed &o) {
+        return o.timeoutMs > 0 && now >= o.sentMs + o.timeoutMs;
+    });
+    if (!(mayProbe && pastTimeouts)) {
+        const int tick = Watchdog::TickMs();
+        // A phone that has said nothing yet since the link opened gets a
+        // shorter wait, so a silent line is given up sooner.
+        const int quietTicks = Connected ? resyncQuietTicks : ResyncQuietTicks - 1;
+        const qint64 lateMs = longestLateMs;
+        const qint64 longestMs = qMax<qint64>(qint64(ResyncMaxTicks) * tick, lateMs + 2 * tick);
+        QElapsedTimer total;
+        total.start();
+        sinceLastChunk.start();
+        QTimer wake;
+        wake.setInterval(qMax(1, tick / 4));
+        QObject::connect(&wake, &QTimer::timeout, [] { AtEngine::wake(); });
+        wake.start();
+        while (!owed.isEmpty() && linkOpen(socket) && total.elapsed() < longestMs && !(cancelStops && AbortRequested)) {
+            const bool quiet = sinceLastChunk.elapsed() >= quietTicks * tick;
+            const bool overdue = nowMs() >= owed.last().sentMs + lateMs + tick;
+            if (quiet && overdue)
+                break;
+            pump(loop);
+        }
+        if (cancelStops && AbortRequested) {
+            // Cancel while the line settles: the command does not go out, and
+            // the answers still due are waited for before the next one.
+            RxBuffer.clear();
+            return true;
+        }
+        Debug::LogDebug(RxBuffer + QStringLiteral("\r\n") + AtResults::Separator + QStringLiteral("\r\n"));
+        RxBuffer.clear();
+    }
     bool inStep = true;
     if (!owed.isEmpty() && linkOpen(socket)) {
-        if (Connected && !promptOpen && wakeUpDepth == 0) {
-            inStep = syncLine(socket, loop, cancelStops, commandSeconds);
+        if (mayProbe) {
+            inStep = syncLine(socket, loop, cancelStops, commandSeconds).inStep;
         } else {
             Debug::LogDebug(QStringLiteral("%1 late answer(s) never came").arg(owed.size()));
             owed.clear();
@@ -520,6 +606,7 @@ AtReply writeAndWait(const QString &command, int timeoutSeconds, bool appendCR, 
     wait.yielding = yielding;
     wait.awaitsPrompt = AtResults::awaitsPrompt(command);
     wait.command = command;
+    wait.timeoutSeconds = timeoutSeconds;
 
     if ((command == u"+++" && Modulo1::EscapeUnanswered()) || (!socket && noWait)) {
         RxBuffer = AtResults::NoWaitOk;
@@ -536,7 +623,9 @@ AtReply writeAndWait(const QString &command, int timeoutSeconds, bool appendCR, 
     wait.sentMs = nowMs();
     writeBytes(bytes, socket);
 
-    Watchdog::Arm(timeoutSeconds);
+    // Until its answer begins, a read waits as long as a phone takes to
+    // begin one (takeReplyLines gives it its own limit then).
+    Watchdog::Arm(AtResults::firstAnswerSeconds(command, timeoutSeconds));
     QElapsedTimer sinceWrite;
     sinceWrite.start();
     const qint64 ceilingMs = wholeWaitCeilingMs(timeoutSeconds);
@@ -638,9 +727,15 @@ AtReply writeAndWait(const QString &command, int timeoutSeconds, bool appendCR, 
             ended = wait.final->outcome;
         } else {
             // The command's answer may still come: it must not be taken
-            // for the answer of the next one.
-            if (ended == AtOutcome::Timeout || ended == AtOutcome::WatchdogStopped || ended == AtOutcome::Cancelled)
-                oweAnswer(timeoutSeconds, wait.awaitsPrompt, wait.sentMs);
+            // for the answer of the next one. It is owed as long as the
+            // wait's limit stood (a read not begun: its first-answer wait);
+            // a limit that ran out has passed now, to the millisecond,
+            // however early the watchdog's last tick came.
+            const qint64 limitMs = qint64(Watchdog::Tag()) * Watchdog::TickMs();
+            if (ended == AtOutcome::Timeout)
+                oweAnswer(Watchdog::Tag(), wait.awaitsPrompt, qMin(wait.sentMs, nowMs() - limitMs));
+            else if (ended == AtOutcome::WatchdogStopped || ended == AtOutcome::Cancelled)
+                oweAnswer(Watchdog::Tag(), wait.awaitsPrompt, wait.sentMs);
             RxBuffer += ReceivePath::Splitter().held();
         }
         if (beyondCeiling) {
@@ -754,10 +849,12 @@ AtReply exchange(const QString &command, int timeoutSeconds, bool appendCR, bool
         if (!resentOnce && mayResendUnheard(command, reply, noWait, yielding, cancelStops)) {
             // Not a sound from the phone: it may sit at a data prompt nobody
             // heard (left there on the handset, or by another program), which
-            // took the command in as data. The line probe, led by its Esc,
-            // puts the line in step at once; the first send's answer, should
-            // the phone only have been slow, is owed and dropped before the
-            // probe's. A command that changes nothing goes again, once.
+            // took the command in as data, or only be slow. The line probe,
+            // led by its Esc, puts the line in step at once. The first send's
+            // answer, should the phone only have been slow, comes before the
+            // probe's: shown by lines of its own, it is the reply; anything
+            // else of it is owed and dropped, never taken for a second
+            // send's. A command that changes nothing goes again, once.
             resentOnce = true;
             wait = Wait();
             Debug::LogDebug(QStringLiteral("no answer at all: the line is probed at once"));
@@ -765,7 +862,13 @@ AtReply exchange(const QString &command, int timeoutSeconds, bool appendCR, bool
             // the phone answer nothing; an answer is none.
             if (TimeoutHits > 0)
                 --TimeoutHits;
-            if (syncLine(socket, loop, cancelStops, timeoutSeconds)) {
+            const LineSync sync = syncLine(socket, loop, cancelStops, timeoutSeconds, command);
+            if (sync.reply) {
+                Debug::LogDebug(QStringLiteral("its answer came late, before the probe's: ") + command);
+                RxBuffer = sync.reply->text;
+                return finish(*sync.reply, socket);
+            }
+            if (sync.inStep) {
                 Debug::LogDebug(QStringLiteral("sent again, the line in step: ") + command);
                 continue;
             }
@@ -831,17 +934,14 @@ AtReply besidePoll(const std::function<AtReply()> &run)
         Debug::LogDebug(QStringLiteral("the status poll steps aside"));
     }
     const Wait poll = wait;
-    QEventLoop *const pollLoop = currentLoop;
     wait = Wait();
     engineBusy = false;
-    currentLoop = nullptr;
     ReceivePath::Splitter().endReply();
     ++besidePollDepth;
     const AtReply reply = run();
     --besidePollDepth;
     wait = poll;
     engineBusy = true;
-    currentLoop = pollLoop;
     AtEngine::wake();
     return reply;
 }
@@ -916,10 +1016,18 @@ bool InFlight()
     return engineBusy;
 }
 
+int CommandSeconds()
+{
+    return wait.active ? wait.timeoutSeconds : Watchdog::Tag();
+}
+
 void wake()
 {
-    if (currentLoop)
-        currentLoop->quit();
+    // Every wait running looks again at what it watches: the innermost at
+    // once, those it runs inside once it has returned. No wait depends on
+    // which of them is the innermost to end by its own limit.
+    for (QEventLoop *loop : std::as_const(runningLoops))
+        loop->quit();
 }
 
 void takeReplyLines(const QList<AtLineSplitter::Line> &lines, qsizetype base)
@@ -933,21 +1041,30 @@ void takeReplyLines(const QList<AtLineSplitter::Line> &lines, qsizetype base)
                 continue;
             }
             const std::optional<AtResults::FinalMatch> final = AtResults::finalResultOf(line.text, false, line.crOnly);
-            if (!final)
+            if (!final) {
+                // A probe's answer stands alone before its final result.
+                probe.lineSeen = -1;
                 continue;
+            }
+            const qsizetype end = base + line.end;
             if (probe.lineSeen >= 0) {
                 probeAnswered(probe.lineSeen);
                 probe.lineSeen = -1;
-            } else if (probe.awaited && isErrorOutcome(final->outcome) && !owesWithinTimeout()) {
+            } else if (probe.awaited && isErrorOutcome(final->outcome) && !owesWithinTimeout() && probe.silentPrefix.isEmpty()) {
                 // Refused: an answer all the same, and the probe's, as
                 // nothing owed before it may still answer.
                 Debug::LogDebug(QStringLiteral("the line probe was refused: an answer all the same"));
                 probeAnswered(probe.kind);
             } else if (!owed.isEmpty()) {
+                // After a command's silence, a refusal may be its late
+                // answer as well as the probe's.
                 if (probe.awaited && isErrorOutcome(final->outcome))
                     probe.refusedMaybe = true;
+                if (owed.size() == 1)
+                    takeSilentCommandReply(*final, end);
                 takeLateAnswer(false);
             }
+            probe.answerFrom = end;
         }
         return;
     }
@@ -976,6 +1093,12 @@ void takeReplyLines(const QList<AtLineSplitter::Line> &lines, qsizetype base)
             wait.finalEnd = base + line.end;
             break;
         }
+        // A probe's answer stands alone before its final result: that line
+        // was none.
+        wait.staleProbeAnswer = -1;
+        // The answer has begun: from now on it has the command's own limit.
+        if (!AtResults::isNoiseLine(line.text) && Watchdog::IsArmed() && Watchdog::Tag() != wait.timeoutSeconds)
+            Watchdog::Arm(wait.timeoutSeconds);
     }
 }
 
@@ -1032,6 +1155,7 @@ void ForgetLateReplies()
     owed.clear();
     probe = Probe();
     nextProbeKind = 0;
+    unansweredProbes = 0;
     resyncQuietTicks = ResyncQuietTicks;
     longestLateMs = 0;
     promptOpen = false;

@@ -44,39 +44,50 @@
 // has been quiet for three or four watchdog ticks, by the time-out of the
 // command that owes it, and the latest a late answer has come on this link
 // has passed). Answers still owed then are not given up at once: the line
-// is put in step first. A prompt may be open (one that a command awaited
-// and never showed, or one the phone was left at, which took the
-// unanswered command in as data), so Esc closes it; then a probe goes out
-// whose answer can only be its own ("AT+CMEE?" answered "+CMEE: <n>", or
-// "AT+CMEC?" answered "+CMEC: ...", which the program asks nowhere else;
-// taken in turn, so the last probe's late answer is never taken for the
-// next). The phone answers in order, so whatever comes before the probe's
-// answer belongs to earlier commands. A refusal (ERROR, +CME ERROR: a
-// phone may refuse the line the Esc leads) answers the probe too, once
-// nothing owed may still answer within its own time-out. The probe is
-// waited for at least until every owed command's own time-out has passed,
-// and as long as the command about to go would wait. Unanswered, what was
-// owed is given up with it (nothing stays owed past that time-out; the
-// probe's late answer, with its final result, is known and dropped
-// wherever it comes), and the command is not sent: it returns as
+// is put in step first, and at once when every answer owed is past its
+// command's own time-out (no quiet wait would bring it sooner). A prompt
+// may be open (one that a command awaited and never showed, or one the
+// phone was left at, which took the unanswered command in as data), so
+// Esc closes it; then a probe goes out whose answer can only be its own
+// ("AT+CMEE?" answered "+CMEE: <n>", or "AT+CMEC?" answered "+CMEC: ...",
+// which the program asks nowhere else; taken in turn, so the last probe's
+// late answer is never taken for the next). The phone answers in order,
+// so whatever comes before the probe's answer belongs to earlier commands.
+// Such a line is a probe's answer only while a probe of its kind has been
+// sent and not answered, and only where it can stand: alone on its line,
+// its final result next; anywhere else it is a reply's text like any
+// other. A refusal (ERROR, +CME ERROR: a phone may refuse the line the Esc
+// leads) answers the probe too, once nothing owed may still answer within
+// its own time-out. The probe is waited for its own limit (6 s) from its
+// write, and at least until every owed command's own time-out has passed:
+// answers owed that come meanwhile do not make it wait longer. Unanswered,
+// what was owed is given up with it (nothing stays owed past that
+// time-out; the probe's late answer, with its final result, is known and
+// dropped wherever it comes), and the command is not sent: it returns as
 // unanswered (Timeout). The probe's silence counts as the watchdog's, but
 // shows no box of its own: the command's caller tells the user. Once the
 // line is in step nothing is waited for. While the phone is woken
 // or brought back to commands (WakeUp), and before it has said anything
 // since the link opened, answers still owed are given up instead.
 //
-// A command that meets silence (not one line of its answer before its
-// time-out) may have met a data prompt nobody heard, which took it in as
-// data. The line is put in step at once (Esc, then the probe, as above);
-// when the probe is answered and the command changes nothing on the phone
+// A read has a few seconds to begin its answer, however long the answer
+// may be (AtResults::firstAnswerSeconds): one that has not sent its first
+// line by then meets silence; once it has, it keeps its own limit while it
+// sends. A command that meets silence (not one line of its answer before
+// its limit) may have met a data prompt nobody heard, which took it in as
+// data, or a slow phone. The line is put in step at once (Esc, then the
+// probe, as above). Its answer, should it come before the probe's with
+// lines of its own, is its reply (a slow phone is not cut); a bare OK or
+// a refusal then may be the Esc's, and is dropped. When the probe is
+// answered and the command changes nothing on the phone
 // (AtResults::changesNothing: a read, a query, the choice of a memory), it
-// is sent again, once. The first send's answer, should the phone only have
-// been slow, is owed and dropped before the probe's, never taken for the
+// is sent again, once; an answer of the first send is never taken for the
 // second's. One silence is one watchdog strike, the command's or, when the
-// probe goes unanswered too, the probe's; the "Timeout" box of that strike
-// waits until it is known that the command does not go again. A write, a
-// delete or a send is never sent again on a guess: it returns unanswered
-// and its caller asks the phone what came of it.
+// probe goes unanswered too, the probe's (none once the command's answer
+// came); the "Timeout" box of that strike waits until it is known that
+// the command does not go again. A write, a delete or a send is never sent
+// again on a guess: it returns unanswered and its caller asks the phone
+// what came of it.
 //
 // The data prompt: data (text ended by Ctrl-Z, or Ctrl-Z alone) go out only
 // right after the prompt of the command just sent; otherwise they are
@@ -143,6 +154,11 @@ bool IsLineProbe(QStringView command);
 bool Busy();
 // Any command is in flight, a status poll too.
 bool InFlight();
+// The silence limit, in seconds, of the command whose answer is awaited now,
+// as its caller gave it (a read that has not begun its answer is given up
+// sooner: the watchdog's Tag is its first-answer wait then); between
+// commands, and for the line probe, the watchdog's Tag.
+int CommandSeconds();
 // Something the wait watches may have changed: let it look.
 void wake();
 // The receive path hands over the complete reply lines of a chunk; `base`

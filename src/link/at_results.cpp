@@ -212,6 +212,13 @@ bool changesNothing(QStringView command)
     return std::any_of(std::begin(Whole), std::end(Whole), [c](QStringView whole) { return c.compare(whole, Qt::CaseInsensitive) == 0; });
 }
 
+int firstAnswerSeconds(QStringView command, int timeoutSeconds)
+{
+    if (!changesNothing(command) || command.trimmed().compare(u"AT+COPS=?", Qt::CaseInsensitive) == 0)
+        return timeoutSeconds;
+    return qMin(timeoutSeconds, FirstAnswerSeconds);
+}
+
 bool isData(QStringView command)
 {
     return command.endsWith(CtrlZ);

@@ -108,6 +108,16 @@ bool awaitsPrompt(QStringView command);
 // was however often it goes. Everything else (a write, a delete, a send,
 // data, a dial, "+++", a command not known here) may change the phone.
 bool changesNothing(QStringView command);
+// The seconds a phone has to begin answering `command` sent with the
+// silence limit `timeoutSeconds`. A read answers from what the phone
+// holds and begins at once, however long its reply: one that has not begun
+// within FirstAnswerSeconds is met by silence (once its first line has
+// come, it keeps its own limit while it sends). The network search
+// ("AT+COPS=?") listens to the networks before it says anything, and a
+// change, a send or a dial may work as long before it answers: those have
+// their whole limit.
+inline constexpr int FirstAnswerSeconds = 6;
+int firstAnswerSeconds(QStringView command, int timeoutSeconds);
 // True for data that follows a prompt: text ended by Ctrl-Z, or Ctrl-Z alone.
 bool isData(QStringView command);
 

@@ -364,9 +364,10 @@ bool WritePhonebookEntry(int memory, const QString &location, const QString &nam
 
     if (showWait)
         HideWait();
-    // Not while what the phone holds is unknown: the copy would read the
-    // memory again at once, after Cancel or from a phone that is silent.
-    if (send && !LostAnswers::AnyUnknown())
+    // Not while what the phone holds is unknown, nor once the phone stopped
+    // answering or the user cancelled: the copy would read the memories at
+    // once, after Cancel or from a phone that is silent.
+    if (send && !LostAnswers::AnyUnknown() && !OperationStop::Stopped())
         WritePbReadAllCopy();
     return done;
 }

@@ -594,7 +594,10 @@ private slots:
         // wait window's progress: the window paints its message at most
         // every RefreshMs on the program's clock (plus its first showing),
         // and while the phone takes its time over the last slot the window
-        // shows that slot's progress, not an earlier one.
+        // shows that slot's progress, not an earlier one. The program's
+        // second is 200 ms here: the last slot's answer, 700 ms late, comes
+        // from a slow phone, within the 6 s a read has to begin its answer.
+        LinkFixture::resetLinkLayer(200);
         load(S45);
         w->show();
         QVERIFY(QTest::qWaitForWindowExposed(w));

@@ -23,7 +23,7 @@
 #include "files/address_book_csv.h"
 #include "files/address_book_ri.h"
 #include "link/at_link.h"
-#include "link/at_watchdog.h"
+#include "link/at_engine.h"
 #include "link/initial_reads.h"
 #include "link/link_state.h"
 #include "link/wait_window.h"
@@ -63,7 +63,7 @@ QByteArray card(const QString &name, const QString &extra = QString())
 }
 
 // A simulated S45 with address-book slots that records every command line
-// with the time-out the engine armed for it and the wait window's text, and
+// with the time-out it was sent with and the wait window's text, and
 // every raw byte the program wrote.
 class Bench
 {
@@ -71,7 +71,7 @@ public:
     explicit Bench(Kind kind) : link(kind)
     {
         QObject::connect(&link.phone, &PhoneSim::Phone::lineReceived, [this](const QByteArray &line) {
-            sent.append({QString::fromLatin1(line), Watchdog::Tag(), WaitWindow::IsShown() ? WaitWindow::Message() : QString()});
+            sent.append({QString::fromLatin1(line), AtEngine::CommandSeconds(), WaitWindow::IsShown() ? WaitWindow::Message() : QString()});
             if (!loseLinkAt.isEmpty() && QString::fromLatin1(line) == loseLinkAt && --loseLinkAfter <= 0)
                 QTimer::singleShot(0, [] { Link::PortaChiudi(); });
         });

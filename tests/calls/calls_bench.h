@@ -1,12 +1,12 @@
 #pragma once
 // The program's link to a simulated S45 that records every command line,
-// the time-out the engine armed for it and the wait window's text; and the
+// the time-out it was sent with and the wait window's text; and the
 // debug log the engine wrote meanwhile.
 
 #include "link_fixture.h"
 
 #include "core/debug_log.h"
-#include "link/at_watchdog.h"
+#include "link/at_engine.h"
 #include "link/wait_window.h"
 
 #include <QFile>
@@ -28,7 +28,7 @@ public:
     explicit Bench(LinkFixture::Kind kind) : link(kind)
     {
         QObject::connect(&link.phone, &PhoneSim::Phone::lineReceived, [this](const QByteArray &line) {
-            sent.append({QString::fromLatin1(line), Watchdog::Tag(), WaitWindow::IsShown() ? WaitWindow::Message() : QString()});
+            sent.append({QString::fromLatin1(line), AtEngine::CommandSeconds(), WaitWindow::IsShown() ? WaitWindow::Message() : QString()});
         });
     }
     QStringList lines() const

@@ -95,7 +95,19 @@ struct Step {
     bool done = true;
     // The status poll waits on an unanswered question when it starts.
     bool pollWaiting = false;
+    // Before it, the phone is left at its data prompt, unheard (another
+    // program's announce).
+    bool leftAtPrompt = false;
 };
+
+// Another program's announce: the phone at its data prompt, which nobody
+// here heard.
+void leaveAtPrompt(PhoneSim::Phone &phone)
+{
+    phone.setEcho(false);
+    phone.losePrompt();
+    phone.feed("AT+CMGW=19,2\r");
+}
 
 void fillPhone(PhoneSim::Phone &phone)
 {
@@ -223,7 +235,8 @@ void tst_line_recovery::lineRecovers_data()
             << Condition::PromptBeforeWrite << k
             << QList<Step>{{Op::PhonebookWrite, 6000 + Settles, 0, false}, {Op::PhonebookRead, Quick}, {Op::SmsRead, Quick}};
         // The query's late answer comes after its time-out, before the
-        // probe's: it is dropped, and the query sent again answers the read.
+        // probe's: it shows the query's own line, and is its answer (a slow
+        // phone is not cut); the query is not sent again.
         QTest::addRow("a read's query answered after its time-out%s", link)
             << Condition::SlowQuery << k
             << QList<Step>{{Op::PhonebookRead, 6000 + Quick}, {Op::SmsRead, Quick}, {Op::PhonebookRead, Quick}};
@@ -236,6 +249,17 @@ void tst_line_recovery::lineRecovers_data()
         QTest::addRow("at its prompt while connected, heard%s", link)
             << Condition::PromptHeardConnected << k
             << QList<Step>{{Op::PhonebookRead, Quick}, {Op::SmsRead, Quick}};
+        // Each read that meets the unheard prompt is silent once, and the
+        // probe after it is answered: that silence is no strike. Two and
+        // three such episodes in one connection: no "Timeout" box, the link
+        // kept, every read done.
+        const Step atPrompt{Op::PhonebookRead, 6000 + Quick, 0, true, false, true};
+        QTest::addRow("left at its prompt twice in one connection%s", link)
+            << Condition::LeftAtPromptConnected << k
+            << QList<Step>{{Op::PhonebookRead, 6000 + Quick}, {Op::SmsRead, Quick}, atPrompt, {Op::SmsRead, Quick}};
+        QTest::addRow("left at its prompt three times in one connection%s", link)
+            << Condition::LeftAtPromptConnected << k
+            << QList<Step>{{Op::PhonebookRead, 6000 + Quick}, atPrompt, {Op::SmsRead, Quick}, atPrompt, {Op::SmsRead, Quick}};
     }
 }
 
@@ -299,13 +323,9 @@ void tst_line_recovery::lineRecovers()
     case Condition::LeftAtPromptStruck:
         TimeoutHits = 1; // an earlier time-out since connect
         [[fallthrough]];
-    case Condition::LeftAtPromptConnected: {
-        // Another program's announce, its prompt never heard here.
-        phone.setEcho(false);
-        phone.losePrompt();
-        phone.feed("AT+CMGW=19,2\r");
+    case Condition::LeftAtPromptConnected:
+        leaveAtPrompt(phone);
         break;
-    }
     case Condition::PromptBeforeWrite:
         // Another program's announce comes between the write's choice of
         // the memory and the write: its prompt never heard here. (The SIM
@@ -314,11 +334,7 @@ void tst_line_recovery::lineRecovers()
         QObject::connect(&phone, &PhoneSim::Phone::lineReceived, &phone, [&phone, opened = false](const QByteArray &line) mutable {
             if (!opened && line == "AT+CPBS=ME") {
                 opened = true;
-                QTimer::singleShot(0, &phone, [&phone] {
-                    phone.setEcho(false);
-                    phone.losePrompt();
-                    phone.feed("AT+CMGW=19,2\r");
-                });
+                QTimer::singleShot(0, &phone, [&phone] { leaveAtPrompt(phone); });
             }
         });
         break;
@@ -349,6 +365,8 @@ void tst_line_recovery::lineRecovers()
     for (qsizetype s = 0; s < steps.size(); ++s) {
         const Step &step = steps.at(s);
         const QString where = QStringLiteral("step %1 (%2)").arg(s + 1).arg(QLatin1String(nameOf(step.op)));
+        if (step.leftAtPrompt)
+            leaveAtPrompt(phone);
         prompts->shown.clear();
         bool told = false;
         QElapsedTimer waited;
@@ -385,6 +403,9 @@ void tst_line_recovery::lineRecovers()
     }
     // Nothing is owed any more.
     QCOMPARE(AtEngine::LateReplies(), 0);
+    // A silence that the probe after it found answered is no strike.
+    if (condition == Condition::LeftAtPromptConnected)
+        QCOMPARE(TimeoutHits, qint16(0));
 
     const auto sent = [&phone](const QByteArray &head) {
         return std::count_if(phone.receivedLines().cbegin(), phone.receivedLines().cend(),
@@ -403,8 +424,9 @@ void tst_line_recovery::lineRecovers()
         break;
     }
     case Condition::SlowQuery:
-        // Asked twice, each answer taken once: the entries as the phone holds them.
-        QCOMPARE(sent("AT+CPBS?"), 3);
+        // Asked once by each of the two phonebook reads, the first one's late
+        // answer taken: the entries as the phone holds them.
+        QCOMPARE(sent("AT+CPBS?"), 2);
         QCOMPARE(Phonebooks[MemoryPhone][1].Nome, QStringLiteral("Anna"));
         QCOMPARE(Phonebooks[MemoryPhone][2].Nome, QStringLiteral("Bruno"));
         QCOMPARE(Phonebooks[MemoryPhone][5].Nome, QStringLiteral("Carla"));

@@ -48,6 +48,7 @@
 #include "link/link_state.h"
 #include "link/operation_stops.h"
 #include "link/phone_identity.h"
+#include "link/receive_path.h"
 #include "link/ui/frm_wait.h"
 #include "link/wait_window.h"
 #include "link_fixture.h"
@@ -89,6 +90,7 @@
 
 #include <QElapsedTimer>
 #include <QFile>
+#include <QHash>
 #include <QLabel>
 #include <QLineEdit>
 #include <QScopeGuard>
@@ -103,8 +105,9 @@ using LinkFixture::Kind;
 
 namespace {
 
-// The watchdog's second in most cells, in the cells that press Cancel, and
-// in the cells that run in real time.
+// The watchdog's second in most cells, in the cells that press Cancel or
+// time the user's wait on a silent or a late phone, and in the cells that
+// run in real time.
 constexpr int TickMs = 20;
 constexpr int CancelTickMs = 150;
 constexpr int RealTickMs = 1000;
@@ -130,7 +133,11 @@ enum class Fault {
     RefusedLate,   // the operation's own write refused, after its time-out (operations with a stale table)
     PollLate,      // the operation starts while the status poll waits; its answer comes the cell's lateMs after its question
     PromptLost,    // the data prompt of a command is lost on the wire: the phone sits at it unheard
-    LeftAtPrompt   // the phone was left at its data prompt before the operation
+    LeftAtPrompt,  // the phone was left at its data prompt before the operation
+    Late,          // every answer the cell's lateMs late (in the program's milliseconds)
+    StruckLate,    // the answer to the cell's strikeAt line lateMs late, every other at once
+    StruckSlow,    // the answer to the cell's strikeAt line sent in parts lateMs apart, its first line at once
+    ProbeLookalike // a line like a line probe's answer inside the answer to the cell's strikeAt line
 };
 
 const char *nameOf(Fault f)
@@ -153,6 +160,10 @@ const char *nameOf(Fault f)
     case Fault::PollLate: return "status poll answering late";
     case Fault::PromptLost: return "prompt never seen";
     case Fault::LeftAtPrompt: return "left at its prompt";
+    case Fault::Late: return "every answer late";
+    case Fault::StruckLate: return "one answer late";
+    case Fault::StruckSlow: return "one answer sent slowly";
+    case Fault::ProbeLookalike: return "a line like a probe's answer";
     }
     return "";
 }
@@ -170,7 +181,16 @@ const QList<Fault> &faults()
 bool interrupts(Fault f)
 {
     return f == Fault::Silence || f == Fault::CancelSilence || f == Fault::Cut || f == Fault::PastTimeout
-        || f == Fault::RefusedLate;
+        || f == Fault::RefusedLate || f == Fault::Late;
+}
+
+// A fault under which the cell times the user's wait in the program's
+// seconds: on a longer second, so that a wait that counts seconds shows as
+// late as it would be.
+bool timesTheWait(Fault f)
+{
+    return f == Fault::CancelSilence || f == Fault::Silence || f == Fault::Late || f == Fault::StruckLate
+        || f == Fault::StruckSlow || f == Fault::ProbeLookalike;
 }
 
 
@@ -190,6 +210,48 @@ QByteArray reminder(int day, const QByteArray &text)
 const QString LongText = SmsBench::alphabetText(400); // three parts
 const QString To = QStringLiteral("+39347123456");
 
+// The program's time since start(), in milliseconds of its second: every
+// tick of the watchdog while it is armed is one second, however late a busy
+// machine lets it come; while it is not armed (the engine's settling of the
+// line between commands, which it times itself, and the program's work
+// between commands), the machine's clock counts. A wait that counts seconds
+// is measured as the program counts them.
+class ProgramClock
+{
+public:
+    void start()
+    {
+        ms = 0;
+        span.start();
+        QObject::connect(&Watchdog::TimerOUT(), &QTimer::timeout, &guard, [this] {
+            ms += Watchdog::TickMs();
+            span.restart();
+        });
+        sampler.setInterval(2);
+        QObject::connect(&sampler, &QTimer::timeout, &guard, [this] { look(); });
+        sampler.start();
+    }
+    bool isValid() const { return span.isValid(); }
+    qint64 elapsed()
+    {
+        look();
+        return ms;
+    }
+
+private:
+    void look()
+    {
+        const qint64 step = span.restart();
+        if (!Watchdog::IsArmed())
+            ms += step;
+    }
+
+    QObject guard;
+    QTimer sampler;
+    QElapsedTimer span;
+    qint64 ms = 0;
+};
+
 // The bench of one cell: the main window, the phone on the link, what was
 // shown, and the measures of point 3.
 struct Cell {
@@ -200,6 +262,16 @@ struct Cell {
     // the operation's count of lines), and whether it struck.
     QByteArray strikeAt;
     bool struck = false;
+    // Since the fault struck (or, on a late phone, since the phone took the
+    // operation's first line): the user's wait it causes, in the program's
+    // seconds.
+    ProgramClock sinceStrike;
+    void markStruck()
+    {
+        if (!struck)
+            sinceStrike.start();
+        struck = true;
+    }
     // How late the status poll's answer comes (PollLate).
     int lateMs = 0;
     std::unique_ptr<SmsBench::Bench> bench;
@@ -208,41 +280,44 @@ struct Cell {
 
     PhoneSim::Phone &phone() { return bench->link.phone; }
 
-    // Point 3: the longest a command waited past its time-out, and how long
-    // Cancel took.
+    // Point 3: the longest a command waited past its time-out (in watchdog
+    // ticks, as milliseconds of this cell's second), and how long Cancel took.
     qint64 worstOverrunMs = 0;
     QString worstCommand;
     qint64 cancelMs = -1;
     bool cancelOffered = true;
 };
 
-// Watches the engine: the time each command waits, from the moment the
-// phone receives its line, counted while the watchdog is armed for it (the
-// engine's settling of the line before a command is no command's wait),
-// against the time-out the engine armed.
+// Watches the engine: the seconds each command waits, from the moment the
+// phone receives its line, counted in the watchdog's own ticks while the
+// engine is busy with it (the engine's settling of the line before a
+// command disarms the watchdog: no command's wait), against the time-out
+// the engine armed (the longest it armed since: a read whose answer has
+// begun has its own limit after its first-answer wait, and the next
+// command's, armed before the phone has its line, is not this one's). A
+// tick is the program's second, however late a busy machine lets it come:
+// a wait that runs past its limit shows as ticks the limit did not allow.
 class WaitWatch
 {
 public:
     explicit WaitWatch(Cell &c) : cell(c)
     {
         QObject::connect(&c.phone(), &PhoneSim::Phone::lineReceived, &guard, [this](const QByteArray &line) {
-            waitedMs = 0;
+            ticks = 0;
+            limit = 0;
             lastLine = QString::fromLatin1(line);
         });
-        clock.start();
-        timer.setInterval(2);
-        QObject::connect(&timer, &QTimer::timeout, &guard, [this] { look(); });
-        timer.start();
+        QObject::connect(&Watchdog::TimerOUT(), &QTimer::timeout, &guard, [this] { tick(); });
     }
 
 private:
-    void look()
+    void tick()
     {
-        const qint64 step = clock.restart();
-        if (!AtEngine::Busy() || !Watchdog::IsArmed() || lastLine.isEmpty())
+        if (!AtEngine::Busy() || lastLine.isEmpty())
             return;
-        waitedMs += step;
-        const qint64 over = waitedMs - qint64(Watchdog::Tag() + 1) * cell.tickMs;
+        ++ticks;
+        limit = qMax(limit, Watchdog::Tag());
+        const qint64 over = qint64(ticks - limit - 1) * cell.tickMs;
         if (over > cell.worstOverrunMs) {
             cell.worstOverrunMs = over;
             cell.worstCommand = lastLine;
@@ -251,9 +326,8 @@ private:
 
     Cell &cell;
     QObject guard;
-    QTimer timer;
-    QElapsedTimer clock;
-    qint64 waitedMs = 0;
+    int ticks = 0;
+    int limit = 0;
     QString lastLine;
 };
 
@@ -912,6 +986,47 @@ const QList<Operation> &operations()
     return all;
 }
 
+// The longest the user waits once the phone has fallen silent, in the
+// program's seconds: the first-answer wait of the command that meets the
+// silence (a read's 6 s, however long its reply may be; any other
+// command's whole limit), then one line probe of 6 s, and no more. Every
+// read ends within 12 s.
+int silentWaitSeconds(const Operation &op)
+{
+    constexpr int FirstAnswerSeconds = 6;
+    constexpr int ProbeSeconds = 6;
+    static const QHash<QByteArray, int> longer = {
+        {"network search", 60},     // AT+COPS=?: the phone listens to the networks first
+        {"address book write", 20}, // AT^SBNW=vcf of a card's part
+        {"sms 3-part send", 10},    // AT+CMGS= of the second part
+    };
+    return longer.value(op.name, FirstAnswerSeconds) + ProbeSeconds;
+}
+
+// The longest the user waits once the cell's fault strikes, in its
+// milliseconds; -1 where the cell does not time it. On a silent phone (or
+// one slower than the time-outs), as above; silent in OBEX mode, the OBEX
+// layer waits for its response on the machine's clock (TOutRaw) and then
+// goes back to commands. A reply holding a line like a probe's answer is
+// a phone that answers at once: a second.
+qint64 waitBoundMs(const Operation &op, const Cell &c)
+{
+    switch (c.fault) {
+    case Fault::Silence:
+    case Fault::Late:
+    case Fault::StruckLate: {
+        const qint64 wait = qint64(silentWaitSeconds(op)) * c.tickMs;
+        if (op.obexStrikeAfter > 0 && c.strikeAt.isEmpty())
+            return ReceivePath::TOutRaw().interval() + wait;
+        return wait;
+    }
+    case Fault::ProbeLookalike:
+        return c.tickMs;
+    default:
+        return -1;
+    }
+}
+
 // A late phone: every reply late; in an operation of hundreds of commands
 // (the address book's 501 slots), the ten around the strike.
 void delayReplies(Cell &c, const Operation &op, int delayMs)
@@ -946,7 +1061,7 @@ void onStrike(Cell &c, const Operation &op, bool everyLine, const std::function<
                                  return;
                              if (*requests == after + 1 || *struck) {
                                  *struck = true;
-                                 c.struck = true;
+                                 c.markStruck();
                                  strike();
                              }
                          });
@@ -964,7 +1079,7 @@ void onStrike(Cell &c, const Operation &op, bool everyLine, const std::function<
                              return;
                          if (now || *struck) {
                              *struck = true;
-                             c.struck = true;
+                             c.markStruck();
                              strike();
                          }
                      });
@@ -1033,6 +1148,30 @@ void applyFault(Cell &c, const Operation &op)
         phone.setEcho(echo);
         break;
     }
+    case Fault::Late:
+        phone.setReplyDelay(c.lateMs * t / 1000);
+        QObject::connect(&phone, &PhoneSim::Phone::lineReceived, &phone, [&c] {
+            if (!c.sinceStrike.isValid())
+                c.sinceStrike.start();
+        });
+        break;
+    case Fault::StruckLate:
+    case Fault::StruckSlow:
+        QObject::connect(&phone, &PhoneSim::Phone::lineReceived, &phone, [&c, &phone, t](const QByteArray &line) {
+            const bool now = line == c.strikeAt;
+            if (now)
+                c.markStruck();
+            if (c.fault == Fault::StruckLate)
+                phone.setReplyDelay(now ? c.lateMs * t / 1000 : 0);
+            else // in parts of 64 bytes: the first holds the reply's first line whole
+                phone.setChunking(now ? 64 : 0, c.lateMs * t / 1000);
+        });
+        break;
+    case Fault::ProbeLookalike:
+        // What a bridge or another phone may put into a reply while no line
+        // probe is owed: "+CMEE: 0" among a phonebook's entries.
+        onStrike(c, op, false, [&phone] { phone.injectIntoNextReply("\r\n+CMEE: 0\r\n", PhoneSim::Phone::Placement::Middle); });
+        break;
     case Fault::Echo: phone.setEcho(true); break;
     case Fault::Indications:
         QObject::connect(&phone, &PhoneSim::Phone::lineReceived, &phone, [&phone](const QByteArray &) {
@@ -1247,6 +1386,23 @@ void tst_operation_faults::operationUnderFault_data()
         QTest::addRow("connect / final result held back / real time%s", link)
             << connect << Fault::FinalHeld << k << RealTickMs << QByteArray() << 0;
     }
+    // A phonebook read silent at its range read (a limit of 120 s for the
+    // reply); a phone that is slow but answers: a network search whose
+    // every answer comes 62 s late, a phonebook write whose every answer
+    // comes 8 s late, a range read whose answer begins 8 s late, and one
+    // whose lines come in parts 10 s apart.
+    const int read = operationNamed("phonebook read");
+    const QByteArray rangeRead("AT+CPBR=1,20");
+    QTest::addRow("phonebook read / silence at its range read") << read << Fault::Silence << Kind::Serial << 0 << rangeRead << 0;
+    QTest::addRow("network search / every answer 62 s late")
+        << operationNamed("network search") << Fault::Late << Kind::Serial << 0 << QByteArray() << 62000;
+    QTest::addRow("phonebook write / every answer 8 s late")
+        << operationNamed("phonebook write") << Fault::Late << Kind::Serial << 0 << QByteArray() << 8000;
+    QTest::addRow("phonebook read / its range read begun 8 s late") << read << Fault::StruckLate << Kind::Serial << 0 << rangeRead << 8000;
+    QTest::addRow("phonebook read / its range read in parts 10 s apart") << read << Fault::StruckSlow << Kind::Serial << 0 << rangeRead << 10000;
+    // A line like a line probe's answer where no probe is owed: a reply's
+    // text like any other.
+    QTest::addRow("phonebook read / +CMEE: 0 among its entries") << read << Fault::ProbeLookalike << Kind::Serial << 0 << rangeRead << 0;
 }
 
 void tst_operation_faults::operationUnderFault()
@@ -1262,7 +1418,7 @@ void tst_operation_faults::operationUnderFault()
     Cell c;
     c.kind = kind;
     c.fault = fault;
-    c.tickMs = tickMs > 0 ? tickMs : fault == Fault::CancelSilence ? CancelTickMs : TickMs;
+    c.tickMs = tickMs > 0 ? tickMs : timesTheWait(fault) ? CancelTickMs : TickMs;
     c.strikeAt = strikeAt;
     c.lateMs = lateMs;
     LinkFixture::resetLinkLayer(c.tickMs);
@@ -1321,6 +1477,8 @@ void tst_operation_faults::operationUnderFault()
     ran.start();
     const bool told = runUnderFault(c, op);
     const qint64 ranMs = ran.elapsed();
+    const qint64 waitedMs = c.sinceStrike.isValid() ? c.sinceStrike.elapsed() : -1;
+    const QList<QByteArray> linesSent = c.phone().receivedLines();
     if (sinceCancel.isValid())
         c.cancelMs = cancelledWaitGone.goneMs >= 0 ? cancelledWaitGone.goneMs : sinceCancel.elapsed();
 
@@ -1345,6 +1503,26 @@ void tst_operation_faults::operationUnderFault()
             QVERIFY2(after.isEmpty(), qPrintable(QStringLiteral("%1 after the lost prompt: %2").arg(QLatin1String(name), after)));
         }
         QVERIFY(Connected);
+    }
+    // The user's wait once the fault struck (on a late phone, once it took
+    // the first line), where the cell times it (waitBoundMs).
+    if (const qint64 boundMs = waitBoundMs(op, c); waitedMs >= 0 && boundMs >= 0) {
+        qInfo("the user waited %.1f s (at most %.1f s)", double(waitedMs) / c.tickMs, double(boundMs) / c.tickMs);
+        // Known: once the add has failed, the phonebook page reads the SIM
+        // memory it had not read, on the silent phone: one command more (6 s),
+        // whose silence is the third strike and closes the link.
+        QEXPECT_FAIL("phonebook add entry / silence", "the page reads another memory after the silent add", Continue);
+        QVERIFY2(waitedMs <= boundMs + SlackMs, qPrintable(QStringLiteral("the user waited %1 s, at most %2 s")
+                                                               .arg(double(waitedMs) / c.tickMs, 0, 'f', 1)
+                                                               .arg(double(boundMs) / c.tickMs, 0, 'f', 1)));
+    }
+    // A slow phone that answers is never cut: what it answers is taken, and
+    // the command it is slow with goes once.
+    if (fault == Fault::StruckLate || fault == Fault::StruckSlow || fault == Fault::ProbeLookalike
+        || (fault == Fault::Late && op.name == QByteArrayView("network search"))) {
+        QVERIFY2(told, "the phone's answer was not taken");
+        const QByteArray slow = fault == Fault::Late ? QByteArray("AT+COPS=?") : c.strikeAt;
+        QCOMPARE(linesSent.count(slow), 1);
     }
     // 3: no wait past its time-out; Cancel offered and within a second.
     QVERIFY2(c.worstOverrunMs <= SlackMs,

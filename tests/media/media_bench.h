@@ -1,12 +1,12 @@
 #pragma once
 // What the media tests share: the program's link to a simulated phone of a
-// chosen model that records every command line with the time-out the
-// engine armed for it and the wait window's text, whole files read and
+// chosen model that records every command line with the time-out it
+// was sent with and the wait window's text, whole files read and
 // written, and small standard MIDI files built byte by byte.
 
 #include "link_fixture.h"
 
-#include "link/at_watchdog.h"
+#include "link/at_engine.h"
 #include "link/wait_window.h"
 #include "phonesim/media_commands.h"
 
@@ -30,7 +30,7 @@ public:
     {
         link.phone.profile() = PhoneSim::ModelProfile::builtIn(model);
         QObject::connect(&link.phone, &PhoneSim::Phone::lineReceived, [this](const QByteArray &line) {
-            sent.append({QString::fromLatin1(line), Watchdog::Tag(),
+            sent.append({QString::fromLatin1(line), AtEngine::CommandSeconds(),
                          WaitWindow::IsShown() ? WaitWindow::Message() : QString()});
         });
     }

@@ -14,7 +14,7 @@
 #include "core/loaded_flags.h"
 #include "core/model_tables.h"
 #include "core/string_table.h"
-#include "link/at_watchdog.h"
+#include "link/at_engine.h"
 #include "link/initial_reads.h"
 #include "link/link_state.h"
 #include "link/wait_window.h"
@@ -44,14 +44,14 @@ struct Sent {
 };
 
 // The program's link to a simulated S45 that records every command line
-// with the time-out the engine armed for it and the wait window's text.
+// with the time-out it was sent with and the wait window's text.
 class Bench
 {
 public:
     explicit Bench(Kind kind) : link(kind)
     {
         QObject::connect(&link.phone, &PhoneSim::Phone::lineReceived, [this](const QByteArray &line) {
-            sent.append({QString::fromLatin1(line), Watchdog::Tag(), WaitWindow::IsShown() ? WaitWindow::Message() : QString()});
+            sent.append({QString::fromLatin1(line), AtEngine::CommandSeconds(), WaitWindow::IsShown() ? WaitWindow::Message() : QString()});
         });
         reminders().objects.clear();
     }

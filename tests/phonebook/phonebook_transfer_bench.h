@@ -1,6 +1,6 @@
 #pragma once
 // The program's link to a simulated S45 for the transfer tests: every
-// command line with the time-out the engine armed for it and the wait
+// command line with the time-out it was sent with and the wait
 // window's text, a line cut after a chosen command, a beep counter, and
 // the comparison of the phone's memories with the program's tables.
 
@@ -38,7 +38,7 @@ public:
     {
         QObject::connect(&link.phone, &PhoneSim::Phone::lineReceived, [this](const QByteArray &line) {
             const QString text = QString::fromLatin1(line);
-            sent.append({text, Watchdog::Tag(), WaitWindow::IsShown() ? WaitWindow::Message() : QString()});
+            sent.append({text, AtEngine::CommandSeconds(), WaitWindow::IsShown() ? WaitWindow::Message() : QString()});
             if (!cutAt.isEmpty() && text.startsWith(cutAt) && --cutAfter == 0)
                 QTimer::singleShot(0, &link.phone, [this] { link.phone.cutLine(); });
         });

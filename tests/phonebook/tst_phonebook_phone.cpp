@@ -43,20 +43,20 @@ struct Sent {
 };
 
 // The program's link to a simulated S45 that records every command line
-// with the time-out the engine armed for it and the wait window's text.
+// with the time-out it was sent with and the wait window's text.
 class Bench
 {
 public:
     explicit Bench(Kind kind) : link(kind)
     {
         QObject::connect(&link.phone, &PhoneSim::Phone::lineReceived, [this](const QByteArray &line) {
-            sent.append({QString::fromLatin1(line), Watchdog::Tag(), WaitWindow::IsShown() ? WaitWindow::Message() : QString()});
+            sent.append({QString::fromLatin1(line), AtEngine::CommandSeconds(), WaitWindow::IsShown() ? WaitWindow::Message() : QString()});
         });
     }
 
     PhoneSim::SimPhonebookMemory &memory(const char *code) { return PhoneSim::phonebooksOf(link.phone).memory(code); }
-    // The command lines the operations sent, and the time-outs armed for
-    // them, in order (the engine's own line probes left out).
+    // The command lines the operations sent, and the time-outs they
+    // were sent with, in order (the engine's own line probes left out).
     QStringList lines() const
     {
         QStringList out;

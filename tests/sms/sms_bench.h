@@ -1,7 +1,7 @@
 #pragma once
 // The program's link to a simulated S45 for the SMS reader and writer tests:
-// every command line the phone receives, with the time-out the engine armed
-// for it and the wait window's text and Cancel at that moment; the phone's
+// every command line the phone receives, with the time-out it was
+// sent with and the wait window's text and Cancel at that moment; the phone's
 // SMS memories; and a few messages to put in them.
 
 #include "link_fixture.h"
@@ -34,7 +34,7 @@ public:
     explicit Bench(LinkFixture::Kind kind = LinkFixture::Kind::Serial) : link(kind)
     {
         QObject::connect(&link.phone, &PhoneSim::Phone::lineReceived, [this](const QByteArray &line) {
-            sent.append({QString::fromLatin1(line), Watchdog::Tag(), WaitWindow::IsShown() ? WaitWindow::Message() : QString(),
+            sent.append({QString::fromLatin1(line), AtEngine::CommandSeconds(), WaitWindow::IsShown() ? WaitWindow::Message() : QString(),
                          WaitWindow::CancelOffered()});
         });
     }
@@ -64,7 +64,7 @@ public:
         }
         return out;
     }
-    // The time-outs the engine armed for the data lines.
+    // The time-outs the data lines were sent with.
     QList<int> dataTimeouts() const
     {
         QList<int> out;

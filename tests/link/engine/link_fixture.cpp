@@ -138,7 +138,7 @@ qint64 ProgramWrites::gap(const QByteArray &first, const QByteArray &then) const
 SentLog::SentLog(PhoneSim::Phone &phone)
 {
     QObject::connect(&phone, &PhoneSim::Phone::lineReceived, [this](const QByteArray &line) {
-        sent.append({QString::fromLatin1(line), Watchdog::Tag(), WaitWindow::IsShown() ? WaitWindow::Message() : QString()});
+        sent.append({QString::fromLatin1(line), AtEngine::CommandSeconds(), WaitWindow::IsShown() ? WaitWindow::Message() : QString()});
     });
 }
 

@@ -78,8 +78,8 @@ private:
     QObject context;
 };
 
-// Every command line a simulated phone receives, with the time-out the
-// engine armed for it and the wait window's text at that moment.
+// Every command line a simulated phone receives, with the time-out it
+// was sent with and the wait window's text at that moment.
 class SentLog
 {
 public:

@@ -36,6 +36,19 @@ QString logText()
 
 const QByteArray CtrlZ(1, char(26));
 
+// A command goes unanswered (a delete: it never goes again on a guess), and
+// so does the line probe "AT+CMEE?" before the next command, which is not
+// sent: that probe is owed its answer.
+void leaveProbeUnanswered(PhoneOnLink &link)
+{
+    link.phone.script("AT+CMGD=1", QByteArray());
+    link.phone.script(QByteArray(1, char(27)) + "AT+CMEE?", QByteArray());
+    QCOMPARE(Modulo1::SendATReply(QStringLiteral("AT+CMGD=1"), 2, true).outcome, AtOutcome::Timeout);
+    QCOMPARE(Modulo1::SendATReply(QStringLiteral("AT+CGMI"), 2, true).outcome, AtOutcome::Timeout);
+    QVERIFY(!link.phone.receivedLines().contains("AT+CGMI"));
+    QCOMPARE(AtEngine::LateReplies(), 0);
+}
+
 } // namespace
 
 class tst_at_engine : public QObject
@@ -76,6 +89,8 @@ private slots:
     void secondStrikeOfACommandWarns();
     void lateProbeAnswerIsNoReply_data();
     void lateProbeAnswerIsNoReply();
+    void probeAnswerLookalikesAreReplyText_data();
+    void probeAnswerLookalikesAreReplyText();
     void firstDataStopsTheConnectWatchdog_data();
     void firstDataStopsTheConnectWatchdog();
     void watchdogStoppedInsideTheWait_data();
@@ -374,14 +389,15 @@ void tst_at_engine::nestedCallIsRefused()
     QVERIFY(link.open());
     link.phone.setReplyDelay(150);
     AtReply inner;
-    // 60 s are 1.2 s at the test's tick.
+    // 60 s are 1.2 s at the test's tick. Not a read: a read that has not
+    // begun its answer within 6 s is met by silence.
     QTimer::singleShot(30, [&inner] { inner = Modulo1::SendATReply(QStringLiteral("AT+CGSN"), 6, true); });
-    const AtReply outer = Modulo1::SendATReply(QStringLiteral("AT+CGMI"), 60, true);
-    QCOMPARE(outer.text, QStringLiteral("SIEMENS"));
+    const AtReply outer = Modulo1::SendATReply(QStringLiteral("AT+CSCA=\"+393401234567\""), 60, true);
+    QCOMPARE(outer.text, AtResults::BareOk);
     QCOMPARE(outer.outcome, AtOutcome::Ok);
     QCOMPARE(inner.text, QStringLiteral("ERRORE"));
     QCOMPARE(inner.outcome, AtOutcome::Refused);
-    QCOMPARE(link.phone.receivedLines(), QList<QByteArray>{"AT+CGMI"});
+    QCOMPARE(link.phone.receivedLines(), QList<QByteArray>{"AT+CSCA=\"+393401234567\""});
 }
 
 void tst_at_engine::cancel_data()
@@ -543,13 +559,9 @@ void tst_at_engine::lateProbeAnswerIsNoReply()
     QVERIFY(link.open());
     Connected = true;
     TimeoutHits = 0;
-    // A delete: it never goes again on a guess.
-    link.phone.script("AT+CMGD=1", QByteArray());
-    link.phone.script(QByteArray(1, char(27)) + "AT+CMEE?", QByteArray());
-    QCOMPARE(Modulo1::SendATReply(QStringLiteral("AT+CMGD=1"), 2, true).outcome, AtOutcome::Timeout);
-    QCOMPARE(Modulo1::SendATReply(QStringLiteral("AT+CGMI"), 2, true).outcome, AtOutcome::Timeout);
-    QVERIFY(!link.phone.receivedLines().contains("AT+CGMI"));
-    QCOMPARE(AtEngine::LateReplies(), 0);
+    leaveProbeUnanswered(link);
+    if (QTest::currentTestFailed())
+        return;
 
     QObject::connect(&link.phone, &Phone::lineReceived, &link.phone, [&link](const QByteArray &line) {
         if (line == "AT+CGMI")
@@ -564,6 +576,68 @@ void tst_at_engine::lateProbeAnswerIsNoReply()
     QCOMPARE(next.outcome, AtOutcome::Ok);
     QVERIFY(!next.lines.isEmpty());
     QVERIFY(!next.text.contains(QStringLiteral("SIEMENS")));
+    QCOMPARE(AtEngine::LateReplies(), 0);
+    QVERIFY(prompts.shown.isEmpty());
+}
+
+void tst_at_engine::probeAnswerLookalikesAreReplyText_data()
+{
+    QTest::addColumn<Kind>("kind");
+    QTest::addColumn<bool>("probeOwed"); // a line probe "AT+CMEE?" went unanswered before
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QByteArray>("reply");
+    QTest::addColumn<QStringList>("lines");
+    const QByteArray entry1 = "+CPBR: 1,\"1\",129,\"A\"";
+    const QByteArray entry2 = "+CPBR: 2,\"2\",129,\"B\"";
+    const QByteArray pdu = "0791934310325476000C9193431732547600005030512143000004C374F80D";
+    addLinkRows([&](Kind k, const QByteArray &n) {
+        QTest::addRow("%s: no probe owed, +CMEE: 0 among the entries", n.constData())
+            << k << false << QStringLiteral("AT+CPBR=1,2") << "\r\n" + entry1 + "\r\n+CMEE: 0\r\n" + entry2 + "\r\n\r\nOK\r\n"
+            << QStringList{entry1, "+CMEE: 0", entry2};
+        QTest::addRow("%s: no probe owed, +CMEE: 0 right before OK", n.constData())
+            << k << false << QStringLiteral("AT+CPBR=1,2") << "\r\n" + entry1 + "\r\n+CMEE: 0\r\n\r\nOK\r\n"
+            << QStringList{entry1, "+CMEE: 0"};
+        QTest::addRow("%s: no probe owed, +CMEC: 0,0,0 before an SMS's PDU", n.constData())
+            << k << false << QStringLiteral("AT+CMGR=1") << "\r\n+CMGR: 1,,23\r\n+CMEC: 0,0,0\r\n" + pdu + "\r\n\r\nOK\r\n"
+            << QStringList{"+CMGR: 1,,23", "+CMEC: 0,0,0", pdu};
+        QTest::addRow("%s: a probe owed, +CMEE: 0 among the entries", n.constData())
+            << k << true << QStringLiteral("AT+CPBR=1,2") << "\r\n" + entry1 + "\r\n+CMEE: 0\r\n" + entry2 + "\r\n\r\nOK\r\n"
+            << QStringList{entry1, "+CMEE: 0", entry2};
+        QTest::addRow("%s: a probe owed, +CMEE: with more than its number", n.constData())
+            << k << true << QStringLiteral("AT+CPBR=1,2") << QByteArray("\r\n+CMEE: 0 A\r\n\r\nOK\r\n")
+            << QStringList{"+CMEE: 0 A"};
+    });
+}
+
+void tst_at_engine::probeAnswerLookalikesAreReplyText()
+{
+    // A line like a line probe's answer ("+CMEE: 0", "+CMEC: 0,0,0") is a
+    // probe's answer only while a probe of its kind is owed, alone on its
+    // line with its final result next. Anywhere else it is the reply's
+    // text: the reply comes whole, at once, and nothing is sent twice.
+    QFETCH(Kind, kind);
+    QFETCH(bool, probeOwed);
+    QFETCH(QString, command);
+    QFETCH(QByteArray, reply);
+    QFETCH(QStringList, lines);
+    Prompts::ScriptedPrompts prompts;
+    PhoneOnLink link(kind);
+    QVERIFY(link.open());
+    Connected = true;
+    TimeoutHits = 0;
+    if (probeOwed) {
+        leaveProbeUnanswered(link);
+        if (QTest::currentTestFailed())
+            return;
+        TimeoutHits = 0;
+    }
+    link.phone.clearReceived();
+    link.phone.script(command.toLatin1(), reply);
+    const AtReply got = Modulo1::SendATReply(command, 6, true);
+    QCOMPARE(got.outcome, AtOutcome::Ok);
+    QCOMPARE(got.lines, lines);
+    QCOMPARE(TimeoutHits, qint16(0));
+    QCOMPARE(link.phone.receivedLines(), QList<QByteArray>{command.toLatin1()});
     QCOMPARE(AtEngine::LateReplies(), 0);
     QVERIFY(prompts.shown.isEmpty());
 }

@@ -163,17 +163,19 @@ void tst_link_faults::answerThatNeverComesIsGivenUp_data()
 
 void tst_link_faults::answerThatNeverComesIsGivenUp()
 {
-    // A phone that lost the command: the engine waits for the quiet line,
-    // then goes on.
+    // A phone that lost the command: its time-out has passed, so no quiet
+    // wait would bring its answer sooner than the line probe, which goes at
+    // once; the probe answered, the next command goes.
     QFETCH(Kind, kind);
     PhoneOnLink link(kind);
     QVERIFY(link.open());
     link.phone.script("AT+LOST", QByteArray());
     QCOMPARE(Modulo1::SendATReply(QStringLiteral("AT+LOST"), 2, true).outcome, AtOutcome::Timeout);
-    QElapsedTimer clock;
-    clock.start();
     QCOMPARE(Modulo1::SendAT(QStringLiteral("AT+CGMM"), 6, true), QStringLiteral("S45"));
-    QVERIFY(clock.elapsed() >= 2 * Watchdog::TickMs());
+    const QList<QByteArray> lines = link.phone.receivedLines();
+    QCOMPARE(lines.size(), 3);
+    QVERIFY(lines.at(1).endsWith("AT+CMEE?"));
+    QCOMPARE(lines.at(2), QByteArray("AT+CGMM"));
     QCOMPARE(AtEngine::LateReplies(), 0);
 }
 
@@ -540,14 +542,15 @@ void tst_link_faults::commandTakenInAsDataIsSentAgain_data()
 void tst_link_faults::commandTakenInAsDataIsSentAgain()
 {
     // The phone is so late with a prompt that it is still on its way when
-    // the next command is due. The prompt that may be open is closed with
-    // Esc before that command, and the line probed: the command goes out
-    // once, as a command, and is answered; the late prompt is never taken
-    // for its answer.
+    // the next command is due (past its command's time-out, within the line
+    // probe's). The prompt that may be open is closed with Esc before that
+    // command, and the line probed: the command goes out once, as a
+    // command, and is answered; the late prompt is never taken for its
+    // answer.
     QFETCH(Kind, kind);
     PhoneOnLink link(kind);
     QVERIFY(link.open());
-    link.phone.script("AT+CMGW=19,2", QList<PhoneSim::Phone::Timed>{{QByteArray("\r\n> "), 10 * Watchdog::TickMs()}});
+    link.phone.script("AT+CMGW=19,2", QList<PhoneSim::Phone::Timed>{{QByteArray("\r\n> "), 5 * Watchdog::TickMs()}});
     QCOMPARE(Modulo1::SendATReply(QStringLiteral("AT+CMGW=19,2"), 1, true).outcome, AtOutcome::Timeout);
     const AtReply maker = Modulo1::SendATReply(QStringLiteral("AT+CGMI"), 20, true);
     QCOMPARE(maker.outcome, AtOutcome::Ok);
