@@ -88,6 +88,8 @@ void frmMain::ShowRubrica(int view)
     const int memory = PhonebookPages::pageMemory(view);
     if (!readPhonebookPageMemory(memory)) {
         PhonebookList::addUnavailableRow(List1);
+        // Connected, the user can ask for the read.
+        toolbarButton(ToolbarKey::pAggiorna)->setEnabled(Connected);
         return;
     }
 
@@ -157,6 +159,12 @@ bool frmMain::readPhonebookPageMemory(int memory)
     const bool pageLoaded = IsPbMemory(memory) && PbLoaded[memory];
     if (!Connected)
         return pageLoaded;
+    // A phone that left the last command unanswered is not read again on
+    // the page's own account (each memory would wait out its time-out, and
+    // another silence closes the link): the page shows it unread until the
+    // user refreshes it.
+    if (!pageLoaded && !refreshing_ && OperationStop::OfLastCommand() == OperationStop::Why::NoAnswer)
+        return false;
     if (!pageLoaded && LinkIdle) {
         // A read cancelled or cut short ends the reading of the others too.
         for (int m = 0; m < PbMemoryCount; ++m)
