@@ -715,8 +715,8 @@ private:
     // The steps of a phonebook page (phonebook/ui/frm_main_phonebook_pages.cpp):
     // its commands off, its file commands for the SIM and phone pages; the
     // memory read when never read (false: nothing to show, no phone, or a
-    // phone that left the last command unanswered and that only the user's
-    // refresh reads again, `refreshing_`); the
+    // silent phone, which only the user's refresh reads again,
+    // `refreshing_`); the
     // rows in the list by name; the count and meter (memory -1: a group
     // page); the row commands on, with the row selected again; the menus.
     void resetPhonebookPageCommands(int view);
