@@ -88,8 +88,6 @@ void frmMain::ShowRubrica(int view)
     const int memory = PhonebookPages::pageMemory(view);
     if (!readPhonebookPageMemory(memory)) {
         PhonebookList::addUnavailableRow(List1);
-        // Connected, the user can ask for the read.
-        toolbarButton(ToolbarKey::pAggiorna)->setEnabled(Connected);
         return;
     }
 
@@ -159,14 +157,6 @@ bool frmMain::readPhonebookPageMemory(int memory)
     const bool pageLoaded = IsPbMemory(memory) && PbLoaded[memory];
     if (!Connected)
         return pageLoaded;
-    // A silent phone (its last command unanswered, and the line probe after
-    // it too: a strike stands) is not read again on the page's own account;
-    // each memory would wait out its time-out, and one more silence closes
-    // the link. The page shows it unread until the user refreshes it. A
-    // phone that was only slow (its probe answered) is read as ever.
-    const bool phoneSilent = OperationStop::OfLastCommand() == OperationStop::Why::NoAnswer && TimeoutHits > 0;
-    if (!pageLoaded && !refreshing_ && phoneSilent)
-        return false;
     if (!pageLoaded && LinkIdle) {
         // A read cancelled or cut short ends the reading of the others too.
         for (int m = 0; m < PbMemoryCount; ++m)
