@@ -979,6 +979,8 @@ private slots:
         QVERIFY(!PbLoaded[MemorySim]);
         QCOMPARE(pageNames(), (QStringList{Txt(81)})); // "Unavailable"
         QVERIFY(w->toolbarButton(QStringLiteral("pAggiorna"))->isEnabled());
+        QCOMPARE(w->sbarPanel(5)->text(), QString()); // no count of a memory not read
+        QVERIFY(PhonebookShots::save(w, QStringLiteral("phonebook-page-silent-phone-en.png")));
         const QList<QByteArray> sentWhileSilent = link->phone.receivedLines();
         QVERIFY2(std::none_of(sentWhileSilent.cbegin(), sentWhileSilent.cend(),
                               [](const QByteArray &line) { return line.startsWith("AT+CPBR=1,"); }),

@@ -89,7 +89,9 @@ void frmMain::ShowRubrica(int view)
     const int memory = PhonebookPages::pageMemory(view);
     if (!readPhonebookPageMemory(memory)) {
         PhonebookList::addUnavailableRow(List1);
-        // Connected, the user can ask for the read.
+        // No count for a memory not read (not another page's), and,
+        // connected, the user can ask for the read.
+        sbarPanel(5)->clear();
         toolbarButton(ToolbarKey::pAggiorna)->setEnabled(Connected);
         return;
     }
