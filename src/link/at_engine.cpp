@@ -139,6 +139,8 @@ Probe probe;
 int nextProbeKind = 0;
 // The probes sent whose answers have not come: bit k for kind k.
 int unansweredProbes = 0;
+// The last line probe went unanswered, and nothing has arrived since.
+bool phoneSilent = false;
 // The latest a late answer has come since the link was opened, from its
 // command's write: a phone that answered that late may do so again.
 qint64 longestLateMs = 0;
@@ -471,6 +473,7 @@ LineSync syncLine(bool socket, QEventLoop &loop, bool cancelStops, int commandSe
     } else if (linkOpen(socket) && !(cancelStops && AbortRequested)) {
         Debug::LogDebug(QStringLiteral("the line probe went unanswered: %1 late answer(s) given up").arg(owed.size()));
         owed.clear();
+        phoneSilent = true;
     }
     probe = Probe();
     resyncQuietTicks = ResyncQuietTicks;
@@ -1105,6 +1108,7 @@ void takeReplyLines(const QList<AtLineSplitter::Line> &lines, qsizetype base)
 void chunkArrived()
 {
     sinceLastChunk.start();
+    phoneSilent = false;
 }
 
 void textArrived()
@@ -1156,6 +1160,7 @@ void ForgetLateReplies()
     probe = Probe();
     nextProbeKind = 0;
     unansweredProbes = 0;
+    phoneSilent = false;
     resyncQuietTicks = ResyncQuietTicks;
     longestLateMs = 0;
     promptOpen = false;
@@ -1169,6 +1174,11 @@ int LateReplies()
 int Interruptions()
 {
     return interruptions;
+}
+
+bool PhoneSilent()
+{
+    return phoneSilent;
 }
 
 StatusPoll::StatusPoll()

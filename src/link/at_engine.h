@@ -190,6 +190,10 @@ int LateReplies();
 // Waits that ended without their answer (time-out, lost link, Cancel)
 // since the program started: a chain of reads stops when it grows.
 int Interruptions();
+// The phone is silent: the last line probe went unanswered (after a command
+// that met silence), and not a byte has arrived since. A command now would
+// only wait out its time-out.
+bool PhoneSilent();
 
 // The status timer's polls: while one lives, the commands sent are polls
 // that step aside for any other command.

@@ -1508,10 +1508,6 @@ void tst_operation_faults::operationUnderFault()
     // the first line), where the cell times it (waitBoundMs).
     if (const qint64 boundMs = waitBoundMs(op, c); waitedMs >= 0 && boundMs >= 0) {
         qInfo("the user waited %.1f s (at most %.1f s)", double(waitedMs) / c.tickMs, double(boundMs) / c.tickMs);
-        // Known: once the add has failed, the phonebook page reads the SIM
-        // memory it had not read, on the silent phone: one command more (6 s),
-        // whose silence is the third strike and closes the link.
-        QEXPECT_FAIL("phonebook add entry / silence", "the page reads another memory after the silent add", Continue);
         QVERIFY2(waitedMs <= boundMs + SlackMs, qPrintable(QStringLiteral("the user waited %1 s, at most %2 s")
                                                                .arg(double(waitedMs) / c.tickMs, 0, 'f', 1)
                                                                .arg(double(boundMs) / c.tickMs, 0, 'f', 1)));

@@ -958,6 +958,44 @@ private slots:
         QVERIFY(!WaitWindow::IsShown());
     }
 
+    // The phone falls silent while an entry's delete is on its way: whether
+    // it went is not known, so the memory is to be read again. The page does
+    // not read a silent phone on its own account (each memory would wait out
+    // its time-out, and one more silence closes the link): it shows the
+    // memory unread, with Refresh on, and once the phone answers again the
+    // user's refresh reads it.
+    void silentPhoneIsReadAgainOnlyWhenTheUserRefreshes()
+    {
+        showSimPage({{1, simEntry("+391", "N1")}, {2, simEntry("+392", "N2")}});
+        connect(&link->phone, &PhoneSim::Phone::lineReceived, this, [this](const QByteArray &line) {
+            if (line == "AT+CPBW=1")
+                link->phone.setSilent(true);
+        });
+        selectRowOfLocation(1);
+        prompts->answers = {Prompts::Yes};
+        w->menuItem("mnuRubCanc")->trigger();
+
+        QVERIFY(Connected);
+        QVERIFY(!PbLoaded[MemorySim]);
+        QCOMPARE(pageNames(), (QStringList{Txt(81)})); // "Unavailable"
+        QVERIFY(w->toolbarButton(QStringLiteral("pAggiorna"))->isEnabled());
+        QCOMPARE(w->sbarPanel(5)->text(), QString()); // no count of a memory not read
+        QVERIFY(PhonebookShots::save(w, QStringLiteral("phonebook-page-silent-phone-en.png")));
+        const QList<QByteArray> sentWhileSilent = link->phone.receivedLines();
+        QVERIFY2(std::none_of(sentWhileSilent.cbegin(), sentWhileSilent.cend(),
+                              [](const QByteArray &line) { return line.startsWith("AT+CPBR=1,"); }),
+                 sentWhileSilent.join(' ').constData());
+
+        link->phone.setSilent(false);
+        TestSupport::clickToolbar(w, QStringLiteral("pAggiorna"));
+        QVERIFY(PbLoaded[MemorySim]);
+        QStringList held;
+        for (const SimPhonebookEntry &e : std::as_const(sim("SM").entries))
+            held << e.name;
+        held.sort();
+        QCOMPARE(pageNames(), held);
+    }
+
     // --- Copy and move ---------------------------------------------------------------------
 
     // Three entries of the SIM moved into the phone memory through the

@@ -8,6 +8,7 @@
 #include "core/app_settings.h"
 #include "core/model_tables.h"
 #include "core/string_table.h"
+#include "link/at_engine.h"
 #include "link/link_state.h"
 #include "link/operation_stops.h"
 #include "phonebook/caller_group_names.h"
@@ -88,6 +89,10 @@ void frmMain::ShowRubrica(int view)
     const int memory = PhonebookPages::pageMemory(view);
     if (!readPhonebookPageMemory(memory)) {
         PhonebookList::addUnavailableRow(List1);
+        // No count for a memory not read (not another page's), and,
+        // connected, the user can ask for the read.
+        sbarPanel(5)->clear();
+        toolbarButton(ToolbarKey::pAggiorna)->setEnabled(Connected);
         return;
     }
 
@@ -157,6 +162,13 @@ bool frmMain::readPhonebookPageMemory(int memory)
     const bool pageLoaded = IsPbMemory(memory) && PbLoaded[memory];
     if (!Connected)
         return pageLoaded;
+    // A silent phone (its last command unanswered, the line probe after it
+    // too, and nothing heard since) is not read again on the page's own
+    // account: each memory would wait out its time-out, and one more silence
+    // closes the link. The page shows it unread until the user refreshes
+    // it. A phone that was only slow (its probe answered) is read as ever.
+    if (!pageLoaded && !refreshing_ && AtEngine::PhoneSilent())
+        return false;
     if (!pageLoaded && LinkIdle) {
         // A read cancelled or cut short ends the reading of the others too.
         for (int m = 0; m < PbMemoryCount; ++m)

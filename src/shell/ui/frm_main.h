@@ -714,11 +714,14 @@ private:
     void showContactRow(int row, const ContactDetails::Value &value);
     // The steps of a phonebook page (phonebook/ui/frm_main_phonebook_pages.cpp):
     // its commands off, its file commands for the SIM and phone pages; the
-    // memory read when never read (false: nothing to show, no phone); the
-    // rows in the list by name; the count and meter (memory -1: a group
-    // page); the row commands on, with the row selected again; the menus.
+    // memory read when never read (false: nothing to show, no phone, or a
+    // silent phone, which only the user's refresh, `refreshing_`, reads
+    // again); the rows in the list by name; the count and meter (memory -1:
+    // a group page); the row commands on, with the row selected again; the
+    // menus.
     void resetPhonebookPageCommands(int view);
     bool readPhonebookPageMemory(int memory);
+    bool refreshing_ = false;
     void fillPhonebookList(const QList<PhonebookPageRow> &rows);
     void showPhonebookPageCount(int memory, int count);
     void enablePhonebookRowCommands(int view, int before);

@@ -14,6 +14,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QProgressBar>
+#include <QScopedValueRollback>
 #include <QTextEdit>
 #include <QTreeWidget>
 
@@ -196,6 +197,7 @@ void frmMain::Aggiorna()
     panel5->setText(RefreshingText);
     const QList<QTreeWidgetItem *> selected = D25Tree->selectedItems();
     if (!selected.isEmpty()) {
+        const QScopedValueRollback userRefresh(refreshing_, true);
         QTreeWidgetItem *node = selected.first();
         const RefreshPlan plan = Shell::refreshPlan(keyOf(node), tagOf(node), Modulo1::HasAddressBook());
         for (LoadedFlag flag : plan.cleared)

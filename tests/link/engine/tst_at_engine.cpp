@@ -66,6 +66,8 @@ private slots:
     void chunksReloadTheSilenceLimit();
     void silentPhoneTimesOutWithThePartialText_data();
     void silentPhoneTimesOutWithThePartialText();
+    void silenceStandsUntilThePhoneIsHeard_data();
+    void silenceStandsUntilThePhoneIsHeard();
     void closedLinkGivesEmptyAndWritesNothing_data();
     void closedLinkGivesEmptyAndWritesNothing();
     void noWaitResults_data();
@@ -252,6 +254,42 @@ void tst_at_engine::silentPhoneTimesOutWithThePartialText()
     QCOMPARE(TimeoutHits, qint16(1));
     QVERIFY(Link::PortaAperta());
     QVERIFY(LinkIdle);
+}
+
+void tst_at_engine::silenceStandsUntilThePhoneIsHeard_data()
+{
+    QTest::addColumn<Kind>("kind");
+    addLinkRows([](Kind k, const QByteArray &n) { QTest::addRow("%s", n.constData()) << k; });
+}
+
+// A phone that answers neither a command nor the line probe after it is
+// silent until a byte of it arrives, or the link is opened again; one that
+// answers past the command's time-out but before the probe's is slow, not
+// silent.
+void tst_at_engine::silenceStandsUntilThePhoneIsHeard()
+{
+    QFETCH(Kind, kind);
+    PhoneOnLink link(kind);
+    QVERIFY(link.open());
+    Connected = true;
+
+    link.phone.setReplyDelay(3 * Watchdog::TickMs());
+    QCOMPARE(Modulo1::SendATReply(QStringLiteral("AT+CSQ"), 2, true).outcome, AtOutcome::Ok);
+    QVERIFY(!AtEngine::PhoneSilent());
+
+    link.phone.setFastTiming();
+    link.phone.setSilent(true);
+    QCOMPARE(Modulo1::SendATReply(QStringLiteral("AT+CGMI"), 2, true).outcome, AtOutcome::Timeout);
+    QVERIFY(AtEngine::PhoneSilent());
+    link.phone.setSilent(false);
+    QCOMPARE(Modulo1::SendATReply(QStringLiteral("AT"), 2, true).outcome, AtOutcome::Ok);
+    QVERIFY(!AtEngine::PhoneSilent());
+
+    link.phone.setSilent(true);
+    QCOMPARE(Modulo1::SendATReply(QStringLiteral("AT+CGMI"), 2, true).outcome, AtOutcome::Timeout);
+    QVERIFY(AtEngine::PhoneSilent());
+    Link::PortaChiudi();
+    QVERIFY(!AtEngine::PhoneSilent());
 }
 
 void tst_at_engine::closedLinkGivesEmptyAndWritesNothing_data()
