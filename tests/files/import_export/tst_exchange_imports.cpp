@@ -656,6 +656,25 @@ private slots:
                                        CardFields::notTakenPager(QStringLiteral("Solo"), QStringLiteral("0688"))}));
     }
 
+    // A contact program's CSV names its pagers too, whether the column
+    // says it (Outlook's "Pager") or the type beside it (Google's): none
+    // is listed for the phonebook.
+    void phonebookCsvNamesItsPager()
+    {
+        PhonebookCandidates c = readPhonebookCsv(file(QStringLiteral("google-pager.csv"),
+            "Name,Given Name,Family Name,Phone 1 - Type,Phone 1 - Value,Phone 2 - Type,Phone 2 - Value\r\n"
+            "Anna Rossi,Anna,Rossi,Mobile,0611,Pager,0699 ::: 0698\r\n"));
+        QCOMPARE(namesOf(c), QStringList{"Anna Rossi=0611"});
+        QCOMPARE(c.notes, (QStringList{CardFields::notTakenPager(QStringLiteral("Anna Rossi"), QStringLiteral("0699")),
+                                       CardFields::notTakenPager(QStringLiteral("Anna Rossi"), QStringLiteral("0698"))}));
+
+        c = readPhonebookCsv(file(QStringLiteral("outlook-pager.csv"),
+            "First Name,Last Name,Mobile Phone,Pager\r\nBruno,Verdi,0622,0688\r\nSolo,,,0677\r\n"));
+        QCOMPARE(namesOf(c), QStringList{"Bruno Verdi=0622"});
+        QCOMPARE(c.notes, (QStringList{CardFields::notTakenPager(QStringLiteral("Bruno Verdi"), QStringLiteral("0688")),
+                                       CardFields::notTakenPager(QStringLiteral("Solo"), QStringLiteral("0677"))}));
+    }
+
     // --- Records of many numbers --------------------------------------------------------------
 
     // One record with many numbers, as each phonebook reader takes it: the
