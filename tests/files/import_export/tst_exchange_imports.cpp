@@ -490,14 +490,21 @@ private slots:
         constexpr int Few = 40;
         constexpr int Many = 8 * Few;
         constexpr int PhotoOctets = 30 * 1024;
-        qint64 costs[2] = {};
+        QString folders[2];
         for (const int count : {Few, Many}) {
-            const QString folder = folderWith(QStringLiteral("photos"), {});
+            const QString folder = folderWith(QStringLiteral("photos%1").arg(count), {});
             const QString file = folder + QStringLiteral("/export.vcf");
             QVERIFY(TestSupport::writeExportWithPhotos(file, TestSupport::ExportForm(form), count, PhotoOctets));
             QVERIFY(QFileInfo(file).size() > qint64(count) * PhotoOctets * 4 / 3);
-            ReadExport read;
-            costs[count == Many] = WorkCost::cheapest(1, [&] { read = readExport(reader, folder); });
+            folders[count == Many] = folder;
+        }
+        // Measured in turns, so that a machine busy with other work slows
+        // both sizes alike.
+        ReadExport reads[2];
+        const auto [few, many] = WorkCost::cheapestInTurns(2, [&] { reads[0] = readExport(reader, folders[0]); },
+                                                           [&] { reads[1] = readExport(reader, folders[1]); });
+        for (const int count : {Few, Many}) {
+            const ReadExport &read = reads[count == Many];
             QVERIFY2(read.problem.isEmpty(), qPrintable(read.problem));
             QStringList expected;
             const bool dataUri = TestSupport::ExportForm(form) == TestSupport::ExportForm::DataUri40;
@@ -516,7 +523,7 @@ private slots:
             // the photos once.
             QCOMPARE(read.named, reader == u"phonebook" ? QStringList() : QStringList{ImportFiles::photosNotTaken(count)});
         }
-        QVERIFY2(costs[1] < 20 * costs[0], qPrintable(QStringLiteral("%1 ns, then %2 ns").arg(costs[0]).arg(costs[1])));
+        QVERIFY2(many < 20 * few, qPrintable(QStringLiteral("%1 ns, then %2 ns").arg(few).arg(many)));
     }
 
     // Files far larger than such exports, read under a memory limit: 1 500
