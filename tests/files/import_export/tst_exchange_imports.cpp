@@ -1063,6 +1063,25 @@ private slots:
         QCOMPARE(notTaken, told);
     }
 
+    // A row named only by its full name (a contact Thunderbird collected,
+    // its "Display Name"; Google's "Name") is named by it, not left
+    // nameless; a company's card keeps its company as its only name.
+    void addressBookCsvNamedByTheFullName()
+    {
+        const QString p = file(QStringLiteral("display-name.csv"),
+                               "First Name,Last Name,Display Name,Organization,Mobile Number\n"
+                               ",,Mario Verdi,,0611\n,,ACME,ACME,0612\nAnna,Alfa,Anna A.,,0613\n");
+        const CsvTable table = readAddressBookCsv(p);
+        QVERIFY(table.layout.contactProgram);
+        const QList<int> fields = columnFieldsOf(QList<bool>(table.titles.size(), true),
+                                                 preselectFields(table.titles, captions(), table.layout));
+        QStringList read;
+        for (const QStringList &row : std::as_const(table.rows))
+            read << fieldsOf(contactFromCsv(row, fields, table.layout, nullptr)).join(u' ');
+        QCOMPARE(read, (QStringList{"Cognome=Mario Verdi NumCell=0611", "NumCell=0612 Ditta=ACME",
+                                    "Cognome=Alfa Nome=Anna NumCell=0613"}));
+    }
+
     // A Thunderbird mailing list is no phonebook entry: passed over, and
     // named; so is the pager.
     void phonebookLdifMailingList()
