@@ -11,6 +11,9 @@
 // table's location becomes free, and nothing is sent. Without the phone
 // (`send` false) the table alone changes, as the writer does it.
 
+#include <QString>
+#include <QStringList>
+
 namespace Modulo1 {
 
 enum class ShownDelete {
@@ -22,5 +25,9 @@ enum class ShownDelete {
 // The entry at `location` (1 to 250) of `memory`, as the table shows it.
 // `showWait`: the wait window around the look and the delete.
 ShownDelete DeleteShownPhonebookEntry(int memory, int location, bool showWait, bool send);
+
+// The message that names the entries (`names`, as rows name them) whose
+// places hold other entries now: left as they are, the memory read again.
+QString HeldOtherText(const QStringList &names);
 
 } // namespace Modulo1
