@@ -544,7 +544,7 @@ bool overwriteAddressBook(bool &stopped)
         return false;
     }
     if (Modulo1::SelectsMemoryWithSpbs())
-        Modulo1::SendAT(QStringLiteral("AT^SPBS=ME"), SelectTimeout, true);
+        SlotTransfer::selectAddressBook();
     if (Modulo1::UsesIrMC()) {
         if (!Connected || !ModuloMMC::DeleteFile(AddressBookStore)) {
             Debug::LogDebug(QStringLiteral("PutRubrica: the phone's address book was not deleted"));

@@ -19,6 +19,7 @@
 #include "phonebook/group_suffixes.h"
 #include "phonebook/phonebook_hooks.h"
 #include "phonebook/phonebook_transfer.h"
+#include "phonebook/phonebook_writer.h"
 #include "platform/user_prompts.h"
 #include "test_support.h"
 
@@ -71,6 +72,7 @@ private slots:
     void overwriteCutLinkTellsEachEntryOnce();
     void overwriteCancelledTellsTheRestOnce();
     void overwriteAddressBookSkipsFreeElements();
+    void overwriteAddressBookLeavesTheSimToBeSelectedAgain();
     void overwriteNamesTheContactsRefusedInUtf8();
     void overwriteSendsNoControlCharacter();
 
@@ -401,6 +403,31 @@ void tst_phonebook_transfer::overwriteAddressBookSkipsFreeElements()
     QCOMPARE(bench.contactSlots().cards.size(), 1);
     QVERIFY(AddressBook[1].Luid.isEmpty());
     QVERIFY(!WaitWindow::IsShown());
+}
+
+// The SIM and the address book overwritten: the address book's AT^SPBS=ME
+// may have moved the phone's selection, so the next write into the SIM
+// selects it again before anything else.
+void tst_phonebook_transfer::overwriteAddressBookLeavesTheSimToBeSelectedAgain()
+{
+    Bench bench(Kind::Serial);
+    QVERIFY(bench.link.open());
+    Modulo1::InitGroupNames();
+    bench.memory("SM").capacity = 2;
+    PbLoaded[MemorySim] = true;
+    setEntry(MemorySim, 1, QStringLiteral("Anna"), QStringLiteral("+393471234567"));
+    AddressBookLoaded = true;
+    AddressBook = {contact(3, QStringLiteral("Rossi"), QStringLiteral("Anna"), QStringLiteral("0612345"))};
+    QVERIFY(Modulo1::SendPhonebookToPhone(MaskSim | MaskAddressBook));
+    QVERIFY(bench.lines().contains(QStringLiteral("AT^SPBS=ME")));
+    QCOMPARE(bench.lines().first(), QStringLiteral("AT+CPBS=SM"));
+    bench.sent.clear();
+
+    QVERIFY(Modulo1::WritePhonebookEntry(MemorySim, QStringLiteral("2"), QStringLiteral("Bruno"), QStringLiteral("+392"), false, true));
+
+    QVERIFY(!bench.lines().isEmpty());
+    QCOMPARE(bench.lines().first(), QStringLiteral("AT+CPBS=SM"));
+    QCOMPARE(bench.phoneBook("SM"), (QMap<int, QString>{{1, "Anna|+393471234567"}, {2, "Bruno|+392"}}));
 }
 
 // A phone that refuses cards in UTF-8: the contacts whose names it cannot
