@@ -79,6 +79,7 @@ private slots:
     void addAllReadsThePhoneFirst_data() { LinkFixture::addKindRows(); }
     void addAllReadsThePhoneFirst();
     void addOnlyNewPassesKnownNumbers();
+    void addOnlyNewNamesANumberWrittenOtherwise();
     void addToFullMemory();
     void addDeclinedWhenTooFew();
     void addToEmptyPhoneMemoryStartsAtTwo();
@@ -508,6 +509,29 @@ void tst_phonebook_transfer::addOnlyNewPassesKnownNumbers()
     prompts->shown.clear();
     QVERIFY(Modulo1::TransferPhonebook(MaskSim, true));
     QCOMPARE(prompts->messages(), QStringList{"There aren't new numbers in selected phonebook."});
+}
+
+// The file's number written with spaces, the phone's without: passed over
+// as the same number, and named with the name the phone has for it.
+void tst_phonebook_transfer::addOnlyNewNamesANumberWrittenOtherwise()
+{
+    Bench bench(Kind::Serial);
+    QVERIFY(bench.link.open());
+    auto &sim = bench.memory("SM");
+    sim.capacity = 10;
+    sim.entries.insert(1, simEntry(QStringLiteral("Anna"), QStringLiteral("+393471234567")));
+    PbLoaded[MemorySim] = true;
+    setEntry(MemorySim, 1, QStringLiteral("Anna Rossi"), QStringLiteral("+39 347 123 4567"));
+
+    QVERIFY(Modulo1::TransferPhonebook(MaskSim, true));
+
+    QCOMPARE(bench.phoneBook("SM"), (QMap<int, QString>{{1, "Anna|+393471234567"}}));
+    QCOMPARE(prompts->messages().size(), 1);
+    const QString told = prompts->messages().first();
+    QVERIFY2(told.startsWith(Txt(442)), qPrintable(told));
+    QVERIFY2(told.contains(Txt(214) + QStringLiteral("\r\n[%1] Anna Rossi  +39 347 123 4567 (on the phone as \u201cAnna\u201d)")
+                                          .arg(PbMemoryNames.value(MemorySim))),
+             qPrintable(told));
 }
 
 void tst_phonebook_transfer::addToFullMemory()
