@@ -4,6 +4,7 @@
 #include "core/string_table.h"
 #include "link/lost_answers.h"
 #include "link/wait_window.h"
+#include "phonebook/automatic_copy.h"
 #include "phonebook/group_suffixes.h"
 #include "phonebook/phonebook_command_rules.h"
 #include "phonebook/phonebook_store.h"
@@ -39,7 +40,10 @@ ShownDelete DeleteShownPhonebookEntry(int memory, int location, bool showWait, b
     if (!held)
         return ShownDelete::NotDeleted;
     if (held->entry.Pos.isEmpty()) {
+        // Gone already: the automatic copy follows the table, as after the
+        // writer's delete.
         Phonebooks[memory][location] = PhonebookEntry{};
+        WritePbReadAllCopy();
         return ShownDelete::Deleted;
     }
     if (shown.Pos.isEmpty()

@@ -8,7 +8,8 @@
 // holding what the table says) is left as it is, and the table shows what
 // the phone holds there; the caller names the row and reads the memory
 // again. A location the phone holds empty already is the entry gone: the
-// table's location becomes free, and nothing is sent. Without the phone
+// table's location becomes free, nothing is sent, and the automatic copy
+// (phonebook/automatic_copy.h) is written as after a delete. Without the phone
 // (`send` false) the table alone changes, as the writer does it.
 
 #include <QString>
