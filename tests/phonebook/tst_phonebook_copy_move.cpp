@@ -238,9 +238,11 @@ void tst_phonebook_copy_move::moveIntoAStaleTargetRefusedLate()
         const bool writeAt1 = line.startsWith("AT+CPBW=1,\"");
         // The handset takes location 1 after the program looked at it, as
         // the write goes out.
-        if (writeAt1)
+        // Its refusal comes once the program's wait for it has run out.
+        if (writeAt1) {
             bench.memory("ME").entries.insert(1, simEntry(QStringLiteral("Handset"), QStringLiteral("777")));
-        bench.link.phone.setReplyDelay(writeAt1 ? (Watchdog::Tag() + 2) * TickMs : 0);
+            LinkFixture::answerAfterTimeout(bench.link.phone, 2 * TickMs);
+        }
     });
     Answer answer;
     answer.choice = CopyMove::Move;
