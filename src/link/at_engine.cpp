@@ -473,7 +473,9 @@ LineSync syncLine(bool socket, QEventLoop &loop, bool cancelStops, int commandSe
     } else if (linkOpen(socket) && !(cancelStops && AbortRequested)) {
         Debug::LogDebug(QStringLiteral("the line probe went unanswered: %1 late answer(s) given up").arg(owed.size()));
         owed.clear();
-        phoneSilent = true;
+        // Silent only when not a byte came since the probe went out: a
+        // late answer that came meanwhile is the phone heard.
+        phoneSilent = !sinceLastChunk.isValid() || sinceLastChunk < total;
     }
     probe = Probe();
     resyncQuietTicks = ResyncQuietTicks;

@@ -264,8 +264,8 @@ void tst_at_engine::silenceStandsUntilThePhoneIsHeard_data()
 
 // A phone that answers neither a command nor the line probe after it is
 // silent until a byte of it arrives, or the link is opened again; one that
-// answers past the command's time-out but before the probe's is slow, not
-// silent.
+// answers past the command's time-out, during the probe's wait, is slow,
+// not silent, whether the probe is answered or not.
 void tst_at_engine::silenceStandsUntilThePhoneIsHeard()
 {
     QFETCH(Kind, kind);
@@ -276,6 +276,14 @@ void tst_at_engine::silenceStandsUntilThePhoneIsHeard()
     link.phone.setReplyDelay(3 * Watchdog::TickMs());
     QCOMPARE(Modulo1::SendATReply(QStringLiteral("AT+CSQ"), 2, true).outcome, AtOutcome::Ok);
     QVERIFY(!AtEngine::PhoneSilent());
+
+    // The same slow answer, and the probe after it never answered: the
+    // phone was heard after the probe went out, so it is not silent.
+    link.phone.script(QByteArray(1, char(27)), QByteArray(), -1, Phone::Match::Prefix);
+    QCOMPARE(Modulo1::SendATReply(QStringLiteral("AT+CSQ"), 2, true).outcome, AtOutcome::Ok);
+    QVERIFY(logText().contains(QStringLiteral("the line probe's answer is still to come")));
+    QVERIFY(!AtEngine::PhoneSilent());
+    link.phone.clearScripts();
 
     link.phone.setFastTiming();
     link.phone.setSilent(true);
