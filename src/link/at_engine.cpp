@@ -1055,9 +1055,11 @@ void takeReplyLines(const QList<AtLineSplitter::Line> &lines, qsizetype base)
             if (probe.lineSeen >= 0) {
                 probeAnswered(probe.lineSeen);
                 probe.lineSeen = -1;
-            } else if (probe.awaited && isErrorOutcome(final->outcome) && !owesWithinTimeout() && probe.silentPrefix.isEmpty()) {
+            } else if (probe.awaited && isErrorOutcome(final->outcome) && !owesWithinTimeout()
+                       && (probe.silentPrefix.isEmpty() || (probe.reply && owed.isEmpty()))) {
                 // Refused: an answer all the same, and the probe's, as
-                // nothing owed before it may still answer.
+                // nothing owed before it may still answer (the command that
+                // met silence has had its reply).
                 Debug::LogDebug(QStringLiteral("the line probe was refused: an answer all the same"));
                 probeAnswered(probe.kind);
             } else if (!owed.isEmpty()) {
