@@ -473,7 +473,9 @@ LineSync syncLine(bool socket, QEventLoop &loop, bool cancelStops, int commandSe
     } else if (linkOpen(socket) && !(cancelStops && AbortRequested)) {
         Debug::LogDebug(QStringLiteral("the line probe went unanswered: %1 late answer(s) given up").arg(owed.size()));
         owed.clear();
-        phoneSilent = true;
+        // Silent only when not a byte came since the probe went out: a
+        // late answer that came meanwhile is the phone heard.
+        phoneSilent = !sinceLastChunk.isValid() || sinceLastChunk < total;
     }
     probe = Probe();
     resyncQuietTicks = ResyncQuietTicks;
@@ -1053,9 +1055,11 @@ void takeReplyLines(const QList<AtLineSplitter::Line> &lines, qsizetype base)
             if (probe.lineSeen >= 0) {
                 probeAnswered(probe.lineSeen);
                 probe.lineSeen = -1;
-            } else if (probe.awaited && isErrorOutcome(final->outcome) && !owesWithinTimeout() && probe.silentPrefix.isEmpty()) {
+            } else if (probe.awaited && isErrorOutcome(final->outcome) && !owesWithinTimeout()
+                       && (probe.silentPrefix.isEmpty() || (probe.reply && owed.isEmpty()))) {
                 // Refused: an answer all the same, and the probe's, as
-                // nothing owed before it may still answer.
+                // nothing owed before it may still answer (the command that
+                // met silence has had its reply).
                 Debug::LogDebug(QStringLiteral("the line probe was refused: an answer all the same"));
                 probeAnswered(probe.kind);
             } else if (!owed.isEmpty()) {

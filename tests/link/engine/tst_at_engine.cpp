@@ -91,6 +91,8 @@ private slots:
     void secondStrikeOfACommandWarns();
     void lateProbeAnswerIsNoReply_data();
     void lateProbeAnswerIsNoReply();
+    void refusalAfterTheLateReplyAnswersTheProbe_data();
+    void refusalAfterTheLateReplyAnswersTheProbe();
     void probeAnswerLookalikesAreReplyText_data();
     void probeAnswerLookalikesAreReplyText();
     void firstDataStopsTheConnectWatchdog_data();
@@ -264,8 +266,8 @@ void tst_at_engine::silenceStandsUntilThePhoneIsHeard_data()
 
 // A phone that answers neither a command nor the line probe after it is
 // silent until a byte of it arrives, or the link is opened again; one that
-// answers past the command's time-out but before the probe's is slow, not
-// silent.
+// answers past the command's time-out, during the probe's wait, is slow,
+// not silent, whether the probe is answered or not.
 void tst_at_engine::silenceStandsUntilThePhoneIsHeard()
 {
     QFETCH(Kind, kind);
@@ -276,6 +278,14 @@ void tst_at_engine::silenceStandsUntilThePhoneIsHeard()
     link.phone.setReplyDelay(3 * Watchdog::TickMs());
     QCOMPARE(Modulo1::SendATReply(QStringLiteral("AT+CSQ"), 2, true).outcome, AtOutcome::Ok);
     QVERIFY(!AtEngine::PhoneSilent());
+
+    // The same slow answer, and the probe after it never answered: the
+    // phone was heard after the probe went out, so it is not silent.
+    link.phone.script(QByteArray(1, char(27)), QByteArray(), -1, Phone::Match::Prefix);
+    QCOMPARE(Modulo1::SendATReply(QStringLiteral("AT+CSQ"), 2, true).outcome, AtOutcome::Ok);
+    QVERIFY(logText().contains(QStringLiteral("the line probe's answer is still to come")));
+    QVERIFY(!AtEngine::PhoneSilent());
+    link.phone.clearScripts();
 
     link.phone.setFastTiming();
     link.phone.setSilent(true);
@@ -615,6 +625,53 @@ void tst_at_engine::lateProbeAnswerIsNoReply()
     QVERIFY(!next.lines.isEmpty());
     QVERIFY(!next.text.contains(QStringLiteral("SIEMENS")));
     QCOMPARE(AtEngine::LateReplies(), 0);
+    QVERIFY(prompts.shown.isEmpty());
+}
+
+void tst_at_engine::refusalAfterTheLateReplyAnswersTheProbe_data()
+{
+    QTest::addColumn<Kind>("kind");
+    addLinkRows([](Kind k, const QByteArray &n) { QTest::newRow(n.constData()) << k; });
+}
+
+void tst_at_engine::refusalAfterTheLateReplyAnswersTheProbe()
+{
+    // A phone busy at its own work answers a read only after its time-out,
+    // once the line probe has gone out, and refuses the line the Esc leads:
+    // the read gets its late reply, and the refusal after it answers the
+    // probe, so the wait ends at once, not at the probe's own limit.
+    QFETCH(Kind, kind);
+    Prompts::ScriptedPrompts prompts;
+    PhoneOnLink link(kind);
+    QVERIFY(link.open());
+    Watchdog::setTickMsForTests(200);
+    Connected = true;
+    const int tick = Watchdog::TickMs();
+    link.phone.script(QByteArray(1, char(27)), "\r\nERROR\r\n", -1, Phone::Match::Prefix);
+    QElapsedTimer sinceProbe;
+    QObject::connect(&link.phone, &Phone::lineReceived, &link.phone, [&link, &sinceProbe](const QByteArray &line) {
+        if (line == "AT+CSQ") {
+            link.phone.holdAnswers();
+        } else if (link.phone.holdingAnswers() && line.startsWith(char(27))) {
+            sinceProbe.start();
+            link.phone.resumeAnswers(0);
+        }
+    });
+    const AtReply reply = Modulo1::SendATReply(QStringLiteral("AT+CSQ"), 2, true);
+    QCOMPARE(reply.outcome, AtOutcome::Ok);
+    QVERIFY(reply.text.startsWith(QStringLiteral("+CSQ:")));
+    QVERIFY(sinceProbe.isValid());
+    // The probe's own limit is six ticks from its write.
+    QVERIFY2(sinceProbe.elapsed() < 3 * tick, qPrintable(QStringLiteral("%1 ms after the probe").arg(sinceProbe.elapsed())));
+    QVERIFY(logText().contains(QStringLiteral("the line probe was refused")));
+    QVERIFY(!AtEngine::PhoneSilent());
+    QCOMPARE(AtEngine::LateReplies(), 0);
+    // The line is in step: the next command goes out at once and gets its
+    // own reply.
+    link.phone.clearScripts();
+    const AtReply next = Modulo1::SendATReply(QStringLiteral("AT+CGMI"), 2, true);
+    QCOMPARE(next.outcome, AtOutcome::Ok);
+    QCOMPARE(next.lines, QStringList{QStringLiteral("SIEMENS")});
     QVERIFY(prompts.shown.isEmpty());
 }
 
