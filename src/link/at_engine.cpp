@@ -131,6 +131,9 @@ struct Probe {
     // probe's showing lines of its own, is its reply (`reply`).
     QString silentPrefix;
     std::optional<AtReply> reply;
+    // A line of that answer has come: a slow phone, still sending, which
+    // has the command's own limit for the rest.
+    bool silentAnswerBegun = false;
     // Where the answer now arriving begins in RxBuffer.
     qsizetype answerFrom = 0;
 };
@@ -430,8 +433,10 @@ LineSync syncLine(bool socket, QEventLoop &loop, bool cancelStops, int commandSe
     total.start();
     // The probe's own limit runs from its write: the answers owed that
     // arrive meanwhile do not make it wait longer (they came past their
-    // commands' time-outs). Once the command that met silence has its
-    // answer, the rest of the wait is no silence of the phone's: no strike.
+    // commands' time-outs). Once that command's answer has begun (a slow
+    // phone, still sending), the wait has the command's own limit; once it
+    // has come whole, the rest of the wait is no silence of the phone's: no
+    // strike.
     const qint64 limitMs = qint64(seconds) * tick;
     QTimer limit;
     limit.setSingleShot(true);
@@ -458,6 +463,9 @@ LineSync syncLine(bool socket, QEventLoop &loop, bool cancelStops, int commandSe
                 break;
             }
             limit.start(int(leftMs));
+        } else if (probe.silentAnswerBegun) {
+            if (Watchdog::IsArmed() && Watchdog::Tag() != commandSeconds)
+                Watchdog::Arm(commandSeconds);
         } else if (Watchdog::IsArmed()) {
             TimeoutCount = qint16(qBound<qint64>(1, (leftMs + tick - 1) / tick, qint64(TimeoutCount)));
         }
@@ -1049,6 +1057,8 @@ void takeReplyLines(const QList<AtLineSplitter::Line> &lines, qsizetype base)
             if (!final) {
                 // A probe's answer stands alone before its final result.
                 probe.lineSeen = -1;
+                if (probe.awaited && !probe.silentPrefix.isEmpty() && owed.size() == 1 && line.text.startsWith(probe.silentPrefix))
+                    probe.silentAnswerBegun = true;
                 continue;
             }
             const qsizetype end = base + line.end;
