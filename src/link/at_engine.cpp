@@ -189,14 +189,6 @@ bool owesPrompt()
     return std::any_of(owed.cbegin(), owed.cend(), [](const Owed &o) { return o.prompt; });
 }
 
-// An owed answer may still come within its command's own time-out (a
-// command cancelled before it ran out).
-bool owesWithinTimeout()
-{
-    const qint64 now = nowMs();
-    return std::any_of(owed.cbegin(), owed.cend(), [now](const Owed &o) { return now < o.sentMs + o.timeoutMs; });
-}
-
 // The kind of the probe sent and not answered whose answer `line` can be
 // (the answer's name and its numbers alone, unless the command in flight
 // is the question itself); -1 for none. Its final result must follow.
@@ -1065,11 +1057,11 @@ void takeReplyLines(const QList<AtLineSplitter::Line> &lines, qsizetype base)
             if (probe.lineSeen >= 0) {
                 probeAnswered(probe.lineSeen);
                 probe.lineSeen = -1;
-            } else if (probe.awaited && isErrorOutcome(final->outcome) && !owesWithinTimeout()
-                       && (probe.silentPrefix.isEmpty() || (probe.reply && owed.isEmpty()))) {
-                // Refused: an answer all the same, and the probe's, as
-                // nothing owed before it may still answer (the command that
-                // met silence has had its reply).
+            } else if (probe.awaited && isErrorOutcome(final->outcome) && owed.isEmpty()) {
+                // Refused: an answer all the same, and the probe's, as no
+                // answer is owed before it (the command that met silence has
+                // had its reply). While one is, even past its command's
+                // time-out, the refusal may be that late answer: below.
                 Debug::LogDebug(QStringLiteral("the line probe was refused: an answer all the same"));
                 probeAnswered(probe.kind);
             } else if (!owed.isEmpty()) {

@@ -95,6 +95,8 @@ private slots:
     void refusalAfterTheLateReplyAnswersTheProbe();
     void readBegunDuringTheProbeKeepsItsLimit_data();
     void readBegunDuringTheProbeKeepsItsLimit();
+    void lateRefusalBeforeTheProbesAnswerIsNotTheProbes_data();
+    void lateRefusalBeforeTheProbesAnswerIsNotTheProbes();
     void probeAnswerLookalikesAreReplyText_data();
     void probeAnswerLookalikesAreReplyText();
     void firstDataStopsTheConnectWatchdog_data();
@@ -717,6 +719,49 @@ void tst_at_engine::readBegunDuringTheProbeKeepsItsLimit()
     QCOMPARE(reply.lines.last(), QStringLiteral("+CPBR: 20,\"0612\",129,\"Name 20\""));
     QCOMPARE(link.phone.receivedLines().count(read), 1);
     QVERIFY(!AtEngine::PhoneSilent());
+    QCOMPARE(AtEngine::LateReplies(), 0);
+    QVERIFY(prompts.shown.isEmpty());
+}
+
+void tst_at_engine::lateRefusalBeforeTheProbesAnswerIsNotTheProbes_data()
+{
+    QTest::addColumn<Kind>("kind");
+    addLinkRows([](Kind k, const QByteArray &n) { QTest::newRow(n.constData()) << k; });
+}
+
+void tst_at_engine::lateRefusalBeforeTheProbesAnswerIsNotTheProbes()
+{
+    // A write refused only after its time-out: its refusal comes once the
+    // line probe before the next command has gone out, and the probe's own
+    // answer two ticks after it. The refusal is the write's late answer,
+    // not the probe's: the probe's answer is waited for, and the next
+    // command gets its own reply, not the probe's.
+    QFETCH(Kind, kind);
+    Prompts::ScriptedPrompts prompts;
+    PhoneOnLink link(kind);
+    QVERIFY(link.open());
+    Connected = true;
+    const QByteArray write("AT+CPBW=5,\"0611\",129,\"Anna\"");
+    link.phone.script(write, "\r\nERROR\r\n", 1);
+    link.phone.script("AT+CPBR=5", "\r\n+CPBR: 5,\"0612\",129,\"Carla\"\r\n\r\nOK\r\n", 1);
+    const int tick = Watchdog::TickMs();
+    QObject::connect(&link.phone, &Phone::lineReceived, &link.phone, [&link, &write, tick](const QByteArray &line) {
+        if (line == write) {
+            link.phone.holdAnswers();
+        } else if (link.phone.holdingAnswers() && line.startsWith(char(27))) {
+            link.phone.setChunking(9, 2 * tick); // "\r\nERROR\r\n", then the rest
+            link.phone.resumeAnswers(0);
+        } else if (!link.phone.holdingAnswers()) {
+            link.phone.setChunking(0, 0);
+        }
+    });
+    QCOMPARE(Modulo1::SendATReply(QString::fromLatin1(write), 2, true).outcome, AtOutcome::Timeout);
+    const AtReply read = Modulo1::SendATReply(QStringLiteral("AT+CPBR=5"), 2, true);
+    QCOMPARE(read.outcome, AtOutcome::Ok);
+    QCOMPARE(read.lines, QStringList{QStringLiteral("+CPBR: 5,\"0612\",129,\"Carla\"")});
+    // The line stays in step.
+    const AtReply next = Modulo1::SendATReply(QStringLiteral("AT+CGMI"), 2, true);
+    QCOMPARE(next.lines, QStringList{QStringLiteral("SIEMENS")});
     QCOMPARE(AtEngine::LateReplies(), 0);
     QVERIFY(prompts.shown.isEmpty());
 }
