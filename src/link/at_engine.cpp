@@ -189,6 +189,14 @@ bool owesPrompt()
     return std::any_of(owed.cbegin(), owed.cend(), [](const Owed &o) { return o.prompt; });
 }
 
+// An owed answer may still come within its command's own time-out (a
+// command cancelled before it ran out).
+bool owesWithinTimeout()
+{
+    const qint64 now = nowMs();
+    return std::any_of(owed.cbegin(), owed.cend(), [now](const Owed &o) { return now < o.sentMs + o.timeoutMs; });
+}
+
 // The kind of the probe sent and not answered whose answer `line` can be
 // (the answer's name and its numbers alone, unless the command in flight
 // is the question itself); -1 for none. Its final result must follow.
@@ -441,7 +449,11 @@ LineSync syncLine(bool socket, QEventLoop &loop, bool cancelStops, int commandSe
             writeProbe();
             continue;
         }
-        if (probe.refusedMaybe && owed.isEmpty() && sinceLastChunk.elapsed() >= qint64(ResyncQuietTicks) * tick) {
+        // A refusal that may have been a late answer, and nothing after it
+        // while no answer still owed may come within its time-out (the
+        // answer of the Esc before the probe, owed when a prompt was, never
+        // comes from a phone at commands): it was the probe's.
+        if (probe.refusedMaybe && !owesWithinTimeout() && sinceLastChunk.elapsed() >= qint64(ResyncQuietTicks) * tick) {
             Debug::LogDebug(QStringLiteral("nothing after the refusal: it was the line probe's"));
             probeAnswered(probe.kind);
             break;
