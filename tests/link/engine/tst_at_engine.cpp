@@ -93,6 +93,10 @@ private slots:
     void lateProbeAnswerIsNoReply();
     void refusalAfterTheLateReplyAnswersTheProbe_data();
     void refusalAfterTheLateReplyAnswersTheProbe();
+    void readBegunDuringTheProbeKeepsItsLimit_data();
+    void readBegunDuringTheProbeKeepsItsLimit();
+    void lateRefusalBeforeTheProbesAnswerIsNotTheProbes_data();
+    void lateRefusalBeforeTheProbesAnswerIsNotTheProbes();
     void probeAnswerLookalikesAreReplyText_data();
     void probeAnswerLookalikesAreReplyText();
     void firstDataStopsTheConnectWatchdog_data();
@@ -672,6 +676,93 @@ void tst_at_engine::refusalAfterTheLateReplyAnswersTheProbe()
     const AtReply next = Modulo1::SendATReply(QStringLiteral("AT+CGMI"), 2, true);
     QCOMPARE(next.outcome, AtOutcome::Ok);
     QCOMPARE(next.lines, QStringList{QStringLiteral("SIEMENS")});
+    QVERIFY(prompts.shown.isEmpty());
+}
+
+void tst_at_engine::readBegunDuringTheProbeKeepsItsLimit_data()
+{
+    QTest::addColumn<Kind>("kind");
+    addLinkRows([](Kind k, const QByteArray &n) { QTest::newRow(n.constData()) << k; });
+}
+
+void tst_at_engine::readBegunDuringTheProbeKeepsItsLimit()
+{
+    // A read not begun within its first-answer wait is probed. Its answer
+    // then begins (a slow phone) and takes far longer to send than the
+    // probe's own wait: it is a phone sending, with the read's own limit,
+    // and its reply is taken whole; the read goes once.
+    QFETCH(Kind, kind);
+    Prompts::ScriptedPrompts prompts;
+    PhoneOnLink link(kind);
+    QVERIFY(link.open());
+    Connected = true;
+    const QByteArray read("AT+CPBR=1,20");
+    QByteArray answer = "\r\n";
+    for (int n = 1; n <= 20; ++n)
+        answer += "+CPBR: " + QByteArray::number(n) + ",\"0612\",129,\"Name " + QByteArray::number(n) + "\"\r\n";
+    answer += "\r\nOK\r\n";
+    link.phone.script(read, answer, 1);
+    // Some 700 bytes, 40 every two ticks: some 36 ticks, six times the
+    // probe's wait, on the phone's clock.
+    const int tick = Watchdog::TickMs();
+    QObject::connect(&link.phone, &Phone::lineReceived, &link.phone, [&link, &read, tick](const QByteArray &line) {
+        if (line == read) {
+            link.phone.holdAnswers();
+        } else if (link.phone.holdingAnswers() && line.startsWith(char(27))) {
+            link.phone.setChunking(40, 2 * tick);
+            link.phone.resumeAnswers(0);
+        }
+    });
+    const AtReply reply = Modulo1::SendATReply(QString::fromLatin1(read), 120, true);
+    QCOMPARE(reply.outcome, AtOutcome::Ok);
+    QCOMPARE(reply.lines.size(), 20);
+    QCOMPARE(reply.lines.last(), QStringLiteral("+CPBR: 20,\"0612\",129,\"Name 20\""));
+    QCOMPARE(link.phone.receivedLines().count(read), 1);
+    QVERIFY(!AtEngine::PhoneSilent());
+    QCOMPARE(AtEngine::LateReplies(), 0);
+    QVERIFY(prompts.shown.isEmpty());
+}
+
+void tst_at_engine::lateRefusalBeforeTheProbesAnswerIsNotTheProbes_data()
+{
+    QTest::addColumn<Kind>("kind");
+    addLinkRows([](Kind k, const QByteArray &n) { QTest::newRow(n.constData()) << k; });
+}
+
+void tst_at_engine::lateRefusalBeforeTheProbesAnswerIsNotTheProbes()
+{
+    // A write refused only after its time-out: its refusal comes once the
+    // line probe before the next command has gone out, and the probe's own
+    // answer two ticks after it. The refusal is the write's late answer,
+    // not the probe's: the probe's answer is waited for, and the next
+    // command gets its own reply, not the probe's.
+    QFETCH(Kind, kind);
+    Prompts::ScriptedPrompts prompts;
+    PhoneOnLink link(kind);
+    QVERIFY(link.open());
+    Connected = true;
+    const QByteArray write("AT+CPBW=5,\"0611\",129,\"Anna\"");
+    link.phone.script(write, "\r\nERROR\r\n", 1);
+    link.phone.script("AT+CPBR=5", "\r\n+CPBR: 5,\"0612\",129,\"Carla\"\r\n\r\nOK\r\n", 1);
+    const int tick = Watchdog::TickMs();
+    QObject::connect(&link.phone, &Phone::lineReceived, &link.phone, [&link, &write, tick](const QByteArray &line) {
+        if (line == write) {
+            link.phone.holdAnswers();
+        } else if (link.phone.holdingAnswers() && line.startsWith(char(27))) {
+            link.phone.setChunking(9, 2 * tick); // "\r\nERROR\r\n", then the rest
+            link.phone.resumeAnswers(0);
+        } else if (!link.phone.holdingAnswers()) {
+            link.phone.setChunking(0, 0);
+        }
+    });
+    QCOMPARE(Modulo1::SendATReply(QString::fromLatin1(write), 2, true).outcome, AtOutcome::Timeout);
+    const AtReply read = Modulo1::SendATReply(QStringLiteral("AT+CPBR=5"), 2, true);
+    QCOMPARE(read.outcome, AtOutcome::Ok);
+    QCOMPARE(read.lines, QStringList{QStringLiteral("+CPBR: 5,\"0612\",129,\"Carla\"")});
+    // The line stays in step.
+    const AtReply next = Modulo1::SendATReply(QStringLiteral("AT+CGMI"), 2, true);
+    QCOMPARE(next.lines, QStringList{QStringLiteral("SIEMENS")});
+    QCOMPARE(AtEngine::LateReplies(), 0);
     QVERIFY(prompts.shown.isEmpty());
 }
 
