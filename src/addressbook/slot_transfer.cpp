@@ -380,6 +380,12 @@ QString hexOfReply(const QString &reply, int slot)
     return hex;
 }
 
+void selectAddressBook()
+{
+    Modulo1::SendAT(QStringLiteral("AT^SPBS=ME"), SelectTimeout, true);
+    PhoneSelection::ForgetStorage();
+}
+
 } // namespace SlotTransfer
 
 namespace Modulo1 {
@@ -411,12 +417,8 @@ bool SendContact(qint16 index, bool showWait, bool send, bool clearFirst)
         return false;
     if (showWait) {
         ShowWait(DefaultWaitMessage, true);
-        if (send) {
-            SendAT(QStringLiteral("AT^SPBS=ME"), SlotTransfer::SelectTimeout, true);
-            // A selection of the phone's own: the phonebook commands select
-            // their memory again.
-            PhoneSelection::ForgetStorage();
-        }
+        if (send)
+            SlotTransfer::selectAddressBook();
         for (int round = 0; round < SettleRounds && !WaitWindow::CancelPressed(); ++round)
             QCoreApplication::processEvents();
     }

@@ -93,6 +93,11 @@ inline const QString EmptyCard = QStringLiteral("BEGIN:VCARD\r\nVERSION:1.0\r\nE
 // empty slot) holds `card` (text) as it was written: the same content
 // (codecs/content_lines.h, sameContent).
 bool holdsCard(const QString &heldHex, const QString &card);
+// Selects the phone's own address book (AT^SPBS=ME) before its writes. The
+// phone takes it as a memory selection: the phonebook memory last selected
+// is forgotten, so the phonebook commands select theirs again
+// (phonebook/phone_selection.h).
+void selectAddressBook();
 
 } // namespace SlotTransfer
 

@@ -131,6 +131,9 @@ struct Probe {
     // probe's showing lines of its own, is its reply (`reply`).
     QString silentPrefix;
     std::optional<AtReply> reply;
+    // A line of that answer has come: a slow phone, still sending, which
+    // has the command's own limit for the rest.
+    bool silentAnswerBegun = false;
     // Where the answer now arriving begins in RxBuffer.
     qsizetype answerFrom = 0;
 };
@@ -430,8 +433,10 @@ LineSync syncLine(bool socket, QEventLoop &loop, bool cancelStops, int commandSe
     total.start();
     // The probe's own limit runs from its write: the answers owed that
     // arrive meanwhile do not make it wait longer (they came past their
-    // commands' time-outs). Once the command that met silence has its
-    // answer, the rest of the wait is no silence of the phone's: no strike.
+    // commands' time-outs). Once that command's answer has begun (a slow
+    // phone, still sending), the wait has the command's own limit; once it
+    // has come whole, the rest of the wait is no silence of the phone's: no
+    // strike.
     const qint64 limitMs = qint64(seconds) * tick;
     QTimer limit;
     limit.setSingleShot(true);
@@ -444,7 +449,11 @@ LineSync syncLine(bool socket, QEventLoop &loop, bool cancelStops, int commandSe
             writeProbe();
             continue;
         }
-        if (probe.refusedMaybe && owed.isEmpty() && sinceLastChunk.elapsed() >= qint64(ResyncQuietTicks) * tick) {
+        // A refusal that may have been a late answer, and nothing after it
+        // while no answer still owed may come within its time-out (the
+        // answer of the Esc before the probe, owed when a prompt was, never
+        // comes from a phone at commands): it was the probe's.
+        if (probe.refusedMaybe && !owesWithinTimeout() && sinceLastChunk.elapsed() >= qint64(ResyncQuietTicks) * tick) {
             Debug::LogDebug(QStringLiteral("nothing after the refusal: it was the line probe's"));
             probeAnswered(probe.kind);
             break;
@@ -458,6 +467,9 @@ LineSync syncLine(bool socket, QEventLoop &loop, bool cancelStops, int commandSe
                 break;
             }
             limit.start(int(leftMs));
+        } else if (probe.silentAnswerBegun) {
+            if (Watchdog::IsArmed() && Watchdog::Tag() != commandSeconds)
+                Watchdog::Arm(commandSeconds);
         } else if (Watchdog::IsArmed()) {
             TimeoutCount = qint16(qBound<qint64>(1, (leftMs + tick - 1) / tick, qint64(TimeoutCount)));
         }
@@ -473,7 +485,9 @@ LineSync syncLine(bool socket, QEventLoop &loop, bool cancelStops, int commandSe
     } else if (linkOpen(socket) && !(cancelStops && AbortRequested)) {
         Debug::LogDebug(QStringLiteral("the line probe went unanswered: %1 late answer(s) given up").arg(owed.size()));
         owed.clear();
-        phoneSilent = true;
+        // Silent only when not a byte came since the probe went out: a
+        // late answer that came meanwhile is the phone heard.
+        phoneSilent = !sinceLastChunk.isValid() || sinceLastChunk < total;
     }
     probe = Probe();
     resyncQuietTicks = ResyncQuietTicks;
@@ -1047,15 +1061,19 @@ void takeReplyLines(const QList<AtLineSplitter::Line> &lines, qsizetype base)
             if (!final) {
                 // A probe's answer stands alone before its final result.
                 probe.lineSeen = -1;
+                if (probe.awaited && !probe.silentPrefix.isEmpty() && owed.size() == 1 && line.text.startsWith(probe.silentPrefix))
+                    probe.silentAnswerBegun = true;
                 continue;
             }
             const qsizetype end = base + line.end;
             if (probe.lineSeen >= 0) {
                 probeAnswered(probe.lineSeen);
                 probe.lineSeen = -1;
-            } else if (probe.awaited && isErrorOutcome(final->outcome) && !owesWithinTimeout() && probe.silentPrefix.isEmpty()) {
-                // Refused: an answer all the same, and the probe's, as
-                // nothing owed before it may still answer.
+            } else if (probe.awaited && isErrorOutcome(final->outcome) && owed.isEmpty()) {
+                // Refused: an answer all the same, and the probe's, as no
+                // answer is owed before it (the command that met silence has
+                // had its reply). While one is, even past its command's
+                // time-out, the refusal may be that late answer: below.
                 Debug::LogDebug(QStringLiteral("the line probe was refused: an answer all the same"));
                 probeAnswered(probe.kind);
             } else if (!owed.isEmpty()) {

@@ -380,11 +380,13 @@ std::optional<QList<QDateTime>> occurrencesOf(icalcomponent *event, icalproperty
     if (rule) {
         if (slowToCount(*rule))
             return std::nullopt;
-        // A UTC start's occurrences are UTC; the others are wall-clock
-        // times, the zone applied to each.
-        if (!icaltime_is_utc(first))
+        // A UTC start's occurrences are UTC, compared with the UNTIL as
+        // written; the others are wall-clock times, the zone applied to
+        // each, compared with the UNTIL in that zone's wall clock.
+        const bool utcStart = icaltime_is_utc(first);
+        if (!utcStart)
             first.zone = nullptr;
-        icalrecur_iterator *it = icalrecur_iterator_new(wallClockUntil(*rule, zone), first);
+        icalrecur_iterator *it = icalrecur_iterator_new(utcStart ? *rule : wallClockUntil(*rule, zone), first);
         if (!it)
             return std::nullopt;
         bool complete = false;

@@ -18,8 +18,11 @@ namespace {
 constexpr int ZoneReplaced = 947;
 constexpr int ZoneTakenAsLocal = 948;
 
-template <class Item, class Parse>
-QList<Item> readAll(const OutlookFolder &folder, const Progress &progress, QList<SkippedItem> &skipped, Parse parse)
+// The items of every file of the folder, in its order: `read(i, file,
+// &why)` gives those of the file at index i, or nullopt with why it is
+// passed over.
+template <class Item, class Read>
+QList<Item> readAll(const OutlookFolder &folder, const Progress &progress, QList<SkippedItem> &skipped, Read read)
 {
     QList<Item> items;
     const int n = folder.Count();
@@ -27,12 +30,9 @@ QList<Item> readAll(const OutlookFolder &folder, const Progress &progress, QList
         if (progress)
             progress(i, n);
         QString why;
-        std::optional<Item> item;
         const QString file = QFileInfo(folder.itemPath(i)).fileName();
-        if (const std::optional<QString> text = folder.readItem(i, &why))
-            item = parse(*text, &why, file);
-        if (item) {
-            items.append(*item);
+        if (const std::optional<QList<Item>> found = read(i, file, &why)) {
+            items += *found;
             continue;
         }
         skipped.append({file, why});
@@ -84,24 +84,15 @@ QList<OutlookContact> contacts(const OutlookFolder &folder, const Progress &prog
     // imports read a vCard file (files/import_export/card_files.h), with
     // one budget for the whole folder; their photos are passed over, and
     // named once.
-    QList<OutlookContact> all;
     ImportFiles::CardBudget budget;
     int photos = 0;
-    const int n = folder.Count();
-    for (int i = 1; i <= n; ++i) {
-        if (progress)
-            progress(i, n);
-        const QString file = QFileInfo(folder.itemPath(i)).fileName();
+    const auto readFile = [&](int i, const QString &file, QString *why) -> std::optional<QList<OutlookContact>> {
         ContactCards::FileContacts cards;
         const ImportFiles::CardFileReading reading =
             ImportFiles::readCards(folder.itemPath(i), budget, [&cards](const ContentLines::Object &card) { cards.add(card); });
-        const auto passOver = [&](const QString &why) {
-            skipped.append({file, why});
-            Debug::LogDebug(QStringLiteral("Desktop folder: passed over ") + folder.itemPath(i) + QStringLiteral(": ") + why);
-        };
         if (!reading.ok) {
-            passOver(reading.problem);
-            continue;
+            *why = reading.problem;
+            return std::nullopt;
         }
         QList<OutlookContact> found;
         bool groups = false;
@@ -117,16 +108,15 @@ QList<OutlookContact> contacts(const OutlookFolder &folder, const Progress &prog
                 for (const QString &note : notKept(read.contact))
                     skipped.append({file, note, true});
         }
-        const QString why = cards.error();
-        if (found.isEmpty() && !groups) {
-            passOver(why);
-            continue;
-        }
-        if (!why.isEmpty())
-            skipped.append({file, why, true});
+        *why = cards.error();
+        if (found.isEmpty() && !groups)
+            return std::nullopt;
+        if (!why->isEmpty())
+            skipped.append({file, *why, true});
         photos += reading.photos;
-        all += found;
-    }
+        return found;
+    };
+    const QList<OutlookContact> all = readAll<OutlookContact>(folder, progress, skipped, readFile);
     if (photos > 0)
         skipped.append({QDir(folder.path()).dirName(), ImportFiles::photosNotTaken(photos), true});
     return all;
@@ -138,11 +128,14 @@ QList<ReadAppointment> appointments(const OutlookFolder &folder, int occurrenceL
     // One budget for the whole folder: the reading ends in bounded time
     // however many files hold rules that take long to count.
     CalendarFileReader::FolderRead folderRead;
-    const auto parse = [&](const QString &text, QString *why, const QString &file) -> std::optional<QList<ReadAppointment>> {
+    const auto readFile = [&](int i, const QString &file, QString *why) -> std::optional<QList<ReadAppointment>> {
+        const std::optional<QString> text = folder.readItem(i, why);
+        if (!text)
+            return std::nullopt;
         QList<CalendarFileReader::PassedOver> passedOver;
         QList<CalendarFileReader::ZoneNotRead> zonesNotRead;
         QList<ReadAppointment> read =
-            CalendarFileReader::appointmentsOf(text, occurrenceLimit, folderRead, why, &passedOver, &zonesNotRead);
+            CalendarFileReader::appointmentsOf(*text, occurrenceLimit, folderRead, why, &passedOver, &zonesNotRead);
         // The events of a file that could be read stand; the others are named.
         if (!read.isEmpty())
             for (const CalendarFileReader::PassedOver &event : passedOver) {
@@ -159,10 +152,7 @@ QList<ReadAppointment> appointments(const OutlookFolder &folder, int occurrenceL
             }
         return read.isEmpty() ? std::nullopt : std::optional(read);
     };
-    QList<ReadAppointment> all;
-    for (const QList<ReadAppointment> &file : readAll<QList<ReadAppointment>>(folder, progress, skipped, parse))
-        all += file;
-    return all;
+    return readAll<ReadAppointment>(folder, progress, skipped, readFile);
 }
 
 } // namespace FolderReading

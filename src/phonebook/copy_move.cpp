@@ -15,6 +15,7 @@
 #include "obex/obex_session.h"
 #include "phonebook/automatic_copy.h"
 #include "phonebook/free_locations.h"
+#include "phonebook/phonebook_delete.h"
 #include "phonebook/phonebook_reader.h"
 #include "phonebook/phonebook_transfer.h"
 #include "phonebook/phonebook_writer.h"
@@ -165,13 +166,42 @@ int startIntoMemory(int count, int target, const QString &question, const CopyMo
     return choice == CopyMove::Copy || choice == CopyMove::Move ? choice : CopyMove::Cancel;
 }
 
-// The source entry of a move, once its copy is written: deleted.
-bool deleteFromSource(int source, const PhonebookEntry &e, bool send)
+// How an entry is named to the user: its name, else its number.
+template <class Item>
+QString labelOf(const Item &item)
 {
-    if (!Modulo1::WritePhonebookEntry(source, vb::Trim(e.Pos), QString(), QString(), false, send))
-        return false;
-    --PbUsed[source];
-    return true;
+    return item.Nome.isEmpty() ? item.Numero : item.Nome;
+}
+
+// The source entry of a move, once its copy is written: deleted, as every
+// delete, once a look shows that its place still holds it. A place that
+// holds another entry now (changed on the handset since the memory was
+// read) is left as it is, and named (`heldOther`): the entry is in the
+// target all the same.
+bool deleteFromSource(int source, const PhonebookEntry &e, bool send, QStringList &heldOther)
+{
+    switch (Modulo1::DeleteShownPhonebookEntry(source, vb::Trim(e.Pos).toInt(), false, send)) {
+    case Modulo1::ShownDelete::Deleted:
+        --PbUsed[source];
+        return true;
+    case Modulo1::ShownDelete::HoldsOther:
+        heldOther << labelOf(e);
+        return true;
+    case Modulo1::ShownDelete::NotDeleted:
+        break;
+    }
+    return false;
+}
+
+// The places of a move's source that held other entries when their own
+// were to be deleted: the source read again, and the places named.
+void tellHeldOther(const QStringList &heldOther, int source, bool send)
+{
+    if (heldOther.isEmpty())
+        return;
+    if (send)
+        Modulo1::ReadPhonebookMemory(source);
+    LostAnswers::TellNotDone(Modulo1::HeldOtherText(heldOther), OperationStop::Why::None);
 }
 
 // Step 8 of the phonebook targets: each item at the next free location of
@@ -209,13 +239,6 @@ void noteCancelledAtTheEnd(CopyMove::Result &result, bool send)
 {
     if (result.stopped == OperationStop::Why::None && cancelled(send))
         result.stopped = OperationStop::Why::Cancelled;
-}
-
-// How an entry is named to the user: its name, else its number.
-template <class Item>
-QString labelOf(const Item &item)
-{
-    return item.Nome.isEmpty() ? item.Numero : item.Nome;
 }
 
 template <class Item>
@@ -409,12 +432,13 @@ Result betweenMemories(const QList<PhonebookEntry> &work, int source, int target
         Modulo1::ShowWait(Txt(471), false);
     AutomaticCopy::HeldBack copyHeld;
     LostAnswers::HeldTelling lostAnswers;
+    QStringList heldOther;
     writeIntoMemory(
         work, target, choice == Move, result,
         [target](const PhonebookEntry &e) {
             return PhonebookItem{PhonebookTransfer::nameWithinLimit(e.Nome, e.Gruppo, PbMaxNameLen[target]), e.Numero};
         },
-        [source, send](const PhonebookEntry &e) { return deleteFromSource(source, e, send); });
+        [source, send, &heldOther](const PhonebookEntry &e) { return deleteFromSource(source, e, send, heldOther); });
     // 9. End.
     if (send)
         Modulo1::HideWait();
@@ -422,6 +446,7 @@ Result betweenMemories(const QList<PhonebookEntry> &work, int source, int target
     soundAtTransferEnd(result, work.size(), choice == Move);
     tellStopped(result, labelsOf(work), choice == Move, PbMemoryNames.value(target), PbMemoryNames.value(source),
                   lostAnswers);
+    tellHeldOther(heldOther, source, send);
     // The target holds what was written, unless it is to be read again.
     if (!result.unknown)
         PbLoaded[target] = true;
@@ -459,6 +484,7 @@ Result intoAddressBook(const QList<PhonebookEntry> &work, int source, const Ask 
     LostAnswers::HeldTelling lostAnswers;
     result.fates = QList<Fate>(work.size(), Fate::NotSent);
     QStringList refused; // the entries the phone did not take, with why
+    QStringList heldOther; // moved entries whose places hold others now
     std::optional<OperationStop::Why> notLooked; // why the phone did not say which slot is free
     for (qsizetype k = 0; k < work.size(); ++k) {
         if (cancelled(send)) {
@@ -523,7 +549,7 @@ Result intoAddressBook(const QList<PhonebookEntry> &work, int source, const Ask 
             result.fates[k] = Fate::Done;
             continue;
         }
-        takeOrKeep(result, work.size(), k, send, [&] { return deleteFromSource(source, e, send); });
+        takeOrKeep(result, work.size(), k, send, [&] { return deleteFromSource(source, e, send, heldOther); });
         if (result.stoppedByCancel())
             break;
     }
@@ -534,6 +560,7 @@ Result intoAddressBook(const QList<PhonebookEntry> &work, int source, const Ask 
     copyHeld.end(result.stopped != OperationStop::Why::None);
     tellStopped(result, labelsOf(work), choice == Move, Txt(AddressBookText), PbMemoryNames.value(source),
                   lostAnswers);
+    tellHeldOther(heldOther, source, send);
     if (notLooked)
         LostAnswers::TellNotDone(Txt(266), *notLooked);
     if (!refused.isEmpty())

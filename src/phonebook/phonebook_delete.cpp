@@ -1,13 +1,24 @@
 #include "phonebook/phonebook_delete.h"
 
 #include "core/debug_log.h"
+#include "core/string_table.h"
 #include "link/lost_answers.h"
 #include "link/wait_window.h"
+#include "phonebook/automatic_copy.h"
 #include "phonebook/group_suffixes.h"
+#include "phonebook/phonebook_command_rules.h"
 #include "phonebook/phonebook_store.h"
 #include "phonebook/phonebook_writer.h"
 
 #include <QScopeGuard>
+
+namespace {
+
+// "The phone now holds another entry where %1 was: ...", and for several.
+constexpr int EntryHeldOtherText = 69;
+constexpr int EntriesHeldOtherText = 70;
+
+} // namespace
 
 namespace Modulo1 {
 
@@ -29,7 +40,10 @@ ShownDelete DeleteShownPhonebookEntry(int memory, int location, bool showWait, b
     if (!held)
         return ShownDelete::NotDeleted;
     if (held->entry.Pos.isEmpty()) {
+        // Gone already: the automatic copy follows the table, as after the
+        // writer's delete.
         Phonebooks[memory][location] = PhonebookEntry{};
+        WritePbReadAllCopy();
         return ShownDelete::Deleted;
     }
     if (shown.Pos.isEmpty()
@@ -40,6 +54,11 @@ ShownDelete DeleteShownPhonebookEntry(int memory, int location, bool showWait, b
     }
     return WritePhonebookEntry(memory, place, QString(), QString(), false, true) ? ShownDelete::Deleted
                                                                                : ShownDelete::NotDeleted;
+}
+
+QString HeldOtherText(const QStringList &names)
+{
+    return Txt(names.size() == 1 ? EntryHeldOtherText : EntriesHeldOtherText).arg(PhonebookCommands::bracketed(names));
 }
 
 } // namespace Modulo1

@@ -8,8 +8,12 @@
 // holding what the table says) is left as it is, and the table shows what
 // the phone holds there; the caller names the row and reads the memory
 // again. A location the phone holds empty already is the entry gone: the
-// table's location becomes free, and nothing is sent. Without the phone
+// table's location becomes free, nothing is sent, and the automatic copy
+// (phonebook/automatic_copy.h) is written as after a delete. Without the phone
 // (`send` false) the table alone changes, as the writer does it.
+
+#include <QString>
+#include <QStringList>
 
 namespace Modulo1 {
 
@@ -22,5 +26,9 @@ enum class ShownDelete {
 // The entry at `location` (1 to 250) of `memory`, as the table shows it.
 // `showWait`: the wait window around the look and the delete.
 ShownDelete DeleteShownPhonebookEntry(int memory, int location, bool showWait, bool send);
+
+// The message that names the entries (`names`, as rows name them) whose
+// places hold other entries now: left as they are, the memory read again.
+QString HeldOtherText(const QStringList &names);
 
 } // namespace Modulo1

@@ -126,7 +126,10 @@ bool isUcs2HexName(const QString &nameText)
 
 bool ambiguousUnderGsm(const QString &nameText)
 {
-    return !nameText.isEmpty() && isHexGroups(nameText) && !isUcs2HexName(nameText);
+    const auto allDigits = [&nameText] {
+        return std::all_of(nameText.cbegin(), nameText.cend(), [](QChar c) { return c.isDigit(); });
+    };
+    return !nameText.isEmpty() && isHexGroups(nameText) && (!isUcs2HexName(nameText) || allDigits());
 }
 
 QString nameOf(const QString &nameText, NameCoding coding)

@@ -66,9 +66,11 @@ enum class NameCoding { Gsm, Ucs2 };
 // them a control character.
 bool isUcs2HexName(const QString &nameText);
 // A name text that a read under the GSM character set cannot tell: whole
-// four-digit hex groups that are not the form above. It is the name of a
-// script beyond those (a Chinese name, "674E"), or a plain name of hex
-// letters and digits ("CAFE", "2024"); read under UCS2 it is told.
+// four-digit hex groups that are not the form above, or that are digits
+// alone. It is the name of a script beyond those (a Chinese name, "674E"),
+// a plain name of hex letters and digits ("CAFE", "2024"), or a name of
+// digits that the form above would take for hex ("0800", "0039"); read
+// under UCS2 it is told.
 bool ambiguousUnderGsm(const QString &nameText);
 
 // The characters of a name as the line carries it. Under UCS2 a name of

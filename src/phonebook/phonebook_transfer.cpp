@@ -247,19 +247,27 @@ void reportAdded(int written, int toAdd, bool onlyNew, bool full)
     record.changedNumbers.clear();
 }
 
-// An entry "Add only new numbers" passes over, since the phone holds its
-// number: named when the phone holds it under another name.
-void noteEntryOnPhone(int memory, const PhonebookEntry &e)
+// The entry of `memory` that holds the number of `e` as it would go to the
+// phone (cleaned); nullptr when none does.
+const PhonebookEntry *entryWithItsNumber(int memory, const PhonebookEntry &e)
 {
-    for (int location = 1; location <= PbMaxLocations; ++location) {
+    const QString number = Modulo1::CleanNumberForPhone(e.Numero).number;
+    const int last = Modulo1::PbLastLocation(memory);
+    for (int location = 1; location <= last; ++location) {
         const PhonebookEntry &held = Phonebooks[memory][location];
-        if (held.Pos.isEmpty() || !Modulo1::SameNumber(e.Numero, held.Numero))
-            continue;
-        if (vb::Trim(held.Nome) != vb::Trim(e.Nome))
-            record.alreadyOnPhone << entryLine(memory, 0, e.Nome, e.Numero) + QStringLiteral(" (")
-                    + Txt(OnPhoneAsText).arg(vb::Trim(held.Nome)) + u')';
-        return;
+        if (!held.Pos.isEmpty() && Modulo1::SameNumber(number, held.Numero))
+            return &held;
     }
+    return nullptr;
+}
+
+// An entry "Add only new numbers" passes over, since the phone holds its
+// number (`held`): named when the phone holds it under another name.
+void noteEntryOnPhone(int memory, const PhonebookEntry &e, const PhonebookEntry &held)
+{
+    if (vb::Trim(held.Nome) != vb::Trim(e.Nome))
+        record.alreadyOnPhone << entryLine(memory, 0, e.Nome, e.Numero) + QStringLiteral(" (")
+                + Txt(OnPhoneAsText).arg(vb::Trim(held.Nome)) + u')';
 }
 
 // A contact "Add only new numbers" passes over, since the phone holds one
@@ -544,7 +552,7 @@ bool overwriteAddressBook(bool &stopped)
         return false;
     }
     if (Modulo1::SelectsMemoryWithSpbs())
-        Modulo1::SendAT(QStringLiteral("AT^SPBS=ME"), SelectTimeout, true);
+        SlotTransfer::selectAddressBook();
     if (Modulo1::UsesIrMC()) {
         if (!Connected || !ModuloMMC::DeleteFile(AddressBookStore)) {
             Debug::LogDebug(QStringLiteral("PutRubrica: the phone's address book was not deleted"));
@@ -582,16 +590,8 @@ bool addToMemory(int memory, const QList<PhonebookEntry> &entries, bool onlyNew)
     int cursor = memory == MemorySim ? 0 : 1;
     // With onlyNew, an entry whose number (as it would go) the phone
     // already has is passed over.
-    const auto passedOver = [&](const PhonebookEntry &e) {
-        if (!onlyNew)
-            return false;
-        const QString number = Modulo1::CleanNumberForPhone(e.Numero).number;
-        for (int location = 1; location <= capacity; ++location) {
-            const PhonebookEntry &held = Phonebooks[memory][location];
-            if (!held.Pos.isEmpty() && Modulo1::SameNumber(number, held.Numero))
-                return true;
-        }
-        return false;
+    const auto passedOver = [&](const PhonebookEntry &e) -> const PhonebookEntry * {
+        return onlyNew ? entryWithItsNumber(memory, e) : nullptr;
     };
     // The entries from the `first`th on that were to be added: not put.
     const auto notPutFrom = [&](qsizetype first) {
@@ -604,8 +604,8 @@ bool addToMemory(int memory, const QList<PhonebookEntry> &entries, bool onlyNew)
     qsizetype noRoomFrom = -1; // the first entry the memory had no room for
     for (qsizetype n = 0; n < entries.size(); ++n) {
         const PhonebookEntry &e = entries.at(n);
-        if (passedOver(e)) {
-            noteEntryOnPhone(memory, e);
+        if (const PhonebookEntry *held = passedOver(e)) {
+            noteEntryOnPhone(memory, e, *held);
             continue;
         }
         ++toAdd;

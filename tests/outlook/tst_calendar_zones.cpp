@@ -444,16 +444,30 @@ private slots:
     }
 
     // A series of UTC times repeats at its UTC time, across the change to
-    // summer time too.
+    // summer time too, and ends at the instant its UNTIL names: an UNTIL
+    // on its last occurrence keeps it, one half an hour before it does
+    // not (in Rome both are after 08:00 of the wall clock).
+    void aSeriesOfUtcTimesRepeatsAtItsInstant_data()
+    {
+        QTest::addColumn<QByteArray>("rule");
+        QTest::addColumn<int>("days");
+        QTest::addColumn<int>("occurrences");
+        QTest::newRow("weekly, three times") << QByteArray("FREQ=WEEKLY;COUNT=3") << 7 << 3;
+        QTest::newRow("daily, until its last") << QByteArray("FREQ=DAILY;UNTIL=20240331T080000Z") << 1 << 15;
+        QTest::newRow("daily, until before its last") << QByteArray("FREQ=DAILY;UNTIL=20240331T073000Z") << 1 << 14;
+    }
     void aSeriesOfUtcTimesRepeatsAtItsInstant()
     {
-        const QString text = QStringLiteral("BEGIN:VCALENDAR\r\nBEGIN:VEVENT\r\nUID:u\r\nDTSTART:20240317T080000Z\r\n"
-                                            "RRULE:FREQ=WEEKLY;COUNT=3\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n");
-        const QList<ReadAppointment> read = CalendarFileReader::appointmentsOf(text, 50);
+        QFETCH(QByteArray, rule);
+        QFETCH(int, days);
+        QFETCH(int, occurrences);
+        const QByteArray text = "BEGIN:VCALENDAR\r\nBEGIN:VEVENT\r\nUID:u\r\nDTSTART:20240317T080000Z\r\nRRULE:" + rule
+            + "\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n";
+        const QList<ReadAppointment> read = CalendarFileReader::appointmentsOf(QString::fromLatin1(text), 50);
         QCOMPARE(read.size(), 1);
         QList<QDateTime> expected;
-        for (int week = 0; week < 3; ++week)
-            expected.append(QDateTime(QDate(2024, 3, 17).addDays(7 * week), QTime(8, 0), Qt::UTC));
+        for (int i = 0; i < occurrences; ++i)
+            expected.append(QDateTime(QDate(2024, 3, 17).addDays(days * i), QTime(8, 0), Qt::UTC));
         QCOMPARE(read.first().occurrences, expected);
     }
 

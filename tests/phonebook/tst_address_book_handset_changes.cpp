@@ -30,6 +30,7 @@
 #include "test_support.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QToolBar>
 #include <QLineEdit>
 #include <QPushButton>
@@ -286,6 +287,36 @@ private slots:
                 QVERIFY2(emptied || slot != "2", sent.at(i).constData());
             }
         }
+    }
+
+    // Three contacts deleted with the Delete key (in list order: Bianchi,
+    // Neri, Rossi), the line cut when the phone is asked for the second
+    // one's slot: the first is gone, the other two stay in the table as
+    // the phone keeps them, and the one message counts them as not deleted.
+    void deleteSeveralStopsWhereTheLineIsCut()
+    {
+        showAddressBookPage({{1, RossiCard}, {2, BianchiCard}, {3, NeriCard}});
+        prompts->answers = {Prompts::Yes};
+        for (const QString &name : {QStringLiteral("Bianchi Sara"), QStringLiteral("Neri Luca"), QStringLiteral("Rossi Mario")}) {
+            QTreeWidgetItem *row = rowOf(name);
+            QVERIFY2(row, qPrintable(name));
+            TestSupport::clickRow(w->List1, row, Qt::LeftButton, name.startsWith(u"Bianchi") ? Qt::NoModifier : Qt::ControlModifier);
+        }
+        int looks = 0;
+        connect(&link->phone, &PhoneSim::Phone::lineReceived, this, [&](const QByteArray &line) {
+            if (line.startsWith("AT^SBNR=") && ++looks == 2)
+                link->phone.setCutAfter(0);
+        });
+        QTest::keyClick(w->List1, Qt::Key_Delete);
+
+        QVERIFY(!Connected);
+        QCOMPARE(phoneSlots().cards.keys(), (QList<int>{1, 3}));
+        QCOMPARE(tableNames(), (Names{{1, "Rossi"}, {3, "Neri"}}));
+        QCOMPARE(prompts->messages().size(), 2);
+        QVERIFY2(prompts->messages().at(1).startsWith(Txt(966).arg(2).arg(3)), qPrintable(prompts->messages().at(1)));
+        QCOMPARE(sounds->heard.size(), 0);
+        // The wait is over: no busy pointer left behind.
+        QVERIFY(!QApplication::overrideCursor());
     }
 };
 

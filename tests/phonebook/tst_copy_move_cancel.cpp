@@ -225,13 +225,13 @@ private slots:
             << false;
         // Anna moved; Cancel before Bruno is written.
         QTest::newRow("move, Cancel after the first delete")
-            << true << QByteArray("AT+CPBW=001") << true << false << QByteArrayList{} << QStringList{"2:Bruno", "3:Carla"} << QStringList{"1:Anna"}
+            << true << QByteArray("AT+CPBW=1") << true << false << QByteArrayList{} << QStringList{"2:Bruno", "3:Carla"} << QStringList{"1:Anna"}
             << QStringLiteral("2 of the 3 entries were not moved.\nMoved: Anna\nNot moved: Bruno, Carla") + cancelled
             << false;
         // Cancel while Anna's SIM location is being deleted: the location
         // is read back (the phone deleted it), so she is moved.
         QTest::newRow("move, Cancel while the first delete is in flight")
-            << true << QByteArray("AT+CPBW=001") << false << false << QByteArrayList{"AT+CPBR=1"} << QStringList{"2:Bruno", "3:Carla"} << QStringList{"1:Anna"}
+            << true << QByteArray("AT+CPBW=1") << false << false << QByteArrayList{"AT+CPBR=1"} << QStringList{"2:Bruno", "3:Carla"} << QStringList{"1:Anna"}
             << QStringLiteral("2 of the 3 entries were not moved.\nMoved: Anna\nNot moved: Bruno, Carla") + cancelled
             << false;
         // Anna moved; Cancel while Bruno's write is on its way: the phone
@@ -267,7 +267,7 @@ private slots:
             << false;
         // Cancel during the last delete: every entry went, and is named.
         QTest::newRow("move, Cancel while the last delete is in flight")
-            << true << QByteArray("AT+CPBW=003") << false << false << QByteArrayList{"AT+CPBR=3"} << QStringList{}
+            << true << QByteArray("AT+CPBW=3") << false << false << QByteArrayList{"AT+CPBR=3"} << QStringList{}
             << QStringList{"1:Anna", "2:Bruno", "3:Carla"} << QStringLiteral("Moved: Anna, Bruno, Carla") + cancelled
             << false;
         // A copy: Anna copied; Cancel before Bruno is written.
@@ -310,6 +310,9 @@ private slots:
         QList<QByteArray> afterCancel;
         auto armed = std::make_shared<int>(0); // 1: at the next line; 2: clicked
         auto clickAgain = std::make_shared<bool>(again);
+        // A write's line is known by its start ("AT+CPBW=1,"), a delete's
+        // whole ("AT+CPBW=1").
+        const auto isAt = [at](const QByteArray &line) { return at.endsWith(',') ? line.startsWith(at) : line == at; };
         connect(&link->phone, &PhoneSim::Phone::lineReceived, &watching, [&, armed, clickAgain](const QByteArray &line) {
             if (sinceCancel.isValid()) {
                 // The transfer's own lines: those before its one message.
@@ -321,10 +324,10 @@ private slots:
                 }
                 return;
             }
-            if (*armed == 1 || (*armed == 0 && !after && line.startsWith(at))) {
+            if (*armed == 1 || (*armed == 0 && !after && isAt(line))) {
                 *armed = 2;
                 clickCancelWhenOffered(&watching, [&sinceCancel] { sinceCancel.start(); });
-            } else if (*armed == 0 && line.startsWith(at)) {
+            } else if (*armed == 0 && isAt(line)) {
                 *armed = 1;
             }
         });

@@ -19,6 +19,7 @@
 #include "core/model_tables.h"
 #include "core/string_table.h"
 #include "phonebook/copy_move.h"
+#include "phonebook/phonebook_delete.h"
 #include "phonebook/phonebook_reader.h"
 #include "phonebook/phonebook_hooks.h"
 #include "platform/user_prompts.h"
@@ -92,6 +93,7 @@ private slots:
     void moveWithARefusalInTheMiddle();
     void moveWithACutLinkInTheMiddle();
     void moveIntoAStaleTargetRefusedLate();
+    void moveLeavesASourcePlaceTheHandsetChanged();
     void moveCancelledInTheMiddle_data();
     void moveCancelledInTheMiddle();
     void moveStopsAtAnUnansweredLook();
@@ -236,9 +238,11 @@ void tst_phonebook_copy_move::moveIntoAStaleTargetRefusedLate()
         const bool writeAt1 = line.startsWith("AT+CPBW=1,\"");
         // The handset takes location 1 after the program looked at it, as
         // the write goes out.
-        if (writeAt1)
+        // Its refusal comes once the program's wait for it has run out.
+        if (writeAt1) {
             bench.memory("ME").entries.insert(1, simEntry(QStringLiteral("Handset"), QStringLiteral("777")));
-        bench.link.phone.setReplyDelay(writeAt1 ? (Watchdog::Tag() + 2) * TickMs : 0);
+            LinkFixture::answerAfterTimeout(bench.link.phone, 2 * TickMs);
+        }
     });
     Answer answer;
     answer.choice = CopyMove::Move;
@@ -252,6 +256,32 @@ void tst_phonebook_copy_move::moveIntoAStaleTargetRefusedLate()
     QCOMPARE(tableOf(MemorySim), bench.phoneBook("SM"));
     QCOMPARE(tableOf(MemoryPhone), bench.phoneBook("ME"));
     QCOMPARE(sound->heard, QStringList{"beep"});
+}
+
+// The SIM read, then its location 2 given another entry on the handset
+// while the move writes its first entry: the move's delete of location 2
+// looks first and leaves the handset's entry, and names the place; both
+// entries are in the phone memory, and the tables show what the phone holds.
+void tst_phonebook_copy_move::moveLeavesASourcePlaceTheHandsetChanged()
+{
+    Bench bench(Kind::Serial);
+    QVERIFY(bench.link.open());
+    QVERIFY(readNamesInTheSim(bench, 2));
+    QObject::connect(&bench.link.phone, &PhoneSim::Phone::lineReceived, &bench.link.phone, [&bench](const QByteArray &line) {
+        if (line.startsWith("AT+CPBW=1,\""))
+            bench.memory("SM").entries.insert(2, simEntry(QStringLiteral("Handset"), QStringLiteral("777")));
+    });
+    Answer answer;
+    answer.choice = CopyMove::Move;
+
+    const CopyMove::Result r = CopyMove::betweenMemories(entriesAt(MemorySim, {1, 2}), MemorySim, MemoryPhone, answer.ask());
+
+    QCOMPARE(r.written, 2);
+    QCOMPARE(bench.phoneBook("SM"), (QMap<int, QString>{{2, "Handset|777"}}));
+    QCOMPARE(bench.phoneBook("ME"), (QMap<int, QString>{{1, "Name 1|101"}, {2, "Name 2|102"}}));
+    QCOMPARE(tableOf(MemorySim), bench.phoneBook("SM"));
+    QCOMPARE(tableOf(MemoryPhone), bench.phoneBook("ME"));
+    QCOMPARE(prompts->messages(), QStringList{Modulo1::HeldOtherText({QStringLiteral("Name 2")})});
 }
 
 void tst_phonebook_copy_move::moveCancelledInTheMiddle_data()
@@ -284,7 +314,7 @@ void tst_phonebook_copy_move::moveCancelledInTheMiddle()
     // Silent once the first entry is moved (written, then deleted from the SIM).
     auto moved = std::make_shared<bool>(false);
     QObject::connect(&bench.link.phone, &PhoneSim::Phone::lineReceived, &bench.link.phone, [&bench, silentAt, moved](const QByteArray &line) {
-        if (line == "AT+CPBW=001") {
+        if (line == "AT+CPBW=1") { // the SIM's location 1 deleted
             *moved = true;
             bench.link.phone.script(silentAt, QByteArray(), 1, PhoneSim::Phone::Match::Prefix);
         } else if (*moved && line.startsWith(silentAt)) {

@@ -524,25 +524,26 @@ private slots:
     }
 
     // Names that a read under the GSM character set gives as hexadecimal
-    // text, or that look like it, and characters it gives as control bytes
-    // (@ is code 0, the euro sign an escape): each row is deleted, none is
-    // taken for a place changed on the handset.
+    // text, or that look like it ("CAFE", digits alone as "0800"), and
+    // characters it gives as control bytes (@ is code 0, the euro sign an
+    // escape): each row is deleted, none is taken for a place changed on
+    // the handset.
     void deleteLooksAtNamesInEveryScript()
     {
         const Entries names{{1, QString::fromUtf8("\u674e\u660e|+391")}, {2, "Pizza@Home|+392"}, {3, "CAFE|+393"},
                             {4, QString::fromUtf8("J\u00fcrgen \u20ac|+394")}, {5, QString::fromUtf8("\u0418\u0432\u0430\u043d|+395")},
-                            {6, "Keep|+396"}};
+                            {6, "0800|+396"}, {7, "Keep|+397"}};
         showSimPage(names, 10);
         prompts->answers = {Prompts::Yes};
         QStringList rows;
-        for (int location = 1; location <= 5; ++location)
+        for (int location = 1; location <= 6; ++location)
             rows << names.value(location).section(u'|', 0, 0);
 
         deleteRows(rows);
 
-        QCOMPARE(prompts->messages(), QStringList{PhonebookCommands::deleteSeveralQuestion(5)});
-        QCOMPARE(phoneOf("SM"), (Entries{{6, "Keep|+396"}}));
-        QCOMPARE(TransferBench::tableOf(MemorySim), (Entries{{6, "Keep|+396"}}));
+        QCOMPARE(prompts->messages(), QStringList{PhonebookCommands::deleteSeveralQuestion(6)});
+        QCOMPARE(phoneOf("SM"), (Entries{{7, "Keep|+397"}}));
+        QCOMPARE(TransferBench::tableOf(MemorySim), (Entries{{7, "Keep|+397"}}));
         QCOMPARE(sounds->heard.size(), 1);
     }
 

@@ -16,6 +16,7 @@
 #include "link/link_state.h"
 #include "link/wait_window.h"
 #include "phonebook/group_suffixes.h"
+#include "phonebook/phonebook_delete.h"
 #include "phonebook/phonebook_hooks.h"
 #include "phonebook/phonebook_services.h"
 #include "phonebook/phone_charset.h"
@@ -129,6 +130,7 @@ private slots:
     void writeNameWithoutControlCharacters_data();
     void writeNameWithoutControlCharacters();
     void deleteEntry();
+    void deleteOfAPlaceFoundEmpty();
     void refusedSelectionWritesNothing();
     void refusedWriteKeepsTheStore();
     void writeWithoutSending();
@@ -813,6 +815,23 @@ void tst_phonebook_phone::deleteEntry()
     const PhonebookEntry &e = Phonebooks[MemorySim][9];
     QVERIFY(e.Pos.isEmpty() && e.Nome.isEmpty() && e.Numero.isEmpty() && !e.VIP && e.Gruppo == 0);
     QCOMPARE(copies, 1);
+}
+
+// The row's location emptied on the handset since the read: the look finds
+// it empty, nothing more is sent, the table frees it, and the automatic
+// copy is written from the table as after a delete.
+void tst_phonebook_phone::deleteOfAPlaceFoundEmpty()
+{
+    Bench bench(Kind::Serial);
+    QVERIFY(bench.link.open());
+    Phonebooks[MemorySim][9] = {QStringLiteral("009"), QStringLiteral("Gone"), QStringLiteral("1"), false, 0};
+
+    QCOMPARE(Modulo1::DeleteShownPhonebookEntry(MemorySim, 9, true, true), Modulo1::ShownDelete::Deleted);
+
+    QCOMPARE(bench.lines(), (QStringList{"AT+CPBS=SM", "AT+CPBR=9"}));
+    QVERIFY(Phonebooks[MemorySim][9].Pos.isEmpty());
+    QCOMPARE(copies, 1);
+    QVERIFY(!WaitWindow::IsShown());
 }
 
 void tst_phonebook_phone::refusedSelectionWritesNothing()

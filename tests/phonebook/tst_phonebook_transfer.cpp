@@ -19,6 +19,7 @@
 #include "phonebook/group_suffixes.h"
 #include "phonebook/phonebook_hooks.h"
 #include "phonebook/phonebook_transfer.h"
+#include "phonebook/phonebook_writer.h"
 #include "platform/user_prompts.h"
 #include "test_support.h"
 
@@ -71,12 +72,14 @@ private slots:
     void overwriteCutLinkTellsEachEntryOnce();
     void overwriteCancelledTellsTheRestOnce();
     void overwriteAddressBookSkipsFreeElements();
+    void overwriteAddressBookLeavesTheSimToBeSelectedAgain();
     void overwriteNamesTheContactsRefusedInUtf8();
     void overwriteSendsNoControlCharacter();
 
     void addAllReadsThePhoneFirst_data() { LinkFixture::addKindRows(); }
     void addAllReadsThePhoneFirst();
     void addOnlyNewPassesKnownNumbers();
+    void addOnlyNewNamesANumberWrittenOtherwise();
     void addToFullMemory();
     void addDeclinedWhenTooFew();
     void addToEmptyPhoneMemoryStartsAtTwo();
@@ -403,6 +406,31 @@ void tst_phonebook_transfer::overwriteAddressBookSkipsFreeElements()
     QVERIFY(!WaitWindow::IsShown());
 }
 
+// The SIM and the address book overwritten: the address book's AT^SPBS=ME
+// may have moved the phone's selection, so the next write into the SIM
+// selects it again before anything else.
+void tst_phonebook_transfer::overwriteAddressBookLeavesTheSimToBeSelectedAgain()
+{
+    Bench bench(Kind::Serial);
+    QVERIFY(bench.link.open());
+    Modulo1::InitGroupNames();
+    bench.memory("SM").capacity = 2;
+    PbLoaded[MemorySim] = true;
+    setEntry(MemorySim, 1, QStringLiteral("Anna"), QStringLiteral("+393471234567"));
+    AddressBookLoaded = true;
+    AddressBook = {contact(3, QStringLiteral("Rossi"), QStringLiteral("Anna"), QStringLiteral("0612345"))};
+    QVERIFY(Modulo1::SendPhonebookToPhone(MaskSim | MaskAddressBook));
+    QVERIFY(bench.lines().contains(QStringLiteral("AT^SPBS=ME")));
+    QCOMPARE(bench.lines().first(), QStringLiteral("AT+CPBS=SM"));
+    bench.sent.clear();
+
+    QVERIFY(Modulo1::WritePhonebookEntry(MemorySim, QStringLiteral("2"), QStringLiteral("Bruno"), QStringLiteral("+392"), false, true));
+
+    QVERIFY(!bench.lines().isEmpty());
+    QCOMPARE(bench.lines().first(), QStringLiteral("AT+CPBS=SM"));
+    QCOMPARE(bench.phoneBook("SM"), (QMap<int, QString>{{1, "Anna|+393471234567"}, {2, "Bruno|+392"}}));
+}
+
 // A phone that refuses cards in UTF-8: the contacts whose names it cannot
 // take in its code page are named, with why and which characters; the
 // contact of Latin text is written.
@@ -481,6 +509,29 @@ void tst_phonebook_transfer::addOnlyNewPassesKnownNumbers()
     prompts->shown.clear();
     QVERIFY(Modulo1::TransferPhonebook(MaskSim, true));
     QCOMPARE(prompts->messages(), QStringList{"There aren't new numbers in selected phonebook."});
+}
+
+// The file's number written with spaces, the phone's without: passed over
+// as the same number, and named with the name the phone has for it.
+void tst_phonebook_transfer::addOnlyNewNamesANumberWrittenOtherwise()
+{
+    Bench bench(Kind::Serial);
+    QVERIFY(bench.link.open());
+    auto &sim = bench.memory("SM");
+    sim.capacity = 10;
+    sim.entries.insert(1, simEntry(QStringLiteral("Anna"), QStringLiteral("+393471234567")));
+    PbLoaded[MemorySim] = true;
+    setEntry(MemorySim, 1, QStringLiteral("Anna Rossi"), QStringLiteral("+39 347 123 4567"));
+
+    QVERIFY(Modulo1::TransferPhonebook(MaskSim, true));
+
+    QCOMPARE(bench.phoneBook("SM"), (QMap<int, QString>{{1, "Anna|+393471234567"}}));
+    QCOMPARE(prompts->messages().size(), 1);
+    const QString told = prompts->messages().first();
+    QVERIFY2(told.startsWith(Txt(442)), qPrintable(told));
+    QVERIFY2(told.contains(Txt(214) + QStringLiteral("\r\n[%1] Anna Rossi  +39 347 123 4567 (on the phone as \u201cAnna\u201d)")
+                                          .arg(PbMemoryNames.value(MemorySim))),
+             qPrintable(told));
 }
 
 void tst_phonebook_transfer::addToFullMemory()

@@ -235,7 +235,10 @@ void frmMain::DelRubricaIndirizzi()
                 LostAnswers::TellNotDone(Txt(ContactNotDeletedText), notDeleted.why);
         }
     } else if (count >= 2 && confirmed(ContactSelection::deleteSeveralQuestion(count))) {
-        if (Connected)
+        // Taken once: should the link close part way, the contacts still to
+        // come are not deleted from the table alone while the phone keeps them.
+        const bool send = Connected;
+        if (send)
             Modulo1::ShowWait(Modulo1::DefaultWaitMessage, false);
         const bool wholeBook = Modulo1::UsesIrMC() && selectedKey() == u"RUB_MMC" && count == selection.listed;
         int failed = 0;
@@ -247,7 +250,7 @@ void frmMain::DelRubricaIndirizzi()
             // address book ("telecom/pb.vcf" without body). The table is
             // emptied only when the phone took it (without a phone, the
             // table alone).
-            if (!Connected || IrMCStores::DeleteAddressBookStore()) {
+            if (!send || IrMCStores::DeleteAddressBookStore()) {
                 for (AddressBookEntry &e : AddressBook)
                     e.Pos = -1;
             } else {
@@ -258,17 +261,17 @@ void frmMain::DelRubricaIndirizzi()
             int done = 0;
             for (int contact : contacts) {
                 ++done;
-                if (Connected)
+                if (send)
                     Modulo1::SetWaitMessage(ContactSelection::deleteProgress(ContactSelection::percent(done, count)));
                 const QString name = Modulo1::AddressBookDisplayName(qint16(contact));
-                if (Modulo1::DeleteContact(qint16(contact), false, Connected))
+                if (Modulo1::DeleteContact(qint16(contact), false, send))
                     continue;
                 if (slotHeldOther()) {
                     heldOther << name;
                     continue;
                 }
                 // Once more, unless whether the first went is unknown (told).
-                if (!LostAnswers::AnyUnknown() && Modulo1::DeleteContact(qint16(contact), false, Connected))
+                if (!LostAnswers::AnyUnknown() && Modulo1::DeleteContact(qint16(contact), false, send))
                     continue;
                 lastFailure = LostAnswers::NotDoneNow();
                 ++(lastFailure.unknown ? unknown : failed);
@@ -279,8 +282,9 @@ void frmMain::DelRubricaIndirizzi()
                 ModuloMMC::EsciModoObex();
             if (failed == 0 && unknown == 0 && heldOther.isEmpty())
                 Modulo1::PlaySoundFile(Sound::OkWav);
-            Modulo1::HideWait();
         }
+        if (send)
+            Modulo1::HideWait();
         // One message: the contacts the phone kept are counted, those left
         // in slots that hold other cards now are named.
         QStringList told;

@@ -143,6 +143,19 @@ AddressBookEntry contactFromCsv(const QStringList &fields, const QList<int> &col
         for (qsizetype v = 1; v < values.size(); ++v)
             lost.append({LostKind::Text, k, values[v]});
     }
+    // A contact program's row without a given or a family name is named by
+    // its full name (Google's "Name", Thunderbird's "Display Name"), which
+    // has no field of its own, unless that is only its company's: as a card
+    // named by FN alone.
+    if (layout.contactProgram && c.Cognome.trimmed().isEmpty() && c.Nome.trimmed().isEmpty()) {
+        for (int i = 0; i < layout.columns.size() && i < fields.size(); ++i) {
+            const QString full = fields[i].trimmed();
+            if (layout.columns[i].role == CsvRole::FullName && !full.isEmpty() && full != c.Ditta.trimmed()) {
+                c.Cognome = full;
+                break;
+            }
+        }
+    }
     // A contact program's file: when the address the map gives is empty in
     // this row, the row's first other address takes its place (Outlook's
     // company with a business address only); any further one, and every

@@ -238,10 +238,13 @@ QList<CsvNumber> numbersOfRow(const ContactCsvLayout &layout, const QStringList 
             continue;
         CsvNumber n;
         n.source = titles.value(i);
+        n.kind = column.kind;
         if (column.typeColumn >= 0) {
             const QString type = fields.value(column.typeColumn).trimmed();
-            if (kindOfType(type))
+            if (const auto kind = kindOfType(type)) {
+                n.kind = *kind;
                 n.source += QStringLiteral(" (") + (type.startsWith(u'*') ? type.mid(1).trimmed() : type) + u')';
+            }
         }
         for (const QString &value : listedValues(fields[i])) {
             n.number = value.trimmed();

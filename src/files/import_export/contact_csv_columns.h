@@ -82,6 +82,7 @@ std::optional<CardFields::NumberKind> kindOfType(const QString &type);
 struct CsvNumber {
     QString number;
     QString source;  // the column's title, with the type when one was given ("Phone 1 - Value (Mobile)")
+    CardFields::NumberKind kind = CardFields::NumberKind::Voice; // its column's, or the type's beside it
 };
 
 // The numbers of one row of a contact program's file, column by column,

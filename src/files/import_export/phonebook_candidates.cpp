@@ -177,10 +177,15 @@ PhonebookCandidates readPhonebookCsv(const QString &path)
         const QStringList record = reader.next(sep);
         QString name;
         QList<QPair<QString, QString>> numbers;
+        QStringList pagers;
         if (layout.byRoles) {
             name = nameOfRow(layout, record);
-            for (const CsvNumber &n : numbersOfRow(layout, headerFields, record))
-                numbers.append({n.number, n.source});
+            for (const CsvNumber &n : numbersOfRow(layout, headerFields, record)) {
+                if (n.kind == CardFields::NumberKind::Pager)
+                    pagers.append(n.number);
+                else
+                    numbers.append({n.number, n.source});
+            }
         } else {
             // Every field of a row is its own, an empty one at its end too
             // ("Anna,333,,": RFC 4180); a row shorter than the header has
@@ -190,13 +195,16 @@ PhonebookCandidates readPhonebookCsv(const QString &path)
                 for (const QString &value : listedValues(record.value(c + 1)))
                     numbers.append({value, titles[c]});
         }
+        // A pager number is named, never listed (as a vCard's).
+        for (const QString &pager : std::as_const(pagers))
+            out.notes.append(CardFields::notTakenPager(ModuloConv::ControlsAsBlanks(name).trimmed(), pager));
         // A blank line, or a row of empty fields, holds nothing; a row
-        // with a name and no number is named.
+        // with a name and no number (nor a pager, named above) is named.
         const bool anyNumber = std::any_of(numbers.cbegin(), numbers.cend(),
                                            [](const auto &n) { return !n.first.trimmed().isEmpty(); });
         if (!anyNumber) {
             // (A quote never closed is told below.)
-            if (!name.trimmed().isEmpty() && !reader.incomplete())
+            if (!name.trimmed().isEmpty() && pagers.isEmpty() && !reader.incomplete())
                 out.notes.append(ImportFiles::rowWithoutNumber(ModuloConv::ControlsAsBlanks(name).trimmed(),
                                                                reader.lineOfRecord()));
             continue;

@@ -37,10 +37,6 @@ namespace {
 // entries were not deleted: the phone keeps them."
 constexpr int EntryNotDeletedText = 824;
 constexpr int EntriesNotDeletedText = 773;
-// "The phone holds another entry now where %1 was: ..." and the same for
-// several rows.
-constexpr int EntryHeldOtherText = 69;
-constexpr int EntriesHeldOtherText = 70;
 
 struct RowToDelete {
     QString name;
@@ -190,8 +186,7 @@ void frmMain::DelRubrica()
                 break;
             case Modulo1::ShownDelete::HoldsOther:
                 Modulo1::ReadPhonebookMemory(row.entry.memory);
-                LostAnswers::TellNotDone(Txt(EntryHeldOtherText).arg(PhonebookCommands::bracketed({row.name})),
-                                         OperationStop::Why::None);
+                LostAnswers::TellNotDone(Modulo1::HeldOtherText({row.name}), OperationStop::Why::None);
                 break;
             case Modulo1::ShownDelete::NotDeleted:
                 if (const LostAnswers::NotDone notDeleted = LostAnswers::NotDoneNow(); !notDeleted.unknown)
@@ -260,8 +255,7 @@ void frmMain::DelRubrica()
             if (failed > 0)
                 told << Txt(EntriesNotDeletedText).arg(failed).arg(n);
             if (!heldOther.isEmpty())
-                told << Txt(heldOther.size() == 1 ? EntryHeldOtherText : EntriesHeldOtherText)
-                            .arg(PhonebookCommands::bracketed(heldOther));
+                told << Modulo1::HeldOtherText(heldOther);
             if (failed == 0 && unknown == 0 && heldOther.isEmpty())
                 Modulo1::PlaySoundFile(Sound::OkWav);
             else if (!told.isEmpty())

@@ -490,14 +490,21 @@ private slots:
         constexpr int Few = 40;
         constexpr int Many = 8 * Few;
         constexpr int PhotoOctets = 30 * 1024;
-        qint64 costs[2] = {};
+        QString folders[2];
         for (const int count : {Few, Many}) {
-            const QString folder = folderWith(QStringLiteral("photos"), {});
+            const QString folder = folderWith(QStringLiteral("photos%1").arg(count), {});
             const QString file = folder + QStringLiteral("/export.vcf");
             QVERIFY(TestSupport::writeExportWithPhotos(file, TestSupport::ExportForm(form), count, PhotoOctets));
             QVERIFY(QFileInfo(file).size() > qint64(count) * PhotoOctets * 4 / 3);
-            ReadExport read;
-            costs[count == Many] = WorkCost::cheapest(1, [&] { read = readExport(reader, folder); });
+            folders[count == Many] = folder;
+        }
+        // Measured in turns, so that a machine busy with other work slows
+        // both sizes alike.
+        ReadExport reads[2];
+        const auto [few, many] = WorkCost::cheapestInTurns(2, [&] { reads[0] = readExport(reader, folders[0]); },
+                                                           [&] { reads[1] = readExport(reader, folders[1]); });
+        for (const int count : {Few, Many}) {
+            const ReadExport &read = reads[count == Many];
             QVERIFY2(read.problem.isEmpty(), qPrintable(read.problem));
             QStringList expected;
             const bool dataUri = TestSupport::ExportForm(form) == TestSupport::ExportForm::DataUri40;
@@ -516,7 +523,7 @@ private slots:
             // the photos once.
             QCOMPARE(read.named, reader == u"phonebook" ? QStringList() : QStringList{ImportFiles::photosNotTaken(count)});
         }
-        QVERIFY2(costs[1] < 20 * costs[0], qPrintable(QStringLiteral("%1 ns, then %2 ns").arg(costs[0]).arg(costs[1])));
+        QVERIFY2(many < 20 * few, qPrintable(QStringLiteral("%1 ns, then %2 ns").arg(few).arg(many)));
     }
 
     // Files far larger than such exports, read under a memory limit: 1 500
@@ -654,6 +661,25 @@ private slots:
         QCOMPARE(namesOf(c), (QStringList{"Anna=0611", "Solo=(x)"}));
         QCOMPARE(c.notes, (QStringList{CardFields::notTakenPager(QStringLiteral("Anna"), QStringLiteral("0699")),
                                        CardFields::notTakenPager(QStringLiteral("Solo"), QStringLiteral("0688"))}));
+    }
+
+    // A contact program's CSV names its pagers too, whether the column
+    // says it (Outlook's "Pager") or the type beside it (Google's): none
+    // is listed for the phonebook.
+    void phonebookCsvNamesItsPager()
+    {
+        PhonebookCandidates c = readPhonebookCsv(file(QStringLiteral("google-pager.csv"),
+            "Name,Given Name,Family Name,Phone 1 - Type,Phone 1 - Value,Phone 2 - Type,Phone 2 - Value\r\n"
+            "Anna Rossi,Anna,Rossi,Mobile,0611,Pager,0699 ::: 0698\r\n"));
+        QCOMPARE(namesOf(c), QStringList{"Anna Rossi=0611"});
+        QCOMPARE(c.notes, (QStringList{CardFields::notTakenPager(QStringLiteral("Anna Rossi"), QStringLiteral("0699")),
+                                       CardFields::notTakenPager(QStringLiteral("Anna Rossi"), QStringLiteral("0698"))}));
+
+        c = readPhonebookCsv(file(QStringLiteral("outlook-pager.csv"),
+            "First Name,Last Name,Mobile Phone,Pager\r\nBruno,Verdi,0622,0688\r\nSolo,,,0677\r\n"));
+        QCOMPARE(namesOf(c), QStringList{"Bruno Verdi=0622"});
+        QCOMPARE(c.notes, (QStringList{CardFields::notTakenPager(QStringLiteral("Bruno Verdi"), QStringLiteral("0688")),
+                                       CardFields::notTakenPager(QStringLiteral("Solo"), QStringLiteral("0677"))}));
     }
 
     // --- Records of many numbers --------------------------------------------------------------
@@ -1035,6 +1061,25 @@ private slots:
         const AddressBookEntry c = contactFromCsv(table.rows.value(0), {1, 0, -1, phone1, -1, phone2, 11, 12}, table.layout, &notTaken);
         QCOMPARE(fieldsOf(c), contact);
         QCOMPARE(notTaken, told);
+    }
+
+    // A row named only by its full name (a contact Thunderbird collected,
+    // its "Display Name"; Google's "Name") is named by it, not left
+    // nameless; a company's card keeps its company as its only name.
+    void addressBookCsvNamedByTheFullName()
+    {
+        const QString p = file(QStringLiteral("display-name.csv"),
+                               "First Name,Last Name,Display Name,Organization,Mobile Number\n"
+                               ",,Mario Verdi,,0611\n,,ACME,ACME,0612\nAnna,Alfa,Anna A.,,0613\n");
+        const CsvTable table = readAddressBookCsv(p);
+        QVERIFY(table.layout.contactProgram);
+        const QList<int> fields = columnFieldsOf(QList<bool>(table.titles.size(), true),
+                                                 preselectFields(table.titles, captions(), table.layout));
+        QStringList read;
+        for (const QStringList &row : std::as_const(table.rows))
+            read << fieldsOf(contactFromCsv(row, fields, table.layout, nullptr)).join(u' ');
+        QCOMPARE(read, (QStringList{"Cognome=Mario Verdi NumCell=0611", "NumCell=0612 Ditta=ACME",
+                                    "Cognome=Alfa Nome=Anna NumCell=0613"}));
     }
 
     // A Thunderbird mailing list is no phonebook entry: passed over, and

@@ -293,21 +293,21 @@ private slots:
         ie->cmbImpRub->setCurrentIndex(1);
         QCOMPARE(ie->txtFile[0]->text(), QStringLiteral("typed.csv"));
         ie->txtFile[0]->setText(QStringLiteral("/somewhere"));
-        ie->pBrowse_Click(0);
+        QTest::mouseClick(ie->pBrowse[0], Qt::LeftButton);
         QCOMPARE(ie->txtFile[0]->text(), QStringLiteral("/somewhere"));
         QCOMPARE(prompts->shown.last().kind, QStringLiteral("open"));
         QCOMPARE(prompts->shown.last().title, Txt(130));
         QCOMPARE(prompts->shown.last().text, QStringLiteral("/somewhere"));
         prompts->paths << path("cards");
-        ie->pBrowse_Click(0);
+        QTest::mouseClick(ie->pBrowse[0], Qt::LeftButton);
         QCOMPARE(ie->txtFile[0]->text(), path("cards"));
         // A file dialog's Cancel leaves the path; a name gets the extension.
         ie->cmbEspRub->setCurrentIndex(2);
         ie->txtFile[1]->setText(QStringLiteral("kept.ldif"));
-        ie->pBrowse_Click(1);
+        QTest::mouseClick(ie->pBrowse[1], Qt::LeftButton);
         QCOMPARE(ie->txtFile[1]->text(), QStringLiteral("kept.ldif"));
         prompts->paths << path("book");
-        ie->pBrowse_Click(1);
+        QTest::mouseClick(ie->pBrowse[1], Qt::LeftButton);
         QCOMPARE(ie->txtFile[1]->text(), path("book.ldif"));
         QCOMPARE(prompts->shown.last().kind, QStringLiteral("save"));
         QCOMPARE(prompts->shown.last().title, Txt(124));

@@ -91,6 +91,12 @@ private slots:
     void secondStrikeOfACommandWarns();
     void lateProbeAnswerIsNoReply_data();
     void lateProbeAnswerIsNoReply();
+    void refusalAfterTheLateReplyAnswersTheProbe_data();
+    void refusalAfterTheLateReplyAnswersTheProbe();
+    void readBegunDuringTheProbeKeepsItsLimit_data();
+    void readBegunDuringTheProbeKeepsItsLimit();
+    void lateRefusalBeforeTheProbesAnswerIsNotTheProbes_data();
+    void lateRefusalBeforeTheProbesAnswerIsNotTheProbes();
     void probeAnswerLookalikesAreReplyText_data();
     void probeAnswerLookalikesAreReplyText();
     void firstDataStopsTheConnectWatchdog_data();
@@ -264,8 +270,8 @@ void tst_at_engine::silenceStandsUntilThePhoneIsHeard_data()
 
 // A phone that answers neither a command nor the line probe after it is
 // silent until a byte of it arrives, or the link is opened again; one that
-// answers past the command's time-out but before the probe's is slow, not
-// silent.
+// answers past the command's time-out, during the probe's wait, is slow,
+// not silent, whether the probe is answered or not.
 void tst_at_engine::silenceStandsUntilThePhoneIsHeard()
 {
     QFETCH(Kind, kind);
@@ -276,6 +282,14 @@ void tst_at_engine::silenceStandsUntilThePhoneIsHeard()
     link.phone.setReplyDelay(3 * Watchdog::TickMs());
     QCOMPARE(Modulo1::SendATReply(QStringLiteral("AT+CSQ"), 2, true).outcome, AtOutcome::Ok);
     QVERIFY(!AtEngine::PhoneSilent());
+
+    // The same slow answer, and the probe after it never answered: the
+    // phone was heard after the probe went out, so it is not silent.
+    link.phone.script(QByteArray(1, char(27)), QByteArray(), -1, Phone::Match::Prefix);
+    QCOMPARE(Modulo1::SendATReply(QStringLiteral("AT+CSQ"), 2, true).outcome, AtOutcome::Ok);
+    QVERIFY(logText().contains(QStringLiteral("the line probe's answer is still to come")));
+    QVERIFY(!AtEngine::PhoneSilent());
+    link.phone.clearScripts();
 
     link.phone.setFastTiming();
     link.phone.setSilent(true);
@@ -614,6 +628,140 @@ void tst_at_engine::lateProbeAnswerIsNoReply()
     QCOMPARE(next.outcome, AtOutcome::Ok);
     QVERIFY(!next.lines.isEmpty());
     QVERIFY(!next.text.contains(QStringLiteral("SIEMENS")));
+    QCOMPARE(AtEngine::LateReplies(), 0);
+    QVERIFY(prompts.shown.isEmpty());
+}
+
+void tst_at_engine::refusalAfterTheLateReplyAnswersTheProbe_data()
+{
+    QTest::addColumn<Kind>("kind");
+    addLinkRows([](Kind k, const QByteArray &n) { QTest::newRow(n.constData()) << k; });
+}
+
+void tst_at_engine::refusalAfterTheLateReplyAnswersTheProbe()
+{
+    // A phone busy at its own work answers a read only after its time-out,
+    // once the line probe has gone out, and refuses the line the Esc leads:
+    // the read gets its late reply, and the refusal after it answers the
+    // probe, so the wait ends at once, not at the probe's own limit.
+    QFETCH(Kind, kind);
+    Prompts::ScriptedPrompts prompts;
+    PhoneOnLink link(kind);
+    QVERIFY(link.open());
+    Watchdog::setTickMsForTests(200);
+    Connected = true;
+    const int tick = Watchdog::TickMs();
+    link.phone.script(QByteArray(1, char(27)), "\r\nERROR\r\n", -1, Phone::Match::Prefix);
+    QElapsedTimer sinceProbe;
+    QObject::connect(&link.phone, &Phone::lineReceived, &link.phone, [&link, &sinceProbe](const QByteArray &line) {
+        if (line == "AT+CSQ") {
+            link.phone.holdAnswers();
+        } else if (link.phone.holdingAnswers() && line.startsWith(char(27))) {
+            sinceProbe.start();
+            link.phone.resumeAnswers(0);
+        }
+    });
+    const AtReply reply = Modulo1::SendATReply(QStringLiteral("AT+CSQ"), 2, true);
+    QCOMPARE(reply.outcome, AtOutcome::Ok);
+    QVERIFY(reply.text.startsWith(QStringLiteral("+CSQ:")));
+    QVERIFY(sinceProbe.isValid());
+    // The probe's own limit is six ticks from its write.
+    QVERIFY2(sinceProbe.elapsed() < 3 * tick, qPrintable(QStringLiteral("%1 ms after the probe").arg(sinceProbe.elapsed())));
+    QVERIFY(logText().contains(QStringLiteral("the line probe was refused")));
+    QVERIFY(!AtEngine::PhoneSilent());
+    QCOMPARE(AtEngine::LateReplies(), 0);
+    // The line is in step: the next command goes out at once and gets its
+    // own reply.
+    link.phone.clearScripts();
+    const AtReply next = Modulo1::SendATReply(QStringLiteral("AT+CGMI"), 2, true);
+    QCOMPARE(next.outcome, AtOutcome::Ok);
+    QCOMPARE(next.lines, QStringList{QStringLiteral("SIEMENS")});
+    QVERIFY(prompts.shown.isEmpty());
+}
+
+void tst_at_engine::readBegunDuringTheProbeKeepsItsLimit_data()
+{
+    QTest::addColumn<Kind>("kind");
+    addLinkRows([](Kind k, const QByteArray &n) { QTest::newRow(n.constData()) << k; });
+}
+
+void tst_at_engine::readBegunDuringTheProbeKeepsItsLimit()
+{
+    // A read not begun within its first-answer wait is probed. Its answer
+    // then begins (a slow phone) and takes far longer to send than the
+    // probe's own wait: it is a phone sending, with the read's own limit,
+    // and its reply is taken whole; the read goes once.
+    QFETCH(Kind, kind);
+    Prompts::ScriptedPrompts prompts;
+    PhoneOnLink link(kind);
+    QVERIFY(link.open());
+    Connected = true;
+    const QByteArray read("AT+CPBR=1,20");
+    QByteArray answer = "\r\n";
+    for (int n = 1; n <= 20; ++n)
+        answer += "+CPBR: " + QByteArray::number(n) + ",\"0612\",129,\"Name " + QByteArray::number(n) + "\"\r\n";
+    answer += "\r\nOK\r\n";
+    link.phone.script(read, answer, 1);
+    // Some 700 bytes, 40 every two ticks: some 36 ticks, six times the
+    // probe's wait, on the phone's clock.
+    const int tick = Watchdog::TickMs();
+    QObject::connect(&link.phone, &Phone::lineReceived, &link.phone, [&link, &read, tick](const QByteArray &line) {
+        if (line == read) {
+            link.phone.holdAnswers();
+        } else if (link.phone.holdingAnswers() && line.startsWith(char(27))) {
+            link.phone.setChunking(40, 2 * tick);
+            link.phone.resumeAnswers(0);
+        }
+    });
+    const AtReply reply = Modulo1::SendATReply(QString::fromLatin1(read), 120, true);
+    QCOMPARE(reply.outcome, AtOutcome::Ok);
+    QCOMPARE(reply.lines.size(), 20);
+    QCOMPARE(reply.lines.last(), QStringLiteral("+CPBR: 20,\"0612\",129,\"Name 20\""));
+    QCOMPARE(link.phone.receivedLines().count(read), 1);
+    QVERIFY(!AtEngine::PhoneSilent());
+    QCOMPARE(AtEngine::LateReplies(), 0);
+    QVERIFY(prompts.shown.isEmpty());
+}
+
+void tst_at_engine::lateRefusalBeforeTheProbesAnswerIsNotTheProbes_data()
+{
+    QTest::addColumn<Kind>("kind");
+    addLinkRows([](Kind k, const QByteArray &n) { QTest::newRow(n.constData()) << k; });
+}
+
+void tst_at_engine::lateRefusalBeforeTheProbesAnswerIsNotTheProbes()
+{
+    // A write refused only after its time-out: its refusal comes once the
+    // line probe before the next command has gone out, and the probe's own
+    // answer two ticks after it. The refusal is the write's late answer,
+    // not the probe's: the probe's answer is waited for, and the next
+    // command gets its own reply, not the probe's.
+    QFETCH(Kind, kind);
+    Prompts::ScriptedPrompts prompts;
+    PhoneOnLink link(kind);
+    QVERIFY(link.open());
+    Connected = true;
+    const QByteArray write("AT+CPBW=5,\"0611\",129,\"Anna\"");
+    link.phone.script(write, "\r\nERROR\r\n", 1);
+    link.phone.script("AT+CPBR=5", "\r\n+CPBR: 5,\"0612\",129,\"Carla\"\r\n\r\nOK\r\n", 1);
+    const int tick = Watchdog::TickMs();
+    QObject::connect(&link.phone, &Phone::lineReceived, &link.phone, [&link, &write, tick](const QByteArray &line) {
+        if (line == write) {
+            link.phone.holdAnswers();
+        } else if (link.phone.holdingAnswers() && line.startsWith(char(27))) {
+            link.phone.setChunking(9, 2 * tick); // "\r\nERROR\r\n", then the rest
+            link.phone.resumeAnswers(0);
+        } else if (!link.phone.holdingAnswers()) {
+            link.phone.setChunking(0, 0);
+        }
+    });
+    QCOMPARE(Modulo1::SendATReply(QString::fromLatin1(write), 2, true).outcome, AtOutcome::Timeout);
+    const AtReply read = Modulo1::SendATReply(QStringLiteral("AT+CPBR=5"), 2, true);
+    QCOMPARE(read.outcome, AtOutcome::Ok);
+    QCOMPARE(read.lines, QStringList{QStringLiteral("+CPBR: 5,\"0612\",129,\"Carla\"")});
+    // The line stays in step.
+    const AtReply next = Modulo1::SendATReply(QStringLiteral("AT+CGMI"), 2, true);
+    QCOMPARE(next.lines, QStringList{QStringLiteral("SIEMENS")});
     QCOMPARE(AtEngine::LateReplies(), 0);
     QVERIFY(prompts.shown.isEmpty());
 }
