@@ -4,6 +4,7 @@
 
 #include "link_fixture.h"
 
+#include "link/at_watchdog.h"
 #include "link/at_engine.h"
 #include "link/at_link.h"
 #include "link/indications.h"
@@ -114,6 +115,9 @@ void tst_pentoirda::engineTalksToThePhoneThroughTheBridge_data()
 void tst_pentoirda::engineTalksToThePhoneThroughTheBridge()
 {
     QFETCH(bool, deviceFromSettings);
+    // Each answer crosses the bridge, a process of its own: on a second
+    // long enough for a busy machine to let it run, as a real one is.
+    Watchdog::setTickMsForTests(500);
     PhoneOnLink phone(Kind::Serial); // the phone on a pseudo-terminal, not opened by the program
     Bridge bridge;
     QStringList args;
