@@ -19,11 +19,6 @@ constexpr int CycleYears = 400;
 // No time read is later than this year (9999 and an offset).
 constexpr qint64 PastLastYear = 10001;
 
-qint64 floorDiv(qint64 a, qint64 b)
-{
-    return a / b - ((a % b != 0) && ((a < 0) != (b < 0)) ? 1 : 0);
-}
-
 // Days from 1970-01-01 of a date of the proleptic Gregorian calendar, and
 // back (H. Hinnant's days_from_civil and civil_from_days).
 qint64 daysOf(qint64 year, int month, int day)
@@ -327,6 +322,11 @@ bool anOffset(int seconds)
 }
 
 } // namespace
+
+qint64 floorDiv(qint64 a, qint64 b)
+{
+    return a / b - ((a % b != 0) && ((a < 0) != (b < 0)) ? 1 : 0);
+}
 
 qint64 secondsOf(qint64 year, int month, int day, int secondOfDay)
 {

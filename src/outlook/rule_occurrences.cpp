@@ -30,11 +30,6 @@ struct FreeIterator
 };
 using Iterator = std::unique_ptr<icalrecur_iterator, FreeIterator>;
 
-qint64 floorDiv(qint64 a, qint64 b)
-{
-    return a / b - ((a % b != 0) && ((a < 0) != (b < 0)) ? 1 : 0);
-}
-
 // The fewest 400-year cycles that hold whole intervals of `rule`; 0 when
 // more than MostCycles.
 qint64 cyclesOf(const icalrecurrencetype &rule)
@@ -139,7 +134,7 @@ Outcome forEach(const icalrecurrencetype &rule, const icaltimetype &first, const
         const qint64 anchor = after >= start ? (after - start) / shift : 0;
         // The start libical iterates from: in the first shift of the years
         // it reads alike.
-        const qint64 steps = -floorDiv(first.year - lowestYear, shiftYears);
+        const qint64 steps = -CalendarZones::floorDiv(first.year - lowestYear, shiftYears);
         const qint64 moveBy = (anchor - steps) * shift;  // from the times iterated to the rule's
         const qint64 skipTo = after - moveBy;
         const Iterator it(icalrecur_iterator_new(endless, moved(first, steps * shift)));
