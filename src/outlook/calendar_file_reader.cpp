@@ -483,8 +483,9 @@ std::optional<ReadAppointment> appointmentOf(icalcomponent *event, const Reading
     if (!a.End.isValid())
         if (icalproperty *duration = icalcomponent_get_first_property(event, ICAL_DURATION_PROPERTY))
             a.End = endAfter(a.Start, first, zoneOf(start, *reading.zones), icalproperty_get_duration(duration));
+    // A whole day ends at the next midnight, unless that is past the year 9999.
     if (!a.End.isValid())
-        a.End = first.is_date ? a.Start.addDays(1) : a.Start;
+        a.End = first.is_date && withinCalendar(a.Start.addDays(1)) ? a.Start.addDays(1) : a.Start;
 
     const QList<icalproperty *> rules = propertiesOf(event, ICAL_RRULE_PROPERTY);
     const bool dates = !propertiesOf(event, ICAL_RDATE_PROPERTY).isEmpty();

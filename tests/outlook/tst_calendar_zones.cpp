@@ -367,7 +367,7 @@ private slots:
 
     // An end not within the years 1 to 9999 where it is refuses its event
     // too; a series with an occurrence there is cut: never split, and
-    // never split short.
+    // never split short; the last whole day has no next midnight to end at.
     void anEndOrAnOccurrencePastTheYear9999()
     {
         const QByteArray text =
@@ -376,6 +376,7 @@ private slots:
             "BEGIN:VEVENT\r\nUID:r\r\nSUMMARY:Late date\r\nDTSTART:99991230T090000Z\r\nRDATE:99991231T233000Z\r\nEND:VEVENT\r\n"
             "BEGIN:VEVENT\r\nUID:d\r\nSUMMARY:Late days\r\nDTSTART:99991229T090000\r\nRRULE:FREQ=DAILY;COUNT=4\r\nEND:VEVENT\r\n"
             "BEGIN:VEVENT\r\nUID:k\r\nSUMMARY:Last days\r\nDTSTART:99991229T090000\r\nRRULE:FREQ=DAILY;COUNT=3\r\nEND:VEVENT\r\n"
+            "BEGIN:VEVENT\r\nUID:l\r\nSUMMARY:Last day\r\nDTSTART;VALUE=DATE:99991231\r\nEND:VEVENT\r\n"
             "END:VCALENDAR\r\n";
         QList<CalendarFileReader::PassedOver> passedOver;
         const QList<ReadAppointment> read =
@@ -383,11 +384,14 @@ private slots:
         QCOMPARE(passedOver.size(), 1);
         QCOMPARE(passedOver.first().event, QStringLiteral("Late end"));
         QCOMPARE(passedOver.first().why, QStringLiteral("its end is not within the years 1 to 9999"));
-        QCOMPARE(read.size(), 3);
+        QCOMPARE(read.size(), 4);
         QVERIFY(read.at(0).ends && read.at(0).occurrences.isEmpty());
         QVERIFY(read.at(1).ends && read.at(1).occurrences.isEmpty());
         QCOMPARE(read.at(2).occurrences.size(), 3);
         QCOMPARE(read.at(2).occurrences.last(), QDateTime(QDate(9999, 12, 31), QTime(9, 0)));
+        // The last whole day ends where it starts: its next midnight is the year 10000.
+        QCOMPARE(read.at(3).appointment.Start, QDateTime(QDate(9999, 12, 31), QTime(0, 0)));
+        QCOMPARE(read.at(3).appointment.End, read.at(3).appointment.Start);
     }
 
     // A time the clocks skip (02:30 of the day summer time begins), in a
