@@ -18,11 +18,11 @@
 // weeks nominal: the same wall-clock time that many days later, in the
 // start's zone; its hours and less exact; one that goes back, or past the
 // year 9999, is none), else the start (a whole-day start: the next day,
-// unless that is the year 10000).
-// An event whose start or DTEND is not within the years 1 to 9999 in local
-// time is passed over and named. An event with a VALARM has a reminder. A moved
-// occurrence (a VEVENT with RECURRENCE-ID) is an appointment of its own
-// and an exception of its series.
+// unless that is the year 10000). An event whose start or DTEND is not
+// within the years 1 to 9999 in local time is passed over and named. An
+// event with a VALARM has a reminder. A moved occurrence (a VEVENT with
+// RECURRENCE-ID) is an appointment of its own and an exception of its
+// series.
 //
 // Repeats: the appointment's pattern fields hold the nearest pattern of
 // the desktop's kinds (daily; weekly on the BYDAY days or the start's
