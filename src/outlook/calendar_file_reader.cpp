@@ -2,6 +2,7 @@
 
 #include "outlook/appointment_events.h"
 #include "outlook/calendar_zones.h"
+#include "outlook/rule_occurrences.h"
 #include "outlook/wall_clock.h"
 
 #include <QHash>
@@ -233,6 +234,12 @@ QDateTime localOf(const icaltimetype &t, const Zone &zone)
     return WallClock::localTime(date, time);
 }
 
+// Whether the phone holds a local time: its years are 1 to 9999.
+bool withinCalendar(const QDateTime &t)
+{
+    return t.isValid() && t.date().year() >= 1 && t.date().year() <= RuleOccurrences::LastYear;
+}
+
 QDateTime localOf(icalproperty *property, const icaltimetype &t, Zones &zones)
 {
     return localOf(t, zoneOf(property, zones));
@@ -350,8 +357,8 @@ icalrecurrencetype wallClockUntil(icalrecurrencetype rule, const Zone &zone)
 
 // The occurrences of a series that ends: its rule's (or its start alone),
 // less its EXDATE dates and its moved occurrences, with its RDATE dates;
-// nullopt when they are more than the reading's limit or could not be
-// counted in time.
+// nullopt when they are more than the reading's limit, could not be
+// counted in time, or go on past what can be read or the phone holds.
 std::optional<QList<QDateTime>> occurrencesOf(icalcomponent *event, icalproperty *start, icaltimetype first,
                                               const std::optional<icalrecurrencetype> &rule, const Reading &reading)
 {
@@ -386,21 +393,17 @@ std::optional<QList<QDateTime>> occurrencesOf(icalcomponent *event, icalproperty
         const bool utcStart = icaltime_is_utc(first);
         if (!utcStart)
             first.zone = nullptr;
-        icalrecur_iterator *it = icalrecur_iterator_new(utcStart ? *rule : wallClockUntil(*rule, zone), first);
-        if (!it)
-            return std::nullopt;
-        bool complete = false;
-        while (all.size() <= reading.limit && !timeOver()) {
-            const icaltimetype t = icalrecur_iterator_next(it);
-            if (icaltime_is_null_time(t)) {
-                complete = true;
-                break;
-            }
-            if (const QDateTime local = localOf(t, zone); kept(local))
-                all.append(local);
-        }
-        icalrecur_iterator_free(it);
-        if (!complete)
+        // An occurrence the phone cannot hold cuts the series.
+        const RuleOccurrences::Outcome outcome = RuleOccurrences::forEach(
+            utcStart ? *rule : wallClockUntil(*rule, zone), first, timeOver, [&](const icaltimetype &t) {
+                const QDateTime local = localOf(t, zone);
+                if (!withinCalendar(local))
+                    return false;
+                if (kept(local))
+                    all.append(local);
+                return all.size() <= reading.limit;
+            });
+        if (outcome != RuleOccurrences::Outcome::Complete)
             return std::nullopt;
     } else if (const QDateTime local = localOf(first, zone); kept(local)) {
         all.append(local);
@@ -412,7 +415,10 @@ std::optional<QList<QDateTime>> occurrencesOf(icalcomponent *event, icalproperty
             return std::nullopt;
         const icaldatetimeperiodtype value = icalproperty_get_rdate(p);
         const icaltimetype t = icaltime_is_null_time(value.time) ? value.period.start : value.time;
-        if (const QDateTime local = localOf(p, t, *reading.zones); kept(local) && !taken.contains(local)) {
+        const QDateTime local = localOf(p, t, *reading.zones);
+        if (!withinCalendar(local))
+            return std::nullopt;
+        if (kept(local) && !taken.contains(local)) {
             all.append(local);
             taken.insert(local);
         }
@@ -423,39 +429,63 @@ std::optional<QList<QDateTime>> occurrencesOf(icalcomponent *event, icalproperty
     return all;
 }
 
-// The end a DURATION gives after `start`; none when it goes back, or past
-// the last year a calendar writes.
-QDateTime endAfter(const QDateTime &start, const icaldurationtype &d)
+// The end a DURATION gives after `start`, which is `first` in `zone`: its
+// weeks and days nominal (the same time of the wall clock that many days
+// later, in the start's zone), its hours, minutes and seconds exact (RFC
+// 5545 3.3.6), so that it ends where a DTEND of the same wall-clock time
+// does; none when it goes back, or past the last year a calendar writes.
+QDateTime endAfter(const QDateTime &start, icaltimetype first, const Zone &zone, const icaldurationtype &d)
 {
     if (icaldurationtype_is_bad_duration(d) || d.is_neg)
         return QDateTime();
-    const qint64 seconds =
-        ((qint64(d.weeks) * 7 + d.days) * 24 + d.hours) * 3600 + qint64(d.minutes) * 60 + qint64(d.seconds);
-    const QDateTime end = start.addSecs(seconds);
-    return end.isValid() && end.date().year() <= 9999 ? end : QDateTime();
+    const qint64 days = qint64(d.weeks) * 7 + d.days;
+    QDateTime end = start;
+    if (days > 0) {
+        const qint64 laterWall = CalendarZones::secondsOf(first) + days * 86400;
+        if (laterWall >= CalendarZones::secondsOf(RuleOccurrences::LastYear + 1, 1, 1, 0))
+            return QDateTime();
+        icaltimetype later = CalendarZones::timeOf(laterWall);
+        later.is_date = first.is_date;
+        later.zone = first.zone;
+        end = localOf(later, zone);
+    }
+    end = end.addSecs(qint64(d.hours) * 3600 + qint64(d.minutes) * 60 + qint64(d.seconds));
+    return withinCalendar(end) ? end : QDateTime();
 }
 
-std::optional<ReadAppointment> appointmentOf(icalcomponent *event, const Reading &reading)
+// The appointment of `event`; nullopt, and why in `why`, when it is not read.
+std::optional<ReadAppointment> appointmentOf(icalcomponent *event, const Reading &reading, QString *why)
 {
     ReadAppointment read;
     OutlookAppointment &a = read.appointment;
     if (const char *summary = icalcomponent_get_summary(event))
         a.Subject = QString::fromUtf8(summary);
     icalproperty *start = icalcomponent_get_first_property(event, ICAL_DTSTART_PROPERTY);
-    if (!start)
+    const icaltimetype first = start ? icalproperty_get_dtstart(start) : icaltime_null_time();
+    a.Start = start ? localOf(start, first, *reading.zones) : QDateTime();
+    if (!a.Start.isValid()) {
+        *why = QStringLiteral("it has no readable start");
         return std::nullopt;
-    const icaltimetype first = icalproperty_get_dtstart(start);
-    a.Start = localOf(start, first, *reading.zones);
-    if (!a.Start.isValid())
+    }
+    // A time of the year 10000, or before the year 1, where it is.
+    if (!withinCalendar(a.Start)) {
+        *why = QStringLiteral("its start is not within the years 1 to 9999");
         return std::nullopt;
+    }
     a.ReminderSet = icalcomponent_get_first_component(event, ICAL_VALARM_COMPONENT) != nullptr;
-    if (icalproperty *end = icalcomponent_get_first_property(event, ICAL_DTEND_PROPERTY))
+    if (icalproperty *end = icalcomponent_get_first_property(event, ICAL_DTEND_PROPERTY)) {
         a.End = localOf(end, icalproperty_get_dtend(end), *reading.zones);
+        if (a.End.isValid() && !withinCalendar(a.End)) {
+            *why = QStringLiteral("its end is not within the years 1 to 9999");
+            return std::nullopt;
+        }
+    }
     if (!a.End.isValid())
         if (icalproperty *duration = icalcomponent_get_first_property(event, ICAL_DURATION_PROPERTY))
-            a.End = endAfter(a.Start, icalproperty_get_duration(duration));
+            a.End = endAfter(a.Start, first, zoneOf(start, *reading.zones), icalproperty_get_duration(duration));
+    // A whole day ends at the next midnight, unless that is past the year 9999.
     if (!a.End.isValid())
-        a.End = first.is_date ? a.Start.addDays(1) : a.Start;
+        a.End = first.is_date && withinCalendar(a.Start.addDays(1)) ? a.Start.addDays(1) : a.Start;
 
     const QList<icalproperty *> rules = propertiesOf(event, ICAL_RRULE_PROPERTY);
     const bool dates = !propertiesOf(event, ICAL_RDATE_PROPERTY).isEmpty();
@@ -574,13 +604,13 @@ QList<ReadAppointment> appointmentsOf(const QString &text, int occurrenceLimit, 
             anyEvent = true;
             // What is left of an event the file ends in may lack its end,
             // its repeat or its time zone: it is named, not read.
+            QString why = QStringLiteral("the file ends inside it");
             const std::optional<ReadAppointment> read =
-                cutShort(event) ? std::nullopt : appointmentOf(event, reading);
+                cutShort(event) ? std::nullopt : appointmentOf(event, reading, &why);
             if (read)
                 all.append(*read);
             else if (passedOver)
-                passedOver->append({nameOf(event), cutShort(event) ? QStringLiteral("the file ends inside it")
-                                                                    : QStringLiteral("it has no readable start")});
+                passedOver->append({nameOf(event), why});
         }
     }
     if (all.isEmpty())

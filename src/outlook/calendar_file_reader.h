@@ -14,11 +14,15 @@
 // outlook/wall_clock.h). A VTIMEZONE whose rules are not those of a time
 // zone (its offset changing more than a few times a year) is not read: its
 // TZID is then looked up as one the file does not define, and the zone is
-// named. The end is DTEND, else the start plus DURATION (one that goes
-// back, or past the year 9999, is none), else the start (a whole-day
-// start: the next day). An event with a VALARM has a reminder. A moved
-// occurrence (a VEVENT with RECURRENCE-ID) is an appointment of its own
-// and an exception of its series.
+// named. The end is DTEND, else the start plus DURATION (its days and
+// weeks nominal: the same wall-clock time that many days later, in the
+// start's zone; its hours and less exact; one that goes back, or past the
+// year 9999, is none), else the start (a whole-day start: the next day,
+// unless that is the year 10000). An event whose start or DTEND is not
+// within the years 1 to 9999 in local time is passed over and named. An
+// event with a VALARM has a reminder. A moved occurrence (a VEVENT with
+// RECURRENCE-ID) is an appointment of its own and an exception of its
+// series.
 //
 // Repeats: the appointment's pattern fields hold the nearest pattern of
 // the desktop's kinds (daily; weekly on the BYDAY days or the start's
@@ -48,7 +52,9 @@ struct ReadAppointment
     // EXDATE, RDATE besides a rule, or a moved occurrence.
     bool exceptions = false;
     // The starts (local time) of every occurrence of a series that ends,
-    // in order, when it has no more than the limit asked for; else empty.
+    // in order, when it has no more than the limit asked for, each within
+    // the years 1 to 9999 (outlook/rule_occurrences.h); else empty: the
+    // series is not split, never split short.
     QList<QDateTime> occurrences;
 };
 

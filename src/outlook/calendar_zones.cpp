@@ -6,6 +6,7 @@
 #include <bit>
 #include <cstddef>
 #include <numeric>
+#include <tuple>
 
 namespace CalendarZones {
 
@@ -17,11 +18,6 @@ constexpr qint64 DaySeconds = 86400;
 constexpr int CycleYears = 400;
 // No time read is later than this year (9999 and an offset).
 constexpr qint64 PastLastYear = 10001;
-
-qint64 floorDiv(qint64 a, qint64 b)
-{
-    return a / b - ((a % b != 0) && ((a < 0) != (b < 0)) ? 1 : 0);
-}
 
 // Days from 1970-01-01 of a date of the proleptic Gregorian calendar, and
 // back (H. Hinnant's days_from_civil and civil_from_days).
@@ -310,6 +306,15 @@ std::optional<qint64> onsetOf(const icaltimetype &t, int from)
     return secondsOf(t) + (icaltime_is_utc(t) ? from : 0);
 }
 
+// Whether onset `a` is before onset `b`: by their instants; of two at one
+// instant (Outlook starts both observances on 1 January 1601) the one of
+// the later wall time is the later, then the one of the greater offset
+// after it. One order for every onset, a single date's or a rule's.
+bool before(const ZoneRules::Onset &a, const ZoneRules::Onset &b)
+{
+    return std::tie(a.instant, a.from, a.to) < std::tie(b.instant, b.from, b.to);
+}
+
 // An offset of a day or more is no offset of a time zone.
 bool anOffset(int seconds)
 {
@@ -317,6 +322,11 @@ bool anOffset(int seconds)
 }
 
 } // namespace
+
+qint64 floorDiv(qint64 a, qint64 b)
+{
+    return a / b - ((a % b != 0) && ((a < 0) != (b < 0)) ? 1 : 0);
+}
 
 qint64 secondsOf(qint64 year, int month, int day, int secondOfDay)
 {
@@ -432,11 +442,7 @@ std::optional<ZoneRules> ZoneRules::of(icalcomponent *vtimezone)
         zone.spans_.push_back({year, atWork});
     }
 
-    // Of two onsets at one instant (Outlook starts both observances on
-    // 1 January 1601) the one of the later wall time is the later.
-    std::sort(zone.singles_.begin(), zone.singles_.end(), [](const Onset &a, const Onset &b) {
-        return a.instant != b.instant ? a.instant < b.instant : a.from < b.from;
-    });
+    std::sort(zone.singles_.begin(), zone.singles_.end(), before);
     zone.before_ = zone.singles_.front().from;
     zone.leastAfter_ = zone.singles_.front().to;
     for (const Onset &onset : zone.singles_)
@@ -456,8 +462,8 @@ std::optional<ZoneRules::Onset> ZoneRules::latestRuleOnset(qint64 year, const La
         for (const int i : span->rules) {
             const Rule &rule = rules_[std::size_t(i)];
             if (const std::optional<qint64> onset = latestOf(rule, latestWall(rule.from, rule.to)))
-                if (!latest || *onset - rule.from > latest->instant)
-                    latest = Onset{*onset - rule.from, rule.from, rule.to};
+                if (const Onset found{*onset - rule.from, rule.from, rule.to}; !latest || before(*latest, found))
+                    latest = found;
         }
     return latest;
 }
@@ -475,7 +481,7 @@ int ZoneRules::offsetAtWallClock(qint64 wall) const
     while (single != singles_.cbegin()) {
         --single;
         if (single->instant + std::max(single->from, single->to) <= wall) {
-            if (!latest || single->instant > latest->instant)
+            if (!latest || before(*latest, *single))
                 latest = *single;
             break;
         }
@@ -489,7 +495,7 @@ int ZoneRules::offsetAtInstant(qint64 instant) const
         latestRuleOnset(yearOf(instant), [instant](int from, int) { return instant + from; });
     auto single = std::upper_bound(singles_.cbegin(), singles_.cend(), instant,
                                    [](qint64 i, const Onset &o) { return i < o.instant; });
-    if (single != singles_.cbegin() && (!latest || std::prev(single)->instant > latest->instant))
+    if (single != singles_.cbegin() && (!latest || before(*latest, *std::prev(single))))
         latest = *std::prev(single);
     return latest ? latest->to : before_;
 }

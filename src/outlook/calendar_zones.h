@@ -29,6 +29,8 @@ namespace CalendarZones {
 // dates, or the rules at work in one year.
 inline constexpr int MostChangesPerYear = 6;
 
+// `a` / `b`, rounded down.
+qint64 floorDiv(qint64 a, qint64 b);
 // The seconds of a date and a second of its day; of a libical time as it
 // is written (its zone, if any, not applied).
 qint64 secondsOf(qint64 year, int month, int day, int secondOfDay);

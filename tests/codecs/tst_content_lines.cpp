@@ -8,7 +8,7 @@
 
 #include "codecs/content_lines.h"
 #include "platform/cp1252.h"
-#include "work_cost.h"
+#include "linear_time.h"
 
 #include <QTest>
 
@@ -344,12 +344,13 @@ private slots:
         QTest::addColumn<QString>("tail");
         QTest::addColumn<int>("linesRepeated");
         QTest::addColumn<int>("linesBesides");
+        QTest::addColumn<int>("few");  // repeated, so that it takes tens of milliseconds
         QTest::newRow("many VERSION lines") << "BEGIN:VCARD\r\nFN:a\\,b\r\n" << "VERSION:2.1\r\n"
-                                            << "VERSION:3.0\r\nEND:VCARD\r\n" << 1 << 4;
-        QTest::newRow("cards without END") << "" << "BEGIN:VCARD\r\nVERSION:3.0\r\nN:a\\,b\r\n" << "" << 3 << 0;
+                                            << "VERSION:3.0\r\nEND:VCARD\r\n" << 1 << 4 << 4000;
+        QTest::newRow("cards without END") << "" << "BEGIN:VCARD\r\nVERSION:3.0\r\nN:a\\,b\r\n" << "" << 3 << 0 << 4000;
         // Folded on and on, and no ":" to end its name: no value.
         QTest::newRow("a folded line without a value") << "BEGIN:VCARD\r\nVERSION:3.0\r\nFN:a\\,b\r\nX-NOTE"
-                                                       << "\r\n =" << "\r\nEND:VCARD\r\n" << 0 << 4;
+                                                       << "\r\n =" << "\r\nEND:VCARD\r\n" << 0 << 4 << 20000;
     }
     void linearInTheirLines()
     {
@@ -358,19 +359,17 @@ private slots:
         QFETCH(QString, tail);
         QFETCH(int, linesRepeated);
         QFETCH(int, linesBesides);
-        constexpr int Few = 4000;
-        constexpr int Many = 8 * Few;
-        const QString texts[2] = {head + repeated.repeated(Few) + tail, head + repeated.repeated(Many) + tail};
-        // Read in turns, the least of a few rounds each: a load that comes and
-        // goes on a busy machine weighs on both sizes alike. Eight times the
-        // lines cost 7 to 18 times as much with every core busy (the larger
-        // text fits no cache), a reader that goes over a card's lines again
-        // for each of its lines 55 to 65 times as much.
+        QFETCH(int, few);
+        const int many = 8 * few;
+        const QString texts[2] = {head + repeated.repeated(few) + tail, head + repeated.repeated(many) + tail};
+        // Eight times the lines cost 7 to 18 times as much with every core
+        // busy (the larger text fits no cache), a reader that goes over a
+        // card's lines again for each of its lines 55 to 65 times as much.
         QList<ContentLines::Line> lines[2];
-        const auto [few, many] = WorkCost::cheapestInTurns(4, [&] { lines[0] = ContentLines::parseAll(texts[0]); },
-                                                           [&] { lines[1] = ContentLines::parseAll(texts[1]); });
+        const LinearTime::Costs costs = LinearTime::measure(8, [&] { lines[0] = ContentLines::parseAll(texts[0]); },
+                                                            [&] { lines[1] = ContentLines::parseAll(texts[1]); }, 4);
         for (int k = 0; k < 2; ++k) {
-            QCOMPARE(lines[k].size(), qsizetype(k ? Many : Few) * linesRepeated + linesBesides);
+            QCOMPARE(lines[k].size(), qsizetype(k ? many : few) * linesRepeated + linesBesides);
             QVERIFY(std::all_of(lines[k].cbegin(), lines[k].cend(),
                                 [](const ContentLines::Line &l) { return l.escapes == ContentLines::Escapes::Full; }));
             const auto named = std::find_if(lines[k].cbegin(), lines[k].cend(),
@@ -378,7 +377,8 @@ private slots:
             QVERIFY(named != lines[k].cend());
             QCOMPARE(ContentLines::textOf(*named), QStringLiteral("a,b"));
         }
-        QVERIFY2(many < 30 * few, qPrintable(QStringLiteral("%1 ns, then %2 ns").arg(few).arg(many)));
+        QVERIFY2(costs.linear(), qPrintable(costs.figures()));
+        qInfo("%s", qPrintable(costs.figures()));
     }
 
     // A 2.1 part written and read back: only ";" is escaped.

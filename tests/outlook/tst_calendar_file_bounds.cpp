@@ -13,6 +13,7 @@
 #include "outlook/folder_reading.h"
 #include "outlook/outlook_store.h"
 
+#include "linear_time.h"
 #include "memory_limited.h"
 #include "outlook_fixture.h"
 #include "outlook_zones.h"
@@ -69,17 +70,21 @@ QList<ReadAppointment> readFolder(QList<SkippedItem> &skipped)
     return folder ? FolderReading::appointments(*folder, 50, {}, skipped) : QList<ReadAppointment>();
 }
 
-// An event of many extra dates (RDATE) at 9 on every day from 16 March
-// 2024, and as many removed (EXDATE) when `removed`, `same` giving every
-// extra date as the same day.
+// An event of many extra dates (RDATE), a minute apart from 1 April 2024
+// at 9 (every one of them in the same summer: a local time after 2037
+// costs glibc some five times as much, and a larger input reaching there
+// would cost more than in proportion), and as many removed (EXDATE) when
+// `removed`, `same` giving every extra date as 16 March at 9.
 QString manyDates(int dates, bool removed, bool same)
 {
     QString text = QStringLiteral("BEGIN:VCALENDAR\r\nBEGIN:VEVENT\r\nUID:d\r\nSUMMARY:Date\r\nDTSTART:20240315T090000\r\n");
+    const QDateTime first(QDate(2024, 4, 1), QTime(9, 0), Qt::UTC);
     for (int i = 1; i <= dates; ++i) {
-        const QString day = QDate(2024, 3, 15).addDays(same ? 1 : i).toString(u"yyyyMMdd");
-        text += QStringLiteral("RDATE:%1T090000\r\n").arg(day);
+        const QDateTime at = same ? QDateTime(QDate(2024, 3, 16), QTime(9, 0), Qt::UTC) : first.addSecs(60 * (i - 1));
+        const QString date = at.toString(u"yyyyMMdd'T'HHmmss");
+        text += QStringLiteral("RDATE:%1\r\n").arg(date);
         if (removed)
-            text += QStringLiteral("EXDATE:%1T090000\r\n").arg(day);
+            text += QStringLiteral("EXDATE:%1\r\n").arg(date);
     }
     return text + QStringLiteral("END:VEVENT\r\nEND:VCALENDAR\r\n");
 }
@@ -414,8 +419,8 @@ private slots:
     }
 
     // The files that took libical minutes, or did not end, read in time
-    // linear in their size: four times as large costs at most about four
-    // and a half times as much, a megabyte well under a second; every
+    // linear in their size: four times as large costs at most eight times
+    // as much (linear_time.h), a megabyte well under a second; every
     // event at its instant, and a zone not read named with its file.
     void zoneReproducersReadInLinearTime_data()
     {
@@ -425,8 +430,8 @@ private slots:
         QTest::newRow("zones from the year 0000 of an hourly rule, a file each") << int(HourlyFromYear0) << 100;
         QTest::newRow("zones from the year 0000 of a minutely rule, a file each") << int(MinutelyFromYear0) << 100;
         QTest::newRow("zones from the year 0000 of yearly rules, a file each") << int(YearlyFromYear0) << 100;
-        QTest::newRow("an Outlook zone and events in the year 3000") << int(EventsIn3000) << 400;
-        QTest::newRow("zones of 2 500 changes, events stepping through the years") << int(ThroughTheYears) << 5;
+        QTest::newRow("an Outlook zone and events in the year 3000") << int(EventsIn3000) << 1200;
+        QTest::newRow("zones of 2 500 changes, events stepping through the years") << int(ThroughTheYears) << 12;
         QTest::newRow("zones whose observance has two starts") << int(TwoStarts) << 250;
     }
     void zoneReproducersReadInLinearTime()
@@ -475,41 +480,33 @@ private slots:
             expected.sort();
             QCOMPARE(notes, expected);
         }
-        // The least of a few rounds, the two sizes in turn, so that a busy
-        // machine weighs on both alike; measured again a little later when
-        // it was busier for one of them (other programs' work weighs on
-        // the longer reading more).
-        qint64 costs[2] = {0, 0};
-        QString figures;
-        for (int attempt = 0; attempt < 5; ++attempt) {
-            if (attempt > 0)
-                QTest::qSleep(300);
-            costs[0] = costs[1] = std::numeric_limits<qint64>::max();
-            for (int round = 0; round < 7; ++round)
-                for (int s = 0; s < 2; ++s)
-                    costs[s] = std::min(costs[s], WorkCost::cheapest(1, [&] {
-                        QList<SkippedItem> skipped;
-                        FolderReading::appointments(*folder[s], 50, {}, skipped);
-                    }));
-            figures += QStringLiteral("%1 bytes %2 ms, %3 bytes %4 ms; ")
-                           .arg(bytes[0]).arg(costs[0] / 1e6).arg(bytes[1]).arg(costs[1] / 1e6);
-            if (costs[1] < 4.5 * costs[0])
-                break;
-        }
-        QVERIFY2(costs[1] < 4.5 * costs[0], qPrintable(figures));
-        QVERIFY2(costs[1] < bytes[1] * 1000, qPrintable(figures));  // under 1 s per MB
+        // Seven rounds each, measured again up to five times while over the bound.
+        const LinearTime::Costs costs = LinearTime::measure(
+            4,
+            [&] {
+                QList<SkippedItem> skipped;
+                FolderReading::appointments(*folder[0], 50, {}, skipped);
+            },
+            [&] {
+                QList<SkippedItem> skipped;
+                FolderReading::appointments(*folder[1], 50, {}, skipped);
+            },
+            7, 5);
+        const QString figures = QStringLiteral("%1 bytes, then %2 bytes: %3").arg(bytes[0]).arg(bytes[1]).arg(costs.figures());
+        QVERIFY2(costs.linear(), qPrintable(figures));
+        QVERIFY2(costs.large < bytes[1] * 1000, qPrintable(figures));  // under 1 s per MB
         qInfo("%s", qPrintable(figures));
     }
 
-    // A calendar of many zones reads in time linear in them: 32 times as
-    // many take some 32 times as long (libical's own table of a calendar's
+    // A calendar of many zones reads in time linear in them: 16 times as
+    // many take some 16 times as long (libical's own table of a calendar's
     // zones, emptied in time growing with the square of their number, made
-    // it some 100 times).
+    // 32 times as many some 100 times as long).
     void aCalendarOfManyZonesReadsInLinearTime()
     {
-        constexpr int Few = 250;
-        constexpr int Many = 32 * Few;
-        qint64 costs[2] = {0, 0};
+        constexpr int Few = 2500;
+        constexpr int Many = 16 * Few;
+        QString texts[2];
         for (const int zones : {Few, Many}) {
             QByteArray text = "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//test//EN\r\n";
             for (int z = 0; z < zones; ++z)
@@ -517,14 +514,18 @@ private slots:
                     "TZOFFSETFROM:+0100\r\nTZOFFSETTO:+0100\r\nEND:STANDARD\r\nEND:VTIMEZONE\r\n";
             text += "BEGIN:VEVENT\r\nUID:z\r\nDTSTART;TZID=Z" + QByteArray::number(zones - 1)
                 + ":20240715T090000\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n";
-            const QString calendarText = QString::fromLatin1(text);
-            QList<ReadAppointment> read;
-            costs[zones == Many] = WorkCost::cheapest(3, [&] { read = CalendarFileReader::appointmentsOf(calendarText, 50); });
-            QCOMPARE(read.size(), 1);
-            QCOMPARE(read.first().appointment.Start.toUTC(), QDateTime(QDate(2024, 7, 15), QTime(8, 0), Qt::UTC));
+            texts[zones == Many] = QString::fromLatin1(text);
         }
-        QVERIFY2(costs[1] < 48 * costs[0], qPrintable(QStringLiteral("%1 zones %2 ms, %3 zones %4 ms")
-                                                          .arg(Few).arg(costs[0] / 1e6).arg(Many).arg(costs[1] / 1e6)));
+        QList<ReadAppointment> read[2];
+        const LinearTime::Costs costs =
+            LinearTime::measure(16, [&] { read[0] = CalendarFileReader::appointmentsOf(texts[0], 50); },
+                                [&] { read[1] = CalendarFileReader::appointmentsOf(texts[1], 50); });
+        for (const QList<ReadAppointment> &r : read) {
+            QCOMPARE(r.size(), 1);
+            QCOMPARE(r.first().appointment.Start.toUTC(), QDateTime(QDate(2024, 7, 15), QTime(8, 0), Qt::UTC));
+        }
+        QVERIFY2(costs.linear(), qPrintable(QStringLiteral("%1 zones, then %2: %3").arg(Few).arg(Many).arg(costs.figures())));
+        qInfo("%s", qPrintable(costs.figures()));
     }
 
     // The deadline may pass while the extra dates (RDATE) of a long series
@@ -553,9 +554,10 @@ private slots:
         QCOMPARE(CalendarFileReader::appointmentsOf(text, 100000, inTime).first().occurrences.size(), 2001);
     }
 
-    // Extra and removed dates: twenty times as many take some twenty times
-    // as long (they took 400 times as long: each looked for among all the
-    // others), and the result is every date once.
+    // Extra and removed dates: sixteen times as many take some sixteen
+    // times as long (at most 64 times, linear_time.h; each date looked for
+    // among all the others, as they once were, grows with the square: some
+    // 256 times), and the result is every date once.
     void manyDatesTakeTimeInProportion_data()
     {
         QTest::addColumn<bool>("removed");
@@ -572,24 +574,21 @@ private slots:
         QFETCH(bool, same);
         QFETCH(int, occurrencesPerDate);
         QFETCH(int, occurrencesBesides);
-        constexpr int Small = 800;
-        constexpr int Large = 16000;
-        qint64 times[2] = {0, 0};
+        constexpr int Small = 2000;
+        constexpr int Large = 16 * Small;
         const int sizes[2] = {Small, Large};
+        const QString texts[2] = {manyDates(Small, removed, same), manyDates(Large, removed, same)};
+        QList<ReadAppointment> read[2];
+        const auto readOne = [&](int s) { read[s] = CalendarFileReader::appointmentsOf(texts[s], 100000, QDeadlineTimer(600000)); };
+        const LinearTime::Costs costs = LinearTime::measure(double(Large) / Small, [&] { readOne(0); }, [&] { readOne(1); });
         for (int s = 0; s < 2; ++s) {
-            const QString text = manyDates(sizes[s], removed, same);
-            QList<ReadAppointment> read;
-            times[s] = WorkCost::cheapest(3, [&] {
-                read = CalendarFileReader::appointmentsOf(text, 100000, QDeadlineTimer(600000));
-            });
-            QCOMPARE(read.size(), 1);
-            QCOMPARE(read.first().occurrences.size(), sizes[s] * occurrencesPerDate + occurrencesBesides);
-            QCOMPARE(read.first().occurrences.first(), QDateTime(QDate(2024, 3, 15), QTime(9, 0)));
-            QVERIFY(std::is_sorted(read.first().occurrences.cbegin(), read.first().occurrences.cend()));
+            QCOMPARE(read[s].size(), 1);
+            QCOMPARE(read[s].first().occurrences.size(), sizes[s] * occurrencesPerDate + occurrencesBesides);
+            QCOMPARE(read[s].first().occurrences.first(), QDateTime(QDate(2024, 3, 15), QTime(9, 0)));
+            QVERIFY(std::is_sorted(read[s].first().occurrences.cbegin(), read[s].first().occurrences.cend()));
         }
-        // Linear: 20 times as long, with room for a busy machine; quadratic would be 400.
-        QVERIFY2(times[1] < 100 * times[0], qPrintable(QStringLiteral("%1 dates %2 ms, %3 dates %4 ms")
-                                                           .arg(Small).arg(times[0] / 1e6).arg(Large).arg(times[1] / 1e6)));
+        QVERIFY2(costs.linear(), qPrintable(QStringLiteral("%1 dates, then %2: %3").arg(Small).arg(Large).arg(costs.figures())));
+        qInfo("%s", qPrintable(costs.figures()));
     }
 
     // Past the folder's counting deadline a series of dates alone is not

@@ -314,22 +314,29 @@ private slots:
     // offset from the year 0000, defined by the file or known to the
     // system alone: 00:30 of 1 January of the year 1 an hour east of UTC
     // is still the year 0 there (it read 24 hours late), 23:30 of the last
-    // day of 9999 five hours west already the year 10000.
+    // day of 9999 five hours west already the year 10000. A time that is
+    // not within the years 1 to 9999 in local time (Rome: its mean time,
+    // +00:49:56, then), which the phone cannot hold, refuses its event and
+    // says why: it stayed a date of the year 10000, or -1.
     void theFirstAndLastTimesReadAtTheirInstants_data()
     {
         QTest::addColumn<QByteArray>("offset");
         QTest::addColumn<QByteArray>("systemZone");
         QTest::addColumn<QDateTime>("wall");
         QTest::addColumn<int>("offsetSeconds");
+        QTest::addColumn<bool>("held");
         const QDateTime first(QDate(1, 1, 1), QTime(0, 30), Qt::UTC);
         const QDateTime last(QDate(9999, 12, 31), QTime(23, 30), Qt::UTC);
-        QTest::newRow("year 1, east") << QByteArray("+0100") << QByteArray() << first << 3600;
-        QTest::newRow("year 1, west") << QByteArray("-0500") << QByteArray() << first << -18000;
-        QTest::newRow("year 9999, east") << QByteArray("+0100") << QByteArray() << last << 3600;
-        QTest::newRow("year 9999, west") << QByteArray("-0500") << QByteArray() << last << -18000;
+        QTest::newRow("year 1, east") << QByteArray("+0100") << QByteArray() << first << 3600 << true;
+        QTest::newRow("year 1, west") << QByteArray("-0500") << QByteArray() << first << -18000 << true;
+        QTest::newRow("year 9999, east") << QByteArray("+0100") << QByteArray() << last << 3600 << true;
+        QTest::newRow("year 9999, west: 10000 in Rome") << QByteArray("-0500") << QByteArray() << last << -18000 << false;
         // Tokyo then kept its mean time, +09:18:59; New York's winter is -05:00.
-        QTest::newRow("year 1, east, the system's zone") << QByteArray() << QByteArray("Asia/Tokyo") << first << 33539;
-        QTest::newRow("year 9999, west, the system's zone") << QByteArray() << QByteArray("America/New_York") << last << -18000;
+        QTest::newRow("year 1, east, the system's zone: the year 0 in Rome")
+            << QByteArray() << QByteArray("Asia/Tokyo") << first << 33539 << false;
+        QTest::newRow("year 9999, west, the system's zone: 10000 in Rome")
+            << QByteArray() << QByteArray("America/New_York") << last << -18000 << false;
+        QTest::newRow("year 1, 9 hours east: the year 0 in Rome") << QByteArray("+0900") << QByteArray() << first << 32400 << false;
     }
     void theFirstAndLastTimesReadAtTheirInstants()
     {
@@ -337,13 +344,54 @@ private slots:
         QFETCH(QByteArray, systemZone);
         QFETCH(QDateTime, wall);
         QFETCH(int, offsetSeconds);
+        QFETCH(bool, held);
         const QByteArray definition = systemZone.isEmpty()
             ? zone("Fixed", {observance("STANDARD", offset.constData(), offset.constData(), "DTSTART:00000101T000000")})
             : QByteArray();
-        const QList<qint64> read = instantsRead(calendarAt(definition, systemZone.isEmpty() ? "Fixed" : systemZone, {wall}));
-        QCOMPARE(read.size(), 1);
+        const QByteArray text = calendarAt(definition, systemZone.isEmpty() ? "Fixed" : systemZone, {wall});
+        QList<CalendarFileReader::PassedOver> passedOver;
+        const QList<ReadAppointment> read =
+            CalendarFileReader::appointmentsOf(QString::fromUtf8(text), 50, QDeadlineTimer(60000), nullptr, &passedOver);
         const QDateTime expected(wall.date(), wall.time(), QTimeZone(offsetSeconds));
-        QCOMPARE(QDateTime::fromSecsSinceEpoch(read.first(), Qt::UTC), expected.toUTC());
+        if (!held) {
+            QVERIFY(read.isEmpty());
+            QCOMPARE(passedOver.size(), 1);
+            QCOMPARE(passedOver.first().why, QStringLiteral("its start is not within the years 1 to 9999"));
+            const int localYear = expected.toLocalTime().date().year();
+            QVERIFY2(localYear < 1 || localYear > 9999, qPrintable(QString::number(localYear)));
+            return;
+        }
+        QCOMPARE(read.size(), 1);
+        QCOMPARE(read.first().appointment.Start.toUTC(), expected.toUTC());
+    }
+
+    // An end not within the years 1 to 9999 where it is refuses its event
+    // too; a series with an occurrence there is cut: never split, and
+    // never split short; the last whole day has no next midnight to end at.
+    void anEndOrAnOccurrencePastTheYear9999()
+    {
+        const QByteArray text =
+            "BEGIN:VCALENDAR\r\nBEGIN:VEVENT\r\nUID:e\r\nSUMMARY:Late end\r\nDTSTART:99991231T090000Z\r\n"
+            "DTEND:99991231T233000Z\r\nEND:VEVENT\r\n"
+            "BEGIN:VEVENT\r\nUID:r\r\nSUMMARY:Late date\r\nDTSTART:99991230T090000Z\r\nRDATE:99991231T233000Z\r\nEND:VEVENT\r\n"
+            "BEGIN:VEVENT\r\nUID:d\r\nSUMMARY:Late days\r\nDTSTART:99991229T090000\r\nRRULE:FREQ=DAILY;COUNT=4\r\nEND:VEVENT\r\n"
+            "BEGIN:VEVENT\r\nUID:k\r\nSUMMARY:Last days\r\nDTSTART:99991229T090000\r\nRRULE:FREQ=DAILY;COUNT=3\r\nEND:VEVENT\r\n"
+            "BEGIN:VEVENT\r\nUID:l\r\nSUMMARY:Last day\r\nDTSTART;VALUE=DATE:99991231\r\nEND:VEVENT\r\n"
+            "END:VCALENDAR\r\n";
+        QList<CalendarFileReader::PassedOver> passedOver;
+        const QList<ReadAppointment> read =
+            CalendarFileReader::appointmentsOf(QString::fromLatin1(text), 50, QDeadlineTimer(60000), nullptr, &passedOver);
+        QCOMPARE(passedOver.size(), 1);
+        QCOMPARE(passedOver.first().event, QStringLiteral("Late end"));
+        QCOMPARE(passedOver.first().why, QStringLiteral("its end is not within the years 1 to 9999"));
+        QCOMPARE(read.size(), 4);
+        QVERIFY(read.at(0).ends && read.at(0).occurrences.isEmpty());
+        QVERIFY(read.at(1).ends && read.at(1).occurrences.isEmpty());
+        QCOMPARE(read.at(2).occurrences.size(), 3);
+        QCOMPARE(read.at(2).occurrences.last(), QDateTime(QDate(9999, 12, 31), QTime(9, 0)));
+        // The last whole day ends where it starts: its next midnight is the year 10000.
+        QCOMPARE(read.at(3).appointment.Start, QDateTime(QDate(9999, 12, 31), QTime(0, 0)));
+        QCOMPARE(read.at(3).appointment.End, read.at(3).appointment.Start);
     }
 
     // A time the clocks skip (02:30 of the day summer time begins), in a
@@ -499,6 +547,173 @@ private slots:
         QCOMPARE(read.size(), 1);
         const OutlookAppointment &a = read.first().appointment;
         QCOMPARE(a.Start.secsTo(a.End), seconds);
+    }
+
+    // A DURATION ends where a DTEND of the same wall-clock end does: its
+    // days and weeks nominal (the same time of the wall clock that many
+    // days later), its hours exact (RFC 5545 3.3.6), in local time, in a
+    // zone of the file, in a zone the system knows and in UTC. Rome in
+    // 2024: summer time from 02:00 of 31 March (+01:00 before, +02:00
+    // after) to 03:00 of 27 October. A day counted as 24 hours ended an
+    // hour early or late across either change.
+    void aDurationEndsWhereItsDtendDoes_data()
+    {
+        QTest::addColumn<QByteArray>("tzid");       // empty: local (floating) time; "Z": UTC
+        QTest::addColumn<QByteArray>("start");      // wall-clock time, or a date
+        QTest::addColumn<QByteArray>("duration");
+        QTest::addColumn<QByteArray>("end");        // its DTEND twin's wall-clock end
+        QTest::addColumn<QDateTime>("endUtc");
+        const auto utc = [](int month, int day, int hour) { return QDateTime(QDate(2024, month, day), QTime(hour, 0), Qt::UTC); };
+        // Noon the day before each change: +01:00 in spring, +02:00 in autumn.
+        struct Change
+        {
+            const char *name;
+            QByteArray start;
+            int hourBefore;   // noon in UTC before the change
+            int hourAfter;    // and after it
+            QByteArray day1, day2, week1;  // the dates a day, two and a week later
+            QByteArray exact;  // the wall-clock time 24 hours after the start
+        };
+        const Change changes[] = {
+            {"spring", "20240330T120000", 11, 10, "20240331", "20240401", "20240406", "20240331T130000"},
+            {"autumn", "20241026T120000", 10, 11, "20241027", "20241028", "20241102", "20241027T110000"},
+        };
+        const QList<QPair<const char *, QByteArray>> zones{
+            {"local", QByteArray()}, {"the file's zone", "W. Europe Standard Time"}, {"a zone the system knows", "Europe/Rome"}};
+        for (const auto &[zoneName, tzid] : zones)
+            for (const Change &c : changes) {
+                const int startDay = c.start.mid(6, 2).toInt();
+                const int month = c.start.mid(4, 2).toInt();
+                const auto addRow = [&](const char *duration, const QByteArray &endDate, int days, bool nominal) {
+                    const QDateTime startUtc(QDate(2024, month, startDay), QTime(c.hourBefore, 0), Qt::UTC);
+                    QTest::addRow("%s, %s, %s", zoneName, c.name, duration)
+                        << tzid << c.start << QByteArray(duration) << (nominal ? endDate + "T120000" : c.exact)
+                        << (nominal ? startUtc.addDays(days).addSecs((c.hourAfter - c.hourBefore) * 3600)
+                                    : startUtc.addSecs(24 * 3600));
+                };
+                addRow("P1D", c.day1, 1, true);
+                addRow("P2D", c.day2, 2, true);
+                addRow("P1W", c.week1, 7, true);
+                addRow("PT24H", QByteArray(), 1, false);
+            }
+        // A day and an hour: the day nominal, then the hour exact.
+        QTest::newRow("local, spring, P1DT1H") << QByteArray() << QByteArray("20240330T120000") << QByteArray("P1DT1H")
+                                              << QByteArray("20240331T130000") << utc(3, 31, 11);
+        // Whole days from midnight: the midnight of the later date.
+        QTest::newRow("a whole day, autumn, P2D") << QByteArray() << QByteArray("20241026") << QByteArray("P2D")
+                                                 << QByteArray("20241028") << utc(10, 27, 23);
+        QTest::newRow("a whole day, spring, P1D") << QByteArray() << QByteArray("20240331") << QByteArray("P1D")
+                                                 << QByteArray("20240401") << utc(3, 31, 22);
+        QTest::newRow("a whole day, autumn, P1W") << QByteArray() << QByteArray("20241021") << QByteArray("P1W")
+                                                 << QByteArray("20241028") << utc(10, 27, 23);
+        // In UTC a nominal day is 24 hours.
+        QTest::newRow("UTC, autumn, P1D") << QByteArray("Z") << QByteArray("20241026T120000") << QByteArray("P1D")
+                                         << QByteArray("20241027T120000") << utc(10, 27, 12);
+        QTest::newRow("UTC, spring, PT24H") << QByteArray("Z") << QByteArray("20240330T120000") << QByteArray("PT24H")
+                                           << QByteArray("20240331T120000") << utc(3, 31, 12);
+    }
+    void aDurationEndsWhereItsDtendDoes()
+    {
+        QFETCH(QByteArray, tzid);
+        QFETCH(QByteArray, start);
+        QFETCH(QByteArray, duration);
+        QFETCH(QByteArray, end);
+        QFETCH(QDateTime, endUtc);
+        const auto property = [&tzid](const char *name, const QByteArray &value) {
+            if (value.size() == 8)
+                return QByteArray(name) + ";VALUE=DATE:" + value + "\r\n";
+            if (tzid == "Z")
+                return QByteArray(name) + ':' + value + "Z\r\n";
+            return QByteArray(name) + (tzid.isEmpty() ? QByteArray() : ";TZID=" + tzid) + ':' + value + "\r\n";
+        };
+        const QByteArray text = "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//test//EN\r\n"
+            + (tzid == "W. Europe Standard Time" ? OutlookRome : QByteArray())
+            + "BEGIN:VEVENT\r\nUID:duration\r\n" + property("DTSTART", start) + "DURATION:" + duration + "\r\nEND:VEVENT\r\n"
+            + "BEGIN:VEVENT\r\nUID:dtend\r\n" + property("DTSTART", start) + property("DTEND", end) + "END:VEVENT\r\n"
+            + "END:VCALENDAR\r\n";
+        const QList<ReadAppointment> read = CalendarFileReader::appointmentsOf(QString::fromLatin1(text), 50);
+        QCOMPARE(read.size(), 2);
+        QCOMPARE(read.at(1).appointment.End.toUTC(), endUtc);
+        QCOMPARE(read.at(0).appointment.End.toUTC(), endUtc);
+    }
+
+    // Onsets of two observances at one instant: the one of the later wall
+    // time is the later, whether each is a rule's, a DTSTART or an RDATE,
+    // and whichever the file lists first. Here the summer rule's onset of
+    // 00:00 (+01:00 before) and the winter's of 01:00 (+02:00 before) are
+    // both 23:00Z: winter time (+01:00) follows. The summer one won as a
+    // rule's, or as the first rule met, and a day of 2024 read an hour off.
+    void onsetsAtOneInstantTheLaterWallTimeWins_data()
+    {
+        QTest::addColumn<QByteArray>("observances");
+        const QByteArray summerRule = observance("DAYLIGHT", "+0100", "+0200",
+                                                 "DTSTART:20230101T000000\r\nRRULE:FREQ=YEARLY;BYMONTH=1;BYMONTHDAY=1");
+        const QByteArray winterRule = observance("STANDARD", "+0200", "+0100",
+                                                 "DTSTART:20230101T010000\r\nRRULE:FREQ=YEARLY;BYMONTH=1;BYMONTHDAY=1");
+        const QByteArray winterDates =
+            observance("STANDARD", "+0200", "+0100", "DTSTART:20230101T010000\r\nRDATE:20240101T010000");
+        QTest::newRow("two rules, the summer one first") << summerRule + "\r\n" + winterRule;
+        QTest::newRow("two rules, the winter one first") << winterRule + "\r\n" + summerRule;
+        QTest::newRow("a rule and a date, the rule first") << summerRule + "\r\n" + winterDates;
+        QTest::newRow("a rule and a date, the date first") << winterDates + "\r\n" + summerRule;
+    }
+    void onsetsAtOneInstantTheLaterWallTimeWins()
+    {
+        QFETCH(QByteArray, observances);
+        const QByteArray text = calendarAt(zone("Tie", {observances}), "Tie",
+                                           {QDateTime(QDate(2024, 6, 1), QTime(12, 0), Qt::UTC),
+                                            QDateTime(QDate(2024, 1, 1), QTime(12, 0), Qt::UTC)});
+        const qint64 noon = QDateTime(QDate(2024, 6, 1), QTime(11, 0), Qt::UTC).toSecsSinceEpoch();
+        const qint64 newYear = QDateTime(QDate(2024, 1, 1), QTime(11, 0), Qt::UTC).toSecsSinceEpoch();
+        QCOMPARE(instantsRead(text), (QList<qint64>{noon, newYear}));
+        // And the instant the offset of a series' UTC end is taken at.
+        icalcomponent *vtimezone = icalparser_parse_string(zone("Tie", {observances}).constData());
+        QVERIFY(vtimezone);
+        const std::optional<CalendarZones::ZoneRules> rules = CalendarZones::ZoneRules::of(vtimezone);
+        icalcomponent_free(vtimezone);
+        QVERIFY(rules);
+        QCOMPARE(rules->offsetAtInstant(noon), 3600);
+        QCOMPARE(rules->offsetAtInstant(QDateTime(QDate(2023, 12, 31), QTime(23, 0), Qt::UTC).toSecsSinceEpoch()), 3600);
+    }
+
+    // Rules that end and the days of a leap year's February, each at the
+    // offset the calendar alone gives: a summer rule of three onsets
+    // (2020 to 2022, COUNT) leaves the summer of 2023 at the winter
+    // offset, while the winter rule goes on; summer time from the last
+    // Sunday of February begins on the 29th in 2004 and 2032 (the 22nd,
+    // a common February's last Sunday, is still winter).
+    void rulesThatEndAndLeapFebruaries_data()
+    {
+        QTest::addColumn<QByteArray>("observances");
+        QTest::addColumn<QDateTime>("wall");
+        QTest::addColumn<int>("offsetHours");
+        const QByteArray counted =
+            observance("DAYLIGHT", "+0100", "+0200", "DTSTART:20200329T020000\r\nRRULE:FREQ=YEARLY;BYMONTH=3;BYDAY=-1SU;COUNT=3")
+            + "\r\n"
+            + observance("STANDARD", "+0200", "+0100", "DTSTART:20191027T030000\r\nRRULE:FREQ=YEARLY;BYMONTH=10;BYDAY=-1SU");
+        const auto at = [](int year, int month, int day) { return QDateTime(QDate(year, month, day), QTime(12, 0), Qt::UTC); };
+        QTest::newRow("COUNT=3: the third summer") << counted << at(2022, 7, 15) << 2;
+        QTest::newRow("COUNT=3: the winter after it") << counted << at(2022, 12, 15) << 1;
+        QTest::newRow("COUNT=3: the fourth summer") << counted << at(2023, 7, 15) << 1;
+        QTest::newRow("COUNT=3: a summer later") << counted << at(2030, 7, 15) << 1;
+        const QByteArray february =
+            observance("DAYLIGHT", "+0100", "+0200", "DTSTART:19700222T020000\r\nRRULE:FREQ=YEARLY;BYMONTH=2;BYDAY=-1SU")
+            + "\r\n"
+            + observance("STANDARD", "+0200", "+0100", "DTSTART:19701025T030000\r\nRRULE:FREQ=YEARLY;BYMONTH=10;BYDAY=-1SU");
+        for (const int year : {2004, 2032}) {
+            QTest::addRow("last Sunday of February %d: the 22nd", year) << february << at(year, 2, 22) << 1;
+            QTest::addRow("last Sunday of February %d: the 25th", year) << february << at(year, 2, 25) << 1;
+            QTest::addRow("last Sunday of February %d: the 29th", year) << february << at(year, 2, 29) << 2;
+        }
+        QTest::newRow("last Sunday of February 2026: the 22nd") << february << at(2026, 2, 22) << 2;
+    }
+    void rulesThatEndAndLeapFebruaries()
+    {
+        QFETCH(QByteArray, observances);
+        QFETCH(QDateTime, wall);
+        QFETCH(int, offsetHours);
+        QCOMPARE(instantsRead(calendarAt(zone("Rules", {observances}), "Rules", {wall})),
+                 (QList<qint64>{wall.toSecsSinceEpoch() - offsetHours * 3600}));
     }
 };
 

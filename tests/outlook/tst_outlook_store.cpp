@@ -8,13 +8,16 @@
 #include "outlook/contact_cards.h"
 #include "outlook/folder_reading.h"
 #include "outlook/outlook_store.h"
+#include "outlook/phone_repeats.h"
 
 #include "../organiser/organiser_test_zone.h"
+#include "debian_python.h"
 #include "outlook_fixture.h"
 #include "test_support.h"
 
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QProcess>
 #include <QRegularExpression>
 #include <QTest>
 #include <QTimeZone>
@@ -397,6 +400,15 @@ private slots:
         QTest::newRow("a whole day taken out") << "RRULE:FREQ=HOURLY;INTERVAL=12;COUNT=4\nEXDATE;VALUE=DATE:20240316"
                                                << -1 << false << true << true << 2;
         QTest::newRow("dates alone") << "RDATE:20240401T090000,20240501T090000" << int(Recurrence::Daily) << false << true << false << 3;
+        // Its start and its dates: 50 are counted, 51 are more than the slots.
+        const auto dates = [](int count) {
+            QStringList all;
+            for (int i = 1; i <= count; ++i)
+                all << QDate(2024, 4, 1).addDays(i).toString(u"yyyyMMdd'T090000'");
+            return QStringLiteral("RDATE:") + all.join(u',');
+        };
+        QTest::newRow("dates alone, as many as the slots") << dates(49) << int(Recurrence::Daily) << false << true << false << 50;
+        QTest::newRow("dates alone, one more than the slots") << dates(50) << int(Recurrence::Daily) << false << true << false << 0;
         QTest::newRow("a rule libical cannot read") << "RRULE:FREQ=FORTNIGHTLY" << int(Recurrence::Daily) << false << false << false << 0;
         QTest::newRow("two rules") << "RRULE:FREQ=WEEKLY;COUNT=2\nRRULE:FREQ=MONTHLY;COUNT=2" << int(Recurrence::Weekly) << false << false << false << 0;
         // libical would look for these through the centuries.
@@ -427,6 +439,68 @@ private slots:
             QCOMPARE(read->occurrences.first(), QDateTime(QDate(2024, 3, 15), QTime(9, 0)));
         // Never a long walk: well under the budget and one step of libical's.
         QVERIFY2(clock.elapsed() < 20000, qPrintable(QString::number(clock.elapsed())));
+    }
+
+    // A series reaching past the year 2582, where libical's iterator stops
+    // as at a series' end (40 days read as 12, five years as three): read
+    // whole, every start as python3-dateutil gives it, while the phone can
+    // hold its dates; told cut where it cannot (past the year 9999, or a
+    // rule whose interval fits no few 400-year cycles): no occurrences, so
+    // the appointment is left out and named, never split short.
+    void aSeriesPastTheYear2582IsReadWholeOrCut_data()
+    {
+        QTest::addColumn<QByteArray>("start");
+        QTest::addColumn<QByteArray>("rule");
+        QTest::addColumn<int>("occurrences");  // 0: cut
+        QTest::newRow("daily, 40 from 20 December 2582") << QByteArray("25821220T090000") << QByteArray("FREQ=DAILY;COUNT=40") << 40;
+        QTest::newRow("yearly, 5 from 2580") << QByteArray("25800101T090000") << QByteArray("FREQ=YEARLY;COUNT=5") << 5;
+        QTest::newRow("every 250 years, 40 from the year 1")
+            << QByteArray("00010101T090000") << QByteArray("FREQ=YEARLY;INTERVAL=250;COUNT=40") << 40;
+        QTest::newRow("daily from 28 December 2582 to 4 January 2583")
+            << QByteArray("25821228T090000") << QByteArray("FREQ=DAILY;UNTIL=25830104T235959") << 8;
+        QTest::newRow("the last Sunday of 12 months from June 2582")
+            << QByteArray("25820601T090000") << QByteArray("FREQ=MONTHLY;BYDAY=-1SU;COUNT=12") << 12;
+        QTest::newRow("29 February, 3 times from 2580")
+            << QByteArray("25800229T090000") << QByteArray("FREQ=YEARLY;BYMONTH=2;BYMONTHDAY=29;COUNT=3") << 3;
+        QTest::newRow("Mondays and Thursdays from 3000") << QByteArray("30000102T090000") << QByteArray("FREQ=WEEKLY;BYDAY=MO,TH;COUNT=10")
+                                                         << 10;
+        QTest::newRow("every second day to the end of 9999")
+            << QByteArray("99991201T090000") << QByteArray("FREQ=DAILY;INTERVAL=2;UNTIL=99991231T235959") << 16;
+        QTest::newRow("daily past the year 9999: cut") << QByteArray("99991229T090000") << QByteArray("FREQ=DAILY;COUNT=4") << 0;
+        QTest::newRow("every 7 years past 2582: cut") << QByteArray("25700101T090000") << QByteArray("FREQ=YEARLY;INTERVAL=7;COUNT=5")
+                                                      << 0;
+    }
+    void aSeriesPastTheYear2582IsReadWholeOrCut()
+    {
+        QFETCH(QByteArray, start);
+        QFETCH(QByteArray, rule);
+        QFETCH(int, occurrences);
+        const auto read = firstOf(QStringLiteral("BEGIN:VCALENDAR\nBEGIN:VEVENT\nUID:s\nSUMMARY:Lontano\nDTSTART:%1\nRRULE:%2\n"
+                                                 "END:VEVENT\nEND:VCALENDAR\n")
+                                      .arg(QString::fromLatin1(start), QString::fromLatin1(rule)));
+        QVERIFY(read);
+        QVERIFY(read->ends);
+        QStringList starts;
+        for (const QDateTime &t : read->occurrences)
+            starts << t.toString(u"yyyy-MM-dd'T'HH:mm:ss");
+        QCOMPARE(starts.size(), occurrences);
+        std::optional<RepeatNote> note;
+        const QList<OutlookAppointment> fitted = PhoneRepeats::fit(*read, 50, &note);
+        QVERIFY(note);
+        QCOMPARE(note->how, occurrences ? RepeatNote::Split : RepeatNote::LeftOut);
+        QCOMPARE(fitted.size(), occurrences);
+        if (!occurrences)
+            return;
+        PYTHON_WITH_OR_SKIP(python, QStringLiteral("dateutil"));
+        QProcess expand;
+        expand.start(python, {QStringLiteral("-c"),
+                              QStringLiteral("import sys\nfrom datetime import datetime\nfrom dateutil.rrule import rrulestr\n"
+                                             "start = datetime.strptime(sys.argv[1], '%Y%m%dT%H%M%S')\n"
+                                             "print(' '.join(t.isoformat() for t in rrulestr(sys.argv[2], dtstart=start)))\n"),
+                              QString::fromLatin1(start), QString::fromLatin1(rule)});
+        QVERIFY(expand.waitForFinished(60000));
+        QCOMPARE(expand.exitCode(), 0);
+        QCOMPARE(starts, QString::fromLatin1(expand.readAllStandardOutput().trimmed()).split(u' '));
     }
 
     void countingStopsAtItsDeadline()

@@ -31,7 +31,7 @@
 #include "address_book_exports.h"
 #include "memory_limited.h"
 #include "test_support.h"
-#include "work_cost.h"
+#include "linear_time.h"
 #include "corpus_contacts.h"
 
 #include <QJsonArray>
@@ -449,16 +449,15 @@ private slots:
             }
             return read.join(u'|');
         };
-        // Read in turns, the least of a few rounds each: a load that comes and
-        // goes on a busy machine weighs on both sizes alike. Eight times the
-        // lines cost 7 to 18 times as much with every core busy (the larger
-        // text fits no cache), a reader that goes over a card's lines again
-        // for each of its lines 55 to 65 times as much.
+        // Eight times the lines cost 7 to 18 times as much with every core
+        // busy (the larger text fits no cache), a reader that goes over a
+        // card's lines again for each of its lines 55 to 65 times as much.
         QString read[2];
-        const auto [few, many] = WorkCost::cheapestInTurns(4, [&] { read[0] = readOne(0); }, [&] { read[1] = readOne(1); });
+        const LinearTime::Costs costs = LinearTime::measure(8, [&] { read[0] = readOne(0); }, [&] { read[1] = readOne(1); }, 4);
         QTEST(read[0], "read");
         QTEST(read[1], "read");
-        QVERIFY2(many < 30 * few, qPrintable(QStringLiteral("%1 ns, then %2 ns").arg(few).arg(many)));
+        QVERIFY2(costs.linear(), qPrintable(costs.figures()));
+        qInfo("%s", qPrintable(costs.figures()));
     }
 
     // --- Exports with photos ---------------------------------------------------------------
@@ -498,11 +497,9 @@ private slots:
             QVERIFY(QFileInfo(file).size() > qint64(count) * PhotoOctets * 4 / 3);
             folders[count == Many] = folder;
         }
-        // Measured in turns, so that a machine busy with other work slows
-        // both sizes alike.
         ReadExport reads[2];
-        const auto [few, many] = WorkCost::cheapestInTurns(2, [&] { reads[0] = readExport(reader, folders[0]); },
-                                                           [&] { reads[1] = readExport(reader, folders[1]); });
+        const LinearTime::Costs costs = LinearTime::measure(8, [&] { reads[0] = readExport(reader, folders[0]); },
+                                                            [&] { reads[1] = readExport(reader, folders[1]); }, 2);
         for (const int count : {Few, Many}) {
             const ReadExport &read = reads[count == Many];
             QVERIFY2(read.problem.isEmpty(), qPrintable(read.problem));
@@ -523,7 +520,8 @@ private slots:
             // the photos once.
             QCOMPARE(read.named, reader == u"phonebook" ? QStringList() : QStringList{ImportFiles::photosNotTaken(count)});
         }
-        QVERIFY2(many < 20 * few, qPrintable(QStringLiteral("%1 ns, then %2 ns").arg(few).arg(many)));
+        QVERIFY2(costs.linear(), qPrintable(costs.figures()));
+        qInfo("%s", qPrintable(costs.figures()));
     }
 
     // Files far larger than such exports, read under a memory limit: 1 500
@@ -686,26 +684,30 @@ private slots:
 
     // One record with many numbers, as each phonebook reader takes it: the
     // numbers already listed for the record are no list searched again for
-    // every number, so four times the numbers cost about four times as much
-    // (at most 4.5 times). The numbers are national, which the cleaning
-    // reads without the phone-number library: what is measured is the walk
-    // of the record.
+    // every number, so 32 times the numbers cost about 32 times as much (at
+    // most 181 times, linear_time.h; a list searched again made 16 times
+    // the numbers cost 70 to 110 times as much). One CSV line holds no more
+    // than 64 KB: four times the numbers there (at most 8 times), too few
+    // to tell that list from a set; the LDIF and vCard rows walk the record
+    // as the CSV reader does. The numbers
+    // are national, which the cleaning reads without the phone-number
+    // library: what is measured is the walk of the record.
     void numbersOfOneRecordReadInLinearTime_data()
     {
         QTest::addColumn<QString>("reader");
-        QTest::newRow("LDIF") << "ldif";
-        QTest::newRow("vCard") << "vcard";
-        QTest::newRow("CSV") << "csv";
+        QTest::addColumn<int>("few");
+        QTest::addColumn<int>("times");
+        QTest::newRow("LDIF") << "ldif" << 1000 << 32;
+        QTest::newRow("vCard") << "vcard" << 1000 << 32;
+        QTest::newRow("CSV") << "csv" << 1000 << 4;
     }
     void numbersOfOneRecordReadInLinearTime()
     {
         QFETCH(QString, reader);
-        // A thousand numbers, and four thousand (one CSV line holds no more
-        // than 64 KB); a list searched again for each number costs some
-        // seven times as much there.
-        constexpr int Few = 1000;
+        QFETCH(int, few);
+        QFETCH(int, times);
         QString sources[2];
-        for (const int count : {Few, 4 * Few}) {
+        for (const int count : {few, times * few}) {
             QByteArrayList numbers;
             for (int i = 0; i < count; ++i)
                 numbers << "06 " + QByteArray::number(1000000 + i);
@@ -723,7 +725,7 @@ private slots:
                 bytes = "Name" + QByteArray(";Tel").repeated(count) + "\r\nAnna;" + numbers.join(';') + "\r\n";
             }
             const QString name = QStringLiteral("numbers%1").arg(count);
-            sources[count > Few] = reader == u"vcard" ? folderWith(name, {{QStringLiteral("anna.vcf"), bytes}})
+            sources[count > few] = reader == u"vcard" ? folderWith(name, {{QStringLiteral("anna.vcf"), bytes}})
                                                       : file(name + u'.' + reader, bytes);
         }
         PhonebookCandidates read[2];
@@ -732,24 +734,17 @@ private slots:
                  : reader == u"vcard" ? readPhonebookVCardFolder(source)
                                       : readPhonebookCsv(source);
         };
-        // A machine busy with other work slows the larger input more (its
-        // caches are shared): the measure is taken again, up to three times,
-        // before the reader is found slower than linear.
-        std::pair<qint64, qint64> costs;
-        for (int attempt = 0; attempt < 3; ++attempt) {
-            costs = WorkCost::cheapestInTurns(9, [&] { read[0] = readWith(sources[0]); }, [&] { read[1] = readWith(sources[1]); });
-            if (costs.second * 2 < 9 * costs.first)
-                break;
-        }
-        const auto [few, many] = costs;
+        const LinearTime::Costs costs =
+            LinearTime::measure(times, [&] { read[0] = readWith(sources[0]); }, [&] { read[1] = readWith(sources[1]); }, 5);
         for (int k = 0; k < 2; ++k) {
-            const int count = k ? 4 * Few : Few;
+            const int count = k ? times * few : few;
             QVERIFY2(read[k].ok, qPrintable(read[k].problem));
             QCOMPARE(read[k].rows.size(), count);
             QCOMPARE(read[k].rows.last().number, u"06"_qs + QString::number(1000000 + count - 1));
             QCOMPARE(read[k].rows.last().name, u"Anna (%1)"_qs.arg(count));
         }
-        QVERIFY2(many * 2 < 9 * few, qPrintable(QStringLiteral("%1 ns, then %2 ns").arg(few).arg(many)));
+        QVERIFY2(costs.linear(), qPrintable(costs.figures()));
+        qInfo("%s", qPrintable(costs.figures()));
     }
 
     // --- Adding contacts ------------------------------------------------------------------

@@ -18,14 +18,16 @@
 #include "core/app_settings.h"
 #include "files/file_io.h"
 #include "files/import_export/import_files.h"
+#include "linear_time.h"
 #include "memory_limited.h"
-#include "work_cost.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTimeZone>
 #include <QTest>
+
+#include <optional>
 
 using namespace ArchiveFixtures;
 
@@ -323,8 +325,8 @@ private slots:
     }
 
     // The import's cost grows as its messages: eight times the messages,
-    // each with a date of its own, cost about eight times as much, and each
-    // message has its date.
+    // each with a date of its own, cost about eight times as much (at most
+    // 22.6 times, linear_time.h), and each message has its date.
     void costLinearInTheMessages_data()
     {
         QTest::addColumn<QString>("dateForm");
@@ -338,7 +340,7 @@ private slots:
         constexpr int Few = 500;
         constexpr int Many = 8 * Few;
         const QDateTime first(QDate(2005, 3, 26), QTime(23, 0));
-        qint64 costs[2] = {};
+        QString paths[2];
         for (const int count : {Few, Many}) {
             // One message in a hundred from a number of its own: archived.
             QByteArray file;
@@ -347,13 +349,24 @@ private slots:
                                                    : QByteArray("Vodafone"))
                         + "\r\nDATUM: " + first.addSecs(k * 61).toString(dateForm).toLatin1()
                         + "\r\nORDNER: Eingang\r\nINHALT: \r\nMessage\r\n";
-            const QString path = exportFile(file);
-            Modulo1::SmsTextImport result;
-            costs[count == Many] = WorkCost::cheapest(1, [&] { result = Modulo1::ImportSmsTextExport(path); });
-            QCOMPARE(result.found, count);
-            QCOMPARE(result.imported, count / 100);
+            paths[count == Many] = exportFile(file);
         }
-        QVERIFY2(costs[1] < 20 * costs[0], qPrintable(QStringLiteral("%1 ns, then %2 ns").arg(costs[0]).arg(costs[1])));
+        // The first import of each archives its messages; the next ones
+        // find them archived, and read the file as much.
+        std::optional<Modulo1::SmsTextImport> results[2];
+        const auto import = [&](int k) {
+            const Modulo1::SmsTextImport result = Modulo1::ImportSmsTextExport(paths[k]);
+            if (!results[k])
+                results[k] = result;
+        };
+        const LinearTime::Costs costs = LinearTime::measure(8, [&] { import(0); }, [&] { import(1); });
+        for (const int count : {Few, Many}) {
+            QVERIFY(results[count == Many]);
+            QCOMPARE(results[count == Many]->found, count);
+            QCOMPARE(results[count == Many]->imported, count / 100);
+        }
+        QVERIFY2(costs.linear(), qPrintable(costs.figures()));
+        qInfo("%s", qPrintable(costs.figures()));
         // The archived messages' dates, the hour skipped in spring included.
         QCOMPARE(DiskArchive.UBound(), (Few + Many) / 100);
         for (int i = 1; i <= DiskArchive.UBound(); ++i) {
