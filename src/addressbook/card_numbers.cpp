@@ -1,6 +1,7 @@
 #include "addressbook/card_numbers.h"
 
 #include "core/string_table.h"
+#include "phonebook/entry_fit.h"
 
 namespace CardNumbers {
 
@@ -25,11 +26,13 @@ Told clean(AddressBookEntry &contact, bool dropRefused)
         if (field.number->trimmed().isEmpty())
             continue;
         const Modulo1::NumberForPhone cleaned = Modulo1::CleanNumberForPhone(*field.number);
-        if (cleaned.refused())
-            told.refusals << line(field.caption, cleaned.refusal);
+        // No phone dials a number longer than the longest a phone dials.
+        const QString problem = PhonebookFit::numberProblem(cleaned, 0);
+        if (!problem.isEmpty())
+            told.refusals << line(field.caption, problem);
         else if (!cleaned.note.isEmpty())
             told.changes << line(field.caption, cleaned.note);
-        *field.number = cleaned.refused() && dropRefused ? QString() : cleaned.number;
+        *field.number = !problem.isEmpty() && dropRefused ? QString() : cleaned.number;
     }
     return told;
 }

@@ -3,7 +3,8 @@
 // the home, office, mobile, fax and second fax numbers through the one
 // cleaning of phonebook/numbers_for_phone.h, so that a contact's card
 // carries numbers the phone dials, as a phonebook entry does. The address-
-// book import, the desktop synchronisation and the contact editors call it.
+// book import, the desktop synchronisation, the contact editors and every
+// write of a contact to the phone (Modulo1::SendContact) call it.
 
 #include "addressbook/address_book.h"
 #include "phonebook/numbers_for_phone.h"
@@ -31,7 +32,8 @@ struct Told {
 };
 
 // Each number of `contact` as it goes, in place; a number no phone dials
-// is kept as written without blanks and separators, or left out when
+// (refused by the cleaning, or longer than the longest a phone dials) is
+// kept as written without blanks and separators, or left out when
 // `dropRefused`. What changed and what the phone cannot take is told.
 Told clean(AddressBookEntry &contact, bool dropRefused);
 
