@@ -26,6 +26,13 @@ QList<Field> fieldsOf(AddressBookEntry &contact);
 // The caption and a note or refusal on one line: "Tel. Office: ...".
 QString line(const QString &caption, const QString &text);
 
+// Why a number cleaned for the phone (`cleaned`) cannot go into the
+// phone's address book: the cleaning's refusal, or a number dialled first
+// (before a pause or a code's sign) longer than the longest a phone dials
+// (PhonebookFit::numberProblem); empty when it can, and for a field with
+// no number at all.
+QString problemOf(const Modulo1::NumberForPhone &cleaned);
+
 struct Told {
     QStringList changes;   // "Fax: 0800-FLOWERS → 08003569377 (...)"
     QStringList refusals;  // "Tel.: the number 7042 is local to ..."
