@@ -1421,6 +1421,8 @@ private slots:
     void onlyNewNamesWhatThePhoneHolds()
     {
         QVERIFY(connectS65(StringTable::English));
+        // A user in Italy: a number without its country code is an Italian one.
+        HomePrefix = QStringLiteral("+39");
         PhoneSim::SimPhonebookMemory &sim = PhoneSim::phonebooksOf(s65->phone).memory("SM");
         sim.entries.clear();
         sim.entries.insert(1, {QStringLiteral("+393471234567"), 145, QStringLiteral("Anna R.")});
