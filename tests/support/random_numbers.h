@@ -19,6 +19,7 @@ inline QString text(quint32 seed, int most = 10)
         u"0"_qs, u"1"_qs, u"2"_qs, u"3"_qs, u"4"_qs, u"5"_qs, u"6"_qs, u"7"_qs, u"8"_qs, u"9"_qs,
         u"12"_qs, u"345"_qs, u"6789"_qs, u"0612345678"_qs, u"7946 0000"_qs, u"333 1234567"_qs,
         u"+"_qs, u"+44"_qs, u"+39"_qs, u"+1"_qs, u"+49 30"_qs, u"00"_qs, u"0044"_qs, u"(0)"_qs, u"0"_qs,
+        u"+44 0"_qs, u"0 0"_qs, u"020"_qs, u"27946"_qs, u"+33"_qs, u"+7 8"_qs,
         u" "_qs, u"-"_qs, u"."_qs, u"/"_qs, u"("_qs, u")"_qs, u"["_qs, u"]"_qs,
         u","_qs, u";"_qs, u",,,"_qs, u";;"_qs, u"P"_qs, u"W"_qs, u"p"_qs, u"w"_qs, u"PPP"_qs, u"pw"_qs,
         u"*"_qs, u"#"_qs, u"**21*"_qs, u"#31#"_qs, u"*5"_qs,
