@@ -421,7 +421,10 @@ Outcome plainNumber(const QString &text)
             return out;
         }
     }
-    const bool word = isWord(text);
+    // Nor is a word after a complete number a keypad word when digits
+    // follow it ("0612345678 PIN 1234"): its letters are refused.
+    const qsizetype firstLetter = std::find_if(text.begin(), text.end(), isLetter) - text.begin();
+    const bool word = isWord(text) && !complete(plain(QStringView(text).left(firstLetter)));
     const Cleaned cleaned = dialled(plain(text), word);
     out.number = cleaned.number;
     out.refusal = cleaned.refusal;

@@ -106,6 +106,7 @@ inline QList<Row> rows()
         note("label in small letters", u"+39 347 123 4567 pin"_qs, u"+393471234567"_qs, label(u"pin"_qs)),
         note("label and (0)", u"+44 (0)20 7946 0000 Work"_qs, u"+442079460000"_qs,
              nationalPrefix + u"; "_qs + label(u"Work"_qs)),
+        refused("a word between numbers", u"+39 06 1234 5678 PIN 1234"_qs, u"+390612345678PIN1234"_qs, undialable(u"P"_qs, 14)),
         // Pauses and waits, however many, are never letters.
         note("three commas", u"0612345678,,,1234"_qs, u"0612345678PPP1234"_qs),
         note("three commas after blanks", u"+1 555 123 4567 ,,, 1234"_qs, u"+15551234567PPP1234"_qs),
