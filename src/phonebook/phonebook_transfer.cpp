@@ -214,9 +214,9 @@ void noteNumberChanged(int memory, int location, const QString &name, const Modu
 
 // The numbers of the contact just written that went changed (SendContact
 // cleans them as the phone dials them).
-void noteContactNumbersChanged(const AddressBookEntry &contact)
+void noteContactNumbersChanged(const AddressBookEntry &contact, const QStringList &changes = Modulo1::LastNumberChanges())
 {
-    for (const QString &change : Modulo1::LastNumberChanges())
+    for (const QString &change : changes)
         record.changedNumbers << contactLine(contact) + QStringLiteral("  ") + change;
 }
 
@@ -535,6 +535,8 @@ bool writeEveryContact(bool &stopped)
         showContactGoing(451, AddressBook.at(i), ++n, total);
         AddressBook[i].Luid.clear();
         bool written = Modulo1::SendContact(qint16(i), false, true, false);
+        // (The first try cleans the contact's numbers: a second has none to.)
+        QStringList changes = Modulo1::LastNumberChanges();
         // Once more, unless whether it went is unknown (told): a new entry
         // put twice could be stored twice.
         const bool unknown = !written && LostAnswers::AnyUnknown();
@@ -542,9 +544,10 @@ bool writeEveryContact(bool &stopped)
             if (Modulo1::UsesIrMC())
                 ModuloMMC::EsciModoObex();
             written = Modulo1::SendContact(qint16(i), false, true, false);
+            changes << Modulo1::LastNumberChanges();
         }
         if (written)
-            noteContactNumbersChanged(AddressBook.at(i));
+            noteContactNumbersChanged(AddressBook.at(i), changes);
         if (unknown) {
             allWritten = false;
             record.unknownEntries << contactLine(AddressBook.at(i));

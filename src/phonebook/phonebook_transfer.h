@@ -36,9 +36,9 @@
 //    (beyond its last location), which it cannot send; the adding transfer
 //    names the entries the memory had no room for;
 //  - every number goes out as the phone dials it (Modulo1::
-//    CleanNumberForPhone), and one that went changed beyond blanks and
-//    separators is named in the message, as written and as sent
-//    (changedNumbersText);
+//    CleanNumberForPhone; a contact's in its card, Modulo1::SendContact),
+//    and one that went changed beyond blanks and separators is named in
+//    the message, as written and as sent (changedNumbersText);
 //  - on the IrMC models the overwrite deletes the phone's whole address
 //    book ("telecom/pb.vcf") and writes every contact again as a new
 //    entry, each taking the luid the phone gives it; when the phone keeps
