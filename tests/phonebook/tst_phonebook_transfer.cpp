@@ -790,7 +790,8 @@ void tst_phonebook_transfer::addContactsToTheAddressBook()
     AddressBook = {contact(4, QStringLiteral("Rossi"), QStringLiteral("Anna"), QStringLiteral("4"))};
     QVERIFY(Modulo1::SendContact(0, false, true, false));
     // The file's contacts, with a deleted one among them.
-    AddressBook = {contact(0, QStringLiteral("Bianchi"), QStringLiteral("Bruno"), QStringLiteral("20")), FreeAddressBookEntry(),
+    AddressBook = {contact(0, QStringLiteral("Bianchi"), QStringLiteral("Bruno"), QStringLiteral("+44 (0)20 7946 0000")),
+                   FreeAddressBookEntry(),
                    contact(7, QStringLiteral(" Rossi "), QStringLiteral("Anna"), QStringLiteral("40"))};
     bench.sent.clear();
 
@@ -801,9 +802,14 @@ void tst_phonebook_transfer::addContactsToTheAddressBook()
     QCOMPARE(bench.linesStartingWith(QStringLiteral("AT^SBNR")).size(), 501 + 1);
     QCOMPARE(bench.contactSlots().cards.keys(), (QList<int>{1, 2, 4}));
     QVERIFY(bench.contactSlots().cards.value(2).contains("Bianchi"));
-    // The file's Anna, whose card is not the phone's, is named.
+    // Its number as the phone dials it, named; the file's Anna, whose card
+    // is not the phone's, is named.
+    QVERIFY(bench.contactSlots().cards.value(2).contains("TEL;HOME:+442079460000\r\n"));
     QCOMPARE(prompts->messages(),
              QStringList{QStringLiteral("Added numbers: 1 of 1 new.\r\n\r\n"
+                                        "These numbers went onto the phone as it dials them:\r\n"
+                                        "[Addressbook] Bianchi Bruno  Tel.: +44 (0)20 7946 0000 \u2192 +442079460000 "
+                                        "(the national prefix left out after the country code)\r\n\r\n"
                                         "Not added, as the phone holds them already (an entry by its number, a contact by its name):\r\n"
                                         "[Addressbook] Rossi  Anna")});
     QVERIFY(PollAllowed);
