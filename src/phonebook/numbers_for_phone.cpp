@@ -106,7 +106,8 @@ QString plain(QStringView text)
 // The letters are a word to dial by the keypad ("0800-FLOWERS",
 // "1-800-GOT-JUNK"): three or more, all capitals, none in brackets (a
 // label such as "(Home)" is no part of the number), no abbreviation of an
-// extension, and digits beside them (a word alone is no number). Other letters are refused, never turned into digits.
+// extension, and digits beside them (a word alone is no number). Other
+// letters are refused, never turned into digits.
 bool isWord(QStringView text)
 {
     QString letters;
@@ -124,15 +125,6 @@ bool isWord(QStringView text)
     }
     return letters.size() >= 3 && letters != u"EXT" && letters != u"EXTN" && letters != u"EXTENSION"
         && std::any_of(text.begin(), text.end(), isDigit);
-}
-
-QString digitsOf(QStringView text)
-{
-    QString out;
-    for (const QChar c : text)
-        if (isDigit(c))
-            out += c;
-    return out;
 }
 
 // Letters as the keypad's digits (2 ABC ... 9 WXYZ).
