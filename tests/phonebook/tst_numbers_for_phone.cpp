@@ -69,6 +69,9 @@ private slots:
                  u"+44 (0)20 7946 0000 \u2192 +442079460000 (ohne die nationale Vorwahl nach der Landesvorwahl)"_qs);
         QCOMPARE(Modulo1::CleanNumberForPhone(u"0800-FLOWERS x12"_qs).note,
                  u"0800-FLOWERS x12 \u2192 08003569377P12 (Durchwahl nach einer Pause gew\u00e4hlt; Buchstaben als Ziffern der Tastatur)"_qs);
+        QCOMPARE(Modulo1::CleanNumberForPhone(u"+39 333 1234567 CELL"_qs).note,
+                 u"+39 333 1234567 CELL \u2192 +393331234567 (ohne die Bezeichnung \u201eCELL\u201c nach der Nummer)"_qs);
+        QCOMPARE(Modulo1::CleanNumberForPhone(QString(101, u'1')).refusal, u"zu lang f\u00fcr eine Telefonnummer (101 Zeichen)"_qs);
     }
 
     // A text no one writes as a number (a whole line of digits) is refused
