@@ -252,6 +252,30 @@ bool complete(const QString &written)
     return number && util->IsValidNumberForRegion(*number, region.toStdString());
 }
 
+// The number `digits` (a "+" or "00" and digits, or digits) is longer than
+// any number of its country (written with a country code, or of the
+// user's own country; with neither, none is known to be).
+bool longerThanAny(const QString &digits)
+{
+    QString international;
+    if (digits.startsWith(u'+'))
+        international = digits;
+    else if (digits.startsWith(QLatin1String("00")))
+        international = u'+' + digits.mid(2);
+    const QString region = international.isEmpty() ? Modulo1::HomeRegion() : QStringLiteral("ZZ");
+    if (region.isEmpty())
+        return false;
+    const QString number = international.isEmpty() ? digits : international;
+    if (number.size() > LongestInternational)
+        return true;
+    PhoneNumberUtil *const util = PhoneNumberUtil::GetInstance();
+    i18n::phonenumbers::PhoneNumber read;
+    const PhoneNumberUtil::ErrorType error = util->Parse(number.toStdString(), region.toStdString(), &read);
+    if (error != PhoneNumberUtil::NO_PARSING_ERROR)
+        return error == PhoneNumberUtil::TOO_LONG_NSN;
+    return util->IsPossibleNumberWithReason(read) == PhoneNumberUtil::TOO_LONG;
+}
+
 struct Parts {
     QString number;      // what is dialled (a code, a number and what comes after a pause)
     QString extension;   // dialled after a pause
@@ -414,10 +438,14 @@ Outcome plainNumber(const QString &text)
         }
     }
     // Nor is a word after a complete number a keypad word when digits
-    // follow it ("0612345678 PIN 1234"): its letters are refused.
+    // follow it ("0612345678 PIN 1234"), nor letters whose digits make a
+    // number longer than any of its country ("0800-FLOWERS CELL"): their
+    // letters are refused.
     const qsizetype firstLetter = std::find_if(text.begin(), text.end(), isLetter) - text.begin();
-    const bool word = isWord(text) && !complete(plain(QStringView(text).left(firstLetter)));
-    const Cleaned cleaned = dialled(plain(text), word);
+    bool word = isWord(text) && !complete(plain(QStringView(text).left(firstLetter)));
+    Cleaned cleaned = dialled(plain(text), word);
+    if (word && cleaned.refusal.isEmpty() && longerThanAny(cleaned.number))
+        cleaned = dialled(plain(text), word = false);
     out.number = cleaned.number;
     out.refusal = cleaned.refusal;
     if (cleaned.letters)

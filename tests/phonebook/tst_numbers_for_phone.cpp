@@ -164,7 +164,9 @@ private slots:
 
     // A word after a number without a country code is a label when the
     // number is complete in the user's country (or, with no home country,
-    // of eight digits or more); a keypad word otherwise.
+    // of eight digits or more); a keypad word otherwise, unless its digits
+    // make a number longer than any of its country (a label after a keypad
+    // word): refused.
     void wordAfterANationalNumber_data()
     {
         QTest::addColumn<QString>("prefix");
@@ -182,6 +184,8 @@ private slots:
                                           << WrittenNumbers::changed(u"1-800-FLOWERS"_qs, u"18003569377"_qs, WrittenNumbers::letters);
         QTest::newRow("a word in brackets") << u"+1"_qs << u"(800) FLOWERS"_qs << u"8003569377"_qs
                                             << WrittenNumbers::changed(u"(800) FLOWERS"_qs, u"8003569377"_qs, WrittenNumbers::letters);
+        QTest::newRow("a word and a label in Italy") << u"+39"_qs << u"0800-FLOWERS CELL"_qs << u"0800FLOWERSCELL"_qs << QString();
+        QTest::newRow("a US word and a label") << u"+39"_qs << u"+1-800-FLOWERS CELL"_qs << u"+1800FLOWERSCELL"_qs << QString();
         QTest::newRow("a German label") << u"+49"_qs << u"030 1234567 B\u00fcro"_qs << u"0301234567"_qs
                                         << WrittenNumbers::changed(u"030 1234567 B\u00fcro"_qs, u"0301234567"_qs,
                                                                    WrittenNumbers::label(u"B\u00fcro"_qs));
@@ -197,6 +201,8 @@ private slots:
         const Modulo1::NumberForPhone cleaned = Modulo1::CleanNumberForPhone(written);
         QCOMPARE(cleaned.number, number);
         QCOMPARE(cleaned.note, note);
+        // (The rows without a note are refused.)
+        QCOMPARE(cleaned.refused(), note.isEmpty());
     }
 
     // The same line, as "Add only new numbers" compares: the library's
