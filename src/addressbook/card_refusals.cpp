@@ -1,6 +1,7 @@
 #include "addressbook/card_refusals.h"
 
 #include "addressbook/address_book.h"
+#include "addressbook/card_numbers.h"
 #include "addressbook/caller_groups.h"
 #include "addressbook/slot_transfer.h"
 #include "addressbook/vcard_codec.h"
@@ -62,6 +63,11 @@ QString reason(int index)
     const AddressBookEntry &contact = AddressBook.at(index);
     if (Modulo1::UsesIrMC() && contact.Gruppo >= CallerGroups.size())
         return Txt(UnknownGroupText).arg(contact.NomeGruppo, Txt(GroupNamesWindowText));
+    // A number no phone dials: nothing was sent.
+    AddressBookEntry numbers = contact;
+    const QStringList undialled = CardNumbers::clean(numbers, false).refusals;
+    if (!undialled.isEmpty())
+        return undialled.join(QStringLiteral("; "));
     if (!phoneAnswered())
         return {};
     const SlotTransfer::WriteLeft left = SlotTransfer::LastWriteLeft();

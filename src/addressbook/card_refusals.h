@@ -47,7 +47,9 @@ constexpr int UnknownGroupText = 210;
 constexpr int GroupNamesWindowText = 680;
 // After a write of AddressBook(index) that did not succeed: on the IrMC
 // models, for a contact whose group no group bears (99), text 210, since
-// no card could be made and nothing was sent; else, when the phone
+// no card could be made and nothing was sent; for a contact with a number
+// no phone dials, why, with the number's caption ("Tel.: ..."; nothing
+// was sent either); else, when the phone
 // answered it: on the slot models, the slot read back holding a card changed
 // on the handset (text 762) or left empty (text 768, slot_transfer.h); else
 // text 975 with the characters the card carries in UTF-8 (a blank between

@@ -1,6 +1,7 @@
 #include "addressbook/slot_transfer.h"
 
 #include "addressbook/address_book.h"
+#include "addressbook/card_numbers.h"
 #include "addressbook/caller_groups.h"
 #include "addressbook/vcard_codec.h"
 #include "codecs/content_lines.h"
@@ -42,6 +43,8 @@ void markBookStale()
 
 // What the last failed slot write left in its slot (SlotTransfer::LastWriteLeft).
 SlotTransfer::WriteLeft lastWriteLeft;
+// The numbers the last contact sent went with changed (LastNumberChanges).
+QStringList lastNumberChanges;
 
 // Empties a contact slot ("AT^SBNW" with no part); true on a bare OK, or,
 // the answer lost, when the slot reads back empty.
@@ -411,6 +414,17 @@ bool SendContact(qint16 index, bool showWait, bool send, bool clearFirst)
 {
     LostAnswers::Begin();
     lastWriteLeft = {};
+    lastNumberChanges.clear();
+    // Its numbers as the phone dials them; one that no phone dials keeps
+    // the whole contact back, nothing sent.
+    if (send && index >= 0 && index < AddressBook.size()) {
+        AddressBookEntry cleaned = AddressBook.at(index);
+        const CardNumbers::Told told = CardNumbers::clean(cleaned, false);
+        if (!told.refusals.isEmpty())
+            return false;
+        AddressBook[index] = cleaned;
+        lastNumberChanges = told.changes;
+    }
     if (UsesIrMC())
         return ModuloMMC::ScriviContattoIrMC(index, showWait, send, clearFirst);
     if (index < 0 || index >= AddressBook.size())
@@ -466,6 +480,11 @@ bool SendContact(qint16 index, bool showWait, bool send, bool clearFirst)
     if (send)
         saveWorkingCopy();
     return result;
+}
+
+QStringList LastNumberChanges()
+{
+    return lastNumberChanges;
 }
 
 bool DeleteVCardSlot(qint16 position)

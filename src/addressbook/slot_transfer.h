@@ -42,6 +42,7 @@
 // user why (text 890 and the reason).
 
 #include <QList>
+#include <QStringList>
 #include <QtGlobal>
 #include <QString>
 
@@ -108,11 +109,18 @@ void ReadAddressBook();
 // The hexadecimal vCard of one slot; empty for an empty or unreadable slot.
 QString ReadVCardObject(qint16 position);
 // Writes AddressBook(index) to the phone (`send`; without it only VCardHex
-// is rebuilt). On the slot models `clearFirst` is not used (see above); on
+// is rebuilt). Its numbers go as the phone dials them, as a phonebook
+// entry's do (addressbook/card_numbers.h): the contact takes them, and
+// what changed is told by LastNumberChanges(); a contact with a number no
+// phone dials is not sent at all (false; CardRefusals::reason tells why). On the slot models `clearFirst` is not used (see above); on
 // the IrMC models it is the write's `finish`. A failed write leaves
 // VCardHex as it was, but where the slot, read back, holds a card changed
 // on the handset: the contact then takes that card (SlotLeft above).
 bool SendContact(qint16 index, bool showWait, bool send, bool clearFirst);
+// The numbers the last SendContact that sent changed beyond blanks and
+// separators, each with its caption and change ("Fax: 0800-FLOWERS →
+// 08003569377 (...)"); empty when none.
+QStringList LastNumberChanges();
 // Empties one slot and writes the empty card into it (slot models only).
 bool DeleteVCardSlot(qint16 position);
 // Deletes the contact AddressBook(index) on the phone (`send`) and marks

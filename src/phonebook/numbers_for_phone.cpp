@@ -1,6 +1,7 @@
 #include "phonebook/numbers_for_phone.h"
 
 #include "core/string_table.h"
+#include "phonebook/home_country.h"
 #include "phonebook/phone_numbers.h"
 
 #include <QRegularExpression>
@@ -9,6 +10,8 @@
 
 #include <phonenumbers/phonenumberutil.h>
 
+#include <algorithm>
+#include <optional>
 #include <string>
 
 namespace {
@@ -20,15 +23,20 @@ constexpr int ChangedText = 74;
 constexpr int LettersText = 75;
 constexpr int ExtensionText = 76;
 constexpr int NationalPrefixText = 431;
+// 311 a label after a complete number left out, 312 a "tel:" URI's
+// subaddress left out.
+constexpr int LabelText = 311;
+constexpr int SubaddressText = 312;
 // Refusals: 77 a number in a domain's context, 427 no number at all, 406
 // a character no phone dials.
 constexpr int DomainContextText = 77;
 constexpr int NotANumberText = 427;
 constexpr int UndialableText = 406;
+// 313 a text far longer than any number.
+constexpr int TooLongText = 313;
 
-// No one writes a number longer than this: a longer text is taken as
-// written, without its blanks and separators, and not read further (what
-// reads it stays small); the memory's length refuses it.
+// No one writes a number longer than this: a longer text is refused,
+// and not read further (what reads it stays small).
 constexpr int LongestWritten = 100;
 // A country code and the longest number of any country (3 and 17 digits):
 // the library is not asked about a longer one, which it cannot read.
@@ -97,8 +105,9 @@ QString plain(QStringView text)
 
 // The letters are a word to dial by the keypad ("0800-FLOWERS",
 // "1-800-GOT-JUNK"): three or more, all capitals, none in brackets (a
-// label such as "(Home)" is no part of the number), and no abbreviation
-// of an extension. Other letters are refused, never turned into digits.
+// label such as "(Home)" is no part of the number), no abbreviation of an
+// extension, and digits beside them (a word alone is no number). Other
+// letters are refused, never turned into digits.
 bool isWord(QStringView text)
 {
     QString letters;
@@ -114,16 +123,8 @@ bool isWord(QStringView text)
             letters += c;
         }
     }
-    return letters.size() >= 3 && letters != u"EXT" && letters != u"EXTN" && letters != u"EXTENSION";
-}
-
-QString digitsOf(QStringView text)
-{
-    QString out;
-    for (const QChar c : text)
-        if (isDigit(c))
-            out += c;
-    return out;
+    return letters.size() >= 3 && letters != u"EXT" && letters != u"EXTN" && letters != u"EXTENSION"
+        && std::any_of(text.begin(), text.end(), isDigit);
 }
 
 // Letters as the keypad's digits (2 ABC ... 9 WXYZ).
@@ -155,69 +156,136 @@ struct Cleaned {
     bool nationalPrefix = false;  // a "(0)" after the country code left out
 };
 
+using i18n::phonenumbers::PhoneNumberUtil;
+
+// `written` (digits, without blanks and separators) read by the library as
+// a number of `region` ("ZZ": with the country code in front); nullopt when
+// it cannot read it.
+std::optional<i18n::phonenumbers::PhoneNumber> parsed(const QString &written, const char *region)
+{
+    if (written.size() > LongestInternational)
+        return std::nullopt;
+    i18n::phonenumbers::PhoneNumber number;
+    if (PhoneNumberUtil::GetInstance()->Parse(written.toStdString(), region, &number) != PhoneNumberUtil::NO_PARSING_ERROR)
+        return std::nullopt;
+    return number;
+}
+
 // A number with a country code ("+" or `idd` "00" before `written`, which
 // is without blanks and separators), read by the phone-number library with
-// that country's rules.
-Cleaned international(const QString &idd, const QString &written, bool word)
+// that country's rules. `offset`: the characters before it in the text.
+Cleaned international(const QString &idd, const QString &written, bool word, qsizetype offset)
 {
     Cleaned out;
-    out.refusal = undialable(written, [word](QChar c, qsizetype) { return isDigit(c) || (word && isLetter(c)); }, idd.size());
+    if (written.isEmpty()) {
+        out.refusal = Txt(NotANumberText);
+        return out;
+    }
+    out.refusal = undialable(written, [word](QChar c, qsizetype) { return isDigit(c) || (word && isLetter(c)); },
+                             offset + idd.size());
     if (!out.refusal.isEmpty())
         return out;
-    using i18n::phonenumbers::PhoneNumberUtil;
-    PhoneNumberUtil *const util = PhoneNumberUtil::GetInstance();
-    i18n::phonenumbers::PhoneNumber parsed;
-    if (written.size() > LongestInternational
-        || util->Parse((u'+' + written).toStdString(), "ZZ", &parsed) != PhoneNumberUtil::NO_PARSING_ERROR) {
+    const QString digits = word ? keypadDigits(written) : written;
+    out.letters = word;
+    const std::optional<i18n::phonenumbers::PhoneNumber> number = parsed(u'+' + digits, "ZZ");
+    if (!number) {
         // What the library cannot read (a code it does not know, a number
         // shorter or longer than any it knows) stays as written: the phone
         // dials what the user wrote, and the memory's length still bounds it.
-        out.number = idd + (word ? keypadDigits(written) : written);
-        out.letters = word;
+        out.number = idd + digits;
         return out;
     }
     std::string e164;
-    util->Format(parsed, PhoneNumberUtil::E164, &e164);
-    const QString digits = QString::fromStdString(e164).mid(1);
-    out.number = idd + digits;
-    out.letters = word;
-    out.nationalPrefix = digits.size() < digitsOf(word ? keypadDigits(written) : written).size();
+    PhoneNumberUtil::GetInstance()->Format(*number, PhoneNumberUtil::E164, &e164);
+    const QString read = QString::fromStdString(e164).mid(1);
+    out.number = idd + read;
+    out.nationalPrefix = read.size() < digits.size();
     return out;
 }
 
 // A number without a country code: as written, no country guessed.
-Cleaned national(const QString &written, bool word)
+Cleaned national(const QString &written, bool word, qsizetype offset)
 {
     Cleaned out;
     out.letters = word;
     out.number = out.letters ? keypadDigits(written) : written;
-    out.refusal = undialable(out.number, [](QChar c, qsizetype) { return isDigit(c); });
+    out.refusal = undialable(out.number, [](QChar c, qsizetype) { return isDigit(c); }, offset);
     if (out.refusal.isEmpty() && out.number.isEmpty())
         out.refusal = Txt(NotANumberText);
     return out;
 }
 
-// The number before any pause, without blanks and separators (`word`: its
-// letters are a word's): international ("+44", "(+44)", "0044"), or
-// national.
-Cleaned dialled(const QString &written, bool word)
+// A number without blanks and separators (`word`: its letters are a
+// word's): international ("+44", "(+44)", "0044"), or national.
+Cleaned dialled(const QString &written, bool word, qsizetype offset = 0)
 {
     if (written.startsWith(u'+'))
-        return international(QStringLiteral("+"), written.mid(1), word);
+        return international(QStringLiteral("+"), written.mid(1), word, offset);
     if (written.startsWith(QLatin1String("00")))
-        return international(QStringLiteral("00"), written.mid(2), word);
-    return national(written, word);
+        return international(QStringLiteral("00"), written.mid(2), word, offset);
+    return national(written, word, offset);
+}
+
+// The number `written` (without blanks and separators, no letters) is
+// complete: one the library knows as a number of its country (written
+// with a country code, or of the user's own country); without a country
+// code and with no home country, one of eight digits or more, which no
+// keypad word follows.
+bool complete(const QString &written)
+{
+    if (written.isEmpty() || !std::all_of(written.begin() + (written.startsWith(u'+') ? 1 : 0), written.end(), isDigit))
+        return false;
+    PhoneNumberUtil *const util = PhoneNumberUtil::GetInstance();
+    QString international;
+    if (written.startsWith(u'+'))
+        international = written;
+    else if (written.startsWith(QLatin1String("00")))
+        international = u'+' + written.mid(2);
+    if (!international.isEmpty()) {
+        const auto number = parsed(international, "ZZ");
+        return number && util->IsValidNumber(*number);
+    }
+    const QString region = Modulo1::HomeRegion();
+    if (region.isEmpty())
+        return written.size() >= 8;
+    const auto number = parsed(written, region.toLatin1().constData());
+    return number && util->IsValidNumberForRegion(*number, region.toStdString());
+}
+
+// The number `digits` (a "+" or "00" and digits, or digits) is longer than
+// any number of its country (written with a country code, or of the
+// user's own country; with neither, none is known to be).
+bool longerThanAny(const QString &digits)
+{
+    QString international;
+    if (digits.startsWith(u'+'))
+        international = digits;
+    else if (digits.startsWith(QLatin1String("00")))
+        international = u'+' + digits.mid(2);
+    const QString region = international.isEmpty() ? Modulo1::HomeRegion() : QStringLiteral("ZZ");
+    if (region.isEmpty())
+        return false;
+    const QString number = international.isEmpty() ? digits : international;
+    if (number.size() > LongestInternational)
+        return true;
+    PhoneNumberUtil *const util = PhoneNumberUtil::GetInstance();
+    i18n::phonenumbers::PhoneNumber read;
+    const PhoneNumberUtil::ErrorType error = util->Parse(number.toStdString(), region.toStdString(), &read);
+    if (error != PhoneNumberUtil::NO_PARSING_ERROR)
+        return error == PhoneNumberUtil::TOO_LONG_NSN;
+    return util->IsPossibleNumberWithReason(read) == PhoneNumberUtil::TOO_LONG;
 }
 
 struct Parts {
-    QString number;     // what is dialled (a code, a number and what comes after a pause)
-    QString extension;  // dialled after a pause
+    QString number;      // what is dialled (a code, a number and what comes after a pause)
+    QString extension;   // dialled after a pause
+    QString subaddress;  // a "tel:" URI's ISDN subaddress, which a phone does not dial
     QString refusal;
 };
 
-// A "tel:" URI (RFC 3966): its number, its extension, and its context: a
-// global number's digits go in front of a local number; a local number in
-// a domain's context is no number a phone dials.
+// A "tel:" URI (RFC 3966): its number, its extension, its subaddress, and
+// its context: a global number's digits go in front of a local number; a
+// local number in a domain's context is no number a phone dials.
 Parts uriParts(const QString &uri)
 {
     Parts out;
@@ -231,6 +299,8 @@ Parts uriParts(const QString &uri)
             out.extension = plain(value);
         else if (name.compare(u"phone-context", Qt::CaseInsensitive) == 0)
             context = value;
+        else if (name.compare(u"isub", Qt::CaseInsensitive) == 0)
+            out.subaddress = value;
     }
     out.number = number;
     if (number.startsWith(u'+') || context.isEmpty())
@@ -242,27 +312,50 @@ Parts uriParts(const QString &uri)
     return out;
 }
 
-// Free text: the extension at its end ("ext. 89", "x89") apart. A comma
-// is the pause and a semicolon the wait of the numbers Android writes.
+// Free text: the extension at its end ("ext. 89", "x89") apart.
 Parts textParts(const QString &text)
 {
     static const QRegularExpression extension(
         QStringLiteral("^(.*?)\\s*(?:ext(?:ension|n)?\\.?|(?<![A-Za-z])x)[\\s:.]*(\\d{1,7})$"),
         QRegularExpression::CaseInsensitiveOption);
-    QString number = text;
-    number.replace(u',', Modulo1::PhonePause).replace(u';', u'W');
-    const QRegularExpressionMatch m = extension.match(number);
+    const QRegularExpressionMatch m = extension.match(text);
     if (!m.hasMatch())
-        return {number, {}, {}};
-    return {m.captured(1), m.captured(2), {}};
+        return {text, {}, {}, {}};
+    return {m.captured(1), m.captured(2), {}, {}};
 }
 
-// A code before the number that hides or shows the caller's number
-// ("#31#", "*31#"), and the number after it.
-const QRegularExpression &callerIdCode()
+// Where the first pause or wait of `text` stands (its size when none): a
+// comma (Android's pause) or a semicolon (its wait), or letters that are
+// pauses and waits only ("PPP", "pw"), however many. A "P" or "W" among
+// other letters is a letter of a word ("FLOWERS").
+qsizetype firstPause(const QString &text)
 {
-    static const QRegularExpression code(QStringLiteral("^([*#]+\\d+#)([^*#]+)$"));
-    return code;
+    for (qsizetype i = 0; i < text.size();) {
+        const QChar c = text.at(i);
+        if (c == u',' || c == u';')
+            return i;
+        if (!isLetter(c)) {
+            ++i;
+            continue;
+        }
+        qsizetype end = i;
+        bool pauses = true;
+        for (; end < text.size() && isLetter(text.at(end)); ++end)
+            pauses = pauses && isPause(text.at(end));
+        if (pauses)
+            return i;
+        i = end;
+    }
+    return text.size();
+}
+
+// What follows the first pause, as the phone keeps it: a comma is its
+// pause ("P"), a semicolon its wait ("W"); blanks and separators go.
+QString afterPause(QStringView text)
+{
+    QString out = plain(text);
+    out.replace(u',', Modulo1::PhonePause).replace(u';', u'W');
+    return out;
 }
 
 struct Outcome {
@@ -271,58 +364,128 @@ struct Outcome {
     QStringList why;
 };
 
-Outcome clean(const QString &text);
+// A number with a code's signs ("*31#", "#31#+44 (0)20 7946 0000",
+// "**21*+393471234567#", "+44 20 7946 0000*5"): the signs kept as they
+// stand, each number between them cleaned as any other number (without
+// letters; a "+" only at its start).
+Outcome withCode(const QString &text)
+{
+    Outcome out;
+    const QString written = plain(text);
+    qsizetype from = 0;
+    bool nationalPrefix = false;
+    while (from <= written.size()) {
+        qsizetype sign = from;
+        while (sign < written.size() && written.at(sign) != u'*' && written.at(sign) != u'#')
+            ++sign;
+        const QString part = written.mid(from, sign - from);
+        if (!part.isEmpty()) {
+            const Cleaned cleaned = dialled(part, false, from);
+            if (!cleaned.refusal.isEmpty()) {
+                out.refusal = cleaned.refusal;
+                return out;
+            }
+            out.number += cleaned.number;
+            nationalPrefix = nationalPrefix || cleaned.nationalPrefix;
+        }
+        if (sign < written.size())
+            out.number += written.at(sign);
+        from = sign + 1;
+    }
+    if (nationalPrefix)
+        out.why << Txt(NationalPrefixText);
+    return out;
+}
+
+// The words at the end of `text` (letters of any script, blanks, brackets
+// and the like: "CELL", "(Home)", "pin", "Büro"): where they start; the
+// text's size when it does not end in letters.
+qsizetype labelStart(const QString &text)
+{
+    qsizetype start = text.size();
+    bool letters = false;
+    while (start > 0) {
+        const QChar c = text.at(start - 1);
+        if (c.isLetter())
+            letters = true;
+        else if (!isSeparator(c) && c != u':')
+            break;
+        --start;
+    }
+    while (start < text.size() && !text.at(start).isLetter() && text.at(start) != u'(' && text.at(start) != u'[')
+        ++start;
+    return letters ? start : text.size();
+}
+
+// The number before any pause or code: its letters a keypad word's
+// ("0800-FLOWERS", "(800) FLOWERS"), or a label that follows a complete
+// number ("+39 333 1234567 CELL", "0612345678 (Home)"), left out; any
+// other letter is refused.
+Outcome plainNumber(const QString &text)
+{
+    Outcome out;
+    const qsizetype label = labelStart(text);
+    if (label < text.size()) {
+        const QString head = plain(QStringView(text).left(label));
+        if (complete(head)) {
+            const Cleaned cleaned = dialled(head, false);
+            out.number = cleaned.number;
+            out.refusal = cleaned.refusal;
+            if (cleaned.nationalPrefix)
+                out.why << Txt(NationalPrefixText);
+            out.why << Txt(LabelText).arg(text.mid(label).trimmed());
+            return out;
+        }
+    }
+    // Nor is a word after a complete number a keypad word when digits
+    // follow it ("0612345678 PIN 1234"), nor letters whose digits make a
+    // number longer than any of its country ("0800-FLOWERS CELL"): their
+    // letters are refused.
+    const qsizetype firstLetter = std::find_if(text.begin(), text.end(), isLetter) - text.begin();
+    bool word = isWord(text) && !complete(plain(QStringView(text).left(firstLetter)));
+    Cleaned cleaned = dialled(plain(text), word);
+    if (word && cleaned.refusal.isEmpty() && longerThanAny(cleaned.number))
+        cleaned = dialled(plain(text), word = false);
+    out.number = cleaned.number;
+    out.refusal = cleaned.refusal;
+    if (cleaned.letters)
+        out.why << Txt(LettersText);
+    if (cleaned.nationalPrefix)
+        out.why << Txt(NationalPrefixText);
+    return out;
+}
 
 // The number (with what follows a pause, and the extension).
 Outcome cleanNumber(const Parts &parts)
 {
-    Outcome out;
     const QString number = parts.number.trimmed();
-    // A service code is kept as written; a number after a caller-id code
-    // is cleaned as any other.
-    if (number.contains(u'*') || number.contains(u'#')) {
-        const QString codeAndNumber = plain(number);
-        const QRegularExpressionMatch m = callerIdCode().match(number);
-        if (m.hasMatch() && parts.extension.isEmpty()) {
-            out = clean(m.captured(2));
-            out.number = m.captured(1) + out.number;
-            return out;
-        }
-        out.number = codeAndNumber;
-        out.refusal = undialable(codeAndNumber, [](QChar c, qsizetype i) {
-            return isDigit(c) || c == u'*' || c == u'#' || isPause(c) || (c == u'+' && i == 0);
-        });
-        if (out.refusal.isEmpty() && !parts.extension.isEmpty())
-            out.number += Modulo1::PhonePause + parts.extension;
-        return out;
-    }
-    // A pause or wait ends the number dialled first, unless the letters are
-    // a word's.
-    const bool word = isWord(number);
-    qsizetype pause = -1;
-    if (!word)
-        for (qsizetype i = 0; i < number.size() && pause < 0; ++i)
-            pause = isPause(number.at(i)) ? i : -1;
-    const QString main = plain(pause < 0 ? QStringView(number) : QStringView(number).left(pause));
-    const QString after = pause < 0 ? QString() : plain(QStringView(number).mid(pause));
-    Cleaned first;
-    if (!main.isEmpty())
-        first = dialled(main, word);
+    const qsizetype pause = firstPause(number);
+    const QString main = number.left(pause);
+    const QString after = afterPause(QStringView(number).mid(pause));
+    const bool code = main.contains(u'*') || main.contains(u'#');
+    Outcome out;
+    if (!plain(main).isEmpty())
+        out = code ? withCode(main) : plainNumber(main);
     else if (after.isEmpty())
-        first.refusal = Txt(NotANumberText);
-    out.number = first.number + after;
-    out.refusal = first.refusal;
-    if (out.refusal.isEmpty())
-        out.refusal = undialable(after, [](QChar c, qsizetype) { return isDigit(c) || c == u'*' || c == u'#' || isPause(c); },
-                                 main.size());
-    if (!parts.extension.isEmpty()) {
-        out.number += Modulo1::PhonePause + parts.extension;
-        out.why << Txt(ExtensionText);
+        out.refusal = Txt(NotANumberText); // an extension alone
+    if (!out.refusal.isEmpty())
+        return out;
+    const qsizetype before = out.number.size();
+    out.number += after;
+    out.refusal = undialable(after, [](QChar c, qsizetype) { return isDigit(c) || c == u'*' || c == u'#' || isPause(c); },
+                             before);
+    if (out.refusal.isEmpty() && !parts.extension.isEmpty()) {
+        // Its commas are pauses too (";ext=1,2,3").
+        const QString extension = afterPause(parts.extension);
+        out.refusal = undialable(extension, [](QChar c, qsizetype) { return isDigit(c) || c == u'*' || c == u'#' || isPause(c); },
+                                 out.number.size() + 1);
+        out.number += Modulo1::PhonePause + extension;
+        out.why.prepend(Txt(ExtensionText));
     }
-    if (first.letters)
-        out.why << Txt(LettersText);
-    if (first.nationalPrefix)
-        out.why << Txt(NationalPrefixText);
+    if (out.refusal.isEmpty() && !std::any_of(out.number.begin(), out.number.end(), isDigit))
+        out.refusal = Txt(NotANumberText);
+    if (out.refusal.isEmpty() && !parts.subaddress.isEmpty())
+        out.why << Txt(SubaddressText).arg(parts.subaddress);
     return out;
 }
 
@@ -337,6 +500,11 @@ Outcome clean(const QString &text)
     return cleanNumber(textParts(text));
 }
 
+// How many times a number is cleaned again at most until it stays as it
+// is: the library may read a number it gave back once more otherwise
+// ("+44 00 2794 60000": one national prefix left out each time).
+constexpr int MostRounds = 6;
+
 } // namespace
 
 namespace Modulo1 {
@@ -347,18 +515,35 @@ NumberForPhone CleanNumberForPhone(const QString &written)
     const QString text = readable(written);
     if (text.isEmpty())
         return out;
-    if (text.size() > LongestWritten) {
-        out.number = plain(text);
-        return out;
-    }
-    const Outcome cleaned = clean(text);
     // Blanks and separators, and the "tel:" of a URI, are no change.
     const bool uri = text.startsWith(QLatin1String("tel:"), Qt::CaseInsensitive);
     const QString asWritten = plain(uri ? text.mid(4).section(u';', 0, 0) : text);
+    if (text.size() > LongestWritten) {
+        out.number = asWritten;
+        out.refusal = Txt(TooLongText).arg(text.size());
+        return out;
+    }
+    Outcome cleaned = clean(text);
+    // Cleaned again, until it stays as it is: what the user is shown is
+    // what goes, however often it is cleaned on its way.
+    bool settled = !cleaned.refusal.isEmpty();
+    for (int round = 0; round < MostRounds && !settled; ++round) {
+        const Outcome again = clean(cleaned.number);
+        settled = !again.refusal.isEmpty() || again.number == cleaned.number;
+        if (!again.refusal.isEmpty())
+            cleaned.refusal = again.refusal;
+        cleaned.number = again.number;
+        for (const QString &why : again.why)
+            if (!cleaned.why.contains(why))
+                cleaned.why << why;
+    }
+    if (!settled)
+        cleaned.refusal = Txt(NotANumberText);
     out.refusal = cleaned.refusal;
     out.number = out.refused() ? asWritten : cleaned.number;
     if (!out.refused()) {
-        if (out.number != asWritten) {
+        // (A subaddress left out changes no digit, and is named all the same.)
+        if (out.number != asWritten || !cleaned.why.isEmpty()) {
             out.note = Txt(ChangedText).arg(written.trimmed(), out.number);
             if (!cleaned.why.isEmpty())
                 out.note += QStringLiteral(" (") + cleaned.why.join(QStringLiteral("; ")) + u')';

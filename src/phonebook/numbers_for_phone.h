@@ -21,21 +21,29 @@
 //    context of a global number ("tel:863-1234;phone-context=+1-914-555")
 //    is dialled with that prefix, one in a domain's context
 //    ("tel:7042;phone-context=example.com") cannot be dialled from a phone
-//    and is refused;
+//    and is refused; its subaddress (";isub=") is left out, and named;
 //  - an extension ("ext. 89", "x89", ";ext=89", and Android's ",89") is
-//    dialled after the phone's pause ("P");
-//  - letters of a word ("0800-FLOWERS", three letters or more) are the
-//    keypad's digits; a pause or wait ("p", "w") is kept where it stands;
+//    dialled after the phone's pause ("P"); an extension of anything but
+//    digits, pauses, "*" and "#" is refused;
+//  - a pause stays a pause and a wait a wait, however many: Android's ","
+//    and ";" become the phone's "P" and "W", and "p", "w" stand where they
+//    are; letters that are pauses and waits only ("PPP") are never a word;
+//  - letters of a word ("0800-FLOWERS", three letters or more, capitals)
+//    are the keypad's digits; a word after a complete number ("+39 333
+//    1234567 CELL", "(Home)", "pin") is a label: it is left out, and named;
 //    any other letter is refused;
-//  - a service code ("*31#", "#31#0123", "**21*0612#") is kept as
-//    written, the number after a code that hides or shows the caller's
-//    number cleaned as any other.
+//  - a code's signs ("*31#", "#31#0123", "**21*+393471234567#",
+//    "+44 20 7946 0000*5") are kept where they stand, each number between
+//    them cleaned as any other;
+//  - what holds no digit ("+", "tel:+", ",,,") is no number, and a text
+//    longer than 100 characters is refused unread.
 // Every change beyond blanks and separators is named in `note`, with the
 // number as written and as it will go ("+44 (0)20 7946 0000 →
 // +442079460000"), so the user can see it before anything is sent. A text
 // that cannot go onto the phone has its reason in `refusal`; its `number`
 // is then the text without blanks and separators, for the list that shows
-// it. Cleaning a cleaned number gives it back unchanged, with no note. The
+// it. Cleaning a cleaned number gives it back unchanged, with no note (a
+// number the library reads anew each time is cleaned until it stays). The
 // memory's length limit is not checked here (PhonebookFit::numberProblem).
 
 #include <QString>

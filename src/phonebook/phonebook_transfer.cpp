@@ -30,6 +30,7 @@
 #include "phonebook/phonebook_replies.h"
 #include "phonebook/phonebook_store.h"
 #include "phonebook/phonebook_writer.h"
+#include "phonebook/same_line.h"
 #include "platform/user_prompts.h"
 #include "platform/vb.h"
 
@@ -211,6 +212,14 @@ void noteNumberChanged(int memory, int location, const QString &name, const Modu
         record.changedNumbers << entryLine(memory, location, name) + QStringLiteral("  ") + cleaned.note;
 }
 
+// The numbers of the contact just written that went changed (SendContact
+// cleans them as the phone dials them).
+void noteContactNumbersChanged(const AddressBookEntry &contact, const QStringList &changes = Modulo1::LastNumberChanges())
+{
+    for (const QString &change : changes)
+        record.changedNumbers << contactLine(contact) + QStringLiteral("  ") + change;
+}
+
 // The entries passed over as on the phone already, named under a step's
 // sentence; empty when none.
 QString alreadyOnPhoneText()
@@ -247,18 +256,29 @@ void reportAdded(int written, int toAdd, bool onlyNew, bool full)
     record.changedNumbers.clear();
 }
 
-// The entry of `memory` that holds the number of `e` as it would go to the
-// phone (cleaned); nullptr when none does.
-const PhonebookEntry *entryWithItsNumber(int memory, const PhonebookEntry &e)
+// The lines the numbers of `memory` ring (Modulo1::LineKey), by location;
+// an empty key for a free location.
+QList<QString> linesOf(int memory)
 {
-    const QString number = Modulo1::CleanNumberForPhone(e.Numero).number;
     const int last = Modulo1::PbLastLocation(memory);
+    QList<QString> keys(last + 1);
     for (int location = 1; location <= last; ++location) {
         const PhonebookEntry &held = Phonebooks[memory][location];
-        if (!held.Pos.isEmpty() && Modulo1::SameNumber(number, held.Numero))
-            return &held;
+        if (!held.Pos.isEmpty())
+            keys[location] = Modulo1::LineKey(held.Numero);
     }
-    return nullptr;
+    return keys;
+}
+
+// The entry of `memory` whose number rings the line of `e`'s (`lines`: the
+// memory's, linesOf); nullptr when none does.
+const PhonebookEntry *entryWithItsNumber(int memory, const QList<QString> &lines, const PhonebookEntry &e)
+{
+    const QString key = Modulo1::LineKey(e.Numero);
+    if (key.isEmpty())
+        return nullptr;
+    const int location = int(lines.indexOf(key, 1));
+    return location > 0 ? &Phonebooks[memory][location] : nullptr;
 }
 
 // An entry "Add only new numbers" passes over, since the phone holds its
@@ -515,6 +535,8 @@ bool writeEveryContact(bool &stopped)
         showContactGoing(451, AddressBook.at(i), ++n, total);
         AddressBook[i].Luid.clear();
         bool written = Modulo1::SendContact(qint16(i), false, true, false);
+        // (The first try cleans the contact's numbers: a second has none to.)
+        QStringList changes = Modulo1::LastNumberChanges();
         // Once more, unless whether it went is unknown (told): a new entry
         // put twice could be stored twice.
         const bool unknown = !written && LostAnswers::AnyUnknown();
@@ -522,7 +544,10 @@ bool writeEveryContact(bool &stopped)
             if (Modulo1::UsesIrMC())
                 ModuloMMC::EsciModoObex();
             written = Modulo1::SendContact(qint16(i), false, true, false);
+            changes << Modulo1::LastNumberChanges();
         }
+        if (written)
+            noteContactNumbersChanged(AddressBook.at(i), changes);
         if (unknown) {
             allWritten = false;
             record.unknownEntries << contactLine(AddressBook.at(i));
@@ -590,8 +615,10 @@ bool addToMemory(int memory, const QList<PhonebookEntry> &entries, bool onlyNew)
     int cursor = memory == MemorySim ? 0 : 1;
     // With onlyNew, an entry whose number (as it would go) the phone
     // already has is passed over.
+    // (Kept up with each entry written: one the file holds twice goes once.)
+    QList<QString> lines = onlyNew ? linesOf(memory) : QList<QString>();
     const auto passedOver = [&](const PhonebookEntry &e) -> const PhonebookEntry * {
-        return onlyNew ? entryWithItsNumber(memory, e) : nullptr;
+        return onlyNew ? entryWithItsNumber(memory, lines, e) : nullptr;
     };
     // The entries from the `first`th on that were to be added: not put.
     const auto notPutFrom = [&](qsizetype first) {
@@ -634,6 +661,8 @@ bool addToMemory(int memory, const QList<PhonebookEntry> &entries, bool onlyNew)
         if (Modulo1::WritePhonebookEntry(memory, QString::number(cursor), e.Nome, e.Numero, false, true)) {
             ++PbUsed[memory];
             ++written;
+            if (cursor < lines.size())
+                lines[cursor] = Modulo1::LineKey(Phonebooks[memory][cursor].Numero);
             record.putEntries << entryLine(memory, cursor, e.Nome, e.Numero);
             noteNumberChanged(memory, cursor, e.Nome, Modulo1::CleanNumberForPhone(e.Numero));
             continue;
@@ -740,6 +769,7 @@ bool addToAddressBook(const QList<AddressBookEntry> &copy, bool onlyNew)
                 continue;
             }
             ++written;
+            noteContactNumbersChanged(AddressBook.at(index));
             record.putEntries << contactLine(c);
         }
         Debug::LogDebug(QStringLiteral("%1 --> %2    %3").arg(i).arg(position).arg(c.Cognome));

@@ -36,9 +36,9 @@
 //    (beyond its last location), which it cannot send; the adding transfer
 //    names the entries the memory had no room for;
 //  - every number goes out as the phone dials it (Modulo1::
-//    CleanNumberForPhone), and one that went changed beyond blanks and
-//    separators is named in the message, as written and as sent
-//    (changedNumbersText);
+//    CleanNumberForPhone; a contact's in its card, Modulo1::SendContact),
+//    and one that went changed beyond blanks and separators is named in
+//    the message, as written and as sent (changedNumbersText);
 //  - on the IrMC models the overwrite deletes the phone's whole address
 //    book ("telecom/pb.vcf") and writes every contact again as a new
 //    entry, each taking the luid the phone gives it; when the phone keeps
@@ -47,6 +47,10 @@
 //  - every contact not written is named with why (a card that could not be
 //    made for a group the phone does not have, characters the phone may not
 //    take, the write cut short, the phone's refusal);
+//  - "Add only new numbers" passes over an entry whose number rings a line
+//    the phone's memory holds (Modulo1::SameLine: the phone-number
+//    library's reading, a national number read in the user's own
+//    country), never one that merely ends in the same digits;
 //  - "Add only new numbers" names what it passes over when the phone holds
 //    it otherwise (an entry whose number it holds under another name, a
 //    contact of the same name whose card differs), so nothing the user put

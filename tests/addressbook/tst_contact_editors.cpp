@@ -367,7 +367,8 @@ private slots:
 
     // The numbers typed into the slot editor, on the phone: under the boxes
     // the editor says how each will go and why one cannot; OK refuses the
-    // one no phone dials (nothing is sent), and once it is put right writes
+    // one no phone dials and one longer than any a phone dials (nothing is
+    // sent), and once they are put right writes
     // the card with every number as the phone dials it.
     void numbersGoAsThePhoneDialsThem()
     {
@@ -381,7 +382,7 @@ private slots:
         phoneBook.cards.clear();
         AddressBook = {FreeAddressBookEntry()};
 
-        QString notes, refusal;
+        QString notes, refusal, tooLong;
         bool notesShown = false;
         const bool open = visit<frmRI>([] { frmRI::NewContact(1); }, [&](frmRI *e) {
             QVERIFY(!e->labNumbers->isVisible());
@@ -400,6 +401,14 @@ private slots:
             QCOMPARE(AddressBook.size(), 1);
             e->txtNumLavoro->clear();
             QTest::keyClicks(e->txtNumLavoro, QStringLiteral("+41 (0) 44 668 18 00 ext. 12"));
+            // A number longer than any a phone dials: refused too.
+            e->txtNumFax->clear();
+            QTest::keyClicks(e->txtNumFax, QStringLiteral("1234 5678 9012 3456 7890 1234"));
+            QTest::mouseClick(e->pOK, Qt::LeftButton);
+            tooLong = prompts->messages().value(1);
+            QVERIFY(phoneBook.cards.isEmpty());
+            e->txtNumFax->clear();
+            QTest::keyClicks(e->txtNumFax, QStringLiteral("030/1234567"));
             QTest::mouseClick(e->pOK, Qt::LeftButton);
         });
         QVERIFY(!open);
@@ -410,6 +419,7 @@ private slots:
                                           "(the national prefix left out after the country code)"));
         QCOMPARE(refusal, QStringLiteral("Invalid numbero: Tel. Office: the number 7042 is local to \"example.com\" "
                                          "and cannot be dialled from a phone"));
+        QCOMPARE(tooLong, QStringLiteral("Invalid numbero: Fax: the number has 24 characters, this phonebook holds 20"));
         QCOMPARE(AddressBook.size(), 2);
         const AddressBookEntry &e = AddressBook.at(1);
         QCOMPARE(QStringList({e.NumCasa, e.NumLavoro, e.NumCell, e.NumFax}),

@@ -406,6 +406,44 @@ private slots:
                  Txt(CardRefusals::ReasonText).arg(QString::fromUtf8("\u0401 \u043b \u043a \u0438 \u043d")));
     }
 
+    // The S65's card put with numbers as the program's own address-book
+    // file and older files hold them: the phone's store receives them as
+    // the phone dials them, the contact takes them and the changes are
+    // told; a number longer than any a phone dials keeps the contact back,
+    // nothing sent, and says why.
+    void cardNumbersGoAsThePhoneDialsThem()
+    {
+        Setup s(Kind::Serial, QStringLiteral("s65"), 22);
+        QVERIFY(s.link.open());
+        AddressBookEntry e = contact(QStringLiteral("Smith"));
+        e.NumCasa = QStringLiteral("+44 (0)20 7946 0000");
+        e.NumFax = QStringLiteral("0800-FLOWERS");
+        e.NumCell = QStringLiteral("+39 347 123 4567 CELL");
+        AddressBook = {e};
+        QVERIFY(Modulo1::SendContact(0, false, true, true));
+        const QByteArray stored = luidFolder(s.link)->child(AddressBook.at(0).Luid + QStringLiteral(".vcf"))->data;
+        QStringList numbers;
+        for (const QByteArray &line : stored.split('\n'))
+            if (line.startsWith("TEL"))
+                numbers << QString::fromLatin1(line.trimmed());
+        QCOMPARE(numbers, (QStringList{"TEL;HOME:+442079460000", "TEL;CELL:+393471234567", "TEL;FAX:08003569377"}));
+        QCOMPARE(AddressBook.at(0).NumCasa, QStringLiteral("+442079460000"));
+        QCOMPARE(Modulo1::LastNumberChanges(),
+                 (QStringList{u"Tel.: +44 (0)20 7946 0000 \u2192 +442079460000 (the national prefix left out after the country code)"_qs,
+                              u"Tel. Mobile: +39 347 123 4567 CELL \u2192 +393471234567 (the label \u201cCELL\u201d after the number left out)"_qs,
+                              u"Fax: 0800-FLOWERS \u2192 08003569377 (letters as the keypad's digits)"_qs}));
+
+        const qsizetype puts = requestsWithOpcode(s.link.obex, 0x02).size();
+        const qsizetype entries = luidFolder(s.link)->children.size();
+        AddressBookEntry longer = contact(QStringLiteral("Long"));
+        longer.NumCasa = QStringLiteral("1234 5678 9012 3456 7890 1234");
+        AddressBook = {longer};
+        QVERIFY(!Modulo1::SendContact(0, false, true, true));
+        QCOMPARE(requestsWithOpcode(s.link.obex, 0x02).size(), puts);
+        QCOMPARE(luidFolder(s.link)->children.size(), entries);
+        QCOMPARE(CardRefusals::reason(0), QStringLiteral("Tel.: the number has 24 characters, this phonebook holds 20"));
+    }
+
     // An imported contact, whose luid ("IMPORTED.3") the phone never gave,
     // goes in as a new entry when it is written (edited, say), and takes
     // the luid the phone gives it.

@@ -3,10 +3,16 @@
 // phone receives, the note that names a change, or why it is refused; a
 // cleaned number cleaned again comes back as it is, with no note; the
 // same in another language but the words; a text far longer than any
-// number is not read further.
+// number is refused unread; what holds no number is refused; over random
+// texts, every number cleaned cleans to itself; a word after a national
+// number is a label when the number is complete in the user's country;
+// and which numbers ring the same line, with and without a home prefix.
 
+#include "core/app_settings.h"
 #include "core/string_table.h"
 #include "phonebook/numbers_for_phone.h"
+#include "phonebook/same_line.h"
+#include "random_numbers.h"
 #include "written_numbers.h"
 
 #include <QTest>
@@ -16,7 +22,11 @@ class tst_numbers_for_phone : public QObject
     Q_OBJECT
 
 private slots:
-    void init() { LangBase = 1001; }
+    void init()
+    {
+        LangBase = 1001;
+        HomePrefix.clear();
+    }
 
     void asPeopleWriteThem_data()
     {
@@ -59,17 +69,183 @@ private slots:
                  u"+44 (0)20 7946 0000 \u2192 +442079460000 (ohne die nationale Vorwahl nach der Landesvorwahl)"_qs);
         QCOMPARE(Modulo1::CleanNumberForPhone(u"0800-FLOWERS x12"_qs).note,
                  u"0800-FLOWERS x12 \u2192 08003569377P12 (Durchwahl nach einer Pause gew\u00e4hlt; Buchstaben als Ziffern der Tastatur)"_qs);
+        QCOMPARE(Modulo1::CleanNumberForPhone(u"+39 333 1234567 CELL"_qs).note,
+                 u"+39 333 1234567 CELL \u2192 +393331234567 (ohne die Bezeichnung \u201eCELL\u201c nach der Nummer)"_qs);
+        QCOMPARE(Modulo1::CleanNumberForPhone(QString(101, u'1')).refusal, u"zu lang f\u00fcr eine Telefonnummer (101 Zeichen)"_qs);
     }
 
-    // A text no one writes as a number (a whole line of digits) is taken as
-    // written, without its blanks, and not read further: the memory's
-    // length refuses it.
-    void longTextTakenAsWritten()
+    // A text no one writes as a number (a whole line of digits) is refused
+    // unread, its length named.
+    void longTextRefused()
     {
-        const Modulo1::NumberForPhone cleaned = Modulo1::CleanNumberForPhone(u"+39 (0)"_qs + QString(200, u'5') + u" ext. 1"_qs);
+        const QString written = u"+39 (0)"_qs + QString(200, u'5') + u" ext. 1"_qs;
+        const Modulo1::NumberForPhone cleaned = Modulo1::CleanNumberForPhone(written);
         QCOMPARE(cleaned.number, u"+390"_qs + QString(200, u'5') + u"ext1"_qs);
-        QCOMPARE(cleaned.refusal, QString());
+        QCOMPARE(cleaned.refusal, u"too long for a phone number (214 characters)"_qs);
         QCOMPARE(cleaned.note, QString());
+        // Just over the limit, and control characters in it: refused too.
+        QVERIFY(Modulo1::CleanNumberForPhone(QString(95, u'1') + u"\u0007x\u0001 123"_qs).refused());
+        QVERIFY(!Modulo1::CleanNumberForPhone(QString(100, u'1')).refused());
+    }
+
+    // What holds no number, and a number cleaned until it stays.
+    void notNumbersAndSettling_data()
+    {
+        QTest::addColumn<QString>("written");
+        QTest::addColumn<QString>("number");
+        QTest::addColumn<QString>("note");
+        QTest::addColumn<QString>("refusal");
+        const QString notANumber = u"not a phone number"_qs;
+        QTest::newRow("plus") << u"+"_qs << u"+"_qs << QString() << notANumber;
+        QTest::newRow("plus and a blank") << u"+ "_qs << u"+"_qs << QString() << notANumber;
+        QTest::newRow("tel: plus") << u"tel:+"_qs << u"+"_qs << QString() << notANumber;
+        QTest::newRow("00 alone") << u"00"_qs << u"00"_qs << QString() << notANumber;
+        QTest::newRow("pauses alone") << u",,,"_qs << u",,,"_qs << QString() << notANumber;
+        QTest::newRow("a code without digits") << u"*#"_qs << u"*#"_qs << QString() << notANumber;
+        QTest::newRow("a label alone") << u"CELL"_qs << u"CELL"_qs << QString() << WrittenNumbers::undialable(u"C"_qs, 1);
+        // The library reads "+44 00..." again each time: cleaned until it stays.
+        QTest::newRow("settled") << u"+4 4 0 027946 0000"_qs << u"+44279460000"_qs
+                                 << WrittenNumbers::changed(u"+4 4 0 027946 0000"_qs, u"+44279460000"_qs, WrittenNumbers::nationalPrefix)
+                                 << QString();
+    }
+
+    void notNumbersAndSettling()
+    {
+        QFETCH(QString, written);
+        QFETCH(QString, number);
+        QFETCH(QString, note);
+        QFETCH(QString, refusal);
+        const Modulo1::NumberForPhone cleaned = Modulo1::CleanNumberForPhone(written);
+        QCOMPARE(cleaned.refusal, refusal);
+        if (!refusal.isEmpty()) {
+            QCOMPARE(cleaned.number, number);
+            return;
+        }
+        QCOMPARE(cleaned.note, note);
+        const Modulo1::NumberForPhone again = Modulo1::CleanNumberForPhone(cleaned.number);
+        QCOMPARE(again.number, cleaned.number);
+        QCOMPARE(again.note, QString());
+    }
+
+    // For every text whose cleaning is not refused, its number cleans to
+    // itself with no note: over random texts, each from its own seed.
+    void cleanedNumbersCleanToThemselves_data()
+    {
+        QTest::addColumn<QString>("prefix");
+        QTest::newRow("no home prefix") << QString();
+        QTest::newRow("home +39") << u"+39"_qs;
+        QTest::newRow("home +44") << u"+44"_qs;
+    }
+
+    void cleanedNumbersCleanToThemselves()
+    {
+        QFETCH(QString, prefix);
+        HomePrefix = prefix;
+        constexpr quint32 FirstSeed = 9400000;
+        int accepted = 0;
+        for (quint32 seed = FirstSeed; seed < FirstSeed + 20000; ++seed) {
+            const QString written = RandomNumbers::text(seed);
+            const Modulo1::NumberForPhone cleaned = Modulo1::CleanNumberForPhone(written);
+            if (cleaned.refused())
+                continue;
+            ++accepted;
+            const Modulo1::NumberForPhone again = Modulo1::CleanNumberForPhone(cleaned.number);
+            const QString told = QStringLiteral("seed %1: \"%2\" -> \"%3\" -> \"%4\" note \"%5\" refusal \"%6\"")
+                                     .arg(seed)
+                                     .arg(written, cleaned.number, again.number, again.note, again.refusal);
+            QVERIFY2(again.number == cleaned.number && again.note.isEmpty() && again.refusal.isEmpty(), qPrintable(told));
+            // Letters left are pauses and waits only.
+            for (QChar c : cleaned.number)
+                QVERIFY2(c.isDigit() || QStringView(u"+*#PWpw").contains(c), qPrintable(told));
+        }
+        // The texts try numbers, not only refusals.
+        QVERIFY2(accepted > 3000, qPrintable(QString::number(accepted)));
+    }
+
+    // A word after a number without a country code is a label when the
+    // number is complete in the user's country (or, with no home country,
+    // of eight digits or more); a keypad word otherwise, unless its digits
+    // make a number longer than any of its country (a label after a keypad
+    // word): refused.
+    void wordAfterANationalNumber_data()
+    {
+        QTest::addColumn<QString>("prefix");
+        QTest::addColumn<QString>("written");
+        QTest::addColumn<QString>("number");
+        QTest::addColumn<QString>("note");
+        const QString mobile = u"333 1234567 CELL"_qs;
+        QTest::newRow("Italy") << u"+39"_qs << mobile << u"3331234567"_qs
+                               << WrittenNumbers::changed(mobile, u"3331234567"_qs, WrittenNumbers::label(u"CELL"_qs));
+        QTest::newRow("no home") << QString() << mobile << u"3331234567"_qs
+                                 << WrittenNumbers::changed(mobile, u"3331234567"_qs, WrittenNumbers::label(u"CELL"_qs));
+        QTest::newRow("a word in Italy") << u"+39"_qs << u"0800-FLOWERS"_qs << u"08003569377"_qs
+                                         << WrittenNumbers::changed(u"0800-FLOWERS"_qs, u"08003569377"_qs, WrittenNumbers::letters);
+        QTest::newRow("a word in the US") << u"+1"_qs << u"1-800-FLOWERS"_qs << u"18003569377"_qs
+                                          << WrittenNumbers::changed(u"1-800-FLOWERS"_qs, u"18003569377"_qs, WrittenNumbers::letters);
+        QTest::newRow("a word in brackets") << u"+1"_qs << u"(800) FLOWERS"_qs << u"8003569377"_qs
+                                            << WrittenNumbers::changed(u"(800) FLOWERS"_qs, u"8003569377"_qs, WrittenNumbers::letters);
+        QTest::newRow("a word and a label in Italy") << u"+39"_qs << u"0800-FLOWERS CELL"_qs << u"0800FLOWERSCELL"_qs << QString();
+        QTest::newRow("a US word and a label") << u"+39"_qs << u"+1-800-FLOWERS CELL"_qs << u"+1800FLOWERSCELL"_qs << QString();
+        QTest::newRow("a German label") << u"+49"_qs << u"030 1234567 B\u00fcro"_qs << u"0301234567"_qs
+                                        << WrittenNumbers::changed(u"030 1234567 B\u00fcro"_qs, u"0301234567"_qs,
+                                                                   WrittenNumbers::label(u"B\u00fcro"_qs));
+    }
+
+    void wordAfterANationalNumber()
+    {
+        QFETCH(QString, prefix);
+        QFETCH(QString, written);
+        QFETCH(QString, number);
+        QFETCH(QString, note);
+        HomePrefix = prefix;
+        const Modulo1::NumberForPhone cleaned = Modulo1::CleanNumberForPhone(written);
+        QCOMPARE(cleaned.number, number);
+        QCOMPARE(cleaned.note, note);
+        // (The rows without a note are refused.)
+        QCOMPARE(cleaned.refused(), note.isEmpty());
+    }
+
+    // The same line, as "Add only new numbers" compares: the library's
+    // reading, a national number in the user's own country.
+    void sameLine_data()
+    {
+        QTest::addColumn<QString>("prefix");
+        QTest::addColumn<QString>("a");
+        QTest::addColumn<QString>("b");
+        QTest::addColumn<bool>("same");
+        const QString it = u"+39"_qs;
+        QTest::newRow("Berlin and Brescia") << it << u"030 1234567"_qs << u"+49 30 1234567"_qs << false;
+        QTest::newRow("Brescia written twice") << it << u"030 1234567"_qs << u"+39 030 1234567"_qs << true;
+        QTest::newRow("a free number abroad") << it << u"(800) FLOWERS"_qs << u"0800-FLOWERS"_qs << false;
+        QTest::newRow("London and Italy") << it << u"020 7946 0000"_qs << u"+44 20 7946 0000"_qs << false;
+        QTest::newRow("London at home") << u"+44"_qs << u"020 7946 0000"_qs << u"+44 20 7946 0000"_qs << true;
+        QTest::newRow("Rome and Germany") << it << u"+49 612 345678"_qs << u"0612345678"_qs << false;
+        QTest::newRow("Rome and France") << it << u"+33612345678"_qs << u"0612345678"_qs << false;
+        QTest::newRow("Rome and Spain") << it << u"+34612345678"_qs << u"0612345678"_qs << false;
+        QTest::newRow("Rome written twice") << it << u"+39 06 1234 5678"_qs << u"06 12345678"_qs << true;
+        QTest::newRow("Italian mobile without the code") << it << u"347 123 4567"_qs << u"+393471234567"_qs << true;
+        QTest::newRow("00 and +") << it << u"0049 30 1234567"_qs << u"+49301234567"_qs << true;
+        QTest::newRow("(0) and not") << it << u"+44 (0)20 7946 0000"_qs << u"+442079460000"_qs << true;
+        QTest::newRow("no home: national and international") << QString() << u"0612345678"_qs << u"+390612345678"_qs << false;
+        QTest::newRow("no home: the same national") << QString() << u"06 1234 5678"_qs << u"0612345678"_qs << true;
+        QTest::newRow("no home: France") << QString() << u"+33612345678"_qs << u"0612345678"_qs << false;
+        QTest::newRow("a PIN after a pause") << it << u"0612345678,,,1234"_qs << u"0612345678"_qs << false;
+        QTest::newRow("the same PIN") << it << u"+39 06 12345678 ppp 1234"_qs << u"0612345678,,,1234"_qs << true;
+        QTest::newRow("codes") << it << u"*31#"_qs << u"*31#"_qs << true;
+        QTest::newRow("a code and its number") << it << u"#31#0612345678"_qs << u"0612345678"_qs << false;
+        QTest::newRow("no number") << it << u"+"_qs << u"+"_qs << false;
+        QTest::newRow("empty") << it << QString() << QString() << false;
+    }
+
+    void sameLine()
+    {
+        QFETCH(QString, prefix);
+        QFETCH(QString, a);
+        QFETCH(QString, b);
+        QFETCH(bool, same);
+        HomePrefix = prefix;
+        QCOMPARE(Modulo1::SameLine(a, b), same);
+        QCOMPARE(Modulo1::SameLine(b, a), same);
     }
 };
 

@@ -109,6 +109,7 @@ private slots:
     void intoAddressBookMoveCancelledBeforeTheDelete();
     void fromAddressBookMoveKeepsOtherNumbers();
     void fromAddressBookNameLengthAlwaysAsked();
+    void fromAddressBookUndialableNumberNotSent();
     void compaction();
 
 private:
@@ -668,6 +669,35 @@ void tst_phonebook_copy_move::fromAddressBookNameLengthAlwaysAsked()
     QVERIFY(CopyMove::fromAddressBook({{0, QStringLiteral("A contact with a long name"), QStringLiteral("1")}}, MemoryPhone,
                                       answer.ask()).started);
     QCOMPARE(tableOf(MemoryPhone), (QMap<int, QString>{{1, "A contact with a|1"}}));
+}
+
+// A contact's number that no phone dials, copied into the SIM: the writer
+// refuses it before anything is sent (it is the only guard on this way),
+// the SIM keeps what it had, and the next number still goes.
+void tst_phonebook_copy_move::fromAddressBookUndialableNumberNotSent()
+{
+    Bench bench(Kind::Serial);
+    QVERIFY(bench.link.open());
+    QVERIFY(Modulo1::ReadPhonebookMemory(MemorySim));
+    AddressBookLoaded = true;
+    AddressBook = {contact(1, QStringLiteral("Local"), QStringLiteral("tel:7042;phone-context=example.com")),
+                   contact(2, QStringLiteral("Other"), QStringLiteral("31"))};
+    bench.sent.clear();
+    Answer answer;
+
+    const QList<CopyMove::ContactNumber> work{{0, QStringLiteral("Local"), QStringLiteral("tel:7042;phone-context=example.com")},
+                                              {1, QStringLiteral("Other"), QStringLiteral("31")}};
+    const CopyMove::Result r = CopyMove::fromAddressBook(work, MemorySim, answer.ask());
+
+    QCOMPARE(r.written, 1);
+    QCOMPARE(r.refused, 1);
+    const QStringList writes = bench.linesStartingWith(QStringLiteral("AT+CPBW"));
+    QCOMPARE(writes.size(), 1);
+    QVERIFY2(writes.first().contains(QStringLiteral(",\"31\",129,\"Other\"")), qPrintable(writes.first()));
+    QCOMPARE(bench.phoneBook("SM").values(), QStringList{"Other|31"});
+    QCOMPARE(tableOf(MemorySim), bench.phoneBook("SM"));
+    // The contact keeps its number.
+    QCOMPARE(AddressBook.at(0).NumCasa, QStringLiteral("tel:7042;phone-context=example.com"));
 }
 
 void tst_phonebook_copy_move::compaction()

@@ -1421,6 +1421,8 @@ private slots:
     void onlyNewNamesWhatThePhoneHolds()
     {
         QVERIFY(connectS65(StringTable::English));
+        // A user in Italy: a number without its country code is an Italian one.
+        HomePrefix = QStringLiteral("+39");
         PhoneSim::SimPhonebookMemory &sim = PhoneSim::phonebooksOf(s65->phone).memory("SM");
         sim.entries.clear();
         sim.entries.insert(1, {QStringLiteral("+393471234567"), 145, QStringLiteral("Anna R.")});
@@ -1438,7 +1440,7 @@ private slots:
                                                              [](frmImpRubInd *) {}));
         TestSupport::clickNode(w, QStringLiteral("RUB_SIM"));
         PbLoaded[MemorySim] = true;
-        setEntry(MemorySim, 3, QStringLiteral("Anna"), QStringLiteral("03471234567"));
+        setEntry(MemorySim, 3, QStringLiteral("Anna"), QStringLiteral("347 1234567"));
         setEntry(MemorySim, 4, QStringLiteral("Nuovo"), QStringLiteral("+39065555"));
         prompts->shown.clear();
 
@@ -1451,7 +1453,7 @@ private slots:
                                              "[Addressbook] Rossi Anna"),
                               QStringLiteral("Added numbers: 1 of 1 new.\r\n\r\n"
                                              "Not added, as the phone holds them already (an entry by its number, a contact by its name):\r\n"
-                                             "[%1] Anna  03471234567 (on the phone as \u201cAnna R.\u201d)")
+                                             "[%1] Anna  347 1234567 (on the phone as \u201cAnna R.\u201d)")
                                   .arg(PbMemoryNames.value(MemorySim))}));
         QStringList onPhone = contactsOnPhone(s65Book());
         QCOMPARE(onPhone.size(), 3);

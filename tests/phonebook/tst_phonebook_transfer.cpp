@@ -16,14 +16,18 @@
 #include "core/string_table.h"
 #include "link/at_engine.h"
 #include "addressbook/slot_transfer.h"
+#include "files/import_export/phonebook_candidates.h"
 #include "phonebook/group_suffixes.h"
+#include "phonebook/numbers_for_phone.h"
 #include "phonebook/phonebook_hooks.h"
 #include "phonebook/phonebook_transfer.h"
 #include "phonebook/phonebook_writer.h"
 #include "platform/user_prompts.h"
+#include "random_numbers.h"
 #include "test_support.h"
 
 #include <QTest>
+#include <QTemporaryDir>
 #include <QTimer>
 
 using LinkFixture::Kind;
@@ -80,12 +84,16 @@ private slots:
     void addAllReadsThePhoneFirst();
     void addOnlyNewPassesKnownNumbers();
     void addOnlyNewNamesANumberWrittenOtherwise();
+    void addOnlyNewComparesLines_data();
+    void addOnlyNewComparesLines();
+    void randomNumbersThroughTheImportAndTheWriter();
     void addToFullMemory();
     void addDeclinedWhenTooFew();
     void addToEmptyPhoneMemoryStartsAtTwo();
     void addRefusalInTheMiddle();
     void addCutLinkInTheMiddle();
     void addContactsToTheAddressBook();
+    void overwriteAddressBookCleansTheNumbers();
 
 private:
     Prompts::ScriptedPrompts *prompts = nullptr;
@@ -493,7 +501,7 @@ void tst_phonebook_transfer::addOnlyNewPassesKnownNumbers()
     sim.capacity = 10;
     sim.entries.insert(1, simEntry(QStringLiteral("Anna"), QStringLiteral("+393471234567")));
     PbLoaded[MemorySim] = true;
-    setEntry(MemorySim, 1, QStringLiteral("Anna again"), QStringLiteral("03471234567")); // the trunk zero
+    setEntry(MemorySim, 1, QStringLiteral("Anna again"), QStringLiteral("347 1234567")); // without the country code
     setEntry(MemorySim, 2, QStringLiteral("Bob"), QStringLiteral("555"));
 
     QVERIFY(Modulo1::TransferPhonebook(MaskSim, true));
@@ -502,7 +510,7 @@ void tst_phonebook_transfer::addOnlyNewPassesKnownNumbers()
     QCOMPARE(prompts->messages(),
              QStringList{QStringLiteral("Added numbers: 1 of 1 new.\r\n\r\n"
                                         "Not added, as the phone holds them already (an entry by its number, a contact by its name):\r\n"
-                                        "[%1] Anna again  03471234567 (on the phone as \u201cAnna\u201d)")
+                                        "[%1] Anna again  347 1234567 (on the phone as \u201cAnna\u201d)")
                              .arg(PbMemoryNames.value(MemorySim))});
 
     // Everything is there now.
@@ -532,6 +540,116 @@ void tst_phonebook_transfer::addOnlyNewNamesANumberWrittenOtherwise()
     QVERIFY2(told.contains(Txt(214) + QStringLiteral("\r\n[%1] Anna Rossi  +39 347 123 4567 (on the phone as \u201cAnna\u201d)")
                                           .arg(PbMemoryNames.value(MemorySim))),
              qPrintable(told));
+}
+
+// "Add only new numbers" against a SIM that holds numbers of other
+// countries: an entry is passed over only when its number rings a line
+// the SIM holds (the same country code and national number, a number
+// without a country code read in the user's own country; with no home
+// prefix, only the same national number), never for its last digits, and
+// named with the name the phone has for it.
+void tst_phonebook_transfer::addOnlyNewComparesLines_data()
+{
+    QTest::addColumn<QString>("prefix");
+    QTest::addColumn<QStringList>("added");
+    QTest::addColumn<QStringList>("passedOver");
+    const QStringList added{"Brescia|0301234567", "Flowers US|8003569377", "London|02079460000", "Hans Berg|+49612345678"};
+    QTest::newRow("home +39") << QStringLiteral("+39") << added
+                              << QStringList{"Roma again  +39 06 1234 5678 (on the phone as \u201cUfficio Roma\u201d)",
+                                             "Berlin again  0049 30 1234567 (on the phone as \u201cBerlin\u201d)"};
+    QTest::newRow("no home prefix") << QString() << (QStringList(added) << "Roma again|+390612345678")
+                                    << QStringList{"Berlin again  0049 30 1234567 (on the phone as \u201cBerlin\u201d)"};
+}
+
+void tst_phonebook_transfer::addOnlyNewComparesLines()
+{
+    QFETCH(QString, prefix);
+    QFETCH(QStringList, added);
+    QFETCH(QStringList, passedOver);
+    HomePrefix = prefix;
+    Bench bench(Kind::Serial);
+    QVERIFY(bench.link.open());
+    auto &sim = bench.memory("SM");
+    sim.capacity = 12;
+    const QStringList held{"Berlin|+49301234567", "Free DE|08003569377", "UK|+442079460000",
+                           "Ufficio Roma|0612345678", "Paris|+33612345678", "Madrid|+34612345678"};
+    for (int n = 0; n < held.size(); ++n)
+        sim.entries.insert(n + 1, simEntry(held.at(n).section(u'|', 0, 0), held.at(n).section(u'|', 1)));
+    PbLoaded[MemorySim] = true;
+    const QStringList file{"Brescia|030 1234567", "Flowers US|(800) FLOWERS", "London|020 7946 0000",
+                           "Hans Berg|+49 612 345678", "Roma again|+39 06 1234 5678", "Berlin again|0049 30 1234567"};
+    for (int n = 0; n < file.size(); ++n)
+        setEntry(MemorySim, n + 1, file.at(n).section(u'|', 0, 0), file.at(n).section(u'|', 1));
+
+    QVERIFY(Modulo1::TransferPhonebook(MaskSim, true));
+
+    QMap<int, QString> expected;
+    for (int n = 0; n < held.size(); ++n)
+        expected.insert(n + 1, held.at(n));
+    for (int n = 0; n < added.size(); ++n)
+        expected.insert(held.size() + n + 1, added.at(n));
+    QCOMPARE(bench.phoneBook("SM"), expected);
+    QCOMPARE(prompts->messages().size(), 1);
+    const QString told = prompts->messages().first();
+    QVERIFY2(told.startsWith(QStringLiteral("Added numbers: %1 of %1 new.").arg(added.size())), qPrintable(told));
+    QStringList lines;
+    for (const QString &line : passedOver)
+        lines << u'[' + PbMemoryNames.value(MemorySim) + QStringLiteral("] ") + line;
+    QVERIFY2(told.endsWith(Txt(214) + QStringLiteral("\r\n") + lines.join(QStringLiteral("\r\n"))), qPrintable(told));
+    // Nothing is said to be held as Ufficio Roma but its own line.
+    QCOMPARE(told.count(QStringLiteral("Ufficio Roma")), prefix.isEmpty() ? 0 : 1);
+}
+
+// Random texts (each from its own seed, named when it fails) read by the
+// LDIF import, then written by the phonebook writer onto the simulated SIM:
+// each listed number is the number cleaned, cleaning it again changes
+// nothing, and the wire and the SIM carry it exactly as listed.
+void tst_phonebook_transfer::randomNumbersThroughTheImportAndTheWriter()
+{
+    Bench bench(Kind::Serial);
+    QVERIFY(bench.link.open());
+    auto &sim = bench.memory("SM");
+    sim.capacity = 250;
+    sim.maxNumberLen = 20;
+    QVERIFY(Modulo1::ReadPhonebookMemory(MemorySim));
+    constexpr quint32 FirstSeed = 9410000;
+    constexpr int Texts = 400;
+    QByteArray ldif;
+    for (int n = 0; n < Texts; ++n)
+        ldif += "dn: cn=r" + QByteArray::number(n) + "\ncn: r" + QByteArray::number(n) + "\ntelephonenumber:: "
+            + RandomNumbers::text(FirstSeed + quint32(n), 6).toUtf8().toBase64() + "\n\n";
+    QTemporaryDir dir;
+    QFile file(dir.filePath(QStringLiteral("random.ldif")));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(ldif);
+    file.close();
+
+    const ImportExport::PhonebookCandidates listed = ImportExport::readPhonebookLdif(file.fileName());
+    QVERIFY(listed.ok);
+    int location = 0;
+    for (const ImportExport::PhonebookCandidate &row : listed.rows) {
+        const quint32 seed = FirstSeed + row.name.mid(1).toUInt();
+        const QString written = RandomNumbers::text(seed, 6);
+        const Modulo1::NumberForPhone cleaned = Modulo1::CleanNumberForPhone(written);
+        const QString told = QStringLiteral("seed %1: \"%2\" listed as \"%3\"").arg(seed).arg(written, row.number);
+        // (A number longer than a memory holds starts unticked too.)
+        QVERIFY2(row.number == cleaned.number && (!cleaned.refused() || !row.valid), qPrintable(told));
+        if (!row.valid || row.number.size() > 20)
+            continue;
+        const Modulo1::NumberForPhone again = Modulo1::CleanNumberForPhone(row.number);
+        QVERIFY2(again.number == row.number && again.note.isEmpty() && !again.refused(), qPrintable(told));
+        bench.sent.clear();
+        ++location;
+        QVERIFY2(Modulo1::WritePhonebookEntry(MemorySim, QString::number(location), row.name, row.number, false, true),
+                 qPrintable(told));
+        const QStringList writes = bench.linesStartingWith(QStringLiteral("AT+CPBW="));
+        QVERIFY2(writes.size() == 1
+                     && writes.first().startsWith(QStringLiteral("AT+CPBW=%1,\"%2\",").arg(location).arg(row.number)),
+                 qPrintable(told + u' ' + writes.join(u' ')));
+        QVERIFY2(bench.phoneBook("SM").value(location) == row.name + u'|' + row.number, qPrintable(told));
+    }
+    // The texts tried numbers the SIM holds, not only refusals.
+    QVERIFY2(location > 100, qPrintable(QString::number(location)));
 }
 
 void tst_phonebook_transfer::addToFullMemory()
@@ -672,7 +790,8 @@ void tst_phonebook_transfer::addContactsToTheAddressBook()
     AddressBook = {contact(4, QStringLiteral("Rossi"), QStringLiteral("Anna"), QStringLiteral("4"))};
     QVERIFY(Modulo1::SendContact(0, false, true, false));
     // The file's contacts, with a deleted one among them.
-    AddressBook = {contact(0, QStringLiteral("Bianchi"), QStringLiteral("Bruno"), QStringLiteral("20")), FreeAddressBookEntry(),
+    AddressBook = {contact(0, QStringLiteral("Bianchi"), QStringLiteral("Bruno"), QStringLiteral("+44 (0)20 7946 0000")),
+                   FreeAddressBookEntry(),
                    contact(7, QStringLiteral(" Rossi "), QStringLiteral("Anna"), QStringLiteral("40"))};
     bench.sent.clear();
 
@@ -683,12 +802,53 @@ void tst_phonebook_transfer::addContactsToTheAddressBook()
     QCOMPARE(bench.linesStartingWith(QStringLiteral("AT^SBNR")).size(), 501 + 1);
     QCOMPARE(bench.contactSlots().cards.keys(), (QList<int>{1, 2, 4}));
     QVERIFY(bench.contactSlots().cards.value(2).contains("Bianchi"));
-    // The file's Anna, whose card is not the phone's, is named.
+    // Its number as the phone dials it, named; the file's Anna, whose card
+    // is not the phone's, is named.
+    QVERIFY(bench.contactSlots().cards.value(2).contains("TEL;HOME:+442079460000\r\n"));
     QCOMPARE(prompts->messages(),
              QStringList{QStringLiteral("Added numbers: 1 of 1 new.\r\n\r\n"
+                                        "These numbers went onto the phone as it dials them:\r\n"
+                                        "[Addressbook] Bianchi Bruno  Tel.: +44 (0)20 7946 0000 \u2192 +442079460000 "
+                                        "(the national prefix left out after the country code)\r\n\r\n"
                                         "Not added, as the phone holds them already (an entry by its number, a contact by its name):\r\n"
                                         "[Addressbook] Rossi  Anna")});
     QVERIFY(PollAllowed);
+}
+
+// Contacts put into the S45's address book with numbers as the program's
+// own address-book file and older files hold them: each card carries the
+// numbers as the phone dials them, the changes named in the message; a
+// contact with a number no phone dials is not sent, and named with why.
+void tst_phonebook_transfer::overwriteAddressBookCleansTheNumbers()
+{
+    Bench bench(Kind::Serial);
+    QVERIFY(bench.link.open());
+    Modulo1::InitGroupNames();
+    AddressBookLoaded = true;
+    AddressBookEntry uk = contact(1, QStringLiteral("Smith"), QStringLiteral("John"), QStringLiteral("+44 (0)20 7946 0000"));
+    uk.NumFax = QStringLiteral("0800-FLOWERS");
+    AddressBookEntry local = contact(2, QStringLiteral("Local"), QStringLiteral("Lia"), QStringLiteral("tel:7042;phone-context=example.com"));
+    AddressBook = {uk, local};
+    bench.sent.clear();
+
+    QVERIFY(!Modulo1::SendPhonebookToPhone(MaskAddressBook));
+
+    QCOMPARE(bench.contactSlots().cards.keys(), QList<int>{1});
+    const QByteArray card = bench.contactSlots().cards.value(1);
+    QVERIFY2(card.contains("TEL;HOME:+442079460000\r\n"), card.constData());
+    QVERIFY2(card.contains("TEL;FAX:08003569377\r\n"), card.constData());
+    // Nothing of Lia's went to slot 2.
+    QVERIFY(bench.linesStartingWith(QStringLiteral("AT^SBNW=\"vcf\",2")).isEmpty());
+    QCOMPARE(AddressBook.at(0).NumCasa, QStringLiteral("+442079460000"));
+    const QString told = PhonebookTransfer::failureText();
+    QVERIFY2(told.contains(QStringLiteral("[Addressbook] Local Lia (Tel.: the number 7042 is local to \"example.com\" and cannot be "
+                                          "dialled from a phone)")),
+             qPrintable(told));
+    QVERIFY2(told.contains(QStringLiteral("[Addressbook] Smith John  Tel.: +44 (0)20 7946 0000 \u2192 +442079460000 (the national "
+                                          "prefix left out after the country code)")),
+             qPrintable(told));
+    QVERIFY2(told.contains(QStringLiteral("[Addressbook] Smith John  Fax: 0800-FLOWERS \u2192 08003569377 (letters as the keypad's digits)")),
+             qPrintable(told));
 }
 
 QTEST_GUILESS_MAIN(tst_phonebook_transfer)

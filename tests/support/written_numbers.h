@@ -29,6 +29,11 @@ inline const QString nationalPrefix = QStringLiteral("the national prefix left o
 inline const QString extension = QStringLiteral("the extension dialled after a pause");
 inline const QString letters = QStringLiteral("letters as the keypad's digits");
 
+inline QString label(const QString &word)
+{
+    return QStringLiteral("the label \u201c%1\u201d after the number left out").arg(word);
+}
+
 inline QString undialable(const QString &c, int position)
 {
     return QStringLiteral("the character \"%1\" (position %2) cannot be dialled").arg(c).arg(position);
@@ -93,8 +98,32 @@ inline QList<Row> rows()
         note("vanity with a country code", u"+1-800-FLOWERS"_qs, u"+18003569377"_qs, letters),
         refused("a letter", u"0612 A"_qs, u"0612A"_qs, undialable(u"A"_qs, 5)),
         refused("an extension alone", u"x89"_qs, u"x89"_qs, u"not a phone number"_qs),
-        refused("a label in brackets", u"+44 20 7946 0000 (Home)"_qs, u"+442079460000Home"_qs, undialable(u"H"_qs, 14)),
+        note("a label in brackets", u"+44 20 7946 0000 (Home)"_qs, u"+442079460000"_qs, label(u"(Home)"_qs)),
         refused("a word in small letters", u"0800-flowers"_qs, u"0800flowers"_qs, undialable(u"f"_qs, 5)),
+        // A word after a complete number is a label: never dialled.
+        note("label CELL", u"+39 333 1234567 CELL"_qs, u"+393331234567"_qs, label(u"CELL"_qs)),
+        note("label PIN", u"+39 347 123 4567 PIN"_qs, u"+393471234567"_qs, label(u"PIN"_qs)),
+        note("label in small letters", u"+39 347 123 4567 pin"_qs, u"+393471234567"_qs, label(u"pin"_qs)),
+        note("label and (0)", u"+44 (0)20 7946 0000 Work"_qs, u"+442079460000"_qs,
+             nationalPrefix + u"; "_qs + label(u"Work"_qs)),
+        refused("a word between numbers", u"+39 06 1234 5678 PIN 1234"_qs, u"+390612345678PIN1234"_qs, undialable(u"P"_qs, 14)),
+        // Pauses and waits, however many, are never letters.
+        note("three commas", u"0612345678,,,1234"_qs, u"0612345678PPP1234"_qs),
+        note("three commas after blanks", u"+1 555 123 4567 ,,, 1234"_qs, u"+15551234567PPP1234"_qs),
+        note("three semicolons", u"0612345678;;;1234"_qs, u"0612345678WWW1234"_qs),
+        same("three P", u"+49301234567PPP42"_qs, u"+49301234567PPP42"_qs),
+        same("a pause and a wait", u"+49 30 1234567 pw 42"_qs, u"+49301234567pw42"_qs),
+        note("a word and a pause", u"1-800-FLOWERS,1"_qs, u"18003569377P1"_qs, letters),
+        // Codes keep their signs; the numbers in them are cleaned.
+        note("(0) before a code", u"+44 (0)20 7946 0000*5"_qs, u"+442079460000*5"_qs, nationalPrefix),
+        same("divert code with +", u"**21*+393471234567#"_qs, u"**21*+393471234567#"_qs),
+        note("divert code with (0)", u"**21*+44 (0)20 7946 0000#"_qs, u"**21*+442079460000#"_qs, nationalPrefix),
+        refused("divert code with a + inside", u"**21*+39+06#"_qs, u"**21*+39+06#"_qs, undialable(u"+"_qs, 9)),
+        // A tel: URI's extension and subaddress.
+        note("tel: ext with commas", u"tel:+39021234567;ext=1,2,3"_qs, u"+39021234567P1P2P3"_qs, extension),
+        refused("tel: ext of letters", u"tel:+39021234567;ext=OFFICE"_qs, u"+39021234567"_qs, undialable(u"O"_qs, 14)),
+        note("tel: subaddress", u"tel:+39021234567;isub=1234"_qs, u"+39021234567"_qs,
+             u"the subaddress \u201c1234\u201d left out, which a phone does not dial"_qs),
         // Kept by the program: pauses, service codes, 00.
         same("pause", u"p42"_qs, u"p42"_qs),
         same("pauses in a number", u"0612 P 34 p5"_qs, u"0612P34p5"_qs),

@@ -122,9 +122,12 @@ void ContactEditorBase::showNumberNotes()
 {
     QStringList lines;
     for (const auto &[box, caption] : numberBoxes()) {
+        if (box->text().trimmed().isEmpty())
+            continue;
         const Modulo1::NumberForPhone cleaned = Modulo1::CleanNumberForPhone(box->text());
-        if (cleaned.refused() || !cleaned.note.isEmpty())
-            lines << CardNumbers::line(caption, cleaned.refused() ? cleaned.refusal : cleaned.note);
+        const QString problem = CardNumbers::problemOf(cleaned);
+        if (!problem.isEmpty() || !cleaned.note.isEmpty())
+            lines << CardNumbers::line(caption, problem.isEmpty() ? cleaned.note : problem);
     }
     labNumbers->setText(lines.join(u'\n'));
     labNumbers->setVisible(!lines.isEmpty());
@@ -133,10 +136,12 @@ void ContactEditorBase::showNumberNotes()
 bool ContactEditorBase::numbersDialable()
 {
     for (const auto &[box, caption] : numberBoxes()) {
-        const Modulo1::NumberForPhone cleaned = Modulo1::CleanNumberForPhone(box->text());
-        if (!cleaned.refused())
+        if (box->text().trimmed().isEmpty())
             continue;
-        Prompts::MsgBox(Txt(386) + QStringLiteral(": ") + CardNumbers::line(caption, cleaned.refusal), Prompts::Buttons::Ok,
+        const QString problem = CardNumbers::problemOf(Modulo1::CleanNumberForPhone(box->text()));
+        if (problem.isEmpty())
+            continue;
+        Prompts::MsgBox(Txt(386) + QStringLiteral(": ") + CardNumbers::line(caption, problem), Prompts::Buttons::Ok,
                         Prompts::Icon::None, Modulo1::AppNameOf(PhoneModel));
         box->setFocus();
         return false;
