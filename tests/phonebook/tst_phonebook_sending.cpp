@@ -1464,7 +1464,7 @@ private slots:
     // already (the card the program sent carried no luid, the one read back
     // does: the same contact, by the luid the phone gave it). A contact
     // imported and not put yet stays when the address book is read from the
-    // phone again ("Get phonebook" on its page).
+    // phone again (its page refreshed).
     void contactsPutEarlierAreNotNamedAgain()
     {
         QVERIFY(connectS65(StringTable::English));
@@ -1483,16 +1483,24 @@ private slots:
         const QString added = QStringLiteral("Added numbers: 1 of 1 new.");
         importCard("BEGIN:VCARD\r\nVERSION:3.0\r\nN:Neri;Carla;;;\r\nTEL;TYPE=CELL:+39 333 765 4321\r\nEND:VCARD\r\n");
         prompts->shown.clear();
+        // Read again before it is put: the imported contact stays.
+        TestSupport::clickNode(w, QStringLiteral("RUB_MMC"));
+        int gets = 0;
+        s65->obex.addFault({PhoneSim::ObexFrontEnd::FaultKind::Refuse,
+                            [&gets](const QByteArray &r) {
+                                gets += quint8(r.at(0)) == 0x83 ? 1 : 0;
+                                return false;
+                            },
+                            -1, QByteArray()});
+        TestSupport::clickToolbar(w, QStringLiteral("pAggiorna"));
+        QVERIFY(gets > 0); // read from the phone
+        QCOMPARE(prompts->messages(), QStringList());
+        QVERIFY(AddressBookLoaded);
+        QCOMPARE(listedContacts(w), (QStringList{"Bianchi Marco", "Neri Carla", "Rossi Anna"}));
         send(4, 2);
         QCOMPARE(prompts->messages(), QStringList{added});
         importCard("BEGIN:VCARD\r\nVERSION:3.0\r\nN:Verdi;Luca;;;\r\nTEL;TYPE=CELL:+39 333 123 9876\r\nEND:VCARD\r\n");
         prompts->shown.clear();
-        TestSupport::clickNode(w, QStringLiteral("RUB_MMC"));
-        w->menuItem(QStringLiteral("mnuRubRic"))->trigger();
-        QCOMPARE(prompts->messages(), QStringList());
-        QVERIFY(AddressBookLoaded);
-        TestSupport::clickNode(w, QStringLiteral("RUB_MMC"));
-        QCOMPARE(listedContacts(w), (QStringList{"Bianchi Marco", "Neri Carla", "Rossi Anna", "Verdi Luca"}));
 
         send(4, 2);
 
@@ -1503,9 +1511,9 @@ private slots:
     }
 
     // Entries imported into the phone memory are in the program only until
-    // they are put into the phone. The phone read again before ("Get
-    // phonebook" in the menu, as an Italian user did with 7 entries, which
-    // were dropped without a word) shows what the phone holds, an entry
+    // they are put into the phone. The phone read again before (the page
+    // refreshed, as an Italian user read it with 7 such entries, which were
+    // dropped without a word) shows what the phone holds, an entry
     // stored on the handset meanwhile included, and keeps the imported
     // entries, each at a free location; put with "Add only new numbers",
     // the phone then holds them all.
@@ -1537,13 +1545,13 @@ private slots:
         me.entries.insert(2, {QStringLiteral("+391111"), 145, QStringLiteral("Handset")});
         prompts->shown.clear();
 
-        w->menuItem(QStringLiteral("mnuRubRic"))->trigger();
+        TestSupport::clickToolbar(w, QStringLiteral("pAggiorna"));
 
         QCOMPARE(prompts->messages(), QStringList());
         QStringList held;
         for (int location = 1; location <= 9; ++location)
             held << Phonebooks[MemoryPhone][location].Nome + u'|' + Phonebooks[MemoryPhone][location].Numero;
-        QCOMPARE(held, QStringList{"Old|+390000", "Handset|+391111"} + imported);
+        QCOMPARE(held, (QStringList{"Old|+390000", "Handset|+391111"} + imported));
         QCOMPARE(Modulo1::UsedLocationCount(MemoryPhone), 9);
 
         send(2, 2);
@@ -1551,7 +1559,7 @@ private slots:
         QStringList onPhone;
         for (const PhoneSim::SimPhonebookEntry &e : std::as_const(me.entries))
             onPhone << e.name + u'|' + e.number;
-        QCOMPARE(onPhone, QStringList{"Old|+390000", "Handset|+391111"} + imported);
+        QCOMPARE(onPhone, (QStringList{"Old|+390000", "Handset|+391111"} + imported));
         for (int location = 1; location <= 9; ++location)
             QVERIFY(!Phonebooks[MemoryPhone][location].NotOnPhone);
     }
