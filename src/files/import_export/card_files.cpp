@@ -24,11 +24,12 @@ constexpr int NoEndLineCardText = 961;
 constexpr int UnnamedCardText = 962;
 
 // What of a card's values is held (ContentLines::Holding): pictures
-// (Outlook's own X-MS-CARDPICTURE too), sounds and keys never; the properties some reader takes whole (the
-// contact's fields, and what tells a card's version, its kind and its
-// numbers' labels), up to MaxImportLineLength characters of their line;
-// of every other property (a note, a title, Outlook's card picture) its
-// first MaxUntakenValue characters, which is more than a message names.
+// (Outlook's own X-MS-CARDPICTURE too), sounds and keys never; the
+// properties some reader takes whole (the contact's fields, and what tells
+// a card's version, its kind and its numbers' labels), up to
+// MaxImportLineLength characters of their line; of every other property (a
+// note, a title, Outlook's X-MS-OL-DESIGN) its first MaxUntakenValue
+// characters, which is more than a message names.
 const ContentLines::Holding CardHolding{
     {QStringLiteral("PHOTO"), QStringLiteral("LOGO"), QStringLiteral("SOUND"), QStringLiteral("KEY"),
      QStringLiteral("X-MS-CARDPICTURE")},
