@@ -43,6 +43,9 @@ struct AddressBookEntry
     QString Compleanno; // "yyyy-mm-dd"; empty or "0000-00-00": none
     bool GruppoZero = false;
     QString VCardHex;   // the vCard as last read or written, two hex digits per character
+    // Added by an import, not put into the phone yet: a read of the address
+    // book from the phone keeps it (Modulo1::ReadAddressBook), until it is put.
+    bool NotOnPhone = false;
 };
 
 // Group index of a contact whose reported group name matches no group.

@@ -269,9 +269,11 @@ QString groupPassedOver(const QString &name)
 void tell(const QStringList &lines, const QString &title)
 {
     constexpr int Shown = 10;
+    // "... and %1 more."
+    constexpr int MoreText = 969;
     QStringList shown = lines.mid(0, Shown);
     if (lines.size() > Shown)
-        shown << QStringLiteral("...");
+        shown << Txt(MoreText).arg(lines.size() - Shown);
     Prompts::MsgBox(shown.join(u'\n'), Prompts::Buttons::Ok, Prompts::Icon::Warning, title);
 }
 

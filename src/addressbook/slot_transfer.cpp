@@ -21,6 +21,7 @@
 #include "phonebook/phone_selection.h"
 #include "platform/app_paths.h"
 #include "platform/sound.h"
+#include "platform/user_prompts.h"
 #include "sms/new_sms_indication.h"
 
 #include <QCoreApplication>
@@ -237,6 +238,33 @@ void keepWhatTheSlotHolds(int index, qint16 position, const QString &oldHex, con
     AddressBook[index].VCardHex = *look.held;
 }
 
+// 472 "The address book was read again: these imported contacts, not yet
+// put into the phone, found no free place in it and were not kept:"
+constexpr int ContactsNotKeptText = 472;
+
+// The contacts not in the phone yet, back in the table after a read, each
+// at the next free position; those that find none are named.
+void keepContactsNotOnPhone(const QList<AddressBookEntry> &contacts)
+{
+    QStringList notKept;
+    qint16 last = 0;
+    for (const AddressBookEntry &c : contacts) {
+        last = Modulo1::NextAddressBookIndex(last);
+        if (last <= 0 || !AddressBookTable::hasRoom()) {
+            notKept << Modulo1::DisplayNameOf(c);
+            continue;
+        }
+        const int index = AddressBookTable::append();
+        AddressBook[index] = c;
+        AddressBook[index].Pos = last;
+        if (c.Luid.startsWith(QStringLiteral("IMPORTED.")))
+            AddressBook[index].Luid = QStringLiteral("IMPORTED.") + QString::number(last);
+    }
+    if (!notKept.isEmpty())
+        Prompts::MsgBox(Txt(ContactsNotKeptText) + StringTable::ListedLines(notKept, 20), Prompts::Buttons::Ok,
+                        Prompts::Icon::Warning, Modulo1::AppName());
+}
+
 enum class Pass { Complete, ParseFailed, Stopped };
 
 void startTable()
@@ -400,14 +428,28 @@ QString ReadVCardObject(qint16 position)
     return SlotTransfer::hexOfReply(reply, position);
 }
 
+QList<AddressBookEntry> TakeContactsNotOnPhone()
+{
+    QList<AddressBookEntry> taken;
+    for (qsizetype i = AddressBook.size() - 1; i >= 1; --i) {
+        if (AddressBook.at(i).NotOnPhone && AddressBook.at(i).Pos >= 0) {
+            taken.prepend(AddressBook.at(i));
+            AddressBook.removeAt(i);
+        }
+    }
+    return taken;
+}
+
 void ReadAddressBook()
 {
     if (!HasAddressBook())
         return;
+    const QList<AddressBookEntry> notOnPhone = TakeContactsNotOnPhone();
     if (UsesIrMC())
         readIrMCBook();
     else
         readSlotBook();
+    keepContactsNotOnPhone(notOnPhone);
 }
 
 bool SendContact(qint16 index, bool showWait, bool send, bool clearFirst)
@@ -425,8 +467,13 @@ bool SendContact(qint16 index, bool showWait, bool send, bool clearFirst)
         AddressBook[index] = cleaned;
         lastNumberChanges = told.changes;
     }
-    if (UsesIrMC())
-        return ModuloMMC::ScriviContattoIrMC(index, showWait, send, clearFirst);
+    if (UsesIrMC()) {
+        const bool written = ModuloMMC::ScriviContattoIrMC(index, showWait, send, clearFirst);
+        // In the phone now.
+        if (written && send && index >= 0 && index < AddressBook.size())
+            AddressBook[index].NotOnPhone = false;
+        return written;
+    }
     if (index < 0 || index >= AddressBook.size())
         return false;
     if (showWait) {
@@ -467,6 +514,7 @@ bool SendContact(qint16 index, bool showWait, bool send, bool clearFirst)
         }
         if (result) {
             AddressBook[index].Pos = position;
+            AddressBook[index].NotOnPhone = false;
             // Read back holding it, the card is the slot's, in the phone's form.
             if (look.held && SlotTransfer::holdsCard(*look.held, card))
                 AddressBook[index].VCardHex = *look.held;

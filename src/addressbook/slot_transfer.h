@@ -41,6 +41,8 @@
 // too, keeps what it read, leaves AddressBookLoaded clear and tells the
 // user why (text 890 and the reason).
 
+#include "addressbook/address_book.h"
+
 #include <QList>
 #include <QStringList>
 #include <QtGlobal>
@@ -104,8 +106,15 @@ void selectAddressBook();
 
 namespace Modulo1 {
 
-// The whole address book of the connected phone into AddressBook.
+// The whole address book of the connected phone into AddressBook. The
+// contacts an import added that are not in the phone yet (NotOnPhone) are
+// the user's only copy of them: kept, each at the next free position after
+// what was read, and those that find none named, so that nothing imported
+// is dropped without a word. The adding transfer takes them out itself
+// (TakeContactsNotOnPhone).
 void ReadAddressBook();
+// The contacts not in the phone yet, in table order, taken out of the table.
+QList<AddressBookEntry> TakeContactsNotOnPhone();
 // The hexadecimal vCard of one slot; empty for an empty or unreadable slot.
 QString ReadVCardObject(qint16 position);
 // Writes AddressBook(index) to the phone (`send`; without it only VCardHex

@@ -234,12 +234,12 @@ QString givenName(const QString &text)
 
 } // namespace
 
-Parsed parse(const QString &input, qint16 position)
+Parsed parse(const QString &input, qint16 position, const CardBounds &bounds)
 {
     Parsed out;
     out.entry.Pos = position;
     const bool hex = !input.contains(u':');
-    if (input.size() > (hex ? 2 * MaxCardCharacters : MaxCardCharacters)) {
+    if (bounds.characters > 0 && input.size() > (hex ? 2 * bounds.characters : bounds.characters)) {
         out.refused = true;
         out.reason = QStringLiteral("card of %1 characters").arg(hex ? input.size() / 2 : input.size());
         return out;
@@ -248,9 +248,9 @@ Parsed parse(const QString &input, qint16 position)
     out.entry.VCardHex = hex ? input : Modulo1::TextToHex(input);
     // The card's lines as every vCard is read (folded lines and soft line
     // breaks joined), from its first MaxLines lines.
-    const QStringList lines = ContentLines::unfold(text, MaxLines);
+    const QStringList lines = ContentLines::unfold(text, bounds.lines);
     for (const QString &line : lines) {
-        if (line.size() > MaxLineCharacters) {
+        if (bounds.lineCharacters > 0 && line.size() > bounds.lineCharacters) {
             out = Parsed{};
             out.refused = true;
             out.reason = QStringLiteral("line of %1 characters").arg(line.size());

@@ -36,7 +36,10 @@
 //
 // Cards the reader refuses outright (false, and nothing stored): a text of
 // more than MaxCardCharacters characters, or one holding a line longer
-// than MaxLineCharacters (the phones' fields are short).
+// than MaxLineCharacters (the phones' fields are short). These bounds, and
+// the 50 lines, are those of the phone's cards; a card of another program,
+// which its file's reading bounded already (files/import_export/
+// card_files.h), is read whole (CardBounds::whole()).
 //
 // The builder writes the variant of the phone family: the slot models get
 // VERSION, REV and CATEGORIES:VIP; the IrMC models the luid, the group's
@@ -72,6 +75,15 @@ constexpr int MaxLines = 50;
 constexpr qsizetype MaxCardCharacters = 32768;
 constexpr qsizetype MaxLineCharacters = 4096;
 
+// How much of a card the parser reads: the phone's cards by default.
+struct CardBounds
+{
+    int lines = MaxLines;                        // 0: every line
+    qsizetype characters = MaxCardCharacters;    // 0: no bound
+    qsizetype lineCharacters = MaxLineCharacters; // 0: no bound
+    static constexpr CardBounds whole() { return {0, 0, 0}; }
+};
+
 struct Parsed
 {
     AddressBookEntry entry;
@@ -85,7 +97,7 @@ struct Parsed
 
 // Parses one card, plain text or hexadecimal, into a new record at
 // `position`.
-Parsed parse(const QString &input, qint16 position);
+Parsed parse(const QString &input, qint16 position, const CardBounds &bounds = {});
 
 // The card of `entry` for the slot models (`irmc` false) or the IrMC
 // models, with `now` in its REV line and `groupName` in X-ESI-CATEGORIES.

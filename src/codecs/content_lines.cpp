@@ -38,7 +38,9 @@ QString Line::param(const QString &name) const
     return QString();
 }
 
-Unfolder::Unfolder(const QStringList &passedOver) : passedOver_(passedOver) {}
+Unfolder::Unfolder(const QStringList &passedOver) : Unfolder(Holding{passedOver, {}, 0, 0}) {}
+
+Unfolder::Unfolder(const Holding &holding) : holding_(holding) {}
 
 void Unfolder::followHead()
 {
@@ -52,16 +54,55 @@ void Unfolder::followHead()
     const qsizetype end = colon_ < 0 ? current_.size() : colon_;
     quotedPrintable_ = quotedPrintable_ || QStringView(current_).mid(from, end - from).contains(marker, Qt::CaseInsensitive);
     seen_ = current_.size();
-    if (colon_ < 0 || passedOver_.isEmpty())
+    if (colon_ < 0)
         return;
     // The property of the head: its name, without group and parameters.
     QString property = current_.left(colon_).section(u';', 0, 0).trimmed().toUpper();
     property = property.mid(property.lastIndexOf(u'.') + 1);
-    if (!passedOver_.contains(property))
+    whole_ = holding_.partLimit <= 0 || holding_.whole.contains(property);
+    if (!holding_.passedOver.contains(property))
         return;
     passingOver_ = property;
-    countPassedOver(current_.size() > colon_ + 1);
-    current_.truncate(colon_ + 1);
+    passOverFrom(colon_ + 1, Passing::Counted);
+}
+
+void Unfolder::bound()
+{
+    if (passing_ != Passing::No)
+        return;
+    if (colon_ < 0) {
+        // A head that does not end: its name alone stays, with no value,
+        // too long for a property held whole.
+        if (holding_.wholeLimit > 0 && current_.size() > holding_.wholeLimit) {
+            const QString name = current_.section(u';', 0, 0).left(holding_.wholeLimit - 1);
+            QString property = name.trimmed().toUpper();
+            property = property.mid(property.lastIndexOf(u'.') + 1);
+            overLong_ = holding_.partLimit <= 0 || holding_.whole.contains(property);
+            current_ = name + u':';
+            colon_ = current_.size() - 1;
+            seen_ = current_.size();
+            passing_ = Passing::Rest;
+            lastPassed_ = QChar();
+        }
+        return;
+    }
+    if (whole_) {
+        if (holding_.wholeLimit > 0 && current_.size() > holding_.wholeLimit) {
+            overLong_ = true;
+            passOverFrom(colon_ + 1, Passing::Rest);
+        }
+    } else if (current_.size() - (colon_ + 1) > holding_.partLimit) {
+        passOverFrom(colon_ + 1 + holding_.partLimit, Passing::Rest);
+    }
+}
+
+void Unfolder::passOverFrom(qsizetype from, Passing passing)
+{
+    passing_ = passing;
+    if (passing == Passing::Counted)
+        countPassedOver(current_.size() > from);
+    lastPassed_ = current_.size() > from ? current_.back() : QChar();
+    current_.truncate(from);
 }
 
 void Unfolder::countPassedOver(bool anything)
@@ -74,18 +115,24 @@ void Unfolder::countPassedOver(bool anything)
 
 void Unfolder::append(QStringView piece)
 {
-    if (!passingOver_.isEmpty()) {
-        countPassedOver(!piece.isEmpty());
+    if (passing_ != Passing::No) {
+        if (passing_ == Passing::Counted)
+            countPassedOver(!piece.isEmpty());
+        if (!piece.isEmpty())
+            lastPassed_ = piece.back();
         return;
     }
     current_ += piece;
     followHead();
+    bound();
 }
 
 void Unfolder::completeLine()
 {
-    if (haveCurrent_ && !current_.isEmpty())
+    if (haveCurrent_ && !current_.isEmpty()) {
         done_.append(std::exchange(current_, QString()));
+        doneOverLong_.append(overLong_);
+    }
     current_.clear();
     haveCurrent_ = false;
 }
@@ -93,12 +140,16 @@ void Unfolder::completeLine()
 void Unfolder::startLine(QStringView piece)
 {
     if (softBreak_ && haveCurrent_) {
-        current_.chop(1);
+        // The "=" that ends a value passed over is not held.
+        if (passing_ == Passing::No)
+            current_.chop(1);
+        lastPassed_ = QChar();
         followHead();
         append(piece);
         return;
     }
     if ((piece.startsWith(u' ') || piece.startsWith(u'\t')) && haveCurrent_) {
+        lastPassed_ = QChar();
         append(dropsFoldingBlank_ ? piece.mid(1) : piece);
         return;
     }
@@ -108,8 +159,12 @@ void Unfolder::startLine(QStringView piece)
     colon_ = -1;
     seen_ = 0;
     quotedPrintable_ = false;
+    whole_ = false;
+    passing_ = Passing::No;
     passingOver_.clear();
     counted_ = false;
+    overLong_ = false;
+    lastPassed_ = QChar();
     append(piece);
 }
 
@@ -133,7 +188,9 @@ void Unfolder::feed(QStringView piece, bool endsLine)
             dropsFoldingBlank_ = current_.mid(8).trimmed().isEmpty() || escapesOfVersion(current_.mid(8)) == Escapes::Full;
         }
     }
-    softBreak_ = passingOver_.isEmpty() && current_.endsWith(u'=') && quotedPrintable_;
+    // A quoted-printable value goes on after a "=" at the end of the line,
+    // held or passed over.
+    softBreak_ = quotedPrintable_ && (passing_ == Passing::No ? current_.endsWith(u'=') : lastPassed_ == u'=');
 }
 
 void Unfolder::finish()
@@ -143,8 +200,11 @@ void Unfolder::finish()
     softBreak_ = false;
 }
 
-QStringList Unfolder::take()
+QStringList Unfolder::take(QList<bool> *overLong)
 {
+    if (overLong)
+        *overLong = doneOverLong_;
+    doneOverLong_.clear();
     return std::exchange(done_, {});
 }
 

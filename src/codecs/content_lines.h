@@ -75,6 +75,9 @@ struct Line
     // The escapes of the card or calendar the line belongs to (set by
     // parseAll from its VERSION line); Full for a line parsed alone.
     Escapes escapes = Escapes::Full;
+    // The line was longer than its reader holds (Holding): its value was
+    // passed over, and is empty.
+    bool overLong = false;
 
     // The types named by TYPE parameters and bare parameters, upper case.
     QStringList types() const;
@@ -89,16 +92,34 @@ struct Line
 // taken.
 QStringList unfold(const QString &text, int maxPhysicalLines = 0);
 
+// How much of each value the unfolder holds, for a file of another
+// program read as it comes: the values of the properties no reader takes
+// are never held whole, so that no value, however long, costs more than
+// its beginning.
+struct Holding
+{
+    // Properties whose values are passed over as they come and never held
+    // (pictures, sounds, keys): their line comes out with an empty value,
+    // and the values that held anything are counted by property.
+    QStringList passedOver;
+    // Properties whose values are held whole (upper case, without group),
+    // as long as their line is no longer than `wholeLimit` characters: a
+    // longer one comes out with an empty value, marked overLong. 0: no bound.
+    QStringList whole;
+    qsizetype wholeLimit = 0;
+    // Every other property: the first `partLimit` characters of its value
+    // held, the rest passed over as it comes. 0: held whole.
+    qsizetype partLimit = 0;
+};
+
 // Unfolding as the lines come, one physical line (or a piece of one) at a
-// time, as a file is read: unfold() is this over a whole text. The values
-// of the properties named in `passedOver` (upper case: pictures, sounds,
-// keys) are passed over as they come and never held: their line comes out
-// with an empty value, however long the value was, and the values that held
-// anything are counted by property.
+// time, as a file is read: unfold() is this over a whole text, holding
+// every value whole.
 class Unfolder
 {
 public:
     explicit Unfolder(const QStringList &passedOver = {});
+    explicit Unfolder(const Holding &holding);
 
     // The next piece of the current physical line (without its line end);
     // `endsLine` when the line ends after it. A piece that does not end its
@@ -106,25 +127,33 @@ public:
     void feed(QStringView piece, bool endsLine = true);
     // The text has ended: the last logical line is complete.
     void finish();
-    // The logical lines completed since the last call (never an empty one).
-    QStringList take();
+    // The logical lines completed since the last call (never an empty one);
+    // with `overLong`, whether each was one too long to hold (Holding).
+    QStringList take(QList<bool> *overLong = nullptr);
     // The characters held of the logical line being joined.
     qsizetype pending() const { return current_.size(); }
     // The values of `property` that were passed over.
     int passedOver(const QString &property) const { return passedOverCounts_.value(property); }
 
 private:
+    enum class Passing { No, Counted, Rest };
+
     void startLine(QStringView piece);
     void append(QStringView piece);
     void completeLine();
     // Looks at the characters of the current line that were not looked at
     // yet for the end of its name and the quoted-printable encoding.
     void followHead();
+    // Passes over what the line holds beyond what it may hold.
+    void bound();
+    // The value is passed over from `from` on.
+    void passOverFrom(qsizetype from, Passing passing);
     void countPassedOver(bool anything);
 
-    QStringList passedOver_;
+    Holding holding_;
     QHash<QString, int> passedOverCounts_;
     QStringList done_;
+    QList<bool> doneOverLong_;
     QString current_;
     bool haveCurrent_ = false;
     bool atLineStart_ = true;
@@ -140,8 +169,12 @@ private:
     qsizetype colon_ = -1;  // -1: not found yet
     qsizetype seen_ = 0;
     bool quotedPrintable_ = false;
-    QString passingOver_;  // the property whose value the current line passes over
-    bool counted_ = false; // that value held anything, and was counted
+    bool whole_ = false;           // the current line's value is held whole
+    Passing passing_ = Passing::No; // the current line's value is passed over from here on
+    QString passingOver_;          // the property whose value is passed over and counted
+    bool counted_ = false;         // that value held anything, and was counted
+    bool overLong_ = false;        // the current line was too long to hold
+    QChar lastPassed_;             // the last character passed over of the current physical line
 };
 // Whether a line's parameters (the text before its first ":") name the
 // quoted-printable encoding.

@@ -94,6 +94,8 @@ QList<OutlookContact> contacts(const OutlookFolder &folder, const Progress &prog
             *why = reading.problem;
             return std::nullopt;
         }
+        for (const QString &notRead : reading.notRead)
+            skipped.append({file, notRead, true});
         QList<OutlookContact> found;
         bool groups = false;
         for (const ContactCards::ReadContact &read : std::as_const(cards.contacts)) {
@@ -109,8 +111,11 @@ QList<OutlookContact> contacts(const OutlookFolder &folder, const Progress &prog
                     skipped.append({file, note, true});
         }
         *why = cards.error();
-        if (found.isEmpty() && !groups)
+        // A file whose cards were named as not read was read.
+        if (found.isEmpty() && !groups && reading.notRead.isEmpty())
             return std::nullopt;
+        if (found.isEmpty() && !reading.notRead.isEmpty())
+            why->clear();
         if (!why->isEmpty())
             skipped.append({file, *why, true});
         photos += reading.photos;

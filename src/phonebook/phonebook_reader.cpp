@@ -142,6 +142,33 @@ ReadResult readSelectedMemory(int memory)
 
 // Tells the user that a read stopped short, and why: a cancelled read and
 // one cut by a lost link are as partial as one the phone left unanswered.
+// 447 "... read again: these entries, imported and not yet put into the
+// phone, found no free location in it and were not kept:"
+constexpr int RowsNotKeptText = 447;
+
+// The entries not in the phone yet, back at the free locations of the
+// table after a read (their location is where they stand now); those
+// that find none are named.
+void keepRowsNotOnPhone(int memory, const QList<PhonebookEntry> &rows)
+{
+    QStringList notKept;
+    int location = 0;
+    for (const PhonebookEntry &row : rows) {
+        while (++location <= PbMaxLocations && !Phonebooks[memory][location].Pos.isEmpty()) {
+        }
+        if (location > Modulo1::PbLastLocation(memory)) {
+            notKept << vb::Trim(row.Nome) + QStringLiteral("  ") + row.Numero;
+            continue;
+        }
+        PhonebookEntry &entry = Phonebooks[memory][location];
+        entry = row;
+        entry.Pos = QString::number(location);
+    }
+    if (!notKept.isEmpty())
+        Prompts::MsgBox(Txt(RowsNotKeptText).arg(PbMemoryNames.value(memory)) + StringTable::ListedLines(notKept, 20),
+                        Prompts::Buttons::Ok, Prompts::Icon::Warning, Modulo1::AppName());
+}
+
 void tellIncomplete(OperationStop::Why why)
 {
     OperationStop::TellIncompleteRead(IncompleteReadText, why);
@@ -181,6 +208,8 @@ bool ReadPhonebookMemory(int memory)
         PollAllowed = pollWasAllowed;
     });
 
+    // The imported entries not in the phone yet stay, whatever the read brings.
+    const QList<PhonebookEntry> notOnPhone = TakeRowsNotOnPhone(memory);
     ClearPhonebookMemory(memory);
     PbIncomplete[memory] = false;
     ReadResult result;
@@ -199,12 +228,29 @@ bool ReadPhonebookMemory(int memory)
         const OperationStop::Why why = OperationStop::OfLastCommand();
         HideWait();
         tellIncomplete(why);
+        keepRowsNotOnPhone(memory, notOnPhone);
         return false;
     }
     PbLoaded[memory] = true;
+    // The automatic copy holds what the phone holds.
     if (std::all_of(PbLoaded.begin(), PbLoaded.begin() + PbMemoryCount, [](bool loaded) { return loaded; }))
         WritePbReadAllCopy();
+    HideWait();
+    keepRowsNotOnPhone(memory, notOnPhone);
     return true;
+}
+
+QList<PhonebookEntry> TakeRowsNotOnPhone(int memory)
+{
+    QList<PhonebookEntry> rows;
+    if (!IsPbMemory(memory))
+        return rows;
+    for (int location = 1; location <= PbMaxLocations; ++location) {
+        PhonebookEntry &entry = Phonebooks[memory][location];
+        if (entry.NotOnPhone && !entry.Pos.isEmpty())
+            rows.append(std::exchange(entry, PhonebookEntry{}));
+    }
+    return rows;
 }
 
 void ParsePhonebookLine(int memory, const QString &line, PhonebookReplies::NameCoding coding)

@@ -30,13 +30,22 @@
 // link is gone: the watchdog said so once), and the read returns false so
 // that a chain of reads stops there.
 //
+// The entries an import placed in a memory and that are not in the phone
+// yet (PhonebookEntry::NotOnPhone) are the user's only copy of them: a
+// read of the memory keeps them, each at a free location of what was read
+// (a read that stopped short included: they are no phone's entries), and
+// names those that find none, so that nothing imported is dropped without
+// a word. The adding transfer takes them out itself (TakeRowsNotOnPhone).
+//
 // Both show the wait window with Cancel; the memory reader also holds
 // the status polling off (PollAllowed) for its duration. Neither starts
 // while another command is in flight (a handler running inside that
 // wait): the store and the flags stay as they were.
 
 #include "phonebook/phonebook_replies.h"
+#include "phonebook/phonebook_store.h"
 
+#include <QList>
 #include <QString>
 
 namespace Modulo1 {
@@ -61,5 +70,9 @@ void ParseCallListLine(int kind, const QString &line,
 // when the phone answered a bare OK. Nothing is sent when the phone has it
 // selected already (phonebook/phone_selection.h).
 bool SelectPhonebookStorage(const QString &code);
+
+// The entries of `memory` not in the phone yet, in location order, taken
+// out of the table (their locations free again).
+QList<PhonebookEntry> TakeRowsNotOnPhone(int memory);
 
 } // namespace Modulo1

@@ -58,6 +58,7 @@ void ClearPhonebookMemory(int memory)
         // A free location carries no group either, so that VIP and Gruppo
         // always agree.
         entry.Gruppo = 0;
+        entry.NotOnPhone = false;
     }
 }
 

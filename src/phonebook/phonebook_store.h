@@ -47,6 +47,9 @@ struct PhonebookEntry
     QString Numero;   // the number as stored in the phone; "+" marks an international one
     bool VIP = false; // Gruppo == 1
     quint8 Gruppo = 0; // caller group 0 to 8; 0 = none
+    // Placed by an import, not put into the phone yet: a read of the memory
+    // from the phone keeps it (ReadPhonebookMemory), until it is put.
+    bool NotOnPhone = false;
 };
 
 inline std::array<std::array<PhonebookEntry, PbMaxLocations + 1>, PbMemoryCount> Phonebooks;

@@ -17,6 +17,7 @@
 #include "link/status_queries.h"
 #include "link/wait_window.h"
 #include "obex/file_operations.h"
+#include "obex/irmc_transfer.h"
 #include "obex/obex_session.h"
 #include "phonebook/automatic_copy.h"
 #include "phonebook/entry_editor_rules.h"
@@ -290,15 +291,27 @@ void noteEntryOnPhone(int memory, const PhonebookEntry &e, const PhonebookEntry 
                 + Txt(OnPhoneAsText).arg(vb::Trim(held.Nome)) + u')';
 }
 
+// Whether the program's contact `c` is the phone's contact `held`, as read
+// again: the same card (the program's copy of what the phone held), or, on
+// the IrMC models, the same luid, which the phone gave the contact when it
+// was put there (its card as the phone gives it back carries that luid,
+// which the card the program sent could not).
+bool sameContactOfPhone(const AddressBookEntry &c, const AddressBookEntry &held)
+{
+    if (!c.VCardHex.isEmpty() && c.VCardHex == held.VCardHex)
+        return true;
+    const QString luid = vb::Trim(c.Luid);
+    return Modulo1::UsesIrMC() && IrMCTransfer::isPlainLuid(luid) && luid == vb::Trim(held.Luid);
+}
+
 // A contact "Add only new numbers" passes over, since the phone holds one
-// of its name: named unless it is that contact's very card (the program's
-// copy of what the phone held).
+// of its name: named unless it is that very contact of the phone.
 void noteContactOnPhone(const AddressBookEntry &c)
 {
     for (const AddressBookEntry &held : std::as_const(AddressBook)) {
         if (vb::Trim(held.Cognome) != vb::Trim(c.Cognome) || vb::Trim(held.Nome) != vb::Trim(c.Nome))
             continue;
-        if (c.VCardHex.isEmpty() || c.VCardHex != held.VCardHex)
+        if (!sameContactOfPhone(c, held))
             record.alreadyOnPhone << contactLine(c);
         return;
     }
@@ -481,6 +494,7 @@ bool overwriteMemory(int memory, bool &stopped)
             // The location may hold the entry or what it held.
             [memory] { Modulo1::MarkPhonebookForNewRead(memory); });
         if (outcome == LostAnswers::Outcome::Done) {
+            Phonebooks[memory][location].NotOnPhone = false;
             noteNumberChanged(memory, location, e.Nome, cleaned);
             continue;
         }
@@ -603,6 +617,9 @@ bool addToMemory(int memory, const QList<PhonebookEntry> &entries, bool onlyNew)
     // came from a file may show locations free that the phone uses.
     if (!Connected || !Modulo1::ReadPhonebookMemory(memory))
         return endTransfer(false);
+    // The imported entries not in the phone yet, which the read kept, are
+    // among `entries`: put below, or named as not put.
+    Modulo1::TakeRowsNotOnPhone(memory);
     PollAllowed = false; // the read gives it back at its end
     PbUsed[memory] = qint16(Modulo1::UsedLocationCount(memory));
     const int capacity = Modulo1::PbLastLocation(memory);
@@ -703,6 +720,9 @@ bool addToAddressBook(const QList<AddressBookEntry> &copy, bool onlyNew)
         Modulo1::ReadAddressBook();
     if (!Connected || !AddressBookLoaded)
         return endTransfer(false);
+    // The imported contacts not in the phone yet, which the read kept, are
+    // in `copy`: put below, or named as not put.
+    Modulo1::TakeContactsNotOnPhone();
     PollAllowed = false;
     const int copyHighest = int(copy.size()) - 1;
     const int contacts = contactCount(copy);

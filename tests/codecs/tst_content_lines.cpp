@@ -121,6 +121,49 @@ private slots:
         QVERIFY2(held < 64, qPrintable(QString::number(held)));
     }
 
+    // What a reader of another program's file holds (Holding): a value no
+    // field takes up to its first characters, the rest passed over as it
+    // comes, a quoted-printable one over its soft line breaks too (a line
+    // after one is still the value's, whatever it looks like); a value held
+    // whole, up to its bound, else marked too long, its value passed over;
+    // a head that never ends, cut to its name.
+    void valuesHeldAsFarAsTheyAreTaken_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QStringList>("lines");
+        QTest::addColumn<QList<bool>>("overLong");
+        const QString longNote = QString(30, u'n');
+        QTest::newRow("a note, its beginning")
+            << "BEGIN:VCARD\nNOTE:" + longNote + "\nTEL:1\nEND:VCARD"
+            << QStringList{"BEGIN:VCARD", "NOTE:nnnnnnnnnn", "TEL:1", "END:VCARD"} << QList<bool>{false, false, false, false};
+        QTest::newRow("a quoted-printable note over soft breaks")
+            << "NOTE;ENCODING=QUOTED-PRINTABLE:" + longNote + "=\nTEL:2=\nTEL:3=0D=0A=\n" + longNote + "\nTEL:1"
+            << QStringList{"NOTE;ENCODING=QUOTED-PRINTABLE:nnnnnnnnnn", "TEL:1"} << QList<bool>{false, false};
+        QTest::newRow("a number of its bound, and one longer")
+            << "TEL:" + QString(36, u'1') + "\nTEL:" + QString(37, u'1') + "\nTEL:1"
+            << QStringList{"TEL:" + QString(36, u'1'), "TEL:", "TEL:1"} << QList<bool>{false, true, false};
+        QTest::newRow("a number folded past its bound")
+            << "TEL:" + QString(30, u'1') + "\n " + QString(30, u'1') + "\nTEL:1"
+            << QStringList{"TEL:", "TEL:1"} << QList<bool>{true, false};
+        QTest::newRow("a head that never ends")
+            << "TEL;TYPE=" + QString(50, u'x') + "\nX-A;B=" + QString(50, u'x') + "\nTEL:1"
+            << QStringList{"TEL:", "X-A:", "TEL:1"} << QList<bool>{true, false, false};
+    }
+    void valuesHeldAsFarAsTheyAreTaken()
+    {
+        QFETCH(QString, text);
+        ContentLines::Unfolder unfolder(ContentLines::Holding{{}, {QStringLiteral("TEL"), QStringLiteral("BEGIN"), QStringLiteral("END")}, 40, 10});
+        for (const QString &physical : text.split(u'\n')) {
+            // In pieces of 7 characters, as a file comes.
+            for (qsizetype at = 0; at < physical.size(); at += 7)
+                unfolder.feed(QStringView(physical).mid(at, 7), at + 7 >= physical.size());
+        }
+        unfolder.finish();
+        QList<bool> overLong;
+        QTEST(unfolder.take(&overLong), "lines");
+        QTEST(overLong, "overLong");
+    }
+
     void physicalLineLimit()
     {
         const QString text = QStringLiteral("A:1\r\n 2\r\nB:3\r\nC:4\r\n");

@@ -141,7 +141,9 @@ private slots:
             FolderReading::contacts(*folder, [&](int value, int maximum) { progress << value << maximum; }, skipped);
         // Running with every right, the locked file can be read.
         const bool root = QFileInfo(folders.contacts + QStringLiteral("/6-locked.vcf")).isReadable();
-        QCOMPARE(read.size(), root ? 3 : 2);
+        // The card of a huge note is read: the note is passed over beyond its
+        // beginning, and named.
+        QCOMPARE(read.size(), root ? 4 : 3);
         QCOMPARE(read.last().LastName, QStringLiteral("Rossi"));
         QStringList names, partly;
         for (const SkippedItem &s : skipped) {
@@ -150,10 +152,10 @@ private slots:
         }
         // The good cards were read, their home address and their note told
         // as not taken.
-        QCOMPARE(partly, root ? QStringList({"1-good.vcf", "1-good.vcf", "6-locked.vcf", "6-locked.vcf", "8-good.vcf", "8-good.vcf"})
-                              : QStringList({"1-good.vcf", "1-good.vcf", "8-good.vcf", "8-good.vcf"}));
-        QStringList expected{QStringLiteral("2-event.vcf"), QStringLiteral("3-cut.vcf"), QStringLiteral("4-binary.vcf"),
-                             QStringLiteral("5-huge.vcf")};
+        QCOMPARE(partly, root ? QStringList({"1-good.vcf", "1-good.vcf", "5-huge.vcf", "6-locked.vcf", "6-locked.vcf", "8-good.vcf",
+                                             "8-good.vcf"})
+                              : QStringList({"1-good.vcf", "1-good.vcf", "5-huge.vcf", "8-good.vcf", "8-good.vcf"}));
+        QStringList expected{QStringLiteral("2-event.vcf"), QStringLiteral("3-cut.vcf"), QStringLiteral("4-binary.vcf")};
         if (!root)
             expected << QStringLiteral("6-locked.vcf");
         expected << QStringLiteral("7-empty.vcf");

@@ -1461,6 +1461,111 @@ private slots:
         QCOMPARE(sim.entries.size(), 3);
     }
 
+    // Contacts put by one adding transfer are the phone's own in the next:
+    // a second transfer of unrelated contacts names nothing as on the phone
+    // already (the card the program sent carried no luid, the one read back
+    // does: the same contact, by the luid the phone gave it). A contact
+    // imported and not put yet stays when the address book is read from the
+    // phone again (its page refreshed).
+    void contactsPutEarlierAreNotNamedAgain()
+    {
+        QVERIFY(connectS65(StringTable::English));
+        TestSupport::clickNode(w, QStringLiteral("RUB_MMC"));
+        const QString folder = AppPaths::programFile(QStringLiteral("cards"));
+        const auto importCard = [&](const QByteArray &card) {
+            QDir(folder).removeRecursively();
+            QVERIFY(QDir().mkpath(folder));
+            QFile cards(folder + QStringLiteral("/contacts.vcf"));
+            QVERIFY(cards.open(QIODevice::WriteOnly));
+            cards.write(card);
+            cards.close();
+            QVERIFY(TestSupport::importVCardFolder<frmImpRubInd>(this, w, folder, TestSupport::ImportToAddressBook,
+                                                                 [](frmImpRubInd *) {}));
+        };
+        const QString added = QStringLiteral("Added numbers: 1 of 1 new.");
+        importCard("BEGIN:VCARD\r\nVERSION:3.0\r\nN:Neri;Carla;;;\r\nTEL;TYPE=CELL:+39 333 765 4321\r\nEND:VCARD\r\n");
+        prompts->shown.clear();
+        // Read again before it is put: the imported contact stays.
+        TestSupport::clickNode(w, QStringLiteral("RUB_MMC"));
+        int gets = 0;
+        s65->obex.addFault({PhoneSim::ObexFrontEnd::FaultKind::Refuse,
+                            [&gets](const QByteArray &r) {
+                                gets += quint8(r.at(0)) == 0x83 ? 1 : 0;
+                                return false;
+                            },
+                            -1, QByteArray()});
+        TestSupport::clickToolbar(w, QStringLiteral("pAggiorna"));
+        QVERIFY(gets > 0); // read from the phone
+        QCOMPARE(prompts->messages(), QStringList());
+        QVERIFY(AddressBookLoaded);
+        QCOMPARE(listedContacts(w), (QStringList{"Bianchi Marco", "Neri Carla", "Rossi Anna"}));
+        send(4, 2);
+        QCOMPARE(prompts->messages(), QStringList{added});
+        importCard("BEGIN:VCARD\r\nVERSION:3.0\r\nN:Verdi;Luca;;;\r\nTEL;TYPE=CELL:+39 333 123 9876\r\nEND:VCARD\r\n");
+        prompts->shown.clear();
+
+        send(4, 2);
+
+        QCOMPARE(prompts->messages(), QStringList{added});
+        const QStringList onPhone = contactsOnPhone(s65Book());
+        QCOMPARE(onPhone.filter(QStringLiteral("Neri Carla")).size(), 1);
+        QCOMPARE(onPhone.filter(QStringLiteral("Verdi Luca")).size(), 1);
+    }
+
+    // Entries imported into the phone memory are in the program only until
+    // they are put into the phone. The phone read again before (the page
+    // refreshed, as an Italian user read it with 7 such entries, which were
+    // dropped without a word) shows what the phone holds, an entry
+    // stored on the handset meanwhile included, and keeps the imported
+    // entries, each at a free location; put with "Add only new numbers",
+    // the phone then holds them all.
+    void aReadKeepsTheImportedEntriesNotYetPut()
+    {
+        QVERIFY(connectS45());
+        PhoneSim::SimPhonebookMemory &me = simMemory("ME");
+        me.entries.clear();
+        me.entries.insert(1, {QStringLiteral("+390000"), 145, QStringLiteral("Old")});
+        TestSupport::clickNode(w, QStringLiteral("RUB_TEL"));
+        QVERIFY(PbLoaded[MemoryPhone]);
+        const QString folder = AppPaths::programFile(QStringLiteral("seven"));
+        QDir(folder).removeRecursively();
+        QVERIFY(QDir().mkpath(folder));
+        QByteArray cards;
+        QStringList imported;
+        for (int n = 1; n <= 7; ++n) {
+            cards += QStringLiteral("BEGIN:VCARD\r\nVERSION:3.0\r\nN:Voce%1;;;;\r\nTEL;TYPE=CELL:+39333000000%1\r\nEND:VCARD\r\n")
+                         .arg(n)
+                         .toUtf8();
+            imported << QStringLiteral("Voce%1|+39333000000%1").arg(n);
+        }
+        QFile file(folder + QStringLiteral("/contacts.vcf"));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(cards);
+        file.close();
+        QVERIFY(TestSupport::importVCardFolder<frmImpRub>(this, w, folder, MemoryPhone, [](frmImpRub *) {}));
+        // The handset stores an entry where the first imported one stands in the program.
+        me.entries.insert(2, {QStringLiteral("+391111"), 145, QStringLiteral("Handset")});
+        prompts->shown.clear();
+
+        TestSupport::clickToolbar(w, QStringLiteral("pAggiorna"));
+
+        QCOMPARE(prompts->messages(), QStringList());
+        QStringList held;
+        for (int location = 1; location <= 9; ++location)
+            held << Phonebooks[MemoryPhone][location].Nome + u'|' + Phonebooks[MemoryPhone][location].Numero;
+        QCOMPARE(held, (QStringList{"Old|+390000", "Handset|+391111"} + imported));
+        QCOMPARE(Modulo1::UsedLocationCount(MemoryPhone), 9);
+
+        send(2, 2);
+
+        QStringList onPhone;
+        for (const PhoneSim::SimPhonebookEntry &e : std::as_const(me.entries))
+            onPhone << e.name + u'|' + e.number;
+        QCOMPARE(onPhone, (QStringList{"Old|+390000", "Handset|+391111"} + imported));
+        for (int location = 1; location <= 9; ++location)
+            QVERIFY(!Phonebooks[MemoryPhone][location].NotOnPhone);
+    }
+
     // A card another program put on the S65 in vCard 3.0 is read by its
     // own escapes (a comma in the family name, a semicolon in the company,
     // a street of two lines), listed so, and put back into the phone in

@@ -11,9 +11,11 @@
 #include "files/import_export/vcard_folder.h"
 #include "phonebook/numbers_for_phone.h"
 #include "phonebook/phone_numbers.h"
+#include "phonebook/same_number_set.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <QSet>
 
 #include <algorithm>
 
@@ -179,6 +181,7 @@ AddressBookEntry contactFromCsv(const QStringList &fields, const QList<int> &col
     // Numbers and e-mail addresses: every column that feeds one.
     QList<QPair<CardFields::NumberKind, QString>> found;
     QStringList emails;
+    QSet<QString> emailsSeen;
     for (int i = 0; i < columnFields.size() && i < fields.size(); ++i) {
         const int field = columnFields[i];
         const CsvColumn column = layout.columns.value(i);
@@ -195,8 +198,10 @@ AddressBookEntry contactFromCsv(const QStringList &fields, const QList<int> &col
                 found.append({kind, number});
         } else if (field == MappedEmailField) {
             for (const QString &email : listedValues(fields[i]))
-                if (!emails.contains(email))
+                if (!emailsSeen.contains(email)) {
+                    emailsSeen.insert(email);
                     emails.append(email);
+                }
         } else if (field < 0 && layout.contactProgram && (column.role == CsvRole::Phone || column.role == CsvRole::Email)) {
             // A contact program's number or e-mail column that feeds no field.
             const LostKind kind = column.role == CsvRole::Email                                  ? LostKind::Email
@@ -212,13 +217,12 @@ AddressBookEntry contactFromCsv(const QStringList &fields, const QList<int> &col
     std::stable_partition(found.begin(), found.end(),
                           [](const auto &n) { return n.first != CardFields::NumberKind::Voice; });
     CardFields::NumberPlacer numbers({&c.NumCasa, &c.NumLavoro, &c.NumCell, &c.NumFax, &c.NumFax2});
-    QStringList placed;  // as dialled
+    Modulo1::SameNumberSet placed;  // as dialled
     for (const auto &[kind, number] : std::as_const(found)) {
         const QString dialled = Modulo1::CleanNumberForPhone(number).number;
-        if (std::any_of(placed.cbegin(), placed.cend(),
-                        [&](const QString &p) { return Modulo1::SameNumber(dialled, p) || Modulo1::SameNumber(p, dialled); }))
+        if (placed.containsSame(dialled))
             continue;
-        placed.append(dialled);
+        placed.insert(dialled);
         numbers.add(kind, number);
     }
     for (const QString &number : numbers.finish())
@@ -269,17 +273,19 @@ void tellWhatTheModelKeepsNot(const AddressBookEntry &c, bool irmc, const QStrin
 
 namespace {
 
-// The contact of one card of a file, and what of it is told.
-void takeCard(const ForeignCard &card, const QString &path, bool irmc, ContactRows &out)
+// The contact of one card of a file (the `ordinal`th, from 1), and what of
+// it is told. The card is read whole, however many lines it has: what finds
+// no field is named.
+void takeCard(const ForeignCard &card, const QString &path, int ordinal, bool irmc, ContactRows &out)
 {
-    const VCard::Parsed parsed = VCard::parse(card.card, 0);
-    if (!card.ended || parsed.refused || !parsed.complete) {
-        out.skipped.append(ImportFiles::noEndLine(path));
-        return;
-    }
+    const VCard::Parsed parsed = VCard::parse(card.card, 0, VCard::CardBounds::whole());
     AddressBookEntry c = parsed.entry;
     c.Pos = 0;
     c.VCardHex.clear();
+    if (!card.ended || !parsed.complete) {
+        out.skipped.append(ImportFiles::noEndLineInCard(ImportFiles::cardName(Modulo1::DisplayNameOf(c), ordinal), path));
+        return;
+    }
     QString name = Modulo1::DisplayNameOf(c);
     if (name.isEmpty())
         name = QFileInfo(path).fileName();
@@ -313,9 +319,9 @@ ContactRows readAddressBookVCardFolder(const QString &folder, bool irmc)
     qint64 cards = 0;
     for (const QString &path : vCardFilesOf(folder)) {
         bool anyCard = false;
-        const ImportFiles::CardFileReading file = ImportFiles::readCards(path, budget, [&](const ContentLines::Object &card) {
+        const ImportFiles::CardFileReading file = ImportFiles::readCards(path, budget, [&](const ContentLines::Object &card, int ordinal) {
             anyCard = true;
-            takeCard(normalisedCard(card), path, irmc, out);
+            takeCard(normalisedCard(card), path, ordinal, irmc, out);
             // A file of thousands of cards lets window messages run as a
             // folder of as many files does.
             if (++cards % 256 == 0)
@@ -327,7 +333,8 @@ ContactRows readAddressBookVCardFolder(const QString &folder, bool irmc)
             out.problem = file.problem;
             return out;
         }
-        if (!anyCard)
+        out.skipped.append(file.notRead);
+        if (!anyCard && file.notRead.isEmpty())
             out.skipped.append(ImportFiles::noEndLine(path));
         photos += file.photos;
         QCoreApplication::processEvents();
@@ -375,6 +382,8 @@ bool AggiungiNum(const AddressBookEntry &contact, qint16 &lastPosition, bool irm
         c.Gruppo = 0;
     }
     c.Pos = position;
+    // The user's only copy until it is put into the phone.
+    c.NotOnPhone = true;
     AddressBook.append(c);
     return true;
 }

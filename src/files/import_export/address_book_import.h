@@ -54,7 +54,9 @@ AddressBookEntry contactFromCsv(const QStringList &fields, const ColumnMap &map)
 // numbers, placed as a card's are (CardFields::NumberPlacer): by the kind
 // of their field, or, where the file says, by the type beside them
 // (Google's "Phone 1 - Type"); a number already placed (in any notation
-// Modulo1::SameNumber takes for it) is not placed twice. Every column that feeds the e-mail field gives its addresses, to
+// Modulo1::SameNumber takes for it, found in time linear in the row's
+// numbers: Modulo1::SameNumberSet) is not placed twice. Every column that
+// feeds the e-mail field gives its addresses, each once, to
 // the e-mail field and then the second one. A value list (" ::: ") gives
 // each value on its own; what finds no field (a second value of a text
 // field, a number or an e-mail address with no field left, a pager) is
@@ -67,8 +69,9 @@ struct ContactRows {
     bool ok = false;
     QString problem;               // the source was refused: why
     QList<AddressBookEntry> contacts;
-    // What was not taken, one line each: a vCard without an "END:" line,
-    // named by its file, and what of a contact found no field or could not
+    // What was not taken, one line each: a card that was not read (no
+    // "END:" line, a line too long), named as itself with its file, a file
+    // without any card, and what of a contact found no field or could not
     // be decoded, named by the contact (an LDIF contact's too).
     QStringList skipped;
 };
@@ -79,8 +82,9 @@ struct ContactRows {
 void tellWhatTheModelKeepsNot(const AddressBookEntry &c, bool irmc, const QString &name, QStringList &skipped);
 
 // Every card of every ".vcf" file of the folder through the program's vCard
-// parser, one contact per card (a card without an "END:" line is skipped
-// and its file named; a group card is passed over and named), the files
+// parser, one contact per card, however many lines it has (a card without
+// an "END:" line is skipped and named; a group card is passed over and
+// named), the files
 // read card by card with their photos passed over and named once
 // (files/import_export/card_files.h); what no field takes (a title, a
 // note ...) is named with the contact. The model family (`irmc`) decides

@@ -8,19 +8,55 @@
 #include <QFileInfo>
 #include <QStringDecoder>
 
+#include <algorithm>
+
 namespace ImportFiles {
 
 namespace {
 
-// Texts: photos passed over; a file larger than an address book can be.
+// Texts: photos passed over; a file larger than an address book can be;
+// a card not read, for a line too long or for its missing END line; a card
+// without a name.
 constexpr int PhotosNotTakenText = 271;
 constexpr int LargerThanAnAddressBookText = 281;
+constexpr int LineTooLongCardText = 960;
+constexpr int NoEndLineCardText = 961;
+constexpr int UnnamedCardText = 962;
 
-// The file is read this many octets at a time.
-constexpr qint64 ChunkSize = 1024 * 1024;
+// What of a card's values is held (ContentLines::Holding): pictures
+// (Outlook's own X-MS-CARDPICTURE too), sounds and keys never; the
+// properties some reader takes whole (the contact's fields, and what tells
+// a card's version, its kind and its numbers' labels), up to
+// MaxImportLineLength characters of their line; of every other property (a
+// note, a title, Outlook's X-MS-OL-DESIGN) its first MaxUntakenValue
+// characters, which is more than a message names.
+const ContentLines::Holding CardHolding{
+    {QStringLiteral("PHOTO"), QStringLiteral("LOGO"), QStringLiteral("SOUND"), QStringLiteral("KEY"),
+     QStringLiteral("X-MS-CARDPICTURE")},
+    {QStringLiteral("BEGIN"), QStringLiteral("END"), QStringLiteral("VERSION"), QStringLiteral("N"), QStringLiteral("FN"),
+     QStringLiteral("ADR"), QStringLiteral("ORG"), QStringLiteral("TEL"), QStringLiteral("EMAIL"), QStringLiteral("URL"),
+     QStringLiteral("CATEGORIES"), QStringLiteral("BDAY"), QStringLiteral("KIND"), QStringLiteral("X-ADDRESSBOOKSERVER-KIND"),
+     QStringLiteral("X-ABLABEL"), QStringLiteral("X-ESI-CATEGORIES"), QStringLiteral("X-IRMC-LUID")},
+    MaxImportLineLength,
+    MaxUntakenValue};
 
-const QStringList PassedOver{QStringLiteral("PHOTO"), QStringLiteral("LOGO"), QStringLiteral("SOUND"),
-                             QStringLiteral("KEY")};
+// The name a card gives itself: its FN, else the names of its N.
+QString nameOfCard(const ContentLines::Object &card)
+{
+    QString fromN;
+    for (const ContentLines::Line &line : card.lines) {
+        if (line.overLong)
+            continue;
+        if (line.name == u"FN") {
+            if (const QString fn = ContentLines::oneLine(ContentLines::textOf(line)).simplified(); !fn.isEmpty())
+                return fn;
+        } else if (line.name == u"N" && fromN.isEmpty()) {
+            const QStringList parts = ContentLines::partsOf(line);
+            fromN = ContentLines::oneLine(parts.value(0) + u' ' + parts.value(1)).simplified();
+        }
+    }
+    return fromN;
+}
 
 QString largerThanAnAddressBook(const QString &path)
 {
@@ -51,7 +87,7 @@ std::optional<bool> isUtf8Text(QFile &file, QString &problem)
     QByteArray tail;
     qint64 octets = 0;
     while (!file.atEnd()) {
-        const QByteArray chunk = file.read(ChunkSize);
+        const QByteArray chunk = file.read(CardFileChunk);
         if (file.error() != QFileDevice::NoError) {
             problem = FileIo::cannotRead(file.fileName());
             return std::nullopt;
@@ -79,6 +115,12 @@ std::optional<bool> isUtf8Text(QFile &file, QString &problem)
 CardFileReading readCards(const QString &path, CardBudget &budget,
                           const std::function<void(const ContentLines::Object &card)> &card)
 {
+    return readCards(path, budget, [&card](const ContentLines::Object &object, int) { card(object); });
+}
+
+CardFileReading readCards(const QString &path, CardBudget &budget,
+                          const std::function<void(const ContentLines::Object &card, int ordinal)> &card)
+{
     CardFileReading out;
     QFile file(path);
     if (path.isEmpty() || !file.open(QIODevice::ReadOnly)) {
@@ -97,20 +139,23 @@ CardFileReading readCards(const QString &path, CardBudget &budget,
         return out;
     }
 
-    ContentLines::Unfolder unfolder(PassedOver);
+    ContentLines::Unfolder unfolder(CardHolding);
     ContentLines::ObjectReader reader(QStringLiteral("VCARD"));
-    int lineNumber = 1;
     bool refused = false;
+    int ordinal = 0; // of the card in the file
     // The logical lines completed so far into cards, and the cards ended
     // (all of them at the end of the file).
     const auto handOver = [&](bool end) {
         if (end)
             unfolder.finish();
-        for (const QString &logical : unfolder.take()) {
-            std::optional<ContentLines::Line> line = ContentLines::parse(logical);
+        QList<bool> overLong;
+        const QStringList logicals = unfolder.take(&overLong);
+        for (qsizetype i = 0; i < logicals.size(); ++i) {
+            std::optional<ContentLines::Line> line = ContentLines::parse(logicals.at(i));
             if (!line)
                 continue;
-            budget.characters -= logical.size();
+            line->overLong = overLong.at(i);
+            budget.characters -= logicals.at(i).size();
             reader.add(std::move(*line));
         }
         if (end)
@@ -119,27 +164,28 @@ CardFileReading readCards(const QString &path, CardBudget &budget,
         for (const ContentLines::Object &object : cards) {
             if (budget.characters < 0 || --budget.cards < 0)
                 break;
-            card(object);
+            ++ordinal;
+            // A card with a line too long for any field is not read, and
+            // named; the file reads on.
+            const auto tooLong = std::find_if(object.lines.cbegin(), object.lines.cend(),
+                                              [](const ContentLines::Line &l) { return l.overLong; });
+            if (tooLong != object.lines.cend()) {
+                out.notRead.append(lineTooLongInCard(cardName(nameOfCard(object), ordinal), path, tooLong->name));
+                continue;
+            }
+            card(object, ordinal);
         }
         if (budget.cards < 0 || budget.characters < 0) {
             out.problem = largerThanAnAddressBook(path);
             refused = true;
         }
     };
-    // A line too long to be one of a contact's is refused where it is.
-    const auto feed = [&](QStringView piece, bool endsLine) {
-        unfolder.feed(piece, endsLine);
-        if (unfolder.pending() <= MaxImportLineLength)
-            return true;
-        out.problem = FileIo::lineTooLong(path, lineNumber, MaxImportLineLength);
-        return false;
-    };
 
     QStringDecoder decoder(QStringDecoder::Utf8);
     qint64 octets = 0;
     bool afterCr = false; // a CR ended the last line: a LF right after it is the same line end
     while (!file.atEnd() && !refused) {
-        const QByteArray chunk = file.read(ChunkSize);
+        const QByteArray chunk = file.read(CardFileChunk);
         octets += chunk.size();
         if (file.error() != QFileDevice::NoError || octets > MaxCardFileSize) {
             out.problem = file.error() != QFileDevice::NoError ? FileIo::cannotRead(path) : FileIo::tooLarge(path, MaxCardFileSize);
@@ -154,9 +200,7 @@ CardFileReading readCards(const QString &path, CardBudget &budget,
             const QChar c = text.at(i);
             if (c != u'\r' && c != u'\n')
                 continue;
-            if (!feed(QStringView(text).mid(start, i - start), true))
-                return out;
-            ++lineNumber;
+            unfolder.feed(QStringView(text).mid(start, i - start), true);
             if (c == u'\r') {
                 if (i + 1 < text.size() && text.at(i + 1) == u'\n')
                     ++i;
@@ -165,8 +209,8 @@ CardFileReading readCards(const QString &path, CardBudget &budget,
             }
             start = i + 1;
         }
-        if (start < text.size() && !feed(QStringView(text).mid(start), false))
-            return out;
+        if (start < text.size())
+            unfolder.feed(QStringView(text).mid(start), false);
         handOver(false);
     }
     if (refused)
@@ -174,7 +218,8 @@ CardFileReading readCards(const QString &path, CardBudget &budget,
     handOver(true);
     if (refused)
         return out;
-    out.photos = unfolder.passedOver(QStringLiteral("PHOTO")) + unfolder.passedOver(QStringLiteral("LOGO"));
+    out.photos = unfolder.passedOver(QStringLiteral("PHOTO")) + unfolder.passedOver(QStringLiteral("LOGO"))
+                 + unfolder.passedOver(QStringLiteral("X-MS-CARDPICTURE"));
     out.ok = true;
     return out;
 }
@@ -182,6 +227,21 @@ CardFileReading readCards(const QString &path, CardBudget &budget,
 QString photosNotTaken(int photos)
 {
     return Txt(PhotosNotTakenText).arg(photos);
+}
+
+QString cardName(const QString &name, int ordinal)
+{
+    return name.isEmpty() ? Txt(UnnamedCardText).arg(ordinal) : name;
+}
+
+QString lineTooLongInCard(const QString &card, const QString &path, const QString &property)
+{
+    return Txt(LineTooLongCardText).arg(card, QFileInfo(path).fileName(), property, QString::number(MaxImportLineLength));
+}
+
+QString noEndLineInCard(const QString &card, const QString &path)
+{
+    return Txt(NoEndLineCardText).arg(card, QFileInfo(path).fileName());
 }
 
 } // namespace ImportFiles

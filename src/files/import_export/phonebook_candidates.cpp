@@ -289,6 +289,7 @@ PhonebookCandidates readPhonebookVCardFolder(const QString &folder)
             out.problem = file.problem;
             return out;
         }
+        out.notes.append(file.notRead);
     }
     out.ok = true;
     return out;

@@ -52,6 +52,8 @@ bool AggiungiNum(const PhonebookCandidate &row, int memory, int &location)
     // A free location may still carry the group of the entry deleted from
     // it; the new entry is in the VIP group or in none.
     e.Gruppo = e.VIP ? 1 : 0;
+    // The user's only copy until it is put into the phone.
+    e.NotOnPhone = true;
     return true;
 }
 

@@ -348,7 +348,9 @@ private slots:
         QCOMPARE(anna.CAP, QStringLiteral("10100"));
         QCOMPARE(rows.contacts[4].NumCasa, QStringLiteral("0612"));
         // The photo is passed over, and named once before the rest.
-        QCOMPARE(rows.skipped, (QStringList{ImportFiles::photosNotTaken(1), ImportFiles::noEndLine(path("cards/d-noend.vcf"))}));
+        // The card without END is named as itself, not as its file.
+        QCOMPARE(rows.skipped, (QStringList{ImportFiles::photosNotTaken(1),
+                                            ImportFiles::noEndLineInCard(QStringLiteral("Senza Fine"), path("cards/d-noend.vcf"))}));
         // An empty folder: nothing, no failure.
         QVERIFY(readAddressBookVCardFolder(folderWith(QStringLiteral("empty"), {}), false).ok);
     }
@@ -526,7 +528,7 @@ private slots:
 
     // Files far larger than such exports, read under a memory limit: 1 500
     // contacts with 36 KB photos (74 MB) by the three readers, and 66 MB of
-    // notes, more text than any address book holds, refused by the address
+    // labels, more text than any address book holds, refused by the address
     // book's import. Read whole, as before, either took more than the
     // limit.
     void underAMemoryLimit_data()
@@ -573,7 +575,9 @@ private slots:
         {
             QFile out(file);
             QVERIFY(out.open(QIODevice::WriteOnly));
-            const QByteArray note = "NOTE:" + QByteArray(60 * 1024, 'n') + "\r\n";
+            // Text a reader keeps whole (a label of 60 KB; a note is passed
+            // over beyond its beginning).
+            const QByteArray note = "item1.X-ABLABEL:" + QByteArray(60 * 1024, 'n') + "\r\n";
             for (int i = 1; i <= 1100; ++i)
                 QVERIFY(out.write("BEGIN:VCARD\r\nVERSION:3.0\r\nN:Rossi;Anna\r\n" + note + "END:VCARD\r\n") > 0);
         }
@@ -1056,6 +1060,63 @@ private slots:
         const AddressBookEntry c = contactFromCsv(table.rows.value(0), {1, 0, -1, phone1, -1, phone2, 11, 12}, table.layout, &notTaken);
         QCOMPARE(fieldsOf(c), contact);
         QCOMPARE(notTaken, told);
+    }
+
+    // A Google " ::: " list of thousands of numbers in one row (3 600 took
+    // 8 s while each number was compared with every one placed before):
+    // the contact keeps three of them, a number repeated in another
+    // notation once, and every other one is named; four times the numbers
+    // cost about four times as much (no more than 4^1.5 = 8 times; a reader
+    // that compares each number with every one before costs sixteen).
+    void csvRowOfThousandsOfNumbersReadInLinearTime()
+    {
+        // (A row of 2 400 numbers is 57 000 characters, within the 64 K a line may hold.)
+        constexpr int Few = 600;
+        constexpr int Many = 4 * Few;
+        const auto digits = [](int i) { return QString::number(i).rightJustified(7, u'0'); };
+        const auto number = [&digits](int i) { return QStringLiteral("+39 333 ") + digits(i); };
+        QString paths[2];
+        for (const int count : {Few, Many}) {
+            QStringList numbers;
+            for (int i = 0; i < count; ++i) {
+                numbers << number(i);
+                // The same number as a phone's national form, every fourth.
+                if (i % 4 == 0)
+                    numbers << QStringLiteral("333") + digits(i);
+            }
+            paths[count == Many] = file(QStringLiteral("numbers%1.csv").arg(count),
+                                        "Given Name,Family Name,Phone 1 - Type,Phone 1 - Value\r\nAnna,Alfa,Mobile,"
+                                            + numbers.join(QStringLiteral(" ::: ")).toUtf8() + "\r\n");
+        }
+        const auto readRow = [](const QString &p, QStringList &told) {
+            const CsvTable table = readAddressBookCsv(p);
+            const QList<int> fields = columnFieldsOf(QList<bool>(table.titles.size(), true),
+                                                     preselectFields(table.titles, captions(), table.layout));
+            told.clear();
+            return contactFromCsv(table.rows.value(0), fields, table.layout, &told);
+        };
+        QStringList told[2];
+        AddressBookEntry read[2];
+        const auto [few, many] = WorkCost::cheapestInTurns(3, [&] { read[0] = readRow(paths[0], told[0]); },
+                                                           [&] { read[1] = readRow(paths[1], told[1]); });
+        const QString anna = QStringLiteral("Alfa Anna");
+        for (const int count : {Few, Many}) {
+            const int k = count == Many;
+            QStringList expected;
+            for (int i = 3; i < count; ++i)
+                expected << CardFields::notTakenNumber(anna, number(i));
+            expected << CardFields::storedAsAnotherKind(anna, {number(1), Txt(136), Txt(134)})
+                     << CardFields::storedAsAnotherKind(anna, {number(2), Txt(136), Txt(135)});
+            QCOMPARE(told[k], expected);
+            // What the address book holds of it.
+            AddressBookTable::resetForTests();
+            qint16 last = 0;
+            QVERIFY(AggiungiNum(read[k], last, true));
+            QCOMPARE(fieldsOf(AddressBook.last()), (QStringList{"Cognome=Alfa", "Nome=Anna", "NumCasa=" + number(1),
+                                                               "NumLavoro=" + number(2), "NumCell=" + number(0)}));
+        }
+        QVERIFY2(few > 10 * 1000 * 1000, qPrintable(QStringLiteral("%1 ns: too little to measure").arg(few)));
+        QVERIFY2(many < 8 * few, qPrintable(QStringLiteral("%1 ns, then %2 ns").arg(few).arg(many)));
     }
 
     // A row named only by its full name (a contact Thunderbird collected,
@@ -1675,10 +1736,11 @@ private slots:
         QVERIFY(!readPhonebookLdif(path("nothing.ldif")).problem.isEmpty());
     }
 
-    // vCard files that no address book writes, refused by the three readers
-    // with the reason and nothing of them listed: one larger than 256 MB,
-    // one with a line (not a photo) longer than 64 KB. A photo of 2 MB on
-    // one line is no such line: its contact is read.
+    // A vCard file that no address book writes, refused by the three
+    // readers with the reason and nothing of it listed: one larger than
+    // 256 MB. A photo of 2 MB on one line, a note of 70 KB on one line or
+    // folded over a thousand, are passed over as they come: their contact
+    // is read (what no field takes of it named: the note's beginning).
     void vCardFilesNoAddressBookIs_data()
     {
         QTest::addColumn<QByteArray>("bytes");
@@ -1689,12 +1751,13 @@ private slots:
         QTest::newRow("larger than 256 MB") << card << ImportFiles::MaxCardFileSize + 1
                                             << FileIo::tooLarge(QStringLiteral("x.vcf"), ImportFiles::MaxCardFileSize) << 0;
         QTest::newRow("a note of 70 KB")
-            << "BEGIN:VCARD\r\nVERSION:3.0\r\nN:Rossi;Anna\r\nNOTE:" + QByteArray(70 * 1024, 'x') + "\r\nEND:VCARD\r\n"
-            << qint64(0) << FileIo::lineTooLong(QStringLiteral("x.vcf"), 4, ImportFiles::MaxImportLineLength) << 0;
+            << "BEGIN:VCARD\r\nVERSION:3.0\r\nN:Rossi;Anna\r\nNOTE:" + QByteArray(70 * 1024, 'x')
+                   + "\r\nTEL;CELL:+39333\r\nEND:VCARD\r\n"
+            << qint64(0) << QString() << 1;
         QTest::newRow("a note of 70 KB, folded")
             << "BEGIN:VCARD\r\nVERSION:3.0\r\nN:Rossi;Anna\r\nNOTE:" + QByteArray(70, 'x')
-                   + QByteArray("\r\n ").append(QByteArray(70, 'x')).repeated(1024) + "\r\nEND:VCARD\r\n"
-            << qint64(0) << FileIo::lineTooLong(QStringLiteral("x.vcf"), 940, ImportFiles::MaxImportLineLength) << 0;
+                   + QByteArray("\r\n ").append(QByteArray(70, 'x')).repeated(1024) + "\r\nTEL;CELL:+39333\r\nEND:VCARD\r\n"
+            << qint64(0) << QString() << 1;
         QTest::newRow("a photo of 2 MB on one line")
             << "BEGIN:VCARD\r\nVERSION:2.1\r\nN:Rossi;Anna\r\nPHOTO;ENCODING=BASE64;JPEG:" + QByteArray(2 * 1024 * 1024, 'A')
                    + "\r\n\r\nTEL;CELL:+39333\r\nEND:VCARD\r\n"
@@ -1717,9 +1780,111 @@ private slots:
             QCOMPARE(read.problem, problem);
             QCOMPARE(read.read.size(), contacts);
         }
-        if (contacts)
-            QCOMPARE(readExport(QStringLiteral("address book"), folder).read, QStringList{"Rossi Anna=+39333"});
+        if (contacts) {
+            const ReadExport book = readExport(QStringLiteral("address book"), folder);
+            QCOMPARE(book.read, QStringList{"Rossi Anna=+39333"});
+            if (bytes.contains("NOTE:"))
+                QCOMPARE(book.named, QStringList{CardFields::notTakenFields(QStringLiteral("Rossi Anna"),
+                                                                            {QStringLiteral("NOTE: ") + QString(60, u'x') + QChar(0x2026)})});
+        }
         QFile::remove(name);
+    }
+
+    // A card with a line that a field takes longer than any contact's
+    // (64 K characters: a number, a name, a head that never ends) is not
+    // read, and named by its name (or its place in the file) and the
+    // property; the file reads on, and the card after it is read, by every
+    // reader. A value no field takes (Outlook's card picture X-MS-CARDPICTURE
+    // of 70 KB, a property of no field whose head never ends) is passed over
+    // as it comes, and its card read.
+    void aCardTooLongIsNamedAndTheFileReadsOn_data()
+    {
+        QTest::addColumn<QString>("reader");
+        QTest::addColumn<QByteArray>("card");
+        QTest::addColumn<QString>("notRead"); // empty: the card is read
+        const QByteArray head = "BEGIN:VCARD\r\nVERSION:3.0\r\nN:Rossi;Anna\r\nFN:Anna Rossi\r\n";
+        const QByteArray tail = "TEL;TYPE=CELL:+39333\r\nEND:VCARD\r\n";
+        const QByteArray digits(70 * 1024, '1');
+        const QByteArray folded = QByteArray("\r\n ").append(QByteArray(70, 'x')).repeated(1024);
+        const QString x = QStringLiteral("x.vcf");
+        const QList<std::tuple<const char *, QByteArray, QString>> cases{
+            {"a number of 70 KB", head + "TEL;TYPE=WORK:" + digits + "\r\n" + tail,
+             ImportFiles::lineTooLongInCard(QStringLiteral("Anna Rossi"), x, QStringLiteral("TEL"))},
+            {"a name of 70 KB, folded", "BEGIN:VCARD\r\nVERSION:3.0\r\nN:Rossi;Anna" + folded + "\r\n" + tail,
+             ImportFiles::lineTooLongInCard(ImportFiles::cardName(QString(), 1), x, QStringLiteral("N"))},
+            {"a number's head that never ends", head + "TEL;TYPE=" + QByteArray(70 * 1024, 'x') + "\r\n" + tail,
+             ImportFiles::lineTooLongInCard(QStringLiteral("Anna Rossi"), x, QStringLiteral("TEL"))},
+            {"Outlook's card picture of 70 KB", head + "X-MS-CARDPICTURE;TYPE=JPEG;ENCODING=BASE64:" + QByteArray(70 * 1024, 'A') + "\r\n" + tail,
+             QString()},
+            {"a head of no field that never ends", head + "X-OTHER;X-A=" + QByteArray(70 * 1024, 'x') + "\r\n" + tail, QString()},
+        };
+        for (const char *reader : {"address book", "phonebook", "desktop contacts"})
+            for (const auto &[name, card, notRead] : cases)
+                QTest::addRow("%s, %s", reader, name) << QString::fromLatin1(reader) << card << notRead;
+    }
+    void aCardTooLongIsNamedAndTheFileReadsOn()
+    {
+        QFETCH(QString, reader);
+        QFETCH(QByteArray, card);
+        QFETCH(QString, notRead);
+        PhoneModel = 11;
+        const QString folder = folderWith(QStringLiteral("too long"),
+                                          {{QStringLiteral("x.vcf"), card + "BEGIN:VCARD\r\nVERSION:3.0\r\nN:Bianchi;Bruno\r\n"
+                                                                            "TEL;TYPE=CELL:+39444\r\nEND:VCARD\r\n"}});
+        const ReadExport read = readExport(reader, folder);
+        QCOMPARE(read.problem, QString());
+        QStringList expected{QStringLiteral("Bianchi Bruno=+39444")};
+        if (notRead.isEmpty())
+            expected.prepend(reader == u"phonebook" ? QStringLiteral("Anna Rossi=+39333") : QStringLiteral("Rossi Anna=+39333"));
+        QCOMPARE(read.read, expected);
+        // (Outlook's card picture is a photo, named as photos are.)
+        QStringList named = read.named;
+        QCOMPARE(named.removeAll(ImportFiles::photosNotTaken(1)),
+                 card.contains("X-MS-CARDPICTURE") && reader != u"phonebook" ? 1 : 0);
+        QCOMPARE(named, notRead.isEmpty() ? QStringList() : QStringList{notRead});
+    }
+
+    // The card file is read a chunk (CardFileChunk octets) at a time: a
+    // character of two, three or four octets and the CR LF before a folded
+    // line that straddle two chunks are one character and one line end, for
+    // every reader (a fresh decoder for each chunk, the check for UTF-8 made
+    // chunk by chunk, or a line end found in each chunk alone would read
+    // them as other characters or as two line ends).
+    void cardFileChunkBoundaries_data()
+    {
+        QTest::addColumn<QString>("reader");
+        QTest::addColumn<QByteArray>("before"); // the octets that end the first chunk
+        QTest::addColumn<QByteArray>("after");  // those that begin the second
+        QTest::addColumn<QString>("family");
+        const QList<std::tuple<const char *, QByteArray, QByteArray, QString>> cases{
+            {"\u00fc 1|1", "N:M\xC3", "\xBCller", u"M\u00fcller"_qs},
+            {"\u20ac 1|2", "N:M\xE2", "\x82\xACller", u"M\u20acller"_qs},
+            {"\u20ac 2|1", "N:M\xE2\x82", "\xACller", u"M\u20acller"_qs},
+            {"an emoji 3|1", "N:M\xF0\x9F\x98", "\x80ller", u"M\U0001F600ller"_qs},
+            {"CR|LF before a folded line", "N:M\xC3\xBC\r", "\n ller", u"M\u00fcller"_qs},
+        };
+        for (const char *reader : {"address book", "phonebook", "desktop contacts"})
+            for (const auto &[name, before, after, family] : cases)
+                QTest::addRow("%s, %s", reader, name) << QString::fromLatin1(reader) << before << after << family;
+    }
+    void cardFileChunkBoundaries()
+    {
+        QFETCH(QString, reader);
+        QFETCH(QByteArray, before);
+        QFETCH(QByteArray, after);
+        QFETCH(QString, family);
+        PhoneModel = 11;
+        // A first card whose photo fills the first chunk up to `before`.
+        const QByteArray photoHead = "BEGIN:VCARD\r\nVERSION:3.0\r\nN:Rossi;Anna\r\nTEL;TYPE=CELL:+39333\r\nPHOTO;ENCODING=b;TYPE=JPEG:";
+        const QByteArray photoTail = "\r\nEND:VCARD\r\nBEGIN:VCARD\r\nVERSION:3.0\r\n";
+        const qsizetype photo = ImportFiles::CardFileChunk - photoHead.size() - photoTail.size() - before.size();
+        const QByteArray first = photoHead + QByteArray(photo, 'A') + photoTail + before;
+        QCOMPARE(first.size(), ImportFiles::CardFileChunk);
+        const QByteArray second = after + ";J\xC3\xBCrgen\r\nTEL;TYPE=CELL:+491715550103\r\nEND:VCARD\r\n";
+        const QString folder = folderWith(QStringLiteral("chunks"), {{QStringLiteral("x.vcf"), first + second}});
+        const ReadExport read = readExport(reader, folder);
+        QCOMPARE(read.problem, QString());
+        QCOMPARE(read.read, (QStringList{QStringLiteral("Rossi Anna=+39333"), family + u" J\u00fcrgen=+491715550103"_qs}));
     }
 
     // What one import may read of vCard files counts over every file of a

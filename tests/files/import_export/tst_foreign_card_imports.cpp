@@ -13,7 +13,8 @@
 // all" of 300 contacts with photos generated for the test. Every contact
 // is compared field by field with what the file says, every phonebook row
 // with its name and number, and what no field could take is told by the
-// contact's name. A file of cards that
+// contact's name; Outlook's card with its picture property and a note of
+// 73 000 characters, and a card of 60 numbers. A file of cards that
 // python3-vobject writes is read too (khard's cards: tst_exchange_imports
 // and the desktop sync's tst_outlook_clients).
 
@@ -255,6 +256,31 @@ private slots:
             << ContactList{{"Cognome=Galli", "Nome=Marco", "NumCasa=0255550402", "NumLavoro=0255550403",
                             "NumCell=+393475550401", "Compleanno=1968-07-22"}}
             << QStringList();
+        // Outlook's own photo property (60 KB, folded over 1 000 lines) is a
+        // photo, passed over and named; a note of 73 000 characters (quoted-
+        // printable, soft-broken over 1 200 lines) is named by its beginning;
+        // every contact of the file is read.
+        QTest::newRow("Outlook 2.1, a card picture and a long note") << S55 << "outlook-cardpicture-2.1.vcf"
+            << ContactList{{"Cognome=Bianchi", "Nome=Carla", "NumLavoro=+390255501201", "NumCell=+393335551202",
+                            "Via=Via Dante 4", "Citta=Milano", "CAP=20121", "Stato=Italia", "Ditta=Studio Bianchi",
+                            "Email=carla@example.it"},
+                           {"Cognome=Conti", "Nome=Paolo", "NumCasa=+390655501301"},
+                           {"Cognome=Esposito", "Nome=Luca", "NumCell=+393475551401", "Email=luca@example.it"}}
+            << QStringList{ImportFiles::photosNotTaken(1),
+                           CardFields::notTakenFields(QStringLiteral("Conti Paolo"),
+                                                      {u"NOTE: Riunione del luned\u00ec con il cliente: portare il preventivo ag\u2026"_qs})};
+        // A card of 60 numbers (no longer dropped as a card without END): the
+        // fields its numbers fit, the rest named, the next card read.
+        QTest::newRow("a card of 60 numbers") << S55 << "sixty-numbers-3.0.vcf"
+            << ContactList{{"Cognome=Ferrari", "Nome=Marco", "NumCasa=+393335550001", "NumLavoro=+393335550002",
+                            "NumCell=+393335550000"},
+                           {"Cognome=Gallo", "Nome=Sara", "NumCasa=+390115550101"}}
+            << [] {
+                   QStringList told;
+                   for (int n = 3; n < 13; ++n)
+                       told << CardFields::notTakenNumber(QStringLiteral("Ferrari Marco"), QStringLiteral("+39 333 555 %1").arg(n, 4, 10, QChar(u'0')));
+                   return told << Txt(969).arg(49);
+               }();
         QTest::newRow("an old phone's 2.1 backup on a slot model") << S45 << "old-phone-2.1.vcf"
             << ContactList{{"Cognome=Galli", "Nome=Marco", "NumCasa=0255550402", "NumLavoro=0255550403",
                             "NumCell=+393475550401"}}
@@ -307,6 +333,10 @@ private slots:
             << QStringList{u"Ay\u015fe \u00d6zt\u00fcrk=+905321112233"_qs, u"Ay\u015fe \u00d6zt\u00fcrk (2)=+902124445566"_qs,
                            u"Ay\u015fe \u00d6zt\u00fcrk (3)=+902124447788"_qs, "Luca Verdi=3331234567",
                            "Luca Verdi (2)=3337654321"}
+            << QStringList();
+        QTest::newRow("Outlook, a card picture and a long note") << "outlook-cardpicture-2.1.vcf"
+            << QStringList{"Carla Bianchi=+390255501201", "Carla Bianchi (2)=+393335551202", "Paolo Conti=+390655501301",
+                           "Luca Esposito=+393475551401"}
             << QStringList();
         QTest::newRow("ISO-8859-2") << "polish-iso-8859-2.vcf"
             << QStringList{u"Wa\u0142\u0119sa Lech=+48425550101"_qs, u"Ko\u0142odziej Ma\u0142gorzata=+48585550102"_qs}
