@@ -15,7 +15,6 @@
 #include "phonebook/phonebook_hooks.h"
 #include "phonebook/phonebook_services.h"
 #include "phonebook/phonebook_store.h"
-#include "phonebook/same_number_set.h"
 
 #include <QTest>
 
@@ -57,8 +56,6 @@ private slots:
     void normalize();
     void sameNumber_data();
     void sameNumber();
-    void sameNumberSetAgreesWithSameNumber_data();
-    void sameNumberSetAgreesWithSameNumber();
     void international_data();
     void international();
     void valid_data();
@@ -151,47 +148,6 @@ void tst_phone_numbers::sameNumber()
     QFETCH(bool, same);
     HomePrefix = prefix;
     QCOMPARE(Modulo1::SameNumber(a, b), same);
-}
-
-void tst_phone_numbers::sameNumberSetAgreesWithSameNumber_data()
-{
-    QTest::addColumn<QString>("prefix");
-    QTest::newRow("+39") << "+39";
-    QTest::newRow("+33") << "+33";
-    QTest::newRow("no home prefix") << "";
-}
-
-// Every pair of numbers written in the ways people and files write them
-// (international with the home code or another, national with its trunk
-// "0", the 03xx ranges that keep it, short, empty, blanks around, a lone
-// "+" or "0"): a set holding one finds the other exactly when SameNumber
-// says so, one way or the other.
-void tst_phone_numbers::sameNumberSetAgreesWithSameNumber()
-{
-    QFETCH(QString, prefix);
-    HomePrefix = prefix;
-    QStringList numbers{QString(), QStringLiteral("+"), QStringLiteral("0"), QStringLiteral("+3"), QStringLiteral("+39"),
-                        QStringLiteral("+39 "), QStringLiteral(" 12 "), QStringLiteral("00"), QStringLiteral("1")};
-    for (const QString &rest : {QStringLiteral("3471234567"), QStringLiteral("301234"), QStringLiteral("612345"),
-                                QStringLiteral("3001234"), QStringLiteral("3421234"), QStringLiteral("12")}) {
-        for (const QString &head : {QString(), QStringLiteral("0"), QStringLiteral("+39"), QStringLiteral("+33"),
-                                    QStringLiteral("+49"), QStringLiteral("+390"), QStringLiteral("0039"), QStringLiteral("+1")})
-            numbers << head + rest << head + rest + u' ';
-    }
-    int same = 0;
-    for (const QString &held : std::as_const(numbers)) {
-        Modulo1::SameNumberSet set;
-        set.insert(held);
-        for (const QString &number : std::as_const(numbers)) {
-            const bool expected = Modulo1::SameNumber(number, held) || Modulo1::SameNumber(held, number);
-            same += expected ? 1 : 0;
-            QVERIFY2(set.containsSame(number) == expected,
-                     qPrintable(QStringLiteral("\"%1\" against \"%2\"").arg(number, held)));
-        }
-    }
-    // The table holds pairs of every kind.
-    QVERIFY(same > numbers.size() * 2);
-    HomePrefix = QStringLiteral("+39");
 }
 
 void tst_phone_numbers::international_data()

@@ -11,7 +11,7 @@
 #include "files/import_export/vcard_folder.h"
 #include "phonebook/numbers_for_phone.h"
 #include "phonebook/phone_numbers.h"
-#include "phonebook/same_number_set.h"
+#include "phonebook/same_line.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -217,12 +217,14 @@ AddressBookEntry contactFromCsv(const QStringList &fields, const QList<int> &col
     std::stable_partition(found.begin(), found.end(),
                           [](const auto &n) { return n.first != CardFields::NumberKind::Voice; });
     CardFields::NumberPlacer numbers({&c.NumCasa, &c.NumLavoro, &c.NumCell, &c.NumFax, &c.NumFax2});
-    Modulo1::SameNumberSet placed;  // as dialled
+    QSet<QString> placed;  // the lines placed (Modulo1::LineKey)
     for (const auto &[kind, number] : std::as_const(found)) {
-        const QString dialled = Modulo1::CleanNumberForPhone(number).number;
-        if (placed.containsSame(dialled))
+        // A text no phone dials rings no line: placed, and refused with its
+        // reason when the contact goes to the phone.
+        const QString line = Modulo1::LineKey(number);
+        if (!line.isEmpty() && placed.contains(line))
             continue;
-        placed.insert(dialled);
+        placed.insert(line);
         numbers.add(kind, number);
     }
     for (const QString &number : numbers.finish())

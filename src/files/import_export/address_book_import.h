@@ -53,9 +53,9 @@ AddressBookEntry contactFromCsv(const QStringList &fields, const ColumnMap &map)
 // column that feeds it. Every column that feeds a number field gives its
 // numbers, placed as a card's are (CardFields::NumberPlacer): by the kind
 // of their field, or, where the file says, by the type beside them
-// (Google's "Phone 1 - Type"); a number already placed (in any notation
-// Modulo1::SameNumber takes for it, found in time linear in the row's
-// numbers: Modulo1::SameNumberSet) is not placed twice. Every column that
+// (Google's "Phone 1 - Type"); a number that rings a line already placed
+// (Modulo1::SameLine, in any notation; found by its key, in time linear in
+// the row's numbers) is not placed twice. Every column that
 // feeds the e-mail field gives its addresses, each once, to
 // the e-mail field and then the second one. A value list (" ::: ") gives
 // each value on its own; what finds no field (a second value of a text

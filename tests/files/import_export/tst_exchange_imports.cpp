@@ -13,6 +13,7 @@
 #include "addressbook/card_numbers.h"
 #include "addressbook/address_book.h"
 #include "addressbook/caller_groups.h"
+#include "core/app_settings.h"
 #include "core/model_tables.h"
 #include "core/string_table.h"
 #include "exchange_fixtures.h"
@@ -37,6 +38,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QStandardPaths>
 #include <QDir>
 #include <QTest>
@@ -1021,6 +1023,9 @@ private slots:
         QTest::newRow("a number of no kind that repeats a mobile in another notation")
             << "Anna,Alfa,Mobile,+39 333 123 4567,Other,333 1234567,," << 2 << 2
             << QStringList{"Cognome=Alfa", "Nome=Anna", "NumCell=+39 333 123 4567"} << QStringList();
+        QTest::newRow("Berlin beside Brescia: two lines, both placed")
+            << "Anna,Alfa,Work,+49 30 1234567,Home,030 1234567,," << 2 << 2
+            << QStringList{"Cognome=Alfa", "Nome=Anna", "NumCasa=030 1234567", "NumLavoro=+49 30 1234567"} << QStringList();
         QTest::newRow("two mobiles: the second where there is room, and told")
             << "Anna,Alfa,Mobile,333,Mobile,334,," << 2 << 2
             << QStringList{"Cognome=Alfa", "Nome=Anna", "NumCasa=334", "NumCell=333"}
@@ -1050,6 +1055,9 @@ private slots:
         QFETCH(int, phone2);
         QFETCH(QStringList, contact);
         QFETCH(QStringList, told);
+        // A user in Italy: "333 1234567" rings +39 333 1234567.
+        HomePrefix = QStringLiteral("+39");
+        const auto noHome = qScopeGuard([] { HomePrefix.clear(); });
         const QString p = file(QStringLiteral("rules.csv"),
                                "Given Name,Family Name,Phone 1 - Type,Phone 1 - Value,Phone 2 - Type,Phone 2 - Value,"
                                "E-mail 1 - Value,Website 1 - Value\n" + row.toUtf8() + "\n");
@@ -1073,6 +1081,9 @@ private slots:
         // (A row of 2 400 numbers is 57 000 characters, within the 64 K a line may hold.)
         constexpr int Few = 600;
         constexpr int Many = 4 * Few;
+        // A user in Italy: "3330000000" rings +39 333 0000000.
+        HomePrefix = QStringLiteral("+39");
+        const auto noHome = qScopeGuard([] { HomePrefix.clear(); });
         const auto digits = [](int i) { return QString::number(i).rightJustified(7, u'0'); };
         const auto number = [&digits](int i) { return QStringLiteral("+39 333 ") + digits(i); };
         QString paths[2];
