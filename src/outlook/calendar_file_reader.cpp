@@ -355,12 +355,64 @@ icalrecurrencetype wallClockUntil(icalrecurrencetype rule, const Zone &zone)
     return rule;
 }
 
+// How long an event lasts, as its file gives it: days of the wall clock
+// (a DURATION's weeks and days, the dates from a whole day to its DTEND,
+// the one day of a whole day without end), then exact seconds (from the
+// start to a DTEND, a DURATION's hours, minutes and seconds).
+struct Length
+{
+    qint64 days = 0;
+    qint64 seconds = 0;
+};
+
+// A DURATION's length; none when it goes back.
+std::optional<Length> lengthOf(const icaldurationtype &d)
+{
+    if (icaldurationtype_is_bad_duration(d) || d.is_neg)
+        return std::nullopt;
+    return Length{qint64(d.weeks) * 7 + d.days, qint64(d.hours) * 3600 + qint64(d.minutes) * 60 + qint64(d.seconds)};
+}
+
+// The end of what starts at `wall` in `zone` (`start` in local time) and
+// lasts `length`: the same time of the wall clock `length.days` later, in
+// that zone (RFC 5545 3.3.6), then `length.seconds` later; none past the
+// last year a calendar writes.
+QDateTime endAfter(const QDateTime &start, const icaltimetype &wall, const Zone &zone, const Length &length)
+{
+    QDateTime end = start;
+    if (length.days != 0) {
+        const qint64 laterWall = CalendarZones::secondsOf(wall) + length.days * 86400;
+        if (laterWall >= CalendarZones::secondsOf(RuleOccurrences::LastYear + 1, 1, 1, 0))
+            return QDateTime();
+        icaltimetype later = CalendarZones::timeOf(laterWall);
+        later.is_date = wall.is_date;
+        later.zone = wall.zone;
+        end = localOf(later, zone);
+    }
+    end = end.addSecs(length.seconds);
+    return withinCalendar(end) ? end : QDateTime();
+}
+
+// The end of an event, or of one occurrence of its series, as endAfter
+// gives it; where that is none, a whole day ends at its next midnight and
+// a time where it starts.
+QDateTime endOf(const QDateTime &start, const icaltimetype &wall, const Zone &zone, const Length &length)
+{
+    QDateTime end = endAfter(start, wall, zone, length);
+    if (!end.isValid() && wall.is_date)
+        end = endAfter(start, wall, zone, Length{1, 0});
+    return end.isValid() ? end : start;
+}
+
 // The occurrences of a series that ends: its rule's (or its start alone),
 // less its EXDATE dates and its moved occurrences, with its RDATE dates;
-// nullopt when they are more than the reading's limit, could not be
-// counted in time, or go on past what can be read or the phone holds.
-std::optional<QList<QDateTime>> occurrencesOf(icalcomponent *event, icalproperty *start, icaltimetype first,
-                                              const std::optional<icalrecurrencetype> &rule, const Reading &reading)
+// the one at the start of `event` (read as `a`) ends where it does, each
+// other lasts `length` from its start, in its own zone. Nullopt when they
+// are more than the reading's limit, could not be counted in time, or go
+// on past what can be read or the phone holds.
+std::optional<QList<Occurrence>> occurrencesOf(icalcomponent *event, const OutlookAppointment &a, icalproperty *start,
+                                               icaltimetype first, const std::optional<icalrecurrencetype> &rule,
+                                               const Length &length, const Reading &reading)
 {
     // Every path looks at the deadline: a series of dates alone may hold
     // tens of thousands of them.
@@ -383,7 +435,13 @@ std::optional<QList<QDateTime>> occurrencesOf(icalcomponent *event, icalproperty
     const auto kept = [&](const QDateTime &t) {
         return t.isValid() && !removed.contains(t) && !removedDays.contains(t.date());
     };
-    QList<QDateTime> all;
+    // The occurrence at the event's start ends where the event does: at its
+    // DTEND as written also where the clocks skip that start (02:30 to 03:30
+    // of that day is no time at all, yet the phone keeps both).
+    const auto occurrence = [&](const QDateTime &local, const icaltimetype &wall, const Zone &in) {
+        return Occurrence{local, local == a.Start ? a.End : endOf(local, wall, in, length)};
+    };
+    QList<Occurrence> all;
     if (rule) {
         if (slowToCount(*rule))
             return std::nullopt;
@@ -400,57 +458,36 @@ std::optional<QList<QDateTime>> occurrencesOf(icalcomponent *event, icalproperty
                 if (!withinCalendar(local))
                     return false;
                 if (kept(local))
-                    all.append(local);
+                    all.append(occurrence(local, t, zone));
                 return all.size() <= reading.limit;
             });
         if (outcome != RuleOccurrences::Outcome::Complete)
             return std::nullopt;
     } else if (const QDateTime local = localOf(first, zone); kept(local)) {
-        all.append(local);
+        all.append(occurrence(local, first, zone));
     }
-    QSet<QDateTime> taken(all.cbegin(), all.cend());
+    QSet<QDateTime> taken;
+    for (const Occurrence &o : all)
+        taken.insert(o.start);
     for (icalproperty *p : propertiesOf(event, ICAL_RDATE_PROPERTY)) {
         // More than the limit, or out of time: not counted.
         if (all.size() > reading.limit || timeOver())
             return std::nullopt;
         const icaldatetimeperiodtype value = icalproperty_get_rdate(p);
         const icaltimetype t = icaltime_is_null_time(value.time) ? value.period.start : value.time;
-        const QDateTime local = localOf(p, t, *reading.zones);
+        const Zone dateZone = zoneOf(p, *reading.zones);
+        const QDateTime local = localOf(t, dateZone);
         if (!withinCalendar(local))
             return std::nullopt;
         if (kept(local) && !taken.contains(local)) {
-            all.append(local);
+            all.append(occurrence(local, t, dateZone));
             taken.insert(local);
         }
     }
     if (all.size() > reading.limit)
         return std::nullopt;
-    std::sort(all.begin(), all.end());
+    std::sort(all.begin(), all.end(), [](const Occurrence &a, const Occurrence &b) { return a.start < b.start; });
     return all;
-}
-
-// The end a DURATION gives after `start`, which is `first` in `zone`: its
-// weeks and days nominal (the same time of the wall clock that many days
-// later, in the start's zone), its hours, minutes and seconds exact (RFC
-// 5545 3.3.6), so that it ends where a DTEND of the same wall-clock time
-// does; none when it goes back, or past the last year a calendar writes.
-QDateTime endAfter(const QDateTime &start, icaltimetype first, const Zone &zone, const icaldurationtype &d)
-{
-    if (icaldurationtype_is_bad_duration(d) || d.is_neg)
-        return QDateTime();
-    const qint64 days = qint64(d.weeks) * 7 + d.days;
-    QDateTime end = start;
-    if (days > 0) {
-        const qint64 laterWall = CalendarZones::secondsOf(first) + days * 86400;
-        if (laterWall >= CalendarZones::secondsOf(RuleOccurrences::LastYear + 1, 1, 1, 0))
-            return QDateTime();
-        icaltimetype later = CalendarZones::timeOf(laterWall);
-        later.is_date = first.is_date;
-        later.zone = first.zone;
-        end = localOf(later, zone);
-    }
-    end = end.addSecs(qint64(d.hours) * 3600 + qint64(d.minutes) * 60 + qint64(d.seconds));
-    return withinCalendar(end) ? end : QDateTime();
 }
 
 // The appointment of `event`; nullopt, and why in `why`, when it is not read.
@@ -473,19 +510,27 @@ std::optional<ReadAppointment> appointmentOf(icalcomponent *event, const Reading
         return std::nullopt;
     }
     a.ReminderSet = icalcomponent_get_first_component(event, ICAL_VALARM_COMPONENT) != nullptr;
+    // A whole day without end lasts to its next midnight, a time none.
+    Length length{first.is_date ? 1 : 0, 0};
     if (icalproperty *end = icalcomponent_get_first_property(event, ICAL_DTEND_PROPERTY)) {
-        a.End = localOf(end, icalproperty_get_dtend(end), *reading.zones);
-        if (a.End.isValid() && !withinCalendar(a.End)) {
+        const icaltimetype last = icalproperty_get_dtend(end);
+        const QDateTime local = localOf(end, last, *reading.zones);
+        if (local.isValid() && !withinCalendar(local)) {
             *why = QStringLiteral("its end is not within the years 1 to 9999");
             return std::nullopt;
         }
+        // From a whole day to a date: its days; else the exact time between.
+        if (local.isValid()) {
+            a.End = local;
+            const qint64 days = CalendarZones::floorDiv(CalendarZones::secondsOf(last) - CalendarZones::secondsOf(first), 86400);
+            length = first.is_date && last.is_date ? Length{days, 0} : Length{0, a.Start.secsTo(local)};
+        }
     }
-    if (!a.End.isValid())
+    if (!a.End.isValid()) {
         if (icalproperty *duration = icalcomponent_get_first_property(event, ICAL_DURATION_PROPERTY))
-            a.End = endAfter(a.Start, first, zoneOf(start, *reading.zones), icalproperty_get_duration(duration));
-    // A whole day ends at the next midnight, unless that is past the year 9999.
-    if (!a.End.isValid())
-        a.End = first.is_date && withinCalendar(a.Start.addDays(1)) ? a.Start.addDays(1) : a.Start;
+            length = lengthOf(icalproperty_get_duration(duration)).value_or(length);
+        a.End = endOf(a.Start, first, zoneOf(start, *reading.zones), length);
+    }
 
     const QList<icalproperty *> rules = propertiesOf(event, ICAL_RRULE_PROPERTY);
     const bool dates = !propertiesOf(event, ICAL_RDATE_PROPERTY).isEmpty();
@@ -507,7 +552,7 @@ std::optional<ReadAppointment> appointmentOf(icalcomponent *event, const Reading
     read.exceptions = (dates && rule) || !propertiesOf(event, ICAL_EXDATE_PROPERTY).isEmpty()
         || (!uidOf(event).isEmpty() && reading.moved->contains(uidOf(event)));
     if (read.ends && rules.size() <= 1 && !badRule)
-        if (const auto occurrences = occurrencesOf(event, start, first, rule, reading))
+        if (const auto occurrences = occurrencesOf(event, a, start, first, rule, length, reading))
             read.occurrences = *occurrences;
     return read;
 }

@@ -18,8 +18,12 @@
 // weeks nominal: the same wall-clock time that many days later, in the
 // start's zone; its hours and less exact; one that goes back, or past the
 // year 9999, is none), else the start (a whole-day start: the next day,
-// unless that is the year 10000). An event whose start or DTEND is not
-// within the years 1 to 9999 in local time is passed over and named. An
+// unless that is the year 10000). Each other occurrence of a series lasts
+// as the event does, from its own start (RFC 5545 3.8.5.3): the exact time
+// from DTSTART to DTEND (from a whole day to a date, its days: it ends at
+// a midnight); a DURATION, its days in the occurrence's own zone; a whole
+// day without end, to its next midnight. An event whose start or DTEND is
+// not within the years 1 to 9999 in local time is passed over and named. An
 // event with a VALARM has a reminder. A moved occurrence (a VEVENT with
 // RECURRENCE-ID) is an appointment of its own and an exception of its
 // series.
@@ -38,6 +42,13 @@
 
 #include <functional>
 
+// One occurrence of a series, in local time.
+struct Occurrence
+{
+    QDateTime start;
+    QDateTime end;
+};
+
 struct ReadAppointment
 {
     OutlookAppointment appointment;
@@ -51,11 +62,11 @@ struct ReadAppointment
     bool ends = false;
     // EXDATE, RDATE besides a rule, or a moved occurrence.
     bool exceptions = false;
-    // The starts (local time) of every occurrence of a series that ends,
-    // in order, when it has no more than the limit asked for, each within
-    // the years 1 to 9999 (outlook/rule_occurrences.h); else empty: the
-    // series is not split, never split short.
-    QList<QDateTime> occurrences;
+    // Every occurrence of a series that ends, by start, when it has no
+    // more than the limit asked for, each starting within the years 1 to
+    // 9999 (outlook/rule_occurrences.h); else empty: the series is not
+    // split, never split short.
+    QList<Occurrence> occurrences;
 };
 
 namespace CalendarFileReader {

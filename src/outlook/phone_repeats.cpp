@@ -38,14 +38,13 @@ QList<OutlookAppointment> fit(const ReadAppointment &read, int slotCount, std::o
     QList<OutlookAppointment> fitted;
     if (!read.occurrences.isEmpty() && read.occurrences.size() <= slotCount) {
         told.how = RepeatNote::Split;
-        const qint64 length = a.Start.secsTo(a.End);
-        for (const QDateTime &start : read.occurrences) {
+        for (const Occurrence &occurrence : read.occurrences) {
             OutlookAppointment single = a;
             single.IsRecurring = false;
             single.RecurrenceType = Recurrence::Daily;
             single.DayOfWeekMask = 0;
-            single.Start = start;
-            single.End = start.addSecs(length);
+            single.Start = occurrence.start;
+            single.End = occurrence.end;
             fitted.append(single);
         }
         told.alarms = int(fitted.size());

@@ -6,8 +6,8 @@
 // whose repeat is one of these is one reminder with that repeat. Any other
 // repeat is named (a RepeatNote), and the appointment becomes:
 // - a series that ends with no more occurrences than the phone has
-//   reminder slots: one single reminder per occurrence, which is exactly
-//   what the desktop holds;
+//   reminder slots: one single reminder per occurrence, from its start
+//   to its own end, which is exactly what the desktop holds;
 // - a series without end whose pattern the phone keeps but which has
 //   exceptions (dates taken out or added, occurrences moved): the
 //   phone's repeat without its exceptions (a moved occurrence is an

@@ -3,6 +3,7 @@
 // a calendar folder of their own, set in the settings, with helpers to put
 // files into them and to list what is there.
 
+#include "outlook/calendar_file_reader.h"
 #include "outlook/contact_cards.h"
 #include "outlook/outlook_store.h"
 
@@ -67,4 +68,13 @@ inline std::optional<OutlookContact> firstContact(const QString &text)
     if (all.isEmpty())
         return std::nullopt;
     return all.first().contact;
+}
+
+// The starts of the occurrences a series was read with.
+inline QList<QDateTime> startsOf(const ReadAppointment &read)
+{
+    QList<QDateTime> starts;
+    for (const Occurrence &o : read.occurrences)
+        starts.append(o.start);
+    return starts;
 }

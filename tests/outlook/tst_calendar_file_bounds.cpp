@@ -584,8 +584,8 @@ private slots:
         for (int s = 0; s < 2; ++s) {
             QCOMPARE(read[s].size(), 1);
             QCOMPARE(read[s].first().occurrences.size(), sizes[s] * occurrencesPerDate + occurrencesBesides);
-            QCOMPARE(read[s].first().occurrences.first(), QDateTime(QDate(2024, 3, 15), QTime(9, 0)));
-            QVERIFY(std::is_sorted(read[s].first().occurrences.cbegin(), read[s].first().occurrences.cend()));
+            QCOMPARE(read[s].first().occurrences.first().start, QDateTime(QDate(2024, 3, 15), QTime(9, 0)));
+            QVERIFY(std::ranges::is_sorted(startsOf(read[s].first())));
         }
         QVERIFY2(costs.linear(), qPrintable(QStringLiteral("%1 dates, then %2: %3").arg(Small).arg(Large).arg(costs.figures())));
         qInfo("%s", qPrintable(costs.figures()));

@@ -5,12 +5,14 @@
 // gives it; zones from the year 0 and times of every year to 9999; a time
 // the clocks skip at the instant python3-icalendar reads, one they go
 // through twice at its first; a zone of one file never taken for another
-// file's; and the end a DURATION gives.
+// file's; the end a DURATION gives, and that of each occurrence of a
+// series split into single alarms.
 #include "core/string_table.h"
 #include "outlook/calendar_file_reader.h"
 #include "outlook/calendar_zones.h"
 #include "outlook/folder_reading.h"
 #include "outlook/outlook_store.h"
+#include "outlook/phone_repeats.h"
 
 #include "debian_python.h"
 #include "outlook_fixture.h"
@@ -19,6 +21,9 @@
 #include <QProcess>
 #include <QTest>
 #include <QTimeZone>
+
+#include <algorithm>
+#include <optional>
 
 namespace {
 
@@ -135,6 +140,10 @@ const QByteArray OutlookRome =
     zone("W. Europe Standard Time",
          {observance("STANDARD", "+0200", "+0100", "DTSTART:16010101T030000\r\nRRULE:FREQ=YEARLY;INTERVAL=1;BYDAY=-1SU;BYMONTH=10"),
           observance("DAYLIGHT", "+0100", "+0200", "DTSTART:16010101T020000\r\nRRULE:FREQ=YEARLY;INTERVAL=1;BYDAY=-1SU;BYMONTH=3")});
+const QByteArray OutlookNewYork =
+    zone("Eastern Standard Time",
+         {observance("STANDARD", "-0400", "-0500", "DTSTART:16010101T020000\r\nRRULE:FREQ=YEARLY;INTERVAL=1;BYDAY=1SU;BYMONTH=11"),
+          observance("DAYLIGHT", "-0500", "-0400", "DTSTART:16010101T020000\r\nRRULE:FREQ=YEARLY;INTERVAL=1;BYDAY=2SU;BYMONTH=3")});
 const QByteArray GoogleRome =
     zone("Europe/Rome", {"X-LIC-LOCATION:Europe/Rome",
                          observance("DAYLIGHT", "+0100", "+0200", "TZNAME:CEST\r\nDTSTART:19700329T020000\r\nRRULE:FREQ=YEARLY;BYMONTH=3;BYDAY=-1SU"),
@@ -213,10 +222,7 @@ private slots:
             << romeOfSingleDates() << QByteArray("/freeassociation.sourceforge.net/Europe/Rome") << QByteArray("Europe/Rome")
             << 1970;
         QTest::newRow("New York as Outlook writes it, from 1601")
-            << zone("Eastern Standard Time",
-                    {observance("STANDARD", "-0400", "-0500", "DTSTART:16010101T020000\r\nRRULE:FREQ=YEARLY;INTERVAL=1;BYDAY=1SU;BYMONTH=11"),
-                     observance("DAYLIGHT", "-0500", "-0400", "DTSTART:16010101T020000\r\nRRULE:FREQ=YEARLY;INTERVAL=1;BYDAY=2SU;BYMONTH=3")})
-            << QByteArray("Eastern Standard Time") << QByteArray("America/New_York") << 2007;
+            << OutlookNewYork << QByteArray("Eastern Standard Time") << QByteArray("America/New_York") << 2007;
         QTest::newRow("New York as Apple writes it, from 2007")
             << zone("America/New_York",
                     {observance("DAYLIGHT", "-0500", "-0400", "DTSTART:20070311T020000\r\nRRULE:FREQ=YEARLY;BYMONTH=3;BYDAY=2SU\r\nTZNAME:EDT"),
@@ -388,7 +394,7 @@ private slots:
         QVERIFY(read.at(0).ends && read.at(0).occurrences.isEmpty());
         QVERIFY(read.at(1).ends && read.at(1).occurrences.isEmpty());
         QCOMPARE(read.at(2).occurrences.size(), 3);
-        QCOMPARE(read.at(2).occurrences.last(), QDateTime(QDate(9999, 12, 31), QTime(9, 0)));
+        QCOMPARE(read.at(2).occurrences.last().start, QDateTime(QDate(9999, 12, 31), QTime(9, 0)));
         // The last whole day ends where it starts: its next midnight is the year 10000.
         QCOMPARE(read.at(3).appointment.Start, QDateTime(QDate(9999, 12, 31), QTime(0, 0)));
         QCOMPARE(read.at(3).appointment.End, read.at(3).appointment.Start);
@@ -488,7 +494,7 @@ private slots:
         QList<QDateTime> expected;
         for (int week = 0; week < occurrences; ++week)
             expected.append(QDateTime(QDate(2024, 10, 6).addDays(7 * week), QTime(9, 0), QTimeZone("Europe/Rome")));
-        QCOMPARE(read.first().occurrences, expected);
+        QCOMPARE(startsOf(read.first()), expected);
     }
 
     // A series of UTC times repeats at its UTC time, across the change to
@@ -516,7 +522,7 @@ private slots:
         QList<QDateTime> expected;
         for (int i = 0; i < occurrences; ++i)
             expected.append(QDateTime(QDate(2024, 3, 17).addDays(days * i), QTime(8, 0), Qt::UTC));
-        QCOMPARE(read.first().occurrences, expected);
+        QCOMPARE(startsOf(read.first()), expected);
     }
 
     // The end a DURATION gives, after the start: one so long that it
@@ -635,6 +641,78 @@ private slots:
         QCOMPARE(read.size(), 2);
         QCOMPARE(read.at(1).appointment.End.toUTC(), endUtc);
         QCOMPARE(read.at(0).appointment.End.toUTC(), endUtc);
+    }
+
+    // A series split into single alarms for the phone: each occurrence
+    // lasts as the file says from its own start (RFC 5545 3.8.5.3). A
+    // DTEND gives every one the same exact time; a DURATION's days are
+    // nominal from each start, in the start's own zone; a whole day ends at
+    // its next midnight. Rome changes on 31 March and 27 October 2024, the
+    // New York of the file on 10 March. Every occurrence had the first
+    // one's exact length: P1D from the day before a change an hour off.
+    void eachSplitOccurrenceEndsAsItsFileSays_data()
+    {
+        QTest::addColumn<QByteArray>("zones");
+        QTest::addColumn<QByteArray>("lines");  // the event's start, its repeat and its length
+        QTest::addColumn<QDateTime>("start");   // of the occurrence looked at
+        QTest::addColumn<QDateTime>("end");
+        const auto rome = [](int month, int day, int hour) { return QDateTime(QDate(2024, month, day), QTime(hour, 0), QTimeZone("Europe/Rome")); };
+        const auto utc = [](int month, int day, int hour) { return QDateTime(QDate(2024, month, day), QTime(hour, 0), Qt::UTC); };
+        const QByteArray daily = "RRULE:FREQ=DAILY;COUNT=3\r\n";
+        const QByteArray spring = "DTSTART:20240329T120000\r\n" + daily;
+        QTest::newRow("local, P1D: 23 hours") << QByteArray() << spring + "DURATION:P1D" << rome(3, 30, 12) << rome(3, 31, 12);
+        QTest::newRow("local, P1D, the first: 24 hours") << QByteArray() << spring + "DURATION:P1D" << rome(3, 29, 12)
+                                                         << rome(3, 30, 12);
+        QTest::newRow("local, DTEND 24 hours later: 24 hours")
+            << QByteArray() << spring + "DTEND:20240330T120000" << rome(3, 30, 12) << rome(3, 31, 13);
+        QTest::newRow("local, PT24H: 24 hours") << QByteArray() << spring + "DURATION:PT24H" << rome(3, 30, 12) << rome(3, 31, 13);
+        QTest::newRow("local, P1DT2H: a day, then 2 hours")
+            << QByteArray() << spring + "DURATION:P1DT2H" << rome(3, 30, 12) << rome(3, 31, 14);
+        QTest::newRow("local, dates alone, P1D: 23 hours")
+            << QByteArray() << QByteArray("DTSTART:20240329T120000\r\nRDATE:20240330T120000\r\nDURATION:P1D") << rome(3, 30, 12)
+            << rome(3, 31, 12);
+        QTest::newRow("local, autumn, P1D: 25 hours")
+            << QByteArray() << "DTSTART:20241025T120000\r\n" + daily + "DURATION:P1D" << rome(10, 26, 12) << rome(10, 27, 12);
+        // A whole day: to its next midnight, 25 hours on 27 October.
+        const QByteArray wholeDays = "DTSTART;VALUE=DATE:20241025\r\n" + daily;
+        QTest::newRow("whole days, autumn, without end") << QByteArray() << wholeDays.chopped(2) << rome(10, 27, 0) << rome(10, 28, 0);
+        QTest::newRow("whole days, autumn, DTEND the next date")
+            << QByteArray() << wholeDays + "DTEND;VALUE=DATE:20241026" << rome(10, 27, 0) << rome(10, 28, 0);
+        QTest::newRow("whole days, autumn, P1D") << QByteArray() << wholeDays + "DURATION:P1D" << rome(10, 27, 0) << rome(10, 28, 0);
+        QTest::newRow("whole days, spring, two days to DTEND")
+            << QByteArray() << QByteArray("DTSTART;VALUE=DATE:20240329\r\n") + daily + "DTEND;VALUE=DATE:20240331" << rome(3, 31, 0)
+            << rome(4, 2, 0);
+        // The file's New York: noon there is 17:00Z in winter, 16:00Z in
+        // summer; its day of 23 hours is not Rome's, nor Rome's its.
+        const QByteArray newYork = "DTSTART;TZID=Eastern Standard Time:20240308T120000\r\n" + daily;
+        QTest::newRow("the file's zone, P1D: 23 hours there")
+            << OutlookNewYork << newYork + "DURATION:P1D" << utc(3, 9, 17) << utc(3, 10, 16);
+        QTest::newRow("the file's zone, DTEND 24 hours later")
+            << OutlookNewYork << newYork + "DTEND;TZID=Eastern Standard Time:20240309T120000" << utc(3, 9, 17) << utc(3, 10, 17);
+        QTest::newRow("the file's zone, P1D across Rome's change: 24 hours")
+            << OutlookNewYork << "DTSTART;TZID=Eastern Standard Time:20240329T120000\r\n" + daily + "DURATION:P1D" << utc(3, 30, 16)
+            << utc(3, 31, 16);
+        QTest::newRow("UTC, P1D: 24 hours") << QByteArray() << "DTSTART:20240329T120000Z\r\n" + daily + "DURATION:P1D"
+                                            << utc(3, 30, 12) << utc(3, 31, 12);
+    }
+    void eachSplitOccurrenceEndsAsItsFileSays()
+    {
+        QFETCH(QByteArray, zones);
+        QFETCH(QByteArray, lines);
+        QFETCH(QDateTime, start);
+        QFETCH(QDateTime, end);
+        const QByteArray text = "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//test//EN\r\n" + zones
+            + "BEGIN:VEVENT\r\nUID:s\r\nSUMMARY:Turni\r\n" + lines + "\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n";
+        const QList<ReadAppointment> read = CalendarFileReader::appointmentsOf(QString::fromLatin1(text), 50);
+        QCOMPARE(read.size(), 1);
+        std::optional<RepeatNote> note;
+        const QList<OutlookAppointment> singles = PhoneRepeats::fit(read.first(), 50, &note);
+        QVERIFY(note && note->how == RepeatNote::Split);
+        // The first occurrence ends where the event does.
+        QCOMPARE(singles.first().End, read.first().appointment.End);
+        const auto single = std::ranges::find(singles, start.toUTC(), [](const OutlookAppointment &a) { return a.Start.toUTC(); });
+        QVERIFY(single != singles.end());
+        QCOMPARE(single->End.toUTC(), end.toUTC());
     }
 
     // Onsets of two observances at one instant: the one of the later wall

@@ -335,9 +335,9 @@ private slots:
         QVERIFY(r.repeats && !r.patternExact && r.ends && r.exceptions);
         // Every second week's Monday, Wednesday and Sunday at 9 in Rome,
         // after the change to summer time too, but the moved Wednesday.
-        QCOMPARE(r.occurrences.mid(0, 4), (QList<QDateTime>{inRome(3, 11, 9), inRome(3, 17, 9), inRome(3, 25, 9), inRome(3, 27, 9)}));
-        QVERIFY(r.occurrences.contains(inRome(4, 8, 9)));
-        QCOMPARE(r.occurrences.last(), inRome(6, 23, 9));
+        QCOMPARE(startsOf(r).mid(0, 4), (QList<QDateTime>{inRome(3, 11, 9), inRome(3, 17, 9), inRome(3, 25, 9), inRome(3, 27, 9)}));
+        QVERIFY(startsOf(r).contains(inRome(4, 8, 9)));
+        QCOMPARE(r.occurrences.last().start, inRome(6, 23, 9));
         QCOMPARE(r.occurrences.size(), 23);
         // The moved occurrence is an appointment of its own.
         QCOMPARE(both.last().appointment.Subject, QStringLiteral("moved"));
@@ -438,7 +438,7 @@ private slots:
         QCOMPARE(read->exceptions, exceptions);
         QCOMPARE(read->occurrences.size(), occurrences);
         if (occurrences > 0)
-            QCOMPARE(read->occurrences.first(), QDateTime(QDate(2024, 3, 15), QTime(9, 0)));
+            QCOMPARE(read->occurrences.first().start, QDateTime(QDate(2024, 3, 15), QTime(9, 0)));
         // Never a long walk: well under the budget and one step of libical's.
         QVERIFY2(clock.elapsed() < 20000, qPrintable(QString::number(clock.elapsed())));
     }
@@ -483,7 +483,7 @@ private slots:
         QVERIFY(read);
         QVERIFY(read->ends);
         QStringList starts;
-        for (const QDateTime &t : read->occurrences)
+        for (const QDateTime &t : startsOf(*read))
             starts << t.toString(u"yyyy-MM-dd'T'HH:mm:ss");
         QCOMPARE(starts.size(), occurrences);
         std::optional<RepeatNote> note;
