@@ -997,8 +997,8 @@ private slots:
         QCOMPARE(prompts->messages().first().split(u'\n'),
                  (QStringList{ImportFiles::photosNotTaken(2),
                               CardFields::storedAsAnotherKind(chiara, {"+39 348 555 0602", Txt(136), Txt(134)}),
-                              CardFields::notTakenFields(chiara, {"NICKNAME: Chicca", "TITLE: Architetta", "URL: https://chiara.example.it",
-                                                                  "NOTE: Cliente dal 2019 Preferisce WhatsApp, non le email"})}));
+                              CardFields::notTakenFields(chiara, {"Nickname: Chicca", "Job title: Architetta", "URL: https://chiara.example.it",
+                                                                  "Note: Cliente dal 2019 Preferisce WhatsApp, non le email"})}));
         prompts->shown.clear();
 
         send(4, 0);

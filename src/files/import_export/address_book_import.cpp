@@ -44,6 +44,21 @@ CardFields::NumberKind kindOfMappedField(int field)
     }
 }
 
+// The region of the address the map gives (that of its city column, else
+// of its first address column) with the city, as a card's address keeps
+// it ("Milano, MI").
+void takeRegion(AddressBookEntry &c, const ContactCsvLayout &layout, const QStringList &fields,
+                const QList<int> &columnFields, int firstMapped)
+{
+    int address = firstMapped;
+    for (int i = 0; i < columnFields.size(); ++i)
+        if (columnFields[i] == FirstAddressField + 1 && layout.columns.value(i).address >= 0)
+            address = layout.columns[i].address;
+    const QString region = regionOfRow(layout, fields, address);
+    if (!region.isEmpty())
+        c.Citta = c.Citta.trimmed().isEmpty() ? region : c.Citta + QStringLiteral(", ") + region;
+}
+
 } // namespace
 
 void NamesOnOneLine(AddressBookEntry &c)
@@ -172,9 +187,22 @@ AddressBookEntry contactFromCsv(const QStringList &fields, const QList<int> &col
             c.Citta = first.city;
             c.CAP = first.postcode;
             c.Stato = first.country;
+        } else if (!mapped.isEmpty()) {
+            takeRegion(c, layout, fields, columnFields, mapped.first());
         }
         for (const CardFields::Address &other : std::as_const(others))
             lost.append({LostKind::Address, -1, other.text()});
+    }
+    // The birthday, the department with the company, and what no field
+    // takes (the note, the job title, the nickname), named below.
+    CsvBirthday birthday;
+    QStringList unplaced;
+    if (layout.contactProgram) {
+        birthday = birthdayOfRow(layout, fields);
+        c.Compleanno = birthday.date;
+        if (const QString department = departmentOfRow(layout, fields); !department.isEmpty())
+            c.Ditta = c.Ditta.trimmed().isEmpty() ? department : c.Ditta + u';' + department;
+        unplaced = unplacedOfRow(layout, fields);
     }
     // Numbers and e-mail addresses: every column that feeds one.
     QList<QPair<CardFields::NumberKind, QString>> found;
@@ -251,6 +279,10 @@ AddressBookEntry contactFromCsv(const QStringList &fields, const QList<int> &col
         // number) is told where it went, as a card's is.
         for (const CardFields::NumberMove &move : numbers.moves())
             notTaken->append(CardFields::storedAsAnotherKind(name, move));
+        if (!birthday.yearless.isEmpty())
+            notTaken->append(CardFields::notTakenYearlessBirthday(name, birthday.yearless));
+        if (!unplaced.isEmpty())
+            notTaken->append(CardFields::notTakenFields(name, unplaced));
     }
     return c;
 }

@@ -1,5 +1,6 @@
 #include "files/import_export/contact_csv_columns.h"
 
+#include <QDate>
 #include <QHash>
 #include <QRegularExpression>
 
@@ -99,6 +100,19 @@ constexpr KnownCsvTitle KnownCsvTitles[] = {
     {"other country", CsvRole::Country},
     {"other country/region", CsvRole::Country},
     {"work country", CsvRole::Country},
+    // Regions of the addresses: Outlook's, Thunderbird's.
+    {"home state", CsvRole::Region},
+    {"business state", CsvRole::Region},
+    {"other state", CsvRole::Region},
+    {"work state", CsvRole::Region},
+    // What no field takes, or only with another: Google's, Outlook's and
+    // Thunderbird's.
+    {"birthday", CsvRole::Birthday},
+    {"notes", CsvRole::Note},
+    {"department", CsvRole::Department},
+    {"job title", CsvRole::JobTitle},
+    {"nickname", CsvRole::Nickname},
+    {"nick name", CsvRole::Nickname},
     // Web pages.
     {"web page", CsvRole::Web},
     {"web page 1", CsvRole::Web},
@@ -125,6 +139,14 @@ CsvRole roleOfGoogleColumn(const QString &what, const QString &part)
                 return CsvRole::PostCode;
             if (part == u"country")
                 return CsvRole::Country;
+            if (part == u"region")
+                return CsvRole::Region;
+        }
+        if (what == u"organization") {
+            if (part == u"department")
+                return CsvRole::Department;
+            if (part == u"title")
+                return CsvRole::JobTitle;
         }
         return CsvRole::Other;
     }
@@ -144,7 +166,23 @@ QString csvTitleKey(const QString &title)
 
 bool isAddressRole(CsvRole role)
 {
-    return role == CsvRole::Street || role == CsvRole::City || role == CsvRole::PostCode || role == CsvRole::Country;
+    return role == CsvRole::Street || role == CsvRole::City || role == CsvRole::PostCode || role == CsvRole::Country
+        || role == CsvRole::Region;
+}
+
+QString joinedByComma(const QString &a, const QString &b)
+{
+    return a.isEmpty() || b.isEmpty() ? a + b : a + QStringLiteral(", ") + b;
+}
+
+// The first value of the row's first column of `role` that holds one.
+QString firstOfRole(const ContactCsvLayout &layout, const QStringList &fields, CsvRole role)
+{
+    for (int i = 0; i < layout.columns.size() && i < fields.size(); ++i)
+        if (layout.columns[i].role == role)
+            if (const QString v = listedValues(fields[i]).value(0).trimmed(); !v.isEmpty())
+                return v;
+    return QString();
 }
 
 } // namespace
@@ -290,7 +328,7 @@ QList<CardFields::Address> addressesOfRow(const ContactCsvLayout &layout, const 
     QList<int> numbers;
     for (int i = 0; i < layout.columns.size() && i < fields.size(); ++i) {
         const CsvColumn &column = layout.columns[i];
-        if (column.address < 0 || except.contains(column.address))
+        if (column.address < 0 || except.contains(column.address) || column.role == CsvRole::Region)
             continue;
         qsizetype at = numbers.indexOf(column.address);
         if (at < 0) {
@@ -306,8 +344,76 @@ QList<CardFields::Address> addressesOfRow(const ContactCsvLayout &layout, const 
         if (part->isEmpty())
             *part = listedValues(fields[i]).value(0).trimmed();
     }
+    // The region with the city, as a card's address keeps it.
+    for (qsizetype at = 0; at < addresses.size(); ++at)
+        addresses[at].city = joinedByComma(addresses[at].city, regionOfRow(layout, fields, numbers[at]));
     addresses.removeIf([](const CardFields::Address &a) { return a.isEmpty(); });
     return addresses;
+}
+
+QString regionOfRow(const ContactCsvLayout &layout, const QStringList &fields, int address)
+{
+    for (int i = 0; i < layout.columns.size() && i < fields.size(); ++i)
+        if (layout.columns[i].role == CsvRole::Region && layout.columns[i].address == address)
+            if (const QString v = listedValues(fields[i]).value(0).trimmed(); !v.isEmpty())
+                return v;
+    return QString();
+}
+
+CsvBirthday birthdayOfRow(const ContactCsvLayout &layout, const QStringList &fields)
+{
+    CsvBirthday b;
+    const QString v = firstOfRole(layout, fields, CsvRole::Birthday);
+    if (v.isEmpty())
+        return b;
+    b.date = CardFields::birthdayOf(v);
+    if (!b.date.isEmpty())
+        return b;
+    // "--06-21", "--0621": a day of the year without the year.
+    if (v.startsWith(QStringLiteral("--"))) {
+        b.yearless = v;
+        return b;
+    }
+    // "4/15/1980" (month first, as Outlook's English export writes it, unless
+    // the first number cannot be a month), "15.04.1980" (day first).
+    static const QRegularExpression dated(QStringLiteral("^(\\d{1,2})([/.-])(\\d{1,2})\\2(\\d{2,4})$"));
+    const QRegularExpressionMatch m = dated.match(v);
+    if (!m.hasMatch())
+        return b;
+    int first = m.captured(1).toInt(), second = m.captured(3).toInt();
+    const int year = m.captured(4).toInt();
+    // Outlook's "0/0/00": no birthday.
+    if (first == 0 && second == 0)
+        return b;
+    const bool dayFirst = m.captured(2) != u"/" || first > 12;
+    const QDate date = dayFirst ? QDate(year, second, first) : QDate(year, first, second);
+    if (m.captured(4).size() == 4 && date.isValid())
+        b.date = date.toString(QStringLiteral("yyyy-MM-dd"));
+    else
+        b.yearless = v;
+    return b;
+}
+
+QString departmentOfRow(const ContactCsvLayout &layout, const QStringList &fields)
+{
+    return firstOfRole(layout, fields, CsvRole::Department);
+}
+
+QStringList unplacedOfRow(const ContactCsvLayout &layout, const QStringList &fields)
+{
+    QStringList named;
+    for (int i = 0; i < layout.columns.size() && i < fields.size(); ++i) {
+        const CsvRole role = layout.columns[i].role;
+        if (role != CsvRole::Note && role != CsvRole::JobTitle && role != CsvRole::Nickname)
+            continue;
+        for (const QString &value : listedValues(fields[i]))
+            if (const QString v = CardFields::shortValue(value); !v.isEmpty())
+                named << CardFields::fieldCaption(role == CsvRole::Note       ? CardFields::UnplacedField::Note
+                                                  : role == CsvRole::JobTitle ? CardFields::UnplacedField::Title
+                                                                              : CardFields::UnplacedField::Nickname)
+                             + QStringLiteral(": ") + v;
+    }
+    return named;
 }
 
 int fieldOfColumn(const CsvColumn &column)
@@ -335,7 +441,13 @@ int fieldOfColumn(const CsvColumn &column)
     case CsvRole::Web: return 12;
     case CsvRole::Other:
     case CsvRole::FullName:
-    case CsvRole::MiddleName: break;
+    case CsvRole::MiddleName:
+    case CsvRole::Region:
+    case CsvRole::Birthday:
+    case CsvRole::Department:
+    case CsvRole::Note:
+    case CsvRole::JobTitle:
+    case CsvRole::Nickname: break;
     }
     return -1;
 }

@@ -619,7 +619,7 @@ private slots:
                 CardFields::storedAsAnotherKind(giulia, {"+39 347 555 0102", Txt(136), Txt(134)}),
                 CardFields::storedAsAnotherKind(giulia, {"+1 202 555 0199", "Google Voice", Txt(135)}),
                 CardFields::notTakenPager(giulia, QStringLiteral("+39 06 555 0109")),
-                CardFields::notTakenFields(giulia, {"TITLE: Avvocata", "NICKNAME: Giuli", "NOTE: Chiamare dopo le 18, mai la domenica",
+                CardFields::notTakenFields(giulia, {"Job title: Avvocata", "Nickname: Giuli", "Note: Chiamare dopo le 18, mai la domenica",
                                                     "URL: https://studio.example.it"})};
         };
 
@@ -977,6 +977,7 @@ private slots:
         QTest::newRow("Google, an IrMC model") << "google-contacts.csv" << true << TestSupport::googleCsvContacts(true);
         QTest::newRow("Google, a slot model") << "google-contacts.csv" << false << TestSupport::googleCsvContacts(false);
         QTest::newRow("Outlook, an IrMC model") << "outlook-contacts.csv" << true << TestSupport::outlookCsvContacts(true);
+        QTest::newRow("Outlook, a slot model") << "outlook-contacts.csv" << false << TestSupport::outlookCsvContacts(false);
     }
     void contactProgramCsvForTheAddressBook()
     {
@@ -1105,6 +1106,78 @@ private slots:
         QCOMPARE(namesOf(c), (QStringList{"Anna=0611", "Anna (2)=333", "Solo=0622", "Niente=(x)", "Upper=0633"}));
     }
 
+    // LDIF of Evolution's LDAP address book and of Thunderbird with its
+    // department: each into the address book as it holds it, and told
+    // what no field takes, every attribute with a value named (by the
+    // field's caption where a window has one, else by its own name), the
+    // entry's bookkeeping (dn, objectClass, uid, fileAs, stamps) never.
+    void otherProgramsLdif_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<bool>("irmc");
+        QTest::addColumn<TestSupport::CorpusContacts>("expected");
+        const QString chiara = QStringLiteral("Marino Chiara");
+        const QString paolo = QStringLiteral("Greco Paolo");
+        const QString marco = QStringLiteral("Esposito Marco");
+        for (const bool irmc : {true, false}) {
+            // otherPhone takes the first free number field; primaryPhone
+            // repeats the mobile; ou joins the company; labeledURI is the
+            // web address; birthDate the birthday.
+            TestSupport::CorpusContacts evolution;
+            QStringList marino{"Cognome=Marino", "Nome=Chiara", "NumCasa=+39 348 555 0602", "NumLavoro=+39 02 555 0603",
+                               "NumCell=+39 347 555 0601", "Via=Via Manzoni 3", "Citta=Milano, MI", "CAP=20121",
+                               "Ditta=Studio Marino;Progettazione", "Email=chiara@example.it",
+                               "URL=https://studiomarino.example.it"};
+            if (irmc)
+                marino << QStringLiteral("Compleanno=1985-03-12");
+            evolution.contacts = {marino,
+                                  {"Cognome=Greco", "Nome=Paolo", "NumCasa=+39 06 555 0612", "NumLavoro=+39 06 555 0613",
+                                   "NumCell=+39 333 555 0611"}};
+            evolution.told = {CardFields::notTakenFields(chiara, {"Job title: Architetta",
+                                                                  "Note: Cliente dal 2019, preferisce le chiamate del mattino",
+                                                                  "homePostalAddress: Via Solferino 8$20121 Milano",
+                                                                  "calendarURI: https://cal.example.it/chiara"})};
+            if (!irmc)
+                evolution.told << CardFields::notTakenBirthday(chiara, QStringLiteral("1985-03-12"));
+            evolution.told << CardFields::notTakenNumber(paolo, QStringLiteral("+39 06 555 0614"))
+                           << CardFields::notTakenYearlessBirthday(paolo, QStringLiteral("--0704"));
+            QTest::newRow(irmc ? "Evolution, an IrMC model" : "Evolution, a slot model") << "evolution.ldif" << irmc << evolution;
+
+            TestSupport::CorpusContacts thunderbird;
+            QStringList esposito{"Cognome=Esposito", "Nome=Marco", "NumLavoro=+39 081 555 0702", "NumCell=+39 333 555 0701",
+                                 "Ditta=Esposito & Figli;Vendite", "Email=marco@example.com"};
+            if (irmc)
+                esposito << QStringLiteral("Compleanno=1979-11-23");
+            thunderbird.contacts = {esposito};
+            thunderbird.told = {CardFields::notTakenFields(marco, {"nsAIMid: marco.esposito", "mozillaCustom2: cliente storico",
+                                                                   "Note: Conosciuto a Napoli"})};
+            if (!irmc)
+                thunderbird.told << CardFields::notTakenBirthday(marco, QStringLiteral("1979-11-23"));
+            QTest::newRow(irmc ? "Thunderbird's department, an IrMC model" : "Thunderbird's department, a slot model")
+                << "thunderbird-department.ldif" << irmc << thunderbird;
+        }
+    }
+    void otherProgramsLdif()
+    {
+        QFETCH(QString, file);
+        QFETCH(bool, irmc);
+        QFETCH(TestSupport::CorpusContacts, expected);
+        PhoneModel = irmc ? 11 : 5;
+        Modulo1::InitGroupNames();
+        const ContactRows rows =
+            readAddressBookLdif(TestSupport::sourceFile(QStringLiteral("tests/files/import_export/corpus/") + file), irmc);
+        QVERIFY2(rows.ok, qPrintable(rows.problem));
+        QList<QStringList> held;
+        for (const AddressBookEntry &c : rows.contacts) {
+            AddressBookTable::resetForTests();
+            qint16 last = 0;
+            QVERIFY(AggiungiNum(c, last, irmc));
+            held << fieldsOf(AddressBook.last());
+        }
+        QCOMPARE(held, expected.contacts);
+        QCOMPARE(rows.skipped, expected.told);
+    }
+
     // Thunderbird's LDIF export, with its own attribute names and cases, a
     // home and a work address, two web addresses; base64 values that keep
     // a blank at either end, a base64 name holding a line break, folded
@@ -1133,7 +1206,8 @@ private slots:
         QCOMPARE(anna.Citta, QStringLiteral("Citt\u00e0 di Castello, PG"));
         QCOMPARE(anna.CAP, QStringLiteral("06012"));
         QCOMPARE(anna.Stato, QStringLiteral("Italia"));
-        QCOMPARE(anna.Ditta, QStringLiteral("ACME S.p.A."));
+        // The department with the company, as a card's ORG unit.
+        QCOMPARE(anna.Ditta, QStringLiteral("ACME S.p.A.;Ricerca"));
         QCOMPARE(anna.URL, QStringLiteral("https://anna.example.org/"));
         QVERIFY(!anna.VIP);
         // The work address and web address have no field left, the pager
@@ -1149,7 +1223,7 @@ private slots:
                                                           "mozillaWorkUrl: https://acme.example.com/")),
                               CardFields::notTakenPager(QStringLiteral("Bianchi Anna"), QStringLiteral("+390655501333")),
                               CardFields::notTakenFields(QStringLiteral("Bianchi Anna"),
-                                                         {"mozillaNickname: Annina", "title: Ingegnera", "description: Una nota"}),
+                                                         {"Nickname: Annina", "Job title: Ingegnera", "Note: Una nota"}),
                               CardFields::notTakenEmail(QStringLiteral("Bianchi Anna"), QStringLiteral("anna.b@example.net"))}));
         // On an IrMC model the second e-mail address is kept.
         PhoneModel = 11;

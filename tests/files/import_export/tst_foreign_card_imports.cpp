@@ -149,7 +149,21 @@ private slots:
                             "NumCell=+393475550101", "Via=Via Appia Nuova 12", "Citta=Roma, RM", "CAP=00183",
                             "Stato=Italia", "Ditta=Studio Bianchi", "Email=giulia@example.it"},
                            {"NumLavoro=+390815550199", "Ditta=Pizzeria Da Mario"}}
-            << QStringList{ImportFiles::photosNotTaken(1)};
+            << QStringList{ImportFiles::photosNotTaken(1),
+                           CardFields::storedAsAnotherKind(QStringLiteral("Bianchi Giulia"), {"+39 06 555 0102", "Other", Txt(135)})};
+        // Apple's own labels with no TYPE: each number of the kind its label
+        // names ("_$!<Mobile>!$_" a mobile, "_$!<HomeFAX>!$_" the home fax,
+        // "_$!<Pager>!$_" a pager, named); "_$!<Other>!$_" and
+        // "_$!<Main>!$_" are kinds of their own, stored where there is room
+        // and named with where they went.
+        QTest::newRow("Apple's labels") << S55 << "apple-labels-3.0.vcf"
+            << ContactList{{"Cognome=Romano", "Nome=Elena", "NumCasa=+39065550202", "NumLavoro=+39065550203",
+                            "NumCell=+393335550201", "NumFax2=+39065550204"},
+                           {"Cognome=Greco", "Nome=Paolo", "NumCasa=+39025550213", "NumCell=+393455550211",
+                            "NumFax=+39025550212"}}
+            << QStringList{CardFields::storedAsAnotherKind(QStringLiteral("Romano Elena"), {"+39 06 555 0203", "Other", Txt(135)}),
+                           CardFields::notTakenPager(QStringLiteral("Romano Elena"), QStringLiteral("+39 06 555 0205")),
+                           CardFields::storedAsAnotherKind(QStringLiteral("Greco Paolo"), {"+39 02 555 0213", "Main", Txt(134)})};
         // The number Android labels "Ufficio" and a second mobile number
         // stored where there is room, and each named; the nickname and the
         // note have no field.
@@ -161,7 +175,7 @@ private slots:
                            {"Cognome=Verdi", "Nome=Luca", "NumCasa=3337654321", "NumCell=3331234567"}}
             << QStringList{CardFields::storedAsAnotherKind(u"\u00d6zt\u00fcrk Ay\u015fe"_qs, {"+90 212 444 5566", "Ufficio", Txt(135)}),
                            CardFields::notTakenFields(u"\u00d6zt\u00fcrk Ay\u015fe"_qs,
-                                                      {"NICKNAME: Ayse", u"NOTE: Una nota che va a capo a met\u00e0 di una lettera"_qs}),
+                                                      {"Nickname: Ayse", u"Note: Una nota che va a capo a met\u00e0 di una lettera"_qs}),
                            CardFields::storedAsAnotherKind(QStringLiteral("Verdi Luca"), {"3337654321", Txt(136), Txt(134)})};
         // Apple's export with photos: a second iPhone number, a title, a
         // nickname, a note and a second web address.
@@ -173,8 +187,8 @@ private slots:
             << QStringList{ImportFiles::photosNotTaken(2),
                            CardFields::storedAsAnotherKind(QStringLiteral("Marino Chiara"), {"+39 348 555 0602", Txt(136), Txt(134)}),
                            CardFields::notTakenFields(QStringLiteral("Marino Chiara"),
-                                                      {"NICKNAME: Chicca", "TITLE: Architetta", "URL: https://chiara.example.it",
-                                                       "NOTE: Cliente dal 2019 Preferisce WhatsApp, non le email"})};
+                                                      {"Nickname: Chicca", "Job title: Architetta", "URL: https://chiara.example.it",
+                                                       "Note: Cliente dal 2019 Preferisce WhatsApp, non le email"})};
         // Google's: a Google Voice number, a photo by its address.
         QTest::newRow("Google 3.0, Google Voice") << S55 << "google-voice-3.0.vcf"
             << ContactList{{"Cognome=Esposito", "Nome=Marco", "NumCasa=+390815550703", "NumLavoro=+14155550702",
@@ -182,7 +196,7 @@ private slots:
             << QStringList{ImportFiles::photosNotTaken(1),
                            CardFields::storedAsAnotherKind(QStringLiteral("Esposito Marco"), {"+1 415-555-0702", "Google Voice", Txt(135)}),
                            CardFields::notTakenFields(QStringLiteral("Esposito Marco"),
-                                                      {"NICKNAME: Marchino", "URL: https://github.com/marco", "NOTE: Conosciuto a Napoli"})};
+                                                      {"Nickname: Marchino", "URL: https://github.com/marco", "Note: Conosciuto a Napoli"})};
         QTest::newRow("Android 2.1 with a photo") << S55 << "android-photo-2.1.vcf"
             << ContactList{{"Cognome=Fabbri", "Nome=Lucia", "NumCasa=+390515550803", "NumLavoro=+393205550802",
                             "NumCell=+393205550801", "Email=lucia@example.it"}}
@@ -250,7 +264,7 @@ private slots:
                             "Via=88 ASHURST AVENUE\nBARKINGSIDE", "Citta=ILFORD", "CAP=IG6 1EW", "Stato=UK",
                             "Ditta=Smith; Sons"}}
             << QStringList{CardFields::notTakenFields(QStringLiteral("O'Brien, Jr. Patrick"),
-                                                      {"NOTE: Back door, not the front; ring twice Thanks"})};
+                                                      {"Note: Back door, not the front; ring twice Thanks"})};
         QTest::newRow("an old phone's 2.1 backup") << S55 << "old-phone-2.1.vcf"
             << ContactList{{"Cognome=Galli", "Nome=Marco", "NumCasa=0255550402", "NumLavoro=0255550403",
                             "NumCell=+393475550401", "Compleanno=1968-07-22"}}

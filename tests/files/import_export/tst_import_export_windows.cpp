@@ -778,7 +778,7 @@ private slots:
         QCOMPARE(anna.NumFax, QStringLiteral("+390655501222"));
         QCOMPARE(anna.CAP, QStringLiteral("06012"));
         QCOMPARE(anna.Stato, QStringLiteral("Italia"));
-        QCOMPARE(anna.Ditta, QStringLiteral("ACME S.p.A."));
+        QCOMPARE(anna.Ditta, QStringLiteral("ACME S.p.A.;Ricerca"));
         QCOMPARE(anna.URL, QStringLiteral("https://anna.example.org/"));
         QCOMPARE(AddressBook[2].Nome, QStringLiteral(" Gino"));
         QCOMPARE(AddressBook[2].URL, QStringLiteral("https://rossi.example.com/"));
