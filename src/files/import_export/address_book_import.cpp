@@ -23,6 +23,8 @@ namespace {
 
 // "%1: %2 “%3” was not taken: the contact keeps one."
 constexpr int SecondValueNotTakenText = 289;
+// "Fax", as the lists name the field.
+constexpr int FaxCaption = 137;
 
 // The fields of the column map that hold a number (and the kind of each),
 // an address, the e-mail address and the VIP mark.
@@ -291,8 +293,12 @@ void tellWhatTheModelKeepsNot(const AddressBookEntry &c, bool irmc, const QStrin
 {
     if (irmc)
         return;
-    if (!c.NumFax2.isEmpty())
+    if (!c.NumFax2.isEmpty()) {
+        // A second fax number the reader stored as the home fax is not
+        // taken at all here: told once, as not taken.
+        skipped.removeAll(CardFields::storedAsAnotherKind(name, {c.NumFax2, Txt(FaxCaption), Txt(FaxCaption) + QStringLiteral(" (2)")}));
         skipped.append(CardFields::notTakenNumber(name, c.NumFax2));
+    }
     if (!c.Email2.isEmpty())
         skipped.append(CardFields::notTakenEmail(name, c.Email2));
     if (!c.Compleanno.isEmpty() && c.Compleanno != u"0000-00-00")

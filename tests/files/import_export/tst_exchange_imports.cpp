@@ -519,9 +519,9 @@ private slots:
                                 + TestSupport::exportedNumber(i);
             }
             QCOMPARE(read.read, expected);
-            // The phonebook takes names and numbers alone; the others name
-            // the photos once.
-            QCOMPARE(read.named, reader == u"phonebook" ? QStringList() : QStringList{ImportFiles::photosNotTaken(count)});
+            // Every reader names the photos once.
+            QCOMPARE(read.named, QStringList{reader == u"phonebook" ? ImportFiles::phonebookPhotosNotTaken(count)
+                                                                    : ImportFiles::photosNotTaken(count)});
         }
         QVERIFY2(many < 20 * few, qPrintable(QStringLiteral("%1 ns, then %2 ns").arg(few).arg(many)));
     }
@@ -803,7 +803,7 @@ private slots:
         QVERIFY(r.full);
         QCOMPARE(importSummary(r.full, r.imported, 2), QStringLiteral("No space left.\nImported entries: 0 of 2"));
         QVERIFY(!AddressBookLoaded);
-        QCOMPARE(importSummary(false, 0, 0), QStringLiteral("\nImported entries: 0 of 0"));
+        QCOMPARE(importSummary(false, 0, 0), QStringLiteral("Imported entries: 0 of 0"));
     }
 
     // 2 000 contacts of an LDIF file into a book with 480 contacts: the
@@ -1104,6 +1104,28 @@ private slots:
             "CN: Upper\nhomephone: 0633\n"));
         // LDIF's attribute names have no case: "CN" is "cn".
         QCOMPARE(namesOf(c), (QStringList{"Anna=0611", "Anna (2)=333", "Solo=0622", "Niente=(x)", "Upper=0633"}));
+    }
+
+    // A card with two fax numbers: on an IrMC model the second is the home
+    // fax, told where it went; on a slot model, which keeps one fax, it is
+    // told once, as not taken.
+    void secondFaxToldOnce_data()
+    {
+        QTest::addColumn<bool>("irmc");
+        QTest::newRow("an IrMC model") << true;
+        QTest::newRow("a slot model") << false;
+    }
+    void secondFaxToldOnce()
+    {
+        QFETCH(bool, irmc);
+        const QString folder = folderWith(QStringLiteral("two faxes"),
+                                          {{"fax.vcf", "BEGIN:VCARD\r\nVERSION:3.0\r\nN:Neri;Ugo;;;\r\nFN:Ugo Neri\r\n"
+                                                       "TEL;TYPE=WORK,FAX:0611\r\nTEL;TYPE=FAX:0622\r\nEND:VCARD\r\n"}});
+        const ContactRows rows = readAddressBookVCardFolder(folder, irmc);
+        QVERIFY(rows.ok);
+        const QString ugo = QStringLiteral("Neri Ugo");
+        QCOMPARE(rows.skipped, irmc ? QStringList{CardFields::storedAsAnotherKind(ugo, {"0622", Txt(137), Txt(137) + " (2)"})}
+                                    : QStringList{CardFields::notTakenNumber(ugo, QStringLiteral("0622"))});
     }
 
     // LDIF of Evolution's LDAP address book and of Thunderbird with its

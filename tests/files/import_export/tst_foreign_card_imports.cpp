@@ -24,6 +24,7 @@
 #include "core/string_table.h"
 #include "exchange_fixtures.h"
 #include "files/import_export/card_files.h"
+#include "files/import_export/import_files.h"
 #include "files/import_export/phonebook_import.h"
 #include "files/import_export/ui/frm_imp_rub.h"
 #include "files/import_export/ui/frm_imp_rub_ind.h"
@@ -316,7 +317,13 @@ private slots:
         QTest::newRow("Apple") << "apple-3.0.vcf"
             << QStringList{"Giulia Bianchi=+393475550101", "Giulia Bianchi (2)=+39065550102",
                            "Giulia Bianchi (3)=+39065550103", "Pizzeria Da Mario=+390815550199"}
-            << QStringList();
+            << QStringList{ImportFiles::phonebookPhotosNotTaken(1)};
+        // Apple's labels: the number labelled a pager is named, never listed.
+        QTest::newRow("Apple's labels") << "apple-labels-3.0.vcf"
+            << QStringList{"Elena Romano=+393335550201", "Elena Romano (2)=+39065550202", "Elena Romano (3)=+39065550203",
+                           "Elena Romano (4)=+39065550204", "Paolo Greco=+393455550211", "Paolo Greco (2)=+39025550212",
+                           "Paolo Greco (3)=+39025550213"}
+            << QStringList{CardFields::notTakenPager(QStringLiteral("Elena Romano"), QStringLiteral("+39 06 555 0205"))};
         QTest::newRow("Android") << "android-2.1.vcf"
             << QStringList{u"Ay\u015fe \u00d6zt\u00fcrk=+905321112233"_qs, u"Ay\u015fe \u00d6zt\u00fcrk (2)=+902124445566"_qs,
                            u"Ay\u015fe \u00d6zt\u00fcrk (3)=+902124447788"_qs, "Luca Verdi=3331234567",
@@ -338,18 +345,18 @@ private slots:
             << QStringList{"Elena Ricci=+390555550301", "Elena Ricci (2)=+393485550302"}
             << QStringList{CardFields::notTakenPager(QStringLiteral("Elena Ricci"), QStringLiteral("+39 055 555 0309")),
                            CardFields::groupPassedOver(QStringLiteral("Amici"))};
-        // Exports with photos: every number, the photos no concern of a
-        // phonebook.
+        // Exports with photos: every number, and the photos passed over
+        // named once.
         QTest::newRow("Apple with photos") << "apple-photos-3.0.vcf"
             << QStringList{"Chiara Marino=+393475550601", "Chiara Marino (2)=+393485550602", "Chiara Marino (3)=+39025550603",
                            "Paolo Greco=+393335550611"}
-            << QStringList();
+            << QStringList{ImportFiles::phonebookPhotosNotTaken(2)};
         QTest::newRow("Google Voice") << "google-voice-3.0.vcf"
             << QStringList{"Esposito Marco=+393335550701", "Esposito Marco (2)=+14155550702", "Esposito Marco (3)=+390815550703"}
-            << QStringList();
+            << QStringList{ImportFiles::phonebookPhotosNotTaken(1)};
         QTest::newRow("Android with a photo") << "android-photo-2.1.vcf"
             << QStringList{"Lucia Fabbri=+393205550801", "Lucia Fabbri (2)=+393205550802", "Lucia Fabbri (3)=+390515550803"}
-            << QStringList();
+            << QStringList{ImportFiles::phonebookPhotosNotTaken(1)};
     }
     void phonebookImport()
     {
