@@ -108,6 +108,9 @@ constexpr KnownCsvTitle KnownCsvTitles[] = {
     // What no field takes, or only with another: Google's, Outlook's and
     // Thunderbird's.
     {"birthday", CsvRole::Birthday},
+    {"birth year", CsvRole::BirthYear},
+    {"birth month", CsvRole::BirthMonth},
+    {"birth day", CsvRole::BirthDay},
     {"notes", CsvRole::Note},
     {"department", CsvRole::Department},
     {"job title", CsvRole::JobTitle},
@@ -363,9 +366,17 @@ QString regionOfRow(const ContactCsvLayout &layout, const QStringList &fields, i
 CsvBirthday birthdayOfRow(const ContactCsvLayout &layout, const QStringList &fields)
 {
     CsvBirthday b;
-    const QString v = firstOfRole(layout, fields, CsvRole::Birthday);
-    if (v.isEmpty())
-        return b;
+    QString v = firstOfRole(layout, fields, CsvRole::Birthday);
+    if (v.isEmpty()) {
+        // Thunderbird's three columns, as a date of its own form.
+        const QString year = firstOfRole(layout, fields, CsvRole::BirthYear);
+        const QString month = firstOfRole(layout, fields, CsvRole::BirthMonth);
+        const QString day = firstOfRole(layout, fields, CsvRole::BirthDay);
+        if (month.isEmpty() && day.isEmpty())
+            return b;
+        v = (year.isEmpty() ? QStringLiteral("-") : year) + u'-' + month.rightJustified(2, u'0') + u'-'
+          + day.rightJustified(2, u'0');
+    }
     b.date = CardFields::birthdayOf(v);
     if (!b.date.isEmpty())
         return b;
@@ -444,6 +455,9 @@ int fieldOfColumn(const CsvColumn &column)
     case CsvRole::MiddleName:
     case CsvRole::Region:
     case CsvRole::Birthday:
+    case CsvRole::BirthYear:
+    case CsvRole::BirthMonth:
+    case CsvRole::BirthDay:
     case CsvRole::Department:
     case CsvRole::Note:
     case CsvRole::JobTitle:

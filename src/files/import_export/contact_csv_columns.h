@@ -53,6 +53,9 @@ enum class CsvRole {
     // (with the company, as a card's ORG unit), and what no field takes,
     // which is named to the user: the note, the job title, the nickname.
     Birthday,
+    BirthYear,   // Thunderbird's birthday in three columns
+    BirthMonth,
+    BirthDay,
     Department,
     Note,
     JobTitle,
@@ -108,7 +111,8 @@ QList<CardFields::Address> addressesOfRow(const ContactCsvLayout &layout, const 
                                           const QList<int> &except);
 
 // The birthday of a contact program's row ("1980-04-15" as Google writes
-// it, "4/15/1980" as Outlook's English export, "15.04.1980", "19800415"):
+// it, "4/15/1980" as Outlook's English export, "15.04.1980", "19800415",
+// Thunderbird's "Birth Year", "Birth Month" and "Birth Day"):
 // `date` as a contact keeps it ("yyyy-mm-dd"), or, for a date without its
 // year ("--06-21"), `yearless` as written; both empty for none (Outlook's
 // "0/0/00").
