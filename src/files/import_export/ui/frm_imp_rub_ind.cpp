@@ -19,6 +19,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
@@ -182,7 +183,8 @@ void frmImpRubInd::fitColumns()
     ColumnFit::fit(Lista);
     // As wide as the columns ask, as far as the screen allows; beyond that
     // the list scrolls sideways.
-    widenTo(ColumnFit::wholeWidth(Lista) + width() - Lista->width());
+    const QMargins margins = layout() ? layout()->contentsMargins() : QMargins();
+    widenTo(ColumnFit::wholeWidth(Lista) + margins.left() + margins.right());
 }
 
 void frmImpRubInd::setVett(const QList<int> &columnFields)
