@@ -46,19 +46,23 @@ CardFields::NumberKind kindOfMappedField(int field)
     }
 }
 
-// The region of the address the map gives (that of its city column, else
-// of its first address column) with the city, as a card's address keeps
-// it ("Milano, MI").
-void takeRegion(AddressBookEntry &c, const ContactCsvLayout &layout, const QStringList &fields,
-                const QList<int> &columnFields, int firstMapped)
+// The address the map gives, of its column of field `field` (else of its
+// first address column).
+int addressOfField(const ContactCsvLayout &layout, const QList<int> &columnFields, int field, int firstMapped)
 {
-    int address = firstMapped;
     for (int i = 0; i < columnFields.size(); ++i)
-        if (columnFields[i] == FirstAddressField + 1 && layout.columns.value(i).address >= 0)
-            address = layout.columns[i].address;
-    const QString region = regionOfRow(layout, fields, address);
-    if (!region.isEmpty())
-        c.Citta = c.Citta.trimmed().isEmpty() ? region : c.Citta + QStringLiteral(", ") + region;
+        if (columnFields[i] == field && layout.columns.value(i).address >= 0)
+            return layout.columns[i].address;
+    return firstMapped;
+}
+
+// The region of the address the map gives with its city, its further street
+// lines with its street, as a card's address keeps them ("Milano, MI").
+void takeAddressParts(AddressBookEntry &c, const ContactCsvLayout &layout, const QStringList &fields,
+                      const QList<int> &columnFields, int firstMapped)
+{
+    c.Citta = joinedByComma(c.Citta, regionOfRow(layout, fields, addressOfField(layout, columnFields, FirstAddressField + 1, firstMapped)));
+    c.Via = joinedByComma(c.Via, streetMoreOfRow(layout, fields, addressOfField(layout, columnFields, FirstAddressField, firstMapped)));
 }
 
 } // namespace
@@ -190,7 +194,7 @@ AddressBookEntry contactFromCsv(const QStringList &fields, const QList<int> &col
             c.CAP = first.postcode;
             c.Stato = first.country;
         } else if (!mapped.isEmpty()) {
-            takeRegion(c, layout, fields, columnFields, mapped.first());
+            takeAddressParts(c, layout, fields, columnFields, mapped.first());
         }
         for (const CardFields::Address &other : std::as_const(others))
             lost.append({LostKind::Address, -1, other.text()});

@@ -100,6 +100,16 @@ constexpr KnownCsvTitle KnownCsvTitles[] = {
     {"other country", CsvRole::Country},
     {"other country/region", CsvRole::Country},
     {"work country", CsvRole::Country},
+    // Further street lines and post-office boxes: Outlook's.
+    {"home street 2", CsvRole::StreetMore},
+    {"home street 3", CsvRole::StreetMore},
+    {"home address po box", CsvRole::StreetMore},
+    {"business street 2", CsvRole::StreetMore},
+    {"business street 3", CsvRole::StreetMore},
+    {"business address po box", CsvRole::StreetMore},
+    {"other street 2", CsvRole::StreetMore},
+    {"other street 3", CsvRole::StreetMore},
+    {"other address po box", CsvRole::StreetMore},
     // Regions of the addresses: Outlook's, Thunderbird's.
     {"home state", CsvRole::Region},
     {"business state", CsvRole::Region},
@@ -144,6 +154,8 @@ CsvRole roleOfGoogleColumn(const QString &what, const QString &part)
                 return CsvRole::Country;
             if (part == u"region")
                 return CsvRole::Region;
+            if (part == u"po box" || part == u"extended address")
+                return CsvRole::StreetMore;
         }
         if (what == u"organization") {
             if (part == u"department")
@@ -170,12 +182,7 @@ QString csvTitleKey(const QString &title)
 bool isAddressRole(CsvRole role)
 {
     return role == CsvRole::Street || role == CsvRole::City || role == CsvRole::PostCode || role == CsvRole::Country
-        || role == CsvRole::Region;
-}
-
-QString joinedByComma(const QString &a, const QString &b)
-{
-    return a.isEmpty() || b.isEmpty() ? a + b : a + QStringLiteral(", ") + b;
+        || role == CsvRole::Region || role == CsvRole::StreetMore;
 }
 
 // The first value of the row's first column of `role` that holds one.
@@ -236,6 +243,11 @@ ContactCsvLayout contactCsvLayout(const QStringList &titles)
     layout.byRoles = named && phoned;
     layout.contactProgram = layout.byRoles && foreign;
     return layout;
+}
+
+QString joinedByComma(const QString &a, const QString &b)
+{
+    return a.isEmpty() || b.isEmpty() ? a + b : a + QStringLiteral(", ") + b;
 }
 
 QStringList listedValues(const QString &field)
@@ -331,7 +343,8 @@ QList<CardFields::Address> addressesOfRow(const ContactCsvLayout &layout, const 
     QList<int> numbers;
     for (int i = 0; i < layout.columns.size() && i < fields.size(); ++i) {
         const CsvColumn &column = layout.columns[i];
-        if (column.address < 0 || except.contains(column.address) || column.role == CsvRole::Region)
+        if (column.address < 0 || except.contains(column.address) || column.role == CsvRole::Region
+            || column.role == CsvRole::StreetMore)
             continue;
         qsizetype at = numbers.indexOf(column.address);
         if (at < 0) {
@@ -347,20 +360,39 @@ QList<CardFields::Address> addressesOfRow(const ContactCsvLayout &layout, const 
         if (part->isEmpty())
             *part = listedValues(fields[i]).value(0).trimmed();
     }
-    // The region with the city, as a card's address keeps it.
-    for (qsizetype at = 0; at < addresses.size(); ++at)
+    // The region with the city, the further street lines with the street,
+    // as a card's address keeps them.
+    for (qsizetype at = 0; at < addresses.size(); ++at) {
         addresses[at].city = joinedByComma(addresses[at].city, regionOfRow(layout, fields, numbers[at]));
+        addresses[at].street = joinedByComma(addresses[at].street, streetMoreOfRow(layout, fields, numbers[at]));
+    }
     addresses.removeIf([](const CardFields::Address &a) { return a.isEmpty(); });
     return addresses;
 }
 
+namespace {
+
+// The values of the row's columns of `role` in address number `address`,
+// in the order of the file, joined by ", ".
+QString addressPartsOfRow(const ContactCsvLayout &layout, const QStringList &fields, int address, CsvRole role)
+{
+    QString joined;
+    for (int i = 0; i < layout.columns.size() && i < fields.size(); ++i)
+        if (layout.columns[i].role == role && layout.columns[i].address == address)
+            joined = joinedByComma(joined, listedValues(fields[i]).value(0).trimmed());
+    return joined;
+}
+
+} // namespace
+
 QString regionOfRow(const ContactCsvLayout &layout, const QStringList &fields, int address)
 {
-    for (int i = 0; i < layout.columns.size() && i < fields.size(); ++i)
-        if (layout.columns[i].role == CsvRole::Region && layout.columns[i].address == address)
-            if (const QString v = listedValues(fields[i]).value(0).trimmed(); !v.isEmpty())
-                return v;
-    return QString();
+    return addressPartsOfRow(layout, fields, address, CsvRole::Region);
+}
+
+QString streetMoreOfRow(const ContactCsvLayout &layout, const QStringList &fields, int address)
+{
+    return addressPartsOfRow(layout, fields, address, CsvRole::StreetMore);
 }
 
 CsvBirthday birthdayOfRow(const ContactCsvLayout &layout, const QStringList &fields)
@@ -454,6 +486,7 @@ int fieldOfColumn(const CsvColumn &column)
     case CsvRole::FullName:
     case CsvRole::MiddleName:
     case CsvRole::Region:
+    case CsvRole::StreetMore:
     case CsvRole::Birthday:
     case CsvRole::BirthYear:
     case CsvRole::BirthMonth:

@@ -48,6 +48,7 @@ enum class CsvRole {
     PostCode,
     Country,
     Region,      // of an address: joins its city ("Milano, MI"), as a card's does
+    StreetMore,  // of an address: a further street line, a post-office box; joins its street
     Web,
     // Read by the address-book import only: the birthday, the department
     // (with the company, as a card's ORG unit), and what no field takes,
@@ -80,6 +81,10 @@ struct ContactCsvLayout {
 };
 
 ContactCsvLayout contactCsvLayout(const QStringList &titles);
+
+// Two parts of one field of an address, as a card's joins them ("Milano,
+// MI"; "Via Roma 1, Scala B"): either alone when the other is empty.
+QString joinedByComma(const QString &a, const QString &b);
 
 // The values of one field: cut at " ::: ", each trimmed, the empty ones
 // left out. A field without " ::: " is one value as it stands (untrimmed).
@@ -125,8 +130,10 @@ CsvBirthday birthdayOfRow(const ContactCsvLayout &layout, const QStringList &fie
 // The department of a contact program's row (Outlook's "Department",
 // Google's "Organization 1 - Department"), empty for none.
 QString departmentOfRow(const ContactCsvLayout &layout, const QStringList &fields);
-// The region of address number `address` of the row, empty for none.
+// The region of address number `address` of the row, and its further
+// street lines and post-office box joined by ", ", empty for none.
 QString regionOfRow(const ContactCsvLayout &layout, const QStringList &fields, int address);
+QString streetMoreOfRow(const ContactCsvLayout &layout, const QStringList &fields, int address);
 
 // What of a contact program's row no field of a contact takes, each named
 // as the lists name it with its value ("Note: ...", "Title: ..."): the

@@ -36,6 +36,7 @@
 #include "addressbook/caller_groups.h"
 #include "codecs/control_blanks.h"
 #include "core/string_table.h"
+#include "files/import_export/contact_csv_columns.h"
 #include "files/import_export/netscape_ldif.h"
 #include "phonebook/numbers_for_phone.h"
 #include "phonebook/phone_numbers.h"
@@ -93,11 +94,6 @@ bool takeAddressLine(LdifAddress &address, const LdifLine &l, const AddressAttri
             return true;
         }
     return false;
-}
-
-QString joinedByComma(const QString &a, const QString &b)
-{
-    return a.isEmpty() || b.isEmpty() ? a + b : a + QStringLiteral(", ") + b;
 }
 
 // "<contact>: the contact keeps one address and one web address; not

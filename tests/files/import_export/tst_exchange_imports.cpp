@@ -1123,6 +1123,28 @@ private slots:
         QCOMPARE(namesOf(c), (QStringList{"Anna=0611", "Anna (2)=333", "Solo=0622", "Niente=(x)", "Upper=0633"}));
     }
 
+    // Outlook's address of several lines: the further street lines and the
+    // post-office box join the street, the region the city; a second
+    // address, which the contact has no room for, is named with its own.
+    void outlookAddressLines()
+    {
+        const QString p = file(QStringLiteral("lines.csv"),
+                               "First Name,Last Name,Mobile Phone,Business Street,Business Street 2,Business Address PO Box,"
+                               "Business City,Business State,Business Postal Code,Home Street,Home Street 2,Home City,Home State\n"
+                               "Anna,Alfa,333,Via Roma 1,Scala B,Casella 12,Milano,MI,20121,Via Po 2,Int. 3,Torino,TO\n");
+        const CsvTable table = readAddressBookCsv(p);
+        QVERIFY(table.layout.contactProgram);
+        const QList<int> chosen = preselectFields(table.titles, captions(), table.layout);
+        QStringList notTaken;
+        const AddressBookEntry c =
+            contactFromCsv(table.rows.value(0), columnFieldsOf(QList<bool>(chosen.size(), true), chosen), table.layout, &notTaken);
+        QCOMPARE(c.Via, QStringLiteral("Via Roma 1, Scala B, Casella 12"));
+        QCOMPARE(c.Citta, QStringLiteral("Milano, MI"));
+        QCOMPARE(c.CAP, QStringLiteral("20121"));
+        QCOMPARE(notTaken, QStringList{CardFields::notTakenAddress(QStringLiteral("Alfa Anna"),
+                                                                   CardFields::Address{"Via Po 2, Int. 3", "Torino, TO", {}, {}}.text())});
+    }
+
     // A card with two fax numbers: on an IrMC model the second is the home
     // fax, told where it went; on a slot model, which keeps one fax, it is
     // told once, as not taken.
