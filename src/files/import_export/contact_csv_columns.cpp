@@ -4,6 +4,8 @@
 #include <QHash>
 #include <QRegularExpression>
 
+#include <algorithm>
+
 namespace ImportExport {
 
 namespace {
@@ -212,13 +214,22 @@ ContactCsvLayout contactCsvLayout(const QStringList &titles)
         if (m.hasMatch() && (m.captured(3) == u"type" || m.captured(3) == u"label"))
             typeColumns.insert(m.captured(1) + u' ' + m.captured(2), i);
     }
+    // Thunderbird's street is its "Home Address" (with "Home Address 2"),
+    // where Outlook's "Home Address" is the whole address on several lines.
+    const bool thunderbird = std::any_of(titles.cbegin(), titles.cend(), [](const QString &t) {
+        return csvTitleKey(t) == u"home address 2" || csvTitleKey(t) == u"work address 2";
+    });
     bool named = false, phoned = false, foreign = false;
     QStringList addresses;  // the key of each address met: "home", "address 1" ...
     for (const QString &title : titles) {
         CsvColumn column;
         const QString k = csvTitleKey(title);
         QString address;
-        if (const auto t = known.constFind(k); t != known.cend()) {
+        if (thunderbird && (k == u"home address" || k == u"work address" || k == u"home address 2" || k == u"work address 2")) {
+            column.role = k.endsWith(u" 2") ? CsvRole::StreetMore : CsvRole::Street;
+            address = k.section(u' ', 0, 0);
+            foreign = true;
+        } else if (const auto t = known.constFind(k); t != known.cend()) {
             column.role = t->role;
             column.kind = t->kind;
             address = t->own ? QString() : k.section(u' ', 0, 0);

@@ -978,14 +978,15 @@ private slots:
         QTest::newRow("Google, a slot model") << "google-contacts.csv" << false << TestSupport::googleCsvContacts(false);
         QTest::newRow("Outlook, an IrMC model") << "outlook-contacts.csv" << true << TestSupport::outlookCsvContacts(true);
         QTest::newRow("Outlook, a slot model") << "outlook-contacts.csv" << false << TestSupport::outlookCsvContacts(false);
-        // Thunderbird's: the birthday in three columns, the region, the
-        // department with the company; the nickname, the job title and
-        // the notes named.
+        // Thunderbird's: the street of two lines, the birthday in three
+        // columns, the region, the department with the company; the
+        // nickname, the job title and the notes named.
         for (const bool irmc : {true, false}) {
             const QString marco = QStringLiteral("Esposito Marco");
             TestSupport::CorpusContacts thunderbird;
             QStringList esposito{"Cognome=Esposito", "Nome=Marco", "NumLavoro=+39 081 555 0702", "NumCell=+39 333 555 0701",
-                                 "Citta=Napoli, NA", "CAP=80100", "Stato=Italia", "Ditta=Esposito & Figli;Vendite",
+                                 "Via=Via Toledo 10, Scala A", "Citta=Napoli, NA", "CAP=80100", "Stato=Italia",
+                                 "Ditta=Esposito & Figli;Vendite",
                                  "Email=marco@example.com"};
             if (irmc)
                 esposito << QStringLiteral("Compleanno=1979-11-23");
