@@ -5,6 +5,7 @@
 #include "platform/user_prompts.h"
 
 #include <QDate>
+#include <QHash>
 
 #include <optional>
 
@@ -25,6 +26,11 @@ constexpr int YearlessBirthdayText = 209;
 // Texts: a number stored as another kind; properties no field takes.
 constexpr int StoredAsAnotherKindText = 273;
 constexpr int FieldsNotTakenText = 278;
+// The captions of the fields no contact has: "Title", "Nickname", "Note", "URL".
+constexpr int JobTitleText = 946;
+constexpr int NicknameText = 949;
+constexpr int NoteCaptionText = 960;
+constexpr int WebCaptionText = 144;
 // Captions of the number fields: home, office, mobile, fax.
 constexpr int HomeCaption = 134;
 constexpr int WorkCaption = 135;
@@ -95,6 +101,39 @@ QStringList typesOf(const QString &nameWithParameters)
     return types;
 }
 
+namespace {
+
+// Apple's own form of a label: "_$!<Mobile>!$_"; the text inside, else
+// nothing.
+QString appleLabelName(const QString &label)
+{
+    if (label.startsWith(u"_$!<") && label.endsWith(u">!$_") && label.size() > 8)
+        return label.mid(4, label.size() - 8);
+    return QString();
+}
+
+// The kind of number Apple's label of a usual kind gives; none for its
+// others ("Other", "Main", "HomePage").
+std::optional<NumberKind> appleLabelKind(const QString &label)
+{
+    const QString name = appleLabelName(label).toLower();
+    if (name == u"mobile" || name == u"iphone")
+        return NumberKind::Cell;
+    if (name == u"home")
+        return NumberKind::Home;
+    if (name == u"work")
+        return NumberKind::Work;
+    if (name == u"homefax")
+        return NumberKind::HomeFax;
+    if (name == u"workfax" || name == u"otherfax")
+        return NumberKind::Fax;
+    if (name == u"pager")
+        return NumberKind::Pager;
+    return std::nullopt;
+}
+
+} // namespace
+
 QHash<QString, QString> groupLabels(const QList<ContentLines::Line> &lines)
 {
     QHash<QString, QString> labels;
@@ -102,8 +141,7 @@ QHash<QString, QString> groupLabels(const QList<ContentLines::Line> &lines)
         if (line.name != u"X-ABLABEL" || line.group.isEmpty())
             continue;
         const QString label = ContentLines::textOf(line).trimmed();
-        // Apple's own names of the usual kinds: "_$!<Mobile>!$_".
-        if (!label.isEmpty() && !(label.startsWith(u"_$!<") && label.endsWith(u">!$_")))
+        if (!label.isEmpty())
             labels.insert(line.group.toUpper(), label);
     }
     return labels;
@@ -114,7 +152,25 @@ QString numberLabelOf(const ContentLines::Line &tel, const QHash<QString, QStrin
     for (const auto &[key, value] : tel.params)
         if (key == u"TYPE" && value.startsWith(u"X-", Qt::CaseInsensitive) && value.size() > 2)
             return value.mid(2).trimmed();
-    return groupLabels.value(tel.group.toUpper());
+    const QString label = groupLabels.value(tel.group.toUpper());
+    // Apple's labels of the usual kinds are kinds (telKindOf); its others
+    // ("_$!<Other>!$_") are kinds of their own, by the name inside.
+    if (appleLabelKind(label))
+        return QString();
+    const QString apple = appleLabelName(label);
+    return apple.isEmpty() ? label : apple;
+}
+
+NumberKind telKindOf(const ContentLines::Line &tel, const QHash<QString, QString> &groupLabels)
+{
+    QStringList types = tel.types();
+    // vCard 4.0 may carry the types as a quoted list with blanks.
+    for (QString &t : types)
+        t = t.trimmed();
+    const NumberKind kind = numberKindOf(types);
+    if (kind != NumberKind::Voice)
+        return kind;
+    return appleLabelKind(groupLabels.value(tel.group.toUpper())).value_or(NumberKind::Voice);
 }
 
 bool namesVip(const QString &categories)
@@ -287,16 +343,29 @@ QString shortValue(const QString &value)
     return v.size() <= ShortValueLength ? v : v.left(ShortValueLength) + QChar(0x2026);
 }
 
+QString fieldCaption(UnplacedField field)
+{
+    switch (field) {
+    case UnplacedField::Title: return Txt(JobTitleText);
+    case UnplacedField::Nickname: return Txt(NicknameText);
+    case UnplacedField::Note: return Txt(NoteCaptionText);
+    case UnplacedField::Web: return Txt(WebCaptionText);
+    }
+    return QString();
+}
+
 bool UnplacedFields::take(const ContentLines::Line &line)
 {
-    static const QStringList named{QStringLiteral("TITLE"), QStringLiteral("NICKNAME"), QStringLiteral("NOTE")};
+    static const QHash<QString, UnplacedField> named{{QStringLiteral("TITLE"), UnplacedField::Title},
+                                                     {QStringLiteral("NICKNAME"), UnplacedField::Nickname},
+                                                     {QStringLiteral("NOTE"), UnplacedField::Note}};
     // Android writes a nickname as "X-ANDROID-CUSTOM:vnd.android.cursor.item/nickname;Ayse;1;;;".
     if (line.name == u"X-ANDROID-CUSTOM") {
         const QStringList parts = ContentLines::partsOf(line);
         if (parts.value(0).trimmed() != u"vnd.android.cursor.item/nickname")
             return false;
         if (const QString nickname = shortValue(parts.value(1)); !nickname.isEmpty())
-            names_.append(QStringLiteral("NICKNAME: ") + nickname);
+            names_.append(fieldCaption(UnplacedField::Nickname) + QStringLiteral(": ") + nickname);
         return true;
     }
     const bool web = line.name == u"URL";
@@ -308,7 +377,7 @@ bool UnplacedFields::take(const ContentLines::Line &line)
     // The first web address is the contact's own.
     if (web && !std::exchange(webAddress_, true))
         return false;
-    names_.append(line.name + QStringLiteral(": ") + value);
+    names_.append(fieldCaption(web ? UnplacedField::Web : named.value(line.name)) + QStringLiteral(": ") + value);
     return true;
 }
 

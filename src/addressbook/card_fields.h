@@ -61,15 +61,21 @@ NumberKind numberKindOf(const QStringList &types);
 // (codecs/content_lines.h).
 QStringList typesOf(const QString &nameWithParameters);
 
-// The labels a card gives its groups of lines that are kinds of their own
-// (Apple's and Google's "item1.X-ABLabel:Google Voice" beside
-// "item1.TEL:..."), by group; the labels Apple writes for the usual kinds
-// ("_$!<Mobile>!$_", "_$!<Other>!$_") are none.
+// The labels a card gives its groups of lines (Apple's and Google's
+// "item1.X-ABLabel:Google Voice" beside "item1.TEL:...", Apple's own
+// "_$!<Mobile>!$_"), by group.
 QHash<QString, QString> groupLabels(const QList<ContentLines::Line> &lines);
 // The kind of its own a TEL line gives its number beyond its types: an
 // X- type ("TEL;X-Ufficio", as Android writes a label; "Ufficio"), else
-// its group's label; empty for none.
+// its group's label (Apple's "_$!<Other>!$_" by its name, "Other"); empty
+// for none, and for Apple's labels of the usual kinds, which are kinds
+// (telKindOf).
 QString numberLabelOf(const ContentLines::Line &tel, const QHash<QString, QString> &groupLabels = {});
+// The kind of a TEL line's number: its types' (numberKindOf), else the
+// kind Apple's label of its group names ("_$!<Mobile>!$_" a mobile number,
+// "_$!<HomeFAX>!$_" a home fax, "_$!<Pager>!$_" a pager ...), as Apple
+// writes a number the user put under such a label with no TYPE.
+NumberKind telKindOf(const ContentLines::Line &tel, const QHash<QString, QString> &groupLabels = {});
 
 // Whether a CATEGORIES value (a comma list: "Family,VIP") names VIP.
 bool namesVip(const QString &categories);
@@ -164,16 +170,23 @@ QString groupPassedOver(const QString &name);
 // Tells such lines in a warning titled `title`, at most ten of them.
 void tell(const QStringList &lines, const QString &title);
 
+// What of a card or a record no field of a contact takes, named to the user
+// as the windows name such a field ("Title", "Nickname", "Note", "URL"),
+// in the language in use.
+enum class UnplacedField { Title, Nickname, Note, Web };
+QString fieldCaption(UnplacedField field);
+
 // The properties of one card that no field of a contact takes, gathered
 // as its lines are read: TITLE, NICKNAME (Android's X-ANDROID-CUSTOM
 // nickname too) and NOTE, and every URL after the first; each named by its
-// property with its value on one line, a long value shortened.
+// field's caption (fieldCaption) with its value on one line, a long value
+// shortened.
 class UnplacedFields
 {
 public:
     // Takes the line when it is one of those; false when it is not.
     bool take(const ContentLines::Line &line);
-    // "TITLE: Ingegnera", "URL: https://...", in the card's order.
+    // "Title: Ingegnera", "URL: https://...", in the card's order.
     QStringList names() const { return names_; }
 
 private:

@@ -30,14 +30,19 @@ int percent(int done, int count)
     return count > 0 ? int(qint64(done) * 100 / count) : 0;
 }
 
+// "Delete [%1] from the address book?", "Delete %1 contacts from the
+// address book?": contacts of the address book, not numbers of a phonebook.
+constexpr int DeleteOneContactText = 904;
+constexpr int DeleteContactsText = 903;
+
 QString deleteOneQuestion(const QString &rowText)
 {
-    return Txt(106) + QStringLiteral(": [") + rowText + QStringLiteral("] ") + Txt(107);
+    return Txt(DeleteOneContactText).arg(rowText);
 }
 
 QString deleteSeveralQuestion(int count)
 {
-    return Txt(106) + u' ' + QString::number(count) + Txt(105) + u' ' + Txt(107);
+    return Txt(DeleteContactsText).arg(count);
 }
 
 QString regroupOneQuestion(const QString &rowText, const QString &groupName)

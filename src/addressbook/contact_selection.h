@@ -36,8 +36,9 @@ Selection of(const QList<ListRow> &rows);
 // The percentage of a walk: done * 100 / count, whole.
 int percent(int done, int count);
 
-// The delete questions: one contact ("Delete: [Rossi Anna] from
-// phonebook?") and several ("Delete 3 numbers from phonebook?").
+// The delete questions: one contact ("Delete [Rossi Anna] from the
+// address book?") and several ("Delete 3 contacts from the address
+// book?").
 QString deleteOneQuestion(const QString &rowText);
 QString deleteSeveralQuestion(int count);
 // The change-group questions (texts 876 and 877, every "$N", "$C" and "$G"

@@ -26,6 +26,10 @@ namespace {
 const QString BannerWarning = QStringLiteral("   -   ATTENZIONE: non inserire , o ; all'interno dei campi!");
 constexpr int AddressBookTitleKey = 131; // "Addressbook"
 constexpr int NotReadKey = 973;          // "The address book has not been read from the phone: ..."
+constexpr int SeparatorsKey = 962;       // "Contacts with "," or ";" in a field (%1): ..."
+
+// The contacts of the last save whose text fields held "," or ";".
+QStringList separatorsReplaced;
 
 // Every field is written on one line: a line break would end the record
 // in the middle. The text fields lose their separators too.
@@ -38,6 +42,16 @@ QString text(const QString &value)
 QString number(const QString &value)
 {
     return u'\'' + ImportExport::oneLine(value);
+}
+
+// Whether a text field of the contact holds a separator, which the file
+// writes as a blank.
+bool holdsSeparators(const AddressBookEntry &c)
+{
+    for (const QString *f : {&c.Cognome, &c.Nome, &c.Ditta, &c.Via, &c.CAP, &c.Citta, &c.Stato, &c.Email, &c.Email2, &c.URL})
+        if (f->contains(u',') || f->contains(u';'))
+            return true;
+    return false;
 }
 
 QString contactLine(const AddressBookEntry &c, bool irmc)
@@ -115,6 +129,7 @@ namespace Modulo1 {
 
 bool SaveAddressBookCsv(const QString &path)
 {
+    separatorsReplaced.clear();
     // A book not read yet is read from the phone while one is connected.
     // The save never changes the book in memory otherwise: without a phone
     // nothing is read, and a read that does not come to its end puts the
@@ -143,10 +158,20 @@ bool SaveAddressBookCsv(const QString &path)
     QByteArray bytes = FileIo::encodeLine(CsvBannerStart + AppName() + BannerWarning);
     bytes += FileIo::encodeLine(Txt(AddressBookTitleKey));
     for (const AddressBookEntry &contact : std::as_const(AddressBook)) {
-        if (contact.Pos >= 0)
-            bytes += CodePageLosses::EncodeLine(contactLine(contact, irmc), AddressBookPrintout::VoceRI(contact));
+        if (contact.Pos < 0)
+            continue;
+        bytes += CodePageLosses::EncodeLine(contactLine(contact, irmc), AddressBookPrintout::VoceRI(contact));
+        if (holdsSeparators(contact))
+            separatorsReplaced << AddressBookPrintout::VoceRI(contact).simplified();
     }
     return Modulo1::WriteFileWhole(path, bytes);
+}
+
+QString AddressBookCsvSeparatorsNotice()
+{
+    if (separatorsReplaced.isEmpty())
+        return {};
+    return Txt(SeparatorsKey).arg(separatorsReplaced.size()) + StringTable::ListedLines(separatorsReplaced, 5);
 }
 
 bool LoadAddressBookCsv(const QString &path)

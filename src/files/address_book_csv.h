@@ -26,6 +26,10 @@ namespace Modulo1 {
 // file then whole. The entries Windows-1252 cannot hold are noted in
 // CodePageLosses.
 bool SaveAddressBookCsv(const QString &path);
+// After a save: how many contacts had "," or ";" in a text field, which
+// the file (whose banner forbids them) holds as blanks, the first few by
+// name; empty when none had.
+QString AddressBookCsvSeparatorsNotice();
 
 // Replaces the address book with the file's contacts. The separator is
 // chosen from the first contact line ("," else ";"); the fields are read as

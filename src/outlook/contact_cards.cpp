@@ -49,7 +49,8 @@ QString cardOf(const OutlookContact &c, const QString &uid)
     card += fold(QStringLiteral("FN:") + escapeText(fullNameOf(c)));
     card += fold(QStringLiteral("N:") + structured({c.LastName, c.FirstName, QString(), QString(), QString()}, u';'));
     if (!c.CompanyName.isEmpty())
-        card += fold(QStringLiteral("ORG:") + escapeText(c.CompanyName));
+        // Each unit of the company ("Acme;Sales") a unit of ORG.
+        card += fold(QStringLiteral("ORG:") + structured(c.CompanyName.split(u';'), u';'));
     if (!(c.BusinessAddressStreet + c.BusinessAddressCity + c.BusinessAddressPostalCode + c.BusinessAddressCountry)
              .isEmpty())
         card += fold(QStringLiteral("ADR;TYPE=WORK:")
@@ -118,13 +119,9 @@ ReadContact contactOfCard(const QList<ContentLines::Line> &lines)
             if (!address || (line.hasType(QStringLiteral("WORK")) && !address->hasType(QStringLiteral("WORK"))))
                 address = &line;
         } else if (line.name == u"TEL") {
-            QStringList types = line.types();
-            // vCard 4.0 may carry the types as a quoted list with blanks.
-            for (QString &t : types)
-                t = t.trimmed();
             // A tel: URI stays whole: the cleaning for the phone reads its
             // context and its extension (phonebook/numbers_for_phone.h).
-            numbers.add(CardFields::numberKindOf(types), value, CardFields::numberLabelOf(line, labels));
+            numbers.add(CardFields::telKindOf(line, labels), value, CardFields::numberLabelOf(line, labels));
         } else if (line.name == u"EMAIL") {
             (line.hasType(QStringLiteral("PREF")) || !line.param(QStringLiteral("PREF")).isEmpty() ? prefEmails : emails)
                 .append(value);

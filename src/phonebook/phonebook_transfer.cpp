@@ -101,7 +101,7 @@ QString entryLine(int memory, int location, const QString &name, const QString &
         line += u' ' + PhonebookPages::positionText(location);
     line += QStringLiteral("] ") + vb::Trim(name);
     if (!vb::Trim(number).isEmpty())
-        line += QStringLiteral("  ") + vb::Trim(number);
+        line += QStringLiteral(": ") + vb::Trim(number);
     return line;
 }
 
@@ -128,13 +128,17 @@ QString refusedContactLine(int index)
         + CardRefusals::refusedLine(Modulo1::DisplayNameOf(AddressBook.at(index)), index);
 }
 
-// The wait window's message while a contact goes to the phone, the `n`th
-// of `total`: "Adding [Rossi Anna] 3/12" (`verb`: text 450 "Adding ", 451
-// "Store ").
+// The wait window's message while an entry or a contact named `name` goes
+// to the phone, the `n`th of `total`: "Adding [Rossi Anna] 3/12" (`verb`:
+// text 450 "Adding ", 451 "Store ").
+void showGoing(int verb, const QString &name, int n, int total)
+{
+    Modulo1::SetWaitMessage(Txt(verb) + u'[' + name + QStringLiteral("] ") + QString::number(n) + u'/' + QString::number(total));
+}
+
 void showContactGoing(int verb, const AddressBookEntry &contact, int n, int total)
 {
-    Modulo1::SetWaitMessage(Txt(verb) + u'[' + Modulo1::DisplayNameOf(contact) + QStringLiteral("] ")
-                            + QString::number(n) + u'/' + QString::number(total));
+    showGoing(verb, Modulo1::DisplayNameOf(contact), n, total);
 }
 
 // The number of contacts (not free elements) of `book`.
@@ -210,7 +214,7 @@ bool endTransfer(bool result)
 void noteNumberChanged(int memory, int location, const QString &name, const Modulo1::NumberForPhone &cleaned)
 {
     if (!cleaned.note.isEmpty())
-        record.changedNumbers << entryLine(memory, location, name) + QStringLiteral("  ") + cleaned.note;
+        record.changedNumbers << entryLine(memory, location, name) + QStringLiteral(": ") + cleaned.note;
 }
 
 // The numbers of the contact just written that went changed (SendContact
@@ -674,7 +678,8 @@ bool addToMemory(int memory, const QList<PhonebookEntry> &entries, bool onlyNew)
             continue;
         }
         cursor = *place;
-        Modulo1::SetWaitMessage(Txt(450) + u'[' + e.Nome + u']');
+        // How far the adding has come, as for contacts.
+        showGoing(450, e.Nome, int(n + 1), int(entries.size()));
         if (Modulo1::WritePhonebookEntry(memory, QString::number(cursor), e.Nome, e.Numero, false, true)) {
             ++PbUsed[memory];
             ++written;

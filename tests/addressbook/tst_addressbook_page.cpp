@@ -284,8 +284,8 @@ private slots:
 
         for (int b : {4, 5, 6, 9, 10, 11, 13, 15, 45, 48})
             QVERIFY2(w->toolbarButton(b)->isVisible() && enabled(b), qPrintable(QString::number(b)));
-        QCOMPARE(w->toolbarButton(5)->toolTip(), QStringLiteral("Open phonebook file (Addressbook)"));
-        QCOMPARE(w->toolbarButton(6)->toolTip(), QStringLiteral("Save phonebook to file (Addressbook)"));
+        QCOMPARE(w->toolbarButton(5)->toolTip(), QStringLiteral("Open phonebook file (Address book)"));
+        QCOMPARE(w->toolbarButton(6)->toolTip(), QStringLiteral("Save phonebook to file (Address book)"));
         for (const char *m : {"mnuRubNuovo", "mnuRubEdit", "mnuRubCanc", "mnuRubStampa", "mnuRubVis", "mnuRubSalvaF",
                               "mnuRubIE", "mnuRubSync"})
             QVERIFY2(menuOn(m), m);
@@ -827,7 +827,7 @@ private slots:
         prompts->answers = {Prompts::Yes};
         w->DelRubricaIndirizzi();
 
-        QCOMPARE(prompts->messages(), QStringList{"Delete 3 numbers from phonebook?"});
+        QCOMPARE(prompts->messages(), QStringList{"Delete 3 contacts from the address book?"});
         QCOMPARE(prompts->shown.first().title, QStringLiteral("Confirm elimination"));
         // Each slot read right before it is emptied.
         QCOMPARE(log.lines(), (QStringList{"AT^SBNR=\"vcf\",1", "AT^SBNW=\"vcf\",1,0", "AT^SBNR=\"vcf\",2",
@@ -870,7 +870,7 @@ private slots:
         QCOMPARE(log.lines(), (QStringList{"AT^SBNR=\"vcf\",1", "AT^SBNW=\"vcf\",1,0", "AT^SBNR=\"vcf\",501",
                                            "AT^SBNR=\"vcf\",501"}));
         QCOMPARE(column(1), QStringList{"Beyond"});
-        QCOMPARE(prompts->messages(), (QStringList{"Delete 2 numbers from phonebook?",
+        QCOMPARE(prompts->messages(), (QStringList{"Delete 2 contacts from the address book?",
                                                    "1 of the 2 contacts were not deleted: the phone keeps them."}));
         QVERIFY(sounds->played.isEmpty());
     }
@@ -883,7 +883,7 @@ private slots:
         selectRows({2});
         prompts->answers = {Prompts::No};
         w->DelRubricaIndirizzi();
-        QCOMPARE(prompts->messages(), QStringList{"Delete: [B] from phonebook?"});
+        QCOMPARE(prompts->messages(), QStringList{"Delete [B] from the address book?"});
         QCOMPARE(column(1), (QStringList{"A", "B"}));
         QCOMPARE(selectedRows(), QList<int>{1});
         QVERIFY(sounds->played.isEmpty());

@@ -417,7 +417,7 @@ private slots:
                                           "Tel. Office: the number 7042 is local to \"example.com\" and cannot be dialled from a phone\n"
                                           "Tel. Mobile: +44 (0)20 7946 0000 \u2192 +442079460000 "
                                           "(the national prefix left out after the country code)"));
-        QCOMPARE(refusal, QStringLiteral("Invalid numbero: Tel. Office: the number 7042 is local to \"example.com\" "
+        QCOMPARE(refusal, QStringLiteral("Invalid number: Tel. Office: the number 7042 is local to \"example.com\" "
                                          "and cannot be dialled from a phone"));
         QCOMPARE(tooLong, QStringLiteral("Invalid numbero: Fax: the number has 24 characters, this phonebook holds 20"));
         QCOMPARE(AddressBook.size(), 2);
@@ -891,8 +891,8 @@ private slots:
         QCOMPARE(tip5, QStringLiteral("(empty)"));
         QVERIFY(!lastEnabled);
         QCOMPARE(prompts->messages(),
-                 QStringList{"Some groups was manually customized in the phone:\r\n\r\n- Calcetto\r\n- Palestra\r\n\r\n"
-                             "To correctly manage the addressbook you need to check and confirm groups positions."});
+                 QStringList{"Some groups were customized manually in the phone:\r\n\r\n- Calcetto\r\n- Palestra\r\n\r\n"
+                             "To manage the address book correctly, check and confirm the groups' positions."});
         QCOMPARE(prompts->shown.first().icon, Prompts::Icon::Warning);
         QCOMPARE(prompts->shown.first().title, QStringLiteral("Marenta S65"));
     }
@@ -939,8 +939,8 @@ private slots:
             listAfter = listOf(g->cmbGruppo[1]).join(u',');
         });
         QVERIFY(open);
-        QCOMPARE(prompts->messages(), QStringList{"Some group names aren't assigned:\r\n\r\n- Palestra\r\n\r\n"
-                                                  "To correctly manage the addressbook you need to reorder these groups."});
+        QCOMPARE(prompts->messages(), QStringList{"Some group names are not assigned:\r\n\r\n- Palestra\r\n\r\n"
+                                                  "To manage the address book correctly, reorder these groups."});
         QCOMPARE(listAfter, QStringLiteral("Palestra"));
         // The names and groups stay in memory, the file as it was.
         QCOMPARE(CallerGroups[2].Nome, QStringLiteral("Calcetto"));
@@ -997,14 +997,14 @@ private slots:
         QCOMPARE(w->SalvaRubIndFile(data), quint8(2));
         QVERIFY(!QFile::exists(data));
         QCOMPARE(prompts->shown.last().kind, QStringLiteral("save"));
-        QCOMPARE(prompts->shown.last().title, QStringLiteral("Save phonebook as file (Addressbook)"));
+        QCOMPARE(prompts->shown.last().title, QStringLiteral("Save phonebook as file (Address book)"));
         prompts->paths << index;
         QCOMPARE(w->SalvaRubIndFile(data), quint8(0));
         QVERIFY(QFile::exists(index));
 
         AddressBook = {FreeAddressBookEntry()};
         QCOMPARE(w->ApriRubIndFile(data), quint8(2));
-        QCOMPARE(prompts->shown.last().title, QStringLiteral("Open phonebok file (Addressbook)"));
+        QCOMPARE(prompts->shown.last().title, QStringLiteral("Open phonebook file (Address book)"));
         prompts->paths << index;
         QCOMPARE(w->ApriRubIndFile(data), quint8(0));
         QCOMPARE(AddressBook.size(), 2);

@@ -275,7 +275,7 @@ private slots:
             clickRow(rowOfContact(target));
             prompts->answers = {Prompts::Yes};
             QTest::keyClick(w->List1, Qt::Key_Delete);
-            QCOMPARE(prompts->messages(), QStringList{QStringLiteral("Delete: [%1 %2] from phonebook?").arg(b.last, b.first)});
+            QCOMPARE(prompts->messages(), QStringList{QStringLiteral("Delete [%1 %2] from the address book?").arg(b.last, b.first)});
             const QMap<QString, QByteArray> after = cardsOnPhone(*s55);
             QCOMPARE(after.keys(), (QStringList{a.luid, people.at(0).luid}));
             QCOMPARE(after.value(a.luid), before.value(a.luid));
@@ -391,7 +391,7 @@ private slots:
         QCOMPARE(w->List1->selectedItems().size(), 6);
         const qsizetype requestsBefore = s55->obex.requests().size();
         QTest::keyClick(w->List1, Qt::Key_Delete);
-        QCOMPARE(prompts->messages(), QStringList{QStringLiteral("Delete 3 numbers from phonebook?")});
+        QCOMPARE(prompts->messages(), QStringList{QStringLiteral("Delete 3 contacts from the address book?")});
         QVERIFY(cardsOnPhone(*s55).isEmpty());
         int deletes = 0;
         for (const QByteArray &r : s55->obex.requests().mid(requestsBefore))
@@ -439,7 +439,7 @@ private slots:
         clickRow(w->List1->topLevelItem(1));
         prompts->answers = {Prompts::Yes};
         QTest::keyClick(w->List1, Qt::Key_Delete);
-        QCOMPARE(prompts->messages().last(), QStringLiteral("Delete: [Bravo] from phonebook?"));
+        QCOMPARE(prompts->messages().last(), QStringLiteral("Delete [Bravo] from the address book?"));
         QCOMPARE(cardsOnPhone(*s55).keys(), (QStringList{"11", "12", "14"}));
     }
 

@@ -531,7 +531,7 @@ private slots:
         load();
         QVERIFY(connectPhone());
         w->ChiamaNumero("012;+CPBW=1");
-        QCOMPARE(messages(), QStringList{"Invalid numbero"});
+        QCOMPARE(messages(), QStringList{"Invalid number"});
         QCOMPARE(prompts->shown.at(0).icon, Prompts::Icon::Critical);
         QVERIFY(sent().isEmpty());
         QVERIFY(!Dialling);

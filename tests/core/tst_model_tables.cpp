@@ -174,10 +174,10 @@ private slots:
         QCOMPARE(PbMemoryNames, QStringList({"SIM", "Special SIM", "Phone", "Own numbers", "VIP phonebook"}));
         QCOMPARE(RegStateNames, QStringList({"Not checked in", "Checked in", "Seeking a network",
                                              "Check-in denied by network", "Unknown", "Registered, roaming"}));
-        QCOMPARE(PowerSourceNames, QStringList({"From battery", "Extern (battery present)",
-                                                "Estern (battery not present)", "Error"}));
+        QCOMPARE(PowerSourceNames, QStringList({"From battery", "External (battery present)",
+                                                "External (battery not present)", "Error"}));
         QCOMPARE(LockNames.size(), 9);
-        QCOMPARE(LockNames.at(7), QStringLiteral("Bar all imcoming calls"));
+        QCOMPARE(LockNames.at(7), QStringLiteral("Bar all incoming calls"));
         QCOMPARE(ServiceClassNames, QStringList({"Voice ", "Fax ", "Data "}));
         QCOMPARE(DivertClassNames, QStringList({"Voice", "Fax", "Data"}));
         const QStringList facilities = {"CS", "PS", "SC", "FD", "AO", "OI", "OX", "AI", "IR"};

@@ -46,7 +46,7 @@ private slots:
         QTest::addColumn<int>("langBase");
         QTest::addColumn<int>("key");
         QTest::addColumn<QString>("shown");
-        QTest::newRow("absent key") << 1001 << 949 << QStringLiteral("[949]");
+        QTest::newRow("absent key") << 1001 << 298 << QStringLiteral("[298]");
         QTest::newRow("negative key") << 1001 << -5 << QStringLiteral("[-5]");
         QTest::newRow("language band past German") << 4001 << 100 << QStringLiteral("[100]");
         QTest::newRow("LangBase never set") << 0 << 0 << QStringLiteral("[0]");
@@ -60,14 +60,14 @@ private slots:
         QCOMPARE(Txt(key), shown);
     }
 
-    // English texts exactly as the program has always shown them, quirks included.
+    // English texts exactly as the program shows them, its blanks included.
     void englishTexts_data()
     {
         QTest::addColumn<int>("key");
         QTest::addColumn<QString>("english");
-        QTest::newRow("typo kept") << 346 << QStringLiteral("Estern (battery not present)");
-        QTest::newRow("typo kept 2") << 355 << QStringLiteral("Bar all imcoming calls");
-        QTest::newRow("plural kept") << 726 << QStringLiteral("In&formations");
+        QTest::newRow("typo mended") << 346 << QStringLiteral("External (battery not present)");
+        QTest::newRow("typo mended 2") << 355 << QStringLiteral("Bar all incoming calls");
+        QTest::newRow("plural mended") << 726 << QStringLiteral("In&formation");
         QTest::newRow("trailing blank") << 357 << QStringLiteral("Voice ");
         QTest::newRow("leading blank") << 238 << QStringLiteral(" messages");
         QTest::newRow("both blanks") << 375 << QStringLiteral(" hours ");

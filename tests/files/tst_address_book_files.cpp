@@ -12,7 +12,9 @@
 #include "core/model_tables.h"
 #include "csv_reader.h"
 #include "files/file_io.h"
+#include "core/string_table.h"
 #include "files/address_book_csv.h"
+#include "files/address_book_printout.h"
 #include "files/address_book_ri.h"
 #include "files_test_tables.h"
 #include "organiser/organiser_file.h"
@@ -85,7 +87,7 @@ private slots:
         QVERIFY(Modulo1::SaveAddressBookCsv(path("v7.csv")));
         QCOMPARE(bytesOf(path("v7.csv")),
                  "File generato da Marenta S45   -   ATTENZIONE: non inserire , o ; all'interno dei campi!\r\n"
-                 "Addressbook\r\n" + V7 + "\r\n");
+                 "Address book\r\n" + V7 + "\r\n");
     }
 
     void csvSeventeenFieldsIsV8AndReadsBack()
@@ -142,6 +144,16 @@ private slots:
         QVERIFY(Modulo1::SaveAddressBookCsv(path("breaks.csv")));
         QCOMPARE(bytesOf(path("breaks.csv")).count("\r\n"), 4);
         QCOMPARE(bytesOf(path("breaks.csv")).count('\n'), 4);
+        // The company's ";" is a blank in the file, which its banner
+        // forbids: the save names the contact that had one, and only it.
+        QCOMPARE(Modulo1::AddressBookCsvSeparatorsNotice(),
+                 Txt(962).arg(1) + StringTable::ListedLines({AddressBookPrintout::VoceRI(two).simplified()}, 5));
+        QVERIFY(!bytesOf(path("breaks.csv")).contains("ACME;"));
+        AddressBook = {FreeAddressBookEntry(), next};
+        QVERIFY(Modulo1::SaveAddressBookCsv(path("none.csv")));
+        QVERIFY(Modulo1::AddressBookCsvSeparatorsNotice().isEmpty());
+        AddressBook = {FreeAddressBookEntry(), two, next};
+        QVERIFY(Modulo1::SaveAddressBookCsv(path("breaks.csv")));
 
         AddressBook = {FreeAddressBookEntry()};
         AddressBookLoaded = false;
@@ -268,7 +280,7 @@ private slots:
         const auto rows = pythonCsvRows(python, path("py.csv"));
         QVERIFY(rows);
         QCOMPARE(rows->size(), 3);
-        QCOMPARE(rows->at(1), QStringList{"Addressbook"});
+        QCOMPARE(rows->at(1), QStringList{"Address book"});
         const QStringList fields = rows->at(2);
         QCOMPARE(fields.size(), 15);
         QCOMPARE(fields.at(8), QStringLiteral("Via Roma  3"));

@@ -70,9 +70,9 @@ private slots:
     void headerLine()
     {
         const QString page = pageText({full()});
-        const QString header = AddressBookHtml::Template(10001) + u"Marenta S45 - Addressbook"_qs
+        const QString header = AddressBookHtml::Template(10001) + u"Marenta S45 - Address book"_qs
             + AddressBookHtml::Template(10002) + u"img/S45.gif"_qs + AddressBookHtml::Template(10003)
-            + u"Marenta S45 - Addressbook"_qs + AddressBookHtml::Template(10004) + u"Numbers: 1/500"_qs
+            + u"Marenta S45 - Address book"_qs + AddressBookHtml::Template(10004) + u"Numbers: 1/500"_qs
             + AddressBookHtml::Template(10005) + u"\r\n"_qs;
         QVERIFY(page.startsWith(header));
         QVERIFY(header.contains(u"<meta charset=\"windows-1252\">"));

@@ -260,7 +260,7 @@ private slots:
         w->runCommand(Shell::command(Command::ApriRubrica));
         QCOMPARE(prompts.shown.size(), 2);
         QCOMPARE(prompts.shown.at(0).title, u"Save phonebook as file (SIM)"_qs);
-        QCOMPARE(prompts.shown.at(1).title, u"Open phonebok file (Phone)"_qs);
+        QCOMPARE(prompts.shown.at(1).title, u"Open phonebook file (Phone)"_qs);
         QVERIFY(prompts.messages().isEmpty()); // cancelled: no message
     }
 
@@ -288,7 +288,7 @@ private slots:
         prompts.filterIndexes << 1 << 2;
         w->runCommand(Shell::command(Command::SalvaRubrica));
         QCOMPARE(prompts.shown.size(), 4);
-        QCOMPARE(prompts.shown.at(2).title, u"Save phonebook as file (Addressbook)"_qs);
+        QCOMPARE(prompts.shown.at(2).title, u"Save phonebook as file (Address book)"_qs);
         QCOMPARE(prompts.messages(), (QStringList{Txt(255) + path(u"all.rub"_qs), Txt(255) + path(u"book.csv"_qs)}));
         QVERIFY(bytesOf(path(u"book.csv"_qs)).contains("7,Rossi,Mario"));
 
@@ -576,7 +576,7 @@ private slots:
         Prompts::ScriptedPrompts prompts;
         prompts.paths << path(u"book.ri"_qs);
         w->runCommand(Shell::command(Command::ApriRubrica));
-        QCOMPARE(prompts.shown.at(0).title, u"Open phonebok file (Addressbook)"_qs);
+        QCOMPARE(prompts.shown.at(0).title, u"Open phonebook file (Address book)"_qs);
         QCOMPARE(prompts.messages(), QStringList{Txt(262) + u"\n"_qs + Txt(263)});
         QVERIFY(AddressBookLoaded);
         QVERIFY(CurrentView == ViewRubricaIndirizzi || CurrentView == ViewDettagliRI);
@@ -784,7 +784,7 @@ private slots:
         QTest::newRow("All without address book") << int(C45) << 6 << "All" << false;
         QTest::newRow("VIP without address book") << int(C45) << 4 << "VIP phonebook" << false;
         QTest::newRow("All with address book") << int(S45) << 6 << "All" << true;
-        QTest::newRow("address book") << int(S45) << 5 << "Addressbook" << true;
+        QTest::newRow("address book") << int(S45) << 5 << "Address book" << true;
     }
     void preselection()
     {
@@ -921,7 +921,7 @@ private slots:
         if (text.isEmpty())
             QSKIP("pdftotext is not installed");
         keepPages(file, u"printout-addressbook"_qs);
-        QVERIFY2(text.contains(u"Marenta S45 - Addressbook"), qPrintable(text));
+        QVERIFY2(text.contains(u"Marenta S45 - Address book"), qPrintable(text));
         QVERIFY(text.contains(u"Numbers: 30/500"));
         QVERIFY(text.contains(u" 7 Name 7 * VIP *"));
         QVERIFY(text.contains(u" Tel. 061234567"));
@@ -1007,7 +1007,7 @@ private slots:
             QSKIP("chromium could not run here");
         QVERIFY(!dom.contains(u"<script"));
         QVERIFY(!dom.contains(u"owned</title>"));
-        QVERIFY(dom.contains(u"<title>Marenta S45 - Addressbook</title>"));
+        QVERIFY(dom.contains(u"<title>Marenta S45 - Address book</title>"));
         QVERIFY(dom.contains(u"&lt;script&gt;document.title='owned'&lt;/script&gt;"));
         QVERIFY(!dom.contains(u"href=\"javascript"));
         const QString dir = qEnvironmentVariable("MARENTIX_SHOT_DIR");

@@ -193,7 +193,7 @@ private slots:
             AddressBookPrintout::batches({c, company}, true, u"Marenta S45"_qs);
         QCOMPARE(batches.size(), 1);
         QCOMPARE(texts(batches.at(0)),
-                 (QStringList{u"\r\nMarenta S45 - Addressbook\r\n"_qs, u"Numbers: 2/500\r\n\r\n"_qs,
+                 (QStringList{u"\r\nMarenta S45 - Address book\r\n"_qs, u"Numbers: 2/500\r\n\r\n"_qs,
                               u"   7    Rossi Mario                * VIP *\r\n"_qs,
                               u"          Tel.                     061234567\r\n"_qs,
                               u"          Tel. Mobile              +393331234567\r\n"_qs,
@@ -258,7 +258,7 @@ private slots:
     {
         const QList<QList<PrintRun>> batches = AddressBookPrintout::batches({}, false, u"Marenta S45"_qs);
         QCOMPARE(batches.size(), 1);
-        QCOMPARE(texts(batches.at(0)), (QStringList{u"\r\nMarenta S45 - Addressbook\r\n"_qs, u"Numbers: 0/500\r\n\r\n"_qs}));
+        QCOMPARE(texts(batches.at(0)), (QStringList{u"\r\nMarenta S45 - Address book\r\n"_qs, u"Numbers: 0/500\r\n\r\n"_qs}));
     }
 };
 

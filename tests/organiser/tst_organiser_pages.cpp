@@ -405,7 +405,7 @@ private slots:
         prompts->answers = {Prompts::Ok};
         w->InviaProm(); // hands over on the organiser models
         QCOMPARE(prompts->shown.first().text,
-                 QStringLiteral("Add all items to phone organizer?\r\n(NB: no duplicate checking!)"));
+                 QStringLiteral("Add all items to the phone's organiser?\r\n(NB: no duplicate checking!)"));
         QCOMPARE(prompts->shown.first().buttons, Prompts::Buttons::OkCancel);
         QCOMPARE(store.writes.size(), 2);
         QCOMPARE(store.writes.at(0).index, 1);

@@ -106,7 +106,7 @@ private slots:
             << Txt(440) + "1" + Txt(441) + "1" + Txt(443) << false;
         QTest::newRow("the handset took the last free places")
             << 3 << 2 << false << Entries{{1, "Old|+390"}, {2, "Hand1|+3971"}, {3, "Hand2|+3972"}}
-            << QStringLiteral("There is not enought free space in Addressbook:\r\n1 selected contacts in excess.") << true;
+            << QStringLiteral("There is not enough free space in the phonebook:\r\n1 selected contacts in excess.") << true;
         QTest::newRow("the phone does not answer")
             << 10 << 0 << true << Entries{{1, "Old|+390"}} << QStringLiteral("266…") << true;
     }

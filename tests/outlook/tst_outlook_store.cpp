@@ -285,6 +285,12 @@ private slots:
                            &OutlookContact::Email1Address, &OutlookContact::Email2Address, &OutlookContact::WebPage,
                            &OutlookContact::User1})
             QCOMPARE(*back.*field, c.*field);
+        // The company's department a unit of ORG, a comma in it text.
+        OutlookContact units = c;
+        units.CompanyName = QStringLiteral("Studio Bianchi, Rossi & C.;Contabilit\u00e0");
+        const QString withUnits = ContactCards::cardOf(units, QStringLiteral("uid-2"));
+        QVERIFY(withUnits.contains(QStringLiteral("\r\nORG:Studio Bianchi\\, Rossi & C.;Contabilit\u00e0\r\n")));
+        QCOMPARE(firstContact(withUnits)->CompanyName, units.CompanyName);
         // Empty properties are not written; a card always has a FN.
         OutlookContact company;
         company.CompanyName = QStringLiteral("Ditta");

@@ -190,7 +190,7 @@ private slots:
         QTest::addColumn<QString>("message");
         QTest::newRow("fits") << 3 << QString();
         QTest::newRow("one too many")
-            << 4 << QStringLiteral("There is not enought free space in Addressbook:\r\n1 selected contacts in excess.");
+            << 4 << QStringLiteral("There is not enough free space in the address book:\r\n1 selected contacts in excess.");
     }
     void capacityOfTheAddressBook()
     {
@@ -544,7 +544,7 @@ private slots:
         QCOMPARE(sync.tickedOutlook(), 13);
         QCOMPARE(sync.runToPhonebook().kind, SyncOutcome::NoRoom);
         QCOMPARE(prompts.messages(),
-                 QStringList{QStringLiteral("There is not enought free space in Addressbook:\r\n3 selected contacts in excess.")});
+                 QStringList{QStringLiteral("There is not enough free space in the phonebook:\r\n3 selected contacts in excess.")});
         QVERIFY(Phonebooks[MemoryPhone][11].Pos.isEmpty());
         for (int i = 11; i <= 13; ++i)
             sync.SelOl[i] = false;
@@ -804,7 +804,7 @@ private slots:
         sync.SelSyncCal();
         QCOMPARE(sync.runToPhone().kind, SyncOutcome::NoRoom);
         QCOMPARE(prompts.messages(),
-                 QStringList{QStringLiteral("There is not enought free space in calendar memory:\r\n1 selected alarms in excess.")});
+                 QStringList{QStringLiteral("There is not enough free space in the calendar memory:\r\n1 selected alarms in excess.")});
         QCOMPARE(OrganiserItems.size(), 29);
         sync.SelOl[3] = false;
         const SyncOutcome outcome = sync.runToPhone();

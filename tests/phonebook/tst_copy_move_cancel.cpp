@@ -394,27 +394,27 @@ private slots:
         // Dino written; Cancel before Ema's place is looked at.
         QTest::newRow("Cancel after the first write")
             << QByteArray("AT+CPBW=") << true << false << QByteArrayList{} << (held + QStringList{"4:Dino"})
-            << QStringLiteral("Added numbers: 1 of 3 new.") + put + QStringLiteral("\r\n[%1 004] Dino  +394").arg(sim)
-                   + notPut + QStringLiteral("\r\n[%1] Ema  +395\r\n[%1] Fabio  +396").arg(sim) + cancelled;
+            << QStringLiteral("Added numbers: 1 of 3 new.") + put + QStringLiteral("\r\n[%1 004] Dino: +394").arg(sim)
+                   + notPut + QStringLiteral("\r\n[%1] Ema: +395\r\n[%1] Fabio: +396").arg(sim) + cancelled;
         // Cancel while Ema's write is on its way: read back, she is put.
         QTest::newRow("Cancel while the second write is in flight")
             << QByteArray("AT+CPBW=5,") << false << false << QByteArrayList{"AT+CPBR=5"} << (held + QStringList{"4:Dino", "5:Ema"})
             << QStringLiteral("Added numbers: 2 of 3 new.") + put
-                   + QStringLiteral("\r\n[%1 004] Dino  +394\r\n[%1 005] Ema  +395").arg(sim) + notPut
-                   + QStringLiteral("\r\n[%1] Fabio  +396").arg(sim) + cancelled;
+                   + QStringLiteral("\r\n[%1 004] Dino: +394\r\n[%1 005] Ema: +395").arg(sim) + notPut
+                   + QStringLiteral("\r\n[%1] Fabio: +396").arg(sim) + cancelled;
         // Cancel during the last write: all three are on the phone, and
         // the message says so.
         QTest::newRow("Cancel while the last write is in flight")
             << QByteArray("AT+CPBW=6,") << false << false << QByteArrayList{"AT+CPBR=6"} << (held + QStringList{"4:Dino", "5:Ema", "6:Fabio"})
             << QStringLiteral("Added numbers: 3 of 3 new.") + put
-                   + QStringLiteral("\r\n[%1 004] Dino  +394\r\n[%1 005] Ema  +395\r\n[%1 006] Fabio  +396").arg(sim)
+                   + QStringLiteral("\r\n[%1 004] Dino: +394\r\n[%1 005] Ema: +395\r\n[%1 006] Fabio: +396").arg(sim)
                    + cancelled;
         // Cancel during Ema's write and during its look back: not known.
         QTest::newRow("Cancel during the second write and during its look back")
             << QByteArray("AT+CPBW=5,") << false << true << QByteArrayList{"AT+CPBR=5"} << (held + QStringList{"4:Dino", "5:Ema"})
-            << QStringLiteral("Added numbers: 1 of 3 new.") + put + QStringLiteral("\r\n[%1 004] Dino  +394").arg(sim)
-                   + notPut + QStringLiteral("\r\n[%1] Fabio  +396").arg(sim) + QStringLiteral("\r\n\r\n") + Txt(4)
-                   + QStringLiteral("\r\n[%1 005] Ema  +395\r\n").arg(sim) + Txt(64) + u' ' + Txt(964) + cancelled;
+            << QStringLiteral("Added numbers: 1 of 3 new.") + put + QStringLiteral("\r\n[%1 004] Dino: +394").arg(sim)
+                   + notPut + QStringLiteral("\r\n[%1] Fabio: +396").arg(sim) + QStringLiteral("\r\n\r\n") + Txt(4)
+                   + QStringLiteral("\r\n[%1 005] Ema: +395\r\n").arg(sim) + Txt(64) + u' ' + Txt(964) + cancelled;
     }
 
     // The adding transfer ("only new entries") of three entries the SIM

@@ -252,7 +252,7 @@ void tst_phonebook_clients::gammuReadsEachNumberAsSent()
         const QString name = QStringLiteral("n%1").arg(++location, 2, 10, QLatin1Char('0'));
         table.insert(location, {name, row.written});
         if (row.refused)
-            refused << QStringLiteral("[SIM %1] %2  %3 (%4)").arg(location, 3, 10, QLatin1Char('0')).arg(name, row.written.trimmed(), row.note);
+            refused << QStringLiteral("[SIM %1] %2: %3 (%4)").arg(location, 3, 10, QLatin1Char('0')).arg(name, row.written.trimmed(), row.note);
         else
             expected.insert(location, {name, row.number});
     }

@@ -472,12 +472,12 @@ private slots:
         QTest::addColumn<QString>("location");
         QTest::addColumn<QString>("message");
         QTest::newRow("name too long") << "Abcdefghijklmno" << "+39" << "1" << "Invalid name (>16ch)";
-        QTest::newRow("empty number") << "Anna" << "" << "1" << "Invalid numbero: no number";
+        QTest::newRow("empty number") << "Anna" << "" << "1" << "Invalid number: no number";
         QTest::newRow("letters in the number") << "Anna" << "12a" << "1"
-                                               << "Invalid numbero: the character \"a\" (position 3) cannot be dialled";
-        QTest::newRow("an extension alone") << "Anna" << "ext 5" << "1" << "Invalid numbero: not a phone number";
+                                               << "Invalid number: the character \"a\" (position 3) cannot be dialled";
+        QTest::newRow("an extension alone") << "Anna" << "ext 5" << "1" << "Invalid number: not a phone number";
         QTest::newRow("more digits than a phone dials") << "Anna" << "+39 0123 4567 8901 2345 6789" << "1"
-                                                        << "Invalid numbero: the number has 23 characters, this phonebook holds 20";
+                                                        << "Invalid number: the number has 23 characters, this phonebook holds 20";
         QTest::newRow("location zero") << "Anna" << "+39" << "0" << "";
         QTest::newRow("location beyond the memory") << "Anna" << "+39" << "251" << "";
         QTest::newRow("location not a number") << "Anna" << "+39" << "x" << "";
@@ -705,7 +705,7 @@ private slots:
             });
         QCOMPARE(shown, (QStringList{"Alessandro Rossi", "+3912345678901234567", "Alessandro Ros", "+39123456789"}));
         QCOMPARE(refusals, (QStringList{"Invalid name (>16ch)",
-                                        "Invalid numbero: the number has 20 characters, this phonebook holds 12"}));
+                                        "Invalid number: the number has 20 characters, this phonebook holds 12"}));
         QVERIFY(writtenAfterRefusals.isEmpty());
         QVERIFY(!visit.stillOpenAfterOk);
         QCOMPARE(simName(5), QStringLiteral("Alessandro Ros"));
@@ -742,7 +742,7 @@ private slots:
             QCOMPARE(visit.stillOpenAfterOk, row.refused);
             expectedNotes << name + u'=' + row.note;
             if (row.refused) {
-                expectedRefusals << QStringLiteral("Invalid numbero: ") + row.note;
+                expectedRefusals << QStringLiteral("Invalid number: ") + row.note;
                 for (qsizetype i = shownBefore; i < prompts->shown.size(); ++i)
                     refusals << prompts->shown.at(i).text;
             } else {

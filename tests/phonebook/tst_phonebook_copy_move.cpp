@@ -393,7 +393,7 @@ void tst_phonebook_copy_move::groupMarkKeptWithinTheLimit()
 
     CopyMove::betweenMemories(entriesAt(MemoryPhone, {1}), MemoryPhone, MemorySim, answer.ask());
 
-    QCOMPARE(prompts->messages(), QStringList{"Destination phonebook entries can contain maximum 14 characters. Names excedes this size will be truncated!\r\nContinue?"});
+    QCOMPARE(prompts->messages(), QStringList{"Destination phonebook entries can contain maximum 14 characters. Names that exceed this size will be truncated!\r\nContinue?"});
     QCOMPARE(Phonebooks[MemorySim][1].Nome, QStringLiteral("Alessandro Ro"));
     QCOMPARE(int(Phonebooks[MemorySim][1].Gruppo), 1);
     QVERIFY(Phonebooks[MemorySim][1].VIP);
@@ -433,7 +433,7 @@ void tst_phonebook_copy_move::noRoomWritesNothing()
     const CopyMove::Result r = CopyMove::betweenMemories(entriesAt(MemorySim, {1, 2}), MemorySim, MemoryPhone, answer.ask());
 
     QVERIFY(!r.started);
-    QCOMPARE(prompts->messages(), QStringList{"There isn't enought space!"});
+    QCOMPARE(prompts->messages(), QStringList{"There isn't enough space!"});
     QVERIFY(answer.asked.isEmpty());
     QVERIFY(bench.linesStartingWith(QStringLiteral("AT+CPBW")).isEmpty());
 }
@@ -470,7 +470,7 @@ void tst_phonebook_copy_move::intoAddressBook()
     const CopyMove::Result r = CopyMove::intoAddressBook(entriesAt(MemorySim, {1, 2}), MemorySim, answer.ask());
 
     QCOMPARE(r.written, 2);
-    QCOMPARE(answer.asked, QStringList{"Copy or move selected numbers from SIM to Addressbook?"});
+    QCOMPARE(answer.asked, QStringList{"Copy or move selected numbers from SIM to Address book?"});
     // The book read whole, then each new contact's slot looked at.
     QCOMPARE(bench.linesStartingWith(QStringLiteral("AT^SBNR")).size(), 501 + 2);
     QCOMPARE(bench.contactSlots().cards.keys(), (QList<int>{1, 2, 3}));
@@ -576,7 +576,7 @@ void tst_phonebook_copy_move::intoAddressBookMoveCancelledBeforeTheDelete()
     QVERIFY(bench.linesStartingWith(QStringLiteral("AT+CPBW")).isEmpty());
     QCOMPARE(bench.linesStartingWith(QStringLiteral("AT^SBNW")).size(), 1);
     QCOMPARE(prompts->messages(), QStringList{u"2 of the 2 entries were not moved.\nNot moved: Name 1, Name 2\n"
-                                              "Written into Addressbook but not yet taken from SIM, so now in both: "
+                                              "Written into Address book but not yet taken from SIM, so now in both: "
                                               "Name 1\n\nYou cancelled it."_qs});
     QVERIFY(sound->heard.isEmpty());
 }

@@ -632,7 +632,7 @@ private slots:
         QTest::addColumn<Entries>("after");
         QTest::addColumn<QStringList>("told");
         // The entry the memory had no room for, named.
-        const QString bruno = QStringLiteral("\r\n\r\nThese entries were not put into the phone:\r\n[SIM] Bruno  +392");
+        const QString bruno = QStringLiteral("\r\n\r\nThese entries were not put into the phone:\r\n[SIM] Bruno: +392");
         // Right after the transfer read the SIM.
         QTest::newRow("room for all") << 10 << QByteArray("AT+CPBR=1,")
                                       << Entries{{1, "Old|+390"}, {2, "Hand|+3977"}, {3, "Anna|+391"}, {4, "Bruno|+392"}}

@@ -1,5 +1,5 @@
 // Putting the program's phonebook into the phone through the send dialog
-// ("Put entire phonebook in phone"), opened from the toolbar of the merged
+// ("Put phonebook in phone"), opened from the toolbar of the merged
 // phonebook page and answered with clicks, against the simulated S45 and
 // S55: the complete overwrite tells the entries it could not send (at
 // locations the phone does not have), adding tells the entries the phone
@@ -29,6 +29,7 @@
 #include "core/string_table.h"
 #include "addressbook/card_fields.h"
 #include "files/import_export/card_files.h"
+#include "files/import_export/import_files.h"
 #include "files/import_export/phonebook_import.h"
 #include "files/import_export/ui/frm_imp_rub.h"
 #include "files/import_export/ui/frm_imp_rub_ind.h"
@@ -330,8 +331,8 @@ private slots:
         QCOMPARE(prompts->messages(),
                  QStringList{QStringLiteral("Unable to send phonebook to phone.\r\n\r\n"
                                             "These entries were not put into the phone:\r\n"
-                                            "[%1 120] Carla  +39120 (beyond the phone's last location)\r\n"
-                                            "[%1 250] Dario  +39250 (beyond the phone's last location)")
+                                            "[%1 120] Carla: +39120 (beyond the phone's last location)\r\n"
+                                            "[%1 250] Dario: +39250 (beyond the phone's last location)")
                                  .arg(phone)});
         QCOMPARE(prompts->shown.first().icon, Prompts::Icon::Critical);
         const PhoneSim::SimPhonebookMemory &me = simMemory("ME");
@@ -588,7 +589,7 @@ private slots:
             QTest::mouseClick(window->Lista->viewport(), Qt::LeftButton, {}, indicator.center());
             QCOMPARE(tooLong->checkState(0), Qt::Checked);
         }));
-        const QString shortened = QStringLiteral("name shortened to 14 characters (was: %1)");
+        const QString shortened = QStringLiteral("Name shortened to 14 characters (was: %1)");
         QCOMPARE(rows, (QStringList{"Neri Paolo=+393401112222 ticked",
                                     "Dott. Giovanni=+393337654321 ticked | " + shortened.arg("Dott. Giovanni Ferrari"),
                                     "Dott. Giov (2)=+390212345678 ticked | " + shortened.arg("Dott. Giovanni Ferrari (2)"),
@@ -598,11 +599,11 @@ private slots:
                                     "(the extension dialled after a pause)",
                                     "Pizzeria Da Gi=0738995174 ticked | " + shortened.arg("Pizzeria Da Gino"),
                                     "Verdi Emma=+61412345678 ticked",
-                                    "Verdi Emma (2)=00390644445555666677778888 | the number has 26 characters, this phonebook holds 20"}));
+                                    "Verdi Emma (2)=00390644445555666677778888 | The number has 26 characters, this phonebook holds 20"}));
         QCOMPARE(prompts->messages().size(), 1);
         QCOMPARE(prompts->messages().first(),
-                 QStringLiteral("\nImported entries: 9 of 9\n\nThey are in the program only: the phone receives them with "
-                                "\u201cPut Phonebook\u201d."));
+                 QStringLiteral("Imported entries: 9 of 9\n\nThey are in the program only: the phone receives them with "
+                                "\u201cPut phonebook in phone\u201d."));
         prompts->shown.clear();
 
         send(0, option);
@@ -622,7 +623,7 @@ private slots:
         // it, to be mended and put again).
         QCOMPARE(prompts->messages().size(), 1);
         QVERIFY2(prompts->messages().first().contains(
-                     QStringLiteral("Verdi Emma (2)  00390644445555666677778888 (the number has 26 characters, this phonebook holds 20)")),
+                     QStringLiteral("Verdi Emma (2): 00390644445555666677778888 (the number has 26 characters, this phonebook holds 20)")),
                  qPrintable(prompts->messages().first()));
         QCOMPARE(prompts->shown.first().icon, Prompts::Icon::Critical);
         // It takes no location of the table, which shows what the phone holds.
@@ -681,8 +682,10 @@ private slots:
                                 .arg(uri ? u"4.0"_qs : u"3.0"_qs, name, uri ? u";VALUE=uri"_qs : QString(), value))
                                .toUtf8());
             }
+            // A refusal's note begins a text of its own: a capital letter.
+            const QString note = row.refused && !row.note.isEmpty() ? row.note.at(0).toUpper() + row.note.mid(1) : row.note;
             expectedRows << name + u'=' + row.number + (row.refused ? QString() : QStringLiteral(" ticked"))
-                    + (row.note.isEmpty() ? QString() : QStringLiteral(" | ") + row.note);
+                    + (note.isEmpty() ? QString() : QStringLiteral(" | ") + note);
             if (!row.refused)
                 expectedOnPhone << name + u'|' + row.number;
         }
@@ -789,7 +792,7 @@ private slots:
         QTest::addColumn<QString>("file");
         QTest::addColumn<QStringList>("rows");   // name=number, " | " and the note
         QTest::addColumn<QStringList>("told");
-        const QString shortened = QStringLiteral(" | name shortened to 14 characters (was: %1)");
+        const QString shortened = QStringLiteral(" | Name shortened to 14 characters (was: %1)");
         QTest::newRow("Outlook CSV of names and numbers")
             << 0 << "outlook-phonebook.csv"
             << QStringList{"Giulia Conti=+393456789012", "Giulia Con (2)=0287654321" + shortened.arg("Giulia Conti (2)"),
@@ -829,7 +832,9 @@ private slots:
         QStringList withPhotos;
         for (int i = 1; i <= 40; ++i)
             withPhotos << QStringLiteral("Anna ") + TestSupport::exportedFamilyName(i) + u'=' + TestSupport::exportedNumber(i);
-        QTest::newRow("vCard export with photos") << 1 << QString() << withPhotos << QStringList();
+        // The photos passed over, named once.
+        QTest::newRow("vCard export with photos") << 1 << QString() << withPhotos
+                                                  << QStringList{ImportFiles::phonebookPhotosNotTaken(40)};
     }
 
     void csvAndLdifReachTheSim()
@@ -997,8 +1002,8 @@ private slots:
         QCOMPARE(prompts->messages().first().split(u'\n'),
                  (QStringList{ImportFiles::photosNotTaken(2),
                               CardFields::storedAsAnotherKind(chiara, {"+39 348 555 0602", Txt(136), Txt(134)}),
-                              CardFields::notTakenFields(chiara, {"NICKNAME: Chicca", "TITLE: Architetta", "URL: https://chiara.example.it",
-                                                                  "NOTE: Cliente dal 2019 Preferisce WhatsApp, non le email"})}));
+                              CardFields::notTakenFields(chiara, {"Nickname: Chicca", "Job title: Architetta", "URL: https://chiara.example.it",
+                                                                  "Note: Cliente dal 2019 Preferisce WhatsApp, non le email"})}));
         prompts->shown.clear();
 
         send(4, 0);
@@ -1032,7 +1037,7 @@ private slots:
         QCOMPARE(prompts->messages(),
                  QStringList{QStringLiteral("Added numbers: 2 of 3.\r\n\r\n"
                                             "These entries were not put into the phone:\r\n"
-                                            "[%1] Alessandro Rossi Junior  +392 (the name takes 23 characters, this phonebook holds 14)")
+                                            "[%1] Alessandro Rossi Junior: +392 (the name takes 23 characters, this phonebook holds 14)")
                                  .arg(PbMemoryNames.value(MemorySim))});
         QCOMPARE(prompts->shown.first().icon, Prompts::Icon::Critical);
         QStringList names;
@@ -1064,22 +1069,22 @@ private slots:
         QTest::newRow("overwrite, a 27-digit number")
             << 0 << longNumber << false << QStringList{"1:New1", "2:Old2"}
             << QStringLiteral("Unable to send phonebook to phone.\r\n\r\nThese entries were not put into the phone:\r\n"
-                              "[%1 002] Long  %2 (the number has 27 characters, this phonebook holds 20)")
+                              "[%1 002] Long: %2 (the number has 27 characters, this phonebook holds 20)")
                    .arg(sim, longNumber);
         QTest::newRow("overwrite, a plain ERROR")
             << 0 << QStringLiteral("+39333") << true << QStringList{"1:New1", "2:Old2"}
             << QStringLiteral("Unable to send phonebook to phone.\r\n\r\nThese entries were not put into the phone:\r\n"
-                              "[%1 002] Long  +39333 (the phone refused it)")
+                              "[%1 002] Long: +39333 (the phone refused it)")
                    .arg(sim);
         QTest::newRow("overwrite, a number no phone dials")
             << 0 << QStringLiteral("+39333q1") << false << QStringList{"1:New1", "2:Old2"}
             << QStringLiteral("Unable to send phonebook to phone.\r\n\r\nThese entries were not put into the phone:\r\n"
-                              "[%1 002] Long  +39333q1 (the character \"q\" (position 7) cannot be dialled)")
+                              "[%1 002] Long: +39333q1 (the character \"q\" (position 7) cannot be dialled)")
                    .arg(sim);
         QTest::newRow("add all, a 27-digit number")
             << 1 << longNumber << false << QStringList{"1:Old1", "2:Old2", "3:New1"}
             << QStringLiteral("Added numbers: 1 of 2.\r\n\r\nThese entries were not put into the phone:\r\n"
-                              "[%1] Long  %2 (the number has 27 characters, this phonebook holds 20)")
+                              "[%1] Long: %2 (the number has 27 characters, this phonebook holds 20)")
                    .arg(sim, longNumber);
     }
 
@@ -1148,17 +1153,17 @@ private slots:
         QTest::newRow("overwrite")
             << 0 << false << QStringList{"UK|+442079460000", "Plain|+393331234567", "Ext|+15551234567P89"}
             << QStringLiteral("Phonebook put into the phone: SIM.") + changed
-                   + QStringLiteral("\r\n[%1 001] UK  %2\r\n[%1 003] Ext  %3").arg(sim, uk, ext);
+                   + QStringLiteral("\r\n[%1 001] UK: %2\r\n[%1 003] Ext: %3").arg(sim, uk, ext);
         QTest::newRow("overwrite, one refused")
             << 0 << true << QStringList{"UK|+442079460000", "Ext|+15551234567P89"}
             << QStringLiteral("Unable to send phonebook to phone.\r\n\r\nThese entries were not put into the phone:\r\n"
-                              "[%1 002] Plain  +393331234567 (the phone refused it)")
+                              "[%1 002] Plain: +393331234567 (the phone refused it)")
                        .arg(sim)
-                   + changed + QStringLiteral("\r\n[%1 001] UK  %2\r\n[%1 003] Ext  %3").arg(sim, uk, ext);
+                   + changed + QStringLiteral("\r\n[%1 001] UK: %2\r\n[%1 003] Ext: %3").arg(sim, uk, ext);
         QTest::newRow("add all")
             << 1 << false << QStringList{"Old1|+391", "UK|+442079460000", "Plain|+393331234567", "Ext|+15551234567P89"}
             << QStringLiteral("Added numbers: 3 of 3.") + changed
-                   + QStringLiteral("\r\n[%1 002] UK  %2\r\n[%1 004] Ext  %3").arg(sim, uk, ext);
+                   + QStringLiteral("\r\n[%1 002] UK: %2\r\n[%1 004] Ext: %3").arg(sim, uk, ext);
     }
 
     void transfersNameEveryNumberChanged()
@@ -1239,13 +1244,13 @@ private slots:
         } else if (fault == u"refused") {
             QCOMPARE(prompts->messages(), QStringList{QStringLiteral("Unable to send phonebook to phone.\r\n\r\n"
                                                                      "These entries were not put into the phone:\r\n"
-                                                                     "[Addressbook] Verdi (the phone refused it)")});
+                                                                     "[Address book] Verdi (the phone refused it)")});
             QCOMPARE(QStringList(onPhone.values()), (QStringList{"Rossi", "Bianchi"}));
         } else {
             // And why.
             QCOMPARE(prompts->messages(), QStringList{QStringLiteral("Unable to send phonebook to phone.\r\n\r\n"
                                                                      "These entries were not put into the phone:\r\n"
-                                                                     "[Addressbook] Bianchi Marco\r\n[Addressbook] Verdi\n\n"
+                                                                     "[Address book] Bianchi Marco\r\n[Address book] Verdi\n\n"
                                                                      "The link to the phone was lost.")});
             QCOMPARE(QStringList(onPhone.values()), QStringList{"Rossi"});
         }
@@ -1450,10 +1455,10 @@ private slots:
         QCOMPARE(prompts->messages(),
                  (QStringList{QStringLiteral("Added numbers: 1 of 1 new.\r\n\r\n"
                                              "Not added, as the phone holds them already (an entry by its number, a contact by its name):\r\n"
-                                             "[Addressbook] Rossi Anna"),
+                                             "[Address book] Rossi Anna"),
                               QStringLiteral("Added numbers: 1 of 1 new.\r\n\r\n"
                                              "Not added, as the phone holds them already (an entry by its number, a contact by its name):\r\n"
-                                             "[%1] Anna  347 1234567 (on the phone as \u201cAnna R.\u201d)")
+                                             "[%1] Anna: 347 1234567 (on the phone as \u201cAnna R.\u201d)")
                                   .arg(PbMemoryNames.value(MemorySim))}));
         QStringList onPhone = contactsOnPhone(s65Book());
         QCOMPARE(onPhone.size(), 3);

@@ -161,7 +161,7 @@ void tst_phonebook_transfer::overwriteSim()
     // Location 9 lies beyond the SIM's last: not sent, and told.
     QVERIFY(!Modulo1::SendPhonebookToPhone(MaskSim | MaskFixedDialling | MaskOwnNumbers));
     QCOMPARE(PhonebookTransfer::lastUnsentEntries(),
-             QStringList{QStringLiteral("[%1 009] Beyond the SIM  999 (beyond the phone's last location)")
+             QStringList{QStringLiteral("[%1 009] Beyond the SIM: 999 (beyond the phone's last location)")
                              .arg(PbMemoryNames.value(MemorySim))});
 
     QStringList expected{"AT+CPBS=SM", "AT+CPBR=?", "AT+CPBW=1,\"+393471234567\",145,\"Anna\"", "AT+CPBW=2",
@@ -339,14 +339,14 @@ void tst_phonebook_transfer::overwriteCutLinkTellsEachEntryOnce()
     const QString sim = PbMemoryNames.value(MemorySim);
     QCOMPARE(bench.phoneBook("SM").value(2), QStringLiteral("New 2|102"));
     QCOMPARE(PhonebookTransfer::lastUnsentEntries(),
-             (QStringList{QStringLiteral("[%1 009] Beyond the SIM  999 (beyond the phone's last location)").arg(sim),
-                          QStringLiteral("[%1 003] New 3  103").arg(sim)}));
+             (QStringList{QStringLiteral("[%1 009] Beyond the SIM: 999 (beyond the phone's last location)").arg(sim),
+                          QStringLiteral("[%1 003] New 3: 103").arg(sim)}));
     QVERIFY(prompts->messages().isEmpty());
     QCOMPARE(PhonebookTransfer::failureText(),
              Txt(266) + QStringLiteral("\r\n\r\n") + Txt(883)
-                 + QStringLiteral("\r\n[%1 009] Beyond the SIM  999 (beyond the phone's last location)"
-                                  "\r\n[%1 003] New 3  103\r\n\r\n").arg(sim)
-                 + Txt(4) + QStringLiteral("\r\n[%1 002] New 2  102\r\n").arg(sim) + Txt(963) + u' ' + Txt(964)
+                 + QStringLiteral("\r\n[%1 009] Beyond the SIM: 999 (beyond the phone's last location)"
+                                  "\r\n[%1 003] New 3: 103\r\n\r\n").arg(sim)
+                 + Txt(4) + QStringLiteral("\r\n[%1 002] New 2: 102\r\n").arg(sim) + Txt(963) + u' ' + Txt(964)
                  + QStringLiteral("\n\n") + Txt(894));
     QVERIFY(!PbLoaded[MemorySim] && PbIncomplete[MemorySim]);
 }
@@ -380,11 +380,11 @@ void tst_phonebook_transfer::overwriteCancelledTellsTheRestOnce()
     QCOMPARE(PhonebookTransfer::lastRefusedWrites(), 0);
     const QString sim = PbMemoryNames.value(MemorySim);
     QCOMPARE(PhonebookTransfer::lastUnsentEntries(),
-             (QStringList{QStringLiteral("[%1 002] New 2  102").arg(sim), QStringLiteral("[%1 003] New 3  103").arg(sim),
-                          QStringLiteral("[%1 004] New 4  104").arg(sim)}));
+             (QStringList{QStringLiteral("[%1 002] New 2: 102").arg(sim), QStringLiteral("[%1 003] New 3: 103").arg(sim),
+                          QStringLiteral("[%1 004] New 4: 104").arg(sim)}));
     QCOMPARE(PhonebookTransfer::failureText(), Txt(266) + QStringLiteral("\r\n\r\n") + Txt(883)
-                                                   + QStringLiteral("\r\n[%1 002] New 2  102\r\n[%1 003] New 3  103"
-                                                                    "\r\n[%1 004] New 4  104\n\n").arg(sim)
+                                                   + QStringLiteral("\r\n[%1 002] New 2: 102\r\n[%1 003] New 3: 103"
+                                                                    "\r\n[%1 004] New 4: 104\n\n").arg(sim)
                                                    + Txt(893));
     QVERIFY(prompts->messages().isEmpty());
     QCOMPARE(bench.phoneBook("SM"), (QMap<int, QString>{{1, "New 1|101"}}));
@@ -510,13 +510,13 @@ void tst_phonebook_transfer::addOnlyNewPassesKnownNumbers()
     QCOMPARE(prompts->messages(),
              QStringList{QStringLiteral("Added numbers: 1 of 1 new.\r\n\r\n"
                                         "Not added, as the phone holds them already (an entry by its number, a contact by its name):\r\n"
-                                        "[%1] Anna again  347 1234567 (on the phone as \u201cAnna\u201d)")
+                                        "[%1] Anna again: 347 1234567 (on the phone as \u201cAnna\u201d)")
                              .arg(PbMemoryNames.value(MemorySim))});
 
     // Everything is there now.
     prompts->shown.clear();
     QVERIFY(Modulo1::TransferPhonebook(MaskSim, true));
-    QCOMPARE(prompts->messages(), QStringList{"There aren't new numbers in selected phonebook."});
+    QCOMPARE(prompts->messages(), QStringList{"There are no new numbers in the selected phonebook."});
 }
 
 // The file's number written with spaces, the phone's without: passed over
@@ -537,7 +537,7 @@ void tst_phonebook_transfer::addOnlyNewNamesANumberWrittenOtherwise()
     QCOMPARE(prompts->messages().size(), 1);
     const QString told = prompts->messages().first();
     QVERIFY2(told.startsWith(Txt(442)), qPrintable(told));
-    QVERIFY2(told.contains(Txt(214) + QStringLiteral("\r\n[%1] Anna Rossi  +39 347 123 4567 (on the phone as \u201cAnna\u201d)")
+    QVERIFY2(told.contains(Txt(214) + QStringLiteral("\r\n[%1] Anna Rossi: +39 347 123 4567 (on the phone as \u201cAnna\u201d)")
                                           .arg(PbMemoryNames.value(MemorySim))),
              qPrintable(told));
 }
@@ -675,7 +675,7 @@ void tst_phonebook_transfer::addToFullMemory()
     QVERIFY(Modulo1::TransferPhonebook(MaskSim, true));
     QCOMPARE(prompts->messages(),
              QStringList{"Unable to add all numbers. Phonebook full.\r\nAdded numbers: 0 of 1 new.\r\n\r\n"
-                         "These entries were not put into the phone:\r\n[SIM] New  3"});
+                         "These entries were not put into the phone:\r\n[SIM] New: 3"});
     QVERIFY(bench.linesStartingWith(QStringLiteral("AT+CPBW")).isEmpty());
     QCOMPARE(bench.phoneBook("SM"), (QMap<int, QString>{{1, "One|1"}, {2, "Two|2"}}));
 }
@@ -693,7 +693,7 @@ void tst_phonebook_transfer::addDeclinedWhenTooFew()
 
     prompts->answers = {Prompts::No};
     QVERIFY(!Modulo1::TransferPhonebook(MaskSim, false));
-    QCOMPARE(prompts->messages(), QStringList{"There's not enought memory available in phonebook.  I send only the first 2 numbers of 3."});
+    QCOMPARE(prompts->messages(), QStringList{"There's not enough memory available in the phonebook. I send only the first 2 numbers of 3."});
     QVERIFY(bench.linesStartingWith(QStringLiteral("AT+CPBW")).isEmpty());
 
     // Yes fills the free locations and says not all fitted, naming the one left out.
@@ -704,7 +704,7 @@ void tst_phonebook_transfer::addDeclinedWhenTooFew()
     QVERIFY(Modulo1::TransferPhonebook(MaskSim, false));
     QCOMPARE(bench.phoneBook("SM"), (QMap<int, QString>{{1, "One|1"}, {2, "New 1|51"}, {3, "New 2|52"}}));
     QCOMPARE(prompts->messages().last(), QStringLiteral("Unable to add all numbers. Phonebook full.\r\nAdded numbers: 2 of 3.\r\n\r\n"
-                                                        "These entries were not put into the phone:\r\n[SIM] New 3  53"));
+                                                        "These entries were not put into the phone:\r\n[SIM] New 3: 53"));
 }
 
 void tst_phonebook_transfer::addToEmptyPhoneMemoryStartsAtTwo()
@@ -741,7 +741,7 @@ void tst_phonebook_transfer::addRefusalInTheMiddle()
     QCOMPARE(PhonebookTransfer::lastRefusedWrites(), 1);
     QCOMPARE(prompts->messages(), QStringList{QStringLiteral("Added numbers: 2 of 3.\r\n\r\n"
                                                              "These entries were not put into the phone:\r\n"
-                                                             "[%1] New 2  52 (the phone refused it)")
+                                                             "[%1] New 2: 52 (the phone refused it)")
                                                   .arg(PbMemoryNames.value(MemorySim))});
     QVERIFY(!WaitWindow::IsShown());
     QVERIFY(PollAllowed);
@@ -770,9 +770,9 @@ void tst_phonebook_transfer::addCutLinkInTheMiddle()
     // One message names each entry: put, not put, or of unknown outcome.
     const QString simName = PbMemoryNames.value(MemorySim);
     QCOMPARE(prompts->messages(),
-             QStringList{QStringLiteral("Added numbers: 1 of 3.\r\n\r\n") + Txt(3) + QStringLiteral("\r\n[%1 002] New 1  51\r\n\r\n").arg(simName)
-                         + Txt(883) + QStringLiteral("\r\n[%1] New 3  53\r\n\r\n").arg(simName) + Txt(4)
-                         + QStringLiteral("\r\n[%1 003] New 2  52\r\n").arg(simName) + Txt(963) + u' ' + Txt(964)
+             QStringList{QStringLiteral("Added numbers: 1 of 3.\r\n\r\n") + Txt(3) + QStringLiteral("\r\n[%1 002] New 1: 51\r\n\r\n").arg(simName)
+                         + Txt(883) + QStringLiteral("\r\n[%1] New 3: 53\r\n\r\n").arg(simName) + Txt(4)
+                         + QStringLiteral("\r\n[%1 003] New 2: 52\r\n").arg(simName) + Txt(963) + u' ' + Txt(964)
                          + QStringLiteral("\n\n") + Txt(894)});
     QVERIFY(!WaitWindow::IsShown());
     QVERIFY(PollAllowed);
@@ -811,7 +811,7 @@ void tst_phonebook_transfer::addContactsToTheAddressBook()
                                         "[Addressbook] Bianchi Bruno  Tel.: +44 (0)20 7946 0000 \u2192 +442079460000 "
                                         "(the national prefix left out after the country code)\r\n\r\n"
                                         "Not added, as the phone holds them already (an entry by its number, a contact by its name):\r\n"
-                                        "[Addressbook] Rossi  Anna")});
+                                        "[Address book] Rossi  Anna")});
     QVERIFY(PollAllowed);
 }
 

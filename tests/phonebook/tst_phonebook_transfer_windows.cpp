@@ -113,7 +113,7 @@ void tst_phonebook_transfer_windows::sendingDialogOffersLoadedMemories()
 {
     PbLoaded[MemorySim] = true;
     frmInviaRub dialog;
-    QCOMPARE(dialog.windowTitle(), QStringLiteral("Put entire phonebook in phone"));
+    QCOMPARE(dialog.windowTitle(), QStringLiteral("Put phonebook in phone"));
     QVERIFY(dialog.optX[0]->isChecked());
     QVERIFY(!dialog.pOk->isEnabled());
     QVERIFY(dialog.Check1[0]->isEnabled());

@@ -199,7 +199,7 @@ private slots:
         QCOMPARE(keysOf(hits), (QStringList{"rin_1", "rin_2"}));
         QCOMPARE(hits.at(0).found, QStringLiteral("Rossi Mario   "));
         QCOMPARE(hits.at(0).number(), QStringLiteral("001"));
-        QCOMPARE(hits.at(0).type, QStringLiteral("Addressbook"));
+        QCOMPARE(hits.at(0).type, QStringLiteral("Address book"));
         QCOMPARE(hits.at(0).picture, 1);
         // Company and city both match: the city, the later field, is named.
         QCOMPARE(hits.at(1).found, QStringLiteral("Bianchi Luca   (City: Marsala)"));

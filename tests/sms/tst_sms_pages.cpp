@@ -679,7 +679,7 @@ private slots:
         w->DelSMS();
         QCOMPARE(prompts->shown.size(), 1);
         QCOMPARE(prompts->shown.at(0).text,
-                 QStringLiteral("Delete messagge: \r\n\r\nm3\r\n\r\nfrom SIM memory?"));
+                 QStringLiteral("Delete message: \r\n\r\nm3\r\n\r\nfrom SIM memory?"));
         QCOMPARE(prompts->shown.at(0).title, QStringLiteral("Confirm elimination"));
         QCOMPARE(prompts->shown.at(0).icon, Prompts::Icon::Question);
         QCOMPARE(bench.lines(), (QStringList{select("SM"), "AT+CMGD=3"}));
@@ -729,7 +729,7 @@ private slots:
             w->ShowSMS(received);
         }
         QCOMPARE(prompts->shown.at(0).text,
-                 QStringLiteral("Delete messagge: \r\n\r\n") + SmsBench::alphabetText(400)
+                 QStringLiteral("Delete message: \r\n\r\n") + SmsBench::alphabetText(400)
                      + QStringLiteral("\r\n\r\nfrom SIM memory?"));
         QStringList expected;
         for (const QString &line : deleted)

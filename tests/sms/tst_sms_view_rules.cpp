@@ -442,7 +442,7 @@ private slots:
         put(6, part(QStringLiteral("world"), 1, 3, 2, 2));
         tableRead();
         QCOMPARE(SmsDeletion::OneQuestion(6, OriginSmsTable),
-                 QStringLiteral("Delete messagge: \r\n\r\nHello world\r\n\r\nfrom SIM memory?"));
+                 QStringLiteral("Delete message: \r\n\r\nHello world\r\n\r\nfrom SIM memory?"));
         QCOMPARE(SmsDeletion::ManyQuestion(3, OriginDiskArchive), QStringLiteral("Delete 3 messages from disk archive?"));
         QCOMPARE(SmsDeletion::ManyQuestion(2, OriginFlexArchive), QStringLiteral("Delete 2 messages from archive?"));
         QCOMPARE(SmsDeletion::ManyQuestion(12, OriginSmsTable), QStringLiteral("Delete 12 messages from SIM memory?"));

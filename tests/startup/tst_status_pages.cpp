@@ -292,7 +292,7 @@ void tst_status_pages::powerReadsOnceThenFromMemory()
     window->sbarPanel(5)->setText(QStringLiteral("old"));
     showNode(QStringLiteral("ALIM"));
     QCOMPARE(linesOf(link->phone), QStringList{"AT+CBC"});
-    QCOMPARE(rowsOf(window->List1), (QList<ShownRow>{{"Power supply", "Extern (battery present)", 19},
+    QCOMPARE(rowsOf(window->List1), (QList<ShownRow>{{"Power supply", "External (battery present)", 19},
                                                      {"Battery level", "80%", 25}}));
     QCOMPARE(window->selectedKey(), QStringLiteral("ALIM"));
     QVERIFY(window->toolbarButton(4)->isVisible() && window->toolbarButton(4)->isEnabled());
@@ -411,7 +411,7 @@ void tst_status_pages::connectedWindowPollsBatteryThenSignal()
     QVERIFY(window->IcoBatt->isVisibleTo(window));
     QCOMPARE(window->IcoBatt->toolTip(), QStringLiteral("80%"));
     QCOMPARE(window->IcoSegn->toolTip(), QStringLiteral("-83 dBm"));
-    QCOMPARE(PhoneInfo.PowerSourceText, QStringLiteral("Extern (battery present)"));
+    QCOMPARE(PhoneInfo.PowerSourceText, QStringLiteral("External (battery present)"));
     QCOMPARE(window->SignalHistory.SampleCount(), qint16(1));
     QCOMPARE(window->SignalHistory.Sample(0), qint16(-83));
     // Between the polls the green LED is in front.

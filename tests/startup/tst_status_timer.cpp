@@ -317,9 +317,9 @@ void tst_status_timer::batteryReply_data()
     QTest::addColumn<QString>("level");
     QTest::addColumn<int>("picture");
     QTest::newRow("battery, 80") << "+CBC: 0,80" << 0 << "From battery" << "80%" << 5;
-    QTest::newRow("external, 100") << "+CBC: 1,100" << 1 << "Extern (battery present)" << "100%" << 6;
-    QTest::newRow("no battery") << "  +CBC: 2,0  " << 2 << "Estern (battery not present)" << "0%" << 1;
-    QTest::newRow("level 1010") << "+CBC: 1,1010" << 1 << "Extern (battery present)" << "100%" << 6;
+    QTest::newRow("external, 100") << "+CBC: 1,100" << 1 << "External (battery present)" << "100%" << 6;
+    QTest::newRow("no battery") << "  +CBC: 2,0  " << 2 << "External (battery not present)" << "0%" << 1;
+    QTest::newRow("level 1010") << "+CBC: 1,1010" << 1 << "External (battery present)" << "100%" << 6;
     QTest::newRow("level 30") << "+CBC: 0,30" << 0 << "From battery" << "30%" << 3;
 }
 
@@ -353,13 +353,13 @@ void tst_status_timer::batteryErrorKeepsTheFields()
         look = TakeBatteryReply(QString::fromLatin1(bad));
         QVERIFY2(look, bad);
         QCOMPARE(PhoneInfo.BatteryLevelText, QStringLiteral("60%"));
-        QCOMPARE(PhoneInfo.PowerSourceText, QStringLiteral("Extern (battery present)"));
+        QCOMPARE(PhoneInfo.PowerSourceText, QStringLiteral("External (battery present)"));
         QCOMPARE(look->picture.value_or(0), 4);
     }
     // A connection code outside 0 to 3 names no source: the source stays.
     look = TakeBatteryReply(QStringLiteral("+CBC: 7,40"));
     QCOMPARE(int(PhoneInfo.PowerSource), 1);
-    QCOMPARE(PhoneInfo.PowerSourceText, QStringLiteral("Extern (battery present)"));
+    QCOMPARE(PhoneInfo.PowerSourceText, QStringLiteral("External (battery present)"));
     QCOMPARE(PhoneInfo.BatteryLevelText, QStringLiteral("40%"));
 }
 
@@ -574,8 +574,8 @@ void tst_status_timer::powerRows_data()
     QTest::addColumn<QString>("sourceText");
     QTest::addColumn<int>("levelPicture");
     QTest::newRow("battery, 80") << "+CBC: 0,80" << 18 << "From battery" << 25;
-    QTest::newRow("no battery, 0") << "+CBC: 2,0" << 20 << "Estern (battery not present)" << 21;
-    QTest::newRow("external, 100") << "+CBC: 1,100" << 19 << "Extern (battery present)" << 26;
+    QTest::newRow("no battery, 0") << "+CBC: 2,0" << 20 << "External (battery not present)" << 21;
+    QTest::newRow("external, 100") << "+CBC: 1,100" << 19 << "External (battery present)" << 26;
     QTest::newRow("error, 50") << "+CBC: 3,50" << 21 << "Error" << 23;
 }
 

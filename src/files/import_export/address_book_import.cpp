@@ -25,6 +25,8 @@ namespace {
 
 // "%1: %2 “%3” was not taken: the contact keeps one."
 constexpr int SecondValueNotTakenText = 289;
+// "Fax", as the lists name the field.
+constexpr int FaxCaption = 137;
 
 // The fields of the column map that hold a number (and the kind of each),
 // an address, the e-mail address and the VIP mark.
@@ -44,6 +46,25 @@ CardFields::NumberKind kindOfMappedField(int field)
     case 4: return CardFields::NumberKind::Cell;
     default: return CardFields::NumberKind::Fax;
     }
+}
+
+// The address the map gives, of its column of field `field` (else of its
+// first address column).
+int addressOfField(const ContactCsvLayout &layout, const QList<int> &columnFields, int field, int firstMapped)
+{
+    for (int i = 0; i < columnFields.size(); ++i)
+        if (columnFields[i] == field && layout.columns.value(i).address >= 0)
+            return layout.columns[i].address;
+    return firstMapped;
+}
+
+// The region of the address the map gives with its city, its further street
+// lines with its street, as a card's address keeps them ("Milano, MI").
+void takeAddressParts(AddressBookEntry &c, const ContactCsvLayout &layout, const QStringList &fields,
+                      const QList<int> &columnFields, int firstMapped)
+{
+    c.Citta = joinedByComma(c.Citta, regionOfRow(layout, fields, addressOfField(layout, columnFields, FirstAddressField + 1, firstMapped)));
+    c.Via = joinedByComma(c.Via, streetMoreOfRow(layout, fields, addressOfField(layout, columnFields, FirstAddressField, firstMapped)));
 }
 
 } // namespace
@@ -174,9 +195,22 @@ AddressBookEntry contactFromCsv(const QStringList &fields, const QList<int> &col
             c.Citta = first.city;
             c.CAP = first.postcode;
             c.Stato = first.country;
+        } else if (!mapped.isEmpty()) {
+            takeAddressParts(c, layout, fields, columnFields, mapped.first());
         }
         for (const CardFields::Address &other : std::as_const(others))
             lost.append({LostKind::Address, -1, other.text()});
+    }
+    // The birthday, the department with the company, and what no field
+    // takes (the note, the job title, the nickname), named below.
+    CsvBirthday birthday;
+    QStringList unplaced;
+    if (layout.contactProgram) {
+        birthday = birthdayOfRow(layout, fields);
+        c.Compleanno = birthday.date;
+        if (const QString department = departmentOfRow(layout, fields); !department.isEmpty())
+            c.Ditta = c.Ditta.trimmed().isEmpty() ? department : c.Ditta + u';' + department;
+        unplaced = unplacedOfRow(layout, fields);
     }
     // Numbers and e-mail addresses: every column that feeds one.
     QList<QPair<CardFields::NumberKind, QString>> found;
@@ -257,6 +291,10 @@ AddressBookEntry contactFromCsv(const QStringList &fields, const QList<int> &col
         // number) is told where it went, as a card's is.
         for (const CardFields::NumberMove &move : numbers.moves())
             notTaken->append(CardFields::storedAsAnotherKind(name, move));
+        if (!birthday.yearless.isEmpty())
+            notTaken->append(CardFields::notTakenYearlessBirthday(name, birthday.yearless));
+        if (!unplaced.isEmpty())
+            notTaken->append(CardFields::notTakenFields(name, unplaced));
     }
     return c;
 }
@@ -265,8 +303,12 @@ void tellWhatTheModelKeepsNot(const AddressBookEntry &c, bool irmc, const QStrin
 {
     if (irmc)
         return;
-    if (!c.NumFax2.isEmpty())
+    if (!c.NumFax2.isEmpty()) {
+        // A second fax number the reader stored as the home fax is not
+        // taken at all here: told once, as not taken.
+        skipped.removeAll(CardFields::storedAsAnotherKind(name, {c.NumFax2, Txt(FaxCaption), Txt(FaxCaption) + QStringLiteral(" (2)")}));
         skipped.append(CardFields::notTakenNumber(name, c.NumFax2));
+    }
     if (!c.Email2.isEmpty())
         skipped.append(CardFields::notTakenEmail(name, c.Email2));
     if (!c.Compleanno.isEmpty() && c.Compleanno != u"0000-00-00")

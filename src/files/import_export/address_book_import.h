@@ -61,7 +61,11 @@ AddressBookEntry contactFromCsv(const QStringList &fields, const ColumnMap &map)
 // each value on its own; what finds no field (a second value of a text
 // field, a number or an e-mail address with no field left, a pager) is
 // told into `notTaken` by the contact's name, and so are the numbers and
-// e-mail addresses of a contact program's columns that feed no field.
+// e-mail addresses of a contact program's columns that feed no field. Of
+// a contact program's row besides: the birthday (one without its year
+// told), the region with the city of its address ("Milano, MI"), the
+// department with the company ("ACME;Sales"), and the note, the job title
+// and the nickname, which no field takes, named.
 AddressBookEntry contactFromCsv(const QStringList &fields, const QList<int> &columnFields,
                                 const ContactCsvLayout &layout, QStringList *notTaken);
 
@@ -78,7 +82,8 @@ struct ContactRows {
 
 // What the contacts of the model family (`irmc`) do not keep of `c`, told
 // by `name` into `skipped`: on the slot models the second fax, the second
-// e-mail address and the birthday (which AggiungiNum leaves out there).
+// e-mail address and the birthday (which AggiungiNum leaves out there),
+// the second fax once (not also as stored in the field it is not kept in).
 void tellWhatTheModelKeepsNot(const AddressBookEntry &c, bool irmc, const QString &name, QStringList &skipped);
 
 // Every card of every ".vcf" file of the folder through the program's vCard

@@ -1,7 +1,10 @@
 #include "files/import_export/contact_csv_columns.h"
 
+#include <QDate>
 #include <QHash>
 #include <QRegularExpression>
+
+#include <algorithm>
 
 namespace ImportExport {
 
@@ -99,6 +102,32 @@ constexpr KnownCsvTitle KnownCsvTitles[] = {
     {"other country", CsvRole::Country},
     {"other country/region", CsvRole::Country},
     {"work country", CsvRole::Country},
+    // Further street lines and post-office boxes: Outlook's.
+    {"home street 2", CsvRole::StreetMore},
+    {"home street 3", CsvRole::StreetMore},
+    {"home address po box", CsvRole::StreetMore},
+    {"business street 2", CsvRole::StreetMore},
+    {"business street 3", CsvRole::StreetMore},
+    {"business address po box", CsvRole::StreetMore},
+    {"other street 2", CsvRole::StreetMore},
+    {"other street 3", CsvRole::StreetMore},
+    {"other address po box", CsvRole::StreetMore},
+    // Regions of the addresses: Outlook's, Thunderbird's.
+    {"home state", CsvRole::Region},
+    {"business state", CsvRole::Region},
+    {"other state", CsvRole::Region},
+    {"work state", CsvRole::Region},
+    // What no field takes, or only with another: Google's, Outlook's and
+    // Thunderbird's.
+    {"birthday", CsvRole::Birthday},
+    {"birth year", CsvRole::BirthYear},
+    {"birth month", CsvRole::BirthMonth},
+    {"birth day", CsvRole::BirthDay},
+    {"notes", CsvRole::Note},
+    {"department", CsvRole::Department},
+    {"job title", CsvRole::JobTitle},
+    {"nickname", CsvRole::Nickname},
+    {"nick name", CsvRole::Nickname},
     // Web pages.
     {"web page", CsvRole::Web},
     {"web page 1", CsvRole::Web},
@@ -125,6 +154,16 @@ CsvRole roleOfGoogleColumn(const QString &what, const QString &part)
                 return CsvRole::PostCode;
             if (part == u"country")
                 return CsvRole::Country;
+            if (part == u"region")
+                return CsvRole::Region;
+            if (part == u"po box" || part == u"extended address")
+                return CsvRole::StreetMore;
+        }
+        if (what == u"organization") {
+            if (part == u"department")
+                return CsvRole::Department;
+            if (part == u"title")
+                return CsvRole::JobTitle;
         }
         return CsvRole::Other;
     }
@@ -144,7 +183,18 @@ QString csvTitleKey(const QString &title)
 
 bool isAddressRole(CsvRole role)
 {
-    return role == CsvRole::Street || role == CsvRole::City || role == CsvRole::PostCode || role == CsvRole::Country;
+    return role == CsvRole::Street || role == CsvRole::City || role == CsvRole::PostCode || role == CsvRole::Country
+        || role == CsvRole::Region || role == CsvRole::StreetMore;
+}
+
+// The first value of the row's first column of `role` that holds one.
+QString firstOfRole(const ContactCsvLayout &layout, const QStringList &fields, CsvRole role)
+{
+    for (int i = 0; i < layout.columns.size() && i < fields.size(); ++i)
+        if (layout.columns[i].role == role)
+            if (const QString v = listedValues(fields[i]).value(0).trimmed(); !v.isEmpty())
+                return v;
+    return QString();
 }
 
 } // namespace
@@ -164,13 +214,22 @@ ContactCsvLayout contactCsvLayout(const QStringList &titles)
         if (m.hasMatch() && (m.captured(3) == u"type" || m.captured(3) == u"label"))
             typeColumns.insert(m.captured(1) + u' ' + m.captured(2), i);
     }
+    // Thunderbird's street is its "Home Address" (with "Home Address 2"),
+    // where Outlook's "Home Address" is the whole address on several lines.
+    const bool thunderbird = std::any_of(titles.cbegin(), titles.cend(), [](const QString &t) {
+        return csvTitleKey(t) == u"home address 2" || csvTitleKey(t) == u"work address 2";
+    });
     bool named = false, phoned = false, foreign = false;
     QStringList addresses;  // the key of each address met: "home", "address 1" ...
     for (const QString &title : titles) {
         CsvColumn column;
         const QString k = csvTitleKey(title);
         QString address;
-        if (const auto t = known.constFind(k); t != known.cend()) {
+        if (thunderbird && (k == u"home address" || k == u"work address" || k == u"home address 2" || k == u"work address 2")) {
+            column.role = k.endsWith(u" 2") ? CsvRole::StreetMore : CsvRole::Street;
+            address = k.section(u' ', 0, 0);
+            foreign = true;
+        } else if (const auto t = known.constFind(k); t != known.cend()) {
             column.role = t->role;
             column.kind = t->kind;
             address = t->own ? QString() : k.section(u' ', 0, 0);
@@ -195,6 +254,11 @@ ContactCsvLayout contactCsvLayout(const QStringList &titles)
     layout.byRoles = named && phoned;
     layout.contactProgram = layout.byRoles && foreign;
     return layout;
+}
+
+QString joinedByComma(const QString &a, const QString &b)
+{
+    return a.isEmpty() || b.isEmpty() ? a + b : a + QStringLiteral(", ") + b;
 }
 
 QStringList listedValues(const QString &field)
@@ -290,7 +354,8 @@ QList<CardFields::Address> addressesOfRow(const ContactCsvLayout &layout, const 
     QList<int> numbers;
     for (int i = 0; i < layout.columns.size() && i < fields.size(); ++i) {
         const CsvColumn &column = layout.columns[i];
-        if (column.address < 0 || except.contains(column.address))
+        if (column.address < 0 || except.contains(column.address) || column.role == CsvRole::Region
+            || column.role == CsvRole::StreetMore)
             continue;
         qsizetype at = numbers.indexOf(column.address);
         if (at < 0) {
@@ -306,8 +371,103 @@ QList<CardFields::Address> addressesOfRow(const ContactCsvLayout &layout, const 
         if (part->isEmpty())
             *part = listedValues(fields[i]).value(0).trimmed();
     }
+    // The region with the city, the further street lines with the street,
+    // as a card's address keeps them.
+    for (qsizetype at = 0; at < addresses.size(); ++at) {
+        addresses[at].city = joinedByComma(addresses[at].city, regionOfRow(layout, fields, numbers[at]));
+        addresses[at].street = joinedByComma(addresses[at].street, streetMoreOfRow(layout, fields, numbers[at]));
+    }
     addresses.removeIf([](const CardFields::Address &a) { return a.isEmpty(); });
     return addresses;
+}
+
+namespace {
+
+// The values of the row's columns of `role` in address number `address`,
+// in the order of the file, joined by ", ".
+QString addressPartsOfRow(const ContactCsvLayout &layout, const QStringList &fields, int address, CsvRole role)
+{
+    QString joined;
+    for (int i = 0; i < layout.columns.size() && i < fields.size(); ++i)
+        if (layout.columns[i].role == role && layout.columns[i].address == address)
+            joined = joinedByComma(joined, listedValues(fields[i]).value(0).trimmed());
+    return joined;
+}
+
+} // namespace
+
+QString regionOfRow(const ContactCsvLayout &layout, const QStringList &fields, int address)
+{
+    return addressPartsOfRow(layout, fields, address, CsvRole::Region);
+}
+
+QString streetMoreOfRow(const ContactCsvLayout &layout, const QStringList &fields, int address)
+{
+    return addressPartsOfRow(layout, fields, address, CsvRole::StreetMore);
+}
+
+CsvBirthday birthdayOfRow(const ContactCsvLayout &layout, const QStringList &fields)
+{
+    CsvBirthday b;
+    QString v = firstOfRole(layout, fields, CsvRole::Birthday);
+    if (v.isEmpty()) {
+        // Thunderbird's three columns, as a date of its own form.
+        const QString year = firstOfRole(layout, fields, CsvRole::BirthYear);
+        const QString month = firstOfRole(layout, fields, CsvRole::BirthMonth);
+        const QString day = firstOfRole(layout, fields, CsvRole::BirthDay);
+        if (month.isEmpty() && day.isEmpty())
+            return b;
+        v = (year.isEmpty() ? QStringLiteral("-") : year) + u'-' + month.rightJustified(2, u'0') + u'-'
+          + day.rightJustified(2, u'0');
+    }
+    b.date = CardFields::birthdayOf(v);
+    if (!b.date.isEmpty())
+        return b;
+    // "--06-21", "--0621": a day of the year without the year.
+    if (v.startsWith(QStringLiteral("--"))) {
+        b.yearless = v;
+        return b;
+    }
+    // "4/15/1980" (month first, as Outlook's English export writes it, unless
+    // the first number cannot be a month), "15.04.1980" (day first).
+    static const QRegularExpression dated(QStringLiteral("^(\\d{1,2})([/.-])(\\d{1,2})\\2(\\d{2,4})$"));
+    const QRegularExpressionMatch m = dated.match(v);
+    if (!m.hasMatch())
+        return b;
+    int first = m.captured(1).toInt(), second = m.captured(3).toInt();
+    const int year = m.captured(4).toInt();
+    // Outlook's "0/0/00": no birthday.
+    if (first == 0 && second == 0)
+        return b;
+    const bool dayFirst = m.captured(2) != u"/" || first > 12;
+    const QDate date = dayFirst ? QDate(year, second, first) : QDate(year, first, second);
+    if (m.captured(4).size() == 4 && date.isValid())
+        b.date = date.toString(QStringLiteral("yyyy-MM-dd"));
+    else
+        b.yearless = v;
+    return b;
+}
+
+QString departmentOfRow(const ContactCsvLayout &layout, const QStringList &fields)
+{
+    return firstOfRole(layout, fields, CsvRole::Department);
+}
+
+QStringList unplacedOfRow(const ContactCsvLayout &layout, const QStringList &fields)
+{
+    QStringList named;
+    for (int i = 0; i < layout.columns.size() && i < fields.size(); ++i) {
+        const CsvRole role = layout.columns[i].role;
+        if (role != CsvRole::Note && role != CsvRole::JobTitle && role != CsvRole::Nickname)
+            continue;
+        for (const QString &value : listedValues(fields[i]))
+            if (const QString v = CardFields::shortValue(value); !v.isEmpty())
+                named << CardFields::fieldCaption(role == CsvRole::Note       ? CardFields::UnplacedField::Note
+                                                  : role == CsvRole::JobTitle ? CardFields::UnplacedField::Title
+                                                                              : CardFields::UnplacedField::Nickname)
+                             + QStringLiteral(": ") + v;
+    }
+    return named;
 }
 
 int fieldOfColumn(const CsvColumn &column)
@@ -335,7 +495,17 @@ int fieldOfColumn(const CsvColumn &column)
     case CsvRole::Web: return 12;
     case CsvRole::Other:
     case CsvRole::FullName:
-    case CsvRole::MiddleName: break;
+    case CsvRole::MiddleName:
+    case CsvRole::Region:
+    case CsvRole::StreetMore:
+    case CsvRole::Birthday:
+    case CsvRole::BirthYear:
+    case CsvRole::BirthMonth:
+    case CsvRole::BirthDay:
+    case CsvRole::Department:
+    case CsvRole::Note:
+    case CsvRole::JobTitle:
+    case CsvRole::Nickname: break;
     }
     return -1;
 }

@@ -35,7 +35,7 @@
 namespace ImportExport {
 
 enum class CsvRole {
-    Other,       // read by neither import (a birthday, a note, a type column ...)
+    Other,       // read by neither import (a type column, a gender ...)
     FullName,
     GivenName,
     MiddleName,
@@ -47,7 +47,20 @@ enum class CsvRole {
     City,
     PostCode,
     Country,
+    Region,      // of an address: joins its city ("Milano, MI"), as a card's does
+    StreetMore,  // of an address: a further street line, a post-office box; joins its street
     Web,
+    // Read by the address-book import only: the birthday, the department
+    // (with the company, as a card's ORG unit), and what no field takes,
+    // which is named to the user: the note, the job title, the nickname.
+    Birthday,
+    BirthYear,   // Thunderbird's birthday in three columns
+    BirthMonth,
+    BirthDay,
+    Department,
+    Note,
+    JobTitle,
+    Nickname,
 };
 
 struct CsvColumn {
@@ -68,6 +81,10 @@ struct ContactCsvLayout {
 };
 
 ContactCsvLayout contactCsvLayout(const QStringList &titles);
+
+// Two parts of one field of an address, as a card's joins them ("Milano,
+// MI"; "Via Roma 1, Scala B"): either alone when the other is empty.
+QString joinedByComma(const QString &a, const QString &b);
 
 // The values of one field: cut at " ::: ", each trimmed, the empty ones
 // left out. A field without " ::: " is one value as it stands (untrimmed).
@@ -97,6 +114,31 @@ QString nameOfRow(const ContactCsvLayout &layout, const QStringList &fields);
 // `except`, in the order of the file, each that holds anything.
 QList<CardFields::Address> addressesOfRow(const ContactCsvLayout &layout, const QStringList &fields,
                                           const QList<int> &except);
+
+// The birthday of a contact program's row ("1980-04-15" as Google writes
+// it, "4/15/1980" as Outlook's English export, "15.04.1980", "19800415",
+// Thunderbird's "Birth Year", "Birth Month" and "Birth Day"):
+// `date` as a contact keeps it ("yyyy-mm-dd"), or, for a date without its
+// year ("--06-21"), `yearless` as written; both empty for none (Outlook's
+// "0/0/00").
+struct CsvBirthday {
+    QString date;
+    QString yearless;
+};
+CsvBirthday birthdayOfRow(const ContactCsvLayout &layout, const QStringList &fields);
+
+// The department of a contact program's row (Outlook's "Department",
+// Google's "Organization 1 - Department"), empty for none.
+QString departmentOfRow(const ContactCsvLayout &layout, const QStringList &fields);
+// The region of address number `address` of the row, and its further
+// street lines and post-office box joined by ", ", empty for none.
+QString regionOfRow(const ContactCsvLayout &layout, const QStringList &fields, int address);
+QString streetMoreOfRow(const ContactCsvLayout &layout, const QStringList &fields, int address);
+
+// What of a contact program's row no field of a contact takes, each named
+// as the lists name it with its value ("Note: ...", "Title: ..."): the
+// notes, the job title, the nickname.
+QStringList unplacedOfRow(const ContactCsvLayout &layout, const QStringList &fields);
 
 // The address-book field (0 to 12, the column map's numbers) a recognised
 // column feeds, -1 for none (a pager: no contact has a field for one).

@@ -50,4 +50,9 @@ QString unclosedQuote(const QString &path, int line)
     return Txt(292).arg(QFileInfo(path).fileName(), QString::number(line));
 }
 
+QString phonebookPhotosNotTaken(int photos)
+{
+    return Txt(961).arg(photos);
+}
+
 } // namespace ImportFiles

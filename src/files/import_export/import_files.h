@@ -34,5 +34,7 @@ QString rowWithoutNumber(const QString &name, int line);
 // A CSV value opened by a double quote that is never closed: the rest of
 // the file, from `line` on, was read as that one value.
 QString unclosedQuote(const QString &path, int line);
+// The photos of the cards a phonebook import passed over: no entry keeps one.
+QString phonebookPhotosNotTaken(int photos);
 
 } // namespace ImportFiles

@@ -10,7 +10,7 @@
 // (with its "mozillaWorkStreet2"). A second street line joins the street,
 // the region the city, each after ", ". One web address as well: the home
 // one ("homeurl", "mozillaHomeUrl"), else the work one
-// ("mozillaWorkUrl"). What the contact cannot keep of these is named to
+// ("mozillaWorkUrl"), Evolution's "labeledURI" as a home one. What the contact cannot keep of these is named to
 // the user with the contact, never dropped in silence.
 //
 // Numbers keep their kind: the home fax is "homeFacsimileTelephoneNumber"
@@ -18,10 +18,17 @@
 // number has no field of its kind and is named. So are, on the slot
 // models, the second e-mail address and the birthday (Thunderbird's
 // "birthyear", "birthmonth" and "birthday"), which the IrMC models keep.
+// A number of no kind of its own (Evolution's "otherPhone", "primaryPhone"
+// ...) takes the first free number field, unless it repeats one of the
+// contact's; Evolution's "birthDate" is the birthday; the department
+// ("ou", or "department") joins the company as a card's ORG unit does
+// ("ACME;Ricerca").
 // A mailing list (objectclass groupOfNames) is no contact: it is passed
-// over and named. So are the title, the nickname and the note
-// ("description", unless it is the VIP mark the slot models keep, or the
-// line this program's phonebook export writes), which no field takes.
+// over and named. So is every attribute no field takes: the title, the
+// nickname and the note ("description", unless it is the VIP mark the slot
+// models keep, or the line this program's phonebook export writes; "note"),
+// each by its field's caption, and any other attribute with a value by its
+// own name, save the entry's bookkeeping (dn, objectclass, stamps).
 
 #include "files/import_export/address_book_import.h"
 
@@ -29,10 +36,14 @@
 #include "addressbook/caller_groups.h"
 #include "codecs/control_blanks.h"
 #include "core/string_table.h"
+#include "files/import_export/contact_csv_columns.h"
 #include "files/import_export/netscape_ldif.h"
+#include "phonebook/numbers_for_phone.h"
+#include "phonebook/phone_numbers.h"
 
 #include <QDate>
 #include <QLatin1String>
+#include <QSet>
 
 #include <algorithm>
 #include <optional>
@@ -85,11 +96,6 @@ bool takeAddressLine(LdifAddress &address, const LdifLine &l, const AddressAttri
     return false;
 }
 
-QString joinedByComma(const QString &a, const QString &b)
-{
-    return a.isEmpty() || b.isEmpty() ? a + b : a + QStringLiteral(", ") + b;
-}
-
 // "<contact>: the contact keeps one address and one web address; not
 // imported: street: ...; l: ..."
 QString notKept(const QString &contact, const QList<LdifLine> &lines)
@@ -118,6 +124,44 @@ struct LdifBirthday {
     }
 };
 
+// The attributes that name no number kind of their own (Evolution's, and
+// Netscape's copy of a number).
+const QSet<QString> VoiceNumberAttributes{
+    QStringLiteral("otherphone"),     QStringLiteral("primaryphone"),   QStringLiteral("companyphone"),
+    QStringLiteral("carphone"),       QStringLiteral("callbackphone"),  QStringLiteral("assistantphone"),
+    QStringLiteral("radio"),          QStringLiteral("isdnphonenumber"), QStringLiteral("tty"),
+    QStringLiteral("xmozillaanyphone")};
+
+// The attributes that hold nothing of the person: the entry's own name and
+// kind, its stamps, a writer's bookkeeping, and the names the contact takes
+// from "givenname", "sn" and "cn".
+const QSet<QString> SilentAttributes{
+    QStringLiteral("dn"),          QStringLiteral("objectclass"),        QStringLiteral("changetype"),
+    QStringLiteral("modifytimestamp"), QStringLiteral("createtimestamp"), QStringLiteral("uid"),
+    QStringLiteral("displayname"), QStringLiteral("fileas"),             QStringLiteral("mozillausehtmlmail"),
+    QStringLiteral("xmozillausehtmlmail"), QStringLiteral("version")};
+
+// Each number not yet among the contact's (in a notation that dials the
+// same) into the first free of `fields`; the rest into `lost`.
+void placeNumbers(const QStringList &numbers, const QList<QString *> &fields, const AddressBookEntry &c, QStringList &lost)
+{
+    for (const QString &number : numbers) {
+        const QString dialled = Modulo1::CleanNumberForPhone(number).number;
+        bool known = false;
+        for (const QString &have : {c.NumCasa, c.NumLavoro, c.NumCell, c.NumFax, c.NumFax2}) {
+            const QString other = Modulo1::CleanNumberForPhone(have).number;
+            known = known || (!have.trimmed().isEmpty() && (Modulo1::SameNumber(dialled, other) || Modulo1::SameNumber(other, dialled)));
+        }
+        if (known)
+            continue;
+        const auto free = std::find_if(fields.cbegin(), fields.cend(), [](const QString *f) { return f->trimmed().isEmpty(); });
+        if (free == fields.cend())
+            lost << number;
+        else
+            **free = number;
+    }
+}
+
 } // namespace
 
 ContactRows readAddressBookLdif(const QString &path, bool irmc)
@@ -131,9 +175,14 @@ ContactRows readAddressBookLdif(const QString &path, bool irmc)
     for (const LdifRecord &record : file.records) {
         AddressBookEntry c;
         c.NomeGruppo = CallerGroups[0].Nome;
-        QString commonName;
-        QStringList pagers, unplaced;
+        QString commonName, birthDate;
+        QStringList pagers, unplaced, voices, faxes, departments;
         LdifBirthday birthday;
+        // What no field takes, named with its value.
+        const auto tellField = [&unplaced](const QString &field, const QString &value) {
+            if (const QString v = CardFields::shortValue(value); !v.isEmpty())
+                unplaced << field + QStringLiteral(": ") + v;
+        };
         std::optional<LdifLine> homeUrl, workUrl;
         LdifAddress home, standard;
         for (const LdifLine &l : record) {
@@ -150,27 +199,53 @@ ContactRows readAddressBookLdif(const QString &path, bool irmc)
             else if (a == u"facsimiletelephonenumber") c.NumFax = v;
             else if (a == u"homefacsimiletelephonenumber") c.NumFax2 = v;
             else if (a == u"pager") { if (!v.isEmpty()) pagers << v; }
+            else if (VoiceNumberAttributes.contains(a)) { if (!v.trimmed().isEmpty()) voices << v; }
+            else if (a == u"otherfacsimiletelephonenumber") { if (!v.trimmed().isEmpty()) faxes << v; }
             else if (a == u"birthyear") birthday.year = v;
             else if (a == u"birthmonth") birthday.month = v;
             else if (a == u"birthday") birthday.day = v;
+            else if (a == u"birthdate") birthDate = v.trimmed();
             else if (a == u"o") c.Ditta = v;
+            else if (a == u"ou" || a == u"department") { if (!v.trimmed().isEmpty()) departments << v.trimmed(); }
             else if (a == u"mail") c.Email = v;
             else if (a == u"mozillasecondemail") c.Email2 = v;
             else if (a == u"homeurl" || a == u"mozillahomeurl") homeUrl = l;
             else if (a == u"mozillaworkurl") workUrl = l;
+            else if (a == u"labeleduri") {
+                // Evolution's web address: the address, then an optional label.
+                if (!homeUrl) {
+                    homeUrl = l;
+                    homeUrl->value = v.trimmed().section(u' ', 0, 0);
+                }
+            }
             else if (a == u"description") {
                 if (!irmc)
                     c.VIP = v == u"VIP";
-                if ((irmc || v != u"VIP") && !v.startsWith(u"Generato da ") && !v.trimmed().isEmpty())
-                    unplaced << l.name + QStringLiteral(": ") + CardFields::shortValue(v);
-            } else if (a == u"title" || a == u"mozillanickname") {
-                if (!v.trimmed().isEmpty())
-                    unplaced << l.name + QStringLiteral(": ") + CardFields::shortValue(v);
+                if ((irmc || v != u"VIP") && !v.startsWith(u"Generato da "))
+                    tellField(CardFields::fieldCaption(CardFields::UnplacedField::Note), v);
+            } else if (a == u"note") {
+                tellField(CardFields::fieldCaption(CardFields::UnplacedField::Note), v);
+            } else if (a == u"title") {
+                tellField(CardFields::fieldCaption(CardFields::UnplacedField::Title), v);
+            } else if (a == u"mozillanickname" || a == u"nickname") {
+                tellField(CardFields::fieldCaption(CardFields::UnplacedField::Nickname), v);
             } else if (a == u"custom1") {
                 c.NomeGruppo = v;
                 c.Gruppo = quint8(Modulo1::GroupIndexByName(v));
+            } else if (!SilentAttributes.contains(a)) {
+                // Every other attribute that says something, by its name.
+                tellField(l.name, v);
             }
         }
+        // The department with the company, as a card's ORG unit.
+        if (!departments.isEmpty())
+            c.Ditta = c.Ditta.trimmed().isEmpty() ? departments.join(u';') : c.Ditta + u';' + departments.join(u';');
+        // Numbers of no kind of their own (Evolution's "otherPhone") take
+        // the first free number field, faxes the first free fax field; one
+        // that repeats a number of the contact is no other number.
+        QStringList lostNumbers;
+        placeNumbers(voices, {&c.NumCasa, &c.NumLavoro, &c.NumCell}, c, lostNumbers);
+        placeNumbers(faxes, {&c.NumFax, &c.NumFax2}, c, lostNumbers);
         // A contact without a name takes the "cn" as its first name, unless
         // that only repeats its company (a company's card) or is blank.
         if (c.Nome.isEmpty() && c.Cognome.isEmpty() && !commonName.trimmed().isEmpty()
@@ -197,13 +272,18 @@ ContactRows readAddressBookLdif(const QString &path, bool irmc)
         }
         if (!left.isEmpty())
             out.skipped << notKept(name, left);
+        for (const QString &number : std::as_const(lostNumbers))
+            out.skipped << CardFields::notTakenNumber(name, number);
         for (const QString &pager : std::as_const(pagers))
             out.skipped << CardFields::notTakenPager(name, pager);
         if (!unplaced.isEmpty())
             out.skipped << CardFields::notTakenFields(name, unplaced);
-        c.Compleanno = birthday.date();
+        // Thunderbird's three attributes, else Evolution's "birthDate".
+        c.Compleanno = birthday.isEmpty() ? CardFields::birthdayOf(birthDate) : birthday.date();
         if (!birthday.isEmpty() && c.Compleanno.isEmpty())
             out.skipped << CardFields::notTakenYearlessBirthday(name, birthday.text());
+        else if (birthday.isEmpty() && !birthDate.isEmpty() && c.Compleanno.isEmpty())
+            out.skipped << CardFields::notTakenYearlessBirthday(name, birthDate);
         tellWhatTheModelKeepsNot(c, irmc, name, out.skipped);
         out.contacts.append(c);
     }

@@ -49,14 +49,20 @@ QByteArray contactRecord(const AddressBookEntry &c, bool irmc)
     // address programs name it: never a blank-only "cn", which reads back
     // as a first name " ".
     QString full = c.Nome + u' ' + c.Cognome;
+    // The company's units ("Acme;Sales"): the organisation, and its
+    // department as the "ou" that Thunderbird writes and reads.
+    const QString organisation = c.Ditta.section(u';', 0, 0);
+    const QString department = c.Ditta.section(u';', 1).trimmed();
     if (full.trimmed().isEmpty())
-        full = c.Ditta.trimmed();
+        full = organisation.trimmed();
     QByteArray out = dnLine(full);
     out += attribute(QStringLiteral("cn"), full, false);
     out += attribute(QStringLiteral("mail"), c.Email);
     out += attribute(QStringLiteral("givenname"), c.Nome);
     out += attribute(QStringLiteral("sn"), c.Cognome);
-    out += attribute(QStringLiteral("o"), c.Ditta);
+    out += attribute(QStringLiteral("o"), organisation);
+    if (!department.isEmpty())
+        out += attribute(QStringLiteral("ou"), department);
     out += attribute(QStringLiteral("locality"), c.Citta);
     if (c.VIP)
         out += "description: VIP\r\n";

@@ -234,12 +234,15 @@ PhonebookCandidates readPhonebookVCardFolder(const QString &folder)
     // number to call a person on: it is named, never listed, as on every way
     // to the phone.
     ImportFiles::CardBudget budget;
+    int photos = 0;
     for (const QString &path : vCardFilesOf(folder)) {
         const auto takeCard = [&](const ContentLines::Object &card) {
             CardName cardName;
             QList<QPair<QString, QString>> numbers;
             QStringList undecoded, pagers;
             bool group = false;
+            // Apple's labels name a number's kind ("_$!<Pager>!$_").
+            const QHash<QString, QString> labels = CardFields::groupLabels(card.lines);
             for (const ContentLines::Line &line : card.lines) {
                 group = group || CardFields::isGroupKind(line.name, line.value);
                 if (line.name == u"FN") {
@@ -260,7 +263,7 @@ PhonebookCandidates readPhonebookVCardFolder(const QString &folder)
                 } else if (line.name == u"TEL") {
                     // A tel: URI goes whole to the cleaning, which reads its context and extension.
                     const QString number = oneLine(ContentLines::textOf(line)).trimmed();
-                    if (CardFields::numberKindOf(line.types()) != CardFields::NumberKind::Pager)
+                    if (CardFields::telKindOf(line, labels) != CardFields::NumberKind::Pager)
                         numbers.append({number, QString()});
                     else if (!number.isEmpty())
                         pagers.append(number);
@@ -290,7 +293,11 @@ PhonebookCandidates readPhonebookVCardFolder(const QString &folder)
             return out;
         }
         out.notes.append(file.notRead);
+        photos += file.photos;
     }
+    // The photos passed over, named once, before what each card lacks.
+    if (photos > 0)
+        out.notes.prepend(ImportFiles::phonebookPhotosNotTaken(photos));
     out.ok = true;
     return out;
 }

@@ -17,7 +17,7 @@ constexpr int ImportedCountText = 500;
 constexpr int NoSpaceLeftText = 501;
 constexpr int ImportRefusedText = 502;
 // 413 "They are in the program only: ...", 709 the menu item that puts
-// them ("&Put Phonebook"), named as the menu shows it.
+// them ("&Put phonebook in phone"), named as the menu shows it.
 constexpr int NotYetOnPhoneText = 413;
 constexpr int PutPhonebookMenuText = 709;
 
@@ -25,7 +25,9 @@ constexpr int PutPhonebookMenuText = 709;
 
 QString importSummary(bool full, int imported, int selected)
 {
-    return (full ? Txt(NoSpaceLeftText) : QString()) + u'\n' + Txt(ImportedCountText).arg(imported).arg(selected);
+    // "No space left." on its own line before the count, when it is so;
+    // never an empty first line.
+    return (full ? Txt(NoSpaceLeftText) + u'\n' : QString()) + Txt(ImportedCountText).arg(imported).arg(selected);
 }
 
 QString notYetOnPhoneNote()

@@ -1,13 +1,14 @@
 #include "files/import_export/vcard_folder.h"
 
 #include "addressbook/address_book.h"
+#include "addressbook/caller_groups.h"
 #include "addressbook/card_fields.h"
 #include "addressbook/vcard_codec.h"
 #include "codecs/content_lines.h"
 #include "codecs/conversions.h"
 #include "core/file_name_bounds.h"
 #include "core/file_services.h"
-#include "platform/cp1252.h"
+#include "core/model_tables.h"
 #include "sms/archive/archive_paths.h"
 
 #include <QCryptographicHash>
@@ -15,7 +16,6 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QSet>
-#include <QStringDecoder>
 
 #include <optional>
 
@@ -70,7 +70,8 @@ QByteArray phonebookVCard(const PhoneRecord &record, const ExportRequest &reques
     out += cardLine(QStringLiteral("VERSION:2.1"));
     // The whole name is the family name; a vCard 2.1 escapes only a ";" in it.
     out += cardLine(QStringLiteral("N:") + ContentLines::escapePart(name, ContentLines::Escapes::Separator) + u';');
-    out += cardLine(QStringLiteral("FN:") + name);
+    // A peer lists a card by its FN: an entry without a name by its number.
+    out += cardLine(QStringLiteral("FN:") + (name.trimmed().isEmpty() ? number.trimmed() : name));
     out += cardLine(QStringLiteral("NOTE:Importato da ") + request.appName);
     if (request.home)
         out += cardLine(QStringLiteral("TEL;HOME;VOICE:") + number);
@@ -79,24 +80,6 @@ QByteArray phonebookVCard(const PhoneRecord &record, const ExportRequest &reques
     if (request.work)
         out += cardLine(QStringLiteral("TEL;WORK;VOICE:") + number);
     out += cardLine(QStringLiteral("END:VCARD"));
-    return out;
-}
-
-QByteArray utf8Card(const QByteArray &card)
-{
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    // Only decoding the whole card tells whether it is valid UTF-8.
-    const QString decoded = utf8.decode(card);
-    if (!utf8.hasError() && !decoded.contains(QChar::ReplacementCharacter))
-        return card;
-    QByteArray out;
-    for (const QByteArray &line : card.split('\n')) {
-        if (!out.isEmpty())
-            out += '\n';
-        const qsizetype colon = line.indexOf(':');
-        const bool saysUtf8 = line.left(colon < 0 ? line.size() : colon).toUpper().contains("CHARSET=UTF-8");
-        out += saysUtf8 ? line : Cp1252::toUnicode(line).toUtf8();
-    }
     return out;
 }
 
@@ -117,14 +100,101 @@ QByteArray withUid(const QByteArray &card, const QString &kind, const QString &i
     return out;
 }
 
+namespace {
+
+// A text as one part of a structured value of a vCard 3.0 (N, ADR, ORG):
+// "\\", "\,", "\;" and a line break "\n" escaped.
+QString part30(const QString &text)
+{
+    return ContentLines::escapeText(text);
+}
+
+// The units of a company as the contact keeps them ("Acme;Sales"), each a
+// unit of ORG: the organisation first, its department after it.
+QString organisationValue(const QString &company)
+{
+    QStringList units = company.split(u';');
+    for (QString &unit : units)
+        unit = part30(ContentLines::oneLine(unit).trimmed());
+    while (units.size() > 1 && units.last().isEmpty())
+        units.removeLast();
+    return units.join(u';');
+}
+
+// The name a desktop program lists the contact by: given and family name,
+// else the company, else its first number or e-mail address.
+QString fullNameOf(const AddressBookEntry &c)
+{
+    const QString names = ContentLines::oneLine(c.Nome.trimmed() + u' ' + c.Cognome.trimmed()).trimmed();
+    if (!names.isEmpty())
+        return names;
+    const QString company = ContentLines::oneLine(c.Ditta).section(u';', 0, 0).trimmed();
+    if (!company.isEmpty())
+        return company;
+    for (const QString &other : {c.NumCell, c.NumCasa, c.NumLavoro, c.NumFax, c.NumFax2, c.Email, c.Email2})
+        if (!other.trimmed().isEmpty())
+            return ContentLines::oneLine(other).trimmed();
+    return QStringLiteral("-");
+}
+
+} // namespace
+
+QByteArray contactVCard(const AddressBookEntry &c, bool irmc, const QString &groupName)
+{
+    QString card = QStringLiteral("BEGIN:VCARD\r\nVERSION:3.0\r\n");
+    const auto add = [&card](const QString &head, const QString &value) {
+        if (!value.trimmed().isEmpty())
+            card += ContentLines::fold(head + u':' + value);
+    };
+    // A number, an e-mail or a web address as it stands, on one line.
+    const auto addValue = [&add](const QString &head, const QString &value) {
+        add(head, ContentLines::oneLine(value).trimmed());
+    };
+    card += ContentLines::fold(QStringLiteral("FN:") + part30(fullNameOf(c)));
+    card += ContentLines::fold(QStringLiteral("N:") + part30(ContentLines::oneLine(c.Cognome)) + u';'
+                               + part30(ContentLines::oneLine(c.Nome)) + QStringLiteral(";;;"));
+    add(QStringLiteral("ORG"), organisationValue(c.Ditta));
+    // The street keeps its line breaks; the other parts are one line each.
+    if (!(c.Via + c.Citta + c.CAP + c.Stato).trimmed().isEmpty())
+        card += ContentLines::fold(QStringLiteral("ADR:;;") + part30(c.Via) + u';' + part30(ContentLines::oneLine(c.Citta))
+                                   + u';' + u';' + part30(ContentLines::oneLine(c.CAP)) + u';'
+                                   + part30(ContentLines::oneLine(c.Stato)));
+    addValue(QStringLiteral("TEL;TYPE=HOME,VOICE"), c.NumCasa);
+    addValue(QStringLiteral("TEL;TYPE=WORK,VOICE"), c.NumLavoro);
+    addValue(QStringLiteral("TEL;TYPE=CELL,VOICE"), c.NumCell);
+    addValue(QStringLiteral("TEL;TYPE=WORK,FAX"), c.NumFax);
+    addValue(QStringLiteral("TEL;TYPE=HOME,FAX"), c.NumFax2);
+    addValue(QStringLiteral("EMAIL;TYPE=INTERNET,PREF"), c.Email);
+    // The second address is the home one, as the phones' cards have it.
+    addValue(QStringLiteral("EMAIL;TYPE=INTERNET,HOME"), c.Email2);
+    addValue(QStringLiteral("URL"), c.URL);
+    const QString birthday = CardFields::birthdayOf(c.Compleanno);
+    if (!birthday.isEmpty())
+        card += ContentLines::fold(QStringLiteral("BDAY:") + birthday);
+    // The caller group (the IrMC models) and the VIP mark as categories;
+    // the group also as the phones' own property, which the import reads.
+    QStringList categories;
+    if (irmc && !groupName.trimmed().isEmpty())
+        categories << part30(ContentLines::oneLine(groupName).trimmed());
+    if (c.VIP)
+        categories << QStringLiteral("VIP");
+    add(QStringLiteral("CATEGORIES"), categories.join(u','));
+    if (irmc)
+        add(QStringLiteral("X-ESI-CATEGORIES"), part30(ContentLines::oneLine(groupName).trimmed()));
+    card += QStringLiteral("END:VCARD\r\n");
+    return card.toUtf8();
+}
+
 QByteArray contactVCardFile(int index)
 {
     if (index < 0 || index >= AddressBook.size())
         return QByteArray(Crlf);
-    const QString &hex = AddressBook[index].VCardHex;
-    if (!hex.isEmpty())
-        return utf8Card(QByteArray::fromHex(hex.toLatin1())) + Crlf;
-    return Modulo1::BuildVCard(qint16(index)).toUtf8() + Crlf;
+    const AddressBookEntry &c = AddressBook[index];
+    const bool irmc = Modulo1::UsesIrMC();
+    QString group;
+    if (irmc)
+        group = c.Gruppo < CallerGroups.size() ? CallerGroups[c.Gruppo].Nome : c.NomeGruppo;
+    return contactVCard(c, irmc, group);
 }
 
 namespace {
@@ -308,7 +378,7 @@ ForeignCard normalisedCard(const ContentLines::Object &object)
             // A tel: URI stays whole: the import cleans it for the phone,
             // reading its context and its extension.
             const QString number = dialectValue(line).trimmed();
-            out << dialectTelName(CardFields::numberKindOf(line.types()), CardFields::numberLabelOf(line, labels)) + number;
+            out << dialectTelName(CardFields::telKindOf(line, labels), CardFields::numberLabelOf(line, labels)) + number;
         } else if (line.name == u"EMAIL") {
             out << QStringLiteral("EMAIL;INTERNET:") + dialectValue(line).trimmed();
         } else if (line.name == u"URL" && !web) {

@@ -5,12 +5,16 @@
 // A phonebook entry is written as a vCard 2.1 (N with the whole name as the
 // family name, a ";" in it escaped, FN, a NOTE naming the program, one TEL
 // line per ticked number kind), in UTF-8 with CR LF line ends. A contact
-// is written as its own card, as last read from or written to the phone;
-// a contact that has none (typed in, loaded from a file, imported) gets
-// the card the program builds for the connected model. Every file is UTF-8 (a phone's card that
-// is not is taken as Windows-1252, except its lines that say
-// CHARSET=UTF-8), and every card without a UID gets one before its END
-// line: the desktop tools (khard) list a card only with one, and take two
+// is written as a vCard 3.0 of its fields, whatever the model (the phones'
+// own cards, "VERSION:1.0" or none, are for the phones): FN always (the
+// given and family name, else the company, else a number), N, ORG with
+// each unit of the company a unit ("Acme;Sales" is the organisation Acme
+// and its department Sales), ADR with the street's line breaks kept, each
+// number with its kind, the e-mail addresses, the web address, the
+// birthday, the caller group (IrMC models) and VIP as CATEGORIES; every
+// value with 3.0's escapes ("\\", "\,", "\;", "\n"), so that "Milano, MI"
+// reads back as one city. Every file is UTF-8, and every card without a
+// UID gets one before its END line: the desktop tools (khard) list a card only with one, and take two
 // cards of one UID, in any of their folders, for one contact. A phonebook
 // entry's UID is made from its file name and its number, a contact's from
 // its file name, each under its own kind ("marentix-phonebook-...",
@@ -32,6 +36,7 @@
 // programs exchange an address book. Both imports read such a file as
 // they read a folder.
 
+#include "addressbook/address_book.h"
 #include "codecs/content_lines.h"
 #include "core/file_name_bounds.h"
 #include "files/import_export/export_request.h"
@@ -45,11 +50,11 @@ namespace ImportExport {
 
 // The card of one phonebook entry.
 QByteArray phonebookVCard(const PhoneRecord &record, const ExportRequest &request);
-// The bytes of the card of AddressBook(index), in UTF-8.
+// The card of one contact (see above); `groupName` is its caller group's
+// name, written on the IrMC models (`irmc`).
+QByteArray contactVCard(const AddressBookEntry &contact, bool irmc, const QString &groupName);
+// The card of AddressBook(index) for the connected model's family.
 QByteArray contactVCardFile(int index);
-// A card's octets as UTF-8: valid UTF-8 stays as it is; otherwise every line
-// that does not say CHARSET=UTF-8 is read as Windows-1252.
-QByteArray utf8Card(const QByteArray &card);
 // The card with a line "UID:marentix-<kind>-<MD5 of `identity`>" before
 // its END line, unless it has a UID.
 QByteArray withUid(const QByteArray &card, const QString &kind, const QString &identity);

@@ -32,14 +32,16 @@ void inform(const QString &text, bool ok)
 
 // The outcome of a save in a code page: written, and which entries lost
 // characters to it; or not written, and why when the save said so.
-void informSaved(bool ok, const QString &path)
+void informSaved(bool ok, const QString &path, const QString &changes = QString())
 {
     if (!ok) {
         const QString reason = FileIo::LastRefusal();
         inform(Txt(256) + path + (reason.isEmpty() ? QString() : QStringLiteral("\n") + reason), false);
         return;
     }
-    const QString losses = CodePageLosses::Notice();
+    QString losses = CodePageLosses::Notice();
+    if (!changes.isEmpty())
+        losses = losses.isEmpty() ? changes : changes + QStringLiteral("\r\n\r\n") + losses;
     if (losses.isEmpty()) {
         inform(Txt(255) + path, true);
         return;
@@ -91,11 +93,13 @@ void frmMain::SalvaRubrica()
     if (file.path.isEmpty())
         return;
     switch (file.filterIndex) {
-    case FileCommands::AddressBookCsv:
+    case FileCommands::AddressBookCsv: {
         CodePageLosses::Clear();
         FileIo::ClearRefusal();
-        informSaved(Modulo1::SaveAddressBookCsv(file.path), file.path);
+        const bool saved = Modulo1::SaveAddressBookCsv(file.path);
+        informSaved(saved, file.path, Modulo1::AddressBookCsvSeparatorsNotice());
         break;
+    }
     case FileCommands::AddressBookPhoneFiles: {
         QString index;
         const quint8 result = SalvaRubIndFile(file.path, &index);

@@ -7,6 +7,7 @@
 #include <QIcon>
 #include <QStyledItemDelegate>
 #include <QTimer>
+#include <QScrollBar>
 #include <QToolTip>
 #include <QTreeView>
 
@@ -42,6 +43,8 @@ constexpr int StretchedMark = -1;
 constexpr int LeastCharacters = 10;
 // Whether the list's last column is to fill the list, as its page set it up.
 const char *const StretchProperty = "marentixColumnFitStretch";
+// Whether no column gives way (keepTextsWhole).
+const char *const WholeProperty = "marentixColumnFitWhole";
 
 // What the texts of each column ask for, in pixels (0 for a hidden one).
 struct Measure {
@@ -272,7 +275,8 @@ void apply(QTreeView *list, const Measure &m)
             total += c.want;
         }
     }
-    const int common = total > room ? commonWidth(columns, room) : std::numeric_limits<int>::max();
+    const bool whole = list->property(WholeProperty).toBool();
+    const int common = total > room && !whole ? commonWidth(columns, room) : std::numeric_limits<int>::max();
     int sum = 0;
     for (Column &c : columns) {
         if (!c.users)
@@ -406,6 +410,23 @@ void install(QTreeView *list)
         return;
     list->setProperty(installed, true);
     new Fitter(list);
+}
+
+void keepTextsWhole(QTreeView *list)
+{
+    if (!list)
+        return;
+    list->setProperty(WholeProperty, true);
+    install(list);
+}
+
+int wholeWidth(const QTreeView *list)
+{
+    int sum = 0;
+    for (int c = 0; c < columnCount(list); ++c)
+        if (!list->isColumnHidden(c))
+            sum += list->columnWidth(c);
+    return sum + 2 * list->frameWidth() + list->verticalScrollBar()->sizeHint().width();
 }
 
 void setGivenWidth(QTreeView *list, int column, int pixels)

@@ -50,4 +50,11 @@ bool isUsersWidth(const QTreeView *list, int column);
 // Fits the columns of `list` to their texts now.
 void fit(QTreeView *list);
 
+// From now on no column of `list` gives way to the others: each shows its
+// texts whole, and a list narrower than they are scrolls sideways (a list
+// whose every column must be read as it is, a number beside its change).
+void keepTextsWhole(QTreeView *list);
+// The width `list` needs to show every column whole, its frame included.
+int wholeWidth(const QTreeView *list);
+
 } // namespace ColumnFit

@@ -80,6 +80,16 @@ std::optional<QStringList> khardListed(const QString &khard, const QString &conf
     return listed;
 }
 
+// The units of a company as a card's ORG gives them ("Acme; Sales": Acme
+// and Sales).
+QStringList unitsOf(const QString &company)
+{
+    QStringList units = company.split(u';');
+    for (QString &unit : units)
+        unit = unit.trimmed();
+    return units;
+}
+
 QList<QByteArray> crlfLines(const QByteArray &bytes)
 {
     QList<QByteArray> lines = bytes.split('\n');
@@ -464,29 +474,57 @@ private slots:
         QVERIFY(bytesOf(path("controls/Anna# Ro#ssi#.vcf")).startsWith("BEGIN:VCARD\r\n"));
     }
 
-    // A contact's own card is written as it is, in UTF-8 (its 8-bit lines
-    // taken as Windows-1252, a line that says UTF-8 as it stands) and with a
-    // UID; one without a card gets the card the program builds.
+    // A contact is written as a vCard 3.0 of its fields, whatever card the
+    // phone gave it (a slot model's "VERSION:1.0", an IrMC model's none):
+    // FN, N, the company's units, the address, each number with its kind,
+    // the e-mail and web addresses, the birthday, VIP or the group, each
+    // escaped as 3.0 escapes, and a UID.
+    void vcardContacts_data()
+    {
+        QTest::addColumn<int>("model");
+        QTest::addColumn<QByteArray>("categories");
+        QTest::newRow("a slot model") << 5 << QByteArray("CATEGORIES:VIP\r\n");
+        QTest::newRow("an IrMC model") << 22 << QByteArray("CATEGORIES:Famiglia\r\nX-ESI-CATEGORIES:Famiglia\r\n");
+    }
     void vcardContacts()
     {
-        AddressBookEntry read = rossi(1);
-        const QByteArray card = "BEGIN:VCARD\r\nVERSION:2.1\r\nN;CHARSET=UTF-8:Rossi;M\xc3\xa0rio\r\nTEL;CELL:+39333\r\n"
-                                "ADR:;;Via Citt\xe0;;;;\r\nUID:own\r\nEND:VCARD\r\n";
-        read.VCardHex = QString::fromLatin1(card.toHex().toUpper());
-        AddressBookEntry typed = rossi(2);
-        typed.Nome = QStringLiteral("Anna");
-        AddressBook << read << typed;
+        QFETCH(int, model);
+        QFETCH(QByteArray, categories);
+        PhoneModel = quint8(model);
+        Modulo1::InitGroupNames();
+        CallerGroups[1].Nome = QStringLiteral("Famiglia");
+        const QByteArray phoneCard = model == 5 ? "BEGIN:VCARD\r\nVERSION:1.0\r\nN:Rossi;Mario\r\nEND:VCARD\r\n"
+                                                : "BEGIN:VCARD\r\nX-IRMC-LUID:12\r\nN:Rossi;Mario\r\nEND:VCARD\r\n";
+        AddressBookEntry c = rossi(1);
+        c.VCardHex = QString::fromLatin1(phoneCard.toHex().toUpper());
+        c.Citta = QStringLiteral("Milano, MI");
+        c.Ditta = QStringLiteral("Studio Bianchi, Rossi & C.;Contabilit\u00e0");
+        c.Via = QStringLiteral("Via Roma 3\r\nScala B; int. 4");
+        c.NumFax2 = QStringLiteral("0622222");
+        c.Email2 = QStringLiteral("mario@casa.example.org");
+        c.Compleanno = QStringLiteral("1970-01-15");
+        c.VIP = model == 5;
+        c.Gruppo = 1;
+        AddressBook << c;
+        const QByteArray expected = "BEGIN:VCARD\r\nVERSION:3.0\r\nFN:Mario Rossi\r\nN:Rossi;Mario;;;\r\n"
+                                    "ORG:Studio Bianchi\\, Rossi & C.;Contabilit\xc3\xa0\r\n"
+                                    "ADR:;;Via Roma 3\\nScala B\\; int. 4;Milano\\, MI;;00100;Italia\r\n"
+                                    "TEL;TYPE=HOME,VOICE:061234567\r\nTEL;TYPE=WORK,VOICE:0698765\r\n"
+                                    "TEL;TYPE=CELL,VOICE:+393331234567\r\nTEL;TYPE=WORK,FAX:0611111\r\n"
+                                    "TEL;TYPE=HOME,FAX:0622222\r\nEMAIL;TYPE=INTERNET,PREF:mario@example.org\r\n"
+                                    "EMAIL;TYPE=INTERNET,HOME:mario@casa.example.org\r\nURL:http://example.org\r\n"
+                                    "BDAY:1970-01-15\r\n"
+                                    + categories + "UID:marentix-contact-"
+                                    + QCryptographicHash::hash("Mario Rossi.vcf", QCryptographicHash::Md5).toHex()
+                                    + "\r\nEND:VCARD\r\n";
         ExportRequest r = contactsRequest();
         r.path = path("contacts");
         QVERIFY(ExportVCardFolder(r));
-        QByteArray utf8 = card;
-        utf8.replace("Citt\xe0", "Citt\xc3\xa0");
-        QCOMPARE(bytesOf(path("contacts/Mario Rossi.vcf")), utf8 + "\r\n");
-        const QByteArray built = bytesOf(path("contacts/Anna Rossi.vcf"));
-        QVERIFY(built.startsWith("BEGIN:VCARD\r\n"));
-        QVERIFY(built.contains("N:Rossi;Anna\r\n"));
-        QVERIFY(built.contains("+393331234567"));
-        QVERIFY(built.contains("END:VCARD\r\n"));
+        QCOMPARE(bytesOf(path("contacts/Mario Rossi.vcf")), expected);
+        // The same in the one file of all cards.
+        r.path = path("all.vcf");
+        QVERIFY(ExportVCardFolder(r));
+        QCOMPARE(bytesOf(r.path), expected);
     }
 
     // Names longer than a file's name can be (400 letters; 400 "è", 800
@@ -643,10 +681,10 @@ private slots:
         Modulo1::InitGroupNames();
         put(0, 1, QStringLiteral("Mario"), QStringLiteral("+39061234"));
         put(0, 2, QStringLiteral("Caff\u00e8 Nero"), QStringLiteral("0612"));
-        AddressBookEntry own = rossi(1);
+        // A contact as the phone's card gave it.
         const QByteArray card = "BEGIN:VCARD\r\nVERSION:2.1\r\nN;CHARSET=UTF-8;ENCODING=QUOTED-PRINTABLE:M=C3=BCller;Hans\r\n"
                                 "TEL;CELL:+39347\r\nADR:;;Via Citt\xe0 1;Roma;;00100;Italia\r\nEND:VCARD\r\n";
-        own.VCardHex = QString::fromLatin1(card.toHex().toUpper());
+        const AddressBookEntry own = VCard::parse(QString::fromLatin1(card.toHex().toUpper()), 1).entry;
         AddressBookEntry built = rossi(2);
         built.Nome = QStringLiteral("Anna");
         built.Cognome = QStringLiteral("Citt\u00e0");
@@ -680,7 +718,7 @@ private slots:
         QVERIFY(out);
         QVERIFY2(!out->startsWith("FAILED"), out->constData());
         const QJsonObject cards = QJsonDocument::fromJson(*out).object();
-        QCOMPARE(cards.keys(), (QStringList{"Anna Citt\u00e0.vcf", "Caff\u00e8 Nero.vcf", "Mario Rossi.vcf", "Mario.vcf"}));
+        QCOMPARE(cards.keys(), (QStringList{"Anna Citt\u00e0.vcf", "Caff\u00e8 Nero.vcf", "Hans M\u00fcller.vcf", "Mario.vcf"}));
         const auto strings = [](const QJsonValue &v) {
             QStringList s;
             for (const QJsonValue &x : v.toArray())
@@ -692,7 +730,7 @@ private slots:
         QCOMPARE(strings(mario[QStringLiteral("tel")]), (QStringList{"+39061234", "+39061234", "+39061234"}));
         QCOMPARE(strings(cards[QStringLiteral("Caff\u00e8 Nero.vcf")].toObject()[QStringLiteral("n")]).first(),
                  QStringLiteral("Caff\u00e8 Nero"));
-        const QJsonObject hans = cards[QStringLiteral("Mario Rossi.vcf")].toObject();
+        const QJsonObject hans = cards[QStringLiteral("Hans M\u00fcller.vcf")].toObject();
         QCOMPARE(strings(hans[QStringLiteral("n")]), (QStringList{"M\u00fcller", "Hans"}));
         QCOMPARE(strings(hans[QStringLiteral("tel")]), QStringList{"+39347"});
         QCOMPARE(strings(hans[QStringLiteral("adr")]), (QStringList{"Via Citt\u00e0 1", "Roma", "00100", "Italia"}));
@@ -701,7 +739,8 @@ private slots:
         QCOMPARE(strings(anna[QStringLiteral("tel")]),
                  (QStringList{built.NumCell, built.NumFax, built.NumCasa, built.NumLavoro}));
         QCOMPARE(strings(anna[QStringLiteral("email")]), QStringList{built.Email});
-        QCOMPARE(strings(anna[QStringLiteral("adr")]), (QStringList{"Via Roma 3 Scala B", "Roma", "00100", "Italia"}));
+        // The street keeps its line break.
+        QCOMPARE(strings(anna[QStringLiteral("adr")]), (QStringList{"Via Roma 3\nScala B", "Roma", "00100", "Italia"}));
 
         // khard lists every card, under its name, with its numbers.
         const QString khard = QStandardPaths::findExecutable(QStringLiteral("khard"));
@@ -781,11 +820,12 @@ private slots:
             const auto person = std::find_if(people.cbegin(), people.cend(), [&c](const QStringList &p) { return p[0] == c.Cognome; });
             QVERIFY2(person != people.cend(), qPrintable(c.Cognome));
             QCOMPARE(c.Nome, (*person)[1]);
-            QCOMPARE(c.Ditta, (*person)[2]);
+            // The company's units, each as it was.
+            QCOMPARE(c.Ditta, unitsOf((*person)[2]).join(u';'));
             QCOMPARE(c.Via, (*person)[3]);
         }
 
-        // python3-vobject: every name, and one organisation of one part.
+        // python3-vobject: every name, and each organisation with its units.
         PYTHON_WITH_OR_SKIP(python, "vobject");
         const auto out = runPython(python,
             QStringLiteral(
@@ -809,9 +849,11 @@ private slots:
             if (!card[u"fn"].toString().isEmpty())
                 fullNames << card[u"fn"].toString();
             families << card[u"n"].toArray().at(0).toString() + u'|' + card[u"n"].toArray().at(1).toString();
-            const QJsonArray org = card[u"org"].toArray();
+            QStringList org;
+            for (const QJsonValue &unit : card[u"org"].toArray())
+                org << unit.toString();
             if (!org.isEmpty())
-                organisations << QString::number(org.size()) + u'|' + org.at(0).toString();
+                organisations << org.join(u'|');
             if (!card[u"street"].toString().isEmpty())
                 streets << card[u"street"].toString();
         }
@@ -820,11 +862,11 @@ private slots:
             QVERIFY2(families.contains(name + u'|'), qPrintable(name));
         for (const QStringList &p : people) {
             QVERIFY2(families.contains(p[0] + u'|' + p[1]), qPrintable(p[0]));
-            QVERIFY2(organisations.contains(QStringLiteral("1|") + p[2]), qPrintable(p[2]));
+            QVERIFY2(organisations.contains(unitsOf(p[2]).join(u'|')), qPrintable(p[2]));
             QVERIFY2(streets.contains(p[3]), qPrintable(p[3]));
         }
 
-        // khard: the same names, and the organisation of one part (one
+        // khard: the same names, and the organisation with its units (one
         // folder at a time, so that each list is its folder's own).
         const QString khard = QStandardPaths::findExecutable(QStringLiteral("khard"));
         if (khard.isEmpty())
@@ -843,12 +885,125 @@ private slots:
             QVERIFY2(entriesListed.contains(name + u'\t' + name + u'\t'), qPrintable(name + QStringLiteral(" in\n") + entriesListed));
         const QString contactsListed = khardList(ab.path);
         for (const QStringList &p : people) {
-            // khard shows the organisations as Python lists: one part.
-            QString org = p[2];
+            // khard shows the organisations as Python lists, a unit each.
+            QString org = unitsOf(p[2]).join(QStringLiteral("', '"));
             const QString line = u'\t' + p[0] + u'\t' + p[1] + QStringLiteral("\t[['") + org.replace(QStringLiteral("\\"), QStringLiteral("\\\\"))
                 + QStringLiteral("']]");
             QVERIFY2(contactsListed.contains(line), qPrintable(line + QStringLiteral(" in\n") + contactsListed));
         }
+    }
+
+    // Contacts exported as vCard (each file and all.vcf) and LDIF read back
+    // as they were by the fields' own readers (python3-vobject and khard,
+    // python3-ldap) and by the program's imports: a comma in the city and
+    // in the company one value, the company's department its unit (an
+    // "ou"), the street's line break kept, a company's card listed by its
+    // name, the version the file says.
+    void contactExportsReadBackAsTheyWere_data()
+    {
+        QTest::addColumn<int>("model");
+        QTest::newRow("a slot model") << 5;    // S45
+        QTest::newRow("an IrMC model") << 22;  // S65
+    }
+    void contactExportsReadBackAsTheyWere()
+    {
+        QFETCH(int, model);
+        PhoneModel = quint8(model);
+        Modulo1::InitGroupNames();
+        AddressBookEntry anna;
+        anna.Pos = 1;
+        anna.Nome = QStringLiteral("Anna");
+        anna.Cognome = QStringLiteral("Bianchi");
+        anna.Via = QStringLiteral("Via Verdi 5\nScala B");
+        anna.Citta = QStringLiteral("Milano, MI");
+        anna.CAP = QStringLiteral("20121");
+        anna.Ditta = QStringLiteral("Studio Bianchi, Rossi & C.;Contabilit\u00e0");
+        anna.NumCell = QStringLiteral("+393471234567");
+        anna.Compleanno = QStringLiteral("1980-04-15");
+        AddressBookEntry pizzeria;
+        pizzeria.Pos = 2;
+        pizzeria.Ditta = QStringLiteral("Pizzeria Da Gino");
+        pizzeria.NumLavoro = QStringLiteral("0738995174");
+        AddressBook << anna << pizzeria;
+        ExportRequest r = contactsRequest();
+        r.path = path("read-back");
+        QVERIFY(ExportVCardFolder(r));
+        ExportRequest all = contactsRequest();
+        all.path = path("read-back-all.vcf");
+        QVERIFY(ExportVCardFolder(all));
+        ExportRequest ldif = contactsRequest();
+        ldif.path = path("read-back.ldif");
+        QVERIFY(ExportNetscapeLdif(ldif));
+
+        // The program's own imports give the contacts back.
+        for (const QString &source : {r.path, all.path}) {
+            const ContactRows back = readAddressBookVCardFolder(source, Modulo1::UsesIrMC());
+            QVERIFY(back.ok);
+            QCOMPARE(back.contacts.size(), 2);
+            QCOMPARE(back.contacts[0].Via, anna.Via);
+            QCOMPARE(back.contacts[0].Citta, anna.Citta);
+            QCOMPARE(back.contacts[0].Ditta, anna.Ditta);
+            QCOMPARE(back.contacts[0].Compleanno, anna.Compleanno);
+            QCOMPARE(back.contacts[1].Ditta, pizzeria.Ditta);
+        }
+        const ContactRows fromLdif = readAddressBookLdif(ldif.path, Modulo1::UsesIrMC());
+        QVERIFY(fromLdif.ok);
+        QCOMPARE(fromLdif.contacts.size(), 2);
+        QCOMPARE(fromLdif.contacts[0].Via, anna.Via);
+        QCOMPARE(fromLdif.contacts[0].Citta, anna.Citta);
+        QCOMPARE(fromLdif.contacts[0].Ditta, anna.Ditta);
+
+        PYTHON_WITH_OR_SKIP(python, "vobject");
+        const auto out = runPython(python,
+            QStringLiteral(
+                "import vobject,json,sys\n"
+                "res = []\n"
+                "for c in vobject.readComponents(open(sys.argv[1], encoding='utf-8').read()):\n"
+                "    a = c.adr.value if 'adr' in c.contents else None\n"
+                "    res.append({'version': c.version.value, 'fn': c.fn.value, 'org': c.org.value,\n"
+                "                'street': a.street if a else '', 'city': a.city if a else '',\n"
+                "                'bday': c.bday.value if 'bday' in c.contents else ''})\n"
+                "print(json.dumps(res))\n"),
+            {all.path});
+        QVERIFY(out);
+        QVERIFY2(!out->startsWith("FAILED"), out->constData());
+        const QJsonArray cards = QJsonDocument::fromJson(*out).array();
+        QCOMPARE(cards.size(), 2);
+        const QJsonObject a = cards[0].toObject(), p = cards[1].toObject();
+        QCOMPARE(a[u"version"].toString(), QStringLiteral("3.0"));
+        QCOMPARE(a[u"fn"].toString(), QStringLiteral("Anna Bianchi"));
+        // One city, one street of two lines (not lists of values).
+        QCOMPARE(a[u"city"], QJsonValue(QStringLiteral("Milano, MI")));
+        QCOMPARE(a[u"street"], QJsonValue(QStringLiteral("Via Verdi 5\nScala B")));
+        QCOMPARE(a[u"org"].toArray(), (QJsonArray{QStringLiteral("Studio Bianchi, Rossi & C."), QStringLiteral("Contabilit\u00e0")}));
+        QCOMPARE(a[u"bday"].toString(), QStringLiteral("1980-04-15"));
+        QCOMPARE(p[u"fn"].toString(), QStringLiteral("Pizzeria Da Gino"));
+        QCOMPARE(p[u"org"].toArray(), QJsonArray{QStringLiteral("Pizzeria Da Gino")});
+
+        PYTHON_WITH_OR_SKIP(ldapPython, "ldif");
+        const auto entries = runPython(ldapPython,
+            QStringLiteral("import ldif,json,sys\n"
+                           "p = ldif.LDIFRecordList(open(sys.argv[1],'rb'))\n"
+                           "p.parse()\n"
+                           "print(json.dumps([{k: [v.decode() for v in vs] for k, vs in e.items()} for dn, e in p.all_records]))\n"),
+            {ldif.path});
+        QVERIFY(entries);
+        QVERIFY2(!entries->startsWith("FAILED"), entries->constData());
+        const QJsonObject first = QJsonDocument::fromJson(*entries).array().at(0).toObject();
+        QCOMPARE(first[u"o"].toArray(), QJsonArray{QStringLiteral("Studio Bianchi, Rossi & C.")});
+        QCOMPARE(first[u"ou"].toArray(), QJsonArray{QStringLiteral("Contabilit\u00e0")});
+        QCOMPARE(first[u"streetaddress"].toArray(), QJsonArray{QStringLiteral("Via Verdi 5\nScala B")});
+
+        // khard lists both, the company's card by its name.
+        const QString khard = QStandardPaths::findExecutable(QStringLiteral("khard"));
+        if (khard.isEmpty())
+            QSKIP("khard is not installed");
+        const QString config = path("khard-read-back.conf");
+        QDir().mkpath(path("read-back-none"));
+        QVERIFY(writeKhardConfig(config, path("read-back-none"), r.path));
+        const std::optional<QStringList> listed = khardListed(khard, config);
+        QVERIFY(listed);
+        QCOMPARE(*listed, (QStringList{"Anna Bianchi\tab", "Pizzeria Da Gino\tab"}));
     }
 
     // A phonebook entry and a contact of one name, exported to two folders:

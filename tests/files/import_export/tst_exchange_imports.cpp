@@ -520,9 +520,9 @@ private slots:
                                 + TestSupport::exportedNumber(i);
             }
             QCOMPARE(read.read, expected);
-            // The phonebook takes names and numbers alone; the others name
-            // the photos once.
-            QCOMPARE(read.named, reader == u"phonebook" ? QStringList() : QStringList{ImportFiles::photosNotTaken(count)});
+            // Every reader names the photos once.
+            QCOMPARE(read.named, QStringList{reader == u"phonebook" ? ImportFiles::phonebookPhotosNotTaken(count)
+                                                                    : ImportFiles::photosNotTaken(count)});
         }
         QVERIFY2(costs.linear(), qPrintable(costs.figures()));
         qInfo("%s", qPrintable(costs.figures()));
@@ -623,7 +623,7 @@ private slots:
                 CardFields::storedAsAnotherKind(giulia, {"+39 347 555 0102", Txt(136), Txt(134)}),
                 CardFields::storedAsAnotherKind(giulia, {"+1 202 555 0199", "Google Voice", Txt(135)}),
                 CardFields::notTakenPager(giulia, QStringLiteral("+39 06 555 0109")),
-                CardFields::notTakenFields(giulia, {"TITLE: Avvocata", "NICKNAME: Giuli", "NOTE: Chiamare dopo le 18, mai la domenica",
+                CardFields::notTakenFields(giulia, {"Job title: Avvocata", "Nickname: Giuli", "Note: Chiamare dopo le 18, mai la domenica",
                                                     "URL: https://studio.example.it"})};
         };
 
@@ -804,7 +804,7 @@ private slots:
         QVERIFY(r.full);
         QCOMPARE(importSummary(r.full, r.imported, 2), QStringLiteral("No space left.\nImported entries: 0 of 2"));
         QVERIFY(!AddressBookLoaded);
-        QCOMPARE(importSummary(false, 0, 0), QStringLiteral("\nImported entries: 0 of 0"));
+        QCOMPARE(importSummary(false, 0, 0), QStringLiteral("Imported entries: 0 of 0"));
     }
 
     // 2 000 contacts of an LDIF file into a book with 480 contacts: the
@@ -978,6 +978,25 @@ private slots:
         QTest::newRow("Google, an IrMC model") << "google-contacts.csv" << true << TestSupport::googleCsvContacts(true);
         QTest::newRow("Google, a slot model") << "google-contacts.csv" << false << TestSupport::googleCsvContacts(false);
         QTest::newRow("Outlook, an IrMC model") << "outlook-contacts.csv" << true << TestSupport::outlookCsvContacts(true);
+        QTest::newRow("Outlook, a slot model") << "outlook-contacts.csv" << false << TestSupport::outlookCsvContacts(false);
+        // Thunderbird's: the street of two lines, the birthday in three
+        // columns, the region, the department with the company; the
+        // nickname, the job title and the notes named.
+        for (const bool irmc : {true, false}) {
+            const QString marco = QStringLiteral("Esposito Marco");
+            TestSupport::CorpusContacts thunderbird;
+            QStringList esposito{"Cognome=Esposito", "Nome=Marco", "NumLavoro=+39 081 555 0702", "NumCell=+39 333 555 0701",
+                                 "Via=Via Toledo 10, Scala A", "Citta=Napoli, NA", "CAP=80100", "Stato=Italia",
+                                 "Ditta=Esposito & Figli;Vendite",
+                                 "Email=marco@example.com"};
+            if (irmc)
+                esposito << QStringLiteral("Compleanno=1979-11-23");
+            thunderbird.contacts = {esposito};
+            thunderbird.told = {CardFields::notTakenFields(marco, {"Nickname: Marchino", "Job title: Titolare", "Note: Cliente storico"})};
+            if (!irmc)
+                thunderbird.told << CardFields::notTakenBirthday(marco, QStringLiteral("1979-11-23"));
+            QTest::newRow(irmc ? "Thunderbird, an IrMC model" : "Thunderbird, a slot model") << "thunderbird-contacts.csv" << irmc << thunderbird;
+        }
     }
     void contactProgramCsvForTheAddressBook()
     {
@@ -1172,6 +1191,122 @@ private slots:
         QCOMPARE(namesOf(c), (QStringList{"Anna=0611", "Anna (2)=333", "Solo=0622", "Niente=(x)", "Upper=0633"}));
     }
 
+    // Outlook's address of several lines: the further street lines and the
+    // post-office box join the street, the region the city; a second
+    // address, which the contact has no room for, is named with its own.
+    void outlookAddressLines()
+    {
+        const QString p = file(QStringLiteral("lines.csv"),
+                               "First Name,Last Name,Mobile Phone,Business Street,Business Street 2,Business Address PO Box,"
+                               "Business City,Business State,Business Postal Code,Home Street,Home Street 2,Home City,Home State\n"
+                               "Anna,Alfa,333,Via Roma 1,Scala B,Casella 12,Milano,MI,20121,Via Po 2,Int. 3,Torino,TO\n");
+        const CsvTable table = readAddressBookCsv(p);
+        QVERIFY(table.layout.contactProgram);
+        const QList<int> chosen = preselectFields(table.titles, captions(), table.layout);
+        QStringList notTaken;
+        const AddressBookEntry c =
+            contactFromCsv(table.rows.value(0), columnFieldsOf(QList<bool>(chosen.size(), true), chosen), table.layout, &notTaken);
+        QCOMPARE(c.Via, QStringLiteral("Via Roma 1, Scala B, Casella 12"));
+        QCOMPARE(c.Citta, QStringLiteral("Milano, MI"));
+        QCOMPARE(c.CAP, QStringLiteral("20121"));
+        QCOMPARE(notTaken, QStringList{CardFields::notTakenAddress(QStringLiteral("Alfa Anna"),
+                                                                   CardFields::Address{"Via Po 2, Int. 3", "Torino, TO", {}, {}}.text())});
+    }
+
+    // A card with two fax numbers: on an IrMC model the second is the home
+    // fax, told where it went; on a slot model, which keeps one fax, it is
+    // told once, as not taken.
+    void secondFaxToldOnce_data()
+    {
+        QTest::addColumn<bool>("irmc");
+        QTest::newRow("an IrMC model") << true;
+        QTest::newRow("a slot model") << false;
+    }
+    void secondFaxToldOnce()
+    {
+        QFETCH(bool, irmc);
+        const QString folder = folderWith(QStringLiteral("two faxes"),
+                                          {{"fax.vcf", "BEGIN:VCARD\r\nVERSION:3.0\r\nN:Neri;Ugo;;;\r\nFN:Ugo Neri\r\n"
+                                                       "TEL;TYPE=WORK,FAX:0611\r\nTEL;TYPE=FAX:0622\r\nEND:VCARD\r\n"}});
+        const ContactRows rows = readAddressBookVCardFolder(folder, irmc);
+        QVERIFY(rows.ok);
+        const QString ugo = QStringLiteral("Neri Ugo");
+        QCOMPARE(rows.skipped, irmc ? QStringList{CardFields::storedAsAnotherKind(ugo, {"0622", Txt(137), Txt(137) + " (2)"})}
+                                    : QStringList{CardFields::notTakenNumber(ugo, QStringLiteral("0622"))});
+    }
+
+    // LDIF of Evolution's LDAP address book and of Thunderbird with its
+    // department: each into the address book as it holds it, and told
+    // what no field takes, every attribute with a value named (by the
+    // field's caption where a window has one, else by its own name), the
+    // entry's bookkeeping (dn, objectClass, uid, fileAs, stamps) never.
+    void otherProgramsLdif_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<bool>("irmc");
+        QTest::addColumn<TestSupport::CorpusContacts>("expected");
+        const QString chiara = QStringLiteral("Marino Chiara");
+        const QString paolo = QStringLiteral("Greco Paolo");
+        const QString marco = QStringLiteral("Esposito Marco");
+        for (const bool irmc : {true, false}) {
+            // otherPhone takes the first free number field; primaryPhone
+            // repeats the mobile; ou joins the company; labeledURI is the
+            // web address; birthDate the birthday.
+            TestSupport::CorpusContacts evolution;
+            QStringList marino{"Cognome=Marino", "Nome=Chiara", "NumCasa=+39 348 555 0602", "NumLavoro=+39 02 555 0603",
+                               "NumCell=+39 347 555 0601", "Via=Via Manzoni 3", "Citta=Milano, MI", "CAP=20121",
+                               "Ditta=Studio Marino;Progettazione", "Email=chiara@example.it",
+                               "URL=https://studiomarino.example.it"};
+            if (irmc)
+                marino << QStringLiteral("Compleanno=1985-03-12");
+            evolution.contacts = {marino,
+                                  {"Cognome=Greco", "Nome=Paolo", "NumCasa=+39 06 555 0612", "NumLavoro=+39 06 555 0613",
+                                   "NumCell=+39 333 555 0611"}};
+            evolution.told = {CardFields::notTakenFields(chiara, {"Job title: Architetta",
+                                                                  "Note: Cliente dal 2019, preferisce le chiamate del mattino",
+                                                                  "homePostalAddress: Via Solferino 8$20121 Milano",
+                                                                  "calendarURI: https://cal.example.it/chiara"})};
+            if (!irmc)
+                evolution.told << CardFields::notTakenBirthday(chiara, QStringLiteral("1985-03-12"));
+            evolution.told << CardFields::notTakenNumber(paolo, QStringLiteral("+39 06 555 0614"))
+                           << CardFields::notTakenYearlessBirthday(paolo, QStringLiteral("--0704"));
+            QTest::newRow(irmc ? "Evolution, an IrMC model" : "Evolution, a slot model") << "evolution.ldif" << irmc << evolution;
+
+            TestSupport::CorpusContacts thunderbird;
+            QStringList esposito{"Cognome=Esposito", "Nome=Marco", "NumLavoro=+39 081 555 0702", "NumCell=+39 333 555 0701",
+                                 "Ditta=Esposito & Figli;Vendite", "Email=marco@example.com"};
+            if (irmc)
+                esposito << QStringLiteral("Compleanno=1979-11-23");
+            thunderbird.contacts = {esposito};
+            thunderbird.told = {CardFields::notTakenFields(marco, {"nsAIMid: marco.esposito", "mozillaCustom2: cliente storico",
+                                                                   "Note: Conosciuto a Napoli"})};
+            if (!irmc)
+                thunderbird.told << CardFields::notTakenBirthday(marco, QStringLiteral("1979-11-23"));
+            QTest::newRow(irmc ? "Thunderbird's department, an IrMC model" : "Thunderbird's department, a slot model")
+                << "thunderbird-department.ldif" << irmc << thunderbird;
+        }
+    }
+    void otherProgramsLdif()
+    {
+        QFETCH(QString, file);
+        QFETCH(bool, irmc);
+        QFETCH(TestSupport::CorpusContacts, expected);
+        PhoneModel = irmc ? 11 : 5;
+        Modulo1::InitGroupNames();
+        const ContactRows rows =
+            readAddressBookLdif(TestSupport::sourceFile(QStringLiteral("tests/files/import_export/corpus/") + file), irmc);
+        QVERIFY2(rows.ok, qPrintable(rows.problem));
+        QList<QStringList> held;
+        for (const AddressBookEntry &c : rows.contacts) {
+            AddressBookTable::resetForTests();
+            qint16 last = 0;
+            QVERIFY(AggiungiNum(c, last, irmc));
+            held << fieldsOf(AddressBook.last());
+        }
+        QCOMPARE(held, expected.contacts);
+        QCOMPARE(rows.skipped, expected.told);
+    }
+
     // Thunderbird's LDIF export, with its own attribute names and cases, a
     // home and a work address, two web addresses; base64 values that keep
     // a blank at either end, a base64 name holding a line break, folded
@@ -1200,7 +1335,8 @@ private slots:
         QCOMPARE(anna.Citta, QStringLiteral("Citt\u00e0 di Castello, PG"));
         QCOMPARE(anna.CAP, QStringLiteral("06012"));
         QCOMPARE(anna.Stato, QStringLiteral("Italia"));
-        QCOMPARE(anna.Ditta, QStringLiteral("ACME S.p.A."));
+        // The department with the company, as a card's ORG unit.
+        QCOMPARE(anna.Ditta, QStringLiteral("ACME S.p.A.;Ricerca"));
         QCOMPARE(anna.URL, QStringLiteral("https://anna.example.org/"));
         QVERIFY(!anna.VIP);
         // The work address and web address have no field left, the pager
@@ -1216,7 +1352,7 @@ private slots:
                                                           "mozillaWorkUrl: https://acme.example.com/")),
                               CardFields::notTakenPager(QStringLiteral("Bianchi Anna"), QStringLiteral("+390655501333")),
                               CardFields::notTakenFields(QStringLiteral("Bianchi Anna"),
-                                                         {"mozillaNickname: Annina", "title: Ingegnera", "description: Una nota"}),
+                                                         {"Nickname: Annina", "Job title: Ingegnera", "Note: Una nota"}),
                               CardFields::notTakenEmail(QStringLiteral("Bianchi Anna"), QStringLiteral("anna.b@example.net"))}));
         // On an IrMC model the second e-mail address is kept.
         PhoneModel = 11;

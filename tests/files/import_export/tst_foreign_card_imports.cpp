@@ -25,6 +25,7 @@
 #include "core/string_table.h"
 #include "exchange_fixtures.h"
 #include "files/import_export/card_files.h"
+#include "files/import_export/import_files.h"
 #include "files/import_export/phonebook_import.h"
 #include "files/import_export/ui/frm_imp_rub.h"
 #include "files/import_export/ui/frm_imp_rub_ind.h"
@@ -150,7 +151,21 @@ private slots:
                             "NumCell=+393475550101", "Via=Via Appia Nuova 12", "Citta=Roma, RM", "CAP=00183",
                             "Stato=Italia", "Ditta=Studio Bianchi", "Email=giulia@example.it"},
                            {"NumLavoro=+390815550199", "Ditta=Pizzeria Da Mario"}}
-            << QStringList{ImportFiles::photosNotTaken(1)};
+            << QStringList{ImportFiles::photosNotTaken(1),
+                           CardFields::storedAsAnotherKind(QStringLiteral("Bianchi Giulia"), {"+39 06 555 0102", "Other", Txt(135)})};
+        // Apple's own labels with no TYPE: each number of the kind its label
+        // names ("_$!<Mobile>!$_" a mobile, "_$!<HomeFAX>!$_" the home fax,
+        // "_$!<Pager>!$_" a pager, named); "_$!<Other>!$_" and
+        // "_$!<Main>!$_" are kinds of their own, stored where there is room
+        // and named with where they went.
+        QTest::newRow("Apple's labels") << S55 << "apple-labels-3.0.vcf"
+            << ContactList{{"Cognome=Romano", "Nome=Elena", "NumCasa=+39065550202", "NumLavoro=+39065550203",
+                            "NumCell=+393335550201", "NumFax2=+39065550204"},
+                           {"Cognome=Greco", "Nome=Paolo", "NumCasa=+39025550213", "NumCell=+393455550211",
+                            "NumFax=+39025550212"}}
+            << QStringList{CardFields::storedAsAnotherKind(QStringLiteral("Romano Elena"), {"+39 06 555 0203", "Other", Txt(135)}),
+                           CardFields::notTakenPager(QStringLiteral("Romano Elena"), QStringLiteral("+39 06 555 0205")),
+                           CardFields::storedAsAnotherKind(QStringLiteral("Greco Paolo"), {"+39 02 555 0213", "Main", Txt(134)})};
         // The number Android labels "Ufficio" and a second mobile number
         // stored where there is room, and each named; the nickname and the
         // note have no field.
@@ -162,7 +177,7 @@ private slots:
                            {"Cognome=Verdi", "Nome=Luca", "NumCasa=3337654321", "NumCell=3331234567"}}
             << QStringList{CardFields::storedAsAnotherKind(u"\u00d6zt\u00fcrk Ay\u015fe"_qs, {"+90 212 444 5566", "Ufficio", Txt(135)}),
                            CardFields::notTakenFields(u"\u00d6zt\u00fcrk Ay\u015fe"_qs,
-                                                      {"NICKNAME: Ayse", u"NOTE: Una nota che va a capo a met\u00e0 di una lettera"_qs}),
+                                                      {"Nickname: Ayse", u"Note: Una nota che va a capo a met\u00e0 di una lettera"_qs}),
                            CardFields::storedAsAnotherKind(QStringLiteral("Verdi Luca"), {"3337654321", Txt(136), Txt(134)})};
         // Apple's export with photos: a second iPhone number, a title, a
         // nickname, a note and a second web address.
@@ -174,8 +189,8 @@ private slots:
             << QStringList{ImportFiles::photosNotTaken(2),
                            CardFields::storedAsAnotherKind(QStringLiteral("Marino Chiara"), {"+39 348 555 0602", Txt(136), Txt(134)}),
                            CardFields::notTakenFields(QStringLiteral("Marino Chiara"),
-                                                      {"NICKNAME: Chicca", "TITLE: Architetta", "URL: https://chiara.example.it",
-                                                       "NOTE: Cliente dal 2019 Preferisce WhatsApp, non le email"})};
+                                                      {"Nickname: Chicca", "Job title: Architetta", "URL: https://chiara.example.it",
+                                                       "Note: Cliente dal 2019 Preferisce WhatsApp, non le email"})};
         // Google's: a Google Voice number, a photo by its address.
         QTest::newRow("Google 3.0, Google Voice") << S55 << "google-voice-3.0.vcf"
             << ContactList{{"Cognome=Esposito", "Nome=Marco", "NumCasa=+390815550703", "NumLavoro=+14155550702",
@@ -183,7 +198,7 @@ private slots:
             << QStringList{ImportFiles::photosNotTaken(1),
                            CardFields::storedAsAnotherKind(QStringLiteral("Esposito Marco"), {"+1 415-555-0702", "Google Voice", Txt(135)}),
                            CardFields::notTakenFields(QStringLiteral("Esposito Marco"),
-                                                      {"NICKNAME: Marchino", "URL: https://github.com/marco", "NOTE: Conosciuto a Napoli"})};
+                                                      {"Nickname: Marchino", "URL: https://github.com/marco", "Note: Conosciuto a Napoli"})};
         QTest::newRow("Android 2.1 with a photo") << S55 << "android-photo-2.1.vcf"
             << ContactList{{"Cognome=Fabbri", "Nome=Lucia", "NumCasa=+390515550803", "NumLavoro=+393205550802",
                             "NumCell=+393205550801", "Email=lucia@example.it"}}
@@ -251,7 +266,7 @@ private slots:
                             "Via=88 ASHURST AVENUE\nBARKINGSIDE", "Citta=ILFORD", "CAP=IG6 1EW", "Stato=UK",
                             "Ditta=Smith; Sons"}}
             << QStringList{CardFields::notTakenFields(QStringLiteral("O'Brien, Jr. Patrick"),
-                                                      {"NOTE: Back door, not the front; ring twice Thanks"})};
+                                                      {"Note: Back door, not the front; ring twice Thanks"})};
         QTest::newRow("an old phone's 2.1 backup") << S55 << "old-phone-2.1.vcf"
             << ContactList{{"Cognome=Galli", "Nome=Marco", "NumCasa=0255550402", "NumLavoro=0255550403",
                             "NumCell=+393475550401", "Compleanno=1968-07-22"}}
@@ -328,7 +343,13 @@ private slots:
         QTest::newRow("Apple") << "apple-3.0.vcf"
             << QStringList{"Giulia Bianchi=+393475550101", "Giulia Bianchi (2)=+39065550102",
                            "Giulia Bianchi (3)=+39065550103", "Pizzeria Da Mario=+390815550199"}
-            << QStringList();
+            << QStringList{ImportFiles::phonebookPhotosNotTaken(1)};
+        // Apple's labels: the number labelled a pager is named, never listed.
+        QTest::newRow("Apple's labels") << "apple-labels-3.0.vcf"
+            << QStringList{"Elena Romano=+393335550201", "Elena Romano (2)=+39065550202", "Elena Romano (3)=+39065550203",
+                           "Elena Romano (4)=+39065550204", "Paolo Greco=+393455550211", "Paolo Greco (2)=+39025550212",
+                           "Paolo Greco (3)=+39025550213"}
+            << QStringList{CardFields::notTakenPager(QStringLiteral("Elena Romano"), QStringLiteral("+39 06 555 0205"))};
         QTest::newRow("Android") << "android-2.1.vcf"
             << QStringList{u"Ay\u015fe \u00d6zt\u00fcrk=+905321112233"_qs, u"Ay\u015fe \u00d6zt\u00fcrk (2)=+902124445566"_qs,
                            u"Ay\u015fe \u00d6zt\u00fcrk (3)=+902124447788"_qs, "Luca Verdi=3331234567",
@@ -354,18 +375,18 @@ private slots:
             << QStringList{"Elena Ricci=+390555550301", "Elena Ricci (2)=+393485550302"}
             << QStringList{CardFields::notTakenPager(QStringLiteral("Elena Ricci"), QStringLiteral("+39 055 555 0309")),
                            CardFields::groupPassedOver(QStringLiteral("Amici"))};
-        // Exports with photos: every number, the photos no concern of a
-        // phonebook.
+        // Exports with photos: every number, and the photos passed over
+        // named once.
         QTest::newRow("Apple with photos") << "apple-photos-3.0.vcf"
             << QStringList{"Chiara Marino=+393475550601", "Chiara Marino (2)=+393485550602", "Chiara Marino (3)=+39025550603",
                            "Paolo Greco=+393335550611"}
-            << QStringList();
+            << QStringList{ImportFiles::phonebookPhotosNotTaken(2)};
         QTest::newRow("Google Voice") << "google-voice-3.0.vcf"
             << QStringList{"Esposito Marco=+393335550701", "Esposito Marco (2)=+14155550702", "Esposito Marco (3)=+390815550703"}
-            << QStringList();
+            << QStringList{ImportFiles::phonebookPhotosNotTaken(1)};
         QTest::newRow("Android with a photo") << "android-photo-2.1.vcf"
             << QStringList{"Lucia Fabbri=+393205550801", "Lucia Fabbri (2)=+393205550802", "Lucia Fabbri (3)=+390515550803"}
-            << QStringList();
+            << QStringList{ImportFiles::phonebookPhotosNotTaken(1)};
     }
     void phonebookImport()
     {

@@ -450,7 +450,7 @@ private slots:
         QCOMPARE(rows, (QStringList{"Dario=+39061234", "Elena=0644", "Elena (2)=abc(x)"}));
         // The counters count contacts, and their numbers when those are more.
         QCOMPARE(counts, QStringLiteral("2 (3 numbers)/2/SIM/Import all numbers"));
-        QCOMPARE(prompts->messages().last(), QStringLiteral("\nImported entries: 2 of 2\n\n") + ImportExport::notYetOnPhoneNote());
+        QCOMPARE(prompts->messages().last(), QStringLiteral("Imported entries: 2 of 2\n\n") + ImportExport::notYetOnPhoneNote());
         QCOMPARE(prompts->shown.last().title, QStringLiteral("Import phonebook"));
         QCOMPARE(Phonebooks[0][4].Nome, QStringLiteral("Dario"));
         QCOMPARE(Phonebooks[0][5].Numero, QStringLiteral("0644"));
@@ -511,8 +511,8 @@ private slots:
         QCOMPARE(rows, (QStringList{"Rossi Mario ACME(x)", "Rossi Anna ACME"}));
         // In Italian, as the window is.
         QCOMPARE(prompts->messages().last(),
-                 QStringLiteral("\nVoci importate: 1 su 1\n\nSono solo nel programma: il telefono li riceve con "
-                                "\u00abScrivi rubrica\u00bb."));
+                 QStringLiteral("Voci importate: 1 su 1\n\nSono solo nel programma: il telefono le riceve con "
+                                "\u00abScrivi la rubrica nel telefono\u00bb."));
         QCOMPARE(AddressBook.size(), 3);
         QCOMPARE(AddressBook[2].Nome, QStringLiteral("Anna"));
         QCOMPARE(AddressBook[2].Pos, qint16(2));
@@ -642,7 +642,7 @@ private slots:
             QCOMPARE(Phonebooks[0][4].Nome, QStringLiteral("Mario Rossi"));
             QCOMPARE(Phonebooks[0][4].Numero, QStringLiteral("+393331234567"));
         }
-        QCOMPARE(prompts->messages().last(), QStringLiteral("\nImported entries: 1 of 1\n\n") + ImportExport::notYetOnPhoneNote());
+        QCOMPARE(prompts->messages().last(), QStringLiteral("Imported entries: 1 of 1\n\n") + ImportExport::notYetOnPhoneNote());
     }
 
     // A path where nothing is: the import says so, with the path, and
@@ -771,14 +771,14 @@ private slots:
         QVERIFY2(messages[0].startsWith(QStringLiteral("Bianchi Anna: ")) && messages[0].contains(QStringLiteral("street: Piazza Venezia 1")),
                  qPrintable(messages[0]));
         QCOMPARE(prompts->shown[0].icon, Prompts::Icon::Warning);
-        QCOMPARE(messages[1], QStringLiteral("\nImported entries: 3 of 3\n\n") + ImportExport::notYetOnPhoneNote());
+        QCOMPARE(messages[1], QStringLiteral("Imported entries: 3 of 3\n\n") + ImportExport::notYetOnPhoneNote());
         QCOMPARE(AddressBook.size(), 4);
         const AddressBookEntry &anna = AddressBook[1];
         QCOMPARE(anna.Email, QStringLiteral("anna@example.org"));
         QCOMPARE(anna.NumFax, QStringLiteral("+390655501222"));
         QCOMPARE(anna.CAP, QStringLiteral("06012"));
         QCOMPARE(anna.Stato, QStringLiteral("Italia"));
-        QCOMPARE(anna.Ditta, QStringLiteral("ACME S.p.A."));
+        QCOMPARE(anna.Ditta, QStringLiteral("ACME S.p.A.;Ricerca"));
         QCOMPARE(anna.URL, QStringLiteral("https://anna.example.org/"));
         QCOMPARE(AddressBook[2].Nome, QStringLiteral(" Gino"));
         QCOMPARE(AddressBook[2].URL, QStringLiteral("https://rossi.example.com/"));
@@ -887,6 +887,53 @@ private slots:
         QVERIFY(saveShot(typed, QStringLiteral("frmPreImpRubInd-google-%1.png").arg(suffix)));
         QCOMPARE(TestSupport::cutTexts(typed), QStringList());
         delete typed->parentWidget();
+    }
+
+    // The address-book import list as the user reads it: no number, no
+    // note of a number's change, no column cut (the list scrolls sideways
+    // when the screen is narrower, and the window is as wide as it allows);
+    // the VIP column marks a VIP contact and is empty for the others.
+    void addressBookImportListShowsEveryText()
+    {
+        load(S45);
+        frmIE *ie = open();
+        auto *import = new frmImpRubInd(ie);
+        import->InitLang();
+        import->InitList();
+        AddressBookEntry vip = rossi();
+        vip.VIP = true;
+        vip.NumLavoro = QStringLiteral("+44 (0)20 7946 0958");
+        vip.NumCell = QStringLiteral("+44 7700 900 123");
+        vip.Via = QStringLiteral("Via Giuseppe Garibaldi 128, Scala C");
+        import->working = vip;
+        import->AddToList();
+        AddressBookEntry plain = rossi(2);
+        plain.Nome = QStringLiteral("Anna");
+        import->working = plain;
+        import->AddToList();
+        import->TimerSel_Timer();
+        import->fitColumns();
+        import->show();
+        QVERIFY(QTest::qWaitForWindowExposed(import));
+        QTest::qWait(50);
+        QTreeWidget *list = import->Lista;
+        const int vipColumn = list->columnCount() - 2;
+        QCOMPARE(list->headerItem()->text(vipColumn), Txt(145));
+        QCOMPARE(list->topLevelItem(0)->text(vipColumn), Txt(327));
+        QCOMPARE(list->topLevelItem(1)->text(vipColumn), QString());
+        // The note says how the office number goes to the phone.
+        QVERIFY(!list->topLevelItem(0)->text(list->columnCount() - 1).isEmpty());
+        for (int r = 0; r < list->topLevelItemCount(); ++r)
+            for (int c = 0; c < list->columnCount(); ++c) {
+                const QModelIndex index = list->model()->index(r, c);
+                QVERIFY2(list->columnWidth(c) >= list->sizeHintForIndex(index).width(),
+                         qPrintable(QStringLiteral("\"%1\": %2 of %3 px")
+                                        .arg(index.data().toString())
+                                        .arg(list->columnWidth(c))
+                                        .arg(list->sizeHintForIndex(index).width())));
+            }
+        QVERIFY(saveShot(import, QStringLiteral("frmImpRubInd-whole-en.png")));
+        delete import;
     }
 
 private:

@@ -324,7 +324,7 @@ void tst_identify_phone::battery()
 
     QCOMPARE(linesOf(link->phone), QStringList({"AT+CBC"}));
     QCOMPARE(int(PhoneInfo.PowerSource), 1);
-    QCOMPARE(PhoneInfo.PowerSourceText, QStringLiteral("Extern (battery present)"));
+    QCOMPARE(PhoneInfo.PowerSourceText, QStringLiteral("External (battery present)"));
     QCOMPARE(PhoneInfo.BatteryLevelText, QStringLiteral("80%"));
     QVERIFY(PhoneInfo.BatteryRead);
 }

@@ -156,7 +156,7 @@ void tst_distribution_list_rules::keptWidths()
 
 void tst_distribution_list_rules::panelTexts()
 {
-    QCOMPARE(ListsPanelText(0), QStringLiteral("Availables lists: 0"));
+    QCOMPARE(ListsPanelText(0), QStringLiteral("Available lists: 0"));
     DistributionList list{vb::FixedWidth(QStringLiteral("  Team"), 30), {member(QStringLiteral("A"), QStringLiteral("1"))}};
     QCOMPARE(ListPanelText(list), QStringLiteral("List [Team]: 1 numbers"));
 }

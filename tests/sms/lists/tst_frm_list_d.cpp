@@ -178,7 +178,7 @@ void tst_frm_list_d::openingWithoutAFile()
     frmListD *d = open();
     QCOMPARE(d->Liste->count(), 0);
     QCOMPARE(d->ListNum->topLevelItemCount(), 0);
-    QCOMPARE(d->panels[0]->text(), QStringLiteral("Availables lists: 0"));
+    QCOMPARE(d->panels[0]->text(), QStringLiteral("Available lists: 0"));
     QVERIFY(d->panels[1]->text().isEmpty());
     QVERIFY(d->pNuova->isEnabled());
     for (QToolButton *b : {d->pElimina, d->pRinomina, d->pStampa, d->pImporta, d->pAdd, d->pDel})
@@ -212,7 +212,7 @@ void tst_frm_list_d::openingShowsTheFirstList()
     // Sorted by name without regard to case.
     QCOMPARE(rowTexts(d->ListNum), (QStringList{"anna", "Bob", "Zoe"}));
     QCOMPARE(rowTexts(d->ListNum, 1), (QStringList{"111", "222", "333"}));
-    QCOMPARE(d->panels[0]->text(), QStringLiteral("Availables lists: 3"));
+    QCOMPARE(d->panels[0]->text(), QStringLiteral("Available lists: 3"));
     QCOMPARE(d->panels[1]->text(), QStringLiteral("List [Friends]: 3 numbers"));
     for (QToolButton *b : {d->pElimina, d->pRinomina, d->pStampa, d->pImporta})
         QVERIFY2(b->isEnabled(), qPrintable(b->objectName()));
@@ -280,7 +280,7 @@ void tst_frm_list_d::newList()
         // The new list is shown, empty.
         QCOMPARE(d->Liste->currentRow(), 1);
         QCOMPARE(d->ListNum->topLevelItemCount(), 0);
-        QCOMPARE(d->panels[0]->text(), QStringLiteral("Availables lists: 2"));
+        QCOMPARE(d->panels[0]->text(), QStringLiteral("Available lists: 2"));
         QCOMPARE(d->panels[1]->text(), QStringLiteral("List [%1]: 0 numbers").arg(listNames().last()));
         QCOMPARE(DistributionLists.last().Nome.size(), 30);
     }
@@ -337,7 +337,7 @@ void tst_frm_list_d::deleteLists()
     // The first list is shown again.
     QCOMPARE(d->Liste->currentRow(), 0);
     QCOMPARE(rowTexts(d->ListNum), QStringList{"A"});
-    QCOMPARE(d->panels[0]->text(), QStringLiteral("Availables lists: 1"));
+    QCOMPARE(d->panels[0]->text(), QStringLiteral("Available lists: 1"));
     QCOMPARE(d->panels[1]->text(), QStringLiteral("List [One]: 1 numbers"));
 
     prompts->answers = {Prompts::Yes};
@@ -345,7 +345,7 @@ void tst_frm_list_d::deleteLists()
     QVERIFY(DistributionLists.isEmpty());
     QCOMPARE(d->Liste->count(), 0);
     QCOMPARE(d->ListNum->topLevelItemCount(), 0);
-    QCOMPARE(d->panels[0]->text(), QStringLiteral("Availables lists: 0"));
+    QCOMPARE(d->panels[0]->text(), QStringLiteral("Available lists: 0"));
     QVERIFY(d->panels[1]->text().isEmpty());
     for (QToolButton *b : {d->pElimina, d->pRinomina, d->pStampa, d->pImporta})
         QVERIFY2(!b->isEnabled(), qPrintable(b->objectName()));

@@ -121,7 +121,12 @@ bool frmImpRub::fill(const ImportExport::PhonebookCandidates &read)
     QList<QTreeWidgetItem *> items;
     int record = -1;
     for (const ImportExport::PhonebookCandidate &c : rows.rows) {
-        auto *item = new QTreeWidgetItem({c.name, c.number, c.note});
+        // A note that begins with why (not with the number as written, which
+        // stays as it was: "tel:863-1234 → ...") begins with a capital
+        // letter: "Not a phone number", "Name shortened ...".
+        const bool sentence = !c.note.isEmpty() && (c.change.isEmpty() || !c.note.startsWith(c.change));
+        const QString note = sentence ? c.note.at(0).toUpper() + c.note.mid(1) : c.note;
+        auto *item = new QTreeWidgetItem({c.name, c.number, note});
         // A record's first number has no counter; its further ones have.
         if (c.counter.isEmpty())
             ++record;
@@ -133,8 +138,8 @@ bool frmImpRub::fill(const ImportExport::PhonebookCandidates &read)
         QStringList tip;
         if (!c.tip.isEmpty())
             tip << c.tip;
-        if (!c.note.isEmpty())
-            tip << c.note;
+        if (!note.isEmpty())
+            tip << note;
         if (!c.tip.isNull() || !c.note.isEmpty())
             for (int column = 0; column < 3; ++column)
                 item->setToolTip(column, tip.join(u'\n'));
@@ -147,11 +152,7 @@ bool frmImpRub::fill(const ImportExport::PhonebookCandidates &read)
     for (const ImportExport::PhonebookCandidate &c : rows.rows)
         noteWidth = qMax(noteWidth, Lista->fontMetrics().horizontalAdvance(c.note));
     if (noteWidth > 0) {
-        const int wanted = (2600 + 2300) / Shell::TwipsPerPixel + noteWidth + 16 * Lista->fontMetrics().averageCharWidth();
-        const QRect screen = this->screen() ? this->screen()->availableGeometry() : QRect();
-        const int room = screen.isValid() ? screen.width() * 9 / 10 : wanted;
-        if (wanted > width())
-            resize(qMin(wanted, room), height());
+        widenTo((2600 + 2300) / Shell::TwipsPerPixel + noteWidth + 16 * Lista->fontMetrics().averageCharWidth());
     }
     refused_ = rows.problem;
     notes_ = rows.notes;

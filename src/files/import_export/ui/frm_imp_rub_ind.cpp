@@ -19,6 +19,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
@@ -35,9 +36,12 @@ constexpr int NoteText = 412;
 // More columns than any address book has: a header beyond it is not one.
 constexpr int MaxCsvColumns = 256;
 
-QString yesNo(bool value)
+// Text 327 "Yes": the VIP column marks a VIP contact, and is empty for the others.
+constexpr int YesText = 327;
+
+QString vipMark(bool value)
 {
-    return value ? QStringLiteral("True") : QStringLiteral("False");
+    return value ? Txt(YesText) : QString();
 }
 
 // The list's columns: caption and the value of a record.
@@ -65,7 +69,7 @@ QList<Column> columnsFor(bool irmc)
     if (irmc)
         c << Column{Txt(653), [](const E &e) { return e.NomeGruppo; }};
     else
-        c << Column{Txt(145), [](const E &e) { return yesNo(e.VIP); }};
+        c << Column{Txt(145), [](const E &e) { return vipMark(e.VIP); }};
     return c;
 }
 
@@ -78,6 +82,8 @@ frmImpRubInd::frmImpRubInd(frmIE *ie) : ImportWindow(ie, QStringLiteral("frmImpR
     addInfo(Label3, labTot, "labTot");
     addInfo(Label4, labSel, "labSel");
     Lista->setMinimumSize(640, 240);
+    // Every number beside its change, read as it is, never cut.
+    ColumnFit::keepTextsWhole(Lista);
 }
 
 void frmImpRubInd::ShowModal(frmIE *ie)
@@ -175,6 +181,10 @@ void frmImpRubInd::AddToList()
 void frmImpRubInd::fitColumns()
 {
     ColumnFit::fit(Lista);
+    // As wide as the columns ask, as far as the screen allows; beyond that
+    // the list scrolls sideways.
+    const QMargins margins = layout() ? layout()->contentsMargins() : QMargins();
+    widenTo(ColumnFit::wholeWidth(Lista) + margins.left() + margins.right());
 }
 
 void frmImpRubInd::setVett(const QList<int> &columnFields)

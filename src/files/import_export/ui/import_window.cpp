@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScreen>
 #include <QTimer>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -85,6 +86,14 @@ void ImportWindow::TimerSel_Timer()
 QString ImportWindow::countOf(const QList<const QTreeWidgetItem *> &rows) const
 {
     return QString::number(rows.size());
+}
+
+void ImportWindow::widenTo(int wanted)
+{
+    const QRect screen = this->screen() ? this->screen()->availableGeometry() : QRect();
+    const int room = screen.isValid() ? screen.width() * 9 / 10 : wanted;
+    if (wanted > width())
+        resize(qMin(wanted, room), height());
 }
 
 void ImportWindow::pAnnulla_Click()

@@ -49,6 +49,9 @@ protected:
     // contacts they are, one a row unless a window lists a contact's
     // numbers on rows of their own.
     virtual QString countOf(const QList<const QTreeWidgetItem *> &rows) const;
+    // The window made `wanted` pixels wide when it is narrower, as far as
+    // the screen allows.
+    void widenTo(int wanted);
 
     frmIE *ie_ = nullptr;
 
