@@ -29,7 +29,7 @@ constexpr int FieldsNotTakenText = 278;
 // The captions of the fields no contact has: "Title", "Nickname", "Note", "URL".
 constexpr int JobTitleText = 946;
 constexpr int NicknameText = 949;
-constexpr int NoteCaptionText = 960;
+constexpr int NoteCaptionText = 113;
 constexpr int WebCaptionText = 144;
 // Captions of the number fields: home, office, mobile, fax.
 constexpr int HomeCaption = 134;

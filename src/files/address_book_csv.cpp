@@ -26,7 +26,7 @@ namespace {
 const QString BannerWarning = QStringLiteral("   -   ATTENZIONE: non inserire , o ; all'interno dei campi!");
 constexpr int AddressBookTitleKey = 131; // "Addressbook"
 constexpr int NotReadKey = 973;          // "The address book has not been read from the phone: ..."
-constexpr int SeparatorsKey = 962;       // "Contacts with "," or ";" in a field (%1): ..."
+constexpr int SeparatorsKey = 116;       // "Contacts with "," or ";" in a field (%1): ..."
 
 // The contacts of the last save whose text fields held "," or ";".
 QStringList separatorsReplaced;

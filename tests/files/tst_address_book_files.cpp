@@ -147,7 +147,7 @@ private slots:
         // The company's ";" is a blank in the file, which its banner
         // forbids: the save names the contact that had one, and only it.
         QCOMPARE(Modulo1::AddressBookCsvSeparatorsNotice(),
-                 Txt(962).arg(1) + StringTable::ListedLines({AddressBookPrintout::VoceRI(two).simplified()}, 5));
+                 Txt(116).arg(1) + StringTable::ListedLines({AddressBookPrintout::VoceRI(two).simplified()}, 5));
         QVERIFY(!bytesOf(path("breaks.csv")).contains("ACME;"));
         AddressBook = {FreeAddressBookEntry(), next};
         QVERIFY(Modulo1::SaveAddressBookCsv(path("none.csv")));

@@ -52,7 +52,7 @@ QString unclosedQuote(const QString &path, int line)
 
 QString phonebookPhotosNotTaken(int photos)
 {
-    return Txt(961).arg(photos);
+    return Txt(115).arg(photos);
 }
 
 } // namespace ImportFiles
