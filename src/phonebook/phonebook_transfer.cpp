@@ -56,6 +56,10 @@ struct TransferRecord {
     OperationStop::Why unknownWhy = OperationStop::Why::None;
     // Why it ended before its end (the link lost, Cancel); None when it ran through.
     OperationStop::Why stop = OperationStop::Why::None;
+    // Of the complete overwrite: the entries and contacts it was to put,
+    // and those the phone took (told when it stopped short).
+    int toPut = 0;
+    int put = 0;
     // What "Add only new numbers" passed over as on the phone already, when
     // the phone holds it otherwise: an entry whose number it holds under
     // another name, a contact of the same name whose card differs.
@@ -78,6 +82,9 @@ constexpr int AlreadyOnPhoneText = 214;
 constexpr int OnPhoneAsText = 217;
 // Text 250: "Phonebook put into the phone: %1."
 constexpr int OverwrittenText = 250;
+// Text 252: "Phonebook put into the phone only in part: %1 of %2 entries
+// written."
+constexpr int OverwrittenInPartText = 252;
 // "These numbers went onto the phone as it dials them:"
 constexpr int ChangedNumbersText = 394;
 
@@ -461,6 +468,8 @@ bool overwriteMemory(int memory, bool &stopped)
             // The location may hold the entry or what it held.
             [memory] { Modulo1::MarkPhonebookForNewRead(memory); });
         if (outcome == LostAnswers::Outcome::Done) {
+            if (!e.Pos.isEmpty())
+                ++record.put;
             noteNumberChanged(memory, location, e.Nome, cleaned);
             continue;
         }
@@ -523,6 +532,8 @@ bool writeEveryContact(bool &stopped)
                 ModuloMMC::EsciModoObex();
             written = Modulo1::SendContact(qint16(i), false, true, false);
         }
+        if (written)
+            ++record.put;
         if (unknown) {
             allWritten = false;
             record.unknownEntries << contactLine(AddressBook.at(i));
@@ -804,7 +815,12 @@ QStringList lastUnsentEntries()
 
 QString failureText()
 {
-    return OperationStop::WithReason(Txt(266) + entriesText(false) + changedNumbersText(), reasonTold());
+    // Cut short (Cancel, the link lost, the phone silent): how far it came,
+    // never that it could not be sent.
+    const QString headline = record.stop == OperationStop::Why::None
+        ? Txt(266)
+        : Txt(OverwrittenInPartText).arg(record.put).arg(record.toPut);
+    return OperationStop::WithReason(headline + entriesText(false) + changedNumbersText(), reasonTold());
 }
 
 QString changedNumbersText()
@@ -836,6 +852,11 @@ bool SendPhonebookToPhone(quint8 mask)
     if (!Connected || AtEngine::Busy())
         return false;
     PollAllowed = false;
+    for (int memory : {int(MemorySim), int(MemoryPhone)})
+        if ((mask & (memory == MemorySim ? MaskSim : MaskPhone)) && PbLoaded[memory])
+            record.toPut += Modulo1::UsedLocationCount(memory);
+    if ((mask & MaskAddressBook) && AddressBookLoaded)
+        record.toPut += contactCount(AddressBook);
     ShowWait(Txt(364), false);
     // The writes tell nothing themselves: failureText tells each entry once.
     LostAnswers::HeldTelling lostAnswers;

@@ -937,9 +937,9 @@ private slots:
     {
         showSimPage({{1, simEntry("+391", "N1")}, {2, simEntry("+392", "N2")}, {3, simEntry("+393", "N3")}});
         link->phone.script("AT+CPBW=2", QByteArray());
-        connect(&link->phone, &PhoneSim::Phone::lineReceived, this, [](const QByteArray &line) {
+        connect(&link->phone, &PhoneSim::Phone::lineReceived, this, [this](const QByteArray &line) {
             if (line == "AT+CPBW=2")
-                QTimer::singleShot(0, [] { WaitWindow::pAnnulla_Click(); });
+                TestSupport::giveCancelWhenOffered(&link->phone);
         });
         for (int row = 1; row <= 3; ++row)
             w->List1->topLevelItem(row - 1)->setSelected(true);
@@ -1316,3 +1316,4 @@ private slots:
 
 QTEST_MAIN(tst_phonebook_commands)
 #include "tst_phonebook_commands.moc"
+#include "user_clicks.h"
