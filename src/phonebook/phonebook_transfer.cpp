@@ -854,7 +854,8 @@ bool SendPhonebookToPhone(quint8 mask)
     PollAllowed = false;
     for (int memory : {int(MemorySim), int(MemoryPhone)})
         if ((mask & (memory == MemorySim ? MaskSim : MaskPhone)) && PbLoaded[memory])
-            record.toPut += Modulo1::UsedLocationCount(memory);
+            for (int location = 1; location <= PbMaxLocations; ++location)
+                record.toPut += Phonebooks[memory][location].Pos.isEmpty() ? 0 : 1;
     if ((mask & MaskAddressBook) && AddressBookLoaded)
         record.toPut += contactCount(AddressBook);
     ShowWait(Txt(364), false);
