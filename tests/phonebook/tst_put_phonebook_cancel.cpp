@@ -178,7 +178,8 @@ private slots:
         int writes = 0;
         QElapsedTimer sinceCancel;
         QList<QByteArray> afterCancel;
-        bool reachable = false;
+        TestSupport::ModalBlocks blocks;
+    bool reachable = false;
         TestSupport::WindowGone waitGone(sinceCancel);
         connect(&s55->phone, &PhoneSim::Phone::lineReceived, &watching, [&](const QByteArray &line) {
             if (sinceCancel.isValid()) {
@@ -190,7 +191,7 @@ private slots:
                 return;
             TestSupport::giveCancelWhenOffered(&watching, TestSupport::CancelBy(by), [&] {
                 frmWait *wait = CurrentWaitWindow();
-                reachable = TestSupport::reachable(wait);
+                reachable = !blocks.blocked(wait);
                 waitGone.watch(wait);
                 if (by == int(TestSupport::CancelBy::Mouse) && option == 2)
                     for (QWidget *top : QApplication::topLevelWidgets())

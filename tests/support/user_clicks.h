@@ -16,6 +16,7 @@
 #include <QGuiApplication>
 #include <QKeySequence>
 #include <QPushButton>
+#include <QSet>
 #include <QTest>
 #include <QTimer>
 #include <QWindow>
@@ -105,13 +106,37 @@ inline void giveCancelWhenOffered(QObject *context, CancelBy by = CancelBy::Mous
     poll->start(5);
 }
 
-// Whether the user can reach `window`: no modal window other than it (or
-// one it lies within) keeps clicks and keys from it.
-inline bool reachable(const QWidget *window)
+// The windows a modal window keeps the user from, as Qt tells each window
+// (QEvent::WindowBlocked and WindowUnblocked), from its making on: make it
+// before the windows it is to judge show.
+class ModalBlocks : public QObject
 {
-    const QWidget *modal = QApplication::activeModalWidget();
-    return !modal || modal == window->window();
-}
+public:
+    ModalBlocks() { QCoreApplication::instance()->installEventFilter(this); }
+    // Whether a modal window keeps the user from the window of `widget`.
+    bool blocked(const QWidget *widget) const
+    {
+        const QWindow *window = widget->window()->windowHandle();
+        return window && blockedWindows.contains(window);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (auto *window = qobject_cast<QWindow *>(watched)) {
+            if (event->type() == QEvent::WindowBlocked && !blockedWindows.contains(window)) {
+                blockedWindows.insert(window);
+                connect(window, &QObject::destroyed, this, [this, window] { blockedWindows.remove(window); });
+            } else if (event->type() == QEvent::WindowUnblocked) {
+                blockedWindows.remove(window);
+            }
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QSet<const QObject *> blockedWindows;
+};
 
 // Notes, on `clock`, when the window it watches is hidden (the moment the
 // user sees a cancelled operation end).

@@ -109,7 +109,9 @@ void tst_frm_wait::cancelButton()
 
 void tst_frm_wait::cancelTakenFromEveryWindow_data()
 {
-    QTest::addColumn<int>("over"); // 0 the main window; 1 a dialog run modally (exec); 2 an application-modal window
+    // 0 the main window; 1 a dialog run modally (exec); 2 an
+    // application-modal window; 3 a window-modal editor
+    QTest::addColumn<int>("over");
     QTest::addColumn<int>("owner");
     QTest::addColumn<int>("by");
     const QList<TestSupport::CancelBy> ways{TestSupport::CancelBy::Mouse, TestSupport::CancelBy::Escape,
@@ -120,6 +122,7 @@ void tst_frm_wait::cancelTakenFromEveryWindow_data()
         QTest::addRow("modal dialog, its own wait, %s", TestSupport::nameOf(by)) << 1 << 6 << int(by);
         // An import window, which names no owner.
         QTest::addRow("application-modal window, %s", TestSupport::nameOf(by)) << 2 << 7 << int(by);
+        QTest::addRow("window-modal editor, %s", TestSupport::nameOf(by)) << 3 << 0 << int(by);
     }
 }
 
@@ -134,9 +137,12 @@ void tst_frm_wait::cancelTakenFromEveryWindow()
     QDialog dialog(mainWindow);
     if (over == 2)
         dialog.setWindowModality(Qt::ApplicationModal);
+    else if (over == 3)
+        dialog.setWindowModality(Qt::WindowModal);
     WaitOwnerWindows::Register(6, &dialog);
     WaitOwner = owner;
 
+    TestSupport::ModalBlocks blocks;
     bool reachable = false;
     bool hasKeyboard = false;
     bool cancelled = false;
@@ -148,7 +154,7 @@ void tst_frm_wait::cancelTakenFromEveryWindow()
         if (!w)
             return;
         ownerDisabled = !WaitOwnerWindows::Window(owner) || !WaitOwnerWindows::Window(owner)->isEnabled();
-        reachable = TestSupport::reachable(w);
+        reachable = !blocks.blocked(w);
         hasKeyboard = QGuiApplication::focusWindow() == w->windowHandle() && w->pAnnulla->hasFocus();
         TestSupport::giveCancel(w, TestSupport::CancelBy(by));
         // The Alt key shows the button pressed for a moment first.
@@ -163,7 +169,7 @@ void tst_frm_wait::cancelTakenFromEveryWindow()
             operation();
             dialog.accept();
         });
-        if (over == 2)
+        if (over >= 2)
             dialog.show();
         dialog.exec();
     }
