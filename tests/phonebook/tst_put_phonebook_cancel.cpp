@@ -16,7 +16,6 @@
 #include "phonebook_shots.h"
 
 #include "core/model_tables.h"
-#include "platform/app_paths.h"
 #include "core/string_table.h"
 #include "link/at_watchdog.h"
 #include "link/link_state.h"
@@ -32,16 +31,13 @@
 #include "test_support.h"
 #include "user_clicks.h"
 #include "window_on_phone.h"
+#include "window_shots.h"
 
 #include <QApplication>
 #include <QCheckBox>
-#include <QDir>
 #include <QElapsedTimer>
-#include <QGuiApplication>
-#include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QScreen>
 #include <QTest>
 #include <QTimer>
 
@@ -95,20 +91,6 @@ private:
         for (auto it = sim().entries.cbegin(); it != sim().entries.cend(); ++it)
             out << QStringLiteral("%1:%2").arg(it.key()).arg(it.value().name);
         return out;
-    }
-
-    // The screen where the send dialog and the wait window are, saved for a look.
-    static void saveScreen(const QWidget *dialog, const frmWait *wait, const QString &name)
-    {
-        QPixmap screen = QGuiApplication::primaryScreen()->grabWindow(0);
-        const QRect area = dialog->frameGeometry().united(wait->frameGeometry()).adjusted(-20, -20, 20, 20);
-        QVERIFY(!screen.isNull());
-        QString folder = qEnvironmentVariable("MARENTIX_SHOT_DIR");
-        if (folder.isEmpty())
-            folder = AppPaths::programFolder();
-        const QString file = QDir(folder).filePath(name);
-        QVERIFY(screen.copy(area).save(file));
-        qInfo("%s", qPrintable(file));
     }
 
 private slots:
@@ -196,7 +178,7 @@ private slots:
                 if (by == int(TestSupport::CancelBy::Mouse) && option == 2)
                     for (QWidget *top : QApplication::topLevelWidgets())
                         if (auto *dialog = qobject_cast<frmInviaRub *>(top); dialog && dialog->isVisible())
-                            saveScreen(dialog, wait, QStringLiteral("put-phonebook-wait-en.png"));
+                            QVERIFY(!TestSupport::saveScreenShot({dialog, wait}, QStringLiteral("put-phonebook-wait-en.png")).isEmpty());
                 sinceCancel.start();
             });
         });
