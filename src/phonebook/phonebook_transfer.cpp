@@ -815,8 +815,8 @@ QStringList lastUnsentEntries()
 
 QString failureText()
 {
-    // Cut short (Cancel, the link lost, the phone silent): how far it came,
-    // never that it could not be sent.
+    // Cut short (Cancel, the link lost): how far it came, never that it
+    // could not be sent.
     const QString headline = record.stop == OperationStop::Why::None
         ? Txt(266)
         : Txt(OverwrittenInPartText).arg(record.put).arg(record.toPut);

@@ -84,8 +84,8 @@ int lastRefusedWrites();
 // each: "[SIM 005] Rossi Anna  +39333", "[Addressbook] Rossi Anna".
 QStringList lastUnsentEntries();
 // Text 266 "Unable to send phonebook to phone." (for an overwrite cut
-// short by Cancel or the link, text 252: how many of its entries the phone
-// took), and under it the entries of lastUnsentEntries, then those whose
+// short by Cancel or the link, text 252: how many of its entries and
+// contacts the phone took), and under it the entries of lastUnsentEntries, then those whose
 // outcome is unknown with what the writers said of them, then why it
 // stopped.
 QString failureText();

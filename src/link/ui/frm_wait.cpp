@@ -277,8 +277,8 @@ public:
             shownWindow->deleteLater();
         }
         shownWindow = new frmWait;
-        // An operation started from a modal window (a dialog whose command
-        // runs it, an import window) runs inside that window's modal loop,
+        // An operation started from a modal window (a dialog whose OK runs
+        // it, as the send dialog's) runs inside that window's modal loop,
         // which keeps every click and key from the other windows: the wait
         // window takes its place as the one window the user can reach, so
         // that Cancel is taken. Over no modal window it stays modeless.
