@@ -155,31 +155,38 @@ private slots:
         s55->phone.clearReceived();
 
         // Cancel as soon as the transfer's wait window offers it once the
-        // phone took the third write; the lines the phone takes after it.
+        // phone took the third write; the lines the phone takes after the
+        // button took it (the Alt key presses it a moment later).
         QObject watching;
         int writes = 0;
+        int writesAtCancel = -1;
         QElapsedTimer sinceCancel;
         QList<QByteArray> afterCancel;
         TestSupport::ModalBlocks blocks;
-    bool reachable = false;
+        bool reachable = false;
         TestSupport::WindowGone waitGone(sinceCancel);
         connect(&s55->phone, &PhoneSim::Phone::lineReceived, &watching, [&](const QByteArray &line) {
+            if (isWrite(line))
+                ++writes;
             if (sinceCancel.isValid()) {
                 if (prompts->shown.isEmpty())
                     afterCancel << line;
                 return;
             }
-            if (!isWrite(line) || ++writes != CancelAtWrite)
+            if (!isWrite(line) || writes != CancelAtWrite)
                 return;
             TestSupport::giveCancelWhenOffered(&watching, TestSupport::CancelBy(by), [&] {
                 frmWait *wait = CurrentWaitWindow();
                 reachable = !blocks.blocked(wait);
                 waitGone.watch(wait);
+                connect(wait->pAnnulla, &QPushButton::clicked, &watching, [&] {
+                    sinceCancel.start();
+                    writesAtCancel = writes;
+                });
                 if (by == int(TestSupport::CancelBy::Mouse) && option == 2)
                     for (QWidget *top : QApplication::topLevelWidgets())
                         if (auto *dialog = qobject_cast<frmInviaRub *>(top); dialog && dialog->isVisible())
                             QVERIFY(!TestSupport::saveScreenShot({dialog, wait}, QStringLiteral("put-phonebook-wait-en.png")).isEmpty());
-                sinceCancel.start();
             });
         });
 
@@ -196,15 +203,13 @@ private slots:
         s55->phone.setReplyDelay(0);
 
         QVERIFY(ticked);
-        QVERIFY2(sinceCancel.isValid(), "Cancel was never offered");
-        // Nothing written after the Cancel: at most the write then on its
-        // way went, and it alone was read back.
-        int written = 0;
-        for (const QByteArray &line : s55->phone.receivedLines())
-            written += isWrite(line) ? 1 : 0;
-        QVERIFY2(written >= CancelAtWrite && written <= CancelAtWrite + 1,
-                 qPrintable(QStringLiteral("%1 entries written").arg(written)));
+        QVERIFY2(sinceCancel.isValid(), "Cancel did not reach the wait window");
         QVERIFY2(reachable, "a modal window kept the user from the wait window");
+        // Nothing written after the Cancel: the write then on its way went
+        // (and was read back), none after it.
+        const int written = writes;
+        QCOMPARE(written, writesAtCancel);
+        QVERIFY(written >= CancelAtWrite);
         for (const QByteArray &line : std::as_const(afterCancel))
             QVERIFY2(!line.startsWith("AT+CPBW") && !line.startsWith("AT+CPBS"), line.constData());
         // The transfer ended within the answer in flight and the look back, on the phone's clock.
