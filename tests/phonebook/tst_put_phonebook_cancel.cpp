@@ -13,7 +13,6 @@
 // the user cancelled: never that the phone failed.
 
 #include "obex_fixture.h"
-#include "phonebook_shots.h"
 
 #include "core/model_tables.h"
 #include "core/string_table.h"
