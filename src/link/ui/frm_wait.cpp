@@ -287,10 +287,13 @@ public:
         shownWindow->Form_Load();
         shownWindow->setMessage(message);
         shownWindow->show();
-        // The keyboard goes to it: Esc, Cancel's Alt key, Space on Cancel.
-        shownWindow->activateWindow();
-        if (!shownWindow->pAnnulla->isHidden())
+        // With Cancel the keyboard goes to it: Esc, Cancel's Alt key, Space
+        // on Cancel. (Without, it leaves the keyboard where the window
+        // system puts it.)
+        if (!shownWindow->pAnnulla->isHidden()) {
+            shownWindow->activateWindow();
             shownWindow->pAnnulla->setFocus(Qt::ActiveWindowFocusReason);
+        }
     }
     void hide() override
     {

@@ -192,8 +192,7 @@ void tst_frm_wait::escapeWithoutCancelDoesNothing()
     Modulo1::ShowWait(QStringLiteral("kaboom"), false);
     frmWait *w = CurrentWaitWindow();
     QVERIFY(w);
-    QCOMPARE(QGuiApplication::focusWindow(), w->windowHandle());
-    TestSupport::giveCancel(w, TestSupport::CancelBy::Escape);
+    QTest::keyClick(w->windowHandle(), Qt::Key_Escape);
     QTest::qWait(50);
     QVERIFY(!WaitWindow::CancelPressed());
     QVERIFY(!AbortRequested);
