@@ -155,7 +155,8 @@ void tst_frm_wait::cancelTakenFromEveryWindow()
             return;
         ownerDisabled = !WaitOwnerWindows::Window(owner) || !WaitOwnerWindows::Window(owner)->isEnabled();
         reachable = !blocks.blocked(w);
-        hasKeyboard = QGuiApplication::focusWindow() == w->windowHandle() && w->pAnnulla->hasFocus();
+        // The user sees it come and presses a key.
+        hasKeyboard = QTest::qWaitForWindowActive(w) && QGuiApplication::focusWindow() == w->windowHandle() && w->pAnnulla->hasFocus();
         TestSupport::giveCancel(w, TestSupport::CancelBy(by));
         // The Alt key shows the button pressed for a moment first.
         cancelled = QTest::qWaitFor([] { return WaitWindow::CancelPressed(); }, 1000);
