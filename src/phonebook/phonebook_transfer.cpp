@@ -58,6 +58,10 @@ struct TransferRecord {
     OperationStop::Why unknownWhy = OperationStop::Why::None;
     // Why it ended before its end (the link lost, Cancel); None when it ran through.
     OperationStop::Why stop = OperationStop::Why::None;
+    // Of the complete overwrite: the entries and contacts it was to put,
+    // and those the phone took (told when it stopped short).
+    int toPut = 0;
+    int put = 0;
     // What "Add only new numbers" passed over as on the phone already, when
     // the phone holds it otherwise: an entry whose number it holds under
     // another name, a contact of the same name whose card differs.
@@ -80,6 +84,9 @@ constexpr int AlreadyOnPhoneText = 214;
 constexpr int OnPhoneAsText = 217;
 // Text 250: "Phonebook put into the phone: %1."
 constexpr int OverwrittenText = 250;
+// Text 252: "Phonebook put into the phone only in part: %1 of %2 entries
+// written."
+constexpr int OverwrittenInPartText = 252;
 // "These numbers went onto the phone as it dials them:"
 constexpr int ChangedNumbersText = 394;
 
@@ -499,6 +506,8 @@ bool overwriteMemory(int memory, bool &stopped)
             [memory] { Modulo1::MarkPhonebookForNewRead(memory); });
         if (outcome == LostAnswers::Outcome::Done) {
             Phonebooks[memory][location].NotOnPhone = false;
+            if (!e.Pos.isEmpty())
+                ++record.put;
             noteNumberChanged(memory, location, e.Nome, cleaned);
             continue;
         }
@@ -564,8 +573,10 @@ bool writeEveryContact(bool &stopped)
             written = Modulo1::SendContact(qint16(i), false, true, false);
             changes << Modulo1::LastNumberChanges();
         }
-        if (written)
+        if (written) {
             noteContactNumbersChanged(AddressBook.at(i), changes);
+            ++record.put;
+        }
         if (unknown) {
             allWritten = false;
             record.unknownEntries << contactLine(AddressBook.at(i));
@@ -859,7 +870,12 @@ QStringList lastUnsentEntries()
 
 QString failureText()
 {
-    return OperationStop::WithReason(Txt(266) + entriesText(false) + changedNumbersText(), reasonTold());
+    // Cut short (Cancel, the link lost): how far it came, never that it
+    // could not be sent.
+    const QString headline = record.stop == OperationStop::Why::None
+        ? Txt(266)
+        : Txt(OverwrittenInPartText).arg(record.put).arg(record.toPut);
+    return OperationStop::WithReason(headline + entriesText(false) + changedNumbersText(), reasonTold());
 }
 
 QString changedNumbersText()
@@ -891,6 +907,12 @@ bool SendPhonebookToPhone(quint8 mask)
     if (!Connected || AtEngine::Busy())
         return false;
     PollAllowed = false;
+    for (int memory : {int(MemorySim), int(MemoryPhone)})
+        if ((mask & (memory == MemorySim ? MaskSim : MaskPhone)) && PbLoaded[memory])
+            for (int location = 1; location <= PbMaxLocations; ++location)
+                record.toPut += Phonebooks[memory][location].Pos.isEmpty() ? 0 : 1;
+    if ((mask & MaskAddressBook) && AddressBookLoaded)
+        record.toPut += contactCount(AddressBook);
     ShowWait(Txt(364), false);
     // The writes tell nothing themselves: failureText tells each entry once.
     LostAnswers::HeldTelling lostAnswers;

@@ -87,9 +87,11 @@ int lastRefusedWrites();
 // off by a lost link, or at a location the phone does not have), one line
 // each: "[SIM 005] Rossi Anna  +39333", "[Addressbook] Rossi Anna".
 QStringList lastUnsentEntries();
-// Text 266 "Unable to send phonebook to phone.", and under it the entries
-// of lastUnsentEntries, then those whose outcome is unknown with what the
-// writers said of them, then why it stopped.
+// Text 266 "Unable to send phonebook to phone." (for an overwrite cut
+// short by Cancel or the link, text 252: how many of its entries and
+// contacts the phone took), and under it the entries of lastUnsentEntries, then those whose
+// outcome is unknown with what the writers said of them, then why it
+// stopped.
 QString failureText();
 // The entries the last transfer put whose number went out changed beyond
 // blanks and separators (cleaned for the phone: a country's national

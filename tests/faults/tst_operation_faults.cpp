@@ -331,26 +331,6 @@ private:
     QString lastLine;
 };
 
-// Notes, on `clock`, when the window it watches is hidden.
-class WindowGone : public QObject
-{
-public:
-    explicit WindowGone(const QElapsedTimer &clock) : clock(clock) {}
-    void watch(QWidget *window) { window->installEventFilter(this); }
-    qint64 goneMs = -1;
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (event->type() == QEvent::Hide && goneMs < 0)
-            goneMs = clock.elapsed();
-        return QObject::eventFilter(watched, event);
-    }
-
-private:
-    const QElapsedTimer &clock;
-};
-
 // One operation: what the phone holds first, how far into the operation
 // the interrupting faults strike (in command lines), how it runs, and how
 // its outcome is judged.
@@ -1455,7 +1435,7 @@ void tst_operation_faults::operationUnderFault()
     // program does next, a page that reads the phone again, is an operation
     // of its own, with a Cancel of its own).
     QElapsedTimer sinceCancel;
-    WindowGone cancelledWaitGone(sinceCancel);
+    TestSupport::WindowGone cancelledWaitGone(sinceCancel);
     if (fault == Fault::CancelSilence) {
         auto *press = new QTimer(&c.phone());
         press->setSingleShot(true);
@@ -1467,7 +1447,7 @@ void tst_operation_faults::operationUnderFault()
             }
             cancelledWaitGone.watch(wait);
             sinceCancel.start();
-            QTest::mouseClick(wait->pAnnulla, Qt::LeftButton);
+            TestSupport::giveCancel(wait);
         });
         // The first line the phone leaves unanswered starts the count.
         onStrike(c, op, false, [&c, press] { press->start(c.tickMs * 3 / 2); });
@@ -1558,3 +1538,4 @@ void tst_operation_faults::operationUnderFault()
 
 QTEST_MAIN(tst_operation_faults)
 #include "tst_operation_faults.moc"
+#include "user_clicks.h"

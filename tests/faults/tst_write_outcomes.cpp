@@ -613,7 +613,7 @@ void applyCondition(Cell &c, const Operation &op)
             return;
         }
         c.sinceCancel.start();
-        QTest::mouseClick(wait->pAnnulla, Qt::LeftButton);
+        TestSupport::giveCancel(wait);
     });
     // Refused after the time-out: the refusal scripted (or, for data, the
     // last part's data refused), then answered late.
@@ -840,3 +840,4 @@ void tst_write_outcomes::changeWithLostAnswer()
 
 QTEST_MAIN(tst_write_outcomes)
 #include "tst_write_outcomes.moc"
+#include "user_clicks.h"

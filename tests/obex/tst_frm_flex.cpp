@@ -654,7 +654,7 @@ void tst_frm_flex::screenshots()
     QTimer::singleShot(ObexExchange::OfferCancelAfterMs + 400, [&] {
         if (frmWait *wait = CurrentWaitWindow()) {
             shot = wait->grab();
-            QTest::mouseClick(wait->pAnnulla, Qt::LeftButton);
+            TestSupport::giveCancel(wait);
         }
     });
     flex.fileAction(QStringLiteral("FILE_OPEN"), QStringLiteral("/Pictures/"), QStringLiteral("Logo.bmp"),
@@ -666,3 +666,4 @@ void tst_frm_flex::screenshots()
 
 QTEST_MAIN(tst_frm_flex)
 #include "tst_frm_flex.moc"
+#include "user_clicks.h"

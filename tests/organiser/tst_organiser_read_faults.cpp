@@ -169,7 +169,7 @@ private slots:
                     if (!cancelOffered)
                         return;
                     cancelPressed.start();
-                    QTest::mouseClick(wait->pAnnulla, Qt::LeftButton);
+                    TestSupport::giveCancel(wait);
                 });
                 break;
             case Fault::CutLine:
@@ -228,3 +228,4 @@ private slots:
 
 QTEST_MAIN(tst_organiser_read_faults)
 #include "tst_organiser_read_faults.moc"
+#include "user_clicks.h"

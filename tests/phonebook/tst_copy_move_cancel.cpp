@@ -89,23 +89,6 @@ QStringList heldInTable(int memory)
     return out;
 }
 
-// Clicks Cancel in the wait window as soon as it offers it, then calls
-// `clicked` (right before the click).
-void clickCancelWhenOffered(QObject *context, const std::function<void()> &clicked)
-{
-    auto *press = new QTimer(context);
-    QObject::connect(press, &QTimer::timeout, context, [press, clicked] {
-        frmWait *wait = CurrentWaitWindow();
-        if (!wait || !wait->isVisible() || !wait->pAnnulla->isVisible())
-            return;
-        press->stop();
-        press->deleteLater();
-        clicked();
-        QTest::mouseClick(wait->pAnnulla, Qt::LeftButton);
-    });
-    press->start(10);
-}
-
 } // namespace
 
 class tst_copy_move_cancel : public QObject
@@ -148,7 +131,7 @@ private:
         QObject watching;
         connect(&link->phone, &PhoneSim::Phone::lineReceived, &watching, [&watching](const QByteArray &line) {
             if (line == "AT+CPBS=FD")
-                clickCancelWhenOffered(&watching, [] {});
+                TestSupport::giveCancelWhenOffered(&watching);
         });
         TestSupport::clickNode(w, QStringLiteral("RUB_SIM"));
         QVERIFY(PbLoaded[MemorySim]);
@@ -320,13 +303,13 @@ private slots:
                     afterCancel << line;
                 if (*clickAgain) {
                     *clickAgain = false;
-                    clickCancelWhenOffered(&watching, [] {});
+                    TestSupport::giveCancelWhenOffered(&watching);
                 }
                 return;
             }
             if (*armed == 1 || (*armed == 0 && !after && isAt(line))) {
                 *armed = 2;
-                clickCancelWhenOffered(&watching, [&sinceCancel] { sinceCancel.start(); });
+                TestSupport::giveCancelWhenOffered(&watching, TestSupport::CancelBy::Mouse, [&sinceCancel] { sinceCancel.start(); });
             } else if (*armed == 0 && isAt(line)) {
                 *armed = 1;
             }
@@ -457,13 +440,13 @@ private slots:
                     afterCancel << line;
                 if (*clickAgain) {
                     *clickAgain = false;
-                    clickCancelWhenOffered(&watching, answerAtOnce);
+                    TestSupport::giveCancelWhenOffered(&watching, TestSupport::CancelBy::Mouse, answerAtOnce);
                 }
                 return;
             }
             if (*armed == 1 || (*armed == 0 && !after && line.startsWith(at))) {
                 *armed = 2;
-                clickCancelWhenOffered(&watching, [&sinceCancel, again, answerAtOnce] {
+                TestSupport::giveCancelWhenOffered(&watching, TestSupport::CancelBy::Mouse, [&sinceCancel, again, answerAtOnce] {
                     sinceCancel.start();
                     if (!again)
                         answerAtOnce();
@@ -480,17 +463,17 @@ private slots:
             QObject pageRead;
             connect(&link->phone, &PhoneSim::Phone::lineReceived, &pageRead, [&pageRead](const QByteArray &line) {
                 if (line == "AT+CPBS=FD")
-                    clickCancelWhenOffered(&pageRead, [] {});
+                    TestSupport::giveCancelWhenOffered(&pageRead);
             });
             TestSupport::clickNode(w, QStringLiteral("RUB"));
         }
         QVERIFY(!PbLoaded[MemoryFixedDialling] && !PbLoaded[MemoryPhone] && !PbLoaded[MemoryOwnNumbers]);
         prompts->shown.clear();
         TestSupport::whenModal<frmInviaRub>(this, [this](frmInviaRub *dialog) {
-            QTest::mouseClick(dialog->optX[2], Qt::LeftButton, {}, TestSupport::indicatorOf(dialog->optX[2]));
-            QTest::mouseClick(dialog->Check1[0], Qt::LeftButton, {}, TestSupport::indicatorOf(dialog->Check1[0]));
+            TestSupport::clickThroughWindow(dialog->optX[2], Qt::LeftButton, {}, TestSupport::indicatorOf(dialog->optX[2]));
+            TestSupport::clickThroughWindow(dialog->Check1[0], Qt::LeftButton, {}, TestSupport::indicatorOf(dialog->Check1[0]));
             link->phone.setReplyDelay(LateMs);
-            QTest::mouseClick(dialog->pOk, Qt::LeftButton);
+            TestSupport::clickThroughWindow(dialog->pOk);
         });
         // When the transfer's wait window goes.
         qint64 wentOnMs = -1;
@@ -555,3 +538,4 @@ private slots:
 
 QTEST_MAIN(tst_copy_move_cancel)
 #include "tst_copy_move_cancel.moc"
+#include "user_clicks.h"

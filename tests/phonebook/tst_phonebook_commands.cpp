@@ -296,6 +296,56 @@ private slots:
         QCOMPARE(w->currentRow()->text(0), QStringLiteral("Nuova Voce"));
     }
 
+    void cancelTheEditorsWrite_data()
+    {
+        QTest::addColumn<int>("by");
+        for (const TestSupport::CancelBy by : {TestSupport::CancelBy::Mouse, TestSupport::CancelBy::Escape,
+                                               TestSupport::CancelBy::AltKey, TestSupport::CancelBy::Space})
+            QTest::newRow(TestSupport::nameOf(by)) << int(by);
+    }
+
+    // The editor is a modal window: its write goes out inside the editor's
+    // modal loop, and the phone leaves it unanswered. Cancel, given in the
+    // wait window as a user gives it (Esc included, which must not reach
+    // the editor and close it), ends the wait before the write's time-out,
+    // and the user reads that they cancelled it, not that the phone fell
+    // silent.
+    void cancelTheEditorsWrite()
+    {
+        QFETCH(int, by);
+        showSimPage({{1, simEntry("+391", "One")}});
+        link->phone.script("AT+CPBW=2,", QByteArray(), 1, PhoneSim::Phone::Match::Prefix);
+        TestSupport::ModalBlocks blocks;
+    bool reachable = false;
+        bool editorBelow = false;
+        bool taken = false;
+        QObject watching;
+        connect(&link->phone, &PhoneSim::Phone::lineReceived, &watching, [&](const QByteArray &line) {
+            if (!line.startsWith("AT+CPBW=2,"))
+                return;
+            TestSupport::giveCancelWhenOffered(&watching, TestSupport::CancelBy(by), [&] {
+                frmWait *wait = CurrentWaitWindow();
+                reachable = !blocks.blocked(wait);
+                connect(wait->pAnnulla, &QPushButton::clicked, &watching, [&taken] { taken = true; });
+                editorBelow = Forms::slot<frmInputVoceRub>() && Forms::slot<frmInputVoceRub>()->isVisible();
+            });
+        });
+        const EditorVisit visit = withEditor([this] { w->AddRubrica(); }, [](frmInputVoceRub *e) {
+            e->txtNome->setText(QStringLiteral("Nuova"));
+            e->txtNumero->setText(QStringLiteral("+39333123"));
+            TestSupport::clickThroughWindow(e->pOK);
+        });
+        QVERIFY(visit.opened);
+        QVERIFY(editorBelow);
+        QVERIFY2(taken, "Cancel did not reach the wait window");
+        const QString told = prompts->messages().join(u'|');
+        QVERIFY2(told.contains(Txt(893)), qPrintable(told));
+        QVERIFY2(!told.contains(Txt(895)), qPrintable(told));
+        QVERIFY(reachable);
+        // The table shows what the phone holds.
+        QCOMPARE(storeName(2), simName(2));
+    }
+
     void addToAFullMemory_data()
     {
         QTest::addColumn<int>("used");
@@ -937,9 +987,9 @@ private slots:
     {
         showSimPage({{1, simEntry("+391", "N1")}, {2, simEntry("+392", "N2")}, {3, simEntry("+393", "N3")}});
         link->phone.script("AT+CPBW=2", QByteArray());
-        connect(&link->phone, &PhoneSim::Phone::lineReceived, this, [](const QByteArray &line) {
+        connect(&link->phone, &PhoneSim::Phone::lineReceived, this, [this](const QByteArray &line) {
             if (line == "AT+CPBW=2")
-                QTimer::singleShot(0, [] { WaitWindow::pAnnulla_Click(); });
+                TestSupport::giveCancelWhenOffered(&link->phone);
         });
         for (int row = 1; row <= 3; ++row)
             w->List1->topLevelItem(row - 1)->setSelected(true);
@@ -1316,3 +1366,4 @@ private slots:
 
 QTEST_MAIN(tst_phonebook_commands)
 #include "tst_phonebook_commands.moc"
+#include "user_clicks.h"

@@ -1247,8 +1247,8 @@ private slots:
                                                                      "[Address book] Verdi (the phone refused it)")});
             QCOMPARE(QStringList(onPhone.values()), (QStringList{"Rossi", "Bianchi"}));
         } else {
-            // And why.
-            QCOMPARE(prompts->messages(), QStringList{QStringLiteral("Unable to send phonebook to phone.\r\n\r\n"
+            // How many went, and why it stopped.
+            QCOMPARE(prompts->messages(), QStringList{QStringLiteral("Phonebook put into the phone only in part: 1 of 3 entries written.\r\n\r\n"
                                                                      "These entries were not put into the phone:\r\n"
                                                                      "[Address book] Bianchi Marco\r\n[Address book] Verdi\n\n"
                                                                      "The link to the phone was lost.")});

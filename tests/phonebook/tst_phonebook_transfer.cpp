@@ -342,8 +342,10 @@ void tst_phonebook_transfer::overwriteCutLinkTellsEachEntryOnce()
              (QStringList{QStringLiteral("[%1 009] Beyond the SIM: 999 (beyond the phone's last location)").arg(sim),
                           QStringLiteral("[%1 003] New 3: 103").arg(sim)}));
     QVERIFY(prompts->messages().isEmpty());
+    // Cut short: how many of its entries the phone took, never that it
+    // could not be sent.
     QCOMPARE(PhonebookTransfer::failureText(),
-             Txt(266) + QStringLiteral("\r\n\r\n") + Txt(883)
+             Txt(252).arg(1).arg(4) + QStringLiteral("\r\n\r\n") + Txt(883)
                  + QStringLiteral("\r\n[%1 009] Beyond the SIM: 999 (beyond the phone's last location)"
                                   "\r\n[%1 003] New 3: 103\r\n\r\n").arg(sim)
                  + Txt(4) + QStringLiteral("\r\n[%1 002] New 2: 102\r\n").arg(sim) + Txt(963) + u' ' + Txt(964)
@@ -382,7 +384,7 @@ void tst_phonebook_transfer::overwriteCancelledTellsTheRestOnce()
     QCOMPARE(PhonebookTransfer::lastUnsentEntries(),
              (QStringList{QStringLiteral("[%1 002] New 2: 102").arg(sim), QStringLiteral("[%1 003] New 3: 103").arg(sim),
                           QStringLiteral("[%1 004] New 4: 104").arg(sim)}));
-    QCOMPARE(PhonebookTransfer::failureText(), Txt(266) + QStringLiteral("\r\n\r\n") + Txt(883)
+    QCOMPARE(PhonebookTransfer::failureText(), Txt(252).arg(1).arg(4) + QStringLiteral("\r\n\r\n") + Txt(883)
                                                    + QStringLiteral("\r\n[%1 002] New 2: 102\r\n[%1 003] New 3: 103"
                                                                     "\r\n[%1 004] New 4: 104\n\n").arg(sim)
                                                    + Txt(893));

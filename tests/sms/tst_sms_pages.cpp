@@ -822,7 +822,7 @@ private slots:
             if (line != "AT+CMGD=2")
                 return;
             if (cancel)
-                QTimer::singleShot(0, [] { WaitWindow::pAnnulla_Click(); });
+                TestSupport::giveCancelWhenOffered(&bench.link.phone);
             else
                 bench.link.phone.cutLine();
         });
@@ -1049,3 +1049,4 @@ private:
 
 QTEST_MAIN(tst_sms_pages)
 #include "tst_sms_pages.moc"
+#include "user_clicks.h"

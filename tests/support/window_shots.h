@@ -9,6 +9,9 @@
 
 #include <QAbstractButton>
 #include <QDir>
+#include <QGuiApplication>
+#include <QPixmap>
+#include <QScreen>
 #include <QLabel>
 #include <QStringList>
 #include <QTest>
@@ -25,17 +28,34 @@ inline void addShotLanguages()
     QTest::newRow("German") << int(StringTable::German) << QStringLiteral("de");
 }
 
-// Saves `window` as `name` (a PNG file name); the path, empty on failure.
-inline QString saveWindowShot(QWidget *window, const QString &name)
+// Saves `picture` as `name` (a PNG file name); the path, empty on failure.
+inline QString saveShot(const QPixmap &picture, const QString &name)
 {
     QString folder = qEnvironmentVariable("MARENTIX_SHOT_DIR");
     if (folder.isEmpty())
         folder = AppPaths::programFolder();
     const QString file = QDir(folder).filePath(name);
-    if (!window->grab().save(file))
+    if (picture.isNull() || !picture.save(file))
         return {};
     qInfo("%s", qPrintable(file));
     return file;
+}
+
+// Saves `window` as `name` (a PNG file name); the path, empty on failure.
+inline QString saveWindowShot(QWidget *window, const QString &name)
+{
+    return saveShot(window->grab(), name);
+}
+
+// Saves what the screen shows of `windows` (with a margin), the windows
+// one over another as the user sees them, as `name`; the path, empty on
+// failure.
+inline QString saveScreenShot(const QList<const QWidget *> &windows, const QString &name)
+{
+    QRect area;
+    for (const QWidget *window : windows)
+        area = area.united(window->frameGeometry());
+    return saveShot(QGuiApplication::primaryScreen()->grabWindow(0).copy(area.adjusted(-20, -20, 20, 20)), name);
 }
 
 // The visible labels and buttons of `window` narrower than their texts want.

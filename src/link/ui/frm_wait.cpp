@@ -3,6 +3,7 @@
 #include "core/model_tables.h"
 #include "core/string_table.h"
 #include "core/ui/desktop_windows.h"
+#include "core/ui/escape_key.h"
 #include "link/link_state.h"
 #include "link/wait_window.h"
 
@@ -175,6 +176,7 @@ frmWait::frmWait(QWidget *parent) : QWidget(parent, Qt::Tool | Qt::WindowStaysOn
     connect(pAnnulla, &QPushButton::clicked, this, &frmWait::pAnnulla_Click);
     installEventFilter(this);
     pAnnulla->installEventFilter(this);
+    WindowKeys::cancelOnEscape(this, pAnnulla);
     setLedColour(WaitWindow::LedRed);
 }
 
@@ -267,13 +269,31 @@ class WaitWindowDisplay : public WaitDisplay::Display
 public:
     void show(const QString &message, bool, int) override
     {
-        // A second ShowWait replaces the window by a fresh one.
-        if (shownWindow)
+        // A second ShowWait replaces the window by a fresh one (the old one
+        // goes from the screen at once: its deletion may wait for the end
+        // of the operation's pumps).
+        if (shownWindow) {
+            shownWindow->hide();
             shownWindow->deleteLater();
+        }
         shownWindow = new frmWait;
+        // An operation started from a modal window (a dialog whose OK runs
+        // it, as the send dialog's) runs inside that window's modal loop,
+        // which keeps every click and key from the other windows: the wait
+        // window takes its place as the one window the user can reach, so
+        // that Cancel is taken. Over no modal window it stays modeless.
+        if (QApplication::activeModalWidget())
+            shownWindow->setWindowModality(Qt::ApplicationModal);
         shownWindow->Form_Load();
         shownWindow->setMessage(message);
         shownWindow->show();
+        // With Cancel the keyboard goes to it: Esc, Cancel's Alt key, Space
+        // on Cancel. (Without, it leaves the keyboard where the window
+        // system puts it.)
+        if (!shownWindow->pAnnulla->isHidden()) {
+            shownWindow->activateWindow();
+            shownWindow->pAnnulla->setFocus(Qt::ActiveWindowFocusReason);
+        }
     }
     void hide() override
     {

@@ -1,18 +1,22 @@
 // The wait window itself, offscreen: texts (a progress replacing the message
 // included), Cancel, the phone picture, the animation, the LED, the owner
-// window and the pointer.
+// window and the pointer. Cancel is given as a user gives it, through the
+// window system, also while the operation runs inside a modal window.
 
 #include "core/model_tables.h"
 #include "core/string_table.h"
 #include "link/link_state.h"
 #include "link/ui/frm_wait.h"
 #include "link/wait_window.h"
+#include "user_clicks.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QFrame>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 
 class tst_frm_wait : public QObject
 {
@@ -24,6 +28,9 @@ private slots:
     void cleanup();
     void showsTheMessageAndDisablesTheOwner();
     void cancelButton();
+    void cancelTakenFromEveryWindow_data();
+    void cancelTakenFromEveryWindow();
+    void escapeWithoutCancelDoesNothing();
     void animationRestartsWithEveryShowWait();
     void ledFollowsTheModuleSide();
     void noPictureForAnUnsupportedModel();
@@ -94,9 +101,102 @@ void tst_frm_wait::cancelButton()
     // Below "Please wait...", centred.
     QVERIFY(w->pAnnulla->y() > w->Label1->y());
     QVERIFY(qAbs(w->pAnnulla->geometry().center().x() - w->rect().center().x()) <= 2);
-    QTest::mouseClick(w->pAnnulla, Qt::LeftButton);
+    TestSupport::clickThroughWindow(w->pAnnulla);
     QVERIFY(AbortRequested);
     QCOMPARE(CurrentWaitWindow(), w);
+    QVERIFY(w->isVisible());
+}
+
+void tst_frm_wait::cancelTakenFromEveryWindow_data()
+{
+    // 0 the main window; 1 a dialog run modally (exec); 2 an
+    // application-modal window; 3 a window-modal editor
+    QTest::addColumn<int>("over");
+    QTest::addColumn<int>("owner");
+    QTest::addColumn<int>("by");
+    const QList<TestSupport::CancelBy> ways{TestSupport::CancelBy::Mouse, TestSupport::CancelBy::Escape,
+                                            TestSupport::CancelBy::AltKey, TestSupport::CancelBy::Space};
+    for (const TestSupport::CancelBy by : ways) {
+        QTest::addRow("main window, %s", TestSupport::nameOf(by)) << 0 << 0 << int(by);
+        // The phonebook sending dialog, the wait window's owner.
+        QTest::addRow("modal dialog, its own wait, %s", TestSupport::nameOf(by)) << 1 << 6 << int(by);
+        // An import window, which names no owner.
+        QTest::addRow("application-modal window, %s", TestSupport::nameOf(by)) << 2 << 7 << int(by);
+        QTest::addRow("window-modal editor, %s", TestSupport::nameOf(by)) << 3 << 0 << int(by);
+    }
+}
+
+// The operation runs inside the modal loop of the window it was started
+// from (as a dialog's OK runs it): the wait window is the window the user
+// reaches, has the keyboard, and takes Cancel each way a user gives it.
+void tst_frm_wait::cancelTakenFromEveryWindow()
+{
+    QFETCH(int, over);
+    QFETCH(int, owner);
+    QFETCH(int, by);
+    QDialog dialog(mainWindow);
+    if (over == 2)
+        dialog.setWindowModality(Qt::ApplicationModal);
+    else if (over == 3)
+        dialog.setWindowModality(Qt::WindowModal);
+    WaitOwnerWindows::Register(6, &dialog);
+    WaitOwner = owner;
+
+    TestSupport::ModalBlocks blocks;
+    bool reachable = false;
+    bool hasKeyboard = false;
+    bool cancelled = false;
+    bool ownerDisabled = false;
+    bool stays = false;
+    const auto operation = [&] {
+        Modulo1::ShowWait(QStringLiteral("Putting Phonebook"), true);
+        frmWait *w = CurrentWaitWindow();
+        if (!w)
+            return;
+        ownerDisabled = !WaitOwnerWindows::Window(owner) || !WaitOwnerWindows::Window(owner)->isEnabled();
+        reachable = !blocks.blocked(w);
+        // The user sees it come and presses a key.
+        hasKeyboard = QTest::qWaitForWindowActive(w) && QGuiApplication::focusWindow() == w->windowHandle() && w->pAnnulla->hasFocus();
+        TestSupport::giveCancel(w, TestSupport::CancelBy(by));
+        // The Alt key shows the button pressed for a moment first.
+        cancelled = QTest::qWaitFor([] { return WaitWindow::CancelPressed(); }, 1000);
+        stays = CurrentWaitWindow() == w && w->isVisible();
+        Modulo1::HideWait();
+    };
+    if (over == 0) {
+        operation();
+    } else {
+        QTimer::singleShot(0, &dialog, [&] {
+            operation();
+            dialog.accept();
+        });
+        if (over >= 2)
+            dialog.show();
+        dialog.exec();
+    }
+    QVERIFY(ownerDisabled);
+    QVERIFY2(cancelled, "Cancel did not reach the wait window");
+    QVERIFY(AbortRequested);
+    QVERIFY(reachable);
+    QVERIFY(hasKeyboard);
+    // Cancel only asks: the window stays until the operation ends.
+    QVERIFY(stays);
+    QVERIFY(!CurrentWaitWindow());
+    QVERIFY(mainWindow->isEnabled());
+    QVERIFY(dialog.isEnabled());
+    WaitOwner = 0;
+}
+
+// Esc in a wait window that offers no Cancel neither cancels nor closes it.
+void tst_frm_wait::escapeWithoutCancelDoesNothing()
+{
+    Modulo1::ShowWait(QStringLiteral("kaboom"), false);
+    frmWait *w = CurrentWaitWindow();
+    QVERIFY(w);
+    QTest::keyClick(w->windowHandle(), Qt::Key_Escape);
+    QTest::qWait(50);
+    QVERIFY(!WaitWindow::CancelPressed());
+    QVERIFY(!AbortRequested);
     QVERIFY(w->isVisible());
 }
 
@@ -117,6 +217,8 @@ void tst_frm_wait::animationRestartsWithEveryShowWait()
     Modulo1::ShowWait(QStringLiteral("two"), false);
     frmWait *second = CurrentWaitWindow();
     QVERIFY(second != first);
+    // The old window goes from the screen at once.
+    QVERIFY(old.isNull() || !old->isVisible());
     QCOMPARE(second->picAnim->frame(), 0);
     QCOMPARE(second->labCosa->text(), QStringLiteral("two"));
     QTRY_VERIFY(old.isNull()); // one wait window

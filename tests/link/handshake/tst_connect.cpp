@@ -374,7 +374,7 @@ void tst_connect::attemptShowsItsProgressWithCancel()
             QTimer::singleShot(20, wait, [wait, &sinceCancel, &hitsAtCancel] {
                 sinceCancel.start();
                 hitsAtCancel = TimeoutHits;
-                QTest::mouseClick(wait->pAnnulla, Qt::LeftButton);
+                TestSupport::giveCancel(wait);
             });
         }
     });
@@ -868,3 +868,4 @@ void tst_connect::phoneInNumericResultModeIsBroughtBack()
 
 QTEST_MAIN(tst_connect)
 #include "tst_connect.moc"
+#include "user_clicks.h"

@@ -366,7 +366,7 @@ private slots:
             // Cancel once the progress has moved on.
             if (progress.size() >= 3) {
                 press.stop();
-                QTest::mouseClick(wait->pAnnulla, Qt::LeftButton);
+                TestSupport::giveCancel(wait);
             }
         });
         press.start();
@@ -410,3 +410,4 @@ private slots:
 
 QTEST_MAIN(tst_sms_file_commands)
 #include "tst_sms_file_commands.moc"
+#include "user_clicks.h"

@@ -1,0 +1,251 @@
+// Cancel in the wait window of "Put Phonebook", given as a user gives it:
+// the transfer runs inside the send dialog's modal loop, and the user
+// clicks Cancel with the mouse, or presses Esc, its Alt key or Space, each
+// through the window system (a modal window that keeps the user from the
+// wait window keeps these from it too). Against the simulated S55, which
+// answers every command 400 ms late on its own clock (the watchdog at its
+// real second), the program's SIM phonebook holding 40 entries the phone
+// lacks, as a file gives them.
+//
+// After the Cancel nothing more is written (only the write whose answer was
+// on its way is read back), the phone holds the entries written before it,
+// and the one message says how many, names the others as not put, and that
+// the user cancelled: never that the phone failed.
+
+#include "obex_fixture.h"
+
+#include "core/model_tables.h"
+#include "core/string_table.h"
+#include "link/at_watchdog.h"
+#include "link/link_state.h"
+#include "link/ui/frm_wait.h"
+#include "link/wait_window.h"
+#include "phonebook/phonebook_store.h"
+#include "phonebook/ui/frm_invia_rub.h"
+#include "phonesim/phonebook_commands.h"
+#include "platform/user_prompts.h"
+#include "shell/ui/forms.h"
+#include "shell/ui/frm_main.h"
+#include "main_window_events.h"
+#include "test_support.h"
+#include "user_clicks.h"
+#include "window_on_phone.h"
+#include "window_shots.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QElapsedTimer>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <QTimer>
+
+#include <memory>
+
+namespace {
+
+constexpr quint8 S55 = 11;
+constexpr int RealTickMs = 1000;
+// How late the phone answers every command of the transfer.
+constexpr int LateMs = 400;
+// What a busy machine may add to the end of a cancelled transfer.
+constexpr int SlackMs = 800;
+constexpr int NewEntries = 40;
+// Cancel is given once the phone has taken this many writes of new entries.
+constexpr int CancelAtWrite = 3;
+
+QString newName(int n)
+{
+    return QStringLiteral("New %1").arg(n, 2, 10, QLatin1Char('0'));
+}
+
+QString newNumber(int n)
+{
+    return QStringLiteral("+3933300000%1").arg(n, 2, 10, QLatin1Char('0'));
+}
+
+// A write of an entry ("AT+CPBW=5,..."), not a delete ("AT+CPBW=5").
+bool isWrite(const QByteArray &line)
+{
+    return line.startsWith("AT+CPBW=") && line.contains(',');
+}
+
+} // namespace
+
+class tst_put_phonebook_cancel : public QObject
+{
+    Q_OBJECT
+
+private:
+    frmMain *w = nullptr;
+    std::unique_ptr<ObexFixture::ModelPhoneOnLink> s55;
+    std::unique_ptr<Prompts::ScriptedPrompts> prompts;
+
+    PhoneSim::SimPhonebookMemory &sim() { return PhoneSim::phonebooksOf(s55->phone).memory("SM"); }
+
+    // What the phone's SIM holds: "location:name" for each used location.
+    QStringList onPhone()
+    {
+        QStringList out;
+        for (auto it = sim().entries.cbegin(); it != sim().entries.cend(); ++it)
+            out << QStringLiteral("%1:%2").arg(it.key()).arg(it.value().name);
+        return out;
+    }
+
+private slots:
+    void init()
+    {
+        TestSupport::startWindowsOnThePhone();
+        ObexFixture::reset(S55);
+        s55 = std::make_unique<ObexFixture::ModelPhoneOnLink>(LinkFixture::Kind::Serial, QStringLiteral("s55"));
+        ObexFixture::installServices();
+        ObexFixture::scaleWaits(0.02, s55->obex);
+        Watchdog::setTickMsForTests(RealTickMs);
+        prompts = std::make_unique<Prompts::ScriptedPrompts>();
+        w = TestSupport::showMainWindow(S55);
+        QVERIFY(s55->open());
+        Connected = true;
+        LinkIdle = true;
+        s55->phone.setReplyDelay(0);
+    }
+
+    void cleanup()
+    {
+        delete Forms::slot<frmMain>().data();
+        w = nullptr;
+        s55.reset();
+        prompts.reset();
+        LinkFixture::resetLinkLayer();
+    }
+
+    void cancelStopsThePut_data()
+    {
+        QTest::addColumn<int>("option"); // 0 complete overwrite, 1 add all numbers, 2 add only new numbers
+        QTest::addColumn<int>("by");
+        const QList<TestSupport::CancelBy> ways{TestSupport::CancelBy::Mouse, TestSupport::CancelBy::Escape,
+                                                TestSupport::CancelBy::AltKey, TestSupport::CancelBy::Space};
+        for (const TestSupport::CancelBy by : ways) {
+            QTest::addRow("complete overwrite, %s", TestSupport::nameOf(by)) << 0 << int(by);
+            QTest::addRow("only new numbers, %s", TestSupport::nameOf(by)) << 2 << int(by);
+        }
+        QTest::addRow("all numbers, mouse") << 1 << int(TestSupport::CancelBy::Mouse);
+    }
+
+    // The SIM of the S55 (60 locations) holds "Old" at 1; the program's SIM
+    // phonebook holds 40 new entries at 1 to 40. Put into the phone from
+    // the send dialog, the user cancels as the phone takes the third write.
+    void cancelStopsThePut()
+    {
+        QFETCH(int, option);
+        QFETCH(int, by);
+        sim().capacity = 60;
+        sim().maxNameLen = 14;
+        sim().maxNumberLen = 20;
+        sim().entries = {{1, {QStringLiteral("+390000"), 145, QStringLiteral("Old")}}};
+        // The phonebook page reads the phone's memories.
+        TestSupport::clickNode(w, QStringLiteral("RUB"));
+        QVERIFY(PbLoaded[MemorySim]);
+        QVERIFY(prompts->messages().isEmpty());
+        // The program's SIM phonebook, as a file gives it.
+        for (int n = 1; n <= PbMaxLocations; ++n)
+            Phonebooks[MemorySim][n] = PhonebookEntry();
+        for (int n = 1; n <= NewEntries; ++n)
+            Phonebooks[MemorySim][n] = {QString::number(n), newName(n), newNumber(n), false, 0};
+        s55->phone.clearReceived();
+
+        // Cancel as soon as the transfer's wait window offers it once the
+        // phone took the third write; the lines the phone takes after the
+        // button took it (the Alt key presses it a moment later).
+        QObject watching;
+        int writes = 0;
+        int writesAtCancel = -1;
+        QElapsedTimer sinceCancel;
+        QList<QByteArray> afterCancel;
+        TestSupport::ModalBlocks blocks;
+        bool reachable = false;
+        TestSupport::WindowGone waitGone(sinceCancel);
+        connect(&s55->phone, &PhoneSim::Phone::lineReceived, &watching, [&](const QByteArray &line) {
+            if (isWrite(line))
+                ++writes;
+            if (sinceCancel.isValid()) {
+                if (prompts->shown.isEmpty())
+                    afterCancel << line;
+                return;
+            }
+            if (!isWrite(line) || writes != CancelAtWrite)
+                return;
+            TestSupport::giveCancelWhenOffered(&watching, TestSupport::CancelBy(by), [&] {
+                frmWait *wait = CurrentWaitWindow();
+                reachable = !blocks.blocked(wait);
+                waitGone.watch(wait);
+                connect(wait->pAnnulla, &QPushButton::clicked, &watching, [&] {
+                    sinceCancel.start();
+                    writesAtCancel = writes;
+                });
+                if (by == int(TestSupport::CancelBy::Mouse) && option == 2)
+                    for (QWidget *top : QApplication::topLevelWidgets())
+                        if (auto *dialog = qobject_cast<frmInviaRub *>(top); dialog && dialog->isVisible())
+                            QVERIFY(!TestSupport::saveScreenShot({dialog, wait}, QStringLiteral("put-phonebook-wait-en.png")).isEmpty());
+            });
+        });
+
+        bool ticked = false;
+        TestSupport::whenModal<frmInviaRub>(this, [this, option, &ticked](frmInviaRub *dialog) {
+            QRadioButton *how = dialog->optX[size_t(option)];
+            TestSupport::clickThroughWindow(how, Qt::LeftButton, {}, TestSupport::indicatorOf(how));
+            TestSupport::clickThroughWindow(dialog->Check1[0], Qt::LeftButton, {}, TestSupport::indicatorOf(dialog->Check1[0]));
+            ticked = dialog->Check1[0]->isChecked() && how->isChecked();
+            s55->phone.setReplyDelay(LateMs);
+            TestSupport::clickThroughWindow(dialog->pOk);
+        });
+        TestSupport::clickToolbar(w, QStringLiteral("pInviaRub"));
+        s55->phone.setReplyDelay(0);
+
+        QVERIFY(ticked);
+        QVERIFY2(sinceCancel.isValid(), "Cancel did not reach the wait window");
+        QVERIFY2(reachable, "a modal window kept the user from the wait window");
+        // Nothing written after the Cancel: the write then on its way went
+        // (and was read back), none after it.
+        const int written = writes;
+        QCOMPARE(written, writesAtCancel);
+        QVERIFY(written >= CancelAtWrite);
+        for (const QByteArray &line : std::as_const(afterCancel))
+            QVERIFY2(!line.startsWith("AT+CPBW") && !line.startsWith("AT+CPBS"), line.constData());
+        // The transfer ended within the answer in flight and the look back, on the phone's clock.
+        const qint64 wentOnMs = waitGone.goneMs;
+        qInfo("the wait window went %lld ms after Cancel, %d entries written", wentOnMs, written);
+        QVERIFY2(wentOnMs >= 0 && wentOnMs <= 3 * LateMs + SlackMs, qPrintable(QStringLiteral("went on %1 ms after Cancel").arg(wentOnMs)));
+
+        // The phone holds what was written before the Cancel, nothing more.
+        QStringList expected;
+        const int firstPlace = option == 0 ? 1 : 2; // adding keeps "Old" at 1
+        if (option != 0)
+            expected << QStringLiteral("1:Old");
+        for (int n = 1; n <= written; ++n)
+            expected << QStringLiteral("%1:%2").arg(firstPlace + n - 1).arg(newName(n));
+        QCOMPARE(onPhone(), expected);
+
+        // One message: how many went, the others not put, and the user's Cancel.
+        QCOMPARE(prompts->messages().size(), 1);
+        const QString told = prompts->messages().first();
+        const QString headline = option == 0
+            ? Txt(252).arg(written).arg(NewEntries)
+            : Txt(440) + QString::number(written) + Txt(441) + QString::number(NewEntries) + (option == 2 ? Txt(443) : QStringLiteral("."));
+        QVERIFY2(told.startsWith(headline), qPrintable(told));
+        QVERIFY2(told.endsWith(QStringLiteral("\n\n") + Txt(893)), qPrintable(told));
+        QVERIFY2(told.contains(Txt(883)), qPrintable(told));
+        QVERIFY2(told.contains(newName(written + 1)), qPrintable(told));
+        for (const int blame : {266, 894, 895})
+            QVERIFY2(!told.contains(Txt(blame)), qPrintable(told));
+        QCOMPARE(prompts->shown.first().icon, Prompts::Icon::Critical);
+        QVERIFY(!WaitWindow::IsShown());
+        QVERIFY(!QApplication::activeModalWidget());
+        QVERIFY(w->isEnabled());
+        // The next operation works: the SIM read again shows what the phone holds.
+        QVERIFY(Modulo1::ReadPhonebookMemory(MemorySim));
+        QCOMPARE(Modulo1::UsedLocationCount(MemorySim), int(expected.size()));
+    }
+};
+
+QTEST_MAIN(tst_put_phonebook_cancel)
+#include "tst_put_phonebook_cancel.moc"
