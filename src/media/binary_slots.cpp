@@ -59,8 +59,12 @@ ReadResult objectOfReply(const QString &reply, const QString &type, int index)
             partHasData = false;
             continue;
         }
+        // A line before the first header is another answer's, passed on
+        // with this one: the object begins at its own header.
+        if (part == 0)
+            continue;
         // Data belong to a part, and are whole bytes of hexadecimal digits.
-        if (part == 0 || line.size() % 2 != 0 || !isHexText(line))
+        if (line.size() % 2 != 0 || !isHexText(line))
             return broken;
         hex += line;
         partHasData = true;

@@ -52,13 +52,23 @@ Ucs2Scope::Ucs2Scope()
 
 Ucs2Scope::~Ucs2Scope()
 {
-    if (!active_ && !restorePending)
-        return;
+    close();
+}
+
+bool Ucs2Scope::close()
+{
+    if (closed_)
+        return true;
+    closed_ = true;
+    const bool switched = active_;
+    active_ = false;
+    if (!switched && !restorePending)
+        return !OperationStop::Stopped();
     // A stopped operation ends at once; a silent phone is not asked again.
-    if (OperationStop::Stopped() || !backToGsm())
-        restorePending = true;
-    else
-        restorePending = false;
+    if (OperationStop::Stopped())
+        return false;
+    restorePending = !backToGsm();
+    return !OperationStop::Stopped();
 }
 
 bool RestorePending()

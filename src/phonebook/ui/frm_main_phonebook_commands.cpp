@@ -7,6 +7,7 @@
 #include "core/desktop_services.h"
 #include "core/model_tables.h"
 #include "core/string_table.h"
+#include "link/at_engine.h"
 #include "link/link_state.h"
 #include "link/lost_answers.h"
 #include "link/ui/frm_wait.h"
@@ -30,6 +31,8 @@
 #include <QRadioButton>
 #include <QSet>
 #include <QTreeWidget>
+
+#include <optional>
 
 namespace {
 
@@ -204,10 +207,12 @@ void frmMain::DelRubrica()
             if (send)
                 Modulo1::ShowWait(Modulo1::DefaultWaitMessage, false);
             int failed = 0;
-            int unknown = 0; // whether they went is not known (told)
+            int unknown = 0; // whether they went is not known (told with the rest)
             QStringList heldOther; // rows whose places hold other entries now: left
             QSet<int> readAgain;   // the memories of those
             LostAnswers::NotDone lastFailure;
+            // An unknown outcome is told in the one message at the end.
+            std::optional<LostAnswers::HeldTelling> lost(std::in_place);
             for (qsizetype k = 0; k < rows.size(); ++k) {
                 const RowToDelete &row = rows.at(k);
                 // After Cancel the entries still to come are not asked for:
@@ -240,9 +245,18 @@ void frmMain::DelRubrica()
                 // commands not sent carry none).
                 if (lastFailure.why == OperationStop::Why::None)
                     lastFailure = now;
+                // A phone that went silent is asked nothing more (each look
+                // would wait out its time-out, and one more silence closes
+                // the link): the entries still to come stay.
+                if (send && AtEngine::PhoneSilent()) {
+                    failed += int(rows.size() - k - 1);
+                    break;
+                }
             }
             if (send)
                 Modulo1::HideWait();
+            const QString unknownText = lost->take();
+            lost.reset();
             // The memories where the phone held other entries than the
             // table: read again, to show what it holds.
             for (int m = 0; m < PbMemoryCount; ++m)
@@ -252,6 +266,8 @@ void frmMain::DelRubrica()
             // phone kept are counted, those left in places that hold other
             // entries now are named, in one message.
             QStringList told;
+            if (!unknownText.isEmpty())
+                told << unknownText;
             if (failed > 0)
                 told << Txt(EntriesNotDeletedText).arg(failed).arg(n);
             if (!heldOther.isEmpty())
