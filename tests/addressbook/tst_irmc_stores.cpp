@@ -371,6 +371,7 @@ private slots:
         QVERIFY(ObexMode);
 
         QObject::disconnect(&s.link.phone, &PhoneSim::Phone::lineReceived, &s.link.phone, nullptr);
+        s.link.phone.setSilentAfter(-1);
         s.link.phone.setSilent(false);
         s.atLines.clear();
         QObject::connect(&s.link.phone, &PhoneSim::Phone::lineReceived,

@@ -566,6 +566,18 @@ QString judgeEditorMove(Cell &c, bool told, const QStringList &made, const QStri
     return check(phoneMemoryInTable() == phone, QStringLiteral("the table shows ") + phoneMemoryInTable().join(u','));
 }
 
+// The page of `key` opened from another (one that reads nothing); on a
+// phone silent since its last command, the page shows what it lacks as
+// unavailable, and the user reads it with the page's Refresh.
+void openPageAsTheUser(Cell &c, const QString &key)
+{
+    const bool silent = AtEngine::PhoneSilent();
+    TestSupport::clickNode(c.w, QStringLiteral("LIST"));
+    TestSupport::clickNode(c.w, key);
+    if (silent)
+        TestSupport::clickToolbar(c.w, QStringLiteral("pAggiorna"));
+}
+
 // An entry added on the handset at the phone memory's location 3, after
 // the program read it.
 void xenoAddedOnTheHandset(Cell &c)
@@ -992,8 +1004,7 @@ const QList<Operation> &operations()
          [](Cell &) { std::fill(PbLoaded.begin(), PbLoaded.begin() + PbMemoryCount, false); },
          0,
          [](Cell &c) {
-             TestSupport::clickNode(c.w, QStringLiteral("LIST"));
-             TestSupport::clickNode(c.w, QStringLiteral("RUB_TEL"));
+             openPageAsTheUser(c, QStringLiteral("RUB_TEL"));
              return std::all_of(PbLoaded.begin(), PbLoaded.begin() + PbMemoryCount, [](bool loaded) { return loaded; });
          },
          [](Cell &c, bool told) -> QString {
@@ -1010,8 +1021,7 @@ const QList<Operation> &operations()
          },
          0,
          [](Cell &c) {
-             TestSupport::clickNode(c.w, QStringLiteral("LIST"));
-             TestSupport::clickNode(c.w, QStringLiteral("SMS"));
+             openPageAsTheUser(c, QStringLiteral("SMS"));
              return SmscLoaded && SmsTableLoaded;
          },
          [](Cell &c, bool told) -> QString {

@@ -187,11 +187,14 @@ void tst_silent_pages::pagesWaitForTheUsersRefresh()
 
     // The phone back, the user's Refresh reads the page.
     phone.setSilent(false);
+    prompts->answers = {Prompts::No}; // the SIM phonebook not read now
     clickToolbar(w, ToolbarKey::pAggiorna);
     QTRY_VERIFY_WITH_TIMEOUT(SmsTableLoaded, 10000);
     QTRY_VERIFY(!showsUnavailable(w));
     QCOMPARE(SmsTable[1].Testo, QStringLiteral("Ciao"));
-    QVERIFY(prompts->messages().isEmpty());
+    // Only the page's own offer to read the SIM phonebook.
+    const QStringList shown = prompts->messages();
+    QVERIFY2(shown.size() == 1 && shown.first().startsWith(Txt(235)), qPrintable(shown.join(u'|')));
     QVERIFY(Connected);
 }
 
