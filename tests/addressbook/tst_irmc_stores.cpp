@@ -354,7 +354,12 @@ private slots:
 
         QCOMPARE(ModuloMMC::LeggiRubricaIrMC(), -1);
 
+        // No OBEX frame on the line: after the switch, nothing but the
+        // engine's line probes (and the Esc before them).
         QVERIFY(s.link.obex.requests().isEmpty());
+        const QByteArray wire = s.link.phone.receivedBytes();
+        const QByteArray afterSwitch = wire.mid(wire.indexOf("AT^SQWE=3\r") + 10);
+        QVERIFY2(!afterSwitch.contains(char(0x80)), afterSwitch.toHex(' ').constData());
         const QStringList shown = prompts.messages();
         QCOMPARE(shown.size(), 1);
         QVERIFY(shown.first().startsWith(Txt(920)));
