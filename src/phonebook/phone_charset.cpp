@@ -64,9 +64,12 @@ bool Ucs2Scope::close()
     active_ = false;
     if (!switched && !restorePending)
         return !OperationStop::Stopped();
-    // A stopped operation ends at once; a silent phone is not asked again.
-    if (OperationStop::Stopped())
+    // A stopped operation ends at once; a silent phone is not asked again:
+    // the way back is made up for later.
+    if (OperationStop::Stopped()) {
+        restorePending = true;
         return false;
+    }
     restorePending = !backToGsm();
     return !OperationStop::Stopped();
 }

@@ -179,11 +179,10 @@ void tst_silent_pages::pagesWaitForTheUsersRefresh()
         QVERIFY2(w->toolbarButton(ToolbarKey::pAggiorna)->isEnabled(), key);
         QVERIFY2(prompts->messages().isEmpty(), qPrintable(prompts->messages().join(u'|')));
         QVERIFY(Connected && Link::PortaAperta());
+        QVERIFY(!TestSupport::saveWindowShot(w, QStringLiteral("silent-%1-it.png").arg(QLatin1String(key))).isEmpty());
     }
     clickNode(w, QStringLiteral("SMS_IN"));
     QTRY_VERIFY(showsUnavailable(w));
-    const QString shot = TestSupport::saveWindowShot(w, QStringLiteral("silent-sms-page-it.png"));
-    QVERIFY(!shot.isEmpty());
 
     // The phone back, the user's Refresh reads the page.
     phone.setSilent(false);

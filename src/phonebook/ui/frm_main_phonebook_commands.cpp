@@ -32,8 +32,6 @@
 #include <QSet>
 #include <QTreeWidget>
 
-#include <optional>
-
 namespace {
 
 // "The entry was not deleted: the phone keeps it." and "%1 of the %2
@@ -207,12 +205,10 @@ void frmMain::DelRubrica()
             if (send)
                 Modulo1::ShowWait(Modulo1::DefaultWaitMessage, false);
             int failed = 0;
-            int unknown = 0; // whether they went is not known (told with the rest)
+            int unknown = 0; // whether they went is not known (told)
             QStringList heldOther; // rows whose places hold other entries now: left
             QSet<int> readAgain;   // the memories of those
             LostAnswers::NotDone lastFailure;
-            // An unknown outcome is told in the one message at the end.
-            std::optional<LostAnswers::HeldTelling> lost(std::in_place);
             for (qsizetype k = 0; k < rows.size(); ++k) {
                 const RowToDelete &row = rows.at(k);
                 // After Cancel the entries still to come are not asked for:
@@ -255,8 +251,7 @@ void frmMain::DelRubrica()
             }
             if (send)
                 Modulo1::HideWait();
-            const QString unknownText = lost->take();
-            lost.reset();
+
             // The memories where the phone held other entries than the
             // table: read again, to show what it holds.
             for (int m = 0; m < PbMemoryCount; ++m)
@@ -266,8 +261,6 @@ void frmMain::DelRubrica()
             // phone kept are counted, those left in places that hold other
             // entries now are named, in one message.
             QStringList told;
-            if (!unknownText.isEmpty())
-                told << unknownText;
             if (failed > 0)
                 told << Txt(EntriesNotDeletedText).arg(failed).arg(n);
             if (!heldOther.isEmpty())
