@@ -365,6 +365,7 @@ private slots:
         QVERIFY(shown.first().startsWith(Txt(920)));
         QVERIFY(shown.first().contains(Txt(895)));
         // The switch's wait and one line probe's: 6 + 6 of the watchdog's seconds.
+        qInfo("the user waited %d of the watchdog's seconds", ticks);
         QVERIFY2(ticks <= 2 * 6 + 1, qPrintable(QString::number(ticks)));
         const qsizetype at = s.atLines.indexOf(QStringLiteral("AT^SQWE=3"));
         QVERIFY(at >= 0);

@@ -226,6 +226,7 @@ void tst_silent_pages::deletingSeveralStopsAtTheSilence()
     QVERIFY(Connected && Link::PortaAperta());
     // One look went out, no more.
     QCOMPARE(bench->lines().size() - sentBefore, 1);
+    qInfo("the user waited %d of the watchdog's seconds", count.ticks);
     QVERIFY2(count.ticks <= SilentWaitTicks + 1, qPrintable(QString::number(count.ticks)));
     QCOMPARE(PhoneSim::phonebooksOf(phone).memory("ME").entries.size(), 3);
 }
