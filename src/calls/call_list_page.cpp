@@ -2,6 +2,8 @@
 
 #include "core/string_table.h"
 #include "link/at_engine.h"
+#include "link/at_watchdog.h"
+#include "link/operation_stops.h"
 #include "phonebook/name_lookups.h"
 #include "phonebook/phonebook_reader.h"
 #include "phonebook/phonebook_store.h"
@@ -60,9 +62,20 @@ namespace Modulo1 {
 
 void ReadAllCallLists()
 {
-    for (int kind = 0; kind < CallListCount; ++kind)
-        if (!ReadCallList(kind))
-            return;
+    // The read tells itself what stopped it, once: the engine's own
+    // "Timeout" box is held back.
+    OperationStop::Why why = OperationStop::Why::None;
+    {
+        const Watchdog::CallerTells callerTells;
+        for (int kind = 0; kind < CallListCount; ++kind) {
+            if (!ReadCallList(kind)) {
+                why = OperationStop::OfLastCommand();
+                break;
+            }
+        }
+    }
+    if (why != OperationStop::Why::None)
+        OperationStop::TellIncompleteRead(OperationStop::NotAllReadText, why);
 }
 
 bool DeleteDialledCalls()

@@ -2,6 +2,7 @@
 
 #include "core/string_table.h"
 #include "link/at_engine.h"
+#include "link/at_fields.h"
 #include "platform/vb.h"
 
 #include <QRegularExpression>
@@ -48,10 +49,13 @@ bool SetPhoneClock(const QString &day, const QString &month, const QString &year
 
 namespace PhoneClock {
 
-std::optional<Reading> ParseCclk(const QString &reply)
+std::optional<Reading> ParseCclk(const QString &answer)
 {
-    if (!reply.startsWith(QStringLiteral("+CCLK:")))
+    // The "+CCLK:" line, wherever it stands in the answer.
+    const auto header = AtFields::headerLine(answer, u"+CCLK:");
+    if (!header)
         return std::nullopt;
+    const QString reply = header->line.toString();
     // From the 9th character: yy/MM/dd,hh:mm:ss (the quote is the 8th).
     const QString r = vb::Mid(reply, 9);
     static const QRegularExpression clock(QStringLiteral("^\\d\\d/\\d\\d/\\d\\d,\\d\\d:\\d\\d"));

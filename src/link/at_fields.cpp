@@ -83,4 +83,25 @@ QList<QList<Field>> linesOf(QStringView reply, QStringView prefix)
     return lines;
 }
 
+std::optional<HeaderLine> headerLine(QStringView reply, QStringView prefix)
+{
+    qsizetype start = 0;
+    while (start <= reply.size()) {
+        const qsizetype end = reply.indexOf(u"\r\n", start);
+        const QStringView line = (end < 0 ? reply.mid(start) : reply.mid(start, end - start)).trimmed();
+        if (line.startsWith(prefix))
+            return HeaderLine{line, line.mid(prefix.size()).trimmed(), end < 0 ? QStringView() : reply.mid(end + 2)};
+        if (end < 0)
+            break;
+        start = end + 2;
+    }
+    return std::nullopt;
+}
+
+QStringView lineOrReply(QStringView reply, QStringView prefix)
+{
+    const std::optional<HeaderLine> header = headerLine(reply, prefix);
+    return header ? header->line : reply;
+}
+
 } // namespace AtFields

@@ -40,4 +40,20 @@ std::optional<QStringView> paramsOf(QStringView line, QStringView prefix);
 // with `prefix`, in order; a line cut short is left out.
 QList<QList<Field>> linesOf(QStringView reply, QStringView prefix);
 
+// A reply's data are found by their own header line wherever it stands:
+// a line of another answer may come before it (a late answer's line the
+// engine passed through, "+CMEC: 0,0,0" before "+CMGR: 1,,23").
+struct HeaderLine {
+    QStringView line;   // the header line whole, blanks around it trimmed
+    QStringView params; // what follows `prefix` on it, trimmed
+    QStringView after;  // the reply's text after the header line's CR LF (empty at its end)
+};
+// The first line of `reply` (lines parted by CR LF) that begins with
+// `prefix`; nullopt when none does.
+std::optional<HeaderLine> headerLine(QStringView reply, QStringView prefix);
+// The header line `prefix` begins, whole, or the reply itself when no line
+// begins with it (an "ERRORE", a text that carries no header): what a
+// reader of a one-line answer reads.
+QStringView lineOrReply(QStringView reply, QStringView prefix);
+
 } // namespace AtFields

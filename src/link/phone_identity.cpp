@@ -7,6 +7,7 @@
 #include "link/caller_group_hooks.h"
 #include "link/lock_facilities.h"
 #include "link/menu_language.h"
+#include "link/operation_stops.h"
 #include "link/status_queries.h"
 #include "link/wait_window.h"
 #include "platform/app_paths.h"
@@ -64,12 +65,37 @@ const QHash<QString, quint8> &modelRows()
     return rows;
 }
 
-// One question; after Cancel in the wait window none goes out anymore.
+// Why the identification under way stopped asking: the phone fell silent
+// at a question (its line probe unanswered too), or the link went.
+OperationStop::Why stoppedBy = OperationStop::Why::None;
+
+// The identification asks nothing more: the user cancelled, or the phone
+// stopped answering (each question would wait out its time-out, and the
+// third silence closes the link).
+bool stopped()
+{
+    return WaitWindow::CancelPressed() || stoppedBy != OperationStop::Why::None;
+}
+
+// A reading of the identification that sends questions of its own (the
+// menu language, the network status): its last one may have met silence.
+void noteStop()
+{
+    const OperationStop::Why why = OperationStop::OfLastCommand();
+    if (why == OperationStop::Why::NoAnswer || why == OperationStop::Why::LinkLost)
+        stoppedBy = why;
+}
+
+// One question; once the identification stopped none goes out anymore.
 QString ask(const QString &command)
 {
-    if (WaitWindow::CancelPressed())
+    if (stopped())
         return AtResults::Errore;
-    return Modulo1::SendAT(command, 6, true);
+    const QString reply = Modulo1::SendAT(command, 6, true);
+    const OperationStop::Why why = OperationStop::OfLastCommand();
+    if (why == OperationStop::Why::NoAnswer || why == OperationStop::Why::LinkLost)
+        stoppedBy = why;
+    return reply;
 }
 
 } // namespace
@@ -176,9 +202,10 @@ int ParseRangeList(const QString &reply, const QString &type)
     return int(high - low + 1);
 }
 
-void IdentifyPhone()
+OperationStop::Why IdentifyPhone()
 {
     ShowWait(Txt(360), true);
+    Identity::stoppedBy = OperationStop::Why::None;
 
     // Maker and model; asked again while either reply holds more than one line.
     QString manufacturer;
@@ -194,10 +221,11 @@ void IdentifyPhone()
         if (!Identity::NeedsAnotherAttempt(manufacturer, model))
             break;
     }
-    if (WaitWindow::CancelPressed()) {
-        // Cancelled before the phone said what it is: the model in use stays.
+    if (Identity::stopped()) {
+        // Cancelled, or the phone silent, before it said what it is: the
+        // model in use stays.
         HideWait();
-        return;
+        return WaitWindow::CancelPressed() ? OperationStop::Why::Cancelled : Identity::stoppedBy;
     }
     model = Identity::ModelKeyOf(model);
     PhoneInfo.Manufacturer = manufacturer;
@@ -216,7 +244,7 @@ void IdentifyPhone()
         // Each answer is taken only when it came: after Cancel nothing more is
         // asked (the engine sends nothing more), and the fields keep what
         // they held.
-        const auto cancelled = [] { return WaitWindow::CancelPressed(); };
+        const auto cancelled = [] { return Identity::stopped(); };
         const auto take = [&cancelled](const QString &command, const auto &into) {
             const QString reply = Identity::ask(command);
             if (!cancelled())
@@ -242,7 +270,7 @@ void IdentifyPhone()
                     identified = true;
                 }
             }
-            PhoneInfo.Identified = identified;
+            PhoneInfo.Identified = identified && !cancelled();
             if (!identified && !cancelled()) {
                 PhoneInfo.InfoA = Txt(81);
                 PhoneInfo.InfoB = Txt(81);
@@ -255,11 +283,14 @@ void IdentifyPhone()
         });
         if (!cancelled()) {
             const qint16 language = GetPhoneLanguage();
+            Identity::noteStop();
             if (!cancelled())
                 PhoneInfo.MenuLanguage = MenuLanguage::AfterIdentification(PhoneInfo.Imei, language);
         }
-        if (!cancelled())
+        if (!cancelled()) {
             ReadNetworkStatus(true);
+            Identity::noteStop();
+        }
     } else {
         // Nothing else is asked of a phone whose model no row knows.
         PhoneModel = Identity::ModelOfUnknownReply(manufacturer);
@@ -274,6 +305,7 @@ void IdentifyPhone()
         if (CallerGroupHooks::InitGroupNames)
             CallerGroupHooks::InitGroupNames();
     }
+    return WaitWindow::CancelPressed() ? OperationStop::Why::Cancelled : Identity::stoppedBy;
 }
 
 } // namespace Modulo1

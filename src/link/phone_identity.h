@@ -11,6 +11,8 @@
 // network status. The pure readings of single replies are in namespace
 // Identity below, so the identity page and the tests can use them alone.
 
+#include "link/operation_stops.h"
+
 #include <QList>
 #include <QString>
 
@@ -65,8 +67,11 @@ namespace Modulo1 {
 // names when a different model with caller groups is found. Shows the wait
 // window (text 360) with Cancel while it works; after Cancel nothing more
 // is asked, and when maker and model were not known by then, the model in
-// use, PhoneInfo and the records stay as they were.
-void IdentifyPhone();
+// use, PhoneInfo and the records stay as they were. A phone that falls
+// silent at a question (its line probe unanswered too), or a link that
+// goes, ends the identification the same way: nothing more is asked.
+// Returns why it stopped (None: it ran to its end).
+OperationStop::Why IdentifyPhone();
 
 // The number of objects of `type` ("mid") in an AT^SBNR=? reply, which
 // lists each type in quotes followed by its range in brackets ("(0-4)"):

@@ -59,8 +59,14 @@ ReadResult objectOfReply(const QString &reply, const QString &type, int index)
             partHasData = false;
             continue;
         }
+        // A line of another answer before the first header ("+CMEC: 0,0,0",
+        // passed on with this one) is no part of the object, which begins
+        // at its own header; data before it are.
+        const bool data = line.size() % 2 == 0 && isHexText(line);
+        if (part == 0 && !data)
+            continue;
         // Data belong to a part, and are whole bytes of hexadecimal digits.
-        if (part == 0 || line.size() % 2 != 0 || !isHexText(line))
+        if (part == 0 || !data)
             return broken;
         hex += line;
         partHasData = true;

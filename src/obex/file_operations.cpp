@@ -16,8 +16,8 @@ namespace {
 // OBEX mode and the folder-browsing session, opened when they are not.
 bool folderBrowsing()
 {
-    if (!ObexMode)
-        ModuloMMC::EntraModoObex();
+    if (!ObexMode && !ModuloMMC::EntraModoObex())
+        return false;
     return ObexConnessoFB || ModuloMMC::ObexConnect(ObexCodes::ConnectFolderBrowsing);
 }
 

@@ -40,12 +40,14 @@ constexpr int LuidRefusedText = 976;
 
 // OBEX mode, the folder-browsing session and the IRMC-SYNC session, each
 // when not open yet; true when the IRMC-SYNC session is open.
+// A switch not taken, or a CONNECT the phone did not answer at all, ends
+// it there: a silent phone is sent nothing more.
 bool openStoreSession()
 {
-    if (!ObexMode)
-        ModuloMMC::EntraModoObex();
-    if (!ObexConnessoFB)
-        ModuloMMC::ObexConnect(ObexCodes::ConnectFolderBrowsing);
+    if (!ObexMode && !ModuloMMC::EntraModoObex())
+        return false;
+    if (!ObexConnessoFB && !ModuloMMC::ObexConnect(ObexCodes::ConnectFolderBrowsing) && ObexExchange::Unanswered())
+        return false;
     if (!ObexConnessoIrMC)
         ModuloMMC::ObexConnect(ObexCodes::ConnectIrMC);
     return ObexConnessoIrMC;
@@ -102,7 +104,9 @@ bool withEntrySession(LuidStore store, bool showWait, bool finish,
 // the user cancelled when that was why.
 void tellNotRead(const QString &text)
 {
-    const QString shown = ObexExchange::Cancelled() ? Txt(924) + u'\n' + text : text;
+    // Why, when the phone stopped answering or the link went.
+    const QString shown = ObexExchange::Cancelled() ? Txt(924) + u'\n' + text
+                                                    : OperationStop::WithReason(text, ObexExchange::WhyStopped());
     Prompts::MsgBox(shown, Prompts::Buttons::Ok, Prompts::Icon::Critical, Modulo1::AppName());
 }
 
@@ -425,9 +429,7 @@ int LeggiOrganizerIrMC()
     OrganiserRead read;
     {
         const ObexExchange::Operation operation;
-        if (!ObexMode)
-            EntraModoObex();
-        if (!ObexConnessoIrMC)
+        if (!ObexConnessoIrMC && (ObexMode || EntraModoObex()))
             ObexConnect(ObexCodes::ConnectIrMC);
         if (ObexConnessoIrMC) {
             read.calendar = readOrganiserStore(OrganiserIrMC::Store::Calendar, Txt(417), read);

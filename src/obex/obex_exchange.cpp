@@ -409,10 +409,24 @@ bool Cancelled()
     return cancelled;
 }
 
-void NoteAtCommand()
+void NoteAtCommand(bool answerNeeded)
 {
-    if (operationDepth > 0 && (AbortRequested || Modulo1::LastAtReply().outcome == AtOutcome::Cancelled))
+    const AtOutcome outcome = Modulo1::LastAtReply().outcome;
+    if (operationDepth > 0 && (AbortRequested || outcome == AtOutcome::Cancelled))
         cancelled = true;
+    if (!answerNeeded)
+        return;
+    switch (outcome) {
+    case AtOutcome::Timeout:
+        last = Outcome{End::RawTimeout, 0, 0, true};
+        break;
+    case AtOutcome::Closed:
+    case AtOutcome::NotOpen:
+        last = Outcome{End::Closed, 0, 0, outcome == AtOutcome::Closed};
+        break;
+    default:
+        break;
+    }
 }
 
 bool Fits(const QByteArray &request, const QString &label)

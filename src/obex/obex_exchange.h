@@ -150,8 +150,12 @@ public:
 };
 // The user cancelled the current operation (or the last one, once it ended).
 bool Cancelled();
-// An AT command of the operation was cancelled: the operation is.
-void NoteAtCommand();
+// An AT command of the operation was cancelled: the operation is. An AT
+// command whose answer the operation needs (the switch to OBEX mode) that
+// went unanswered (the phone silent, the link lost) counts as the
+// operation's last exchange, unanswered: Unanswered() and WhyStopped()
+// tell it.
+void NoteAtCommand(bool answerNeeded = false);
 
 // `request` may be sent: it is not an OBEX request, or no longer than the
 // phone takes now. Otherwise the request is logged with `label` and noted

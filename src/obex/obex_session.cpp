@@ -1,8 +1,11 @@
 #include "obex/obex_session.h"
 
+#include "core/debug_log.h"
 #include "core/desktop_services.h"
 #include "core/model_tables.h"
 #include "link/at_engine.h"
+#include "link/at_link.h"
+#include "link/operation_stops.h"
 #include "link/link_state.h"
 #include "obex/obex_bytes.h"
 #include "obex/obex_exchange.h"
@@ -47,19 +50,41 @@ int MaxPacketOf(const QByteArray &connectResponse)
 
 namespace ModuloMMC {
 
-void EntraModoObex()
+bool EntraModoObex()
 {
     ObexMode = false;
     ObexSession::ClearSessions();
     PollAllowed = false;
     Modulo1::SendAT(QStringLiteral("AT^SQWE=0"), 6, true);
-    ObexExchange::NoteAtCommand();
+    ObexExchange::NoteAtCommand(true);
+    if (OperationStop::Stopped()) {
+        // Silent, the link gone, or cancelled: nothing more goes out.
+        PollAllowed = true;
+        return false;
+    }
     Modulo1::Delay(ObexSession::AfterSqwe0Ms);
     Modulo1::SendAT(QStringLiteral("AT^SQWE=3"), 6, true);
-    ObexExchange::NoteAtCommand();
+    ObexExchange::NoteAtCommand(true);
+    switch (Modulo1::LastAtReply().outcome) {
+    case AtOutcome::Ok:
+        break;
+    case AtOutcome::Timeout:
+    case AtOutcome::Cancelled:
+        // It went out and may still be taken, late: the phone's mode is not
+        // known. The escape before the next AT command brings it back
+        // either way.
+        Debug::LogDebug(QStringLiteral("AT^SQWE=3 unanswered: the phone may switch to OBEX yet"));
+        ObexMode = Link::PortaAperta();
+        return false;
+    default:
+        // Refused, or not sent: still at AT commands.
+        PollAllowed = true;
+        return false;
+    }
     Modulo1::Delay(ObexSession::AfterSqwe3Ms);
     QCoreApplication::processEvents();
     ObexMode = true;
+    return true;
 }
 
 void EsciModoObex()
@@ -96,8 +121,8 @@ void LeaveObexModeIfAnswering()
 
 bool ObexConnect(quint8 target)
 {
-    if (!ObexMode)
-        EntraModoObex();
+    if (!ObexMode && !EntraModoObex())
+        return false;
     if (target == ObexCodes::ConnectFolderBrowsing)
         ObexConnessoFB = false;
     ObexConnessoIrMC = false;

@@ -56,9 +56,19 @@ int MaxPacketOf(const QByteArray &connectResponse);
 namespace ModuloMMC {
 
 // Into OBEX mode: every session and luid flag and PollAllowed cleared,
-// "AT^SQWE=0", 1000 ms, "AT^SQWE=3", 500 ms, ObexMode set. The replies are
-// not examined: a phone that did not switch shows up as a failed CONNECT.
-void EntraModoObex();
+// "AT^SQWE=0", 1000 ms, "AT^SQWE=3", 500 ms, ObexMode set; true then. A
+// switch whose answer is not OK is not taken (false), and nothing of OBEX
+// follows it:
+//   - "AT^SQWE=0" unanswered (the phone silent, the link lost, Cancel):
+//     nothing more is sent; the phone is at AT commands still;
+//   - "AT^SQWE=3" refused: the phone is at AT commands (PollAllowed back);
+//   - "AT^SQWE=3" unanswered: the phone may yet switch on it, late. What
+//     the program knew of its mode is forgotten: ObexMode is set (no
+//     session), so that the next AT command first brings the phone back
+//     with the escape, which works from either mode; and the operation's
+//     last exchange counts as unanswered (ObexExchange::Unanswered), so
+//     that it is not sent now to a silent phone.
+bool EntraModoObex();
 
 // Back to AT commands: a DISCONNECT when a session is open, ObexMode
 // cleared, 1200 ms of silence, "+++" (its OK awaited below the CX65), the
@@ -74,7 +84,8 @@ void EsciModoObex();
 void LeaveObexModeIfAnswering();
 
 // Opens a session with `target` (ObexCodes::ConnectFolderBrowsing 0 or
-// ObexCodes::ConnectIrMC 192), entering OBEX mode first when needed. True
+// ObexCodes::ConnectIrMC 192), entering OBEX mode first when needed (a
+// switch not taken sends no CONNECT: false). True
 // when the phone answered Success; the session's flag is then set, and the
 // longest packet the phone takes in it kept (ObexMaxPacketFB,
 // ObexMaxPacketIrMC): no request of the session is longer.

@@ -63,8 +63,8 @@ bool CreaCartelleSMS()
 {
     if (!Modulo1::HasFlexMemory())
         return false;
-    if (!ObexMode)
-        EntraModoObex();
+    if (!ObexMode && !EntraModoObex())
+        return false;
     if (!ObexConnessoFB && !ObexConnect(ObexCodes::ConnectFolderBrowsing))
         return false;
     for (const QString &sub : SmsArchiveFolders::Subfolders())

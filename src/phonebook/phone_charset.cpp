@@ -52,13 +52,26 @@ Ucs2Scope::Ucs2Scope()
 
 Ucs2Scope::~Ucs2Scope()
 {
-    if (!active_ && !restorePending)
-        return;
-    // A stopped operation ends at once; a silent phone is not asked again.
-    if (OperationStop::Stopped() || !backToGsm())
+    close();
+}
+
+bool Ucs2Scope::close()
+{
+    if (closed_)
+        return true;
+    closed_ = true;
+    const bool switched = active_;
+    active_ = false;
+    if (!switched && !restorePending)
+        return !OperationStop::Stopped();
+    // A stopped operation ends at once; a silent phone is not asked again:
+    // the way back is made up for later.
+    if (OperationStop::Stopped()) {
         restorePending = true;
-    else
-        restorePending = false;
+        return false;
+    }
+    restorePending = !backToGsm();
+    return !OperationStop::Stopped();
 }
 
 bool RestorePending()

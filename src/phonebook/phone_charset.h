@@ -19,6 +19,9 @@ bool offersUcs2();
 // for when the link is quiet again (RestoreIfPending). A caller checks
 // OperationStop::Stopped() after opening a scope, since the questions it
 // asks the phone can be stopped too.
+//   The way back is a command of the operation like the others: an
+// operation closes the scope itself (close) before its last step, and
+// stops, as at any other command, when the phone did not answer it.
 class Ucs2Scope
 {
 public:
@@ -29,9 +32,15 @@ public:
 
     // Names now travel in UCS-2.
     bool active() const { return active_; }
+    // Back to GSM now (when the scope switched, or may have); names travel
+    // in the GSM alphabet again. False when the operation stopped at it (or
+    // before it): the phone silent, the link lost, Cancel; the way back is
+    // then made up for later. The end of the scope sends nothing more.
+    bool close();
 
 private:
     bool active_ = false;
+    bool closed_ = false;
 };
 
 // A switch to UCS2 is still to be put back.

@@ -4,6 +4,7 @@
 #include "core/string_table.h"
 #include "core/debug_log.h"
 #include "link/at_engine.h"
+#include "link/at_watchdog.h"
 #include "link/link_state.h"
 #include "link/operation_stops.h"
 #include "link/status_queries.h"
@@ -47,14 +48,17 @@ bool answered()
     }
 }
 
-// The lines of the last reply that arrived whole, each without its first
-// seven characters (the "+CPBR: " prefix). A reply cut short by a
-// time-out, a lost link or Cancel keeps the entries that came complete.
+// The entry lines of the last reply that arrived whole, each without its
+// first seven characters (the "+CPBR: " prefix): the lines that begin with
+// it, wherever they stand (a line of another answer may come before
+// them). A reply cut short by a time-out, a lost link or Cancel keeps the
+// entries that came complete.
 QStringList entryLinesOfLastReply()
 {
     QStringList lines;
     for (const QString &line : Modulo1::LastAtReply().lines)
-        lines.append(line.mid(7));
+        if (line.startsWith(u"+CPBR:"))
+            lines.append(line.mid(7));
     return lines;
 }
 
@@ -87,25 +91,22 @@ PhonebookReplies::NameCoding nameCodingOf(const PhoneCharset::Ucs2Scope &charset
     return charset.active() ? PhonebookReplies::NameCoding::Ucs2 : PhonebookReplies::NameCoding::Gsm;
 }
 
-// Steps 7 to 9: the entries of the range, in UCS-2 where the phone offers
-// it (the character set goes back to GSM before the caller's next step).
-ReadResult readEntries(int memory, const PhonebookReplies::LocationRange &range, const PhonebookReplies::MemoryStatus &status)
+// Steps 7 to 9: the entries of the range, under the character set the
+// scope chose.
+ReadResult readEntriesUnder(int memory, const PhonebookReplies::LocationRange &range,
+                            const PhonebookReplies::MemoryStatus &status, PhonebookReplies::NameCoding coding)
 {
-    const PhoneCharset::Ucs2Scope charset;
-    if (OperationStop::Stopped())
-        return stoppedShort();
-    const PhonebookReplies::NameCoding coding = nameCodingOf(charset);
     ReadResult result;
     const QString reply = Modulo1::SendAT(QStringLiteral("AT+CPBR=%1,%2").arg(range.first).arg(range.last), RangeReadTimeout, true);
     if (reply == AtResults::Errore && answered()) {
         // The phone refuses the range: one location at a time, within the table.
         const int last = std::min(range.last, PbMaxLocations);
         for (int location = 1; location <= last; ++location) {
-            const QString one = Modulo1::SendAT(QStringLiteral("AT+CPBR=%1").arg(location), Modulo1::CommandTimeout, true);
+            Modulo1::SendAT(QStringLiteral("AT+CPBR=%1").arg(location), Modulo1::CommandTimeout, true);
             if (!answered() || AbortRequested)
                 return stoppedShort(result.entries + parseEntries(memory, entryLinesOfLastReply(), coding));
             if (Modulo1::LastAtReply().outcome == AtOutcome::Ok)
-                result.entries += parseEntries(memory, {vb::Mid(one, 7)}, coding);
+                result.entries += parseEntries(memory, entryLinesOfLastReply(), coding);
         }
         return result;
     }
@@ -116,6 +117,20 @@ ReadResult readEntries(int memory, const PhonebookReplies::LocationRange &range,
     // were lost on the way.
     if (status.used && result.entries < *status.used)
         result.complete = false;
+    return result;
+}
+
+// Steps 7 to 9 in UCS-2 where the phone offers it; the character set goes
+// back to GSM as the read's last command, and a phone that falls silent
+// at it stops the read there like any other command.
+ReadResult readEntries(int memory, const PhonebookReplies::LocationRange &range, const PhonebookReplies::MemoryStatus &status)
+{
+    PhoneCharset::Ucs2Scope charset;
+    if (OperationStop::Stopped())
+        return stoppedShort();
+    ReadResult result = readEntriesUnder(memory, range, status, nameCodingOf(charset));
+    if (!charset.close() && result.complete)
+        return stoppedShort(result.entries);
     return result;
 }
 
@@ -207,6 +222,10 @@ bool ReadPhonebookMemory(int memory)
         HideWait();
         PollAllowed = pollWasAllowed;
     });
+    // Every command of the read, the way back to GSM too, runs while the
+    // engine's own "Timeout" box is held back: the read tells the user
+    // itself what stopped it, once.
+    std::optional<Watchdog::CallerTells> callerTells(std::in_place);
 
     // The imported entries not in the phone yet stay, whatever the read brings.
     const QList<PhonebookEntry> notOnPhone = TakeRowsNotOnPhone(memory);
@@ -227,6 +246,7 @@ bool ReadPhonebookMemory(int memory)
         Debug::LogDebug(QStringLiteral("phonebook %1 read incompletely: %2 entries").arg(memory).arg(result.entries));
         const OperationStop::Why why = OperationStop::OfLastCommand();
         HideWait();
+        callerTells.reset();
         tellIncomplete(why);
         keepRowsNotOnPhone(memory, notOnPhone);
         return false;
@@ -276,12 +296,15 @@ bool ReadCallList(int kind)
     ClearCallList(kind);
     bool complete = true;
     if (SelectPhonebookStorage(CallListStorageCode(kind))) {
-        const PhoneCharset::Ucs2Scope charset;
+        PhoneCharset::Ucs2Scope charset;
         if (!OperationStop::Stopped())
             SendAT(QStringLiteral("AT+CPBR=1,%1").arg(CallListRows), Modulo1::CommandTimeout, true);
         complete = answered();
         for (const QString &line : entryLinesOfLastReply())
             ParseCallListLine(kind, line, nameCodingOf(charset));
+        // The way back to GSM is the list's last command: unanswered, the
+        // phone went silent and the read stops there.
+        complete = charset.close() && complete;
     } else {
         complete = answered() && !AbortRequested;
     }

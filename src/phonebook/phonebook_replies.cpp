@@ -2,6 +2,7 @@
 
 #include "codecs/gsm_names.h"
 #include "codecs/hex_codec.h"
+#include "link/at_fields.h"
 #include "platform/vb.h"
 
 #include <algorithm>
@@ -38,8 +39,10 @@ int hexGroupValue(const QString &text, qsizetype at)
 
 } // namespace
 
-MemoryStatus parseMemoryStatus(const QString &reply)
+MemoryStatus parseMemoryStatus(const QString &answer)
 {
+    // The "+CPBS:" line, wherever it stands in the answer.
+    const QString reply = AtFields::lineOrReply(answer, u"+CPBS:").toString();
     MemoryStatus status;
     const qsizetype firstComma = vb::InStr(reply, u",");
     if (firstComma == 0)
@@ -53,8 +56,10 @@ MemoryStatus parseMemoryStatus(const QString &reply)
     return status;
 }
 
-std::optional<LocationRange> parseLocationRange(const QString &reply)
+std::optional<LocationRange> parseLocationRange(const QString &answer)
 {
+    // The "+CPBR:" line, wherever it stands in the answer.
+    const QString reply = AtFields::lineOrReply(answer, u"+CPBR:").toString();
     const qsizetype open = vb::InStr(reply, u"(");
     if (open == 0)
         return std::nullopt;

@@ -6,6 +6,9 @@
 //
 // Replies arrive as the AT engine returns them: without their framing, the
 // lines of a multi-line reply separated by CR LF; "ERRORE" for an error.
+// The status and range answers are read on their own header line
+// ("+CPBS:", "+CPBR:") wherever it stands: a line of another answer may
+// come before it.
 
 #include <QString>
 #include <QStringList>

@@ -10,11 +10,14 @@
 
 #include "core/app_settings.h"
 #include "core/debug_log.h"
+#include "core/model_tables.h"
 #include "core/string_table.h"
 #include "link/at_engine.h"
+#include "link/at_watchdog.h"
 #include "link/link_state.h"
 #include "link/operation_stops.h"
 #include "link/wait_window.h"
+#include "platform/user_prompts.h"
 
 #include <QScopeGuard>
 
@@ -27,6 +30,7 @@ namespace {
 struct LocationRead {
     bool answered = false;      // the phone answered (an error included)
     bool empty = false;         // the location holds nothing
+    bool unreadable = false;    // the phone answered OK, with nothing that can be read as a message
     std::optional<SmsRecord> message;
 };
 
@@ -48,13 +52,16 @@ LocationRead readLocation(int location, int memory)
         record.Memoria = quint8(memory);
         record.RifConc = -1;
         record.Stato = quint8(stored.stat);
-        if (DecodeSmsPdu(record, stored.pdu))
+        if (DecodeSmsPdu(record, stored.pdu)) {
             out.message = record;
-        else
+        } else {
+            out.unreadable = true;
             Debug::LogDebug(QStringLiteral("SMS location %1 holds no readable PDU").arg(location));
+        }
         break;
     }
     case SmsReplies::StoredMessage::Invalid:
+        out.unreadable = true;
         Debug::LogDebug(QStringLiteral("SMS location %1: no message in the answer").arg(location));
         break;
     }
@@ -79,10 +86,25 @@ void archiveIfNew(const SmsRecord &record)
     AddSmsToDiskArchive(records, record.Tipo, record.Stato, folderKey, QString(), QString());
 }
 
+// How a read of both memories went: the last slot filled, and the places
+// whose answer held nothing that can be read as a message ("SIM 3").
+struct MemoriesRead {
+    int lastSlot = 0;
+    QStringList unreadable;
+};
+
+// A place of a memory as the user reads it: "SIM 3", "Phone 2".
+QString placeName(int memory, int location)
+{
+    constexpr int SimText = 36;
+    constexpr int PhoneText = 38;
+    return Txt(memory == 0 ? SimText : PhoneText) + u' ' + QString::number(location);
+}
+
 // Reads locations 1 to `capacity` of the selected memory into the slots from
 // `firstSlot` on (none beyond the table). False when the phone stopped
-// answering; `lastSlot` is the last slot filled.
-bool readLocations(int memory, int capacity, int firstSlot, int &lastSlot)
+// answering; `read.lastSlot` is the last slot filled.
+bool readLocations(int memory, int capacity, int firstSlot, MemoriesRead &read)
 {
     const QString title = Txt(369);
     for (int location = 1; location <= capacity; ++location) {
@@ -90,15 +112,17 @@ bool readLocations(int memory, int capacity, int firstSlot, int &lastSlot)
         if (slot > SmsTableSlots)
             break;
         EmptySmsSlot(slot, memory);
-        lastSlot = slot;
+        read.lastSlot = slot;
         SetWaitMessage(title + QStringLiteral(" [%1/%2]").arg(location).arg(capacity));
-        const LocationRead read = readLocation(location, memory);
-        if (!read.answered)
+        const LocationRead one = readLocation(location, memory);
+        if (!one.answered)
             return false;
-        if (!read.message)
+        if (one.unreadable)
+            read.unreadable << placeName(memory, location);
+        if (!one.message)
             continue;
-        SmsTable[size_t(slot)] = *read.message;
-        archiveIfNew(*read.message);
+        SmsTable[size_t(slot)] = *one.message;
+        archiveIfNew(*one.message);
     }
     return true;
 }
@@ -114,14 +138,14 @@ int memoryCapacity(bool &answered)
 
 // Both memories; false when the phone stopped answering, the link went or
 // the user cancelled.
-bool readBothMemories(int &lastSlot)
+bool readBothMemories(MemoriesRead &read)
 {
     SmsLink::SelectMemory(0);
     if (SmsLink::Stops(SmsLink::LastEnding()))
         return false;
     bool answered = false;
     SimSmsCapacity = quint8(memoryCapacity(answered));
-    if (!answered || !readLocations(0, SimSmsCapacity, 1, lastSlot))
+    if (!answered || !readLocations(0, SimSmsCapacity, 1, read))
         return false;
 
     const QString selected = SmsLink::SelectMemory(1);
@@ -131,7 +155,7 @@ bool readBothMemories(int &lastSlot)
     if (!answered)
         return false;
     PhoneSmsCapacity = quint8(capacity);
-    return readLocations(1, PhoneSmsCapacity, SimSmsCapacity + 1, lastSlot);
+    return readLocations(1, PhoneSmsCapacity, SimSmsCapacity + 1, read);
 }
 
 // The wait window with Cancel, and no status polling, for as long as the
@@ -149,6 +173,8 @@ bool readBothMemories(int &lastSlot)
 
 // "The messages were not read completely..."
 constexpr int IncompleteReadText = 891;
+// "The phone's answer for these message places could not be read: %1..."
+constexpr int UnreadablePlacesText = 251;
 
 } // namespace
 
@@ -160,27 +186,34 @@ void ReadSmsMemory()
         return;
     OperationStop::Why why = OperationStop::Why::None;
     bool complete = false;
+    MemoriesRead read;
     {
         const auto done = readingWait(Txt(369));
+        // The read tells the user itself what stopped it, once: the
+        // engine's own "Timeout" box is held back.
+        const Watchdog::CallerTells callerTells;
         SmsTableLoaded = false;
-        int lastSlot = 0;
-        complete = readBothMemories(lastSlot);
+        complete = readBothMemories(read);
         if (complete) {
             // Slots past the memories (an earlier phone's, a memory now gone)
             // hold nothing of this phone.
-            for (int slot = lastSlot + 1; slot <= SmsTableSlots; ++slot)
+            for (int slot = read.lastSlot + 1; slot <= SmsTableSlots; ++slot)
                 EmptySmsSlot(slot, slot <= SimSmsCapacity ? 0 : 1);
         } else {
             why = OperationStop::OfLastCommand();
-            Debug::LogDebug(QStringLiteral("SMS memories: the read stopped after slot"), lastSlot);
+            Debug::LogDebug(QStringLiteral("SMS memories: the read stopped after slot"), read.lastSlot);
         }
         SmsTableLoaded = complete;
         CountSmsByStatus();
         RebuildSmsLists();
     }
-    // What was read is shown, but the user learns it is only a part.
+    // What was read is shown, but the user learns it is only a part; and
+    // which places the phone answered with nothing readable, shown empty.
     if (!complete)
         OperationStop::TellIncompleteRead(IncompleteReadText, why);
+    else if (!read.unreadable.isEmpty())
+        Prompts::MsgBox(Txt(UnreadablePlacesText).arg(read.unreadable.join(QStringLiteral(", "))), Prompts::Buttons::Ok,
+                        Prompts::Icon::Warning, AppName());
 }
 
 void ReadOneSms(int slot)
@@ -282,6 +315,22 @@ void ReadSmscAddress()
             SmscNumber = *number;
     }
     SmscLoaded = true;
+}
+
+bool ReadSmscAddressOfRead()
+{
+    if (!Connected)
+        return true;
+    OperationStop::Why why = OperationStop::Why::None;
+    {
+        const Watchdog::CallerTells callerTells;
+        ReadSmscAddress();
+        why = OperationStop::OfLastCommand();
+    }
+    if (why == OperationStop::Why::None)
+        return true;
+    OperationStop::TellIncompleteRead(IncompleteReadText, why);
+    return false;
 }
 
 void EnsureSmscAddress()

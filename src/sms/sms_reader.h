@@ -53,6 +53,11 @@ std::optional<int> FindStoredSmsPdu(int memory, const QString &pdu);
 // set once the phone answered (also with an error, which leaves SmscNumber
 // as it was). Silence sets nothing.
 void ReadSmscAddress();
+// ReadSmscAddress as the first step of the user's SMS read (the SMS menu's
+// read command, the SMS summary page): when the phone does not answer it
+// (or the link goes, or the user cancels), the user reads once that the
+// messages were not read, and why, and false: the read asks nothing more.
+bool ReadSmscAddressOfRead();
 // ReadSmscAddress while SmscLoaded is clear: what every SMS writer and the
 // callers of the encoder do first.
 void EnsureSmscAddress();

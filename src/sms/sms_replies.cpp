@@ -1,6 +1,7 @@
 #include "sms/sms_replies.h"
 
 #include "codecs/hex_codec.h"
+#include "link/at_fields.h"
 
 #include <QStringList>
 
@@ -17,13 +18,14 @@ QStringView firstLine(QStringView reply)
     return end < 0 ? reply : reply.left(end);
 }
 
-// What follows "<prefix>" on the reply's first line, trimmed; nullopt when
-// the reply does not start with it.
+// What follows "<prefix>" on the reply's line that begins with it, wherever
+// that line stands, trimmed; nullopt when no line does.
 std::optional<QStringView> valueOf(QStringView reply, QStringView prefix)
 {
-    if (!reply.startsWith(prefix))
+    const auto header = AtFields::headerLine(reply, prefix);
+    if (!header)
         return std::nullopt;
-    return firstLine(reply).mid(prefix.size()).trimmed();
+    return header->params;
 }
 
 std::optional<int> number(QStringView text)
@@ -56,23 +58,22 @@ int MemoryCapacity(QStringView reply, int maxSlots)
 
 bool MemorySelected(QStringView reply)
 {
-    return reply.startsWith(u"+CPMS");
+    return AtFields::headerLine(reply, u"+CPMS").has_value();
 }
 
 StoredMessage ReadMessage(QStringView reply)
 {
     StoredMessage out;
-    const auto header = valueOf(reply, u"+CMGR:");
+    const auto header = AtFields::headerLine(reply, u"+CMGR:");
     if (!header)
         return out;
-    const QList<QStringView> fields = header->split(u',');
+    const QList<QStringView> fields = header->params.split(u',');
     const auto stat = number(fields.value(0));
     if (!stat || *stat < 0 || *stat > 3 || fields.size() < 2)
         return out;
 
-    const qsizetype lineEnd = reply.indexOf(u"\r\n");
-    const QStringView rest = lineEnd < 0 ? QStringView() : reply.mid(lineEnd + 2);
-    const QStringView pdu = firstLine(rest).trimmed();
+    // The PDU is the line after the header line.
+    const QStringView pdu = firstLine(header->after).trimmed();
     if (pdu.isEmpty()) {
         // "+CMGR: 0,,0": the location holds nothing.
         if (number(fields.last()) == 0) {

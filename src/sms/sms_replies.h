@@ -1,7 +1,9 @@
 #pragma once
 // The phone's answers to the SMS commands, read without touching the link or
 // any table: each function takes the text Modulo1::SendAT returned (framing
-// removed) and gives what the SMS reader and writers keep of it.
+// removed) and gives what the SMS reader and writers keep of it. Each
+// answer is found by its own header line ("+CMGR:", "+CPMS:") wherever it
+// stands in the reply: a line of another answer may come before it.
 
 #include <QString>
 #include <QStringView>
@@ -30,8 +32,8 @@ struct StoredMessage {
     QString pdu;   // upper-case hex, service-centre part first
 };
 // "+CMGR: <stat>,[<alpha>],<length>" CR LF "<pdu>": the status must be 0 to
-// 3 and the PDU hex digits in pairs; "+CMGR: 0,,0" alone is an empty
-// location. Anything else is Invalid.
+// 3 and the PDU (the line after the header line) hex digits in pairs;
+// "+CMGR: 0,,0" alone is an empty location. Anything else is Invalid.
 StoredMessage ReadMessage(QStringView reply);
 
 // "+CSCA: "+393401234567",145" -> "+393401234567" (quotes optional);

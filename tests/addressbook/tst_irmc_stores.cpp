@@ -18,6 +18,8 @@
 #include "core/app_settings.h"
 #include "core/model_tables.h"
 #include "core/string_table.h"
+#include "link/at_engine.h"
+#include "link/at_watchdog.h"
 #include "link/link_state.h"
 #include "link/menu_language.h"
 #include "link/phone_identity.h"
@@ -329,6 +331,61 @@ private slots:
         PhoneModel = 5;
         QCOMPARE(ModuloMMC::LeggiRubricaIrMC(), 0);
         QVERIFY(s.link.obex.requests().isEmpty());
+    }
+
+    // The S65 address-book read on a phone that falls silent at the switch
+    // to OBEX: a switch whose answer is not OK is not taken. No OBEX frame
+    // goes out, the user is told once that the phone stopped answering,
+    // within the switch's wait and one line probe's; the program forgets
+    // the mode (the phone may switch on the late command), so that the
+    // next AT command brings the phone back first.
+    void switchUnansweredSendsNoObex()
+    {
+        Setup s(Kind::Serial, QStringLiteral("s65"), 22);
+        QVERIFY(s.link.open());
+        Connected = true;
+        QObject::connect(&s.link.phone, &PhoneSim::Phone::lineReceived, &s.link.phone, [&s](const QByteArray &line) {
+            if (line == "AT^SQWE=3")
+                s.link.phone.setSilentAfter(0);
+        });
+        Prompts::ScriptedPrompts prompts;
+        int ticks = 0;
+        QObject::connect(&Watchdog::TimerOUT(), &QTimer::timeout, &s.link.phone, [&ticks] { ++ticks; });
+
+        QCOMPARE(ModuloMMC::LeggiRubricaIrMC(), -1);
+
+        // No OBEX frame on the line: after the switch, nothing but the
+        // engine's line probes (and the Esc before them).
+        QVERIFY(s.link.obex.requests().isEmpty());
+        const QByteArray wire = s.link.phone.receivedBytes();
+        const QByteArray afterSwitch = wire.mid(wire.indexOf("AT^SQWE=3\r") + 10);
+        QVERIFY2(!afterSwitch.contains(char(0x80)), afterSwitch.toHex(' ').constData());
+        const QStringList shown = prompts.messages();
+        QCOMPARE(shown.size(), 1);
+        QVERIFY(shown.first().startsWith(Txt(920)));
+        QVERIFY(shown.first().contains(Txt(895)));
+        // The switch's wait and one line probe's: 6 + 6 of the watchdog's seconds.
+        qInfo("the user waited %d of the watchdog's seconds", ticks);
+        QVERIFY2(ticks <= 2 * 6 + 1, qPrintable(QString::number(ticks)));
+        const qsizetype at = s.atLines.indexOf(QStringLiteral("AT^SQWE=3"));
+        QVERIFY(at >= 0);
+        for (const QString &line : s.atLines.mid(at + 1))
+            QVERIFY2(AtEngine::IsLineProbe(line), qPrintable(line));
+        QVERIFY(!AddressBookLoaded);
+        QVERIFY(!ObexConnessoFB && !ObexConnessoIrMC);
+        // The mode is not known: the next AT command leaves OBEX mode first.
+        QVERIFY(ObexMode);
+
+        QObject::disconnect(&s.link.phone, &PhoneSim::Phone::lineReceived, &s.link.phone, nullptr);
+        s.link.phone.setSilentAfter(-1);
+        s.link.phone.setSilent(false);
+        s.atLines.clear();
+        QObject::connect(&s.link.phone, &PhoneSim::Phone::lineReceived,
+                         [&s](const QByteArray &line) { s.atLines << QString::fromLatin1(line); });
+        const AtReply reply = Modulo1::SendATReply(QStringLiteral("AT+CGMI"), 6, true);
+        QCOMPARE(reply.outcome, AtOutcome::Ok);
+        QVERIFY(!ObexMode);
+        QCOMPARE(s.atLines.last(), QStringLiteral("AT+CGMI"));
     }
 
     void writeNewContact()

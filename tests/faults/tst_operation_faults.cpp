@@ -98,6 +98,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 
@@ -351,6 +352,8 @@ struct Operation {
     QByteArray refusedLate = {};
     // Strike in OBEX mode instead: at this OBEX request of the operation.
     int obexStrikeAfter = 0;
+    // Run only in the rows of its own (below the table), not under every fault.
+    bool ownRowsOnly = false;
 };
 
 // The phone's content, as each operation expects it.
@@ -541,6 +544,18 @@ QString judgeEditorMove(Cell &c, bool told, const QStringList &made, const QStri
     if (!told && !shownContains(c, 266) && !shownContains(c, 963))
         return QStringLiteral("the move not made, and the user not told");
     return check(phoneMemoryInTable() == phone, QStringLiteral("the table shows ") + phoneMemoryInTable().join(u','));
+}
+
+// The page of `key` opened from another (one that reads nothing); on a
+// phone silent since its last command, the page shows what it lacks as
+// unavailable, and the user reads it with the page's Refresh.
+void openPageAsTheUser(Cell &c, const QString &key)
+{
+    const bool silent = AtEngine::PhoneSilent();
+    TestSupport::clickNode(c.w, QStringLiteral("LIST"));
+    TestSupport::clickNode(c.w, key);
+    if (silent)
+        TestSupport::clickToolbar(c.w, QStringLiteral("pAggiorna"));
 }
 
 // An entry added on the handset at the phone memory's location 3, after
@@ -962,6 +977,39 @@ const QList<Operation> &operations()
                  return QStringLiteral("a reminder was lost");
              return check(!told || held.value(30).contains("Holiday 2"), QStringLiteral("write-back told done, slot 30 holds the old one"));
          }},
+        // The pages as the user opens them, with nothing read yet: the
+        // phonebook page reads every memory, the SMS page the service
+        // centre and both SMS memories.
+        {"phonebook page",
+         [](Cell &) { std::fill(PbLoaded.begin(), PbLoaded.begin() + PbMemoryCount, false); },
+         0,
+         [](Cell &c) {
+             openPageAsTheUser(c, QStringLiteral("RUB_TEL"));
+             return std::all_of(PbLoaded.begin(), PbLoaded.begin() + PbMemoryCount, [](bool loaded) { return loaded; });
+         },
+         [](Cell &c, bool told) -> QString {
+             if (told)
+                 return check(phonebookNames() == QStringList{"Anna=+39021111", "Bruno=+39022222", "Carla=+39025555"},
+                              QStringLiteral("phonebook page told read but differs: ") + phonebookNames().join(u','));
+             return check(shownContains(c, 977), QStringLiteral("incomplete phonebook read not told"));
+         },
+         true, nullptr, {}, 0, true},
+        {"sms summary page",
+         [](Cell &) {
+             SmscLoaded = false;
+             SmsTableLoaded = false;
+         },
+         0,
+         [](Cell &c) {
+             openPageAsTheUser(c, QStringLiteral("SMS"));
+             return SmscLoaded && SmsTableLoaded;
+         },
+         [](Cell &c, bool told) -> QString {
+             if (told)
+                 return check(SmsTable[1].Testo == u"Ciao" && SmsTable[3].Testo == u"Domani", QStringLiteral("SMS page told read but differs"));
+             return check(shownContains(c, 891), QStringLiteral("SMS read that stopped not told"));
+         },
+         true, nullptr, {}, 0, true},
     };
     return all;
 }
@@ -1309,6 +1357,8 @@ void tst_operation_faults::operationUnderFault_data()
     QTest::addColumn<int>("lateMs");
     for (int o = 0; o < operations().size(); ++o) {
         // The operations of a stale table: under their late refusal alone.
+        if (operations().at(o).ownRowsOnly)
+            continue;
         if (operations().at(o).stale) {
             QTest::addRow("%s / %s", operations().at(o).name, nameOf(Fault::RefusedLate))
                 << o << Fault::RefusedLate << Kind::Serial << 0 << QByteArray() << 0;
@@ -1383,6 +1433,15 @@ void tst_operation_faults::operationUnderFault_data()
     // A line like a line probe's answer where no probe is owed: a reply's
     // text like any other.
     QTest::addRow("phonebook read / +CMEE: 0 among its entries") << read << Fault::ProbeLookalike << Kind::Serial << 0 << rangeRead << 0;
+    // A phone that falls silent where an operation of many questions asks
+    // one that is no read of its data: the identification, the way back
+    // to the GSM character set between two phonebook memories, the service
+    // centre before the SMS memories. Each stops there and tells it once.
+    QTest::addRow("connect / silence at AT+CGSN") << connect << Fault::Silence << Kind::Serial << 0 << QByteArray("AT+CGSN") << 0;
+    QTest::addRow("phonebook page / silence at AT+CSCS=\"GSM\"")
+        << operationNamed("phonebook page") << Fault::Silence << Kind::Serial << 0 << QByteArray("AT+CSCS=\"GSM\"") << 0;
+    QTest::addRow("sms summary page / silence at AT+CSCA?")
+        << operationNamed("sms summary page") << Fault::Silence << Kind::Serial << 0 << QByteArray("AT+CSCA?") << 0;
 }
 
 void tst_operation_faults::operationUnderFault()
@@ -1408,11 +1467,16 @@ void tst_operation_faults::operationUnderFault()
     ConnectHandshake::setStepIntervalMsForTests(c.tickMs);
     c.bench = std::make_unique<SmsBench::Bench>(kind);
     c.prompts = std::make_unique<Prompts::ScriptedPrompts>();
+    // Where the phone falls silent at a chosen question, the user reads it
+    // in Italian: the one message the operation shows is the program's own,
+    // in the user's language.
+    const bool silentAt = fault == Fault::Silence && !strikeAt.isEmpty();
+    const int language = silentAt ? StringTable::Italian : StringTable::English;
     PhoneModel = 5;
-    LangBase = StringTable::BaseOf(StringTable::English);
+    LangBase = StringTable::BaseOf(language);
     Modulo1::InitTables();
     Modulo1::InitGroupNames();
-    c.w = TestSupport::showMainWindow(5);
+    c.w = TestSupport::showMainWindow(5, language);
     InstallWaitWindow();
     if (kind == Kind::Serial)
         Link::MSComm1().setDevicePath(c.bench->link.pty->slavePath());
@@ -1461,6 +1525,20 @@ void tst_operation_faults::operationUnderFault()
     const QList<QByteArray> linesSent = c.phone().receivedLines();
     if (sinceCancel.isValid())
         c.cancelMs = cancelledWaitGone.goneMs >= 0 ? cancelledWaitGone.goneMs : sinceCancel.elapsed();
+
+    // Silent at a chosen question: one message, the operation's own, in
+    // the user's language, saying the phone stopped answering (never the
+    // engine's bare "Timeout" beside it); nothing asked after the silence
+    // but the engine's line probe.
+    if (silentAt) {
+        const QStringList shown = c.prompts->messages();
+        QVERIFY2(shown.size() == 1, qPrintable(QStringLiteral("%1 messages: ").arg(shown.size()) + shown.join(u'|')));
+        QVERIFY2(shown.first().contains(Txt(895)), qPrintable(shown.first()));
+        const qsizetype at = linesSent.indexOf(strikeAt);
+        QVERIFY(at >= 0);
+        for (const QByteArray &after : linesSent.mid(at + 1))
+            QVERIFY2(AtEngine::IsLineProbe(QString::fromLatin1(after)), after.constData());
+    }
 
     // 1 and 2: the outcome told, nothing lost. An operation in which the
     // phone fell silent (or the line went) is not done.

@@ -65,6 +65,10 @@ private slots:
         QTest::newRow("twelve parts") << reply(manyParts) << 3 << int(ReadResult::Object) << joined;
         QTest::newRow("type without quotes") << reply({{"^SBNR: mid,2,1,1", "00FF"}}) << 2 << int(ReadResult::Object)
                                              << QStringLiteral("00FF");
+        // A line of another answer before the first header: the object
+        // begins at its own header.
+        QTest::newRow("a line before the header") << QStringLiteral("+CMEC: 0,0,0\r\n") + reply({{"^SBNR: \"mid\",2,1,1", "00FF"}})
+                                                  << 2 << int(ReadResult::Object) << QStringLiteral("00FF");
 
         // Cut short or mixed up: broken.
         QTest::newRow("last part missing") << reply({{h + "1,2", hexOf(126)}}) << 0 << int(ReadResult::Broken) << QString();

@@ -104,6 +104,8 @@ void tst_phonebook_replies::memoryStatus_data()
     QTest::newRow("ERRORE") << "ERRORE" << -1 << -1;
     QTest::newRow("time-out") << "" << -1 << -1;
     QTest::newRow("one comma") << "+CPBS: \"SM\",12" << -1 << -1;
+    // A line of another answer before it: read on its own header line.
+    QTest::newRow("a line before") << "+CMEC: 0,0,0\r\n+CPBS: \"SM\",12,250" << 12 << 250;
 }
 
 void tst_phonebook_replies::memoryStatus()
@@ -133,6 +135,7 @@ void tst_phonebook_replies::locationRange_data()
     QTest::newRow("ERRORE") << "ERRORE" << false << 0 << 0 << 0 << 0;
     QTest::newRow("time-out") << "" << false << 0 << 0 << 0 << 0;
     QTest::newRow("no dash") << "+CPBR: (1),20,14" << false << 0 << 0 << 0 << 0;
+    QTest::newRow("a line before") << "+CMEC: 0,0,0\r\n+CPBR: (1-250),20,14" << true << 1 << 250 << 20 << 14;
 }
 
 void tst_phonebook_replies::locationRange()

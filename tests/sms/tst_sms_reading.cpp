@@ -10,6 +10,8 @@
 #include "sms_bench.h"
 
 #include "core/app_settings.h"
+#include "platform/user_prompts.h"
+#include "core/string_table.h"
 #include "link/at_engine.h"
 #include "link/indications.h"
 #include "link/initial_reads.h"
@@ -84,6 +86,7 @@ private slots:
     void oneDigitCapacity();
     void memoriesLargerThanTheTable();
     void refusedLocation();
+    void lineBeforeTheMessage();
     void silenceEndsTheRead();
     void cutAnswerIsNoMessage();
     void archivesEachMessageOnce();
@@ -262,6 +265,41 @@ void tst_sms_reading::refusedLocation()
     QVERIFY(slotIsEmpty(3));
     QCOMPARE(SmsTable[4].Testo, QStringLiteral("four"));
     QVERIFY(SmsTableLoaded);
+}
+
+void tst_sms_reading::lineBeforeTheMessage()
+{
+    // A line of another answer ("+CMEC: 0,0,0", a late probe's) before the
+    // message's header line: the message is found by its header. A place
+    // whose answer holds nothing readable is named to the user, in the
+    // user's language, and the read goes on.
+    Bench bench;
+    auto &sim = bench.memory("SM");
+    sim.capacity = 4;
+    sim.messages.insert(2, SimSms{1, SmsBench::deliverPdu(QStringLiteral("two"))});
+    sim.messages.insert(3, SimSms{1, SmsBench::deliverPdu(QStringLiteral("three"))});
+    bench.memory("ME").offered = false;
+    PhoneSim::Phone &phone = bench.link.phone;
+    QObject::connect(&phone, &PhoneSim::Phone::lineReceived, &phone, [&phone](const QByteArray &line) {
+        if (line == "AT+CMGR=2")
+            phone.injectIntoNextReply("\r\n+CMEC: 0,0,0\r\n", PhoneSim::Phone::Placement::BeforeReply);
+    });
+    phone.script("AT+CMGR=4", "\r\n+CMGR: 1,,12\r\n0791ZZ\r\n\r\nOK\r\n");
+    QVERIFY(bench.link.open());
+    Prompts::ScriptedPrompts prompts;
+    const int langBase = LangBase;
+    const auto back = qScopeGuard([langBase] { LangBase = langBase; });
+    LangBase = StringTable::BaseOf(StringTable::Italian);
+
+    Modulo1::ReadSmsMemory();
+
+    QCOMPARE(SmsTable[2].Testo, QStringLiteral("two"));
+    QCOMPARE(SmsTable[3].Testo, QStringLiteral("three"));
+    QVERIFY(slotIsEmpty(4));
+    QVERIFY(SmsTableLoaded);
+    QCOMPARE(prompts.shown.size(), 1);
+    QCOMPARE(prompts.shown.first().text, Txt(251).arg(QStringLiteral("SIM 4")));
+    QVERIFY(prompts.shown.first().text.startsWith(QStringLiteral("Non è stato possibile leggere")));
 }
 
 void tst_sms_reading::silenceEndsTheRead()

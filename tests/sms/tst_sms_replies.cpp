@@ -42,6 +42,8 @@ void tst_sms_replies::memoryCapacity_data()
     QTest::newRow("empty") << "" << 0;
     QTest::newRow("no number") << "+CPMS: \"SM\",3,x" << 0;
     QTest::newRow("negative") << "+CPMS: \"SM\",3,-4" << 0;
+    // A line of another answer before the data: they are found by their header.
+    QTest::newRow("a line before") << "+CMEC: 0,0,0\r\n+CPMS: \"SM\",3,20,\"SM\",3,20,\"SM\",3,20" << 20;
 }
 
 void tst_sms_replies::memoryCapacity()
@@ -73,6 +75,11 @@ void tst_sms_replies::readMessage_data()
     QTest::newRow("not hex") << "+CMGR: 1,,33\r\n07917283010010F5ZZ" << int(StoredMessage::Invalid) << 0 << QString();
     QTest::newRow("another answer") << "+CPMS: 1,20,1,20,1,20" << int(StoredMessage::Invalid) << 0 << QString();
     QTest::newRow("garbage before") << "x+CMGR: 1,,33\r\n" + pdu << int(StoredMessage::Invalid) << 0 << QString();
+    // A line of another answer before the header: the message is found by its header line.
+    QTest::newRow("a line before") << "+CMEC: 0,0,0\r\n+CMGR: 1,,33\r\n" + pdu << int(StoredMessage::Message) << 1 << pdu;
+    QTest::newRow("a line and a blank before") << "+CMEC: 0,0,0\r\n\r\n+CMGR: 2,,33\r\n" + pdu << int(StoredMessage::Message) << 2 << pdu;
+    QTest::newRow("empty, a line before") << "+CMEC: 0,0,0\r\n+CMGR: 0,,0" << int(StoredMessage::Empty) << 0 << QString();
+    QTest::newRow("a line before, no PDU") << "+CMEC: 0,0,0\r\n+CMGR: 1,,33\r\n" << int(StoredMessage::Invalid) << 0 << QString();
 }
 
 void tst_sms_replies::readMessage()
@@ -100,6 +107,7 @@ void tst_sms_replies::serviceCentre_data()
     QTest::newRow("unclosed quote") << "+CSCA: \"+3934" << false << "";
     QTest::newRow("error") << "ERRORE" << false << "";
     QTest::newRow("other line") << "+CSQ: 15,99" << false << "";
+    QTest::newRow("a line before") << "+CMEC: 0,0,0\r\n+CSCA: \"+393401234567\",145" << true << "+393401234567";
 }
 
 void tst_sms_replies::serviceCentre()

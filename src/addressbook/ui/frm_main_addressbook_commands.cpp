@@ -13,6 +13,7 @@
 #include "core/desktop_services.h"
 #include "core/model_tables.h"
 #include "core/string_table.h"
+#include "link/at_engine.h"
 #include "link/link_state.h"
 #include "link/lost_answers.h"
 #include "link/operation_stops.h"
@@ -260,6 +261,13 @@ void frmMain::DelRubricaIndirizzi()
         } else {
             int done = 0;
             for (int contact : contacts) {
+                // A phone that went silent is asked nothing more (each look
+                // would wait out its time-out, and one more silence closes
+                // the link): the contacts still to come stay.
+                if (send && AtEngine::PhoneSilent()) {
+                    failed += int(contacts.size()) - done;
+                    break;
+                }
                 ++done;
                 if (send)
                     Modulo1::SetWaitMessage(ContactSelection::deleteProgress(ContactSelection::percent(done, count)));
@@ -271,7 +279,8 @@ void frmMain::DelRubricaIndirizzi()
                     continue;
                 }
                 // Once more, unless whether the first went is unknown (told).
-                if (!LostAnswers::AnyUnknown() && Modulo1::DeleteContact(qint16(contact), false, send))
+                if (!LostAnswers::AnyUnknown() && !(send && AtEngine::PhoneSilent())
+                    && Modulo1::DeleteContact(qint16(contact), false, send))
                     continue;
                 lastFailure = LostAnswers::NotDoneNow();
                 ++(lastFailure.unknown ? unknown : failed);

@@ -88,12 +88,15 @@ void frmMain::ShowRubricaIndirizzi(bool detailOnly, int group)
     PhonebookList::setColumns(List1, pageColumns());
     setListSorting(true, Shell::ListSort{0, 0});
 
-    // 5. Without a phone only a table in memory is listed; with one, the
+    // 5. Without a phone (or with a silent one) only a table in memory is
+    // listed; with one, the
     // book is read the first time (not while another exchange holds the
     // link), and the automatic copy written after a complete read.
-    if (!Connected) {
+    // A silent phone is as none until the user refreshes the page.
+    if (!pageReachesPhone()) {
         if (!AddressBookLoaded && !AddressBookFromFile) {
             PhonebookList::addUnavailableRow(List1);
+            toolbarButton(ToolbarKey::pAggiorna)->setEnabled(Connected);
             return;
         }
     } else if (!AddressBookLoaded && LinkIdle) {

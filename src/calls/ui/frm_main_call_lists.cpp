@@ -84,13 +84,16 @@ void frmMain::ShowList(int kind)
     Espandi(QStringLiteral("LIST_") + Modulo1::CallListStorageCode(kind));
 
     prepareList(this, {{"kNome", 6, 1800}, {"kNum", 7, 1800}});
-    if (!Connected && !CallListLoaded[size_t(kind)]) {
+    // Without a phone, or with a silent one until the user refreshes the
+    // page, a list not read is unavailable.
+    if (!pageReachesPhone() && !CallListLoaded[size_t(kind)]) {
         addRow(List1, Txt(81), CallListPage::UnavailableImage);
+        toolbarButton(ToolbarKey::pAggiorna)->setEnabled(Connected);
         return;
     }
     // Reading one list reads all three; while another exchange runs, what
     // memory holds is shown.
-    if (Connected && !CallListLoaded[size_t(kind)] && LinkIdle)
+    if (!CallListLoaded[size_t(kind)] && pageMayRead())
         Modulo1::ReadAllCallLists();
 
     const QList<CallListPage::Row> rows = CallListPage::RowsOf(kind);

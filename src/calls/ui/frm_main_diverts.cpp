@@ -43,7 +43,7 @@ void frmMain::ShowTrasfFolder()
         item->setData(0, RowKeyRole, QStringLiteral("T%1").arg(reason));
         item->setIcon(0, DrawnIcons::listImage(FolderPicture));
     }
-    if (Connected && !DivertsLoaded && LinkIdle)
+    if (!DivertsLoaded && pageMayRead())
         Modulo1::ReadCallDiverts();
 }
 
@@ -70,10 +70,15 @@ void frmMain::ShowTrasferimenti(int reason)
         columns.append({"kTempo", 460, 1000});
     PhonebookList::setColumns(List1, columns);
 
-    if (Connected) {
+    // Without a phone, or with a silent one until the user refreshes the
+    // page, diverts not read show nothing.
+    if (pageReachesPhone()) {
         if (!DivertsLoaded && LinkIdle)
             Modulo1::ReadCallDiverts();
     } else if (!DivertsLoaded) {
+        auto *item = new QTreeWidgetItem(List1, {Txt(81)});
+        item->setIcon(0, DrawnIcons::listImage(FolderPicture));
+        toolbarButton(ToolbarKey::pAggiorna)->setEnabled(Connected);
         return;
     }
     const DivertRecord &record = CallDiverts[reason];

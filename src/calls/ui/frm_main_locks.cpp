@@ -42,10 +42,13 @@ void frmMain::ShowBlocchi()
     List1->setSortingEnabled(false);
     PhonebookList::setColumns(List1, lockColumns());
 
-    if (Connected) {
+    // Without a phone, or with a silent one until the user refreshes the
+    // page, locks not read show nothing.
+    if (pageReachesPhone()) {
         if (!LocksLoaded && LinkIdle)
             Modulo1::QueryLocks();
     } else if (!LocksLoaded) {
+        toolbarButton(ToolbarKey::pAggiorna)->setEnabled(Connected);
         return;
     }
 

@@ -17,6 +17,7 @@
 #include "link/connect_handshake.h"
 #include "link/initial_reads.h"
 #include "link/link_state.h"
+#include "link/operation_stops.h"
 #include "link/phone_identity.h"
 #include "link/status_queries.h"
 #include "link/wait_window.h"
@@ -208,6 +209,7 @@ void frmMain::TimerGetT_Timer()
     setEnabled(false);
     setConnectButton(ConnectedPicture, 0);
 
+    bool silentWhileIdentified = false;
     if (ConnectHandshake::WakePhone()) {
         // The phone answers: probes it answered late were no strikes
         // against the link it now gives.
@@ -219,11 +221,15 @@ void frmMain::TimerGetT_Timer()
         if (PortaAperta() && !WaitWindow::CancelPressed()) {
             SignalHistory.Reset();
             ConnectHandshake::PrepareConnection();
-            Modulo1::IdentifyPhone();
-            if (!WaitWindow::CancelPressed()) {
+            const OperationStop::Why stopped = Modulo1::IdentifyPhone();
+            if (stopped == OperationStop::Why::None) {
                 handshakeIdentified();
                 return;
             }
+            // The phone fell silent during the identification (or the link
+            // went): nothing more was asked; the connect failed, and says
+            // why.
+            silentWhileIdentified = stopped != OperationStop::Why::Cancelled;
         }
     }
 
@@ -248,7 +254,9 @@ void frmMain::TimerGetT_Timer()
     if (IrDAMode)
         toolbarButton(ToolbarKey::pConnetti)->setEnabled(true);
     if (!told)
-        Prompts::MsgBox(Txt(100), Prompts::Buttons::Ok, Prompts::Icon::Critical, Modulo1::AppName());
+        Prompts::MsgBox(OperationStop::WithReason(Txt(100), silentWhileIdentified ? OperationStop::Why::NoAnswer
+                                                                                  : OperationStop::Why::None),
+                        Prompts::Buttons::Ok, Prompts::Icon::Critical, Modulo1::AppName());
 }
 
 void frmMain::handshakeIdentified()

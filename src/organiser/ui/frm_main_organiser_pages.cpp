@@ -17,18 +17,14 @@
 #include <QLabel>
 #include <QTreeWidget>
 
-namespace {
-
-// The organiser read over IrMC, when the phone is connected and idle and
-// the organiser was not read yet. The OBEX side installs the read; the
-// count it returns is not used.
-void readOrganiserIfDue()
+// The organiser read over IrMC, when the page may read the phone and the
+// organiser was not read yet. The OBEX side installs the read; the count it
+// returns is not used.
+void frmMain::readOrganiserIfDue()
 {
-    if (Connected && !OrganiserLoaded && LinkIdle && OrganiserHooks::ReadOrganiser)
+    if (!OrganiserLoaded && pageMayRead() && OrganiserHooks::ReadOrganiser)
         OrganiserHooks::ReadOrganiser();
 }
-
-} // namespace
 
 void frmMain::ShowOrgInfo()
 {
@@ -46,9 +42,10 @@ void frmMain::ShowOrgInfo()
 
     // 5. Read, or say that nothing is there.
     readOrganiserIfDue();
-    if (!Connected && !OrganiserLoaded) {
+    if (!pageReachesPhone() && !OrganiserLoaded) {
         auto *row = new QTreeWidgetItem(List1, {Txt(81)});
         row->setIcon(0, PageList::picture(OrganiserPages::UnavailablePicture));
+        toolbarButton(ToolbarKey::pAggiorna)->setEnabled(Connected);
         return;
     }
 
@@ -72,7 +69,7 @@ void frmMain::ShowOrg(const QString &kind)
                       Shell::ListSort{OrganiserList::SortColumn - 1, 1});
 
     // 6. Read, or say that nothing is there.
-    if (!readListPromSource(readOrganiserIfDue))
+    if (!readListPromSource([this] { readOrganiserIfDue(); }))
         return;
 
     // 7 to 10. The rows and the commands that apply.

@@ -137,13 +137,16 @@ void frmMain::beginListPromPage(quint8 view, const QString &node, const QString 
 
 bool frmMain::readListPromSource(const std::function<void()> &read)
 {
-    if (Connected) {
+    // Without a phone, or with a silent one until the user refreshes the
+    // page, an organiser not read is unavailable.
+    if (pageReachesPhone()) {
         if (!OrganiserLoaded && LinkIdle) {
             read();
             frameCal->setEnabled(true);
         }
     } else if (!OrganiserLoaded && OrganiserItems.at(0).Testo.isEmpty()) {
         OrganiserList::addUnavailableRow(ListProm);
+        toolbarButton(ToolbarKey::pAggiorna)->setEnabled(Connected);
         return false;
     }
     return true;

@@ -7,6 +7,7 @@
 #include "core/desktop_services.h"
 #include "core/model_tables.h"
 #include "core/string_table.h"
+#include "link/at_engine.h"
 #include "link/link_state.h"
 #include "link/lost_answers.h"
 #include "link/ui/frm_wait.h"
@@ -240,9 +241,17 @@ void frmMain::DelRubrica()
                 // commands not sent carry none).
                 if (lastFailure.why == OperationStop::Why::None)
                     lastFailure = now;
+                // A phone that went silent is asked nothing more (each look
+                // would wait out its time-out, and one more silence closes
+                // the link): the entries still to come stay.
+                if (send && AtEngine::PhoneSilent()) {
+                    failed += int(rows.size() - k - 1);
+                    break;
+                }
             }
             if (send)
                 Modulo1::HideWait();
+
             // The memories where the phone held other entries than the
             // table: read again, to show what it holds.
             for (int m = 0; m < PbMemoryCount; ++m)

@@ -162,17 +162,17 @@ bool frmMain::readPhonebookPageMemory(int memory)
     const bool pageLoaded = IsPbMemory(memory) && PbLoaded[memory];
     if (!Connected)
         return pageLoaded;
-    // A silent phone (its last command unanswered, the line probe after it
-    // too, and nothing heard since) is not read again on the page's own
-    // account: each memory would wait out its time-out, and one more silence
-    // closes the link. The page shows it unread until the user refreshes
-    // it. A phone that was only slow (its probe answered) is read as ever.
-    if (!pageLoaded && !refreshing_ && AtEngine::PhoneSilent())
+    // A silent phone is not read again on the page's own account (the
+    // page rule, pageReachesPhone): the page shows it unread until the user
+    // refreshes it. A phone that was only slow (its probe answered) is
+    // read as ever.
+    if (!pageLoaded && !pageReachesPhone())
         return false;
     if (!pageLoaded && LinkIdle) {
-        // A read cancelled or cut short ends the reading of the others too.
+        // A read cancelled or cut short, or one that met silence, ends the
+        // reading of the others too.
         for (int m = 0; m < PbMemoryCount; ++m)
-            if (!Modulo1::ReadPhonebookMemory(m) && OperationStop::Stopped())
+            if ((!Modulo1::ReadPhonebookMemory(m) && OperationStop::Stopped()) || !pageReachesPhone())
                 break;
         writeAutoSaveCopy();
     }

@@ -641,6 +641,19 @@ private:
     void fitTreeToCaptions();
     void updateNodeIcon(QTreeWidgetItem *item);
     void runPage(const PageCall &call);
+    // What a page may ask the phone for what it lacks (one rule for every
+    // page that reads). A silent phone (its last command unanswered, the
+    // line probe after it too, and nothing heard since) is to a page as no
+    // phone: each read would wait out its time-out, and one more silence
+    // closes the link. The page shows what it lacks as unavailable, with
+    // its Refresh on; the user's Refresh reads it again, and a read of the
+    // refresh that meets silence ends the refresh's reads.
+    //   pageReachesPhone: connected, and the phone not silent (or the
+    // user's Refresh, before its reads stopped);
+    //   pageMayRead: that, and the link idle (not inside another exchange).
+    bool pageReachesPhone() const;
+    bool pageMayRead() const;
+    int refreshInterruptions_ = 0; // AtEngine::Interruptions() when the user's Refresh began
     void placeStatusBarItems();
     void savePlacement();
     void restorePlacement();
@@ -703,6 +716,8 @@ private:
     void beginListPromPage(quint8 view, const QString &node, const QString &fileTipSuffix,
                            const QList<PageList::Column> &columns, const Shell::ListSort &sort);
     bool readListPromSource(const std::function<void()> &read);
+    // The organiser read over IrMC, when due and the page may read.
+    void readOrganiserIfDue();
     QTreeWidgetItem *showListPromRows(const QList<OrganiserPages::ListRow> &rows);
     void endListPromPage(const QString &statusText);
     // The alarm items' captions for the selected reminder row.

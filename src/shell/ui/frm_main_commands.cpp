@@ -90,8 +90,7 @@ bool frmMain::runCommand(const CommandCall &call)
         ShowSMSTxt(call.number, false);
         return true;
     case Command::ReadSmscAddress:
-        Modulo1::ReadSmscAddress();
-        return true;
+        return Modulo1::ReadSmscAddressOfRead();
     case Command::ReadSmsMemory:
         Modulo1::ReadSmsMemory();
         return SmsTableLoaded;
@@ -263,10 +262,14 @@ void frmMain::runMenuBinding(const QString &name, int index)
         Shell::clearLoadedFlag(*binding->cleared);
     if (*binding->select)
         Espandi(QString::fromLatin1(binding->select));
+    // A step that met a silent phone ends the commands of the item (each
+    // would wait out its time-out, and one more silence closes the link);
+    // its pages still show what the program holds.
+    const int interruptions = AtEngine::Interruptions();
     for (const MenuStep &step : binding->steps) {
         if (const auto *page = std::get_if<PageCall>(&step))
             runPage(*page);
-        else
+        else if (AtEngine::Interruptions() == interruptions || !AtEngine::PhoneSilent())
             runCommand(std::get<CommandCall>(step));
     }
 }

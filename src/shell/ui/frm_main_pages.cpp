@@ -5,6 +5,8 @@
 
 #include "addressbook/address_book_page.h"
 #include "core/model_tables.h"
+#include "link/at_engine.h"
+#include "link/link_state.h"
 #include "media/melody_slots.h"
 #include "organiser/ui/frm_cal.h"
 #include "shell/ui/page_list.h"
@@ -198,6 +200,7 @@ void frmMain::Aggiorna()
     const QList<QTreeWidgetItem *> selected = D25Tree->selectedItems();
     if (!selected.isEmpty()) {
         const QScopedValueRollback userRefresh(refreshing_, true);
+        refreshInterruptions_ = AtEngine::Interruptions();
         QTreeWidgetItem *node = selected.first();
         const RefreshPlan plan = Shell::refreshPlan(keyOf(node), tagOf(node), Modulo1::HasAddressBook());
         for (LoadedFlag flag : plan.cleared)
@@ -209,6 +212,21 @@ void frmMain::Aggiorna()
     }
     if (panel5->text() == RefreshingText)
         panel5->setText(QString());
+}
+
+bool frmMain::pageReachesPhone() const
+{
+    if (!Connected)
+        return false;
+    if (!AtEngine::PhoneSilent())
+        return true;
+    // Silent: read again on the user's Refresh, until a read of it stopped.
+    return refreshing_ && AtEngine::Interruptions() == refreshInterruptions_;
+}
+
+bool frmMain::pageMayRead() const
+{
+    return LinkIdle && pageReachesPhone();
 }
 
 void frmMain::AggiornaVis()

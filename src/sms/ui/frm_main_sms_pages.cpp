@@ -87,9 +87,17 @@ bool frmMain::smsFolderListedHere(quint8 code)
             runPage(Shell::pageCall(Page::ShowSMSArchiveMobile, 0, key));
             return false;
         }
-        if (!SmsTableLoaded && LinkIdle)
+        if (!SmsTableLoaded && !pageReachesPhone() && code <= SmsListPage::Unsent) {
+            // A silent phone: what the table lacks is unavailable until the
+            // user refreshes the page.
+            SmsList::addUnavailableRow(List1);
+            sbarPanel(5)->setText(Txt(81));
+            toolbarButton(ToolbarKey::pAggiorna)->setEnabled(true);
+            return false;
+        }
+        if (!SmsTableLoaded && pageMayRead())
             Modulo1::ReadSmsMemory();
-        if (!PbLoaded[MemorySim])
+        if (!PbLoaded[MemorySim] && pageMayRead())
             SmsList::offerPhonebookRead();
     } else if (!SmsTableLoaded) {
         if (code <= SmsListPage::Unsent) {
@@ -203,13 +211,15 @@ void frmMain::ShowSMSInfo()
     Espandi(QStringLiteral("SMS"));
 
     // 5, 6. What is missing is read first, never inside another exchange.
+    // A read that meets silence ends the page's reads (pageMayRead), and is
+    // told once.
     if (Connected) {
-        if (!SmscLoaded && LinkIdle)
-            Modulo1::ReadSmscAddress();
-        if (!SmsTableLoaded && LinkIdle)
+        if (!SmscLoaded && pageMayRead())
+            Modulo1::ReadSmscAddressOfRead();
+        if (!SmsTableLoaded && pageMayRead())
             Modulo1::ReadSmsMemory();
         // The phone-side archive over OBEX, never inside another exchange.
-        if (Modulo1::HasFlexMemory() && !FlexArchiveLoaded && LinkIdle)
+        if (Modulo1::HasFlexMemory() && !FlexArchiveLoaded && pageMayRead())
             Modulo1::LoadFlexArchive();
     }
     // The disk archive, an old single-file archive converted first.

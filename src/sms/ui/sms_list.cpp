@@ -2,6 +2,7 @@
 
 #include "core/model_tables.h"
 #include "core/string_table.h"
+#include "link/operation_stops.h"
 #include "phonebook/phonebook_reader.h"
 #include "phonebook/phonebook_store.h"
 #include "platform/user_prompts.h"
@@ -77,8 +78,11 @@ void offerPhonebookRead()
     const QString question = Txt(235) + QStringLiteral("\r\n") + Txt(236) + QStringLiteral("\r\n\r\n") + Txt(237);
     if (Prompts::MsgBox(question, Prompts::Buttons::YesNo, Prompts::Icon::Question, Modulo1::AppName()) != Prompts::Yes)
         return;
+    // A read cancelled or cut short, or one that met silence, ends the
+    // reading of the others (each told its stop).
     for (int memory = 0; memory < PbMemoryCount; ++memory)
-        Modulo1::ReadPhonebookMemory(memory);
+        if (!Modulo1::ReadPhonebookMemory(memory) && OperationStop::Stopped())
+            break;
 }
 
 QList<SelectedRow> selectedRows(const QTreeWidget *list)

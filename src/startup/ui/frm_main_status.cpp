@@ -345,7 +345,9 @@ void frmMain::ShowInfo()
     Form_Resize();
     HideButtons();
     PageList::prepareKeyValueList(List1, 1.7);
-    if (Connected) {
+    // Without a phone, or with a silent one until the user refreshes the
+    // page, what was not read is unavailable.
+    if (pageReachesPhone()) {
         if (!PhoneInfo.Identified && LinkIdle)
             Modulo1::IdentifyPhone();
     } else if (!PhoneInfo.Identified) {
@@ -359,11 +361,12 @@ void frmMain::ShowInfo()
 void frmMain::ShowAlim()
 {
     QAction *refresh = beginLabelValuePage(ViewInfo, 2.0);
-    if (Connected) {
+    if (pageReachesPhone()) {
         if (!PhoneInfo.BatteryRead && LinkIdle)
             Modulo1::ReadBattery();
     } else if (!PhoneInfo.BatteryRead) {
         addStatusRows(List1, {StatusRows::Unavailable()});
+        refresh->setEnabled(Connected);
         return;
     }
     addStatusRows(List1, StatusRows::Power());
@@ -384,14 +387,15 @@ void frmMain::ShowRete()
         b->setEnabled(false);
         b->setVisible(true);
     }
-    if (Connected) {
+    if (pageReachesPhone()) {
         if (!PhoneInfo.NetworkRead && LinkIdle)
             Modulo1::ReadNetworkStatus(false);
-        if (!OperatorNamesLoaded && LinkIdle)
+        if (!OperatorNamesLoaded && pageMayRead())
             Modulo1::ReadOperatorNames();
     } else if (!PhoneInfo.NetworkRead) {
         PageList::prepareKeyValueList(List1, 0);
         addStatusRows(List1, {StatusRows::Unavailable()});
+        refresh->setEnabled(Connected);
         return;
     }
     PageList::prepareKeyValueList(List1, 2.0);

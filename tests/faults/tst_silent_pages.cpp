@@ -1,0 +1,235 @@
+// A phone that fell silent, and the user goes on through the main window
+// (clicks sent to the window, as the window system gives them): after a
+// write on the silent phone (two of the watchdog's strikes), the pages
+// that read what they lack (SMS, address book, call lists, diverts,
+// reminders) send nothing and show it unavailable, with Refresh on; the
+// link stays open and no box comes. Refresh reads again once the phone is
+// back. Deleting several phonebook rows on a silent phone stops at the
+// first silence: one message, the link kept, within the first-answer wait
+// and one line probe's.
+
+#include "core/model_tables.h"
+#include "core/string_table.h"
+#include "link/at_engine.h"
+#include "link/at_link.h"
+#include "link/at_watchdog.h"
+#include "link/link_state.h"
+#include "link/ui/frm_wait.h"
+#include "link/wait_window.h"
+#include "link_fixture.h"
+#include "main_window_events.h"
+#include "phonebook/phonebook_reader.h"
+#include "phonebook/phonebook_store.h"
+#include "phonebook/phonebook_writer.h"
+#include "phonesim/phonebook_commands.h"
+#include "phonesim/sms_commands.h"
+#include "platform/user_prompts.h"
+#include "shell/toolbar_table.h"
+#include "shell/ui/forms.h"
+#include "shell/ui/frm_main.h"
+#include "sms/sms_table.h"
+#include "sms_bench.h"
+#include "test_support.h"
+#include "window_shots.h"
+
+#include <QTest>
+#include <QToolBar>
+#include <QTreeWidget>
+
+#include <memory>
+
+namespace {
+
+// The watchdog's second: long enough that a busy machine does not take a
+// phone that answers at once for a silent one.
+constexpr int TickMs = 100;
+// The longest a command waits for a phone that says nothing: its
+// first-answer wait, then one line probe, in the watchdog's seconds.
+constexpr int SilentWaitTicks = 6 + 6;
+
+// A click of the window system at `pos` of `widget`: into the window's
+// QWindow, where a modal window would take it first.
+void clickInWindow(QWidget *widget, QPoint pos, Qt::KeyboardModifiers modifiers = {})
+{
+    QWidget *top = widget->window();
+    QTest::mouseClick(top->windowHandle(), Qt::LeftButton, modifiers, widget->mapTo(top, pos));
+}
+
+void clickNode(frmMain *w, const QString &key)
+{
+    QTreeWidgetItem *node = w->nodeOf(key);
+    QVERIFY2(node, qPrintable(key));
+    w->D25Tree->scrollToItem(node);
+    clickInWindow(w->D25Tree->viewport(), w->D25Tree->visualItemRect(node).center());
+}
+
+void clickToolbar(frmMain *w, int index)
+{
+    QAction *button = w->toolbarButton(index);
+    QVERIFY(button && button->isVisible() && button->isEnabled());
+    QWidget *widget = w->Toolbar1->widgetForAction(button);
+    clickInWindow(widget, widget->rect().center());
+}
+
+// A row of the list on show says "Unavailable", in any column.
+bool showsUnavailable(frmMain *w)
+{
+    for (QTreeWidget *list : {w->List1, w->ListProm}) {
+        if (!list->isVisible())
+            continue;
+        for (int i = 0; i < list->topLevelItemCount(); ++i)
+            for (int column = 0; column < list->columnCount(); ++column)
+                if (list->topLevelItem(i)->text(column) == Txt(81))
+                    return true;
+    }
+    return false;
+}
+
+// The watchdog's ticks while something runs: the program's seconds.
+class TickCount
+{
+public:
+    TickCount() { QObject::connect(&Watchdog::TimerOUT(), &QTimer::timeout, &guard, [this] { ++ticks; }); }
+    int ticks = 0;
+
+private:
+    QObject guard;
+};
+
+} // namespace
+
+class tst_silent_pages : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+    void pagesWaitForTheUsersRefresh();
+    void deletingSeveralStopsAtTheSilence();
+
+private:
+    void openConnected();
+
+    std::unique_ptr<SmsBench::Bench> bench;
+    std::unique_ptr<Prompts::ScriptedPrompts> prompts;
+    frmMain *w = nullptr;
+};
+
+void tst_silent_pages::init()
+{
+    TestSupport::resetProgramState();
+    LinkFixture::resetLinkLayer(TickMs);
+    InstallWaitWindow();
+    bench = std::make_unique<SmsBench::Bench>();
+    prompts = std::make_unique<Prompts::ScriptedPrompts>();
+    // The user's language is Italian: what the pages show is in it.
+    w = TestSupport::showMainWindow(5, StringTable::Italian);
+    InstallWaitWindow();
+    Link::MSComm1().setDevicePath(bench->link.pty->slavePath());
+    PhoneSim::Phone &phone = bench->link.phone;
+    PhoneSim::SimPhonebookMemory &me = PhoneSim::phonebooksOf(phone).memory("ME");
+    me.offered = true;
+    me.capacity = 20;
+    me.entries = {{1, {"+39021111", 129, "Anna"}}, {2, {"+39022222", 129, "Bruno"}}, {5, {"+39025555", 129, "Carla"}}};
+    PhoneSim::SimSmsStore &sms = PhoneSim::smsStoreOf(phone);
+    sms.memory("SM").capacity = 6;
+    sms.memory("SM").messages = {{1, {1, SmsBench::deliverPdu(QStringLiteral("Ciao"))}}};
+    sms.memory("ME").capacity = 6;
+    openConnected();
+}
+
+void tst_silent_pages::cleanup()
+{
+    delete Forms::slot<frmMain>().data();
+    w = nullptr;
+    prompts.reset();
+    bench.reset();
+    LinkFixture::resetLinkLayer();
+}
+
+void tst_silent_pages::openConnected()
+{
+    QVERIFY(bench->link.open());
+    Connected = true;
+    LinkIdle = true;
+    PollAllowed = false; // the status timer's polls are no part of these cells
+    SmscNumber = QStringLiteral("+393401234567");
+    SmscLoaded = true;
+}
+
+void tst_silent_pages::pagesWaitForTheUsersRefresh()
+{
+    PhoneSim::Phone &phone = bench->link.phone;
+    phone.setSilent(true);
+    // A write on the silent phone: its silence, and the read that asks
+    // whether it was made, two strikes.
+    Modulo1::WritePhonebookEntry(MemoryPhone, QStringLiteral("2"), QStringLiteral("Bruna"), QStringLiteral("+39029999"), true, true);
+    QVERIFY(Connected);
+    QVERIFY(AtEngine::PhoneSilent());
+    prompts->shown.clear();
+    const QStringList before = bench->lines();
+
+    // Every page that reads what it lacks: nothing sent, "Unavailable",
+    // Refresh on, no box, the link open.
+    for (const char *key : {"SMS_IN", "RUB_MMC", "LIST_RC", "TRASF0", "CAL"}) {
+        clickNode(w, QString::fromLatin1(key));
+        QTRY_VERIFY2_WITH_TIMEOUT(showsUnavailable(w), key, 2000);
+        QCOMPARE(bench->lines(), before);
+        QVERIFY2(w->toolbarButton(ToolbarKey::pAggiorna)->isEnabled(), key);
+        QVERIFY2(prompts->messages().isEmpty(), qPrintable(prompts->messages().join(u'|')));
+        QVERIFY(Connected && Link::PortaAperta());
+        QVERIFY(!TestSupport::saveWindowShot(w, QStringLiteral("silent-%1-it.png").arg(QLatin1String(key))).isEmpty());
+    }
+    clickNode(w, QStringLiteral("SMS_IN"));
+    QTRY_VERIFY(showsUnavailable(w));
+
+    // The phone back, the user's Refresh reads the page.
+    phone.setSilent(false);
+    prompts->answers = {Prompts::No}; // the SIM phonebook not read now
+    clickToolbar(w, ToolbarKey::pAggiorna);
+    QTRY_VERIFY_WITH_TIMEOUT(SmsTableLoaded, 10000);
+    QTRY_VERIFY(!showsUnavailable(w));
+    QCOMPARE(SmsTable[1].Testo, QStringLiteral("Ciao"));
+    // Only the page's own offer to read the SIM phonebook.
+    const QStringList shown = prompts->messages();
+    QVERIFY2(shown.size() == 1 && shown.first().startsWith(Txt(235)), qPrintable(shown.join(u'|')));
+    QVERIFY(Connected);
+}
+
+void tst_silent_pages::deletingSeveralStopsAtTheSilence()
+{
+    clickNode(w, QStringLiteral("RUB_TEL"));
+    QTRY_VERIFY_WITH_TIMEOUT(PbLoaded[MemoryPhone], 10000);
+    QTRY_COMPARE(w->List1->topLevelItemCount(), 3);
+    // The three rows selected with the mouse (Ctrl-click adds a row).
+    for (int i = 0; i < 3; ++i) {
+        QTreeWidgetItem *row = w->List1->topLevelItem(i);
+        clickInWindow(w->List1->viewport(), w->List1->visualItemRect(row).center(), i == 0 ? Qt::NoModifier : Qt::ControlModifier);
+    }
+    QCOMPARE(w->List1->selectedItems().size(), 3);
+    PhoneSim::Phone &phone = bench->link.phone;
+    phone.setSilent(true);
+    prompts->shown.clear();
+    prompts->answers = {Prompts::Yes};
+    const qsizetype sentBefore = bench->lines().size();
+    TickCount count;
+
+    clickToolbar(w, ToolbarKey::pElimina);
+    QTRY_VERIFY_WITH_TIMEOUT(prompts->messages().size() >= 2 && !AtEngine::InFlight(), 30 * TickMs * SilentWaitTicks);
+
+    // The question, then one message: none of the three was deleted, the
+    // phone stopped answering.
+    const QStringList shown = prompts->messages();
+    QCOMPARE(shown.size(), 2);
+    QVERIFY2(shown.at(1).contains(Txt(895)), qPrintable(shown.at(1)));
+    QVERIFY(Connected && Link::PortaAperta());
+    // One look went out, no more.
+    QCOMPARE(bench->lines().size() - sentBefore, 1);
+    qInfo("the user waited %d of the watchdog's seconds", count.ticks);
+    QVERIFY2(count.ticks <= SilentWaitTicks + 1, qPrintable(QString::number(count.ticks)));
+    QCOMPARE(PhoneSim::phonebooksOf(phone).memory("ME").entries.size(), 3);
+}
+
+QTEST_MAIN(tst_silent_pages)
+#include "tst_silent_pages.moc"
