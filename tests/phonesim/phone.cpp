@@ -246,7 +246,6 @@ void Phone::switchOff()
     dataMode = false;
     dataBuffer.clear();
     dataHandler = nullptr;
-    deaf = false;
 }
 
 void Phone::switchOn()

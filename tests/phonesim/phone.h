@@ -35,7 +35,8 @@
 // goes out, not even what was already on its way), garbage and
 // unsolicited text at any time, garbage before every reply, an indication
 // inside or right after the next reply, output split into small chunks,
-// and a cut line (at once or after N commands).
+// a cut line (at once or after N commands), and the handset switched off
+// and on with the line open (at once, or as the command after N arrives).
 
 #include "phonesim/command_table.h"
 #include "phonesim/model_profile.h"
@@ -165,7 +166,8 @@ public:
     void cutLine();
     // The handset switched off and on again (its key, a battery swap) with
     // the serial line left open. Off, it takes nothing and says nothing:
-    // what was on its way is lost, a data prompt or an OBEX session with it.
+    // what was on its way is lost, a data prompt with it (an OBEX session
+    // of the front end is not ended: no test needs it yet).
     // On, it is as a real phone after switching on: the factory state
     // (resetToDefaults: echo on, CMEE 0, the profile's character set...),
     // PIN2 not given, and every selection back at its start (the phonebook
