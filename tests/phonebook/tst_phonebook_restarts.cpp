@@ -398,6 +398,29 @@ private slots:
             QVERIFY2(!message.contains(Modulo1::HeldOtherText({QStringLiteral("Bruno")})), qPrintable(message));
         }
     }
+
+    // The handset restarts as the look at the second row's place reaches
+    // it: that look meets silence, and goes again to a phone that has the
+    // SIM selected (which holds another entry at that place). The look
+    // proves nothing then: the phone memory is selected again and looked at
+    // once more, and the row's entry deleted there; the SIM keeps its own.
+    void restartInTheMiddleOfDeletions()
+    {
+        showPages(S45, "ME");
+        QObject::connect(&link->phone, &PhoneSim::Phone::lineReceived, &link->phone, [this](const QByteArray &line) {
+            if (line == "AT+CPBW=1")
+                link->phone.restartAfter(1, 100); // the line after this one
+        });
+
+        act(Action::DeleteSeveral, "ME");
+
+        QTRY_VERIFY(!QApplication::activeModalWidget());
+        QCOMPARE(phoneOf("SM"), SimBefore);
+        QCOMPARE(phoneOf("ME"), Entries{});
+        QCOMPARE(TransferBench::tableOf(MemorySim), SimBefore);
+        QCOMPARE(TransferBench::tableOf(MemoryPhone), Entries{});
+        QCOMPARE(prompts->messages(), QStringList{PhonebookCommands::deleteSeveralQuestion(2)});
+    }
 };
 
 QTEST_MAIN(tst_phonebook_restarts)
