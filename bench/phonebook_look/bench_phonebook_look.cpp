@@ -7,14 +7,18 @@
 // then:
 //   - New entry: the user's Add on the SIM page, the name and number typed
 //     in the entry editor, and OK: from the click on OK until the editor
-//     has closed (the look at the place proposed, then the write). Once
-//     right after the page's read (another memory selected on the phone),
-//     once more right after (the SIM selected);
+//     has closed (the selection, the look at the place proposed, then the
+//     write). Once right after the page's read (another memory selected on
+//     the phone), once more right after (the SIM selected): the program
+//     selects the memory before the look either way, since the handset may
+//     have restarted unseen in between (phonebook/phone_selection.h);
 //   - the write alone, the same new entry written with no look
-//     (Modulo1::WritePhonebookEntry), in the same two states;
+//     (Modulo1::WritePhonebookEntry: the selection, then the write), in the
+//     same two states;
 //   - a batch of 50 new entries, each place looked at right before its
-//     write (Modulo1::NextFreePhonebookSlotOnPhone, then the write), as the
-//     transfers do; beside writing them blind plus one read each: the
+//     write (Modulo1::NextFreePhonebookSlotOnPhone, then the write), in one
+//     run of commands as the transfers go (the memory selected for the
+//     first look only); beside writing them blind plus one read each: the
 //     program's own 50 writes with no look and its 50 reads of one place
 //     (Modulo1::ReadBackPhonebookLocation), and the least time for the same
 //     lines, a bare client on a phone of its own sending the selection, then
@@ -33,6 +37,7 @@
 
 #include "link/at_link.h"
 #include "link/link_state.h"
+#include "phonebook/phone_selection.h"
 #include "phonebook/free_locations.h"
 #include "phonebook/phonebook_reader.h"
 #include "phonebook/phonebook_store.h"
@@ -156,6 +161,7 @@ Round round(frmMain *w, const QString &phonesim, const BenchPhone::ModelFile &mo
     });
 
     r.batch = timed(phone, [] {
+        const PhoneSelection::Run run;
         int after = 0;
         for (int i = 1; i <= BatchEntries; ++i) {
             const std::optional<int> free = Modulo1::NextFreePhonebookSlotOnPhone(MemorySim, after, true);

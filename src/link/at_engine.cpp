@@ -148,6 +148,8 @@ bool phoneSilent = false;
 // command's write: a phone that answered that late may do so again.
 qint64 longestLateMs = 0;
 int interruptions = 0;
+// The interruptions, and the commands that met silence and went again.
+int silences = 0;
 QElapsedTimer sinceLastChunk;
 // How long the line must stay quiet, in watchdog ticks, before a late
 // answer that has not come is given up: the time-out of the command that
@@ -589,8 +591,10 @@ void cutAtFinal()
 // overrides whatever arrived, and the link is idle again.
 AtReply finish(AtReply reply, bool socket)
 {
-    if (reply.outcome == AtOutcome::Timeout || reply.outcome == AtOutcome::Closed || AbortRequested)
+    if (reply.outcome == AtOutcome::Timeout || reply.outcome == AtOutcome::Closed || AbortRequested) {
         ++interruptions;
+        ++silences;
+    }
     if (!socket)
         Debug::LogDebug(RxBuffer + QStringLiteral("\r\n") + AtResults::Separator + QStringLiteral("\r\n"));
     if (AbortRequested) {
@@ -873,6 +877,7 @@ AtReply exchange(const QString &command, int timeoutSeconds, bool appendCR, bool
             // else of it is owed and dropped, never taken for a second
             // send's. A command that changes nothing goes again, once.
             resentOnce = true;
+            ++silences;
             wait = Wait();
             Debug::LogDebug(QStringLiteral("no answer at all: the line is probed at once"));
             // One silence, one strike: the probe's silence counts it, should
@@ -1192,6 +1197,11 @@ int LateReplies()
 int Interruptions()
 {
     return interruptions;
+}
+
+int Silences()
+{
+    return silences;
 }
 
 bool PhoneSilent()

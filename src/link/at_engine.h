@@ -190,6 +190,10 @@ int LateReplies();
 // Waits that ended without their answer (time-out, lost link, Cancel)
 // since the program started: a chain of reads stops when it grows.
 int Interruptions();
+// The interruptions, and the commands that met silence and were sent again
+// once the line was in step (answered then): in any of them the phone may
+// have changed what it had (switched off and on, it has its defaults).
+int Silences();
 // The phone is silent: the last line probe went unanswered (after a command
 // that met silence), and not a byte has arrived since. A command now would
 // only wait out its time-out.

@@ -15,6 +15,7 @@
 #include "obex/obex_session.h"
 #include "phonebook/automatic_copy.h"
 #include "phonebook/free_locations.h"
+#include "phonebook/phone_selection.h"
 #include "phonebook/phonebook_delete.h"
 #include "phonebook/phonebook_reader.h"
 #include "phonebook/phonebook_transfer.h"
@@ -342,7 +343,11 @@ void writeIntoMemory(const QList<Item> &work, int target, bool moving, CopyMove:
         }
         const Item &item = work.at(k);
         // The place is looked at right before its write: the handset may
-        // have taken it since the last look.
+        // have taken it since the last look. The look selects the target
+        // and proves where it looked; the write follows it in the same run.
+        // The source's take is not in it: it may select another memory, or
+        // go through OBEX.
+        std::optional<PhoneSelection::Run> run(std::in_place);
         const std::optional<int> place = Modulo1::NextFreePhonebookSlotOnPhone(target, counter, send);
         if (!place) {
             // Whether it is free is not known: nothing more is written.
@@ -379,6 +384,7 @@ void writeIntoMemory(const QList<Item> &work, int target, bool moving, CopyMove:
                 break;
             continue;
         }
+        run.reset();
         ++result.written;
         ++PbUsed[target];
         if (!moving) {

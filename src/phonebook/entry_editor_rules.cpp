@@ -4,6 +4,7 @@
 #include "core/string_table.h"
 #include "link/lost_answers.h"
 #include "phonebook/group_suffixes.h"
+#include "phonebook/phone_selection.h"
 #include "phonebook/phonebook_writer.h"
 #include "platform/vb.h"
 
@@ -117,6 +118,8 @@ WriteOutcome writeInPlace(const EntryWrite &w)
 
 WriteOutcome writeElsewhere(const EntryWrite &w)
 {
+    // The write and the clearing of the start go back to back.
+    const PhoneSelection::Run run;
     if (!write(w, w.location, w.name, w.number))
         return notWritten();
     if (w.adding)
@@ -155,6 +158,8 @@ WriteOutcome moveOccupantAndWrite(const EntryWrite &w, int freeLocation)
         return WriteOutcome::NothingWritten;
     const PhonebookEntry occupant = Phonebooks[w.memory][*target];
     const QString occupantName = Modulo1::NameWithGroupSuffix(occupant.Nome, occupant.Gruppo);
+    // The writes, looks and clearings go back to back.
+    const PhoneSelection::Run run;
     if (!write(w, QString::number(freeLocation), occupantName, occupant.Numero))
         return notWritten();
     if (!write(w, w.location, w.name, w.number)) {

@@ -1,57 +1,86 @@
 #include "phonebook/phone_selection.h"
 
+#include "link/at_engine.h"
 #include "link/at_link.h"
 
 namespace PhoneSelection {
 
 namespace {
 
-struct Known {
-    quint32 opening = 0; // the opening of the link it was learnt on
+// The selection the phone confirmed inside the current run.
+struct Selected {
     QString storage;
+    quint32 opening = 0;   // the opening of the link it was confirmed on
+    int silences = 0;      // the engine's silences by then
+};
+
+// The phone's offer of UCS2, for one opening of the link.
+struct Offer {
+    quint32 opening = 0;
     std::optional<bool> ucs2;
 };
 
-Known known;
+Selected selected;
+Offer offer;
+int runDepth = 0;
 
-// What is known, once the link was opened again: nothing.
-Known &current()
+// What is known of the offer, once the link was opened again: nothing.
+Offer &currentOffer()
 {
-    if (known.opening != Link::Openings())
-        known = Known{Link::Openings(), {}, std::nullopt};
-    return known;
+    if (offer.opening != Link::Openings())
+        offer = Offer{Link::Openings(), std::nullopt};
+    return offer;
 }
 
 } // namespace
 
 QString Storage()
 {
-    return current().storage;
+    // Only inside a run, and only while nothing may have changed it since:
+    // no command met silence, the link was not opened again.
+    if (runDepth == 0 || selected.opening != Link::Openings() || selected.silences != AtEngine::Silences()
+        || AtEngine::PhoneSilent())
+        return {};
+    return selected.storage;
 }
 
 void StorageSelected(const QString &code)
 {
-    current().storage = code.toUpper();
+    selected = Selected{code.toUpper(), Link::Openings(), AtEngine::Silences()};
 }
 
 void ForgetStorage()
 {
-    current().storage.clear();
+    selected = Selected{};
+}
+
+Run::Run()
+{
+    if (runDepth++ == 0)
+        ForgetStorage();
+}
+
+Run::~Run()
+{
+    if (--runDepth == 0)
+        ForgetStorage();
 }
 
 std::optional<bool> OffersUcs2()
 {
-    return current().ucs2;
+    return currentOffer().ucs2;
 }
 
 void Ucs2Offered(bool offered)
 {
-    current().ucs2 = offered;
+    currentOffer().ucs2 = offered;
 }
 
 void resetForTests()
 {
-    known = Known{};
+    selected = Selected{};
+    offer = Offer{};
+    runDepth = 0;
 }
 
 } // namespace PhoneSelection

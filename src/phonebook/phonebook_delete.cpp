@@ -6,6 +6,7 @@
 #include "link/wait_window.h"
 #include "phonebook/automatic_copy.h"
 #include "phonebook/group_suffixes.h"
+#include "phonebook/phone_selection.h"
 #include "phonebook/phonebook_command_rules.h"
 #include "phonebook/phonebook_store.h"
 #include "phonebook/phonebook_writer.h"
@@ -36,6 +37,9 @@ ShownDelete DeleteShownPhonebookEntry(int memory, int location, bool showWait, b
             HideWait();
     });
     const PhonebookEntry shown = Phonebooks[memory][location];
+    // The look selects the memory and proves where it looked; the delete
+    // follows it at once, in the same memory unless an answer went missing.
+    const PhoneSelection::Run run;
     const std::optional<HeldPhonebookLocation> held = ReadBackPhonebookLocation(memory, location);
     if (!held)
         return ShownDelete::NotDeleted;

@@ -3,8 +3,8 @@
 // the store (phonebook/phonebook_store.h), with the phonebook commands of
 // GSM 07.07 through the AT engine.
 //
-// A memory is read as: "AT+CPBS=<code>" (6 s; not sent when the phone has
-// that memory selected already, phonebook/phone_selection.h), "AT+CPBS?"
+// A memory is read as: "AT+CPBS=<code>" (6 s; always sent: the phone may
+// have restarted since, phonebook/phone_selection.h), "AT+CPBS?"
 // (6 s: used and capacity), "AT+CPBR=?" (6 s: the range and the length
 // limits), then the whole range in one "AT+CPBR=<first>,<last>" (120 s).
 // When the phone refuses the range, every location is read alone
@@ -67,8 +67,9 @@ void ParseCallListLine(int kind, const QString &line,
                        PhonebookReplies::NameCoding coding = PhonebookReplies::NameCoding::Gsm);
 
 // Selects a phonebook or call-list storage ("AT+CPBS=<code>", 6 s); true
-// when the phone answered a bare OK. Nothing is sent when the phone has it
-// selected already (phonebook/phone_selection.h).
+// when the phone answered a bare OK. Nothing is sent only inside a run of
+// commands where the phone confirmed that selection and answered every
+// command since (phonebook/phone_selection.h); anywhere else it is sent.
 bool SelectPhonebookStorage(const QString &code);
 
 // The entries of `memory` not in the phone yet, in location order, taken

@@ -26,6 +26,7 @@
 #include "phonebook/group_suffixes.h"
 #include "phonebook/numbers_for_phone.h"
 #include "phonebook/phone_numbers.h"
+#include "phonebook/phone_selection.h"
 #include "phonebook/phonebook_page_rows.h"
 #include "phonebook/phonebook_reader.h"
 #include "phonebook/phonebook_replies.h"
@@ -422,6 +423,11 @@ bool overwriteMemory(int memory, bool &stopped)
         Debug::LogDebug(QStringLiteral("PutRubrica: memory never loaded, not sent"), memory);
         return false;
     }
+    // The selection, the range and the writes follow each other back to
+    // back. Once a command went unanswered (the phone may have restarted
+    // in that silence, with the SIM selected), the memory is selected again
+    // before the next write.
+    const PhoneSelection::Run run;
     if (!Modulo1::SelectPhonebookStorage(Modulo1::PhonebookStorageCode(memory))) {
         Debug::LogDebug(QStringLiteral("PutRubrica: memory not selected"), Modulo1::PhonebookStorageCode(memory));
         return false;
@@ -451,6 +457,12 @@ bool overwriteMemory(int memory, bool &stopped)
     for (int location = first; location <= last; ++location) {
         if (cutShortNow()) {
             stopped = true;
+            noteUnsentFrom(memory, location, last);
+            return false;
+        }
+        if (!Modulo1::SelectPhonebookStorage(Modulo1::PhonebookStorageCode(memory))) {
+            Debug::LogDebug(QStringLiteral("PutRubrica: memory not selected again"), Modulo1::PhonebookStorageCode(memory));
+            stopped = cutShortNow();
             noteUnsentFrom(memory, location, last);
             return false;
         }
@@ -661,6 +673,11 @@ bool addToMemory(int memory, const QList<PhonebookEntry> &entries, bool onlyNew)
     int toAdd = 0;
     int written = 0;
     qsizetype noRoomFrom = -1; // the first entry the memory had no room for
+    // The looks and writes follow each other with no wait for the user:
+    // the first look selects the memory, and the later ones go on in it
+    // while the phone answers every command (it selects again after a
+    // silence, in which it may have restarted).
+    const PhoneSelection::Run run;
     for (qsizetype n = 0; n < entries.size(); ++n) {
         const PhonebookEntry &e = entries.at(n);
         if (const PhonebookEntry *held = passedOver(e)) {

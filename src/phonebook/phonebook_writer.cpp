@@ -14,6 +14,7 @@
 #include "phonebook/group_suffixes.h"
 #include "phonebook/numbers_for_phone.h"
 #include "phonebook/phone_charset.h"
+#include "phonebook/phone_selection.h"
 #include "phonebook/phonebook_reader.h"
 #include "phonebook/phonebook_replies.h"
 #include "phonebook/phonebook_store.h"
@@ -196,32 +197,58 @@ bool nameUntold(const QString &line)
 
 } // namespace
 
+namespace {
+
+// The lines of the look, read in the memory selected for it: the memory is
+// selected (unless the run has it confirmed), then the locations read. A
+// look in which a command met silence proves nothing of where it looked
+// (the phone may have restarted in that silence, with the SIM selected, and
+// answered the read sent again): the memory is selected again and the look
+// made once more. nullopt when the phone did not answer, or did so twice.
+std::optional<QStringList> lookInMemory(int memory, int first, int last, PhonebookReplies::NameCoding &coding)
+{
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        if (!SelectPhonebookStorage(PhonebookStorageCode(memory)))
+            return std::nullopt;
+        const int silences = AtEngine::Silences();
+        // Read in the GSM character set the phone is left in, with no
+        // switch around the read: there the phone gives a name the GSM
+        // alphabet cannot hold in UCS-2 hexadecimal. Only a name that form
+        // leaves in doubt is read again under UCS2, where the phone offers it.
+        if (!PhoneCharset::RestoreIfPending())
+            return std::nullopt;
+        std::optional<QStringList> lines = readLocationLines(first, last);
+        if (!lines)
+            return std::nullopt;
+        coding = PhonebookReplies::NameCoding::Gsm;
+        if (std::any_of(lines->cbegin(), lines->cend(), nameUntold) && PhoneCharset::offersUcs2()) {
+            const PhoneCharset::Ucs2Scope charset;
+            if (OperationStop::Stopped())
+                return std::nullopt;
+            if (charset.active()) {
+                lines = readLocationLines(first, last);
+                if (!lines)
+                    return std::nullopt;
+                coding = PhonebookReplies::NameCoding::Ucs2;
+            }
+        }
+        if (AtEngine::Silences() == silences)
+            return lines;
+        PhoneSelection::ForgetStorage();
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
 std::optional<QMap<int, HeldPhonebookLocation>> ReadBackPhonebookLocations(int memory, int first, int last)
 {
-    if (!IsPbMemory(memory) || first < 1 || last < first || last > PbMaxLocations
-        || !SelectPhonebookStorage(PhonebookStorageCode(memory)))
-        return std::nullopt;
-    // Read in the GSM character set the phone is left in, with no switch
-    // around the read: there the phone gives a name the GSM alphabet cannot
-    // hold in UCS-2 hexadecimal. Only a name that form leaves in doubt is
-    // read again under UCS2, where the phone offers it.
-    if (!PhoneCharset::RestoreIfPending())
-        return std::nullopt;
-    std::optional<QStringList> lines = readLocationLines(first, last);
-    if (!lines)
+    if (!IsPbMemory(memory) || first < 1 || last < first || last > PbMaxLocations)
         return std::nullopt;
     PhonebookReplies::NameCoding coding = PhonebookReplies::NameCoding::Gsm;
-    if (std::any_of(lines->cbegin(), lines->cend(), nameUntold) && PhoneCharset::offersUcs2()) {
-        const PhoneCharset::Ucs2Scope charset;
-        if (OperationStop::Stopped())
-            return std::nullopt;
-        if (charset.active()) {
-            lines = readLocationLines(first, last);
-            if (!lines)
-                return std::nullopt;
-            coding = PhonebookReplies::NameCoding::Ucs2;
-        }
-    }
+    const std::optional<QStringList> lines = lookInMemory(memory, first, last, coding);
+    if (!lines)
+        return std::nullopt;
     // Read through the store's own line reader, the store left as it was;
     // a line of a location outside the range is none of the range's.
     QMap<int, HeldPhonebookLocation> held;

@@ -10,11 +10,13 @@
 //     country's rule, an extension after a pause ...); the store keeps it
 //     so; a number no phone dials is refused before anything is sent;
 //   - an empty name with an empty number deletes the location;
-//   - with send, the memory is selected first ("AT+CPBS=<code>", 6 s,
-//     unless the phone has it selected already); a selection the phone
-//     does not answer OK ends the write with false and nothing is written
-//     (the command would otherwise land in whatever memory was selected
-//     before);
+//   - with send, the memory is selected right before ("AT+CPBS=<code>",
+//     6 s; spared only inside a run where the phone confirmed it and
+//     answered every command since, phonebook/phone_selection.h: the
+//     handset may have restarted with the SIM selected); a selection the
+//     phone does not answer OK ends the write with false and nothing is
+//     written (the command would otherwise land in whatever memory was
+//     selected before);
 //   - "AT+CPBW=<location>,<number>,<type>,<name>" (6 s), type 145 for a
 //     number that begins with "+", else 129; "AT+CPBW=<location>" deletes;
 //     a name the GSM alphabet cannot hold is written in UCS-2 under
@@ -101,9 +103,12 @@ struct HeldPhonebookLocation {
 // phone, in one range read ("AT+CPBR=<first>,<last>"; one location alone
 // for a single one, and each alone on a phone that refuses the range): the
 // used ones, by location; the store is left as it is. nullopt when the
-// phone did not answer. A look before a write or a delete, so it costs one
-// command: the memory is selected only when the phone has another one
-// selected (phonebook/phone_selection.h), and the read goes in the GSM
+// phone did not answer. A look before a write or a delete: the memory is
+// selected right before it, unless a run of commands has it confirmed
+// (phonebook/phone_selection.h), so the look proves where it looked and
+// the write or delete of the same run goes there too (a look in which a
+// command met silence proves nothing: the memory is selected again and the
+// look made once more, AtEngine::Silences); the read goes in the GSM
 // character set the phone is in, where it gives a name the GSM alphabet
 // cannot hold in UCS-2 hexadecimal; only when a name read so cannot be told
 // (PhonebookReplies::ambiguousUnderGsm) is the range read again under

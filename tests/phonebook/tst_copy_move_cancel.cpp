@@ -190,7 +190,10 @@ private slots:
         QTest::addColumn<QByteArray>("at");    // Cancel clicked as the phone takes this line (its answer on its way) ...
         QTest::addColumn<bool>("after");       // ... or the line after it
         QTest::addColumn<bool>("again");       // and once more as the phone takes the next line (the look back)
-        QTest::addColumn<QByteArrayList>("sentAfter"); // the lines the phone takes after Cancel, before the message
+        // The lines the phone takes after Cancel, before the message: a
+        // change whose answer was not awaited is looked back at, its memory
+        // selected again first (the phone may have restarted meanwhile).
+        QTest::addColumn<QByteArrayList>("sentAfter");
         QTest::addColumn<QStringList>("sim");  // what the phone's memories hold afterwards
         QTest::addColumn<QStringList>("phone");
         QTest::addColumn<QString>("told");     // the one message shown
@@ -214,13 +217,13 @@ private slots:
         // Cancel while Anna's SIM location is being deleted: the location
         // is read back (the phone deleted it), so she is moved.
         QTest::newRow("move, Cancel while the first delete is in flight")
-            << true << QByteArray("AT+CPBW=1") << false << false << QByteArrayList{"AT+CPBR=1"} << QStringList{"2:Bruno", "3:Carla"} << QStringList{"1:Anna"}
+            << true << QByteArray("AT+CPBW=1") << false << false << QByteArrayList{"AT+CPBS=SM", "AT+CPBR=1"} << QStringList{"2:Bruno", "3:Carla"} << QStringList{"1:Anna"}
             << QStringLiteral("2 of the 3 entries were not moved.\nMoved: Anna\nNot moved: Bruno, Carla") + cancelled
             << false;
         // Anna moved; Cancel while Bruno's write is on its way: the phone
         // took it, which the look back shows: he is in both; Carla is not sent.
         QTest::newRow("move, Cancel while the second write is in flight")
-            << true << QByteArray("AT+CPBW=2,") << false << false << QByteArrayList{"AT+CPBR=2"} << QStringList{"2:Bruno", "3:Carla"}
+            << true << QByteArray("AT+CPBW=2,") << false << false << QByteArrayList{"AT+CPBS=ME", "AT+CPBR=2"} << QStringList{"2:Bruno", "3:Carla"}
             << QStringList{"1:Anna", "2:Bruno"}
             << QStringLiteral("2 of the 3 entries were not moved.\n"
                               "Moved: Anna\n"
@@ -231,7 +234,7 @@ private slots:
         // whether Bruno was written is not known, and told as a wait the
         // user cancelled.
         QTest::newRow("move, Cancel during the second write and during its look back")
-            << true << QByteArray("AT+CPBW=2,") << false << true << QByteArrayList{"AT+CPBR=2"} << QStringList{"2:Bruno", "3:Carla"}
+            << true << QByteArray("AT+CPBW=2,") << false << true << QByteArrayList{"AT+CPBS=ME"} << QStringList{"2:Bruno", "3:Carla"}
             << QStringList{"1:Anna", "2:Bruno"}
             << QStringLiteral("1 of the 3 entries were not moved.\n"
                               "Moved: Anna\n"
@@ -241,7 +244,7 @@ private slots:
             << false;
         // Cancel during the last write: its entry is named too.
         QTest::newRow("move, Cancel while the last write is in flight")
-            << true << QByteArray("AT+CPBW=3,") << false << false << QByteArrayList{"AT+CPBR=3"} << QStringList{"3:Carla"}
+            << true << QByteArray("AT+CPBW=3,") << false << false << QByteArrayList{"AT+CPBS=ME", "AT+CPBR=3"} << QStringList{"3:Carla"}
             << QStringList{"1:Anna", "2:Bruno", "3:Carla"}
             << QStringLiteral("1 of the 3 entries were not moved.\n"
                               "Moved: Anna, Bruno\n"
@@ -250,7 +253,7 @@ private slots:
             << false;
         // Cancel during the last delete: every entry went, and is named.
         QTest::newRow("move, Cancel while the last delete is in flight")
-            << true << QByteArray("AT+CPBW=3") << false << false << QByteArrayList{"AT+CPBR=3"} << QStringList{}
+            << true << QByteArray("AT+CPBW=3") << false << false << QByteArrayList{"AT+CPBS=SM", "AT+CPBR=3"} << QStringList{}
             << QStringList{"1:Anna", "2:Bruno", "3:Carla"} << QStringLiteral("Moved: Anna, Bruno, Carla") + cancelled
             << false;
         // A copy: Anna copied; Cancel before Bruno is written.
@@ -381,20 +384,20 @@ private slots:
                    + notPut + QStringLiteral("\r\n[%1] Ema: +395\r\n[%1] Fabio: +396").arg(sim) + cancelled;
         // Cancel while Ema's write is on its way: read back, she is put.
         QTest::newRow("Cancel while the second write is in flight")
-            << QByteArray("AT+CPBW=5,") << false << false << QByteArrayList{"AT+CPBR=5"} << (held + QStringList{"4:Dino", "5:Ema"})
+            << QByteArray("AT+CPBW=5,") << false << false << QByteArrayList{"AT+CPBS=SM", "AT+CPBR=5"} << (held + QStringList{"4:Dino", "5:Ema"})
             << QStringLiteral("Added numbers: 2 of 3 new.") + put
                    + QStringLiteral("\r\n[%1 004] Dino: +394\r\n[%1 005] Ema: +395").arg(sim) + notPut
                    + QStringLiteral("\r\n[%1] Fabio: +396").arg(sim) + cancelled;
         // Cancel during the last write: all three are on the phone, and
         // the message says so.
         QTest::newRow("Cancel while the last write is in flight")
-            << QByteArray("AT+CPBW=6,") << false << false << QByteArrayList{"AT+CPBR=6"} << (held + QStringList{"4:Dino", "5:Ema", "6:Fabio"})
+            << QByteArray("AT+CPBW=6,") << false << false << QByteArrayList{"AT+CPBS=SM", "AT+CPBR=6"} << (held + QStringList{"4:Dino", "5:Ema", "6:Fabio"})
             << QStringLiteral("Added numbers: 3 of 3 new.") + put
                    + QStringLiteral("\r\n[%1 004] Dino: +394\r\n[%1 005] Ema: +395\r\n[%1 006] Fabio: +396").arg(sim)
                    + cancelled;
         // Cancel during Ema's write and during its look back: not known.
         QTest::newRow("Cancel during the second write and during its look back")
-            << QByteArray("AT+CPBW=5,") << false << true << QByteArrayList{"AT+CPBR=5"} << (held + QStringList{"4:Dino", "5:Ema"})
+            << QByteArray("AT+CPBW=5,") << false << true << QByteArrayList{"AT+CPBS=SM"} << (held + QStringList{"4:Dino", "5:Ema"})
             << QStringLiteral("Added numbers: 1 of 3 new.") + put + QStringLiteral("\r\n[%1 004] Dino: +394").arg(sim)
                    + notPut + QStringLiteral("\r\n[%1] Fabio: +396").arg(sim) + QStringLiteral("\r\n\r\n") + Txt(4)
                    + QStringLiteral("\r\n[%1 005] Ema: +395\r\n").arg(sim) + Txt(64) + u' ' + Txt(964) + cancelled;

@@ -443,7 +443,7 @@ private slots:
     // Rows deleted with the Delete key (Yes to the question) while the
     // handset's user changes their places, on the phone's clock: each place
     // is looked at right before its deletion (one AT+CPBR each, the memory
-    // not selected again), only what the row shows goes, and a place that
+    // selected for the first only), only what the row shows goes, and a place that
     // holds another entry now is named in the one message and left as the
     // handset made it; the memory is read again, so the table shows what
     // the phone holds.
@@ -513,11 +513,11 @@ private slots:
         QCOMPARE(phoneOf(code.constData()), after);
         QCOMPARE(TransferBench::tableOf(memory), after);
         // One look per row, right before its deletion; the memory is
-        // selected once for them all (the page's read left the last of the
-        // four selected), and not again to be read again.
+        // selected once for them all, the looks and deletions going back
+        // to back, and once more to be read again.
         QCOMPARE(singleReadsAndDeletes(sentBefore), wire);
         const QList<QByteArray> sent = link->phone.receivedLines().mid(sentBefore);
-        QCOMPARE(sent.count("AT+CPBS=" + code), 1);
+        QCOMPARE(sent.count("AT+CPBS=" + code), told.isEmpty() ? 1 : 2);
         QCOMPARE(sent.count("AT+CPBS?"), told.isEmpty() ? 0 : 1);
         QCOMPARE(sounds->heard.size(), told.isEmpty() ? 1 : 0);
         QCOMPARE(w->List1->topLevelItemCount(), int(after.size()));

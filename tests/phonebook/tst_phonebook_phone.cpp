@@ -12,14 +12,17 @@
 #include "core/string_table.h"
 #include "link/initial_reads.h"
 #include "link/at_engine.h"
+#include "link/at_link.h"
 #include "link/at_watchdog.h"
 #include "link/link_state.h"
+#include "link/lost_answers.h"
 #include "link/wait_window.h"
 #include "phonebook/group_suffixes.h"
 #include "phonebook/phonebook_delete.h"
 #include "phonebook/phonebook_hooks.h"
 #include "phonebook/phonebook_services.h"
 #include "phonebook/phone_charset.h"
+#include "phonebook/phone_selection.h"
 #include "phonebook/phonebook_reader.h"
 #include "phonebook/phonebook_store.h"
 #include "phonebook/phonebook_writer.h"
@@ -29,6 +32,8 @@
 #include <QTest>
 
 #include <algorithm>
+#include <functional>
+#include <optional>
 
 using LinkFixture::Kind;
 using PhoneSim::SimPhonebookEntry;
@@ -132,6 +137,10 @@ private slots:
     void deleteEntry();
     void deleteOfAPlaceFoundEmpty();
     void refusedSelectionWritesNothing();
+    void selectionTakenOnlyWhileProven_data();
+    void selectionTakenOnlyWhileProven();
+    void paddedNameReadBackIsTheEntry_data();
+    void paddedNameReadBackIsTheEntry();
     void refusedWriteKeepsTheStore();
     void writeWithoutSending();
     void writeRefusesABadLocation();
@@ -457,10 +466,11 @@ void tst_phonebook_phone::cancelStopsTheRead()
     QVERIFY(PhoneCharset::RestorePending());
     QCOMPARE(bench.link.phone.var("CSCS", "GSM"), QByteArray("UCS2"));
     // A name in the GSM alphabet written before that puts GSM back first
-    // (the SIM, which the read selected, is not selected again).
+    // (the SIM is selected again right before the write: the phone may have
+    // restarted since the read).
     QVERIFY(Modulo1::WritePhonebookEntry(MemorySim, QStringLiteral("2"), QStringLiteral("Bruno"), QStringLiteral("2"), false, true));
     QCOMPARE(bench.lines().mid(bench.lines().indexOf(QStringLiteral("AT+CPBR=1,250")) + 1),
-             (QStringList{"AT+CSCS=\"GSM\"", "AT+CPBW=2,\"2\",129,\"Bruno\""}));
+             (QStringList{"AT+CPBS=SM", "AT+CSCS=\"GSM\"", "AT+CPBW=2,\"2\",129,\"Bruno\""}));
     QVERIFY(!PhoneCharset::RestorePending());
     QCOMPARE(bench.link.phone.var("CSCS", "GSM"), QByteArray("GSM"));
     QVERIFY(!PbLoaded[MemorySim]);
@@ -517,8 +527,8 @@ void tst_phonebook_phone::characterSetPutBackBeforeAGsmWrite()
     bench.sent.clear();
     QCOMPARE(Modulo1::WritePhonebookEntry(MemorySim, QStringLiteral("2"), QStringLiteral("Bruno"), QStringLiteral("2"), false, true),
              written);
-    // The SIM, which the read selected, is not selected again.
-    QStringList expected{"AT+CSCS=\"GSM\""};
+    // The SIM selected again right before the write, then GSM put back.
+    QStringList expected{"AT+CPBS=SM", "AT+CSCS=\"GSM\""};
     if (written)
         expected << "AT+CPBW=2,\"2\",129,\"Bruno\"";
     QCOMPARE(bench.lines(), expected);
@@ -669,8 +679,9 @@ void tst_phonebook_phone::writeUcs2NameUnderUcs2()
     // Brackets are in the GSM alphabet's extension table: no UCS-2 for them.
     bench.sent.clear();
     QVERIFY(Modulo1::WritePhonebookEntry(MemorySim, QStringLiteral("4"), QStringLiteral("Ab[c]"), QStringLiteral("1"), false, true));
-    // (The SIM is selected already, and its character sets known.)
-    QCOMPARE(bench.lines(), (QStringList{"AT+CPBW=4,\"1\",129,\"Ab\\1B\\3Cc\\1B\\3E\""}));
+    // (The SIM selected again right before the write: the phone may have
+    // restarted since; its character sets are known.)
+    QCOMPARE(bench.lines(), (QStringList{"AT+CPBS=SM", "AT+CPBW=4,\"1\",129,\"Ab\\1B\\3Cc\\1B\\3E\""}));
     QCOMPARE(bench.memory("SM").entries.value(4).name, QStringLiteral("Ab[c]"));
 
 }
@@ -850,6 +861,116 @@ void tst_phonebook_phone::refusedSelectionWritesNothing()
     QCOMPARE(bench.memory("SM").entries.value(3).name, QStringLiteral("Keep"));
     QCOMPARE(Phonebooks[MemoryFixedDialling][3].Nome, QStringLiteral("Old"));
     QVERIFY(!WaitWindow::IsShown());
+}
+
+// What happens to the phone between two writes to its phone memory, and
+// whether the program may take the memory as still selected: the second
+// write lands in the phone memory all the same (the SIM keeps nothing of
+// it), with the memory selected right before it.
+using PhoneEvent = std::function<void(LinkFixture::PhoneOnLink &)>;
+
+void tst_phonebook_phone::selectionTakenOnlyWhileProven_data()
+{
+    QTest::addColumn<bool>("inRun"); // both writes inside one run of commands
+    QTest::addColumn<PhoneEvent>("between");
+    QTest::addColumn<bool>("selectsAgain"); // else the run's last look proved it
+    QTest::newRow("two operations, the handset restarted between, unseen")
+        << false << PhoneEvent([](LinkFixture::PhoneOnLink &link) { link.phone.restart(); }) << true;
+    QTest::newRow("two operations, the phone memory selected by the first")
+        << false << PhoneEvent([](LinkFixture::PhoneOnLink &) {}) << true;
+    QTest::newRow("a run, the link opened again to a phone that restarted")
+        << true << PhoneEvent([](LinkFixture::PhoneOnLink &link) {
+               Link::PortaChiudi();
+               link.phone.restart();
+               link.phone.setEcho(false);
+               QVERIFY(link.open());
+           }) << true;
+    // The phone took the selection of the SIM, its answer lost on the way.
+    QTest::newRow("a run, a selection whose answer was lost") << true << PhoneEvent([](LinkFixture::PhoneOnLink &link) {
+        QObject::connect(&link.phone, &PhoneSim::Phone::lineReceived, &link.phone, [&link](const QByteArray &line) {
+            if (line == "AT+CPBS=SM")
+                LinkFixture::answerAfterTimeout(link.phone, TickMs);
+        });
+        QVERIFY(!Modulo1::SelectPhonebookStorage(QStringLiteral("SM")));
+        QTRY_VERIFY(AtEngine::LateReplies() == 0);
+        QCOMPARE(PhoneSim::phonebooksOf(link.phone).selected, QByteArray("SM"));
+    }) << true;
+    // The phone restarts as the look at another place reaches it: the look
+    // meets silence, and the phone is back with the SIM selected (which
+    // holds an entry there). The look selects the phone memory again and
+    // looks once more: it finds the place free, and the write of the run
+    // goes on in the memory it proved.
+    QTest::newRow("a run, the handset restarted in a silence") << true << PhoneEvent([](LinkFixture::PhoneOnLink &link) {
+        PhoneSim::phonebooksOf(link.phone).memory("SM").entries.insert(7, entry(QStringLiteral("+397"), QStringLiteral("Sim")));
+        link.phone.restartAfter(0, TickMs);
+        const qsizetype from = link.phone.receivedLines().size();
+        const std::optional<Modulo1::HeldPhonebookLocation> held = Modulo1::ReadBackPhonebookLocation(MemoryPhone, 7);
+        QVERIFY(held);
+        QVERIFY(held->entry.Pos.isEmpty());
+        QVERIFY(link.phone.receivedLines().mid(from).contains("AT+CPBS=ME"));
+    }) << false;
+}
+
+void tst_phonebook_phone::selectionTakenOnlyWhileProven()
+{
+    QFETCH(bool, inRun);
+    QFETCH(PhoneEvent, between);
+    Bench bench(Kind::Serial);
+    QVERIFY(bench.link.open());
+    std::optional<PhoneSelection::Run> run;
+    if (inRun)
+        run.emplace();
+    QVERIFY(Modulo1::WritePhonebookEntry(MemoryPhone, QStringLiteral("5"), QStringLiteral("Anna"), QStringLiteral("+391"), false, true));
+    between(bench.link);
+    bench.sent.clear();
+
+    QVERIFY(Modulo1::WritePhonebookEntry(MemoryPhone, QStringLiteral("6"), QStringLiteral("Bruno"), QStringLiteral("+392"), false, true));
+
+    // Selected right before it, unless the run's look has just proved it.
+    QFETCH(bool, selectsAgain);
+    const QStringList write{"AT+CPBW=6,\"+392\",145,\"Bruno\""};
+    QCOMPARE(bench.lines(), selectsAgain ? QStringList{"AT+CPBS=ME"} + write : write);
+    QCOMPARE(bench.memory("ME").entries.value(6).name, QStringLiteral("Bruno"));
+    QCOMPARE(bench.memory("ME").entries.value(5).name, QStringLiteral("Anna"));
+    QVERIFY(!bench.memory("SM").entries.contains(5) && !bench.memory("SM").entries.contains(6));
+    QCOMPARE(Phonebooks[MemoryPhone][6].Nome, QStringLiteral("Bruno"));
+}
+
+// A phone that gives a name back padded with blanks (to the length the
+// memory takes) holds the entry all the same: a write whose answer was
+// lost counts as made when its place reads back so, and a row deleted is
+// the entry its place holds so.
+void tst_phonebook_phone::paddedNameReadBackIsTheEntry_data()
+{
+    QTest::addColumn<bool>("deleting");
+    QTest::newRow("a write whose answer was lost") << false;
+    QTest::newRow("a delete, its look at the place") << true;
+}
+
+void tst_phonebook_phone::paddedNameReadBackIsTheEntry()
+{
+    QFETCH(bool, deleting);
+    Bench bench(Kind::Serial);
+    QVERIFY(bench.link.open());
+    bench.link.phone.script("AT+CPBR=5", "\r\n+CPBR: 5,\"+391\",145,\"Anna Rossi    \"\r\n\r\nOK\r\n");
+    if (deleting) {
+        bench.memory("SM").entries.insert(5, entry(QStringLiteral("+391"), QStringLiteral("Anna Rossi")));
+        Phonebooks[MemorySim][5] = {QStringLiteral("005"), QStringLiteral("Anna Rossi"), QStringLiteral("+391"), false, 0};
+        QCOMPARE(Modulo1::DeleteShownPhonebookEntry(MemorySim, 5, false, true), Modulo1::ShownDelete::Deleted);
+        QVERIFY(!bench.memory("SM").entries.contains(5));
+        QVERIFY(Phonebooks[MemorySim][5].Pos.isEmpty());
+    } else {
+        // The phone makes the write; its answer comes after the time-out.
+        QObject::connect(&bench.link.phone, &PhoneSim::Phone::lineReceived, &bench.link.phone, [&bench](const QByteArray &line) {
+            if (line.startsWith("AT+CPBW=5,"))
+                LinkFixture::answerAfterTimeout(bench.link.phone, TickMs);
+        });
+        QVERIFY(Modulo1::WritePhonebookEntry(MemorySim, QStringLiteral("5"), QStringLiteral("Anna Rossi"), QStringLiteral("+391"), false, true));
+        QCOMPARE(bench.memory("SM").entries.value(5).name, QStringLiteral("Anna Rossi"));
+        QCOMPARE(Phonebooks[MemorySim][5].Nome.trimmed(), QStringLiteral("Anna Rossi"));
+        QVERIFY(!LostAnswers::AnyUnknown());
+    }
+    QVERIFY(bench.lines().contains(QStringLiteral("AT+CPBR=5")));
 }
 
 void tst_phonebook_phone::refusedWriteKeepsTheStore()

@@ -237,6 +237,38 @@ void Phone::cutLine()
     emit lineCut();
 }
 
+void Phone::switchOff()
+{
+    off = true;
+    queue.clear();
+    pumpTimer.stop();
+    lineBuffer.clear();
+    dataMode = false;
+    dataBuffer.clear();
+    dataHandler = nullptr;
+}
+
+void Phone::switchOn()
+{
+    off = false;
+    resetToDefaults();
+    // The SIM asks for its second code again (pin2_commands.cpp).
+    vars.remove("pin2.given");
+    emit switchedOn();
+}
+
+void Phone::restart()
+{
+    switchOff();
+    switchOn();
+}
+
+void Phone::restartAfter(int n, int offMs)
+{
+    restartAfterLines = n;
+    restartOffMs = offMs;
+}
+
 void Phone::receiveFromLine(const QByteArray &bytes)
 {
     if (baudRate <= 0 && arriving.isEmpty()) {
@@ -273,6 +305,9 @@ void Phone::takeArrived()
 void Phone::feed(const QByteArray &bytes)
 {
     bytesIn += bytes;
+    // Switched off, the phone hears nothing of the line.
+    if (off)
+        return;
     QByteArray echoed;
     const bool echoing = echoOn && !silent && !deaf;
     for (char c : bytes) {
@@ -299,6 +334,8 @@ void Phone::feed(const QByteArray &bytes)
             const QByteArray line = lineBuffer;
             lineBuffer.clear();
             takeLine(line);
+            if (off)
+                return;
             continue;
         }
         if (c == '\n')
@@ -364,7 +401,14 @@ void Phone::takeLine(const QByteArray &line)
         setSilent(true);
     else if (silentAfter > 0)
         --silentAfter;
-    if (silent)
+    if (restartAfterLines == 0) {
+        restartAfterLines = -1;
+        switchOff();
+        QTimer::singleShot(restartOffMs, this, &Phone::switchOn);
+    } else if (restartAfterLines > 0) {
+        --restartAfterLines;
+    }
+    if (silent || off)
         return;
 
     if (answerFromScript(line))

@@ -35,7 +35,8 @@
 // goes out, not even what was already on its way), garbage and
 // unsolicited text at any time, garbage before every reply, an indication
 // inside or right after the next reply, output split into small chunks,
-// and a cut line (at once or after N commands).
+// a cut line (at once or after N commands), and the handset switched off
+// and on with the line open (at once, or as the command after N arrives).
 
 #include "phonesim/command_table.h"
 #include "phonesim/model_profile.h"
@@ -163,6 +164,24 @@ public:
     // Ends the connection: the endpoint drops the client (TCP) or closes the
     // terminal (pty). Pending output is discarded.
     void cutLine();
+    // The handset switched off and on again (its key, a battery swap) with
+    // the serial line left open. Off, it takes nothing and says nothing:
+    // what was on its way is lost, a data prompt with it (an OBEX session
+    // of the front end is not ended: no test needs it yet).
+    // On, it is as a real phone after switching on: the factory state
+    // (resetToDefaults: echo on, CMEE 0, the profile's character set...),
+    // PIN2 not given, and every selection back at its start (the phonebook
+    // memory is the SIM again: switchedOn()). What its memories hold stays.
+    void switchOff();
+    void switchOn();
+    bool isOff() const { return off; }
+    // Off and on at once, between two command lines: a restart the program
+    // never sees.
+    void restart();
+    // A restart on the phone's own clock: the command line after the next
+    // `n` arrives while the phone is switching off (it is lost, unanswered),
+    // and the phone is on again `offMs` later. n < 0: never.
+    void restartAfter(int n, int offMs);
 
     // --- what happened ------------------------------------------------------
     // Every command line received, in order, without its CR.
@@ -193,6 +212,9 @@ signals:
     // The data after a prompt arrived whole (before the phone acts on it).
     void dataTaken(const QByteArray &data);
     void lineCut();
+    // The phone is on again after switchOff(): the command sets put their
+    // own state back as after switching on.
+    void switchedOn();
 
 private:
     struct Item { QByteArray bytes; qint64 dueMs = 0; bool burst = false; };
@@ -231,6 +253,9 @@ private:
     int finalSplitMs = RealFinalSplitMs;
     FinalSplit finalSplitWhat = FinalSplit::ClosingCrLf;
     bool silent = false;
+    bool off = false;
+    int restartAfterLines = -1;
+    int restartOffMs = 0;
     bool deaf = false;
     bool promptLost = false;
     bool holding = false;

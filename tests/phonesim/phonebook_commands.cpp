@@ -483,6 +483,8 @@ SimPhonebooks &phonebooksOf(Phone &phone)
         return *books;
     auto *books = new SimPhonebooks(&phone);
     setUpFromProfile(phone, *books);
+    // Switched on, the phone has its SIM selected, whatever was before.
+    QObject::connect(&phone, &Phone::switchedOn, books, [books] { books->selected = "SM"; });
     const QByteArray sample = phone.profile().value("pb.sm.sample");
     if (!sample.isEmpty())
         books->fillSample("SM", sample.toInt());

@@ -72,6 +72,8 @@ public:
     bool has(const QByteArray &code) const { return memories.contains(code.toUpper()); }
     QList<QByteArray> codes() const { return order; }
 
+    // The memory AT+CPBR and AT+CPBW act on: the SIM's after switching on
+    // (Phone::switchOn), until AT+CPBS selects another.
     QByteArray selected = "SM";
 
     // Fills `count` locations from 1 of a memory with made-up entries

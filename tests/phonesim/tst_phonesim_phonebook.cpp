@@ -30,6 +30,7 @@ private slots:
     void modelFileEntries();
     void sampleEntries();
     void handsetUser();
+    void restartWithTheLineOpen();
 };
 
 void tst_phonesim_phonebook::exchanges_data()
@@ -147,6 +148,48 @@ void tst_phonesim_phonebook::handsetUser()
     QVERIFY(!books.memory("SM").entries.contains(2)); // not yet: the read is answered as it was
     phone.feed("AT+CPBR=2\r");
     QCOMPARE(books.memory("SM").entries.value(2).name, QStringLiteral("Late"));
+}
+
+// The handset switched off and on with the line left open: off, it takes
+// nothing and says nothing; on, it is in its factory state (echo on) with
+// the SIM selected, its memories as they were. A restart on the phone's
+// clock loses the command line it comes with.
+void tst_phonesim_phonebook::restartWithTheLineOpen()
+{
+    Phone phone(profileWith({}));
+    phone.setFastTiming();
+    phone.setEcho(false);
+    QByteArray said;
+    connect(&phone, &Phone::output, &phone, [&said](const QByteArray &bytes) { said += bytes; });
+    const QByteArray ok = "\r\nOK\r\n";
+    phone.feed("AT+CPBS=ME\r");
+    phone.feed("AT+CPBW=1,\"+391\",145,\"Anna\"\r");
+    QTRY_COMPARE(said, ok + ok);
+    said.clear();
+
+    phone.switchOff();
+    phone.feed("AT+CPBR=1\r");
+    QTest::qWait(50);
+    QVERIFY(said.isEmpty());
+    QVERIFY(!phone.receivedLines().contains("AT+CPBR=1"));
+    phone.switchOn();
+    QCOMPARE(phonebooksOf(phone).selected, QByteArray("SM"));
+    phone.feed("AT+CPBS?\r");
+    QTRY_COMPARE(said, QByteArray("AT+CPBS?\r\r\n+CPBS: \"SM\",0,250\r\n" + ok));
+    QCOMPARE(phonebooksOf(phone).memory("ME").entries.value(1).name, QStringLiteral("Anna"));
+
+    phone.setEcho(false);
+    phone.feed("AT+CPBS=ME\r");
+    phone.restartAfter(1, 20);
+    phone.feed("AT+CPBR=1\r");
+    QVERIFY(!phone.isOff());
+    said.clear();
+    phone.feed("AT+CPBR=1\r");
+    QVERIFY(phone.isOff());
+    QTRY_VERIFY(!phone.isOff());
+    QTest::qWait(20);
+    QVERIFY(!said.contains("+CPBR: 1"));
+    QCOMPARE(phonebooksOf(phone).selected, QByteArray("SM"));
 }
 
 QTEST_GUILESS_MAIN(tst_phonesim_phonebook)

@@ -12,6 +12,7 @@
 #include "phonebook/entry_editor_rules.h"
 #include "phonebook/entry_fit.h"
 #include "phonebook/free_locations.h"
+#include "phonebook/phone_selection.h"
 #include "phonebook/group_suffixes.h"
 #include "phonebook/numbers_for_phone.h"
 #include "phonebook/phonebook_store.h"
@@ -339,6 +340,9 @@ std::optional<EntryEditor::WriteOutcome> frmInputVoceRub::writeWhereTyped(EntryE
     // 8. Free, as the phone holds it now: the handset may have taken it
     // since the memory was read.
     if (Phonebooks[w.memory][*typed].Pos.isEmpty()) {
+        // The look selects the memory and proves where it looked; the write
+        // follows it at once, in the same run.
+        const PhoneSelection::Run run;
         const std::optional<int> free = Modulo1::NextFreePhonebookSlotOnPhone(w.memory, *typed - 1, w.send);
         if (!free)
             return freePlaceUnknown();

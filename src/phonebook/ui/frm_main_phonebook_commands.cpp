@@ -15,6 +15,7 @@
 #include "phonebook/entry_editor_rules.h"
 #include "phonebook/number_normalisation.h"
 #include "phonebook/phonebook_command_rules.h"
+#include "phonebook/phone_selection.h"
 #include "phonebook/phonebook_delete.h"
 #include "phonebook/phonebook_reader.h"
 #include "phonebook/phonebook_store.h"
@@ -30,6 +31,8 @@
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QSet>
+
+#include <optional>
 #include <QTreeWidget>
 
 namespace {
@@ -209,6 +212,10 @@ void frmMain::DelRubrica()
             QStringList heldOther; // rows whose places hold other entries now: left
             QSet<int> readAgain;   // the memories of those
             LostAnswers::NotDone lastFailure;
+            // The looks and deletions follow each other with no wait for
+            // the user: selected for the first, a memory is selected again
+            // only after a command went unanswered.
+            std::optional<PhoneSelection::Run> run(std::in_place);
             for (qsizetype k = 0; k < rows.size(); ++k) {
                 const RowToDelete &row = rows.at(k);
                 // After Cancel the entries still to come are not asked for:
@@ -249,6 +256,7 @@ void frmMain::DelRubrica()
                     break;
                 }
             }
+            run.reset();
             if (send)
                 Modulo1::HideWait();
 
