@@ -23,6 +23,7 @@
 #include "platform/user_prompts.h"
 
 #include "../organiser/organiser_test_zone.h"
+#include "linear_time.h"
 #include "outlook_fixture.h"
 #include "test_support.h"
 
@@ -567,6 +568,40 @@ private slots:
         QCOMPARE(sync.SelRubX[4], !sameLine);
         sync.SelSyncRX();
         QCOMPARE(sync.SelOl, (QList<bool>{false, !sameLine}));
+    }
+
+    // The default ticks read each number once: four times the entries on
+    // both sides cost about four times as much, not sixteen.
+    void phonebookTicksInLinearTime()
+    {
+        HomePrefix = QStringLiteral("+39");
+        const auto fill = [](PhonebookSync &sync, int count) {
+            PbCapacity[MemoryPhone] = qint16(count);
+            for (int k = 1; k <= count; ++k)
+                Phonebooks[MemoryPhone][k] = {QString::number(k), QStringLiteral("P"),
+                                              QStringLiteral("+39 02 %1").arg(5550000 + k), false, 0};
+            sync.RubOl = {PhonebookEntry{}};
+            for (int i = 1; i <= count; ++i) {
+                PhonebookEntry e;
+                e.Nome = QStringLiteral("D");
+                e.Numero = QStringLiteral("06 %1").arg(7770000 + 2 * i);
+                sync.RubOl.append(e);
+            }
+            sync.SelOl = QList<bool>(sync.RubOl.size(), false);
+        };
+        const auto select = [](PhonebookSync &sync) {
+            for (int round = 0; round < 3; ++round) {
+                sync.SelSyncOl();
+                sync.SelSyncRX();
+            }
+        };
+        PhonebookSync few(MemoryPhone);
+        PhonebookSync many(MemoryPhone);
+        const LinearTime::Costs costs = LinearTime::measure(
+            4, [&] { fill(few, 60); select(few); }, [&] { fill(many, 240); select(many); });
+        QVERIFY2(costs.linear(), qPrintable(costs.figures()));
+        qInfo("%s", qPrintable(costs.figures()));
+        QCOMPARE(many.tickedOutlook(), 240);
     }
 
     void capacityOfThePhonebook()
