@@ -9,7 +9,7 @@
 #include "outlook/contact_cards.h"
 #include "phonebook/free_locations.h"
 #include "phonebook/numbers_for_phone.h"
-#include "phonebook/phone_numbers.h"
+#include "phonebook/same_line.h"
 #include "phonebook/phonebook_transfer.h"
 #include "platform/user_prompts.h"
 
@@ -79,35 +79,33 @@ bool PhonebookSync::listed(int location) const
 
 bool PhonebookSync::StessoContatto(const PhonebookEntry &phonebook, const PhonebookEntry &outlook)
 {
-    return Modulo1::SameNumber(phonebook.Numero, outlook.Numero);
+    return Modulo1::SameLine(phonebook.Numero, outlook.Numero);
+}
+
+QSet<QString> PhonebookSync::desktopLines() const
+{
+    QSet<QString> lines;
+    for (int i = 1; i <= outlookCount(); ++i)
+        lines.insert(Modulo1::LineKey(RubOl.at(i).Numero));
+    lines.remove(QString());
+    return lines;
 }
 
 bool PhonebookSync::SelSyncOl()
 {
-    for (int k = 1; k <= lastLocation(); ++k) {
-        if (!used(k))
-            continue;
-        SelRubX[k] = true;
-        for (int i = 1; i <= outlookCount(); ++i)
-            if (StessoContatto(Phonebooks[memory_][k], RubOl.at(i))) {
-                SelRubX[k] = false;
-                break;
-            }
-    }
+    const QSet<QString> onTheDesktop = desktopLines();
+    for (int k = 1; k <= lastLocation(); ++k)
+        if (used(k))
+            SelRubX[k] = !onTheDesktop.contains(Modulo1::LineKey(Phonebooks[memory_][k].Numero));
     SelOl.fill(false);
     return true;
 }
 
 bool PhonebookSync::SelSyncRX()
 {
-    for (int i = 1; i <= outlookCount(); ++i) {
-        SelOl[i] = true;
-        for (int k = 1; k <= lastLocation(); ++k)
-            if (used(k) && StessoContatto(Phonebooks[memory_][k], RubOl.at(i))) {
-                SelOl[i] = false;
-                break;
-            }
-    }
+    const QSet<QString> onThePhone = Modulo1::LinesInMemory(memory_);
+    for (int i = 1; i <= outlookCount(); ++i)
+        SelOl[i] = !onThePhone.contains(Modulo1::LineKey(RubOl.at(i).Numero));
     SelRubX.fill(false);
     return true;
 }

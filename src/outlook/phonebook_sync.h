@@ -6,7 +6,9 @@
 // (texts 146, 147, 137) after it; each number as it goes to the phone
 // (phonebook/numbers_for_phone.h), one no phone dials no candidate; what
 // changed and what was left out is told when the folder is read.
-// Matching is by number only (Modulo1::SameNumber); nothing is changed or
+// Matching is by number only: an entry is on the other side when a number
+// there rings the same line (Modulo1::SameLine: "+49 30 1234567" and
+// "030 1234567" are two lines for a user in Italy); nothing is changed or
 // deleted on either side, ticked entries are added as new: a phonebook
 // entry as a contact with its name and home number, a desktop entry at the
 // next free location of the memory.
@@ -16,6 +18,7 @@
 #include "phonebook/phonebook_store.h"
 
 #include <QList>
+#include <QSet>
 
 #include <array>
 
@@ -43,6 +46,8 @@ public:
     bool listed(int location) const;
     int lastLocation() const { return Modulo1::PbLastLocation(memory_); }
     static bool StessoContatto(const PhonebookEntry &phonebook, const PhonebookEntry &outlook);
+    // The default ticks: an entry is ticked unless the other side holds its
+    // line (each number read once, whatever the sizes of the two sides).
     bool SelSyncOl();
     bool SelSyncRX();
     int tickedPhonebook() const;
@@ -64,5 +69,8 @@ public:
     static QList<PhonebookEntry> entriesOf(const OutlookContact &contact, QStringList *told = nullptr);
 
 private:
+    // The lines the desktop entries ring (Modulo1::LineKey, none empty).
+    QSet<QString> desktopLines() const;
+
     int memory_;
 };

@@ -3,6 +3,7 @@
 #include "phonebook/home_country.h"
 #include "phonebook/numbers_for_phone.h"
 #include "phonebook/phone_numbers.h"
+#include "phonebook/phonebook_store.h"
 
 #include <phonenumbers/phonenumberutil.h>
 
@@ -45,6 +46,16 @@ bool SameLine(const QString &a, const QString &b)
 {
     const QString key = LineKey(a);
     return !key.isEmpty() && key == LineKey(b);
+}
+
+QSet<QString> LinesInMemory(int memory)
+{
+    QSet<QString> lines;
+    if (memory < 0 || memory >= PbMemoryCount)
+        return lines;
+    ForEachUsedLocation(memory, [&](int location) { lines.insert(LineKey(Phonebooks[memory][location].Numero)); });
+    lines.remove(QString());
+    return lines;
 }
 
 } // namespace Modulo1

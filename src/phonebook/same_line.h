@@ -17,6 +17,7 @@
 // library cannot read compare as the phone holds them, character for
 // character.
 
+#include <QSet>
 #include <QString>
 
 namespace Modulo1 {
@@ -29,5 +30,10 @@ QString LineKey(const QString &written);
 
 // The same line: both keys the same and not empty.
 bool SameLine(const QString &a, const QString &b);
+
+// The lines the used locations of a phonebook memory ring (their LineKeys,
+// none empty), to tell of many numbers whether the memory holds their
+// line at the cost of one reading each.
+QSet<QString> LinesInMemory(int memory);
 
 } // namespace Modulo1

@@ -23,6 +23,7 @@
 #include "platform/user_prompts.h"
 
 #include "../organiser/organiser_test_zone.h"
+#include "linear_time.h"
 #include "outlook_fixture.h"
 #include "test_support.h"
 
@@ -487,7 +488,7 @@ private slots:
         DesktopFolders folders;
         OutlookContact c;
         c.FullName = QStringLiteral("Ufficio");
-        c.HomeTelephoneNumber = QStringLiteral("+39 612345");
+        c.HomeTelephoneNumber = QStringLiteral("+39 06 12345");
         c.MobileTelephoneNumber = QStringLiteral("3471111");
         writeContact(folders, QStringLiteral("u"), c);
         PbCapacity[MemorySim] = 20;
@@ -522,6 +523,85 @@ private slots:
         const auto back = firstContact(QString::fromUtf8(DesktopFolders::read(added.at(0))));
         QCOMPARE(back->FullName, QStringLiteral("Altro"));
         QCOMPARE(back->HomeTelephoneNumber, QStringLiteral("0699"));
+    }
+
+    // An entry is on the other side only where a number there rings the
+    // same line: a number without its country code is one of the user's
+    // own country (none set: only the same national number is the same).
+    void phonebookTicksByLine_data()
+    {
+        QTest::addColumn<QString>("homePrefix");
+        QTest::addColumn<QString>("onThePhone");
+        QTest::addColumn<QString>("onTheDesktop");
+        QTest::addColumn<bool>("sameLine");
+        QTest::newRow("Berlin and Brescia") << "+39" << "+49301234567" << "030 1234567" << false;
+        QTest::newRow("Berlin and Brescia, no home country") << "" << "+49301234567" << "030 1234567" << false;
+        QTest::newRow("Ufficio Roma and Hans Berg") << "+39" << "0612345678" << "+49 612 345678" << false;
+        QTest::newRow("Ufficio Roma and Hans Berg, no home country") << "" << "0612345678" << "+49 612 345678" << false;
+        QTest::newRow("Ufficio Roma and Paris") << "+39" << "0612345678" << "+33 6 12 34 56 78" << false;
+        QTest::newRow("Rome in two notations") << "+39" << "+390612345678" << "06 1234 5678" << true;
+        QTest::newRow("Rome with 0039") << "0039" << "0612345678" << "+39 06 1234 5678" << true;
+        QTest::newRow("Rome, no home country") << "" << "+390612345678" << "06 1234 5678" << false;
+        QTest::newRow("one national number, no home country") << "" << "0612345678" << "06 1234 5678" << true;
+        QTest::newRow("Paris at home in France") << "+33" << "0612345678" << "+33 6 12 34 56 78" << true;
+    }
+
+    void phonebookTicksByLine()
+    {
+        QFETCH(QString, homePrefix);
+        QFETCH(QString, onThePhone);
+        QFETCH(QString, onTheDesktop);
+        QFETCH(bool, sameLine);
+        HomePrefix = homePrefix;
+        DesktopFolders folders;
+        OutlookContact c;
+        c.FullName = QStringLiteral("Desktop");
+        c.HomeTelephoneNumber = onTheDesktop;
+        writeContact(folders, QStringLiteral("d"), c);
+        PbCapacity[MemorySim] = 20;
+        Phonebooks[MemorySim][4] = {QStringLiteral("004"), QStringLiteral("Phone"), onThePhone, false, 0};
+        PbUsed[MemorySim] = 1;
+        PhonebookSync sync(MemorySim);
+        QCOMPARE(sync.GetOutlookRub(), 1);
+        QCOMPARE(PhonebookSync::StessoContatto(Phonebooks[MemorySim][4], sync.RubOl.at(1)), sameLine);
+        sync.SelSyncOl();
+        QCOMPARE(sync.SelRubX[4], !sameLine);
+        sync.SelSyncRX();
+        QCOMPARE(sync.SelOl, (QList<bool>{false, !sameLine}));
+    }
+
+    // The default ticks read each number once: four times the entries on
+    // both sides cost about four times as much, not sixteen.
+    void phonebookTicksInLinearTime()
+    {
+        HomePrefix = QStringLiteral("+39");
+        const auto fill = [](PhonebookSync &sync, int count) {
+            PbCapacity[MemoryPhone] = qint16(count);
+            for (int k = 1; k <= count; ++k)
+                Phonebooks[MemoryPhone][k] = {QString::number(k), QStringLiteral("P"),
+                                              QStringLiteral("+39 02 %1").arg(5550000 + k), false, 0};
+            sync.RubOl = {PhonebookEntry{}};
+            for (int i = 1; i <= count; ++i) {
+                PhonebookEntry e;
+                e.Nome = QStringLiteral("D");
+                e.Numero = QStringLiteral("06 %1").arg(7770000 + 2 * i);
+                sync.RubOl.append(e);
+            }
+            sync.SelOl = QList<bool>(sync.RubOl.size(), false);
+        };
+        const auto select = [](PhonebookSync &sync) {
+            for (int round = 0; round < 3; ++round) {
+                sync.SelSyncOl();
+                sync.SelSyncRX();
+            }
+        };
+        PhonebookSync few(MemoryPhone);
+        PhonebookSync many(MemoryPhone);
+        const LinearTime::Costs costs = LinearTime::measure(
+            4, [&] { fill(few, 60); select(few); }, [&] { fill(many, 240); select(many); });
+        QVERIFY2(costs.linear(), qPrintable(costs.figures()));
+        qInfo("%s", qPrintable(costs.figures()));
+        QCOMPARE(many.tickedOutlook(), 240);
     }
 
     void capacityOfThePhonebook()

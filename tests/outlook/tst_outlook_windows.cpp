@@ -7,6 +7,7 @@
 // in English and French.
 #include "addressbook/address_book.h"
 #include "addressbook/card_fields.h"
+#include "core/app_settings.h"
 #include "core/model_tables.h"
 #include "core/string_table.h"
 #include "link/link_state.h"
@@ -348,6 +349,51 @@ private slots:
         w.pSync_Click();
         QVERIFY(!w.isVisible());
         QCOMPARE(QDir(folders->contacts).entryList({QStringLiteral("*.vcf")}).size(), 2);
+    }
+
+    // Berlin on the phone, Brescia in the desktop folder: two lines, so
+    // each side offers its own to the other, and Brescia goes onto the
+    // phone as the user asks from the window.
+    void phonebookWindowSelectsByLine_data()
+    {
+        QTest::addColumn<QString>("homePrefix");
+        QTest::newRow("home in Italy") << "+39";
+        QTest::newRow("no home country") << "";
+    }
+
+    void phonebookWindowSelectsByLine()
+    {
+        QFETCH(QString, homePrefix);
+        HomePrefix = homePrefix;
+        writeContact(QStringLiteral("b"), QStringLiteral("Brescia"), QString(), QStringLiteral("030 1234567"));
+        PbLoaded[MemoryPhone] = true;
+        PbCapacity[MemoryPhone] = 10;
+        Phonebooks[MemoryPhone][1] = {QStringLiteral("001"), QStringLiteral("Berlin"), QStringLiteral("+49301234567"), false, 0};
+        PbUsed[MemoryPhone] = 1;
+        frmMain *main = Forms::instance<frmMain>();
+        const auto click = [](QWidget *target, QPoint at) {
+            QWidget *top = target->window();
+            QTest::mouseClick(top->windowHandle(), Qt::LeftButton, {}, target->mapTo(top, at));
+        };
+        bool ran = false;
+        whileOpen<frmOlSyncRub>([main] { main->runCommand(Shell::command(Command::SyncRub, MemoryPhone)); },
+                                [&](frmOlSyncRub *w) {
+                                    // Towards the desktop: Berlin is not there.
+                                    QCOMPARE(w->rowOf(1, 1)->checkState(0), Qt::Checked);
+                                    screenshot(w, QStringLiteral("frmOlSyncRub-two-lines"));
+                                    click(w->optSync[1], QPoint(6, w->optSync[1]->height() / 2));
+                                    QVERIFY(w->optSync[1]->isChecked());
+                                    // Towards the phone: Brescia is not there.
+                                    QCOMPARE(w->rowOf(0, 1)->text(1), QStringLiteral("0301234567"));
+                                    QCOMPARE(w->rowOf(0, 1)->checkState(0), Qt::Checked);
+                                    QTRY_VERIFY(w->pSync->isEnabled());
+                                    click(w->pSync, w->pSync->rect().center());
+                                    ran = true;
+                                });
+        QVERIFY(ran);
+        QCOMPARE(Phonebooks[MemoryPhone][1].Numero, QStringLiteral("+49301234567"));
+        QCOMPARE(Phonebooks[MemoryPhone][2].Nome, QStringLiteral("Brescia (Mob.)"));
+        QCOMPARE(Phonebooks[MemoryPhone][2].Numero, QStringLiteral("0301234567"));
     }
 
     void calendarWindow()

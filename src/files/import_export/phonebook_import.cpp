@@ -4,8 +4,8 @@
 #include "link/at_engine.h"
 #include "link/link_state.h"
 #include "phonebook/free_locations.h"
-#include "phonebook/name_lookups.h"
 #include "phonebook/phonebook_store.h"
+#include "phonebook/same_line.h"
 
 namespace ImportExport {
 
@@ -71,15 +71,21 @@ PhonebookImportResult importIntoPhonebook(const QList<PhonebookCandidate> &ticke
     // the table is taken as it is: nothing goes to the phone here.)
     if (Connected && !AtEngine::Busy())
         Modulo1::CheckFreePhonebookSlots(memory, 0, int(ticked.size()), true);
+    // In synchronise mode, the lines the memory holds (those of the rows
+    // placed here included): a row whose number rings one is passed over.
+    const bool passOverHeld = synchronise && PbCapacity[memory] > 0;
+    QSet<QString> held = passOverHeld ? Modulo1::LinesInMemory(memory) : QSet<QString>();
     int location = 0;
     for (const PhonebookCandidate &row : ticked) {
-        if (synchronise && PbCapacity[memory] > 0
-            && Modulo1::FindNameInMemory(memory, row.number) != row.number)
+        const QString line = passOverHeld ? Modulo1::LineKey(row.number) : QString();
+        if (held.contains(line))
             continue;
         if (!AggiungiNum(row, memory, location)) {
             result.full = true;
             break;
         }
+        if (!line.isEmpty())
+            held.insert(line);
         ++result.imported;
         if (progress)
             progress(result.imported);

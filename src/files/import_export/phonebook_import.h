@@ -30,9 +30,10 @@ struct PhonebookImportResult {
 };
 
 // Walks `ticked` in order (with the phone connected, the places the rows
-// will take are read from it first: phonebook/free_locations.h): in synchronise mode a row whose number the
-// memory already holds (in any notation SameNumber accepts) is passed
-// over; every other row goes to AggiungiNum until it reports a full
+// will take are read from it first: phonebook/free_locations.h): in synchronise mode a row whose number rings
+// a line the memory already holds (Modulo1::SameLine, in any notation;
+// a row placed before in the same run included) is passed over, whatever
+// name the location has; every other row goes to AggiungiNum until it reports a full
 // memory. `progress` is told the count after each row placed.
 PhonebookImportResult importIntoPhonebook(const QList<PhonebookCandidate> &ticked, int memory, bool synchronise,
                                           const std::function<void(int)> &progress = {});

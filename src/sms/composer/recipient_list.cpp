@@ -1,6 +1,6 @@
 #include "sms/composer/recipient_list.h"
 
-#include "phonebook/phone_numbers.h"
+#include "phonebook/same_line.h"
 #include "platform/vb.h"
 #include "sms/composer/number_sources.h"
 
@@ -53,11 +53,14 @@ QString RecipientList::numberOf(int index) const
 int RecipientList::followNumber(const QString &lookedUpName, const QString &fieldNumber) const
 {
     int chosen = -1;
+    const QString line = Modulo1::LineKey(fieldNumber);
+    if (line.isEmpty())
+        return chosen;
     for (qsizetype i = 0; i < entries_.size(); ++i) {
         const Entry &e = entries_.at(i);
         if (vb::Trim(vb::Left(e.text, NameWidth)) != lookedUpName)
             continue;
-        if (Modulo1::SameNumber(fieldNumber, numberOf(e.index)))
+        if (Modulo1::LineKey(numberOf(e.index)) == line)
             chosen = int(i);
     }
     return chosen;

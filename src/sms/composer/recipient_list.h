@@ -44,9 +44,10 @@ public:
 
     // The entry a changed number field selects (txtNum_Change): among the
     // entries whose first 50 characters, blanks trimmed, equal the name the
-    // number was looked up as, the last in the combo's order whose number is
-    // the same number as the field's. -1 when none is: another person of
-    // that name never takes the field over.
+    // number was looked up as, the last in the combo's order whose number
+    // rings the same line as the field's (Modulo1::SameLine). -1 when none
+    // does: another person of that name, or another line that merely ends
+    // in the same digits, never takes the field over.
     int followNumber(const QString &lookedUpName, const QString &fieldNumber) const;
 
     // SetCmbRubrica steps 1 to 3: the list rebuilt from the address book (on

@@ -1723,8 +1723,9 @@ private slots:
 
     void phonebookPlacing()
     {
+        HomePrefix = QStringLiteral("+39");
         PbCapacity[0] = 6;
-        Phonebooks[0][1] = {QStringLiteral("001"), QStringLiteral("Old"), QStringLiteral("+39612345"), false, 0};
+        Phonebooks[0][1] = {QStringLiteral("001"), QStringLiteral("Old"), QStringLiteral("+390612345"), false, 0};
         Phonebooks[0][3] = {QStringLiteral("003"), QStringLiteral("Other"), QStringLiteral("0699"), false, 0};
         Phonebooks[0][2].Gruppo = 4; // left by an entry deleted from it
         QList<PhonebookCandidate> rows;
@@ -1747,9 +1748,47 @@ private slots:
         // Import all: the same number goes in again.
         PhonebookStore::resetForTests();
         PbCapacity[2] = 3;
-        Phonebooks[2][1] = {QStringLiteral("001"), QStringLiteral("Old"), QStringLiteral("+39612345"), false, 0};
+        Phonebooks[2][1] = {QStringLiteral("001"), QStringLiteral("Old"), QStringLiteral("+390612345"), false, 0};
         QCOMPARE(importIntoPhonebook({rows[0]}, 2, false).imported, 1);
         QCOMPARE(Phonebooks[2][2].Numero, QStringLiteral("0612345"));
+    }
+
+    // Synchronise passes over a row only when the memory holds its line
+    // (a location without a name too, and a row placed before it in the
+    // same run): a number without its country code is read in the user's
+    // own country, none set: only the same national number is the same.
+    void synchronisePassesOverTheSameLineOnly_data()
+    {
+        QTest::addColumn<QString>("homePrefix");
+        QTest::addColumn<QString>("held");
+        QTest::addColumn<QString>("row");
+        QTest::addColumn<bool>("passedOver");
+        QTest::newRow("Brescia beside Berlin") << "+39" << "+49301234567" << "0301234567" << false;
+        QTest::newRow("Brescia beside Berlin, no home country") << "" << "+49301234567" << "0301234567" << false;
+        QTest::newRow("Hans Berg beside Ufficio Roma") << "+39" << "0612345678" << "+49612345678" << false;
+        QTest::newRow("Rome in another notation") << "+39" << "+390612345678" << "0612345678" << true;
+        QTest::newRow("Rome in another notation, no home country") << "" << "+390612345678" << "0612345678" << false;
+        QTest::newRow("one national number, no home country") << "" << "0612345678" << "0612345678" << true;
+    }
+
+    void synchronisePassesOverTheSameLineOnly()
+    {
+        QFETCH(QString, homePrefix);
+        QFETCH(QString, held);
+        QFETCH(QString, row);
+        QFETCH(bool, passedOver);
+        HomePrefix = homePrefix;
+        for (const QString &name : {QStringLiteral("Held"), QString()}) {
+            PhonebookStore::resetForTests();
+            PbCapacity[0] = 5;
+            Phonebooks[0][1] = {QStringLiteral("001"), name, held, false, 0};
+            const PhonebookCandidate candidate{QStringLiteral("Row"), row, {}, true, {}, {}, {}, {}};
+            // The same row twice: the second finds the first on the table.
+            const PhonebookImportResult r = importIntoPhonebook({candidate, candidate}, 0, true);
+            QCOMPARE(r.imported, passedOver ? 0 : 1);
+            QCOMPARE(Phonebooks[0][2].Numero, passedOver ? QString() : row);
+            QVERIFY(Phonebooks[0][3].Pos.isEmpty());
+        }
     }
 
     // --- Files of other programs ---------------------------------------------------

@@ -44,6 +44,7 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QTest>
+#include <QWindow>
 
 using PhonebookTestData::put;
 
@@ -119,6 +120,8 @@ private slots:
     void recipientsCombo();
     void typedNumberSelectsItsHolder();
     void homonymKeepsTheTypedNumber();
+    void typedNumberKeepsItsLine_data();
+    void typedNumberKeepsItsLine();
 
     void closing_data();
     void closing();
@@ -722,6 +725,40 @@ void tst_frm_sms::homonymKeepsTheTypedNumber()
     f->txtNum->setText(QStringLiteral("+393332222222"));
     QCOMPARE(f->cmbRub->currentData().toInt(), 1);
     QCOMPARE(f->txtNum->text(), QStringLiteral("3332222222"));
+}
+
+// Two entries of one name, in Rome and in Germany, whose numbers end in the
+// same digits: the Rome number typed after the German entry was chosen
+// selects the Rome entry and stays as typed; the message never goes to
+// the other line.
+void tst_frm_sms::typedNumberKeepsItsLine_data()
+{
+    QTest::addColumn<QString>("homePrefix");
+    QTest::newRow("home in Italy") << "+39";
+    QTest::newRow("no home country") << "";
+}
+
+void tst_frm_sms::typedNumberKeepsItsLine()
+{
+    QFETCH(QString, homePrefix);
+    HomePrefix = homePrefix;
+    put(0, 1, QStringLiteral("Mario"), QStringLiteral("0612345678"));
+    put(0, 2, QStringLiteral("Mario"), QStringLiteral("+49612345678"));
+    PbLoaded[0] = true;
+    PbCapacity[0] = 250;
+    frmSMS *f = shown(load());
+    f->cmbRub->setCurrentIndex(f->cmbRub->findData(1));
+    QCOMPARE(f->txtNum->text(), QStringLiteral("+49612345678"));
+    QWindow *window = f->windowHandle();
+    QTest::mouseClick(window, Qt::LeftButton, {}, f->txtNum->mapTo(f, f->txtNum->rect().center()));
+    QVERIFY(f->txtNum->hasFocus());
+    QTest::keyClick(window, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(window, Qt::Key_Backspace);
+    QVERIFY(f->txtNum->text().isEmpty());
+    for (const char digit : QByteArrayLiteral("0612345678"))
+        QTest::keyClick(window, digit);
+    QCOMPARE(f->txtNum->text(), QStringLiteral("0612345678"));
+    QCOMPARE(f->cmbRub->currentData().toInt(), 0);
 }
 
 // --- Closing ---------------------------------------------------------------------------------

@@ -134,6 +134,8 @@ private slots:
     void deleteLists();
     void addMembers();
     void addingTwoRowsOfOneNumber();
+    void addingAnotherLine_data();
+    void addingAnotherLine();
     void removeTheMemberOfTheRow();
     void removeAMemberAddedInThisOpening();
     void importThePhonebookFile();
@@ -403,6 +405,54 @@ void tst_frm_list_d::addingTwoRowsOfOneNumber()
     d->Aggiungi();
     QCOMPARE(rowTexts(d->ListNum), QStringList{"Zeta"});
     QCOMPARE(prompts->messages(), QStringList{"Anna is already in this list"});
+}
+
+// A number is refused only when a member rings the same line: one
+// without its country code is read in the user's own country (none set:
+// only the same national number is the same). Chosen and added with the
+// mouse, as the user does.
+void tst_frm_list_d::addingAnotherLine_data()
+{
+    QTest::addColumn<QString>("homePrefix");
+    QTest::addColumn<QString>("listed");
+    QTest::addColumn<QString>("added");
+    QTest::addColumn<bool>("refused");
+    QTest::newRow("Brescia beside Berlin") << "+39" << "+49301234567" << "0301234567" << false;
+    QTest::newRow("Brescia beside Berlin, no home country") << "" << "+49301234567" << "0301234567" << false;
+    QTest::newRow("Hans Berg beside Ufficio Roma") << "+39" << "0612345678" << "+49612345678" << false;
+    QTest::newRow("Paris beside Ufficio Roma") << "+39" << "0612345678" << "+33612345678" << false;
+    QTest::newRow("Rome in another notation") << "+39" << "+390612345678" << "0612345678" << true;
+    QTest::newRow("Rome in another notation, no home country") << "" << "+390612345678" << "0612345678" << false;
+    QTest::newRow("one national number, no home country") << "" << "0612345678" << "0612345678" << true;
+}
+
+void tst_frm_list_d::addingAnotherLine()
+{
+    QFETCH(QString, homePrefix);
+    QFETCH(QString, listed);
+    QFETCH(QString, added);
+    QFETCH(bool, refused);
+    HomePrefix = homePrefix;
+    putPhonebookEntry(0, 1, QStringLiteral("New"), added);
+    writeLists({list(QStringLiteral("Friends"), {member(QStringLiteral("Listed"), listed)})});
+    frmListD *d = open();
+    const auto click = [d](QWidget *target, QPoint at) {
+        QTest::mouseClick(d->windowHandle(), Qt::LeftButton, {}, target->mapTo(d, at));
+    };
+    QTreeWidgetItem *source = d->ListRubrica->topLevelItem(0);
+    QCOMPARE(source->text(1), added);
+    click(d->ListRubrica->viewport(), d->ListRubrica->visualItemRect(source).center());
+    QVERIFY(source->isSelected());
+    QVERIFY(d->pAdd->isEnabled());
+    click(d->pAdd, d->pAdd->rect().center());
+    if (refused) {
+        QCOMPARE(prompts->messages(), QStringList{"New is already in this list"});
+        QCOMPARE(memberNumbers(0), QStringList{listed});
+    } else {
+        QVERIFY(prompts->messages().isEmpty());
+        QCOMPARE(memberNumbers(0), (QStringList{listed, added}));
+        QCOMPARE(rowTexts(d->ListNum, 1), (QStringList{listed, added}));
+    }
 }
 
 // Two members named alike: removing a row removes the member it shows,

@@ -5,7 +5,7 @@
 #include "core/string_table.h"
 #include "core/ui/desktop_windows.h"
 #include "files/file_io.h"
-#include "phonebook/phone_numbers.h"
+#include "phonebook/same_line.h"
 #include "platform/app_paths.h"
 #include "platform/user_prompts.h"
 #include "platform/vb.h"
@@ -20,6 +20,7 @@
 
 #include <QComboBox>
 #include <QGridLayout>
+#include <QHash>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
@@ -416,21 +417,27 @@ void frmListD::Aggiungi()
     const int list = selectedList();
     if (list == 0)
         return;
+    // The lines the members ring, each with how many members ring it
+    // (members added in this run included): a number the list holds on
+    // the same line is refused once per such member.
+    QHash<QString, int> members;
+    for (int m = 0; m < ListNum->topLevelItemCount(); ++m)
+        ++members[Modulo1::LineKey(ListNum->topLevelItem(m)->text(1))];
+    members.remove(QString());
     for (int r = ListRubrica->topLevelItemCount() - 1; r >= 0; --r) {
         QTreeWidgetItem *source = ListRubrica->topLevelItem(r);
         if (!source->isSelected())
             continue;
         const QString number = source->text(1);
-        bool held = false;
-        for (int m = 0; m < ListNum->topLevelItemCount(); ++m) {
-            if (!Modulo1::SameNumber(number, ListNum->topLevelItem(m)->text(1)))
-                continue;
-            held = true;
-            Prompts::MsgBox(source->text(0) + Txt(10), Prompts::Buttons::Ok, Prompts::Icon::Information, Modulo1::AppName());
-        }
-        if (held)
+        const QString line = Modulo1::LineKey(number);
+        if (const int held = members.value(line); held > 0) {
+            for (int m = 0; m < held; ++m)
+                Prompts::MsgBox(source->text(0) + Txt(10), Prompts::Buttons::Ok, Prompts::Icon::Information, Modulo1::AppName());
             continue;
+        }
         const bool vip = source->data(0, RowData).toInt() != OrdinaryImage;
+        if (!line.isEmpty())
+            ++members[line];
         if (!AddToList(list, source->text(0), number, vip)) {
             Prompts::MsgBox(Txt(993).arg(DistributionEditing::TrimmedName(DistributionLists.at(list - 1)), source->text(0)),
                             Prompts::Buttons::Ok, Prompts::Icon::Information, Modulo1::AppName());
