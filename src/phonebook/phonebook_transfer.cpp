@@ -230,7 +230,7 @@ void noteNumberChanged(int memory, int location, const QString &name, const Modu
 void noteContactNumbersChanged(const AddressBookEntry &contact, const QStringList &changes = Modulo1::LastNumberChanges())
 {
     for (const QString &change : changes)
-        record.changedNumbers << contactLine(contact) + QStringLiteral("  ") + change;
+        record.changedNumbers << contactLine(contact) + QStringLiteral(": ") + change;
 }
 
 // The entries passed over as on the phone already, named under a step's

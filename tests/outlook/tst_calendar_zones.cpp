@@ -586,8 +586,10 @@ private slots:
         };
         const QList<QPair<const char *, QByteArray>> zones{
             {"local", QByteArray()}, {"the file's zone", "W. Europe Standard Time"}, {"a zone the system knows", "Europe/Rome"}};
-        for (const auto &[zoneName, tzid] : zones)
+        for (const auto &zone : zones)
             for (const Change &c : changes) {
+                const char *zoneName = zone.first;
+                const QByteArray &tzid = zone.second;
                 const int startDay = c.start.mid(6, 2).toInt();
                 const int month = c.start.mid(4, 2).toInt();
                 const auto addRow = [&](const char *duration, const QByteArray &endDate, int days, bool nominal) {

@@ -557,10 +557,10 @@ void tst_phonebook_transfer::addOnlyNewComparesLines_data()
     QTest::addColumn<QStringList>("passedOver");
     const QStringList added{"Brescia|0301234567", "Flowers US|8003569377", "London|02079460000", "Hans Berg|+49612345678"};
     QTest::newRow("home +39") << QStringLiteral("+39") << added
-                              << QStringList{"Roma again  +39 06 1234 5678 (on the phone as \u201cUfficio Roma\u201d)",
-                                             "Berlin again  0049 30 1234567 (on the phone as \u201cBerlin\u201d)"};
+                              << QStringList{"Roma again: +39 06 1234 5678 (on the phone as \u201cUfficio Roma\u201d)",
+                                             "Berlin again: 0049 30 1234567 (on the phone as \u201cBerlin\u201d)"};
     QTest::newRow("no home prefix") << QString() << (QStringList(added) << "Roma again|+390612345678")
-                                    << QStringList{"Berlin again  0049 30 1234567 (on the phone as \u201cBerlin\u201d)"};
+                                    << QStringList{"Berlin again: 0049 30 1234567 (on the phone as \u201cBerlin\u201d)"};
 }
 
 void tst_phonebook_transfer::addOnlyNewComparesLines()
@@ -810,7 +810,7 @@ void tst_phonebook_transfer::addContactsToTheAddressBook()
     QCOMPARE(prompts->messages(),
              QStringList{QStringLiteral("Added numbers: 1 of 1 new.\r\n\r\n"
                                         "These numbers went onto the phone as it dials them:\r\n"
-                                        "[Addressbook] Bianchi Bruno  Tel.: +44 (0)20 7946 0000 \u2192 +442079460000 "
+                                        "[Address book] Bianchi Bruno: Tel.: +44 (0)20 7946 0000 \u2192 +442079460000 "
                                         "(the national prefix left out after the country code)\r\n\r\n"
                                         "Not added, as the phone holds them already (an entry by its number, a contact by its name):\r\n"
                                         "[Address book] Rossi  Anna")});
@@ -843,13 +843,13 @@ void tst_phonebook_transfer::overwriteAddressBookCleansTheNumbers()
     QVERIFY(bench.linesStartingWith(QStringLiteral("AT^SBNW=\"vcf\",2")).isEmpty());
     QCOMPARE(AddressBook.at(0).NumCasa, QStringLiteral("+442079460000"));
     const QString told = PhonebookTransfer::failureText();
-    QVERIFY2(told.contains(QStringLiteral("[Addressbook] Local Lia (Tel.: the number 7042 is local to \"example.com\" and cannot be "
+    QVERIFY2(told.contains(QStringLiteral("[Address book] Local Lia (Tel.: the number 7042 is local to \"example.com\" and cannot be "
                                           "dialled from a phone)")),
              qPrintable(told));
-    QVERIFY2(told.contains(QStringLiteral("[Addressbook] Smith John  Tel.: +44 (0)20 7946 0000 \u2192 +442079460000 (the national "
+    QVERIFY2(told.contains(QStringLiteral("[Address book] Smith John: Tel.: +44 (0)20 7946 0000 \u2192 +442079460000 (the national "
                                           "prefix left out after the country code)")),
              qPrintable(told));
-    QVERIFY2(told.contains(QStringLiteral("[Addressbook] Smith John  Fax: 0800-FLOWERS \u2192 08003569377 (letters as the keypad's digits)")),
+    QVERIFY2(told.contains(QStringLiteral("[Address book] Smith John: Fax: 0800-FLOWERS \u2192 08003569377 (letters as the keypad's digits)")),
              qPrintable(told));
 }
 

@@ -209,12 +209,18 @@ private slots:
         const int written = writes;
         QCOMPARE(written, writesAtCancel);
         QVERIFY(written >= CancelAtWrite);
-        for (const QByteArray &line : std::as_const(afterCancel))
-            QVERIFY2(!line.startsWith("AT+CPBW") && !line.startsWith("AT+CPBS"), line.constData());
-        // The transfer ended within the answer in flight and the look back, on the phone's clock.
+        // The look back selects the memory it looks in, right before it
+        // (the Cancel left an answer unwaited for): that and nothing else.
+        for (qsizetype i = 0; i < afterCancel.size(); ++i) {
+            const QByteArray &line = afterCancel.at(i);
+            const bool lookBackSelection = line.startsWith("AT+CPBS=") && afterCancel.value(i + 1).startsWith("AT+CPBR=");
+            QVERIFY2(!line.startsWith("AT+CPBW") && (!line.startsWith("AT+CPBS") || lookBackSelection), line.constData());
+        }
+        // The transfer ended within the answer in flight and the look back
+        // (its selection and its read), on the phone's clock.
         const qint64 wentOnMs = waitGone.goneMs;
         qInfo("the wait window went %lld ms after Cancel, %d entries written", wentOnMs, written);
-        QVERIFY2(wentOnMs >= 0 && wentOnMs <= 3 * LateMs + SlackMs, qPrintable(QStringLiteral("went on %1 ms after Cancel").arg(wentOnMs)));
+        QVERIFY2(wentOnMs >= 0 && wentOnMs <= 4 * LateMs + SlackMs, qPrintable(QStringLiteral("went on %1 ms after Cancel").arg(wentOnMs)));
 
         // The phone holds what was written before the Cancel, nothing more.
         QStringList expected;

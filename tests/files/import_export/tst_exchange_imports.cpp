@@ -1971,7 +1971,7 @@ private slots:
             QCOMPARE(book.read, QStringList{"Rossi Anna=+39333"});
             if (bytes.contains("NOTE:"))
                 QCOMPARE(book.named, QStringList{CardFields::notTakenFields(QStringLiteral("Rossi Anna"),
-                                                                            {QStringLiteral("NOTE: ") + QString(60, u'x') + QChar(0x2026)})});
+                                                                            {QStringLiteral("Note: ") + QString(60, u'x') + QChar(0x2026)})});
         }
         QFile::remove(name);
     }
@@ -2025,8 +2025,8 @@ private slots:
         QCOMPARE(read.read, expected);
         // (Outlook's card picture is a photo, named as photos are.)
         QStringList named = read.named;
-        QCOMPARE(named.removeAll(ImportFiles::photosNotTaken(1)),
-                 card.contains("X-MS-CARDPICTURE") && reader != u"phonebook" ? 1 : 0);
+        const QString photoNote = reader == u"phonebook" ? ImportFiles::phonebookPhotosNotTaken(1) : ImportFiles::photosNotTaken(1);
+        QCOMPARE(named.removeAll(photoNote), card.contains("X-MS-CARDPICTURE") ? 1 : 0);
         QCOMPARE(named, notRead.isEmpty() ? QStringList() : QStringList{notRead});
     }
 

@@ -283,7 +283,7 @@ private slots:
                            {"Cognome=Esposito", "Nome=Luca", "NumCell=+393475551401", "Email=luca@example.it"}}
             << QStringList{ImportFiles::photosNotTaken(1),
                            CardFields::notTakenFields(QStringLiteral("Conti Paolo"),
-                                                      {u"NOTE: Riunione del luned\u00ec con il cliente: portare il preventivo ag\u2026"_qs})};
+                                                      {u"Note: Riunione del luned\u00ec con il cliente: portare il preventivo ag\u2026"_qs})};
         // A card of 60 numbers (no longer dropped as a card without END): the
         // fields its numbers fit, the rest named, the next card read.
         QTest::newRow("a card of 60 numbers") << S55 << "sixty-numbers-3.0.vcf"
@@ -358,7 +358,7 @@ private slots:
         QTest::newRow("Outlook, a card picture and a long note") << "outlook-cardpicture-2.1.vcf"
             << QStringList{"Carla Bianchi=+390255501201", "Carla Bianchi (2)=+393335551202", "Paolo Conti=+390655501301",
                            "Luca Esposito=+393475551401"}
-            << QStringList();
+            << QStringList{ImportFiles::phonebookPhotosNotTaken(1)};
         QTest::newRow("ISO-8859-2") << "polish-iso-8859-2.vcf"
             << QStringList{u"Wa\u0142\u0119sa Lech=+48425550101"_qs, u"Ko\u0142odziej Ma\u0142gorzata=+48585550102"_qs}
             << QStringList();
