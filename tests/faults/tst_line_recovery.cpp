@@ -216,11 +216,12 @@ void tst_line_recovery::lineRecovers_data()
             << QList<Step>{{Op::PhonebookWrite, 6000 + ProbeLimitMs, 963, false}, {Op::PhonebookRead, 2000}, {Op::SmsRead, Quick}};
         // The probe's value comes in time, its OK after the probe's limit: the
         // line is not in step, the write's outcome unknown (one message); the
-        // lone OK that comes later is dropped before the next probe's answer.
+        // lone OK that comes during the next read's first wait is dropped
+        // before the next probe's answer, and the read, 1.5 s for each of its
+        // commands, gets its own replies.
         QTest::addRow("the probe's OK past its limit%s", link)
             << Condition::ProbeOkPastItsLimit << k
-            << QList<Step>{{Op::PhonebookWrite, 6000 + ProbeLimitMs, 963, false}, {Op::PhonebookRead, 2000}, {Op::SmsRead, Quick},
-                           {Op::PhonebookRead, Quick}};
+            << QList<Step>{{Op::PhonebookWrite, 6000 + ProbeLimitMs, 963, false}, {Op::PhonebookRead, 8 * 1500}};
         // The announce unanswered fails the store (its caller tells); the
         // Esc before the probe is refused, which answers nobody: the probe's
         // own answer puts the line in step.
@@ -316,7 +317,7 @@ void tst_line_recovery::lineRecovers()
         phone.script("AT+CPBW=2,", QList<PhoneSim::Phone::Timed>{{QByteArray("\r\nOK\r\n"), 11000}}, 1, Match::Prefix);
         // The first probe's answer lost, whatever leads its line.
         QObject::connect(&phone, &PhoneSim::Phone::lineReceived, &phone, [&phone, lost = false](const QByteArray &line) mutable {
-            if (!lost && AtEngine::IsLineProbe(QString::fromLatin1(line)) && line.startsWith("AT")) {
+            if (!lost && AtEngine::IsLineProbe(QString::fromLatin1(line)) && line != Esc) {
                 lost = true;
                 phone.script(line, QByteArray(), 1);
             }
@@ -339,13 +340,17 @@ void tst_line_recovery::lineRecovers()
         break;
     case Condition::ProbeOkPastItsLimit:
         phone.script("AT+CPBW=2,", QByteArray(), 1, Match::Prefix);
-        // The first probe: its value at once, its OK a second past its limit.
+        // The first probe: its value at once, its OK half a second past its
+        // limit. From then on the phone takes 1.5 s for every answer, so
+        // that the next command's own answer comes apart from that OK.
         QObject::connect(&phone, &PhoneSim::Phone::lineReceived, &phone, [&phone, split = false](const QByteArray &line) mutable {
-            if (!split && AtEngine::IsLineProbe(QString::fromLatin1(line)) && line.startsWith("AT")) {
+            if (!split && AtEngine::IsLineProbe(QString::fromLatin1(line)) && line != Esc) {
                 split = true;
+                constexpr int Slow = 1500;
+                phone.setReplyDelay(Slow);
                 const QByteArray answer = phone.answer(line);
                 const qsizetype ok = answer.lastIndexOf("\r\nOK\r\n");
-                phone.script(line, QList<PhoneSim::Phone::Timed>{{answer.left(ok), 0}, {answer.mid(ok), ProbeLimitMs + 1000}}, 1);
+                phone.script(line, QList<PhoneSim::Phone::Timed>{{answer.left(ok), 0}, {answer.mid(ok), ProbeLimitMs + 500}}, 1);
             }
         });
         break;
@@ -378,7 +383,7 @@ void tst_line_recovery::lineRecovers()
             if (!held && line == "AT+CPBS?") {
                 held = true;
                 phone.holdAnswers();
-            } else if (phone.holdingAnswers() && AtEngine::IsLineProbe(QString::fromLatin1(line)) && line.startsWith("AT")) {
+            } else if (phone.holdingAnswers() && AtEngine::IsLineProbe(QString::fromLatin1(line)) && line != Esc) {
                 phone.resumeAnswers(300);
             }
         });
@@ -463,11 +468,20 @@ void tst_line_recovery::lineRecovers()
             if (condition == Condition::SlowPhoneLateRefusal)
                 QCOMPARE(lines.at(write + 3), QByteArray("AT+CPBR=2"));
         }
-        QCOMPARE(Phonebooks[MemoryPhone][1].Nome, QStringLiteral("Anna"));
-        QCOMPARE(Phonebooks[MemoryPhone][2].Nome, QStringLiteral("Bruno"));
-        QCOMPARE(Phonebooks[MemoryPhone][5].Nome, QStringLiteral("Carla"));
-        QVERIFY(Phonebooks[MemoryPhone][3].Nome.isEmpty());
         QVERIFY(PbLoaded[MemoryPhone]);
+        // Every memory read (the writer reads the others again too) holds
+        // what the phone holds, its size as the phone gives it.
+        for (int m = MemorySim; m <= MemoryOwnNumbers; ++m) {
+            if (!PbLoaded[m])
+                continue;
+            const char *const names[] = {"SM", "FD", "ME", "ON"};
+            const PhoneSim::SimPhonebookMemory &held = PhoneSim::phonebooksOf(phone).memory(names[m]);
+            const QString which = QLatin1String(names[m]);
+            QVERIFY2(PbCapacity[m] == held.capacity, qPrintable(which + QStringLiteral(": capacity %1").arg(PbCapacity[m])));
+            for (int location = 1; location <= qMin(held.capacity, PbMaxLocations); ++location)
+                QVERIFY2(Phonebooks[m][location].Nome == held.entries.value(location).name,
+                         qPrintable(which + QStringLiteral(" %1: \"%2\"").arg(location).arg(Phonebooks[m][location].Nome)));
+        }
         break;
     case Condition::PromptBeforeWrite:
     case Condition::SecondStrikeWrite: {
