@@ -158,14 +158,15 @@ void wake();
 // The receive path hands over the complete reply lines of a chunk; `base`
 // is where the chunk's reply text starts in RxBuffer.
 void takeReplyLines(const QList<AtLineSplitter::Line> &lines, qsizetype base);
-// A chunk of text arrived (the resynchronisation waits for a quiet line).
+// A chunk of text arrived (a phone heard is not silent).
 void chunkArrived();
 // Its text is in RxBuffer: a prompt that no command awaits is closed, and
 // text that nothing waits for is kept within the reply ceiling.
 void textArrived();
 
 // A command went out without waiting for its answer (the connect chain's
-// echo step writes "ATE0" itself): its answer is still due.
+// echo step writes "ATE0" itself): its answer is owed, and the line is out
+// of step.
 void ExpectLateReply();
 // Esc, for a phone that may be at its data prompt (after Cancel, or at
 // connect, from whatever it did before): it goes back to commands without
@@ -177,7 +178,8 @@ void LeavePrompt();
 // Esc; at commands it answers the line and takes the Esc as nothing. One
 // answer is due either way.
 void LeavePossiblePrompt();
-// The link was opened or closed: no answer of an earlier command is due.
+// The link was opened or closed: no answer of an earlier command is owed
+// (the connect's echo step owes its own at once).
 void ForgetLateReplies();
 // Answers of earlier commands not heard yet, by a count of the final
 // results come since the line went out of step (the connect's wake-up asks
@@ -204,10 +206,12 @@ public:
 };
 
 // While one lives, the phone is being woken or brought back to commands
-// (the connect's probes, leaving OBEX mode, the USB probe): answers owed
-// are given up after the quiet wait instead of being settled by the line
-// probe (those commands answer alike, and a sleeping phone answers no
-// probe).
+// (the connect's probes, leaving OBEX mode, the USB probe): no line probe
+// goes out before its commands (they all answer alike, nothing is read
+// from them, and a sleeping phone answers no probe). Sent while answers
+// are owed, each takes whatever final result comes first, and its own
+// answer stays owed: the first command after the scope puts the line in
+// step.
 class WakeUp
 {
 public:
