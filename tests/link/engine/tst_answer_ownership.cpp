@@ -64,21 +64,19 @@ int commandNumberOf(const QByteArray &line)
     return -1;
 }
 
-// A delay in watchdog ticks, from one of the spans that matter: at once,
-// around the command's time-out, around the probe's limit after it, far
-// later.
+// A delay in watchdog ticks, from one of the spans that matter: within the
+// time-out (most answers), around it, around the probe's limit after it,
+// far later.
 int delayTicks(QRandomGenerator &random, int commandSeconds)
 {
-    switch (random.bounded(4)) {
-    case 0:
+    const int span = random.bounded(100);
+    if (span < 65)
         return random.bounded(commandSeconds);
-    case 1:
+    if (span < 80)
         return commandSeconds - 1 + random.bounded(3);
-    case 2:
+    if (span < 92)
         return commandSeconds + 4 + random.bounded(5);
-    default:
-        return commandSeconds + 8 + random.bounded(8);
-    }
+    return commandSeconds + 8 + random.bounded(8);
 }
 
 constexpr int ReadSeconds = 2;
@@ -146,14 +144,14 @@ void tst_answer_ownership::everyCommandGetsItsOwnAnswerOrUnknown()
                 if (k < 0) {
                     // The engine's Esc and line probe: answered as the phone
                     // answers them, or never.
-                    if (roll >= 15) {
+                    if (roll >= 10) {
                         bytes = link.phone.answer(line);
                         fate = Fate::BareOk;
                     }
-                } else if (roll < 55) {
+                } else if (roll < 65) {
                     fate = read ? Fate::Data : Fate::BareOk;
                     bytes = read ? "\r\n" + entryOf(k).toLatin1() + "\r\n\r\nOK\r\n" : QByteArray("\r\nOK\r\n");
-                } else if (roll < 80) {
+                } else if (roll < 90) {
                     fate = Fate::Refused;
                     bytes = "\r\n+CME ERROR: " + QByteArray::number(k) + "\r\n";
                 }
