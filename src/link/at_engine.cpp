@@ -57,10 +57,6 @@ struct Wait {
     // The command's own silence limit; until its answer begins, the watchdog
     // runs on its first-answer wait (AtResults::firstAnswerSeconds).
     int timeoutSeconds = 0;
-    // The answer of a line probe sent earlier and not answered has begun
-    // (its kind): when its final result follows, it and everything before
-    // it belong to earlier commands.
-    int staleProbeAnswer = -1;
     // The reply went past its ceiling: the phone talked, endlessly.
     bool pastCeiling = false;
 };
@@ -75,93 +71,91 @@ qint64 nowMs()
     return clock.elapsed();
 }
 
-// Commands written whose final result has not arrived (a time-out, a
-// Cancel, "+++" and the echo step's "ATE0" sent without waiting, an Esc
-// that closed a prompt), oldest first. Their answers may still come;
-// before the next command the engine lets them arrive and drops them, so
-// that no late answer is ever taken for the answer of a later command.
-// Each is settled by its answer, by the answer of the line probe sent
-// after it, or by that probe's time-out (which runs at least to its own):
-// nothing is owed past the probe that follows it.
+// What the line owes: every command written whose final result has not
+// been told apart from the others (a time-out, a Cancel, "+++" and the
+// echo step's "ATE0" sent without waiting, an Esc, a status poll that
+// stepped aside, a line probe), oldest first. The line is in step exactly
+// while nothing is owed: then the first final result that comes is the
+// answer of the command just sent, as the phone answers each command once
+// and in the order asked. Once something is owed, counting answers cannot
+// tell a late answer from one that never comes (a command the phone never
+// received, an Esc it took as nothing), so no answer is taken for any
+// command until a line probe has been answered: a question whose answer
+// carries a value chosen for that probe alone (below). Its answer settles
+// everything owed up to it; whatever came before it is dropped.
 struct Owed {
     qint64 sentMs = 0;
     qint64 timeoutMs = 0; // the command's own time-out
     bool prompt = false;  // the command awaits the data prompt
     bool escaped = false; // an Esc went out after it: its prompt is closed already
+    int token = -1;       // a line probe: the value its answer carries
 };
 QList<Owed> owed;
+// Final results heard since the oldest answer owed: a count that tells the
+// connect's wake-up whether the echo step's answer has come. It settles
+// nothing.
+int finalsHeard = 0;
 
-// The line probes: questions whose answers no other command gets ("+CMEE:"
-// answers only "AT+CMEE?", "+CMEC:" only "AT+CMEC?", which the program asks
-// nowhere else). The phone answers in order, so once a probe's answer has
-// come, every answer owed from before it has come or never will: the line
-// is in step. Its answer is recognisable wherever it comes, late inside
-// another command's reply too, so an unanswered probe is owed nothing: its
-// answer is dropped with its final result whenever it comes. Such a line is
-// a probe's answer only while a probe of its kind has been sent and not
-// answered, and only where that answer can stand: alone on its line (the
-// answer's name and its numbers), its final result the next line. Two of
-// them, taken in turn: the late answer of the last probe is never taken
-// for the answer of the next. A phone that refuses a probe (ERROR, +CME
-// ERROR; a phone may refuse a line that an Esc leads) has answered it: once
-// nothing owed before it may still answer within its own time-out, a
-// refusal is the probe's; before that, it is taken for the oldest answer
-// owed, and for the probe's once nothing is owed and the line has stayed
-// quiet as long as the engine waits for a late answer (a phone answers in
-// order, and answers the probe at once).
-struct ProbeText {
-    QString question;
-    QString answer;
-};
-const ProbeText SyncProbes[2] = {{QStringLiteral("AT+CMEE?"), QStringLiteral("+CMEE:")},
-                                 {QStringLiteral("AT+CMEC?"), QStringLiteral("+CMEC:")}};
+// The line probe: "ATS7=<v>S7?" sets the connection-completion wait of the
+// phone's data calls (a V.250 S-parameter, which every phone of the program
+// keeps and reads back as three digits) and reads it back in one command
+// line, so its answer is the line "0<v>" and OK. The value changes with
+// each probe (31 to 60 seconds in turn, a sane wait for a data call that
+// the program never makes), and no other command of the program reads S7:
+// the answer of a probe is told from every other answer, and from the late
+// answer of an earlier probe, by its value. A phone that refuses the line
+// has not answered it: a refusal is taken for nobody's.
+constexpr int ProbeRegister = 7;
+constexpr int ProbeFirstValue = 31;
+constexpr int ProbeValues = 30;
 // The probe's own silence limit.
 constexpr int SyncProbeSeconds = 6;
+// Probes sent since the program started: the next probe's value. Not reset
+// when the link opens, so a probe of the last connection is not taken for
+// one of this.
+int probesSent = 0;
+
+QString probeQuestion(int token)
+{
+    return QStringLiteral("ATS%1=%2S%1?").arg(ProbeRegister).arg(token);
+}
+
+QString probeAnswer(int token)
+{
+    return QStringLiteral("%1").arg(token, 3, 10, QChar(u'0'));
+}
+
+// The line probe now waited for.
 struct Probe {
-    int kind = 0;
     bool awaited = false;  // sent, and waited for now
-    int lineSeen = -1;     // the answer line of a probe not answered arrived (its kind)
+    int token = -1;
     bool answered = false;
     bool eaten = false;    // taken in as data by a prompt that Esc closed
-    // A refusal came while answers owed from before might still come: it
-    // was taken for the oldest of them, but may be the probe's own.
-    bool refusedMaybe = false;
     // The probe goes right after a command that met silence (its answer's
-    // prefix, "+CPBR:"): that command's answer, should it come before the
-    // probe's showing lines of its own, is its reply (`reply`).
+    // prefix, "+CPBR:"): the first answer that comes is that command's, or
+    // the answer of the Esc before the probe (a prompt nobody heard took
+    // the command in as data). Shown by lines of its own and ended by OK, it
+    // is the command's reply (`reply`), come late.
     QString silentPrefix;
     std::optional<AtReply> reply;
     // A line of that answer has come: a slow phone, still sending, which
     // has the command's own limit for the rest.
     bool silentAnswerBegun = false;
+    // Final results come since the probe went out.
+    int finals = 0;
     // Where the answer now arriving begins in RxBuffer.
     qsizetype answerFrom = 0;
 };
 Probe probe;
-// The kind of the next probe (they are taken in turn).
-int nextProbeKind = 0;
-// The probes sent whose answers have not come: bit k for kind k.
-int unansweredProbes = 0;
+// The last line was a probe's answer: the value it carries; its final
+// result must follow.
+int tokenLine = -1;
 // The last line probe went unanswered, and nothing has arrived since.
 bool phoneSilent = false;
-// The latest a late answer has come since the link was opened, from its
-// command's write: a phone that answered that late may do so again.
-qint64 longestLateMs = 0;
 int interruptions = 0;
 // The interruptions, and the commands that met silence and went again.
 int silences = 0;
 QElapsedTimer sinceLastChunk;
-// How long the line must stay quiet, in watchdog ticks, before a late
-// answer that has not come is given up: the time-out of the command that
-// owes it, at least three ticks and at most four.
-constexpr int ResyncQuietTicks = 3;
-constexpr int ResyncQuietMaxTicks = 4;
-int resyncQuietTicks = ResyncQuietTicks;
-// The longest the resynchronisation waits while noise keeps coming.
-constexpr int ResyncMaxTicks = 8;
-// A late answer later than this is taken as lost when the next command
-// waits for it.
-constexpr int LongestLateTicks = 60;
 // A command that was taken in as data is sent again at most this often.
 constexpr int MaxRetakes = 2;
 
@@ -180,10 +174,11 @@ int bringBackDepth = 0;
 // WakeUp scopes open: the connect's probes wake the phone.
 int wakeUpDepth = 0;
 
-void oweAnswer(int timeoutSeconds, bool prompt = false, std::optional<qint64> sentMs = std::nullopt)
+void oweAnswer(int timeoutSeconds, bool prompt = false, std::optional<qint64> sentMs = std::nullopt, int token = -1)
 {
-    owed.append({sentMs.value_or(nowMs()), qint64(qMax(timeoutSeconds, 0)) * Watchdog::TickMs(), prompt, false});
-    resyncQuietTicks = qMax(resyncQuietTicks, qBound(ResyncQuietTicks, timeoutSeconds, ResyncQuietMaxTicks));
+    if (owed.isEmpty())
+        finalsHeard = 0;
+    owed.append({sentMs.value_or(nowMs()), qint64(qMax(timeoutSeconds, 0)) * Watchdog::TickMs(), prompt, false, token});
 }
 
 bool owesPrompt()
@@ -191,69 +186,49 @@ bool owesPrompt()
     return std::any_of(owed.cbegin(), owed.cend(), [](const Owed &o) { return o.prompt; });
 }
 
-// An owed answer may still come within its command's own time-out (a
-// command cancelled before it ran out).
-bool owesWithinTimeout()
+// The value of the probe owed whose answer `line` is; -1 for none.
+int probeTokenOf(const QString &line)
 {
-    const qint64 now = nowMs();
-    return std::any_of(owed.cbegin(), owed.cend(), [now](const Owed &o) { return now < o.sentMs + o.timeoutMs; });
-}
-
-// The kind of the probe sent and not answered whose answer `line` can be
-// (the answer's name and its numbers alone, unless the command in flight
-// is the question itself); -1 for none. Its final result must follow.
-int probeAnswerOf(const QString &line, const QString &commandInFlight = {})
-{
-    for (int kind = 0; kind < 2; ++kind) {
-        const ProbeText &text = SyncProbes[kind];
-        if (!(unansweredProbes & (1 << kind)) || !line.startsWith(text.answer)
-            || commandInFlight.startsWith(text.question.chopped(1), Qt::CaseInsensitive))
-            continue;
-        const QStringView numbers = QStringView(line).mid(text.answer.size()).trimmed();
-        if (!numbers.isEmpty() && std::all_of(numbers.cbegin(), numbers.cend(), [](QChar c) { return c.isDigit() || c == u','; }))
-            return kind;
+    for (const Owed &o : std::as_const(owed)) {
+        if (o.token >= 0 && line == probeAnswer(o.token))
+            return o.token;
     }
     return -1;
 }
 
-// The answer of a probe of `kind` arrived whole: when it is the probe just
-// sent, every answer owed before it is settled and the line is in step; an
-// earlier probe's late answer settles nothing more.
-void probeAnswered(int kind)
+// The answer of the probe carrying `token` arrived whole: everything owed
+// up to it is settled (the phone answers in order). When it is the probe
+// now waited for, the line is in step.
+void probeAnswered(int token)
 {
-    unansweredProbes &= ~(1 << kind);
-    if (probe.awaited && probe.kind == kind) {
-        probe.answered = true;
-        owed.clear();
-    } else {
-        Debug::LogDebug(QStringLiteral("late answer of an earlier line probe, dropped"));
-    }
-}
-
-// A late answer arrived: the oldest owed one's, as a phone answers in
-// order. A prompt answers the oldest command that awaits one; the answers
-// owed before it will not come any more.
-void takeLateAnswer(bool prompt)
-{
-    qsizetype k = 0;
-    if (prompt) {
-        while (k < owed.size() && !owed.at(k).prompt)
-            ++k;
-    }
-    if (k >= owed.size())
+    const auto it = std::find_if(owed.cbegin(), owed.cend(), [token](const Owed &o) { return o.token == token; });
+    if (it == owed.cend())
         return;
-    const qint64 late = nowMs() - owed.at(k).sentMs;
-    longestLateMs = qMax(longestLateMs, qMin<qint64>(late, qint64(LongestLateTicks) * Watchdog::TickMs()));
-    owed.remove(0, k + 1);
+    owed.erase(owed.cbegin(), it + 1);
+    finalsHeard = 0;
+    if (probe.awaited && probe.token == token)
+        probe.answered = true;
+    else
+        Debug::LogDebug(QStringLiteral("answer of an earlier line probe: what was owed before it is settled"));
 }
 
-// A late answer is settling the command after whose silence the probe went
-// (the last answer owed): when it shows lines of that command's own and
-// ends in OK, it is that command's reply, come late. Anything else (a bare
-// OK, a refusal) may be the answer of the Esc before the probe.
+// A final result that is no probe's answer came while the line is out of
+// step: nobody's for sure. Only the first after a command that met silence
+// may be that command's reply (takeSilentCommandReply).
+void finalHeard()
+{
+    ++finalsHeard;
+    if (probe.awaited)
+        ++probe.finals;
+}
+
+// The first answer since the probe went out, after a command that met
+// silence: when it shows lines of that command's own and ends in OK, it is
+// that command's reply, come late. Anything else (a bare OK, a refusal)
+// may be the answer of the Esc before the probe, and is nobody's.
 void takeSilentCommandReply(const AtResults::FinalMatch &final, qsizetype end)
 {
-    if (!probe.awaited || probe.silentPrefix.isEmpty() || final.outcome != AtOutcome::Ok)
+    if (!probe.awaited || probe.silentPrefix.isEmpty() || probe.finals != 0 || final.outcome != AtOutcome::Ok)
         return;
     const qsizetype from = qMin(probe.answerFrom, RxBuffer.size());
     const AtResults::CleanReply clean = AtResults::cleanReply(RxBuffer.mid(from, qMin(end, RxBuffer.size()) - from), final);
@@ -338,9 +313,11 @@ void closeStrayPrompt(qsizetype at)
         Link::Write(EscapeByte);
         Debug::LogDebug(QStringLiteral("prompt closed with Esc: no command awaits it"));
     }
-    takeLateAnswer(true);
-    if (!closedAlready)
+    if (!closedAlready) {
+        for (Owed &o : owed)
+            o.escaped = true;
         oweAnswer(0);
+    }
     // Back to where the prompt's line began, framing included.
     while (at > 0 && (RxBuffer.at(at - 1) == u'\r' || RxBuffer.at(at - 1) == u'\n'))
         --at;
@@ -348,7 +325,7 @@ void closeStrayPrompt(qsizetype at)
     if (!closedAlready) {
         if (wait.active && !wait.final)
             wait.eaten = true;
-        if (probe.awaited && probe.lineSeen < 0)
+        if (probe.awaited && tokenLine != probe.token)
             probe.eaten = true;
     }
     AtEngine::wake();
@@ -369,38 +346,32 @@ struct LineSync {
     std::optional<AtReply> reply;
 };
 
-// Puts the line in step when answers are still owed: a prompt that may be
-// open is closed with Esc (a phone at commands takes it as nothing), then
-// the line probe goes out, and everything that arrives before its answer
-// is an earlier command's. The probe is waited for its own silence limit,
-// and at least until the time-out of every command that owes an answer has
-// passed, since its write: once those have passed, nothing owed may still
-// answer within its time-out, and the probe needs no longer. A probe that
-// goes unanswered has run past every owed command's time-out: what was
-// owed is given up (the probe's late answer is known wherever it comes),
-// and the line is not in step. Its silence counts as the watchdog's, with
-// no box of its own: the command it went before returns unanswered, and
-// its caller tells the user.
+// Puts the line back in step while answers are owed: a prompt that may be
+// open is closed with Esc, on a line of its own (a phone at commands takes
+// it as an empty line, or refuses it: either way the probe's own line
+// stays clean), then the line probe goes out, and everything that arrives
+// before its answer belongs to earlier commands and is dropped. The probe
+// is waited for its own silence limit, and at least until the time-out of
+// every command that owes an answer has passed, since its write: the phone
+// answers in order, and an owed command may still be sending within its
+// time-out. A probe that goes unanswered leaves the line out of step: what
+// was owed stays owed, the probe with it, and the next command probes
+// again with a value of its own. Its silence counts as the watchdog's,
+// with no box of its own: the command it went before returns unanswered,
+// and its caller tells the user.
 //   `silentCommand`: the probe goes right after this command met silence.
-// Its answer, should it come before the probe's with lines of its own (a
-// slow phone), is its reply; a bare OK or a refusal may be the answer of
-// the Esc before the probe (a prompt nobody heard took the command in as
-// data) and is not taken. `commandSeconds`, its own limit, bounds how long
-// that answer may take in all.
+// Its answer, should it come first with lines of its own (a slow phone),
+// is its reply (takeSilentCommandReply). `commandSeconds`, its own limit,
+// bounds how long that answer may take in all.
 LineSync syncLine(bool socket, QEventLoop &loop, bool cancelStops, int commandSeconds, const QString &silentCommand = {})
 {
     // A prompt may be open: one that a command awaited and never showed, or
     // one the phone was left at (by the user on the handset, by another
-    // program) that took the unanswered command in as data. Esc closes it;
-    // a phone at commands takes it as nothing, or refuses the probe line it
-    // leads, which answers the probe all the same.
+    // program) that took the unanswered command in as data.
     Debug::LogDebug(QStringLiteral("Esc for a prompt that may be open"));
-    writeBytes(EscapeByte, socket);
-    const bool promptOwed = owesPrompt();
+    writeBytes(EscapeByte + '\r', socket);
     for (Owed &o : owed)
         o.escaped = true;
-    if (promptOwed)
-        oweAnswer(0);
     Debug::LogDebug(QStringLiteral("%1 answer(s) still owed: the line is probed").arg(owed.size()));
     qint64 deadlineMs = 0;
     qint64 longestMs = 0;
@@ -414,17 +385,18 @@ LineSync syncLine(bool socket, QEventLoop &loop, bool cancelStops, int commandSe
     RxBuffer.clear();
     idleStart = 0;
     probe = Probe();
-    probe.kind = nextProbeKind;
-    nextProbeKind = 1 - nextProbeKind;
     probe.awaited = true;
-    unansweredProbes |= 1 << probe.kind;
     if (!silentCommand.isEmpty())
         probe.silentPrefix = AtResults::expectedPrefixOf(silentCommand);
-    const QString question = SyncProbes[probe.kind].question;
-    ReceivePath::Splitter().startReply(question, AtResults::expectedPrefixOf(question));
-    Debug::LogDebug(question);
-    const auto writeProbe = [socket, question] {
+    // Each write of the probe carries a value of its own: one taken in as
+    // data and written again is never answered twice with the same value.
+    const auto writeProbe = [socket, seconds] {
         probe.eaten = false;
+        probe.token = ProbeFirstValue + probesSent++ % ProbeValues;
+        oweAnswer(seconds, false, std::nullopt, probe.token);
+        const QString question = probeQuestion(probe.token);
+        ReceivePath::Splitter().startReply(question, {});
+        Debug::LogDebug(question);
         writeBytes(Cp1252::fromUnicode(question) + '\r', socket);
     };
     writeProbe();
@@ -435,10 +407,10 @@ LineSync syncLine(bool socket, QEventLoop &loop, bool cancelStops, int commandSe
     total.start();
     // The probe's own limit runs from its write: the answers owed that
     // arrive meanwhile do not make it wait longer (they came past their
-    // commands' time-outs). Once that command's answer has begun (a slow
-    // phone, still sending), the wait has the command's own limit; once it
-    // has come whole, the rest of the wait is no silence of the phone's: no
-    // strike.
+    // commands' time-outs). Once the silent command's answer has begun (a
+    // slow phone, still sending), the wait has the command's own limit; once
+    // it has come whole, the rest of the wait is no silence of the phone's:
+    // no strike.
     const qint64 limitMs = qint64(seconds) * tick;
     QTimer limit;
     limit.setSingleShot(true);
@@ -450,15 +422,6 @@ LineSync syncLine(bool socket, QEventLoop &loop, bool cancelStops, int commandSe
             ++retakes;
             writeProbe();
             continue;
-        }
-        // A refusal that may have been a late answer, and nothing after it
-        // while no answer still owed may come within its time-out (the
-        // answer of the Esc before the probe, owed when a prompt was, never
-        // comes from a phone at commands): it was the probe's.
-        if (probe.refusedMaybe && !owesWithinTimeout() && sinceLastChunk.elapsed() >= qint64(ResyncQuietTicks) * tick) {
-            Debug::LogDebug(QStringLiteral("nothing after the refusal: it was the line probe's"));
-            probeAnswered(probe.kind);
-            break;
         }
         const qint64 leftMs = limitMs - total.elapsed();
         if (probe.reply) {
@@ -485,91 +448,36 @@ LineSync syncLine(bool socket, QEventLoop &loop, bool cancelStops, int commandSe
     if (sync.inStep) {
         Debug::LogDebug(QStringLiteral("the line is in step"));
     } else if (linkOpen(socket) && !(cancelStops && AbortRequested)) {
-        Debug::LogDebug(QStringLiteral("the line probe went unanswered: %1 late answer(s) given up").arg(owed.size()));
-        owed.clear();
+        Debug::LogDebug(QStringLiteral("the line probe went unanswered: the line stays out of step"));
         // Silent only when not a byte came since the probe went out: a
         // late answer that came meanwhile is the phone heard.
         phoneSilent = !sinceLastChunk.isValid() || sinceLastChunk < total;
     }
     probe = Probe();
-    resyncQuietTicks = ResyncQuietTicks;
     return sync;
 }
 
-// Lets the late answers of earlier commands arrive and drops them: until
-// every one has come, or the line has been quiet for resyncQuietTicks (two
-// ticks while the phone has said nothing since opening) and the latest a
-// late answer has come on this link has passed since the last of them was
-// owed. A data prompt that comes meanwhile is closed with Esc (textArrived).
-// Answers still owed then are not given up: the line is probed (syncLine).
-// When every answer owed is past its command's own time-out, no quiet wait
-// would bring it any sooner than the probe: the probe goes at once.
-// False when the line could not be put in step: the command must not go
-// out, as any answer it got might be another's.
+// Before a command goes out: while anything is owed, the line is put back
+// in step (syncLine). False when it could not be: the command must not go
+// out, as any answer it got might be another's. While the phone is woken
+// or brought back to commands (WakeUp: those commands all answer alike,
+// nothing is read from them, and a sleeping phone answers no probe), and
+// for the data that follow the prompt of the command just sent, no probe
+// goes out: the command goes out of step, and its own answer stays owed
+// after its wait (writeAndWait).
 bool resync(bool socket, QEventLoop &loop, bool cancelStops, int commandSeconds)
 {
-    if (owed.isEmpty())
+    if (owed.isEmpty() || wakeUpDepth > 0 || promptOpen || !linkOpen(socket))
         return true;
-    Debug::LogDebug(QStringLiteral("waiting for %1 late answer(s)").arg(owed.size()));
-    RxBuffer.clear();
-    idleStart = 0;
     // This wait is no command's silence: the watchdog (still armed for the
     // first answer after opening) counts from the next command on.
     Watchdog::Disarm();
-    // At the prompt of the command just sent the phone takes any line as
-    // data, and a phone that has said nothing since the link opened, or is
-    // being woken by the connect's own probes (which all answer alike), is
-    // not probed: those answers are given up.
-    const bool mayProbe = Connected && !promptOpen && wakeUpDepth == 0;
-    const qint64 now = nowMs();
-    const bool pastTimeouts = std::all_of(owed.cbegin(), owed.cend(), [now](const Owed &o) {
-        return o.timeoutMs > 0 && now >= o.sentMs + o.timeoutMs;
-    });
-    if (!(mayProbe && pastTimeouts)) {
-        const int tick = Watchdog::TickMs();
-        // A phone that has said nothing yet since the link opened gets a
-        // shorter wait, so a silent line is given up sooner.
-        const int quietTicks = Connected ? resyncQuietTicks : ResyncQuietTicks - 1;
-        const qint64 lateMs = longestLateMs;
-        const qint64 longestMs = qMax<qint64>(qint64(ResyncMaxTicks) * tick, lateMs + 2 * tick);
-        QElapsedTimer total;
-        total.start();
-        sinceLastChunk.start();
-        QTimer wake;
-        wake.setInterval(qMax(1, tick / 4));
-        QObject::connect(&wake, &QTimer::timeout, [] { AtEngine::wake(); });
-        wake.start();
-        while (!owed.isEmpty() && linkOpen(socket) && total.elapsed() < longestMs && !(cancelStops && AbortRequested)) {
-            const bool quiet = sinceLastChunk.elapsed() >= quietTicks * tick;
-            const bool overdue = nowMs() >= owed.last().sentMs + lateMs + tick;
-            if (quiet && overdue)
-                break;
-            pump(loop);
-        }
-        if (cancelStops && AbortRequested) {
-            // Cancel while the line settles: the command does not go out, and
-            // the answers still due are waited for before the next one.
-            RxBuffer.clear();
-            return true;
-        }
-        Debug::LogDebug(RxBuffer + QStringLiteral("\r\n") + AtResults::Separator + QStringLiteral("\r\n"));
-        RxBuffer.clear();
-    }
-    bool inStep = true;
-    if (!owed.isEmpty() && linkOpen(socket)) {
-        if (mayProbe) {
-            inStep = syncLine(socket, loop, cancelStops, commandSeconds).inStep;
-        } else {
-            Debug::LogDebug(QStringLiteral("%1 late answer(s) never came").arg(owed.size()));
-            owed.clear();
-        }
-    }
+    const bool inStep = syncLine(socket, loop, cancelStops, commandSeconds).inStep;
     if (cancelStops && AbortRequested) {
+        // Cancel while the line settles: the command does not go out.
         RxBuffer.clear();
         return true;
     }
-    if (owed.isEmpty())
-        resyncQuietTicks = ResyncQuietTicks;
     return inStep;
 }
 
@@ -742,6 +650,11 @@ AtReply writeAndWait(const QString &command, int timeoutSeconds, bool appendCR, 
         }
     }
 
+    // Sent while the line was out of step (the phone being woken): the
+    // final result it took may be an earlier command's, so its own answer
+    // is owed as well.
+    if (wait.final && wait.final->outcome != AtOutcome::NoWait && !wait.steppedAside && !owed.isEmpty())
+        oweAnswer(timeoutSeconds, wait.awaitsPrompt, wait.sentMs);
     if (!shaped) {
         if (wait.final) {
             cutAtFinal();
@@ -1021,10 +934,19 @@ namespace AtEngine {
 
 bool IsLineProbe(QStringView command)
 {
-    // The Esc that goes before it, for a prompt that may be open.
+    // The Esc that goes before it, on a line of its own, for a prompt that
+    // may be open.
+    const bool escaped = command.startsWith(QChar(27));
     while (command.startsWith(QChar(27)))
         command = command.mid(1);
-    return std::any_of(std::begin(SyncProbes), std::end(SyncProbes), [command](const ProbeText &p) { return command == p.question; });
+    if (command.isEmpty())
+        return escaped;
+    const QString prefix = QStringLiteral("ATS%1=").arg(ProbeRegister);
+    const QString suffix = QStringLiteral("S%1?").arg(ProbeRegister);
+    if (!command.startsWith(prefix) || !command.endsWith(suffix))
+        return false;
+    const QStringView value = command.mid(prefix.size(), command.size() - prefix.size() - suffix.size());
+    return !value.isEmpty() && std::all_of(value.cbegin(), value.cend(), [](QChar c) { return c.isDigit(); });
 }
 
 bool Busy()
@@ -1055,41 +977,29 @@ void wake()
 void takeReplyLines(const QList<AtLineSplitter::Line> &lines, qsizetype base)
 {
     if (!wait.active || wait.eaten || wait.steppedAside) {
-        // Between commands, or while resynchronising: late answers, and the
-        // line probe's answer.
+        // Between commands, or while the line is put in step: late answers,
+        // nobody's, and the line probe's answer.
         for (const AtLineSplitter::Line &line : lines) {
-            if (const int kind = probeAnswerOf(line.text); kind >= 0) {
-                probe.lineSeen = kind;
+            if (const int token = probeTokenOf(line.text); token >= 0) {
+                tokenLine = token;
                 continue;
             }
             const std::optional<AtResults::FinalMatch> final = AtResults::finalResultOf(line.text, false, line.crOnly);
             if (!final) {
                 // A probe's answer stands alone before its final result.
-                probe.lineSeen = -1;
-                if (probe.awaited && !probe.silentPrefix.isEmpty() && owed.size() == 1 && line.text.startsWith(probe.silentPrefix))
+                tokenLine = -1;
+                if (probe.awaited && !probe.silentPrefix.isEmpty() && probe.finals == 0 && line.text.startsWith(probe.silentPrefix))
                     probe.silentAnswerBegun = true;
                 continue;
             }
             const qsizetype end = base + line.end;
-            if (probe.lineSeen >= 0) {
-                probeAnswered(probe.lineSeen);
-                probe.lineSeen = -1;
-            } else if (probe.awaited && isErrorOutcome(final->outcome) && owed.isEmpty()) {
-                // Refused: an answer all the same, and the probe's, as no
-                // answer is owed before it (the command that met silence has
-                // had its reply). While one is, even past its command's
-                // time-out, the refusal may be that late answer: below.
-                Debug::LogDebug(QStringLiteral("the line probe was refused: an answer all the same"));
-                probeAnswered(probe.kind);
+            if (tokenLine >= 0 && final->outcome == AtOutcome::Ok) {
+                probeAnswered(tokenLine);
             } else if (!owed.isEmpty()) {
-                // After a command's silence, a refusal may be its late
-                // answer as well as the probe's.
-                if (probe.awaited && isErrorOutcome(final->outcome))
-                    probe.refusedMaybe = true;
-                if (owed.size() == 1)
-                    takeSilentCommandReply(*final, end);
-                takeLateAnswer(false);
+                takeSilentCommandReply(*final, end);
+                finalHeard();
             }
+            tokenLine = -1;
             probe.answerFrom = end;
         }
         return;
@@ -1097,23 +1007,25 @@ void takeReplyLines(const QList<AtLineSplitter::Line> &lines, qsizetype base)
     if (wait.final)
         return;
     for (const AtLineSplitter::Line &line : lines) {
-        if (const int kind = probeAnswerOf(line.text, wait.command); kind >= 0) {
-            wait.staleProbeAnswer = kind;
+        if (const int token = probeTokenOf(line.text); token >= 0) {
+            tokenLine = token;
             continue;
         }
         if (auto match = AtResults::finalResultOf(line.text, wait.socket && Dialling, line.crOnly)) {
-            if (wait.staleProbeAnswer >= 0) {
+            if (tokenLine >= 0 && match->outcome == AtOutcome::Ok) {
                 // The late answer of a line probe, and whatever came before
-                // it: no part of this command's reply.
-                const int kind = wait.staleProbeAnswer;
-                wait.staleProbeAnswer = -1;
+                // it: no part of this command's reply (it went out while the
+                // phone was woken, the line out of step).
+                const int token = tokenLine;
+                tokenLine = -1;
                 const qsizetype cut = qMin(base + line.end, RxBuffer.size());
                 Debug::LogDebug(QStringLiteral("late answers before this reply: ") + RxBuffer.left(cut));
                 RxBuffer.remove(0, cut);
                 base -= cut;
-                probeAnswered(kind);
+                probeAnswered(token);
                 continue;
             }
+            tokenLine = -1;
             wait.final = match;
             wait.finalLine = line.text;
             wait.finalEnd = base + line.end;
@@ -1121,7 +1033,7 @@ void takeReplyLines(const QList<AtLineSplitter::Line> &lines, qsizetype base)
         }
         // A probe's answer stands alone before its final result: that line
         // was none.
-        wait.staleProbeAnswer = -1;
+        tokenLine = -1;
         // The answer has begun: from now on it has the command's own limit.
         if (!AtResults::isNoiseLine(line.text) && Watchdog::IsArmed() && Watchdog::Tag() != wait.timeoutSeconds)
             Watchdog::Arm(wait.timeoutSeconds);
@@ -1172,6 +1084,8 @@ void LeavePossiblePrompt()
     Debug::LogDebug(QStringLiteral("Esc for a phone that may be at its prompt"));
     // At its prompt the phone took the unanswered line as data, and answers
     // the Esc instead; at commands it answers that line and not the Esc.
+    for (Owed &o : owed)
+        o.escaped = true;
     if (owed.isEmpty())
         oweAnswer(0);
     promptOpen = false;
@@ -1180,18 +1094,16 @@ void LeavePossiblePrompt()
 void ForgetLateReplies()
 {
     owed.clear();
+    finalsHeard = 0;
     probe = Probe();
-    nextProbeKind = 0;
-    unansweredProbes = 0;
+    tokenLine = -1;
     phoneSilent = false;
-    resyncQuietTicks = ResyncQuietTicks;
-    longestLateMs = 0;
     promptOpen = false;
 }
 
 int LateReplies()
 {
-    return int(owed.size());
+    return qMax(0, int(owed.size()) - finalsHeard);
 }
 
 int Interruptions()
@@ -1243,6 +1155,7 @@ void resetForTests()
 {
     lastReply = AtReply();
     ForgetLateReplies();
+    probesSent = 0;
     pollDepth = 0;
     besidePollDepth = 0;
     bringBackDepth = 0;

@@ -37,38 +37,31 @@
 // cleanReply): noise before the reply, a blank line left over from the
 // last one and bare CR line endings change nothing.
 //
-// Late answers: a command that timed out, was cancelled, stood aside as a
-// status poll or went out without waiting ("+++", the echo step's "ATE0")
-// may still be answered. Before the next command goes out, the engine lets
-// those answers arrive and drops them (until each has come, or the line
-// has been quiet for three or four watchdog ticks, by the time-out of the
-// command that owes it, and the latest a late answer has come on this link
-// has passed). Answers still owed then are not given up at once: the line
-// is put in step first, and at once when every answer owed is past its
-// command's own time-out (no quiet wait would bring it sooner). A prompt
-// may be open (one that a command awaited and never showed, or one the
-// phone was left at, which took the unanswered command in as data), so
-// Esc closes it; then a probe goes out whose answer can only be its own
-// ("AT+CMEE?" answered "+CMEE: <n>", or "AT+CMEC?" answered "+CMEC: ...",
-// which the program asks nowhere else; taken in turn, so the last probe's
-// late answer is never taken for the next). The phone answers in order,
-// so whatever comes before the probe's answer belongs to earlier commands.
-// Such a line is a probe's answer only while a probe of its kind has been
-// sent and not answered, and only where it can stand: alone on its line,
-// its final result next; anywhere else it is a reply's text like any
-// other. A refusal (ERROR, +CME ERROR: a phone may refuse the line the Esc
-// leads) answers the probe too, once nothing owed may still answer within
-// its own time-out. The probe is waited for its own limit (6 s) from its
-// write, and at least until every owed command's own time-out has passed:
-// answers owed that come meanwhile do not make it wait longer. Unanswered,
-// what was owed is given up with it (nothing stays owed past that
-// time-out; the probe's late answer, with its final result, is known and
-// dropped wherever it comes), and the command is not sent: it returns as
-// unanswered (Timeout). The probe's silence counts as the watchdog's, but
-// shows no box of its own: the command's caller tells the user. Once the
-// line is in step nothing is waited for. While the phone is woken
-// or brought back to commands (WakeUp), and before it has said anything
-// since the link opened, answers still owed are given up instead.
+// Which answer is whose: the phone answers each command once and in the
+// order asked, so on a line in step the first final result after a
+// command is that command's answer. A command that timed out, was
+// cancelled, stood aside as a status poll or went out without waiting
+// ("+++", the echo step's "ATE0") may still be answered, or never (a line
+// the phone never received); an Esc may be answered or not. From then on
+// the line is out of step (answers are owed), and no answer is taken for
+// any command until the line is put back in step: an Esc on a line of its
+// own closes a prompt that may be open (one that a command awaited and
+// never showed, or one the phone was left at, which took the unanswered
+// command in as data), then a line probe goes out, "ATS7=<v>S7?", which
+// sets the phone's data-call connection wait (an S-parameter no other
+// command of the program reads) and reads it back: its answer is the line
+// "0<v>" followed by OK, and the value changes with each probe. That
+// answer, and nothing else, puts the line in step: everything that came
+// before it is dropped. A refusal answers nobody for sure and settles
+// nothing. The probe is waited for its own limit (6 s) from its write,
+// and at least until every owed command's own time-out has passed.
+// Unanswered, the line stays out of step, the probe's answer owed with the
+// rest, and the command is not sent: it returns as unanswered (Timeout);
+// the next command probes again with a new value. The probe's silence
+// counts as the watchdog's, but shows no box of its own: the command's
+// caller tells the user. While the phone is woken or brought back to
+// commands (WakeUp), no probe goes out: those commands answer alike and
+// nothing is read from them, and each stays owed until a probe settles it.
 //
 // A read has a few seconds to begin its answer, however long the answer
 // may be (AtResults::firstAnswerSeconds): one that has not sent its first
@@ -76,7 +69,7 @@
 // sends. A command that meets silence (not one line of its answer before
 // its limit) may have met a data prompt nobody heard, which took it in as
 // data, or a slow phone. The line is put in step at once (Esc, then the
-// probe, as above). Its answer, should it come before the probe's with
+// probe, as above). Its answer, should it be the first to come and show
 // lines of its own, is its reply (a slow phone is not cut); a bare OK or
 // a refusal then may be the Esc's, and is dropped. When the probe is
 // answered and the command changes nothing on the phone
@@ -146,8 +139,9 @@ constexpr qsizetype ReplyCeilingChars = 4 * LargestReplyChars;
 // Seconds the largest real reply takes on the slowest link (19200 bit/s).
 constexpr int LargestReplySeconds = 40;
 
-// The line probes the engine sends itself to put the line in step (above),
-// as the phone reads them: with or without the Esc that goes before them.
+// The line probe the engine sends itself to put the line in step (above),
+// as the phone reads it, and the Esc that goes before it on a line of its
+// own.
 bool IsLineProbe(QStringView command);
 
 // A command that keeps others waiting is in flight (a status poll does not).
@@ -164,28 +158,33 @@ void wake();
 // The receive path hands over the complete reply lines of a chunk; `base`
 // is where the chunk's reply text starts in RxBuffer.
 void takeReplyLines(const QList<AtLineSplitter::Line> &lines, qsizetype base);
-// A chunk of text arrived (the resynchronisation waits for a quiet line).
+// A chunk of text arrived (a phone heard is not silent).
 void chunkArrived();
 // Its text is in RxBuffer: a prompt that no command awaits is closed, and
 // text that nothing waits for is kept within the reply ceiling.
 void textArrived();
 
 // A command went out without waiting for its answer (the connect chain's
-// echo step writes "ATE0" itself): its answer is still due.
+// echo step writes "ATE0" itself): its answer is owed, and the line is out
+// of step.
 void ExpectLateReply();
 // Esc, for a phone that may be at its data prompt (after Cancel, or at
 // connect, from whatever it did before): it goes back to commands without
-// taking any data, and its answer (OK) is let pass before the next command.
-// A phone at commands takes it as nothing.
+// taking any data, and its answer (OK) is dropped: the line is put back in
+// step before the next command. A phone at commands takes it as nothing.
 void LeavePrompt();
 // Esc for a phone that may be at its data prompt because the last line
 // went unanswered: at its prompt it took that line as data and answers the
 // Esc; at commands it answers the line and takes the Esc as nothing. One
 // answer is due either way.
 void LeavePossiblePrompt();
-// The link was opened or closed: no answer of an earlier command is due.
+// The link was opened or closed: no answer of an earlier command is owed
+// (the connect's echo step owes its own at once).
 void ForgetLateReplies();
-// Answers of earlier commands still due.
+// Answers of earlier commands not heard yet, by a count of the final
+// results come since the line went out of step (the connect's wake-up asks
+// whether the echo step's answer has come). A count settles nothing: the
+// line is back in step only by the probe's answer.
 int LateReplies();
 // Waits that ended without their answer (time-out, lost link, Cancel)
 // since the program started: a chain of reads stops when it grows.
@@ -211,10 +210,12 @@ public:
 };
 
 // While one lives, the phone is being woken or brought back to commands
-// (the connect's probes, leaving OBEX mode, the USB probe): answers owed
-// are given up after the quiet wait instead of being settled by the line
-// probe (those commands answer alike, and a sleeping phone answers no
-// probe).
+// (the connect's probes, leaving OBEX mode, the USB probe): no line probe
+// goes out before its commands (they all answer alike, nothing is read
+// from them, and a sleeping phone answers no probe). Sent while answers
+// are owed, each takes whatever final result comes first, and its own
+// answer stays owed: the first command after the scope puts the line in
+// step.
 class WakeUp
 {
 public:

@@ -18,6 +18,7 @@
 #include "core/app_settings.h"
 #include "core/model_tables.h"
 #include "core/string_table.h"
+#include "link/at_engine.h"
 #include "link/at_link.h"
 #include "link/link_state.h"
 #include "link/phone_identity.h"
@@ -58,6 +59,8 @@
 #include <QScopeGuard>
 #include <QFile>
 #include <QTest>
+
+#include <algorithm>
 
 using LinkFixture::Kind;
 
@@ -437,11 +440,11 @@ private slots:
         const int polls = int(lines.count("AT+clcc"));
         QVERIFY2(polls >= 3 && polls <= 14, qPrintable(lines.join(' ')));
         // Over the socket the dial waits for the call's progress past its
-        // time-out: the line is probed once (Esc, for a prompt that may be
-        // open, and "AT+CMEE?") before the first poll.
-        const QString probe = QStringLiteral("\x1b" "AT+CMEE?");
-        QVERIFY(lines.count(probe) <= 1);
-        QCOMPARE(lines.size() - lines.count(probe), 1 + polls);
+        // time-out: the line is probed once (an Esc, for a prompt that may be
+        // open, and the probe) before the first poll.
+        const qsizetype probeLines = std::count_if(lines.cbegin(), lines.cend(), [](const QString &l) { return AtEngine::IsLineProbe(l); });
+        QVERIFY(probeLines <= 2);
+        QCOMPARE(lines.size() - probeLines, 1 + polls);
         QVERIFY(waitShown && cancellable && minimised && pollHeld);
         QVERIFY(messages().isEmpty());
         QVERIFY(!WaitWindow::IsShown());
@@ -942,7 +945,7 @@ private slots:
         QTest::keyClick(pref, Qt::Key_Delete);
         // After the unanswered one, the line is probed before the next (Esc
         // first, for a prompt that may be open).
-        QCOMPARE(sent(), (QStringList{"AT^SPLW=5", "AT^SPLW=5", "\x1b" "AT+CMEE?", "AT^SPLW=5"}));
+        QCOMPARE(sent(), (QStringList{"AT^SPLW=5", "AT^SPLW=5", "\x1b", "ATS7=31S7?", "AT^SPLW=5"}));
         QCOMPARE(pref->topLevelItem(4)->text(1), QStringLiteral("<vuoto>"));
         QVERIFY(pref->topLevelItem(4)->text(2).isEmpty());
         QVERIFY(hasImage(pref->topLevelItem(4), 78));

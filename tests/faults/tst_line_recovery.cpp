@@ -1,8 +1,9 @@
 // A line that recovers by itself, in real time (a watchdog second of
 // 1000 ms) against the simulated S45: each row puts the phone in a state
 // the engine must bring the line back from (an answer lost with the line
-// probe's answer, a phone that refuses a probe or a line an Esc leads, a
-// phone left at its data prompt), runs the operation that meets it, then
+// probe's answer, answers come late past every limit, a phone that refuses
+// the line an Esc leads, a phone left at its data prompt), runs the
+// operation that meets it, then
 // the operations a user runs next. Each step is stated with the longest
 // the user may wait for it and the messages it may show:
 //   - the operation that meets the fault ends within its bound and shows
@@ -57,12 +58,15 @@ constexpr int RealTickMs = 1000;
 constexpr int SlackMs = 1500;
 
 const QByteArray Esc(1, char(27));
+// The line probe's own limit.
+constexpr int ProbeLimitMs = 6000;
 const QString To = QStringLiteral("+39347123456");
 
 enum class Condition {
     LateWriteLostProbe,   // a write answered 11 s late, inside the probe's wait, and the probe's answer lost
-    RefusesCmee,          // the phone answers ERROR to AT+CMEE?; a write's answer lost
-    RefusesCmec,          // the phone answers ERROR to AT+CMEC?; the status poll's question unanswered twice
+    SlowPhoneLateRefusal, // every answer 4 s late, a write refused 0.5 s after its time-out
+    RefusalPastTheProbe,  // a write refused after its time-out and the line probe's limit
+    ProbeOkPastItsLimit,  // a write's answer lost; the probe's value in time, its OK after the probe's limit
     RefusesEscLedLine,    // the phone answers ERROR to a line an Esc leads; a store's announce unanswered
     LeftAtPromptConnected, // the phone sits at its data prompt, unheard, while connected
     LeftAtPromptStruck,    // the same, after a time-out since connect
@@ -179,35 +183,48 @@ void tst_line_recovery::lineRecovers_data()
     QTest::addColumn<Condition>("condition");
     QTest::addColumn<Kind>("kind");
     QTest::addColumn<QList<Step>>("steps");
-    // The first operation after a lost answer waits for the line to settle
-    // (four quiet seconds after a command of 6, then the probe answered at
-    // once).
+    // The first operation after a lost answer puts the line in step: the
+    // probe answered at once, or, while an owed command may still answer
+    // within its time-out, up to that time-out.
     constexpr int Settles = 4000;
     constexpr int Quick = 500;
     for (Kind k : {Kind::Serial, Kind::Socket}) {
         const char *link = k == Kind::Serial ? "" : " / tcp";
-        // The write waits its 6 s, the line 4 quiet seconds and the probe its
-        // 6: one message, that the outcome is unknown. Then every operation
-        // at its own speed, the probe's answer owed nothing.
+        // The write waits its 6 s and the probe its 6: one message, that the
+        // outcome is unknown. Then every operation at its own speed, after a
+        // new probe answered at once.
         QTest::addRow("write answered 11 s late, the probe's answer lost%s", link)
             << Condition::LateWriteLostProbe << k
-            << QList<Step>{{Op::PhonebookWrite, 6000 + Settles + 6000, 963, false}, {Op::PhonebookRead, Quick}, {Op::SmsRead, Quick},
+            << QList<Step>{{Op::PhonebookWrite, 6000 + ProbeLimitMs, 963, false}, {Op::PhonebookRead, Quick}, {Op::SmsRead, Quick},
                            {Op::PhonebookRead, Quick}, {Op::SmsRead, Quick}, {Op::PhonebookRead, Quick}};
-        // The refusal answers the probe: the read-back finds the write not
-        // made (no message: the caller tells its own failure), the link stays.
-        QTest::addRow("ERROR to AT+CMEE?, a write's answer lost%s", link)
-            << Condition::RefusesCmee << k
-            << QList<Step>{{Op::PhonebookWrite, 6000 + Settles, 0, false}, {Op::PhonebookRead, Quick}, {Op::SmsRead, Quick}};
-        // The probes taken in turn: the second is AT+CMEC?, refused while
-        // the poll's question might still be answered within its time-out:
-        // the refusal is the probe's once the line has stayed quiet three
-        // seconds more.
-        QTest::addRow("ERROR to AT+CMEC?, the status poll unanswered twice%s", link)
-            << Condition::RefusesCmec << k
-            << QList<Step>{{Op::PhonebookRead, Settles, 0, true, true}, {Op::SmsRead, Settles + 3000, 0, true, true},
-                           {Op::PhonebookRead, Quick}};
-        // The announce unanswered fails the store (its caller tells); then
-        // the Esc that leads the probe is refused, which answers it.
+        // Every answer 4 s late, the write refused 0.5 s after its 6 s: the
+        // refusal comes once the probe has gone out, and is nobody's; the
+        // probe's own answer, 4 s after it, puts the line in step, and the
+        // read-back gets its own reply: the write not made (no message: the
+        // caller tells its own failure), the entry kept. The reads after it
+        // get their own replies.
+        QTest::addRow("4 s slow, a write refused after its time-out, then its read-back%s", link)
+            << Condition::SlowPhoneLateRefusal << k
+            << QList<Step>{{Op::PhonebookWrite, 6000 + 4000 + 4000 + Quick, 0, false}, {Op::PhonebookRead, Quick}, {Op::SmsRead, Quick}};
+        // The write's refusal comes past the probe's limit too: the probe
+        // goes unanswered, the write's outcome is unknown (one message), and
+        // the next operation's first command goes after a new probe: the
+        // refusal, the first probe's answer, and only then the new one's;
+        // that read gets its own replies.
+        QTest::addRow("a write refused past the probe's limit, then a read%s", link)
+            << Condition::RefusalPastTheProbe << k
+            << QList<Step>{{Op::PhonebookWrite, 6000 + ProbeLimitMs, 963, false}, {Op::PhonebookRead, 2000}, {Op::SmsRead, Quick}};
+        // The probe's value comes in time, its OK after the probe's limit: the
+        // line is not in step, the write's outcome unknown (one message); the
+        // lone OK that comes during the next read's first wait is dropped
+        // before the next probe's answer, and the read, 1.5 s for each of its
+        // commands, gets its own replies.
+        QTest::addRow("the probe's OK past its limit%s", link)
+            << Condition::ProbeOkPastItsLimit << k
+            << QList<Step>{{Op::PhonebookWrite, 6000 + ProbeLimitMs, 963, false}, {Op::PhonebookRead, 8 * 1500}};
+        // The announce unanswered fails the store (its caller tells); the
+        // Esc before the probe is refused, which answers nobody: the probe's
+        // own answer puts the line in step.
         QTest::addRow("ERROR to a line an Esc leads, a store's announce unanswered%s", link)
             << Condition::RefusesEscLedLine << k
             << QList<Step>{{Op::SmsStore, 6000 + Settles, 0, false}, {Op::PhonebookRead, Settles}, {Op::SmsRead, Quick},
@@ -300,21 +317,42 @@ void tst_line_recovery::lineRecovers()
         phone.script("AT+CPBW=2,", QList<PhoneSim::Phone::Timed>{{QByteArray("\r\nOK\r\n"), 11000}}, 1, Match::Prefix);
         // The first probe's answer lost, whatever leads its line.
         QObject::connect(&phone, &PhoneSim::Phone::lineReceived, &phone, [&phone, lost = false](const QByteArray &line) mutable {
-            if (!lost && line.endsWith("AT+CMEE?")) {
+            if (!lost && AtEngine::IsLineProbe(QString::fromLatin1(line)) && line != Esc) {
                 lost = true;
                 phone.script(line, QByteArray(), 1);
             }
         });
         break;
-    case Condition::RefusesCmee:
-        phone.script("AT+CPBW=2,", QByteArray(), 1, Match::Prefix);
-        for (const QByteArray &line : {QByteArray("AT+CMEE?"), Esc + "AT+CMEE?"})
-            phone.script(line, "\r\nERROR\r\n", -1);
+    case Condition::SlowPhoneLateRefusal:
+        phone.setReplyDelay(4000);
+        phone.script("AT+CPBW=2,", QList<PhoneSim::Phone::Timed>{{QByteArray("\r\nERROR\r\n"), 2500}}, 1, Match::Prefix);
+        // Once the read-back is answered, the phone is quick again for what
+        // the writer and the user do next.
+        QObject::connect(&phone, &PhoneSim::Phone::lineReceived, &phone, [&phone, readBack = false](const QByteArray &line) mutable {
+            if (readBack)
+                phone.setReplyDelay(PhoneSim::Phone::RealReplyDelayMs);
+            readBack = readBack || line == "AT+CPBR=2";
+        });
         break;
-    case Condition::RefusesCmec:
-        phone.script("AT+CBC", QByteArray(), 2);
-        for (const QByteArray &line : {QByteArray("AT+CMEC?"), Esc + "AT+CMEC?"})
-            phone.script(line, "\r\nERROR\r\n", -1);
+    case Condition::RefusalPastTheProbe:
+        phone.script("AT+CPBW=2,", QList<PhoneSim::Phone::Timed>{{QByteArray("\r\nERROR\r\n"), 6000 + ProbeLimitMs + 1000}}, 1,
+                     Match::Prefix);
+        break;
+    case Condition::ProbeOkPastItsLimit:
+        phone.script("AT+CPBW=2,", QByteArray(), 1, Match::Prefix);
+        // The first probe: its value at once, its OK half a second past its
+        // limit. From then on the phone takes 1.5 s for every answer, so
+        // that the next command's own answer comes apart from that OK.
+        QObject::connect(&phone, &PhoneSim::Phone::lineReceived, &phone, [&phone, split = false](const QByteArray &line) mutable {
+            if (!split && AtEngine::IsLineProbe(QString::fromLatin1(line)) && line != Esc) {
+                split = true;
+                constexpr int Slow = 1500;
+                phone.setReplyDelay(Slow);
+                const QByteArray answer = phone.answer(line);
+                const qsizetype ok = answer.lastIndexOf("\r\nOK\r\n");
+                phone.script(line, QList<PhoneSim::Phone::Timed>{{answer.left(ok), 0}, {answer.mid(ok), ProbeLimitMs + 500}}, 1);
+            }
+        });
         break;
     case Condition::RefusesEscLedLine:
         phone.script("AT+CMGW=", QByteArray(), 1, Match::Prefix);
@@ -345,7 +383,7 @@ void tst_line_recovery::lineRecovers()
             if (!held && line == "AT+CPBS?") {
                 held = true;
                 phone.holdAnswers();
-            } else if (phone.holdingAnswers() && (line.endsWith("AT+CMEE?") || line.endsWith("AT+CMEC?"))) {
+            } else if (phone.holdingAnswers() && AtEngine::IsLineProbe(QString::fromLatin1(line)) && line != Esc) {
                 phone.resumeAnswers(300);
             }
         });
@@ -412,6 +450,39 @@ void tst_line_recovery::lineRecovers()
                              [&head](const QByteArray &line) { return line.startsWith(head); });
     };
     switch (condition) {
+    case Condition::SlowPhoneLateRefusal:
+    case Condition::RefusalPastTheProbe:
+    case Condition::ProbeOkPastItsLimit:
+        // The write went out once, after it the probe (and, once the probe
+        // was answered, the read-back); every read took its own replies: the
+        // table holds what the phone holds.
+        QCOMPARE(sent("AT+CPBW=2,"), 1);
+        QCOMPARE(sent("AT+CPBR=2"), condition == Condition::SlowPhoneLateRefusal ? 1 : 0);
+        {
+            const QList<QByteArray> &lines = phone.receivedLines();
+            const qsizetype write = std::find_if(lines.cbegin(), lines.cend(), [](const QByteArray &l) { return l.startsWith("AT+CPBW=2,"); })
+                - lines.cbegin();
+            QVERIFY(write + 2 < lines.size());
+            QCOMPARE(lines.at(write + 1), Esc);
+            QVERIFY(lines.at(write + 2).startsWith("ATS7="));
+            if (condition == Condition::SlowPhoneLateRefusal)
+                QCOMPARE(lines.at(write + 3), QByteArray("AT+CPBR=2"));
+        }
+        QVERIFY(PbLoaded[MemoryPhone]);
+        // Every memory read (the writer reads the others again too) holds
+        // what the phone holds, its size as the phone gives it.
+        for (int m = MemorySim; m <= MemoryOwnNumbers; ++m) {
+            if (!PbLoaded[m])
+                continue;
+            const char *const names[] = {"SM", "FD", "ME", "ON"};
+            const PhoneSim::SimPhonebookMemory &held = PhoneSim::phonebooksOf(phone).memory(names[m]);
+            const QString which = QLatin1String(names[m]);
+            QVERIFY2(PbCapacity[m] == held.capacity, qPrintable(which + QStringLiteral(": capacity %1").arg(PbCapacity[m])));
+            for (int location = 1; location <= qMin(held.capacity, PbMaxLocations); ++location)
+                QVERIFY2(Phonebooks[m][location].Nome == held.entries.value(location).name,
+                         qPrintable(which + QStringLiteral(" %1: \"%2\"").arg(location).arg(Phonebooks[m][location].Nome)));
+        }
+        break;
     case Condition::PromptBeforeWrite:
     case Condition::SecondStrikeWrite: {
         // The write went out once (as data, into the prompt, for one of

@@ -1197,8 +1197,9 @@ void applyFault(Cell &c, const Operation &op)
         break;
     case Fault::ProbeLookalike:
         // What a bridge or another phone may put into a reply while no line
-        // probe is owed: "+CMEE: 0" among a phonebook's entries.
-        onStrike(c, op, false, [&phone] { phone.injectIntoNextReply("\r\n+CMEE: 0\r\n", PhoneSim::Phone::Placement::Middle); });
+        // probe is owed: a line like a probe's answer ("031") among a
+        // phonebook's entries.
+        onStrike(c, op, false, [&phone] { phone.injectIntoNextReply("\r\n031\r\n", PhoneSim::Phone::Placement::Middle); });
         break;
     case Fault::Echo: phone.setEcho(true); break;
     case Fault::Indications:
@@ -1432,7 +1433,7 @@ void tst_operation_faults::operationUnderFault_data()
     QTest::addRow("phonebook read / its range read in parts 10 s apart") << read << Fault::StruckSlow << Kind::Serial << 0 << rangeRead << 10000;
     // A line like a line probe's answer where no probe is owed: a reply's
     // text like any other.
-    QTest::addRow("phonebook read / +CMEE: 0 among its entries") << read << Fault::ProbeLookalike << Kind::Serial << 0 << rangeRead << 0;
+    QTest::addRow("phonebook read / 031 among its entries") << read << Fault::ProbeLookalike << Kind::Serial << 0 << rangeRead << 0;
     // A phone that falls silent where an operation of many questions asks
     // one that is no read of its data: the identification, the way back
     // to the GSM character set between two phonebook memories, the service

@@ -301,7 +301,11 @@ private slots:
         const auto isAt = [at](const QByteArray &line) { return at.endsWith(',') ? line.startsWith(at) : line == at; };
         connect(&link->phone, &PhoneSim::Phone::lineReceived, &watching, [&, armed, clickAgain](const QByteArray &line) {
             if (sinceCancel.isValid()) {
-                // The transfer's own lines: those before its one message.
+                // The transfer's own lines: those before its one message
+                // (the engine's line probe, which puts the line in step
+                // before the look back, is none of them).
+                if (AtEngine::IsLineProbe(QString::fromLatin1(line)))
+                    return;
                 if (prompts->shown.isEmpty())
                     afterCancel << line;
                 if (*clickAgain) {
@@ -438,7 +442,11 @@ private slots:
         const auto answerAtOnce = [this] { link->phone.setReplyDelay(0); };
         connect(&link->phone, &PhoneSim::Phone::lineReceived, &watching, [&, armed, clickAgain](const QByteArray &line) {
             if (sinceCancel.isValid()) {
-                // The transfer's own lines: those before its one message.
+                // The transfer's own lines: those before its one message
+                // (the engine's line probe, which puts the line in step
+                // before the look back, is none of them).
+                if (AtEngine::IsLineProbe(QString::fromLatin1(line)))
+                    return;
                 if (prompts->shown.isEmpty())
                     afterCancel << line;
                 if (*clickAgain) {

@@ -310,17 +310,56 @@ Handler messageUpload(const QByteArray &name)
     };
 }
 
+// The S-parameters a phone keeps (V.250, 6.2 and 6.3), with the range each
+// takes and its factory value: "ATSn?" reads it back as three digits,
+// "ATSn=v" sets it; a register the phone has not, or a value out of its
+// range, is refused. Several go in one command line ("ATS7=45S7?"). ATZ
+// and AT&F bring back the factory values.
+struct SParameter {
+    int number;
+    int low;
+    int high;
+    int factory;
+};
+constexpr SParameter SParameters[] = {
+    {0, 0, 255, 0},   // rings before the phone answers a call by itself
+    {3, 0, 127, 13},  // the command line's end (CR)
+    {4, 0, 127, 10},  // the result framing (LF)
+    {5, 0, 127, 8},   // the command line's backspace
+    {6, 2, 10, 2},    // the pause before blind dialling
+    {7, 1, 60, 60},   // the wait for a data call's connection
+    {8, 0, 255, 0},   // the pause of a comma in a dial string
+    {10, 1, 254, 2},  // the wait before a lost carrier ends a data call
+};
+
+const SParameter *sParameter(const QByteArray &number)
+{
+    bool ok = false;
+    const int n = number.toInt(&ok);
+    for (const SParameter &p : SParameters) {
+        if (ok && p.number == n)
+            return &p;
+    }
+    return nullptr;
+}
+
 Reply sRegister(Phone &phone, const Call &call)
 {
     const qsizetype eq = call.args.indexOf('=');
     if (call.args.endsWith('?')) {
-        const QByteArray reg = call.args.left(call.args.size() - 1);
-        const QByteArray fallback = reg == "3" ? "13" : reg == "4" ? "10" : reg == "5" ? "8" : "0";
-        const int value = phone.var("S" + reg, fallback).toInt();
+        const SParameter *p = sParameter(call.args.chopped(1));
+        if (!p)
+            return Reply::error();
+        const int value = phone.var("S" + QByteArray::number(p->number), QByteArray::number(p->factory)).toInt();
         return Reply::ok({QByteArray::number(value).rightJustified(3, '0')});
     }
     if (eq > 0) {
-        phone.setVar("S" + call.args.left(eq), call.args.mid(eq + 1));
+        const SParameter *p = sParameter(call.args.left(eq));
+        bool ok = false;
+        const int value = call.args.mid(eq + 1).toInt(&ok);
+        if (!p || !ok || value < p->low || value > p->high)
+            return Reply::error();
+        phone.setVar("S" + QByteArray::number(p->number), QByteArray::number(value));
         return Reply::ok();
     }
     return Reply::error();

@@ -191,7 +191,8 @@ void Phone::resetToDefaults()
     verboseOn = true;
     cmeeMode = 0;
     // The settings of the profile go back to the factory state as well.
-    for (const char *key : {"CSCS", "CREG", "CGREG", "COPSFORMAT", "CMEC", "CRC", "CNMI", "CLIP"})
+    for (const char *key : {"CSCS", "CREG", "CGREG", "COPSFORMAT", "CMEC", "CRC", "CNMI", "CLIP", "S0", "S3", "S4", "S5",
+                            "S6", "S7", "S8", "S10"})
         vars.remove(key);
 }
 

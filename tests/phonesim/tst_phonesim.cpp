@@ -113,6 +113,11 @@ void tst_phonesim::framing_data()
     QTest::newRow("LF after CR is ignored") << false << QByteArray("AT\r\n") << QByteArray("\r\nOK\r\n");
     QTest::newRow("canned reply") << false << QByteArray("AT^SLNG?\r") << QByteArray("\r\n^SLNG: 1\r\n\r\nOK\r\n");
     QTest::newRow("S register query") << false << QByteArray("ATS3?\r") << QByteArray("\r\n013\r\n\r\nOK\r\n");
+    QTest::newRow("S register set and read in one line") << false << QByteArray("ATS7=45S7?\r")
+                                                       << QByteArray("\r\n045\r\n\r\nOK\r\n");
+    QTest::newRow("S register out of its range") << false << QByteArray("ATS7=61S7?\r") << QByteArray("\r\nERROR\r\n");
+    QTest::newRow("S register the phone has not") << false << QByteArray("ATS99?\r") << QByteArray("\r\nERROR\r\n");
+    QTest::newRow("Esc on a line of its own") << false << QByteArray("\x1b\r") << QByteArray("\r\nERROR\r\n");
     QTest::newRow("voice dial") << false << QByteArray("ATD0123;\r") << QByteArray("\r\nOK\r\n");
     QTest::newRow("query after set") << false << QByteArray("AT+CREG=2;+CREG?\r")
                                      << QByteArray("\r\n+CREG: 2,1,\"1A2B\",\"3C4D\"\r\n\r\nOK\r\n");

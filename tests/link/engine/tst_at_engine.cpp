@@ -15,6 +15,8 @@
 #include "link/link_state.h"
 #include "link/operation_stops.h"
 #include "link/wait_window.h"
+#include "platform/serial_port.h"
+#include "platform/tcp_link.h"
 #include "platform/user_prompts.h"
 #include "test_support.h"
 
@@ -36,17 +38,27 @@ QString logText()
 
 const QByteArray CtrlZ(1, char(26));
 
+// The start of the engine's line probe, "ATS7=<value>S7?".
+const QByteArray ProbeStart("ATS7=");
+
 // A command goes unanswered (a delete: it never goes again on a guess), and
-// so does the line probe "AT+CMEE?" before the next command, which is not
-// sent: that probe is owed its answer.
-void leaveProbeUnanswered(PhoneOnLink &link)
+// so does the line probe before the next command, which is not sent: the
+// line stays out of step, that probe owed its answer. Returns the probe's
+// line as the phone took it.
+QByteArray leaveProbeUnanswered(PhoneOnLink &link)
 {
     link.phone.script("AT+CMGD=1", QByteArray());
-    link.phone.script(QByteArray(1, char(27)) + "AT+CMEE?", QByteArray());
-    QCOMPARE(Modulo1::SendATReply(QStringLiteral("AT+CMGD=1"), 2, true).outcome, AtOutcome::Timeout);
-    QCOMPARE(Modulo1::SendATReply(QStringLiteral("AT+CGMI"), 2, true).outcome, AtOutcome::Timeout);
-    QVERIFY(!link.phone.receivedLines().contains("AT+CGMI"));
-    QCOMPARE(AtEngine::LateReplies(), 0);
+    link.phone.script(ProbeStart, QByteArray(), 1, Phone::Match::Prefix);
+    [&link] {
+        QCOMPARE(Modulo1::SendATReply(QStringLiteral("AT+CMGD=1"), 2, true).outcome, AtOutcome::Timeout);
+        QCOMPARE(Modulo1::SendATReply(QStringLiteral("AT+CGMI"), 2, true).outcome, AtOutcome::Timeout);
+        QVERIFY(!link.phone.receivedLines().contains("AT+CGMI"));
+        QVERIFY(AtEngine::LateReplies() > 0);
+    }();
+    for (const QByteArray &line : link.phone.receivedLines())
+        if (line.startsWith(ProbeStart))
+            return line;
+    return {};
 }
 
 } // namespace
@@ -99,6 +111,10 @@ private slots:
     void lateRefusalBeforeTheProbesAnswerIsNotTheProbes();
     void probeAnswerLookalikesAreReplyText_data();
     void probeAnswerLookalikesAreReplyText();
+    void readNotBegunMeetsSilenceAtTheFirstAnswerWait_data();
+    void readNotBegunMeetsSilenceAtTheFirstAnswerWait();
+    void begunAnswerKeepsTheCommandsOwnLimit_data();
+    void begunAnswerKeepsTheCommandsOwnLimit();
     void firstDataStopsTheConnectWatchdog_data();
     void firstDataStopsTheConnectWatchdog();
     void watchdogStoppedInsideTheWait_data();
@@ -285,7 +301,7 @@ void tst_at_engine::silenceStandsUntilThePhoneIsHeard()
 
     // The same slow answer, and the probe after it never answered: the
     // phone was heard after the probe went out, so it is not silent.
-    link.phone.script(QByteArray(1, char(27)), QByteArray(), -1, Phone::Match::Prefix);
+    link.phone.script(ProbeStart, QByteArray(), -1, Phone::Match::Prefix);
     QCOMPARE(Modulo1::SendATReply(QStringLiteral("AT+CSQ"), 2, true).outcome, AtOutcome::Ok);
     QVERIFY(logText().contains(QStringLiteral("the line probe's answer is still to come")));
     QVERIFY(!AtEngine::PhoneSilent());
@@ -532,16 +548,17 @@ void tst_at_engine::watchdogStrikes()
     Connected = connected;
     TimeoutHits = 0;
 
-    // On a phone that answered before, the second strike falls on the probe
-    // that must put the line in step before the next command: that command
-    // is not sent and returns unanswered, for its caller to tell (the probe
-    // shows no box of its own), and what was owed is given up with the
-    // probe. The third command goes out at once, and its silence closes
-    // the link.
+    // The first strike falls on the command (on a phone that answered
+    // before, a question that changes nothing, the line probe after it,
+    // which counts the one silence). Every later command goes after a line
+    // probe, as the line stays out of step: the probe's silence is the
+    // strike, the command is not sent and returns unanswered, for its
+    // caller to tell (the probe shows no box of its own); the strike that
+    // drops the link leaves it not sent, the link not open.
     for (int strike = 1; strike <= lastStrike; ++strike) {
         HandshakeBusy = true;
         const AtReply reply = Modulo1::SendATReply(QStringLiteral("AT"), 2, true);
-        QCOMPARE(reply.outcome, strike == lastStrike ? AtOutcome::Closed : AtOutcome::Timeout);
+        QCOMPARE(reply.outcome, strike == lastStrike ? AtOutcome::NotOpen : AtOutcome::Timeout);
         QCOMPARE(TimeoutHits, qint16(strike));
         QCOMPARE(statusTimerEnabled, strike);
         QVERIFY(!HandshakeBusy);
@@ -549,7 +566,7 @@ void tst_at_engine::watchdogStrikes()
         if (strike < lastStrike) {
             QVERIFY(prompts.shown.isEmpty()); // logged only
             QVERIFY(Link::PortaAperta());
-            QCOMPARE(AtEngine::LateReplies(), strike == 1 ? 1 : 0);
+            QVERIFY(AtEngine::LateReplies() > 0);
         }
     }
     QVERIFY(!Link::PortaAperta());
@@ -582,7 +599,7 @@ void tst_at_engine::secondStrikeOfACommandWarns()
     QVERIFY(prompts.shown.isEmpty());
     // The probe is answered, the command after it is not.
     QObject::connect(&link.phone, &Phone::lineReceived, &link.phone, [&link](const QByteArray &line) {
-        if (line.endsWith("AT+CMEE?")) {
+        if (line.startsWith(ProbeStart)) {
             link.phone.setSilent(false);
             link.phone.setSilentAfter(1);
         }
@@ -602,32 +619,35 @@ void tst_at_engine::lateProbeAnswerIsNoReply_data()
 void tst_at_engine::lateProbeAnswerIsNoReply()
 {
     // A command goes unanswered; the probe before the next goes unanswered
-    // too, and that command is not sent. The probe's answer comes at last
-    // while the command after goes out, before its reply (the phone answers
-    // in order): it is no part of that reply, and nothing is owed.
+    // too, and that command is not sent. The next command goes after a new
+    // probe; the first probe's answer comes at last, right before the new
+    // probe's (the phone answers in order): it settles what was owed before
+    // it, and the line is in step only with the new probe's answer. Each
+    // command then gets its own reply, and nothing is owed.
     QFETCH(Kind, kind);
     Prompts::ScriptedPrompts prompts;
     PhoneOnLink link(kind);
     QVERIFY(link.open());
     Connected = true;
     TimeoutHits = 0;
-    leaveProbeUnanswered(link);
+    const QByteArray first = leaveProbeUnanswered(link);
     if (QTest::currentTestFailed())
         return;
+    QVERIFY(!first.isEmpty());
+    const QByteArray firstAnswer = link.phone.answer(first);
+    QVERIFY(firstAnswer.startsWith("\r\n0"));
 
-    QObject::connect(&link.phone, &Phone::lineReceived, &link.phone, [&link](const QByteArray &line) {
-        if (line == "AT+CGMI")
-            link.phone.sendRaw("\r\n+CMEE: 0\r\n\r\nOK\r\n");
+    QObject::connect(&link.phone, &Phone::lineReceived, &link.phone, [&link, &first, &firstAnswer](const QByteArray &line) {
+        if (line.startsWith(ProbeStart) && line != first)
+            link.phone.sendRaw(firstAnswer);
     });
     const AtReply reply = Modulo1::SendATReply(QStringLiteral("AT+CGMI"), 2, true);
     QCOMPARE(reply.outcome, AtOutcome::Ok);
     QCOMPARE(reply.lines, QStringList{QStringLiteral("SIEMENS")});
-    QVERIFY(!reply.text.contains(QStringLiteral("CMEE")));
     // The next command gets its own reply too.
     const AtReply next = Modulo1::SendATReply(QStringLiteral("AT+CGMM"), 2, true);
     QCOMPARE(next.outcome, AtOutcome::Ok);
-    QVERIFY(!next.lines.isEmpty());
-    QVERIFY(!next.text.contains(QStringLiteral("SIEMENS")));
+    QCOMPARE(next.lines, QStringList{QStringLiteral("S45")});
     QCOMPARE(AtEngine::LateReplies(), 0);
     QVERIFY(prompts.shown.isEmpty());
 }
@@ -641,9 +661,10 @@ void tst_at_engine::refusalAfterTheLateReplyAnswersTheProbe_data()
 void tst_at_engine::refusalAfterTheLateReplyAnswersTheProbe()
 {
     // A phone busy at its own work answers a read only after its time-out,
-    // once the line probe has gone out, and refuses the line the Esc leads:
-    // the read gets its late reply, and the refusal after it answers the
-    // probe, so the wait ends at once, not at the probe's own limit.
+    // once the line probe has gone out, and refuses the Esc's line before
+    // the probe: the read gets its late reply, the refusal after it is
+    // nobody's, and the probe's own answer right behind it ends the wait at
+    // once, not at the probe's own limit.
     QFETCH(Kind, kind);
     Prompts::ScriptedPrompts prompts;
     PhoneOnLink link(kind);
@@ -651,12 +672,11 @@ void tst_at_engine::refusalAfterTheLateReplyAnswersTheProbe()
     Watchdog::setTickMsForTests(200);
     Connected = true;
     const int tick = Watchdog::TickMs();
-    link.phone.script(QByteArray(1, char(27)), "\r\nERROR\r\n", -1, Phone::Match::Prefix);
     QElapsedTimer sinceProbe;
     QObject::connect(&link.phone, &Phone::lineReceived, &link.phone, [&link, &sinceProbe](const QByteArray &line) {
         if (line == "AT+CSQ") {
             link.phone.holdAnswers();
-        } else if (link.phone.holdingAnswers() && line.startsWith(char(27))) {
+        } else if (link.phone.holdingAnswers() && line.startsWith(ProbeStart)) {
             sinceProbe.start();
             link.phone.resumeAnswers(0);
         }
@@ -667,15 +687,15 @@ void tst_at_engine::refusalAfterTheLateReplyAnswersTheProbe()
     QVERIFY(sinceProbe.isValid());
     // The probe's own limit is six ticks from its write.
     QVERIFY2(sinceProbe.elapsed() < 3 * tick, qPrintable(QStringLiteral("%1 ms after the probe").arg(sinceProbe.elapsed())));
-    QVERIFY(logText().contains(QStringLiteral("the line probe was refused")));
     QVERIFY(!AtEngine::PhoneSilent());
     QCOMPARE(AtEngine::LateReplies(), 0);
     // The line is in step: the next command goes out at once and gets its
     // own reply.
-    link.phone.clearScripts();
+    link.phone.clearReceived();
     const AtReply next = Modulo1::SendATReply(QStringLiteral("AT+CGMI"), 2, true);
     QCOMPARE(next.outcome, AtOutcome::Ok);
     QCOMPARE(next.lines, QStringList{QStringLiteral("SIEMENS")});
+    QCOMPARE(link.phone.receivedLines(), QList<QByteArray>{"AT+CGMI"});
     QVERIFY(prompts.shown.isEmpty());
 }
 
@@ -719,6 +739,12 @@ void tst_at_engine::readBegunDuringTheProbeKeepsItsLimit()
     QCOMPARE(reply.lines.last(), QStringLiteral("+CPBR: 20,\"0612\",129,\"Name 20\""));
     QCOMPARE(link.phone.receivedLines().count(read), 1);
     QVERIFY(!AtEngine::PhoneSilent());
+    // The probe's answer, behind the long reply, came after the probe's own
+    // limit: it is still owed, and the next command goes after a new probe,
+    // with its own reply.
+    link.phone.setChunking(0, 0);
+    const AtReply next = Modulo1::SendATReply(QStringLiteral("AT+CGMI"), 2, true);
+    QCOMPARE(next.lines, QStringList{QStringLiteral("SIEMENS")});
     QCOMPARE(AtEngine::LateReplies(), 0);
     QVERIFY(prompts.shown.isEmpty());
 }
@@ -733,7 +759,7 @@ void tst_at_engine::lateRefusalBeforeTheProbesAnswerIsNotTheProbes()
 {
     // A write refused only after its time-out: its refusal comes once the
     // line probe before the next command has gone out, and the probe's own
-    // answer two ticks after it. The refusal is the write's late answer,
+    // answer after the Esc's refusal. The refusal is the write's late answer,
     // not the probe's: the probe's answer is waited for, and the next
     // command gets its own reply, not the probe's.
     QFETCH(Kind, kind);
@@ -749,9 +775,9 @@ void tst_at_engine::lateRefusalBeforeTheProbesAnswerIsNotTheProbes()
         if (line == write) {
             link.phone.holdAnswers();
         } else if (link.phone.holdingAnswers() && line.startsWith(char(27))) {
-            link.phone.setChunking(9, 2 * tick); // "\r\nERROR\r\n", then the rest
+            link.phone.setChunking(9, tick); // "\r\nERROR\r\n", then the Esc's refusal, then the probe's answer
             link.phone.resumeAnswers(0);
-        } else if (!link.phone.holdingAnswers()) {
+        } else if (line == "AT+CPBR=5") {
             link.phone.setChunking(0, 0);
         }
     });
@@ -769,7 +795,7 @@ void tst_at_engine::lateRefusalBeforeTheProbesAnswerIsNotTheProbes()
 void tst_at_engine::probeAnswerLookalikesAreReplyText_data()
 {
     QTest::addColumn<Kind>("kind");
-    QTest::addColumn<bool>("probeOwed"); // a line probe "AT+CMEE?" went unanswered before
+    QTest::addColumn<bool>("probeOwed"); // a line probe ("ATS7=31S7?") went unanswered before
     QTest::addColumn<QString>("command");
     QTest::addColumn<QByteArray>("reply");
     QTest::addColumn<QStringList>("lines");
@@ -777,30 +803,31 @@ void tst_at_engine::probeAnswerLookalikesAreReplyText_data()
     const QByteArray entry2 = "+CPBR: 2,\"2\",129,\"B\"";
     const QByteArray pdu = "0791934310325476000C9193431732547600005030512143000004C374F80D";
     addLinkRows([&](Kind k, const QByteArray &n) {
-        QTest::addRow("%s: no probe owed, +CMEE: 0 among the entries", n.constData())
-            << k << false << QStringLiteral("AT+CPBR=1,2") << "\r\n" + entry1 + "\r\n+CMEE: 0\r\n" + entry2 + "\r\n\r\nOK\r\n"
-            << QStringList{entry1, "+CMEE: 0", entry2};
-        QTest::addRow("%s: no probe owed, +CMEE: 0 right before OK", n.constData())
-            << k << false << QStringLiteral("AT+CPBR=1,2") << "\r\n" + entry1 + "\r\n+CMEE: 0\r\n\r\nOK\r\n"
-            << QStringList{entry1, "+CMEE: 0"};
-        QTest::addRow("%s: no probe owed, +CMEC: 0,0,0 before an SMS's PDU", n.constData())
-            << k << false << QStringLiteral("AT+CMGR=1") << "\r\n+CMGR: 1,,23\r\n+CMEC: 0,0,0\r\n" + pdu + "\r\n\r\nOK\r\n"
-            << QStringList{"+CMGR: 1,,23", "+CMEC: 0,0,0", pdu};
-        QTest::addRow("%s: a probe owed, +CMEE: 0 among the entries", n.constData())
-            << k << true << QStringLiteral("AT+CPBR=1,2") << "\r\n" + entry1 + "\r\n+CMEE: 0\r\n" + entry2 + "\r\n\r\nOK\r\n"
-            << QStringList{entry1, "+CMEE: 0", entry2};
-        QTest::addRow("%s: a probe owed, +CMEE: with more than its number", n.constData())
-            << k << true << QStringLiteral("AT+CPBR=1,2") << QByteArray("\r\n+CMEE: 0 A\r\n\r\nOK\r\n")
-            << QStringList{"+CMEE: 0 A"};
+        QTest::addRow("%s: no probe owed, 031 among the entries", n.constData())
+            << k << false << QStringLiteral("AT+CPBR=1,2") << "\r\n" + entry1 + "\r\n031\r\n" + entry2 + "\r\n\r\nOK\r\n"
+            << QStringList{entry1, "031", entry2};
+        QTest::addRow("%s: no probe owed, 031 right before OK", n.constData())
+            << k << false << QStringLiteral("AT+CPBR=1,2") << "\r\n" + entry1 + "\r\n031\r\n\r\nOK\r\n"
+            << QStringList{entry1, "031"};
+        QTest::addRow("%s: no probe owed, 031 before an SMS's PDU", n.constData())
+            << k << false << QStringLiteral("AT+CMGR=1") << "\r\n+CMGR: 1,,23\r\n031\r\n" + pdu + "\r\n\r\nOK\r\n"
+            << QStringList{"+CMGR: 1,,23", "031", pdu};
+        QTest::addRow("%s: a probe owed, its answer among the entries", n.constData())
+            << k << true << QStringLiteral("AT+CPBR=1,2") << "\r\n" + entry1 + "\r\n031\r\n" + entry2 + "\r\n\r\nOK\r\n"
+            << QStringList{entry1, "031", entry2};
+        QTest::addRow("%s: a probe owed, its answer right before OK", n.constData())
+            << k << true << QStringLiteral("AT+CPBR=1,2") << QByteArray("\r\n031\r\n\r\nOK\r\n") << QStringList{"031"};
+        QTest::addRow("%s: a probe owed, the last probe's answer right before OK", n.constData())
+            << k << true << QStringLiteral("AT+CPBR=1,2") << QByteArray("\r\n032\r\n\r\nOK\r\n") << QStringList{"032"};
     });
 }
 
 void tst_at_engine::probeAnswerLookalikesAreReplyText()
 {
-    // A line like a line probe's answer ("+CMEE: 0", "+CMEC: 0,0,0") is a
-    // probe's answer only while a probe of its kind is owed, alone on its
-    // line with its final result next. Anywhere else it is the reply's
-    // text: the reply comes whole, at once, and nothing is sent twice.
+    // A line like a line probe's answer ("031") is a probe's answer only
+    // while that probe is owed, the line out of step, alone on its line with
+    // OK next. On a line in step it is the reply's text: the reply comes
+    // whole, at once, and nothing is sent twice.
     QFETCH(Kind, kind);
     QFETCH(bool, probeOwed);
     QFETCH(QString, command);
@@ -812,9 +839,7 @@ void tst_at_engine::probeAnswerLookalikesAreReplyText()
     Connected = true;
     TimeoutHits = 0;
     if (probeOwed) {
-        leaveProbeUnanswered(link);
-        if (QTest::currentTestFailed())
-            return;
+        QCOMPARE(leaveProbeUnanswered(link), QByteArray("ATS7=31S7?"));
         TimeoutHits = 0;
     }
     link.phone.clearReceived();
@@ -823,9 +848,111 @@ void tst_at_engine::probeAnswerLookalikesAreReplyText()
     QCOMPARE(got.outcome, AtOutcome::Ok);
     QCOMPARE(got.lines, lines);
     QCOMPARE(TimeoutHits, qint16(0));
-    QCOMPARE(link.phone.receivedLines(), QList<QByteArray>{command.toLatin1()});
+    QList<QByteArray> sent;
+    for (const QByteArray &line : link.phone.receivedLines())
+        if (!AtEngine::IsLineProbe(QString::fromLatin1(line)))
+            sent << line;
+    QCOMPARE(sent, QList<QByteArray>{command.toLatin1()});
     QCOMPARE(AtEngine::LateReplies(), 0);
     QVERIFY(prompts.shown.isEmpty());
+}
+
+// Counts the watchdog's ticks from the program's write that starts with
+// `from` to the next write that starts with `to` (the program's own clock:
+// the ticks it waited, however slow the machine).
+class TicksBetweenWrites
+{
+public:
+    TicksBetweenWrites(const QByteArray &from, const QByteArray &to)
+    {
+        const auto note = [this, from, to](const QByteArray &bytes) {
+            if (!counting && !ended && bytes.startsWith(from))
+                counting = true;
+            else if (counting && bytes.startsWith(to))
+                counting = false, ended = true;
+        };
+        QObject::connect(&Link::MSComm1(), &SerialPort::Written, &context, note);
+        QObject::connect(&Link::Sock(), &TcpLink::Written, &context, note);
+        QObject::connect(&Watchdog::TimerOUT(), &QTimer::timeout, &context, [this] {
+            if (counting)
+                ++ticks;
+        });
+    }
+    int ticks = 0;
+    bool counting = false;
+    bool ended = false;
+
+private:
+    QObject context;
+};
+
+void tst_at_engine::readNotBegunMeetsSilenceAtTheFirstAnswerWait_data()
+{
+    QTest::addColumn<Kind>("kind");
+    addLinkRows([](Kind k, const QByteArray &n) { QTest::newRow(n.constData()) << k; });
+}
+
+void tst_at_engine::readNotBegunMeetsSilenceAtTheFirstAnswerWait()
+{
+    // A whole memory's read may take 120 s to send, but a phone begins it
+    // at once: one that has said nothing within the first-answer wait has
+    // met silence, and the line probe goes out then, not at 120 s.
+    QFETCH(Kind, kind);
+    Prompts::ScriptedPrompts prompts;
+    PhoneOnLink link(kind);
+    QVERIFY(link.open());
+    Connected = true;
+    TimeoutHits = 0;
+    const QByteArray read("AT+CPBR=1,250");
+    link.phone.setSilent(true);
+    TicksBetweenWrites waited(read, QByteArray(1, char(27)));
+    const AtReply reply = Modulo1::SendATReply(QString::fromLatin1(read), 120, true);
+    QCOMPARE(reply.outcome, AtOutcome::Timeout);
+    QVERIFY(waited.ended);
+    QCOMPARE(waited.ticks, AtResults::FirstAnswerSeconds);
+    QVERIFY(AtEngine::PhoneSilent());
+}
+
+void tst_at_engine::begunAnswerKeepsTheCommandsOwnLimit_data()
+{
+    QTest::addColumn<Kind>("kind");
+    addLinkRows([](Kind k, const QByteArray &n) { QTest::newRow(n.constData()) << k; });
+}
+
+void tst_at_engine::begunAnswerKeepsTheCommandsOwnLimit()
+{
+    // A read begins its answer within the first-answer wait (its fourth
+    // tick), then falls quiet for nine ticks before the rest: longer than
+    // that wait, within its own limit of twelve. Once begun, the answer has
+    // the command's own limit: it is taken whole, and no probe goes out.
+    QFETCH(Kind, kind);
+    Prompts::ScriptedPrompts prompts;
+    PhoneOnLink link(kind);
+    QVERIFY(link.open());
+    Watchdog::setTickMsForTests(100);
+    Connected = true;
+    TimeoutHits = 0;
+    const QByteArray read("AT+CPBR=1,3");
+    link.phone.script(read, QByteArray());
+    ProgramWrites writes;
+    // The phone speaks by the program's ticks: the first line at the fourth
+    // tick of the read's wait, the rest nine ticks later.
+    int ticks = 0;
+    QObject context;
+    QObject::connect(&Watchdog::TimerOUT(), &QTimer::timeout, &context, [&link, &ticks] {
+        ++ticks;
+        if (ticks == 4)
+            link.phone.sendRaw("\r\n+CPBR: 1,\"0611\",129,\"Anna\"\r\n");
+        else if (ticks == 13)
+            link.phone.sendRaw("+CPBR: 2,\"0612\",129,\"Bruno\"\r\n+CPBR: 3,\"0613\",129,\"Carla\"\r\n\r\nOK\r\n");
+    });
+    const AtReply reply = Modulo1::SendATReply(QString::fromLatin1(read), 12, true);
+    QCOMPARE(reply.outcome, AtOutcome::Ok);
+    QCOMPARE(reply.lines.size(), 3);
+    QCOMPARE(reply.lines.last(), QStringLiteral("+CPBR: 3,\"0613\",129,\"Carla\""));
+    QCOMPARE(writes.indexOf(QByteArray(1, char(27))), -1);
+    QCOMPARE(link.phone.receivedLines(), QList<QByteArray>{read});
+    QCOMPARE(TimeoutHits, qint16(0));
 }
 
 void tst_at_engine::firstDataStopsTheConnectWatchdog_data()

@@ -163,9 +163,8 @@ void tst_link_faults::answerThatNeverComesIsGivenUp_data()
 
 void tst_link_faults::answerThatNeverComesIsGivenUp()
 {
-    // A phone that lost the command: its time-out has passed, so no quiet
-    // wait would bring its answer sooner than the line probe, which goes at
-    // once; the probe answered, the next command goes.
+    // A phone that lost the command: the line probe goes at once before the
+    // next command; the probe answered, the next command goes.
     QFETCH(Kind, kind);
     PhoneOnLink link(kind);
     QVERIFY(link.open());
@@ -173,9 +172,8 @@ void tst_link_faults::answerThatNeverComesIsGivenUp()
     QCOMPARE(Modulo1::SendATReply(QStringLiteral("AT+LOST"), 2, true).outcome, AtOutcome::Timeout);
     QCOMPARE(Modulo1::SendAT(QStringLiteral("AT+CGMM"), 6, true), QStringLiteral("S45"));
     const QList<QByteArray> lines = link.phone.receivedLines();
-    QCOMPARE(lines.size(), 3);
-    QVERIFY(lines.at(1).endsWith("AT+CMEE?"));
-    QCOMPARE(lines.at(2), QByteArray("AT+CGMM"));
+    // The Esc on a line of its own, then the probe, then the command.
+    QCOMPARE(lines, (QList<QByteArray>{"AT+LOST", QByteArray(1, char(27)), "ATS7=31S7?", "AT+CGMM"}));
     QCOMPARE(AtEngine::LateReplies(), 0);
 }
 

@@ -54,11 +54,15 @@ namespace {
 
 constexpr int ComNumber = 3;
 
+// The lines the phone received, without the engine's line probes (and the
+// Esc before each): after the wake-up, whose answers are owed, the first
+// command goes after one.
 QStringList linesOf(const PhoneSim::Phone &phone)
 {
     QStringList lines;
     for (const QByteArray &line : phone.receivedLines())
-        lines << QString::fromLatin1(line);
+        if (!AtEngine::IsLineProbe(QString::fromLatin1(line)))
+            lines << QString::fromLatin1(line);
     return lines;
 }
 
