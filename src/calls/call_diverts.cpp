@@ -3,12 +3,15 @@
 #include "calls/service_classes.h"
 
 #include "core/loaded_flags.h"
+#include "core/model_tables.h"
 #include "core/string_table.h"
 #include "link/at_engine.h"
 #include "link/at_fields.h"
 #include "link/at_results.h"
+#include "link/lost_answers.h"
 #include "link/operation_stops.h"
 #include "link/wait_window.h"
+#include "platform/user_prompts.h"
 
 #include <QRegularExpression>
 
@@ -21,6 +24,15 @@ constexpr int TimeoutSeconds = 6;
 constexpr int GettingDiverts = 456;
 constexpr int SettingDiverts = 462;
 constexpr int NoReplyReason = 2;
+constexpr int CannotSetDivert = 463;
+constexpr int ErrorTitle = 26;
+constexpr int ReadAgain = 964;
+
+// How the write in progress stopped early: a command's answer was lost
+// (its outcome unknown, told already), or the user's Cancel came between
+// two commands. Either way it sends nothing more.
+enum class Stop { None, AnswerLost, CancelledBetween };
+Stop stop = Stop::None;
 
 QString prefix(int reason) { return QStringLiteral("AT+CCFC=") + QString::number(reason) + u','; }
 
@@ -31,7 +43,24 @@ bool divertAccepted(const QString &reply)
     return reply.mid(2, 2) == QLatin1String("OK") || reply.mid(4, 2) == QLatin1String("OK");
 }
 
-bool sendDivert(const QString &command) { return divertAccepted(Modulo1::SendAT(command, TimeoutSeconds, true)); }
+// One command of a write. A command whose answer was lost (the user
+// cancelled its wait, the phone fell silent, the link went) may have been
+// taken or not: the user is told that whether the change was made is not
+// known, and the diverts are read again before they are shown.
+bool sendDivert(const QString &command)
+{
+    if (stop == Stop::None && WaitWindow::CancelPressed())
+        stop = Stop::CancelledBetween;
+    if (stop != Stop::None)
+        return false;
+    const bool accepted = divertAccepted(Modulo1::SendAT(command, TimeoutSeconds, true));
+    const OperationStop::Why lost = LostAnswers::OfLastCommand();
+    if (lost == OperationStop::Why::None)
+        return accepted;
+    stop = Stop::AnswerLost;
+    LostAnswers::Settle(false, lost, {}, [] { DivertsLoaded = false; });
+    return false;
+}
 
 QString registerCommand(int reason, int slot, const QString &number)
 {
@@ -177,6 +206,8 @@ void ReadCallDiverts()
 bool SetCallDivert(int reason, int mode, int slot, const QString &number, int time)
 {
     ShowWait(Txt(SettingDiverts), false);
+    LostAnswers::Begin();
+    stop = Stop::None;
     bool done = false;
     if (reason >= 0 && reason <= 3 && slot >= 0 && slot <= 2) {
         switch (mode) {
@@ -192,6 +223,21 @@ bool SetCallDivert(int reason, int mode, int slot, const QString &number, int ti
     }
     HideWait();
     return done;
+}
+
+void TellDivertNotSet()
+{
+    switch (stop) {
+    case Stop::AnswerLost:
+        return; // told as the answer was lost
+    case Stop::CancelledBetween:
+        Prompts::MsgBox(OperationStop::Reason(OperationStop::Why::Cancelled) + u' ' + Txt(ReadAgain), Prompts::Buttons::Ok,
+                        Prompts::Icon::Warning, AppName());
+        return;
+    case Stop::None:
+        break;
+    }
+    Prompts::MsgBox(Txt(CannotSetDivert), Prompts::Buttons::Ok, Prompts::Icon::Critical, Txt(ErrorTitle));
 }
 
 } // namespace Modulo1

@@ -42,6 +42,12 @@ void ParseCallDivertReply(int reason, const QString &reply);
 // so that the pages read the phone again. Another mode sends nothing and
 // returns false.
 bool SetCallDivert(int reason, int mode, int slot, const QString &number, int time);
+// Tells the user why the last SetCallDivert returned false: the phone
+// refused (text 463, as an error); or the user's Cancel stopped it, after
+// which the diverts are read again before they are shown: a command whose
+// wait was cancelled has an unknown outcome and was told so already, a
+// Cancel between two commands is told here (text 893).
+void TellDivertNotSet();
 // 145 for a number beginning with "+", 129 for another, 0 for "".
 quint8 NumberTypeOf(const QString &number);
 // The <class> value of a slot: voice 1, fax 4, data 2.

@@ -12,15 +12,19 @@
 #include "core/model_tables.h"
 #include "core/string_table.h"
 #include "link/link_state.h"
+#include "link/operation_stops.h"
+#include "link/ui/frm_wait.h"
 #include "phonebook/phonebook_hooks.h"
 #include "phonebook/phonebook_store.h"
 #include "phonesim/divert_state.h"
 #include "platform/user_prompts.h"
+#include "platform/wait_display.h"
 #include "shell/installed_services.h"
 #include "shell/ui/forms.h"
 #include "shell/ui/frm_main.h"
 #include "shell/view_code.h"
 #include "test_support.h"
+#include "user_clicks.h"
 
 #include <QAction>
 #include <QApplication>
@@ -28,6 +32,8 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QScopeGuard>
 #include <QTimer>
 #include <QTreeWidget>
 #include <QTest>
@@ -197,6 +203,62 @@ private slots:
         QCOMPARE(bench.lines(), QStringList{"AT+CCFC=2,3,+3934700,145,1,,,15"});
         QCOMPARE(rowTexts(w->List1, 0), (QStringList{"Voice", "Yes", "+3934700", "15 sec."}));
         QCOMPARE(DivertState::entry(bench.link.phone, 2, 1).time, 15);
+    }
+
+    void editorCancelledWhileItsWriteIsOnItsWay()
+    {
+        // The phone answers late; the user clicks Cancel in the wait window
+        // while the new divert is on its way. The phone took it (it had the
+        // command), but the program could not see its answer: it says that
+        // the user cancelled and that whether the change was made is not
+        // known, sends nothing more of the write, and shows what the phone
+        // holds once read again.
+        constexpr int LateMs = 220; // the Cancel is offered after 75 ms, the wait ends after 300 ms
+        load();
+        InstallWaitWindow();
+        const auto silentAgain = qScopeGuard([] { WaitDisplay::install(nullptr); });
+        Bench bench(Kind::Serial);
+        QVERIFY(bench.link.open());
+        Connected = true;
+        w->ShowTrasferimenti(0);
+        QCOMPARE(rowTexts(w->List1, 0).at(1), QStringLiteral("No"));
+        bench.clear();
+        select(0);
+        QObject watching;
+        bool cancelGiven = false;
+        bool editorStaysOpen = false;
+        QList<Prompts::ScriptedPrompts::Shown> told;
+        CallsBench::whenShown<frmTrasf>([&](frmTrasf *e) {
+            TestSupport::clickThroughWindow(e->txtNum);
+            QTest::keyClick(e->txtNum, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClicks(e->txtNum, QStringLiteral("+3934700"));
+            TestSupport::clickThroughWindow(e->chkAttivo, Qt::LeftButton, {}, QPoint(8, e->chkAttivo->height() / 2));
+            QVERIFY(e->chkAttivo->isChecked());
+            bench.link.phone.setReplyDelay(LateMs);
+            TestSupport::giveCancelWhenOffered(&watching, TestSupport::CancelBy::Mouse, [&] { cancelGiven = true; });
+            TestSupport::clickThroughWindow(e->pOK);
+            bench.link.phone.setReplyDelay(0);
+            told = prompts->shown;
+            editorStaysOpen = e->isVisible();
+            TestSupport::clickThroughWindow(e->pAnnulla);
+        });
+        w->EditTrasf(false);
+        QVERIFY(cancelGiven);
+        QCOMPARE(told.size(), 1);
+        const QString unknown = OperationStop::WithReason(Txt(963) + u' ' + Txt(964), OperationStop::Why::Cancelled);
+        QCOMPARE(told.first().text, unknown);
+        QVERIFY(!told.first().text.contains(Txt(463)));
+        QVERIFY(editorStaysOpen);
+        // One write went out, and nothing of it after the Cancel.
+        QCOMPARE(bench.lines().filter(QStringLiteral("AT+CCFC=0,3,")), QStringList{"AT+CCFC=0,3,+3934700,145,1"});
+        QCOMPARE(bench.lines().filter(QRegularExpression(QStringLiteral("^AT\\+CCFC=\\d,[04]"))), QStringList());
+        // The phone holds the divert, and the page read it again.
+        const DivertState::Entry held = DivertState::entry(bench.link.phone, 0, 1);
+        QVERIFY(held.active);
+        QCOMPARE(held.number, QByteArray("+3934700"));
+        QVERIFY(DivertsLoaded);
+        QCOMPARE(rowTexts(w->List1, 0).mid(1, 2), (QStringList{"Yes", "+3934700"}));
+        QCOMPARE(prompts->shown.size(), 1);
     }
 
     void editorOffersThePhonebooks()

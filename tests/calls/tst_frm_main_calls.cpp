@@ -34,6 +34,7 @@
 #include "sound_recorder.h"
 #include "platform/system_clock.h"
 #include "platform/user_prompts.h"
+#include "platform/wait_display.h"
 #include "shell/installed_services.h"
 #include "shell/main_window_rules.h"
 #include "shell/ui/drawn_icons.h"
@@ -42,8 +43,10 @@
 #include "shell/view_code.h"
 #include "startup/ui/status_pictures.h"
 #include "test_support.h"
+#include "user_clicks.h"
 
 #include <QAction>
+#include <QScopeGuard>
 #include <QApplication>
 #include <QDir>
 #include <QGroupBox>
@@ -576,6 +579,26 @@ private slots:
         QCOMPARE(sent(), QStringList{"ATD*123#;"});
         QCOMPARE(messages(), QStringList{"+CUSD: 0,\"Credito residuo: 5,00 EUR\",15"});
         QCOMPARE(prompts->shown.at(0).icon, Prompts::Icon::Information);
+        QVERIFY(!WaitWindow::IsShown());
+    }
+
+    void creditQueryCancelled()
+    {
+        // Cancel clicked while the phone has not yet answered: no box, an
+        // empty one least of all.
+        load();
+        QVERIFY(connectPhone());
+        InstallWaitWindow();
+        const auto silentAgain = qScopeGuard([] { WaitDisplay::install(nullptr); });
+        PhoneSim::callsOf(link->phone).ussdAfterMs = 100;
+        QObject watching;
+        bool cancelGiven = false;
+        TestSupport::giveCancelWhenOffered(&watching, TestSupport::CancelBy::Mouse, [&] { cancelGiven = true; });
+        w->menuItem("mnuTCredito")->setVisible(true);
+        w->menuItem("mnuTCredito")->trigger();
+        QVERIFY(cancelGiven);
+        QCOMPARE(sent(), QStringList{"ATD*123#;"});
+        QCOMPARE(messages(), QStringList());
         QVERIFY(!WaitWindow::IsShown());
     }
 

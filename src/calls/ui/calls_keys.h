@@ -8,7 +8,6 @@ namespace CallsUi {
 constexpr int ErrorKey = 26;             // "Error"
 constexpr int YesKey = 327;              // "Yes"
 constexpr int NoKey = 328;               // "No"
-constexpr int CannotSetDivertKey = 463;  // "Unable to disable call forwarding"
 
 // The list pictures of a position in the preferred networks list.
 constexpr int EmptyPositionImage = 78;

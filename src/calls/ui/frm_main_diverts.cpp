@@ -119,7 +119,7 @@ void frmMain::EditTrasf(bool fromToolbar)
     const bool active = row->text(1) == Txt(CallsUi::YesKey);
     if (fromToolbar && active) {
         if (!Modulo1::SetCallDivert(reason, Modulo1::DivertDisable, slot, QString(), 0))
-            Prompts::MsgBox(Txt(CallsUi::CannotSetDivertKey), Prompts::Buttons::Ok, Prompts::Icon::Critical, Txt(CallsUi::ErrorKey));
+            Modulo1::TellDivertNotSet();
     } else {
         setEnabled(false);
         auto *editor = new frmTrasf(this);
@@ -141,6 +141,6 @@ void frmMain::DelTrasf()
     if (Modulo1::SetCallDivert(reason, Modulo1::DivertErase, slot, QString(), 0))
         Modulo1::PlaySoundFile(Sound::OkWav);
     else
-        Prompts::MsgBox(Txt(CallsUi::CannotSetDivertKey), Prompts::Buttons::Ok, Prompts::Icon::Critical, Txt(CallsUi::ErrorKey));
+        Modulo1::TellDivertNotSet();
     ShowTrasferimenti(reason);
 }

@@ -8,6 +8,7 @@
 #include "core/string_table.h"
 #include "link/at_engine.h"
 #include "link/link_state.h"
+#include "link/operation_stops.h"
 #include "link/wait_window.h"
 #include "platform/user_prompts.h"
 
@@ -94,5 +95,8 @@ void frmMain::ShowCredito()
     Modulo1::ShowWait(Modulo1::DefaultWaitMessage, false);
     const QString reply = VoiceCall::QueryCredit();
     Modulo1::HideWait();
+    // The user's Cancel ended the wait: there is no answer to show.
+    if (OperationStop::OfLastCommand() == OperationStop::Why::Cancelled)
+        return;
     Prompts::MsgBox(reply, Prompts::Buttons::Ok, Prompts::Icon::Information, Modulo1::AppName());
 }

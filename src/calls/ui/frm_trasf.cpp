@@ -197,7 +197,7 @@ void frmTrasf::pOK_Click()
     const int mode = active ? Modulo1::DivertRegister : Modulo1::DivertDisable;
     const int time = Motivo == 2 && cmbAttesa->currentIndex() >= 0 ? (cmbAttesa->currentIndex() + 1) * 5 : 0;
     if (!Modulo1::SetCallDivert(Motivo, mode, Classe, number, time)) {
-        Prompts::MsgBox(Txt(CallsUi::CannotSetDivertKey), Prompts::Buttons::Ok, Prompts::Icon::Critical, Txt(CallsUi::ErrorKey));
+        Modulo1::TellDivertNotSet();
         return;
     }
     // The box cleared while the write ran: switch the divert off again.
