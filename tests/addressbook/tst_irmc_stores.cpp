@@ -169,8 +169,11 @@ private slots:
         s.atLines.clear();
         Modulo1::ReadAddressBook();
         QCOMPARE(asked, 1);
-        QCOMPARE(s.atLines.first(), QStringLiteral("AT+CNMI=0,0,0,0,1"));
-        QCOMPARE(s.atLines.last(), QStringLiteral("AT+CNMI=1,1,0,0,1"));
+        // (Back from OBEX the line is put in step first, by a line probe.)
+        QStringList commands = s.atLines;
+        commands.removeIf([](const QString &line) { return AtEngine::IsLineProbe(line); });
+        QCOMPARE(commands.first(), QStringLiteral("AT+CNMI=0,0,0,0,1"));
+        QCOMPARE(commands.last(), QStringLiteral("AT+CNMI=1,1,0,0,1"));
     }
 
     // The phone names its groups in its own menu language. The program's

@@ -202,10 +202,12 @@ void tst_line_recovery::lineRecovers_data()
         // probe's own answer, 4 s after it, puts the line in step, and the
         // read-back gets its own reply: the write not made (no message: the
         // caller tells its own failure), the entry kept. The reads after it
-        // get their own replies.
+        // get their own replies. The write selects its memory first, and so
+        // does the read-back after the silence (the phone may have
+        // restarted): 4 s each.
         QTest::addRow("4 s slow, a write refused after its time-out, then its read-back%s", link)
             << Condition::SlowPhoneLateRefusal << k
-            << QList<Step>{{Op::PhonebookWrite, 6000 + 4000 + 4000 + Quick, 0, false}, {Op::PhonebookRead, Quick}, {Op::SmsRead, Quick}};
+            << QList<Step>{{Op::PhonebookWrite, 4000 + 6000 + 4000 + 4000 + 4000 + Quick, 0, false}, {Op::PhonebookRead, Quick}, {Op::SmsRead, Quick}};
         // The write's refusal comes past the probe's limit too: the probe
         // goes unanswered, the write's outcome is unknown (one message), and
         // the next operation's first command goes after a new probe: the
