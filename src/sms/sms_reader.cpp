@@ -176,6 +176,16 @@ constexpr int IncompleteReadText = 891;
 // "The phone's answer for these message places could not be read: %1..."
 constexpr int UnreadablePlacesText = 251;
 
+// The places whose answer held nothing readable, named to the user once,
+// after the wait window has gone.
+void tellUnreadablePlaces(const QStringList &places)
+{
+    if (places.isEmpty())
+        return;
+    Prompts::MsgBox(Txt(UnreadablePlacesText).arg(places.join(QStringLiteral(", "))), Prompts::Buttons::Ok,
+                    Prompts::Icon::Warning, AppName());
+}
+
 } // namespace
 
 void ReadSmsMemory()
@@ -211,27 +221,32 @@ void ReadSmsMemory()
     // which places the phone answered with nothing readable, shown empty.
     if (!complete)
         OperationStop::TellIncompleteRead(IncompleteReadText, why);
-    else if (!read.unreadable.isEmpty())
-        Prompts::MsgBox(Txt(UnreadablePlacesText).arg(read.unreadable.join(QStringLiteral(", "))), Prompts::Buttons::Ok,
-                        Prompts::Icon::Warning, AppName());
+    else
+        tellUnreadablePlaces(read.unreadable);
 }
 
 void ReadOneSms(int slot)
 {
     if (slot < 1 || slot > SmsTableSlots || AtEngine::Busy())
         return;
-    const auto done = readingWait(Txt(370));
-
     const SmsLocation where = SmsLocationOfSlot(slot);
-    SmsLink::SelectMemory(where.memory);
-    const LocationRead read = readLocation(where.location, where.memory);
-    if (read.empty)
-        EmptySmsSlot(slot, where.memory);
-    if (!read.message)
-        return;
-    SmsTable[size_t(slot)] = *read.message;
-    if (read.message->Parte > 0)
-        RebuildSmsLists();
+    LocationRead read;
+    {
+        const auto done = readingWait(Txt(370));
+        SmsLink::SelectMemory(where.memory);
+        read = readLocation(where.location, where.memory);
+        // A place the phone answered for with nothing readable holds
+        // something else than the slot showed: it is shown empty.
+        if (read.empty || read.unreadable)
+            EmptySmsSlot(slot, where.memory);
+        if (read.message) {
+            SmsTable[size_t(slot)] = *read.message;
+            if (read.message->Parte > 0)
+                RebuildSmsLists();
+        }
+    }
+    if (read.unreadable)
+        tellUnreadablePlaces({placeName(where.memory, where.location)});
 }
 
 std::optional<bool> SmsSlotHoldsMessage(int slot)

@@ -30,7 +30,9 @@ void ReadSmsMemory();
 // Reads the location behind one table slot again (the SIM for slots up to
 // SimSmsCapacity, else the phone memory at slot - SimSmsCapacity): a
 // message replaces the slot, an empty location empties it, an error or no
-// answer leaves it as it was. A slot outside 1 to 150 is not read.
+// answer leaves it as it was. An answer with nothing readable as a message
+// empties the slot too, and the user reads which place it was ("SIM 4"),
+// once the wait window has gone. A slot outside 1 to 150 is not read.
 void ReadOneSms(int slot);
 
 // After a change whose answer was lost (link/lost_answers.h): whether the

@@ -5,7 +5,8 @@
 // than the table; errors, silence and cut answers at a location; the copy
 // into the disk archive; a new-message indication for either memory, while
 // the table is loaded or not and in the middle of a read, for a place the
-// memory does not have, and repeated into every reply; the service centre.
+// memory does not have, with a line before the message or an answer that
+// cannot be read, and repeated into every reply; the service centre.
 
 #include "sms_bench.h"
 
@@ -99,6 +100,8 @@ private slots:
     void newMessageBeforeTheTableIsRead();
     void newMessageDuringARead();
     void newMessageOutsideTheTable();
+    void newMessageWithALineBefore_data();
+    void newMessageWithALineBefore();
     void indicationForAPlaceTheMemoryLacks_data();
     void indicationForAPlaceTheMemoryLacks();
     void indicationsInEveryReplyStartNoLoop_data();
@@ -548,6 +551,87 @@ void tst_sms_reading::newMessageOutsideTheTable()
     QCOMPARE(Indications::Pending(), 0);
 }
 
+namespace {
+
+// The user's message boxes, each with whether a wait window or a command
+// was still under way when it appeared.
+struct PromptsSeenOverWaits : Prompts::ScriptedPrompts {
+    QList<bool> overAWait;
+    Prompts::Answer messageBox(const QString &text, Prompts::Buttons buttons, Prompts::Icon icon, const QString &title) override
+    {
+        overAWait << (WaitWindow::IsShown() || AtEngine::Busy());
+        return ScriptedPrompts::messageBox(text, buttons, icon, title);
+    }
+};
+
+} // namespace
+
+void tst_sms_reading::newMessageWithALineBefore_data()
+{
+    QTest::addColumn<bool>("readable");
+    QTest::addColumn<QString>("text");   // the slot's text afterwards
+    QTest::addColumn<QString>("named");  // the place the user reads of; empty: no box
+    QTest::newRow("a line before the message") << true << QStringLiteral("new one") << QString();
+    QTest::newRow("an answer that cannot be read") << false << QString() << QStringLiteral("SIM 2");
+}
+
+void tst_sms_reading::newMessageWithALineBefore()
+{
+    // The phone announces a message at SIM place 2 and answers its read
+    // with another answer's line before the message, or with nothing that
+    // can be read: the message is read and shown, or the place is named to
+    // the user once, in the user's language, after the read's wait.
+    QFETCH(bool, readable);
+    QFETCH(QString, text);
+    QFETCH(QString, named);
+    Bench bench;
+    bench.memory("SM").capacity = 4;
+    bench.memory("SM").messages.insert(1, SimSms{1, SmsBench::deliverPdu(QStringLiteral("old 1"))});
+    bench.memory("ME").offered = false;
+    QVERIFY(bench.link.open());
+    SmsServices::install();
+    Modulo1::ReadSmsMemory();
+    QVERIFY(SmsTableLoaded);
+    QVERIFY(Modulo1::SetNewSmsIndication(true));
+    QList<int> shown;
+    IndicationHooks::ShowNewSms = [&shown](int slot, Indications::Link) { shown << slot; };
+    const auto unhook = qScopeGuard([] { IndicationHooks::ShowNewSms = nullptr; });
+    PromptsSeenOverWaits prompts;
+    const int langBase = LangBase;
+    const auto back = qScopeGuard([langBase] { LangBase = langBase; });
+    LangBase = StringTable::BaseOf(StringTable::Italian);
+    PhoneSim::Phone &phone = bench.link.phone;
+    if (readable) {
+        QObject::connect(&phone, &PhoneSim::Phone::lineReceived, &phone, [&phone](const QByteArray &line) {
+            if (line == "AT+CMGR=2")
+                phone.injectIntoNextReply("\r\n+CMEC: 0,0,0\r\n", PhoneSim::Phone::Placement::BeforeReply);
+        });
+    } else {
+        phone.script("AT+CMGR=2", "\r\n+CMGR: 0,,12\r\n0791ZZ\r\n\r\nOK\r\n");
+    }
+    const auto unwire = qScopeGuard([&phone] { QObject::disconnect(&phone, &PhoneSim::Phone::lineReceived, &phone, nullptr); });
+    bench.clear();
+
+    QCOMPARE(bench.store().deliver(SmsBench::deliverPdu(QStringLiteral("new one"))), 2);
+
+    QTRY_COMPARE_WITH_TIMEOUT(shown, QList<int>{2}, 5000);
+    QCOMPARE(bench.lines(), (QStringList{QStringLiteral("AT+CPMS=\"SM\",\"SM\",\"SM\""), QStringLiteral("AT+CMGR=2")}));
+    QCOMPARE(SmsTable[2].Testo, text);
+    if (text.isEmpty())
+        QVERIFY(slotIsEmpty(2));
+    QCOMPARE(SmsTable[1].Testo, QStringLiteral("old 1"));
+    if (named.isEmpty()) {
+        QVERIFY(prompts.shown.isEmpty());
+    } else {
+        QCOMPARE(prompts.shown.size(), 1);
+        QCOMPARE(prompts.shown.first().text, Txt(251).arg(named));
+        QVERIFY(prompts.shown.first().text.startsWith(QStringLiteral("Non è stato possibile leggere")));
+        QCOMPARE(prompts.overAWait, QList<bool>{false});
+    }
+    QCOMPARE(Indications::Pending(), 0);
+    QVERIFY(PollAllowed);
+}
+
 void tst_sms_reading::indicationForAPlaceTheMemoryLacks_data()
 {
     QTest::addColumn<QByteArray>("indication");
@@ -652,7 +736,7 @@ void tst_sms_reading::readOneSms_data()
     QTest::newRow("empty location") << QByteArray() << false << QString();
     QTest::newRow("error") << QByteArray("\r\nERROR\r\n") << true << QStringLiteral("before");
     QTest::newRow("silence") << QByteArray("\r\n+CMGR: 1,,2") << true << QStringLiteral("before");
-    QTest::newRow("no PDU") << QByteArray("\r\n+CMGR: 1,,20\r\n\r\nOK\r\n") << true << QStringLiteral("before");
+    QTest::newRow("no PDU") << QByteArray("\r\n+CMGR: 1,,20\r\n\r\nOK\r\n") << true << QString();
 }
 
 void tst_sms_reading::readOneSms()
@@ -671,6 +755,7 @@ void tst_sms_reading::readOneSms()
     SmsTable[23].Testo = QStringLiteral("before");
     SmsTable[23].Lunghezza = 6;
     SmsTable[23].setData(QStringLiteral("05010100000000"));
+    Prompts::ScriptedPrompts prompts;
 
     Modulo1::ReadOneSms(23);
 
@@ -679,6 +764,11 @@ void tst_sms_reading::readOneSms()
     if (text.isEmpty())
         QVERIFY(slotIsEmpty(23));
     QVERIFY(!WaitWindow::IsShown());
+    // Only an answer with nothing readable names its place.
+    const bool unreadable = QByteArray(QTest::currentDataTag()) == "no PDU";
+    QCOMPARE(prompts.shown.size(), unreadable ? 1 : 0);
+    if (unreadable)
+        QCOMPARE(prompts.shown.first().text, Txt(251).arg(QStringLiteral("Phone 3")));
 }
 
 void tst_sms_reading::serviceCentre_data()
