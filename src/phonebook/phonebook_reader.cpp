@@ -66,6 +66,11 @@ QStringList entryLinesOfLastReply()
 struct ReadResult {
     bool complete = true;  // every step got its answer, every used entry arrived
     int entries = 0;       // entry lines read
+    // A command of the read met silence and was answered once the line was
+    // back in step: the phone may have restarted in between (switched off
+    // and on with the line open), and come back with the SIM selected, so
+    // what arrived after may be another memory's.
+    bool phoneMayHaveRestarted = false;
 };
 
 // A step of the read went unanswered (or the user stopped it): the read
@@ -189,6 +194,70 @@ void tellIncomplete(OperationStop::Why why)
     OperationStop::TellIncompleteRead(IncompleteReadText, why);
 }
 
+// The engine's silences and interruptions when the memory was selected, to
+// tell afterwards whether the phone may have restarted since.
+class SilenceWatch
+{
+public:
+    // A read that got every answer and met any silence; a read that
+    // stopped short and, before that, met a silence the phone answered
+    // (the wait that stopped it is a silence of its own).
+    bool phoneMayHaveRestarted(const ReadResult &result) const
+    {
+        const int grew = AtEngine::Silences() - silences_;
+        return result.complete ? grew > 0 : grew > AtEngine::Interruptions() - interruptions_;
+    }
+
+private:
+    int silences_ = AtEngine::Silences();
+    int interruptions_ = AtEngine::Interruptions();
+};
+
+// Which try of a read this is: the first, or the one after the phone may
+// have restarted in the first.
+enum class Try { First, Again };
+
+// Selects `code` and runs `read` (the commands that read what the
+// selection holds). A memory the phone refuses to select is read, and
+// empty, the first time; refused once the phone may have restarted, it is
+// not known what the memory holds.
+template <typename Read>
+ReadResult selectAndRead(const QString &code, Try attempt, Read read)
+{
+    if (attempt == Try::Again)
+        PhoneSelection::ForgetStorage();
+    if (!Modulo1::SelectPhonebookStorage(code)) {
+        if (!answered() || AbortRequested || attempt == Try::Again)
+            return stoppedShort();
+        return {};
+    }
+    const SilenceWatch watch;
+    ReadResult result = read();
+    result.phoneMayHaveRestarted = watch.phoneMayHaveRestarted(result);
+    return result;
+}
+
+// Reads what `code` holds with `read`, after `clear` (which empties what a
+// read fills). When the phone may have restarted during the read, the
+// memory is selected again and read again, once; should that read meet a
+// silence too, what it brought is dropped and the read counts as stopped
+// short: nothing another memory holds is shown as this one's.
+template <typename Clear, typename Read>
+ReadResult readCheckingRestarts(const QString &code, Clear clear, Read read)
+{
+    ReadResult result = selectAndRead(code, Try::First, read);
+    if (result.phoneMayHaveRestarted && result.complete) {
+        Debug::LogDebug(QStringLiteral("phonebook %1: the phone may have restarted during the read, read again").arg(code));
+        clear();
+        result = selectAndRead(code, Try::Again, read);
+    }
+    if (result.phoneMayHaveRestarted) {
+        clear();
+        return stoppedShort();
+    }
+    return result;
+}
+
 } // namespace
 
 namespace Modulo1 {
@@ -231,11 +300,9 @@ bool ReadPhonebookMemory(int memory)
     const QList<PhonebookEntry> notOnPhone = TakeRowsNotOnPhone(memory);
     ClearPhonebookMemory(memory);
     PbIncomplete[memory] = false;
-    ReadResult result;
-    if (SelectPhonebookStorage(PhonebookStorageCode(memory)))
-        result = readSelectedMemory(memory);
-    else if (!answered() || AbortRequested)
-        result = stoppedShort(); // a memory the phone does not offer is read, and empty
+    const ReadResult result = readCheckingRestarts(
+        PhonebookStorageCode(memory), [memory] { ClearPhonebookMemory(memory); },
+        [memory] { return readSelectedMemory(memory); });
 
     if (!result.complete) {
         // What arrived stays to be seen, but nothing may trust the memory
@@ -294,22 +361,21 @@ bool ReadCallList(int kind)
     ShowWait(Txt(362) + QString::number(kind), true);
     const auto done = qScopeGuard([] { HideWait(); });
     ClearCallList(kind);
-    bool complete = true;
-    if (SelectPhonebookStorage(CallListStorageCode(kind))) {
+    const ReadResult result = readCheckingRestarts(CallListStorageCode(kind), [kind] { ClearCallList(kind); }, [kind] {
+        ReadResult read;
         PhoneCharset::Ucs2Scope charset;
         if (!OperationStop::Stopped())
             SendAT(QStringLiteral("AT+CPBR=1,%1").arg(CallListRows), Modulo1::CommandTimeout, true);
-        complete = answered();
+        read.complete = answered();
         for (const QString &line : entryLinesOfLastReply())
             ParseCallListLine(kind, line, nameCodingOf(charset));
         // The way back to GSM is the list's last command: unanswered, the
         // phone went silent and the read stops there.
-        complete = charset.close() && complete;
-    } else {
-        complete = answered() && !AbortRequested;
-    }
-    CallListLoaded[kind] = complete;
-    return complete;
+        read.complete = charset.close() && read.complete;
+        return read;
+    });
+    CallListLoaded[kind] = result.complete;
+    return result.complete;
 }
 
 void ParseCallListLine(int kind, const QString &line, PhonebookReplies::NameCoding coding)

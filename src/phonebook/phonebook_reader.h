@@ -30,6 +30,16 @@
 // link is gone: the watchdog said so once), and the read returns false so
 // that a chain of reads stops there.
 //
+// A phone that restarts during a read (switched off and on with the line
+// open) comes back with the SIM selected, and the engine sends the command
+// that met its silence again once the line is back in step: what arrives
+// then may be the SIM's. So when a command of a memory's or a list's read
+// met silence and the phone answered again (AtEngine::Silences grew between
+// the selection and the read's end), the memory is selected again and read
+// again, once; should that read meet a silence too, what it brought is
+// dropped and the read counts as interrupted (told as above). A read that
+// stopped at a silent phone is not tried again: the phone has not answered.
+//
 // The entries an import placed in a memory and that are not in the phone
 // yet (PhonebookEntry::NotOnPhone) are the user's only copy of them: a
 // read of the memory keeps them, each at a free location of what was read

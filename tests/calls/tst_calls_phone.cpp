@@ -410,6 +410,44 @@ private slots:
         QVERIFY(CallListPage::RowsOf(CallsDialled).isEmpty());
     }
 
+    // The phone restarts as the dialled list's read reaches it (the line
+    // lost, the phone on again 100 ms later with the SIM selected), and the
+    // engine sends the read again: the list is selected and read again.
+    // Restarting at that read too, the list is left unread and empty: never
+    // are the SIM's entries shown as dialled calls.
+    void dialledCallsAfterARestart_data()
+    {
+        QTest::addColumn<int>("restarts");
+        QTest::addColumn<bool>("read");
+        QTest::newRow("once") << 1 << true;
+        QTest::newRow("at the second read too") << 2 << false;
+    }
+
+    void dialledCallsAfterARestart()
+    {
+        QFETCH(int, restarts);
+        QFETCH(bool, read);
+        Bench bench{Kind::Serial};
+        bench.link.phone.profile().setValue("pb.ld.1", "0123456789,129,Bob");
+        bench.link.phone.profile().setValue("pb.sm.1", "+391111,145,Sim");
+        QVERIFY(bench.link.open());
+        bool selectedJustNow = false;
+        QObject::connect(&bench.link.phone, &PhoneSim::Phone::lineReceived, &bench.link.phone, [&](const QByteArray &line) {
+            if (line.startsWith("AT+CPBS="))
+                selectedJustNow = line == "AT+CPBS=LD";
+            if (line.startsWith("AT+CPBR=1,") && std::exchange(selectedJustNow, false) && restarts > 0) {
+                --restarts;
+                bench.link.phone.restartAfter(0, 100); // this line is lost
+            }
+        });
+
+        QCOMPARE(Modulo1::ReadCallList(CallsDialled), read);
+
+        QCOMPARE(CallListLoaded[2], read);
+        QCOMPARE(CallLists[2][0].Numero, read ? QStringLiteral("0123456789") : QString());
+        QCOMPARE(bench.lines().count(QStringLiteral("AT+CPBS=LD")), 2);
+    }
+
     // --- Voice calls ----------------------------------------------------------
 
     // The monitor's poll ends the call when the phone lists none, on both

@@ -61,6 +61,14 @@ enum class Restart {
     AfterSilence, // off while a status query goes unanswered, then on
 };
 
+// What the phone does when the phone memory's range read reaches it.
+enum class ReadRestart {
+    Once,      // restarts (the line lost), on again 100 ms later
+    EachRead,  // the same at every read of the memory that follows its selection
+    StaysOff,  // switches off and stays off
+    OnceThenOff, // restarts, and switches off for good at the read that follows
+};
+
 // What the user does, on the page of the memory it names.
 enum class Action {
     DeleteOne,     // the context menu's Delete on Bruno, Yes
@@ -420,6 +428,71 @@ private slots:
         QCOMPARE(TransferBench::tableOf(MemorySim), SimBefore);
         QCOMPARE(TransferBench::tableOf(MemoryPhone), Entries{});
         QCOMPARE(prompts->messages(), QStringList{PhonebookCommands::deleteSeveralQuestion(2)});
+    }
+
+    // The user refreshes the phone memory's page and the phone restarts
+    // as the range read reaches it: the engine sends the read again once
+    // the line is back in step, to a phone that has the SIM selected. The
+    // phone memory is selected and read again; a phone that restarts at
+    // that read too leaves the memory told incomplete, and one that stays
+    // off is told once. Never is a SIM entry shown as the phone memory's.
+    void restartDuringTheRead_data()
+    {
+        QTest::addColumn<ReadRestart>("restart");
+        QTest::addColumn<bool>("read"); // read whole, else told incomplete
+        QTest::addColumn<Entries>("shown");
+        QTest::addColumn<int>("selections"); // AT+CPBS=ME sent by the refresh
+        QTest::newRow("restarts once") << ReadRestart::Once << true << OtherBefore << 2;
+        QTest::newRow("restarts at the second read too") << ReadRestart::EachRead << false << Entries{} << 2;
+        QTest::newRow("restarts and stays off") << ReadRestart::StaysOff << false << Entries{} << 1;
+        QTest::newRow("restarts, then off at the second read") << ReadRestart::OnceThenOff << false << Entries{} << 2;
+    }
+
+    void restartDuringTheRead()
+    {
+        QFETCH(ReadRestart, restart);
+        QFETCH(bool, read);
+        QFETCH(Entries, shown);
+        QFETCH(int, selections);
+        showPages(S45, "ME");
+        prompts->shown.clear();
+        link->phone.clearReceived();
+        int restarts = restart == ReadRestart::EachRead || restart == ReadRestart::OnceThenOff ? 2 : 1;
+        bool selectedJustNow = false;
+        QObject::connect(&link->phone, &PhoneSim::Phone::lineReceived, &link->phone, [&](const QByteArray &line) {
+            if (line.startsWith("AT+CPBS="))
+                selectedJustNow = line == "AT+CPBS=ME";
+            if (!line.startsWith("AT+CPBR=1,") || !std::exchange(selectedJustNow, false) || restarts == 0)
+                return;
+            --restarts;
+            if (restart == ReadRestart::StaysOff || (restart == ReadRestart::OnceThenOff && restarts == 0))
+                link->phone.switchOff(); // this line is lost
+            else
+                link->phone.restartAfter(0, 100); // this line is lost
+        });
+
+        TestSupport::clickToolbar(w, QStringLiteral("pAggiorna"));
+
+        QTRY_VERIFY(!QApplication::activeModalWidget());
+        QCOMPARE(PbLoaded[MemoryPhone], read);
+        QCOMPARE(PbIncomplete[MemoryPhone], !read);
+        QCOMPARE(TransferBench::tableOf(MemoryPhone), shown);
+        QCOMPARE(phoneOf("ME"), OtherBefore);
+        QCOMPARE(phoneOf("SM"), SimBefore);
+        // Each read of the phone memory goes right after its selection.
+        const QList<QByteArray> wire = link->phone.receivedLines();
+        QCOMPARE(wire.count("AT+CPBS=ME"), selections);
+        for (qsizetype i = 0; i < wire.size(); ++i)
+            if (wire.at(i) == "AT+CPBS=ME")
+                QVERIFY2(wire.indexOf("AT+CPBS=ME", i + 1) < 0 || wire.indexOf("AT+CPBR=1,10", i) < wire.indexOf("AT+CPBS=ME", i + 1),
+                         wire.join(' ').constData());
+        QStringList messages = prompts->messages();
+        if (read) {
+            QCOMPARE(messages, QStringList{});
+        } else {
+            QCOMPARE(messages.size(), 1);
+            QVERIFY2(messages.first().contains(Txt(977).left(20)), qPrintable(messages.first()));
+        }
     }
 };
 
