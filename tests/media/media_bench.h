@@ -35,11 +35,14 @@ public:
         });
     }
     PhoneSim::SimPhoneMedia &media() { return PhoneSim::phoneMediaOf(link.phone); }
+    // The command lines, without the line probes (and their Esc) that put
+    // the line back in step after OBEX or a lost answer.
     QStringList lines() const
     {
         QStringList out;
         for (const Sent &s : sent)
-            out << s.line;
+            if (!AtEngine::IsLineProbe(s.line))
+                out << s.line;
         return out;
     }
 
