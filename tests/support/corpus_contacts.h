@@ -40,19 +40,24 @@ inline CorpusContacts googleCsvContacts(bool irmc)
                   {u"Cognome=Lef\u00e8vre"_qs, u"Nome=Am\u00e9lie"_qs, "NumCasa=+33 1 44 55 66 77", "NumFax=+33 1 44 55 66 78",
                    "Via=12 rue Oberkampf", "Citta=Paris", "CAP=75011", "Stato=France"},
                   {"Cognome=Verdi", "Nome=Luca", "Email=luca@example.org"}};
-    // The note and the job title have no field: named.
+    // The note, the group and the job title have no field: named (the
+    // group every contact is in, "* myContacts", is not; nor the types
+    // and the formatted address, which only restate other columns).
     c.told = {CardFields::notTakenNumber(giovanni, QStringLiteral("+39 345 000 1111")),
               CardFields::notTakenEmail(giovanni, QStringLiteral("rossi@acme.example")),
-              CardFields::notTakenFields(giovanni, {"Note: Conosciuto alla fiera, 2019", "Job title: Ingegnere"})};
+              CardFields::notTakenFields(giovanni, {"Note: Conosciuto alla fiera, 2019", "Group Membership: Amici",
+                                                    "Job title: Ingegnere"})};
     if (!irmc)
         c.told << CardFields::notTakenEmail(giovanni, QStringLiteral("g.rossi@example.com"))
                << CardFields::notTakenBirthday(giovanni, QStringLiteral("1980-04-15"));
-    c.told << CardFields::notTakenYearlessBirthday(u"Lef\u00e8vre Am\u00e9lie"_qs, QStringLiteral("--06-21"));
+    c.told << CardFields::notTakenYearlessBirthday(u"Lef\u00e8vre Am\u00e9lie"_qs, QStringLiteral("--06-21"))
+           << CardFields::notTakenFields(u"Lef\u00e8vre Am\u00e9lie"_qs, {"Name Prefix: Mme"});
     return c;
 }
 
 // outlook-contacts.csv: a primary phone that repeats the mobile, a company
-// with its business address only, two e-mail addresses.
+// with its business address only, two e-mail addresses, a name's title and
+// suffix, an anniversary, a category.
 inline CorpusContacts outlookCsvContacts(bool irmc)
 {
     QStringList amelie{u"Cognome=Lef\u00e8vre"_qs, u"Nome=Am\u00e9lie"_qs, "NumCasa=+33 1 44 55 66 77", "Citta=Paris",
@@ -71,10 +76,16 @@ inline CorpusContacts outlookCsvContacts(bool irmc)
                    "Email=g.ferrari@example.it"},
                   {"NumLavoro=+39 06 555 7777", "Via=Via Appia 10", "Citta=Roma", "CAP=00183", "Ditta=Ferramenta Rossi"},
                   amelie};
-    c.told << CardFields::notTakenFields(QStringLiteral("Conti Giulia"), {"Note: Cliente dal 2015, referente per Milano"});
+    // Every column with a value no field takes is named by its title; not
+    // the values Outlook writes for none ("0/0/00", "Unspecified",
+    // "Normal", "False"), nor its whole "Home Address", which restates the
+    // columns beside it.
+    c.told << CardFields::notTakenFields(QStringLiteral("Conti Giulia"),
+                                         {"Note: Cliente dal 2015, referente per Milano", "Categories: Clienti"});
     if (!irmc)
         c.told << CardFields::notTakenBirthday(QStringLiteral("Conti Giulia"), QStringLiteral("1980-04-15"));
-    c.told << CardFields::notTakenFields(QStringLiteral("Ferrari Giovanni"), {"Job title: Medico"});
+    c.told << CardFields::notTakenFields(QStringLiteral("Ferrari Giovanni"),
+                                         {"Title: Dott.", "Suffix: Jr.", "Anniversary: 6/21/2005", "Job title: Medico"});
     if (!irmc)
         c.told << CardFields::notTakenEmail(u"Lef\u00e8vre Am\u00e9lie"_qs, QStringLiteral("amelie@example.com"));
     return c;

@@ -202,7 +202,8 @@ AddressBookEntry contactFromCsv(const QStringList &fields, const QList<int> &col
             lost.append({LostKind::Address, -1, other.text()});
     }
     // The birthday, the department with the company, and what no field
-    // takes (the note, the job title, the nickname), named below.
+    // takes (the note, the job title, the nickname, every other column of a
+    // value that feeds no field), named below.
     CsvBirthday birthday;
     QStringList unplaced;
     if (layout.contactProgram) {
@@ -210,7 +211,7 @@ AddressBookEntry contactFromCsv(const QStringList &fields, const QList<int> &col
         c.Compleanno = birthday.date;
         if (const QString department = departmentOfRow(layout, fields); !department.isEmpty())
             c.Ditta = c.Ditta.trimmed().isEmpty() ? department : c.Ditta + u';' + department;
-        unplaced = unplacedOfRow(layout, fields);
+        unplaced = unplacedOfRow(layout, fields, columnFields);
     }
     // Numbers and e-mail addresses: every column that feeds one.
     QList<QPair<CardFields::NumberKind, QString>> found;

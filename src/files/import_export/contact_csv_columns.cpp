@@ -223,6 +223,7 @@ ContactCsvLayout contactCsvLayout(const QStringList &titles)
     QStringList addresses;  // the key of each address met: "home", "address 1" ...
     for (const QString &title : titles) {
         CsvColumn column;
+        column.title = title.trimmed();
         const QString k = csvTitleKey(title);
         QString address;
         if (thunderbird && (k == u"home address" || k == u"work address" || k == u"home address 2" || k == u"work address 2")) {
@@ -234,8 +235,12 @@ ContactCsvLayout contactCsvLayout(const QStringList &titles)
             column.kind = t->kind;
             address = t->own ? QString() : k.section(u' ', 0, 0);
             foreign = foreign || !t->own;
+        } else if (k == u"home address" || k == u"business address" || k == u"other address") {
+            column.bookkeeping = true;  // Outlook's whole address, of the columns beside it
         } else if (const QRegularExpressionMatch m = googleColumn().match(k); m.hasMatch()) {
             column.role = roleOfGoogleColumn(m.captured(1), m.captured(3));
+            column.bookkeeping = m.captured(3) == u"type" || m.captured(3) == u"label"
+                              || (m.captured(1) == u"address" && m.captured(3) == u"formatted");
             foreign = foreign || column.role != CsvRole::Other;
             if (column.role == CsvRole::Phone)
                 column.typeColumn = typeColumns.value(m.captured(1) + u' ' + m.captured(2), -1);
@@ -453,19 +458,47 @@ QString departmentOfRow(const ContactCsvLayout &layout, const QStringList &field
     return firstOfRole(layout, fields, CsvRole::Department);
 }
 
-QStringList unplacedOfRow(const ContactCsvLayout &layout, const QStringList &fields)
+namespace {
+
+// A value a contact program writes in a column for "none".
+bool meansNone(const QString &title, const QString &value)
+{
+    static const QHash<QString, QString> noneOf = {
+        {QStringLiteral("gender"), QStringLiteral("unspecified")},
+        {QStringLiteral("sensitivity"), QStringLiteral("normal")},
+        {QStringLiteral("priority"), QStringLiteral("normal")},
+        {QStringLiteral("private"), QStringLiteral("false")},
+        {QStringLiteral("group membership"), QStringLiteral("* mycontacts")},
+        {QStringLiteral("labels"), QStringLiteral("* mycontacts")},
+    };
+    const QString v = value.trimmed().toLower();
+    return v == u"0/0/00" || noneOf.value(csvTitleKey(title)) == v;
+}
+
+} // namespace
+
+QStringList unplacedOfRow(const ContactCsvLayout &layout, const QStringList &fields, const QList<int> &columnFields)
 {
     QStringList named;
     for (int i = 0; i < layout.columns.size() && i < fields.size(); ++i) {
-        const CsvRole role = layout.columns[i].role;
-        if (role != CsvRole::Note && role != CsvRole::JobTitle && role != CsvRole::Nickname)
+        const CsvColumn &column = layout.columns[i];
+        QString caption;
+        switch (column.role) {
+        case CsvRole::Note: caption = CardFields::fieldCaption(CardFields::UnplacedField::Note); break;
+        case CsvRole::JobTitle: caption = CardFields::fieldCaption(CardFields::UnplacedField::Title); break;
+        case CsvRole::Nickname: caption = CardFields::fieldCaption(CardFields::UnplacedField::Nickname); break;
+        case CsvRole::Other:
+        case CsvRole::MiddleName:
+            if (!column.bookkeeping && columnFields.value(i, -1) < 0)
+                caption = column.title;
+            break;
+        default: break;
+        }
+        if (caption.isEmpty())
             continue;
         for (const QString &value : listedValues(fields[i]))
-            if (const QString v = CardFields::shortValue(value); !v.isEmpty())
-                named << CardFields::fieldCaption(role == CsvRole::Note       ? CardFields::UnplacedField::Note
-                                                  : role == CsvRole::JobTitle ? CardFields::UnplacedField::Title
-                                                                              : CardFields::UnplacedField::Nickname)
-                             + QStringLiteral(": ") + v;
+            if (const QString v = CardFields::shortValue(value); !v.isEmpty() && !meansNone(column.title, value))
+                named << caption + QStringLiteral(": ") + v;
     }
     return named;
 }

@@ -72,6 +72,12 @@ struct CsvColumn {
     // The columns of one address (Outlook's "Home ...", Google's "Address 1
     // - ...") share a number, from 0 in the order of the file; -1 for none.
     int address = -1;
+    QString title;          // as the file writes it
+    // A column of the program's own bookkeeping, which holds nothing of the
+    // contact's own: Google's "Phone 1 - Type" and its kin (the label of
+    // another column), its "Address 1 - Formatted" and Outlook's "Home
+    // Address" (the address of the columns beside it, on several lines).
+    bool bookkeeping = false;
 };
 
 struct ContactCsvLayout {
@@ -136,9 +142,15 @@ QString regionOfRow(const ContactCsvLayout &layout, const QStringList &fields, i
 QString streetMoreOfRow(const ContactCsvLayout &layout, const QStringList &fields, int address);
 
 // What of a contact program's row no field of a contact takes, each named
-// as the lists name it with its value ("Note: ...", "Title: ..."): the
-// notes, the job title, the nickname.
-QStringList unplacedOfRow(const ContactCsvLayout &layout, const QStringList &fields);
+// with its value: the notes, the job title and the nickname as the lists
+// name them ("Note: ...", "Job title: ..."); every other column with a
+// value that `columnFields` (the field each column feeds, -1 for none)
+// gives no field, by its title ("Title: Dott.", "Anniversary: 6/21/2005",
+// "Categories: Clienti", "Middle Name: Maria"). Not named: a bookkeeping
+// column, and the values a program writes for "none" (Outlook's "0/0/00",
+// "Unspecified" gender, "Normal" sensitivity and priority, "False" private;
+// Google's "* myContacts" group, which every contact of its export is in).
+QStringList unplacedOfRow(const ContactCsvLayout &layout, const QStringList &fields, const QList<int> &columnFields);
 
 // The address-book field (0 to 12, the column map's numbers) a recognised
 // column feeds, -1 for none (a pager: no contact has a field for one).

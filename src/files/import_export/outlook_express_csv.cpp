@@ -2,6 +2,7 @@
 
 #include "addressbook/address_book.h"
 #include "core/file_services.h"
+#include "core/string_table.h"
 #include "files/address_book_printout.h"
 #include "files/code_page_losses.h"
 #include "files/csv_records.h"
@@ -13,10 +14,16 @@ namespace ImportExport {
 namespace {
 
 const QString Sep = QStringLiteral(";");
+constexpr int SemicolonsKey = 282;  // "Entries with ";" in a field (%1): ..."
 
-QString field(const QString &value)
+// The entries of the last file whose fields held ";", which it writes as a blank.
+QStringList semicolonsReplaced;
+
+// `value` on one line, a ";" as a blank; `replaced` set when it held one.
+QString field(const QString &value, bool &replaced)
 {
     QString v = oneLine(value);
+    replaced = replaced || v.contains(u';');
     v.replace(u';', u' ');
     return v;
 }
@@ -42,6 +49,7 @@ const QStringList &outlookExpressAddressTitles()
 QByteArray outlookExpressCsv(const ExportRequest &request)
 {
     QByteArray out;
+    semicolonsReplaced.clear();
     if (request.addressBook) {
         out += line(outlookExpressAddressTitles().join(Sep));
         for (int index : contactIndexes(request)) {
@@ -49,9 +57,12 @@ QByteArray outlookExpressCsv(const ExportRequest &request)
             const QStringList fields = {c.Nome, c.Cognome, c.Email, c.Via, c.Citta, c.CAP, c.Stato,
                                         c.NumCasa, c.NumCell, c.NumLavoro, c.NumFax, c.Ditta, c.URL};
             QStringList cleaned;
+            bool replaced = false;
             for (const QString &f : fields)
-                cleaned << field(f);
+                cleaned << field(f, replaced);
             out += CodePageLosses::EncodeLine(cleaned.join(Sep), AddressBookPrintout::VoceRI(c));
+            if (replaced)
+                semicolonsReplaced << AddressBookPrintout::VoceRI(c).simplified();
         }
         return out;
     }
@@ -65,12 +76,23 @@ QByteArray outlookExpressCsv(const ExportRequest &request)
     out += line(header);
     const int kinds = int(request.mobile) + int(request.home) + int(request.work);
     for (const PhoneRecord &r : phonebookRecords(request)) {
-        QString row = field(r.name) + Sep;
+        bool replaced = false;
+        QString row = field(r.name, replaced) + Sep;
         for (int k = 0; k < kinds; ++k)
-            row += field(r.number) + Sep;
-        out += CodePageLosses::EncodeLine(row, r.name.isEmpty() ? r.number : r.name);
+            row += field(r.number, replaced) + Sep;
+        const QString entry = r.name.isEmpty() ? r.number : r.name;
+        out += CodePageLosses::EncodeLine(row, entry);
+        if (replaced)
+            semicolonsReplaced << entry.simplified();
     }
     return out;
+}
+
+QString outlookExpressSemicolonsNotice()
+{
+    if (semicolonsReplaced.isEmpty())
+        return {};
+    return Txt(SemicolonsKey).arg(semicolonsReplaced.size()) + StringTable::ListedLines(semicolonsReplaced, 5);
 }
 
 bool ExportOutlookExpressCsv(const ExportRequest &request)

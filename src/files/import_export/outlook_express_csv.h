@@ -10,7 +10,9 @@
 // Address-book form: 13 titles and 13 fields, no ";" after the last.
 //
 // A ";", CR or LF inside a value is written as a blank: either would move
-// every later field of the row for any reader.
+// every later field of the row for any reader. The entries whose fields
+// held a ";" (a company with its department, "Acme;Vendite", among them)
+// are noted, for the export's message.
 
 #include "files/import_export/contact_csv_columns.h"
 #include "files/import_export/export_request.h"
@@ -26,6 +28,9 @@ const QStringList &outlookExpressAddressTitles();
 
 // The file's bytes for `request`.
 QByteArray outlookExpressCsv(const ExportRequest &request);
+// After the file's bytes were made: how many entries had ";" in a field,
+// which the file holds as a blank, the first few by name; empty when none had.
+QString outlookExpressSemicolonsNotice();
 // Writes the file (replaced whole); false on any error, the old file then whole.
 bool ExportOutlookExpressCsv(const ExportRequest &request);
 

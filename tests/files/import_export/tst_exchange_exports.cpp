@@ -165,6 +165,52 @@ private slots:
         QCOMPARE(lines[1].split(';')[3], QByteArray("Via Roma  3 int. 2"));   // CR LF is one line break, one blank
     }
 
+    // Each entry whose ";" became a blank is named in the export's message,
+    // the company joined to its department among them; none, no notice.
+    void outlookSemicolonsAreNamed_data()
+    {
+        QTest::addColumn<bool>("addressBook");
+        QTest::addColumn<QString>("company");     // of the contact, or the entry's name
+        QTest::addColumn<QString>("named");       // empty for no notice
+        QTest::newRow("a company with its department") << true << "ACME;Vendite" << "Rossi Mario";
+        QTest::newRow("a contact without ;") << true << "ACME, Vendite" << "";
+        QTest::newRow("a phonebook entry") << false << "Rossi; Mario" << "Rossi; Mario";
+        QTest::newRow("an entry without ;") << false << "Rossi, Mario" << "";
+    }
+    void outlookSemicolonsAreNamed()
+    {
+        QFETCH(bool, addressBook);
+        QFETCH(QString, company);
+        QFETCH(QString, named);
+        ExportRequest r;
+        if (addressBook) {
+            AddressBookEntry c = rossi();
+            c.Ditta = company;
+            AddressBook.append(c);
+            AddressBook.append(rossi(2));
+            r = contactsRequest();
+        } else {
+            put(0, 1, company, QStringLiteral("+39061234"));
+            put(0, 2, QStringLiteral("Anna"), QStringLiteral("0612"));
+            r = phonebookRequest(true, false, false);
+        }
+        const QList<QByteArray> lines = crlfLines(outlookExpressCsv(r));
+        QCOMPARE(lines.size(), 3);
+        QVERIFY(lines[1].contains(QString(company).replace(u';', u' ').toLatin1()));
+        const QString notice = outlookExpressSemicolonsNotice();
+        if (named.isEmpty()) {
+            QCOMPARE(notice, QString());
+            return;
+        }
+        QVERIFY2(notice.startsWith(Txt(282).arg(1)), qPrintable(notice));
+        QVERIFY2(notice.contains(named), qPrintable(notice));
+        // Asked again without a ";": the notice is of the last file only.
+        AddressBookTable::resetForTests();
+        PhonebookStore::resetForTests();
+        outlookExpressCsv(r);
+        QCOMPARE(outlookExpressSemicolonsNotice(), QString());
+    }
+
     void outlookReadByPythonCsv()
     {
         AddressBook.append(rossi());

@@ -981,7 +981,7 @@ private slots:
         QTest::newRow("Outlook, a slot model") << "outlook-contacts.csv" << false << TestSupport::outlookCsvContacts(false);
         // Thunderbird's: the street of two lines, the birthday in three
         // columns, the region, the department with the company; the
-        // nickname, the job title and the notes named.
+        // nickname, the job title, a custom field and the notes named.
         for (const bool irmc : {true, false}) {
             const QString marco = QStringLiteral("Esposito Marco");
             TestSupport::CorpusContacts thunderbird;
@@ -992,7 +992,8 @@ private slots:
             if (irmc)
                 esposito << QStringLiteral("Compleanno=1979-11-23");
             thunderbird.contacts = {esposito};
-            thunderbird.told = {CardFields::notTakenFields(marco, {"Nickname: Marchino", "Job title: Titolare", "Note: Cliente storico"})};
+            thunderbird.told = {CardFields::notTakenFields(
+                marco, {"Nickname: Marchino", "Job title: Titolare", "Custom 1: Socio del circolo", "Note: Cliente storico"})};
             if (!irmc)
                 thunderbird.told << CardFields::notTakenBirthday(marco, QStringLiteral("1979-11-23"));
             QTest::newRow(irmc ? "Thunderbird, an IrMC model" : "Thunderbird, a slot model") << "thunderbird-contacts.csv" << irmc << thunderbird;
@@ -1085,6 +1086,47 @@ private slots:
         QCOMPARE(preselectFields(table.titles, captions(), table.layout), (QList<int>{1, 0, -1, 2, -1, 2, 11, 12}));
         QStringList notTaken;
         const AddressBookEntry c = contactFromCsv(table.rows.value(0), {1, 0, -1, phone1, -1, phone2, 11, 12}, table.layout, &notTaken);
+        QCOMPARE(fieldsOf(c), contact);
+        QCOMPARE(notTaken, told);
+    }
+
+    // Every column of a contact program's row with a value no field takes
+    // is named by its title; a column the user gives a field is taken, and
+    // the values a program writes for none are not named.
+    void columnsOfNoFieldAreNamed_data()
+    {
+        // Given Name,Family Name,Additional Name,Name Suffix,Group Membership,Gender,Phone 1 - Type,Phone 1 - Value
+        QTest::addColumn<QString>("row");
+        QTest::addColumn<int>("suffixField");  // the field the user gives "Name Suffix"
+        QTest::addColumn<QStringList>("contact");
+        QTest::addColumn<QStringList>("told");
+        const QString anna = QStringLiteral("Alfa Anna");
+        const QStringList annaAlone{"Cognome=Alfa", "Nome=Anna", "NumCell=333"};
+        QTest::newRow("a middle name, a suffix, a group, a gender")
+            << "Anna,Alfa,Maria,Jr.,* myContacts ::: Amici ::: Lavoro,Female,Mobile,333" << -1 << annaAlone
+            << QStringList{CardFields::notTakenFields(anna, {"Additional Name: Maria", "Name Suffix: Jr.", "Group Membership: Amici",
+                                                             "Group Membership: Lavoro", "Gender: Female"})};
+        QTest::newRow("the values for none") << "Anna,Alfa,,,* myContacts,Unspecified,Mobile,333" << -1 << annaAlone << QStringList();
+        QTest::newRow("a column the user gives a field: taken")
+            << "Anna,Alfa,,Jr.,,,Mobile,333" << 10 << QStringList{"Cognome=Alfa", "Nome=Anna", "NumCell=333", "Ditta=Jr."}
+            << QStringList();
+    }
+    void columnsOfNoFieldAreNamed()
+    {
+        QFETCH(QString, row);
+        QFETCH(int, suffixField);
+        QFETCH(QStringList, contact);
+        QFETCH(QStringList, told);
+        const QString p = file(QStringLiteral("columns.csv"),
+                               "Given Name,Family Name,Additional Name,Name Suffix,Group Membership,Gender,Phone 1 - Type,"
+                               "Phone 1 - Value\n" + row.toUtf8() + "\n");
+        const CsvTable table = readAddressBookCsv(p);
+        QVERIFY(table.layout.contactProgram);
+        QList<int> fields = preselectFields(table.titles, captions(), table.layout);
+        QCOMPARE(fields, (QList<int>{1, 0, -1, -1, -1, -1, -1, 2}));
+        fields[3] = suffixField;
+        QStringList notTaken;
+        const AddressBookEntry c = contactFromCsv(table.rows.value(0), fields, table.layout, &notTaken);
         QCOMPARE(fieldsOf(c), contact);
         QCOMPARE(notTaken, told);
     }

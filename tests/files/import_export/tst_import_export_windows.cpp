@@ -159,6 +159,22 @@ private:
         return Forms::instance<frmIE>();
     }
 
+    // Exports the address book of the memory card node in `format` to
+    // `file`, clicked as a user does.
+    void exportAddressBook(int format, const QString &file)
+    {
+        w->Espandi(QStringLiteral("RUB_MMC"));
+        frmIE *ie = open();
+        ie->show();
+        QVERIFY(QTest::qWaitForWindowExposed(ie));
+        ie->TABIE->setCurrentIndex(1);
+        ie->cmbEspRub->setCurrentIndex(format);
+        ie->txtFile[1]->setText(path(file));
+        QVERIFY(ie->Check1[4]->isChecked());
+        QTRY_VERIFY(ie->pGo[1]->isEnabled());
+        QTest::mouseClick(ie->windowHandle(), Qt::LeftButton, {}, ie->pGo[1]->mapTo(ie, ie->pGo[1]->rect().center()));
+    }
+
     static QList<bool> ticks(const frmIE *ie)
     {
         QList<bool> out;
@@ -373,16 +389,7 @@ private slots:
         latin.Citta = u"Citt\u00E0 5\u20AC ^ c:\\dir"_qs;
         AddressBook = {FreeAddressBookEntry(), greek, cyrillic, latin};
         AddressBookLoaded = true;
-        w->Espandi(QStringLiteral("RUB_MMC"));
-        frmIE *ie = open();
-        ie->show();
-        QVERIFY(QTest::qWaitForWindowExposed(ie));
-        ie->TABIE->setCurrentIndex(1);
-        ie->cmbEspRub->setCurrentIndex(format);
-        ie->txtFile[1]->setText(path(file));
-        QVERIFY(ie->Check1[4]->isChecked());
-        QTRY_VERIFY(ie->pGo[1]->isEnabled());
-        QTest::mouseClick(ie->pGo[1], Qt::LeftButton);
+        exportAddressBook(format, file);
         QCOMPARE(prompts->messages().last(), lost.isEmpty() ? Txt(128) : Txt(128) + u"\r\n\r\n"_qs + lost);
         QCOMPARE(prompts->shown.last().icon, lost.isEmpty() ? Prompts::Icon::Information : Prompts::Icon::Warning);
         if (format == 1)
@@ -397,6 +404,22 @@ private slots:
         QCOMPARE(rows->at(first).at(surname), u"??????"_qs);
         QCOMPARE(rows->at(first + 1).at(surname), u"??????"_qs);
         QCOMPARE(rows->at(first + 2).at(city), u"Citt\u00E0 5\u20AC ^ c:\\dir"_qs);
+    }
+
+    // The Outlook Express file holds a ";" as a blank: the message after the
+    // export names the contact whose company and department it joined.
+    void outlookExportNamesItsSemicolons()
+    {
+        load(S45);
+        AddressBookEntry joined = rossi(2);
+        joined.Ditta = QStringLiteral("Studio Bianchi;Vendite");
+        AddressBook = {FreeAddressBookEntry(), joined, rossi(3)};
+        AddressBookLoaded = true;
+        exportAddressBook(0, QStringLiteral("oe.csv"));
+        const QString message = prompts->messages().last();
+        QVERIFY2(message.startsWith(Txt(128) + u"\r\n\r\n"_qs + Txt(282).arg(1)), qPrintable(message));
+        QVERIFY2(message.contains(u"Rossi"_qs), qPrintable(message));
+        QCOMPARE(prompts->shown.last().icon, Prompts::Icon::Warning);
     }
 
     // The main window's command: several rows selected tick the address book.

@@ -435,15 +435,22 @@ void frmIE::pGo_Click(int index)
     }
     // A written file whose code page lost characters of some entries says
     // so; the entries whose files could not be written are named.
+    // An Outlook Express file names the entries whose ";" became a blank.
     const QString losses = done ? CodePageLosses::Notice() : QString();
-    QString text = Txt(done ? 128 : 129) + (losses.isEmpty() ? QString() : QStringLiteral("\r\n\r\n") + losses);
+    const QString semicolons =
+        done && cmbEspRub->currentIndex() == 0 ? ImportExport::outlookExpressSemicolonsNotice() : QString();
+    QString text = Txt(done ? 128 : 129);
+    for (const QString &notice : {losses, semicolons})
+        if (!notice.isEmpty())
+            text += QStringLiteral("\r\n\r\n") + notice;
     if (!unwritten_.isEmpty()) {
         QStringList shown = unwritten_.mid(0, MaxNamedEntries);
         if (unwritten_.size() > MaxNamedEntries)
             shown << QStringLiteral("...");
         text += QStringLiteral("\r\n\r\n") + Txt(765) + QStringLiteral("\r\n") + shown.join(QStringLiteral("\r\n"));
     }
-    Prompts::MsgBox(text, Prompts::Buttons::Ok, losses.isEmpty() ? Prompts::Icon::Information : Prompts::Icon::Warning,
+    Prompts::MsgBox(text, Prompts::Buttons::Ok,
+                    losses.isEmpty() && semicolons.isEmpty() ? Prompts::Icon::Information : Prompts::Icon::Warning,
                     Modulo1::AppNameOf(PhoneModel));
 }
 
