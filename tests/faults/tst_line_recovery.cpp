@@ -456,7 +456,7 @@ void tst_line_recovery::lineRecovers()
     case Condition::RefusalPastTheProbe:
     case Condition::ProbeOkPastItsLimit:
         // The write went out once, after it the probe (and, once the probe
-        // was answered, the read-back); every read took its own replies: the
+        // was answered, the selection and the read-back); every read took its own replies: the
         // table holds what the phone holds.
         QCOMPARE(sent("AT+CPBW=2,"), 1);
         QCOMPARE(sent("AT+CPBR=2"), condition == Condition::SlowPhoneLateRefusal ? 1 : 0);
@@ -467,8 +467,12 @@ void tst_line_recovery::lineRecovers()
             QVERIFY(write + 2 < lines.size());
             QCOMPARE(lines.at(write + 1), Esc);
             QVERIFY(lines.at(write + 2).startsWith("ATS7="));
-            if (condition == Condition::SlowPhoneLateRefusal)
-                QCOMPARE(lines.at(write + 3), QByteArray("AT+CPBR=2"));
+            // The read-back selects its memory again first: after the
+            // silence the phone may have restarted.
+            if (condition == Condition::SlowPhoneLateRefusal) {
+                QCOMPARE(lines.at(write + 3), QByteArray("AT+CPBS=ME"));
+                QCOMPARE(lines.at(write + 4), QByteArray("AT+CPBR=2"));
+            }
         }
         QVERIFY(PbLoaded[MemoryPhone]);
         // Every memory read (the writer reads the others again too) holds
