@@ -133,6 +133,24 @@ private:
         w->ListProm->setCurrentItem(w->ListProm->topLevelItem(rows.first() - 1), 0, QItemSelectionModel::NoUpdate);
     }
 
+    // The S45 connected, the watchdog at its real second (the phone will
+    // answer late), and the table holding `count` reminders "R1"... in
+    // slots 1...; the phone holds them too when `onPhone`.
+    void latePhoneWithReminders(int count, bool onPhone)
+    {
+        Watchdog::setTickMsForTests(1000);
+        load(S45);
+        connectPhone();
+        QList<OrganiserItem> items;
+        for (int slot = 1; slot <= count; ++slot) {
+            if (onPhone)
+                simSlots().objects.insert(slot, slotObject(QStringLiteral("R%1").arg(slot)));
+            items << reminder(qint16(slot), QStringLiteral("R%1").arg(slot),
+                              QStringLiteral("01/01/2005 %1.00").arg(slot + 9, 2, 10, QLatin1Char('0')));
+        }
+        fill(items);
+    }
+
     // Each line the phone takes that `isStep` calls a step of an operation
     // is counted in `steps`; at the first step the phone takes once the wait
     // window offers Cancel, the user clicks it (through the window system)
@@ -548,16 +566,7 @@ private slots:
     {
         constexpr int Slots = 8;
         constexpr int LateMs = 400;
-        Watchdog::setTickMsForTests(1000);
-        load(S45);
-        connectPhone();
-        QList<OrganiserItem> items;
-        for (int slot = 1; slot <= Slots; ++slot) {
-            simSlots().objects.insert(slot, slotObject(QStringLiteral("R%1").arg(slot)));
-            items << reminder(qint16(slot), QStringLiteral("R%1").arg(slot),
-                              QStringLiteral("01/01/2005 %1.00").arg(slot + 9, 2, 10, QLatin1Char('0')));
-        }
-        fill(items);
+        latePhoneWithReminders(Slots, true);
         w->ShowCalendario();
         QCOMPARE(w->ListProm->topLevelItemCount(), Slots);
         QList<int> all;
@@ -673,14 +682,7 @@ private slots:
     {
         constexpr int Slots = 8;
         constexpr int LateMs = 400;
-        Watchdog::setTickMsForTests(1000);
-        load(S45);
-        connectPhone();
-        QList<OrganiserItem> items;
-        for (int slot = 1; slot <= Slots; ++slot)
-            items << reminder(qint16(slot), QStringLiteral("R%1").arg(slot),
-                              QStringLiteral("01/01/2005 %1.00").arg(slot + 9, 2, 10, QLatin1Char('0')));
-        fill(items);
+        latePhoneWithReminders(Slots, false);
         w->ShowCalendario();
         link->phone.clearReceived();
         QObject watching;
