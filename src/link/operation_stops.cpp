@@ -68,6 +68,11 @@ QString WithReason(const QString &text, Why why)
     return reason.isEmpty() ? text : text + QStringLiteral("\n\n") + reason;
 }
 
+void TellCancelled()
+{
+    Prompts::MsgBox(Reason(Why::Cancelled), Prompts::Buttons::Ok, Prompts::Icon::Warning, Modulo1::AppName());
+}
+
 void TellIncompleteRead(int textKey, Why why)
 {
     if (quiet) {

@@ -31,6 +31,9 @@ inline bool Stopped() { return OfLastCommand() != Why::None; }
 QString Reason(Why why);
 // `text`, and after an empty line the reason, when there is one.
 QString WithReason(const QString &text, Why why);
+// A warning box that says the user cancelled it (text 893): an operation
+// that Cancel stopped before its end, and nothing the phone did wrong.
+void TellCancelled();
 // A warning box: text `textKey` (which says what was read only in part)
 // and the reason.
 void TellIncompleteRead(int textKey, Why why);

@@ -78,8 +78,10 @@ bool deleteItem(int index, int slot, const QString &kind, bool send)
         return false;
     if (Modulo1::DeleteOrganiserItem(index, false, send))
         return true;
-    // Once more, unless whether the first went is unknown (told).
-    return !LostAnswers::AnyUnknown() && Modulo1::DeleteOrganiserItem(index, false, send);
+    // Once more, unless whether the first went is unknown (told) or the
+    // user cancelled meanwhile.
+    return !LostAnswers::AnyUnknown() && !(send && WaitWindow::CancelPressed())
+        && Modulo1::DeleteOrganiserItem(index, false, send);
 }
 
 int writeBack()
@@ -93,6 +95,8 @@ int writeBack()
         // the last slot are no slots of the phone.
         if (item.Pos < 1 || item.Pos > slotCount)
             continue;
+        if (WaitWindow::CancelPressed())
+            return i;
         if (item.Testo.isEmpty()) {
             Modulo1::SendAT(QStringLiteral("AT^SBNW=\"vcs\",%1,0").arg(item.Pos), Modulo1::CommandTimeout, true);
             continue;

@@ -60,8 +60,9 @@ bool deleteItem(int index, int slot, const QString &kind, bool send);
 // slots), an element without a text by emptying its slot (the phone's
 // answer is not looked at), any other with Modulo1::SendOrganiserItem.
 // Elements whose Pos is no slot (the placeholder, a deleted one) are
-// passed over. The first element the phone does not take ends it: its
-// index is returned, -1 when every element was written.
+// passed over. The first element the phone does not take ends it, and so
+// does the user's Cancel (before the next element): that element's index
+// is returned, -1 when every element was written.
 int writeBack();
 
 // Switches an element's alarm: a set alarm (Stamp not blank) loses its

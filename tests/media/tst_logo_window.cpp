@@ -9,6 +9,10 @@
 // both, in English and German, go to MARENTIX_SHOT_DIR (or the test's
 // program folder).
 
+#include "link/at_watchdog.h"
+#include "link/ui/frm_wait.h"
+#include "link/wait_window.h"
+#include "user_clicks.h"
 #include "media_bench.h"
 #include "picture_files.h"
 #include "phonebook_shots.h"
@@ -506,6 +510,41 @@ private slots:
         QCOMPARE(prompts->messages(), QStringList{Txt(26)});
         QCOMPARE(PhoneSim::phonePicturesOf(bench.link.phone).pictures.value(103), QByteArray("/Data/Pictures/Wallpaper.bmp"));
         QCOMPARE(PhonePictureFiles.wallpaper, QStringLiteral("/Data/Pictures/Wallpaper.bmp"));
+        close(w);
+    }
+
+    // Cancel clicked while the phone's answer to setting the new wallpaper
+    // is on its way (the phone answers 400 ms late, the watchdog at its real
+    // second): the user reads that they cancelled it, not "Error".
+    void s65SetCancelled()
+    {
+        Watchdog::setTickMsForTests(1000);
+        InstallWaitWindow();
+        Bench bench(Kind::Serial, QStringLiteral("s65"));
+        QVERIFY(bench.link.open());
+        frmLogo *w = open(22);
+        PhonePictureFiles.wallpaper = QStringLiteral("/Data/Pictures/Wallpaper.bmp");
+        PhoneSim::phonePicturesOf(bench.link.phone).pictures.insert(103, "/Data/Pictures/Wallpaper.bmp");
+        w->Browser->setPath(folderWith({{"sun.bmp", PictureFiles::bitmap(40, 30)}}));
+        w->cmbImg->setCurrentIndex(1);
+        w->tabBrowser->setCurrentIndex(0);
+        prompts->shown.clear();
+        bool cancelled = false;
+        QObject watching;
+        connect(&bench.link.phone, &PhoneSim::Phone::lineReceived, &watching, [&](const QByteArray &line) {
+            frmWait *wait = CurrentWaitWindow();
+            if (cancelled || !line.startsWith("AT^SSET=") || !line.contains(" wallpaper.bmp") || !WaitWindow::CancelOffered()
+                || !wait || !wait->isVisible())
+                return;
+            cancelled = true;
+            TestSupport::giveCancel(wait);
+        });
+        bench.link.phone.setReplyDelay(400);
+        w->InviaLogoX55();
+        bench.link.phone.setReplyDelay(0);
+        QVERIFY2(cancelled, "Cancel did not reach the wait window");
+        QCOMPARE(prompts->messages(), QStringList{QStringLiteral("You cancelled it.")});
+        QCOMPARE(prompts->shown.last().icon, Prompts::Icon::Warning);
         close(w);
     }
 

@@ -34,6 +34,8 @@
 #include "shell/virtual_keys.h"
 #include "test_support.h"
 #include "link/wait_window.h"
+#include "link/at_watchdog.h"
+#include "user_clicks.h"
 #include "main_window_events.h"
 #include "organiser/reminder_slots.h"
 #include "window_on_phone.h"
@@ -129,6 +131,43 @@ private:
         for (int r : rows)
             w->ListProm->topLevelItem(r - 1)->setSelected(true);
         w->ListProm->setCurrentItem(w->ListProm->topLevelItem(rows.first() - 1), 0, QItemSelectionModel::NoUpdate);
+    }
+
+    // The S45 connected, the watchdog at its real second (the phone will
+    // answer late), and the table holding `count` reminders "R1"... in
+    // slots 1...; the phone holds them too when `onPhone`.
+    void latePhoneWithReminders(int count, bool onPhone)
+    {
+        Watchdog::setTickMsForTests(1000);
+        load(S45);
+        connectPhone();
+        QList<OrganiserItem> items;
+        for (int slot = 1; slot <= count; ++slot) {
+            if (onPhone)
+                simSlots().objects.insert(slot, slotObject(QStringLiteral("R%1").arg(slot)));
+            items << reminder(qint16(slot), QStringLiteral("R%1").arg(slot),
+                              QStringLiteral("01/01/2005 %1.00").arg(slot + 9, 2, 10, QLatin1Char('0')));
+        }
+        fill(items);
+    }
+
+    // Each line the phone takes that `isStep` calls a step of an operation
+    // is counted in `steps`; at the first step the phone takes once the wait
+    // window offers Cancel, the user clicks it (through the window system)
+    // while that step's answer is on its way, and `stepsAtCancel` keeps the
+    // count then.
+    void cancelAtStep(QObject &watching, const std::function<bool(const QByteArray &)> &isStep, int &steps, int &stepsAtCancel)
+    {
+        connect(&link->phone, &PhoneSim::Phone::lineReceived, &watching, [&steps, &stepsAtCancel, isStep](const QByteArray &line) {
+            if (!isStep(line))
+                return;
+            ++steps;
+            frmWait *wait = CurrentWaitWindow();
+            if (stepsAtCancel >= 0 || !WaitWindow::CancelOffered() || !wait || !wait->isVisible())
+                return;
+            stepsAtCancel = steps;
+            TestSupport::giveCancel(wait);
+        });
     }
 
     // A click on a day box's square, where the box takes it.
@@ -517,6 +556,57 @@ private slots:
         QCOMPARE(column(1), QStringList{QStringLiteral("05")});
     }
 
+    // Cancel, clicked in the wait window through the window system while
+    // a delete of eight is on its way (the phone answers each 400 ms late
+    // on its own clock, the watchdog at its real second): the delete in
+    // flight settles, no delete goes after the Cancel, the phone keeps the
+    // reminders not reached, and the one message counts them and says
+    // that the user cancelled: never an error of the phone.
+    void deleteSeveralCancelledWhileOneIsOnItsWay()
+    {
+        constexpr int Slots = 8;
+        constexpr int LateMs = 400;
+        latePhoneWithReminders(Slots, true);
+        w->ShowCalendario();
+        QCOMPARE(w->ListProm->topLevelItemCount(), Slots);
+        QList<int> all;
+        for (int r = 1; r <= Slots; ++r)
+            all << r;
+        selectRows(all);
+        link->phone.clearReceived();
+
+        QObject watching;
+        int deletes = 0;
+        int deletesAtCancel = -1;
+        cancelAtStep(watching, [](const QByteArray &line) { return line.startsWith("AT^SBNW="); }, deletes, deletesAtCancel);
+        link->phone.setReplyDelay(LateMs);
+        prompts->answers = {Prompts::Yes};
+        TestSupport::clickToolbar(w, QStringLiteral("pEliminaProm"));
+        link->phone.setReplyDelay(0);
+
+        QVERIFY2(deletesAtCancel > 0, "Cancel did not reach the wait window");
+        QVERIFY2(deletesAtCancel < Slots, "the deletes ended before the Cancel");
+        // Nothing more deleted after the Cancel.
+        QCOMPARE(deletes, deletesAtCancel);
+        // The phone keeps the reminders not reached; the one on its way went.
+        QList<int> kept;
+        for (int slot = deletesAtCancel + 1; slot <= Slots; ++slot)
+            kept << slot;
+        QCOMPARE(simSlots().objects.keys(), kept);
+        // Told as the user's Cancel, with how many were not deleted; no
+        // success sound.
+        const QString told = prompts->shown.last().text;
+        QVERIFY2(told.startsWith(QStringLiteral("%1 of the %2 entries were not deleted").arg(Slots - deletesAtCancel).arg(Slots)),
+                 qPrintable(told));
+        QVERIFY2(told.endsWith(QStringLiteral("You cancelled it.")), qPrintable(told));
+        for (const auto &shown : std::as_const(prompts->shown))
+            QVERIFY2(!shown.text.startsWith(QStringLiteral("Error")), qPrintable(shown.text));
+        QCOMPARE(sounds->played.size(), 0);
+        // The rows not reached stay on the page.
+        for (int slot = deletesAtCancel + 1; slot <= Slots; ++slot)
+            QVERIFY(column(2).contains(QStringLiteral("R%1").arg(slot)));
+    }
+
     // --- Writing back -------------------------------------------------------------------
 
     void writeBackExactlyTheTablesSlots()
@@ -583,6 +673,39 @@ private slots:
         // Nothing of the table is lost: the page still lists all three.
         w->ShowCalendario();
         QCOMPARE(column(2), (QStringList{"Two", "Five", "Nine"}));
+    }
+
+    // Cancel clicked while a reminder's first part waits for its answer:
+    // the write-back stops there (nothing more goes to the phone) and the
+    // user reads that they cancelled it, never an error of the phone.
+    void writeBackCancelled()
+    {
+        constexpr int Slots = 8;
+        constexpr int LateMs = 400;
+        latePhoneWithReminders(Slots, false);
+        w->ShowCalendario();
+        link->phone.clearReceived();
+        QObject watching;
+        int firstParts = 0;
+        int firstPartsAtCancel = -1;
+        cancelAtStep(watching, [](const QByteArray &line) { return line.startsWith("AT^SBNW=") && line.endsWith(",1,2"); },
+                     firstParts, firstPartsAtCancel);
+        link->phone.setReplyDelay(LateMs);
+        w->InviaProm();
+        link->phone.setReplyDelay(0);
+
+        QVERIFY2(firstPartsAtCancel > 0, "Cancel did not reach the wait window");
+        QVERIFY2(firstPartsAtCancel < Slots, "the write-back ended before the Cancel");
+        // Nothing more after the reminder whose answer was on its way.
+        QCOMPARE(firstParts, firstPartsAtCancel);
+        QCOMPARE(prompts->messages(), QStringList{QStringLiteral("You cancelled it.")});
+        QCOMPARE(prompts->shown.last().icon, Prompts::Icon::Warning);
+        QVERIFY(!WaitWindow::IsShown());
+        // The phone holds the reminders written before the Cancel.
+        QList<int> written;
+        for (int slot = 1; slot < firstPartsAtCancel; ++slot)
+            written << slot;
+        QCOMPARE(simSlots().objects.keys(), written);
     }
 
     void writeBackAfterAnOldFileWasOpened()

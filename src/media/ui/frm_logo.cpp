@@ -4,6 +4,7 @@
 #include "core/string_table.h"
 #include "core/ui/desktop_windows.h"
 #include "link/link_state.h"
+#include "link/operation_stops.h"
 #include "link/ui/frm_wait.h"
 #include "link/wait_window.h"
 #include "media/gif_frames.h"
@@ -500,7 +501,11 @@ void frmLogo::BV_FileClick(QString &FolderName, QString &FileName, QString &Cach
         Modulo1::HideWait();
     }
     if (!ok) {
-        Prompts::MsgBox(Txt(26), Prompts::Buttons::Ok, Prompts::Icon::Critical, Modulo1::AppName());
+        // The user's Cancel is told as theirs, never as an error.
+        if (WaitWindow::CancelPressed())
+            OperationStop::TellCancelled();
+        else
+            Prompts::MsgBox(Txt(26), Prompts::Buttons::Ok, Prompts::Icon::Critical, Modulo1::AppName());
         setEnabled(true);
         return;
     }

@@ -8,6 +8,7 @@
 #include "core/model_tables.h"
 #include "core/string_table.h"
 #include "link/link_state.h"
+#include "link/operation_stops.h"
 #include "link/wait_window.h"
 #include "media/gif_frames.h"
 #include "media/logo_models.h"
@@ -392,6 +393,7 @@ void frmLogo::InviaLogoX55()
     setEnabled(false);
     Modulo1::ShowWait(Txt(363), false);
     bool set = false;
+    bool cancelled = false;
     if (PhonePictures::pathFault(target).isEmpty()) {
         Modulo1::SetPhonePicture(type, QString());
         if (phoneTab) {
@@ -411,14 +413,18 @@ void frmLogo::InviaLogoX55()
             if (ObexMode)
                 ModuloMMC::EsciModoObex();
         }
-        // A failed set puts the picture the phone had back.
+        // A failed set puts the picture the phone had back, also after
+        // the user's Cancel.
+        cancelled = !set && WaitWindow::CancelPressed();
         if (!set && !previous.trimmed().isEmpty())
             Modulo1::SetPhonePicture(type, previous);
     }
     ShowLogoX55(true);
     Modulo1::HideWait();
     setEnabled(true);
-    if (!set)
+    if (cancelled)
+        OperationStop::TellCancelled();
+    else if (!set)
         Prompts::MsgBox(Txt(26), Prompts::Buttons::Ok, Prompts::Icon::Critical, Modulo1::AppName());
 }
 

@@ -33,6 +33,13 @@
 #include <QTimeEdit>
 #include <QTreeWidget>
 
+namespace {
+
+// "%1 of the %2 entries were not deleted: the phone keeps them."
+constexpr int EntriesNotDeletedText = 773;
+
+} // namespace
+
 void frmMain::AddProm()
 {
     // 1. The organiser list: a new item of the page's kind.
@@ -135,7 +142,16 @@ void frmMain::DelProm()
         items.append({OrganiserList::indexOf(row), OrganiserList::slotOf(row)});
     int failed = 0;
     int unknown = 0; // whether they went is not known (told)
-    for (const RowItem &item : std::as_const(items)) {
+    bool cancelled = false;
+    for (qsizetype k = 0; k < items.size(); ++k) {
+        // After Cancel the elements still to come are not asked for: they
+        // stay, and the user reads that they cancelled it.
+        if (send && WaitWindow::CancelPressed()) {
+            failed += int(items.size() - k);
+            cancelled = true;
+            break;
+        }
+        const RowItem &item = items.at(k);
         if (ReminderCommands::deleteItem(item.index, item.slot, kind, send))
             continue;
         if (LostAnswers::AnyUnknown())
@@ -143,6 +159,7 @@ void frmMain::DelProm()
         else
             ++failed;
     }
+    cancelled = cancelled || (send && WaitWindow::CancelPressed());
     if (Modulo1::UsesIrMC() && ObexMode)
         ModuloMMC::EsciModoObex();
     if (send)
@@ -151,7 +168,9 @@ void frmMain::DelProm()
     // 7, 8. The deleted ones go; a delete that failed is told, and only a
     // complete delete sounds as a success.
     Modulo1::CompactOrganiser();
-    if (failed > 0)
+    if (failed > 0 && cancelled)
+        LostAnswers::TellNotDone(Txt(EntriesNotDeletedText).arg(failed).arg(rows.size()), OperationStop::Why::Cancelled);
+    else if (failed > 0)
         Prompts::MsgBox(Txt(26) + QStringLiteral(": %1/%2").arg(failed).arg(rows.size()), Prompts::Buttons::Ok,
                         Prompts::Icon::Critical, Modulo1::AppName());
     else if (unknown == 0)
@@ -178,6 +197,12 @@ void frmMain::InviaProm()
     const int failed = ReminderCommands::writeBack();
     if (failed < 0 || LostAnswers::AnyUnknown())
         return;
+    // Stopped by the user's Cancel: told as theirs, never as the phone's
+    // error. The reminders before it are on the phone.
+    if (WaitWindow::CancelPressed()) {
+        OperationStop::TellCancelled();
+        return;
+    }
     // A reminder the phone refused for characters it does not take: which
     // one and why; otherwise why the write stopped.
     const QString why = ReminderSlots::LastRefusal();
