@@ -114,6 +114,13 @@ constexpr int SyncProbeSeconds = 6;
 // when the link opens, so a probe of the last connection is not taken for
 // one of this.
 int probesSent = 0;
+// The latest a command's own answer has come on this link, from its write:
+// a phone that answered that late may answer what is owed as late, in
+// order, so the probe waits that long (and two ticks more, at most
+// LongestLateTicks) for the answers before its own. Its own answer it can
+// tell wherever it comes: waiting longer costs time, never a mistake.
+qint64 slowestAnswerMs = 0;
+constexpr int LongestLateTicks = 120;
 
 QString probeQuestion(int token)
 {
@@ -375,11 +382,12 @@ LineSync syncLine(bool socket, QEventLoop &loop, bool cancelStops, int commandSe
     Debug::LogDebug(QStringLiteral("%1 answer(s) still owed: the line is probed").arg(owed.size()));
     qint64 deadlineMs = 0;
     qint64 longestMs = 0;
-    for (const Owed &o : std::as_const(owed)) {
-        deadlineMs = qMax(deadlineMs, o.sentMs + o.timeoutMs);
-        longestMs = qMax(longestMs, o.timeoutMs);
-    }
     const int tick = Watchdog::TickMs();
+    const qint64 slowestMs = slowestAnswerMs > 0 ? qMin(slowestAnswerMs + 2 * tick, qint64(LongestLateTicks) * tick) : 0;
+    for (const Owed &o : std::as_const(owed)) {
+        deadlineMs = qMax(deadlineMs, o.sentMs + qMax(o.timeoutMs, slowestMs));
+        longestMs = qMax(longestMs, qMax(o.timeoutMs, slowestMs));
+    }
     const int seconds = int(qMax<qint64>(SyncProbeSeconds, (deadlineMs - nowMs() + tick - 1) / tick));
     const qint64 ceilingMs = wholeWaitCeilingMs(int(qMax<qint64>(qMax(seconds, commandSeconds), longestMs / tick)));
     RxBuffer.clear();
@@ -790,7 +798,7 @@ AtReply exchange(const QString &command, int timeoutSeconds, bool appendCR, bool
             // else of it is owed and dropped, never taken for a second
             // send's. A command that changes nothing goes again, once.
             resentOnce = true;
-            ++silences;
+            const qint64 sentMs = wait.sentMs;
             wait = Wait();
             Debug::LogDebug(QStringLiteral("no answer at all: the line is probed at once"));
             // One silence, one strike: the probe's silence counts it, should
@@ -799,11 +807,17 @@ AtReply exchange(const QString &command, int timeoutSeconds, bool appendCR, bool
                 --TimeoutHits;
             const LineSync sync = syncLine(socket, loop, cancelStops, timeoutSeconds, command);
             if (sync.reply) {
+                slowestAnswerMs = qMax(slowestAnswerMs, nowMs() - sentMs);
                 Debug::LogDebug(QStringLiteral("its answer came late, before the probe's: ") + command);
                 RxBuffer = sync.reply->text;
                 return finish(*sync.reply, socket);
             }
             if (sync.inStep) {
+                // Its answer never came: the phone may have lost the command
+                // as it switched off and on, and answers the second send from
+                // its defaults. (One that came late, above, was the phone
+                // only slow: it answered what it was sent.)
+                ++silences;
                 Debug::LogDebug(QStringLiteral("sent again, the line in step: ") + command);
                 continue;
             }
@@ -1094,6 +1108,7 @@ void LeavePossiblePrompt()
 void ForgetLateReplies()
 {
     owed.clear();
+    slowestAnswerMs = 0;
     finalsHeard = 0;
     probe = Probe();
     tokenLine = -1;

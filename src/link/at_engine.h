@@ -189,9 +189,11 @@ int LateReplies();
 // Waits that ended without their answer (time-out, lost link, Cancel)
 // since the program started: a chain of reads stops when it grows.
 int Interruptions();
-// The interruptions, and the commands that met silence and were sent again
-// once the line was in step (answered then): in any of them the phone may
-// have changed what it had (switched off and on, it has its defaults).
+// The interruptions, and the commands that met silence, whose answer never
+// came, and were sent again once the line was in step (answered then): in
+// any of them the phone may have changed what it had (switched off and on,
+// it has its defaults). A command answered late, during the probe's wait,
+// was answered by the phone it was sent to: no silence of this kind.
 int Silences();
 // The phone is silent: the last line probe went unanswered (after a command
 // that met silence), and not a byte has arrived since. A command now would
