@@ -501,11 +501,11 @@ void tst_line_recovery::lineRecovers()
         break;
     }
     case Condition::SlowQuery:
-        // The first read's late answer taken; the silence before it may
-        // have been a restart, so that read selects its memory again and
-        // reads once more: asked three times by the two phonebook reads,
-        // the entries as the phone holds them.
-        QCOMPARE(sent("AT+CPBS?"), 3);
+        // Asked once by each of the two phonebook reads, the first one's
+        // late answer taken (a phone that answers late answered what it
+        // was sent: no restart, no second read): the entries as the phone
+        // holds them.
+        QCOMPARE(sent("AT+CPBS?"), 2);
         QCOMPARE(Phonebooks[MemoryPhone][1].Nome, QStringLiteral("Anna"));
         QCOMPARE(Phonebooks[MemoryPhone][2].Nome, QStringLiteral("Bruno"));
         QCOMPARE(Phonebooks[MemoryPhone][5].Nome, QStringLiteral("Carla"));
