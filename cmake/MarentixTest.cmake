@@ -102,9 +102,15 @@ function(marentix_add_test name)
     if(NOT T_TIMEOUT)
         set(T_TIMEOUT 120)
     endif()
+    # Qt Test's own limit on a test function is the test's time-out as well.
+    # Its watchdog may miss the step from one data row to the next (it is
+    # woken, but the next row has begun before it looks), and then counts
+    # its 300 s over several rows: a test of long rows on a busy machine was
+    # stopped in a row only seconds old. Left at its default it stops a
+    # test before ctest does only by such a miscount.
     set_tests_properties(${name} PROPERTIES
         TIMEOUT ${T_TIMEOUT}
-        ENVIRONMENT "QT_QPA_PLATFORM=offscreen;TZ=Europe/Rome;LC_ALL=C.UTF-8;MARENTIX_HOME=${home}/program;XDG_CONFIG_HOME=${home}/config;XDG_DATA_HOME=${home}/data;XDG_CACHE_HOME=${home}/cache;XDG_RUNTIME_DIR=${home}/runtime;MARENTIX_SOURCE_DIR=${PROJECT_SOURCE_DIR};MARENTIX_BINARY_DIR=${PROJECT_BINARY_DIR}")
+        ENVIRONMENT "QTEST_FUNCTION_TIMEOUT=${T_TIMEOUT}000;QT_QPA_PLATFORM=offscreen;TZ=Europe/Rome;LC_ALL=C.UTF-8;MARENTIX_HOME=${home}/program;XDG_CONFIG_HOME=${home}/config;XDG_DATA_HOME=${home}/data;XDG_CACHE_HOME=${home}/cache;XDG_RUNTIME_DIR=${home}/runtime;MARENTIX_SOURCE_DIR=${PROJECT_SOURCE_DIR};MARENTIX_BINARY_DIR=${PROJECT_BINARY_DIR}")
 endfunction()
 
 # marentix_test_programs(<var> <tests...>): the programs that hold the

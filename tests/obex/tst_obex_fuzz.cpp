@@ -6,8 +6,8 @@
 //
 // The loop runs for MARENTIX_FUZZ_SECONDS seconds (3 by default) from the
 // seed MARENTIX_FUZZ_SEED (fixed by default), so a long run is
-//   MARENTIX_FUZZ_SECONDS=300 QTEST_FUNCTION_TIMEOUT=2000000 ctest -R tst_obex_fuzz
-// (Qt Test stops a test function after 300 s unless told otherwise).
+//   MARENTIX_FUZZ_SECONDS=300 ctest -R tst_obex_fuzz
+// (a test function may take as long as the test's time-out, 900 s).
 
 #include "core/model_tables.h"
 #include "obex/obex_headers.h"
