@@ -133,8 +133,20 @@ bool SetPhonePicture(int type, const QString &path)
         SendAT(QStringLiteral("AT^SSET=1,1,%1,\"%2\"").arg(type).arg(link), PhonePictures::Timeout, true);
     }
     // Only the phone's OK: silence is no success.
-    if (LastAtReply().outcome != AtOutcome::Ok)
+    switch (LastAtReply().outcome) {
+    case AtOutcome::Ok:
+        break;
+    case AtOutcome::Timeout:
+    case AtOutcome::Cancelled:
+    case AtOutcome::Closed:
+        // Sent, and its answer lost: the phone may show the new picture all
+        // the same. What the program knew of the phone's pictures is
+        // forgotten, and read again the next time they are shown.
+        LogoLoaded = false;
         return false;
+    default:
+        return false;
+    }
     if (QString *entry = PhonePictureFiles.entry(type))
         *entry = stored;
     return true;

@@ -64,7 +64,9 @@ namespace Modulo1 {
 QString GetPhonePicture(int type);
 // Sets the kind to `path`, or clears it when the path is empty or blank.
 // True only when the phone answered OK; then PhonePictureFiles holds the
-// path. A path that pathFault() refuses sends nothing and fails.
+// path. A path that pathFault() refuses sends nothing and fails. A set whose
+// answer was lost (silence, Cancel, a lost link) clears LogoLoaded: the
+// phone may have taken it.
 bool SetPhonePicture(int type, const QString &path);
 // Asks for the three paths behind the wait window (text 367), fetches the
 // files into the local copies and sets LogoLoaded, and true. A question

@@ -9,6 +9,7 @@
 // both, in English and German, go to MARENTIX_SHOT_DIR (or the test's
 // program folder).
 
+#include "link/at_engine.h"
 #include "link/at_watchdog.h"
 #include "link/ui/frm_wait.h"
 #include "link/wait_window.h"
@@ -525,6 +526,7 @@ private slots:
         frmLogo *w = open(22);
         PhonePictureFiles.wallpaper = QStringLiteral("/Data/Pictures/Wallpaper.bmp");
         PhoneSim::phonePicturesOf(bench.link.phone).pictures.insert(103, "/Data/Pictures/Wallpaper.bmp");
+        LogoLoaded = true; // as after a read of the phone's pictures
         w->Browser->setPath(folderWith({{"sun.bmp", PictureFiles::bitmap(40, 30)}}));
         w->cmbImg->setCurrentIndex(1);
         w->tabBrowser->setCurrentIndex(0);
@@ -545,6 +547,16 @@ private slots:
         QVERIFY2(cancelled, "Cancel did not reach the wait window");
         QCOMPARE(prompts->messages(), QStringList{QStringLiteral("You cancelled it.")});
         QCOMPARE(prompts->shown.last().icon, Prompts::Icon::Warning);
+        // The phone took the set all the same (its OK came after the
+        // Cancel): the program no longer claims the old wallpaper, and the
+        // next showing of the pictures asks the phone and shows the new one.
+        const QString taken = PhoneSim::phonePicturesOf(bench.link.phone).pictures.value(103);
+        QVERIFY2(taken.endsWith(QStringLiteral(" wallpaper.bmp")), qPrintable(taken));
+        QVERIFY(!LogoLoaded);
+        QTRY_VERIFY(!AtEngine::InFlight());
+        w->ShowLogoX55(true);
+        QTRY_VERIFY(LogoLoaded);
+        QVERIFY2(w->labL[6]->text().endsWith(QStringLiteral(" wallpaper.bmp")), qPrintable(w->labL[6]->text()));
         close(w);
     }
 

@@ -419,7 +419,10 @@ void frmLogo::InviaLogoX55()
         if (!set && !previous.trimmed().isEmpty())
             Modulo1::SetPhonePicture(type, previous);
     }
-    ShowLogoX55(true);
+    // After the user's Cancel the phone is not asked again at once: what it
+    // shows is read the next time the pictures are shown.
+    if (!cancelled)
+        ShowLogoX55(true);
     Modulo1::HideWait();
     setEnabled(true);
     if (cancelled)
