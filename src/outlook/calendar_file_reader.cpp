@@ -406,8 +406,9 @@ QDateTime endOf(const QDateTime &start, const icaltimetype &wall, const Zone &zo
 
 // The occurrences of a series that ends: its rule's (or its start alone),
 // less its EXDATE dates and its moved occurrences, with its RDATE dates;
-// the one at the start of `event` (read as `a`) ends where it does, each
-// other lasts `length` from its start, in its own zone. Nullopt when they
+// the one at the start of `event` (read as `a`) ends where it does, a date
+// given as a period as its period says, each other lasts `length` from its
+// start, in its own zone. Nullopt when they
 // are more than the reading's limit, could not be counted in time, or go
 // on past what can be read or the phone holds.
 std::optional<QList<Occurrence>> occurrencesOf(icalcomponent *event, const OutlookAppointment &a, icalproperty *start,
@@ -480,7 +481,18 @@ std::optional<QList<Occurrence>> occurrencesOf(icalcomponent *event, const Outlo
         if (!withinCalendar(local))
             return std::nullopt;
         if (kept(local) && !taken.contains(local)) {
-            all.append(occurrence(local, t, dateZone));
+            Occurrence o = occurrence(local, t, dateZone);
+            // A period (start/end or start/length) is that occurrence's own.
+            if (icaltime_is_null_time(value.time)) {
+                if (!icaltime_is_null_time(value.period.end)) {
+                    const QDateTime end = localOf(value.period.end, dateZone);
+                    if (end.isValid() && withinCalendar(end) && end >= local)
+                        o.end = end;
+                } else if (const std::optional<Length> own = lengthOf(value.period.duration)) {
+                    o.end = endOf(local, t, dateZone, *own);
+                }
+            }
+            all.append(o);
             taken.insert(local);
         }
     }

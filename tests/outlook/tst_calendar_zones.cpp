@@ -673,6 +673,17 @@ private slots:
         QTest::newRow("local, dates alone, P1D: 23 hours")
             << QByteArray() << QByteArray("DTSTART:20240329T120000\r\nRDATE:20240330T120000\r\nDURATION:P1D") << rome(3, 30, 12)
             << rome(3, 31, 12);
+        // A date given as a period ends as its period says.
+        const QByteArray hourLong = "DTSTART:20240329T120000\r\nDTEND:20240329T130000\r\n";
+        QTest::newRow("local, a period's own end")
+            << QByteArray() << hourLong + "RDATE;VALUE=PERIOD:20240330T140000/20240330T170000" << rome(3, 30, 14) << rome(3, 30, 17);
+        QTest::newRow("local, a period's own length, across the change")
+            << QByteArray() << hourLong + "RDATE;VALUE=PERIOD:20240331T010000/PT2H" << rome(3, 31, 1) << rome(3, 31, 4);
+        QTest::newRow("the file's zone, a period's own end")
+            << OutlookNewYork
+            << QByteArray("DTSTART;TZID=Eastern Standard Time:20240308T120000\r\nDURATION:PT1H\r\n"
+                          "RDATE;VALUE=PERIOD;TZID=Eastern Standard Time:20240309T120000/20240310T120000")
+            << utc(3, 9, 17) << utc(3, 10, 16);
         QTest::newRow("local, autumn, P1D: 25 hours")
             << QByteArray() << "DTSTART:20241025T120000\r\n" + daily + "DURATION:P1D" << rome(10, 26, 12) << rome(10, 27, 12);
         // A whole day: to its next midnight, 25 hours on 27 October.
