@@ -133,8 +133,14 @@ bool SetLock(int row, int mode, const QString &password, quint8 lockClass)
         if (lockClass != NoLockClass)
             body += u',' + QString::number(lockClass);
     }
-    if (!StatusReplies::IsBareOk(SendAT(QStringLiteral("AT+CLCK=") + body, QueryTimeoutSeconds, true)))
+    if (!StatusReplies::IsBareOk(SendAT(QStringLiteral("AT+CLCK=") + body, QueryTimeoutSeconds, true))) {
+        // Sent, and its answer lost: the phone may have taken it. The states
+        // read before are forgotten, and read again when next shown.
+        const AtOutcome outcome = LastAtReply().outcome;
+        if (outcome == AtOutcome::Timeout || outcome == AtOutcome::Cancelled || outcome == AtOutcome::Closed)
+            LocksLoaded = false;
         return false;
+    }
     const int classIndex = lockClass != NoLockClass && lockClass < 3 ? lockClass : 0;
     LockStates[row][classIndex] = quint8(mode);
     return true;

@@ -182,6 +182,24 @@ private slots:
         verifyNoCodeLogged();
     }
 
+    // A set answered after its time-out may have been taken: the states
+    // the program knew are forgotten, and the next reading shows the phone's.
+    void aSetAnsweredLateIsForgotten()
+    {
+        Bench bench(Kind::Serial);
+        QVERIFY(bench.link.open());
+        LockStates[1] = {0, 1, 1};
+        LocksLoaded = true;
+        bench.link.phone.setReplyDelay(8 * TickMs);
+        QVERIFY(!Modulo1::SetLock(1, 1, QStringLiteral("1234")));
+        bench.link.phone.setReplyDelay(0);
+        QVERIFY(!LocksLoaded);
+        QVERIFY(LockState::isLocked(bench.link.phone, "PS"));
+        Modulo1::QueryLocks();
+        QVERIFY(LocksLoaded);
+        QCOMPARE(LockStates[1][0], quint8(1));
+    }
+
     void changePassword()
     {
         Bench bench(Kind::Serial);
