@@ -9,6 +9,7 @@
 #include "link/at_results.h"
 #include "link/link_state.h"
 #include "link/lock_facilities.h"
+#include "link/lost_answers.h"
 #include "link/operation_stops.h"
 #include "link/status_queries.h"
 #include "link/wait_window.h"
@@ -136,8 +137,7 @@ bool SetLock(int row, int mode, const QString &password, quint8 lockClass)
     if (!StatusReplies::IsBareOk(SendAT(QStringLiteral("AT+CLCK=") + body, QueryTimeoutSeconds, true))) {
         // Sent, and its answer lost: the phone may have taken it. The states
         // read before are forgotten, and read again when next shown.
-        const AtOutcome outcome = LastAtReply().outcome;
-        if (outcome == AtOutcome::Timeout || outcome == AtOutcome::Cancelled || outcome == AtOutcome::Closed)
+        if (LostAnswers::OfLastCommand() != OperationStop::Why::None)
             LocksLoaded = false;
         return false;
     }

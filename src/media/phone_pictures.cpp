@@ -4,6 +4,7 @@
 #include "core/model_tables.h"
 #include "core/string_table.h"
 #include "link/at_engine.h"
+#include "link/lost_answers.h"
 #include "link/operation_stops.h"
 #include "link/wait_window.h"
 #include "media/logo_slots.h"
@@ -133,18 +134,12 @@ bool SetPhonePicture(int type, const QString &path)
         SendAT(QStringLiteral("AT^SSET=1,1,%1,\"%2\"").arg(type).arg(link), PhonePictures::Timeout, true);
     }
     // Only the phone's OK: silence is no success.
-    switch (LastAtReply().outcome) {
-    case AtOutcome::Ok:
-        break;
-    case AtOutcome::Timeout:
-    case AtOutcome::Cancelled:
-    case AtOutcome::Closed:
+    if (LastAtReply().outcome != AtOutcome::Ok) {
         // Sent, and its answer lost: the phone may show the new picture all
         // the same. What the program knew of the phone's pictures is
         // forgotten, and read again the next time they are shown.
-        LogoLoaded = false;
-        return false;
-    default:
+        if (LostAnswers::OfLastCommand() != OperationStop::Why::None)
+            LogoLoaded = false;
         return false;
     }
     if (QString *entry = PhonePictureFiles.entry(type))

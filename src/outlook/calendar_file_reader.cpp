@@ -408,9 +408,9 @@ QDateTime endOf(const QDateTime &start, const icaltimetype &wall, const Zone &zo
 // less its EXDATE dates and its moved occurrences, with its RDATE dates;
 // the one at the start of `event` (read as `a`) ends where it does, a date
 // given as a period as its period says, each other lasts `length` from its
-// start, in its own zone. Nullopt when they
-// are more than the reading's limit, could not be counted in time, or go
-// on past what can be read or the phone holds.
+// start, in its own zone. Nullopt when they are more than the reading's
+// limit, could not be counted in time, or go on past what can be read or
+// the phone holds.
 std::optional<QList<Occurrence>> occurrencesOf(icalcomponent *event, const OutlookAppointment &a, icalproperty *start,
                                                icaltimetype first, const std::optional<icalrecurrencetype> &rule,
                                                const Length &length, const Reading &reading)
