@@ -100,15 +100,11 @@ struct StoreLog
 
 } // namespace
 
-class tst_organiser_pages : public QObject
+class tst_organiser_pages : public QObject, private TestSupport::MainWindowOnPhone
 {
     Q_OBJECT
 
 private:
-    frmMain *w = nullptr;
-    std::unique_ptr<LinkFixture::PhoneOnLink> link;
-    std::unique_ptr<Prompts::ScriptedPrompts> prompts;
-    std::unique_ptr<TestSupport::SoundRecorder> sounds;
     StoreLog store;
 
     frmMain *load(quint8 model, int language = StringTable::English)
@@ -183,12 +179,10 @@ private slots:
     {
         OrganiserTable::resetForTests();
         OrganiserHooks::resetForTests();
-        TestSupport::startWindowsOnThePhone();
+        startTest();
         AppSettings.Sound = 1;
         AppSettings.ShowCal = 0;
         WeekdayFlags.fill(false);
-        prompts = std::make_unique<Prompts::ScriptedPrompts>();
-        sounds = std::make_unique<TestSupport::SoundRecorder>();
         // The success sound is a file of the program folder.
         QFile(AppPaths::programFile(QStringLiteral("ok.wav"))).open(QIODevice::WriteOnly);
         store = StoreLog{};
@@ -203,13 +197,8 @@ private slots:
         delete Forms::slot<frmAtti>().data();
         delete Forms::slot<frmNote>().data();
         delete Forms::slot<frmCal>().data();
-        delete Forms::slot<frmMain>().data();
-        w = nullptr;
-        link.reset();
-        prompts.reset();
-        sounds.reset();
+        endTest();
         OrganiserHooks::resetForTests();
-        LinkFixture::resetLinkLayer();
     }
 
     // --- The pages -----------------------------------------------------------------------

@@ -75,16 +75,11 @@ QByteArray slotObject(const QString &text, const QString &start = QStringLiteral
 
 } // namespace
 
-class tst_reminder_pages : public QObject
+class tst_reminder_pages : public QObject, private TestSupport::MainWindowOnPhone
 {
     Q_OBJECT
 
 private:
-    frmMain *w = nullptr;
-    std::unique_ptr<LinkFixture::PhoneOnLink> link;
-    std::unique_ptr<Prompts::ScriptedPrompts> prompts;
-    std::unique_ptr<TestSupport::SoundRecorder> sounds;
-
     frmMain *load(quint8 model, int language = StringTable::English)
     {
         PhoneModel = model;
@@ -202,14 +197,12 @@ private slots:
     void init()
     {
         OrganiserTable::resetForTests();
-        TestSupport::startWindowsOnThePhone();
+        startTest();
         AppSettings.Sound = 1;
         AppSettings.ShowCal = 0;
         WeekdayFlags.fill(false);
         // The success sound is a file of the program folder.
         QFile(AppPaths::programFile(QStringLiteral("ok.wav"))).open(QIODevice::WriteOnly);
-        prompts = std::make_unique<Prompts::ScriptedPrompts>();
-        sounds = std::make_unique<TestSupport::SoundRecorder>();
         Connected = false;
         LinkIdle = true;
     }
@@ -219,12 +212,7 @@ private slots:
         frmDays::CloseIfOpen();
         delete Forms::slot<frmProm>().data();
         delete Forms::slot<frmCal>().data();
-        delete Forms::slot<frmMain>().data();
-        w = nullptr;
-        link.reset();
-        prompts.reset();
-        sounds.reset();
-        LinkFixture::resetLinkLayer();
+        endTest();
     }
 
     // --- The page ----------------------------------------------------------------------

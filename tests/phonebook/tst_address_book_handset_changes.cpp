@@ -27,6 +27,7 @@
 #include "shell/ui/forms.h"
 #include "shell/ui/frm_main.h"
 #include "sound_recorder.h"
+#include "window_on_phone.h"
 #include "test_support.h"
 
 #include <QAction>
@@ -57,16 +58,11 @@ enum class Path { NewContact, CopiedFromSim };
 
 } // namespace
 
-class tst_address_book_handset_changes : public QObject
+class tst_address_book_handset_changes : public QObject, private TestSupport::MainWindowOnPhone
 {
     Q_OBJECT
 
 private:
-    frmMain *w = nullptr;
-    std::unique_ptr<LinkFixture::PhoneOnLink> link;
-    std::unique_ptr<Prompts::ScriptedPrompts> prompts;
-    std::unique_ptr<TestSupport::SoundRecorder> sounds;
-
     PhoneSim::SimContactSlots &phoneSlots() { return PhoneSim::contactSlotsOf(link->phone); }
 
     // The last names of the table's contacts, by slot.
@@ -105,11 +101,9 @@ private:
 private slots:
     void init()
     {
-        TestSupport::startWindowsOnThePhone();
+        startTest();
         Sound::InstallSoundFiles();
         AppSettings.Sound = 1;
-        prompts = std::make_unique<Prompts::ScriptedPrompts>();
-        sounds = std::make_unique<TestSupport::SoundRecorder>();
         Connected = false;
         LinkIdle = true;
     }
@@ -117,12 +111,7 @@ private slots:
     void cleanup()
     {
         delete Forms::slot<frmRI>().data();
-        delete Forms::slot<frmMain>().data();
-        w = nullptr;
-        link.reset();
-        prompts.reset();
-        sounds.reset();
-        LinkFixture::resetLinkLayer();
+        endTest();
         PhonebookStore::resetForTests();
         AddressBookTable::resetForTests();
     }

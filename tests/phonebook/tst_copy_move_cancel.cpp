@@ -91,16 +91,11 @@ QStringList heldInTable(int memory)
 
 } // namespace
 
-class tst_copy_move_cancel : public QObject
+class tst_copy_move_cancel : public QObject, private TestSupport::MainWindowOnPhone
 {
     Q_OBJECT
 
 private:
-    frmMain *w = nullptr;
-    std::unique_ptr<LinkFixture::PhoneOnLink> link;
-    std::unique_ptr<Prompts::ScriptedPrompts> prompts;
-    std::unique_ptr<TestSupport::SoundRecorder> sounds;
-
     PhoneSim::SimPhonebookMemory &memory(const char *code) { return PhoneSim::phonebooksOf(link->phone).memory(code); }
 
     // The SIM holding Anna, Bruno and Carla at 1 to 3, the phone memory
@@ -164,24 +159,17 @@ private slots:
     {
         PhonebookStore::resetForTests();
         PhonebookHooks::resetForTests();
-        TestSupport::startWindowsOnThePhone();
+        startTest();
         Watchdog::setTickMsForTests(RealTickMs);
         AppSettings.Sound = 1;
         Sound::InstallSoundFiles();
-        prompts = std::make_unique<Prompts::ScriptedPrompts>();
-        sounds = std::make_unique<TestSupport::SoundRecorder>();
         QFile::remove(Modulo1::PbReadAllCopyPath());
     }
 
     void cleanup()
     {
-        delete Forms::slot<frmMain>().data();
-        w = nullptr;
-        link.reset();
-        prompts.reset();
-        sounds.reset();
+        endTest();
         PhonebookHooks::resetForTests();
-        LinkFixture::resetLinkLayer();
     }
 
     void cancelStopsTheTransfer_data()

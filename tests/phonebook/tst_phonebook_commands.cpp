@@ -89,15 +89,11 @@ struct EditorVisit {
 
 } // namespace
 
-class tst_phonebook_commands : public QObject
+class tst_phonebook_commands : public QObject, private TestSupport::MainWindowOnPhone
 {
     Q_OBJECT
 
 private:
-    frmMain *w = nullptr;
-    std::unique_ptr<LinkFixture::PhoneOnLink> link;
-    std::unique_ptr<Prompts::ScriptedPrompts> prompts;
-    std::unique_ptr<TestSupport::SoundRecorder> sounds;
     QList<CommandCall> handedOver;
 
     frmMain *load(quint8 model, int language = StringTable::English)
@@ -252,12 +248,10 @@ private slots:
     {
         PhonebookStore::resetForTests();
         PhonebookHooks::resetForTests();
-        TestSupport::startWindowsOnThePhone();
+        startTest();
         resetSelectedEntryIndexForTests();
         AppSettings.Sound = 1;
         HomePrefix = QStringLiteral("+39");
-        prompts = std::make_unique<Prompts::ScriptedPrompts>();
-        sounds = std::make_unique<TestSupport::SoundRecorder>();
         handedOver.clear();
         Connected = false;
     }
@@ -265,13 +259,8 @@ private slots:
     void cleanup()
     {
         delete Forms::slot<frmInputVoceRub>().data();
-        delete Forms::slot<frmMain>().data();
-        w = nullptr;
-        link.reset();
-        prompts.reset();
-        sounds.reset();
+        endTest();
         PhonebookHooks::resetForTests();
-        LinkFixture::resetLinkLayer();
     }
 
     // --- Add -------------------------------------------------------------------------

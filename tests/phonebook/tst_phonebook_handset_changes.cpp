@@ -89,16 +89,11 @@ HandsetChange nothing()
 
 } // namespace
 
-class tst_phonebook_handset_changes : public QObject
+class tst_phonebook_handset_changes : public QObject, private TestSupport::MainWindowOnPhone
 {
     Q_OBJECT
 
 private:
-    frmMain *w = nullptr;
-    std::unique_ptr<LinkFixture::PhoneOnLink> link;
-    std::unique_ptr<Prompts::ScriptedPrompts> prompts;
-    std::unique_ptr<TestSupport::SoundRecorder> sounds;
-
     PhoneSim::SimPhonebooks &books() { return PhoneSim::phonebooksOf(link->phone); }
     PhoneSim::SimPhonebookMemory &sim(const char *code) { return books().memory(code); }
 
@@ -230,11 +225,9 @@ private:
 private slots:
     void init()
     {
-        TestSupport::startWindowsOnThePhone();
+        startTest();
         Sound::InstallSoundFiles();
         AppSettings.Sound = 1;
-        prompts = std::make_unique<Prompts::ScriptedPrompts>();
-        sounds = std::make_unique<TestSupport::SoundRecorder>();
         Connected = false;
         LinkIdle = true;
     }
@@ -242,12 +235,7 @@ private slots:
     void cleanup()
     {
         delete Forms::slot<frmInputVoceRub>().data();
-        delete Forms::slot<frmMain>().data();
-        w = nullptr;
-        link.reset();
-        prompts.reset();
-        sounds.reset();
-        LinkFixture::resetLinkLayer();
+        endTest();
         PhonebookStore::resetForTests();
         QFile::remove(AppPaths::programFile(QStringLiteral("tmp.rub")));
     }

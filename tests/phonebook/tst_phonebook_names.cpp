@@ -83,16 +83,11 @@ Names everyScript()
 
 } // namespace
 
-class tst_phonebook_names : public QObject
+class tst_phonebook_names : public QObject, private TestSupport::MainWindowOnPhone
 {
     Q_OBJECT
 
 private:
-    frmMain *w = nullptr;
-    std::unique_ptr<LinkFixture::PhoneOnLink> link;
-    std::unique_ptr<Prompts::ScriptedPrompts> prompts;
-    std::unique_ptr<TestSupport::SoundRecorder> sounds;
-
     PhoneSim::SimPhonebookMemory &sim() { return PhoneSim::phonebooksOf(link->phone).memory("SM"); }
 
     // The main window shown, the phone of `model` on the link with `names`
@@ -155,10 +150,8 @@ private slots:
     {
         PhonebookStore::resetForTests();
         PhonebookHooks::resetForTests();
-        TestSupport::startWindowsOnThePhone();
+        startTest();
         resetSelectedEntryIndexForTests();
-        prompts = std::make_unique<Prompts::ScriptedPrompts>();
-        sounds = std::make_unique<TestSupport::SoundRecorder>();
         Connected = false;
     }
 
@@ -166,13 +159,8 @@ private slots:
     {
         delete Forms::slot<frmSearch>().data();
         delete Forms::slot<frmInputVoceRub>().data();
-        delete Forms::slot<frmMain>().data();
-        w = nullptr;
-        link.reset();
-        prompts.reset();
-        sounds.reset();
+        endTest();
         PhonebookHooks::resetForTests();
-        LinkFixture::resetLinkLayer();
     }
 
     void untouchedEditKeepsThePhonesBytes_data()

@@ -121,16 +121,11 @@ void clickThroughWindow(QWidget *widget, QPoint pos, Qt::MouseButton button = Qt
 } // namespace
 
 
-class tst_phonebook_restarts : public QObject
+class tst_phonebook_restarts : public QObject, private TestSupport::MainWindowOnPhone
 {
     Q_OBJECT
 
 private:
-    frmMain *w = nullptr;
-    std::unique_ptr<LinkFixture::PhoneOnLink> link;
-    std::unique_ptr<Prompts::ScriptedPrompts> prompts;
-    std::unique_ptr<TestSupport::SoundRecorder> sounds;
-
     PhoneSim::SimPhonebookMemory &sim(const char *code) { return PhoneSim::phonebooksOf(link->phone).memory(code); }
 
     Entries phoneOf(const char *code)
@@ -312,11 +307,9 @@ private:
 private slots:
     void init()
     {
-        TestSupport::startWindowsOnThePhone();
+        startTest();
         Sound::InstallSoundFiles();
         AppSettings.Sound = 1;
-        prompts = std::make_unique<Prompts::ScriptedPrompts>();
-        sounds = std::make_unique<TestSupport::SoundRecorder>();
         Connected = false;
         LinkIdle = true;
     }
@@ -324,12 +317,7 @@ private slots:
     void cleanup()
     {
         delete Forms::slot<frmInputVoceRub>().data();
-        delete Forms::slot<frmMain>().data();
-        w = nullptr;
-        link.reset();
-        prompts.reset();
-        sounds.reset();
-        LinkFixture::resetLinkLayer();
+        endTest();
         PhonebookStore::resetForTests();
         QFile::remove(AppPaths::programFile(QStringLiteral("tmp.rub")));
     }

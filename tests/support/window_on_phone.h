@@ -5,9 +5,15 @@
 
 #include "link/ui/frm_wait.h"
 #include "link_fixture.h"
+#include "platform/user_prompts.h"
 #include "shell/installed_services.h"
+#include "shell/ui/forms.h"
+#include "shell/ui/frm_main.h"
 #include "shell/view_code.h"
+#include "sound_recorder.h"
 #include "test_support.h"
+
+#include <memory>
 
 namespace TestSupport {
 
@@ -23,5 +29,37 @@ inline void startWindowsOnThePhone()
     InstallWaitWindow();
     resetCurrentViewForTests();
 }
+
+// What a test of the main window's pages on the simulated phone holds: the
+// window, the phone on its link, the user's answers and the sounds heard.
+// Each test starts with startTest() and ends with endTest().
+struct MainWindowOnPhone
+{
+    frmMain *w = nullptr;
+    std::unique_ptr<LinkFixture::PhoneOnLink> link;
+    std::unique_ptr<Prompts::ScriptedPrompts> prompts;
+    std::unique_ptr<SoundRecorder> sounds;
+
+    // The program as a new run finds it (startWindowsOnThePhone), the
+    // user's answers scripted and the sounds it plays recorded.
+    void startTest()
+    {
+        startWindowsOnThePhone();
+        prompts = std::make_unique<Prompts::ScriptedPrompts>();
+        sounds = std::make_unique<SoundRecorder>();
+    }
+
+    // The main window closed (the windows over it are closed first), the
+    // phone and its link gone, the link layer back to its start.
+    void endTest()
+    {
+        delete Forms::slot<frmMain>().data();
+        w = nullptr;
+        link.reset();
+        prompts.reset();
+        sounds.reset();
+        LinkFixture::resetLinkLayer();
+    }
+};
 
 } // namespace TestSupport
