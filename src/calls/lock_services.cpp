@@ -134,13 +134,17 @@ bool SetLock(int row, int mode, const QString &password, quint8 lockClass)
         if (lockClass != NoLockClass)
             body += u',' + QString::number(lockClass);
     }
-    if (!StatusReplies::IsBareOk(SendAT(QStringLiteral("AT+CLCK=") + body, QueryTimeoutSeconds, true))) {
-        // Sent, and its answer lost: the phone may have taken it. The states
-        // read before are forgotten, and read again when next shown.
-        if (LostAnswers::OfLastCommand() != OperationStop::Why::None)
-            LocksLoaded = false;
+    LostAnswers::Begin();
+    const bool accepted = StatusReplies::IsBareOk(SendAT(QStringLiteral("AT+CLCK=") + body, QueryTimeoutSeconds, true));
+    if (const OperationStop::Why lost = LostAnswers::OfLastCommand(); lost != OperationStop::Why::None) {
+        // Sent, and its answer lost: the phone may have taken it. The user
+        // is told that this is not known, and the states read before are
+        // forgotten, to be read again when next shown.
+        LostAnswers::Settle(false, lost, {}, [] { LocksLoaded = false; });
         return false;
     }
+    if (!accepted)
+        return false;
     const int classIndex = lockClass != NoLockClass && lockClass < 3 ? lockClass : 0;
     LockStates[row][classIndex] = quint8(mode);
     return true;

@@ -42,6 +42,9 @@ inline constexpr quint8 NoLockClass = 255;
 void QueryLocks();
 // AT+CLCK="<fac>",<mode>[,<code>[,<class>]]; true on OK, and then
 // LockStates (row, class index 0, or the class's index) holds the mode.
+// An answer lost (silence, a lost link) is told at once as a change whose
+// outcome is not known (LostAnswers::AnyUnknown() then holds), and the
+// lock states are to be read again.
 bool SetLock(int row, int mode, const QString &password, quint8 lockClass = NoLockClass);
 // AT+CPWD="<fac>",<old>,<new>; true on OK. Changes no table.
 bool ChangePassword(int row, const QString &oldCode, const QString &newCode);

@@ -10,6 +10,8 @@
 #include "link/at_engine.h"
 #include "core/string_table.h"
 #include "link/lock_facilities.h"
+#include "link/lost_answers.h"
+#include "platform/user_prompts.h"
 #include "phonesim/lock_state.h"
 #include "test_support.h"
 
@@ -182,17 +184,22 @@ private slots:
         verifyNoCodeLogged();
     }
 
-    // A set answered after its time-out may have been taken: the states
-    // the program knew are forgotten, and the next reading shows the phone's.
+    // A set answered after its time-out may have been taken: the user is
+    // told that this is not known (never that it failed), the states the
+    // program knew are forgotten, and the next reading shows the phone's.
     void aSetAnsweredLateIsForgotten()
     {
         Bench bench(Kind::Serial);
         QVERIFY(bench.link.open());
+        Prompts::ScriptedPrompts prompts;
         LockStates[1] = {0, 1, 1};
         LocksLoaded = true;
         bench.link.phone.setReplyDelay(8 * TickMs);
         QVERIFY(!Modulo1::SetLock(1, 1, QStringLiteral("1234")));
         bench.link.phone.setReplyDelay(0);
+        QVERIFY(LostAnswers::AnyUnknown());
+        QCOMPARE(prompts.shown.size(), 1);
+        QVERIFY2(prompts.shown.first().text.startsWith(Txt(963)), qPrintable(prompts.shown.first().text));
         QVERIFY(!LocksLoaded);
         QVERIFY(LockState::isLocked(bench.link.phone, "PS"));
         Modulo1::QueryLocks();

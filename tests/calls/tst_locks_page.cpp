@@ -149,6 +149,30 @@ private slots:
         QVERIFY(w->toolbarButton(42)->isChecked());
     }
 
+    // The phone answers the keypad lock past its time-out, and every other
+    // line at once: one message, that whether the lock changed is not known
+    // (never "Unable to ..."), and the page reads the states again and
+    // shows the phone's.
+    void keypadAnsweredLate()
+    {
+        load();
+        Bench bench(Kind::Serial);
+        QVERIFY(bench.link.open());
+        Connected = true;
+        w->ShowBlocchi();
+        select(0);
+        PhoneSim::Phone &phone = bench.link.phone;
+        QObject::connect(&phone, &PhoneSim::Phone::lineReceived, &phone, [&phone](const QByteArray &line) {
+            phone.setReplyDelay(line == "AT+CLCK=\"CS\",1" ? 8 * TickMs : 0);
+        });
+        w->CambiaBlocco();
+        QCOMPARE(prompts->shown.size(), 1);
+        QVERIFY2(prompts->shown.first().text.startsWith(Txt(963)), qPrintable(prompts->shown.first().text));
+        QVERIFY(LockState::isLocked(phone, "CS"));
+        QVERIFY(LocksLoaded);
+        QCOMPARE(w->List1->topLevelItem(0)->text(1), QStringLiteral("Yes"));
+    }
+
     void pinDisabledWithItsCode()
     {
         load();

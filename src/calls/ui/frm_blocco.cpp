@@ -7,6 +7,7 @@
 #include "core/string_table.h"
 #include "core/ui/desktop_windows.h"
 #include "link/link_state.h"
+#include "link/lost_answers.h"
 #include "platform/user_prompts.h"
 
 #include <QCheckBox>
@@ -116,6 +117,11 @@ void frmBlocco::pOK_Click()
     }
     if (Modulo1::SetLock(row_, mode_, code)) {
         accept();
+        return;
+    }
+    // An answer lost is told already: whether the lock changed is not known.
+    if (LostAnswers::AnyUnknown()) {
+        reject();
         return;
     }
     Prompts::MsgBox(Txt(CannotSetBlock) + Modulo1::LockName(row_), Prompts::Buttons::Ok, Prompts::Icon::Critical, Txt(CallsUi::ErrorKey));

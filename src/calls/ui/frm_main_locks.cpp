@@ -6,6 +6,7 @@
 #include "calls/ui/frm_blocco.h"
 #include "core/string_table.h"
 #include "link/link_state.h"
+#include "link/lost_answers.h"
 #include "phonebook/ui/phonebook_list.h"
 #include "platform/user_prompts.h"
 #include "shell/ui/drawn_icons.h"
@@ -86,7 +87,7 @@ void frmMain::CambiaBlocco()
         return;
     const int mode = columnText(selected, 2) == Txt(CallsUi::YesKey) ? 0 : 1;
     if (row == 0) {
-        if (!Modulo1::SetLock(0, mode, Modulo1::NoLockPassword))
+        if (!Modulo1::SetLock(0, mode, Modulo1::NoLockPassword) && !LostAnswers::AnyUnknown())
             Prompts::MsgBox(Txt(CannotSetKeyLock), Prompts::Buttons::Ok, Prompts::Icon::Critical, Txt(CallsUi::ErrorKey));
     } else {
         setEnabled(false);
