@@ -53,8 +53,8 @@ QHash<int, Row> loadTable()
         const QStringList cells = line.split(u'\t');
         bool ok = false;
         const int key = cells.first().trimmed().toInt(&ok);
-        if (!ok || key < 0 || key > 999)
-            continue; // the header row, or a key no language band can hold
+        if (!ok || key < 0 || key > StringTable::LastKey)
+            continue; // the header row, or a key out of the table's range
         Row row;
         row.cells = int(std::min<qsizetype>(cells.size() - 1, StringTable::LanguageCount));
         for (int lang = 0; lang < row.cells; ++lang)
@@ -76,9 +76,14 @@ QString missing(int key) { return QStringLiteral("[%1]").arg(key); }
 
 QString Txt(int key)
 {
-    if (key < 0 || key > 999)
+    if (key < 0 || key > StringTable::LastKey)
         return missing(key);
-    return StringTable::Entry(LangBase + key);
+    if (key < StringTable::BandSize)
+        return StringTable::Entry(LangBase + key);
+    const int language = (LangBase - 1) / StringTable::BandSize;
+    if (LangBase < 1 || language >= StringTable::LanguageCount)
+        return missing(key);
+    return StringTable::Text(key, StringTable::Language(language));
 }
 
 namespace StringTable {
@@ -99,8 +104,8 @@ QString Entry(int entry)
 {
     if (entry < 1)
         return missing(entry);
-    const int language = (entry - 1) / 1000;
-    const int key = (entry - 1) % 1000;
+    const int language = (entry - 1) / BandSize;
+    const int key = (entry - 1) % BandSize;
     if (language >= LanguageCount)
         return missing(key);
     return Has(key, Language(language)) ? table().value(key).text[language] : missing(key);
@@ -108,9 +113,11 @@ QString Entry(int entry)
 
 QString Text(int key, Language language)
 {
-    if (key < 0 || key > 999)
+    if (key < 0 || key > LastKey)
         return missing(key);
-    return Entry(BaseOf(language) + key);
+    if (key < BandSize)
+        return Entry(BaseOf(language) + key);
+    return Has(key, language) ? table().value(key).text[language] : missing(key);
 }
 
 bool Has(int key, Language language)

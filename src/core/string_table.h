@@ -1,10 +1,13 @@
 #pragma once
 // The user-interface texts in four languages.
 //
-// Every visible text has a key K (0 to 999); its text in the language in use
-// is the table entry LangBase + K, where LangBase is language x 1000 + 1:
-// Italian 1, English 1001, French 2001, German 3001. The table is read once,
-// on first use, from the resource ":/strings.tsv" (resources/strings.tsv).
+// Every visible text has a key K. Keys 0 to 999 are the numbered texts: the
+// text in the language in use is the table entry LangBase + K, where LangBase
+// is language x 1000 + 1: Italian 1, English 1001, French 2001, German 3001.
+// Keys 1000 to 9999 are texts the language bands have no room for: they are
+// looked up by key and by the language LangBase names, never as an entry.
+// The table is read once, on first use, from the resource ":/strings.tsv"
+// (resources/strings.tsv).
 //
 // Format of strings.tsv (UTF-8): one row per key,
 //     key <TAB> Italian <TAB> English <TAB> French <TAB> German
@@ -20,14 +23,19 @@
 // form sets it from the stored language; until then the texts are English.
 inline int LangBase = 1001;
 
-// Text K in the language in use: the entry LangBase + K. A text that is not
-// in the table reads "[K]", so a missing row shows on screen and in tests.
+// Text K in the language in use: the entry LangBase + K, or for a key of
+// 1000 or more its text in LangBase's language. A text that is not in the
+// table reads "[K]", so a missing row shows on screen and in tests.
 QString Txt(int key);
 
 namespace StringTable {
 
 enum Language { Italian = 0, English = 1, French = 2, German = 3 };
 constexpr int LanguageCount = 4;
+// The numbered texts fit a language band; keys from BandSize on are the
+// texts that live beside the bands, up to LastKey.
+constexpr int BandSize = 1000;
+constexpr int LastKey = 9999;
 
 // The table entry `entry` (= language x 1000 + 1 + key); "[key]" when missing.
 QString Entry(int entry);

@@ -159,7 +159,7 @@ private slots:
             QVERIFY2(cells.size() == 5, qPrintable(QStringLiteral("line %1: %2 cells").arg(lineNo).arg(cells.size())));
             bool ok = false;
             const int key = cells.first().toInt(&ok);
-            QVERIFY2(ok && key >= 0 && key <= 999, qPrintable(QStringLiteral("line %1: bad key").arg(lineNo)));
+            QVERIFY2(ok && key >= 0 && key <= StringTable::LastKey, qPrintable(QStringLiteral("line %1: bad key").arg(lineNo)));
             QVERIFY2(key > previous, qPrintable(QStringLiteral("line %1: key %2 out of order or repeated").arg(lineNo).arg(key)));
             previous = key;
             for (int c = 1; c < 5; ++c)
