@@ -515,9 +515,6 @@ private slots:
             for (QComboBox *field : mapping->cmbCampo)
                 preselected << field->currentIndex();
             QVERIFY(saveShot(mapping, QStringLiteral("frmPreImpRubInd-it.png")));
-            // Company is fed by "Società" as well.
-            mapping->chkCampo[11]->setChecked(true);
-            mapping->cmbCampo[11]->setCurrentIndex(10);
             whenShown<frmImpRubInd>([&](frmImpRubInd *window) {
                 for (int i = 0; i < window->Lista->topLevelItemCount(); ++i) {
                     const QTreeWidgetItem *item = window->Lista->topLevelItem(i);
@@ -529,7 +526,8 @@ private slots:
             mapping->pOK_Click();
         });
         ie->pGo_Click(0);
-        QCOMPARE(preselected, (QList<int>{1, 0, -1, 6, 7, 8, -1, -1, 4, -1, 5, -1, -1}));
+        // The program's own titles: every column to its field.
+        QCOMPARE(preselected, (QList<int>{1, 0, 11, 6, 7, 8, 9, 2, 4, 3, 5, 10, 12}));
         // The contact whose names are there already starts unticked.
         QCOMPARE(rows, (QStringList{"Rossi Mario ACME(x)", "Rossi Anna ACME"}));
         // In Italian, as the window is.
