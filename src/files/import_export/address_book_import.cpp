@@ -92,11 +92,20 @@ QList<int> preselectFields(const QStringList &titles, const QStringList &caption
         }
         return chosen;
     }
-    for (const QString &title : titles) {
+    for (int i = 0; i < titles.size(); ++i) {
+        const QString &title = titles[i];
         int candidate = -1;
         for (int k = 0; k < MappedFieldCount && k < captions.size(); ++k)
             if (!taken[k] && title.contains(captions[k]))
                 candidate = k;
+        // A column of numbers no caption names: the field of its kind, else
+        // the first number field left.
+        if (const CsvColumn column = layout.columns.value(i); candidate < 0 && column.role == CsvRole::Phone) {
+            const int own = fieldOfColumn(column);
+            for (int k = FirstNumberField; candidate < 0 && k <= LastNumberField; ++k)
+                if (!taken[k])
+                    candidate = isMappedNumberField(own) && !taken[own] ? own : k;
+        }
         if (candidate >= 0)
             taken[candidate] = true;
         chosen.append(candidate);

@@ -637,6 +637,26 @@ void decideDateOrder(ContactCsvLayout &layout, const QList<QStringList> &rows)
         layout.dateOrder = dayFirst ? DayMonthOrder::Unknown : layout.titlesOrder;
 }
 
+void takePhoneColumnsByValues(ContactCsvLayout &layout, const QList<QStringList> &rows)
+{
+    bool named = false, phoned = false;
+    for (int i = 0; i < layout.columns.size(); ++i) {
+        CsvColumn &column = layout.columns[i];
+        if (i > 0 && column.role == CsvRole::Other && !column.bookkeeping) {
+            qsizetype phones = 0, others = 0;
+            for (const QStringList &fields : rows)
+                for (const QString &value : listedValues(fields.value(i)))
+                    ++(writtenAsPhoneNumber(value) ? phones : others);
+            if (phones > others)
+                column.role = CsvRole::Phone;
+        }
+        named = named || isNameRole(column.role);
+        phoned = phoned || column.role == CsvRole::Phone;
+    }
+    layout.byRoles = named && phoned;
+    layout.contactProgram = layout.byRoles;
+}
+
 bool writtenAsPhoneNumber(const QString &value)
 {
     static const QRegularExpression phone(QStringLiteral("^\\+?[\\d\\s().\\-/]+$"));

@@ -111,6 +111,12 @@ bool isNameRole(CsvRole role);
 // are day first and decide nothing.
 void decideDateOrder(ContactCsvLayout &layout, const QList<QStringList> &rows);
 
+// The columns after the first whose titles no table holds and whose values
+// are mostly written as phone numbers (writtenAsPhoneNumber) become phone
+// columns of no kind, and the file is read by its roles when it now names
+// a name and a phone column.
+void takePhoneColumnsByValues(ContactCsvLayout &layout, const QList<QStringList> &rows);
+
 // Whether the first row of a file is a title row: not when a field after
 // its first is written as a phone number (a file of names and numbers only).
 bool isTitleRow(const QStringList &fields);

@@ -125,6 +125,7 @@ CsvTable readAddressBookCsv(const QString &path)
     table.titles = records.takeFirst();
     table.layout = contactCsvLayout(table.titles);
     table.layout.file = QFileInfo(path).fileName();
+    takePhoneColumnsByValues(table.layout, records);
     decideDateOrder(table.layout, records);
     table.rows = records;
     table.ok = true;

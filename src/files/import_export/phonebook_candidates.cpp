@@ -156,29 +156,22 @@ struct CsvRow {
     int line = 0;
 };
 
-// The columns after the first (1 for the second) that hold numbers and
-// that no role of a contact program's file gives: each of a title no table
-// holds whose values are mostly written as phone numbers; in a file whose
-// titles are no contact program's, each whose title names a phone too, and
-// every column of a file without a title row. The other columns of such a
-// file that hold anything are added to `unlisted`, by their titles.
-QList<int> numberColumnsBeyondRoles(const ContactCsvLayout &layout, const QStringList &titles, const QList<CsvRow> &rows,
-                                    bool titled, QStringList &unlisted)
+// Of a file whose titles are no contact program's, the columns after the
+// first (1 for the second) that hold numbers: its phone columns, by their
+// titles or their values (takePhoneColumnsByValues); every column of a
+// file without a title row. The other columns that hold anything, but for
+// its name columns, are added to `unlisted`, by their titles.
+QList<int> plainNumberColumns(const ContactCsvLayout &layout, const QStringList &titles, const QList<CsvRow> &rows,
+                              bool titled, QStringList &unlisted)
 {
     QList<int> numbers;
     for (int c = 1; c <= titles.size(); ++c) {
-        const CsvColumn column = layout.columns.value(c);
-        if (layout.byRoles && column.role != CsvRole::Other)
-            continue;
-        int phones = 0, others = 0;
-        for (const CsvRow &row : rows)
-            for (const QString &value : listedValues(row.fields.value(c)))
-                ++(writtenAsPhoneNumber(value) ? phones : others);
-        const bool number = !titled || column.role == CsvRole::Phone
-                         || (column.role == CsvRole::Other && !column.bookkeeping && phones > others);
-        if (number)
+        const CsvRole role = layout.columns.value(c).role;
+        if (!titled || role == CsvRole::Phone)
             numbers.append(c);
-        else if (!layout.byRoles && phones + others > 0 && !isNameRole(column.role))
+        else if (!isNameRole(role) && std::any_of(rows.cbegin(), rows.cend(), [c](const CsvRow &row) {
+                     return !listedValues(row.fields.value(c)).isEmpty();
+                 }))
             unlisted.append(u'\u201c' + titles[c - 1].trimmed() + u'\u201d');
     }
     return numbers;
@@ -211,17 +204,22 @@ PhonebookCandidates readPhonebookCsv(const QString &path)
     // its name (its name columns, else its first column) and its number
     // columns. A first row of names and numbers is no title row: it is
     // read as every row after it.
-    const ContactCsvLayout layout = contactCsvLayout(headerFields);
+    ContactCsvLayout layout = contactCsvLayout(headerFields);
     const bool titled = layout.byRoles || isTitleRow(headerFields);
     QList<CsvRow> rows;
+    QList<QStringList> records;
     if (!titled)
         rows.append({headerFields, reader.lineOfRecord()});
     while (!reader.atEnd()) {
-        QStringList fields = reader.next(sep);
-        rows.append({std::move(fields), reader.lineOfRecord()});
+        records.append(reader.next(sep));
+        rows.append({records.last(), reader.lineOfRecord()});
     }
     QStringList unlisted;
-    const QList<int> numberColumns = numberColumnsBeyondRoles(layout, titles, rows, titled, unlisted);
+    QList<int> numberColumns;
+    if (titled)
+        takePhoneColumnsByValues(layout, records);
+    if (!layout.byRoles)
+        numberColumns = plainNumberColumns(layout, titles, rows, titled, unlisted);
     if (!unlisted.isEmpty())
         out.notes.append(Txt(ColumnsNotListedText).arg(QFileInfo(path).fileName(), unlisted.join(QStringLiteral(", "))));
     const bool nameColumns = titled && std::any_of(layout.columns.cbegin(), layout.columns.cend(),

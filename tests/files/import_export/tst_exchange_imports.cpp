@@ -1323,6 +1323,32 @@ private slots:
         QVERIFY(c.notes.isEmpty());
     }
 
+    // The address book's mapping of a file of titles no table holds: a
+    // column of numbers is preselected for a number field, the dates and
+    // postcodes for none; with a name column the file is read by its roles.
+    void addressBookCsvOfUnknownTitles_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QList<int>>("fields");
+        QTest::addColumn<QStringList>("contact");
+        QTest::newRow("no name column") << QByteArray("Wer;A;Geb.;PLZ-Ort\r\nHerr Weber;0171 2345678;15041980;80331 M\xc3\xbcnchen\r\n")
+                                        << QList<int>{-1, 2, -1, -1} << QStringList{"NumCasa=0171 2345678"};
+        QTest::newRow("a name column") << QByteArray("Nome;Numero;Nato il;CAP\r\nAnna;0612 345678;15/04/1980;00100\r\n")
+                                       << QList<int>{1, 2, -1, 8} << QStringList{"Nome=Anna", "NumCasa=0612 345678", "CAP=00100"};
+    }
+    void addressBookCsvOfUnknownTitles()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QList<int>, fields);
+        QFETCH(QStringList, contact);
+        const CsvTable table = readAddressBookCsv(file(QStringLiteral("unknown.csv"), bytes));
+        const QList<int> chosen = preselectFields(table.titles, captions(), table.layout);
+        QCOMPARE(chosen, fields);
+        QCOMPARE(fieldsOf(contactFromCsv(table.rows.value(0), columnFieldsOf(QList<bool>(chosen.size(), true), chosen),
+                                         table.layout, nullptr)),
+                 contact);
+    }
+
     // The birthdays of one CSV file are read in one order of day and month:
     // the one its rows allow when they agree, else the titles' language's
     // (English month first, German day first); a dotted date is day first.
