@@ -122,7 +122,8 @@ void takePhoneColumnsByValues(ContactCsvLayout &layout, const QList<QStringList>
 bool isTitleRow(const QStringList &fields);
 // Whether a value is written as a phone number: a "+", digits, blanks and
 // the separators "()-./" with three digits or more, and not a date
-// ("15.04.1980", "15041980") nor a postcode ("80331", "00100", "1010").
+// ("15.04.1980", "15041980", Outlook's "0.0.00") nor a postcode ("80331",
+// "00100", "1010").
 bool writtenAsPhoneNumber(const QString &value);
 
 // Two parts of one field of an address, as a card's joins them ("Milano,
