@@ -15,10 +15,10 @@ namespace {
 // "%1: the birthday %2 was not taken: ..." there is no such day; its year
 // has two digits; %3 does not tell which of day and month comes first; it
 // is not a date.
-constexpr int NoSuchDayText = 465;
-constexpr int TwoDigitYearText = 415;
-constexpr int EitherOrderText = 414;
-constexpr int NoDateText = 317;
+constexpr int NoSuchDayText = 1004;
+constexpr int TwoDigitYearText = 1003;
+constexpr int EitherOrderText = 1002;
+constexpr int NoDateText = 1001;
 
 using Kind = WrittenBirthday::Kind;
 

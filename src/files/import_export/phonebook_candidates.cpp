@@ -139,7 +139,7 @@ void addRecord(PhonebookCandidates &out, const QString &recordName, const QList<
 namespace {
 
 // "%1: the columns %2 hold no phone numbers: their values were not listed."
-constexpr int ColumnsNotListedText = 299;
+constexpr int ColumnsNotListedText = 1000;
 
 // The column titles after the first (a separator that ends the header adds
 // no column after it).
