@@ -1,6 +1,7 @@
 #include "outlook/contact_cards.h"
 
 #include "addressbook/card_fields.h"
+#include "addressbook/written_birthdays.h"
 #include "codecs/content_lines.h"
 
 namespace ContactCards {
@@ -183,7 +184,7 @@ ReadContact contactOfCard(const QList<ContentLines::Line> &lines)
     for (const QString &email : ordered.mid(2))
         read.notTaken.append(CardFields::notTakenEmail(name, email));
     if (!yearless.isEmpty())
-        read.notTaken.append(CardFields::notTakenYearlessBirthday(name, yearless));
+        read.notTaken.append(CardFields::birthdayNotTaken(name, yearless));
     if (!unplaced.names().isEmpty())
         read.notTaken.append(CardFields::notTakenFields(name, unplaced.names()));
     for (const QString &charset : std::as_const(undecoded))

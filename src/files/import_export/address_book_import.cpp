@@ -3,6 +3,7 @@
 #include "addressbook/card_fields.h"
 #include "addressbook/caller_groups.h"
 #include "addressbook/vcard_codec.h"
+#include "addressbook/written_birthdays.h"
 #include "codecs/control_blanks.h"
 #include "core/string_table.h"
 #include "files/address_book_csv.h"
@@ -91,11 +92,20 @@ QList<int> preselectFields(const QStringList &titles, const QStringList &caption
         }
         return chosen;
     }
-    for (const QString &title : titles) {
+    for (int i = 0; i < titles.size(); ++i) {
+        const QString &title = titles[i];
         int candidate = -1;
         for (int k = 0; k < MappedFieldCount && k < captions.size(); ++k)
             if (!taken[k] && title.contains(captions[k]))
                 candidate = k;
+        // A column of numbers no caption names: the field of its kind, else
+        // the first number field left.
+        if (const CsvColumn column = layout.columns.value(i); candidate < 0 && column.role == CsvRole::Phone) {
+            const int own = fieldOfColumn(column);
+            for (int k = FirstNumberField; candidate < 0 && k <= LastNumberField; ++k)
+                if (!taken[k])
+                    candidate = isMappedNumberField(own) && !taken[own] ? own : k;
+        }
         if (candidate >= 0)
             taken[candidate] = true;
         chosen.append(candidate);
@@ -208,7 +218,7 @@ AddressBookEntry contactFromCsv(const QStringList &fields, const QList<int> &col
     QStringList unplaced;
     if (layout.contactProgram) {
         birthday = birthdayOfRow(layout, fields);
-        c.Compleanno = birthday.date;
+        c.Compleanno = birthday.read.date;
         if (const QString department = departmentOfRow(layout, fields); !department.isEmpty())
             c.Ditta = c.Ditta.trimmed().isEmpty() ? department : c.Ditta + u';' + department;
         unplaced = unplacedOfRow(layout, fields, columnFields);
@@ -292,8 +302,9 @@ AddressBookEntry contactFromCsv(const QStringList &fields, const QList<int> &col
         // number) is told where it went, as a card's is.
         for (const CardFields::NumberMove &move : numbers.moves())
             notTaken->append(CardFields::storedAsAnotherKind(name, move));
-        if (!birthday.yearless.isEmpty())
-            notTaken->append(CardFields::notTakenYearlessBirthday(name, birthday.yearless));
+        if (const QString told = CardFields::birthdayNotTaken(name, birthday.written, birthday.read, layout.file);
+            !told.isEmpty())
+            notTaken->append(told);
         if (!unplaced.isEmpty())
             notTaken->append(CardFields::notTakenFields(name, unplaced));
     }
@@ -344,7 +355,7 @@ void takeCard(const ForeignCard &card, const QString &path, int ordinal, bool ir
         out.skipped.append(CardFields::notTakenFields(name, card.unplaced));
     tellWhatTheModelKeepsNot(c, irmc, name, out.skipped);
     if (!card.yearlessBirthday.isEmpty())
-        out.skipped.append(CardFields::notTakenYearlessBirthday(name, card.yearlessBirthday));
+        out.skipped.append(CardFields::birthdayNotTaken(name, card.yearlessBirthday));
     for (const QString &charset : card.undecoded)
         out.skipped.append(CardFields::undecodedValue(name, charset));
     out.contacts.append(c);

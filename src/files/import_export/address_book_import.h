@@ -26,7 +26,9 @@ using ColumnMap = std::array<qint16, MappedFieldCount>;
 
 // The field preselected for each column title: the last field whose
 // caption occurs in the title (case-sensitive), among the fields no earlier
-// column took; -1 for none. A contact program's file (`layout`) is
+// column took, else, for a column of numbers (`layout`: by its title or
+// its values), the first number field no earlier column took; -1 for
+// none. A contact program's file (`layout`) is
 // preselected by its columns' roles instead: each name, address, company
 // and web column its field (the first of each), every phone and e-mail
 // column the field of its kind (a pager none).

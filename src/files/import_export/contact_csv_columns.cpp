@@ -1,43 +1,44 @@
 #include "files/import_export/contact_csv_columns.h"
 
-#include <QDate>
+#include "core/string_table.h"
+
 #include <QHash>
 #include <QRegularExpression>
 
 #include <algorithm>
+#include <span>
 
 namespace ImportExport {
 
 namespace {
 
 using CsvKind = CardFields::NumberKind;
+using CardFields::DayMonthOrder;
+
+// The languages a title is written in, as a set.
+enum TitleLanguage : unsigned { InItalian = 1, InEnglish = 2, InFrench = 4, InGerman = 8, InEveryLanguage = 15 };
+
+// The address a column of an address belongs to: its title's first word
+// ("home", "business", "work" of Outlook's and Thunderbird's English
+// titles), one named here, or that of the address columns before it (where
+// one title serves several addresses, as Thunderbird's French "Ville").
+constexpr const char *ByFirstWord = nullptr;
+constexpr const char *HomeAddress = "home";
+constexpr const char *WorkAddress = "business";
+constexpr const char *OtherAddress = "other";
+constexpr const char *AddressBefore = "";
 
 struct KnownCsvTitle {
     const char *title;  // lower case, UTF-8
     CsvRole role;
     CsvKind kind = CsvKind::Voice;
-    bool own = false;   // a title of the program's own "Outlook Express (CSV)" export
+    const char *address = ByFirstWord;
 };
 
-// The titles of Outlook's, Google's and Thunderbird's exports, and of the
-// program's own, that either import reads; every other title is read by
-// neither.
-constexpr KnownCsvTitle KnownCsvTitles[] = {
-    // The program's own export, both forms (fixed Italian titles).
-    {"nome completo", CsvRole::FullName, CsvKind::Voice, true},
-    {"nome", CsvRole::GivenName, CsvKind::Voice, true},
-    {"cognome", CsvRole::FamilyName, CsvKind::Voice, true},
-    {"cellulare", CsvRole::Phone, CsvKind::Cell, true},
-    {"telefono (ab.)", CsvRole::Phone, CsvKind::Home, true},
-    {"telefono (uff.)", CsvRole::Phone, CsvKind::Work, true},
-    {"fax (uff.):", CsvRole::Phone, CsvKind::Fax, true},
-    {"indirizzo di posta elettronica", CsvRole::Email, CsvKind::Voice, true},
-    {"via (ab.)", CsvRole::Street, CsvKind::Voice, true},
-    {"citt\xc3\xa0 (ab.)", CsvRole::City, CsvKind::Voice, true},
-    {"cap (ab.)", CsvRole::PostCode, CsvKind::Voice, true},
-    {"paese (ab.)", CsvRole::Country, CsvKind::Voice, true},
-    {"societ\xc3\xa0", CsvRole::Company, CsvKind::Voice, true},
-    {"pagina web professionale", CsvRole::Web, CsvKind::Voice, true},
+// The English titles of Outlook's (its desktop export and Outlook.com's),
+// Google's and Thunderbird's exports that either import reads; every other
+// title is read by neither.
+constexpr KnownCsvTitle EnglishTitles[] = {
     // Names.
     {"name", CsvRole::FullName},
     {"display name", CsvRole::FullName},
@@ -132,7 +133,329 @@ constexpr KnownCsvTitle KnownCsvTitles[] = {
     {"web page", CsvRole::Web},
     {"web page 1", CsvRole::Web},
     {"web page 2", CsvRole::Web},
+    // The titles of a plain file of contacts.
+    {"phone", CsvRole::Phone},
+    {"zip", CsvRole::PostCode, CsvKind::Voice, AddressBefore},
+    {"zip code", CsvRole::PostCode, CsvKind::Voice, AddressBefore},
+    {"postcode", CsvRole::PostCode, CsvKind::Voice, AddressBefore},
+    {"postal code", CsvRole::PostCode, CsvKind::Voice, AddressBefore},
+    {"date of birth", CsvRole::Birthday},
 };
+
+// The Italian titles: the program's own "Outlook Express (CSV)" export
+// (both forms), Outlook's and Thunderbird's.
+constexpr KnownCsvTitle ItalianTitles[] = {
+    // The program's own export; Outlook's shares most of them.
+    {"nome completo", CsvRole::FullName},
+    {"nome", CsvRole::GivenName},
+    {"cognome", CsvRole::FamilyName},
+    {"cellulare", CsvRole::Phone, CsvKind::Cell},
+    {"telefono (ab.)", CsvRole::Phone, CsvKind::Home},
+    {"telefono (uff.)", CsvRole::Phone, CsvKind::Work},
+    {"fax (uff.):", CsvRole::Phone, CsvKind::Fax},
+    {"indirizzo di posta elettronica", CsvRole::Email},
+    {"via (ab.)", CsvRole::Street, CsvKind::Voice, HomeAddress},
+    {"citt\xc3\xa0 (ab.)", CsvRole::City, CsvKind::Voice, HomeAddress},
+    {"cap (ab.)", CsvRole::PostCode, CsvKind::Voice, HomeAddress},
+    {"paese (ab.)", CsvRole::Country, CsvKind::Voice, HomeAddress},
+    {"societ\xc3\xa0", CsvRole::Company},
+    {"pagina web professionale", CsvRole::Web},
+    // Outlook's.
+    {"secondo nome", CsvRole::MiddleName},
+    {"reparto", CsvRole::Department},
+    {"posizione", CsvRole::JobTitle},
+    {"telefono (ab.) 2", CsvRole::Phone, CsvKind::Home},
+    {"telefono (uff.) 2", CsvRole::Phone, CsvKind::Work},
+    {"telefono principale societ\xc3\xa0", CsvRole::Phone, CsvKind::Work},
+    {"telefono principale", CsvRole::Phone},
+    {"altro telefono", CsvRole::Phone},
+    {"telefono auto", CsvRole::Phone},
+    {"telefono assistente", CsvRole::Phone},
+    {"radiotelefono", CsvRole::Phone},
+    {"fax (uff.)", CsvRole::Phone, CsvKind::Fax},
+    {"fax (ab.)", CsvRole::Phone, CsvKind::HomeFax},
+    {"altro fax", CsvRole::Phone, CsvKind::Fax},
+    {"cercapersone", CsvRole::Phone, CsvKind::Pager},
+    {"indirizzo posta elettronica", CsvRole::Email},
+    {"indirizzo posta elettronica 2", CsvRole::Email},
+    {"indirizzo posta elettronica 3", CsvRole::Email},
+    {"via (ab.) 2", CsvRole::StreetMore, CsvKind::Voice, HomeAddress},
+    {"via (ab.) 3", CsvRole::StreetMore, CsvKind::Voice, HomeAddress},
+    {"provincia (ab.)", CsvRole::Region, CsvKind::Voice, HomeAddress},
+    {"paese/area geografica (ab.)", CsvRole::Country, CsvKind::Voice, HomeAddress},
+    {"via (uff.)", CsvRole::Street, CsvKind::Voice, WorkAddress},
+    {"via (uff.) 2", CsvRole::StreetMore, CsvKind::Voice, WorkAddress},
+    {"via (uff.) 3", CsvRole::StreetMore, CsvKind::Voice, WorkAddress},
+    {"citt\xc3\xa0 (uff.)", CsvRole::City, CsvKind::Voice, WorkAddress},
+    {"provincia (uff.)", CsvRole::Region, CsvKind::Voice, WorkAddress},
+    {"cap (uff.)", CsvRole::PostCode, CsvKind::Voice, WorkAddress},
+    {"paese (uff.)", CsvRole::Country, CsvKind::Voice, WorkAddress},
+    {"paese/area geografica (uff.)", CsvRole::Country, CsvKind::Voice, WorkAddress},
+    {"compleanno", CsvRole::Birthday},
+    {"note", CsvRole::Note},
+    {"pagina web", CsvRole::Web},
+    // Thunderbird's.
+    {"nome visualizzato", CsvRole::FullName},
+    {"soprannome", CsvRole::Nickname},
+    {"email principale", CsvRole::Email},
+    {"email secondaria", CsvRole::Email},
+    {"telefono lavoro", CsvRole::Phone, CsvKind::Work},
+    {"telefono casa", CsvRole::Phone, CsvKind::Home},
+    {"numero fax", CsvRole::Phone, CsvKind::Fax},
+    {"numero cercapersone", CsvRole::Phone, CsvKind::Pager},
+    {"numero cellulare", CsvRole::Phone, CsvKind::Cell},
+    {"indirizzo di casa", CsvRole::Street, CsvKind::Voice, HomeAddress},
+    {"indirizzo di casa 2", CsvRole::StreetMore, CsvKind::Voice, HomeAddress},
+    {"citt\xc3\xa0 di residenza", CsvRole::City, CsvKind::Voice, HomeAddress},
+    {"provincia di residenza", CsvRole::Region, CsvKind::Voice, HomeAddress},
+    {"cap di residenza", CsvRole::PostCode, CsvKind::Voice, HomeAddress},
+    {"nazione di residenza", CsvRole::Country, CsvKind::Voice, HomeAddress},
+    {"indirizzo di lavoro", CsvRole::Street, CsvKind::Voice, WorkAddress},
+    {"indirizzo di lavoro 2", CsvRole::StreetMore, CsvKind::Voice, WorkAddress},
+    {"citt\xc3\xa0 di lavoro", CsvRole::City, CsvKind::Voice, WorkAddress},
+    {"provincia di lavoro", CsvRole::Region, CsvKind::Voice, WorkAddress},
+    {"cap di lavoro", CsvRole::PostCode, CsvKind::Voice, WorkAddress},
+    {"nazione di lavoro", CsvRole::Country, CsvKind::Voice, WorkAddress},
+    {"qualifica", CsvRole::JobTitle},
+    {"organizzazione", CsvRole::Company},
+    {"pagina web 1", CsvRole::Web},
+    {"pagina web 2", CsvRole::Web},
+    {"anno di nascita", CsvRole::BirthYear},
+    {"mese di nascita", CsvRole::BirthMonth},
+    {"giorno di nascita", CsvRole::BirthDay},
+    // The titles of a plain file of contacts.
+    {"telefono", CsvRole::Phone},
+    {"data di nascita", CsvRole::Birthday},
+};
+
+// The French titles: Outlook's and Thunderbird's.
+constexpr KnownCsvTitle FrenchTitles[] = {
+    // Outlook's.
+    {"pr\xc3\xa9nom", CsvRole::GivenName},
+    {"deuxi\xc3\xa8me pr\xc3\xa9nom", CsvRole::MiddleName},
+    {"nom", CsvRole::FamilyName},
+    {"soci\xc3\xa9t\xc3\xa9", CsvRole::Company},
+    {"service", CsvRole::Department},
+    {"t\xc3\xa9l\xc3\xa9phone (bureau)", CsvRole::Phone, CsvKind::Work},
+    {"t\xc3\xa9l\xc3\xa9phone 2 (bureau)", CsvRole::Phone, CsvKind::Work},
+    {"t\xc3\xa9l\xc3\xa9phone soci\xc3\xa9t\xc3\xa9", CsvRole::Phone, CsvKind::Work},
+    {"t\xc3\xa9l\xc3\xa9phone (domicile)", CsvRole::Phone, CsvKind::Home},
+    {"t\xc3\xa9l\xc3\xa9phone 2 (domicile)", CsvRole::Phone, CsvKind::Home},
+    {"t\xc3\xa9l. mobile", CsvRole::Phone, CsvKind::Cell},
+    {"t\xc3\xa9l\xc3\xa9phone principal", CsvRole::Phone},
+    {"t\xc3\xa9l\xc3\xa9phone (autre)", CsvRole::Phone},
+    {"t\xc3\xa9l\xc3\xa9phone (voiture)", CsvRole::Phone},
+    {"radio t\xc3\xa9l\xc3\xa9phone", CsvRole::Phone},
+    {"t\xc3\xa9l\xc3\xa9phone de l'assistant(e)", CsvRole::Phone},
+    {"t\xc3\xa9l\xc3\xa9""copie (bureau)", CsvRole::Phone, CsvKind::Fax},
+    {"t\xc3\xa9l\xc3\xa9""copie (domicile)", CsvRole::Phone, CsvKind::HomeFax},
+    {"t\xc3\xa9l\xc3\xa9""copie (autre)", CsvRole::Phone, CsvKind::Fax},
+    {"r\xc3\xa9""cepteur de radiomessagerie", CsvRole::Phone, CsvKind::Pager},
+    {"adresse de messagerie", CsvRole::Email},
+    {"adresse de messagerie 2", CsvRole::Email},
+    {"adresse de messagerie 3", CsvRole::Email},
+    {"rue (domicile)", CsvRole::Street, CsvKind::Voice, HomeAddress},
+    {"rue (domicile) 2", CsvRole::StreetMore, CsvKind::Voice, HomeAddress},
+    {"rue (domicile) 3", CsvRole::StreetMore, CsvKind::Voice, HomeAddress},
+    {"ville (domicile)", CsvRole::City, CsvKind::Voice, HomeAddress},
+    {"d\xc3\xa9p/r\xc3\xa9gion (domicile)", CsvRole::Region, CsvKind::Voice, HomeAddress},
+    {"code postal (domicile)", CsvRole::PostCode, CsvKind::Voice, HomeAddress},
+    {"pays/r\xc3\xa9gion (domicile)", CsvRole::Country, CsvKind::Voice, HomeAddress},
+    {"rue (bureau)", CsvRole::Street, CsvKind::Voice, WorkAddress},
+    {"rue (bureau) 2", CsvRole::StreetMore, CsvKind::Voice, WorkAddress},
+    {"rue (bureau) 3", CsvRole::StreetMore, CsvKind::Voice, WorkAddress},
+    {"ville (bureau)", CsvRole::City, CsvKind::Voice, WorkAddress},
+    {"d\xc3\xa9p/r\xc3\xa9gion (bureau)", CsvRole::Region, CsvKind::Voice, WorkAddress},
+    {"code postal (bureau)", CsvRole::PostCode, CsvKind::Voice, WorkAddress},
+    {"pays/r\xc3\xa9gion (bureau)", CsvRole::Country, CsvKind::Voice, WorkAddress},
+    {"rue (autre)", CsvRole::Street, CsvKind::Voice, OtherAddress},
+    {"ville (autre)", CsvRole::City, CsvKind::Voice, OtherAddress},
+    {"code postal (autre)", CsvRole::PostCode, CsvKind::Voice, OtherAddress},
+    {"pays/r\xc3\xa9gion (autre)", CsvRole::Country, CsvKind::Voice, OtherAddress},
+    {"anniversaire", CsvRole::Birthday},
+    {"notes", CsvRole::Note},
+    {"page web", CsvRole::Web},
+    // Thunderbird's: its home and work addresses share the titles of
+    // their city, region and postcode.
+    {"nom de famille", CsvRole::FamilyName},
+    {"nom \xc3\xa0 afficher", CsvRole::FullName},
+    {"surnom", CsvRole::Nickname},
+    {"adresse e-mail principale", CsvRole::Email},
+    {"adresse e-mail secondaire", CsvRole::Email},
+    {"t\xc3\xa9l. professionnel", CsvRole::Phone, CsvKind::Work},
+    {"t\xc3\xa9l. personnel", CsvRole::Phone, CsvKind::Home},
+    {"fax", CsvRole::Phone, CsvKind::Fax},
+    {"pager", CsvRole::Phone, CsvKind::Pager},
+    {"portable", CsvRole::Phone, CsvKind::Cell},
+    {"adresse priv\xc3\xa9""e", CsvRole::Street, CsvKind::Voice, HomeAddress},
+    {"adresse priv\xc3\xa9""e 2", CsvRole::StreetMore, CsvKind::Voice, HomeAddress},
+    {"adresse professionnelle", CsvRole::Street, CsvKind::Voice, WorkAddress},
+    {"adresse professionnelle 2", CsvRole::StreetMore, CsvKind::Voice, WorkAddress},
+    {"ville", CsvRole::City, CsvKind::Voice, AddressBefore},
+    {"pays/\xc3\xa9tat", CsvRole::Region, CsvKind::Voice, AddressBefore},
+    {"code postal", CsvRole::PostCode, CsvKind::Voice, AddressBefore},
+    {"site web 1", CsvRole::Web},
+    {"site web 2", CsvRole::Web},
+    {"ann\xc3\xa9""e de naissance", CsvRole::BirthYear},
+    {"mois", CsvRole::BirthMonth},
+    {"jour", CsvRole::BirthDay},
+    // The titles of a plain file of contacts.
+    {"t\xc3\xa9l\xc3\xa9phone", CsvRole::Phone},
+    {"date de naissance", CsvRole::Birthday},
+};
+
+// The German titles: Outlook's and Thunderbird's. Thunderbird's
+// "Geburtstag" is the day of the month of its "Geburtsjahr" and
+// "Geburtsmonat", Outlook's the whole birthday (contactCsvLayout).
+constexpr KnownCsvTitle GermanTitles[] = {
+    // Outlook's.
+    {"vorname", CsvRole::GivenName},
+    {"weitere vornamen", CsvRole::MiddleName},
+    {"nachname", CsvRole::FamilyName},
+    {"firma", CsvRole::Company},
+    {"abteilung", CsvRole::Department},
+    {"position", CsvRole::JobTitle},
+    {"telefon gesch\xc3\xa4""ftlich", CsvRole::Phone, CsvKind::Work},
+    {"telefon gesch\xc3\xa4""ftlich 2", CsvRole::Phone, CsvKind::Work},
+    {"telefon firma", CsvRole::Phone, CsvKind::Work},
+    {"telefon privat", CsvRole::Phone, CsvKind::Home},
+    {"telefon privat 2", CsvRole::Phone, CsvKind::Home},
+    {"mobiltelefon", CsvRole::Phone, CsvKind::Cell},
+    {"mobiltelefon 2", CsvRole::Phone, CsvKind::Cell},
+    {"telefon f\xc3\xbcr h\xc3\xb6rbehinderte", CsvRole::Phone},
+    {"r\xc3\xbc""ckmeldung", CsvRole::Phone},
+    {"haupttelefon", CsvRole::Phone},
+    {"weiteres telefon", CsvRole::Phone},
+    {"autotelefon", CsvRole::Phone},
+    {"telefon assistent", CsvRole::Phone},
+    {"isdn", CsvRole::Phone},
+    {"fax gesch\xc3\xa4""ftlich", CsvRole::Phone, CsvKind::Fax},
+    {"fax privat", CsvRole::Phone, CsvKind::HomeFax},
+    {"weiteres fax", CsvRole::Phone, CsvKind::Fax},
+    {"pager", CsvRole::Phone, CsvKind::Pager},
+    {"e-mail-adresse", CsvRole::Email},
+    {"e-mail 2: adresse", CsvRole::Email},
+    {"e-mail 3: adresse", CsvRole::Email},
+    {"stra\xc3\x9f""e privat", CsvRole::Street, CsvKind::Voice, HomeAddress},
+    {"stra\xc3\x9f""e privat 2", CsvRole::StreetMore, CsvKind::Voice, HomeAddress},
+    {"stra\xc3\x9f""e privat 3", CsvRole::StreetMore, CsvKind::Voice, HomeAddress},
+    {"postfach privat", CsvRole::StreetMore, CsvKind::Voice, HomeAddress},
+    {"ort privat", CsvRole::City, CsvKind::Voice, HomeAddress},
+    {"region privat", CsvRole::Region, CsvKind::Voice, HomeAddress},
+    {"bundesland/kanton privat", CsvRole::Region, CsvKind::Voice, HomeAddress},
+    {"postleitzahl privat", CsvRole::PostCode, CsvKind::Voice, HomeAddress},
+    {"land privat", CsvRole::Country, CsvKind::Voice, HomeAddress},
+    {"land/region privat", CsvRole::Country, CsvKind::Voice, HomeAddress},
+    {"stra\xc3\x9f""e gesch\xc3\xa4""ftlich", CsvRole::Street, CsvKind::Voice, WorkAddress},
+    {"stra\xc3\x9f""e gesch\xc3\xa4""ftlich 2", CsvRole::StreetMore, CsvKind::Voice, WorkAddress},
+    {"stra\xc3\x9f""e gesch\xc3\xa4""ftlich 3", CsvRole::StreetMore, CsvKind::Voice, WorkAddress},
+    {"postfach gesch\xc3\xa4""ftlich", CsvRole::StreetMore, CsvKind::Voice, WorkAddress},
+    {"ort gesch\xc3\xa4""ftlich", CsvRole::City, CsvKind::Voice, WorkAddress},
+    {"region gesch\xc3\xa4""ftlich", CsvRole::Region, CsvKind::Voice, WorkAddress},
+    {"bundesland/kanton gesch\xc3\xa4""ftlich", CsvRole::Region, CsvKind::Voice, WorkAddress},
+    {"postleitzahl gesch\xc3\xa4""ftlich", CsvRole::PostCode, CsvKind::Voice, WorkAddress},
+    {"land gesch\xc3\xa4""ftlich", CsvRole::Country, CsvKind::Voice, WorkAddress},
+    {"land/region gesch\xc3\xa4""ftlich", CsvRole::Country, CsvKind::Voice, WorkAddress},
+    {"weitere stra\xc3\x9f""e", CsvRole::Street, CsvKind::Voice, OtherAddress},
+    {"weitere stra\xc3\x9f""e 2", CsvRole::StreetMore, CsvKind::Voice, OtherAddress},
+    {"weitere stra\xc3\x9f""e 3", CsvRole::StreetMore, CsvKind::Voice, OtherAddress},
+    {"weiteres postfach", CsvRole::StreetMore, CsvKind::Voice, OtherAddress},
+    {"weiterer ort", CsvRole::City, CsvKind::Voice, OtherAddress},
+    {"weitere region", CsvRole::Region, CsvKind::Voice, OtherAddress},
+    {"weiteres/r bundesland/kanton", CsvRole::Region, CsvKind::Voice, OtherAddress},
+    {"weitere postleitzahl", CsvRole::PostCode, CsvKind::Voice, OtherAddress},
+    {"weiteres land", CsvRole::Country, CsvKind::Voice, OtherAddress},
+    {"weiteres/e land/region", CsvRole::Country, CsvKind::Voice, OtherAddress},
+    {"geburtstag", CsvRole::Birthday},
+    {"notizen", CsvRole::Note},
+    {"webseite", CsvRole::Web},
+    // Thunderbird's.
+    {"anzeigename", CsvRole::FullName},
+    {"spitzname", CsvRole::Nickname},
+    {"prim\xc3\xa4re e-mail-adresse", CsvRole::Email},
+    {"sekund\xc3\xa4re e-mail-adresse", CsvRole::Email},
+    {"tel. dienstlich", CsvRole::Phone, CsvKind::Work},
+    {"tel. privat", CsvRole::Phone, CsvKind::Home},
+    {"fax-nummer", CsvRole::Phone, CsvKind::Fax},
+    {"pager-nummer", CsvRole::Phone, CsvKind::Pager},
+    {"mobil-tel.-nr.", CsvRole::Phone, CsvKind::Cell},
+    {"privat: adresse", CsvRole::Street, CsvKind::Voice, HomeAddress},
+    {"privat: adresse 2", CsvRole::StreetMore, CsvKind::Voice, HomeAddress},
+    {"privat: ort", CsvRole::City, CsvKind::Voice, HomeAddress},
+    {"privat: bundesland", CsvRole::Region, CsvKind::Voice, HomeAddress},
+    {"privat: plz", CsvRole::PostCode, CsvKind::Voice, HomeAddress},
+    {"privat: land", CsvRole::Country, CsvKind::Voice, HomeAddress},
+    {"dienstlich: adresse", CsvRole::Street, CsvKind::Voice, WorkAddress},
+    {"dienstlich: adresse 2", CsvRole::StreetMore, CsvKind::Voice, WorkAddress},
+    {"dienstlich: ort", CsvRole::City, CsvKind::Voice, WorkAddress},
+    {"dienstlich: bundesland", CsvRole::Region, CsvKind::Voice, WorkAddress},
+    {"dienstlich: plz", CsvRole::PostCode, CsvKind::Voice, WorkAddress},
+    {"dienstlich: land", CsvRole::Country, CsvKind::Voice, WorkAddress},
+    {"arbeitstitel", CsvRole::JobTitle},
+    {"organisation", CsvRole::Company},
+    {"webseite 1", CsvRole::Web},
+    {"webseite 2", CsvRole::Web},
+    {"geburtsjahr", CsvRole::BirthYear},
+    {"geburtsmonat", CsvRole::BirthMonth},
+    // The titles of a plain file of contacts.
+    {"telefon", CsvRole::Phone},
+    {"plz", CsvRole::PostCode, CsvKind::Voice, AddressBefore},
+    {"geburtsdatum", CsvRole::Birthday},
+};
+
+// A known title: what it is, and the languages it is written in.
+struct KnownTitle {
+    KnownCsvTitle title;
+    unsigned languages = 0;
+};
+
+// Every known title by its key: the tables above, then the captions of the
+// address book's fields in each language (the mapping window's: "Last
+// name", "Tel. Office", "Cognome", "Tel. ufficio" ...), a title written in
+// several languages once with all of them.
+const QHash<QString, KnownTitle> &knownTitles()
+{
+    static const QHash<QString, KnownTitle> known = [] {
+        QHash<QString, KnownTitle> table;
+        const auto add = [&table](const QString &key, const KnownCsvTitle &title, unsigned language) {
+            KnownTitle &t = table[key];
+            if (t.languages == 0)
+                t.title = title;
+            t.languages |= language;
+        };
+        const std::pair<unsigned, std::span<const KnownCsvTitle>> languages[] = {
+            {InEnglish, EnglishTitles}, {InItalian, ItalianTitles}, {InFrench, FrenchTitles}, {InGerman, GermanTitles}};
+        for (const auto &[language, titles] : languages)
+            for (const KnownCsvTitle &t : titles)
+                add(QString::fromUtf8(t.title), t, language);
+        // The fields 0 to 13 of the column map, as their captions name them.
+        static constexpr KnownCsvTitle fields[] = {
+            {"", CsvRole::FamilyName},
+            {"", CsvRole::GivenName},
+            {"", CsvRole::Phone, CsvKind::Home},
+            {"", CsvRole::Phone, CsvKind::Work},
+            {"", CsvRole::Phone, CsvKind::Cell},
+            {"", CsvRole::Phone, CsvKind::Fax},
+            {"", CsvRole::Street, CsvKind::Voice, AddressBefore},
+            {"", CsvRole::City, CsvKind::Voice, AddressBefore},
+            {"", CsvRole::PostCode, CsvKind::Voice, AddressBefore},
+            {"", CsvRole::Country, CsvKind::Voice, AddressBefore},
+            {"", CsvRole::Company},
+            {"", CsvRole::Email},
+            {"", CsvRole::Web},
+            {"", CsvRole::Vip},
+        };
+        constexpr int firstCaption = 132;  // "Last name"
+        const unsigned languageBits[] = {InItalian, InEnglish, InFrench, InGerman};
+        for (int language = 0; language < StringTable::LanguageCount; ++language)
+            for (int k = 0; k < int(std::size(fields)); ++k)
+                if (StringTable::Has(firstCaption + k, StringTable::Language(language)))
+                    add(StringTable::Text(firstCaption + k, StringTable::Language(language)).trimmed().toLower(),
+                        fields[k], languageBits[language]);
+        return table;
+    }();
+    return known;
+}
 
 // Google's numbered columns: "Phone 1 - Value", "Address 2 - City" ...
 // (the kind of value, its number, what of it).
@@ -199,14 +522,40 @@ QString firstOfRole(const ContactCsvLayout &layout, const QStringList &fields, C
 
 } // namespace
 
+namespace {
+
+// Whether a title no table holds names a phone: a word of it begins as
+// "phone", "tel", "fax", "mobil", "cell", "handy" ... in one of the
+// program's languages ("Phone 2", "Tel. casa", "Telefon (Büro)",
+// "Mobilnummer"); not Outlook's "Telex".
+bool titleNamesPhone(const QString &key)
+{
+    static const QRegularExpression re(
+        QStringLiteral("(^|[^\\p{L}])(phone|tel|t\u00e9l|fax|mobil|cell|handy|portable|gsm|natel|rufnummer)|phone"));
+    return !key.contains(u"telex") && re.match(key).hasMatch();
+}
+
+// The order of day and month of dates written in `languages` (a set of
+// TitleLanguage): English month first, the others day first.
+DayMonthOrder orderOfLanguages(unsigned languages)
+{
+    if (languages == InEnglish)
+        return DayMonthOrder::MonthFirst;
+    if (languages != 0 && !(languages & InEnglish))
+        return DayMonthOrder::DayFirst;
+    return DayMonthOrder::Unknown;
+}
+
+} // namespace
+
+bool isNameRole(CsvRole role)
+{
+    return role == CsvRole::FullName || role == CsvRole::GivenName || role == CsvRole::FamilyName;
+}
+
 ContactCsvLayout contactCsvLayout(const QStringList &titles)
 {
-    static const QHash<QString, KnownCsvTitle> known = [] {
-        QHash<QString, KnownCsvTitle> table;
-        for (const KnownCsvTitle &t : KnownCsvTitles)
-            table.insert(QString::fromUtf8(t.title), t);
-        return table;
-    }();
+    const QHash<QString, KnownTitle> &known = knownTitles();
     ContactCsvLayout layout;
     QHash<QString, int> typeColumns;  // "phone 1" -> the column of its type
     for (int i = 0; i < titles.size(); ++i) {
@@ -219,8 +568,14 @@ ContactCsvLayout contactCsvLayout(const QStringList &titles)
     const bool thunderbird = std::any_of(titles.cbegin(), titles.cend(), [](const QString &t) {
         return csvTitleKey(t) == u"home address 2" || csvTitleKey(t) == u"work address 2";
     });
-    bool named = false, phoned = false, foreign = false;
+    // Thunderbird's German "Geburtstag" beside its "Geburtsjahr" is a day of the month.
+    const bool birthYear = std::any_of(titles.cbegin(), titles.cend(), [&known](const QString &t) {
+        return known.value(csvTitleKey(t)).title.role == CsvRole::BirthYear;
+    });
+    bool named = false, phoned = false;
+    unsigned languages = InEveryLanguage;
     QStringList addresses;  // the key of each address met: "home", "address 1" ...
+    QString lastAddress = QString::fromLatin1(HomeAddress);
     for (const QString &title : titles) {
         CsvColumn column;
         column.title = title.trimmed();
@@ -229,36 +584,100 @@ ContactCsvLayout contactCsvLayout(const QStringList &titles)
         if (thunderbird && (k == u"home address" || k == u"work address" || k == u"home address 2" || k == u"work address 2")) {
             column.role = k.endsWith(u" 2") ? CsvRole::StreetMore : CsvRole::Street;
             address = k.section(u' ', 0, 0);
-            foreign = true;
+            languages &= InEnglish;
         } else if (const auto t = known.constFind(k); t != known.cend()) {
-            column.role = t->role;
-            column.kind = t->kind;
-            address = t->own ? QString() : k.section(u' ', 0, 0);
-            foreign = foreign || !t->own;
+            column.role = t->title.role == CsvRole::Birthday && birthYear ? CsvRole::BirthDay : t->title.role;
+            column.kind = t->title.kind;
+            address = t->title.address == ByFirstWord     ? k.section(u' ', 0, 0)
+                    : *t->title.address == '\0'          ? lastAddress
+                                                          : QString::fromLatin1(t->title.address);
+            languages &= t->languages;
         } else if (k == u"home address" || k == u"business address" || k == u"other address") {
             column.bookkeeping = true;  // Outlook's whole address, of the columns beside it
         } else if (const QRegularExpressionMatch m = googleColumn().match(k); m.hasMatch()) {
             column.role = roleOfGoogleColumn(m.captured(1), m.captured(3));
             column.bookkeeping = m.captured(3) == u"type" || m.captured(3) == u"label"
                               || (m.captured(1) == u"address" && m.captured(3) == u"formatted");
-            foreign = foreign || column.role != CsvRole::Other;
             if (column.role == CsvRole::Phone)
                 column.typeColumn = typeColumns.value(m.captured(1) + u' ' + m.captured(2), -1);
             address = m.captured(1) + u' ' + m.captured(2);
+        } else if (titleNamesPhone(k)) {
+            column.role = CsvRole::Phone;
         }
         if (isAddressRole(column.role)) {
             if (!addresses.contains(address))
                 addresses.append(address);
             column.address = int(addresses.indexOf(address));
+            lastAddress = address;
         }
-        named = named || column.role == CsvRole::FullName || column.role == CsvRole::GivenName
-             || column.role == CsvRole::FamilyName;
+        named = named || isNameRole(column.role);
         phoned = phoned || column.role == CsvRole::Phone;
         layout.columns.append(column);
     }
     layout.byRoles = named && phoned;
-    layout.contactProgram = layout.byRoles && foreign;
+    layout.contactProgram = layout.byRoles;
+    layout.titlesOrder = orderOfLanguages(languages == InEveryLanguage ? 0 : languages);
     return layout;
+}
+
+void decideDateOrder(ContactCsvLayout &layout, const QList<QStringList> &rows)
+{
+    bool dayFirst = false, monthFirst = false;
+    for (const QStringList &fields : rows)
+        for (int i = 0; i < layout.columns.size() && i < fields.size(); ++i)
+            if (layout.columns[i].role == CsvRole::Birthday)
+                switch (CardFields::onlyOrderOf(listedValues(fields[i]).value(0))) {
+                case DayMonthOrder::DayFirst: dayFirst = true; break;
+                case DayMonthOrder::MonthFirst: monthFirst = true; break;
+                case DayMonthOrder::Unknown: break;
+                }
+    if (dayFirst != monthFirst)
+        layout.dateOrder = dayFirst ? DayMonthOrder::DayFirst : DayMonthOrder::MonthFirst;
+    else
+        layout.dateOrder = dayFirst ? DayMonthOrder::Unknown : layout.titlesOrder;
+}
+
+void takePhoneColumnsByValues(ContactCsvLayout &layout, const QList<QStringList> &rows)
+{
+    bool named = false, phoned = false;
+    for (int i = 0; i < layout.columns.size(); ++i) {
+        CsvColumn &column = layout.columns[i];
+        if (i > 0 && column.role == CsvRole::Other && !column.bookkeeping) {
+            qsizetype phones = 0, others = 0;
+            for (const QStringList &fields : rows)
+                for (const QString &value : listedValues(fields.value(i)))
+                    ++(writtenAsPhoneNumber(value) ? phones : others);
+            if (phones > others)
+                column.role = CsvRole::Phone;
+        }
+        named = named || isNameRole(column.role);
+        phoned = phoned || column.role == CsvRole::Phone;
+    }
+    layout.byRoles = named && phoned;
+    layout.contactProgram = layout.byRoles;
+}
+
+bool writtenAsPhoneNumber(const QString &value)
+{
+    static const QRegularExpression phone(QStringLiteral("^\\+?[\\d\\s().\\-/]+$"));
+    static const QRegularExpression postcode(QStringLiteral("^(\\d{5}|[1-9]\\d{3})$"));
+    const QString v = value.trimmed();
+    if (!phone.match(v).hasMatch() || postcode.match(v).hasMatch())
+        return false;
+    const auto digits = std::count_if(v.cbegin(), v.cend(), [](QChar c) { return c.isDigit(); });
+    if (digits < 3)
+        return false;
+    // A date, a date of no such day written with its separators
+    // ("31/04/1990"), Outlook's "0.0.00"; not eight digits that are no date.
+    using Kind = CardFields::WrittenBirthday::Kind;
+    const Kind date = CardFields::readBirthday(v).kind;
+    return date == Kind::NoDate || (digits == v.size() && date != Kind::Date);
+}
+
+bool isTitleRow(const QStringList &fields)
+{
+    return std::none_of(fields.cbegin() + std::min<qsizetype>(1, fields.size()), fields.cend(),
+                        [](const QString &f) { return writtenAsPhoneNumber(f); });
 }
 
 QString joinedByComma(const QString &a, const QString &b)
@@ -414,42 +833,18 @@ QString streetMoreOfRow(const ContactCsvLayout &layout, const QStringList &field
 CsvBirthday birthdayOfRow(const ContactCsvLayout &layout, const QStringList &fields)
 {
     CsvBirthday b;
-    QString v = firstOfRole(layout, fields, CsvRole::Birthday);
-    if (v.isEmpty()) {
+    b.written = firstOfRole(layout, fields, CsvRole::Birthday);
+    if (b.written.isEmpty()) {
         // Thunderbird's three columns, as a date of its own form.
         const QString year = firstOfRole(layout, fields, CsvRole::BirthYear);
         const QString month = firstOfRole(layout, fields, CsvRole::BirthMonth);
         const QString day = firstOfRole(layout, fields, CsvRole::BirthDay);
         if (month.isEmpty() && day.isEmpty())
             return b;
-        v = (year.isEmpty() ? QStringLiteral("-") : year) + u'-' + month.rightJustified(2, u'0') + u'-'
-          + day.rightJustified(2, u'0');
+        b.written = (year.isEmpty() ? QStringLiteral("-") : year) + u'-' + month.rightJustified(2, u'0') + u'-'
+                  + day.rightJustified(2, u'0');
     }
-    b.date = CardFields::birthdayOf(v);
-    if (!b.date.isEmpty())
-        return b;
-    // "--06-21", "--0621": a day of the year without the year.
-    if (v.startsWith(QStringLiteral("--"))) {
-        b.yearless = v;
-        return b;
-    }
-    // "4/15/1980" (month first, as Outlook's English export writes it, unless
-    // the first number cannot be a month), "15.04.1980" (day first).
-    static const QRegularExpression dated(QStringLiteral("^(\\d{1,2})([/.-])(\\d{1,2})\\2(\\d{2,4})$"));
-    const QRegularExpressionMatch m = dated.match(v);
-    if (!m.hasMatch())
-        return b;
-    int first = m.captured(1).toInt(), second = m.captured(3).toInt();
-    const int year = m.captured(4).toInt();
-    // Outlook's "0/0/00": no birthday.
-    if (first == 0 && second == 0)
-        return b;
-    const bool dayFirst = m.captured(2) != u"/" || first > 12;
-    const QDate date = dayFirst ? QDate(year, second, first) : QDate(year, first, second);
-    if (m.captured(4).size() == 4 && date.isValid())
-        b.date = date.toString(QStringLiteral("yyyy-MM-dd"));
-    else
-        b.yearless = v;
+    b.read = CardFields::readBirthday(b.written, layout.dateOrder);
     return b;
 }
 
@@ -469,10 +864,15 @@ bool meansNone(const QString &title, const QString &value)
         {QStringLiteral("priority"), QStringLiteral("normal")},
         {QStringLiteral("private"), QStringLiteral("false")},
         {QStringLiteral("group membership"), QStringLiteral("* mycontacts")},
+        // Outlook's German export.
+        {QStringLiteral("geschlecht"), QStringLiteral("nicht angegeben")},
+        {QStringLiteral("vertraulichkeit"), QStringLiteral("normal")},
+        {QStringLiteral("priorit\u00e4t"), QStringLiteral("normal")},
+        {QStringLiteral("privat"), QStringLiteral("aus")},
         {QStringLiteral("labels"), QStringLiteral("* mycontacts")},
     };
     const QString v = value.trimmed().toLower();
-    return v == u"0/0/00" || noneOf.value(csvTitleKey(title)) == v;
+    return v == u"0/0/00" || v == u"0.0.00" || noneOf.value(csvTitleKey(title)) == v;
 }
 
 } // namespace
@@ -526,6 +926,7 @@ int fieldOfColumn(const CsvColumn &column)
     case CsvRole::Company: return 10;
     case CsvRole::Email: return 11;
     case CsvRole::Web: return 12;
+    case CsvRole::Vip: return 13;
     case CsvRole::Other:
     case CsvRole::FullName:
     case CsvRole::MiddleName:

@@ -3,28 +3,33 @@
 // titles, for both CSV imports: Google Contacts ("Name", "Given Name",
 // "Family Name", ..., "Phone 1 - Type", "Phone 1 - Value"; its newer
 // export "First Name", "Last Name", "Organization Name", "Phone 1 -
-// Label"), Outlook's English export ("First Name", "Middle Name", "Last
-// Name", "Company", ..., "Mobile Phone", "Business Phone", "Home Phone",
-// "Business Fax") and Thunderbird's ("Display Name", "Mobile Number", "Work
-// Phone"); and the fixed Italian titles of the program's own "Outlook
-// Express (CSV)" export ("Nome", "Cognome", ..., "Cellulare", "Telefono
-// (ab.)", "CAP (ab.)"). Titles are compared without regard to case or
-// surrounding blanks.
+// Label"), Outlook's export in English, Italian, French and German ("First
+// Name", "Mobile Phone", "Business Phone"; "Cellulare", "Telefono (uff.)";
+// "Tél. mobile", "Téléphone (bureau)"; "Mobiltelefon", "Telefon
+// geschäftlich", "Postleitzahl privat" ...), Thunderbird's in the same
+// four languages ("Display Name", "Mobile Number", "Work Phone"; "Numero
+// cellulare"; "Portable"; "Mobil-Tel.-Nr.", "Privat: PLZ" ...), the
+// program's own "Outlook Express (CSV)" export ("Nome", "Cognome", ...,
+// "Cellulare", "Telefono (ab.)", "CAP (ab.)") and the captions of the
+// address book's fields in every language of the program ("Last name",
+// "Tel. Office"; "Cognome", "Tel. ufficio"; "Nom"; "Nachname" ...). A title
+// that no table holds but that names a phone ("Phone", "Telefon", "Tel
+// 2", "Handy") is a phone column too. Titles are compared without regard
+// to case or surrounding blanks.
 //
 // Such a file is read by these roles: the name from the name columns (or
 // the company), the numbers from the phone columns, each with the kind its
 // column gives (Google's from the type column beside it), never a
 // birthday, a postcode or an address as a number. A file whose titles name
 // no name column or no phone column is read as each import reads any
-// file. (The address-book import keeps its preselection by the fields'
-// captions for the program's own titles: only another program's export is
-// a contactProgram.)
+// file.
 //
 // Google writes several values of one field in that field, each after
 // " ::: " ("+39 333 123 4567 ::: +39 345 000 1111"); each is a value of its
 // own.
 
 #include "addressbook/card_fields.h"
+#include "addressbook/written_birthdays.h"
 
 #include <QList>
 #include <QString>
@@ -61,6 +66,7 @@ enum class CsvRole {
     Note,
     JobTitle,
     Nickname,
+    Vip,         // the address book's own "VIP" column
 };
 
 struct CsvColumn {
@@ -82,11 +88,43 @@ struct CsvColumn {
 
 struct ContactCsvLayout {
     bool byRoles = false;         // the titles name a name and a phone column
-    bool contactProgram = false;  // ... and those of another program's export
+    bool contactProgram = false;  // ... (the same: a file read by its roles)
     QList<CsvColumn> columns;     // one per title
+    // The order of day and month that the titles' language writes: month
+    // first for English titles, day first for Italian, French or German
+    // ones, Unknown for titles of no one language.
+    CardFields::DayMonthOrder titlesOrder = CardFields::DayMonthOrder::Unknown;
+    // The order of the file's birthdays (decideDateOrder), and the file's
+    // name, which a birthday it leaves undecided is told with.
+    CardFields::DayMonthOrder dateOrder = CardFields::DayMonthOrder::Unknown;
+    QString file;
 };
 
 ContactCsvLayout contactCsvLayout(const QStringList &titles);
+// Whether a column of `role` names the contact: its full, given or family name.
+bool isNameRole(CsvRole role);
+
+// The order of day and month of the file's birthdays, for the whole file:
+// the one order its rows' birthdays allow ("25/12/1975" can only be day
+// first) when they agree; else, when no row decides, the titles'
+// language's; Unknown when rows disagree or nothing decides. Dotted dates
+// are day first and decide nothing.
+void decideDateOrder(ContactCsvLayout &layout, const QList<QStringList> &rows);
+
+// The columns after the first whose titles no table holds and whose values
+// are mostly written as phone numbers (writtenAsPhoneNumber) become phone
+// columns of no kind, and the file is read by its roles when it now names
+// a name and a phone column.
+void takePhoneColumnsByValues(ContactCsvLayout &layout, const QList<QStringList> &rows);
+
+// Whether the first row of a file is a title row: not when a field after
+// its first is written as a phone number (a file of names and numbers only).
+bool isTitleRow(const QStringList &fields);
+// Whether a value is written as a phone number: a "+", digits, blanks and
+// the separators "()-./" with three digits or more, and not a date
+// ("15.04.1980", "15041980", Outlook's "0.0.00") nor a postcode ("80331",
+// "00100", "1010").
+bool writtenAsPhoneNumber(const QString &value);
 
 // Two parts of one field of an address, as a card's joins them ("Milano,
 // MI"; "Via Roma 1, Scala B"): either alone when the other is empty.
@@ -123,13 +161,13 @@ QList<CardFields::Address> addressesOfRow(const ContactCsvLayout &layout, const 
 
 // The birthday of a contact program's row ("1980-04-15" as Google writes
 // it, "4/15/1980" as Outlook's English export, "15.04.1980", "19800415",
-// Thunderbird's "Birth Year", "Birth Month" and "Birth Day"):
-// `date` as a contact keeps it ("yyyy-mm-dd"), or, for a date without its
-// year ("--06-21"), `yearless` as written; both empty for none (Outlook's
+// Thunderbird's "Birth Year", "Birth Month" and "Birth Day"), read in the
+// file's order of day and month (written_birthdays.h): `written` as the
+// file writes it, `read` what it is (None for none, as Outlook's
 // "0/0/00").
 struct CsvBirthday {
-    QString date;
-    QString yearless;
+    QString written;
+    CardFields::WrittenBirthday read;
 };
 CsvBirthday birthdayOfRow(const ContactCsvLayout &layout, const QStringList &fields);
 

@@ -33,6 +33,7 @@
 #include "files/import_export/address_book_import.h"
 
 #include "addressbook/card_fields.h"
+#include "addressbook/written_birthdays.h"
 #include "addressbook/caller_groups.h"
 #include "codecs/control_blanks.h"
 #include "core/string_table.h"
@@ -281,9 +282,9 @@ ContactRows readAddressBookLdif(const QString &path, bool irmc)
         // Thunderbird's three attributes, else Evolution's "birthDate".
         c.Compleanno = birthday.isEmpty() ? CardFields::birthdayOf(birthDate) : birthday.date();
         if (!birthday.isEmpty() && c.Compleanno.isEmpty())
-            out.skipped << CardFields::notTakenYearlessBirthday(name, birthday.text());
+            out.skipped << CardFields::birthdayNotTaken(name, birthday.text());
         else if (birthday.isEmpty() && !birthDate.isEmpty() && c.Compleanno.isEmpty())
-            out.skipped << CardFields::notTakenYearlessBirthday(name, birthDate);
+            out.skipped << CardFields::birthdayNotTaken(name, birthDate);
         tellWhatTheModelKeepsNot(c, irmc, name, out.skipped);
         out.contacts.append(c);
     }

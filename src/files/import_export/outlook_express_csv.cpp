@@ -9,6 +9,8 @@
 #include "files/import_export/import_files.h"
 #include "platform/cp1252.h"
 
+#include <QFileInfo>
+
 namespace ImportExport {
 
 namespace {
@@ -122,6 +124,9 @@ CsvTable readAddressBookCsv(const QString &path)
         table.notes.append(ImportFiles::unclosedQuote(path, reader.lineOfRecord()));
     table.titles = records.takeFirst();
     table.layout = contactCsvLayout(table.titles);
+    table.layout.file = QFileInfo(path).fileName();
+    takePhoneColumnsByValues(table.layout, records);
+    decideDateOrder(table.layout, records);
     table.rows = records;
     table.ok = true;
     return table;

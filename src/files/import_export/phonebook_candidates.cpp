@@ -4,6 +4,7 @@
 #include "codecs/content_lines.h"
 #include "codecs/control_blanks.h"
 #include "codecs/conversions.h"
+#include "core/string_table.h"
 #include "files/csv_records.h"
 #include "files/import_export/card_files.h"
 #include "files/import_export/contact_csv_columns.h"
@@ -137,6 +138,9 @@ void addRecord(PhonebookCandidates &out, const QString &recordName, const QList<
 
 namespace {
 
+// "%1: the columns %2 hold no phone numbers: their values were not listed."
+constexpr int ColumnsNotListedText = 1000;
+
 // The column titles after the first (a separator that ends the header adds
 // no column after it).
 QStringList fieldsAfterFirst(const QStringList &record)
@@ -145,6 +149,32 @@ QStringList fieldsAfterFirst(const QStringList &record)
     if (fields.size() > 1 && fields.last().isEmpty())
         fields.removeLast();
     return fields;
+}
+
+struct CsvRow {
+    QStringList fields;
+    int line = 0;
+};
+
+// Of a file whose titles are no contact program's, the columns after the
+// first (1 for the second) that hold numbers: its phone columns, by their
+// titles or their values (takePhoneColumnsByValues); every column of a
+// file without a title row. The other columns that hold anything, but for
+// its name columns, are added to `unlisted`, by their titles.
+QList<int> plainNumberColumns(const ContactCsvLayout &layout, const QStringList &titles, const QList<CsvRow> &rows,
+                              bool titled, QStringList &unlisted)
+{
+    QList<int> numbers;
+    for (int c = 1; c <= titles.size(); ++c) {
+        const CsvRole role = layout.columns.value(c).role;
+        if (!titled || role == CsvRole::Phone)
+            numbers.append(c);
+        else if (!isNameRole(role) && std::any_of(rows.cbegin(), rows.cend(), [c](const CsvRow &row) {
+                     return !listedValues(row.fields.value(c)).isEmpty();
+                 }))
+            unlisted.append(u'\u201c' + titles[c - 1].trimmed() + u'\u201d');
+    }
+    return numbers;
 }
 
 } // namespace
@@ -171,10 +201,33 @@ PhonebookCandidates readPhonebookCsv(const QString &path)
     const QStringList headerFields = reader.next(sep);
     const QStringList titles = fieldsAfterFirst(headerFields);
     // A contact program's file is read by its columns' roles; any other by
-    // its first column, the name, and its number columns.
-    const ContactCsvLayout layout = contactCsvLayout(headerFields);
+    // its name (its name columns, else its first column) and its number
+    // columns. A first row of names and numbers is no title row: it is
+    // read as every row after it.
+    ContactCsvLayout layout = contactCsvLayout(headerFields);
+    const bool titled = layout.byRoles || isTitleRow(headerFields);
+    QList<CsvRow> rows;
+    QList<QStringList> records;
+    if (!titled)
+        rows.append({headerFields, reader.lineOfRecord()});
     while (!reader.atEnd()) {
-        const QStringList record = reader.next(sep);
+        records.append(reader.next(sep));
+        rows.append({records.last(), reader.lineOfRecord()});
+    }
+    QStringList unlisted;
+    QList<int> numberColumns;
+    if (titled)
+        takePhoneColumnsByValues(layout, records);
+    if (!layout.byRoles)
+        numberColumns = plainNumberColumns(layout, titles, rows, titled, unlisted);
+    if (!unlisted.isEmpty())
+        out.notes.append(Txt(ColumnsNotListedText).arg(QFileInfo(path).fileName(), unlisted.join(QStringLiteral(", "))));
+    const bool nameColumns = titled && std::any_of(layout.columns.cbegin(), layout.columns.cend(),
+                                                   [](const CsvColumn &c) { return isNameRole(c.role); });
+    for (qsizetype r = 0; r < rows.size(); ++r) {
+        const QStringList &record = rows[r].fields;
+        // (A quote never closed swallows the rest of the file into the last row.)
+        const bool unclosed = r == rows.size() - 1 && reader.incomplete();
         QString name;
         QList<QPair<QString, QString>> numbers;
         QStringList pagers;
@@ -187,14 +240,14 @@ PhonebookCandidates readPhonebookCsv(const QString &path)
                     numbers.append({n.number, n.source});
             }
         } else {
-            // Every field of a row is its own, an empty one at its end too
-            // ("Anna,333,,": RFC 4180); a row shorter than the header has
-            // no number in the columns it lacks.
-            name = record.first();
-            for (qsizetype c = 0; c < titles.size(); ++c)
-                for (const QString &value : listedValues(record.value(c + 1)))
-                    numbers.append({value, titles[c]});
+            name = nameColumns ? nameOfRow(layout, record) : record.first();
         }
+        // Every field of a row is its own, an empty one at its end too
+        // ("Anna,333,,": RFC 4180); a row shorter than the header has no
+        // number in the columns it lacks.
+        for (const int c : numberColumns)
+            for (const QString &value : listedValues(record.value(c)))
+                numbers.append({value, titled ? titles[c - 1] : QString()});
         // A pager number is named, never listed (as a vCard's).
         for (const QString &pager : std::as_const(pagers))
             out.notes.append(CardFields::notTakenPager(ModuloConv::ControlsAsBlanks(name).trimmed(), pager));
@@ -204,9 +257,8 @@ PhonebookCandidates readPhonebookCsv(const QString &path)
                                            [](const auto &n) { return !n.first.trimmed().isEmpty(); });
         if (!anyNumber) {
             // (A quote never closed is told below.)
-            if (!name.trimmed().isEmpty() && pagers.isEmpty() && !reader.incomplete())
-                out.notes.append(ImportFiles::rowWithoutNumber(ModuloConv::ControlsAsBlanks(name).trimmed(),
-                                                               reader.lineOfRecord()));
+            if (!name.trimmed().isEmpty() && pagers.isEmpty() && !unclosed)
+                out.notes.append(ImportFiles::rowWithoutNumber(ModuloConv::ControlsAsBlanks(name).trimmed(), rows[r].line));
             continue;
         }
         addRecord(out, name, numbers);

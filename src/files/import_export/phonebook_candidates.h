@@ -49,8 +49,14 @@ void fitToMemory(PhonebookCandidates &candidates, int memory);
 
 // The three readers. The CSV reader reads every row to the end of the
 // file: a contact program's export by its columns' roles
-// (contact_csv_columns.h), any other file by its first column, the name,
-// and the numbers of the columns after it; a value list (" ::: ") gives
+// (contact_csv_columns.h), any other file by its name columns (else its
+// first column) and the numbers of the columns after it whose titles name
+// a phone or whose values are mostly written as phone numbers, never a
+// birthday or a postcode; the other columns that hold anything are named
+// once, by their titles. A file without a title row (a phone number among
+// the fields of its first row) is a name and numbers in every row, its
+// first too. In any file, a column of a title no table holds whose values
+// are mostly phone numbers is listed too. A value list (" ::: ") gives
 // each value its own row. A row that names someone without a number, and a
 // double quote never closed, are told in `notes`; a blank line holds
 // nothing. A pager number, of a vCard ("TEL;PAGER") or of an LDIF record

@@ -197,6 +197,38 @@ private slots:
         QCOMPARE(preselectFields(titles, captions()), fields);
     }
 
+    // The program's own export, re-imported, and the fields' captions in
+    // every language as titles: each column to its field, whatever the
+    // language in use (by the captions alone the own export preselected 7
+    // of its 13 columns in Italian and 1 in English).
+    void ownTitlesPreselected_data()
+    {
+        QTest::addColumn<int>("language");
+        QTest::addColumn<QStringList>("titles");
+        QTest::addColumn<QList<int>>("fields");
+        const QList<int> own{1, 0, 11, 6, 7, 8, 9, 2, 4, 3, 5, 10, 12};
+        QTest::newRow("own export, Italian") << 1 << outlookExpressAddressTitles() << own;
+        QTest::newRow("own export, English") << 1001 << outlookExpressAddressTitles() << own;
+        QTest::newRow("own export, French") << 2001 << outlookExpressAddressTitles() << own;
+        QTest::newRow("own export, German") << 3001 << outlookExpressAddressTitles() << own;
+        QTest::newRow("French captions, English in use")
+            << 1001 << QStringList{u"Nom"_qs, u"Pr\u00e9nom"_qs, u"T\u00e9l."_qs, u"T\u00e9l. bureau"_qs, u"T\u00e9l. portable"_qs, "VIP"}
+            << QList<int>{0, 1, 2, 3, 4, 13};
+        QTest::newRow("German captions, Italian in use")
+            << 1 << QStringList{"Nachname", "Vorname", "Tel. Mobil", u"Stra\u00dfe"_qs, "Postleitzahl", "Stadt", "Land", "Firma"}
+            << QList<int>{0, 1, 4, 6, 8, 7, 9, 10};
+    }
+    void ownTitlesPreselected()
+    {
+        QFETCH(int, language);
+        QFETCH(QStringList, titles);
+        QFETCH(QList<int>, fields);
+        LangBase = language;
+        const ContactCsvLayout layout = contactCsvLayout(titles);
+        QVERIFY(layout.byRoles);
+        QCOMPARE(preselectFields(titles, captions(), layout), fields);
+    }
+
     void columnMap()
     {
         // Two ticked rows choose City: the later column feeds it; an
@@ -930,6 +962,20 @@ private slots:
                                                  << QStringList{ImportFiles::rowWithoutNumber(QStringLiteral("Luca Verdi"), 9)};
         QTest::newRow("Outlook, Windows-1252") << "outlook-contacts.csv" << QByteArray("cp1252") << outlook << QStringList();
         QTest::newRow("Outlook, LF") << "outlook-contacts.csv LF" << QByteArray("cp1252") << outlook << QStringList();
+        // Outlook's German export: the courtesy title is no name, the
+        // postcodes, the birthdays and Outlook's "0.0.00" no numbers.
+        QTest::newRow("Outlook in German") << "outlook-contacts-de.csv" << QByteArray("cp1252")
+                                           << QStringList{u"Hans M\u00fcller=+49891234568 Fax gesch\u00e4ftlich"_qs,
+                                                          u"Hans M\u00fcller (2)=+49891234567 Telefon gesch\u00e4ftlich"_qs,
+                                                          u"Hans M\u00fcller (3)=0897654321 Telefon privat"_qs,
+                                                          u"Hans M\u00fcller (4)=+491711234567 Mobiltelefon"_qs,
+                                                          "Anna Schmidt=01709876543 Mobiltelefon"}
+                                           << QStringList();
+        // A plain file of names, numbers, birthdays and postcodes.
+        QTest::newRow("Name, Phone, Birthday, ZIP")
+            << "plain-contacts.csv" << QByteArray("utf-8")
+            << QStringList{"Anna Rossi=+393331234567 Phone", u"Hans M\u00fcller=0897654321 Phone"_qs}
+            << QStringList{ImportFiles::rowWithoutNumber(QStringLiteral("Luigi Bianchi"), 4)};
     }
     void contactProgramCsvForThePhonebook()
     {
@@ -997,6 +1043,52 @@ private slots:
             if (!irmc)
                 thunderbird.told << CardFields::notTakenBirthday(marco, QStringLiteral("1979-11-23"));
             QTest::newRow(irmc ? "Thunderbird, an IrMC model" : "Thunderbird, a slot model") << "thunderbird-contacts.csv" << irmc << thunderbird;
+        }
+        // Outlook's German export: its business address the contact's, the
+        // home address told; its dates day first.
+        for (const bool irmc : {true, false}) {
+            const QString hans = u"M\u00fcller Hans"_qs, anna = QStringLiteral("Schmidt Anna");
+            TestSupport::CorpusContacts german;
+            QStringList mueller{u"Cognome=M\u00fcller"_qs, "Nome=Hans", "NumCasa=089 7654321", "NumLavoro=+49 89 1234567",
+                                "NumCell=+49 171 1234567", "NumFax=+49 89 1234568", u"Via=Leopoldstra\u00dfe 10"_qs,
+                                u"Citta=M\u00fcnchen, Bayern"_qs, "CAP=80802", "Stato=Deutschland",
+                                u"Ditta=Brauerei M\u00fcller GmbH;Vertrieb"_qs, "Email=hans.mueller@example.de",
+                                "URL=www.brauerei-mueller.example"};
+            QStringList schmidt{"Cognome=Schmidt", "Nome=Anna", "NumCell=0170 9876543", u"Via=Hauptstra\u00dfe 1"_qs,
+                                "Citta=Berlin", "CAP=10115", "Stato=Deutschland"};
+            if (irmc) {
+                mueller << QStringLiteral("Compleanno=1980-04-15");
+                schmidt << QStringLiteral("Compleanno=1982-04-05");
+            }
+            german.contacts = {mueller, schmidt};
+            german.told = {CardFields::notTakenAddress(hans, u"Sendlinger Stra\u00dfe 5, M\u00fcnchen, 80331, Deutschland"_qs),
+                           CardFields::notTakenFields(hans, {"Anrede: Herr", "Job title: Verkaufsleiter", "Kategorien: Kunden",
+                                                             "Note: Stammkunde seit 2010"})};
+            if (!irmc)
+                german.told << CardFields::notTakenBirthday(hans, QStringLiteral("1980-04-15"));
+            german.told << CardFields::notTakenFields(anna, {"Anrede: Frau"});
+            if (!irmc)
+                german.told << CardFields::notTakenBirthday(anna, QStringLiteral("1982-04-05"));
+            QTest::newRow(irmc ? "Outlook in German, an IrMC model" : "Outlook in German, a slot model")
+                << "outlook-contacts-de.csv" << irmc << german;
+        }
+        // A plain file: the name, the number, the postcode, the birthday
+        // ("15041980" can only be day first, so "04/05/1980" is 4 May).
+        for (const bool irmc : {true, false}) {
+            TestSupport::CorpusContacts plain;
+            plain.contacts = {{"Cognome=Anna Rossi", "NumCasa=+39 333 1234567", "CAP=20121"},
+                              {u"Cognome=Hans M\u00fcller"_qs, "NumCasa=089 7654321", "CAP=80331"},
+                              {"Cognome=Luigi Bianchi", "CAP=00100"}};
+            const QStringList birthdays{"1980-04-15", "1980-04-15", "1980-05-04"};
+            const QStringList names{"Anna Rossi", u"Hans M\u00fcller"_qs, "Luigi Bianchi"};
+            for (int i = 0; i < 3; ++i) {
+                if (irmc)
+                    plain.contacts[i] << QStringLiteral("Compleanno=") + birthdays[i];
+                else
+                    plain.told << CardFields::notTakenBirthday(names[i], birthdays[i]);
+            }
+            QTest::newRow(irmc ? "Name, Phone, Birthday, ZIP, an IrMC model" : "Name, Phone, Birthday, ZIP, a slot model")
+                << "plain-contacts.csv" << irmc << plain;
         }
     }
     void contactProgramCsvForTheAddressBook()
@@ -1208,6 +1300,165 @@ private slots:
             read << fieldsOf(contactFromCsv(row, fields, table.layout, nullptr)).join(u' ');
         QCOMPARE(read, (QStringList{"Cognome=Mario Verdi NumCell=0611", "NumCell=0612 Ditta=ACME",
                                     "Cognome=Alfa Nome=Anna NumCell=0613"}));
+    }
+
+    // A file of titles no table holds: only the columns whose values are
+    // written as phone numbers are listed, and the others are named once
+    // (the birthdays and postcodes were listed, and ticked, as numbers); a
+    // file without a title row is names and numbers, its first row too.
+    void phonebookCsvOfUnknownTitles()
+    {
+        const QString unknown = file(QStringLiteral("unknown titles.csv"),
+                                     "Wer;A;B;C\r\nHerr Weber;0171 2345678;15041980;80331\r\n"
+                                     "Frau Roth;+49 30 1234567;01.02.1975;10115\r\nOtto;;31/04/1990;\r\n");
+        PhonebookCandidates c = readPhonebookCsv(unknown);
+        QVERIFY(c.ok);
+        QCOMPARE(namesOf(c), (QStringList{"Herr Weber=01712345678", "Frau Roth=+49301234567"}));
+        QCOMPARE(c.notes, (QStringList{u"unknown titles.csv: the columns \u201cB\u201d, \u201cC\u201d hold no phone numbers: "
+                                       u"their values were not listed."_qs,
+                                       ImportFiles::rowWithoutNumber(QStringLiteral("Otto"), 4)}));
+        c = readPhonebookCsv(file(QStringLiteral("untitled.csv"), "Anna Rossi;+39 333 1234567;0612 11\r\nBruno Verdi;0612 345678;3331234\r\n"));
+        QCOMPARE(namesOf(c), (QStringList{"Anna Rossi=+393331234567", "Anna Rossi (2)=061211", "Bruno Verdi=0612345678",
+                                          "Bruno Verdi (2)=3331234"}));
+        QVERIFY(c.notes.isEmpty());
+    }
+
+    // The address book's mapping of a file of titles no table holds: a
+    // column of numbers is preselected for a number field, the dates and
+    // postcodes for none; with a name column the file is read by its roles.
+    void addressBookCsvOfUnknownTitles_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QList<int>>("fields");
+        QTest::addColumn<QStringList>("contact");
+        QTest::newRow("no name column") << QByteArray("Wer;A;Geb.;PLZ-Ort\r\nHerr Weber;0171 2345678;15041980;80331 M\xc3\xbcnchen\r\n")
+                                        << QList<int>{-1, 2, -1, -1} << QStringList{"NumCasa=0171 2345678"};
+        QTest::newRow("a name column") << QByteArray("Nome;Numero;Nato il;CAP\r\nAnna;0612 345678;15/04/1980;00100\r\n")
+                                       << QList<int>{1, 2, -1, 8} << QStringList{"Nome=Anna", "NumCasa=0612 345678", "CAP=00100"};
+    }
+    void addressBookCsvOfUnknownTitles()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QList<int>, fields);
+        QFETCH(QStringList, contact);
+        const CsvTable table = readAddressBookCsv(file(QStringLiteral("unknown.csv"), bytes));
+        const QList<int> chosen = preselectFields(table.titles, captions(), table.layout);
+        QCOMPARE(chosen, fields);
+        QCOMPARE(fieldsOf(contactFromCsv(table.rows.value(0), columnFieldsOf(QList<bool>(chosen.size(), true), chosen),
+                                         table.layout, nullptr)),
+                 contact);
+    }
+
+    // The birthdays of one CSV file are read in one order of day and month:
+    // the one its rows allow when they agree, else the titles' language's
+    // (English month first, German day first); a dotted date is day first.
+    // A file where nothing decides names itself with each birthday it
+    // could not read.
+    void csvBirthdaysInTheFileOrder_data()
+    {
+        QTest::addColumn<QString>("titles");       // of the name, the number and the birthday
+        QTest::addColumn<QStringList>("written");  // the birthdays, one contact each
+        QTest::addColumn<QStringList>("read");
+        QTest::addColumn<QStringList>("told");     // by the birthday not read
+        const QString english = QStringLiteral("Name,Mobile Phone,Birthday");
+        const QString german = QStringLiteral("Anzeigename,Mobiltelefon,Geburtstag");
+        QTest::newRow("a row that can only be day first decides") << english << QStringList{"04/05/1980", "25/12/1975"}
+                                                                  << QStringList{"1980-05-04", "1975-12-25"} << QStringList();
+        QTest::newRow("nothing decides: English titles, month first")
+            << english << QStringList{"04/05/1980", "4/15/1980"} << QStringList{"1980-04-05", "1980-04-15"} << QStringList();
+        QTest::newRow("nothing decides: German titles, day first")
+            << german << QStringList{"04/05/1980", "4/5/1980"} << QStringList{"1980-05-04", "1980-05-04"} << QStringList();
+        QTest::newRow("month first over German titles")
+            << german << QStringList{"12/25/1975", "04/05/1980"} << QStringList{"1975-12-25", "1980-04-05"} << QStringList();
+        QTest::newRow("a dotted date is day first") << english << QStringList{"05.04.1980", "4/15/1980"}
+                                                    << QStringList{"1980-04-05", "1980-04-15"} << QStringList();
+        QTest::newRow("titles of no one language") << QStringLiteral("Name,Telefon,Birthday") << QStringList{"04/05/1980", "07/07/1977"}
+                                                   << QStringList{QString(), "1977-07-07"} << QStringList{"04/05/1980"};
+        QTest::newRow("rows that disagree") << english << QStringList{"25/12/1975", "12/25/1975", "04/05/1980"}
+                                            << QStringList{"1975-12-25", "1975-12-25", QString()} << QStringList{"04/05/1980"};
+    }
+    void csvBirthdaysInTheFileOrder()
+    {
+        QFETCH(QString, titles);
+        QFETCH(QStringList, written);
+        QFETCH(QStringList, read);
+        QFETCH(QStringList, told);
+        QByteArray bytes = titles.toUtf8() + "\r\n";
+        for (qsizetype i = 0; i < written.size(); ++i)
+            bytes += "P" + QByteArray::number(i) + ",333123456" + QByteArray::number(i) + "," + written[i].toUtf8() + "\r\n";
+        const QString p = file(QStringLiteral("birthdays.csv"), bytes);
+        const CsvTable table = readAddressBookCsv(p);
+        QVERIFY(table.layout.contactProgram);
+        const QList<int> fields = columnFieldsOf(QList<bool>(table.titles.size(), true),
+                                                 preselectFields(table.titles, captions(), table.layout));
+        QStringList birthdays, notTaken, expected;
+        for (const QStringList &row : table.rows)
+            birthdays << contactFromCsv(row, fields, table.layout, &notTaken).Compleanno;
+        QCOMPARE(birthdays, read);
+        for (const QString &date : told)
+            expected << CardFields::birthdayNotTaken(QStringLiteral("P%1").arg(written.indexOf(date)), date,
+                                                     {CardFields::WrittenBirthday::Kind::EitherOrder, {}},
+                                                     QStringLiteral("birthdays.csv"));
+        QCOMPARE(notTaken, expected);
+        if (!told.isEmpty())
+            QCOMPARE(notTaken.first(), QStringLiteral("P%1: the birthday %2 was not taken: birthdays.csv does not tell whether "
+                                                      "its dates write the day or the month first.")
+                                           .arg(written.indexOf(told.first())).arg(told.first()));
+    }
+
+    // A birthday that is no day of the calendar, or of a year of two
+    // digits, is told as what it is, from every kind of file; one without
+    // its year as one without its year.
+    void birthdaysThatAreNoDate_data()
+    {
+        QTest::addColumn<QString>("format");
+        QTest::addColumn<QString>("written");
+        QTest::addColumn<QString>("told");
+        const QString noSuchDay = QStringLiteral("there is no such day.");
+        QTest::newRow("CSV, 30 February") << "csv" << "2/30/1980" << noSuchDay;
+        QTest::newRow("CSV, 31 April") << "csv" << "31/04/1990" << noSuchDay;
+        QTest::newRow("CSV, a two-digit year") << "csv" << "4/15/80" << "its year has only two digits, which do not tell the century.";
+        QTest::newRow("CSV, no date") << "csv" << "soon" << "it is not a date.";
+        QTest::newRow("LDIF, birthDate") << "ldif" << "1980-02-30" << noSuchDay;
+        QTest::newRow("LDIF, Thunderbird's three") << "thunderbird" << "1980-02-30" << noSuchDay;
+        QTest::newRow("vCard BDAY") << "vcard" << "1980-02-30" << noSuchDay;
+        QTest::newRow("vCard BDAY without its year") << "vcard" << "--0621" << "the contact keeps a birthday only with its year.";
+    }
+    void birthdaysThatAreNoDate()
+    {
+        QFETCH(QString, format);
+        QFETCH(QString, written);
+        QFETCH(QString, told);
+        PhoneModel = 11;  // an IrMC model: its contacts keep a birthday
+        QList<AddressBookEntry> contacts;
+        QStringList notTaken;
+        if (format == u"csv") {
+            const CsvTable table = readAddressBookCsv(
+                file(QStringLiteral("no date.csv"), "First Name,Last Name,Mobile Phone,Birthday\r\nAnna,Alfa,333," + written.toUtf8() + "\r\n"));
+            const QList<int> fields = columnFieldsOf(QList<bool>(table.titles.size(), true),
+                                                     preselectFields(table.titles, captions(), table.layout));
+            for (const QStringList &row : table.rows)
+                contacts << contactFromCsv(row, fields, table.layout, &notTaken);
+        } else if (format == u"vcard") {
+            const ContactRows rows = readAddressBookVCardFolder(
+                folderWith(QStringLiteral("no date"), {{"anna.vcf", "BEGIN:VCARD\r\nVERSION:3.0\r\nN:Alfa;Anna;;;\r\nFN:Anna Alfa\r\n"
+                                                                    "TEL;TYPE=CELL:333\r\nBDAY:" + written.toUtf8() + "\r\nEND:VCARD\r\n"}}),
+                true);
+            contacts = rows.contacts;
+            notTaken = rows.skipped;
+        } else {
+            const QStringList date = written.split(u'-');
+            const QByteArray birthday = format == u"ldif" ? "birthDate: " + written.toUtf8() + "\n"
+                                                          : "birthyear: " + date[0].toUtf8() + "\nbirthmonth: " + date[1].toUtf8()
+                                                                + "\nbirthday: " + date[2].toUtf8() + "\n";
+            const ContactRows rows = readAddressBookLdif(
+                file(QStringLiteral("no date.ldif"), "dn: cn=Anna Alfa\ncn: Anna Alfa\ngivenName: Anna\nsn: Alfa\nmobile: 333\n" + birthday), true);
+            contacts = rows.contacts;
+            notTaken = rows.skipped;
+        }
+        QCOMPARE(contacts.size(), 1);
+        QVERIFY(contacts.first().Compleanno.isEmpty());
+        QCOMPARE(notTaken, QStringList{QStringLiteral("Alfa Anna: the birthday %1 was not taken: %2").arg(written, told)});
     }
 
     // A Thunderbird mailing list is no phonebook entry: passed over, and

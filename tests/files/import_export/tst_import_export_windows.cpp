@@ -480,6 +480,59 @@ private slots:
         QTRY_VERIFY(!Forms::isLoaded<frmIE>() || Forms::slot<frmIE>()->isHidden());
     }
 
+    // Outlook's German export and a plain file of names, numbers, birthdays
+    // and postcodes: the window lists the numbers only, never "Herr (9)
+    // 80331" or "Anna Rossi (2) 15041980", and names the columns of a file
+    // of titles it does not know that hold no numbers.
+    void phonebookImportOfOtherExports_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QStringList>("rows");
+        QTest::addColumn<QString>("told");
+        QTest::newRow("Outlook in German")
+            << bytesOf(TestSupport::sourceFile(QStringLiteral("tests/files/import_export/corpus/outlook-contacts-de.csv")))
+            << QStringList{u"Hans M\u00fcller=+49891234568"_qs, u"Hans M\u00fcller (2)=+49891234567"_qs,
+                           u"Hans M\u00fcller (3)=0897654321"_qs, u"Hans M\u00fcller (4)=+491711234567"_qs,
+                           "Anna Schmidt=01709876543"}
+            << QString();
+        QTest::newRow("Name, Phone, Birthday, ZIP")
+            << bytesOf(TestSupport::sourceFile(QStringLiteral("tests/files/import_export/corpus/plain-contacts.csv")))
+            << QStringList{"Anna Rossi=+393331234567", u"Hans M\u00fcller=0897654321"_qs}
+            << QStringLiteral("Luigi Bianchi (Zeile 4): keine Nummer, die Zeile wurde nicht übernommen.");
+        QTest::newRow("titles it does not know")
+            << QByteArray("Wer;A;Geb.;PLZ-Ort\r\nHerr Weber;0171 2345678;15041980;80331 M\xc3\xbcnchen\r\n")
+            << QStringList{"Herr Weber=01712345678"}
+            << QStringLiteral("in.csv: Die Spalten \u201cGeb.\u201d, \u201cPLZ-Ort\u201d enthalten keine Telefonnummern: "
+                              "Ihre Werte wurden nicht aufgelistet.");
+    }
+    void phonebookImportOfOtherExports()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QStringList, rows);
+        QFETCH(QString, told);
+        load(S45, StringTable::German);
+        simPage();
+        write(path("in.csv"), bytes);
+        frmIE *ie = open();
+        ie->cmbImpRub->setCurrentIndex(0);
+        ie->txtFile[0]->setText(path("in.csv"));
+        QStringList listed;
+        whenShown<frmImpRub>([&](frmImpRub *window) {
+            for (int i = 0; i < window->Lista->topLevelItemCount(); ++i) {
+                const QTreeWidgetItem *item = window->Lista->topLevelItem(i);
+                listed << item->text(0) + u'=' + item->text(1) + (item->checkState(0) == Qt::Checked ? "" : "(x)");
+            }
+            window->pAnnulla_Click();
+        });
+        const int before = int(prompts->shown.size());
+        ie->pGo_Click(0);
+        QCOMPARE(listed, rows);
+        QStringList shown;
+        for (qsizetype i = before; i < prompts->shown.size(); ++i)
+            shown << prompts->shown[i].text;
+        QCOMPARE(shown, told.isEmpty() ? QStringList() : QStringList{told});
+    }
+
     void phonebookImportRefusesAHostileFile()
     {
         load(S45);
@@ -515,9 +568,6 @@ private slots:
             for (QComboBox *field : mapping->cmbCampo)
                 preselected << field->currentIndex();
             QVERIFY(saveShot(mapping, QStringLiteral("frmPreImpRubInd-it.png")));
-            // Company is fed by "Società" as well.
-            mapping->chkCampo[11]->setChecked(true);
-            mapping->cmbCampo[11]->setCurrentIndex(10);
             whenShown<frmImpRubInd>([&](frmImpRubInd *window) {
                 for (int i = 0; i < window->Lista->topLevelItemCount(); ++i) {
                     const QTreeWidgetItem *item = window->Lista->topLevelItem(i);
@@ -529,7 +579,8 @@ private slots:
             mapping->pOK_Click();
         });
         ie->pGo_Click(0);
-        QCOMPARE(preselected, (QList<int>{1, 0, -1, 6, 7, 8, -1, -1, 4, -1, 5, -1, -1}));
+        // The program's own titles: every column to its field.
+        QCOMPARE(preselected, (QList<int>{1, 0, 11, 6, 7, 8, 9, 2, 4, 3, 5, 10, 12}));
         // The contact whose names are there already starts unticked.
         QCOMPARE(rows, (QStringList{"Rossi Mario ACME(x)", "Rossi Anna ACME"}));
         // In Italian, as the window is.

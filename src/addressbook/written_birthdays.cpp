@@ -1,0 +1,178 @@
+#include "addressbook/written_birthdays.h"
+
+#include "addressbook/card_fields.h"
+#include "core/string_table.h"
+
+#include <QDate>
+#include <QRegularExpression>
+
+#include <optional>
+
+namespace CardFields {
+
+namespace {
+
+// "%1: the birthday %2 was not taken: ..." there is no such day; its year
+// has two digits; %3 does not tell which of day and month comes first; it
+// is not a date.
+constexpr int NoSuchDayText = 1004;
+constexpr int TwoDigitYearText = 1003;
+constexpr int EitherOrderText = 1002;
+constexpr int NoDateText = 1001;
+
+using Kind = WrittenBirthday::Kind;
+
+// Year first: "1980-04-15", "1980/4/15", "1980.04.15", each with a time after it.
+const QRegularExpression &yearFirst()
+{
+    static const QRegularExpression re(QStringLiteral("^(\\d{4})([-/.])(\\d{1,2})\\2(\\d{1,2})(?:[T ].*)?$"));
+    return re;
+}
+
+// "19800415", with a time after it.
+const QRegularExpression &basicDate()
+{
+    static const QRegularExpression re(QStringLiteral("^(\\d{4})(\\d{2})(\\d{2})(?:T.*)?$"));
+    return re;
+}
+
+// Day and month in either order, the year last: "15.04.1980", "4/15/80", "15041980".
+const QRegularExpression &yearLast()
+{
+    static const QRegularExpression re(
+        QStringLiteral("^(?:(\\d{1,2})([/.-])(\\d{1,2})\\2(\\d{4}|\\d{2})|(\\d{2})(\\d{2})(\\d{4}))$"));
+    return re;
+}
+
+// "--04-15", "--0415".
+const QRegularExpression &withoutYear()
+{
+    static const QRegularExpression re(QStringLiteral("^--\\d{2}-?\\d{2}$"));
+    return re;
+}
+
+struct YearLast {
+    int first = 0, second = 0, year = 0;
+    bool dotted = false, twoDigitYear = false;
+};
+
+std::optional<YearLast> yearLastOf(const QString &v)
+{
+    const QRegularExpressionMatch m = yearLast().match(v);
+    if (!m.hasMatch())
+        return std::nullopt;
+    YearLast d;
+    const bool separated = m.capturedLength(1) > 0;
+    d.first = m.captured(separated ? 1 : 5).toInt();
+    d.second = m.captured(separated ? 3 : 6).toInt();
+    const QString year = m.captured(separated ? 4 : 7);
+    d.twoDigitYear = year.size() == 2;
+    // (A two-digit year is read in this century, only to see whether the day exists.)
+    d.year = year.toInt() + (d.twoDigitYear ? 2000 : 0);
+    d.dotted = separated && m.captured(2) == u".";
+    return d;
+}
+
+QDate dayFirst(const YearLast &d)
+{
+    return QDate(d.year, d.second, d.first);
+}
+
+QDate monthFirst(const YearLast &d)
+{
+    return QDate(d.year, d.first, d.second);
+}
+
+WrittenBirthday dated(const QDate &date)
+{
+    return {Kind::Date, date.toString(QStringLiteral("yyyy-MM-dd"))};
+}
+
+} // namespace
+
+WrittenBirthday readBirthday(const QString &written, DayMonthOrder order, const QString &omittedYear)
+{
+    const QString v = written.trimmed();
+    if (v.isEmpty())
+        return {};
+    if (!omittedYear.trimmed().isEmpty() && v.startsWith(omittedYear.trimmed()))
+        return {Kind::Yearless, {}};
+    if (withoutYear().match(v).hasMatch())
+        return {Kind::Yearless, {}};
+    for (const QRegularExpression *re : {&yearFirst(), &basicDate()}) {
+        const QRegularExpressionMatch m = re->match(v);
+        if (!m.hasMatch())
+            continue;
+        const int year = m.captured(1).toInt();
+        const int month = m.captured(re == &yearFirst() ? 3 : 2).toInt();
+        const int day = m.captured(re == &yearFirst() ? 4 : 3).toInt();
+        // The program's own "0000-00-00": no birthday.
+        if (month == 0 && day == 0)
+            return {};
+        const QDate date(year, month, day);
+        if (date.isValid())
+            return dated(date);
+        // "15041980" is a day first, not the year 1504.
+        if (re == &basicDate() && yearLastOf(v))
+            break;
+        return {Kind::NoSuchDay, {}};
+    }
+    const std::optional<YearLast> d = yearLastOf(v);
+    if (!d)
+        return {Kind::NoDate, {}};
+    // Outlook's "0/0/00", "0.0.00": no birthday.
+    if (d->first == 0 && d->second == 0)
+        return {};
+    // A dotted date is day first; otherwise the order the file decided,
+    // else the only order in which the date exists.
+    const QDate byDay = dayFirst(*d);
+    const QDate byMonth = d->dotted ? QDate() : monthFirst(*d);
+    QDate date;
+    if (byDay.isValid() && (!byMonth.isValid() || byDay == byMonth || order == DayMonthOrder::DayFirst))
+        date = byDay;
+    else if (byMonth.isValid() && (!byDay.isValid() || order == DayMonthOrder::MonthFirst))
+        date = byMonth;
+    if (!byDay.isValid() && !byMonth.isValid())
+        return {Kind::NoSuchDay, {}};
+    if (d->twoDigitYear)
+        return {Kind::TwoDigitYear, {}};
+    if (!date.isValid())
+        return {Kind::EitherOrder, {}};
+    return dated(date);
+}
+
+DayMonthOrder onlyOrderOf(const QString &written)
+{
+    const std::optional<YearLast> d = yearLastOf(written.trimmed());
+    if (!d || d->dotted)
+        return DayMonthOrder::Unknown;
+    const bool byDay = dayFirst(*d).isValid(), byMonth = monthFirst(*d).isValid();
+    if (byDay == byMonth)
+        return DayMonthOrder::Unknown;
+    return byDay ? DayMonthOrder::DayFirst : DayMonthOrder::MonthFirst;
+}
+
+QString birthdayNotTaken(const QString &contact, const QString &written, const WrittenBirthday &read, const QString &file)
+{
+    const QString v = written.trimmed();
+    switch (read.kind) {
+    case Kind::None:
+    case Kind::Date: break;
+    case Kind::Yearless: return notTakenYearlessBirthday(contact, v);
+    case Kind::NoSuchDay: return Txt(NoSuchDayText).arg(contact, v);
+    case Kind::TwoDigitYear: return Txt(TwoDigitYearText).arg(contact, v);
+    case Kind::EitherOrder: return Txt(EitherOrderText).arg(contact, v, file);
+    case Kind::NoDate: return Txt(NoDateText).arg(contact, v);
+    }
+    return QString();
+}
+
+QString birthdayNotTaken(const QString &contact, const QString &written)
+{
+    WrittenBirthday read = readBirthday(written);
+    if (read.kind == Kind::Date || read.kind == Kind::None)
+        read.kind = Kind::Yearless;
+    return birthdayNotTaken(contact, written, read);
+}
+
+} // namespace CardFields

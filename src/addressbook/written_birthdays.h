@@ -1,0 +1,58 @@
+#pragma once
+// A birthday as another program writes it, read into the date a contact
+// keeps ("yyyy-mm-dd"), or told as what it is when it is none: every import
+// (CSV, vCard, LDIF, the desktop contacts) reads and tells birthdays here.
+//
+// Forms read: "1980-04-15" and "19800415" (either with a time after it),
+// "1980/04/15", "--04-15" and "--0415" (a day without its year), and the
+// day, the month and the year in either order: "15.04.1980" (a dotted date
+// is day first), "4/15/1980", "15/04/1980", "15-04-1980", "15041980". Where
+// only the file can tell which of day and month comes first ("04/05/1980"),
+// the caller gives the order it decided for the whole file.
+
+#include <QString>
+
+namespace CardFields {
+
+enum class DayMonthOrder { Unknown, DayFirst, MonthFirst };
+
+struct WrittenBirthday {
+    enum class Kind {
+        None,          // empty, or a program's "no date" ("0/0/00", "0.0.00")
+        Date,          // `date` holds it
+        Yearless,      // a day of the year without its year ("--06-21")
+        NoSuchDay,     // "2/30/1980", "31/04/1990", "1980-02-30"
+        TwoDigitYear,  // "4/15/80": of which century is not written
+        EitherOrder,   // "04/05/1980" in a file whose order is not known
+        NoDate,        // nothing of a date ("soon")
+    };
+    Kind kind = Kind::None;
+    QString date;  // "yyyy-mm-dd" for a Date
+};
+
+// `written` read as a date, with `order` for the dates that can be read
+// either way. `omittedYear`: the stand-in year of a date without its year
+// (Apple's X-APPLE-OMIT-YEAR).
+WrittenBirthday readBirthday(const QString &written, DayMonthOrder order = DayMonthOrder::Unknown,
+                             const QString &omittedYear = QString());
+
+// The only order of day and month in which `written` is a date that exists
+// ("25/12/1975" day first, "12/25/1975" month first); Unknown for a date
+// that either order reads, or neither, and for every form whose order is
+// fixed (ISO, dotted).
+DayMonthOrder onlyOrderOf(const QString &written);
+
+// Why the birthday `written` of `contact`, read as `read`, was not taken,
+// for the user: a date without its year, no such day, a two-digit year, no
+// date at all, or, for a date that can be read either way, that the file
+// `file` does not tell which of its day and month comes first. Empty for a
+// Date and for None.
+QString birthdayNotTaken(const QString &contact, const QString &written, const WrittenBirthday &read,
+                         const QString &file = QString());
+// The same for a birthday a reader did not take (a vCard's BDAY, an LDIF
+// record's), read here on its own; one that reads as a date was written
+// with a stand-in year (Apple's X-APPLE-OMIT-YEAR) and is told as one
+// without its year.
+QString birthdayNotTaken(const QString &contact, const QString &written);
+
+} // namespace CardFields
