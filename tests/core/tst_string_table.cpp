@@ -35,6 +35,25 @@ private slots:
         QCOMPARE(StringTable::Text(100, StringTable::Language(language)), Txt(100));
     }
 
+    // A text beside the numbered band follows the language in use as a
+    // numbered text does, and is missing outside the four languages.
+    void textsBesideTheBandFollowLangBase()
+    {
+        const int key = StringTable::BandSize + 1;
+        QSet<QString> seen;
+        for (int language = 0; language < StringTable::LanguageCount; ++language) {
+            LangBase = StringTable::BaseOf(language);
+            QVERIFY(StringTable::Has(key, StringTable::Language(language)));
+            QCOMPARE(Txt(key), StringTable::Text(key, StringTable::Language(language)));
+            seen.insert(Txt(key));
+        }
+        QCOMPARE(seen.size(), StringTable::LanguageCount);
+        LangBase = StringTable::BaseOf(StringTable::LanguageCount);
+        QCOMPARE(Txt(key), QStringLiteral("[%1]").arg(key));
+        LangBase = 0;
+        QCOMPARE(Txt(key), QStringLiteral("[%1]").arg(key));
+    }
+
     void englishIsTheDefault()
     {
         QCOMPARE(LangBase, 1001);
