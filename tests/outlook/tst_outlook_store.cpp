@@ -514,6 +514,8 @@ private slots:
         QTest::newRow("every 146 097 days") << QByteArray("20240101T090000") << QByteArray("FREQ=DAILY;INTERVAL=146097;COUNT=3") << 3;
         QTest::newRow("every 40 000 weeks, none in the first")
             << QByteArray("25821228T090000") << QByteArray("FREQ=WEEKLY;INTERVAL=40000;BYDAY=MO,WE;COUNT=4") << 4;
+        QTest::newRow("every 146 097 months, 4 times: cut")
+            << QByteArray("25750618T090000") << QByteArray("FREQ=MONTHLY;INTERVAL=146097;COUNT=4") << 0;
         QTest::newRow("every 1000 years, 20 times: cut") << QByteArray("20000101T090000") << QByteArray("FREQ=YEARLY;INTERVAL=1000;COUNT=20")
                                                          << 0;
     }
