@@ -65,11 +65,15 @@ std::optional<Unit> unitOf(icalrecurrencetype_frequency frequency)
 
 // `rule` in a form libical reads as RFC 5545 says; nullopt when it has
 // none. Besides, libical takes the days of the month of a yearly rule in the
-// start's month alone (they are in every month: the months are named),
-// the days of a week number as the start's weekday alone, no BYSETPOS
+// start's month alone (they are in every month: the months are named; the
+// n-th weekday of the year among them it takes as of each month),
+// the days of a week number as the start's weekday alone (and the n-th
+// weekday with a week number, which RFC 5545 forbids, otherwise than
+// python3-dateutil), no BYSETPOS
 // in a step of a week or less, the days of the month of a weekly rule
-// (RFC 5545 has none), and no day counted from a month's end in a
-// shorter step.
+// (RFC 5545 has none), no day counted from a month's end in a shorter
+// step, and, in a rule of every few weeks, weekdays all before the week's
+// start (WKST) in its own order, Sunday first, as days of the week after.
 std::optional<icalrecurrencetype> libicalForm(icalrecurrencetype rule)
 {
     // libical gives a day named twice (BYDAY=SA,SA) twice.
@@ -87,12 +91,23 @@ std::optional<icalrecurrencetype> libicalForm(icalrecurrencetype rule)
             list[kept] = ICAL_RECURRENCE_ARRAY_MAX;
     }
     const bool shorterThanMonth = rule.freq != ICAL_YEARLY_RECURRENCE && rule.freq != ICAL_MONTHLY_RECURRENCE;
+    const int weekStart = rule.week_start == ICAL_NO_WEEKDAY ? ICAL_MONDAY_WEEKDAY : rule.week_start;
+    bool nthWeekday = false;
+    bool beforeWeekStart = listed(rule.by_day);
+    for (int i = 0; i < ICAL_BY_DAY_SIZE && rule.by_day[i] != ICAL_RECURRENCE_ARRAY_MAX; ++i) {
+        nthWeekday = nthWeekday || icalrecurrencetype_day_position(rule.by_day[i]) != 0;
+        beforeWeekStart = beforeWeekStart && icalrecurrencetype_day_day_of_week(rule.by_day[i]) < weekStart;
+    }
+    if (rule.freq == ICAL_WEEKLY_RECURRENCE && rule.interval > 1 && beforeWeekStart)
+        return std::nullopt;
     if (rule.freq == ICAL_YEARLY_RECURRENCE && listed(rule.by_month_day) && !listed(rule.by_month)) {
+        if (nthWeekday)
+            return std::nullopt;
         for (short month = 1; month <= 12; ++month)
             rule.by_month[month - 1] = month;
         rule.by_month[12] = ICAL_RECURRENCE_ARRAY_MAX;
     }
-    if (listed(rule.by_week_no) && !listed(rule.by_day))
+    if (listed(rule.by_week_no) && (!listed(rule.by_day) || nthWeekday))
         return std::nullopt;
     if (shorterThanMonth && (listed(rule.by_set_pos) || (rule.freq == ICAL_WEEKLY_RECURRENCE && listed(rule.by_month_day))))
         return std::nullopt;

@@ -439,6 +439,10 @@ private slots:
             << "RRULE:FREQ=WEEKLY;BYDAY=MO,FR;BYSETPOS=-1;COUNT=3" << int(Recurrence::Weekly) << false << true << false << 0;
         QTest::newRow("daily on the last day of the month")
             << "RRULE:FREQ=DAILY;BYMONTHDAY=-1;COUNT=3" << int(Recurrence::Daily) << false << true << false << 0;
+        QTest::newRow("every second week on Sunday, weeks from Monday")
+            << "RRULE:FREQ=WEEKLY;INTERVAL=2;BYDAY=SU;COUNT=3" << int(Recurrence::Weekly) << false << true << false << 0;
+        QTest::newRow("the 1st if the year's first Tuesday")
+            << "RRULE:FREQ=YEARLY;BYMONTHDAY=1;BYDAY=1TU;COUNT=2" << int(Recurrence::YearNth) << false << true << false << 0;
         // libical would look for these through the centuries.
         QTest::newRow("every second, never") << "RRULE:FREQ=SECONDLY;BYMONTH=2;BYMONTHDAY=30;UNTIL=20991231T000000Z"
                                              << -1 << false << true << false << 0;
@@ -514,6 +518,8 @@ private slots:
         QTest::newRow("every 146 097 days") << QByteArray("20240101T090000") << QByteArray("FREQ=DAILY;INTERVAL=146097;COUNT=3") << 3;
         QTest::newRow("every 40 000 weeks, none in the first")
             << QByteArray("25821228T090000") << QByteArray("FREQ=WEEKLY;INTERVAL=40000;BYDAY=MO,WE;COUNT=4") << 4;
+        QTest::newRow("every second week on Sunday, weeks from Sunday")
+            << QByteArray("25821210T090000") << QByteArray("FREQ=WEEKLY;INTERVAL=2;BYDAY=SU;WKST=SU;COUNT=3") << 3;
         QTest::newRow("every 146 097 months, 4 times: cut")
             << QByteArray("25750618T090000") << QByteArray("FREQ=MONTHLY;INTERVAL=146097;COUNT=4") << 0;
         QTest::newRow("every 1000 years, 20 times: cut") << QByteArray("20000101T090000") << QByteArray("FREQ=YEARLY;INTERVAL=1000;COUNT=20")
