@@ -515,6 +515,10 @@ private slots:
             << QByteArray("20000229T090000") << QByteArray("FREQ=YEARLY;INTERVAL=100;BYMONTH=2;BYMONTHDAY=29;COUNT=3") << 3;
         QTest::newRow("every 4801 months on three days")
             << QByteArray("25800115T090000") << QByteArray("FREQ=MONTHLY;INTERVAL=4801;BYMONTHDAY=1,15,28;COUNT=7") << 7;
+        // libical takes a yearly rule's days of the month in the start's month alone.
+        QTest::newRow("yearly on the 1st of every month") << QByteArray("20240101T090000") << QByteArray("FREQ=YEARLY;BYMONTHDAY=1;COUNT=3")
+                                                          << 3;
+        QTest::newRow("every 65 537 days") << QByteArray("20240101T090000") << QByteArray("FREQ=DAILY;INTERVAL=65537;COUNT=2") << 2;
         QTest::newRow("every 146 097 days") << QByteArray("20240101T090000") << QByteArray("FREQ=DAILY;INTERVAL=146097;COUNT=3") << 3;
         QTest::newRow("every 40 000 weeks, none in the first")
             << QByteArray("25821228T090000") << QByteArray("FREQ=WEEKLY;INTERVAL=40000;BYDAY=MO,WE;COUNT=4") << 4;
