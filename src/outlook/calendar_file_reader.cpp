@@ -619,14 +619,16 @@ std::optional<ReadAppointment> appointmentOf(icalcomponent *event, const Reading
         }
         const icaldurationtype d = icalproperty_get_duration(duration);
         if (!icaldurationtype_is_bad_duration(d)) {
-            const std::optional<Length> own = lengthOf(d);
-            if (!own && (d.weeks || d.days || d.hours || d.minutes || d.seconds)) {
+            // One that goes back ends before the start; going back none, it is none.
+            if (d.is_neg && (d.weeks || d.days || d.hours || d.minutes || d.seconds)) {
                 *why = PassedOverReasons::of(PassedOverReasons::Event::EndBeforeStart);
                 return std::nullopt;
             }
-            length = own.value_or(Length());
+            length = lengthOf(d).value_or(Length());
             a.End = endAfter(a.Start, first, zoneOf(start, *reading.zones), length);
-            if (!a.End.isValid()) {
+            // The last day of the year 9999 lasts to its end, as a whole day without end does.
+            const bool lastWholeDay = first.is_date && length.days == 1 && length.seconds == 0;
+            if (!a.End.isValid() && !lastWholeDay) {
                 *why = PassedOverReasons::of(PassedOverReasons::Event::EndNotWithinYears);
                 return std::nullopt;
             }

@@ -736,6 +736,7 @@ private slots:
                                                      << int(PassedOverReasons::Event::DurationTooLong);
         QTest::newRow("DURATION past the year 9999")
             << "DTSTART:99991230T090000\nDURATION:P2D" << int(PassedOverReasons::Event::EndNotWithinYears);
+        QTest::newRow("the last day of the year 9999, a whole day") << "DTSTART;VALUE=DATE:99991231\nDURATION:P1D" << -1;
         QTest::newRow("ends where it starts") << "DTSTART:20240311T090000\nDTEND:20240311T090000" << -1;
         QTest::newRow("nine-digit DURATION") << "DTSTART:20240311T090000\nDURATION:PT999999999S" << -1;
         QTest::newRow("DURATION of none going back") << "DTSTART:20240311T090000\nDURATION:-PT0S" << -1;
