@@ -63,6 +63,12 @@ std::optional<Unit> unitOf(icalrecurrencetype_frequency frequency)
     }
 }
 
+// The first day of a week of `rule` (WKST), as libical counts weekdays: Sunday 1 ... Saturday 7.
+int weekStartOf(const icalrecurrencetype &rule)
+{
+    return rule.week_start == ICAL_NO_WEEKDAY ? ICAL_MONDAY_WEEKDAY : rule.week_start;
+}
+
 // `rule` in a form libical reads as RFC 5545 says; nullopt when it has
 // none. Besides, libical takes the days of the month of a yearly rule in the
 // start's month alone (they are in every month: the months are named; the
@@ -91,7 +97,7 @@ std::optional<icalrecurrencetype> libicalForm(icalrecurrencetype rule)
             list[kept] = ICAL_RECURRENCE_ARRAY_MAX;
     }
     const bool shorterThanMonth = rule.freq != ICAL_YEARLY_RECURRENCE && rule.freq != ICAL_MONTHLY_RECURRENCE;
-    const int weekStart = rule.week_start == ICAL_NO_WEEKDAY ? ICAL_MONDAY_WEEKDAY : rule.week_start;
+    const int weekStart = weekStartOf(rule);
     bool nthWeekday = false;
     bool beforeWeekStart = listed(rule.by_day);
     for (int i = 0; i < ICAL_BY_DAY_SIZE && rule.by_day[i] != ICAL_RECURRENCE_ARRAY_MAX; ++i) {
@@ -172,10 +178,9 @@ qint64 stepStart(const icalrecurrencetype &rule, const Unit &unit, const icaltim
     if (rule.freq != ICAL_WEEKLY_RECURRENCE)
         return CalendarZones::floorDiv(seconds, unit.seconds) * unit.seconds;
     const qint64 day = CalendarZones::floorDiv(seconds, 86400);
-    // libical's weekdays: Sunday 1 ... Saturday 7; 1 January 1970 was a Thursday.
+    // 1 January 1970 was a Thursday.
     const qint64 weekday = (day + 4) - CalendarZones::floorDiv(day + 4, 7) * 7 + 1;
-    const qint64 weekStart = rule.week_start == ICAL_NO_WEEKDAY ? ICAL_MONDAY_WEEKDAY : rule.week_start;
-    const qint64 back = (weekday - weekStart + 7) % 7;
+    const qint64 back = (weekday - weekStartOf(rule) + 7) % 7;
     return (day - back) * 86400;
 }
 
