@@ -6,31 +6,27 @@ namespace PassedOverReasons {
 
 namespace {
 
-// The appointment named, then the reasons of an event, one a line.
-constexpr int EventReasons = 415;
-// The reasons of a file, one a line.
-constexpr int FileReasons = 465;
-
-QString lineOf(int key, int line)
-{
-    return Txt(key).split(u'\n').value(line);
-}
+// "the appointment "%1": %2"
+constexpr int AppointmentText = 1005;
+// The reasons of an event, then those of a file, each in its enum's order.
+constexpr int FirstEventReason = 1006;
+constexpr int FirstFileReason = 1012;
 
 } // namespace
 
 QString of(Event why)
 {
-    return lineOf(EventReasons, int(why) + 1);
+    return Txt(FirstEventReason + int(why));
 }
 
 QString of(File why)
 {
-    return lineOf(FileReasons, int(why));
+    return Txt(FirstFileReason + int(why));
 }
 
 QString ofAppointment(const QString &name, const QString &why)
 {
-    return lineOf(EventReasons, 0).arg(name, why);
+    return Txt(AppointmentText).arg(name, why);
 }
 
 } // namespace PassedOverReasons

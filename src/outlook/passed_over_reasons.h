@@ -1,7 +1,7 @@
 #pragma once
 // Why an event of a calendar file, or a whole file of a desktop folder, is
-// passed over, in the language in use. The reasons of each kind are the
-// lines of one text of the string table, in the order of their enum.
+// passed over, in the language in use. The reasons of each kind are texts
+// of the string table that follow each other in the order of their enum.
 
 #include <QString>
 

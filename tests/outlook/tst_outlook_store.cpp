@@ -765,7 +765,7 @@ private slots:
             QCOMPARE(all.first().appointment.Subject, QStringLiteral("Dritto"));
             QCOMPARE(passedOver.size(), 1);
             QCOMPARE(passedOver.first().event, QStringLiteral("Rovescio"));
-            QCOMPARE(passedOver.first().why, StringTable::Text(415, language).split(u'\n').at(why + 1));
+            QCOMPARE(passedOver.first().why, StringTable::Text(1006 + why, language));
         }
     }
 
@@ -793,10 +793,6 @@ private slots:
                                     QStringLiteral("nessun appuntamento (VEVENT) nel file"), QStringLiteral("non è testo UTF-8"),
                                     QStringLiteral("le rendez-vous « Senza inizio » : il n'a pas de début lisible"),
                                     QStringLiteral("aucun rendez-vous (VEVENT) dans le fichier"), QStringLiteral("pas du texte UTF-8")}));
-        // Each reason is one line of its text, as many in every language.
-        for (const int key : {415, 465})
-            for (const StringTable::Language language : {StringTable::Italian, StringTable::French, StringTable::German})
-                QCOMPARE(StringTable::Text(key, language).count(u'\n'), StringTable::Text(key, StringTable::English).count(u'\n'));
     }
 
     void eventRoundTrip()
