@@ -2,6 +2,7 @@
 
 #include "outlook/appointment_events.h"
 #include "outlook/calendar_zones.h"
+#include "outlook/passed_over_reasons.h"
 #include "outlook/rule_occurrences.h"
 #include "outlook/wall_clock.h"
 
@@ -81,6 +82,74 @@ Boundary boundaryOf(const char *line)
     return {begins ? 1 : -1, text.sliced(colon + 1).trimmed().compare("VTIMEZONE", Qt::CaseInsensitive) == 0};
 }
 
+// libical misreads some numbers of a content line: it keeps a rule's
+// INTERVAL in a short (146 097 days read as 14 945), and reads no number
+// of a DURATION longer than nine digits right (PT4294967295S as 294 967 295
+// seconds). Such a line is given to it with a parameter of its own: the
+// interval as written (IntervalParameter; the rule libical reads has an
+// interval of one); a duration longer than can be counted (LongDuration).
+// Empty for any other line.
+constexpr char IntervalParameter[] = "X-MARENTIX-INTERVAL";
+constexpr char LongDuration[] = "X-MARENTIX-LONG-DURATION";
+// Larger intervals step past the year 9999 from any start alike.
+constexpr qint64 LargestInterval = 1000000000;
+constexpr int MostDurationDigits = 9;
+
+QByteArray markedForLibical(const char *line)
+{
+    const QByteArrayView text(line);
+    const qsizetype colon = text.indexOf(':');
+    if (colon < 0)
+        return {};
+    const QByteArrayView head = text.first(colon);
+    const qsizetype nameEnd = head.indexOf(';');
+    const QByteArrayView name = head.first(nameEnd < 0 ? head.size() : nameEnd).trimmed();
+    const QByteArray value = text.sliced(colon + 1).trimmed().toByteArray().toUpper();
+    const auto marked = [&](const char *parameter, const QByteArray &parameterValue) {
+        return head.toByteArray() + ';' + parameter + '=' + parameterValue + text.sliced(colon).toByteArray();
+    };
+    if (name.compare("DURATION", Qt::CaseInsensitive) == 0) {
+        qsizetype digits = 0;
+        for (const char c : value) {
+            digits = c >= '0' && c <= '9' ? digits + 1 : 0;
+            if (digits > MostDurationDigits)
+                return marked(LongDuration, "TRUE");
+        }
+        return {};
+    }
+    if (name.compare("RRULE", Qt::CaseInsensitive) != 0)
+        return {};
+    for (const QByteArray &part : value.split(';')) {
+        if (!part.trimmed().startsWith("INTERVAL="))
+            continue;
+        qint64 interval = 0;
+        for (const char c : part.trimmed().sliced(9)) {
+            if (c < '0' || c > '9')
+                return {};
+            interval = std::min(LargestInterval, interval * 10 + (c - '0'));
+        }
+        if (interval <= RuleOccurrences::LargestLibicalInterval)
+            return {};
+        // libical refuses an interval it wraps below zero: it reads one.
+        QByteArray line = marked(IntervalParameter, QByteArray::number(interval));
+        const qsizetype at = line.toUpper().indexOf("INTERVAL=" + part.trimmed().sliced(9), line.indexOf(':'));
+        return line.replace(at, part.trimmed().size(), "INTERVAL=1");
+    }
+    return {};
+}
+
+// The value of the parameter `name` of `property` as markedForLibical
+// gives it; null when it has none.
+QByteArray markOf(icalproperty *property, const char *name)
+{
+    for (icalparameter *p = icalproperty_get_first_parameter(property, ICAL_X_PARAMETER); p;
+         p = icalproperty_get_next_parameter(property, ICAL_X_PARAMETER))
+        if (const char *xname = icalparameter_get_xname(p); xname && qstricmp(xname, name) == 0)
+            if (const char *value = icalparameter_get_xvalue(p))
+                return QByteArray(value);
+    return {};
+}
+
 // The time zones (VTIMEZONE) of the top-level components are parsed on
 // their own and handed to `zoneParsed` with the place of their top-level
 // component, then freed: libical keeps a table of the zones of a
@@ -116,7 +185,8 @@ void parse(const QByteArray &text, Parsed &parsed,
                     zoneParsed(parsed.complete.size(), cut);
             zone.reset();
             depth = std::max(0, depth + boundary.depth);
-            if (icalcomponent *c = icalparser_add_line(parsed.parser.get(), line)) {
+            QByteArray rewritten = line ? markedForLibical(line) : QByteArray();
+            if (icalcomponent *c = icalparser_add_line(parsed.parser.get(), rewritten.isEmpty() ? line : rewritten.data())) {
                 parsed.complete.emplace_back(c);
                 depth = 0;
             }
@@ -281,8 +351,8 @@ struct Reading
     const Moved *moved = nullptr;
 };
 
-// The recurrence pattern of a rule, in the desktop's terms.
-void patternOf(const icalrecurrencetype &rule, ReadAppointment &read)
+// The recurrence pattern of a rule (its interval as written), in the desktop's terms.
+void patternOf(const icalrecurrencetype &rule, qint64 interval, ReadAppointment &read)
 {
     OutlookAppointment &a = read.appointment;
     a.IsRecurring = true;
@@ -311,10 +381,11 @@ void patternOf(const icalrecurrencetype &rule, ReadAppointment &read)
     const std::optional<short> monthDay = onlyValue(rule.by_month_day);
     const std::optional<short> month = onlyValue(rule.by_month);
     const bool ownMonthDay = !listed(rule.by_month_day) || monthDay == start.day();
-    const bool ownMonth = !listed(rule.by_month) || month == start.month();
+    // Days of the month without months are in every month of a yearly rule.
+    const bool ownMonth = listed(rule.by_month) ? month == start.month() : !listed(rule.by_month_day);
     const bool otherParts = listed(rule.by_second) || listed(rule.by_minute) || listed(rule.by_hour)
         || listed(rule.by_year_day) || listed(rule.by_week_no) || listed(rule.by_set_pos);
-    bool exact = rule.interval <= 1 && !otherParts;
+    bool exact = interval <= 1 && !otherParts;
     switch (a.RecurrenceType) {
     case Recurrence::Daily: exact = exact && !byDay && !listed(rule.by_month_day) && !listed(rule.by_month); break;
     case Recurrence::Weekly: exact = exact && plainDays && !listed(rule.by_month_day) && !listed(rule.by_month); break;
@@ -408,12 +479,13 @@ QDateTime endOf(const QDateTime &start, const icaltimetype &wall, const Zone &zo
 // less its EXDATE dates and its moved occurrences, with its RDATE dates;
 // the one at the start of `event` (read as `a`) ends where it does, a date
 // given as a period as its period says, each other lasts `length` from its
-// start, in its own zone. Nullopt when they are more than the reading's
-// limit, could not be counted in time, or go on past what can be read or
-// the phone holds.
+// start, in its own zone; the rule steps by `interval` as written.
+// Nullopt when they are more than the reading's limit, could not be
+// counted in time, go on past what can be read or the phone holds, or are
+// not those the rule says.
 std::optional<QList<Occurrence>> occurrencesOf(icalcomponent *event, const OutlookAppointment &a, icalproperty *start,
                                                icaltimetype first, const std::optional<icalrecurrencetype> &rule,
-                                               const Length &length, const Reading &reading)
+                                               qint64 interval, const Length &length, const Reading &reading)
 {
     // Every path looks at the deadline: a series of dates alone may hold
     // tens of thousands of them.
@@ -461,7 +533,8 @@ std::optional<QList<Occurrence>> occurrencesOf(icalcomponent *event, const Outlo
                 if (kept(local))
                     all.append(occurrence(local, t, zone));
                 return all.size() <= reading.limit;
-            });
+            },
+            interval);
         if (outcome != RuleOccurrences::Outcome::Complete)
             return std::nullopt;
     } else if (const QDateTime local = localOf(first, zone); kept(local)) {
@@ -513,12 +586,12 @@ std::optional<ReadAppointment> appointmentOf(icalcomponent *event, const Reading
     const icaltimetype first = start ? icalproperty_get_dtstart(start) : icaltime_null_time();
     a.Start = start ? localOf(start, first, *reading.zones) : QDateTime();
     if (!a.Start.isValid()) {
-        *why = QStringLiteral("it has no readable start");
+        *why = PassedOverReasons::of(PassedOverReasons::Event::NoReadableStart);
         return std::nullopt;
     }
     // A time of the year 10000, or before the year 1, where it is.
     if (!withinCalendar(a.Start)) {
-        *why = QStringLiteral("its start is not within the years 1 to 9999");
+        *why = PassedOverReasons::of(PassedOverReasons::Event::StartNotWithinYears);
         return std::nullopt;
     }
     a.ReminderSet = icalcomponent_get_first_component(event, ICAL_VALARM_COMPONENT) != nullptr;
@@ -528,7 +601,7 @@ std::optional<ReadAppointment> appointmentOf(icalcomponent *event, const Reading
         const icaltimetype last = icalproperty_get_dtend(end);
         const QDateTime local = localOf(end, last, *reading.zones);
         if (local.isValid() && !withinCalendar(local)) {
-            *why = QStringLiteral("its end is not within the years 1 to 9999");
+            *why = PassedOverReasons::of(PassedOverReasons::Event::EndNotWithinYears);
             return std::nullopt;
         }
         // From a whole day to a date: its days; else the exact time between.
@@ -538,10 +611,34 @@ std::optional<ReadAppointment> appointmentOf(icalcomponent *event, const Reading
             length = first.is_date && last.is_date ? Length{days, 0} : Length{0, a.Start.secsTo(local)};
         }
     }
-    if (!a.End.isValid()) {
-        if (icalproperty *duration = icalcomponent_get_first_property(event, ICAL_DURATION_PROPERTY))
-            length = lengthOf(icalproperty_get_duration(duration)).value_or(length);
+    icalproperty *duration = a.End.isValid() ? nullptr : icalcomponent_get_first_property(event, ICAL_DURATION_PROPERTY);
+    if (duration) {
+        if (!markOf(duration, LongDuration).isNull()) {
+            *why = PassedOverReasons::of(PassedOverReasons::Event::DurationTooLong);
+            return std::nullopt;
+        }
+        const icaldurationtype d = icalproperty_get_duration(duration);
+        if (!icaldurationtype_is_bad_duration(d)) {
+            // One that goes back ends before the start; going back none, it is none.
+            if (d.is_neg && (d.weeks || d.days || d.hours || d.minutes || d.seconds)) {
+                *why = PassedOverReasons::of(PassedOverReasons::Event::EndBeforeStart);
+                return std::nullopt;
+            }
+            length = lengthOf(d).value_or(Length());
+            a.End = endAfter(a.Start, first, zoneOf(start, *reading.zones), length);
+            // The last day of the year 9999 lasts to its end, as a whole day without end does.
+            const bool lastWholeDay = first.is_date && length.days == 1 && length.seconds == 0;
+            if (!a.End.isValid() && !lastWholeDay) {
+                *why = PassedOverReasons::of(PassedOverReasons::Event::EndNotWithinYears);
+                return std::nullopt;
+            }
+        }
+    }
+    if (!a.End.isValid())
         a.End = endOf(a.Start, first, zoneOf(start, *reading.zones), length);
+    if (a.End < a.Start) {
+        *why = PassedOverReasons::of(PassedOverReasons::Event::EndBeforeStart);
+        return std::nullopt;
     }
 
     const QList<icalproperty *> rules = propertiesOf(event, ICAL_RRULE_PROPERTY);
@@ -551,9 +648,11 @@ std::optional<ReadAppointment> appointmentOf(icalcomponent *event, const Reading
     if (!read.repeats)
         return read;
     std::optional<icalrecurrencetype> rule;
+    qint64 interval = 0;
     if (!rules.isEmpty()) {
         rule = icalproperty_get_rrule(rules.first());
-        patternOf(*rule, read);
+        interval = markOf(rules.first(), IntervalParameter).toLongLong();
+        patternOf(*rule, interval ? interval : rule->interval, read);
     } else {
         // Dates alone: a series of single appointments.
         read.patternExact = false;
@@ -564,7 +663,7 @@ std::optional<ReadAppointment> appointmentOf(icalcomponent *event, const Reading
     read.exceptions = (dates && rule) || !propertiesOf(event, ICAL_EXDATE_PROPERTY).isEmpty()
         || (!uidOf(event).isEmpty() && reading.moved->contains(uidOf(event)));
     if (read.ends && rules.size() <= 1 && !badRule)
-        if (const auto occurrences = occurrencesOf(event, a, start, first, rule, length, reading))
+        if (const auto occurrences = occurrencesOf(event, a, start, first, rule, interval, length, reading))
             read.occurrences = *occurrences;
     return read;
 }
@@ -605,9 +704,9 @@ QList<ReadAppointment> appointmentsOf(const QString &text, int occurrenceLimit, 
 QList<ReadAppointment> appointmentsOf(const QString &text, int occurrenceLimit, FolderRead &folderRead,
                                       QString *error, QList<PassedOver> *passedOver, QList<ZoneNotRead> *zonesNotRead)
 {
-    auto fail = [error](const char *why) {
+    auto fail = [error](PassedOverReasons::File why) {
         if (error)
-            *error = QString::fromLatin1(why);
+            *error = PassedOverReasons::of(why);
         return QList<ReadAppointment>();
     };
     // A file libical cannot read is an error of that file, never the program's end.
@@ -643,7 +742,7 @@ QList<ReadAppointment> appointmentsOf(const QString &text, int occurrenceLimit, 
         }
     }
     if (calendars.isEmpty())
-        return fail("no iCalendar object in the file");
+        return fail(PassedOverReasons::File::NoCalendar);
 
     Moved moved;
     for (qsizetype i = 0; i < calendars.size(); ++i)
@@ -661,7 +760,7 @@ QList<ReadAppointment> appointmentsOf(const QString &text, int occurrenceLimit, 
             anyEvent = true;
             // What is left of an event the file ends in may lack its end,
             // its repeat or its time zone: it is named, not read.
-            QString why = QStringLiteral("the file ends inside it");
+            QString why = PassedOverReasons::of(PassedOverReasons::Event::FileEndsInside);
             const std::optional<ReadAppointment> read =
                 cutShort(event) ? std::nullopt : appointmentOf(event, reading, &why);
             if (read)
@@ -671,7 +770,7 @@ QList<ReadAppointment> appointmentsOf(const QString &text, int occurrenceLimit, 
         }
     }
     if (all.isEmpty())
-        return fail(anyEvent ? "no appointment of the file can be read" : "no appointment (VEVENT) in the file");
+        return fail(anyEvent ? PassedOverReasons::File::NoReadableAppointment : PassedOverReasons::File::NoAppointment);
     return all;
 }
 

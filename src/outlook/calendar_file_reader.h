@@ -16,14 +16,16 @@
 // TZID is then looked up as one the file does not define, and the zone is
 // named. The end is DTEND, else the start plus DURATION (its days and
 // weeks nominal: the same wall-clock time that many days later, in the
-// start's zone; its hours and less exact; one that goes back, or past the
-// year 9999, is none), else the start (a whole-day start: the next day,
-// unless that is the year 10000). Each other occurrence of a series lasts
-// as the event does, from its own start (RFC 5545 3.8.5.3): the exact time
+// start's zone; its hours and less exact), else the start (a whole-day
+// start: the next day, unless that is the year 10000). Each other
+// occurrence of a series lasts as the event does, from its own start
+// (RFC 5545 3.8.5.3): the exact time
 // from DTSTART to DTEND (from a whole day to a date, its days: it ends at
 // a midnight); a DURATION, its days in the occurrence's own zone; a whole
-// day without end, to its next midnight. An event whose start or DTEND is
-// not within the years 1 to 9999 in local time is passed over and named. An
+// day without end, to its next midnight. An event whose start or end is
+// not within the years 1 to 9999 in local time, whose end is before its
+// start (a DTEND, a DURATION that goes back), or whose DURATION is longer
+// than can be counted is passed over and named, in the language in use. An
 // event with a VALARM has a reminder. A moved occurrence (a VEVENT with
 // RECURRENCE-ID) is an appointment of its own and an exception of its
 // series.
@@ -64,8 +66,9 @@ struct ReadAppointment
     bool exceptions = false;
     // Every occurrence of a series that ends, by start, when it has no
     // more than the limit asked for, each starting within the years 1 to
-    // 9999 (outlook/rule_occurrences.h); else empty: the series is not
-    // split, never split short.
+    // 9999 (outlook/rule_occurrences.h); else empty (also for a rule the
+    // recurrence library would read as another series): the series is not
+    // split, never split short or as another.
     QList<Occurrence> occurrences;
 };
 

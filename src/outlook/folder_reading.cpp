@@ -5,6 +5,7 @@
 #include "files/import_export/card_files.h"
 #include "outlook/calendar_file_reader.h"
 #include "outlook/contact_cards.h"
+#include "outlook/passed_over_reasons.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -144,7 +145,7 @@ QList<ReadAppointment> appointments(const OutlookFolder &folder, int occurrenceL
         // The events of a file that could be read stand; the others are named.
         if (!read.isEmpty())
             for (const CalendarFileReader::PassedOver &event : passedOver) {
-                skipped.append({file, QStringLiteral("the appointment \"%1\": %2").arg(event.event, event.why)});
+                skipped.append({file, PassedOverReasons::ofAppointment(event.event, event.why)});
                 Debug::LogDebug(QStringLiteral("Desktop folder: passed over in ") + file + QStringLiteral(": ")
                                 + skipped.last().reason);
             }

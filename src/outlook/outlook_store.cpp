@@ -2,6 +2,7 @@
 
 #include "core/file_services.h"
 #include "core/model_tables.h"
+#include "outlook/passed_over_reasons.h"
 #include "platform/settings_store.h"
 
 #include <QDir>
@@ -97,21 +98,21 @@ std::optional<QString> OutlookFolder::readItem(int i, QString *error) const
     };
     const QString file = itemPath(i);
     if (file.isEmpty())
-        return fail(QStringLiteral("no such item"));
+        return fail(PassedOverReasons::of(PassedOverReasons::File::NoSuchItem));
     const Modulo1::FileContent content = Modulo1::ReadFileWhole(file, MaxItemBytes);
     if (content.problem == Modulo1::ReadProblem::Missing)
-        return fail(QStringLiteral("not a regular file"));
+        return fail(PassedOverReasons::of(PassedOverReasons::File::NotARegularFile));
     if (content.problem == Modulo1::ReadProblem::TooLarge)
-        return fail(QStringLiteral("longer than %1 bytes").arg(MaxItemBytes));
+        return fail(PassedOverReasons::of(PassedOverReasons::File::LongerThan).arg(MaxItemBytes));
     if (!content.ok())
-        return fail(QStringLiteral("cannot be read"));
+        return fail(PassedOverReasons::of(PassedOverReasons::File::CannotBeRead));
     const QByteArray &bytes = content.bytes;
     QStringDecoder utf8(QStringDecoder::Utf8);
     QString text = utf8.decode(bytes);
     if (utf8.hasError())
-        return fail(QStringLiteral("not UTF-8 text"));
+        return fail(PassedOverReasons::of(PassedOverReasons::File::NotUtf8));
     if (text.contains(QChar(0)))
-        return fail(QStringLiteral("not a text file"));
+        return fail(PassedOverReasons::of(PassedOverReasons::File::NotText));
     return text;
 }
 

@@ -2,11 +2,15 @@
 
 #include "outlook/calendar_zones.h"
 
+#include <QDate>
+
 #include <algorithm>
 #include <initializer_list>
+#include <limits>
 #include <memory>
 #include <numeric>
 #include <optional>
+#include <utility>
 
 namespace RuleOccurrences {
 
@@ -21,8 +25,9 @@ constexpr int FirstGregorianYear = 1753;
 constexpr qint64 CycleYears = 400;
 constexpr qint64 CycleDays = 146097;
 constexpr qint64 CycleSeconds = CycleDays * 86400;
-// A shift is no longer than 2 000 years, so that libical may reach past it.
-constexpr qint64 MostCycles = 5;
+// The steps back from a step of a rule to one on a day that is (from the
+// 31st of a month, from 29 February).
+constexpr qint64 MostStepsBack = 12;
 
 struct FreeIterator
 {
@@ -30,24 +35,92 @@ struct FreeIterator
 };
 using Iterator = std::unique_ptr<icalrecur_iterator, FreeIterator>;
 
-// The fewest 400-year cycles that hold whole intervals of `rule`; 0 when
-// more than MostCycles.
-qint64 cyclesOf(const icalrecurrencetype &rule)
+bool listed(const short *values)
 {
-    qint64 units = 0;  // of its frequency in a cycle
-    switch (rule.freq) {
-    case ICAL_YEARLY_RECURRENCE: units = CycleYears; break;
-    case ICAL_MONTHLY_RECURRENCE: units = CycleYears * 12; break;
-    case ICAL_WEEKLY_RECURRENCE: units = CycleDays / 7; break;
-    case ICAL_DAILY_RECURRENCE: units = CycleDays; break;
-    case ICAL_HOURLY_RECURRENCE: units = CycleDays * 24; break;
-    case ICAL_MINUTELY_RECURRENCE: units = CycleDays * 24 * 60; break;
-    case ICAL_SECONDLY_RECURRENCE: units = CycleSeconds; break;
-    default: return 0;
+    return values[0] != ICAL_RECURRENCE_ARRAY_MAX;
+}
+
+// The unit of a rule's frequency: months (a year, a month) or seconds, and
+// how many of them a 400-year cycle holds.
+struct Unit
+{
+    qint64 months = 0;
+    qint64 seconds = 0;
+    qint64 perCycle = 0;
+};
+
+std::optional<Unit> unitOf(icalrecurrencetype_frequency frequency)
+{
+    switch (frequency) {
+    case ICAL_YEARLY_RECURRENCE: return Unit{12, 0, CycleYears};
+    case ICAL_MONTHLY_RECURRENCE: return Unit{1, 0, CycleYears * 12};
+    case ICAL_WEEKLY_RECURRENCE: return Unit{0, 7 * 86400, CycleDays / 7};
+    case ICAL_DAILY_RECURRENCE: return Unit{0, 86400, CycleDays};
+    case ICAL_HOURLY_RECURRENCE: return Unit{0, 3600, CycleDays * 24};
+    case ICAL_MINUTELY_RECURRENCE: return Unit{0, 60, CycleDays * 24 * 60};
+    case ICAL_SECONDLY_RECURRENCE: return Unit{0, 1, CycleSeconds};
+    default: return std::nullopt;
     }
-    const qint64 interval = std::max<qint64>(1, rule.interval);
-    const qint64 cycles = interval / std::gcd(interval, units);
-    return cycles <= MostCycles ? cycles : 0;
+}
+
+// The first day of a week of `rule` (WKST), as libical counts weekdays: Sunday 1 ... Saturday 7.
+int weekStartOf(const icalrecurrencetype &rule)
+{
+    return rule.week_start == ICAL_NO_WEEKDAY ? ICAL_MONDAY_WEEKDAY : rule.week_start;
+}
+
+// `rule` in a form libical reads as RFC 5545 says; nullopt when it has
+// none. Besides, libical takes the days of the month of a yearly rule in the
+// start's month alone (they are in every month: the months are named; the
+// n-th weekday of the year among them it takes as of each month),
+// the days of a week number as the start's weekday alone (and the n-th
+// weekday with a week number, which RFC 5545 forbids, otherwise than
+// python3-dateutil), no BYSETPOS
+// in a step of a week or less, the days of the month of a weekly rule
+// (RFC 5545 has none), no day counted from a month's end in a shorter
+// step, and, in a rule of every few weeks, weekdays all before the week's
+// start (WKST) in its own order, Sunday first, as days of the week after.
+std::optional<icalrecurrencetype> libicalForm(icalrecurrencetype rule)
+{
+    // libical gives a day named twice (BYDAY=SA,SA) twice.
+    for (auto [list, size] : {std::pair{rule.by_second, ICAL_BY_SECOND_SIZE}, {rule.by_minute, ICAL_BY_MINUTE_SIZE},
+                              {rule.by_hour, ICAL_BY_HOUR_SIZE}, {rule.by_day, ICAL_BY_DAY_SIZE},
+                              {rule.by_month_day, ICAL_BY_MONTHDAY_SIZE}, {rule.by_year_day, ICAL_BY_YEARDAY_SIZE},
+                              {rule.by_week_no, ICAL_BY_WEEKNO_SIZE}, {rule.by_month, ICAL_BY_MONTH_SIZE},
+                              {rule.by_set_pos, ICAL_BY_SETPOS_SIZE}}) {
+        const int count = int(std::find(list, list + size, ICAL_RECURRENCE_ARRAY_MAX) - list);
+        int kept = 0;
+        for (int i = 0; i < count; ++i)
+            if (std::find(list, list + kept, list[i]) == list + kept)
+                list[kept++] = list[i];
+        if (kept < size)
+            list[kept] = ICAL_RECURRENCE_ARRAY_MAX;
+    }
+    const bool shorterThanMonth = rule.freq != ICAL_YEARLY_RECURRENCE && rule.freq != ICAL_MONTHLY_RECURRENCE;
+    const int weekStart = weekStartOf(rule);
+    bool nthWeekday = false;
+    bool beforeWeekStart = listed(rule.by_day);
+    for (int i = 0; i < ICAL_BY_DAY_SIZE && rule.by_day[i] != ICAL_RECURRENCE_ARRAY_MAX; ++i) {
+        nthWeekday = nthWeekday || icalrecurrencetype_day_position(rule.by_day[i]) != 0;
+        beforeWeekStart = beforeWeekStart && icalrecurrencetype_day_day_of_week(rule.by_day[i]) < weekStart;
+    }
+    if (rule.freq == ICAL_WEEKLY_RECURRENCE && rule.interval > 1 && beforeWeekStart)
+        return std::nullopt;
+    if (rule.freq == ICAL_YEARLY_RECURRENCE && listed(rule.by_month_day) && !listed(rule.by_month)) {
+        if (nthWeekday)
+            return std::nullopt;
+        for (short month = 1; month <= 12; ++month)
+            rule.by_month[month - 1] = month;
+        rule.by_month[12] = ICAL_RECURRENCE_ARRAY_MAX;
+    }
+    if (listed(rule.by_week_no) && (!listed(rule.by_day) || nthWeekday))
+        return std::nullopt;
+    if (shorterThanMonth && (listed(rule.by_set_pos) || (rule.freq == ICAL_WEEKLY_RECURRENCE && listed(rule.by_month_day))))
+        return std::nullopt;
+    for (int i = 0; shorterThanMonth && i < ICAL_BY_MONTHDAY_SIZE && rule.by_month_day[i] != ICAL_RECURRENCE_ARRAY_MAX; ++i)
+        if (rule.by_month_day[i] < 0)
+            return std::nullopt;
+    return rule;
 }
 
 // Whether libical gives the occurrences of `rule` alike in the Julian
@@ -58,25 +131,72 @@ bool calendarAlike(const icalrecurrencetype &rule, const icaltimetype &first)
         return false;
     for (const short *list : {rule.by_second, rule.by_minute, rule.by_hour, rule.by_day, rule.by_month_day,
                               rule.by_year_day, rule.by_week_no, rule.by_month, rule.by_set_pos})
-        if (list[0] != ICAL_RECURRENCE_ARRAY_MAX)
+        if (listed(list))
             return false;
     return first.day <= 28;
 }
 
-// `t` moved by `seconds` (whole days), kept a date or a UTC time as it is.
-icaltimetype moved(const icaltimetype &t, qint64 seconds)
+// `t` moved by `units` of `unit`: a month or year later on the same day
+// (which that month may not have), or that many seconds later; kept a
+// date or a UTC time as it is.
+icaltimetype advanced(const icaltimetype &t, const Unit &unit, qint64 units)
 {
-    icaltimetype m = CalendarZones::timeOf(CalendarZones::secondsOf(t) + seconds);
+    icaltimetype m = t;
+    if (unit.months) {
+        const qint64 month = qint64(t.year) * 12 + (t.month - 1) + units * unit.months;
+        m.year = int(CalendarZones::floorDiv(month, 12));
+        m.month = int(month - qint64(m.year) * 12) + 1;
+        return m;
+    }
+    m = CalendarZones::timeOf(CalendarZones::secondsOf(t) + units * unit.seconds);
     m.is_date = t.is_date;
     m.zone = t.zone;
     return m;
 }
 
+bool isDay(const icaltimetype &t)
+{
+    return QDate::isValid(t.year, t.month, t.day);
+}
+
+// `t` moved by whole 400-year cycles: the same day of the same calendar.
+icaltimetype movedByCycles(icaltimetype t, qint64 cycles)
+{
+    t.year += int(cycles * CycleYears);
+    return t;
+}
+
+// The first second of the step of `rule`'s frequency that holds `t`: its
+// year, month, week (from the rule's WKST), day, hour ...
+qint64 stepStart(const icalrecurrencetype &rule, const Unit &unit, const icaltimetype &t)
+{
+    if (rule.freq == ICAL_YEARLY_RECURRENCE)
+        return CalendarZones::secondsOf(t.year, 1, 1, 0);
+    if (rule.freq == ICAL_MONTHLY_RECURRENCE)
+        return CalendarZones::secondsOf(t.year, t.month, 1, 0);
+    const qint64 seconds = CalendarZones::secondsOf(t);
+    if (rule.freq != ICAL_WEEKLY_RECURRENCE)
+        return CalendarZones::floorDiv(seconds, unit.seconds) * unit.seconds;
+    const qint64 day = CalendarZones::floorDiv(seconds, 86400);
+    // 1 January 1970 was a Thursday.
+    const qint64 weekday = (day + 4) - CalendarZones::floorDiv(day + 4, 7) * 7 + 1;
+    const qint64 back = (weekday - weekStartOf(rule) + 7) % 7;
+    return (day - back) * 86400;
+}
+
 } // namespace
 
-Outcome forEach(const icalrecurrencetype &rule, const icaltimetype &first, const std::function<bool()> &timeOver,
-                const std::function<bool(const icaltimetype &)> &take)
+Outcome forEach(const icalrecurrencetype &written, const icaltimetype &first, const std::function<bool()> &timeOver,
+                const std::function<bool(const icaltimetype &)> &take, qint64 writtenInterval)
 {
+    const std::optional<icalrecurrencetype> readable = libicalForm(written);
+    const std::optional<Unit> unit = unitOf(written.freq);
+    if (!readable)
+        return Outcome::Misread;
+    if (!unit)
+        return Outcome::Cut;
+    const icalrecurrencetype &rule = *readable;
+    const qint64 interval = writtenInterval > 0 ? writtenInterval : std::max<qint64>(1, rule.interval);
     const bool untilSet = !icaltime_is_null_time(rule.until);
     int given = 0;
     std::optional<qint64> last;  // the last occurrence given
@@ -95,7 +215,7 @@ Outcome forEach(const icalrecurrencetype &rule, const icaltimetype &first, const
     };
 
     // libical's own, as far as it goes.
-    if (first.year <= LastIteratedYear) {
+    if (first.year <= LastIteratedYear && interval <= LargestLibicalInterval) {
         const Iterator it(icalrecur_iterator_new(rule, first));
         if (!it)
             return Outcome::Cut;
@@ -108,56 +228,110 @@ Outcome forEach(const icalrecurrencetype &rule, const icaltimetype &first, const
             if (const std::optional<Outcome> end = give(t))
                 return *end;
         }
-        // It stopped at an UNTIL before its last year: the rule's end.
-        if (untilSet && rule.until.year < LastIteratedYear)
+        // It stopped at an UNTIL within its last year: the rule's end.
+        if (untilSet && rule.until.year <= LastIteratedYear)
             return Outcome::Complete;
     }
 
-    // Past libical's last year. The occurrences after a time are those of
-    // the rule started whole shifts later, at the last such start not
-    // after that time (which is left out, unless it is the rule's own);
-    // and those of a rule started whole shifts earlier or later are its
-    // occurrences moved as far.
-    const qint64 cycles = cyclesOf(rule);
-    if (!cycles)
-        return Outcome::Cut;
-    const qint64 shiftYears = cycles * CycleYears;
-    const qint64 shift = cycles * CycleSeconds;
+    // Past what libical reaches (or with an interval it does not keep).
+    // The occurrences after every one given are read from a step of the
+    // rule (its start moved by whole intervals) moved back by whole
+    // 400-year cycles into the first Gregorian cycle libical reads alike:
+    // many steps at a time, from a step not after them (so that none of its
+    // step before it is wanted) where libical reaches past the next step;
+    // else one step at a time, libical started a step of the frequency or
+    // a few before it, on a day that is, with an interval of one.
     const qint64 lowestYear = calendarAlike(rule, first) ? 1 : FirstGregorianYear;
     icalrecurrencetype endless = rule;
     endless.count = 0;
     endless.until = icaltime_null_time();
+    icalrecurrencetype oneStep = endless;
+    oneStep.interval = 1;
     const qint64 start = CalendarZones::secondsOf(first);
-    const qint64 lastReached = CalendarZones::secondsOf(LastIteratedYear + 1, 1, 1, 0) - 1;
-    for (;;) {
-        const qint64 after = last ? *last : start - 1;
-        const qint64 anchor = after >= start ? (after - start) / shift : 0;
-        // The start libical iterates from: in the first shift of the years
-        // it reads alike.
-        const qint64 steps = -CalendarZones::floorDiv(first.year - lowestYear, shiftYears);
-        const qint64 moveBy = (anchor - steps) * shift;  // from the times iterated to the rule's
-        const qint64 skipTo = after - moveBy;
-        const Iterator it(icalrecur_iterator_new(endless, moved(first, steps * shift)));
+    const qint64 end = CalendarZones::secondsOf(LastYear + 1, 1, 1, 0);
+    const qint64 reached = CalendarZones::secondsOf(LastIteratedYear + 1, 1, 1, 0);
+    const bool manySteps = interval <= LargestLibicalInterval
+        && (unit->months ? interval * unit->months <= CycleYears * 12 : interval * unit->seconds <= CycleSeconds);
+    // The occurrences repeat every so many cycles: none within as many, none ever.
+    const qint64 repeatCycles = interval / std::gcd(interval, unit->perCycle);
+    qint64 done = last ? *last : start - 1;  // every occurrence up to this given
+    const auto cyclesOf = [lowestYear](const icaltimetype &from) {
+        return CalendarZones::floorDiv(from.year - lowestYear, CycleYears);
+    };
+    // Gives the occurrences of `r` started at `from` (moved by cycles)
+    // that are after `done` and before `before`.
+    const auto read = [&](const icalrecurrencetype &r, const icaltimetype &from, qint64 before) -> std::optional<Outcome> {
+        const qint64 cycles = cyclesOf(from);
+        const qint64 moveBy = cycles * CycleSeconds;
+        const Iterator it(icalrecur_iterator_new(r, movedByCycles(from, -cycles)));
         if (!it)
             return Outcome::Cut;
-        bool progressed = false;
         for (;;) {
             if (timeOver())
                 return Outcome::TimeOver;
             const icaltimetype t = icalrecur_iterator_next(it.get());
-            if (icaltime_is_null_time(t))
-                break;
-            if (CalendarZones::secondsOf(t) <= skipTo)
+            const qint64 at = icaltime_is_null_time(t) ? std::numeric_limits<qint64>::max()
+                                                       : CalendarZones::secondsOf(t) + moveBy;
+            if (at >= std::min(before, reached + moveBy)) {
+                done = std::max(done, std::min(before, reached + moveBy) - 1);
+                return std::nullopt;
+            }
+            if (at <= done)
                 continue;
-            progressed = true;
-            if (const std::optional<Outcome> end = give(moved(t, moveBy)))
-                return *end;
+            if (const std::optional<Outcome> outcome = give(movedByCycles(t, cycles)))
+                return outcome;
+            done = at;
         }
-        // None within a whole shift: none ever, they repeat every shift.
-        // None within less: they may lie beyond what libical reaches.
-        if (!progressed)
-            return lastReached - skipTo >= shift ? Outcome::Complete : Outcome::Cut;
+    };
+    const auto stepAt = [&](qint64 k) { return advanced(first, *unit, k * interval); };
+    while (done < end - 1) {
+        if (timeOver())
+            return Outcome::TimeOver;
+        if ((done - (last ? *last : start)) / CycleSeconds >= repeatCycles)
+            return Outcome::Complete;
+        // The last step not after what is done, or the next when that one is read whole.
+        const qint64 after = std::max(done, start);
+        qint64 k = 0;
+        if (unit->months) {
+            const icaltimetype at = CalendarZones::timeOf(after);
+            const qint64 months = (qint64(at.year) * 12 + at.month) - (qint64(first.year) * 12 + first.month);
+            k = std::max<qint64>(0, CalendarZones::floorDiv(months, interval * unit->months));
+            while (k > 0 && CalendarZones::secondsOf(stepAt(k)) > after)
+                --k;
+        } else {
+            k = (after - start) / (interval * unit->seconds);
+        }
+        if (stepStart(rule, *unit, advanced(stepAt(k), *unit, 1)) - 1 <= done)
+            ++k;
+        std::optional<Outcome> outcome;
+        bool stepRead = false;
+        for (qint64 j = k; manySteps && !stepRead && j >= 0 && j >= k - MostStepsBack; --j) {
+            const icaltimetype from = stepAt(j);
+            const qint64 at = CalendarZones::secondsOf(from);
+            if (isDay(from) && (j == 0 || at <= done + 1) && reached + cyclesOf(from) * CycleSeconds > done + 1) {
+                outcome = read(endless, from, std::numeric_limits<qint64>::max());
+                stepRead = true;
+            }
+        }
+        if (!stepRead) {
+            const icaltimetype step = stepAt(k);
+            std::optional<icaltimetype> from;
+            for (qint64 back = 1; !from && back <= MostStepsBack; ++back)
+                if (const icaltimetype before = advanced(step, *unit, -back); isDay(before))
+                    from = before;
+            if (!from)
+                return Outcome::Cut;
+            done = std::max(done, stepStart(rule, *unit, step) - 1);
+            outcome = read(oneStep, *from, stepStart(rule, *unit, advanced(step, *unit, 1)));
+        }
+        if (outcome)
+            return *outcome;
     }
+    // Nothing more within the years the phone holds: an UNTIL is reached;
+    // a COUNT is not, and the occurrences go on past them (they repeat).
+    if (untilSet)
+        return Outcome::Complete;
+    return given > 0 || (end - start) / CycleSeconds < repeatCycles ? Outcome::Cut : Outcome::Complete;
 }
 
 } // namespace RuleOccurrences

@@ -1,14 +1,20 @@
 #pragma once
 // The occurrences of a recurrence rule (RRULE) of a calendar file, to the
 // year 9999. libical's iterator gives none after the year 2582 (it returns
-// the null time there, as at the rule's end) and takes no start after it.
-// The Gregorian calendar repeats every 400 years, weekdays included, so a
-// rule that repeats in whole 400-year cycles (its interval fitting them a
-// few times at most) gives later occurrences as the occurrences of the
-// same rule some cycles earlier, moved back: these are read where libical
-// reaches. A rule that cannot be read so is told cut, never ended.
+// the null time there, as at the rule's end) and takes no start after it;
+// it keeps a rule's interval in a short. The Gregorian calendar repeats
+// every 400 years, weekdays included, so the occurrences after a time are
+// those of the same rule started at one of its own steps (its start moved
+// by whole intervals) not after that time, and those of a start moved by
+// whole 400-year cycles are its occurrences moved as far: later ones are
+// read from a step moved back to where libical reaches. A rule libical
+// reads otherwise than RFC 5545 says is given in a form it reads right, or
+// told misread; one whose occurrences go on past the year 9999 is told
+// cut there, never ended.
 
 #include <libical/ical.h>
+
+#include <QtGlobal>
 
 #include <functional>
 
@@ -16,18 +22,23 @@ namespace RuleOccurrences {
 
 // No occurrence is later than this year: the phone keeps four digits.
 inline constexpr int LastYear = 9999;
+// The largest interval libical keeps as it is written.
+inline constexpr qint64 LargestLibicalInterval = 32767;
 
 enum class Outcome {
     Complete,  // every occurrence given (COUNT or UNTIL reached)
     Stopped,   // `take` asked for no more
     Cut,       // the occurrences go on past what can be read, or past LastYear
     TimeOver,  // `timeOver` said so
+    Misread,   // libical would read the rule as another series: none given
 };
 
 // Gives each occurrence of `rule` from `first` (a floating or UTC time, or
 // a date, as libical's iterator takes it; its UNTIL in the same terms) to
-// `take`, in order, until it returns false.
+// `take`, in order, until it returns false. `interval` is the rule's
+// interval as written where it is larger than libical keeps (0: the
+// rule's own).
 Outcome forEach(const icalrecurrencetype &rule, const icaltimetype &first, const std::function<bool()> &timeOver,
-                const std::function<bool(const icaltimetype &)> &take);
+                const std::function<bool(const icaltimetype &)> &take, qint64 interval = 0);
 
 } // namespace RuleOccurrences

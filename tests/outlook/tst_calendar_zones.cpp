@@ -228,6 +228,18 @@ private slots:
                     {observance("DAYLIGHT", "-0500", "-0400", "DTSTART:20070311T020000\r\nRRULE:FREQ=YEARLY;BYMONTH=3;BYDAY=2SU\r\nTZNAME:EDT"),
                      observance("STANDARD", "-0400", "-0500", "DTSTART:20071104T020000\r\nRRULE:FREQ=YEARLY;BYMONTH=11;BYDAY=1SU\r\nTZNAME:EST")})
             << QByteArray("America/New_York") << QByteArray("America/New_York") << 2007;
+        // tzurl.org's: the rules before 2007 end by UNTIL, the last winter's
+        // (October 2006) read to the first rules after them (March 2007).
+        QTest::newRow("New York with its history, rules ending by UNTIL in 2006")
+            << zone("America/New_York",
+                    {"TZURL:http://tzurl.org/zoneinfo/America/New_York",
+                     observance("DAYLIGHT", "-0500", "-0400",
+                                "DTSTART:19870405T020000\r\nRRULE:FREQ=YEARLY;UNTIL=20060402T070000Z;BYMONTH=4;BYDAY=1SU\r\nTZNAME:EDT"),
+                     observance("STANDARD", "-0400", "-0500",
+                                "DTSTART:19671029T020000\r\nRRULE:FREQ=YEARLY;UNTIL=20061029T060000Z;BYMONTH=10;BYDAY=-1SU\r\nTZNAME:EST"),
+                     observance("DAYLIGHT", "-0500", "-0400", "DTSTART:20070311T020000\r\nRRULE:FREQ=YEARLY;BYMONTH=3;BYDAY=2SU\r\nTZNAME:EDT"),
+                     observance("STANDARD", "-0400", "-0500", "DTSTART:20071104T020000\r\nRRULE:FREQ=YEARLY;BYMONTH=11;BYDAY=1SU\r\nTZNAME:EST")})
+            << QByteArray("America/New_York") << QByteArray("America/New_York") << 1987;
         // South: summer across the new year.
         QTest::newRow("Sydney as Google writes it, from 1970")
             << zone("Australia/Sydney",
@@ -525,9 +537,9 @@ private slots:
         QCOMPARE(startsOf(read.first()), expected);
     }
 
-    // The end a DURATION gives, after the start: one so long that it
+    // The end a DURATION gives, after the start. One so long that it
     // would pass the year 9999 (it went round to 1969), or one going back,
-    // gives none, and the end is the start (a whole day's: the next day).
+    // gives none: the event is passed over and named (-1).
     void theEndOfADuration_data()
     {
         QTest::addColumn<QByteArray>("start");
@@ -536,11 +548,11 @@ private slots:
         QTest::newRow("an hour and a half") << QByteArray("20240311T080000Z") << QByteArray("PT1H30M") << qint64(5400);
         QTest::newRow("a week and a day") << QByteArray("20240311T080000Z") << QByteArray("P1W1D") << qint64(8 * 86400);
         QTest::newRow("to the last year") << QByteArray("20240311T080000Z") << QByteArray("P400000W") << qint64(400000) * 7 * 86400;
-        QTest::newRow("99 999 999 weeks") << QByteArray("20240311T080000Z") << QByteArray("P99999999W") << qint64(0);
-        QTest::newRow("2 147 483 647 days") << QByteArray("20240311T080000Z") << QByteArray("P2147483647D") << qint64(0);
-        QTest::newRow("going back") << QByteArray("20240311T080000Z") << QByteArray("-PT1H") << qint64(0);
+        QTest::newRow("99 999 999 weeks") << QByteArray("20240311T080000Z") << QByteArray("P99999999W") << qint64(-1);
+        QTest::newRow("2 147 483 647 days") << QByteArray("20240311T080000Z") << QByteArray("P2147483647D") << qint64(-1);
+        QTest::newRow("going back") << QByteArray("20240311T080000Z") << QByteArray("-PT1H") << qint64(-1);
         QTest::newRow("a whole day, 2 147 483 647 days") << QByteArray("VALUE=DATE:20240311") << QByteArray("P2147483647D")
-                                                         << qint64(86400);
+                                                         << qint64(-1);
     }
     void theEndOfADuration()
     {
@@ -549,7 +561,16 @@ private slots:
         QFETCH(qint64, seconds);
         const QByteArray text = "BEGIN:VCALENDAR\r\nBEGIN:VEVENT\r\nUID:d\r\nDTSTART" + QByteArray(start.contains('=') ? ";" : ":")
             + start + "\r\nDURATION:" + duration + "\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n";
-        const QList<ReadAppointment> read = CalendarFileReader::appointmentsOf(QString::fromLatin1(text), 50);
+        QString error;
+        QList<CalendarFileReader::PassedOver> passedOver;
+        const QList<ReadAppointment> read =
+            CalendarFileReader::appointmentsOf(QString::fromLatin1(text), 50, QDeadlineTimer(60000), &error, &passedOver);
+        if (seconds < 0) {
+            QVERIFY(read.isEmpty());
+            QCOMPARE(passedOver.size(), 1);
+            QVERIFY(!passedOver.first().why.isEmpty());
+            return;
+        }
         QCOMPARE(read.size(), 1);
         const OutlookAppointment &a = read.first().appointment;
         QCOMPARE(a.Start.secsTo(a.End), seconds);

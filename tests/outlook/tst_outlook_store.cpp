@@ -3,11 +3,13 @@
 // written whole under a fresh name, the vCard and iCalendar forms of
 // contacts and appointments both ways, and what the reader of other
 // programs' calendar files tells of their repeats.
+#include "core/string_table.h"
 #include "outlook/appointment_events.h"
 #include "outlook/calendar_file_reader.h"
 #include "outlook/contact_cards.h"
 #include "outlook/folder_reading.h"
 #include "outlook/outlook_store.h"
+#include "outlook/passed_over_reasons.h"
 #include "outlook/phone_repeats.h"
 
 #include "../organiser/organiser_test_zone.h"
@@ -18,6 +20,7 @@
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QProcess>
+#include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QTest>
 #include <QTimeZone>
@@ -419,6 +422,27 @@ private slots:
         QTest::newRow("dates alone, one more than the slots") << dates(50) << int(Recurrence::Daily) << false << true << false << 0;
         QTest::newRow("a rule libical cannot read") << "RRULE:FREQ=FORTNIGHTLY" << int(Recurrence::Daily) << false << false << false << 0;
         QTest::newRow("two rules") << "RRULE:FREQ=WEEKLY;COUNT=2\nRRULE:FREQ=MONTHLY;COUNT=2" << int(Recurrence::Weekly) << false << false << false << 0;
+        // libical misreads these: days of the month without months in the
+        // start's month alone, an interval over 32 767 wrapped (to one
+        // here), a week number's days as the start's weekday alone, BYSETPOS
+        // in a week ignored, days from a month's end in a daily rule never
+        // found. Read right, or not split.
+        QTest::newRow("yearly on a day of every month") << "RRULE:FREQ=YEARLY;BYMONTHDAY=15;COUNT=3" << int(Recurrence::Yearly) << false
+                                                        << true << false << 3;
+        QTest::newRow("every 65 537 days, not every day")
+            << "RRULE:FREQ=DAILY;INTERVAL=65537;COUNT=2" << int(Recurrence::Daily) << false << true << false << 2;
+        QTest::newRow("every 65 537 days, for ever") << "RRULE:FREQ=DAILY;INTERVAL=65537" << int(Recurrence::Daily) << false << false
+                                                     << false << 0;
+        QTest::newRow("a week number's every day") << "RRULE:FREQ=YEARLY;BYWEEKNO=12;COUNT=3" << int(Recurrence::Yearly) << false << true
+                                                   << false << 0;
+        QTest::newRow("the last of Monday and Friday of a week")
+            << "RRULE:FREQ=WEEKLY;BYDAY=MO,FR;BYSETPOS=-1;COUNT=3" << int(Recurrence::Weekly) << false << true << false << 0;
+        QTest::newRow("daily on the last day of the month")
+            << "RRULE:FREQ=DAILY;BYMONTHDAY=-1;COUNT=3" << int(Recurrence::Daily) << false << true << false << 0;
+        QTest::newRow("every second week on Sunday, weeks from Monday")
+            << "RRULE:FREQ=WEEKLY;INTERVAL=2;BYDAY=SU;COUNT=3" << int(Recurrence::Weekly) << false << true << false << 0;
+        QTest::newRow("the 1st if the year's first Tuesday")
+            << "RRULE:FREQ=YEARLY;BYMONTHDAY=1;BYDAY=1TU;COUNT=2" << int(Recurrence::YearNth) << false << true << false << 0;
         // libical would look for these through the centuries.
         QTest::newRow("every second, never") << "RRULE:FREQ=SECONDLY;BYMONTH=2;BYMONTHDAY=30;UNTIL=20991231T000000Z"
                                              << -1 << false << true << false << 0;
@@ -450,11 +474,12 @@ private slots:
     }
 
     // A series reaching past the year 2582, where libical's iterator stops
-    // as at a series' end (40 days read as 12, five years as three): read
-    // whole, every start as python3-dateutil gives it, while the phone can
-    // hold its dates; told cut where it cannot (past the year 9999, or a
-    // rule whose interval fits no few 400-year cycles): no occurrences, so
-    // the appointment is left out and named, never split short.
+    // as at a series' end (40 days read as 12, five years as three), or
+    // ending in that year, or stepping further than libical keeps (an
+    // interval over 32 767 wraps): read whole, every start as
+    // python3-dateutil gives it, while the phone can hold its dates; told
+    // cut where it cannot (past the year 9999): no occurrences, so the
+    // appointment is left out and named, never split short.
     void aSeriesPastTheYear2582IsReadWholeOrCut_data()
     {
         QTest::addColumn<QByteArray>("start");
@@ -475,8 +500,34 @@ private slots:
         QTest::newRow("every second day to the end of 9999")
             << QByteArray("99991201T090000") << QByteArray("FREQ=DAILY;INTERVAL=2;UNTIL=99991231T235959") << 16;
         QTest::newRow("daily past the year 9999: cut") << QByteArray("99991229T090000") << QByteArray("FREQ=DAILY;COUNT=4") << 0;
-        QTest::newRow("every 7 years past 2582: cut") << QByteArray("25700101T090000") << QByteArray("FREQ=YEARLY;INTERVAL=7;COUNT=5")
-                                                      << 0;
+        QTest::newRow("every 7 years past 2582") << QByteArray("25700101T090000") << QByteArray("FREQ=YEARLY;INTERVAL=7;COUNT=5") << 5;
+        QTest::newRow("every 7 weeks to June 2582")
+            << QByteArray("25811219T090000") << QByteArray("FREQ=WEEKLY;INTERVAL=7;UNTIL=25820630T235959") << 4;
+        QTest::newRow("every 7 months to the end of 2582")
+            << QByteArray("25770501T090000") << QByteArray("FREQ=MONTHLY;INTERVAL=7;UNTIL=25821231T235959") << 10;
+        QTest::newRow("every 250 years, October 2401 to 2624")
+            << QByteArray("24011001T090000") << QByteArray("FREQ=YEARLY;INTERVAL=250;BYMONTH=4,10;BYDAY=MO,FR,SA;UNTIL=26240101T000000")
+            << 13;
+        QTest::newRow("every 30 days from December 2582") << QByteArray("25821201T090000") << QByteArray("FREQ=DAILY;INTERVAL=30;COUNT=5")
+                                                          << 5;
+        QTest::newRow("every 5 months from a 31st") << QByteArray("25800131T090000") << QByteArray("FREQ=MONTHLY;INTERVAL=5;COUNT=6") << 6;
+        QTest::newRow("29 February every 100 years")
+            << QByteArray("20000229T090000") << QByteArray("FREQ=YEARLY;INTERVAL=100;BYMONTH=2;BYMONTHDAY=29;COUNT=3") << 3;
+        QTest::newRow("every 4801 months on three days")
+            << QByteArray("25800115T090000") << QByteArray("FREQ=MONTHLY;INTERVAL=4801;BYMONTHDAY=1,15,28;COUNT=7") << 7;
+        // libical takes a yearly rule's days of the month in the start's month alone.
+        QTest::newRow("yearly on the 1st of every month") << QByteArray("20240101T090000") << QByteArray("FREQ=YEARLY;BYMONTHDAY=1;COUNT=3")
+                                                          << 3;
+        QTest::newRow("every 65 537 days") << QByteArray("20240101T090000") << QByteArray("FREQ=DAILY;INTERVAL=65537;COUNT=2") << 2;
+        QTest::newRow("every 146 097 days") << QByteArray("20240101T090000") << QByteArray("FREQ=DAILY;INTERVAL=146097;COUNT=3") << 3;
+        QTest::newRow("every 40 000 weeks, none in the first")
+            << QByteArray("25821228T090000") << QByteArray("FREQ=WEEKLY;INTERVAL=40000;BYDAY=MO,WE;COUNT=4") << 4;
+        QTest::newRow("every second week on Sunday, weeks from Sunday")
+            << QByteArray("25821210T090000") << QByteArray("FREQ=WEEKLY;INTERVAL=2;BYDAY=SU;WKST=SU;COUNT=3") << 3;
+        QTest::newRow("every 146 097 months, 4 times: cut")
+            << QByteArray("25750618T090000") << QByteArray("FREQ=MONTHLY;INTERVAL=146097;COUNT=4") << 0;
+        QTest::newRow("every 1000 years, 20 times: cut") << QByteArray("20000101T090000") << QByteArray("FREQ=YEARLY;INTERVAL=1000;COUNT=20")
+                                                         << 0;
     }
     void aSeriesPastTheYear2582IsReadWholeOrCut()
     {
@@ -509,6 +560,113 @@ private slots:
         QVERIFY(expand.waitForFinished(60000));
         QCOMPARE(expand.exitCode(), 0);
         QCOMPARE(starts, QString::fromLatin1(expand.readAllStandardOutput().trimmed()).split(u' '));
+    }
+
+    // Random series that end (seeded), starting before, near and past the
+    // year 2582, where libical's iterator stops, and up to the year 9999:
+    // each read whole with every start python3-dateutil gives, or, where
+    // its COUNT goes on past the year 9999, or it has more occurrences
+    // than asked for, not split at all.
+    void randomSeriesAsDateutilReadsThem()
+    {
+        PYTHON_WITH_OR_SKIP(python, QStringLiteral("dateutil"));
+        constexpr int Rules = 400;
+        constexpr int Limit = 300;
+        QRandomGenerator random(102);
+        const auto pick = [&random](const QList<int> &from) { return from.at(random.bounded(int(from.size()))); };
+        const auto someOf = [&random](int first, int last, int most) {
+            QList<int> values;
+            for (int n = random.bounded(1, most + 1); n > 0; --n)
+                if (const int v = random.bounded(first, last + 1); !values.contains(v))
+                    values.append(v);
+            std::sort(values.begin(), values.end());
+            QStringList text;
+            for (int v : values)
+                text << QString::number(v);
+            return text.join(u',');
+        };
+        static const QStringList Days{QStringLiteral("MO"), QStringLiteral("TU"), QStringLiteral("WE"), QStringLiteral("TH"),
+                                      QStringLiteral("FR"), QStringLiteral("SA"), QStringLiteral("SU")};
+        static const QStringList Frequencies{QStringLiteral("DAILY"), QStringLiteral("WEEKLY"), QStringLiteral("MONTHLY"),
+                                             QStringLiteral("YEARLY")};
+        QStringList starts;
+        QStringList rules;
+        for (int i = 0; i < Rules; ++i) {
+            // Before, around and past 2582, and near the year 9999.
+            const int year = pick({0, 1, 1, 1, 2, 3}) == 0 ? random.bounded(1800, 2500)
+                : random.bounded(2) ? random.bounded(2540, 2640)
+                                    : random.bounded(2583, 10000);
+            const QDate day(year, random.bounded(1, 13), random.bounded(1, 29) + (random.bounded(8) == 0 ? 3 : 0));
+            const QDate start = day.isValid() ? day : QDate(year, day.month(), 28);
+            const QString frequency = Frequencies.at(random.bounded(4));
+            QStringList parts{QStringLiteral("FREQ=") + frequency};
+            if (random.bounded(3) > 0)
+                parts << QStringLiteral("INTERVAL=%1").arg(pick({2, 3, 5, 7, 12, 30, 100, 250, 400, 1000, 4801, 40000, 146097,
+                                                                 random.bounded(1, 60)}));
+            if (random.bounded(4) == 0)
+                parts << QStringLiteral("BYMONTH=") + someOf(1, 12, 3);
+            if (frequency != QStringLiteral("WEEKLY") && random.bounded(5) == 0)
+                parts << QStringLiteral("BYMONTHDAY=") + someOf(1, 28, 3);
+            if (random.bounded(4) == 0) {
+                if (frequency == QStringLiteral("MONTHLY") && random.bounded(2))
+                    parts << QStringLiteral("BYDAY=%1%2").arg(pick({1, 2, -1})).arg(Days.at(random.bounded(7)));
+                else
+                    parts << QStringLiteral("BYDAY=") + Days.at(random.bounded(7)) + u',' + Days.at(random.bounded(7));
+            }
+            if (random.bounded(2))
+                parts << QStringLiteral("COUNT=%1").arg(random.bounded(1, 13));
+            else
+                parts << QStringLiteral("UNTIL=") + QDate(std::min(9999, year + pick({0, 1, 5, 40, 300, 3000})), 12, 31).toString(u"yyyyMMdd")
+                        + QStringLiteral("T235959");
+            starts << start.toString(u"yyyyMMdd'T120000'");
+            rules << parts.join(u';');
+        }
+
+        // Each rule's starts, "-" for one cut or with more than the limit.
+        const QString script = QStringLiteral("import sys\nfrom datetime import datetime\nfrom dateutil.rrule import rrulestr\n"
+                                              "limit = int(sys.argv[1])\n"
+                                              "for line in sys.stdin:\n"
+                                              "    start, rule = line.split()\n"
+                                              "    r = rrulestr(rule, dtstart=datetime.strptime(start, '%Y%m%dT%H%M%S'))\n"
+                                              "    dates = []\n"
+                                              "    for t in r:\n"
+                                              "        dates.append(t.strftime('%Y%m%dT%H%M%S'))\n"
+                                              "        if len(dates) > limit: break\n"
+                                              "    cut = r._count is not None and len(dates) < r._count\n"
+                                              "    print('-' if cut or len(dates) > limit else ' '.join(dates))\n");
+        QProcess expand;
+        expand.start(python, {QStringLiteral("-c"), script, QString::number(Limit)});
+        QVERIFY(expand.waitForStarted());
+        for (int i = 0; i < Rules; ++i)
+            expand.write((starts.at(i) + u' ' + rules.at(i) + u'\n').toLatin1());
+        expand.closeWriteChannel();
+        QVERIFY(expand.waitForFinished(120000));
+        QCOMPARE(expand.exitCode(), 0);
+        const QStringList expected = QString::fromLatin1(expand.readAllStandardOutput()).split(u'\n');
+        QVERIFY(expected.size() >= Rules);
+
+        QElapsedTimer clock;
+        clock.start();
+        QStringList wrong;
+        int whole = 0;
+        for (int i = 0; i < Rules; ++i) {
+            const QList<ReadAppointment> read = CalendarFileReader::appointmentsOf(
+                QStringLiteral("BEGIN:VCALENDAR\nBEGIN:VEVENT\nUID:x\nSUMMARY:Caso\nDTSTART:%1\nRRULE:%2\nEND:VEVENT\nEND:VCALENDAR\n")
+                    .arg(starts.at(i), rules.at(i)),
+                Limit, QDeadlineTimer(60000));
+            QStringList got;
+            if (!read.isEmpty())
+                for (const Occurrence &o : read.first().occurrences)
+                    got << o.start.toString(u"yyyyMMdd'T'HHmmss");
+            const QString want = expected.at(i) == QStringLiteral("-") ? QString() : expected.at(i);
+            if (got.join(u' ') != want)
+                wrong << starts.at(i) + u' ' + rules.at(i) + QStringLiteral("\n  read:     ") + got.join(u' ').left(160)
+                        + QStringLiteral("\n  dateutil: ") + want.left(160);
+            whole += got.isEmpty() ? 0 : 1;
+        }
+        QVERIFY2(wrong.isEmpty(), qPrintable(QString::number(wrong.size()) + u'\n' + wrong.mid(0, 8).join(u'\n')));
+        QVERIFY2(whole > Rules / 2, qPrintable(QString::number(whole)));
+        QVERIFY2(clock.elapsed() < 60000, qPrintable(QString::number(clock.elapsed())));
     }
 
     void countingStopsAtItsDeadline()
@@ -554,6 +712,87 @@ private slots:
         QCOMPARE(skipped.at(1).reason, QStringLiteral("the appointment \"Sei\": the file ends inside it"));
         QCOMPARE(skipped.at(2).file, QStringLiteral("c.ics"));
         QCOMPARE(DesktopFolders::snapshot(folders.calendar), before);
+    }
+
+    // An event whose end is before its start, or whose DURATION goes back,
+    // ends past the year 9999 or is longer than libical reads right
+    // (PT4294967295S read as 294 967 295 seconds), is passed over and named,
+    // in the language in use; an event that ends where it starts is read.
+    void eventsEndingBeforeTheyStartAreNamed_data()
+    {
+        QTest::addColumn<QString>("lines");
+        QTest::addColumn<int>("why");  // -1: read
+        QTest::newRow("DTEND before DTSTART") << "DTSTART:20240311T090000\nDTEND:20240311T085959" << int(PassedOverReasons::Event::EndBeforeStart);
+        QTest::newRow("whole days, the day before")
+            << "DTSTART;VALUE=DATE:20240311\nDTEND;VALUE=DATE:20240310" << int(PassedOverReasons::Event::EndBeforeStart);
+        QTest::newRow("in another zone, before") << "DTSTART;TZID=Europe/Rome:20240311T090000\nDTEND:20240311T075959Z"
+                                                 << int(PassedOverReasons::Event::EndBeforeStart);
+        QTest::newRow("a series, DTEND before DTSTART") << "DTSTART:20240311T090000\nDTEND:20240311T080000\nRRULE:FREQ=DAILY;COUNT=3"
+                                                        << int(PassedOverReasons::Event::EndBeforeStart);
+        QTest::newRow("DURATION that goes back") << "DTSTART:20240311T090000\nDURATION:-PT1H" << int(PassedOverReasons::Event::EndBeforeStart);
+        QTest::newRow("DURATION of 4 294 967 295 seconds")
+            << "DTSTART:20240311T090000\nDURATION:PT4294967295S" << int(PassedOverReasons::Event::DurationTooLong);
+        QTest::newRow("DURATION of ten-digit weeks") << "DTSTART:20240311T090000\nDURATION:P1000000000W"
+                                                     << int(PassedOverReasons::Event::DurationTooLong);
+        QTest::newRow("DURATION past the year 9999")
+            << "DTSTART:99991230T090000\nDURATION:P2D" << int(PassedOverReasons::Event::EndNotWithinYears);
+        QTest::newRow("the last day of the year 9999, a whole day") << "DTSTART;VALUE=DATE:99991231\nDURATION:P1D" << -1;
+        QTest::newRow("ends where it starts") << "DTSTART:20240311T090000\nDTEND:20240311T090000" << -1;
+        QTest::newRow("nine-digit DURATION") << "DTSTART:20240311T090000\nDURATION:PT999999999S" << -1;
+        QTest::newRow("DURATION of none going back") << "DTSTART:20240311T090000\nDURATION:-PT0S" << -1;
+    }
+    void eventsEndingBeforeTheyStartAreNamed()
+    {
+        QFETCH(QString, lines);
+        QFETCH(int, why);
+        for (const StringTable::Language language : {StringTable::English, StringTable::German}) {
+            LangBase = StringTable::BaseOf(language);
+            CalendarFileReader::FolderRead read;
+            QString error;
+            QList<CalendarFileReader::PassedOver> passedOver;
+            const QList<ReadAppointment> all = CalendarFileReader::appointmentsOf(
+                QStringLiteral("BEGIN:VCALENDAR\nBEGIN:VEVENT\nUID:r\nSUMMARY:Rovescio\n") + lines
+                    + QStringLiteral("\nEND:VEVENT\nBEGIN:VEVENT\nUID:d\nSUMMARY:Dritto\nDTSTART:20240312T090000\nEND:VEVENT\nEND:VCALENDAR\n"),
+                50, read, &error, &passedOver);
+            LangBase = StringTable::BaseOf(StringTable::English);
+            if (why < 0) {
+                QCOMPARE(all.size(), 2);
+                QVERIFY(passedOver.isEmpty());
+                QVERIFY(all.first().appointment.End >= all.first().appointment.Start);
+                continue;
+            }
+            QCOMPARE(all.size(), 1);
+            QCOMPARE(all.first().appointment.Subject, QStringLiteral("Dritto"));
+            QCOMPARE(passedOver.size(), 1);
+            QCOMPARE(passedOver.first().event, QStringLiteral("Rovescio"));
+            QCOMPARE(passedOver.first().why, StringTable::Text(1006 + why, language));
+        }
+    }
+
+    // What is told of an event or a file passed over is in the language in use.
+    void reasonsInTheLanguageInUse()
+    {
+        DesktopFolders folders;
+        DesktopFolders::write(folders.calendar + QStringLiteral("/a.ics"),
+                              "BEGIN:VCALENDAR\nBEGIN:VEVENT\nSUMMARY:Uno\nDTSTART:20240311T090000\nEND:VEVENT\n"
+                              "BEGIN:VEVENT\nSUMMARY:Senza inizio\nDTSTART:2024\nEND:VEVENT\nEND:VCALENDAR\n");
+        DesktopFolders::write(folders.calendar + QStringLiteral("/b.ics"), "BEGIN:VCALENDAR\nEND:VCALENDAR\n");
+        DesktopFolders::write(folders.calendar + QStringLiteral("/c.ics"), QByteArray("\xff\xfe\x00\x01", 4));
+        const auto folder = OutlookFolder::open(OutlookFolderKind::Calendar);
+        QVERIFY(folder);
+        QStringList told;
+        for (const StringTable::Language language : {StringTable::Italian, StringTable::French}) {
+            LangBase = StringTable::BaseOf(language);
+            QList<SkippedItem> skipped;
+            FolderReading::appointments(*folder, 50, {}, skipped);
+            for (const SkippedItem &item : skipped)
+                told << item.reason;
+        }
+        LangBase = StringTable::BaseOf(StringTable::English);
+        QCOMPARE(told, (QStringList{QStringLiteral("l'appuntamento \"Senza inizio\": non ha un inizio leggibile"),
+                                    QStringLiteral("nessun appuntamento (VEVENT) nel file"), QStringLiteral("non è testo UTF-8"),
+                                    QStringLiteral("le rendez-vous « Senza inizio » : il n'a pas de début lisible"),
+                                    QStringLiteral("aucun rendez-vous (VEVENT) dans le fichier"), QStringLiteral("pas du texte UTF-8")}));
     }
 
     void eventRoundTrip()
