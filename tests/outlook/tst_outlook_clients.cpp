@@ -278,7 +278,7 @@ private slots:
         QStringList expected;
         for (const QString &number : waiting)
             if (number != *taken)
-                expected << CardFields::notTakenNumber(QStringLiteral("Carla Verdi"), number);
+                expected << CardFields::notTakenNumber(QStringLiteral("Carla Verdi"), number, CardFields::fieldCaptionsFor(CardFields::NumberKind::Voice));
         expected << CardFields::notTakenAddress(QStringLiteral("Carla Verdi"), QStringLiteral("Via Roma 1, Scala B, Milano, MI, 20100, Italia"));
         QCOMPARE(told, expected);
     }
