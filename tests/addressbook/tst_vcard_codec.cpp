@@ -509,12 +509,13 @@ private slots:
         QVERIFY(parse(card(many)).refused);
         const VCard::Parsed first50 = parse(card(many.mid(0, 2000)));
         QVERIFY(!first50.complete);
-        // 49 numbers in the first 50 lines: three fields, 46 told, and the
-        // two mobiles stored as home and office told where they went.
+        // 49 numbers in the first 50 lines: three fields, the 46 others told
+        // in one line, and the two mobiles stored as home and office told
+        // where they went.
         QCOMPARE(first50.entry.NumCell, QStringLiteral("0"));
         QCOMPARE(first50.entry.NumCasa, QStringLiteral("1"));
         QCOMPARE(first50.entry.NumLavoro, QStringLiteral("2"));
-        QCOMPARE(first50.notTaken.size(), 48);
+        QCOMPARE(first50.notTaken.size(), 3);
         // NULs are characters like any other.
         const VCard::Parsed nuls = parse(card({QStringLiteral("N:Ro") + QChar(0) + QStringLiteral("ssi;A"), QString(QChar(0))}));
         QVERIFY(nuls.complete);
