@@ -97,7 +97,7 @@ QByteArray contactRecord(const AddressBookEntry &c, bool irmc)
 }
 
 // An attribute line passed over: too long for any field.
-QString lineTooLong(const QString &path, int line, const QString &attribute)
+QString attributePassedOver(const QString &path, int line, const QString &attribute)
 {
     constexpr int LinePassedOverText = 317;
     return Txt(LinePassedOverText).arg(QFileInfo(path).fileName(), QString::number(line), attribute,
@@ -256,7 +256,7 @@ LdifFile readLdif(const QString &path)
         if (p.text.size() > ImportFiles::MaxImportLineLength) {
             // Too long for any field: passed over and named, the record reads on.
             const qsizetype colon = p.text.indexOf(u':');
-            out.notRead << lineTooLong(path, p.number, CardFields::shortValue(colon > 0 ? p.text.left(colon) : p.text));
+            out.notRead << attributePassedOver(path, p.number, CardFields::shortValue(colon > 0 ? p.text.left(colon) : p.text));
             continue;
         }
         const qsizetype colon = p.text.indexOf(u':');
