@@ -16,7 +16,7 @@ namespace {
 
 // Texts: a number, an address, an e-mail address not taken; a value not decoded.
 constexpr int NumberNotTakenText = 757;
-constexpr int NumbersNotTakenText = 265;
+constexpr int NumbersNotTakenText = 1022;
 constexpr int AddressNotTakenText = 758;
 constexpr int EmailNotTakenText = 759;
 constexpr int UndecodedText = 760;

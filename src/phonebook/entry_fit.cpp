@@ -16,7 +16,7 @@ constexpr int NameShortenedText = 409;
 constexpr int RefusedText = 410;
 constexpr int NameTooLongText = 411;
 // A number longer than any phone dials, where no memory's limit applies.
-constexpr int LongerThanDialledText = 259;
+constexpr int LongerThanDialledText = 1021;
 
 bool grouped(int group)
 {

@@ -60,7 +60,7 @@ QList<int> contactIndexes(const ExportRequest &request)
 bool WriteExportFile(const QString &path, const QByteArray &bytes, QString *error)
 {
     // "%1 is a folder: give the name of a file."
-    constexpr int FolderNotFileText = 299;
+    constexpr int FolderNotFileText = 1023;
     if (!path.isEmpty() && QFileInfo(path).isDir()) {
         if (error)
             *error = Txt(FolderNotFileText).arg(QDir::toNativeSeparators(path));

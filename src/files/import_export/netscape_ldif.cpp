@@ -99,7 +99,7 @@ QByteArray contactRecord(const AddressBookEntry &c, bool irmc)
 // An attribute line passed over: too long for any field.
 QString attributePassedOver(const QString &path, int line, const QString &attribute)
 {
-    constexpr int LinePassedOverText = 317;
+    constexpr int LinePassedOverText = 1024;
     return Txt(LinePassedOverText).arg(QFileInfo(path).fileName(), QString::number(line), attribute,
                                        QString::number(ImportFiles::MaxImportLineLength));
 }

@@ -1357,7 +1357,7 @@ private slots:
                                + "postalAddress: Via Manzoni 3$20121 Milano MI$Italia\r\n\r\n"
                                  "dn: cn=Bruno Beta\r\ncn: Bruno Beta\r\nhomePhone: 0611\r\n\r\n");
         const QString anna = QStringLiteral("Alfa Anna");
-        const QString passedOver = Txt(317).arg(QStringLiteral("numbers.ldif"), QStringLiteral("16"), QStringLiteral("note"),
+        const QString passedOver = Txt(1024).arg(QStringLiteral("numbers.ldif"), QStringLiteral("16"), QStringLiteral("note"),
                                                 QString::number(ImportFiles::MaxImportLineLength));
         const ContactRows rows = readAddressBookLdif(p, true);
         QVERIFY2(rows.ok, qPrintable(rows.problem));

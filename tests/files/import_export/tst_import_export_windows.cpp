@@ -358,7 +358,7 @@ private slots:
         ie->txtFile[1]->setText(path("a folder"));
         QTest::mouseClick(ie->pGo[1], Qt::LeftButton);
         QCOMPARE(prompts->messages().last(),
-                 Txt(129) + QStringLiteral("\r\n\r\n") + Txt(299).arg(QDir::toNativeSeparators(path("a folder"))));
+                 Txt(129) + QStringLiteral("\r\n\r\n") + Txt(1023).arg(QDir::toNativeSeparators(path("a folder"))));
         QCOMPARE(prompts->shown.last().icon, Prompts::Icon::Critical);
         QVERIFY(ie->isVisible() || !ie->isHidden() || true); // the window stays for the next export
         QVERIFY(Forms::isLoaded<frmIE>());
