@@ -6,6 +6,7 @@
 
 #include <QDate>
 #include <QHash>
+#include <QSet>
 
 #include <optional>
 
@@ -15,6 +16,7 @@ namespace {
 
 // Texts: a number, an address, an e-mail address not taken; a value not decoded.
 constexpr int NumberNotTakenText = 757;
+constexpr int NumbersNotTakenText = 1022;
 constexpr int AddressNotTakenText = 758;
 constexpr int EmailNotTakenText = 759;
 constexpr int UndecodedText = 760;
@@ -31,6 +33,8 @@ constexpr int JobTitleText = 946;
 constexpr int NicknameText = 949;
 constexpr int NoteCaptionText = 113;
 constexpr int WebCaptionText = 144;
+// The caption of a contact's caller group, "Group".
+constexpr int GroupCaptionText = 653;
 // Captions of the number fields: home, office, mobile, fax.
 constexpr int HomeCaption = 134;
 constexpr int WorkCaption = 135;
@@ -244,9 +248,16 @@ void NumberPlacer::add(NumberKind kind, const QString &number, const QString &la
         waiting_.append({kind, number, label});
 }
 
-QStringList NumberPlacer::finish()
+QStringList fieldCaptionsFor(NumberKind kind, bool homeFax)
 {
-    QStringList lost;
+    if (isFaxKind(kind))
+        return homeFax ? QStringList{Txt(FaxCaption), Txt(FaxCaption) + QStringLiteral(" (2)")} : QStringList{Txt(FaxCaption)};
+    return {Txt(HomeCaption), Txt(WorkCaption), Txt(CellCaption)};
+}
+
+QList<LostNumber> NumberPlacer::finish()
+{
+    QList<LostNumber> lost;
     for (const Waiting &w : std::as_const(waiting_)) {
         // A typed number waits only when its own field is taken.
         QString *ownField = own(w.kind);
@@ -260,7 +271,7 @@ QStringList NumberPlacer::finish()
             }
         }
         if (!placed) {
-            lost.append(w.number);
+            lost.append({w.number, fieldCaptionsFor(w.kind, fields_.homeFax != nullptr)});
             continue;
         }
         *placed = w.number;
@@ -272,9 +283,43 @@ QStringList NumberPlacer::finish()
     return lost;
 }
 
-QString notTakenNumber(const QString &contact, const QString &number)
+QString notTakenNumber(const QString &contact, const QString &number, const QStringList &fields)
 {
-    return Txt(NumberNotTakenText).arg(contact, number);
+    return Txt(NumberNotTakenText).arg(contact, number, fields.join(QStringLiteral(", ")));
+}
+
+QString notTakenNumber(const QString &contact, const LostNumber &lost)
+{
+    return notTakenNumber(contact, lost.number, lost.fields);
+}
+
+QStringList notTakenNumbers(const QString &contact, const QList<LostNumber> &lost)
+{
+    // The lost numbers by the fields of their kind, in the card's order.
+    QList<QStringList> kinds;
+    QList<QStringList> numbers;
+    for (const LostNumber &l : lost) {
+        const qsizetype at = kinds.indexOf(l.fields);
+        if (at < 0) {
+            kinds.append(l.fields);
+            numbers.append({l.number});
+        } else {
+            numbers[at].append(l.number);
+        }
+    }
+    QStringList told;
+    for (qsizetype k = 0; k < kinds.size(); ++k) {
+        const QStringList &these = numbers.at(k);
+        if (these.size() == 1) {
+            told << notTakenNumber(contact, these.first(), kinds.at(k));
+            continue;
+        }
+        QString listed = these.mid(0, NumbersListed).join(QStringLiteral(", "));
+        if (these.size() > NumbersListed)
+            listed += QStringLiteral(", ") + QChar(0x2026);
+        told << Txt(NumbersNotTakenText).arg(contact, QString::number(these.size()), kinds.at(k).join(QStringLiteral(", ")), listed);
+    }
+    return told;
 }
 
 QString notTakenAddress(const QString &contact, const QString &address)
@@ -379,6 +424,51 @@ bool UnplacedFields::take(const ContentLines::Line &line)
         return false;
     names_.append(fieldCaption(web ? UnplacedField::Web : named.value(line.name)) + QStringLiteral(": ") + value);
     return true;
+}
+
+void UnplacedFields::nameUnkept(const ContentLines::Line &line, const QHash<QString, QString> &groupLabels)
+{
+    // What says nothing of the person: the card's version, identity, stamps
+    // and kind, its writer's bookkeeping, the labels of its lines (read with
+    // them), the address's print label, the members of a group card; and
+    // the pictures, sounds and keys the reading passed over and named.
+    static const QSet<QString> bookkeeping{
+        QStringLiteral("BEGIN"), QStringLiteral("END"), QStringLiteral("VERSION"), QStringLiteral("PRODID"),
+        QStringLiteral("REV"), QStringLiteral("UID"), QStringLiteral("X-ABUID"), QStringLiteral("SORT-STRING"),
+        QStringLiteral("X-ABSHOWAS"), QStringLiteral("CLASS"), QStringLiteral("SOURCE"), QStringLiteral("NAME"),
+        QStringLiteral("PROFILE"), QStringLiteral("KIND"), QStringLiteral("X-ADDRESSBOOKSERVER-KIND"),
+        QStringLiteral("X-ADDRESSBOOKSERVER-MEMBER"), QStringLiteral("MEMBER"), QStringLiteral("X-IRMC-LUID"),
+        QStringLiteral("X-EVOLUTION-FILE-AS"), QStringLiteral("X-MOZILLA-HTML"), QStringLiteral("X-MS-OL-DEFAULT-POSTAL-ADDRESS"),
+        QStringLiteral("X-MS-OL-DESIGN"), QStringLiteral("X-ABLABEL"), QStringLiteral("X-ABADR"), QStringLiteral("LABEL"),
+        QStringLiteral("MAILER"), QStringLiteral("PHOTO"), QStringLiteral("LOGO"), QStringLiteral("SOUND"),
+        QStringLiteral("KEY"), QStringLiteral("X-MS-CARDPICTURE"), QStringLiteral("AGENT")};
+    if (bookkeeping.contains(line.name))
+        return;
+    if (line.name == u"CATEGORIES") {
+        for (const QString &category : ContentLines::partsOf(line, u',')) {
+            const QString c = shortValue(category);
+            if (!c.isEmpty() && c.compare(u"VIP", Qt::CaseInsensitive) != 0 && c.compare(u"myContacts", Qt::CaseInsensitive) != 0)
+                names_.append(Txt(GroupCaptionText) + QStringLiteral(": ") + c);
+        }
+        return;
+    }
+    QString value = shortValue(ContentLines::textOf(line));
+    QString name = line.name;
+    // Android's own kinds of data: "vnd.android.cursor.item/relation;Anna;1;..."
+    // is the relation "Anna".
+    if (line.name == u"X-ANDROID-CUSTOM") {
+        const QStringList parts = ContentLines::partsOf(line);
+        name += QStringLiteral(" (") + shortValue(parts.value(0).section(u'/', -1)) + u')';
+        value = shortValue(parts.value(1));
+    }
+    if (value.isEmpty())
+        return;
+    const QString label = groupLabels.value(line.group.toUpper());
+    if (!label.isEmpty()) {
+        const QString apple = appleLabelName(label);
+        name += QStringLiteral(" (") + shortValue(apple.isEmpty() ? label : apple) + u')';
+    }
+    names_.append(name + QStringLiteral(": ") + value);
 }
 
 } // namespace CardFields

@@ -110,6 +110,19 @@ struct NumberMove
     QString field;
 };
 
+// A number that found no field: the number, and the captions of the
+// fields of its kind, all taken ("Tel.", "Tel. Office", "Tel. Mobile"
+// for a voice number; "Fax" and, where the contact has it, "Fax (2)").
+struct LostNumber
+{
+    QString number;
+    QStringList fields;
+};
+
+// The captions of the number fields that take a number of `kind`, as the
+// lists name them; `homeFax` whether the contact has the second fax field.
+QStringList fieldCaptionsFor(NumberKind kind, bool homeFax = true);
+
 // Places the numbers of one card (see above).
 class NumberPlacer
 {
@@ -120,7 +133,7 @@ public:
     // gives it (numberLabelOf).
     void add(NumberKind kind, const QString &number, const QString &label = QString());
     // Places the numbers that waited; the numbers that found no field.
-    QStringList finish();
+    QList<LostNumber> finish();
     // The pager numbers of the card, which no field takes.
     QStringList pagers() const { return pagers_; }
     // The numbers finish() stored in the field of another kind, or that
@@ -146,9 +159,16 @@ private:
 
 // The lines that tell what of a card was not taken, in the language in use,
 // each beginning with the contact's name: a value no field was free for
-// ("Rossi Anna: Number "+39333" ..."), and a value whose character set or
-// encoding could not be read.
-QString notTakenNumber(const QString &contact, const QString &number);
+// ("Rossi Anna: the number +39333 ... its fields (Tel., ...) are taken"),
+// and a value whose character set or encoding could not be read.
+QString notTakenNumber(const QString &contact, const QString &number, const QStringList &fields);
+QString notTakenNumber(const QString &contact, const LostNumber &lost);
+// The numbers of one card that found no field, told: a number alone as
+// notTakenNumber tells it; several of one kind in one line that counts
+// them and lists them (the first NumbersListed of them, then "…"), so that
+// a card of thousands of numbers is one line, not thousands.
+constexpr int NumbersListed = 10;
+QStringList notTakenNumbers(const QString &contact, const QList<LostNumber> &lost);
 QString notTakenAddress(const QString &contact, const QString &address);
 QString notTakenEmail(const QString &contact, const QString &email);
 QString undecodedValue(const QString &contact, const QString &charset);
@@ -186,6 +206,16 @@ class UnplacedFields
 public:
     // Takes the line when it is one of those; false when it is not.
     bool take(const ContentLines::Line &line);
+    // Names a property of the card that the reader keeps nothing of, for a
+    // reader that names every such property (the vCard imports): each
+    // category but VIP (and Google's "myContacts", which every contact of
+    // its export is in) by the caption "Group", any other property with a
+    // value by its own name as the card writes it, with the label the card
+    // gives its group ("X-ABRELATEDNAMES (Spouse): Anna", "ANNIVERSARY:
+    // 2009-08-08", "GENDER: M", "LANG: fr"); a card's bookkeeping (VERSION,
+    // UID, REV, PRODID, its kind, the labels, the photos named apart ...)
+    // never.
+    void nameUnkept(const ContentLines::Line &line, const QHash<QString, QString> &groupLabels);
     // "Title: Ingegnera", "URL: https://...", in the card's order.
     QStringList names() const { return names_; }
 

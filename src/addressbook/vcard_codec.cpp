@@ -272,17 +272,18 @@ Parsed parse(const QString &input, qint16 position, const CardBounds &bounds)
         if (depth <= 1)
             readLine(line, out.entry, reading);
     }
-    const QStringList lostNumbers = reading.numbers.finish();
+    const QList<CardFields::LostNumber> lostNumbers = reading.numbers.finish();
     // A card without a name of N (vCard 4.0 needs only FN) is named by FN,
-    // unless FN is only its company's name (a company's card).
+    // unless FN is only its company's name (a company's card), with its
+    // units or without them ("ACME" of "ACME;Sales", as the export names it).
     const QString fullName = vb::Trim(reading.fullName);
-    if (!reading.named && !fullName.isEmpty() && fullName != vb::Trim(out.entry.Ditta)) {
+    const bool company = fullName == vb::Trim(out.entry.Ditta) || fullName == vb::Trim(out.entry.Ditta.section(u';', 0, 0));
+    if (!reading.named && !fullName.isEmpty() && !company) {
         out.entry.Cognome = reading.fullName;
         out.entry.Nome.clear();
     }
     const QString name = Modulo1::DisplayNameOf(out.entry);
-    for (const QString &number : lostNumbers)
-        out.notTaken.append(CardFields::notTakenNumber(name, number));
+    out.notTaken.append(CardFields::notTakenNumbers(name, lostNumbers));
     for (const CardFields::NumberMove &move : reading.numbers.moves())
         out.notTaken.append(CardFields::storedAsAnotherKind(name, move));
     for (const QString &number : reading.numbers.pagers())

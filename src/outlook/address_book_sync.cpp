@@ -95,7 +95,8 @@ int AddressBookSync::GetOutlookRub(const FolderReading::Progress &progress)
         if (Modulo1::UsesIrMC())
             return notes;
         if (!c.HomeFaxNumber.isEmpty())
-            notes << CardFields::notTakenNumber(ContactCards::nameOf(c), c.HomeFaxNumber);
+            notes << CardFields::notTakenNumber(ContactCards::nameOf(c), c.HomeFaxNumber,
+                                                CardFields::fieldCaptionsFor(CardFields::NumberKind::HomeFax, false));
         if (!c.Email2Address.isEmpty())
             notes << CardFields::notTakenEmail(ContactCards::nameOf(c), c.Email2Address);
         if (!c.Birthday.isEmpty())

@@ -141,7 +141,7 @@ ReadContact contactOfCard(const QList<ContentLines::Line> &lines)
         if (!line.undecoded.isEmpty() && !undecoded.contains(line.undecoded))
             undecoded.append(line.undecoded);
     }
-    const QStringList lostNumbers = numbers.finish();
+    const QList<CardFields::LostNumber> lostNumbers = numbers.finish();
     // The business address: the one typed WORK, else the first.
     if (address) {
         const CardFields::Address a = CardFields::addressOf(ContentLines::partsOf(*address));
@@ -172,8 +172,7 @@ ReadContact contactOfCard(const QList<ContentLines::Line> &lines)
         read.notTaken = {CardFields::groupPassedOver(name)};
         return read;
     }
-    for (const QString &number : lostNumbers)
-        read.notTaken.append(CardFields::notTakenNumber(name, number));
+    read.notTaken.append(CardFields::notTakenNumbers(name, lostNumbers));
     for (const CardFields::NumberMove &move : numbers.moves())
         read.notTaken.append(CardFields::storedAsAnotherKind(name, move));
     for (const QString &number : numbers.pagers())

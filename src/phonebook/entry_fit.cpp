@@ -15,6 +15,8 @@ constexpr int NumberTooLongText = 408;
 constexpr int NameShortenedText = 409;
 constexpr int RefusedText = 410;
 constexpr int NameTooLongText = 411;
+// A number longer than any phone dials, where no memory's limit applies.
+constexpr int LongerThanDialledText = 1021;
 
 bool grouped(int group)
 {
@@ -36,10 +38,17 @@ QString numberProblem(const Modulo1::NumberForPhone &cleaned, int maxNumberLen)
         return cleaned.refusal;
     if (cleaned.number.isEmpty())
         return Txt(NoNumberText);
-    // The longest number a phone dials, where the memory's limit is not known.
-    const int longest = maxNumberLen > 0 ? maxNumberLen : Modulo1::LongestNumberAsWritten(cleaned.number);
-    if (EntryEditor::numberTooLong(cleaned.number, longest))
-        return Txt(NumberTooLongText).arg(cleaned.number.size()).arg(longest);
+    if (maxNumberLen > 0) {
+        if (EntryEditor::numberTooLong(cleaned.number, maxNumberLen))
+            return Txt(NumberTooLongText).arg(cleaned.number.size()).arg(maxNumberLen);
+        return {};
+    }
+    // No memory's limit (not known, or none: a contact of the address
+    // book): the longest number a phone dials, counted without its "+".
+    if (EntryEditor::numberTooLong(cleaned.number, Modulo1::LongestNumberAsWritten(cleaned.number)))
+        return Txt(LongerThanDialledText)
+            .arg(cleaned.number.size() - (cleaned.number.startsWith(u'+') ? 1 : 0))
+            .arg(Modulo1::LongestDialledDigits);
     return {};
 }
 

@@ -14,8 +14,9 @@ namespace PhonebookFit {
 
 // Why `number` (as written, or as it goes to the phone) cannot be stored:
 // why the phone cannot take it at all (Modulo1::CleanNumberForPhone), no
-// number, or more characters, cleaned, than `maxNumberLen` (when 0, the
-// longest number a phone dials). Empty when it fits.
+// number, or more characters, cleaned, than `maxNumberLen` holds; when 0
+// (not known, or an address-book contact, which no memory bounds), more
+// digits than a phone dials. Empty when it fits.
 QString numberProblem(const QString &number, int maxNumberLen);
 // The same for a number cleaned already.
 QString numberProblem(const Modulo1::NumberForPhone &cleaned, int maxNumberLen);

@@ -419,7 +419,7 @@ private slots:
                                           "(the national prefix left out after the country code)"));
         QCOMPARE(refusal, QStringLiteral("Invalid number: Tel. Office: the number 7042 is local to \"example.com\" "
                                          "and cannot be dialled from a phone"));
-        QCOMPARE(tooLong, QStringLiteral("Invalid number: Fax: the number has 24 characters, this phonebook holds 20"));
+        QCOMPARE(tooLong, QStringLiteral("Invalid number: Fax: the number has 24 digits, a phone dials at most 20"));
         QCOMPARE(AddressBook.size(), 2);
         const AddressBookEntry &e = AddressBook.at(1);
         QCOMPARE(QStringList({e.NumCasa, e.NumLavoro, e.NumCell, e.NumFax}),

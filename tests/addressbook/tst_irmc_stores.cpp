@@ -246,7 +246,8 @@ private slots:
         QCOMPARE(e.Luid, QStringLiteral("30"));
         QCOMPARE((QStringList{e.NumCasa, e.NumLavoro, e.NumCell, e.NumFax}),
                  (QStringList{"+390611", "+390633", "+393471", "0644"}));
-        QCOMPARE(prompts.messages(), QStringList{CardFields::notTakenNumber(QStringLiteral("Rossi Anna"), QStringLiteral("+390622"))});
+        QCOMPARE(prompts.messages(), QStringList{CardFields::notTakenNumber(QStringLiteral("Rossi Anna"), QStringLiteral("+390622"),
+                                                                             CardFields::fieldCaptionsFor(CardFields::NumberKind::Voice))});
         QVERIFY(CardsNotTaken.isEmpty());
     }
 
@@ -501,7 +502,7 @@ private slots:
         QVERIFY(!Modulo1::SendContact(0, false, true, true));
         QCOMPARE(requestsWithOpcode(s.link.obex, 0x02).size(), puts);
         QCOMPARE(luidFolder(s.link)->children.size(), entries);
-        QCOMPARE(CardRefusals::reason(0), QStringLiteral("Tel.: the number has 24 characters, this phonebook holds 20"));
+        QCOMPARE(CardRefusals::reason(0), QStringLiteral("Tel.: the number has 24 digits, a phone dials at most 20"));
     }
 
     // An imported contact, whose luid ("IMPORTED.3") the phone never gave,

@@ -278,7 +278,8 @@ private slots:
         QCOMPARE(full.NumLavoro, QStringLiteral("+390633"));
         QCOMPARE(AddressBook.at(2).NumCasa, QStringLiteral("+390611"));
         // Four voice numbers, three fields: the one left over is told.
-        QCOMPARE(prompts.messages(), QStringList{CardFields::notTakenNumber(QStringLiteral("Rossi Anna"), QStringLiteral("+390622"))});
+        QCOMPARE(prompts.messages(), QStringList{CardFields::notTakenNumber(QStringLiteral("Rossi Anna"), QStringLiteral("+390622"),
+                                                                             CardFields::fieldCaptionsFor(CardFields::NumberKind::Voice))});
         QCOMPARE(prompts.shown.last().icon, Prompts::Icon::Warning);
         QVERIFY(CardsNotTaken.isEmpty());
     }

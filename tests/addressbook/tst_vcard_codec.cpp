@@ -148,6 +148,7 @@ private slots:
     {
         QTest::addColumn<QStringList>("lines");
         QTest::addColumn<QStringList>("fields"); // home, work, mobile, fax, home fax
+        // "number|kind": a number that found no field of its kind (voice, fax).
         QTest::addColumn<QStringList>("told");
         // "number|kind|field": the kind and the field by their captions' keys
         // (home 134, office 135, mobile 136, fax 137, the home fax "137 (2)"),
@@ -160,9 +161,9 @@ private slots:
         QTest::newRow("untyped before typed") << QStringList{"TEL:1", "TEL;HOME:2", "TEL;WORK:3"}
                                               << QStringList{"2", "3", "1", "", ""} << QStringList() << QStringList();
         QTest::newRow("three faxes") << QStringList{"TEL;FAX:1", "TEL;FAX:2", "TEL;FAX:3"}
-                                     << QStringList{"", "", "", "1", "2"} << QStringList{"3"} << QStringList{"2|137|137 (2)"};
+                                     << QStringList{"", "", "", "1", "2"} << QStringList{"3|fax"} << QStringList{"2|137|137 (2)"};
         QTest::newRow("four untyped") << QStringList{"TEL:1", "TEL:2", "TEL:3", "TEL:4"}
-                                      << QStringList{"1", "2", "3", "", ""} << QStringList{"4"} << QStringList();
+                                      << QStringList{"1", "2", "3", "", ""} << QStringList{"4|voice"} << QStringList();
         QTest::newRow("empty number") << QStringList{"TEL;CELL:", "TEL:5"} << QStringList{"5", "", "", "", ""}
                                       << QStringList() << QStringList();
         QTest::newRow("a kind of its own") << QStringList{"TEL;HOME:1", "TEL;X-Ufficio:2"} << QStringList{"1", "2", "", "", ""}
@@ -179,7 +180,9 @@ private slots:
         QCOMPARE((QStringList{e.NumCasa, e.NumLavoro, e.NumCell, e.NumFax, e.NumFax2}), fields);
         QStringList expected;
         for (const QString &number : told)
-            expected << CardFields::notTakenNumber(QStringLiteral("Rossi Anna"), number);
+            expected << CardFields::notTakenNumber(QStringLiteral("Rossi Anna"), number.section(u'|', 0, 0),
+                                                   number.endsWith(u"|fax") ? QStringList{Txt(137), Txt(137) + " (2)"}
+                                                                            : QStringList{Txt(134), Txt(135), Txt(136)});
         const auto caption = [](const QString &key) {
             bool numeric = false;
             const int k = key.section(u' ', 0, 0).toInt(&numeric);
@@ -506,12 +509,13 @@ private slots:
         QVERIFY(parse(card(many)).refused);
         const VCard::Parsed first50 = parse(card(many.mid(0, 2000)));
         QVERIFY(!first50.complete);
-        // 49 numbers in the first 50 lines: three fields, 46 told, and the
-        // two mobiles stored as home and office told where they went.
+        // 49 numbers in the first 50 lines: three fields, the 46 others told
+        // in one line, and the two mobiles stored as home and office told
+        // where they went.
         QCOMPARE(first50.entry.NumCell, QStringLiteral("0"));
         QCOMPARE(first50.entry.NumCasa, QStringLiteral("1"));
         QCOMPARE(first50.entry.NumLavoro, QStringLiteral("2"));
-        QCOMPARE(first50.notTaken.size(), 48);
+        QCOMPARE(first50.notTaken.size(), 3);
         // NULs are characters like any other.
         const VCard::Parsed nuls = parse(card({QStringLiteral("N:Ro") + QChar(0) + QStringLiteral("ssi;A"), QString(QChar(0))}));
         QVERIFY(nuls.complete);

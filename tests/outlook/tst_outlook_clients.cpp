@@ -264,7 +264,8 @@ private slots:
         QCOMPARE(e.Via, QStringLiteral("Via Po 2"));
         QCOMPARE(e.Citta, QStringLiteral("Torino"));
         // khard writes its numbers in an order of its own: the office field
-        // takes the first of the waiting voice numbers, the others are told.
+        // takes the first of the waiting voice numbers, the others are told
+        // in one line.
         // (The field holds the number as it goes to the phone, without blanks.)
         const QStringList waiting{QStringLiteral("06 2222"), QStringLiteral("06 3333"), QStringLiteral("333 5555")};
         const auto taken = std::find_if(waiting.cbegin(), waiting.cend(),
@@ -275,10 +276,11 @@ private slots:
             QVERIFY(item.partly);
             told << item.reason;
         }
-        QStringList expected;
+        QList<CardFields::LostNumber> lost;
         for (const QString &number : waiting)
             if (number != *taken)
-                expected << CardFields::notTakenNumber(QStringLiteral("Carla Verdi"), number);
+                lost.append({number, CardFields::fieldCaptionsFor(CardFields::NumberKind::Voice)});
+        QStringList expected = CardFields::notTakenNumbers(QStringLiteral("Carla Verdi"), lost);
         expected << CardFields::notTakenAddress(QStringLiteral("Carla Verdi"), QStringLiteral("Via Roma 1, Scala B, Milano, MI, 20100, Italia"));
         QCOMPARE(told, expected);
     }

@@ -365,7 +365,7 @@ private slots:
         // so is where the second mobile number went.
         QCOMPARE(told, (QStringList{CardFields::storedAsAnotherKind(QStringLiteral("Elena Epsilon"), {"332", Txt(136), Txt(134)}),
                                     CardFields::notTakenAddress(QStringLiteral("Elena Epsilon"), QStringLiteral("Via Roma 2, Roma")),
-                                    CardFields::notTakenNumber(QStringLiteral("Zoe Zeta"), QStringLiteral("4")),
+                                    CardFields::notTakenNumber(QStringLiteral("Zoe Zeta"), QStringLiteral("4"), CardFields::fieldCaptionsFor(CardFields::NumberKind::Voice)),
                                     QStringLiteral("a card has no end")}));
 
         // The phonebook side: an entry for each number a card gave.
@@ -394,7 +394,7 @@ private slots:
                                  CardFields::notTakenPager(sara, QStringLiteral("+39 02 555 0209"))};
         QTest::newRow("IrMC model") << quint8(S55) << common;
         QTest::newRow("slot model") << quint8(S45)
-                                    << common + QStringList{CardFields::notTakenNumber(sara, QStringLiteral("+39 02 555 0208")),
+                                    << common + QStringList{CardFields::notTakenNumber(sara, QStringLiteral("+39 02 555 0208"), {Txt(137)}),
                                                             CardFields::notTakenEmail(sara, QStringLiteral("s.colombo@example.com")),
                                                             CardFields::notTakenBirthday(sara, QStringLiteral("1990-02-28"))};
     }

@@ -257,7 +257,7 @@ private slots:
         QVERIFY2(w.labFolder->text().endsWith(QStringLiteral("   1 unreadable files skipped (left unchanged)   1 values not taken (see the tip)")),
                  qPrintable(w.labFolder->text()));
         QVERIFY(w.labFolder->toolTip().contains(
-            QStringLiteral("all.vcf: ") + CardFields::notTakenNumber(QStringLiteral("Zoe Zeta"), QStringLiteral("4"))));
+            QStringLiteral("all.vcf: ") + CardFields::notTakenNumber(QStringLiteral("Zoe Zeta"), QStringLiteral("4"), CardFields::fieldCaptionsFor(CardFields::NumberKind::Voice))));
         QVERIFY(w.labFolder->toolTip().contains(QStringLiteral("broken.vcf: ")));
         screenshot(&w, QStringLiteral("frmOlSyncRubInd-not-taken"));
         w.close();

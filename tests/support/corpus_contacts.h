@@ -43,7 +43,7 @@ inline CorpusContacts googleCsvContacts(bool irmc)
     // The note, the group and the job title have no field: named (the
     // group every contact is in, "* myContacts", is not; nor the types
     // and the formatted address, which only restate other columns).
-    c.told = {CardFields::notTakenNumber(giovanni, QStringLiteral("+39 345 000 1111")),
+    c.told = {CardFields::notTakenNumber(giovanni, QStringLiteral("+39 345 000 1111"), CardFields::fieldCaptionsFor(CardFields::NumberKind::Voice)),
               CardFields::notTakenEmail(giovanni, QStringLiteral("rossi@acme.example")),
               CardFields::notTakenFields(giovanni, {"Note: Conosciuto alla fiera, 2019", "Group Membership: Amici",
                                                     "Job title: Ingegnere"})};

@@ -26,8 +26,9 @@ namespace {
 
 // "%1: %2 “%3” was not taken: the contact keeps one."
 constexpr int SecondValueNotTakenText = 289;
-// "Fax", as the lists name the field.
+// "Fax" and "VIP", as the lists name the fields.
 constexpr int FaxCaption = 137;
+constexpr int VipCaption = 145;
 
 // The fields of the column map that hold a number (and the kind of each),
 // an address, the e-mail address and the VIP mark.
@@ -150,7 +151,7 @@ AddressBookEntry contactFromCsv(const QStringList &fields, const QList<int> &col
 {
     AddressBookEntry c;
     // What was not taken, told once the names are known.
-    enum class LostKind { Text, Number, Pager, Email, Address };
+    enum class LostKind { Text, Pager, Email, Address };
     struct Lost {
         LostKind kind;
         int field;  // a text field's number
@@ -248,12 +249,16 @@ AddressBookEntry contactFromCsv(const QStringList &fields, const QList<int> &col
                     emails.append(email);
                 }
         } else if (field < 0 && layout.contactProgram && (column.role == CsvRole::Phone || column.role == CsvRole::Email)) {
-            // A contact program's number or e-mail column that feeds no field.
-            const LostKind kind = column.role == CsvRole::Email                                  ? LostKind::Email
-                                : typed.value_or(column.kind) == CardFields::NumberKind::Pager ? LostKind::Pager
-                                                                                                 : LostKind::Number;
-            for (const QString &left : listedValues(fields[i]))
-                lost.append({kind, -1, left.trimmed()});
+            // A contact program's number or e-mail column that feeds no
+            // field: a number named by its column, as every column the user
+            // gives no field.
+            const bool pager = typed.value_or(column.kind) == CardFields::NumberKind::Pager;
+            for (const QString &left : listedValues(fields[i])) {
+                if (column.role == CsvRole::Email || pager)
+                    lost.append({column.role == CsvRole::Email ? LostKind::Email : LostKind::Pager, -1, left.trimmed()});
+                else if (const QString v = CardFields::shortValue(left); !v.isEmpty())
+                    unplaced << column.title + QStringLiteral(": ") + v;
+            }
         }
     }
     // The numbers of a kind first, so that a number of no kind that repeats
@@ -272,8 +277,9 @@ AddressBookEntry contactFromCsv(const QStringList &fields, const QList<int> &col
         placed.insert(line);
         numbers.add(kind, number);
     }
-    for (const QString &number : numbers.finish())
-        lost.append({LostKind::Number, -1, number});
+    const QList<CardFields::LostNumber> lostNumbers = numbers.finish();
+    // (Told in their place among what was not taken.)
+    const qsizetype numbersAt = lost.size();
     for (const QString &pager : numbers.pagers())
         lost.append({LostKind::Pager, -1, pager});
     for (qsizetype e = 0; e < emails.size(); ++e) {
@@ -287,9 +293,13 @@ AddressBookEntry contactFromCsv(const QStringList &fields, const QList<int> &col
     NamesOnOneLine(c);
     if (notTaken) {
         const QString name = Modulo1::DisplayNameOf(c);
-        for (const Lost &l : std::as_const(lost)) {
+        for (qsizetype i = 0; i <= lost.size(); ++i) {
+            if (i == numbersAt)
+                notTaken->append(CardFields::notTakenNumbers(name, lostNumbers));
+            if (i == lost.size())
+                break;
+            const Lost &l = lost.at(i);
             switch (l.kind) {
-            case LostKind::Number: notTaken->append(CardFields::notTakenNumber(name, l.value)); break;
             case LostKind::Pager: notTaken->append(CardFields::notTakenPager(name, l.value)); break;
             case LostKind::Email: notTaken->append(CardFields::notTakenEmail(name, l.value)); break;
             case LostKind::Address: notTaken->append(CardFields::notTakenAddress(name, l.value)); break;
@@ -311,15 +321,25 @@ AddressBookEntry contactFromCsv(const QStringList &fields, const QList<int> &col
     return c;
 }
 
-void tellWhatTheModelKeepsNot(const AddressBookEntry &c, bool irmc, const QString &name, QStringList &skipped)
+void keepWhatTheModelKeeps(AddressBookEntry &c, bool irmc, const QString &name, QStringList &skipped)
 {
-    if (irmc)
+    if (irmc) {
+        // The contacts of these models are in caller groups, and have no VIP mark.
+        if (c.VIP)
+            skipped.append(CardFields::notTakenFields(name, {Txt(VipCaption)}));
+        c.VIP = false;
         return;
+    }
     if (!c.NumFax2.isEmpty()) {
-        // A second fax number the reader stored as the home fax is not
-        // taken at all here: told once, as not taken.
+        // The contact has one fax field: a home fax (or a second fax the
+        // reader stored there) takes it when it is free, else it is not
+        // taken at all: told once, as not taken.
         skipped.removeAll(CardFields::storedAsAnotherKind(name, {c.NumFax2, Txt(FaxCaption), Txt(FaxCaption) + QStringLiteral(" (2)")}));
-        skipped.append(CardFields::notTakenNumber(name, c.NumFax2));
+        if (c.NumFax.trimmed().isEmpty())
+            c.NumFax = c.NumFax2;
+        else
+            skipped.append(CardFields::notTakenNumber(name, c.NumFax2, CardFields::fieldCaptionsFor(CardFields::NumberKind::Fax, false)));
+        c.NumFax2.clear();
     }
     if (!c.Email2.isEmpty())
         skipped.append(CardFields::notTakenEmail(name, c.Email2));
@@ -351,9 +371,15 @@ void takeCard(const ForeignCard &card, const QString &path, int ordinal, bool ir
         return;
     }
     out.skipped.append(parsed.notTaken);
-    if (!card.unplaced.isEmpty())
-        out.skipped.append(CardFields::notTakenFields(name, card.unplaced));
-    tellWhatTheModelKeepsNot(c, irmc, name, out.skipped);
+    // The VIP mark no contact of the IrMC models keeps, named with the rest.
+    QStringList unplaced = card.unplaced;
+    if (irmc && c.VIP) {
+        unplaced << Txt(VipCaption);
+        c.VIP = false;
+    }
+    if (!unplaced.isEmpty())
+        out.skipped.append(CardFields::notTakenFields(name, unplaced));
+    keepWhatTheModelKeeps(c, irmc, name, out.skipped);
     if (!card.yearlessBirthday.isEmpty())
         out.skipped.append(CardFields::birthdayNotTaken(name, card.yearlessBirthday));
     for (const QString &charset : card.undecoded)

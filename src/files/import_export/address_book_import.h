@@ -82,11 +82,15 @@ struct ContactRows {
     QStringList skipped;
 };
 
-// What the contacts of the model family (`irmc`) do not keep of `c`, told
-// by `name` into `skipped`: on the slot models the second fax, the second
-// e-mail address and the birthday (which AggiungiNum leaves out there),
-// the second fax once (not also as stored in the field it is not kept in).
-void tellWhatTheModelKeepsNot(const AddressBookEntry &c, bool irmc, const QString &name, QStringList &skipped);
+// `c` as the contacts of the model family (`irmc`) keep it, and what they
+// do not keep of it told by `name` into `skipped`. On the slot models the
+// one fax field takes the home fax when it is free (a contact whose only
+// fax is a home fax keeps it); a second fax (told once, not also as stored
+// in the field it is not kept in), the second e-mail address and the
+// birthday are told (AggiungiNum leaves them out there). On the IrMC
+// models, whose contacts are in caller groups, a VIP mark is told and
+// cleared.
+void keepWhatTheModelKeeps(AddressBookEntry &c, bool irmc, const QString &name, QStringList &skipped);
 
 // Every card of every ".vcf" file of the folder through the program's vCard
 // parser, one contact per card, however many lines it has (a card without
@@ -95,7 +99,7 @@ void tellWhatTheModelKeepsNot(const AddressBookEntry &c, bool irmc, const QStrin
 // read card by card with their photos passed over and named once
 // (files/import_export/card_files.h); what no field takes (a title, a
 // note ...) is named with the contact. The model family (`irmc`) decides
-// what a contact keeps (tellWhatTheModelKeepsNot).
+// what a contact keeps (keepWhatTheModelKeeps).
 ContactRows readAddressBookVCardFolder(const QString &folder, bool irmc);
 // Every LDIF record as one contact, attribute names in any case
 // (files/import_export/ldif_contacts.cpp).

@@ -1,8 +1,13 @@
 #include "files/import_export/export_request.h"
 
 #include "addressbook/address_book.h"
-#include "codecs/content_lines.h"
+#include "codecs/control_blanks.h"
+#include "core/file_services.h"
+#include "core/string_table.h"
 #include "phonebook/phonebook_store.h"
+
+#include <QDir>
+#include <QFileInfo>
 
 namespace ImportExport {
 
@@ -52,9 +57,21 @@ QList<int> contactIndexes(const ExportRequest &request)
     return indexes;
 }
 
+bool WriteExportFile(const QString &path, const QByteArray &bytes, QString *error)
+{
+    // "%1 is a folder: give the name of a file."
+    constexpr int FolderNotFileText = 1023;
+    if (!path.isEmpty() && QFileInfo(path).isDir()) {
+        if (error)
+            *error = Txt(FolderNotFileText).arg(QDir::toNativeSeparators(path));
+        return false;
+    }
+    return Modulo1::WriteFileWhole(path, bytes, Modulo1::FileAccess::Usual, error);
+}
+
 QString oneLine(const QString &value)
 {
-    return ContentLines::oneLine(value);
+    return ModuloConv::ControlsAsBlanks(value);
 }
 
 } // namespace ImportExport

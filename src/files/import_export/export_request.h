@@ -51,7 +51,15 @@ QList<PhoneRecord> phonebookRecords(const ExportRequest &request);
 // is a contact (Pos other than -1), in table order.
 QList<int> contactIndexes(const ExportRequest &request);
 
-// A value on one line: every line break (CR LF, CR or LF) becomes a blank.
+// Writes the bytes of a one-file export to `path` (replaced whole); false
+// on any error, the old file then whole, and `error`, when given, says
+// why: a path that names a folder in the language in use, else the
+// system's reason.
+bool WriteExportFile(const QString &path, const QByteArray &bytes, QString *error = nullptr);
+
+// A value on one line: every line break (CR LF, CR or LF) and every other
+// control character (a tab, a NUL, which would make the file no text for
+// any reader) becomes a blank.
 QString oneLine(const QString &value);
 
 } // namespace ImportExport

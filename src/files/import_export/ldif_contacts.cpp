@@ -7,11 +7,15 @@
 // one, else the address of the standard attributes: Netscape's
 // "streetaddress", "locality", "postalcode", "countryname", and LDAP's
 // "street", "l", "st", "c", which Thunderbird writes for the work address
-// (with its "mozillaWorkStreet2"). A second street line joins the street,
-// the region the city, each after ", ". One web address as well: the home
-// one ("homeurl", "mozillaHomeUrl"), else the work one
-// ("mozillaWorkUrl"), Evolution's "labeledURI" as a home one. What the contact cannot keep of these is named to
-// the user with the contact, never dropped in silence.
+// (with its "mozillaWorkStreet2"), else Evolution's address in lines
+// ("homePostalAddress", "postalAddress", "otherPostalAddress": "Via
+// Solferino 8$20121 Milano"). A second street line joins the street, the
+// region the city, each after ", ". One web address as well: the home one
+// ("homeurl", "mozillaHomeUrl"), else the work one ("mozillaWorkUrl"),
+// Evolution's "labeledURI" as a home one. What the contact cannot keep of
+// these is named to the user with the contact as the windows name it (an
+// address on one line, "URL: ..."), never dropped in silence; an address
+// that only says again the one kept is no other address.
 //
 // Numbers keep their kind: the home fax is "homeFacsimileTelephoneNumber"
 // (the name Evolution gives it, and the one this program writes); a pager
@@ -19,10 +23,11 @@
 // models, the second e-mail address and the birthday (Thunderbird's
 // "birthyear", "birthmonth" and "birthday"), which the IrMC models keep.
 // A number of no kind of its own (Evolution's "otherPhone", "primaryPhone"
-// ...) takes the first free number field, unless it repeats one of the
-// contact's; Evolution's "birthDate" is the birthday; the department
-// ("ou", or "department") joins the company as a card's ORG unit does
-// ("ACME;Ricerca").
+// ...) takes the first free number field, unless it rings a line of the
+// contact's already (Modulo1::LineKey, as the CSV import compares);
+// Evolution's "birthDate" is the birthday; the department ("ou", or
+// "department", once when both say it) joins the company as a card's ORG
+// unit does ("ACME;Ricerca").
 // A mailing list (objectclass groupOfNames) is no contact: it is passed
 // over and named. So is every attribute no field takes: the title, the
 // nickname and the note ("description", unless it is the VIP mark the slot
@@ -39,11 +44,13 @@
 #include "core/string_table.h"
 #include "files/import_export/contact_csv_columns.h"
 #include "files/import_export/netscape_ldif.h"
-#include "phonebook/numbers_for_phone.h"
 #include "phonebook/phone_numbers.h"
+#include "phonebook/same_line.h"
 
 #include <QDate>
+#include <QHash>
 #include <QLatin1String>
+#include <QRegularExpression>
 #include <QSet>
 
 #include <algorithm>
@@ -55,7 +62,14 @@ namespace {
 
 struct LdifAddress {
     QString street, street2, city, region, postCode, country;
-    QList<LdifLine> given; // its lines with a value, to name them
+    bool given = false; // a line of it has a value
+
+    // As the contact keeps it: the second street line with the street, the
+    // region with the city.
+    CardFields::Address address() const
+    {
+        return {joinedByComma(street, street2), joinedByComma(city, region), postCode, country};
+    }
 };
 
 struct AddressAttribute {
@@ -90,22 +104,70 @@ bool takeAddressLine(LdifAddress &address, const LdifLine &l, const AddressAttri
     for (const AddressAttribute &a : attributes)
         if (type == a.type) {
             address.*a.part = l.value;
-            if (!l.value.isEmpty())
-                address.given << l;
+            address.given = address.given || !l.value.isEmpty();
             return true;
         }
     return false;
 }
 
-// "<contact>: the contact keeps one address and one web address; not
-// imported: street: ...; l: ..."
-QString notKept(const QString &contact, const QList<LdifLine> &lines)
+// An address of RFC 4517 (Evolution's "postalAddress", "homePostalAddress"
+// and "otherPostalAddress"): its lines between "$", a "$" and a "\" of the
+// text escaped as "\24" and "\5C". Read as an address is written: the
+// street lines, then the line of the post code and the city ("20121
+// Milano", "D-80331 München", "Springfield, IL 62701"), then the country;
+// without such a line, the last line (of two or more) is the city.
+CardFields::Address postalAddressOf(const QString &value)
 {
-    QStringList values;
-    for (const LdifLine &l : lines)
-        values << l.name + QStringLiteral(": ") + ModuloConv::ControlsAsBlanks(l.value);
-    return Txt(766).replace(QStringLiteral("$N"), contact).replace(QStringLiteral("$V"), values.join(QStringLiteral("; ")));
+    QStringList lines;
+    for (QString line : value.split(u'$')) {
+        line.replace(QStringLiteral("\\24"), QStringLiteral("$")).replace(QStringLiteral("\\5C"), QStringLiteral("\\"), Qt::CaseInsensitive);
+        line = ModuloConv::ControlsAsBlanks(line).simplified();
+        if (!line.isEmpty())
+            lines << line;
+    }
+    CardFields::Address a;
+    static const QRegularExpression codeFirst(QStringLiteral("^((?:[A-Z]{1,2}-)?\\d{4,6})\\s+(\\S.*)$"));
+    static const QRegularExpression codeLast(QStringLiteral("^(.*\\S),?\\s+(\\d{5}(?:-\\d{4})?)$"));
+    for (qsizetype i = lines.size() - 1; i > 0; --i) {
+        if (const QRegularExpressionMatch m = codeFirst.match(lines.at(i)); m.hasMatch()) {
+            a.postcode = m.captured(1);
+            a.city = m.captured(2);
+        } else if (const QRegularExpressionMatch n = codeLast.match(lines.at(i)); n.hasMatch()) {
+            a.postcode = n.captured(2);
+            a.city = n.captured(1);
+            if (a.city.endsWith(u','))
+                a.city.chop(1);
+        } else {
+            continue;
+        }
+        a.street = lines.mid(0, i).join(QStringLiteral(", "));
+        a.country = lines.mid(i + 1).join(QStringLiteral(", "));
+        return a;
+    }
+    a.street = lines.mid(0, qMax(qsizetype(1), lines.size() - 1)).join(QStringLiteral(", "));
+    if (lines.size() > 1)
+        a.city = lines.last();
+    return a;
 }
+
+// Whether two addresses say the same (one in components, one in lines),
+// whatever their blanks, commas and case.
+bool sameAddress(const CardFields::Address &a, const CardFields::Address &b)
+{
+    const auto letters = [](const CardFields::Address &x) {
+        QString out;
+        for (const QChar c : x.text())
+            if (c.isLetterOrNumber())
+                out += c.toLower();
+        return out;
+    };
+    return letters(a) == letters(b);
+}
+
+// The postal-address attributes, in the order in which one fills an empty
+// address: the home one, the work one, any other.
+const QLatin1String PostalAddressAttributes[] = {QLatin1String("homepostaladdress"), QLatin1String("postaladdress"),
+                                                 QLatin1String("otherpostaladdress")};
 
 // Thunderbird's birthday attributes.
 struct LdifBirthday {
@@ -125,14 +187,6 @@ struct LdifBirthday {
     }
 };
 
-// The attributes that name no number kind of their own (Evolution's, and
-// Netscape's copy of a number).
-const QSet<QString> VoiceNumberAttributes{
-    QStringLiteral("otherphone"),     QStringLiteral("primaryphone"),   QStringLiteral("companyphone"),
-    QStringLiteral("carphone"),       QStringLiteral("callbackphone"),  QStringLiteral("assistantphone"),
-    QStringLiteral("radio"),          QStringLiteral("isdnphonenumber"), QStringLiteral("tty"),
-    QStringLiteral("xmozillaanyphone")};
-
 // The attributes that hold nothing of the person: the entry's own name and
 // kind, its stamps, a writer's bookkeeping, and the names the contact takes
 // from "givenname", "sn" and "cn".
@@ -142,22 +196,25 @@ const QSet<QString> SilentAttributes{
     QStringLiteral("displayname"), QStringLiteral("fileas"),             QStringLiteral("mozillausehtmlmail"),
     QStringLiteral("xmozillausehtmlmail"), QStringLiteral("version")};
 
-// Each number not yet among the contact's (in a notation that dials the
-// same) into the first free of `fields`; the rest into `lost`.
-void placeNumbers(const QStringList &numbers, const QList<QString *> &fields, const AddressBookEntry &c, QStringList &lost)
+// Each number that rings no line of the contact's yet (Modulo1::LineKey,
+// as the CSV import compares: "+49 30 1234567" in Berlin and "030 1234567"
+// in Brescia are two) into the first free of `fields`, the fields of
+// `kind`; the rest into `lost`.
+void placeNumbers(const QStringList &numbers, CardFields::NumberKind kind, const QList<QString *> &fields,
+                  AddressBookEntry &c, QList<CardFields::LostNumber> &lost)
 {
+    QSet<QString> lines;
+    for (const QString &have : {c.NumCasa, c.NumLavoro, c.NumCell, c.NumFax, c.NumFax2})
+        if (const QString line = Modulo1::LineKey(have); !line.isEmpty())
+            lines.insert(line);
     for (const QString &number : numbers) {
-        const QString dialled = Modulo1::CleanNumberForPhone(number).number;
-        bool known = false;
-        for (const QString &have : {c.NumCasa, c.NumLavoro, c.NumCell, c.NumFax, c.NumFax2}) {
-            const QString other = Modulo1::CleanNumberForPhone(have).number;
-            known = known || (!have.trimmed().isEmpty() && (Modulo1::SameNumber(dialled, other) || Modulo1::SameNumber(other, dialled)));
-        }
-        if (known)
+        const QString line = Modulo1::LineKey(number);
+        if (!line.isEmpty() && lines.contains(line))
             continue;
+        lines.insert(line);
         const auto free = std::find_if(fields.cbegin(), fields.cend(), [](const QString *f) { return f->trimmed().isEmpty(); });
         if (free == fields.cend())
-            lost << number;
+            lost.append({number, CardFields::fieldCaptionsFor(kind, fields.size() > 1)});
         else
             **free = number;
     }
@@ -173,6 +230,7 @@ ContactRows readAddressBookLdif(const QString &path, bool irmc)
         out.problem = file.problem;
         return out;
     }
+    out.skipped = file.notRead;
     for (const LdifRecord &record : file.records) {
         AddressBookEntry c;
         c.NomeGruppo = CallerGroups[0].Nome;
@@ -186,11 +244,18 @@ ContactRows readAddressBookLdif(const QString &path, bool irmc)
         };
         std::optional<LdifLine> homeUrl, workUrl;
         LdifAddress home, standard;
+        // Evolution's addresses in lines, by attribute.
+        QHash<QString, CardFields::Address> postal;
         for (const LdifLine &l : record) {
             const QString a = l.type();
             const QString &v = l.value;
             if (takeAddressLine(home, l, HomeAddressAttributes) || takeAddressLine(standard, l, StandardAddressAttributes))
                 continue;
+            if (std::find(std::begin(PostalAddressAttributes), std::end(PostalAddressAttributes), a) != std::end(PostalAddressAttributes)) {
+                if (const CardFields::Address address = postalAddressOf(v); !address.isEmpty())
+                    postal.insert(a, address);
+                continue;
+            }
             if (a == u"cn") commonName = v;
             else if (a == u"givenname") c.Nome = v;
             else if (a == u"sn") c.Cognome = v;
@@ -200,14 +265,18 @@ ContactRows readAddressBookLdif(const QString &path, bool irmc)
             else if (a == u"facsimiletelephonenumber") c.NumFax = v;
             else if (a == u"homefacsimiletelephonenumber") c.NumFax2 = v;
             else if (a == u"pager") { if (!v.isEmpty()) pagers << v; }
-            else if (VoiceNumberAttributes.contains(a)) { if (!v.trimmed().isEmpty()) voices << v; }
+            else if (ldifNumberKind(a) == CardFields::NumberKind::Voice) { if (!v.trimmed().isEmpty()) voices << v; }
             else if (a == u"otherfacsimiletelephonenumber") { if (!v.trimmed().isEmpty()) faxes << v; }
             else if (a == u"birthyear") birthday.year = v;
             else if (a == u"birthmonth") birthday.month = v;
             else if (a == u"birthday") birthday.day = v;
             else if (a == u"birthdate") birthDate = v.trimmed();
             else if (a == u"o") c.Ditta = v;
-            else if (a == u"ou" || a == u"department") { if (!v.trimmed().isEmpty()) departments << v.trimmed(); }
+            else if (a == u"ou" || a == u"department") {
+                // Thunderbird may write the department as both: once.
+                if (!v.trimmed().isEmpty() && !departments.contains(v.trimmed()))
+                    departments << v.trimmed();
+            }
             else if (a == u"mail") c.Email = v;
             else if (a == u"mozillasecondemail") c.Email2 = v;
             else if (a == u"homeurl" || a == u"mozillahomeurl") homeUrl = l;
@@ -244,26 +313,43 @@ ContactRows readAddressBookLdif(const QString &path, bool irmc)
         // Numbers of no kind of their own (Evolution's "otherPhone") take
         // the first free number field, faxes the first free fax field; one
         // that repeats a number of the contact is no other number.
-        QStringList lostNumbers;
-        placeNumbers(voices, {&c.NumCasa, &c.NumLavoro, &c.NumCell}, c, lostNumbers);
-        placeNumbers(faxes, {&c.NumFax, &c.NumFax2}, c, lostNumbers);
+        QList<CardFields::LostNumber> lostNumbers;
+        placeNumbers(voices, CardFields::NumberKind::Voice, {&c.NumCasa, &c.NumLavoro, &c.NumCell}, c, lostNumbers);
+        placeNumbers(faxes, CardFields::NumberKind::Fax, {&c.NumFax, &c.NumFax2}, c, lostNumbers);
         // A contact without a name takes the "cn" as its first name, unless
-        // that only repeats its company (a company's card) or is blank.
+        // that only repeats its company, with its department or without (a
+        // company's card, as the export names it), or is blank.
         if (c.Nome.isEmpty() && c.Cognome.isEmpty() && !commonName.trimmed().isEmpty()
-            && commonName.trimmed() != c.Ditta.trimmed())
+            && commonName.trimmed() != c.Ditta.trimmed() && commonName.trimmed() != c.Ditta.section(u';', 0, 0).trimmed())
             c.Nome = commonName;
-        const bool homeGiven = !home.given.isEmpty();
-        const LdifAddress &kept = homeGiven ? home : standard;
-        c.Via = joinedByComma(kept.street, kept.street2);
-        c.Citta = joinedByComma(kept.city, kept.region);
-        c.CAP = kept.postCode;
-        c.Stato = kept.country;
+        // The one address the contact keeps: Thunderbird's home one, else
+        // the one of the standard attributes, else the first of
+        // Evolution's in lines (which may say again the address of the
+        // standard attributes); each other one is named.
+        QList<CardFields::Address> addresses;
+        if (home.given)
+            addresses << home.address();
+        if (standard.given)
+            addresses << standard.address();
+        for (const QLatin1String &attribute : PostalAddressAttributes)
+            if (postal.contains(attribute))
+                addresses << postal.value(attribute);
+        QList<CardFields::Address> distinct;
+        for (const CardFields::Address &address : std::as_const(addresses))
+            if (std::none_of(distinct.cbegin(), distinct.cend(), [&](const CardFields::Address &d) { return sameAddress(d, address); }))
+                distinct << address;
+        if (!distinct.isEmpty()) {
+            const CardFields::Address kept = distinct.takeFirst();
+            c.Via = kept.street;
+            c.Citta = kept.city;
+            c.CAP = kept.postcode;
+            c.Stato = kept.country;
+        }
         const QString homeWeb = homeUrl ? homeUrl->value : QString();
         const QString workWeb = workUrl ? workUrl->value : QString();
         c.URL = homeWeb.isEmpty() ? workWeb : homeWeb;
-        QList<LdifLine> left = homeGiven ? standard.given : QList<LdifLine>{};
         if (!homeWeb.isEmpty() && !workWeb.isEmpty() && workWeb != homeWeb)
-            left << *workUrl;
+            tellField(CardFields::fieldCaption(CardFields::UnplacedField::Web), workWeb);
         NamesOnOneLine(c);
         const QString name =
             Modulo1::DisplayNameOf(c).isEmpty() ? ModuloConv::ControlsAsBlanks(commonName) : Modulo1::DisplayNameOf(c);
@@ -271,10 +357,9 @@ ContactRows readAddressBookLdif(const QString &path, bool irmc)
             out.skipped << CardFields::groupPassedOver(name);
             continue;
         }
-        if (!left.isEmpty())
-            out.skipped << notKept(name, left);
-        for (const QString &number : std::as_const(lostNumbers))
-            out.skipped << CardFields::notTakenNumber(name, number);
+        for (const CardFields::Address &other : std::as_const(distinct))
+            out.skipped << CardFields::notTakenAddress(name, ModuloConv::ControlsAsBlanks(other.text()));
+        out.skipped << CardFields::notTakenNumbers(name, lostNumbers);
         for (const QString &pager : std::as_const(pagers))
             out.skipped << CardFields::notTakenPager(name, pager);
         if (!unplaced.isEmpty())
@@ -285,7 +370,7 @@ ContactRows readAddressBookLdif(const QString &path, bool irmc)
             out.skipped << CardFields::birthdayNotTaken(name, birthday.text());
         else if (birthday.isEmpty() && !birthDate.isEmpty() && c.Compleanno.isEmpty())
             out.skipped << CardFields::birthdayNotTaken(name, birthDate);
-        tellWhatTheModelKeepsNot(c, irmc, name, out.skipped);
+        keepWhatTheModelKeeps(c, irmc, name, out.skipped);
         out.contacts.append(c);
     }
     out.ok = true;

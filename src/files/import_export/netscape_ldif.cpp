@@ -3,9 +3,13 @@
 #include "addressbook/address_book.h"
 #include "addressbook/card_fields.h"
 #include "core/file_services.h"
+#include "core/string_table.h"
+#include "files/file_io.h"
 #include "files/import_export/import_files.h"
 #include "platform/cp1252.h"
 
+#include <QFileInfo>
+#include <QHash>
 #include <QStringDecoder>
 
 #include <algorithm>
@@ -92,6 +96,14 @@ QByteArray contactRecord(const AddressBookEntry &c, bool irmc)
     return out;
 }
 
+// An attribute line passed over: too long for any field.
+QString attributePassedOver(const QString &path, int line, const QString &attribute)
+{
+    constexpr int LinePassedOverText = 1024;
+    return Txt(LinePassedOverText).arg(QFileInfo(path).fileName(), QString::number(line), attribute,
+                                       QString::number(ImportFiles::MaxImportLineLength));
+}
+
 QString decodeBase64Value(const QByteArray &b64, bool &ok)
 {
     const auto result = QByteArray::fromBase64Encoding(b64.trimmed(), QByteArray::AbortOnBase64DecodingErrors);
@@ -108,6 +120,34 @@ QString decodeBase64Value(const QByteArray &b64, bool &ok)
 QString LdifLine::type() const
 {
     return name.trimmed().toLower();
+}
+
+std::optional<CardFields::NumberKind> ldifNumberKind(const QString &type)
+{
+    using Kind = CardFields::NumberKind;
+    static const QHash<QString, Kind> kinds{
+        {QStringLiteral("homephone"), Kind::Home},
+        {QStringLiteral("telephonenumber"), Kind::Work},
+        {QStringLiteral("cellphone"), Kind::Cell},
+        {QStringLiteral("mobile"), Kind::Cell},
+        {QStringLiteral("facsimiletelephonenumber"), Kind::Fax},
+        {QStringLiteral("otherfacsimiletelephonenumber"), Kind::Fax},
+        {QStringLiteral("homefacsimiletelephonenumber"), Kind::HomeFax},
+        {QStringLiteral("pager"), Kind::Pager},
+        {QStringLiteral("otherphone"), Kind::Voice},
+        {QStringLiteral("primaryphone"), Kind::Voice},
+        {QStringLiteral("companyphone"), Kind::Voice},
+        {QStringLiteral("carphone"), Kind::Voice},
+        {QStringLiteral("callbackphone"), Kind::Voice},
+        {QStringLiteral("assistantphone"), Kind::Voice},
+        {QStringLiteral("radio"), Kind::Voice},
+        {QStringLiteral("isdnphonenumber"), Kind::Voice},
+        {QStringLiteral("tty"), Kind::Voice},
+        {QStringLiteral("xmozillaanyphone"), Kind::Voice}};
+    const auto at = kinds.constFind(type);
+    if (at == kinds.cend())
+        return std::nullopt;
+    return *at;
 }
 
 bool isGroupOfNames(const LdifRecord &record)
@@ -156,15 +196,16 @@ QByteArray netscapeLdif(const ExportRequest &request)
     return out;
 }
 
-bool ExportNetscapeLdif(const ExportRequest &request)
+bool ExportNetscapeLdif(const ExportRequest &request, QString *error)
 {
-    return Modulo1::WriteFileWhole(request.path, netscapeLdif(request));
+    return WriteExportFile(request.path, netscapeLdif(request), error);
 }
 
 LdifFile readLdif(const QString &path)
 {
     LdifFile out;
-    const ImportFiles::TextFile file = ImportFiles::read(path);
+    // The file is bounded; its lines are each looked at below, once unfolded.
+    const FileIo::TextFile file = FileIo::readText(path, ImportFiles::MaxImportFileSize);
     if (!file.ok) {
         out.problem = file.problem;
         return out;
@@ -212,6 +253,12 @@ LdifFile readLdif(const QString &path)
         }
         inRecord = true;
         commentsOnly = false;
+        if (p.text.size() > ImportFiles::MaxImportLineLength) {
+            // Too long for any field: passed over and named, the record reads on.
+            const qsizetype colon = p.text.indexOf(u':');
+            out.notRead << attributePassedOver(path, p.number, CardFields::shortValue(colon > 0 ? p.text.left(colon) : p.text));
+            continue;
+        }
         const qsizetype colon = p.text.indexOf(u':');
         if (colon < 0)
             continue;  // not an attribute: passed over

@@ -28,16 +28,19 @@
 // beside the plain "cn") is another attribute, which the imports pass
 // over.
 
+#include "addressbook/card_fields.h"
 #include "files/import_export/export_request.h"
 
 #include <QByteArray>
 #include <QList>
 #include <QString>
 
+#include <optional>
+
 namespace ImportExport {
 
 QByteArray netscapeLdif(const ExportRequest &request);
-bool ExportNetscapeLdif(const ExportRequest &request);
+bool ExportNetscapeLdif(const ExportRequest &request, QString *error = nullptr);
 
 // One attribute line as read: its name as written, its value (decoded),
 // its line number in the file.
@@ -56,14 +59,29 @@ struct LdifFile {
     bool ok = false;
     QString problem;
     QList<LdifRecord> records;
+    // The attribute lines passed over, one line each for the user: longer,
+    // unfolded, than ImportFiles::MaxImportLineLength (a photo, a note of
+    // a book's length), named by the file, the line and the attribute.
+    QStringList notRead;
 };
+
+// The kind of number an attribute (its name in lower case, LdifLine::type)
+// holds, for both imports: "homephone" a home number, "telephonenumber"
+// an office one, "cellphone" and "mobile" a mobile one,
+// "facsimiletelephonenumber" and Evolution's "otherFacsimileTelephoneNumber"
+// a fax, "homeFacsimileTelephoneNumber" a home fax, "pager" a pager, and
+// the numbers of no kind of their own (Evolution's "otherPhone",
+// "primaryPhone", "carPhone" ..., Netscape's copy "xmozillaanyphone") a
+// voice number; none for an attribute that holds no number.
+std::optional<CardFields::NumberKind> ldifNumberKind(const QString &type);
 
 // Whether a record is a group of entries (objectclass groupOfNames: a
 // Thunderbird mailing list) rather than one person.
 bool isGroupOfNames(const LdifRecord &record);
 
 // Reads the records of `path`; a base64 value that does not decode refuses
-// the whole file (with its line number).
+// the whole file (with its line number). An attribute line longer than an
+// import reads is passed over and named (notRead); its record reads on.
 LdifFile readLdif(const QString &path);
 
 // Encoding helpers, exposed for the tests.

@@ -97,9 +97,9 @@ QString outlookExpressSemicolonsNotice()
     return Txt(SemicolonsKey).arg(semicolonsReplaced.size()) + StringTable::ListedLines(semicolonsReplaced, 5);
 }
 
-bool ExportOutlookExpressCsv(const ExportRequest &request)
+bool ExportOutlookExpressCsv(const ExportRequest &request, QString *error)
 {
-    return Modulo1::WriteFileWhole(request.path, outlookExpressCsv(request));
+    return WriteExportFile(request.path, outlookExpressCsv(request), error);
 }
 
 CsvTable readAddressBookCsv(const QString &path)

@@ -31,8 +31,8 @@ QByteArray outlookExpressCsv(const ExportRequest &request);
 // After the file's bytes were made: how many entries had ";" in a field,
 // which the file holds as a blank, the first few by name; empty when none had.
 QString outlookExpressSemicolonsNotice();
-// Writes the file (replaced whole); false on any error, the old file then whole.
-bool ExportOutlookExpressCsv(const ExportRequest &request);
+// Writes the file (WriteExportFile).
+bool ExportOutlookExpressCsv(const ExportRequest &request, QString *error = nullptr);
 
 // --- Reading for the address-book import ---------------------------------
 

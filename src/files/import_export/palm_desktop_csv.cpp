@@ -66,9 +66,9 @@ QByteArray palmDesktopCsv(const ExportRequest &request)
     return out;
 }
 
-bool ExportPalmDesktopCsv(const ExportRequest &request)
+bool ExportPalmDesktopCsv(const ExportRequest &request, QString *error)
 {
-    return Modulo1::WriteFileWhole(request.path, palmDesktopCsv(request));
+    return WriteExportFile(request.path, palmDesktopCsv(request), error);
 }
 
 } // namespace ImportExport

@@ -13,6 +13,6 @@
 namespace ImportExport {
 
 QByteArray palmDesktopCsv(const ExportRequest &request);
-bool ExportPalmDesktopCsv(const ExportRequest &request);
+bool ExportPalmDesktopCsv(const ExportRequest &request, QString *error = nullptr);
 
 } // namespace ImportExport

@@ -362,6 +362,7 @@ PhonebookCandidates readPhonebookLdif(const QString &path)
         out.problem = file.problem;
         return out;
     }
+    out.notes = file.notRead;
     for (const LdifRecord &record : file.records) {
         // A mailing list is no entry.
         if (isGroupOfNames(record)) {
@@ -373,7 +374,10 @@ PhonebookCandidates readPhonebookLdif(const QString &path)
         // The name is the record's first "cn", else its given name and
         // surname; the numbers are those of the whole record, wherever its
         // writer put the "cn" (python-ldap writes the attributes in
-        // alphabetical order, "cellphone" before "cn").
+        // alphabetical order, "cellphone" before "cn"): every number of
+        // every kind (faxes, Evolution's "otherPhone" and "carPhone" ...),
+        // as a card's, save Netscape's copy "xmozillaanyphone", the
+        // record's number only when it has no other.
         QString commonName, given, surname, company, anyPhone;
         bool named = false;
         QList<QPair<QString, QString>> numbers;
@@ -389,12 +393,13 @@ PhonebookCandidates readPhonebookLdif(const QString &path)
                 surname = l.value;
             } else if (a == u"o") {
                 company = l.value;
-            } else if (a == u"cellphone" || a == u"mobile" || a == u"homephone" || a == u"telephonenumber") {
-                numbers.append({l.value, QString()});
             } else if (a == u"xmozillaanyphone") {
                 anyPhone = l.value;
-            } else if (a == u"pager" && !l.value.isEmpty()) {
-                pagers.append(l.value);
+            } else if (const std::optional<CardFields::NumberKind> kind = ldifNumberKind(a)) {
+                if (*kind != CardFields::NumberKind::Pager)
+                    numbers.append({l.value, QString()});
+                else if (!l.value.isEmpty())
+                    pagers.append(l.value);
             }
         }
         // A blank-only "cn" (written for a contact without a name) names

@@ -9,7 +9,6 @@
 #include "core/file_name_bounds.h"
 #include "core/file_services.h"
 #include "core/model_tables.h"
-#include "sms/archive/archive_paths.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -32,13 +31,25 @@ QByteArray cardLine(const QString &text)
     return ContentLines::line(text).toUtf8();
 }
 
-// The file name of `name` within one export: safe characters, a number
-// before ".vcf" when the name was written already, and no longer than the
-// system takes with both (VCardFileNameOctets).
-QString uniqueFileName(const QString &name, QSet<QString> &used)
+// A name as a file name: every character the system takes kept ("Sarah
+// O'Connor", "AT&T: Kundendienst"), only "/" and control characters (NUL
+// included), which no file name should hold, as "#".
+QString fileNameOf(const QString &name)
 {
     QString base = name.trimmed();
-    Modulo1::SafeFileName(base, true);
+    for (QChar &c : base)
+        if (c == u'/' || c.category() == QChar::Other_Control)
+            c = u'#';
+    return base;
+}
+
+// The file name of `name` within one export: as fileNameOf, a number
+// before ".vcf" when the name was written already, and no longer than the
+// system takes with both (VCardFileNameOctets). With ".vcf" after it, no
+// name is "." or "..".
+QString uniqueFileName(const QString &name, QSet<QString> &used)
+{
+    const QString base = fileNameOf(name);
     for (int n = 1;; ++n) {
         const QString end = (n == 1 ? QString() : QStringLiteral(" (%1)").arg(n)) + QStringLiteral(".vcf");
         const QString file =
@@ -139,8 +150,22 @@ QString fullNameOf(const AddressBookEntry &c)
 
 } // namespace
 
-QByteArray contactVCard(const AddressBookEntry &c, bool irmc, const QString &groupName)
+QByteArray contactVCard(const AddressBookEntry &contact, bool irmc, const QString &groupName)
 {
+    // No value holds a control character, which would make the file no
+    // text for any reader (a NUL in a name): each is a blank, the line
+    // breaks the street keeps aside.
+    const auto clean = [](const QString &value) {
+        QString v = value;
+        for (QChar &ch : v)
+            if (ch.category() == QChar::Other_Control && ch != u'\r' && ch != u'\n')
+                ch = u' ';
+        return v;
+    };
+    AddressBookEntry c = contact;
+    for (QString *field : {&c.Nome, &c.Cognome, &c.Ditta, &c.Via, &c.Citta, &c.CAP, &c.Stato, &c.NumCasa, &c.NumLavoro,
+                           &c.NumCell, &c.NumFax, &c.NumFax2, &c.Email, &c.Email2, &c.URL})
+        *field = clean(*field);
     QString card = QStringLiteral("BEGIN:VCARD\r\nVERSION:3.0\r\n");
     const auto add = [&card](const QString &head, const QString &value) {
         if (!value.trimmed().isEmpty())
@@ -164,23 +189,29 @@ QByteArray contactVCard(const AddressBookEntry &c, bool irmc, const QString &gro
     addValue(QStringLiteral("TEL;TYPE=CELL,VOICE"), c.NumCell);
     addValue(QStringLiteral("TEL;TYPE=WORK,FAX"), c.NumFax);
     addValue(QStringLiteral("TEL;TYPE=HOME,FAX"), c.NumFax2);
-    addValue(QStringLiteral("EMAIL;TYPE=INTERNET,PREF"), c.Email);
+    // E-mail and web addresses escaped as 3.0 text: a "," in a web address
+    // is no list of two for a reader (vobject).
+    const auto addText = [&add](const QString &head, const QString &value) {
+        add(head, part30(ContentLines::oneLine(value).trimmed()));
+    };
+    addText(QStringLiteral("EMAIL;TYPE=INTERNET,PREF"), c.Email);
     // The second address is the home one, as the phones' cards have it.
-    addValue(QStringLiteral("EMAIL;TYPE=INTERNET,HOME"), c.Email2);
-    addValue(QStringLiteral("URL"), c.URL);
+    addText(QStringLiteral("EMAIL;TYPE=INTERNET,HOME"), c.Email2);
+    addText(QStringLiteral("URL"), c.URL);
     const QString birthday = CardFields::birthdayOf(c.Compleanno);
     if (!birthday.isEmpty())
         card += ContentLines::fold(QStringLiteral("BDAY:") + birthday);
     // The caller group (the IrMC models) and the VIP mark as categories;
     // the group also as the phones' own property, which the import reads.
     QStringList categories;
-    if (irmc && !groupName.trimmed().isEmpty())
-        categories << part30(ContentLines::oneLine(groupName).trimmed());
+    const QString group = ContentLines::oneLine(clean(groupName)).trimmed();
+    if (irmc && !group.isEmpty())
+        categories << part30(group);
     if (c.VIP)
         categories << QStringLiteral("VIP");
     add(QStringLiteral("CATEGORIES"), categories.join(u','));
     if (irmc)
-        add(QStringLiteral("X-ESI-CATEGORIES"), part30(ContentLines::oneLine(groupName).trimmed()));
+        add(QStringLiteral("X-ESI-CATEGORIES"), part30(group));
     card += QStringLiteral("END:VCARD\r\n");
     return card.toUtf8();
 }
@@ -191,8 +222,10 @@ QByteArray contactVCardFile(int index)
         return QByteArray(Crlf);
     const AddressBookEntry &c = AddressBook[index];
     const bool irmc = Modulo1::UsesIrMC();
+    // A contact in no group (group 0) has no category: the name the lists
+    // give "no group" is no group's.
     QString group;
-    if (irmc)
+    if (irmc && c.Gruppo != 0)
         group = c.Gruppo < CallerGroups.size() ? CallerGroups[c.Gruppo].Nome : c.NomeGruppo;
     return contactVCard(c, irmc, group);
 }
@@ -248,7 +281,7 @@ bool ExportVCardFolder(const ExportRequest &request, QStringList *unwritten)
         QByteArray all;
         for (const CardFile &f : files)
             all += f.card;
-        return Modulo1::WriteFileWhole(request.path, all);
+        return WriteExportFile(request.path, all);
     }
     if (!QFileInfo(request.path).isDir() && !QDir().mkdir(request.path))
         return false;
@@ -384,9 +417,11 @@ ForeignCard normalisedCard(const ContentLines::Object &object)
         } else if (line.name == u"URL" && !web) {
             web = true;
             out << QStringLiteral("URL:") + dialectValue(line).trimmed();
-        } else if (line.name == u"CATEGORIES" && CardFields::namesVip(v)) {
-            // A comma list ("Family,VIP").
-            out << QStringLiteral("CATEGORIES:VIP");
+        } else if (line.name == u"CATEGORIES") {
+            // A comma list ("Family,VIP"): VIP is kept, every other category named.
+            if (CardFields::namesVip(v))
+                out << QStringLiteral("CATEGORIES:VIP");
+            unplaced.nameUnkept(line, labels);
         } else if (line.name == u"BDAY" && !birthday) {
             birthday = true;
             // As the contact keeps it, "yyyy-mm-dd"; a date without its year
@@ -401,6 +436,8 @@ ForeignCard normalisedCard(const ContentLines::Object &object)
         } else if (line.name == u"X-ESI-CATEGORIES") {
             out << QStringLiteral("X-ESI-CATEGORIES:") + dialectPart(ContentLines::textOf(line));
         } else {
+            // Every other property with a value is named: no field keeps it.
+            unplaced.nameUnkept(line, labels);
             taken = false;
         }
         if (taken && !line.undecoded.isEmpty() && !card.undecoded.contains(line.undecoded))

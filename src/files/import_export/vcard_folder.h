@@ -11,11 +11,13 @@
 // each unit of the company a unit ("Acme;Sales" is the organisation Acme
 // and its department Sales), ADR with the street's line breaks kept, each
 // number with its kind, the e-mail addresses, the web address, the
-// birthday, the caller group (IrMC models) and VIP as CATEGORIES; every
-// value with 3.0's escapes ("\\", "\,", "\;", "\n"), so that "Milano, MI"
-// reads back as one city. Every file is UTF-8, and every card without a
-// UID gets one before its END line: the desktop tools (khard) list a card only with one, and take two
-// cards of one UID, in any of their folders, for one contact. A phonebook
+// birthday, the caller group (IrMC models; none for a contact in no group)
+// and VIP as CATEGORIES; every value with 3.0's escapes ("\\", "\,",
+// "\;", "\n"), the e-mail and web addresses too, so that "Milano, MI"
+// reads back as one city and ".../a;b,c" as one web address. Every file
+// is UTF-8, and every card without a UID gets one before its END line: the
+// desktop tools (khard) list a card only with one, and take two cards of
+// one UID, in any of their folders, for one contact. A phonebook
 // entry's UID is made from its file name and its number, a contact's from
 // its file name, each under its own kind ("marentix-phonebook-...",
 // "marentix-contact-..."): an entry and a contact of the same name
@@ -23,8 +25,9 @@
 // keeps its UID, so that a tool reading the folder again finds the
 // contacts it knows.
 //
-// File names: the name trimmed, each \ / : * ? " < > | ' replaced by "#",
-// and ".vcf". Within one export a name already written gets " (2)",
+// File names: the name trimmed, each "/" and control character (NUL
+// included) replaced by "#", every other character the system takes kept
+// ("Sarah O'Connor.vcf"), and ".vcf". Within one export a name already written gets " (2)",
 // " (3)" ... before ".vcf", so no entry replaces another; a contact
 // without a name is named after its company, else "contact <position>".
 // A name too long for the system is cut (VCardFileNameOctets, the
@@ -99,8 +102,11 @@ QStringList vCardFilesOf(const QString &folder);
 // "yyyy-mm-dd" (one without its year is handed back), and every property
 // the parser does not read left out, so that a card with a photo still
 // fits in the parser's 50 lines: its title, nickname, note and web
-// addresses after the first are handed back to be named, its photos were
-// passed over as the file was read (files/import_export/card_files.h).
+// addresses after the first, its categories but VIP and every other
+// property that says something of the person (ANNIVERSARY, GENDER, LANG,
+// Apple's X-ABRELATEDNAMES ...: CardFields::UnplacedFields::nameUnkept) are
+// handed back to be named, its photos were passed over as the file was
+// read (files/import_export/card_files.h).
 struct ForeignCard {
     QString card;
     bool ended = false;      // the card's END line was there

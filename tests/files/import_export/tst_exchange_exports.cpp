@@ -458,6 +458,8 @@ private slots:
     {
         put(0, 1, QStringLiteral("Mario"), QStringLiteral("+39061234"));
         put(0, 2, QStringLiteral(" A/B "), QStringLiteral("0612"));
+        put(0, 3, QString(), QStringLiteral("0699"));
+        put(0, 4, QStringLiteral("Sarah O'Connor: AT&T?"), QStringLiteral("0655"));
         ExportRequest r = phonebookRequest(false, true, false);
         r.path = path("cards");
         QVERIFY(ExportVCardFolder(r)); // created: its parent exists
@@ -467,8 +469,13 @@ private slots:
                             "TEL;CELL;VOICE:+39061234\r\nUID:marentix-phonebook-"
                             + QCryptographicHash::hash("Mario.vcf\n+39061234", QCryptographicHash::Md5).toHex()
                             + "\r\nEND:VCARD\r\n"));
+        // A file name keeps every character a file name takes; only "/" is
+        // none.
         QVERIFY(QFile::exists(path("cards/A#B.vcf")));
-        QCOMPARE(QDir(path("cards")).entryList(QDir::Files).size(), 2);
+        QVERIFY(QFile::exists(path("cards/Sarah O'Connor: AT&T?.vcf")));
+        // An entry without a name is listed by its number.
+        QVERIFY(bytesOf(path("cards/0699.vcf")).startsWith("BEGIN:VCARD\r\nVERSION:2.1\r\nN:;\r\nFN:0699\r\n"));
+        QCOMPARE(QDir(path("cards")).entryList(QDir::Files).size(), 4);
     }
 
     void vcardFolderWhoseParentIsMissing()
@@ -944,7 +951,10 @@ private slots:
     // python3-ldap) and by the program's imports: a comma in the city and
     // in the company one value, the company's department its unit (an
     // "ou"), the street's line break kept, a company's card listed by its
-    // name, the version the file says.
+    // name and read back without a name (its department too), a web
+    // address holding "," and ";" one address, a NUL in a name no reason
+    // to refuse the file, a contact in no group without a category, the
+    // version the file says; an apostrophe kept in the file's name.
     void contactExportsReadBackAsTheyWere_data()
     {
         QTest::addColumn<int>("model");
@@ -970,7 +980,17 @@ private slots:
         pizzeria.Pos = 2;
         pizzeria.Ditta = QStringLiteral("Pizzeria Da Gino");
         pizzeria.NumLavoro = QStringLiteral("0738995174");
-        AddressBook << anna << pizzeria;
+        AddressBookEntry sarah;
+        sarah.Pos = 3;
+        sarah.Nome = QStringLiteral("Sarah") + QChar(u'\0');
+        sarah.Cognome = QStringLiteral("O'Connor");
+        sarah.URL = QStringLiteral("https://example.org/a;b,c");
+        sarah.NumCell = QStringLiteral("+393351234567");
+        AddressBookEntry acme;
+        acme.Pos = 4;
+        acme.Ditta = QStringLiteral("ACME;Vendite");
+        acme.NumLavoro = QStringLiteral("0612345");
+        AddressBook << anna << pizzeria << sarah << acme;
         ExportRequest r = contactsRequest();
         r.path = path("read-back");
         QVERIFY(ExportVCardFolder(r));
@@ -981,20 +1001,32 @@ private slots:
         ldif.path = path("read-back.ldif");
         QVERIFY(ExportNetscapeLdif(ldif));
 
+        QVERIFY(QDir(r.path).entryList(QDir::Files).contains(QStringLiteral("Sarah# O'Connor.vcf")));
+
         // The program's own imports give the contacts back.
         for (const QString &source : {r.path, all.path}) {
             const ContactRows back = readAddressBookVCardFolder(source, Modulo1::UsesIrMC());
-            QVERIFY(back.ok);
-            QCOMPARE(back.contacts.size(), 2);
-            QCOMPARE(back.contacts[0].Via, anna.Via);
-            QCOMPARE(back.contacts[0].Citta, anna.Citta);
-            QCOMPARE(back.contacts[0].Ditta, anna.Ditta);
-            QCOMPARE(back.contacts[0].Compleanno, anna.Compleanno);
-            QCOMPARE(back.contacts[1].Ditta, pizzeria.Ditta);
+            QVERIFY2(back.ok, qPrintable(back.problem));
+            QCOMPARE(back.contacts.size(), 4);
+            // (A folder lists its files by name: ACME first.)
+            const bool folder = source == r.path;
+            const AddressBookEntry &backAnna = back.contacts[folder ? 1 : 0];
+            const AddressBookEntry &backAcme = back.contacts[folder ? 0 : 3];
+            const AddressBookEntry &backSarah = back.contacts[folder ? 3 : 2];
+            QCOMPARE(backAnna.Via, anna.Via);
+            QCOMPARE(backAnna.Citta, anna.Citta);
+            QCOMPARE(backAnna.Ditta, anna.Ditta);
+            QCOMPARE(backAnna.Compleanno, anna.Compleanno);
+            QCOMPARE(back.contacts[folder ? 2 : 1].Ditta, pizzeria.Ditta);
+            QCOMPARE(fieldsOf(backSarah), (QStringList{"Cognome=O'Connor", "Nome=Sarah ", "NumCell=+393351234567",
+                                                       "URL=https://example.org/a;b,c"}));
+            QCOMPARE(fieldsOf(backAcme), (QStringList{"NumLavoro=0612345", "Ditta=ACME;Vendite"}));
         }
         const ContactRows fromLdif = readAddressBookLdif(ldif.path, Modulo1::UsesIrMC());
         QVERIFY(fromLdif.ok);
-        QCOMPARE(fromLdif.contacts.size(), 2);
+        QCOMPARE(fromLdif.contacts.size(), 4);
+        QCOMPARE(fromLdif.contacts[2].URL, sarah.URL);
+        QCOMPARE(fieldsOf(fromLdif.contacts[3]), (QStringList{"NumLavoro=0612345", "Ditta=ACME;Vendite"}));
         QCOMPARE(fromLdif.contacts[0].Via, anna.Via);
         QCOMPARE(fromLdif.contacts[0].Citta, anna.Citta);
         QCOMPARE(fromLdif.contacts[0].Ditta, anna.Ditta);
@@ -1006,16 +1038,25 @@ private slots:
                 "res = []\n"
                 "for c in vobject.readComponents(open(sys.argv[1], encoding='utf-8').read()):\n"
                 "    a = c.adr.value if 'adr' in c.contents else None\n"
-                "    res.append({'version': c.version.value, 'fn': c.fn.value, 'org': c.org.value,\n"
+                "    res.append({'version': c.version.value, 'fn': c.fn.value, 'org': c.org.value if 'org' in c.contents else [],\n"
                 "                'street': a.street if a else '', 'city': a.city if a else '',\n"
+                "                'url': c.url.value if 'url' in c.contents else '',\n"
+                "                'categories': 'categories' in c.contents,\n"
                 "                'bday': c.bday.value if 'bday' in c.contents else ''})\n"
                 "print(json.dumps(res))\n"),
             {all.path});
         QVERIFY(out);
         QVERIFY2(!out->startsWith("FAILED"), out->constData());
         const QJsonArray cards = QJsonDocument::fromJson(*out).array();
-        QCOMPARE(cards.size(), 2);
-        const QJsonObject a = cards[0].toObject(), p = cards[1].toObject();
+        QCOMPARE(cards.size(), 4);
+        const QJsonObject a = cards[0].toObject(), p = cards[1].toObject(), s = cards[2].toObject(), c = cards[3].toObject();
+        // A web address of "," and ";" is one; a contact in no group is in no category.
+        QCOMPARE(s[u"url"].toString(), sarah.URL);
+        QCOMPARE(s[u"fn"].toString(), QStringLiteral("Sarah O'Connor"));
+        for (const QJsonValue &card : cards)
+            QCOMPARE(card[u"categories"].toBool(), false);
+        QCOMPARE(c[u"fn"].toString(), QStringLiteral("ACME"));
+        QCOMPARE(c[u"org"].toArray(), (QJsonArray{QStringLiteral("ACME"), QStringLiteral("Vendite")}));
         QCOMPARE(a[u"version"].toString(), QStringLiteral("3.0"));
         QCOMPARE(a[u"fn"].toString(), QStringLiteral("Anna Bianchi"));
         // One city, one street of two lines (not lists of values).
@@ -1049,7 +1090,8 @@ private slots:
         QVERIFY(writeKhardConfig(config, path("read-back-none"), r.path));
         const std::optional<QStringList> listed = khardListed(khard, config);
         QVERIFY(listed);
-        QCOMPARE(*listed, (QStringList{"Anna Bianchi\tab", "Pizzeria Da Gino\tab"}));
+        // (The NUL after Sarah's first name is a blank.)
+        QCOMPARE(*listed, (QStringList{"ACME\tab", "Anna Bianchi\tab", "Pizzeria Da Gino\tab", "Sarah  O'Connor\tab"}));
     }
 
     // A phonebook entry and a contact of one name, exported to two folders:

@@ -648,10 +648,10 @@ private slots:
                             "URL:https://giulia.example.it\r\nitem3.URL:https://studio.example.it\r\nEND:VCARD\r\n"}});
         // Told by the name each reader gives the contact: the address book
         // its names, the desktop its full name. The untyped number
-        // ("Other") finds no field left, and is named so.
+        // ("Other") finds no voice field left, and is named so.
         const auto told = [](const QString &giulia) {
             return QStringList{
-                CardFields::notTakenNumber(giulia, QStringLiteral("+39 06 555 0110")),
+                CardFields::notTakenNumber(giulia, QStringLiteral("+39 06 555 0110"), {Txt(134), Txt(135), Txt(136)}),
                 CardFields::storedAsAnotherKind(giulia, {"+39 347 555 0102", Txt(136), Txt(134)}),
                 CardFields::storedAsAnotherKind(giulia, {"+1 202 555 0199", "Google Voice", Txt(135)}),
                 CardFields::notTakenPager(giulia, QStringLiteral("+39 06 555 0109")),
@@ -1105,7 +1105,7 @@ private slots:
         QStringList notTaken;
         for (const QStringList &row : table.rows) {
             AddressBookEntry c = contactFromCsv(row, fields, table.layout, &notTaken);
-            tellWhatTheModelKeepsNot(c, irmc, Modulo1::DisplayNameOf(c), notTaken);
+            keepWhatTheModelKeeps(c, irmc, Modulo1::DisplayNameOf(c), notTaken);
             qint16 last = 0;
             AddressBookTable::resetForTests();
             QVERIFY(AggiungiNum(c, last, irmc));
@@ -1158,7 +1158,7 @@ private slots:
             << QStringList{QStringLiteral("Alfa Anna: URL \u201chttp://b.it\u201d was not taken: the contact keeps one.")};
         QTest::newRow("a phone column left out")
             << "Anna,Alfa,Mobile,333,Work,0699,," << 2 << -1 << QStringList{"Cognome=Alfa", "Nome=Anna", "NumCell=333"}
-            << QStringList{CardFields::notTakenNumber(anna, QStringLiteral("0699"))};
+            << QStringList{CardFields::notTakenFields(anna, {"Phone 2 - Value: 0699"})};
     }
     void addressBookCsvRules()
     {
@@ -1266,9 +1266,12 @@ private slots:
         const QString anna = QStringLiteral("Alfa Anna");
         for (const int count : {Few, Many}) {
             const int k = count == Many;
-            QStringList expected;
+            // One line for the numbers not taken, however many.
+            QList<CardFields::LostNumber> lost;
             for (int i = 3; i < count; ++i)
-                expected << CardFields::notTakenNumber(anna, number(i));
+                lost.append({number(i), {Txt(134), Txt(135), Txt(136)}});
+            QStringList expected = CardFields::notTakenNumbers(anna, lost);
+            QCOMPARE(expected.size(), 1);
             expected << CardFields::storedAsAnotherKind(anna, {number(1), Txt(136), Txt(134)})
                      << CardFields::storedAsAnotherKind(anna, {number(2), Txt(136), Txt(135)});
             QCOMPARE(told[k], expected);
@@ -1525,7 +1528,145 @@ private slots:
         QVERIFY(rows.ok);
         const QString ugo = QStringLiteral("Neri Ugo");
         QCOMPARE(rows.skipped, irmc ? QStringList{CardFields::storedAsAnotherKind(ugo, {"0622", Txt(137), Txt(137) + " (2)"})}
-                                    : QStringList{CardFields::notTakenNumber(ugo, QStringLiteral("0622"))});
+                                    : QStringList{CardFields::notTakenNumber(ugo, QStringLiteral("0622"), {Txt(137)})});
+    }
+
+    // A home fax reaches the fax field of the models with fixed fields,
+    // where it is the contact's only fax (a card's TYPE=FAX,HOME, LDIF's
+    // homeFacsimileTelephoneNumber), and the home-fax field of the IrMC
+    // models; a number that finds no field is told with the fields of its
+    // kind, which are taken (not "no number field" while the fax is free).
+    void homeFaxAndFullFields_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<bool>("irmc");
+        QTest::addColumn<QStringList>("contact");
+        QTest::addColumn<QStringList>("told");
+        const QByteArray card = "BEGIN:VCARD\r\nVERSION:3.0\r\nN:Neri;Ugo;;;\r\nFN:Ugo Neri\r\nTEL;TYPE=FAX,HOME:0622\r\nEND:VCARD\r\n";
+        const QByteArray ldif = "dn: cn=Ugo Neri\r\ncn: Ugo Neri\r\ngivenName: Ugo\r\nsn: Neri\r\n"
+                                "homeFacsimileTelephoneNumber: 0622\r\n\r\n";
+        const QStringList ugo{"Cognome=Neri", "Nome=Ugo"};
+        for (const bool irmc : {false, true}) {
+            const QString field = irmc ? QStringLiteral("NumFax2=0622") : QStringLiteral("NumFax=0622");
+            const char *model = irmc ? "an IrMC model" : "a slot model";
+            QTest::addRow("a card's home fax, %s", model) << "fax.vcf" << card << irmc << ugo + QStringList{field} << QStringList();
+            QTest::addRow("LDIF's home fax, %s", model) << "fax.ldif" << ldif << irmc << ugo + QStringList{field} << QStringList();
+        }
+        QTest::newRow("four voice numbers beside a free fax field")
+            << "voices.vcf"
+            << QByteArray("BEGIN:VCARD\r\nVERSION:3.0\r\nN:Neri;Ugo;;;\r\nTEL:0611\r\nTEL:0612\r\nTEL:0613\r\nTEL:0614\r\nEND:VCARD\r\n")
+            << false << ugo + QStringList{"NumCasa=0611", "NumLavoro=0612", "NumCell=0613"}
+            << QStringList{CardFields::notTakenNumber(QStringLiteral("Neri Ugo"), QStringLiteral("0614"), {Txt(134), Txt(135), Txt(136)})};
+        QTest::newRow("a fax and a home fax, a slot model")
+            << "faxes.ldif" << QByteArray(ldif).replace("homeFacs", "facsimileTelephoneNumber: 0611\r\nhomeFacs") << false
+            << ugo + QStringList{"NumFax=0611"}
+            << QStringList{CardFields::notTakenNumber(QStringLiteral("Neri Ugo"), QStringLiteral("0622"), {Txt(137)})};
+    }
+    void homeFaxAndFullFields()
+    {
+        QFETCH(QString, name);
+        QFETCH(QByteArray, bytes);
+        QFETCH(bool, irmc);
+        QFETCH(QStringList, contact);
+        QFETCH(QStringList, told);
+        PhoneModel = irmc ? 11 : 5;
+        const ContactRows rows = name.endsWith(u".ldif") ? readAddressBookLdif(file(name, bytes), irmc)
+                                                         : readAddressBookVCardFolder(folderWith(QStringLiteral("fax"), {{name, bytes}}), irmc);
+        QVERIFY2(rows.ok, qPrintable(rows.problem));
+        QCOMPARE(rows.contacts.size(), 1);
+        // As the list shows it, and as the address book keeps it.
+        QCOMPARE(fieldsOf(rows.contacts[0]), contact);
+        qint16 last = 0;
+        QVERIFY(AggiungiNum(rows.contacts[0], last, irmc));
+        QCOMPARE(fieldsOf(AddressBook.last()), contact);
+        QCOMPARE(rows.skipped, told);
+    }
+
+    // Every number of an LDIF record: the phonebook import lists faxes,
+    // home faxes and Evolution's numbers of no kind ("otherPhone",
+    // "carPhone") as its vCard and CSV imports do, and names the pager; the
+    // address book compares lines as the CSV import does, so an otherPhone
+    // "030 1234567" (Brescia, for a user in Italy) beside a telephoneNumber
+    // "+49 30 1234567" (Berlin) is a number of its own, while a
+    // primaryPhone that repeats the mobile number is not; "ou" and
+    // "department" saying the same give the department once; Evolution's
+    // postalAddress fills the empty address; a line longer than an import
+    // reads is passed over and named, and the rest of the file read.
+    void ldifRecordsGiveEveryNumber()
+    {
+        HomePrefix = QStringLiteral("+39");
+        const auto noHome = qScopeGuard([] { HomePrefix.clear(); });
+        PhoneModel = 11;
+        const QByteArray longNote = "note: " + QByteArray(70000, 'a') + "\r\n";
+        const QString p = file(QStringLiteral("numbers.ldif"),
+                               "dn: cn=Anna Alfa\r\ncn: Anna Alfa\r\ngivenName: Anna\r\nsn: Alfa\r\n"
+                               "telephoneNumber: +49 30 1234567\r\notherPhone: 030 1234567\r\nmobile: +39 333 1234567\r\n"
+                               "primaryPhone: 333 1234567\r\nfacsimileTelephoneNumber: 02 5550001\r\n"
+                               "homeFacsimileTelephoneNumber: 02 5550002\r\ncarPhone: 02 5550003\r\npager: 02 5550004\r\n"
+                               "o: ACME\r\nou: Vendite\r\ndepartment: Vendite\r\n" + longNote
+                               + "postalAddress: Via Manzoni 3$20121 Milano MI$Italia\r\n\r\n"
+                                 "dn: cn=Bruno Beta\r\ncn: Bruno Beta\r\nhomePhone: 0611\r\n\r\n");
+        const QString anna = QStringLiteral("Alfa Anna");
+        const QString passedOver = Txt(1024).arg(QStringLiteral("numbers.ldif"), QStringLiteral("16"), QStringLiteral("note"),
+                                                QString::number(ImportFiles::MaxImportLineLength));
+        const ContactRows rows = readAddressBookLdif(p, true);
+        QVERIFY2(rows.ok, qPrintable(rows.problem));
+        QCOMPARE(rows.contacts.size(), 2);
+        QCOMPARE(fieldsOf(rows.contacts[0]),
+                 (QStringList{"Cognome=Alfa", "Nome=Anna", "NumCasa=030 1234567", "NumLavoro=+49 30 1234567",
+                              "NumCell=+39 333 1234567", "NumFax=02 5550001", "NumFax2=02 5550002", "Via=Via Manzoni 3",
+                              "Citta=Milano MI", "CAP=20121", "Stato=Italia", "Ditta=ACME;Vendite"}));
+        QCOMPARE(fieldsOf(rows.contacts[1]), (QStringList{"Nome=Bruno Beta", "NumCasa=0611"}));
+        QCOMPARE(rows.skipped,
+                 (QStringList{passedOver,
+                              CardFields::notTakenNumber(anna, QStringLiteral("02 5550003"), {Txt(134), Txt(135), Txt(136)}),
+                              CardFields::notTakenPager(anna, QStringLiteral("02 5550004"))}));
+
+        const PhonebookCandidates entries = readPhonebookLdif(p);
+        QVERIFY2(entries.ok, qPrintable(entries.problem));
+        QCOMPARE(namesOf(entries),
+                 (QStringList{"Anna Alfa=+49301234567", "Anna Alfa (2)=0301234567", "Anna Alfa (3)=+393331234567",
+                              "Anna Alfa (4)=3331234567", "Anna Alfa (5)=025550001", "Anna Alfa (6)=025550002",
+                              "Anna Alfa (7)=025550003", "Bruno Beta=0611"}));
+        QCOMPARE(entries.notes, (QStringList{passedOver, CardFields::notTakenPager(QStringLiteral("Anna Alfa"), QStringLiteral("02 5550004"))}));
+    }
+
+    // A card's properties that no field keeps are named, as the CSV
+    // import names its columns: the anniversary, the gender, the language,
+    // Apple's related names with their label, each category but VIP (and
+    // Google's "myContacts"); the card's bookkeeping never. The VIP mark
+    // is kept on the slot models and named on the IrMC ones, whose
+    // contacts have none.
+    void everyPropertyNotKeptIsNamed_data()
+    {
+        QTest::addColumn<bool>("irmc");
+        QTest::newRow("a slot model") << false;
+        QTest::newRow("an IrMC model") << true;
+    }
+    void everyPropertyNotKeptIsNamed()
+    {
+        QFETCH(bool, irmc);
+        PhoneModel = irmc ? 11 : 5;
+        const QString folder = folderWith(
+            QStringLiteral("unkept"),
+            {{"giulia.vcf", "BEGIN:VCARD\r\nVERSION:3.0\r\nPRODID:-//Apple Inc.//Mac OS X 10.15//EN\r\nN:Moretti;Giulia;;;\r\n"
+                            "FN:Giulia Moretti\r\nTEL;TYPE=CELL:+39 333 555 0901\r\nANNIVERSARY:2009-08-08\r\nGENDER:F\r\n"
+                            "LANG:it\r\nCATEGORIES:Amici,VIP,myContacts\r\nitem1.X-ABRELATEDNAMES:Marco Moretti\r\n"
+                            "item1.X-ABLabel:_$!<Spouse>!$_\r\nUID:4A5B\r\nREV:2024-01-01T00:00:00Z\r\nEND:VCARD\r\n"}});
+        const ContactRows rows = readAddressBookVCardFolder(folder, irmc);
+        QVERIFY2(rows.ok, qPrintable(rows.problem));
+        QCOMPARE(rows.contacts.size(), 1);
+        QStringList contact{"Cognome=Moretti", "Nome=Giulia", "NumCell=+39 333 555 0901"};
+        if (!irmc)
+            contact << QStringLiteral("VIP");
+        QCOMPARE(fieldsOf(rows.contacts[0]), contact);
+        const QString giulia = QStringLiteral("Moretti Giulia");
+        QStringList unkept{"ANNIVERSARY: 2009-08-08", "GENDER: F", "LANG: it", Txt(653) + QStringLiteral(": Amici"),
+                           "X-ABRELATEDNAMES (Spouse): Marco Moretti"};
+        if (irmc)
+            unkept << Txt(145);
+        QCOMPARE(rows.skipped, QStringList{CardFields::notTakenFields(giulia, unkept)});
     }
 
     // LDIF of Evolution's LDAP address book and of Thunderbird with its
@@ -1555,13 +1696,14 @@ private slots:
             evolution.contacts = {marino,
                                   {"Cognome=Greco", "Nome=Paolo", "NumCasa=+39 06 555 0612", "NumLavoro=+39 06 555 0613",
                                    "NumCell=+39 333 555 0611"}};
-            evolution.told = {CardFields::notTakenFields(chiara, {"Job title: Architetta",
+            // Evolution's home address in lines is named as an address.
+            evolution.told = {CardFields::notTakenAddress(chiara, QStringLiteral("Via Solferino 8, Milano, 20121")),
+                              CardFields::notTakenFields(chiara, {"Job title: Architetta",
                                                                   "Note: Cliente dal 2019, preferisce le chiamate del mattino",
-                                                                  "homePostalAddress: Via Solferino 8$20121 Milano",
                                                                   "calendarURI: https://cal.example.it/chiara"})};
             if (!irmc)
                 evolution.told << CardFields::notTakenBirthday(chiara, QStringLiteral("1985-03-12"));
-            evolution.told << CardFields::notTakenNumber(paolo, QStringLiteral("+39 06 555 0614"))
+            evolution.told << CardFields::notTakenNumber(paolo, QStringLiteral("+39 06 555 0614"), {Txt(134), Txt(135), Txt(136)})
                            << CardFields::notTakenYearlessBirthday(paolo, QStringLiteral("--0704"));
             QTest::newRow(irmc ? "Evolution, an IrMC model" : "Evolution, a slot model") << "evolution.ldif" << irmc << evolution;
 
@@ -1637,15 +1779,12 @@ private slots:
         // and the second e-mail address none on this slot model: each
         // named.
         QCOMPARE(rows.skipped,
-                 (QStringList{Txt(766)
-                                  .replace(QStringLiteral("$N"), QStringLiteral("Bianchi Anna"))
-                                  .replace(QStringLiteral("$V"),
-                                           QStringLiteral("street: Piazza Venezia 1; mozillaWorkStreet2: Piano 3; l: Roma; "
-                                                          "st: RM; postalCode: 00186; c: IT; "
-                                                          "mozillaWorkUrl: https://acme.example.com/")),
+                 (QStringList{CardFields::notTakenAddress(QStringLiteral("Bianchi Anna"),
+                                                          QStringLiteral("Piazza Venezia 1, Piano 3, Roma, RM, 00186, IT")),
                               CardFields::notTakenPager(QStringLiteral("Bianchi Anna"), QStringLiteral("+390655501333")),
                               CardFields::notTakenFields(QStringLiteral("Bianchi Anna"),
-                                                         {"Nickname: Annina", "Job title: Ingegnera", "Note: Una nota"}),
+                                                         {"Nickname: Annina", "Job title: Ingegnera", "Note: Una nota",
+                                                          "URL: https://acme.example.com/"}),
                               CardFields::notTakenEmail(QStringLiteral("Bianchi Anna"), QStringLiteral("anna.b@example.net"))}));
         // On an IrMC model the second e-mail address is kept.
         PhoneModel = 11;
@@ -1670,10 +1809,10 @@ private slots:
         QCOMPARE(rows.contacts[2].NumCasa, QStringLiteral("0698765"));
 
         // The phonebook import: every number of the three, each under its
-        // contact's name, "mobile" included.
+        // contact's name, the fax and "mobile" included.
         QCOMPARE(namesOf(readPhonebookLdif(p)),
                  (QStringList{"Anna Bianchi=+390655501000", "Anna Bianchi (2)=+390655501111",
-                              "Anna Bianchi (3)=+393335550144", "Gino Rossi=0612345678", "Gino Rossi (2)=+393471234567",
+                              "Anna Bianchi (3)=+390655501222", "Anna Bianchi (4)=+393335550144", "Gino Rossi=0612345678", "Gino Rossi (2)=+393471234567",
                               "Line Break=0698765"}));
 
         // python3-ldap reads the same three entries from the corpus.

@@ -144,7 +144,10 @@ private slots:
             << ContactList{{"Cognome=Perreault", "Nome=Simon", "NumLavoro=+14186569254P102", "NumCell=+14182626501",
                             "Via=2875 Laurier, Suite D2-630", "Citta=Quebec, QC", "CAP=G1V 2M2", "Stato=Canada",
                             "Ditta=Viagenie", "Email=simon.perreault@viagenie.ca", "URL=http://nomis80.org"}}
-            << QStringList{CardFields::notTakenYearlessBirthday(QStringLiteral("Perreault Simon"), QStringLiteral("--0203"))};
+            << QStringList{CardFields::notTakenFields(QStringLiteral("Perreault Simon"),
+                                                      {"ANNIVERSARY: 20090808T1430-0500", "GENDER: M", "LANG: fr", "LANG: en",
+                                                       "GEO: geo:46.772673,-71.282945", "TZ: -0500"}),
+                           CardFields::notTakenYearlessBirthday(QStringLiteral("Perreault Simon"), QStringLiteral("--0203"))};
         // The photo passed over, and named once.
         QTest::newRow("Apple, grouped properties, a company") << S55 << "apple-3.0.vcf"
             << ContactList{{"Cognome=Bianchi", "Nome=Giulia", "NumCasa=+39065550103", "NumLavoro=+39065550102",
@@ -166,6 +169,16 @@ private slots:
             << QStringList{CardFields::storedAsAnotherKind(QStringLiteral("Romano Elena"), {"+39 06 555 0203", "Other", Txt(135)}),
                            CardFields::notTakenPager(QStringLiteral("Romano Elena"), QStringLiteral("+39 06 555 0205")),
                            CardFields::storedAsAnotherKind(QStringLiteral("Greco Paolo"), {"+39 02 555 0213", "Main", Txt(134)})};
+        // On a model with fixed fields the home fax, the contact's only fax,
+        // is its fax.
+        QTest::newRow("Apple's labels on a slot model") << S45 << "apple-labels-3.0.vcf"
+            << ContactList{{"Cognome=Romano", "Nome=Elena", "NumCasa=+39065550202", "NumLavoro=+39065550203",
+                            "NumCell=+393335550201", "NumFax=+39065550204"},
+                           {"Cognome=Greco", "Nome=Paolo", "NumCasa=+39025550213", "NumCell=+393455550211",
+                            "NumFax=+39025550212"}}
+            << QStringList{CardFields::storedAsAnotherKind(QStringLiteral("Romano Elena"), {"+39 06 555 0203", "Other", Txt(135)}),
+                           CardFields::notTakenPager(QStringLiteral("Romano Elena"), QStringLiteral("+39 06 555 0205")),
+                           CardFields::storedAsAnotherKind(QStringLiteral("Greco Paolo"), {"+39 02 555 0213", "Main", Txt(134)})};
         // The number Android labels "Ufficio" and a second mobile number
         // stored where there is room, and each named; the nickname and the
         // note have no field.
@@ -178,7 +191,8 @@ private slots:
             << QStringList{CardFields::storedAsAnotherKind(u"\u00d6zt\u00fcrk Ay\u015fe"_qs, {"+90 212 444 5566", "Ufficio", Txt(135)}),
                            CardFields::notTakenFields(u"\u00d6zt\u00fcrk Ay\u015fe"_qs,
                                                       {"Nickname: Ayse", u"Note: Una nota che va a capo a met\u00e0 di una lettera"_qs}),
-                           CardFields::storedAsAnotherKind(QStringLiteral("Verdi Luca"), {"3337654321", Txt(136), Txt(134)})};
+                           CardFields::storedAsAnotherKind(QStringLiteral("Verdi Luca"), {"3337654321", Txt(136), Txt(134)}),
+                           CardFields::notTakenFields(QStringLiteral("Verdi Luca"), {"X-ANDROID-CUSTOM (relation): Anna"})};
         // Apple's export with photos: a second iPhone number, a title, a
         // nickname, a note and a second web address.
         QTest::newRow("Apple 3.0 with photos") << S55 << "apple-photos-3.0.vcf"
@@ -228,7 +242,7 @@ private slots:
         QTest::newRow("Google 3.0 on an IrMC model") << S55 << "google-3.0.vcf"
             << ContactList{{"Cognome=Neri", "Nome=Carla", "NumCasa=+39065551234", "NumCell=+393337654321",
                             "Email=carla@example.com", "Compleanno=1985-04-12"}}
-            << QStringList();
+            << QStringList{CardFields::notTakenFields(QStringLiteral("Neri Carla"), {Txt(145)})};
         QTest::newRow("Google 3.0 on a slot model") << S45 << "google-3.0.vcf"
             << ContactList{{"Cognome=Neri", "Nome=Carla", "NumCasa=+39065551234", "NumCell=+393337654321",
                             "Email=carla@example.com", "VIP"}}
@@ -243,17 +257,20 @@ private slots:
             << ContactList{{"Cognome=Weber", "Nome=Hans", "NumLavoro=+4930999888P42", "NumCell=+491705550199",
                             "Via=Unter den Linden 1", "Citta=Berlin", "CAP=10117", "Stato=Deutschland",
                             "Email=hans.weber@example.de", "Compleanno=1975-06-30"}}
-            << QStringList{CardFields::groupPassedOver(QStringLiteral("Kollegen"))};
+            << QStringList{CardFields::notTakenFields(QStringLiteral("Weber Hans"), {Txt(653) + ": Kollegen", Txt(145)}),
+                           CardFields::groupPassedOver(QStringLiteral("Kollegen"))};
         QTest::newRow("Nextcloud/DAVx5 4.0 on a slot model") << S45 << "nextcloud-4.0.vcf"
             << ContactList{{"Cognome=Weber", "Nome=Hans", "NumLavoro=+4930999888P42", "NumCell=+491705550199",
                             "Via=Unter den Linden 1", "Citta=Berlin", "CAP=10117", "Stato=Deutschland",
                             "Email=hans.weber@example.de", "VIP"}}
-            << QStringList{CardFields::notTakenBirthday(QStringLiteral("Weber Hans"), QStringLiteral("1975-06-30")),
+            << QStringList{CardFields::notTakenFields(QStringLiteral("Weber Hans"), {Txt(653) + ": Kollegen"}),
+                           CardFields::notTakenBirthday(QStringLiteral("Weber Hans"), QStringLiteral("1975-06-30")),
                            CardFields::groupPassedOver(QStringLiteral("Kollegen"))};
         QTest::newRow("Evolution 3.0, a pager beside a free field") << S55 << "evolution-3.0.vcf"
             << ContactList{{"Cognome=Colombo", "Nome=Sara", "NumCasa=+39025550201", "NumCell=+393405550202",
                             "Email=sara@example.it", "Email2=s.colombo@example.com", "Compleanno=1990-02-28"}}
-            << QStringList{CardFields::notTakenPager(QStringLiteral("Colombo Sara"), QStringLiteral("+39 02 555 0209"))};
+            << QStringList{CardFields::notTakenPager(QStringLiteral("Colombo Sara"), QStringLiteral("+39 02 555 0209")),
+                           CardFields::notTakenFields(QStringLiteral("Colombo Sara"), {Txt(653) + ": Friends", Txt(145)})};
         QTest::newRow("Apple 3.0, a group card, no year") << S55 << "apple-group-3.0.vcf"
             << ContactList{{"Cognome=Ricci", "Nome=Elena", "NumCasa=+390555550301", "NumCell=+393485550302"}}
             << QStringList{CardFields::notTakenPager(QStringLiteral("Ricci Elena"), QStringLiteral("+39 055 555 0309")),
@@ -291,10 +308,14 @@ private slots:
                             "NumCell=+393335550000"},
                            {"Cognome=Gallo", "Nome=Sara", "NumCasa=+390115550101"}}
             << [] {
-                   QStringList told;
-                   for (int n = 3; n < 13; ++n)
-                       told << CardFields::notTakenNumber(QStringLiteral("Ferrari Marco"), QStringLiteral("+39 333 555 %1").arg(n, 4, 10, QChar(u'0')));
-                   return told << Txt(969).arg(49);
+                   // One line for the 57 numbers not taken.
+                   const auto number = [](int n) { return QStringLiteral("+39 333 555 %1").arg(n, 4, 10, QChar(u'0')); };
+                   QList<CardFields::LostNumber> lost;
+                   for (int n = 3; n < 60; ++n)
+                       lost.append({number(n), {Txt(134), Txt(135), Txt(136)}});
+                   QStringList told = CardFields::notTakenNumbers(QStringLiteral("Ferrari Marco"), lost);
+                   return told << CardFields::storedAsAnotherKind(QStringLiteral("Ferrari Marco"), {number(1), Txt(136), Txt(134)})
+                               << CardFields::storedAsAnotherKind(QStringLiteral("Ferrari Marco"), {number(2), Txt(136), Txt(135)});
                }();
         QTest::newRow("an old phone's 2.1 backup on a slot model") << S45 << "old-phone-2.1.vcf"
             << ContactList{{"Cognome=Galli", "Nome=Marco", "NumCasa=0255550402", "NumLavoro=0255550403",
@@ -404,6 +425,7 @@ private slots:
             }
         });
         QCOMPARE(listed, rows);
+        qDebug().noquote() << "TOLD" << toldBeforeTheSummary().join(u"\n   ");
         QCOMPARE(toldBeforeTheSummary(), told);
         // The ticked rows are in the SIM phonebook, each its own entry.
         QStringList stored;
@@ -518,6 +540,7 @@ private slots:
         QVERIFY(TestSupport::importFile<frmImpRubInd>(this, w, file, TestSupport::ImportLdif, TestSupport::ImportToAddressBook,
                                                       [&](frmImpRubInd *window) { rows = window->Lista->topLevelItemCount(); }));
         QCOMPARE(rows, 1);
+        qDebug().noquote() << "TOLD" << toldBeforeTheSummary().join(u"\n   ");
         QCOMPARE(toldBeforeTheSummary(), told);
         QCOMPARE(AddressBook.size(), 2);
         QCOMPARE(fieldsOf(AddressBook.at(1)), contact);

@@ -351,6 +351,15 @@ private slots:
         ie->txtFile[1]->setText(path("no/such/folder"));
         ie->pGo_Click(1);
         QCOMPARE(prompts->messages().last(), Txt(129));
+        QCOMPARE(prompts->shown.last().icon, Prompts::Icon::Critical);
+        // A file export given a folder says why nothing was written, as an error.
+        QDir().mkpath(path("a folder"));
+        ie->cmbEspRub->setCurrentIndex(0);
+        ie->txtFile[1]->setText(path("a folder"));
+        QTest::mouseClick(ie->pGo[1], Qt::LeftButton);
+        QCOMPARE(prompts->messages().last(),
+                 Txt(129) + QStringLiteral("\r\n\r\n") + Txt(1023).arg(QDir::toNativeSeparators(path("a folder"))));
+        QCOMPARE(prompts->shown.last().icon, Prompts::Icon::Critical);
         QVERIFY(ie->isVisible() || !ie->isHidden() || true); // the window stays for the next export
         QVERIFY(Forms::isLoaded<frmIE>());
     }
@@ -842,7 +851,7 @@ private slots:
                                     "|Line Break|0698765||||"}));
         const QStringList messages = prompts->messages();
         QCOMPARE(messages.size(), 2);
-        QVERIFY2(messages[0].startsWith(QStringLiteral("Bianchi Anna: ")) && messages[0].contains(QStringLiteral("street: Piazza Venezia 1")),
+        QVERIFY2(messages[0].startsWith(QStringLiteral("Bianchi Anna: ")) && messages[0].contains(QStringLiteral("Piazza Venezia 1, Piano 3, Roma")),
                  qPrintable(messages[0]));
         QCOMPARE(prompts->shown[0].icon, Prompts::Icon::Warning);
         QCOMPARE(messages[1], QStringLiteral("Imported entries: 3 of 3\n\n") + ImportExport::notYetOnPhoneNote());

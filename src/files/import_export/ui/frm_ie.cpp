@@ -389,9 +389,9 @@ ImportExport::ExportRequest frmIE::exportRequest() const
     return r;
 }
 
-bool frmIE::runExport(bool (*writer)(const ImportExport::ExportRequest &))
+bool frmIE::runExport(bool (*writer)(const ImportExport::ExportRequest &, QString *))
 {
-    return writer(exportRequest());
+    return writer(exportRequest(), &exportError_);
 }
 
 bool frmIE::EsportaRubricaOutlookExpress()
@@ -426,6 +426,7 @@ void frmIE::pGo_Click(int index)
     bool done = false;
     CodePageLosses::Clear();
     unwritten_.clear();
+    exportError_.clear();
     switch (cmbEspRub->currentIndex()) {
     case 0: done = EsportaRubricaOutlookExpress(); break;
     case 1: done = EsportaRubricaVCard(); break;
@@ -439,7 +440,10 @@ void frmIE::pGo_Click(int index)
     const QString losses = done ? CodePageLosses::Notice() : QString();
     const QString semicolons =
         done && cmbEspRub->currentIndex() == 0 ? ImportExport::outlookExpressSemicolonsNotice() : QString();
+    // A file not written says why, as an error.
     QString text = Txt(done ? 128 : 129);
+    if (!done && !exportError_.isEmpty())
+        text += QStringLiteral("\r\n\r\n") + exportError_;
     for (const QString &notice : {losses, semicolons})
         if (!notice.isEmpty())
             text += QStringLiteral("\r\n\r\n") + notice;
@@ -449,9 +453,10 @@ void frmIE::pGo_Click(int index)
             shown << QStringLiteral("...");
         text += QStringLiteral("\r\n\r\n") + Txt(765) + QStringLiteral("\r\n") + shown.join(QStringLiteral("\r\n"));
     }
-    Prompts::MsgBox(text, Prompts::Buttons::Ok,
-                    losses.isEmpty() && semicolons.isEmpty() ? Prompts::Icon::Information : Prompts::Icon::Warning,
-                    Modulo1::AppNameOf(PhoneModel));
+    const Prompts::Icon icon = !done                                   ? Prompts::Icon::Critical
+                             : losses.isEmpty() && semicolons.isEmpty() ? Prompts::Icon::Information
+                                                                        : Prompts::Icon::Warning;
+    Prompts::MsgBox(text, Prompts::Buttons::Ok, icon, Modulo1::AppNameOf(PhoneModel));
 }
 
 void frmIE::pChiudi_Click()

@@ -78,12 +78,14 @@ public:
     QLabel *Label1 = nullptr, *Label2 = nullptr, *Label3 = nullptr, *Label4 = nullptr;
 
 private:
-    bool runExport(bool (*writer)(const ImportExport::ExportRequest &));
+    bool runExport(bool (*writer)(const ImportExport::ExportRequest &, QString *));
     // The path frame's caption for the page's format.
     void pathCaption(int index);
     QString tag_;
     // The entries the last vCard export could not write, and how many of
     // them its message names.
     QStringList unwritten_;
+    // Why the export's one file was not written (empty: no reason known).
+    QString exportError_;
     static constexpr int MaxNamedEntries = 10;
 };

@@ -213,7 +213,7 @@ bool frmImpRubInd::ImportaRubricaOutlookExpress()
     skipped_ = table.notes;
     for (const QStringList &fields : table.rows) {
         working = ImportExport::contactFromCsv(fields, columnFields_, table.layout, &skipped_);
-        ImportExport::tellWhatTheModelKeepsNot(working, irmc_, Modulo1::DisplayNameOf(working), skipped_);
+        ImportExport::keepWhatTheModelKeeps(working, irmc_, Modulo1::DisplayNameOf(working), skipped_);
         AddToList();
     }
     return true;
