@@ -24,8 +24,8 @@ namespace {
 const QString CrLf2 = QStringLiteral("\r\n\r\n");
 // "%1 of the %2 messages were not moved." and "In the archive and still on
 // the phone: %1"
-constexpr int MessagesNotMovedText = 465;
-constexpr int InBothText = 415;
+constexpr int MessagesNotMovedText = 1026;
+constexpr int InBothText = 1025;
 
 void error(const QString &text)
 {
