@@ -26,6 +26,7 @@ constexpr int CancelledWaitText = 64;
 constexpr int ReadAgainText = 964;
 
 bool unknownSinceBegin = false;
+OperationStop::Why lostSinceBegin = OperationStop::Why::None;
 HeldTelling *held = nullptr;
 
 void tell(const QString &text, OperationStop::Why why)
@@ -59,12 +60,15 @@ OperationStop::Why OfLastCommand()
 void Begin()
 {
     unknownSinceBegin = false;
+    lostSinceBegin = OperationStop::Why::None;
 }
 
 Outcome Settle(bool confirmed, OperationStop::Why lost, const ReadBack &readBack, const std::function<void()> &markStale)
 {
     if (lost == OperationStop::Why::None)
         return confirmed ? Outcome::Done : Outcome::NotDone;
+    if (lostSinceBegin == OperationStop::Why::None)
+        lostSinceBegin = lost;
     // The user's Cancel stops the operation: the phone is not asked again,
     // unless a caller tells what became of each change (HeldTelling): the
     // change whose wait was cancelled is then read back like any other.
@@ -120,9 +124,28 @@ QString HeldTelling::take()
     return std::exchange(text_, QString());
 }
 
+QString HeldTelling::message(QStringList lines, OperationStop::Why stopped)
+{
+    const bool waitCancelled = why_ == OperationStop::Why::Cancelled && !text_.isEmpty();
+    if (const QString held = take(); !held.isEmpty())
+        lines << held;
+    const QString text = lines.join(u'\n');
+    return waitCancelled && stopped == OperationStop::Why::Cancelled ? text : OperationStop::WithReason(text, stopped);
+}
+
+void HeldTelling::tellNotDone(const QStringList &lines, OperationStop::Why stopped)
+{
+    Prompts::MsgBox(message(lines, stopped), Prompts::Buttons::Ok, Prompts::Icon::Critical, Modulo1::AppName());
+}
+
 bool AnyUnknown()
 {
     return unknownSinceBegin;
+}
+
+OperationStop::Why LostSinceBegin()
+{
+    return lostSinceBegin;
 }
 
 NotDone NotDoneNow()
@@ -139,6 +162,7 @@ void TellNotDone(const QString &text, OperationStop::Why why)
 void resetForTests()
 {
     unknownSinceBegin = false;
+    lostSinceBegin = OperationStop::Why::None;
 }
 
 } // namespace LostAnswers

@@ -24,6 +24,7 @@
 #include "link/operation_stops.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <optional>
@@ -58,6 +59,10 @@ Outcome Settle(bool confirmed, OperationStop::Why lost, const ReadBack &readBack
 
 // A change since Begin() had an unknown outcome (and the user was told).
 bool AnyUnknown();
+// Why the answer of the first change since Begin() whose answer was lost
+// was lost, whatever reading it back showed; None when every change was
+// answered. A change not made whose answer was lost is no refusal.
+OperationStop::Why LostSinceBegin();
 
 // A change that did not go, as its caller finds it right after: its
 // outcome unknown (told already), or not made, and why when the link was
@@ -92,6 +97,13 @@ public:
     QString take();
     // Why the first unknown outcome's answer was lost; None when none was.
     OperationStop::Why why() const { return why_; }
+    // The caller's one message: `lines`, then what is held here (taken),
+    // then why the operation stopped (`stopped`). A wait the user
+    // cancelled says so already: the Cancel is not told twice.
+    QString message(QStringList lines, OperationStop::Why stopped);
+    // That message, in an error box under the program's name (as
+    // TellNotDone).
+    void tellNotDone(const QStringList &lines, OperationStop::Why stopped);
 
 private:
     friend Outcome Settle(bool, OperationStop::Why, const ReadBack &, const std::function<void()> &);

@@ -43,7 +43,8 @@ constexpr int CopiedListText = 421;
 constexpr int NotCopiedListText = 422;
 constexpr int InBothListText = 423;
 constexpr int UnknownListText = 424;
-// "Not known, as you cancelled the wait for the phone's answer: %1"
+// "Not known: %1", when the text under it says that the user cancelled
+// the wait for the phone's answer.
 constexpr int UnknownAsCancelledListText = 321;
 // "There isn't enought space!"
 constexpr int NoRoomText = 473;
@@ -294,14 +295,11 @@ void tellStopped(const CopyMove::Result &result, const QStringList &labels, bool
         const bool waitCancelled = lost.why() == OperationStop::Why::Cancelled;
         lines << Txt(waitCancelled ? UnknownAsCancelledListText : UnknownListText).arg(namesOf(unknown));
     }
-    if (const QString unknownOutcome = lost.take(); !unknownOutcome.isEmpty())
-        lines << unknownOutcome;
-    QString text = lines.join(u'\n');
     if (result.noRoomLeft)
-        text += QStringLiteral("\n\n") + Txt(NoRoomText);
+        lines << QStringLiteral("\n") + Txt(NoRoomText);
     // Every entry went (Cancel came during the last change): no failure.
     const bool allDone = notDone.isEmpty() && unknown.isEmpty();
-    Prompts::MsgBox(OperationStop::WithReason(text, result.stopped), Prompts::Buttons::Ok,
+    Prompts::MsgBox(lost.message(lines, result.stopped), Prompts::Buttons::Ok,
                     allDone ? Prompts::Icon::Information : Prompts::Icon::Critical, Modulo1::AppName());
 }
 
@@ -375,6 +373,13 @@ void writeIntoMemory(const QList<Item> &work, int target, bool moving, CopyMove:
             // Stopped by Cancel before it went: no refusal either.
             if (cancelled(send)) {
                 noteCancelled(result, work.size(), k);
+                break;
+            }
+            // Its answer lost (the phone restarted, say) and the place read
+            // back without it: not written, no refusal; the transfer stops
+            // there and tells why.
+            if (const OperationStop::Why lost = LostAnswers::LostSinceBegin(); send && lost != OperationStop::Why::None) {
+                noteStopped(result, work.size(), k, lost);
                 break;
             }
             ++result.refused;

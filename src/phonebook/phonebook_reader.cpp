@@ -340,6 +340,12 @@ QList<PhonebookEntry> TakeRowsNotOnPhone(int memory)
     return rows;
 }
 
+void KeepRowsNotOnPhone(int memory, const QList<PhonebookEntry> &rows)
+{
+    if (IsPbMemory(memory))
+        keepRowsNotOnPhone(memory, rows);
+}
+
 void ParsePhonebookLine(int memory, const QString &line, PhonebookReplies::NameCoding coding)
 {
     if (!IsPbMemory(memory))

@@ -85,5 +85,8 @@ bool SelectPhonebookStorage(const QString &code);
 // The entries of `memory` not in the phone yet, in location order, taken
 // out of the table (their locations free again).
 QList<PhonebookEntry> TakeRowsNotOnPhone(int memory);
+// Puts `rows` (taken out above, not put into the phone) back at the free
+// locations of the table, as a read keeps them; those that find none are named.
+void KeepRowsNotOnPhone(int memory, const QList<PhonebookEntry> &rows);
 
 } // namespace Modulo1

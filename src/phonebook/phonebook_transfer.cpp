@@ -343,7 +343,11 @@ bool stoppedWhileAdding(bool onlyNew, LostAnswers::HeldTelling &lost)
     const bool allPut = put == toAdd;
     const QString text = addedSentence(put, toAdd, onlyNew) + entriesText(true) + PhonebookTransfer::changedNumbersText()
         + alreadyOnPhoneText();
-    Prompts::MsgBox(OperationStop::WithReason(text, reasonTold()),
+    // A wait the user cancelled, told among the entries, says the Cancel
+    // already.
+    const OperationStop::Why why = reasonTold();
+    const bool cancelTold = record.unknownWhy == OperationStop::Why::Cancelled && !record.unknownText.isEmpty();
+    Prompts::MsgBox(cancelTold && why == OperationStop::Why::Cancelled ? text : OperationStop::WithReason(text, why),
                     Prompts::Buttons::Ok, allPut ? Prompts::Icon::Information : Prompts::Icon::Critical,
                     Modulo1::AppName());
     record.unsentEntries.clear();
@@ -374,6 +378,22 @@ std::optional<bool> endAfterFailedWrite(const QString &line, qsizetype n, NotPut
         return stoppedWhileAdding(onlyNew, lost);
     }
     return std::nullopt;
+}
+
+// After an adding step that stopped short: the entries that did not go
+// (`gone` false) and are not in the phone (placed by an import, or, when
+// adding only new numbers, any whose number the phone does not hold) stay
+// in the table as not in the phone yet, so that the next transfer puts them.
+void keepRowsNotPut(int memory, const QList<PhonebookEntry> &entries, const QList<bool> &gone, bool onlyNew)
+{
+    QList<PhonebookEntry> rows;
+    for (qsizetype n = 0; n < entries.size(); ++n) {
+        if (gone.at(n) || !(onlyNew || entries.at(n).NotOnPhone))
+            continue;
+        rows << entries.at(n);
+        rows.last().NotOnPhone = true;
+    }
+    Modulo1::KeepRowsNotOnPhone(memory, rows);
 }
 
 // The space check of "Add all numbers": false when the memory is full or
@@ -670,6 +690,23 @@ bool addToMemory(int memory, const QList<PhonebookEntry> &entries, bool onlyNew)
             if (!passedOver(entries.at(rest)))
                 record.unsentEntries << entryLine(memory, 0, entries.at(rest).Nome, entries.at(rest).Numero);
     };
+    // The entries put, or whose outcome is unknown: the others, when not in
+    // the phone before, are still the user's only copy of them.
+    // (Those passed over, as the phone holds their numbers, are none of them.)
+    QList<bool> gone(entries.size(), false);
+    const auto keepNotPut = [&] {
+        for (qsizetype n = 0; n < entries.size(); ++n)
+            gone[n] = gone.at(n) || passedOver(entries.at(n));
+        keepRowsNotPut(memory, entries, gone, onlyNew);
+    };
+    const auto stopped = [&] {
+        keepNotPut();
+        return stoppedWhileAdding(onlyNew, lostAnswers);
+    };
+    // The wait window counts the entries to add, not those passed over.
+    int adding = 0;
+    for (const PhonebookEntry &e : entries)
+        adding += passedOver(e) ? 0 : 1;
     int toAdd = 0;
     int written = 0;
     qsizetype noRoomFrom = -1; // the first entry the memory had no room for
@@ -690,7 +727,7 @@ bool addToMemory(int memory, const QList<PhonebookEntry> &entries, bool onlyNew)
         // After Cancel (pressed while nothing was in flight) nothing more goes out.
         if (cutShortNow()) {
             notPutFrom(n);
-            return stoppedWhileAdding(onlyNew, lostAnswers);
+            return stopped();
         }
         // The place, looked at right before its write: the handset may
         // have taken it since the read or the last write.
@@ -699,7 +736,7 @@ bool addToMemory(int memory, const QList<PhonebookEntry> &entries, bool onlyNew)
             if (!cutShortNow())
                 record.stop = OperationStop::OfLastCommand();
             notPutFrom(n);
-            return stoppedWhileAdding(onlyNew, lostAnswers);
+            return stopped();
         }
         if (*place == 0) {
             noRoomFrom = n;
@@ -707,8 +744,9 @@ bool addToMemory(int memory, const QList<PhonebookEntry> &entries, bool onlyNew)
         }
         cursor = *place;
         // How far the adding has come, as for contacts.
-        showGoing(450, e.Nome, int(n + 1), int(entries.size()));
+        showGoing(450, e.Nome, toAdd, adding);
         if (Modulo1::WritePhonebookEntry(memory, QString::number(cursor), e.Nome, e.Numero, false, true)) {
+            gone[n] = true;
             ++PbUsed[memory];
             ++written;
             if (cursor < lines.size())
@@ -719,9 +757,18 @@ bool addToMemory(int memory, const QList<PhonebookEntry> &entries, bool onlyNew)
         }
         // Its outcome unknown (the memory's free locations are no longer
         // known), or Cancel: the step ends.
+        gone[n] = LostAnswers::AnyUnknown();
         if (const std::optional<bool> ended =
-                endAfterFailedWrite(entryLine(memory, cursor, e.Nome, e.Numero), n, notPutFrom, onlyNew, lostAnswers))
+                endAfterFailedWrite(entryLine(memory, cursor, e.Nome, e.Numero), n, notPutFrom, onlyNew, lostAnswers)) {
+            keepNotPut();
             return *ended;
+        }
+        // Its answer lost (the phone restarted, say) and the place read
+        // back without it: not put, and no refusal of the phone's.
+        if (LostAnswers::LostSinceBegin() != OperationStop::Why::None) {
+            record.unsentEntries << entryLine(memory, 0, e.Nome, e.Numero);
+            continue;
+        }
         // Refused: told at the end, with why, and the next entry goes on.
         // The table keeps what the phone holds at that place (free, when
         // looked at): the entry stays where the user put it from (the file,
@@ -734,7 +781,7 @@ bool addToMemory(int memory, const QList<PhonebookEntry> &entries, bool onlyNew)
     if (cutShortNow()) {
         if (noRoomFrom >= 0)
             notPutFrom(noRoomFrom);
-        return stoppedWhileAdding(onlyNew, lostAnswers);
+        return stopped();
     }
     Modulo1::HideWait();
     record.putEntries.clear();
@@ -887,9 +934,9 @@ QStringList lastUnsentEntries()
 
 QString failureText()
 {
-    // Cut short (Cancel, the link lost): how far it came, never that it
-    // could not be sent.
-    const QString headline = record.stop == OperationStop::Why::None
+    // Cut short (Cancel, the link lost), or some of it put: how far it
+    // came, never that it could not be sent.
+    const QString headline = record.stop == OperationStop::Why::None && record.put == 0
         ? Txt(266)
         : Txt(OverwrittenInPartText).arg(record.put).arg(record.toPut);
     return OperationStop::WithReason(headline + entriesText(false) + changedNumbersText(), reasonTold());

@@ -623,6 +623,50 @@ private slots:
         QCOMPARE(paints.texts.last(), Txt(418) + QStringLiteral(" [100%]"));
     }
 
+    void unavailableAfterASilentRead_data()
+    {
+        QTest::addColumn<bool>("irmc");
+        QTest::newRow("S45, slots") << false;
+        QTest::newRow("S55, over OBEX") << true;
+    }
+    // The phone falls silent before the address book is read: the page
+    // shows it unavailable, as the other pages show a store not read, with
+    // no count, and Refresh reads it once the phone answers again.
+    void unavailableAfterASilentRead()
+    {
+        QFETCH(bool, irmc);
+        std::unique_ptr<LinkFixture::PhoneOnLink> link;
+        if (irmc) {
+            auto model = connectS55();
+            QVERIFY(model);
+            link = std::move(model);
+        } else {
+            load(S45);
+            link = std::make_unique<LinkFixture::PhoneOnLink>(LinkFixture::Kind::Serial);
+            PhoneSim::contactSlotsOf(link->phone).lastSlot = 500;
+            PhoneSim::contactSlotsOf(link->phone).cards = {{3, card(QStringLiteral("Rossi;Anna"))}};
+            QVERIFY(link->open());
+            Connected = true;
+            LinkIdle = true;
+        }
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w));
+        link->phone.setSilent(true);
+        TestSupport::clickNode(w, QStringLiteral("RUB_MMC"));
+
+        QVERIFY(!AddressBookLoaded);
+        QCOMPARE(column(1), QStringList{"Unavailable"});
+        QVERIFY2(!w->sbarPanel(5)->text().contains(u'/'), qPrintable(w->sbarPanel(5)->text()));
+        QVERIFY(Connected);
+        QVERIFY(enabled(4)); // Refresh
+
+        link->phone.setSilent(false);
+        TestSupport::clickToolbar(w, QStringLiteral("pAggiorna"));
+        QVERIFY(AddressBookLoaded);
+        QVERIFY(!column(1).contains(QStringLiteral("Unavailable")));
+        QVERIFY(!column(1).isEmpty());
+    }
+
     void noReadWhileTheLinkIsBusy()
     {
         load(S45);

@@ -35,6 +35,7 @@
 #include "test_support.h"
 #include "link/wait_window.h"
 #include "link/at_watchdog.h"
+#include "link/at_engine.h"
 #include "user_clicks.h"
 #include "main_window_events.h"
 #include "organiser/reminder_slots.h"
@@ -567,6 +568,13 @@ private slots:
         int deletes = 0;
         int deletesAtCancel = -1;
         cancelAtStep(watching, [](const QByteArray &line) { return line.startsWith("AT^SBNW="); }, deletes, deletesAtCancel);
+        // What the phone takes after the Cancel, until the message.
+        QByteArrayList afterCancel;
+        connect(&link->phone, &PhoneSim::Phone::lineReceived, &watching, [&](const QByteArray &line) {
+            if (deletesAtCancel >= 0 && prompts->shown.size() < 2 && !AtEngine::IsLineProbe(QString::fromLatin1(line))
+                && !line.startsWith("AT^SBNW="))
+                afterCancel << line;
+        });
         link->phone.setReplyDelay(LateMs);
         prompts->answers = {Prompts::Yes};
         TestSupport::clickToolbar(w, QStringLiteral("pEliminaProm"));
@@ -581,6 +589,10 @@ private slots:
         for (int slot = deletesAtCancel + 1; slot <= Slots; ++slot)
             kept << slot;
         QCOMPARE(simSlots().objects.keys(), kept);
+        // Only the slot whose delete was on its way is read back (the
+        // organiser is not read again), and the user reads one message.
+        QCOMPARE(afterCancel, QByteArrayList{QByteArray("AT^SBNR=vcs,") + QByteArray::number(deletesAtCancel)});
+        QCOMPARE(prompts->shown.size(), 2);
         // Told as the user's Cancel, with how many were not deleted; no
         // success sound.
         const QString told = prompts->shown.last().text;

@@ -227,8 +227,8 @@ private slots:
             << QStringLiteral("1 of the 3 entries were not moved.\n"
                               "Moved: Anna\n"
                               "Not moved: Carla\n"
-                              "Not known, as you cancelled the wait for the phone\u2019s answer: Bruno\n")
-                   + Txt(64) + u' ' + Txt(964) + cancelled
+                              "Not known: Bruno\n")
+                   + Txt(64) + u' ' + Txt(964)
             << false;
         // Cancel during the last write: its entry is named too.
         QTest::newRow("move, Cancel while the last write is in flight")
@@ -364,6 +364,9 @@ private slots:
         QTest::addColumn<QByteArrayList>("sentAfter"); // the lines the phone takes after Cancel, before the message
         QTest::addColumn<QStringList>("sim");
         QTest::addColumn<QString>("told");
+        // The program's SIM table once the SIM is read again: what the phone
+        // holds, and the entries not put, kept to be put later.
+        QTest::addColumn<QStringList>("table");
         const QStringList held{"1:Anna", "2:Bruno", "3:Carla"};
         const QString sim = PbMemoryNames.value(MemorySim);
         const QString put = QStringLiteral("\r\n\r\n") + Txt(3);
@@ -373,26 +376,30 @@ private slots:
         QTest::newRow("Cancel after the first write")
             << QByteArray("AT+CPBW=") << true << false << QByteArrayList{} << (held + QStringList{"4:Dino"})
             << QStringLiteral("Added numbers: 1 of 3 new.") + put + QStringLiteral("\r\n[%1 004] Dino: +394").arg(sim)
-                   + notPut + QStringLiteral("\r\n[%1] Ema: +395\r\n[%1] Fabio: +396").arg(sim) + cancelled;
+                   + notPut + QStringLiteral("\r\n[%1] Ema: +395\r\n[%1] Fabio: +396").arg(sim) + cancelled
+            << (held + QStringList{"4:Dino", "5:Ema", "6:Fabio"});
         // Cancel while Ema's write is on its way: read back, she is put.
         QTest::newRow("Cancel while the second write is in flight")
             << QByteArray("AT+CPBW=5,") << false << false << QByteArrayList{"AT+CPBS=SM", "AT+CPBR=5"} << (held + QStringList{"4:Dino", "5:Ema"})
             << QStringLiteral("Added numbers: 2 of 3 new.") + put
                    + QStringLiteral("\r\n[%1 004] Dino: +394\r\n[%1 005] Ema: +395").arg(sim) + notPut
-                   + QStringLiteral("\r\n[%1] Fabio: +396").arg(sim) + cancelled;
+                   + QStringLiteral("\r\n[%1] Fabio: +396").arg(sim) + cancelled
+            << (held + QStringList{"4:Dino", "5:Ema", "6:Fabio"});
         // Cancel during the last write: all three are on the phone, and
         // the message says so.
         QTest::newRow("Cancel while the last write is in flight")
             << QByteArray("AT+CPBW=6,") << false << false << QByteArrayList{"AT+CPBS=SM", "AT+CPBR=6"} << (held + QStringList{"4:Dino", "5:Ema", "6:Fabio"})
             << QStringLiteral("Added numbers: 3 of 3 new.") + put
                    + QStringLiteral("\r\n[%1 004] Dino: +394\r\n[%1 005] Ema: +395\r\n[%1 006] Fabio: +396").arg(sim)
-                   + cancelled;
+                   + cancelled
+            << (held + QStringList{"4:Dino", "5:Ema", "6:Fabio"});
         // Cancel during Ema's write and during its look back: not known.
         QTest::newRow("Cancel during the second write and during its look back")
             << QByteArray("AT+CPBW=5,") << false << true << QByteArrayList{"AT+CPBS=SM"} << (held + QStringList{"4:Dino", "5:Ema"})
             << QStringLiteral("Added numbers: 1 of 3 new.") + put + QStringLiteral("\r\n[%1 004] Dino: +394").arg(sim)
                    + notPut + QStringLiteral("\r\n[%1] Fabio: +396").arg(sim) + QStringLiteral("\r\n\r\n") + Txt(4)
-                   + QStringLiteral("\r\n[%1 005] Ema: +395\r\n").arg(sim) + Txt(64) + u' ' + Txt(964) + cancelled;
+                   + QStringLiteral("\r\n[%1 005] Ema: +395\r\n").arg(sim) + Txt(64) + u' ' + Txt(964)
+            << (held + QStringList{"4:Dino", "5:Ema", "6:Fabio"});
     }
 
     // The adding transfer ("only new entries") of three entries the SIM
@@ -410,6 +417,7 @@ private slots:
         QFETCH(QByteArrayList, sentAfter);
         QFETCH(QStringList, sim);
         QFETCH(QString, told);
+        QFETCH(QStringList, table);
         showSimPage();
         memory("SM").capacity = 10;
         // The program's SIM phonebook holds three entries more (from a
@@ -428,7 +436,10 @@ private slots:
         // after the last click at once (the page shown again reads what
         // it lacks).
         const auto answerAtOnce = [this] { link->phone.setReplyDelay(0); };
+        QStringList waitTexts; // the wait window's text as each write reaches the phone
         connect(&link->phone, &PhoneSim::Phone::lineReceived, &watching, [&, armed, clickAgain](const QByteArray &line) {
+            if (line.startsWith("AT+CPBW="))
+                waitTexts << WaitWindow::Message();
             if (sinceCancel.isValid()) {
                 // The transfer's own lines: those before its one message
                 // (the engine's line probe, which puts the line in step
@@ -500,8 +511,10 @@ private slots:
         QCOMPARE(prompts->shown.first().icon, sim.size() == 6 ? Prompts::Icon::Information : Prompts::Icon::Critical);
         QVERIFY(!WaitWindow::IsShown());
         QVERIFY(Modulo1::ReadPhonebookMemory(MemorySim));
-        QCOMPARE(heldInTable(MemorySim), sim);
+        QCOMPARE(heldInTable(MemorySim), table);
         QCOMPARE(prompts->messages().size(), 1);
+        // The wait window counted the entries being added, not every row.
+        QCOMPARE(waitTexts.value(0), QStringLiteral("Adding [Dino] 1/3"));
     }
 
     // A move that runs to its end: the memories the automatic copy lacks

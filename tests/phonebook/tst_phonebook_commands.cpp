@@ -14,6 +14,7 @@
 #include "core/model_tables.h"
 #include "core/string_table.h"
 #include "link/at_engine.h"
+#include "link/at_watchdog.h"
 #include "link/link_state.h"
 #include "link/ui/frm_wait.h"
 #include "link_fixture.h"
@@ -283,6 +284,26 @@ private slots:
         QCOMPARE(WaitOwner, quint8(0));
         // The page selects the new entry again.
         QCOMPARE(w->currentRow()->text(0), QStringLiteral("Nuova Voce"));
+    }
+
+    // The SIM's read met a silent phone: which of its places are free is
+    // not known. New says so, and opens no editor on a place the phone may
+    // use (never "Phonebook is full.").
+    void addAfterAReadThatStoppedShort()
+    {
+        showSimPage({{1, simEntry("+391", "One")}, {2, simEntry("+392", "Two")}});
+        link->phone.setSilent(true);
+        QVERIFY(!Modulo1::ReadPhonebookMemory(MemorySim));
+        link->phone.setSilent(false);
+        QVERIFY(!PbLoaded[MemorySim]);
+        prompts->shown.clear();
+        link->phone.clearReceived();
+
+        const EditorVisit visit = withEditor([this] { w->AddRubrica(); }, type("Nuova Voce", "+39333123"));
+        QVERIFY(!visit.opened);
+        QCOMPARE(prompts->messages(), QStringList{Txt(977)});
+        QVERIFY(writes().isEmpty());
+        QCOMPARE(sim("SM").entries.size(), 2);
     }
 
     void cancelTheEditorsWrite_data()
@@ -957,11 +978,12 @@ private slots:
         QCOMPARE(storeName(1), QString());
         QCOMPARE(storeName(2), QStringLiteral("N2"));
         QCOMPARE(storeName(3), QStringLiteral("N3"));
-        // The third, never sent, is counted as kept, and no success sound plays.
+        // The third, never sent, is counted as kept, in the one message
+        // that tells the second's outcome unknown; no success sound plays.
         const QStringList messages = prompts->messages();
-        QCOMPARE(messages.size(), 3);
-        QVERIFY(messages.at(1).startsWith(Txt(963)));
-        QVERIFY(messages.at(2).startsWith(QStringLiteral("1 of the 3 entries were not deleted: the phone keeps them.")));
+        QCOMPARE(messages.size(), 2);
+        QVERIFY(messages.at(1).startsWith(QStringLiteral("1 of the 3 entries were not deleted: the phone keeps them.\n")
+                                          + Txt(963)));
         QVERIFY(sounds->heard.isEmpty());
         QVERIFY(!PbLoaded[MemorySim]);
         QCOMPARE(pageNames(), (QStringList{Txt(81)})); // "Unavailable"
@@ -988,13 +1010,100 @@ private slots:
         QVERIFY(!writes().contains(QStringLiteral("AT+CPBW=3")));
         QVERIFY(sim("SM").entries.contains(3));
         QCOMPARE(storeName(3), QStringLiteral("N3"));
-        const QStringList messages = prompts->messages();
-        QCOMPARE(messages.size(), 3);
-        QVERIFY2(messages.at(1).startsWith(Txt(963)), qPrintable(messages.at(1)));
-        QCOMPARE(messages.at(2), QStringLiteral("1 of the 3 entries were not deleted: the phone keeps them.\n\n"
-                                                "You cancelled it."));
+        // The second, read back, is still there: one message counts both.
+        QCOMPARE(storeName(2), QStringLiteral("N2"));
+        QCOMPARE(prompts->messages(), (QStringList{"Delete 3 numbers from phonebook?",
+                                                   "2 of the 3 entries were not deleted: the phone keeps them.\n\n"
+                                                   "You cancelled it."}));
         QVERIFY(sounds->heard.isEmpty());
         QVERIFY(!WaitWindow::IsShown());
+    }
+
+    void deleteSeveralCancelledWhileOneIsOnItsWay_data()
+    {
+        QTest::addColumn<QByteArray>("answer");          // the phone's late answer to the second delete
+        QTest::addColumn<bool>("again");                 // Cancel clicked again during the read back
+        QTest::addColumn<QByteArrayList>("sentAfter");   // what the phone takes after Cancel
+        QTest::addColumn<QStringList>("held");           // the SIM afterwards, on the phone and in the table
+        QTest::addColumn<QString>("told");               // the one message
+        QTest::newRow("deleted") << QByteArray("\r\nOK\r\n") << false << QByteArrayList{"AT+CPBS=SM", "AT+CPBR=2"}
+                                 << QStringList{"N3"}
+                                 << QStringLiteral("1 of the 3 entries were not deleted: the phone keeps them.\n\n"
+                                                   "You cancelled it.");
+        QTest::newRow("kept") << QByteArray("\r\nERROR\r\n") << false << QByteArrayList{"AT+CPBS=SM", "AT+CPBR=2"}
+                              << QStringList{"N2", "N3"}
+                              << QStringLiteral("2 of the 3 entries were not deleted: the phone keeps them.\n\n"
+                                                "You cancelled it.");
+        // Whether the second went is not known, and said once to be the
+        // user's Cancel.
+        QTest::newRow("read back cancelled too")
+            << QByteArray("\r\nOK\r\n") << true << QByteArrayList{"AT+CPBS=SM"} << QStringList{"N3"}
+            << QStringLiteral("1 of the 3 entries were not deleted: the phone keeps them.\n") + Txt(64) + u' ' + Txt(964);
+    }
+
+    // Three rows deleted, every answer 0.7 s late (the watchdog at its real
+    // second); Cancel clicked in the wait window while the second delete's
+    // answer is on its way. Only that place is read back (no memory is read
+    // again), nothing more is deleted, the user reads one message, and the
+    // table holds what the phone holds.
+    void deleteSeveralCancelledWhileOneIsOnItsWay()
+    {
+        QFETCH(QByteArray, answer);
+        QFETCH(bool, again);
+        QFETCH(QByteArrayList, sentAfter);
+        QFETCH(QStringList, held);
+        QFETCH(QString, told);
+        constexpr int LateMs = 700;
+        showSimPage({{1, simEntry("+391", "N1")}, {2, simEntry("+392", "N2")}, {3, simEntry("+393", "N3")}});
+        Watchdog::setTickMsForTests(1000);
+        if (answer.contains("ERROR"))
+            link->phone.script("AT+CPBW=2", QList<PhoneSim::Phone::Timed>{{answer, LateMs}});
+        QObject watching;
+        bool cancelled = false;
+        auto clickAgain = std::make_shared<bool>(again);
+        QByteArrayList afterCancel;
+        connect(&link->phone, &PhoneSim::Phone::lineReceived, &watching, [&, clickAgain](const QByteArray &line) {
+            if (cancelled) {
+                if (AtEngine::IsLineProbe(QString::fromLatin1(line)))
+                    return;
+                if (prompts->shown.size() < 2)
+                    afterCancel << line;
+                // (The lines after the last click are answered at once.)
+                if (*clickAgain) {
+                    *clickAgain = false;
+                    TestSupport::giveCancelWhenOffered(&watching, TestSupport::CancelBy::Mouse,
+                                                       [this] { link->phone.setReplyDelay(0); });
+                }
+                return;
+            }
+            if (line == "AT+CPBW=2")
+                TestSupport::giveCancelWhenOffered(&watching, TestSupport::CancelBy::Mouse, [&cancelled] { cancelled = true; });
+        });
+        for (int row = 1; row <= 3; ++row)
+            w->List1->topLevelItem(row - 1)->setSelected(true);
+        prompts->answers = {Prompts::Yes};
+        link->phone.setReplyDelay(LateMs);
+        w->menuItem("mnuRubCanc")->trigger();
+        link->phone.setReplyDelay(0);
+
+        QVERIFY2(cancelled, "Cancel was never offered");
+        QCOMPARE(afterCancel, sentAfter);
+        QStringList onPhone;
+        for (const SimPhonebookEntry &e : std::as_const(sim("SM").entries))
+            onPhone << e.name;
+        QCOMPARE(onPhone, held);
+        QCOMPARE(prompts->messages(), (QStringList{"Delete 3 numbers from phonebook?", told}));
+        QVERIFY(sounds->heard.isEmpty());
+        QVERIFY(!WaitWindow::IsShown());
+        // The table takes what the phone holds at the place read back (not
+        // known, the memory is read again, here by the page shown again).
+        QVERIFY(PbLoaded[MemorySim]);
+        QStringList inTable;
+        for (int location = 1; location <= 3; ++location)
+            if (!storeName(location).isEmpty())
+                inTable << storeName(location);
+        QCOMPARE(inTable, held);
+        QCOMPARE(pageNames(), held);
     }
 
     // The phone falls silent while an entry's delete is on its way: whether

@@ -395,6 +395,46 @@ private slots:
         }
     }
 
+    void writeLostInARestartIsNoRefusal_data()
+    {
+        QTest::addColumn<Action>("action");
+        QTest::addColumn<QByteArray>("write"); // the write the restart takes
+        QTest::addColumn<QString>("told");
+        QTest::newRow("adding transfer") << Action::AddNew << QByteArray("AT+CPBW=3,")
+                                         << QStringLiteral("Added numbers: 0 of 1 new.\r\n\r\n") + Txt(883)
+                + QStringLiteral("\r\n[%1] Nuovo: +3955").arg(PbMemoryNames.value(MemoryPhone));
+        QTest::newRow("move") << Action::Move << QByteArray("AT+CPBW=3,")
+                              << QStringLiteral("1 of the 1 entries were not moved.\nNot moved: Bruno\n\n") + Txt(895);
+    }
+
+    // The phone restarts as an entry's write reaches it: the write is lost
+    // with the line, and reading its place back shows it not made. The
+    // user reads that it was not put, never that the phone refused it, and
+    // the phone and the tables agree.
+    void writeLostInARestartIsNoRefusal()
+    {
+        QFETCH(Action, action);
+        QFETCH(QByteArray, write);
+        QFETCH(QString, told);
+        showPages(S45, "ME");
+        prompts->shown.clear();
+        QObject::connect(&link->phone, &PhoneSim::Phone::lineReceived, &link->phone, [this, write](const QByteArray &line) {
+            if (line.startsWith(write))
+                link->phone.restartAfter(0, 100); // this line is lost
+        });
+
+        act(action, "ME");
+
+        QTRY_VERIFY(!QApplication::activeModalWidget());
+        // (The move asks first about the SIM's shorter names.)
+        QCOMPARE(prompts->messages().last(), told);
+        QCOMPARE(prompts->messages().filter(u"Bruno"_qs).size() + prompts->messages().filter(u"Nuovo"_qs).size(), 1);
+        QCOMPARE(phoneOf("SM"), SimBefore);
+        QCOMPARE(phoneOf("ME"), OtherBefore);
+        QCOMPARE(TransferBench::tableOf(MemorySim), SimBefore);
+        QCOMPARE(TransferBench::tableOf(MemoryPhone), OtherBefore);
+    }
+
     // The handset restarts as the look at the second row's place reaches
     // it: that look meets silence, and goes again to a phone that has the
     // SIM selected (which holds another entry at that place). The look

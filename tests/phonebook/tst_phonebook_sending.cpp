@@ -329,7 +329,7 @@ private slots:
 
         const QString phone = PbMemoryNames.value(MemoryPhone);
         QCOMPARE(prompts->messages(),
-                 QStringList{QStringLiteral("Unable to send phonebook to phone.\r\n\r\n"
+                 QStringList{QStringLiteral("Phonebook put into the phone only in part: 2 of 4 entries written.\r\n\r\n"
                                             "These entries were not put into the phone:\r\n"
                                             "[%1 120] Carla: +39120 (beyond the phone's last location)\r\n"
                                             "[%1 250] Dario: +39250 (beyond the phone's last location)")
@@ -1068,17 +1068,20 @@ private slots:
         const QString sim = PbMemoryNames.value(MemorySim);
         QTest::newRow("overwrite, a 27-digit number")
             << 0 << longNumber << false << QStringList{"1:New1", "2:Old2"}
-            << QStringLiteral("Unable to send phonebook to phone.\r\n\r\nThese entries were not put into the phone:\r\n"
+            << QStringLiteral("Phonebook put into the phone only in part: 1 of 2 entries written.\r\n\r\n"
+                              "These entries were not put into the phone:\r\n"
                               "[%1 002] Long: %2 (the number has 27 characters, this phonebook holds 20)")
                    .arg(sim, longNumber);
         QTest::newRow("overwrite, a plain ERROR")
             << 0 << QStringLiteral("+39333") << true << QStringList{"1:New1", "2:Old2"}
-            << QStringLiteral("Unable to send phonebook to phone.\r\n\r\nThese entries were not put into the phone:\r\n"
+            << QStringLiteral("Phonebook put into the phone only in part: 1 of 2 entries written.\r\n\r\n"
+                              "These entries were not put into the phone:\r\n"
                               "[%1 002] Long: +39333 (the phone refused it)")
                    .arg(sim);
         QTest::newRow("overwrite, a number no phone dials")
             << 0 << QStringLiteral("+39333q1") << false << QStringList{"1:New1", "2:Old2"}
-            << QStringLiteral("Unable to send phonebook to phone.\r\n\r\nThese entries were not put into the phone:\r\n"
+            << QStringLiteral("Phonebook put into the phone only in part: 1 of 2 entries written.\r\n\r\n"
+                              "These entries were not put into the phone:\r\n"
                               "[%1 002] Long: +39333q1 (the character \"q\" (position 7) cannot be dialled)")
                    .arg(sim);
         QTest::newRow("add all, a 27-digit number")
@@ -1156,7 +1159,8 @@ private slots:
                    + QStringLiteral("\r\n[%1 001] UK: %2\r\n[%1 003] Ext: %3").arg(sim, uk, ext);
         QTest::newRow("overwrite, one refused")
             << 0 << true << QStringList{"UK|+442079460000", "Ext|+15551234567P89"}
-            << QStringLiteral("Unable to send phonebook to phone.\r\n\r\nThese entries were not put into the phone:\r\n"
+            << QStringLiteral("Phonebook put into the phone only in part: 2 of 3 entries written.\r\n\r\n"
+                              "These entries were not put into the phone:\r\n"
                               "[%1 002] Plain: +393331234567 (the phone refused it)")
                        .arg(sim)
                    + changed + QStringLiteral("\r\n[%1 001] UK: %2\r\n[%1 003] Ext: %3").arg(sim, uk, ext);
@@ -1242,7 +1246,7 @@ private slots:
             const QByteArray bianchi = folder->child(AddressBook.at(1).Luid + QStringLiteral(".vcf"))->data;
             QVERIFY2(bianchi.contains("+390299"), bianchi.constData());
         } else if (fault == u"refused") {
-            QCOMPARE(prompts->messages(), QStringList{QStringLiteral("Unable to send phonebook to phone.\r\n\r\n"
+            QCOMPARE(prompts->messages(), QStringList{QStringLiteral("Phonebook put into the phone only in part: 2 of 3 entries written.\r\n\r\n"
                                                                      "These entries were not put into the phone:\r\n"
                                                                      "[Address book] Verdi (the phone refused it)")});
             QCOMPARE(QStringList(onPhone.values()), (QStringList{"Rossi", "Bianchi"}));

@@ -247,9 +247,20 @@ private slots:
         QVERIFY(!WaitWindow::IsShown());
         QVERIFY(!QApplication::activeModalWidget());
         QVERIFY(w->isEnabled());
-        // The next operation works: the SIM read again shows what the phone holds.
+        // The next operation works: the SIM read again shows what the phone
+        // holds, and, after "Add only new numbers", the entries not put yet,
+        // kept for the next Put.
         QVERIFY(Modulo1::ReadPhonebookMemory(MemorySim));
-        QCOMPARE(Modulo1::UsedLocationCount(MemorySim), int(expected.size()));
+        QStringList kept;
+        if (option == 2)
+            for (int n = written + 1; n <= NewEntries; ++n)
+                kept << newName(n);
+        QStringList notOnPhone;
+        for (int n = 1; n <= PbMaxLocations; ++n)
+            if (const PhonebookEntry &e = Phonebooks[MemorySim][n]; !e.Pos.isEmpty() && e.NotOnPhone)
+                notOnPhone << e.Nome;
+        QCOMPARE(notOnPhone, kept);
+        QCOMPARE(Modulo1::UsedLocationCount(MemorySim), int(expected.size() + kept.size()));
     }
 };
 

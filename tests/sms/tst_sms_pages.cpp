@@ -31,6 +31,10 @@
 #include "shell/view_code.h"
 #include "sms/new_sms_indication.h"
 #include "sms/sms_deletion.h"
+#include "link/at_engine.h"
+#include "link/at_watchdog.h"
+#include "sms/archive/archive_tables.h"
+#include "sms/archive/sms_move.h"
 #include "sms/sms_list_rows.h"
 #include "sms/sms_reader.h"
 #include "test_support.h"
@@ -844,6 +848,59 @@ private slots:
         // The second's outcome unknown: the memories are read again before
         // use (at once, once the line is back).
         QVERIFY(cancel || !SmsTableLoaded);
+        QVERIFY(!WaitWindow::IsShown());
+    }
+
+    // "Move in disk archive" of five messages, every answer 0.7 s late (the
+    // watchdog at its real second), Cancel clicked in the wait window while
+    // the second message's delete is on its way. Its OK, which comes after
+    // the Cancel, counts: the second is moved. Nothing more is copied or
+    // deleted, the user reads one message, and the phone, the table and the
+    // archive agree.
+    void moveIntoTheArchiveCancelled()
+    {
+        constexpr int LateMs = 700;
+        load(S45);
+        Bench bench;
+        for (int k = 1; k <= 5; ++k)
+            bench.memory("SM").messages.insert(k, PhoneSim::SimSms{1, SmsBench::deliverPdu(QStringLiteral("m%1").arg(k))});
+        QVERIFY(bench.link.open());
+        readPhone(bench);
+        PbLoaded[MemorySim] = true;
+        showFolder(0);
+        SmsMove::LoadTarget(SmsMove::Target::DiskArchive);
+        const SmsArchiveList &archive = *ArchiveListOf(OriginDiskArchive);
+        const int archivedBefore = archive.UBound();
+        selectOnly({"001", "002", "003", "004", "005"});
+        Watchdog::setTickMsForTests(1000);
+        bool cancelled = false;
+        QStringList afterCancel;
+        connect(&bench.link.phone, &PhoneSim::Phone::lineReceived, this, [&](const QByteArray &line) {
+            if (cancelled) {
+                if (prompts->shown.size() < 2 && !AtEngine::IsLineProbe(QString::fromLatin1(line)))
+                    afterCancel << QString::fromLatin1(line);
+                return;
+            }
+            if (line == "AT+CMGD=2")
+                TestSupport::giveCancelWhenOffered(&bench.link.phone, TestSupport::CancelBy::Mouse, [&cancelled] { cancelled = true; });
+        });
+        prompts->answers = {Prompts::Yes};
+        bench.link.phone.setReplyDelay(LateMs);
+        w->menuItem(QStringLiteral("mnuSMSSpostaA"))->trigger();
+        bench.link.phone.setReplyDelay(0);
+
+        QVERIFY2(cancelled, "Cancel was never offered");
+        // No copy, no delete after the Cancel: only the second's place read back.
+        QVERIFY2(std::none_of(afterCancel.cbegin(), afterCancel.cend(), [](const QString &l) { return l.startsWith(u"AT+CMGD"); }),
+                 qPrintable(afterCancel.join(u' ')));
+        QVERIFY2(afterCancel.size() <= 2, qPrintable(afterCancel.join(u' ')));
+        QCOMPARE(bench.memory("SM").messages.keys(), (QList<int>{3, 4, 5}));
+        QVERIFY(!SmsTable[1].inUse() && !SmsTable[2].inUse());
+        QVERIFY(SmsTable[3].inUse() && SmsTable[4].inUse() && SmsTable[5].inUse());
+        QCOMPARE(archive.UBound() - archivedBefore, 2);
+        QCOMPARE(prompts->messages(), (QStringList{prompts->messages().value(0),
+                                                   QStringLiteral("3 of the 5 messages were not moved.\n\nYou cancelled it.")}));
+        QVERIFY(sounds->heard.isEmpty());
         QVERIFY(!WaitWindow::IsShown());
     }
 

@@ -26,6 +26,8 @@
 #include <QProgressBar>
 #include <QTreeWidget>
 
+#include <algorithm>
+
 namespace {
 
 const QIcon &rowIcon(int index)
@@ -102,6 +104,16 @@ void frmMain::ShowRubricaIndirizzi(bool detailOnly, int group)
     } else if (!AddressBookLoaded && LinkIdle) {
         Modulo1::ReadAddressBook();
         AddressBookPage::SaveAutomaticCopy(AppSettings.AutoSaveRub == 1);
+    }
+    // A read that brought nothing (a silent phone, Cancel) is no empty
+    // book: unavailable, as on the other pages, and the user can ask for
+    // the read again.
+    if (!AddressBookLoaded && !AddressBookFromFile
+        && std::none_of(AddressBook.cbegin(), AddressBook.cend(), [](const AddressBookEntry &c) { return c.Pos >= 0; })) {
+        PhonebookList::addUnavailableRow(List1);
+        sbarPanel(5)->clear();
+        toolbarButton(ToolbarKey::pAggiorna)->setEnabled(Connected);
+        return;
     }
 
     // 6. The page's node.

@@ -141,8 +141,12 @@ void frmMain::DelProm()
     for (QTreeWidgetItem *row : std::as_const(rows))
         items.append({OrganiserList::indexOf(row), OrganiserList::slotOf(row)});
     int failed = 0;
-    int unknown = 0; // whether they went is not known (told)
+    int unknown = 0; // whether they went is not known (told below)
     bool cancelled = false;
+    // A delete whose answer was lost (Cancel pressed while it was on its
+    // way included) is read back at its slot; what could not be is told in
+    // the one message below.
+    LostAnswers::HeldTelling lostAnswers;
     for (qsizetype k = 0; k < items.size(); ++k) {
         // After Cancel the elements still to come are not asked for: they
         // stay, and the user reads that they cancelled it.
@@ -168,13 +172,17 @@ void frmMain::DelProm()
     // 7, 8. The deleted ones go; a delete that failed is told, and only a
     // complete delete sounds as a success.
     Modulo1::CompactOrganiser();
-    if (failed > 0 && cancelled)
-        LostAnswers::TellNotDone(Txt(EntriesNotDeletedText).arg(failed).arg(rows.size()), OperationStop::Why::Cancelled);
-    else if (failed > 0)
-        Prompts::MsgBox(Txt(26) + QStringLiteral(": %1/%2").arg(failed).arg(rows.size()), Prompts::Buttons::Ok,
-                        Prompts::Icon::Critical, Modulo1::AppName());
-    else if (unknown == 0)
+    if (failed + unknown == 0) {
         Modulo1::PlaySoundFile(Sound::OkWav);
+    } else {
+        // One message: the count, and the deletes of unknown outcome.
+        QStringList told;
+        if (failed > 0 && cancelled)
+            told << Txt(EntriesNotDeletedText).arg(failed).arg(rows.size());
+        else if (failed > 0)
+            told << Txt(26) + QStringLiteral(": %1/%2").arg(failed).arg(rows.size());
+        lostAnswers.tellNotDone(told, cancelled ? OperationStop::Why::Cancelled : lostAnswers.why());
+    }
 
     // 9. The page again, from what the table holds now.
     const QString key = selectedKey();

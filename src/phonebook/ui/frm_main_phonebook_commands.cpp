@@ -12,6 +12,7 @@
 #include "link/lost_answers.h"
 #include "link/ui/frm_wait.h"
 #include "link/wait_window.h"
+#include "phonebook/automatic_copy.h"
 #include "phonebook/entry_editor_rules.h"
 #include "phonebook/number_normalisation.h"
 #include "phonebook/phonebook_command_rules.h"
@@ -41,6 +42,9 @@ namespace {
 // entries were not deleted: the phone keeps them."
 constexpr int EntryNotDeletedText = 824;
 constexpr int EntriesNotDeletedText = 773;
+// "The phonebook was not read completely: ... Read it again before adding
+// or copying entries."
+constexpr int PhonebookNotReadText = 977;
 
 struct RowToDelete {
     QString name;
@@ -72,6 +76,12 @@ void frmMain::AddRubrica()
     const int m = target.memory;
     const QString title = Modulo1::AppNameOf(PhoneModel);
 
+    // A memory of the connected phone whose read stopped short: which of
+    // its locations are free is not known, which is what the user reads.
+    if (Connected && (!PbLoaded[m] || PbIncomplete[m])) {
+        Prompts::MsgBox(Txt(PhonebookNotReadText), Prompts::Buttons::Ok, Prompts::Icon::Warning, title);
+        return;
+    }
     // 2, 3. A free location, from 1 up; none: the memory is full (also when
     // the count of used locations is out of date).
     const int location = PbUsed[m] == PbCapacity[m] ? 0 : Modulo1::NextPhonebookSlot(m, 0);
@@ -212,6 +222,14 @@ void frmMain::DelRubrica()
             QStringList heldOther; // rows whose places hold other entries now: left
             QSet<int> readAgain;   // the memories of those
             LostAnswers::NotDone lastFailure;
+            // A deletion whose answer was lost (Cancel pressed while it was
+            // on its way included) is read back at its place, and the one
+            // message below tells what could not be.
+            LostAnswers::HeldTelling lostAnswers;
+            // The automatic copy waits for the end: a write of it would read
+            // the memories it lacks, each under a wait window of its own
+            // that would take this Cancel.
+            AutomaticCopy::HeldBack copyHeld;
             // The looks and deletions follow each other with no wait for
             // the user: selected for the first, a memory is selected again
             // only after a command went unanswered.
@@ -257,6 +275,10 @@ void frmMain::DelRubrica()
                 }
             }
             run.reset();
+            // Cancel pressed during the last deletion: told as the user's.
+            if (send && WaitWindow::CancelPressed())
+                lastFailure.why = OperationStop::Why::Cancelled;
+            copyHeld.end(lastFailure.why != OperationStop::Why::None);
             if (send)
                 Modulo1::HideWait();
 
@@ -273,10 +295,12 @@ void frmMain::DelRubrica()
                 told << Txt(EntriesNotDeletedText).arg(failed).arg(n);
             if (!heldOther.isEmpty())
                 told << Modulo1::HeldOtherText(heldOther);
+            // The deletions of unknown outcome (held above) in the same one
+            // message.
             if (failed == 0 && unknown == 0 && heldOther.isEmpty())
                 Modulo1::PlaySoundFile(Sound::OkWav);
-            else if (!told.isEmpty())
-                LostAnswers::TellNotDone(told.join(QStringLiteral("\n")), lastFailure.why);
+            else
+                lostAnswers.tellNotDone(told, lastFailure.why);
         }
     }
 

@@ -4,6 +4,7 @@
 #include "core/model_tables.h"
 #include "core/string_table.h"
 #include "link/lost_answers.h"
+#include "link/operation_stops.h"
 #include "link/wait_window.h"
 #include "platform/sound.h"
 #include "platform/user_prompts.h"
@@ -21,6 +22,10 @@ namespace SmsMove {
 namespace {
 
 const QString CrLf2 = QStringLiteral("\r\n\r\n");
+// "%1 of the %2 messages were not moved." and "In the archive and still on
+// the phone: %1"
+constexpr int MessagesNotMovedText = 1026;
+constexpr int InBothText = 1025;
 
 void error(const QString &text)
 {
@@ -113,8 +118,23 @@ Outcome Move(const QList<int> &phoneSlots, Target target)
     if (Prompts::MsgBox(question, Prompts::Buttons::YesNo, Prompts::Icon::Question, Txt(434)) != Prompts::Yes)
         return Outcome::Declined;
     Modulo1::ShowWait(Modulo1::DefaultWaitMessage, false);
+    // A deletion whose answer was lost (Cancel pressed while it was on its
+    // way included) is read back: a late OK counts. What could not be read
+    // back is told in the one message at the end.
+    LostAnswers::HeldTelling lostAnswers;
+    const int count = int(phoneSlots.size());
     int moved = 0;
-    for (int slot : phoneSlots) {
+    int unknown = 0;
+    QStringList inBoth; // copied, and still on the phone
+    OperationStop::Why stop = OperationStop::Why::None;
+    for (int k = 0; k < count; ++k) {
+        const int slot = phoneSlots.at(k);
+        // After Cancel (or once the link stopped answering) the messages
+        // still to come are neither copied nor deleted.
+        if (WaitWindow::CancelPressed()) {
+            stop = OperationStop::Why::Cancelled;
+            break;
+        }
         if (phone)
             Modulo1::SetWaitMessage(Txt(363));
         if (!copied(slot, target)) {
@@ -123,19 +143,36 @@ Outcome Move(const QList<int> &phoneSlots, Target target)
         }
         // The wait window is up already: the other parts of a long message
         // are deleted under it, not under one of their own that would close it.
-        if (!Modulo1::DeleteSmsOnPhone(slot, false)) {
-            if (!LostAnswers::AnyUnknown())
-                error(Txt(112) + slotSuffix(slot));
+        if (Modulo1::DeleteSmsOnPhone(slot, false)) {
+            markEmpty(slot, target);
+            ++moved;
             continue;
         }
-        markEmpty(slot, target);
-        ++moved;
+        if (LostAnswers::AnyUnknown())
+            ++unknown;
+        else
+            inBoth << QString::number(slot);
+        stop = WaitWindow::CancelPressed() ? OperationStop::Why::Cancelled : OperationStop::OfLastCommand();
+        if (stop != OperationStop::Why::None)
+            break;
+        if (!LostAnswers::AnyUnknown())
+            error(Txt(112) + slotSuffix(slot));
     }
     Modulo1::CountSmsByStatus();
-    // The success sound only when every message moved.
-    if (moved == phoneSlots.size())
-        Modulo1::PlaySoundFile(Sound::OkWav);
     Modulo1::HideWait();
+    // The success sound only when every message moved.
+    if (moved == count) {
+        Modulo1::PlaySoundFile(Sound::OkWav);
+    } else if (stop != OperationStop::Why::None) {
+        // One message for the stop: how many were not moved, those now in
+        // both places, and those of unknown outcome.
+        QStringList told;
+        if (const int notMoved = count - moved - unknown; notMoved > 0)
+            told << Txt(MessagesNotMovedText).arg(notMoved).arg(count);
+        if (!inBoth.isEmpty())
+            told << Txt(InBothText).arg(inBoth.join(QStringLiteral(", ")));
+        lostAnswers.tellNotDone(told, stop);
+    }
     return Outcome::Done;
 }
 
