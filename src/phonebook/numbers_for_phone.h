@@ -54,6 +54,10 @@ struct NumberForPhone {
     QString number;   // as the phone will hold and dial it; empty for an empty text
     QString note;     // the change beyond blanks and separators, named; empty when none
     QString refusal;  // why it cannot go onto the phone; empty when it can
+    // The number dialled first (before a pause) is the phone-number
+    // library's international form (E.164, after its "+" or "00"): the
+    // library read it with its country code, and reads it so again.
+    bool libraryForm = false;
     bool refused() const { return !refusal.isEmpty(); }
 };
 

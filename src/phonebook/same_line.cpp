@@ -27,9 +27,12 @@ QString LineKey(const QString &written)
         ++end;
     const QString dialled = number.left(end);
     const QString after = number.mid(end);
-    if (!after.isEmpty() && after.front() != PhonePause && after.front() != u'W')
+    if (!after.isEmpty() && after.front() != PhonePause && after.front() != PhoneWait)
         return unread; // a code
     const bool international = dialled.startsWith(u'+');
+    // The cleaning's own reading, when it read the number: no second one.
+    if (international && cleaned.libraryForm)
+        return dialled + after;
     const QString region = HomeRegion();
     if (dialled.size() < 2 || (!international && region.isEmpty()))
         return unread;
