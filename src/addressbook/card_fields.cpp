@@ -132,6 +132,16 @@ std::optional<NumberKind> appleLabelKind(const QString &label)
     return std::nullopt;
 }
 
+// Apple's labels of its other kinds in the user's language (299 "Other",
+// 298 "Main", 265 "School"); any other label as Apple wrote it.
+QString appleLabelShown(const QString &name)
+{
+    static const QHash<QString, int> texts{{QStringLiteral("other"), 299}, {QStringLiteral("main"), 298},
+                                           {QStringLiteral("school"), 265}};
+    const int text = texts.value(name.toLower());
+    return text ? Txt(text) : name;
+}
+
 } // namespace
 
 QHash<QString, QString> groupLabels(const QList<ContentLines::Line> &lines)
@@ -158,7 +168,7 @@ QString numberLabelOf(const ContentLines::Line &tel, const QHash<QString, QStrin
     if (appleLabelKind(label))
         return QString();
     const QString apple = appleLabelName(label);
-    return apple.isEmpty() ? label : apple;
+    return apple.isEmpty() ? label : appleLabelShown(apple);
 }
 
 NumberKind telKindOf(const ContentLines::Line &tel, const QHash<QString, QString> &groupLabels)

@@ -656,6 +656,41 @@ private slots:
         QCOMPARE(pb.notes, QStringList{CardFields::notTakenPager(QStringLiteral("Giulia Bianchi"), QStringLiteral("+39 06 555 0109"))});
     }
 
+    // Apple's labels of its own kinds ("_$!<Other>!$_", "_$!<Main>!$_") are
+    // told in the user's language where the notes name them.
+    void appleLabelsInTheUsersLanguage_data()
+    {
+        QTest::addColumn<int>("langBase");
+        QTest::addColumn<QStringList>("labels");
+        QTest::newRow("English") << 1001 << QStringList{"Other", "Main"};
+        QTest::newRow("French") << 2001 << QStringList{"Autre", "Principal"};
+        QTest::newRow("Italian") << 1 << QStringList{"Altro", "Principale"};
+        QTest::newRow("German") << 3001 << QStringList{"Sonstige", "Hauptnummer"};
+    }
+    void appleLabelsInTheUsersLanguage()
+    {
+        QFETCH(int, langBase);
+        QFETCH(QStringList, labels);
+        PhoneModel = 11;
+        const QString folder = folderWith(
+            QStringLiteral("apple labels"),
+            {{"anna.vcf", "BEGIN:VCARD\r\nVERSION:3.0\r\nPRODID:-//Apple Inc.//iPhone OS 17.2//EN\r\nN:Rossi;Anna;;;\r\n"
+                          "FN:Anna Rossi\r\nTEL;type=CELL:+39 347 555 0101\r\n"
+                          "item1.TEL:+39 06 555 0110\r\nitem1.X-ABLabel:_$!<Other>!$_\r\n"
+                          "item2.TEL:+39 02 555 0111\r\nitem2.X-ABLabel:_$!<Main>!$_\r\nEND:VCARD\r\n"}});
+        LangBase = langBase;
+        const auto restore = qScopeGuard([] { LangBase = 1001; });
+        const ContactRows rows = readAddressBookVCardFolder(folder, true);
+        QVERIFY(rows.ok);
+        const QString told = rows.skipped.join(u'\n');
+        for (const QString &label : labels)
+            QVERIFY2(told.contains(label), qPrintable(told));
+        if (langBase != 1001) {
+            QVERIFY2(!told.contains(u"Other"_qs), qPrintable(told));
+            QVERIFY2(!told.contains(u"Main"_qs), qPrintable(told));
+        }
+    }
+
     // An LDIF pager goes the way of a vCard's: named, never listed for the
     // phonebook.
     void phonebookLdifNamesItsPager()
@@ -1859,6 +1894,16 @@ private slots:
         const PhonebookImportResult r = importIntoPhonebook(rows, 0, true);
         QVERIFY(r.full);
         QCOMPARE(r.imported, 4);
+        QCOMPARE(r.passedOver, 1);
+        QCOMPARE(importSummary(r.full, r.imported, 10), QStringLiteral("No space left.\nImported entries: 4 of 10"));
+        // The summary tells the rows passed over and those left unticked.
+        QCOMPARE(importSummary(r.full, r.imported, 10, 2, r.passedOver),
+                 QStringLiteral("No space left.\nImported entries: 4 of 10\nAlready in the phonebook, passed over: 1\n"
+                                "Rows not ticked, not imported: 2"));
+        LangBase = 2001;
+        QCOMPARE(importSummary(false, 6, 6, 1, 0),
+                 u"Entr\u00e9es import\u00e9es : 6 sur 6\nLignes non coch\u00e9es, non import\u00e9es : 1"_qs);
+        LangBase = 1001;
         QCOMPARE(Phonebooks[0][2].Nome, QStringLiteral("Star!"));
         QVERIFY(Phonebooks[0][2].VIP);
         QCOMPARE(Phonebooks[0][2].Gruppo, quint8(1));
@@ -1907,6 +1952,7 @@ private slots:
             // The same row twice: the second finds the first on the table.
             const PhonebookImportResult r = importIntoPhonebook({candidate, candidate}, 0, true);
             QCOMPARE(r.imported, passedOver ? 0 : 1);
+            QCOMPARE(r.passedOver, passedOver ? 2 : 1);
             QCOMPARE(Phonebooks[0][2].Numero, passedOver ? QString() : row);
             QVERIFY(Phonebooks[0][3].Pos.isEmpty());
         }
