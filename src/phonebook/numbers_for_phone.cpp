@@ -394,6 +394,9 @@ struct Outcome {
     QString refusal;
     QStringList why;
     bool libraryForm = false;  // the number dialled first is the library's E.164 form
+    // The library left out a national prefix: its reading of the result
+    // may leave out another ("+44 00 2794 60000").
+    bool nationalPrefix = false;
 };
 
 // A number with a code's signs ("*31#", "#31#+44 (0)20 7946 0000",
@@ -426,6 +429,7 @@ Outcome withCode(const QString &text)
     }
     if (nationalPrefix)
         out.why << Txt(NationalPrefixText);
+    out.nationalPrefix = nationalPrefix;
     return out;
 }
 
@@ -513,6 +517,7 @@ Outcome numberOrWord(const QString &text)
     out.libraryForm = cleaned.libraryForm;
     if (cleaned.letters)
         out.why << Txt(LettersText);
+    out.nationalPrefix = cleaned.nationalPrefix;
     if (cleaned.nationalPrefix)
         out.why << Txt(NationalPrefixText);
     // A "(0)" the country keeps ("+39 (0)2 ...") in a number the library
@@ -617,11 +622,12 @@ NumberForPhone CleanNumberForPhone(const QString &written)
         return out;
     }
     Outcome cleaned = clean(text);
-    // A number that changed is cleaned again, until it stays as it is:
-    // what the user is shown is what goes, however often it is cleaned on
-    // its way. One that comes out as it was written (without blanks and
-    // separators) is as it stays.
-    bool settled = !cleaned.refusal.isEmpty() || cleaned.number == asWritten;
+    // A number whose national prefix the library left out is cleaned
+    // again, until it stays as it is: what the user is shown is what goes,
+    // however often it is cleaned on its way. Every other change (a label
+    // or an extension apart, letters as digits, a pause in one form) gives
+    // a number that cleans to itself.
+    bool settled = !cleaned.refusal.isEmpty() || cleaned.number == asWritten || !cleaned.nationalPrefix;
     for (int round = 0; round < MostRounds && !settled; ++round) {
         const Outcome again = clean(cleaned.number);
         settled = !again.refusal.isEmpty() || again.number == cleaned.number;
@@ -629,6 +635,7 @@ NumberForPhone CleanNumberForPhone(const QString &written)
             cleaned.refusal = again.refusal;
         cleaned.number = again.number;
         cleaned.libraryForm = again.libraryForm;
+        cleaned.nationalPrefix = again.nationalPrefix;
         for (const QString &why : again.why)
             if (!cleaned.why.contains(why))
                 cleaned.why << why;
