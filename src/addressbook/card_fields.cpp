@@ -133,10 +133,10 @@ std::optional<NumberKind> appleLabelKind(const QString &label)
 }
 
 // Apple's labels of its other kinds in the user's language (299 "Other",
-// 298 "Main", 265 "School"); any other label as Apple wrote it.
+// 259 "Main", 265 "School"); any other label as Apple wrote it.
 QString appleLabelShown(const QString &name)
 {
-    static const QHash<QString, int> texts{{QStringLiteral("other"), 299}, {QStringLiteral("main"), 298},
+    static const QHash<QString, int> texts{{QStringLiteral("other"), 299}, {QStringLiteral("main"), 259},
                                            {QStringLiteral("school"), 265}};
     const int text = texts.value(name.toLower());
     return text ? Txt(text) : name;
