@@ -302,6 +302,14 @@ private slots:
         HomePrefix = prefix;
         QCOMPARE(Modulo1::SameLine(a, b), same);
         QCOMPARE(Modulo1::SameLine(b, a), same);
+        // Numbers taken one at a time: the second is taken unless it rings
+        // the first one's line; a text no phone dials always is.
+        for (const auto &[first, second] : {std::pair{a, b}, std::pair{b, a}}) {
+            Modulo1::NewLines lines;
+            QVERIFY(lines.take(u"+1 212 555 0100"_qs));
+            QVERIFY(lines.take(first));
+            QCOMPARE(lines.take(second), !same);
+        }
     }
 };
 
