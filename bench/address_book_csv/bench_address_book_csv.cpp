@@ -64,9 +64,12 @@ QByteArray ordinaryCsv(int rows)
 {
     QByteArray csv = "First Name,Last Name,Home Phone,Business Phone,Mobile Phone\r\n";
     for (int r = 0; r < rows; ++r) {
-        const QByteArray digits = QByteArray::number(1000000 + r % 9000000);
-        csv += "Anna" + QByteArray::number(r) + ",Rossi,06 " + digits.left(4) + ' ' + digits.mid(4) + ",+39 02 " + digits
-             + (r % 5 == 0 ? ",+44 (0)20 7946 " + digits.right(4) : ",+39 333 " + digits) + "\r\n";
+        // Each number of a row its own digits.
+        const QByteArray home = QByteArray::number(1000000 + r % 9000000);
+        const QByteArray office = QByteArray::number(1000000 + (r * 7 + 3) % 9000000);
+        const QByteArray mobile = QByteArray::number(1000000 + (r * 13 + 5) % 9000000);
+        csv += "Anna" + QByteArray::number(r) + ",Rossi,06 " + home.left(4) + ' ' + home.mid(4) + ",+39 02 " + office
+             + (r % 5 == 0 ? ",+44 (0)20 7946 " + mobile.right(4) : ",+39 333 " + mobile) + "\r\n";
     }
     return csv;
 }

@@ -102,7 +102,7 @@ QString plainCharacters(QStringView written)
 // the square of their count).
 QString readable(const QString &written)
 {
-    const QString characters = plainCharacters(written);
+    const QString characters = written.size() > LongestWritten ? plainCharacters(written) : written;
     if (characters.size() > LongestWritten)
         return characters;
     return plainCharacters(characters.normalized(QString::NormalizationForm_KC));
@@ -486,6 +486,8 @@ qsizetype labelAt(const QString &text)
 // A "(0)" written after the country code ("+39 (0)347 1234567").
 bool writesNationalPrefix(const QString &text)
 {
+    if (!text.contains(u'(') && !text.contains(u'['))
+        return false;
     static const QRegularExpression zero(QStringLiteral("^\\s*(?:\\+|00)[\\d\\s./-]*[(\\[]\\s*0\\s*[)\\]]"));
     return zero.match(text).hasMatch();
 }
