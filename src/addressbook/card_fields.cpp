@@ -132,12 +132,12 @@ std::optional<NumberKind> appleLabelKind(const QString &label)
     return std::nullopt;
 }
 
-// Apple's labels of its other kinds in the user's language (299 "Other",
-// 259 "Main", 265 "School"); any other label as Apple wrote it.
+// Apple's labels of its other kinds ("Other", "Main", "School") in the
+// user's language; any other label as Apple wrote it.
 QString appleLabelShown(const QString &name)
 {
-    static const QHash<QString, int> texts{{QStringLiteral("other"), 299}, {QStringLiteral("main"), 259},
-                                           {QStringLiteral("school"), 265}};
+    static const QHash<QString, int> texts{{QStringLiteral("other"), 1029}, {QStringLiteral("main"), 1027},
+                                           {QStringLiteral("school"), 1028}};
     const int text = texts.value(name.toLower());
     return text ? Txt(text) : name;
 }

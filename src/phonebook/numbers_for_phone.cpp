@@ -28,8 +28,8 @@ constexpr int NationalPrefixText = 431;
 // after the country code kept in a number the library does not know.
 constexpr int LabelText = 311;
 constexpr int SubaddressText = 312;
-constexpr int ParameterText = 415;
-constexpr int UnknownNationalPrefixText = 465;
+constexpr int ParameterText = 1032;
+constexpr int UnknownNationalPrefixText = 1033;
 // Refusals: 77 a number in a domain's context, 427 no number at all, 406
 // a character no phone dials.
 constexpr int DomainContextText = 77;

@@ -15,8 +15,8 @@ namespace {
 // refused; 414 the rows not ticked, 317 the rows passed over as already
 // in the phonebook.
 constexpr int ImportedCountText = 500;
-constexpr int NotTickedText = 414;
-constexpr int PassedOverText = 317;
+constexpr int NotTickedText = 1031;
+constexpr int PassedOverText = 1030;
 constexpr int NoSpaceLeftText = 501;
 constexpr int ImportRefusedText = 502;
 // 413 "They are in the program only: ...", 709 the menu item that puts
